@@ -1,0 +1,85 @@
+# Shared build rules: one library target per folder, its tests beside it.
+#
+#   qel_library(NAME <target> [SHARED] [DEPS ...] [PRIVATE_DEPS ...])
+#     Builds every .cpp of the calling folder (not tests/, not fuzz/) into <target>.
+#   qel_tests(NAME <exe> [DEPS ...])
+#     Builds tests/*.cpp of the calling folder into one GoogleTest program, run by CTest
+#     with the folder's tests/data as its working directory.
+#   qel_fuzz(NAME <name> SOURCE <file> CORPUS <dir> DEPS ...)
+#     The fuzz entry point built twice: as a CTest test that replays the seed corpus
+#     (always), and as a libFuzzer binary when QEL_FUZZ is on.
+
+set(QEL_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(QEL_WERROR)
+  list(APPEND QEL_WARNINGS -Werror)
+endif()
+
+function(qel_library)
+  cmake_parse_arguments(Q "SHARED;INTERFACE" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(_x ${Q_EXCLUDE})
+    list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
+  endforeach()
+  if(Q_SHARED)
+    add_library(${Q_NAME} SHARED ${_src})
+  else()
+    add_library(${Q_NAME} STATIC ${_src})
+  endif()
+  target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
+  target_link_libraries(${Q_NAME} PUBLIC ${Q_DEPS} PRIVATE ${Q_PRIVATE_DEPS})
+  if(QEL_UNITY)
+    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
+function(qel_tests)
+  cmake_parse_arguments(Q "" "NAME" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  add_executable(${Q_NAME} ${_src})
+  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
+  target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${Q_NAME} PRIVATE QEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+                                               QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(QEL_UNITY)
+    set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+  add_test(NAME ${Q_NAME} COMMAND ${Q_NAME} --gtest_brief=1)
+  set_tests_properties(${Q_NAME} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# The fuzz entry point is a plain function `LLVMFuzzerTestOneInput`; the replay driver feeds
+# it every file of the seed corpus so that CI exercises the same code without clang.
+function(qel_fuzz)
+  cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
+  add_executable(${Q_NAME}_replay ${Q_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
+  target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
+  target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS})
+  add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})
+  if(QEL_FUZZ)
+    add_executable(${Q_NAME}_fuzz ${Q_SOURCE})
+    target_link_libraries(${Q_NAME}_fuzz PRIVATE ${Q_DEPS})
+    target_compile_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${Q_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address)
+  endif()
+endfunction()
+
+function(qel_bench)
+  cmake_parse_arguments(Q "" "NAME" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${Q_NAME} ${Q_SOURCES})
+  target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} benchmark::benchmark Threads::Threads)
+  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
+  set_property(GLOBAL APPEND PROPERTY QEL_BENCHMARKS ${Q_NAME})
+endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order, so that a new
+# library folder joins the build without editing its parent.
+macro(qel_add_subdirs)
+  file(GLOB _qel_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT _qel_children)
+  foreach(_c ${_qel_children})
+    get_filename_component(_d ${_c} DIRECTORY)
+    add_subdirectory(${_d})
+  endforeach()
+endmacro()

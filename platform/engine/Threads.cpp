@@ -1,0 +1,56 @@
+#include "platform/engine/Threads.h"
+
+#include <chrono>
+#include <thread>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ZUN {
+
+static std::recursive_mutex* Mutex(CRITICAL_SECTION* cs)
+{
+    return std::launder(reinterpret_cast<std::recursive_mutex*>(cs->storage));
+}
+
+void InitializeCriticalSection(CRITICAL_SECTION* cs) { new (cs->storage) std::recursive_mutex(); }
+void InitializeCriticalSectionAndSpinCount(CRITICAL_SECTION* cs, uint32_t) { InitializeCriticalSection(cs); }
+void DeleteCriticalSection(CRITICAL_SECTION* cs) { Mutex(cs)->~recursive_mutex(); }
+void EnterCriticalSection(CRITICAL_SECTION* cs) { Mutex(cs)->lock(); }
+bool TryEnterCriticalSection(CRITICAL_SECTION* cs) { return Mutex(cs)->try_lock(); }
+void LeaveCriticalSection(CRITICAL_SECTION* cs) { Mutex(cs)->unlock(); }
+
+int32_t InterlockedIncrement(int32_t* v) { return __atomic_add_fetch(v, 1, __ATOMIC_SEQ_CST); }
+int32_t InterlockedDecrement(int32_t* v) { return __atomic_sub_fetch(v, 1, __ATOMIC_SEQ_CST); }
+int32_t InterlockedExchange(int32_t* v, int32_t x) { return __atomic_exchange_n(v, x, __ATOMIC_SEQ_CST); }
+int32_t InterlockedCompareExchange(int32_t* v, int32_t x, int32_t cmp)
+{
+    __atomic_compare_exchange_n(v, &cmp, x, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return cmp;
+}
+
+uint32_t GetCurrentThreadId() { return uint32_t(::syscall(SYS_gettid)); }
+
+void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+uint32_t GetTickCount()
+{
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool QueryPerformanceCounter(int64_t* count)
+{
+    if (!count) return false;
+    *count = std::chrono::steady_clock::now().time_since_epoch().count();
+    return true;
+}
+
+bool QueryPerformanceFrequency(int64_t* frequency)
+{
+    if (!frequency) return false;
+    using P = std::chrono::steady_clock::period;
+    *frequency = int64_t(P::den / P::num);
+    return true;
+}
+
+} // namespace ZUN

@@ -1,0 +1,105 @@
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/String.h"
+#include "platform/engine/Threads.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST(Text, Utf8Utf16RoundTripAndBadInput)
+{
+    const std::string s = "Rally \xC3\xA9t\xC3\xA9 \xF0\x9F\x8F\x81";
+    ZUN::TWString w = ZUN::Utf8ToUtf16(s);
+    EXPECT_EQ(w.size(), 12u); // the flag is a surrogate pair
+    EXPECT_EQ(ZUN::Utf16ToUtf8(w), s);
+    EXPECT_EQ(ZUN::Utf8ToUtf16("a\xC3"), u"a\xFFFD");
+    EXPECT_EQ(ZUN::Utf8ToUtf16("\xC0\xAF"), u"\xFFFD\xFFFD") << "overlong forms are refused";
+    EXPECT_EQ(ZUN::WideLength(u"abc"), 3u);
+    EXPECT_EQ(ZUN::WideLength(nullptr), 0u);
+    EXPECT_EQ(ZUN::Utf16ToLatin1(u"\u00E9\u4E2D"), "\xE9?");
+}
+
+TEST(Text, FixedStringIsBounded)
+{
+    ZUN::TFixedStringA<8> f;
+    EXPECT_TRUE(f.Assign("short"));
+    EXPECT_FALSE(f.Assign("much too long"));
+    EXPECT_STREQ(f.c_str(), "much to");
+    EXPECT_EQ(f.size(), 7u);
+}
+
+TEST(Threads, CriticalSectionIsRecursiveAndExcludes)
+{
+    ZUN::CRITICAL_SECTION cs;
+    ZUN::InitializeCriticalSection(&cs);
+    ZUN::EnterCriticalSection(&cs);
+    EXPECT_TRUE(ZUN::TryEnterCriticalSection(&cs));
+    ZUN::LeaveCriticalSection(&cs);
+    int counter = 0;
+    std::vector<std::thread> threads;
+    ZUN::LeaveCriticalSection(&cs);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i) {
+                ZUN::EnterCriticalSection(&cs);
+                ++counter;
+                ZUN::LeaveCriticalSection(&cs);
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(counter, 40000);
+    ZUN::DeleteCriticalSection(&cs);
+}
+
+TEST(Threads, InterlockedAndClocks)
+{
+    int32_t v = 5;
+    EXPECT_EQ(ZUN::InterlockedIncrement(&v), 6);
+    EXPECT_EQ(ZUN::InterlockedDecrement(&v), 5);
+    EXPECT_EQ(ZUN::InterlockedExchange(&v, 9), 5);
+    EXPECT_EQ(ZUN::InterlockedCompareExchange(&v, 1, 9), 9);
+    EXPECT_EQ(v, 1);
+    int64_t f = 0, a = 0, b = 0;
+    EXPECT_TRUE(ZUN::QueryPerformanceFrequency(&f));
+    EXPECT_GT(f, 1000);
+    ZUN::QueryPerformanceCounter(&a);
+    ZUN::Sleep(2);
+    ZUN::QueryPerformanceCounter(&b);
+    EXPECT_GT(b, a);
+}
+
+namespace {
+int g_released = 0;
+struct Counted : ZUN::Object {
+    ZUN::DeallocatorFunc GetDeallocatorFunc() const override
+    {
+        return [](ZUN::Object* o) { ++g_released; delete o; };
+    }
+};
+int g_asserts = 0;
+} // namespace
+
+TEST(Object, ReleaseAtZeroCallsTheDeallocator)
+{
+    auto* o = new Counted;
+    EXPECT_EQ(ZUN::ObjectRef::AddRef(o), 1);
+    {
+        ZUN::TRef<Counted> r(o);
+        EXPECT_EQ(o->GetRefCount(), 2);
+    }
+    EXPECT_EQ(g_released, 0);
+    EXPECT_EQ(ZUN::ObjectRef::Release(o), 0);
+    EXPECT_EQ(g_released, 1);
+    EXPECT_EQ(ZUN::ObjectRef::Release(nullptr), 0);
+}
+
+TEST(Log, FailedCheckCallsTheHookAndGoesOn)
+{
+    auto old = ZUN::SetAssertHook([](const char*, const char*) { ++g_asserts; });
+    ZUN_CHECK(1 + 1 == 3, "Test::Check", "arithmetic");
+    ZUN_CHECK(true, "Test::Check", "fine");
+    EXPECT_EQ(g_asserts, 1);
+    ZUN::SetAssertHook(old);
+}
