@@ -1,0 +1,252 @@
+#include "libs/genericlib/BufferMemoryAllocator.h"
+#include "libs/genericlib/CriticalSection.h"
+#include "libs/genericlib/Functor.h"
+#include "libs/genericlib/Publisher.h"
+#include "libs/genericlib/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Shape {
+    virtual ~Shape() = default;
+    virtual int Sides() const = 0;
+};
+struct Triangle : Shape { int Sides() const override { return 3; } };
+struct Square : Shape { int Sides() const override { return 4; } };
+struct Pentagon : Shape { int Sides() const override { return 5; } };
+
+ZUN::TRegistrar<Shape, Triangle> s_triangle(0x100);
+ZUN::TRegistrar<Shape, Square, uint64_t> s_square64(0x200ull);
+
+} // namespace
+
+TEST(Registry, CreatesByIdAndLaterRegistrationReplaces)
+{
+    auto* reg = ZUN::TRegistry<Shape>::GetInstance();
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg, ZUN::TRegistry<Shape>::GetInstance()) << "one instance";
+    Shape* t = reg->Create(0x100);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Sides(), 3);
+    MemDeleteObject(t);
+    EXPECT_EQ(reg->Create(0xDEAD), nullptr) << "an id nobody registered creates nothing";
+    EXPECT_EQ(reg->Find(0xDEAD), nullptr);
+
+    reg->RegisterCreator(0x100, []() -> Shape* { return MemNew<Pentagon>(); });
+    Shape* p = reg->Create(0x100);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Sides(), 5);
+    MemDeleteObject(p);
+
+    // 64-bit keys form a registry of their own.
+    Shape* s = ZUN::TRegistry<Shape, uint64_t>::GetInstance()->Create(0x200ull);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Sides(), 4);
+    MemDeleteObject(s);
+}
+
+namespace {
+struct Manager : ZUN::TSingleton<Manager> {
+    static inline int constructed = 0;
+    Manager() { ++constructed; }
+};
+} // namespace
+
+TEST(Singleton, FirstCallCreatesLaterCallsShare)
+{
+    EXPECT_FALSE(Manager::HasInstance());
+    Manager* a = Manager::GetInstance();
+    Manager* b = Manager::GetInstance();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Manager::constructed, 1);
+}
+
+namespace {
+struct RaceListener {
+    virtual ~RaceListener() = default;
+    virtual void OnEvent(int code) = 0;
+};
+struct Recorder : RaceListener {
+    std::vector<std::string>* log;
+    std::string name;
+    SubscriberHelper<RaceListener> link{this};
+    Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void OnEvent(int code) override { log->push_back(name + std::to_string(code)); }
+};
+} // namespace
+
+TEST(Publisher, NotifiesInSubscriptionOrder)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> pub(8);
+    Recorder a(&log, "a"), b(&log, "b"), c(&log, "c");
+    a.link.SetPublisher(&pub);
+    b.link.SetPublisher(&pub);
+    c.link.SetPublisher(&pub);
+    a.link.SetPublisher(&pub); // the same publisher again changes nothing
+    EXPECT_EQ(pub.Count(), 3u);
+    pub.NotifyAll(&RaceListener::OnEvent, 200);
+    EXPECT_EQ(log, (std::vector<std::string>{"a200", "b200", "c200"}));
+
+    log.clear();
+    pub.RemoveSubscriber(&a.link);
+    EXPECT_EQ(a.link.GetPublisher(), nullptr);
+    a.link.SetPublisher(&pub); // back at the end
+    pub.NotifyAll(&RaceListener::OnEvent, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1", "c1", "a1"}));
+}
+
+TEST(Publisher, HelperDetachesWhenDestroyedAndNeedsAListener)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> pub;
+    Recorder keep(&log, "k");
+    keep.link.SetPublisher(&pub);
+    {
+        Recorder temp(&log, "t");
+        temp.link.SetPublisher(&pub);
+        EXPECT_EQ(pub.Count(), 2u);
+    }
+    EXPECT_EQ(pub.Count(), 1u);
+    SubscriberHelper<RaceListener> nobody(nullptr);
+    nobody.SetPublisher(&pub);
+    EXPECT_EQ(pub.Count(), 1u);
+    EXPECT_EQ(nobody.GetPublisher(), nullptr);
+}
+
+TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> pub;
+    struct Leaver : Recorder {
+        using Recorder::Recorder;
+        void OnEvent(int code) override
+        {
+            Recorder::OnEvent(code);
+            link.SetPublisher(nullptr);
+        }
+    };
+    Leaver first(&log, "x");
+    Recorder second(&log, "y"), third(&log, "z");
+    first.link.SetPublisher(&pub);
+    second.link.SetPublisher(&pub);
+    third.link.SetPublisher(&pub);
+    pub.NotifyAll(&RaceListener::OnEvent, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"x0", "y0", "z0"}));
+    EXPECT_EQ(pub.Count(), 2u);
+}
+
+TEST(Publisher, DestroyedPublisherDetachesItsSubscribers)
+{
+    std::vector<std::string> log;
+    Recorder r(&log, "r");
+    {
+        PublisherHelper<RaceListener> pub;
+        r.link.SetPublisher(&pub);
+    }
+    EXPECT_EQ(r.link.GetPublisher(), nullptr);
+}
+
+namespace {
+struct Receiver {
+    int sum = 0;
+    std::string last;
+    void Add(int a, int b) { sum += a * 10 + b; }
+    int Twice(int a) { return 2 * a; }
+    void Name(std::string s) { last = std::move(s); }
+};
+} // namespace
+
+TEST(Functor, BoundCallsWithGivenAndStoredArguments)
+{
+    Receiver r;
+    ZUN::GFunctor2C<Receiver, int, int> f(&r, &Receiver::Add);
+    ZUN::GFunctor2<int, int>& base = f;
+    base(1, 2);
+    EXPECT_EQ(r.sum, 12);
+    base.SetArguments(3, 4);
+    base.Call();
+    EXPECT_EQ(r.sum, 46);
+    f.CallWithFirst(5); // 5 given, 4 stored
+    EXPECT_EQ(r.sum, 100);
+
+    ZUN::GRetFunctor1C<Receiver, int, int> g(&r, &Receiver::Twice);
+    EXPECT_EQ(g(21), 42);
+
+    ZUN::GFunctor1C<Receiver, std::string> h;
+    h(std::string("lost")); // no receiver yet: nothing happens
+    h = ZUN::GFunctor1C<Receiver, std::string>(nullptr, &Receiver::Name);
+    h.SetReceiver(&r);
+    h.SetArguments("Qel");
+    h.Call();
+    EXPECT_EQ(r.last, "Qel");
+}
+
+TEST(CriticalSection, LifecycleFlags)
+{
+    {
+        CriticalSection never; // destroyed without set-up: nothing to delete
+        EXPECT_FALSE(never.IsInitialised());
+    }
+    for (uint32_t spin : {0u, 4000u}) {
+        CriticalSection cs;
+        cs.Init(spin);
+        EXPECT_TRUE(cs.IsInitialised());
+        cs.Delete(); // the destructor then deletes nothing
+        EXPECT_FALSE(cs.IsInitialised());
+    }
+}
+
+TEST(CriticalSection, ScopedGuardLeavesOnException)
+{
+    CriticalSection cs;
+    cs.Init();
+    try {
+        ScopedCriticalSection g(cs);
+        throw std::runtime_error("x");
+    } catch (const std::runtime_error&) {
+    }
+    bool entered = false;
+    std::thread t([&] {
+        entered = ZUN::TryEnterCriticalSection(cs.Native());
+        if (entered) cs.Leave();
+    });
+    t.join();
+    EXPECT_TRUE(entered) << "the section was left when the exception passed";
+    int32_t n = 0;
+    EXPECT_EQ(AtomicIncrement(&n), 1);
+    EXPECT_EQ(AtomicDecrement(&n), 0);
+}
+
+TEST(BufferMemoryAllocator, CarvesUpToTheEndThenRefuses)
+{
+    ZUN::CBufferMemoryAllocator a;
+    ASSERT_TRUE(a.Initialise(4096, 256));
+    void* small = a.AlignedAllocate(100, 16, "", 0, "", 3);
+    EXPECT_FALSE(a.Contains(small)) << "small blocks come from the engine";
+    a.AlignedFree(small, "", 0, "", 3);
+
+    void* first = a.AlignedAllocate(1024, 16, "", 0, "", 3);
+    ASSERT_TRUE(a.Contains(first));
+    void* rest = a.AlignedAllocate(3072, 16, "", 0, "", 3);
+    EXPECT_NE(rest, nullptr) << "a block that ends exactly at the buffer end fits";
+    a.Reset();
+    EXPECT_EQ(a.AlignedAllocate(4097, 16, "", 0, "", 3), nullptr) << "one byte more does not";
+    void* again = a.AlignedAllocate(4096, 16, "", 0, "", 3);
+    EXPECT_EQ(again, first) << "after reset carving starts at the buffer start";
+    EXPECT_EQ(a.AlignedFree(again, "", 0, "", 3), 0) << "carved blocks are not freed one by one";
+    EXPECT_EQ(a.AlignedReallocate(again, 10, 16, "", 0, ""), nullptr) << "carved blocks cannot be resized";
+    EXPECT_EQ(a.GetBufferSize(), 4096u);
+}
+
+TEST(BufferMemoryAllocator, EmptyAllocatorRefusesEveryCarve)
+{
+    ZUN::CBufferMemoryAllocator a;
+    EXPECT_EQ(a.Carve(16, 16), nullptr);
+}
