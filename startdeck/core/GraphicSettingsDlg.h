@@ -1,0 +1,26 @@
+// The graphics page: the game's optional effects, kept as switches of the settings record.
+#pragma once
+#include "startdeck/core/TabDialogTemplate.h"
+
+namespace Startdeck {
+
+class CGraphicSettingsDlg : public TabDialogTemplate {
+public:
+    enum Switch { Fog, DepthOfField, Particles, WetEffects, DynamicShadows, MotionBlur, HiResTextures, kSwitchCount };
+
+    bool InitPage() override;
+    bool SaveToIni() override { return true; }
+    bool LoadFromIni() override { return true; }
+    bool SaveToSettings() override;
+    bool LoadFromSettings() override;
+    bool Localize() override;
+    void ResetDefaults() override;
+
+    bool IsChecked(Switch s) const { return m_bSwitches[s]; }
+    void SetCheck(Switch s, bool on) { m_bSwitches[s] = on; }
+
+private:
+    bool m_bSwitches[kSwitchCount] = {true, true, true, true, true, true, true};
+};
+
+} // namespace Startdeck

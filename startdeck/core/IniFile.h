@@ -1,0 +1,55 @@
+// "Config.ini": a Windows profile file of sections and keys, read and written here as the
+// Windows profile functions would, in UTF-8 or, when the file starts with its byte-order
+// mark, UTF-16LE.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Startdeck {
+
+enum class IniEncoding { Utf8, Utf8WithBom, Utf16Le };
+
+// One profile file in memory. Sections and keys match ignoring ASCII case; the first of
+// several equal sections or keys is the one that counts. Lines it does not understand
+// (comments, stray text) are kept as they are.
+class IniFile {
+public:
+    void Parse(const uint8_t* data, size_t size);
+    std::vector<uint8_t> Serialize() const;
+
+    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // Replaces the key's value in place, or adds the key at the end of its section, or adds
+    // the section at the end of the file.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+
+    IniEncoding Encoding() const { return m_encoding; }
+
+private:
+    std::vector<std::string> m_lines; // UTF-8, without line ends
+    IniEncoding m_encoding = IniEncoding::Utf8;
+    bool m_crlf = false;
+};
+
+// The profile functions on a file path. A missing file or key gives the default.
+// Integers read as the Windows profile function does: the leading decimal digits, 0 for a
+// text without them, 0 for a negative value.
+int ReadProfileInt(const std::string& path, std::string_view section, std::string_view key, int defaultValue);
+std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
+                              std::string_view defaultValue);
+// Present: the key's text even when empty; absent: no file or no key.
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section, std::string_view key);
+// Rewrites the whole file through a new file and a rename; a file it cannot read whole is
+// left alone and the write fails with a reason.
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value, std::string* error);
+bool WriteProfileInt(const std::string& path, std::string_view section, std::string_view key, int value,
+                     std::string* error);
+
+// The profile functions' integer reading of a text.
+int ProfileTextToInt(std::string_view text);
+
+} // namespace Startdeck

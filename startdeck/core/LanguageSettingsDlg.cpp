@@ -1,0 +1,85 @@
+// The language page: which language the launcher shows and the game plays in.
+#include "startdeck/core/LanguageSettingsDlg.h"
+
+#include "startdeck/core/IniFile.h"
+#include "startdeck/core/LauncherDialog.h"
+
+namespace Startdeck {
+
+bool CLanguageSettingsDlg::IsOffered(int languageId)
+{
+    for (int id : kLanguageIds)
+        if (id == languageId) return true;
+    return false;
+}
+
+bool CLanguageSettingsDlg::InitPage()
+{
+    ResetDefaults();
+    if (!AttachToLauncher()) return false;
+    LoadFromIni();
+    Localize();
+    return true;
+}
+
+bool CLanguageSettingsDlg::LoadFromIni()
+{
+    std::optional<std::string> text = ReadProfileValue(m_iniPath, "Language", "LanguageID");
+    int id = text ? ProfileTextToInt(*text) : 0;
+    if (!IsOffered(id)) {
+        if (text) WarnIniValue("LanguageID \"" + *text + "\" is not one of the offered languages; English (9) is used");
+        id = 9;
+    }
+    m_iLanguageId = id;
+    return true;
+}
+
+bool CLanguageSettingsDlg::SaveToIni()
+{
+    m_iLanguageId = SelectedLanguageId();
+    return WriteIni("Language", "LanguageID", m_iLanguageId);
+}
+
+bool CLanguageSettingsDlg::Localize()
+{
+    LocalizeCaption("LANGUAGESETTINGSDLG_CAPTION");
+    return true;
+}
+
+void CLanguageSettingsDlg::ResetDefaults()
+{
+    m_iSelected = -1;
+    m_iLanguageId = 9;
+    SelectCurrentLanguage();
+}
+
+void CLanguageSettingsDlg::SelectCurrentLanguage()
+{
+    int index = 0;
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (kLanguageIds[i] == m_iLanguageId) index = i;
+    OnLanguageClicked(kFirstControlId + index);
+}
+
+void CLanguageSettingsDlg::OnLanguageClicked(int controlId)
+{
+    int index = (controlId - kFirstControlId) % kLanguageCount;
+    if (index < 0) index += kLanguageCount;
+    m_iSelected = index;
+    if (m_pLauncher) m_pLauncher->OnChangeLanguage(uint32_t(kLanguageIds[index]));
+}
+
+void CLanguageSettingsDlg::SelectLanguage(int languageId)
+{
+    int index = 0;
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (kLanguageIds[i] == languageId) index = i;
+    OnLanguageClicked(kFirstControlId + index);
+}
+
+int CLanguageSettingsDlg::SelectedLanguageId() const
+{
+    return m_iSelected < 0 ? 9 : kLanguageIds[m_iSelected];
+}
+
+} // namespace Startdeck

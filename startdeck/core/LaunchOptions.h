@@ -1,0 +1,35 @@
+// The start-up switches a player can give on the game's command line instead of using the
+// launcher window:
+//   --language=<id|code|name>  9 en english, 12 fr french, 16 it italian, 7 de german,
+//                              10 es spanish
+//   --resolution=<W>x<H>       display mode; the nearest offered one when not offered
+//   --windowed, --fullscreen   window mode
+//   --defaults                 every page back to its defaults first (as DEFAULT)
+//   --quit                     leave without starting the game and without saving (as EXIT)
+// A value may also follow as the next argument ("--language fr"). Anything else on the
+// command line belongs to the game and is ignored here.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Startdeck {
+
+struct LaunchOptions {
+    std::optional<int> languageId;
+    std::optional<unsigned> width;
+    std::optional<unsigned> height;
+    std::optional<bool> windowed;
+    bool defaults = false;
+    bool quit = false;
+    // One line per switch that could not be used; the start-up shows them.
+    std::vector<std::string> problems;
+};
+
+LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args);
+
+// The process's own command line without the program name.
+std::vector<std::string> ProcessArguments();
+
+} // namespace Startdeck

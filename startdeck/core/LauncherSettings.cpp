@@ -1,0 +1,236 @@
+// The launcher's settings record: fresh values, copies, the inverted account texts and the
+// byte image of "Settings.dat".
+#include "startdeck/core/LauncherSettings.h"
+
+#include "startdeck/core/ByteReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Startdeck {
+
+static_assert(sizeof(InvertedText) == 52);
+
+namespace {
+
+// Longest prefix of `text` of at most `limit` bytes that does not end inside a UTF-8 sequence.
+size_t Utf8CutPoint(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit) return text.size();
+    size_t cut = limit;
+    while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+void PutInt32(std::vector<uint8_t>& out, int32_t v)
+{
+    uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(u >> (8 * i)));
+}
+
+void PutName(std::vector<uint8_t>& out, const char16_t (&name)[VoiceSettings::kNameUnits])
+{
+    for (char16_t c : name) {
+        out.push_back(uint8_t(c & 0xFF));
+        out.push_back(uint8_t(c >> 8));
+    }
+}
+
+bool ReadName(ByteReader& in, char16_t (&name)[VoiceSettings::kNameUnits])
+{
+    for (char16_t& c : name)
+        if (!in.ReadUtf16(c)) return false;
+    return true;
+}
+
+bool ReadInverted(ByteReader& in, InvertedText& field)
+{
+    return in.ReadBytes(field.bytes, sizeof field.bytes) && in.ReadBytes(&field.encoded, 1);
+}
+
+} // namespace
+
+void MakeFreshSettings(LauncherSettings& record)
+{
+    std::memset(&record, 0, sizeof record);
+    record.fog = record.depthOfField = record.wetEffects = record.bloom = 1;
+    record.dynamicShadows = record.particles = record.motionBlur = 1;
+    record.reserved = 1;
+    record.hiResTextures = 1;
+    SetVoiceName(record.voice.captureDeviceName, u"None");
+    SetVoiceName(record.voice.playbackDeviceName, u"None");
+    record.voice.microphoneVolume = kFreshVolume;
+    record.voice.receiveVolume = kFreshVolume;
+}
+
+void CopySettings(LauncherSettings& target, const LauncherSettings& source)
+{
+    target.fog = source.fog;
+    target.depthOfField = source.depthOfField;
+    target.wetEffects = source.wetEffects;
+    target.bloom = source.bloom;
+    target.dynamicShadows = source.dynamicShadows;
+    target.particles = source.particles;
+    target.motionBlur = source.motionBlur;
+    target.reserved = source.reserved;
+    target.hiResTextures = source.hiResTextures;
+    target.accountNick = source.accountNick;
+    target.accountEmail = source.accountEmail;
+    target.accountPassword = source.accountPassword;
+    SetVoiceName(target.voice.captureDeviceName, VoiceName(source.voice.captureDeviceName));
+    SetVoiceName(target.voice.playbackDeviceName, VoiceName(source.voice.playbackDeviceName));
+    std::memcpy(target.voice.captureDeviceId, source.voice.captureDeviceId, 16);
+    std::memcpy(target.voice.playbackDeviceId, source.voice.playbackDeviceId, 16);
+    target.voice.microphoneVolume = source.voice.microphoneVolume;
+    target.voice.receiveVolume = source.voice.receiveVolume;
+}
+
+void EncodeInvertedText(InvertedText& field, std::string_view text)
+{
+    std::memset(field.bytes, 0, sizeof field.bytes);
+    size_t n = Utf8CutPoint(text, InvertedText::kMaxLength);
+    std::memcpy(field.bytes, text.data(), n);
+    for (uint8_t& b : field.bytes) b = uint8_t(~b);
+    field.encoded = 1;
+}
+
+std::string DecodeInvertedText(const InvertedText& field, bool* unterminated)
+{
+    if (unterminated) *unterminated = false;
+    if (field.bytes[0] == 0) return {};
+    // Flag 0 means the bytes were left plain; anything else means complemented.
+    const bool complemented = field.encoded != 0;
+    std::string text;
+    for (uint8_t b : field.bytes) {
+        uint8_t c = complemented ? uint8_t(~b) : b;
+        if (c == 0) return text;
+        text.push_back(char(c));
+    }
+    if (unterminated) *unterminated = true;
+    text.resize(Utf8CutPoint(text, InvertedText::kMaxLength));
+    return text;
+}
+
+std::u16string VoiceName(const char16_t (&name)[VoiceSettings::kNameUnits])
+{
+    size_t n = 0;
+    while (n < VoiceSettings::kNameUnits - 1 && name[n]) ++n;
+    return std::u16string(name, n);
+}
+
+void SetVoiceName(char16_t (&name)[VoiceSettings::kNameUnits], std::u16string_view text)
+{
+    size_t n = std::min(text.size(), VoiceSettings::kNameUnits - 1);
+    // Never leave half of a surrogate pair at the cut.
+    if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    std::fill(std::begin(name), std::end(name), char16_t(0));
+    std::copy_n(text.data(), n, name);
+}
+
+std::vector<uint8_t> SerializeSettings(const LauncherSettings& r)
+{
+    std::vector<uint8_t> out;
+    out.reserve(kSettingsFileSize);
+    for (int32_t v : {r.fog, r.depthOfField, r.wetEffects, r.bloom, r.dynamicShadows, r.particles,
+                      r.motionBlur, r.reserved, r.hiResTextures})
+        PutInt32(out, v);
+    for (const InvertedText* f : {&r.accountNick, &r.accountEmail, &r.accountPassword}) {
+        out.insert(out.end(), std::begin(f->bytes), std::end(f->bytes));
+        out.push_back(f->encoded);
+    }
+    PutName(out, r.voice.captureDeviceName);
+    PutName(out, r.voice.playbackDeviceName);
+    out.insert(out.end(), std::begin(r.voice.captureDeviceId), std::end(r.voice.captureDeviceId));
+    out.insert(out.end(), std::begin(r.voice.playbackDeviceId), std::end(r.voice.playbackDeviceId));
+    PutInt32(out, r.voice.microphoneVolume);
+    PutInt32(out, r.voice.receiveVolume);
+    return out;
+}
+
+size_t DeserializeSettings(const uint8_t* data, size_t size, LauncherSettings& record)
+{
+    // A short file replaces only the bytes it holds: lay it over the record's own image and
+    // read the whole image back.
+    std::vector<uint8_t> image = SerializeSettings(record);
+    size_t used = data ? std::min(size, kSettingsFileSize) : 0;
+    if (used) std::memcpy(image.data(), data, used);
+
+    ByteReader in(image.data(), image.size());
+    LauncherSettings r;
+    bool ok = true;
+    for (int32_t* v : {&r.fog, &r.depthOfField, &r.wetEffects, &r.bloom, &r.dynamicShadows, &r.particles,
+                       &r.motionBlur, &r.reserved, &r.hiResTextures})
+        ok = ok && in.ReadInt32(*v);
+    ok = ok && ReadInverted(in, r.accountNick) && ReadInverted(in, r.accountEmail) &&
+         ReadInverted(in, r.accountPassword);
+    ok = ok && ReadName(in, r.voice.captureDeviceName) && ReadName(in, r.voice.playbackDeviceName);
+    ok = ok && in.ReadBytes(r.voice.captureDeviceId, 16) && in.ReadBytes(r.voice.playbackDeviceId, 16);
+    ok = ok && in.ReadInt32(r.voice.microphoneVolume) && in.ReadInt32(r.voice.receiveVolume);
+    if (!ok || in.Remaining() != 0) return 0; // cannot happen: the image has the record's size
+    record = r;
+    return used;
+}
+
+namespace {
+
+void CheckSwitch(int32_t& value, const char* name, std::vector<std::string>& notes)
+{
+    if (value == 0 || value == 1) return;
+    notes.push_back(std::string("graphics switch \"") + name + "\" holds " + std::to_string(value) +
+                    "; taken as 1 (on)");
+    value = 1;
+}
+
+void CheckVolume(int32_t& value, const char* name, std::vector<std::string>& notes)
+{
+    int32_t clamped = std::clamp<int32_t>(value, 0, 100);
+    if (clamped == value) return;
+    notes.push_back(std::string(name) + " " + std::to_string(value) + " is outside 0 to 100; taken as " +
+                    std::to_string(clamped));
+    value = clamped;
+}
+
+void CheckName(char16_t (&name)[VoiceSettings::kNameUnits], const char* what, std::vector<std::string>& notes)
+{
+    if (std::find(std::begin(name), std::end(name), char16_t(0)) != std::end(name)) return;
+    notes.push_back(std::string(what) + " has no terminator; cut to 50 characters");
+    const std::u16string cut(name, VoiceSettings::kNameUnits - 1);
+    SetVoiceName(name, cut);
+}
+
+void CheckAccount(InvertedText& field, const char* what, std::vector<std::string>& notes)
+{
+    if (field.bytes[0] == 0) return;
+    bool unterminated = false;
+    std::string text = DecodeInvertedText(field, &unterminated);
+    if (!unterminated && field.encoded <= 1) return;
+    // The text itself is never put into a message.
+    notes.push_back(std::string(what) + (unterminated ? " has no terminator; cut to 50 characters"
+                                                      : " has an unknown encoding flag; taken as encoded"));
+    EncodeInvertedText(field, text);
+}
+
+} // namespace
+
+bool ValidateSettings(LauncherSettings& r, std::vector<std::string>& notes)
+{
+    const size_t before = notes.size();
+    CheckSwitch(r.fog, "fog", notes);
+    CheckSwitch(r.depthOfField, "depthOfField", notes);
+    CheckSwitch(r.wetEffects, "wetEffects", notes);
+    CheckSwitch(r.bloom, "bloom", notes);
+    CheckSwitch(r.dynamicShadows, "dynamicShadows", notes);
+    CheckSwitch(r.particles, "particles", notes);
+    CheckSwitch(r.motionBlur, "motionBlur", notes);
+    CheckSwitch(r.hiResTextures, "hiResTextures", notes);
+    CheckAccount(r.accountNick, "account nick field", notes);
+    CheckAccount(r.accountEmail, "account e-mail field", notes);
+    CheckAccount(r.accountPassword, "account password field", notes);
+    CheckName(r.voice.captureDeviceName, "voice capture device name", notes);
+    CheckName(r.voice.playbackDeviceName, "voice playback device name", notes);
+    CheckVolume(r.voice.microphoneVolume, "microphone volume", notes);
+    CheckVolume(r.voice.receiveVolume, "receive volume", notes);
+    return notes.size() == before;
+}
+
+} // namespace Startdeck

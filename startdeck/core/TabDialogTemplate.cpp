@@ -1,0 +1,46 @@
+// The settings pages' shared protocol.
+#include "startdeck/core/TabDialogTemplate.h"
+
+#include "startdeck/core/IniFile.h"
+#include "startdeck/core/LauncherDialog.h"
+#include "startdeck/core/Localizator.h"
+#include "startdeck/core/MessageBox.h"
+
+namespace Startdeck {
+
+bool TabDialogTemplate::AttachToLauncher()
+{
+    if (!m_pParent) return false;
+    m_pLauncher = m_pParent;
+    m_pLocalizator = m_pLauncher->Localizator();
+    m_pDevices = m_pLauncher->Devices();
+    m_iniPath = m_pLauncher->Paths().iniPath;
+    LoadFromSettings();
+    Localize();
+    return true;
+}
+
+void TabDialogTemplate::WarnIniValue(const std::string& text) const
+{
+    ShowMessageBox("Config.ini: " + text, MessageKind::Warning);
+}
+
+bool TabDialogTemplate::WriteIni(const char* section, const char* key, const std::string& value)
+{
+    std::string error;
+    if (WriteProfileString(m_iniPath, section, key, value, &error)) return true;
+    m_lastError = error;
+    return false;
+}
+
+bool TabDialogTemplate::WriteIni(const char* section, const char* key, int value)
+{
+    return WriteIni(section, key, std::to_string(value));
+}
+
+void TabDialogTemplate::LocalizeCaption(const char* stringId)
+{
+    if (m_pLocalizator) m_szCaption = m_pLocalizator->GetText(stringId);
+}
+
+} // namespace Startdeck

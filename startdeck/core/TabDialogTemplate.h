@@ -1,0 +1,55 @@
+// The protocol every settings page of the launcher follows, with or without a window: set
+// up, read and write "Config.ini", read and write the settings record, re-localize, reset.
+#pragma once
+#include <string>
+
+namespace ZUN {
+struct DevicesInfo;
+}
+
+namespace Startdeck {
+
+class CLauncherDialog;
+class CXR_Localizator;
+
+class TabDialogTemplate {
+public:
+    virtual ~TabDialogTemplate() = default;
+
+    // Makes the page a child of the launcher (the window would be created here).
+    void Create(CLauncherDialog* parent) { m_pParent = parent; }
+
+    virtual bool InitPage() = 0;
+    virtual bool SaveToIni() = 0;
+    virtual bool LoadFromIni() = 0;
+    virtual bool SaveToSettings() = 0;
+    virtual bool LoadFromSettings() = 0;
+    virtual bool Localize() = 0;
+    virtual void ResetDefaults() = 0;
+
+    // Takes the parent as the launcher and copies its localizer, devices list and INI path,
+    // then loads from the record and localizes. False without a parent.
+    bool AttachToLauncher();
+
+    // The page's caption in the current language, set by Localize.
+    const std::string& Caption() const { return m_szCaption; }
+    // Why the last SaveToIni or SaveToSettings failed.
+    const std::string& LastError() const { return m_lastError; }
+
+protected:
+    // Shows a repaired value of "Config.ini" as a warning.
+    void WarnIniValue(const std::string& text) const;
+    bool WriteIni(const char* section, const char* key, const std::string& value);
+    bool WriteIni(const char* section, const char* key, int value);
+    void LocalizeCaption(const char* stringId);
+
+    CLauncherDialog* m_pParent = nullptr;
+    CLauncherDialog* m_pLauncher = nullptr;
+    std::string m_iniPath;
+    const ZUN::DevicesInfo* m_pDevices = nullptr;
+    const CXR_Localizator* m_pLocalizator = nullptr;
+    std::string m_szCaption;
+    std::string m_lastError;
+};
+
+} // namespace Startdeck

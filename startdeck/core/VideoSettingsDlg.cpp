@@ -1,0 +1,245 @@
+// The video page: the adapter's display modes the game supports and the choice kept in
+// "Config.ini".
+#include "startdeck/core/VideoSettingsDlg.h"
+
+#include "startdeck/core/IniFile.h"
+#include "startdeck/core/LauncherDialog.h"
+
+#include "platform/engine/DevicesInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace Startdeck {
+
+namespace {
+
+// Offered whatever its shape.
+constexpr unsigned kAlwaysOfferedWidth = 1680;
+constexpr unsigned kAlwaysOfferedHeight = 1050;
+
+uint16_t ToMode16(int value)
+{
+    return uint16_t(std::clamp(value, 0, 0xFFFF));
+}
+
+int SwitchFromIni(const std::string& path, const char* key, int fallback, const std::function<void(const std::string&)>& warn)
+{
+    int value = ReadProfileInt(path, "Video Configuration", key, fallback);
+    if (value != 0 && value != 1) warn(std::string(key) + " " + std::to_string(value) + " taken as 1 (on)");
+    return value != 0 ? 1 : 0;
+}
+
+} // namespace
+
+CVideoSettingsDlg::Aspect CVideoSettingsDlg::ClassifyAspect(unsigned width, unsigned height)
+{
+    if (height == 0) return Aspect::Other;
+    float r = float(width) / float(height);
+    if (std::fabs(r - 1.3333334f) <= 0.05f) return Aspect::Standard;
+    float e = r - 1.6f;
+    if (e >= -0.03f && e <= 0.03f + 0.17777778f) return Aspect::Wide;
+    return Aspect::Other;
+}
+
+bool CVideoSettingsDlg::IsModeOffered(unsigned width, unsigned height)
+{
+    if (width == kAlwaysOfferedWidth && height == kAlwaysOfferedHeight) return true;
+    if (width > 1920 || height > 1200 || width < 640 || height < 480) return false;
+    return ClassifyAspect(width, height) != Aspect::Other;
+}
+
+bool CVideoSettingsDlg::IsListedAdapter(int index) const
+{
+    if (!m_pDevices || index < 0 || index >= int(m_pDevices->m_vVideoAdapters.size())) return false;
+    const ZUN::VideoAdapterInfo& a = m_pDevices->m_vVideoAdapters[size_t(index)];
+    return !a.m_bUnusable && !a.m_szDescription.empty();
+}
+
+int CVideoSettingsDlg::FirstListedAdapter() const
+{
+    if (!m_pDevices) return 0;
+    for (int i = 0; i < int(m_pDevices->m_vVideoAdapters.size()); ++i)
+        if (IsListedAdapter(i)) return i;
+    return 0;
+}
+
+int CVideoSettingsDlg::LastListedAdapter() const
+{
+    if (!m_pDevices) return 0;
+    for (int i = int(m_pDevices->m_vVideoAdapters.size()) - 1; i >= 0; --i)
+        if (IsListedAdapter(i)) return i;
+    return 0;
+}
+
+bool CVideoSettingsDlg::InitPage()
+{
+    if (!AttachToLauncher()) return false;
+    m_iAdapter = FirstListedAdapter();
+    m_iLevel = 2;
+    m_bAntialias = true;
+    LoadFromIni();
+    return true;
+}
+
+bool CVideoSettingsDlg::LoadFromIni()
+{
+    const char* section = "Video Configuration";
+    auto warn = [this](const std::string& text) { WarnIniValue(text); };
+
+    // "DeviceID" counts positions in the engine's list, the list the game indexes with it.
+    int stored = ReadProfileInt(m_iniPath, section, "DeviceID", 0);
+    int adapter = stored % 256;
+    const int count = m_pDevices ? int(m_pDevices->m_vVideoAdapters.size()) : 0;
+    if (adapter >= count) adapter = LastListedAdapter();
+    else if (!IsListedAdapter(adapter)) adapter = FirstListedAdapter();
+    if (adapter != stored && count > 0)
+        warn("video DeviceID " + std::to_string(stored) + " names no usable adapter; adapter " +
+             std::to_string(adapter) + " is used");
+    m_iAdapter = adapter;
+
+    m_uiWidth = ToMode16(ReadProfileInt(m_iniPath, section, "Width", 1024));
+    m_uiHeight = ToMode16(ReadProfileInt(m_iniPath, section, "Height", 768));
+    m_uiRefreshRate = ToMode16(ReadProfileInt(m_iniPath, section, "RefreshRate", 60));
+
+    m_iWindowed = SwitchFromIni(m_iniPath, "Windowed", 0, warn);
+    m_iVSync = SwitchFromIni(m_iniPath, "VSync", 1, warn);
+    m_iWideScreen = SwitchFromIni(m_iniPath, "WideScreen", 1, warn);
+
+    int quality = ReadProfileInt(m_iniPath, section, "MultisampleQuality", 0);
+    m_iLevel = 2;
+    m_bAntialias = quality != 0;
+    if (quality == 4) m_iLevel = 4;
+    else if (quality != 0 && quality != 2)
+        warn("MultisampleQuality " + std::to_string(quality) + " is not offered; 2 is used");
+
+    RebuildResolutionList();
+    return true;
+}
+
+bool CVideoSettingsDlg::SaveToIni()
+{
+    const char* section = "Video Configuration";
+    return WriteIni(section, "DeviceID", m_iAdapter) && WriteIni(section, "WideScreen", m_iWideScreen) &&
+           WriteIni(section, "Windowed", m_iWindowed) && WriteIni(section, "VSync", m_iVSync) &&
+           WriteIni(section, "MultisampleQuality", MultisampleQuality()) &&
+           WriteIni(section, "Width", int(m_uiWidth)) && WriteIni(section, "Height", int(m_uiHeight)) &&
+           WriteIni(section, "RefreshRate", int(m_uiRefreshRate));
+}
+
+bool CVideoSettingsDlg::Localize()
+{
+    LocalizeCaption("VIDEOSETTINGSDLG_CAPTION");
+    return true;
+}
+
+void CVideoSettingsDlg::ResetDefaults()
+{
+    m_iAdapter = FirstListedAdapter();
+    m_uiWidth = 1024;
+    m_uiHeight = 768;
+    m_uiRefreshRate = 60;
+    m_iWindowed = 0;
+    m_iVSync = 1;
+    m_iWideScreen = 1;
+    m_iLevel = 2;
+    m_bAntialias = false;
+    RebuildResolutionList();
+}
+
+void CVideoSettingsDlg::RebuildResolutionList()
+{
+    m_entries.clear();
+    m_iSelectedEntry = -1;
+    if (!IsListedAdapter(m_iAdapter)) return;
+    for (const ZUN::DisplayModeInfo& mode : m_pDevices->m_vVideoAdapters[size_t(m_iAdapter)].m_vModes) {
+        if (!IsModeOffered(mode.m_uiWidth, mode.m_uiHeight)) continue;
+        const uint16_t w = uint16_t(mode.m_uiWidth), h = uint16_t(mode.m_uiHeight);
+        const uint16_t rate = uint16_t(std::min<uint32_t>(mode.m_uiRefreshRate, 0xFFFF));
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const ResolutionEntry& e) { return e.width == w && e.height == h; });
+        if (it == m_entries.end()) m_entries.push_back({w, h, {rate}});
+        else if (std::find(it->rates.begin(), it->rates.end(), rate) == it->rates.end()) it->rates.push_back(rate);
+    }
+    // Windowed sizes that fit the desktop are offered by a windowed front end, which knows
+    // the screen; without one only the adapter's modes are offered.
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const ResolutionEntry& a, const ResolutionEntry& b) {
+        return a.width != b.width ? a.width < b.width : a.height < b.height;
+    });
+    if (m_entries.empty()) return;
+
+    int best = 0;
+    int bestDistance = -1;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        float dw = float(int(m_entries[i].width) - int(m_uiWidth));
+        float dh = float(int(m_entries[i].height) - int(m_uiHeight));
+        int distance = int(std::sqrt(dw * dw + dh * dh));
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    SelectEntry(best);
+}
+
+void CVideoSettingsDlg::SelectEntry(int index)
+{
+    if (index < 0 || index >= int(m_entries.size())) return;
+    m_iSelectedEntry = index;
+    OnResolutionChanged();
+}
+
+void CVideoSettingsDlg::OnResolutionChanged()
+{
+    if (m_iSelectedEntry < 0) return;
+    const ResolutionEntry& e = m_entries[size_t(m_iSelectedEntry)];
+    m_uiWidth = e.width;
+    m_uiHeight = e.height;
+    // The last rate not above the wanted one (the first when all are above), or the wanted
+    // rate itself when the entry has it.
+    size_t pick = 0;
+    for (size_t i = 0; i < e.rates.size(); ++i)
+        if (e.rates[i] <= m_uiRefreshRate) pick = i;
+    for (size_t i = 0; i < e.rates.size(); ++i)
+        if (e.rates[i] == m_uiRefreshRate) pick = i;
+    if (!e.rates.empty()) m_uiRefreshRate = e.rates[pick];
+}
+
+bool CVideoSettingsDlg::SelectResolution(unsigned width, unsigned height)
+{
+    const unsigned oldWidth = m_uiWidth, oldHeight = m_uiHeight;
+    m_uiWidth = ToMode16(int(std::min(width, 0xFFFFu)));
+    m_uiHeight = ToMode16(int(std::min(height, 0xFFFFu)));
+    if (m_entries.empty()) {
+        // Nothing reported to check against: take any size the game supports.
+        if (IsModeOffered(width, height)) return true;
+        m_uiWidth = uint16_t(oldWidth);
+        m_uiHeight = uint16_t(oldHeight);
+        return false;
+    }
+    RebuildResolutionList();
+    return m_uiWidth == width && m_uiHeight == height;
+}
+
+void CVideoSettingsDlg::SetWindowed(bool windowed)
+{
+    m_iWindowed = windowed ? 1 : 0;
+    RebuildResolutionList();
+}
+
+int CVideoSettingsDlg::CheckVideoMemory() const
+{
+    if (!m_pDevices || m_iAdapter < 0 || m_iAdapter >= int(m_pDevices->m_vVideoAdapters.size())) return 0;
+    const ZUN::VideoAdapterInfo& a = m_pDevices->m_vVideoAdapters[size_t(m_iAdapter)];
+    const uint64_t first = a.m_uiDedicatedVideoMemory / 1024 / 1024;
+    const uint64_t second = a.m_uiAvailableTextureMemory / 1024 / 1024;
+    const uint64_t third = a.m_uiSharedSystemMemory / 1024 / 1024;
+    if (second != 0 && second < 256) return -1;
+    if (first != 0 && first < 256) return -2;
+    if (third <= 255) return -3;
+    return 0;
+}
+
+} // namespace Startdeck

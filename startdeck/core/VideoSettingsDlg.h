@@ -1,0 +1,73 @@
+// The video page: adapter, display mode, refresh rate, antialiasing, vertical sync and
+// windowed mode, kept in the "Video Configuration" section of "Config.ini". Only the modes
+// the chosen adapter reports, in sizes and shapes the game supports, are offered.
+#pragma once
+#include "startdeck/core/TabDialogTemplate.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Startdeck {
+
+class CVideoSettingsDlg : public TabDialogTemplate {
+public:
+    struct ResolutionEntry {
+        uint16_t width = 0;
+        uint16_t height = 0;
+        std::vector<uint16_t> rates; // in the order the adapter reported them
+    };
+    enum class Aspect { Standard, Wide, Other };
+
+    bool InitPage() override;
+    bool SaveToIni() override;
+    bool LoadFromIni() override;
+    bool SaveToSettings() override { return true; }
+    bool LoadFromSettings() override { return true; }
+    bool Localize() override;
+    void ResetDefaults() override;
+
+    static Aspect ClassifyAspect(unsigned width, unsigned height);
+    static bool IsModeOffered(unsigned width, unsigned height);
+
+    // Rebuilds the offered sizes for the selected adapter and selects the one nearest the
+    // current mode.
+    void RebuildResolutionList();
+    void SelectEntry(int index);
+    // A size asked for from outside: the exact entry when offered, else the nearest one.
+    // Returns false when the size had to be replaced.
+    bool SelectResolution(unsigned width, unsigned height);
+    void SetWindowed(bool windowed);
+
+    // 0, or -1 / -2 / -3 when the adapter reports too little video memory for the game.
+    int CheckVideoMemory() const;
+
+    int AdapterIndex() const { return m_iAdapter; }
+    unsigned Width() const { return m_uiWidth; }
+    unsigned Height() const { return m_uiHeight; }
+    unsigned RefreshRate() const { return m_uiRefreshRate; }
+    bool IsWindowed() const { return m_iWindowed != 0; }
+    bool IsVSync() const { return m_iVSync != 0; }
+    bool IsWideScreen() const { return m_iWideScreen != 0; }
+    int MultisampleQuality() const { return m_bAntialias ? m_iLevel : 0; }
+    const std::vector<ResolutionEntry>& Entries() const { return m_entries; }
+
+private:
+    bool IsListedAdapter(int index) const;
+    int FirstListedAdapter() const;
+    int LastListedAdapter() const;
+    void OnResolutionChanged();
+
+    int m_iAdapter = 0; // position in the engine's device list
+    uint16_t m_uiWidth = 1024;
+    uint16_t m_uiHeight = 768;
+    uint16_t m_uiRefreshRate = 60;
+    int m_iWindowed = 0;
+    int m_iVSync = 1;
+    int m_iWideScreen = 1;
+    bool m_bAntialias = false;
+    int m_iLevel = 2; // 2 or 4
+    std::vector<ResolutionEntry> m_entries;
+    int m_iSelectedEntry = -1;
+};
+
+} // namespace Startdeck

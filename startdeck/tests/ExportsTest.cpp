@@ -1,0 +1,143 @@
+// The library as the game sees it: only the C exports are visible, the getters refuse until
+// "play", then answer from the files; the host checks of modules and files.
+#include "startdeck/Startdeck.h"
+
+#include "StartdeckTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string> g_messages;
+
+void Record(int, const char*, const char* text, void*)
+{
+    g_messages.push_back(text);
+}
+
+bool Seen(const std::string& part)
+{
+    for (const std::string& m : g_messages)
+        if (m.find(part) != std::string::npos) return true;
+    return false;
+}
+
+const char* const kExports[] = {
+    "ShowConfigurationDialog", "GetGameSettingsStruct",      "GetLanguageID",           "GetVideoDeviceID",
+    "GetVideoVSyncState",      "GetVideoWindowedState",      "GetVideoWideScreenState", "GetVideoMultiSampleQuality",
+    "GetVideoDeviceResolution", "GetVideoDeviceRefreshRate", "GetAudioHWAcceleration",  "GetAudioMute",
+    "GetAudioReverb",          "GetAudioFast3D",             "GetAudioVoices",          "GetSpeakersConfiguration",
+    "GetApplicationDataPath",  "CheckForLoadedModules",      "CheckForModulePresence",  "StartdeckSetMessageHandler",
+    "StartdeckSetArguments",   "StartdeckSetStringTableFile"};
+
+} // namespace
+
+TEST(Exports, OnlyTheCFunctionsAreVisible)
+{
+    const std::string library = std::string(QEL_BINARY_DIR) + "/lib/libStartdeck.so";
+    FILE* nm = ::popen(("nm -D --defined-only '" + library + "' 2>/dev/null").c_str(), "r");
+    if (!nm) GTEST_SKIP() << "nm is not available";
+    std::set<std::string> defined;
+    char line[1024];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::string s(line);
+        size_t space = s.rfind(' ');
+        std::string name = s.substr(space + 1);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        if (!name.empty()) defined.insert(name);
+    }
+    if (::pclose(nm) != 0 || defined.empty()) GTEST_SKIP() << "nm could not read " << library;
+    EXPECT_EQ(defined, std::set<std::string>(std::begin(kExports), std::end(kExports)));
+}
+
+TEST(Exports, GettersRefuseBeforePlayThenAnswer)
+{
+    StartdeckTest::ScratchFolder scratch;
+    g_messages.clear();
+    StartdeckSetMessageHandler(Record, nullptr);
+
+    // Nothing has ended with "play" yet in this process.
+    int v = 4242, w = 4343;
+    char* none = nullptr;
+    EXPECT_EQ(GetGameSettingsStruct(), nullptr);
+    EXPECT_FALSE(GetVideoDeviceResolution(&v, &w));
+    EXPECT_FALSE(GetAudioVoices(&v));
+    EXPECT_FALSE(GetApplicationDataPath(&none, &w));
+    EXPECT_EQ(v, 4242);
+    EXPECT_EQ(w, 4343);
+    EXPECT_TRUE(Seen("You need to call ShowConfigurationDialog before calling GetGameSettingsStruct!"));
+
+    const char* quit[] = {"--quit"};
+    StartdeckSetArguments(1, quit);
+    ZUN::DevicesInfo devices = StartdeckTest::MakeDevices();
+    EXPECT_EQ(ShowConfigurationDialog(0, &devices), 2);
+    EXPECT_FALSE(GetAudioVoices(&v)) << "quit does not make the getters ready";
+
+    const char* args[] = {"--language=it", "--resolution", "1280x720"};
+    StartdeckSetArguments(3, args);
+    ASSERT_EQ(ShowConfigurationDialog(0, &devices), 1);
+    const struct {
+        bool (*getter)(int*);
+        int value;
+    } getters[] = {{GetLanguageID, 1},          {GetVideoDeviceID, 0},       {GetVideoVSyncState, 1},
+                   {GetVideoWindowedState, 0},  {GetVideoWideScreenState, 1}, {GetVideoMultiSampleQuality, 0},
+                   {GetVideoDeviceRefreshRate, 60}, {GetAudioHWAcceleration, 1}, {GetAudioMute, 0},
+                   {GetAudioReverb, 1},         {GetAudioFast3D, 0},         {GetAudioVoices, 64},
+                   {GetSpeakersConfiguration, 1}};
+    for (const auto& g : getters) {
+        int out = -7;
+        EXPECT_TRUE(g.getter(&out));
+        EXPECT_EQ(out, g.value);
+    }
+    EXPECT_TRUE(GetVideoDeviceResolution(&v, &w));
+    EXPECT_EQ(v, 1280);
+    EXPECT_EQ(w, 720);
+    const LauncherSettings* s = GetGameSettingsStruct();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->hiResTextures, 1);
+    EXPECT_EQ(s->voice.microphoneVolume, 90);
+
+    int length = -1;
+    ASSERT_TRUE(GetApplicationDataPath(nullptr, &length));
+    std::string path(size_t(length), '\0');
+    char* p = path.data();
+    ASSERT_TRUE(GetApplicationDataPath(&p, &length));
+    EXPECT_EQ(path, scratch.Folder());
+
+    // A later "quit" keeps the library ready and the kept record as it was.
+    StartdeckSetArguments(1, quit);
+    EXPECT_EQ(ShowConfigurationDialog(0, &devices), 2);
+    EXPECT_EQ(GetGameSettingsStruct(), s);
+    EXPECT_TRUE(GetAudioVoices(&v));
+    StartdeckSetMessageHandler(nullptr, nullptr);
+}
+
+TEST(Exports, ModuleAndFileChecks)
+{
+    StartdeckTest::ScratchFolder scratch;
+    g_messages.clear();
+    StartdeckSetMessageHandler(Record, nullptr);
+
+    char loaded[] = "LIBSTARTDECK.so;libc.so.6";
+    EXPECT_TRUE(CheckForLoadedModules(unsigned(::getpid()), loaded));
+    EXPECT_STREQ(loaded, "LIBSTARTDECK.so") << "the list is split in place";
+    char missing[] = "libStartdeck.so;libNotLoaded.so";
+    EXPECT_FALSE(CheckForLoadedModules(unsigned(::getpid()), missing));
+    EXPECT_TRUE(Seen("Error Module : libNotLoaded.so not loaded!"));
+    char empty[] = "";
+    EXPECT_TRUE(CheckForLoadedModules(unsigned(::getpid()), empty));
+    EXPECT_FALSE(CheckForLoadedModules(unsigned(::getpid()), nullptr));
+
+    const std::string here = std::filesystem::current_path().string();
+    std::filesystem::current_path(scratch.Root());
+    scratch.Write(scratch.Root() + "/present.txt", "x");
+    EXPECT_TRUE(CheckForModulePresence("present.txt"));
+    EXPECT_FALSE(CheckForModulePresence("absent.txt"));
+    EXPECT_TRUE(Seen("Filename [absent.txt] not found at path [" + scratch.Root() + "/]!"));
+    std::filesystem::current_path(here);
+    StartdeckSetMessageHandler(nullptr, nullptr);
+}

@@ -1,0 +1,126 @@
+// "Config.ini" as a Windows profile file: reading values as the profile functions do, the
+// encodings a Windows-written file may have, and rewriting without losing anything.
+#include "startdeck/core/IniFile.h"
+
+#include "StartdeckTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace Startdeck;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::string Utf16Le(const std::u16string& s)
+{
+    std::string out = "\xFF\xFE";
+    for (char16_t c : s) {
+        out.push_back(char(c & 0xFF));
+        out.push_back(char(c >> 8));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(IniFile, IntegersReadAsTheProfileFunctionsDo)
+{
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {{"64", 64}, {" 7 ", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-5", 0}, {"+3", 3},
+                 {"99999999999", INT_MAX}};
+    for (const auto& c : cases) EXPECT_EQ(ProfileTextToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(IniFile, SectionsAndKeysIgnoreCaseAndTheFirstOneCounts)
+{
+    const std::string text = "; written by hand\r\n"
+                             "[video configuration]\r\n"
+                             "  width = 1280 \r\n"
+                             "WIDTH=800\r\n"
+                             "Title=\"quoted text\"\r\n"
+                             "[Video Configuration]\r\n"
+                             "Height=720\r\n";
+    IniFile ini;
+    auto b = Bytes(text);
+    ini.Parse(b.data(), b.size());
+    EXPECT_EQ(ini.Get("Video Configuration", "Width"), "1280");
+    EXPECT_EQ(ini.Get("VIDEO CONFIGURATION", "title"), "quoted text");
+    EXPECT_FALSE(ini.Get("Video Configuration", "Height")) << "only the first section of a name counts";
+    EXPECT_FALSE(ini.Get("Audio Configuration", "Width"));
+}
+
+TEST(IniFile, SetKeepsCommentsOrderAndLineEnds)
+{
+    const std::string text = "; keep me\r\n[Language]\r\nLanguageID=9\r\n\r\n[Audio Configuration]\r\nVoices=16\r\n";
+    IniFile ini;
+    auto b = Bytes(text);
+    ini.Parse(b.data(), b.size());
+    ini.Set("language", "languageid", "12");
+    ini.Set("Language", "Extra", "1");
+    ini.Set("Video Configuration", "Width", "1024");
+    auto out = ini.Serialize();
+    EXPECT_EQ(std::string(out.begin(), out.end()),
+              "; keep me\r\n[Language]\r\nLanguageID=12\r\nExtra=1\r\n\r\n[Audio Configuration]\r\nVoices=16\r\n"
+              "\r\n[Video Configuration]\r\nWidth=1024\r\n");
+}
+
+TEST(IniFile, Utf16FileIsReadAndStaysUtf16)
+{
+    StartdeckTest::ScratchFolder scratch;
+    scratch.Write(scratch.Ini(), Utf16Le(u"[Audio Configuration]\r\nSpeakers=5.1\r\nName=H\u00F6rer\r\n"));
+    EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Speakers", "Stereo"), "5.1");
+    EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Name", ""), "H\xC3\xB6rer");
+
+    std::string error;
+    ASSERT_TRUE(WriteProfileInt(scratch.Ini(), "Audio Configuration", "Mute", 1, &error)) << error;
+    EXPECT_EQ(scratch.Read(scratch.Ini()),
+              Utf16Le(u"[Audio Configuration]\r\nSpeakers=5.1\r\nName=H\u00F6rer\r\nMute=1\r\n"));
+}
+
+TEST(IniFile, Utf8WithBomAndLegacyCodePage)
+{
+    StartdeckTest::ScratchFolder scratch;
+    scratch.Write(scratch.Ini(), "\xEF\xBB\xBF[Language]\nLanguageID=16\n");
+    EXPECT_EQ(ReadProfileInt(scratch.Ini(), "Language", "LanguageID", 0), 16);
+    std::string error;
+    ASSERT_TRUE(WriteProfileInt(scratch.Ini(), "Language", "LanguageID", 7, &error)) << error;
+    EXPECT_EQ(scratch.Read(scratch.Ini()), "\xEF\xBB\xBF[Language]\nLanguageID=7\n");
+
+    // Bytes that are not UTF-8 come from an older launcher's code page.
+    scratch.Write(scratch.Ini(), "[Audio Configuration]\nName=Caf\xE9\n");
+    EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Name", ""), "Caf\xC3\xA9");
+}
+
+TEST(IniFile, MissingFileOrKeyGivesTheDefault)
+{
+    StartdeckTest::ScratchFolder scratch;
+    EXPECT_EQ(ReadProfileInt(scratch.Ini(), "Video Configuration", "Width", 640), 640);
+    scratch.Write(scratch.Ini(), "[Language]\nLanguageID=9\n");
+    EXPECT_EQ(ReadProfileInt(scratch.Ini(), "Video Configuration", "Width", 640), 640);
+    EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Speakers", "Stereo"), "Stereo");
+    EXPECT_FALSE(ReadProfileValue(scratch.Ini(), "Audio Configuration", "Speakers"));
+}
+
+TEST(IniFile, FailedWriteIsReportedAndLosesNothing)
+{
+    StartdeckTest::ScratchFolder scratch;
+    std::string error;
+    EXPECT_FALSE(WriteProfileInt(scratch.Root() + "/no/such/folder/Config.ini", "Language", "LanguageID", 9, &error));
+    EXPECT_FALSE(error.empty());
+
+    // A file too large to be read whole is not rewritten from the part that was read.
+    std::string big = "[Language]\nLanguageID=9\n; " + std::string(2 << 20, 'x') + "\n";
+    scratch.Write(scratch.Ini(), big);
+    error.clear();
+    EXPECT_FALSE(WriteProfileInt(scratch.Ini(), "Language", "LanguageID", 12, &error));
+    EXPECT_NE(error.find("larger"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(scratch.Ini()), big.size());
+}

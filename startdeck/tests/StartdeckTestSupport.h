@@ -1,0 +1,110 @@
+// Shared pieces of the launcher's tests: a scratch settings folder, a recorder of the
+// launcher's messages, and device lists as the engine would hand them over.
+#pragma once
+#include "startdeck/core/FileStore.h"
+#include "startdeck/core/MessageBox.h"
+
+#include "platform/engine/DevicesInfo.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace StartdeckTest {
+
+// A fresh folder under the temporary directory, removed at the end of the test; the
+// launcher is pointed at it through QEL_APPDATA and runs in the C locale.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "startdeck-XXXXXX").string();
+        m_root = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        m_folder = m_root + "/Greyfen/Qel2";
+        ::setenv("QEL_APPDATA", m_folder.c_str(), 1);
+        ::setenv("LC_ALL", "C", 1);
+    }
+    ~ScratchFolder()
+    {
+        ::unsetenv("QEL_APPDATA");
+        std::error_code ec;
+        if (!m_root.empty()) std::filesystem::remove_all(m_root, ec);
+    }
+    const std::string& Root() const { return m_root; }
+    const std::string& Folder() const { return m_folder; }
+    std::string Ini() const { return m_folder + "/Config.ini"; }
+    std::string Record() const { return m_folder + "/Settings.dat"; }
+
+    void Write(const std::string& path, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        Startdeck::ReplaceFile(path, data, 0600, nullptr);
+    }
+    std::string Read(const std::string& path) const
+    {
+        std::vector<uint8_t> data;
+        Startdeck::ReadWholeFile(path, data, 1 << 20, nullptr, nullptr);
+        return std::string(data.begin(), data.end());
+    }
+
+private:
+    std::string m_root;
+    std::string m_folder;
+};
+
+struct Message {
+    Startdeck::MessageKind kind;
+    std::string title;
+    std::string text;
+};
+
+// Collects every message the launcher shows while it lives.
+class MessageRecorder {
+public:
+    MessageRecorder()
+    {
+        m_previous = Startdeck::SetMessageHandler(
+            [this](Startdeck::MessageKind kind, const std::string& title, const std::string& text) {
+                messages.push_back({kind, title, text});
+            });
+    }
+    ~MessageRecorder() { Startdeck::SetMessageHandler(std::move(m_previous)); }
+
+    bool Contains(const std::string& part) const
+    {
+        for (const Message& m : messages)
+            if (m.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string All() const
+    {
+        std::string all;
+        for (const Message& m : messages) all += m.title + ": " + m.text + "\n";
+        return all;
+    }
+
+    std::vector<Message> messages;
+
+private:
+    Startdeck::MessageHandler m_previous;
+};
+
+// One usable adapter with common modes at 60 and 75 Hz, plenty of memory, and `soundDevices`
+// sound devices.
+inline ZUN::DevicesInfo MakeDevices(int soundDevices = 1)
+{
+    ZUN::DevicesInfo d;
+    ZUN::VideoAdapterInfo a;
+    a.m_szDescription = "Test adapter";
+    a.m_uiDedicatedVideoMemory = a.m_uiAvailableTextureMemory = a.m_uiSharedSystemMemory = uint64_t(1) << 30;
+    const unsigned sizes[][2] = {{800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1366, 768}, {1920, 1080}};
+    for (const auto& s : sizes)
+        for (unsigned rate : {60u, 75u}) a.m_vModes.push_back({s[0], s[1], rate});
+    d.m_vVideoAdapters.push_back(a);
+    for (int i = 0; i < soundDevices; ++i) d.m_vAudioDevices.push_back({"Sound " + std::to_string(i)});
+    return d;
+}
+
+} // namespace StartdeckTest
