@@ -2,7 +2,7 @@
 // byte image of "Settings.dat".
 #include "startdeck/core/LauncherSettings.h"
 
-#include "startdeck/core/ByteReader.h"
+#include "libs/genericlib/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,16 +36,15 @@ void PutName(std::vector<uint8_t>& out, const char16_t (&name)[VoiceSettings::kN
     }
 }
 
-bool ReadName(ByteReader& in, char16_t (&name)[VoiceSettings::kNameUnits])
+void ReadName(ZUN::ByteReader& in, char16_t (&name)[VoiceSettings::kNameUnits])
 {
-    for (char16_t& c : name)
-        if (!in.ReadUtf16(c)) return false;
-    return true;
+    for (char16_t& c : name) c = char16_t(in.ReadU16());
 }
 
-bool ReadInverted(ByteReader& in, InvertedText& field)
+void ReadInverted(ZUN::ByteReader& in, InvertedText& field)
 {
-    return in.ReadBytes(field.bytes, sizeof field.bytes) && in.ReadBytes(&field.encoded, 1);
+    in.ReadBytes(field.bytes, sizeof field.bytes);
+    field.encoded = in.ReadU8();
 }
 
 } // namespace
@@ -155,18 +154,21 @@ size_t DeserializeSettings(const uint8_t* data, size_t size, LauncherSettings& r
     size_t used = data ? std::min(size, kSettingsFileSize) : 0;
     if (used) std::memcpy(image.data(), data, used);
 
-    ByteReader in(image.data(), image.size());
+    ZUN::ByteReader in(image.data(), image.size());
     LauncherSettings r;
-    bool ok = true;
     for (int32_t* v : {&r.fog, &r.depthOfField, &r.wetEffects, &r.bloom, &r.dynamicShadows, &r.particles,
                        &r.motionBlur, &r.reserved, &r.hiResTextures})
-        ok = ok && in.ReadInt32(*v);
-    ok = ok && ReadInverted(in, r.accountNick) && ReadInverted(in, r.accountEmail) &&
-         ReadInverted(in, r.accountPassword);
-    ok = ok && ReadName(in, r.voice.captureDeviceName) && ReadName(in, r.voice.playbackDeviceName);
-    ok = ok && in.ReadBytes(r.voice.captureDeviceId, 16) && in.ReadBytes(r.voice.playbackDeviceId, 16);
-    ok = ok && in.ReadInt32(r.voice.microphoneVolume) && in.ReadInt32(r.voice.receiveVolume);
-    if (!ok || in.Remaining() != 0) return 0; // cannot happen: the image has the record's size
+        *v = in.ReadI32();
+    ReadInverted(in, r.accountNick);
+    ReadInverted(in, r.accountEmail);
+    ReadInverted(in, r.accountPassword);
+    ReadName(in, r.voice.captureDeviceName);
+    ReadName(in, r.voice.playbackDeviceName);
+    in.ReadBytes(r.voice.captureDeviceId, 16);
+    in.ReadBytes(r.voice.playbackDeviceId, 16);
+    r.voice.microphoneVolume = in.ReadI32();
+    r.voice.receiveVolume = in.ReadI32();
+    if (in.Failed() || in.Remaining() != 0) return 0; // cannot happen: the image has the record's size
     record = r;
     return used;
 }
