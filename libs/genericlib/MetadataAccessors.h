@@ -1,0 +1,211 @@
+// How a member's elements are found inside an object: one accessor per member, chosen by
+// the registration from the member's C++ type (a plain member, a fixed array, a getter,
+// a pointer-and-count array, a growable array or an id-keyed map).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/SortedIdMap.h"
+
+namespace ZUN::Metadata {
+
+class Accessor {
+public:
+    virtual ~Accessor() = default;
+    virtual void* ElementAddress(void* object, size_t index) const = 0;
+    virtual size_t ElementCount(const void* object) const { return 1; }
+    // Sets the number of elements of a dynamic member. Fixed members do not change and
+    // answer false; dynamic ones answer false when storage could not be allocated.
+    virtual bool Resize(void* object, size_t count) const { return false; }
+};
+
+// A single value at an offset; every index gives the same address.
+class MemberAccessor : public Accessor {
+public:
+    explicit MemberAccessor(size_t offset) : m_offset(offset) {}
+    void* ElementAddress(void* object, size_t) const override
+    {
+        return object ? static_cast<char*>(object) + m_offset : nullptr;
+    }
+    size_t GetOffset() const { return m_offset; }
+
+private:
+    size_t m_offset;
+};
+
+// A fixed array in place: count elements of a given size from an offset.
+class MemberArrayAccessorBase : public Accessor {
+public:
+    MemberArrayAccessorBase(size_t offset, size_t elementSize, size_t count)
+        : m_offset(offset), m_elementSize(elementSize), m_count(count)
+    {
+    }
+    void* ElementAddress(void* object, size_t index) const override
+    {
+        if (!object || index >= m_count) return nullptr;
+        return static_cast<char*>(object) + m_offset + index * m_elementSize;
+    }
+    size_t ElementCount(const void*) const override { return m_count; }
+
+private:
+    size_t m_offset;
+    size_t m_elementSize;
+    size_t m_count;
+};
+
+template <typename T, size_t N>
+class MemberArrayAccessor : public MemberArrayAccessorBase {
+public:
+    explicit MemberArrayAccessor(size_t offset) : MemberArrayAccessorBase(offset, sizeof(T), N) {}
+};
+
+// A value computed by a const member function of the class (a family's "ClassID").
+// By-value results are parked in a per-thread buffer that the next call reuses.
+template <typename V, typename C>
+class GetterAccessor : public Accessor {
+public:
+    using ByValue = V (C::*)() const;
+    using ByRef = const V& (C::*)() const;
+    explicit GetterAccessor(ByValue getter) : m_byValue(getter) {}
+    explicit GetterAccessor(ByRef getter) : m_byRef(getter) {}
+
+    void* ElementAddress(void* object, size_t) const override
+    {
+        if (!object) return nullptr;
+        const C* self = static_cast<const C*>(object);
+        if (m_byRef) return const_cast<V*>(&(self->*m_byRef)());
+        thread_local V s_value{};
+        s_value = (self->*m_byValue)();
+        return &s_value;
+    }
+
+private:
+    ByValue m_byValue = nullptr;
+    ByRef m_byRef = nullptr;
+};
+
+// Storage for pointer-and-count arrays: elements constructed in one aligned block.
+// Owners free what they hold with FreeDynArray.
+template <typename E>
+E* AllocateDynArray(size_t count)
+{
+    if (count == 0 || count > SIZE_MAX / sizeof(E)) return nullptr;
+    E* items = static_cast<E*>(MemAllocAligned(count * sizeof(E), alignof(E) < 32 ? 32 : alignof(E)));
+    if (!items) return nullptr;
+    for (size_t i = 0; i < count; ++i) new (items + i) E();
+    return items;
+}
+template <typename E>
+void FreeDynArray(E* items, size_t count)
+{
+    if (!items) return;
+    for (size_t i = 0; i < count; ++i) items[i].~E();
+    MemFreeAligned(items);
+}
+
+// A pointer to separately allocated elements with a count member beside it.
+template <typename E, typename CountT>
+class DynArrayAccessor : public Accessor {
+public:
+    DynArrayAccessor(size_t storageOffset, size_t countOffset) : m_storage(storageOffset), m_count(countOffset) {}
+
+    void* ElementAddress(void* object, size_t index) const override
+    {
+        if (!object) return nullptr;
+        E* items = Storage(object);
+        if (!items || index >= Count(object)) return nullptr;
+        return items + index;
+    }
+    size_t ElementCount(const void* object) const override { return object ? Count(object) : 0; }
+
+    // New storage of `count` elements: the existing ones are moved over (as many as fit),
+    // the new ones are constructed empty, and the old storage is freed.
+    bool Resize(void* object, size_t count) const override
+    {
+        if (!object) return false;
+        if (count > size_t(std::numeric_limits<CountT>::max())) return false;
+        E* old = Storage(object);
+        size_t oldCount = Count(object);
+        if (count == oldCount && (old || count == 0)) return true;
+        E* items = nullptr;
+        if (count) {
+            items = AllocateDynArray<E>(count);
+            if (!items) return false;
+            size_t keep = oldCount < count ? oldCount : count;
+            if (old)
+                for (size_t i = 0; i < keep; ++i) items[i] = std::move(old[i]);
+        }
+        FreeDynArray(old, old ? oldCount : 0);
+        StorageSlot(object) = items;
+        CountSlot(object) = CountT(count);
+        return true;
+    }
+
+private:
+    E*& StorageSlot(void* object) const { return *reinterpret_cast<E**>(static_cast<char*>(object) + m_storage); }
+    E* Storage(const void* object) const { return StorageSlot(const_cast<void*>(object)); }
+    CountT& CountSlot(void* object) const { return *reinterpret_cast<CountT*>(static_cast<char*>(object) + m_count); }
+    size_t Count(const void* object) const
+    {
+        CountT n = CountSlot(const_cast<void*>(object));
+        return n > 0 ? size_t(n) : 0;
+    }
+
+    size_t m_storage;
+    size_t m_count;
+};
+
+// A ZUN::CGrowableArray member.
+template <typename E>
+class GrowableArrayAccessor : public Accessor {
+public:
+    explicit GrowableArrayAccessor(size_t offset) : m_offset(offset) {}
+
+    void* ElementAddress(void* object, size_t index) const override
+    {
+        if (!object) return nullptr;
+        CGrowableArray<E>& a = Array(object);
+        return index < a.Count() ? a.GetAddressAt(index) : nullptr;
+    }
+    size_t ElementCount(const void* object) const override { return object ? Array(const_cast<void*>(object)).Count() : 0; }
+    // Fewer elements destroy the surplus (the capacity stays); more elements are
+    // constructed empty (zero for numbers and pointers).
+    bool Resize(void* object, size_t count) const override { return object && Array(object).Resize(count); }
+
+private:
+    CGrowableArray<E>& Array(void* object) const
+    {
+        return *reinterpret_cast<CGrowableArray<E>*>(static_cast<char*>(object) + m_offset);
+    }
+    size_t m_offset;
+};
+
+// A SortedIdMap member: its values in key order.
+template <typename V>
+class MapArrayAccessor : public Accessor {
+public:
+    explicit MapArrayAccessor(size_t offset) : m_offset(offset) {}
+
+    void* ElementAddress(void* object, size_t index) const override
+    {
+        if (!object) return nullptr;
+        SortedIdMap<V>& m = Map(object);
+        return index < m.Count() ? &m[index].value : nullptr;
+    }
+    size_t ElementCount(const void* object) const override { return object ? Map(const_cast<void*>(object)).Count() : 0; }
+
+private:
+    SortedIdMap<V>& Map(void* object) const
+    {
+        return *reinterpret_cast<SortedIdMap<V>*>(static_cast<char*>(object) + m_offset);
+    }
+    size_t m_offset;
+};
+
+} // namespace ZUN::Metadata

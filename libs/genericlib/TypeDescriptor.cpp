@@ -1,0 +1,21 @@
+#include "libs/genericlib/TypeDescriptor.h"
+
+namespace ZUN {
+
+namespace {
+constexpr TypeDescriptor kIModule{"IModule", nullptr};
+constexpr TypeDescriptor kIDataQueryModule{"IDataQueryModule", &kIModule};
+} // namespace
+
+bool TypeDescriptor::IsA(const CObjectId& id) const
+{
+    if (m_id.IsEqual(id)) return true;
+    for (size_t i = 0; i < m_parentCount; ++i)
+        if (m_parents[i] && m_parents[i]->IsA(id)) return true;
+    return false;
+}
+
+const TypeDescriptor& GetIModuleTypeDescriptor() { return kIModule; }
+const TypeDescriptor& GetIDataQueryModuleTypeDescriptor() { return kIDataQueryModule; }
+
+} // namespace ZUN
