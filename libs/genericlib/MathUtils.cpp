@@ -1,0 +1,37 @@
+// Small numeric routines shared by physics, cameras, the UI and the race.
+#include "libs/genericlib/MathUtils.h"
+
+#include <cmath>
+
+float TanFloat(float x) { return std::tan(x); }
+float AbsFloat(float x) { return std::fabs(x); }
+
+const float& MinFloat(const float& a, const float& b) { return a < b ? a : b; }
+const float& MaxFloat(const float& a, const float& b) { return a > b ? a : b; }
+const uint32_t& MaxUnsigned(const uint32_t& a, const uint32_t& b) { return a < b ? b : a; }
+const void* const& MaxPointer(const void* const& a, const void* const& b)
+{
+    return reinterpret_cast<uintptr_t>(a) > reinterpret_cast<uintptr_t>(b) ? a : b;
+}
+const int32_t& MinInt(const int32_t& a, const int32_t& b) { return b < a ? b : a; }
+
+float SafeAcos(float x)
+{
+    if (x < -kSafeTrigLimit) return 3.1415927f;
+    if (x > kSafeTrigLimit) return 0.0f;
+    return std::acos(x);
+}
+
+float SafeAsin(float x)
+{
+    if (x < -kSafeTrigLimit) return -1.5707964f;
+    if (x > kSafeTrigLimit) return 1.5707964f;
+    return std::asin(x);
+}
+
+Rect RectFromPositionSize(float left, float top, float width, float height)
+{
+    return Rect{left, top, left + width, top + height};
+}
+
+float RectWidth(const Rect& r) { return r.right - r.left; }

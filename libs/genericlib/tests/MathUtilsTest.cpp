@@ -1,0 +1,82 @@
+#include "libs/genericlib/ColourPacking.h"
+#include "libs/genericlib/MathUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+TEST(MathUtils, SafeInverseTrigonometryClampsItsEnds)
+{
+    struct Case { float x; float acos; float asin; };
+    const Case cases[] = {
+        {1.0f, 0.0f, 1.5707964f},
+        {-1.0f, 3.1415927f, -1.5707964f},
+        {0.99995f, 0.0f, 1.5707964f},
+        {-0.99995f, 3.1415927f, -1.5707964f},
+        {1.5f, 0.0f, 1.5707964f}, // outside the domain: still an answer, not NaN
+        {0.0f, std::acos(0.0f), 0.0f},
+        {0.5f, std::acos(0.5f), std::asin(0.5f)},
+        {0.9999f, std::acos(0.9999f), std::asin(0.9999f)}, // the limit itself is computed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SafeAcos(c.x), c.acos) << c.x;
+        EXPECT_EQ(SafeAsin(c.x), c.asin) << c.x;
+    }
+}
+
+TEST(MathUtils, MinMaxPickTheDocumentedOperandOnEquality)
+{
+    const float a = 1.0f, b = 1.0f, c = 2.0f;
+    EXPECT_EQ(&MinFloat(a, b), &b);
+    EXPECT_EQ(&MaxFloat(a, b), &b);
+    EXPECT_EQ(&MinFloat(c, a), &a);
+    EXPECT_EQ(&MaxFloat(a, c), &c);
+    const uint32_t u1 = 5, u2 = 5, u3 = 9;
+    EXPECT_EQ(&MaxUnsigned(u1, u2), &u1);
+    EXPECT_EQ(&MaxUnsigned(u1, u3), &u3);
+    const int32_t i1 = -3, i2 = -3, i3 = -7;
+    EXPECT_EQ(&MinInt(i1, i2), &i1);
+    EXPECT_EQ(&MinInt(i1, i3), &i3);
+    int block[2];
+    const void* p1 = &block[0];
+    const void* p2 = &block[0];
+    const void* p3 = &block[1];
+    EXPECT_EQ(&MaxPointer(p1, p2), &p2);
+    EXPECT_EQ(MaxPointer(p3, p1), p3);
+}
+
+TEST(MathUtils, ClampAndSmallHelpers)
+{
+    EXPECT_EQ(Clamp(5, 0, 10), 5);
+    EXPECT_EQ(Clamp(-1, 0, 10), 0);
+    EXPECT_EQ(Clamp(11, 0, 10), 10);
+    EXPECT_EQ(Clamp(0.5f, 1.0f, 2.0f), 1.0f);
+    EXPECT_EQ(AbsFloat(-2.5f), 2.5f);
+    EXPECT_FLOAT_EQ(TanFloat(0.25f), std::tan(0.25f));
+    const Rect r = RectFromPositionSize(10, 20, 30, 40);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right, 40);
+    EXPECT_EQ(r.bottom, 60);
+    EXPECT_EQ(RectWidth(r), 30);
+}
+
+TEST(ColourPacking, ComponentsBecomeBytesInBlueGreenRedAlphaOrder)
+{
+    const ZUN::GColor c = PackColourFromFloats(1.0f, 0.5f, 0.0f, 1.0f);
+    unsigned char bytes[4];
+    std::memcpy(bytes, &c, 4);
+    EXPECT_EQ(bytes[0], 0);   // blue
+    EXPECT_EQ(bytes[1], 127); // green
+    EXPECT_EQ(bytes[2], 255); // red
+    EXPECT_EQ(bytes[3], 255); // alpha
+    EXPECT_EQ(PackColourFromFloats(0.2f, 0.4f, 0.6f, 0.8f).ToARGB(), 0xCC336699u);
+    EXPECT_EQ(PackColourFromFloats(std::nanf(""), 0, 0, 0).r, 0);
+
+    ZUN::GColor d;
+    SetColorBytes(d, 1, 2, 3, 4);
+    EXPECT_EQ(d.ToARGB(), 0x04010203u);
+    SetByteAt3(d, 0xAA);
+    EXPECT_EQ(d.ToARGB(), 0xAA010203u);
+}
