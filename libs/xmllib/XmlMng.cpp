@@ -1,0 +1,220 @@
+// The document manager over libxml2 and the binary images.
+#include "libs/xmllib/XmlMng.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlFileIo.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+const ZUN::LogContext s_log("/LIBS/XMLLIB");
+
+// libxml2 messages are formatted and dropped: the game keeps no log, and the reason of a
+// failed parse is kept in the document instead.
+void DropXmlError(void*, const char* format, ...)
+{
+    char text[260];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    s_log.Log(2, "Xml Error!");
+}
+
+// No document may pull in other files (external DTDs and entities) or reach the network.
+xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+int HookRead(void* context, char* buffer, int len)
+{
+    return XmlFileIo::Read(static_cast<XmlFileIo::Handle*>(context), buffer, len > 0 ? size_t(len) : 0);
+}
+
+int HookWrite(void* context, const char* buffer, int len)
+{
+    return XmlFileIo::Write(static_cast<XmlFileIo::Handle*>(context), buffer, len > 0 ? size_t(len) : 0);
+}
+
+int HookClose(void* context)
+{
+    XmlFileIo::Close(static_cast<XmlFileIo::Handle*>(context));
+    return 0;
+}
+
+std::string FileTitle(const char* path)
+{
+    std::string p = path ? path : "";
+    size_t sep = p.find_last_of("\\/:");
+    std::string name = sep == std::string::npos ? p : p.substr(sep + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
+                              XML_PARSE_NOWARNING;
+
+} // namespace
+
+CXR_AbsXmlMng::CXR_AbsXmlMng() { m_lock.Init(); }
+
+CXR_AbsXmlMng::~CXR_AbsXmlMng() = default;
+
+void CXR_AbsXmlMng::Close(CXR_AbsXmlDoc* document)
+{
+    if (!document) return;
+    ScopedCriticalSection guard(m_lock);
+    document->SetState(CXR_AbsXmlDoc::kClosed);
+    MemDeleteObject(document);
+}
+
+bool CXR_AbsXmlMng::LoadDocument(CXR_AbsXmlDoc* document, bool report)
+{
+    if (!document) return false;
+    ScopedCriticalSection guard(m_lock);
+    ZUN_CHECK(document->GetState() != CXR_AbsXmlDoc::kClosed, "CXR_AbsXmlMng::LoadDocument",
+              "document not yet opened!");
+    if (document->GetState() == CXR_AbsXmlDoc::kCreated) {
+        bool saved = Save(document, report);
+        if (!saved && report) s_log.Log(2, "cannot write on file %s", document->GetFileName());
+        return saved;
+    }
+    if ((m_options & kOptionParseXml) && Reparse(document, report)) return true;
+    bool loaded = document->LoadBinaryData(nullptr);
+    if (!loaded && report) s_log.Log(2, "cannot read from file %s", document->GetFileName());
+    return loaded;
+}
+
+CXR_XmlMng::CXR_XmlMng()
+{
+    xmlInitParser();
+    xmlSetGenericErrorFunc(nullptr, DropXmlError);
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
+}
+
+CXR_XmlMng::~CXR_XmlMng() { xmlCleanupParser(); }
+
+CXR_XmlDoc* CXR_XmlMng::Open(const char* fileName, bool wide)
+{
+    if (fileName && std::char_traits<char>::length(fileName) > CXR_AbsXmlDoc::kMaxFileName) return nullptr;
+    ScopedCriticalSection guard(m_lock);
+    CXR_XmlDoc* doc = MemNew<CXR_XmlDoc>(fileName, wide);
+    if (doc) doc->SetState(CXR_AbsXmlDoc::kOpened);
+    return doc;
+}
+
+CXR_XmlDoc* CXR_XmlMng::CreateDocument(const char* fileName, const char* rootName, bool wide)
+{
+    ZUN::TWString root = rootName ? ZUN::Latin1ToUtf16(rootName) : ZUN::Utf8ToUtf16(FileTitle(fileName));
+    CXR_XmlDoc* doc = CreateDocument(fileName, root.c_str());
+    return doc;
+}
+
+CXR_XmlDoc* CXR_XmlMng::CreateDocument(const char* fileName, const char16_t* rootName)
+{
+    if (fileName && std::char_traits<char>::length(fileName) > CXR_AbsXmlDoc::kMaxFileName) return nullptr;
+    ScopedCriticalSection guard(m_lock);
+    std::string name = rootName ? ZUN::Utf16ToUtf8(rootName) : FileTitle(fileName);
+    xmlDoc* xml = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    if (!xml) return nullptr;
+    xmlNode* root = xmlNewDocNode(xml, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);
+    if (!root) {
+        xmlFreeDoc(xml);
+        return nullptr;
+    }
+    xmlDocSetRootElement(xml, root);
+    CXR_XmlDoc* doc = MemNew<CXR_XmlDoc>(fileName, true);
+    if (!doc) {
+        xmlFreeDoc(xml);
+        return nullptr;
+    }
+    doc->SetState(CXR_AbsXmlDoc::kCreated);
+    if (!doc->SetDocument(xml)) {
+        MemDeleteObject(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+bool CXR_XmlMng::Save(CXR_AbsXmlDoc* document, bool report)
+{
+    auto* doc = static_cast<CXR_XmlDoc*>(document);
+    if (!doc || !doc->GetXmlDocument()) return false;
+    ScopedCriticalSection guard(m_lock);
+    XmlFileIo::Handle* file = XmlFileIo::Open(doc->GetFileName(), "wb");
+    if (!file) {
+        doc->SetLastError(std::string("cannot create ") + doc->GetFileName());
+        return false;
+    }
+    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(HookWrite, HookClose, file, nullptr);
+    if (!out) {
+        XmlFileIo::Close(file);
+        return false;
+    }
+    // Closes the output (and so the file) in every case.
+    int written = xmlSaveFormatFileTo(out, doc->GetXmlDocument(), "UTF-8", 1);
+    if (written == -1) doc->SetLastError(std::string("cannot write ") + doc->GetFileName());
+    return written != -1;
+}
+
+bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
+{
+    auto* doc = static_cast<CXR_XmlDoc*>(document);
+    if (!doc) return false;
+    ScopedCriticalSection guard(m_lock);
+    if (doc->GetXmlDocument() || doc->GetRootElement()) {
+        doc->SetLastError("document already loaded");
+        return false;
+    }
+    XmlFileIo::Handle* file = XmlFileIo::Open(doc->GetFileName(), "rb");
+    if (!file) {
+        doc->SetLastError(std::string("cannot open ") + doc->GetFileName());
+        return false;
+    }
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        XmlFileIo::Close(file);
+        return false;
+    }
+    // The context owns the file from here and closes it.
+    xmlDocPtr xml = xmlCtxtReadIO(ctxt, HookRead, HookClose, file, doc->GetFileName(), nullptr, kParseOptions);
+    if (!xml) {
+        const xmlError* e = &ctxt->lastError;
+        std::string why = e->message ? e->message : "parse error";
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        doc->SetLastError(std::string(doc->GetFileName()) + ":" + std::to_string(e->line) + ": " + why);
+        xmlFreeParserCtxt(ctxt);
+        return false;
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (!doc->SetDocument(xml)) {
+        doc->SetLastError("document has no root element");
+        return false;
+    }
+    return true;
+}
+
+CXR_XmlMng* GetXmlManager()
+{
+    static CXR_XmlMng s_manager;
+    return &s_manager;
+}
+
+ScopedXmlDocument::ScopedXmlDocument(const char* fileName)
+{
+    m_pDoc = GetXmlManager()->Open(fileName, true);
+    m_loaded = m_pDoc && GetXmlManager()->LoadDocument(m_pDoc, false);
+}
+
+ScopedXmlDocument::~ScopedXmlDocument() { GetXmlManager()->Close(m_pDoc); }
