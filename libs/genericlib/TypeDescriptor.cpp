@@ -2,11 +2,6 @@
 
 namespace ZUN {
 
-namespace {
-constexpr TypeDescriptor kIModule{"IModule", nullptr};
-constexpr TypeDescriptor kIDataQueryModule{"IDataQueryModule", &kIModule};
-} // namespace
-
 bool TypeDescriptor::IsA(const CObjectId& id) const
 {
     if (m_id.IsEqual(id)) return true;
@@ -14,8 +9,5 @@ bool TypeDescriptor::IsA(const CObjectId& id) const
         if (m_parents[i] && m_parents[i]->IsA(id)) return true;
     return false;
 }
-
-const TypeDescriptor& GetIModuleTypeDescriptor() { return kIModule; }
-const TypeDescriptor& GetIDataQueryModuleTypeDescriptor() { return kIDataQueryModule; }
 
 } // namespace ZUN

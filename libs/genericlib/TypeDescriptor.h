@@ -57,7 +57,9 @@ private:
 };
 
 // The descriptors of the module interfaces that macro controllers register under.
-const TypeDescriptor& GetIModuleTypeDescriptor();
-const TypeDescriptor& GetIDataQueryModuleTypeDescriptor();
+inline constexpr TypeDescriptor kIModuleTypeDescriptor{"IModule", nullptr};
+inline constexpr TypeDescriptor kIDataQueryModuleTypeDescriptor{"IDataQueryModule", &kIModuleTypeDescriptor};
+inline const TypeDescriptor& GetIModuleTypeDescriptor() { return kIModuleTypeDescriptor; }
+inline const TypeDescriptor& GetIDataQueryModuleTypeDescriptor() { return kIDataQueryModuleTypeDescriptor; }
 
 } // namespace ZUN
