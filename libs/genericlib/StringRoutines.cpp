@@ -1,0 +1,69 @@
+#include "libs/genericlib/StringRoutines.h"
+
+#include <cstring>
+
+namespace ZUN {
+
+bool WideToNarrowN(const char16_t* text, char* buffer, size_t size)
+{
+    if (!buffer || size == 0) return false;
+    TString narrow = text ? Utf16ToUtf8(std::u16string_view(text, WideLength(text))) : TString();
+    size_t n = narrow.size();
+    bool fits = n < size;
+    if (!fits) {
+        n = size - 1;
+        while (n > 0 && (uint8_t(narrow[n]) & 0xC0) == 0x80) --n; // not inside a character
+    }
+    std::memcpy(buffer, narrow.data(), n);
+    buffer[n] = 0;
+    return fits;
+}
+
+bool NarrowToWideN(const char* text, char16_t* buffer, size_t size)
+{
+    if (!buffer || size == 0) return false;
+    TWString wide = text ? Utf8ToUtf16(text) : TWString();
+    size_t n = wide.size();
+    bool fits = n < size;
+    if (!fits) {
+        n = size - 1;
+        if (n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] < 0xDC00) --n; // not half a pair
+    }
+    std::memcpy(buffer, wide.data(), n * sizeof(char16_t));
+    buffer[n] = 0;
+    return fits;
+}
+
+bool WideStringLess(const TFixedStringW<16>& a, const TFixedStringW<16>& b)
+{
+    return a.view() < b.view();
+}
+
+TFixedStringW<16> ConstructWide16FromNarrow(const char* text)
+{
+    return TFixedStringW<16>(std::u16string_view(text ? Utf8ToUtf16(text) : TWString()));
+}
+
+TFixedStringW<64>& AssignWide64FromNarrow(TFixedStringW<64>& target, const char* text)
+{
+    TWString wide = text ? Utf8ToUtf16(text) : TWString();
+    target.Assign(wide);
+    return target;
+}
+
+void FixedWideString2048::Assign(const char16_t* text)
+{
+    Assign(text ? std::u16string_view(text, WideLength(text)) : std::u16string_view());
+}
+
+void FixedWideString2048::Assign(std::u16string_view text)
+{
+    m_length = 0;
+    for (char16_t c : text) {
+        if (m_length >= kCapacity) break;
+        m_text[m_length++] = c;
+    }
+    if (m_length < kCapacity) m_text[m_length++] = 0;
+}
+
+} // namespace ZUN

@@ -1,0 +1,55 @@
+// The engine variant: typed values read from data texts by kind name, and their texts.
+#include "platform/engine/Variant.h"
+
+#include <gtest/gtest.h>
+
+using ZUN::GVariant;
+
+TEST(GVariant, ValuesReadFromTextByKindName)
+{
+    struct Case { const char* type; const char* text; bool ok; GVariant expected; };
+    const Case cases[] = {
+        {"bool", "TRUE", true, GVariant::FromBool(true)},
+        {"Bool", "1", true, GVariant::FromBool(false)},
+        {"int", "-42", true, GVariant::FromInt(-42)},
+        {"GInt", "0x10", true, GVariant::FromInt(16)},
+        {"int", "abc", false, GVariant()},
+        {"uint", "4000000000", true, GVariant::FromUInt(4000000000u)},
+        {"uint64", "0xFFFFFFFFFFFFFFFF", true, GVariant::FromUInt64(UINT64_MAX)},
+        {"float", "2.5", true, GVariant::FromFloat(2.5f)},
+        {"GReal", "x", false, GVariant()},
+        {"string", "Col de Turini", true, GVariant::FromText("Col de Turini")},
+        {"WSTRING", "Gr\xC3\xB6nholm", true, GVariant::FromWideText(u"Gr\u00f6nholm")},
+        {"matrix", "1", false, GVariant()},
+    };
+    for (const Case& c : cases) {
+        GVariant v;
+        EXPECT_EQ(v.FromString(c.text, c.type), c.ok) << c.type << " " << c.text;
+        EXPECT_EQ(v, c.expected) << c.type << " " << c.text;
+    }
+    GVariant kept = GVariant::FromInt(7);
+    EXPECT_FALSE(kept.FromString("seven", GVariant::kInt));
+    EXPECT_EQ(kept.GetInt(), 7) << "a text that does not read leaves the value";
+}
+
+TEST(GVariant, TextFormsAndConversions)
+{
+    EXPECT_EQ(GVariant::FromBool(true).ToString(), "true");
+    EXPECT_EQ(GVariant::FromInt(-3).ToString(), "-3");
+    EXPECT_EQ(GVariant::FromUInt64(UINT64_MAX).ToString(), "18446744073709551615");
+    EXPECT_EQ(GVariant::FromFloat(1.5f).ToString(), "1.5");
+    EXPECT_EQ(GVariant::FromFloat(2.0f).ToString(), "2");
+    EXPECT_EQ(GVariant::FromWideText(u"\u00e9").ToString(), "\xC3\xA9");
+    EXPECT_EQ(GVariant().ToString(), "");
+    EXPECT_EQ(ZUN::FormatTrimmedFloat(0.25f), "0.25");
+
+    GVariant v = GVariant::FromFloat(3.9f);
+    EXPECT_EQ(v.GetInt(), 3);
+    EXPECT_TRUE(v.GetBool());
+    v.SetString("text");
+    EXPECT_EQ(v.GetInt(), 0) << "a text reads as no number";
+    EXPECT_EQ(v.GetWString(), u"text");
+    v.Clear();
+    EXPECT_TRUE(v.IsEmpty());
+    EXPECT_NE(GVariant::FromInt(1), GVariant::FromUInt(1)) << "kinds differ";
+}
