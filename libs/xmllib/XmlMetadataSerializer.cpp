@@ -1,0 +1,233 @@
+// Reading reflected objects from XML elements.
+#include "libs/xmllib/XmlMetadataSerializer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "libs/genericlib/MetadataProperty.h"
+#include "libs/genericlib/MetadataType.h"
+#include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+const ZUN::LogContext s_log("/LIBS/XMLLIB");
+
+// Nested records read in one load at most. Data that leads back into itself through
+// "MetadataOverride" would otherwise never end; real files stay far below this.
+constexpr size_t kMaxNestedReads = size_t(1) << 20;
+
+using ZUN::Metadata::Property;
+
+} // namespace
+
+// The values of one member in one element: the parts of a ";"-separated attribute, or the
+// child elements of the member's name (each with the text inside it).
+struct XmlMetadataSerializer::ValueList {
+    struct Value {
+        std::string text;
+        const CXR_XmlElement* child = nullptr;
+    };
+    std::vector<Value> values;
+
+    bool TakeFrom(const CXR_XmlElement* element, std::string_view name)
+    {
+        if (!element) return false;
+        if (const char16_t* attr = element->FindAttribute(name)) {
+            std::string text = ZUN::Utf16ToUtf8(attr);
+            size_t start = 0;
+            while (true) {
+                size_t sep = text.find(';', start);
+                values.push_back(Value{text.substr(start, sep == std::string::npos ? std::string::npos : sep - start)});
+                if (sep == std::string::npos) break;
+                start = sep + 1;
+            }
+            return true;
+        }
+        for (const CXR_XmlElement* c = element->GetFirstChild(); c; c = c->GetNextSibling()) {
+            if (!c->IsElement() || !XmlNames::EqualsUtf8(c->GetName(), name)) continue;
+            Value v;
+            v.child = c;
+            const CXR_XmlElement* first = c->GetFirstChild();
+            if (first && first->IsText()) v.text = ZUN::Utf16ToUtf8(first->GetText());
+            values.push_back(std::move(v));
+        }
+        return !values.empty();
+    }
+};
+
+void XmlMetadataSerializer::Reset()
+{
+    m_registry.clear();
+    m_pending.clear();
+    m_reading.clear();
+    m_nestedReads = 0;
+}
+
+void* XmlMetadataSerializer::LoadObject(const char* fileName, const Class* cls)
+{
+    CXR_XmlMng* mng = GetXmlManager();
+    CXR_XmlDoc* doc = mng->Open(fileName, true);
+    if (!doc) return nullptr;
+    void* object = nullptr;
+    if (mng->LoadDocument(doc, false)) object = ReadRootObject(doc->GetRootElement(), cls);
+    mng->Close(doc);
+    return object;
+}
+
+void* XmlMetadataSerializer::ReadRootObject(const CXR_XmlElement* element, const Class* cls)
+{
+    Reset();
+    m_unresolved = 0;
+    void* object = element && cls ? ReadObject(element, nullptr, cls) : nullptr;
+    ResolveReferences();
+    Reset();
+    return object;
+}
+
+bool XmlMetadataSerializer::ReadRootObjectInto(const CXR_XmlElement* element, void* target, const Class* cls)
+{
+    if (!element || !target || !cls) return false;
+    Reset();
+    m_unresolved = 0;
+    ReadObject(element, target, cls);
+    ResolveReferences();
+    Reset();
+    return true;
+}
+
+void XmlMetadataSerializer::ResolveReferences()
+{
+    for (const Pending& p : m_pending) {
+        auto it = m_registry.find({p.hash, p.cls});
+        if (it != m_registry.end()) {
+            *p.slot = it->second;
+        } else {
+            ++m_unresolved;
+            s_log.Log(2, "unresolved reference");
+        }
+    }
+}
+
+// The fallback element named by "MetadataOverride": ".." steps to the parent (dropping a
+// "/" after it), then a remaining name picks the first child of that name.
+static const CXR_XmlElement* OverrideTarget(const CXR_XmlElement* element)
+{
+    const char16_t* value = element->FindAttribute(std::string_view("MetadataOverride"));
+    if (!value) return nullptr;
+    std::u16string_view path = value;
+    const CXR_XmlElement* at = element;
+    while (path.substr(0, 2) == u"..") {
+        if (at->GetParent()) at = at->GetParent();
+        path.remove_prefix(2);
+        if (!path.empty() && path.front() == u'/') path.remove_prefix(1);
+    }
+    if (!path.empty())
+        for (const CXR_XmlElement* c = at->GetFirstChild(); c; c = c->GetNextSibling())
+            if (c->IsElement() && c->GetNameView() == path) return c;
+    return at;
+}
+
+const XmlMetadataSerializer::Class* XmlMetadataSerializer::ConcreteClass(const CXR_XmlElement* element,
+                                                                       const Class* cls) const
+{
+    const Class* root = cls;
+    while (root->GetParent()) root = root->GetParent();
+    const char* idName = root->GetStructIdPropertyName();
+    const Property* idProperty = idName ? cls->FindProperty(idName) : nullptr;
+    if (!idProperty) return cls;
+    const char16_t* attr = element->FindAttribute(std::string_view(idName));
+    ZUN::Metadata::Type* valueClass = idProperty->GetValueClass();
+    const size_t size = idProperty->GetElementSize();
+    // Only numbers name a subclass: a 32-bit id widened with a zero high word, or a 64-bit one.
+    if (!attr || !valueClass || (size != 4 && size != 8)) return cls;
+    std::string text = ZUN::Utf16ToUtf8(attr);
+    alignas(8) unsigned char scratch[8] = {};
+    valueClass->FromString(scratch, text.c_str(), idProperty);
+    uint64_t id = 0;
+    if (size == 4) {
+        uint32_t low;
+        std::memcpy(&low, scratch, 4);
+        id = low;
+    } else {
+        std::memcpy(&id, scratch, 8);
+    }
+    const Class* found = root->FindSubclassByStructId(id);
+    if (!found) s_log.Log(2, "no class with the struct id of %s", text.c_str());
+    return found ? found : cls;
+}
+
+void* XmlMetadataSerializer::ReadObject(const CXR_XmlElement* element, void* target, const Class* cls)
+{
+    if (!element || !cls) return target;
+    const CXR_XmlElement* fallback = OverrideTarget(element);
+    const Class* concrete = target ? cls : ConcreteClass(element, cls);
+
+    void* object = target;
+    if (!object) {
+        ZUN::Metadata::Instancer* instancer = concrete->GetInstancer();
+        object = instancer ? instancer->Create() : nullptr;
+        if (!object) return nullptr;
+    }
+
+    m_reading.push_back(element);
+    for (const Class* level = concrete; level; level = level->GetParent()) {
+        const Property* table = level->GetOwnProperties();
+        for (int32_t i = 0, n = level->GetOwnPropertyCount(); i < n; ++i)
+            ReadMember(element, fallback, object, level, table[i]);
+    }
+    m_reading.pop_back();
+    return object;
+}
+
+void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_XmlElement* fallback, void* object,
+                                       const Class* level, const Property& property)
+{
+    if (!property.szName) return;
+    std::string_view name = property.szName;
+    ValueList list;
+    if (!list.TakeFrom(element, name) && fallback) list.TakeFrom(fallback, name);
+
+    // The object answers references by the first value of each of its members, within the
+    // class that declares the member.
+    const std::string& key = list.values.empty() ? std::string() : list.values.front().text;
+    m_registry[{ZUN::Hash32(key), level}] = object;
+
+    // Fixed members keep their size; dynamic ones take the number of values.
+    const size_t n = list.values.size();
+    property.Resize(object, n);
+    const size_t room = std::min(n, property.GetElementCount(object));
+
+    const Class* nested = property.psStruct;
+    const bool readsRecords = nested && nested->GetPropertyCount() > 0;
+    ZUN::Metadata::Type* valueClass = property.GetValueClass();
+
+    for (size_t i = 0; i < room; ++i) {
+        const ValueList::Value& v = list.values[i];
+        void* destination = property.bPointer ? nullptr : property.GetElementAddress(object, i);
+        if (!property.bPointer && !destination) continue;
+
+        void* result = nullptr;
+        if (readsRecords && v.child) {
+            const bool looping = std::find(m_reading.begin(), m_reading.end(), v.child) != m_reading.end();
+            if (looping || m_nestedReads >= kMaxNestedReads) {
+                s_log.Log(2, "member %s leads back into itself", property.szName);
+                continue;
+            }
+            ++m_nestedReads;
+            result = ReadObject(v.child, destination, nested);
+        } else if (valueClass) {
+            result = valueClass->FromString(destination, v.text.c_str(), &property);
+        }
+
+        if (property.bPointer) {
+            void** slot = static_cast<void**>(property.GetSlotAddress(object, i));
+            if (!slot) continue;
+            *slot = result;
+            if (!result && !v.child) m_pending.push_back(Pending{ZUN::Hash32(v.text), nested, slot});
+        }
+    }
+}

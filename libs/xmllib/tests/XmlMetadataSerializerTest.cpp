@@ -1,0 +1,255 @@
+// The metadata-driven loader: members from attributes and child elements, several values,
+// nested records, references, "MetadataOverride" and subclasses chosen by the data.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libs/genericlib/Metadata.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace {
+
+struct Part {
+    ZUN::TString m_sName;
+    int32_t m_iValue = 0;
+    ZUN_METADATA_DECLARE(Part);
+};
+
+struct Car {
+    ZUN::TString m_sName;
+    int32_t m_iPower = 7;
+    float m_fWeight = 0.0f;
+    ZUN::CGrowableArray<int32_t> m_aGears;
+    ZUN::CGrowableArray<ZUN::TString> m_aLabels;
+    ZUN::CGrowableArray<ZUN::TString> m_aTags;
+    ZUN::TString m_sMixed;
+    Part m_oEngine;
+    Part* m_pSpare = nullptr;
+    ZUN::CGrowableArray<Part> m_aParts;
+    ZUN::CGrowableArray<Part*> m_apRefs;
+    int32_t m_aiFixed[3] = {0, 0, 0};
+    ZUN::CObjectId m_oId;
+    ZUN::CGrowableArray<int32_t> m_aAbsent{9, 9};
+    ZUN_METADATA_DECLARE(Car);
+};
+
+struct Probe {
+    ZUN::TString m_sV;
+    ZUN::CGrowableArray<Probe*> m_apLoop;
+    ZUN_METADATA_DECLARE(Probe);
+};
+
+struct Vehicle {
+    virtual ~Vehicle() = default;
+    virtual uint64_t GetClassID() const { return 0; }
+    int32_t m_iWheels = 0;
+    ZUN_METADATA_DECLARE(Vehicle);
+};
+struct Truck : Vehicle {
+    uint64_t GetClassID() const override { return ZUN::Hash64("Truck"); }
+    float m_fLoad = 0.0f;
+    ZUN_METADATA_DECLARE(Truck);
+};
+struct Bike : Vehicle {
+    uint64_t GetClassID() const override { return ZUN::Hash64("Bike"); }
+    int32_t m_iLean = 0;
+    ZUN_METADATA_DECLARE(Bike);
+};
+struct Fleet {
+    ZUN::CGrowableArray<Vehicle*> m_apVehicles;
+    ZUN_METADATA_DECLARE(Fleet);
+};
+
+} // namespace
+
+ZUN_METADATA_DEFINE(Part, "Test::Part")
+{
+    c.Member("Name", &Part::m_sName);
+    c.Member("Value", &Part::m_iValue);
+}
+
+ZUN_METADATA_DEFINE(Car, "Test::Car")
+{
+    c.Member("Name", &Car::m_sName);
+    c.Member("Power", &Car::m_iPower);
+    c.Member("Weight", &Car::m_fWeight);
+    c.Member("Gears", &Car::m_aGears);
+    c.Member("Labels", &Car::m_aLabels);
+    c.Member("Tag", &Car::m_aTags);
+    c.Member("Mixed", &Car::m_sMixed);
+    c.Member("Engine", &Car::m_oEngine);
+    c.Member("Spare", &Car::m_pSpare);
+    c.Member("Parts", &Car::m_aParts);
+    c.Member("Refs", &Car::m_apRefs);
+    c.Member("Fixed", &Car::m_aiFixed);
+    c.Member("Id", &Car::m_oId);
+    c.Member("Absent", &Car::m_aAbsent);
+}
+
+ZUN_METADATA_DEFINE(Probe, "Test::Probe")
+{
+    c.Member("V", &Probe::m_sV);
+    c.Member("Loop", &Probe::m_apLoop);
+}
+
+ZUN_METADATA_DEFINE(Vehicle, "Test::Vehicle")
+{
+    c.StructIdProperty("ClassID");
+    c.Getter("ClassID", &Vehicle::GetClassID);
+    c.Member("Wheels", &Vehicle::m_iWheels);
+}
+
+ZUN_METADATA_DEFINE(Truck, "Test::Truck")
+{
+    c.Parent<Vehicle>().StructId(ZUN::Hash64("Truck"));
+    c.Member("Load", &Truck::m_fLoad);
+}
+
+ZUN_METADATA_DEFINE(Bike, "Test::Bike")
+{
+    c.Parent<Vehicle>().StructId(ZUN::Hash64("Bike"));
+    c.Member("Lean", &Bike::m_iLean);
+}
+
+ZUN_METADATA_DEFINE(Fleet, "Test::Fleet")
+{
+    c.Member("Vehicles", &Fleet::m_apVehicles);
+}
+
+namespace {
+
+const std::string kData = QEL_TEST_DATA;
+
+class Loader : public ::testing::Test {
+protected:
+    void Parse(const char* file)
+    {
+        doc = GetXmlManager()->Open((kData + "/" + file).c_str(), true);
+        ASSERT_TRUE(GetXmlManager()->Reparse(doc, false)) << doc->GetLastError();
+    }
+    void TearDown() override { GetXmlManager()->Close(doc); }
+    CXR_XmlDoc* doc = nullptr;
+};
+
+TEST_F(Loader, MembersFromAttributesChildrenAndTheOverride)
+{
+    Parse("Garage.xml");
+    XmlMetadataSerializer loader;
+    auto* car = static_cast<Car*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Car"), Car::GetMetaClass()));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->m_sName, "Rally");
+    EXPECT_EQ(car->m_iPower, 300);                       // own value over the fallback's
+    EXPECT_FLOAT_EQ(car->m_fWeight, 1200.5f);            // from the "MetadataOverride" element
+    ASSERT_EQ(car->m_aGears.Count(), 3u);
+    EXPECT_EQ(car->m_aGears[2], 3);
+    ASSERT_EQ(car->m_aLabels.Count(), 3u);
+    EXPECT_EQ(car->m_aLabels[2], " c");                  // blanks after ";" stay
+    ASSERT_EQ(car->m_aTags.Count(), 2u);                 // children in document order
+    EXPECT_EQ(car->m_aTags[0], "fast");
+    EXPECT_EQ(car->m_aTags[1], "red");
+    EXPECT_EQ(car->m_sMixed, "attribute");               // an attribute hides the children
+    EXPECT_EQ(car->m_oEngine.m_sName, "V6");             // a nested record from its element
+    EXPECT_EQ(car->m_oEngine.m_iValue, 6);
+    ASSERT_EQ(car->m_aParts.Count(), 2u);
+    EXPECT_EQ(car->m_aParts[1].m_iValue, 9);             // a value given as a child's text
+    EXPECT_EQ(car->m_aiFixed[0], 4);
+    EXPECT_EQ(car->m_aiFixed[2], 6);                     // the fourth value has no room
+    EXPECT_EQ(car->m_oId, ZUN::CObjectId("CAR_ID"));
+    EXPECT_EQ(car->m_aAbsent.Count(), 0u);               // an absent array ends empty
+    Car::GetMetaClass()->GetInstancer()->Destroy(car);
+}
+
+TEST_F(Loader, TextReferencesResolveAfterTheWholeFile)
+{
+    Parse("Garage.xml");
+    XmlMetadataSerializer loader;
+    auto* car = static_cast<Car*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Car"), Car::GetMetaClass()));
+    ASSERT_NE(car, nullptr);
+    // "Turbo" is defined after the member that names it.
+    EXPECT_EQ(car->m_pSpare, &car->m_aParts[1]);
+    ASSERT_EQ(car->m_apRefs.Count(), 3u);
+    EXPECT_EQ(car->m_apRefs[0], &car->m_aParts[1]);
+    EXPECT_EQ(car->m_apRefs[1], &car->m_aParts[0]);
+    EXPECT_EQ(car->m_apRefs[2], nullptr);
+    EXPECT_EQ(loader.GetUnresolvedCount(), 1u);
+    Car::GetMetaClass()->GetInstancer()->Destroy(car);
+}
+
+TEST_F(Loader, OverrideTargets)
+{
+    Parse("Overrides.xml");
+    CXR_XmlElement* holder = doc->GetRootElement()->FindChild("Holder");
+    struct Case {
+        const char* element;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Own", "own"},             // no override
+        {"ToParent", "holder"},     // ".."
+        {"ToSibling", "own"},       // "../Own": a child of the parent
+        {"ToMissing", "holder"},    // "../Nobody": the parent itself
+        {"ToChild", "inner"},       // "Inner": a child of the element
+        {"Kept", "kept"},           // the element's own value wins
+    };
+    for (const Case& c : cases) {
+        XmlMetadataSerializer loader;
+        auto* probe = static_cast<Probe*>(loader.ReadRootObject(holder->FindChild(c.element), Probe::GetMetaClass()));
+        ASSERT_NE(probe, nullptr) << c.element;
+        EXPECT_EQ(probe->m_sV, c.expected) << c.element;
+        Probe::GetMetaClass()->GetInstancer()->Destroy(probe);
+    }
+}
+
+TEST_F(Loader, AnOverrideLeadingBackIntoItselfEnds)
+{
+    Parse("Overrides.xml");
+    XmlMetadataSerializer loader;
+    auto* probe = static_cast<Probe*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Loop"), Probe::GetMetaClass()));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->m_sV, "root");
+}
+
+TEST_F(Loader, StructIdAttributePicksTheSubclass)
+{
+    Parse("Fleet.xml");
+    XmlMetadataSerializer loader;
+    auto* fleet = static_cast<Fleet*>(loader.ReadRootObject(doc->GetRootElement(), Fleet::GetMetaClass()));
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->m_apVehicles.Count(), 4u);
+    auto* truck = dynamic_cast<Truck*>(fleet->m_apVehicles[0]);
+    ASSERT_NE(truck, nullptr);
+    EXPECT_FLOAT_EQ(truck->m_fLoad, 12.5f);
+    EXPECT_EQ(truck->m_iWheels, 6);                      // inherited members are read too
+    auto* bike = dynamic_cast<Bike*>(fleet->m_apVehicles[1]);
+    ASSERT_NE(bike, nullptr);
+    EXPECT_EQ(bike->m_iLean, 45);
+    // An id that names no class, and no id at all, keep the class asked for.
+    EXPECT_EQ(fleet->m_apVehicles[2]->GetClassID(), 0u);
+    EXPECT_EQ(fleet->m_apVehicles[2]->m_iWheels, 4);
+    EXPECT_EQ(fleet->m_apVehicles[3]->GetClassID(), 0u);
+
+    // The root element itself names its subclass too.
+    auto* root = static_cast<Vehicle*>(loader.ReadRootObject(doc->GetRootElement()->GetChild(1), Vehicle::GetMetaClass()));
+    ASSERT_NE(dynamic_cast<Bike*>(root), nullptr);
+}
+
+TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
+{
+    std::string xml = testing::TempDir() + "GarageCopy.xml";
+    {
+        CXR_XmlDoc* source = GetXmlManager()->Open((kData + "/Garage.xml").c_str(), true);
+        ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
+        ASSERT_TRUE(source->PrecomputeBinaryData());
+        ASSERT_TRUE(source->WriteBinaryData((testing::TempDir() + "GarageCopy.bml").c_str()));
+        GetXmlManager()->Close(source);
+    }
+    XmlMetadataSerializer loader;
+    // The root is "Garage": read as a Probe it has no "V" but still loads.
+    auto* probe = static_cast<Probe*>(loader.LoadObject(xml.c_str(), Probe::GetMetaClass()));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->m_sV, "");
+    EXPECT_EQ(loader.LoadObject((testing::TempDir() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
+}
+
+} // namespace
