@@ -1,0 +1,258 @@
+// The adjacency-map builder behind the track tools: plane, winding, neighbours, partner
+// edges, border codes, surface tables and bounds, written in the ".adj" layout.
+#include "libs/collisionlib/AdjMapBuilder.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/TerrainFollower.h"
+
+namespace CollisionLib {
+
+namespace {
+
+void PutU8(ZUN::CGrowableArray<uint8_t>& out, uint8_t v) { out.PushBack(v); }
+void PutU16(ZUN::CGrowableArray<uint8_t>& out, uint16_t v)
+{
+    out.PushBack(uint8_t(v));
+    out.PushBack(uint8_t(v >> 8));
+}
+void PutU32(ZUN::CGrowableArray<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.PushBack(uint8_t(v >> (8 * i)));
+}
+void PutFloat(ZUN::CGrowableArray<uint8_t>& out, float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    PutU32(out, bits);
+}
+void PutName(ZUN::CGrowableArray<uint8_t>& out, const std::string& name)
+{
+    for (size_t i = 0; i < 64; ++i) out.PushBack(i < name.size() ? uint8_t(name[i]) : 0);
+}
+
+std::pair<int, int> EdgeKey(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
+
+} // namespace
+
+int AdjMapBuilder::AddVertex(const ZUN::GVector3& position)
+{
+    m_vertices.push_back(position);
+    return int(m_vertices.size()) - 1;
+}
+
+int AdjMapBuilder::BeginGroup(std::string_view material, std::string_view source)
+{
+    m_groups.push_back({std::string(material), std::string(source.empty() ? material : source)});
+    return int(m_groups.size()) - 1;
+}
+
+int AdjMapBuilder::AddTriangle(int a, int b, int c, float upperHeight)
+{
+    if (m_groups.empty()) BeginGroup("DEFAULT");
+    m_triangles.push_back({{a, b, c}, int(m_groups.size()) - 1, upperHeight});
+    return int(m_triangles.size()) - 1;
+}
+
+int AdjMapBuilder::AddTriangle(int a, int b, int c) { return AddTriangle(a, b, c, kNoUpperHeight); }
+
+void AdjMapBuilder::SetBorderCode(int a, int b, int code) { m_borders.push_back({a, b, code}); }
+
+bool AdjMapBuilder::ParseText(std::string_view text, ZUN::TString& o_error)
+{
+    std::istringstream in{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind)) continue;
+        auto bad = [&](const char* why) {
+            o_error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        if (kind == "v") {
+            ZUN::GVector3 p;
+            if (!(words >> p.x >> p.y >> p.z)) return bad("a vertex needs X Y Z");
+            AddVertex(p);
+        } else if (kind == "g") {
+            std::string material, source;
+            if (!(words >> material)) return bad("a group needs a material name");
+            words >> source;
+            BeginGroup(material, source);
+        } else if (kind == "t") {
+            int a, b, c;
+            if (!(words >> a >> b >> c)) return bad("a triangle needs three vertex numbers");
+            float upper = kNoUpperHeight;
+            words >> upper;
+            AddTriangle(a, b, c, upper);
+        } else if (kind == "b") {
+            int a, b, code;
+            if (!(words >> a >> b >> code)) return bad("a border needs two vertex numbers and a code");
+            if (code < 0 || code > 255) return bad("a border code lies in 0..255");
+            SetBorderCode(a, b, code);
+        } else {
+            return bad("unknown statement (expected v, g, t or b)");
+        }
+    }
+    return true;
+}
+
+bool AdjMapBuilder::Build(ZUN::CGrowableArray<uint8_t>& o_bytes, ZUN::TString& o_error, uint8_t version) const
+{
+    o_bytes.Clear();
+    if (m_triangles.empty()) {
+        o_error = "the mesh has no triangles";
+        return false;
+    }
+    if (m_groups.size() > 1024) {
+        o_error = "more than 1024 surface groups";
+        return false;
+    }
+    const int vertexCount = int(m_vertices.size());
+
+    struct Out {
+        int v[3];
+        ZUN::GVector3 normal;
+        float d;
+        uint32_t border[3];
+        uint32_t link;
+        float upper;
+    };
+    std::vector<Out> out(m_triangles.size());
+    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> edges; // edge -> (triangle, edge number)
+    for (size_t i = 0; i < m_triangles.size(); ++i) {
+        const Triangle& t = m_triangles[i];
+        for (int k : t.v) {
+            if (k < 0 || k >= vertexCount) {
+                o_error = "triangle " + std::to_string(i) + ": vertex number out of range";
+                return false;
+            }
+        }
+        Out& o = out[i];
+        o.v[0] = t.v[0];
+        o.v[1] = t.v[1];
+        o.v[2] = t.v[2];
+        const ZUN::GVector3& a = m_vertices[size_t(o.v[0])];
+        ZUN::GVector3 b = m_vertices[size_t(o.v[1])], c = m_vertices[size_t(o.v[2])];
+        // The map's containment rule wants the vertices clockwise seen from above (x right,
+        // z away from the viewer).
+        const float turn = (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+        if (std::fabs(turn) < 1e-9f) {
+            o_error = "triangle " + std::to_string(i) + ": degenerate (no area seen from above)";
+            return false;
+        }
+        if (turn > 0.0f) {
+            std::swap(o.v[1], o.v[2]);
+            std::swap(b, c);
+        }
+        const ZUN::GVector3 e1 = b - a, e2 = c - a;
+        ZUN::GVector3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        if (n.y < 0.0f) n = -n;
+        const float length = std::sqrt(n.LengthSq());
+        n = n * (1.0f / length);
+        if (!(n.y > 1e-6f)) {
+            o_error = "triangle " + std::to_string(i) + ": vertical";
+            return false;
+        }
+        o.normal = n;
+        o.d = -(n.x * a.x + n.y * a.y + n.z * a.z);
+        o.upper = t.upper;
+        o.link = (uint32_t(t.group) << 6) | (uint32_t(t.group) << 16);
+        for (int e = 0; e < 3; ++e) edges[EdgeKey(o.v[e], o.v[(e + 1) % 3])].push_back({int(i), e});
+    }
+    for (const auto& [key, users] : edges) {
+        if (users.size() > 2) {
+            o_error = "edge " + std::to_string(key.first) + "-" + std::to_string(key.second) +
+                      " is shared by more than two triangles";
+            return false;
+        }
+        if (users.size() == 2) {
+            const auto [t0, e0] = users[0];
+            const auto [t1, e1] = users[1];
+            out[size_t(t0)].border[e0] = uint32_t(t1);
+            out[size_t(t0)].link |= uint32_t(e1) << (2 * e0);
+            out[size_t(t1)].border[e1] = uint32_t(t0);
+            out[size_t(t1)].link |= uint32_t(e0) << (2 * e1);
+            continue;
+        }
+        int code = 0;
+        for (const BorderMark& m : m_borders)
+            if (EdgeKey(m.a, m.b) == key) code = m.code;
+        const auto [t0, e0] = users[0];
+        out[size_t(t0)].border[e0] = CXR_StcTriangle::kBorderBase + uint32_t(code);
+    }
+
+    // Surface-name table: one name per group, its material name.
+    ZUN::CGrowableArray<uint8_t> table;
+    const size_t names = m_groups.size();
+    size_t offset = 2 + 2 * (names + 1);
+    std::vector<uint16_t> offsets{uint16_t(offset)};
+    for (const Group& g : m_groups) {
+        if (g.material.size() > 63 || g.source.size() > 63) {
+            o_error = "surface name \"" + g.material + "\" longer than 63 characters";
+            return false;
+        }
+        offset += g.material.size();
+        if (offset > 0xFFFF) {
+            o_error = "surface-name table larger than 64 KB";
+            return false;
+        }
+        offsets.push_back(uint16_t(offset));
+    }
+    PutU16(table, uint16_t(names));
+    for (uint16_t o : offsets) PutU16(table, o);
+    for (const Group& g : m_groups)
+        for (char ch : g.material) table.PushBack(uint8_t(ch));
+
+    ZUN::GVector3 lo = m_vertices[0], hi = m_vertices[0];
+    for (const ZUN::GVector3& v : m_vertices) {
+        lo = ZUN::GVector3{std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+        hi = ZUN::GVector3{std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+    }
+
+    const char magic[8] = {'A', 'D', 'J', '_', 'D', 'A', 'T', 'A'};
+    for (char ch : magic) PutU8(o_bytes, uint8_t(ch));
+    PutU8(o_bytes, version);
+    PutU8(o_bytes, CXR_AdjMap::kDefaultParameter);
+    for (int i = 0; i < 6; ++i) PutU8(o_bytes, 0);
+    PutU32(o_bytes, uint32_t(out.size()));
+    PutU32(o_bytes, uint32_t(table.Count()));
+    PutU32(o_bytes, uint32_t(m_groups.size()));
+    if (version >= 2) {
+        PutFloat(o_bytes, lo.x);
+        PutFloat(o_bytes, lo.y);
+        PutFloat(o_bytes, lo.z);
+        PutFloat(o_bytes, hi.x);
+        PutFloat(o_bytes, hi.y);
+        PutFloat(o_bytes, hi.z);
+    }
+    PutU32(o_bytes, uint32_t(m_vertices.size()));
+    for (const ZUN::GVector3& v : m_vertices) {
+        PutFloat(o_bytes, v.x);
+        PutFloat(o_bytes, v.z);
+    }
+    for (const Out& o : out) {
+        for (uint32_t b : o.border) PutU32(o_bytes, b);
+        PutFloat(o_bytes, o.normal.x);
+        PutFloat(o_bytes, o.normal.y);
+        PutFloat(o_bytes, o.normal.z);
+        PutFloat(o_bytes, o.d);
+        PutU32(o_bytes, o.link);
+        if (version >= 2) PutFloat(o_bytes, o.upper);
+        for (int v : o.v) PutU32(o_bytes, uint32_t(v));
+    }
+    for (uint8_t byte : table) PutU8(o_bytes, byte);
+    for (const Group& g : m_groups) {
+        PutName(o_bytes, g.source);
+        PutName(o_bytes, g.material);
+    }
+    return true;
+}
+
+} // namespace CollisionLib

@@ -1,0 +1,86 @@
+// The follower of the adjacency map: keeps a copy of the triangle it stands on and walks a
+// straight horizontal line to each new point, crossing into neighbours through the edge
+// links, stopping just inside the drivable area at a border. Every body, wheel, camera and
+// ghost runs this walk every step.
+#pragma once
+#include <cstdint>
+
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/TerrainFollower.h"
+
+class CXR_AdjMapFollower : public CollisionLib::TerrainFollower {
+public:
+    // How far a border stop moves back toward the triangle's centre, so that the follower
+    // stands strictly inside.
+    static constexpr float kBorderNudge = 0.03f;
+
+    CXR_AdjMapFollower();
+    CXR_AdjMapFollower(const CXR_AdjMapFollower& other);
+    CXR_AdjMapFollower& operator=(const CXR_AdjMapFollower& other);
+    // A follower made equal to another (CopyFrom); the terrain collision builds its own so.
+    explicit CXR_AdjMapFollower(const CollisionLib::TerrainFollower& other);
+    ~CXR_AdjMapFollower() override;
+
+    bool Update(const ZUN::GVector3& point) override;
+    bool Relocate(const ZUN::GVector3& point) override;
+    void SaveState(CollisionLib::TerrainFollowerState& o_state) const override;
+    // A triangle index that is not one of the map's (state from a replay, a save or the
+    // network) leaves the follower without a triangle rather than reading past the map.
+    void RestoreState(const CollisionLib::TerrainFollowerState& state) override;
+    void CopyFrom(const CollisionLib::TerrainFollower& other) override;
+    bool HasSurface() const override { return m_iTriangle != -1; }
+    void Reset() override;
+    // An index outside the map (it may come from a spline sample) falls back to locating
+    // the point over the whole map.
+    void PlaceOnTriangle(const ZUN::GVector3& point, int triangleIndex) override;
+    int GetTriangleIndex() const override { return m_iTriangle; }
+    void StepTowardCentroid() override { MoveTowardCentroid(kBorderNudge); }
+
+    // Stands on the given triangle of the map at the point (the race places followers on a
+    // spline sample's triangle this way).
+    void PlaceOnRecord(const ZUN::GVector3& point, int triangleIndex, CXR_AdjMap& map);
+    // Sets the map only; the follower is placed afterwards.
+    void SetAdjMap(CXR_AdjMap* map) { m_poTerrain = map; }
+    CXR_AdjMap* GetAdjMap() const { return static_cast<CXR_AdjMap*>(m_poTerrain); }
+
+    // One step of the walk toward (x, z) from the current position: 0 moved into a
+    // neighbour (the entry edge becomes the edge crossed into), 1 stopped at a border edge
+    // (o_iStopEdge; the position moves onto the edge), -1 crossed nothing.
+    int WalkStep(float x, float z, int& io_iEntryEdge, int& o_iStopEdge);
+    // The same, treating an edge into a triangle the filter refuses as a border; a stop
+    // leaves the position 0.001 inside toward the centroid.
+    int RoadWalkStep(float x, float z, int& io_iEntryEdge, int& o_iStopEdge, CXR_AdjMap::SurfaceFilter filter);
+    // Walks to the point crossing only triangles the filter accepts; true when stopped.
+    // The border code stays -1.
+    bool UpdateOnRoad(const ZUN::GVector3& point, int& o_iStopEdge, CXR_AdjMap::SurfaceFilter filter);
+    // As Update, starting from the centroid when the position lies outside the triangle;
+    // a successful walk leaves the surface fields as they were.
+    bool UpdateFromInside(const ZUN::GVector3& point, int& o_iStopEdge);
+
+    // Moves the position (x and z) toward the triangle's centroid by the distance, or half
+    // way when the centroid is nearer; then refreshes the surface fields.
+    void MoveTowardCentroid(float distance);
+    // Surface normal and upper height from the triangle copy; the material too when the
+    // follower stands on a triangle.
+    void RefreshSurface();
+
+    const CXR_StcTriangle& GetTriangle() const { return m_oTriangle; }
+    // The border code of the last stop (0..255), -1 when the last walk reached its point.
+    int GetBorderCode() const { return m_iBorderCode; }
+    // The surface record of the current triangle (source and material names), or null.
+    const CollisionLib::TerrainSurface* GetSurfaceRecord() const;
+
+private:
+    friend class CXR_AdjMap;
+
+    void TakeTriangle(const CXR_AdjMap& map, int index);
+    bool IsInside(float x, float z) const { return m_oTriangle.Contains(x, z); }
+    void MoveToCentroid();
+    // How many triangles one walk may cross before it is treated as lost: a straight line
+    // crosses each triangle at most once, so more than the map holds means the links loop.
+    int WalkLimit() const;
+
+    CXR_StcTriangle m_oTriangle;
+    int32_t m_iTriangle = -1;
+    int32_t m_iBorderCode = -1;
+};

@@ -1,0 +1,99 @@
+// The terrain base: surface tables, bounds and the class ids the collision code tells the
+// three kinds apart by; and the track loading step's choice of kind by file extension.
+#include "libs/collisionlib/Terrain.h"
+
+#include <cctype>
+
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/HeighMapTerrain.h"
+#include "libs/collisionlib/MultiHeighMapTerrain.h"
+
+namespace CollisionLib {
+
+namespace {
+// Computed once at start-up and kept, as the collision code compares them every contact.
+const ZUN::CObjectId s_oAdjTerrainId("AdjTerrain");
+const ZUN::CObjectId s_oHeightmapTerrainId("HeightmapTerrain");
+const ZUN::CObjectId s_oMultiHeightmapTerrainId("MultiHeightmapTerrain");
+
+bool EndsWithNoCase(std::string_view text, std::string_view tail)
+{
+    if (text.size() < tail.size()) return false;
+    text.remove_prefix(text.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(tail[i])))
+            return false;
+    return true;
+}
+} // namespace
+
+const ZUN::CObjectId& GetAdjTerrainClassId() { return s_oAdjTerrainId; }
+const ZUN::CObjectId& GetHeightmapTerrainClassId() { return s_oHeightmapTerrainId; }
+const ZUN::CObjectId& GetMultiHeightmapTerrainClassId() { return s_oMultiHeightmapTerrainId; }
+
+Terrain::Terrain(const ZUN::CObjectId& classId, const ZUN::GVector3& boundsMin, const ZUN::GVector3& boundsMax)
+    : m_vBoundsMin(boundsMin), m_vBoundsMax(boundsMax), m_oClassId(classId)
+{
+}
+
+Terrain::~Terrain() = default;
+
+const MaterialEntry* Terrain::LookUpMaterial(std::string_view materialName)
+{
+    const MaterialsCatalog* catalog = MaterialsCatalog::GetInstance();
+    return catalog ? catalog->FindMaterial(ZUN::CObjectId(materialName)) : nullptr;
+}
+
+TerrainFileKind GetTerrainFileKind(std::string_view fileName)
+{
+    if (EndsWithNoCase(fileName, ".adj")) return TerrainFileKind::AdjacencyMap;
+    if (EndsWithNoCase(fileName, ".hmt")) return TerrainFileKind::HeightMap;
+    if (EndsWithNoCase(fileName, ".mht")) return TerrainFileKind::MultiHeightMap;
+    return TerrainFileKind::Unknown;
+}
+
+Terrain* LoadTrackTerrain(const char* dataPath, ZUN::TString* o_psError)
+{
+    ZUN::TString error;
+    Terrain* terrain = nullptr;
+    switch (GetTerrainFileKind(dataPath ? dataPath : "")) {
+    case TerrainFileKind::AdjacencyMap: {
+        CXR_AdjMap* map = MemNew<CXR_AdjMap>();
+        if (map && map->Load(dataPath) != 0) {
+            error = map->GetLoadError();
+            MemDeleteObject(map);
+            map = nullptr;
+        }
+        terrain = map;
+        break;
+    }
+    case TerrainFileKind::HeightMap: {
+        HeighMapTerrain* map = MemNew<HeighMapTerrain>();
+        if (map && !map->Load(dataPath)) {
+            error = map->GetLoadError();
+            MemDeleteObject(map);
+            map = nullptr;
+        }
+        terrain = map;
+        break;
+    }
+    case TerrainFileKind::MultiHeightMap: {
+        MultiHeighMapTerrain* map = MemNew<MultiHeighMapTerrain>();
+        if (map && !map->Load(dataPath)) {
+            error = map->GetLoadError();
+            MemDeleteObject(map);
+            map = nullptr;
+        }
+        terrain = map;
+        break;
+    }
+    case TerrainFileKind::Unknown:
+        error = "no terrain kind for this file extension";
+        break;
+    }
+    if (!terrain && error.empty()) error = "out of memory";
+    if (o_psError) *o_psError = terrain ? ZUN::TString() : error;
+    return terrain;
+}
+
+} // namespace CollisionLib

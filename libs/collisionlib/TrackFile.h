@@ -1,0 +1,15 @@
+// Track files (terrains, splines) are read whole through the game's file layer by their
+// data path, which resolves inside the installation's data root only.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/String.h"
+
+namespace CollisionLib {
+
+// The bytes of the data file at the path ('\' or '/', any case). False, with the reason,
+// when the path is empty, leaves the data root, or the file cannot be read.
+bool ReadTrackFile(const char* path, std::vector<uint8_t>& o_data, ZUN::TString& o_error);
+
+} // namespace CollisionLib

@@ -1,0 +1,10 @@
+# The track surface's fuzz targets (their seed corpora replay as tests) and the sample
+target_link_libraries(collisionlib PUBLIC iolib)
+# stage the tests drive on.
+qel_fuzz(NAME adj_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/AdjFuzz.cpp
+         CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/adj DEPS collisionlib)
+qel_fuzz(NAME spline_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/SplineFuzz.cpp
+         CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/buf DEPS collisionlib)
+qel_fuzz(NAME heightmap_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/HeightmapFuzz.cpp
+         CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/heightmap DEPS collisionlib)
+target_compile_definitions(collisionlib_tests PRIVATE QEL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")

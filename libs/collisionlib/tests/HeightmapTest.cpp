@@ -1,0 +1,234 @@
+// Height-map terrains: the big-endian layouts pinned byte by byte, the grid query with its
+// clamping, tiles with absent members, the followers, and damaged files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <memory>
+
+#include "SurfaceTestSupport.h"
+#include "libs/collisionlib/HeighMapTerrain.h"
+#include "libs/collisionlib/HeightmapTerrainFollower.h"
+#include "libs/collisionlib/MultiHeighMapTerrain.h"
+#include "libs/collisionlib/MultiHeightmapTerrainFollower.h"
+
+using SurfaceTest::Bytes;
+
+namespace {
+
+struct FollowerDeleter {
+    void operator()(CollisionLib::TerrainFollower* f) const { MemDeleteObject(f); }
+};
+using FollowerPtr = std::unique_ptr<CollisionLib::TerrainFollower, FollowerDeleter>;
+
+// A single map: version, surfaces, grid marks, N x M, box, samples (row after row).
+Bytes SingleMap(int32_t n, int32_t m, ZUN::GVector3 lo, ZUN::GVector3 hi, const std::vector<uint16_t>& samples)
+{
+    Bytes b;
+    b.bigEndian = true;
+    b.I32(1).I32(2).Name64("field").Name64("GRASS").Name64("road").Name64("TARMAC");
+    b.I32(1).I32(16).I32(4).I32(n).I32(m);
+    b.F32(lo.x).F32(lo.y).F32(lo.z).F32(hi.x).F32(hi.y).F32(hi.z);
+    for (uint16_t s : samples) b.U16(s);
+    return b;
+}
+
+void LoadTwoByTwo(CollisionLib::HeighMapTerrain& map)
+{
+    // s00 = 0, s10 = 4095, s01 = 0, s11 = 4095; s00 on surface 1 (TARMAC).
+    SurfaceTest::EnsureTestMaterials();
+    const Bytes file = SingleMap(2, 2, {0, 0, 0}, {10, 100, 10}, {0x1000, 0x0FFF, 0x0000, 0x0FFF});
+    EXPECT_TRUE(map.LoadFromMemory(file.data.data(), file.Size())) << map.GetLoadError();
+}
+
+} // namespace
+
+TEST(HeightMap, TwoByTwoGridGivesTheInterpolatedHeight)
+{
+    SurfaceTest::EnsureTestMaterials();
+    const Bytes file = SingleMap(2, 2, {0, 0, 0}, {10, 100, 10}, {0x1000, 0x0FFF, 0x0000, 0x0FFF});
+    ASSERT_EQ(file.Size(), 4u + 4u + 256u + 20u + 24u + 8u);
+    EXPECT_EQ(file.data[0], 0); // big-endian version 1
+    EXPECT_EQ(file.data[3], 1);
+    CollisionLib::HeighMapTerrain map;
+    ASSERT_TRUE(map.LoadFromMemory(file.data.data(), file.Size())) << map.GetLoadError();
+    EXPECT_EQ(map.GetRawSample(1, 0), 0x0FFF);
+    EXPECT_EQ(map.GetBoundsMax(), (ZUN::GVector3{10, 100, 10}));
+
+    CollisionLib::HeightmapSample s;
+    EXPECT_FALSE(map.Sample(2.5f, 0.0f, s));
+    EXPECT_FLOAT_EQ(s.height, 50.0f);
+    EXPECT_EQ(s.material, SurfaceTest::Material("TARMAC"));
+    // The ground rises toward +x: the normal leans back toward -x.
+    EXPECT_LT(s.normal.x, 0.0f);
+    EXPECT_NEAR(s.normal.z, 0.0f, 1e-6f);
+}
+
+TEST(HeightMap, OutsidePointsAreClampedWithTheEdgeNormalOfTheLastCase)
+{
+    CollisionLib::HeighMapTerrain map;
+    LoadTwoByTwo(map);
+    struct Case {
+        float x, z;
+        bool outside;
+        ZUN::GVector3 edge;
+    };
+    const Case cases[] = {
+        {2.5f, 2.5f, false, {}},
+        {-0.5f, 2.0f, false, {}}, // x' in (-1, 0) truncates to column 0: inside
+        {-6.0f, 2.0f, true, {1, 0, 0}},
+        {6.0f, 2.0f, true, {-1, 0, 0}}, // column 1 has no right neighbour
+        {2.0f, -6.0f, true, {0, 0, 1}},
+        {2.0f, 7.0f, true, {0, 0, -1}},
+        {-6.0f, 7.0f, true, {0, 0, -1}}, // a later case overwrites the earlier edge
+    };
+    for (const Case& c : cases) {
+        CollisionLib::HeightmapSample s;
+        EXPECT_EQ(map.Sample(c.x, c.z, s), c.outside) << c.x << "," << c.z;
+        if (c.outside) {
+            EXPECT_EQ(s.edgeNormal, c.edge) << c.x << "," << c.z;
+        }
+    }
+    // Points far off the grid, and not-a-number, are clamped too.
+    CollisionLib::HeightmapSample s;
+    EXPECT_TRUE(map.Sample(1e30f, -1e30f, s));
+    EXPECT_TRUE(map.Sample(std::nanf(""), 2.0f, s));
+}
+
+TEST(HeightMap, FollowerClampsIntoTheBoxAndKeepsItsPositionAboveGround)
+{
+    CollisionLib::HeighMapTerrain map;
+    LoadTwoByTwo(map);
+    FollowerPtr f(map.CreateFollowerAt(2.5f, 0.0f));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->GetTerrain(), &map);
+    EXPECT_FALSE(f->Update(ZUN::GVector3{2.5f, 20.0f, 0.0f}));
+    EXPECT_EQ(f->GetPosition(), (ZUN::GVector3{2.5f, 50.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(f->GetHeightDifference(), 30.0f);
+    EXPECT_TRUE(f->HasSurface());
+    EXPECT_TRUE(f->Update(ZUN::GVector3{-6.0f, 90.0f, 3.0f}));
+    EXPECT_EQ(f->GetPosition().x, 0.0f);
+    EXPECT_EQ(f->GetPosition().y, 90.0f);
+    EXPECT_EQ(f->GetBorderNormal(), (ZUN::GVector3{1, 0, 0}));
+    EXPECT_TRUE(f->Relocate(ZUN::GVector3{2.5f, 0.0f, 0.0f}));
+    EXPECT_EQ(f->GetTriangleIndex(), 0);
+
+    CollisionLib::TerrainFollowerState state;
+    f->SaveState(state);
+    f->Update(ZUN::GVector3{8.0f, 0.0f, 8.0f});
+    f->RestoreState(state);
+    EXPECT_EQ(f->GetPosition(), (ZUN::GVector3{2.5f, 50.0f, 0.0f}));
+    FollowerPtr c(f->Clone());
+    EXPECT_EQ(c->GetPosition(), f->GetPosition());
+    EXPECT_EQ(c->GetSurfaceMaterial(), f->GetSurfaceMaterial());
+}
+
+namespace {
+
+// A tiled map: W x H tiles, tilesX x tilesZ, then each tile: scale [offset samples].
+Bytes TiledMap(int32_t w, int32_t h, int32_t tx, int32_t tz, ZUN::GVector3 origin, ZUN::GVector3 size,
+               const std::vector<std::pair<float, std::vector<uint16_t>>>& tiles, float offset = 10.0f)
+{
+    Bytes b;
+    b.bigEndian = true;
+    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
+    b.I32(1).I32(16).I32(4).I32(w).I32(h).I32(tx).I32(tz).I32(99).I32(0).I32(0);
+    b.F32(origin.x).F32(origin.y).F32(origin.z).F32(size.x).F32(size.y).F32(size.z);
+    for (const auto& [scale, samples] : tiles) {
+        b.F32(scale);
+        if (!(scale >= 0.0f)) continue;
+        b.F32(offset);
+        for (uint16_t s : samples) b.U16(s);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(TiledHeightMap, TileScaleAndOffsetGiveHeightsAndAbsentTilesReadZero)
+{
+    SurfaceTest::EnsureTestMaterials();
+    // Two 2 x 2 tiles side by side along x; the second is absent.
+    const Bytes file = TiledMap(2, 2, 2, 1, {0, 0, 0}, {40, 1, 20}, {{2.0f, {2048, 2048, 2048, 2048}}, {-1.0f, {}}});
+    ASSERT_EQ(file.Size(), 4u + 4u + 128u + 40u + 24u + (4u + 4u + 8u) + 4u);
+    CollisionLib::MultiHeighMapTerrain map;
+    ASSERT_TRUE(map.LoadFromMemory(file.data.data(), file.Size())) << map.GetLoadError();
+    EXPECT_EQ(map.GetPresentTileCount(), 1u);
+    EXPECT_EQ(map.GetTile(1, 0), nullptr);
+    EXPECT_EQ(map.GetBoundsMax(), (ZUN::GVector3{40, 1, 20}));
+
+    CollisionLib::HeightmapSample s;
+    EXPECT_FALSE(map.Sample(5.0f, 5.0f, s));
+    EXPECT_FLOAT_EQ(s.height, 11.0f); // 10 + 2 x 2048/4096
+    EXPECT_EQ(s.material, SurfaceTest::Material("TARMAC"));
+    // Column 2 lies in the absent tile: height 0 there, blended with column 1.
+    EXPECT_FALSE(map.Sample(25.0f, 5.0f, s));
+    EXPECT_FLOAT_EQ(s.height, 0.0f);
+    EXPECT_TRUE(map.Sample(39.0f, 5.0f, s)); // the last column has no right neighbour
+    EXPECT_EQ(s.edgeNormal, (ZUN::GVector3{-1, 0, 0}));
+
+    // The first present tile's centre: sample (1, 1) of tile (0, 0) = (10, 10).
+    std::unique_ptr<CollisionLib::TerrainFollower, FollowerDeleter> f(map.CreateFollower());
+    EXPECT_FLOAT_EQ(f->GetPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(f->GetPosition().z, 10.0f);
+}
+
+TEST(HeightMapFiles, DamagedFilesFailWithAReason)
+{
+    const Bytes good = SingleMap(2, 2, {0, 0, 0}, {10, 100, 10}, {0, 0, 0, 0});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    auto patched = [&](size_t at, std::vector<uint8_t> with) {
+        std::vector<uint8_t> b = good.data;
+        std::copy(with.begin(), with.end(), b.begin() + long(at));
+        return b;
+    };
+    cases.push_back({"version 2", patched(0, {0, 0, 0, 2}), "version"});
+    cases.push_back({"huge surface count", patched(4, {0x7F, 0xFF, 0xFF, 0xFF}), "surface count"});
+    cases.push_back({"negative surface count", patched(4, {0xFF, 0xFF, 0xFF, 0xFF}), "surface count"});
+    cases.push_back({"grid mark 16 wrong", patched(8 + 256 + 4, {0, 0, 0, 17}), "1, 16, 4"});
+    cases.push_back({"grid mark 4 wrong", patched(8 + 256 + 8, {0, 0, 0, 5}), "1, 16, 4"});
+    cases.push_back({"one column", patched(8 + 256 + 12, {0, 0, 0, 1}), "2 x 2"});
+    cases.push_back({"huge rows", patched(8 + 256 + 16, {0x7F, 0xFF, 0xFF, 0xFF}), "sample count"});
+    for (size_t cut : {size_t(0), size_t(3), size_t(100), size_t(270), size_t(300), good.Size() - 1})
+        cases.push_back({"truncated", std::vector<uint8_t>(good.data.begin(), good.data.begin() + long(cut)), ""});
+    for (const Case& c : cases) {
+        CollisionLib::HeighMapTerrain map;
+        EXPECT_FALSE(map.LoadFromMemory(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_FALSE(map.GetLoadError().empty()) << c.what;
+        EXPECT_NE(map.GetLoadError().find(c.reason), std::string::npos) << c.what << ": " << map.GetLoadError();
+    }
+
+    const Bytes tiled = TiledMap(2, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2, 3, 4}}});
+    struct TiledCase {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<TiledCase> tiledCases = {
+        {"huge tile count", TiledMap(2, 2, 0x10000, 0x10000, {0, 0, 0}, {10, 1, 10}, {{-1.0f, {}}})},
+        {"zero tiles", TiledMap(2, 2, 0, 1, {0, 0, 0}, {10, 1, 10}, {})},
+        {"one sample across", TiledMap(1, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2}}})},
+        {"tile samples missing", TiledMap(2, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2, 3}}})},
+    };
+    for (const TiledCase& c : tiledCases) {
+        CollisionLib::MultiHeighMapTerrain map;
+        EXPECT_FALSE(map.LoadFromMemory(c.bytes.data.data(), c.bytes.Size())) << c.what;
+        EXPECT_FALSE(map.GetLoadError().empty()) << c.what;
+    }
+    CollisionLib::MultiHeighMapTerrain map;
+    EXPECT_TRUE(map.LoadFromMemory(tiled.data.data(), tiled.Size())) << map.GetLoadError();
+}
+
+TEST(HeightMap, SurfaceIndexBeyondTheFilesListReadsNoMaterial)
+{
+    const Bytes file = SingleMap(2, 2, {0, 0, 0}, {10, 1, 10}, {0xF000, 0, 0, 0});
+    CollisionLib::HeighMapTerrain map;
+    ASSERT_TRUE(map.LoadFromMemory(file.data.data(), file.Size()));
+    CollisionLib::HeightmapSample s;
+    map.Sample(1.0f, 1.0f, s);
+    EXPECT_EQ(s.material, nullptr);
+}
