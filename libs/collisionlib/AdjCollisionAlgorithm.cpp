@@ -1,0 +1,368 @@
+// Contacts between bodies and the track terrain.
+#include "libs/collisionlib/AdjCollisionAlgorithm.h"
+
+#include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btPolyhedralConvexShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <LinearMath/btIDebugDraw.h>
+
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapFollower.h"
+#include "libs/collisionlib/HeighMapTerrain.h"
+#include "libs/collisionlib/MultiHeighMapTerrain.h"
+#include "libs/collisionlib/PhysicsBodyRecord.h"
+#include "libs/collisionlib/TerrainMeshShape.h"
+
+namespace {
+
+btVector3 ToBt(const ZUN::GVector3& v) { return btVector3(v.x, v.y, v.z); }
+ZUN::GVector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+
+bool IsTerrain(const btCollisionObjectWrapper* w) { return w->getCollisionShape()->getShapeType() == kTerrainShapeType; }
+
+// The triangle's centroid at the height of its plane.
+ZUN::GVector3 Centroid(const CXR_StcTriangle& t)
+{
+    ZUN::GVector3 c;
+    t.GetCentroid(c.x, c.z);
+    c.y = t.GetHeight(c.x, c.z);
+    return c;
+}
+
+// Shape types below this are polyhedra with vertices.
+constexpr int kLastPolyhedralType = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
+
+} // namespace
+
+btAdjCollisionAlgorithm::btAdjCollisionAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1)
+    : btActivatingCollisionAlgorithm(info, body0, body1), m_bSwapped(IsTerrain(body0))
+{
+    const btCollisionObjectWrapper* convex = m_bSwapped ? body1 : body0;
+    const btCollisionObjectWrapper* terrain = m_bSwapped ? body0 : body1;
+    m_manifold = m_dispatcher->getNewManifold(convex->getCollisionObject(), terrain->getCollisionObject());
+    if (m_manifold) m_manifold->clearManifold();
+}
+
+btAdjCollisionAlgorithm::~btAdjCollisionAlgorithm()
+{
+    if (!m_manifold) return;
+    m_manifold->clearManifold();
+    m_dispatcher->releaseManifold(m_manifold);
+}
+
+void btAdjCollisionAlgorithm::getAllContactManifolds(btManifoldArray& manifolds)
+{
+    if (m_manifold) manifolds.push_back(m_manifold);
+}
+
+btCollisionAlgorithm* btAdjCollisionAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1)
+{
+    void* block = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(btAdjCollisionAlgorithm));
+    return block ? new (block) btAdjCollisionAlgorithm(info, body0, body1) : nullptr;
+}
+
+void btAdjCollisionAlgorithm::AddContact(btManifoldResult* result, const btVector3& normal, const btVector3& point,
+                                         btScalar depth, int surfaceIndex)
+{
+    // The terrain's side of the contact carries the surface: the contact-added callback
+    // finds the material by it.
+    if (m_bSwapped) result->setShapeIdentifiersA(0, surfaceIndex);
+    else result->setShapeIdentifiersB(0, surfaceIndex);
+    result->addContactPoint(normal, point, depth);
+}
+
+void btAdjCollisionAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                               const btCollisionObjectWrapper* body1,
+                                               const btDispatcherInfo& dispatchInfo, btManifoldResult* result)
+{
+    const btCollisionObjectWrapper* convex = m_bSwapped ? body1 : body0;
+    const btCollisionObjectWrapper* terrain = m_bSwapped ? body0 : body1;
+    if (!m_manifold || !IsTerrain(terrain)) return;
+    const auto* shape = static_cast<const btTerrainMeshShape*>(terrain->getCollisionShape());
+    const CollisionLib::Terrain* map = shape->GetTerrain();
+    if (!map || !map->IsAvailable()) return;
+    const ZUN::CObjectId& kind = map->GetClassId();
+    if (kind == CollisionLib::GetHeightmapTerrainClassId() || kind == CollisionLib::GetMultiHeightmapTerrainClassId())
+        ProcessHeightMap(convex, terrain, *map, result);
+    else
+        ProcessAdjacencyMap(convex, terrain, dispatchInfo, result);
+}
+
+void btAdjCollisionAlgorithm::ProcessAdjacencyMap(const btCollisionObjectWrapper* convex,
+                                                  const btCollisionObjectWrapper* terrain,
+                                                  const btDispatcherInfo& dispatchInfo, btManifoldResult* result)
+{
+    const btCollisionShape* shape = convex->getCollisionShape();
+    auto* record = static_cast<Physics::BodyRecord*>(convex->getCollisionObject()->getUserPointer());
+    if (!shape->isConvex() || !record) return;
+    // Bodies of a terrain that is no adjacency map have no adjacency follower to move.
+    auto* follower = dynamic_cast<CXR_AdjMapFollower*>(record->follower);
+    if (!follower || !follower->GetAdjMap()) return;
+    CXR_AdjMap& map = *follower->GetAdjMap();
+
+    result->setPersistentManifold(m_manifold);
+    m_manifold->setBodies(convex->getCollisionObject(), terrain->getCollisionObject());
+    const btTransform& transform = convex->getWorldTransform();
+    const btVector3 origin = transform.getOrigin();
+
+    if (!follower->HasSurface()) {
+        int hint = record->triangleIndex;
+        if (hint == -1 || !map.IsValidTriangle(hint)) {
+            if (!map.LocateTriangle(*follower, float(origin.x()), float(origin.z()))) return;
+        } else {
+            follower->PlaceOnTriangle(Centroid(map.GetTriangle(hint)), hint);
+        }
+    }
+    const bool border = follower->Update(FromBt(origin));
+
+    switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const auto* sphere = static_cast<const btSphereShape*>(shape);
+        SphereContact(result, *follower, border, origin, sphere->getRadius());
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        CXR_AdjMapFollower ends(*follower);
+        const btScalar halfHeight = capsule->getHalfHeight();
+        for (btScalar side : {-halfHeight, halfHeight}) {
+            btVector3 end = transform * btVector3(0, side, 0);
+            bool endBorder = ends.Update(FromBt(end));
+            SphereContact(result, ends, endBorder, end, capsule->getRadius());
+        }
+        break;
+    }
+    default:
+        if (shape->getShapeType() <= kLastPolyhedralType && shape->isPolyhedral())
+            PolyhedronContacts(result, *follower, border, convex);
+        else
+            TriangleContacts(result, *follower, convex, terrain, dispatchInfo);
+        break;
+    }
+    result->refreshContactPoints();
+}
+
+void btAdjCollisionAlgorithm::SphereContact(btManifoldResult* result, CXR_AdjMapFollower& f, bool border,
+                                            const btVector3& centre, btScalar radius)
+{
+    const ZUN::GVector3& p = f.GetPosition();
+    if (border) {
+        // Beyond the edge of the drivable area: a vertical wall along the border.
+        btVector3 nb = ToBt(f.GetBorderNormal());
+        btVector3 q(p.x, centre.y(), p.z);
+        AddContact(result, nb, q, (centre - q).dot(nb), f.GetTriangleIndex());
+        return;
+    }
+    btVector3 n = ToBt(f.GetTriangle().m_vNormal);
+    btVector3 ground(centre.x(), p.y, centre.z());
+    btScalar dist = n.dot(centre) - n.dot(ground);
+    if (radius > dist) AddContact(result, n, centre - n * dist, dist - radius, f.GetTriangleIndex());
+}
+
+void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const CXR_AdjMapFollower& f, bool border,
+                                                 const btCollisionObjectWrapper* convex)
+{
+    const auto* poly = static_cast<const btPolyhedralConvexShape*>(convex->getCollisionShape());
+    const btTransform& transform = convex->getWorldTransform();
+    const int count = poly->getNumVertices();
+    if (count <= 0) return;
+    auto vertex = [&](int i) {
+        btVector3 v;
+        poly->getVertex(i, v);
+        return transform * v;
+    };
+    const btVector3 origin = transform.getOrigin();
+
+    if (border) {
+        // The vertex furthest behind the border line touches the wall.
+        btVector3 nb = ToBt(f.GetBorderNormal());
+        btVector3 r(f.GetPosition().x, origin.y(), f.GetPosition().z);
+        btScalar deepest = 0;
+        btVector3 deepestVertex;
+        bool found = false;
+        for (int i = 0; i < count; ++i) {
+            btVector3 v = vertex(i);
+            btScalar w = (v - r).dot(nb);
+            if (w < 0 && (!found || w < deepest)) {
+                deepest = w;
+                deepestVertex = v;
+                found = true;
+            }
+        }
+        if (found) AddContact(result, nb, deepestVertex, deepest, f.GetTriangleIndex());
+        return;
+    }
+
+    // Walk one follower around the vertices (V0, Vn-1, ..., V1, back to V0): each step only
+    // crosses the triangles between neighbouring vertices.
+    CXR_AdjMapFollower walker(f);
+    btVector3 previous = vertex(0);
+    if (walker.Update(FromBt(previous))) {
+        btVector3 nb = ToBt(walker.GetBorderNormal());
+        btVector3 q(walker.GetPosition().x, previous.y(), walker.GetPosition().z);
+        AddContact(result, nb, q, (previous - q).dot(nb), walker.GetTriangleIndex());
+        return;
+    }
+    for (int b = count - 1; b >= 0; --b) {
+        const btVector3 current = vertex(b);
+        const float d = walker.GetHeightDifference();
+        if (d > 0.0f) {
+            // The previous vertex lies d below the ground.
+            btVector3 n = ToBt(walker.GetTriangle().m_vNormal);
+            AddContact(result, n, ToBt(walker.GetPosition()), -d * n.y(), walker.GetTriangleIndex());
+        }
+        if (walker.Update(FromBt(current))) {
+            // The edge from the previous vertex to this one leaves the drivable area.
+            CXR_AdjMapFollower probe(f);
+            if (probe.Update(FromBt(current))) {
+                btVector3 nb = ToBt(probe.GetBorderNormal());
+                btVector3 q(probe.GetPosition().x, current.y(), probe.GetPosition().z);
+                AddContact(result, nb, q, (current - q).dot(nb), probe.GetTriangleIndex());
+            } else {
+                btVector3 p1 = ToBt(walker.GetPosition());
+                if (probe.Update(FromBt(previous))) {
+                    btVector3 p2 = ToBt(probe.GetPosition());
+                    btVector3 m = (p1 + p2) * 0.5f;
+                    CXR_AdjMapFollower middle(f);
+                    middle.Update(FromBt(m));
+                    btVector3 q4 = ToBt(middle.GetPosition());
+                    btVector3 edge = current - previous;
+                    btVector3 n = origin - m;
+                    if (edge.length2() > 0) {
+                        btVector3 dir = edge.normalized();
+                        n -= dir * n.dot(dir);
+                    }
+                    n.setY(0);
+                    if (n.length2() > 0) {
+                        n.normalize();
+                        btVector3 bvec = m - q4;
+                        bvec.setY(0);
+                        btScalar h = bvec.dot(n);
+                        if (h != 0) AddContact(result, n, btVector3(m.x(), current.y(), m.z()), h, middle.GetTriangleIndex());
+                    }
+                }
+            }
+        }
+        previous = current;
+    }
+}
+
+void btAdjCollisionAlgorithm::TriangleContacts(btManifoldResult* result, const CXR_AdjMapFollower& f,
+                                               const btCollisionObjectWrapper* convex,
+                                               const btCollisionObjectWrapper* terrain,
+                                               const btDispatcherInfo& dispatchInfo)
+{
+    const CXR_StcTriangle& t = f.GetTriangle();
+    if (!t.HasVertices() || t.m_vNormal.y == 0.0f) return;
+    btVector3 corners[3];
+    for (int i = 0; i < 3; ++i) {
+        const CXR_AdjVertex* v = t.m_apoVertex[i];
+        corners[i].setValue(v->x, t.GetHeight(v->x, v->z), v->z);
+    }
+    if (dispatchInfo.m_debugDraw && (dispatchInfo.m_debugDraw->getDebugMode() & 1)) {
+        btVector3 colour(1, 1, 0);
+        for (int i = 0; i < 3; ++i) dispatchInfo.m_debugDraw->drawLine(corners[i], corners[(i + 1) % 3], colour);
+    }
+    btTriangleShape triangle(corners[0], corners[1], corners[2]);
+    triangle.setMargin(terrain->getCollisionShape()->getMargin());
+    // The triangle stands in for the terrain shape on the terrain body for this one test.
+    btCollisionObjectWrapper triangleWrap(terrain, &triangle, terrain->getCollisionObject(),
+                                          terrain->getWorldTransform(), -1, f.GetTriangleIndex());
+    btCollisionAlgorithm* algorithm =
+        m_dispatcher->findAlgorithm(convex, &triangleWrap, m_manifold, BT_CONTACT_POINT_ALGORITHMS);
+    if (!algorithm) return;
+    const btCollisionObjectWrapper* saved0 = result->getBody0Wrap();
+    const btCollisionObjectWrapper* saved1 = result->getBody1Wrap();
+    if (m_bSwapped) {
+        result->setBody0Wrap(&triangleWrap);
+        result->setShapeIdentifiersA(-1, f.GetTriangleIndex());
+        result->setShapeIdentifiersB(-1, 0);
+    } else {
+        result->setBody1Wrap(&triangleWrap);
+        result->setShapeIdentifiersA(-1, 0);
+        result->setShapeIdentifiersB(-1, f.GetTriangleIndex());
+    }
+    algorithm->processCollision(convex, &triangleWrap, dispatchInfo, result);
+    algorithm->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(algorithm);
+    result->setBody0Wrap(saved0);
+    result->setBody1Wrap(saved1);
+}
+
+void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* convex,
+                                               const btCollisionObjectWrapper* terrainWrap,
+                                               const CollisionLib::Terrain& terrain, btManifoldResult* result)
+{
+    result->setPersistentManifold(m_manifold);
+    m_manifold->setBodies(convex->getCollisionObject(), terrainWrap->getCollisionObject());
+    const btTransform& transform = convex->getWorldTransform();
+    const btCollisionShape* shape = convex->getCollisionShape();
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() == 0) return;
+        shape = compound->getChildShape(0);
+    }
+    const bool tiled = terrain.GetClassId() == CollisionLib::GetMultiHeightmapTerrainClassId();
+    auto sample = [&](const btVector3& p, CollisionLib::HeightmapSample& s) {
+        if (tiled) static_cast<const CollisionLib::MultiHeighMapTerrain&>(terrain).Sample(float(p.x()), float(p.z()), s);
+        else static_cast<const CollisionLib::HeighMapTerrain&>(terrain).Sample(float(p.x()), float(p.z()), s);
+    };
+    auto surfaceOf = [](const CollisionLib::HeightmapSample& s) { return s.material ? s.material->index : 0; };
+    const btVector3 boxMin = ToBt(terrain.GetBoundsMin()), boxMax = ToBt(terrain.GetBoundsMax());
+    auto outsideContact = [&](const btVector3& p, const CollisionLib::HeightmapSample& s) {
+        btVector3 c(btClamped(p.x(), boxMin.x(), boxMax.x()), p.y(), btClamped(p.z(), boxMin.z(), boxMax.z()));
+        btVector3 ne = ToBt(s.edgeNormal);
+        AddContact(result, ne, c, (p - c).dot(ne), surfaceOf(s));
+    };
+    auto vertexRule = [&](const btVector3& p) {
+        CollisionLib::HeightmapSample s;
+        sample(p, s);
+        if (s.outside) return outsideContact(p, s);
+        if (s.height > p.y()) {
+            btVector3 n = ToBt(s.normal);
+            AddContact(result, n, btVector3(p.x(), s.height, p.z()), -(s.height - p.y()) * n.y(), surfaceOf(s));
+        }
+    };
+    auto sphereRule = [&](const btVector3& e, btScalar r) {
+        CollisionLib::HeightmapSample s;
+        sample(e, s);
+        if (s.outside) return outsideContact(e, s);
+        btVector3 n = ToBt(s.normal);
+        btVector3 g(e.x(), s.height, e.z());
+        btScalar dist = n.dot(e) - n.dot(g);
+        if (r > dist) AddContact(result, n, e - n * dist, dist - r, surfaceOf(s));
+    };
+    switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+        sphereRule(transform.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius());
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        sphereRule(transform * btVector3(0, -capsule->getHalfHeight(), 0), capsule->getRadius());
+        sphereRule(transform * btVector3(0, capsule->getHalfHeight(), 0), capsule->getRadius());
+        break;
+    }
+    default:
+        if (shape->getShapeType() <= kLastPolyhedralType && shape->isPolyhedral()) {
+            const auto* poly = static_cast<const btPolyhedralConvexShape*>(shape);
+            for (int i = 0; i < poly->getNumVertices(); ++i) {
+                btVector3 v;
+                poly->getVertex(i, v);
+                vertexRule(transform * v);
+            }
+        }
+        break;
+    }
+    result->refreshContactPoints();
+}

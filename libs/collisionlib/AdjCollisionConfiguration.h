@@ -1,0 +1,17 @@
+// Bullet's collision configuration with the terrain collision algorithm for every pair that
+// involves the terrain shape, both for the world's contacts and for contact queries (so the
+// terrain never reaches Bullet's signed-distance code, which shares its type number).
+#pragma once
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+
+class btAdjCollisionConfiguration : public btDefaultCollisionConfiguration {
+public:
+    explicit btAdjCollisionConfiguration(const btDefaultCollisionConstructionInfo& info);
+    ~btAdjCollisionConfiguration() override;
+
+    btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+    btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
+
+private:
+    btCollisionAlgorithmCreateFunc* m_adjCreateFunc = nullptr;
+};

@@ -1,0 +1,123 @@
+// Building the Bullet shapes of body descriptions.
+#include "libs/collisionlib/BulletCollisionShape.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <cstring>
+
+#include "libs/collisionlib/BulletConvert.h"
+
+namespace Physics {
+
+namespace {
+
+// Hull points closer than this to an earlier point of the description add nothing.
+constexpr float kHullPointTolerance = 0.001f;
+
+} // namespace
+
+BulletCollisionShape::~BulletCollisionShape() { BulletDelete(bulletShape); }
+
+BulletCollidableMesh::~BulletCollidableMesh()
+{
+    if (bulletShape && bulletShape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        BulletDelete(static_cast<btBvhTriangleMeshShape*>(bulletShape)->getMeshInterface());
+    BulletDelete(bulletShape);
+    bulletShape = nullptr;
+    MemFreeAlignedBlock(vertices);
+    MemFreeAlignedBlock(indices);
+}
+
+bool BulletCollidableMesh::Build(const MeshCollisionShapeProperties& properties)
+{
+    size_t vertexCount = properties.vertices.Count();
+    size_t triangleCount = properties.indices.Count() / 3;
+    vertices = static_cast<ZUN::GVector3*>(MemAllocAlignedBlock(vertexCount * sizeof(ZUN::GVector3), 32));
+    indices = static_cast<int32_t*>(MemAllocAlignedBlock(triangleCount * 3 * sizeof(int32_t), 32));
+    if (!vertices || !indices) return false;
+    if (vertexCount) std::memcpy(vertices, properties.vertices.Data(), vertexCount * sizeof(ZUN::GVector3));
+    if (triangleCount) std::memcpy(indices, properties.indices.Data(), triangleCount * 3 * sizeof(int32_t));
+
+    btIndexedMesh mesh;
+    mesh.m_numTriangles = int(triangleCount);
+    mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices);
+    mesh.m_triangleIndexStride = 3 * sizeof(int32_t);
+    mesh.m_numVertices = int(vertexCount);
+    mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(vertices);
+    mesh.m_vertexStride = sizeof(ZUN::GVector3);
+    mesh.m_indexType = PHY_INTEGER;
+    mesh.m_vertexType = PHY_FLOAT;
+    auto* array = BulletNew<btTriangleIndexVertexArray>();
+    if (!array) return false;
+    array->addIndexedMesh(mesh, PHY_INTEGER);
+    bulletShape = BulletNew<btBvhTriangleMeshShape>(array, true, true);
+    if (!bulletShape) {
+        BulletDelete(array);
+        return false;
+    }
+    return true;
+}
+
+CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& properties)
+{
+    switch (properties.type) {
+    case kBoxShapeType: {
+        const auto& box = static_cast<const BoxCollisionShapeProperties&>(properties);
+        btCollisionShape* shape = BulletNew<btBoxShape>(ToBt(box.size * 0.5f));
+        if (!shape) return nullptr;
+        auto* result = MemNew<BulletCollidableBox>(shape);
+        if (!result) BulletDelete(shape);
+        return result;
+    }
+    case kSphereShapeType: {
+        const auto& sphere = static_cast<const SphereCollisionShapeProperties&>(properties);
+        btCollisionShape* shape = BulletNew<btSphereShape>(sphere.radius);
+        if (!shape) return nullptr;
+        auto* result = MemNew<BulletCollidableSphere>(shape);
+        if (!result) BulletDelete(shape);
+        return result;
+    }
+    case kConvexHullShapeType: {
+        const auto& hull = static_cast<const ConvexHullCollisionShapeProperties&>(properties);
+        auto* shape = BulletNew<btConvexHullShape>(nullptr, 0, int(sizeof(btVector3)));
+        if (!shape) return nullptr;
+        const float tolerance2 = kHullPointTolerance * kHullPointTolerance;
+        for (size_t i = 0; i < hull.vertices.Count(); ++i) {
+            bool nearEarlier = false;
+            for (size_t j = 0; j < i && !nearEarlier; ++j)
+                nearEarlier = (hull.vertices[i] - hull.vertices[j]).LengthSq() < tolerance2;
+            if (!nearEarlier) shape->addPoint(ToBt(hull.vertices[i]), false);
+        }
+        shape->recalcLocalAabb();
+        auto* result = MemNew<BulletCollidableConvexHull>(shape);
+        if (!result) BulletDelete(shape);
+        return result;
+    }
+    case kMeshShapeType: {
+        auto* result = MemNew<BulletCollidableMesh>();
+        if (result && !result->Build(static_cast<const MeshCollisionShapeProperties&>(properties))) {
+            MemDeleteObject(result);
+            return nullptr;
+        }
+        return result;
+    }
+    case kCapsuleShapeType: {
+        const auto& capsule = static_cast<const CapsuleCollisionShapeProperties&>(properties);
+        btCollisionShape* shape = BulletNew<btCapsuleShape>(capsule.radius, capsule.height);
+        if (!shape) return nullptr;
+        auto* result = MemNew<BulletCollidableCapsule>(shape);
+        if (!result) BulletDelete(shape);
+        return result;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Physics
+

@@ -1,0 +1,248 @@
+// The structural check of serialised Bullet worlds.
+#include "libs/collisionlib/BulletFileCheck.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "libs/genericlib/ByteReader.h"
+
+namespace Physics {
+
+namespace {
+
+constexpr size_t kHeaderSize = 12;
+// Far above any ragdoll: a larger description is not one of ours.
+constexpr uint32_t kMaxNames = 65536;
+constexpr uint32_t kMaxTypes = 4096;
+constexpr uint32_t kMaxStructs = 4096;
+constexpr uint32_t kMaxMembers = 1024;
+
+struct Chunk {
+    uint32_t code = 0;
+    uint32_t length = 0;
+    uint64_t oldPointer = 0;
+    uint32_t structIndex = 0;
+    uint32_t count = 0;
+    size_t dataOffset = 0;
+};
+
+struct Member {
+    uint16_t type = 0;
+    uint16_t name = 0;
+};
+
+struct StructDesc {
+    uint16_t type = 0;
+    std::vector<Member> members;
+};
+
+constexpr uint32_t Code(const char (&s)[5])
+{
+    return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
+           uint32_t(uint8_t(s[3])) << 24;
+}
+
+class Checker {
+public:
+    Checker(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool Run(ZUN::TString& o_error)
+    {
+        return Header(o_error) && Chunks(o_error) && Description(o_error) && Markers(o_error) &&
+               ChunkSizes(o_error) && Records(o_error);
+    }
+
+private:
+    bool Fail(ZUN::TString& o_error, const char* why)
+    {
+        o_error = why;
+        return false;
+    }
+
+    bool Header(ZUN::TString& e)
+    {
+        if (m_size < kHeaderSize) return Fail(e, "shorter than the header");
+        if (std::memcmp(m_data, "BULLET", 6) != 0) return Fail(e, "not a Bullet file");
+        if (m_data[6] != 'f' && m_data[6] != 'd') return Fail(e, "unknown precision");
+        if (m_data[7] != '_' && m_data[7] != '-') return Fail(e, "unknown pointer size");
+        if (m_data[8] != 'v') return Fail(e, "not little-endian");
+        for (int i = 9; i < 12; ++i)
+            if (m_data[i] < '0' || m_data[i] > '9') return Fail(e, "bad version");
+        m_pointerSize = m_data[7] == '-' ? 8 : 4;
+        return true;
+    }
+
+    bool Chunks(ZUN::TString& e)
+    {
+        ZUN::ByteReader r(m_data, m_size);
+        r.Seek(kHeaderSize);
+        for (;;) {
+            Chunk c;
+            c.code = r.ReadU32();
+            c.length = r.ReadU32();
+            c.oldPointer = m_pointerSize == 8 ? r.ReadU64() : r.ReadU32();
+            c.structIndex = r.ReadU32();
+            c.count = r.ReadU32();
+            if (r.Failed()) return Fail(e, "chunk header past the end");
+            c.dataOffset = r.Position();
+            if (c.code == Code("ENDB")) break;
+            if (int32_t(c.length) < 0 || !r.Skip(c.length)) return Fail(e, "chunk past the end");
+            if (c.code == Code("DNA1")) {
+                if (m_dnaChunk >= 0) return Fail(e, "two type descriptions");
+                m_dnaChunk = int(m_chunks.size());
+            }
+            m_chunks.push_back(c);
+            if (m_chunks.size() > 1000000) return Fail(e, "too many chunks");
+        }
+        if (m_dnaChunk < 0) return Fail(e, "no type description");
+        return true;
+    }
+
+    bool Align4(ZUN::ByteReader& r) { return r.Seek((r.Position() + 3) & ~size_t(3)); }
+
+    bool Strings(ZUN::ByteReader& r, uint32_t count, std::vector<std::string_view>& o_out)
+    {
+        o_out.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* start = r.Current();
+            size_t left = r.Remaining();
+            const void* end = r.Failed() ? nullptr : std::memchr(start, 0, left);
+            if (!end) return false;
+            size_t n = size_t(static_cast<const uint8_t*>(end) - start);
+            o_out.emplace_back(reinterpret_cast<const char*>(start), n);
+            r.Skip(n + 1);
+        }
+        return !r.Failed();
+    }
+
+    bool Tag(ZUN::ByteReader& r, const char (&tag)[5]) { return r.ReadU32() == Code(tag) && r.Ok(); }
+
+    bool Description(ZUN::TString& e)
+    {
+        const Chunk& dna = m_chunks[size_t(m_dnaChunk)];
+        ZUN::ByteReader r = ZUN::ByteReader(m_data, m_size).Sub(dna.dataOffset, dna.length);
+        if (!Tag(r, "SDNA") || !Tag(r, "NAME")) return Fail(e, "bad type description");
+        uint32_t names = r.ReadU32();
+        if (r.Failed() || names == 0 || names > kMaxNames || !Strings(r, names, m_names))
+            return Fail(e, "bad member names");
+        if (!Align4(r) || !Tag(r, "TYPE")) return Fail(e, "bad type description");
+        uint32_t types = r.ReadU32();
+        if (r.Failed() || types == 0 || types > kMaxTypes || !Strings(r, types, m_types))
+            return Fail(e, "bad type names");
+        if (!Align4(r) || !Tag(r, "TLEN")) return Fail(e, "bad type description");
+        m_typeLengths.resize(types);
+        for (uint32_t i = 0; i < types; ++i) m_typeLengths[i] = r.ReadU16();
+        if (!Align4(r) || !Tag(r, "STRC")) return Fail(e, "bad type description");
+        uint32_t structs = r.ReadU32();
+        if (r.Failed() || structs > kMaxStructs) return Fail(e, "bad record list");
+        m_structs.resize(structs);
+        m_structOfType.assign(types, -1);
+        for (uint32_t s = 0; s < structs; ++s) {
+            StructDesc& d = m_structs[s];
+            d.type = r.ReadU16();
+            uint16_t members = r.ReadU16();
+            if (r.Failed() || d.type >= types || members > kMaxMembers) return Fail(e, "bad record");
+            if (m_structOfType[d.type] != -1) return Fail(e, "record described twice");
+            m_structOfType[d.type] = int(s);
+            d.members.resize(members);
+            for (Member& m : d.members) {
+                m.type = r.ReadU16();
+                m.name = r.ReadU16();
+                if (r.Failed() || m.type >= types || m.name >= names) return Fail(e, "bad record member");
+            }
+        }
+        // Members must fit inside their record, nested records counted once each.
+        for (uint32_t s = 0; s < structs; ++s) {
+            uint64_t size = 0;
+            for (const Member& m : m_structs[s].members) {
+                uint64_t element = 0;
+                if (!MemberSize(m, element)) return Fail(e, "bad member name");
+                size += element;
+            }
+            if (size > m_typeLengths[m_structs[s].type]) return Fail(e, "members larger than their record");
+        }
+        return true;
+    }
+
+    // The bytes a member takes: pointers by the file's pointer size, others by their type's
+    // length, times every array dimension of the name.
+    bool MemberSize(const Member& m, uint64_t& o_size) const
+    {
+        std::string_view name = m_names[m.name];
+        if (name.empty()) return false;
+        uint64_t element = (name[0] == '*' || name[0] == '(') ? m_pointerSize : m_typeLengths[m.type];
+        uint64_t count = 1;
+        for (size_t at = name.find('['); at != std::string_view::npos; at = name.find('[', at + 1)) {
+            uint64_t n = 0;
+            size_t i = at + 1;
+            for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+                n = n * 10 + uint64_t(name[i] - '0');
+                if (n > 65536) return false;
+            }
+            if (i >= name.size() || name[i] != ']' || n == 0) return false;
+            count *= n;
+            if (count > 65536) return false;
+        }
+        o_size = element * count;
+        return true;
+    }
+
+    // Bullet's parser looks for its markers anywhere in the file: they may stand only
+    // where the chunk chain puts them.
+    bool Markers(ZUN::TString& e)
+    {
+        const Chunk& dna = m_chunks[size_t(m_dnaChunk)];
+        const size_t dnaCode = dna.dataOffset - (m_pointerSize == 8 ? 24 : 20);
+        for (size_t i = 0; i + 4 <= m_size; ++i) {
+            const uint8_t* p = m_data + i;
+            if (std::memcmp(p, "REND", 4) == 0) return Fail(e, "stray marker");
+            if (std::memcmp(p, "DNA1", 4) == 0 && i != dnaCode) return Fail(e, "stray marker");
+            if (i + 8 <= m_size && std::memcmp(p, "SDNANAME", 8) == 0 && i != dna.dataOffset)
+                return Fail(e, "stray marker");
+        }
+        return true;
+    }
+
+    bool ChunkSizes(ZUN::TString& e)
+    {
+        for (size_t i = 0; i < m_chunks.size(); ++i) {
+            if (int(i) == m_dnaChunk) continue;
+            const Chunk& c = m_chunks[i];
+            if (c.structIndex >= m_structs.size()) return Fail(e, "chunk of an unknown record");
+            uint64_t need = uint64_t(c.count) * m_typeLengths[m_structs[c.structIndex].type];
+            if (need > c.length) return Fail(e, "chunk shorter than its records");
+            if (c.oldPointer != 0) m_chunkByPointer[c.oldPointer] = i;
+        }
+        return true;
+    }
+
+    bool Records(ZUN::TString&) { return true; }
+
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pointerSize = 8;
+    std::vector<Chunk> m_chunks;
+    int m_dnaChunk = -1;
+    std::vector<std::string_view> m_names;
+    std::vector<std::string_view> m_types;
+    std::vector<uint16_t> m_typeLengths;
+    std::vector<StructDesc> m_structs;
+    std::vector<int> m_structOfType;
+    std::unordered_map<uint64_t, size_t> m_chunkByPointer;
+};
+
+} // namespace
+
+bool BulletFileCheck::Check(const void* data, size_t size, ZUN::TString* o_error)
+{
+    ZUN::TString error;
+    bool ok = data && Checker(static_cast<const uint8_t*>(data), size).Run(error);
+    if (!data) error = "no data";
+    if (!ok && o_error) *o_error = error;
+    return ok;
+}
+
+} // namespace Physics

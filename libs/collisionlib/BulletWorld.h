@@ -1,0 +1,123 @@
+// The race's physics world on Bullet: integration and contact solving by Bullet's discrete
+// dynamics world; the program adds the terrain collision, per-material friction on terrain
+// contacts, contact reports to the bodies' listeners, the release of resting objects hit
+// hard enough, and the synchronisation of driven bodies with their owners' frames.
+#pragma once
+#include <utility>
+
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldBuilder.h"
+#include "libs/genericlib/GrowableArray.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btIDebugDraw;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btTerrainMeshShape;
+class btAdjCollisionConfiguration;
+
+namespace Physics {
+
+class BulletObject;
+class Ragdoll;
+
+class BulletWorld : public World {
+public:
+    // Pool sizes of the start-up configuration: manifolds and collision algorithms.
+    static constexpr int kDefaultPoolSize = 450;
+
+    class Builder;
+
+    BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int persistentManifoldPoolSize);
+    ~BulletWorld() override;
+
+    // Whether every Bullet object could be built; a world that is not ready must not be used.
+    bool IsReady() const { return m_poDynamicsWorld != nullptr; }
+
+    void ResetTerrainFollowers() override;
+    void Step() override;
+    void AddObject(Object* object, bool registerForReports, int reserved) override;
+    void RemoveObject(Object* object) override;
+    void AddConstraint(Constraint* constraint) override;
+    void RemoveConstraint(Constraint* constraint) override;
+    void SetTerrain(CollisionLib::Terrain* terrain) override;
+    void RemoveTerrain(CollisionLib::Terrain* terrain) override;
+    Object* CreateObject(const ObjectProperties& properties, CIReference* referenceFrame) override;
+    CollisionShape* CreateCollisionShape(const CollisionShapeProperties& properties) override;
+    Constraint* CreateConstraint(Object* objectA, Object* objectB, const ConstraintProperties& properties) override;
+    bool RayTest(const ZUN::GVector3& from, const ZUN::GVector3& to, ZUN::GVector3& o_point, ZUN::GVector3& o_normal,
+                 int mask) override;
+    bool IsPlaceOccupied(Object* object, const ZUN::GVector3& position, float radius, const ZUN::GVector3& forward,
+                         const ZUN::GVector3& side, const ZUN::GVector3& up) override;
+
+    int CreateRagdoll(void* owner) override;
+    void AddRagdollBinding(int ragdoll, const char* name, const ZUN::GMatrix& matrix,
+                           const ZUN::GVector3& offset) override;
+    int FindRagdollBinding(int ragdoll, const char* name) const override;
+    int FindRagdollBody(int ragdoll, const char* boneName) const override;
+    void GetRagdollBodyMatrix(int ragdoll, int body, ZUN::GMatrix& o_matrix) const override;
+    void SetRagdollBodyMatrix(int ragdoll, int body, const ZUN::GMatrix& matrix) override;
+    void AddRagdollBody(int ragdoll, int body) override;
+    void RemoveRagdollBody(int ragdoll, int body) override;
+    void AddRagdollConstraints(int ragdoll) override;
+    void RemoveRagdollConstraints(int ragdoll) override;
+    void SetRagdollBindingMatrix(int ragdoll, int binding, const ZUN::GMatrix& matrix) override;
+    void ApplyRagdollForce(int ragdoll, int body, const ZUN::GVector3& force) override;
+    void SetRagdollBodyVelocity(int ragdoll, int body, const ZUN::GVector3& velocity) override;
+    void LoadRagdollData(int ragdoll, int reserved) override;
+    void CollectRagdollConstraints(int ragdoll) override;
+
+    // The object registered for reports under a Bullet body, or null.
+    Object* FindRegisteredObject(const btCollisionObject* body) const;
+    size_t GetRegisteredCount() const { return m_oBodyToObject.Count(); }
+    Ragdoll* GetRagdoll(int index) const;
+    int GetRagdollCount() const { return int(m_oRagdolls.Count()); }
+    btDiscreteDynamicsWorld* GetDynamicsWorld() const { return m_poDynamicsWorld; }
+    btRigidBody* GetTerrainBody() const { return m_poTerrainBody; }
+    CollisionLib::Terrain* GetTerrain() const { return m_poTerrain; }
+    void SetDebugDrawer(btIDebugDraw* drawer);
+
+    // Sends the contacts of the internal step just taken to the registered bodies'
+    // listeners and releases resting objects hit hard enough (Bullet's tick callback).
+    void ReportCollisions();
+
+    // The world that is stepping (the process-wide Bullet callbacks work on it), or null.
+    static BulletWorld* GetCurrent();
+
+private:
+    void ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body);
+
+    ZUN::CGrowableArray<BulletObject*> m_oDrivenObjects;
+    // Sorted by body address.
+    ZUN::CGrowableArray<std::pair<const btCollisionObject*, Object*>> m_oBodyToObject;
+    btDiscreteDynamicsWorld* m_poDynamicsWorld = nullptr;
+    btCollisionDispatcher* m_poDispatcher = nullptr;
+    btAdjCollisionConfiguration* m_poCollisionConfiguration = nullptr;
+    btBroadphaseInterface* m_poBroadphase = nullptr;
+    btSequentialImpulseConstraintSolver* m_poSolver = nullptr;
+    btRigidBody* m_poTerrainBody = nullptr;
+    btTerrainMeshShape* m_poTerrainShape = nullptr;
+    CollisionLib::Terrain* m_poTerrain = nullptr;
+    ZUN::CGrowableArray<Ragdoll*> m_oRagdolls;
+};
+
+class BulletWorld::Builder : public WorldBuilder {
+public:
+    Builder(int collisionAlgorithmPoolSize = kDefaultPoolSize, int persistentManifoldPoolSize = kDefaultPoolSize,
+            btIDebugDraw* debugDrawer = nullptr)
+        : m_poDebugDrawer(debugDrawer), m_iCollisionAlgorithmPoolSize(collisionAlgorithmPoolSize),
+          m_iPersistentManifoldPoolSize(persistentManifoldPoolSize)
+    {
+    }
+    World* Build(WorldData* data) override;
+
+private:
+    btIDebugDraw* m_poDebugDrawer;
+    int m_iCollisionAlgorithmPoolSize;
+    int m_iPersistentManifoldPoolSize;
+};
+
+} // namespace Physics

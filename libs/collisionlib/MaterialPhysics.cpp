@@ -1,0 +1,41 @@
+// Filling the material physics table from the file's records.
+#include "libs/collisionlib/MaterialPhysics.h"
+
+#include "platform/engine/Log.h"
+
+namespace Physics {
+
+namespace {
+const ZUN::LogContext g_log("/Libs/Physics");
+}
+
+void ApplyMaterialPhysics(const MaterialPhysicsArray& records, const CollisionLib::MaterialsCatalog& catalog,
+                          MaterialPhysicsProperties (&table)[CollisionLib::kMaxMaterials],
+                          MaterialPhysicsLoadReport& o_report)
+{
+    bool named[CollisionLib::kMaxMaterials] = {};
+    for (const MaterialPhysicsProperties& record : records.materialProperties) {
+        const CollisionLib::MaterialEntry* material = catalog.FindMaterial(record.id);
+        if (!material || material->index < 0 || size_t(material->index) >= CollisionLib::kMaxMaterials) {
+            g_log.Log(1, "MaterialPhysics: unknown material %016llx skipped", (unsigned long long)record.id.Get64());
+            o_report.unknownIds.PushBack(record.id);
+            continue;
+        }
+        table[material->index] = record;
+        named[material->index] = true;
+        ++o_report.applied;
+    }
+    for (const CollisionLib::MaterialEntry& material : catalog.GetMaterials()) {
+        if (material.index < 0 || size_t(material.index) >= CollisionLib::kMaxMaterials || named[material.index])
+            continue;
+        MaterialPhysicsProperties& entry = table[material.index];
+        entry.id = material.id;
+        entry.friction = kDefaultMaterialFriction;
+        entry.restitution = 0.0f;
+        g_log.Log(1, "MaterialPhysics: material %016llx has no entry, default friction used",
+                  (unsigned long long)material.id.Get64());
+        o_report.defaultedMaterials.PushBack(material.id);
+    }
+}
+
+} // namespace Physics

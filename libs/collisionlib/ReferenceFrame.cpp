@@ -1,0 +1,247 @@
+// Moving frames and the quaternion helpers of the vehicle code.
+#include "libs/collisionlib/ReferenceFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using ZUN::GMatrix;
+using ZUN::GQuaternion;
+using ZUN::GVector3;
+
+namespace {
+
+GVector3 Cross(const GVector3& a, const GVector3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Row vector times the upper 3x3.
+GVector3 TransformDirection(const GVector3& v, const GMatrix& m)
+{
+    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
+            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
+}
+
+template <typename T>
+void FillOnes(T& value)
+{
+    std::memset(static_cast<void*>(&value), 0xFF, sizeof(T));
+}
+
+} // namespace
+
+CReference::CReference() { CReference::Reset(); }
+CReference::~CReference() = default;
+
+void CReference::Reset()
+{
+    m_mRotation = GMatrix::IDENTITY;
+    m_vPos = m_vSpeed = m_vLMomentum = m_vAMomentum = m_vOmega = GVector3::ZERO;
+    m_linearAcceleration = m_angularAcceleration = GVector3::ZERO;
+    OrientationFromRotation();
+}
+
+void CReference::Invalidate()
+{
+    FillOnes(m_mRotation);
+    FillOnes(m_vPos);
+    FillOnes(m_vSpeed);
+    FillOnes(m_vLMomentum);
+    FillOnes(m_vAMomentum);
+    FillOnes(m_vOmega);
+    FillOnes(m_qOrientation);
+    FillOnes(m_linearAcceleration);
+    FillOnes(m_angularAcceleration);
+}
+
+void CReference::UpdateMatrix() { D3DXMatrixRotationQuaternion(&m_mRotation, &m_qOrientation); }
+
+void CReference::OrientationFromRotation() { D3DXQuaternionRotationMatrix(&m_qOrientation, &m_mRotation); }
+
+GVector3 CReference::LocalToWorld(const GVector3& p) const { return TransformDirection(p, m_mRotation) + m_vPos; }
+
+GVector3 CReference::WorldToLocal(const GVector3& v) const
+{
+    const auto& m = m_mRotation.m;
+    return {v.x * m[0][0] + v.y * m[0][1] + v.z * m[0][2], v.x * m[1][0] + v.y * m[1][1] + v.z * m[1][2],
+            v.x * m[2][0] + v.y * m[2][1] + v.z * m[2][2]};
+}
+
+GVector3 CReference::GetPointVelocity(const GVector3& p, bool pointIsLocal) const
+{
+    GVector3 r = pointIsLocal ? LocalToWorld(p) - m_vPos : p;
+    return m_vSpeed + Cross(m_vOmega, r);
+}
+
+void CReference::CopyState(const CReference& other)
+{
+    m_mRotation = other.m_mRotation;
+    m_vPos = other.m_vPos;
+    m_vSpeed = other.m_vSpeed;
+    m_vLMomentum = other.m_vLMomentum;
+    m_vAMomentum = other.m_vAMomentum;
+    m_vOmega = other.m_vOmega;
+    m_qOrientation = other.m_qOrientation;
+    m_linearAcceleration = other.m_linearAcceleration;
+    m_angularAcceleration = other.m_angularAcceleration;
+}
+
+CIReference::CIReference() { CIReference::Reset(); }
+CIReference::~CIReference() = default;
+
+void CIReference::Reset()
+{
+    CReference::Reset();
+    m_vForce = m_vTorque = GVector3::ZERO;
+    m_vIBodyInv = GVector3::UNIT;
+    m_mWorldInvInertia = GMatrix::IDENTITY;
+}
+
+void CIReference::Invalidate()
+{
+    CReference::Invalidate();
+    FillOnes(m_vForce);
+    FillOnes(m_vTorque);
+    FillOnes(m_vIBodyInv);
+    FillOnes(m_mWorldInvInertia);
+}
+
+void CIReference::UpdateMatrix()
+{
+    UpdateWorldInertia();
+    m_vSpeed = m_vLMomentum * m_fMassInv;
+    m_vOmega = ApplyWorldInverseInertia(m_vAMomentum) * m_fMassInv;
+}
+
+void CIReference::UpdateWorldInertia()
+{
+    CReference::UpdateMatrix();
+    // R^T D R: a world vector goes into body axes, is scaled per axis, and comes back.
+    GMatrix w = GMatrix::IDENTITY;
+    const float d[3] = {m_vIBodyInv.x, m_vIBodyInv.y, m_vIBodyInv.z};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float s = 0.0f;
+            for (int k = 0; k < 3; ++k) s += m_mRotation.m[k][i] * d[k] * m_mRotation.m[k][j];
+            w.m[i][j] = s;
+        }
+    m_mWorldInvInertia = w;
+}
+
+GVector3 CIReference::ApplyWorldInverseInertia(const GVector3& v) const
+{
+    return TransformDirection(v, m_mWorldInvInertia);
+}
+
+void CIReference::SetMass(float mass)
+{
+    m_fMass = mass;
+    m_fMassInv = mass > kMinMass ? 1.0f / mass : 0.0f;
+}
+
+void CIReference::SetInertia(float ix, float iy, float iz) { m_vIBodyInv = {1.0f / ix, 1.0f / iy, 1.0f / iz}; }
+
+void CIReference::AddForceAtPoint(const GVector3& p, const GVector3& f)
+{
+    m_vForce += f;
+    m_vTorque += Cross(p - m_vPos, f);
+}
+
+void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
+{
+    m_vLMomentum += j;
+    m_vAMomentum += Cross(r, j);
+    UpdateMatrix();
+}
+
+void CIReference::SetVelocity(const GVector3& v)
+{
+    m_vSpeed = v;
+    m_vLMomentum = v * m_fMass;
+}
+
+void CIReference::SetAngularMomentum(const GVector3& l)
+{
+    m_vAMomentum = l;
+    m_vOmega = ApplyWorldInverseInertia(m_vAMomentum) * m_fMassInv;
+}
+
+float CIReference::GetNormalImpulse(const GVector3& r, const GVector3& n) const
+{
+    GVector3 v = m_vSpeed + Cross(m_vOmega, r);
+    float vn = n.Dot(v);
+    GVector3 c = Cross(r, n);
+    float a = ApplyWorldInverseInertia(c).Dot(c);
+    float k = std::max(1.0f, a + 1.0f) * m_fMassInv;
+    return -vn / k;
+}
+
+void CIReference::Integrate(float dt)
+{
+    float a = m_vOmega.Length();
+    if (a > 0.0f) {
+        float h = dt * 0.5f;
+        float d = h * a;
+        float s, w;
+        if (d < 0.15f) {
+            // Series of sin(d)/a and cos(d): exact enough and safe for tiny rates.
+            s = h * (1.0f - d * d / 6.0f);
+            w = 1.0f - d * d / 2.0f;
+        } else {
+            s = std::sin(d) / a;
+            w = std::cos(d);
+        }
+        GQuaternion step{m_vOmega.x * s, m_vOmega.y * s, m_vOmega.z * s, w};
+        GQuaternion q;
+        D3DXQuaternionMultiply(&q, &m_qOrientation, &step);
+        m_qOrientation = QuaternionNormalize(q);
+    }
+    m_linearAcceleration = m_vForce * m_fMassInv;
+    m_angularAcceleration = ApplyWorldInverseInertia(m_vTorque);
+    m_vLMomentum += m_vForce * dt;
+    m_vAMomentum += m_vTorque * dt;
+    UpdateMatrix();
+    m_vPos += m_vSpeed * dt;
+    m_vForce = m_vTorque = GVector3::ZERO;
+}
+
+void CIReference::CopyState(const CIReference& other)
+{
+    CReference::CopyState(other);
+    m_vForce = other.m_vForce;
+    m_vTorque = other.m_vTorque;
+    m_fMass = other.m_fMass;
+    m_fMassInv = other.m_fMassInv;
+    m_vIBodyInv = other.m_vIBodyInv;
+    m_mWorldInvInertia = other.m_mWorldInvInertia;
+}
+
+GQuaternion QuaternionFromAxisAngle(const GVector3& axis, float angle)
+{
+    float len2 = axis.LengthSq();
+    if (!(len2 > 0.0f)) return GQuaternion::IDENTITY;
+    GVector3 n = axis * (1.0f / std::sqrt(len2));
+    float s = std::sin(angle * 0.5f);
+    return {n.x * s, n.y * s, n.z * s, std::cos(angle * 0.5f)};
+}
+
+GQuaternion QuaternionFromAxisAngleDegrees(const GVector3& axis, float degrees)
+{
+    return QuaternionFromAxisAngle(axis, degrees * 0.0174532924f);
+}
+
+void QuaternionRotateVector(GVector3& v, const GQuaternion& q)
+{
+    // q (v, 0) q*, written out: v + 2w (u x v) + 2 u x (u x v) with u the vector part.
+    GVector3 u{q.x, q.y, q.z};
+    GVector3 t = Cross(u, v) * 2.0f;
+    v = v + t * q.w + Cross(u, t);
+}
+
+GQuaternion QuaternionNormalize(const GQuaternion& q)
+{
+    float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    float inv = 1.0f / len;
+    return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+}

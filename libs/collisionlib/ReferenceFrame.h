@@ -1,0 +1,96 @@
+// Moving frames: `CReference` is a position and orientation with their rates, `CIReference`
+// adds mass, inertia and force accumulators and integrates itself. A vehicle's chassis is a
+// `CIReference`, and the chassis body of the physics world follows and updates it.
+#pragma once
+#include "platform/engine/Math.h"
+
+class CReference {
+public:
+    CReference();
+    virtual ~CReference();
+
+    // Position, velocities, momenta and accelerations zero, rotation identity.
+    virtual void Reset();
+    // Fills the frame with all-one bytes (a NaN pattern) so that using an unset frame shows.
+    virtual void Invalidate();
+    // Rebuilds the derived values from the orientation (and, for a frame with mass, from the
+    // momenta).
+    virtual void UpdateMatrix();
+
+    void OrientationFromRotation();
+    // The point p of the frame in world coordinates (rotation, then position).
+    ZUN::GVector3 LocalToWorld(const ZUN::GVector3& p) const;
+    // The components of a world direction along the frame's x, y and z axes.
+    ZUN::GVector3 WorldToLocal(const ZUN::GVector3& v) const;
+    // Velocity of a point of the frame: p is local when pointIsLocal, otherwise the offset
+    // from the frame's position in world axes.
+    ZUN::GVector3 GetPointVelocity(const ZUN::GVector3& p, bool pointIsLocal) const;
+    void SetLinearAcceleration(const ZUN::GVector3& a) { m_linearAcceleration = a; }
+    void SetAngularAcceleration(const ZUN::GVector3& a) { m_angularAcceleration = a; }
+    void CopyState(const CReference& other);
+
+    // Rows 0-2: the frame's x (side), y (up) and z (forward) axes in world coordinates.
+    ZUN::GMatrix m_mRotation;
+    ZUN::GVector3 m_vPos;
+    ZUN::GVector3 m_vSpeed;
+    ZUN::GVector3 m_vLMomentum;
+    ZUN::GVector3 m_vAMomentum;
+    ZUN::GVector3 m_vOmega;
+    ZUN::GQuaternion m_qOrientation;
+    ZUN::GVector3 m_linearAcceleration;
+    ZUN::GVector3 m_angularAcceleration;
+};
+
+class CIReference : public CReference {
+public:
+    // Below this a mass counts as none: forces no longer move the frame.
+    static constexpr float kMinMass = 0.00001f;
+
+    CIReference();
+    ~CIReference() override;
+
+    void Reset() override;
+    void Invalidate() override;
+    // Rotation from the orientation, world inverse inertia, then the velocities from the
+    // momenta.
+    void UpdateMatrix() override;
+    // Rotation from the orientation and the world inverse inertia from it; velocities stay.
+    void UpdateWorldInertia();
+
+    void SetMass(float mass);
+    float GetMass() const { return m_fMass; }
+    // Inertia per unit mass about the body axes (the tuning's values); stored inverted.
+    void SetInertia(float ix, float iy, float iz);
+    void AddForce(const ZUN::GVector3& f) { m_vForce += f; }
+    // A force at a world point: also a torque about the frame's position.
+    void AddForceAtPoint(const ZUN::GVector3& p, const ZUN::GVector3& f);
+    // An impulse j at r (relative to the position, world axes); the velocities follow at once.
+    void ApplyImpulseAtPoint(const ZUN::GVector3& j, const ZUN::GVector3& r);
+    void SetVelocity(const ZUN::GVector3& v);
+    void SetAngularMomentum(const ZUN::GVector3& l);
+    // The impulse along the unit normal n, applied at r, that stops the point's velocity
+    // along n; negative for a point moving away from the surface.
+    float GetNormalImpulse(const ZUN::GVector3& r, const ZUN::GVector3& n) const;
+    // One step of the frame's own integration: orientation, momenta, position; clears the
+    // accumulated force and torque.
+    void Integrate(float dt);
+    void CopyState(const CIReference& other);
+    const ZUN::GVector3* GetSpeedAddress() const { return &m_vSpeed; }
+    // The world inverse inertia applied to a world vector (per unit mass).
+    ZUN::GVector3 ApplyWorldInverseInertia(const ZUN::GVector3& v) const;
+
+    ZUN::GVector3 m_vForce;
+    ZUN::GVector3 m_vTorque;
+    float m_fMass = 10.0f;
+    float m_fMassInv = 0.1f;
+    ZUN::GVector3 m_vIBodyInv{1.0f, 1.0f, 1.0f};
+    // R^T diag(m_vIBodyInv) R in the upper 3x3, per unit mass.
+    ZUN::GMatrix m_mWorldInvInertia;
+};
+
+// Quaternion helpers shared by the vehicle code; quaternions are (x, y, z, w).
+ZUN::GQuaternion QuaternionFromAxisAngle(const ZUN::GVector3& axis, float angle);
+ZUN::GQuaternion QuaternionFromAxisAngleDegrees(const ZUN::GVector3& axis, float degrees);
+// Rotates v by q in place (q v q*).
+void QuaternionRotateVector(ZUN::GVector3& v, const ZUN::GQuaternion& q);
+ZUN::GQuaternion QuaternionNormalize(const ZUN::GQuaternion& q);

@@ -1,0 +1,391 @@
+// The Bullet world over a grid track: bodies rest on the terrain, stop at its borders,
+// take the surface's friction, answer rays by mask, report contacts, and the world's
+// bookkeeping (driven bodies, registrations, trigger and resting objects) holds.
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+#include "libs/collisionlib/BulletObject.h"
+#include "libs/collisionlib/CollisionShapeProperties.h"
+#include "libs/collisionlib/ObjectProperties.h"
+#include "libs/collisionlib/ReferenceFrame.h"
+#include "libs/collisionlib/TerrainFollower.h"
+
+using PhysicsTest::GridSpec;
+using PhysicsTest::TestWorld;
+using ZUN::GVector3;
+
+namespace {
+
+struct ReportLog : Physics::VehicleCollisionsObserver {
+    void OnCollision(const Physics::CollisionReport& report) override { reports.push_back(report); }
+    std::vector<Physics::CollisionReport> reports;
+};
+
+struct ActivationLog : Physics::WorldObserver {
+    void OnObjectActivated(Physics::Object* object) override { objects.push_back(object); }
+    std::vector<Physics::Object*> objects;
+};
+
+// The contacts Bullet holds for a body after the last step.
+std::vector<const btManifoldPoint*> ContactsOf(TestWorld& t, const btCollisionObject* body)
+{
+    std::vector<const btManifoldPoint*> points;
+    btDispatcher* dispatcher = t.world->GetDynamicsWorld()->getDispatcher();
+    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getBody0() != body && manifold->getBody1() != body) continue;
+        for (int i = 0; i < manifold->getNumContacts(); ++i) points.push_back(&manifold->getContactPoint(i));
+    }
+    return points;
+}
+
+GVector3 Position(Physics::Object* o)
+{
+    GVector3 p;
+    ZUN::GQuaternion q;
+    o->GetPose(p, q);
+    return p;
+}
+
+} // namespace
+
+TEST(PhysicsWorld, SphereTouchingFlatGroundGetsOneContactAtItsDepth)
+{
+    TestWorld t;
+    // Centre 0.4 above the ground: 0.1 into it.
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {1.3f, 0.4f, -2.7f});
+    t.world->GetDynamicsWorld()->performDiscreteCollisionDetection();
+    auto contacts = ContactsOf(t, sphere->GetBody());
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_NEAR(contacts[0]->getDistance(), -0.1f, 1e-5f);
+    btVector3 onGround = contacts[0]->getPositionWorldOnB();
+    EXPECT_NEAR(onGround.x(), 1.3f, 1e-5f);
+    EXPECT_NEAR(onGround.y(), 0.0f, 1e-5f);
+    EXPECT_NEAR(onGround.z(), -2.7f, 1e-5f);
+    EXPECT_NEAR(contacts[0]->m_normalWorldOnB.y(), 1.0f, 1e-6f);
+}
+
+TEST(PhysicsWorld, SphereDroppedOnTerrainComesToRestOnIt)
+{
+    TestWorld t;
+    auto* sphere = t.AddSphere(0.5f, 2.0f, {0.5f, 2.0f, 0.5f});
+    t.Step(120);
+    GVector3 p = Position(sphere), v;
+    sphere->GetLinearVelocity(v);
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);
+    EXPECT_NEAR(p.x, 0.5f, 0.01f);
+    EXPECT_LT(v.Length(), 0.05f);
+    // The body's follower went with it.
+    GVector3 f;
+    sphere->GetFollowerPosition(f);
+    EXPECT_NEAR(f.x, 0.5f, 0.01f);
+    EXPECT_GE(sphere->GetSurfaceTriangle(), 0);
+}
+
+TEST(PhysicsWorld, SphereRestsOnSlopedTerrainAtItsHeight)
+{
+    GridSpec spec;
+    spec.slopeX = 0.1f;
+    spec.height = 3.0f;
+    TestWorld t(spec);
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {0.0f, 4.0f, 0.0f});
+    t.Step(30);
+    GVector3 p = Position(sphere);
+    float ground = 3.0f + 0.1f * p.x;
+    // On a slope the centre stands off the ground along the normal.
+    EXPECT_NEAR(p.y - ground, 0.5f * std::sqrt(1.0f + 0.01f), 0.03f);
+}
+
+TEST(PhysicsWorld, BodyRollingAtTheBorderIsHeldByTheWall)
+{
+    TestWorld t; // the drivable area ends at x = 10
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {8.0f, 0.5f, 0.0f});
+    sphere->SetLinearVelocity({6.0f, 0.0f, 0.0f});
+    t.Step(90);
+    GVector3 p = Position(sphere);
+    EXPECT_LT(p.x, 10.05f);
+    EXPECT_GT(p.x, 8.5f);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsWorld, BoxBeyondTheBorderTouchesTheWallWithItsDeepestVertex)
+{
+    TestWorld t;
+    // A 1 m box whose centre is 0.2 m past the x = 10 edge, resting at ground height.
+    auto* box = t.AddBox({1.0f, 1.0f, 1.0f}, 1.0f, {9.0f, 0.6f, 0.0f});
+    t.world->GetDynamicsWorld()->performDiscreteCollisionDetection();
+    box->Teleport({10.2f, 0.6f, 0.0f}, ZUN::GQuaternion::IDENTITY);
+    t.world->GetDynamicsWorld()->performDiscreteCollisionDetection();
+    auto contacts = ContactsOf(t, box->GetBody());
+    ASSERT_FALSE(contacts.empty());
+    const btManifoldPoint* wall = contacts.back();
+    EXPECT_NEAR(wall->m_normalWorldOnB.x(), -1.0f, 1e-5f);
+    EXPECT_NEAR(wall->m_normalWorldOnB.y(), 0.0f, 1e-5f);
+    // The furthest vertex lies 0.2 + half the box (without margin) beyond the line.
+    EXPECT_LT(wall->getDistance(), -0.6f);
+}
+
+TEST(PhysicsWorld, TerrainContactsCombineSurfaceAndBodyFriction)
+{
+    struct Case {
+        float surface;
+        float body;
+        float expected;
+    } cases[] = {{8.0f, 2.0f, 10.0f}, {6.0f, 6.0f, 10.0f}, {0.8f, 0.5f, 0.4f}, {-3.0f, 5.0f, -10.0f}};
+    for (const Case& c : cases) {
+        TestWorld t;
+        PhysicsTest::SetMaterialPhysics(t.data, "TARMAC", c.surface, 0.25f);
+        auto* sphere = t.AddSphere(0.5f, 1.0f, {0.5f, 0.45f, 0.5f}, false, c.body);
+        t.Step(1);
+        auto contacts = ContactsOf(t, sphere->GetBody());
+        ASSERT_FALSE(contacts.empty()) << c.surface;
+        EXPECT_NEAR(contacts[0]->m_combinedFriction, c.expected, 1e-5f) << c.surface << " x " << c.body;
+        EXPECT_NEAR(contacts[0]->m_combinedRestitution, 0.0f, 1e-6f);
+    }
+}
+
+TEST(PhysicsWorld, ContactsBetweenBodiesKeepBulletsFrictionProduct)
+{
+    TestWorld t;
+    auto* low = t.AddBox({4.0f, 1.0f, 4.0f}, 0.0f, {0.0f, 0.5f, 0.0f});
+    low->GetBody()->setFriction(4.0f);
+    auto* top = t.AddSphere(0.5f, 1.0f, {0.0f, 1.45f, 0.0f}, false, 3.0f);
+    t.Step(1);
+    bool found = false;
+    for (const btManifoldPoint* p : ContactsOf(t, top->GetBody())) {
+        EXPECT_NEAR(p->m_combinedFriction, 10.0f, 1e-5f);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(PhysicsWorld, ReportsCarryTheSurfaceMaterialAndTheFirstBodysVelocity)
+{
+    GridSpec spec;
+    spec.materials = {"TARMAC", "GRAVEL"};
+    spec.slotOf = [](int i, int) { return i < 5 ? 0 : 1; };
+    TestWorld t(spec);
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {3.0f, 0.6f, 0.0f}, true);
+    ReportLog log;
+    SubscriberHelper<Physics::VehicleCollisionsObserver> link(&log);
+    link.SetPublisher(sphere->GetCollisionPublisher());
+    t.Step(20);
+    ASSERT_FALSE(log.reports.empty());
+    const Physics::CollisionReport& r = log.reports.back();
+    EXPECT_TRUE(r.material.id == ZUN::CObjectId("GRAVEL"));
+    EXPECT_EQ(r.thisObject, sphere);
+    EXPECT_EQ(r.otherObject, nullptr);
+    EXPECT_EQ(r.tag, 0);
+    // From the reporting body toward the other party: down into the ground.
+    EXPECT_LT(r.normal.y, -0.99f);
+}
+
+TEST(PhysicsWorld, BothReportsOfOneContactCarryTheFirstBodysVelocity)
+{
+    TestWorld t;
+    auto* table = t.AddBox({4, 1, 4}, 0.0f, {0, 0.5f, 0}, true);
+    auto* ball = t.AddSphere(0.5f, 1.0f, {0, 1.6f, 0}, true);
+    ball->SetLinearVelocity({0.5f, -2.0f, 0.0f});
+    ReportLog tableLog, ballLog;
+    SubscriberHelper<Physics::VehicleCollisionsObserver> tableLink(&tableLog), ballLink(&ballLog);
+    tableLink.SetPublisher(table->GetCollisionPublisher());
+    ballLink.SetPublisher(ball->GetCollisionPublisher());
+    t.Step(6);
+    ASSERT_FALSE(tableLog.reports.empty());
+    ASSERT_EQ(tableLog.reports.size(), ballLog.reports.size());
+    for (size_t i = 0; i < tableLog.reports.size(); ++i) {
+        const auto& a = tableLog.reports[i];
+        const auto& b = ballLog.reports[i];
+        EXPECT_EQ(a.velocity, b.velocity);
+        EXPECT_EQ(a.impulse, b.impulse);
+        EXPECT_NEAR(a.normal.y, -b.normal.y, 1e-6f);
+        EXPECT_EQ(a.thisObject, table);
+        EXPECT_EQ(a.otherObject, ball);
+        EXPECT_EQ(b.thisObject, ball);
+    }
+}
+
+TEST(PhysicsWorld, RayMasksSelectWhatTheRayCanHit)
+{
+    TestWorld t;
+    auto* wheelTarget = t.AddBox({1, 1, 1}, 1.0f, {3.0f, 5.0f, 3.0f}, false, Physics::kWheelRayGroup);
+    wheelTarget->GetBody()->setGravity(btVector3(0, 0, 0));
+    GVector3 point{7, 7, 7}, normal{7, 7, 7};
+    // Mask 0 means static bodies: the terrain.
+    ASSERT_TRUE(t.world->RayTest({1.0f, 10.0f, 1.0f}, {1.0f, -10.0f, 1.0f}, point, normal, 0));
+    EXPECT_NEAR(point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(normal.y, 1.0f, 1e-5f);
+    // Wheel rays see only bodies marked for them, not the terrain.
+    point = {7, 7, 7};
+    EXPECT_FALSE(t.world->RayTest({1.0f, 10.0f, 1.0f}, {1.0f, -10.0f, 1.0f}, point, normal, Physics::kWheelRayGroup));
+    EXPECT_EQ(point.x, 7.0f);
+    ASSERT_TRUE(t.world->RayTest({3.0f, 10.0f, 3.0f}, {3.0f, -10.0f, 3.0f}, point, normal, Physics::kWheelRayGroup));
+    EXPECT_NEAR(point.y, 5.5f, 0.05f);
+    // Camera rays are refused outright while excluded.
+    t.world->SetQueryExclusionMask(Physics::kCameraRayGroup);
+    EXPECT_FALSE(t.world->RayTest({1.0f, 10.0f, 1.0f}, {1.0f, -10.0f, 1.0f}, point, normal, Physics::kCameraRayGroup));
+    // A ray outside the track hits nothing.
+    EXPECT_FALSE(t.world->RayTest({50.0f, 10.0f, 1.0f}, {50.0f, -10.0f, 1.0f}, point, normal, 0));
+}
+
+TEST(PhysicsWorld, RayBitsNeverMakeBodiesCollide)
+{
+    TestWorld t;
+    auto* camera = t.AddBox({1, 1, 1}, 1.0f, {0, 3, 0}, false, Physics::kCameraRayGroup | Physics::kWheelRayGroup);
+    EXPECT_EQ(camera->GetBroadphaseGroup() & 0xC0, 0xC0);
+    EXPECT_EQ(camera->GetBroadphaseMask() & 0xC0, 0);
+}
+
+TEST(PhysicsWorld, RemovedObjectLeavesNoRegistration)
+{
+    TestWorld t;
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {0, 1, 0}, true);
+    EXPECT_EQ(t.world->GetRegisteredCount(), 1u);
+    EXPECT_EQ(t.world->FindRegisteredObject(sphere->GetBody()), sphere);
+    t.world->RemoveObject(sphere);
+    EXPECT_EQ(t.world->GetRegisteredCount(), 0u);
+    EXPECT_EQ(t.world->FindRegisteredObject(sphere->GetBody()), nullptr);
+    t.world->AddObject(sphere, false, 0); // back for the fixture's clean-up
+}
+
+TEST(PhysicsWorld, DisabledStepLeavesBodiesAndFramesAlone)
+{
+    TestWorld t;
+    CIReference frame;
+    frame.m_vPos = {0, 3, 0};
+    Physics::ObjectProperties p(5.0f);
+    Physics::SphereCollisionShapeProperties shape;
+    shape.radius = 0.5f;
+    p.collisionShapeProperties = &shape;
+    p.collisionShape = t.world->CreateCollisionShape(shape);
+    t.shapes.push_back(p.collisionShape);
+    Physics::Object* driven = t.world->CreateObject(p, &frame);
+    t.world->AddObject(driven, false, 0);
+    t.objects.push_back(driven);
+    auto* free = t.AddSphere(0.5f, 1.0f, {4, 3, 4});
+    driven->Activate();
+    t.world->SetStepEnabled(false);
+    t.Step(10);
+    EXPECT_EQ(Position(free).y, 3.0f);
+    EXPECT_EQ(frame.m_vPos.y, 3.0f);
+    // Stepping again: the free sphere falls; the driven body follows its frame, which gets
+    // the body's motion back (no gravity from the world for it).
+    t.world->SetStepEnabled(true);
+    frame.SetVelocity({1.0f, 0.0f, 0.0f});
+    t.Step(1);
+    EXPECT_LT(Position(free).y, 3.0f);
+    EXPECT_NEAR(frame.m_vPos.x, 1.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(frame.m_vPos.y, 3.0f, 1e-5f);
+}
+
+TEST(PhysicsWorld, DrivenBodyForcesComeBackAsAcceleration)
+{
+    TestWorld t;
+    CIReference frame;
+    frame.SetMass(5.0f);
+    frame.m_vPos = {0, 3, 0};
+    Physics::ObjectProperties p(5.0f);
+    Physics::SphereCollisionShapeProperties shape;
+    shape.radius = 0.5f;
+    p.collisionShapeProperties = &shape;
+    p.collisionShape = t.world->CreateCollisionShape(shape);
+    t.shapes.push_back(p.collisionShape);
+    Physics::Object* driven = t.world->CreateObject(p, &frame);
+    t.world->AddObject(driven, true, 0);
+    t.objects.push_back(driven);
+    frame.AddForce({10.0f, 0.0f, 0.0f});
+    t.Step(1);
+    EXPECT_NEAR(frame.m_linearAcceleration.x, 2.0f, 1e-5f);
+    EXPECT_EQ(frame.m_vForce, GVector3::ZERO);
+    EXPECT_NEAR(frame.m_vSpeed.x, 2.0f / 60.0f, 1e-4f);
+    EXPECT_NEAR(frame.m_vLMomentum.x, 5.0f * 2.0f / 60.0f, 1e-4f);
+}
+
+TEST(PhysicsWorld, TriggerObjectsTellTheWorldObserversWhenTouched)
+{
+    TestWorld t;
+    ActivationLog log;
+    SubscriberHelper<Physics::WorldObserver> link(&log);
+    t.world->SubscribeObserver(&link);
+    auto* trigger = t.AddBox({2, 2, 2}, 0.0f, {0, 1, 0}, false, 0, Physics::kBehaviourTrigger);
+    auto* car = t.AddSphere(0.5f, 1.0f, {0, 1.2f, 0}, true);
+    t.Step(1);
+    ASSERT_FALSE(log.objects.empty());
+    EXPECT_EQ(log.objects[0], trigger);
+    // No contact response: the sphere passes through the trigger and falls.
+    t.Step(10);
+    EXPECT_LT(Position(car).y, 1.1f);
+}
+
+TEST(PhysicsWorld, FragileRestingObjectIsReleasedByTheFirstContact)
+{
+    TestWorld t;
+    ActivationLog log;
+    SubscriberHelper<Physics::WorldObserver> link(&log);
+    t.world->SubscribeObserver(&link);
+    auto* cone = t.AddBox({0.5f, 1.0f, 0.5f}, 2.0f, {0, 3.0f, 0}, false, 0, Physics::kBehaviourFragile);
+    EXPECT_TRUE(cone->IsKinematic());
+    t.Step(5);
+    EXPECT_NEAR(Position(cone).y, 3.0f, 1e-6f); // resting in the air
+    t.AddSphere(0.3f, 5.0f, {0, 3.75f, 0});
+    t.Step(3);
+    EXPECT_FALSE(cone->IsKinematic());
+    ASSERT_FALSE(log.objects.empty());
+    EXPECT_EQ(log.objects[0], cone);
+    t.Step(30);
+    EXPECT_LT(Position(cone).y, 2.9f);
+}
+
+TEST(PhysicsWorld, ResetTerrainFollowersClearsEveryBodysTriangle)
+{
+    TestWorld t;
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {1, 0.5f, 1});
+    t.Step(2);
+    ASSERT_GE(sphere->GetSurfaceTriangle(), 0);
+    t.world->ResetTerrainFollowers();
+    EXPECT_EQ(sphere->GetSurfaceTriangle(), -1);
+}
+
+TEST(PhysicsWorld, FreePlaceTestRestoresThePoseWhateverTheAnswer)
+{
+    TestWorld t;
+    auto* block = t.AddBox({2, 2, 4}, 0.0f, {4, 1, 0});
+    auto* car = t.AddBox({1, 1, 2}, 1.0f, {-5, 0.6f, -5});
+    car->Teleport({-5, 0.6f, -5}, {0.0f, 0.3826834f, 0.0f, 0.9238795f});
+    const GVector3 forward{0, 0, 1}, side{1, 0, 0}, up{0, 1, 0};
+    // Placed inside the block: its origin is within the radius.
+    EXPECT_TRUE(t.world->IsPlaceOccupied(car, {4.5f, 1, 0}, 3.0f, forward, side, up));
+    GVector3 p;
+    ZUN::GQuaternion q;
+    car->GetPose(p, q);
+    EXPECT_NEAR(p.x, -5.0f, 1e-5f);
+    EXPECT_NEAR(q.y, 0.3826834f, 1e-5f);
+    // Far from anything, clear of the ground.
+    EXPECT_FALSE(t.world->IsPlaceOccupied(car, {-5, 0.6f, 5}, 3.0f, forward, side, up));
+    car->GetPose(p, q);
+    EXPECT_NEAR(p.z, -5.0f, 1e-5f);
+    // Touching the block, but its origin farther than the radius: only the footprint
+    // edges, which cross the block, find it.
+    EXPECT_TRUE(t.world->IsPlaceOccupied(car, {2.7f, 0.6f, 0}, 0.5f, forward, side, up));
+    (void)block;
+}
+
+TEST(PhysicsWorld, FactoryBuilderMakesReadyWorlds)
+{
+    PhysicsTest::EnsureBulletMemory();
+    Physics::WorldData data;
+    Physics::BulletWorld::Builder builder(450, 450);
+    Physics::World* world = builder.Build(&data);
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(world->IsStepEnabled());
+    EXPECT_TRUE(world->IsDynamicsEnabled());
+    EXPECT_FLOAT_EQ(world->GetGravity(), 9.81f);
+    EXPECT_EQ(world->GetDefaultTerrain(), nullptr);
+    MemDeleteObject(world);
+}
