@@ -14,6 +14,14 @@ MapArray& ClassMap()
     return s_map;
 }
 
+// The runtime's own classes and the value classes are in the table before the first
+// look-up, whether or not anything used them yet.
+void EnsureBuiltInClasses()
+{
+    static const bool s_done = (RegisterBuiltInClasses(), true);
+    (void)s_done;
+}
+
 } // namespace
 
 bool RegisterClass(Class* cls)
@@ -37,10 +45,22 @@ bool UnregisterClass(Class* cls)
 
 Class* FindClass(std::string_view name) { return FindClassById(CObjectId(name)); }
 
-Class* FindClassById(const CObjectId& id) { return ClassMap().FindAs<Class>(id); }
+Class* FindClassById(const CObjectId& id)
+{
+    EnsureBuiltInClasses();
+    return ClassMap().FindAs<Class>(id);
+}
 
-void* CreateInstance(std::string_view className) { return ClassMap().CreateInstanceById(CObjectId(className)); }
+void* CreateInstance(std::string_view className)
+{
+    EnsureBuiltInClasses();
+    return ClassMap().CreateInstanceById(CObjectId(className));
+}
 
-const MapArray& GetClassMap() { return ClassMap(); }
+const MapArray& GetClassMap()
+{
+    EnsureBuiltInClasses();
+    return ClassMap();
+}
 
 } // namespace ZUN::Metadata

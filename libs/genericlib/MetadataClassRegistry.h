@@ -20,5 +20,8 @@ Class* FindClassById(const CObjectId& id);
 void* CreateInstance(std::string_view className);
 // Every registered class, ordered by id.
 const MapArray& GetClassMap();
+// Builds the runtime's own classes ("Class", "Property", "XmlEnum", "XmlEnumItem") and
+// the value classes; look-ups do it before their first answer.
+void RegisterBuiltInClasses();
 
 } // namespace ZUN::Metadata

@@ -39,4 +39,15 @@ ZUN_METADATA_DEFINE(XmlEnumItem, "XmlEnumItem")
     c.Member("iValue", &XmlEnumItem::iValue);
 }
 
+void RegisterBuiltInClasses()
+{
+    Class::GetMetaClass();
+    Property::GetMetaClass();
+    XmlEnum::GetMetaClass();
+    XmlEnumItem::GetMetaClass();
+    for (int code = kTypeInteger; code <= kTypeBlock16; ++code) GetValueClassForTypeCode(PropertyTypeCode(code));
+    GetObjectIdTypeHandler();
+    GetStringTypeHandler();
+}
+
 } // namespace ZUN::Metadata
