@@ -1,7 +1,9 @@
 # Shared build rules: one library target per folder, its tests beside it.
 #
-#   qel_library(NAME <target> [SHARED] [DEPS ...] [PRIVATE_DEPS ...])
-#     Builds every .cpp of the calling folder (not tests/, not fuzz/) into <target>.
+#   qel_library(NAME <target> [STATIC] [DEPS ...] [PRIVATE_DEPS ...])
+#     Builds every .cpp of the calling folder (not tests/, not fuzz/) into <target>, a shared
+#     library unless STATIC is given: classes register themselves with their registries from
+#     static initialisers, which a static archive would drop when nothing names the object file.
 #   qel_tests(NAME <exe> [DEPS ...])
 #     Builds tests/*.cpp of the calling folder into one GoogleTest program, run by CTest
 #     with the folder's tests/data as its working directory.
@@ -15,15 +17,15 @@ if(QEL_WERROR)
 endif()
 
 function(qel_library)
-  cmake_parse_arguments(Q "SHARED;INTERFACE" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(_x ${Q_EXCLUDE})
     list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
   endforeach()
-  if(Q_SHARED)
-    add_library(${Q_NAME} SHARED ${_src})
-  else()
+  if(Q_STATIC)
     add_library(${Q_NAME} STATIC ${_src})
+  else()
+    add_library(${Q_NAME} SHARED ${_src})
   endif()
   target_include_directories(${Q_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
