@@ -25,6 +25,7 @@ bool SampledSplineBuilder::ParseCsv(std::string_view text, ZUN::TString& o_error
 {
     std::istringstream in{std::string(text)};
     std::string line;
+    bool header = true; // the first line that is not a comment may name the columns
     for (int number = 1; std::getline(in, line); ++number) {
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         for (char& c : line)
@@ -35,8 +36,10 @@ bool SampledSplineBuilder::ParseCsv(std::string_view text, ZUN::TString& o_error
         ZUN::GVector3 p;
         float left = 0.0f, right = 0.0f;
         std::istringstream all(line);
+        const bool mayBeHeader = header;
+        header = false;
         if (!(all >> p.x >> p.y >> p.z >> left >> right)) {
-            if (number == 1) continue; // column names
+            if (mayBeHeader) continue;
             o_error = "line " + std::to_string(number) + ": expected x,y,z,left,right[,sector]";
             return false;
         }

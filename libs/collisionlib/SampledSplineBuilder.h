@@ -2,8 +2,8 @@
 // it with the road's half-widths; distances to the end, bends, side vectors and the map
 // triangle under each sample are worked out.
 //
-// Source (CSV, one sample a line, '#' starts a comment, a first line of column names is
-// skipped): x,y,z,left,right[,sector]
+// Source (CSV, one sample a line, '#' starts a comment, the first other line may name the
+// columns): x,y,z,left,right[,sector]
 //   left/right  half-widths of the road from the sample to each edge (metres)
 //   sector      the stage sector the sample lies in (0..254; missing: 255, none)
 #pragma once
