@@ -1,0 +1,315 @@
+// Archives: damage reports, the table of open archives, the list of usable archives and the
+// integrity test.
+#include "IoTestSupport.h"
+
+#include <cctype>
+#include <functional>
+#include <thread>
+
+#include "libs/iolib/MixFormat.h"
+#include "libs/iolib/SHA1.h"
+
+using namespace iotest;
+
+namespace {
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+    for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(x >> (8 * i));
+}
+std::vector<uint8_t> SmallArchive()
+{
+    CMixWriter w;
+    w.AddFile("Data\\one.txt", Bytes("first"), false);
+    w.AddFile("Data\\two.txt", Bytes("second"), false);
+    return w.Build();
+}
+} // namespace
+
+class MixArchive : public LayerTest {};
+
+TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        size_t reports;
+        size_t entries;
+    };
+    const Case cases[] = {
+        {"version 2", [](std::vector<uint8_t>& a) { Put32(a, 0, 2); }, 1, 0},
+        {"table offset at the end", [](std::vector<uint8_t>& a) { Put32(a, 8, uint32_t(a.size())); }, 1, 0},
+        {"table offset far past the end", [](std::vector<uint8_t>& a) { Put32(a, 8, 0xFFFFFFF0u); }, 1, 0},
+        {"no entries", [](std::vector<uint8_t>& a) { Put32(a, 4, 0); }, 0, 0},
+        {"negative count", [](std::vector<uint8_t>& a) { Put32(a, 4, 0x80000000u); }, 0, 0},
+        {"count past the table, reported once", [](std::vector<uint8_t>& a) { Put32(a, 4, 0x7FFFFFFFu); }, 1, 2},
+        {"table cut inside a record", [](std::vector<uint8_t>& a) { a.resize(a.size() - 10); }, 1, 1},
+        {"name longer than the table", [](std::vector<uint8_t>& a) { Put32(a, 16 + 11, 261); }, 1, 0},
+        {"entry bytes past the end", [](std::vector<uint8_t>& a) { Put32(a, 16 + 11 + 4 + 13, 0x10000); }, 1, 1},
+        {"header cut short", [](std::vector<uint8_t>& a) { a.resize(10); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLayer();
+        std::vector<uint8_t> a = SmallArchive();
+        c.damage(a);
+        WriteFile("Data.mix", a);
+        CMixerRTLib* lib = CMixerRTLib::Open("Data.mix", false);
+        ASSERT_NE(lib, nullptr);
+        EXPECT_EQ(CountErrors(CMixerRTLib::kDamagedMessage), c.reports);
+        EXPECT_EQ(lib->GetEntryCount(), c.entries);
+        lib->ReleaseUse();
+    }
+}
+
+TEST_F(MixArchive, LookupsIgnoreCaseSeparatorsAndALeadingSeparator)
+{
+    CMixWriter w;
+    w.AddFile("DATA\\DB\\X.XML", Bytes("x"), false);
+    WriteFile("pack.mix", w.Build());
+    CMixerRTLib* lib = CMixerRTLib::Open("PACK.MIX", false);
+    ASSERT_NE(lib, nullptr);
+    for (const char* p : {"DATA\\DB\\X.XML", "data/db/x.xml", "\\Data\\Db\\X.xml", "cache:Data\\DB\\X.XML"})
+        EXPECT_NE(lib->FindEntry(p), nullptr) << p;
+    EXPECT_EQ(lib->FindEntry("DATA\\X.XML"), nullptr);
+    EXPECT_EQ(lib->FindEntry("DATA\\DB\\Y.XML"), nullptr);
+    EXPECT_TRUE(lib->MatchesDrive("Data\\x"));
+    EXPECT_FALSE(lib->MatchesDrive("cache:\\Data\\x"));
+    lib->ReleaseUse();
+}
+
+TEST_F(MixArchive, FolderWalkFindsTheNearestArchive)
+{
+    CMixWriter deep;
+    deep.AddFile("Data\\DB\\DB_Tracks.xml", Bytes("deep"), false);
+    WriteFile("Data/DB.mix", deep.Build());
+    CMixWriter top;
+    top.AddFile("Data\\Other.xml", Bytes("top"), false);
+    WriteFile("Data.mix", top.Build());
+    SetGlobalFileSource(kFileSourceArchives);
+    EXPECT_EQ(ReadThroughLayer("Data\\DB\\DB_Tracks.xml"), Bytes("deep"));
+    EXPECT_EQ(ReadThroughLayer("Data\\Other.xml"), Bytes("top"));
+    bool opened = true;
+    ReadThroughLayer("Nowhere.xml", 0, &opened);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(CountErrors("Nowhere.xml"), 1u) << "archives only: the missing path is reported";
+}
+
+TEST_F(MixArchive, ValidListOnlyOpensListedArchives)
+{
+    CMixWriter w;
+    w.AddFile("Data\\a.txt", Bytes("a"), false);
+    WriteFile("Data.mix", w.Build());
+    ASSERT_TRUE(CMixerRTLib::AddValidLib("OTHER.MIX", false));
+    SetGlobalFileSource(kFileSourceArchives);
+    bool opened = true;
+    ReadThroughLayer("Data\\a.txt", 0, &opened);
+    EXPECT_FALSE(opened) << "Data.mix is not listed";
+    CMixerRTLib::AddValidLib("DATA.MIX", false);
+    EXPECT_EQ(ReadThroughLayer("Data\\a.txt"), Bytes("a"));
+}
+
+TEST_F(MixArchive, ArchiveListFile)
+{
+    WriteText("mixfiles.lst", "\r\n\r\n@DATA.MIX\r\ndata/sub.mix\r\n\r\n   \r\ndata/SUB.mix\n\tlast.mix");
+    std::vector<std::string> added;
+    ASSERT_TRUE(CMixerRTLib::LoadValidLibs("mixfiles.lst", &added));
+    EXPECT_EQ(added, (std::vector<std::string>{"DATA.MIX", "DATA\\SUB.MIX", "LAST.MIX"}));
+    ASSERT_EQ(CMixerRTLib::GetValidLibCount(), 3u);
+    EXPECT_TRUE(CMixerRTLib::IsValidLibWholeFile(0));
+    EXPECT_FALSE(CMixerRTLib::IsValidLibWholeFile(1));
+    EXPECT_EQ(CMixerRTLib::FindValidLib("data/sub.mix"), 1);
+
+    EXPECT_FALSE(CMixerRTLib::MountArchiveList("missing.lst")) << "start-up fails without the list";
+    WriteText("long.lst", std::string(300, 'x') + "\n");
+    EXPECT_FALSE(CMixerRTLib::LoadValidLibs("long.lst", nullptr));
+    EXPECT_TRUE(CMixerRTLib::RemoveValidLib("last.mix"));
+    EXPECT_FALSE(CMixerRTLib::RemoveValidLib("last.mix"));
+}
+
+TEST_F(MixArchive, EleventhArchiveEvictsTheIdleOneReadLongestAgo)
+{
+    std::vector<CMixerRTLib*> libs;
+    for (int i = 0; i < 10; ++i) {
+        CMixWriter w;
+        w.AddFile("f.txt", Bytes("n" + std::to_string(i)), false);
+        WriteFile("a" + std::to_string(i) + ".mix", w.Build());
+        libs.push_back(CMixerRTLib::Open(("a" + std::to_string(i) + ".mix").c_str(), false));
+        ASSERT_NE(libs.back(), nullptr);
+    }
+    // All in use but 3 and 5; 3 was built before 5, then 5 was read... so 3 is the oldest.
+    libs[3]->ReleaseUse();
+    libs[5]->ReleaseUse();
+    CMixWriter w;
+    w.AddFile("f.txt", Bytes("new"), false);
+    WriteFile("b.mix", w.Build());
+    CMixerRTLib* b = CMixerRTLib::Open("b.mix", false);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(CMixerRTLib::GetOpenCount(), 10);
+    bool has3 = false, has5 = false;
+    for (int i = 0; i < CMixerRTLib::GetOpenCount(); ++i) {
+        has3 = has3 || CMixerRTLib::GetOpenLib(i) == libs[3];
+        has5 = has5 || CMixerRTLib::GetOpenLib(i) == libs[5];
+    }
+    EXPECT_FALSE(has3);
+    EXPECT_TRUE(has5);
+    // 5 makes room for the next; then every archive is in use and the table is full.
+    WriteFile("c.mix", w.Build());
+    WriteFile("d.mix", w.Build());
+    CMixerRTLib* c = CMixerRTLib::Open("c.mix", false);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(CMixerRTLib::Open("d.mix", false), nullptr);
+    for (int i = 0; i < 10; ++i)
+        if (i != 3 && i != 5) libs[size_t(i)]->ReleaseUse();
+    b->ReleaseUse();
+    c->ReleaseUse();
+}
+
+TEST_F(MixArchive, WholeFileArchiveIsReadOnceAndNeverEvicted)
+{
+    CMixWriter w;
+    std::vector<uint8_t> content = Pattern(50000, 7);
+    w.AddFile("Data\\big.bin", content, false);
+    WriteFile("Data.mix", w.Build());
+    CMixerRTLib::AddValidLib("DATA.MIX", true);
+    SetGlobalFileSource(kFileSourceArchives);
+    EXPECT_EQ(ReadThroughLayer("Data\\big.bin"), content);
+    // The archive lives in memory: deleting the file does not stop later reads.
+    std::filesystem::remove(Native("Data.mix"));
+    EXPECT_EQ(ReadThroughLayer("Data\\big.bin"), content);
+    EXPECT_FALSE(CMixerRTLib::EvictLeastRecent());
+}
+
+TEST_F(MixArchive, ClosingAllKeepsArchivesInUseUntilReleased)
+{
+    WriteFile("Data.mix", SmallArchive());
+    SetGlobalFileSource(kFileSourceArchives);
+    CEnFile f;
+    ASSERT_TRUE(f.Open("Data\\one.txt", "rb"));
+    CMixerRTLib::CloseAll();
+    EXPECT_EQ(CMixerRTLib::GetOpenCount(), 0);
+    EXPECT_EQ(CMixerRTLib::GetReleaseCount(), 1u);
+    CMixerRTLib::FreeReleasedLibs();
+    EXPECT_EQ(CMixerRTLib::GetReleaseCount(), 1u) << "the file still reads from it";
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, 1, 5), 5);
+    EXPECT_STREQ(buf, "first");
+    f.Close();
+    CMixerRTLib::FreeReleasedLibs();
+    EXPECT_EQ(CMixerRTLib::GetReleaseCount(), 0u);
+}
+
+namespace {
+std::vector<std::string> g_failed;
+bool Accept(const char* name)
+{
+    g_failed.push_back(name);
+    return true;
+}
+bool Refuse(const char* name)
+{
+    g_failed.push_back(name);
+    return false;
+}
+std::string DigestText(const std::vector<uint8_t>& bytes)
+{
+    SHA1 sha;
+    sha.Input(bytes.data(), bytes.size());
+    uint32_t w[5];
+    sha.Result(w);
+    char t[41];
+    SHA1::FormatDigest(w, t);
+    return t;
+}
+} // namespace
+
+TEST_F(MixArchive, DigestOfAGenuineArchiveWithLeadingZerosPasses)
+{
+    // Find contents whose digest has a word with a leading zero digit: the digest text keeps
+    // all 40 digits, so the genuine archive is not flagged.
+    std::vector<uint8_t> a;
+    std::string digest;
+    for (int i = 0; i < 200; ++i) {
+        CMixWriter w;
+        w.AddFile("Data\\a.txt", Bytes("genuine " + std::to_string(i)), false);
+        a = w.Build();
+        digest = DigestText(a);
+        bool leadingZero = false;
+        for (int k = 0; k < 5; ++k) leadingZero = leadingZero || digest[size_t(8 * k)] == '0';
+        if (leadingZero) break;
+    }
+    WriteFile("data.mix", a);
+    g_failed.clear();
+    CMixerRTLib::SetDigestFailureCallback(&OnDataArchiveCheckFailed);
+    for (char& c : digest) c = char(std::tolower(c));
+    SetExpectedDataMixDigest(digest.c_str());
+    ASSERT_TRUE(RegisterDataMixDigest());
+    CMixerRTLib* lib = CMixerRTLib::Open("DATA.MIX", false);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->GetEntryCount(), 1u);
+    EXPECT_FALSE(GetDataIntegrityMark());
+    lib->ReleaseUse();
+}
+
+TEST_F(MixArchive, ModifiedDataMixIsMarkedOnceAndStillUsed)
+{
+    WriteFile("data.mix", SmallArchive());
+    CMixerRTLib::SetDigestFailureCallback(&Accept);
+    CMixerRTLib::RegisterExpectedDigest("Data.Mix", std::string(40, '1').c_str());
+    g_failed.clear();
+    SetGlobalFileSource(kFileSourceArchives);
+    EXPECT_EQ(ReadThroughLayer("data\\one.txt"), Bytes("first"));
+    ASSERT_EQ(g_failed, std::vector<std::string>{"DATA.MIX"}) << "told the registered name";
+    // Reopened after eviction: verified once for the run.
+    CMixerRTLib::CloseAll();
+    EXPECT_EQ(ReadThroughLayer("data\\two.txt"), Bytes("second"));
+    EXPECT_EQ(g_failed.size(), 1u);
+
+    EXPECT_TRUE(OnDataArchiveCheckFailed("other.mix"));
+    EXPECT_FALSE(GetDataIntegrityMark());
+    EXPECT_TRUE(OnDataArchiveCheckFailed("DATA.MIX"));
+    EXPECT_TRUE(GetDataIntegrityMark());
+}
+
+TEST_F(MixArchive, RefusedArchiveIsNeverUsed)
+{
+    WriteFile("Data.mix", SmallArchive());
+    CMixerRTLib::SetDigestFailureCallback(&Refuse);
+    CMixerRTLib::RegisterExpectedDigest("DATA.MIX", std::string(40, '2').c_str());
+    EXPECT_EQ(CMixerRTLib::Open("Data.mix", false), nullptr);
+    EXPECT_EQ(CMixerRTLib::GetOpenCount(), 0);
+}
+
+TEST_F(MixArchive, TrailingDigestIsCheckedWhenNoTextIsRegistered)
+{
+    std::vector<uint8_t> a = SmallArchive();
+    SHA1 sha;
+    sha.Input(a.data(), a.size());
+    uint32_t w[5];
+    sha.Result(w);
+    for (uint32_t word : w)
+        for (int i = 0; i < 4; ++i) a.push_back(uint8_t(word >> (8 * i)));
+    WriteFile("signed.mix", a);
+    EXPECT_TRUE(CMixerRTLib::CheckTrailingDigest("signed.mix"));
+    a[3] ^= 1;
+    WriteFile("signed.mix", a);
+    EXPECT_FALSE(CMixerRTLib::CheckTrailingDigest("signed.mix"));
+    WriteFile("tiny.mix", Pattern(20, 1));
+    EXPECT_FALSE(CMixerRTLib::CheckTrailingDigest("tiny.mix"));
+}
+
+TEST_F(MixArchive, TwoThreadsReadOneArchiveEachGettingTheirOwnBytes)
+{
+    CMixWriter w;
+    std::vector<uint8_t> a = Pattern(300000, 1), b = Pattern(300000, 2);
+    w.AddFile("Data\\a.bin", a, false);
+    w.AddFile("Data\\b.bin", b, true);
+    WriteFile("Data.mix", w.Build());
+    SetGlobalFileSource(kFileSourceArchives);
+    std::vector<uint8_t> ra, rb;
+    std::thread t1([&] { ra = ReadThroughLayer("Data\\a.bin"); });
+    std::thread t2([&] { rb = ReadThroughLayer("Data\\b.bin"); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(ra, a);
+    EXPECT_EQ(rb, b);
+}

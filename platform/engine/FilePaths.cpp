@@ -1,0 +1,244 @@
+// Game path mapping over POSIX folders: roots, drives, separators and letter case.
+#include "platform/engine/FilePaths.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ZUN {
+
+namespace {
+
+struct DriveMount {
+    std::string drive;  // lower case, with ':'
+    std::string folder; // native, canonical
+};
+
+struct Roots {
+    std::mutex lock;
+    std::string install;
+    std::string save;
+    std::vector<DriveMount> drives;
+};
+
+Roots& GetRoots()
+{
+    static Roots r;
+    return r;
+}
+
+thread_local std::string t_lastError;
+
+std::string Canonical(const char* folder)
+{
+    if (!folder || !*folder) return {};
+    char buf[PATH_MAX];
+    if (!::realpath(folder, buf)) return {};
+    struct stat st;
+    if (::stat(buf, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return buf;
+}
+
+std::string CurrentFolder()
+{
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof(buf))) return "/";
+    return buf;
+}
+
+std::string LowerAscii(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return r;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` equal to `name` ignoring ASCII case; the smallest such name when
+// several differ only in case, so the answer does not depend on the listing order.
+bool MatchNoCase(const std::string& folder, const std::string& name, std::string& found)
+{
+    DIR* d = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (!d) return false;
+    bool any = false;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        if (!any || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
+        any = true;
+    }
+    ::closedir(d);
+    return any;
+}
+
+// Splits at '/', dropping empty and "." parts; false on "..".
+bool SplitComponents(std::string_view path, std::vector<std::string>& parts)
+{
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string_view::npos) j = path.size();
+        std::string_view c = path.substr(i, j - i);
+        if (c == "..") return false;
+        if (!c.empty() && c != ".") parts.emplace_back(c);
+        i = j + 1;
+    }
+    return true;
+}
+
+bool Inside(const std::string& root, const std::vector<std::string>& parts, size_t& used)
+{
+    if (root.empty()) return false;
+    std::vector<std::string> rootParts;
+    SplitComponents(root, rootParts);
+    if (rootParts.size() > parts.size()) return false;
+    for (size_t i = 0; i < rootParts.size(); ++i)
+        if (rootParts[i] != parts[i]) return false;
+    used = rootParts.size();
+    return true;
+}
+
+bool Refuse(const char* why, const char* name)
+{
+    t_lastError = std::string(why) + ": " + (name ? name : "");
+    return false;
+}
+
+} // namespace
+
+bool SetInstallRoot(const char* nativeFolder)
+{
+    std::string c = Canonical(nativeFolder);
+    if (nativeFolder && *nativeFolder && c.empty()) return false;
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    GetRoots().install = c;
+    return true;
+}
+
+std::string GetInstallRoot()
+{
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    return GetRoots().install.empty() ? CurrentFolder() : GetRoots().install;
+}
+
+bool SetSaveRoot(const char* nativeFolder)
+{
+    std::string c = Canonical(nativeFolder);
+    if (nativeFolder && *nativeFolder && c.empty()) return false;
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    GetRoots().save = c;
+    return true;
+}
+
+std::string GetSaveRoot()
+{
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    return GetRoots().save;
+}
+
+bool MountDrive(const char* drive, const char* nativeFolder)
+{
+    if (!drive) return false;
+    std::string_view d(drive);
+    size_t colon = d.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string folder = Canonical(nativeFolder);
+    if (folder.empty()) return false;
+    std::vector<std::string> parts;
+    SplitComponents(folder, parts);
+    size_t used = 0;
+    std::string install = GetInstallRoot();
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    if (!Inside(install, parts, used) && !Inside(GetRoots().save, parts, used)) return false;
+    std::string key = LowerAscii(d.substr(0, colon + 1));
+    for (DriveMount& m : GetRoots().drives)
+        if (m.drive == key) {
+            m.folder = folder;
+            return true;
+        }
+    GetRoots().drives.push_back({key, folder});
+    return true;
+}
+
+void UnmountDrives()
+{
+    std::lock_guard<std::mutex> g(GetRoots().lock);
+    GetRoots().drives.clear();
+}
+
+bool ResolveGamePath(const char* name, std::string& native)
+{
+    if (!name || !*name) return Refuse("empty file name", name);
+    std::string path(name);
+    std::replace(path.begin(), path.end(), '\\', '/');
+
+    std::string base;
+    std::string_view rest = path;
+    size_t colon = path.find(':');
+    size_t slash = path.find('/');
+    if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
+        std::string key = LowerAscii(std::string_view(path).substr(0, colon + 1));
+        {
+            std::lock_guard<std::mutex> g(GetRoots().lock);
+            for (const DriveMount& m : GetRoots().drives)
+                if (m.drive == key) base = m.folder;
+        }
+        if (base.empty()) return Refuse("unknown drive", name);
+        rest = std::string_view(path).substr(colon + 1);
+    }
+
+    std::vector<std::string> parts;
+    if (!SplitComponents(rest, parts)) return Refuse("'..' in a game path", name);
+
+    size_t fixed = 0; // leading components taken as they are (the root's own)
+    if (base.empty() && !rest.empty() && rest[0] == '/') {
+        std::string install = GetInstallRoot();
+        std::string save = GetSaveRoot();
+        if (!Inside(install, parts, fixed) && !Inside(save, parts, fixed))
+            return Refuse("absolute path outside the installation and save folders", name);
+        base.clear();
+    } else if (base.empty()) {
+        base = GetInstallRoot();
+        if (base == "/") base.clear();
+    } else if (base == "/") {
+        base.clear();
+    }
+    if (parts.size() == fixed && base.empty()) return Refuse("empty file name", name);
+
+    std::string out = base;
+    bool missing = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string next = out + "/" + parts[i];
+        if (i >= fixed && !missing && !Exists(next)) {
+            std::string found;
+            if (MatchNoCase(out, parts[i], found)) next = out + "/" + found;
+            else missing = true;
+        }
+        out = std::move(next);
+    }
+    if (out.empty()) out = "/";
+    native = std::move(out);
+    return true;
+}
+
+const char* GetLastFileError() { return t_lastError.c_str(); }
+
+void SetLastFileError(const char* message) { t_lastError = message ? message : ""; }
+
+uint32_t GetBytesPerSector() { return kBytesPerSector; }
+
+} // namespace ZUN

@@ -1,0 +1,38 @@
+// Where game paths lead on this machine: the installation folder (data, archives) and the
+// save folder (saves, caches). Data names paths with '\' and in any letter case; they are
+// mapped here and may never reach outside those two folders.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ZUN {
+
+// The installation folder, against which relative game paths resolve. Empty (the default)
+// means the current folder at the time of each lookup. The folder must exist.
+bool SetInstallRoot(const char* nativeFolder);
+std::string GetInstallRoot();
+// The user's save folder. Absolute game paths are accepted only inside one of the two roots.
+bool SetSaveRoot(const char* nativeFolder);
+std::string GetSaveRoot();
+
+// A named drive such as "cache:" mapped onto a native folder; `drive` is the text up to and
+// including ':' (a trailing separator is ignored). The folder must lie inside a root.
+bool MountDrive(const char* drive, const char* nativeFolder);
+void UnmountDrives();
+
+// Maps a game path to a native path: '\' becomes '/'; a mounted drive leads to its folder;
+// a relative path is taken from the installation folder; an absolute path must lie inside a
+// root; a ".." component, an unknown drive or an empty name are refused. Each component is
+// matched against its folder ignoring letter case when the exact name is not there; a missing
+// component is kept as written (a file about to be created).
+bool ResolveGamePath(const char* name, std::string& native);
+
+// Why the calling thread's last path was refused or its last open failed ("" when none).
+const char* GetLastFileError();
+void SetLastFileError(const char* message);
+
+// Bytes per sector of the data drive: the unit of the asynchronous files' physical reads.
+constexpr uint32_t kBytesPerSector = 512;
+uint32_t GetBytesPerSector();
+
+} // namespace ZUN
