@@ -67,9 +67,15 @@ public:
     const ZUN::CGrowableArray<MaterialEntry>& GetMaterials() const { return m_oMaterials; }
     const ZUN::CGrowableArray<MaterialGroup>& GetGroups() const { return m_oGroups; }
 
-    // Reading the files ("Data/Materials.xml", then "Data/MaterialsGroups.xml" and the two
-    // sound groups files) comes down to these two, given the document's root element.
-    // True means failure; what was added before the failing element stays.
+    // Reads a materials file ("Data/Materials.xml"). True means failure (also for a file
+    // that cannot be read). When materials are held already nothing is read.
+    bool LoadMaterials(const char* path);
+    // Reads a groups file ("Data/MaterialsGroups.xml", then the two sound groups files);
+    // every call appends. True means failure.
+    bool LoadGroups(const char* path);
+
+    // The rules of both files, given the document's root element. True means failure;
+    // what was added before the failing element stays.
     // Materials: when materials are held already, nothing is read and success reported.
     bool ParseMaterials(const MaterialsXmlElement& root);
     // Groups: every call appends.

@@ -1,5 +1,5 @@
 # The track surface's fuzz targets (their seed corpora replay as tests) and the sample
-target_link_libraries(collisionlib PUBLIC iolib)
+target_link_libraries(collisionlib PUBLIC iolib xmllib)
 # stage the tests drive on.
 qel_fuzz(NAME adj_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/AdjFuzz.cpp
          CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/adj DEPS collisionlib)
