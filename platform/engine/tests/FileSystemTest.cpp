@@ -1,0 +1,168 @@
+// The engine's default file system: game paths mapped inside the installation and save
+// folders, and asynchronous files completed in order by the worker.
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+#include "platform/engine/PCFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Roots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        m_install = fs::temp_directory_path() / ("qel_install_" + tag);
+        m_save = fs::temp_directory_path() / ("qel_save_" + tag);
+        fs::create_directories(m_install / "Data" / "DB");
+        fs::create_directories(m_save);
+        std::ofstream(m_install / "Data" / "DB" / "Tracks.xml") << "tracks";
+        ASSERT_TRUE(ZUN::SetInstallRoot(m_install.c_str()));
+        ASSERT_TRUE(ZUN::SetSaveRoot(m_save.c_str()));
+        m_install = fs::canonical(m_install);
+        m_save = fs::canonical(m_save);
+        m_fs = ZUN::CPCFileSystem::GetInstance();
+    }
+    void TearDown() override
+    {
+        ZUN::WaitForAsyncFiles();
+        ZUN::UnmountDrives();
+        ZUN::SetInstallRoot("");
+        ZUN::SetSaveRoot("");
+        fs::remove_all(m_install);
+        fs::remove_all(m_save);
+    }
+    std::string Read(ZUN::GFile* f)
+    {
+        std::string s(size_t(m_fs->Size(f)), '\0');
+        s.resize(m_fs->Read(s.data(), 1, s.size(), f));
+        return s;
+    }
+
+    fs::path m_install, m_save;
+    ZUN::CPCFileSystem* m_fs = nullptr;
+};
+
+} // namespace
+
+TEST_F(Roots, DataPathsMapSeparatorsAndLetterCase)
+{
+    for (const char* name : {"Data\\DB\\Tracks.xml", "DATA\\db\\TRACKS.XML", "data/DB/tracks.xml", ".\\Data\\DB\\Tracks.xml"}) {
+        std::string native;
+        ASSERT_TRUE(ZUN::ResolveGamePath(name, native)) << name;
+        EXPECT_EQ(native, (m_install / "Data" / "DB" / "Tracks.xml").string()) << name;
+        ZUN::GFile* f = m_fs->Open(name, ZUN::kFileRead);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(Read(f), "tracks");
+        m_fs->Close(f);
+    }
+    std::string native;
+    ASSERT_TRUE(ZUN::ResolveGamePath("DATA\\New\\x.bin", native));
+    EXPECT_EQ(native, (m_install / "Data" / "New" / "x.bin").string()) << "missing parts kept as written";
+}
+
+TEST_F(Roots, PathsLeavingTheRootsAreRefused)
+{
+    std::string native;
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    const Case refused[] = {
+        {"..\\outside.txt", "'..'"},
+        {"Data\\..\\..\\outside.txt", "'..'"},
+        {"/etc/passwd", "outside"},
+        {"C:\\Windows\\win.ini", "unknown drive"},
+        {"", "empty"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ZUN::ResolveGamePath(c.path, native)) << c.path;
+        EXPECT_NE(std::string(ZUN::GetLastFileError()).find(c.why), std::string::npos) << ZUN::GetLastFileError();
+        EXPECT_EQ(m_fs->Open(c.path, ZUN::kFileWrite), nullptr) << c.path;
+    }
+    std::string inSave = m_save.string() + "\\Saves\\slot.bin";
+    ASSERT_TRUE(ZUN::ResolveGamePath(inSave.c_str(), native)) << "the save system names absolute paths in the save root";
+    EXPECT_EQ(native, (m_save / "Saves" / "slot.bin").string());
+}
+
+TEST_F(Roots, CacheDriveLivesUnderTheSaveRoot)
+{
+    ASSERT_TRUE(m_fs->MountCacheDrive("cache:\\", "Qel2", true));
+    ZUN::GFile* f = m_fs->Open("CACHE:\\shader.bin", ZUN::kFileWrite);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(m_fs->Write("abc", 1, 3, f), 3u);
+    m_fs->Close(f);
+    EXPECT_TRUE(fs::exists(m_save / "Qel2" / "shader.bin"));
+    EXPECT_FALSE(m_fs->MountCacheDrive("cache:", "..", true));
+}
+
+TEST_F(Roots, ModesReadWriteAppendAndTruncate)
+{
+    ZUN::GFile* f = m_fs->Open("note.txt", ZUN::kFileWrite);
+    ASSERT_NE(f, nullptr);
+    m_fs->Puts("hello", f);
+    m_fs->Close(f);
+    f = m_fs->Open("note.txt", ZUN::kFileReadWrite);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Read(f), "hello") << "read-write keeps what is there";
+    m_fs->Seek(f, 0, 0);
+    m_fs->Write("J", 1, 1, f);
+    m_fs->Close(f);
+    f = m_fs->Open("note.txt", ZUN::kFileAppend);
+    m_fs->Write("!", 1, 1, f);
+    m_fs->Close(f);
+    f = m_fs->Open("note.txt", ZUN::kFileRead);
+    EXPECT_EQ(Read(f), "Jello!");
+    EXPECT_EQ(m_fs->Eof(f), 1);
+    m_fs->Close(f);
+    EXPECT_EQ(m_fs->Open("Data", ZUN::kFileRead), nullptr) << "a folder is not a file";
+    EXPECT_EQ(m_fs->Remove("note.txt"), 0);
+    EXPECT_EQ(m_fs->Open("note.txt", ZUN::kFileRead), nullptr);
+}
+
+namespace {
+struct Completions {
+    std::mutex lock;
+    std::vector<std::pair<uint32_t, uint64_t>> seen;
+    static void Fn(ZUN::GFile*, uint32_t lo, uint32_t hi, int32_t, uint32_t op, void* data)
+    {
+        auto* c = static_cast<Completions*>(data);
+        std::lock_guard<std::mutex> g(c->lock);
+        c->seen.emplace_back(op, uint64_t(lo) | uint64_t(hi) << 32);
+    }
+};
+} // namespace
+
+TEST_F(Roots, AsynchronousOperationsCompleteInOrder)
+{
+    Completions c;
+    ZUN::GFileA* f = m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Completions::Fn, &c);
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    m_fs->SeekA(f, 2, 0);
+    m_fs->ReadA(buf, 1, 8, f);
+    EXPECT_EQ(m_fs->SyncA(f, true), ZUN::kFileStatusDone);
+    EXPECT_STREQ(buf, "acks");
+    m_fs->SeekA(f, -100, 1);
+    m_fs->SyncA(f, true);
+    EXPECT_EQ(m_fs->StatusA(f), ZUN::kFileStatusFailed);
+    m_fs->CloseA(f);
+    ZUN::WaitForAsyncFiles();
+    ASSERT_EQ(c.seen.size(), 5u);
+    EXPECT_EQ(c.seen[0], std::make_pair(uint32_t(ZUN::kAsyncOpened), uint64_t(6)));
+    EXPECT_EQ(c.seen[1], std::make_pair(uint32_t(ZUN::kAsyncSeeked), uint64_t(2)));
+    EXPECT_EQ(c.seen[2], std::make_pair(uint32_t(ZUN::kAsyncRead), uint64_t(4)));
+    EXPECT_EQ(c.seen[3].first, ZUN::kAsyncSeeked | ZUN::kAsyncFailureBit);
+    EXPECT_EQ(c.seen[4].first, uint32_t(ZUN::kAsyncClosed));
+    EXPECT_EQ(m_fs->OpenA("missing.bin", ZUN::kFileRead, &Completions::Fn, &c), nullptr);
+}
