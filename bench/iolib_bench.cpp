@@ -1,0 +1,132 @@
+// The file layer's costs: reading every entry of a large archive through buffered files
+// against reading the same bytes from loose files (the ratio is reported as a counter), and
+// an open by name through the archives' name index.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/FilesHolder.h"
+#include "libs/iolib/MixWriter.h"
+#include "libs/iolib/MixerFileSystem.h"
+#include "libs/iolib/MixerRTLib.h"
+#include "platform/engine/FilePaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFiles = 2000;
+constexpr size_t kFileSize = 16 * 1024;
+
+std::string EntryName(int i) { return "Data\\Set" + std::to_string(i % 40) + "\\file" + std::to_string(i) + ".bin"; }
+
+// One installation shared by all benchmarks: the same files loose and packed.
+struct Install {
+    fs::path root;
+    Install()
+    {
+        root = fs::temp_directory_path() /
+               ("iolib_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(root / "loose");
+        CMixWriter w;
+        std::vector<uint8_t> content(kFileSize);
+        for (int i = 0; i < kFiles; ++i) {
+            for (size_t k = 0; k < content.size(); ++k) content[k] = uint8_t(k * 31 + size_t(i));
+            w.AddFile(EntryName(i), content, false);
+            std::string rel = EntryName(i);
+            for (char& c : rel)
+                if (c == '\\') c = '/';
+            fs::path p = root / "loose" / rel;
+            fs::create_directories(p.parent_path());
+            std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+        }
+        std::vector<uint8_t> archive = w.Build();
+        std::ofstream(root / "Data.mix", std::ios::binary).write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
+        ZUN::SetInstallRoot(root.c_str());
+        CMixerFileSystem::CreateInstance();
+    }
+    ~Install() { fs::remove_all(root); }
+};
+
+Install& GetInstall()
+{
+    static Install s;
+    return s;
+}
+
+double g_archiveSeconds = 0;
+double g_looseSeconds = 0;
+
+int64_t ReadAll(const std::string& prefix, int source, std::vector<uint8_t>& buf)
+{
+    int64_t total = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        CEnFile f;
+        if (!f.Open((prefix + EntryName(i)).c_str(), "rb", source, true)) continue;
+        total += f.Read(buf.data(), 1, int64_t(buf.size()));
+    }
+    return total;
+}
+
+void BM_ReadEntriesFromArchive(benchmark::State& state)
+{
+    GetInstall();
+    std::vector<uint8_t> buf(kFileSize);
+    int64_t bytes = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) bytes += ReadAll("", kFileSourceArchives, buf);
+    g_archiveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadEntriesFromArchive)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSameBytesFromLooseFiles(benchmark::State& state)
+{
+    GetInstall();
+    std::vector<uint8_t> buf(kFileSize);
+    int64_t bytes = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) bytes += ReadAll("loose\\", kFileSourceDisk, buf);
+    g_looseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    state.SetBytesProcessed(bytes);
+    if (g_archiveSeconds > 0) state.counters["archive_to_loose_ratio"] = g_archiveSeconds / g_looseSeconds;
+}
+BENCHMARK(BM_ReadSameBytesFromLooseFiles)->Unit(benchmark::kMillisecond);
+
+// An open by name: the open archives' name index, the entry wrapper and a cache.
+void BM_OpenByNameThroughIndex(benchmark::State& state)
+{
+    GetInstall();
+    int i = 0;
+    for (auto _ : state) {
+        CEnFile f;
+        benchmark::DoNotOptimize(f.Open(EntryName(i).c_str(), "rb", kFileSourceArchives, true));
+        i = (i + 997) % kFiles;
+    }
+}
+BENCHMARK(BM_OpenByNameThroughIndex);
+
+// The index look-up alone in an index of 20000 names.
+void BM_NameIndexLookup(benchmark::State& state)
+{
+    std::vector<MixEntry> entries(CFilesHolder::kMaxFiles / 2);
+    ScopedCriticalSection g(CMixerRTLib::TableLock());
+    CFilesHolder index;
+    for (size_t k = 0; k < entries.size(); ++k) index.AddFile(EntryName(int(k)), &entries[k]);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.FindFile(EntryName(i)));
+        i = (i + 997) % int(entries.size());
+    }
+}
+BENCHMARK(BM_NameIndexLookup);
+
+} // namespace
+
+BENCHMARK_MAIN();
