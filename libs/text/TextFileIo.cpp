@@ -1,32 +1,31 @@
-// Dictionary files through the file layer.
+// Dictionary files through the game's buffered files (RAM drive, archives, disk).
 #include "libs/text/TextFileIo.h"
 
-#include <cstdio>
-
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
 
 namespace TextFileIo {
 
 ReadResult ReadWholeFile(const char* name)
 {
     ReadResult r;
-    std::FILE* f = name ? std::fopen(name, "rb") : nullptr;
-    if (!f) return r;
+    if (!name || !FileExists(name)) return r;
     r.status = kError;
-    std::fseek(f, 0, SEEK_END);
-    long length = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    if (length > 0) {
-        r.data = static_cast<uint8_t*>(MemAllocAligned(size_t(length), 32));
-        if (r.data && std::fread(r.data, 1, size_t(length), f) == size_t(length)) {
+    CEnFile* file = CreateEnFile();
+    if (!file) return r;
+    if (file->Open(name, "rb")) {
+        const int64_t length = file->GetSize();
+        uint8_t* data = length > 0 ? static_cast<uint8_t*>(MemAllocAligned(size_t(length), 32)) : nullptr;
+        if (data && file->Read(data, 1, length) == length) {
+            r.data = data;
             r.size = size_t(length);
             r.status = kRead;
         } else {
-            MemFreeAligned(r.data);
-            r.data = nullptr;
+            MemFreeAligned(data);
         }
     }
-    std::fclose(f);
+    file->Release();
     return r;
 }
 

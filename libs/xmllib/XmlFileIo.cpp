@@ -1,50 +1,74 @@
-// File hooks of the XML library over the game's file layer.
+// File hooks of the XML library over the game's buffered files (CEnFile), which find a
+// name in the RAM drive, the ".mix" archives or on disk.
 #include "libs/xmllib/XmlFileIo.h"
 
-#include <cstdio>
+#include <climits>
 #include <new>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+#include "platform/engine/FilePaths.h"
 
 namespace XmlFileIo {
 
 struct Handle {
-    std::FILE* file;
+    CEnFile* file;
+    bool writing;
 };
+
+namespace {
+
+std::string Why(const char* what, const char* name)
+{
+    std::string text = std::string(what) + " " + (name ? name : "");
+    const char* reason = ZUN::GetLastFileError();
+    if (reason && *reason) text += std::string(" (") + reason + ")";
+    return text;
+}
+
+} // namespace
 
 Handle* Open(const char* name, const char* mode)
 {
     if (!name || !mode) return nullptr;
-    std::FILE* f = std::fopen(name, mode);
-    if (!f) return nullptr;
-    Handle* h = MemNew<Handle>();
-    if (!h) {
-        std::fclose(f);
+    CEnFile* file = CreateEnFile();
+    if (!file) return nullptr;
+    if (!file->Open(name, mode)) {
+        file->Release();
         return nullptr;
     }
-    h->file = f;
+    Handle* h = MemNew<Handle>();
+    if (!h) {
+        file->Release();
+        return nullptr;
+    }
+    h->file = file;
+    h->writing = !file->IsReadOnly();
     return h;
 }
 
 int Read(Handle* file, void* buffer, size_t size)
 {
     if (!file) return -1;
-    size_t n = std::fread(buffer, 1, size, file->file);
-    if (n == 0 && std::ferror(file->file)) return -1;
-    return int(n);
+    if (size > INT_MAX) size = INT_MAX;
+    return int(file->file->Read(buffer, 1, int64_t(size)));
 }
 
 int Write(Handle* file, const void* buffer, size_t size)
 {
     if (!file) return -1;
-    size_t n = std::fwrite(buffer, 1, size, file->file);
-    return n == size ? int(n) : -1;
+    if (size == 0) return 0;
+    if (size > INT_MAX) return -1;
+    int64_t n = file->file->Write(buffer, 1, int64_t(size));
+    return n == int64_t(size) ? int(n) : -1;
 }
 
 void Close(Handle* file)
 {
     if (!file) return;
-    std::fclose(file->file);
+    // A file written over an older, longer one ends where the writing ended.
+    if (file->writing) file->file->Truncate();
+    file->file->Release();
     MemDeleteObject(file);
 }
 
@@ -54,22 +78,16 @@ bool ReadWholeFile(const char* name, uint8_t** block, size_t* size, std::string*
     *size = 0;
     Handle* h = Open(name, "rb");
     if (!h) {
-        if (error) *error = std::string("cannot open ") + (name ? name : "");
+        if (error) *error = Why("cannot open", name);
         return false;
     }
-    std::fseek(h->file, 0, SEEK_END);
-    long length = std::ftell(h->file);
-    std::fseek(h->file, 0, SEEK_SET);
-    bool ok = length >= 0;
-    uint8_t* data = nullptr;
-    if (ok && length > 0) {
-        data = static_cast<uint8_t*>(MemAllocAligned(size_t(length), 32));
-        ok = data && std::fread(data, 1, size_t(length), h->file) == size_t(length);
-    }
+    const int64_t length = h->file->GetSize();
+    uint8_t* data = length > 0 ? static_cast<uint8_t*>(MemAllocAligned(size_t(length), 32)) : nullptr;
+    const bool ok = length > 0 && data && h->file->Read(data, 1, length) == length;
     Close(h);
     if (!ok) {
         MemFreeAligned(data);
-        if (error) *error = std::string("cannot read ") + name;
+        if (error) *error = length == 0 ? std::string("empty file ") + name : Why("cannot read", name);
         return false;
     }
     *block = data;
@@ -81,12 +99,12 @@ bool WriteWholeFile(const char* name, const void* data, size_t size, std::string
 {
     Handle* h = Open(name, "wb");
     if (!h) {
-        if (error) *error = std::string("cannot create ") + (name ? name : "");
+        if (error) *error = Why("cannot create", name);
         return false;
     }
-    bool ok = size == 0 || Write(h, data, size) == int(size);
+    const bool ok = size == 0 || h->file->Write(data, 1, int64_t(size)) == int64_t(size);
     Close(h);
-    if (!ok && error) *error = std::string("cannot write ") + name;
+    if (!ok && error) *error = Why("cannot write", name);
     return ok;
 }
 
