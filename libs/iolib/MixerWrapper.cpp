@@ -105,6 +105,6 @@ CMixerWrapper* CreateEntryWrapper(CMixerRTLib* archive, const char* entryPath, b
 {
     if (!readOnly || !archive || !entryPath) return nullptr;
     const MixEntry* e = archive->FindEntry(entryPath);
-    if (!e) return nullptr;
+    if (!e || e->external) return nullptr; // an external entry's bytes are not in the archive
     return MemNew<CMixerWrapper>(archive, e, entryPath);
 }

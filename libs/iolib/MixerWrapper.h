@@ -46,5 +46,5 @@ private:
     bool m_bFailed = false;
 };
 
-// Null when not read-only, without an archive, or when the archive has no such entry.
+// Null when not read-only, without an archive, or when the archive holds no such entry's bytes.
 CMixerWrapper* CreateEntryWrapper(CMixerRTLib* archive, const char* entryPath, bool readOnly);

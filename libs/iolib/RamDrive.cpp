@@ -125,7 +125,7 @@ void CXR_RamDrive::FreeFile(CXR_RamDriveFile* f)
     }
     if (f->m_pPak) {
         for (CXR_RamDriveFile* m : f->m_pPak->m_members)
-            if (m) m->m_pPackage = nullptr;
+            if (m && m->m_pPackage == f) m->m_pPackage = nullptr;
         delete f->m_pPak;
     }
     if (f->m_pPrev) f->m_pPrev->m_pNext = f->m_pNext;
@@ -244,6 +244,8 @@ bool CXR_RamDrive::ParsePackageHeader(const uint8_t* block, size_t blockSize, in
         if (!zero) return false;
         m.name.assign(reinterpret_cast<const char*>(nameBytes), size_t(static_cast<const uint8_t*>(zero) - nameBytes));
         if (m.name.empty()) return false;
+        for (const RamPakMember& earlier : members)
+            if (SameName(earlier.name, m.name)) return false;
         total += m.size;
         members.push_back(std::move(m));
     }
@@ -282,8 +284,17 @@ bool CXR_RamDrive::LoadPackage(const char* name, CEnFile& file, int32_t category
             ok = false;
             break;
         }
-        AddFile(m.name.c_str(), data, m.size, package->m_category, &member);
         ScopedCriticalSection g(m_lock);
+        CXR_RamDriveFile* existing = FindLocked(m.name.c_str(), true);
+        if (existing && existing->m_pPak) {
+            MemFreeAligned(data);
+            ok = false; // a member may not replace a package
+            break;
+        }
+        AddFile(m.name.c_str(), data, m.size, package->m_category, &member);
+        if (member->m_pPackage && member->m_pPackage != package && member->m_pPackage->m_pPak)
+            for (auto& old : member->m_pPackage->m_pPak->m_members)
+                if (old == member) old = nullptr;
         member->m_pPackage = package;
         pak->m_members.push_back(member);
     }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!lib) return 0;
     std::vector<uint8_t> buf(70000);
     for (const MixTableRecord& rec : records) {
-        if (rec.entry.compressed && MixEntryFits(rec.entry, size) && rec.entry.size <= 1 << 20) {
+        if (rec.entry.compressed && !rec.entry.external && MixEntryFits(rec.entry, size) && rec.entry.size <= 1 << 20) {
             std::vector<uint8_t> whole(size_t(rec.entry.size));
             InflateRawBlock(data + rec.entry.dataOffset, size_t(rec.entry.storedSize), whole.data(), whole.size());
         }

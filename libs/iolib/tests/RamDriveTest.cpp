@@ -92,7 +92,9 @@ TEST_F(RamDrive, DamagedPackagesLeaveNothingBehind)
     noZero[8 + 20 + 2] = 'x';
     std::vector<uint8_t> hugeMember = good;
     hugeMember[8 + 8 + 3] = 0x7F;
+    std::vector<uint8_t> twice = Package({{"m1", Bytes("abc")}, {"M1", Bytes("de")}});
     const Case cases[] = {
+        {"two members of one name", twice},
         {"data cut short", shortData},         {"count past the header", hugeCount},
         {"record shorter than its fields", tinyRecord}, {"record past the block", longRecord},
         {"name without its zero", noZero},     {"member larger than the package", hugeMember},
