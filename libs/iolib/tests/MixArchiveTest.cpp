@@ -264,6 +264,10 @@ TEST_F(MixArchive, ModifiedDataMixIsMarkedOnceAndStillUsed)
     EXPECT_EQ(ReadThroughLayer("data\\two.txt"), Bytes("second"));
     EXPECT_EQ(g_failed.size(), 1u);
 
+    SetExpectedDataMixDigest("1234");
+    EXPECT_FALSE(RegisterDataMixDigest()) << "not a digest: nothing registered";
+    SetExpectedDataMixDigest("");
+
     EXPECT_TRUE(OnDataArchiveCheckFailed("other.mix"));
     EXPECT_FALSE(GetDataIntegrityMark());
     EXPECT_TRUE(OnDataArchiveCheckFailed("DATA.MIX"));
