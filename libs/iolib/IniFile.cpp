@@ -1,0 +1,194 @@
+// Ini files: meaningful lines kept, sections and keys found by walking them.
+#include "libs/iolib/IniFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "libs/genericlib/PathUtils.h"
+#include "libs/iolib/EnFile.h"
+
+namespace {
+
+// Lines are read up to this many characters; the rest of a longer line reads as the next.
+constexpr int kLineBuffer = 1023;
+
+bool IsSectionHeader(const std::string& line) { return line.size() > 2 && line.front() == '[' && line.back() == ']'; }
+
+bool EqualsNoCaseN(const char* a, const char* b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && EqualsNoCaseN(a.data(), b.data(), a.size());
+}
+
+} // namespace
+
+void CXR_IniFile::Clear()
+{
+    m_lines.clear();
+    m_fileLength = 0;
+    m_cachedSection = -1;
+}
+
+void CXR_IniFile::AddLine(char* line)
+{
+    char* comment = std::strstr(line, "//");
+    if (!comment) comment = std::strchr(line, ';');
+    if (comment) *comment = 0;
+    if (TrimInPlace(line) > 0) m_lines.emplace_back(line);
+}
+
+bool CXR_IniFile::Load(const char* path)
+{
+    Clear();
+    CEnFile* file = CreateEnFile();
+    if (!file) return false;
+    if (!file->Open(path, "rt")) {
+        file->Release();
+        return false;
+    }
+    const int64_t length = file->GetSize();
+    if (length <= 0) {
+        file->Release();
+        Clear();
+        return false;
+    }
+    char buffer[kLineBuffer + 1];
+    while (file->GetString(buffer, kLineBuffer)) AddLine(buffer);
+    file->Release();
+    m_fileLength = size_t(length);
+    return true;
+}
+
+bool CXR_IniFile::LoadFromText(const char* text, size_t size)
+{
+    Clear();
+    if (!text || size == 0) return false;
+    CEnFile* file = CreateEnFile();
+    if (!file) return false;
+    bool ok = file->OpenFromBuffer(text, int64_t(size));
+    if (ok) {
+        char buffer[kLineBuffer + 1];
+        while (file->GetString(buffer, kLineBuffer)) AddLine(buffer);
+        m_fileLength = size;
+    }
+    file->Release();
+    return ok;
+}
+
+int CXR_IniFile::FindSection(const char* section)
+{
+    if (!section) return -1;
+    const std::string header = std::string("[") + section + "]";
+    if (m_cachedSection >= 0 && size_t(m_cachedSection) < m_lines.size() &&
+        EqualsNoCase(m_lines[m_cachedSection], header))
+        return m_cachedSection;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (EqualsNoCase(m_lines[i], header)) return m_cachedSection = int(i);
+    m_cachedSection = -1;
+    return -1;
+}
+
+int CXR_IniFile::FindKey(int firstLine, const char* key, char* value, size_t size) const
+{
+    if (!key || firstLine < 0) return -1;
+    const size_t keyLength = std::strlen(key);
+    for (size_t i = size_t(firstLine); i < m_lines.size(); ++i) {
+        const std::string& line = m_lines[i];
+        if (IsSectionHeader(line)) break;
+        if (line.size() < keyLength || !EqualsNoCaseN(line.c_str(), key, keyLength)) continue;
+        size_t at = keyLength;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at == line.size()) {
+            if (value && size) value[0] = 0;
+            return int(i);
+        }
+        if (line[at] != '=') continue;
+        ++at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (value && size) {
+            size_t n = std::min(line.size() - at, size - 1);
+            std::memcpy(value, line.data() + at, n);
+            value[n] = 0;
+        }
+        return int(i);
+    }
+    return -1;
+}
+
+bool CXR_IniFile::Lookup(const char* section, const char* key, std::string* value)
+{
+    int header = FindSection(section);
+    if (header < 0) return false;
+    std::vector<char> buffer(kLineBuffer + 1);
+    if (FindKey(header + 1, key, buffer.data(), buffer.size()) < 0) return false;
+    *value = buffer.data();
+    return true;
+}
+
+bool CXR_IniFile::GetString(const char* section, const char* key, char* out, size_t size)
+{
+    int header = FindSection(section);
+    return header >= 0 && FindKey(header + 1, key, out, size) >= 0;
+}
+
+bool CXR_IniFile::GetString(const char* section, const char* key, std::string* out)
+{
+    std::string value;
+    if (!Lookup(section, key, &value)) return false;
+    *out = value;
+    return true;
+}
+
+bool CXR_IniFile::GetBool(const char* section, const char* key, bool* out)
+{
+    std::string value;
+    if (!Lookup(section, key, &value) || value.empty()) return false;
+    *out = !(EqualsNoCase(value, "false") || value == "0");
+    return true;
+}
+
+bool CXR_IniFile::GetFloat(const char* section, const char* key, float* out)
+{
+    std::string value;
+    if (!Lookup(section, key, &value) || value.empty()) return false;
+    *out = float(std::atof(value.c_str()));
+    return true;
+}
+
+bool CXR_IniFile::GetInts(const char* section, const char* key, int* out, size_t count)
+{
+    std::string value;
+    if (!Lookup(section, key, &value) || value.empty()) return false;
+    const char* p = value.c_str();
+    for (size_t i = 0; i < count; ++i) {
+        int v = 0, used = 0;
+        if (std::sscanf(p, "%d%n", &v, &used) != 1) break;
+        out[i] = v;
+        p += used;
+    }
+    return true;
+}
+
+bool CXR_IniFile::GetFloats(const char* section, const char* key, float* out, size_t count)
+{
+    std::string value;
+    if (!Lookup(section, key, &value) || value.empty()) return false;
+    const char* p = value.c_str();
+    for (size_t i = 0; i < count; ++i) {
+        float v = 0;
+        int used = 0;
+        if (std::sscanf(p, "%f%n", &v, &used) != 1) break;
+        out[i] = v;
+        p += used;
+    }
+    return true;
+}

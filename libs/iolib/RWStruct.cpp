@@ -1,0 +1,435 @@
+// Reading records of text struct scripts through buffered files.
+#include "libs/iolib/RWStruct.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+
+namespace {
+
+const char kTags[4][5] = {"TXT0", "BIN0", "TXT1", "BIN1"};
+constexpr int kTokenSize = 200;
+
+CRWStruct::MissingFileHandler s_missingHandler = nullptr;
+
+size_t ElementSize(const RWFieldDescriptor& f)
+{
+    switch (f.eType) {
+    case RWFieldDescriptor::kHex:
+    case RWFieldDescriptor::kInt:
+    case RWFieldDescriptor::kFloat: return 4;
+    case RWFieldDescriptor::kFlag:
+    case RWFieldDescriptor::kChar:
+    case RWFieldDescriptor::kByte: return 1;
+    case RWFieldDescriptor::kShort: return 2;
+    case RWFieldDescriptor::kVector3: return 12;
+    case RWFieldDescriptor::kVector4: return 16;
+    case RWFieldDescriptor::kStruct: return f.pNested && f.pNested->iSize > 0 ? size_t(f.pNested->iSize) : 0;
+    case RWFieldDescriptor::kStructPtr: return sizeof(void*);
+    default: return 0;
+    }
+}
+
+bool NameIs(const RWFieldDescriptor& f, const char* token)
+{
+    size_t n = 0;
+    while (n < sizeof f.szName && f.szName[n]) ++n;
+    return std::strlen(token) == n && std::memcmp(f.szName, token, n) == 0;
+}
+
+bool EqualsNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+void SkipRestOfLine(CEnFile* file)
+{
+    int c;
+    do {
+        c = file->GetChar();
+    } while (c != -1 && c != '\n');
+}
+
+// Consumes the character after a token, and the LF after a CR.
+void ConsumeAfterToken(CEnFile* file)
+{
+    int c = file->GetChar();
+    if (c == '\r') {
+        int next = file->GetChar();
+        if (next != '\n' && next != -1) file->Seek(-1, 1);
+    }
+}
+
+void Store32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
+
+} // namespace
+
+void CRWStruct::SetMissingFileHandler(MissingFileHandler handler) { s_missingHandler = handler; }
+
+void CRWStruct::Construct()
+{
+    for (int i = 0; i < kMaxFiles; ++i) {
+        m_files[i] = nullptr;
+        m_states[i] = -1;
+    }
+}
+
+void CRWStruct::Destroy()
+{
+    for (int i = 0; i < kMaxFiles; ++i)
+        if (m_files[i]) Close(i);
+}
+
+int CRWStruct::TakeSlot()
+{
+    for (int i = 0; i < kMaxFiles; ++i)
+        if (!m_files[i]) {
+            m_states[i] = -1;
+            return i;
+        }
+    return -1;
+}
+
+void CRWStruct::ReadTag(int slot)
+{
+    CEnFile* file = m_files[slot];
+    char tag[5] = {};
+    m_states[slot] = -1;
+    if (file->Read(tag, 1, 4) == 4)
+        for (int row = 0; row < 4; ++row)
+            if (std::memcmp(tag, kTags[row], 4) == 0) {
+                m_states[slot] = row;
+                return;
+            }
+    file->Seek(0, 0);
+}
+
+int CRWStruct::Open(const char* fileName, bool insist)
+{
+    int slot = TakeSlot();
+    if (slot < 0) return -1;
+    while (true) {
+        CEnFile* file = CreateEnFile();
+        if (file && file->Open(fileName, "rb")) {
+            m_files[slot] = file;
+            ReadTag(slot);
+            return slot;
+        }
+        if (file) file->Release();
+        if (!insist) return -2;
+        MissingAnswer answer = s_missingHandler ? s_missingHandler(fileName) : kIgnore;
+        if (answer == kAbort) std::exit(-1);
+        if (answer != kRetry) return -2;
+    }
+}
+
+int CRWStruct::OpenFromBuffer(const void* data, size_t size)
+{
+    int slot = TakeSlot();
+    if (slot < 0) return -1;
+    CEnFile* file = CreateEnFile();
+    if (!file || !file->OpenFromBuffer(data, int64_t(size))) {
+        if (file) file->Release();
+        return -2;
+    }
+    m_files[slot] = file;
+    ReadTag(slot);
+    return slot;
+}
+
+void CRWStruct::Close(int slot)
+{
+    if (slot < 0 || slot >= kMaxFiles || !m_files[slot]) return;
+    m_files[slot]->Release();
+    m_files[slot] = nullptr;
+    m_states[slot] = -1;
+}
+
+int CRWStruct::GetState(int slot) const { return slot >= 0 && slot < kMaxFiles ? m_states[slot] : -1; }
+
+bool CRWStruct::IsTextScript(int slot) const { return m_states[slot] == 2 || m_states[slot] >= 4; }
+
+bool CRWStruct::Read(int slot, void* target, const RWStructDescription& description, bool returnToStart)
+{
+    if (slot < 0 || slot >= kMaxFiles || !m_files[slot] || !target) return false;
+    return ReadRecord(m_files[slot], slot, target, description, returnToStart, 0);
+}
+
+bool CRWStruct::ReadRecord(CEnFile* file, int slot, void* target, const RWStructDescription& description,
+                           bool returnToStart, int depth)
+{
+    const int64_t start = file->Tell();
+    const int stateBefore = m_states[slot];
+    bool binary;
+    if (m_states[slot] < 2) {
+        int c;
+        do {
+            c = file->GetChar();
+        } while (c != -1 && !(c >= '0' && c <= '9'));
+        if (c == -1) return false;
+        m_states[slot] = c - '0';
+        binary = c == '1';
+    } else {
+        binary = m_states[slot] == 3;
+    }
+    uint8_t* record = static_cast<uint8_t*>(target);
+    if (binary) {
+        ReadBinaryRecord(file, slot, record, description, depth);
+        return true;
+    }
+    ReadTextRecord(file, slot, record, description, depth);
+    if (returnToStart) {
+        file->Seek(start, 0);
+        m_states[slot] = stateBefore;
+    }
+    return true;
+}
+
+void CRWStruct::ReadTextRecord(CEnFile* file, int slot, uint8_t* target, const RWStructDescription& description,
+                               int depth)
+{
+    char token[kTokenSize];
+    if (!file->ReadToken(token, kTokenSize)) return;
+    while (std::strncmp(token, "//", 2) == 0 || std::strncmp(token, "@@", 2) == 0) {
+        SkipRestOfLine(file);
+        if (!file->ReadToken(token, kTokenSize)) return;
+    }
+    ConsumeAfterToken(file);
+    while (std::strcmp(token, "EndStruct") != 0) {
+        const RWFieldDescriptor* field = nullptr;
+        for (int32_t i = 0; i < description.iFieldCount && description.pFields; ++i)
+            if (NameIs(description.pFields[i], token)) {
+                field = &description.pFields[i];
+                break;
+            }
+        if (field) {
+            file->SkipChars(" \t", 1);
+            ReadTextField(file, slot, target + field->iOffset, *field, depth);
+        } else {
+            SkipRestOfLine(file);
+        }
+        file->SkipChars(" \t\r\n", 1);
+        // A token ends at a blank, a tab or a line end.
+        if (file->ReadText(token, kTokenSize, " \t\r\n", 0, false) == 0) return;
+        ConsumeAfterToken(file);
+    }
+}
+
+void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth)
+{
+    const size_t size = ElementSize(field);
+    if (field.eType == RWFieldDescriptor::kText) {
+        // The rest of the line, CR dropped, cut to the field's capacity.
+        size_t kept = 0;
+        const size_t capacity = field.iCount > 0 ? size_t(field.iCount) : 0;
+        int c;
+        while ((c = file->GetChar()) != -1 && c != '\n') {
+            if (c == '\r') continue;
+            if (kept + 1 < capacity) at[kept++] = uint8_t(c);
+        }
+        if (capacity) at[kept] = 0;
+        return;
+    }
+    for (int32_t i = 0; i < field.iCount; ++i) {
+        uint8_t* e = at + size_t(i) * size;
+        switch (field.eType) {
+        case RWFieldDescriptor::kHex: {
+            int v = 0;
+            file->ReadHex(&v);
+            Store32(e, uint32_t(v));
+            break;
+        }
+        case RWFieldDescriptor::kInt: {
+            int v = 0;
+            file->ReadInt(&v);
+            Store32(e, uint32_t(v));
+            break;
+        }
+        case RWFieldDescriptor::kFloat:
+        case RWFieldDescriptor::kVector3:
+        case RWFieldDescriptor::kVector4: {
+            const int n = field.eType == RWFieldDescriptor::kFloat ? 1 : field.eType == RWFieldDescriptor::kVector3 ? 3 : 4;
+            for (int k = 0; k < n; ++k) {
+                float v = 0;
+                file->ReadFloat(&v);
+                std::memcpy(e + 4 * k, &v, 4);
+            }
+            break;
+        }
+        case RWFieldDescriptor::kFlag: {
+            char c = '0';
+            file->ReadChar(&c);
+            *e = c != '0' ? 1 : 0;
+            break;
+        }
+        case RWFieldDescriptor::kChar: {
+            char c = 0;
+            file->ReadChar(&c);
+            *e = uint8_t(c);
+            break;
+        }
+        case RWFieldDescriptor::kShort: {
+            int v = 0;
+            file->ReadInt(&v);
+            int16_t s = int16_t(v);
+            std::memcpy(e, &s, 2);
+            break;
+        }
+        case RWFieldDescriptor::kByte: {
+            int v = 0;
+            file->ReadInt(&v);
+            *e = uint8_t(v);
+            break;
+        }
+        case RWFieldDescriptor::kStruct:
+            if (size) ReadNested(file, slot, e, field, depth);
+            break;
+        case RWFieldDescriptor::kStructPtr: {
+            char token[kTokenSize];
+            if (!file->ReadToken(token, kTokenSize)) break;
+            if (EqualsNoCase(token, "NULL")) {
+                std::memset(e, 0, sizeof(void*));
+                break;
+            }
+            if (depth + 1 > kMaxNesting) break;
+            if (depth + 1 > kMaxNesting) break;
+            if (void* nested = NestedTarget(e, field)) ReadNested(file, slot, nested, field, depth);
+            break;
+        }
+        default:
+            return; // unknown kinds are not read
+        }
+    }
+}
+
+void CRWStruct::ReadBinaryRecord(CEnFile* file, int slot, uint8_t* target, const RWStructDescription& description,
+                                 int depth)
+{
+    for (int32_t i = 0; i < description.iFieldCount && description.pFields; ++i) {
+        const RWFieldDescriptor& field = description.pFields[i];
+        ReadBinaryField(file, slot, target + field.iOffset, field, depth);
+    }
+}
+
+void CRWStruct::ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth)
+{
+    const size_t size = ElementSize(field);
+    if (field.eType == RWFieldDescriptor::kText) {
+        // Bytes up to and including a zero byte, cut to the field's capacity.
+        size_t kept = 0;
+        const size_t capacity = field.iCount > 0 ? size_t(field.iCount) : 0;
+        int c;
+        while ((c = file->GetChar()) != -1 && c != 0)
+            if (kept + 1 < capacity) at[kept++] = uint8_t(c);
+        if (capacity) at[kept] = 0;
+        return;
+    }
+    for (int32_t i = 0; i < field.iCount; ++i) {
+        uint8_t* e = at + size_t(i) * size;
+        switch (field.eType) {
+        case RWFieldDescriptor::kHex:
+        case RWFieldDescriptor::kInt:
+        case RWFieldDescriptor::kFloat:
+        case RWFieldDescriptor::kShort:
+        case RWFieldDescriptor::kByte:
+        case RWFieldDescriptor::kChar:
+        case RWFieldDescriptor::kVector3:
+        case RWFieldDescriptor::kVector4:
+            if (file->Read(e, int64_t(size), 1) != 1) std::memset(e, 0, size);
+            break;
+        case RWFieldDescriptor::kFlag: {
+            uint8_t b = 0;
+            file->Read(&b, 1, 1);
+            *e = b ? 1 : 0;
+            break;
+        }
+        case RWFieldDescriptor::kStruct:
+            if (size) ReadNested(file, slot, e, field, depth);
+            break;
+        case RWFieldDescriptor::kStructPtr: {
+            uint8_t b = 0;
+            file->Read(&b, 1, 1);
+            if (b == 0) {
+                std::memset(e, 0, sizeof(void*));
+                break;
+            }
+            if (depth + 1 > kMaxNesting) break;
+            if (void* nested = NestedTarget(e, field)) ReadNested(file, slot, nested, field, depth);
+            break;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+void* CRWStruct::NestedTarget(uint8_t* slotAddress, const RWFieldDescriptor& field)
+{
+    void* current = nullptr;
+    std::memcpy(&current, slotAddress, sizeof current);
+    if (current) return current;
+    if (!field.pNested || field.pNested->iSize <= 0) return nullptr;
+    void* record = MemAllocAligned(size_t(field.pNested->iSize), 32);
+    if (!record) return nullptr;
+    std::memset(record, 0, size_t(field.pNested->iSize));
+    std::memcpy(slotAddress, &record, sizeof record);
+    return record;
+}
+
+bool CRWStruct::ReadNested(CEnFile* file, int slot, void* target, const RWFieldDescriptor& field, int depth)
+{
+    if (!field.pNested || depth + 1 > kMaxNesting) return false;
+    return ReadRecord(file, slot, target, *field.pNested, false, depth + 1);
+}
+
+int32_t CRWStruct::ReadCount(int slot)
+{
+    if (slot < 0 || slot >= kMaxFiles || !m_files[slot]) return 0;
+    CEnFile* file = m_files[slot];
+    if (IsTextScript(slot)) {
+        int v = 0;
+        file->ReadInt(&v);
+        return v;
+    }
+    uint8_t b[4] = {};
+    file->Read(b, 1, 4);
+    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+}
+
+int CRWStruct::ReadName(int slot, char* out, size_t size)
+{
+    if (slot < 0 || slot >= kMaxFiles || !m_files[slot] || !out || size == 0) return 0;
+    CEnFile* file = m_files[slot];
+    size_t kept = 0;
+    if (IsTextScript(slot)) {
+        int c;
+        while ((c = file->GetChar()) != -1 && c != '\n')
+            if (kept + 1 < size) out[kept++] = char(c);
+        while (kept > 0 && (out[kept - 1] == '\r' || out[kept - 1] == '\n')) --kept;
+    } else {
+        char field[kNameSize] = {};
+        file->Read(field, 1, kNameSize);
+        while (kept + 1 < size && kept < kNameSize && field[kept]) {
+            out[kept] = field[kept];
+            ++kept;
+        }
+    }
+    out[kept] = 0;
+    return int(kept);
+}
+
+bool CRWStruct::SkipToName(int slot, const char* name)
+{
+    if (slot < 0 || slot >= kMaxFiles || !m_files[slot] || !name) return false;
+    char buffer[kNameSize];
+    while (!m_files[slot]->IsEof()) {
+        ReadName(slot, buffer, sizeof buffer);
+        if (std::strcmp(buffer, name) == 0) return true;
+    }
+    return false;
+}
