@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "libs/network/BitStream.h"
+
 using CollisionLib::TerrainFollower;
 using CollisionLib::TerrainFollowerState;
 
@@ -315,18 +317,45 @@ void CXR_AdjMapFollower::SaveState(TerrainFollowerState& o_state) const
 
 void CXR_AdjMapFollower::RestoreState(const TerrainFollowerState& state)
 {
-    m_vPosition = state.position;
-    m_vBorderNormal = state.borderNormal;
-    m_fHeightDifference = state.heightDifference;
-    m_iBorderCode = state.borderCode;
+    ApplyState(state.triangleIndex, state.position, state.borderNormal, state.heightDifference, state.borderCode);
+}
+
+void CXR_AdjMapFollower::ApplyState(int32_t triangleIndex, const ZUN::GVector3& position,
+                                    const ZUN::GVector3& borderNormal, float heightDifference, int32_t borderCode)
+{
+    m_vPosition = position;
+    m_vBorderNormal = borderNormal;
+    m_fHeightDifference = heightDifference;
+    m_iBorderCode = borderCode;
     const CXR_AdjMap* map = GetAdjMap();
-    if (state.triangleIndex == -1) {
+    if (triangleIndex == -1) {
         m_iTriangle = -1;
-    } else if (map && map->IsValidTriangle(state.triangleIndex)) {
-        TakeTriangle(*map, state.triangleIndex);
+    } else if (map && map->IsValidTriangle(triangleIndex)) {
+        TakeTriangle(*map, triangleIndex);
     } else {
         m_iTriangle = -1;
     }
+}
+
+void CXR_AdjMapFollower::WriteStateTo(NET::BitStream& stream, bool compact) const
+{
+    stream.WriteInt32(m_iTriangle);
+    WriteHeightDifference(stream, m_fHeightDifference, compact);
+    stream.WriteInt32(m_iBorderCode);
+    WritePosition(stream, m_vPosition, compact);
+    WriteBorderNormal(stream, m_vBorderNormal, compact);
+}
+
+bool CXR_AdjMapFollower::ReadStateFrom(NET::BitStream& stream, bool compact)
+{
+    const int32_t triangleIndex = stream.ReadInt32();
+    const float heightDifference = ReadHeightDifference(stream, compact);
+    const int32_t borderCode = stream.ReadInt32();
+    const ZUN::GVector3 position = ReadPosition(stream, compact);
+    const ZUN::GVector3 borderNormal = ReadBorderNormal(stream, compact);
+    if (stream.ReadFailed()) return false;
+    ApplyState(triangleIndex, position, borderNormal, heightDifference, borderCode);
+    return true;
 }
 
 void CXR_AdjMapFollower::CopyFrom(const TerrainFollower& other)

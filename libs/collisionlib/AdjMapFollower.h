@@ -23,6 +23,13 @@ public:
 
     bool Update(const ZUN::GVector3& point) override;
     bool Relocate(const ZUN::GVector3& point) override;
+    // Triangle index, height difference, border code, position, border normal. A triangle
+    // index read that is not one of the map's leaves the follower without a triangle, as
+    // RestoreState does.
+    void WriteState(NET::BitStream& stream) const override { WriteStateTo(stream, false); }
+    bool ReadState(NET::BitStream& stream) override { return ReadStateFrom(stream, false); }
+    void WriteCompactState(NET::BitStream& stream) const override { WriteStateTo(stream, true); }
+    bool ReadCompactState(NET::BitStream& stream) override { return ReadStateFrom(stream, true); }
     void SaveState(CollisionLib::TerrainFollowerState& o_state) const override;
     // A triangle index that is not one of the map's (state from a replay, a save or the
     // network) leaves the follower without a triangle rather than reading past the map.
@@ -74,6 +81,11 @@ private:
     friend class CXR_AdjMap;
 
     void TakeTriangle(const CXR_AdjMap& map, int index);
+    void WriteStateTo(NET::BitStream& stream, bool compact) const;
+    bool ReadStateFrom(NET::BitStream& stream, bool compact);
+    // Takes up a saved or received state; the surface fields wait for the next Update.
+    void ApplyState(int32_t triangleIndex, const ZUN::GVector3& position, const ZUN::GVector3& borderNormal,
+                    float heightDifference, int32_t borderCode);
     bool IsInside(float x, float z) const { return m_oTriangle.Contains(x, z); }
     void MoveToCentroid();
     // How many triangles one walk may cross before it is treated as lost: a straight line

@@ -3,6 +3,7 @@
 #pragma once
 #include "libs/collisionlib/HeighMapTerrain.h"
 #include "libs/collisionlib/TerrainFollower.h"
+#include "libs/network/BitStream.h"
 
 namespace CollisionLib {
 
@@ -33,6 +34,11 @@ public:
         Update(point);
         return true;
     }
+    // A height-map follower is its position: the rest follows from the grid.
+    void WriteState(NET::BitStream& stream) const override { WritePosition(stream, m_vPosition, false); }
+    bool ReadState(NET::BitStream& stream) override { return ReadPositionAndUpdate(stream, false); }
+    void WriteCompactState(NET::BitStream& stream) const override { WritePosition(stream, m_vPosition, true); }
+    bool ReadCompactState(NET::BitStream& stream) override { return ReadPositionAndUpdate(stream, true); }
     void SaveState(TerrainFollowerState& o_state) const override { o_state.position = m_vPosition; }
     void RestoreState(const TerrainFollowerState& state) override { Update(state.position); }
     void CopyFrom(const TerrainFollower& other) override { CopyBaseFrom(other); }
@@ -43,6 +49,13 @@ public:
     void StepTowardCentroid() override {}
 
 protected:
+    bool ReadPositionAndUpdate(NET::BitStream& stream, bool compact)
+    {
+        const ZUN::GVector3 position = ReadPosition(stream, compact);
+        if (stream.ReadFailed()) return false;
+        Update(position);
+        return true;
+    }
     const GridTerrain* Grid() const { return static_cast<const GridTerrain*>(m_poTerrain); }
 };
 

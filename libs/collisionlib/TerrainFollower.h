@@ -7,6 +7,10 @@
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "platform/engine/Math.h"
 
+namespace NET {
+class BitStream;
+}
+
 namespace CollisionLib {
 
 class Terrain;
@@ -32,6 +36,15 @@ public:
     virtual bool Update(const ZUN::GVector3& point) = 0;
     // Places the follower at the point without walking.
     virtual bool Relocate(const ZUN::GVector3& point) = 0;
+    // The follower on a stream, exactly (32-bit values), for replays, rewind and online
+    // play.
+    virtual void WriteState(NET::BitStream& stream) const = 0;
+    // Reads what WriteState wrote and takes it up. False, leaving the follower as it was,
+    // when the stream ran out (a short or damaged record).
+    virtual bool ReadState(NET::BitStream& stream) = 0;
+    // As WriteState with the floats quantised (see WritePosition and its neighbours).
+    virtual void WriteCompactState(NET::BitStream& stream) const = 0;
+    virtual bool ReadCompactState(NET::BitStream& stream) = 0;
     virtual void SaveState(TerrainFollowerState& o_state) const = 0;
     virtual void RestoreState(const TerrainFollowerState& state) = 0;
     // Makes this follower equal to another of the same kind.
@@ -63,6 +76,17 @@ protected:
     TerrainFollower& operator=(const TerrainFollower&) = default;
 
     void CopyBaseFrom(const TerrainFollower& other) { *this = other; }
+
+    // The state's values on a stream, exact or quantised. Compact ranges: positions within
+    // 20 km of the origin across and 10 km up or down in 24 bits per axis, height
+    // differences within 100 m and normal components in 16 bits; values beyond come back
+    // clamped.
+    static void WritePosition(NET::BitStream& stream, const ZUN::GVector3& v, bool compact);
+    static ZUN::GVector3 ReadPosition(NET::BitStream& stream, bool compact);
+    static void WriteBorderNormal(NET::BitStream& stream, const ZUN::GVector3& v, bool compact);
+    static ZUN::GVector3 ReadBorderNormal(NET::BitStream& stream, bool compact);
+    static void WriteHeightDifference(NET::BitStream& stream, float v, bool compact);
+    static float ReadHeightDifference(NET::BitStream& stream, bool compact);
 
     ZUN::GVector3 m_vPosition;
     float m_fHeightDifference = 0.0f;

@@ -8,3 +8,5 @@ qel_fuzz(NAME spline_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/SplineFuzz.cpp
 qel_fuzz(NAME heightmap_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/HeightmapFuzz.cpp
          CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/heightmap DEPS collisionlib)
 target_compile_definitions(collisionlib_tests PRIVATE QEL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
+# Follower states travel on the network's bit streams.
+target_link_libraries(collisionlib PUBLIC network)
