@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# The main job until the game program can start: run every benchmark and print its figures.
+# The main job until the game program can start: load the sample installation (built by the
+# build under build/sample/) through the game's own layers and report what it loaded, then
+# run every benchmark and print its figures. Fails when the sample installation does not
+# load.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+status=0
+echo "== sampleload"
+"$BUILD_DIR/bin/sampleload" "$BUILD_DIR/sample" || status=$?
 for b in "$BUILD_DIR"/bin/*_bench; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     "$b" --benchmark_min_time=0.05 2>/dev/null
 done
+exit $status
