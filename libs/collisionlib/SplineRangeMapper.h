@@ -1,12 +1,15 @@
 // Stretches of a track spline (ranges) given by two world points and turned into intervals
 // of distance along the spline; the race cameras ask which stretch covers a distance, for
-// one side of the road or both.
+// one side of the road or both. Mappers and ranges are reflected, so the camera data files
+// list them by member name, and camera ranges derived from Range are told apart by their
+// "ClassID".
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
@@ -28,8 +31,11 @@ public:
         {
         }
         virtual ~Range() = default;
-        // "SplineRangeMapperRange"; camera ranges derived from it answer their own.
+        // The id of the reflected class "SplineRangeMapperRange"; camera ranges derived
+        // from it answer their own.
         virtual ZUN::CObjectId GetClassId() const;
+        // The same as a number: the reflected "ClassID".
+        uint64_t GetClassIdValue() const { return GetClassId().Get64(); }
 
         ZUN::GVector3 vStartPoint;
         ZUN::GVector3 vEndPoint;
@@ -37,14 +43,19 @@ public:
         float fStartPos = 0.0f;
         float fLength = -1.0f;
         RangeType eRangeType = BothSides;
+
+        ZUN_METADATA_DECLARE(Range);
     };
 
     SplineRangeMapper() = default;
     SplineRangeMapper(const SplineRangeMapper&) = delete;
     SplineRangeMapper& operator=(const SplineRangeMapper&) = delete;
     virtual ~SplineRangeMapper();
-    // "SplineRangeMapper".
+    // The id of the reflected class "SplineRangeMapper" (or of a derived mapper's).
     virtual ZUN::CObjectId GetClassId() const;
+    uint64_t GetClassIdValue() const { return GetClassId().Get64(); }
+    // The reflected enumeration of range sides, "curvelib::SplineRangeMapper::RangeType".
+    static const ZUN::Metadata::Enum* GetRangeTypeEnum();
 
     void SetSpline(const CXR_SampledSpline* spline);
     // Takes ownership of a range made with MemNew (the mapper deletes it).
@@ -57,14 +68,20 @@ public:
     bool RemoveRange(float distance, int side);
     void ClearRanges();
     // Recomputes every range's interval from its points and sorts by start (stable).
+    // Empty slots (a range the data named but did not define) are dropped.
     void Reproject();
 
     const CXR_SampledSpline* GetSpline() const { return m_poSpline; }
     const ZUN::CGrowableArray<Range*>& GetRanges() const { return m_oRanges; }
 
+    ZUN_METADATA_DECLARE(SplineRangeMapper);
+
 private:
     const CXR_SampledSpline* m_poSpline = nullptr;
     ZUN::CGrowableArray<Range*> m_oRanges;
 };
+
+// The items the data names range sides by.
+const ZUN::Metadata::XmlEnum* GetXmlEnum(SplineRangeMapper::RangeType);
 
 } // namespace curvelib
