@@ -88,6 +88,17 @@ public:
     // This class or one of its ancestors.
     bool IsA(const Class* other) const;
 
+    // A member reached from an object by a path of member names ("Drivers[Rossi]/Laps[2]",
+    // see MetadataPath.h), the class resolved to the object's own at each step. A bracket
+    // holds an element index or a key matched against the element's identifier member; no
+    // bracket means element 0. Answers the element's address and its member, or null when a
+    // member, element or key is missing or the path is malformed.
+    static void* GetValueByPath(const Class* cls, void* object, const char* path,
+                                const Property** outProperty = nullptr);
+    // Stores a copy of the value at `source` into the element the path names
+    // (Property::SetElement); false when the element is not reached.
+    static bool SetValueByPath(const Class* cls, void* object, const char* path, const void* source);
+
     // The member table and its count are the reflected fields "pasProperties" and beside
     // it; the registration of "Class" reaches them by member pointer.
     static Class* GetMetaClass();

@@ -4,18 +4,27 @@
 #include <cctype>
 #include <cstring>
 
+namespace {
+bool IsTrimmedSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+} // namespace
+
+std::string_view TrimView(std::string_view text)
+{
+    while (!text.empty() && IsTrimmedSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsTrimmedSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 size_t TrimInPlace(char* text)
 {
     if (!text) return 0;
-    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    size_t start = 0;
-    while (text[start] && space(text[start])) ++start;
-    size_t end = start + std::strlen(text + start);
-    while (end > start && space(text[end - 1])) --end;
-    const size_t length = end - start;
-    std::memmove(text, text + start, length);
-    text[length] = 0;
-    return length;
+    const std::string_view trimmed = TrimView(text);
+    std::memmove(text, trimmed.data(), trimmed.size());
+    text[trimmed.size()] = 0;
+    return trimmed.size();
 }
 
 namespace GenericLib {

@@ -8,6 +8,8 @@
 // Removes white space (isspace) at both ends, moving the text to the start of the buffer.
 // Returns the new length. A null text gives 0.
 size_t TrimInPlace(char* text);
+// The same test without copying: the part of the text between white space at both ends.
+std::string_view TrimView(std::string_view text);
 
 namespace GenericLib {
 
