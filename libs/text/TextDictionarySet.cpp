@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 
 namespace {
-const ZUN::LogContext s_log("/LIBS/TEXT");
+const ZUN::LogContext s_logSet("/LIBS/TEXT");
 std::atomic<uint32_t> s_generation{0};
 PlixTextsManager* s_textsManager = nullptr;
 } // namespace
@@ -51,7 +51,7 @@ bool TextDictionarySet::Place(CXR_ZTextDictionary* dictionary)
             ClearCache();
             return true;
         }
-    s_log.Log(2, "no free slot for the text dictionary %s", dictionary->GetName());
+    s_logSet.Log(2, "no free slot for the text dictionary %s", dictionary->GetName());
     CXR_ZTextDictionary::Destroy(dictionary);
     return false;
 }
@@ -62,7 +62,7 @@ bool TextDictionarySet::LoadDictionary(const char* name)
     size_t free = 0;
     while (free < kSlotCount && m_slots[free]) ++free;
     if (free == kSlotCount) {
-        s_log.Log(2, "no free slot for the text dictionary %s", name);
+        s_logSet.Log(2, "no free slot for the text dictionary %s", name);
         return false;
     }
     CXR_ZTextDictionary* d = CXR_ZTextDictionary::Load(this, nullptr, name);
@@ -75,7 +75,7 @@ bool TextDictionarySet::AddDictionaryImage(const char* name, const void* image, 
     std::string error;
     CXR_ZTextDictionary* d = CXR_ZTextDictionary::FromImage(this, name, image, size, &error);
     if (!d) {
-        s_log.Log(2, "%s: %s", name, error.c_str());
+        s_logSet.Log(2, "%s: %s", name, error.c_str());
         return false;
     }
     return Place(d);

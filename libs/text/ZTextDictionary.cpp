@@ -13,7 +13,7 @@
 
 namespace {
 
-const ZUN::LogContext s_log("/LIBS/TEXT");
+const ZUN::LogContext s_logDictionary("/LIBS/TEXT");
 constexpr char16_t kMissing[] = u"";
 
 uint32_t Get32(const uint8_t* p)
@@ -163,14 +163,14 @@ CXR_ZTextDictionary* CXR_ZTextDictionary::Load(TextDictionarySet* set, const cha
         return empty;
     }
     if (read.status != TextFileIo::kRead) {
-        s_log.Log(2, "File not found: %s", path.c_str());
+        s_logDictionary.Log(2, "File not found: %s", path.c_str());
         return nullptr;
     }
     std::string error;
     CXR_ZTextDictionary* d = FromImage(set, ownerName ? ownerName : fileName, read.data, read.size, &error);
     MemFreeAligned(read.data);
     if (!d) {
-        s_log.Log(2, "%s: %s", path.c_str(), error.c_str());
+        s_logDictionary.Log(2, "%s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     d->m_owner = ownerName;

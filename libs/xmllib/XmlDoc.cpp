@@ -15,7 +15,7 @@
 #include "platform/engine/Log.h"
 
 namespace {
-const ZUN::LogContext s_log("/LIBS/XMLLIB");
+const ZUN::LogContext s_logDoc("/LIBS/XMLLIB");
 
 // Parsed trees never run deeper than libxml2 allows; this guards the recursive builders.
 constexpr uint32_t kMaxTreeDepth = XmlImage::kMaxDepth;
@@ -309,7 +309,7 @@ bool CXR_XmlDoc::WriteBinaryData(const char* fileName)
     }
     std::string name = fileName ? std::string(fileName) : GetImageFileName();
     if (!XmlFileIo::WriteWholeFile(name.c_str(), m_pImage, m_imageSize, &m_lastError)) return false;
-    s_log.Log(1, "XML-BIN: generated %s", name.c_str());
+    s_logDoc.Log(1, "XML-BIN: generated %s", name.c_str());
     return true;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const ZUN::LogContext s_log("/LIBS/XMLLIB");
+const ZUN::LogContext s_logLoader("/LIBS/XMLLIB");
 
 // Nested records read in one load at most. Data that leads back into itself through
 // "MetadataOverride" would otherwise never end; real files stay far below this.
@@ -107,7 +107,7 @@ void XmlMetadataSerializer::ResolveReferences()
             *p.slot = it->second;
         } else {
             ++m_unresolved;
-            s_log.Log(2, "unresolved reference");
+            s_logLoader.Log(2, "unresolved reference");
         }
     }
 }
@@ -156,7 +156,7 @@ const XmlMetadataSerializer::Class* XmlMetadataSerializer::ConcreteClass(const C
         std::memcpy(&id, scratch, 8);
     }
     const Class* found = root->FindSubclassByStructId(id);
-    if (!found) s_log.Log(2, "no class with the struct id of %s", text.c_str());
+    if (!found) s_logLoader.Log(2, "no class with the struct id of %s", text.c_str());
     return found ? found : cls;
 }
 
@@ -214,7 +214,7 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
         if (readsRecords && v.child) {
             const bool looping = std::find(m_reading.begin(), m_reading.end(), v.child) != m_reading.end();
             if (looping || m_nestedReads >= kMaxNestedReads) {
-                s_log.Log(2, "member %s leads back into itself", property.szName);
+                s_logLoader.Log(2, "member %s leads back into itself", property.szName);
                 continue;
             }
             ++m_nestedReads;

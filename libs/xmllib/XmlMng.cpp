@@ -17,7 +17,7 @@
 
 namespace {
 
-const ZUN::LogContext s_log("/LIBS/XMLLIB");
+const ZUN::LogContext s_logManager("/LIBS/XMLLIB");
 
 // libxml2 messages are formatted and dropped: the game keeps no log, and the reason of a
 // failed parse is kept in the document instead.
@@ -28,7 +28,7 @@ void DropXmlError(void*, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    s_log.Log(2, "Xml Error!");
+    s_logManager.Log(2, "Xml Error!");
 }
 
 // No document may pull in other files (external DTDs and entities) or reach the network.
@@ -87,12 +87,12 @@ bool CXR_AbsXmlMng::LoadDocument(CXR_AbsXmlDoc* document, bool report)
               "document not yet opened!");
     if (document->GetState() == CXR_AbsXmlDoc::kCreated) {
         bool saved = Save(document, report);
-        if (!saved && report) s_log.Log(2, "cannot write on file %s", document->GetFileName());
+        if (!saved && report) s_logManager.Log(2, "cannot write on file %s", document->GetFileName());
         return saved;
     }
     if ((m_options & kOptionParseXml) && Reparse(document, report)) return true;
     bool loaded = document->LoadBinaryData(nullptr);
-    if (!loaded && report) s_log.Log(2, "cannot read from file %s", document->GetFileName());
+    if (!loaded && report) s_logManager.Log(2, "cannot read from file %s", document->GetFileName());
     return loaded;
 }
 

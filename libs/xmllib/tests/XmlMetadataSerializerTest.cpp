@@ -119,13 +119,13 @@ ZUN_METADATA_DEFINE(Fleet, "Test::Fleet")
 
 namespace {
 
-const std::string kData = QEL_TEST_DATA;
+const std::string kLoaderData = QEL_TEST_DATA;
 
 class Loader : public ::testing::Test {
 protected:
     void Parse(const char* file)
     {
-        doc = GetXmlManager()->Open((kData + "/" + file).c_str(), true);
+        doc = GetXmlManager()->Open((kLoaderData + "/" + file).c_str(), true);
         ASSERT_TRUE(GetXmlManager()->Reparse(doc, false)) << doc->GetLastError();
     }
     void TearDown() override { GetXmlManager()->Close(doc); }
@@ -238,7 +238,7 @@ TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
 {
     std::string xml = testing::TempDir() + "GarageCopy.xml";
     {
-        CXR_XmlDoc* source = GetXmlManager()->Open((kData + "/Garage.xml").c_str(), true);
+        CXR_XmlDoc* source = GetXmlManager()->Open((kLoaderData + "/Garage.xml").c_str(), true);
         ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
         ASSERT_TRUE(source->PrecomputeBinaryData());
         ASSERT_TRUE(source->WriteBinaryData((testing::TempDir() + "GarageCopy.bml").c_str()));
