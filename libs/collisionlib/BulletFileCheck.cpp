@@ -66,7 +66,9 @@ private:
     {
         if (m_size < kHeaderSize) return Fail(e, "shorter than the header");
         if (std::memcmp(m_data, "BULLET", 6) != 0) return Fail(e, "not a Bullet file");
-        if (m_data[6] != 'f' && m_data[6] != 'd') return Fail(e, "unknown precision");
+        // Our Bullet is single precision; the importer would read a double file's records as
+        // their double forms, which no ragdoll needs.
+        if (m_data[6] != 'f') return Fail(e, "not single precision");
         if (m_data[7] != '_' && m_data[7] != '-') return Fail(e, "unknown pointer size");
         if (m_data[8] != 'v') return Fail(e, "not little-endian");
         for (int i = 9; i < 12; ++i)
@@ -79,7 +81,9 @@ private:
     {
         ZUN::ByteReader r(m_data, m_size);
         r.Seek(kHeaderSize);
-        for (;;) {
+        // The chain ends with an "ENDB" chunk or, as Bullet's serializer writes it, exactly at
+        // the end of the file.
+        while (r.Remaining() > 0) {
             Chunk c;
             c.code = r.ReadU32();
             c.length = r.ReadU32();
@@ -211,15 +215,210 @@ private:
         for (size_t i = 0; i < m_chunks.size(); ++i) {
             if (int(i) == m_dnaChunk) continue;
             const Chunk& c = m_chunks[i];
-            if (c.structIndex >= m_structs.size()) return Fail(e, "chunk of an unknown record");
-            uint64_t need = uint64_t(c.count) * m_typeLengths[m_structs[c.structIndex].type];
-            if (need > c.length) return Fail(e, "chunk shorter than its records");
-            if (c.oldPointer != 0) m_chunkByPointer[c.oldPointer] = i;
+            if (c.structIndex == 0xFFFFFFFFu) {
+                // Raw bytes (names): one byte per element.
+                if (c.count == 0 || c.count > c.length) return Fail(e, "chunk shorter than its bytes");
+            } else {
+                if (c.structIndex >= m_structs.size()) return Fail(e, "chunk of an unknown record");
+                uint64_t need = uint64_t(c.count) * m_typeLengths[m_structs[c.structIndex].type];
+                if (need > c.length) return Fail(e, "chunk shorter than its records");
+            }
+            if (c.oldPointer != 0 && !m_chunkByPointer.emplace(c.oldPointer, i).second)
+                return Fail(e, "two chunks under one reference");
         }
         return true;
     }
 
-    bool Records(ZUN::TString&) { return true; }
+    // The kinds of records a ragdoll file holds, by chunk code and record name (single
+    // precision). Bullet's importer reads each of them by its code and a type field inside,
+    // so a record of another kind under a known code would be read past its end.
+    static bool Allowed(uint32_t code, std::string_view type)
+    {
+        if (code == Code("DWLD")) return type == "btDynamicsWorldFloatData";
+        if (code == Code("RBDY")) return type == "btRigidBodyFloatData";
+        if (code == Code("SHAP"))
+            return type == "btCompoundShapeData" || type == "btCapsuleShapeData" || type == "btConvexInternalShapeData";
+        if (code == Code("ARAY")) return type == "btCompoundShapeChildData";
+        if (code == Code("CONS"))
+            return type == "btHingeConstraintFloatData" || type == "btConeTwistConstraintData" ||
+                   type == "btPoint2PointConstraintFloatData" || type == "btGeneric6DofConstraintData" ||
+                   type == "btGeneric6DofSpringConstraintData";
+        return false;
+    }
+
+    // The shape type each shape record must carry, and the constraint type of each
+    // constraint record.
+    static bool ShapeTypeMatches(std::string_view type, int32_t shapeType)
+    {
+        if (type == "btCompoundShapeData") return shapeType == 31;
+        if (type == "btCapsuleShapeData") return shapeType == 10;
+        return shapeType == 0 || shapeType == 8; // box, sphere
+    }
+    static bool ConstraintTypeMatches(std::string_view type, int32_t objectType)
+    {
+        if (type == "btPoint2PointConstraintFloatData") return objectType == 3;
+        if (type == "btHingeConstraintFloatData") return objectType == 4;
+        if (type == "btConeTwistConstraintData") return objectType == 5;
+        if (type == "btGeneric6DofConstraintData") return objectType == 6;
+        return objectType == 9; // six degrees of freedom with springs
+    }
+
+    struct Field {
+        size_t offset = 0;
+        bool pointer = false;
+        std::string_view name;
+        std::string_view type;
+    };
+
+    // Every member of a record at any depth of embedded records, with its offset; a member
+    // name with its leading '*' kept tells pointers.
+    bool Fields(size_t structIndex, size_t base, int depth, std::vector<Field>& o_fields) const
+    {
+        if (depth > 16) return false;
+        size_t offset = base;
+        for (const Member& m : m_structs[structIndex].members) {
+            uint64_t size = 0;
+            if (!MemberSize(m, size)) return false;
+            std::string_view name = m_names[m.name];
+            bool pointer = name[0] == '*' || name[0] == '(';
+            if (pointer) {
+                // Arrays of pointers count each element.
+                for (uint64_t k = 0; k < size / m_pointerSize; ++k)
+                    o_fields.push_back({size_t(offset + k * m_pointerSize), true, name, m_types[m.type]});
+            } else if (m_structOfType[m.type] >= 0) {
+                uint64_t element = m_typeLengths[m.type];
+                for (uint64_t k = 0; element && k < size / element; ++k)
+                    if (!Fields(size_t(m_structOfType[m.type]), size_t(offset + k * element), depth + 1, o_fields))
+                        return false;
+            } else {
+                o_fields.push_back({offset, false, name, m_types[m.type]});
+            }
+            offset += size_t(size);
+        }
+        return true;
+    }
+
+    // A member the importer relies on; an integer member must be a plain int, since Bullet
+    // converts members of other types to the int it reads.
+    const Field* FindField(const std::vector<Field>& fields, std::string_view name) const
+    {
+        for (const Field& f : fields)
+            if (f.name == name) return f.pointer || f.type == "int" ? &f : nullptr;
+        return nullptr;
+    }
+
+    uint64_t PointerAt(size_t at) const
+    {
+        ZUN::ByteReader r(m_data, m_size);
+        r.Seek(at);
+        return m_pointerSize == 8 ? r.ReadU64() : r.ReadU32();
+    }
+    int32_t IntAt(size_t at) const
+    {
+        ZUN::ByteReader r(m_data, m_size);
+        r.Seek(at);
+        return r.ReadI32();
+    }
+
+    const Chunk* Target(uint64_t pointer) const
+    {
+        auto it = m_chunkByPointer.find(pointer);
+        return it == m_chunkByPointer.end() ? nullptr : &m_chunks[it->second];
+    }
+    std::string_view TypeOf(const Chunk& c) const
+    {
+        return c.structIndex < m_structs.size() ? m_types[m_structs[c.structIndex].type] : std::string_view();
+    }
+    bool IsRaw(const Chunk& c) const { return c.structIndex == 0xFFFFFFFFu; }
+
+    bool Records(ZUN::TString& e)
+    {
+        for (size_t i = 0; i < m_chunks.size(); ++i) {
+            if (int(i) == m_dnaChunk) continue;
+            const Chunk& c = m_chunks[i];
+            if (IsRaw(c)) continue;
+            std::string_view type = TypeOf(c);
+            if (!Allowed(c.code, type)) return Fail(e, "record of a kind a ragdoll does not use");
+            // The importer takes one record from each chunk but a child list.
+            if (c.count == 0 || (c.code != Code("ARAY") && c.count != 1)) return Fail(e, "chunk record count");
+            std::vector<Field> fields;
+            if (!Fields(c.structIndex, 0, 0, fields)) return Fail(e, "records nested too deep");
+            const size_t length = m_typeLengths[m_structs[c.structIndex].type];
+            for (uint32_t k = 0; k < c.count; ++k) {
+                const size_t at = c.dataOffset + size_t(k) * length;
+                if (!Record(c, type, fields, at, e)) return false;
+            }
+        }
+        return true;
+    }
+
+    bool Record(const Chunk& c, std::string_view type, const std::vector<Field>& fields, size_t at, ZUN::TString& e)
+    {
+        // Every reference names a chunk of the file (or nothing); names are terminated.
+        for (const Field& f : fields) {
+            if (!f.pointer) continue;
+            uint64_t p = PointerAt(at + f.offset);
+            if (p == 0) continue;
+            const Chunk* target = Target(p);
+            if (!target) return Fail(e, "reference to nothing");
+            if (f.name == "*m_name") {
+                if (!IsRaw(*target) || target->length == 0 || m_data[target->dataOffset + target->length - 1] != 0)
+                    return Fail(e, "name without its end");
+            } else if (IsRaw(*target)) {
+                return Fail(e, "reference to raw bytes");
+            }
+        }
+        if (c.code == Code("SHAP")) {
+            const Field* shapeType = FindField(fields, "m_shapeType");
+            if (!shapeType || !ShapeTypeMatches(type, IntAt(at + shapeType->offset)))
+                return Fail(e, "shape record of another kind");
+            if (type == "btCapsuleShapeData") {
+                // The importer makes no capsule along another axis, and then no body on it.
+                const Field* axis = FindField(fields, "m_upAxis");
+                int32_t up = axis ? IntAt(at + axis->offset) : 0;
+                if (up < 0 || up > 2) return Fail(e, "capsule along no axis");
+            }
+            if (type == "btCompoundShapeData") {
+                const Field* count = FindField(fields, "m_numChildShapes");
+                const Field* children = FindField(fields, "*m_childShapePtr");
+                if (!count || !children) return Fail(e, "compound shape without its children");
+                int32_t n = IntAt(at + count->offset);
+                uint64_t p = PointerAt(at + children->offset);
+                if (n < 0) return Fail(e, "negative child count");
+                if (n > 0) {
+                    const Chunk* list = Target(p);
+                    if (!list || list->code != Code("ARAY") || TypeOf(*list) != "btCompoundShapeChildData" ||
+                        list->count < uint32_t(n))
+                        return Fail(e, "compound shape children missing");
+                }
+            }
+        } else if (c.code == Code("ARAY")) {
+            // A compound child is a simple shape: no compound in a compound, no cycles.
+            const Field* child = FindField(fields, "*m_childShape");
+            const Chunk* target = child ? Target(PointerAt(at + child->offset)) : nullptr;
+            if (!target || target->code != Code("SHAP") || TypeOf(*target) == "btCompoundShapeData")
+                return Fail(e, "compound child is not a simple shape");
+        } else if (c.code == Code("RBDY")) {
+            // The importer makes a body only with its shape; constraints on a body it did not
+            // make would reach Bullet without one.
+            const Field* shape = FindField(fields, "*m_collisionShape");
+            const Chunk* target = shape ? Target(PointerAt(at + shape->offset)) : nullptr;
+            if (!target || target->code != Code("SHAP")) return Fail(e, "body without a shape");
+        } else if (c.code == Code("CONS")) {
+            const Field* objectType = FindField(fields, "m_objectType");
+            if (!objectType || !ConstraintTypeMatches(type, IntAt(at + objectType->offset)))
+                return Fail(e, "constraint record of another kind");
+            // The first body is required; without the second the constraint holds to the world.
+            for (int which = 0; which < 2; ++which) {
+                const Field* f = FindField(fields, which == 0 ? "*m_rbA" : "*m_rbB");
+                uint64_t p = f ? PointerAt(at + f->offset) : 0;
+                const Chunk* target = p ? Target(p) : nullptr;
+                if ((p || which == 0) && (!target || target->code != Code("RBDY")))
+                    return Fail(e, "constraint body is not a body");
+            }
+        }
+        return true;
+    }
 
     const uint8_t* m_data;
     size_t m_size;

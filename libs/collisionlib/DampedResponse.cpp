@@ -42,10 +42,11 @@ float DampedResponse::Step(float target, float dt)
         x = a * std::sin(theta + omega * dt);
         v = m_fRegime1 * a * std::sin(theta + omega * dt + m_fRegime2);
     } else if (m_fRegime0 == 0.0f) {
+        // x(t) = (x0 + r t) e^(sigma t), whose derivative is (r - c/2 (x0 + r t)) e^(sigma t).
         float r = u + m_fDamping * 0.5f * x0;
         float e = std::exp(m_fSigma * dt);
         x = (r * dt + x0) * e;
-        v = (r - m_fDamping * (u * dt + x0) * 0.5f) * e;
+        v = (r - m_fDamping * (r * dt + x0) * 0.5f) * e;
     } else {
         float r1 = m_fRegime1, r2 = m_fRegime2;
         float c1 = (u - r2 * x0) / (r1 - r2);

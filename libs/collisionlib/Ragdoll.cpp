@@ -2,6 +2,7 @@
 #include "libs/collisionlib/Ragdoll.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletWorldImporter/btBulletWorldImporter.h>
@@ -10,6 +11,7 @@
 
 #include "libs/collisionlib/BulletConvert.h"
 #include "libs/collisionlib/BulletFileCheck.h"
+#include "libs/collisionlib/TrackFile.h"
 #include "platform/engine/Log.h"
 
 namespace Physics {
@@ -17,7 +19,15 @@ namespace Physics {
 namespace {
 
 const ZUN::LogContext g_log("/Libs/Physics");
-DataFileReader g_fileReader = nullptr;
+bool ReadInstallationFile(const char* path, std::vector<uint8_t>& o_bytes)
+{
+    ZUN::TString error;
+    if (CollisionLib::ReadTrackFile(path, o_bytes, error)) return true;
+    g_log.Log(1, "Ragdoll: %s", error.c_str());
+    return false;
+}
+
+DataFileReader g_fileReader = ReadInstallationFile;
 
 // Damping of imported bodies, and of bodies once they join the world.
 constexpr float kImportLinearDamping = 0.5f;
@@ -30,7 +40,7 @@ constexpr size_t kParsePadding = 16;
 
 } // namespace
 
-void SetRagdollFileReader(DataFileReader reader) { g_fileReader = reader; }
+void SetRagdollFileReader(DataFileReader reader) { g_fileReader = reader ? reader : ReadInstallationFile; }
 DataFileReader GetRagdollFileReader() { return g_fileReader; }
 
 Ragdoll::Ragdoll(btDiscreteDynamicsWorld* world, CollisionLib::Terrain* terrain, void* owner)
@@ -55,10 +65,10 @@ Ragdoll::~Ragdoll()
 
 void Ragdoll::LoadData()
 {
-    ZUN::CGrowableArray<uint8_t> bytes;
-    if (!g_fileReader || !g_fileReader(kRagdollDataPath, bytes)) return;
+    std::vector<uint8_t> bytes;
+    if (!g_fileReader(kRagdollDataPath, bytes)) return;
     ZUN::TString error;
-    if (!LoadFromMemory(bytes.Data(), bytes.Count(), &error))
+    if (!LoadFromMemory(bytes.data(), bytes.size(), &error))
         g_log.Log(1, "Ragdoll: %s not loaded: %s", kRagdollDataPath, error.c_str());
 }
 
@@ -159,7 +169,11 @@ void Ragdoll::RemoveBody(int body)
 void Ragdoll::AddConstraints()
 {
     if (!m_poWorld) return;
-    for (btTypedConstraint* c : m_oConstraints) m_poWorld->addConstraint(c, true);
+    // A constraint on a body outside the world breaks Bullet's island building: such a
+    // constraint waits until its bodies are added.
+    auto inWorld = [](const btRigidBody& body) { return body.getWorldArrayIndex() >= 0 || body.isStaticObject(); };
+    for (btTypedConstraint* c : m_oConstraints)
+        if (inWorld(c->getRigidBodyA()) && inWorld(c->getRigidBodyB())) m_poWorld->addConstraint(c, true);
 }
 
 void Ragdoll::RemoveConstraints()

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "platform/engine/Math.h"
@@ -24,8 +25,9 @@ namespace Physics {
 inline constexpr const char* kRagdollDataPath = "Data/Physics/ragdollData.bullet";
 
 // Reads a whole file of the installation (a path inside the data root) into memory; false
-// when it cannot be read. The file layer supplies it at start-up.
-using DataFileReader = bool (*)(const char* dataPath, ZUN::CGrowableArray<uint8_t>& o_bytes);
+// when it cannot be read. By default the game's file layer (archives, then loose files).
+using DataFileReader = bool (*)(const char* dataPath, std::vector<uint8_t>& o_bytes);
+// Null restores the file layer.
 void SetRagdollFileReader(DataFileReader reader);
 DataFileReader GetRagdollFileReader();
 

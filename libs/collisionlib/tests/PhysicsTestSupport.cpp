@@ -1,6 +1,9 @@
 // Helpers of the physics world tests.
 #include "PhysicsTestSupport.h"
 
+#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btSerializer.h>
+
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -143,6 +146,54 @@ std::unique_ptr<CXR_AdjMap> MakeGridMap(const GridSpec& spec)
     auto map = std::make_unique<CXR_AdjMap>();
     if (map->LoadFromMemory(bytes.data(), bytes.size()) != 0) return nullptr;
     return map;
+}
+
+std::vector<uint8_t> MakeRagdollFile()
+{
+    EnsureBulletMemory();
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    btDefaultSerializer serializer;
+    const char* names[3] = {"bullet_Pelvis", "bullet_Spine", "bullet_Head"};
+    btCapsuleShape* capsules[3];
+    btCompoundShape* compounds[3];
+    btDefaultMotionState* states[3];
+    btRigidBody* bodies[3];
+    for (int i = 0; i < 3; ++i) {
+        capsules[i] = new btCapsuleShape(0.15f, 0.3f);
+        compounds[i] = new btCompoundShape();
+        compounds[i]->addChildShape(btTransform::getIdentity(), capsules[i]);
+        btVector3 inertia(0, 0, 0);
+        compounds[i]->calculateLocalInertia(2.0f, inertia);
+        states[i] = new btDefaultMotionState(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.0f + 0.5f * i, 0)));
+        bodies[i] = new btRigidBody(2.0f, states[i], compounds[i], inertia);
+        world.addRigidBody(bodies[i]);
+        serializer.registerNameForPointer(bodies[i], names[i]);
+    }
+    btTransform a(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0));
+    btTransform b(btQuaternion::getIdentity(), btVector3(0, -0.25f, 0));
+    auto* hinge = new btHingeConstraint(*bodies[0], *bodies[1], a, b);
+    auto* twist = new btConeTwistConstraint(*bodies[1], *bodies[2], a, b);
+    world.addConstraint(hinge, true);
+    world.addConstraint(twist, true);
+    world.serialize(&serializer);
+    const uint8_t* bytes = serializer.getBufferPointer();
+    std::vector<uint8_t> file(bytes, bytes + serializer.getCurrentBufferSize());
+    world.removeConstraint(twist);
+    world.removeConstraint(hinge);
+    delete twist;
+    delete hinge;
+    for (int i = 0; i < 3; ++i) {
+        world.removeRigidBody(bodies[i]);
+        delete bodies[i];
+        delete states[i];
+        delete compounds[i];
+        delete capsules[i];
+    }
+    return file;
 }
 
 void SetMaterialPhysics(Physics::WorldData& data, const char* material, float friction, float restitution)

@@ -33,6 +33,11 @@ std::vector<uint8_t> MakeGridAdj(const GridSpec& spec);
 // A loaded grid map; its materials are added to the catalogue first.
 std::unique_ptr<CXR_AdjMap> MakeGridMap(const GridSpec& spec);
 
+// A small ragdoll serialised by Bullet's own serializer: bodies "bullet_Pelvis",
+// "bullet_Spine" and "bullet_Head" (compound shapes of one capsule each) joined by a hinge
+// and a cone twist.
+std::vector<uint8_t> MakeRagdollFile();
+
 // Material physics for the catalogue's materials: friction and restitution by name.
 void SetMaterialPhysics(Physics::WorldData& data, const char* material, float friction, float restitution);
 

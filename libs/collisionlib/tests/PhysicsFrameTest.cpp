@@ -1,0 +1,171 @@
+// Moving frames, the quaternion helpers and the damped follower.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "libs/collisionlib/DampedResponse.h"
+#include "libs/collisionlib/ReferenceFrame.h"
+
+using ZUN::GQuaternion;
+using ZUN::GVector3;
+
+TEST(PhysicsFrames, IntegratingGravityFromRestMovesByGDtSquared)
+{
+    CIReference frame;
+    frame.SetMass(2.0f);
+    const float dt = 0.02f, g = 9.81f;
+    frame.AddForce({0.0f, -2.0f * g, 0.0f});
+    frame.Integrate(dt);
+    EXPECT_NEAR(frame.m_vSpeed.y, -g * dt, 1e-6f);
+    EXPECT_NEAR(frame.m_vPos.y, -g * dt * dt, 1e-7f);
+    EXPECT_NEAR(frame.m_linearAcceleration.y, -g, 1e-5f);
+    EXPECT_EQ(frame.m_vForce, GVector3::ZERO);
+}
+
+TEST(PhysicsFrames, IntegrationWithoutSpinKeepsTheOrientation)
+{
+    CIReference frame;
+    frame.m_qOrientation = QuaternionFromAxisAngle({0, 1, 0}, 0.7f);
+    frame.UpdateMatrix();
+    GQuaternion before = frame.m_qOrientation;
+    frame.Integrate(0.1f);
+    EXPECT_EQ(frame.m_qOrientation.x, before.x);
+    EXPECT_EQ(frame.m_qOrientation.w, before.w);
+}
+
+TEST(PhysicsFrames, SeriesAndExactRotationStepsAgreeAroundTheSwitch)
+{
+    // |omega| dt / 2 just below and just above 0.15.
+    GQuaternion q[2];
+    const float rates[2] = {0.1499f * 2.0f / 0.1f, 0.1501f * 2.0f / 0.1f};
+    for (int i = 0; i < 2; ++i) {
+        CIReference frame;
+        frame.SetMass(1.0f);
+        frame.SetAngularMomentum({0.0f, rates[i], 0.0f});
+        frame.Integrate(0.1f);
+        q[i] = frame.m_qOrientation;
+    }
+    EXPECT_NEAR(q[0].y, q[1].y, 2e-4f);
+    EXPECT_NEAR(q[0].w, q[1].w, 2e-4f);
+    EXPECT_NEAR(q[1].y, std::sin(0.1501f), 1e-4f);
+}
+
+TEST(PhysicsFrames, WorldInverseInertiaFollowsTheRotation)
+{
+    CIReference frame;
+    frame.SetMass(1.0f);
+    frame.SetInertia(1.0f, 2.0f, 4.0f);
+    // A quarter turn about y: the body's x axis lies along world -z or +z.
+    frame.m_qOrientation = QuaternionFromAxisAngleDegrees({0, 1, 0}, 90.0f);
+    frame.UpdateMatrix();
+    GVector3 local = frame.WorldToLocal(frame.LocalToWorld({1, 0, 0}) - frame.m_vPos);
+    EXPECT_NEAR(local.x, 1.0f, 1e-5f);
+    // Spinning about the body's x axis meets the inertia 1, about its z axis 4.
+    GVector3 bodyX = frame.LocalToWorld({1, 0, 0});
+    GVector3 bodyZ = frame.LocalToWorld({0, 0, 1});
+    EXPECT_NEAR(frame.ApplyWorldInverseInertia(bodyX).Dot(bodyX), 1.0f, 1e-5f);
+    EXPECT_NEAR(frame.ApplyWorldInverseInertia(bodyZ).Dot(bodyZ), 0.25f, 1e-5f);
+}
+
+TEST(PhysicsFrames, NormalImpulseOfAPointLeavingTheSurfaceIsNegative)
+{
+    CIReference frame;
+    frame.SetMass(4.0f);
+    frame.SetVelocity({0, 1, 0});
+    EXPECT_LT(frame.GetNormalImpulse({0, 0, 0}, {0, 1, 0}), 0.0f);
+    frame.SetVelocity({0, -2, 0});
+    // Straight under the centre: the whole mass stops (k = 1 / m).
+    EXPECT_NEAR(frame.GetNormalImpulse({0, 0, 0}, {0, 1, 0}), 8.0f, 1e-5f);
+}
+
+TEST(PhysicsFrames, SmallMassesMeanNoInverseMass)
+{
+    CIReference frame;
+    frame.SetMass(0.00001f);
+    EXPECT_EQ(frame.m_fMassInv, 0.0f);
+    frame.SetMass(0.5f);
+    EXPECT_EQ(frame.m_fMassInv, 2.0f);
+}
+
+TEST(PhysicsFrames, InvalidatedFrameShowsAsNotANumber)
+{
+    CIReference frame;
+    frame.Invalidate();
+    EXPECT_TRUE(std::isnan(frame.m_vPos.x));
+    EXPECT_TRUE(std::isnan(frame.m_qOrientation.w));
+    frame.Reset();
+    EXPECT_EQ(frame.m_vPos, GVector3::ZERO);
+    EXPECT_EQ(frame.m_qOrientation.w, 1.0f);
+}
+
+TEST(PhysicsFrames, QuaternionHelpersMatchTheMatrixRotation)
+{
+    GQuaternion q = QuaternionFromAxisAngle({1, 2, 3}, 0.8f);
+    ZUN::GMatrix m;
+    D3DXMatrixRotationQuaternion(&m, &q);
+    GVector3 v{0.3f, -1.2f, 2.0f}, byMatrix;
+    v.TransformNormal(byMatrix, m);
+    GVector3 byQuaternion = v;
+    QuaternionRotateVector(byQuaternion, q);
+    EXPECT_NEAR(byQuaternion.x, byMatrix.x, 1e-5f);
+    EXPECT_NEAR(byQuaternion.y, byMatrix.y, 1e-5f);
+    EXPECT_NEAR(byQuaternion.z, byMatrix.z, 1e-5f);
+    GQuaternion none = QuaternionFromAxisAngle({0, 0, 0}, 1.0f);
+    EXPECT_EQ(none.w, 1.0f);
+    GQuaternion n = QuaternionNormalize({0, 0, 3, 4});
+    EXPECT_FLOAT_EQ(n.z, 0.6f);
+}
+
+TEST(PhysicsFrames, PointVelocityAddsTheSpin)
+{
+    CReference frame;
+    frame.m_vSpeed = {1, 0, 0};
+    frame.m_vOmega = {0, 2, 0};
+    GVector3 v = frame.GetPointVelocity({0, 0, 1}, false);
+    EXPECT_NEAR(v.x, 3.0f, 1e-6f);
+}
+
+TEST(PhysicsDampedResponse, RegimesFollowTheirTargets)
+{
+    struct Case {
+        float k, c;
+    } cases[] = {{9000, 700}, {100, 20}, {100, 10}};
+    for (const Case& c : cases) {
+        DampedResponse r;
+        r.SetParameters(c.k, c.c);
+        float x = 0.0f;
+        for (int i = 0; i < 400; ++i) x = r.Step(1.0f, 0.01f);
+        EXPECT_NEAR(x, 1.0f, 1e-3f) << c.k << " " << c.c;
+    }
+    // The oscillating case overshoots; the overdamped one never does.
+    DampedResponse osc, over;
+    osc.SetParameters(100, 10);
+    over.SetParameters(9000, 700);
+    float peakOsc = 0, peakOver = 0;
+    for (int i = 0; i < 200; ++i) {
+        peakOsc = std::max(peakOsc, osc.Step(1.0f, 0.01f));
+        peakOver = std::max(peakOver, over.Step(1.0f, 0.01f));
+    }
+    EXPECT_GT(peakOsc, 1.1f);
+    EXPECT_LE(peakOver, 1.0f + 1e-6f);
+}
+
+TEST(PhysicsDampedResponse, NoStiffnessJumpsToTheTarget)
+{
+    DampedResponse r;
+    r.SetParameters(0, 5);
+    EXPECT_EQ(r.Step(3.5f, 0.01f), 3.5f);
+}
+
+TEST(PhysicsDampedResponse, CriticalStepMatchesTheExactSolution)
+{
+    // k = 100, c = 20: x(t) = (x0 + (u + 10 x0) t) e^(-10 t) from x0 = -1, u = 0.
+    DampedResponse r;
+    r.SetParameters(100, 20);
+    r.SetValue(-1.0f);
+    float x = 0.0f;
+    for (int i = 0; i < 10; ++i) x = r.Step(0.0f, 0.01f);
+    const float t = 0.1f;
+    EXPECT_NEAR(x, (-1.0f - 10.0f * t) * std::exp(-10.0f * t), 1e-5f);
+    EXPECT_NEAR(r.GetVelocity(), (-10.0f + 10.0f * (1.0f + 10.0f * t)) * std::exp(-10.0f * t), 1e-4f);
+}
