@@ -145,7 +145,8 @@ const XmlMetadataSerializer::Class* XmlMetadataSerializer::ConcreteClass(const C
     // Only numbers name a subclass: a 32-bit id widened with a zero high word, or a 64-bit one.
     if (!attr || !valueClass || (size != 4 && size != 8)) return cls;
     std::string text = ZUN::Utf16ToUtf8(attr);
-    alignas(8) unsigned char scratch[8] = {};
+    // Room for what any value class writes for one element of 4 or 8 bytes.
+    alignas(16) unsigned char scratch[64] = {};
     valueClass->FromString(scratch, text.c_str(), idProperty);
     uint64_t id = 0;
     if (size == 4) {

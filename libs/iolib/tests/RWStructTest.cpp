@@ -165,15 +165,16 @@ std::string F32(float f)
     return Le32(bits);
 }
 
-std::string BinarySound(const std::string& name)
+std::string BinarySound(const std::string& name, bool digits = true)
 {
+    const std::string digit = digits ? "1" : "";
     std::string r = Le32(42) + Le32(0x1F) + F32(1.5f) + std::string(1, '\x02') + "K" + std::string("\x10\x00", 2) +
                     std::string(1, '\x05') + name + std::string(1, '\0');
     for (int i = 0; i < 6; ++i) r += F32(float(i));
     for (int i = 0; i < 4; ++i) r += F32(0.5f);
     // Nested records of a "BIN0" script start with their own digit too.
-    r += "1" + F32(0.3f) + Le32(7);                        // the nested wheel in place
-    r += std::string(1, '\x01') + "1" + F32(0.4f) + Le32(9); // a spare wheel
+    r += digit + F32(0.3f) + Le32(7);                        // the nested wheel in place
+    r += std::string(1, '\x01') + digit + F32(0.4f) + Le32(9); // a spare wheel
     return r;
 }
 
@@ -197,6 +198,21 @@ TEST(TextStructScript, BinaryRecords)
     EXPECT_STREQ(b.szName, "A very ");
     EXPECT_EQ(b.iId, 42);
     EXPECT_EQ(b.oWheel.iFlags, 7);
+    MemFreeAligned(a.pSpare);
+    MemFreeAligned(b.pSpare);
+}
+
+TEST(TextStructScript, BinaryRecordsWithoutDigits)
+{
+    Script s("BIN1" + BinarySound("Horn", false) + BinarySound("Siren", false));
+    Sound a = Zeroed(), b = Zeroed();
+    ASSERT_TRUE(s.rw.Read(s.slot, &a, kSound));
+    ASSERT_TRUE(s.rw.Read(s.slot, &b, kSound));
+    EXPECT_STREQ(a.szName, "Horn");
+    EXPECT_STREQ(b.szName, "Siren");
+    EXPECT_EQ(b.oWheel.iFlags, 7);
+    ASSERT_NE(b.pSpare, nullptr);
+    EXPECT_EQ(b.pSpare->iFlags, 9);
     MemFreeAligned(a.pSpare);
     MemFreeAligned(b.pSpare);
 }
