@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include <LinearMath/btSerializer.h>
 
 #include "libs/genericlib/ByteReader.h"
 
@@ -43,6 +46,101 @@ constexpr uint32_t Code(const char (&s)[5])
 {
     return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
            uint32_t(uint8_t(s[3])) << 24;
+}
+
+// One type description: member names, type names and lengths, and the records.
+struct Dna {
+    std::vector<std::string_view> names;
+    std::vector<std::string_view> types;
+    std::vector<uint16_t> typeLengths;
+    std::vector<StructDesc> structs;
+    std::vector<int> structOfType;
+};
+
+bool Tag(ZUN::ByteReader& r, const char (&tag)[5]) { return r.ReadU32() == Code(tag) && r.Ok(); }
+bool Align4(ZUN::ByteReader& r) { return r.Seek((r.Position() + 3) & ~size_t(3)); }
+
+bool Strings(ZUN::ByteReader& r, uint32_t count, std::vector<std::string_view>& o_out)
+{
+    o_out.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* start = r.Current();
+        size_t left = r.Remaining();
+        const void* end = r.Failed() ? nullptr : std::memchr(start, 0, left);
+        if (!end) return false;
+        size_t n = size_t(static_cast<const uint8_t*>(end) - start);
+        if (n == 0) return false;
+        o_out.emplace_back(reinterpret_cast<const char*>(start), n);
+        r.Skip(n + 1);
+    }
+    return !r.Failed();
+}
+
+// The bytes a member takes: pointers by the pointer size, others by their type's length,
+// times every array dimension of the name. False for a name that is no member name.
+bool MemberSize(const Dna& dna, const Member& m, size_t pointerSize, uint64_t& o_size)
+{
+    std::string_view name = dna.names[m.name];
+    if (name.empty()) return false;
+    uint64_t element = (name[0] == '*' || name[0] == '(') ? pointerSize : dna.typeLengths[m.type];
+    uint64_t count = 1;
+    for (size_t at = name.find('['); at != std::string_view::npos; at = name.find('[', at + 1)) {
+        uint64_t n = 0;
+        size_t i = at + 1;
+        for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+            n = n * 10 + uint64_t(name[i] - '0');
+            if (n > 65536) return false;
+        }
+        if (i >= name.size() || name[i] != ']' || n == 0) return false;
+        count *= n;
+        if (count > 65536) return false;
+    }
+    o_size = element * count;
+    return true;
+}
+
+// Reads a type description; null when it is sound, else the reason.
+const char* ParseDescription(ZUN::ByteReader& r, size_t pointerSize, Dna& o_dna)
+{
+    if (!Tag(r, "SDNA") || !Tag(r, "NAME")) return "bad type description";
+    uint32_t names = r.ReadU32();
+    if (r.Failed() || names == 0 || names > kMaxNames || !Strings(r, names, o_dna.names)) return "bad member names";
+    if (!Align4(r) || !Tag(r, "TYPE")) return "bad type description";
+    uint32_t types = r.ReadU32();
+    if (r.Failed() || types == 0 || types > kMaxTypes || !Strings(r, types, o_dna.types)) return "bad type names";
+    if (!Align4(r) || !Tag(r, "TLEN")) return "bad type description";
+    o_dna.typeLengths.resize(types);
+    for (uint32_t i = 0; i < types; ++i) o_dna.typeLengths[i] = r.ReadU16();
+    if (!Align4(r) || !Tag(r, "STRC")) return "bad type description";
+    uint32_t structs = r.ReadU32();
+    if (r.Failed() || structs > kMaxStructs) return "bad record list";
+    o_dna.structs.resize(structs);
+    o_dna.structOfType.assign(types, -1);
+    for (uint32_t s = 0; s < structs; ++s) {
+        StructDesc& d = o_dna.structs[s];
+        d.type = r.ReadU16();
+        uint16_t members = r.ReadU16();
+        if (r.Failed() || d.type >= types || members > kMaxMembers) return "bad record";
+        if (o_dna.structOfType[d.type] != -1) return "record described twice";
+        o_dna.structOfType[d.type] = int(s);
+        d.members.resize(members);
+        for (Member& m : d.members) {
+            m.type = r.ReadU16();
+            m.name = r.ReadU16();
+            if (r.Failed() || m.type >= types || m.name >= names) return "bad record member";
+        }
+    }
+    // Members must fit inside their record.
+    for (uint32_t s = 0; s < structs; ++s) {
+        uint64_t size = 0;
+        for (const Member& m : o_dna.structs[s].members) {
+            uint64_t element = 0;
+            if (!MemberSize(o_dna, m, pointerSize, element)) return "bad member name";
+            size += element;
+        }
+        if (size > o_dna.typeLengths[o_dna.structs[s].type]) return "members larger than their record";
+    }
+    return nullptr;
 }
 
 class Checker {
@@ -105,92 +203,56 @@ private:
         return true;
     }
 
-    bool Align4(ZUN::ByteReader& r) { return r.Seek((r.Position() + 3) & ~size_t(3)); }
-
-    bool Strings(ZUN::ByteReader& r, uint32_t count, std::vector<std::string_view>& o_out)
-    {
-        o_out.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t* start = r.Current();
-            size_t left = r.Remaining();
-            const void* end = r.Failed() ? nullptr : std::memchr(start, 0, left);
-            if (!end) return false;
-            size_t n = size_t(static_cast<const uint8_t*>(end) - start);
-            o_out.emplace_back(reinterpret_cast<const char*>(start), n);
-            r.Skip(n + 1);
-        }
-        return !r.Failed();
-    }
-
-    bool Tag(ZUN::ByteReader& r, const char (&tag)[5]) { return r.ReadU32() == Code(tag) && r.Ok(); }
-
     bool Description(ZUN::TString& e)
     {
         const Chunk& dna = m_chunks[size_t(m_dnaChunk)];
         ZUN::ByteReader r = ZUN::ByteReader(m_data, m_size).Sub(dna.dataOffset, dna.length);
-        if (!Tag(r, "SDNA") || !Tag(r, "NAME")) return Fail(e, "bad type description");
-        uint32_t names = r.ReadU32();
-        if (r.Failed() || names == 0 || names > kMaxNames || !Strings(r, names, m_names))
-            return Fail(e, "bad member names");
-        if (!Align4(r) || !Tag(r, "TYPE")) return Fail(e, "bad type description");
-        uint32_t types = r.ReadU32();
-        if (r.Failed() || types == 0 || types > kMaxTypes || !Strings(r, types, m_types))
-            return Fail(e, "bad type names");
-        if (!Align4(r) || !Tag(r, "TLEN")) return Fail(e, "bad type description");
-        m_typeLengths.resize(types);
-        for (uint32_t i = 0; i < types; ++i) m_typeLengths[i] = r.ReadU16();
-        if (!Align4(r) || !Tag(r, "STRC")) return Fail(e, "bad type description");
-        uint32_t structs = r.ReadU32();
-        if (r.Failed() || structs > kMaxStructs) return Fail(e, "bad record list");
-        m_structs.resize(structs);
-        m_structOfType.assign(types, -1);
-        for (uint32_t s = 0; s < structs; ++s) {
-            StructDesc& d = m_structs[s];
-            d.type = r.ReadU16();
-            uint16_t members = r.ReadU16();
-            if (r.Failed() || d.type >= types || members > kMaxMembers) return Fail(e, "bad record");
-            if (m_structOfType[d.type] != -1) return Fail(e, "record described twice");
-            m_structOfType[d.type] = int(s);
-            d.members.resize(members);
-            for (Member& m : d.members) {
-                m.type = r.ReadU16();
-                m.name = r.ReadU16();
-                if (r.Failed() || m.type >= types || m.name >= names) return Fail(e, "bad record member");
-            }
-        }
-        // Members must fit inside their record, nested records counted once each.
-        for (uint32_t s = 0; s < structs; ++s) {
-            uint64_t size = 0;
-            for (const Member& m : m_structs[s].members) {
-                uint64_t element = 0;
-                if (!MemberSize(m, element)) return Fail(e, "bad member name");
-                size += element;
-            }
-            if (size > m_typeLengths[m_structs[s].type]) return Fail(e, "members larger than their record");
-        }
-        return true;
+        const char* why = ParseDescription(r, m_pointerSize, m_dna);
+        return why ? Fail(e, why) : true;
     }
 
-    // The bytes a member takes: pointers by the file's pointer size, others by their type's
-    // length, times every array dimension of the name.
-    bool MemberSize(const Member& m, uint64_t& o_size) const
+    // The type description of Bullet itself, which its parser converts every record to.
+    static const Dna* OwnDescription()
     {
-        std::string_view name = m_names[m.name];
-        if (name.empty()) return false;
-        uint64_t element = (name[0] == '*' || name[0] == '(') ? m_pointerSize : m_typeLengths[m.type];
-        uint64_t count = 1;
-        for (size_t at = name.find('['); at != std::string_view::npos; at = name.find('[', at + 1)) {
-            uint64_t n = 0;
-            size_t i = at + 1;
-            for (; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
-                n = n * 10 + uint64_t(name[i] - '0');
-                if (n > 65536) return false;
+        static Dna s_dna;
+        static const bool s_ok = [] {
+            const bool wide = sizeof(void*) == 8;
+            ZUN::ByteReader r(wide ? sBulletDNAstr64 : sBulletDNAstr, size_t(wide ? sBulletDNAlen64 : sBulletDNAlen));
+            return ParseDescription(r, sizeof(void*), s_dna) == nullptr;
+        }();
+        return s_ok ? &s_dna : nullptr;
+    }
+
+    // A record of the file converts exactly when Bullet knows it under the same name with
+    // the same members (names and types, nested records alike); otherwise its parser
+    // leaves the members it cannot match unset.
+    bool Compatible(size_t fileStruct, const Dna& own, int depth)
+    {
+        if (depth > 16) return false;
+        if (m_checked.count(fileStruct)) return true;
+        const StructDesc& fs = m_dna.structs[fileStruct];
+        std::string_view name = m_dna.types[fs.type];
+        const StructDesc* os = nullptr;
+        for (const StructDesc& candidate : own.structs)
+            if (own.types[candidate.type] == name) {
+                os = &candidate;
+                break;
             }
-            if (i >= name.size() || name[i] != ']' || n == 0) return false;
-            count *= n;
-            if (count > 65536) return false;
+        if (!os || os->members.size() != fs.members.size()) return false;
+        m_checked.insert(fileStruct);
+        for (size_t i = 0; i < fs.members.size(); ++i) {
+            const Member& fm = fs.members[i];
+            const Member& om = os->members[i];
+            std::string_view fileType = m_dna.types[fm.type];
+            if (fileType != own.types[om.type] || m_dna.names[fm.name] != own.names[om.name]) return false;
+            std::string_view memberName = m_dna.names[fm.name];
+            const bool pointer = memberName[0] == '*' || memberName[0] == '(';
+            if (m_dna.structOfType[fm.type] >= 0) {
+                if (!pointer && !Compatible(size_t(m_dna.structOfType[fm.type]), own, depth + 1)) return false;
+            } else if (!pointer && m_dna.typeLengths[fm.type] != own.typeLengths[om.type]) {
+                return false;
+            }
         }
-        o_size = element * count;
         return true;
     }
 
@@ -219,8 +281,8 @@ private:
                 // Raw bytes (names): one byte per element.
                 if (c.count == 0 || c.count > c.length) return Fail(e, "chunk shorter than its bytes");
             } else {
-                if (c.structIndex >= m_structs.size()) return Fail(e, "chunk of an unknown record");
-                uint64_t need = uint64_t(c.count) * m_typeLengths[m_structs[c.structIndex].type];
+                if (c.structIndex >= m_dna.structs.size()) return Fail(e, "chunk of an unknown record");
+                uint64_t need = uint64_t(c.count) * m_dna.typeLengths[m_dna.structs[c.structIndex].type];
                 if (need > c.length) return Fail(e, "chunk shorter than its records");
             }
             if (c.oldPointer != 0 && !m_chunkByPointer.emplace(c.oldPointer, i).second)
@@ -276,22 +338,22 @@ private:
     {
         if (depth > 16) return false;
         size_t offset = base;
-        for (const Member& m : m_structs[structIndex].members) {
+        for (const Member& m : m_dna.structs[structIndex].members) {
             uint64_t size = 0;
-            if (!MemberSize(m, size)) return false;
-            std::string_view name = m_names[m.name];
+            if (!MemberSize(m_dna, m, m_pointerSize, size)) return false;
+            std::string_view name = m_dna.names[m.name];
             bool pointer = name[0] == '*' || name[0] == '(';
             if (pointer) {
                 // Arrays of pointers count each element.
                 for (uint64_t k = 0; k < size / m_pointerSize; ++k)
-                    o_fields.push_back({size_t(offset + k * m_pointerSize), true, name, m_types[m.type]});
-            } else if (m_structOfType[m.type] >= 0) {
-                uint64_t element = m_typeLengths[m.type];
+                    o_fields.push_back({size_t(offset + k * m_pointerSize), true, name, m_dna.types[m.type]});
+            } else if (m_dna.structOfType[m.type] >= 0) {
+                uint64_t element = m_dna.typeLengths[m.type];
                 for (uint64_t k = 0; element && k < size / element; ++k)
-                    if (!Fields(size_t(m_structOfType[m.type]), size_t(offset + k * element), depth + 1, o_fields))
+                    if (!Fields(size_t(m_dna.structOfType[m.type]), size_t(offset + k * element), depth + 1, o_fields))
                         return false;
             } else {
-                o_fields.push_back({offset, false, name, m_types[m.type]});
+                o_fields.push_back({offset, false, name, m_dna.types[m.type]});
             }
             offset += size_t(size);
         }
@@ -327,7 +389,7 @@ private:
     }
     std::string_view TypeOf(const Chunk& c) const
     {
-        return c.structIndex < m_structs.size() ? m_types[m_structs[c.structIndex].type] : std::string_view();
+        return c.structIndex < m_dna.structs.size() ? m_dna.types[m_dna.structs[c.structIndex].type] : std::string_view();
     }
     bool IsRaw(const Chunk& c) const { return c.structIndex == 0xFFFFFFFFu; }
 
@@ -339,11 +401,13 @@ private:
             if (IsRaw(c)) continue;
             std::string_view type = TypeOf(c);
             if (!Allowed(c.code, type)) return Fail(e, "record of a kind a ragdoll does not use");
+            const Dna* own = OwnDescription();
+            if (!own || !Compatible(c.structIndex, *own, 0)) return Fail(e, "record not laid out as Bullet's own");
             // The importer takes one record from each chunk but a child list.
             if (c.count == 0 || (c.code != Code("ARAY") && c.count != 1)) return Fail(e, "chunk record count");
             std::vector<Field> fields;
             if (!Fields(c.structIndex, 0, 0, fields)) return Fail(e, "records nested too deep");
-            const size_t length = m_typeLengths[m_structs[c.structIndex].type];
+            const size_t length = m_dna.typeLengths[m_dna.structs[c.structIndex].type];
             for (uint32_t k = 0; k < c.count; ++k) {
                 const size_t at = c.dataOffset + size_t(k) * length;
                 if (!Record(c, type, fields, at, e)) return false;
@@ -425,11 +489,8 @@ private:
     size_t m_pointerSize = 8;
     std::vector<Chunk> m_chunks;
     int m_dnaChunk = -1;
-    std::vector<std::string_view> m_names;
-    std::vector<std::string_view> m_types;
-    std::vector<uint16_t> m_typeLengths;
-    std::vector<StructDesc> m_structs;
-    std::vector<int> m_structOfType;
+    Dna m_dna;
+    std::unordered_set<size_t> m_checked;
     std::unordered_map<uint64_t, size_t> m_chunkByPointer;
 };
 
