@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/Math.h"
 
@@ -22,33 +23,39 @@ struct CollisionShapeProperties {
     uint32_t type = 0;
     // Build a convex hull from the graphic model's vertices instead of this geometry.
     bool preferGfxDataIfAvailable = false;
+    ZUN_METADATA_DECLARE(CollisionShapeProperties);
 };
 
 struct BoxCollisionShapeProperties : CollisionShapeProperties {
     BoxCollisionShapeProperties() { type = kBoxShapeType; }
     ZUN::GVector3 size; // full extents
+    ZUN_METADATA_DECLARE(BoxCollisionShapeProperties);
 };
 
 struct SphereCollisionShapeProperties : CollisionShapeProperties {
     SphereCollisionShapeProperties() { type = kSphereShapeType; }
     float radius = 0.0f;
+    ZUN_METADATA_DECLARE(SphereCollisionShapeProperties);
 };
 
 struct ConvexHullCollisionShapeProperties : CollisionShapeProperties {
     ConvexHullCollisionShapeProperties() { type = kConvexHullShapeType; }
     ZUN::CGrowableArray<ZUN::GVector3> vertices;
+    ZUN_METADATA_DECLARE(ConvexHullCollisionShapeProperties);
 };
 
 struct MeshCollisionShapeProperties : CollisionShapeProperties {
     MeshCollisionShapeProperties() { type = kMeshShapeType; }
     ZUN::CGrowableArray<ZUN::GVector3> vertices;
     ZUN::CGrowableArray<int32_t> indices; // three per triangle
+    ZUN_METADATA_DECLARE(MeshCollisionShapeProperties);
 };
 
 struct CapsuleCollisionShapeProperties : CollisionShapeProperties {
     CapsuleCollisionShapeProperties() { type = kCapsuleShapeType; }
     float radius = 0.0f;
     float height = 0.0f; // length of the cylinder between the two caps
+    ZUN_METADATA_DECLARE(CapsuleCollisionShapeProperties);
 };
 
 } // namespace Physics

@@ -1,6 +1,7 @@
 // The descriptions of joints between two bodies: a hinge, or a spring with six degrees of
 // freedom. The rider's ball hangs on the chassis by a spring; detachable parts by either.
 #pragma once
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
@@ -16,8 +17,12 @@ struct ConstraintProperties {
     virtual ~ConstraintProperties() = default;
     virtual const ZUN::CObjectId& GetType() const { return GetConstraintTypeId(); }
 
+    // The type as the metadata loader reads it ("type").
+    uint64_t GetTypeValue() const { return GetType().Get64(); }
+
     ZUN::CObjectId id;
     ZUN::CObjectId baseObjId; // the body the constraint belongs to
+    ZUN_METADATA_DECLARE(ConstraintProperties);
 };
 
 struct JointConstraintProperties : ConstraintProperties {
@@ -27,6 +32,7 @@ struct JointConstraintProperties : ConstraintProperties {
     ZUN::GVector3 axisInA;
     ZUN::GVector3 pivotInB; // in body B's frame
     ZUN::GVector3 axisInB;
+    ZUN_METADATA_DECLARE(JointConstraintProperties);
 };
 
 struct HingeConstraintProperties : JointConstraintProperties {
@@ -35,6 +41,7 @@ struct HingeConstraintProperties : JointConstraintProperties {
     float minLimit = 0.0f; // radians
     float maxLimit = 0.0f;
     float maxMotorImpulse = 0.0f; // above 0: the hinge starts with a motor
+    ZUN_METADATA_DECLARE(HingeConstraintProperties);
 };
 
 struct SpringConstraintProperties : JointConstraintProperties {
@@ -56,6 +63,7 @@ struct SpringConstraintProperties : JointConstraintProperties {
     ZUN::GVector3 angularStiffness;
     ZUN::GVector3 damp;
     ZUN::GVector3 angularDamp;
+    ZUN_METADATA_DECLARE(SpringConstraintProperties);
 };
 
 } // namespace Physics

@@ -1,12 +1,37 @@
 // Filling the material physics table from the file's records.
 #include "libs/collisionlib/MaterialPhysics.h"
 
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
 #include "platform/engine/Log.h"
 
 namespace Physics {
 
 namespace {
 const ZUN::LogContext g_log("/Libs/Physics");
+}
+
+ZUN_METADATA_DEFINE(MaterialPhysicsProperties, "Physics::MaterialPhysicsProperties")
+{
+    c.Member("id", &MaterialPhysicsProperties::id);
+    c.Member("friction", &MaterialPhysicsProperties::friction);
+    c.Member("restitution", &MaterialPhysicsProperties::restitution);
+}
+
+ZUN_METADATA_DEFINE(MaterialPhysicsArray, "Physics::MaterialPhysicsArray")
+{
+    c.Member("materialProperties", &MaterialPhysicsArray::materialProperties);
+}
+
+bool ReadMaterialPhysicsFile(const char* dataPath, MaterialPhysicsArray& o_records)
+{
+    ZUN::Metadata::Class* cls = MaterialPhysicsArray::GetMetaClass();
+    if (!cls || !cls->GetInstancer()) return false;
+    auto* loaded = static_cast<MaterialPhysicsArray*>(XmlMetadataSerializer().LoadObject(dataPath, cls));
+    if (!loaded) return false;
+    bool copied = o_records.materialProperties.Assign(loaded->materialProperties);
+    cls->GetInstancer()->Destroy(loaded);
+    return copied;
 }
 
 void ApplyMaterialPhysics(const MaterialPhysicsArray& records, const CollisionLib::MaterialsCatalog& catalog,

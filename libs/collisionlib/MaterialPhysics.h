@@ -6,6 +6,7 @@
 
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
 namespace Physics {
@@ -14,11 +15,13 @@ struct MaterialPhysicsProperties {
     ZUN::CObjectId id; // the catalogue material
     float friction = 0.0f;
     float restitution = 0.0f;
+    ZUN_METADATA_DECLARE(MaterialPhysicsProperties);
 };
 
 // The root record of the material physics file.
 struct MaterialPhysicsArray {
     ZUN::CGrowableArray<MaterialPhysicsProperties> materialProperties;
+    ZUN_METADATA_DECLARE(MaterialPhysicsArray);
 };
 
 // A catalogue material the file does not name gets this friction, so that its terrain
@@ -34,6 +37,10 @@ struct MaterialPhysicsLoadReport {
     // Catalogue materials without an element: given the default friction.
     ZUN::CGrowableArray<ZUN::CObjectId> defaultedMaterials;
 };
+
+// Reads the material physics file (a data path) through the metadata XML loader; false
+// when the file cannot be loaded.
+bool ReadMaterialPhysicsFile(const char* dataPath, MaterialPhysicsArray& o_records);
 
 // Copies the records into the 64-entry table by catalogue index (a later record for the same
 // material wins), skips and reports unknown ids, and gives every catalogue material left

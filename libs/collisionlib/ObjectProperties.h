@@ -2,6 +2,7 @@
 // parts, collidable track objects); its member names are the keys of the physics data files.
 #pragma once
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
@@ -42,6 +43,7 @@ struct ObjectProperties {
     CollisionShape* collisionShape = nullptr;
     const CollisionLib::MaterialEntry* material = nullptr;
     ZUN::GVector3 graphicOriginOffset;
+    ZUN_METADATA_DECLARE(ObjectProperties);
 };
 
 } // namespace Physics

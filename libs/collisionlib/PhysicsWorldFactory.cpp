@@ -31,7 +31,7 @@ bool WorldFactory::LoadMaterialPhysics(const char* path, const CollisionLib::Mat
 {
     m_oData.materialPhysicsReport = MaterialPhysicsLoadReport{};
     MaterialPhysicsArray records;
-    if (!m_pfnMaterialPhysicsReader || !m_pfnMaterialPhysicsReader(path, records)) {
+    if (!m_pfnMaterialPhysicsReader(path, records)) {
         g_log.Log(1, "MaterialPhysics: %s cannot be read", path);
         m_oData.materialPhysicsReport.readFailed = true;
         m_oData.materialPhysicsLoaded = false;

@@ -23,7 +23,11 @@ public:
 
     // Takes ownership; a null builder is ignored.
     void SetBuilder(WorldBuilder* builder);
-    void SetMaterialPhysicsReader(MaterialPhysicsReader reader) { m_pfnMaterialPhysicsReader = reader; }
+    // Null restores the metadata XML loader.
+    void SetMaterialPhysicsReader(MaterialPhysicsReader reader)
+    {
+        m_pfnMaterialPhysicsReader = reader ? reader : ReadMaterialPhysicsFile;
+    }
     // Loads, in this order and only what is not loaded yet: terrains, material physics,
     // tyre catalogues. True when a load failed (the later ones are not tried).
     bool LoadData();
@@ -49,7 +53,7 @@ private:
     ZUN::TFixedStringA<256> m_sTerrainsPath{kTerrainsPath};
     ZUN::TFixedStringA<256> m_sMaterialPhysicsPath{kMaterialPhysicsPath};
     ZUN::TFixedStringA<256> m_sTyresPath{kTyresPath};
-    MaterialPhysicsReader m_pfnMaterialPhysicsReader = nullptr;
+    MaterialPhysicsReader m_pfnMaterialPhysicsReader = ReadMaterialPhysicsFile;
 };
 
 } // namespace Physics

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "libs/genericlib/MetadataRegistration.h"
+
 using ZUN::GMatrix;
 using ZUN::GQuaternion;
 using ZUN::GVector3;
@@ -30,6 +32,27 @@ void FillOnes(T& value)
 }
 
 } // namespace
+
+ZUN_METADATA_DEFINE(CReference, "CReference")
+{
+    c.Member("m_vPos", &CReference::m_vPos);
+    c.Member("m_vSpeed", &CReference::m_vSpeed);
+    c.Member("m_vLMomentum", &CReference::m_vLMomentum);
+    c.Member("m_vAMomentum", &CReference::m_vAMomentum);
+    c.Member("m_vOmega", &CReference::m_vOmega);
+    c.Member("m_linearAcceleration", &CReference::m_linearAcceleration);
+    c.Member("m_angularAcceleration", &CReference::m_angularAcceleration);
+}
+
+ZUN_METADATA_DEFINE(CIReference, "CIReference")
+{
+    c.Parent<CReference>();
+    c.Member("m_vForce", &CIReference::m_vForce);
+    c.Member("m_vTorque", &CIReference::m_vTorque);
+    c.Member("m_fMass", &CIReference::m_fMass);
+    c.Member("m_fMassInv", &CIReference::m_fMassInv);
+    c.Member("m_vIBodyInv", &CIReference::m_vIBodyInv);
+}
 
 CReference::CReference() { CReference::Reset(); }
 CReference::~CReference() = default;

@@ -2,6 +2,7 @@
 // adds mass, inertia and force accumulators and integrates itself. A vehicle's chassis is a
 // `CIReference`, and the chassis body of the physics world follows and updates it.
 #pragma once
+#include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
 class CReference {
@@ -39,6 +40,7 @@ public:
     ZUN::GQuaternion m_qOrientation;
     ZUN::GVector3 m_linearAcceleration;
     ZUN::GVector3 m_angularAcceleration;
+    ZUN_METADATA_DECLARE(CReference);
 };
 
 class CIReference : public CReference {
@@ -86,6 +88,7 @@ public:
     ZUN::GVector3 m_vIBodyInv{1.0f, 1.0f, 1.0f};
     // R^T diag(m_vIBodyInv) R in the upper 3x3, per unit mass.
     ZUN::GMatrix m_mWorldInvInertia;
+    ZUN_METADATA_DECLARE(CIReference);
 };
 
 // Quaternion helpers shared by the vehicle code; quaternions are (x, y, z, w).
