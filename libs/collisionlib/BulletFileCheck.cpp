@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <LinearMath/btSerializer.h>
@@ -203,57 +202,20 @@ private:
         return true;
     }
 
+    // The type description must be Bullet's own for the file's pointer size, as Bullet's
+    // serializer writes it: its parser converts records by matching names against its own
+    // description and leaves unset whatever does not match, which the importer would then
+    // follow.
     bool Description(ZUN::TString& e)
     {
         const Chunk& dna = m_chunks[size_t(m_dnaChunk)];
+        const char* own = m_pointerSize == 8 ? sBulletDNAstr64 : sBulletDNAstr;
+        const size_t ownLength = size_t(m_pointerSize == 8 ? sBulletDNAlen64 : sBulletDNAlen);
+        if (dna.length != ownLength || std::memcmp(m_data + dna.dataOffset, own, ownLength) != 0)
+            return Fail(e, "type description of another Bullet version");
         ZUN::ByteReader r = ZUN::ByteReader(m_data, m_size).Sub(dna.dataOffset, dna.length);
         const char* why = ParseDescription(r, m_pointerSize, m_dna);
         return why ? Fail(e, why) : true;
-    }
-
-    // The type description of Bullet itself, which its parser converts every record to.
-    static const Dna* OwnDescription()
-    {
-        static Dna s_dna;
-        static const bool s_ok = [] {
-            const bool wide = sizeof(void*) == 8;
-            ZUN::ByteReader r(wide ? sBulletDNAstr64 : sBulletDNAstr, size_t(wide ? sBulletDNAlen64 : sBulletDNAlen));
-            return ParseDescription(r, sizeof(void*), s_dna) == nullptr;
-        }();
-        return s_ok ? &s_dna : nullptr;
-    }
-
-    // A record of the file converts exactly when Bullet knows it under the same name with
-    // the same members (names and types, nested records alike); otherwise its parser
-    // leaves the members it cannot match unset.
-    bool Compatible(size_t fileStruct, const Dna& own, int depth)
-    {
-        if (depth > 16) return false;
-        if (m_checked.count(fileStruct)) return true;
-        const StructDesc& fs = m_dna.structs[fileStruct];
-        std::string_view name = m_dna.types[fs.type];
-        const StructDesc* os = nullptr;
-        for (const StructDesc& candidate : own.structs)
-            if (own.types[candidate.type] == name) {
-                os = &candidate;
-                break;
-            }
-        if (!os || os->members.size() != fs.members.size()) return false;
-        m_checked.insert(fileStruct);
-        for (size_t i = 0; i < fs.members.size(); ++i) {
-            const Member& fm = fs.members[i];
-            const Member& om = os->members[i];
-            std::string_view fileType = m_dna.types[fm.type];
-            if (fileType != own.types[om.type] || m_dna.names[fm.name] != own.names[om.name]) return false;
-            std::string_view memberName = m_dna.names[fm.name];
-            const bool pointer = memberName[0] == '*' || memberName[0] == '(';
-            if (m_dna.structOfType[fm.type] >= 0) {
-                if (!pointer && !Compatible(size_t(m_dna.structOfType[fm.type]), own, depth + 1)) return false;
-            } else if (!pointer && m_dna.typeLengths[fm.type] != own.typeLengths[om.type]) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // Bullet's parser looks for its markers anywhere in the file: they may stand only
@@ -401,8 +363,6 @@ private:
             if (IsRaw(c)) continue;
             std::string_view type = TypeOf(c);
             if (!Allowed(c.code, type)) return Fail(e, "record of a kind a ragdoll does not use");
-            const Dna* own = OwnDescription();
-            if (!own || !Compatible(c.structIndex, *own, 0)) return Fail(e, "record not laid out as Bullet's own");
             // The importer takes one record from each chunk but a child list.
             if (c.count == 0 || (c.code != Code("ARAY") && c.count != 1)) return Fail(e, "chunk record count");
             std::vector<Field> fields;
@@ -490,7 +450,6 @@ private:
     std::vector<Chunk> m_chunks;
     int m_dnaChunk = -1;
     Dna m_dna;
-    std::unordered_set<size_t> m_checked;
     std::unordered_map<uint64_t, size_t> m_chunkByPointer;
 };
 

@@ -1,7 +1,8 @@
 // Checks a serialised Bullet world (".bullet") before Bullet's own parser sees it. That
 // parser trusts every length, count and reference in the file; this check reads the file
 // through one bounds-checked cursor and lets through only a file whose header, chunk chain,
-// type description and references agree, and whose records are of the kinds a ragdoll uses.
+// type description (Bullet's own, as its serializer writes it) and references agree, and
+// whose records are of the kinds a ragdoll uses.
 #pragma once
 #include <cstddef>
 
