@@ -23,6 +23,14 @@ namespace {
 
 const std::string kData = QEL_TEST_DATA;
 
+// The test data lies outside the folder the tests run in: files anywhere on the disk while
+// a test of this file runs. (The other tests of this program use the current folder as the
+// root, so it is left unset again.)
+struct WholeDisk {
+    WholeDisk() { ZUN::SetInstallRoot("/"); }
+    ~WholeDisk() { ZUN::SetInstallRoot(nullptr); }
+};
+
 class PhysicsRecords : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,6 +49,7 @@ protected:
     {
         T::GetMetaClass()->GetInstancer()->Destroy(object);
     }
+    WholeDisk wholeDisk;
     CXR_XmlDoc* doc = nullptr;
     XmlMetadataSerializer loader;
 };
@@ -118,13 +127,8 @@ TEST_F(PhysicsRecords, FrameMembersByTheirKeys)
 
 TEST(PhysicsRecordsFile, FactoryReadsTheMaterialPhysicsFileThroughTheLoader)
 {
-    // Files anywhere on the disk for this test; the loader reads the document's binary
-    // image, written beside it.
-    // (The other tests of this program use the current folder as the root: left unset.)
-    struct WholeDisk {
-        WholeDisk() { ZUN::SetInstallRoot("/"); }
-        ~WholeDisk() { ZUN::SetInstallRoot(nullptr); }
-    } wholeDisk;
+    // The loader reads the document's binary image, written beside it.
+    WholeDisk wholeDisk;
     std::string xml = testing::TempDir() + "MaterialPhysicsCopy.xml";
     CXR_XmlDoc* source = GetXmlManager()->Open((kData + "/MaterialPhysics.xml").c_str(), true);
     ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
