@@ -1,5 +1,16 @@
 # Builds the sample installation from its sources (see CMakeLists.txt):
-#   cmake -DSRC=... -DSTAGE=... -DROOT=... -DBMLTOOL=... -DZTDTOOL=... -DMIXTOOL=... -P BuildInstallation.cmake
+#   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
+#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -P BuildInstallation.cmake
+# Each source becomes the file the game reads, by its name:
+#   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
+#   NAME.ztd.txt    -> NAME.ztd   text dictionary
+#   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
+#   NAME.buf.csv    -> NAME.buf   sampled-spline package, each sample on the triangle of the
+#                                 NAME.adj beside it when there is one
+#   anything else      copied as it is
+# The result is packed into ROOT/data.mix, listed in ROOT/mixfiles.lst, and the archive's
+# SHA-1 digest written to DIGEST_FILE (outside the installation: the expected digest is a
+# setting of the game, not a file it ships).
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -11,19 +22,42 @@ file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE} ${ROOT})
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*)
 list(SORT _files)
+# Spline packages last: they look up the adjacency map built from their neighbour.
+set(_splines)
 foreach(_rel ${_files})
   get_filename_component(_dir ${STAGE}/${_rel} DIRECTORY)
   file(MAKE_DIRECTORY ${_dir})
   string(TOLOWER "${_rel}" _lower)
   if(_lower MATCHES "\\.ztd\\.txt$")
-    string(REGEX REPLACE "\\.[tT][xX][tT]$" "" _out ${_rel})
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${ZTDTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.xml$")
-    string(REGEX REPLACE "\\.[xX][mM][lL]$" ".bml" _out ${_rel})
+    string(REGEX REPLACE "\\.[^.]+$" ".bml" _out ${_rel})
     run(${BMLTOOL} to-bml ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.adj\\.mesh$")
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+    run(${ADJTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.buf\\.csv$")
+    list(APPEND _splines ${_rel})
   else()
     file(COPY ${SRC}/${_rel} DESTINATION ${_dir})
   endif()
 endforeach()
+foreach(_rel ${_splines})
+  string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+  string(REGEX REPLACE "\\.[^.]+$" ".adj" _adj ${_out})
+  set(_withMap)
+  if(EXISTS ${STAGE}/${_adj})
+    set(_withMap --adj ${STAGE}/${_adj})
+  endif()
+  run(${SPLINETOOL} build ${SRC}/${_rel} ${STAGE}/${_out} ${_withMap})
+endforeach()
+
 run(${MIXTOOL} create ${ROOT}/data.mix ${STAGE} --compress)
 file(WRITE ${ROOT}/mixfiles.lst "data.mix\n")
+execute_process(COMMAND ${MIXTOOL} digest ${ROOT}/data.mix OUTPUT_VARIABLE _digest RESULT_VARIABLE rc)
+string(STRIP "${_digest}" _digest)
+if(NOT rc EQUAL 0 OR NOT _digest MATCHES "^[0-9A-F]+$")
+  message(FATAL_ERROR "mixtool digest failed (${rc}): ${_digest}")
+endif()
+file(WRITE ${DIGEST_FILE} "${_digest}\n")

@@ -2,6 +2,7 @@
 //   mixtool create OUT.mix DIR [--compress]
 //   mixtool list ARCHIVE
 //   mixtool extract ARCHIVE DIR
+//   mixtool digest FILE        SHA-1 of the whole file, as the game's integrity test has it
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "libs/iolib/MixFormat.h"
 #include "libs/iolib/MixWriter.h"
 #include "libs/iolib/RawInflater.h"
+#include "libs/iolib/SHA1.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: mixtool create OUT.mix DIR [--compress]\n"
                  "       mixtool list ARCHIVE\n"
-                 "       mixtool extract ARCHIVE DIR\n");
+                 "       mixtool extract ARCHIVE DIR\n"
+                 "       mixtool digest FILE\n");
     return 2;
 }
 
@@ -181,6 +184,30 @@ int Extract(const char* path, const fs::path& dir)
     return failures ? 1 : 0;
 }
 
+// The digest the build records as the expected digest of "data.mix": 40 upper-case
+// hexadecimal characters on one line.
+int Digest(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "mixtool: cannot read %s\n", path);
+        return 1;
+    }
+    SHA1 sha;
+    std::vector<char> chunk(65536);
+    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
+        sha.Input(chunk.data(), size_t(in.gcount()));
+    uint32_t words[5];
+    char text[41];
+    if (in.bad() || !sha.Result(words)) {
+        std::fprintf(stderr, "mixtool: cannot read %s\n", path);
+        return 1;
+    }
+    SHA1::FormatDigest(words, text);
+    std::printf("%s\n", text);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,5 +218,6 @@ int main(int argc, char** argv)
         return Create(argv[2], argv[3], argc == 5);
     if (cmd == "list" && argc == 3) return List(argv[2]);
     if (cmd == "extract" && argc == 4) return Extract(argv[2], argv[3]);
+    if (cmd == "digest" && argc == 3) return Digest(argv[2]);
     return Usage();
 }

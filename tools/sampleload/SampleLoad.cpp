@@ -1,14 +1,19 @@
 // sampleload: loads the sample installation through the game's own layers, as the game
-// will at start-up, and reports what it loaded: the archives listed in "mixfiles.lst", a
-// reflected record from a binary XML image inside an archive, texts with parameters from a
-// text dictionary, an ini file and a text struct script.
+// will at start-up, and reports what it loaded: the archives listed in "mixfiles.lst" and
+// the integrity test of "data.mix", a reflected record from a binary XML image inside an
+// archive, texts with parameters from a text dictionary, an ini file, a text struct
+// script, the collision materials and the test stage's ground and centre line.
 //
-//   sampleload [INSTALLATION_FOLDER]      (default: the build's sample installation)
+//   sampleload [INSTALLATION_FOLDER] [--data-mix-digest=HEX] [--data-mix-digest-file=FILE]
+// The folder defaults to the build's sample installation; the expected digest of
+// "data.mix" is the setting the build writes (build/sample-data-mix.sha1). A data.mix that
+// does not match is used all the same and the game data is marked modified, as in the game.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/IniFile.h"
 #include "libs/iolib/MixerFileSystem.h"
@@ -21,28 +26,47 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "tools/sampleload/SampleRally.h"
+#include "tools/sampleload/SampleReport.h"
+#include "tools/sampleload/SampleSettings.h"
+#include "tools/sampleload/SampleStage.h"
 
 #ifndef QEL_SAMPLE_ROOT
 #define QEL_SAMPLE_ROOT "build/sample"
 #endif
 
+using SampleReport::Fail;
+
 namespace {
-
-int g_failures = 0;
-
-void Fail(const std::string& what)
-{
-    std::printf("  FAILED: %s\n", what.c_str());
-    ++g_failures;
-}
 
 std::string Utf8(const char16_t* text) { return text ? ZUN::Utf16ToUtf8(text) : std::string("(none)"); }
 
+// Opens "data.mix" as the first look-up into it would, which runs its integrity test.
+void CheckDataMix(bool tested)
+{
+    CMixerRTLib* archive = CMixerRTLib::Open("data.mix", false);
+    if (!archive) {
+        Fail("data.mix cannot be opened");
+        return;
+    }
+    archive->ReleaseUse();
+    if (!tested)
+        std::printf("data.mix not checked: no expected digest set\n");
+    else if (GetDataIntegrityMark())
+        std::printf("data.mix does not match its expected digest %s: the game data is marked modified\n",
+                    GetExpectedDataMixDigest());
+    else
+        std::printf("data.mix verified (SHA-1 %s)\n", GetExpectedDataMixDigest());
+}
+
 // The archives: "mixfiles.lst" is read from the disk, then files come from archives only.
-bool MountArchives()
+// With an expected digest, "data.mix" is tested when it is first opened.
+bool MountArchives(const std::string& dataMixDigest)
 {
     ZUN::IFileSystem::MountDefaultFileSystem();
     CMixerFileSystem::CreateInstance();
+    CMixerRTLib::SetDigestFailureCallback(&OnDataArchiveCheckFailed);
+    SetExpectedDataMixDigest(dataMixDigest.c_str());
+    const bool tested = RegisterDataMixDigest();
     SetGlobalFileSource(kFileSourceDisk);
     bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
     SetGlobalFileSource(kFileSourceArchives);
@@ -54,6 +78,7 @@ bool MountArchives()
     for (size_t i = 0; i < CMixerRTLib::GetValidLibCount(); ++i)
         std::printf(" %s", CMixerRTLib::GetValidLibName(i).c_str());
     std::printf("\n");
+    CheckDataMix(tested);
     return true;
 }
 
@@ -170,13 +195,19 @@ void ShowScript()
 
 int main(int argc, char** argv)
 {
-    const char* root = argc > 1 ? argv[1] : QEL_SAMPLE_ROOT;
-    if (!ZUN::SetInstallRoot(root)) {
-        std::printf("sampleload: no installation at %s\n", root);
+    SampleSettings settings;
+    std::string error;
+    if (!ParseSampleSettings(argc, argv, QEL_SAMPLE_ROOT, settings, error)) {
+        std::printf("sampleload: %s\n", error.c_str());
+        std::printf("usage: sampleload [INSTALLATION_FOLDER] [--data-mix-digest=HEX] [--data-mix-digest-file=FILE]\n");
+        return 2;
+    }
+    if (!ZUN::SetInstallRoot(settings.installation.c_str())) {
+        std::printf("sampleload: no installation at %s\n", settings.installation.c_str());
         return 1;
     }
     std::printf("sample installation: %s\n", ZUN::GetInstallRoot().c_str());
-    if (MountArchives()) {
+    if (MountArchives(settings.dataMixDigest)) {
         if (SampleRally* rally = LoadRally()) {
             TextDictionarySet set;
             ShowTexts(*rally, set);
@@ -184,7 +215,10 @@ int main(int argc, char** argv)
         }
         ShowIni();
         ShowScript();
+        ShowMaterials();
+        ShowTestStage();
     }
-    std::printf(g_failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", g_failures);
-    return g_failures ? 1 : 0;
+    const int failures = SampleReport::GetFailureCount();
+    std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);
+    return failures ? 1 : 0;
 }

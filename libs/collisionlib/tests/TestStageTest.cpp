@@ -17,7 +17,7 @@ namespace {
 
 std::string ReadSource(const char* name)
 {
-    std::ifstream in(std::string(QEL_SAMPLE_DIR) + "/stages/teststage/" + name, std::ios::binary);
+    std::ifstream in(std::string(QEL_SAMPLE_DIR) + "/installation/files/Data/Tracks/TestStage/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -28,12 +28,12 @@ protected:
         SurfaceTest::EnsureTestMaterials();
         CollisionLib::AdjMapBuilder mesh;
         ZUN::TString error;
-        ASSERT_TRUE(mesh.ParseText(ReadSource("teststage.mesh"), error)) << error;
+        ASSERT_TRUE(mesh.ParseText(ReadSource("TestStage.adj.mesh"), error)) << error;
         ZUN::CGrowableArray<uint8_t> bytes;
         ASSERT_TRUE(mesh.Build(bytes, error)) << error;
         ASSERT_EQ(map.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << map.GetLoadError();
         CollisionLib::SampledSplineBuilder line;
-        ASSERT_TRUE(line.ParseCsv(ReadSource("teststage.csv"), error)) << error;
+        ASSERT_TRUE(line.ParseCsv(ReadSource("TestStage.buf.csv"), error)) << error;
         ASSERT_TRUE(line.Build(spline, false, &map, error)) << error;
     }
 

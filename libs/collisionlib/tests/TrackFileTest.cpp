@@ -133,7 +133,7 @@ TEST_F(DataRoot, SampleInstallationMaterialsAndGroupsLoad)
     const std::string data = (m_root / "Data").string() + "/";
     fs::create_directories(data);
     for (const char* name : {"Materials.xml", "MaterialsGroups.xml"})
-        fs::copy_file(std::string(QEL_SAMPLE_DIR) + "/Data/" + name, data + name);
+        fs::copy_file(std::string(QEL_SAMPLE_DIR) + "/installation/files/Data/" + name, data + name);
     CollisionLib::MaterialsCatalog c;
     ASSERT_FALSE(c.LoadMaterials((data + "Materials.xml").c_str())) << c.GetLastError();
     EXPECT_GE(c.GetMaterials().Count(), 3u);

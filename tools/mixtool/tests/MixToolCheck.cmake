@@ -1,5 +1,6 @@
 # Runs mixtool on a fixed folder and compares its archives byte for byte with archives written
-# by an independent implementation of the format, then lists and unpacks them again.
+# by an independent implementation of the format, then lists and unpacks them again, and
+# checks the digests it prints.
 set(data ${SOURCE}/tests/data)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -39,4 +40,18 @@ file(WRITE ${WORK}/damaged.mix "\x02")
 execute_process(COMMAND ${MIXTOOL} list ${WORK}/damaged.mix RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "Mix file damaged!")
   message(FATAL_ERROR "damaged archive not reported: ${rc} ${err}")
+endif()
+# The digest printed for an archive is the SHA-1 of its bytes (CMake's own SHA-1 as the
+# independent reference), upper case; a missing file is an error.
+foreach(f expected.mix expected_compressed.mix)
+  execute_process(COMMAND ${MIXTOOL} digest ${data}/${f} OUTPUT_VARIABLE printed RESULT_VARIABLE rc)
+  file(SHA1 ${data}/${f} reference)
+  string(TOUPPER "${reference}" reference)
+  if(NOT rc EQUAL 0 OR NOT printed STREQUAL "${reference}\n")
+    message(FATAL_ERROR "mixtool digest ${f} printed '${printed}' (${rc}), wanted ${reference}")
+  endif()
+endforeach()
+execute_process(COMMAND ${MIXTOOL} digest ${WORK}/no-such.mix RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "cannot read")
+  message(FATAL_ERROR "digest of a missing file not reported: ${rc} ${err}")
 endif()

@@ -1,0 +1,105 @@
+# Runs sampleload on the sample installation with the expected digest of data.mix taken
+# from the build's setting file, given on the command line, wrong, and broken.
+#   cmake -DSAMPLELOAD=... -DROOT=... -DDIGEST_FILE=... -DSOURCES=... -DWORK=... -P SampleLoadCheck.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# sampleload ARGS...: its exit code and output in rc and out.
+function(sampleload)
+  execute_process(COMMAND ${SAMPLELOAD} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE text)
+  set(rc ${code} PARENT_SCOPE)
+  set(out "${text}" PARENT_SCOPE)
+endfunction()
+
+function(expect what condition)
+  if(NOT ${condition})
+    message(FATAL_ERROR "${what}\n--- sampleload printed:\n${out}")
+  endif()
+endfunction()
+
+file(READ ${DIGEST_FILE} digest)
+string(STRIP "${digest}" digest)
+if(NOT digest MATCHES "^[0-9A-F]+$")
+  message(FATAL_ERROR "the digest setting ${DIGEST_FILE} holds '${digest}'")
+endif()
+# The setting is the SHA-1 of the installed archive (CMake's SHA-1 as the reference).
+file(SHA1 ${ROOT}/data.mix reference)
+string(TOUPPER "${reference}" reference)
+if(NOT digest STREQUAL reference)
+  message(FATAL_ERROR "the digest setting ${digest} is not the SHA-1 of data.mix, ${reference}")
+endif()
+
+# The catalogue holds what the sources list.
+file(STRINGS ${SOURCES}/Data/Materials.xml materials REGEX "<Material ")
+file(STRINGS ${SOURCES}/Data/MaterialsGroups.xml groups REGEX "<Group ")
+list(LENGTH materials materials)
+list(LENGTH groups groups)
+# The stage: triangles of its mesh, samples of its centre line (rows that start with a digit
+# or a sign).
+file(STRINGS ${SOURCES}/Data/Tracks/TestStage/TestStage.adj.mesh triangles REGEX "^t ")
+file(STRINGS ${SOURCES}/Data/Tracks/TestStage/TestStage.buf.csv samples REGEX "^[-0-9]")
+list(LENGTH triangles triangles)
+list(LENGTH samples samples)
+
+# The build's setting, by its file and on the command line (lower case is the same digest).
+string(TOLOWER "${digest}" lower)
+foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lower}")
+  sampleload(${ROOT} ${option})
+  set(ok FALSE)
+  if(rc EQUAL 0 AND out MATCHES "data.mix verified" AND NOT out MATCHES "marked modified"
+     AND out MATCHES "sampleload: everything loaded")
+    set(ok TRUE)
+  endif()
+  expect("with ${option}: data.mix not verified, or the sample did not load" ok)
+  # The report of the stage and the materials read from the archive.
+  foreach(line "Data.Materials.xml, Data.MaterialsGroups.xml \\(read from their images in an archive\\): ${materials} materials, ${groups} groups"
+               "TestStage.adj: ${triangles} triangles, bounds \\(-10.0, 0.0, 0.0\\) to \\(10.0, 4.0, 200.0\\)"
+               "TestStage.buf: 1 line\\(s\\); centre line 200.0[0-9] m, ${samples} samples, open"
+               "z   0.0: TARMAC ground height 0.00,   0.00 m from the start"
+               "z 100.0: TARMAC ground height 2.00, 100.0[0-9] m from the start"
+               "z 100.0, 8 m left of the line: GRASS \\(soft\\)"
+               "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end")
+    set(found FALSE)
+    if(out MATCHES "${line}")
+      set(found TRUE)
+    endif()
+    expect("with ${option}: the report lacks '${line}'" found)
+  endforeach()
+endforeach()
+
+# A wrong digest: one digit changed. The archive is still used, the data marked modified.
+string(SUBSTRING "${digest}" 0 1 head)
+string(SUBSTRING "${digest}" 1 -1 tail)
+if(head STREQUAL "0")
+  set(wrong "1${tail}")
+else()
+  set(wrong "0${tail}")
+endif()
+file(WRITE ${WORK}/wrong.sha1 "${wrong}\n")
+sampleload(${ROOT} --data-mix-digest-file=${WORK}/wrong.sha1)
+set(ok FALSE)
+if(rc EQUAL 0 AND out MATCHES "data.mix does not match its expected digest ${wrong}: the game data is marked modified"
+   AND NOT out MATCHES "data.mix verified" AND out MATCHES "sampleload: everything loaded")
+  set(ok TRUE)
+endif()
+expect("a wrong digest was not reported as modified data, or the sample did not load" ok)
+
+# Without a digest nothing is tested.
+sampleload(${ROOT})
+set(ok FALSE)
+if(rc EQUAL 0 AND out MATCHES "data.mix not checked" AND NOT out MATCHES "verified|marked modified")
+  set(ok TRUE)
+endif()
+expect("without a digest data.mix was reported as tested" ok)
+
+# Broken settings are refused before anything is loaded.
+file(WRITE ${WORK}/short.sha1 "0123456789ABCDEF\n")
+foreach(option "--data-mix-digest=XYZ" "--data-mix-digest-file=${WORK}/short.sha1"
+               "--data-mix-digest-file=${WORK}/missing.sha1" "--data-mix-digets=${digest}")
+  sampleload(${ROOT} ${option})
+  set(ok FALSE)
+  if(NOT rc EQUAL 0 AND NOT out MATCHES "sample installation:")
+    set(ok TRUE)
+  endif()
+  expect("the setting ${option} was not refused" ok)
+endforeach()
