@@ -5,6 +5,7 @@
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/VariantMng.h"
+#include "libs/genericlib/tests/GenericTestSupport.h"
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 namespace {
 
 std::vector<std::string>* g_calls = nullptr;
-int g_asserts = 0;
-void CountAssert(const char*, const char*) { ++g_asserts; }
 
 struct Recorder : IObject {
     explicit Recorder(std::string n = "") : name(std::move(n)) {}
@@ -42,12 +41,6 @@ struct Released : IObject {
     explicit Released(int* counter) : destroyed(counter) {}
     ~Released() override { ++*destroyed; }
     int* destroyed;
-};
-
-struct AssertCounter {
-    AssertCounter() : previous(ZUN::SetAssertHook(CountAssert)) { g_asserts = 0; }
-    ~AssertCounter() { ZUN::SetAssertHook(previous); }
-    ZUN::AssertHookFn previous;
 };
 
 } // namespace
@@ -127,7 +120,7 @@ TEST(IObject, ClearingKeepsTheListForTheNextObserver)
 
 TEST(IObject, AnObserverThePoolCannotHoldIsReported)
 {
-    AssertCounter counter;
+    generictest::AssertCounter counter;
     IObjectObserverPool& pool = IObjectObserverPool::Global();
     size_t freeNodes = pool.GetFreeNodeCount();
     std::vector<Recorder> observers(freeNodes + 1);
@@ -135,7 +128,7 @@ TEST(IObject, AnObserverThePoolCannotHoldIsReported)
     for (size_t i = 0; i < freeNodes; ++i) ASSERT_TRUE(full->AddObserver(&observers[i]));
     IObject other;
     EXPECT_FALSE(other.AddObserver(&observers[freeNodes])) << "no node left";
-    EXPECT_EQ(g_asserts, 1) << "the refusal is reported";
+    EXPECT_EQ(counter.Count(), 1) << "the refusal is reported";
     EXPECT_EQ(other.GetObserverCount(), 0u);
     full.reset();
     EXPECT_TRUE(other.AddObserver(&observers[freeNodes])) << "a destroyed object's nodes serve others";
@@ -149,7 +142,7 @@ TEST(IObject, AnObserverThePoolCannotHoldIsReported)
     }
     IObject late;
     EXPECT_FALSE(late.AddObserver(&watcher));
-    EXPECT_EQ(g_asserts, 2);
+    EXPECT_EQ(counter.Count(), 2);
 }
 
 TEST(IObject, ReleaseCommandReleasesTheObjectInAnyLetterCase)

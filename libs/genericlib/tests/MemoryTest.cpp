@@ -51,8 +51,8 @@ struct Scoped {
 };
 
 int g_destroyed = 0;
-struct Tracked {
-    virtual ~Tracked() { ++g_destroyed; }
+struct CountsDestruction {
+    virtual ~CountsDestruction() { ++g_destroyed; }
     int value = 7;
 };
 
@@ -83,7 +83,7 @@ TEST(Memory, NullIsAlwaysFreeable)
     Scoped s;
     MemFree(nullptr);
     MemFreeAligned(nullptr);
-    MemDeleteObject<Tracked>(nullptr);
+    MemDeleteObject<CountsDestruction>(nullptr);
     EXPECT_EQ(MemFreeAlignedBlock(nullptr), 0u);
     FreeCountedArray(nullptr);
     EXPECT_EQ(s.rec.frees, 0);
@@ -118,7 +118,7 @@ TEST(Memory, LockedBlocksAreNeverFreedOrResizedInPlace)
     // The destructor of an object in locked memory runs, its block stays.
     g_destroyed = 0;
     int freesBefore = s.rec.frees;
-    auto* obj = new (arena.Place(sizeof(Tracked))) Tracked;
+    auto* obj = new (arena.Place(sizeof(CountsDestruction))) CountsDestruction;
     MemDeleteObject(obj);
     EXPECT_EQ(g_destroyed, 1);
     EXPECT_EQ(s.rec.frees, freesBefore);
@@ -151,13 +151,13 @@ TEST(Memory, AlignedBlockHeader)
 TEST(Memory, NewAndDeleteObjects)
 {
     g_destroyed = 0;
-    Tracked* t = MemNew<Tracked>();
+    CountsDestruction* t = MemNew<CountsDestruction>();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->value, 7);
     MemDeleteObject(t);
     EXPECT_EQ(g_destroyed, 1);
     ZUN::GetAllocatorStats().failNext = 1;
-    EXPECT_EQ(MemNew<Tracked>(), nullptr) << "creators give null when allocation fails";
+    EXPECT_EQ(MemNew<CountsDestruction>(), nullptr) << "creators give null when allocation fails";
 }
 
 TEST(Memory, LockedHeap)

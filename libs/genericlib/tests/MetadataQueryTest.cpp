@@ -5,6 +5,7 @@
 #include "libs/genericlib/MetadataPath.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/tests/GenericTestSupport.h"
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -103,23 +104,6 @@ ZUN_METADATA_DEFINE(Garage, "QueryTest::Garage")
 {
     c.Member("Cars", &Garage::m_iCars);
 }
-
-int g_assertCount = 0;
-void CountAssert(const char*, const char*)
-{
-    ++g_assertCount;
-}
-
-// Counts what the assertion hook hears while it lives.
-class AssertCounter {
-public:
-    AssertCounter() : m_previous(ZUN::SetAssertHook(&CountAssert)) { g_assertCount = 0; }
-    ~AssertCounter() { ZUN::SetAssertHook(m_previous); }
-    int Count() const { return g_assertCount; }
-
-private:
-    ZUN::AssertHookFn m_previous;
-};
 
 class MetadataQueryTest : public ::testing::Test {
 protected:
@@ -270,7 +254,7 @@ TEST_F(MetadataQueryTest, PathsToObjectsThatAreNotPublishedReachNothing)
     MetadataQuery found;
     ASSERT_TRUE(page.Select("Champ/Drivers/Driver", found));
     ASSERT_EQ(found.GetCount(), 5u);
-    AssertCounter asserts;
+    generictest::AssertCounter asserts;
     EXPECT_FALSE(page.Select("Nobody/Drivers/Driver", found));
     EXPECT_EQ(found.GetCount(), 0u) << "earlier results do not survive";
     EXPECT_EQ(asserts.Count(), 0) << "an unpublished object is not a fault of the path";
@@ -345,7 +329,7 @@ TEST_F(MetadataQueryTest, MalformedPathsFailWithAReason)
         {deep, "nested too deeply"},
     };
     for (const Case& c : cases) {
-        AssertCounter asserts;
+        generictest::AssertCounter asserts;
         MetadataPath path;
         EXPECT_FALSE(path.ParseRegistered(c.path.c_str(), &registry)) << c.path;
         EXPECT_FALSE(path.IsValid()) << c.path;
@@ -452,7 +436,7 @@ TEST_F(MetadataQueryTest, PathsOfMembersRunFromAnExplicitObject)
     EXPECT_STREQ(static_cast<const char*>(list.GetObject(0)), "Biaggi");
     EXPECT_FALSE(path.Evaluate(list)) << "no published object to start from";
 
-    AssertCounter asserts;
+    generictest::AssertCounter asserts;
     EXPECT_FALSE(path.Construct("Driver", nullptr));
     EXPECT_FALSE(path.Construct(nullptr, DriverList::GetMetaClass()));
     EXPECT_EQ(asserts.Count(), 2);
@@ -480,7 +464,7 @@ TEST_F(MetadataQueryTest, ValuesAreReadAndWrittenByPathWithIndexesAndKeys)
         EXPECT_EQ(Class::GetValueByPath(cls, &champ, nothing), nullptr) << nothing;
     }
     {
-        AssertCounter asserts;
+        generictest::AssertCounter asserts;
         EXPECT_EQ(Class::GetValueByPath(cls, &champ, "Drivers/Driver[3/Rank"), nullptr);
         EXPECT_EQ(asserts.Count(), 1);
     }

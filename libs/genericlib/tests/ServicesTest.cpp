@@ -72,11 +72,11 @@ struct RaceListener {
     virtual ~RaceListener() = default;
     virtual void OnEvent(int code) = 0;
 };
-struct Recorder : RaceListener {
+struct RaceRecorder : RaceListener {
     std::vector<std::string>* log;
     std::string name;
     SubscriberHelper<RaceListener> link{this};
-    Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    RaceRecorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
     void OnEvent(int code) override { log->push_back(name + std::to_string(code)); }
 };
 } // namespace
@@ -85,7 +85,7 @@ TEST(Publisher, NotifiesInSubscriptionOrder)
 {
     std::vector<std::string> log;
     PublisherHelper<RaceListener> pub(8);
-    Recorder a(&log, "a"), b(&log, "b"), c(&log, "c");
+    RaceRecorder a(&log, "a"), b(&log, "b"), c(&log, "c");
     a.link.SetPublisher(&pub);
     b.link.SetPublisher(&pub);
     c.link.SetPublisher(&pub);
@@ -106,10 +106,10 @@ TEST(Publisher, HelperDetachesWhenDestroyedAndNeedsAListener)
 {
     std::vector<std::string> log;
     PublisherHelper<RaceListener> pub;
-    Recorder keep(&log, "k");
+    RaceRecorder keep(&log, "k");
     keep.link.SetPublisher(&pub);
     {
-        Recorder temp(&log, "t");
+        RaceRecorder temp(&log, "t");
         temp.link.SetPublisher(&pub);
         EXPECT_EQ(pub.Count(), 2u);
     }
@@ -124,16 +124,16 @@ TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
 {
     std::vector<std::string> log;
     PublisherHelper<RaceListener> pub;
-    struct Leaver : Recorder {
-        using Recorder::Recorder;
+    struct Leaver : RaceRecorder {
+        using RaceRecorder::RaceRecorder;
         void OnEvent(int code) override
         {
-            Recorder::OnEvent(code);
+            RaceRecorder::OnEvent(code);
             link.SetPublisher(nullptr);
         }
     };
     Leaver first(&log, "x");
-    Recorder second(&log, "y"), third(&log, "z");
+    RaceRecorder second(&log, "y"), third(&log, "z");
     first.link.SetPublisher(&pub);
     second.link.SetPublisher(&pub);
     third.link.SetPublisher(&pub);
@@ -145,7 +145,7 @@ TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
 TEST(Publisher, DestroyedPublisherDetachesItsSubscribers)
 {
     std::vector<std::string> log;
-    Recorder r(&log, "r");
+    RaceRecorder r(&log, "r");
     {
         PublisherHelper<RaceListener> pub;
         r.link.SetPublisher(&pub);

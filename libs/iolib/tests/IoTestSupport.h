@@ -44,6 +44,12 @@ inline size_t CountErrors(const std::string& text)
 
 inline std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
+// Appends a little-endian 32-bit value (archive and package records written by hand).
+inline void Put32(std::vector<uint8_t>& v, uint32_t x)
+{
+    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
+}
+
 inline std::vector<uint8_t> Pattern(size_t n, uint32_t seed)
 {
     std::vector<uint8_t> v(n);

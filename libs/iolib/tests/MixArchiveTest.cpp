@@ -12,7 +12,8 @@
 using namespace iotest;
 
 namespace {
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
+// Overwrites a little-endian 32-bit value in place.
+void Patch32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 {
     for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(x >> (8 * i));
 }
@@ -36,15 +37,15 @@ TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
         size_t entries;
     };
     const Case cases[] = {
-        {"version 2", [](std::vector<uint8_t>& a) { Put32(a, 0, 2); }, 1, 0},
-        {"table offset at the end", [](std::vector<uint8_t>& a) { Put32(a, 8, uint32_t(a.size())); }, 1, 0},
-        {"table offset far past the end", [](std::vector<uint8_t>& a) { Put32(a, 8, 0xFFFFFFF0u); }, 1, 0},
-        {"no entries", [](std::vector<uint8_t>& a) { Put32(a, 4, 0); }, 0, 0},
-        {"negative count", [](std::vector<uint8_t>& a) { Put32(a, 4, 0x80000000u); }, 0, 0},
-        {"count past the table, reported once", [](std::vector<uint8_t>& a) { Put32(a, 4, 0x7FFFFFFFu); }, 1, 2},
+        {"version 2", [](std::vector<uint8_t>& a) { Patch32(a, 0, 2); }, 1, 0},
+        {"table offset at the end", [](std::vector<uint8_t>& a) { Patch32(a, 8, uint32_t(a.size())); }, 1, 0},
+        {"table offset far past the end", [](std::vector<uint8_t>& a) { Patch32(a, 8, 0xFFFFFFF0u); }, 1, 0},
+        {"no entries", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0); }, 0, 0},
+        {"negative count", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0x80000000u); }, 0, 0},
+        {"count past the table, reported once", [](std::vector<uint8_t>& a) { Patch32(a, 4, 0x7FFFFFFFu); }, 1, 2},
         {"table cut inside a record", [](std::vector<uint8_t>& a) { a.resize(a.size() - 10); }, 1, 1},
-        {"name longer than the table", [](std::vector<uint8_t>& a) { Put32(a, 16 + 11, 261); }, 1, 0},
-        {"entry bytes past the end", [](std::vector<uint8_t>& a) { Put32(a, 16 + 11 + 4 + 13, 0x10000); }, 1, 1},
+        {"name longer than the table", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11, 261); }, 1, 0},
+        {"entry bytes past the end", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11 + 4 + 13, 0x10000); }, 1, 1},
         {"header cut short", [](std::vector<uint8_t>& a) { a.resize(10); }, 1, 0},
     };
     for (const Case& c : cases) {

@@ -8,10 +8,6 @@
 using namespace iotest;
 
 namespace {
-void Put32(std::vector<uint8_t>& v, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
 // A table record with the name scrambled by hand: byte i XOR (i * 0x5B) & 0xFF.
 void PutRecord(std::vector<uint8_t>& v, const std::string& name, uint32_t offset, uint32_t stored, uint32_t size,
                uint8_t compressed, uint8_t external)

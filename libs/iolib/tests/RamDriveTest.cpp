@@ -4,10 +4,6 @@
 using namespace iotest;
 
 namespace {
-void Put32(std::vector<uint8_t>& v, uint32_t x)
-{
-    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
-}
 std::vector<uint8_t> Package(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members)
 {
     std::vector<uint8_t> p;
