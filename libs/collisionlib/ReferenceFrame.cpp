@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "libs/collisionlib/StateEncoding.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/network/BitStream.h"
 
 using ZUN::GMatrix;
 using ZUN::GQuaternion;
@@ -29,6 +31,24 @@ template <typename T>
 void FillOnes(T& value)
 {
     std::memset(static_cast<void*>(&value), 0xFF, sizeof(T));
+}
+
+// The compact state's momenta: a heavy vehicle at top speed, and its fastest spin.
+constexpr CollisionLib::QuantizedVectorRange kLinearMomentumRange{
+    {-200000.0f, 200000.0f, 24}, {-200000.0f, 200000.0f, 24}, {-200000.0f, 200000.0f, 24}};
+constexpr CollisionLib::QuantizedVectorRange kAngularMomentumRange{
+    {-400000.0f, 400000.0f, 24}, {-400000.0f, 400000.0f, 24}, {-400000.0f, 400000.0f, 24}};
+// How far a received orientation's squared length may stray from 1 and still count as a
+// rotation: 16-bit components move it by about 1e-4 at most, while a damaged record gives
+// a matrix that scales or shears the body.
+constexpr float kOrientationSlack = 0.01f;
+
+bool IsFinite(const GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsRotation(const GQuaternion& q)
+{
+    const float length2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::isfinite(length2) && std::fabs(length2 - 1.0f) <= kOrientationSlack;
 }
 
 } // namespace
@@ -238,6 +258,39 @@ void CIReference::CopyState(const CIReference& other)
     m_fMassInv = other.m_fMassInv;
     m_vIBodyInv = other.m_vIBodyInv;
     m_mWorldInvInertia = other.m_mWorldInvInertia;
+}
+
+void CIReference::WriteStateTo(NET::BitStream& stream, bool compact) const
+{
+    using namespace CollisionLib;
+    WriteStateVector(stream, m_vPos, kWorldPositionRange, compact);
+    for (float component : {m_qOrientation.x, m_qOrientation.y, m_qOrientation.z, m_qOrientation.w})
+        WriteStateValue(stream, component, kUnitComponentRange, compact);
+    WriteStateVector(stream, m_vLMomentum, kLinearMomentumRange, compact);
+    WriteStateVector(stream, m_vAMomentum, kAngularMomentumRange, compact);
+}
+
+bool CIReference::ReadStateFrom(NET::BitStream& stream, bool compact)
+{
+    using namespace CollisionLib;
+    const GVector3 position = ReadStateVector(stream, kWorldPositionRange, compact);
+    GQuaternion orientation;
+    orientation.x = ReadStateValue(stream, kUnitComponentRange, compact);
+    orientation.y = ReadStateValue(stream, kUnitComponentRange, compact);
+    orientation.z = ReadStateValue(stream, kUnitComponentRange, compact);
+    orientation.w = ReadStateValue(stream, kUnitComponentRange, compact);
+    const GVector3 linearMomentum = ReadStateVector(stream, kLinearMomentumRange, compact);
+    const GVector3 angularMomentum = ReadStateVector(stream, kAngularMomentumRange, compact);
+    if (stream.ReadFailed() || !IsFinite(position) || !IsRotation(orientation) || !IsFinite(linearMomentum) ||
+        !IsFinite(angularMomentum))
+        return false;
+    m_vPos = position;
+    m_qOrientation = orientation;
+    m_vLMomentum = linearMomentum;
+    m_vAMomentum = angularMomentum;
+    if (!compact) m_vForce = m_vTorque = GVector3::ZERO;
+    UpdateMatrix();
+    return true;
 }
 
 GQuaternion QuaternionFromAxisAngle(const GVector3& axis, float angle)

@@ -5,6 +5,10 @@
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
+namespace NET {
+class BitStream;
+}
+
 class CReference {
 public:
     CReference();
@@ -77,6 +81,20 @@ public:
     // accumulated force and torque.
     void Integrate(float dt);
     void CopyState(const CIReference& other);
+
+    // The state a replay, a rewind or an online peer needs: position, orientation, linear
+    // and angular momentum. The full form is exact (raw 32-bit floats, 52 bytes); the
+    // compact form quantises them to the extents of a race world (392 bits).
+    void WriteState(NET::BitStream& stream) const { WriteStateTo(stream, false); }
+    void WriteCompactState(NET::BitStream& stream) const { WriteStateTo(stream, true); }
+    // Read what the writers wrote and rebuild the velocities from the momenta; the full form
+    // also clears the accumulated force and torque. A short record, a value that is not a
+    // finite number or an orientation that is no rotation leaves the frame as it was and
+    // returns false; the record's bits are taken all the same, so the reads that follow
+    // stay in step.
+    bool ReadState(NET::BitStream& stream) { return ReadStateFrom(stream, false); }
+    bool ReadCompactState(NET::BitStream& stream) { return ReadStateFrom(stream, true); }
+
     const ZUN::GVector3* GetSpeedAddress() const { return &m_vSpeed; }
     // The world inverse inertia applied to a world vector (per unit mass).
     ZUN::GVector3 ApplyWorldInverseInertia(const ZUN::GVector3& v) const;
@@ -89,6 +107,10 @@ public:
     // R^T diag(m_vIBodyInv) R in the upper 3x3, per unit mass.
     ZUN::GMatrix m_mWorldInvInertia;
     ZUN_METADATA_DECLARE(CIReference);
+
+private:
+    void WriteStateTo(NET::BitStream& stream, bool compact) const;
+    bool ReadStateFrom(NET::BitStream& stream, bool compact);
 };
 
 // Quaternion helpers shared by the vehicle code; quaternions are (x, y, z, w).
