@@ -219,8 +219,6 @@ private:
     size_t m_pos = 0;
 };
 
-} // namespace
-
 // OR binds loosest, then AND, then NOT; operators of equal strength group from the left.
 class ConditionParser {
 public:
@@ -338,6 +336,8 @@ private:
     const Class* m_class;
     TString& m_error;
 };
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // Conditions

@@ -15,8 +15,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 class Roots : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,8 +50,6 @@ protected:
     fs::path m_install, m_save;
     ZUN::CPCFileSystem* m_fs = nullptr;
 };
-
-} // namespace
 
 TEST_F(Roots, DataPathsMapSeparatorsAndLetterCase)
 {
