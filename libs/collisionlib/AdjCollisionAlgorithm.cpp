@@ -15,8 +15,7 @@
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapFollower.h"
-#include "libs/collisionlib/HeighMapTerrain.h"
-#include "libs/collisionlib/MultiHeighMapTerrain.h"
+#include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/PhysicsBodyRecord.h"
 #include "libs/collisionlib/TerrainMeshShape.h"
 
@@ -313,10 +312,9 @@ void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* c
         if (compound->getNumChildShapes() == 0) return;
         shape = compound->getChildShape(0);
     }
-    const bool tiled = terrain.GetClassId() == CollisionLib::GetMultiHeightmapTerrainClassId();
+    const auto& grid = static_cast<const CollisionLib::GridTerrain&>(terrain);
     auto sample = [&](const btVector3& p, CollisionLib::HeightmapSample& s) {
-        if (tiled) static_cast<const CollisionLib::MultiHeighMapTerrain&>(terrain).Sample(float(p.x()), float(p.z()), s);
-        else static_cast<const CollisionLib::HeighMapTerrain&>(terrain).Sample(float(p.x()), float(p.z()), s);
+        grid.Sample(float(p.x()), float(p.z()), s);
     };
     auto surfaceOf = [](const CollisionLib::HeightmapSample& s) { return s.material ? s.material->index : 0; };
     const btVector3 boxMin = ToBt(terrain.GetBoundsMin()), boxMax = ToBt(terrain.GetBoundsMax());

@@ -345,29 +345,28 @@ void CXR_AdjMap::MeasureRoadExtent(const ZUN::GVector3& point, const ZUN::GVecto
         return found;
     };
     CXR_AdjMapFollower f;
-    if (!IsValidTriangle(io_iTriangleHint)) {
+    // Places the probe's start by searching every triangle; false when none holds the point.
+    auto placeBySearch = [&]() {
         io_iTriangleHint = searchAll();
-        if (io_iTriangleHint < 0) {
-            o_fForward = o_fBackward = 1.0f;
-            return;
-        }
+        if (io_iTriangleHint < 0) return false;
         f.PlaceOnRecord(point, io_iTriangleHint, *this);
+        return true;
+    };
+    bool placed = true;
+    if (!IsValidTriangle(io_iTriangleHint)) {
+        placed = placeBySearch();
     } else {
         const CXR_StcTriangle& t = m_oTriangles[size_t(io_iTriangleHint)];
         float cx, cz;
         t.GetCentroid(cx, cz);
         f.PlaceOnRecord(ZUN::GVector3{cx, t.GetHeight(cx, cz), cz}, io_iTriangleHint, *this);
         int stopEdge = -1;
-        if (f.UpdateFromInside(point, stopEdge)) {
-            io_iTriangleHint = searchAll();
-            if (io_iTriangleHint < 0) {
-                o_fForward = o_fBackward = 1.0f;
-                return;
-            }
-            f.PlaceOnRecord(point, io_iTriangleHint, *this);
-        } else {
-            io_iTriangleHint = f.GetTriangleIndex();
-        }
+        if (f.UpdateFromInside(point, stopEdge)) placed = placeBySearch();
+        else io_iTriangleHint = f.GetTriangleIndex();
+    }
+    if (!placed) {
+        o_fForward = o_fBackward = 1.0f;
+        return;
     }
 
     auto probe = [&](float sign, float& o_fDistance, ZUN::GVector3* o_pvStop) {

@@ -50,6 +50,28 @@ void CXR_AdjMapFollower::MoveToCentroid()
     m_vPosition = ZUN::GVector3{cx, m_oTriangle.GetHeight(cx, cz), cz};
 }
 
+template <typename Step>
+bool CXR_AdjMapFollower::WalkTo(const ZUN::GVector3& point, Step step)
+{
+    int entryEdge = -1;
+    const int limit = WalkLimit();
+    for (int steps = 0;; ++steps) {
+        if (IsInside(point.x, point.z)) {
+            m_vPosition = ZUN::GVector3{point.x, m_oTriangle.GetHeight(point.x, point.z), point.z};
+            return false;
+        }
+        // Past the limit the links must form a loop (a damaged file): settle as for a walk
+        // that finds no edge.
+        const int result = steps < limit ? step(entryEdge) : -1;
+        if (result == 0) continue;
+        if (result < 0) {
+            MoveToCentroid();
+            return false;
+        }
+        return true;
+    }
+}
+
 bool CXR_AdjMapFollower::Update(const ZUN::GVector3& point)
 {
     // A follower that was never placed has no triangle to walk from: place it first.
@@ -61,22 +83,8 @@ bool CXR_AdjMapFollower::Update(const ZUN::GVector3& point)
             return true;
         }
     }
-    int entryEdge = -1;
-    const int limit = WalkLimit();
-    for (int steps = 0;; ++steps) {
-        if (IsInside(point.x, point.z)) {
-            m_vPosition = ZUN::GVector3{point.x, m_oTriangle.GetHeight(point.x, point.z), point.z};
-            break;
-        }
-        int stopEdge = -1;
-        // Past the limit the links must form a loop (a damaged file): settle as for a walk
-        // that finds no edge.
-        const int result = steps < limit ? WalkStep(point.x, point.z, entryEdge, stopEdge) : -1;
-        if (result == 0) continue;
-        if (result < 0) {
-            MoveToCentroid();
-            break;
-        }
+    int stopEdge = -1;
+    if (WalkTo(point, [&](int& io_iEntryEdge) { return WalkStep(point.x, point.z, io_iEntryEdge, stopEdge); })) {
         MoveTowardCentroid(kBorderNudge);
         m_vPosition.y = m_oTriangle.GetHeight(m_vPosition.x, m_vPosition.z);
         m_fHeightDifference = m_vPosition.y - point.y;
@@ -88,6 +96,19 @@ bool CXR_AdjMapFollower::Update(const ZUN::GVector3& point)
     m_iBorderCode = -1;
     RefreshSurface();
     return false;
+}
+
+bool CXR_AdjMapFollower::EnterNeighbour(const CXR_AdjMap& map, int edge, float mx, float mz, int& io_iEntryEdge)
+{
+    const int neighbour = int(m_oTriangle.m_auiBorder[edge]);
+    const int k = m_oTriangle.GetPartnerEdge(edge);
+    const CXR_StcTriangle& n = map.GetTriangle(neighbour);
+    const CXR_AdjVertex& a = *n.m_apoVertex[k];
+    const CXR_AdjVertex& b = *n.m_apoVertex[(k + 1) % 3];
+    if (!((b.x - a.x) * mz - (b.z - a.z) * mx <= 0.0f)) return false;
+    io_iEntryEdge = k;
+    TakeTriangle(map, neighbour);
+    return true;
 }
 
 int CXR_AdjMapFollower::WalkStep(float x, float z, int& io_iEntryEdge, int& o_iStopEdge)
@@ -120,16 +141,7 @@ int CXR_AdjMapFollower::WalkStep(float x, float z, int& io_iEntryEdge, int& o_iS
 
         if (!m_oTriangle.IsBorder(i)) {
             const int neighbour = int(m_oTriangle.m_auiBorder[i]);
-            if (!map || !map->IsValidTriangle(neighbour)) continue;
-            const int k = m_oTriangle.GetPartnerEdge(i);
-            const CXR_StcTriangle& n = map->GetTriangle(neighbour);
-            const CXR_AdjVertex& a2 = *n.m_apoVertex[k];
-            const CXR_AdjVertex& b2 = *n.m_apoVertex[(k + 1) % 3];
-            if ((b2.x - a2.x) * mz - (b2.z - a2.z) * mx <= 0.0f) {
-                io_iEntryEdge = k;
-                TakeTriangle(*map, neighbour);
-                return 0;
-            }
+            if (map && map->IsValidTriangle(neighbour) && EnterNeighbour(*map, i, mx, mz, io_iEntryEdge)) return 0;
             continue;
         }
         m_vBorderNormal = InwardEdgeNormal(a, b);
@@ -169,15 +181,7 @@ int CXR_AdjMapFollower::RoadWalkStep(float x, float z, int& io_iEntryEdge, int& 
         if (!m_oTriangle.IsBorder(i)) {
             const int neighbour = int(m_oTriangle.m_auiBorder[i]);
             if (map && map->IsValidTriangle(neighbour) && filter(neighbour, *map)) {
-                const int k = m_oTriangle.GetPartnerEdge(i);
-                const CXR_StcTriangle& n = map->GetTriangle(neighbour);
-                const CXR_AdjVertex& a2 = *n.m_apoVertex[k];
-                const CXR_AdjVertex& b2 = *n.m_apoVertex[(k + 1) % 3];
-                if ((b2.x - a2.x) * mz - (b2.z - a2.z) * mx <= 0.0f) {
-                    io_iEntryEdge = k;
-                    TakeTriangle(*map, neighbour);
-                    return 0;
-                }
+                if (EnterNeighbour(*map, i, mx, mz, io_iEntryEdge)) return 0;
                 continue;
             }
         }
@@ -205,48 +209,20 @@ bool CXR_AdjMapFollower::UpdateOnRoad(const ZUN::GVector3& point, int& o_iStopEd
 {
     if (!m_oTriangle.HasVertices()) return true;
     if (!IsInside(m_vPosition.x, m_vPosition.z)) MoveToCentroid();
-    int entryEdge = -1;
-    const int limit = WalkLimit();
-    for (int steps = 0;; ++steps) {
-        if (IsInside(point.x, point.z)) {
-            m_vPosition = ZUN::GVector3{point.x, m_oTriangle.GetHeight(point.x, point.z), point.z};
-            break;
-        }
-        const int result = steps < limit ? RoadWalkStep(point.x, point.z, entryEdge, o_iStopEdge, filter) : -1;
-        if (result == 0) continue;
-        if (result < 0) {
-            MoveToCentroid();
-            break;
-        }
-        m_vPosition.y = m_oTriangle.GetHeight(m_vPosition.x, m_vPosition.z);
-        m_fHeightDifference = m_vPosition.y - point.y;
-        m_iBorderCode = -1;
-        RefreshSurface();
-        return true;
-    }
+    const bool stopped = WalkTo(
+        point, [&](int& io_iEntryEdge) { return RoadWalkStep(point.x, point.z, io_iEntryEdge, o_iStopEdge, filter); });
+    if (stopped) m_vPosition.y = m_oTriangle.GetHeight(m_vPosition.x, m_vPosition.z);
     m_fHeightDifference = m_vPosition.y - point.y;
     m_iBorderCode = -1;
     RefreshSurface();
-    return false;
+    return stopped;
 }
 
 bool CXR_AdjMapFollower::UpdateFromInside(const ZUN::GVector3& point, int& o_iStopEdge)
 {
     if (!m_oTriangle.HasVertices()) return true;
     if (!IsInside(m_vPosition.x, m_vPosition.z)) MoveToCentroid();
-    int entryEdge = -1;
-    const int limit = WalkLimit();
-    for (int steps = 0;; ++steps) {
-        if (IsInside(point.x, point.z)) {
-            m_vPosition = ZUN::GVector3{point.x, m_oTriangle.GetHeight(point.x, point.z), point.z};
-            break;
-        }
-        const int result = steps < limit ? WalkStep(point.x, point.z, entryEdge, o_iStopEdge) : -1;
-        if (result == 0) continue;
-        if (result < 0) {
-            MoveToCentroid();
-            break;
-        }
+    if (WalkTo(point, [&](int& io_iEntryEdge) { return WalkStep(point.x, point.z, io_iEntryEdge, o_iStopEdge); })) {
         MoveTowardCentroid(kBorderNudge);
         m_vPosition.y = m_oTriangle.GetHeight(m_vPosition.x, m_vPosition.z);
         m_fHeightDifference = m_vPosition.y - point.y;

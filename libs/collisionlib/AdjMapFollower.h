@@ -86,6 +86,14 @@ private:
     // Takes up a saved or received state; the surface fields wait for the next Update.
     void ApplyState(int32_t triangleIndex, const ZUN::GVector3& position, const ZUN::GVector3& borderNormal,
                     float heightDifference, int32_t borderCode);
+    // Walks toward the point one step at a time (a WalkStep or RoadWalkStep taking the entry
+    // edge); true when a step stopped at an edge. Arriving puts the position on the point
+    // at the triangle's height; a step that crosses nothing settles on the centroid.
+    template <typename Step>
+    bool WalkTo(const ZUN::GVector3& point, Step step);
+    // Moves into the neighbour across the edge when the move (mx, mz) goes into it; false
+    // (staying) when it leaves the neighbour again at once.
+    bool EnterNeighbour(const CXR_AdjMap& map, int edge, float mx, float mz, int& io_iEntryEdge);
     bool IsInside(float x, float z) const { return m_oTriangle.Contains(x, z); }
     void MoveToCentroid();
     // How many triangles one walk may cross before it is treated as lost: a straight line

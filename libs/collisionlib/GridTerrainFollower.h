@@ -1,13 +1,12 @@
 // What the two height-map followers share: no walk, every update is a fresh grid query,
 // and an outside point is clamped into the grid's box.
 #pragma once
-#include "libs/collisionlib/HeighMapTerrain.h"
+#include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/network/BitStream.h"
 
 namespace CollisionLib {
 
-template <typename GridTerrain>
 class GridTerrainFollower : public TerrainFollower {
 public:
     explicit GridTerrainFollower(GridTerrain* terrain) { m_poTerrain = terrain; }

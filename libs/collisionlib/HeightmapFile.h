@@ -7,6 +7,7 @@
 
 #include "libs/collisionlib/Terrain.h"
 #include "libs/genericlib/ByteReader.h"
+#include "platform/engine/Math.h"
 
 namespace CollisionLib::HeightmapFile {
 
@@ -20,6 +21,19 @@ inline float ReadFloatBE(ZUN::ByteReader& r)
     __builtin_memcpy(&f, &bits, sizeof f);
     return f;
 }
+
+inline ZUN::GVector3 ReadVector3BE(ZUN::ByteReader& r)
+{
+    ZUN::GVector3 v;
+    v.x = ReadFloatBE(r);
+    v.y = ReadFloatBE(r);
+    v.z = ReadFloatBE(r);
+    return v;
+}
+
+// The start of both files: the version (must be 1), the surface list and the grid marks.
+// False with the reason, which names the file's kind, when any of them is wrong.
+bool ReadPreamble(ZUN::ByteReader& r, const char* kind, std::vector<TerrainSurface>& o_surfaces, ZUN::TString& o_error);
 
 // The surface list: a count, then records of 64 bytes source name and 64 bytes material
 // name. False with the reason when it does not fit the file.

@@ -5,7 +5,7 @@
 
 namespace CollisionLib {
 
-class HeightmapTerrainFollower : public GridTerrainFollower<HeighMapTerrain> {
+class HeightmapTerrainFollower : public GridTerrainFollower {
 public:
     explicit HeightmapTerrainFollower(HeighMapTerrain* terrain) : GridTerrainFollower(terrain) {}
 };

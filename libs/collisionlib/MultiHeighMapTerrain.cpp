@@ -2,7 +2,6 @@
 // grid query over tiles.
 #include "libs/collisionlib/MultiHeighMapTerrain.h"
 
-#include <cmath>
 #include <vector>
 
 #include "libs/collisionlib/HeightmapFile.h"
@@ -18,10 +17,7 @@ constexpr float kTileCodeScale = 1.0f / 4096.0f;
 constexpr int32_t kMaxSamplesPerAxis = 1 << 20;
 } // namespace
 
-MultiHeighMapTerrain::MultiHeighMapTerrain()
-    : Terrain(GetMultiHeightmapTerrainClassId(), ZUN::GVector3{0.0f, 1.0f, 0.0f}, ZUN::GVector3{0.0f, 0.0f, 0.0f})
-{
-}
+MultiHeighMapTerrain::MultiHeighMapTerrain() : GridTerrain(GetMultiHeightmapTerrainClassId()) {}
 
 MultiHeighMapTerrain::~MultiHeighMapTerrain() { FreeTiles(); }
 
@@ -47,23 +43,15 @@ bool MultiHeighMapTerrain::LoadFromMemory(const void* data, size_t size)
         return false;
     };
     ZUN::ByteReader r(data, size);
-    const int32_t version = ReadI32BE(r);
-    if (r.Failed()) return fail("tiled height map: empty file");
-    if (version != 1) return fail("tiled height map: version is not 1");
     std::vector<TerrainSurface> surfaces;
-    if (!ReadSurfaces(r, surfaces, m_sLoadError) || !ReadGridMarks(r, m_sLoadError)) return false;
+    if (!ReadPreamble(r, "tiled height map", surfaces, m_sLoadError)) return false;
     const int32_t width = ReadI32BE(r), height = ReadI32BE(r);
     const int32_t tilesX = ReadI32BE(r), tilesZ = ReadI32BE(r);
     const int32_t reserved = ReadI32BE(r);
     ReadI32BE(r);
     ReadI32BE(r);
-    ZUN::GVector3 origin, extent;
-    origin.x = ReadFloatBE(r);
-    origin.y = ReadFloatBE(r);
-    origin.z = ReadFloatBE(r);
-    extent.x = ReadFloatBE(r);
-    extent.y = ReadFloatBE(r);
-    extent.z = ReadFloatBE(r);
+    const ZUN::GVector3 origin = ReadVector3BE(r);
+    const ZUN::GVector3 extent = ReadVector3BE(r);
     if (r.Failed()) return fail("tiled height map: truncated grid header");
     if (width < 1 || height < 1 || tilesX < 1 || tilesZ < 1 || width > kMaxSamplesPerAxis ||
         height > kMaxSamplesPerAxis || tilesX > kMaxSamplesPerAxis || tilesZ > kMaxSamplesPerAxis)
@@ -112,11 +100,7 @@ bool MultiHeighMapTerrain::LoadFromMemory(const void* data, size_t size)
     }
 
     FreeTiles();
-    m_oSurfaces.Destroy();
-    m_oSurfaceIndex.Destroy();
-    m_oSurfaces.Reserve(surfaces.size());
-    for (const TerrainSurface& s : surfaces) m_oSurfaces.PushBack(s);
-    for (const TerrainSurface& s : m_oSurfaces) m_oSurfaceIndex.PushBack(&s);
+    SetSurfaces(surfaces);
     m_oTiles.Swap(tiles);
     m_uiPresentTiles = present;
     m_uiTileWidth = uint32_t(width);
@@ -124,15 +108,8 @@ bool MultiHeighMapTerrain::LoadFromMemory(const void* data, size_t size)
     m_uiTilesX = uint32_t(tilesX);
     m_uiTilesZ = uint32_t(tilesZ);
     m_iReserved = reserved;
-    m_uiTotalX = uint32_t(totalX);
-    m_uiTotalZ = uint32_t(totalZ);
-    m_vOrigin = origin;
-    m_vSize = extent;
-    m_fScaleX = float(m_uiTotalX) / extent.x;
-    m_fScaleZ = float(m_uiTotalZ) / extent.z;
-    m_fCellSizeX = extent.x / float(m_uiTotalX);
-    m_fCellSizeZ = extent.z / float(m_uiTotalZ);
-    m_fCellArea = m_fCellSizeX * m_fCellSizeZ;
+    // Tile samples are heights already.
+    SetGrid(uint32_t(totalX), uint32_t(totalZ), origin, extent, 1.0f, 0.0f);
     m_vBoundsMin = origin;
     m_vBoundsMax = origin + extent;
     m_sLoadError.clear();
@@ -152,78 +129,32 @@ void MultiHeighMapTerrain::ReadSample(uint32_t c, uint32_t r, float& o_fHeight, 
     o_uiSurface = raw >> 12;
 }
 
-bool MultiHeighMapTerrain::Sample(float x, float z, HeightmapSample& o_sample) const
+void MultiHeighMapTerrain::ReadCell(uint32_t c, uint32_t r, float (&o_values)[4], uint32_t& o_surface) const
 {
-    o_sample = HeightmapSample{};
-    if (m_uiTotalX < 2 || m_uiTotalZ < 2) {
-        o_sample.outside = true;
-        return true;
-    }
-    const float xs = (x - m_vOrigin.x) * m_fScaleX;
-    const float zs = (z - m_vOrigin.z) * m_fScaleZ;
-    int64_t c = HeightmapFile::CellOf(xs), r = HeightmapFile::CellOf(zs);
-    const float fx = xs - std::floor(xs), fz = zs - std::floor(zs);
-    if (c < 0) {
-        o_sample.edgeNormal = ZUN::GVector3{1.0f, 0.0f, 0.0f};
-        o_sample.outside = true;
-        c = 0;
-    }
-    if (c >= int64_t(m_uiTotalX) - 1) {
-        o_sample.edgeNormal = ZUN::GVector3{-1.0f, 0.0f, 0.0f};
-        o_sample.outside = true;
-        c = int64_t(m_uiTotalX) - 2;
-    }
-    if (r < 0) {
-        o_sample.edgeNormal = ZUN::GVector3{0.0f, 0.0f, 1.0f};
-        o_sample.outside = true;
-        r = 0;
-    }
-    if (r >= int64_t(m_uiTotalZ) - 1) {
-        o_sample.edgeNormal = ZUN::GVector3{0.0f, 0.0f, -1.0f};
-        o_sample.outside = true;
-        r = int64_t(m_uiTotalZ) - 2;
-    }
-    float s00, s10, s01, s11;
-    uint32_t surface, unused;
-    ReadSample(uint32_t(c), uint32_t(r), s00, surface);
-    ReadSample(uint32_t(c + 1), uint32_t(r), s10, unused);
-    ReadSample(uint32_t(c), uint32_t(r + 1), s01, unused);
-    ReadSample(uint32_t(c + 1), uint32_t(r + 1), s11, unused);
-    const float left = s00 + (s01 - s00) * fz;
-    const float right = s10 + (s11 - s10) * fz;
-    const float bottom = s00 + (s10 - s00) * fx;
-    const float top = s01 + (s11 - s01) * fx;
-    ZUN::GVector3 n{(left - right) * m_fCellSizeZ, m_fCellArea, (bottom - top) * m_fCellSizeX};
-    const float length = std::sqrt(n.LengthSq());
-    o_sample.normal = length > 0.0f ? n * (1.0f / length) : ZUN::GVector3{0.0f, 1.0f, 0.0f};
-    o_sample.height = bottom + (top - bottom) * fz;
-    // A surface index beyond the file's list reads as no material.
-    o_sample.material = surface < m_oSurfaces.Count() ? m_oSurfaces[surface].material : nullptr;
-    return o_sample.outside;
+    uint32_t unused;
+    ReadSample(c, r, o_values[0], o_surface);
+    ReadSample(c + 1, r, o_values[1], unused);
+    ReadSample(c, r + 1, o_values[2], unused);
+    ReadSample(c + 1, r + 1, o_values[3], unused);
 }
+
+GridTerrainFollower* MultiHeighMapTerrain::NewFollower() { return MemNew<MultiHeightmapTerrainFollower>(this); }
 
 TerrainFollower* MultiHeighMapTerrain::CreateFollower()
 {
-    MultiHeightmapTerrainFollower* follower = MemNew<MultiHeightmapTerrainFollower>(this);
+    GridTerrainFollower* follower = NewFollower();
     if (!follower) return nullptr;
     ZUN::GVector3 start = (m_vBoundsMin + m_vBoundsMax) * 0.5f;
     for (uint32_t j = 0; j < m_uiTilesZ; ++j) {
         for (uint32_t i = 0; i < m_uiTilesX; ++i) {
             if (!m_oTiles[size_t(j) * m_uiTilesX + i]) continue;
-            start.x = m_vOrigin.x + float(i * m_uiTileWidth + m_uiTileWidth / 2) * m_fCellSizeX;
-            start.z = m_vOrigin.z + float(j * m_uiTileHeight + m_uiTileHeight / 2) * m_fCellSizeZ;
+            start.x = GetOrigin().x + float(i * m_uiTileWidth + m_uiTileWidth / 2) * GetCellSizeX();
+            start.z = GetOrigin().z + float(j * m_uiTileHeight + m_uiTileHeight / 2) * GetCellSizeZ();
             follower->Update(start);
             return follower;
         }
     }
     follower->Update(start);
-    return follower;
-}
-
-TerrainFollower* MultiHeighMapTerrain::CreateFollowerAt(float x, float z)
-{
-    MultiHeightmapTerrainFollower* follower = MemNew<MultiHeightmapTerrainFollower>(this);
-    if (follower) follower->Update(ZUN::GVector3{x, (m_vBoundsMin.y + m_vBoundsMax.y) * 0.5f, z});
     return follower;
 }
 

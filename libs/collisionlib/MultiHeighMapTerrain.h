@@ -4,15 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "libs/collisionlib/HeighMapTerrain.h"
-#include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/GridTerrain.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/String.h"
 
 namespace CollisionLib {
 
-class MultiHeighMapTerrain : public Terrain {
+class MultiHeighMapTerrain : public GridTerrain {
 public:
     struct Tile {
         float scale = 0.0f;
@@ -29,10 +28,6 @@ public:
     bool LoadFromMemory(const void* data, size_t size);
 
     TerrainFollower* CreateFollower() override;
-    TerrainFollower* CreateFollowerAt(float x, float z) override;
-
-    // The query at (x, z); returns whether the point lay outside the grid.
-    bool Sample(float x, float z, HeightmapSample& o_sample) const;
 
     uint32_t GetTileWidth() const { return m_uiTileWidth; }
     uint32_t GetTileHeight() const { return m_uiTileHeight; }
@@ -42,6 +37,10 @@ public:
     const Tile* GetTile(uint32_t i, uint32_t j) const { return m_oTiles[size_t(j) * m_uiTilesX + i]; }
     size_t GetPresentTileCount() const { return m_uiPresentTiles; }
     const ZUN::TString& GetLoadError() const { return m_sLoadError; }
+
+protected:
+    void ReadCell(uint32_t c, uint32_t r, float (&o_values)[4], uint32_t& o_surface) const override;
+    GridTerrainFollower* NewFollower() override;
 
 private:
     void FreeTiles();
@@ -55,15 +54,6 @@ private:
     uint32_t m_uiTilesX = 0;
     uint32_t m_uiTilesZ = 0;
     int32_t m_iReserved = 0; // carried by the file, unused
-    uint32_t m_uiTotalX = 0;
-    uint32_t m_uiTotalZ = 0;
-    float m_fScaleX = 0.0f;
-    float m_fScaleZ = 0.0f;
-    float m_fCellSizeX = 0.0f;
-    float m_fCellSizeZ = 0.0f;
-    float m_fCellArea = 0.0f;
-    ZUN::GVector3 m_vOrigin;
-    ZUN::GVector3 m_vSize;
     ZUN::TString m_sLoadError;
 };
 

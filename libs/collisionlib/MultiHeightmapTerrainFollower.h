@@ -5,7 +5,7 @@
 
 namespace CollisionLib {
 
-class MultiHeightmapTerrainFollower : public GridTerrainFollower<MultiHeighMapTerrain> {
+class MultiHeightmapTerrainFollower : public GridTerrainFollower {
 public:
     explicit MultiHeightmapTerrainFollower(MultiHeighMapTerrain* terrain) : GridTerrainFollower(terrain) {}
 };

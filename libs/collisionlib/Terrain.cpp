@@ -25,6 +25,20 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail)
             return false;
     return true;
 }
+
+// A new terrain of the given kind loaded from the file; null with the reason when it does
+// not load.
+template <typename Map, typename Load>
+Terrain* LoadNew(const char* path, ZUN::TString& o_error, Load load)
+{
+    Map* map = MemNew<Map>();
+    if (map && !load(*map, path)) {
+        o_error = map->GetLoadError();
+        MemDeleteObject(map);
+        return nullptr;
+    }
+    return map;
+}
 } // namespace
 
 const ZUN::CObjectId& GetAdjTerrainClassId() { return s_oAdjTerrainId; }
@@ -56,37 +70,19 @@ Terrain* LoadTrackTerrain(const char* dataPath, ZUN::TString* o_psError)
 {
     ZUN::TString error;
     Terrain* terrain = nullptr;
+    // The height maps report a load as true, the adjacency map as 0.
+    const auto heightMapLoad = [](auto& map, const char* path) { return map.Load(path); };
+    const auto adjMapLoad = [](CXR_AdjMap& map, const char* path) { return map.Load(path) == 0; };
     switch (GetTerrainFileKind(dataPath ? dataPath : "")) {
-    case TerrainFileKind::AdjacencyMap: {
-        CXR_AdjMap* map = MemNew<CXR_AdjMap>();
-        if (map && map->Load(dataPath) != 0) {
-            error = map->GetLoadError();
-            MemDeleteObject(map);
-            map = nullptr;
-        }
-        terrain = map;
+    case TerrainFileKind::AdjacencyMap:
+        terrain = LoadNew<CXR_AdjMap>(dataPath, error, adjMapLoad);
         break;
-    }
-    case TerrainFileKind::HeightMap: {
-        HeighMapTerrain* map = MemNew<HeighMapTerrain>();
-        if (map && !map->Load(dataPath)) {
-            error = map->GetLoadError();
-            MemDeleteObject(map);
-            map = nullptr;
-        }
-        terrain = map;
+    case TerrainFileKind::HeightMap:
+        terrain = LoadNew<HeighMapTerrain>(dataPath, error, heightMapLoad);
         break;
-    }
-    case TerrainFileKind::MultiHeightMap: {
-        MultiHeighMapTerrain* map = MemNew<MultiHeighMapTerrain>();
-        if (map && !map->Load(dataPath)) {
-            error = map->GetLoadError();
-            MemDeleteObject(map);
-            map = nullptr;
-        }
-        terrain = map;
+    case TerrainFileKind::MultiHeightMap:
+        terrain = LoadNew<MultiHeighMapTerrain>(dataPath, error, heightMapLoad);
         break;
-    }
     case TerrainFileKind::Unknown:
         error = "no terrain kind for this file extension";
         break;

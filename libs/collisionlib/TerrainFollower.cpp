@@ -2,8 +2,8 @@
 // follower's terrain.
 #include "libs/collisionlib/TerrainFollower.h"
 
+#include "libs/collisionlib/StateEncoding.h"
 #include "libs/collisionlib/Terrain.h"
-#include "libs/network/BitStream.h"
 
 namespace CollisionLib {
 
@@ -18,70 +18,39 @@ TerrainFollower* TerrainFollower::Clone() const
 }
 
 namespace {
-
-struct Range {
-    float min, max;
-    int bits;
-};
-constexpr Range kPositionX{-20000.0f, 20000.0f, 24};
-constexpr Range kPositionY{-10000.0f, 10000.0f, 24};
-constexpr Range kPositionZ{-20000.0f, 20000.0f, 24};
-constexpr Range kNormal{-1.0f, 1.0f, 16};
-constexpr Range kHeightDifference{-100.0f, 100.0f, 16};
-
-void WriteValue(NET::BitStream& s, float v, const Range& r, bool compact)
-{
-    if (compact) s.WriteQuantizedFloat(v, r.min, r.max, r.bits);
-    else s.WriteFloat(v);
-}
-
-float ReadValue(NET::BitStream& s, const Range& r, bool compact)
-{
-    return compact ? s.ReadQuantizedFloat(r.min, r.max, r.bits) : s.ReadFloat();
-}
-
+// How far the ground may lie above or below a followed point and still be told exactly
+// enough.
+constexpr QuantizedRange kHeightDifferenceRange{-100.0f, 100.0f, 16};
 } // namespace
 
 void TerrainFollower::WritePosition(NET::BitStream& stream, const ZUN::GVector3& v, bool compact)
 {
-    WriteValue(stream, v.x, kPositionX, compact);
-    WriteValue(stream, v.y, kPositionY, compact);
-    WriteValue(stream, v.z, kPositionZ, compact);
+    WriteStateVector(stream, v, kWorldPositionRange, compact);
 }
 
 ZUN::GVector3 TerrainFollower::ReadPosition(NET::BitStream& stream, bool compact)
 {
-    ZUN::GVector3 v;
-    v.x = ReadValue(stream, kPositionX, compact);
-    v.y = ReadValue(stream, kPositionY, compact);
-    v.z = ReadValue(stream, kPositionZ, compact);
-    return v;
+    return ReadStateVector(stream, kWorldPositionRange, compact);
 }
 
 void TerrainFollower::WriteBorderNormal(NET::BitStream& stream, const ZUN::GVector3& v, bool compact)
 {
-    WriteValue(stream, v.x, kNormal, compact);
-    WriteValue(stream, v.y, kNormal, compact);
-    WriteValue(stream, v.z, kNormal, compact);
+    WriteStateVector(stream, v, kUnitVectorRange, compact);
 }
 
 ZUN::GVector3 TerrainFollower::ReadBorderNormal(NET::BitStream& stream, bool compact)
 {
-    ZUN::GVector3 v;
-    v.x = ReadValue(stream, kNormal, compact);
-    v.y = ReadValue(stream, kNormal, compact);
-    v.z = ReadValue(stream, kNormal, compact);
-    return v;
+    return ReadStateVector(stream, kUnitVectorRange, compact);
 }
 
 void TerrainFollower::WriteHeightDifference(NET::BitStream& stream, float v, bool compact)
 {
-    WriteValue(stream, v, kHeightDifference, compact);
+    WriteStateValue(stream, v, kHeightDifferenceRange, compact);
 }
 
 float TerrainFollower::ReadHeightDifference(NET::BitStream& stream, bool compact)
 {
-    return ReadValue(stream, kHeightDifference, compact);
+    return ReadStateValue(stream, kHeightDifferenceRange, compact);
 }
 
 } // namespace CollisionLib

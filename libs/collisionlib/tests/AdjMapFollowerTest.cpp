@@ -9,28 +9,13 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapFollower.h"
 
+using SurfaceTest::AsAdj;
+using SurfaceTest::FollowerPtr;
+
 namespace {
 
-struct FollowerDeleter {
-    void operator()(CollisionLib::TerrainFollower* f) const { MemDeleteObject(f); }
-};
-using FollowerPtr = std::unique_ptr<CollisionLib::TerrainFollower, FollowerDeleter>;
-
-CXR_AdjMapFollower& AsAdj(const FollowerPtr& f) { return *static_cast<CXR_AdjMapFollower*>(f.get()); }
-
-// A 12 m wide road of three 4 m columns (grass, tarmac, grass), 40 m long in 4 m cells.
-class AdjWalk : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SurfaceTest::EnsureTestMaterials();
-        const std::vector<uint8_t> bytes = SurfaceTest::BuildStrip(3, 10, 4.0f, {"GRASS", "TARMAC", "GRASS"}, 2.0f);
-        ASSERT_EQ(map.LoadFromMemory(bytes.data(), bytes.size()), 0) << map.GetLoadError();
-    }
-    FollowerPtr At(float x, float z) { return FollowerPtr(map.CreateFollowerAt(x, z)); }
-
-    CXR_AdjMap map;
-};
+// The strip map of the support header: 4 m columns of grass, tarmac and grass, 2 m up.
+class AdjWalk : public SurfaceTest::StripMapTest {};
 
 } // namespace
 

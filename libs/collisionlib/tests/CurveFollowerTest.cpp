@@ -5,21 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "SurfaceTestSupport.h"
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/collisionlib/SplineRangeMapper.h"
 
 namespace {
-
-// Samples 1 apart along +z, distances to end count down to 0.
-void MakeStraight(CXR_SampledSpline& s, int samples)
-{
-    std::vector<CXR_SplineInfo> v(static_cast<size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        v[size_t(i)].m_vPosition = ZUN::GVector3{0, 0, float(i)};
-        v[size_t(i)].m_fDistanceToEnd = float(samples - 1 - i);
-    }
-    s.Assign(v.data(), samples, float(samples - 1), false);
-}
 
 // A circle of radius 100 with `n` samples, driven counter-clockwise seen from above.
 void MakeRing(CXR_SampledSpline& s, int n)
@@ -45,7 +35,7 @@ ZUN::GVector3 OnRing(float angle, float radius = 100.0f)
 TEST(CurveFollower, StraightSplineInterpolatesBetweenTheTwoPlanes)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 11);
+    SurfaceTest::MakeStraightSpline(s, 11);
     CXR_CurveFollower f;
     f.Initialize(&s, nullptr, ZUN::GVector3{0, 0, 0.2f});
     for (int i = 0; i < 5; ++i) f.Update(ZUN::GVector3{0, 0, 3.25f});
@@ -63,7 +53,7 @@ TEST(CurveFollower, StraightSplineInterpolatesBetweenTheTwoPlanes)
 TEST(CurveFollower, PrecomputeClampsTheProjectionToOneSegment)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 11);
+    SurfaceTest::MakeStraightSpline(s, 11);
     CXR_CurveFollower f;
     f.SetSample(&s, &s.GetSample(4));
     f.Precompute(ZUN::GVector3{0, 0, 7.0f}, true);
@@ -76,7 +66,7 @@ TEST(CurveFollower, PrecomputeClampsTheProjectionToOneSegment)
 TEST(CurveFollower, WalksAheadSampleBySampleAndTheJumpCheckLeavesTheNearest)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 60);
+    SurfaceTest::MakeStraightSpline(s, 60);
     CXR_CurveFollower f;
     f.SetSample(&s, &s.GetSample(10));
     EXPECT_FALSE(f.Update(ZUN::GVector3{0, 0, 30.5f}));
@@ -91,7 +81,7 @@ TEST(CurveFollower, WalksAheadSampleBySampleAndTheJumpCheckLeavesTheNearest)
 TEST(CurveFollower, LimitedMovesStopShortAndTheJumpCheckCatchesUp)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 200);
+    SurfaceTest::MakeStraightSpline(s, 200);
     CXR_CurveFollower f;
     f.SetSample(&s, &s.GetSample(10));
     f.Update(ZUN::GVector3{0, 0, 50.5f}, 5);
@@ -106,7 +96,7 @@ TEST(CurveFollower, LimitedMovesStopShortAndTheJumpCheckCatchesUp)
 TEST(CurveFollower, OpenSplineEndsReportTheLastSampleAndTheFirstHandsOver)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 11);
+    SurfaceTest::MakeStraightSpline(s, 11);
     CXR_CurveFollower f;
     f.SetSample(&s, &s.GetSample(0));
     EXPECT_FALSE(f.Update(ZUN::GVector3{0, 0, -3.0f}));
@@ -160,7 +150,7 @@ TEST(CurveFollower, ClosedSplineDistanceIsContinuousAcrossTheSeam)
 TEST(CurveFollower, InitializeAtNoSampleGivesTheNeutralFrame)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 3);
+    SurfaceTest::MakeStraightSpline(s, 3);
     CXR_CurveFollower f;
     int owner = 0;
     f.InitializeAtSample(&s, nullptr, &owner, ZUN::GVector3{});
@@ -182,7 +172,7 @@ TEST(CurveFollower, InitializeAtNoSampleGivesTheNeutralFrame)
 TEST(SplineRangeMapper, RangesProjectSortAndAnswerBySide)
 {
     CXR_SampledSpline s;
-    MakeStraight(s, 101);
+    SurfaceTest::MakeStraightSpline(s, 101);
     curvelib::SplineRangeMapper m;
     using Range = curvelib::SplineRangeMapper::Range;
     m.AddRange(MemNew<Range>(ZUN::GVector3{0, 0, 60}, ZUN::GVector3{0, 0, 40}, curvelib::SplineRangeMapper::OnlyLeft));

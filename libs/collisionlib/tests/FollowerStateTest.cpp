@@ -12,19 +12,11 @@
 #include "libs/collisionlib/HeighMapTerrain.h"
 #include "libs/network/BitStream.h"
 
+using SurfaceTest::AsAdj;
+using SurfaceTest::FollowerPtr;
+using SurfaceTest::StreamBytes;
+
 namespace {
-
-struct FollowerDeleter {
-    void operator()(CollisionLib::TerrainFollower* f) const { MemDeleteObject(f); }
-};
-using FollowerPtr = std::unique_ptr<CollisionLib::TerrainFollower, FollowerDeleter>;
-
-CXR_AdjMapFollower& AsAdj(const FollowerPtr& f) { return *static_cast<CXR_AdjMapFollower*>(f.get()); }
-
-std::vector<uint8_t> Bytes(const NET::BitStream& s)
-{
-    return std::vector<uint8_t>(s.GetData(), s.GetData() + s.GetByteLength());
-}
 
 uint32_t FloatBits(float f)
 {
@@ -42,16 +34,9 @@ uint32_t Steps(float v, double min, double max, int bits)
     return uint32_t(std::floor(m * (v - min) / (max - min)));
 }
 
-// A 12 m wide strip of three 4 m columns, 40 m long, 2 m up.
-class AdjState : public ::testing::Test {
+// The strip map of the support header: 4 m columns of grass, tarmac and grass, 2 m up.
+class AdjState : public SurfaceTest::StripMapTest {
 protected:
-    void SetUp() override
-    {
-        SurfaceTest::EnsureTestMaterials();
-        const std::vector<uint8_t> bytes = SurfaceTest::BuildStrip(3, 10, 4.0f, {"GRASS", "TARMAC", "GRASS"}, 2.0f);
-        ASSERT_EQ(map.LoadFromMemory(bytes.data(), bytes.size()), 0) << map.GetLoadError();
-    }
-    FollowerPtr At(float x, float z) { return FollowerPtr(map.CreateFollowerAt(x, z)); }
     // A follower stopped at the left border: every field of its state is set.
     FollowerPtr AtBorder()
     {
@@ -59,8 +44,6 @@ protected:
         EXPECT_TRUE(f->Update(ZUN::GVector3{-2.0f, 0.5f, 20.0f}));
         return f;
     }
-
-    CXR_AdjMap map;
 };
 
 } // namespace
@@ -78,7 +61,7 @@ TEST_F(AdjState, ExactStateIsNineLittleEndianWordsInItsOrder)
     expected.F32(f->GetPosition().x).F32(f->GetPosition().y).F32(f->GetPosition().z);
     expected.F32(f->GetBorderNormal().x).F32(f->GetBorderNormal().y).F32(f->GetBorderNormal().z);
     EXPECT_EQ(s.GetBitLength(), 288u);
-    EXPECT_EQ(Bytes(s), expected.data);
+    EXPECT_EQ(StreamBytes(s), expected.data);
 }
 
 TEST_F(AdjState, ExactStateComesBackBitForBitOnAnotherFollower)
@@ -248,7 +231,7 @@ TEST(HeightMapState, ExactStateIsThePositionAndReadingItQueriesTheGrid)
     f->WriteState(s);
     SurfaceTest::Bytes expected;
     expected.F32(f->GetPosition().x).F32(f->GetPosition().y).F32(f->GetPosition().z);
-    EXPECT_EQ(Bytes(s), expected.data);
+    EXPECT_EQ(StreamBytes(s), expected.data);
 
     FollowerPtr g(map.CreateFollowerAt(9.0f, 9.0f));
     ASSERT_TRUE(s.SetCursor(0));

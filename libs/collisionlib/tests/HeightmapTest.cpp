@@ -13,13 +13,10 @@
 #include "libs/collisionlib/MultiHeightmapTerrainFollower.h"
 
 using SurfaceTest::Bytes;
+using SurfaceTest::FollowerDeleter;
+using SurfaceTest::FollowerPtr;
 
 namespace {
-
-struct FollowerDeleter {
-    void operator()(CollisionLib::TerrainFollower* f) const { MemDeleteObject(f); }
-};
-using FollowerPtr = std::unique_ptr<CollisionLib::TerrainFollower, FollowerDeleter>;
 
 // A single map: version, surfaces, grid marks, N x M, box, samples (row after row).
 Bytes SingleMap(int32_t n, int32_t m, ZUN::GVector3 lo, ZUN::GVector3 hi, const std::vector<uint16_t>& samples)

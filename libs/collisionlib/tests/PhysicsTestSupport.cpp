@@ -243,6 +243,21 @@ Physics::BulletObject* TestWorld::AddBody(Physics::ObjectProperties& p, const ZU
     return object;
 }
 
+Physics::Object* TestWorld::AddDrivenSphere(CIReference& frame, float radius, float mass, bool report)
+{
+    auto* shape = new Physics::SphereCollisionShapeProperties;
+    shape->radius = radius;
+    shapeProperties.push_back(shape);
+    Physics::ObjectProperties p(mass);
+    p.collisionShapeProperties = shape;
+    p.collisionShape = world->CreateCollisionShape(*shape);
+    shapes.push_back(p.collisionShape);
+    Physics::Object* driven = world->CreateObject(p, &frame);
+    world->AddObject(driven, report, 0);
+    objects.push_back(driven);
+    return driven;
+}
+
 Physics::BulletObject* TestWorld::AddSphere(float radius, float mass, const ZUN::GVector3& position, bool report,
                                             float friction)
 {

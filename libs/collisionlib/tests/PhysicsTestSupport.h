@@ -9,6 +9,7 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
+#include "libs/collisionlib/ReferenceFrame.h"
 
 namespace PhysicsTest {
 
@@ -52,6 +53,8 @@ struct TestWorld {
     Physics::BulletObject* AddBox(const ZUN::GVector3& size, float mass, const ZUN::GVector3& position,
                                   bool report = false, int groupType = 0, int behaviour = 0);
     Physics::BulletObject* AddBody(Physics::ObjectProperties& properties, const ZUN::GVector3& position, bool report);
+    // A sphere body that follows the frame (the world synchronises it with the frame).
+    Physics::Object* AddDrivenSphere(CIReference& frame, float radius, float mass, bool report);
     void Step(int count);
 
     Physics::WorldData data;

@@ -11,6 +11,7 @@
 #include "libs/collisionlib/ReferenceFrame.h"
 #include "libs/network/BitStream.h"
 
+using SurfaceTest::StreamBytes;
 using ZUN::GQuaternion;
 using ZUN::GVector3;
 
@@ -18,11 +19,6 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-std::vector<uint8_t> Bytes(const NET::BitStream& s)
-{
-    return std::vector<uint8_t>(s.GetData(), s.GetData() + s.GetByteLength());
-}
 
 // A heavy frame turned a quarter round the up axis, moving and spinning, with a force
 // still accumulated.
@@ -85,11 +81,11 @@ TEST(FrameState, FullStateIsThirteenLittleEndianFloatsInItsOrder)
     expected.F32(f.m_vLMomentum.x).F32(f.m_vLMomentum.y).F32(f.m_vLMomentum.z);
     expected.F32(f.m_vAMomentum.x).F32(f.m_vAMomentum.y).F32(f.m_vAMomentum.z);
     EXPECT_EQ(s.GetBitLength(), 416u);
-    EXPECT_EQ(Bytes(s), expected.data);
+    EXPECT_EQ(StreamBytes(s), expected.data);
     // The position's x, 120.5, as its bit pattern 0x42F10000 low byte first.
-    EXPECT_EQ(Bytes(s)[0], 0x00);
-    EXPECT_EQ(Bytes(s)[2], 0xF1);
-    EXPECT_EQ(Bytes(s)[3], 0x42);
+    EXPECT_EQ(StreamBytes(s)[0], 0x00);
+    EXPECT_EQ(StreamBytes(s)[2], 0xF1);
+    EXPECT_EQ(StreamBytes(s)[3], 0x42);
 }
 
 TEST(FrameState, CompactStatePacksEachValueAsLittleEndianSteps)
@@ -111,7 +107,7 @@ TEST(FrameState, CompactStatePacksEachValueAsLittleEndianSteps)
         0xFF, 0xFF, 0xBF, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x7F,       // linear momentum, 24 bits each
         0xFF, 0xFF, 0xFF, 0xEA, 0xFF, 0x7F, 0x14, 0x00, 0x80};      // angular momentum, 24 bits each
     EXPECT_EQ(s.GetBitLength(), 280u);
-    EXPECT_EQ(Bytes(s), expected);
+    EXPECT_EQ(StreamBytes(s), expected);
 }
 
 TEST(FrameState, FullRoundTripIsExactAndClearsTheAccumulatedForces)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SurfaceTestSupport.h"
 #include "libs/collisionlib/SplineRangeMapper.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -35,16 +36,6 @@ ZUN_METADATA_DEFINE(CameraRange, "TestCameraRange")
 }
 
 namespace {
-
-void MakeStraight(CXR_SampledSpline& s, int samples)
-{
-    std::vector<CXR_SplineInfo> v(static_cast<size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        v[size_t(i)].m_vPosition = ZUN::GVector3{0, 0, float(i)};
-        v[size_t(i)].m_fDistanceToEnd = float(samples - 1 - i);
-    }
-    s.Assign(v.data(), samples, float(samples - 1), false);
-}
 
 std::vector<std::string> Names(const Class* cls)
 {
@@ -135,7 +126,7 @@ TEST(SplineRangeMapperMetadata, MapperClassHoldsItsRangesByPointer)
     EXPECT_TRUE(Range::GetMetaClass()->FindProperty("vStartPoint")->SetFromText(ranges->GetElementAddress(&m, 1), 0, "0,0,30"));
     EXPECT_TRUE(Range::GetMetaClass()->FindProperty("vEndPoint")->SetFromText(ranges->GetElementAddress(&m, 1), 0, "0,0,35"));
     CXR_SampledSpline s;
-    MakeStraight(s, 51);
+    SurfaceTest::MakeStraightSpline(s, 51);
     m.SetSpline(&s);
     ASSERT_EQ(m.GetRanges().Count(), 2u);
     EXPECT_EQ(m.GetRanges()[1]->fStartPos, 30.0f);
@@ -205,7 +196,7 @@ TEST_F(CameraData, MapperAndItsRangesLoadFromMemberNames)
     ASSERT_EQ(m->GetRanges().Count(), 2u);
 
     CXR_SampledSpline s;
-    MakeStraight(s, 101);
+    SurfaceTest::MakeStraightSpline(s, 101);
     m->SetSpline(&s);
     ASSERT_EQ(m->GetRanges().Count(), 2u);
     const auto* camera = dynamic_cast<const CameraRange*>(m->GetRanges()[0]);
@@ -240,7 +231,7 @@ TEST_F(CameraData, ARangeNamedButNotDefinedLeavesAnEmptySlotThatIsDropped)
     m->AddRange(MemNew<Range>(ZUN::GVector3{0, 0, 1}, ZUN::GVector3{0, 0, 2}));
     ASSERT_EQ(m->GetRanges().Count(), 1u) << "empty slots are dropped";
     CXR_SampledSpline s;
-    MakeStraight(s, 11);
+    SurfaceTest::MakeStraightSpline(s, 11);
     m->SetSpline(&s);
     EXPECT_NE(m->FindRange(1.5f, 0), nullptr);
     SplineRangeMapper::GetMetaClass()->GetInstancer()->Destroy(m);

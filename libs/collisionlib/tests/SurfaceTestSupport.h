@@ -1,14 +1,21 @@
 // Helpers of the track-surface tests: little- and big-endian byte writers for pinning file
-// layouts, the catalogue materials the test maps name, and small meshes.
+// and stream layouts, the catalogue materials the test maps name, small meshes and splines,
+// and followers owned by the test.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/AdjMapFollower.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/network/BitStream.h"
 
 namespace SurfaceTest {
 
@@ -101,6 +108,46 @@ inline std::vector<uint8_t> BuildStrip(int columns, int rows, float cell, const 
     ZUN::TString error;
     if (!b.Build(bytes, error)) return {};
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A follower the test owns, given back to the pool it came from.
+struct FollowerDeleter {
+    void operator()(CollisionLib::TerrainFollower* f) const { MemDeleteObject(f); }
+};
+using FollowerPtr = std::unique_ptr<CollisionLib::TerrainFollower, FollowerDeleter>;
+
+inline CXR_AdjMapFollower& AsAdj(const FollowerPtr& f) { return *static_cast<CXR_AdjMapFollower*>(f.get()); }
+
+// A 12 m wide road of three 4 m columns (grass, tarmac, grass), 40 m long in 4 m cells,
+// 2 m up, with followers made on it.
+class StripMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureTestMaterials();
+        const std::vector<uint8_t> bytes = BuildStrip(3, 10, 4.0f, {"GRASS", "TARMAC", "GRASS"}, 2.0f);
+        ASSERT_EQ(map.LoadFromMemory(bytes.data(), bytes.size()), 0) << map.GetLoadError();
+    }
+    FollowerPtr At(float x, float z) { return FollowerPtr(map.CreateFollowerAt(x, z)); }
+
+    CXR_AdjMap map;
+};
+
+// What a stream holds, up to its last written byte.
+inline std::vector<uint8_t> StreamBytes(const NET::BitStream& s)
+{
+    return std::vector<uint8_t>(s.GetData(), s.GetData() + s.GetByteLength());
+}
+
+// A straight spline along +z: samples 1 apart, distances to end counting down to 0.
+inline void MakeStraightSpline(CXR_SampledSpline& s, int samples)
+{
+    std::vector<CXR_SplineInfo> v(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        v[size_t(i)].m_vPosition = ZUN::GVector3{0, 0, float(i)};
+        v[size_t(i)].m_fDistanceToEnd = float(samples - 1 - i);
+    }
+    s.Assign(v.data(), samples, float(samples - 1), false);
 }
 
 } // namespace SurfaceTest
