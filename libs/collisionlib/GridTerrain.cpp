@@ -1,4 +1,4 @@
-// The height-map grid query and the triangles of its cells.
+// The height-map grid query, and the triangles of its cells that ray queries test.
 #include "libs/collisionlib/GridTerrain.h"
 
 #include <algorithm>
@@ -92,6 +92,41 @@ bool GridTerrain::Sample(float x, float z, HeightmapSample& o_sample) const
     o_sample.height = (bottom + (top - bottom) * fz) * m_fHeightScale + m_fHeightOffset;
     o_sample.material = SurfaceMaterial(surface);
     return o_sample.outside;
+}
+
+void GridTerrain::VisitTriangles(const ZUN::GVector3& boxMin, const ZUN::GVector3& boxMax,
+                                 TriangleVisitor& visitor) const
+{
+    if (m_uiSamplesX < 2 || m_uiSamplesZ < 2) return;
+    // The cells from the one holding the box's low corner to the one holding its high
+    // corner, kept to cells that have samples on all four corners.
+    const int64_t lastX = int64_t(m_uiSamplesX) - 2, lastZ = int64_t(m_uiSamplesZ) - 2;
+    const int64_t c0 = HeightmapFile::CellOf(std::floor((boxMin.x - m_vOrigin.x) * m_fScaleX));
+    const int64_t c1 = HeightmapFile::CellOf(std::floor((boxMax.x - m_vOrigin.x) * m_fScaleX));
+    const int64_t r0 = HeightmapFile::CellOf(std::floor((boxMin.z - m_vOrigin.z) * m_fScaleZ));
+    const int64_t r1 = HeightmapFile::CellOf(std::floor((boxMax.z - m_vOrigin.z) * m_fScaleZ));
+    if (c1 < 0 || r1 < 0 || c0 > lastX || r0 > lastZ) return;
+    for (int64_t r = std::max<int64_t>(r0, 0); r <= std::min(r1, lastZ); ++r) {
+        for (int64_t c = std::max<int64_t>(c0, 0); c <= std::min(c1, lastX); ++c) {
+            float v[4];
+            uint32_t surface;
+            ReadCell(uint32_t(c), uint32_t(r), v, surface);
+            for (float& h : v) h = h * m_fHeightScale + m_fHeightOffset;
+            const float low = std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+            const float high = std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+            if (high < boxMin.y || low > boxMax.y) continue;
+            // Neighbouring cells compute their shared corners alike, so no ray slips between.
+            const float x0 = m_vOrigin.x + float(c) * m_fCellSizeX, x1 = m_vOrigin.x + float(c + 1) * m_fCellSizeX;
+            const float z0 = m_vOrigin.z + float(r) * m_fCellSizeZ, z1 = m_vOrigin.z + float(r + 1) * m_fCellSizeZ;
+            const ZUN::GVector3 p00{x0, v[0], z0}, p10{x1, v[1], z0}, p01{x0, v[2], z1}, p11{x1, v[3], z1};
+            const MaterialEntry* material = SurfaceMaterial(surface);
+            const int index = material ? material->index : 0;
+            const ZUN::GVector3 first[3] = {p00, p11, p10};
+            const ZUN::GVector3 second[3] = {p00, p01, p11};
+            visitor.Visit(first, index);
+            visitor.Visit(second, index);
+        }
+    }
 }
 
 TerrainFollower* GridTerrain::CreateFollowerAt(float x, float z)

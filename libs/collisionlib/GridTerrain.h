@@ -1,5 +1,6 @@
 // What the two height-map terrains share: a regular grid of height samples, the query that
-// gives the height, normal and material under a horizontal point.
+// gives the height, normal and material under a horizontal point, and the two triangles of
+// each grid cell for ray queries.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,19 @@ public:
 
     // The query at (x, z); returns whether the point lay outside the grid.
     bool Sample(float x, float z, HeightmapSample& o_sample) const;
+
+    // Receives the triangles of the cells under a box, corners in world coordinates, with
+    // the catalogue index of the cell's material (0 for none).
+    class TriangleVisitor {
+    public:
+        virtual void Visit(const ZUN::GVector3 (&corners)[3], int materialIndex) = 0;
+
+    protected:
+        ~TriangleVisitor() = default;
+    };
+    // Each grid cell whose heights meet the box gives two triangles, split along the
+    // diagonal from sample (c, r) to (c + 1, r + 1), both facing up.
+    void VisitTriangles(const ZUN::GVector3& boxMin, const ZUN::GVector3& boxMax, TriangleVisitor& visitor) const;
 
     // Samples along x and z: sample (c, r) stands at the origin plus c cells along x and r
     // along z.

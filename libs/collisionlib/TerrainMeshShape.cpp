@@ -1,4 +1,5 @@
-// The terrain's Bullet shape and its triangle grid for ray queries.
+// The terrain's Bullet shape: its triangle grid over an adjacency map, and the cells of a
+// height map, for ray queries.
 #include "libs/collisionlib/TerrainMeshShape.h"
 
 #include <LinearMath/btAabbUtil2.h>
@@ -7,6 +8,8 @@
 #include <cmath>
 
 #include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/BulletConvert.h"
+#include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/Terrain.h"
 
 namespace {
@@ -30,6 +33,29 @@ const CXR_AdjMap* AsAdjMap(const CollisionLib::Terrain* terrain)
                ? static_cast<const CXR_AdjMap*>(terrain)
                : nullptr;
 }
+
+const CollisionLib::GridTerrain* AsGridTerrain(const CollisionLib::Terrain* terrain)
+{
+    if (!terrain) return nullptr;
+    const ZUN::CObjectId& kind = terrain->GetClassId();
+    return kind == CollisionLib::GetHeightmapTerrainClassId() || kind == CollisionLib::GetMultiHeightmapTerrainClassId()
+               ? static_cast<const CollisionLib::GridTerrain*>(terrain)
+               : nullptr;
+}
+
+// Hands a height map's cell triangles to Bullet (part 0, the cell's material index).
+class GridTriangleFeed final : public CollisionLib::GridTerrain::TriangleVisitor {
+public:
+    explicit GridTriangleFeed(btTriangleCallback* callback) : m_poCallback(callback) {}
+    void Visit(const ZUN::GVector3 (&corners)[3], int materialIndex) override
+    {
+        btVector3 triangle[3] = {Physics::ToBt(corners[0]), Physics::ToBt(corners[1]), Physics::ToBt(corners[2])};
+        m_poCallback->processTriangle(triangle, 0, materialIndex);
+    }
+
+private:
+    btTriangleCallback* m_poCallback;
+};
 
 } // namespace
 
@@ -148,6 +174,11 @@ void btTerrainMeshShape::CellRange(float x0, float x1, float z0, float z1, int& 
 void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                              const btVector3& aabbMax) const
 {
+    if (const CollisionLib::GridTerrain* grid = AsGridTerrain(m_poTerrain)) {
+        GridTriangleFeed feed(callback);
+        grid->VisitTriangles(Physics::FromBt(aabbMin), Physics::FromBt(aabbMax), feed);
+        return;
+    }
     const CXR_AdjMap* map = AsAdjMap(m_poTerrain);
     if (!map || !map->IsAvailable() || m_oCellItems.Empty() || m_oVisitStamp.Count() != size_t(map->GetTriangleCount()))
         return;

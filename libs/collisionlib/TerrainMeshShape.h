@@ -1,7 +1,7 @@
 // The track terrain as a Bullet shape ("ADJMESH"): it holds no triangles of its own; every
 // contact with it comes from the terrain collision algorithm, which asks the terrain's
 // followers and samplers. Ray queries get the adjacency map's triangles inside the ray's
-// bounds through a grid built once over the map.
+// bounds through a grid built once over the map, and a height map's cell triangles there.
 #pragma once
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
@@ -29,7 +29,8 @@ public:
     void getAabb(const btTransform& transform, btVector3& o_min, btVector3& o_max) const override;
     const char* getName() const override { return "ADJMESH"; }
     // Feeds the adjacency map's triangles whose box meets the given box (part 0, the
-    // triangle's index); nothing for other terrains.
+    // triangle's index), or the two triangles of each height-map cell there (part 0, the
+    // cell's material index).
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
     void setLocalScaling(const btVector3& scaling) override { m_localScaling = scaling; }

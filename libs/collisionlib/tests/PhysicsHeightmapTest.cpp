@@ -1,5 +1,5 @@
 // Bodies on a height-map track: the terrain collision samples the map under the body's
-// points, and the map's edges act as walls.
+// points, and the map's edges act as walls; rays meet the map's cells.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -14,6 +14,7 @@
 #include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/HeighMapTerrain.h"
+#include "libs/collisionlib/MultiHeighMapTerrain.h"
 #include "libs/collisionlib/ObjectProperties.h"
 
 namespace {
@@ -116,4 +117,114 @@ TEST(PhysicsHeightmap, DroppedSphereSettlesOnTheMap)
     ZUN::GQuaternion q;
     sphere->GetPose(p, q);
     EXPECT_NEAR(p.y, 0.5f, 0.02f);
+}
+
+namespace {
+
+// A world whose terrain is the given map, for ray queries.
+struct HeightmapRayWorld {
+    explicit HeightmapRayWorld(CollisionLib::Terrain* terrain) : terrain(terrain)
+    {
+        PhysicsTest::EnsureBulletMemory();
+        world = MemNew<Physics::BulletWorld>(&data, 450, 450);
+        world->SetTerrain(terrain);
+    }
+    ~HeightmapRayWorld()
+    {
+        world->RemoveTerrain(terrain);
+        MemDeleteObject(world);
+    }
+    bool Ray(const ZUN::GVector3& from, const ZUN::GVector3& to, ZUN::GVector3& o_point, ZUN::GVector3& o_normal)
+    {
+        return world->RayTest(from, to, o_point, o_normal, 0);
+    }
+
+    Physics::WorldData data;
+    CollisionLib::Terrain* terrain;
+    Physics::BulletWorld* world = nullptr;
+};
+
+} // namespace
+
+TEST(PhysicsHeightmap, RaysHitTheMapWhereItHasSamples)
+{
+    HeightmapWorld w;
+    ZUN::GVector3 point{7, 7, 7}, normal{7, 7, 7};
+    ASSERT_TRUE(w.world->RayTest({7.0f, 10.0f, 9.0f}, {7.0f, -10.0f, 9.0f}, point, normal, 0));
+    EXPECT_NEAR(point.x, 7.0f, 1e-4f);
+    EXPECT_NEAR(point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(point.z, 9.0f, 1e-4f);
+    EXPECT_NEAR(normal.y, 1.0f, 1e-5f);
+    // Wheel rays see only bodies marked for them, not the terrain.
+    EXPECT_FALSE(w.world->RayTest({7.0f, 10.0f, 9.0f}, {7.0f, -10.0f, 9.0f}, point, normal, Physics::kWheelRayGroup));
+    // Past the last sample column the box goes on, but the ground does not (x from 15 to 20).
+    point = {7, 7, 7};
+    EXPECT_FALSE(w.world->RayTest({17.0f, 10.0f, 9.0f}, {17.0f, -10.0f, 9.0f}, point, normal, 0));
+    EXPECT_EQ(point.x, 7.0f);
+    // A ray that stops above the ground reaches nothing.
+    EXPECT_FALSE(w.world->RayTest({7.0f, 10.0f, 9.0f}, {7.0f, 0.5f, 9.0f}, point, normal, 0));
+}
+
+TEST(PhysicsHeightmap, RaysMeetASlopeWhereTheGridQueryPutsIt)
+{
+    // 3 x 3 samples 10 m apart rising 10 m per column: a plane at 45 degrees.
+    SurfaceTest::EnsureTestMaterials();
+    SurfaceTest::Bytes b;
+    b.bigEndian = true;
+    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
+    b.I32(1).I32(16).I32(4).I32(3).I32(3);
+    b.F32(0).F32(0).F32(0).F32(30).F32(30).F32(30);
+    for (int row = 0; row < 3; ++row)
+        for (uint16_t code : {0, 1365, 2730}) b.U16(code);
+    CollisionLib::HeighMapTerrain map;
+    ASSERT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
+    HeightmapRayWorld w(&map);
+
+    struct Case {
+        ZUN::GVector3 from, to;
+    };
+    const Case cases[] = {
+        {{5.0f, 50.0f, 5.0f}, {5.0f, -50.0f, 5.0f}},    // straight down, first cell
+        {{13.0f, 50.0f, 17.0f}, {13.0f, -50.0f, 17.0f}}, // straight down, across the diagonal of a cell
+        {{-5.0f, 12.0f, 5.0f}, {25.0f, 12.0f, 5.0f}},    // level, along the rise over two cells
+        {{19.0f, 40.0f, 11.0f}, {1.0f, 0.0f, 11.0f}},    // slanting down against the rise
+    };
+    for (const Case& c : cases) {
+        ZUN::GVector3 point, normal;
+        ASSERT_TRUE(w.Ray(c.from, c.to, point, normal)) << c.from.x << "," << c.from.z;
+        CollisionLib::HeightmapSample s;
+        EXPECT_FALSE(map.Sample(point.x, point.z, s));
+        EXPECT_NEAR(point.y, s.height, 1e-3f) << c.from.x;
+        EXPECT_NEAR(point.y, point.x, 1e-3f) << c.from.x;
+        EXPECT_NEAR(normal.x, s.normal.x, 1e-4f);
+        EXPECT_NEAR(normal.y, s.normal.y, 1e-4f);
+        EXPECT_NEAR(normal.z, s.normal.z, 1e-4f);
+    }
+}
+
+TEST(PhysicsHeightmap, RaysHitTiledMapsToo)
+{
+    // One tile of 3 x 3 samples 10 m apart, offset 2 and scale 8: codes 0, 1024 and 2048
+    // give 2, 4 and 6 m along x.
+    SurfaceTest::EnsureTestMaterials();
+    SurfaceTest::Bytes b;
+    b.bigEndian = true;
+    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
+    b.I32(1).I32(16).I32(4).I32(3).I32(3).I32(1).I32(1).I32(0).I32(0).I32(0);
+    b.F32(0).F32(0).F32(0).F32(30).F32(1).F32(30);
+    b.F32(8.0f).F32(2.0f);
+    for (int row = 0; row < 3; ++row)
+        for (uint16_t code : {0, 1024, 2048}) b.U16(code);
+    CollisionLib::MultiHeighMapTerrain map;
+    ASSERT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
+    HeightmapRayWorld w(&map);
+
+    ZUN::GVector3 point, normal;
+    ASSERT_TRUE(w.Ray({15.0f, 50.0f, 5.0f}, {15.0f, -50.0f, 5.0f}, point, normal));
+    EXPECT_NEAR(point.y, 5.0f, 1e-4f);
+    CollisionLib::HeightmapSample s;
+    map.Sample(15.0f, 5.0f, s);
+    EXPECT_NEAR(normal.x, s.normal.x, 1e-4f);
+    EXPECT_NEAR(normal.y, s.normal.y, 1e-4f);
+    EXPECT_FALSE(w.Ray({25.0f, 50.0f, 5.0f}, {25.0f, -50.0f, 5.0f}, point, normal)) << "beyond the last sample";
 }
