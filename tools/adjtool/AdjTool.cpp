@@ -5,52 +5,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
-bool ReadFile(const char* path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
+constexpr ToolMain::Tool kTool{"adjtool", "usage: adjtool build SOURCE.mesh OUT.adj [--version 1|2]\n"
+                                          "       adjtool dump FILE.adj\n"};
 
-int Usage()
+int Build(int argc, char** argv)
 {
-    std::fprintf(stderr,
-                 "usage: adjtool build SOURCE.mesh OUT.adj [--version 1|2]\n"
-                 "       adjtool dump FILE.adj\n");
-    return 2;
-}
-
-int Build(const char* source, const char* target, int version)
-{
+    int version = 2;
+    if (argc == 6 && std::strcmp(argv[4], "--version") == 0) version = std::atoi(argv[5]);
+    else if (argc != 4) return kTool.Usage();
+    if (version != 1 && version != 2) return kTool.Usage();
+    const char* source = argv[2];
+    const char* target = argv[3];
     std::string text;
-    if (!ReadFile(source, text)) {
-        std::fprintf(stderr, "adjtool: cannot read %s\n", source);
-        return 1;
-    }
+    if (!ToolMain::ReadFile(source, text)) return kTool.Fail("cannot read %s", source);
     CollisionLib::AdjMapBuilder builder;
     ZUN::TString error;
     ZUN::CGrowableArray<uint8_t> bytes;
-    if (!builder.ParseText(text, error) || !builder.Build(bytes, error, uint8_t(version))) {
-        std::fprintf(stderr, "adjtool: %s: %s\n", source, error.c_str());
-        return 1;
-    }
-    std::ofstream out(target, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Count()));
-    if (!out) {
-        std::fprintf(stderr, "adjtool: cannot write %s\n", target);
-        return 1;
-    }
+    if (!builder.ParseText(text, error) || !builder.Build(bytes, error, uint8_t(version)))
+        return kTool.Fail("%s: %s", source, error.c_str());
+    if (!ToolMain::WriteFile(target, bytes.Data(), bytes.Count())) return kTool.Fail("cannot write %s", target);
     std::printf("%s: %zu triangles, %zu vertices\n", target, builder.GetTriangleCount(), builder.GetVertexCount());
     return 0;
 }
@@ -58,15 +39,10 @@ int Build(const char* source, const char* target, int version)
 int Dump(const char* path)
 {
     std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        std::fprintf(stderr, "adjtool: cannot read %s\n", path);
-        return 1;
-    }
+    if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
     CXR_AdjMap map;
-    if (map.LoadFromMemory(bytes.data(), bytes.size()) != 0) {
-        std::fprintf(stderr, "adjtool: %s: %s\n", path, map.GetLoadError().c_str());
-        return 1;
-    }
+    if (map.LoadFromMemory(bytes.data(), bytes.size()) != 0)
+        return kTool.Fail("%s: %s", path, map.GetLoadError().c_str());
     const ZUN::GVector3& lo = map.GetBoundsMin();
     const ZUN::GVector3& hi = map.GetBoundsMax();
     std::printf("version %u, parameter %u, %d triangles, %zu vertices\n", map.GetVersion(), map.GetParameter(),
@@ -103,15 +79,4 @@ int Dump(const char* path)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc >= 4 && std::strcmp(argv[1], "build") == 0) {
-        int version = 2;
-        if (argc == 6 && std::strcmp(argv[4], "--version") == 0) version = std::atoi(argv[5]);
-        else if (argc != 4) return Usage();
-        if (version != 1 && version != 2) return Usage();
-        return Build(argv[2], argv[3], version);
-    }
-    if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
-    return Usage();
-}
+int main(int argc, char** argv) { return ToolMain::Run(kTool, argc, argv, Build, Dump); }

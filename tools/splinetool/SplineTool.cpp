@@ -5,31 +5,18 @@
 // sample gets the map triangle under it.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SampledSplineBuilder.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
-bool ReadFile(const char* path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: splinetool build SOURCE.csv OUT.buf [--closed] [--adj MAP.adj]\n"
-                 "       splinetool dump FILE.buf\n");
-    return 2;
-}
+constexpr ToolMain::Tool kTool{"splinetool",
+                               "usage: splinetool build SOURCE.csv OUT.buf [--closed] [--adj MAP.adj]\n"
+                               "       splinetool dump FILE.buf\n"};
 
 int Build(int argc, char** argv)
 {
@@ -40,38 +27,26 @@ int Build(int argc, char** argv)
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--closed") == 0) closed = true;
         else if (std::strcmp(argv[i], "--adj") == 0 && i + 1 < argc) adjPath = argv[++i];
-        else return Usage();
+        else return kTool.Usage();
     }
     std::string text;
-    if (!ReadFile(source, text)) {
-        std::fprintf(stderr, "splinetool: cannot read %s\n", source);
-        return 1;
-    }
+    if (!ToolMain::ReadFile(source, text)) return kTool.Fail("cannot read %s", source);
     CXR_AdjMap map;
     if (adjPath) {
         std::string bytes;
-        if (!ReadFile(adjPath, bytes) || map.LoadFromMemory(bytes.data(), bytes.size()) != 0) {
-            std::fprintf(stderr, "splinetool: %s: %s\n", adjPath,
-                         map.GetLoadError().empty() ? "cannot read" : map.GetLoadError().c_str());
-            return 1;
-        }
+        if (!ToolMain::ReadFile(adjPath, bytes) || map.LoadFromMemory(bytes.data(), bytes.size()) != 0)
+            return kTool.Fail("%s: %s", adjPath,
+                              map.GetLoadError().empty() ? "cannot read" : map.GetLoadError().c_str());
     }
     CollisionLib::SampledSplineBuilder builder;
     ZUN::TString error;
     CXR_SampledSpline spline;
-    if (!builder.ParseCsv(text, error) || !builder.Build(spline, closed, adjPath ? &map : nullptr, error)) {
-        std::fprintf(stderr, "splinetool: %s: %s\n", source, error.c_str());
-        return 1;
-    }
+    if (!builder.ParseCsv(text, error) || !builder.Build(spline, closed, adjPath ? &map : nullptr, error))
+        return kTool.Fail("%s: %s", source, error.c_str());
     const CXR_SampledSpline* splines[] = {&spline};
     ZUN::CGrowableArray<uint8_t> bytes;
     CXR_SampledSpline::WritePackage(splines, 1, nullptr, bytes);
-    std::ofstream out(target, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Count()));
-    if (!out) {
-        std::fprintf(stderr, "splinetool: cannot write %s\n", target);
-        return 1;
-    }
+    if (!ToolMain::WriteFile(target, bytes.Data(), bytes.Count())) return kTool.Fail("cannot write %s", target);
     int placed = 0;
     for (int i = 0; i < spline.GetSampleCount(); ++i) placed += spline.GetSample(i).m_iTriangle >= 0;
     std::printf("%s: %d samples, length %g, %d on the map\n", target, spline.GetSampleCount(), spline.GetLength(),
@@ -82,19 +57,13 @@ int Build(int argc, char** argv)
 int Dump(const char* path)
 {
     std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        std::fprintf(stderr, "splinetool: cannot read %s\n", path);
-        return 1;
-    }
+    if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
     constexpr int kSlots = 16;
     CXR_SampledSpline splines[kSlots];
     SampledSplineLinkList links;
     ZUN::TString error;
     const int count = CXR_SampledSpline::LoadPackageFromMemory(bytes.data(), bytes.size(), splines, kSlots, &links, &error);
-    if (count < 0) {
-        std::fprintf(stderr, "splinetool: %s: %s\n", path, error.c_str());
-        return 1;
-    }
+    if (count < 0) return kTool.Fail("%s: %s", path, error.c_str());
     for (int s = 0; s < count; ++s) {
         const CXR_SampledSpline& spline = splines[s];
         std::printf("spline %d: %d samples, length %g, %s\n", s, spline.GetSampleCount(), spline.GetLength(),
@@ -114,9 +83,4 @@ int Dump(const char* path)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc >= 4 && std::strcmp(argv[1], "build") == 0) return Build(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
-    return Usage();
-}
+int main(int argc, char** argv) { return ToolMain::Run(kTool, argc, argv, Build, Dump); }
