@@ -16,15 +16,18 @@ namespace {
 std::mutex g_lock;
 std::string g_expected = QEL_DATA_MIX_SHA1;
 std::atomic<bool> g_modified{false};
-
-bool IsDigestText(const std::string& s)
-{
-    if (s.size() != 40) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-    return true;
-}
 } // namespace
+
+bool IsDataMixDigestText(const char* text)
+{
+    if (!text) return false;
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        const char c = text[n];
+        if (n == 40 || !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return n == 40;
+}
 
 void SetExpectedDataMixDigest(const char* digest)
 {
@@ -45,7 +48,7 @@ bool RegisterDataMixDigest()
         std::lock_guard<std::mutex> g(g_lock);
         digest = g_expected;
     }
-    if (!IsDigestText(digest)) return false;
+    if (!IsDataMixDigestText(digest.c_str())) return false;
     CMixerRTLib::RegisterExpectedDigest("data.mix", digest.c_str());
     return true;
 }

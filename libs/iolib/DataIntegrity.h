@@ -7,6 +7,8 @@
 // from QEL_DATA_MIX_SHA1 (empty: no test); start-up may set another.
 void SetExpectedDataMixDigest(const char* digest);
 const char* GetExpectedDataMixDigest();
+// Whether the text is a digest setting: exactly 40 hexadecimal characters, either case.
+bool IsDataMixDigestText(const char* text);
 // Registers "data.mix" with the expected digest for the archive layer's integrity test.
 // False (nothing registered) while the setting is not 40 hexadecimal characters.
 bool RegisterDataMixDigest();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "libs/iolib/DataIntegrity.h"
+
 namespace {
 
 constexpr const char kDigestOption[] = "--data-mix-digest=";
@@ -24,14 +26,6 @@ std::string Trim(const std::string& s)
 
 } // namespace
 
-bool IsDigestText(const std::string& text)
-{
-    if (text.size() != 40) return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-    return true;
-}
-
 bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::string& o_error)
 {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +37,7 @@ bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::stri
     in.read(text.data(), kMaxSettingBytes + 1);
     text.resize(size_t(in.gcount()));
     std::string digest = Trim(text);
-    if (in.bad() || text.size() > size_t(kMaxSettingBytes) || !IsDigestText(digest)) {
+    if (in.bad() || text.size() > size_t(kMaxSettingBytes) || !IsDataMixDigestText(digest.c_str())) {
         o_error = "the digest setting " + path + " does not hold 40 hexadecimal characters";
         return false;
     }
@@ -60,7 +54,7 @@ bool ParseSampleSettings(int argc, const char* const* argv, const char* defaultI
         const char* arg = argv[i];
         if (StartsWith(arg, kDigestOption)) {
             settings.dataMixDigest = arg + std::strlen(kDigestOption);
-            if (!IsDigestText(settings.dataMixDigest)) {
+            if (!IsDataMixDigestText(settings.dataMixDigest.c_str())) {
                 o_error = std::string("not a digest of 40 hexadecimal characters: ") + arg;
                 return false;
             }

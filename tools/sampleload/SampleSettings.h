@@ -21,5 +21,3 @@ bool ParseSampleSettings(int argc, const char* const* argv, const char* defaultI
 // The digest held by a setting file: one line of 40 hexadecimal characters (white space
 // around it is ignored). False, with the reason, otherwise.
 bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::string& o_error);
-
-bool IsDigestText(const std::string& text);

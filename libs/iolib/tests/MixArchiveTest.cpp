@@ -251,6 +251,24 @@ TEST_F(MixArchive, DigestOfAGenuineArchiveWithLeadingZerosPasses)
     lib->ReleaseUse();
 }
 
+TEST(DataMixDigestSetting, OnlyFortyHexadecimalCharactersAreADigest)
+{
+    const std::string digest = "0123456789abcdefABCDEF0123456789abcdef01";
+    EXPECT_TRUE(IsDataMixDigestText(digest.c_str()));
+    const struct {
+        const char* what;
+        std::string text;
+    } refused[] = {
+        {"empty", ""},
+        {"one short", digest.substr(1)},
+        {"one more", digest + "0"},
+        {"not hexadecimal", "g" + digest.substr(1)},
+        {"space inside", digest.substr(0, 20) + " " + digest.substr(21)},
+    };
+    for (const auto& r : refused) EXPECT_FALSE(IsDataMixDigestText(r.text.c_str())) << r.what;
+    EXPECT_FALSE(IsDataMixDigestText(nullptr));
+}
+
 TEST_F(MixArchive, ModifiedDataMixIsMarkedOnceAndStillUsed)
 {
     WriteFile("data.mix", SmallArchive());
