@@ -21,18 +21,16 @@
 #include "libs/collisionlib/ConstraintProperties.h"
 #include "libs/collisionlib/HingeConstraint.h"
 #include "libs/collisionlib/ObjectProperties.h"
+#include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/collisionlib/Ragdoll.h"
 #include "libs/collisionlib/SpringConstraint.h"
 #include "libs/collisionlib/TerrainMeshShape.h"
 #include "libs/collisionlib/TerrainFollower.h"
-#include "platform/engine/Log.h"
 
 namespace Physics {
 
 namespace {
-
-const ZUN::LogContext g_log("/Libs/Physics");
 
 // The terrain body's own values; terrain contacts whose material is known use the
 // material's instead.
@@ -153,7 +151,7 @@ BulletWorld::BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int pe
     m_poBroadphase = BulletNew<btDbvtBroadphase>(nullptr);
     m_poSolver = BulletNew<btSequentialImpulseConstraintSolver>();
     if (!m_poDispatcher || !m_poBroadphase || !m_poSolver) {
-        g_log.Log(1, "BulletWorld: the Bullet world could not be built");
+        g_physicsLog.Log(1, "BulletWorld: the Bullet world could not be built");
         return;
     }
     m_poDynamicsWorld =

@@ -1,15 +1,11 @@
 // Filling the material physics table from the file's records.
 #include "libs/collisionlib/MaterialPhysics.h"
 
+#include "libs/collisionlib/PhysicsLog.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
-#include "platform/engine/Log.h"
 
 namespace Physics {
-
-namespace {
-const ZUN::LogContext g_log("/Libs/Physics");
-}
 
 ZUN_METADATA_DEFINE(MaterialPhysicsProperties, "Physics::MaterialPhysicsProperties")
 {
@@ -42,7 +38,7 @@ void ApplyMaterialPhysics(const MaterialPhysicsArray& records, const CollisionLi
     for (const MaterialPhysicsProperties& record : records.materialProperties) {
         const CollisionLib::MaterialEntry* material = catalog.FindMaterial(record.id);
         if (!material || material->index < 0 || size_t(material->index) >= CollisionLib::kMaxMaterials) {
-            g_log.Log(1, "MaterialPhysics: unknown material %016llx skipped", (unsigned long long)record.id.Get64());
+            g_physicsLog.Log(1, "MaterialPhysics: unknown material %016llx skipped", (unsigned long long)record.id.Get64());
             o_report.unknownIds.PushBack(record.id);
             continue;
         }
@@ -57,7 +53,7 @@ void ApplyMaterialPhysics(const MaterialPhysicsArray& records, const CollisionLi
         entry.id = material.id;
         entry.friction = kDefaultMaterialFriction;
         entry.restitution = 0.0f;
-        g_log.Log(1, "MaterialPhysics: material %016llx has no entry, default friction used",
+        g_physicsLog.Log(1, "MaterialPhysics: material %016llx has no entry, default friction used",
                   (unsigned long long)material.id.Get64());
         o_report.defaultedMaterials.PushBack(material.id);
     }

@@ -6,15 +6,14 @@
 #include <cstring>
 #include <new>
 
+#include "libs/collisionlib/PhysicsLog.h"
 #include "platform/engine/Allocator.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/MemoryPool.h"
 
 namespace Physics {
 
 namespace {
 
-const ZUN::LogContext g_log("/Libs/Physics");
 constexpr const char* kTag = "BULLET";
 constexpr const char* kSource = "NOT_AVAILABLE";
 
@@ -36,12 +35,12 @@ PhysicsMemoryPool::SetupResult PhysicsMemoryPool::Setup(size_t size)
     // The pool manager wants a 16-byte aligned block.
     void* block = allocator->AlignedAllocate(m_poolSize, 16, kSource, 0, kTag, ZUN::kAllocWords);
     if (!block) {
-        g_log.Log(1, "Physics memory pool: no block of %zu bytes", m_poolSize);
+        g_physicsLog.Log(1, "Physics memory pool: no block of %zu bytes", m_poolSize);
         return SetupResult::BlockUnavailable;
     }
     std::memset(block, 0, m_poolSize);
     if (init_memory_pool(m_poolSize, block) == 0) {
-        g_log.Log(1, "Physics memory pool: a block of %zu bytes cannot hold a pool", m_poolSize);
+        g_physicsLog.Log(1, "Physics memory pool: a block of %zu bytes cannot hold a pool", m_poolSize);
         allocator->AlignedFree(block, kSource, 0, kTag, ZUN::kAllocWords);
         return SetupResult::PoolRejected;
     }
@@ -66,7 +65,7 @@ void* PhysicsMemoryPool::Overflow(size_t size, size_t alignment)
                             : allocator->Allocate(size, kSource, 0, kTag, ZUN::kAllocWords);
     if (!block) {
         ++m_failedCount;
-        g_log.Log(1, "Physics memory: %zu bytes could not be had", size);
+        g_physicsLog.Log(1, "Physics memory: %zu bytes could not be had", size);
         return nullptr;
     }
     if (m_pool) {

@@ -1,15 +1,11 @@
 // The world factory and the loading of the shared physics data.
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 
+#include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldBuilder.h"
-#include "platform/engine/Log.h"
 
 namespace Physics {
-
-namespace {
-const ZUN::LogContext g_log("/Libs/Physics");
-}
 
 WorldData::~WorldData()
 {
@@ -32,7 +28,7 @@ bool WorldFactory::LoadMaterialPhysics(const char* path, const CollisionLib::Mat
     m_oData.materialPhysicsReport = MaterialPhysicsLoadReport{};
     MaterialPhysicsArray records;
     if (!m_pfnMaterialPhysicsReader(path, records)) {
-        g_log.Log(1, "MaterialPhysics: %s cannot be read", path);
+        g_physicsLog.Log(1, "MaterialPhysics: %s cannot be read", path);
         m_oData.materialPhysicsReport.readFailed = true;
         m_oData.materialPhysicsLoaded = false;
         return true;

@@ -11,19 +11,18 @@
 
 #include "libs/collisionlib/BulletConvert.h"
 #include "libs/collisionlib/BulletFileCheck.h"
+#include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/TrackFile.h"
-#include "platform/engine/Log.h"
 
 namespace Physics {
 
 namespace {
 
-const ZUN::LogContext g_log("/Libs/Physics");
 bool ReadInstallationFile(const char* path, std::vector<uint8_t>& o_bytes)
 {
     ZUN::TString error;
     if (CollisionLib::ReadTrackFile(path, o_bytes, error)) return true;
-    g_log.Log(1, "Ragdoll: %s", error.c_str());
+    g_physicsLog.Log(1, "Ragdoll: %s", error.c_str());
     return false;
 }
 
@@ -69,7 +68,7 @@ void Ragdoll::LoadData()
     if (!g_fileReader(kRagdollDataPath, bytes)) return;
     ZUN::TString error;
     if (!LoadFromMemory(bytes.data(), bytes.size(), &error))
-        g_log.Log(1, "Ragdoll: %s not loaded: %s", kRagdollDataPath, error.c_str());
+        g_physicsLog.Log(1, "Ragdoll: %s not loaded: %s", kRagdollDataPath, error.c_str());
 }
 
 bool Ragdoll::LoadFromMemory(const void* data, size_t size, ZUN::TString* o_error)

@@ -446,6 +446,6 @@ private:
     {                                                                                                                  \
         return ::ZUN::Metadata::ClassRegistration<T>::Get(NAME, &T::DescribeMetadata);                                 \
     }                                                                                                                  \
-    [[maybe_unused]] static ::ZUN::Metadata::Class* const ZUN_METADATA_CONCAT(s_zunMetadataClass_, __LINE__) =         \
+    [[maybe_unused]] static ::ZUN::Metadata::Class* const ZUN_METADATA_CONCAT(s_zunMetadataClass_, __COUNTER__) =      \
         T::GetMetaClass();                                                                                             \
     void T::DescribeMetadata([[maybe_unused]] ::ZUN::Metadata::ClassBuilder<T>& c)

@@ -12,12 +12,8 @@
 using SurfaceTest::AsAdj;
 using SurfaceTest::FollowerPtr;
 
-namespace {
-
 // The strip map of the support header: 4 m columns of grass, tarmac and grass, 2 m up.
 class AdjWalk : public SurfaceTest::StripMapTest {};
-
-} // namespace
 
 TEST_F(AdjWalk, TargetInsideTheCurrentTriangleNeedsNoWalk)
 {

@@ -34,6 +34,8 @@ uint32_t Steps(float v, double min, double max, int bits)
     return uint32_t(std::floor(m * (v - min) / (max - min)));
 }
 
+} // namespace
+
 // The strip map of the support header: 4 m columns of grass, tarmac and grass, 2 m up.
 class AdjState : public SurfaceTest::StripMapTest {
 protected:
@@ -45,8 +47,6 @@ protected:
         return f;
     }
 };
-
-} // namespace
 
 TEST_F(AdjState, ExactStateIsNineLittleEndianWordsInItsOrder)
 {

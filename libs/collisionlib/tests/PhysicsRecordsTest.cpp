@@ -23,6 +23,8 @@ namespace {
 
 const std::string kData = QEL_TEST_DATA;
 
+} // namespace
+
 // The test data lies outside the folder the tests run in: files anywhere on the disk while
 // a test of this file runs. (The other tests of this program use the current folder as the
 // root, so it is left unset again.)
@@ -53,8 +55,6 @@ protected:
     CXR_XmlDoc* doc = nullptr;
     XmlMetadataSerializer loader;
 };
-
-} // namespace
 
 TEST_F(PhysicsRecords, MaterialPhysicsFileRecords)
 {

@@ -146,27 +146,14 @@ TEST(SplineRangeMapperMetadata, DerivedCameraRangesResolveByTheirClassId)
     EXPECT_EQ(base->ResolveDynamicClass(&plain), base);
 }
 
-namespace {
-
-namespace fs = std::filesystem;
-
 // Camera data in a folder of its own, made the working directory for the test.
-class CameraData : public ::testing::Test {
+class CameraData : public SurfaceTest::WorkingFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_previous = fs::current_path();
-        m_root = fs::temp_directory_path() / ("qel_ranges_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        fs::current_path(m_root);
-    }
+    CameraData() : WorkingFolderTest("qel_ranges_") {}
     void TearDown() override
     {
         if (m_doc) GetXmlManager()->Close(m_doc);
-        fs::current_path(m_previous);
-        fs::remove_all(m_root);
+        WorkingFolderTest::TearDown();
     }
     const CXR_XmlElement* Parse(const char* text)
     {
@@ -176,12 +163,8 @@ protected:
         return m_doc->GetRootElement();
     }
 
-    fs::path m_previous;
-    fs::path m_root;
     CXR_XmlDoc* m_doc = nullptr;
 };
-
-} // namespace
 
 TEST_F(CameraData, MapperAndItsRangesLoadFromMemberNames)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,34 @@ protected:
     FollowerPtr At(float x, float z) { return FollowerPtr(map.CreateFollowerAt(x, z)); }
 
     CXR_AdjMap map;
+};
+
+// A fresh folder of the test's own under the temporary folder, made the working directory
+// while the test runs and removed after it.
+class WorkingFolderTest : public ::testing::Test {
+protected:
+    // The folder's name starts with the prefix and ends with the run's seed and the test's
+    // name, so that runs side by side never share one.
+    explicit WorkingFolderTest(const char* prefix) : m_prefix(prefix) {}
+    void SetUp() override
+    {
+        const ::testing::UnitTest* run = ::testing::UnitTest::GetInstance();
+        m_previous = std::filesystem::current_path();
+        m_root = std::filesystem::temp_directory_path() /
+                 (m_prefix + std::to_string(run->random_seed()) + "_" + run->current_test_info()->name());
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root);
+        std::filesystem::current_path(m_root);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_root);
+    }
+
+    std::string m_prefix;
+    std::filesystem::path m_previous;
+    std::filesystem::path m_root;
 };
 
 // What a stream holds, up to its last written byte.

@@ -21,6 +21,8 @@ std::string ReadSource(const char* name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+} // namespace
+
 class TestStage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -40,8 +42,6 @@ protected:
     CXR_AdjMap map;
     CXR_SampledSpline spline;
 };
-
-} // namespace
 
 TEST_F(TestStage, StripIs200By12MetresOfTarmacBetweenGrassVerges)
 {

@@ -13,6 +13,17 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/xmllib/XmlMng.h"
 
+// A data root of its own, made the working directory for the test.
+class DataRoot : public SurfaceTest::WorkingFolderTest {
+protected:
+    DataRoot() : WorkingFolderTest("qel_surface_") {}
+    void SetUp() override
+    {
+        SurfaceTest::EnsureTestMaterials();
+        WorkingFolderTest::SetUp();
+    }
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,29 +34,6 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-// A data root of its own, made the working directory for the test.
-class DataRoot : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SurfaceTest::EnsureTestMaterials();
-        m_previous = fs::current_path();
-        m_root = fs::temp_directory_path() / ("qel_surface_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-        fs::current_path(m_root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_root);
-    }
-
-    fs::path m_previous;
-    fs::path m_root;
-};
 
 struct TerrainDeleter {
     void operator()(CollisionLib::Terrain* t) const { MemDeleteObject(t); }

@@ -6,34 +6,22 @@
 #include <fstream>
 #include <string>
 
+#include "SurfaceTestSupport.h"
 #include "libs/collisionlib/TrackMapSettings.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-
 // Ini files in a folder of their own, made the working directory for the test.
-class TrackMapFiles : public ::testing::Test {
+class TrackMapFiles : public SurfaceTest::WorkingFolderTest {
 protected:
+    TrackMapFiles() : WorkingFolderTest("qel_trackmap_") {}
     void SetUp() override
     {
-        m_previous = fs::current_path();
-        m_root = fs::temp_directory_path() / ("qel_trackmap_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "Tracks");
-        fs::current_path(m_root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_root);
+        WorkingFolderTest::SetUp();
+        std::filesystem::create_directories("Tracks");
     }
     static void Write(const char* name, const std::string& text) { std::ofstream(std::string("Tracks/") + name) << text; }
-
-    fs::path m_previous;
-    fs::path m_root;
 };
+
+namespace {
 
 const char kFull[] = "[General]\n"
                      "TrackWidth = 99\n"
@@ -144,5 +132,5 @@ TEST_F(TrackMapFiles, AFileThatCannotBeReadChangesNothing)
         EXPECT_EQ(s.GetTextureWidth(), 512) << path;
     }
     EXPECT_FALSE(s.Load(nullptr));
-    fs::remove(m_root.parent_path() / outside);
+    std::filesystem::remove(m_root.parent_path() / outside);
 }
