@@ -209,12 +209,8 @@ namespace {
 void LoadRamp(CollisionLib::HeighMapTerrain& map)
 {
     SurfaceTest::EnsureTestMaterials();
-    SurfaceTest::Bytes b;
-    b.bigEndian = true;
-    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
-    b.I32(1).I32(16).I32(4).I32(2).I32(2);
-    b.F32(0).F32(0).F32(0).F32(10).F32(100).F32(10);
-    for (uint16_t s : {0x0000, 0x0FFF, 0x0000, 0x0FFF}) b.U16(s);
+    const SurfaceTest::Bytes b = SurfaceTest::SingleHeightMapFile(2, 2, {0, 0, 0}, {10, 100, 10},
+                                                                  {0x0000, 0x0FFF, 0x0000, 0x0FFF}, {{"road", "TARMAC"}});
     ASSERT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
 }
 

@@ -15,26 +15,16 @@
 using SurfaceTest::Bytes;
 using SurfaceTest::FollowerDeleter;
 using SurfaceTest::FollowerPtr;
+using SurfaceTest::SingleHeightMapFile;
+using SurfaceTest::TiledHeightMapFile;
 
 namespace {
-
-// A single map: version, surfaces, grid marks, N x M, box, samples (row after row).
-Bytes SingleMap(int32_t n, int32_t m, ZUN::GVector3 lo, ZUN::GVector3 hi, const std::vector<uint16_t>& samples)
-{
-    Bytes b;
-    b.bigEndian = true;
-    b.I32(1).I32(2).Name64("field").Name64("GRASS").Name64("road").Name64("TARMAC");
-    b.I32(1).I32(16).I32(4).I32(n).I32(m);
-    b.F32(lo.x).F32(lo.y).F32(lo.z).F32(hi.x).F32(hi.y).F32(hi.z);
-    for (uint16_t s : samples) b.U16(s);
-    return b;
-}
 
 void LoadTwoByTwo(CollisionLib::HeighMapTerrain& map)
 {
     // s00 = 0, s10 = 4095, s01 = 0, s11 = 4095; s00 on surface 1 (TARMAC).
     SurfaceTest::EnsureTestMaterials();
-    const Bytes file = SingleMap(2, 2, {0, 0, 0}, {10, 100, 10}, {0x1000, 0x0FFF, 0x0000, 0x0FFF});
+    const Bytes file = SingleHeightMapFile(2, 2, {0, 0, 0}, {10, 100, 10}, {0x1000, 0x0FFF, 0x0000, 0x0FFF});
     EXPECT_TRUE(map.LoadFromMemory(file.data.data(), file.Size())) << map.GetLoadError();
 }
 
@@ -43,7 +33,7 @@ void LoadTwoByTwo(CollisionLib::HeighMapTerrain& map)
 TEST(HeightMap, TwoByTwoGridGivesTheInterpolatedHeight)
 {
     SurfaceTest::EnsureTestMaterials();
-    const Bytes file = SingleMap(2, 2, {0, 0, 0}, {10, 100, 10}, {0x1000, 0x0FFF, 0x0000, 0x0FFF});
+    const Bytes file = SingleHeightMapFile(2, 2, {0, 0, 0}, {10, 100, 10}, {0x1000, 0x0FFF, 0x0000, 0x0FFF});
     ASSERT_EQ(file.Size(), 4u + 4u + 256u + 20u + 24u + 8u);
     EXPECT_EQ(file.data[0], 0); // big-endian version 1
     EXPECT_EQ(file.data[3], 1);
@@ -120,33 +110,11 @@ TEST(HeightMap, FollowerClampsIntoTheBoxAndKeepsItsPositionAboveGround)
     EXPECT_EQ(c->GetSurfaceMaterial(), f->GetSurfaceMaterial());
 }
 
-namespace {
-
-// A tiled map: W x H tiles, tilesX x tilesZ, then each tile: scale [offset samples].
-Bytes TiledMap(int32_t w, int32_t h, int32_t tx, int32_t tz, ZUN::GVector3 origin, ZUN::GVector3 size,
-               const std::vector<std::pair<float, std::vector<uint16_t>>>& tiles, float offset = 10.0f)
-{
-    Bytes b;
-    b.bigEndian = true;
-    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
-    b.I32(1).I32(16).I32(4).I32(w).I32(h).I32(tx).I32(tz).I32(99).I32(0).I32(0);
-    b.F32(origin.x).F32(origin.y).F32(origin.z).F32(size.x).F32(size.y).F32(size.z);
-    for (const auto& [scale, samples] : tiles) {
-        b.F32(scale);
-        if (!(scale >= 0.0f)) continue;
-        b.F32(offset);
-        for (uint16_t s : samples) b.U16(s);
-    }
-    return b;
-}
-
-} // namespace
-
 TEST(TiledHeightMap, TileScaleAndOffsetGiveHeightsAndAbsentTilesReadZero)
 {
     SurfaceTest::EnsureTestMaterials();
     // Two 2 x 2 tiles side by side along x; the second is absent.
-    const Bytes file = TiledMap(2, 2, 2, 1, {0, 0, 0}, {40, 1, 20}, {{2.0f, {2048, 2048, 2048, 2048}}, {-1.0f, {}}});
+    const Bytes file = TiledHeightMapFile(2, 2, 2, 1, {0, 0, 0}, {40, 1, 20}, {{2.0f, {2048, 2048, 2048, 2048}}, {-1.0f, {}}});
     ASSERT_EQ(file.Size(), 4u + 4u + 128u + 40u + 24u + (4u + 4u + 8u) + 4u);
     CollisionLib::MultiHeighMapTerrain map;
     ASSERT_TRUE(map.LoadFromMemory(file.data.data(), file.Size())) << map.GetLoadError();
@@ -172,7 +140,7 @@ TEST(TiledHeightMap, TileScaleAndOffsetGiveHeightsAndAbsentTilesReadZero)
 
 TEST(HeightMapFiles, DamagedFilesFailWithAReason)
 {
-    const Bytes good = SingleMap(2, 2, {0, 0, 0}, {10, 100, 10}, {0, 0, 0, 0});
+    const Bytes good = SingleHeightMapFile(2, 2, {0, 0, 0}, {10, 100, 10}, {0, 0, 0, 0});
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -200,16 +168,16 @@ TEST(HeightMapFiles, DamagedFilesFailWithAReason)
         EXPECT_NE(map.GetLoadError().find(c.reason), std::string::npos) << c.what << ": " << map.GetLoadError();
     }
 
-    const Bytes tiled = TiledMap(2, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2, 3, 4}}});
+    const Bytes tiled = TiledHeightMapFile(2, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2, 3, 4}}});
     struct TiledCase {
         const char* what;
         Bytes bytes;
     };
     std::vector<TiledCase> tiledCases = {
-        {"huge tile count", TiledMap(2, 2, 0x10000, 0x10000, {0, 0, 0}, {10, 1, 10}, {{-1.0f, {}}})},
-        {"zero tiles", TiledMap(2, 2, 0, 1, {0, 0, 0}, {10, 1, 10}, {})},
-        {"one sample across", TiledMap(1, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2}}})},
-        {"tile samples missing", TiledMap(2, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2, 3}}})},
+        {"huge tile count", TiledHeightMapFile(2, 2, 0x10000, 0x10000, {0, 0, 0}, {10, 1, 10}, {{-1.0f, {}}})},
+        {"zero tiles", TiledHeightMapFile(2, 2, 0, 1, {0, 0, 0}, {10, 1, 10}, {})},
+        {"one sample across", TiledHeightMapFile(1, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2}}})},
+        {"tile samples missing", TiledHeightMapFile(2, 2, 1, 1, {0, 0, 0}, {10, 1, 10}, {{1.0f, {1, 2, 3}}})},
     };
     for (const TiledCase& c : tiledCases) {
         CollisionLib::MultiHeighMapTerrain map;
@@ -222,7 +190,7 @@ TEST(HeightMapFiles, DamagedFilesFailWithAReason)
 
 TEST(HeightMap, SurfaceIndexBeyondTheFilesListReadsNoMaterial)
 {
-    const Bytes file = SingleMap(2, 2, {0, 0, 0}, {10, 1, 10}, {0xF000, 0, 0, 0});
+    const Bytes file = SingleHeightMapFile(2, 2, {0, 0, 0}, {10, 1, 10}, {0xF000, 0, 0, 0});
     CollisionLib::HeighMapTerrain map;
     ASSERT_TRUE(map.LoadFromMemory(file.data.data(), file.Size()));
     CollisionLib::HeightmapSample s;

@@ -26,12 +26,8 @@ struct HeightmapWorld {
     {
         PhysicsTest::EnsureBulletMemory();
         SurfaceTest::EnsureTestMaterials();
-        SurfaceTest::Bytes b;
-        b.bigEndian = true;
-        b.I32(1).I32(2).Name64("field").Name64("GRASS").Name64("road").Name64("TARMAC");
-        b.I32(1).I32(16).I32(4).I32(4).I32(4);
-        b.F32(0).F32(0).F32(0).F32(20).F32(100).F32(20);
-        for (int i = 0; i < 16; ++i) b.U16(0);
+        const SurfaceTest::Bytes b =
+            SurfaceTest::SingleHeightMapFile(4, 4, {0, 0, 0}, {20, 100, 20}, std::vector<uint16_t>(16, 0));
         EXPECT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
         world = MemNew<Physics::BulletWorld>(&data, 450, 450);
         world->SetFixedStep(1.0f / 60.0f);
@@ -169,13 +165,8 @@ TEST(PhysicsHeightmap, RaysMeetASlopeWhereTheGridQueryPutsIt)
 {
     // 3 x 3 samples 10 m apart rising 10 m per column: a plane at 45 degrees.
     SurfaceTest::EnsureTestMaterials();
-    SurfaceTest::Bytes b;
-    b.bigEndian = true;
-    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
-    b.I32(1).I32(16).I32(4).I32(3).I32(3);
-    b.F32(0).F32(0).F32(0).F32(30).F32(30).F32(30);
-    for (int row = 0; row < 3; ++row)
-        for (uint16_t code : {0, 1365, 2730}) b.U16(code);
+    const SurfaceTest::Bytes b = SurfaceTest::SingleHeightMapFile(
+        3, 3, {0, 0, 0}, {30, 30, 30}, {0, 1365, 2730, 0, 1365, 2730, 0, 1365, 2730}, {{"road", "TARMAC"}});
     CollisionLib::HeighMapTerrain map;
     ASSERT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
     HeightmapRayWorld w(&map);
@@ -207,14 +198,8 @@ TEST(PhysicsHeightmap, RaysHitTiledMapsToo)
     // One tile of 3 x 3 samples 10 m apart, offset 2 and scale 8: codes 0, 1024 and 2048
     // give 2, 4 and 6 m along x.
     SurfaceTest::EnsureTestMaterials();
-    SurfaceTest::Bytes b;
-    b.bigEndian = true;
-    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
-    b.I32(1).I32(16).I32(4).I32(3).I32(3).I32(1).I32(1).I32(0).I32(0).I32(0);
-    b.F32(0).F32(0).F32(0).F32(30).F32(1).F32(30);
-    b.F32(8.0f).F32(2.0f);
-    for (int row = 0; row < 3; ++row)
-        for (uint16_t code : {0, 1024, 2048}) b.U16(code);
+    const SurfaceTest::Bytes b = SurfaceTest::TiledHeightMapFile(
+        3, 3, 1, 1, {0, 0, 0}, {30, 1, 30}, {{8.0f, {0, 1024, 2048, 0, 1024, 2048, 0, 1024, 2048}}}, 2.0f);
     CollisionLib::MultiHeighMapTerrain map;
     ASSERT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
     HeightmapRayWorld w(&map);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libs/collisionlib/AdjMap.h"
@@ -83,6 +84,49 @@ inline void EnsureTestMaterials()
 inline const CollisionLib::MaterialEntry* Material(const char* name)
 {
     return CollisionLib::MaterialsCatalog::GetInstance()->FindMaterial(ZUN::CObjectId(name));
+}
+
+// A surface record of a height-map file: where it came from and its material's name.
+struct HeightMapSurface {
+    const char* source;
+    const char* material;
+};
+
+// A single height map (".hmt"): version, surfaces, grid marks, N x M, box, samples (row
+// after row), big-endian.
+inline Bytes SingleHeightMapFile(int32_t n, int32_t m, ZUN::GVector3 lo, ZUN::GVector3 hi,
+                                 const std::vector<uint16_t>& samples,
+                                 const std::vector<HeightMapSurface>& surfaces = {{"field", "GRASS"},
+                                                                                  {"road", "TARMAC"}})
+{
+    Bytes b;
+    b.bigEndian = true;
+    b.I32(1).I32(int32_t(surfaces.size()));
+    for (const HeightMapSurface& s : surfaces) b.Name64(s.source).Name64(s.material);
+    b.I32(1).I32(16).I32(4).I32(n).I32(m);
+    b.F32(lo.x).F32(lo.y).F32(lo.z).F32(hi.x).F32(hi.y).F32(hi.z);
+    for (uint16_t s : samples) b.U16(s);
+    return b;
+}
+
+// A tiled height map (".mht") with one surface (road, TARMAC): W x H tiles, tilesX x tilesZ,
+// then each tile: scale [offset samples].
+inline Bytes TiledHeightMapFile(int32_t w, int32_t h, int32_t tx, int32_t tz, ZUN::GVector3 origin, ZUN::GVector3 size,
+                                const std::vector<std::pair<float, std::vector<uint16_t>>>& tiles,
+                                float offset = 10.0f)
+{
+    Bytes b;
+    b.bigEndian = true;
+    b.I32(1).I32(1).Name64("road").Name64("TARMAC");
+    b.I32(1).I32(16).I32(4).I32(w).I32(h).I32(tx).I32(tz).I32(99).I32(0).I32(0);
+    b.F32(origin.x).F32(origin.y).F32(origin.z).F32(size.x).F32(size.y).F32(size.z);
+    for (const auto& [scale, samples] : tiles) {
+        b.F32(scale);
+        if (!(scale >= 0.0f)) continue;
+        b.F32(offset);
+        for (uint16_t s : samples) b.U16(s);
+    }
+    return b;
 }
 
 // A flat strip along +z: `columns` cells across (x from 0, `cell` wide), `rows` cells long.
