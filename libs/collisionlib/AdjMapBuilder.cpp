@@ -10,27 +10,14 @@
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/TerrainFollower.h"
+#include "libs/collisionlib/TrackFileBytes.h"
 
 namespace CollisionLib {
 
 namespace {
 
-void PutU8(ZUN::CGrowableArray<uint8_t>& out, uint8_t v) { out.PushBack(v); }
-void PutU16(ZUN::CGrowableArray<uint8_t>& out, uint16_t v)
-{
-    out.PushBack(uint8_t(v));
-    out.PushBack(uint8_t(v >> 8));
-}
-void PutU32(ZUN::CGrowableArray<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.PushBack(uint8_t(v >> (8 * i)));
-}
-void PutFloat(ZUN::CGrowableArray<uint8_t>& out, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    PutU32(out, bits);
-}
+using namespace TrackFileBytes;
+
 void PutName(ZUN::CGrowableArray<uint8_t>& out, const std::string& name)
 {
     for (size_t i = 0; i < 64; ++i) out.PushBack(i < name.size() ? uint8_t(name[i]) : 0);

@@ -5,12 +5,9 @@
 
 #include <cmath>
 
-namespace {
+#include "libs/collisionlib/VectorProducts.h"
 
-ZUN::GVector3 Cross(const ZUN::GVector3& a, const ZUN::GVector3& b)
-{
-    return ZUN::GVector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+namespace {
 
 // Unit vector; a zero vector stays zero rather than turning into NaN.
 ZUN::GVector3 Normalised(const ZUN::GVector3& v)
@@ -115,7 +112,7 @@ void CXR_CurveFollower::Precompute(const ZUN::GVector3& position, bool recompute
         m_vUp = ZUN::GVector3{0.0f, 1.0f, 0.0f};
         m_vSegment = m_poSpline->GetSampleTangent(m_poCurrentSample);
         m_vForward = Normalised(m_vSegment);
-        m_vRight = Normalised(Cross(m_vUp, m_vForward));
+        m_vRight = Normalised(CollisionLib::CrossProduct(m_vUp, m_vForward));
     }
     float g = m_vForward.Dot(position - s.m_vPosition);
     g = g < 0.0f ? 0.0f : (g > 1.0f ? 1.0f : g);
@@ -184,7 +181,7 @@ bool CXR_CurveFollower::Update(const ZUN::GVector3& position, int maxSampleMoves
         }
         m_fDistanceFromStart = length - m_fDistanceToEnd;
         m_vForward = n1 + (n2 - n1) * q;
-        m_vRight = Normalised(Cross(m_vUp, m_vForward));
+        m_vRight = Normalised(CollisionLib::CrossProduct(m_vUp, m_vForward));
         m_vProjected = s->m_vPosition + (next->m_vPosition - s->m_vPosition) * q;
         break;
     }

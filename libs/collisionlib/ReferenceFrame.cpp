@@ -6,19 +6,16 @@
 #include <cstring>
 
 #include "libs/collisionlib/StateEncoding.h"
+#include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
 
+using CollisionLib::CrossProduct;
 using ZUN::GMatrix;
 using ZUN::GQuaternion;
 using ZUN::GVector3;
 
 namespace {
-
-GVector3 Cross(const GVector3& a, const GVector3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 // Row vector times the upper 3x3.
 GVector3 TransformDirection(const GVector3& v, const GMatrix& m)
@@ -114,7 +111,7 @@ GVector3 CReference::WorldToLocal(const GVector3& v) const
 GVector3 CReference::GetPointVelocity(const GVector3& p, bool pointIsLocal) const
 {
     GVector3 r = pointIsLocal ? LocalToWorld(p) - m_vPos : p;
-    return m_vSpeed + Cross(m_vOmega, r);
+    return m_vSpeed + CrossProduct(m_vOmega, r);
 }
 
 void CReference::CopyState(const CReference& other)
@@ -188,13 +185,13 @@ void CIReference::SetInertia(float ix, float iy, float iz) { m_vIBodyInv = {1.0f
 void CIReference::AddForceAtPoint(const GVector3& p, const GVector3& f)
 {
     m_vForce += f;
-    m_vTorque += Cross(p - m_vPos, f);
+    m_vTorque += CrossProduct(p - m_vPos, f);
 }
 
 void CIReference::ApplyImpulseAtPoint(const GVector3& j, const GVector3& r)
 {
     m_vLMomentum += j;
-    m_vAMomentum += Cross(r, j);
+    m_vAMomentum += CrossProduct(r, j);
     UpdateMatrix();
 }
 
@@ -212,9 +209,9 @@ void CIReference::SetAngularMomentum(const GVector3& l)
 
 float CIReference::GetNormalImpulse(const GVector3& r, const GVector3& n) const
 {
-    GVector3 v = m_vSpeed + Cross(m_vOmega, r);
+    GVector3 v = m_vSpeed + CrossProduct(m_vOmega, r);
     float vn = n.Dot(v);
-    GVector3 c = Cross(r, n);
+    GVector3 c = CrossProduct(r, n);
     float a = ApplyWorldInverseInertia(c).Dot(c);
     float k = std::max(1.0f, a + 1.0f) * m_fMassInv;
     return -vn / k;
@@ -311,8 +308,8 @@ void QuaternionRotateVector(GVector3& v, const GQuaternion& q)
 {
     // q (v, 0) q*, written out: v + 2w (u x v) + 2 u x (u x v) with u the vector part.
     GVector3 u{q.x, q.y, q.z};
-    GVector3 t = Cross(u, v) * 2.0f;
-    v = v + t * q.w + Cross(u, t);
+    GVector3 t = CrossProduct(u, v) * 2.0f;
+    v = v + t * q.w + CrossProduct(u, t);
 }
 
 GQuaternion QuaternionNormalize(const GQuaternion& q)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libs/collisionlib/TrackFile.h"
+#include "libs/collisionlib/TrackFileBytes.h"
 #include "libs/genericlib/ByteReader.h"
 
 namespace {
@@ -22,22 +23,7 @@ struct ParsedSpline {
     bool closed = false;
 };
 
-void PutU8(ZUN::CGrowableArray<uint8_t>& out, uint8_t v) { out.PushBack(v); }
-void PutU32(ZUN::CGrowableArray<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.PushBack(uint8_t(v >> (8 * i)));
-}
-void PutI32(ZUN::CGrowableArray<uint8_t>& out, int32_t v) { PutU32(out, uint32_t(v)); }
-void PutFloat(ZUN::CGrowableArray<uint8_t>& out, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    PutU32(out, bits);
-}
-void PutZeros(ZUN::CGrowableArray<uint8_t>& out, size_t n)
-{
-    for (size_t i = 0; i < n; ++i) out.PushBack(0);
-}
+using namespace CollisionLib::TrackFileBytes;
 
 int Fail(ZUN::TString* o_psError, const char* why)
 {
