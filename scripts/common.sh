@@ -26,9 +26,15 @@ build_all() {
     export CCACHE_BASEDIR="$ROOT"
     export CCACHE_NOHASHDIR=true
     export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-    local unity="${QEL_UNITY:-OFF}"
+    # Unity batches unless QEL_UNITY=OFF: a clean build takes well under half the time. A
+    # build folder keeps the choice it was configured with unless QEL_UNITY asks otherwise.
+    local unity="${QEL_UNITY:-ON}"
+    local configured=""
     mkdir -p "$BUILD_DIR"
-    if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    if [ -f "$BUILD_DIR/CMakeCache.txt" ]; then
+        configured="$(sed -n 's/^QEL_UNITY:BOOL=//p' "$BUILD_DIR/CMakeCache.txt")"
+    fi
+    if [ ! -f "$BUILD_DIR/build.ninja" ] || { [ -n "${QEL_UNITY:-}" ] && [ "$configured" != "$QEL_UNITY" ]; }; then
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_UNITY="$unity" >"$BUILD_DIR/configure.log" 2>&1 \
             || { cat "$BUILD_DIR/configure.log"; exit 1; }
     fi
