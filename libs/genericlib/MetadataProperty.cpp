@@ -6,6 +6,7 @@
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataEnum.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
+#include "platform/engine/String.h"
 
 namespace ZUN::Metadata {
 
@@ -138,8 +139,7 @@ bool Property::SetElement(void* object, size_t index, const void* source) const
             static_cast<char*>(slot)[n] = 0;
         } else {
             const char16_t* text = static_cast<const char16_t*>(source);
-            size_t n = 0;
-            while (n < capacity - 1 && text[n]) ++n;
+            const size_t n = ZUN::WideLengthN(text, capacity - 1);
             std::memmove(slot, text, n * sizeof(char16_t));
             static_cast<char16_t*>(slot)[n] = 0;
         }

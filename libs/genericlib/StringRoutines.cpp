@@ -8,12 +8,8 @@ bool WideToNarrowN(const char16_t* text, char* buffer, size_t size)
 {
     if (!buffer || size == 0) return false;
     TString narrow = text ? Utf16ToUtf8(std::u16string_view(text, WideLength(text))) : TString();
-    size_t n = narrow.size();
-    bool fits = n < size;
-    if (!fits) {
-        n = size - 1;
-        while (n > 0 && (uint8_t(narrow[n]) & 0xC0) == 0x80) --n; // not inside a character
-    }
+    const size_t n = Utf8CutPoint(narrow, size - 1);
+    const bool fits = n == narrow.size();
     std::memcpy(buffer, narrow.data(), n);
     buffer[n] = 0;
     return fits;
@@ -23,12 +19,8 @@ bool NarrowToWideN(const char* text, char16_t* buffer, size_t size)
 {
     if (!buffer || size == 0) return false;
     TWString wide = text ? Utf8ToUtf16(text) : TWString();
-    size_t n = wide.size();
-    bool fits = n < size;
-    if (!fits) {
-        n = size - 1;
-        if (n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] < 0xDC00) --n; // not half a pair
-    }
+    const size_t n = Utf16CutPoint(wide, size - 1);
+    const bool fits = n == wide.size();
     std::memcpy(buffer, wide.data(), n * sizeof(char16_t));
     buffer[n] = 0;
     return fits;

@@ -4,6 +4,7 @@
 
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/String.h"
 
 void CommandParameter::ClearValue()
 {
@@ -57,9 +58,7 @@ CommandParameter* CVariantMng::NewText(const char* text)
 
 CommandParameter* CVariantMng::NewWideText(const char16_t* text)
 {
-    size_t n = 1;
-    if (text)
-        while (text[n - 1]) ++n;
+    const size_t n = ZUN::WideLength(text) + 1;
     auto* copy = static_cast<char16_t*>(MemAlloc(n * sizeof(char16_t)));
     if (!copy) return nullptr;
     if (text) std::memcpy(copy, text, n * sizeof(char16_t));

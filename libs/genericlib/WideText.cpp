@@ -35,8 +35,7 @@ size_t WideCopyCount(char16_t* dst, const char16_t* src, size_t n)
 char16_t* WideAppend(char16_t* dst, size_t capacity, const char16_t* src)
 {
     if (!dst || capacity == 0) return dst;
-    size_t used = 0;
-    while (used < capacity && dst[used]) ++used;
+    const size_t used = ZUN::WideLengthN(dst, capacity);
     if (used == capacity) return dst; // not terminated within its buffer: leave it alone
     WideCopy(dst + used, capacity - used, src);
     return dst;

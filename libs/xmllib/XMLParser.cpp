@@ -25,8 +25,7 @@ const char* XMLParser::ReadAttribute(const CXR_XmlElement* element, const char16
 {
     if (!element || !name) return nullptr;
     std::string text = ZUN::Utf16ToUtf8(element->GetAttribute(name));
-    size_t n = text.size() < sizeof m_buffer - 1 ? text.size() : sizeof m_buffer - 1;
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    const size_t n = ZUN::Utf8CutPoint(text, sizeof m_buffer - 1);
     std::memcpy(m_buffer, text.data(), n);
     m_buffer[n] = 0;
     return m_buffer;

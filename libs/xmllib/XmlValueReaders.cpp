@@ -41,12 +41,7 @@ NamedValue FindNamed(const char* name, CXR_XmlElement* parent, bool needsText = 
 std::string Narrow(std::u16string_view text, size_t maxBytes)
 {
     std::string s = ZUN::Utf16ToUtf8(text);
-    if (s.size() > maxBytes) {
-        // Cut on a character boundary.
-        size_t n = maxBytes;
-        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-        s.resize(n);
-    }
+    s.resize(ZUN::Utf8CutPoint(s, maxBytes));
     return s;
 }
 

@@ -2,12 +2,30 @@
 
 namespace ZUN {
 
-size_t WideLength(const char16_t* text)
+size_t WideLength(const char16_t* text) { return WideLengthN(text, SIZE_MAX); }
+
+size_t WideLengthN(const char16_t* text, size_t capacity)
 {
     if (!text) return 0;
     size_t n = 0;
-    while (text[n]) ++n;
+    while (n < capacity && text[n]) ++n;
     return n;
+}
+
+size_t Utf8CutPoint(std::string_view text, size_t limit)
+{
+    if (text.size() <= limit) return text.size();
+    size_t cut = limit;
+    while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+size_t Utf16CutPoint(std::u16string_view text, size_t limit)
+{
+    if (text.size() <= limit) return text.size();
+    size_t cut = limit;
+    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
+    return cut;
 }
 
 TWString Utf8ToUtf16(std::string_view s)

@@ -21,6 +21,16 @@ TString Utf16ToUtf8(std::u16string_view text);
 TWString Latin1ToUtf16(std::string_view text);
 TString Utf16ToLatin1(std::u16string_view text);
 
+// Length of a UTF-16 text in a buffer that may lack its terminator: stops at the first 0 or
+// after `capacity` characters (0 for null).
+size_t WideLengthN(const char16_t* text, size_t capacity);
+
+// Where a text cut to at most `limit` bytes (UTF-8) or code units (UTF-16) must end so that
+// no character is split: the whole text when it fits, else the limit moved back off a
+// continuation byte or the first half of a surrogate pair.
+size_t Utf8CutPoint(std::string_view text, size_t limit);
+size_t Utf16CutPoint(std::u16string_view text, size_t limit);
+
 // A text with fixed inline storage of N characters including the terminator. Assignment
 // truncates to N - 1 characters and always terminates.
 template <typename Ch, size_t N>

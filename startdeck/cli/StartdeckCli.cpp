@@ -121,9 +121,7 @@ int main(int argc, char** argv)
                     FieldHoldsText(s->accountEmail) ? "set" : "empty",
                     FieldHoldsText(s->accountPassword) ? "set" : "empty");
         auto name = [](const char16_t* n) {
-            size_t len = 0;
-            while (len < VoiceSettings::kNameUnits - 1 && n[len]) ++len;
-            return ZUN::Utf16ToUtf8(std::u16string_view(n, len));
+            return ZUN::Utf16ToUtf8(std::u16string_view(n, ZUN::WideLengthN(n, VoiceSettings::kNameUnits - 1)));
         };
         std::printf("voice: capture \"%s\", playback \"%s\", microphone %d%%, receive %d%%\n",
                     name(s->voice.captureDeviceName).c_str(), name(s->voice.playbackDeviceName).c_str(),

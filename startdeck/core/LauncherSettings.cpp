@@ -3,6 +3,7 @@
 #include "startdeck/core/LauncherSettings.h"
 
 #include "libs/genericlib/ByteReader.h"
+#include "platform/engine/String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,6 @@ namespace Startdeck {
 static_assert(sizeof(InvertedText) == 52);
 
 namespace {
-
-// Longest prefix of `text` of at most `limit` bytes that does not end inside a UTF-8 sequence.
-size_t Utf8CutPoint(std::string_view text, size_t limit)
-{
-    if (text.size() <= limit) return text.size();
-    size_t cut = limit;
-    while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
-}
 
 void PutInt32(std::vector<uint8_t>& out, int32_t v)
 {
@@ -87,7 +79,7 @@ void CopySettings(LauncherSettings& target, const LauncherSettings& source)
 void EncodeInvertedText(InvertedText& field, std::string_view text)
 {
     std::memset(field.bytes, 0, sizeof field.bytes);
-    size_t n = Utf8CutPoint(text, InvertedText::kMaxLength);
+    size_t n = ZUN::Utf8CutPoint(text, InvertedText::kMaxLength);
     std::memcpy(field.bytes, text.data(), n);
     for (uint8_t& b : field.bytes) b = uint8_t(~b);
     field.encoded = 1;
@@ -106,22 +98,18 @@ std::string DecodeInvertedText(const InvertedText& field, bool* unterminated)
         text.push_back(char(c));
     }
     if (unterminated) *unterminated = true;
-    text.resize(Utf8CutPoint(text, InvertedText::kMaxLength));
+    text.resize(ZUN::Utf8CutPoint(text, InvertedText::kMaxLength));
     return text;
 }
 
 std::u16string VoiceName(const char16_t (&name)[VoiceSettings::kNameUnits])
 {
-    size_t n = 0;
-    while (n < VoiceSettings::kNameUnits - 1 && name[n]) ++n;
-    return std::u16string(name, n);
+    return std::u16string(name, ZUN::WideLengthN(name, VoiceSettings::kNameUnits - 1));
 }
 
 void SetVoiceName(char16_t (&name)[VoiceSettings::kNameUnits], std::u16string_view text)
 {
-    size_t n = std::min(text.size(), VoiceSettings::kNameUnits - 1);
-    // Never leave half of a surrogate pair at the cut.
-    if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+    const size_t n = ZUN::Utf16CutPoint(text, VoiceSettings::kNameUnits - 1);
     std::fill(std::begin(name), std::end(name), char16_t(0));
     std::copy_n(text.data(), n, name);
 }

@@ -21,6 +21,29 @@ TEST(Text, Utf8Utf16RoundTripAndBadInput)
     EXPECT_EQ(ZUN::Utf16ToLatin1(u"\u00E9\u4E2D"), "\xE9?");
 }
 
+TEST(Text, CutsNeverSplitACharacter)
+{
+    struct Case { std::string_view text; size_t limit; size_t cut; };
+    const Case utf8[] = {
+        {"abc", 5, 3},
+        {"abc", 3, 3},
+        {"ab\xC3\xA9", 3, 2},             // inside the two-byte e-acute
+        {"\xF0\x9F\x8F\x81x", 3, 0},     // inside the four-byte flag
+        {"\xF0\x9F\x8F\x81x", 4, 4},
+    };
+    for (const Case& c : utf8) EXPECT_EQ(ZUN::Utf8CutPoint(c.text, c.limit), c.cut) << c.limit;
+
+    const std::u16string_view pair = u"a\U0001F3C1b"; // a, high half, low half, b
+    EXPECT_EQ(ZUN::Utf16CutPoint(pair, 2), 1u) << "the high half is not kept alone";
+    EXPECT_EQ(ZUN::Utf16CutPoint(pair, 3), 3u);
+    EXPECT_EQ(ZUN::Utf16CutPoint(pair, 9), 4u);
+
+    const char16_t unterminated[3] = {u'x', u'y', u'z'};
+    EXPECT_EQ(ZUN::WideLengthN(unterminated, 3), 3u);
+    EXPECT_EQ(ZUN::WideLengthN(u"ab", 5), 2u);
+    EXPECT_EQ(ZUN::WideLengthN(nullptr, 5), 0u);
+}
+
 TEST(Text, FixedStringIsBounded)
 {
     ZUN::TFixedStringA<8> f;
