@@ -59,8 +59,6 @@ namespace {
 
 const char16_t* OrEmpty(const char16_t* text) { return text ? text : u""; }
 
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; }
-
 } // namespace
 
 int WideCompare(const char16_t* a, const char16_t* b)
@@ -84,7 +82,7 @@ int WideCompareNoCaseAscii(const char16_t* a, const char16_t* b)
 {
     a = OrEmpty(a);
     b = OrEmpty(b);
-    while (*a && FoldAscii(*a) == FoldAscii(*b)) ++a, ++b;
+    while (*a && ZUN::UpperAscii(*a) == ZUN::UpperAscii(*b)) ++a, ++b;
     return int(*a) - int(*b);
 }
 

@@ -2,13 +2,13 @@
 #include "libs/iolib/IniFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/EnFile.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -16,18 +16,6 @@ namespace {
 constexpr int kLineBuffer = 1023;
 
 bool IsSectionHeader(const std::string& line) { return line.size() > 2 && line.front() == '[' && line.back() == ']'; }
-
-bool EqualsNoCaseN(const char* a, const char* b, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && EqualsNoCaseN(a.data(), b.data(), a.size());
-}
 
 } // namespace
 
@@ -89,10 +77,10 @@ int CXR_IniFile::FindSection(const char* section)
     if (!section) return -1;
     const std::string header = std::string("[") + section + "]";
     if (m_cachedSection >= 0 && size_t(m_cachedSection) < m_lines.size() &&
-        EqualsNoCase(m_lines[m_cachedSection], header))
+        ZUN::EqualsNoCaseAscii(m_lines[m_cachedSection], header))
         return m_cachedSection;
     for (size_t i = 0; i < m_lines.size(); ++i)
-        if (EqualsNoCase(m_lines[i], header)) return m_cachedSection = int(i);
+        if (ZUN::EqualsNoCaseAscii(m_lines[i], header)) return m_cachedSection = int(i);
     m_cachedSection = -1;
     return -1;
 }
@@ -104,7 +92,7 @@ int CXR_IniFile::FindKey(int firstLine, const char* key, char* value, size_t siz
     for (size_t i = size_t(firstLine); i < m_lines.size(); ++i) {
         const std::string& line = m_lines[i];
         if (IsSectionHeader(line)) break;
-        if (line.size() < keyLength || !EqualsNoCaseN(line.c_str(), key, keyLength)) continue;
+        if (line.size() < keyLength || !ZUN::EqualsNoCaseAscii(std::string_view(line).substr(0, keyLength), key)) continue;
         size_t at = keyLength;
         while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
         if (at == line.size()) {
@@ -152,7 +140,7 @@ bool CXR_IniFile::GetBool(const char* section, const char* key, bool* out)
 {
     std::string value;
     if (!Lookup(section, key, &value) || value.empty()) return false;
-    *out = !(EqualsNoCase(value, "false") || value == "0");
+    *out = !(ZUN::EqualsNoCaseAscii(value, "false") || value == "0");
     return true;
 }
 

@@ -1,12 +1,12 @@
 // Reading records of text struct scripts through buffered files.
 #include "libs/iolib/RWStruct.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -38,13 +38,6 @@ bool NameIs(const RWFieldDescriptor& f, const char* token)
     size_t n = 0;
     while (n < sizeof f.szName && f.szName[n]) ++n;
     return std::strlen(token) == n && std::memcmp(f.szName, token, n) == 0;
-}
-
-bool EqualsNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
 }
 
 void SkipRestOfLine(CEnFile* file)
@@ -292,7 +285,7 @@ void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFiel
         case RWFieldDescriptor::kStructPtr: {
             char token[kTokenSize];
             if (!file->ReadToken(token, kTokenSize)) break;
-            if (EqualsNoCase(token, "NULL")) {
+            if (ZUN::EqualsNoCaseAscii(token, "NULL")) {
                 std::memset(e, 0, sizeof(void*));
                 break;
             }

@@ -7,6 +7,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -14,10 +15,8 @@ bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] == '/' ? '\\' : a[i];
-        char y = b[i] == '/' ? '\\' : b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = char(y - 'a' + 'A');
+        const char x = a[i] == '/' ? '\\' : ZUN::UpperAscii(a[i]);
+        const char y = b[i] == '/' ? '\\' : ZUN::UpperAscii(b[i]);
         if (x != y) return false;
     }
     return true;

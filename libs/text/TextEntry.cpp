@@ -184,7 +184,7 @@ void TextEntry::ReserveText(size_t length)
 
 bool TextEntry::ReadFromXml(const CXR_XmlElement* element, const char16_t* name)
 {
-    if (!element || !name || !XmlNames::EqualsNoCaseAscii(element->GetName(), name)) return false;
+    if (!element || !name || !ZUN::EqualsNoCaseAscii(element->GetName(), name)) return false;
     std::string text = ZUN::Utf16ToUtf8(element->GetAttribute(u"entry"));
     std::string row = XmlNames::NarrowAscii(element->GetAttribute(u"row"), 31);
     SetFromName(text.c_str(), uint16_t(std::strtoul(row.c_str(), nullptr, 10)));

@@ -22,8 +22,6 @@ constexpr char16_t kEmpty[] = u"";
 constexpr size_t kMaxAttributeNameChars = 1023;
 constexpr size_t kMaxAttributeValueChars = 4095;
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
 ZUN::TWString FromXml(const xmlChar* text)
 {
     return text ? ZUN::Utf8ToUtf16(reinterpret_cast<const char*>(text)) : ZUN::TWString();
@@ -65,14 +63,6 @@ struct CXR_XmlElement::NodeTexts {
 
 namespace XmlNames {
 
-bool EqualsNoCaseAscii(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 bool EqualsUtf8(std::u16string_view a, std::string_view b, bool ignoreAsciiCase)
 {
     bool ascii = true;
@@ -83,12 +73,12 @@ bool EqualsUtf8(std::u16string_view a, std::string_view b, bool ignoreAsciiCase)
         }
     if (!ascii) {
         ZUN::TWString wide = ZUN::Utf8ToUtf16(b);
-        return ignoreAsciiCase ? EqualsNoCaseAscii(a, wide) : a == std::u16string_view(wide);
+        return ignoreAsciiCase ? ZUN::EqualsNoCaseAscii(a, wide) : a == std::u16string_view(wide);
     }
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char16_t x = a[i], y = char16_t(static_cast<unsigned char>(b[i]));
-        if (ignoreAsciiCase ? LowerAscii(x) != LowerAscii(y) : x != y) return false;
+        if (ignoreAsciiCase ? ZUN::UpperAscii(x) != ZUN::UpperAscii(y) : x != y) return false;
     }
     return true;
 }
@@ -305,8 +295,8 @@ bool CXR_XmlElement::GetBool(bool def, bool* out) const
     bool value = def;
     if (const CXR_XmlElement* first = GetFirstChild()) {
         std::u16string_view t = first->GetText();
-        if (XmlNames::EqualsNoCaseAscii(t, u"true")) value = true;
-        else if (XmlNames::EqualsNoCaseAscii(t, u"false")) value = false;
+        if (ZUN::EqualsNoCaseAscii(t, u"true")) value = true;
+        else if (ZUN::EqualsNoCaseAscii(t, u"false")) value = false;
     }
     if (out) *out = value;
     return value;
@@ -385,7 +375,7 @@ CXR_XmlElement* CXR_XmlElement::FindChild(const char16_t* name) const
 {
     if (!name) return nullptr;
     for (CXR_XmlElement* c = m_children.GetFirst(); c; c = c->m_pNextSibling)
-        if (XmlNames::EqualsNoCaseAscii(c->GetName(), name)) return c;
+        if (ZUN::EqualsNoCaseAscii(c->GetName(), name)) return c;
     return nullptr;
 }
 

@@ -169,8 +169,6 @@ private:
 
 // Wide comparisons of element and attribute names.
 namespace XmlNames {
-// Equal ignoring the case of the letters a-z only.
-bool EqualsNoCaseAscii(std::u16string_view a, std::u16string_view b);
 // A UTF-16 name against a UTF-8 one, exactly or ignoring the case of a-z.
 bool EqualsUtf8(std::u16string_view a, std::string_view b, bool ignoreAsciiCase = false);
 // Copies a text into a caller buffer of `size` characters (cut, always terminated).

@@ -110,7 +110,7 @@ CXR_XmlElement* XmlReadUIntAttribute(const char* name, uint32_t* out, CXR_XmlEle
 CXR_XmlElement* XmlReadBoolAttribute(const char* name, bool* out, CXR_XmlElement* parent)
 {
     NamedValue v = FindNamed(name, parent);
-    if (v.found) *out = XmlNames::EqualsNoCaseAscii(v.text, u"true");
+    if (v.found) *out = ZUN::EqualsNoCaseAscii(v.text, u"true");
     return v.found;
 }
 

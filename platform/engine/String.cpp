@@ -28,6 +28,27 @@ size_t Utf16CutPoint(std::u16string_view text, size_t limit)
     return cut;
 }
 
+TString ToUpperAscii(std::string_view text)
+{
+    TString out(text);
+    for (char& c : out) c = UpperAscii(c);
+    return out;
+}
+
+namespace {
+template <typename Ch>
+bool EqualsNoCaseAsciiOf(std::basic_string_view<Ch> a, std::basic_string_view<Ch> b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
+} // namespace
+
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b) { return EqualsNoCaseAsciiOf(a, b); }
+bool EqualsNoCaseAscii(std::u16string_view a, std::u16string_view b) { return EqualsNoCaseAsciiOf(a, b); }
+
 TWString Utf8ToUtf16(std::string_view s)
 {
     TWString out;

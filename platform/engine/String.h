@@ -31,6 +31,14 @@ size_t WideLengthN(const char16_t* text, size_t capacity);
 size_t Utf8CutPoint(std::string_view text, size_t limit);
 size_t Utf16CutPoint(std::u16string_view text, size_t limit);
 
+// Names from data (paths, keys, tags, flags) match ignoring the case of the letters a-z
+// only; every other character, bytes of UTF-8 sequences included, must be equal.
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+constexpr char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+TString ToUpperAscii(std::string_view text);
+bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
+bool EqualsNoCaseAscii(std::u16string_view a, std::u16string_view b);
+
 // A text with fixed inline storage of N characters including the terminator. Assignment
 // truncates to N - 1 characters and always terminates.
 template <typename Ch, size_t N>

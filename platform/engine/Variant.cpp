@@ -35,13 +35,6 @@ TString FormatTrimmedFloat(float value)
 
 namespace {
 
-bool EqualsIgnoringCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
-
 // Reads a whole number: optional blanks and sign, then decimal digits, or hexadecimal
 // digits after "0x". False when no digit is there.
 bool ReadWhole(const char* text, bool isSigned, int64_t* signedOut, uint64_t* unsignedOut)
@@ -180,7 +173,7 @@ GVariant::Type GVariant::TypeFromName(const char* typeName, bool* known)
     if (known) *known = false;
     if (!typeName) return kEmpty;
     for (const TypeName& t : kTypeNames) {
-        if (EqualsIgnoringCase(typeName, t.name)) {
+        if (EqualsNoCaseAscii(typeName, t.name)) {
             if (known) *known = true;
             return t.type;
         }
@@ -202,7 +195,7 @@ bool GVariant::FromString(const char* text, Type type)
     uint64_t u = 0;
     switch (type) {
     case kEmpty: Clear(); return true;
-    case kBool: SetBool(EqualsIgnoringCase(text, "true")); return true;
+    case kBool: SetBool(EqualsNoCaseAscii(text, "true")); return true;
     case kInt:
         if (!ReadWhole(text, true, &s, &u)) return false;
         SetInt(int32_t(s));

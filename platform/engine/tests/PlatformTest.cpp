@@ -44,6 +44,18 @@ TEST(Text, CutsNeverSplitACharacter)
     EXPECT_EQ(ZUN::WideLengthN(nullptr, 5), 0u);
 }
 
+TEST(Text, NamesMatchIgnoringTheCaseOfAsciiLettersOnly)
+{
+    EXPECT_TRUE(ZUN::EqualsNoCaseAscii("Data\\Menu.XML", "DATA\\menu.xml"));
+    EXPECT_FALSE(ZUN::EqualsNoCaseAscii("abc", "abcd"));
+    EXPECT_FALSE(ZUN::EqualsNoCaseAscii("\xC3\xA9", "\xC3\x89")) << "only a-z fold";
+    EXPECT_TRUE(ZUN::EqualsNoCaseAscii(u"True", u"tRUE"));
+    EXPECT_FALSE(ZUN::EqualsNoCaseAscii(u"\u00E9", u"\u00C9"));
+    EXPECT_EQ(ZUN::ToUpperAscii("data.mix \xC3\xA9"), "DATA.MIX \xC3\xA9");
+    EXPECT_EQ(ZUN::UpperAscii(u'z'), u'Z');
+    EXPECT_EQ(ZUN::UpperAscii('['), '[');
+}
+
 TEST(Text, FixedStringIsBounded)
 {
     ZUN::TFixedStringA<8> f;
