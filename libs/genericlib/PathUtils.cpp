@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace {
 bool IsTrimmedSpace(char c)
@@ -29,42 +30,41 @@ size_t TrimInPlace(char* text)
 
 namespace GenericLib {
 
-void SplitPath(const char* path, std::string* drive, std::string* directory, std::string* name,
-               std::string* extension)
+void SplitPath(std::string_view path, std::string_view* drive, std::string_view* directory, std::string_view* name,
+               std::string_view* extension)
 {
-    auto put = [](std::string* out, std::string_view v) {
-        if (out) out->assign(v);
-    };
-    if (!path) {
-        put(drive, {});
-        put(directory, {});
-        put(name, {});
-        put(extension, {});
-        return;
-    }
-    std::string_view rest(path);
+    std::string_view d, f, e;
+    std::string_view rest = path;
     const size_t colon = rest.find(':');
     if (colon != std::string_view::npos) {
-        put(drive, rest.substr(0, colon + 1));
+        d = rest.substr(0, colon + 1);
         rest.remove_prefix(colon + 1);
-    } else {
-        put(drive, {});
     }
     const size_t slash = rest.find_last_of("\\/");
     if (slash != std::string_view::npos) {
-        put(directory, rest.substr(0, slash + 1));
+        f = rest.substr(0, slash + 1);
         rest.remove_prefix(slash + 1);
-    } else {
-        put(directory, {});
     }
     const size_t dot = rest.rfind('.');
     if (dot != std::string_view::npos) {
-        put(name, rest.substr(0, dot));
-        put(extension, rest.substr(dot));
-    } else {
-        put(name, rest);
-        put(extension, {});
+        e = rest.substr(dot);
+        rest = rest.substr(0, dot);
     }
+    if (drive) *drive = d;
+    if (directory) *directory = f;
+    if (name) *name = rest;
+    if (extension) *extension = e;
+}
+
+void SplitPath(const char* path, std::string* drive, std::string* directory, std::string* name,
+               std::string* extension)
+{
+    std::string_view d, f, n, e;
+    if (path) SplitPath(std::string_view(path), &d, &f, &n, &e);
+    if (drive) drive->assign(d);
+    if (directory) directory->assign(f);
+    if (name) name->assign(n);
+    if (extension) extension->assign(e);
 }
 
 } // namespace GenericLib
@@ -92,8 +92,19 @@ size_t MakePath(std::string& out, std::string_view drive, std::string_view direc
 bool ChangeExtension(std::string& out, const char* path, const char* extension)
 {
     if (!extension) return false;
-    std::string drive, directory, name;
-    GenericLib::SplitPath(path, &drive, &directory, &name, nullptr);
-    MakePath(out, drive, directory, name, extension);
+    std::string_view drive, directory, name;
+    if (path) GenericLib::SplitPath(std::string_view(path), &drive, &directory, &name, nullptr);
+    // The parts are views into `path`, which `out` may be.
+    std::string joined;
+    MakePath(joined, drive, directory, name, extension);
+    out = std::move(joined);
     return true;
+}
+
+std::string BackslashSeparators(std::string_view path)
+{
+    std::string out(path);
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
 }

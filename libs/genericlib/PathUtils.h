@@ -18,6 +18,9 @@ namespace GenericLib {
 // '.' included). Each output may be null when not wanted; a null path empties them all.
 void SplitPath(const char* path, std::string* drive, std::string* directory, std::string* name,
                std::string* extension);
+// The same without copying: the parts are views into `path`.
+void SplitPath(std::string_view path, std::string_view* drive, std::string_view* directory, std::string_view* name,
+               std::string_view* extension);
 
 } // namespace GenericLib
 
@@ -29,3 +32,6 @@ size_t MakePath(std::string& out, std::string_view drive, std::string_view direc
 
 // The path with its extension replaced. False, with out untouched, when extension is null.
 bool ChangeExtension(std::string& out, const char* path, const char* extension);
+
+// The path with every '/' turned into '\', the separator names are stored and compared with.
+std::string BackslashSeparators(std::string_view path);

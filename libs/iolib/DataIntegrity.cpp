@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "libs/iolib/IoPath.h"
 #include "libs/iolib/MixerRTLib.h"
+#include "platform/engine/String.h"
 
 #ifndef QEL_DATA_MIX_SHA1
 #define QEL_DATA_MIX_SHA1 ""
@@ -58,6 +58,6 @@ void ClearDataIntegrityMark() { g_modified = false; }
 
 bool OnDataArchiveCheckFailed(const char* registeredName)
 {
-    if (registeredName && IoPath::EqualsNoCase(registeredName, "data.mix")) g_modified = true;
+    if (registeredName && ZUN::EqualsNoCaseAscii(registeredName, "data.mix")) g_modified = true;
     return true;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/FileLayer.h"
-#include "libs/iolib/IoPath.h"
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/iolib/RawInflater.h"
@@ -101,7 +101,7 @@ bool CEnAsyncFile::OpenDisk(const char* name)
 bool CEnAsyncFile::OpenArchiveEntry(const char* name)
 {
     std::string_view folder, base, ext;
-    IoPath::SplitPath(name, nullptr, &folder, &base, &ext);
+    GenericLib::SplitPath(name, nullptr, &folder, &base, &ext);
     std::string dir(folder);
     std::string file = std::string(base) + std::string(ext);
     std::string language = GetLanguageFolder();
@@ -128,7 +128,7 @@ bool CEnAsyncFile::OpenArchiveEntry(const char* name)
     lib->ReleaseUse();
     if (m_entry.external) {
         std::string_view adrive, afolder;
-        IoPath::SplitPath(archive, &adrive, &afolder, nullptr, nullptr);
+        GenericLib::SplitPath(archive, &adrive, &afolder, nullptr, nullptr);
         std::string entryPath = plain;
         if (!entryPath.empty() && (entryPath[0] == '\\' || entryPath[0] == '/')) entryPath.erase(0, 1);
         return StartEngineOpen(std::string(adrive) + std::string(afolder) + entryPath, Kind::Disk);

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "libs/genericlib/CriticalSection.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileWrapper.h"
-#include "libs/iolib/IoPath.h"
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/iolib/MixerWrapper.h"
@@ -62,7 +62,7 @@ void SetLanguageFolder(const char* folder)
 {
     ScopedCriticalSection g(FileLayerLock());
     g_languageFolder = folder ? folder : "";
-    if (g_languageFolder.size() > IoPath::kMaxPath) g_languageFolder.resize(IoPath::kMaxPath);
+    if (g_languageFolder.size() > kMaxFilePath) g_languageFolder.resize(kMaxFilePath);
 }
 
 std::string GetLanguageFolder()
@@ -76,13 +76,13 @@ const char* GetPlatformFolder() { return kPlatformFolder; }
 FileVariants MakeFileVariants(std::string_view path, bool withPlatform, const std::string& language)
 {
     std::string_view drive, folder, name, ext;
-    IoPath::SplitPath(path, &drive, &folder, &name, &ext);
+    GenericLib::SplitPath(path, &drive, &folder, &name, &ext);
     std::string base = std::string(drive) + std::string(folder);
     std::string file = std::string(name) + std::string(ext);
     std::string platform = withPlatform ? kPlatformFolder : "";
     FileVariants v;
     auto add = [&](std::string p) {
-        if (p.size() <= IoPath::kMaxPath) v.paths[v.count++] = std::move(p);
+        if (p.size() <= kMaxFilePath) v.paths[v.count++] = std::move(p);
     };
     if (!platform.empty() && !language.empty()) add(base + platform + "\\" + language + "\\" + file);
     if (!platform.empty()) add(base + platform + "\\" + file);
@@ -101,9 +101,9 @@ IFileWrapper* CreateWrapperFor(CMixerRTLib* archive, const char* path, bool read
     if (!e) return nullptr;
     if (!e->external) return CreateEntryWrapper(archive, entryPath.c_str(), readOnly);
     std::string_view drive, folder;
-    IoPath::SplitPath(archive->GetPath(), &drive, &folder, nullptr, nullptr);
+    GenericLib::SplitPath(archive->GetPath(), &drive, &folder, nullptr, nullptr);
     std::string loose = std::string(drive) + std::string(folder) + entryPath;
-    if (loose.size() > IoPath::kMaxPath) return nullptr;
+    if (loose.size() > kMaxFilePath) return nullptr;
     return CreateDiskWrapper(loose.c_str(), readOnly, 0);
 }
 
@@ -112,7 +112,7 @@ IFileWrapper* OpenFromArchives(const char* name, bool readOnly)
     if (!name || !*name) return nullptr;
     std::string language = GetLanguageFolder();
     std::string_view drive, folder, base, ext;
-    IoPath::SplitPath(name, &drive, &folder, &base, &ext);
+    GenericLib::SplitPath(name, &drive, &folder, &base, &ext);
     std::string dir = std::string(drive) + std::string(folder);
     std::string file = std::string(base) + std::string(ext);
     CMixerRTLib* lib = nullptr;

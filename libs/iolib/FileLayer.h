@@ -28,6 +28,9 @@ int GetThreadFileSource();
 // `given`, else the thread's source, else the global one.
 int GetEffectiveFileSource(int given);
 
+// The longest path the file layer composes or keeps (characters, without the terminator).
+constexpr size_t kMaxFilePath = 259;
+
 // The chosen language's folder (such as "ITA"), tried before the plain path; at most 259
 // characters kept; null counts as empty.
 void SetLanguageFolder(const char* folder);

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "libs/iolib/IoPath.h"
+#include "libs/genericlib/PathUtils.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/String.h"
 
 namespace {
 
@@ -12,24 +13,27 @@ namespace {
 std::string NormalisedDirectory(std::string_view path)
 {
     std::string_view folder;
-    IoPath::SplitPath(path, nullptr, &folder, nullptr, nullptr);
-    std::string dir = IoPath::MakePath({}, folder, {}, {});
+    GenericLib::SplitPath(path, nullptr, &folder, nullptr, nullptr);
+    std::string dir;
+    MakePath(dir, {}, folder, {}, {});
     if (!dir.empty() && (dir[0] == '\\' || dir[0] == '/')) dir.erase(0, 1);
-    return IoPath::ToUpperAscii(IoPath::BackslashSeparators(dir));
+    return ZUN::ToUpperAscii(BackslashSeparators(dir));
 }
 
 std::string FileName(std::string_view path)
 {
     std::string_view name, ext;
-    IoPath::SplitPath(path, nullptr, nullptr, &name, &ext);
-    return IoPath::MakePath({}, {}, name, ext);
+    GenericLib::SplitPath(path, nullptr, nullptr, &name, &ext);
+    std::string file;
+    MakePath(file, {}, {}, name, ext);
+    return file;
 }
 
 } // namespace
 
 MixNameKey MakeMixNameKey(std::string_view text)
 {
-    std::string upper = IoPath::ToUpperAscii(text);
+    std::string upper = ZUN::ToUpperAscii(text);
     size_t half = upper.size() / 2;
     size_t firstLen = half + 1 < upper.size() ? half + 1 : upper.size();
     MixNameKey k;

@@ -5,14 +5,15 @@
 #include <cstring>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/FileWrapper.h"
-#include "libs/iolib/IoPath.h"
 #include "libs/iolib/MixerCache.h"
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/SHA1.h"
 #include "platform/engine/FileSystem.h"
+#include "platform/engine/String.h"
 #include "platform/engine/Threads.h"
 
 namespace {
@@ -102,7 +103,7 @@ CMixerRTLib::CMixerRTLib(const char* path, IFileWrapper* file, bool wholeFile)
     m_useStamp = NextUseStamp();
     m_lock.Init();
     m_path = path ? path : "";
-    if (m_path.size() > IoPath::kMaxPath) m_path.resize(IoPath::kMaxPath);
+    if (m_path.size() > kMaxFilePath) m_path.resize(kMaxFilePath);
     m_drive = DriveOf(m_path);
     m_pFile = file;
     ScopedCriticalSection g(TableLock());
@@ -150,7 +151,7 @@ void CMixerRTLib::DestroyLocked(CMixerRTLib* archive) { MemDeleteObject(archive)
 bool CMixerRTLib::RunIntegrityTest()
 {
     for (RegisteredArchive& reg : State().registered) {
-        if (!IoPath::EqualsNoCase(reg.name, m_path)) continue;
+        if (!ZUN::EqualsNoCaseAscii(reg.name, m_path)) continue;
         if (reg.verdict != Verdict::Unverified) return true; // proved once for the run
         bool ok;
         if (reg.digest.empty()) {
@@ -269,7 +270,7 @@ bool CMixerRTLib::MatchesDrive(const char* path) const
 {
     std::string d = DriveOf(path ? path : "");
     if (d.empty() || m_drive.empty()) return d.empty() && m_drive.empty();
-    return IoPath::EqualsNoCase(d, m_drive);
+    return ZUN::EqualsNoCaseAscii(d, m_drive);
 }
 
 const MixEntry* CMixerRTLib::FindEntry(const char* path) const
@@ -298,7 +299,7 @@ CMixerRTLib* CMixerRTLib::Open(const char* path, bool wholeFile)
     ScopedCriticalSection g(TableLock());
     ArchiveState& s = State();
     for (int i = 0; i < s.openCount; ++i)
-        if (IoPath::EqualsNoCase(s.open[i]->m_path, path)) {
+        if (ZUN::EqualsNoCaseAscii(s.open[i]->m_path, path)) {
             s.open[i]->AddUse();
             return s.open[i];
         }
@@ -388,10 +389,10 @@ CMixerRTLib* CMixerRTLib::FindLibForPath(const char* path)
 {
     if (!path) return nullptr;
     std::string_view drive, folder;
-    IoPath::SplitPath(path, &drive, &folder, nullptr, nullptr);
+    GenericLib::SplitPath(path, &drive, &folder, nullptr, nullptr);
     CMixerRTLib* found = nullptr;
     if (!folder.empty()) {
-        std::string text = IoPath::BackslashSeparators(std::string(drive) + std::string(folder));
+        std::string text = BackslashSeparators(std::string(drive) + std::string(folder));
         for (;;) {
             size_t cut = text.rfind('\\');
             if (cut == std::string::npos || cut < drive.size()) break;
@@ -444,9 +445,9 @@ int CMixerRTLib::FindValidLib(const char* name)
     if (!name) return -1;
     ScopedCriticalSection v(ValidListLock());
     const std::vector<std::string>& names = State().validNames;
-    std::string wanted = IoPath::BackslashSeparators(name);
+    std::string wanted = BackslashSeparators(name);
     for (size_t i = 0; i < names.size(); ++i)
-        if (IoPath::EqualsNoCase(names[i], wanted)) return int(i);
+        if (ZUN::EqualsNoCaseAscii(names[i], wanted)) return int(i);
     return -1;
 }
 
@@ -500,7 +501,7 @@ bool CMixerRTLib::LoadValidLibs(const char* listPath, std::vector<std::string>* 
             text.remove_prefix(1);
         }
         if (text.find_first_not_of(" ") == std::string_view::npos) continue;
-        std::string name = IoPath::ToUpperAscii(IoPath::BackslashSeparators(text));
+        std::string name = ZUN::ToUpperAscii(BackslashSeparators(text));
         if (AddValidLib(name.c_str(), whole) && added) added->push_back(name);
     }
     file.Close();
@@ -517,10 +518,10 @@ void CMixerRTLib::RegisterExpectedDigest(const char* name, const char* digest)
 {
     if (!name) return;
     ScopedCriticalSection g(TableLock());
-    std::string n = IoPath::ToUpperAscii(name);
+    std::string n = ZUN::ToUpperAscii(name);
     for (const RegisteredArchive& r : State().registered)
         if (r.name == n) return;
-    State().registered.push_back(RegisteredArchive{n, IoPath::ToUpperAscii(digest ? digest : ""), Verdict::Unverified});
+    State().registered.push_back(RegisteredArchive{n, ZUN::ToUpperAscii(digest ? digest : ""), Verdict::Unverified});
 }
 
 void CMixerRTLib::ClearExpectedDigests()

@@ -33,6 +33,18 @@ TEST(PathUtils, SplitPathFindsDriveDirectoryNameAndExtension)
     EXPECT_EQ(ext, "");
 }
 
+TEST(PathUtils, SplitPathViewsAreThePartsOfThePathItself)
+{
+    const std::string path = "cache:\\Qel2\\Save.dat";
+    std::string_view drive, dir, name, ext;
+    GenericLib::SplitPath(std::string_view(path), &drive, &dir, &name, &ext);
+    EXPECT_EQ(drive, "cache:");
+    EXPECT_EQ(dir, "\\Qel2\\");
+    EXPECT_EQ(name, "Save");
+    EXPECT_EQ(ext, ".dat");
+    EXPECT_EQ(ext.data(), path.data() + path.size() - 4) << "no copy is made";
+}
+
 TEST(PathUtils, MakePathAddsOnlyMissingSeparators)
 {
     struct Case { const char* drive; const char* dir; const char* name; const char* ext; const char* path; };
@@ -65,6 +77,19 @@ TEST(PathUtils, ChangeExtension)
     const std::string longName(600, 'n');
     EXPECT_TRUE(ChangeExtension(out, ("dir\\" + longName + ".a").c_str(), "b"));
     EXPECT_EQ(out, "dir\\" + longName + ".b");
+}
+
+TEST(PathUtils, ChangeExtensionOfItsOwnOutput)
+{
+    std::string path = "Data\\Menu\\Page.xml";
+    EXPECT_TRUE(ChangeExtension(path, path.c_str(), "bml"));
+    EXPECT_EQ(path, "Data\\Menu\\Page.bml");
+}
+
+TEST(PathUtils, BackslashSeparatorsTurnsEverySlash)
+{
+    EXPECT_EQ(BackslashSeparators("Data/Menu\\Page.xml/"), "Data\\Menu\\Page.xml\\");
+    EXPECT_EQ(BackslashSeparators(""), "");
 }
 
 TEST(PathUtils, TrimInPlaceMovesTheTextToTheStart)
