@@ -1,5 +1,5 @@
-// What the track builder's "build" and "dump" tools share: whole-file reads and writes,
-// error lines that name the tool, and the choice between the two commands.
+// What the data tools share: whole-file reads and writes, error lines that name the tool,
+// and, for the track builder's tools, the choice between their "build" and "dump" commands.
 #pragma once
 #include <cstdarg>
 #include <cstdio>
@@ -20,33 +20,50 @@ struct Tool {
         std::fputs(usage, stderr);
         return 2;
     }
-    // "name: message" on standard error; 1, the exit status of a failed command.
-    [[gnu::format(printf, 2, 3)]] int Fail(const char* format, ...) const
+    // "name: message" on standard error.
+    [[gnu::format(printf, 2, 3)]] void Note(const char* format, ...) const
     {
-        std::fprintf(stderr, "%s: ", name);
         va_list args;
         va_start(args, format);
-        std::vfprintf(stderr, format, args);
+        Print(format, args);
         va_end(args);
-        std::fputc('\n', stderr);
+    }
+    // The same for a failed command; 1, its exit status.
+    [[gnu::format(printf, 2, 3)]] int Fail(const char* format, ...) const
+    {
+        va_list args;
+        va_start(args, format);
+        Print(format, args);
+        va_end(args);
         return 1;
+    }
+
+private:
+    void Print(const char* format, va_list args) const
+    {
+        std::fprintf(stderr, "%s: ", name);
+        std::vfprintf(stderr, format, args);
+        std::fputc('\n', stderr);
     }
 };
 
-// The whole file; false when it cannot be opened.
-inline bool ReadFile(const char* path, std::string& out)
+// The whole file into a byte container (std::string or std::vector<uint8_t>); false when it
+// cannot be opened or read.
+template <typename Bytes>
+bool ReadFile(const char* path, Bytes& out)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return !in.bad();
 }
 
-// The bytes as the whole file; false when it cannot be written.
+// The bytes as the whole file; false when it cannot be written, to the last byte flushed.
 inline bool WriteFile(const char* path, const void* data, size_t size)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(static_cast<const char*>(data), std::streamsize(size));
+    out.close();
     return bool(out);
 }
 

@@ -10,31 +10,22 @@
 
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: bmltool to-bml IN.xml OUT.bml\n"
-                         "       bmltool to-xml IN.bml OUT.xml\n");
-    return 2;
-}
-
-int Fail(const std::string& what)
-{
-    std::fprintf(stderr, "bmltool: %s\n", what.c_str());
-    return 1;
-}
+constexpr ToolMain::Tool kTool{"bmltool", "usage: bmltool to-bml IN.xml OUT.bml\n"
+                                          "       bmltool to-xml IN.bml OUT.xml\n"};
 
 int ToBml(const char* in, const char* out)
 {
     CXR_XmlMng* mng = GetXmlManager();
     CXR_XmlDoc* doc = mng->Open(in, true);
-    if (!doc) return Fail(std::string("file name too long: ") + in);
+    if (!doc) return kTool.Fail("file name too long: %s", in);
     int rc = 0;
-    if (!mng->Reparse(doc, true)) rc = Fail(doc->GetLastError());
-    else if (!doc->PrecomputeBinaryData()) rc = Fail(std::string(in) + ": " + doc->GetLastError());
-    else if (!doc->WriteBinaryData(out)) rc = Fail(doc->GetLastError());
+    if (!mng->Reparse(doc, true)) rc = kTool.Fail("%s", doc->GetLastError().c_str());
+    else if (!doc->PrecomputeBinaryData()) rc = kTool.Fail("%s: %s", in, doc->GetLastError().c_str());
+    else if (!doc->WriteBinaryData(out)) rc = kTool.Fail("%s", doc->GetLastError().c_str());
     mng->Close(doc);
     return rc;
 }
@@ -73,24 +64,24 @@ int ToXml(const char* in, const char* out)
 {
     CXR_XmlMng* mng = GetXmlManager();
     CXR_XmlDoc* image = mng->Open(in, true);
-    if (!image) return Fail(std::string("file name too long: ") + in);
+    if (!image) return kTool.Fail("file name too long: %s", in);
     if (!image->LoadBinaryData(in)) {
         std::string why = image->GetLastError();
         mng->Close(image);
-        return Fail(why);
+        return kTool.Fail("%s", why.c_str());
     }
     const CXR_XmlElement* root = image->GetRootElement();
     CXR_XmlDoc* xml = mng->CreateDocument(out, root->GetName());
     int rc = 0;
     if (!xml) {
-        rc = Fail(std::string("cannot create a document for ") + out);
+        rc = kTool.Fail("cannot create a document for %s", out);
     } else {
         CXR_XmlElement* newRoot = xml->GetRootElement();
         for (size_t i = 0; i < root->GetAttributeCount(); ++i)
             newRoot->SetAttribute(root->GetAttributeName(i), root->GetAttributeValue(i));
         if (size_t skipped = CopyChildren(xml, root, newRoot))
-            std::fprintf(stderr, "bmltool: %zu node(s) without an XML form left out\n", skipped);
-        if (!mng->Save(xml, true)) rc = Fail(xml->GetLastError());
+            kTool.Note("%zu node(s) without an XML form left out", skipped);
+        if (!mng->Save(xml, true)) rc = kTool.Fail("%s", xml->GetLastError().c_str());
         mng->Close(xml);
     }
     mng->Close(image);
@@ -110,10 +101,10 @@ std::string DiskPath(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) return Usage();
+    if (argc != 4) return kTool.Usage();
     ZUN::SetInstallRoot("/");
     std::string in = DiskPath(argv[2]), out = DiskPath(argv[3]);
     if (std::strcmp(argv[1], "to-bml") == 0) return ToBml(in.c_str(), out.c_str());
     if (std::strcmp(argv[1], "to-xml") == 0) return ToXml(in.c_str(), out.c_str());
-    return Usage();
+    return kTool.Usage();
 }

@@ -8,83 +8,53 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/MixFormat.h"
 #include "libs/iolib/MixWriter.h"
 #include "libs/iolib/RawInflater.h"
 #include "libs/iolib/SHA1.h"
+#include "tools/ToolMain.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: mixtool create OUT.mix DIR [--compress]\n"
-                 "       mixtool list ARCHIVE\n"
-                 "       mixtool extract ARCHIVE DIR\n"
-                 "       mixtool digest FILE\n");
-    return 2;
-}
-
-bool ReadWhole(const fs::path& path, std::vector<uint8_t>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+constexpr ToolMain::Tool kTool{"mixtool", "usage: mixtool create OUT.mix DIR [--compress]\n"
+                                          "       mixtool list ARCHIVE\n"
+                                          "       mixtool extract ARCHIVE DIR\n"
+                                          "       mixtool digest FILE\n"};
 
 bool WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    return ToolMain::WriteFile(path.c_str(), bytes.data(), bytes.size());
 }
 
 int Create(const fs::path& outPath, const fs::path& dir, bool compress)
 {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        std::fprintf(stderr, "mixtool: %s is not a folder\n", dir.string().c_str());
-        return 1;
-    }
+    if (!fs::is_directory(dir, ec)) return kTool.Fail("%s is not a folder", dir.string().c_str());
     std::vector<std::pair<std::string, fs::path>> files;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
-        std::string name = fs::relative(e.path(), dir).generic_string();
-        std::replace(name.begin(), name.end(), '/', '\\');
-        files.emplace_back(name, e.path());
+        files.emplace_back(BackslashSeparators(fs::relative(e.path(), dir).generic_string()), e.path());
     }
-    if (ec) {
-        std::fprintf(stderr, "mixtool: cannot list %s\n", dir.string().c_str());
-        return 1;
-    }
+    if (ec) return kTool.Fail("cannot list %s", dir.string().c_str());
     // Byte order of the stored names, so the same folder always gives the same archive.
     std::sort(files.begin(), files.end());
     CMixWriter writer;
     for (const auto& [name, path] : files) {
-        if (name.size() + 1 > MixFormat::kMaxNameLength) {
-            std::fprintf(stderr, "mixtool: name longer than the table allows: %s\n", name.c_str());
-            return 1;
-        }
+        if (name.size() + 1 > MixFormat::kMaxNameLength)
+            return kTool.Fail("name longer than the table allows: %s", name.c_str());
         std::vector<uint8_t> content;
-        if (!ReadWhole(path, content) || !writer.AddFile(name, content, compress)) {
-            std::fprintf(stderr, "mixtool: cannot pack %s\n", path.string().c_str());
-            return 1;
-        }
+        if (!ToolMain::ReadFile(path.c_str(), content) || !writer.AddFile(name, content, compress))
+            return kTool.Fail("cannot pack %s", path.string().c_str());
     }
     std::vector<uint8_t> archive = writer.Build();
-    if (archive.empty() || !WriteWhole(outPath, archive)) {
-        std::fprintf(stderr, "mixtool: cannot write %s\n", outPath.string().c_str());
-        return 1;
-    }
+    if (archive.empty() || !WriteWhole(outPath, archive)) return kTool.Fail("cannot write %s", outPath.string().c_str());
     return 0;
 }
 
@@ -105,12 +75,12 @@ bool ReadTable(const std::vector<uint8_t>& bytes, std::vector<MixTableRecord>& r
 
 bool LoadArchive(const char* path, std::vector<uint8_t>& bytes, std::vector<MixTableRecord>& records)
 {
-    if (!ReadWhole(path, bytes)) {
-        std::fprintf(stderr, "mixtool: cannot read %s\n", path);
+    if (!ToolMain::ReadFile(path, bytes)) {
+        kTool.Note("cannot read %s", path);
         return false;
     }
     if (!ReadTable(bytes, records)) {
-        std::fprintf(stderr, "mixtool: %s: Mix file damaged!\n", path);
+        kTool.Note("%s: Mix file damaged!", path);
         return false;
     }
     return true;
@@ -149,16 +119,16 @@ int Extract(const char* path, const fs::path& dir)
     for (const MixTableRecord& r : records) {
         fs::path rel;
         if (!SafeName(r.name, rel)) {
-            std::fprintf(stderr, "mixtool: refusing entry name %s\n", r.name.c_str());
+            kTool.Note("refusing entry name %s", r.name.c_str());
             ++failures;
             continue;
         }
         if (r.entry.external) {
-            std::fprintf(stderr, "mixtool: %s lives beside the archive; skipped\n", r.name.c_str());
+            kTool.Note("%s lives beside the archive; skipped", r.name.c_str());
             continue;
         }
         if (!MixEntryFits(r.entry, bytes.size())) {
-            std::fprintf(stderr, "mixtool: %s lies outside the archive\n", r.name.c_str());
+            kTool.Note("%s lies outside the archive", r.name.c_str());
             ++failures;
             continue;
         }
@@ -166,7 +136,7 @@ int Extract(const char* path, const fs::path& dir)
         std::vector<uint8_t> content(size_t(r.entry.size));
         if (r.entry.compressed) {
             if (InflateRawBlock(stored, size_t(r.entry.storedSize), content.data(), content.size()) != r.entry.size) {
-                std::fprintf(stderr, "mixtool: %s: damaged compressed entry\n", r.name.c_str());
+                kTool.Note("%s: damaged compressed entry", r.name.c_str());
                 ++failures;
                 continue;
             }
@@ -177,7 +147,7 @@ int Extract(const char* path, const fs::path& dir)
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
         if (!WriteWhole(target, content)) {
-            std::fprintf(stderr, "mixtool: cannot write %s\n", target.string().c_str());
+            kTool.Note("cannot write %s", target.string().c_str());
             ++failures;
         }
     }
@@ -189,20 +159,14 @@ int Extract(const char* path, const fs::path& dir)
 int Digest(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "mixtool: cannot read %s\n", path);
-        return 1;
-    }
+    if (!in) return kTool.Fail("cannot read %s", path);
     SHA1 sha;
     std::vector<char> chunk(65536);
     while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
         sha.Input(chunk.data(), size_t(in.gcount()));
     uint32_t words[5];
     char text[41];
-    if (in.bad() || !sha.Result(words)) {
-        std::fprintf(stderr, "mixtool: cannot read %s\n", path);
-        return 1;
-    }
+    if (in.bad() || !sha.Result(words)) return kTool.Fail("cannot read %s", path);
     SHA1::FormatDigest(words, text);
     std::printf("%s\n", text);
     return 0;
@@ -212,12 +176,12 @@ int Digest(const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) return Usage();
+    if (argc < 3) return kTool.Usage();
     std::string cmd = argv[1];
     if (cmd == "create" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--compress") == 0)))
         return Create(argv[2], argv[3], argc == 5);
     if (cmd == "list" && argc == 3) return List(argv[2]);
     if (cmd == "extract" && argc == 4) return Extract(argv[2], argv[3]);
     if (cmd == "digest" && argc == 3) return Digest(argv[2]);
-    return Usage();
+    return kTool.Usage();
 }
