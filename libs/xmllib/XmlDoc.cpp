@@ -85,6 +85,18 @@ CXR_XmlElement* CXR_XmlDoc::CreateNodeElement(_xmlNode* node)
 
 CXR_XmlElement* CXR_XmlDoc::NewElementFromNode(_xmlNode* node) { return CreateNodeElement(node); }
 
+CXR_XmlElement* CXR_XmlDoc::AdoptNewNode(_xmlNode* node)
+{
+    if (!node) return nullptr;
+    CXR_XmlElement* e = CreateNodeElement(node);
+    if (!e) {
+        xmlFreeNode(node);
+        return nullptr;
+    }
+    e->SetOwnsNode(true);
+    return e;
+}
+
 static size_t CountKeptNodes(const xmlNode* node, uint32_t depth)
 {
     size_t n = 1;
@@ -123,15 +135,7 @@ CXR_XmlElement* CXR_XmlDoc::NewElement(const char16_t* name)
 {
     if (!m_pXmlDoc || !name) return nullptr;
     std::string utf8 = ZUN::Utf16ToUtf8(name);
-    xmlNode* node = xmlNewDocNode(m_pXmlDoc, nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr);
-    if (!node) return nullptr;
-    CXR_XmlElement* e = CreateNodeElement(node);
-    if (!e) {
-        xmlFreeNode(node);
-        return nullptr;
-    }
-    e->SetOwnsNode(true);
-    return e;
+    return AdoptNewNode(xmlNewDocNode(m_pXmlDoc, nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str()), nullptr));
 }
 
 CXR_XmlElement* CXR_XmlDoc::NewText(const char16_t* text, bool quoted)
@@ -139,46 +143,22 @@ CXR_XmlElement* CXR_XmlDoc::NewText(const char16_t* text, bool quoted)
     if (!m_pXmlDoc || !text) return nullptr;
     std::string utf8 = ZUN::Utf16ToUtf8(text);
     if (quoted) utf8 = "\"" + utf8 + "\"";
-    xmlNode* node = xmlNewDocText(m_pXmlDoc, reinterpret_cast<const xmlChar*>(utf8.c_str()));
-    if (!node) return nullptr;
-    CXR_XmlElement* e = CreateNodeElement(node);
-    if (!e) {
-        xmlFreeNode(node);
-        return nullptr;
-    }
-    e->SetOwnsNode(true);
-    return e;
+    return AdoptNewNode(xmlNewDocText(m_pXmlDoc, reinterpret_cast<const xmlChar*>(utf8.c_str())));
 }
 
 CXR_XmlElement* CXR_XmlDoc::NewComment(const char16_t* text)
 {
     if (!m_pXmlDoc || !text) return nullptr;
     std::string utf8 = ZUN::Utf16ToUtf8(text);
-    xmlNode* node = xmlNewDocComment(m_pXmlDoc, reinterpret_cast<const xmlChar*>(utf8.c_str()));
-    if (!node) return nullptr;
-    CXR_XmlElement* e = CreateNodeElement(node);
-    if (!e) {
-        xmlFreeNode(node);
-        return nullptr;
-    }
-    e->SetOwnsNode(true);
-    return e;
+    return AdoptNewNode(xmlNewDocComment(m_pXmlDoc, reinterpret_cast<const xmlChar*>(utf8.c_str())));
 }
 
 CXR_XmlElement* CXR_XmlDoc::NewProcessingInstruction(const char16_t* name, const char16_t* content)
 {
     if (!m_pXmlDoc || !name) return nullptr;
     std::string n = ZUN::Utf16ToUtf8(name), c = content ? ZUN::Utf16ToUtf8(content) : std::string();
-    xmlNode* node = xmlNewDocPI(m_pXmlDoc, reinterpret_cast<const xmlChar*>(n.c_str()),
-                                content ? reinterpret_cast<const xmlChar*>(c.c_str()) : nullptr);
-    if (!node) return nullptr;
-    CXR_XmlElement* e = CreateNodeElement(node);
-    if (!e) {
-        xmlFreeNode(node);
-        return nullptr;
-    }
-    e->SetOwnsNode(true);
-    return e;
+    return AdoptNewNode(xmlNewDocPI(m_pXmlDoc, reinterpret_cast<const xmlChar*>(n.c_str()),
+                                    content ? reinterpret_cast<const xmlChar*>(c.c_str()) : nullptr));
 }
 
 bool CXR_XmlDoc::AdoptImage(uint8_t* block, size_t size)

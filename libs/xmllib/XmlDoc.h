@@ -105,6 +105,9 @@ private:
     bool BindTree(CXR_XmlElement* element, const uint8_t* record, uint32_t depth);
     CXR_XmlElement* BuildFromNode(_xmlNode* node, uint32_t depth);
     CXR_XmlElement* CreateNodeElement(_xmlNode* node);
+    // An element over a node just made in memory, which the element frees unless it is
+    // linked into the tree; null (the node freed) when no element is left.
+    CXR_XmlElement* AdoptNewNode(_xmlNode* node);
 
     uint8_t* m_pImage = nullptr;
     size_t m_imageSize = 0;
