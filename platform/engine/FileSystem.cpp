@@ -26,68 +26,74 @@ bool IFileSystem::MountDefaultFileSystem()
 
 IFileSystem* IFileSystem::GetDefaultFileSystem() { return CPCFileSystem::GetInstance(); }
 
-GFile* fopen(const char* name, int mode)
+namespace {
+
+// An open or a name operation goes to the current file system; `refused` without one.
+template <typename R, typename... Params, typename... Args>
+R ToCurrent(R refused, R (IFileSystem::*operation)(Params...), Args... args)
 {
     IFileSystem* fs = IFileSystem::GetCurrentFileSystem();
-    return fs ? fs->Open(name, mode) : nullptr;
+    return fs ? (fs->*operation)(args...) : refused;
 }
-int fclose(GFile* f) { return f && f->m_pOwner ? f->m_pOwner->Close(f) : -1; }
-int fseek(GFile* f, int64_t offset, int origin) { return f && f->m_pOwner ? f->m_pOwner->Seek(f, offset, origin) : -1; }
+
+// Any other call goes to the file system that owns the handle; `refused` for a null handle
+// or one no file system owns.
+template <typename R, typename... Params, typename... Args>
+R ToOwner(GFile* f, R refused, R (IFileSystem::*operation)(Params...), Args... args)
+{
+    return f && f->m_pOwner ? (f->m_pOwner->*operation)(args...) : refused;
+}
+
+// The position through the owner's position query; -1 when it fails.
+int64_t TellThrough(GFile* f, int (IFileSystem::*getPos)(GFile*, int64_t*))
+{
+    int64_t p = -1;
+    return ToOwner(f, -1, getPos, f, &p) == 0 ? p : -1;
+}
+
+} // namespace
+
+GFile* fopen(const char* name, int mode) { return ToCurrent<GFile*>(nullptr, &IFileSystem::Open, name, mode); }
+int fclose(GFile* f) { return ToOwner(f, -1, &IFileSystem::Close, f); }
+int fseek(GFile* f, int64_t offset, int origin) { return ToOwner(f, -1, &IFileSystem::Seek, f, offset, origin); }
 size_t fread(void* buffer, size_t size, size_t count, GFile* f)
 {
-    return f && f->m_pOwner ? f->m_pOwner->Read(buffer, size, count, f) : 0;
+    return ToOwner<size_t>(f, 0, &IFileSystem::Read, buffer, size, count, f);
 }
 size_t fwrite(const void* buffer, size_t size, size_t count, GFile* f)
 {
-    return f && f->m_pOwner ? f->m_pOwner->Write(buffer, size, count, f) : 0;
+    return ToOwner<size_t>(f, 0, &IFileSystem::Write, buffer, size, count, f);
 }
-int fgetpos(GFile* f, int64_t* position) { return f && f->m_pOwner ? f->m_pOwner->GetPos(f, position) : -1; }
-int64_t ftell(GFile* f)
-{
-    int64_t p = -1;
-    return fgetpos(f, &p) == 0 ? p : -1;
-}
-int _feof(GFile* f) { return f && f->m_pOwner ? f->m_pOwner->Eof(f) : 1; }
-int64_t fsize(GFile* f) { return f && f->m_pOwner ? f->m_pOwner->Size(f) : -1; }
-char* fgets(char* buffer, int size, GFile* f) { return f && f->m_pOwner ? f->m_pOwner->Gets(buffer, size, f) : nullptr; }
-int fputs(const char* text, GFile* f) { return f && f->m_pOwner ? f->m_pOwner->Puts(text, f) : -1; }
-int ftrunc(GFile* f, int64_t size) { return f && f->m_pOwner ? f->m_pOwner->Truncate(f, size) : -1; }
-int fflush(GFile* f) { return f && f->m_pOwner ? f->m_pOwner->Flush(f) : -1; }
-int fremove(const char* name)
-{
-    IFileSystem* fs = IFileSystem::GetCurrentFileSystem();
-    return fs ? fs->Remove(name) : -1;
-}
-int fmkdir(const char* name)
-{
-    IFileSystem* fs = IFileSystem::GetCurrentFileSystem();
-    return fs ? fs->MakeDirectory(name) : -1;
-}
+int fgetpos(GFile* f, int64_t* position) { return ToOwner(f, -1, &IFileSystem::GetPos, f, position); }
+int64_t ftell(GFile* f) { return TellThrough(f, &IFileSystem::GetPos); }
+int _feof(GFile* f) { return ToOwner(f, 1, &IFileSystem::Eof, f); }
+int64_t fsize(GFile* f) { return ToOwner<int64_t>(f, -1, &IFileSystem::Size, f); }
+char* fgets(char* buffer, int size, GFile* f) { return ToOwner<char*>(f, nullptr, &IFileSystem::Gets, buffer, size, f); }
+int fputs(const char* text, GFile* f) { return ToOwner(f, -1, &IFileSystem::Puts, text, f); }
+int ftrunc(GFile* f, int64_t size) { return ToOwner(f, -1, &IFileSystem::Truncate, f, size); }
+int fflush(GFile* f) { return ToOwner(f, -1, &IFileSystem::Flush, f); }
+int fremove(const char* name) { return ToCurrent(-1, &IFileSystem::Remove, name); }
+int fmkdir(const char* name) { return ToCurrent(-1, &IFileSystem::MakeDirectory, name); }
 
 GFileA* fopenA(const char* name, int mode, AsyncCompletionFn completion, void* userData)
 {
-    IFileSystem* fs = IFileSystem::GetCurrentFileSystem();
-    return fs ? fs->OpenA(name, mode, completion, userData) : nullptr;
+    return ToCurrent<GFileA*>(nullptr, &IFileSystem::OpenA, name, mode, completion, userData);
 }
-int fcloseA(GFileA* f) { return f && f->m_pOwner ? f->m_pOwner->CloseA(f) : -1; }
-int fseekA(GFileA* f, int64_t offset, int origin) { return f && f->m_pOwner ? f->m_pOwner->SeekA(f, offset, origin) : -1; }
+int fcloseA(GFileA* f) { return ToOwner(f, -1, &IFileSystem::CloseA, f); }
+int fseekA(GFileA* f, int64_t offset, int origin) { return ToOwner(f, -1, &IFileSystem::SeekA, f, offset, origin); }
 size_t freadA(void* buffer, size_t size, size_t count, GFileA* f)
 {
-    return f && f->m_pOwner ? f->m_pOwner->ReadA(buffer, size, count, f) : 0;
+    return ToOwner<size_t>(f, 0, &IFileSystem::ReadA, buffer, size, count, f);
 }
 size_t fwriteA(const void* buffer, size_t size, size_t count, GFileA* f)
 {
-    return f && f->m_pOwner ? f->m_pOwner->WriteA(buffer, size, count, f) : 0;
+    return ToOwner<size_t>(f, 0, &IFileSystem::WriteA, buffer, size, count, f);
 }
-int fgetposA(GFileA* f, int64_t* position) { return f && f->m_pOwner ? f->m_pOwner->GetPosA(f, position) : -1; }
-int64_t ftellA(GFileA* f)
-{
-    int64_t p = -1;
-    return fgetposA(f, &p) == 0 ? p : -1;
-}
-int _feofA(GFileA* f) { return f && f->m_pOwner ? f->m_pOwner->EofA(f) : 1; }
-int64_t fsizeA(GFileA* f) { return f && f->m_pOwner ? f->m_pOwner->SizeA(f) : -1; }
-int32_t fstatusA(GFileA* f) { return f && f->m_pOwner ? f->m_pOwner->StatusA(f) : kFileStatusFailed; }
-int32_t fsyncA(GFileA* f, bool wait) { return f && f->m_pOwner ? f->m_pOwner->SyncA(f, wait) : kFileStatusFailed; }
+int fgetposA(GFileA* f, int64_t* position) { return ToOwner(f, -1, &IFileSystem::GetPosA, f, position); }
+int64_t ftellA(GFileA* f) { return TellThrough(f, &IFileSystem::GetPosA); }
+int _feofA(GFileA* f) { return ToOwner(f, 1, &IFileSystem::EofA, f); }
+int64_t fsizeA(GFileA* f) { return ToOwner<int64_t>(f, -1, &IFileSystem::SizeA, f); }
+int32_t fstatusA(GFileA* f) { return ToOwner<int32_t>(f, kFileStatusFailed, &IFileSystem::StatusA, f); }
+int32_t fsyncA(GFileA* f, bool wait) { return ToOwner<int32_t>(f, kFileStatusFailed, &IFileSystem::SyncA, f, wait); }
 
 } // namespace ZUN
