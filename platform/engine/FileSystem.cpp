@@ -94,6 +94,9 @@ int64_t ftellA(GFileA* f) { return TellThrough(f, &IFileSystem::GetPosA); }
 int _feofA(GFileA* f) { return ToOwner(f, 1, &IFileSystem::EofA, f); }
 int64_t fsizeA(GFileA* f) { return ToOwner<int64_t>(f, -1, &IFileSystem::SizeA, f); }
 int32_t fstatusA(GFileA* f) { return ToOwner<int32_t>(f, kFileStatusFailed, &IFileSystem::StatusA, f); }
-int32_t fsyncA(GFileA* f, bool wait) { return ToOwner<int32_t>(f, kFileStatusFailed, &IFileSystem::SyncA, f, wait); }
+int32_t fsyncA(GFileA* f, bool wait)
+{
+    return ToOwner<int32_t>(f, kFileStatusFailed, &IFileSystem::SyncA, f, wait);
+}
 
 } // namespace ZUN

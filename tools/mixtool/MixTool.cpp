@@ -54,7 +54,8 @@ int Create(const fs::path& outPath, const fs::path& dir, bool compress)
             return kTool.Fail("cannot pack %s", path.string().c_str());
     }
     std::vector<uint8_t> archive = writer.Build();
-    if (archive.empty() || !WriteWhole(outPath, archive)) return kTool.Fail("cannot write %s", outPath.string().c_str());
+    if (archive.empty() || !WriteWhole(outPath, archive))
+        return kTool.Fail("cannot write %s", outPath.string().c_str());
     return 0;
 }
 
