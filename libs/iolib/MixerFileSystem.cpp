@@ -24,8 +24,70 @@ bool IsWriteMode(int mode)
            mode == ZUN::kFileReadWriteNew;
 }
 
+// A handle holds either a file of our own (a buffered or an asynchronous file, kept as its
+// CEnFile base) or a handle of the previous file system.
 CEnFile* OwnFile(ZUN::GFile* f) { return static_cast<CEnFile*>(f->m_pFile); }
 ZUN::GFile* ForeignFile(ZUN::GFile* f) { return static_cast<ZUN::GFile*>(f->m_pFile); }
+
+// The synchronous and asynchronous calls share their work: an own file answers for itself,
+// a foreign one through the engine function of the call's form.
+void CloseHeldFile(ZUN::GFile* file, int (*foreign)(ZUN::GFile*))
+{
+    if (file->m_bOwnFile) {
+        OwnFile(file)->Close();
+        OwnFile(file)->Release();
+    } else {
+        foreign(ForeignFile(file));
+    }
+}
+
+int SeekHeldFile(ZUN::GFile* file, int64_t offset, int origin, int (*foreign)(ZUN::GFile*, int64_t, int))
+{
+    if (file->m_bOwnFile) return OwnFile(file)->Seek(offset, origin) ? 0 : -1;
+    return foreign(ForeignFile(file), offset, origin);
+}
+
+size_t ReadHeldFile(void* buffer, size_t size, size_t count, ZUN::GFile* file,
+                    size_t (*foreign)(void*, size_t, size_t, ZUN::GFile*))
+{
+    if (file->m_bOwnFile) {
+        int64_t r = OwnFile(file)->Read(buffer, int64_t(size), int64_t(count));
+        return r > 0 ? size_t(r) : 0;
+    }
+    return foreign(buffer, size, count, ForeignFile(file));
+}
+
+int TellHeldFile(ZUN::GFile* file, int64_t* position, int (*foreign)(ZUN::GFile*, int64_t*))
+{
+    if (file->m_bOwnFile) {
+        *position = OwnFile(file)->Tell();
+        return 0;
+    }
+    return foreign(ForeignFile(file), position);
+}
+
+int HeldFileAtEnd(ZUN::GFile* file, int (*foreign)(ZUN::GFile*))
+{
+    if (file->m_bOwnFile) return OwnFile(file)->IsEof() ? 1 : 0;
+    return foreign(ForeignFile(file));
+}
+
+int64_t HeldFileSize(ZUN::GFile* file, int64_t (*foreign)(ZUN::GFile*))
+{
+    if (file->m_bOwnFile) return OwnFile(file)->GetSize();
+    return foreign(ForeignFile(file));
+}
+
+// An asynchronous handle's status, asked of the engine file being read (0 once an own file
+// has none) and kept in the handle.
+template <typename Query>
+int32_t RefreshHeldStatus(ZUN::GFileA* file, Query query)
+{
+    ZUN::GFileA* target =
+        file->m_bOwnFile ? static_cast<CEnAsyncFile*>(OwnFile(file))->GetEngineFile() : ForeignFile(file);
+    file->m_iStatus = target ? query(target) : 0;
+    return file->m_iStatus;
+}
 } // namespace
 
 CMixerFileSystem* CMixerFileSystem::CreateInstance()
@@ -169,31 +231,19 @@ ZUN::GFile* CMixerFileSystem::Open(const char* name, int mode)
 int CMixerFileSystem::Close(ZUN::GFile* file)
 {
     if (!IsOurs(file)) return -1;
-    if (file->m_bOwnFile) {
-        OwnFile(file)->Close();
-        OwnFile(file)->Release();
-    } else {
-        ZUN::fclose(ForeignFile(file));
-    }
+    CloseHeldFile(file, ZUN::fclose);
     Free(file);
     return 0;
 }
 
 int CMixerFileSystem::Seek(ZUN::GFile* file, int64_t offset, int origin)
 {
-    if (!IsOurs(file)) return -1;
-    if (file->m_bOwnFile) return OwnFile(file)->Seek(offset, origin) ? 0 : -1;
-    return ZUN::fseek(ForeignFile(file), offset, origin);
+    return IsOurs(file) ? SeekHeldFile(file, offset, origin, ZUN::fseek) : -1;
 }
 
 size_t CMixerFileSystem::Read(void* buffer, size_t size, size_t count, ZUN::GFile* file)
 {
-    if (!IsOurs(file)) return 0;
-    if (file->m_bOwnFile) {
-        int64_t r = OwnFile(file)->Read(buffer, int64_t(size), int64_t(count));
-        return r > 0 ? size_t(r) : 0;
-    }
-    return ZUN::fread(buffer, size, count, ForeignFile(file));
+    return IsOurs(file) ? ReadHeldFile(buffer, size, count, file, ZUN::fread) : 0;
 }
 
 size_t CMixerFileSystem::Write(const void* buffer, size_t size, size_t count, ZUN::GFile* file)
@@ -204,27 +254,12 @@ size_t CMixerFileSystem::Write(const void* buffer, size_t size, size_t count, ZU
 
 int CMixerFileSystem::GetPos(ZUN::GFile* file, int64_t* position)
 {
-    if (!IsOurs(file) || !position) return -1;
-    if (file->m_bOwnFile) {
-        *position = OwnFile(file)->Tell();
-        return 0;
-    }
-    return ZUN::fgetpos(ForeignFile(file), position);
+    return IsOurs(file) && position ? TellHeldFile(file, position, ZUN::fgetpos) : -1;
 }
 
-int CMixerFileSystem::Eof(ZUN::GFile* file)
-{
-    if (!IsOurs(file)) return 1;
-    if (file->m_bOwnFile) return OwnFile(file)->IsEof() ? 1 : 0;
-    return ZUN::_feof(ForeignFile(file));
-}
+int CMixerFileSystem::Eof(ZUN::GFile* file) { return IsOurs(file) ? HeldFileAtEnd(file, ZUN::_feof) : 1; }
 
-int64_t CMixerFileSystem::Size(ZUN::GFile* file)
-{
-    if (!IsOurs(file)) return -1;
-    if (file->m_bOwnFile) return OwnFile(file)->GetSize();
-    return ZUN::fsize(ForeignFile(file));
-}
+int64_t CMixerFileSystem::Size(ZUN::GFile* file) { return IsOurs(file) ? HeldFileSize(file, ZUN::fsize) : -1; }
 
 char* CMixerFileSystem::Gets(char* buffer, int size, ZUN::GFile* file)
 {
@@ -291,7 +326,7 @@ ZUN::GFileA* CMixerFileSystem::OpenA(const char* name, int mode, ZUN::AsyncCompl
         CEnAsyncFile* f = MemNew<CEnAsyncFile>();
         if (f) {
             f->SetCompletion(&CMixerFileSystem::CompletionAdapter, rec);
-            rec->m_pFile = f;
+            rec->m_pFile = static_cast<CEnFile*>(f);
             rec->m_bOwnFile = 1;
             rec->m_pOwner = this;
             if (!f->Open(name, "rb", 0, false)) {
@@ -312,13 +347,7 @@ ZUN::GFileA* CMixerFileSystem::OpenA(const char* name, int mode, ZUN::AsyncCompl
 int CMixerFileSystem::CloseA(ZUN::GFileA* file)
 {
     if (!IsOurs(file)) return -1;
-    if (file->m_bOwnFile) {
-        CEnAsyncFile* f = static_cast<CEnAsyncFile*>(file->m_pFile);
-        f->Close();
-        f->Release();
-    } else {
-        ZUN::fcloseA(ForeignFile(file));
-    }
+    CloseHeldFile(file, ZUN::fcloseA);
     Free(file);
     return 0;
 }
@@ -326,8 +355,7 @@ int CMixerFileSystem::CloseA(ZUN::GFileA* file)
 int CMixerFileSystem::SeekA(ZUN::GFileA* file, int64_t offset, int origin)
 {
     if (!IsOurs(file)) return -1;
-    int r = file->m_bOwnFile ? (static_cast<CEnAsyncFile*>(file->m_pFile)->Seek(offset, origin) ? 0 : -1)
-                             : ZUN::fseekA(ForeignFile(file), offset, origin);
+    int r = SeekHeldFile(file, offset, origin, ZUN::fseekA);
     StatusA(file);
     return r;
 }
@@ -335,13 +363,7 @@ int CMixerFileSystem::SeekA(ZUN::GFileA* file, int64_t offset, int origin)
 size_t CMixerFileSystem::ReadA(void* buffer, size_t size, size_t count, ZUN::GFileA* file)
 {
     if (!IsOurs(file)) return 0;
-    size_t r;
-    if (file->m_bOwnFile) {
-        int64_t n = static_cast<CEnAsyncFile*>(file->m_pFile)->Read(buffer, int64_t(size), int64_t(count));
-        r = n > 0 ? size_t(n) : 0;
-    } else {
-        r = ZUN::freadA(buffer, size, count, ForeignFile(file));
-    }
+    size_t r = ReadHeldFile(buffer, size, count, file, ZUN::freadA);
     StatusA(file);
     return r;
 }
@@ -356,54 +378,23 @@ size_t CMixerFileSystem::WriteA(const void* buffer, size_t size, size_t count, Z
 
 int CMixerFileSystem::GetPosA(ZUN::GFileA* file, int64_t* position)
 {
-    if (!IsOurs(file) || !position) return -1;
-    if (file->m_bOwnFile) {
-        *position = static_cast<CEnAsyncFile*>(file->m_pFile)->Tell();
-        return 0;
-    }
-    return ZUN::fgetposA(ForeignFile(file), position);
+    return IsOurs(file) && position ? TellHeldFile(file, position, ZUN::fgetposA) : -1;
 }
 
-int CMixerFileSystem::EofA(ZUN::GFileA* file)
-{
-    if (!IsOurs(file)) return 1;
-    if (file->m_bOwnFile) return static_cast<CEnAsyncFile*>(file->m_pFile)->IsEof() ? 1 : 0;
-    return ZUN::_feofA(ForeignFile(file));
-}
+int CMixerFileSystem::EofA(ZUN::GFileA* file) { return IsOurs(file) ? HeldFileAtEnd(file, ZUN::_feofA) : 1; }
 
-int64_t CMixerFileSystem::SizeA(ZUN::GFileA* file)
-{
-    if (!IsOurs(file)) return -1;
-    if (file->m_bOwnFile) return static_cast<CEnAsyncFile*>(file->m_pFile)->GetSize();
-    return ZUN::fsizeA(ForeignFile(file));
-}
+int64_t CMixerFileSystem::SizeA(ZUN::GFileA* file) { return IsOurs(file) ? HeldFileSize(file, ZUN::fsizeA) : -1; }
 
 int32_t CMixerFileSystem::StatusA(ZUN::GFileA* file)
 {
     if (!IsOurs(file)) return ZUN::kFileStatusFailed;
-    int32_t s;
-    if (file->m_bOwnFile) {
-        ZUN::GFileA* inner = static_cast<CEnAsyncFile*>(file->m_pFile)->GetEngineFile();
-        s = inner ? ZUN::fstatusA(inner) : 0;
-    } else {
-        s = ZUN::fstatusA(ForeignFile(file));
-    }
-    file->m_iStatus = s;
-    return s;
+    return RefreshHeldStatus(file, [](ZUN::GFileA* f) { return ZUN::fstatusA(f); });
 }
 
 int32_t CMixerFileSystem::SyncA(ZUN::GFileA* file, bool wait)
 {
     if (!IsOurs(file)) return ZUN::kFileStatusFailed;
-    int32_t s;
-    if (file->m_bOwnFile) {
-        ZUN::GFileA* inner = static_cast<CEnAsyncFile*>(file->m_pFile)->GetEngineFile();
-        s = inner ? ZUN::fsyncA(inner, wait) : 0;
-    } else {
-        s = ZUN::fsyncA(ForeignFile(file), wait);
-    }
-    file->m_iStatus = s;
-    return s;
+    return RefreshHeldStatus(file, [wait](ZUN::GFileA* f) { return ZUN::fsyncA(f, wait); });
 }
 
 int CMixerFileSystem::Remove(const char* name) { return m_pPrevious ? m_pPrevious->Remove(name) : -1; }
