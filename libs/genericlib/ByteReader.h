@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "libs/genericlib/LittleEndian.h"
+
 namespace ZUN {
 
 class ByteReader {
@@ -83,7 +85,7 @@ public:
             Fail();
             return 0;
         }
-        return Decode<uint32_t>(m_data + pos);
+        return LoadLittleEndian<uint32_t>(m_data + pos);
     }
     uint16_t PeekU16At(size_t pos)
     {
@@ -91,7 +93,7 @@ public:
             Fail();
             return 0;
         }
-        return Decode<uint16_t>(m_data + pos);
+        return LoadLittleEndian<uint16_t>(m_data + pos);
     }
 
     bool Fail()
@@ -102,20 +104,13 @@ public:
 
 private:
     template <typename T>
-    static T Decode(const uint8_t* p)
-    {
-        T v = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) v |= T(T(p[i]) << (8 * i));
-        return v;
-    }
-    template <typename T>
     T Read()
     {
         if (!Has(sizeof(T))) {
             Fail();
             return 0;
         }
-        T v = Decode<T>(m_data + m_pos);
+        T v = LoadLittleEndian<T>(m_data + m_pos);
         m_pos += sizeof(T);
         return v;
     }

@@ -1,6 +1,8 @@
 // Reading the ".mix" header and table records.
 #include "libs/iolib/MixFormat.h"
 
+#include "libs/genericlib/LittleEndian.h"
+
 namespace MixFormat {
 
 void ScrambleName(uint8_t* bytes, size_t n)
@@ -24,7 +26,7 @@ MixHeader ReadMixHeader(ZUN::ByteReader& reader)
 uint32_t PeekMixNameLength(const uint8_t* bytes, size_t available)
 {
     if (!bytes || available < 4) return 0;
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return ZUN::LoadLittleEndian<uint32_t>(bytes);
 }
 
 bool ReadMixRecord(ZUN::ByteReader& reader, MixTableRecord& record)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "platform/engine/String.h"
@@ -391,7 +392,7 @@ int32_t CRWStruct::ReadCount(int slot)
     }
     uint8_t b[4] = {};
     file->Read(b, 1, 4);
-    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return int32_t(ZUN::LoadLittleEndian<uint32_t>(b));
 }
 
 int CRWStruct::ReadName(int slot, char* out, size_t size)

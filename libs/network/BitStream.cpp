@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/Memory.h"
 
 namespace NET {
@@ -388,51 +389,42 @@ void BitStream::ReadBytes(void* buffer, int32_t count)
     ReadBits(buffer, uint32_t(count) * 8u);
 }
 
-void BitStream::WriteInt16(int16_t v)
+namespace {
+
+// Whole values travel as their little-endian bytes.
+template <typename U>
+void WriteLittleEndian(BitStream& stream, U v)
 {
-    const uint16_t u = uint16_t(v);
-    const uint8_t bytes[2] = {uint8_t(u), uint8_t(u >> 8)};
-    WriteBytes(bytes, 2);
+    uint8_t bytes[sizeof(U)];
+    ZUN::StoreLittleEndian(bytes, v);
+    stream.WriteBytes(bytes, int32_t(sizeof(U)));
 }
 
-int16_t BitStream::ReadInt16()
+template <typename U>
+U ReadLittleEndian(BitStream& stream)
 {
-    uint8_t b[2];
-    ReadBytes(b, 2);
-    return int16_t(uint16_t(b[0] | (b[1] << 8)));
+    uint8_t bytes[sizeof(U)];
+    stream.ReadBytes(bytes, int32_t(sizeof(U)));
+    return ZUN::LoadLittleEndian<U>(bytes);
 }
+
+} // namespace
+
+void BitStream::WriteInt16(int16_t v) { WriteLittleEndian(*this, uint16_t(v)); }
+
+int16_t BitStream::ReadInt16() { return int16_t(ReadLittleEndian<uint16_t>(*this)); }
 
 uint32_t BitStream::WriteInt32(int32_t v)
 {
-    const uint32_t u = uint32_t(v);
-    const uint8_t bytes[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-    WriteBytes(bytes, 4);
+    WriteLittleEndian(*this, uint32_t(v));
     return m_uiBitLength;
 }
 
-int32_t BitStream::ReadInt32()
-{
-    uint8_t b[4];
-    ReadBytes(b, 4);
-    return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
-}
+int32_t BitStream::ReadInt32() { return int32_t(ReadLittleEndian<uint32_t>(*this)); }
 
-void BitStream::WriteInt64(int64_t v)
-{
-    const uint64_t u = uint64_t(v);
-    uint8_t bytes[8];
-    for (int k = 0; k < 8; ++k) bytes[k] = uint8_t(u >> (8 * k));
-    WriteBytes(bytes, 8);
-}
+void BitStream::WriteInt64(int64_t v) { WriteLittleEndian(*this, uint64_t(v)); }
 
-int64_t BitStream::ReadInt64()
-{
-    uint8_t b[8];
-    ReadBytes(b, 8);
-    uint64_t u = 0;
-    for (int k = 7; k >= 0; --k) u = (u << 8) | b[k];
-    return int64_t(u);
-}
+int64_t BitStream::ReadInt64() { return int64_t(ReadLittleEndian<uint64_t>(*this)); }
 
 void BitStream::WriteFloat(float v) { WriteInt32(std::bit_cast<int32_t>(v)); }
 

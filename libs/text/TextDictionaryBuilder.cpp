@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/text/ZTextDictionary.h"
 
@@ -17,16 +18,8 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v)
-{
-    out[at] = uint8_t(v);
-    out[at + 1] = uint8_t(v >> 8);
-}
-
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
-}
+void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) { ZUN::StoreLittleEndian(out.data() + at, v); }
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) { ZUN::StoreLittleEndian(out.data() + at, v); }
 
 } // namespace
 
@@ -120,13 +113,9 @@ bool TextDictionaryBuilder::Build(std::vector<uint8_t>* image, std::string* erro
         for (size_t r = 0; r < entry->rows.size(); ++r) {
             Put32(out, table + r * 4, uint32_t(out.size() - at));
             const ZUN::TWString& text = entry->rows[r];
-            auto put = [&](char16_t c) {
-                out.push_back(uint8_t(c));
-                out.push_back(uint8_t(c >> 8));
-            };
-            if (!text.empty() && text[0] == u'@') put(u'@');
-            for (char16_t c : text) put(c);
-            put(0);
+            if (!text.empty() && text[0] == u'@') ZUN::AppendUtf16LittleEndian(out, u"@");
+            ZUN::AppendUtf16LittleEndian(out, text);
+            ZUN::AppendLittleEndian<uint16_t>(out, 0);
         }
         if (out.size() > UINT32_MAX) {
             if (error) *error = "dictionary larger than 4 GB";

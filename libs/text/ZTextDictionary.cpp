@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PathUtils.h"
 #include "libs/text/TextDictionarySet.h"
@@ -16,12 +17,7 @@ namespace {
 const ZUN::LogContext s_logDictionary("/LIBS/TEXT");
 constexpr char16_t kMissing[] = u"";
 
-uint32_t Get32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+uint32_t Get32(const uint8_t* p) { return ZUN::LoadLittleEndian<uint32_t>(p); }
 
 bool Bad(std::string* error, const char* what, size_t at)
 {
@@ -117,7 +113,7 @@ CXR_ZTextDictionary* CXR_ZTextDictionary::FromImage(TextDictionarySet* set, cons
     d->m_name = name ? name : "";
     d->m_pImage = block;
     d->m_imageSize = size;
-    d->m_entryCount = uint32_t(block[12]) | uint32_t(block[13]) << 8;
+    d->m_entryCount = ZUN::LoadLittleEndian<uint16_t>(block + 12);
 
     PlaceholderCounter counter(size);
     for (uint32_t i = 0; i < d->m_entryCount; ++i) {

@@ -126,30 +126,15 @@ bool ValidateImage(const uint8_t* image, size_t size, uint32_t* nodeCount, std::
     return ImageChecker(image, size).Run(nodeCount, error);
 }
 
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    out[at] = uint8_t(value);
-    out[at + 1] = uint8_t(value >> 8);
-    out[at + 2] = uint8_t(value >> 16);
-    out[at + 3] = uint8_t(value >> 24);
-}
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value) { ZUN::StoreLittleEndian(out.data() + at, value); }
 
-void Append32(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value >> 16));
-    out.push_back(uint8_t(value >> 24));
-}
+void Append32(std::vector<uint8_t>& out, uint32_t value) { ZUN::AppendLittleEndian(out, value); }
 
 void AppendString(std::vector<uint8_t>& out, std::u16string_view text)
 {
     const size_t len = ((text.size() + 1) * 2 + 3) & ~size_t(3);
     Append32(out, uint32_t(len));
-    for (char16_t c : text) {
-        out.push_back(uint8_t(c));
-        out.push_back(uint8_t(c >> 8));
-    }
+    ZUN::AppendUtf16LittleEndian(out, text);
     out.resize(out.size() + len - text.size() * 2, 0);
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "libs/genericlib/LittleEndian.h"
+
 namespace XmlImage {
 
 constexpr size_t kHeaderSize = 12;
@@ -36,10 +38,7 @@ constexpr size_t kNodeFirstAttr = 24;
 constexpr size_t kNodeChildCount = 28;
 constexpr size_t kNodeFirstChild = 32;
 
-inline uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+inline uint32_t Get32(const uint8_t* p) { return ZUN::LoadLittleEndian<uint32_t>(p); }
 
 // Checks a whole image: header, every record, string and offset inside the file, the node
 // count equal to the records found, the file ending with the root record. Only an image

@@ -3,6 +3,7 @@
 
 #include "startdeck/core/FileStore.h"
 
+#include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/String.h"
 
 #include <climits>
@@ -81,7 +82,7 @@ void IniFile::Parse(const uint8_t* data, size_t size)
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
         m_encoding = IniEncoding::Utf16Le;
         std::u16string wide;
-        for (size_t i = 2; i + 1 < size; i += 2) wide.push_back(char16_t(data[i] | data[i + 1] << 8));
+        for (size_t i = 2; i + 1 < size; i += 2) wide.push_back(ZUN::LoadLittleEndian<uint16_t>(data + i));
         text = ZUN::Utf16ToUtf8(wide);
     } else {
         std::string_view raw(reinterpret_cast<const char*>(data), size);
@@ -117,10 +118,7 @@ std::vector<uint8_t> IniFile::Serialize() const
     std::vector<uint8_t> out;
     if (m_encoding == IniEncoding::Utf16Le) {
         out = {0xFF, 0xFE};
-        for (char16_t c : ZUN::Utf8ToUtf16(text)) {
-            out.push_back(uint8_t(c & 0xFF));
-            out.push_back(uint8_t(c >> 8));
-        }
+        ZUN::AppendUtf16LittleEndian(out, ZUN::Utf8ToUtf16(text));
         return out;
     }
     const size_t bom = m_encoding == IniEncoding::Utf8WithBom ? 3 : 0;

@@ -3,6 +3,7 @@
 #include "startdeck/core/LauncherSettings.h"
 
 #include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/String.h"
 
 #include <algorithm>
@@ -14,18 +15,11 @@ static_assert(sizeof(InvertedText) == 52);
 
 namespace {
 
-void PutInt32(std::vector<uint8_t>& out, int32_t v)
-{
-    uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(u >> (8 * i)));
-}
+void PutInt32(std::vector<uint8_t>& out, int32_t v) { ZUN::AppendLittleEndian(out, uint32_t(v)); }
 
 void PutName(std::vector<uint8_t>& out, const char16_t (&name)[VoiceSettings::kNameUnits])
 {
-    for (char16_t c : name) {
-        out.push_back(uint8_t(c & 0xFF));
-        out.push_back(uint8_t(c >> 8));
-    }
+    ZUN::AppendUtf16LittleEndian(out, std::u16string_view(name, VoiceSettings::kNameUnits));
 }
 
 void ReadName(ZUN::ByteReader& in, char16_t (&name)[VoiceSettings::kNameUnits])
