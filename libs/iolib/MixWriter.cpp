@@ -1,14 +1,12 @@
 // Writing ".mix" archives.
 #include "libs/iolib/MixWriter.h"
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/iolib/MixFormat.h"
 #include "libs/iolib/RawInflater.h"
 
 namespace {
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
+void PutU32(std::vector<uint8_t>& out, uint32_t v) { ZUN::AppendLittleEndian(out, v); }
 } // namespace
 
 void CMixWriter::AddStored(const std::string& name, std::vector<uint8_t> stored, uint32_t size, bool compressed,
