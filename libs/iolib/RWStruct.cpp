@@ -61,6 +61,20 @@ void ConsumeAfterToken(CEnFile* file)
 
 void Store32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
 
+// A text field: the bytes up to `end` (not kept), '\r' dropped when `dropCR`, cut to the
+// field's capacity and terminated.
+void ReadTextUntil(CEnFile* file, uint8_t* at, const RWFieldDescriptor& field, int end, bool dropCR)
+{
+    size_t kept = 0;
+    const size_t capacity = field.iCount > 0 ? size_t(field.iCount) : 0;
+    int c;
+    while ((c = file->GetChar()) != -1 && c != end) {
+        if (dropCR && c == '\r') continue;
+        if (kept + 1 < capacity) at[kept++] = uint8_t(c);
+    }
+    if (capacity) at[kept] = 0;
+}
+
 } // namespace
 
 void CRWStruct::SetMissingFileHandler(MissingFileHandler handler) { s_missingHandler = handler; }
@@ -136,9 +150,11 @@ int CRWStruct::OpenFromBuffer(const void* data, size_t size)
     return slot;
 }
 
+CEnFile* CRWStruct::FileAt(int slot) const { return slot >= 0 && slot < kMaxFiles ? m_files[slot] : nullptr; }
+
 void CRWStruct::Close(int slot)
 {
-    if (slot < 0 || slot >= kMaxFiles || !m_files[slot]) return;
+    if (!FileAt(slot)) return;
     m_files[slot]->Release();
     m_files[slot] = nullptr;
     m_states[slot] = -1;
@@ -150,8 +166,9 @@ bool CRWStruct::IsTextScript(int slot) const { return m_states[slot] == 2 || m_s
 
 bool CRWStruct::Read(int slot, void* target, const RWStructDescription& description, bool returnToStart)
 {
-    if (slot < 0 || slot >= kMaxFiles || !m_files[slot] || !target) return false;
-    return ReadRecord(m_files[slot], slot, target, description, returnToStart, 0);
+    CEnFile* file = FileAt(slot);
+    if (!file || !target) return false;
+    return ReadRecord(file, slot, target, description, returnToStart, 0);
 }
 
 bool CRWStruct::ReadRecord(CEnFile* file, int slot, void* target, const RWStructDescription& description,
@@ -218,15 +235,7 @@ void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFiel
 {
     const size_t size = ElementSize(field);
     if (field.eType == RWFieldDescriptor::kText) {
-        // The rest of the line, CR dropped, cut to the field's capacity.
-        size_t kept = 0;
-        const size_t capacity = field.iCount > 0 ? size_t(field.iCount) : 0;
-        int c;
-        while ((c = file->GetChar()) != -1 && c != '\n') {
-            if (c == '\r') continue;
-            if (kept + 1 < capacity) at[kept++] = uint8_t(c);
-        }
-        if (capacity) at[kept] = 0;
+        ReadTextUntil(file, at, field, '\n', true); // the rest of the line
         return;
     }
     for (int32_t i = 0; i < field.iCount; ++i) {
@@ -285,14 +294,8 @@ void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFiel
             break;
         case RWFieldDescriptor::kStructPtr: {
             char token[kTokenSize];
-            if (!file->ReadToken(token, kTokenSize)) break;
-            if (ZUN::EqualsNoCaseAscii(token, "NULL")) {
-                std::memset(e, 0, sizeof(void*));
-                break;
-            }
-            if (depth + 1 > kMaxNesting) break;
-            if (depth + 1 > kMaxNesting) break;
-            if (void* nested = NestedTarget(e, field)) ReadNested(file, slot, nested, field, depth);
+            if (file->ReadToken(token, kTokenSize))
+                ReadPointedRecord(file, slot, e, field, depth, !ZUN::EqualsNoCaseAscii(token, "NULL"));
             break;
         }
         default:
@@ -314,13 +317,7 @@ void CRWStruct::ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFi
 {
     const size_t size = ElementSize(field);
     if (field.eType == RWFieldDescriptor::kText) {
-        // Bytes up to and including a zero byte, cut to the field's capacity.
-        size_t kept = 0;
-        const size_t capacity = field.iCount > 0 ? size_t(field.iCount) : 0;
-        int c;
-        while ((c = file->GetChar()) != -1 && c != 0)
-            if (kept + 1 < capacity) at[kept++] = uint8_t(c);
-        if (capacity) at[kept] = 0;
+        ReadTextUntil(file, at, field, 0, false); // up to and including a zero byte
         return;
     }
     for (int32_t i = 0; i < field.iCount; ++i) {
@@ -348,12 +345,7 @@ void CRWStruct::ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFi
         case RWFieldDescriptor::kStructPtr: {
             uint8_t b = 0;
             file->Read(&b, 1, 1);
-            if (b == 0) {
-                std::memset(e, 0, sizeof(void*));
-                break;
-            }
-            if (depth + 1 > kMaxNesting) break;
-            if (void* nested = NestedTarget(e, field)) ReadNested(file, slot, nested, field, depth);
+            ReadPointedRecord(file, slot, e, field, depth, b != 0);
             break;
         }
         default:
@@ -375,6 +367,18 @@ void* CRWStruct::NestedTarget(uint8_t* slotAddress, const RWFieldDescriptor& fie
     return record;
 }
 
+void CRWStruct::ReadPointedRecord(CEnFile* file, int slot, uint8_t* slotAddress, const RWFieldDescriptor& field,
+                                  int depth, bool present)
+{
+    if (!present) {
+        std::memset(slotAddress, 0, sizeof(void*));
+        return;
+    }
+    // Nothing is allocated for a record that lies too deep to be read.
+    if (depth + 1 > kMaxNesting) return;
+    if (void* nested = NestedTarget(slotAddress, field)) ReadNested(file, slot, nested, field, depth);
+}
+
 bool CRWStruct::ReadNested(CEnFile* file, int slot, void* target, const RWFieldDescriptor& field, int depth)
 {
     if (!field.pNested || depth + 1 > kMaxNesting) return false;
@@ -383,8 +387,8 @@ bool CRWStruct::ReadNested(CEnFile* file, int slot, void* target, const RWFieldD
 
 int32_t CRWStruct::ReadCount(int slot)
 {
-    if (slot < 0 || slot >= kMaxFiles || !m_files[slot]) return 0;
-    CEnFile* file = m_files[slot];
+    CEnFile* file = FileAt(slot);
+    if (!file) return 0;
     if (IsTextScript(slot)) {
         int v = 0;
         file->ReadInt(&v);
@@ -397,8 +401,8 @@ int32_t CRWStruct::ReadCount(int slot)
 
 int CRWStruct::ReadName(int slot, char* out, size_t size)
 {
-    if (slot < 0 || slot >= kMaxFiles || !m_files[slot] || !out || size == 0) return 0;
-    CEnFile* file = m_files[slot];
+    CEnFile* file = FileAt(slot);
+    if (!file || !out || size == 0) return 0;
     size_t kept = 0;
     if (IsTextScript(slot)) {
         int c;
@@ -419,9 +423,10 @@ int CRWStruct::ReadName(int slot, char* out, size_t size)
 
 bool CRWStruct::SkipToName(int slot, const char* name)
 {
-    if (slot < 0 || slot >= kMaxFiles || !m_files[slot] || !name) return false;
+    CEnFile* file = FileAt(slot);
+    if (!file || !name) return false;
     char buffer[kNameSize];
-    while (!m_files[slot]->IsEof()) {
+    while (!file->IsEof()) {
         ReadName(slot, buffer, sizeof buffer);
         if (std::strcmp(buffer, name) == 0) return true;
     }

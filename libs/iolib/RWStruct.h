@@ -97,6 +97,8 @@ public:
 
 private:
     int TakeSlot();
+    // The slot's open file; null for a slot out of range or not in use.
+    CEnFile* FileAt(int slot) const;
     void ReadTag(int slot);
     bool IsTextScript(int slot) const;
     bool ReadRecord(CEnFile* file, int slot, void* target, const RWStructDescription& description, bool returnToStart,
@@ -106,6 +108,10 @@ private:
     void ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth);
     void ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth);
     bool ReadNested(CEnFile* file, int slot, void* target, const RWFieldDescriptor& field, int depth);
+    // A struct pointer: cleared when the script says there is no record, else the record read
+    // into the one it points to (made when null).
+    void ReadPointedRecord(CEnFile* file, int slot, uint8_t* slotAddress, const RWFieldDescriptor& field, int depth,
+                           bool present);
     void* NestedTarget(uint8_t* slotAddress, const RWFieldDescriptor& field);
 
     CEnFile* m_files[kMaxFiles];
