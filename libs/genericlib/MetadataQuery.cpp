@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataPath.h"
@@ -32,26 +33,42 @@ bool IsFloatKind(const Property& member)
     }
 }
 
-// A number member's value; false for members that hold no single number.
-bool ReadNumber(const void* at, const Property* member, int64_t& integer, double& real)
+// A number member's value, as a whole number and as a real one.
+struct Number {
+    int64_t integer = 0;
+    double real = 0;
+    bool IsTrue() const { return integer != 0 || real != 0; }
+};
+
+// Nothing for members that hold no single number.
+std::optional<Number> ReadNumber(const void* at, const Property* member)
 {
-    if (!at || !member) return false;
+    if (!at || !member) return std::nullopt;
     using namespace ZUN::Metadata;
+    Number n;
     if (IsFloatKind(*member)) {
-        real = Load<float>(at);
-        integer = std::isfinite(real) && std::fabs(real) < 9.2e18 ? int64_t(real) : 0;
-        return true;
+        n.real = Load<float>(at);
+        n.integer = std::isfinite(n.real) && std::fabs(n.real) < 9.2e18 ? int64_t(n.real) : 0;
+        return n;
     }
     switch (member->eType) {
-    case kTypeBoolean: case kTypeChar: case kTypeByte: integer = Load<uint8_t>(at); break;
-    case kTypeShort: integer = Load<int16_t>(at); break;
-    case kTypeInteger: case kTypeEnum: integer = Load<int32_t>(at); break;
-    case kTypeHash: case kTypeDate: case kTypeColor: integer = Load<uint32_t>(at); break;
-    case kTypeHash64: integer = int64_t(Load<uint64_t>(at)); break;
-    default: return false;
+    case kTypeBoolean: case kTypeChar: case kTypeByte: n.integer = Load<uint8_t>(at); break;
+    case kTypeShort: n.integer = Load<int16_t>(at); break;
+    case kTypeInteger: case kTypeEnum: n.integer = Load<int32_t>(at); break;
+    case kTypeHash: case kTypeDate: case kTypeColor: n.integer = Load<uint32_t>(at); break;
+    case kTypeHash64: n.integer = int64_t(Load<uint64_t>(at)); break;
+    default: return std::nullopt;
     }
-    real = double(integer);
-    return true;
+    n.real = double(n.integer);
+    return n;
+}
+
+// The number at a path below one item of a query's results.
+std::optional<Number> ItemNumber(const MetadataQuery& query, const char* path, size_t index)
+{
+    const Property* member = nullptr;
+    const void* at = query.GetItemValue(path, index, &member);
+    return ReadNumber(at, member);
 }
 
 } // namespace
@@ -80,10 +97,8 @@ bool MetadataQuery::GetBool(const char* path) const
 {
     MetadataQuery found;
     if (!Select(path, found)) return false;
-    int64_t integer = 0;
-    double real = 0;
-    if (!ReadNumber(found.GetItem(0), found.m_results.GetProperty(), integer, real)) return false;
-    return integer != 0 || real != 0;
+    const std::optional<Number> n = ReadNumber(found.GetItem(0), found.m_results.GetProperty());
+    return n && n->IsTrue();
 }
 
 void* MetadataQuery::GetItemValue(const char* path, size_t index, const Property** member) const
@@ -96,20 +111,14 @@ void* MetadataQuery::GetItemValue(const char* path, size_t index, const Property
 
 bool MetadataQuery::GetItemBool(const char* path, size_t index) const
 {
-    const Property* member = nullptr;
-    const void* at = GetItemValue(path, index, &member);
-    int64_t integer = 0;
-    double real = 0;
-    return ReadNumber(at, member, integer, real) && (integer != 0 || real != 0);
+    const std::optional<Number> n = ItemNumber(*this, path, index);
+    return n && n->IsTrue();
 }
 
 int32_t MetadataQuery::GetItemInt(const char* path, size_t index) const
 {
-    const Property* member = nullptr;
-    const void* at = GetItemValue(path, index, &member);
-    int64_t integer = 0;
-    double real = 0;
-    return ReadNumber(at, member, integer, real) ? int32_t(integer) : 0;
+    const std::optional<Number> n = ItemNumber(*this, path, index);
+    return n ? int32_t(n->integer) : 0;
 }
 
 uint32_t MetadataQuery::GetItemUInt(const char* path, size_t index) const
@@ -119,11 +128,8 @@ uint32_t MetadataQuery::GetItemUInt(const char* path, size_t index) const
 
 float MetadataQuery::GetItemFloat(const char* path, size_t index) const
 {
-    const Property* member = nullptr;
-    const void* at = GetItemValue(path, index, &member);
-    int64_t integer = 0;
-    double real = 0;
-    return ReadNumber(at, member, integer, real) ? float(real) : 0.0f;
+    const std::optional<Number> n = ItemNumber(*this, path, index);
+    return n ? float(n->real) : 0.0f;
 }
 
 const char* MetadataQuery::GetItemString(const char* path, size_t index) const
