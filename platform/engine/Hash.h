@@ -7,24 +7,26 @@
 
 namespace ZUN {
 
-constexpr uint32_t Hash32(const char* data, size_t size)
+// FNV-1a of the given width: each byte folded in, then multiplied by the prime.
+template <typename H, H kOffsetBasis, H kPrime>
+constexpr H Fnv1a(const char* data, size_t size)
 {
-    uint32_t h = 0x811C9DC5u;
+    H h = kOffsetBasis;
     for (size_t i = 0; i < size; ++i) {
         h ^= static_cast<uint8_t>(data[i]);
-        h *= 0x01000193u;
+        h *= kPrime;
     }
     return h;
 }
 
+constexpr uint32_t Hash32(const char* data, size_t size)
+{
+    return Fnv1a<uint32_t, 0x811C9DC5u, 0x01000193u>(data, size);
+}
+
 constexpr uint64_t Hash64(const char* data, size_t size)
 {
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (size_t i = 0; i < size; ++i) {
-        h ^= static_cast<uint8_t>(data[i]);
-        h *= 0x100000001B3ull;
-    }
-    return h;
+    return Fnv1a<uint64_t, 0xCBF29CE484222325ull, 0x100000001B3ull>(data, size);
 }
 
 // Hash of a zero-terminated name (null hashes like the empty name).
