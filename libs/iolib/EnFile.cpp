@@ -416,26 +416,22 @@ bool CEnFile::ReadFloat(float* out)
     return r;
 }
 
-bool CEnFile::ReadDoubleT(double* out)
+// A number read as text and converted; 0 when no number began. False only at the end of
+// the file.
+template <typename Ch, typename T>
+bool CEnFile::ReadNumberOf(T* out, bool fraction, T (*convert)(const char*))
 {
     char text[128];
     bool any;
-    bool r = ReadNumberText<char16_t>(text, sizeof text, true, any);
-    if (out) *out = any ? std::strtod(text, nullptr) : 0.0;
-    return r;
-}
-
-bool CEnFile::ReadDouble(double* out)
-{
-    char text[128];
-    bool any;
-    bool r = ReadNumberText<char>(text, sizeof text, true, any);
-    if (out) *out = any ? std::strtod(text, nullptr) : 0.0;
+    bool r = ReadNumberText<Ch>(text, sizeof text, fraction, any);
+    if (out) *out = any ? convert(text) : T(0);
     return r;
 }
 
 namespace {
-int ToInt(const char* text)
+double TextToDouble(const char* text) { return std::strtod(text, nullptr); }
+
+int TextToInt(const char* text)
 {
     long long v = std::strtoll(text, nullptr, 10);
     if (v > INT32_MAX) return INT32_MAX;
@@ -444,23 +440,10 @@ int ToInt(const char* text)
 }
 } // namespace
 
-bool CEnFile::ReadIntT(int* out)
-{
-    char text[128];
-    bool any;
-    bool r = ReadNumberText<char16_t>(text, sizeof text, false, any);
-    if (out) *out = any ? ToInt(text) : 0;
-    return r;
-}
-
-bool CEnFile::ReadInt(int* out)
-{
-    char text[128];
-    bool any;
-    bool r = ReadNumberText<char>(text, sizeof text, false, any);
-    if (out) *out = any ? ToInt(text) : 0;
-    return r;
-}
+bool CEnFile::ReadDoubleT(double* out) { return ReadNumberOf<char16_t>(out, true, TextToDouble); }
+bool CEnFile::ReadDouble(double* out) { return ReadNumberOf<char>(out, true, TextToDouble); }
+bool CEnFile::ReadIntT(int* out) { return ReadNumberOf<char16_t>(out, false, TextToInt); }
+bool CEnFile::ReadInt(int* out) { return ReadNumberOf<char>(out, false, TextToInt); }
 
 template <typename Ch>
 bool CEnFile::ReadHexOf(int* out)

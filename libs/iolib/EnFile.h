@@ -106,6 +106,8 @@ private:
     bool ReadTokenOf(Ch* buffer, int size);
     template <typename Ch>
     bool ReadNumberText(char* text, int capacity, bool fraction, bool& any);
+    template <typename Ch, typename T>
+    bool ReadNumberOf(T* out, bool fraction, T (*convert)(const char*));
     template <typename Ch>
     bool ReadHexOf(int* out);
     template <typename Ch>
