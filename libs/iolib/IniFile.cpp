@@ -17,6 +17,21 @@ constexpr int kLineBuffer = 1023;
 
 bool IsSectionHeader(const std::string& line) { return line.size() > 2 && line.front() == '[' && line.back() == ']'; }
 
+// Up to `count` numbers separated by blanks, in the scanf form `format` (which ends in "%n");
+// reading stops at the first that is not one.
+template <typename T>
+void ScanNumbers(const std::string& value, const char* format, T* out, size_t count)
+{
+    const char* p = value.c_str();
+    for (size_t i = 0; i < count; ++i) {
+        T v = 0;
+        int used = 0;
+        if (std::sscanf(p, format, &v, &used) != 1) break;
+        out[i] = v;
+        p += used;
+    }
+}
+
 } // namespace
 
 void CXR_IniFile::Clear()
@@ -156,13 +171,7 @@ bool CXR_IniFile::GetInts(const char* section, const char* key, int* out, size_t
 {
     std::string value;
     if (!Lookup(section, key, &value) || value.empty()) return false;
-    const char* p = value.c_str();
-    for (size_t i = 0; i < count; ++i) {
-        int v = 0, used = 0;
-        if (std::sscanf(p, "%d%n", &v, &used) != 1) break;
-        out[i] = v;
-        p += used;
-    }
+    ScanNumbers(value, "%d%n", out, count);
     return true;
 }
 
@@ -170,13 +179,6 @@ bool CXR_IniFile::GetFloats(const char* section, const char* key, float* out, si
 {
     std::string value;
     if (!Lookup(section, key, &value) || value.empty()) return false;
-    const char* p = value.c_str();
-    for (size_t i = 0; i < count; ++i) {
-        float v = 0;
-        int used = 0;
-        if (std::sscanf(p, "%f%n", &v, &used) != 1) break;
-        out[i] = v;
-        p += used;
-    }
+    ScanNumbers(value, "%f%n", out, count);
     return true;
 }
