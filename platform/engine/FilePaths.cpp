@@ -14,12 +14,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/engine/String.h"
+
 namespace ZUN {
 
 namespace {
 
 struct DriveMount {
-    std::string drive;  // lower case, with ':'
+    std::string drive;  // upper case, with ':'
     std::string folder; // native, canonical
 };
 
@@ -53,14 +55,6 @@ std::string CurrentFolder()
     char buf[PATH_MAX];
     if (!::getcwd(buf, sizeof(buf))) return "/";
     return buf;
-}
-
-std::string LowerAscii(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return r;
 }
 
 bool Exists(const std::string& path)
@@ -118,16 +112,20 @@ bool Refuse(const char* why, const char* name)
     return false;
 }
 
-} // namespace
-
-bool SetInstallRoot(const char* nativeFolder)
+// Sets the installation or save root; a named folder that does not exist is refused, an
+// empty name clears the root.
+bool SetRoot(std::string Roots::*root, const char* nativeFolder)
 {
     std::string c = Canonical(nativeFolder);
     if (nativeFolder && *nativeFolder && c.empty()) return false;
     std::lock_guard<std::mutex> g(GetRoots().lock);
-    GetRoots().install = c;
+    GetRoots().*root = c;
     return true;
 }
+
+} // namespace
+
+bool SetInstallRoot(const char* nativeFolder) { return SetRoot(&Roots::install, nativeFolder); }
 
 std::string GetInstallRoot()
 {
@@ -135,14 +133,7 @@ std::string GetInstallRoot()
     return GetRoots().install.empty() ? CurrentFolder() : GetRoots().install;
 }
 
-bool SetSaveRoot(const char* nativeFolder)
-{
-    std::string c = Canonical(nativeFolder);
-    if (nativeFolder && *nativeFolder && c.empty()) return false;
-    std::lock_guard<std::mutex> g(GetRoots().lock);
-    GetRoots().save = c;
-    return true;
-}
+bool SetSaveRoot(const char* nativeFolder) { return SetRoot(&Roots::save, nativeFolder); }
 
 std::string GetSaveRoot()
 {
@@ -164,7 +155,7 @@ bool MountDrive(const char* drive, const char* nativeFolder)
     std::string install = GetInstallRoot();
     std::lock_guard<std::mutex> g(GetRoots().lock);
     if (!Inside(install, parts, used) && !Inside(GetRoots().save, parts, used)) return false;
-    std::string key = LowerAscii(d.substr(0, colon + 1));
+    std::string key = ToUpperAscii(d.substr(0, colon + 1));
     for (DriveMount& m : GetRoots().drives)
         if (m.drive == key) {
             m.folder = folder;
@@ -191,7 +182,7 @@ bool ResolveGamePath(const char* name, std::string& native)
     size_t colon = path.find(':');
     size_t slash = path.find('/');
     if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
-        std::string key = LowerAscii(std::string_view(path).substr(0, colon + 1));
+        std::string key = ToUpperAscii(std::string_view(path).substr(0, colon + 1));
         {
             std::lock_guard<std::mutex> g(GetRoots().lock);
             for (const DriveMount& m : GetRoots().drives)
