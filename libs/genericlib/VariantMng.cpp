@@ -38,40 +38,32 @@ CommandParameter* CVariantMng::Add()
     return p;
 }
 
-CommandParameter* CVariantMng::NewText(const char* text)
+CommandParameter* CVariantMng::AddOwnedCopy(int32_t type, const void* text, size_t bytes)
 {
-    if (!text) text = "";
-    size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(MemAlloc(n));
+    void* copy = MemAlloc(bytes);
     if (!copy) return nullptr;
-    std::memcpy(copy, text, n);
+    std::memcpy(copy, text, bytes);
     CommandParameter* p = Add();
     if (!p) {
         MemFree(copy);
         return nullptr;
     }
-    p->m_type = CommandParameter::kText;
+    p->m_type = type;
     p->m_pointer = copy;
     p->m_bOwned = true;
     return p;
 }
 
+CommandParameter* CVariantMng::NewText(const char* text)
+{
+    if (!text) text = "";
+    return AddOwnedCopy(CommandParameter::kText, text, std::strlen(text) + 1);
+}
+
 CommandParameter* CVariantMng::NewWideText(const char16_t* text)
 {
-    const size_t n = ZUN::WideLength(text) + 1;
-    auto* copy = static_cast<char16_t*>(MemAlloc(n * sizeof(char16_t)));
-    if (!copy) return nullptr;
-    if (text) std::memcpy(copy, text, n * sizeof(char16_t));
-    else copy[0] = 0;
-    CommandParameter* p = Add();
-    if (!p) {
-        MemFree(copy);
-        return nullptr;
-    }
-    p->m_type = CommandParameter::kWideText;
-    p->m_pointer = copy;
-    p->m_bOwned = true;
-    return p;
+    if (!text) text = u"";
+    return AddOwnedCopy(CommandParameter::kWideText, text, (ZUN::WideLength(text) + 1) * sizeof(char16_t));
 }
 
 CommandParameter* CVariantMng::NewNumber(int32_t type, int64_t value)

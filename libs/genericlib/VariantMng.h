@@ -64,6 +64,8 @@ public:
 
 private:
     CommandParameter* Add();
+    // A parameter holding its own copy of a text of `bytes` bytes, terminator included.
+    CommandParameter* AddOwnedCopy(int32_t type, const void* text, size_t bytes);
 
     CommandParameter* m_pFirst = nullptr;
     size_t m_count = 0;
