@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/WideText.h"
 
 static_assert(sizeof(char16_t) == 2, "images hold 16-bit characters");
 
@@ -142,13 +143,5 @@ void AppendString(std::vector<uint8_t>& out, std::u16string_view text)
 
 size_t CXR_XmlChunkHeader::GetTagName(char16_t* buffer, size_t size) const
 {
-    if (!buffer || size == 0) return 0;
-    const char16_t* name = GetName();
-    size_t n = 0;
-    while (name[n] && n + 1 < size) {
-        buffer[n] = name[n];
-        ++n;
-    }
-    buffer[n] = 0;
-    return n;
+    return GenericLib::WideCopy(buffer, size, GetName());
 }

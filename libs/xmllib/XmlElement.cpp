@@ -104,6 +104,26 @@ std::string NarrowAscii(std::u16string_view text, size_t maxBytes)
 
 } // namespace XmlNames
 
+namespace {
+
+// A text answered in place, or copied into the caller's buffer when one is given; null
+// reads as empty.
+const char16_t* AnswerText(const char16_t* text, char16_t* buffer, size_t size)
+{
+    if (!text) text = kEmpty;
+    return buffer ? XmlNames::CopyOut(text, buffer, size) : text;
+}
+
+// The record of the attribute at `index` of an image node (which has that many).
+const uint8_t* AttributeRecordAt(const uint8_t* node, size_t index)
+{
+    const uint8_t* a = CXR_XmlChunkHeader(node).GetFirstAttribute();
+    for (size_t i = 0; i < index; ++i) a = CXR_XmlChunkHeader::NextAttribute(a);
+    return a;
+}
+
+} // namespace
+
 void CXR_XmlList::Append(CXR_XmlElement* element)
 {
     if (!element) return;
@@ -175,10 +195,10 @@ const char16_t* CXR_XmlElement::GetContent() const
 
 const char16_t* CXR_XmlElement::GetName(char16_t* buffer, size_t size) const
 {
-    const char16_t* name = kEmpty;
+    const char16_t* name = nullptr;
     if (m_pRecord) name = CXR_XmlChunkHeader(m_pRecord).GetName();
     else if (m_pTexts) name = m_pTexts->name.c_str();
-    return buffer ? XmlNames::CopyOut(name, buffer, size) : name;
+    return AnswerText(name, buffer, size);
 }
 
 size_t CXR_XmlElement::GetAttributeCount() const
@@ -191,22 +211,14 @@ size_t CXR_XmlElement::GetAttributeCount() const
 const char16_t* CXR_XmlElement::GetAttributeName(size_t index) const
 {
     if (index >= GetAttributeCount()) return nullptr;
-    if (m_pRecord) {
-        const uint8_t* a = CXR_XmlChunkHeader(m_pRecord).GetFirstAttribute();
-        for (size_t i = 0; i < index; ++i) a = CXR_XmlChunkHeader::NextAttribute(a);
-        return CXR_XmlChunkHeader::AttributeName(a);
-    }
+    if (m_pRecord) return CXR_XmlChunkHeader::AttributeName(AttributeRecordAt(m_pRecord, index));
     return m_pTexts->attributes[index].first.c_str();
 }
 
 const char16_t* CXR_XmlElement::GetAttributeValue(size_t index) const
 {
     if (index >= GetAttributeCount()) return nullptr;
-    if (m_pRecord) {
-        const uint8_t* a = CXR_XmlChunkHeader(m_pRecord).GetFirstAttribute();
-        for (size_t i = 0; i < index; ++i) a = CXR_XmlChunkHeader::NextAttribute(a);
-        return CXR_XmlChunkHeader::AttributeValue(a);
-    }
+    if (m_pRecord) return CXR_XmlChunkHeader::AttributeValue(AttributeRecordAt(m_pRecord, index));
     return m_pTexts->attributes[index].second.c_str();
 }
 
@@ -233,9 +245,7 @@ bool CXR_XmlElement::HasAttribute(const char16_t* name) const
 
 const char16_t* CXR_XmlElement::GetAttribute(const char16_t* name, char16_t* buffer, size_t size) const
 {
-    const char16_t* value = name ? FindAttribute(name) : nullptr;
-    if (!value) value = kEmpty;
-    return buffer ? XmlNames::CopyOut(value, buffer, size) : value;
+    return AnswerText(name ? FindAttribute(name) : nullptr, buffer, size);
 }
 
 const char16_t* CXR_XmlElement::FindAttribute(std::string_view name) const
@@ -269,16 +279,12 @@ bool CXR_XmlElement::SetAttribute(const char16_t* name, const char16_t* value)
 
 const char16_t* CXR_XmlElement::GetText(char16_t* buffer, size_t size) const
 {
-    const char16_t* text = IsText() ? GetContent() : nullptr;
-    if (!text) text = kEmpty;
-    return buffer ? XmlNames::CopyOut(text, buffer, size) : text;
+    return AnswerText(IsText() ? GetContent() : nullptr, buffer, size);
 }
 
 const char16_t* CXR_XmlElement::GetComment(char16_t* buffer, size_t size) const
 {
-    const char16_t* text = IsComment() ? GetContent() : nullptr;
-    if (!text) text = kEmpty;
-    return buffer ? XmlNames::CopyOut(text, buffer, size) : text;
+    return AnswerText(IsComment() ? GetContent() : nullptr, buffer, size);
 }
 
 std::u16string_view CXR_XmlElement::GetValue(char16_t* buffer, size_t size) const
