@@ -113,6 +113,19 @@ bool CEnFile::IsCachePoolReady()
 
 CEnFile* CreateEnFile() { return MemNew<CEnFile>(); }
 
+uint8_t* ReadWholeFileBlock(CEnFile& file, int64_t* size)
+{
+    *size = file.GetSize();
+    if (*size < 0) return nullptr;
+    auto* data = static_cast<uint8_t*>(MemAllocAligned(size_t(*size ? *size : 1), 32));
+    if (!data) return nullptr;
+    if (file.Read(data, 1, *size) != *size) {
+        MemFreeAligned(data);
+        return nullptr;
+    }
+    return data;
+}
+
 CEnFile::~CEnFile() { Close(); }
 
 void CEnFile::Release() { MemDeleteObject(this); }

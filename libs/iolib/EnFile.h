@@ -118,3 +118,9 @@ private:
 
 // A buffered file from the engine allocator (closed); give it back with Release().
 CEnFile* CreateEnFile();
+
+// The whole of a file just opened, in a new 32-byte aligned block of the engine allocator
+// (MemFreeAligned frees it; an empty file gives a block of one byte). Null when the size is
+// unknown, the block cannot be had or the file cannot be read whole. `size` is set to the
+// file's size in every case.
+uint8_t* ReadWholeFileBlock(CEnFile& file, int64_t* size);

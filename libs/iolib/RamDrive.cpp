@@ -207,15 +207,9 @@ bool CXR_RamDrive::LoadFrom(const char* name, CEnFile& file, int32_t category)
 {
     if (!name) return false;
     if (IsPackageName(name)) return LoadPackage(name, file, category);
-    int64_t size = file.GetSize();
-    if (size < 0) return false;
-    void* data = MemAllocAligned(size_t(size ? size : 1), 32);
-    if (!data) return false;
-    if (file.Read(data, 1, size) != size) {
-        MemFreeAligned(data);
-        return false;
-    }
-    return AddFile(name, data, size, category);
+    int64_t size = 0;
+    uint8_t* data = ReadWholeFileBlock(file, &size);
+    return data && AddFile(name, data, size, category);
 }
 
 bool CXR_RamDrive::ParsePackageHeader(const uint8_t* block, size_t blockSize, int64_t packageSize,

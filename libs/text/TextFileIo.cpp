@@ -15,9 +15,9 @@ ReadResult ReadWholeFile(const char* name)
     CEnFile* file = CreateEnFile();
     if (!file) return r;
     if (file->Open(name, "rb")) {
-        const int64_t length = file->GetSize();
-        uint8_t* data = length > 0 ? static_cast<uint8_t*>(MemAllocAligned(size_t(length), 32)) : nullptr;
-        if (data && file->Read(data, 1, length) == length) {
+        int64_t length = 0;
+        uint8_t* data = ReadWholeFileBlock(*file, &length);
+        if (data && length > 0) {
             r.data = data;
             r.size = size_t(length);
             r.status = kRead;

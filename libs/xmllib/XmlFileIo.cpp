@@ -81,9 +81,9 @@ bool ReadWholeFile(const char* name, uint8_t** block, size_t* size, std::string*
         if (error) *error = Why("cannot open", name);
         return false;
     }
-    const int64_t length = h->file->GetSize();
-    uint8_t* data = length > 0 ? static_cast<uint8_t*>(MemAllocAligned(size_t(length), 32)) : nullptr;
-    const bool ok = length > 0 && data && h->file->Read(data, 1, length) == length;
+    int64_t length = 0;
+    uint8_t* data = ReadWholeFileBlock(*h->file, &length);
+    const bool ok = data && length > 0;
     Close(h);
     if (!ok) {
         MemFreeAligned(data);
