@@ -265,16 +265,8 @@ char* CMixerFileSystem::Gets(char* buffer, int size, ZUN::GFile* file)
 {
     if (!IsOurs(file)) return nullptr;
     if (!file->m_bOwnFile) return ZUN::fgets(buffer, size, ForeignFile(file));
-    if (size <= 0 || !buffer) return nullptr;
-    int n = 0;
-    while (n < size - 1) {
-        char c;
-        if (OwnFile(file)->Read(&c, 1, 1) != 1) break;
-        buffer[n++] = c;
-        if (c == '\n') break;
-    }
-    buffer[n] = 0;
-    return n ? buffer : nullptr;
+    CEnFile* own = OwnFile(file);
+    return ZUN::ReadLineByChar(buffer, size, [own](char& c) { return own->Read(&c, 1, 1) == 1; });
 }
 
 int CMixerFileSystem::Puts(const char* text, ZUN::GFile* file)

@@ -108,6 +108,24 @@ public:
     static IFileSystem* GetDefaultFileSystem();
 };
 
+// How a file system answers Gets from a source of single characters (`readChar(c)` is false
+// at the end or on an error): at most size - 1 characters, a '\n' kept and ending the line,
+// always terminated; null when nothing was read.
+template <typename ReadChar>
+char* ReadLineByChar(char* buffer, int size, ReadChar readChar)
+{
+    if (!buffer || size <= 0) return nullptr;
+    int n = 0;
+    while (n < size - 1) {
+        char c;
+        if (!readChar(c)) break;
+        buffer[n++] = c;
+        if (c == '\n') break;
+    }
+    buffer[n] = 0;
+    return n ? buffer : nullptr;
+}
+
 // The narrow file functions: opens go to the current file system, every other call to the
 // file system that owns the handle. A null handle is refused (0, -1 or null as fits).
 GFile* fopen(const char* name, int mode);

@@ -299,16 +299,8 @@ int64_t CPCFileSystem::Size(GFile* file) { return FileSize(FileOf(file)); }
 char* CPCFileSystem::Gets(char* buffer, int size, GFile* file)
 {
     PosixFile* p = FileOf(file);
-    if (!p || !buffer || size <= 0) return nullptr;
-    int n = 0;
-    while (n < size - 1) {
-        char c;
-        if (ReadAt(p, &c, 1) != 1) break;
-        buffer[n++] = c;
-        if (c == '\n') break;
-    }
-    buffer[n] = 0;
-    return n ? buffer : nullptr;
+    if (!p) return nullptr;
+    return ReadLineByChar(buffer, size, [p](char& c) { return ReadAt(p, &c, 1) == 1; });
 }
 
 int CPCFileSystem::Puts(const char* text, GFile* file)
