@@ -109,6 +109,34 @@ using ZUN::GVector2;
 using ZUN::GVector3;
 using ZUN::GVector4;
 
+namespace {
+
+// Four-component vectors and quaternions share their dot product and normalisation.
+template <typename V>
+float Dot4(const V& a, const V& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+// A zero-length value normalises to zero.
+template <typename V>
+V* Normalize4(V* out, const V& v)
+{
+    const float len = std::sqrt(Dot4(v, v));
+    if (len == 0.0f) {
+        *out = V{};
+        return out;
+    }
+    *out = v;
+    out->x /= len;
+    out->y /= len;
+    out->z /= len;
+    out->w /= len;
+    return out;
+}
+
+} // namespace
+
 // --- Vectors ---
 
 float D3DXVec2Length(const D3DXVECTOR2* v) { return v->Length(); }
@@ -208,20 +236,11 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, con
     return out;
 }
 
-float D3DXVec4Dot(const D3DXVECTOR4* a, const D3DXVECTOR4* b)
-{
-    return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w;
-}
+float D3DXVec4Dot(const D3DXVECTOR4* a, const D3DXVECTOR4* b) { return Dot4(*a, *b); }
 
-float D3DXVec4Length(const D3DXVECTOR4* v) { return std::sqrt(D3DXVec4Dot(v, v)); }
+float D3DXVec4Length(const D3DXVECTOR4* v) { return std::sqrt(Dot4(*v, *v)); }
 
-D3DXVECTOR4* D3DXVec4Normalize(D3DXVECTOR4* out, const D3DXVECTOR4* v)
-{
-    const float len = D3DXVec4Length(v);
-    if (len == 0.0f) *out = GVector4{};
-    else out->Construct(v->x / len, v->y / len, v->z / len, v->w / len);
-    return out;
-}
+D3DXVECTOR4* D3DXVec4Normalize(D3DXVECTOR4* out, const D3DXVECTOR4* v) { return Normalize4(out, *v); }
 
 D3DXVECTOR4* D3DXVec4Lerp(D3DXVECTOR4* out, const D3DXVECTOR4* a, const D3DXVECTOR4* b, float t)
 {
@@ -534,20 +553,11 @@ D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* out)
     return out;
 }
 
-float D3DXQuaternionDot(const D3DXQUATERNION* a, const D3DXQUATERNION* b)
-{
-    return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w;
-}
+float D3DXQuaternionDot(const D3DXQUATERNION* a, const D3DXQUATERNION* b) { return Dot4(*a, *b); }
 
-float D3DXQuaternionLength(const D3DXQUATERNION* q) { return std::sqrt(D3DXQuaternionDot(q, q)); }
+float D3DXQuaternionLength(const D3DXQUATERNION* q) { return std::sqrt(Dot4(*q, *q)); }
 
-D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNION* q)
-{
-    const float len = D3DXQuaternionLength(q);
-    if (len == 0.0f) *out = GQuaternion{};
-    else *out = GQuaternion{q->x / len, q->y / len, q->z / len, q->w / len};
-    return out;
-}
+D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNION* q) { return Normalize4(out, *q); }
 
 D3DXQUATERNION* D3DXQuaternionConjugate(D3DXQUATERNION* out, const D3DXQUATERNION* q)
 {
