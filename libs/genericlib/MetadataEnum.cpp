@@ -19,7 +19,7 @@ public:
         uint32_t x, y;
         std::memcpy(&x, a, 4);
         std::memcpy(&y, b, 4);
-        return x == y ? kCompareEqual : (x < y ? kCompareLess : kCompareGreater);
+        return CompareOrdered(x, y);
     }
     // Item names in data files match ignoring case; an unknown name changes nothing.
     void* FromString(void* target, const char* text, const Property* property) const override
@@ -79,7 +79,7 @@ int Enum::Compare(const void* a, const void* b) const
     uint32_t x, y;
     std::memcpy(&x, a, 4);
     std::memcpy(&y, b, 4);
-    return x == y ? kCompareEqual : (x < y ? kCompareLess : kCompareGreater);
+    return CompareOrdered(x, y);
 }
 
 void* Enum::FromString(void* target, const char* text, const Property*) const

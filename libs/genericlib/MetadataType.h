@@ -26,6 +26,15 @@ enum CompareResult : int {
     kCompareNone = -1, // the values cannot be compared
 };
 
+// The answer for two values of an ordered kind (a float NaN on either side compares as
+// greater).
+template <typename T>
+int CompareOrdered(const T& a, const T& b)
+{
+    if (a == b) return kCompareEqual;
+    return a < b ? kCompareLess : kCompareGreater;
+}
+
 class Type {
 public:
     // A null or empty name gives the fixed empty id. The name is not copied: reflected

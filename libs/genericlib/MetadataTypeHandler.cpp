@@ -52,7 +52,7 @@ public:
     IntHandler() : MetadataTypeHandler("GInt") {}
     int CompareValues(const int32_t& a, const int32_t& b) const override
     {
-        return a == b ? kCompareEqual : (a < b ? kCompareLess : kCompareGreater);
+        return CompareOrdered(a, b);
     }
     void ParseValue(int32_t& t, const char* text) const override { t = ReadInt(text); }
     size_t FormatValue(const int32_t& v, char* b, size_t s) const override { return Print(b, s, "%d", v); }
@@ -61,7 +61,7 @@ public:
 class RealHandler : public MetadataTypeHandler<float> {
 public:
     RealHandler() : MetadataTypeHandler("GReal") {}
-    int CompareValues(const float& a, const float& b) const override { return CompareFloats(a, b); }
+    int CompareValues(const float& a, const float& b) const override { return CompareOrdered(a, b); }
     void ParseValue(float& t, const char* text) const override { t = float(std::atof(text)); }
     size_t FormatValue(const float& v, char* b, size_t s) const override { return FormatTrimmedFloat(v, b, s); }
 };
@@ -74,7 +74,7 @@ public:
         uint8_t x, y;
         std::memcpy(&x, &a, 1);
         std::memcpy(&y, &b, 1);
-        return x == y ? kCompareEqual : (x < y ? kCompareLess : kCompareGreater);
+        return CompareOrdered(x, y);
     }
     void ParseValue(bool& t, const char* text) const override { t = strcasecmp(text, "true") == 0; }
     size_t FormatValue(const bool& v, char* b, size_t s) const override { return CopyText(v ? "true" : "false", b, s); }
@@ -85,7 +85,7 @@ public:
     Int16Handler() : MetadataTypeHandler("GInt16") {}
     int CompareValues(const int16_t& a, const int16_t& b) const override
     {
-        return a == b ? kCompareEqual : (a < b ? kCompareLess : kCompareGreater);
+        return CompareOrdered(a, b);
     }
     void ParseValue(int16_t& t, const char* text) const override { t = int16_t(ReadInt(text)); }
     size_t FormatValue(const int16_t& v, char* b, size_t s) const override { return Print(b, s, "%d", int(v)); }
@@ -96,7 +96,7 @@ public:
     UInt8Handler() : MetadataTypeHandler("GUInt8") {}
     int CompareValues(const uint8_t& a, const uint8_t& b) const override
     {
-        return a == b ? kCompareEqual : (a < b ? kCompareLess : kCompareGreater);
+        return CompareOrdered(a, b);
     }
     void ParseValue(uint8_t& t, const char* text) const override { t = uint8_t(ReadInt(text)); }
     size_t FormatValue(const uint8_t& v, char* b, size_t s) const override { return Print(b, s, "%d", int(v)); }
@@ -107,7 +107,7 @@ public:
     UInt64Handler() : MetadataTypeHandler("GUInt64") {}
     int CompareValues(const uint64_t& a, const uint64_t& b) const override
     {
-        return a == b ? kCompareEqual : (a < b ? kCompareLess : kCompareGreater);
+        return CompareOrdered(a, b);
     }
     // Decimal digits are hashed like any other name, not read as a number.
     void ParseValue(uint64_t& t, const char* text) const override
@@ -131,7 +131,7 @@ public:
     int CompareValues(const CObjectId& a, const CObjectId& b) const override
     {
         uint64_t x = a.Get64(), y = b.Get64();
-        return x == y ? kCompareEqual : (x < y ? kCompareLess : kCompareGreater);
+        return CompareOrdered(x, y);
     }
     void ParseValue(CObjectId& t, const char* text) const override { t = CObjectId(text); }
     // An id cannot be printed back as its name.
@@ -143,8 +143,7 @@ public:
     StringHandler() : MetadataTypeHandler("GString") {}
     int CompareValues(const TString& a, const TString& b) const override
     {
-        int c = a.compare(b);
-        return c == 0 ? kCompareEqual : (c < 0 ? kCompareLess : kCompareGreater);
+        return CompareOrdered(a.compare(b), 0);
     }
     void ParseValue(TString& t, const char* text) const override { t.assign(text); }
     size_t FormatValue(const TString& v, char* b, size_t s) const override
@@ -158,7 +157,7 @@ public:
     HashHandler() : MetadataTypeHandler("Hash") {}
     int CompareValues(const uint32_t& a, const uint32_t& b) const override
     {
-        return a == b ? kCompareEqual : (a < b ? kCompareLess : kCompareGreater);
+        return CompareOrdered(a, b);
     }
     void ParseValue(uint32_t& t, const char* text) const override
     {
@@ -176,7 +175,7 @@ public:
 class FloatKindHandler : public MetadataTypeHandler<float> {
 public:
     using MetadataTypeHandler::MetadataTypeHandler;
-    int CompareValues(const float& a, const float& b) const override { return CompareFloats(a, b); }
+    int CompareValues(const float& a, const float& b) const override { return CompareOrdered(a, b); }
 };
 
 class TimeHandler : public FloatKindHandler {
@@ -277,7 +276,7 @@ public:
     int CompareValues(const Floats<N>& a, const Floats<N>& b) const override
     {
         for (int i = 0; i < N; ++i)
-            if (a.v[i] != b.v[i]) return CompareFloats(a.v[i], b.v[i]);
+            if (a.v[i] != b.v[i]) return CompareOrdered(a.v[i], b.v[i]);
         return kCompareEqual;
     }
     // Components the text lacks keep their value.

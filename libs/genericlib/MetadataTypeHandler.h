@@ -63,13 +63,6 @@ private:
     InstancerImpl<T> m_instancer;
 };
 
-// Float order of every value class: 0 equal, 2 when a is less, else 1 (so a NaN on either
-// side compares as greater).
-inline int CompareFloats(float a, float b)
-{
-    if (a == b) return kCompareEqual;
-    return a < b ? kCompareLess : kCompareGreater;
-}
 
 // The value classes. Each is built on first use, registered by name, never freed.
 Class* GetIntTypeHandler();      // "GInt": 32-bit signed, decimal text
