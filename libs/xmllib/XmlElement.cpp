@@ -308,50 +308,48 @@ bool CXR_XmlElement::GetBool(bool def, bool* out) const
     return value;
 }
 
-int32_t CXR_XmlElement::GetInt(int32_t def, int32_t* out) const
+namespace {
+
+// A number held by an element's first child: read from the child's ASCII text (at most
+// `maxBytes` of it) when there is a child, else `def`; also stored in `out` when given.
+template <typename T, typename Convert>
+T ChildNumber(const CXR_XmlElement* element, T def, T* out, size_t maxBytes, Convert convert)
 {
-    int32_t value = def;
-    if (const CXR_XmlElement* first = GetFirstChild()) {
-        std::string s = XmlNames::NarrowAscii(first->GetText(), 63);
-        long long v = std::strtoll(s.c_str(), nullptr, 10);
-        value = int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-    }
+    T value = def;
+    if (const CXR_XmlElement* first = element->GetFirstChild())
+        value = convert(XmlNames::NarrowAscii(first->GetText(), maxBytes));
     if (out) *out = value;
     return value;
+}
+
+} // namespace
+
+int32_t CXR_XmlElement::GetInt(int32_t def, int32_t* out) const
+{
+    return ChildNumber(this, def, out, 63, [](const std::string& s) {
+        long long v = std::strtoll(s.c_str(), nullptr, 10);
+        return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    });
 }
 
 uint32_t CXR_XmlElement::GetUInt(uint32_t def, uint32_t* out) const
 {
-    uint32_t value = def;
-    if (const CXR_XmlElement* first = GetFirstChild()) {
-        std::string s = XmlNames::NarrowAscii(first->GetText(), 63);
+    return ChildNumber(this, def, out, 63, [](const std::string& s) {
         unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
-        value = uint32_t(v > UINT32_MAX && s.find('-') == std::string::npos ? UINT32_MAX : v);
-    }
-    if (out) *out = value;
-    return value;
+        return uint32_t(v > UINT32_MAX && s.find('-') == std::string::npos ? UINT32_MAX : v);
+    });
 }
 
 uint64_t CXR_XmlElement::GetUInt64(uint64_t def, uint64_t* out) const
 {
-    uint64_t value = def;
-    if (const CXR_XmlElement* first = GetFirstChild()) {
-        std::string s = XmlNames::NarrowAscii(first->GetText(), 63);
-        value = std::strtoull(s.c_str(), nullptr, 10);
-    }
-    if (out) *out = value;
-    return value;
+    return ChildNumber(this, def, out, 63,
+                       [](const std::string& s) { return uint64_t(std::strtoull(s.c_str(), nullptr, 10)); });
 }
 
 float CXR_XmlElement::GetFloat(float def, float* out) const
 {
-    float value = def;
-    if (const CXR_XmlElement* first = GetFirstChild()) {
-        std::string s = XmlNames::NarrowAscii(first->GetText(), 127);
-        value = float(std::strtod(s.c_str(), nullptr));
-    }
-    if (out) *out = value;
-    return value;
+    return ChildNumber(this, def, out, 127,
+                       [](const std::string& s) { return float(std::strtod(s.c_str(), nullptr)); });
 }
 
 bool CXR_XmlElement::GetColor(uint32_t* out) const
