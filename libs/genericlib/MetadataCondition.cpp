@@ -257,29 +257,22 @@ private:
         return node;
     }
 
-    Node::Ptr ParseOr(int depth)
+    // Terms of the next tighter level joined by one operator, grouped from the left.
+    Node::Ptr ParseChain(int depth, Token::Kind op, Node::Kind kind, Node::Ptr (ConditionParser::*term)(int))
     {
-        Node::Ptr left = ParseAnd(depth);
-        while (left && m_token.kind == Token::kOr) {
+        Node::Ptr left = (this->*term)(depth);
+        while (left && m_token.kind == op) {
             if (!Advance()) return nullptr;
-            Node::Ptr right = ParseAnd(depth);
+            Node::Ptr right = (this->*term)(depth);
             if (!right) return nullptr;
-            left = Combine(Node::kOr, std::move(left), std::move(right));
+            left = Combine(kind, std::move(left), std::move(right));
         }
         return left;
     }
 
-    Node::Ptr ParseAnd(int depth)
-    {
-        Node::Ptr left = ParseOperand(depth);
-        while (left && m_token.kind == Token::kAnd) {
-            if (!Advance()) return nullptr;
-            Node::Ptr right = ParseOperand(depth);
-            if (!right) return nullptr;
-            left = Combine(Node::kAnd, std::move(left), std::move(right));
-        }
-        return left;
-    }
+    // OR binds less tightly than AND.
+    Node::Ptr ParseOr(int depth) { return ParseChain(depth, Token::kOr, Node::kOr, &ConditionParser::ParseAnd); }
+    Node::Ptr ParseAnd(int depth) { return ParseChain(depth, Token::kAnd, Node::kAnd, &ConditionParser::ParseOperand); }
 
     Node::Ptr ParseOperand(int depth)
     {
