@@ -1,6 +1,7 @@
 // Reading the launcher's start-up switches from the command line.
 #include "startdeck/core/LaunchOptions.h"
 
+#include "startdeck/core/DecimalText.h"
 #include "startdeck/core/FileStore.h"
 
 #include <strings.h>
@@ -29,13 +30,8 @@ std::optional<int> LanguageFromText(const std::string& text)
 
 std::optional<unsigned> SmallNumber(const std::string& text)
 {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    unsigned v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + unsigned(c - '0');
-    }
-    return v;
+    const std::optional<uint64_t> v = ParseDecimalDigits(text, 5);
+    return v ? std::optional<unsigned>(unsigned(*v)) : std::nullopt;
 }
 
 } // namespace

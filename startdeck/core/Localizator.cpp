@@ -1,6 +1,7 @@
 // The launcher's string tables, read from their XML document with libxml2.
 #include "startdeck/core/Localizator.h"
 
+#include "startdeck/core/DecimalText.h"
 #include "startdeck/core/FileStore.h"
 #include "startdeck/core/MessageBox.h"
 
@@ -34,14 +35,9 @@ std::optional<std::string> XmlAttribute(xmlNodePtr node, const char* name)
 
 std::optional<uint32_t> ParseLanguageId(const std::string& text)
 {
-    if (text.empty() || text.size() > 10) return std::nullopt;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    if (value > 0xFFFFFFFFu) return std::nullopt;
-    return uint32_t(value);
+    const std::optional<uint64_t> value = ParseDecimalDigits(text, 10);
+    if (!value || *value > 0xFFFFFFFFu) return std::nullopt;
+    return uint32_t(*value);
 }
 
 struct XmlDocFree {
