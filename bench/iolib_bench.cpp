@@ -74,27 +74,28 @@ int64_t ReadAll(const std::string& prefix, int source, std::vector<uint8_t>& buf
     return total;
 }
 
-void BM_ReadEntriesFromArchive(benchmark::State& state)
+// Reads every file once per iteration from one place; the seconds an iteration took go to
+// `seconds`, for the ratio of the two places.
+void ReadEveryFile(benchmark::State& state, const std::string& prefix, int source, double& seconds)
 {
     GetInstall();
     std::vector<uint8_t> buf(kFileSize);
     int64_t bytes = 0;
     auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) bytes += ReadAll("", kFileSourceArchives, buf);
-    g_archiveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    for (auto _ : state) bytes += ReadAll(prefix, source, buf);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
     state.SetBytesProcessed(bytes);
+}
+
+void BM_ReadEntriesFromArchive(benchmark::State& state)
+{
+    ReadEveryFile(state, "", kFileSourceArchives, g_archiveSeconds);
 }
 BENCHMARK(BM_ReadEntriesFromArchive)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSameBytesFromLooseFiles(benchmark::State& state)
 {
-    GetInstall();
-    std::vector<uint8_t> buf(kFileSize);
-    int64_t bytes = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) bytes += ReadAll("loose\\", kFileSourceDisk, buf);
-    g_looseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    state.SetBytesProcessed(bytes);
+    ReadEveryFile(state, "loose\\", kFileSourceDisk, g_looseSeconds);
     if (g_archiveSeconds > 0) state.counters["archive_to_loose_ratio"] = g_archiveSeconds / g_looseSeconds;
 }
 BENCHMARK(BM_ReadSameBytesFromLooseFiles)->Unit(benchmark::kMillisecond);
