@@ -1,9 +1,8 @@
 #include "libs/genericlib/IObject.h"
 
-#include <strings.h>
-
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/String.h"
 
 IObject::~IObject()
 {
@@ -94,7 +93,7 @@ void IObject::Notify(int32_t event, uintptr_t argument)
 
 int IObject::InvokeCommand(const char* name, int32_t parameterCount, CommandParameter* first)
 {
-    if (name && parameterCount == 0 && strcasecmp(name, "Release") == 0) {
+    if (name && parameterCount == 0 && ZUN::EqualsNoCaseAscii(name, "Release")) {
         Release();
         return 1;
     }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "libs/genericlib/MetadataProperty.h"
+#include "platform/engine/String.h"
 
 namespace ZUN::Metadata {
 
@@ -50,7 +50,7 @@ const XmlEnumItem* XmlEnum::FindByName(const char* name) const
 {
     if (!name || !pasEnumItems) return nullptr;
     for (int32_t i = 0; i < iItemCount; ++i)
-        if (pasEnumItems[i].szName && strcasecmp(pasEnumItems[i].szName, name) == 0) return &pasEnumItems[i];
+        if (pasEnumItems[i].szName && ZUN::EqualsNoCaseAscii(pasEnumItems[i].szName, name)) return &pasEnumItems[i];
     return nullptr;
 }
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/String.h"
 #include "platform/engine/Variant.h"
 
 namespace ZUN::Metadata {
@@ -76,7 +76,7 @@ public:
         std::memcpy(&y, &b, 1);
         return CompareOrdered(x, y);
     }
-    void ParseValue(bool& t, const char* text) const override { t = strcasecmp(text, "true") == 0; }
+    void ParseValue(bool& t, const char* text) const override { t = EqualsNoCaseAscii(text, "true"); }
     size_t FormatValue(const bool& v, char* b, size_t s) const override { return CopyText(v ? "true" : "false", b, s); }
 };
 

@@ -5,9 +5,9 @@
 #include "startdeck/core/LauncherDialog.h"
 
 #include "platform/engine/DevicesInfo.h"
+#include "platform/engine/String.h"
 
 #include <cstring>
-#include <strings.h>
 #include <iterator>
 
 namespace Startdeck {
@@ -19,7 +19,7 @@ template <size_t N>
 const char* FindListEntry(const char* const (&entries)[N], const std::string& text)
 {
     for (const char* entry : entries)
-        if (std::strlen(entry) >= text.size() && strncasecmp(entry, text.c_str(), text.size()) == 0) return entry;
+        if (ZUN::EqualsNoCaseAscii(std::string_view(entry).substr(0, text.size()), text)) return entry;
     return nullptr;
 }
 

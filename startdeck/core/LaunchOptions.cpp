@@ -4,7 +4,7 @@
 #include "startdeck/core/DecimalText.h"
 #include "startdeck/core/FileStore.h"
 
-#include <strings.h>
+#include "platform/engine/String.h"
 
 namespace Startdeck {
 
@@ -24,7 +24,7 @@ std::optional<int> LanguageFromText(const std::string& text)
     };
     for (const auto& l : kNames)
         for (const char* n : l.names)
-            if (n && strcasecmp(n, text.c_str()) == 0) return l.id;
+            if (n && ZUN::EqualsNoCaseAscii(n, text)) return l.id;
     return std::nullopt;
 }
 

@@ -4,10 +4,11 @@
 #include "startdeck/core/FileStore.h"
 #include "startdeck/core/MessageBox.h"
 
+#include "platform/engine/String.h"
+
 #include <cstring>
 #include <set>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -62,7 +63,7 @@ bool CheckForLoadedModules(unsigned processId, char* moduleList)
     }
     for (const char* name : wanted) {
         bool found = false;
-        for (const std::string& m : modules) found = found || strcasecmp(m.c_str(), name) == 0;
+        for (const std::string& m : modules) found = found || ZUN::EqualsNoCaseAscii(m, name);
         if (!found) {
             ShowMessageBox(std::string("Error Module : ") + name + " not loaded!");
             return false;
