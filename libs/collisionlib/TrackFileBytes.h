@@ -6,19 +6,20 @@
 #include <cstring>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/LittleEndian.h"
 
 namespace CollisionLib::TrackFileBytes {
 
+template <typename T>
+inline void Put(ZUN::CGrowableArray<uint8_t>& out, T v)
+{
+    uint8_t bytes[sizeof(T)];
+    ZUN::StoreLittleEndian(bytes, v);
+    for (uint8_t b : bytes) out.PushBack(b);
+}
 inline void PutU8(ZUN::CGrowableArray<uint8_t>& out, uint8_t v) { out.PushBack(v); }
-inline void PutU16(ZUN::CGrowableArray<uint8_t>& out, uint16_t v)
-{
-    out.PushBack(uint8_t(v));
-    out.PushBack(uint8_t(v >> 8));
-}
-inline void PutU32(ZUN::CGrowableArray<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.PushBack(uint8_t(v >> (8 * i)));
-}
+inline void PutU16(ZUN::CGrowableArray<uint8_t>& out, uint16_t v) { Put(out, v); }
+inline void PutU32(ZUN::CGrowableArray<uint8_t>& out, uint32_t v) { Put(out, v); }
 inline void PutI32(ZUN::CGrowableArray<uint8_t>& out, int32_t v) { PutU32(out, uint32_t(v)); }
 inline void PutFloat(ZUN::CGrowableArray<uint8_t>& out, float f)
 {
