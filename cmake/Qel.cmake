@@ -16,6 +16,13 @@ if(QEL_WERROR)
   list(APPEND QEL_WARNINGS -Werror)
 endif()
 
+# Fuzzing builds instrument every library for coverage and AddressSanitizer, not only the
+# entry points, so that the fuzzer sees the parsers it is feeding.
+if(QEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()
+
 function(qel_library)
   cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
