@@ -1,12 +1,12 @@
 # Shared build rules: one library target per folder, its tests beside it.
 #
-#   qel_library(NAME <target> [STATIC] [DEPS ...] [PRIVATE_DEPS ...])
+#   qel_library(NAME <target> [STATIC|SHARED] [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE files])
 #     Builds every .cpp of the calling folder (not tests/, not fuzz/) into <target>, a shared
 #     library unless STATIC is given: classes register themselves with their registries from
 #     static initialisers, which a static archive would drop when nothing names the object file.
 #   qel_tests(NAME <exe> [DEPS ...])
-#     Builds tests/*.cpp of the calling folder into one GoogleTest program, run by CTest
-#     with the folder's tests/data as its working directory.
+#     Builds tests/*.cpp of the calling folder into one GoogleTest program, run by CTest;
+#     QEL_TEST_DATA names the folder's tests/data.
 #   qel_fuzz(NAME <name> SOURCE <file> CORPUS <dir> DEPS ...)
 #     The fuzz entry point built twice: as a CTest test that replays the seed corpus
 #     (always), and as a libFuzzer binary when QEL_FUZZ is on.
@@ -79,7 +79,6 @@ function(qel_bench)
   add_executable(${Q_NAME} ${Q_SOURCES})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} benchmark::benchmark Threads::Threads)
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
-  set_property(GLOBAL APPEND PROPERTY QEL_BENCHMARKS ${Q_NAME})
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so that a new
