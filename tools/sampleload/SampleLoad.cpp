@@ -131,7 +131,6 @@ void ShowTexts(SampleRally& rally, TextDictionarySet& set)
     TextLib::TextEntry best("SAMPLE_BEST_TIME", 0);
     best.SetParamEntry(u"STAGE", rally.m_aStages[0].m_oTitle);
     TextLib::TextEntry::SetRaceTime(best, 612.345f, 3, "SAMPLE_BEST_TIME");
-    best.SetParamEntry(u"STAGE", rally.m_aStages[0].m_oTitle);
     best.Resolve(&set);
     std::printf("race time: %s\n", Utf8(best.GetRawText(&set)).c_str());
 }
