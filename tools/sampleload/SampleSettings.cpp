@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
+#include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/DataIntegrity.h"
 
 namespace {
@@ -14,18 +16,8 @@ constexpr const char kDigestFileOption[] = "--data-mix-digest-file=";
 // A setting file is one short line; anything longer is not a digest setting.
 constexpr std::streamsize kMaxSettingBytes = 256;
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
-
-std::string Trim(const std::string& s)
-{
-    const char* space = " \t\r\n";
-    size_t first = s.find_first_not_of(space);
-    if (first == std::string::npos) return std::string();
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
-} // namespace
-
+// The digest held by a setting file: one line of 40 hexadecimal characters (white space
+// around it is ignored). False, with the reason, otherwise.
 bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::string& o_error)
 {
     std::ifstream in(path, std::ios::binary);
@@ -36,7 +28,7 @@ bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::stri
     std::string text(size_t(kMaxSettingBytes) + 1, '\0');
     in.read(text.data(), kMaxSettingBytes + 1);
     text.resize(size_t(in.gcount()));
-    std::string digest = Trim(text);
+    const std::string digest(TrimView(text));
     if (in.bad() || text.size() > size_t(kMaxSettingBytes) || !IsDataMixDigestText(digest.c_str())) {
         o_error = "the digest setting " + path + " does not hold 40 hexadecimal characters";
         return false;
@@ -45,6 +37,8 @@ bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::stri
     return true;
 }
 
+} // namespace
+
 bool ParseSampleSettings(int argc, const char* const* argv, const char* defaultInstallation,
                          SampleSettings& o_settings, std::string& o_error)
 {
@@ -52,16 +46,17 @@ bool ParseSampleSettings(int argc, const char* const* argv, const char* defaultI
     bool haveFolder = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (StartsWith(arg, kDigestOption)) {
+        const std::string_view option(arg);
+        if (option.starts_with(kDigestOption)) {
             settings.dataMixDigest = arg + std::strlen(kDigestOption);
             if (!IsDataMixDigestText(settings.dataMixDigest.c_str())) {
                 o_error = std::string("not a digest of 40 hexadecimal characters: ") + arg;
                 return false;
             }
-        } else if (StartsWith(arg, kDigestFileOption)) {
+        } else if (option.starts_with(kDigestFileOption)) {
             if (!ReadDigestSetting(arg + std::strlen(kDigestFileOption), settings.dataMixDigest, o_error))
                 return false;
-        } else if (StartsWith(arg, "--")) {
+        } else if (option.starts_with("--")) {
             o_error = std::string("unknown option ") + arg;
             return false;
         } else if (haveFolder) {

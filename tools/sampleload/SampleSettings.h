@@ -17,7 +17,3 @@ struct SampleSettings {
 // file that cannot be read or holds no such digest.
 bool ParseSampleSettings(int argc, const char* const* argv, const char* defaultInstallation,
                          SampleSettings& o_settings, std::string& o_error);
-
-// The digest held by a setting file: one line of 40 hexadecimal characters (white space
-// around it is ignored). False, with the reason, otherwise.
-bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::string& o_error);
