@@ -24,18 +24,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool IsValidUtf8(std::string_view s)
 {
     size_t i = 0;
@@ -140,12 +128,12 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
         if (auto name = SectionName(line)) {
             // Only the first section of a name counts.
             if (inSection) return std::nullopt;
-            inSection = !seenSection && SameName(*name, section);
+            inSection = !seenSection && ZUN::EqualsNoCaseAscii(*name, section);
             seenSection = seenSection || inSection;
             continue;
         }
         std::string_view k, v;
-        if (!inSection || !SplitKey(line, k, v) || !SameName(k, key)) continue;
+        if (!inSection || !SplitKey(line, k, v) || !ZUN::EqualsNoCaseAscii(k, key)) continue;
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);
         return std::string(v);
@@ -161,12 +149,12 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (auto name = SectionName(m_lines[i])) {
             if (sectionLine != std::string::npos) break;
-            if (SameName(*name, section)) sectionLine = lastEntry = i;
+            if (ZUN::EqualsNoCaseAscii(*name, section)) sectionLine = lastEntry = i;
             continue;
         }
         if (sectionLine == std::string::npos) continue;
         std::string_view k, v;
-        if (SplitKey(m_lines[i], k, v) && SameName(k, key)) {
+        if (SplitKey(m_lines[i], k, v) && ZUN::EqualsNoCaseAscii(k, key)) {
             // The key keeps the spelling the file already had.
             m_lines[i] = std::string(k) + "=" + std::string(value);
             return;
