@@ -10,7 +10,6 @@
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +70,7 @@ bool MatchNoCase(const std::string& folder, const std::string& name, std::string
     if (!d) return false;
     bool any = false;
     while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        if (!EqualsNoCaseAscii(e->d_name, name)) continue;
         if (!any || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
         any = true;
     }
