@@ -53,13 +53,7 @@ void CLanguageSettingsDlg::ResetDefaults()
     SelectCurrentLanguage();
 }
 
-void CLanguageSettingsDlg::SelectCurrentLanguage()
-{
-    int index = 0;
-    for (int i = 0; i < kLanguageCount; ++i)
-        if (kLanguageIds[i] == m_iLanguageId) index = i;
-    OnLanguageClicked(kFirstControlId + index);
-}
+void CLanguageSettingsDlg::SelectCurrentLanguage() { SelectLanguage(m_iLanguageId); }
 
 void CLanguageSettingsDlg::OnLanguageClicked(int controlId)
 {
