@@ -23,6 +23,7 @@ namespace {
 struct PosixFile {
     int fd = -1;
     int64_t pos = 0;
+    bool append = false; // opened to write at the end: every write lands there
     int pending = 0; // asynchronous operations queued or running (guarded by the worker lock)
 };
 
@@ -56,7 +57,8 @@ PosixFile* OpenPosix(const char* name, int mode)
     }
     PosixFile* p = new PosixFile;
     p->fd = fd;
-    if (mode == kFileAppend) p->pos = st.st_size;
+    p->append = mode == kFileAppend;
+    if (p->append) p->pos = st.st_size;
     return p;
 }
 
@@ -275,8 +277,7 @@ size_t CPCFileSystem::Write(const void* buffer, size_t size, size_t count, GFile
 {
     PosixFile* p = FileOf(file);
     if (!p || !buffer || size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
-    bool append = (::fcntl(p->fd, F_GETFL) & O_APPEND) != 0;
-    int64_t r = WriteAt(p, buffer, size * count, append);
+    int64_t r = WriteAt(p, buffer, size * count, p->append);
     return r > 0 ? size_t(r) / size : 0;
 }
 
