@@ -37,7 +37,6 @@ void ScanNumbers(const std::string& value, const char* format, T* out, size_t co
 void CXR_IniFile::Clear()
 {
     m_lines.clear();
-    m_fileLength = 0;
     m_cachedSection = -1;
 }
 
@@ -49,6 +48,12 @@ void CXR_IniFile::AddLine(char* line)
     if (TrimInPlace(line) > 0) m_lines.emplace_back(line);
 }
 
+void CXR_IniFile::ReadLines(CEnFile& file)
+{
+    char buffer[kLineBuffer + 1];
+    while (file.GetString(buffer, kLineBuffer)) AddLine(buffer);
+}
+
 bool CXR_IniFile::Load(const char* path)
 {
     Clear();
@@ -58,16 +63,12 @@ bool CXR_IniFile::Load(const char* path)
         file->Release();
         return false;
     }
-    const int64_t length = file->GetSize();
-    if (length <= 0) {
+    if (file->GetSize() <= 0) {
         file->Release();
-        Clear();
         return false;
     }
-    char buffer[kLineBuffer + 1];
-    while (file->GetString(buffer, kLineBuffer)) AddLine(buffer);
+    ReadLines(*file);
     file->Release();
-    m_fileLength = size_t(length);
     return true;
 }
 
@@ -78,11 +79,7 @@ bool CXR_IniFile::LoadFromText(const char* text, size_t size)
     CEnFile* file = CreateEnFile();
     if (!file) return false;
     bool ok = file->OpenFromBuffer(text, int64_t(size));
-    if (ok) {
-        char buffer[kLineBuffer + 1];
-        while (file->GetString(buffer, kLineBuffer)) AddLine(buffer);
-        m_fileLength = size;
-    }
+    if (ok) ReadLines(*file);
     file->Release();
     return ok;
 }

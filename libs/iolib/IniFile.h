@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CEnFile;
+
 class CXR_IniFile {
 public:
     CXR_IniFile() = default;
@@ -43,10 +45,11 @@ public:
 
 private:
     void AddLine(char* line);
+    // Keeps the meaningful lines of an open file.
+    void ReadLines(CEnFile& file);
     // The value of a key of a section: true when both exist.
     bool Lookup(const char* section, const char* key, std::string* value);
 
     std::vector<std::string> m_lines; // the meaningful lines, comments dropped
-    size_t m_fileLength = 0;
     int m_cachedSection = -1;
 };
