@@ -40,10 +40,8 @@ double WideFormatArg::AsReal() const
 ZUN::TWString WideFormatArg::AsWideText() const
 {
     if (m_kind == Kind::WideText) return ZUN::TWString(m_wide);
-    ZUN::TWString w;
-    if (m_kind == Kind::NarrowText)
-        for (char c : m_narrow) w.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    return w;
+    if (m_kind == Kind::NarrowText) return ZUN::Latin1ToUtf16(m_narrow);
+    return ZUN::TWString();
 }
 
 namespace {
@@ -57,11 +55,6 @@ std::string CFormat(const std::string& spec, T... value)
     std::snprintf(s.data(), s.size(), spec.c_str(), value...);
     s.resize(static_cast<size_t>(n));
     return s;
-}
-
-void AppendNarrow(ZUN::TWString& out, const std::string& s)
-{
-    for (char c : s) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
 }
 
 bool IsFlagOrWidth(char16_t c)
@@ -128,7 +121,7 @@ bool FormatConversion(ZUN::TWString& out, std::u16string_view seg, const WideFor
         break;
     default: return false; // '*' widths, "%n" and unknown letters
     }
-    AppendNarrow(out, text);
+    out += ZUN::Latin1ToUtf16(text);
     out.append(rest);
     return true;
 }
