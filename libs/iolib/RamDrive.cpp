@@ -134,6 +134,16 @@ void CXR_RamDrive::FreeFile(CXR_RamDriveFile* f)
     delete f;
 }
 
+void CXR_RamDrive::FreeWithMembers(CXR_RamDriveFile* f)
+{
+    if (f->m_pPak) {
+        std::vector<CXR_RamDriveFile*> members = f->m_pPak->m_members;
+        for (CXR_RamDriveFile* m : members)
+            if (m && m != f) FreeFile(m);
+    }
+    FreeFile(f);
+}
+
 void CXR_RamDrive::DropReference(CXR_RamDriveFile* f)
 {
     if (--f->m_refCount <= 0) FreeFile(f);
@@ -179,12 +189,7 @@ bool CXR_RamDrive::RemoveFile(const char* name)
     ScopedCriticalSection g(m_lock);
     CXR_RamDriveFile* f = FindLocked(name, false);
     if (!f) return false;
-    if (f->m_pPak) {
-        std::vector<CXR_RamDriveFile*> members = f->m_pPak->m_members;
-        for (CXR_RamDriveFile* m : members)
-            if (m && m != f) FreeFile(m);
-    }
-    FreeFile(f);
+    FreeWithMembers(f);
     return true;
 }
 
@@ -326,12 +331,7 @@ bool CXR_RamDrive::LoadPackage(const char* name, CEnFile& file, int32_t category
     if (!ok) {
         // A package that could not be read whole leaves nothing behind.
         ScopedCriticalSection g(m_lock);
-        if (CXR_RamDriveFile* p = FindLocked(name, true)) {
-            std::vector<CXR_RamDriveFile*> members = p->m_pPak ? p->m_pPak->m_members : std::vector<CXR_RamDriveFile*>();
-            for (CXR_RamDriveFile* m : members)
-                if (m && m != p) FreeFile(m);
-            FreeFile(p);
-        }
+        if (CXR_RamDriveFile* p = FindLocked(name, true)) FreeWithMembers(p);
     }
     return ok;
 }

@@ -82,6 +82,8 @@ private:
     CXR_RamDrive();
     CXR_RamDriveFile* FindLocked(const char* name, bool wholeName);
     void FreeFile(CXR_RamDriveFile* file);
+    // Frees a file and, for a package, every member it brought.
+    void FreeWithMembers(CXR_RamDriveFile* file);
     void DropReference(CXR_RamDriveFile* file);
     bool LoadPackage(const char* name, CEnFile& file, int32_t category);
 
