@@ -3,18 +3,22 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
-#include "libs/iolib/FileLayer.h"
 
 namespace TextFileIo {
 
 ReadResult ReadWholeFile(const char* name)
 {
     ReadResult r;
-    if (!name || !FileExists(name)) return r;
-    r.status = kError;
+    if (!name) return r;
     CEnFile* file = CreateEnFile();
-    if (!file) return r;
+    if (!file) {
+        r.status = kError;
+        return r;
+    }
+    // The open searches the RAM drive, the archives and the disk: a file it does not find
+    // exists nowhere.
     if (file->Open(name, "rb")) {
+        r.status = kError;
         int64_t length = 0;
         uint8_t* data = ReadWholeFileBlock(*file, &length);
         if (data && length > 0) {
