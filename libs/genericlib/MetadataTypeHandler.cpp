@@ -7,6 +7,7 @@
 
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataProperty.h"
+#include "libs/genericlib/StringRoutines.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
 #include "platform/engine/Variant.h"
@@ -359,7 +360,7 @@ public:
     // The narrow text is read as UTF-8. Capacities as for narrow texts.
     void* FromString(void* target, const char* text, const Property* property) const override
     {
-        TWString wide = Utf8ToUtf16(text ? text : "");
+        const TWString wide = ConstructWideFromNarrow(text);
         if (!target) {
             auto* copy = static_cast<char16_t*>(MemAlloc((wide.size() + 1) * sizeof(char16_t)));
             if (copy) std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
@@ -376,14 +377,8 @@ public:
     // As UTF-8, at most 255 bytes (cut on a character boundary).
     size_t ToString(const void* value, char* buffer, size_t size, const Property*) const override
     {
-        const char16_t* text = static_cast<const char16_t*>(value);
-        TString narrow = text ? Utf16ToUtf8(std::u16string_view(text, WideLength(text))) : TString();
-        if (narrow.size() > kMaxNarrowBytes) {
-            size_t cut = kMaxNarrowBytes;
-            while (cut > 0 && (uint8_t(narrow[cut]) & 0xC0) == 0x80) --cut;
-            narrow.resize(cut);
-        }
-        return CopyTextToBuffer(narrow.data(), narrow.size(), buffer, size);
+        const TString narrow = ConstructNarrowFromWide(static_cast<const char16_t*>(value));
+        return CopyTextToBuffer(narrow.data(), Utf8CutPoint(narrow, kMaxNarrowBytes), buffer, size);
     }
 };
 

@@ -7,7 +7,7 @@ namespace ZUN {
 bool WideToNarrowN(const char16_t* text, char* buffer, size_t size)
 {
     if (!buffer || size == 0) return false;
-    TString narrow = text ? Utf16ToUtf8(std::u16string_view(text, WideLength(text))) : TString();
+    const TString narrow = ConstructNarrowFromWide(text);
     const size_t n = Utf8CutPoint(narrow, size - 1);
     const bool fits = n == narrow.size();
     std::memcpy(buffer, narrow.data(), n);
@@ -18,7 +18,7 @@ bool WideToNarrowN(const char16_t* text, char* buffer, size_t size)
 bool NarrowToWideN(const char* text, char16_t* buffer, size_t size)
 {
     if (!buffer || size == 0) return false;
-    TWString wide = text ? Utf8ToUtf16(text) : TWString();
+    const TWString wide = ConstructWideFromNarrow(text);
     const size_t n = Utf16CutPoint(wide, size - 1);
     const bool fits = n == wide.size();
     std::memcpy(buffer, wide.data(), n * sizeof(char16_t));
@@ -33,13 +33,12 @@ bool WideStringLess(const TFixedStringW<16>& a, const TFixedStringW<16>& b)
 
 TFixedStringW<16> ConstructWide16FromNarrow(const char* text)
 {
-    return TFixedStringW<16>(std::u16string_view(text ? Utf8ToUtf16(text) : TWString()));
+    return TFixedStringW<16>(std::u16string_view(ConstructWideFromNarrow(text)));
 }
 
 TFixedStringW<64>& AssignWide64FromNarrow(TFixedStringW<64>& target, const char* text)
 {
-    TWString wide = text ? Utf8ToUtf16(text) : TWString();
-    target.Assign(wide);
+    target.Assign(ConstructWideFromNarrow(text));
     return target;
 }
 

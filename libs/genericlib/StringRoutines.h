@@ -26,10 +26,12 @@ bool WideStringLess(const TFixedStringW<16>& a, const TFixedStringW<16>& b);
 TFixedStringW<16> ConstructWide16FromNarrow(const char* text);
 TFixedStringW<64>& AssignWide64FromNarrow(TFixedStringW<64>& target, const char* text);
 inline TString ConstructFromFixed64(const TFixedStringA<64>& text) { return TString(text.view()); }
+// Whole texts between UTF-16 and UTF-8; null gives the empty text.
 inline TString ConstructNarrowFromWide(const char16_t* text)
 {
     return text ? Utf16ToUtf8(std::u16string_view(text, WideLength(text))) : TString();
 }
+inline TWString ConstructWideFromNarrow(const char* text) { return text ? Utf8ToUtf16(text) : TWString(); }
 
 // Assigns only when the text pointer is not null.
 inline void AssignWideTextIfNotNull(TWString& target, const char16_t* text)

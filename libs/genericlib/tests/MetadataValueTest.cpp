@@ -250,6 +250,8 @@ TEST(MetadataValueClasses, TextsHeldInPlaceStayInsideTheirCapacity)
     // Wide texts print as at most 255 bytes.
     std::u16string longWide(300, u'a');
     EXPECT_EQ(wchars->ToText(longWide.c_str()).size(), 255u);
+    std::u16string longAccented(200, u'\u00e9');
+    EXPECT_EQ(wchars->ToText(longAccented.c_str()).size(), 254u) << "never half a character";
 }
 
 TEST(MetadataValueClasses, PrintingIntoAShortBufferCutsAndTerminates)
