@@ -16,20 +16,20 @@ namespace {
 
 InputNameLookup s_inputNames = nullptr;
 
-ZUN::TWString Ascii(const char* text)
+// The placeholder of a parameter in a text: "%%name%%".
+ZUN::TWString PlaceholderMark(std::u16string_view name)
 {
-    ZUN::TWString out;
-    for (; text && *text; ++text) out.push_back(char16_t(static_cast<unsigned char>(*text)));
-    return out;
+    ZUN::TWString mark = u"%%";
+    mark.append(name);
+    mark += u"%%";
+    return mark;
 }
 
 // Replaces every "%%name%%" by the value, left to right; replaced text is not searched
 // again.
 void ReplacePlaceholder(ZUN::TWString& text, std::u16string_view name, std::u16string_view value)
 {
-    ZUN::TWString mark = u"%%";
-    mark.append(name);
-    mark += u"%%";
+    const ZUN::TWString mark = PlaceholderMark(name);
     size_t at = 0;
     while ((at = text.find(mark, at)) != ZUN::TWString::npos) {
         text.replace(at, mark.size(), value);
@@ -164,7 +164,7 @@ void TextEntry::SetNumber(int32_t value)
 {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", value);
-    SetText(Ascii(buffer));
+    SetText(ZUN::Latin1ToUtf16(buffer));
     m_changed = true;
 }
 
@@ -172,7 +172,7 @@ void TextEntry::SetPaddedNumber(int32_t value, int width)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%0*d", width < 0 ? 0 : width > 32 ? 32 : width, value);
-    SetText(Ascii(buffer));
+    SetText(ZUN::Latin1ToUtf16(buffer));
     m_changed = true;
 }
 
@@ -209,10 +209,7 @@ bool TextEntry::HasPlaceholder(const CXR_ZTextDictionary* dictionary, std::u16st
     const char16_t* found = dictionary ? dictionary->GetString(m_id, m_row) : nullptr;
     if (found && !CXR_ZTextDictionary::IsMissing(found)) text = found;
     else text = m_templateIsLiteral ? m_literalTemplate : m_literal;
-    ZUN::TWString mark = u"%%";
-    mark.append(paramName);
-    mark += u"%%";
-    return text.find(mark) != std::u16string_view::npos;
+    return text.find(PlaceholderMark(paramName)) != std::u16string_view::npos;
 }
 
 bool TextEntry::Equals(const TextEntry& other) const
@@ -281,14 +278,14 @@ void TextEntry::SetParamUInt(std::u16string_view name, uint32_t value)
 {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%u", value);
-    SetParamText(name, Ascii(buffer));
+    SetParamText(name, ZUN::Latin1ToUtf16(buffer));
 }
 
 void TextEntry::SetParamInt(std::u16string_view name, int32_t value)
 {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", value);
-    SetParamText(name, Ascii(buffer));
+    SetParamText(name, ZUN::Latin1ToUtf16(buffer));
 }
 
 void TextEntry::CopyParams(const TextEntry& other)
@@ -354,17 +351,17 @@ void TextEntry::SetTimeParams(TextEntry& entry, int minutes, int seconds, int mi
     char buffer[16];
     if (flags & 1) {
         std::snprintf(buffer, sizeof buffer, "%02d", minutes);
-        entry.SetParamText(u"mm", Ascii(buffer));
+        entry.SetParamText(u"mm", ZUN::Latin1ToUtf16(buffer));
     }
     if (flags & 2) {
         std::snprintf(buffer, sizeof buffer, "%02d", seconds);
-        entry.SetParamText(u"ss", Ascii(buffer));
+        entry.SetParamText(u"ss", ZUN::Latin1ToUtf16(buffer));
     }
     if (flags & 3) {
         std::snprintf(buffer, sizeof buffer, "%03d", milliseconds % 1000 < 0 ? 0 : milliseconds % 1000);
         int keep = decimals < 0 ? 0 : decimals > 3 ? 3 : decimals;
         buffer[keep] = 0;
-        entry.SetParamText(u"ms", Ascii(buffer));
+        entry.SetParamText(u"ms", ZUN::Latin1ToUtf16(buffer));
     }
     if (flags & 4) entry.SetParamText(u"sign", negative ? u"-" : u"+");
 }
