@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <type_traits>
 
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataProperty.h"
@@ -300,40 +302,55 @@ public:
     }
 };
 
-// Narrow C texts: the value is the text itself (a member held in place or the pointer
-// a pointer member stores).
-class CharPointerHandler : public Type {
+// Zero-terminated texts of either width: the value is the text itself (a member held in
+// place or the pointer a pointer member stores).
+template <typename Ch>
+class TextHandler : public Type {
 public:
-    CharPointerHandler() : Type("GChar*", uint32_t(sizeof(char*))) {}
+    using Type::Type;
+    // By code unit; narrow texts compare their bytes as signed characters.
     int Compare(const void* a, const void* b) const override
     {
         if (!a || !b) return kCompareNone;
-        const signed char* x = static_cast<const signed char*>(a);
-        const signed char* y = static_cast<const signed char*>(b);
+        using Unit = std::conditional_t<std::is_same_v<Ch, char>, signed char, Ch>;
+        const Unit* x = static_cast<const Unit*>(a);
+        const Unit* y = static_cast<const Unit*>(b);
         for (;; ++x, ++y) {
             if (*x != *y) return *x < *y ? kCompareLess : kCompareGreater;
             if (!*x) return kCompareEqual;
         }
     }
+
+protected:
     // Without a target a new text is allocated (MemAlloc; the caller frees it with
     // MemFree). A target held in place takes at most its capacity less the terminator;
     // a target whose capacity is unknown is not written.
-    void* FromString(void* target, const char* text, const Property* property) const override
+    static void* Store(void* target, std::basic_string_view<Ch> text, const Property* property)
     {
-        if (!text) text = "";
-        size_t len = std::strlen(text);
         if (!target) {
-            char* copy = static_cast<char*>(MemAlloc(len + 1));
-            if (copy) std::memcpy(copy, text, len + 1);
+            auto* copy = static_cast<Ch*>(MemAlloc((text.size() + 1) * sizeof(Ch)));
+            if (copy) {
+                std::memcpy(copy, text.data(), text.size() * sizeof(Ch));
+                copy[text.size()] = 0;
+            }
             return copy;
         }
         if (!property || property->bPointer || property->iCardinality <= 0) return nullptr;
-        size_t capacity = size_t(property->iCardinality);
-        size_t n = len < capacity - 1 ? len : capacity - 1;
-        char* out = static_cast<char*>(target);
-        std::memmove(out, text, n);
+        const size_t capacity = size_t(property->iCardinality);
+        const size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+        Ch* out = static_cast<Ch*>(target);
+        std::memmove(out, text.data(), n * sizeof(Ch));
         out[n] = 0;
         return target;
+    }
+};
+
+class CharPointerHandler : public TextHandler<char> {
+public:
+    CharPointerHandler() : TextHandler("GChar*", uint32_t(sizeof(char*))) {}
+    void* FromString(void* target, const char* text, const Property* property) const override
+    {
+        return Store(target, text ? text : "", property);
     }
     size_t ToString(const void* value, char* buffer, size_t size, const Property*) const override
     {
@@ -342,37 +359,15 @@ public:
     }
 };
 
-class WideCharPointerHandler : public Type {
+class WideCharPointerHandler : public TextHandler<char16_t> {
 public:
     static constexpr size_t kMaxNarrowBytes = 255;
 
-    WideCharPointerHandler() : Type("GWChar*", uint32_t(sizeof(char16_t*))) {}
-    int Compare(const void* a, const void* b) const override
-    {
-        if (!a || !b) return kCompareNone;
-        const char16_t* x = static_cast<const char16_t*>(a);
-        const char16_t* y = static_cast<const char16_t*>(b);
-        for (;; ++x, ++y) {
-            if (*x != *y) return *x < *y ? kCompareLess : kCompareGreater;
-            if (!*x) return kCompareEqual;
-        }
-    }
-    // The narrow text is read as UTF-8. Capacities as for narrow texts.
+    WideCharPointerHandler() : TextHandler("GWChar*", uint32_t(sizeof(char16_t*))) {}
+    // The narrow text is read as UTF-8.
     void* FromString(void* target, const char* text, const Property* property) const override
     {
-        const TWString wide = ConstructWideFromNarrow(text);
-        if (!target) {
-            auto* copy = static_cast<char16_t*>(MemAlloc((wide.size() + 1) * sizeof(char16_t)));
-            if (copy) std::memcpy(copy, wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
-            return copy;
-        }
-        if (!property || property->bPointer || property->iCardinality <= 0) return nullptr;
-        size_t capacity = size_t(property->iCardinality);
-        size_t n = wide.size() < capacity - 1 ? wide.size() : capacity - 1;
-        char16_t* out = static_cast<char16_t*>(target);
-        std::memcpy(out, wide.data(), n * sizeof(char16_t));
-        out[n] = 0;
-        return target;
+        return Store(target, ConstructWideFromNarrow(text), property);
     }
     // As UTF-8, at most 255 bytes (cut on a character boundary).
     size_t ToString(const void* value, char* buffer, size_t size, const Property*) const override
