@@ -12,6 +12,7 @@
 #include <string>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/PathUtils.h"
 #include "libs/xmllib/XmlFileIo.h"
 #include "platform/engine/Log.h"
 
@@ -53,13 +54,12 @@ int HookClose(void* context)
     return 0;
 }
 
+// The file name without folder and extension.
 std::string FileTitle(const char* path)
 {
-    std::string p = path ? path : "";
-    size_t sep = p.find_last_of("\\/:");
-    std::string name = sep == std::string::npos ? p : p.substr(sep + 1);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::string title;
+    GenericLib::SplitPath(path, nullptr, nullptr, &title, nullptr);
+    return title;
 }
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
