@@ -1,7 +1,6 @@
 // The audio page's sound choices in "Config.ini".
 #include "startdeck/core/AudioSettingsDlg.h"
 
-#include "startdeck/core/IniFile.h"
 #include "startdeck/core/LauncherDialog.h"
 
 #include "platform/engine/DevicesInfo.h"
@@ -42,9 +41,10 @@ bool CAudioSettingsDlg::LoadFromIni()
 {
     if (!m_pDevices) return true;
     const char* section = "Audio Configuration";
+    const IniFile ini = ReadProfileFile(m_iniPath);
 
     const int count = int(m_pDevices->m_vAudioDevices.size());
-    int stored = ReadProfileInt(m_iniPath, section, "DeviceID", 0);
+    int stored = ini.GetInt(section, "DeviceID", 0);
     int device = stored % 256;
     if (device > count - 1) device = count > 0 ? count - 1 : 0;
     if (device != stored && count > 0)
@@ -52,17 +52,17 @@ bool CAudioSettingsDlg::LoadFromIni()
                      std::to_string(device) + " is used");
     m_iDevice = device;
 
-    std::string voices = std::to_string(ReadProfileInt(m_iniPath, section, "Voices", 64));
+    std::string voices = std::to_string(ini.GetInt(section, "Voices", 64));
     const char* entry = FindListEntry(kVoices, voices);
     if (!entry) entry = kVoices[0];
     if (voices != entry) WarnIniValue("Voices " + voices + " is not offered; " + entry + " is used");
     m_szVoices = entry;
 
-    int mute = ReadProfileInt(m_iniPath, section, "Mute", 0);
+    int mute = ini.GetInt(section, "Mute", 0);
     if (mute != 0 && mute != 1) WarnIniValue("Mute " + std::to_string(mute) + " taken as 1 (sound off)");
     m_bMute = mute != 0;
 
-    std::string speakers = ReadProfileString(m_iniPath, section, "Speakers", "Stereo");
+    std::string speakers = ini.GetString(section, "Speakers", "Stereo");
     if (speakers.size() > 31) speakers.resize(31);
     entry = FindListEntry(kSpeakers, speakers);
     if (!entry) entry = kSpeakers[0];
@@ -76,10 +76,10 @@ bool CAudioSettingsDlg::LoadFromIni()
 bool CAudioSettingsDlg::SaveToIni()
 {
     if (!m_pDevices) return true;
-    const char* section = "Audio Configuration";
-    return WriteIni(section, "DeviceID", HasAudioDevice() ? m_iDevice : 0) &&
-           WriteIni(section, "Voices", m_szVoices) && WriteIni(section, "Mute", IsMuted() ? 1 : 0) &&
-           WriteIni(section, "Speakers", m_szSpeakers);
+    return WriteIni("Audio Configuration", {{"DeviceID", HasAudioDevice() ? m_iDevice : 0},
+                                            {"Voices", m_szVoices},
+                                            {"Mute", IsMuted() ? 1 : 0},
+                                            {"Speakers", m_szSpeakers}});
 }
 
 bool CAudioSettingsDlg::Localize()

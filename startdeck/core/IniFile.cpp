@@ -141,6 +141,18 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
     return std::nullopt;
 }
 
+int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const std::optional<std::string> value = Get(section, key);
+    return value ? ProfileTextToInt(*value) : defaultValue;
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const
+{
+    std::optional<std::string> value = Get(section, key);
+    return value ? std::move(*value) : std::string(defaultValue);
+}
+
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string entry = std::string(key) + "=" + std::string(value);
@@ -213,39 +225,48 @@ IniLoad LoadIni(const std::string& path, IniFile& ini, std::string* error)
 
 } // namespace
 
-std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section, std::string_view key)
+IniFile ReadProfileFile(const std::string& path)
 {
     IniFile ini;
-    if (LoadIni(path, ini, nullptr) != IniLoad::Loaded) return std::nullopt;
-    return ini.Get(section, key);
+    LoadIni(path, ini, nullptr); // left empty when it was not loaded
+    return ini;
+}
+
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section, std::string_view key)
+{
+    return ReadProfileFile(path).Get(section, key);
 }
 
 int ReadProfileInt(const std::string& path, std::string_view section, std::string_view key, int defaultValue)
 {
-    auto value = ReadProfileValue(path, section, key);
-    return value ? ProfileTextToInt(*value) : defaultValue;
+    return ReadProfileFile(path).GetInt(section, key, defaultValue);
 }
 
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view defaultValue)
 {
-    auto value = ReadProfileValue(path, section, key);
-    return value ? *value : std::string(defaultValue);
+    return ReadProfileFile(path).GetString(section, key, defaultValue);
+}
+
+bool WriteProfileStrings(const std::string& path, std::string_view section, std::initializer_list<ProfileEntry> entries,
+                         std::string* error)
+{
+    IniFile ini;
+    if (LoadIni(path, ini, error) == IniLoad::Failed) return false;
+    for (const ProfileEntry& e : entries) ini.Set(section, e.key, e.value);
+    return ReplaceFile(path, ini.Serialize(), 0600, error);
 }
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error)
 {
-    IniFile ini;
-    if (LoadIni(path, ini, error) == IniLoad::Failed) return false;
-    ini.Set(section, key, value);
-    return ReplaceFile(path, ini.Serialize(), 0600, error);
+    return WriteProfileStrings(path, section, {{key, std::string(value)}}, error);
 }
 
 bool WriteProfileInt(const std::string& path, std::string_view section, std::string_view key, int value,
                      std::string* error)
 {
-    return WriteProfileString(path, section, key, std::to_string(value), error);
+    return WriteProfileStrings(path, section, {{key, value}}, error);
 }
 
 } // namespace Startdeck

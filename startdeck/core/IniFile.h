@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
     std::vector<uint8_t> Serialize() const;
 
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+    // The key read as the profile functions read it (see ReadProfileInt), or the default
+    // when the key is absent.
+    int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+    std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // Replaces the key's value in place, or adds the key at the end of its section, or adds
     // the section at the end of the file.
     void Set(std::string_view section, std::string_view key, std::string_view value);
@@ -34,16 +39,31 @@ private:
     bool m_crlf = false;
 };
 
-// The profile functions on a file path. A missing file or key gives the default.
-// Integers read as the Windows profile function does: the leading decimal digits, 0 for a
-// text without them, 0 for a negative value.
+// One key's new text for WriteProfileStrings; whole numbers are written in decimal.
+struct ProfileEntry {
+    ProfileEntry(std::string_view k, std::string v) : key(k), value(std::move(v)) {}
+    ProfileEntry(std::string_view k, int v) : key(k), value(std::to_string(v)) {}
+    std::string_view key;
+    std::string value;
+};
+
+// The file as the profile functions see it, read once for several keys: empty (every key
+// absent) when it is missing or cannot be read whole.
+IniFile ReadProfileFile(const std::string& path);
+
+// The profile functions on a file path, each reading the file afresh. A missing file or key
+// gives the default. Integers read as the Windows profile function does: the leading
+// decimal digits, 0 for a text without them, 0 for a negative value.
 int ReadProfileInt(const std::string& path, std::string_view section, std::string_view key, int defaultValue);
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view defaultValue);
 // Present: the key's text even when empty; absent: no file or no key.
 std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section, std::string_view key);
-// Rewrites the whole file through a new file and a rename; a file it cannot read whole is
-// left alone and the write fails with a reason.
+// Sets the keys of one section in one rewrite of the whole file through a new file and a
+// rename; a file it cannot read whole is left alone and the write fails with a reason.
+bool WriteProfileStrings(const std::string& path, std::string_view section, std::initializer_list<ProfileEntry> entries,
+                         std::string* error);
+// The same for one key.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error);
 bool WriteProfileInt(const std::string& path, std::string_view section, std::string_view key, int value,

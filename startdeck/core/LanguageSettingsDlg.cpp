@@ -1,7 +1,6 @@
 // The language page: which language the launcher shows and the game plays in.
 #include "startdeck/core/LanguageSettingsDlg.h"
 
-#include "startdeck/core/IniFile.h"
 #include "startdeck/core/LauncherDialog.h"
 
 namespace Startdeck {
@@ -37,7 +36,7 @@ bool CLanguageSettingsDlg::LoadFromIni()
 bool CLanguageSettingsDlg::SaveToIni()
 {
     m_iLanguageId = SelectedLanguageId();
-    return WriteIni("Language", "LanguageID", m_iLanguageId);
+    return WriteIni("Language", {{"LanguageID", m_iLanguageId}});
 }
 
 bool CLanguageSettingsDlg::Localize()

@@ -98,8 +98,9 @@ bool CStartdeckApp::GetLanguageID(int* out) const
 bool CStartdeckApp::GetVideoDeviceResolution(int* width, int* height) const
 {
     if (!CheckReady() || !width || !height) return false;
-    *width = ReadProfileInt(m_iniPath, "Video Configuration", "Width", 640);
-    *height = ReadProfileInt(m_iniPath, "Video Configuration", "Height", 480);
+    const IniFile ini = ReadProfileFile(m_iniPath);
+    *width = ini.GetInt("Video Configuration", "Width", 640);
+    *height = ini.GetInt("Video Configuration", "Height", 480);
     return true;
 }
 

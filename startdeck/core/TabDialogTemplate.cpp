@@ -1,7 +1,6 @@
 // The settings pages' shared protocol.
 #include "startdeck/core/TabDialogTemplate.h"
 
-#include "startdeck/core/IniFile.h"
 #include "startdeck/core/LauncherDialog.h"
 #include "startdeck/core/Localizator.h"
 #include "startdeck/core/MessageBox.h"
@@ -25,17 +24,12 @@ void TabDialogTemplate::WarnIniValue(const std::string& text) const
     ShowMessageBox("Config.ini: " + text, MessageKind::Warning);
 }
 
-bool TabDialogTemplate::WriteIni(const char* section, const char* key, const std::string& value)
+bool TabDialogTemplate::WriteIni(const char* section, std::initializer_list<ProfileEntry> entries)
 {
     std::string error;
-    if (WriteProfileString(m_iniPath, section, key, value, &error)) return true;
+    if (WriteProfileStrings(m_iniPath, section, entries, &error)) return true;
     m_lastError = error;
     return false;
-}
-
-bool TabDialogTemplate::WriteIni(const char* section, const char* key, int value)
-{
-    return WriteIni(section, key, std::to_string(value));
 }
 
 void TabDialogTemplate::LocalizeCaption(const char* stringId)

@@ -1,6 +1,9 @@
 // The protocol every settings page of the launcher follows, with or without a window: set
 // up, read and write "Config.ini", read and write the settings record, re-localize, reset.
 #pragma once
+#include "startdeck/core/IniFile.h"
+
+#include <initializer_list>
 #include <string>
 
 namespace ZUN {
@@ -39,8 +42,9 @@ public:
 protected:
     // Shows a repaired value of "Config.ini" as a warning.
     void WarnIniValue(const std::string& text) const;
-    bool WriteIni(const char* section, const char* key, const std::string& value);
-    bool WriteIni(const char* section, const char* key, int value);
+    // Writes the page's keys of one section in one rewrite of "Config.ini"; false, with
+    // LastError, when the file could not be written.
+    bool WriteIni(const char* section, std::initializer_list<ProfileEntry> entries);
     void LocalizeCaption(const char* stringId);
 
     CLauncherDialog* m_pParent = nullptr;

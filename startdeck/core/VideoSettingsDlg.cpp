@@ -2,14 +2,12 @@
 // "Config.ini".
 #include "startdeck/core/VideoSettingsDlg.h"
 
-#include "startdeck/core/IniFile.h"
 #include "startdeck/core/LauncherDialog.h"
 
 #include "platform/engine/DevicesInfo.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
 namespace Startdeck {
@@ -23,13 +21,6 @@ constexpr unsigned kAlwaysOfferedHeight = 1050;
 uint16_t ToMode16(int value)
 {
     return uint16_t(std::clamp(value, 0, 0xFFFF));
-}
-
-int SwitchFromIni(const std::string& path, const char* key, int fallback, const std::function<void(const std::string&)>& warn)
-{
-    int value = ReadProfileInt(path, "Video Configuration", key, fallback);
-    if (value != 0 && value != 1) warn(std::string(key) + " " + std::to_string(value) + " taken as 1 (on)");
-    return value != 0 ? 1 : 0;
 }
 
 } // namespace
@@ -87,33 +78,39 @@ bool CVideoSettingsDlg::InitPage()
 bool CVideoSettingsDlg::LoadFromIni()
 {
     const char* section = "Video Configuration";
-    auto warn = [this](const std::string& text) { WarnIniValue(text); };
+    const IniFile ini = ReadProfileFile(m_iniPath);
+    auto readSwitch = [&](const char* key, int fallback) {
+        const int value = ini.GetInt(section, key, fallback);
+        if (value != 0 && value != 1)
+            WarnIniValue(std::string(key) + " " + std::to_string(value) + " taken as 1 (on)");
+        return value != 0 ? 1 : 0;
+    };
 
     // "DeviceID" counts positions in the engine's list, the list the game indexes with it.
-    int stored = ReadProfileInt(m_iniPath, section, "DeviceID", 0);
+    int stored = ini.GetInt(section, "DeviceID", 0);
     int adapter = stored % 256;
     const int count = m_pDevices ? int(m_pDevices->m_vVideoAdapters.size()) : 0;
     if (adapter >= count) adapter = LastListedAdapter();
     else if (!IsListedAdapter(adapter)) adapter = FirstListedAdapter();
     if (adapter != stored && count > 0)
-        warn("video DeviceID " + std::to_string(stored) + " names no usable adapter; adapter " +
-             std::to_string(adapter) + " is used");
+        WarnIniValue("video DeviceID " + std::to_string(stored) + " names no usable adapter; adapter " +
+                     std::to_string(adapter) + " is used");
     m_iAdapter = adapter;
 
-    m_uiWidth = ToMode16(ReadProfileInt(m_iniPath, section, "Width", 1024));
-    m_uiHeight = ToMode16(ReadProfileInt(m_iniPath, section, "Height", 768));
-    m_uiRefreshRate = ToMode16(ReadProfileInt(m_iniPath, section, "RefreshRate", 60));
+    m_uiWidth = ToMode16(ini.GetInt(section, "Width", 1024));
+    m_uiHeight = ToMode16(ini.GetInt(section, "Height", 768));
+    m_uiRefreshRate = ToMode16(ini.GetInt(section, "RefreshRate", 60));
 
-    m_iWindowed = SwitchFromIni(m_iniPath, "Windowed", 0, warn);
-    m_iVSync = SwitchFromIni(m_iniPath, "VSync", 1, warn);
-    m_iWideScreen = SwitchFromIni(m_iniPath, "WideScreen", 1, warn);
+    m_iWindowed = readSwitch("Windowed", 0);
+    m_iVSync = readSwitch("VSync", 1);
+    m_iWideScreen = readSwitch("WideScreen", 1);
 
-    int quality = ReadProfileInt(m_iniPath, section, "MultisampleQuality", 0);
+    int quality = ini.GetInt(section, "MultisampleQuality", 0);
     m_iLevel = 2;
     m_bAntialias = quality != 0;
     if (quality == 4) m_iLevel = 4;
     else if (quality != 0 && quality != 2)
-        warn("MultisampleQuality " + std::to_string(quality) + " is not offered; 2 is used");
+        WarnIniValue("MultisampleQuality " + std::to_string(quality) + " is not offered; 2 is used");
 
     RebuildResolutionList();
     return true;
@@ -121,12 +118,14 @@ bool CVideoSettingsDlg::LoadFromIni()
 
 bool CVideoSettingsDlg::SaveToIni()
 {
-    const char* section = "Video Configuration";
-    return WriteIni(section, "DeviceID", m_iAdapter) && WriteIni(section, "WideScreen", m_iWideScreen) &&
-           WriteIni(section, "Windowed", m_iWindowed) && WriteIni(section, "VSync", m_iVSync) &&
-           WriteIni(section, "MultisampleQuality", MultisampleQuality()) &&
-           WriteIni(section, "Width", int(m_uiWidth)) && WriteIni(section, "Height", int(m_uiHeight)) &&
-           WriteIni(section, "RefreshRate", int(m_uiRefreshRate));
+    return WriteIni("Video Configuration", {{"DeviceID", m_iAdapter},
+                                            {"WideScreen", m_iWideScreen},
+                                            {"Windowed", m_iWindowed},
+                                            {"VSync", m_iVSync},
+                                            {"MultisampleQuality", MultisampleQuality()},
+                                            {"Width", int(m_uiWidth)},
+                                            {"Height", int(m_uiHeight)},
+                                            {"RefreshRate", int(m_uiRefreshRate)}});
 }
 
 bool CVideoSettingsDlg::Localize()

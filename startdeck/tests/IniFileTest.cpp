@@ -99,6 +99,24 @@ TEST(IniFile, Utf8WithBomAndLegacyCodePage)
     EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Name", ""), "Caf\xC3\xA9");
 }
 
+TEST(IniFile, KeysOfASectionAreWrittenTogether)
+{
+    StartdeckTest::ScratchFolder scratch;
+    scratch.Write(scratch.Ini(), "[Video Configuration]\r\nWidth=800\r\n[Language]\r\nLanguageID=9\r\n");
+    std::string error;
+    ASSERT_TRUE(WriteProfileStrings(scratch.Ini(), "Video Configuration",
+                                    {{"DeviceID", 0}, {"Width", 1024}, {"Speakers", std::string("5.1")}}, &error))
+        << error;
+    EXPECT_EQ(scratch.Read(scratch.Ini()),
+              "[Video Configuration]\r\nWidth=1024\r\nDeviceID=0\r\nSpeakers=5.1\r\n[Language]\r\nLanguageID=9\r\n");
+
+    const IniFile ini = ReadProfileFile(scratch.Ini());
+    EXPECT_EQ(ini.GetInt("Video Configuration", "Width", 640), 1024);
+    EXPECT_EQ(ini.GetInt("Video Configuration", "Height", 480), 480);
+    EXPECT_EQ(ini.GetString("video configuration", "speakers", "Stereo"), "5.1");
+    EXPECT_FALSE(ReadProfileFile(scratch.Root() + "/missing.ini").Get("Language", "LanguageID"));
+}
+
 TEST(IniFile, MissingFileOrKeyGivesTheDefault)
 {
     StartdeckTest::ScratchFolder scratch;
