@@ -157,13 +157,23 @@ bool Class::InvokeAction(void* object, const char* name) const
     return true;
 }
 
+namespace {
+
+// The class of the family whose struct id, kept to the bits of `mask`, equals the value: the
+// root first, then its subclass list.
+const Class* FindInFamily(const Class* root, uint64_t structId, uint64_t mask)
+{
+    if ((root->GetStructId() & mask) == structId) return root;
+    for (const Class* c = root->GetSubclassLink(); c; c = c->GetSubclassLink())
+        if ((c->GetStructId() & mask) == structId) return c;
+    return nullptr;
+}
+
+} // namespace
+
 const Class* Class::FindSubclassByStructId(uint64_t structId) const
 {
-    const Class* root = GetRootClass();
-    if (root->m_hStructID == structId) return root;
-    for (const Class* c = root->m_psSubclassList; c; c = c->m_psSubclassList)
-        if (c->m_hStructID == structId) return c;
-    return nullptr;
+    return FindInFamily(GetRootClass(), structId, ~uint64_t(0));
 }
 
 const Class* Class::ResolveDynamicClass(const void* object) const
@@ -178,24 +188,23 @@ const Class* Class::ResolveDynamicClass(const void* object) const
     if (!idProperty) return this;
     const void* at = idProperty->GetElementAddress(object, 0);
     if (!at) return this;
-    size_t size = idProperty->GetElementSize();
-    const Class* root = GetRootClass();
-    if (size == 8) {
-        uint64_t v;
-        std::memcpy(&v, at, 8);
-        if (v == 0) return this;
-        if (root->m_hStructID == v) return root;
-        for (const Class* c = root->m_psSubclassList; c; c = c->m_psSubclassList)
-            if (c->m_hStructID == v) return c;
-    } else if (size == 4) {
-        uint32_t v;
-        std::memcpy(&v, at, 4);
-        if (v == 0) return this;
-        if (uint32_t(root->m_hStructID) == v) return root;
-        for (const Class* c = root->m_psSubclassList; c; c = c->m_psSubclassList)
-            if (uint32_t(c->m_hStructID) == v) return c;
+    // A 4-byte member names the subclass by the low word of its struct id.
+    uint64_t value = 0;
+    uint64_t mask = ~uint64_t(0);
+    switch (idProperty->GetElementSize()) {
+    case 8: std::memcpy(&value, at, 8); break;
+    case 4: {
+        uint32_t word;
+        std::memcpy(&word, at, 4);
+        value = word;
+        mask = 0xFFFFFFFFu;
+        break;
     }
-    return this;
+    default: return this;
+    }
+    if (value == 0) return this;
+    const Class* found = FindInFamily(GetRootClass(), value, mask);
+    return found ? found : this;
 }
 
 bool Class::IsA(const Class* other) const
