@@ -22,18 +22,6 @@ constexpr size_t kMaxSurfaceNameLength = 63;
 constexpr std::string_view kRoadMaterials[] = {"TARMAC", "TARMAC1", "TARMAC2", "TARMACPIT",
                                                "CORDOLO", "CORDOLO3D", "WET", "TUNNEL"};
 
-bool EqualNoCaseAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'a' && ca <= 'z') ca = char(ca - 'a' + 'A');
-        if (cb >= 'a' && cb <= 'z') cb = char(cb - 'a' + 'A');
-        if (ca != cb) return false;
-    }
-    return true;
-}
-
 // A 64-byte name field, cut at its first zero (or at 63 characters when it has none).
 std::string_view FieldName(const uint8_t* field)
 {
@@ -260,7 +248,7 @@ int CXR_AdjMap::Parse(const uint8_t* data, size_t size, bool reload)
         for (std::string_view name : names) {
             const CollisionLib::TerrainSurface* match = m_oSurfaces.Empty() ? nullptr : &m_oSurfaces[0];
             for (const CollisionLib::TerrainSurface& s : m_oSurfaces) {
-                if (EqualNoCaseAscii(s.materialName.view(), name)) {
+                if (ZUN::EqualsNoCaseAscii(s.materialName.view(), name)) {
                     match = &s;
                     break;
                 }

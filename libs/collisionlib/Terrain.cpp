@@ -2,8 +2,6 @@
 // three kinds apart by; and the track loading step's choice of kind by file extension.
 #include "libs/collisionlib/Terrain.h"
 
-#include <cctype>
-
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/HeighMapTerrain.h"
 #include "libs/collisionlib/MultiHeighMapTerrain.h"
@@ -18,12 +16,7 @@ const ZUN::CObjectId s_oMultiHeightmapTerrainId("MultiHeightmapTerrain");
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail)
 {
-    if (text.size() < tail.size()) return false;
-    text.remove_prefix(text.size() - tail.size());
-    for (size_t i = 0; i < tail.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(tail[i])))
-            return false;
-    return true;
+    return text.size() >= tail.size() && ZUN::EqualsNoCaseAscii(text.substr(text.size() - tail.size()), tail);
 }
 
 // A new terrain of the given kind loaded from the file; null with the reason when it does
