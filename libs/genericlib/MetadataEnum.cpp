@@ -10,17 +10,20 @@ namespace ZUN::Metadata {
 
 namespace {
 
+// Enumeration values order as unsigned 32-bit words.
+int CompareEnumValues(const void* a, const void* b)
+{
+    if (!a || !b) return kCompareNone;
+    uint32_t x, y;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    return CompareOrdered(x, y);
+}
+
 class EnumerationHandler : public Type {
 public:
     EnumerationHandler() : Type(nullptr, 4) {}
-    int Compare(const void* a, const void* b) const override
-    {
-        if (!a || !b) return kCompareNone;
-        uint32_t x, y;
-        std::memcpy(&x, a, 4);
-        std::memcpy(&y, b, 4);
-        return CompareOrdered(x, y);
-    }
+    int Compare(const void* a, const void* b) const override { return CompareEnumValues(a, b); }
     // Item names in data files match ignoring case; an unknown name changes nothing.
     void* FromString(void* target, const char* text, const Property* property) const override
     {
@@ -73,14 +76,7 @@ Enum::Enum(const char* name, const XmlEnumItem* items, int32_t count)
 {
 }
 
-int Enum::Compare(const void* a, const void* b) const
-{
-    if (!a || !b) return kCompareNone;
-    uint32_t x, y;
-    std::memcpy(&x, a, 4);
-    std::memcpy(&y, b, 4);
-    return CompareOrdered(x, y);
-}
+int Enum::Compare(const void* a, const void* b) const { return CompareEnumValues(a, b); }
 
 void* Enum::FromString(void* target, const char* text, const Property*) const
 {
