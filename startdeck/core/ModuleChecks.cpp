@@ -6,6 +6,7 @@
 
 #include "platform/engine/String.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -20,12 +21,11 @@ namespace {
 constexpr size_t kModulePathLimit = 2048;
 
 // The file names of everything mapped from a file into the process.
-bool MappedFileNames(unsigned processId, std::vector<std::string>& names)
+bool MappedFileNames(unsigned processId, std::set<std::string>& names)
 {
     std::vector<uint8_t> bytes;
     std::string path = "/proc/" + std::to_string(processId) + "/maps";
     if (ReadWholeFile(path, bytes, 16 << 20, nullptr, nullptr) != ReadResult::Read) return false;
-    std::set<std::string> seen;
     std::string text(bytes.begin(), bytes.end());
     size_t start = 0;
     while (start < text.size()) {
@@ -39,8 +39,7 @@ bool MappedFileNames(unsigned processId, std::vector<std::string>& names)
         const std::string deleted = " (deleted)";
         if (file.size() > deleted.size() && file.compare(file.size() - deleted.size(), deleted.size(), deleted) == 0)
             file.resize(file.size() - deleted.size());
-        std::string name = file.substr(file.rfind('/') + 1);
-        if (seen.insert(name).second) names.push_back(name);
+        names.insert(file.substr(file.rfind('/') + 1));
     }
     return !names.empty();
 }
@@ -50,7 +49,7 @@ bool MappedFileNames(unsigned processId, std::vector<std::string>& names)
 bool CheckForLoadedModules(unsigned processId, char* moduleList)
 {
     if (!moduleList) return false;
-    std::vector<std::string> modules;
+    std::set<std::string> modules;
     if (!MappedFileNames(processId, modules)) return false;
 
     std::vector<char*> wanted;
@@ -62,8 +61,8 @@ bool CheckForLoadedModules(unsigned processId, char* moduleList)
         p = sep + 1;
     }
     for (const char* name : wanted) {
-        bool found = false;
-        for (const std::string& m : modules) found = found || ZUN::EqualsNoCaseAscii(m, name);
+        const bool found = std::any_of(modules.begin(), modules.end(),
+                                       [name](const std::string& m) { return ZUN::EqualsNoCaseAscii(m, name); });
         if (!found) {
             ShowMessageBox(std::string("Error Module : ") + name + " not loaded!");
             return false;
