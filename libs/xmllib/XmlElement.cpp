@@ -172,13 +172,6 @@ void CXR_XmlElement::SetOwnsNode(bool owns)
     if (m_pTexts) m_pTexts->ownsNode = owns;
 }
 
-void CXR_XmlElement::ClearLinks()
-{
-    m_pParent = nullptr;
-    m_pNextSibling = nullptr;
-    m_children = CXR_XmlList();
-}
-
 uint32_t CXR_XmlElement::GetType() const
 {
     if (m_pRecord) return CXR_XmlChunkHeader(m_pRecord).GetType();

@@ -151,9 +151,6 @@ private:
     friend class CXR_XmlList;
     friend class CXR_XmlDoc;
     struct NodeTexts;
-    const NodeTexts* Texts() const { return m_pTexts.get(); }
-    CXR_XmlElement* FirstTextChild() const;
-    void ClearLinks();
     // Marks a node made in memory and not linked yet, which the element frees if it never is.
     void SetOwnsNode(bool owns);
 
