@@ -9,12 +9,6 @@ namespace ZUN::Metadata {
 
 namespace {
 
-ClassInitRecord PackageRecord()
-{
-    ClassInitRecord r;
-    return r;
-}
-
 // The alignment a member's elements need: the largest power of two up to 16 that divides
 // the element size (never less than the type's own alignment).
 size_t AlignmentOf(size_t elementSize, bool pointer)
@@ -25,16 +19,20 @@ size_t AlignmentOf(size_t elementSize, bool pointer)
     return a;
 }
 
-// The type whose values fill the member's elements in place, if it has a life of its own.
-Type* ElementType(const Property& p)
+// Runs a construct or destroy step on every element held in place in the storage whose
+// type is a class (a record or a value class); pointers and texts have no life of their own.
+void ForEachOwnedElement(const CGrowableArray<Property>& members, void* storage, void (Type::*step)(void*) const)
 {
-    if (p.bPointer) return nullptr;
-    return p.GetValueClass();
+    for (const Property& p : members) {
+        const Type* t = p.bPointer ? nullptr : p.GetValueClass();
+        if (!t || !t->IsClass()) continue;
+        for (size_t i = 0; i < p.GetElementCount(storage); ++i) (t->*step)(p.GetSlotAddress(storage, i));
+    }
 }
 
 } // namespace
 
-DataPackageClass::DataPackageClass(const char* packageName) : Class(PackageRecord()), m_name(packageName ? packageName : "")
+DataPackageClass::DataPackageClass(const char* packageName) : Class(ClassInitRecord{}), m_name(packageName ? packageName : "")
 {
     SetId(CObjectId(std::string_view(m_name)));
     m_szName = m_name.c_str();
@@ -102,22 +100,14 @@ bool DataPackageClass::AllocateStorage()
     m_pStorage = MemAllocAligned(m_runningSize, 32);
     if (!m_pStorage) return false;
     std::memset(m_pStorage, 0, m_runningSize);
-    for (const Property& p : m_members) {
-        Type* t = ElementType(p);
-        if (!t || !t->IsClass()) continue;
-        for (size_t i = 0; i < p.GetElementCount(m_pStorage); ++i) t->ConstructValue(p.GetSlotAddress(m_pStorage, i));
-    }
+    ForEachOwnedElement(m_members, m_pStorage, &Type::ConstructValue);
     return true;
 }
 
 void DataPackageClass::FreeStorage()
 {
     if (!m_pStorage) return;
-    for (const Property& p : m_members) {
-        Type* t = ElementType(p);
-        if (!t || !t->IsClass()) continue;
-        for (size_t i = 0; i < p.GetElementCount(m_pStorage); ++i) t->DestroyValue(p.GetSlotAddress(m_pStorage, i));
-    }
+    ForEachOwnedElement(m_members, m_pStorage, &Type::DestroyValue);
     MemFreeAligned(m_pStorage);
     m_pStorage = nullptr;
 }
