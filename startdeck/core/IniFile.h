@@ -31,8 +31,6 @@ public:
     // the section at the end of the file.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
-    IniEncoding Encoding() const { return m_encoding; }
-
 private:
     std::vector<std::string> m_lines; // UTF-8, without line ends
     IniEncoding m_encoding = IniEncoding::Utf8;

@@ -48,8 +48,6 @@ public:
     bool GetApplicationDataPath(char** buffer, int* length) const;
 
     bool IsReady() const { return m_bReady; }
-    const std::string& IniPath() const { return m_iniPath; }
-    const std::string& FolderPath() const { return m_folderPath; }
 
 private:
     bool m_bReady = false;
