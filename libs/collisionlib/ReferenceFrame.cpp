@@ -114,18 +114,8 @@ GVector3 CReference::GetPointVelocity(const GVector3& p, bool pointIsLocal) cons
     return m_vSpeed + CrossProduct(m_vOmega, r);
 }
 
-void CReference::CopyState(const CReference& other)
-{
-    m_mRotation = other.m_mRotation;
-    m_vPos = other.m_vPos;
-    m_vSpeed = other.m_vSpeed;
-    m_vLMomentum = other.m_vLMomentum;
-    m_vAMomentum = other.m_vAMomentum;
-    m_vOmega = other.m_vOmega;
-    m_qOrientation = other.m_qOrientation;
-    m_linearAcceleration = other.m_linearAcceleration;
-    m_angularAcceleration = other.m_angularAcceleration;
-}
+// Every member is state: a plain member-wise copy, so that a member added later is copied too.
+void CReference::CopyState(const CReference& other) { CReference::operator=(other); }
 
 CIReference::CIReference() { CIReference::Reset(); }
 CIReference::~CIReference() = default;
@@ -246,16 +236,7 @@ void CIReference::Integrate(float dt)
     m_vForce = m_vTorque = GVector3::ZERO;
 }
 
-void CIReference::CopyState(const CIReference& other)
-{
-    CReference::CopyState(other);
-    m_vForce = other.m_vForce;
-    m_vTorque = other.m_vTorque;
-    m_fMass = other.m_fMass;
-    m_fMassInv = other.m_fMassInv;
-    m_vIBodyInv = other.m_vIBodyInv;
-    m_mWorldInvInertia = other.m_mWorldInvInertia;
-}
+void CIReference::CopyState(const CIReference& other) { CIReference::operator=(other); }
 
 void CIReference::WriteStateTo(NET::BitStream& stream, bool compact) const
 {

@@ -32,6 +32,7 @@ public:
     ZUN::GVector3 GetPointVelocity(const ZUN::GVector3& p, bool pointIsLocal) const;
     void SetLinearAcceleration(const ZUN::GVector3& a) { m_linearAcceleration = a; }
     void SetAngularAcceleration(const ZUN::GVector3& a) { m_angularAcceleration = a; }
+    // Every member of the other frame's moving part (the mass part of a CIReference stays).
     void CopyState(const CReference& other);
 
     // Rows 0-2: the frame's x (side), y (up) and z (forward) axes in world coordinates.
@@ -80,6 +81,7 @@ public:
     // One step of the frame's own integration: orientation, momenta, position; clears the
     // accumulated force and torque.
     void Integrate(float dt);
+    // Every member of the other frame, moving and mass parts (the driver body copies so).
     void CopyState(const CIReference& other);
 
     // The state a replay, a rewind or an online peer needs: position, orientation, linear

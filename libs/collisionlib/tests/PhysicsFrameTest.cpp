@@ -125,6 +125,49 @@ TEST(PhysicsFrames, PointVelocityAddsTheSpin)
     EXPECT_NEAR(v.x, 3.0f, 1e-6f);
 }
 
+TEST(PhysicsFrames, CopyStateTakesEveryMemberAndTheBaseCopyOnlyTheMovingPart)
+{
+    CIReference source;
+    source.SetMass(3.0f);
+    source.SetInertia(1.0f, 2.0f, 4.0f);
+    source.m_qOrientation = QuaternionFromAxisAngle({1, 2, 3}, 0.4f);
+    source.m_vPos = {1, 2, 3};
+    source.SetVelocity({4, 5, 6});
+    source.SetAngularMomentum({7, 8, 9});
+    source.UpdateMatrix();
+    source.SetLinearAcceleration({10, 11, 12});
+    source.SetAngularAcceleration({13, 14, 15});
+    source.AddForceAtPoint({1, 0, 0}, {0, 16, 0});
+
+    CIReference copy;
+    copy.CopyState(source);
+    auto expectMoving = [&source](const CReference& f) {
+        EXPECT_TRUE(f.m_mRotation.Equals(source.m_mRotation));
+        EXPECT_EQ(f.m_vPos, source.m_vPos);
+        EXPECT_EQ(f.m_vSpeed, source.m_vSpeed);
+        EXPECT_EQ(f.m_vLMomentum, source.m_vLMomentum);
+        EXPECT_EQ(f.m_vAMomentum, source.m_vAMomentum);
+        EXPECT_EQ(f.m_vOmega, source.m_vOmega);
+        EXPECT_TRUE(f.m_qOrientation.Equals(source.m_qOrientation));
+        EXPECT_EQ(f.m_linearAcceleration, source.m_linearAcceleration);
+        EXPECT_EQ(f.m_angularAcceleration, source.m_angularAcceleration);
+    };
+    expectMoving(copy);
+    EXPECT_EQ(copy.m_vForce, source.m_vForce);
+    EXPECT_EQ(copy.m_vTorque, source.m_vTorque);
+    EXPECT_EQ(copy.m_fMass, 3.0f);
+    EXPECT_EQ(copy.m_fMassInv, source.m_fMassInv);
+    EXPECT_EQ(copy.m_vIBodyInv, source.m_vIBodyInv);
+    EXPECT_TRUE(copy.m_mWorldInvInertia.Equals(source.m_mWorldInvInertia));
+
+    CIReference movingOnly;
+    movingOnly.CReference::CopyState(source);
+    expectMoving(movingOnly);
+    EXPECT_EQ(movingOnly.m_fMass, 10.0f);
+    EXPECT_EQ(movingOnly.m_vForce, GVector3::ZERO);
+    EXPECT_EQ(movingOnly.m_vIBodyInv, GVector3::UNIT);
+}
+
 TEST(PhysicsDampedResponse, RegimesFollowTheirTargets)
 {
     struct Case {
