@@ -20,8 +20,8 @@ namespace {
 // Row vector times the upper 3x3.
 GVector3 TransformDirection(const GVector3& v, const GMatrix& m)
 {
-    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
-            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
+    GVector3 out;
+    return v.TransformNormal(out, m);
 }
 
 template <typename T>
