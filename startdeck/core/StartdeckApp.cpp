@@ -1,6 +1,7 @@
 // The launcher library's process-wide state and the answers to the game's questions.
 #include "startdeck/core/StartdeckApp.h"
 
+#include "startdeck/core/AudioSettingsDlg.h"
 #include "startdeck/core/IniFile.h"
 #include "startdeck/core/LaunchOptions.h"
 #include "startdeck/core/LauncherDialog.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace Startdeck {
@@ -30,12 +32,12 @@ int GameLanguageIndex(int windowsLanguageId)
 
 int SpeakerConfigurationIndex(std::string_view text)
 {
-    // The game compared at most 32 characters of its wide buffer.
+    // The game compared at most 32 characters of its wide buffer; its index is the position
+    // in the audio page's list.
     text = text.substr(0, 32);
-    static const char* const kNames[] = {"Mono", "Stereo", "Headphones", "Surround", "5.1", "7.1"};
-    for (int i = 0; i < 6; ++i)
-        if (text == kNames[i]) return i;
-    return -1;
+    const auto& names = CAudioSettingsDlg::kSpeakers;
+    const auto found = std::find(std::begin(names), std::end(names), text);
+    return found == std::end(names) ? -1 : int(found - std::begin(names));
 }
 
 CStartdeckApp::CStartdeckApp()
