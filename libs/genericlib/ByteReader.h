@@ -79,22 +79,8 @@ public:
 
     // Reads a value at an absolute position without moving the cursor; 0 (and the reader
     // failed) when it does not fit.
-    uint32_t PeekU32At(size_t pos)
-    {
-        if (m_failed || pos > m_size || m_size - pos < 4) {
-            Fail();
-            return 0;
-        }
-        return LoadLittleEndian<uint32_t>(m_data + pos);
-    }
-    uint16_t PeekU16At(size_t pos)
-    {
-        if (m_failed || pos > m_size || m_size - pos < 2) {
-            Fail();
-            return 0;
-        }
-        return LoadLittleEndian<uint16_t>(m_data + pos);
-    }
+    uint32_t PeekU32At(size_t pos) { return PeekAt<uint32_t>(pos); }
+    uint16_t PeekU16At(size_t pos) { return PeekAt<uint16_t>(pos); }
 
     bool Fail()
     {
@@ -113,6 +99,15 @@ private:
         T v = LoadLittleEndian<T>(m_data + m_pos);
         m_pos += sizeof(T);
         return v;
+    }
+    template <typename T>
+    T PeekAt(size_t pos)
+    {
+        if (m_failed || pos > m_size || m_size - pos < sizeof(T)) {
+            Fail();
+            return 0;
+        }
+        return LoadLittleEndian<T>(m_data + pos);
     }
 
     const uint8_t* m_data = nullptr;

@@ -48,8 +48,13 @@ TEST(ByteReader, SubRangeAndSeekStayInside)
     EXPECT_FALSE(r.Seek(9));
     ZUN::ByteReader p(bytes, sizeof bytes);
     EXPECT_EQ(p.PeekU32At(4), 0x07060504u);
+    EXPECT_EQ(p.PeekU16At(6), 0x0706u);
+    EXPECT_EQ(p.Position(), 0u) << "peeks do not move the cursor";
     EXPECT_EQ(p.PeekU32At(5), 0u);
     EXPECT_TRUE(p.Failed());
+    ZUN::ByteReader q(bytes, sizeof bytes);
+    EXPECT_EQ(q.PeekU16At(7), 0u) << "a 16-bit peek at the last byte does not fit";
+    EXPECT_TRUE(q.Failed());
 }
 
 } // namespace
