@@ -51,6 +51,13 @@ TEST(StringRoutines, FixedEngineStrings)
     ZUN::AssignWideTextIfNotNull(target, u"set");
     EXPECT_EQ(target, u"set");
     EXPECT_EQ(ZUN::ConstructCopyAt<ZUN::TString>(nullptr, "x"), nullptr) << "no address, nothing built";
+    alignas(ZUN::TString) unsigned char slot[sizeof(ZUN::TString)];
+    const ZUN::TString source = "A name long enough to live outside the string object";
+    ZUN::TString* built = ZUN::ConstructCopyAt(slot, source);
+    ASSERT_EQ(static_cast<void*>(built), static_cast<void*>(slot)) << "built at the address given";
+    EXPECT_EQ(*built, source);
+    EXPECT_NE(built->data(), source.data()) << "a copy of its own";
+    std::destroy_at(built);
 }
 
 TEST(StringRoutines, TheLongWideBufferCountsItsTerminatorAndCutsAt2048)
