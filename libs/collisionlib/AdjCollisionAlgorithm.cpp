@@ -26,15 +26,6 @@ ZUN::GVector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), f
 
 bool IsTerrain(const btCollisionObjectWrapper* w) { return w->getCollisionShape()->getShapeType() == kTerrainShapeType; }
 
-// The triangle's centroid at the height of its plane.
-ZUN::GVector3 Centroid(const CXR_StcTriangle& t)
-{
-    ZUN::GVector3 c;
-    t.GetCentroid(c.x, c.z);
-    c.y = t.GetHeight(c.x, c.z);
-    return c;
-}
-
 // Shape types below this are polyhedra with vertices.
 constexpr int kLastPolyhedralType = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
 
@@ -120,7 +111,7 @@ void btAdjCollisionAlgorithm::ProcessAdjacencyMap(const btCollisionObjectWrapper
         if (hint == -1 || !map.IsValidTriangle(hint)) {
             if (!map.LocateTriangle(*follower, float(origin.x()), float(origin.z()))) return;
         } else {
-            follower->PlaceOnTriangle(Centroid(map.GetTriangle(hint)), hint);
+            follower->PlaceOnTriangle(map.GetTriangle(hint).GetCentroidOnPlane(), hint);
         }
     }
     const bool border = follower->Update(FromBt(origin));
@@ -265,10 +256,7 @@ void btAdjCollisionAlgorithm::TriangleContacts(btManifoldResult* result, const C
     const CXR_StcTriangle& t = f.GetTriangle();
     if (!t.HasVertices() || t.m_vNormal.y == 0.0f) return;
     btVector3 corners[3];
-    for (int i = 0; i < 3; ++i) {
-        const CXR_AdjVertex* v = t.m_apoVertex[i];
-        corners[i].setValue(v->x, t.GetHeight(v->x, v->z), v->z);
-    }
+    for (int i = 0; i < 3; ++i) corners[i] = ToBt(t.GetCorner(i));
     if (dispatchInfo.m_debugDraw && (dispatchInfo.m_debugDraw->getDebugMode() & 1)) {
         btVector3 colour(1, 1, 0);
         for (int i = 0; i < 3; ++i) dispatchInfo.m_debugDraw->drawLine(corners[i], corners[(i + 1) % 3], colour);

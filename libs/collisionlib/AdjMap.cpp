@@ -57,6 +57,20 @@ void CXR_StcTriangle::GetCentroid(float& o_fX, float& o_fZ) const
     o_fZ = (m_apoVertex[0]->z + m_apoVertex[1]->z + m_apoVertex[2]->z) / 3.0f;
 }
 
+ZUN::GVector3 CXR_StcTriangle::GetCentroidOnPlane() const
+{
+    ZUN::GVector3 c;
+    GetCentroid(c.x, c.z);
+    c.y = GetHeight(c.x, c.z);
+    return c;
+}
+
+ZUN::GVector3 CXR_StcTriangle::GetCorner(int i) const
+{
+    const CXR_AdjVertex& v = *m_apoVertex[i];
+    return ZUN::GVector3{v.x, GetHeight(v.x, v.z), v.z};
+}
+
 CXR_AdjMap::CXR_AdjMap()
     : Terrain(CollisionLib::GetAdjTerrainClassId(), ZUN::GVector3{1.0f, 1.0f, 1.0f}, ZUN::GVector3{0.0f, 0.0f, 0.0f})
 {
@@ -213,11 +227,11 @@ int CXR_AdjMap::Parse(const uint8_t* data, size_t size, bool reload)
         const float inf = std::numeric_limits<float>::infinity();
         ZUN::GVector3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
         for (const CXR_StcTriangle& t : m_oTriangles) {
-            for (const CXR_AdjVertex* v : t.m_apoVertex) {
-                const float y = t.GetHeight(v->x, v->z);
-                if (!std::isfinite(v->x) || !std::isfinite(v->z) || !std::isfinite(y)) continue;
-                lo = ZUN::GVector3{std::fmin(lo.x, v->x), std::fmin(lo.y, y), std::fmin(lo.z, v->z)};
-                hi = ZUN::GVector3{std::fmax(hi.x, v->x), std::fmax(hi.y, y), std::fmax(hi.z, v->z)};
+            for (int i = 0; i < 3; ++i) {
+                const ZUN::GVector3 c = t.GetCorner(i);
+                if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) continue;
+                lo = ZUN::GVector3{std::fmin(lo.x, c.x), std::fmin(lo.y, c.y), std::fmin(lo.z, c.z)};
+                hi = ZUN::GVector3{std::fmax(hi.x, c.x), std::fmax(hi.y, c.y), std::fmax(hi.z, c.z)};
             }
         }
         if (lo.x <= hi.x) {
@@ -265,12 +279,7 @@ CollisionLib::TerrainFollower* CXR_AdjMap::CreateFollower()
     CXR_AdjMapFollower* follower = MemNew<CXR_AdjMapFollower>();
     if (!follower) return nullptr;
     follower->SetAdjMap(this);
-    if (!m_oTriangles.Empty()) {
-        const CXR_StcTriangle& t = m_oTriangles[0];
-        float cx, cz;
-        t.GetCentroid(cx, cz);
-        follower->PlaceOnTriangle(ZUN::GVector3{cx, t.GetHeight(cx, cz), cz}, 0);
-    }
+    if (!m_oTriangles.Empty()) follower->PlaceOnTriangle(m_oTriangles[0].GetCentroidOnPlane(), 0);
     return follower;
 }
 
@@ -344,10 +353,7 @@ void CXR_AdjMap::MeasureRoadExtent(const ZUN::GVector3& point, const ZUN::GVecto
     if (!IsValidTriangle(io_iTriangleHint)) {
         placed = placeBySearch();
     } else {
-        const CXR_StcTriangle& t = m_oTriangles[size_t(io_iTriangleHint)];
-        float cx, cz;
-        t.GetCentroid(cx, cz);
-        f.PlaceOnRecord(ZUN::GVector3{cx, t.GetHeight(cx, cz), cz}, io_iTriangleHint, *this);
+        f.PlaceOnRecord(m_oTriangles[size_t(io_iTriangleHint)].GetCentroidOnPlane(), io_iTriangleHint, *this);
         int stopEdge = -1;
         if (f.UpdateFromInside(point, stopEdge)) placed = placeBySearch();
         else io_iTriangleHint = f.GetTriangleIndex();

@@ -51,6 +51,9 @@ struct CXR_StcTriangle {
     bool Contains(float x, float z) const;
     // Mean of the three vertices in x and z.
     void GetCentroid(float& o_fX, float& o_fZ) const;
+    // The centroid, and vertex i, on the triangle's plane.
+    ZUN::GVector3 GetCentroidOnPlane() const;
+    ZUN::GVector3 GetCorner(int i) const;
 };
 
 class CXR_AdjMap : public CollisionLib::Terrain {

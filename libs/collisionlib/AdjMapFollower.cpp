@@ -43,12 +43,7 @@ int CXR_AdjMapFollower::WalkLimit() const
     return (map ? map->GetTriangleCount() : 0) + 4;
 }
 
-void CXR_AdjMapFollower::MoveToCentroid()
-{
-    float cx, cz;
-    m_oTriangle.GetCentroid(cx, cz);
-    m_vPosition = ZUN::GVector3{cx, m_oTriangle.GetHeight(cx, cz), cz};
-}
+void CXR_AdjMapFollower::MoveToCentroid() { m_vPosition = m_oTriangle.GetCentroidOnPlane(); }
 
 template <typename Step>
 bool CXR_AdjMapFollower::WalkTo(const ZUN::GVector3& point, Step step)

@@ -219,11 +219,7 @@ void BulletObject::PlaceFollower()
     CollisionLib::Terrain* terrain = f->GetTerrain();
     if (terrain && terrain->GetClassId() == CollisionLib::GetAdjTerrainClassId()) {
         const auto* map = static_cast<const CXR_AdjMap*>(terrain);
-        if (map->IsValidTriangle(index)) {
-            const CXR_StcTriangle& t = map->GetTriangle(index);
-            t.GetCentroid(point.x, point.z);
-            point.y = t.GetHeight(point.x, point.z);
-        }
+        if (map->IsValidTriangle(index)) point = map->GetTriangle(index).GetCentroidOnPlane();
     }
     f->PlaceOnTriangle(point, index);
 }

@@ -21,10 +21,7 @@ constexpr float kTrianglesPerCell = 4.0f;
 
 void TriangleCorners(const CXR_StcTriangle& t, btVector3 (&o_corners)[3])
 {
-    for (int i = 0; i < 3; ++i) {
-        const CXR_AdjVertex* v = t.m_apoVertex[i];
-        o_corners[i].setValue(v->x, t.GetHeight(v->x, v->z), v->z);
-    }
+    for (int i = 0; i < 3; ++i) o_corners[i] = Physics::ToBt(t.GetCorner(i));
 }
 
 const CXR_AdjMap* AsAdjMap(const CollisionLib::Terrain* terrain)
