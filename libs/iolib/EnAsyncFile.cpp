@@ -104,20 +104,8 @@ bool CEnAsyncFile::OpenArchiveEntry(const char* name)
     GenericLib::SplitPath(name, nullptr, &folder, &base, &ext);
     std::string dir(folder);
     std::string file = std::string(base) + std::string(ext);
-    std::string language = GetLanguageFolder();
-    std::string local = language.empty() ? std::string() : dir + language + "\\" + file;
-    std::string plain = dir + file;
     const MixEntry* entry = nullptr;
-    CMixerRTLib* lib = nullptr;
-    if (!local.empty()) lib = CMixerRTLib::FindOpenLibWithFile(local.c_str(), &entry);
-    if (!lib) lib = CMixerRTLib::FindOpenLibWithFile(plain.c_str(), &entry);
-    if (!lib) {
-        lib = CMixerRTLib::FindLibForPath(plain.c_str());
-        if (lib) {
-            if (!local.empty()) entry = lib->FindEntry(local.c_str());
-            if (!entry) entry = lib->FindEntry(plain.c_str());
-        }
-    }
+    CMixerRTLib* lib = FindArchiveHolding(dir, file, GetLanguageFolder(), &entry);
     if (!lib) return false;
     if (!entry) {
         lib->ReleaseUse();
@@ -127,11 +115,10 @@ bool CEnAsyncFile::OpenArchiveEntry(const char* name)
     std::string archive = lib->GetPath();
     lib->ReleaseUse();
     if (m_entry.external) {
-        std::string_view adrive, afolder;
-        GenericLib::SplitPath(archive, &adrive, &afolder, nullptr, nullptr);
-        std::string entryPath = plain;
-        if (!entryPath.empty() && (entryPath[0] == '\\' || entryPath[0] == '/')) entryPath.erase(0, 1);
-        return StartEngineOpen(std::string(adrive) + std::string(afolder) + entryPath, Kind::Disk);
+        const std::string plain = dir + file;
+        std::string_view entryPath = plain;
+        if (!entryPath.empty() && (entryPath[0] == '\\' || entryPath[0] == '/')) entryPath.remove_prefix(1);
+        return StartEngineOpen(LooseEntryPath(archive.c_str(), entryPath), Kind::Disk);
     }
     if (m_entry.compressed && m_entry.size > InflateLimit(m_entry.storedSize)) return false; // damaged sizes
     return StartEngineOpen(archive, m_entry.compressed ? Kind::Compressed : Kind::Stored);

@@ -91,6 +91,30 @@ FileVariants MakeFileVariants(std::string_view path, bool withPlatform, const st
     return v;
 }
 
+CMixerRTLib* FindArchiveHolding(const std::string& dir, const std::string& file, const std::string& language,
+                                const MixEntry** entry)
+{
+    const std::string plain = dir + file;
+    const std::string local = language.empty() ? std::string() : dir + language + "\\" + file;
+    CMixerRTLib* lib = nullptr;
+    if (!local.empty()) lib = CMixerRTLib::FindOpenLibWithFile(local.c_str(), entry);
+    if (!lib) lib = CMixerRTLib::FindOpenLibWithFile(plain.c_str(), entry);
+    if (lib) return lib;
+    lib = CMixerRTLib::FindLibForPath(plain.c_str());
+    if (lib && entry) {
+        *entry = local.empty() ? nullptr : lib->FindEntry(local.c_str());
+        if (!*entry) *entry = lib->FindEntry(plain.c_str());
+    }
+    return lib;
+}
+
+std::string LooseEntryPath(const char* archivePath, std::string_view entryPath)
+{
+    std::string_view drive, folder;
+    GenericLib::SplitPath(archivePath, &drive, &folder, nullptr, nullptr);
+    return std::string(drive) + std::string(folder) + std::string(entryPath);
+}
+
 IFileWrapper* CreateWrapperFor(CMixerRTLib* archive, const char* path, bool readOnly, int place)
 {
     if (!path) return nullptr;
@@ -100,9 +124,7 @@ IFileWrapper* CreateWrapperFor(CMixerRTLib* archive, const char* path, bool read
     const MixEntry* e = archive->FindEntry(entryPath.c_str());
     if (!e) return nullptr;
     if (!e->external) return CreateEntryWrapper(archive, entryPath.c_str(), readOnly);
-    std::string_view drive, folder;
-    GenericLib::SplitPath(archive->GetPath(), &drive, &folder, nullptr, nullptr);
-    std::string loose = std::string(drive) + std::string(folder) + entryPath;
+    std::string loose = LooseEntryPath(archive->GetPath(), entryPath);
     if (loose.size() > kMaxFilePath) return nullptr;
     return CreateDiskWrapper(loose.c_str(), readOnly, 0);
 }
@@ -115,10 +137,7 @@ IFileWrapper* OpenFromArchives(const char* name, bool readOnly)
     GenericLib::SplitPath(name, &drive, &folder, &base, &ext);
     std::string dir = std::string(drive) + std::string(folder);
     std::string file = std::string(base) + std::string(ext);
-    CMixerRTLib* lib = nullptr;
-    if (!language.empty()) lib = CMixerRTLib::FindOpenLibWithFile((dir + language + "\\" + file).c_str(), nullptr);
-    if (!lib) lib = CMixerRTLib::FindOpenLibWithFile((dir + file).c_str(), nullptr);
-    if (!lib) lib = CMixerRTLib::FindLibForPath((dir + file).c_str());
+    CMixerRTLib* lib = FindArchiveHolding(dir, file, language, nullptr);
     if (!lib) return nullptr;
     IFileWrapper* w = nullptr;
     FileVariants v = MakeFileVariants(dir + file, true, language);

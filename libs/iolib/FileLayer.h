@@ -9,6 +9,7 @@
 class CriticalSection;
 class IFileWrapper;
 class CMixerRTLib;
+struct MixEntry;
 
 // Where files opened for reading are looked up.
 enum EFileSource : int {
@@ -63,6 +64,15 @@ struct FileVariants {
     int count = 0;
 };
 FileVariants MakeFileVariants(std::string_view path, bool withPlatform, const std::string& language);
+
+// The archive that holds the file `dir` + `file`: an open archive holding its variant in the
+// language folder, then an open one holding the plain path, then the folder walk of the
+// plain path. Returned with one use, or null. `entry`, when given, receives the record: the
+// language variant's before the plain path's (null when the archive walked to holds neither).
+CMixerRTLib* FindArchiveHolding(const std::string& dir, const std::string& file, const std::string& language,
+                                const MixEntry** entry);
+// Where an external entry's loose file lies: the entry path under the archive's own folder.
+std::string LooseEntryPath(const char* archivePath, std::string_view entryPath);
 
 // Opens an archive entry or an external entry's loose file. `place` 1 is the archive (the
 // path without drive and leading separator is the entry path), 2 the disk; other places give

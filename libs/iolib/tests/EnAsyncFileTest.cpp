@@ -156,6 +156,52 @@ TEST_F(AsyncFile, DamagedCompressedEntryFailsItsOpen)
     EXPECT_FALSE(f.Open("Data\\huge.bin", "rb", kFileSourceArchives)) << "a size no deflate stream can reach";
 }
 
+TEST_F(AsyncFile, ArchivesAreSearchedLikeBufferedFiles)
+{
+    // The language folder's entry comes before the plain one; an archive found by the folder
+    // walk is searched the same way.
+    SetLanguageFolder("ITA");
+    CMixWriter w;
+    w.AddFile("Data\\e.bin", Bytes("plain"), false);
+    w.AddFile("Data\\ITA\\e.bin", Bytes("italiano"), false);
+    WriteFile("Data.mix", w.Build());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "found by the folder walk" : "found among the open archives");
+        Recorder rec;
+        CEnAsyncFile f;
+        f.SetCompletion(&Recorder::Completion, &rec);
+        ASSERT_TRUE(f.Open("Data\\e.bin", "rb", kFileSourceArchives));
+        rec.Take();
+        EXPECT_EQ(f.GetSize(), 8);
+        char buf[8] = {};
+        EXPECT_EQ(f.Read(buf, 1, 8), 8);
+        rec.Take();
+        EXPECT_EQ(std::string(buf, 8), "italiano");
+        f.Close();
+        rec.Take();
+    }
+
+    // An external entry reads the loose file beside its archive.
+    CMixWriter dlcArchive;
+    dlcArchive.AddStored("DATA\\X.XML", {}, 5, false, true);
+    WriteFile("DLC/PACK/Data.mix", dlcArchive.Build());
+    WriteText("DLC/PACK/Data/x.xml", "extra");
+    CMixerRTLib* dlc = CMixerRTLib::Open("DLC\\PACK\\DATA.MIX", false);
+    ASSERT_NE(dlc, nullptr);
+    Recorder rec;
+    CEnAsyncFile f;
+    f.SetCompletion(&Recorder::Completion, &rec);
+    ASSERT_TRUE(f.Open("Data\\x.xml", "rb", kFileSourceArchives));
+    rec.Take();
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, 1, 5), 5);
+    rec.Take();
+    EXPECT_STREQ(buf, "extra");
+    f.Close();
+    rec.Take();
+    dlc->ReleaseUse();
+}
+
 TEST_F(AsyncFile, GameFileSystemPassesCompletionsOn)
 {
     WriteFile("Data/loose.bin", Pattern(3000, 2));
