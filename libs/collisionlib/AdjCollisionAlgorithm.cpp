@@ -15,14 +15,15 @@
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapFollower.h"
+#include "libs/collisionlib/BulletConvert.h"
 #include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/PhysicsBodyRecord.h"
 #include "libs/collisionlib/TerrainMeshShape.h"
 
 namespace {
 
-btVector3 ToBt(const ZUN::GVector3& v) { return btVector3(v.x, v.y, v.z); }
-ZUN::GVector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+using Physics::FromBt;
+using Physics::ToBt;
 
 bool IsTerrain(const btCollisionObjectWrapper* w) { return w->getCollisionShape()->getShapeType() == kTerrainShapeType; }
 
@@ -70,6 +71,29 @@ void btAdjCollisionAlgorithm::AddContact(btManifoldResult* result, const btVecto
     if (m_bSwapped) result->setShapeIdentifiersA(0, surfaceIndex);
     else result->setShapeIdentifiersB(0, surfaceIndex);
     result->addContactPoint(normal, point, depth);
+}
+
+void btAdjCollisionAlgorithm::WallContact(btManifoldResult* result, const btVector3& normal, btScalar wallX,
+                                          btScalar wallZ, const btVector3& point, int surfaceIndex)
+{
+    const btVector3 onWall(wallX, point.y(), wallZ);
+    AddContact(result, normal, onWall, (point - onWall).dot(normal), surfaceIndex);
+}
+
+void btAdjCollisionAlgorithm::BorderContact(btManifoldResult* result, const CXR_AdjMapFollower& follower,
+                                            const btVector3& point)
+{
+    const ZUN::GVector3& stop = follower.GetPosition();
+    WallContact(result, ToBt(follower.GetBorderNormal()), stop.x, stop.z, point, follower.GetTriangleIndex());
+}
+
+void btAdjCollisionAlgorithm::GroundSphereContact(btManifoldResult* result, const btVector3& normal,
+                                                  btScalar groundHeight, const btVector3& centre, btScalar radius,
+                                                  int surfaceIndex)
+{
+    const btVector3 ground(centre.x(), groundHeight, centre.z());
+    const btScalar distance = normal.dot(centre) - normal.dot(ground);
+    if (radius > distance) AddContact(result, normal, centre - normal * distance, distance - radius, surfaceIndex);
 }
 
 void btAdjCollisionAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
@@ -146,18 +170,10 @@ void btAdjCollisionAlgorithm::ProcessAdjacencyMap(const btCollisionObjectWrapper
 void btAdjCollisionAlgorithm::SphereContact(btManifoldResult* result, CXR_AdjMapFollower& f, bool border,
                                             const btVector3& centre, btScalar radius)
 {
-    const ZUN::GVector3& p = f.GetPosition();
-    if (border) {
-        // Beyond the edge of the drivable area: a vertical wall along the border.
-        btVector3 nb = ToBt(f.GetBorderNormal());
-        btVector3 q(p.x, centre.y(), p.z);
-        AddContact(result, nb, q, (centre - q).dot(nb), f.GetTriangleIndex());
-        return;
-    }
-    btVector3 n = ToBt(f.GetTriangle().m_vNormal);
-    btVector3 ground(centre.x(), p.y, centre.z());
-    btScalar dist = n.dot(centre) - n.dot(ground);
-    if (radius > dist) AddContact(result, n, centre - n * dist, dist - radius, f.GetTriangleIndex());
+    // Beyond the edge of the drivable area: a vertical wall along the border.
+    if (border) BorderContact(result, f, centre);
+    else GroundSphereContact(result, ToBt(f.GetTriangle().m_vNormal), f.GetPosition().y, centre, radius,
+                             f.GetTriangleIndex());
 }
 
 void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const CXR_AdjMapFollower& f, bool border,
@@ -199,9 +215,7 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
     CXR_AdjMapFollower walker(f);
     btVector3 previous = vertex(0);
     if (walker.Update(FromBt(previous))) {
-        btVector3 nb = ToBt(walker.GetBorderNormal());
-        btVector3 q(walker.GetPosition().x, previous.y(), walker.GetPosition().z);
-        AddContact(result, nb, q, (previous - q).dot(nb), walker.GetTriangleIndex());
+        BorderContact(result, walker, previous);
         return;
     }
     for (int b = count - 1; b >= 0; --b) {
@@ -216,9 +230,7 @@ void btAdjCollisionAlgorithm::PolyhedronContacts(btManifoldResult* result, const
             // The edge from the previous vertex to this one leaves the drivable area.
             CXR_AdjMapFollower probe(f);
             if (probe.Update(FromBt(current))) {
-                btVector3 nb = ToBt(probe.GetBorderNormal());
-                btVector3 q(probe.GetPosition().x, current.y(), probe.GetPosition().z);
-                AddContact(result, nb, q, (current - q).dot(nb), probe.GetTriangleIndex());
+                BorderContact(result, probe, current);
             } else {
                 btVector3 p1 = ToBt(walker.GetPosition());
                 if (probe.Update(FromBt(previous))) {
@@ -307,9 +319,8 @@ void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* c
     auto surfaceOf = [](const CollisionLib::HeightmapSample& s) { return s.material ? s.material->index : 0; };
     const btVector3 boxMin = ToBt(terrain.GetBoundsMin()), boxMax = ToBt(terrain.GetBoundsMax());
     auto outsideContact = [&](const btVector3& p, const CollisionLib::HeightmapSample& s) {
-        btVector3 c(btClamped(p.x(), boxMin.x(), boxMax.x()), p.y(), btClamped(p.z(), boxMin.z(), boxMax.z()));
-        btVector3 ne = ToBt(s.edgeNormal);
-        AddContact(result, ne, c, (p - c).dot(ne), surfaceOf(s));
+        WallContact(result, ToBt(s.edgeNormal), btClamped(p.x(), boxMin.x(), boxMax.x()),
+                    btClamped(p.z(), boxMin.z(), boxMax.z()), p, surfaceOf(s));
     };
     auto vertexRule = [&](const btVector3& p) {
         CollisionLib::HeightmapSample s;
@@ -324,10 +335,7 @@ void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* c
         CollisionLib::HeightmapSample s;
         sample(e, s);
         if (s.outside) return outsideContact(e, s);
-        btVector3 n = ToBt(s.normal);
-        btVector3 g(e.x(), s.height, e.z());
-        btScalar dist = n.dot(e) - n.dot(g);
-        if (r > dist) AddContact(result, n, e - n * dist, dist - r, surfaceOf(s));
+        GroundSphereContact(result, ToBt(s.normal), s.height, e, r, surfaceOf(s));
     };
     switch (shape->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE:

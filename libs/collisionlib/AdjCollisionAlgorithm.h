@@ -42,6 +42,15 @@ public:
 private:
     void AddContact(btManifoldResult* result, const btVector3& normal, const btVector3& point, btScalar depth,
                     int surfaceIndex);
+    // A vertical wall through (wallX, wallZ) facing along the horizontal normal, touched by
+    // the point at the point's height.
+    void WallContact(btManifoldResult* result, const btVector3& normal, btScalar wallX, btScalar wallZ,
+                     const btVector3& point, int surfaceIndex);
+    // The border a follower stopped at, as a wall.
+    void BorderContact(btManifoldResult* result, const CXR_AdjMapFollower& follower, const btVector3& point);
+    // A sphere against ground of the given normal standing at the height under its centre.
+    void GroundSphereContact(btManifoldResult* result, const btVector3& normal, btScalar groundHeight,
+                             const btVector3& centre, btScalar radius, int surfaceIndex);
     void ProcessAdjacencyMap(const btCollisionObjectWrapper* convex, const btCollisionObjectWrapper* terrain,
                              const btDispatcherInfo& dispatchInfo, btManifoldResult* result);
     void ProcessHeightMap(const btCollisionObjectWrapper* convex, const btCollisionObjectWrapper* terrainWrap,
