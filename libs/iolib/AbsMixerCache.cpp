@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "libs/genericlib/Memory.h"
-#include "libs/iolib/MixerCache.h"
 
 CAbsMixerCache::CAbsMixerCache(int64_t bufferSize, int64_t blockSize, int64_t keepSize)
 {
@@ -20,12 +19,6 @@ void CAbsMixerCache::Attach(IFileWrapper* source)
 {
     m_cursor = m_fill = m_base = 0;
     m_source = source;
-}
-
-void CMixerCache::Attach(IFileWrapper* source)
-{
-    CAbsMixerCache::Attach(source);
-    m_sourceSize = source ? source->Size() : 0;
 }
 
 int64_t CAbsMixerCache::DirectRead(void* destination, int64_t count)
