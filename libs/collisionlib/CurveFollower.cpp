@@ -88,19 +88,7 @@ void CXR_CurveFollower::SetSample(const CXR_SampledSpline* spline, const CXR_Spl
 void CXR_CurveFollower::Reset(const CXR_SampledSpline* spline, const ZUN::GVector3& position)
 {
     m_poSpline = spline;
-    const CXR_SplineInfo* best = nullptr;
-    float bestDistance = 1e9f;
-    if (spline) {
-        for (int i = 0; i < spline->GetSampleCount(); ++i) {
-            const CXR_SplineInfo& s = spline->GetSample(i);
-            const float d = (s.m_vPosition - position).LengthSq();
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = &s;
-            }
-        }
-    }
-    m_poCurrentSample = best;
+    m_poCurrentSample = spline ? spline->FindNearestSample(position, 1e9f) : nullptr;
     Precompute(position, true);
 }
 

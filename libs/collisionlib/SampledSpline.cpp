@@ -269,11 +269,19 @@ bool CXR_SampledSpline::FindLink(const SampledSplineLinkList& links, const CXR_S
 
 const CXR_SplineInfo* CXR_SampledSpline::FindNearestSample(const ZUN::GVector3& point) const
 {
+    if (m_oSamples.Empty()) return nullptr;
+    // The first sample stands unless a later one is strictly nearer.
+    const CXR_SplineInfo* nearer = FindNearestSample(point, (m_oSamples[0].m_vPosition - point).LengthSq());
+    return nearer ? nearer : &m_oSamples[0];
+}
+
+const CXR_SplineInfo* CXR_SampledSpline::FindNearestSample(const ZUN::GVector3& point, float within) const
+{
     const CXR_SplineInfo* best = nullptr;
-    float bestDistance = 0.0f;
+    float bestDistance = within;
     for (const CXR_SplineInfo& s : m_oSamples) {
         const float d = (s.m_vPosition - point).LengthSq();
-        if (!best || d < bestDistance) {
+        if (d < bestDistance) {
             best = &s;
             bestDistance = d;
         }

@@ -51,6 +51,8 @@ public:
     // The sample nearest to the point (squared 3D distance, earlier sample on ties); null
     // for an empty spline.
     const CXR_SplineInfo* FindNearestSample(const ZUN::GVector3& point) const;
+    // The same among the samples whose squared distance is below `within`; null when none is.
+    const CXR_SplineInfo* FindNearestSample(const ZUN::GVector3& point, float within) const;
     // The index of the sample whose distance to end is nearest the value; -1 when empty.
     int FindSampleByDistance(float distanceToEnd) const;
 

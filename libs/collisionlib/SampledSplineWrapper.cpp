@@ -11,17 +11,7 @@ void SampledSplineWrapper::SetSpline(const CXR_SampledSpline* spline)
 
 float SampledSplineWrapper::GetParameter(const ZUN::GVector3& point) const
 {
-    if (!m_poSpline) return 0.0f;
-    const CXR_SplineInfo* best = nullptr;
-    float bestDistance = 999999.0f;
-    for (int i = 0; i < m_poSpline->GetSampleCount(); ++i) {
-        const CXR_SplineInfo& s = m_poSpline->GetSample(i);
-        const float d = (s.m_vPosition - point).LengthSq();
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &s;
-        }
-    }
+    const CXR_SplineInfo* best = m_poSpline ? m_poSpline->FindNearestSample(point, 999999.0f) : nullptr;
     return best ? m_poSpline->GetLength() - best->m_fDistanceToEnd : 0.0f;
 }
 

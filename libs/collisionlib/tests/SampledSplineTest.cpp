@@ -233,6 +233,9 @@ TEST(SampledSpline, NearestSampleAndDistanceSearchesKeepTheEarlierOnTies)
     s.Assign(samples, 4, 6.0f, false);
     EXPECT_EQ(s.FindNearestSample(ZUN::GVector3{0, 0, 3}), &s.GetSample(1));
     EXPECT_EQ(s.FindNearestSample(ZUN::GVector3{0, 0, 3.1f}), &s.GetSample(2));
+    // Within a squared distance: only samples strictly nearer count.
+    EXPECT_EQ(s.FindNearestSample(ZUN::GVector3{0, 0, 3}, 1.0f), nullptr);
+    EXPECT_EQ(s.FindNearestSample(ZUN::GVector3{0, 0, 3}, 1.5f), &s.GetSample(1));
     EXPECT_EQ(s.FindSampleByDistance(3.0f), 1);
     EXPECT_EQ(s.FindSampleByDistance(-50.0f), 3);
     CXR_SampledSpline empty;
