@@ -180,10 +180,9 @@ bool CEnFile::Open(const char* name, const char* mode, int source, bool ramDrive
             look.remove_prefix(colon + 1);
             if (!look.empty() && (look[0] == '\\' || look[0] == '/')) look.remove_prefix(1);
         }
-        int64_t size = 0;
-        const void* data = CXR_RamDrive::GetInstance()->GetFileData(std::string(look).c_str(), &size);
-        if (data || CXR_RamDrive::GetInstance()->Find(std::string(look).c_str())) {
-            if (!OpenFromBuffer(data, size)) return false;
+        // One search of the RAM drive: a file there opens from memory, an empty one (no data) too.
+        if (const CXR_RamDriveFile* ram = CXR_RamDrive::GetInstance()->Find(std::string(look).c_str())) {
+            if (!OpenFromBuffer(ram->m_pData, ram->m_size)) return false;
             m_bTextMode = text;
             return true;
         }

@@ -42,6 +42,13 @@ TEST_F(RamDrive, ReferencesKeepAFileUntilTheLastUnload)
     EXPECT_FALSE(m_drive->HasFile("Menu\\a.mwf"));
     EXPECT_FALSE(m_drive->Unload("Menu\\a.mwf"));
     EXPECT_FALSE(m_drive->Load("Menu\\missing.mwf", 2));
+
+    // An empty file of the RAM drive has no data, and still hides the disk's file.
+    WriteText("Menu/empty.txt", "disk");
+    ASSERT_TRUE(m_drive->AddFile("Menu\\empty.txt", nullptr, 0, 2));
+    bool opened = false;
+    EXPECT_TRUE(ReadThroughLayer("Menu\\empty.txt", 0, &opened).empty());
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(RamDrive, PackageBringsItsMembersAndTakesThemAway)
