@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "libs/collisionlib/VectorProducts.h"
 #include "libs/network/BitStream.h"
 
 using CollisionLib::TerrainFollower;
@@ -11,12 +12,11 @@ using CollisionLib::TerrainFollowerState;
 
 namespace {
 
-// The horizontal normal of edge A->B pointing into the triangle.
+// The horizontal normal of edge A->B pointing into the triangle (its vertices run clockwise
+// seen from above).
 ZUN::GVector3 InwardEdgeNormal(const CXR_AdjVertex& a, const CXR_AdjVertex& b)
 {
-    const float ex = b.x - a.x, ez = b.z - a.z;
-    const float length = std::sqrt(ex * ex + ez * ez);
-    return ZUN::GVector3{ez / length, 0.0f, -ex / length};
+    return CollisionLib::HorizontalSide(b.x - a.x, b.z - a.z);
 }
 
 } // namespace

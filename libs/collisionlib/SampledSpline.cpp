@@ -8,6 +8,7 @@
 
 #include "libs/collisionlib/TrackFile.h"
 #include "libs/collisionlib/TrackFileBytes.h"
+#include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/ByteReader.h"
 
 namespace {
@@ -45,9 +46,7 @@ ZUN::GVector3 CXR_SplineInfo::GetSideXZ(const CXR_SampledSpline& spline) const
         dx = m_vPosition.x - prev->m_vPosition.x;
         dz = m_vPosition.z - prev->m_vPosition.z;
     }
-    const float length = std::sqrt(dx * dx + dz * dz);
-    if (!(length > 0.0f)) return ZUN::GVector3{};
-    return ZUN::GVector3{dz / length, 0.0f, -dx / length};
+    return CollisionLib::HorizontalSide(dx, dz);
 }
 
 ZUN::GVector3 CXR_SplineInfo::GetLeftEdge(const CXR_SampledSpline&) const { return m_vPosition + m_vSide * m_fLeftWidth; }
@@ -79,8 +78,7 @@ void CXR_SampledSpline::ComputeSideVectors()
             dx = s.m_vPosition.x - m_oSamples[i - 1].m_vPosition.x;
             dz = s.m_vPosition.z - m_oSamples[i - 1].m_vPosition.z;
         }
-        const float length = std::sqrt(dx * dx + dz * dz);
-        m_oSamples[i].m_vSide = length > 0.0f ? ZUN::GVector3{dz / length, 0.0f, -dx / length} : ZUN::GVector3{};
+        m_oSamples[i].m_vSide = CollisionLib::HorizontalSide(dx, dz);
     }
 }
 
