@@ -242,13 +242,21 @@ void BulletWorld::AddObject(Object* object, bool registerForReports, int)
         proxy->m_collisionFilterGroup |= object->GetCollisionGroupType() & (kCameraRayGroup | kWheelRayGroup);
     }
     if (registerForReports) {
-        auto less = [](const std::pair<const btCollisionObject*, Object*>& e, const btCollisionObject* b) {
-            return std::less<const btCollisionObject*>()(e.first, b);
-        };
-        auto* at = std::lower_bound(m_oBodyToObject.begin(), m_oBodyToObject.end(), body, less);
-        if (at != m_oBodyToObject.end() && at->first == body) at->second = object;
-        else m_oBodyToObject.InsertAt(size_t(at - m_oBodyToObject.begin()), {body, object});
+        bool found = false;
+        const size_t at = FindRegistration(body, found);
+        if (found) m_oBodyToObject[at].second = object;
+        else m_oBodyToObject.InsertAt(at, {body, object});
     }
+}
+
+size_t BulletWorld::FindRegistration(const btCollisionObject* body, bool& o_bFound) const
+{
+    auto less = [](const Registration& e, const btCollisionObject* b) {
+        return std::less<const btCollisionObject*>()(e.first, b);
+    };
+    const Registration* at = std::lower_bound(m_oBodyToObject.begin(), m_oBodyToObject.end(), body, less);
+    o_bFound = at != m_oBodyToObject.end() && at->first == body;
+    return size_t(at - m_oBodyToObject.begin());
 }
 
 void BulletWorld::RemoveObject(Object* object)
@@ -262,20 +270,16 @@ void BulletWorld::RemoveObject(Object* object)
     m_poDynamicsWorld->removeRigidBody(body);
     // The body may be freed next: a stale entry would route reports of a later body that
     // happens to get the same address to a deleted object.
-    for (size_t i = 0; i < m_oBodyToObject.Count(); ++i)
-        if (m_oBodyToObject[i].first == body) {
-            m_oBodyToObject.RemoveAt(i);
-            break;
-        }
+    bool found = false;
+    const size_t entry = FindRegistration(body, found);
+    if (found) m_oBodyToObject.RemoveAt(entry);
 }
 
 Object* BulletWorld::FindRegisteredObject(const btCollisionObject* body) const
 {
-    auto less = [](const std::pair<const btCollisionObject*, Object*>& e, const btCollisionObject* b) {
-        return std::less<const btCollisionObject*>()(e.first, b);
-    };
-    const auto* at = std::lower_bound(m_oBodyToObject.begin(), m_oBodyToObject.end(), body, less);
-    return at != m_oBodyToObject.end() && at->first == body ? at->second : nullptr;
+    bool found = false;
+    const size_t at = FindRegistration(body, found);
+    return found ? m_oBodyToObject[at].second : nullptr;
 }
 
 void BulletWorld::AddConstraint(Constraint* constraint)

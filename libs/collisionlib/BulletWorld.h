@@ -88,11 +88,15 @@ public:
     static BulletWorld* GetCurrent();
 
 private:
+    using Registration = std::pair<const btCollisionObject*, Object*>;
+
     void ReleaseOnHit(float appliedImpulse, BulletObject* object, btRigidBody* body);
+    // Where the body's registration is, or would go to keep the order; o_bFound tells which.
+    size_t FindRegistration(const btCollisionObject* body, bool& o_bFound) const;
 
     ZUN::CGrowableArray<BulletObject*> m_oDrivenObjects;
     // Sorted by body address.
-    ZUN::CGrowableArray<std::pair<const btCollisionObject*, Object*>> m_oBodyToObject;
+    ZUN::CGrowableArray<Registration> m_oBodyToObject;
     btDiscreteDynamicsWorld* m_poDynamicsWorld = nullptr;
     btCollisionDispatcher* m_poDispatcher = nullptr;
     btAdjCollisionConfiguration* m_poCollisionConfiguration = nullptr;
