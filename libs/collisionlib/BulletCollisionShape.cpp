@@ -68,19 +68,11 @@ CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& prope
     switch (properties.type) {
     case kBoxShapeType: {
         const auto& box = static_cast<const BoxCollisionShapeProperties&>(properties);
-        btCollisionShape* shape = BulletNew<btBoxShape>(ToBt(box.size * 0.5f));
-        if (!shape) return nullptr;
-        auto* result = MemNew<BulletCollidableBox>(shape);
-        if (!result) BulletDelete(shape);
-        return result;
+        return MemNewOwning<BulletCollidableBox>(BulletNew<btBoxShape>(ToBt(box.size * 0.5f)));
     }
     case kSphereShapeType: {
         const auto& sphere = static_cast<const SphereCollisionShapeProperties&>(properties);
-        btCollisionShape* shape = BulletNew<btSphereShape>(sphere.radius);
-        if (!shape) return nullptr;
-        auto* result = MemNew<BulletCollidableSphere>(shape);
-        if (!result) BulletDelete(shape);
-        return result;
+        return MemNewOwning<BulletCollidableSphere>(BulletNew<btSphereShape>(sphere.radius));
     }
     case kConvexHullShapeType: {
         const auto& hull = static_cast<const ConvexHullCollisionShapeProperties&>(properties);
@@ -94,9 +86,7 @@ CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& prope
             if (!nearEarlier) shape->addPoint(ToBt(hull.vertices[i]), false);
         }
         shape->recalcLocalAabb();
-        auto* result = MemNew<BulletCollidableConvexHull>(shape);
-        if (!result) BulletDelete(shape);
-        return result;
+        return MemNewOwning<BulletCollidableConvexHull>(shape);
     }
     case kMeshShapeType: {
         auto* result = MemNew<BulletCollidableMesh>();
@@ -108,11 +98,7 @@ CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& prope
     }
     case kCapsuleShapeType: {
         const auto& capsule = static_cast<const CapsuleCollisionShapeProperties&>(properties);
-        btCollisionShape* shape = BulletNew<btCapsuleShape>(capsule.radius, capsule.height);
-        if (!shape) return nullptr;
-        auto* result = MemNew<BulletCollidableCapsule>(shape);
-        if (!result) BulletDelete(shape);
-        return result;
+        return MemNewOwning<BulletCollidableCapsule>(BulletNew<btCapsuleShape>(capsule.radius, capsule.height));
     }
     default:
         return nullptr;

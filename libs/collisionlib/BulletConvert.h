@@ -61,4 +61,15 @@ void BulletDelete(T* object)
     MemFreeAligned(block);
 }
 
+// A new game object (MemNew) that takes ownership of the Bullet object; when it cannot be
+// had the Bullet object is deleted. Null for a null Bullet object.
+template <typename Owner, typename T>
+Owner* MemNewOwning(T* bulletObject)
+{
+    if (!bulletObject) return nullptr;
+    Owner* owner = MemNew<Owner>(bulletObject);
+    if (!owner) BulletDelete(bulletObject);
+    return owner;
+}
+
 } // namespace Physics

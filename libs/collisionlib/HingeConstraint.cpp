@@ -31,9 +31,7 @@ HingeConstraint* HingeConstraint::Create(BulletObject& a, BulletObject& b, const
     if (!hinge) return nullptr;
     hinge->setLimit(p.minLimit, p.maxLimit, kLimitSoftness, kLimitBias, kLimitRelaxation);
     if (p.maxMotorImpulse > 0.0f) hinge->enableAngularMotor(true, 0, p.maxMotorImpulse);
-    auto* result = MemNew<HingeConstraint>(hinge);
-    if (!result) BulletDelete(hinge);
-    return result;
+    return MemNewOwning<HingeConstraint>(hinge);
 }
 
 float HingeConstraint::GetAngle() const

@@ -42,9 +42,7 @@ SpringConstraint* SpringConstraint::Create(BulletObject& a, BulletObject& b, con
         }
     }
     spring->setEquilibriumPoint();
-    auto* result = MemNew<SpringConstraint>(spring);
-    if (!result) BulletDelete(spring);
-    return result;
+    return MemNewOwning<SpringConstraint>(spring);
 }
 
 } // namespace Physics
