@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <LinearMath/btSerializer.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -15,26 +16,15 @@
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsObject.h"
+#include "libs/genericlib/LittleEndian.h"
 
 namespace PhysicsTest {
 
 namespace {
 
-void Put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-void PutF(std::vector<uint8_t>& b, float f)
-{
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    Put32(b, v);
-}
-void Put16(std::vector<uint8_t>& b, uint16_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
+void Put32(std::vector<uint8_t>& b, uint32_t v) { ZUN::AppendLittleEndian(b, v); }
+void PutF(std::vector<uint8_t>& b, float f) { ZUN::AppendLittleEndian(b, std::bit_cast<uint32_t>(f)); }
+void Put16(std::vector<uint8_t>& b, uint16_t v) { ZUN::AppendLittleEndian(b, v); }
 void PutName(std::vector<uint8_t>& b, const char* s)
 {
     char field[64] = {};
