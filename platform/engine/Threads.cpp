@@ -28,7 +28,13 @@ int32_t InterlockedCompareExchange(int32_t* v, int32_t x, int32_t cmp)
     return cmp;
 }
 
-uint32_t GetCurrentThreadId() { return uint32_t(::syscall(SYS_gettid)); }
+uint32_t GetCurrentThreadId()
+{
+    // Asked on every buffered read while a loading screen runs: the kernel is asked once per
+    // thread, since a thread keeps its id for life.
+    thread_local const uint32_t t_id = uint32_t(::syscall(SYS_gettid));
+    return t_id;
+}
 
 void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

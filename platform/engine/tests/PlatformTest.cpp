@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 TEST(Text, Utf8Utf16RoundTripAndBadInput)
 {
     const std::string s = "Rally \xC3\xA9t\xC3\xA9 \xF0\x9F\x8F\x81";
@@ -86,6 +89,21 @@ TEST(Threads, CriticalSectionIsRecursiveAndExcludes)
     for (auto& t : threads) t.join();
     EXPECT_EQ(counter, 40000);
     ZUN::DeleteCriticalSection(&cs);
+}
+
+TEST(Threads, ThreadIdIsTheKernelsOwnForEachThread)
+{
+    const uint32_t mine = ZUN::GetCurrentThreadId();
+    EXPECT_EQ(mine, uint32_t(::syscall(SYS_gettid)));
+    EXPECT_EQ(ZUN::GetCurrentThreadId(), mine);
+    uint32_t other = 0, otherKernel = 0;
+    std::thread t([&] {
+        other = ZUN::GetCurrentThreadId();
+        otherKernel = uint32_t(::syscall(SYS_gettid));
+    });
+    t.join();
+    EXPECT_EQ(other, otherKernel);
+    EXPECT_NE(other, mine);
 }
 
 TEST(Threads, InterlockedAndClocks)
