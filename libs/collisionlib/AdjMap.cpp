@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'A', 'D', 'J', '_', 'D', 'A', 'T', 'A'};
 constexpr size_t kHeaderSize = 28;
 constexpr size_t kSurfaceRecordSize = 128;
 constexpr size_t kMaxSurfaceNameLength = 63;

@@ -61,6 +61,8 @@ public:
     // Decides whether a walk may cross into a triangle (the road-restricted walk).
     using SurfaceFilter = bool (*)(int triangleIndex, const CXR_AdjMap& map);
 
+    // The first eight bytes of every ".adj" file.
+    static constexpr char kMagic[8] = {'A', 'D', 'J', '_', 'D', 'A', 'T', 'A'};
     static constexpr uint8_t kDefaultParameter = 20;
 
     CXR_AdjMap();

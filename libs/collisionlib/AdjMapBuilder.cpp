@@ -11,6 +11,7 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/TrackFileBytes.h"
+#include "libs/collisionlib/VectorProducts.h"
 
 namespace CollisionLib {
 
@@ -139,7 +140,7 @@ bool AdjMapBuilder::Build(ZUN::CGrowableArray<uint8_t>& o_bytes, ZUN::TString& o
             std::swap(b, c);
         }
         const ZUN::GVector3 e1 = b - a, e2 = c - a;
-        ZUN::GVector3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        ZUN::GVector3 n = CrossProduct(e1, e2);
         if (n.y < 0.0f) n = -n;
         const float length = std::sqrt(n.LengthSq());
         n = n * (1.0f / length);
@@ -203,8 +204,7 @@ bool AdjMapBuilder::Build(ZUN::CGrowableArray<uint8_t>& o_bytes, ZUN::TString& o
         hi = ZUN::GVector3{std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
     }
 
-    const char magic[8] = {'A', 'D', 'J', '_', 'D', 'A', 'T', 'A'};
-    for (char ch : magic) PutU8(o_bytes, uint8_t(ch));
+    for (char ch : CXR_AdjMap::kMagic) PutU8(o_bytes, uint8_t(ch));
     PutU8(o_bytes, version);
     PutU8(o_bytes, CXR_AdjMap::kDefaultParameter);
     for (int i = 0; i < 6; ++i) PutU8(o_bytes, 0);
