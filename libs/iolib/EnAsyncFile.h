@@ -28,7 +28,6 @@ public:
     virtual void SetCompletion(CompletionFn completion, void* data);
     // The engine file being read (null once a compressed entry has been read whole).
     ZUN::GFile* GetEngineFile() const { return m_pEngineFile; }
-    bool IsArchiveEntry() const { return m_kind == Kind::Stored || m_kind == Kind::Compressed; }
 
     void Release() override;
     const char* GetName() const override { return m_name.c_str(); }

@@ -10,12 +10,12 @@
 template <typename T>
 class TListPool {
 public:
-    TListPool(size_t heads, size_t nodes) : m_headCount(heads), m_nodeCount(nodes)
+    TListPool(size_t heads, size_t nodes) : m_headCount(heads)
     {
         m_heads = static_cast<Head*>(MemAllocAligned(sizeof(Head) * heads, 32));
         m_nodes = static_cast<Node*>(MemAllocAligned(sizeof(Node) * nodes, 32));
         if (!m_heads || !m_nodes) {
-            m_headCount = m_nodeCount = 0;
+            m_headCount = 0;
             return;
         }
         for (size_t i = 0; i < heads; ++i) new (m_heads + i) Head();
@@ -89,12 +89,6 @@ public:
     }
     size_t Count(int list) const { return Valid(list) ? m_heads[list].count : 0; }
     size_t FreeNodes() const { return m_freeCount; }
-    size_t FreeLists() const
-    {
-        size_t n = 0;
-        for (size_t i = 0; i < m_headCount; ++i) n += m_heads[i].inUse ? 0 : 1;
-        return n;
-    }
 
     // Visits the list's values in order until `fn` returns true; that value, or null.
     template <typename Fn>
@@ -129,7 +123,6 @@ private:
     Head* m_heads = nullptr;
     Node* m_nodes = nullptr;
     size_t m_headCount;
-    size_t m_nodeCount;
     int32_t m_free = -1;
     size_t m_freeCount = 0;
 };

@@ -69,7 +69,6 @@ public:
     // Frees the file and the members of a package at once; false when absent.
     bool RemoveFile(const char* name);
     size_t GetFileCount();
-    uint32_t GetBlockSize() const { return m_blockSize; }
 
     // Whether a name is treated as a package: it contains "Pak" and ".pak" as written.
     static bool IsPackageName(const char* name);
