@@ -106,9 +106,8 @@ void btAdjCollisionAlgorithm::processCollision(const btCollisionObjectWrapper* b
     const auto* shape = static_cast<const btTerrainMeshShape*>(terrain->getCollisionShape());
     const CollisionLib::Terrain* map = shape->GetTerrain();
     if (!map || !map->IsAvailable()) return;
-    const ZUN::CObjectId& kind = map->GetClassId();
-    if (kind == CollisionLib::GetHeightmapTerrainClassId() || kind == CollisionLib::GetMultiHeightmapTerrainClassId())
-        ProcessHeightMap(convex, terrain, *map, result);
+    if (const CollisionLib::GridTerrain* grid = CollisionLib::GridTerrain::FromTerrain(map))
+        ProcessHeightMap(convex, terrain, *grid, result);
     else
         ProcessAdjacencyMap(convex, terrain, dispatchInfo, result);
 }
@@ -301,7 +300,7 @@ void btAdjCollisionAlgorithm::TriangleContacts(btManifoldResult* result, const C
 
 void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* convex,
                                                const btCollisionObjectWrapper* terrainWrap,
-                                               const CollisionLib::Terrain& terrain, btManifoldResult* result)
+                                               const CollisionLib::GridTerrain& grid, btManifoldResult* result)
 {
     result->setPersistentManifold(m_manifold);
     m_manifold->setBodies(convex->getCollisionObject(), terrainWrap->getCollisionObject());
@@ -312,12 +311,11 @@ void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* c
         if (compound->getNumChildShapes() == 0) return;
         shape = compound->getChildShape(0);
     }
-    const auto& grid = static_cast<const CollisionLib::GridTerrain&>(terrain);
     auto sample = [&](const btVector3& p, CollisionLib::HeightmapSample& s) {
         grid.Sample(float(p.x()), float(p.z()), s);
     };
     auto surfaceOf = [](const CollisionLib::HeightmapSample& s) { return s.material ? s.material->index : 0; };
-    const btVector3 boxMin = ToBt(terrain.GetBoundsMin()), boxMax = ToBt(terrain.GetBoundsMax());
+    const btVector3 boxMin = ToBt(grid.GetBoundsMin()), boxMax = ToBt(grid.GetBoundsMax());
     auto outsideContact = [&](const btVector3& p, const CollisionLib::HeightmapSample& s) {
         WallContact(result, ToBt(s.edgeNormal), btClamped(p.x(), boxMin.x(), boxMax.x()),
                     btClamped(p.z(), boxMin.z(), boxMax.z()), p, surfaceOf(s));

@@ -14,7 +14,7 @@ class btPersistentManifold;
 class CXR_AdjMapFollower;
 
 namespace CollisionLib {
-class Terrain;
+class GridTerrain;
 }
 
 class btAdjCollisionAlgorithm : public btActivatingCollisionAlgorithm {
@@ -54,7 +54,7 @@ private:
     void ProcessAdjacencyMap(const btCollisionObjectWrapper* convex, const btCollisionObjectWrapper* terrain,
                              const btDispatcherInfo& dispatchInfo, btManifoldResult* result);
     void ProcessHeightMap(const btCollisionObjectWrapper* convex, const btCollisionObjectWrapper* terrainWrap,
-                          const CollisionLib::Terrain& terrain, btManifoldResult* result);
+                          const CollisionLib::GridTerrain& grid, btManifoldResult* result);
     void SphereContact(btManifoldResult* result, CXR_AdjMapFollower& follower, bool border, const btVector3& centre,
                        btScalar radius);
     void PolyhedronContacts(btManifoldResult* result, const CXR_AdjMapFollower& follower, bool border,

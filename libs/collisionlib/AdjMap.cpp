@@ -77,6 +77,13 @@ CXR_AdjMap::CXR_AdjMap()
 
 CXR_AdjMap::~CXR_AdjMap() = default;
 
+const CXR_AdjMap* CXR_AdjMap::FromTerrain(const CollisionLib::Terrain* terrain)
+{
+    return terrain && terrain->GetClassId() == CollisionLib::GetAdjTerrainClassId()
+               ? static_cast<const CXR_AdjMap*>(terrain)
+               : nullptr;
+}
+
 int CXR_AdjMap::Load(const char* path)
 {
     m_sPath = path ? path : "";

@@ -68,6 +68,9 @@ public:
     CXR_AdjMap();
     ~CXR_AdjMap() override;
 
+    // The terrain as an adjacency map; null for another kind or none.
+    static const CXR_AdjMap* FromTerrain(const CollisionLib::Terrain* terrain);
+
     // Loads the ".adj" file at the data path (inside the data root). 0 on success, -1 on
     // failure with the reason in GetLoadError(); a failed load leaves the map as it was.
     int Load(const char* path);

@@ -216,11 +216,8 @@ void BulletObject::PlaceFollower()
     int index = m_oRecord.triangleIndex;
     if (!f || index == -1 || f->GetTriangleIndex() == index) return;
     ZUN::GVector3 point = FromBt(m_poBody->getCenterOfMassPosition());
-    CollisionLib::Terrain* terrain = f->GetTerrain();
-    if (terrain && terrain->GetClassId() == CollisionLib::GetAdjTerrainClassId()) {
-        const auto* map = static_cast<const CXR_AdjMap*>(terrain);
-        if (map->IsValidTriangle(index)) point = map->GetTriangle(index).GetCentroidOnPlane();
-    }
+    if (const CXR_AdjMap* map = CXR_AdjMap::FromTerrain(f->GetTerrain()); map && map->IsValidTriangle(index))
+        point = map->GetTriangle(index).GetCentroidOnPlane();
     f->PlaceOnTriangle(point, index);
 }
 

@@ -19,6 +19,7 @@
 #include "libs/collisionlib/BulletObject.h"
 #include "libs/collisionlib/Constraint.h"
 #include "libs/collisionlib/ConstraintProperties.h"
+#include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/HingeConstraint.h"
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/PhysicsLog.h"
@@ -54,16 +55,14 @@ const btTerrainMeshShape* TerrainShapeOf(const btCollisionObject* body)
 const CollisionLib::MaterialEntry* TerrainMaterial(const CollisionLib::Terrain& terrain, int index, bool& o_known)
 {
     o_known = true;
-    const ZUN::CObjectId& kind = terrain.GetClassId();
-    if (kind == CollisionLib::GetAdjTerrainClassId()) {
-        const auto& map = static_cast<const CXR_AdjMap&>(terrain);
-        if (!map.IsAvailable() || !map.IsValidTriangle(index)) return nullptr;
-        uint32_t slot = map.GetTriangle(index).GetSurfaceSlot();
+    if (const CXR_AdjMap* map = CXR_AdjMap::FromTerrain(&terrain)) {
+        if (!map->IsAvailable() || !map->IsValidTriangle(index)) return nullptr;
+        uint32_t slot = map->GetTriangle(index).GetSurfaceSlot();
         const auto& list = terrain.GetSurfaceIndex();
         if (slot >= list.Count() || !list[slot]) return nullptr;
         return list[slot]->material;
     }
-    if (kind == CollisionLib::GetHeightmapTerrainClassId() || kind == CollisionLib::GetMultiHeightmapTerrainClassId()) {
+    if (CollisionLib::GridTerrain::FromTerrain(&terrain)) {
         const CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
         if (!catalog || index < 0 || size_t(index) >= catalog->GetMaterials().Count()) return nullptr;
         return &catalog->GetMaterials()[size_t(index)];

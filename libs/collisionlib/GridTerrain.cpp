@@ -16,6 +16,15 @@ GridTerrain::GridTerrain(const ZUN::CObjectId& classId)
 
 GridTerrain::~GridTerrain() = default;
 
+const GridTerrain* GridTerrain::FromTerrain(const Terrain* terrain)
+{
+    if (!terrain) return nullptr;
+    const ZUN::CObjectId& kind = terrain->GetClassId();
+    return kind == GetHeightmapTerrainClassId() || kind == GetMultiHeightmapTerrainClassId()
+               ? static_cast<const GridTerrain*>(terrain)
+               : nullptr;
+}
+
 void GridTerrain::SetGrid(uint32_t samplesX, uint32_t samplesZ, const ZUN::GVector3& origin, const ZUN::GVector3& size,
                           float heightScale, float heightOffset)
 {

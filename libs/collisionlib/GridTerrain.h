@@ -25,6 +25,9 @@ class GridTerrain : public Terrain {
 public:
     ~GridTerrain() override;
 
+    // The terrain as a height-map grid (single or tiled); null for another kind or none.
+    static const GridTerrain* FromTerrain(const Terrain* terrain);
+
     // A new follower, updated at (x, z) halfway up the box.
     TerrainFollower* CreateFollowerAt(float x, float z) override;
 

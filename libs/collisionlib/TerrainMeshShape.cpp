@@ -24,22 +24,6 @@ void TriangleCorners(const CXR_StcTriangle& t, btVector3 (&o_corners)[3])
     for (int i = 0; i < 3; ++i) o_corners[i] = Physics::ToBt(t.GetCorner(i));
 }
 
-const CXR_AdjMap* AsAdjMap(const CollisionLib::Terrain* terrain)
-{
-    return terrain && terrain->GetClassId() == CollisionLib::GetAdjTerrainClassId()
-               ? static_cast<const CXR_AdjMap*>(terrain)
-               : nullptr;
-}
-
-const CollisionLib::GridTerrain* AsGridTerrain(const CollisionLib::Terrain* terrain)
-{
-    if (!terrain) return nullptr;
-    const ZUN::CObjectId& kind = terrain->GetClassId();
-    return kind == CollisionLib::GetHeightmapTerrainClassId() || kind == CollisionLib::GetMultiHeightmapTerrainClassId()
-               ? static_cast<const CollisionLib::GridTerrain*>(terrain)
-               : nullptr;
-}
-
 // Hands a height map's cell triangles to Bullet (part 0, the cell's material index).
 class GridTriangleFeed final : public CollisionLib::GridTerrain::TriangleVisitor {
 public:
@@ -79,7 +63,7 @@ void btTerrainMeshShape::getAabb(const btTransform&, btVector3& o_min, btVector3
 
 void btTerrainMeshShape::BuildGrid()
 {
-    const CXR_AdjMap* map = AsAdjMap(m_poTerrain);
+    const CXR_AdjMap* map = CXR_AdjMap::FromTerrain(m_poTerrain);
     if (!map || map->GetTriangleCount() <= 0) return;
     const int count = map->GetTriangleCount();
     // The box from the triangles themselves: maps of the first file version carry none.
@@ -171,12 +155,12 @@ void btTerrainMeshShape::CellRange(float x0, float x1, float z0, float z1, int& 
 void btTerrainMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                              const btVector3& aabbMax) const
 {
-    if (const CollisionLib::GridTerrain* grid = AsGridTerrain(m_poTerrain)) {
+    if (const CollisionLib::GridTerrain* grid = CollisionLib::GridTerrain::FromTerrain(m_poTerrain)) {
         GridTriangleFeed feed(callback);
         grid->VisitTriangles(Physics::FromBt(aabbMin), Physics::FromBt(aabbMax), feed);
         return;
     }
-    const CXR_AdjMap* map = AsAdjMap(m_poTerrain);
+    const CXR_AdjMap* map = CXR_AdjMap::FromTerrain(m_poTerrain);
     if (!map || !map->IsAvailable() || m_oCellItems.Empty() || m_oVisitStamp.Count() != size_t(map->GetTriangleCount()))
         return;
     if (aabbMax.x() < m_gridOriginX || aabbMax.z() < m_gridOriginZ) return;
