@@ -66,7 +66,8 @@ void btTerrainMeshShape::BuildGrid()
     const CXR_AdjMap* map = CXR_AdjMap::FromTerrain(m_poTerrain);
     if (!map || map->GetTriangleCount() <= 0) return;
     const int count = map->GetTriangleCount();
-    // The box from the triangles themselves: maps of the first file version carry none.
+    // The grid spans the triangles' own box, which also stands in for a map box that is
+    // empty (a damaged header).
     btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     int usable = 0;
     for (int i = 0; i < count; ++i) {
