@@ -32,7 +32,6 @@ CXR_XmlElement* CXR_XmlElemPrealloc::GetNewXmlElement()
     Block& b = m_blocks.back();
     CXR_XmlElement* e = new (b.elements + b.used) CXR_XmlElement();
     ++b.used;
-    ++m_used;
     return e;
 }
 
@@ -43,5 +42,4 @@ void CXR_XmlElemPrealloc::Clear()
         MemFree(b.elements);
     }
     m_blocks.clear();
-    m_used = 0;
 }

@@ -23,7 +23,6 @@ public:
     CXR_XmlElement* GetNewXmlElement();
     // Destroys every element and frees every block.
     void Clear();
-    size_t GetUsedCount() const { return m_used; }
 
 private:
     struct Block {
@@ -34,6 +33,5 @@ private:
     bool AddBlock(size_t count);
 
     std::vector<Block> m_blocks;
-    size_t m_used = 0;
     bool m_preallocated = false;
 };
