@@ -141,14 +141,25 @@ bool Loads(const std::vector<uint8_t>& image)
     CXR_XmlDoc* doc = GetXmlManager()->Open("damaged.xml", true);
     bool ok = doc->LoadBinaryImage(image.data(), image.size());
     if (ok) {
-        // Walk everything a reader could ask for.
+        // Walk everything a reader could ask for: every text that is not empty lies, with its
+        // terminator, inside the document's copy of the image.
+        const uint8_t* begin = doc->GetImage();
+        const uint8_t* end = begin + doc->GetImageSize();
+        auto inside = [&](const char16_t* text) {
+            const size_t n = ZUN::WideLength(text);
+            const auto* p = reinterpret_cast<const uint8_t*>(text);
+            EXPECT_TRUE(n == 0 || (p >= begin && p + 2 * (n + 1) <= end)) << "a text outside the image";
+        };
         std::vector<CXR_XmlElement*> todo{doc->GetRootElement()};
         while (!todo.empty()) {
             CXR_XmlElement* e = todo.back();
             todo.pop_back();
-            ZUN::WideLength(e->GetName());
-            for (size_t i = 0; i < e->GetAttributeCount(); ++i) ZUN::WideLength(e->GetAttributeValue(i));
-            ZUN::WideLength(e->GetText());
+            inside(e->GetName());
+            for (size_t i = 0; i < e->GetAttributeCount(); ++i) {
+                inside(e->GetAttributeName(i));
+                inside(e->GetAttributeValue(i));
+            }
+            inside(e->GetText());
             for (CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) todo.push_back(c);
         }
     }
