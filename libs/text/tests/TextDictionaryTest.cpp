@@ -2,10 +2,12 @@
 // files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/ZTextDictionary.h"
 
@@ -166,14 +168,36 @@ TEST(TextDictionary, DamagedFilesAreRefused)
     EXPECT_FALSE(Loads(unterminated));
 }
 
+// A text a dictionary hands out must come from its own image: its characters and terminator
+// stand in the image's bytes.
+bool TextsComeFromTheImage(const std::vector<uint8_t>& image)
+{
+    CXR_ZTextDictionary* d = CXR_ZTextDictionary::FromImage(nullptr, "Bad.ztd", image.data(), image.size());
+    if (!d) return true;
+    bool inside = true;
+    for (uint32_t i = 0; i < d->GetEntryCount(); ++i)
+        for (uint32_t r = 0; r < d->GetEntry(i).rowCount; ++r) {
+            const char16_t* text = d->GetRowText(i, r);
+            if (!text || CXR_ZTextDictionary::IsMissing(text)) continue;
+            std::vector<uint8_t> bytes;
+            ZUN::AppendUtf16LittleEndian(bytes, std::u16string_view(text, ZUN::WideLength(text) + 1));
+            if (bytes.size() > image.size() ||
+                std::search(image.begin(), image.end(), bytes.begin(), bytes.end()) == image.end())
+                inside = false;
+        }
+    CXR_ZTextDictionary::Destroy(d);
+    return inside;
+}
+
 TEST(TextDictionary, EveryCorruptedByteLoadsOrFailsCleanly)
 {
     std::vector<uint8_t> image = PinnedImage();
+    ASSERT_TRUE(Loads(image));
     for (size_t i = 0; i < image.size(); ++i)
         for (uint8_t v : {uint8_t(0), uint8_t(1), uint8_t(0x80), uint8_t(0xFF)}) {
             std::vector<uint8_t> bad = image;
             bad[i] = v;
-            Loads(bad);
+            EXPECT_TRUE(TextsComeFromTheImage(bad)) << "byte " << i << " set to " << int(v);
         }
 }
 
