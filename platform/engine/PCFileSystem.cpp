@@ -384,7 +384,7 @@ size_t CPCFileSystem::WriteA(const void* buffer, size_t size, size_t count, GFil
     if (!p || !buffer || size == 0 || count > SIZE_MAX / size) return 0;
     size_t n = size * count;
     AsyncWorker::Get().Post(file, kAsyncWritten, [p, buffer, n](int64_t& v) {
-        v = WriteAt(p, buffer, n, false);
+        v = WriteAt(p, buffer, n, p->append);
         if (v < 0) {
             v = 0;
             return false;

@@ -162,3 +162,26 @@ TEST_F(Roots, AsynchronousOperationsCompleteInOrder)
     EXPECT_EQ(c.seen[4].first, uint32_t(ZUN::kAsyncClosed));
     EXPECT_EQ(m_fs->OpenA("missing.bin", ZUN::kFileRead, &Completions::Fn, &c), nullptr);
 }
+
+TEST_F(Roots, AsynchronousAppendLandsAtTheEndAndKnowsWhere)
+{
+    ZUN::GFile* f = m_fs->Open("log.txt", ZUN::kFileWrite);
+    ASSERT_NE(f, nullptr);
+    m_fs->Puts("start", f);
+    m_fs->Close(f);
+    Completions c;
+    ZUN::GFileA* a = m_fs->OpenA("log.txt", ZUN::kFileAppend, &Completions::Fn, &c);
+    ASSERT_NE(a, nullptr);
+    m_fs->WriteA("-one", 1, 4, a);
+    m_fs->SeekA(a, 0, 0); // an appending file still writes at its end
+    m_fs->WriteA("-two", 1, 4, a);
+    EXPECT_EQ(m_fs->SyncA(a, true), ZUN::kFileStatusDone);
+    int64_t pos = -1;
+    m_fs->GetPosA(a, &pos);
+    EXPECT_EQ(pos, 13) << "the position follows the bytes to the end of the file";
+    m_fs->CloseA(a);
+    ZUN::WaitForAsyncFiles();
+    f = m_fs->Open("log.txt", ZUN::kFileRead);
+    EXPECT_EQ(Read(f), "start-one-two");
+    m_fs->Close(f);
+}
