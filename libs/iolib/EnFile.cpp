@@ -2,6 +2,7 @@
 // read caches, and the text and number reads of the game's data files.
 #include "libs/iolib/EnFile.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <type_traits>
 #include <cstring>
@@ -20,10 +21,12 @@
 
 namespace {
 
+// Readers on other threads look at the owner thread while the loading screen sets it up, so
+// the shared fields are atomic; the byte count is kept by the owner thread alone.
 struct ProgressPump {
-    void (*callback)() = nullptr;
-    uint32_t thread = 0;
-    bool enabled = false;
+    std::atomic<void (*)()> callback{nullptr};
+    std::atomic<uint32_t> thread{0};
+    std::atomic<bool> enabled{false};
     int64_t count = 0;
 };
 ProgressPump g_pump;
@@ -253,11 +256,13 @@ int64_t CEnFile::Read(void* buffer, int64_t size, int64_t count)
 {
     if (size <= 0 || count <= 0 || count > INT64_MAX / size || !buffer) return 0;
     int64_t n = size * count;
-    if (g_pump.thread != 0 && g_pump.thread == ZUN::GetCurrentThreadId()) {
+    const uint32_t owner = g_pump.thread.load(std::memory_order_relaxed);
+    if (owner != 0 && owner == ZUN::GetCurrentThreadId()) {
         g_pump.count += n;
         if (g_pump.count > kProgressStep) {
             g_pump.count = 0;
-            if (g_pump.enabled && g_pump.callback) g_pump.callback();
+            auto callback = g_pump.callback.load(std::memory_order_acquire);
+            if (g_pump.enabled.load(std::memory_order_relaxed) && callback) callback();
         }
     }
     if (!m_pCache) return 0;
@@ -266,13 +271,13 @@ int64_t CEnFile::Read(void* buffer, int64_t size, int64_t count)
 
 void CEnFile::SetReadProgressCallback(void (*callback)())
 {
-    g_pump.callback = callback;
-    g_pump.thread = ZUN::GetCurrentThreadId();
+    g_pump.callback.store(callback, std::memory_order_release);
+    g_pump.thread.store(ZUN::GetCurrentThreadId(), std::memory_order_relaxed);
 }
 
 void CEnFile::EnableReadProgress(bool enable)
 {
-    g_pump.enabled = enable;
+    g_pump.enabled.store(enable, std::memory_order_relaxed);
     g_pump.count = 0;
 }
 
