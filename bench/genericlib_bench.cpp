@@ -2,6 +2,8 @@
 // they must not allocate. Each benchmark reports the allocations it made per iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -18,11 +20,6 @@ std::vector<ZUN::CObjectId> MakeIds(size_t n)
     return ids;
 }
 
-void ReportAllocations(benchmark::State& state, uint64_t before)
-{
-    uint64_t made = ZUN::GetAllocatorStats().allocations - before;
-    state.counters["allocs/iter"] = benchmark::Counter(double(made) / double(state.iterations()));
-}
 
 void BM_SortedIdMapFind(benchmark::State& state)
 {

@@ -3,6 +3,8 @@
 // allocate. Each benchmark reports the allocations it made per iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -51,11 +53,6 @@ ZUN_METADATA_DEFINE(BenchRecord, "Bench::BenchRecord")
     c.Member("Color", &BenchRecord::m_uiColor).Kind(ZUN::Metadata::kTypeColor);
 }
 
-void ReportAllocations(benchmark::State& state, uint64_t before)
-{
-    uint64_t made = ZUN::GetAllocatorStats().allocations - before;
-    state.counters["allocs/iter"] = benchmark::Counter(double(made) / double(state.iterations()));
-}
 
 void BM_FindPropertyByName(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 // reports the allocations it made per iteration.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,11 +58,6 @@ ZUN_METADATA_DEFINE(BenchController, "Bench::Controller")
     c.Member("Visible", &BenchController::m_bVisible);
 }
 
-void ReportAllocations(benchmark::State& state, uint64_t before)
-{
-    uint64_t made = ZUN::GetAllocatorStats().allocations - before;
-    state.counters["allocs/iter"] = benchmark::Counter(double(made) / double(state.iterations()));
-}
 
 // Names the way the game publishes them: a subsystem, then the record.
 std::vector<std::string> MakeNames(size_t count)

@@ -3,6 +3,8 @@
 // look-up with parameters that widgets run whenever a shown value changes.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,11 +19,6 @@
 
 namespace {
 
-void ReportAllocations(benchmark::State& state, uint64_t before)
-{
-    uint64_t made = ZUN::GetAllocatorStats().allocations - before;
-    state.counters["allocs/iter"] = benchmark::Counter(double(made) / double(state.iterations()));
-}
 
 // A database-like document: n records of a dozen attributes and a few child texts.
 const std::string& DocumentPath(int records)
