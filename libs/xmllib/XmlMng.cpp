@@ -126,6 +126,8 @@ CXR_XmlDoc* CXR_XmlMng::CreateDocument(const char* fileName, const char16_t* roo
     if (fileName && std::char_traits<char>::length(fileName) > CXR_AbsXmlDoc::kMaxFileName) return nullptr;
     ScopedCriticalSection guard(m_lock);
     std::string name = rootName ? ZUN::Utf16ToUtf8(rootName) : FileTitle(fileName);
+    // A root name is held to 259 bytes, cut where no character is split.
+    name.resize(ZUN::Utf8CutPoint(name, CXR_AbsXmlDoc::kMaxFileName));
     xmlDoc* xml = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     if (!xml) return nullptr;
     xmlNode* root = xmlNewDocNode(xml, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);

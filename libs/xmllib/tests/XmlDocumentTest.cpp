@@ -282,6 +282,17 @@ TEST(XmlDocument, DocumentBuiltInMemoryIsSavedWhenLoaded)
                               "<Built>\n  <Car Id=\"C3\">\"fast\"</Car>\n  <!--note-->\n</Built>\n");
 }
 
+TEST(XmlDocument, RootNamesAreHeldTo259BytesWithoutSplittingACharacter)
+{
+    // 130 two-byte characters: 258 bytes fit, the 130th would straddle the 259th byte.
+    std::string name;
+    for (int i = 0; i < 130; ++i) name += "\xC3\xA9";
+    CXR_XmlDoc* doc = GetXmlManager()->CreateDocument("Long.xml", ZUN::Utf8ToUtf16(name).c_str());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ZUN::Utf16ToUtf8(doc->GetRootElement()->GetNameView()), name.substr(0, 258));
+    GetXmlManager()->Close(doc);
+}
+
 TEST(XmlDocument, ScopedDocumentClosesAndReportsLoad)
 {
     ParseOption parse(true);
