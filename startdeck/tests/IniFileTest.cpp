@@ -212,3 +212,20 @@ TEST(IniFile, FailedWriteIsReportedAndLosesNothing)
     EXPECT_NE(error.find("larger"), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::file_size(scratch.Ini()), big.size());
 }
+
+TEST(IniFile, WritesReplaceTheFileInsteadOfWritingOverIt)
+{
+    StartdeckTest::ScratchFolder scratch;
+    const std::string old = "[Language]\nLanguageID=9\n";
+    scratch.Write(scratch.Ini(), old);
+    StartdeckTest::SetMode(scratch.Ini(), 0644);
+    const std::string second = scratch.Root() + "/second-name";
+    std::filesystem::create_hard_link(scratch.Ini(), second);
+    std::string error;
+    ASSERT_TRUE(WriteProfileInt(scratch.Ini(), "Language", "LanguageID", 12, &error)) << error;
+    EXPECT_EQ(scratch.Read(scratch.Ini()), "[Language]\nLanguageID=12\n");
+    EXPECT_EQ(scratch.Read(second), old) << "the old file was written over instead of replaced";
+    EXPECT_EQ(StartdeckTest::Mode(scratch.Ini()), 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Folder()), {}), 1)
+        << "no temporary file left behind";
+}
