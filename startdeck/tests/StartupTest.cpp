@@ -33,6 +33,15 @@ int Int(const CStartdeckApp& app, const char* section, const char* key, int def)
     return v;
 }
 
+// The launcher's dialog opened as its window would open it, over a scratch folder.
+struct OpenDialog {
+    ScratchFolder scratch;
+    MessageRecorder messages;
+    ZUN::DevicesInfo devices = MakeDevices();
+    CLauncherDialog dialog;
+    bool Open() { return dialog.RunStartup(&devices) && dialog.OnInitDialog(); }
+};
+
 } // namespace
 
 TEST(Startup, GettersBeforePlayWriteNothing)
@@ -651,17 +660,14 @@ TEST(Startup, UnreadableSettingsFileIsNeverReplaced)
 
 TEST(Startup, FailedSaveOfTheRecordIsReported)
 {
-    ScratchFolder scratch;
-    MessageRecorder messages;
-    CLauncherDialog dialog;
-    ZUN::DevicesInfo devices = MakeDevices();
-    ASSERT_TRUE(dialog.RunStartup(&devices));
-    ASSERT_TRUE(dialog.OnInitDialog());
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
     // The folder goes away while the dialog is open.
-    std::filesystem::remove_all(scratch.Folder());
-    EXPECT_EQ(dialog.OnOK(), CLauncherDialog::kResultPlay);
-    EXPECT_TRUE(messages.Contains("Cannot save Settings.dat (cannot create a new file: No such file or directory)"))
-        << messages.All();
+    std::filesystem::remove_all(open.scratch.Folder());
+    EXPECT_EQ(open.dialog.OnOK(), CLauncherDialog::kResultPlay);
+    EXPECT_TRUE(
+        open.messages.Contains("Cannot save Settings.dat (cannot create a new file: No such file or directory)"))
+        << open.messages.All();
 }
 
 TEST(Startup, VideoModesOfferedAndNearestChoice)
@@ -718,12 +724,10 @@ TEST(Startup, LowVideoMemoryWarns)
 
 TEST(Startup, LanguageChangeToAMissingLanguageSaysSo)
 {
-    ScratchFolder scratch;
-    MessageRecorder messages;
-    CLauncherDialog dialog;
-    ZUN::DevicesInfo devices = MakeDevices();
-    ASSERT_TRUE(dialog.RunStartup(&devices));
-    ASSERT_TRUE(dialog.OnInitDialog());
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    CLauncherDialog& dialog = open.dialog;
+    const MessageRecorder& messages = open.messages;
     dialog.OnChangeLanguage(7);
     EXPECT_EQ(dialog.Localizator()->Language(), 7u);
     EXPECT_EQ(dialog.VideoPage().Caption(), "Videoeinstellungen");
