@@ -26,7 +26,9 @@ LocalReadStatus ReadLocalFile(const std::string& path, std::vector<uint8_t>& out
 {
     out.clear();
     if (truncated) *truncated = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe standing at the path must not hold the caller up until
+    // something writes to it (it is refused below, as everything but a regular file).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int code = errno;
         if (code == ENOENT) return LocalReadStatus::Missing;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -135,6 +136,10 @@ TEST(LocalFiles, ReadTellsMissingFromUnreadable)
     fs::create_symlink("loop", scratch.Path("loop"));
     EXPECT_EQ(ZUN::ReadLocalFile(scratch.Path("loop"), bytes, 10, nullptr, &error), ZUN::LocalReadStatus::Failed);
     EXPECT_EQ(error, "cannot open: Too many levels of symbolic links");
+    ASSERT_EQ(::mkfifo(scratch.Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(ZUN::ReadLocalFile(scratch.Path("pipe"), bytes, 10, nullptr, &error), ZUN::LocalReadStatus::Failed)
+        << "and without waiting for a writer";
+    EXPECT_EQ(error, "is not a regular file");
     // A link to nothing is a missing file: writing creates the file it names.
     fs::create_symlink("nothing", scratch.Path("dangling"));
     EXPECT_EQ(ZUN::ReadLocalFile(scratch.Path("dangling"), bytes, 10, nullptr, &error), ZUN::LocalReadStatus::Missing);
