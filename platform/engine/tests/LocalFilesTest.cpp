@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -233,7 +235,8 @@ TEST(LocalFiles, HomeFolderFromTheEnvironmentOrTheAccount)
     ::setenv("HOME", "/somewhere/else", 1);
     EXPECT_EQ(ZUN::UserHomeFolder(), "/somewhere/else");
     ::unsetenv("HOME");
-    EXPECT_FALSE(ZUN::UserHomeFolder().empty()) << "the account's own home folder";
+    const passwd* account = ::getpwuid(::getuid());
+    EXPECT_EQ(ZUN::UserHomeFolder(), account && account->pw_dir ? account->pw_dir : "") << "the account's own";
     if (old) ::setenv("HOME", saved.c_str(), 1);
 }
 
