@@ -50,7 +50,7 @@ struct HeightmapWorld {
         if (!shape) shape = world->CreateCollisionShape(p);
         Physics::ObjectProperties props(1.0f);
         props.collisionShape = shape;
-        auto* o = static_cast<Physics::BulletObject*>(world->CreateObject(props, nullptr));
+        auto* o = Physics::BulletObject::From(world->CreateObject(props, nullptr));
         o->Teleport(at, ZUN::GQuaternion::IDENTITY);
         world->AddObject(o, true, 0);
         o->Activate();
