@@ -57,11 +57,7 @@ bool AdjMapBuilder::ParseText(std::string_view text, ZUN::TString& o_error)
     size_t number = 0;
     while (!text.empty()) {
         ++number;
-        const size_t eol = text.find('\n');
-        std::string_view line = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
-        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> words = TrackText::SplitWords(line);
+        const std::vector<std::string_view> words = TrackText::SplitWords(TrackText::TakeLine(text));
         if (words.empty()) continue;
         auto bad = [&](const std::string& why) {
             o_error = "line " + std::to_string(number) + ": " + why;

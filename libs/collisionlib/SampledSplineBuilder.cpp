@@ -27,10 +27,7 @@ bool SampledSplineBuilder::ParseCsv(std::string_view text, ZUN::TString& o_error
     size_t number = 0;
     while (!text.empty()) {
         ++number;
-        const size_t eol = text.find('\n');
-        std::string line(text.substr(0, eol));
-        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::string line(TrackText::TakeLine(text));
         for (char& c : line)
             if (c == ',' || c == ';') c = ' ';
         const std::vector<std::string_view> fields = TrackText::SplitWords(line);

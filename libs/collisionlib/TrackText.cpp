@@ -32,6 +32,15 @@ bool ToNumber(std::string_view word, T& o_value)
 
 } // namespace
 
+std::string_view TakeLine(std::string_view& io_text)
+{
+    const size_t end = io_text.find('\n');
+    std::string_view line = io_text.substr(0, end);
+    io_text = end == std::string_view::npos ? std::string_view{} : io_text.substr(end + 1);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    return line;
+}
+
 std::vector<std::string_view> SplitWords(std::string_view line)
 {
     std::vector<std::string_view> words;

@@ -6,6 +6,8 @@
 
 namespace CollisionLib::TrackText {
 
+// Takes the next line off the text, without its line end and its comment ('#' to the end).
+std::string_view TakeLine(std::string_view& io_text);
 // The words of a line, split at blanks (spaces, tabs, carriage returns).
 std::vector<std::string_view> SplitWords(std::string_view line);
 // The whole word as a number (an optional sign, digits, and for floats a fraction and an
