@@ -145,7 +145,7 @@ BulletWorld::BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int pe
     m_poCollisionConfiguration = MakeBullet<btAdjCollisionConfiguration>(info);
     if (m_poCollisionConfiguration && m_poCollisionConfiguration->IsComplete())
         m_poDispatcher = MakeBullet<btCollisionDispatcher>(m_poCollisionConfiguration.get());
-    m_poBroadphase.reset(BulletNew<btDbvtBroadphase>(nullptr));
+    m_poBroadphase = MakeBullet<btDbvtBroadphase>(nullptr);
     m_poSolver = MakeBullet<btSequentialImpulseConstraintSolver>();
     if (!m_poDispatcher || !m_poBroadphase || !m_poSolver) {
         g_physicsLog.Log(1, "BulletWorld: the Bullet world could not be built");

@@ -16,6 +16,7 @@ namespace {
 
 // Room above the highest ground for bodies that jump.
 constexpr float kHeadroom = 10.0f;
+
 void TriangleCorners(const CXR_StcTriangle& t, btVector3 (&o_corners)[3])
 {
     for (int i = 0; i < 3; ++i) o_corners[i] = Physics::ToBt(t.GetCorner(i));
