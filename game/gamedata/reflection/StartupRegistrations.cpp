@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/results/ItemResults.h"
 
 namespace GameData {
@@ -13,6 +14,7 @@ using Registration = ZUN::Metadata::Class* (*)();
 
 // Start-up order; a class first reached as another's parent or nested class is built then.
 constexpr Registration kRegistrations[] = {
+    &DynamicDate::GetMetaClass,
     &ItemResults::GetMetaClass,
 };
 

@@ -1,0 +1,166 @@
+// Typed readers of database record elements.
+#include "libs/db/XmlRecordReaders.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/text/TextEntry.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace {
+
+bool IsNamed(const CXR_XmlElement* element, const char16_t* name)
+{
+    return element && name && ZUN::EqualsNoCaseAscii(std::u16string_view(element->GetName()), name);
+}
+
+// The text of the element's first child node, or null when it has no child.
+const char16_t* FirstChildText(const CXR_XmlElement* element)
+{
+    const CXR_XmlElement* child = element->GetFirstChild();
+    return child ? child->GetText() : nullptr;
+}
+
+ZUN::TString Narrow(std::u16string_view text, size_t maxCharacters)
+{
+    return ZUN::Utf16ToUtf8(text.substr(0, ZUN::Utf16CutPoint(text, maxCharacters)));
+}
+
+} // namespace
+
+bool XmlReadFloatIfNamed(float* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    *out = element->GetFloat(*out);
+    return true;
+}
+
+bool XmlReadIntIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    *out = element->GetInt(*out);
+    return true;
+}
+
+bool XmlReadByteIfNamed(uint8_t* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    *out = uint8_t(element->GetInt(*out));
+    return true;
+}
+
+bool XmlReadUIntIfNamed(uint32_t* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    *out = element->GetUInt(*out);
+    return true;
+}
+
+bool XmlReadBoolIfNamed(bool* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    const char16_t* text = FirstChildText(element);
+    if (!text) return false;
+    std::u16string_view t(text);
+    if (ZUN::EqualsNoCaseAscii(t, u"yes") || ZUN::EqualsNoCaseAscii(t, u"true")) {
+        *out = true;
+        return true;
+    }
+    if (ZUN::EqualsNoCaseAscii(t, u"no") || ZUN::EqualsNoCaseAscii(t, u"false")) {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+bool XmlReadStringIfNamed(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    const char16_t* text = FirstChildText(element);
+    if (!text) return false;
+    *out = Narrow(text, DB::kMaxReadText);
+    return true;
+}
+
+bool XmlReadCStringIfNamed(char** out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    const char16_t* text = FirstChildText(element);
+    if (!text) return false;
+    ZUN::TString narrow = ZUN::Utf16ToUtf8(text);
+    char* block = static_cast<char*>(MemAlloc(narrow.size() + 1));
+    if (!block) return false;
+    std::memcpy(block, narrow.c_str(), narrow.size() + 1);
+    MemFree(*out);
+    *out = block;
+    return true;
+}
+
+bool XmlReadTextEntryIfNamed(TextLib::TextEntry* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    ZUN::TString entry = Narrow(element->GetAttribute(u"entry"), DB::kMaxTextEntryName);
+    uint32_t row = 0;
+    std::string digits = XmlNames::NarrowAscii(element->GetAttribute(u"row"), 31);
+    std::sscanf(digits.c_str(), "%u", &row);
+    out->SetFromName(entry.c_str(), uint16_t(row));
+    return true;
+}
+
+bool XmlReadIdIfNamed(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    const char16_t* text = FirstChildText(element);
+    if (!text) return false;
+    *out = ZUN::CObjectId(Narrow(text, DB::kMaxReadText));
+    return true;
+}
+
+bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;
+    if (!value) return false;
+    *out = Narrow(value, DB::kMaxReadText);
+    return true;
+}
+
+bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;
+    if (!value) return false;
+    *out = ZUN::CObjectId(Narrow(value, DB::kMaxReadText));
+    return true;
+}
+
+bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;
+    if (!value) return false;
+    float v = 0.0f;
+    std::string digits = XmlNames::NarrowAscii(value, 255);
+    if (std::sscanf(digits.c_str(), "%f", &v) == 1) *out = v;
+    return true;
+}
+
+CXR_XmlDoc* XmlOpenDocument(const char* fileName, CXR_XmlElement** root, ZUN::TString* error)
+{
+    if (root) *root = nullptr;
+    CXR_XmlDoc* doc = GetXmlManager()->Open(fileName, true);
+    if (!doc) {
+        if (error) *error = "the file name is not usable";
+        return nullptr;
+    }
+    if (!GetXmlManager()->LoadDocument(doc, false) || !doc->GetRootElement()) {
+        if (error) *error = doc->GetLastError().empty() ? "the document has no root element" : doc->GetLastError();
+        GetXmlManager()->Close(doc);
+        return nullptr;
+    }
+    if (root) *root = doc->GetRootElement();
+    return doc;
+}
+
+void XmlCloseDocument(CXR_XmlDoc* document)
+{
+    if (document) GetXmlManager()->Close(document);
+}

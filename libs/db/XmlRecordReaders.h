@@ -1,0 +1,52 @@
+// The small typed readers every database record reader is built from. A record reader
+// offers each child element of its record to the readers of its fields in turn; the
+// first whose name matches (ignoring the case of a-z) takes the value.
+#pragma once
+#include <cstdint>
+
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/String.h"
+
+class CXR_XmlDoc;
+class CXR_XmlElement;
+
+namespace TextLib {
+class TextEntry;
+}
+
+namespace DB {
+
+// Texts read into strings keep at most this many characters; text names at most 127.
+inline constexpr size_t kMaxReadText = 1023;
+inline constexpr size_t kMaxTextEntryName = 127;
+
+} // namespace DB
+
+// Each reader compares the element's name with `name` ignoring the case of a-z: another
+// name answers false and leaves the target alone. A matching element stores its value.
+bool XmlReadFloatIfNamed(float* out, const CXR_XmlElement* element, const char16_t* name);
+bool XmlReadIntIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name);
+// The low 8 bits of the integer.
+bool XmlReadByteIfNamed(uint8_t* out, const CXR_XmlElement* element, const char16_t* name);
+bool XmlReadUIntIfNamed(uint32_t* out, const CXR_XmlElement* element, const char16_t* name);
+// "yes"/"true" and "no"/"false" in any letter case; any other text (or none) is no match.
+bool XmlReadBoolIfNamed(bool* out, const CXR_XmlElement* element, const char16_t* name);
+// The element's text; no match when the element holds none.
+bool XmlReadStringIfNamed(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name);
+// The element's text in a block of exactly its size from the engine allocator, owned by the
+// record (free it with MemFree); a block held before is freed.
+bool XmlReadCStringIfNamed(char** out, const CXR_XmlElement* element, const char16_t* name);
+// <NAME entry="TEXT_NAME" row="n"/>.
+bool XmlReadTextEntryIfNamed(TextLib::TextEntry* out, const CXR_XmlElement* element, const char16_t* name);
+// The id of the element's text (the empty id for an empty text); no match without text.
+bool XmlReadIdIfNamed(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
+
+// Attribute readers: false, and nothing changed, for a null element or a missing attribute.
+bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name);
+bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
+bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t* name);
+
+// Opens and loads a document through the XML manager; null (and the document released)
+// when it cannot be loaded, with the reason in `error` when one is given.
+CXR_XmlDoc* XmlOpenDocument(const char* fileName, CXR_XmlElement** root, ZUN::TString* error = nullptr);
+void XmlCloseDocument(CXR_XmlDoc* document);
