@@ -50,3 +50,21 @@ bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t*
 // when it cannot be loaded, with the reason in `error` when one is given.
 CXR_XmlDoc* XmlOpenDocument(const char* fileName, CXR_XmlElement** root, ZUN::TString* error = nullptr);
 void XmlCloseDocument(CXR_XmlDoc* document);
+
+namespace DB {
+
+// Hands each child element of a record (comments and texts skipped) to `read`, in order.
+template <typename F>
+void ForEachChildElement(const CXR_XmlElement* element, F&& read);
+
+} // namespace DB
+
+#include "libs/xmllib/XmlElement.h"
+
+template <typename F>
+void DB::ForEachChildElement(const CXR_XmlElement* element, F&& read)
+{
+    if (!element) return;
+    for (const CXR_XmlElement* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+        if (child->IsElement()) read(child);
+}
