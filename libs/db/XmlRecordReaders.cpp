@@ -117,6 +117,30 @@ bool XmlReadIdIfNamed(ZUN::CObjectId* out, const CXR_XmlElement* element, const 
     return true;
 }
 
+bool XmlIsNamed(const CXR_XmlElement* element, const char16_t* name) { return IsNamed(element, name); }
+
+bool XmlIsExactly(const CXR_XmlElement* element, const char16_t* name)
+{
+    return element && name && std::u16string_view(element->GetName()) == name;
+}
+
+bool XmlAppendStringIfNamed(ZUN::CGrowableArray<ZUN::TString>* out, const CXR_XmlElement* element,
+                            const char16_t* name)
+{
+    ZUN::TString value;
+    if (!XmlReadStringIfNamed(&value, element, name)) return IsNamed(element, name);
+    out->PushBack(std::move(value));
+    return true;
+}
+
+bool XmlAppendIdIfNamed(ZUN::CGrowableArray<ZUN::CObjectId>* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    ZUN::CObjectId value;
+    if (!XmlReadIdIfNamed(&value, element, name)) return IsNamed(element, name);
+    out->PushBack(value);
+    return true;
+}
+
 bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name)
 {
     const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/String.h"
 
@@ -41,6 +42,15 @@ bool XmlReadTextEntryIfNamed(TextLib::TextEntry* out, const CXR_XmlElement* elem
 // The id of the element's text (the empty id for an empty text); no match without text.
 bool XmlReadIdIfNamed(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
 
+// Whether the element has that name (a-z in any case): the test of the list fields.
+bool XmlIsNamed(const CXR_XmlElement* element, const char16_t* name);
+// The same with the exact name (a-z case counts), the test of sub-record lists.
+bool XmlIsExactly(const CXR_XmlElement* element, const char16_t* name);
+// List fields: a matching element appends its text, or the id of its text, to the list.
+bool XmlAppendStringIfNamed(ZUN::CGrowableArray<ZUN::TString>* out, const CXR_XmlElement* element,
+                            const char16_t* name);
+bool XmlAppendIdIfNamed(ZUN::CGrowableArray<ZUN::CObjectId>* out, const CXR_XmlElement* element, const char16_t* name);
+
 // Attribute readers: false, and nothing changed, for a null element or a missing attribute.
 bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
@@ -57,9 +67,23 @@ namespace DB {
 template <typename F>
 void ForEachChildElement(const CXR_XmlElement* element, F&& read);
 
+// Allocates a sub-record owned by its holder, reads it from the element and appends it.
+template <typename R>
+void AppendNewRecord(ZUN::CGrowableArray<R*>& list, const CXR_XmlElement* element);
+
 } // namespace DB
 
+#include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlElement.h"
+
+template <typename R>
+void DB::AppendNewRecord(ZUN::CGrowableArray<R*>& list, const CXR_XmlElement* element)
+{
+    R* record = MemNew<R>();
+    if (!record) return;
+    record->LoadFromXml(element);
+    if (!list.PushBack(record)) MemDeleteObject(record);
+}
 
 template <typename F>
 void DB::ForEachChildElement(const CXR_XmlElement* element, F&& read)
