@@ -6,21 +6,17 @@
 
 namespace DB {
 
-bool AvailableRallies::LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error)
+void AvailableRallies::ReadPackage(const CXR_XmlElement* root, const ZUN::CObjectId& packageId)
 {
     size_t before = m_packages.Count();
-    bool read = ReadListFile(
-        path, u"Rally",
-        [&](const CXR_XmlElement* element) {
-            // A "Rally" element without text names no rally.
-            const CXR_XmlElement* text = element->GetFirstChild();
-            if (!text || !text->IsText()) return;
-            ZUN::CObjectId id(ZUN::Utf16ToUtf8(text->GetText()));
-            if (DataContentPackage<ZUN::CObjectId>* package = FindOrAddPackage(packageId)) package->items.PushBack(id);
-        },
-        error);
+    ForEachRecordElement(root, u"Rally", [&](const CXR_XmlElement* element) {
+        // A "Rally" element without text names no rally.
+        const CXR_XmlElement* text = element->GetFirstChild();
+        if (!text || !text->IsText()) return;
+        ZUN::CObjectId id(ZUN::Utf16ToUtf8(text->GetText()));
+        if (DataContentPackage<ZUN::CObjectId>* package = FindOrAddPackage(packageId)) package->items.PushBack(id);
+    });
     if (m_packages.Count() != before) SortPackages();
-    return read;
 }
 
 void AvailableRallies::UnloadPackage(const ZUN::CObjectId& packageId)

@@ -7,7 +7,7 @@ namespace DB {
 
 class AvailableRallies : public IDataContentList, public DataContentPackages<ZUN::CObjectId> {
 public:
-    bool LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error) override;
+    void ReadPackage(const CXR_XmlElement* root, const ZUN::CObjectId& packageId) override;
     void UnloadPackage(const ZUN::CObjectId& packageId) override;
 
     // The id at a running index; the shared empty id past the end.

@@ -12,20 +12,14 @@ const ZUN::CObjectId& GetSharedEmptyId()
     return s_empty;
 }
 
-bool ReadListFile(const char* path, const char16_t* tag, void (*onRecord)(void* context, const CXR_XmlElement* element),
-                  void* context, ZUN::TString* error)
+} // namespace DB
+
+bool IDataContentList::LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error)
 {
     CXR_XmlElement* root = nullptr;
     CXR_XmlDoc* doc = XmlOpenDocument(path, &root, error);
     if (!doc) return false;
-    std::u16string_view wanted(tag);
-    for (const CXR_XmlElement* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (!child->IsElement()) continue;
-        if (std::u16string_view(child->GetName()) != wanted) continue;
-        onRecord(context, child);
-    }
+    ReadPackage(root, packageId);
     XmlCloseDocument(doc);
     return true;
 }
-
-} // namespace DB

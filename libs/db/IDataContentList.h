@@ -24,25 +24,29 @@ public:
     virtual ~IDataContentList() = default;
     // Reads a list file into the package. False, with the reason, when the file is missing
     // or damaged: the list is then as it was.
-    virtual bool LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error) = 0;
+    virtual bool LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error);
     // Removes the package and every record in it; an absent package changes nothing.
     virtual void UnloadPackage(const ZUN::CObjectId& packageId) = 0;
+    // Reads the records under a list document's root into the package.
+    virtual void ReadPackage(const CXR_XmlElement* root, const ZUN::CObjectId& packageId) = 0;
 };
 
 namespace DB {
 
-// Opens a list file and hands each child of its root named exactly `tag` (comments and
-// other names skipped) to `onRecord`, in document order. False, with the reason, when the
-// document cannot be loaded.
-bool ReadListFile(const char* path, const char16_t* tag, void (*onRecord)(void* context, const CXR_XmlElement* element),
-                  void* context, ZUN::TString* error);
-
+// Hands each child of a list document's root named exactly `tag` (comments and other
+// names skipped) to `onRecord`, in document order.
 template <typename F>
-bool ReadListFile(const char* path, const char16_t* tag, F&& onRecord, ZUN::TString* error)
-{
-    return ReadListFile(
-        path, tag, [](void* context, const CXR_XmlElement* element) { (*static_cast<F*>(context))(element); },
-        &onRecord, error);
-}
+void ForEachRecordElement(const CXR_XmlElement* root, const char16_t* tag, F&& onRecord);
 
 } // namespace DB
+
+#include "libs/xmllib/XmlElement.h"
+
+template <typename F>
+void DB::ForEachRecordElement(const CXR_XmlElement* root, const char16_t* tag, F&& onRecord)
+{
+    if (!root) return;
+    std::u16string_view wanted(tag);
+    for (const CXR_XmlElement* child = root->GetFirstChild(); child; child = child->GetNextSibling())
+        if (child->IsElement() && std::u16string_view(child->GetName()) == wanted) onRecord(child);
+}

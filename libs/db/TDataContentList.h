@@ -116,21 +116,17 @@ public:
         for (auto& p : this->m_packages) DestroyRecords(p);
     }
 
-    bool LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error) override
+    void ReadPackage(const CXR_XmlElement* root, const ZUN::CObjectId& packageId) override
     {
         size_t before = this->m_packages.Count();
-        bool read = ReadListFile(
-            path, m_tag,
-            [&](const CXR_XmlElement* element) {
-                R* record = MemNew<R>();
-                if (!record) return;
-                record->LoadFromXml(element);
-                DataContentPackage<R*>* package = this->FindOrAddPackage(packageId);
-                if (!package || !package->items.PushBack(record)) MemDeleteObject(record);
-            },
-            error);
+        ForEachRecordElement(root, m_tag, [&](const CXR_XmlElement* element) {
+            R* record = MemNew<R>();
+            if (!record) return;
+            record->LoadFromXml(element);
+            DataContentPackage<R*>* package = this->FindOrAddPackage(packageId);
+            if (!package || !package->items.PushBack(record)) MemDeleteObject(record);
+        });
         if (this->m_packages.Count() != before) this->SortPackages();
-        return read;
     }
     void UnloadPackage(const ZUN::CObjectId& packageId) override
     {
