@@ -10,9 +10,16 @@
 
 namespace {
 
+// Every child of a record is offered to a dozen readers in turn: the names are compared in
+// place, without measuring them first.
 bool IsNamed(const CXR_XmlElement* element, const char16_t* name)
 {
-    return element && name && ZUN::EqualsNoCaseAscii(std::u16string_view(element->GetName()), name);
+    if (!element || !name) return false;
+    const char16_t* own = element->GetName();
+    for (;; ++own, ++name) {
+        if (ZUN::UpperAscii(*own) != ZUN::UpperAscii(*name)) return false;
+        if (*own == 0) return true;
+    }
 }
 
 // The text of the element's first child node, or null when it has no child.
@@ -25,6 +32,33 @@ const char16_t* FirstChildText(const CXR_XmlElement* element)
 ZUN::TString Narrow(std::u16string_view text, size_t maxCharacters)
 {
     return ZUN::Utf16ToUtf8(text.substr(0, ZUN::Utf16CutPoint(text, maxCharacters)));
+}
+
+// The same into a string the record keeps, copied in place when the text is ASCII.
+void NarrowInto(ZUN::TString* out, std::u16string_view text, size_t maxCharacters)
+{
+    size_t n = text.size() < maxCharacters ? text.size() : maxCharacters;
+    out->resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] >= 0x80) {
+            *out = Narrow(text, maxCharacters);
+            return;
+        }
+        (*out)[i] = char(text[i]);
+    }
+}
+
+// The id of a text cut to `maxCharacters`. Keys are plain ASCII: those are hashed from a
+// buffer on the stack, anything else through the UTF-8 conversion.
+ZUN::CObjectId IdOfText(std::u16string_view text, size_t maxCharacters)
+{
+    char ascii[DB::kMaxReadText + 1];
+    size_t n = text.size() < maxCharacters ? text.size() : maxCharacters;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] >= 0x80) return ZUN::CObjectId(Narrow(text, maxCharacters));
+        ascii[i] = char(text[i]);
+    }
+    return ZUN::CObjectId(std::string_view(ascii, n));
 }
 
 } // namespace
@@ -79,7 +113,7 @@ bool XmlReadStringIfNamed(ZUN::TString* out, const CXR_XmlElement* element, cons
     if (!IsNamed(element, name)) return false;
     const char16_t* text = FirstChildText(element);
     if (!text) return false;
-    *out = Narrow(text, DB::kMaxReadText);
+    NarrowInto(out, text, DB::kMaxReadText);
     return true;
 }
 
@@ -100,11 +134,9 @@ bool XmlReadCStringIfNamed(char** out, const CXR_XmlElement* element, const char
 bool XmlReadTextEntryIfNamed(TextLib::TextEntry* out, const CXR_XmlElement* element, const char16_t* name)
 {
     if (!IsNamed(element, name)) return false;
-    ZUN::TString entry = Narrow(element->GetAttribute(u"entry"), DB::kMaxTextEntryName);
     uint32_t row = 0;
-    std::string digits = XmlNames::NarrowAscii(element->GetAttribute(u"row"), 31);
-    std::sscanf(digits.c_str(), "%u", &row);
-    out->SetFromName(entry.c_str(), uint16_t(row));
+    for (const char16_t* d = element->GetAttribute(u"row"); *d >= u'0' && *d <= u'9'; ++d) row = row * 10 + uint32_t(*d - u'0');
+    out->SetId(IdOfText(element->GetAttribute(u"entry"), DB::kMaxTextEntryName), uint16_t(row));
     return true;
 }
 
@@ -145,7 +177,7 @@ bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, co
 {
     const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;
     if (!value) return false;
-    *out = Narrow(value, DB::kMaxReadText);
+    NarrowInto(out, value, DB::kMaxReadText);
     return true;
 }
 
@@ -153,7 +185,7 @@ bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, cons
 {
     const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;
     if (!value) return false;
-    *out = ZUN::CObjectId(Narrow(value, DB::kMaxReadText));
+    *out = IdOfText(value, DB::kMaxReadText);
     return true;
 }
 
