@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/BenchXml.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -42,18 +43,7 @@ const std::string& TracksFolder()
         xml += line;
     }
     xml += "</Tracks>\n";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(xml.data(), 1, xml.size(), f);
-    std::fclose(f);
-    uint32_t saved = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
-    if (GetXmlManager()->LoadDocument(doc, false)) {
-        doc->PrecomputeBinaryData();
-        doc->WriteBinaryData();
-    }
-    GetXmlManager()->Close(doc);
-    GetXmlManager()->SetOptions(saved);
+    WriteXmlWithImage(path, xml);
     folder = dir.string() + "/";
     return folder;
 }

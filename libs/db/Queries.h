@@ -8,17 +8,9 @@
 
 #include "libs/db/CustomRecords.h"
 #include "libs/db/Database.h"
+#include "libs/db/SpecialIds.h"
 
 namespace DB {
-
-// Special ids.
-inline constexpr ZUN::CObjectId kNullDbHashId{"NULL_DB_HASH"};
-inline constexpr ZUN::CObjectId kRandomTrackId{"RANDOM_TRACK"};
-inline constexpr ZUN::CObjectId kInvalidTrackId{"INVALID_TRACK"};
-inline constexpr ZUN::CObjectId kInvalidRallyId{"INVALID_RALLY"};
-inline constexpr ZUN::CObjectId kNoDlcStageId{"NODLC_STAGE"};
-inline constexpr ZUN::CObjectId kNoDlcRallyId{"NODLC_RALLY"};
-inline constexpr ZUN::CObjectId kCareerId{"Career"};
 
 // The player's drivers and teams (null: none registered).
 void SetCustomPilots(const ICustomRecords<IPilot>* pilots);

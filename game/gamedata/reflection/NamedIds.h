@@ -1,6 +1,8 @@
 // Fixed names the game data, the career, the menus and the online code compare ids
-// against or use as keys. Each is the id of its name; none is the empty id.
+// against or use as keys. Each is the id of its name; none is the empty id. Names the
+// database's look-ups also treat specially are the database's own ids.
 #pragma once
+#include "libs/db/SpecialIds.h"
 #include "libs/genericlib/ObjectId.h"
 
 namespace GameData {
@@ -29,12 +31,12 @@ inline constexpr ZUN::CObjectId kHallOfFame{"HallOfFame"};
 
 // Kinds of event and game mode.
 namespace EventKindIds {
-inline constexpr ZUN::CObjectId kCareer{"Career"};
+inline constexpr const ZUN::CObjectId& kCareer = DB::kCareerId;
 inline constexpr ZUN::CObjectId kSinglePlayer{"SinglePlayer"};
-inline constexpr ZUN::CObjectId kChampionship{"Championship"};
-inline constexpr ZUN::CObjectId kTournament{"Tournament"};
-inline constexpr ZUN::CObjectId kRally{"Rally"};
-inline constexpr ZUN::CObjectId kStage{"Stage"};
+inline constexpr const ZUN::CObjectId& kChampionship = DB::kChampionshipId;
+inline constexpr const ZUN::CObjectId& kTournament = DB::kTournamentId;
+inline constexpr const ZUN::CObjectId& kRally = DB::kRallyId;
+inline constexpr const ZUN::CObjectId& kStage = DB::kStageId;
 inline constexpr ZUN::CObjectId kEvent{"Event"};
 inline constexpr ZUN::CObjectId kCareerSSSObjective{"Career_SSS_Objective"};
 } // namespace EventKindIds
@@ -43,11 +45,11 @@ inline constexpr ZUN::CObjectId kCareerSSSObjective{"Career_SSS_Objective"};
 // installed.
 namespace PlaceholderIds {
 inline constexpr ZUN::CObjectId kInvalidDriver{"INVALID_DRIVER"};
-inline constexpr ZUN::CObjectId kRandomTrack{"RANDOM_TRACK"};
-inline constexpr ZUN::CObjectId kInvalidTrack{"INVALID_TRACK"};
-inline constexpr ZUN::CObjectId kNoDlcStage{"NODLC_STAGE"};
-inline constexpr ZUN::CObjectId kInvalidRally{"INVALID_RALLY"};
-inline constexpr ZUN::CObjectId kNoDlcRally{"NODLC_RALLY"};
+inline constexpr const ZUN::CObjectId& kRandomTrack = DB::kRandomTrackId;
+inline constexpr const ZUN::CObjectId& kInvalidTrack = DB::kInvalidTrackId;
+inline constexpr const ZUN::CObjectId& kNoDlcStage = DB::kNoDlcStageId;
+inline constexpr const ZUN::CObjectId& kInvalidRally = DB::kInvalidRallyId;
+inline constexpr const ZUN::CObjectId& kNoDlcRally = DB::kNoDlcRallyId;
 inline constexpr ZUN::CObjectId kInvalidNation{"INVALID_NATION"};
 inline constexpr ZUN::CObjectId kInvalidVehicle{"INVALID_VEHICLE"};
 inline constexpr ZUN::CObjectId kInvalidEvent{"INVALID_EVENT"};
@@ -62,8 +64,8 @@ inline constexpr ZUN::CObjectId kNew{"New"};
 inline constexpr ZUN::CObjectId kBought{"Bought"};
 inline constexpr ZUN::CObjectId kResearched{"Researched"};
 inline constexpr ZUN::CObjectId kSponsorXP{"SponsorXP"};
-inline constexpr ZUN::CObjectId kOffice{"OFFICE"};
-inline constexpr ZUN::CObjectId kGarage{"GARAGE"};
+inline constexpr const ZUN::CObjectId& kOffice = DB::kOfficeId;
+inline constexpr const ZUN::CObjectId& kGarage = DB::kGarageId;
 inline constexpr ZUN::CObjectId kSponsor{"Sponsor"};
 inline constexpr ZUN::CObjectId kUpgrade{"Upgrade"};
 inline constexpr ZUN::CObjectId kEvent{"Event"};
