@@ -69,6 +69,7 @@ void Database::LoadAll()
     LoadList(m_RandomObjectTypeList, "DB_RandomObjectsProbabilities.xml");
     LoadList(m_TerrainList, "DB_Terrains.xml");
     LoadList(m_ButtonListGroup, "DB_ButtonList.xml");
+    LoadList(m_FilterGroupList, "DB_FilterGroups.xml");
     LoadList(m_LoadingList, "DB_Loadings.xml");
     LoadList(m_PlayerConfigList, "DB_PlayerConfigs.xml");
     LoadList(m_GameManual, "DB_GameManual.xml");

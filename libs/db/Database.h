@@ -75,6 +75,7 @@ public:
     AvailableRallies m_AvailableRallies;
     DataContentList m_DataContentList;
     ButtonListGroup m_ButtonListGroup;
+    FilterGroupList m_FilterGroupList;
     LoadingList m_LoadingList;
     PlayerConfigList m_PlayerConfigList;
 

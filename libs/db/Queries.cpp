@@ -110,6 +110,7 @@ const RandomObjectType* FindRandomObjectType(const ZUN::CObjectId& id)
 {
     return Find(&Database::m_RandomObjectTypeList, id);
 }
+const FilterGroup* FindFilterGroup(const ZUN::CObjectId& id) { return Find(&Database::m_FilterGroupList, id); }
 const Loading* FindLoading(const ZUN::CObjectId& id) { return Find(&Database::m_LoadingList, id); }
 const PlayerConfig* FindPlayerConfig(const ZUN::CObjectId& id) { return Find(&Database::m_PlayerConfigList, id); }
 

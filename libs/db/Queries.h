@@ -52,6 +52,7 @@ const Terrain* FindTerrain(const ZUN::CObjectId& id);
 const Tyre* FindTyre(const ZUN::CObjectId& id);
 const TyreManufacturer* FindTyreManufacturer(const ZUN::CObjectId& id);
 const RandomObjectType* FindRandomObjectType(const ZUN::CObjectId& id);
+const FilterGroup* FindFilterGroup(const ZUN::CObjectId& id);
 const Loading* FindLoading(const ZUN::CObjectId& id);
 const PlayerConfig* FindPlayerConfig(const ZUN::CObjectId& id);
 

@@ -40,6 +40,12 @@ void PlayerConfig::LoadFromXml(const CXR_XmlElement* element)
     });
 }
 
+void FilterGroup::LoadFromXml(const CXR_XmlElement* element)
+{
+    XmlReadIdAttribute(&m_oId, element, u"Key");
+    ForEachChildElement(element, [&](const CXR_XmlElement* c) { XmlReadTextEntryIfNamed(&m_Name, c, u"Name"); });
+}
+
 void GameManualPage::LoadFromXml(const CXR_XmlElement* element)
 {
     XmlReadIdAttribute(&m_oId, element, u"Key");

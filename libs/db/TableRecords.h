@@ -1,5 +1,5 @@
 // Small tables of the database: points tables, the four player configurations, the pages
-// of the game manual, menu button groups and the probabilities of random objects.
+// of the game manual, menu button and filter groups and the probabilities of random objects.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +37,14 @@ struct PlayerConfig {
     float m_fGColor = 0.0f;
     float m_fBColor = 0.0f;
     float m_fAColor = 0.0f;
+};
+
+// A named group of filters of the menus' lists.
+struct FilterGroup {
+    void LoadFromXml(const CXR_XmlElement* element);
+    const ZUN::CObjectId& GetId() const { return m_oId; }
+    ZUN::CObjectId m_oId;
+    TextLib::TextEntry m_Name;
 };
 
 struct GameManualPage {
@@ -96,6 +104,10 @@ public:
 class PlayerConfigList : public TDataContentList<PlayerConfig> {
 public:
     PlayerConfigList() : TDataContentList(u"PlayerConfig") {}
+};
+class FilterGroupList : public TDataContentList<FilterGroup> {
+public:
+    FilterGroupList() : TDataContentList(u"FilterGroup") {}
 };
 class GameManual : public TDataContentList<GameManualPage> {
 public:

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAs<DB::PlayerConfigList>(root);
         ReadAs<DB::GameManual>(root);
         ReadAs<DB::ButtonListGroup>(root);
+        ReadAs<DB::FilterGroupList>(root);
         ReadAs<DB::RandomObjectTypeList>(root);
         ReadAs<DB::DataContentList>(root);
         DB::AvailableRallies rallies;

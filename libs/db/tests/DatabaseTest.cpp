@@ -98,6 +98,8 @@ TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
     EXPECT_FALSE(DB::IsExcludedByList(ZUN::CObjectId("NO_SUPER_SPECIAL"), ZUN::CObjectId("TRACK_TEST_UP")));
     EXPECT_FALSE(DB::IsExcludedByList(ZUN::CObjectId("NoList"), ZUN::CObjectId("TRACK_TEST_UP")));
 
+    ASSERT_NE(DB::FindFilterGroup(ZUN::CObjectId("BY_CATEGORY")), nullptr);
+    EXPECT_TRUE(DB::FindFilterGroup(ZUN::CObjectId("BY_CATEGORY"))->m_Name.HasId(ZUN::CObjectId("DB_FILTER_CATEGORY")));
     ASSERT_NE(DB::FindPlayerConfigByNumber(3), nullptr);
     EXPECT_TRUE(DB::FindPlayerConfigByNumber(3)->GetId().EqualsName("Player3"));
     uint8_t color[4] = {9, 9, 9, 9};
