@@ -68,7 +68,6 @@ public:
             }
         return nullptr;
     }
-    bool HasPackage(const ZUN::CObjectId& id) const { return IndexOfPackage(id) < m_packages.Count(); }
 
 protected:
     DataContentPackages() = default;

@@ -57,6 +57,13 @@ public:
     DB::Pilot pilots[2];
 };
 
+class CustomTeams : public DB::ICustomRecords<DB::ITeam> {
+public:
+    size_t GetCount() const override { return 1; }
+    const DB::ITeam* GetAt(size_t i) const override { return i < 1 ? &team : nullptr; }
+    DB::Team team;
+};
+
 } // namespace
 
 TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
@@ -151,6 +158,18 @@ TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
     ASSERT_NE(team, nullptr);
     EXPECT_TRUE(team->GetId().EqualsName("TEAM_ALPINA"));
     EXPECT_EQ(DB::FindTeamByRecordId(ZUN::CObjectId("CAR_BOREAL_B4")), DB::FindTeam(ZUN::CObjectId("TEAM_BOREAL")));
+
+    // The player's team shadows a database team of its id, but a driver's own team is
+    // looked up in the database first.
+    CustomTeams teams;
+    teams.team.m_oId = ZUN::CObjectId("TEAM_ALPINA");
+    teams.team.m_iTeamId = 42;
+    DB::SetCustomTeams(&teams);
+    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ALPINA")), &teams.team);
+    EXPECT_EQ(DB::FindTeamOfPilot(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE")))->GetTeamId(), 1);
+    EXPECT_EQ(DB::FindTeam(DB::kNullDbHashId)->GetTeamId(), 1);
+    DB::ClearCustomTeams();
+    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ALPINA"))->GetTeamId(), 1);
 
     DB::ClearCustomPilots();
     EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PILOT_MORGAN"))->GetNumber(), 3);
