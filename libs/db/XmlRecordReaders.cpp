@@ -52,7 +52,8 @@ void NarrowInto(ZUN::TString* out, std::u16string_view text, size_t maxCharacter
 // buffer on the stack, anything else through the UTF-8 conversion.
 ZUN::CObjectId IdOfText(std::u16string_view text, size_t maxCharacters)
 {
-    char ascii[DB::kMaxReadText + 1];
+    char ascii[DB::kMaxReadText];
+    if (maxCharacters > DB::kMaxReadText) maxCharacters = DB::kMaxReadText;
     size_t n = text.size() < maxCharacters ? text.size() : maxCharacters;
     for (size_t i = 0; i < n; ++i) {
         if (text[i] >= 0x80) return ZUN::CObjectId(Narrow(text, maxCharacters));
