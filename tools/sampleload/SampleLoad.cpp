@@ -2,7 +2,8 @@
 // will at start-up, and reports what it loaded: the archives listed in "mixfiles.lst" and
 // the integrity test of "data.mix", a reflected record from a binary XML image inside an
 // archive, texts with parameters from a text dictionary, an ini file, a text struct
-// script, the collision materials and the test stage's ground and centre line.
+// script, the collision materials and the test stage's ground and centre line, and the game
+// database with the names of its records.
 //
 //   sampleload [INSTALLATION_FOLDER] [--data-mix-digest=HEX] [--data-mix-digest-file=FILE]
 // The folder defaults to the build's sample installation; the expected digest of
@@ -25,6 +26,7 @@
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "tools/sampleload/SampleDatabase.h"
 #include "tools/sampleload/SampleRally.h"
 #include "tools/sampleload/SampleReport.h"
 #include "tools/sampleload/SampleSettings.h"
@@ -216,6 +218,8 @@ int main(int argc, char** argv)
         ShowScript();
         ShowMaterials();
         ShowTestStage();
+        TextDictionarySet databaseTexts;
+        ShowDatabase(databaseTexts);
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);
