@@ -33,8 +33,8 @@ CEnAsyncFile::CEnAsyncFile() { SectorSize(); }
 
 CEnAsyncFile::~CEnAsyncFile()
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    CloseEngineFile();
+    std::unique_lock<std::recursive_mutex> g(m_mutex);
+    CloseEngineFile(g);
     FreeBuffers();
 }
 
@@ -55,13 +55,19 @@ void CEnAsyncFile::Report(uint32_t code, int32_t value, bool failed)
                     m_pCompletionData);
 }
 
-void CEnAsyncFile::CloseEngineFile()
+void CEnAsyncFile::CloseEngineFile(std::unique_lock<std::recursive_mutex>& g)
 {
     if (!m_pEngineFile) return;
-    // Its last completion must not reach this object any more.
-    m_pEngineFile->m_pfnCompletion = nullptr;
-    ZUN::fcloseA(m_pEngineFile);
+    ZUN::GFile* f = m_pEngineFile;
     m_pEngineFile = nullptr;
+    // The close waits for the reads still queued, whose completions take this lock: it is let go
+    // meanwhile, and those completions find the file closing and start nothing more. When the
+    // close returns nothing reads into the buffers any more, so they can be freed.
+    m_bClosing = true;
+    g.unlock();
+    ZUN::fcloseA(f);
+    g.lock();
+    m_bClosing = false;
 }
 
 void CEnAsyncFile::FreeBuffers()
@@ -126,8 +132,9 @@ bool CEnAsyncFile::OpenArchiveEntry(const char* name)
 
 bool CEnAsyncFile::Open(const char* name, const char* mode, int source, bool)
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    Close();
+    std::unique_lock<std::recursive_mutex> g(m_mutex);
+    if (m_bClosing) return false; // another thread is closing this file
+    CloseLocked(g);
     m_name.clear();
     if (!name || !*name) return false;
     int src = source != kFileSourceDefault ? source : GetGlobalFileSource();
@@ -148,10 +155,14 @@ bool CEnAsyncFile::Open(const char* name, const char* mode, int source, bool)
 void CEnAsyncFile::EngineCompletion(ZUN::GFile* file, uint32_t low, uint32_t high, int32_t result, uint32_t operation,
                                     void* data)
 {
+    uint32_t code = operation & ~ZUN::kAsyncFailureBit;
+    // An engine file's close is reported after this object let go of it, maybe after it was
+    // deleted: the object is not touched.
+    if (code == ZUN::kAsyncClosed) return;
     CEnAsyncFile* self = static_cast<CEnAsyncFile*>(data);
     std::lock_guard<std::recursive_mutex> g(self->m_mutex);
+    if (self->m_bClosing) return;
     bool failed = (operation & ZUN::kAsyncFailureBit) != 0 || result == ZUN::kFileStatusFailed;
-    uint32_t code = operation & ~ZUN::kAsyncFailureBit;
     int64_t value = int64_t(uint64_t(low) | uint64_t(high) << 32);
     switch (self->m_kind) {
     case Kind::Disk: self->OnDisk(code, failed); break;
@@ -287,11 +298,10 @@ void CEnAsyncFile::OnCompressed(ZUN::GFile* f, uint32_t code, bool failed, int64
         return;
     }
     case ZUN::kAsyncRead: {
-        if (f == m_pEngineFile) CloseEngineFile();
-        else {
-            f->m_pfnCompletion = nullptr;
-            ZUN::fcloseA(f);
-        }
+        // Called from the file's own completion: the close cannot wait here, and nothing else
+        // of the file is queued.
+        if (f == m_pEngineFile) m_pEngineFile = nullptr;
+        ZUN::fcloseA(f);
         bool ok = !failed && value >= m_blockOffset + m_entry.storedSize;
         if (ok) {
             m_pContent = static_cast<unsigned char*>(MemAllocAligned(size_t(m_entry.size ? m_entry.size : 1), 32));
@@ -443,11 +453,15 @@ bool CEnAsyncFile::IsEof() const { return Tell() >= GetSize(); }
 
 bool CEnAsyncFile::Close()
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    if (m_kind == Kind::None) return false;
-    Kind kind = m_kind;
-    if (kind == Kind::Disk && m_pEngineFile) m_diskSize = ZUN::fsizeA(m_pEngineFile);
-    CloseEngineFile();
+    std::unique_lock<std::recursive_mutex> g(m_mutex);
+    return CloseLocked(g);
+}
+
+bool CEnAsyncFile::CloseLocked(std::unique_lock<std::recursive_mutex>& g)
+{
+    if (m_kind == Kind::None || m_bClosing) return false;
+    if (m_kind == Kind::Disk && m_pEngineFile) m_diskSize = ZUN::fsizeA(m_pEngineFile);
+    CloseEngineFile(g);
     FreeBuffers();
     m_bOpenPending = m_bSeekPending = false;
     m_logical = m_aligned = 0;

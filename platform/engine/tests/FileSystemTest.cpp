@@ -185,3 +185,52 @@ TEST_F(Roots, AsynchronousAppendLandsAtTheEndAndKnowsWhere)
     EXPECT_EQ(Read(f), "start-one-two");
     m_fs->Close(f);
 }
+
+TEST_F(Roots, CloseWaitsForQueuedOperationsOrDropsThemFromACompletion)
+{
+    // From another thread the close lets the queued reads finish first.
+    Completions c;
+    ZUN::GFileA* f = m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Completions::Fn, &c);
+    ASSERT_NE(f, nullptr);
+    char buf[3][8] = {};
+    for (auto& b : buf) m_fs->ReadA(b, 1, 2, f);
+    m_fs->CloseA(f);
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        ASSERT_EQ(c.seen.size(), 4u) << "open and three reads reported before the close returned";
+        EXPECT_EQ(c.seen[3], std::make_pair(uint32_t(ZUN::kAsyncRead), uint64_t(2)));
+    }
+    EXPECT_EQ(std::string(buf[0]) + buf[1] + buf[2], "tracks");
+    ZUN::WaitForAsyncFiles();
+    EXPECT_EQ(c.seen.back().first, uint32_t(ZUN::kAsyncClosed));
+
+    // A completion that closes its own file cannot wait for the worker: what is still queued
+    // is dropped and reported failed before the close returns, and nothing more is queued.
+    struct Closer {
+        ZUN::CPCFileSystem* fs;
+        ZUN::GFileA* file = nullptr;
+        std::vector<uint32_t> ops;
+        bool closedInside = false;
+        static void Fn(ZUN::GFile* f, uint32_t, uint32_t, int32_t, uint32_t op, void* data)
+        {
+            Closer* self = static_cast<Closer*>(data);
+            self->ops.push_back(op);
+            if (op == ZUN::kAsyncRead && !self->closedInside) {
+                self->closedInside = true;
+                self->fs->CloseA(f);
+                self->ops.push_back(0); // the close returned
+                char late[2];
+                EXPECT_EQ(self->fs->ReadA(late, 1, 2, f), 0u) << "nothing is queued after the close";
+            }
+        }
+    } closer{m_fs};
+    ZUN::GFileA* g = m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Closer::Fn, &closer);
+    ASSERT_NE(g, nullptr);
+    char more[3][8] = {};
+    for (auto& b : more) m_fs->ReadA(b, 1, 2, g);
+    ZUN::WaitForAsyncFiles();
+    const uint32_t failedRead = ZUN::kAsyncRead | ZUN::kAsyncFailureBit;
+    EXPECT_EQ(closer.ops, (std::vector<uint32_t>{ZUN::kAsyncOpened, ZUN::kAsyncRead, failedRead, failedRead, 0,
+                                                 ZUN::kAsyncClosed}));
+    EXPECT_STREQ(more[1], "") << "a dropped read writes nothing";
+}
