@@ -24,9 +24,6 @@ int64_t SectorSize()
 int64_t AlignDown(int64_t v) { return v - v % SectorSize(); }
 int64_t AlignUp(int64_t v) { return ((v + SectorSize() - 1) / SectorSize()) * SectorSize(); }
 
-// The most bytes a raw deflate stream of `stored` bytes can expand to.
-int64_t InflateLimit(int64_t stored) { return stored * 1032 + 1024; }
-
 } // namespace
 
 CEnAsyncFile::CEnAsyncFile() { SectorSize(); }
@@ -126,7 +123,6 @@ bool CEnAsyncFile::OpenArchiveEntry(const char* name)
         if (!entryPath.empty() && (entryPath[0] == '\\' || entryPath[0] == '/')) entryPath.remove_prefix(1);
         return StartEngineOpen(LooseEntryPath(archive.c_str(), entryPath), Kind::Disk);
     }
-    if (m_entry.compressed && m_entry.size > InflateLimit(m_entry.storedSize)) return false; // damaged sizes
     return StartEngineOpen(archive, m_entry.compressed ? Kind::Compressed : Kind::Stored);
 }
 

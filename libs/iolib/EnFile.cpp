@@ -232,7 +232,17 @@ bool CEnFile::Seek(int64_t offset, int origin)
     case 0: m_pCache->Seek(offset); break;
     case 1: m_pCache->Seek(m_pCache->Tell() + offset); break;
     case 2: m_pCache->Seek(m_pCache->Size() - offset); break;
-    default: break;
+    default: return true;
+    }
+    // The cache moves lazily: a compressed entry is decoded up to the new position by the next
+    // read. A stream too damaged to get there fails the seek itself, so one byte is read there.
+    if (m_pWrapper && m_pWrapper->IsCompressed()) {
+        const int64_t at = m_pCache->Tell();
+        if (at < m_pCache->Size()) {
+            unsigned char probe;
+            if (m_pCache->Read(&probe, 1) != 1) return false;
+            m_pCache->Seek(at);
+        }
     }
     return true;
 }
