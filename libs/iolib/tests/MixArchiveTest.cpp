@@ -75,6 +75,16 @@ TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
     }
 }
 
+TEST_F(MixArchive, ArchiveOfNoEntriesOpensWithoutReport)
+{
+    WriteFile("Empty.mix", CMixWriter().Build());
+    CMixerRTLib* lib = CMixerRTLib::Open("Empty.mix", false);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(CountErrors(CMixerRTLib::kDamagedMessage), 0u);
+    EXPECT_EQ(lib->GetEntryCount(), 0u);
+    lib->ReleaseUse();
+}
+
 TEST_F(MixArchive, LookupsIgnoreCaseSeparatorsAndALeadingSeparator)
 {
     CMixWriter w;
