@@ -197,8 +197,11 @@ TEST_F(Roots, CloseWaitsForQueuedOperationsOrDropsThemFromACompletion)
     m_fs->CloseA(f);
     {
         std::lock_guard<std::mutex> g(c.lock);
-        ASSERT_EQ(c.seen.size(), 4u) << "open and three reads reported before the close returned";
+        // The open and the three reads were reported before the close returned; the close's
+        // own report may already have followed.
+        ASSERT_GE(c.seen.size(), 4u);
         EXPECT_EQ(c.seen[3], std::make_pair(uint32_t(ZUN::kAsyncRead), uint64_t(2)));
+        EXPECT_LE(c.seen.size(), 5u);
     }
     EXPECT_EQ(std::string(buf[0]) + buf[1] + buf[2], "tracks");
     ZUN::WaitForAsyncFiles();
@@ -208,29 +211,24 @@ TEST_F(Roots, CloseWaitsForQueuedOperationsOrDropsThemFromACompletion)
     // is dropped and reported failed before the close returns, and nothing more is queued.
     struct Closer {
         ZUN::CPCFileSystem* fs;
-        ZUN::GFileA* file = nullptr;
+        char more[3][8] = {};
         std::vector<uint32_t> ops;
-        bool closedInside = false;
         static void Fn(ZUN::GFile* f, uint32_t, uint32_t, int32_t, uint32_t op, void* data)
         {
             Closer* self = static_cast<Closer*>(data);
             self->ops.push_back(op);
-            if (op == ZUN::kAsyncRead && !self->closedInside) {
-                self->closedInside = true;
-                self->fs->CloseA(f);
-                self->ops.push_back(0); // the close returned
-                char late[2];
-                EXPECT_EQ(self->fs->ReadA(late, 1, 2, f), 0u) << "nothing is queued after the close";
-            }
+            if (op != ZUN::kAsyncOpened) return;
+            for (auto& b : self->more) self->fs->ReadA(b, 1, 2, f);
+            self->fs->CloseA(f);
+            self->ops.push_back(0); // the close returned
+            char late[2];
+            EXPECT_EQ(self->fs->ReadA(late, 1, 2, f), 0u) << "nothing is queued after the close";
         }
     } closer{m_fs};
-    ZUN::GFileA* g = m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Closer::Fn, &closer);
-    ASSERT_NE(g, nullptr);
-    char more[3][8] = {};
-    for (auto& b : more) m_fs->ReadA(b, 1, 2, g);
+    ASSERT_NE(m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Closer::Fn, &closer), nullptr);
     ZUN::WaitForAsyncFiles();
     const uint32_t failedRead = ZUN::kAsyncRead | ZUN::kAsyncFailureBit;
-    EXPECT_EQ(closer.ops, (std::vector<uint32_t>{ZUN::kAsyncOpened, ZUN::kAsyncRead, failedRead, failedRead, 0,
+    EXPECT_EQ(closer.ops, (std::vector<uint32_t>{ZUN::kAsyncOpened, failedRead, failedRead, failedRead, 0,
                                                  ZUN::kAsyncClosed}));
-    EXPECT_STREQ(more[1], "") << "a dropped read writes nothing";
+    for (auto& b : closer.more) EXPECT_STREQ(b, "") << "a dropped read writes nothing";
 }
