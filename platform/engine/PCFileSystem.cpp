@@ -45,17 +45,25 @@ PosixFile* OpenPosix(const char* name, int mode)
 {
     std::string native;
     if (!ResolveGamePath(name, native)) return nullptr;
-    int fd = ::open(native.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    // Only regular files are opened: a FIFO or a device would block the open (or a read) for
+    // ever. The type is checked before opening, and the open itself never waits, in case the
+    // name is swapped for such a file in between.
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        SetLastFileError((std::string("not a file: ") + name).c_str());
+        return nullptr;
+    }
+    int fd = ::open(native.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         SetLastFileError((std::string("cannot open ") + name + ": " + std::strerror(errno)).c_str());
         return nullptr;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         SetLastFileError((std::string("not a file: ") + name).c_str());
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     PosixFile* p = new PosixFile;
     p->fd = fd;
     p->append = mode == kFileAppend;

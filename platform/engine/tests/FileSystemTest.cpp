@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -231,4 +235,39 @@ TEST_F(Roots, CloseWaitsForQueuedOperationsOrDropsThemFromACompletion)
     EXPECT_EQ(closer.ops, (std::vector<uint32_t>{ZUN::kAsyncOpened, failedRead, failedRead, failedRead, 0,
                                                  ZUN::kAsyncClosed}));
     for (auto& b : closer.more) EXPECT_STREQ(b, "") << "a dropped read writes nothing";
+}
+
+TEST_F(Roots, OnlyRegularFilesOpenAndNothingWaitsForAWriter)
+{
+    // A FIFO would block an open for reading until a writer comes; a device is no data file.
+    const fs::path fifo = m_install / "Data" / "pipe.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", m_install / "Data" / "zero.bin");
+    for (const char* name : {"Data\\pipe.bin", "Data\\zero.bin"}) {
+        SCOPED_TRACE(name);
+        for (int mode : {int(ZUN::kFileRead), int(ZUN::kFileReadWrite)}) {
+            auto opened = std::async(std::launch::async, [&] {
+                ZUN::GFile* f = m_fs->Open(name, mode);
+                bool got = f != nullptr;
+                if (f) m_fs->Close(f);
+                ZUN::GFileA* a = m_fs->OpenA(name, mode, nullptr, nullptr);
+                if (a) m_fs->CloseA(a);
+                // The reason is kept per thread.
+                return std::make_pair(got || a != nullptr, std::string(ZUN::GetLastFileError()));
+            });
+            if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                // Let the blocked open go before failing.
+                int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+                ADD_FAILURE() << "the open waited for a writer";
+                opened.wait();
+                if (w >= 0) ::close(w);
+                if (r >= 0) ::close(r);
+                continue;
+            }
+            const auto [any, reason] = opened.get();
+            EXPECT_FALSE(any);
+            EXPECT_NE(reason.find("not a file"), std::string::npos) << reason;
+        }
+    }
 }
