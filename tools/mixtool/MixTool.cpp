@@ -77,13 +77,15 @@ bool ReadAt(Archive& a, uint64_t at, void* out, size_t n)
 // one that cannot be read ends the table, as the game's reader does.
 bool OpenArchive(const char* path, Archive& a)
 {
-    a.file.open(path, std::ios::binary);
-    if (!a.file) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) a.file.open(path, std::ios::binary);
+    if (a.file.is_open()) a.file.seekg(0, std::ios::end);
+    const std::streamoff end = a.file.is_open() ? std::streamoff(a.file.tellg()) : -1;
+    if (end < 0) {
         kTool.Note("cannot read %s", path);
         return false;
     }
-    a.file.seekg(0, std::ios::end);
-    a.length = uint64_t(a.file.tellg());
+    a.length = uint64_t(end);
     uint8_t header[MixFormat::kHeaderSize] = {};
     const bool whole = ReadAt(a, 0, header, sizeof header);
     ZUN::ByteReader hr(header, whole ? sizeof header : 0);
