@@ -60,6 +60,13 @@ void CheckDataMix(bool tested)
         std::printf("data.mix verified (SHA-1 %s)\n", GetExpectedDataMixDigest());
 }
 
+// What the game shows in a message box: a damaged archive ("Mix file damaged!").
+int OnIOError(const char* message)
+{
+    Fail(std::string("IOError Callback: ") + (message ? message : ""));
+    return 0;
+}
+
 // The archives: "mixfiles.lst" is read from the disk, then files come from archives only.
 // With an expected digest, "data.mix" is tested when it is first opened.
 bool MountArchives(const std::string& dataMixDigest)
@@ -67,6 +74,7 @@ bool MountArchives(const std::string& dataMixDigest)
     ZUN::IFileSystem::MountDefaultFileSystem();
     CMixerFileSystem::CreateInstance();
     CMixerRTLib::SetDigestFailureCallback(&OnDataArchiveCheckFailed);
+    CMixerRTLib::SetIOErrorCallback(&OnIOError);
     SetExpectedDataMixDigest(dataMixDigest.c_str());
     const bool tested = RegisterDataMixDigest();
     SetGlobalFileSource(kFileSourceDisk);

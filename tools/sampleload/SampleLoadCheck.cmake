@@ -107,3 +107,13 @@ foreach(option "--data-mix-digest=XYZ" "--data-mix-digest-file=${WORK}/short.sha
   endif()
   expect("the setting ${option} was not refused" ok)
 endforeach()
+
+# A damaged archive is reported as the game reports it, and the load fails.
+file(COPY ${ROOT}/ DESTINATION ${WORK}/damaged)
+file(WRITE ${WORK}/damaged/data.mix "not an archive")
+sampleload(${WORK}/damaged)
+set(ok FALSE)
+if(NOT rc EQUAL 0 AND out MATCHES "IOError Callback: Mix file damaged!")
+  set(ok TRUE)
+endif()
+expect("a damaged data.mix was not reported" ok)
