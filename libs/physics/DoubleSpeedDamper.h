@@ -1,0 +1,36 @@
+// The two-band linear damper ("DOUBLE_SPEED"): a slow and a fast force rate in each
+// direction, the whole speed taken at the rate of its band.
+#pragma once
+#include "libs/physics/Damper.h"
+#include "platform/engine/Hash.h"
+
+namespace Physics {
+
+class DoubleSpeedDamper : public Damper {
+public:
+    struct Properties : Damper::Properties {
+        static constexpr uint64_t kClassId = ZUN::Hash64("DOUBLE_SPEED");
+
+        uint64_t GetClassId() const override;
+        Damper* CreateDamper() const override;
+        Damper::Properties* CloneInto(Damper::Properties* into) const override;
+
+        float fSpeedThreshold = 0.1f; // m/s between the slow and the fast band
+        float fSlowCompressionForceRate = 0.0f; // N per m/s
+        float fFastCompressionForceRate = 0.0f;
+        float fSlowExtensionForceRate = 0.0f;
+        float fFastExtensionForceRate = 0.0f;
+        float fMaxSpeed = 1000.0f; // the speed is clamped to this first
+        ZUN_METADATA_DECLARE(Properties);
+    };
+
+    const Damper::Properties& GetProperties() const override { return m_oProperties; }
+    void SetProperties(const Damper::Properties& properties) override { CopyInto(m_oProperties, properties); }
+    // The force jumps at the threshold when the two rates of a direction differ.
+    float ComputeForce(float speed) const override;
+
+private:
+    Properties m_oProperties;
+};
+
+} // namespace Physics
