@@ -35,40 +35,51 @@ public:
 
     virtual ~Damper() = default;
     virtual const Properties& GetProperties() const = 0;
-    // Copies the record's fields into the held one: all of them for a record of this law,
-    // the two force limits for a record of another.
+    // Copies the record's fields into the held one.
     virtual void SetProperties(const Properties& properties) = 0;
     virtual float ComputeForce(float speed) const = 0;
 
     // How suspension records copy their damper record: a destination of another law is
     // deleted and replaced by a new record; the result carries the source's force limits.
     static Properties* CloneProperties(const Properties& source, Properties* destination);
-
-protected:
-    // SetProperties of a concrete damper holding a record of law P.
-    template <typename P>
-    static void CopyInto(P& held, const Properties& given)
-    {
-        if (const P* same = dynamic_cast<const P*>(&given)) {
-            held = *same;
-        } else {
-            held.fCompressionMaxForce = given.fCompressionMaxForce;
-            held.fReboundMaxForce = given.fReboundMaxForce;
-        }
-    }
-    // CloneInto of a record of law P.
-    template <typename P>
-    static Properties* CloneRecord(const P& source, Properties* into);
 };
 
+// The three overrides every law's record shares: Self is the record (with its kClassId),
+// D the damper of its law.
+template <typename Self, typename D>
+struct DamperPropertiesOf : Damper::Properties {
+    uint64_t GetClassId() const override { return Self::kClassId; }
+    Damper* CreateDamper() const override { return MemNew<D>(); }
+    Damper::Properties* CloneInto(Damper::Properties* into) const override
+    {
+        // A record of another law is its owner's to delete (CloneProperties does).
+        Self* target = into ? dynamic_cast<Self*>(into) : nullptr;
+        if (!target) target = MemNew<Self>();
+        if (target) *target = static_cast<const Self&>(*this);
+        return target;
+    }
+};
+
+// A damper holding a record of its law P by value.
 template <typename P>
-Damper::Properties* Damper::CloneRecord(const P& source, Properties* into)
-{
-    // A record of another law is its owner's to delete (CloneProperties does).
-    P* target = into ? dynamic_cast<P*>(into) : nullptr;
-    if (!target) target = MemNew<P>();
-    if (target) *target = source;
-    return target;
-}
+class DamperOf : public Damper {
+public:
+    using Properties = P;
+
+    const Damper::Properties& GetProperties() const override { return m_oProperties; }
+    // All fields of a record of this law, the two force limits of a record of another.
+    void SetProperties(const Damper::Properties& given) override
+    {
+        if (const P* same = dynamic_cast<const P*>(&given)) {
+            m_oProperties = *same;
+        } else {
+            m_oProperties.fCompressionMaxForce = given.fCompressionMaxForce;
+            m_oProperties.fReboundMaxForce = given.fReboundMaxForce;
+        }
+    }
+
+protected:
+    P m_oProperties;
+};
 
 } // namespace Physics

@@ -5,9 +5,9 @@
 
 namespace Physics {
 
-ZUN_METADATA_DEFINE(DoubleSpeedDamper::Properties, "Physics::DoubleSpeedDamper::Properties")
+ZUN_METADATA_DEFINE(DoubleSpeedDamperProperties, "Physics::DoubleSpeedDamper::Properties")
 {
-    using P = DoubleSpeedDamper::Properties;
+    using P = DoubleSpeedDamperProperties;
     c.Parent<Damper::Properties>().StructId(P::kClassId);
     c.Member("fSpeedThreshold", &P::fSpeedThreshold);
     c.Member("fSlowCompressionForceRate", &P::fSlowCompressionForceRate);
@@ -15,13 +15,6 @@ ZUN_METADATA_DEFINE(DoubleSpeedDamper::Properties, "Physics::DoubleSpeedDamper::
     c.Member("fSlowExtensionForceRate", &P::fSlowExtensionForceRate);
     c.Member("fFastExtensionForceRate", &P::fFastExtensionForceRate);
     c.Member("fMaxSpeed", &P::fMaxSpeed);
-}
-
-uint64_t DoubleSpeedDamper::Properties::GetClassId() const { return kClassId; }
-Damper* DoubleSpeedDamper::Properties::CreateDamper() const { return MemNew<DoubleSpeedDamper>(); }
-Damper::Properties* DoubleSpeedDamper::Properties::CloneInto(Damper::Properties* into) const
-{
-    return CloneRecord(*this, into);
 }
 
 float DoubleSpeedDamper::ComputeForce(float speed) const

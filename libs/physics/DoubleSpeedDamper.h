@@ -6,31 +6,25 @@
 
 namespace Physics {
 
-class DoubleSpeedDamper : public Damper {
+class DoubleSpeedDamper;
+
+// Reached as DoubleSpeedDamper::Properties.
+struct DoubleSpeedDamperProperties : DamperPropertiesOf<DoubleSpeedDamperProperties, DoubleSpeedDamper> {
+    static constexpr uint64_t kClassId = ZUN::Hash64("DOUBLE_SPEED");
+
+    float fSpeedThreshold = 0.1f; // m/s between the slow and the fast band
+    float fSlowCompressionForceRate = 0.0f; // N per m/s
+    float fFastCompressionForceRate = 0.0f;
+    float fSlowExtensionForceRate = 0.0f;
+    float fFastExtensionForceRate = 0.0f;
+    float fMaxSpeed = 1000.0f; // the speed is clamped to this first
+    ZUN_METADATA_DECLARE(DoubleSpeedDamperProperties);
+};
+
+class DoubleSpeedDamper : public DamperOf<DoubleSpeedDamperProperties> {
 public:
-    struct Properties : Damper::Properties {
-        static constexpr uint64_t kClassId = ZUN::Hash64("DOUBLE_SPEED");
-
-        uint64_t GetClassId() const override;
-        Damper* CreateDamper() const override;
-        Damper::Properties* CloneInto(Damper::Properties* into) const override;
-
-        float fSpeedThreshold = 0.1f; // m/s between the slow and the fast band
-        float fSlowCompressionForceRate = 0.0f; // N per m/s
-        float fFastCompressionForceRate = 0.0f;
-        float fSlowExtensionForceRate = 0.0f;
-        float fFastExtensionForceRate = 0.0f;
-        float fMaxSpeed = 1000.0f; // the speed is clamped to this first
-        ZUN_METADATA_DECLARE(Properties);
-    };
-
-    const Damper::Properties& GetProperties() const override { return m_oProperties; }
-    void SetProperties(const Damper::Properties& properties) override { CopyInto(m_oProperties, properties); }
     // The force jumps at the threshold when the two rates of a direction differ.
     float ComputeForce(float speed) const override;
-
-private:
-    Properties m_oProperties;
 };
 
 } // namespace Physics

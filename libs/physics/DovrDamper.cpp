@@ -7,19 +7,12 @@
 
 namespace Physics {
 
-ZUN_METADATA_DEFINE(DovrDamper::Properties, "Physics::DovrDamper::Properties")
+ZUN_METADATA_DEFINE(DovrDamperProperties, "Physics::DovrDamper::Properties")
 {
-    using P = DovrDamper::Properties;
+    using P = DovrDamperProperties;
     c.Parent<Damper::Properties>().StructId(P::kClassId);
     c.Member("fCompressionSlope", &P::fCompressionSlope);
     c.Member("fReboundSlope", &P::fReboundSlope);
-}
-
-uint64_t DovrDamper::Properties::GetClassId() const { return kClassId; }
-Damper* DovrDamper::Properties::CreateDamper() const { return MemNew<DovrDamper>(); }
-Damper::Properties* DovrDamper::Properties::CloneInto(Damper::Properties* into) const
-{
-    return CloneRecord(*this, into);
 }
 
 float DovrDamper::ComputeForce(float speed) const

@@ -6,26 +6,20 @@
 
 namespace Physics {
 
-class DovrDamper : public Damper {
+class DovrDamper;
+
+// Reached as DovrDamper::Properties.
+struct DovrDamperProperties : DamperPropertiesOf<DovrDamperProperties, DovrDamper> {
+    static constexpr uint64_t kClassId = ZUN::Hash64("DOVR");
+
+    float fCompressionSlope = 0.0f; // 1/(m/s)
+    float fReboundSlope = 0.0f;
+    ZUN_METADATA_DECLARE(DovrDamperProperties);
+};
+
+class DovrDamper : public DamperOf<DovrDamperProperties> {
 public:
-    struct Properties : Damper::Properties {
-        static constexpr uint64_t kClassId = ZUN::Hash64("DOVR");
-
-        uint64_t GetClassId() const override;
-        Damper* CreateDamper() const override;
-        Damper::Properties* CloneInto(Damper::Properties* into) const override;
-
-        float fCompressionSlope = 0.0f; // 1/(m/s)
-        float fReboundSlope = 0.0f;
-        ZUN_METADATA_DECLARE(Properties);
-    };
-
-    const Damper::Properties& GetProperties() const override { return m_oProperties; }
-    void SetProperties(const Damper::Properties& properties) override { CopyInto(m_oProperties, properties); }
     float ComputeForce(float speed) const override;
-
-private:
-    Properties m_oProperties;
 };
 
 } // namespace Physics

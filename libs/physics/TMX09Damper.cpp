@@ -16,21 +16,14 @@ double Saturation(double s)
 
 } // namespace
 
-ZUN_METADATA_DEFINE(TMX09Damper::Properties, "Physics::TMX09Damper::Properties")
+ZUN_METADATA_DEFINE(TMX09DamperProperties, "Physics::TMX09Damper::Properties")
 {
-    using P = TMX09Damper::Properties;
+    using P = TMX09DamperProperties;
     c.Parent<Damper::Properties>().StructId(P::kClassId);
     c.Member("fCompressionSlope", &P::fCompressionSlope);
     c.Member("fReboundSlope", &P::fReboundSlope);
     c.Member("bIsFrontWheel", &P::bIsFrontWheel);
     c.Member("fWheelUpDamperCoeff", &P::fWheelUpDamperCoeff);
-}
-
-uint64_t TMX09Damper::Properties::GetClassId() const { return kClassId; }
-Damper* TMX09Damper::Properties::CreateDamper() const { return MemNew<TMX09Damper>(); }
-Damper::Properties* TMX09Damper::Properties::CloneInto(Damper::Properties* into) const
-{
-    return CloneRecord(*this, into);
 }
 
 float TMX09Damper::ComputeForce(float speed) const

@@ -7,31 +7,24 @@
 namespace Physics {
 
 class Vehicle;
+class TMX09Damper;
 
-class TMX09Damper : public Damper {
+// Reached as TMX09Damper::Properties.
+struct TMX09DamperProperties : DamperPropertiesOf<TMX09DamperProperties, TMX09Damper> {
+    static constexpr uint64_t kClassId = ZUN::Hash64("TMX09");
+
+    float fCompressionSlope = 0.0f; // 1/(m/s)
+    float fReboundSlope = 0.0f;
+    // Set by the race for two-wheeled vehicles; the force law reads neither.
+    Vehicle* m_vehicle = nullptr;
+    bool bIsFrontWheel = true;
+    float fWheelUpDamperCoeff = 0.0f; // read from the data, not used by the law
+    ZUN_METADATA_DECLARE(TMX09DamperProperties);
+};
+
+class TMX09Damper : public DamperOf<TMX09DamperProperties> {
 public:
-    struct Properties : Damper::Properties {
-        static constexpr uint64_t kClassId = ZUN::Hash64("TMX09");
-
-        uint64_t GetClassId() const override;
-        Damper* CreateDamper() const override;
-        Damper::Properties* CloneInto(Damper::Properties* into) const override;
-
-        float fCompressionSlope = 0.0f; // 1/(m/s)
-        float fReboundSlope = 0.0f;
-        // Set by the race for two-wheeled vehicles; the force law reads neither.
-        Vehicle* m_vehicle = nullptr;
-        bool bIsFrontWheel = true;
-        float fWheelUpDamperCoeff = 0.0f; // read from the data, not used by the law
-        ZUN_METADATA_DECLARE(Properties);
-    };
-
-    const Damper::Properties& GetProperties() const override { return m_oProperties; }
-    void SetProperties(const Damper::Properties& properties) override { CopyInto(m_oProperties, properties); }
     float ComputeForce(float speed) const override;
-
-private:
-    Properties m_oProperties;
 };
 
 } // namespace Physics

@@ -46,6 +46,13 @@ void Drive(Engine& e)
     }
 }
 
+// A turbo engine after Drive.
+void DriveTurbo(Engine& e)
+{
+    ASSERT_TRUE(e.SetProperties(TurboProperties()));
+    Drive(e);
+}
+
 bool SameState(const Engine& a, const Engine& b)
 {
     const Engine::SBackupable &x = a.m_sData, &y = b.m_sData;
@@ -214,12 +221,9 @@ TEST(EngineState, RecordsAnEngineCannotTakeLeaveItAsItWas)
         FullRecord record;
         c.change(record);
         const std::vector<uint8_t> bytes = record.Write();
-        Engine e;
-        ASSERT_TRUE(e.SetProperties(TurboProperties()));
-        Drive(e);
-        Engine before;
-        ASSERT_TRUE(before.SetProperties(TurboProperties()));
-        Drive(before);
+        Engine e, before;
+        DriveTurbo(e);
+        DriveTurbo(before);
         NET::BitStream in(bytes.data(), uint32_t(bytes.size()));
         EXPECT_EQ(e.ReadState(in), c.accepted) << c.what;
         EXPECT_EQ(in.GetCursor(), 217u + 64u) << c.what << ": the record's bits are taken";
@@ -229,12 +233,9 @@ TEST(EngineState, RecordsAnEngineCannotTakeLeaveItAsItWas)
 
     // A record cut short.
     const std::vector<uint8_t> bytes = FullRecord().Write();
-    Engine e;
-    ASSERT_TRUE(e.SetProperties(TurboProperties()));
-    Drive(e);
-    Engine before;
-    ASSERT_TRUE(before.SetProperties(TurboProperties()));
-    Drive(before);
+    Engine e, before;
+    DriveTurbo(e);
+    DriveTurbo(before);
     NET::BitStream in(bytes.data(), 30);
     EXPECT_FALSE(e.ReadState(in));
     EXPECT_TRUE(SameState(e, before));
@@ -263,7 +264,9 @@ TEST(EngineState, CompactFieldsOutsideTheGearboxAreRefused)
         ASSERT_TRUE(e.SetProperties({}));
         NET::BitStream in(s.GetData(), s.GetByteLength());
         EXPECT_EQ(e.ReadCompactState(in), c.accepted) << c.gear << " " << c.blocked;
-        if (!c.accepted) EXPECT_TRUE(e.IsInNeutral());
+        if (!c.accepted) {
+            EXPECT_TRUE(e.IsInNeutral());
+        }
     }
 }
 
