@@ -1,0 +1,18 @@
+// The vehicle's wheel block.
+#include "libs/physics/Vehicle.h"
+
+#include "libs/genericlib/MetadataAccessors.h"
+#include "libs/physics/Wheel.h"
+
+namespace Physics {
+
+Vehicle::Vehicle(int wheelCount)
+{
+    if (wheelCount <= 0) return;
+    m_poWheels = ZUN::Metadata::AllocateDynArray<Wheel>(size_t(wheelCount));
+    if (m_poWheels) m_iWheelCount = wheelCount;
+}
+
+Vehicle::~Vehicle() { ZUN::Metadata::FreeDynArray(m_poWheels, size_t(m_iWheelCount)); }
+
+} // namespace Physics
