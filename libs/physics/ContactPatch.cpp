@@ -8,7 +8,7 @@
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/physics/TerrainBumpFunction.h"
+#include "libs/physics/TerrainBumpSawTooth.h"
 
 namespace Physics {
 
@@ -73,14 +73,9 @@ void ContactPatch::ApplyBump(const ZUN::GVector3& forward, float speed)
         t.m_bumpGenerator->Evaluate(m_positionNoBump, forward, t, speed, h);
         h *= t.m_bumpMultiplier;
     } else {
-        const float intensity = t.m_bumpIntensity;
-        const float length = t.fBumpLength;
-        if (intensity < 0.001f || length < 0.001f) return;
-        float m = std::fmod(m_positionNoBump.Dot(forward), length);
-        if (m < 0.0f) m += length;
-        m /= length;
-        const float f = speed > 20.0f ? 1.0f : speed / 20.0f;
-        h = -intensity * f * m;
+        // The terrain's own saw tooth; too weak a one leaves the point on the surface.
+        if (t.m_bumpIntensity < 0.001f || t.fBumpLength < 0.001f) return;
+        h = TerrainBumpSawTooth::SawTooth(m_positionNoBump.Dot(forward), t.fBumpLength, t.m_bumpIntensity, speed);
     }
     SetBumpHeight(h);
 }

@@ -13,6 +13,11 @@ Vehicle::Vehicle(int wheelCount)
     if (m_poWheels) m_iWheelCount = wheelCount;
 }
 
+Wheel* Vehicle::GetWheel(int index) const
+{
+    return index >= 0 && index < m_iWheelCount && m_poWheels ? m_poWheels + index : nullptr;
+}
+
 Vehicle::~Vehicle() { ZUN::Metadata::FreeDynArray(m_poWheels, size_t(m_iWheelCount)); }
 
 } // namespace Physics

@@ -15,10 +15,7 @@ public:
 
     int GetWheelCount() const { return m_iWheelCount; }
     // Null for an index outside the wheels.
-    Wheel* GetWheel(int index) const
-    {
-        return index >= 0 && index < m_iWheelCount && m_poWheels ? m_poWheels + index : nullptr;
-    }
+    Wheel* GetWheel(int index) const;
 
 private:
     Wheel* m_poWheels = nullptr;

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/TyresCatalogCollection.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
+#include "ScratchDataRoot.h"
 
 using namespace Physics;
 using TSP = TyreProperties::TerrainSpecificProperties;
@@ -18,33 +15,7 @@ using Grip = TyreProperties::GripProperties::Grip;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch data root for one test, holding a copy of the test data's "Data" folder (reading
-// a text document leaves its binary image beside it), with text documents parsed.
-struct DataRoot {
-    DataRoot()
-    {
-        folder = fs::temp_directory_path() /
-                 ("qel_tyres_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::copy(fs::path(QEL_TEST_DATA) / "Data", folder / "Data", fs::copy_options::recursive);
-        ZUN::SetInstallRoot(folder.string().c_str());
-        options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~DataRoot()
-    {
-        GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
-        fs::remove_all(folder);
-    }
-    void Write(const char* name, const std::string& text) const { std::ofstream(folder / name) << text; }
-    fs::path folder;
-    uint32_t options = 0;
-};
+using PhysicsTest::DataRoot;
 
 const ZUN::CObjectId kTarmac("TARMAC"), kGrass("GRASS"), kGravel("GRAVEL");
 
