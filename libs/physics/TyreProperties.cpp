@@ -10,19 +10,17 @@ namespace Physics {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-float Lerp(float a, float b, float f) { return a + (b - a) * f; }
+float Mix(float a, float b, float f) { return a + (b - a) * f; }
 
 void BlendGrip(TyreProperties::GripProperties::Grip& out, const TyreProperties::GripProperties::Grip& a,
                const TyreProperties::GripProperties::Grip& b, float f)
 {
-    out.peakValue = Lerp(a.peakValue, b.peakValue, f);
-    out.slipThreshold = Lerp(a.slipThreshold, b.slipThreshold, f);
-    out.gripReduction = Lerp(a.gripReduction, b.gripReduction, f);
-    out.finalPeakValue = Lerp(a.finalPeakValue, b.finalPeakValue, f);
-    out.finalSlipThreshold = Lerp(a.finalSlipThreshold, b.finalSlipThreshold, f);
-    out.finalGripReduction = Lerp(a.finalGripReduction, b.finalGripReduction, f);
+    out.peakValue = Mix(a.peakValue, b.peakValue, f);
+    out.slipThreshold = Mix(a.slipThreshold, b.slipThreshold, f);
+    out.gripReduction = Mix(a.gripReduction, b.gripReduction, f);
+    out.finalPeakValue = Mix(a.finalPeakValue, b.finalPeakValue, f);
+    out.finalSlipThreshold = Mix(a.finalSlipThreshold, b.finalSlipThreshold, f);
+    out.finalGripReduction = Mix(a.finalGripReduction, b.finalGripReduction, f);
 }
 
 } // namespace
@@ -86,17 +84,19 @@ ZUN_METADATA_DEFINE(TerrainSpecificProperties, "Physics::TyreProperties::Terrain
     c.Member("m_dirt", &TerrainSpecificProperties::m_dirt);
 }
 
+float Grip::ShapeOf(float r) { return 2.0f - 2.0f * SafeAsin(r) / kTyrePi; }
+
 void Grip::ComputeFinalValues()
 {
     const float r = gripReduction;
-    const float shape = 2.0f - 2.0f * SafeAsin(r) / kPi;
+    const float shape = ShapeOf(r);
     if (r < 1.0f) {
         // Peaks at the threshold with the peak value.
         finalPeakValue = peakValue;
-        finalSlipThreshold = slipThreshold / std::tan(kPi / (2.0f * shape));
+        finalSlipThreshold = slipThreshold / std::tan(kTyrePi / (2.0f * shape));
     } else {
         // Passes through the reference point and keeps rising.
-        finalPeakValue = peakValue / std::sin(shape * kPi / 4.0f);
+        finalPeakValue = peakValue / std::sin(shape * kTyrePi / 4.0f);
         finalSlipThreshold = slipThreshold;
     }
     finalGripReduction = shape;
@@ -106,22 +106,22 @@ void TerrainSpecificProperties::Blend(float f, const TerrainSpecificProperties& 
 {
     BlendGrip(m_grip.longitudinalGrip, a.m_grip.longitudinalGrip, b.m_grip.longitudinalGrip, f);
     BlendGrip(m_grip.sideGrip, a.m_grip.sideGrip, b.m_grip.sideGrip, f);
-    m_grip.coldTyreGripPercentage = Lerp(a.m_grip.coldTyreGripPercentage, b.m_grip.coldTyreGripPercentage, f);
-    m_grip.wornOutTyreGripPercentage = Lerp(a.m_grip.wornOutTyreGripPercentage, b.m_grip.wornOutTyreGripPercentage, f);
+    m_grip.coldTyreGripPercentage = Mix(a.m_grip.coldTyreGripPercentage, b.m_grip.coldTyreGripPercentage, f);
+    m_grip.wornOutTyreGripPercentage = Mix(a.m_grip.wornOutTyreGripPercentage, b.m_grip.wornOutTyreGripPercentage, f);
     const HeatingProperties &ha = a.m_heating, &hb = b.m_heating;
-    m_heating.maxHeating = Lerp(ha.maxHeating, hb.maxHeating, f);
-    m_heating.heatingSpeed = Lerp(ha.heatingSpeed, hb.heatingSpeed, f);
-    m_heating.coolingSpeed = Lerp(ha.coolingSpeed, hb.coolingSpeed, f);
-    m_heating.heatingSpeedSkidding = Lerp(ha.heatingSpeedSkidding, hb.heatingSpeedSkidding, f);
-    m_heating.coolingSpeedSkidding = Lerp(ha.coolingSpeedSkidding, hb.coolingSpeedSkidding, f);
+    m_heating.maxHeating = Mix(ha.maxHeating, hb.maxHeating, f);
+    m_heating.heatingSpeed = Mix(ha.heatingSpeed, hb.heatingSpeed, f);
+    m_heating.coolingSpeed = Mix(ha.coolingSpeed, hb.coolingSpeed, f);
+    m_heating.heatingSpeedSkidding = Mix(ha.heatingSpeedSkidding, hb.heatingSpeedSkidding, f);
+    m_heating.coolingSpeedSkidding = Mix(ha.coolingSpeedSkidding, hb.coolingSpeedSkidding, f);
     const DecayProperties &da = a.m_decay, &db = b.m_decay;
-    m_decay.linearity = Lerp(da.linearity, db.linearity, f);
-    m_decay.startDistance = Lerp(da.startDistance, db.startDistance, f);
-    m_decay.skidDecayFraction = Lerp(da.skidDecayFraction, db.skidDecayFraction, f);
-    m_decay.skidDecayFactor = Lerp(da.skidDecayFactor, db.skidDecayFactor, f);
-    m_decay.burnOutDecayFactor = Lerp(da.burnOutDecayFactor, db.burnOutDecayFactor, f);
-    m_dirt.gripPercentage = Lerp(a.m_dirt.gripPercentage, b.m_dirt.gripPercentage, f);
-    m_dirt.distanceToCover = Lerp(a.m_dirt.distanceToCover, b.m_dirt.distanceToCover, f);
+    m_decay.linearity = Mix(da.linearity, db.linearity, f);
+    m_decay.startDistance = Mix(da.startDistance, db.startDistance, f);
+    m_decay.skidDecayFraction = Mix(da.skidDecayFraction, db.skidDecayFraction, f);
+    m_decay.skidDecayFactor = Mix(da.skidDecayFactor, db.skidDecayFactor, f);
+    m_decay.burnOutDecayFactor = Mix(da.burnOutDecayFactor, db.burnOutDecayFactor, f);
+    m_dirt.gripPercentage = Mix(a.m_dirt.gripPercentage, b.m_dirt.gripPercentage, f);
+    m_dirt.distanceToCover = Mix(a.m_dirt.distanceToCover, b.m_dirt.distanceToCover, f);
 }
 
 const TerrainSpecificProperties* TyreProperties::Find(const ZUN::CObjectId& terrain,

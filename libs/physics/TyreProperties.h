@@ -11,6 +11,8 @@
 
 namespace Physics {
 
+inline constexpr float kTyrePi = 3.14159265358979f;
+
 // The surface conditions a tyre record is kept for.
 inline constexpr ZUN::CObjectId kDryCondition{"Dry"};
 inline constexpr ZUN::CObjectId kWetCondition{"Wet"};
@@ -25,6 +27,9 @@ public:
             // a curve that peaks at (slipThreshold, peakValue) and falls toward
             // gripReduction x peakValue, or one that keeps rising through that point.
             void ComputeFinalValues();
+            // Shape C = 2 - 2 asin(r) / pi of a curve of grip reduction r (the arcsine
+            // clamped at its ends, so that C stays finite).
+            static float ShapeOf(float gripReduction);
 
             float peakValue = 0.0f;     // force per unit load at the reference point
             float slipThreshold = 0.0f; // slip of the reference point

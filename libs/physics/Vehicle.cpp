@@ -10,7 +10,12 @@ Vehicle::Vehicle(int wheelCount)
 {
     if (wheelCount <= 0) return;
     m_poWheels = ZUN::Metadata::AllocateDynArray<Wheel>(size_t(wheelCount));
-    if (m_poWheels) m_iWheelCount = wheelCount;
+    if (!m_poWheels) return;
+    m_iWheelCount = wheelCount;
+    for (int i = 0; i < wheelCount; ++i) {
+        m_poWheels[i].m_poVehicle = this;
+        m_poWheels[i].m_bIsSteering = i == 0 || i == 2;
+    }
 }
 
 Wheel* Vehicle::GetWheel(int index) const
