@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "RamXmlDocument.h"
+
 #include "libs/collisionlib/MaterialsCatalog.h"
-#include "libs/genericlib/Memory.h"
-#include "libs/iolib/RamDrive.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/TerrainBumpFunction.h"
-#include "libs/xmllib/XmlMng.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
     for (const char* m : {"TARMAC", "GRAVEL", "GRASS"})
         if (!catalog->FindMaterial(ZUN::CObjectId(m))) catalog->AddMaterial(ZUN::CObjectId(m));
-    void* block = MemAllocAligned(size ? size : 1, 32);
-    if (!block) return 0;
-    if (size) std::memcpy(block, data, size);
-    CXR_RamDrive* drive = CXR_RamDrive::GetInstance();
-    if (!drive->AddFile(kName, block, int64_t(size), 0)) return 0;
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    if (!PutXmlDocument(kName, data, size)) return 0;
 
     Physics::WorldData world;
     Physics::BumpGeneratorTable* table = MemNew<Physics::BumpGeneratorTable>();
@@ -39,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             t.m_bumpGenerator->Evaluate({1.25f, 0.5f, -3.75f}, {0.0f, 0.0f, 1.0f}, t, 15.0f, h);
         }
     }
-    drive->RemoveFile(kName);
+    CXR_RamDrive::GetInstance()->RemoveFile(kName);
     return 0;
 }

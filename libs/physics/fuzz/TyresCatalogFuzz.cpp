@@ -7,21 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "libs/genericlib/Memory.h"
-#include "libs/iolib/RamDrive.h"
+#include "RamXmlDocument.h"
+
 #include "libs/physics/TyresCatalogCollection.h"
-#include "libs/xmllib/XmlMng.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20)) return 0;
     static const char* const kName = "FuzzTyres.xml";
-    void* block = MemAllocAligned(size ? size : 1, 32);
-    if (!block) return 0;
-    if (size) std::memcpy(block, data, size);
-    CXR_RamDrive* drive = CXR_RamDrive::GetInstance();
-    if (!drive->AddFile(kName, block, int64_t(size), 0)) return 0;
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    if (!PutXmlDocument(kName, data, size)) return 0;
 
     const ZUN::CObjectId terrains[] = {ZUN::CObjectId("TARMAC"), ZUN::CObjectId("GRASS")};
     Physics::TyresCatalog catalog;
@@ -35,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     collection.FindTyreWithoutDryEntry(terrains, 2);
     if (collection.GetCatalogCount() && collection.GetCurrent() != collection.GetCatalog(0)) std::abort();
 
-    drive->RemoveFile(kName);
+    CXR_RamDrive::GetInstance()->RemoveFile(kName);
     return 0;
 }
