@@ -144,26 +144,28 @@ bool NetPacket::DeepCopy(const NetPacket& other)
     return ok;
 }
 
+// The first 32 header bits, most significant first: size (its low byte, then its two high
+// bits), channel, sequence (low byte, then three high bits), hop budget, relay, destination,
+// source and fragment flags, packet type. Written as four bytes they are the same bits the
+// field-by-field writes give, at any bit position.
 bool NetPacket::WriteHeader(BitStream& stream) const
 {
     const NetPacketHeader& h = m_oHeader;
-    const bool relay = h.m_uiKind == kKindRelayed || h.m_uiKind == kKindBroadcastRequest;
+    const uint32_t relay = h.m_uiKind == kKindRelayed || h.m_uiKind == kKindBroadcastRequest;
     const uint32_t type = h.m_uiPacketType == kPacketUnset ? kPacketData : h.m_uiPacketType;
-    stream.WriteUInt32Bits(h.m_uiPayloadSize, 10);
-    stream.WriteUInt32Bits(h.m_uiChannel, 3);
-    stream.WriteUInt32Bits(h.m_uiSequence, 11);
-    stream.WritePartialByte(h.m_uiHopBudget, 2);
-    stream.WriteBool(relay);
-    stream.WriteBool(h.m_bHasDestination);
-    stream.WriteBool(h.m_bHasSource);
-    stream.WriteBool(h.m_bHasFragmentInfo);
-    stream.WritePartialByte(uint8_t(type), 2);
+    const uint32_t bits = (h.m_uiPayloadSize & 0xFFu) << 24 | ((h.m_uiPayloadSize >> 8) & 3u) << 22 |
+                          (h.m_uiChannel & 7u) << 19 | (h.m_uiSequence & 0xFFu) << 11 |
+                          ((h.m_uiSequence >> 8) & 7u) << 8 | (h.m_uiHopBudget & 3u) << 6 | relay << 5 |
+                          uint32_t(h.m_bHasDestination) << 4 | uint32_t(h.m_bHasSource) << 3 |
+                          uint32_t(h.m_bHasFragmentInfo) << 2 | (type & 3u);
+    const uint8_t head[4] = {uint8_t(bits >> 24), uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits)};
+    stream.WriteBytes(head, 4);
     stream.AlignForWrite();
     if (h.m_bHasSource) stream.WriteInt64(int64_t(h.m_uiSourceId));
     if (h.m_bHasDestination) stream.WriteInt64(int64_t(h.m_uiDestinationId));
     if (h.m_bHasFragmentInfo) {
-        stream.WriteByte(h.m_uiFragmentCount);
-        stream.WriteByte(h.m_uiFragmentIndex);
+        const uint8_t fragment[2] = {h.m_uiFragmentCount, h.m_uiFragmentIndex};
+        stream.WriteBytes(fragment, 2);
     }
     return !stream.WriteFailed();
 }
@@ -171,21 +173,26 @@ bool NetPacket::WriteHeader(BitStream& stream) const
 bool NetPacket::ReadHeader(BitStream& stream)
 {
     NetPacketHeader h;
-    h.m_uiPayloadSize = stream.ReadUInt32Bits(10);
-    h.m_uiChannel = stream.ReadUInt32Bits(3);
-    h.m_uiSequence = stream.ReadUInt32Bits(11);
-    h.m_uiHopBudget = stream.ReadPartialByte(2);
-    const bool relay = stream.ReadBool();
-    h.m_bHasDestination = stream.ReadBool();
-    h.m_bHasSource = stream.ReadBool();
-    h.m_bHasFragmentInfo = stream.ReadBool();
-    h.m_uiPacketType = stream.ReadPartialByte(2);
+    uint8_t head[4];
+    stream.ReadBytes(head, 4);
+    const uint32_t bits = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    h.m_uiPayloadSize = (bits >> 24) | ((bits >> 22) & 3u) << 8;
+    h.m_uiChannel = (bits >> 19) & 7u;
+    h.m_uiSequence = ((bits >> 11) & 0xFFu) | ((bits >> 8) & 7u) << 8;
+    h.m_uiHopBudget = uint8_t((bits >> 6) & 3u);
+    const bool relay = (bits >> 5) & 1u;
+    h.m_bHasDestination = (bits >> 4) & 1u;
+    h.m_bHasSource = (bits >> 3) & 1u;
+    h.m_bHasFragmentInfo = (bits >> 2) & 1u;
+    h.m_uiPacketType = bits & 3u;
     stream.AlignForRead();
     if (h.m_bHasSource) h.m_uiSourceId = uint64_t(stream.ReadInt64());
     if (h.m_bHasDestination) h.m_uiDestinationId = uint64_t(stream.ReadInt64());
     if (h.m_bHasFragmentInfo) {
-        h.m_uiFragmentCount = stream.ReadByte();
-        h.m_uiFragmentIndex = stream.ReadByte();
+        uint8_t fragment[2];
+        stream.ReadBytes(fragment, 2);
+        h.m_uiFragmentCount = fragment[0];
+        h.m_uiFragmentIndex = fragment[1];
     }
     const bool anyId = h.m_bHasSource || h.m_bHasDestination;
     if (!relay) h.m_uiKind = anyId ? kKindForwarded : kKindDirect;

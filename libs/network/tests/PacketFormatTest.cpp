@@ -191,13 +191,14 @@ TEST(PacketFormat, KindFollowsTheRelayFlagAndIds)
         {true, true, false, true, kKindRelayed},   {true, true, true, false, 0},
     };
     for (const Case& c : cases) {
-        ModelBits m;
         Bytes b = ModelHeader(0, 2, 9, 3, c.relay, c.dest, c.src, false, 0);
         for (int i = 0; i < (c.dest + c.src) * 8; ++i) b.push_back(uint8_t(i));
         BitStream s(b.data(), uint32_t(b.size()));
         NetPacket p;
         EXPECT_EQ(p.ReadHeader(s), c.valid) << c.relay << c.dest << c.src;
-        if (c.valid) EXPECT_EQ(p.Header().m_uiKind, c.kind) << c.relay << c.dest << c.src;
+        if (c.valid) {
+            EXPECT_EQ(p.Header().m_uiKind, c.kind) << c.relay << c.dest << c.src;
+        }
     }
 }
 
