@@ -20,7 +20,7 @@ class PoolFiller {
 public:
     PoolFiller()
     {
-        for (size_t size = 256 * 1024; size >= 8; size /= 2)
+        for (size_t size = 256 * 1024; size >= 1; size /= 2)
             while (void* p = LockedHeapAlloc(size)) m_blocks.push_back(p);
     }
     ~PoolFiller() { Release(); }

@@ -14,12 +14,12 @@
 #include "libs/network/DatagramReader.h"
 
 using namespace NET;
-using Bytes = std::vector<uint8_t>;
+using ByteList = std::vector<uint8_t>;
 
 namespace {
 
 // The checksum written out byte by byte, the plain way.
-uint32_t ModelChecksum(const Bytes& b)
+uint32_t ModelChecksum(const ByteList& b)
 {
     uint32_t a = 0, s = 0;
     for (uint8_t x : b) {
@@ -31,7 +31,7 @@ uint32_t ModelChecksum(const Bytes& b)
 
 // Appends fields most significant bit first.
 struct ModelBits {
-    Bytes out;
+    ByteList out;
     uint32_t bit = 0;
     void Put(uint32_t value, uint32_t n)
     {
@@ -43,7 +43,7 @@ struct ModelBits {
     }
 };
 
-Bytes ModelHeader(uint32_t size, uint32_t channel, uint32_t sequence, uint32_t hop, bool relay, bool dest, bool src,
+ByteList ModelHeader(uint32_t size, uint32_t channel, uint32_t sequence, uint32_t hop, bool relay, bool dest, bool src,
                   bool frag, uint32_t type)
 {
     ModelBits m;
@@ -61,9 +61,9 @@ Bytes ModelHeader(uint32_t size, uint32_t channel, uint32_t sequence, uint32_t h
     return m.out;
 }
 
-Bytes Seal(Bytes main, const Bytes& appendix = {})
+ByteList Seal(ByteList main, const ByteList& appendix = {})
 {
-    Bytes d;
+    ByteList d;
     d.push_back(uint8_t(main.size()));
     d.push_back(uint8_t(main.size() >> 8));
     d.push_back(0x47);
@@ -75,7 +75,7 @@ Bytes Seal(Bytes main, const Bytes& appendix = {})
     return d;
 }
 
-Bytes StreamBytes(const BitStream& s) { return Bytes(s.GetData(), s.GetData() + s.GetByteLength()); }
+ByteList StreamBytes(const BitStream& s) { return ByteList(s.GetData(), s.GetData() + s.GetByteLength()); }
 
 const ChannelDescriptor kDescriptors[] = {
     {0, kChannelUnreliable, 1, kModeNormal, 1}, {1, kChannelOrdered, 1, kModeNeverDropped, 0},
@@ -96,7 +96,7 @@ TEST(DatagramChecksum, PinnedValues)
 
 TEST(DatagramChecksum, MatchesTheByteByByteRuleAtEveryLength)
 {
-    Bytes b;
+    ByteList b;
     for (int n = 0; n < 3000; n += (n < 40 ? 1 : 97)) {
         b.resize(size_t(n));
         for (int i = 0; i < n; ++i) b[size_t(i)] = uint8_t(i * 37 + n + (i >> 3) * 200);
@@ -121,10 +121,10 @@ TEST(PacketFormat, HelloDatagramBytes)
     BitStream send(DatagramReader::kMaxDatagramSize);
     const uint32_t length = DatagramAssembler::WriteSingle(send, hello);
 
-    const Bytes pinned = {0x0e, 0x00, 0x47, 0x55, 0x0a, 0x39, 0x19, 0xc2, 0x00, 0x00, 0x88,
+    const ByteList pinned = {0x0e, 0x00, 0x47, 0x55, 0x0a, 0x39, 0x19, 0xc2, 0x00, 0x00, 0x88,
                           0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x2c, 0x02, 0xe6, 0x11};
-    Bytes main = ModelHeader(10, 7, 0x123, 3, false, false, false, false, 2);
-    const Bytes p = StreamBytes(payload);
+    ByteList main = ModelHeader(10, 7, 0x123, 3, false, false, false, false, 2);
+    const ByteList p = StreamBytes(payload);
     main.insert(main.end(), p.begin(), p.end());
     EXPECT_EQ(Seal(main), pinned) << "the model agrees with the pinned bytes";
     EXPECT_EQ(length, pinned.size());
@@ -141,7 +141,7 @@ TEST(PacketFormat, AcknowledgementIsFourBytes)
     BitStream s;
     ack.Write(s);
     EXPECT_EQ(ack.GetWireSize(), 4u);
-    EXPECT_EQ(StreamBytes(s), (Bytes{0x00, 0x0f, 0xff, 0xc1}));
+    EXPECT_EQ(StreamBytes(s), (ByteList{0x00, 0x0f, 0xff, 0xc1}));
     EXPECT_EQ(StreamBytes(s), ModelHeader(0, 1, 2047, 3, false, false, false, false, 1));
 }
 
@@ -162,7 +162,7 @@ TEST(PacketFormat, IdsAndFragmentBytesFollowTheHeader)
     const NetPacket p(h, body, 2, NetPacket::kBorrow);
     BitStream s;
     p.Write(s);
-    Bytes want = ModelHeader(2, 4, 5, 1, false, true, true, true, 0);
+    ByteList want = ModelHeader(2, 4, 5, 1, false, true, true, true, 0);
     for (int i = 0; i < 8; ++i) want.push_back(uint8_t(h.m_uiSourceId >> (8 * i)));
     for (int i = 0; i < 8; ++i) want.push_back(uint8_t(h.m_uiDestinationId >> (8 * i)));
     want.insert(want.end(), {3, 2, 0xEE, 0xDD});
@@ -191,7 +191,7 @@ TEST(PacketFormat, KindFollowsTheRelayFlagAndIds)
         {true, true, false, true, kKindRelayed},   {true, true, true, false, 0},
     };
     for (const Case& c : cases) {
-        Bytes b = ModelHeader(0, 2, 9, 3, c.relay, c.dest, c.src, false, 0);
+        ByteList b = ModelHeader(0, 2, 9, 3, c.relay, c.dest, c.src, false, 0);
         for (int i = 0; i < (c.dest + c.src) * 8; ++i) b.push_back(uint8_t(i));
         BitStream s(b.data(), uint32_t(b.size()));
         NetPacket p;
@@ -286,19 +286,19 @@ TEST(PacketFormat, CopiesShareAnOwnedPayloadUntilTheLastGoes)
 
 TEST(DatagramReader, ForeignDatagramsAreNotTheTransports)
 {
-    const Bytes valid = Seal(ModelHeader(0, 1, 3, 3, false, false, false, false, 1));
+    const ByteList valid = Seal(ModelHeader(0, 1, 3, 3, false, false, false, false, 1));
     EXPECT_TRUE(DatagramReader::IsTransportDatagram(valid.data(), uint32_t(valid.size())));
-    Bytes five = {1, 2, 3, 4, 5};
-    Bytes zeroMain = valid;
+    ByteList five = {1, 2, 3, 4, 5};
+    ByteList zeroMain = valid;
     zeroMain[0] = 0;
-    Bytes longMain = valid;
+    ByteList longMain = valid;
     longMain[0] = uint8_t(valid.size() - 3);
-    Bytes otherMagic = valid;
+    ByteList otherMagic = valid;
     otherMagic[2] = 0x48;
     DatagramReader r;
-    for (const Bytes* b : {&five, &zeroMain, &longMain, &otherMagic})
+    for (const ByteList* b : {&five, &zeroMain, &longMain, &otherMagic})
         EXPECT_EQ(r.Open(b->data(), uint32_t(b->size()), kDescriptors, 5), DatagramReader::kForeign);
-    Bytes damaged = valid;
+    ByteList damaged = valid;
     damaged[5] ^= 1;
     EXPECT_EQ(r.Open(damaged.data(), uint32_t(damaged.size()), kDescriptors, 5), DatagramReader::kBadChecksum);
     EXPECT_EQ(r.Open(valid.data(), uint32_t(valid.size()), kDescriptors, 5), DatagramReader::kValid);
@@ -306,34 +306,34 @@ TEST(DatagramReader, ForeignDatagramsAreNotTheTransports)
 
 TEST(DatagramReader, PacketsThatDoNotFitTheirAreasDropTheWholeDatagram)
 {
-    const Bytes good = ModelHeader(2, 2, 1, 3, false, false, false, false, 0);
-    auto withPayload = [](Bytes h, Bytes p) {
+    const ByteList good = ModelHeader(2, 2, 1, 3, false, false, false, false, 0);
+    auto withPayload = [](ByteList h, ByteList p) {
         h.insert(h.end(), p.begin(), p.end());
         return h;
     };
-    const Bytes goodPacket = withPayload(good, {7, 8});
-    struct Case { const char* what; Bytes main, appendix; };
+    const ByteList goodPacket = withPayload(good, {7, 8});
+    struct Case { const char* what; ByteList main, appendix; };
     const Case cases[] = {
         {"inline payload past the main area", withPayload(ModelHeader(5, 2, 1, 3, false, false, false, false, 0), {1, 2}), {9, 9, 9}},
         {"header cut by the main area's end", {0x00, 0x40}, {1, 2, 3, 4}},
         {"source id past the main area", withPayload(ModelHeader(0, 2, 1, 3, false, false, true, false, 0), {1, 2, 3}), {}},
         {"appendix payload past the appendix", ModelHeader(4, 0, 1, 3, false, false, false, false, 0), {1, 2, 3}},
-        {"relay flag with both ids", withPayload(ModelHeader(0, 2, 1, 3, true, true, true, false, 0), Bytes(16, 1)), {}},
+        {"relay flag with both ids", withPayload(ModelHeader(0, 2, 1, 3, true, true, true, false, 0), ByteList(16, 1)), {}},
     };
     for (const Case& c : cases) {
         // A good packet first: it must not be handed on either.
-        Bytes main = goodPacket;
+        ByteList main = goodPacket;
         main.insert(main.end(), c.main.begin(), c.main.end());
-        const Bytes d = Seal(main, c.appendix);
+        const ByteList d = Seal(main, c.appendix);
         DatagramReader r;
         EXPECT_EQ(r.Open(d.data(), uint32_t(d.size()), kDescriptors, 5), DatagramReader::kMalformed) << c.what;
         NetPacket p;
         EXPECT_FALSE(r.Next(p)) << c.what;
     }
     // A main length reaching into the checksum.
-    Bytes d = Seal(goodPacket);
+    ByteList d = Seal(goodPacket);
     d[0] = uint8_t(d.size() - 4 - 2);
-    const uint32_t c = ModelChecksum(Bytes(d.begin(), d.end() - 4));
+    const uint32_t c = ModelChecksum(ByteList(d.begin(), d.end() - 4));
     for (int i = 0; i < 4; ++i) d[d.size() - 4 + size_t(i)] = uint8_t(c >> (8 * i));
     DatagramReader r;
     EXPECT_EQ(r.Open(d.data(), uint32_t(d.size()), kDescriptors, 5), DatagramReader::kMalformed);
