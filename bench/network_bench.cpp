@@ -4,6 +4,7 @@
 // the same datagram (timed here alongside).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "libs/network/DatagramReader.h"
 #include "libs/network/NetPacket.h"
 #include "libs/network/UdpSocket.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/network/TransportRandom.h"
+#include "libs/network/UGNetworkManager.h"
 
 namespace {
 std::atomic<uint64_t> g_heapAllocations{0};
@@ -173,6 +177,142 @@ void BM_LoopbackSendReceive(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoopbackSendReceive);
+
+// Two managers on loopback; each frame moves the clock on one 50 ms slice, so that the figure
+// is the transport's own cost per message, not the limiter's rate.
+struct OrderedReceiver {
+    uint64_t received = 0;
+    void OnData(uint64_t, uint32_t, BitStream*) { ++received; }
+    ConnectionResponse OnRequest(uint64_t, EConnectionResult r, BitStream*, BitStream**) { return r; }
+};
+
+std::vector<ChannelDescriptor> MatchChannels() { return std::vector<ChannelDescriptor>(std::begin(kDescriptors), std::end(kDescriptors)); }
+
+void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
+{
+    ScopedManualClock clock;
+    TransportRandom::Seed(5);
+    OrderedReceiver sink;
+    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData(&sink, &OrderedReceiver::OnData);
+    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest(
+        &sink, &OrderedReceiver::OnRequest);
+    NetworkCallbacks callbacks;
+    callbacks.m_pDataReceived = &onData;
+    callbacks.m_pConnectionRequest = &onRequest;
+    UGNetworkManager a, b;
+    for (UGNetworkManager* m : {&a, &b}) {
+        m->Initialise(&callbacks, MatchChannels(), nullptr);
+        m->SetBindIp(0x7F000001);
+    }
+    a.Open(4, 0, 0xA1);
+    b.Open(4, 0, 0xB2);
+    UGNetAddress to = b.GetLocalAddress();
+    to.SetPeerId(0xB2);
+    a.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
+    auto frame = [&] {
+        a.Update();
+        b.Update();
+        a.Flush();
+        b.Flush();
+        clock.AdvanceMs(50);
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    if (a.GetConnectionState(0xB2, nullptr) != AbstractNetConnection::kConnected) {
+        state.SkipWithError("no link");
+        return;
+    }
+    uint8_t body[100];
+    for (int i = 0; i < 100; ++i) body[i] = uint8_t(i);
+    BitStream message;
+    message.WriteBytes(body, 100);
+    // Below what the limiter lets through per slice once it has measured the link.
+    constexpr int kPerFrame = 12;
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kPerFrame; ++i) a.SendTo(0xB2, message, 1, kQueueDefault, kModeDefault, 0);
+        sent += kPerFrame;
+        frame();
+    }
+    for (int i = 0; i < 200 && sink.received < sent; ++i) frame();
+    if (sink.received != sent) {
+        std::fprintf(stderr, "sent %llu received %llu dropped %u queued %u resend %u\n", (unsigned long long)sent,
+                     (unsigned long long)sink.received, a.GetDroppedForMemory(),
+                     a.FindConnectionByPeerId(0xB2) ? a.FindConnectionByPeerId(0xB2)->GetQueuedCount() : 0,
+                     a.FindConnectionByPeerId(0xB2) ? a.FindConnectionByPeerId(0xB2)->GetResendQueueLength() : 0);
+        state.SkipWithError("messages lost");
+    }
+    state.SetItemsProcessed(int64_t(sent));
+}
+BENCHMARK(BM_OrderedMessagesThroughTwoManagers);
+
+// A flood of garbage, damaged and foreign datagrams against one manager on the real clock:
+// how many it handles per second, and by how much one update overruns its 750 µs.
+class CountingPort : public DatagramPort {
+public:
+    explicit CountingPort(UdpSocket& s) : m_socket(s) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        const int32_t r = m_socket.Receive(buffer, size, from, length);
+        if (r == 0 && length) ++taken;
+        return r;
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override { return m_socket.Send(data, length, to); }
+    uint64_t taken = 0;
+
+private:
+    UdpSocket& m_socket;
+};
+
+void BM_UpdateUnderFlood(benchmark::State& state)
+{
+    UGNetworkManager m;
+    NetworkLimits limits;
+    limits.m_uiReceiveTimeLimit = uint32_t(state.range(0));
+    m.Initialise(nullptr, MatchChannels(), &limits);
+    m.SetBindIp(0x7F000001);
+    m.Open(4, 0, 0xA1);
+    CountingPort port(m.GetSocket());
+    m.SetDatagramPort(&port);
+    UdpSocket flooder;
+    flooder.Open(UGNetAddress(0x7F000001, 0));
+    const UGNetAddress to = m.GetLocalAddress();
+    std::vector<std::vector<uint8_t>> kinds;
+    std::vector<uint8_t> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 97 + 13);
+    kinds.push_back(garbage);
+    std::vector<uint8_t> damaged = {40, 0, 0x47, 0x55};
+    damaged.resize(48, 0x11); // a transport head with a wrong checksum
+    kinds.push_back(damaged);
+    std::vector<uint8_t> foreign = {40, 0, 0x48, 0x55};
+    foreign.resize(48, 0x22);
+    kinds.push_back(foreign);
+    double busyUs = 0;
+    std::vector<double> updates;
+    updates.reserve(100000);
+    const double limit = double(state.range(0));
+    for (auto _ : state) {
+        // As many as the socket's receive buffer holds.
+        for (int i = 0; i < 200; ++i) {
+            const std::vector<uint8_t>& d = kinds[size_t(i) % kinds.size()];
+            flooder.Send(d.data(), uint32_t(d.size()), to);
+        }
+        const uint64_t t0 = PerformanceClock::NowMicroseconds();
+        m.Update();
+        const double us = double(PerformanceClock::NowMicroseconds() - t0);
+        busyUs += us;
+        updates.push_back(us);
+    }
+    // The median update: the worst one on a busy machine is the scheduler's, not ours.
+    std::sort(updates.begin(), updates.end());
+    const double medianOverrunUs = updates.empty() ? 0.0 : std::max(0.0, updates[updates.size() / 2] - limit);
+    // Left over for the next round of sends is read by later updates; count what was taken.
+    const double perDatagram = busyUs / double(port.taken ? port.taken : 1);
+    state.counters["flood datagrams/s"] = benchmark::Counter(double(port.taken) / (busyUs / 1e6));
+    state.counters["median overrun us"] = benchmark::Counter(medianOverrunUs);
+    state.counters["median overrun datagrams"] = benchmark::Counter(medianOverrunUs / perDatagram);
+}
+// The game's 750 µs, and a budget small enough for the flood to reach it.
+BENCHMARK(BM_UpdateUnderFlood)->Arg(750)->Arg(100);
 
 } // namespace
 

@@ -505,3 +505,143 @@ TEST_F(ManagerTest, RelayedMessageTravelsAnAsymmetricPath)
     // The acknowledgement came back through d: nothing is left to resend.
     EXPECT_EQ(a.manager.FindConnectionByPeerId(0xC3)->GetResendQueueLength(), 0u);
 }
+
+namespace {
+
+// A control datagram as a peer would send it.
+std::vector<uint8_t> ControlDatagram(uint8_t type, uint64_t peer, const std::string& data = "", uint32_t packetType = kPacketConnectionControl)
+{
+    BitStream payload;
+    if (packetType == kPacketConnectionControl) {
+        ConnectionControl c;
+        c.m_uiType = type;
+        c.m_uiPeerId = peer;
+        c.WriteTo(payload);
+    }
+    payload.WriteBytes(data.data(), int32_t(data.size()));
+    NetPacketHeader h;
+    h.m_uiChannel = kControlChannel;
+    h.m_uiSequence = 5;
+    h.m_uiPacketType = packetType;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    const uint32_t n = DatagramAssembler::WriteSingle(send, NetPacket(h, payload, NetPacket::kBorrow));
+    return std::vector<uint8_t>(send.GetData(), send.GetData() + n);
+}
+
+// The connection-control types a rogue socket received, in order.
+std::vector<int> ControlTypesReceived(UdpSocket& s)
+{
+    std::vector<int> types;
+    uint8_t buffer[2400];
+    UGNetAddress from;
+    uint32_t length = 0;
+    const std::vector<ChannelDescriptor> channels = Channels();
+    while (s.Receive(buffer, sizeof buffer, from, length) == 0 && length) {
+        DatagramReader r;
+        if (r.Open(buffer, length, channels.data(), uint32_t(channels.size())) != DatagramReader::kValid) continue;
+        NetPacket p;
+        while (r.Next(p))
+            if (p.Header().m_uiPacketType == kPacketConnectionControl && p.GetPayloadSize()) types.push_back(p.GetPayload()[0]);
+    }
+    return types;
+}
+
+struct Rogue {
+    UdpSocket socket;
+    Rogue() { EXPECT_TRUE(socket.Open(UGNetAddress(kLoopbackIp, 0))); }
+    UGNetAddress Address(uint64_t id)
+    {
+        UGNetAddress a = socket.GetBoundAddress();
+        a.SetPeerId(id);
+        return a;
+    }
+    void Send(const std::vector<uint8_t>& d, const Endpoint& to) { socket.Send(d.data(), uint32_t(d.size()), to.Address()); }
+};
+
+} // namespace
+
+TEST_F(ManagerTest, HelloAcceptedMustNameTheAnsweringMachine)
+{
+    Endpoint a(0xA1);
+    Rogue r;
+    ASSERT_EQ(a.manager.Connect(r.Address(0xDD), nullptr, UGNetworkManager::kConnectDirect), 2);
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHello}));
+    for (uint64_t named : {uint64_t(0), uint64_t(0xA1)}) {
+        r.Send(ControlDatagram(kControlHelloAccepted, named), a);
+        a.manager.Update();
+        EXPECT_TRUE(ControlTypesReceived(r.socket).empty()) << "no request for a hello-accepted naming " << named;
+    }
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD), a);
+    a.manager.Update();
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlRequest}));
+}
+
+TEST_F(ManagerTest, RequestMustComeFromTheMachineTheHelloNamed)
+{
+    Endpoint b(0xB2);
+    Rogue r;
+    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    b.manager.Update();
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHelloAccepted}));
+    r.Send(ControlDatagram(kControlRequest, 0xFF, "other"), b);
+    b.manager.Update();
+    EXPECT_TRUE(b.requests.empty());
+    EXPECT_TRUE(ControlTypesReceived(r.socket).empty());
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "same"), b);
+    b.manager.Update();
+    EXPECT_EQ(b.requests, (std::vector<std::string>{"same"}));
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlResponse}));
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, nullptr), AbstractNetConnection::kConnected);
+}
+
+TEST_F(ManagerTest, MeshPeerAtANewAddressTakesItOnlyWhenAccepted)
+{
+    Endpoint b(0xB2);
+    UGNetAddress meshOnly;
+    meshOnly.SetPeerId(0xEE);
+    ASSERT_EQ(b.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    Rogue r;
+    b.answer = 9; // the owner refuses
+    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    b.manager.Update();
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "take over"), b);
+    b.manager.Update();
+    EXPECT_EQ(b.requests.size(), 1u);
+    bool direct = true;
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
+    EXPECT_FALSE(direct) << "the relayed link is as it was";
+    Frame({&b}, clock);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 1u);
+    EXPECT_EQ(b.manager.FindConnectionByPeerId(0xEE)->GetAddress().GetIp(), 0u);
+
+    b.answer = kConnectionAccepted;
+    ControlTypesReceived(r.socket);
+    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    b.manager.Update();
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "again"), b);
+    b.manager.Update();
+    Frame({&b}, clock);
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(direct);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 1u);
+    EXPECT_EQ(b.manager.FindConnectionByPeerId(0xEE)->GetAddress().GetPort(), r.socket.GetBoundPort());
+}
+
+TEST_F(ManagerTest, PongEchoingAFutureTimeIsIgnored)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> c = a.manager.FindConnectionByPeerId(0xB2);
+    const float before = c->GetStatistics().GetSmoothedRtt();
+    BitStream pong;
+    pong.WriteByte(kLinkPong);
+    pong.WriteInt32Bits(0, 11);
+    pong.WriteUInt32(c->GetStatistics().GetNowMs() + 100000);
+    pong.WriteUInt32(0);
+    pong.AlignForWrite();
+    const std::string body(reinterpret_cast<const char*>(pong.GetData()), pong.GetByteLength());
+    const std::vector<uint8_t> d = ControlDatagram(0, 0, body, kPacketLinkControl);
+    b.manager.GetSocket().Send(d.data(), uint32_t(d.size()), a.Address());
+    a.manager.Update();
+    EXPECT_EQ(c->GetStatistics().GetSmoothedRtt(), before);
+}
