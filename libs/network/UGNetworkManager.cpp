@@ -286,22 +286,22 @@ ConnectionResponse UGNetworkManager::AskConnectionRequest(uint64_t peerId, EConn
     return (*m_oCallbacks.m_pConnectionRequest)(peerId, result, request, reply);
 }
 
-void UGNetworkManager::SendRefusal(const UGNetAddress& to, ConnectionResponse result, const BitStream* reply)
+void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data)
 {
-    const uint32_t extra = reply && reply->GetByteLength() <= ConnectionControl::kMaxData ? reply->GetByteLength() : 0;
+    // Data longer than a control packet holds is left out rather than wrap the size field.
+    const uint32_t extra = data && data->GetByteLength() <= ConnectionControl::kMaxData ? data->GetByteLength() : 0;
     BitStream payload(ConnectionControl::kSize + extra);
     ConnectionControl c;
-    c.m_uiType = kControlResponse;
+    c.m_uiType = type;
     c.m_uiResult = result;
     c.m_uiPeerId = GetLocalPeerId();
     c.WriteTo(payload);
-    if (extra) payload.WriteBytes(reply->GetData(), int32_t(extra));
+    if (extra) payload.WriteBytes(data->GetData(), int32_t(extra));
     NetPacketHeader h;
     h.m_uiChannel = kControlChannel;
     h.m_uiSequence = 0;
     h.m_uiPacketType = kPacketConnectionControl;
-    const NetPacket p(h, payload, NetPacket::kBorrow);
-    SendControlPacket(p, to, nullptr);
+    SendControlPacket(NetPacket(h, payload, NetPacket::kBorrow), to, nullptr);
 }
 
 void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection)
@@ -350,18 +350,7 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
         BitStream* query = s.GetCursorByte() < size ? &s : nullptr;
         BitStream* reply = nullptr;
         if (!(*m_oCallbacks.m_pDiscoveryQuery)(&sender, query, &reply)) break;
-        const uint32_t extra = reply && reply->GetByteLength() <= ConnectionControl::kMaxData ? reply->GetByteLength() : 0;
-        BitStream payload(ConnectionControl::kSize + extra);
-        ConnectionControl answer;
-        answer.m_uiType = kControlDiscoveryAnswer;
-        answer.m_uiPeerId = GetLocalPeerId();
-        answer.WriteTo(payload);
-        if (extra) payload.WriteBytes(reply->GetData(), int32_t(extra));
-        NetPacketHeader h;
-        h.m_uiChannel = kControlChannel;
-        h.m_uiSequence = 0;
-        h.m_uiPacketType = kPacketConnectionControl;
-        SendControlPacket(NetPacket(h, payload, NetPacket::kBorrow), sender, nullptr);
+        SendConnectionControl(sender, kControlDiscoveryAnswer, 0, reply);
         break;
     }
     default: break;
@@ -390,7 +379,7 @@ void UGNetworkManager::HandleHello(uint64_t peerId, const UGNetAddress& sender, 
     if (response != kConnectionAccepted) {
         BitStream* reply = nullptr;
         AskConnectionRequest(peerId, EConnectionResult(response), nullptr, &reply);
-        SendRefusal(sender, response, reply);
+        SendConnectionControl(sender, kControlResponse, response, reply);
         return;
     }
     SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);
@@ -424,7 +413,7 @@ void UGNetworkManager::HandleRequest(const UGNetAddress& sender, UGNetConnection
     // A reply longer than a control packet holds cannot be sent.
     if (response == kConnectionAccepted && reply && reply->GetByteLength() > ConnectionControl::kMaxData) response = kConnectionNotOpen;
     if (response != kConnectionAccepted) {
-        SendRefusal(sender, response, reply);
+        SendConnectionControl(sender, kControlResponse, response, reply);
         connection.SetState(connection.IsRelayed() ? AbstractNetConnection::kConnected : AbstractNetConnection::kDisconnected);
         return;
     }

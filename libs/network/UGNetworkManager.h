@@ -100,8 +100,9 @@ private:
     void HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
     void HandleHello(uint64_t peerId, const UGNetAddress& sender, UGNetConnection* connection);
     void HandleRequest(const UGNetAddress& sender, UGNetConnection& connection, uint64_t peerId, BitStream& request);
-    // Sends a connection response that is not kept for resending.
-    void SendRefusal(const UGNetAddress& to, ConnectionResponse result, const BitStream* reply);
+    // A connection-control packet from the manager itself (a refusal, a discovery answer),
+    // not kept for resending.
+    void SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data);
     // A packet from `neighbour` that names `source` as its origin counts as from there only
     // when the neighbour is directly connected and the source is another known machine.
     bool MaySpeakFor(const UGNetConnection& neighbour, uint64_t source) const;
