@@ -38,6 +38,10 @@ public:
 
     // The sequence of the next packet sent on the channel (2047 is followed by 0).
     uint32_t NextSequence();
+    // The last sequence handed out; setting it back undoes NextSequence calls whose packets
+    // were never queued.
+    uint32_t PeekNextSequence() const { return m_uiNextSendSequence; }
+    void SetNextSendSequence(uint32_t sequence) { m_uiNextSendSequence = sequence % kSequenceCount; }
     // Hands a data packet on by its kind: to the application, to everyone, or to the
     // connection of its destination.
     bool Deliver(const NetPacket& packet);

@@ -274,29 +274,54 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
         if (!h.m_bHasSource) h.m_uiSourceId = m_pManager->GetLocalPeerId();
         if (!h.m_bHasDestination) h.m_uiDestinationId = GetPeerId();
     }
+    // Every payload is copied before any sequence number is taken: a message that cannot be
+    // queued whole must leave no gap in the channel's numbering, or an ordered receiver
+    // would wait for it for ever.
     const uint8_t* data = stream.GetData();
+    NetPacket single;
+    std::vector<NetPacket, LockedHeapAllocator<NetPacket>> many;
+    if (fragments > 1) {
+        try {
+            many.resize(fragments);
+        } catch (const std::bad_alloc&) {
+            if (m_pManager) m_pManager->CountDroppedForMemory();
+            return false;
+        }
+    }
+    NetPacket* parts = fragments > 1 ? many.data() : &single;
     for (uint32_t i = 0; i < fragments; ++i) {
-        NetPacketHeader fh = h;
-        fh.m_uiSequence = c.NextSequence();
+        NetPacket& p = parts[i];
+        p.Header() = h;
         uint32_t partSize = size;
         const uint8_t* part = data;
         if (fragments > 1) {
-            fh.m_bHasFragmentInfo = true;
-            fh.m_uiFragmentCount = uint8_t(fragments);
-            fh.m_uiFragmentIndex = uint8_t(i);
+            p.Header().m_bHasFragmentInfo = true;
+            p.Header().m_uiFragmentCount = uint8_t(fragments);
+            p.Header().m_uiFragmentIndex = uint8_t(i);
             part = data + size_t(i) * kFragmentSize;
             partSize = std::min(kFragmentSize, size - i * kFragmentSize);
         }
-        NetPacket p;
-        p.Header() = fh;
         if (!p.SetPayload(part, partSize, NetPacket::kCopy)) {
             if (m_pManager) m_pManager->CountDroppedForMemory();
             return false;
         }
         p.SetDroppable(droppable);
-        p.StartTimer();
-        PacketQueue& target = mode == kModeImmediate && fragments == 1 ? m_aImmediate : m_aQueues[queue];
-        if (!Enqueue(target, std::move(p))) return false;
+    }
+    PacketQueue& target = mode == kModeImmediate && fragments == 1 ? m_aImmediate : m_aQueues[queue];
+    const uint32_t firstSequence = c.PeekNextSequence();
+    uint32_t queued = 0;
+    try {
+        for (; queued < fragments; ++queued) {
+            NetPacket& p = parts[queued];
+            p.Header().m_uiSequence = c.NextSequence();
+            p.StartTimer();
+            target.push_back(std::move(p));
+        }
+    } catch (const std::bad_alloc&) {
+        for (uint32_t k = 0; k < queued; ++k) target.pop_back();
+        c.SetNextSendSequence(firstSequence);
+        if (m_pManager) m_pManager->CountDroppedForMemory();
+        return false;
     }
     return true;
 }

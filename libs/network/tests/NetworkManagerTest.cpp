@@ -645,3 +645,18 @@ TEST_F(ManagerTest, PongEchoingAFutureTimeIsIgnored)
     a.manager.Update();
     EXPECT_EQ(c->GetStatistics().GetSmoothedRtt(), before);
 }
+
+TEST_F(ManagerTest, AnExhaustedPoolDropsAndCountsWithoutThrowing)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    {
+        NetTest::PoolFiller full;
+        EXPECT_FALSE(a.manager.SendTo(0xB2, Message("no room"), 1, kQueueDefault, kModeDefault, 0));
+        EXPECT_GT(a.manager.GetDroppedForMemory(), 0u);
+        Frames({&a, &b}, 4);
+    }
+    EXPECT_TRUE(a.manager.SendTo(0xB2, Message("room again"), 1, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 4);
+    EXPECT_EQ(b.DataOn(1), (std::vector<std::string>{"room again"}));
+}

@@ -8,6 +8,7 @@
 
 #include "NetworkTestSupport.h"
 #include "libs/network/LockedPtrVector.h"
+#include "libs/network/NetworkEvent.h"
 #include "libs/network/OnlineBuffer.h"
 #include "libs/network/OnlineTaskResult.h"
 #include "libs/network/SharedHandle.h"
@@ -206,4 +207,25 @@ TEST(LockedPtrVector, StorageComesFromThePoolAndIsFreed)
     v.Destroy();
     EXPECT_TRUE(v.empty());
     EXPECT_EQ(v.capacity(), 0u);
+}
+
+TEST(NetworkEvent, KeepsItsOwnCopyOfTheData)
+{
+    uint8_t bytes[5] = {1, 2, 3, 4, 5};
+    NET::NetworkEvent copy;
+    {
+        NET::BitStream received(bytes, 5);
+        received.SetCursor(16);
+        NET::NetworkEvent e(NET::NetworkEvent::kMessageReceived, 4, 0xAB, &received);
+        ASSERT_TRUE(e.m_oData);
+        EXPECT_EQ(e.m_oData->GetCapacity(), 5u);
+        EXPECT_EQ(e.m_oData->GetCursor(), 16u) << "unread data stays unread";
+        copy = e;
+        bytes[0] = 9;
+    }
+    ASSERT_TRUE(copy.m_oData);
+    EXPECT_EQ(copy.m_oData->GetData()[0], 1);
+    EXPECT_EQ(copy.m_oData.GetCount(), 1);
+    NET::NetworkEvent none(NET::NetworkEvent::kConnectionClosed, 1, 0xAB, nullptr);
+    EXPECT_FALSE(none.m_oData);
 }
