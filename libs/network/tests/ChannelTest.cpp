@@ -18,7 +18,7 @@ using namespace NET;
 using NetTest::DataPacket;
 using NetTest::Fragment;
 
-namespace {
+namespace channel_test {
 
 constexpr uint64_t kPeer = 0xABCDEF0011ull;
 
@@ -40,7 +40,9 @@ struct ChannelFixture : ::testing::Test {
     }
 };
 
-} // namespace
+} // namespace channel_test
+
+using namespace channel_test;
 
 TEST(SequenceDiff, SignedDistanceInTheElevenBitSpace)
 {

@@ -20,7 +20,7 @@
 
 using namespace NET;
 
-namespace {
+namespace manager_test {
 
 constexpr uint32_t kLoopbackIp = 0x7F000001;
 
@@ -213,7 +213,9 @@ struct ManagerTest : ::testing::Test {
     }
 };
 
-} // namespace
+} // namespace manager_test
+
+using namespace manager_test;
 
 TEST(NetworkMemoryPool, OpensOnce)
 {

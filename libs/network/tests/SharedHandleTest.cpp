@@ -14,7 +14,7 @@
 #include "libs/network/SharedHandle.h"
 #include "libs/network/SharedHandleArray.h"
 
-namespace {
+namespace handle_test {
 
 int g_destroyed = 0;
 
@@ -39,7 +39,9 @@ struct SharedHandleTest : ::testing::Test {
     void SetUp() override { g_destroyed = 0; }
 };
 
-} // namespace
+} // namespace handle_test
+
+using namespace handle_test;
 
 TEST_F(SharedHandleTest, LastReleaseDestroysTheObjectOnce)
 {
