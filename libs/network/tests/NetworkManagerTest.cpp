@@ -662,3 +662,26 @@ TEST_F(ManagerTest, AnExhaustedPoolDropsAndCountsWithoutThrowing)
     Frames({&a, &b}, 4);
     EXPECT_EQ(b.DataOn(1), (std::vector<std::string>{"room again"}));
 }
+
+TEST_F(ManagerTest, MessagesPassOnThroughANamedMachine)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(b, c);
+    // c knows a through the mesh.
+    UGNetAddress aId;
+    aId.SetPeerId(0xA1);
+    ASSERT_EQ(c.manager.Connect(aId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_TRUE(a.manager.SendTo(0xC3, Message("via b"), 2, kQueueDefault, kModeDefault, 0xB2));
+    // A broadcast request through b: b takes it and passes it on to everyone else.
+    ASSERT_TRUE(a.manager.Broadcast(Message("to all"), 2, kQueueDefault, kModeDefault, 0xB2));
+    Frames({&a, &b, &c}, 4);
+    ASSERT_EQ(c.DataOn(2), (std::vector<std::string>{"via b", "to all"}));
+    EXPECT_EQ(c.data[0].sender, 0xA1u);
+    EXPECT_EQ(c.data[1].sender, 0xA1u);
+    EXPECT_EQ(b.DataOn(2), (std::vector<std::string>{"to all"}));
+    EXPECT_EQ(b.data.back().sender, 0xA1u);
+    EXPECT_TRUE(a.DataOn(2).empty()) << "not back to where it came from";
+    EXPECT_FALSE(a.manager.SendTo(0xC3, Message("x"), 2, kQueueDefault, kModeDefault, 0x99));
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorNoConnection);
+}
