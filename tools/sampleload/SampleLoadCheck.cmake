@@ -58,7 +58,11 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "z   0.0: TARMAC ground height 0.00,   0.00 m from the start"
                "z 100.0: TARMAC ground height 2.00, 100.0[0-9] m from the start"
                "z 100.0, 8 m left of the line: GRASS \\(soft\\)"
-               "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end")
+               "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end"
+               "Sfx.Sample.Sample.xml: 2 templates \\[Beep 2D MENU 22050 Hz in the bank\\] \\[Hum 3D ENVIRONMENT 11025 Hz in the bank\\]"
+               "Music.JukeBox.xml: 2 albums"
+               "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
+               "menu music: playing, loose song playing")
     set(found FALSE)
     if(out MATCHES "${line}")
       set(found TRUE)
