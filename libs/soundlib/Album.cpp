@@ -6,7 +6,7 @@
 
 #include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/FileLayer.h"
-#include "libs/soundlib/SoundPaths.h"
+#include "platform/engine/DataPaths.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/XWaveBank.h"
 
@@ -82,7 +82,7 @@ bool CXR_Album::LoadAlbum(const char* albumFile, bool insist)
 {
     m_messages.clear();
     const std::string path = albumFile ? albumFile : "";
-    if (!SoundPaths::StaysInDataRoot(path) || path.size() > kMaxFilePath) {
+    if (!ZUN::StaysInDataRoot(path) || path.size() > kMaxFilePath) {
         m_messages = "album: file name empty, too long or outside the data root: " + path;
         return false;
     }
@@ -119,7 +119,7 @@ bool CXR_Album::LoadAlbum(const char* albumFile, bool insist)
         AlbumSong& song = songs[i];
         song = AlbumSong();
         for (const char* file : {record.szFile, record.szFileAlt}) {
-            if (*file && (!SoundPaths::StaysInDataRoot(file) || folder.size() + std::strlen(file) > kMaxSongPath)) {
+            if (*file && (!ZUN::StaysInDataRoot(file) || folder.size() + std::strlen(file) > kMaxSongPath)) {
                 m_messages = "album: song file too long or outside the data root: " + std::string(file);
                 ok = false;
             }

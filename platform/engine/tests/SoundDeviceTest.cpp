@@ -21,6 +21,13 @@ using namespace ZUN;
 namespace {
 
 
+// The bytes with `with` written over them at `at`.
+std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, size_t at, const std::vector<uint8_t>& with)
+{
+    std::copy(with.begin(), with.end(), bytes.begin() + long(at));
+    return bytes;
+}
+
 std::vector<uint8_t> TwoEntryBank()
 {
     std::vector<WaveBankFile::SourceEntry> entries(2);
@@ -80,11 +87,7 @@ TEST(WaveBankFormat, BytesArePinned)
 TEST(WaveBankFormat, DamagedTablesAreRefusedWithAReason)
 {
     const std::vector<uint8_t> good = TwoEntryBank();
-    auto patched = [&](size_t at, std::vector<uint8_t> with) {
-        std::vector<uint8_t> b = good;
-        std::copy(with.begin(), with.end(), b.begin() + long(at));
-        return b;
-    };
+    auto patched = [&](size_t at, const std::vector<uint8_t>& with) { return Patched(good, at, with); };
     std::vector<uint8_t> unterminated = good;
     std::fill(unterminated.begin() + 16, unterminated.begin() + 16 + 128, 'x');
     const struct {
@@ -138,11 +141,7 @@ TEST(WaveFileFormat, HeaderBytesArePinnedAndDamageIsRefused)
     EXPECT_EQ(h.frameCount, 2u);
     EXPECT_EQ(h.dataOffset, 44u);
 
-    auto patched = [&](size_t at, std::vector<uint8_t> with) {
-        std::vector<uint8_t> b = good;
-        std::copy(with.begin(), with.end(), b.begin() + long(at));
-        return b;
-    };
+    auto patched = [&](size_t at, const std::vector<uint8_t>& with) { return Patched(good, at, with); };
     std::vector<uint8_t> withList = good;
     // A chunk of odd size before the data, padded: still read.
     const uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};

@@ -1,7 +1,7 @@
-// The data-root rule of the sound library's file names.
-#include "libs/soundlib/SoundPaths.h"
+// The data-root rule of file names taken from data.
+#include "platform/engine/DataPaths.h"
 
-namespace SoundPaths {
+namespace ZUN {
 
 bool StaysInDataRoot(std::string_view path)
 {
@@ -17,4 +17,4 @@ bool StaysInDataRoot(std::string_view path)
     return true;
 }
 
-} // namespace SoundPaths
+} // namespace ZUN
