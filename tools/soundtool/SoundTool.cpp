@@ -2,7 +2,7 @@
 // wave bank from a list whose lines name an entry and its WAV file or a tone:
 //     Beep = tone 880 Hz 0.25 s 22050 Hz mono
 //     Song = Song.wav                       (relative to the list's folder; 16-bit PCM)
-// "dump BANK.xwb" prints a bank's table; "wav SPEC OUT.wav" writes the tone a spec file
+// "dump BANK.xwb" prints a bank's table; "wav TONE OUT.wav" writes the tone a tone file
 // describes (one line, as after "=" above). Blank lines and lines starting with "#" are
 // skipped.
 #include <cmath>
@@ -24,7 +24,7 @@ namespace {
 const ToolMain::Tool kTool = {"soundtool",
                               "usage: soundtool bank LIST OUT.xwb\n"
                               "       soundtool dump BANK.xwb\n"
-                              "       soundtool wav SPEC OUT.wav\n"};
+                              "       soundtool wav TONE OUT.wav\n"};
 
 // Sine tones at half of full scale: loud enough to hear, far from clipping.
 constexpr double kToneAmplitude = 16383.0;
@@ -153,21 +153,21 @@ int Dump(const char* path)
     return 0;
 }
 
-int BuildWav(const char* specPath, const char* outPath)
+int BuildWav(const char* tonePath, const char* outPath)
 {
     std::string text;
-    if (!ToolMain::ReadFile(specPath, text)) return kTool.Fail("cannot read %s", specPath);
+    if (!ToolMain::ReadFile(tonePath, text)) return kTool.Fail("cannot read %s", tonePath);
     std::istringstream lines(text);
-    std::string line, spec;
+    std::string line, tone;
     while (std::getline(lines, line)) {
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
-        if (!spec.empty()) return kTool.Fail("%s: one tone per file", specPath);
-        spec = line;
+        if (!tone.empty()) return kTool.Fail("%s: one tone per file", tonePath);
+        tone = line;
     }
     Sound sound;
     std::string error;
-    if (!ParseTone(spec, sound, error)) return kTool.Fail("%s: %s", specPath, error.c_str());
+    if (!ParseTone(tone, sound, error)) return kTool.Fail("%s: %s", tonePath, error.c_str());
     const std::vector<uint8_t> bytes = ZUN::WaveFile::Write(sound.rate, sound.channels, sound.samples);
     if (!ToolMain::WriteFile(outPath, bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", outPath);
     return 0;

@@ -1,6 +1,6 @@
-# Builds a WAV file from a tone spec and a bank from a list naming that file and a tone,
+# Builds a WAV file from a tone file and a bank from a list naming that file and a tone,
 # checks the bytes of the WAV header and the bank's table as dumped, and that damaged lists
-# and specs are refused.
+# and tone files are refused.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 function(run)
@@ -45,6 +45,6 @@ refused("a rate of 0" ${SOUNDTOOL} bank ${WORK}/RateZero.xwb.txt ${WORK}/x.xwb)
 file(WRITE ${WORK}/Missing.xwb.txt "Beep = Missing.wav\n")
 refused("a missing WAV file" ${SOUNDTOOL} bank ${WORK}/Missing.xwb.txt ${WORK}/x.xwb)
 file(WRITE ${WORK}/Two.wav.txt "tone 1 Hz 1 s 8000 Hz mono\ntone 2 Hz 1 s 8000 Hz mono\n")
-refused("two tones in one spec" ${SOUNDTOOL} wav ${WORK}/Two.wav.txt ${WORK}/x.wav)
+refused("two tones in one file" ${SOUNDTOOL} wav ${WORK}/Two.wav.txt ${WORK}/x.wav)
 file(WRITE ${WORK}/Damaged.xwb "QXWB")
 refused("a damaged bank" ${SOUNDTOOL} dump ${WORK}/Damaged.xwb)
