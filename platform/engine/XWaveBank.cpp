@@ -1,6 +1,8 @@
 // Wave banks of the recording sound device: their tables and the device-wide entry indices.
 #include "platform/engine/XWaveBank.h"
 
+#include <climits>
+#include <cstdint>
 #include <mutex>
 
 #include "libs/genericlib/ByteReader.h"
@@ -82,6 +84,11 @@ bool CXWaveBank::Load(const char* path, bool /*flag*/)
     m_entries = std::move(entries);
     BankIndex& banks = Banks();
     std::lock_guard<std::mutex> g(banks.lock);
+    if (int64_t(banks.next) + int64_t(m_entries.size()) > INT32_MAX) {
+        m_entries.clear();
+        m_error = "wave bank: the device has run out of entry indices (" + m_path + ")";
+        return false;
+    }
     m_firstIndex = banks.next;
     banks.next += int32_t(m_entries.size());
     banks.loaded.push_back(this);
