@@ -1,6 +1,7 @@
 // A sound template: one wave of a library, from which game code creates its sounds. The
 // template owns the sounds it created until they are released.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 class CXR_Sound;
