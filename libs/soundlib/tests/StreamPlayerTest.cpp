@@ -93,8 +93,8 @@ TEST_F(StreamPlayerTest, AlbumSongsBindToTheBankByBaseNameOrPlayByFile)
 
 TEST_F(StreamPlayerTest, AlternativeFilesPlayWhenAskedAndGiven)
 {
-    WriteText("Music/B.alb", "TXT1\nszSongs 2\nfGain 0.5\nEndStruct\nszTitle T\nszFile S1.wav\nszFileAlt S1b.wav\n"
-                             "fGain 0.25\nEndStruct\nszFile S2.wav\nszFileAlt S2b.wav\nEndStruct\n");
+    WriteText("Music/B.alb", "TXT1\nszSongs 3\nfGain 0.5\nEndStruct\nszTitle T\nszFile S1.wav\nszFileAlt S1b.wav\n"
+                             "fGain 0.25\nEndStruct\nszFile S2.wav\nszFileAlt S2b.wav\nEndStruct\nszFile S2.wav\nEndStruct\n");
     WriteBank("Music/B.xwb", {Entry("S1"), Entry("S1b")});
     CXR_StreamPlayer* p = Load("Music\\B.alb");
     EXPECT_FLOAT_EQ(p->GetGain(), 0.5f);
@@ -105,6 +105,9 @@ TEST_F(StreamPlayerTest, AlternativeFilesPlayWhenAskedAndGiven)
     EXPECT_EQ(p->GetStream()->GetEngineStream()->GetBoundIndex(), p->GetSong(0).altBankIndex);
     p->Play(1, -1);
     EXPECT_EQ(p->GetStream()->GetEngineStream()->GetBoundFile(), "Music\\S2b.wav");
+    EXPECT_FALSE(p->GetSong(2).HasAltFile()) << "each song starts without an alternative";
+    p->Play(2, -1);
+    EXPECT_EQ(p->GetStream()->GetEngineStream()->GetBoundFile(), "Music\\S2.wav");
 }
 
 TEST_F(StreamPlayerTest, SequentialOnceStopsAfterTheLastSong)
