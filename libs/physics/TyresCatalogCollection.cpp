@@ -7,6 +7,7 @@
 
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/TrackFile.h"
+#include "platform/engine/DataPaths.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/XmlText.h"
 #include "libs/xmllib/XMLParser.h"
@@ -46,7 +47,7 @@ bool TyresCollectionParser::Parse(CXR_XmlElement* root)
         const ZUN::TString id = X::Attribute(*e, "id");
         const ZUN::TString file = X::Attribute(*e, "file");
         if (id.empty() || file.empty()) return Fail(*e, "a TyresCatalog needs an id and a file");
-        if (!CollisionLib::StaysInDataRoot(file)) return Fail(*e, "the file leaves the data root: " + file);
+        if (!ZUN::StaysInDataRoot(file)) return Fail(*e, "the file leaves the data root: " + file);
         m_roCollection.AddCatalog(ZUN::CObjectId(id), file.c_str());
     }
     return false;

@@ -30,6 +30,7 @@
 #include "tools/sampleload/SampleRally.h"
 #include "tools/sampleload/SampleReport.h"
 #include "tools/sampleload/SampleSettings.h"
+#include "tools/sampleload/SampleSound.h"
 #include "tools/sampleload/SampleStage.h"
 
 #ifndef QEL_SAMPLE_ROOT
@@ -228,6 +229,7 @@ int main(int argc, char** argv)
         ShowTestStage();
         TextDictionarySet databaseTexts;
         ShowDatabase(databaseTexts);
+        ShowSound();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

@@ -62,7 +62,11 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "database Data.DB.: 2 packs, 3 cars, 4 drivers, 2 teams, 4 stages, 2 rallies"
                "driver Sanna Laine  #2, Alpina Works"
                "available rallies with the pack: \"Rallye Sample\" \"Northern Rally\""
-               "available rallies without it: \"Rallye Sample\"\n")
+               "available rallies without it: \"Rallye Sample\"\n"
+               "Sfx.Sample.Sample.xml: 2 templates \\[Beep 2D MENU 22050 Hz in the bank\\] \\[Hum 3D ENVIRONMENT 11025 Hz in the bank\\]"
+               "Music.JukeBox.xml: 2 albums"
+               "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
+               "menu music: playing, loose song playing")
     set(found FALSE)
     if(out MATCHES "${line}")
       set(found TRUE)
