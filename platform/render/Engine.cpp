@@ -13,6 +13,7 @@ CEngine::CEngine(const SEngineParams& params)
 
 CEngine::~CEngine()
 {
+    m_worlds.RemoveAll();
     // Sync objects may still hold the device: they go first.
     delete m_pThreads;
     delete m_pDevice;
@@ -21,6 +22,17 @@ CEngine::~CEngine()
 void CEngine::GetEngineParameters(SEngineParams* params) const
 {
     if (params) *params = m_params;
+}
+
+} // namespace ZUN
+
+namespace ZUN {
+
+void CEngine::RunFrame(float time, float elapsed)
+{
+    m_pDevice->BeginFrame();
+    m_pThreads->RunFrame([&] { m_worlds.UpdateWorlds(time, elapsed); },
+                         [&] { m_worlds.RenderWorlds(m_pDevice, time, elapsed); });
 }
 
 } // namespace ZUN

@@ -6,6 +6,7 @@
 #include "platform/engine/String.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/WorldManager.h"
 
 namespace ZUN {
 
@@ -38,11 +39,16 @@ public:
     CRenderDevice* GetRenderDevice() const { return m_pDevice; }
     CRenderDevice* GetHardwareDevice(uint32_t index) const { return index == 0 ? m_pDevice : nullptr; }
     CThreadManager* GetThreadManager() const { return m_pThreads; }
+    CWorldManager* GetWorldManager() { return &m_worlds; }
+    // One frame: a new device log, the sync objects' first hooks, the worlds' updates, the
+    // synchronisation point, the second hooks, then the worlds' renders.
+    void RunFrame(float time, float elapsed);
 
 private:
     SEngineParams m_params;
     CThreadManager* m_pThreads;
     CRenderDevice* m_pDevice;
+    CWorldManager m_worlds;
 };
 
 } // namespace ZUN

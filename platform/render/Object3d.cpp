@@ -1,0 +1,125 @@
+#include "platform/render/Object3d.h"
+
+#include <algorithm>
+
+namespace ZUN {
+
+CObject3d::~CObject3d()
+{
+    for (CObject3d* c : m_children) {
+        c->m_pParent = nullptr;
+        ObjectRef::Release(c);
+    }
+}
+
+void CObject3d::AddChild(CObject3d* child)
+{
+    if (!child || child == this || child->m_pParent == this) return;
+    // An ancestor cannot become its own descendant.
+    for (CObject3d* p = this; p; p = p->m_pParent)
+        if (p == child) return;
+    ObjectRef::AddRef(child);
+    if (child->m_pParent) child->m_pParent->RemoveChild(child);
+    child->m_pParent = this;
+    m_children.push_back(child);
+    child->Invalidate();
+}
+
+void CObject3d::RemoveChild(CObject3d* child)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    child->m_pParent = nullptr;
+    child->Invalidate();
+    ObjectRef::Release(child);
+}
+
+CObject3d* CObject3d::GetRoot()
+{
+    CObject3d* o = this;
+    while (o->m_pParent) o = o->m_pParent;
+    return o;
+}
+
+void CObject3d::Invalidate()
+{
+    m_bWorldDirty = true;
+    for (CObject3d* c : m_children) c->Invalidate();
+}
+
+void CObject3d::SetLocalMatrix(const GMatrix& m)
+{
+    m_local = m;
+    Invalidate();
+}
+
+const GMatrix& CObject3d::GetWorldMatrix() const
+{
+    if (m_bWorldDirty) {
+        m_world = m_pParent ? m_local * m_pParent->GetWorldMatrix() : m_local;
+        m_bWorldDirty = false;
+    }
+    return m_world;
+}
+
+GVector3 CObject3d::GetWorldPosition() const
+{
+    const GMatrix& w = GetWorldMatrix();
+    return {w.m[3][0], w.m[3][1], w.m[3][2]};
+}
+
+GBox CObject3d::GetWorldBoundingBox() const
+{
+    const GMatrix& w = GetWorldMatrix();
+    GBox out;
+    for (int i = 0; i < 8; ++i) {
+        const GVector3 corner{(i & 1) ? m_box.max.x : m_box.min.x, (i & 2) ? m_box.max.y : m_box.min.y,
+                              (i & 4) ? m_box.max.z : m_box.min.z};
+        GVector3 p;
+        D3DXVec3TransformCoord(&p, &corner, &w);
+        if (i == 0) {
+            out.min = out.max = p;
+            continue;
+        }
+        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
+        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
+    }
+    return out;
+}
+
+bool CObject3d::IsVisible(const CFrustum& frustum) const
+{
+    return !m_bHidden && frustum.IntersectsBox(GetWorldBoundingBox());
+}
+
+void CObject3d::SetProperty(uint64_t nameHash, const GVariant& value)
+{
+    for (auto& p : m_properties) {
+        if (p.first == nameHash) {
+            p.second = value;
+            return;
+        }
+    }
+    m_properties.emplace_back(nameHash, value);
+}
+
+const GVariant* CObject3d::GetProperty(uint64_t nameHash) const
+{
+    for (const auto& p : m_properties)
+        if (p.first == nameHash) return &p.second;
+    return nullptr;
+}
+
+int CObject3d::Render(void*, void*, void*, int)
+{
+    ++m_renders;
+    return 1;
+}
+
+const GVariant* GetObjPropertyByHash(const CObject3d* object, uint64_t nameHash)
+{
+    return object ? object->GetProperty(nameHash) : nullptr;
+}
+
+} // namespace ZUN
