@@ -181,3 +181,24 @@ TEST(RenderMath, RenderStateGroups)
         EXPECT_EQ(c.index, RenderStateGroupIndex(c.state)) << c.state;
     }
 }
+
+#include "libs/renderlib/util/ObjectHelpers.h"
+
+namespace {
+struct Tracked {
+    explicit Tracked(int* d) : destroyed(d) {}
+    ~Tracked() { ++*destroyed; }
+    int* destroyed;
+};
+} // namespace
+
+TEST(ObjectHelpers, DeleteAndClearEmptiesTheSlotOnce)
+{
+    int destroyed = 0;
+    Tracked* slot = MemNew<Tracked>(&destroyed);
+    MemDeleteObjectAndClear(slot);
+    EXPECT_EQ(nullptr, slot);
+    EXPECT_EQ(1, destroyed);
+    MemDeleteObjectAndClear(slot);
+    EXPECT_EQ(1, destroyed);
+}
