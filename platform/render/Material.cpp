@@ -186,20 +186,11 @@ bool Material::HasResource(ParamSemantic semantic) const
     return FindResource(m_resources, semantic.GetId()) != nullptr;
 }
 
-static void Replace(Object*& slot, Object* object)
-{
-    if (slot == object) return;
-    ObjectRef::AddRef(object);
-    Object* old = slot;
-    slot = object;
-    ObjectRef::Release(old);
-}
-
 bool Material::SetResource(ParamSemantic semantic, Object* resource)
 {
     Resource* r = FindResource(m_resources, semantic.GetId());
     if (!r) return false;
-    Replace(r->object, resource);
+    AssignRef(r->object, resource);
     return true;
 }
 
@@ -217,7 +208,7 @@ bool Material::SetUnknownResource(ParamSemantic semantic, Object* resource)
         m_unknownResources.push_back({semantic.GetId(), nullptr});
         r = &m_unknownResources.back();
     }
-    Replace(r->object, resource);
+    AssignRef(r->object, resource);
     return true;
 }
 
@@ -237,9 +228,7 @@ Object* Material::GetUnknownResource(ParamSemantic semantic) const
 void Material::SetEffect(CEffect* effect)
 {
     if (effect == m_pEffect) return;
-    ObjectRef::AddRef(effect);
-    ObjectRef::Release(m_pEffect);
-    m_pEffect = effect;
+    AssignRef(m_pEffect, effect);
     m_technique = nullptr;
 }
 

@@ -28,26 +28,14 @@ CRenderDevice::~CRenderDevice()
 {
     ZUN_CHECK(m_openStateContexts == 0 && m_openTargetContexts == 0, "CRenderDevice::~CRenderDevice",
               "a context is still open");
-    for (ITexture*& t : m_colour) Hold(t, nullptr);
-    Hold(m_pDepth, nullptr);
-    for (ITexture*& t : m_stages) Hold(t, nullptr);
-    Hold(m_pShadowMap, nullptr);
-    Hold(m_pReflectionMap, nullptr);
-    for (Object*& l : m_lights) {
-        ObjectRef::Release(l);
-        l = nullptr;
-    }
-    Hold(m_pDisplay, nullptr);
-    Hold(m_pDepthStencil, nullptr);
-}
-
-void CRenderDevice::Hold(ITexture*& slot, ITexture* texture)
-{
-    if (slot == texture) return;
-    ObjectRef::AddRef(texture);
-    ITexture* old = slot;
-    slot = texture;
-    ObjectRef::Release(old);
+    for (ITexture*& t : m_colour) AssignRef<ITexture>(t, nullptr);
+    AssignRef<ITexture>(m_pDepth, nullptr);
+    for (ITexture*& t : m_stages) AssignRef<ITexture>(t, nullptr);
+    AssignRef<ITexture>(m_pShadowMap, nullptr);
+    AssignRef<ITexture>(m_pReflectionMap, nullptr);
+    for (Object*& l : m_lights) AssignRef(l, static_cast<Object*>(nullptr));
+    AssignRef<ITexture>(m_pDisplay, nullptr);
+    AssignRef<ITexture>(m_pDepthStencil, nullptr);
 }
 
 void CRenderDevice::BeginFrame()
@@ -138,12 +126,7 @@ const GMatrix& CRenderDevice::GetTransform(uint32_t type) const
 int CRenderDevice::SetLight(uint32_t index, Object* light)
 {
     if (index >= kMaxLights) return 0;
-    if (m_lights[index] != light) {
-        ObjectRef::AddRef(light);
-        Object* old = m_lights[index];
-        m_lights[index] = light;
-        ObjectRef::Release(old);
-    }
+    AssignRef(m_lights[index], light);
     Record(RenderEventKind::kLight).flags = index;
     return 1;
 }
@@ -156,7 +139,7 @@ void CRenderDevice::SetGlobalTextureLODBias(float bias)
 
 void CRenderDevice::SetShadowMap(ITexture* texture)
 {
-    Hold(m_pShadowMap, texture);
+    AssignRef(m_pShadowMap, texture);
     RenderEvent& e = Record(RenderEventKind::kGlobal);
     e.flags = kGlobalShadowMap;
     e.source = texture ? texture->GetSerial() : 0;
@@ -164,7 +147,7 @@ void CRenderDevice::SetShadowMap(ITexture* texture)
 
 void CRenderDevice::SetDynamicReflectionMap(ITexture* texture)
 {
-    Hold(m_pReflectionMap, texture);
+    AssignRef(m_pReflectionMap, texture);
     RenderEvent& e = Record(RenderEventKind::kGlobal);
     e.flags = kGlobalReflectionMap;
     e.source = texture ? texture->GetSerial() : 0;
@@ -227,7 +210,7 @@ void CRenderDevice::SetRenderStateRaw(uint32_t state, uint32_t value, bool recor
 int CRenderDevice::SetTexture(uint32_t stage, ITexture* texture)
 {
     if (stage >= kMaxTextureStages) return 0;
-    Hold(m_stages[stage], texture);
+    AssignRef(m_stages[stage], texture);
     return 1;
 }
 
@@ -260,8 +243,8 @@ int CRenderDevice::RecordBlit(ITexture* source)
 int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record)
 {
     if (count > 4) count = 4;
-    for (uint32_t i = 0; i < 4; ++i) Hold(m_colour[i], i < count ? colours[i] : nullptr);
-    Hold(m_pDepth, depth);
+    for (uint32_t i = 0; i < 4; ++i) AssignRef(m_colour[i], i < count ? colours[i] : nullptr);
+    AssignRef(m_pDepth, depth);
     m_boundCount = count;
     if (record) FillBound(Record(RenderEventKind::kBind));
     return 1;

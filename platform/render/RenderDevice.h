@@ -182,7 +182,6 @@ private:
     int64_t LastEventIndex() const { return static_cast<int64_t>(m_events.size()) - 1; }
     void SetRenderStateRaw(uint32_t state, uint32_t value, bool record);
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
-    static void Hold(ITexture*& slot, ITexture* texture);
 
     std::vector<RenderEvent> m_events;
     uint32_t m_frame = 0;

@@ -18,4 +18,16 @@ public:
     static int64_t GetLiveCount();
 };
 
+// Points a slot at `object` with a reference of the slot's own, dropping the reference to
+// what it held (the object may be the one already held, or null).
+template <typename T>
+void AssignRef(T*& slot, T* object)
+{
+    if (slot == object) return;
+    ObjectRef::AddRef(object);
+    T* old = slot;
+    slot = object;
+    ObjectRef::Release(old);
+}
+
 } // namespace ZUN

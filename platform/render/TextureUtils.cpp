@@ -11,11 +11,7 @@ bool TextureUtils::Initialize(CRenderDevice* device, ITexture* texture, const ch
 {
     if (!device) return false;
     m_pDevice = device;
-    if (texture != m_pTexture) {
-        ObjectRef::AddRef(texture);
-        ObjectRef::Release(m_pTexture);
-        m_pTexture = texture;
-    }
+    AssignRef(m_pTexture, texture);
     return true;
 }
 

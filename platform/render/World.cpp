@@ -22,10 +22,7 @@ int CWorld::Initialize()
 
 void CWorld::SetCurrentCamera(CCamera* camera)
 {
-    if (camera == m_pCamera) return;
-    ObjectRef::AddRef(camera);
-    ObjectRef::Release(m_pCamera);
-    m_pCamera = camera;
+    AssignRef(m_pCamera, camera);
 }
 
 void CWorld::RemoveAllResources()

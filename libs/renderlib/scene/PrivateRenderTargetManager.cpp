@@ -71,7 +71,7 @@ bool PrivateRenderTargetManager::MakeDepth(uint32_t id, uint32_t width, uint32_t
 
 void PrivateRenderTargetManager::Alias(uint32_t id, uint32_t of)
 {
-    TargetSet::Hold(m_targets[id], m_targets[of]);
+    ZUN::AssignRef(m_targets[id], m_targets[of]);
 }
 
 void PrivateRenderTargetManager::ReleaseTarget(uint32_t id) { ReleaseCountedRef(m_targets[id]); }
@@ -276,8 +276,8 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
     if (out == 2 || out == 3) {
         swap = ids.InputRenderTarget == 2 || ids.InputRenderTarget == 3;
         const uint32_t index = swap ? (m_parity ^ 1) : m_parity;
-        TargetSet::Hold(set.colour[0], GetTarget(kTargetSceneColor0 + index));
-        if (ids.OutputDepthTarget != 1) TargetSet::Hold(set.colour[1], GetTarget(kTargetDepthAsColor));
+        ZUN::AssignRef(set.colour[0], GetTarget(kTargetSceneColor0 + index));
+        if (ids.OutputDepthTarget != 1) ZUN::AssignRef(set.colour[1], GetTarget(kTargetDepthAsColor));
     } else {
         uint32_t first = 0, second = 0;
         switch (out) {
@@ -299,8 +299,8 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
         case 21: first = kTargetDirtAux; break;
         default: break;
         }
-        if (first) TargetSet::Hold(set.colour[0], GetTarget(first));
-        if (second) TargetSet::Hold(set.colour[1], GetTarget(second));
+        if (first) ZUN::AssignRef(set.colour[0], GetTarget(first));
+        if (second) ZUN::AssignRef(set.colour[1], GetTarget(second));
     }
     set.colourCount = set.colour[1] ? 2 : 1;
 
@@ -317,14 +317,14 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
     case 10: depth = kTargetRearViewDepth; break;
     default: break;
     }
-    if (depth) TargetSet::Hold(set.depth, GetTarget(depth));
+    if (depth) ZUN::AssignRef(set.depth, GetTarget(depth));
 
     switch (ids.InputRenderTarget) {
     case 2:
-    case 3: TargetSet::Hold(set.inputColour, GetTarget(kTargetSceneColor0 + m_parity)); break;
-    case 10: TargetSet::Hold(set.inputColour, GetTarget(out == 10 ? kTargetReflectionLowRes : kTargetReflection)); break;
+    case 3: ZUN::AssignRef(set.inputColour, GetTarget(kTargetSceneColor0 + m_parity)); break;
+    case 10: ZUN::AssignRef(set.inputColour, GetTarget(out == 10 ? kTargetReflectionLowRes : kTargetReflection)); break;
     case 11:
-        TargetSet::Hold(set.inputColour, GetTarget(out == 11 ? kTargetBestReflectionLowRes : kTargetBestReflection));
+        ZUN::AssignRef(set.inputColour, GetTarget(out == 11 ? kTargetBestReflectionLowRes : kTargetBestReflection));
         break;
     default: break;
     }
@@ -334,11 +334,11 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
         return t ? t : GetTarget(fallback);
     };
     switch (ids.InputDepthTarget) {
-    case 2: TargetSet::Hold(set.inputDepth, orElse(kTargetDepthAsColor, kTargetSceneDepth)); break;
-    case 3: TargetSet::Hold(set.inputDepth, orElse(kTargetDepthAsColorNoAA, kTargetSceneDepthNoAA)); break;
-    case 7: TargetSet::Hold(set.inputDepth, orElse(kTargetReflectionDepthColor, kTargetReflectionDepth)); break;
+    case 2: ZUN::AssignRef(set.inputDepth, orElse(kTargetDepthAsColor, kTargetSceneDepth)); break;
+    case 3: ZUN::AssignRef(set.inputDepth, orElse(kTargetDepthAsColorNoAA, kTargetSceneDepthNoAA)); break;
+    case 7: ZUN::AssignRef(set.inputDepth, orElse(kTargetReflectionDepthColor, kTargetReflectionDepth)); break;
     case 8:
-        TargetSet::Hold(set.inputDepth, orElse(kTargetNightReflectionDepthColor, kTargetNightReflectionDepth));
+        ZUN::AssignRef(set.inputDepth, orElse(kTargetNightReflectionDepthColor, kTargetNightReflectionDepth));
         break;
     default: break;
     }
@@ -347,15 +347,15 @@ void PrivateRenderTargetManager::ResolveTargets(const SceneEntryTargets& ids, Ta
     case 0:
     case 2:
     case 3:
-        TargetSet::Hold(set.shadowMap, m_pMainShadow);
+        ZUN::AssignRef(set.shadowMap, m_pMainShadow);
         set.shadowShading = m_mainShading;
         break;
     case 4:
-        TargetSet::Hold(set.shadowMap, m_pLowResShadow);
+        ZUN::AssignRef(set.shadowMap, m_pLowResShadow);
         set.shadowShading = m_lowResShading;
         break;
     case 1:
-        TargetSet::Hold(set.shadowMap, GetTarget(kTargetShadowMapNull));
+        ZUN::AssignRef(set.shadowMap, GetTarget(kTargetShadowMapNull));
         set.shadowShading.Reset();
         break;
     default: break;
@@ -386,19 +386,19 @@ void PrivateRenderTargetManager::SetShadowMap(ITexture* texture, const ZUN::Shad
     if (!texture) return;
     if (texture == m_targets[kTargetShadowMap] || texture == m_targets[kTargetShadowMapStencil] ||
         texture == m_targets[kTargetShadowMapWork]) {
-        TargetSet::Hold(m_pMainShadow, texture);
+        ZUN::AssignRef(m_pMainShadow, texture);
         m_mainShading = data;
     } else if (texture == m_targets[kTargetShadowMapLowRes] || texture == m_targets[kTargetShadowMapStencilLowRes] ||
                texture == m_targets[kTargetShadowMapWorkLowRes]) {
-        TargetSet::Hold(m_pLowResShadow, texture);
+        ZUN::AssignRef(m_pLowResShadow, texture);
         m_lowResShading = data;
     }
 }
 
 void PrivateRenderTargetManager::ResetShadowMaps()
 {
-    TargetSet::Hold(m_pMainShadow, m_targets[kTargetShadowMapNull]);
-    TargetSet::Hold(m_pLowResShadow, m_targets[kTargetShadowMapNull]);
+    ZUN::AssignRef(m_pMainShadow, m_targets[kTargetShadowMapNull]);
+    ZUN::AssignRef(m_pLowResShadow, m_targets[kTargetShadowMapNull]);
     m_mainShading.Reset();
     m_lowResShading.Reset();
 }

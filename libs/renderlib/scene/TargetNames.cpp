@@ -1,5 +1,7 @@
 #include "libs/renderlib/scene/TargetNames.h"
 
+#include "libs/renderlib/util/NameTable.h"
+
 namespace RenderLib {
 
 namespace {
@@ -54,22 +56,10 @@ constexpr NamedId kShadowMapNames[] = {
     {"SHADOWMAP_LOWRES", 4},
 };
 
-template <size_t N>
-bool Lookup(const NamedId (&table)[N], std::string_view name, uint32_t* id)
-{
-    for (const NamedId& e : table) {
-        if (e.name == name) {
-            if (id) *id = e.id;
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
-bool ColorTargetIdFromName(std::string_view name, uint32_t* id) { return Lookup(kColorNames, name, id); }
-bool DepthTargetIdFromName(std::string_view name, uint32_t* id) { return Lookup(kDepthNames, name, id); }
-bool ShadowMapIdFromName(std::string_view name, uint32_t* id) { return Lookup(kShadowMapNames, name, id); }
+bool ColorTargetIdFromName(std::string_view name, uint32_t* id) { return FindByName(kColorNames, name, id, &NamedId::id); }
+bool DepthTargetIdFromName(std::string_view name, uint32_t* id) { return FindByName(kDepthNames, name, id, &NamedId::id); }
+bool ShadowMapIdFromName(std::string_view name, uint32_t* id) { return FindByName(kShadowMapNames, name, id, &NamedId::id); }
 
 } // namespace RenderLib

@@ -1,27 +1,20 @@
 #include "libs/renderlib/scene/TargetSet.h"
 
 #include "libs/genericlib/CountedRef.h"
+#include "platform/render/RenderObject.h"
 
 namespace RenderLib {
-
-void TargetSet::Hold(ZUN::ITexture*& slot, ZUN::ITexture* texture)
-{
-    if (slot == texture) return;
-    ZUN::ObjectRef::AddRef(texture);
-    ReleaseCountedRef(slot);
-    slot = texture;
-}
 
 TargetSet::TargetSet(const TargetSet& other) { *this = other; }
 
 TargetSet& TargetSet::operator=(const TargetSet& other)
 {
     if (this == &other) return *this;
-    for (int i = 0; i < 4; ++i) Hold(colour[i], other.colour[i]);
-    Hold(depth, other.depth);
-    Hold(inputColour, other.inputColour);
-    Hold(inputDepth, other.inputDepth);
-    Hold(shadowMap, other.shadowMap);
+    for (int i = 0; i < 4; ++i) ZUN::AssignRef(colour[i], other.colour[i]);
+    ZUN::AssignRef(depth, other.depth);
+    ZUN::AssignRef(inputColour, other.inputColour);
+    ZUN::AssignRef(inputDepth, other.inputDepth);
+    ZUN::AssignRef(shadowMap, other.shadowMap);
     shadowShading = other.shadowShading;
     colourCount = other.colourCount;
     return *this;

@@ -28,8 +28,6 @@ struct TargetSet {
     bool Equals(const TargetSet& other) const;
     // No colour target and no depth.
     bool IsEmpty() const;
-    // Puts `texture` (with a reference of its own) into a slot, dropping what was there.
-    static void Hold(ZUN::ITexture*& slot, ZUN::ITexture* texture);
 };
 
 } // namespace RenderLib

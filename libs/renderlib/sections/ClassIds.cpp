@@ -1,5 +1,7 @@
 #include "libs/renderlib/sections/ClassIds.h"
 
+#include "libs/renderlib/util/NameTable.h"
+
 namespace RenderLib {
 
 namespace {
@@ -66,26 +68,12 @@ constexpr NamedValue kSorterNames[] = {
 
 constexpr NamedValue kReflectionNames[] = {{"None", 0}, {"Precomputed", 1}, {"Dynamic", 2}};
 
-template <typename Entry, size_t N, typename Out>
-bool Lookup(const Entry (&table)[N], std::string_view name, Out* out)
-{
-    for (const Entry& e : table) {
-        if (e.name != name) continue;
-        if (out) {
-            if constexpr (requires { e.id; }) *out = static_cast<Out>(e.id);
-            else *out = static_cast<Out>(e.value);
-        }
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
-bool SectionClassIdFromName(std::string_view name, uint32_t* id) { return Lookup(kSectionNames, name, id); }
-bool PlugInClassIdFromName(std::string_view name, uint32_t* id) { return Lookup(kPlugInNames, name, id); }
-bool SorterClassIdFromName(std::string_view name, uint32_t* id) { return Lookup(kSorterNames, name, id); }
-bool ReflectionModeFromName(std::string_view name, int32_t* mode) { return Lookup(kReflectionNames, name, mode); }
+bool SectionClassIdFromName(std::string_view name, uint32_t* id) { return FindByName(kSectionNames, name, id, &SectionClassName::id); }
+bool PlugInClassIdFromName(std::string_view name, uint32_t* id) { return FindByName(kPlugInNames, name, id, &NamedValue::value); }
+bool SorterClassIdFromName(std::string_view name, uint32_t* id) { return FindByName(kSorterNames, name, id, &NamedValue::value); }
+bool ReflectionModeFromName(std::string_view name, int32_t* mode) { return FindByName(kReflectionNames, name, mode, &NamedValue::value); }
 
 const SectionClassName* GetSectionClassNames(size_t* count)
 {

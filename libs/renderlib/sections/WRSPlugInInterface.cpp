@@ -1,6 +1,7 @@
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 
 #include "libs/genericlib/CountedRef.h"
+#include "platform/render/RenderObject.h"
 
 namespace RenderLib {
 
@@ -8,10 +9,7 @@ CWRSPlugInInterface::~CWRSPlugInInterface() { ReleaseCountedRef(m_pSorter); }
 
 void CWRSPlugInInterface::SetSorter(CSorter* sorter)
 {
-    if (sorter == m_pSorter) return;
-    ZUN::ObjectRef::AddRef(sorter);
-    ReleaseCountedRef(m_pSorter);
-    m_pSorter = sorter;
+    ZUN::AssignRef(m_pSorter, sorter);
 }
 
 } // namespace RenderLib

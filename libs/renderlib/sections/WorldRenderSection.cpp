@@ -1,6 +1,7 @@
 #include "libs/renderlib/sections/WorldRenderSection.h"
 
 #include "libs/genericlib/CountedRef.h"
+#include "platform/render/RenderObject.h"
 
 namespace RenderLib {
 
@@ -13,10 +14,8 @@ CWorldRenderSection::~CWorldRenderSection()
 void CWorldRenderSection::SetPlugIn(CWRSPlugInInterface* plugIn)
 {
     if (plugIn == m_pPlugIn) return;
-    ZUN::ObjectRef::AddRef(plugIn);
     if (m_pPlugIn) m_pPlugIn->SetSection(nullptr);
-    ReleaseCountedRef(m_pPlugIn);
-    m_pPlugIn = plugIn;
+    ZUN::AssignRef(m_pPlugIn, plugIn);
     if (m_pPlugIn) m_pPlugIn->SetSection(this);
 }
 
