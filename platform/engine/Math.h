@@ -146,6 +146,9 @@ struct GMatrix {
     // output may be null. A matrix whose determinant lies within +-1e-8 gives the scale
     // (0, 0, 0) and no rotation.
     void Decompose(GVector3* scale, GQuaternion* rotation, GVector3* translation) const;
+    // Mirror in the plane (a, b, c, d) (normalised): rows (1-2a², -2ab, -2ac, 0) ... and
+    // (-2ad, -2bd, -2cd, 1), each element worked in double and rounded once.
+    GMatrix& SetReflection(const GPlane& plane);
 
     static const GMatrix IDENTITY;
 };

@@ -100,4 +100,15 @@ void GMatrix::Decompose(GVector3* scale, GQuaternion* rotation, GVector3* transl
     if (translation) translation->Set(m[3][0], m[3][1], m[3][2]);
 }
 
+GMatrix& GMatrix::SetReflection(const GPlane& plane)
+{
+    const double n[4] = {plane.a, plane.b, plane.c, plane.d};
+    float e[4][4];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            e[r][c] = static_cast<float>((r == c ? 1.0 : 0.0) - 2.0 * n[r] * n[c]);
+    return SetElements(e[0][0], e[0][1], e[0][2], 0.0f, e[1][0], e[1][1], e[1][2], 0.0f, e[2][0], e[2][1], e[2][2],
+                       0.0f, e[3][0], e[3][1], e[3][2], 1.0f);
+}
+
 } // namespace ZUN

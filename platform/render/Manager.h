@@ -1,6 +1,7 @@
 // The engine's object lists: counted references in insertion order.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -38,6 +39,13 @@ public:
         for (T* o : m_items)
             if (o == object) return true;
         return false;
+    }
+    // Position of the object, or -1.
+    int32_t Find(const T* object) const
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i] == object) return static_cast<int32_t>(i);
+        return -1;
     }
     size_t GetSize() const { return m_items.size(); }
     T* GetAt(size_t i) const { return i < m_items.size() ? m_items[i] : nullptr; }

@@ -43,7 +43,17 @@ public:
     GVector3 GetWorldPosition() const;
 
     // Bounding box in local space; the world box encloses its eight transformed corners.
-    void SetBoundingBox(const GBox& box) { m_box = box; }
+    void SetBoundingBox(const GBox& box)
+    {
+        m_box = box;
+        m_bHasBox = true;
+    }
+    // The local box when one was given.
+    bool GetLocalBoundingBox(GBox* box) const
+    {
+        if (m_bHasBox && box) *box = m_box;
+        return m_bHasBox;
+    }
     const GBox& GetBoundingBox() const { return m_box; }
     GBox GetWorldBoundingBox() const;
 
@@ -72,6 +82,7 @@ private:
     mutable GMatrix m_world = GMatrix::IDENTITY;
     mutable bool m_bWorldDirty = false;
     GBox m_box;
+    bool m_bHasBox = false;
     bool m_bHidden = false;
     std::vector<std::pair<uint64_t, GVariant>> m_properties;
     uint32_t m_renders = 0;

@@ -10,7 +10,8 @@ static constexpr size_t kInitialLogCapacity = 4096;
 CRenderDevice::CRenderDevice(uint32_t displayWidth, uint32_t displayHeight)
 {
     m_events.reserve(kInitialLogCapacity);
-    for (uint32_t& s : m_states) s = 0;
+    for (auto& kind : m_states)
+        for (uint32_t& s : kind) s = 0;
     for (GMatrix& m : m_transforms) m = GMatrix::IDENTITY;
     m_params.displayWidth = displayWidth;
     m_params.displayHeight = displayHeight;
@@ -197,12 +198,13 @@ GVector4 CRenderDevice::GetEngineParameter(uint32_t slot) const
     return slot < kMaxEngineParameters ? m_engineParameters[slot] : GVector4{};
 }
 
-void CRenderDevice::SetRenderStateRaw(uint32_t state, uint32_t value, bool record)
+void CRenderDevice::SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record)
 {
-    if (state >= kMaxRenderStates) return;
-    m_states[state] = value;
+    if (kind >= kStateKinds || state >= kMaxRenderStates) return;
+    m_states[kind][state] = value;
     if (!record) return;
     RenderEvent& e = Record(RenderEventKind::kState);
+    e.stateKind = kind;
     e.flags = state;
     e.value = value;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
@@ -38,7 +39,7 @@ enum class RenderEventKind : uint8_t {
     kClear,     // flags, colour, z, stencil; the targets bound
     kResolve,   // flags = mask; the targets bound
     kViewport,  // viewport
-    kState,     // flags = state, value
+    kState,     // stateKind, flags = state, value
     kDraw,      // value = primitive count; source = texture of stage 0; the targets bound
     kBlit,      // source copied into the targets bound
     kTransform, // flags = transform type
@@ -69,6 +70,7 @@ struct RenderEvent {
     GColor colour;
     float z = 0.0f;
     uint32_t stencil = 0;
+    uint32_t stateKind = 0;
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
 };
@@ -83,6 +85,8 @@ struct SDeviceEngineParams {
 class CRenderDevice {
 public:
     static constexpr uint32_t kMaxRenderStates = 256;
+    // State families: 0 general, 1 pixel test, 2 fog, 3 blend, 4 miscellaneous.
+    static constexpr uint32_t kStateKinds = 5;
     static constexpr uint32_t kMaxLights = 8;
     static constexpr uint32_t kMaxTextureStages = 8;
     static constexpr uint32_t kMaxLightProbes = 9;
@@ -127,6 +131,8 @@ public:
     // --- The frame's globals ---
     void SetShadowMap(ITexture* texture);
     ITexture* GetShadowMap() const { return m_pShadowMap; }
+    void SetShadowmapShadingData(const ShadowmapShadingData& data) { m_shadowShading = data; }
+    const ShadowmapShadingData& GetShadowmapShadingData() const { return m_shadowShading; }
     void SetDynamicReflectionMap(ITexture* texture);
     ITexture* GetDynamicReflectionMap() const { return m_pReflectionMap; }
     void SetGlobalAmbient(const GVector4& ambient);
@@ -152,7 +158,11 @@ public:
     ITexture* GetDepthStencilBuffer(uint32_t kind) const { return m_pDepthStencil; }
 
     // --- Render states (changed through a state context) ---
-    uint32_t GetRenderState(uint32_t state) const { return state < kMaxRenderStates ? m_states[state] : 0; }
+    uint32_t GetRenderState(uint32_t state) const { return GetRenderState(0, state); }
+    uint32_t GetRenderState(uint32_t kind, uint32_t state) const
+    {
+        return kind < kStateKinds && state < kMaxRenderStates ? m_states[kind][state] : 0;
+    }
     int GetOpenStateContexts() const { return m_openStateContexts; }
     int GetOpenTargetContexts() const { return m_openTargetContexts; }
 
@@ -180,7 +190,7 @@ private:
     void FillBound(RenderEvent& e) const;
     void NoteBoundWritten();
     int64_t LastEventIndex() const { return static_cast<int64_t>(m_events.size()) - 1; }
-    void SetRenderStateRaw(uint32_t state, uint32_t value, bool record);
+    void SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record);
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
     std::vector<RenderEvent> m_events;
@@ -192,7 +202,7 @@ private:
     uint32_t m_boundCount = 0;
     ITexture* m_stages[kMaxTextureStages] = {};
 
-    uint32_t m_states[kMaxRenderStates];
+    uint32_t m_states[kStateKinds][kMaxRenderStates];
     int m_openStateContexts = 0;
     int m_openTargetContexts = 0;
 
@@ -202,6 +212,7 @@ private:
     float m_lodBias = 0.0f;
 
     ITexture* m_pShadowMap = nullptr;
+    ShadowmapShadingData m_shadowShading;
     ITexture* m_pReflectionMap = nullptr;
     GVector4 m_ambient;
     GVector4 m_probes[kMaxLightProbes];

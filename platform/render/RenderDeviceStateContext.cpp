@@ -5,29 +5,33 @@
 
 namespace ZUN {
 
-CRenderDeviceStateContext::CRenderDeviceStateContext(CRenderDevice* device) : m_pDevice(device)
+CRenderDeviceStateContext::CRenderDeviceStateContext(CRenderDevice* device) : m_pDevice(nullptr) { Open(device); }
+
+bool CRenderDeviceStateContext::Open(CRenderDevice* device)
 {
-    if (!m_pDevice) return;
+    if (m_bOpen || !device) return false;
+    m_pDevice = device;
     m_bOpen = true;
     ++m_pDevice->m_openStateContexts;
+    return true;
 }
 
 CRenderDeviceStateContext::~CRenderDeviceStateContext() { Close(); }
 
-bool CRenderDeviceStateContext::SetRenderState(uint32_t state, uint32_t value)
+bool CRenderDeviceStateContext::SetRenderState(uint32_t kind, uint32_t state, uint32_t value)
 {
-    if (!m_bOpen || state >= CRenderDevice::kMaxRenderStates) return false;
+    if (!m_bOpen || kind >= CRenderDevice::kStateKinds || state >= CRenderDevice::kMaxRenderStates) return false;
     bool known = false;
     for (uint32_t i = 0; i < m_savedCount; ++i)
-        if (m_saved[i].state == state) known = true;
+        if (m_saved[i].kind == kind && m_saved[i].state == state) known = true;
     if (!known) {
         if (m_savedCount == kMaxSaved) {
             ZUN_CHECK(false, "CRenderDeviceStateContext::SetRenderState", "too many states in one context");
             return false;
         }
-        m_saved[m_savedCount++] = {state, m_pDevice->GetRenderState(state)};
+        m_saved[m_savedCount++] = {kind, state, m_pDevice->GetRenderState(kind, state)};
     }
-    m_pDevice->SetRenderStateRaw(state, value, true);
+    m_pDevice->SetRenderStateRaw(kind, state, value, true);
     return true;
 }
 
@@ -37,7 +41,7 @@ void CRenderDeviceStateContext::Close()
     // Latest first, so that the value found at the first set is what remains.
     while (m_savedCount > 0) {
         const Saved& s = m_saved[--m_savedCount];
-        m_pDevice->SetRenderStateRaw(s.state, s.value, false);
+        m_pDevice->SetRenderStateRaw(s.kind, s.state, s.value, false);
     }
     m_bOpen = false;
     --m_pDevice->m_openStateContexts;

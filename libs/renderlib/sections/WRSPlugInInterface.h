@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "libs/renderlib/sections/Sorter.h"
+#include "platform/render/Manager.h"
+#include "platform/render/Object3d.h"
 #include "libs/renderlib/util/AllocatedObject.h"
 
 namespace RenderLib {
@@ -21,6 +23,13 @@ public:
     // Holds a reference to the sorter; null for none.
     void SetSorter(CSorter* sorter);
     CSorter* GetSorter() const { return m_pSorter; }
+
+    // Called once the section is initialised with its world.
+    virtual void Initialize() {}
+    // Forgets every object handed over.
+    virtual void Clear() {}
+    // The section's objects changed; the plug-in takes the new list.
+    virtual void SetObjects(ZUN::TManager<ZUN::CObject3d>& objects) {}
 
 private:
     CWorldRenderSection* m_pSection = nullptr;

@@ -23,6 +23,7 @@ constexpr uint32_t kTestFunction = 0x7E570007u;
 template <uint32_t kId>
 struct TestSection : CWorldRenderSection {
     uint32_t GetClassId() const override { return kId; }
+    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint8_t*, uint32_t, float, float) override { return 1; }
 };
 struct TestSortPlugIn : CWRSPlugInInterface {
     uint32_t GetClassId() const override { return kPlugInSort; }
