@@ -35,6 +35,22 @@ const CFrustum& CCamera::GetFrustum() const
     return m_frustum;
 }
 
+void CCamera::BeginCameraUpdate(CRenderDevice* device)
+{
+    ++m_updateDepth;
+    if (device) Apply(device);
+}
+
+int CCamera::Copy(const Object& other)
+{
+    const auto* camera = dynamic_cast<const CCamera*>(&other);
+    if (!camera) return 0;
+    SetLocalMatrix(camera->GetWorldMatrix());
+    SetProjection(camera->m_fov, camera->m_aspect, camera->m_near, camera->m_far);
+    m_viewport = camera->m_viewport;
+    return 1;
+}
+
 void CCamera::EndCameraUpdate()
 {
     if (m_updateDepth > 0) --m_updateDepth;

@@ -11,6 +11,8 @@ public:
     static constexpr uint32_t kClassCamera = 0xCA3E7A00u;
 
     uint32_t GetClassId() const override { return kClassCamera; }
+    // Takes another camera's placement, projection and viewport; 0 for another class.
+    int Copy(const Object& other) override;
 
     // Vertical field of view in radians, width / height, near and far distances.
     void SetProjection(float fovY, float aspect, float zNear, float zFar);
@@ -26,7 +28,8 @@ public:
     const GMatrix& GetViewMatrix() const;
     const GMatrix& GetProjectionMatrix() const { return m_projection; }
     const CFrustum& GetFrustum() const;
-    void BeginCameraUpdate() { ++m_updateDepth; }
+    // Opens an update; with a device the camera's view and projection are set on it.
+    void BeginCameraUpdate(CRenderDevice* device = nullptr);
     void EndCameraUpdate();
     // Device transforms and viewport from the camera.
     void Apply(CRenderDevice* device) const;

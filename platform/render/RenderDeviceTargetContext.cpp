@@ -4,9 +4,12 @@
 
 namespace ZUN {
 
-CRenderDeviceTargetContext::CRenderDeviceTargetContext(CRenderDevice* device) : m_pDevice(device)
+CRenderDeviceTargetContext::CRenderDeviceTargetContext(CRenderDevice* device) : m_pDevice(nullptr) { Open(device); }
+
+bool CRenderDeviceTargetContext::Open(CRenderDevice* device)
 {
-    if (!m_pDevice) return;
+    if (m_bOpen || !device) return false;
+    m_pDevice = device;
     m_bOpen = true;
     ++m_pDevice->m_openTargetContexts;
     for (uint32_t i = 0; i < 4; ++i) {
@@ -16,6 +19,7 @@ CRenderDeviceTargetContext::CRenderDeviceTargetContext(CRenderDevice* device) : 
     m_pSavedDepth = m_pDevice->GetBoundDepth();
     ObjectRef::AddRef(m_pSavedDepth);
     m_savedCount = m_pDevice->GetBoundCount();
+    return true;
 }
 
 CRenderDeviceTargetContext::~CRenderDeviceTargetContext() { Close(); }

@@ -11,7 +11,10 @@ class CRenderDevice;
 
 class CRenderDeviceTargetContext {
 public:
-    explicit CRenderDeviceTargetContext(CRenderDevice* device);
+    // A context opened on the device (a null device leaves it closed).
+    explicit CRenderDeviceTargetContext(CRenderDevice* device = nullptr);
+    // Opens a closed context; false when it is open already or the device is null.
+    bool Open(CRenderDevice* device);
     CRenderDeviceTargetContext(const CRenderDeviceTargetContext&) = delete;
     CRenderDeviceTargetContext& operator=(const CRenderDeviceTargetContext&) = delete;
     ~CRenderDeviceTargetContext();

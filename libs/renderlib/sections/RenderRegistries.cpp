@@ -15,7 +15,13 @@ static Base* CreateFrom(uint32_t classId)
 
 CWorldScene* CreateScene(uint32_t classId) { return CreateFrom<CWorldScene>(classId); }
 
-IRenderFunction* CreateRenderFunction(uint32_t classId) { return CreateFrom<IRenderFunction>(classId); }
+IRenderFunction* CreateRenderFunction(uint32_t classId, Base3dWorld* world, CWorldRenderSection* owner,
+                                      const char* name)
+{
+    IRenderFunction* function = CreateFrom<IRenderFunction>(classId);
+    if (function) function->Setup(world, owner, name);
+    return function;
+}
 
 CSorter* CreateSorter(uint32_t classId) { return classId == kSorterNone ? nullptr : CreateFrom<CSorter>(classId); }
 

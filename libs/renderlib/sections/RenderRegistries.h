@@ -25,8 +25,10 @@ using SorterRegistry = ZUN::TRegistry<CSorter, unsigned int>;
 CWorldRenderSection* CreateRenderSectionById(uint32_t sectionId, uint32_t plugInId, uint32_t sorterId,
                                              int32_t reflectionMode);
 CWorldScene* CreateScene(uint32_t classId);
-// Null for an id without a class.
-IRenderFunction* CreateRenderFunction(uint32_t classId);
+// Null for an id without a class; the function is set up for the world, the entry's
+// section (or null) and its name.
+IRenderFunction* CreateRenderFunction(uint32_t classId, Base3dWorld* world = nullptr,
+                                      CWorldRenderSection* owner = nullptr, const char* name = nullptr);
 // Null for 0 ("None") and for an id without a class.
 CSorter* CreateSorter(uint32_t classId);
 CWRSPlugInInterface* CreatePlugIn(uint32_t classId);

@@ -49,7 +49,7 @@ public:
     // posts the section's persistent main command and initialises the plug-in; 1.
     virtual int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world);
     // Draws the section's objects; `visibility` is null when the entry skips visibility.
-    virtual int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint8_t* visibility,
+    virtual int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
                        uint32_t firstIndex, float time, float elapsed) = 0;
     virtual int Update(ZUN::CCamera* camera, float time, float elapsed) { return 1; }
     virtual void SyncPhase();

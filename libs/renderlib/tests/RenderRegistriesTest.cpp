@@ -23,7 +23,7 @@ constexpr uint32_t kTestFunction = 0x7E570007u;
 template <uint32_t kId>
 struct TestSection : CWorldRenderSection {
     uint32_t GetClassId() const override { return kId; }
-    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint8_t*, uint32_t, float, float) override { return 1; }
+    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float) override { return 1; }
 };
 struct TestSortPlugIn : CWRSPlugInInterface {
     uint32_t GetClassId() const override { return kPlugInSort; }
@@ -40,6 +40,7 @@ struct TestScene : CWorldScene {
 };
 struct TestFunction : IRenderFunction {
     uint32_t GetClassId() const override { return kTestFunction; }
+    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, float, float) override { return 1; }
 };
 
 ZUN::TRegistrar<CWorldRenderSection, TestSection<kTestSection>, unsigned int> s_section(kTestSection);
@@ -121,9 +122,10 @@ TEST(RenderRegistries, EveryRegisteredIdCreatesAnObjectReportingIt)
     Held<CWorldScene> scene(CreateScene(kTestScene));
     ASSERT_NE(nullptr, scene.object);
     EXPECT_EQ(kTestScene, scene.object->GetClassId());
-    Held<IRenderFunction> function(CreateRenderFunction(kTestFunction));
+    Held<IRenderFunction> function(CreateRenderFunction(kTestFunction, nullptr, nullptr, "Hook"));
     ASSERT_NE(nullptr, function.object);
     EXPECT_EQ(kTestFunction, function.object->GetClassId());
+    EXPECT_EQ("Hook", function.object->GetName());
     for (uint32_t id : {kTestSorter, kTestDeferredSorter}) {
         Held<CSorter> sorter(CreateSorter(id));
         ASSERT_NE(nullptr, sorter.object) << id;

@@ -36,7 +36,7 @@ struct CountingPlugIn : CWRSPlugInInterface {
 struct RecordingSection : CWorldRenderSection {
     explicit RecordingSection(uint32_t classId) : classId(classId) {}
     uint32_t GetClassId() const override { return classId; }
-    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint8_t*, uint32_t, float, float) override { return 1; }
+    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float) override { return 1; }
     void OnLightChanged() override { ++lightChanges; }
     uint32_t classId;
     int lightChanges = 0;
