@@ -119,6 +119,9 @@ TEST(RenderRegistries, EveryRegisteredIdCreatesAnObjectReportingIt)
         ASSERT_NE(nullptr, s.object) << id;
         EXPECT_EQ(id, s.object->GetClassId());
     }
+    Held<CWorldScene> plain(CreateScene(kSceneDefault));
+    ASSERT_NE(nullptr, plain.object);
+    EXPECT_EQ(kSceneDefault, plain.object->GetClassId());
     Held<CWorldScene> scene(CreateScene(kTestScene));
     ASSERT_NE(nullptr, scene.object);
     EXPECT_EQ(kTestScene, scene.object->GetClassId());
