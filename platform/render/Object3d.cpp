@@ -1,6 +1,7 @@
 #include "platform/render/Object3d.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZUN {
 
@@ -71,19 +72,19 @@ GVector3 CObject3d::GetWorldPosition() const
 
 GBox CObject3d::GetWorldBoundingBox() const
 {
+    // The centre moves with the matrix; the half extents spread over the absolute rows.
     const GMatrix& w = GetWorldMatrix();
+    const GVector3 c{(m_box.min.x + m_box.max.x) * 0.5f, (m_box.min.y + m_box.max.y) * 0.5f,
+                     (m_box.min.z + m_box.max.z) * 0.5f};
+    const GVector3 e{(m_box.max.x - m_box.min.x) * 0.5f, (m_box.max.y - m_box.min.y) * 0.5f,
+                     (m_box.max.z - m_box.min.z) * 0.5f};
     GBox out;
-    for (int i = 0; i < 8; ++i) {
-        const GVector3 corner{(i & 1) ? m_box.max.x : m_box.min.x, (i & 2) ? m_box.max.y : m_box.min.y,
-                              (i & 4) ? m_box.max.z : m_box.min.z};
-        GVector3 p;
-        D3DXVec3TransformCoord(&p, &corner, &w);
-        if (i == 0) {
-            out.min = out.max = p;
-            continue;
-        }
-        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
-        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
+    for (int k = 0; k < 3; ++k) {
+        const float centre = c.x * w.m[0][k] + c.y * w.m[1][k] + c.z * w.m[2][k] + w.m[3][k];
+        const float extent =
+            e.x * std::fabs(w.m[0][k]) + e.y * std::fabs(w.m[1][k]) + e.z * std::fabs(w.m[2][k]);
+        (&out.min.x)[k] = centre - extent;
+        (&out.max.x)[k] = centre + extent;
     }
     return out;
 }
