@@ -132,7 +132,7 @@ const ZUN::GMatrix* CWorldRenderSection::GetReflectionMatrix(const ZUN::CObject3
     return it != m_reflections.end() && it->first == object ? &it->second : nullptr;
 }
 
-uint32_t CWorldRenderSection::GetDynamicReflection(const ZUN::CObject3d* object) const
+uintptr_t CWorldRenderSection::GetDynamicReflection(const ZUN::CObject3d* object) const
 {
     return m_pWorld ? m_pWorld->FindDynamicReflection(object) : 0;
 }

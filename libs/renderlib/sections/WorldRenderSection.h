@@ -93,6 +93,9 @@ public:
     uint64_t GetLowQualityLodPropertyHash() const { return m_lodPropertyHash; }
     void SetFovOverride(bool on) { m_bFovOverride = on; }
     bool GetFovOverride() const { return m_bFovOverride; }
+    // Switched off by the world's effect switches (post effects the settings disallow).
+    void SetDisabledBySettings(bool on) { m_bDisabledBySettings = on; }
+    bool IsDisabledBySettings() const { return m_bDisabledBySettings; }
     void SetMipmapBias(float bias) { m_fMipmapBias = bias; }
     float GetMipmapBias() const { return m_fMipmapBias; }
     void SetLodMode(int32_t mode);
@@ -119,7 +122,7 @@ public:
     void RequestReflectionRefresh();
     const ZUN::GMatrix* GetReflectionMatrix(const ZUN::CObject3d* object) const;
     size_t GetReflectionCount() const { return m_reflections.size(); }
-    uint32_t GetDynamicReflection(const ZUN::CObject3d* object) const;
+    uintptr_t GetDynamicReflection(const ZUN::CObject3d* object) const;
 
     ZUN::TManager<ZUN::CObject3d>& GetObjects() { return m_objects; }
     const ZUN::CGrowableArray<uint32_t>& GetWorldIndices() const { return m_worldIndices; }
@@ -186,6 +189,7 @@ private:
     bool m_bReset = false;
     bool m_bFovOverride = false;
     float m_fMipmapBias = 0.0f;
+    bool m_bDisabledBySettings = false;
 };
 
 } // namespace RenderLib

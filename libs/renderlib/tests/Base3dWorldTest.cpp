@@ -293,3 +293,71 @@ TEST_F(WorldFixture, DestroyingAWorldThatWasNeverClearedReleasesWhatItHolds)
     EXPECT_EQ(0, g_liveSections.load());
     EXPECT_EQ(0, g_liveScenes.load());
 }
+
+namespace {
+
+template <uint32_t kId>
+struct KindSection : CountedSection {
+    uint32_t GetClassId() const override { return kId; }
+};
+
+} // namespace
+
+TEST_F(WorldFixture, CreatedSectionsAreRememberedOrSwitchedOffByTheEffectSwitches)
+{
+    Base3dWorld::EffectSwitches switches;
+    switches.bloom = 0;
+    switches.fog = 0;
+    m_world->SetEffectSwitches(switches);
+    auto* bloom = MemNew<KindSection<kSectionAfxBloom>>();
+    auto* fog = MemNew<KindSection<kSectionAfxFog>>();
+    auto* rain = MemNew<KindSection<kSectionAfxRain>>();
+    auto* shadow = MemNew<KindSection<kSectionShadowMap>>();
+    auto* water = MemNew<KindSection<kSectionWaterInteraction>>();
+    for (CWorldRenderSection* s : std::initializer_list<CWorldRenderSection*>{bloom, fog, rain, shadow, water})
+        m_world->AttachRenderSection("Effects", s);
+    Frame();
+    EXPECT_EQ(5u, m_world->GetRenderSectionCount());
+    EXPECT_TRUE(bloom->IsDisabledBySettings());
+    EXPECT_TRUE(fog->IsDisabledBySettings());
+    EXPECT_FALSE(rain->IsDisabledBySettings());
+    EXPECT_EQ(shadow, m_world->GetShadowSection());
+    EXPECT_EQ(water, m_world->GetWaterInteractionSection());
+    EXPECT_EQ(nullptr, m_world->GetFlareSection());
+}
+
+TEST_F(WorldFixture, DynamicReflectionsArriveByCommandAndAreFoundThroughParents)
+{
+    auto* car = new ZUN::CObject3d();
+    auto* wheel = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(car);
+    car->AddChild(wheel);
+    EXPECT_FALSE(m_world->AddDynamicReflection(nullptr, 7));
+    EXPECT_FALSE(m_world->AddDynamicReflection(car, 0));
+    EXPECT_TRUE(m_world->AddDynamicReflection(car, 7));
+    EXPECT_EQ(0u, m_world->FindDynamicReflection(wheel));
+    Frame();
+    EXPECT_EQ(7u, m_world->FindDynamicReflection(wheel));
+    EXPECT_EQ(7u, m_world->FindDynamicReflection(car));
+    EXPECT_EQ(0u, m_world->FindDynamicReflection(nullptr));
+    EXPECT_TRUE(m_world->RemoveDynamicReflection(7));
+    EXPECT_FALSE(m_world->RemoveDynamicReflection(0));
+    Frame();
+    EXPECT_EQ(0u, m_world->GetDynamicReflectionCount());
+    EXPECT_EQ(0u, m_world->FindDynamicReflection(wheel));
+    ZUN::ObjectRef::Release(car);
+}
+
+TEST_F(WorldFixture, LightsAreFoundByKindAndName)
+{
+    auto* sun = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    auto* sky = new ZUN::CLight(ZUN::kClassAmbientLight);
+    sun->SetId(ZUN::Hash64("Sun"));
+    sky->SetId(ZUN::Hash64("Sun"));
+    m_world->GetLightManager().Add(sky);
+    m_world->GetLightManager().Add(sun);
+    EXPECT_EQ(sun, m_world->FindDirectionalLight("Sun"));
+    EXPECT_EQ(sky, m_world->FindAmbientLight("Sun"));
+    EXPECT_EQ(nullptr, m_world->FindDirectionalLight("sun"));
+    EXPECT_EQ(nullptr, m_world->FindAmbientLight(""));
+}

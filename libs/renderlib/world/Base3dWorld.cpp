@@ -4,6 +4,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
@@ -54,6 +55,9 @@ void Base3dWorld::ReleaseContents()
     m_sections.clear();
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_lights.RemoveAll();
+    for (auto& entry : m_reflections) ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(entry.first));
+    m_reflections.clear();
+    for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
 }
 
 ThreadCommandManager* Base3dWorld::MakeCommandManager(uint32_t order)
@@ -109,6 +113,7 @@ bool Base3dWorld::AttachRenderSection(const char* objectFlag, CWorldRenderSectio
 {
     if (!section) return false;
     section->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, this);
+    OnSectionCreated(section);
     return PostToWorld(MemNew<AddRenderSection>(objectFlag, section, this), kPostRunOnce);
 }
 
@@ -160,14 +165,93 @@ void Base3dWorld::WaitForTasks()
 
 void Base3dWorld::SetSourceWorld(ZUN::CWorld* world) { ZUN::AssignRef(m_pSourceWorld, world); }
 
-ZUN::CObject3d* Base3dWorld::FindDirectionalLight(const char* name) const
+// The first light of the class whose id is the hash of the name.
+static ZUN::CObject3d* FindLight(const ZUN::TManager<ZUN::CObject3d>& lights, uint32_t classId, const char* name)
 {
     const uint64_t id = ZUN::CObjectId(name).Get64();
-    for (size_t i = 0; i < m_lights.GetSize(); ++i) {
-        ZUN::CObject3d* light = m_lights.GetAt(i);
-        if (light->GetClassId() == ZUN::kClassDirectionalLight && light->GetId() == id) return light;
+    for (size_t i = 0; i < lights.GetSize(); ++i) {
+        ZUN::CObject3d* light = lights.GetAt(i);
+        if (light->GetClassId() == classId && light->GetId() == id) return light;
     }
     return nullptr;
+}
+
+ZUN::CObject3d* Base3dWorld::FindDirectionalLight(const char* name) const
+{
+    return FindLight(m_lights, ZUN::kClassDirectionalLight, name);
+}
+
+ZUN::CObject3d* Base3dWorld::FindAmbientLight(const char* name) const
+{
+    return FindLight(m_lights, ZUN::kClassAmbientLight, name);
+}
+
+bool Base3dWorld::AddDynamicReflection(ZUN::CObject3d* object, uintptr_t key)
+{
+    if (!object || !key) return false;
+    return PostToWorld(MemNew<AddDynamicReflectionCmd>(object, key, this), kPostRunOnce);
+}
+
+bool Base3dWorld::RemoveDynamicReflection(uintptr_t key)
+{
+    if (!key) return false;
+    return PostToWorld(MemNew<RemoveDynamicReflectionCmd>(key, this), kPostRunOnce);
+}
+
+uintptr_t Base3dWorld::FindDynamicReflection(const ZUN::CObject3d* object) const
+{
+    for (const ZUN::CObject3d* o = object; o; o = o->GetParent()) {
+        auto it = m_reflections.find(o);
+        if (it != m_reflections.end()) return it->second;
+    }
+    return 0;
+}
+
+void Base3dWorld::EnterDynamicReflection(ZUN::CObject3d* object, uintptr_t key)
+{
+    auto it = m_reflections.find(object);
+    if (it != m_reflections.end()) {
+        it->second = key;
+        return;
+    }
+    ZUN::ObjectRef::AddRef(object);
+    m_reflections.emplace(object, key);
+}
+
+void Base3dWorld::DropDynamicReflection(uintptr_t key)
+{
+    for (auto it = m_reflections.begin(); it != m_reflections.end();) {
+        if (it->second != key) {
+            ++it;
+            continue;
+        }
+        ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(it->first));
+        it = m_reflections.erase(it);
+    }
+}
+
+void Base3dWorld::OnSectionCreated(CWorldRenderSection* section)
+{
+    if (!section) return;
+    auto remember = [this, section](int slot) { ZUN::AssignRef(m_remembered[slot], section); };
+    auto switchedOff = [section](uint8_t allowed) {
+        if (!allowed) section->SetDisabledBySettings(true);
+    };
+    switch (section->GetClassId()) {
+    case kSectionAfxFlare: remember(0); break;
+    case kSectionShadowMap: remember(1); break;
+    case kSectionShadowMapLowRes: remember(2); break;
+    case kSectionAfxHeatDistortion: remember(3); break;
+    case kSectionWaterInteraction: remember(4); break;
+    case kSectionAfxMixer: switchedOff(m_switches.effectMixer); break;
+    case kSectionAfxBloom: switchedOff(m_switches.bloom); break;
+    case kSectionAfxWaterDrops: switchedOff(m_switches.waterDrops); break;
+    case kSectionAfxMotionBlur: switchedOff(m_switches.motionBlur); break;
+    case kSectionAfxRain: switchedOff(m_switches.rain); break;
+    case kSectionAfxDOF: switchedOff(m_switches.depthOfField); break;
+    case kSectionAfxFog: switchedOff(m_switches.fog); break;
+    default: break;
+    }
 }
 
 int Base3dWorld::Update(float time, float elapsed)
@@ -295,6 +379,7 @@ void Base3dWorld::ClearAll()
     RemoveAllResources();
     m_lights.RemoveAll();
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
+    for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
     if (m_pWorldCommands) m_pWorldCommands->RequestClear();
     SetCurrentCamera(nullptr);
 }

@@ -35,6 +35,18 @@ public:
     class SetEnabledAllCmd;
     class ClearWorldCmd;
     class TerminateWorldCmd;
+    class AddDynamicReflectionCmd;
+    class RemoveDynamicReflectionCmd;
+
+    // Which post effects the world allows (1 each by default), the camera's aspect ratio and
+    // two settings the world only carries.
+    struct EffectSwitches {
+        uint8_t fog = 1, depthOfField = 1, waterDrops = 1, bloom = 1, shadows = 1, effectMixer = 1, seventh = 1,
+                motionBlur = 1, rain = 1;
+        float aspectRatio = 16.0f / 9.0f;
+        int32_t settingA = 1;
+        int32_t settingB = 0;
+    };
 
     static constexpr uint32_t kClassId = 0x81468C7Eu;
     // Synchronisation orders of the world's, the scenes' and the sections' command managers.
@@ -127,8 +139,26 @@ public:
     ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
     // The first directional light of the light list whose id is the hash of the name.
     ZUN::CObject3d* FindDirectionalLight(const char* name) const;
-    // The dynamic reflection of the object or its nearest ancestor; 0 when none.
-    uint32_t FindDynamicReflection(const ZUN::CObject3d* object) const { return 0; }
+    // The first directional (ambient) light of the light list whose id is the hash of the name.
+    ZUN::CObject3d* FindAmbientLight(const char* name) const;
+
+    // Dynamic reflections: an object (counted) draws its reflection under a key.
+    bool AddDynamicReflection(ZUN::CObject3d* object, uintptr_t key);
+    bool RemoveDynamicReflection(uintptr_t key);
+    // The key of the object or of its nearest ancestor in the table; 0 when none.
+    uintptr_t FindDynamicReflection(const ZUN::CObject3d* object) const;
+    size_t GetDynamicReflectionCount() const { return m_reflections.size(); }
+
+    void SetEffectSwitches(const EffectSwitches& switches) { m_switches = switches; }
+    const EffectSwitches& GetEffectSwitches() const { return m_switches; }
+    // Remembers the kinds the world drives itself and switches off the post effects its
+    // switches disallow; called when a section is created for the world.
+    virtual void OnSectionCreated(CWorldRenderSection* section);
+    CWorldRenderSection* GetFlareSection() const { return m_remembered[0]; }
+    CWorldRenderSection* GetShadowSection() const { return m_remembered[1]; }
+    CWorldRenderSection* GetLowResShadowSection() const { return m_remembered[2]; }
+    CWorldRenderSection* GetHeatDistortionSection() const { return m_remembered[3]; }
+    CWorldRenderSection* GetWaterInteractionSection() const { return m_remembered[4]; }
 
     // What the commands do at the synchronisation point.
     void EnterScene(CWorldScene* scene);
@@ -137,6 +167,8 @@ public:
     void ApplyEnabledAll(uint32_t flags);
     void ClearAll();
     void Terminate();
+    void EnterDynamicReflection(ZUN::CObject3d* object, uintptr_t key);
+    void DropDynamicReflection(uintptr_t key);
 
 private:
     ThreadCommandManager* MakeCommandManager(uint32_t order);
@@ -155,6 +187,10 @@ private:
     ZUN::CWorld* m_pSourceWorld = nullptr;
     ZUN::TManager<ZUN::CObject3d> m_lights;
     ZUN::CCamera* m_pRenderCamera = nullptr;
+    std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
+    EffectSwitches m_switches;
+    // Flare, shadow, low-resolution shadow, heat distortion, water interaction.
+    CWorldRenderSection* m_remembered[5] = {};
     TimeRecord m_updateTime;
     TimeRecord m_renderTime;
     uint32_t m_enabledAtLastSync = 0;

@@ -95,4 +95,24 @@ bool Base3dWorld::TerminateWorldCmd::Execute()
     return true;
 }
 
+Base3dWorld::AddDynamicReflectionCmd::AddDynamicReflectionCmd(ZUN::CObject3d* object, uintptr_t key, Base3dWorld* world)
+    : WorldCommandBase(world), m_pObject(object), m_key(key)
+{
+    ZUN::ObjectRef::AddRef(m_pObject);
+}
+
+Base3dWorld::AddDynamicReflectionCmd::~AddDynamicReflectionCmd() { ReleaseCountedRef(m_pObject); }
+
+bool Base3dWorld::AddDynamicReflectionCmd::Execute()
+{
+    if (m_pWorld && m_pObject) m_pWorld->EnterDynamicReflection(m_pObject, m_key);
+    return true;
+}
+
+bool Base3dWorld::RemoveDynamicReflectionCmd::Execute()
+{
+    if (m_pWorld) m_pWorld->DropDynamicReflection(m_key);
+    return true;
+}
+
 } // namespace RenderLib

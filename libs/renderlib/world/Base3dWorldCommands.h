@@ -82,4 +82,24 @@ public:
     bool Execute() override;
 };
 
+class Base3dWorld::AddDynamicReflectionCmd : public WorldCommandBase {
+public:
+    AddDynamicReflectionCmd(ZUN::CObject3d* object, uintptr_t key, Base3dWorld* world);
+    ~AddDynamicReflectionCmd() override;
+    bool Execute() override;
+
+private:
+    ZUN::CObject3d* m_pObject;
+    uintptr_t m_key;
+};
+
+class Base3dWorld::RemoveDynamicReflectionCmd : public WorldCommandBase {
+public:
+    RemoveDynamicReflectionCmd(uintptr_t key, Base3dWorld* world) : WorldCommandBase(world), m_key(key) {}
+    bool Execute() override;
+
+private:
+    uintptr_t m_key;
+};
+
 } // namespace RenderLib
