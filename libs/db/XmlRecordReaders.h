@@ -56,6 +56,10 @@ bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, co
 bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t* name);
 
+// The attribute's text as UTF-8 into a fixed buffer of `size` bytes, cut at a whole
+// character and terminated; false, and the buffer unchanged, when the attribute is missing.
+bool XmlReadCharsAttribute(char* out, size_t size, const CXR_XmlElement* element, const char16_t* name);
+
 // Opens and loads a document through the XML manager; null (and the document released)
 // when it cannot be loaded, with the reason in `error` when one is given.
 CXR_XmlDoc* XmlOpenDocument(const char* fileName, CXR_XmlElement** root, ZUN::TString* error = nullptr);

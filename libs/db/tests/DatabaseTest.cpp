@@ -22,11 +22,16 @@ std::string SampleRoot()
     return fs::weakly_canonical(fs::path(QEL_TEST_DATA) / "../../../../sample/installation/files").string() + "/";
 }
 
+// Where the "Data\..." files the database names are read from: the sample installation
+// (relative to the tests' installation root, the whole disk).
+std::string SampleDataRoot() { return SampleRoot().substr(1); }
+
 // Loads a database folder on a plain thread, as the loading worker does, and waits.
 DB::Database* LoadOnThread(const std::string& folder)
 {
     DB::Database* db = nullptr;
-    std::thread worker([&] { db = DB::LoadGameDatabase(folder.c_str()); });
+    std::string dataRoot = SampleDataRoot();
+    std::thread worker([&] { db = DB::LoadGameDatabase(folder.c_str(), dataRoot.c_str()); });
     worker.join();
     return db;
 }
