@@ -39,11 +39,10 @@ std::string StagesFile(const std::string& name, int file, const char* const* key
     return dbtest::WriteText(name, xml);
 }
 
-const ZUN::CObjectId kPackA("PACK_A");
-const ZUN::CObjectId kPackB("PACK_B");
-// The package whose id sorts first.
-const ZUN::CObjectId& FirstPack() { return kPackA.IsLess(kPackB) ? kPackA : kPackB; }
-const ZUN::CObjectId& SecondPack() { return kPackA.IsLess(kPackB) ? kPackB : kPackA; }
+using dbtest::FirstPack;
+using dbtest::kPackA;
+using dbtest::kPackB;
+using dbtest::SecondPack;
 
 } // namespace
 
