@@ -393,8 +393,7 @@ Roster* GetOfficialRoster(const ZUN::CObjectId& categoryId)
     if (!g_database) return nullptr;
     const Category* category = FindCategory(categoryId);
     const ZUN::CObjectId& id = category && category->m_bIsDerived ? category->m_oDerivedFrom : categoryId;
-    const ZUN::CObjectId* roster = g_database->m_OfficialRosters.FindRosterIdOfCategory(id);
-    return roster ? FindRoster(*roster) : nullptr;
+    return g_database->m_OfficialRosters.FindRosterOfCategory(id);
 }
 
 void CollectRosterPackages(const ZUN::CObjectId& rosterId, ZUN::CGrowableArray<ZUN::CObjectId>& out)

@@ -1,6 +1,7 @@
 // Reading, merging and looking up rosters.
 #include "libs/db/Roster.h"
 
+#include "libs/db/Queries.h"
 #include "libs/db/XmlRecordReaders.h"
 
 namespace DB {
@@ -172,6 +173,12 @@ const ZUN::CObjectId* OfficialRosters::FindRosterIdOfCategory(const ZUN::CObject
     for (const Pair& pair : m_aPairs)
         if (pair.m_oCategory.IsEqual(categoryId)) return &pair.m_oRoster;
     return nullptr;
+}
+
+Roster* OfficialRosters::FindRosterOfCategory(const ZUN::CObjectId& categoryId) const
+{
+    const ZUN::CObjectId* roster = FindRosterIdOfCategory(categoryId);
+    return roster ? FindRoster(*roster) : nullptr;
 }
 
 } // namespace DB

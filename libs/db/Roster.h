@@ -99,6 +99,8 @@ public:
     void Read(const CXR_XmlElement* root);
     // The roster id of the first pair of that category; null when none.
     const ZUN::CObjectId* FindRosterIdOfCategory(const ZUN::CObjectId& categoryId) const;
+    // That roster as the database has it; null when no pair or no such roster.
+    Roster* FindRosterOfCategory(const ZUN::CObjectId& categoryId) const;
     size_t GetCount() const { return m_aPairs.Count(); }
     const Pair& GetAt(size_t i) const { return m_aPairs[i]; }
 
