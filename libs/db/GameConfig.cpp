@@ -100,13 +100,8 @@ void GameConfig::SetDefaults()
 
 bool GameConfig::Load(const char* fileName, ZUN::TString* error)
 {
-    CXR_XmlElement* root = nullptr;
-    CXR_XmlDoc* doc = XmlOpenDocument(fileName, &root, error);
     SetDefaults();
-    if (!doc) return false;
-    Read(root);
-    XmlCloseDocument(doc);
-    return true;
+    return ReadXmlFile(fileName, error, [&](const CXR_XmlElement* root) { Read(root); });
 }
 
 void GameConfig::Read(const CXR_XmlElement* root)

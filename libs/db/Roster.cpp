@@ -148,12 +148,7 @@ void RosterMng::CollectRosterPackages(const ZUN::CObjectId& id, ZUN::CGrowableAr
 bool OfficialRosters::Load(const char* path, ZUN::TString* error)
 {
     m_aPairs.Clear();
-    CXR_XmlElement* root = nullptr;
-    CXR_XmlDoc* doc = XmlOpenDocument(path, &root, error);
-    if (!doc) return false;
-    Read(root);
-    XmlCloseDocument(doc);
-    return true;
+    return ReadXmlFile(path, error, [&](const CXR_XmlElement* root) { Read(root); });
 }
 
 void OfficialRosters::Read(const CXR_XmlElement* root)

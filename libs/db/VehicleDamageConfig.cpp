@@ -141,12 +141,7 @@ void VehicleDamageConfig::Clear()
 
 bool VehicleDamageConfig::Load(const char* path, ZUN::TString* error)
 {
-    CXR_XmlElement* root = nullptr;
-    CXR_XmlDoc* doc = XmlOpenDocument(path, &root, error);
-    if (!doc) return false;
-    Read(root);
-    XmlCloseDocument(doc);
-    return true;
+    return ReadXmlFile(path, error, [&](const CXR_XmlElement* root) { Read(root); });
 }
 
 void VehicleDamageConfig::Read(const CXR_XmlElement* root)

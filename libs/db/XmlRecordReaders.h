@@ -71,6 +71,11 @@ namespace DB {
 template <typename F>
 void ForEachChildElement(const CXR_XmlElement* element, F&& read);
 
+// Opens the document, hands its root to `read` and closes it; false, with the reason, when
+// it cannot be loaded (`read` is then not called).
+template <typename F>
+bool ReadXmlFile(const char* path, ZUN::TString* error, F&& read);
+
 // Allocates a sub-record owned by its holder, reads it from the element and appends it.
 template <typename R>
 void AppendNewRecord(ZUN::CGrowableArray<R*>& list, const CXR_XmlElement* element);
@@ -87,6 +92,17 @@ void DB::AppendNewRecord(ZUN::CGrowableArray<R*>& list, const CXR_XmlElement* el
     if (!record) return;
     record->LoadFromXml(element);
     if (!list.PushBack(record)) MemDeleteObject(record);
+}
+
+template <typename F>
+bool DB::ReadXmlFile(const char* path, ZUN::TString* error, F&& read)
+{
+    CXR_XmlElement* root = nullptr;
+    CXR_XmlDoc* doc = XmlOpenDocument(path, &root, error);
+    if (!doc) return false;
+    read(root);
+    XmlCloseDocument(doc);
+    return true;
 }
 
 template <typename F>
