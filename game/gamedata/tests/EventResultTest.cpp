@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/engine/Allocator.h"
+
 namespace {
 
 constexpr ZUN::TypeDescriptor kPoolItemType{"PoolItem", &GameData::kItemResultsType};
@@ -179,4 +181,23 @@ TEST(EventResult, AccumulatingSkipsParticipantsAbsentFromTheEventAndSwapsRank)
     EXPECT_TRUE(standings.GetResult(0)->GetParticipant().IsEqual(PoolParticipant(2)));
     standings.SwapResults(0, 7);
     EXPECT_TRUE(standings.GetResult(0)->GetParticipant().IsEqual(PoolParticipant(2))) << "a position past the end changes nothing";
+}
+
+TEST(EventResult, NothingAllocatesOnceThePoolIsMade)
+{
+    GameData::EventResult r, other;
+    ASSERT_TRUE(r.CreateItems<PoolItem>(5));
+    ASSERT_TRUE(other.CreateItems<PoolItem>(5));
+    Fill(other, 4);
+    const uint64_t before = ZUN::GetAllocatorStats().allocations;
+    Fill(r, 5);
+    ASSERT_TRUE(r.RemoveResult(PoolParticipant(2)));
+    ASSERT_TRUE(r.AddResult(PoolParticipant(9), kPoolDriver));
+    ASSERT_TRUE(r.ResetItems(true));
+    ASSERT_TRUE(r.Clear(false));
+    Fill(r, 3);
+    ASSERT_TRUE(r.CopyFrom(other));
+    r.AccumulateFrom(other);
+    r.SwapResults(0, 3);
+    EXPECT_EQ(ZUN::GetAllocatorStats().allocations, before);
 }
