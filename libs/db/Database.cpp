@@ -16,8 +16,9 @@ std::atomic<bool> s_gameDataLoaded{false};
 
 } // namespace
 
-Database::Database(const char* folder)
-    : m_DataContentOrder(this, &Database::CompareDataContentOrder), m_szFolder(folder ? folder : "")
+Database::Database(const char* folder, const char* dataRoot)
+    : m_DataContentOrder(this, &Database::CompareDataContentOrder), m_szFolder(folder ? folder : ""),
+      m_szDataRoot(dataRoot ? dataRoot : "")
 {
     m_AvailableRallies.SetOrder(&m_DataContentOrder);
 }
@@ -28,29 +29,51 @@ Database::~Database()
     for (const NamedList& n : GetNamedLists()) UnregisterDataContentList(ZUN::CObjectId(n.name), n.list);
 }
 
-std::array<Database::NamedList, 6> Database::GetNamedLists()
+std::array<Database::NamedList, 7> Database::GetNamedLists()
 {
     return {{{"RallyList", &m_RallyList},
              {"TrackList", &m_TrackList},
+             {"RosterList", &m_RosterMng},
              {"TrackRecordList", &m_TrackRecordList},
              {"TyreAssignmentList", &m_TyreAssignmentList},
              {"AvailableRallies", &m_AvailableRallies},
              {"DataContentList", &m_DataContentList}}};
 }
 
-bool Database::LoadList(IDataContentList& list, const char* file, const ZUN::CObjectId& packageId)
+ZUN::TString Database::PathOf(const char* file) const
 {
-    ZUN::TString path = std::strncmp(file, "Data\\", 5) == 0 ? ZUN::TString(file) : m_szFolder + file;
-    ZUN::TString reason;
-    if (list.LoadPackage(path.c_str(), packageId, &reason)) return true;
-    m_aLoadFailures.PushBack(LoadFailure{path, reason});
-    return false;
+    return std::strncmp(file, "Data\\", 5) == 0 ? m_szDataRoot + file : m_szFolder + file;
 }
 
-void Database::LoadDataContents() { LoadList(m_DataContentList, "DB_DataContents.xml"); }
+bool Database::LoadList(IDataContentList& list, const char* file, const ZUN::CObjectId& packageId)
+{
+    return LoadTable(file, [&](const char* path, ZUN::TString* reason) { return list.LoadPackage(path, packageId, reason); });
+}
+
+void Database::LoadDataContents()
+{
+    LoadList(m_DataContentList, "DB_DataContents.xml");
+    LoadTable("Data\\DB\\DB_GameConfig.xml",
+              [&](const char* path, ZUN::TString* reason) { return m_GameConfig.Load(path, reason); });
+}
+
+void Database::LoadRosters()
+{
+    LoadList(m_RosterMng, "DB_Rosters.xml");
+    LoadTable("Data\\DB\\DB_OfficialRosters.xml",
+              [&](const char* path, ZUN::TString* reason) { return m_OfficialRosters.Load(path, reason); });
+}
+
+void Database::LoadDamageConfig()
+{
+    LoadTable("Data\\DB\\DB_DamageConfig.xml",
+              [&](const char* path, ZUN::TString* reason) { return m_DamageConfig.Load(path, reason); });
+}
 
 void Database::LoadAll()
 {
+    LoadRosters();
+    LoadDamageConfig();
     LoadList(m_CategoryList, "DB_Categories.xml");
     LoadList(m_CategoriesGameModes, "DB_CategoriesGameModes.xml");
     LoadList(m_TrackList, "DB_Tracks.xml");
@@ -72,6 +95,7 @@ void Database::LoadAll()
     LoadList(m_FilterGroupList, "DB_FilterGroups.xml");
     LoadList(m_LoadingList, "DB_Loadings.xml");
     LoadList(m_PlayerConfigList, "DB_PlayerConfigs.xml");
+    LoadList(m_IdealTimesList, "SpecialStagesTimes.xml");
     LoadList(m_GameManual, "DB_GameManual.xml");
 }
 
@@ -100,9 +124,9 @@ bool Database::CompareDataContentOrder(ZUN::CObjectId a, ZUN::CObjectId b)
     return order(a) < order(b);
 }
 
-Database* CreateDatabase(const char* folder)
+Database* CreateDatabase(const char* folder, const char* dataRoot)
 {
-    g_database = MemNew<Database>(folder);
+    g_database = MemNew<Database>(folder, dataRoot);
     return g_database;
 }
 
@@ -129,9 +153,9 @@ void LoadContentData()
     g_database->RegisterContentLists();
 }
 
-Database* LoadGameDatabase(const char* folder)
+Database* LoadGameDatabase(const char* folder, const char* dataRoot)
 {
-    CreateDatabase(folder);
+    CreateDatabase(folder, dataRoot);
     LoadDataContents();
     LoadDatabase();
     LoadContentData();

@@ -9,10 +9,15 @@
 #include "libs/db/AvailableRallies.h"
 #include "libs/db/ChallengeRecords.h"
 #include "libs/db/DataContent.h"
+#include "libs/db/GameConfig.h"
+#include "libs/db/IdealTimesList.h"
+#include "libs/db/PilotSkills.h"
 #include "libs/db/Pilot.h"
+#include "libs/db/Roster.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/TableRecords.h"
 #include "libs/db/Team.h"
+#include "libs/db/VehicleDamageConfig.h"
 #include "libs/db/VehicleRecords.h"
 #include "libs/genericlib/Functor.h"
 
@@ -26,19 +31,25 @@ struct LoadFailure {
 
 class Database {
 public:
-    // The folder the list files are read from ("Data\DB\" in the game).
-    explicit Database(const char* folder);
+    // The folder the list files are read from ("Data\DB\" in the game), and the folder
+    // that names starting with "Data\" are read from (the installation's, empty in the game).
+    explicit Database(const char* folder, const char* dataRoot = "");
     // Takes its lists out of the data-content registry (only tests and tools end a database).
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Reads one list file into a package: the folder followed by the name, unless the name
-    // starts with "Data\". A failure is kept in the load failures.
+    // Reads one list file into a package: the folder followed by the name, or the data root
+    // followed by the name when it starts with "Data\". A failure is kept in the load failures.
     bool LoadList(IDataContentList& list, const char* file, const ZUN::CObjectId& packageId = DefaultContentId);
+    // The same for a table read as a whole: `load` (path, reason) reads the file.
+    template <typename Load>
+    bool LoadTable(const char* file, Load&& load);
     // The start-up steps, in this order.
     void LoadDataContents();
     void LoadAll();
+    void LoadRosters();
+    void LoadDamageConfig();
     void LoadContentLists();
     void RegisterContentLists();
 
@@ -78,6 +89,12 @@ public:
     FilterGroupList m_FilterGroupList;
     LoadingList m_LoadingList;
     PlayerConfigList m_PlayerConfigList;
+    GameConfig m_GameConfig;
+    RosterMng m_RosterMng;
+    OfficialRosters m_OfficialRosters;
+    VehicleDamageConfig m_DamageConfig;
+    PilotSkillsList m_PilotSkillsList;
+    IdealTimesList m_IdealTimesList;
 
 private:
     // The lists a downloadable pack may add to, under the names packs give them.
@@ -85,10 +102,12 @@ private:
         const char* name;
         IDataContentList* list;
     };
-    std::array<NamedList, 6> GetNamedLists();
+    std::array<NamedList, 7> GetNamedLists();
+    ZUN::TString PathOf(const char* file) const;
 
     ZUN::GRetFunctor2C<Database, bool, ZUN::CObjectId, ZUN::CObjectId> m_DataContentOrder;
     ZUN::TString m_szFolder;
+    ZUN::TString m_szDataRoot;
     ZUN::CGrowableArray<LoadFailure> m_aLoadFailures;
     bool m_bRegistered = false;
 };
@@ -96,7 +115,7 @@ private:
 // The database once created; every query reads it.
 extern Database* g_database;
 
-Database* CreateDatabase(const char* folder);
+Database* CreateDatabase(const char* folder, const char* dataRoot = "");
 // Ends the database (tools and tests; the game keeps it until the process ends).
 void DestroyDatabase();
 void LoadDataContents();
@@ -106,8 +125,18 @@ void LoadContentData();
 // The whole start-up load as one work: creates the database in `folder`, runs the steps
 // and sets the game-data-loaded mark, also when files failed (they are in the database's
 // load failures), so that start-up never waits for a list that is not there.
-Database* LoadGameDatabase(const char* folder);
+Database* LoadGameDatabase(const char* folder, const char* dataRoot = "");
 bool IsGameDataLoaded();
 void ClearGameDataLoaded();
+
+template <typename Load>
+bool Database::LoadTable(const char* file, Load&& load)
+{
+    ZUN::TString path = PathOf(file);
+    ZUN::TString reason;
+    if (load(path.c_str(), &reason)) return true;
+    m_aLoadFailures.PushBack(LoadFailure{path, reason});
+    return false;
+}
 
 } // namespace DB

@@ -16,10 +16,5 @@ const ZUN::CObjectId& GetSharedEmptyId()
 
 bool IDataContentList::LoadPackage(const char* path, const ZUN::CObjectId& packageId, ZUN::TString* error)
 {
-    CXR_XmlElement* root = nullptr;
-    CXR_XmlDoc* doc = XmlOpenDocument(path, &root, error);
-    if (!doc) return false;
-    ReadPackage(root, packageId);
-    XmlCloseDocument(doc);
-    return true;
+    return DB::ReadXmlFile(path, error, [&](const CXR_XmlElement* root) { ReadPackage(root, packageId); });
 }

@@ -365,4 +365,108 @@ void CollectSuperSpecialStageTracks(ZUN::CGrowableArray<ZUN::CObjectId>& out)
     CollectSuperSingleStages(out, rallies);
 }
 
+Roster* FindRoster(const ZUN::CObjectId& id)
+{
+    const RosterMng* list = List(&Database::m_RosterMng);
+    return list ? list->Find(id) : nullptr;
+}
+
+Roster* GetRosterAt(size_t index)
+{
+    const RosterMng* list = List(&Database::m_RosterMng);
+    return list ? list->GetRosterAt(index) : nullptr;
+}
+
+const RosterEntry& FindRosterEntry(const ZUN::CObjectId& rosterId, const ZUN::CObjectId& driverId)
+{
+    const Roster* roster = FindRoster(rosterId);
+    return roster ? roster->FindEntry(driverId) : GetSharedEmptyRosterEntry();
+}
+
+const Vehicle* GetRosterEntryVehicle(const ZUN::CObjectId& rosterId, const ZUN::CObjectId& driverId)
+{
+    return FindVehicle(FindRosterEntry(rosterId, driverId).m_oVehicle);
+}
+
+Roster* GetOfficialRoster(const ZUN::CObjectId& categoryId)
+{
+    if (!g_database) return nullptr;
+    const Category* category = FindCategory(categoryId);
+    const ZUN::CObjectId& id = category && category->m_bIsDerived ? category->m_oDerivedFrom : categoryId;
+    return g_database->m_OfficialRosters.FindRosterOfCategory(id);
+}
+
+void CollectRosterPackages(const ZUN::CObjectId& rosterId, ZUN::CGrowableArray<ZUN::CObjectId>& out)
+{
+    if (const RosterMng* list = List(&Database::m_RosterMng)) list->CollectRosterPackages(rosterId, out);
+}
+
+const VehicleDamageConfig* GetDamageConfig() { return List(&Database::m_DamageConfig); }
+
+const IdealStageTimes* FindIdealStageTimes(const ZUN::CObjectId& stageId)
+{
+    const IdealTimesList* list = List(&Database::m_IdealTimesList);
+    return list ? list->FindStage(stageId) : nullptr;
+}
+
+const char* GetPartyColorName(size_t index)
+{
+    const GameConfig* config = GameConfig::GetCurrent();
+    if (!config || index >= config->m_aPartyColorNames.Count()) return "Default";
+    return config->m_aPartyColorNames[index].c_str();
+}
+
+size_t GetDamageMultiplierCount()
+{
+    const GameConfig* config = List(&Database::m_GameConfig);
+    return config ? config->m_aDamageMultipliers.Count() : 0;
+}
+
+size_t GetDamageMultiplierIndex(const ZUN::CObjectId& key)
+{
+    const GameConfig* config = List(&Database::m_GameConfig);
+    if (!config) return 0;
+    for (size_t i = 0; i < config->m_aDamageMultipliers.Count(); ++i)
+        if (config->m_aDamageMultipliers[i].key.IsEqual(key)) return i;
+    return 0;
+}
+
+const ZUN::CObjectId& GetGameConfigItem(size_t index)
+{
+    const GameConfig* config = List(&Database::m_GameConfig);
+    return config ? config->GetDamageMultiplierKey(index) : GetSharedEmptyId();
+}
+
+const Rally* FindRallyOfStage(const ZUN::CObjectId& stageId)
+{
+    const AvailableRallies* list = List(&Database::m_AvailableRallies);
+    if (!list) return nullptr;
+    for (size_t i = 0, n = list->GetItemCount(); i < n; ++i) {
+        const Rally* rally = FindRally(list->GetIdAt(i));
+        if (rally && FindObjectIdInArray(rally->m_aStage, stageId) < rally->m_aStage.Count()) return rally;
+    }
+    return nullptr;
+}
+
+const Tyre* FindTyreForStage(const ZUN::CObjectId& stageId, const ZUN::CObjectId& driverId)
+{
+    const IPilot* driver = FindPilot(driverId);
+    const Rally* rally = FindRallyOfStage(stageId);
+    if (!driver || !rally) return nullptr;
+    return FindAssignedTyre(driver->GetTyreManufacturer(), rally->GetId());
+}
+
+const ZUN::CObjectId& GetPlayerConfigByNumber(int32_t number)
+{
+    const PlayerConfig* config = FindPlayerConfigByNumber(number);
+    return config ? config->GetId() : GetSharedEmptyId();
+}
+
+bool IsPlayerConfigId(const ZUN::CObjectId& id)
+{
+    for (int32_t number = 0; number < 4; ++number)
+        if (GetPlayerConfigByNumber(number).IsEqual(id)) return true;
+    return false;
+}
+
 } // namespace DB

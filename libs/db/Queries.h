@@ -106,6 +106,34 @@ void GetPlayerConfigColorByNumber(int32_t number, float out[4]);
 void GetPlayerConfigColor32(const ZUN::CObjectId& id, uint8_t out[4]);
 const PlayerConfig* FindPlayerConfigByNumber(int32_t number);
 
+// Rosters. An unknown roster gives null, or the shared empty entry for an entry.
+Roster* FindRoster(const ZUN::CObjectId& id);
+Roster* GetRosterAt(size_t index);
+const RosterEntry& FindRosterEntry(const ZUN::CObjectId& rosterId, const ZUN::CObjectId& driverId);
+const Vehicle* GetRosterEntryVehicle(const ZUN::CObjectId& rosterId, const ZUN::CObjectId& driverId);
+// The official roster of a category; a derived category takes the one of its source.
+Roster* GetOfficialRoster(const ZUN::CObjectId& categoryId);
+void CollectRosterPackages(const ZUN::CObjectId& rosterId, ZUN::CGrowableArray<ZUN::CObjectId>& out);
+
+const VehicleDamageConfig* GetDamageConfig();
+const IdealStageTimes* FindIdealStageTimes(const ZUN::CObjectId& stageId);
+// Party colour i of the current game configuration; "Default" past the names.
+const char* GetPartyColorName(size_t index);
+size_t GetDamageMultiplierCount();
+// The first multiplier with that key; 0 both for the first and for none.
+size_t GetDamageMultiplierIndex(const ZUN::CObjectId& key);
+// The key of multiplier i; the shared empty id past the end.
+const ZUN::CObjectId& GetGameConfigItem(size_t index);
+
+// The first available rally, in available-rally order, that runs the stage; null.
+const Rally* FindRallyOfStage(const ZUN::CObjectId& stageId);
+// The tyre the driver's tyre maker assigns to the rally of the stage; null.
+const Tyre* FindTyreForStage(const ZUN::CObjectId& stageId, const ZUN::CObjectId& driverId);
+// The key of the configuration with that "Number"; the shared empty id when none.
+const ZUN::CObjectId& GetPlayerConfigByNumber(int32_t number);
+// Whether the id is the key of player configuration 0, 1, 2 or 3.
+bool IsPlayerConfigId(const ZUN::CObjectId& id);
+
 // The rallies of the game's own package and of the owned packs: bit (order index modulo
 // 32) of the mask owns a pack.
 void CollectDataContents(ZUN::CGrowableArray<ZUN::CObjectId>& out, uint32_t ownedPacks);

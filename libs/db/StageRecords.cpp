@@ -27,6 +27,21 @@ Track::~Track()
     for (TrackTerrain* t : m_aTerrain) MemDeleteObject(t);
 }
 
+Track::Track(const Track& other)
+    : m_oId(other.m_oId), m_szGameSpyName(other.m_szGameSpyName), m_Texts(other.m_Texts),
+      m_Description(other.m_Description), m_szMapTextureLib(other.m_szMapTextureLib),
+      m_iDifficulty(other.m_iDifficulty), m_szPicture(other.m_szPicture), m_iLength(other.m_iLength),
+      m_iLapCount(other.m_iLapCount), m_bIsSuperSingleStage(other.m_bIsSuperSingleStage),
+      m_szMapFile(other.m_szMapFile), m_fMapScaleX(other.m_fMapScaleX), m_fMapScaleY(other.m_fMapScaleY),
+      m_aBackground(other.m_aBackground), m_oIdealPreset(other.m_oIdealPreset), m_oTyre(other.m_oTyre)
+{
+    m_aTerrain.Reserve(other.m_aTerrain.Count());
+    for (const TrackTerrain* share : other.m_aTerrain) {
+        TrackTerrain* copy = MemNew<TrackTerrain>(*share);
+        if (copy && !m_aTerrain.PushBack(copy)) MemDeleteObject(copy);
+    }
+}
+
 const ZUN::TString& Track::GetBackgroundAt(size_t i) const { return StringAt(m_aBackground, i); }
 
 void Track::LoadFromXml(const CXR_XmlElement* element)
@@ -52,6 +67,7 @@ void Track::LoadFromXml(const CXR_XmlElement* element)
 
 const ZUN::TString& Rally::GetMapAt(size_t i) const { return StringAt(m_aMap, i); }
 const ZUN::TString& Rally::GetBackgroundAt(size_t i) const { return StringAt(m_aBackground, i); }
+const ZUN::CObjectId& Rally::GetGroupAt(size_t i) const { return IdAt(m_aGroup, i); }
 
 void Rally::LoadFromXml(const CXR_XmlElement* element)
 {

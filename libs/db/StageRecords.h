@@ -3,6 +3,7 @@
 // loading screens, the surfaces, nations and the record times of each stage.
 #pragma once
 #include <cstdint>
+#include <new>
 
 #include "libs/db/DB_Date.h"
 #include "libs/db/TDataContentList.h"
@@ -21,7 +22,8 @@ class Track {
 public:
     Track() = default;
     ~Track();
-    Track(const Track&) = delete;
+    // A copy owns terrain shares of its own (the legacy package reader keeps tracks by value).
+    Track(const Track& other);
     Track& operator=(const Track&) = delete;
 
     void LoadFromXml(const CXR_XmlElement* element);
@@ -61,6 +63,8 @@ public:
     const ZUN::CObjectId& GetId() const { return m_oId; }
     const ZUN::TString& GetMapAt(size_t i) const;
     const ZUN::TString& GetBackgroundAt(size_t i) const;
+    // Group i; the shared empty id past the end.
+    const ZUN::CObjectId& GetGroupAt(size_t i) const;
 
     ZUN::CObjectId m_oId;
     // The rally's stages in running order.
@@ -235,6 +239,13 @@ class TrackRecordList : public TDataContentList<TrackRecord> {
 public:
     TrackRecordList() : TDataContentList(u"Track") {}
 };
+
+// Copy-constructs a record in raw storage; null, and nothing built, for null storage.
+template <typename R>
+R* CopyRecordAt(void* storage, const R& source)
+{
+    return storage ? new (storage) R(source) : nullptr;
+}
 
 // The string at i of a string list; a shared empty string past the end.
 const ZUN::TString& StringAt(const ZUN::CGrowableArray<ZUN::TString>& list, size_t i);

@@ -200,6 +200,21 @@ bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t*
     return true;
 }
 
+bool XmlReadCharsAttribute(char* out, size_t size, const CXR_XmlElement* element, const char16_t* name)
+{
+    const char16_t* value = element ? element->FindAttribute(std::u16string_view(name)) : nullptr;
+    if (!value || size == 0) return false;
+    std::u16string_view text(value);
+    ZUN::TString narrow = ZUN::Utf16ToUtf8(text.substr(0, ZUN::Utf16CutPoint(text, size - 1)));
+    size_t n = narrow.size() < size - 1 ? narrow.size() : size - 1;
+    // Never leave half of a character behind.
+    if (n < narrow.size())
+        while (n > 0 && (uint8_t(narrow[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(out, narrow.data(), n);
+    out[n] = 0;
+    return true;
+}
+
 CXR_XmlDoc* XmlOpenDocument(const char* fileName, CXR_XmlElement** root, ZUN::TString* error)
 {
     if (root) *root = nullptr;

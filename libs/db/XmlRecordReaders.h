@@ -56,6 +56,10 @@ bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, co
 bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t* name);
 
+// The attribute's text as UTF-8 into a fixed buffer of `size` bytes, cut at a whole
+// character and terminated; false, and the buffer unchanged, when the attribute is missing.
+bool XmlReadCharsAttribute(char* out, size_t size, const CXR_XmlElement* element, const char16_t* name);
+
 // Opens and loads a document through the XML manager; null (and the document released)
 // when it cannot be loaded, with the reason in `error` when one is given.
 CXR_XmlDoc* XmlOpenDocument(const char* fileName, CXR_XmlElement** root, ZUN::TString* error = nullptr);
@@ -66,6 +70,11 @@ namespace DB {
 // Hands each child element of a record (comments and texts skipped) to `read`, in order.
 template <typename F>
 void ForEachChildElement(const CXR_XmlElement* element, F&& read);
+
+// Opens the document, hands its root to `read` and closes it; false, with the reason, when
+// it cannot be loaded (`read` is then not called).
+template <typename F>
+bool ReadXmlFile(const char* path, ZUN::TString* error, F&& read);
 
 // Allocates a sub-record owned by its holder, reads it from the element and appends it.
 template <typename R>
@@ -83,6 +92,17 @@ void DB::AppendNewRecord(ZUN::CGrowableArray<R*>& list, const CXR_XmlElement* el
     if (!record) return;
     record->LoadFromXml(element);
     if (!list.PushBack(record)) MemDeleteObject(record);
+}
+
+template <typename F>
+bool DB::ReadXmlFile(const char* path, ZUN::TString* error, F&& read)
+{
+    CXR_XmlElement* root = nullptr;
+    CXR_XmlDoc* doc = XmlOpenDocument(path, &root, error);
+    if (!doc) return false;
+    read(root);
+    XmlCloseDocument(doc);
+    return true;
 }
 
 template <typename F>

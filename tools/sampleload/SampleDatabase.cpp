@@ -60,6 +60,39 @@ void AddAndRemovePack(TextDictionarySet& texts)
     ShowRallies(texts, "without it");
 }
 
+void ShowRosters(TextDictionarySet& texts)
+{
+    for (size_t i = 0; const DB::Roster* roster = DB::GetRosterAt(i); ++i) {
+        const DB::Category* category = DB::FindCategory(roster->m_oCategory);
+        std::printf("  roster of %s: %zu drivers\n", category ? Name(category->m_Name, texts).c_str() : "(no category)",
+                    roster->GetCount(false));
+        for (size_t e = 0; e < roster->GetCount(false); ++e) {
+            const DB::RosterEntry& entry = roster->GetAt(e);
+            const DB::IPilot* pilot = DB::FindPilot(entry.m_oDriver);
+            const DB::Vehicle* car = DB::FindVehicle(entry.m_oVehicle);
+            if (!pilot || !car) Fail("a roster names a driver or car the database does not have");
+            else std::printf("    %-12s in %s\n", Name(pilot->GetCompleteName(), texts).c_str(), Name(car->m_Texts, texts).c_str());
+        }
+    }
+    for (size_t i = 0; const DB::Category* category = DB::GetCategory(i); ++i)
+        if (!DB::GetOfficialRoster(category->GetId())) Fail("a category has no official roster");
+}
+
+void ShowConfiguration(const DB::Database& db)
+{
+    const DB::VehicleDamageConfig& damage = db.m_DamageConfig;
+    std::printf("  damage: %zu damages in %zu areas, %zu repair components, %zu levels, %.0f s of repairs at first\n",
+                damage.m_aDamages.Count(), damage.m_aDamageAreas.Count(), damage.m_aRepairComponents.Count(),
+                damage.m_aDamageLevels.Count(), double(damage.m_uiInitialAvailableTime));
+    std::printf("  game configuration: %zu party colours, %zu damage multipliers, team names of %u characters at most\n",
+                db.m_GameConfig.m_aPartyColorNames.Count(), DB::GetDamageMultiplierCount(),
+                db.m_GameConfig.m_uiTeamNameMaxLength);
+    size_t timed = 0;
+    for (size_t i = 0; const DB::Track* track = DB::GetTrack(i); ++i)
+        if (DB::FindIdealStageTimes(track->GetId())) ++timed;
+    std::printf("  reference times for %zu stages\n", timed);
+}
+
 } // namespace
 
 void ShowDatabase(TextDictionarySet& texts)
@@ -93,5 +126,7 @@ void ShowDatabase(TextDictionarySet& texts)
         std::printf("  stage %s%s\n", Name(track->m_Texts, texts).c_str(),
                     track->m_bIsSuperSingleStage ? " (super special)" : "");
     ShowRallies(texts, "of the game");
+    ShowRosters(texts);
+    ShowConfiguration(*db);
     AddAndRemovePack(texts);
 }

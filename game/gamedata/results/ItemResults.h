@@ -37,8 +37,12 @@ public:
     virtual void Reset();
     // A copy from the engine allocator, owned by the caller; null when none could be had.
     virtual ItemResults* Clone() const = 0;
-    // False, and nothing changed, when the other record's class does not suit this one.
+    // False, and nothing changed, when the other record's class does not suit this one;
+    // a class answers false here exactly when CanCopyFrom does.
     virtual bool CopyFrom(const ItemResults& other) = 0;
+    // Whether CopyFrom would take the other record: by default one of this class or of a
+    // class derived from it. Lets an event result refuse a whole copy before touching any item.
+    virtual bool CanCopyFrom(const ItemResults& other) const { return other.GetTypeDescriptor()->IsA(*GetTypeDescriptor()); }
 
     uint64_t GetClassId() const { return StructIdOf(*GetTypeDescriptor()); }
 

@@ -22,6 +22,38 @@ void ReadAs(const CXR_XmlElement* root)
     list.UnloadPackage(pack);
 }
 
+// The files read as a whole or merged by their own rules.
+void ReadTables(const CXR_XmlElement* root)
+{
+    const ZUN::CObjectId pack("FUZZ_PACK");
+    DB::RosterMng rosters;
+    rosters.ReadPackage(root, DB::DefaultContentId);
+    rosters.ReadPackage(root, pack);
+    for (size_t i = 0; const DB::Roster* roster = rosters.GetRosterAt(i); ++i) {
+        (void)roster->GetAt(roster->GetCount(true));
+        ZUN::CGrowableArray<ZUN::CObjectId> packages;
+        rosters.CollectRosterPackages(roster->GetId(), packages);
+    }
+    rosters.RemovePackage(pack);
+
+    DB::OfficialRosters official;
+    official.Read(root);
+
+    DB::VehicleDamageConfig damage;
+    damage.Read(root);
+
+    DB::GameConfig config;
+    config.SetDefaults();
+    config.Read(root);
+    (void)config.GetStageLoadingProbability(0);
+
+    DB::IdealTimesList times;
+    times.ReadPackage(root, DB::DefaultContentId);
+    times.ReadPackage(root, pack);
+    (void)times.FindStage(ZUN::CObjectId("FUZZ_STAGE"));
+    times.UnloadPackage(DB::DefaultContentId);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAs<DB::FilterGroupList>(root);
         ReadAs<DB::RandomObjectTypeList>(root);
         ReadAs<DB::DataContentList>(root);
+        ReadTables(root);
         DB::AvailableRallies rallies;
         rallies.ReadPackage(root, DB::DefaultContentId);
         for (size_t i = 0; i < rallies.GetItemCount(); ++i) (void)rallies.GetIdAt(i);

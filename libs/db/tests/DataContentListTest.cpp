@@ -4,10 +4,13 @@
 #include "libs/db/AvailableRallies.h"
 #include "libs/db/DataContent.h"
 #include "libs/db/DataContentRegistry.h"
+#include "libs/db/SortedKeyIndex.h"
 #include "libs/db/TDataContentList.h"
 #include "libs/db/XmlRecordReaders.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "DbTestSupport.h"
 
@@ -39,11 +42,10 @@ std::string StagesFile(const std::string& name, int file, const char* const* key
     return dbtest::WriteText(name, xml);
 }
 
-const ZUN::CObjectId kPackA("PACK_A");
-const ZUN::CObjectId kPackB("PACK_B");
-// The package whose id sorts first.
-const ZUN::CObjectId& FirstPack() { return kPackA.IsLess(kPackB) ? kPackA : kPackB; }
-const ZUN::CObjectId& SecondPack() { return kPackA.IsLess(kPackB) ? kPackB : kPackA; }
+using dbtest::FirstPack;
+using dbtest::kPackA;
+using dbtest::kPackB;
+using dbtest::SecondPack;
 
 } // namespace
 
@@ -225,4 +227,32 @@ TEST(DataContent, ReadsKeyTextsAndOrderIndex)
     EXPECT_TRUE(a->m_Description.HasId(ZUN::CObjectId("DC_A_DESC")));
     EXPECT_EQ(a->m_Description.GetRow(), 1);
     EXPECT_TRUE(contents.GetItem(0)->m_Name.HasId(ZUN::CObjectId("DC_BASE")));
+}
+
+TEST(SortedKeyIndex, CollectsTheKeysBetweenTheBoundsEachTakenByItsFlag)
+{
+    DB::SortedKeyIndex<int> index;
+    const int32_t keys[] = {5, 1, 9, 5};
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(index.Insert(i, keys[i]));
+    ASSERT_EQ(index[1].key, 5);
+    EXPECT_EQ(index[1].value, 0) << "equal keys keep their insertion order";
+
+    struct Case {
+        int32_t min;
+        bool lowerInclusive;
+        int32_t max;
+        bool upperInclusive;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {1, false, 5, true, {0, 3}},       {5, false, 5, true, {}},        {1, true, 5, true, {1, 0, 3}},
+        {1, true, 5, false, {1}},          {0, false, 100, false, {1, 0, 3, 2}}, {9, false, 1, true, {}},
+        {-10, false, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        ZUN::CGrowableArray<DB::SortedKeyIndex<int>::Pair> out{{7, 7}};
+        index.CollectRange(c.min, c.lowerInclusive, c.max, c.upperInclusive, out);
+        ASSERT_EQ(out.Count(), c.values.size()) << c.min << ".." << c.max;
+        for (size_t i = 0; i < out.Count(); ++i) EXPECT_EQ(out[i].value, c.values[i]) << c.min << ".." << c.max;
+    }
 }

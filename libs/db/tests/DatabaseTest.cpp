@@ -22,11 +22,16 @@ std::string SampleRoot()
     return fs::weakly_canonical(fs::path(QEL_TEST_DATA) / "../../../../sample/installation/files").string() + "/";
 }
 
+// Where the "Data\..." files the database names are read from: the sample installation
+// (relative to the tests' installation root, the whole disk).
+std::string SampleDataRoot() { return SampleRoot().substr(1); }
+
 // Loads a database folder on a plain thread, as the loading worker does, and waits.
 DB::Database* LoadOnThread(const std::string& folder)
 {
     DB::Database* db = nullptr;
-    std::thread worker([&] { db = DB::LoadGameDatabase(folder.c_str()); });
+    std::string dataRoot = SampleDataRoot();
+    std::thread worker([&] { db = DB::LoadGameDatabase(folder.c_str(), dataRoot.c_str()); });
     worker.join();
     return db;
 }
@@ -221,6 +226,73 @@ TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)
     all.Clear();
     DB::GetAvailableRallyIds(all);
     EXPECT_EQ(all.Count(), 1u);
+}
+
+TEST_F(SampleDatabase, RostersDamageConfigurationAndReferenceTimesLoadWithTheRest)
+{
+    const DB::Roster* qel = DB::FindRoster(ZUN::CObjectId("ROSTER_QEL"));
+    ASSERT_NE(qel, nullptr);
+    EXPECT_EQ(DB::GetRosterAt(0), qel);
+    EXPECT_EQ(qel->GetCount(false), 4u);
+    EXPECT_EQ(DB::GetRosterEntryVehicle(ZUN::CObjectId("ROSTER_QEL"), ZUN::CObjectId("PILOT_MORGAN")),
+              DB::FindVehicle(ZUN::CObjectId("CAR_BOREAL_B4")));
+    EXPECT_EQ(&DB::FindRosterEntry(ZUN::CObjectId("NO_ROSTER"), ZUN::CObjectId("PILOT_MORGAN")),
+              &DB::GetSharedEmptyRosterEntry()) << "an unknown roster gives the shared empty entry";
+    EXPECT_EQ(DB::GetOfficialRoster(ZUN::CObjectId("QEL")), qel);
+    EXPECT_EQ(DB::GetOfficialRoster(ZUN::CObjectId("SQEL")), qel) << "a derived category takes its source's roster";
+    EXPECT_EQ(DB::GetOfficialRoster(ZUN::CObjectId("NO_CATEGORY")), nullptr);
+    ZUN::CGrowableArray<ZUN::CObjectId> packages;
+    DB::CollectRosterPackages(ZUN::CObjectId("ROSTER_SQEL"), packages);
+    ASSERT_EQ(packages.Count(), 3u);
+    EXPECT_TRUE(packages[0].IsEqual(DB::DefaultContentId));
+
+    const DB::VehicleDamageConfig* damage = DB::GetDamageConfig();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_EQ(damage->m_aDamages.Count(), 3u);
+    EXPECT_EQ(damage->m_aDamageLevels.Count(), 5u);
+    EXPECT_FLOAT_EQ(damage->m_uiInitialAvailableTime, 1800.0f);
+
+    EXPECT_EQ(DB::GetDamageMultiplierCount(), 3u);
+    EXPECT_EQ(DB::GetDamageMultiplierIndex(ZUN::CObjectId("DAMAGE_LOW")), 1u);
+    EXPECT_EQ(DB::GetDamageMultiplierIndex(ZUN::CObjectId("DAMAGE_NONE")), 0u);
+    EXPECT_TRUE(DB::GetGameConfigItem(2).EqualsName("DAMAGE_OFF"));
+    EXPECT_STREQ(DB::GetPartyColorName(4), "White");
+    EXPECT_STREQ(DB::GetPartyColorName(5), "Default");
+    EXPECT_EQ(db->m_GameConfig.m_uiTeamNameMaxLength, 24u);
+
+    const DB::IdealStageTimes* times = DB::FindIdealStageTimes(ZUN::CObjectId("TRACK_TEST_UP"));
+    ASSERT_NE(times, nullptr);
+    ASSERT_EQ(times->m_aCategories.Count(), 2u);
+    EXPECT_FLOAT_EQ(times->m_aCategories[0].m_afTimes[4], 300.5f);
+}
+
+TEST_F(SampleDatabase, StagesFindTheirRallyAndTyreAndPlayerConfigsTheirNumbers)
+{
+    const DB::Rally* sample = DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE"));
+    EXPECT_EQ(DB::FindRallyOfStage(ZUN::CObjectId("TRACK_TEST_DOWN")), sample);
+    EXPECT_EQ(DB::FindRallyOfStage(ZUN::CObjectId("NO_STAGE")), nullptr);
+    EXPECT_EQ(DB::FindTyreForStage(ZUN::CObjectId("TRACK_TEST_UP"), ZUN::CObjectId("PILOT_AUBERT")),
+              DB::FindTyre(ZUN::CObjectId("TYRE_TARMAC")));
+    EXPECT_EQ(DB::FindTyreForStage(ZUN::CObjectId("TRACK_TEST_UP"), ZUN::CObjectId("NOBODY")), nullptr);
+
+    // A pack whose rally also runs a sample stage comes after the game's own rallies.
+    const ZUN::CObjectId pack("UNLISTED_PACK");
+    std::string rallies = dbtest::WriteText("TwoRallies.xml", "<R><Rally Key=\"RALLY_TWO\"><Stage>TRACK_TEST_DOWN</Stage>"
+                                                              "</Rally></R>");
+    std::string available = dbtest::WriteText("TwoAvailable.xml", "<A><Rally>RALLY_TWO</Rally></A>");
+    ASSERT_TRUE(db->m_RallyList.LoadPackage(rallies.c_str(), pack, nullptr));
+    ASSERT_TRUE(db->m_AvailableRallies.LoadPackage(available.c_str(), pack, nullptr));
+    EXPECT_EQ(DB::FindRallyOfStage(ZUN::CObjectId("TRACK_TEST_DOWN")), sample) << "the first in available-rally order";
+    db->m_AvailableRallies.UnloadPackage(DB::DefaultContentId);
+    EXPECT_EQ(DB::FindRallyOfStage(ZUN::CObjectId("TRACK_TEST_DOWN")), DB::FindRally(ZUN::CObjectId("RALLY_TWO")));
+
+    EXPECT_TRUE(DB::GetPlayerConfigByNumber(3).EqualsName("Player3"));
+    EXPECT_TRUE(DB::IsPlayerConfigId(ZUN::CObjectId("Player3")));
+    EXPECT_FALSE(DB::IsPlayerConfigId(ZUN::CObjectId("Player9")));
+    EXPECT_EQ(&DB::GetPlayerConfigByNumber(42), &DB::GetSharedEmptyId());
+    EXPECT_FALSE(DB::IsPlayerConfigId(DB::GetSharedEmptyId())) << "all four configurations are there";
+    db->m_PlayerConfigList.UnloadPackage(DB::DefaultContentId);
+    EXPECT_TRUE(DB::IsPlayerConfigId(DB::GetSharedEmptyId())) << "a missing configuration reads as the empty id";
 }
 
 TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)

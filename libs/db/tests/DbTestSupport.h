@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace dbtest {
@@ -48,5 +49,11 @@ struct ParseXmlText {
     ~ParseXmlText() { GetXmlManager()->SetOptions(saved); }
     uint32_t saved;
 };
+
+// Two package ids, named by the order their ids sort in.
+inline const ZUN::CObjectId kPackA("PACK_A");
+inline const ZUN::CObjectId kPackB("PACK_B");
+inline const ZUN::CObjectId& FirstPack() { return kPackA.IsLess(kPackB) ? kPackA : kPackB; }
+inline const ZUN::CObjectId& SecondPack() { return kPackA.IsLess(kPackB) ? kPackB : kPackA; }
 
 } // namespace dbtest

@@ -205,3 +205,43 @@ TEST(DatabaseRecords, SmallTablesReadTheirSubRecords)
     EXPECT_EQ(player.m_iNumber, 2);
     EXPECT_FLOAT_EQ(player.m_fRColor, 0.5f);
 }
+
+TEST(DatabaseRecords, RallyGroupsPastTheEndAreTheSharedEmptyId)
+{
+    DB::Rally rally;
+    ReadRecord(rally, "<Rally Key=\"R\"><Group>G1</Group></Rally>", "Rally");
+    EXPECT_TRUE(rally.GetGroupAt(0).EqualsName("G1"));
+    EXPECT_EQ(&rally.GetGroupAt(1), &DB::GetSharedEmptyId());
+}
+
+TEST(DatabaseRecords, ACopiedTrackOwnsTerrainSharesOfItsOwn)
+{
+    for (bool sourceFirst : {true, false}) {
+        auto* source = MemNew<DB::Track>();
+        ReadRecord(*source, "<Track key=\"T\"><LapCount>3</LapCount><Background>a</Background>"
+                            "<Terrain Key=\"GRAVEL\"><Percentage>70</Percentage></Terrain><Terrain Key=\"TARMAC\"/></Track>",
+                   "Track");
+        alignas(DB::Track) unsigned char storage[sizeof(DB::Track)];
+        EXPECT_EQ(DB::CopyRecordAt<DB::Track>(nullptr, *source), nullptr) << "no storage, nothing built";
+        DB::Track* copy = DB::CopyRecordAt(storage, *source);
+        ASSERT_EQ(copy, reinterpret_cast<DB::Track*>(storage));
+        EXPECT_EQ(copy->m_iLapCount, 3);
+        EXPECT_EQ(copy->GetBackgroundAt(0), "a");
+        ASSERT_EQ(copy->m_aTerrain.Count(), 2u);
+        EXPECT_NE(copy->GetTerrainShareAt(0), source->GetTerrainShareAt(0));
+        EXPECT_EQ(copy->GetTerrainShareAt(0)->m_iPercentage, 70);
+        EXPECT_EQ(copy->GetTerrainShareAt(2), nullptr);
+        if (sourceFirst) MemDeleteObject(source);
+        EXPECT_TRUE(copy->GetTerrainShareAt(1)->m_oId.EqualsName("TARMAC"));
+        copy->~Track();
+        if (!sourceFirst) MemDeleteObject(source);
+    }
+
+    DB::Rally rally;
+    ReadRecord(rally, "<Rally Key=\"R\"><Stage>S1</Stage><Map>m</Map><Duration>3</Duration></Rally>", "Rally");
+    DB::Rally copy(rally);
+    EXPECT_TRUE(copy.m_aStage[0].EqualsName("S1"));
+    EXPECT_NE(copy.m_aStage.Data(), rally.m_aStage.Data()) << "id lists are copied element by element";
+    EXPECT_EQ(copy.GetMapAt(0), "m");
+    EXPECT_EQ(copy.m_iDuration, 3);
+}
