@@ -13,6 +13,7 @@
 using namespace Startdeck;
 using StartdeckTest::MakeDevices;
 using StartdeckTest::MessageRecorder;
+using StartdeckTest::OpenDialog;
 using StartdeckTest::Mode;
 using StartdeckTest::ScopedEnvironment;
 using StartdeckTest::ScratchFolder;
@@ -32,15 +33,6 @@ int Int(const CStartdeckApp& app, const char* section, const char* key, int def)
     EXPECT_TRUE(app.ReadIniInt(section, key, def, &v));
     return v;
 }
-
-// The launcher's dialog opened as its window would open it, over a scratch folder.
-struct OpenDialog {
-    ScratchFolder scratch;
-    MessageRecorder messages;
-    ZUN::DevicesInfo devices = MakeDevices();
-    CLauncherDialog dialog;
-    bool Open() { return dialog.RunStartup(&devices) && dialog.OnInitDialog(); }
-};
 
 } // namespace
 
