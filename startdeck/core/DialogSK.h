@@ -2,7 +2,7 @@
 // "fit" style gives it, dragging by the client area and the see-through colour key. A window
 // layer paints what this model says.
 #pragma once
-#include "startdeck/core/LauncherBitmaps.h"
+#include "startdeck/art/LauncherBitmaps.h"
 
 #include <cstdint>
 #include <vector>

@@ -311,7 +311,7 @@ void CLauncherDialog::ReportConfigFile() const
                    MessageKind::Warning);
 }
 
-int CLauncherDialog::RunWindowless(const LaunchOptions& options)
+std::optional<int> CLauncherDialog::OpenWithOptions(const LaunchOptions& options)
 {
     // A switch the launcher cannot use stops it before anything is read or saved: playing
     // with some other choice than the one asked for would be a surprise.
@@ -330,6 +330,12 @@ int CLauncherDialog::RunWindowless(const LaunchOptions& options)
                        MessageKind::Warning);
     }
     if (options.quit) return kResultQuit;
+    return std::nullopt;
+}
+
+int CLauncherDialog::RunWindowless(const LaunchOptions& options)
+{
+    if (const std::optional<int> ended = OpenWithOptions(options)) return *ended;
     return OnOK();
 }
 

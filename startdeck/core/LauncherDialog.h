@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZUN {
@@ -64,6 +65,9 @@ public:
     // (saving everything, result 1) or, with --quit or a switch it cannot use, as EXIT
     // (nothing saved, result 2).
     int RunWindowless(const LaunchOptions& options);
+    // What both runs do first: opens and applies the command-line choices. A result when the
+    // run ends here (a switch it cannot use, a page that cannot be set up, --quit).
+    std::optional<int> OpenWithOptions(const LaunchOptions& options);
 
     void OnDefault();
     // The buttons and keys of the window. Each leaves EndResult() set once the dialog ends.

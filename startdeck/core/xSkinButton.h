@@ -2,7 +2,7 @@
 // images and its caption drawn over them. It is a push button, a check box or a radio
 // button, the last two with their checking done here as painted buttons lose the system's.
 #pragma once
-#include "startdeck/core/LauncherBitmaps.h"
+#include "startdeck/art/LauncherBitmaps.h"
 
 #include <cstdint>
 #include <string>

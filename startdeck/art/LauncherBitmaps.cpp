@@ -1,6 +1,6 @@
 // The launcher's own artwork, drawn from a few shapes and colours so that the build can make
 // it without any image file in the sources.
-#include "startdeck/core/LauncherBitmaps.h"
+#include "startdeck/art/LauncherBitmaps.h"
 
 #include <algorithm>
 #include <map>
