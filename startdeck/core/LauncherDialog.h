@@ -119,8 +119,10 @@ public:
     CGraphicSettingsDlg& GraphicsPage() { return m_graphicsPage; }
     CNetworkSettingsDlg& NetworkPage() { return m_networkPage; }
 
-private:
+    // A text of the string tables in the current language (the id itself when missing).
     std::string Text(const char* stringId) const;
+
+private:
     void SetUpButtons();
     void LocalizeButtons();
     void ReportConfigFile() const;

@@ -3,7 +3,6 @@
 #include "startdeck/core/VideoSettingsDlg.h"
 
 #include "startdeck/core/LauncherDialog.h"
-#include "startdeck/core/Localizator.h"
 
 #include "platform/engine/DevicesInfo.h"
 
@@ -253,9 +252,10 @@ std::vector<std::string> CVideoSettingsDlg::RateTexts() const
 {
     std::vector<std::string> texts;
     if (m_iSelectedEntry < 0) return texts;
-    auto text = [this](const char* id) { return m_pLocalizator ? m_pLocalizator->GetText(id) : std::string(id); };
+    const std::string hz = m_pLauncher ? m_pLauncher->Text("HZ") : "HZ";
+    const std::string adapterDefault = m_pLauncher ? m_pLauncher->Text("DEFAULT_HZ") : "DEFAULT_HZ";
     for (uint16_t rate : m_entries[size_t(m_iSelectedEntry)].rates)
-        texts.push_back(rate == 0 ? text("DEFAULT_HZ") : std::to_string(rate) + text("HZ"));
+        texts.push_back(rate == 0 ? adapterDefault : std::to_string(rate) + hz);
     return texts;
 }
 

@@ -2,7 +2,6 @@
 #include "startdeck/ui/LauncherWindow.h"
 
 #include "startdeck/core/LaunchOptions.h"
-#include "startdeck/core/Localizator.h"
 #include "startdeck/core/MessageBox.h"
 
 #include "platform/engine/DevicesInfo.h"
@@ -59,10 +58,7 @@ LauncherWindow::LauncherWindow(CLauncherDialog& dialog) : m_dialog(dialog), m_wi
 
 LauncherWindow::~LauncherWindow() = default;
 
-std::string LauncherWindow::Text(const char* id) const
-{
-    return m_dialog.Localizator() ? m_dialog.Localizator()->GetText(id) : std::string(id);
-}
+std::string LauncherWindow::Text(const char* id) const { return m_dialog.Text(id); }
 
 bool LauncherWindow::Open(std::string* error)
 {
@@ -120,7 +116,6 @@ std::vector<LauncherWindow::Hit> LauncherWindow::PageHits() const
                      std::string(devices->m_vVideoAdapters[size_t(v.AdapterIndex())].m_szDescription.c_str()),
                  kWhite);
         // Clicking the size or the rate steps to the next one the adapter offers.
-        const auto& entries = v.Entries();
         line(Text("RESOLUTIONS") + ": " + std::to_string(v.Width()) + "x" + std::to_string(v.Height()), kWhite, [&v] {
             const auto& e = v.Entries();
             for (size_t i = 0; i < e.size(); ++i)
@@ -132,7 +127,6 @@ std::vector<LauncherWindow::Hit> LauncherWindow::PageHits() const
         const std::vector<std::string> rates = v.RateTexts();
         const int rate = v.SelectedRateIndex();
         line(Text("REFRESHES") + ": " + (rate >= 0 && rate < int(rates.size()) ? rates[size_t(rate)] : ""), kWhite);
-        (void)entries;
         line(box(v.MultisampleQuality() != 0) + "FSAA *", kWhite, [&v] { v.SetAntialias(v.MultisampleQuality() == 0); });
         line(box(v.IsWindowed()) + Text("WINDOWED"), kWhite, [&v] { v.SetWindowed(!v.IsWindowed()); });
         if (v.IsPhotoWarningShown()) line(Text("PHOTO_DISABLED"), kRed);
