@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     for (int id : Startdeck::LauncherBitmapIds()) {
         const Startdeck::BitmapSize size = *Startdeck::LauncherBitmapSize(id);
         const std::vector<uint8_t> bmp =
-            Startdeck::WriteBmp24(Startdeck::LauncherBitmapPixels(id), size.width, size.height);
+            Startdeck::WriteBmp(Startdeck::LauncherBitmapPixels(id), size.width, size.height);
         const std::string path = folder + "/bitmap" + std::to_string(id) + ".bmp";
         if (!WriteFile(path, std::string(bmp.begin(), bmp.end()))) {
             std::fprintf(stderr, "startdeck_bitmaps: cannot write %s\n", path.c_str());

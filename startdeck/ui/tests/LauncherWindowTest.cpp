@@ -35,7 +35,7 @@ Capture Take(LauncherWindow& window, const char* name)
     Capture c;
     EXPECT_TRUE(window.Window().Capture(c.pixels, c.width, c.height));
     // Kept beside the build for a look by eye.
-    const std::vector<uint8_t> bmp = WriteBmp24(c.pixels, c.width, c.height);
+    const std::vector<uint8_t> bmp = WriteBmp(c.pixels, c.width, c.height);
     std::ofstream(std::string(QEL_BINARY_DIR) + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
     return c;
