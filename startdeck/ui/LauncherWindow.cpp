@@ -254,6 +254,7 @@ int LauncherWindow::Run()
     }
     const int result = m_dialog.EndResult();
     m_window->Close();
+    CDialogSK::SetShapedWindowsAvailable(false);
     return result;
 }
 

@@ -51,6 +51,9 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     LauncherWindow window(open.dialog);
     std::string error;
     ASSERT_TRUE(window.Open(&error)) << error;
+    // The colour key is on exactly where the display could shape the window.
+    EXPECT_EQ(open.dialog.IsColourKeyed(), window.Window().IsShaped());
+    RecordProperty("shaped", window.Window().IsShaped() ? "yes" : "no");
 
     const Capture first = Take(window, "launcher-window-language.bmp");
     ASSERT_EQ(first.width, 845);
