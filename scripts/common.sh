@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev
-          libbullet-dev libbullet-extras-dev ccache)
+          libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb)
 
 ensure_packages() {
     local missing=()

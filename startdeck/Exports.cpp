@@ -7,6 +7,7 @@
 #include "startdeck/core/MessageBox.h"
 #include "startdeck/core/ModuleChecks.h"
 #include "startdeck/core/StartdeckApp.h"
+#include "startdeck/ui/LauncherWindow.h"
 
 #include <cstdio>
 #include <exception>
@@ -57,7 +58,11 @@ bool IniInt(const char* function, const char* section, const char* key, int defa
 
 int ShowConfigurationDialog(int skipFlag, const ZUN::DevicesInfo* devices)
 {
-    return Guarded(__func__, 2, [&] { return CStartdeckApp::Instance().ShowConfigurationDialog(skipFlag, devices); });
+    return Guarded(__func__, 2, [&] {
+        CStartdeckApp& app = CStartdeckApp::Instance();
+        app.SetWindowRunner(Startdeck::RunLauncherWindow);
+        return app.ShowConfigurationDialog(skipFlag, devices);
+    });
 }
 
 const LauncherSettings* GetGameSettingsStruct()

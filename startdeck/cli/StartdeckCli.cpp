@@ -1,6 +1,7 @@
-// Runs the launcher's start-up as the game would, without a window, and prints what the game
-// will receive. Launcher switches (--language=, --resolution=WxH, --windowed, --fullscreen,
-// --defaults, --quit) are handed to the launcher; --skip-dialog passes the skip flag;
+// Runs the launcher's start-up as the game would (in its window where a display is, unless
+// --no-window), and prints what the game will receive. Launcher switches (--language=,
+// --resolution=WxH, --windowed, --fullscreen, --defaults, --quit, --no-window) are handed to
+// the launcher; --skip-dialog passes the skip flag;
 // --no-sound offers no sound device. The account texts are never printed.
 #include "startdeck/Startdeck.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--no-sound") == 0) sound = false;
         else if (std::strcmp(argv[i], "--help") == 0) {
             std::printf("usage: startdeck [--language=en|fr|it|de|es] [--resolution=WxH] [--windowed|--fullscreen]\n"
-                        "                 [--defaults] [--quit] [--skip-dialog] [--no-sound]\n"
+                        "                 [--defaults] [--quit] [--no-window] [--skip-dialog] [--no-sound]\n"
                         "The settings folder is $QEL_APPDATA, else $XDG_CONFIG_HOME/Greyfen/Qel2.\n");
             return 0;
         }

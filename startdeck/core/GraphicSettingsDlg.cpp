@@ -39,6 +39,28 @@ bool CGraphicSettingsDlg::LoadFromSettings()
     return true;
 }
 
+void CGraphicSettingsDlg::OnSwitchClicked(Switch s)
+{
+    m_bSwitches[s] = !m_bSwitches[s];
+    // Particles and wet effects play no part in photo uploads.
+    if (s != Particles && s != WetEffects && m_pLauncher) m_pLauncher->OnPhotoStateChanged();
+}
+
+void CGraphicSettingsDlg::PublishPhotoRequirements()
+{
+    if (!m_pPhoto) return;
+    m_pPhoto->fog = m_bSwitches[Fog] ? 1 : 0;
+    m_pPhoto->depthOfField = m_bSwitches[DepthOfField] ? 1 : 0;
+    m_pPhoto->motionBlur = m_bSwitches[MotionBlur] ? 1 : 0;
+    m_pPhoto->shadows = m_bSwitches[DynamicShadows] ? 1 : 0;
+    m_pPhoto->hiResTextures = m_bSwitches[HiResTextures] ? 1 : 0;
+}
+
+void CGraphicSettingsDlg::RefreshPhotoNotice()
+{
+    if (m_pPhoto) m_bPhotoWarning = !IsPhotoUploadAvailable(*m_pPhoto);
+}
+
 bool CGraphicSettingsDlg::Localize()
 {
     LocalizeCaption("GFXSETTINGSDLG_CAPTION");

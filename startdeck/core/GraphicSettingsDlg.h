@@ -1,5 +1,6 @@
 // The graphics page: the game's optional effects, kept as switches of the settings record.
 #pragma once
+#include "startdeck/core/PhotoUploadRequirements.h"
 #include "startdeck/core/TabDialogTemplate.h"
 
 namespace Startdeck {
@@ -18,9 +19,19 @@ public:
 
     bool IsChecked(Switch s) const { return m_bSwitches[s]; }
     void SetCheck(Switch s, bool on) { m_bSwitches[s] = on; }
+    // The user's click on a switch: toggles it; the switches the photo record holds tell the
+    // launcher at once.
+    void OnSwitchClicked(Switch s);
+
+    void SetPhotoRecord(PhotoUploadRequirements* record) { m_pPhoto = record; }
+    void PublishPhotoRequirements();
+    void RefreshPhotoNotice();
+    bool IsPhotoWarningShown() const { return m_bPhotoWarning; }
 
 private:
     bool m_bSwitches[kSwitchCount] = {true, true, true, true, true, true, true};
+    PhotoUploadRequirements* m_pPhoto = nullptr;
+    bool m_bPhotoWarning = true;
 };
 
 } // namespace Startdeck

@@ -3,6 +3,8 @@
 
 #include "startdeck/core/LauncherDialog.h"
 
+#include <algorithm>
+
 namespace Startdeck {
 
 bool CLanguageSettingsDlg::IsOffered(int languageId)
@@ -68,6 +70,47 @@ void CLanguageSettingsDlg::SelectLanguage(int languageId)
     for (int i = 0; i < kLanguageCount; ++i)
         if (kLanguageIds[i] == languageId) index = i;
     OnLanguageClicked(kFirstControlId + index);
+}
+
+namespace {
+
+// Row origin of the index's control: x from 4, wrapping to a new row (x back to 0) after as
+// many as fit the page.
+void ControlOrigin(int index, int pageWidth, int maskWidth, int maskHeight, int& x, int& y)
+{
+    const int columns = maskWidth > 0 ? std::max(pageWidth / maskWidth, 1) : 1;
+    x = 4;
+    y = 156;
+    for (int i = 0; i < index; ++i) {
+        x += maskWidth;
+        if ((i + 1) % columns == 0) {
+            x = 0;
+            y += maskHeight + 147;
+        }
+    }
+}
+
+} // namespace
+
+CLanguageSettingsDlg::Rect CLanguageSettingsDlg::FlagRect(int index, int pageWidth, int maskWidth, int maskHeight)
+{
+    int x = 0, y = 0;
+    ControlOrigin(index, pageWidth, maskWidth, maskHeight, x, y);
+    // A mask-sized flag whose bottom sits 136 pixels below the row origin.
+    return {x, y + 136 - maskHeight, x + maskWidth, y + 136};
+}
+
+CLanguageSettingsDlg::Rect CLanguageSettingsDlg::RadioRect(int index, int pageWidth, int maskWidth, int maskHeight)
+{
+    int x = 0, y = 0;
+    ControlOrigin(index, pageWidth, maskWidth, maskHeight, x, y);
+    return {x + maskWidth / 2, y + 644, x + maskWidth / 2 + 25, y + 669};
+}
+
+int CLanguageSettingsDlg::FlagBitmap(int index) const
+{
+    if (index < 0 || index >= kLanguageCount) return 0;
+    return index == m_iSelected ? kSelectedFlagBitmaps[index] : kFlagBitmaps[index];
 }
 
 int CLanguageSettingsDlg::SelectedLanguageId() const

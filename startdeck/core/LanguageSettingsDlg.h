@@ -11,8 +11,22 @@ class CLanguageSettingsDlg : public TabDialogTemplate {
 public:
     static constexpr int kLanguageCount = 5;
     static constexpr int kFirstControlId = 20500;
+    static constexpr int kFirstFlagId = 20505;
     // Page order: English, French, Italian, German, Spanish.
     static constexpr int kLanguageIds[kLanguageCount] = {9, 12, 16, 7, 10};
+    // The flags' bitmaps, not selected and selected, and the mask all of them share.
+    static constexpr int kFlagBitmaps[kLanguageCount] = {168, 172, 169, 170, 171};
+    static constexpr int kSelectedFlagBitmaps[kLanguageCount] = {173, 177, 174, 175, 176};
+    static constexpr int kFlagMaskBitmap = 167;
+
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // Where the flags and the radio buttons holding the selection stand on a page of the
+    // given client width, for a flag mask of w x h: one row while they fit, the radios kept
+    // out of sight below the page.
+    static Rect FlagRect(int index, int pageWidth, int maskWidth, int maskHeight);
+    static Rect RadioRect(int index, int pageWidth, int maskWidth, int maskHeight);
 
     bool InitPage() override;
     bool SaveToIni() override;
@@ -32,6 +46,9 @@ public:
     // The LanguageID of the selected language, 9 when none is selected.
     int SelectedLanguageId() const;
     int CurrentLanguageId() const { return m_iLanguageId; }
+    bool IsRadioChecked(int index) const { return index == m_iSelected; }
+    // The bitmap flag `index` shows now.
+    int FlagBitmap(int index) const;
     static bool IsOffered(int languageId);
 
 private:

@@ -44,7 +44,8 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args)
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const bool takesValue = name == "--language" || name == "--resolution";
-        const bool isFlag = name == "--windowed" || name == "--fullscreen" || name == "--defaults" || name == "--quit";
+        const bool isFlag = name == "--windowed" || name == "--fullscreen" || name == "--defaults" || name == "--quit" ||
+                            name == "--no-window";
         // Anything else belongs to the game program, which shares the command line.
         if (!takesValue && !isFlag) continue;
         if (isFlag) {
@@ -55,6 +56,7 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args)
             if (name == "--windowed") o.windowed = true;
             else if (name == "--fullscreen") o.windowed = false;
             else if (name == "--defaults") o.defaults = true;
+            else if (name == "--no-window") o.noWindow = true;
             else o.quit = true;
             continue;
         }

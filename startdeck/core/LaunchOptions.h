@@ -6,6 +6,7 @@
 //   --windowed, --fullscreen   window mode
 //   --defaults                 every page back to its defaults first (as DEFAULT)
 //   --quit                     leave without starting the game and without saving (as EXIT)
+//   --no-window                run without the launcher window even where a display is
 // A value may also follow as the next argument ("--language fr"), unless that argument is a
 // switch itself. A switch given a value it does not take, or missing its value, is a
 // problem: the launcher then says so and quits without saving. Anything else on the command
@@ -25,6 +26,7 @@ struct LaunchOptions {
     std::optional<bool> windowed;
     bool defaults = false;
     bool quit = false;
+    bool noWindow = false;
     // One line per switch that could not be used.
     std::vector<std::string> problems;
 };

@@ -3,6 +3,8 @@
 // command line) drives to "play" or "quit".
 #pragma once
 #include "startdeck/core/AudioSettingsDlg.h"
+#include "startdeck/core/DesktopShell.h"
+#include "startdeck/core/DialogSK.h"
 #include "startdeck/core/GraphicSettingsDlg.h"
 #include "startdeck/core/LanguageSettingsDlg.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -11,9 +13,11 @@
 #include "startdeck/core/SettingsFile.h"
 #include "startdeck/core/UserFolder.h"
 #include "startdeck/core/VideoSettingsDlg.h"
+#include "startdeck/core/xSkinButton.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZUN {
@@ -24,10 +28,25 @@ namespace Startdeck {
 
 struct LaunchOptions;
 
-class CLauncherDialog {
+class CLauncherDialog : public CDialogSK {
 public:
     static constexpr int kResultPlay = 1;
     static constexpr int kResultQuit = 2;
+
+    // Control ids of the nine buttons.
+    enum ButtonId {
+        kPlay = 1001, kExit = 1003, kDefault = 1049, kUpdates = 1064,
+        kLanguageButton = 1058, kVideoButton = 1050, kAudioButton = 1048, kGraphicsButton = 1051, kNetworkButton = 1052
+    };
+    // The page buttons in the order Ctrl+Tab walks them.
+    enum PageButton { LanguageTab, VideoTab, GraphicsTab, AudioTab, NetworkTab, kPageButtonCount };
+    enum class Key { Shift, Control, Tab, Enter, Space, Escape, Other };
+
+    // Where the window lays its parts out (client pixels).
+    static constexpr int kWindowWidth = 845;
+    static constexpr int kWindowHeight = 512;
+    static constexpr int kPageX = 270;
+    static constexpr int kPageY = 109;
 
     CLauncherDialog();
     ~CLauncherDialog();
@@ -46,8 +65,41 @@ public:
     // (saving everything, result 1) or, with --quit or a switch it cannot use, as EXIT
     // (nothing saved, result 2).
     int RunWindowless(const LaunchOptions& options);
+    // What both runs do first: opens and applies the command-line choices. A result when the
+    // run ends here (a switch it cannot use, a page that cannot be set up, --quit).
+    std::optional<int> OpenWithOptions(const LaunchOptions& options);
 
     void OnDefault();
+    // The buttons and keys of the window. Each leaves EndResult() set once the dialog ends.
+    void OnPageButton(int pageButton);
+    void OnPlay();
+    void OnExit() { m_iEndResult = kResultQuit; }
+    void OnUpdates();
+    // Key messages reaching the window; true when the key was consumed.
+    bool OnKeyDown(Key key);
+    bool OnKeyUp(Key key);
+    // A click on a button by control id.
+    void OnCommand(int controlId);
+    int EndResult() const { return m_iEndResult; }
+
+    // A page's choice that the photo record depends on may have changed: both pages publish
+    // theirs, then both refresh their warning.
+    void OnPhotoStateChanged();
+
+    // Where the window finds the screen and starts programs; the system's unless replaced.
+    DesktopShell& Desktop() const { return *m_pDesktop; }
+    void SetDesktop(DesktopShell* shell) { m_pDesktop = shell ? shell : &SystemDesktopShell(); }
+
+    // Claims the single-instance name for this process; true when another process holds it.
+    bool ClaimSingleInstance(const std::string& name);
+
+    CxSkinButton& Button(int controlId);
+    CxSkinButton& PageButtonAt(int pageButton) { return *m_pageButtons[size_t(pageButton)]; }
+    int CurrentPageButton() const { return m_iPageButton; }
+    // The page the switcher shows (0 language, 1 video, 2 audio, 3 graphics, 4 network).
+    int ShownPage() const { return m_iShownPage; }
+    TabDialogTemplate& PageAt(int index) { return *m_pages[size_t(index)]; }
+    const PhotoUploadRequirements& PhotoRecord() const { return m_photo; }
     // Saves every page and "Settings.dat" (unless it was there but unreadable), then checks
     // the video memory; always ends with 1.
     int OnOK();
@@ -67,8 +119,12 @@ public:
     CGraphicSettingsDlg& GraphicsPage() { return m_graphicsPage; }
     CNetworkSettingsDlg& NetworkPage() { return m_networkPage; }
 
-private:
+    // A text of the string tables in the current language (the id itself when missing).
     std::string Text(const char* stringId) const;
+
+private:
+    void SetUpButtons();
+    void LocalizeButtons();
     void ReportConfigFile() const;
 
     CLanguageSettingsDlg m_languagePage;
@@ -85,6 +141,18 @@ private:
     LauncherSettings m_settings; // its account fields are wiped when the dialog goes away
     SettingsFileState m_recordState = SettingsFileState::Missing;
     std::string m_szTitle;
+
+    PhotoUploadRequirements m_photo;
+    DesktopShell* m_pDesktop = &SystemDesktopShell();
+    CxSkinButton m_exit, m_play, m_default, m_updates;
+    CxSkinButton m_languageButton, m_videoButton, m_audioButton, m_graphicsButton, m_networkButton;
+    std::array<CxSkinButton*, kPageButtonCount> m_pageButtons;
+    int m_iPageButton = 0;
+    int m_iShownPage = -1;
+    bool m_bShift = false;
+    bool m_bCtrl = false;
+    bool m_bWindowReady = false;
+    int m_iEndResult = 0;
 };
 
 } // namespace Startdeck

@@ -60,7 +60,13 @@ int CStartdeckApp::ShowConfigurationDialog(int skipFlag, const ZUN::DevicesInfo*
         CLauncherDialog dialog;
         if (!dialog.RunStartup(devices)) return result;
         if ((skipFlag & 0xFF) != 0) result = CLauncherDialog::kResultPlay;
-        else result = dialog.RunWindowless(ParseLaunchOptions(m_args ? *m_args : ZUN::ProcessArguments()));
+        else {
+            const LaunchOptions options = ParseLaunchOptions(m_args ? *m_args : ZUN::ProcessArguments());
+            std::optional<int> shown;
+            if (m_windowRunner && !options.noWindow && !options.quit && options.problems.empty())
+                shown = m_windowRunner(dialog, options);
+            result = shown ? *shown : dialog.RunWindowless(options);
+        }
         if (result == CLauncherDialog::kResultPlay) {
             m_bReady = true;
             CopySettings(m_kept, dialog.Settings());

@@ -3,6 +3,7 @@
 #pragma once
 #include "startdeck/core/LauncherSettings.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ struct DevicesInfo;
 }
 
 namespace Startdeck {
+
+class CLauncherDialog;
+struct LaunchOptions;
 
 // The game's language index for a Windows primary language id (0, English, for any id
 // without one).
@@ -34,6 +38,11 @@ public:
     // The switches the run without a window takes; until set, the process's own command line.
     void SetArguments(std::vector<std::string> args) { m_args = std::move(args); }
 
+    // Shows the dialog in a window and returns its result, or nothing when no window can be
+    // opened (the run then goes on without one). Installed by the library's window front end.
+    using WindowRunner = std::function<std::optional<int>(CLauncherDialog& dialog, const LaunchOptions& options)>;
+    void SetWindowRunner(WindowRunner runner) { m_windowRunner = std::move(runner); }
+
     // A dialog has ended with "play" and the INI path is known; otherwise shows the message
     // that the dialog must run first.
     bool CheckReady() const;
@@ -50,6 +59,7 @@ public:
     bool IsReady() const { return m_bReady; }
 
 private:
+    WindowRunner m_windowRunner;
     bool m_bReady = false;
     LauncherSettings m_kept;
     std::string m_iniPath;

@@ -151,6 +151,7 @@ bool CVideoSettingsDlg::SaveToIni()
 bool CVideoSettingsDlg::Localize()
 {
     LocalizeCaption("VIDEOSETTINGSDLG_CAPTION");
+    RefreshPhotoNotice();
     return true;
 }
 
@@ -182,12 +183,14 @@ void CVideoSettingsDlg::RebuildResolutionList()
         if (it == m_entries.end()) m_entries.push_back({w, h, {rate}});
         else if (std::find(it->rates.begin(), it->rates.end(), rate) == it->rates.end()) it->rates.push_back(rate);
     }
-    // Windowed sizes that fit the desktop are offered by a windowed front end, which knows
-    // the screen; without one only the adapter's modes are offered.
+    if (m_iWindowed) AddWindowedSizes();
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const ResolutionEntry& a, const ResolutionEntry& b) {
         return a.width != b.width ? a.width < b.width : a.height < b.height;
     });
-    if (m_entries.empty()) return;
+    if (m_entries.empty()) {
+        NotifyPhotoState();
+        return;
+    }
 
     int best = 0;
     int bestDistance = -1;
@@ -203,11 +206,73 @@ void CVideoSettingsDlg::RebuildResolutionList()
     SelectEntry(best);
 }
 
+void CVideoSettingsDlg::AddWindowedSizes()
+{
+    // Packed as the list of window sizes is kept: height high, width low.
+    static constexpr uint32_t kWindowSizes[] = {(720u << 16) | 1280, (960u << 16) | 1280, (864u << 16) | 1152,
+                                                (480u << 16) | 848};
+    if (!m_pLauncher) return;
+    const std::optional<ScreenMode> screen = m_pLauncher->Desktop().Screen();
+    if (!screen) return;
+    const uint16_t rate = uint16_t(std::min(screen->refreshRate, 0xFFFFu));
+    for (uint32_t packed : kWindowSizes) {
+        const uint16_t w = uint16_t(packed & 0xFFFF), h = uint16_t(packed >> 16);
+        if (w > screen->width || h > screen->height) continue;
+        const bool present = std::any_of(m_entries.begin(), m_entries.end(),
+                                         [&](const ResolutionEntry& e) { return e.width == w && e.height == h; });
+        if (!present) m_entries.push_back({w, h, {rate}});
+    }
+}
+
+void CVideoSettingsDlg::NotifyPhotoState()
+{
+    if (m_pLauncher) m_pLauncher->OnPhotoStateChanged();
+}
+
+void CVideoSettingsDlg::SetAntialias(bool on)
+{
+    m_bAntialias = on;
+    NotifyPhotoState();
+}
+
+void CVideoSettingsDlg::PublishPhotoRequirements()
+{
+    if (!m_pPhoto) return;
+    m_pPhoto->width = m_uiWidth;
+    m_pPhoto->height = m_uiHeight;
+    m_pPhoto->antialias = m_bAntialias ? 1 : 0;
+}
+
+void CVideoSettingsDlg::RefreshPhotoNotice()
+{
+    if (m_pPhoto) m_bPhotoWarning = !IsPhotoUploadAvailable(*m_pPhoto);
+}
+
+std::vector<std::string> CVideoSettingsDlg::RateTexts() const
+{
+    std::vector<std::string> texts;
+    if (m_iSelectedEntry < 0) return texts;
+    const std::string hz = m_pLauncher ? m_pLauncher->Text("HZ") : "HZ";
+    const std::string adapterDefault = m_pLauncher ? m_pLauncher->Text("DEFAULT_HZ") : "DEFAULT_HZ";
+    for (uint16_t rate : m_entries[size_t(m_iSelectedEntry)].rates)
+        texts.push_back(rate == 0 ? adapterDefault : std::to_string(rate) + hz);
+    return texts;
+}
+
+int CVideoSettingsDlg::SelectedRateIndex() const
+{
+    if (m_iSelectedEntry < 0) return -1;
+    const std::vector<uint16_t>& rates = m_entries[size_t(m_iSelectedEntry)].rates;
+    const auto it = std::find(rates.begin(), rates.end(), m_uiRefreshRate);
+    return it == rates.end() ? -1 : int(it - rates.begin());
+}
+
 void CVideoSettingsDlg::SelectEntry(int index)
 {
     if (index < 0 || index >= int(m_entries.size())) return;
     m_iSelectedEntry = index;
     OnResolutionChanged();
+    NotifyPhotoState();
 }
 
 void CVideoSettingsDlg::OnResolutionChanged()

@@ -2,9 +2,11 @@
 // windowed mode, kept in the "Video Configuration" section of "Config.ini". Only the modes
 // the chosen adapter reports, in sizes and shapes the game supports, are offered.
 #pragma once
+#include "startdeck/core/PhotoUploadRequirements.h"
 #include "startdeck/core/TabDialogTemplate.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Startdeck {
@@ -38,6 +40,22 @@ public:
     bool SelectResolution(unsigned width, unsigned height);
     void SetWindowed(bool windowed);
 
+    // Switches antialiasing (at the level chosen before) on or off.
+    void SetAntialias(bool on);
+    void SetAntialiasLevel(int level) { m_iLevel = level == 4 ? 4 : 2; }
+
+    // The launcher's photo-upload record, shared with the graphics page.
+    void SetPhotoRecord(PhotoUploadRequirements* record) { m_pPhoto = record; }
+    // Puts the current mode and the antialiasing switch into the record.
+    void PublishPhotoRequirements();
+    // Shows the photo warning unless the record allows uploads.
+    void RefreshPhotoNotice();
+    bool IsPhotoWarningShown() const { return m_bPhotoWarning; }
+
+    // The refresh-rate list's texts for the selected size, and the position selected in it.
+    std::vector<std::string> RateTexts() const;
+    int SelectedRateIndex() const;
+
     // 0, or -1 / -2 / -3 when the adapter reports too little video memory for the game.
     int CheckVideoMemory() const;
 
@@ -56,6 +74,10 @@ private:
     int FirstListedAdapter() const;
     int LastListedAdapter() const;
     void OnResolutionChanged();
+    // The fixed window sizes that fit the screen, offered in windowed mode.
+    void AddWindowedSizes();
+    // Tells the launcher that a choice the photo record depends on may have changed.
+    void NotifyPhotoState();
 
     int m_iAdapter = 0; // position in the engine's device list
     uint16_t m_uiWidth = 1024;
@@ -68,6 +90,8 @@ private:
     int m_iLevel = 2; // 2 or 4
     std::vector<ResolutionEntry> m_entries;
     int m_iSelectedEntry = -1;
+    PhotoUploadRequirements* m_pPhoto = nullptr;
+    bool m_bPhotoWarning = true;
 };
 
 } // namespace Startdeck

@@ -79,8 +79,8 @@ TEST(Exports, GettersRefuseBeforePlayThenAnswer)
     EXPECT_EQ(ShowConfigurationDialog(0, &devices), 2);
     EXPECT_FALSE(GetAudioVoices(&v)) << "quit does not make the getters ready";
 
-    const char* args[] = {"--language=it", "--resolution", "1280x720"};
-    StartdeckSetArguments(3, args);
+    const char* args[] = {"--no-window", "--language=it", "--resolution", "1280x720"};
+    StartdeckSetArguments(4, args);
     ASSERT_EQ(ShowConfigurationDialog(0, &devices), 1);
     const struct {
         bool (*getter)(int*);
@@ -148,8 +148,8 @@ TEST(Exports, GettersGiveTheirDefaultsForKeysTheFileLacks)
 {
     StartdeckTest::ScratchFolder scratch;
     StartdeckSetMessageHandler(Record, nullptr);
-    const char* none[] = {"--fullscreen"};
-    StartdeckSetArguments(1, none);
+    const char* none[] = {"--no-window", "--fullscreen"};
+    StartdeckSetArguments(2, none);
     ZUN::DevicesInfo devices = StartdeckTest::MakeDevices();
     ASSERT_EQ(ShowConfigurationDialog(0, &devices), 1);
 

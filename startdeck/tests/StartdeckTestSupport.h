@@ -1,6 +1,7 @@
 // Shared pieces of the launcher's tests: a scratch settings folder, a recorder of the
 // launcher's messages, and device lists as the engine would hand them over.
 #pragma once
+#include "startdeck/core/LauncherDialog.h"
 #include "startdeck/core/MessageBox.h"
 
 #include "platform/engine/DevicesInfo.h"
@@ -140,5 +141,29 @@ inline ZUN::DevicesInfo MakeDevices(int soundDevices = 1)
     for (int i = 0; i < soundDevices; ++i) d.m_vAudioDevices.push_back({"Sound " + std::to_string(i)});
     return d;
 }
+
+// The launcher's dialog opened as its window would open it, over a scratch folder.
+struct OpenDialog {
+    ScratchFolder scratch;
+    MessageRecorder messages;
+    ZUN::DevicesInfo devices = MakeDevices();
+    Startdeck::CLauncherDialog dialog;
+    bool Open() { return dialog.RunStartup(&devices) && dialog.OnInitDialog(); }
+};
+
+// A desktop of a given screen that records the programs started instead of starting them.
+class FakeDesktop : public Startdeck::DesktopShell {
+public:
+    std::optional<Startdeck::ScreenMode> screen;
+    std::vector<std::vector<std::string>> started; // program, then its arguments
+
+    std::optional<Startdeck::ScreenMode> Screen() const override { return screen; }
+    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, std::string*) override
+    {
+        started.push_back({program});
+        started.back().insert(started.back().end(), arguments.begin(), arguments.end());
+        return true;
+    }
+};
 
 } // namespace StartdeckTest

@@ -13,6 +13,7 @@
 using namespace Startdeck;
 using StartdeckTest::MakeDevices;
 using StartdeckTest::MessageRecorder;
+using StartdeckTest::OpenDialog;
 using StartdeckTest::Mode;
 using StartdeckTest::ScopedEnvironment;
 using StartdeckTest::ScratchFolder;
@@ -32,15 +33,6 @@ int Int(const CStartdeckApp& app, const char* section, const char* key, int def)
     EXPECT_TRUE(app.ReadIniInt(section, key, def, &v));
     return v;
 }
-
-// The launcher's dialog opened as its window would open it, over a scratch folder.
-struct OpenDialog {
-    ScratchFolder scratch;
-    MessageRecorder messages;
-    ZUN::DevicesInfo devices = MakeDevices();
-    CLauncherDialog dialog;
-    bool Open() { return dialog.RunStartup(&devices) && dialog.OnInitDialog(); }
-};
 
 } // namespace
 
@@ -739,4 +731,36 @@ TEST(Startup, LanguageChangeToAMissingLanguageSaysSo)
     dialog.LanguagePage().OnLanguageClicked(20510);
     EXPECT_EQ(dialog.LanguagePage().SelectedLanguageId(), 9) << "20510 is English again";
     EXPECT_EQ(dialog.Localizator()->Language(), 9u);
+}
+
+TEST(Startup, WindowRunsUnlessAskedNotToOrQuitting)
+{
+    ScratchFolder scratch;
+    MessageRecorder messages;
+    EXPECT_TRUE(ParseLaunchOptions({"--no-window"}).noWindow);
+    EXPECT_FALSE(ParseLaunchOptions({"--no-window=1"}).problems.empty());
+
+    const ZUN::DevicesInfo devices = MakeDevices();
+    const struct {
+        std::vector<std::string> args;
+        std::optional<int> windowResult;
+        bool windowAsked;
+        int result;
+    } cases[] = {
+        {{}, 2, true, 2},                      // the user closed the window
+        {{}, std::nullopt, true, 1},           // no display: the run without a window plays
+        {{"--no-window"}, 2, false, 1},
+        {{"--quit"}, 1, false, 2},             // ends at once
+        {{"--language=xx"}, 1, false, 2},      // a switch it cannot use
+    };
+    for (const auto& c : cases) {
+        CStartdeckApp app;
+        bool asked = false;
+        app.SetWindowRunner([&](CLauncherDialog&, const LaunchOptions&) {
+            asked = true;
+            return c.windowResult;
+        });
+        EXPECT_EQ(Play(app, devices, c.args), c.result) << c.args.size();
+        EXPECT_EQ(asked, c.windowAsked) << c.args.size();
+    }
 }

@@ -1,0 +1,198 @@
+// The video, graphics and language pages as the window shows them: the photo-upload warning
+// the two first share, the window sizes and refresh-rate texts of the video page, and the
+// flags of the language page.
+#include "startdeck/core/LauncherDialog.h"
+#include "startdeck/core/SettingsFile.h"
+
+#include "StartdeckTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Startdeck;
+using StartdeckTest::FakeDesktop;
+using StartdeckTest::OpenDialog;
+using Switch = CGraphicSettingsDlg::Switch;
+
+namespace {
+
+// A dialog over "Config.ini" asking for 1280x720 with antialiasing, on an adapter that also
+// offers 1152x864, and over a record whose fog switch is `fog`.
+struct PhotoDialog : OpenDialog {
+    bool Open(int fog = 1)
+    {
+        scratch.Write(scratch.Ini(), "[Video Configuration]\nWidth=1280\nHeight=720\nMultisampleQuality=2\n");
+        LauncherSettings stored;
+        MakeFreshSettings(stored);
+        stored.fog = fog;
+        if (!SaveSettingsFile(scratch.Record(), stored, nullptr)) return false;
+        devices.m_vVideoAdapters[0].m_vModes.push_back({1152, 864, 60});
+        return OpenDialog::Open();
+    }
+    bool Warned() const
+    {
+        // Both pages show the same state.
+        EXPECT_EQ(video().IsPhotoWarningShown(), graphics().IsPhotoWarningShown());
+        return graphics().IsPhotoWarningShown();
+    }
+    CVideoSettingsDlg& video() const { return const_cast<CLauncherDialog&>(dialog).VideoPage(); }
+    CGraphicSettingsDlg& graphics() const { return const_cast<CLauncherDialog&>(dialog).GraphicsPage(); }
+};
+
+} // namespace
+
+TEST(Pages, PhotoUploadNeedsTheSizeAndEverySwitch)
+{
+    PhotoUploadRequirements all{1280, 720, 1, 1, 1, 1, 1, 1};
+    EXPECT_TRUE(IsPhotoUploadAvailable(all));
+    for (uint8_t PhotoUploadRequirements::*field :
+         {&PhotoUploadRequirements::antialias, &PhotoUploadRequirements::fog, &PhotoUploadRequirements::motionBlur,
+          &PhotoUploadRequirements::depthOfField, &PhotoUploadRequirements::shadows,
+          &PhotoUploadRequirements::hiResTextures}) {
+        PhotoUploadRequirements r = all;
+        r.*field = 0;
+        EXPECT_FALSE(IsPhotoUploadAvailable(r));
+    }
+    PhotoUploadRequirements small = all;
+    small.width = 1152;
+    small.height = 864;
+    EXPECT_FALSE(IsPhotoUploadAvailable(small)) << "1152 is narrower than 1280 whatever the height";
+    small = all;
+    small.height = 719;
+    EXPECT_FALSE(IsPhotoUploadAvailable(small));
+
+    PhotoDialog d;
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(d.dialog.PhotoRecord().width, 1280);
+    EXPECT_EQ(d.dialog.PhotoRecord().antialias, 1);
+    EXPECT_FALSE(d.Warned());
+    EXPECT_TRUE(d.video().SelectResolution(1152, 864));
+    EXPECT_TRUE(d.Warned());
+    EXPECT_TRUE(d.video().SelectResolution(1280, 720));
+    EXPECT_FALSE(d.Warned());
+    d.video().SetAntialias(false);
+    EXPECT_TRUE(d.Warned());
+}
+
+TEST(Pages, StarredSwitchesRefreshTheWarningAndParticlesDoNot)
+{
+    PhotoDialog d;
+    ASSERT_TRUE(d.Open());
+    ASSERT_FALSE(d.Warned());
+    d.graphics().OnSwitchClicked(Switch::Particles);
+    EXPECT_FALSE(d.graphics().IsChecked(Switch::Particles));
+    EXPECT_FALSE(d.Warned());
+    d.graphics().OnSwitchClicked(Switch::DynamicShadows);
+    EXPECT_TRUE(d.Warned()) << "shadows show the warning at once";
+    EXPECT_EQ(d.dialog.PhotoRecord().shadows, 0);
+    d.graphics().OnSwitchClicked(Switch::DynamicShadows);
+    EXPECT_FALSE(d.Warned());
+}
+
+TEST(Pages, OldRecordWithoutFogWarnsUntilDefaultsAndTheNextRefresh)
+{
+    PhotoDialog d;
+    ASSERT_TRUE(d.Open(/*fog=*/0));
+    EXPECT_FALSE(d.graphics().IsChecked(Switch::Fog));
+    EXPECT_TRUE(d.Warned()) << "the hidden fog switch is off";
+    d.dialog.OnDefault();
+    EXPECT_TRUE(d.graphics().IsChecked(Switch::Fog));
+    // DEFAULT also put the video page back to 1024x768 without antialiasing: choose again as
+    // the user would; that refresh finds every switch on.
+    EXPECT_TRUE(d.Warned());
+    EXPECT_TRUE(d.video().SelectResolution(1280, 720));
+    d.video().SetAntialias(true);
+    EXPECT_FALSE(d.Warned());
+    EXPECT_EQ(d.dialog.OnOK(), 1);
+    LauncherSettings saved;
+    std::vector<std::string> notes;
+    ASSERT_EQ(LoadSettingsFile(d.scratch.Record(), saved, notes), SettingsFileState::Loaded);
+    EXPECT_EQ(saved.fog, 1);
+    EXPECT_EQ(saved.bloom, 1);
+}
+
+TEST(Pages, WindowedSizesFitTheScreen)
+{
+    const struct {
+        std::optional<ScreenMode> screen;
+        std::vector<std::pair<int, int>> added;
+    } cases[] = {
+        {ScreenMode{1920, 1080, 60}, {{848, 480}, {1152, 864}, {1280, 720}, {1280, 960}}},
+        {ScreenMode{1024, 768, 75}, {{848, 480}}},
+        {std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        OpenDialog open;
+        FakeDesktop desktop;
+        desktop.screen = c.screen;
+        open.dialog.SetDesktop(&desktop);
+        open.devices.m_vVideoAdapters[0].m_vModes = {{800, 600, 60}, {1024, 768, 60}, {1024, 768, 75}};
+        ASSERT_TRUE(open.Open());
+        CVideoSettingsDlg& video = open.dialog.VideoPage();
+        video.SetWindowed(true);
+        std::vector<std::pair<int, int>> added;
+        for (const auto& e : video.Entries()) {
+            if ((e.width == 800 && e.height == 600) || (e.width == 1024 && e.height == 768)) continue;
+            added.emplace_back(e.width, e.height);
+            ASSERT_EQ(e.rates.size(), 1u);
+            EXPECT_EQ(e.rates[0], c.screen->refreshRate);
+        }
+        EXPECT_EQ(added, c.added);
+        video.SetWindowed(false);
+        EXPECT_EQ(video.Entries().size(), 2u) << "full screen offers only the adapter's modes";
+    }
+}
+
+TEST(Pages, RefreshRateTexts)
+{
+    OpenDialog open;
+    open.devices.m_vVideoAdapters[0].m_vModes = {{1024, 768, 0}, {1024, 768, 60}, {1024, 768, 85}};
+    ASSERT_TRUE(open.Open());
+    CVideoSettingsDlg& video = open.dialog.VideoPage();
+    // The tables have no text for the adapter's own rate, so its id shows.
+    EXPECT_EQ(video.RateTexts(), (std::vector<std::string>{"DEFAULT_HZ", "60 Hz", "85 Hz"}));
+    EXPECT_EQ(video.SelectedRateIndex(), 1);
+    open.dialog.OnChangeLanguage(12);
+    EXPECT_EQ(video.RateTexts()[2], "85 Hz");
+}
+
+TEST(Pages, LanguageFlags)
+{
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    CLanguageSettingsDlg& page = open.dialog.LanguagePage();
+    EXPECT_EQ(page.FlagBitmap(0), 173) << "English is selected at first";
+
+    page.OnLanguageClicked(CLanguageSettingsDlg::kFirstFlagId + 3);
+    EXPECT_EQ(open.dialog.Localizator()->Language(), 7u) << "German sends 7";
+    const int expected[] = {168, 172, 169, 175, 171};
+    for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
+        EXPECT_EQ(page.FlagBitmap(i), expected[i]) << i;
+        EXPECT_EQ(page.IsRadioChecked(i), i == 3) << i;
+    }
+    page.OnLanguageClicked(20510);
+    EXPECT_EQ(open.dialog.Localizator()->Language(), 9u);
+    EXPECT_EQ(page.FlagBitmap(0), 173);
+
+    // The page is as wide as the window right of the page buttons: all five flags in a row.
+    const int pageWidth = CLauncherDialog::kWindowWidth - CLauncherDialog::kPageX;
+    const int xs[] = {4, 116, 228, 340, 452};
+    for (int i = 0; i < 5; ++i) {
+        const auto flag = CLanguageSettingsDlg::FlagRect(i, pageWidth, 112, 231);
+        EXPECT_EQ(flag.left, xs[i]);
+        EXPECT_EQ(flag.top, 61);
+        EXPECT_EQ(flag.bottom - flag.top, 231);
+        EXPECT_EQ(CLanguageSettingsDlg::RadioRect(i, pageWidth, 112, 231).top, 800);
+    }
+    // A narrower page wraps after what fits.
+    EXPECT_EQ(CLanguageSettingsDlg::FlagRect(2, 230, 112, 231).left, 0);
+    EXPECT_EQ(CLanguageSettingsDlg::FlagRect(2, 230, 112, 231).top, 61 + 231 + 147);
+}
+
+TEST(Pages, StoredFrenchOpensInFrench)
+{
+    OpenDialog open;
+    open.scratch.Write(open.scratch.Ini(), "[Language]\nLanguageID=12\n");
+    ASSERT_TRUE(open.Open());
+    EXPECT_EQ(open.dialog.LanguagePage().FlagBitmap(1), 177);
+    EXPECT_EQ(open.dialog.Localizator()->Language(), 12u);
+}

@@ -1,0 +1,181 @@
+// The skinned dialog, its bitmap trackbar and level meter, and the skinned button: where they
+// paint, and how the button's states follow the mouse, the keys and its group.
+#include "startdeck/core/DialogSK.h"
+#include "startdeck/core/GradientProgressBar.h"
+#include "startdeck/core/TransparentSlideControl.h"
+#include "startdeck/core/xSkinButton.h"
+
+#include <gtest/gtest.h>
+
+using namespace Startdeck;
+using Blit = CDialogSK::Blit;
+
+namespace {
+bool operator==(const Blit& a, const Blit& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+} // namespace
+
+TEST(Widgets, DialogBackgroundStyles)
+{
+    CDialogSK dialog;
+    dialog.SetWindowSize(300, 200);
+    EXPECT_TRUE(dialog.BackgroundBlits().empty()) << "no bitmap paints nothing";
+    EXPECT_TRUE(dialog.SetBitmap(999999));
+    EXPECT_EQ(dialog.Bitmap(), 0) << "an unknown bitmap leaves no background";
+
+    ASSERT_TRUE(dialog.SetBitmap(162));
+    EXPECT_EQ(dialog.WindowWidth(), 300) << "only the fit style resizes";
+    dialog.SetBackgroundStyle(CDialogSK::SizedToBitmap);
+    EXPECT_EQ(dialog.WindowWidth(), 845);
+    EXPECT_EQ(dialog.WindowHeight(), 512);
+
+    // Centre crops a larger bitmap equally on both sides.
+    const auto centre = CDialogSK::BackgroundBlits(CDialogSK::Centre, 800, 500, 845, 512);
+    ASSERT_EQ(centre.size(), 1u);
+    EXPECT_TRUE((centre[0] == Blit{-22, -6, 845, 512}));
+    const auto tiles = CDialogSK::BackgroundBlits(CDialogSK::Tile, 250, 150, 100, 100);
+    ASSERT_EQ(tiles.size(), 6u);
+    EXPECT_TRUE((tiles[5] == Blit{200, 100, 100, 100}));
+    EXPECT_TRUE((CDialogSK::BackgroundBlits(CDialogSK::Stretch, 250, 150, 100, 100)[0] == Blit{0, 0, 250, 150}));
+    EXPECT_TRUE((CDialogSK::BackgroundBlits(CDialogSK::TopLeft, 250, 150, 100, 100)[0] == Blit{0, 0, 100, 100}));
+}
+
+TEST(Widgets, ColourKeyOnlyWhereWindowsCanBeShaped)
+{
+    CDialogSK dialog;
+    CDialogSK::SetShapedWindowsAvailable(false);
+    EXPECT_FALSE(dialog.SetTransparentColor(kColourKey, true));
+    EXPECT_FALSE(dialog.IsColourKeyed());
+    CDialogSK::SetShapedWindowsAvailable(true);
+    EXPECT_TRUE(dialog.SetTransparentColor(kColourKey, true));
+    EXPECT_TRUE(dialog.IsColourKeyed());
+    CDialogSK::SetShapedWindowsAvailable(false);
+}
+
+TEST(Widgets, SliderThumbAndFocusPairs)
+{
+    const int w = 200, thumb = 16;
+    EXPECT_EQ(CTransparentSlideControl::ThumbX(0, 0, 100, w, thumb), 9);
+    EXPECT_EQ(CTransparentSlideControl::ThumbX(100, 0, 100, w, thumb), w - 9 - thumb);
+    EXPECT_EQ(CTransparentSlideControl::ThumbX(50, 0, 100, w, thumb), 9 + 83);
+    EXPECT_EQ(CTransparentSlideControl::ThumbX(5, 5, 5, w, thumb), 9) << "an empty range";
+    EXPECT_EQ(CTransparentSlideControl::ThumbY(21, 20), 0);
+    EXPECT_EQ(CTransparentSlideControl::ThumbY(30, 20), 5);
+
+    CTransparentSlideControl slider;
+    slider.SetThumbBitmaps(209, 210, 0, 0, 213, 210);
+    slider.OnFocus(true);
+    EXPECT_EQ(slider.ThumbBitmap(), 209) << "no focused pair keeps the normal thumb";
+    slider.OnEnable(false);
+    EXPECT_EQ(slider.ThumbBitmap(), 213);
+    slider.SetThumbBitmaps(209, 210, 217, 210, 213, 210);
+    slider.OnFocus(true);
+    EXPECT_EQ(slider.ThumbBitmap(), 217);
+}
+
+TEST(Widgets, GradientRowsAndFill)
+{
+    CGradientProgressBar bar;
+    bar.SetColors(Rgb(6, 140, 202), Rgb(30, 35, 90));
+    const std::vector<uint32_t> rows = bar.BuildGradient(4);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], Rgb(6, 140, 202)) << "the bottom row is the start colour";
+    // Row 2: start + 2 * (end - start) / 4, rounded.
+    EXPECT_EQ(rows[2], Rgb(18, 88, 146));
+    EXPECT_EQ(CGradientProgressBar().BuildGradient(2)[1], Rgb(128, 128, 128));
+
+    EXPECT_EQ(CGradientProgressBar::FilledHeight(0, 0, 99, 50), 0);
+    EXPECT_EQ(CGradientProgressBar::FilledHeight(99, 0, 99, 50), 50);
+    EXPECT_EQ(CGradientProgressBar::FilledHeight(33, 0, 99, 50), 17);
+}
+
+TEST(Widgets, RegionFromMask)
+{
+    const uint32_t white = Rgb(255, 255, 255);
+    const auto black = LauncherBitmapPixels(167);
+    const auto runs = CxSkinButton::BuildRegionFromMask(black, 112, 231, white);
+    ASSERT_EQ(runs.size(), 231u) << "an all-black mask is one full run a row";
+    for (int y = 0; y < 231; ++y) EXPECT_EQ(runs[size_t(y)], (CxSkinButton::Rect{0, y, 112, y + 1}));
+
+    const std::vector<uint32_t> shape = {white, 0, 0, white, 0, //
+                                         0, white, white, white, white};
+    const auto cut = CxSkinButton::BuildRegionFromMask(shape, 5, 2, white);
+    EXPECT_EQ(cut, (std::vector<CxSkinButton::Rect>{{1, 0, 3, 1}, {4, 0, 5, 1}, {0, 1, 1, 2}}));
+    EXPECT_TRUE(CxSkinButton::BuildRegionFromMask({}, 5, 2, white).empty());
+}
+
+TEST(Widgets, SkinResizesOnlyInPlainMode)
+{
+    CxSkinButton plain, stretched;
+    plain.Move(10, 20, 30, 40);
+    stretched.Move(10, 20, 30, 40);
+    plain.SetSkin(168, 168, 0, 0, 0, 167, 0, false, 0, CxSkinButton::kTextCenter);
+    stretched.SetSkin(168, 168, 0, 0, 0, 167, 1, false, 0, CxSkinButton::kTextCenter);
+    EXPECT_EQ(plain.WindowRect(), (CxSkinButton::Rect{10, 20, 122, 251}));
+    EXPECT_EQ(stretched.WindowRect(), (CxSkinButton::Rect{10, 20, 40, 60}));
+}
+
+TEST(Widgets, RadiosUncheckTheirGroupAndPushButtonsIgnoreChecks)
+{
+    CxSkinButton radios[3];
+    for (CxSkinButton& r : radios) {
+        r.Subclass(CxSkinButton::kAutoRadioButton);
+        r.SetGroup({&radios[0], &radios[1], &radios[2]});
+    }
+    EXPECT_EQ(radios[0].GetKind(), CxSkinButton::Radio);
+    radios[0].SetCheck(true);
+    radios[2].SetCheck(true);
+    EXPECT_FALSE(radios[0].GetCheck());
+    EXPECT_TRUE(radios[2].GetCheck());
+    radios[2].OnSpace();
+    EXPECT_TRUE(radios[2].GetCheck()) << "space keeps a radio checked";
+    radios[1].OnLButtonDown();
+    EXPECT_TRUE(radios[1].OnLButtonUp(true));
+    EXPECT_TRUE(radios[1].GetCheck());
+    EXPECT_FALSE(radios[2].GetCheck());
+
+    CxSkinButton box;
+    box.Subclass(CxSkinButton::kAutoCheckBox);
+    EXPECT_EQ(box.GetKind(), CxSkinButton::CheckBox);
+    box.OnSpace();
+    box.OnSpace();
+    EXPECT_FALSE(box.GetCheck());
+
+    CxSkinButton push;
+    push.Subclass(0);
+    push.SetSkin(154, 155, 155, 0, 0, 136, 1, false, 0, CxSkinButton::kTextCenter);
+    push.SetCheck(true);
+    EXPECT_FALSE(push.GetCheck());
+    EXPECT_EQ(push.CurrentBitmap(), 154);
+}
+
+TEST(Widgets, PressDraggedOffAndOn)
+{
+    CxSkinButton b;
+    b.SetSkin(158, 159, 160, 0, 0, 136, 1, false, 0, CxSkinButton::kTextCenter);
+    b.SetHoverTextColor(Rgb(255, 0, 0));
+    b.OnMouseMove(true);
+    EXPECT_EQ(b.CurrentBitmap(), 160);
+    EXPECT_EQ(b.CurrentTextColour(), Rgb(255, 0, 0));
+    b.OnLButtonDown();
+    EXPECT_EQ(b.CurrentBitmap(), 159);
+    EXPECT_EQ(b.TextRect().left, 3) << "the caption moves with the press";
+    b.OnMouseMove(false);
+    EXPECT_EQ(b.CurrentBitmap(), 158) << "dragged off shows the normal image";
+    b.OnMouseMove(true);
+    EXPECT_EQ(b.CurrentBitmap(), 159);
+    EXPECT_FALSE(b.OnLButtonUp(false)) << "released off the button is no click";
+
+    b.OnLButtonDown();
+    b.OnKillFocus();
+    EXPECT_FALSE(b.IsPushed());
+    EXPECT_FALSE(b.OnLButtonUp(true)) << "the press ended with the focus";
+
+    b.Enable(false);
+    EXPECT_EQ(b.CurrentBitmap(), 158) << "no disabled id draws the normal image";
+    EXPECT_EQ(b.CurrentTextColour(), 0u);
+    b.SetDisabledTextColor(Rgb(128, 128, 128));
+    EXPECT_EQ(b.CurrentTextColour(), Rgb(128, 128, 128));
+}
