@@ -57,13 +57,14 @@ size_t ThreadCommandManager::GetPostedCount()
 
 void ThreadCommandManager::RunPhase1Hooks()
 {
-    if (!(m_phaseBits & 1)) return;
+    // A closed manager's commands may name objects already gone: they get no more calls.
+    if (!(m_phaseBits & 1) || m_bClosed) return;
     for (CThreadCommand* c : m_persistent) c->OnPhase1();
 }
 
 void ThreadCommandManager::RunPhase2Hooks()
 {
-    if (!(m_phaseBits & 2)) return;
+    if (!(m_phaseBits & 2) || m_bClosed) return;
     for (CThreadCommand* c : m_persistent) c->OnPhase2();
 }
 

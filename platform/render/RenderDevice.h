@@ -112,6 +112,10 @@ public:
     int BeginScene(const char* name);
     int EndScene();
     bool IsInScene() const { return m_bInScene; }
+    // A lost device draws nothing until it is back (window switches, display changes);
+    // work that needs it waits for the next frame. Tests switch it by hand.
+    void SetLost(bool lost) { m_bLost = lost; }
+    bool IsLost() const { return m_bLost; }
     // Clears what is bound.
     int ClearRenderTarget(uint32_t flags, GColor colour, float z, uint32_t stencil);
     // Makes the bound targets readable.
@@ -196,6 +200,7 @@ private:
     std::vector<RenderEvent> m_events;
     uint32_t m_frame = 0;
     bool m_bInScene = false;
+    bool m_bLost = false;
 
     ITexture* m_colour[4] = {nullptr, nullptr, nullptr, nullptr};
     ITexture* m_pDepth = nullptr;
