@@ -245,6 +245,80 @@ TEST(BufferMemoryAllocator, CarvesUpToTheEndThenRefuses)
     EXPECT_EQ(a.GetBufferSize(), 4096u);
 }
 
+namespace {
+
+// Passes every call on to the allocator that was current when it was made, counting them.
+class CountingAllocator : public ZUN::IAllocator {
+public:
+    void* Allocate(size_t size, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->Allocate(size, f, l, t, k);
+    }
+    void* AllocateZeroed(size_t count, size_t size) override
+    {
+        ++calls;
+        return m_next->AllocateZeroed(count, size);
+    }
+    void* Reallocate(void* b, size_t size, const char* f, int l, const char* t) override
+    {
+        ++calls;
+        return m_next->Reallocate(b, size, f, l, t);
+    }
+    int Free(void* b, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->Free(b, f, l, t, k);
+    }
+    void* AlignedAllocate(size_t size, size_t a, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->AlignedAllocate(size, a, f, l, t, k);
+    }
+    void* AlignedReallocate(void* b, size_t size, size_t a, const char* f, int l, const char* t) override
+    {
+        ++calls;
+        return m_next->AlignedReallocate(b, size, a, f, l, t);
+    }
+    int AlignedFree(void* b, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->AlignedFree(b, f, l, t, k);
+    }
+    int calls = 0;
+
+private:
+    ZUN::IAllocator* m_next = ZUN::IAllocator::Instance();
+};
+
+} // namespace
+
+TEST(BufferMemoryAllocator, InstalledAsTheEngineAllocatorItPassesSmallBlocksToTheOneItWasMadeWith)
+{
+    CountingAllocator backing;
+    ZUN::CBufferMemoryAllocator a(&backing);
+    ASSERT_TRUE(a.Initialise(4096, 256));
+    ASSERT_EQ(a.GetBackingAllocator(), &backing);
+    const int afterBuffer = backing.calls;
+    ASSERT_GE(afterBuffer, 1) << "the buffer comes from the backing allocator";
+
+    ZUN::IAllocator* previous = ZUN::IAllocator::SetInstance(&a);
+    void* small = MemAlloc(64);
+    void* zeroed = a.AllocateZeroed(4, 8);
+    void* grown = MemRealloc(small, 128, 16);
+    void* carved = MemAllocAligned(1024, 16);
+    MemFree(zeroed);
+    MemFreeAligned(grown);
+    ZUN::IAllocator::SetInstance(previous);
+
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(zeroed, nullptr);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_FALSE(a.Contains(grown));
+    EXPECT_TRUE(a.Contains(carved)) << "large blocks are still carved";
+    EXPECT_EQ(backing.calls - afterBuffer, 5) << "allocate, zeroed, resize and two frees went to the backing allocator";
+}
+
 TEST(BufferMemoryAllocator, EmptyAllocatorRefusesEveryCarve)
 {
     ZUN::CBufferMemoryAllocator a;
