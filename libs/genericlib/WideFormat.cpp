@@ -57,9 +57,28 @@ std::string CFormat(const std::string& spec, T... value)
     return s;
 }
 
-bool IsFlagOrWidth(char16_t c)
+// Field widths and precisions above this are not taken from a format text: each character
+// of a width is built in memory, and no label needs more.
+constexpr unsigned kMaxFieldSize = 4096;
+
+bool IsFlag(char16_t c)
 {
-    return c == u'-' || c == u'+' || c == u' ' || c == u'#' || c == u'.' || (c >= u'0' && c <= u'9');
+    return c == u'-' || c == u'+' || c == u' ' || c == u'#' || c == u'0';
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Copies a run of digits from seg[i] on into `spec`; false when its value passes
+// kMaxFieldSize.
+bool TakeFieldSize(std::u16string_view seg, size_t& i, std::string& spec)
+{
+    unsigned value = 0;
+    for (; i < seg.size() && IsDigit(seg[i]); ++i) {
+        value = value * 10 + unsigned(seg[i] - u'0');
+        if (value > kMaxFieldSize) return false;
+        spec.push_back(static_cast<char>(seg[i]));
+    }
+    return true;
 }
 
 bool IsLengthModifier(char16_t c)
@@ -86,7 +105,12 @@ bool FormatConversion(ZUN::TWString& out, std::u16string_view seg, const WideFor
     // '%', flags, width and precision, length modifiers, the conversion letter, the rest.
     size_t i = 1;
     std::string flags;
-    while (i < seg.size() && IsFlagOrWidth(seg[i])) flags.push_back(static_cast<char>(seg[i++]));
+    while (i < seg.size() && IsFlag(seg[i])) flags.push_back(static_cast<char>(seg[i++]));
+    if (!TakeFieldSize(seg, i, flags)) return false;
+    if (i < seg.size() && seg[i] == u'.') {
+        flags.push_back('.');
+        if (!TakeFieldSize(seg, ++i, flags)) return false;
+    }
     while (i < seg.size() && IsLengthModifier(seg[i])) ++i;
     if (i >= seg.size()) return false;
     const char16_t conv = seg[i];
