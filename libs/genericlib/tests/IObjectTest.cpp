@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,124 @@ TEST(IObject, AnObserverThatLeavesDuringANotificationDoesNotHideTheNextOne)
     subject.Notify(5, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(subject.GetObserverCount(), 2u);
+    g_calls = nullptr;
+}
+
+namespace {
+
+// An observer that, told of one chosen event, notifies the source again with another
+// event, removes observers from it or releases it.
+struct Scripted : IObject {
+    explicit Scripted(std::string n) : name(std::move(n)) {}
+    void OnNotify(IObject* source, int32_t event, uintptr_t) override
+    {
+        if (g_calls) g_calls->push_back(name + ":" + std::to_string(event));
+        if (event != onEvent) return;
+        for (IObject* o : remove) source->RemoveObserver(o);
+        if (notify) source->Notify(notify, 0);
+        if (release) source->Release();
+    }
+    std::string name;
+    int32_t onEvent = -1;
+    std::vector<IObject*> remove;
+    int32_t notify = 0;
+    bool release = false;
+};
+
+} // namespace
+
+TEST(IObject, NestedNotificationsRemovingObserversSkipNobodyAndCallNobodyTwice)
+{
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    struct Case {
+        const char* what;
+        void (*script)(Scripted& a, Scripted& b, Scripted& c);
+        std::vector<std::string> expected;
+        size_t left;
+    };
+    const Case cases[] = {
+        {"the observer the outer walk stands on is removed one level down",
+         [](Scripted& a, Scripted& b, Scripted&) {
+             a.onEvent = 1, a.notify = 2;
+             b.onEvent = 2, b.remove = {&a};
+         },
+         {"a:1", "a:2", "b:2", "c:2", "b:1", "c:1"}, 2},
+        {"removals two levels down move both outer walks",
+         [](Scripted& a, Scripted& b, Scripted& c) {
+             a.onEvent = 1, a.notify = 2;
+             b.onEvent = 2, b.notify = 3;
+             c.onEvent = 3, c.remove = {&a, &b};
+         },
+         {"a:1", "a:2", "b:2", "a:3", "b:3", "c:3", "c:2", "c:1"}, 1},
+        {"an inner walk removes the observers the outer one has still to call",
+         [](Scripted& a, Scripted& b, Scripted& c) {
+             a.onEvent = 1, a.notify = 2;
+             c.onEvent = 2, c.remove = {&b, &c};
+         },
+         {"a:1", "a:2", "b:2", "c:2"}, 1},
+        {"an observer removes itself and the following one, then notifies again",
+         [](Scripted&, Scripted& b, Scripted& c) {
+             b.onEvent = 1, b.remove = {&b, &c}, b.notify = 2;
+         },
+         {"a:1", "b:1", "a:2"}, 1},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        IObject subject;
+        Scripted a("a"), b("b"), x("c");
+        c.script(a, b, x);
+        subject.AddObserver(&a);
+        subject.AddObserver(&b);
+        subject.AddObserver(&x);
+        subject.Notify(1, 0);
+        EXPECT_EQ(calls, c.expected) << c.what;
+        EXPECT_EQ(subject.GetObserverCount(), c.left) << c.what;
+        EXPECT_FALSE(subject.IsNotifying()) << c.what;
+        calls.clear();
+        subject.Notify(9, 0);
+        EXPECT_EQ(calls.size(), c.left) << c.what << ": the list is whole afterwards";
+    }
+    g_calls = nullptr;
+}
+
+TEST(IObject, AnObserverMayReleaseTheObjectItIsToldAbout)
+{
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    IObjectObserverPool& pool = IObjectObserverPool::Global();
+    const size_t lists = pool.GetListsInUse();
+    Scripted a("a"), b("b"), c("c");
+    IObject* subject = MemNew<IObject>();
+    ASSERT_NE(subject, nullptr);
+    a.onEvent = 1, a.notify = 2;
+    b.onEvent = 2, b.release = true;
+    subject->AddObserver(&a);
+    subject->AddObserver(&b);
+    subject->AddObserver(&c);
+    subject->Notify(1, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "a:2", "b:2"})) << "nobody is told after the object is gone";
+    EXPECT_EQ(pool.GetListsInUse(), lists) << "the list went back to the pool";
+    g_calls = nullptr;
+}
+
+TEST(IObject, AThrowingObserverLeavesTheListUsable)
+{
+    struct Thrower : IObject {
+        void OnNotify(IObject*, int32_t, uintptr_t) override { throw std::runtime_error("observer failed"); }
+    };
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    IObject subject;
+    Thrower t;
+    Scripted a("a");
+    subject.AddObserver(&t);
+    subject.AddObserver(&a);
+    EXPECT_THROW(subject.Notify(1, 0), std::runtime_error);
+    EXPECT_FALSE(subject.IsNotifying());
+    subject.RemoveObserver(&t);
+    subject.Notify(2, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:2"}));
     g_calls = nullptr;
 }
 

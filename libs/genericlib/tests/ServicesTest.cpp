@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -140,6 +141,90 @@ TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
     pub.NotifyAll(&RaceListener::OnEvent, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"x0", "y0", "z0"}));
     EXPECT_EQ(pub.Count(), 2u);
+}
+
+namespace {
+
+// A listener that, told of one chosen code, notifies the publisher again with another
+// code, detaches listeners from it or destroys it.
+struct ScriptedListener : RaceRecorder {
+    using RaceRecorder::RaceRecorder;
+    void OnEvent(int code) override
+    {
+        RaceRecorder::OnEvent(code);
+        if (code != onCode) return;
+        Publisher<RaceListener>* pub = link.GetPublisher();
+        for (ScriptedListener* l : detach) l->link.SetPublisher(nullptr);
+        if (notify && pub) pub->NotifyAll(&RaceListener::OnEvent, notify);
+        if (destroy) destroy->reset();
+    }
+    int onCode = -1;
+    std::vector<ScriptedListener*> detach;
+    int notify = 0;
+    std::unique_ptr<PublisherHelper<RaceListener>>* destroy = nullptr;
+};
+
+} // namespace
+
+TEST(Publisher, NestedNotificationsRemovingListenersSkipNobodyAndCallNobodyTwice)
+{
+    struct Case {
+        const char* what;
+        void (*script)(ScriptedListener& a, ScriptedListener& b, ScriptedListener& c);
+        std::vector<std::string> expected;
+        size_t left;
+    };
+    const Case cases[] = {
+        {"a listener before the outer cursor leaves one level down",
+         [](ScriptedListener& a, ScriptedListener& b, ScriptedListener&) {
+             a.onCode = 1, a.notify = 2;
+             b.onCode = 2, b.detach = {&a};
+         },
+         {"a1", "a2", "b2", "c2", "b1", "c1"}, 2},
+        {"removals two levels down move both outer walks",
+         [](ScriptedListener& a, ScriptedListener& b, ScriptedListener& c) {
+             a.onCode = 1, a.notify = 2;
+             b.onCode = 2, b.notify = 3;
+             c.onCode = 3, c.detach = {&a, &b};
+         },
+         {"a1", "a2", "b2", "a3", "b3", "c3", "c2", "c1"}, 1},
+        {"an inner walk removes the listeners the outer one has still to call",
+         [](ScriptedListener& a, ScriptedListener& b, ScriptedListener& c) {
+             a.onCode = 1, a.notify = 2;
+             c.onCode = 2, c.detach = {&b, &c};
+         },
+         {"a1", "a2", "b2", "c2"}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        PublisherHelper<RaceListener> pub;
+        ScriptedListener a(&log, "a"), b(&log, "b"), x(&log, "c");
+        c.script(a, b, x);
+        a.link.SetPublisher(&pub);
+        b.link.SetPublisher(&pub);
+        x.link.SetPublisher(&pub);
+        pub.NotifyAll(&RaceListener::OnEvent, 1);
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_EQ(pub.Count(), c.left) << c.what;
+        log.clear();
+        pub.NotifyAll(&RaceListener::OnEvent, 9);
+        EXPECT_EQ(log.size(), c.left) << c.what << ": the links are whole afterwards";
+    }
+}
+
+TEST(Publisher, AListenerMayDestroyThePublisherItIsToldBy)
+{
+    std::vector<std::string> log;
+    auto pub = std::make_unique<PublisherHelper<RaceListener>>();
+    ScriptedListener a(&log, "a"), b(&log, "b"), c(&log, "c");
+    a.onCode = 1, a.notify = 2;
+    b.onCode = 2, b.destroy = &pub;
+    a.link.SetPublisher(pub.get());
+    b.link.SetPublisher(pub.get());
+    c.link.SetPublisher(pub.get());
+    pub->NotifyAll(&RaceListener::OnEvent, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "b2"})) << "nobody is told after the publisher is gone";
+    EXPECT_EQ(c.link.GetPublisher(), nullptr);
 }
 
 TEST(Publisher, DestroyedPublisherDetachesItsSubscribers)
