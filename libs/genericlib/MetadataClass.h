@@ -92,7 +92,8 @@ public:
     // see MetadataPath.h), the class resolved to the object's own at each step. A bracket
     // holds an element index or a key matched against the element's identifier member; no
     // bracket means element 0. Answers the element's address and its member, or null when a
-    // member, element or key is missing or the path is malformed.
+    // member, element or key is missing or the path is malformed. Computed members have no
+    // address: a path through one reaches nothing (read them with Property::ReadElement).
     static void* GetValueByPath(const Class* cls, void* object, const char* path,
                                 const Property** outProperty = nullptr);
     // Stores a copy of the value at `source` into the element the path names
