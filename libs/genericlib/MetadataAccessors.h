@@ -162,15 +162,25 @@ E* AllocateDynArray(size_t count)
     for (size_t i = 0; i < count; ++i) new (items + i) E();
     return items;
 }
+
+// The storage a DynArrayAccessor made itself, noted when made and forgotten when freed:
+// the accessor replaces and frees only that. False when it could not be noted.
+bool NoteDynArrayStorage(const void* items);
+void ForgetDynArrayStorage(const void* items);
+bool IsDynArrayStorage(const void* items);
+
 template <typename E>
 void FreeDynArray(E* items, size_t count)
 {
     if (!items) return;
+    ForgetDynArrayStorage(items);
     for (size_t i = 0; i < count; ++i) items[i].~E();
     MemFreeAligned(items);
 }
 
-// A pointer to separately allocated elements with a count member beside it.
+// A pointer to separately allocated elements with a count member beside it. Storage the
+// accessor did not make (a static item table, a member table another object keeps) is
+// read only through it: it is never resized, replaced or freed here.
 template <typename E, typename CountT>
 class DynArrayAccessor : public Accessor {
 public:
@@ -184,12 +194,17 @@ public:
         return items + index;
     }
     size_t ElementCount(const void* object) const override { return object ? Count(object) : 0; }
+    bool IsWritable(const void* object) const override
+    {
+        const E* items = object ? Storage(object) : nullptr;
+        return !items || IsDynArrayStorage(items);
+    }
 
     // New storage of `count` elements: the existing ones are moved over (as many as fit),
     // the new ones are constructed empty, and the old storage is freed.
     bool Resize(void* object, size_t count) const override
     {
-        if (!object) return false;
+        if (!object || !IsWritable(object)) return false;
         if (count > size_t(std::numeric_limits<CountT>::max())) return false;
         E* old = Storage(object);
         size_t oldCount = Count(object);
@@ -198,6 +213,10 @@ public:
         if (count) {
             items = AllocateDynArray<E>(count);
             if (!items) return false;
+            if (!NoteDynArrayStorage(items)) {
+                FreeDynArray(items, count);
+                return false;
+            }
             size_t keep = oldCount < count ? oldCount : count;
             if (old)
                 for (size_t i = 0; i < keep; ++i) items[i] = std::move(old[i]);

@@ -97,7 +97,8 @@ public:
     static void* GetValueByPath(const Class* cls, void* object, const char* path,
                                 const Property** outProperty = nullptr);
     // Stores a copy of the value at `source` into the element the path names
-    // (Property::SetElement); false when the element is not reached.
+    // (Property::SetElement); false when the element is not reached or is read only (a
+    // computed member, or one inside an array the object does not own).
     static bool SetValueByPath(const Class* cls, void* object, const char* path, const void* source);
 
     // The member table and its count are the reflected fields "pasProperties" and beside

@@ -279,6 +279,7 @@ struct PathTarget {
     void* object = nullptr;
     const Property* member = nullptr;
     size_t index = 0;
+    bool writable = true; // no member on the way is read only
 };
 
 // Follows every segment but the last and answers the object, member and element index
@@ -304,8 +305,12 @@ bool ResolvePath(const Class* cls, void* object, const char* path, PathTarget& t
             ZUN::AssertFailed("Metadata::Class::GetValueByPath", error.c_str());
             return false;
         }
+        // What lies inside a read-only element (of a static table) is read only in turn.
+        target.writable = target.writable && member->IsWritable(object);
         if (next.name.empty()) {
-            target = {object, member, index};
+            target.object = object;
+            target.member = member;
+            target.index = index;
             return true;
         }
         // Plain values have no members to continue with.
@@ -333,6 +338,6 @@ void* Class::GetValueByPath(const Class* cls, void* object, const char* path, co
 bool Class::SetValueByPath(const Class* cls, void* object, const char* path, const void* source)
 {
     PathTarget target;
-    if (!source || !ResolvePath(cls, object, path, target)) return false;
+    if (!source || !ResolvePath(cls, object, path, target) || !target.writable) return false;
     return target.member->SetElement(target.object, target.index, source);
 }

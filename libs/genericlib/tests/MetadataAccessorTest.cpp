@@ -1,6 +1,7 @@
 // Members read through a function (each read has its own value, none can be written),
 // pointer-and-count arrays that replace only the storage they made themselves, and the
 // settings a registration line chains onto a member.
+#include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -194,4 +195,109 @@ TEST_F(ComputedMembers, WritesAreRefusedAndChangeNothing)
     EXPECT_EQ(crew.m_iSize, 2);
     EXPECT_EQ(crew.GetDouble(), 4);
     EXPECT_FLOAT_EQ(crew.m_Fastest.m_fTime, 2.0f);
+}
+
+namespace AccessorTest {
+
+// A table of items that lives in static storage, as enumeration tables do.
+const XmlEnumItem kSurfaces[] = {{"Gravel", 1}, {"Tarmac", 2}, {"Snow", 3}};
+
+} // namespace AccessorTest
+
+TEST(DynamicArrays, StorageTheArrayDidNotMakeIsReadOnlyThroughIt)
+{
+    Class* enumClass = XmlEnum::GetMetaClass();
+    Class* itemClass = XmlEnumItem::GetMetaClass();
+    const Property* items = enumClass->FindProperty("pasEnumItems");
+    ASSERT_NE(items, nullptr);
+
+    XmlEnum surfaces(kSurfaces);
+    EXPECT_FALSE(items->IsWritable(&surfaces));
+    EXPECT_FALSE(items->Resize(&surfaces, 5)) << "a static table is not replaced";
+    EXPECT_FALSE(items->Resize(&surfaces, 0)) << "nor freed";
+    EXPECT_FALSE(items->Resize(&surfaces, 3)) << "nor taken over at its own size";
+    EXPECT_EQ(surfaces.pasEnumItems, kSurfaces);
+    EXPECT_EQ(surfaces.iItemCount, 3);
+    const int32_t value = 9;
+    EXPECT_FALSE(Class::SetValueByPath(enumClass, &surfaces, "pasEnumItems[1]/iValue", &value))
+        << "nor written element by element";
+    EXPECT_EQ(kSurfaces[1].iValue, 2);
+    EXPECT_EQ(itemClass->FindProperty("szName")->GetText(items->GetElementAddress(&surfaces, 2)), "Snow")
+        << "it is still read";
+
+    // A class's member table belongs to the class, and a data package's to the package.
+    Class* classClass = Class::GetMetaClass();
+    const Property* table = classClass->FindProperty("pasProperties");
+    ASSERT_NE(table, nullptr);
+    Class* crew = Crew::GetMetaClass();
+    const Property* before = crew->GetOwnProperties();
+    EXPECT_FALSE(table->Resize(crew, 1));
+    EXPECT_EQ(crew->GetOwnProperties(), before);
+    EXPECT_EQ(crew->GetOwnPropertyCount(), 5);
+
+    DataPackageClass package("InputDataPackage");
+    package.AppendMember(Declare<int32_t>("Round"));
+    package.AppendMember(Declare<bool>("IsShowRoomInUse"));
+    package.EnsureClass();
+    EXPECT_FALSE(table->Resize(&package, 0));
+    EXPECT_FALSE(table->Resize(&package, 4));
+    ASSERT_EQ(package.GetMemberCount(), 2u);
+    EXPECT_NE(package.FindMember("IsShowRoomInUse"), nullptr);
+}
+
+TEST(DynamicArrays, StorageTheArrayMadeIsResizedAndFreedByIt)
+{
+    Class* enumClass = XmlEnum::GetMetaClass();
+    const Property* items = enumClass->FindProperty("pasEnumItems");
+    XmlEnum made;
+    EXPECT_TRUE(items->IsWritable(&made)) << "no storage yet: the array may make some";
+    const int64_t live = ZUN::GetAllocatorStats().liveBytes;
+    ASSERT_TRUE(items->Resize(&made, 2));
+    EXPECT_TRUE(items->IsWritable(&made));
+    EXPECT_TRUE(IsDynArrayStorage(made.pasEnumItems));
+    const int32_t value = 7;
+    EXPECT_TRUE(Class::SetValueByPath(enumClass, &made, "pasEnumItems[1]/iValue", &value));
+    EXPECT_EQ(made.pasEnumItems[1].iValue, 7);
+    ASSERT_TRUE(items->Resize(&made, 4));
+    EXPECT_EQ(made.pasEnumItems[1].iValue, 7) << "growing keeps the elements";
+    ASSERT_TRUE(items->Resize(&made, 0));
+    EXPECT_EQ(made.pasEnumItems, nullptr);
+    EXPECT_EQ(ZUN::GetAllocatorStats().liveBytes, live) << "each replaced block was freed";
+}
+
+namespace AccessorTest {
+
+// Save headers mark their dates and times so that the save writer can find them.
+struct Stamp {
+    float m_fTime = 0.0f;
+    float m_fDate = 0.0f;
+    int32_t m_iPlain = 0;
+    ZUN_METADATA_DECLARE(Stamp);
+};
+ZUN_METADATA_DEFINE(Stamp, "AccessorTest::Stamp")
+{
+    c.Member("Time", &Stamp::m_fTime).Mark(1).Kind(kTypeTime);
+    c.Member("Date", &Stamp::m_fDate).NotSaved().Mark(0xA5);
+    c.Member("Plain", &Stamp::m_iPlain);
+}
+
+} // namespace AccessorTest
+
+TEST(PropertySettings, AMarkIsKeptWithTheMemberAndChainsWithOtherSettings)
+{
+    const Class* cls = Stamp::GetMetaClass();
+    const Property* time = cls->FindProperty("Time");
+    const Property* date = cls->FindProperty("Date");
+    const Property* plain = cls->FindProperty("Plain");
+    ASSERT_TRUE(time && date && plain);
+    EXPECT_EQ(time->ucMark, 1);
+    EXPECT_EQ(time->eType, kTypeTime) << "settings after the mark still apply";
+    EXPECT_EQ(date->ucMark, 0xA5);
+    EXPECT_FALSE(date->bSaved) << "the mark does not clear other settings";
+    EXPECT_EQ(plain->ucMark, 0) << "unmarked members carry no mark";
+
+    Property copy = *date;
+    EXPECT_EQ(&copy.Mark(3), &copy) << "the setting answers the record it changed";
+    EXPECT_EQ(copy.ucMark, 3);
+    EXPECT_EQ(date->ucMark, 0xA5);
 }
