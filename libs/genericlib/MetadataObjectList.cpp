@@ -22,6 +22,19 @@ void MetadataObjectList::Release(Kept* kept)
     }
 }
 
+MetadataObjectList::Kept* MetadataObjectList::Share(Kept* kept)
+{
+    if (kept) ++kept->refs;
+    return kept;
+}
+
+MetadataObjectList::KeptValuesHold::KeptValuesHold(const MetadataObjectList& list) : m_pKept(Share(list.m_pKept)) {}
+
+MetadataObjectList::KeptValuesHold::~KeptValuesHold()
+{
+    Release(m_pKept);
+}
+
 MetadataObjectList::MetadataObjectList()
 {
     m_objects.Reserve(kReservedCount);
@@ -29,9 +42,8 @@ MetadataObjectList::MetadataObjectList()
 
 MetadataObjectList::MetadataObjectList(const MetadataObjectList& other)
     : m_objects(other.m_objects), m_strings(other.m_strings), m_pProperty(other.m_pProperty),
-      m_pItemClass(other.m_pItemClass), m_pKept(other.m_pKept)
+      m_pItemClass(other.m_pItemClass), m_pKept(Share(other.m_pKept))
 {
-    if (m_pKept) ++m_pKept->refs;
 }
 
 MetadataObjectList& MetadataObjectList::operator=(const MetadataObjectList& other)
@@ -41,9 +53,9 @@ MetadataObjectList& MetadataObjectList::operator=(const MetadataObjectList& othe
     m_strings = other.m_strings;
     m_pProperty = other.m_pProperty;
     m_pItemClass = other.m_pItemClass;
-    if (other.m_pKept) ++other.m_pKept->refs;
+    Kept* kept = Share(other.m_pKept);
     Release(m_pKept);
-    m_pKept = other.m_pKept;
+    m_pKept = kept;
     return *this;
 }
 
@@ -76,8 +88,7 @@ void MetadataObjectList::KeepValuesOf(const MetadataObjectList& other) const
     if (!other.m_pKept || other.m_pKept == m_pKept) return;
     Kept* link = MemNew<Kept>();
     if (!link) return;
-    link->adopted = other.m_pKept;
-    ++other.m_pKept->refs;
+    link->adopted = Share(other.m_pKept);
     link->next = m_pKept;
     m_pKept = link;
 }

@@ -16,6 +16,8 @@ struct Property;
 } // namespace ZUN::Metadata
 
 class MetadataObjectList {
+    struct Kept;
+
 public:
     static constexpr size_t kReservedCount = 32;
     using Text = ZUN::TFixedStringA<128>;
@@ -35,6 +37,18 @@ public:
     // addresses taken from `other` outlive it. Kept values are not part of what the list
     // holds, so a const list may take them.
     void KeepValuesOf(const MetadataObjectList& other) const;
+
+    // Holds the values a list keeps for as long as it lives, whatever becomes of the list.
+    class KeptValuesHold {
+    public:
+        explicit KeptValuesHold(const MetadataObjectList& list);
+        ~KeptValuesHold();
+        KeptValuesHold(const KeptValuesHold&) = delete;
+        KeptValuesHold& operator=(const KeptValuesHold&) = delete;
+
+    private:
+        Kept* m_pKept;
+    };
     // Appends a result; the first one also records the member (null for registered objects
     // themselves) and the class of the results. False when the storage could not grow.
     bool Add(void* object, const ZUN::Metadata::Property* producer, const ZUN::Metadata::Class* itemClass);
@@ -53,8 +67,8 @@ public:
     const ZUN::CGrowableArray<Text>& GetStrings() const { return m_strings; }
 
 private:
-    struct Kept;
     static void Release(Kept* kept);
+    static Kept* Share(Kept* kept);
 
     ZUN::CGrowableArray<void*> m_objects;
     ZUN::CGrowableArray<Text> m_strings;

@@ -88,8 +88,7 @@ bool MetadataQuery::SelectFromItem(const char* path, MetadataQuery& out, size_t 
     // computed for it that only its results keep.
     void* item = m_results.GetObject(index);
     const Class* itemClass = m_results.GetItemClass();
-    MetadataObjectList holdsItem;
-    holdsItem.KeepValuesOf(m_results);
+    const MetadataObjectList::KeptValuesHold holdsItem(m_results);
     out.m_pContext = m_pContext;
     out.m_results.Clear();
     if (!item || !itemClass) return false;
