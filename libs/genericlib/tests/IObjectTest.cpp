@@ -91,22 +91,22 @@ TEST(IObject, AnObserverThatLeavesDuringANotificationDoesNotHideTheNextOne)
 
 namespace {
 
-// An observer that, told of one chosen event, notifies the source again with another
-// event, removes observers from it or releases it.
+// An observer that plays its part of a scripted scenario; it may also release the object
+// it is told about.
 struct Scripted : IObject {
     explicit Scripted(std::string n) : name(std::move(n)) {}
     void OnNotify(IObject* source, int32_t event, uintptr_t) override
     {
         if (g_calls) g_calls->push_back(name + ":" + std::to_string(event));
-        if (event != onEvent) return;
-        for (IObject* o : remove) source->RemoveObserver(o);
-        if (notify) source->Notify(notify, 0);
+        if (event != script.on) return;
+        for (size_t i = 0; i < 3; ++i)
+            if (script.remove & (1u << i)) source->RemoveObserver(crew[i]);
+        if (script.notify) source->Notify(script.notify, 0);
         if (release) source->Release();
     }
     std::string name;
-    int32_t onEvent = -1;
-    std::vector<IObject*> remove;
-    int32_t notify = 0;
+    generictest::NotificationScript script;
+    Scripted* const* crew = nullptr; // a, b and c, for removals
     bool release = false;
 };
 
@@ -116,46 +116,16 @@ TEST(IObject, NestedNotificationsRemovingObserversSkipNobodyAndCallNobodyTwice)
 {
     std::vector<std::string> calls;
     g_calls = &calls;
-    struct Case {
-        const char* what;
-        void (*script)(Scripted& a, Scripted& b, Scripted& c);
-        std::vector<std::string> expected;
-        size_t left;
-    };
-    const Case cases[] = {
-        {"the observer the outer walk stands on is removed one level down",
-         [](Scripted& a, Scripted& b, Scripted&) {
-             a.onEvent = 1, a.notify = 2;
-             b.onEvent = 2, b.remove = {&a};
-         },
-         {"a:1", "a:2", "b:2", "c:2", "b:1", "c:1"}, 2},
-        {"removals two levels down move both outer walks",
-         [](Scripted& a, Scripted& b, Scripted& c) {
-             a.onEvent = 1, a.notify = 2;
-             b.onEvent = 2, b.notify = 3;
-             c.onEvent = 3, c.remove = {&a, &b};
-         },
-         {"a:1", "a:2", "b:2", "a:3", "b:3", "c:3", "c:2", "c:1"}, 1},
-        {"an inner walk removes the observers the outer one has still to call",
-         [](Scripted& a, Scripted& b, Scripted& c) {
-             a.onEvent = 1, a.notify = 2;
-             c.onEvent = 2, c.remove = {&b, &c};
-         },
-         {"a:1", "a:2", "b:2", "c:2"}, 1},
-        {"an observer removes itself and the following one, then notifies again",
-         [](Scripted&, Scripted& b, Scripted& c) {
-             b.onEvent = 1, b.remove = {&b, &c}, b.notify = 2;
-         },
-         {"a:1", "b:1", "a:2"}, 1},
-    };
-    for (const Case& c : cases) {
+    for (const generictest::NestedNotificationCase& c : generictest::NestedNotificationCases()) {
         calls.clear();
         IObject subject;
         Scripted a("a"), b("b"), x("c");
-        c.script(a, b, x);
-        subject.AddObserver(&a);
-        subject.AddObserver(&b);
-        subject.AddObserver(&x);
+        Scripted* const crew[] = {&a, &b, &x};
+        a.script = c.a, b.script = c.b, x.script = c.c;
+        for (Scripted* s : crew) {
+            s->crew = crew;
+            subject.AddObserver(s);
+        }
         subject.Notify(1, 0);
         EXPECT_EQ(calls, c.expected) << c.what;
         EXPECT_EQ(subject.GetObserverCount(), c.left) << c.what;
@@ -176,8 +146,9 @@ TEST(IObject, AnObserverMayReleaseTheObjectItIsToldAbout)
     Scripted a("a"), b("b"), c("c");
     IObject* subject = MemNew<IObject>();
     ASSERT_NE(subject, nullptr);
-    a.onEvent = 1, a.notify = 2;
-    b.onEvent = 2, b.release = true;
+    a.script = {1, 0, 2};
+    b.script.on = 2;
+    b.release = true;
     subject->AddObserver(&a);
     subject->AddObserver(&b);
     subject->AddObserver(&c);

@@ -3,6 +3,7 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/genericlib/tests/GenericTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -145,22 +146,22 @@ TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
 
 namespace {
 
-// A listener that, told of one chosen code, notifies the publisher again with another
-// code, detaches listeners from it or destroys it.
+// A listener that plays its part of a scripted scenario; it may also destroy the
+// publisher it is told by.
 struct ScriptedListener : RaceRecorder {
     using RaceRecorder::RaceRecorder;
     void OnEvent(int code) override
     {
-        RaceRecorder::OnEvent(code);
-        if (code != onCode) return;
+        log->push_back(name + ":" + std::to_string(code));
+        if (code != script.on) return;
         Publisher<RaceListener>* pub = link.GetPublisher();
-        for (ScriptedListener* l : detach) l->link.SetPublisher(nullptr);
-        if (notify && pub) pub->NotifyAll(&RaceListener::OnEvent, notify);
+        for (size_t i = 0; i < 3; ++i)
+            if (script.remove & (1u << i)) crew[i]->link.SetPublisher(nullptr);
+        if (script.notify && pub) pub->NotifyAll(&RaceListener::OnEvent, script.notify);
         if (destroy) destroy->reset();
     }
-    int onCode = -1;
-    std::vector<ScriptedListener*> detach;
-    int notify = 0;
+    generictest::NotificationScript script;
+    ScriptedListener* const* crew = nullptr; // a, b and c, for removals
     std::unique_ptr<PublisherHelper<RaceListener>>* destroy = nullptr;
 };
 
@@ -168,41 +169,16 @@ struct ScriptedListener : RaceRecorder {
 
 TEST(Publisher, NestedNotificationsRemovingListenersSkipNobodyAndCallNobodyTwice)
 {
-    struct Case {
-        const char* what;
-        void (*script)(ScriptedListener& a, ScriptedListener& b, ScriptedListener& c);
-        std::vector<std::string> expected;
-        size_t left;
-    };
-    const Case cases[] = {
-        {"a listener before the outer cursor leaves one level down",
-         [](ScriptedListener& a, ScriptedListener& b, ScriptedListener&) {
-             a.onCode = 1, a.notify = 2;
-             b.onCode = 2, b.detach = {&a};
-         },
-         {"a1", "a2", "b2", "c2", "b1", "c1"}, 2},
-        {"removals two levels down move both outer walks",
-         [](ScriptedListener& a, ScriptedListener& b, ScriptedListener& c) {
-             a.onCode = 1, a.notify = 2;
-             b.onCode = 2, b.notify = 3;
-             c.onCode = 3, c.detach = {&a, &b};
-         },
-         {"a1", "a2", "b2", "a3", "b3", "c3", "c2", "c1"}, 1},
-        {"an inner walk removes the listeners the outer one has still to call",
-         [](ScriptedListener& a, ScriptedListener& b, ScriptedListener& c) {
-             a.onCode = 1, a.notify = 2;
-             c.onCode = 2, c.detach = {&b, &c};
-         },
-         {"a1", "a2", "b2", "c2"}, 1},
-    };
-    for (const Case& c : cases) {
+    for (const generictest::NestedNotificationCase& c : generictest::NestedNotificationCases()) {
         std::vector<std::string> log;
         PublisherHelper<RaceListener> pub;
         ScriptedListener a(&log, "a"), b(&log, "b"), x(&log, "c");
-        c.script(a, b, x);
-        a.link.SetPublisher(&pub);
-        b.link.SetPublisher(&pub);
-        x.link.SetPublisher(&pub);
+        ScriptedListener* const crew[] = {&a, &b, &x};
+        a.script = c.a, b.script = c.b, x.script = c.c;
+        for (ScriptedListener* s : crew) {
+            s->crew = crew;
+            s->link.SetPublisher(&pub);
+        }
         pub.NotifyAll(&RaceListener::OnEvent, 1);
         EXPECT_EQ(log, c.expected) << c.what;
         EXPECT_EQ(pub.Count(), c.left) << c.what;
@@ -217,13 +193,14 @@ TEST(Publisher, AListenerMayDestroyThePublisherItIsToldBy)
     std::vector<std::string> log;
     auto pub = std::make_unique<PublisherHelper<RaceListener>>();
     ScriptedListener a(&log, "a"), b(&log, "b"), c(&log, "c");
-    a.onCode = 1, a.notify = 2;
-    b.onCode = 2, b.destroy = &pub;
+    a.script = {1, 0, 2};
+    b.script.on = 2;
+    b.destroy = &pub;
     a.link.SetPublisher(pub.get());
     b.link.SetPublisher(pub.get());
     c.link.SetPublisher(pub.get());
     pub->NotifyAll(&RaceListener::OnEvent, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "b2"})) << "nobody is told after the publisher is gone";
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:2", "b:2"})) << "nobody is told after the publisher is gone";
     EXPECT_EQ(c.link.GetPublisher(), nullptr);
 }
 
