@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/Allocator.h" // the engine allocator's own counters, for benchmarks that read them
+
 // Heap allocations made by the program so far (every thread).
 uint64_t AllocationsSoFar();
 

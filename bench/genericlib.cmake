@@ -1,1 +1,1 @@
-qel_bench(NAME genericlib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/genericlib_bench.cpp DEPS genericlib bench_support)
+qel_bench(NAME genericlib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/genericlib_bench.cpp DEPS genericlib)

@@ -1,1 +1,1 @@
-qel_bench(NAME reflection_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/reflection_bench.cpp DEPS genericlib bench_support)
+qel_bench(NAME reflection_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/reflection_bench.cpp DEPS genericlib)

@@ -1,1 +1,1 @@
-qel_bench(NAME registry_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/registry_bench.cpp DEPS genericlib bench_support)
+qel_bench(NAME registry_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/registry_bench.cpp DEPS genericlib)
