@@ -5,28 +5,9 @@
 #include <string_view>
 
 #include "libs/iolib/EnFile.h"
+#include "platform/engine/DataPaths.h"
 
 namespace CollisionLib {
-
-namespace {
-
-// Track file names come from track data ("AdjFile" and the like): nothing that climbs out
-// of the data root, starts at a file-system root or names a drive.
-bool StaysInDataRoot(std::string_view path)
-{
-    if (path.empty() || path.front() == '\\' || path.front() == '/') return false;
-    if (path.find(':') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 bool ReadTrackFile(const char* path, std::vector<uint8_t>& o_data, ZUN::TString& o_error)
 {
@@ -35,7 +16,8 @@ bool ReadTrackFile(const char* path, std::vector<uint8_t>& o_data, ZUN::TString&
         o_error = "empty track file name";
         return false;
     }
-    if (!StaysInDataRoot(path)) {
+    // Track file names come from track data ("AdjFile" and the like).
+    if (!ZUN::StaysInDataRoot(path)) {
         o_error = ZUN::TString("track file name leaves the data root: ") + path;
         return false;
     }

@@ -2,6 +2,7 @@
 // data path, which resolves inside the installation's data root only.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/String.h"

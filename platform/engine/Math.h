@@ -127,6 +127,29 @@ struct GMatrix {
     GMatrix& RotationZ(float angle);
     bool Equals(const GMatrix& o) const;
 
+    // Axis rows and whole-matrix set-ups (MatrixAxes.cpp).
+    void SetXAxis(const GVector3& v);
+    void SetYAxis(const GVector3& v);
+    void SetZAxis(const GVector3& v);
+    // Rows 0 to 2 take the axes, row 3 the position; the fourth column becomes (0, 0, 0, 1).
+    void SetAxes(const GVector3& x, const GVector3& y, const GVector3& z, const GVector3& position);
+    // z towards the target, x = up x z (both unit), y = z x x. A target on the position or
+    // an up along the view has no such frame: the matrix is left as it was.
+    void SetLookAt(const GVector3& position, const GVector3& target, const GVector3& up);
+    GMatrix& SetIdentityB();
+    // Row by row from row 0.
+    GMatrix& SetElements(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                         float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33);
+    // Scaling, then rotation, then translation, all about the origin.
+    void MakeTransformation(const GVector3& scale, const GQuaternion& rotation, const GVector3& translation);
+    // Scale (negative in all three for a mirroring matrix), rotation and translation; any
+    // output may be null. A matrix whose determinant lies within +-1e-8 gives the scale
+    // (0, 0, 0) and no rotation.
+    void Decompose(GVector3* scale, GQuaternion* rotation, GVector3* translation) const;
+    // Mirror in the plane (a, b, c, d) (normalised): rows (1-2a², -2ab, -2ac, 0) ... and
+    // (-2ad, -2bd, -2cd, 1), each element worked in double and rounded once.
+    GMatrix& SetReflection(const GPlane& plane);
+
     static const GMatrix IDENTITY;
 };
 

@@ -1,12 +1,14 @@
 # Builds the sample installation from its sources (see CMakeLists.txt):
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
-#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -P BuildInstallation.cmake
+#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
 #   NAME.buf.csv    -> NAME.buf   sampled-spline package, each sample on the triangle of the
 #                                 NAME.adj beside it when there is one
+#   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank)
+#   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
 #   anything else      copied as it is
 # The result is packed into ROOT/data.mix, listed in ROOT/mixfiles.lst, and the archive's
 # SHA-1 digest written to DIGEST_FILE (outside the installation: the expected digest is a
@@ -37,6 +39,12 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.adj\\.mesh$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${ADJTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.xwb\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+    run(${SOUNDTOOL} bank ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.wav\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+    run(${SOUNDTOOL} wav ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.buf\\.csv$")
     list(APPEND _splines ${_rel})
   else()

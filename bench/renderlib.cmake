@@ -1,0 +1,1 @@
+qel_bench(NAME renderlib_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderlib_bench.cpp DEPS renderlib)

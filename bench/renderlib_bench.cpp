@@ -1,0 +1,90 @@
+// A race-sized world frame after frame: 20 scenes each listing the same 30 sections of
+// 1,000 objects, every object tested against the camera, its flag copied and handed to
+// the section, through the engine's update, synchronisation and render.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "BenchSupport.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/DefaultWorldScene.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+
+namespace {
+
+constexpr int kScenes = 20;
+constexpr int kSections = 30;
+constexpr int kObjects = 1000;
+
+struct CountingSection : RenderLib::CWorldRenderSection {
+    uint32_t GetClassId() const override { return RenderLib::kSectionDefault; }
+    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t* visibility, uint32_t, float, float) override
+    {
+        const size_t n = GetObjects().GetSize();
+        for (size_t i = 0; i < n; ++i) visible += visibility ? visibility[i] : 0;
+        return 1;
+    }
+    uint64_t visible = 0;
+};
+
+void BM_WorldFrame(benchmark::State& state)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    RenderLib::PrivateRenderTargetManager targets;
+    targets.Initialize(&engine, RenderLib::RenderTargetSettings());
+    auto* world = MemNew<RenderLib::Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    world->AttachToEngine(&engine, &targets);
+    engine.GetWorldManager()->AddWorld(world);
+
+    std::vector<CountingSection*> sections;
+    std::vector<ZUN::CObject3d*> objects;
+    for (int s = 0; s < kSections; ++s) {
+        auto* section = MemNew<CountingSection>();
+        sections.push_back(section);
+        for (int i = 0; i < kObjects; ++i) {
+            auto* o = new ZUN::CObject3d();
+            ZUN::ObjectRef::AddRef(o);
+            o->SetBoundingBox({{-1, -1, -1}, {1, 1, 1}});
+            ZUN::GMatrix at;
+            D3DXMatrixTranslation(&at, float(i % 50) - 25.0f, float(s) - 15.0f, float(i / 50) * 4.0f - 10.0f);
+            o->SetLocalMatrix(at);
+            section->TryAddObject(o);
+            objects.push_back(o);
+        }
+        world->AttachRenderSection("Objects", section);
+    }
+    auto* camera = new ZUN::CCamera();
+    camera->SetProjection(1.0f, 16.0f / 9.0f, 0.5f, 60.0f);
+    world->SetCurrentCamera(camera);
+    for (int c = 0; c < kScenes; ++c) {
+        auto* scene = MemNew<RenderLib::CDefaultWorldScene>();
+        scene->SetName(c == 0 ? "Main" : "Other");
+        ZUN::CGrowableArray<RenderLib::SceneEntryDesc> entries;
+        for (CountingSection* s : sections)
+            entries.EmplaceBack(s, RenderLib::kEachObject, RenderLib::SceneEntryTargets{2, 2, 1, 1, 2, 0});
+        world->AddScene(scene, entries, camera);
+    }
+    world->SetEnabledAll(ZUN::kWorldAll);
+    engine.RunFrame(0.0f, 1.0f / 60); // everything arrives
+    engine.RunFrame(0.0f, 1.0f / 60); // the first frame drawn grows what it needs
+
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) engine.RunFrame(0.0f, 1.0f / 60);
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * int64_t(kScenes) * kSections * kObjects);
+
+    world->Shutdown();
+    engine.RunFrame(0.0f, 1.0f / 60);
+    engine.GetWorldManager()->RemoveWorld(world);
+    ZUN::ObjectRef::Release(world);
+    for (ZUN::CObject3d* o : objects) ZUN::ObjectRef::Release(o);
+}
+BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,298 @@
+#include "libs/renderlib/sections/WorldRenderSection.h"
+
+#include <algorithm>
+
+#include "libs/genericlib/CountedRef.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/SectionHelpers.h"
+#include "libs/renderlib/sections/WorldRenderSectionCommands.h"
+#include "libs/renderlib/settings/MaterialParams.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/zunutils/ThreadCommandManager.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/RenderObject.h"
+
+namespace RenderLib {
+
+namespace {
+
+constexpr uint64_t kReflexOnly = ZUN::Hash64("ReflexOnly");
+constexpr uint64_t kReflexCast = ZUN::Hash64("ReflexCast");
+constexpr uint64_t kEnvCastOnly = ZUN::Hash64("EnvCastOnly");
+
+bool IsPvsFamily(uint32_t classId)
+{
+    return classId == kSectionPVS || classId == kSectionEnvmapPVS || classId == kSectionGrass ||
+           classId == kSectionTessellablePVS;
+}
+
+} // namespace
+
+CWorldRenderSection::~CWorldRenderSection() { ReleaseLinks(); }
+
+int CWorldRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world)
+{
+    m_pThreads = threads;
+    m_pWorld = world;
+    m_pCommands = world ? world->GetSectionCommandManager() : nullptr;
+    if (m_pCommands) {
+        if (auto* main = MemNew<WRSMainCmd>(this)) {
+            const int list = kPostPersistent;
+            m_pCommands->Post(main, list);
+        }
+    }
+    if (m_pPlugIn) m_pPlugIn->Initialize();
+    return 1;
+}
+
+void CWorldRenderSection::SetName(const char* name)
+{
+    m_name = name ? name : "";
+    m_id = ZUN::Hash64(m_name);
+}
+
+void CWorldRenderSection::SetPlugIn(CWRSPlugInInterface* plugIn)
+{
+    if (plugIn == m_pPlugIn) return;
+    if (m_pPlugIn) m_pPlugIn->SetSection(nullptr);
+    ZUN::AssignRef(m_pPlugIn, plugIn);
+    if (m_pPlugIn) m_pPlugIn->SetSection(this);
+}
+
+void CWorldRenderSection::SetLowResMaterial(ZUN::Material* material, bool gammaCorrection)
+{
+    ZUN::AssignRef(m_pLowResMaterial, material);
+    for (const void*& t : m_techniques) t = nullptr;
+    if (!material || !material->GetEffect()) return;
+    static const char* const kPlain[3] = {"Generic", "Skinned_1Weight", "Skinned_4Weights"};
+    static const char* const kGamma[3] = {"Generic_GammaCorrection", "Skinned_1Weight_GammaCorrection",
+                                          "Skinned_4Weights_GammaCorrection"};
+    for (int i = 0; i < 3; ++i)
+        m_techniques[i] = FindEffectTechnique(material->GetEffect(), gammaCorrection ? kGamma[i] : kPlain[i]);
+}
+
+void CWorldRenderSection::SetLightName(const char* name, bool autoSet)
+{
+    const bool given = name && *name;
+    m_lightName = given ? name : "";
+    m_bAutoSetLight = given && autoSet;
+    m_bLightPending = given;
+}
+
+void CWorldRenderSection::SetLowQualityModels(bool on)
+{
+    m_bLowQualityModels = on;
+    m_bLodChangedPending = true;
+}
+
+void CWorldRenderSection::SetLowQualityLodProperty(const char* name)
+{
+    m_bLodPropertyGiven = name != nullptr;
+    m_lodPropertyHash = name ? ZUN::Hash64(name) : 0;
+}
+
+void CWorldRenderSection::SetLodMode(int32_t mode)
+{
+    m_iLodMode = mode;
+    m_bLodChangedPending = true;
+}
+
+void CWorldRenderSection::SetDefaultLowQualityLod(int32_t lod)
+{
+    m_iDefaultLowQualityLod = lod;
+    m_bLodChangedPending = true;
+}
+
+void CWorldRenderSection::SetTargets(ZUN::CRenderDevice* device, const TargetSet& set)
+{
+    m_targets = set;
+    if (!device) return;
+    device->SetShadowMap(m_targets.shadowMap);
+    device->SetShadowmapShadingData(m_targets.shadowShading);
+}
+
+void CWorldRenderSection::ApplyRenderStates()
+{
+    for (const RenderStateEntry& e : m_renderStates) {
+        if (e.kind < kRenderStatePixelTest || e.kind > kRenderStateMisc) continue;
+        m_stateContext.SetRenderState(e.kind, e.state, e.value);
+    }
+}
+
+void CWorldRenderSection::RequestReflectionRefresh()
+{
+    if (m_iReflectionMode == kReflectionPrecomputed) m_bRefreshReflections = true;
+}
+
+const ZUN::GMatrix* CWorldRenderSection::GetReflectionMatrix(const ZUN::CObject3d* object) const
+{
+    auto it = std::lower_bound(m_reflections.begin(), m_reflections.end(), object,
+                               [](const auto& e, const ZUN::CObject3d* o) { return e.first < o; });
+    return it != m_reflections.end() && it->first == object ? &it->second : nullptr;
+}
+
+uintptr_t CWorldRenderSection::GetDynamicReflection(const ZUN::CObject3d* object) const
+{
+    return m_pWorld ? m_pWorld->FindDynamicReflection(object) : 0;
+}
+
+void CWorldRenderSection::StoreReflection(ZUN::CObject3d* object)
+{
+    ZUN::GMatrix m;
+    if (!ComputeReflectionPlaneMatrix(object, &m)) return;
+    auto it = std::lower_bound(m_reflections.begin(), m_reflections.end(), object,
+                               [](const auto& e, const ZUN::CObject3d* o) { return e.first < o; });
+    if (it != m_reflections.end() && it->first == object) it->second = m;
+    else m_reflections.insert(it, {object, m});
+}
+
+void CWorldRenderSection::EraseReflection(const ZUN::CObject3d* object)
+{
+    auto it = std::lower_bound(m_reflections.begin(), m_reflections.end(), object,
+                               [](const auto& e, const ZUN::CObject3d* o) { return e.first < o; });
+    if (it != m_reflections.end() && it->first == object) m_reflections.erase(it);
+}
+
+bool CWorldRenderSection::TryAddObject(ZUN::CObject3d* object)
+{
+    if (!object || m_objects.Contains(object)) return false;
+    bool hasReflexOnly = false, hasReflexCast = false;
+    const bool reflexOnly = ObjectBoolProperty(object, kReflexOnly, &hasReflexOnly);
+    const bool reflexCast = ObjectBoolProperty(object, kReflexCast, &hasReflexCast);
+    if (m_iReflectionMode != kReflectionNone) {
+        if (hasReflexOnly ? !reflexOnly : !(hasReflexCast && reflexCast)) return false;
+    } else if (hasReflexOnly && reflexOnly) {
+        return false;
+    }
+    if (ObjectBoolProperty(object, kEnvCastOnly, nullptr) && GetClassId() != kSectionEnvmapPVS) return false;
+
+    ZUN::CWorld* source = m_pWorld ? m_pWorld->GetSourceWorld() : nullptr;
+    if (IsPvsFamily(GetClassId()) && (ObjectCategoryIs(object, "Static") || ObjectCategoryIs(object, "AlphaStatic"))) {
+        if (!source || !source->GetObjectManager().Contains(object)) return false;
+    }
+    const int32_t index = source ? source->GetObjectManager().Find(object) : -1;
+    if (!m_worldIndices.PushBack(static_cast<uint32_t>(index))) return false;
+    m_objects.Add(object);
+    m_bObjectsChanged = true;
+    if (m_iReflectionMode == kReflectionPrecomputed) StoreReflection(object);
+    return true;
+}
+
+bool CWorldRenderSection::RemoveObject(ZUN::CObject3d* object)
+{
+    const int32_t at = m_objects.Find(object);
+    if (at < 0) return false;
+    // Keeps the world indices in step with the objects: the shadow sections hand both
+    // lists to the engine as pairs.
+    if (static_cast<size_t>(at) < m_worldIndices.Count()) m_worldIndices.RemoveAt(static_cast<size_t>(at));
+    m_bObjectsChanged = true;
+    if (m_iReflectionMode == kReflectionPrecomputed) EraseReflection(object);
+    if (object == m_pLight) {
+        ReleaseCountedRef(m_pLight);
+        m_bLightPending = true;
+    }
+    m_objects.Remove(object);
+    return true;
+}
+
+void CWorldRenderSection::RemoveAllObjects()
+{
+    m_objects.RemoveAll();
+    m_worldIndices.Clear();
+    m_bObjectsChanged = true;
+    m_reflections.clear();
+    ReleaseCountedRef(m_pLight);
+    m_bLightPending = true;
+}
+
+void CWorldRenderSection::SyncPhase()
+{
+    if (!m_pCommands) return;
+    if (m_bLightPending) {
+        if (m_lightName.empty()) {
+            m_bLightPending = false;
+        } else {
+            ZUN::CObject3d* light = m_pWorld ? m_pWorld->FindDirectionalLight(m_lightName.c_str()) : nullptr;
+            const bool changed = light != m_pLight;
+            if (changed) ZUN::AssignRef(m_pLight, light);
+            m_bLightPending = m_pLight == nullptr;
+            if (m_pLight && changed) OnLightChanged();
+        }
+    }
+    if (m_bLodRebuildDue) {
+        RebuildLodLists();
+        m_bLodRebuildDue = false;
+    }
+    std::swap(m_bLodChangedPending, m_bLodChangedTaken);
+    if (m_bRefreshReflections) {
+        for (auto& e : m_reflections) {
+            ZUN::GMatrix m;
+            if (ComputeReflectionPlaneMatrix(e.first, &m)) e.second = m;
+        }
+        m_bRefreshReflections = false;
+    }
+}
+
+void CWorldRenderSection::RenderPhase()
+{
+    if (m_bLowQualityModels && (m_bObjectsChanged || m_bLodChangedTaken)) {
+        m_bLodRebuildDue = true;
+        m_bLodChangedTaken = false;
+    }
+    if (m_bObjectsChanged) {
+        if (m_pPlugIn) m_pPlugIn->SetObjects(m_objects);
+        m_bObjectsChanged = false;
+    }
+    if (m_bLodRebuildDue) {
+        RebuildLodLists();
+        m_bLodRebuildDue = false;
+    }
+}
+
+bool CWorldRenderSection::Post(CThreadCommand* command)
+{
+    if (!command) return false;
+    if (!m_pCommands) {
+        MemDeleteObject(command);
+        return false;
+    }
+    const int list = kPostRunOnce;
+    return m_pCommands->Post(command, list);
+}
+
+bool CWorldRenderSection::Clear() { return Post(MemNew<ClearWRSCmd>(this)); }
+bool CWorldRenderSection::PostAddObject(ZUN::CObject3d* object) { return Post(MemNew<AddObjectsCmd>(this, object, nullptr)); }
+bool CWorldRenderSection::PostAddObjects(ZUN::TManager<ZUN::CObject3d>* objects)
+{
+    return Post(MemNew<AddObjectsCmd>(this, nullptr, objects));
+}
+bool CWorldRenderSection::PostRemoveObject(ZUN::CObject3d* object)
+{
+    return Post(MemNew<RemoveObjectsCmd>(this, object, nullptr, false));
+}
+bool CWorldRenderSection::PostRemoveObjects(ZUN::TManager<ZUN::CObject3d>* objects)
+{
+    return Post(MemNew<RemoveObjectsCmd>(this, nullptr, objects, false));
+}
+bool CWorldRenderSection::PostRemoveAllObjects() { return Post(MemNew<RemoveObjectsCmd>(this, nullptr, nullptr, true)); }
+bool CWorldRenderSection::PostAddRenderState(const RenderStateEntry& entry)
+{
+    return Post(MemNew<AddRenderStateCmd>(this, entry, nullptr));
+}
+bool CWorldRenderSection::PostAddRenderStates(const ZUN::CGrowableArray<RenderStateEntry>& entries)
+{
+    return Post(MemNew<AddRenderStateCmd>(this, RenderStateEntry{}, &entries));
+}
+
+void CWorldRenderSection::ReleaseLinks()
+{
+    for (const void*& t : m_techniques) t = nullptr;
+    ReleaseCountedRef(m_pLowResMaterial);
+    ReleaseCountedRef(m_pLight);
+    if (m_pPlugIn) m_pPlugIn->SetSection(nullptr);
+    ReleaseCountedRef(m_pPlugIn);
+    m_pCommands = nullptr;
+}
+
+} // namespace RenderLib

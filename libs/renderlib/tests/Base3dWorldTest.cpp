@@ -1,0 +1,363 @@
+// The world: attaching to the engine once, scenes and sections added and removed by
+// commands, the section map's order, enabling and the reset before the first drawn frame,
+// pausing, clearing and shutting down without leaving anything alive.
+#include "libs/renderlib/scene/DefaultWorldScene.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "libs/genericlib/Memory.h"
+#include "platform/render/WorldManager.h"
+
+using namespace RenderLib;
+
+namespace {
+
+std::atomic<int> g_liveSections{0};
+std::atomic<int> g_liveScenes{0};
+
+struct CountedSection : CWorldRenderSection {
+    CountedSection() { ++g_liveSections; }
+    ~CountedSection() override { --g_liveSections; }
+    uint32_t GetClassId() const override { return kSectionDefault; }
+    int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float) override
+    {
+        ++renders;
+        return 1;
+    }
+    int renders = 0;
+};
+
+struct CountedScene : CDefaultWorldScene {
+    CountedScene() { ++g_liveScenes; }
+    ~CountedScene() override { --g_liveScenes; }
+    int Update(float time, float elapsed) override
+    {
+        ++updates;
+        return CDefaultWorldScene::Update(time, elapsed) == 1 ? result : 0;
+    }
+    int updates = 0;
+    int result = 1;
+};
+
+struct ResetCountingWorld : Base3dWorld {
+    void Reset() override
+    {
+        Base3dWorld::Reset();
+        drawnWhenReset = drawn;
+    }
+    int Render(ZUN::CRenderDevice* device, float time, float elapsed) override
+    {
+        ++drawn;
+        return Base3dWorld::Render(device, time, elapsed);
+    }
+    int drawn = 0;
+    int drawnWhenReset = -1;
+};
+
+} // namespace
+
+class WorldFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_liveObjects = ZUN::CRenderObject::GetLiveCount();
+        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
+        m_targets = std::make_unique<PrivateRenderTargetManager>();
+        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
+        m_world = MemNew<ResetCountingWorld>();
+        ZUN::ObjectRef::AddRef(m_world);
+        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
+        m_engine->GetWorldManager()->AddWorld(m_world);
+    }
+    void TearDown() override
+    {
+        if (m_world) {
+            m_engine->GetWorldManager()->RemoveWorld(m_world);
+            ZUN::ObjectRef::Release(m_world);
+        }
+        m_engine.reset();
+        m_targets.reset();
+        EXPECT_EQ(0, g_liveSections.load());
+        EXPECT_EQ(0, g_liveScenes.load());
+        EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
+    }
+    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
+    CountedScene* Scene(const char* name)
+    {
+        auto* s = MemNew<CountedScene>();
+        s->SetName(name);
+        return s;
+    }
+    CountedSection* Section(const char* name)
+    {
+        auto* s = MemNew<CountedSection>();
+        s->SetName(name);
+        return s;
+    }
+    ZUN::CGrowableArray<SceneEntryDesc> Entries(CWorldRenderSection* section)
+    {
+        ZUN::CGrowableArray<SceneEntryDesc> descs;
+        if (section) descs.EmplaceBack(section, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
+        return descs;
+    }
+
+    int64_t m_liveObjects = 0;
+    std::unique_ptr<ZUN::CEngine> m_engine;
+    std::unique_ptr<PrivateRenderTargetManager> m_targets;
+    ResetCountingWorld* m_world = nullptr;
+};
+
+TEST_F(WorldFixture, CreatedByItsClassIdSwitchedOffWithItsSchedulers)
+{
+    ZUN::CWorld* made = ZUN::CWorldManager::Create(Base3dWorld::kClassId);
+    ASSERT_NE(nullptr, made);
+    ZUN::ObjectRef::AddRef(made);
+    auto* world = static_cast<Base3dWorld*>(made);
+    EXPECT_EQ(Base3dWorld::kClassId, world->GetClassId());
+    EXPECT_EQ(0u, world->GetEnabled());
+    EXPECT_TRUE(world->AreSchedulersRunning());
+    const uint32_t n = world->GetProcessorCount();
+    EXPECT_EQ(n, world->GetTaskScheduler().GetThreadCount());
+    EXPECT_EQ(n, world->GetSecondScheduler().GetThreadCount());
+    EXPECT_EQ(n - 1, world->GetTaskScheduler().GetProcessor(0));
+    EXPECT_EQ(0u, world->GetSecondScheduler().GetProcessor(n - 1));
+    EXPECT_EQ(-2, world->GetSecondScheduler().GetPriority());
+    ZUN::ObjectRef::Release(made);
+}
+
+TEST_F(WorldFixture, AttachingTwiceCreatesNothing)
+{
+    const size_t syncs = m_engine->GetThreadManager()->GetSyncCount();
+    ThreadCommandManager* commands = m_world->GetWorldCommandManager();
+    const size_t posted = commands->GetPostedCount();
+    EXPECT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
+    EXPECT_EQ(syncs, m_engine->GetThreadManager()->GetSyncCount());
+    EXPECT_EQ(commands, m_world->GetWorldCommandManager());
+    EXPECT_EQ(posted, commands->GetPostedCount());
+    EXPECT_EQ(4u, m_world->GetSceneCommandManager()->GetOrder());
+    EXPECT_EQ(5u, m_world->GetSectionCommandManager()->GetOrder());
+    EXPECT_EQ(3u, m_world->GetWorldCommandManager()->GetOrder());
+}
+
+TEST_F(WorldFixture, RenderingSwitchedOnResetsBeforeTheFrameIsDrawn)
+{
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(1u, m_world->GetResetCount());
+    EXPECT_EQ(0, m_world->drawnWhenReset);
+    EXPECT_EQ(1, m_world->drawn);
+    Frame();
+    EXPECT_EQ(1u, m_world->GetResetCount());
+}
+
+TEST_F(WorldFixture, DisabledScenesDoNotCountAndAPausedWorldKeepsItsTime)
+{
+    CountedScene* off = Scene("Off");
+    CountedScene* on = Scene("On");
+    off->result = 0;
+    m_world->AddScene(off, Entries(nullptr), nullptr);
+    m_world->AddScene(on, Entries(nullptr), nullptr);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    off->SetFlags(ZUN::kWorldRender);
+    EXPECT_EQ(1, m_world->Update(0.0f, 0.5f));
+    EXPECT_EQ(0, off->updates);
+    EXPECT_EQ(1, on->updates); // the first frame's update ran before the switch-on
+    const float total = m_world->GetUpdateTime().totalTime;
+    m_world->SetPaused(true);
+    m_world->Update(0.0f, 0.25f);
+    EXPECT_EQ(total, m_world->GetUpdateTime().totalTime);
+    EXPECT_EQ(0.25f, m_world->GetUpdateTime().frameTime);
+    m_world->SetPaused(false);
+    m_world->Update(0.0f, 0.25f);
+    EXPECT_EQ(total + 0.25f, m_world->GetUpdateTime().totalTime);
+}
+
+TEST_F(WorldFixture, SceneCommands)
+{
+    CountedScene* first = Scene("Main");
+    CountedScene* twin = Scene("Main");
+    m_world->AddScene(first, Entries(nullptr), nullptr);
+    m_world->AddScene(first, Entries(nullptr), nullptr);
+    m_world->AddScene(twin, Entries(nullptr), nullptr);
+    EXPECT_FALSE(m_world->RemoveScene(ZUN::Hash64("Never")));
+    Frame();
+    EXPECT_EQ(1u, m_world->GetSceneCount());
+    EXPECT_EQ(first, m_world->FindScene(ZUN::Hash64("Main")));
+    ASSERT_EQ(2u, m_world->GetSceneListCount());
+    EXPECT_EQ(first, m_world->GetSceneAt(0));
+    EXPECT_EQ(twin, m_world->GetSceneAt(1));
+    EXPECT_TRUE(m_world->RemoveScene(ZUN::Hash64("Main")));
+    Frame();
+    EXPECT_EQ(0u, m_world->GetSceneCount());
+    EXPECT_EQ(1u, m_world->GetSceneListCount());
+    EXPECT_EQ(nullptr, first->GetCommandManager());
+}
+
+TEST_F(WorldFixture, SectionMapOrdersFlagsDescendingWithoutCaseAndKeepsEqualFlagsInOrder)
+{
+    CountedSection* cars = Section("A");
+    CountedSection* lowerCars = Section("B");
+    CountedSection* trees = Section("C");
+    CountedSection* alpha = Section("D");
+    m_world->AttachRenderSection("Cars", cars);
+    m_world->AttachRenderSection("Trees", trees);
+    m_world->AttachRenderSection("cars", lowerCars);
+    m_world->AttachRenderSection("Alpha", alpha);
+    EXPECT_EQ(0u, m_world->GetRenderSectionCount());
+    Frame();
+    ASSERT_EQ(4u, m_world->GetRenderSectionCount());
+    EXPECT_EQ(trees, m_world->GetRenderSectionAt(0));
+    EXPECT_EQ(cars, m_world->GetRenderSectionAt(1));
+    EXPECT_EQ(lowerCars, m_world->GetRenderSectionAt(2));
+    EXPECT_EQ(alpha, m_world->GetRenderSectionAt(3));
+    EXPECT_EQ("cars", m_world->GetRenderSectionKeyAt(2));
+    EXPECT_EQ(lowerCars, m_world->FindRenderSection(ZUN::Hash64("B")));
+}
+
+TEST_F(WorldFixture, EnablingReachesSectionsScenesEntriesAndCommandManagers)
+{
+    CountedSection* section = Section("S");
+    CountedScene* scene = Scene("Main");
+    m_world->AttachRenderSection("Cars", section);
+    m_world->AddScene(scene, Entries(section), nullptr);
+    m_world->SetEnabledAll(ZUN::kWorldUpdate);
+    Frame();
+    EXPECT_EQ(uint32_t(ZUN::kWorldUpdate), section->GetEnableFlags());
+    EXPECT_EQ(uint32_t(ZUN::kWorldUpdate), scene->GetFlags());
+    EXPECT_EQ(uint32_t(ZUN::kWorldUpdate), m_world->GetSectionCommandManager()->GetPhaseEnableBits());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    ASSERT_EQ(1u, scene->GetEntryCount());
+    EXPECT_EQ(3u, scene->GetEntry(0)->flags);
+    EXPECT_EQ(1, section->renders);
+}
+
+TEST_F(WorldFixture, ClearSwitchesOffInTheSameSynchronisationAndEmptiesTheWorld)
+{
+    CountedSection* section = Section("S");
+    CountedScene* scene = Scene("Main");
+    m_world->AttachRenderSection("Cars", section);
+    m_world->AddScene(scene, Entries(section), nullptr);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(3u, m_world->GetEnabled());
+    m_world->Clear();
+    m_engine->GetThreadManager()->RunThirdHooks();
+    EXPECT_EQ(0u, m_world->GetEnabled());
+    EXPECT_EQ(0u, m_world->GetSceneCount());
+    EXPECT_EQ(0u, m_world->GetSceneListCount());
+    EXPECT_EQ(0u, m_world->GetRenderSectionCount());
+    EXPECT_EQ(0u, m_world->GetWorldCommandManager()->GetPersistentCount());
+}
+
+TEST_F(WorldFixture, ShutdownOneSynchronisationAndDestructionLeaveNothingAlive)
+{
+    CountedSection* section = Section("S");
+    CountedScene* scene = Scene("Main");
+    auto* camera = new ZUN::CCamera();
+    m_world->SetCurrentCamera(camera);
+    m_world->AttachRenderSection("Cars", section);
+    m_world->AddScene(scene, Entries(section), camera);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(1, g_liveScenes.load());
+    m_world->Shutdown();
+    Frame();
+    EXPECT_EQ(nullptr, m_world->GetWorldCommandManager());
+    m_engine->GetWorldManager()->RemoveWorld(m_world);
+    ZUN::ObjectRef::Release(m_world);
+    m_world = nullptr;
+    EXPECT_EQ(0, g_liveSections.load());
+    EXPECT_EQ(0, g_liveScenes.load());
+}
+
+TEST_F(WorldFixture, DestroyingAWorldThatWasNeverClearedReleasesWhatItHolds)
+{
+    m_world->AttachRenderSection("Cars", Section("S"));
+    m_world->AddScene(Scene("Main"), Entries(nullptr), nullptr);
+    Frame();
+    EXPECT_EQ(1, g_liveSections.load());
+    // The owner lets go without Clear; the engine's teardown drops the main command.
+    m_engine->GetWorldManager()->RemoveWorld(m_world);
+    ZUN::ObjectRef::Release(m_world);
+    m_world = nullptr;
+    m_engine.reset();
+    EXPECT_EQ(0, g_liveSections.load());
+    EXPECT_EQ(0, g_liveScenes.load());
+}
+
+namespace {
+
+template <uint32_t kId>
+struct KindSection : CountedSection {
+    uint32_t GetClassId() const override { return kId; }
+};
+
+} // namespace
+
+TEST_F(WorldFixture, CreatedSectionsAreRememberedOrSwitchedOffByTheEffectSwitches)
+{
+    Base3dWorld::EffectSwitches switches;
+    switches.bloom = 0;
+    switches.fog = 0;
+    m_world->SetEffectSwitches(switches);
+    auto* bloom = MemNew<KindSection<kSectionAfxBloom>>();
+    auto* fog = MemNew<KindSection<kSectionAfxFog>>();
+    auto* rain = MemNew<KindSection<kSectionAfxRain>>();
+    auto* shadow = MemNew<KindSection<kSectionShadowMap>>();
+    auto* water = MemNew<KindSection<kSectionWaterInteraction>>();
+    for (CWorldRenderSection* s : std::initializer_list<CWorldRenderSection*>{bloom, fog, rain, shadow, water})
+        m_world->AttachRenderSection("Effects", s);
+    Frame();
+    EXPECT_EQ(5u, m_world->GetRenderSectionCount());
+    EXPECT_TRUE(bloom->IsDisabledBySettings());
+    EXPECT_TRUE(fog->IsDisabledBySettings());
+    EXPECT_FALSE(rain->IsDisabledBySettings());
+    EXPECT_EQ(shadow, m_world->GetShadowSection());
+    EXPECT_EQ(water, m_world->GetWaterInteractionSection());
+    EXPECT_EQ(nullptr, m_world->GetFlareSection());
+}
+
+TEST_F(WorldFixture, DynamicReflectionsArriveByCommandAndAreFoundThroughParents)
+{
+    auto* car = new ZUN::CObject3d();
+    auto* wheel = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(car);
+    car->AddChild(wheel);
+    EXPECT_FALSE(m_world->AddDynamicReflection(nullptr, 7));
+    EXPECT_FALSE(m_world->AddDynamicReflection(car, 0));
+    EXPECT_TRUE(m_world->AddDynamicReflection(car, 7));
+    EXPECT_EQ(0u, m_world->FindDynamicReflection(wheel));
+    Frame();
+    EXPECT_EQ(7u, m_world->FindDynamicReflection(wheel));
+    EXPECT_EQ(7u, m_world->FindDynamicReflection(car));
+    EXPECT_EQ(0u, m_world->FindDynamicReflection(nullptr));
+    EXPECT_TRUE(m_world->RemoveDynamicReflection(7));
+    EXPECT_FALSE(m_world->RemoveDynamicReflection(0));
+    Frame();
+    EXPECT_EQ(0u, m_world->GetDynamicReflectionCount());
+    EXPECT_EQ(0u, m_world->FindDynamicReflection(wheel));
+    ZUN::ObjectRef::Release(car);
+}
+
+TEST_F(WorldFixture, LightsAreFoundByKindAndName)
+{
+    auto* sun = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    auto* sky = new ZUN::CLight(ZUN::kClassAmbientLight);
+    sun->SetId(ZUN::Hash64("Sun"));
+    sky->SetId(ZUN::Hash64("Sun"));
+    m_world->GetLightManager().Add(sky);
+    m_world->GetLightManager().Add(sun);
+    EXPECT_EQ(sun, m_world->FindDirectionalLight("Sun"));
+    EXPECT_EQ(sky, m_world->FindAmbientLight("Sun"));
+    EXPECT_EQ(nullptr, m_world->FindDirectionalLight("sun"));
+    EXPECT_EQ(nullptr, m_world->FindAmbientLight(""));
+}

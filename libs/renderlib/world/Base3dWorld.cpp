@@ -1,0 +1,395 @@
+#include "libs/renderlib/world/Base3dWorld.h"
+
+#include "libs/genericlib/CountedRef.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/scene/WorldScene.h"
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/world/Base3dWorldCommands.h"
+#include "platform/engine/Thread.h"
+#include "platform/render/RenderObject.h"
+
+namespace RenderLib {
+
+static ZUN::TRegistrar<ZUN::CWorld, Base3dWorld, unsigned int> s_worldClass(Base3dWorld::kClassId);
+
+Base3dWorld::Base3dWorld()
+{
+    SetEnabled(ZUN::kWorldDisabled);
+    RegisterWorldConstructionKinds();
+    m_pRenderCamera = new ZUN::CCamera();
+    ZUN::ObjectRef::AddRef(m_pRenderCamera);
+
+    const uint32_t count = ZUN::CThread::GetProcessorsInfo().count;
+    m_processors = count < 2 ? 1 : count;
+    std::vector<uint32_t> first(m_processors), second(m_processors);
+    for (uint32_t i = 0; i < m_processors; ++i) first[i] = second[i] = m_processors - 1 - i;
+    m_bSchedulersRunning = m_scheduler.Initialize("Base3dWorldScheduler", m_processors, first.data(), 0) &&
+                           m_secondScheduler.Initialize("Base3dWorldSecondScheduler", m_processors, second.data(), -2);
+}
+
+Base3dWorld::~Base3dWorld()
+{
+    m_scheduler.Shutdown();
+    m_secondScheduler.Shutdown();
+    // An owner that skipped Clear and its synchronisation must not leak what is still here.
+    ReleaseContents();
+    ReleaseCountedRef(m_pRenderCamera);
+}
+
+void Base3dWorld::ReleaseContents()
+{
+    for (CWorldScene*& s : m_scenes) ReleaseCountedRef(s);
+    m_scenes.Clear();
+    for (auto& entry : m_sceneMap) {
+        entry.second->DetachFromWorld();
+        ReleaseCountedRef(entry.second);
+    }
+    m_sceneMap.clear();
+    for (auto& entry : m_sections) {
+        entry.second->ReleaseLinks();
+        ReleaseCountedRef(entry.second);
+    }
+    m_sections.clear();
+    ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
+    m_lights.RemoveAll();
+    for (auto& entry : m_reflections) ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(entry.first));
+    m_reflections.clear();
+    for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
+}
+
+ThreadCommandManager* Base3dWorld::MakeCommandManager(uint32_t order)
+{
+    ThreadCommandManager* manager = CreateThreadCommandManager(m_pThreadManager);
+    if (!manager) return nullptr;
+    manager->SetOrder(order);
+    m_pThreadManager->Add(manager);
+    return manager;
+}
+
+bool Base3dWorld::AttachToEngine(ZUN::CEngine* engine, RenderTargetInterface* targets)
+{
+    if (!engine) return false;
+    m_pEngine = engine;
+    m_pThreadManager = engine->GetThreadManager();
+    if (!m_pWorldCommands) {
+        m_pWorldCommands = MakeCommandManager(kWorldCommandOrder);
+        PostToWorld(MemNew<Base3dWorldMainCmd>(this), kPostPersistent);
+    }
+    if (!m_pSceneCommands) m_pSceneCommands = MakeCommandManager(kSceneCommandOrder);
+    if (!m_pSectionCommands) m_pSectionCommands = MakeCommandManager(kSectionCommandOrder);
+    m_pTargets = targets;
+    return m_pWorldCommands && m_pSceneCommands && m_pSectionCommands;
+}
+
+bool Base3dWorld::PostToWorld(CThreadCommand* command, int list)
+{
+    if (!command) return false;
+    if (!m_pWorldCommands) {
+        MemDeleteObject(command);
+        return false;
+    }
+    return m_pWorldCommands->Post(command, list);
+}
+
+bool Base3dWorld::AddScene(CWorldScene* scene, const ZUN::CGrowableArray<SceneEntryDesc>& entries,
+                           ZUN::CCamera* camera)
+{
+    if (!scene) return false;
+    scene->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, m_pTargets, this, nullptr);
+    return PostToWorld(MemNew<AddSceneToWorld>(scene, this, entries, camera), kPostRunOnce);
+}
+
+bool Base3dWorld::RemoveScene(uint64_t sceneId)
+{
+    CWorldScene* scene = FindScene(sceneId);
+    if (!scene) return false;
+    return PostToWorld(MemNew<RemoveSceneFromWorld>(scene, this), kPostRunOnce);
+}
+
+bool Base3dWorld::AttachRenderSection(const char* objectFlag, CWorldRenderSection* section)
+{
+    if (!section) return false;
+    section->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, this);
+    OnSectionCreated(section);
+    return PostToWorld(MemNew<AddRenderSection>(objectFlag, section, this), kPostRunOnce);
+}
+
+bool Base3dWorld::SetEnabledAll(uint32_t flags) { return PostToWorld(MemNew<SetEnabledAllCmd>(this, flags), kPostRunOnce); }
+
+bool Base3dWorld::Clear()
+{
+    const bool off = SetEnabledAll(ZUN::kWorldDisabled);
+    return PostToWorld(MemNew<ClearWorldCmd>(this), kPostRunOnce) && off;
+}
+
+bool Base3dWorld::Shutdown()
+{
+    Clear();
+    SetCurrentCamera(nullptr);
+    return PostToWorld(MemNew<TerminateWorldCmd>(this), kPostRunOnce);
+}
+
+CWorldScene* Base3dWorld::FindScene(uint64_t sceneId) const
+{
+    auto it = m_sceneMap.find(sceneId);
+    return it == m_sceneMap.end() ? nullptr : it->second;
+}
+
+CWorldRenderSection* Base3dWorld::FindRenderSection(uint64_t sectionId) const
+{
+    for (const auto& entry : m_sections)
+        if (entry.second->GetId() == sectionId) return entry.second;
+    return nullptr;
+}
+
+void Base3dWorld::CollectRenderSectionsByClass(uint32_t classId, std::vector<CWorldRenderSection*>& out) const
+{
+    for (const auto& entry : m_sections)
+        if (entry.second->GetClassId() == classId) out.push_back(entry.second);
+}
+
+void Base3dWorld::RunTask(ZUN::CScheduler::TaskFn task, void* argument)
+{
+    if (!task) return;
+    if (m_bSchedulersRunning) m_scheduler.PushTask(task, argument);
+    else task(argument);
+}
+
+void Base3dWorld::WaitForTasks()
+{
+    if (m_bSchedulersRunning) m_scheduler.WaitForEndOfAllTasks();
+}
+
+void Base3dWorld::SetSourceWorld(ZUN::CWorld* world) { ZUN::AssignRef(m_pSourceWorld, world); }
+
+// The first light of the class whose id is the hash of the name.
+static ZUN::CObject3d* FindLight(const ZUN::TManager<ZUN::CObject3d>& lights, uint32_t classId, const char* name)
+{
+    const uint64_t id = ZUN::CObjectId(name).Get64();
+    for (size_t i = 0; i < lights.GetSize(); ++i) {
+        ZUN::CObject3d* light = lights.GetAt(i);
+        if (light->GetClassId() == classId && light->GetId() == id) return light;
+    }
+    return nullptr;
+}
+
+ZUN::CObject3d* Base3dWorld::FindDirectionalLight(const char* name) const
+{
+    return FindLight(m_lights, ZUN::kClassDirectionalLight, name);
+}
+
+ZUN::CObject3d* Base3dWorld::FindAmbientLight(const char* name) const
+{
+    return FindLight(m_lights, ZUN::kClassAmbientLight, name);
+}
+
+bool Base3dWorld::AddDynamicReflection(ZUN::CObject3d* object, uintptr_t key)
+{
+    if (!object || !key) return false;
+    return PostToWorld(MemNew<AddDynamicReflectionCmd>(object, key, this), kPostRunOnce);
+}
+
+bool Base3dWorld::RemoveDynamicReflection(uintptr_t key)
+{
+    if (!key) return false;
+    return PostToWorld(MemNew<RemoveDynamicReflectionCmd>(key, this), kPostRunOnce);
+}
+
+uintptr_t Base3dWorld::FindDynamicReflection(const ZUN::CObject3d* object) const
+{
+    for (const ZUN::CObject3d* o = object; o; o = o->GetParent()) {
+        auto it = m_reflections.find(o);
+        if (it != m_reflections.end()) return it->second;
+    }
+    return 0;
+}
+
+void Base3dWorld::EnterDynamicReflection(ZUN::CObject3d* object, uintptr_t key)
+{
+    auto it = m_reflections.find(object);
+    if (it != m_reflections.end()) {
+        it->second = key;
+        return;
+    }
+    ZUN::ObjectRef::AddRef(object);
+    m_reflections.emplace(object, key);
+}
+
+void Base3dWorld::DropDynamicReflection(uintptr_t key)
+{
+    for (auto it = m_reflections.begin(); it != m_reflections.end();) {
+        if (it->second != key) {
+            ++it;
+            continue;
+        }
+        ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(it->first));
+        it = m_reflections.erase(it);
+    }
+}
+
+void Base3dWorld::OnSectionCreated(CWorldRenderSection* section)
+{
+    if (!section) return;
+    auto remember = [this, section](int slot) { ZUN::AssignRef(m_remembered[slot], section); };
+    auto switchedOff = [section](uint8_t allowed) {
+        if (!allowed) section->SetDisabledBySettings(true);
+    };
+    switch (section->GetClassId()) {
+    case kSectionAfxFlare: remember(0); break;
+    case kSectionShadowMap: remember(1); break;
+    case kSectionShadowMapLowRes: remember(2); break;
+    case kSectionAfxHeatDistortion: remember(3); break;
+    case kSectionWaterInteraction: remember(4); break;
+    case kSectionAfxMixer: switchedOff(m_switches.effectMixer); break;
+    case kSectionAfxBloom: switchedOff(m_switches.bloom); break;
+    case kSectionAfxWaterDrops: switchedOff(m_switches.waterDrops); break;
+    case kSectionAfxMotionBlur: switchedOff(m_switches.motionBlur); break;
+    case kSectionAfxRain: switchedOff(m_switches.rain); break;
+    case kSectionAfxDOF: switchedOff(m_switches.depthOfField); break;
+    case kSectionAfxFog: switchedOff(m_switches.fog); break;
+    default: break;
+    }
+}
+
+int Base3dWorld::Update(float time, float elapsed)
+{
+    m_updateTime.frameTime = elapsed;
+    if (!m_updateTime.paused)
+        m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);
+    int result = 1;
+    for (CWorldScene* scene : m_scenes) {
+        if (!(scene->GetFlags() & 1)) continue;
+        if (scene->Update(time, elapsed) != 1) result = 0;
+    }
+    WaitForTasks();
+    return result;
+}
+
+int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
+{
+    if (!device) return 0;
+    const float savedTotal = device->GetTotalTime();
+    const float savedFrame = device->GetElapsedTime();
+    device->SetTimes(m_renderTime.totalTime, m_renderTime.frameTime);
+    if (m_pTargets) m_pTargets->ResetShadowMaps();
+    device->SetDynamicReflectionMap(nullptr);
+    int result = 1;
+    for (CWorldScene* scene : m_scenes) {
+        if (!(scene->GetFlags() & 2)) continue;
+        if (scene->Render(device, time, elapsed) != 1) result = 0;
+    }
+    device->SetTimes(savedTotal, savedFrame);
+    device->SetDynamicReflectionMap(nullptr);
+    return result;
+}
+
+void Base3dWorld::SyncPhase()
+{
+    const uint32_t enabled = GetEnabled();
+    if (!(enabled & ZUN::kWorldRender)) {
+        m_enabledAtLastSync = enabled;
+        return;
+    }
+    m_renderTime = m_updateTime;
+    bool reset = m_bResetRequested;
+    m_bResetRequested = false;
+    if (!(m_enabledAtLastSync & ZUN::kWorldRender)) reset = true;
+    m_enabledAtLastSync = enabled;
+    if (reset) Reset();
+    if (m_fFovOverride > 0.0f)
+        for (auto& entry : m_sceneMap) entry.second->SetFovOverride(m_fFovOverride);
+    if (GetCurrentCamera() && m_pRenderCamera) m_pRenderCamera->Copy(*GetCurrentCamera());
+}
+
+void Base3dWorld::EnterScene(CWorldScene* scene)
+{
+    if (!scene) return;
+    auto it = m_sceneMap.find(scene->GetId());
+    if (it == m_sceneMap.end()) {
+        ZUN::ObjectRef::AddRef(scene);
+        m_sceneMap.emplace(scene->GetId(), scene);
+    }
+    for (CWorldScene* s : m_scenes)
+        if (s == scene) return;
+    ZUN::ObjectRef::AddRef(scene);
+    m_scenes.PushBack(scene);
+}
+
+void Base3dWorld::DropScene(CWorldScene* scene)
+{
+    if (!scene) return;
+    for (size_t i = 0; i < m_scenes.Count(); ++i) {
+        if (m_scenes[i] != scene) continue;
+        ReleaseCountedRef(m_scenes[i]);
+        m_scenes.RemoveAt(i);
+        break;
+    }
+    auto it = m_sceneMap.find(scene->GetId());
+    if (it != m_sceneMap.end()) {
+        it->second->DetachFromWorld();
+        ReleaseCountedRef(it->second);
+        m_sceneMap.erase(it);
+    }
+}
+
+void Base3dWorld::EnterSection(const char* objectFlag, CWorldRenderSection* section)
+{
+    if (!section) return;
+    const ZUN::TString key = ZUN::ToUpperAscii(objectFlag ? objectFlag : "");
+    // Descending by key without regard to case; a new section goes after those of an equal key.
+    size_t at = 0;
+    while (at < m_sections.size() && !(ZUN::ToUpperAscii(m_sections[at].first) < key)) ++at;
+    ZUN::ObjectRef::AddRef(section);
+    m_sections.insert(m_sections.begin() + static_cast<ptrdiff_t>(at), {ZUN::TString(objectFlag ? objectFlag : ""), section});
+}
+
+void Base3dWorld::ApplyEnabledAll(uint32_t flags)
+{
+    SetEnabled(flags);
+    if (flags & ZUN::kWorldRender) RequestReset();
+    for (auto& entry : m_sections) entry.second->SetEnableFlags(flags);
+    for (auto& entry : m_sceneMap) {
+        entry.second->SetFlags(flags);
+        for (size_t i = 0; i < entry.second->GetEntryCount(); ++i) entry.second->GetEntry(i)->flags = flags;
+    }
+    if (m_pSceneCommands) m_pSceneCommands->SetPhaseEnableBits(flags);
+    if (m_pSectionCommands) m_pSectionCommands->SetPhaseEnableBits(flags);
+}
+
+void Base3dWorld::ClearAll()
+{
+    SetEnabledAll(ZUN::kWorldDisabled);
+    for (CWorldScene*& s : m_scenes) ReleaseCountedRef(s);
+    m_scenes.Clear();
+    for (auto& entry : m_sceneMap) {
+        entry.second->DetachFromWorld();
+        ReleaseCountedRef(entry.second);
+    }
+    m_sceneMap.clear();
+    if (m_pSceneCommands) m_pSceneCommands->RequestClear();
+    for (auto& entry : m_sections) {
+        entry.second->ReleaseLinks();
+        ReleaseCountedRef(entry.second);
+    }
+    m_sections.clear();
+    if (m_pSectionCommands) m_pSectionCommands->RequestClear();
+    RemoveAllResources();
+    m_lights.RemoveAll();
+    ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
+    for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
+    if (m_pWorldCommands) m_pWorldCommands->RequestClear();
+    SetCurrentCamera(nullptr);
+}
+
+void Base3dWorld::Terminate()
+{
+    for (ThreadCommandManager** m : {&m_pWorldCommands, &m_pSceneCommands, &m_pSectionCommands}) {
+        if (*m) (*m)->Release();
+        *m = nullptr;
+    }
+}
+
+} // namespace RenderLib

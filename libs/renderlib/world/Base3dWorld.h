@@ -1,0 +1,206 @@
+// The render library's world: the scenes it updates and renders each frame in list order,
+// the sections that own its objects (keyed by object flag), two task schedulers for the
+// culling work of its scenes, and three command managers through which every change
+// reaches it at the synchronisation point. Environment, configuration, resource transfer
+// and skinning join it with their own work.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/scene/SceneEntry.h"
+#include "libs/zunutils/ThreadCommandManager.h"
+#include "platform/engine/String.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/Manager.h"
+#include "platform/render/Scheduler.h"
+#include "platform/render/World.h"
+
+namespace RenderLib {
+
+class RenderTargetManager;
+class CWorldScene;
+class CWorldRenderSection;
+
+class Base3dWorld : public ZUN::CWorld {
+public:
+    class Base3dWorldMainCmd;
+    class AddSceneToWorld;
+    class RemoveSceneFromWorld;
+    class AddRenderSection;
+    class SetEnabledAllCmd;
+    class ClearWorldCmd;
+    class TerminateWorldCmd;
+    class AddDynamicReflectionCmd;
+    class RemoveDynamicReflectionCmd;
+
+    // Which post effects the world allows (1 each by default), the camera's aspect ratio and
+    // two settings the world only carries.
+    struct EffectSwitches {
+        uint8_t fog = 1, depthOfField = 1, waterDrops = 1, bloom = 1, shadows = 1, effectMixer = 1, seventh = 1,
+                motionBlur = 1, rain = 1;
+        float aspectRatio = 16.0f / 9.0f;
+        int32_t settingA = 1;
+        int32_t settingB = 0;
+    };
+
+    static constexpr uint32_t kClassId = 0x81468C7Eu;
+    // Synchronisation orders of the world's, the scenes' and the sections' command managers.
+    static constexpr uint32_t kWorldCommandOrder = 3;
+    static constexpr uint32_t kSceneCommandOrder = 4;
+    static constexpr uint32_t kSectionCommandOrder = 5;
+
+    struct TimeRecord {
+        bool paused = false;
+        bool recoveryHold = false;
+        float totalTime = 0.0f;
+        float frameTime = 0.0f;
+    };
+
+    // Switched off, with its schedulers running; the kinds announced for the first world
+    // are registered.
+    Base3dWorld();
+    // Releases whatever the world still holds.
+    ~Base3dWorld() override;
+    uint32_t GetClassId() const override { return kClassId; }
+
+    int Update(float time, float elapsed) override;
+    int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
+    virtual void SyncPhase();
+    virtual void UpdatePhase() {}
+    virtual void RenderPhase() {}
+    // Re-applies the environment after a camera cut or when rendering comes back on.
+    virtual void Reset() { ++m_resets; }
+    uint32_t GetResetCount() const { return m_resets; }
+
+    // Takes the engine's thread manager and makes the command managers that do not exist
+    // yet (orders 3, 4, 5), posting the world's main command with the first. Attaching
+    // again makes nothing new. False without an engine.
+    // `targets` is the render-target manager's interface (RenderTargetManager::GetInterface).
+    bool AttachToEngine(ZUN::CEngine* engine, RenderTargetInterface* targets);
+    ThreadCommandManager* GetWorldCommandManager() const { return m_pWorldCommands; }
+    ThreadCommandManager* GetSceneCommandManager() const { return m_pSceneCommands; }
+    ThreadCommandManager* GetSectionCommandManager() const { return m_pSectionCommands; }
+    ZUN::CThreadManager* GetThreadManager() const { return m_pThreadManager; }
+    RenderTargetInterface* GetRenderTargets() const { return m_pTargets; }
+    ZUN::CEngine* GetEngine() const { return m_pEngine; }
+
+    // --- Changes, applied at the next synchronisation ---
+    // Initialises the scene for this world and adds it with its entries and camera.
+    bool AddScene(CWorldScene* scene, const ZUN::CGrowableArray<SceneEntryDesc>& entries, ZUN::CCamera* camera);
+    // 0 when no scene has the id.
+    bool RemoveScene(uint64_t sceneId);
+    // Initialises the section for this world and enters it under the object flag.
+    bool AttachRenderSection(const char* objectFlag, CWorldRenderSection* section);
+    bool SetEnabledAll(uint32_t flags);
+    // Switches everything off and empties the world.
+    bool Clear();
+    // Clear, then the command managers stop taking commands and are forgotten; the owner
+    // destroys the world after the next synchronisation.
+    bool Shutdown();
+
+    // --- Lookups ---
+    CWorldScene* FindScene(uint64_t sceneId) const;
+    size_t GetSceneCount() const { return m_sceneMap.size(); }
+    CWorldScene* GetSceneAt(size_t i) const { return i < m_scenes.Count() ? m_scenes[i] : nullptr; }
+    size_t GetSceneListCount() const { return m_scenes.Count(); }
+    CWorldRenderSection* FindRenderSection(uint64_t sectionId) const;
+    size_t GetRenderSectionCount() const { return m_sections.size(); }
+    // In map order: object flags descending without regard to case, equal flags in the
+    // order they were added.
+    CWorldRenderSection* GetRenderSectionAt(size_t i) const { return i < m_sections.size() ? m_sections[i].second : nullptr; }
+    const ZUN::TString& GetRenderSectionKeyAt(size_t i) const { return m_sections[i].first; }
+    void CollectRenderSectionsByClass(uint32_t classId, std::vector<CWorldRenderSection*>& out) const;
+
+    // --- Tasks ---
+    void RunTask(ZUN::CScheduler::TaskFn task, void* argument);
+    void WaitForTasks();
+    ZUN::CScheduler& GetTaskScheduler() { return m_scheduler; }
+    ZUN::CScheduler& GetSecondScheduler() { return m_secondScheduler; }
+    bool AreSchedulersRunning() const { return m_bSchedulersRunning; }
+    // Processors the schedulers were made for (at least 1).
+    uint32_t GetProcessorCount() const { return m_processors; }
+
+    // --- Time and cameras ---
+    void SetPaused(bool paused) { m_updateTime.paused = paused; }
+    const TimeRecord& GetUpdateTime() const { return m_updateTime; }
+    const TimeRecord& GetRenderTime() const { return m_renderTime; }
+    ZUN::CCamera* GetRenderCamera() const { return m_pRenderCamera; }
+    void SetFovOverride(float degrees) { m_fFovOverride = degrees; }
+    void RequestReset() { m_bResetRequested = true; }
+
+    // Counted; null releases the source world.
+    void SetSourceWorld(ZUN::CWorld* world);
+    ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
+    ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
+    // The first directional light of the light list whose id is the hash of the name.
+    ZUN::CObject3d* FindDirectionalLight(const char* name) const;
+    // The first directional (ambient) light of the light list whose id is the hash of the name.
+    ZUN::CObject3d* FindAmbientLight(const char* name) const;
+
+    // Dynamic reflections: an object (counted) draws its reflection under a key.
+    bool AddDynamicReflection(ZUN::CObject3d* object, uintptr_t key);
+    bool RemoveDynamicReflection(uintptr_t key);
+    // The key of the object or of its nearest ancestor in the table; 0 when none.
+    uintptr_t FindDynamicReflection(const ZUN::CObject3d* object) const;
+    size_t GetDynamicReflectionCount() const { return m_reflections.size(); }
+
+    void SetEffectSwitches(const EffectSwitches& switches) { m_switches = switches; }
+    const EffectSwitches& GetEffectSwitches() const { return m_switches; }
+    // Remembers the kinds the world drives itself and switches off the post effects its
+    // switches disallow; called when a section is created for the world.
+    virtual void OnSectionCreated(CWorldRenderSection* section);
+    CWorldRenderSection* GetFlareSection() const { return m_remembered[0]; }
+    CWorldRenderSection* GetShadowSection() const { return m_remembered[1]; }
+    CWorldRenderSection* GetLowResShadowSection() const { return m_remembered[2]; }
+    CWorldRenderSection* GetHeatDistortionSection() const { return m_remembered[3]; }
+    CWorldRenderSection* GetWaterInteractionSection() const { return m_remembered[4]; }
+
+    // What the commands do at the synchronisation point.
+    void EnterScene(CWorldScene* scene);
+    void DropScene(CWorldScene* scene);
+    void EnterSection(const char* objectFlag, CWorldRenderSection* section);
+    void ApplyEnabledAll(uint32_t flags);
+    void ClearAll();
+    void Terminate();
+    void EnterDynamicReflection(ZUN::CObject3d* object, uintptr_t key);
+    void DropDynamicReflection(uintptr_t key);
+
+private:
+    ThreadCommandManager* MakeCommandManager(uint32_t order);
+    bool PostToWorld(CThreadCommand* command, int list);
+    void ReleaseContents();
+
+    ZUN::CEngine* m_pEngine = nullptr;
+    ZUN::CThreadManager* m_pThreadManager = nullptr;
+    RenderTargetInterface* m_pTargets = nullptr;
+    ThreadCommandManager* m_pWorldCommands = nullptr;
+    ThreadCommandManager* m_pSceneCommands = nullptr;
+    ThreadCommandManager* m_pSectionCommands = nullptr;
+    std::map<uint64_t, CWorldScene*> m_sceneMap;
+    ZUN::CGrowableArray<CWorldScene*> m_scenes;
+    std::vector<std::pair<ZUN::TString, CWorldRenderSection*>> m_sections;
+    ZUN::CWorld* m_pSourceWorld = nullptr;
+    ZUN::TManager<ZUN::CObject3d> m_lights;
+    ZUN::CCamera* m_pRenderCamera = nullptr;
+    std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
+    EffectSwitches m_switches;
+    // Flare, shadow, low-resolution shadow, heat distortion, water interaction.
+    CWorldRenderSection* m_remembered[5] = {};
+    TimeRecord m_updateTime;
+    TimeRecord m_renderTime;
+    uint32_t m_enabledAtLastSync = 0;
+    bool m_bResetRequested = false;
+    uint32_t m_resets = 0;
+    float m_fFovOverride = -1.0f;
+    uint32_t m_processors = 1;
+    bool m_bSchedulersRunning = false;
+    ZUN::CScheduler m_scheduler;
+    ZUN::CScheduler m_secondScheduler;
+};
+
+} // namespace RenderLib

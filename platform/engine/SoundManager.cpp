@@ -1,0 +1,98 @@
+// The recording sound device: voices, listener, reverb settings and the device clock.
+#include "platform/engine/SoundManager.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/engine/FileSystem.h"
+#include "platform/engine/Sound.h"
+#include "platform/engine/XSound3D.h"
+
+namespace ZUN {
+
+namespace {
+
+CSoundManager* s_currentSoundDevice = nullptr;
+std::atomic<int> s_liveSoundObjects{0};
+
+} // namespace
+
+CSoundManager::CSoundManager() : m_previous(s_currentSoundDevice) { s_currentSoundDevice = this; }
+
+CSoundManager::~CSoundManager()
+{
+    for (ISound* v : m_voices) v->m_device = nullptr;
+    if (s_currentSoundDevice == this) s_currentSoundDevice = m_previous;
+}
+
+CSoundManager* CSoundManager::GetCurrent() { return s_currentSoundDevice; }
+
+ISound* CSoundManager::Create(uint32_t classId)
+{
+    CSoundManager* device = s_currentSoundDevice;
+    if (!device || (device->m_failures & kFailCreate)) return nullptr;
+    ISound* sound = nullptr;
+    switch (classId) {
+    case kClassSound2D:
+    case kClassStream: sound = new ISound(device, classId); break;
+    case kClassSound3D: sound = new CXSound3D(device, classId); break;
+    default: return nullptr;
+    }
+    ObjectRef::AddRef(sound);
+    return sound;
+}
+
+int CSoundManager::GetLiveObjectCount() { return s_liveSoundObjects.load(); }
+
+void CSoundManager::Advance(uint32_t ms)
+{
+    m_clockMs += ms;
+    for (ISound* v : m_voices) v->Advance(ms);
+}
+
+void CSoundManager::Attach(ISound* voice) { m_voices.push_back(voice); }
+
+void CSoundManager::Detach(ISound* voice)
+{
+    auto it = std::find(m_voices.begin(), m_voices.end(), voice);
+    if (it != m_voices.end()) m_voices.erase(it);
+}
+
+namespace SoundDevice {
+
+void CountObject(int delta) { s_liveSoundObjects += delta; }
+
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& o_bytes, uint64_t& o_size,
+                   std::string& o_error)
+{
+    o_bytes.clear();
+    o_size = 0;
+    if (!path || !*path) {
+        o_error = "empty file name";
+        return false;
+    }
+    // Without a file system of the game's the engine reads through its default one.
+    if (!IFileSystem::GetCurrentFileSystem()) IFileSystem::MountDefaultFileSystem();
+    GFile* file = fopen(path, kFileRead);
+    if (!file) {
+        o_error = std::string("cannot open ") + path;
+        return false;
+    }
+    const int64_t size = fsize(file);
+    bool ok = size >= 0;
+    if (ok) {
+        o_size = uint64_t(size);
+        o_bytes.resize(size_t(std::min<uint64_t>(o_size, limit)));
+        ok = o_bytes.empty() || fread(o_bytes.data(), 1, o_bytes.size(), file) == o_bytes.size();
+    }
+    fclose(file);
+    if (!ok) {
+        o_bytes.clear();
+        o_error = std::string("cannot read ") + path;
+    }
+    return ok;
+}
+
+} // namespace SoundDevice
+
+} // namespace ZUN

@@ -1,0 +1,131 @@
+// The engine's sound device and the factory of its sound objects. The game creates one
+// device at start and hands it to the sound library; without it the game's audio is off.
+// This device plays nothing: it records what the game asks (voices, listener, reverb) and
+// advances its voices by the frame time, so that tests can follow the game's sound. A real
+// output can sit behind the same objects later without changing the library.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ZUN {
+
+class ISound;
+
+// The device's parameter record.
+struct SoundDeviceParams {
+    bool m_bDisableSound = false; // sound switched off by the user's settings
+};
+
+// Where the game hears from.
+class CSoundListener {
+public:
+    void SetPosition(float x, float y, float z) { Set(m_position, x, y, z); }
+    void SetFront(float x, float y, float z) { Set(m_front, x, y, z); }
+    void SetTop(float x, float y, float z) { Set(m_top, x, y, z); }
+    void SetVelocity(float x, float y, float z) { Set(m_velocity, x, y, z); }
+    const float* GetPosition() const { return m_position; }
+    const float* GetFront() const { return m_front; }
+    const float* GetTop() const { return m_top; }
+    const float* GetVelocity() const { return m_velocity; }
+
+private:
+    static void Set(float* v, float x, float y, float z)
+    {
+        v[0] = x;
+        v[1] = y;
+        v[2] = z;
+    }
+    float m_position[3] = {};
+    float m_front[3] = {0, 0, 1};
+    float m_top[3] = {0, 1, 0};
+    float m_velocity[3] = {};
+};
+
+class CSoundManager {
+public:
+    // Class ids of the sound objects.
+    static constexpr uint32_t kClassSound2D = 0xD6B59453u;
+    static constexpr uint32_t kClassSound3D = 0xBA447934u;
+    static constexpr uint32_t kClassStream = 0x2858F895u;
+
+    // Failures a test can make the device report.
+    enum EFailure : uint32_t {
+        kFailCreate = 1,   // Create returns null
+        kFailBind = 2,     // binding by index or by file fails
+        kFailOpen = 4,     // a stream's open fails
+        kFailBankLoad = 8, // a wave bank does not load
+    };
+
+    CSoundManager();
+    ~CSoundManager();
+    CSoundManager(const CSoundManager&) = delete;
+    CSoundManager& operator=(const CSoundManager&) = delete;
+
+    // The device the sound objects are created on (the last one constructed and still alive).
+    static CSoundManager* GetCurrent();
+    // A new sound object with one reference (released through ObjectRef), or null without a
+    // device, for an unknown class id, or on an injected failure.
+    static ISound* Create(uint32_t classId);
+    // Sound objects and wave banks alive in the process: what is created must be released.
+    static int GetLiveObjectCount();
+
+    SoundDeviceParams& GetParams() { return m_params; }
+    CSoundListener* GetListener() { return &m_listener; }
+    // Whether sound output is available now (an unplugged output makes the game hold its
+    // music); true from the start.
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
+
+    // Reverb of the surroundings.
+    void DisableReverb() { m_reverbOn = false; }
+    void SelectReverbPreset(uint64_t id)
+    {
+        m_reverbOn = true;
+        m_reverbPreset = id;
+    }
+    void SetReverbVolume(float volume) { m_reverbVolume = volume; }
+    void SetReverbValue(float value) { m_reverbValue = value; }
+    bool IsReverbOn() const { return m_reverbOn; }
+    uint64_t GetReverbPreset() const { return m_reverbPreset; }
+    float GetReverbVolume() const { return m_reverbVolume; }
+    float GetReverbValue() const { return m_reverbValue; }
+
+    // The clock: every voice moves on by `ms`.
+    void Advance(uint32_t ms);
+    uint64_t GetClockMs() const { return m_clockMs; }
+
+    void SetFailures(uint32_t failures) { m_failures = failures; }
+    uint32_t GetFailures() const { return m_failures; }
+
+    // The voices alive on this device, in creation order.
+    const std::vector<ISound*>& GetVoices() const { return m_voices; }
+
+private:
+    friend class ISound;
+    void Attach(ISound* voice);
+    void Detach(ISound* voice);
+
+    SoundDeviceParams m_params;
+    CSoundListener m_listener;
+    std::vector<ISound*> m_voices;
+    CSoundManager* m_previous = nullptr;
+    uint64_t m_reverbPreset = 0;
+    uint64_t m_clockMs = 0;
+    float m_reverbVolume = 1.0f;
+    float m_reverbValue = 0.0f;
+    uint32_t m_failures = 0;
+    bool m_active = true;
+    bool m_reverbOn = false;
+};
+
+namespace SoundDevice {
+// Live-object bookkeeping of the sound objects and banks.
+void CountObject(int delta);
+// Reads the first `limit` bytes of a game file through the engine file functions (at most
+// `limit`, fewer when the file is shorter) and its size; false with a message.
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& o_bytes, uint64_t& o_size,
+                   std::string& o_error);
+} // namespace SoundDevice
+
+} // namespace ZUN

@@ -1,0 +1,267 @@
+// The recording sound device: bank and WAV formats byte for byte, bad headers refused with a
+// reason, device-wide bank indices, voice states driven by the clock, injected failures and
+// the live-object count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "libs/genericlib/ByteReader.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/Sound.h"
+#include "platform/engine/SoundManager.h"
+#include "platform/engine/WaveBankFile.h"
+#include "platform/engine/WaveFile.h"
+#include "platform/engine/XSound3D.h"
+#include "platform/engine/XWaveBank.h"
+
+namespace fs = std::filesystem;
+using namespace ZUN;
+
+namespace {
+
+
+// The bytes with `with` written over them at `at`.
+std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, size_t at, const std::vector<uint8_t>& with)
+{
+    std::copy(with.begin(), with.end(), bytes.begin() + long(at));
+    return bytes;
+}
+
+std::vector<uint8_t> TwoEntryBank()
+{
+    std::vector<WaveBankFile::SourceEntry> entries(2);
+    entries[0] = {"Beep", 22050, 1, std::vector<int16_t>(22050 / 4, 100)}; // 250 ms
+    entries[1] = {"Loop", 11025, 2, std::vector<int16_t>(11025 * 2, -5)}; // 1 s stereo
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(WaveBankFile::Write(entries, bytes, error)) << error;
+    return bytes;
+}
+
+} // namespace
+
+class SoundDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("qel_sounddev_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_root / "Sfx");
+        ASSERT_TRUE(SetInstallRoot(m_root.c_str()));
+        Write("Sfx/Pack.xwb", TwoEntryBank());
+        Write("Sfx/Song.wav", WaveFile::Write(8000, 1, std::vector<int16_t>(8000, 7))); // 1 s
+    }
+    void TearDown() override
+    {
+        SetInstallRoot("");
+        fs::remove_all(m_root);
+    }
+    void Write(const char* rel, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream out(m_root / rel, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    fs::path m_root;
+    CSoundManager m_device;
+};
+
+TEST(WaveBankFormat, BytesArePinned)
+{
+    std::vector<WaveBankFile::SourceEntry> entries(1);
+    entries[0] = {"A", 22050, 1, {1, -2}};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(WaveBankFile::Write(entries, bytes, error));
+    ASSERT_EQ(bytes.size(), 16u + 144u + 4u);
+    const uint8_t header[16] = {'Q', 'X', 'W', 'B', 1, 0, 0, 0, 1, 0, 0, 0, 16, 0, 0, 0};
+    EXPECT_EQ(0, memcmp(bytes.data(), header, 16));
+    EXPECT_EQ(bytes[16], 'A');
+    EXPECT_EQ(bytes[17], 0);
+    const uint8_t rest[16] = {0x22, 0x56, 0, 0, 1, 0, 16, 0, 2, 0, 0, 0, 160, 0, 0, 0};
+    EXPECT_EQ(0, memcmp(bytes.data() + 16 + 128, rest, 16));
+    const uint8_t samples[4] = {1, 0, 0xFE, 0xFF};
+    EXPECT_EQ(0, memcmp(bytes.data() + 160, samples, 4));
+}
+
+TEST(WaveBankFormat, DamagedTablesAreRefusedWithAReason)
+{
+    const std::vector<uint8_t> good = TwoEntryBank();
+    auto patched = [&](size_t at, const std::vector<uint8_t>& with) { return Patched(good, at, with); };
+    std::vector<uint8_t> unterminated = good;
+    std::fill(unterminated.begin() + 16, unterminated.begin() + 16 + 128, 'x');
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 10), "shorter"},
+        {"other kind", patched(0, {'R', 'I', 'F', 'F'}), "not a wave bank"},
+        {"version 2", patched(4, {2}), "version"},
+        {"count past the file", patched(8, {0, 0x10}), "outside"},
+        {"huge count", patched(8, {0, 0, 0, 0x10}), "too large"},
+        {"table offset past the file", patched(12, {0xF0, 0xFF}), "outside"},
+        {"rate 0", patched(16 + 128, {0, 0, 0, 0}), "sample rate 0"},
+        {"no channels", patched(16 + 132, {0, 0}), "0 channels"},
+        {"8 bits", patched(16 + 134, {8, 0}), "bits"},
+        {"frames past the file", patched(16 + 136, {0xFF, 0xFF, 0, 0}), "outside the file"},
+        {"samples offset past the file", patched(16 + 140, {0xFF, 0xFF, 0xFF, 0x0F}), "outside the file"},
+        {"unterminated name", unterminated, "not terminated"},
+        {"empty name", patched(16, {0}), "empty"},
+    };
+    std::vector<WaveBankFile::Entry> entries;
+    std::string error;
+    ASSERT_TRUE(WaveBankFile::Read(good.data(), good.size(), entries, error)) << error;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "Loop");
+    EXPECT_EQ(entries[1].channels, 2);
+    EXPECT_EQ(entries[1].frameCount, 11025u);
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(WaveBankFile::Read(c.bytes.data(), c.bytes.size(), entries, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_FALSE(WaveBankFile::Write({{std::string(128, 'n'), 22050, 1, {}}}, unterminated, error));
+    EXPECT_TRUE(WaveBankFile::Write({{std::string(127, 'n'), 22050, 1, {}}}, unterminated, error)) << error;
+}
+
+TEST(WaveFileFormat, HeaderBytesArePinnedAndDamageIsRefused)
+{
+    const std::vector<uint8_t> good = WaveFile::Write(44100, 2, {1, 2, 3, 4});
+    const uint8_t pinned[44] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
+                                4, 0, 16, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0};
+    ASSERT_EQ(good.size(), 52u);
+    EXPECT_EQ(0, memcmp(good.data(), pinned, 44));
+    WaveFile::Header h;
+    std::string error;
+    ByteReader r(good.data(), good.size());
+    ASSERT_TRUE(WaveFile::ReadHeader(r, good.size(), h, error)) << error;
+    EXPECT_EQ(h.sampleRate, 44100u);
+    EXPECT_EQ(h.frameCount, 2u);
+    EXPECT_EQ(h.dataOffset, 44u);
+
+    auto patched = [&](size_t at, const std::vector<uint8_t>& with) { return Patched(good, at, with); };
+    std::vector<uint8_t> withList = good;
+    // A chunk of odd size before the data, padded: still read.
+    const uint8_t list[] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    withList.insert(withList.begin() + 36, list, list + sizeof list);
+    ByteReader lr(withList.data(), withList.size());
+    EXPECT_TRUE(WaveFile::ReadHeader(lr, withList.size(), h, error)) << error;
+    EXPECT_EQ(h.dataOffset, 56u);
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"short", std::vector<uint8_t>(good.begin(), good.begin() + 8), "shorter"},
+        {"not WAVE", patched(8, {'A', 'V', 'I', ' '}), "not a RIFF"},
+        {"compressed", patched(20, {2}), "not PCM"},
+        {"rate 0", patched(24, {0, 0, 0, 0}), "sample rate 0"},
+        {"no channels", patched(22, {0}), "0 channels"},
+        {"12 bits", patched(34, {12}), "bits"},
+        {"format chunk past the file", patched(16, {0xFF, 0xFF}), "past the end"},
+        {"data past the file", patched(40, {9}), "past the end"},
+        {"no data", std::vector<uint8_t>(good.begin(), good.begin() + 36), "no sample data"},
+        {"data first", patched(12, {'d', 'a', 't', 'a'}), "before the format"},
+    };
+    for (const auto& c : cases) {
+        ByteReader cr(c.bytes.data(), c.bytes.size());
+        error.clear();
+        EXPECT_FALSE(WaveFile::ReadHeader(cr, c.bytes.size(), h, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(SoundDevice, BankIndicesStartAtOneAndStayUniqueAcrossBanks)
+{
+    CXWaveBank* a = new CXWaveBank;
+    CXWaveBank* b = new CXWaveBank;
+    ObjectRef::AddRef(a);
+    ObjectRef::AddRef(b);
+    ASSERT_TRUE(a->Load("SFX\\pack.XML", false)) << a->GetLoadError();
+    ASSERT_TRUE(b->Load("Sfx\\Pack.xwb", false)) << b->GetLoadError();
+    EXPECT_EQ(a->GetPath(), "SFX\\pack.xwb");
+    const int32_t beep = a->GetIndex("beep");
+    EXPECT_GE(beep, 1);
+    EXPECT_EQ(a->GetIndex("Loop"), beep + 1);
+    EXPECT_EQ(a->GetIndex("Missing"), 0);
+    EXPECT_EQ(b->GetIndex("Beep"), beep + 2);
+    const WaveBankFile::Entry* entry = nullptr;
+    EXPECT_EQ(CXWaveBank::FindIndex(beep + 3, &entry), b);
+    EXPECT_EQ(entry->name, "Loop");
+    EXPECT_EQ(CXWaveBank::FindIndex(0, &entry), nullptr);
+    ObjectRef::Release(b);
+    EXPECT_EQ(CXWaveBank::FindIndex(beep + 3, &entry), nullptr);
+
+    CXWaveBank* missing = new CXWaveBank;
+    EXPECT_FALSE(missing->Load("Sfx\\Nothing.xml", false));
+    EXPECT_NE(missing->GetLoadError().find("cannot open"), std::string::npos);
+    delete missing;
+    ObjectRef::Release(a);
+}
+
+TEST_F(SoundDevice, OneShotsEndAtTheirLengthAndLoopsWrap)
+{
+    CXWaveBank* bank = new CXWaveBank;
+    ObjectRef::AddRef(bank);
+    ASSERT_TRUE(bank->Load("Sfx\\Pack.xwb", false));
+    ISound* beep = CSoundManager::Create(CSoundManager::kClassSound2D);
+    ASSERT_TRUE(beep);
+    EXPECT_EQ(beep->GetClassId(), CSoundManager::kClassSound2D);
+    beep->Play();
+    EXPECT_EQ(beep->GetState(), ISound::kStateStopped) << "an unbound voice has nothing to play";
+    ASSERT_TRUE(beep->BindIndex(bank->GetIndex("Beep")));
+    EXPECT_EQ(beep->GetSampleRate(), 22050);
+    beep->Play();
+    m_device.Advance(200);
+    EXPECT_EQ(beep->GetState(), ISound::kStatePlaying);
+    beep->Pause();
+    m_device.Advance(100);
+    EXPECT_EQ(beep->GetState(), ISound::kStatePaused);
+    beep->Play();
+    m_device.Advance(60);
+    EXPECT_EQ(beep->GetState(), ISound::kStateStopped);
+
+    ISound* song = CSoundManager::Create(CSoundManager::kClassStream);
+    EXPECT_EQ(song->OpenStream("sfx\\SONG.wav"), 1) << song->GetLastError();
+    song->SetLooping(true);
+    song->SetRatio(2.0f);
+    song->Play();
+    m_device.Advance(600);
+    EXPECT_EQ(song->GetState(), ISound::kStatePlaying);
+    EXPECT_NEAR(song->GetPositionMs(), 200.0, 1e-6);
+    EXPECT_EQ(song->OpenStream("Sfx\\None.wav"), 0);
+    EXPECT_EQ(song->GetState(), ISound::kStateStopped);
+    EXPECT_EQ(song->GetCallCount(ISound::kCallOpenStream), 2u);
+    EXPECT_EQ(song->OpenStream("..\\Outside.wav"), 0) << "data paths stay inside the installation";
+
+    ObjectRef::Release(song);
+    ObjectRef::Release(beep);
+    ObjectRef::Release(bank);
+}
+
+TEST_F(SoundDevice, InjectedFailuresAndReleasesAreSeen)
+{
+    const int before = CSoundManager::GetLiveObjectCount();
+    ISound* s3 = CSoundManager::Create(CSoundManager::kClassSound3D);
+    ASSERT_TRUE(s3);
+    EXPECT_EQ(CSoundManager::GetLiveObjectCount(), before + 1);
+    static_cast<CXSound3D*>(s3)->SetPosition(1, 2, 3);
+    EXPECT_EQ(static_cast<CXSound3D*>(s3)->GetPosition()[2], 3.0f);
+    EXPECT_EQ(m_device.GetVoices().size(), 1u);
+    EXPECT_EQ(CSoundManager::Create(0x12345678u), nullptr);
+
+    m_device.SetFailures(CSoundManager::kFailBind | CSoundManager::kFailOpen);
+    EXPECT_FALSE(s3->BindFile("Sfx\\Song.wav"));
+    EXPECT_EQ(s3->OpenStream("Sfx\\Song.wav"), 0);
+    m_device.SetFailures(0);
+    EXPECT_TRUE(s3->BindFile("Sfx\\Song.wav")) << s3->GetLastError();
+    EXPECT_EQ(s3->GetSampleRate(), 8000);
+    m_device.SetFailures(CSoundManager::kFailCreate);
+    EXPECT_EQ(CSoundManager::Create(CSoundManager::kClassSound2D), nullptr);
+    ObjectRef::Release(s3);
+    EXPECT_EQ(CSoundManager::GetLiveObjectCount(), before);
+    EXPECT_TRUE(m_device.GetVoices().empty());
+}

@@ -1,0 +1,69 @@
+#include "platform/render/Camera.h"
+
+namespace ZUN {
+
+void CCamera::SetProjection(float fovY, float aspect, float zNear, float zFar)
+{
+    m_fov = fovY;
+    m_aspect = aspect;
+    m_near = zNear;
+    m_far = zFar;
+    D3DXMatrixPerspectiveFovLH(&m_projection, fovY, aspect, zNear, zFar);
+    m_bProjectionSet = true;
+}
+
+void CCamera::Refresh() const
+{
+    if (!m_bProjectionSet) {
+        const_cast<CCamera*>(this)->SetProjection(m_fov, m_aspect, m_near, m_far);
+    }
+    // A world matrix without an inverse leaves the last good view.
+    GMatrix view;
+    if (D3DXMatrixInverse(&view, nullptr, &GetWorldMatrix())) m_view = view;
+    m_frustum.SetFromViewProjection(m_view * m_projection);
+}
+
+const GMatrix& CCamera::GetViewMatrix() const
+{
+    Refresh();
+    return m_view;
+}
+
+const CFrustum& CCamera::GetFrustum() const
+{
+    Refresh();
+    return m_frustum;
+}
+
+void CCamera::BeginCameraUpdate(CRenderDevice* device)
+{
+    ++m_updateDepth;
+    if (device) Apply(device);
+}
+
+int CCamera::Copy(const Object& other)
+{
+    const auto* camera = dynamic_cast<const CCamera*>(&other);
+    if (!camera) return 0;
+    SetLocalMatrix(camera->GetWorldMatrix());
+    SetProjection(camera->m_fov, camera->m_aspect, camera->m_near, camera->m_far);
+    m_viewport = camera->m_viewport;
+    return 1;
+}
+
+void CCamera::EndCameraUpdate()
+{
+    if (m_updateDepth > 0) --m_updateDepth;
+    if (m_updateDepth == 0) Refresh();
+}
+
+void CCamera::Apply(CRenderDevice* device) const
+{
+    if (!device) return;
+    Refresh();
+    device->SetTransform(kTransformView, m_view);
+    device->SetTransform(kTransformProjection, m_projection);
+    if (m_viewport.Width && m_viewport.Height) device->SetViewport(m_viewport);
+}
+
+} // namespace ZUN

@@ -1,0 +1,52 @@
+// A camera: a 3D object whose world matrix places the eye, with its projection, viewport
+// and the frustum the sections cull against.
+#pragma once
+#include "platform/render/Object3d.h"
+#include "platform/render/RenderDevice.h"
+
+namespace ZUN {
+
+class CCamera : public CObject3d {
+public:
+    static constexpr uint32_t kClassCamera = 0xCA3E7A00u;
+
+    uint32_t GetClassId() const override { return kClassCamera; }
+    // Takes another camera's placement, projection and viewport; 0 for another class.
+    int Copy(const Object& other) override;
+
+    // Vertical field of view in radians, width / height, near and far distances.
+    void SetProjection(float fovY, float aspect, float zNear, float zFar);
+    float GetFov() const { return m_fov; }
+    float GetAspect() const { return m_aspect; }
+    float GetNear() const { return m_near; }
+    float GetFar() const { return m_far; }
+    void SetViewport(const SViewport& viewport) { m_viewport = viewport; }
+    const SViewport& GetViewport() const { return m_viewport; }
+
+    // The view (inverse of the world matrix) and projection; both follow from the last
+    // update (BeginCameraUpdate / EndCameraUpdate bracket a change of several settings).
+    const GMatrix& GetViewMatrix() const;
+    const GMatrix& GetProjectionMatrix() const { return m_projection; }
+    const CFrustum& GetFrustum() const;
+    // Opens an update; with a device the camera's view and projection are set on it.
+    void BeginCameraUpdate(CRenderDevice* device = nullptr);
+    void EndCameraUpdate();
+    // Device transforms and viewport from the camera.
+    void Apply(CRenderDevice* device) const;
+
+private:
+    void Refresh() const;
+
+    float m_fov = 0.785398f;
+    float m_aspect = 16.0f / 9.0f;
+    float m_near = 0.1f;
+    float m_far = 1000.0f;
+    SViewport m_viewport;
+    GMatrix m_projection = GMatrix::IDENTITY;
+    mutable GMatrix m_view = GMatrix::IDENTITY;
+    mutable CFrustum m_frustum;
+    mutable bool m_bProjectionSet = false;
+    int m_updateDepth = 0;
+};
+
+} // namespace ZUN

@@ -1,0 +1,248 @@
+#include "platform/render/Material.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ZUN {
+
+using Graphics::ParamSemantic;
+
+const MaterialParamDesc g_aInternalMaterialParamDesc[] = {
+    {Graphics::kSemanticAmbient, "Ambient", 16},
+    {Graphics::kSemanticDiffuse, "Diffuse", 16},
+    {Graphics::kSemanticSpecular, "Specular", 16},
+    {Graphics::kSemanticEmissive, "Emissive", 16},
+    {Graphics::kSemanticSpecularPower, "SpecularPower", 4},
+    {Graphics::kSemanticAlphaReference, "AlphaReference", 4},
+};
+const uint32_t g_uiInternalMaterialParamCount = sizeof(g_aInternalMaterialParamDesc) / sizeof(MaterialParamDesc);
+
+const MaterialResourceDesc g_aMaterialResourceDesc[] = {
+    {Graphics::kSemanticDiffuseMap, "DiffuseMap"},     {Graphics::kSemanticNormalMap, "NormalMap"},
+    {Graphics::kSemanticSpecularMap, "SpecularMap"},   {Graphics::kSemanticEnvironmentMap, "EnvironmentMap"},
+    {Graphics::kSemanticLightMap, "LightMap"},         {Graphics::kSemanticDetailMap, "DetailMap"},
+};
+const uint32_t g_uiMaterialResourceCount = sizeof(g_aMaterialResourceDesc) / sizeof(MaterialResourceDesc);
+
+Material::~Material()
+{
+    for (Resource& r : m_resources) ObjectRef::Release(r.object);
+    for (Resource& r : m_unknownResources) ObjectRef::Release(r.object);
+    ObjectRef::Release(m_pEffect);
+}
+
+bool Material::Insert(std::vector<ParamEntry>& table, std::vector<std::unique_ptr<uint8_t[]>>& storage,
+                      ParamSemantic semantic, uint32_t byteSize, const void* initial)
+{
+    if (byteSize != 4 && byteSize != 8 && byteSize != 12 && byteSize != 16) return false;
+    int32_t id = static_cast<int32_t>(semantic.GetId());
+    auto at = std::lower_bound(table.begin(), table.end(), id,
+                               [](const ParamEntry& e, int32_t v) { return e.id < v; });
+    if (at != table.end() && at->id == id) return false;
+    auto block = std::make_unique<uint8_t[]>(16);
+    if (initial) std::memcpy(block.get(), initial, byteSize);
+    table.insert(at, ParamEntry{id, byteSize, block.get()});
+    storage.push_back(std::move(block));
+    return true;
+}
+
+bool Material::AddParam(ParamSemantic semantic, uint32_t byteSize, const void* initial)
+{
+    return Insert(m_params, m_storage, semantic, byteSize, initial);
+}
+
+bool Material::AddUnknownParam(ParamSemantic semantic, uint32_t byteSize, const void* initial)
+{
+    return Insert(m_unknownParams, m_storage, semantic, byteSize, initial);
+}
+
+// Lower bound over ids compared as signed numbers; found when the bound holds the id.
+const Material::ParamEntry* Material::FindEntry(const std::vector<ParamEntry>& table, int32_t id) const
+{
+    const ParamEntry* first = table.data();
+    size_t n = table.size();
+    while (n > 0) {
+        size_t half = n / 2;
+        if (first[half].id < id) {
+            first += half + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
+    if (first == table.data() + table.size() || id < first->id) return nullptr;
+    return first;
+}
+
+uint32_t Material::GetParamIndex(ParamSemantic semantic) const
+{
+    const ParamEntry* e = FindEntry(m_params, static_cast<int32_t>(semantic.GetId()));
+    return e ? static_cast<uint32_t>(e - m_params.data()) : static_cast<uint32_t>(m_params.size());
+}
+
+bool Material::HasParam(ParamSemantic semantic) const { return GetParamIndex(semantic) < m_params.size(); }
+
+static bool CopyIn(const Material::ParamEntry* e, const void* data, uint32_t byteCount)
+{
+    if (!e || !data) return false;
+    std::memcpy(e->value, data, std::min(byteCount, e->byteSize));
+    return true;
+}
+
+static bool CopyOut(const Material::ParamEntry* e, void* data, uint32_t byteCount)
+{
+    if (!e || !data) return false;
+    std::memcpy(data, e->value, std::min(byteCount, e->byteSize));
+    return true;
+}
+
+bool Material::SetParamRaw(ParamSemantic semantic, const void* data, uint32_t byteCount)
+{
+    return CopyIn(FindEntry(m_params, static_cast<int32_t>(semantic.GetId())), data, byteCount);
+}
+
+bool Material::GetParamRaw(ParamSemantic semantic, void* data, uint32_t byteCount) const
+{
+    return CopyOut(FindEntry(m_params, static_cast<int32_t>(semantic.GetId())), data, byteCount);
+}
+
+bool Material::HasUnknownParam(ParamSemantic semantic) const
+{
+    return FindEntry(m_unknownParams, static_cast<int32_t>(semantic.GetId())) != nullptr;
+}
+
+bool Material::SetUnknownParamRaw(ParamSemantic semantic, const void* data, uint32_t byteCount)
+{
+    return CopyIn(FindEntry(m_unknownParams, static_cast<int32_t>(semantic.GetId())), data, byteCount);
+}
+
+bool Material::GetUnknownParamRaw(ParamSemantic semantic, void* data, uint32_t byteCount) const
+{
+    return CopyOut(FindEntry(m_unknownParams, static_cast<int32_t>(semantic.GetId())), data, byteCount);
+}
+
+bool Material::FindVector4Param(ParamSemantic semantic, GVector4* out) const
+{
+    return CopyOut(FindEntry(m_params, static_cast<int32_t>(semantic.GetId())), out, 16);
+}
+
+bool Material::FindVector3Param(ParamSemantic semantic, GVector3* out) const
+{
+    return CopyOut(FindEntry(m_params, static_cast<int32_t>(semantic.GetId())), out, 12);
+}
+
+bool Material::FindFloatParam(ParamSemantic semantic, float* out) const
+{
+    return CopyOut(FindEntry(m_params, static_cast<int32_t>(semantic.GetId())), out, 4);
+}
+
+// The setters go through the index lookup; an index past the table means no parameter.
+template <uint32_t kBytes>
+static bool SetByIndex(const Material& m, ParamSemantic semantic, const void* value)
+{
+    uint32_t index = m.GetParamIndex(semantic);
+    if (index >= m.GetParamCount() || !value) return false;
+    return CopyIn(&m.GetParamEntry(index), value, kBytes);
+}
+
+bool Material::SetVector4Param(ParamSemantic semantic, const GVector4* value)
+{
+    return SetByIndex<16>(*this, semantic, value);
+}
+bool Material::SetVector3Param(ParamSemantic semantic, const GVector3* value)
+{
+    return SetByIndex<12>(*this, semantic, value);
+}
+bool Material::SetVector2Param(ParamSemantic semantic, const GVector2* value)
+{
+    return SetByIndex<8>(*this, semantic, value);
+}
+bool Material::SetFloatParam(ParamSemantic semantic, const float* value) { return SetByIndex<4>(*this, semantic, value); }
+
+Material::Resource* Material::FindResource(std::vector<Resource>& list, uint32_t id)
+{
+    for (Resource& r : list)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+const Material::Resource* Material::FindResource(const std::vector<Resource>& list, uint32_t id)
+{
+    for (const Resource& r : list)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+bool Material::AddResourceSlot(ParamSemantic semantic)
+{
+    if (FindResource(m_resources, semantic.GetId())) return false;
+    m_resources.push_back({semantic.GetId(), nullptr});
+    return true;
+}
+
+bool Material::HasResource(ParamSemantic semantic) const
+{
+    ++m_resourceQueries;
+    return FindResource(m_resources, semantic.GetId()) != nullptr;
+}
+
+bool Material::SetResource(ParamSemantic semantic, Object* resource)
+{
+    Resource* r = FindResource(m_resources, semantic.GetId());
+    if (!r) return false;
+    AssignRef(r->object, resource);
+    return true;
+}
+
+Object* Material::GetResource(ParamSemantic semantic) const
+{
+    ++m_resourceQueries;
+    const Resource* r = FindResource(m_resources, semantic.GetId());
+    return r ? r->object : nullptr;
+}
+
+bool Material::SetUnknownResource(ParamSemantic semantic, Object* resource)
+{
+    Resource* r = FindResource(m_unknownResources, semantic.GetId());
+    if (!r) {
+        m_unknownResources.push_back({semantic.GetId(), nullptr});
+        r = &m_unknownResources.back();
+    }
+    AssignRef(r->object, resource);
+    return true;
+}
+
+bool Material::HasUnknownResource(ParamSemantic semantic) const
+{
+    ++m_resourceQueries;
+    return FindResource(m_unknownResources, semantic.GetId()) != nullptr;
+}
+
+Object* Material::GetUnknownResource(ParamSemantic semantic) const
+{
+    ++m_resourceQueries;
+    const Resource* r = FindResource(m_unknownResources, semantic.GetId());
+    return r ? r->object : nullptr;
+}
+
+void Material::SetEffect(CEffect* effect)
+{
+    if (effect == m_pEffect) return;
+    AssignRef(m_pEffect, effect);
+    m_technique = nullptr;
+}
+
+bool Material::SetTechniqueByName(const char* name)
+{
+    if (!m_pEffect || !name) return false;
+    for (size_t i = 0; i < m_pEffect->GetTechniqueCount(); ++i) {
+        const CEffect::Technique& t = m_pEffect->GetTechnique(i);
+        if (t.name == name) {
+            m_technique = t.handle;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ZUN

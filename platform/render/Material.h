@@ -1,0 +1,115 @@
+// Materials: a class id, a table of shader parameters sorted by semantic id (compared as
+// signed numbers), the parameters the effect has but the engine does not know, textures
+// by semantic and the effect technique in use.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Effect.h"
+#include "platform/render/ParamSemantic.h"
+#include "platform/render/RenderObject.h"
+
+namespace ZUN {
+
+// Entries of the engine's description tables: the semantic of each internal parameter
+// and of each texture slot. Internal entry 0 is the ambient colour, 1 the diffuse colour.
+struct MaterialParamDesc {
+    Graphics::ParamSemantic semantic;
+    const char* name;
+    uint32_t byteSize;
+};
+struct MaterialResourceDesc {
+    Graphics::ParamSemantic semantic;
+    const char* name;
+};
+extern const MaterialParamDesc g_aInternalMaterialParamDesc[];
+extern const uint32_t g_uiInternalMaterialParamCount;
+extern const MaterialResourceDesc g_aMaterialResourceDesc[];
+extern const uint32_t g_uiMaterialResourceCount;
+
+class Material : public CRenderObject {
+public:
+    // The effect material class; the only class whose parameters are addressed by the
+    // engine's description tables.
+    static constexpr uint32_t kClassEffectMaterial = 0x6B56496Eu;
+
+    struct ParamEntry {
+        int32_t id;         // semantic id
+        uint32_t byteSize;  // 4, 8, 12 or 16
+        void* value;        // the value's storage
+    };
+
+    explicit Material(uint32_t classId = kClassEffectMaterial) : m_classId(classId) {}
+    ~Material() override;
+    uint32_t GetClassId() const override { return m_classId; }
+
+    // Declares a parameter (what loading an effect does): the table stays sorted. False
+    // for a size other than 4, 8, 12 or 16 and for a semantic already declared.
+    bool AddParam(Graphics::ParamSemantic semantic, uint32_t byteSize, const void* initial = nullptr);
+    bool AddUnknownParam(Graphics::ParamSemantic semantic, uint32_t byteSize, const void* initial = nullptr);
+    size_t GetParamCount() const { return m_params.size(); }
+    const ParamEntry& GetParamEntry(size_t i) const { return m_params[i]; }
+
+    // The table index of the parameter, or a value at or past the count when absent.
+    uint32_t GetParamIndex(Graphics::ParamSemantic semantic) const;
+    bool HasParam(Graphics::ParamSemantic semantic) const;
+    // Copies at most the parameter's size; false when the parameter is absent.
+    bool SetParamRaw(Graphics::ParamSemantic semantic, const void* data, uint32_t byteCount);
+    bool GetParamRaw(Graphics::ParamSemantic semantic, void* data, uint32_t byteCount) const;
+    bool HasUnknownParam(Graphics::ParamSemantic semantic) const;
+    bool SetUnknownParamRaw(Graphics::ParamSemantic semantic, const void* data, uint32_t byteCount);
+    bool GetUnknownParamRaw(Graphics::ParamSemantic semantic, void* data, uint32_t byteCount) const;
+
+    // Typed access through the sorted table: Find searches it, Set goes through the
+    // index. Both leave values alone for a semantic the material lacks.
+    bool FindVector4Param(Graphics::ParamSemantic semantic, GVector4* out) const;
+    bool FindVector3Param(Graphics::ParamSemantic semantic, GVector3* out) const;
+    bool FindFloatParam(Graphics::ParamSemantic semantic, float* out) const;
+    bool SetVector4Param(Graphics::ParamSemantic semantic, const GVector4* value);
+    bool SetVector3Param(Graphics::ParamSemantic semantic, const GVector3* value);
+    bool SetVector2Param(Graphics::ParamSemantic semantic, const GVector2* value);
+    bool SetFloatParam(Graphics::ParamSemantic semantic, const float* value);
+
+    // Texture slots by semantic (counted references). A slot is declared, then filled.
+    bool AddResourceSlot(Graphics::ParamSemantic semantic);
+    bool HasResource(Graphics::ParamSemantic semantic) const;
+    bool SetResource(Graphics::ParamSemantic semantic, Object* resource);
+    Object* GetResource(Graphics::ParamSemantic semantic) const;
+    // Textures the effect names under semantics the engine does not know.
+    bool SetUnknownResource(Graphics::ParamSemantic semantic, Object* resource);
+    bool HasUnknownResource(Graphics::ParamSemantic semantic) const;
+    Object* GetUnknownResource(Graphics::ParamSemantic semantic) const;
+    // Asks of the resource tables (tests see that a lookup was or was not made).
+    uint32_t GetResourceQueryCount() const { return m_resourceQueries; }
+
+    // The effect (counted reference) and the technique selected by exact name.
+    void SetEffect(CEffect* effect);
+    CEffect* GetEffect() const { return m_pEffect; }
+    bool SetTechniqueByName(const char* name);
+    const void* GetTechnique() const { return m_technique; }
+
+private:
+    struct Resource {
+        uint32_t id;
+        Object* object;
+    };
+    const ParamEntry* FindEntry(const std::vector<ParamEntry>& table, int32_t id) const;
+    static bool Insert(std::vector<ParamEntry>& table, std::vector<std::unique_ptr<uint8_t[]>>& storage,
+                       Graphics::ParamSemantic semantic, uint32_t byteSize, const void* initial);
+    static Resource* FindResource(std::vector<Resource>& list, uint32_t id);
+    static const Resource* FindResource(const std::vector<Resource>& list, uint32_t id);
+
+    uint32_t m_classId;
+    std::vector<ParamEntry> m_params;
+    std::vector<ParamEntry> m_unknownParams;
+    std::vector<std::unique_ptr<uint8_t[]>> m_storage;
+    std::vector<Resource> m_resources;
+    std::vector<Resource> m_unknownResources;
+    mutable uint32_t m_resourceQueries = 0;
+    CEffect* m_pEffect = nullptr;
+    const void* m_technique = nullptr;
+};
+
+} // namespace ZUN

@@ -1,0 +1,126 @@
+#include "platform/render/Object3d.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZUN {
+
+CObject3d::~CObject3d()
+{
+    for (CObject3d* c : m_children) {
+        c->m_pParent = nullptr;
+        ObjectRef::Release(c);
+    }
+}
+
+void CObject3d::AddChild(CObject3d* child)
+{
+    if (!child || child == this || child->m_pParent == this) return;
+    // An ancestor cannot become its own descendant.
+    for (CObject3d* p = this; p; p = p->m_pParent)
+        if (p == child) return;
+    ObjectRef::AddRef(child);
+    if (child->m_pParent) child->m_pParent->RemoveChild(child);
+    child->m_pParent = this;
+    m_children.push_back(child);
+    child->Invalidate();
+}
+
+void CObject3d::RemoveChild(CObject3d* child)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    child->m_pParent = nullptr;
+    child->Invalidate();
+    ObjectRef::Release(child);
+}
+
+CObject3d* CObject3d::GetRoot()
+{
+    CObject3d* o = this;
+    while (o->m_pParent) o = o->m_pParent;
+    return o;
+}
+
+void CObject3d::Invalidate()
+{
+    m_bWorldDirty = true;
+    for (CObject3d* c : m_children) c->Invalidate();
+}
+
+void CObject3d::SetLocalMatrix(const GMatrix& m)
+{
+    m_local = m;
+    Invalidate();
+}
+
+const GMatrix& CObject3d::GetWorldMatrix() const
+{
+    if (m_bWorldDirty) {
+        m_world = m_pParent ? m_local * m_pParent->GetWorldMatrix() : m_local;
+        m_bWorldDirty = false;
+    }
+    return m_world;
+}
+
+GVector3 CObject3d::GetWorldPosition() const
+{
+    const GMatrix& w = GetWorldMatrix();
+    return {w.m[3][0], w.m[3][1], w.m[3][2]};
+}
+
+GBox CObject3d::GetWorldBoundingBox() const
+{
+    // The centre moves with the matrix; the half extents spread over the absolute rows.
+    const GMatrix& w = GetWorldMatrix();
+    const GVector3 c{(m_box.min.x + m_box.max.x) * 0.5f, (m_box.min.y + m_box.max.y) * 0.5f,
+                     (m_box.min.z + m_box.max.z) * 0.5f};
+    const GVector3 e{(m_box.max.x - m_box.min.x) * 0.5f, (m_box.max.y - m_box.min.y) * 0.5f,
+                     (m_box.max.z - m_box.min.z) * 0.5f};
+    GBox out;
+    for (int k = 0; k < 3; ++k) {
+        const float centre = c.x * w.m[0][k] + c.y * w.m[1][k] + c.z * w.m[2][k] + w.m[3][k];
+        const float extent =
+            e.x * std::fabs(w.m[0][k]) + e.y * std::fabs(w.m[1][k]) + e.z * std::fabs(w.m[2][k]);
+        (&out.min.x)[k] = centre - extent;
+        (&out.max.x)[k] = centre + extent;
+    }
+    return out;
+}
+
+bool CObject3d::IsVisible(const CFrustum& frustum) const
+{
+    return !m_bHidden && frustum.IntersectsBox(GetWorldBoundingBox());
+}
+
+void CObject3d::SetProperty(uint64_t nameHash, const GVariant& value)
+{
+    for (auto& p : m_properties) {
+        if (p.first == nameHash) {
+            p.second = value;
+            return;
+        }
+    }
+    m_properties.emplace_back(nameHash, value);
+}
+
+const GVariant* CObject3d::GetProperty(uint64_t nameHash) const
+{
+    for (const auto& p : m_properties)
+        if (p.first == nameHash) return &p.second;
+    return nullptr;
+}
+
+int CObject3d::Render(void*, void*, void*, int)
+{
+    ++m_renders;
+    return 1;
+}
+
+const GVariant* GetObjPropertyByHash(const CObject3d* object, uint64_t nameHash)
+{
+    return object ? object->GetProperty(nameHash) : nullptr;
+}
+
+} // namespace ZUN

@@ -1,0 +1,94 @@
+// The engine's 3D object: a named node of a hierarchy with its local and world matrices,
+// a bounding box, user properties looked up by the hash of their names, and the frustum
+// test the sections cull with.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Variant.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/RenderObject.h"
+
+namespace ZUN {
+
+class CObject3d : public CRenderObject {
+public:
+    static constexpr uint32_t kClassObject3d = 0x0B1EC73Du;
+
+    CObject3d() = default;
+    ~CObject3d() override;
+    uint32_t GetClassId() const override { return kClassObject3d; }
+
+    void SetId(uint64_t id) { m_id = id; }
+    uint64_t GetId() const { return m_id; }
+    // An id shared by the copies of one loaded object.
+    void SetUniqueId(uint32_t id) { m_uniqueId = id; }
+    uint32_t GetUniqueId() const { return m_uniqueId; }
+
+    // Children are held by reference; a child leaves its earlier parent.
+    void AddChild(CObject3d* child);
+    void RemoveChild(CObject3d* child);
+    CObject3d* GetParent() const { return m_pParent; }
+    size_t GetChildCount() const { return m_children.size(); }
+    CObject3d* GetChild(size_t i) const { return m_children[i]; }
+    // The top of the hierarchy (the object itself without a parent).
+    CObject3d* GetRoot();
+
+    void SetLocalMatrix(const GMatrix& m);
+    const GMatrix& GetLocalMatrix() const { return m_local; }
+    // Local times the parent's world matrix, brought up to date on request.
+    const GMatrix& GetWorldMatrix() const;
+    GVector3 GetWorldPosition() const;
+
+    // Bounding box in local space; the world box encloses its eight transformed corners.
+    void SetBoundingBox(const GBox& box)
+    {
+        m_box = box;
+        m_bHasBox = true;
+    }
+    // The local box when one was given.
+    bool GetLocalBoundingBox(GBox* box) const
+    {
+        if (m_bHasBox && box) *box = m_box;
+        return m_bHasBox;
+    }
+    const GBox& GetBoundingBox() const { return m_box; }
+    GBox GetWorldBoundingBox() const;
+
+    void SetHidden(bool hidden) { m_bHidden = hidden; }
+    bool IsHidden() const { return m_bHidden; }
+    // Not hidden and its world box meets the frustum.
+    bool IsVisible(const CFrustum& frustum) const;
+
+    // User properties by the 64-bit hash of their names (the object's property collection).
+    void SetProperty(uint64_t nameHash, const GVariant& value);
+    const GVariant* GetProperty(uint64_t nameHash) const;
+    size_t GetPropertyCount() const { return m_properties.size(); }
+
+    // Per-frame rendering of the object; the stand-in counts the calls.
+    virtual int Render(void* stateContext, void* device, void* camera, int flags);
+    uint32_t GetRenderCount() const { return m_renders; }
+
+private:
+    void Invalidate();
+
+    uint64_t m_id = 0;
+    uint32_t m_uniqueId = 0;
+    CObject3d* m_pParent = nullptr;
+    std::vector<CObject3d*> m_children;
+    GMatrix m_local = GMatrix::IDENTITY;
+    mutable GMatrix m_world = GMatrix::IDENTITY;
+    mutable bool m_bWorldDirty = false;
+    GBox m_box;
+    bool m_bHasBox = false;
+    bool m_bHidden = false;
+    std::vector<std::pair<uint64_t, GVariant>> m_properties;
+    uint32_t m_renders = 0;
+};
+
+// The property of the object under the hash, or null (null object included).
+const GVariant* GetObjPropertyByHash(const CObject3d* object, uint64_t nameHash);
+
+} // namespace ZUN

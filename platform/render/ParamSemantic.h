@@ -1,0 +1,45 @@
+// Shader parameter semantics: one 32-bit id per meaning of a parameter. Engine semantics
+// are fixed numbers; a named semantic gets its id from the name (always below 2^31, the
+// range of the fixed ones).
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/Hash.h"
+
+namespace ZUN::Graphics {
+
+enum eParamSemantic : uint32_t {
+    kSemanticAmbient = 0x100,
+    kSemanticDiffuse = 0x101,
+    kSemanticSpecular = 0x102,
+    kSemanticEmissive = 0x103,
+    kSemanticSpecularPower = 0x104,
+    kSemanticAlphaReference = 0x105,
+    kSemanticDiffuseMap = 0x200,
+    kSemanticNormalMap = 0x201,
+    kSemanticSpecularMap = 0x202,
+    kSemanticEnvironmentMap = 0x203,
+    kSemanticLightMap = 0x204,
+    kSemanticDetailMap = 0x205,
+};
+
+class ParamSemantic {
+public:
+    constexpr ParamSemantic() = default;
+    constexpr ParamSemantic(eParamSemantic semantic) : m_id(semantic) {}
+    constexpr explicit ParamSemantic(const char* name) : m_id(Hash32(name) & 0x7FFFFFFFu) {}
+    static constexpr ParamSemantic FromId(uint32_t id)
+    {
+        ParamSemantic s;
+        s.m_id = id;
+        return s;
+    }
+    constexpr uint32_t GetId() const { return m_id; }
+    constexpr bool operator==(const ParamSemantic& o) const { return m_id == o.m_id; }
+    constexpr bool operator!=(const ParamSemantic& o) const { return m_id != o.m_id; }
+
+private:
+    uint32_t m_id = 0;
+};
+
+} // namespace ZUN::Graphics

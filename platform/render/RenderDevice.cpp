@@ -1,0 +1,255 @@
+#include "platform/render/RenderDevice.h"
+
+#include "platform/engine/Log.h"
+
+namespace ZUN {
+
+// Enough for a race frame; a frame that records more grows the log once and keeps it.
+static constexpr size_t kInitialLogCapacity = 4096;
+
+CRenderDevice::CRenderDevice(uint32_t displayWidth, uint32_t displayHeight)
+{
+    m_events.reserve(kInitialLogCapacity);
+    for (auto& kind : m_states)
+        for (uint32_t& s : kind) s = 0;
+    for (GMatrix& m : m_transforms) m = GMatrix::IDENTITY;
+    m_params.displayWidth = displayWidth;
+    m_params.displayHeight = displayHeight;
+    auto* display = static_cast<CTexture2D*>(CTextureManager::Create(kClassTexture2D));
+    display->Create(displayWidth, displayHeight, 1, kFormatColor, 0, 1, kUsageRenderTarget, 0, 0);
+    m_pDisplay = display;
+    auto* depth = static_cast<CDepthBuffer*>(CTextureManager::Create(kClassDepthBuffer));
+    depth->Create(displayWidth, displayHeight, kUsageSceneDepth, kFormatDepthStencil, 0, this);
+    m_pDepthStencil = depth;
+    m_viewport.Width = displayWidth;
+    m_viewport.Height = displayHeight;
+}
+
+CRenderDevice::~CRenderDevice()
+{
+    ZUN_CHECK(m_openStateContexts == 0 && m_openTargetContexts == 0, "CRenderDevice::~CRenderDevice",
+              "a context is still open");
+    for (ITexture*& t : m_colour) AssignRef<ITexture>(t, nullptr);
+    AssignRef<ITexture>(m_pDepth, nullptr);
+    for (ITexture*& t : m_stages) AssignRef<ITexture>(t, nullptr);
+    AssignRef<ITexture>(m_pShadowMap, nullptr);
+    AssignRef<ITexture>(m_pReflectionMap, nullptr);
+    for (Object*& l : m_lights) AssignRef(l, static_cast<Object*>(nullptr));
+    AssignRef<ITexture>(m_pDisplay, nullptr);
+    AssignRef<ITexture>(m_pDepthStencil, nullptr);
+}
+
+void CRenderDevice::BeginFrame()
+{
+    m_events.clear();
+    ++m_frame;
+}
+
+RenderEvent& CRenderDevice::Record(RenderEventKind kind)
+{
+    RenderEvent& e = m_events.emplace_back();
+    e.kind = kind;
+    return e;
+}
+
+void CRenderDevice::FillBound(RenderEvent& e) const
+{
+    for (uint32_t i = 0; i < 4; ++i) e.targets[i] = m_colour[i] ? m_colour[i]->GetSerial() : 0;
+    e.count = m_boundCount;
+    e.depth = m_pDepth ? m_pDepth->GetSerial() : 0;
+}
+
+void CRenderDevice::NoteBoundWritten()
+{
+    int64_t at = LastEventIndex();
+    for (uint32_t i = 0; i < m_boundCount && i < 4; ++i)
+        if (m_colour[i]) m_colour[i]->NoteWrite(m_frame, at);
+    if (m_pDepth) m_pDepth->NoteWrite(m_frame, at);
+}
+
+int CRenderDevice::BeginScene(const char* name)
+{
+    if (m_bInScene) return 0;
+    m_bInScene = true;
+    Record(RenderEventKind::kBeginScene).name = name;
+    return 1;
+}
+
+int CRenderDevice::EndScene()
+{
+    if (!m_bInScene) return 0;
+    m_bInScene = false;
+    Record(RenderEventKind::kEndScene);
+    return 1;
+}
+
+int CRenderDevice::ClearRenderTarget(uint32_t flags, GColor colour, float z, uint32_t stencil)
+{
+    RenderEvent& e = Record(RenderEventKind::kClear);
+    FillBound(e);
+    e.flags = flags;
+    e.colour = colour;
+    e.z = z;
+    e.stencil = stencil;
+    NoteBoundWritten();
+    return 1;
+}
+
+int CRenderDevice::Resolve(uint32_t mask)
+{
+    RenderEvent& e = Record(RenderEventKind::kResolve);
+    FillBound(e);
+    e.flags = mask;
+    NoteBoundWritten();
+    return 1;
+}
+
+int CRenderDevice::SetViewport(const SViewport& viewport)
+{
+    m_viewport = viewport;
+    Record(RenderEventKind::kViewport).viewport = viewport;
+    return 1;
+}
+
+int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
+{
+    if (type >= kTransformCount) return 0;
+    m_transforms[type] = matrix;
+    Record(RenderEventKind::kTransform).flags = type;
+    return 1;
+}
+
+const GMatrix& CRenderDevice::GetTransform(uint32_t type) const
+{
+    return m_transforms[type < kTransformCount ? type : 0];
+}
+
+int CRenderDevice::SetLight(uint32_t index, Object* light)
+{
+    if (index >= kMaxLights) return 0;
+    AssignRef(m_lights[index], light);
+    Record(RenderEventKind::kLight).flags = index;
+    return 1;
+}
+
+void CRenderDevice::SetGlobalTextureLODBias(float bias)
+{
+    m_lodBias = bias;
+    Record(RenderEventKind::kGlobal).flags = kGlobalLodBias;
+}
+
+void CRenderDevice::SetShadowMap(ITexture* texture)
+{
+    AssignRef(m_pShadowMap, texture);
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalShadowMap;
+    e.source = texture ? texture->GetSerial() : 0;
+}
+
+void CRenderDevice::SetDynamicReflectionMap(ITexture* texture)
+{
+    AssignRef(m_pReflectionMap, texture);
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalReflectionMap;
+    e.source = texture ? texture->GetSerial() : 0;
+}
+
+void CRenderDevice::SetGlobalAmbient(const GVector4& ambient)
+{
+    m_ambient = ambient;
+    Record(RenderEventKind::kGlobal).flags = kGlobalAmbient;
+}
+
+void CRenderDevice::SetLightProbes(const GVector4* coefficients, uint32_t count, float scale)
+{
+    if (count > kMaxLightProbes) count = kMaxLightProbes;
+    for (uint32_t i = 0; i < count; ++i) m_probes[i] = coefficients[i];
+    m_probeCount = count;
+    m_probeScale = scale;
+    Record(RenderEventKind::kGlobal).flags = kGlobalLightProbes;
+}
+
+void CRenderDevice::SetTimes(float totalTime, float elapsedTime)
+{
+    m_totalTime = totalTime;
+    m_elapsedTime = elapsedTime;
+    Record(RenderEventKind::kGlobal).flags = kGlobalTimes;
+}
+
+void CRenderDevice::SetClearColor(GColor colour)
+{
+    m_clearColor = colour;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalClearColor;
+    e.colour = colour;
+}
+
+void CRenderDevice::SetEngineParameter(uint32_t slot, const GVector4& value)
+{
+    if (slot >= kMaxEngineParameters) return;
+    m_engineParameters[slot] = value;
+    RenderEvent& e = Record(RenderEventKind::kGlobal);
+    e.flags = kGlobalEngineParameter;
+    e.value = slot;
+}
+
+GVector4 CRenderDevice::GetEngineParameter(uint32_t slot) const
+{
+    return slot < kMaxEngineParameters ? m_engineParameters[slot] : GVector4{};
+}
+
+void CRenderDevice::SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record)
+{
+    if (kind >= kStateKinds || state >= kMaxRenderStates) return;
+    m_states[kind][state] = value;
+    if (!record) return;
+    RenderEvent& e = Record(RenderEventKind::kState);
+    e.stateKind = kind;
+    e.flags = state;
+    e.value = value;
+}
+
+int CRenderDevice::SetTexture(uint32_t stage, ITexture* texture)
+{
+    if (stage >= kMaxTextureStages) return 0;
+    AssignRef(m_stages[stage], texture);
+    return 1;
+}
+
+int CRenderDevice::DrawIndexedPrimitiveUP(uint32_t, uint32_t, uint32_t vertexCount, uint32_t primitiveCount,
+                                          const void* indices, uint32_t, const void* vertices, uint32_t)
+{
+    if (!indices || !vertices || vertexCount == 0) return 0;
+    RenderEvent& e = Record(RenderEventKind::kDraw);
+    FillBound(e);
+    e.value = primitiveCount;
+    e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
+    int64_t at = LastEventIndex();
+    for (ITexture* t : m_stages)
+        if (t) t->NoteRead(m_frame, at);
+    NoteBoundWritten();
+    return 1;
+}
+
+int CRenderDevice::RecordBlit(ITexture* source)
+{
+    if (!source) return 0;
+    RenderEvent& e = Record(RenderEventKind::kBlit);
+    FillBound(e);
+    e.source = source->GetSerial();
+    source->NoteRead(m_frame, LastEventIndex());
+    NoteBoundWritten();
+    return 1;
+}
+
+int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record)
+{
+    if (count > 4) count = 4;
+    for (uint32_t i = 0; i < 4; ++i) AssignRef(m_colour[i], i < count ? colours[i] : nullptr);
+    AssignRef(m_pDepth, depth);
+    m_boundCount = count;
+    if (record) FillBound(Record(RenderEventKind::kBind));
+    return 1;
+}
+
+} // namespace ZUN

@@ -1,0 +1,231 @@
+// The render device without a GPU. It keeps the state a renderer sets (bound targets,
+// render states, viewport, transforms, lights, the frame's globals) and records every
+// operation of a frame in order in a log whose storage is reused from frame to frame, so
+// that a warm frame allocates nothing and tests can read what was drawn where.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/render/ShadowmapShadingData.h"
+#include "platform/render/Texture.h"
+
+namespace ZUN {
+
+class CRenderDeviceStateContext;
+class CRenderDeviceTargetContext;
+
+struct SViewport {
+    uint32_t X = 0, Y = 0, Width = 0, Height = 0;
+    float MinZ = 0.0f, MaxZ = 1.0f;
+
+    bool operator==(const SViewport& o) const
+    {
+        return X == o.X && Y == o.Y && Width == o.Width && Height == o.Height && MinZ == o.MinZ && MaxZ == o.MaxZ;
+    }
+};
+
+// Clear flags: every flag set (0xFFFFFFFF) clears colour, depth and stencil.
+enum eClearFlags : uint32_t { kClearColor = 1, kClearDepth = 2, kClearStencil = 4, kClearAll = 0xFFFFFFFFu };
+
+enum eTransformType : uint32_t { kTransformWorld = 0, kTransformView = 1, kTransformProjection = 2, kTransformCount = 3 };
+
+enum class RenderEventKind : uint8_t {
+    kBeginScene,
+    kEndScene,
+    kBind,      // targets[0..count), depth
+    kClear,     // flags, colour, z, stencil; the targets bound
+    kResolve,   // flags = mask; the targets bound
+    kViewport,  // viewport
+    kState,     // stateKind, flags = state, value
+    kDraw,      // value = primitive count; source = texture of stage 0; the targets bound
+    kBlit,      // source copied into the targets bound
+    kTransform, // flags = transform type
+    kLight,     // flags = light index
+    kGlobal,    // flags = which global (eDeviceGlobal)
+};
+
+enum eDeviceGlobal : uint32_t {
+    kGlobalShadowMap,
+    kGlobalReflectionMap,
+    kGlobalAmbient,
+    kGlobalLightProbes,
+    kGlobalTimes,
+    kGlobalClearColor,
+    kGlobalLodBias,
+    kGlobalEngineParameter,
+};
+
+// One recorded operation. Textures are named by their serial (0: none).
+struct RenderEvent {
+    RenderEventKind kind = RenderEventKind::kBeginScene;
+    uint32_t targets[4] = {0, 0, 0, 0};
+    uint32_t count = 0;
+    uint32_t depth = 0;
+    uint32_t flags = 0;
+    uint32_t value = 0;
+    uint32_t source = 0;
+    GColor colour;
+    float z = 0.0f;
+    uint32_t stencil = 0;
+    uint32_t stateKind = 0;
+    SViewport viewport;
+    const char* name = nullptr; // a scene's name (text with static storage)
+};
+
+// The device's own copy of the engine parameters it was started with.
+struct SDeviceEngineParams {
+    GColor clearColor = GColor::FromARGB(0xFF000000u);
+    uint32_t displayWidth = 1024;
+    uint32_t displayHeight = 576;
+};
+
+class CRenderDevice {
+public:
+    static constexpr uint32_t kMaxRenderStates = 256;
+    // State families: 0 general, 1 pixel test, 2 fog, 3 blend, 4 miscellaneous.
+    static constexpr uint32_t kStateKinds = 5;
+    static constexpr uint32_t kMaxLights = 8;
+    static constexpr uint32_t kMaxTextureStages = 8;
+    static constexpr uint32_t kMaxLightProbes = 9;
+    static constexpr uint32_t kMaxEngineParameters = 16;
+
+    explicit CRenderDevice(uint32_t displayWidth = 1024, uint32_t displayHeight = 576);
+    CRenderDevice(const CRenderDevice&) = delete;
+    CRenderDevice& operator=(const CRenderDevice&) = delete;
+    ~CRenderDevice();
+
+    // --- The frame's log ---
+    // Starts a new frame: the log is emptied, its storage kept.
+    void BeginFrame();
+    uint32_t GetFrame() const { return m_frame; }
+    size_t GetEventCount() const { return m_events.size(); }
+    const RenderEvent& GetEvent(size_t i) const { return m_events[i]; }
+    const std::vector<RenderEvent>& GetEvents() const { return m_events; }
+    // Storage the log holds (what a frame can record before it would grow).
+    size_t GetLogCapacity() const { return m_events.capacity(); }
+
+    // --- Scenes, clears, resolves ---
+    // 1; 0 for a scene opened inside another or an end without a begin.
+    int BeginScene(const char* name);
+    int EndScene();
+    bool IsInScene() const { return m_bInScene; }
+    // Clears what is bound.
+    int ClearRenderTarget(uint32_t flags, GColor colour, float z, uint32_t stencil);
+    // Makes the bound targets readable.
+    int Resolve(uint32_t mask);
+
+    // --- Viewport, transforms, lights, level-of-detail bias ---
+    int SetViewport(const SViewport& viewport);
+    const SViewport& GetViewport() const { return m_viewport; }
+    int SetTransform(uint32_t type, const GMatrix& matrix);
+    const GMatrix& GetTransform(uint32_t type) const;
+    // Lights by slot (counted references; null empties the slot).
+    int SetLight(uint32_t index, Object* light);
+    Object* GetLight(uint32_t index) const { return index < kMaxLights ? m_lights[index] : nullptr; }
+    void SetGlobalTextureLODBias(float bias);
+    float GetGlobalTextureLODBias() const { return m_lodBias; }
+
+    // --- The frame's globals ---
+    void SetShadowMap(ITexture* texture);
+    ITexture* GetShadowMap() const { return m_pShadowMap; }
+    void SetShadowmapShadingData(const ShadowmapShadingData& data) { m_shadowShading = data; }
+    const ShadowmapShadingData& GetShadowmapShadingData() const { return m_shadowShading; }
+    void SetDynamicReflectionMap(ITexture* texture);
+    ITexture* GetDynamicReflectionMap() const { return m_pReflectionMap; }
+    void SetGlobalAmbient(const GVector4& ambient);
+    const GVector4& GetGlobalAmbient() const { return m_ambient; }
+    // Spherical-harmonics light probes: up to kMaxLightProbes vectors, scaled.
+    void SetLightProbes(const GVector4* coefficients, uint32_t count, float scale);
+    uint32_t GetLightProbeCount() const { return m_probeCount; }
+    const GVector4& GetLightProbe(uint32_t i) const { return m_probes[i < kMaxLightProbes ? i : 0]; }
+    float GetLightProbeScale() const { return m_probeScale; }
+    void SetTimes(float totalTime, float elapsedTime);
+    float GetTotalTime() const { return m_totalTime; }
+    float GetElapsedTime() const { return m_elapsedTime; }
+    void SetClearColor(GColor colour);
+    GColor GetClearColor() const { return m_clearColor; }
+    // Per-frame engine shader parameters by slot.
+    void SetEngineParameter(uint32_t slot, const GVector4& value);
+    GVector4 GetEngineParameter(uint32_t slot) const;
+    const SDeviceEngineParams& GetEngineParams() const { return m_params; }
+    SDeviceEngineParams& GetEngineParams() { return m_params; }
+    // The display's colour buffer and the device's depth-stencil buffer (the device keeps
+    // them; callers add their own reference).
+    ITexture* GetDisplayBuffer(uint32_t swapChain, uint32_t index, uint32_t kind) const { return m_pDisplay; }
+    ITexture* GetDepthStencilBuffer(uint32_t kind) const { return m_pDepthStencil; }
+
+    // --- Render states (changed through a state context) ---
+    uint32_t GetRenderState(uint32_t state) const { return GetRenderState(0, state); }
+    uint32_t GetRenderState(uint32_t kind, uint32_t state) const
+    {
+        return kind < kStateKinds && state < kMaxRenderStates ? m_states[kind][state] : 0;
+    }
+    int GetOpenStateContexts() const { return m_openStateContexts; }
+    int GetOpenTargetContexts() const { return m_openTargetContexts; }
+
+    // --- Drawing ---
+    int SetTexture(uint32_t stage, ITexture* texture);
+    ITexture* GetTexture(uint32_t stage) const { return stage < kMaxTextureStages ? m_stages[stage] : nullptr; }
+    // Records one draw of `primitiveCount` primitives into the bound targets; the texture
+    // of every stage is read.
+    int DrawIndexedPrimitiveUP(uint32_t primitiveType, uint32_t minIndex, uint32_t vertexCount,
+                               uint32_t primitiveCount, const void* indices, uint32_t indexFormat,
+                               const void* vertices, uint32_t stride);
+    // A copy of `source` into the bound targets (the texture utilities' blits).
+    int RecordBlit(ITexture* source);
+
+    // --- Bound targets (set through a target context) ---
+    ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
+    ITexture* GetBoundDepth() const { return m_pDepth; }
+    uint32_t GetBoundCount() const { return m_boundCount; }
+
+private:
+    friend class CRenderDeviceStateContext;
+    friend class CRenderDeviceTargetContext;
+
+    RenderEvent& Record(RenderEventKind kind);
+    void FillBound(RenderEvent& e) const;
+    void NoteBoundWritten();
+    int64_t LastEventIndex() const { return static_cast<int64_t>(m_events.size()) - 1; }
+    void SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record);
+    int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
+
+    std::vector<RenderEvent> m_events;
+    uint32_t m_frame = 0;
+    bool m_bInScene = false;
+
+    ITexture* m_colour[4] = {nullptr, nullptr, nullptr, nullptr};
+    ITexture* m_pDepth = nullptr;
+    uint32_t m_boundCount = 0;
+    ITexture* m_stages[kMaxTextureStages] = {};
+
+    uint32_t m_states[kStateKinds][kMaxRenderStates];
+    int m_openStateContexts = 0;
+    int m_openTargetContexts = 0;
+
+    SViewport m_viewport;
+    GMatrix m_transforms[kTransformCount];
+    Object* m_lights[kMaxLights] = {};
+    float m_lodBias = 0.0f;
+
+    ITexture* m_pShadowMap = nullptr;
+    ShadowmapShadingData m_shadowShading;
+    ITexture* m_pReflectionMap = nullptr;
+    GVector4 m_ambient;
+    GVector4 m_probes[kMaxLightProbes];
+    uint32_t m_probeCount = 0;
+    float m_probeScale = 1.0f;
+    float m_totalTime = 0.0f;
+    float m_elapsedTime = 0.0f;
+    GColor m_clearColor = GColor::FromARGB(0xFF000000u);
+    GVector4 m_engineParameters[kMaxEngineParameters];
+    SDeviceEngineParams m_params;
+
+    ITexture* m_pDisplay = nullptr;
+    ITexture* m_pDepthStencil = nullptr;
+};
+
+} // namespace ZUN

@@ -1,0 +1,84 @@
+#include "platform/render/Texture.h"
+
+#include <atomic>
+
+namespace ZUN {
+
+static std::atomic<uint32_t> s_nextSerial{1};
+static std::atomic<ITexture::CreateFilter> s_filter{nullptr};
+
+ITexture::ITexture(uint32_t classId) : m_classId(classId), m_serial(s_nextSerial++) {}
+
+ITexture::CreateFilter ITexture::SetCreateFilter(CreateFilter filter) { return s_filter.exchange(filter); }
+
+bool ITexture::Describe(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t usage,
+                        uint32_t multisample)
+{
+    if (m_bCreated || width == 0 || height == 0) return false;
+    CreateFilter filter = s_filter.load();
+    if (filter && !filter(m_classId, width, height, format, usage)) return false;
+    m_width = width;
+    m_height = height;
+    m_levels = levels;
+    m_format = format;
+    m_usage = usage;
+    m_multisample = multisample;
+    m_bCreated = true;
+    return true;
+}
+
+void ITexture::NoteWrite(uint32_t frame, int64_t event)
+{
+    m_lastWriteFrame = frame;
+    m_lastWriteEvent = event;
+    ++m_writes;
+}
+
+void ITexture::NoteRead(uint32_t frame, int64_t event)
+{
+    (void)frame;
+    m_lastReadEvent = event;
+    ++m_reads;
+}
+
+int CTexture2D::Create(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t, uint32_t,
+                       uint32_t usage, uint32_t, uint32_t multisample)
+{
+    return Describe(width, height, levels, format, usage, multisample) ? 1 : 0;
+}
+
+int CCubeTexture::Create(uint32_t edge, uint32_t levels, uint32_t format, uint32_t, uint32_t, uint32_t usage,
+                         uint32_t, uint32_t)
+{
+    return Describe(edge, edge, levels, format, usage, 0) ? 1 : 0;
+}
+
+bool CCubeTexture::SelectFace(uint32_t face)
+{
+    if (face >= 6) return false;
+    m_face = face;
+    return true;
+}
+
+int CDepthBuffer::Create(uint32_t width, uint32_t height, uint32_t usage, uint32_t format, uint32_t multisample,
+                         CRenderDevice* device)
+{
+    if (!Describe(width, height, 1, format, usage, multisample)) return 0;
+    m_pDevice = device;
+    return 1;
+}
+
+ITexture* CTextureManager::Create(uint32_t classId)
+{
+    ITexture* t = nullptr;
+    switch (classId) {
+    case kClassTexture2D: t = new CTexture2D(); break;
+    case kClassCubeTexture: t = new CCubeTexture(); break;
+    case kClassDepthBuffer: t = new CDepthBuffer(); break;
+    default: return nullptr;
+    }
+    ObjectRef::AddRef(t);
+    return t;
+}
+
+} // namespace ZUN

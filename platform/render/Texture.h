@@ -1,0 +1,127 @@
+// Textures and depth buffers of the headless device: no pixels, but the size, levels,
+// format, usage and multisampling they were created with, and which recorded device
+// events last wrote or read them, so that tests can follow a frame target by target.
+#pragma once
+#include <cstdint>
+
+#include "platform/render/RenderObject.h"
+
+namespace ZUN {
+
+class CRenderDevice;
+
+// Engine class ids of the texture kinds (CTextureManager::Create).
+constexpr uint32_t kClassTexture2D = 0x5DF033FBu;
+constexpr uint32_t kClassCubeTexture = 0xFA224581u;
+constexpr uint32_t kClassDepthBuffer = 0x129578CDu;
+
+// Texture formats by role; callers pass them through unchanged.
+enum eTextureFormat : uint32_t {
+    kFormatColor = 2,           // 8-bit colour with alpha
+    kFormatDepthAsColor = 15,   // high-precision single channel (depth written as colour)
+    kFormatInvertedDepth = 28,  // high-precision single channel
+    kFormatHeightMap = 31,      // high-precision single channel
+    kFormatDepthStencil = 35,   // depth and stencil
+};
+
+// Usages by role: render targets, plain textures, mip-mapped textures, depth buffers.
+enum eTextureUsage : uint32_t {
+    kUsageDepthSmall = 1,
+    kUsageDepth = 2,
+    kUsageTexture = 4,
+    kUsageMipTexture = 5,
+    kUsageSceneDepth = 16,
+    kUsageRenderTarget = 20,
+};
+
+class ITexture : public CRenderObject {
+public:
+    uint32_t GetClassId() const override { return m_classId; }
+    // A number no other texture of the process has; device events name targets by it.
+    uint32_t GetSerial() const { return m_serial; }
+    bool IsCreated() const { return m_bCreated; }
+    uint32_t GetWidth() const { return m_width; }
+    uint32_t GetHeight() const { return m_height; }
+    uint32_t GetLevels() const { return m_levels; }
+    uint32_t GetFormat() const { return m_format; }
+    uint32_t GetUsage() const { return m_usage; }
+    uint32_t GetMultisample() const { return m_multisample; }
+    bool IsDepthBuffer() const { return m_classId == kClassDepthBuffer; }
+
+    // The device's frame and event index of the last write (bound while cleared, drawn
+    // into, resolved or blitted to) and read (sampled or blitted from); -1 when none.
+    int64_t GetLastWriteEvent() const { return m_lastWriteEvent; }
+    int64_t GetLastReadEvent() const { return m_lastReadEvent; }
+    uint32_t GetLastWriteFrame() const { return m_lastWriteFrame; }
+    uint32_t GetWriteCount() const { return m_writes; }
+    uint32_t GetReadCount() const { return m_reads; }
+    void NoteWrite(uint32_t frame, int64_t event);
+    void NoteRead(uint32_t frame, int64_t event);
+
+    // Lets tests make chosen creations fail: the filter sees the class, size, format and
+    // usage and answers false to refuse. Null accepts everything.
+    using CreateFilter = bool (*)(uint32_t classId, uint32_t width, uint32_t height, uint32_t format,
+                                  uint32_t usage);
+    static CreateFilter SetCreateFilter(CreateFilter filter);
+
+protected:
+    explicit ITexture(uint32_t classId);
+    // Records the description; false (nothing kept) for a zero size, a second creation or
+    // a refusal of the filter.
+    bool Describe(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t usage,
+                  uint32_t multisample);
+
+private:
+    uint32_t m_classId;
+    uint32_t m_serial;
+    bool m_bCreated = false;
+    uint32_t m_width = 0, m_height = 0, m_levels = 0, m_format = 0, m_usage = 0, m_multisample = 0;
+    int64_t m_lastWriteEvent = -1;
+    int64_t m_lastReadEvent = -1;
+    uint32_t m_lastWriteFrame = 0;
+    uint32_t m_writes = 0;
+    uint32_t m_reads = 0;
+};
+
+class CTexture2D : public ITexture {
+public:
+    CTexture2D() : ITexture(kClassTexture2D) {}
+    // 1 on success. `pool` and `flags` are device details the stand-in keeps no record of.
+    int Create(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t pool, uint32_t flags,
+               uint32_t usage, uint32_t reserved, uint32_t multisample);
+};
+
+class CCubeTexture : public ITexture {
+public:
+    CCubeTexture() : ITexture(kClassCubeTexture) {}
+    int Create(uint32_t edge, uint32_t levels, uint32_t format, uint32_t pool, uint32_t flags, uint32_t usage,
+               uint32_t reserved, uint32_t reserved2);
+    // Which of the six faces a binding renders into.
+    bool SelectFace(uint32_t face);
+    uint32_t GetSelectedFace() const { return m_face; }
+
+private:
+    uint32_t m_face = 0;
+};
+
+class CDepthBuffer : public ITexture {
+public:
+    CDepthBuffer() : ITexture(kClassDepthBuffer) {}
+    // `device` is given for buffers that must match the device's own (full resolution).
+    int Create(uint32_t width, uint32_t height, uint32_t usage, uint32_t format, uint32_t multisample,
+               CRenderDevice* device);
+    CRenderDevice* GetDevice() const { return m_pDevice; }
+
+private:
+    CRenderDevice* m_pDevice = nullptr;
+};
+
+// Creates textures by engine class id.
+class CTextureManager {
+public:
+    // A new texture of the class, holding one reference for the caller; null for an
+    // unknown class.
+    static ITexture* Create(uint32_t classId);
+};
+
+} // namespace ZUN

@@ -1,0 +1,184 @@
+// soundtool: builds the sound data of an installation from text. "bank LIST OUT.xwb" makes a
+// wave bank from a list whose lines name an entry and its WAV file or a tone:
+//     Beep = tone 880 Hz 0.25 s 22050 Hz mono
+//     Song = Song.wav                       (relative to the list's folder; 16-bit PCM)
+// "dump BANK.xwb" prints a bank's table; "wav TONE OUT.wav" writes the tone a tone file
+// describes (one line, as after "=" above). Blank lines and lines starting with "#" are
+// skipped.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/ByteReader.h"
+#include "platform/engine/WaveBankFile.h"
+#include "platform/engine/WaveFile.h"
+#include "tools/ToolMain.h"
+
+namespace {
+
+const ToolMain::Tool kTool = {"soundtool",
+                              "usage: soundtool bank LIST OUT.xwb\n"
+                              "       soundtool dump BANK.xwb\n"
+                              "       soundtool wav TONE OUT.wav\n"};
+
+// Sine tones at half of full scale: loud enough to hear, far from clipping.
+constexpr double kToneAmplitude = 16383.0;
+constexpr double kPi = 3.14159265358979323846;
+// Ten minutes of audio at most: a larger tone is a typing error in a list.
+constexpr double kMaxToneSeconds = 600.0;
+
+struct Sound {
+    uint32_t rate = 0;
+    uint16_t channels = 1;
+    std::vector<int16_t> samples;
+};
+
+std::string Trim(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// "tone F Hz D s R Hz mono|stereo"
+bool ParseTone(const std::string& text, Sound& out, std::string& error)
+{
+    std::istringstream in(text);
+    std::string tone, hz1, sec, hz2, layout;
+    double frequency = 0, seconds = 0, rate = 0;
+    if (!(in >> tone >> frequency >> hz1 >> seconds >> sec >> rate >> hz2 >> layout) || tone != "tone" || hz1 != "Hz" ||
+        sec != "s" || hz2 != "Hz" || (layout != "mono" && layout != "stereo")) {
+        error = "expected \"tone F Hz D s R Hz mono|stereo\": " + text;
+        return false;
+    }
+    std::string rest;
+    if (in >> rest) {
+        error = "unexpected text after the tone: " + rest;
+        return false;
+    }
+    if (!(rate >= 1 && rate <= ZUN::WaveFile::kMaxSampleRate) || !(seconds > 0 && seconds <= kMaxToneSeconds) ||
+        !(frequency >= 0 && frequency <= rate / 2)) {
+        error = "tone out of range (rate 1-384000 Hz, length up to 600 s, pitch up to half the rate): " + text;
+        return false;
+    }
+    out.rate = uint32_t(rate);
+    out.channels = layout == "mono" ? 1 : 2;
+    const size_t frames = size_t(seconds * rate);
+    out.samples.resize(frames * out.channels);
+    for (size_t i = 0; i < frames; ++i) {
+        const int16_t v = int16_t(std::lround(kToneAmplitude * std::sin(2.0 * kPi * frequency * double(i) / rate)));
+        for (uint16_t c = 0; c < out.channels; ++c) out.samples[i * out.channels + c] = v;
+    }
+    return true;
+}
+
+bool ReadWav(const std::string& path, Sound& out, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ToolMain::ReadFile(path.c_str(), bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    ZUN::ByteReader reader(bytes.data(), bytes.size());
+    ZUN::WaveFile::Header header;
+    if (!ZUN::WaveFile::ReadHeader(reader, bytes.size(), header, error)) {
+        error += " (" + path + ")";
+        return false;
+    }
+    if (header.bitsPerSample != 16) {
+        error = path + ": banks hold 16-bit samples only";
+        return false;
+    }
+    out.rate = header.sampleRate;
+    out.channels = header.channels;
+    const size_t count = size_t(header.frameCount) * header.channels;
+    out.samples.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        out.samples[i] = int16_t(ZUN::LoadLittleEndian<uint16_t>(bytes.data() + header.dataOffset + 2 * i));
+    return true;
+}
+
+int BuildBank(const char* listPath, const char* outPath)
+{
+    std::string text;
+    if (!ToolMain::ReadFile(listPath, text)) return kTool.Fail("cannot read %s", listPath);
+    const std::filesystem::path folder = std::filesystem::path(listPath).parent_path();
+    std::vector<ZUN::WaveBankFile::SourceEntry> entries;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) return kTool.Fail("%s:%d: expected \"NAME = FILE\" or \"NAME = tone ...\"", listPath, number);
+        ZUN::WaveBankFile::SourceEntry entry;
+        entry.name = Trim(line.substr(0, eq));
+        const std::string what = Trim(line.substr(eq + 1));
+        Sound sound;
+        std::string error;
+        const bool ok = what.rfind("tone", 0) == 0 ? ParseTone(what, sound, error)
+                                                   : ReadWav((folder / what).string(), sound, error);
+        if (!ok) return kTool.Fail("%s:%d: %s", listPath, number, error.c_str());
+        entry.sampleRate = sound.rate;
+        entry.channels = sound.channels;
+        entry.samples = std::move(sound.samples);
+        entries.push_back(std::move(entry));
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ZUN::WaveBankFile::Write(entries, bytes, error)) return kTool.Fail("%s: %s", listPath, error.c_str());
+    if (!ToolMain::WriteFile(outPath, bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", outPath);
+    return 0;
+}
+
+int Dump(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ToolMain::ReadFile(path, bytes)) return kTool.Fail("cannot read %s", path);
+    std::vector<ZUN::WaveBankFile::Entry> entries;
+    std::string error;
+    if (!ZUN::WaveBankFile::Read(bytes.data(), bytes.size(), entries, error)) return kTool.Fail("%s: %s", path, error.c_str());
+    std::printf("wave bank %s: %zu entries\n", path, entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ZUN::WaveBankFile::Entry& e = entries[i];
+        std::printf("%zu %s %u Hz %s %u frames (%.3f s)\n", i + 1, e.name.c_str(), e.sampleRate,
+                    e.channels == 1 ? "mono" : e.channels == 2 ? "stereo" : "multi-channel", e.frameCount,
+                    double(e.frameCount) / double(e.sampleRate));
+    }
+    return 0;
+}
+
+int BuildWav(const char* tonePath, const char* outPath)
+{
+    std::string text;
+    if (!ToolMain::ReadFile(tonePath, text)) return kTool.Fail("cannot read %s", tonePath);
+    std::istringstream lines(text);
+    std::string line, tone;
+    while (std::getline(lines, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        if (!tone.empty()) return kTool.Fail("%s: one tone per file", tonePath);
+        tone = line;
+    }
+    Sound sound;
+    std::string error;
+    if (!ParseTone(tone, sound, error)) return kTool.Fail("%s: %s", tonePath, error.c_str());
+    const std::vector<uint8_t> bytes = ZUN::WaveFile::Write(sound.rate, sound.channels, sound.samples);
+    if (!ToolMain::WriteFile(outPath, bytes.data(), bytes.size())) return kTool.Fail("cannot write %s", outPath);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "bank") == 0) return BuildBank(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return Dump(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "wav") == 0) return BuildWav(argv[2], argv[3]);
+    return kTool.Usage();
+}
