@@ -47,12 +47,12 @@ ZUN::TWString WideFormatArg::AsWideText() const
 namespace {
 
 template <typename... T>
-std::string CFormat(const std::string& spec, T... value)
+std::string CFormat(const std::string& format, T... value)
 {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value...);
+    const int n = std::snprintf(nullptr, 0, format.c_str(), value...);
     if (n <= 0) return {};
     std::string s(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), spec.c_str(), value...);
+    std::snprintf(s.data(), s.size(), format.c_str(), value...);
     s.resize(static_cast<size_t>(n));
     return s;
 }
@@ -68,15 +68,15 @@ bool IsFlag(char16_t c)
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Copies a run of digits from seg[i] on into `spec`; false when its value passes
+// Copies a run of digits from seg[i] on into `conversion`; false when its value passes
 // kMaxFieldSize.
-bool TakeFieldSize(std::u16string_view seg, size_t& i, std::string& spec)
+bool TakeFieldSize(std::u16string_view seg, size_t& i, std::string& conversion)
 {
     unsigned value = 0;
     for (; i < seg.size() && IsDigit(seg[i]); ++i) {
         value = value * 10 + unsigned(seg[i] - u'0');
         if (value > kMaxFieldSize) return false;
-        spec.push_back(static_cast<char>(seg[i]));
+        conversion.push_back(static_cast<char>(seg[i]));
     }
     return true;
 }
