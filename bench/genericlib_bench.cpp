@@ -9,7 +9,6 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/SortedIdMap.h"
-#include "platform/engine/Allocator.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void BM_SortedIdMapFind(benchmark::State& state)
     SortedIdMap<int> map;
     for (size_t i = 0; i < n; ++i) map.InsertOrAssign(ids[i], int(i));
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(map.Get(ids[i]));
         i = (i + 7) % n;
@@ -41,7 +40,7 @@ void BM_ObjectIdCompare(benchmark::State& state)
 {
     auto ids = MakeIds(1024);
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ids[i].IsLess(ids[(i + 1) & 1023]));
         benchmark::DoNotOptimize(ids[i].IsEqual(ids[(i + 3) & 1023]));
@@ -54,7 +53,7 @@ BENCHMARK(BM_ObjectIdCompare);
 void BM_ObjectIdFromName(benchmark::State& state)
 {
     const char* name = "Race.Settings";
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(ZUN::CObjectId(name).EqualsName("Race.FSM"));
     ReportAllocations(state, before);
 }

@@ -4,8 +4,9 @@
 // the same datagram (timed here alongside).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,53 +25,8 @@
 #include "libs/network/UGNetworkManager.h"
 
 namespace {
-std::atomic<uint64_t> g_heapAllocations{0};
-}
-// Every heap allocation of the process, operator new included (it comes here through malloc).
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void* malloc(size_t n)
-{
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t m)
-{
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, size_t n)
-{
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t a, size_t n)
-{
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
-int posix_memalign(void** out, size_t a, size_t n)
-{
-    void* p = memalign(a, n);
-    if (!p) return 12; // ENOMEM
-    *out = p;
-    return 0;
-}
-}
-
-namespace {
 
 using namespace NET;
-
-void ReportHeap(benchmark::State& state, uint64_t before)
-{
-    const uint64_t made = g_heapAllocations.load() - before;
-    state.counters["heap allocs/iter"] = benchmark::Counter(double(made) / double(state.iterations()));
-}
 
 constexpr int kValues = 1000;
 
@@ -142,7 +98,7 @@ void BM_DatagramAssembleChecksumParse(benchmark::State& state)
     DatagramReader reader;
     NetPacket got;
     uint32_t packetsRead = 0;
-    const uint64_t before = g_heapAllocations.load();
+    const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         assembler.Begin(send);
         for (const NetPacket& p : packets)
@@ -151,7 +107,7 @@ void BM_DatagramAssembleChecksumParse(benchmark::State& state)
         if (reader.Open(send.GetData(), length, kDescriptors, 5) != DatagramReader::kValid) state.SkipWithError("bad datagram");
         while (reader.Next(got)) ++packetsRead;
     }
-    ReportHeap(state, before);
+    ReportAllocations(state, before);
     state.counters["packets/datagram"] = benchmark::Counter(double(packetsRead) / double(state.iterations()));
 }
 BENCHMARK(BM_DatagramAssembleChecksumParse);
@@ -320,9 +276,9 @@ int main(int argc, char** argv)
 {
     CreateLockedHeap();
     // The count must see allocations, or "0 heap allocs" would mean nothing.
-    const uint64_t before = g_heapAllocations.load();
+    const uint64_t before = AllocationsSoFar();
     delete new int(1);
-    if (g_heapAllocations.load() == before) std::fprintf(stderr, "heap allocations are not being counted\n");
+    if (AllocationsSoFar() == before) std::fprintf(stderr, "heap allocations are not being counted\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "libs/genericlib/Metadata.h"
-#include "platform/engine/Allocator.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ void BM_FindPropertyByName(benchmark::State& state)
     ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass("Bench::BenchRecord");
     const char* names[] = {"V00", "V10", "V19", "Name", "Color", "A", "D", "Missing"};
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(cls->FindProperty(names[i]));
         i = (i + 1) % 8;
@@ -70,7 +69,7 @@ BENCHMARK(BM_FindPropertyByName);
 
 void BM_FindClassByName(benchmark::State& state)
 {
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(ZUN::Metadata::FindClass("Bench::BenchRecord"));
     ReportAllocations(state, before);
 }
@@ -92,7 +91,7 @@ void BM_ValueFromText(benchmark::State& state)
     for (const TextCase& c : kCases) props.push_back(cls->FindProperty(c.member));
     BenchRecord record;
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(props[i]->SetFromText(&record, 0, kCases[i].text));
         i = (i + 1) % props.size();
@@ -112,7 +111,7 @@ void BM_ValueToText(benchmark::State& state)
     }
     char buffer[256];
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(props[i]->ToString(&record, 0, buffer, sizeof(buffer)));
         i = (i + 1) % props.size();

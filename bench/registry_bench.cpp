@@ -1,7 +1,8 @@
 // The menus look published objects up and run their query paths on every refresh of a
-// page: look-ups by name in registries of realistic size, through a page's child context,
-// and a typical filtered path compiled and evaluated over a list of drivers. Each benchmark
-// reports the allocations it made per iteration.
+// page: look-ups by name in registries of realistic size, through a page's child context
+// and through a page's prefix context, and a typical filtered path compiled and evaluated
+// over a list of drivers. Each benchmark reports the heap allocations it made per
+// iteration.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -14,7 +15,7 @@
 #include "libs/genericlib/MetadataPath.h"
 #include "libs/genericlib/MetadataQuery.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "platform/engine/Allocator.h"
+#include "libs/genericlib/PrefixMetadataRegistryContext.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void BM_RegistryFindByName(benchmark::State& state)
     std::vector<std::string> names = MakeNames(size_t(state.range(0)));
     for (const std::string& n : names) registry.InsertObject(n.c_str(), &object);
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(registry.Find(names[i].c_str()));
         i = (i + 7) % names.size();
@@ -94,7 +95,7 @@ void BM_RegistryFindThroughParent(benchmark::State& state)
     for (const std::string& n : names) global.InsertObject(n.c_str(), &object);
     page.InsertObject("Controller", &object);
     size_t i = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(page.LookupById(HashName64(names[i].c_str())));
         i = (i + 7) % names.size();
@@ -103,12 +104,31 @@ void BM_RegistryFindThroughParent(benchmark::State& state)
 }
 BENCHMARK(BM_RegistryFindThroughParent);
 
+// A page's own context publishes under its prefix: each look-up names the full
+// "<prefix>.<name>" without building it.
+void BM_PrefixContextFind(benchmark::State& state)
+{
+    ZUN::CXR_MetadataRegistryContext owner;
+    ZUN::CXR_PrefixMetadataRegistryContext page(&owner, "Menu.CareerSeasonOverview");
+    BenchController object;
+    static const char* const kNames[] = {"Controller", "Standings", "SelectedEvent", "DataPackage"};
+    for (const char* n : kNames) page.Register(n, ZUN::MetadataObjectRef::Of(&object), 0);
+    size_t i = 0;
+    uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(page.Find(kNames[i]));
+        i = (i + 1) & 3;
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_PrefixContextFind);
+
 void BM_RegistryMissingName(benchmark::State& state)
 {
     ZUN::CXR_MetadataRegistryContext registry;
     BenchController object;
     for (const std::string& n : MakeNames(256)) registry.InsertObject(n.c_str(), &object);
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(registry.Find("Race.NotPublished"));
     ReportAllocations(state, before);
 }
@@ -138,7 +158,7 @@ constexpr const char* kTypicalPath = "Controller/Standings/Driver[Nation='ITA' A
 void BM_QueryCompile(benchmark::State& state)
 {
     Page page;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         MetadataPath path;
         benchmark::DoNotOptimize(path.ParseRegistered(kTypicalPath, &page.registry));
@@ -153,7 +173,7 @@ void BM_QueryEvaluateCompiled(benchmark::State& state)
     MetadataPath path;
     if (!path.ParseRegistered(kTypicalPath, &page.registry)) state.SkipWithError("the path did not compile");
     MetadataObjectList found;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(path.Evaluate(found));
         benchmark::DoNotOptimize(found.GetCount());
@@ -167,7 +187,7 @@ void BM_QuerySelect(benchmark::State& state)
     Page page;
     MetadataQuery query(&page.registry);
     MetadataQuery rows;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(query.Select(kTypicalPath, rows));
         benchmark::DoNotOptimize(rows.GetCount());
@@ -183,7 +203,7 @@ void BM_QueryReadColumn(benchmark::State& state)
     MetadataQuery query(&page.registry);
     MetadataQuery rows;
     if (!query.Select("Controller/Standings/Driver", rows)) state.SkipWithError("no rows");
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         int64_t sum = 0;
         for (size_t r = 0; r < rows.GetCount(); ++r) sum += rows.GetItemInt("Rank", r);

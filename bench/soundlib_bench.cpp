@@ -1,10 +1,11 @@
 // The sound library's frame: 2,000 looping 3D sounds moved and updated, with the audio
 // manager's own step, on the recording device. The goal is under 0.3 ms a frame with no
 // heap allocation after the first frame; every malloc of the program (operator new
-// included) is counted here, not only the engine allocator's.
+// included) is counted (BenchSupport.h), not only the engine allocator's.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/BenchSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,31 +19,6 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/WaveBankFile.h"
-
-namespace {
-std::atomic<uint64_t> g_mallocs{0};
-} // namespace
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* malloc(size_t size)
-{
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size)
-{
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -99,11 +75,11 @@ void BM_Update2000Sounds3D(benchmark::State& state)
             }
             manager->Update(kFrameMs);
         };
-        if (g_mallocs.load() == 0) state.SkipWithError("heap allocations are not being counted");
+        if (AllocationsSoFar() == 0) state.SkipWithError("heap allocations are not being counted");
         frame(); // the first frame may set things up
-        const uint64_t before = g_mallocs.load();
+        const uint64_t before = AllocationsSoFar();
         for (auto _ : state) frame();
-        state.counters["allocs/frame"] = benchmark::Counter(double(g_mallocs.load() - before) / double(state.iterations()));
+        state.counters["allocs/frame"] = benchmark::Counter(double(AllocationsSoFar() - before) / double(state.iterations()));
         state.counters["sounds"] = kSounds;
         manager->DestroySoundLib(lib);
         CXR_AudioManager::ShutdownManager();

@@ -63,7 +63,7 @@ struct RollingWheel {
 void BM_WheelForcePhase(benchmark::State& state)
 {
     RollingWheel r;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         r.wheel->BeginStep();
         r.wheel->AddForce({0.0f, -3500.0f, 0.0f});
@@ -79,7 +79,7 @@ BENCHMARK(BM_WheelForcePhase);
 void BM_WheelStep(benchmark::State& state)
 {
     RollingWheel r;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         r.wheel->m_fTorque = 5.0f;
         r.wheel->Step(1.0f / 100.0f);
@@ -94,7 +94,7 @@ BENCHMARK(BM_WheelStep);
 void BM_WheelSlipUpdate(benchmark::State& state)
 {
     RollingWheel r;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         r.wheel->UpdateSlips();
         benchmark::DoNotOptimize(r.wheel->m_fSlipRatio);
@@ -109,7 +109,7 @@ void BM_NoiseSampleSixOctaves(benchmark::State& state)
     PerlinNoise noise;
     noise.octaveCount = 6;
     float x = 0.0f;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         benchmark::DoNotOptimize(noise.SampleNoise(x, 0.25f, x * 0.5f));
         x += 0.013f;

@@ -15,7 +15,6 @@
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
 #include "libs/xmllib/XmlMng.h"
-#include "platform/engine/Allocator.h"
 #include "platform/engine/FilePaths.h"
 
 namespace {
@@ -64,7 +63,7 @@ void BM_LoadFromImage(benchmark::State& state)
     ZUN::SetInstallRoot("/");
     const std::string& path = DocumentPath(int(state.range(0)));
     GetXmlManager()->SetOptions(0);
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(LoadAndRead(path));
     ReportAllocations(state, before);
 }
@@ -75,7 +74,7 @@ void BM_LoadByParsingXml(benchmark::State& state)
     ZUN::SetInstallRoot("/");
     const std::string& path = DocumentPath(int(state.range(0)));
     GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(LoadAndRead(path));
     ReportAllocations(state, before);
     GetXmlManager()->SetOptions(0);
@@ -104,7 +103,7 @@ void BM_TextLookup(benchmark::State& state)
 {
     TextDictionarySet& set = Texts();
     ZUN::CObjectId id("TEXT_1234");
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) benchmark::DoNotOptimize(set.GetString(id, 0));
     ReportAllocations(state, before);
 }
@@ -116,7 +115,7 @@ void BM_TextWithParameters(benchmark::State& state)
     TextDictionarySet& set = Texts();
     TextLib::TextEntry line("RESULT_LINE", 0);
     int position = 0;
-    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         position = position % 20 + 1;
         line.SetParamInt(u"POS", position);

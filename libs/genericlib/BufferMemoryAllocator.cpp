@@ -8,7 +8,8 @@
 
 namespace ZUN {
 
-CBufferMemoryAllocator::CBufferMemoryAllocator()
+CBufferMemoryAllocator::CBufferMemoryAllocator(IAllocator* backing)
+    : m_pBacking(backing && backing != this ? backing : IAllocator::Instance())
 {
     m_lock.Init(0);
 }
@@ -18,7 +19,7 @@ CBufferMemoryAllocator::~CBufferMemoryAllocator()
     {
         ScopedCriticalSection guard(m_lock);
         if (m_pBuffer && !IsMemoryLocked(m_pBuffer))
-            IAllocator::Instance()->AlignedFree(m_pBuffer, "", 0, "", kAllocAligned);
+            m_pBacking->AlignedFree(m_pBuffer, "", 0, "", kAllocAligned);
         m_pBuffer = m_pCarve = nullptr;
     }
     m_lock.Delete();
@@ -29,7 +30,7 @@ bool CBufferMemoryAllocator::Initialise(size_t bufferSize, size_t smallBlockThre
 {
     ScopedCriticalSection guard(m_lock);
     if (m_bInitialised) return m_pBuffer != nullptr;
-    m_pBuffer = static_cast<char*>(IAllocator::Instance()->AlignedAllocate(bufferSize, 16, "", 0, "", kAllocAligned));
+    m_pBuffer = static_cast<char*>(m_pBacking->AlignedAllocate(bufferSize, 16, "", 0, "", kAllocAligned));
     if (!m_pBuffer) return false;
     m_pCarve = m_pBuffer;
     m_bufferSize = bufferSize;
@@ -46,7 +47,7 @@ void* CBufferMemoryAllocator::Allocate(size_t size, const char* f, int l, const 
 void* CBufferMemoryAllocator::AllocateZeroed(size_t count, size_t size)
 {
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
-    void* p = IAllocator::Instance()->Allocate(count * size, "", 0, "", kAllocWords);
+    void* p = m_pBacking->Allocate(count * size, "", 0, "", kAllocWords);
     if (p) std::memset(p, 0, count * size);
     return p;
 }
@@ -64,7 +65,7 @@ int CBufferMemoryAllocator::Free(void* block, const char* f, int l, const char* 
 void* CBufferMemoryAllocator::AlignedAllocate(size_t size, size_t alignment, const char* f, int l, const char* t, int)
 {
     if (size < m_smallBlockThreshold)
-        return IAllocator::Instance()->AlignedAllocate(size, alignment, f, l, t, kAllocAligned);
+        return m_pBacking->AlignedAllocate(size, alignment, f, l, t, kAllocAligned);
     return Carve(size, alignment);
 }
 
@@ -73,13 +74,13 @@ void* CBufferMemoryAllocator::AlignedReallocate(void* block, size_t size, size_t
 {
     if (!block) return AlignedAllocate(size, alignment, f, l, t, kAllocAligned);
     if (Contains(block)) return nullptr; // a carved block cannot grow in place
-    return MemRealloc(block, size, alignment);
+    return MemReallocWith(m_pBacking, block, size, alignment);
 }
 
 int CBufferMemoryAllocator::AlignedFree(void* block, const char* f, int l, const char* t, int)
 {
     if (!block || Contains(block) || IsMemoryLocked(block)) return 0;
-    return IAllocator::Instance()->AlignedFree(block, f, l, t, kAllocAligned);
+    return m_pBacking->AlignedFree(block, f, l, t, kAllocAligned);
 }
 
 void* CBufferMemoryAllocator::Carve(size_t size, size_t alignment)

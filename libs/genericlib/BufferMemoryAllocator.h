@@ -17,7 +17,10 @@ public:
     static constexpr size_t kDefaultBufferSize = 40u * 1024 * 1024;
     static constexpr size_t kDefaultSmallBlock = 64u * 1024;
 
-    CBufferMemoryAllocator();
+    // Small blocks and the buffer itself come from `backing`, by default the engine
+    // allocator current at construction. It is kept: once this allocator is installed as
+    // the engine allocator, asking the current one would ask itself.
+    explicit CBufferMemoryAllocator(IAllocator* backing = nullptr);
     ~CBufferMemoryAllocator() override;
 
     // Takes the buffer from the engine allocator; false when it could not be had.
@@ -39,8 +42,10 @@ public:
     void Reset();
     size_t GetBufferSize() const { return m_bufferSize; }
     bool Contains(const void* block) const;
+    IAllocator* GetBackingAllocator() const { return m_pBacking; }
 
 private:
+    IAllocator* m_pBacking;
     bool m_bInitialised = false;
     char* m_pBuffer = nullptr;
     char* m_pCarve = nullptr;

@@ -50,11 +50,7 @@ void IObject::RemoveObserver(IObject* observer)
 {
     IObjectObserverPool::Node* node = FindNode(observer);
     if (!node) return;
-    if (m_pObservers->cursor == node) {
-        // The notification goes on with the following observer.
-        m_pObservers->cursor = node->next;
-        m_pObservers->iterationIndex |= size_t(1) << (sizeof(size_t) * 8 - 1);
-    }
+    // Unlinking moves every running notification off the node before it is reused.
     m_pObservers->Unlink(node);
     m_pObservers->pool->ReturnNode(node);
 }
@@ -66,29 +62,33 @@ void IObject::ClearObservers()
 
 void IObject::Notify(int32_t event, uintptr_t argument)
 {
-    constexpr size_t kMoved = size_t(1) << (sizeof(size_t) * 8 - 1);
-    bool wasNotifying = m_bNotifying;
-    m_bNotifying = true;
-    if (m_pObservers && m_pObservers->first) {
-        IObjectObserverPool::List* list = m_pObservers;
-        IObjectObserverPool::Node* savedCursor = list->cursor;
-        size_t savedIndex = list->iterationIndex;
-        list->cursor = list->first;
-        list->iterationIndex = 0;
-        while (IObjectObserverPool::Node* node = list->cursor) {
-            node->observer->OnNotify(this, event, argument);
-            if (list->iterationIndex & kMoved) {
-                // The observer was removed: the cursor already stands on the next one.
-                list->iterationIndex &= ~kMoved;
-            } else if (list->cursor == node) {
-                list->cursor = node->next;
-                ++list->iterationIndex;
-            }
+    // Takes the walk off the list and restores the flag however the calls end (an observer
+    // may throw), unless an observer destroyed this object: then nothing may be touched.
+    struct Running {
+        IObject* self;
+        bool wasNotifying;
+        IObjectObserverPool::List* list = nullptr;
+        IObjectObserverPool::Walk walk;
+        ~Running()
+        {
+            if (walk.stopped) return;
+            if (list) list->walks = walk.outer;
+            self->m_bNotifying = wasNotifying;
         }
-        list->cursor = savedCursor;
-        list->iterationIndex = savedIndex;
+    } running{this, m_bNotifying};
+    m_bNotifying = true;
+    if (!m_pObservers || !m_pObservers->first) return;
+    IObjectObserverPool::Walk& walk = running.walk;
+    running.list = m_pObservers;
+    walk.node = m_pObservers->first;
+    walk.outer = m_pObservers->walks;
+    m_pObservers->walks = &walk;
+    while (IObjectObserverPool::Node* node = walk.node) {
+        node->observer->OnNotify(this, event, argument);
+        if (walk.stopped) return;
+        if (walk.moved) walk.moved = false;
+        else walk.node = node->next;
     }
-    m_bNotifying = wasNotifying;
 }
 
 int IObject::InvokeCommand(const char* name, int32_t parameterCount, CommandParameter* first)

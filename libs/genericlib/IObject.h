@@ -29,8 +29,10 @@ public:
     // Empties the list; the list stays with the object.
     virtual void ClearObservers();
     // Calls OnNotify(this, event, argument) on every observer in the order they were
-    // added. An observer removed during the notification is not called afterwards; the
-    // others still are.
+    // added. Observers may notify this object again from inside OnNotify, and may remove
+    // observers at any depth: a removed observer is not called afterwards, the others are
+    // each called once. An observer may also release the object: the notification then
+    // ends without touching it.
     virtual void Notify(int32_t event, uintptr_t argument);
     // "Release" (any letter case) without parameters releases the object and answers 1;
     // anything else answers 0. Subclasses handle their own commands first.

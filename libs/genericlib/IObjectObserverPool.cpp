@@ -16,6 +16,12 @@ void IObjectObserverPool::List::Append(Node* node)
 
 void IObjectObserverPool::List::Unlink(Node* node)
 {
+    for (Walk* walk = walks; walk; walk = walk->outer) {
+        if (walk->node == node) {
+            walk->node = node->next;
+            walk->moved = true;
+        }
+    }
     if (node->previous) node->previous->next = node->next;
     else first = node->next;
     if (node->next) node->next->previous = node->previous;
@@ -47,7 +53,6 @@ IObjectObserverPool::IObjectObserverPool(size_t listCount, size_t nodeCount)
     }
     m_free.pool = this;
     for (size_t i = 0; i < nodeCount; ++i) m_free.Append(new (m_nodes + i) Node());
-    m_free.cursor = m_free.first;
 }
 
 IObjectObserverPool::~IObjectObserverPool()
@@ -72,8 +77,8 @@ IObjectObserverPool::List* IObjectObserverPool::AcquireList()
             ++m_listsInUse;
             List* list = &m_lists[i];
             list->count = 0;
-            list->iterationIndex = 0;
-            list->first = list->last = list->cursor = nullptr;
+            list->first = list->last = nullptr;
+            list->walks = nullptr;
             return list;
         }
     }
@@ -86,6 +91,9 @@ bool IObjectObserverPool::ReleaseList(List* list)
     size_t i = size_t(list - m_lists);
     if (!m_inUse[i]) return false;
     ReturnAllNodes(list);
+    // The object is going away from under its own notifications: they must not go on.
+    for (Walk* walk = list->walks; walk; walk = walk->outer) walk->stopped = true;
+    list->walks = nullptr;
     m_inUse[i] = 0;
     --m_listsInUse;
     return true;
@@ -113,6 +121,4 @@ void IObjectObserverPool::ReturnAllNodes(List* list)
         list->Unlink(node);
         ReturnNode(node);
     }
-    list->cursor = nullptr;
-    list->iterationIndex = 0;
 }

@@ -14,12 +14,20 @@ public:
         Node* previous = nullptr;
         Node* next = nullptr;
     };
+    // A notification running over a list. An observer may notify the same object again
+    // from inside its call, so walks stack, innermost first. Unlinking a node moves every
+    // walk standing on it to the following node; releasing the list stops them all.
+    struct Walk {
+        Node* node = nullptr;  // the node being called (the following one once `moved`)
+        bool moved = false;    // the called node was unlinked and `node` already advanced
+        bool stopped = false;  // the list went back to the pool with its object
+        Walk* outer = nullptr;
+    };
     struct List {
         size_t count = 0;
-        size_t iterationIndex = 0;
         Node* first = nullptr;
         Node* last = nullptr;
-        Node* cursor = nullptr; // the node being notified
+        Walk* walks = nullptr; // the innermost running notification
         IObjectObserverPool* pool = nullptr;
 
         void Append(Node* node);

@@ -6,6 +6,14 @@
 float TanFloat(float x) { return std::tan(x); }
 float AbsFloat(float x) { return std::fabs(x); }
 
+int32_t TruncateToInt32(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0) return INT32_MAX;
+    if (value <= -2147483649.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 const float& MinFloat(const float& a, const float& b) { return a < b ? a : b; }
 const float& MaxFloat(const float& a, const float& b) { return a > b ? a : b; }
 const uint32_t& MaxUnsigned(const uint32_t& a, const uint32_t& b) { return a < b ? b : a; }

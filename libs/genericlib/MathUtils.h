@@ -24,6 +24,10 @@ constexpr T Clamp(T value, T minimum, T maximum)
     return value < minimum ? minimum : (maximum < value ? maximum : value);
 }
 
+// The integer part of a value kept to the 32-bit range: values past it give the nearer
+// end, NaN gives 0 (a plain conversion of either is undefined).
+int32_t TruncateToInt32(double value);
+
 // Arc cosine and arc sine that accept values just outside [-1, 1] (accumulated rounding in
 // normalised vectors): beyond +-0.9999 they answer the end of the range.
 float SafeAcos(float x);

@@ -20,7 +20,11 @@ void MemFree(void* block)
 
 void* MemRealloc(void* block, size_t newSize, size_t alignment)
 {
-    IAllocator* a = IAllocator::Instance();
+    return MemReallocWith(IAllocator::Instance(), block, newSize, alignment);
+}
+
+void* MemReallocWith(IAllocator* a, void* block, size_t newSize, size_t alignment)
+{
     if (!block || !ZUN::IsMemoryLocked(block)) {
         if (alignment == 0) return a->Reallocate(block, newSize, "", 0, "");
         return a->AlignedReallocate(block, newSize, alignment, "", 0, "");

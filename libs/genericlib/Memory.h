@@ -17,6 +17,8 @@ void MemFree(void* block);
 // null block allocates. A locked block is copied into a fresh block and left as it is
 // (a new size of 0 then gives null).
 void* MemRealloc(void* block, size_t newSize, size_t alignment);
+// The same through a given allocator (allocators that pass blocks on to another one).
+void* MemReallocWith(ZUN::IAllocator* allocator, void* block, size_t newSize, size_t alignment);
 void* MemAllocAligned(size_t size, size_t alignment);
 void* MemReallocAligned(void* block, size_t newSize, size_t alignment);
 void MemFreeAligned(void* block);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "libs/genericlib/MetadataAccessors.h"
 #include "platform/engine/Log.h"
 
 namespace ZUN::Metadata {
@@ -186,7 +187,8 @@ const Class* Class::ResolveDynamicClass(const void* object) const
         if (root != this) idProperty = FindProperty(root->m_szStructIDProperty);
     }
     if (!idProperty) return this;
-    const void* at = idProperty->GetElementAddress(object, 0);
+    ComputedValue computed; // the member is usually a getter of the object's class id
+    const void* at = idProperty->ReadElement(object, 0, computed);
     if (!at) return this;
     // A 4-byte member names the subclass by the low word of its struct id.
     uint64_t value = 0;

@@ -92,11 +92,13 @@ public:
     // see MetadataPath.h), the class resolved to the object's own at each step. A bracket
     // holds an element index or a key matched against the element's identifier member; no
     // bracket means element 0. Answers the element's address and its member, or null when a
-    // member, element or key is missing or the path is malformed.
+    // member, element or key is missing or the path is malformed. Computed members have no
+    // address: a path through one reaches nothing (read them with Property::ReadElement).
     static void* GetValueByPath(const Class* cls, void* object, const char* path,
                                 const Property** outProperty = nullptr);
     // Stores a copy of the value at `source` into the element the path names
-    // (Property::SetElement); false when the element is not reached.
+    // (Property::SetElement); false when the element is not reached or is read only (a
+    // computed member, or one inside an array the object does not own).
     static bool SetValueByPath(const Class* cls, void* object, const char* path, const void* source);
 
     // The member table and its count are the reflected fields "pasProperties" and beside

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "libs/genericlib/MetadataAccessors.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataEnum.h"
 #include "libs/genericlib/MetadataProperty.h"
@@ -105,7 +106,8 @@ struct MetadataCondition::Node {
     {
         if (!pMember || !value.Get()) return false;
         const Type* valueClass = pMember->GetValueClass();
-        const void* memberValue = pMember->GetElementAddress(element, 0);
+        ZUN::Metadata::ComputedValue computed;
+        const void* memberValue = pMember->ReadElement(element, 0, computed);
         int c = memberValue && valueClass ? valueClass->Compare(memberValue, value.Get()) : ZUN::Metadata::kCompareNone;
         switch (eOperator) {
         case kEqual: return c == ZUN::Metadata::kCompareEqual;

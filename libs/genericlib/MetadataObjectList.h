@@ -1,6 +1,8 @@
 // The result of a query path: the addresses of the member values or records it reached,
 // in array order, with the member that produced them. The addresses point into the live
-// objects and are valid only while those objects live and keep their arrays unchanged.
+// objects and are valid only while those objects live and keep their arrays unchanged;
+// values computed by a function, which no object stores, are kept by the list itself
+// (and its copies) until it is cleared.
 #pragma once
 #include <cstddef>
 
@@ -9,20 +11,44 @@
 
 namespace ZUN::Metadata {
 class Class;
+class ComputedValue;
 struct Property;
 } // namespace ZUN::Metadata
 
 class MetadataObjectList {
+    struct Kept;
+
 public:
     static constexpr size_t kReservedCount = 32;
     using Text = ZUN::TFixedStringA<128>;
 
     MetadataObjectList();
-    MetadataObjectList(const MetadataObjectList& other) = default;
-    MetadataObjectList& operator=(const MetadataObjectList& other) = default;
+    // A copy shares the computed values the results point into.
+    MetadataObjectList(const MetadataObjectList& other);
+    MetadataObjectList& operator=(const MetadataObjectList& other);
+    ~MetadataObjectList();
 
-    // Empties the results, the texts and the producing member.
+    // Empties the results, the texts, the producing member and the kept values.
     void Clear();
+    // Room for a computed value that results will point into, kept until the list is
+    // cleared. Null when it could not be allocated.
+    ZUN::Metadata::ComputedValue* KeepValue();
+    // Keeps the values `other` keeps for as long as this list keeps its own, so that
+    // addresses taken from `other` outlive it. Kept values are not part of what the list
+    // holds, so a const list may take them.
+    void KeepValuesOf(const MetadataObjectList& other) const;
+
+    // Holds the values a list keeps for as long as it lives, whatever becomes of the list.
+    class KeptValuesHold {
+    public:
+        explicit KeptValuesHold(const MetadataObjectList& list);
+        ~KeptValuesHold();
+        KeptValuesHold(const KeptValuesHold&) = delete;
+        KeptValuesHold& operator=(const KeptValuesHold&) = delete;
+
+    private:
+        Kept* m_pKept;
+    };
     // Appends a result; the first one also records the member (null for registered objects
     // themselves) and the class of the results. False when the storage could not grow.
     bool Add(void* object, const ZUN::Metadata::Property* producer, const ZUN::Metadata::Class* itemClass);
@@ -41,8 +67,12 @@ public:
     const ZUN::CGrowableArray<Text>& GetStrings() const { return m_strings; }
 
 private:
+    static void Release(Kept* kept);
+    static Kept* Share(Kept* kept);
+
     ZUN::CGrowableArray<void*> m_objects;
     ZUN::CGrowableArray<Text> m_strings;
     const ZUN::Metadata::Property* m_pProperty = nullptr;
     const ZUN::Metadata::Class* m_pItemClass = nullptr;
+    mutable Kept* m_pKept = nullptr;
 };

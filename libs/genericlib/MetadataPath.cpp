@@ -1,5 +1,6 @@
 #include "libs/genericlib/MetadataPath.h"
 
+#include "libs/genericlib/MetadataAccessors.h"
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -214,8 +215,20 @@ bool MetadataPath::Walk(const Step* step, void* object, MetadataObjectList& out)
         count = first + 1;
     }
     for (size_t i = first; i < count; ++i) {
-        void* element = member->GetElementAddress(object, i);
-        if (!element || !step->condition.Selects(element, i)) continue;
+        void* element = nullptr;
+        ZUN::Metadata::ComputedValue* kept = nullptr;
+        if (member->IsComputed()) {
+            // No object stores the value: the results keep it, and point into it.
+            kept = out.KeepValue();
+            if (!kept) return false;
+            element = const_cast<void*>(member->ReadElement(object, i, *kept));
+        } else {
+            element = member->GetElementAddress(object, i);
+        }
+        if (!element || !step->condition.Selects(element, i)) {
+            if (kept) kept->Reset();
+            continue;
+        }
         if (step->pNext) {
             if (!Walk(step->pNext, element, out)) return false;
         } else if (!out.Add(element, member, member->psStruct)) {
@@ -255,7 +268,8 @@ size_t SelectElement(const Property& member, void* object, const MetadataPathSeg
     const ZUN::Metadata::Type* valueClass = key->GetValueClass();
     for (size_t i = 0; i < count; ++i) {
         void* element = member.GetElementAddress(object, i);
-        const void* keyValue = element ? key->GetElementAddress(element, 0) : nullptr;
+        ZUN::Metadata::ComputedValue computed;
+        const void* keyValue = element ? key->ReadElement(element, 0, computed) : nullptr;
         if (keyValue && valueClass->Compare(keyValue, value.Get()) == ZUN::Metadata::kCompareEqual) return i;
     }
     return kNoElement;
@@ -265,6 +279,7 @@ struct PathTarget {
     void* object = nullptr;
     const Property* member = nullptr;
     size_t index = 0;
+    bool writable = true; // no member on the way is read only
 };
 
 // Follows every segment but the last and answers the object, member and element index
@@ -290,8 +305,12 @@ bool ResolvePath(const Class* cls, void* object, const char* path, PathTarget& t
             ZUN::AssertFailed("Metadata::Class::GetValueByPath", error.c_str());
             return false;
         }
+        // What lies inside a read-only element (of a static table) is read only in turn.
+        target.writable = target.writable && member->IsWritable(object);
         if (next.name.empty()) {
-            target = {object, member, index};
+            target.object = object;
+            target.member = member;
+            target.index = index;
             return true;
         }
         // Plain values have no members to continue with.
@@ -319,6 +338,6 @@ void* Class::GetValueByPath(const Class* cls, void* object, const char* path, co
 bool Class::SetValueByPath(const Class* cls, void* object, const char* path, const void* source)
 {
     PathTarget target;
-    if (!source || !ResolvePath(cls, object, path, target)) return false;
+    if (!source || !ResolvePath(cls, object, path, target) || !target.writable) return false;
     return target.member->SetElement(target.object, target.index, source);
 }

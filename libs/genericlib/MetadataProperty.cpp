@@ -113,14 +113,32 @@ size_t Property::GetElementCount(const void* object) const
     return iCardinality > 0 ? size_t(iCardinality) : 0;
 }
 
+bool Property::IsComputed() const
+{
+    return pAccessor && pAccessor->IsComputed();
+}
+
+const void* Property::ReadElement(const void* object, size_t index, ComputedValue& holder) const
+{
+    if (!IsComputed()) return GetElementAddress(object, index);
+    const void* slot = pAccessor->ReadElement(object, index, holder);
+    if (slot && bPointer) return *static_cast<void* const*>(slot);
+    return slot;
+}
+
+bool Property::IsWritable(const void* object) const
+{
+    return !pAccessor || pAccessor->IsWritable(object);
+}
+
 bool Property::Resize(void* object, size_t count) const
 {
-    return pAccessor && pAccessor->Resize(object, count);
+    return pAccessor && IsWritable(object) && pAccessor->Resize(object, count);
 }
 
 bool Property::SetElement(void* object, size_t index, const void* source) const
 {
-    if (index >= GetElementCount(object)) return false;
+    if (index >= GetElementCount(object) || !IsWritable(object)) return false;
     void* slot = GetSlotAddress(object, index);
     if (!slot) return false;
     if (bPointer) {
@@ -154,7 +172,7 @@ bool Property::SetElement(void* object, size_t index, const void* source) const
 bool Property::SetFromText(void* object, size_t index, const char* text) const
 {
     Type* valueClass = GetValueClass();
-    if (!valueClass || !object || index >= GetElementCount(object)) return false;
+    if (!valueClass || !object || index >= GetElementCount(object) || !IsWritable(object)) return false;
     void* slot = GetSlotAddress(object, index);
     if (!slot) return false;
     if (!bPointer) return valueClass->FromString(slot, text, this) != nullptr;
@@ -167,7 +185,8 @@ bool Property::SetFromText(void* object, size_t index, const char* text) const
 size_t Property::ToString(const void* object, size_t index, char* buffer, size_t size) const
 {
     Type* valueClass = GetValueClass();
-    const void* value = object && index < GetElementCount(object) ? GetElementAddress(object, index) : nullptr;
+    ComputedValue computed;
+    const void* value = object && index < GetElementCount(object) ? ReadElement(object, index, computed) : nullptr;
     if (!valueClass || !value) return CopyTextToBuffer("", 0, buffer, size);
     return valueClass->ToString(value, buffer, size, this);
 }
@@ -175,7 +194,8 @@ size_t Property::ToString(const void* object, size_t index, char* buffer, size_t
 TString Property::GetText(const void* object, size_t index) const
 {
     Type* valueClass = GetValueClass();
-    const void* value = object && index < GetElementCount(object) ? GetElementAddress(object, index) : nullptr;
+    ComputedValue computed;
+    const void* value = object && index < GetElementCount(object) ? ReadElement(object, index, computed) : nullptr;
     if (!valueClass || !value) return TString();
     return valueClass->ToText(value, this);
 }

@@ -11,6 +11,7 @@ namespace ZUN::Metadata {
 class Type;
 class Class;
 class Accessor;
+class ComputedValue;
 struct XmlEnum;
 template <typename T>
 class ClassBuilder;
@@ -75,7 +76,8 @@ struct Property {
     Type* GetValueClass() const;
 
     // Address of element `index` of the member in the object: for pointer members the
-    // pointer stored in the slot (null when none). Null when the storage is missing.
+    // pointer stored in the slot (null when none). Null when the storage is missing and
+    // for computed members, which have none (see ReadElement).
     void* GetElementAddress(void* object, size_t index) const;
     const void* GetElementAddress(const void* object, size_t index) const
     {
@@ -85,18 +87,26 @@ struct Property {
     void* GetSlotAddress(void* object, size_t index) const;
     // Elements the member holds in this object (the cardinality when it has no accessor).
     size_t GetElementCount(const void* object) const;
-    // Asks the accessor to resize a dynamic member; false for fixed members and when the
-    // storage could not be allocated.
+    // Whether the member's values are computed by a function rather than stored.
+    bool IsComputed() const;
+    // Element `index` for reading, stored or computed: a computed value is made in
+    // `holder` and lives as long as it. Null when the element does not exist.
+    const void* ReadElement(const void* object, size_t index, ComputedValue& holder) const;
+    // Whether the member's elements may be written in this object: not for computed
+    // members, nor for arrays whose storage the object does not own (a static table).
+    bool IsWritable(const void* object) const;
+    // Asks the accessor to resize a dynamic member; false for fixed members, for storage
+    // that is not the member's to replace, and when storage could not be allocated.
     bool Resize(void* object, size_t count) const;
     // Stores one element: pointer members take the source pointer itself, others get a
-    // copy of the value it points to (through the value class). Nothing happens when the
-    // element does not exist.
+    // copy of the value it points to (through the value class). Nothing happens, and the
+    // answer is false, when the element does not exist or cannot be written.
     bool SetElement(void* object, size_t index, const void* source) const;
 
     // Reads element `index` from text through the value class. A pointer member whose
     // value class can make new values gets a new value in its slot (what the slot held
-    // is not freed: it may be shared). False when the element does not exist or the
-    // value class cannot read text.
+    // is not freed: it may be shared). False when the element does not exist or cannot
+    // be written, or the value class cannot read text.
     bool SetFromText(void* object, size_t index, const char* text) const;
     // The text of element `index` ("" when it does not exist).
     TString GetText(const void* object, size_t index = 0) const;

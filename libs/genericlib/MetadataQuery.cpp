@@ -63,12 +63,13 @@ std::optional<Number> ReadNumber(const void* at, const Property* member)
     return n;
 }
 
-// The number at a path below one item of a query's results.
+// The number at a path below one item of a query's results (read while the selection
+// holds any value computed on the way).
 std::optional<Number> ItemNumber(const MetadataQuery& query, const char* path, size_t index)
 {
-    const Property* member = nullptr;
-    const void* at = query.GetItemValue(path, index, &member);
-    return ReadNumber(at, member);
+    MetadataQuery found;
+    if (!query.SelectFromItem(path, found, index) || found.GetCount() == 0) return std::nullopt;
+    return ReadNumber(found.GetItem(0), found.GetResults().GetProperty());
 }
 
 } // namespace
@@ -83,9 +84,11 @@ bool MetadataQuery::Select(const char* path, MetadataQuery& out) const
 
 bool MetadataQuery::SelectFromItem(const char* path, MetadataQuery& out, size_t index) const
 {
-    // Taken before `out` is emptied: it may be this query.
+    // Taken before `out` is emptied: it may be this query, and the item may be a value
+    // computed for it that only its results keep.
     void* item = m_results.GetObject(index);
     const Class* itemClass = m_results.GetItemClass();
+    const MetadataObjectList::KeptValuesHold holdsItem(m_results);
     out.m_pContext = m_pContext;
     out.m_results.Clear();
     if (!item || !itemClass) return false;
@@ -106,6 +109,8 @@ void* MetadataQuery::GetItemValue(const char* path, size_t index, const Property
     MetadataQuery found;
     if (!SelectFromItem(path, found, index) || found.GetCount() == 0) return nullptr;
     if (member) *member = found.m_results.GetProperty();
+    // A computed value lives in the selection's results: these results keep it now.
+    m_results.KeepValuesOf(found.m_results);
     return found.GetItem(0);
 }
 

@@ -56,7 +56,8 @@ public:
     // an engine string's characters; null for anything else.
     const char* GetItemString(const char* path, size_t index) const;
     // The address of the first value relative to result `index`, whatever its kind (a text
-    // entry, a record), with the member that holds it.
+    // entry, a record), with the member that holds it. A value computed by a function is
+    // kept with this query's results until they are next replaced.
     void* GetItemValue(const char* path, size_t index, const ZUN::Metadata::Property** member = nullptr) const;
 
     // Whether the name is published in the context (or a parent) with a class that has

@@ -334,7 +334,8 @@ public:
         p.pAccessor = MemNew<DynArrayAccessor<std::remove_const_t<E>, N>>(storageOffset, countOffset);
         return p;
     }
-    // A value computed by a const member function (not saved by default).
+    // A value computed by a const member function (not saved by default). It is read only:
+    // writes and text reads into it are refused.
     template <typename V, typename B>
     Property& Getter(const char* name, V (B::*getter)() const)
     {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "libs/genericlib/MathUtils.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "libs/genericlib/StringRoutines.h"
@@ -197,9 +198,9 @@ public:
     // Hours wrap at 24.
     size_t FormatValue(const float& v, char* b, size_t s) const override
     {
-        int hours = int(v / 3600.0f) % 24;
-        int minutes = int(v / 60.0f) % 60;
-        int seconds = int(v) % 60;
+        int hours = TruncateToInt32(v / 3600.0f) % 24;
+        int minutes = TruncateToInt32(v / 60.0f) % 60;
+        int seconds = TruncateToInt32(v) % 60;
         return Print(b, s, "%02d:%02d:%02d", hours, minutes, seconds);
     }
 };
@@ -217,7 +218,7 @@ public:
     void ParseValue(float& t, const char* text) const override { t = float(std::atof(text) / kSpeedFactor); }
     size_t FormatValue(const float& v, char* b, size_t s) const override
     {
-        return Print(b, s, "%d", int(double(v) * kSpeedFactor));
+        return Print(b, s, "%d", TruncateToInt32(double(v) * kSpeedFactor));
     }
 };
 

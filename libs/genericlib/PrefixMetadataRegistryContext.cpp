@@ -1,11 +1,21 @@
 #include "libs/genericlib/PrefixMetadataRegistryContext.h"
 
+#include <string_view>
+
+#include "platform/engine/Hash.h"
+
 namespace ZUN {
 
 CXR_PrefixMetadataRegistryContext::CXR_PrefixMetadataRegistryContext(CXR_MetadataRegistryContext* owner,
                                                                      const char* prefix)
-    : m_pOwner(owner), m_szPrefix(prefix ? prefix : "")
+    : m_pOwner(owner), m_szPrefix(prefix ? prefix : ""), m_hPrefixDot(Hash64Append(Hash64(m_szPrefix), "."))
 {
+}
+
+uint64_t CXR_PrefixMetadataRegistryContext::FullNameId(const char* name) const
+{
+    // The full name always holds the dot, so it never takes the empty name's fixed id.
+    return Hash64Append(m_hPrefixDot, name ? std::string_view(name) : std::string_view());
 }
 
 TString CXR_PrefixMetadataRegistryContext::MakeFullName(const char* name) const
@@ -43,7 +53,8 @@ bool CXR_PrefixMetadataRegistryContext::UnregisterTree(const char* name)
 
 const RegistryBinding* CXR_PrefixMetadataRegistryContext::Find(const char* name)
 {
-    return name ? CXR_MetadataRegistryContext::Find(MakeFullName(name).c_str()) : nullptr;
+    // Menus look names up on every refresh: the full name is hashed, never built.
+    return name ? FindById(FullNameId(name)) : nullptr;
 }
 
 } // namespace ZUN

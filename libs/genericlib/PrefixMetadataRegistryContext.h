@@ -1,6 +1,8 @@
 // A registry context of one page or layer: every name given to its operations is published
 // as "<prefix>.<name>", so that several pages can each publish a "Controller" of their own.
 #pragma once
+#include <cstdint>
+
 #include "libs/genericlib/MetadataRegistryContext.h"
 
 namespace ZUN {
@@ -22,10 +24,13 @@ public:
 
     CXR_MetadataRegistryContext* GetOwner() const { return m_pOwner; }
     const TString& GetPrefix() const { return m_szPrefix; }
+    // The id of "<prefix>.<name>", hashed on from the prefix's without building the name.
+    uint64_t FullNameId(const char* name) const;
 
 private:
     CXR_MetadataRegistryContext* m_pOwner;
     TString m_szPrefix;
+    uint64_t m_hPrefixDot; // the hash of "<prefix>."
 };
 
 } // namespace ZUN

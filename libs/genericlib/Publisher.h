@@ -27,22 +27,40 @@ public:
     Publisher() = default;
     Publisher(const Publisher&) = delete;
     Publisher& operator=(const Publisher&) = delete;
-    virtual ~Publisher() { Destroy(); }
+    virtual ~Publisher()
+    {
+        Destroy();
+        // Destroyed by one of its own listeners: the running notifications end untouched.
+        for (Walk* walk = m_walks; walk; walk = walk->outer) walk->stopped = true;
+    }
 
     size_t Count() const { return m_links.Count(); }
 
-    // Calls fn(listener, userData) for each link in order; returns the number of links.
+    // Calls fn(listener) for each link in order; returns the number of links. A listener
+    // may notify this publisher again and unsubscribe itself or others at any depth:
+    // RemoveSubscriber moves every running walk back past the removed link, so nobody is
+    // skipped or called twice.
     template <typename Fn>
     size_t ForEachSubscriber(Fn&& fn)
     {
-        size_t n = m_links.Count();
-        // A listener may unsubscribe (itself or another) while being called: the cursor
-        // is moved back by RemoveSubscriber so nobody is skipped or called twice.
-        ptrdiff_t cursor = 0;
-        ptrdiff_t* saved = m_cursor;
-        m_cursor = &cursor;
-        for (; cursor < ptrdiff_t(m_links.Count()); ++cursor) fn(m_links[size_t(cursor)]->GetListener());
-        m_cursor = saved;
+        // Taken off the chain however the calls end (a listener may throw), unless a
+        // listener destroyed the publisher.
+        struct Running {
+            Publisher* self;
+            Walk walk;
+            ~Running()
+            {
+                if (!walk.stopped) self->m_walks = walk.outer;
+            }
+        } running{this};
+        Walk& walk = running.walk;
+        const size_t n = m_links.Count();
+        walk.outer = m_walks;
+        m_walks = &walk;
+        for (; walk.cursor < ptrdiff_t(m_links.Count()); ++walk.cursor) {
+            fn(m_links[size_t(walk.cursor)]->GetListener());
+            if (walk.stopped) break;
+        }
         return n;
     }
     // Calls a member function of the listener interface on every listener in order.
@@ -67,7 +85,8 @@ public:
         if (at == m_links.Count()) return at;
         m_links.RemoveAt(at);
         link->m_publisher = nullptr;
-        if (m_cursor && ptrdiff_t(at) <= *m_cursor) --*m_cursor;
+        for (Walk* walk = m_walks; walk; walk = walk->outer)
+            if (ptrdiff_t(at) <= walk->cursor) --walk->cursor;
         return at;
     }
 
@@ -78,8 +97,15 @@ private:
     friend class SubscriberHelper<L>;
     bool AddSubscriber(SubscriberHelper<L>* link) { return m_links.PushBack(link) != nullptr; }
 
+    // A notification running over the links, innermost first.
+    struct Walk {
+        ptrdiff_t cursor = 0; // the link being called
+        bool stopped = false; // the publisher was destroyed
+        Walk* outer = nullptr;
+    };
+
     ZUN::CGrowableArray<SubscriberHelper<L>*> m_links;
-    ptrdiff_t* m_cursor = nullptr;
+    Walk* m_walks = nullptr;
 };
 
 // A publisher that reserves room for a number of links up front.

@@ -47,19 +47,38 @@ ZUN::TWString WideFormatArg::AsWideText() const
 namespace {
 
 template <typename... T>
-std::string CFormat(const std::string& spec, T... value)
+std::string CFormat(const std::string& format, T... value)
 {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value...);
+    const int n = std::snprintf(nullptr, 0, format.c_str(), value...);
     if (n <= 0) return {};
     std::string s(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), spec.c_str(), value...);
+    std::snprintf(s.data(), s.size(), format.c_str(), value...);
     s.resize(static_cast<size_t>(n));
     return s;
 }
 
-bool IsFlagOrWidth(char16_t c)
+// Field widths and precisions above this are not taken from a format text: each character
+// of a width is built in memory, and no label needs more.
+constexpr unsigned kMaxFieldSize = 4096;
+
+bool IsFlag(char16_t c)
 {
-    return c == u'-' || c == u'+' || c == u' ' || c == u'#' || c == u'.' || (c >= u'0' && c <= u'9');
+    return c == u'-' || c == u'+' || c == u' ' || c == u'#' || c == u'0';
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Copies a run of digits from seg[i] on into `conversion`; false when its value passes
+// kMaxFieldSize.
+bool TakeFieldSize(std::u16string_view seg, size_t& i, std::string& conversion)
+{
+    unsigned value = 0;
+    for (; i < seg.size() && IsDigit(seg[i]); ++i) {
+        value = value * 10 + unsigned(seg[i] - u'0');
+        if (value > kMaxFieldSize) return false;
+        conversion.push_back(static_cast<char>(seg[i]));
+    }
+    return true;
 }
 
 bool IsLengthModifier(char16_t c)
@@ -86,7 +105,12 @@ bool FormatConversion(ZUN::TWString& out, std::u16string_view seg, const WideFor
     // '%', flags, width and precision, length modifiers, the conversion letter, the rest.
     size_t i = 1;
     std::string flags;
-    while (i < seg.size() && IsFlagOrWidth(seg[i])) flags.push_back(static_cast<char>(seg[i++]));
+    while (i < seg.size() && IsFlag(seg[i])) flags.push_back(static_cast<char>(seg[i++]));
+    if (!TakeFieldSize(seg, i, flags)) return false;
+    if (i < seg.size() && seg[i] == u'.') {
+        flags.push_back('.');
+        if (!TakeFieldSize(seg, ++i, flags)) return false;
+    }
     while (i < seg.size() && IsLengthModifier(seg[i])) ++i;
     if (i >= seg.size()) return false;
     const char16_t conv = seg[i];

@@ -56,8 +56,8 @@ private:
 // Each conversion consumes one argument: "%s" the next wide text, any other conversion
 // ("%d", "%5.2f", "%x", "%c", "%p" ...) the next argument formatted by the C library with
 // the segment's flags, width and precision. "%%" writes '%'. A conversion without an
-// argument left, or one the formatter does not take ('*' widths, "%n"), is written as it
-// stands and consumes nothing.
+// argument left, or one the formatter does not take ('*' widths, "%n", a width or precision
+// above 4,096), is written as it stands and consumes nothing.
 size_t WideFormatArgs(ZUN::TWString& out, std::u16string_view format, const WideFormatArg* args, size_t count);
 
 template <typename... Args>

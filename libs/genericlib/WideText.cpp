@@ -98,12 +98,14 @@ char* WideToNarrowCopy(char* narrow, size_t capacity, const char16_t* wide)
 
 namespace {
 
-// The low byte of each character of the first `limit` characters.
-std::string LowBytes(const char16_t* text, size_t limit)
+// The first `limit` characters as narrow text for the C number readers, up to the first
+// character outside ASCII: it ends the number, where its low byte alone could pass for a
+// digit or a sign (U+0135 would read as '5').
+std::string AsciiPrefix(const char16_t* text, size_t limit)
 {
     std::string s;
     if (!text) return s;
-    for (size_t i = 0; i < limit && text[i]; ++i) s.push_back(static_cast<char>(text[i] & 0xFF));
+    for (size_t i = 0; i < limit && text[i] && text[i] < 0x80; ++i) s.push_back(static_cast<char>(text[i]));
     return s;
 }
 
@@ -111,29 +113,29 @@ std::string LowBytes(const char16_t* text, size_t limit)
 
 int32_t WideToInt(const char16_t* text)
 {
-    return static_cast<int32_t>(std::strtol(LowBytes(text, 255).c_str(), nullptr, 10));
+    return static_cast<int32_t>(std::strtol(AsciiPrefix(text, 255).c_str(), nullptr, 10));
 }
 
 uint32_t WideToUInt(const char16_t* text)
 {
-    return static_cast<uint32_t>(std::strtoul(LowBytes(text, 255).c_str(), nullptr, 10));
+    return static_cast<uint32_t>(std::strtoul(AsciiPrefix(text, 255).c_str(), nullptr, 10));
 }
 
-float WideToFloat(const char16_t* text) { return static_cast<float>(std::atof(LowBytes(text, 255).c_str())); }
+float WideToFloat(const char16_t* text) { return static_cast<float>(std::atof(AsciiPrefix(text, 255).c_str())); }
 
 int32_t WideScanInt(const char16_t* text)
 {
-    return static_cast<int32_t>(std::strtol(LowBytes(text, 1023).c_str(), nullptr, 0));
+    return static_cast<int32_t>(std::strtol(AsciiPrefix(text, 1023).c_str(), nullptr, 0));
 }
 
 uint32_t WideScanHex(const char16_t* text)
 {
-    return static_cast<uint32_t>(std::strtoul(LowBytes(text, 1023).c_str(), nullptr, 16));
+    return static_cast<uint32_t>(std::strtoul(AsciiPrefix(text, 1023).c_str(), nullptr, 16));
 }
 
 double WideToDouble(const char16_t* text, const char16_t** end)
 {
-    const std::string bytes = LowBytes(text, SIZE_MAX);
+    const std::string bytes = AsciiPrefix(text, SIZE_MAX);
     char* stop = nullptr;
     const double value = std::strtod(bytes.c_str(), &stop);
     if (end) *end = text ? text + (stop - bytes.c_str()) : nullptr;

@@ -38,7 +38,7 @@ int WideCompareNoCaseAscii(const char16_t* a, const char16_t* b);
 // The low byte of each character into narrow, cut to capacity - 1 bytes; returns narrow.
 char* WideToNarrowCopy(char* narrow, size_t capacity, const char16_t* wide);
 
-// Number conversions. A null text reads as empty.
+// Number conversions. A null text reads as empty; a character outside ASCII ends the number.
 // atoi of the first 255 characters.
 int32_t WideToInt(const char16_t* text);
 // strtoul (base 10) of the first 255 characters.

@@ -197,6 +197,9 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
     const std::string& key = list.values.empty() ? std::string() : list.values.front().text;
     m_registry[{ZUN::Hash32(key), level}] = object;
 
+    // Computed members and arrays over storage the object does not own are read only.
+    if (!property.IsWritable(object)) return;
+
     // Fixed members keep their size; dynamic ones take the number of values.
     const size_t n = list.values.size();
     property.Resize(object, n);

@@ -7,11 +7,11 @@
 
 namespace ZUN {
 
-// FNV-1a of the given width: each byte folded in, then multiplied by the prime.
-template <typename H, H kOffsetBasis, H kPrime>
-constexpr H Fnv1a(const char* data, size_t size)
+// FNV-1a of the given width, continued from `h`: each byte folded in, then multiplied by
+// the prime.
+template <typename H, H kPrime>
+constexpr H Fnv1aFrom(H h, const char* data, size_t size)
 {
-    H h = kOffsetBasis;
     for (size_t i = 0; i < size; ++i) {
         h ^= static_cast<uint8_t>(data[i]);
         h *= kPrime;
@@ -21,12 +21,19 @@ constexpr H Fnv1a(const char* data, size_t size)
 
 constexpr uint32_t Hash32(const char* data, size_t size)
 {
-    return Fnv1a<uint32_t, 0x811C9DC5u, 0x01000193u>(data, size);
+    return Fnv1aFrom<uint32_t, 0x01000193u>(0x811C9DC5u, data, size);
 }
 
 constexpr uint64_t Hash64(const char* data, size_t size)
 {
-    return Fnv1a<uint64_t, 0xCBF29CE484222325ull, 0x100000001B3ull>(data, size);
+    return Fnv1aFrom<uint64_t, 0x100000001B3ull>(0xCBF29CE484222325ull, data, size);
+}
+
+// The hash of a longer name from the hash of its beginning: Hash64Append(Hash64(a), b) is
+// Hash64 of a followed by b, so a composed name is hashed without being built.
+constexpr uint64_t Hash64Append(uint64_t hash, std::string_view more)
+{
+    return Fnv1aFrom<uint64_t, 0x100000001B3ull>(hash, more.data(), more.size());
 }
 
 // Hash of a zero-terminated name (null hashes like the empty name).

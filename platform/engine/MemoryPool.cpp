@@ -175,6 +175,9 @@ void* aligned_malloc_ex(size_t size, size_t alignment, void* p)
 {
     if (alignment < kAlign) alignment = kAlign;
     if ((alignment & (alignment - 1)) != 0) return nullptr;
+    // The raw block is `alignment` bytes longer; a size that cannot take them would wrap
+    // around to a small block.
+    if (size > SIZE_MAX - alignment) return nullptr;
     char* raw = static_cast<char*>(malloc_ex(size + alignment, p));
     if (!raw) return nullptr;
     uintptr_t a = (reinterpret_cast<uintptr_t>(raw) + sizeof(void*) + alignment - 1) & ~(uintptr_t(alignment) - 1);

@@ -192,7 +192,8 @@ TEST(ItemResults, ClassIdIsTheOwnShortNameAndResolvesTheMostDerivedClass)
         {&power, "TestPowerItemResults", TestPowerItemResults::GetMetaClass()},
     };
     for (const Case& c : cases) {
-        const void* value = classId->GetElementAddress(c.record, 0);
+        ZUN::Metadata::ComputedValue computed; // the id is computed: read it into a value of its own
+        const void* value = classId->ReadElement(c.record, 0, computed);
         ASSERT_NE(value, nullptr);
         uint64_t id = *static_cast<const uint64_t*>(value);
         EXPECT_EQ(id, ZUN::Hash64(c.shortName)) << c.shortName;

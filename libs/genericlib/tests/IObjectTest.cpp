@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,95 @@ TEST(IObject, AnObserverThatLeavesDuringANotificationDoesNotHideTheNextOne)
     subject.Notify(5, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(subject.GetObserverCount(), 2u);
+    g_calls = nullptr;
+}
+
+namespace {
+
+// An observer that plays its part of a scripted scenario; it may also release the object
+// it is told about.
+struct Scripted : IObject {
+    explicit Scripted(std::string n) : name(std::move(n)) {}
+    void OnNotify(IObject* source, int32_t event, uintptr_t) override
+    {
+        if (g_calls) g_calls->push_back(name + ":" + std::to_string(event));
+        if (event != script.on) return;
+        for (size_t i = 0; i < 3; ++i)
+            if (script.remove & (1u << i)) source->RemoveObserver(crew[i]);
+        if (script.notify) source->Notify(script.notify, 0);
+        if (release) source->Release();
+    }
+    std::string name;
+    generictest::NotificationScript script;
+    Scripted* const* crew = nullptr; // a, b and c, for removals
+    bool release = false;
+};
+
+} // namespace
+
+TEST(IObject, NestedNotificationsRemovingObserversSkipNobodyAndCallNobodyTwice)
+{
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    for (const generictest::NestedNotificationCase& c : generictest::NestedNotificationCases()) {
+        calls.clear();
+        IObject subject;
+        Scripted a("a"), b("b"), x("c");
+        Scripted* const crew[] = {&a, &b, &x};
+        a.script = c.a, b.script = c.b, x.script = c.c;
+        for (Scripted* s : crew) {
+            s->crew = crew;
+            subject.AddObserver(s);
+        }
+        subject.Notify(1, 0);
+        EXPECT_EQ(calls, c.expected) << c.what;
+        EXPECT_EQ(subject.GetObserverCount(), c.left) << c.what;
+        EXPECT_FALSE(subject.IsNotifying()) << c.what;
+        calls.clear();
+        subject.Notify(9, 0);
+        EXPECT_EQ(calls.size(), c.left) << c.what << ": the list is whole afterwards";
+    }
+    g_calls = nullptr;
+}
+
+TEST(IObject, AnObserverMayReleaseTheObjectItIsToldAbout)
+{
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    IObjectObserverPool& pool = IObjectObserverPool::Global();
+    const size_t lists = pool.GetListsInUse();
+    Scripted a("a"), b("b"), c("c");
+    IObject* subject = MemNew<IObject>();
+    ASSERT_NE(subject, nullptr);
+    a.script = {1, 0, 2};
+    b.script.on = 2;
+    b.release = true;
+    subject->AddObserver(&a);
+    subject->AddObserver(&b);
+    subject->AddObserver(&c);
+    subject->Notify(1, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "a:2", "b:2"})) << "nobody is told after the object is gone";
+    EXPECT_EQ(pool.GetListsInUse(), lists) << "the list went back to the pool";
+    g_calls = nullptr;
+}
+
+TEST(IObject, AThrowingObserverLeavesTheListUsable)
+{
+    struct Thrower : IObject {
+        void OnNotify(IObject*, int32_t, uintptr_t) override { throw std::runtime_error("observer failed"); }
+    };
+    std::vector<std::string> calls;
+    g_calls = &calls;
+    IObject subject;
+    Thrower t;
+    Scripted a("a");
+    subject.AddObserver(&t);
+    subject.AddObserver(&a);
+    EXPECT_THROW(subject.Notify(1, 0), std::runtime_error);
+    EXPECT_FALSE(subject.IsNotifying());
+    subject.RemoveObserver(&t);
+    subject.Notify(2, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:2"}));
     g_calls = nullptr;
 }
 

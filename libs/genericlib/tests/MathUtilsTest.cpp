@@ -25,6 +25,18 @@ TEST(MathUtils, SafeInverseTrigonometryClampsItsEnds)
     }
 }
 
+TEST(MathUtils, TruncationToInt32KeepsToTheRangeAndReadsNaNAsZero)
+{
+    struct Case { double value; int32_t expected; };
+    const Case cases[] = {
+        {1.9, 1}, {-1.9, -1}, {0.0, 0},
+        {2147483647.9, INT32_MAX}, {2147483648.0, INT32_MAX}, {1e300, INT32_MAX}, {HUGE_VAL, INT32_MAX},
+        {-2147483648.9, INT32_MIN}, {-2147483649.0, INT32_MIN}, {-1e300, INT32_MIN}, {-HUGE_VAL, INT32_MIN},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TruncateToInt32(c.value), c.expected) << c.value;
+}
+
 TEST(MathUtils, MinMaxPickTheDocumentedOperandOnEquality)
 {
     const float a = 1.0f, b = 1.0f, c = 2.0f;

@@ -173,6 +173,12 @@ TEST(MetadataRegistry, PrefixContextPublishesUnderItsPrefix)
     EXPECT_EQ(base.Find("Controller")->szName, "MainController.Controller");
     EXPECT_EQ(owner.GetCount(), 0u) << "the owner is kept, not written";
 
+    // Look-ups hash the full name without building it: the same id as the built name's.
+    for (const char* name : {"Controller", "", "Data.Sub", "Jyv\xC3\xA4skyl\xC3\xA4"})
+        EXPECT_EQ(page.FullNameId(name), HashName64(page.MakeFullName(name).c_str())) << name;
+    CXR_PrefixMetadataRegistryContext unnamed(&owner, nullptr);
+    EXPECT_EQ(unnamed.FullNameId("Controller"), HashName64(".Controller"));
+
     // The non-virtual core takes names as given.
     page.InsertObject("Plain", &plain);
     EXPECT_EQ(base.Find("Plain"), nullptr) << "the virtual look-up asks for MainController.Plain";

@@ -183,6 +183,15 @@ TEST(MetadataValueClasses, TimesSpeedsAndAnglesConvertUnits)
     ExpectParses<float>(GetSpeedTypeHandler(), {{"36", 9.0f, 10.0f}, {"0", 9.0f, 0.0f}, {"fast", 9.0f, 0.0f}});
     ExpectFormats<float>(GetSpeedTypeHandler(), {{10.0f, "35"}, {0.0f, "0"}, {-10.0f, "-35"}});
 
+    // Values no 32-bit integer holds are kept to its range; NaN reads as 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ExpectFormats<float>(GetSpeedTypeHandler(), {
+        {nan, "0"}, {1e30f, "2147483647"}, {inf, "2147483647"}, {-1e30f, "-2147483648"}, {-inf, "-2147483648"},
+    });
+    // 2147483647 is 7 past a multiple of 24 and of 60.
+    ExpectFormats<float>(GetTimeTypeHandler(), {{nan, "00:00:00"}, {1e30f, "07:07:07"}, {inf, "07:07:07"}});
+
     ExpectParses<float>(GetAngleTypeHandler(), {{"90", 9.0f, kSinglePi / 2}, {"180", 9.0f, kSinglePi}, {"x", 9.0f, 0.0f}});
     ExpectFormats<float>(GetAngleTypeHandler(), {{kSinglePi / 2, "90"}, {kSinglePi, "180"}, {0.0f, "0"}});
 }

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
-#include <ctime>
+#include <thread>
 
 namespace {
 
@@ -86,9 +87,13 @@ TEST(Random, TopStateStaysBelowTheLimit)
     EXPECT_LT(double(top), 0.9999);
 }
 
-TEST(Random, FreshSeedsCarryTheCalendarTimeInTheHighWord)
+TEST(Random, FreshSeedsTakenAMomentApartDiffer)
 {
-    const uint64_t before = static_cast<uint64_t>(std::time(nullptr));
-    const uint64_t seed = MakeRandomSeed();
-    EXPECT_EQ(seed >> 32, before >> 32);
+    // Within one process and (nearly always) one second, only the tick count tells two
+    // seeds apart: its low bits must move the upper half of the low word.
+    const uint64_t first = MakeRandomSeed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    const uint64_t second = MakeRandomSeed();
+    EXPECT_NE(first, second);
+    EXPECT_NE(uint32_t(first) >> 16, uint32_t(second) >> 16);
 }

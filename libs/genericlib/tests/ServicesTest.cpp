@@ -3,9 +3,11 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/genericlib/tests/GenericTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -142,6 +144,66 @@ TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
     EXPECT_EQ(pub.Count(), 2u);
 }
 
+namespace {
+
+// A listener that plays its part of a scripted scenario; it may also destroy the
+// publisher it is told by.
+struct ScriptedListener : RaceRecorder {
+    using RaceRecorder::RaceRecorder;
+    void OnEvent(int code) override
+    {
+        log->push_back(name + ":" + std::to_string(code));
+        if (code != script.on) return;
+        Publisher<RaceListener>* pub = link.GetPublisher();
+        for (size_t i = 0; i < 3; ++i)
+            if (script.remove & (1u << i)) crew[i]->link.SetPublisher(nullptr);
+        if (script.notify && pub) pub->NotifyAll(&RaceListener::OnEvent, script.notify);
+        if (destroy) destroy->reset();
+    }
+    generictest::NotificationScript script;
+    ScriptedListener* const* crew = nullptr; // a, b and c, for removals
+    std::unique_ptr<PublisherHelper<RaceListener>>* destroy = nullptr;
+};
+
+} // namespace
+
+TEST(Publisher, NestedNotificationsRemovingListenersSkipNobodyAndCallNobodyTwice)
+{
+    for (const generictest::NestedNotificationCase& c : generictest::NestedNotificationCases()) {
+        std::vector<std::string> log;
+        PublisherHelper<RaceListener> pub;
+        ScriptedListener a(&log, "a"), b(&log, "b"), x(&log, "c");
+        ScriptedListener* const crew[] = {&a, &b, &x};
+        a.script = c.a, b.script = c.b, x.script = c.c;
+        for (ScriptedListener* s : crew) {
+            s->crew = crew;
+            s->link.SetPublisher(&pub);
+        }
+        pub.NotifyAll(&RaceListener::OnEvent, 1);
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_EQ(pub.Count(), c.left) << c.what;
+        log.clear();
+        pub.NotifyAll(&RaceListener::OnEvent, 9);
+        EXPECT_EQ(log.size(), c.left) << c.what << ": the links are whole afterwards";
+    }
+}
+
+TEST(Publisher, AListenerMayDestroyThePublisherItIsToldBy)
+{
+    std::vector<std::string> log;
+    auto pub = std::make_unique<PublisherHelper<RaceListener>>();
+    ScriptedListener a(&log, "a"), b(&log, "b"), c(&log, "c");
+    a.script = {1, 0, 2};
+    b.script.on = 2;
+    b.destroy = &pub;
+    a.link.SetPublisher(pub.get());
+    b.link.SetPublisher(pub.get());
+    c.link.SetPublisher(pub.get());
+    pub->NotifyAll(&RaceListener::OnEvent, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:2", "b:2"})) << "nobody is told after the publisher is gone";
+    EXPECT_EQ(c.link.GetPublisher(), nullptr);
+}
+
 TEST(Publisher, DestroyedPublisherDetachesItsSubscribers)
 {
     std::vector<std::string> log;
@@ -243,6 +305,80 @@ TEST(BufferMemoryAllocator, CarvesUpToTheEndThenRefuses)
     EXPECT_EQ(a.AlignedFree(again, "", 0, "", 3), 0) << "carved blocks are not freed one by one";
     EXPECT_EQ(a.AlignedReallocate(again, 10, 16, "", 0, ""), nullptr) << "carved blocks cannot be resized";
     EXPECT_EQ(a.GetBufferSize(), 4096u);
+}
+
+namespace {
+
+// Passes every call on to the allocator that was current when it was made, counting them.
+class CountingAllocator : public ZUN::IAllocator {
+public:
+    void* Allocate(size_t size, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->Allocate(size, f, l, t, k);
+    }
+    void* AllocateZeroed(size_t count, size_t size) override
+    {
+        ++calls;
+        return m_next->AllocateZeroed(count, size);
+    }
+    void* Reallocate(void* b, size_t size, const char* f, int l, const char* t) override
+    {
+        ++calls;
+        return m_next->Reallocate(b, size, f, l, t);
+    }
+    int Free(void* b, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->Free(b, f, l, t, k);
+    }
+    void* AlignedAllocate(size_t size, size_t a, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->AlignedAllocate(size, a, f, l, t, k);
+    }
+    void* AlignedReallocate(void* b, size_t size, size_t a, const char* f, int l, const char* t) override
+    {
+        ++calls;
+        return m_next->AlignedReallocate(b, size, a, f, l, t);
+    }
+    int AlignedFree(void* b, const char* f, int l, const char* t, int k) override
+    {
+        ++calls;
+        return m_next->AlignedFree(b, f, l, t, k);
+    }
+    int calls = 0;
+
+private:
+    ZUN::IAllocator* m_next = ZUN::IAllocator::Instance();
+};
+
+} // namespace
+
+TEST(BufferMemoryAllocator, InstalledAsTheEngineAllocatorItPassesSmallBlocksToTheOneItWasMadeWith)
+{
+    CountingAllocator backing;
+    ZUN::CBufferMemoryAllocator a(&backing);
+    ASSERT_TRUE(a.Initialise(4096, 256));
+    ASSERT_EQ(a.GetBackingAllocator(), &backing);
+    const int afterBuffer = backing.calls;
+    ASSERT_GE(afterBuffer, 1) << "the buffer comes from the backing allocator";
+
+    ZUN::IAllocator* previous = ZUN::IAllocator::SetInstance(&a);
+    void* small = MemAlloc(64);
+    void* zeroed = a.AllocateZeroed(4, 8);
+    void* grown = MemRealloc(small, 128, 16);
+    void* carved = MemAllocAligned(1024, 16);
+    MemFree(zeroed);
+    MemFreeAligned(grown);
+    ZUN::IAllocator::SetInstance(previous);
+
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(zeroed, nullptr);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_FALSE(a.Contains(grown));
+    EXPECT_TRUE(a.Contains(carved)) << "large blocks are still carved";
+    EXPECT_EQ(backing.calls - afterBuffer, 5) << "allocate, zeroed, resize and two frees went to the backing allocator";
 }
 
 TEST(BufferMemoryAllocator, EmptyAllocatorRefusesEveryCarve)

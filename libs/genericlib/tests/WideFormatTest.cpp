@@ -55,3 +55,24 @@ TEST(WideFormat, ConversionsWithoutArgumentsAreWrittenAsTheyStand)
     WideFormat(s, u"%s and %s", u"one");
     EXPECT_EQ(s, u"one and %s");
 }
+
+TEST(WideFormat, WidthsAndPrecisionsAbove4096AreWrittenAsTheyStand)
+{
+    ZUN::TWString s;
+    EXPECT_EQ(WideFormat(s, u"%4096d|", 7), 4097u) << "4,096 is still a width";
+    EXPECT_EQ(s.substr(4094), u" 7|");
+    struct Case { const char16_t* format; const char16_t* expected; };
+    const Case cases[] = {
+        {u"%999999999d", u"%999999999d"},
+        {u"%4097d", u"%4097d"},
+        {u"%.4097f", u"%.4097f"},
+        {u"%-04097x", u"%-04097x"},
+        {u"%1.99999999999999999999e", u"%1.99999999999999999999e"},
+    };
+    for (const Case& c : cases) {
+        WideFormat(s, c.format, 1);
+        EXPECT_EQ(s, c.expected);
+    }
+    WideFormat(s, u"%99999d %d", 1);
+    EXPECT_EQ(s, u"%99999d 1") << "the refused conversion leaves its argument to the next one";
+}

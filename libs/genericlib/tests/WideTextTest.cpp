@@ -88,3 +88,19 @@ TEST(WideText, NumberConversions)
     EXPECT_EQ(end, text + 4);
     EXPECT_EQ(WideToDouble(u"x", &end), 0.0);
 }
+
+TEST(WideText, ACharacterOutsideAsciiEndsTheNumber)
+{
+    // Each unit's low byte would read as a digit, a sign, a point or an exponent.
+    EXPECT_EQ(WideToInt(u"\u0135\u0132"), 0);
+    EXPECT_EQ(WideToInt(u"7\u0132"), 7);
+    EXPECT_EQ(WideToInt(u"\u012D5"), 0) << "U+012D is not a minus sign";
+    EXPECT_EQ(WideToUInt(u"12\u0133"), 12u);
+    EXPECT_FLOAT_EQ(WideToFloat(u"1\u012E5"), 1.0f) << "U+012E is not a decimal point";
+    EXPECT_EQ(WideScanInt(u"0\u0178" u"10"), 0) << "U+0178 is not the x of a hexadecimal prefix";
+    EXPECT_EQ(WideScanHex(u"\u0141\u0142"), 0u);
+    const char16_t* text = u"2\u0165" u"3";
+    const char16_t* end = nullptr;
+    EXPECT_EQ(WideToDouble(text, &end), 2.0) << "U+0165 is not an exponent";
+    EXPECT_EQ(end, text + 1);
+}

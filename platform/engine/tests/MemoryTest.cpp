@@ -92,3 +92,16 @@ TEST(MemoryPool, AlignedBlocks)
     EXPECT_GT(get_max_size(memory), 0u);
     EXPECT_EQ(init_memory_pool(16, memory), 0u) << "too small to hold a pool";
 }
+
+TEST(MemoryPool, AlignedSizesThatWouldWrapAreRefused)
+{
+    alignas(16) static unsigned char memory[16 * 1024];
+    ASSERT_GT(init_memory_pool(sizeof(memory), memory), 0u);
+    for (size_t align : {16u, 64u, 4096u}) {
+        for (size_t size : {SIZE_MAX, SIZE_MAX - align + 1, SIZE_MAX - align / 2}) {
+            EXPECT_EQ(aligned_malloc_ex(size, align, memory), nullptr) << size << " aligned to " << align;
+        }
+    }
+    EXPECT_EQ(get_used_size(memory), 0u) << "nothing was handed out";
+    destroy_memory_pool(memory);
+}
