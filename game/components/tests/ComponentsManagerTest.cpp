@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -168,10 +169,10 @@ TEST(ComponentsManager, ClassIdIsComputedOnceFromTheFixedName)
 }
 
 // The loader reads binary images only: the test data is turned into one first.
-std::string BuildImage(const char* name)
+std::string BuildImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
     const std::string image = testing::TempDir() + "componentstest_" + name;
-    CXR_XmlDoc* source = GetXmlManager()->Open((std::string(QEL_TEST_DATA) + "/" + name + ".xml").c_str(), true);
+    CXR_XmlDoc* source = GetXmlManager()->Open((folder + "/" + name + ".xml").c_str(), true);
     EXPECT_NE(source, nullptr);
     if (!source) return image + ".xml";
     EXPECT_TRUE(GetXmlManager()->Reparse(source, false)) << source->GetLastError();
@@ -195,6 +196,19 @@ TEST(ComponentsManager, LoadReadsEntriesAndSkipsUnknownClasses)
     ASSERT_NE(seat, nullptr);
     EXPECT_EQ(static_cast<MotionFeedbackComponent*>(seat)->m_iTag, 7);
     EXPECT_EQ(manager->FindComponent(kOtherCar, kPilot, kTeam, kMotion), nullptr);
+    MemDeleteObject(manager);
+}
+
+TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntry)
+{
+    const std::string sample =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data")
+            .string();
+    ComponentsManager* manager = ComponentsManager::Load(BuildImage("ComponentsConfiguration", sample).c_str());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Configuration.Count(), 1u);
+    EXPECT_EQ(manager->Configuration[0]->MatchScore(kCar, kPilot, kTeam), 0);
+    EXPECT_EQ(manager->FindComponent(kCar, kPilot, kTeam, kDamage), nullptr);
     MemDeleteObject(manager);
 }
 

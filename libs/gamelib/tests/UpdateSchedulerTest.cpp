@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "RaceTestSupport.h"
@@ -14,10 +15,10 @@
 namespace RaceTest {
 
 // The loader reads binary images only: the test data is turned into one first.
-std::string SchedulerImage(const char* name)
+std::string SchedulerImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
     const std::string image = testing::TempDir() + "gamelibtest_" + name;
-    CXR_XmlDoc* source = GetXmlManager()->Open((std::string(QEL_TEST_DATA) + "/" + name + ".xml").c_str(), true);
+    CXR_XmlDoc* source = GetXmlManager()->Open((folder + "/" + name + ".xml").c_str(), true);
     EXPECT_NE(source, nullptr);
     if (!source) return image + ".xml";
     EXPECT_TRUE(GetXmlManager()->Reparse(source, false)) << source->GetLastError();
@@ -120,6 +121,25 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
     EXPECT_EQ(UpdateScheduler::GetInstance()->Updater.Count(), 1u);
     EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 1.0f);
     EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.04f);
+    UpdateScheduler::Shutdown();
+}
+
+TEST(UpdateScheduler, SampleScheduleRunsEveryUpdaterEachStepAt25Hz)
+{
+    const std::string sample =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data")
+            .string();
+    ASSERT_TRUE(UpdateScheduler::LoadConfiguration(SchedulerImage("RaceSchedulerConfiguration", sample).c_str()));
+    const UpdateScheduler* scheduler = UpdateScheduler::GetInstance();
+    EXPECT_EQ(scheduler->Frequency, 25);
+    ASSERT_EQ(scheduler->GetSlotCount(), 1);
+    const auto& slot = scheduler->GetSlot(0);
+    ASSERT_EQ(slot.Count(), 3u);
+    EXPECT_NE(dynamic_cast<PrePhysicsUpdater*>(slot[0]), nullptr);
+    EXPECT_NE(dynamic_cast<PhysicsUpdater*>(slot[1]), nullptr);
+    EXPECT_NE(dynamic_cast<PostPhysicsUpdater*>(slot[2]), nullptr);
+    EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.04f);
+    EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 0.04f);
     UpdateScheduler::Shutdown();
 }
 
