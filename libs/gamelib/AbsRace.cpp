@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Log.h"
@@ -21,7 +22,7 @@ const bool kConstructedRow[5] = {true, true, true, true, false};
 
 } // namespace
 
-CAbsRace::CAbsRace()
+CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
 {
     if (CurrentRace) CurrentRace = nullptr;
     for (auto& row : m_abPhaseSwitches)
@@ -31,6 +32,7 @@ CAbsRace::CAbsRace()
 CAbsRace::~CAbsRace()
 {
     FreeAllVData();
+    MemDeleteObject(m_pVehicleManager);
     if (CurrentRace == this) CurrentRace = nullptr;
 }
 
@@ -51,6 +53,8 @@ void CAbsRace::FreeAllVData()
 bool CAbsRace::Init(CAbsRaceSettings* settings)
 {
     FreeAllVData();
+    MemDeleteObject(m_pVehicleManager);
+    m_pVehicleManager = nullptr;
     m_pSettings = nullptr;
     if (!settings) return false;
     // Slots beyond the list would have no participant record, and the slot table has 21.
@@ -58,6 +62,14 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
         size_t(settings->NumVehicles) > settings->Partecipant.Count()) {
         s_log.Log(1, "CAbsRace::Init: %d participants asked, %zu listed (at most %d)", settings->NumVehicles,
                   settings->Partecipant.Count(), kMaxRaceVehicles);
+        return false;
+    }
+    m_pVehicleManager = MemNew<CXR_BaseVehicleManager>();
+    if (!m_pVehicleManager) return false;
+    m_pVehicleManager->Init(this, settings->NumVehicles);
+    if (!m_pVehicleManager->SetVehicles(*settings, m_szComponentsFile)) {
+        MemDeleteObject(m_pVehicleManager);
+        m_pVehicleManager = nullptr;
         return false;
     }
     for (int i = 0; i < settings->NumVehicles; ++i) {
@@ -71,6 +83,7 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
         v->results = &cfg->Results;
         v->flags = cfg->Flags;
         v->index = i;
+        v->vehicle = m_pVehicleManager->GetVehicle(i);
         m_apVData[i] = v;
     }
     m_pSettings = settings;
@@ -82,7 +95,33 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
 void CAbsRace::Start(int restart)
 {
     ResetPhaseFlags();
+    if (m_pVehicleManager) m_pVehicleManager->StartRace(restart != 0);
     ResetResults();
+}
+
+int CAbsRace::OnObjectEvent(IObject* sender, int code, uintptr_t data)
+{
+    for (int i = 0; sender && i < GetNumVehicles(); ++i) {
+        VData* v = m_apVData[i];
+        if (v && v->vehicle && v->vehicle->GetPhysicsComponent() == sender) return HandleVehicleEvent(v, code, data);
+    }
+    return -1;
+}
+
+void CAbsRace::StepVehiclesPhysics(float subStep)
+{
+    if (m_pVehicleManager) m_pVehicleManager->StepPhysics(subStep);
+}
+
+void CAbsRace::VehiclesPrePhysicsUpdate(float cycle)
+{
+    if (m_pVehicleManager) m_pVehicleManager->PrePhysicsUpdate(cycle);
+}
+
+void CAbsRace::VehiclesPostPhysicsStep(float cycle)
+{
+    if (m_pVehicleManager) m_pVehicleManager->PostPhysicsStep(cycle);
+    m_fVehiclesTime += cycle;
 }
 
 int CAbsRace::GetNumVehicles() const { return m_pSettings ? m_pSettings->NumVehicles : 0; }
@@ -227,7 +266,12 @@ void CAbsRace::StorePartialTime(VData* v, int index)
     Notify(RaceEvent_PartialTime, uintptr_t(&record));
 }
 
-bool CAbsRace::IsVehicleRaceFinished(const VData& v) const { return v.results->bFinish || v.results->bOut; }
+bool CAbsRace::IsVehicleRaceFinished(const VData& v) const
+{
+    const CXR_PhysicsComponent* p = v.vehicle ? v.vehicle->GetPhysicsComponent() : nullptr;
+    if (p) return p->IsRaceFinished();
+    return v.results->bFinish || v.results->bOut;
+}
 
 bool CAbsRace::CheckVehicleFinished(VData* v)
 {
@@ -268,6 +312,8 @@ void CAbsRace::FinishVehicleByIndex(int index)
     v->results->bOut = true;
     UpdateVehicleTime(v, StepTime());
     Notify(RaceEvent_VehicleFinished, uintptr_t(v));
+    if (v->vehicle && v->vehicle->GetPhysicsComponent())
+        v->vehicle->GetPhysicsComponent()->SetStateBits(CXR_PhysicsComponent::kStateFinished);
 }
 
 void CAbsRace::FinishAll()
@@ -294,6 +340,8 @@ void CAbsRace::UpdateVehicleTime(VData* v, float dt)
     if (HasTimeLimit()) r.fRaceTime = m_fTimeLimit - m_fRaceClock;
     else r.fRaceTime += dt;
     r.fLapTime += dt;
+    if (const CXR_PhysicsComponent* p = v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr)
+        r.fDistanceRun = p->GetDistanceDriven();
 }
 
 void CAbsRace::CheckTimeLimit()
@@ -345,7 +393,9 @@ void CAbsRace::CheckLapTarget()
 {
     if (HasTimeLimit() || !m_pSettings) return;
     const VData* human = GetHumanVData(0);
-    const float reference = human ? human->results->fRaceTime : m_fVehiclesTime;
+    const float reference =
+        human ? human->results->fRaceTime
+              : (m_pVehicleManager ? m_pVehicleManager->GetAccumulatedTime() : m_fVehiclesTime);
     if (m_iLapsToRun < 0 && reference > m_pSettings->m_fLapTargetTime) {
         m_iLapsToRun = GetHighestProgress() + 1 + m_pSettings->NumLaps;
         Notify(RaceEvent_LapsFixed, uintptr_t(m_iLapsToRun));
@@ -364,7 +414,9 @@ void CAbsRace::StepRaceClock()
             UpdateVehicleTime(v, dt);
         }
         NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceStep);
-        if (m_bAllFinished && m_bEndPending && !m_bEndWaitsForVehicles) EndRace(1);
+        if (m_bAllFinished && m_bEndPending &&
+            (!m_bEndWaitsForVehicles || !m_pVehicleManager || m_pVehicleManager->AllFinished()))
+            EndRace(1);
     }
     ++m_iStepCount;
 }
@@ -456,6 +508,10 @@ void CAbsRace::ResetResults()
         }
         for (int k = 0; k < 16; ++k) r.fLapTimeHistory[k] = r.fRaceTimeHistory[k] = 0.0f;
         r.bFinish = r.bOut = false;
+        // A player-driven vehicle is not also driven by the AI.
+        if (CXR_PhysicsComponent* p = v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr)
+            if (p->GetState() & CXR_PhysicsComponent::kStatePlayerDriven)
+                p->ClearStateBits(CXR_PhysicsComponent::kStateAIDriven);
     }
     m_fRaceClock = 0.0f;
     m_iStepCount = 0;

@@ -12,6 +12,7 @@
 #include "libs/genericlib/Publisher.h"
 
 class UpdateScheduler;
+class CXR_BaseVehicleManager;
 
 class CAbsRace : public IObject {
 public:
@@ -41,6 +42,9 @@ public:
 
     // Vehicle events from a slot's vehicle components; -1 for an unknown code.
     virtual int HandleVehicleEvent(VData* v, int code, uintptr_t data);
+    // A vehicle event from a physics component: -1 when no slot's vehicle owns it.
+    virtual int OnObjectEvent(IObject* sender, int code, uintptr_t data);
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override { OnObjectEvent(source, event, argument); }
 
     virtual bool ForcePause();
     virtual void SetPaused(bool on, int reason);
@@ -79,9 +83,9 @@ public:
 
     // What the vehicle manager does for the scheduled updaters; the race's vehicles plug in
     // here. The post-physics step accumulates the vehicles' race time.
-    virtual void StepVehiclesPhysics(float subStep) {}
-    virtual void VehiclesPrePhysicsUpdate(float cycle) {}
-    virtual void VehiclesPostPhysicsStep(float cycle) { m_fVehiclesTime += cycle; }
+    virtual void StepVehiclesPhysics(float subStep);
+    virtual void VehiclesPrePhysicsUpdate(float cycle);
+    virtual void VehiclesPostPhysicsStep(float cycle);
     // Whether a slot's vehicle has finished its race (the vehicle state's finished bit).
     virtual bool IsVehicleRaceFinished(const VData& v) const;
     // Whether a slot's vehicle reports the end of a point-to-point race reached.
@@ -125,6 +129,9 @@ public:
     void SetKeepBestLap(bool keep) { m_bKeepBestLap = keep; }
     void SetEndWaitsForVehicles(bool wait) { m_bEndWaitsForVehicles = wait; }
     float GetVehiclesTime() const { return m_fVehiclesTime; }
+    CXR_BaseVehicleManager* GetVehicleManager() const { return m_pVehicleManager; }
+    // The catalogue file the race's vehicles read (null: none).
+    void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
     // The schedule the race runs (the program's when none is set).
     void SetScheduler(UpdateScheduler* scheduler) { m_pScheduler = scheduler; }
 
@@ -159,6 +166,8 @@ protected:
     bool m_bEndWaitsForVehicles = false;
     float m_fVehiclesTime = 0.0f;
     UpdateScheduler* m_pScheduler = nullptr;
+    CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
+    const char* m_szComponentsFile = nullptr;
 };
 
 // The race being run, or null.
