@@ -94,9 +94,29 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
 
 void CAbsRace::Start(int restart)
 {
+    m_bPaused = false;
+    m_iPhase = kPhaseRunning;
+    m_bExtraTimeRunning = false;
+    m_bClockRunning = false;
+    if (m_pSettings) {
+        m_fTimeLimit = m_pSettings->MaxRaceTime > 0.0f ? m_pSettings->MaxRaceTime : -1.0f;
+        // Without a lap-target time the laps to run are the settings' laps; with one they are
+        // fixed once the target time has passed.
+        m_iLapsToRun = m_pSettings->m_fLapTargetTime == 0.0f ? m_pSettings->NumLaps : -1;
+    }
     ResetPhaseFlags();
     if (m_pVehicleManager) m_pVehicleManager->StartRace(restart != 0);
     ResetResults();
+}
+
+void CAbsRace::Update(int a, float dt, float simulated)
+{
+    NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
+    if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
+        CheckTimeLimit();
+        CheckLapTarget();
+        StepRaceClock();
+    }
 }
 
 int CAbsRace::OnObjectEvent(IObject* sender, int code, uintptr_t data)

@@ -35,6 +35,9 @@ public:
     // Phase rows reset and results cleared: the race waits for its start.
     virtual void Start(int restart);
 
+    // Once per rendered frame, after the frame's fixed steps (simulated: the time they
+    // covered): observers hear of the frame, and in the race-over phase the clock checks run.
+    virtual void Update(int a, float dt, float simulated);
     // One fixed step: each slot's vehicle takes its input.
     virtual void FixedStep();
     // The schedule's updaters of this step, when the phase runs them. Always true.

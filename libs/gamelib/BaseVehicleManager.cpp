@@ -63,9 +63,10 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr;
         if (!p) continue;
         p->ClearStateBits(CXR_PhysicsComponent::kStatePlayerDriven | CXR_PhysicsComponent::kStateAIDriven |
-                          CXR_PhysicsComponent::kStateFinished);
+                          CXR_PhysicsComponent::kStateFinished | CXR_PhysicsComponent::kStateRemote);
         p->SetStateBits(v->LocalHuman ? CXR_PhysicsComponent::kStatePlayerDriven
                                       : CXR_PhysicsComponent::kStateAIDriven);
+        if (v->Remote) p->SetStateBits(CXR_PhysicsComponent::kStateRemote);
     }
     if (!m_bStarted) ++m_iPhysicsStarts;
     m_fAccumulatedTime = 0.0f;

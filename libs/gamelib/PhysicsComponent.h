@@ -14,6 +14,7 @@ public:
         kStatePlayerDriven = 0x0001,
         kStateAIDriven = 0x0002,
         kStateFinished = 0x0100,
+        kStateRemote = 0x2000,
     };
     // The record a driver (player or AI) writes each step.
     struct DriverInput {

@@ -143,6 +143,47 @@ TEST(BaseVehicleManager, StartGivesOnePlayerAndRestartSkipsTheFirstStartWork)
     EXPECT_EQ(r.race.GetVehicleManager()->GetLocalHumanVehicle(), r.race.GetVehicleManager()->GetVehicle(0));
 }
 
+TEST(BaseVehicleManager, LocalRemoteAndSpecialHumansGetTheirDriveBits)
+{
+    struct Case {
+        uint8_t flags;
+        uint16_t state;
+    };
+    const Case cases[] = {
+        {CVehicleCfg::kFlagHuman, CXR_PhysicsComponent::kStatePlayerDriven},
+        {CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote,
+         CXR_PhysicsComponent::kStateAIDriven | CXR_PhysicsComponent::kStateRemote},
+        {CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagSpecial, CXR_PhysicsComponent::kStateAIDriven},
+    };
+    for (const Case& c : cases) {
+        CAbsRaceSettings settings;
+        FillSettings(settings, 1, c.flags);
+        TestRace race;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        ScriptedPhysics physics;
+        race.GetVehicleManager()->GetVehicle(0)->SetPhysicsComponent(&physics);
+        race.Start(0);
+        EXPECT_EQ(physics.GetState(), c.state) << int(c.flags);
+    }
+}
+
+TEST(BaseVehicleManager, FrameUpdateTellsObserversAndRunsTheClockOnlyWhenOver)
+{
+    VehicleRace r;
+    r.race.Start(0);
+    r.race.BeginRace();
+    LifeCycleLog obs;
+    SubscriberHelper<RaceLifeCycleEventsObserver> link(&obs);
+    ASSERT_TRUE(link.SetPublisher(r.race.GetLifeCycleEventsPublisher()));
+    r.race.Update(0, 0.016f, 0.04f);
+    EXPECT_EQ(r.race.GetStepCount(), 0);
+    r.race.SetPaused(true, CAbsRace::kPhaseOver);
+    r.race.Update(0, 0.016f, 0.04f);
+    EXPECT_EQ(r.race.GetStepCount(), 1) << "after the race the clock work moves to the frame";
+    EXPECT_EQ(obs.calls, (std::vector<std::string>{"Frame", "Paused", "Frame", "Step"}));
+}
+
 TEST(BaseVehicleManager, RaceHearsItsVehiclesAndStepsTheirPhysics)
 {
     VehicleRace r;
