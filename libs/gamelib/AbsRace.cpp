@@ -13,7 +13,7 @@ CAbsRace* CurrentRace = nullptr;
 
 namespace {
 
-const ZUN::LogContext s_log("/GAME/RACE");
+const ZUN::LogContext s_raceLog("/GAME/RACE");
 
 // The race clock moves once per schedule cycle (the post-physics updater runs it).
 float StepTime() { return GetRaceCycleLength(); }
@@ -60,7 +60,7 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
     // Slots beyond the list would have no participant record, and the slot table has 21.
     if (settings->NumVehicles < 0 || settings->NumVehicles > kMaxRaceVehicles ||
         size_t(settings->NumVehicles) > settings->Partecipant.Count()) {
-        s_log.Log(1, "CAbsRace::Init: %d participants asked, %zu listed (at most %d)", settings->NumVehicles,
+        s_raceLog.Log(1, "CAbsRace::Init: %d participants asked, %zu listed (at most %d)", settings->NumVehicles,
                   settings->Partecipant.Count(), kMaxRaceVehicles);
         return false;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const ZUN::LogContext s_log("/GAME/RACE");
+const ZUN::LogContext s_schedulerLog("/GAME/RACE");
 
 struct StepValues {
     float step = 0.04f;
@@ -61,7 +61,7 @@ bool UpdateScheduler::BuildSchedule()
     }
     const int32_t n = Frequency / smallest;
     if (n <= 0) return false;
-    if (!hasPhysics) s_log.Log(1, "UpdateScheduler: no PhysicsUpdater, the physics sub-step is 1 s");
+    if (!hasPhysics) s_schedulerLog.Log(1, "UpdateScheduler: no PhysicsUpdater, the physics sub-step is 1 s");
 
     for (size_t i = 0; i < m_slots.Count(); ++i) m_slots[i].Destroy();
     if (!m_slots.Resize(size_t(n))) return false;
@@ -126,14 +126,14 @@ bool UpdateScheduler::LoadConfiguration(const char* fileName)
     auto* loaded = fileName && cls ? static_cast<UpdateScheduler*>(XmlMetadataSerializer().LoadObject(fileName, cls))
                                    : nullptr;
     if (!loaded) {
-        s_log.Log(1, "UpdateScheduler: cannot read %s", fileName ? fileName : "(none)");
+        s_schedulerLog.Log(1, "UpdateScheduler: cannot read %s", fileName ? fileName : "(none)");
         return false;
     }
     // Updaters of unknown classes could not be made: they are left out.
     for (size_t i = loaded->Updater.Count(); i-- > 0;)
         if (!loaded->Updater[i]) loaded->Updater.RemoveAt(i);
     if (!Install(loaded)) {
-        s_log.Log(1, "UpdateScheduler: %s refused (a zero frequency or no updater)", fileName);
+        s_schedulerLog.Log(1, "UpdateScheduler: %s refused (a zero frequency or no updater)", fileName);
         MemDeleteObject(loaded);
         return false;
     }
