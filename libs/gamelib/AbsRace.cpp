@@ -24,7 +24,7 @@ const bool kConstructedRow[5] = {true, true, true, true, false};
 
 CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
 {
-    if (CurrentRace) CurrentRace = nullptr;
+    CurrentRace = nullptr;
     for (auto& row : m_abPhaseSwitches)
         for (int s = 0; s < 5; ++s) row[s] = kConstructedRow[s];
 }
