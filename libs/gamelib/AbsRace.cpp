@@ -7,6 +7,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/engine/Log.h"
 
 CAbsRace* CurrentRace = nullptr;
@@ -20,6 +21,17 @@ float StepTime() { return GetRaceCycleLength(); }
 
 const bool kConstructedRow[5] = {true, true, true, true, false};
 
+constexpr const char* kSettingsName = "Race.Settings";
+constexpr const char* kSpecialOpponentName = "Physics.Vehicles.SpecialOpponent";
+
+void UnpublishRace()
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    if (!registry) return;
+    for (const char* name : {kSpecialOpponentName, kSettingsName, "Race.Track", "Race.TrackDEBUG"})
+        registry->Unregister(name);
+}
+
 } // namespace
 
 CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
@@ -31,6 +43,7 @@ CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
 
 CAbsRace::~CAbsRace()
 {
+    if (m_pSettings) UnpublishRace();
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
     if (CurrentRace == this) CurrentRace = nullptr;
@@ -52,6 +65,7 @@ void CAbsRace::FreeAllVData()
 
 bool CAbsRace::Init(CAbsRaceSettings* settings)
 {
+    if (m_pSettings) UnpublishRace();
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
     m_pVehicleManager = nullptr;
@@ -87,9 +101,28 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
         m_apVData[i] = v;
     }
     m_pSettings = settings;
+    Publish();
     // No time limit is zero or less.
     m_fTimeLimit = settings->MaxRaceTime > 0.0f ? settings->MaxRaceTime : -1.0f;
     return true;
+}
+
+void CAbsRace::Publish()
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    if (!registry) return;
+    registry->InsertObject(kSettingsName, m_pSettings);
+    // The first vehicle that is not the first local human's; none with fewer than two.
+    if (!m_pVehicleManager || m_pVehicleManager->GetVehicleCount() < 2) return;
+    const VData* human = GetHumanVData(0);
+    const CXR_BaseVehicle* humanVehicle = human ? human->vehicle : nullptr;
+    for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i) {
+        CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i);
+        if (v && v != humanVehicle) {
+            registry->InsertObject(kSpecialOpponentName, v);
+            return;
+        }
+    }
 }
 
 void CAbsRace::Start(int restart)

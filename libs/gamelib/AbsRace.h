@@ -146,6 +146,8 @@ protected:
         m_publisher.NotifyAll(method);
     }
     void FreeAllVData();
+    // "Race.Settings" and the special opponent go into the named-object registry.
+    void Publish();
 
     VData* m_apVData[kMaxRaceVehicles] = {};
     CAbsRaceSettings* m_pSettings = nullptr;

@@ -3,6 +3,14 @@
 
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistration.h"
+
+ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")
+{
+    c.NoInstancer();
+    c.Member("m_poPlayComponent", &CXR_BaseVehicle::m_poPlayComponent);
+    c.Member("m_poDamageComponent", &CXR_BaseVehicle::m_poDamageComponent);
+}
 
 CXR_BaseVehicle::CXR_BaseVehicle(const char* componentsFile)
 {
@@ -59,7 +67,7 @@ void CXR_BaseVehicle::CreateComponents()
     };
     PutComponent<GameObjectComponent*, 1>(kSlotAI, adopt(find("AIComponent")));
     m_poPlayComponent = adopt(find("PlayComponent"));
-    PutComponent<GameObjectComponent*, 1>(kSlotDamage, adopt(find("Damage")));
+    SetDamageComponent(adopt(find("Damage")));
     PutComponent<GameObjectComponent*, 1>(kSlotCodriver, adopt(find("Codriver")));
     m_poMotionFeedback = adopt(find("MotionFeedbackComponent"));
 }

@@ -9,6 +9,7 @@
 #include "libs/gamelib/GameObjectComponentWrapper.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
 struct CAbsVehicleResults;
@@ -71,6 +72,11 @@ public:
     {
         return static_cast<GameObjectComponent*>(GetComponent(kSlotDamage));
     }
+    void SetDamageComponent(GameObjectComponent* damage)
+    {
+        m_poDamageComponent = damage;
+        PutComponent<GameObjectComponent*, 1>(kSlotDamage, damage);
+    }
     GameObjectComponent* GetPlayComponent() const { return m_poPlayComponent; }
     GameObjectComponent* GetMotionFeedbackComponent() const { return m_poMotionFeedback; }
     CAbsVehicleResults* GetResults() const { return m_pResults; }
@@ -97,12 +103,15 @@ public:
     int32_t GraphicsIndex = -1;
     ZUN::CGrowableArray<GameObjectComponentWrapperInterface*> Slots;
 
+    ZUN_METADATA_DECLARE(CXR_BaseVehicle);
+
 private:
     void FreeSlot(int slot);
     void CreateComponents();
 
     GameObjectComponent* m_poPlayComponent = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
+    GameObjectComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     CAbsVehicleResults* m_pResults = nullptr;
     ComponentsManager* m_pComponents = nullptr;

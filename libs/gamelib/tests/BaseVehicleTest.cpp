@@ -8,6 +8,7 @@
 #include "RaceTestSupport.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/Random.h"
 #include "platform/engine/Allocator.h"
 
@@ -165,6 +166,33 @@ TEST(BaseVehicleManager, LocalRemoteAndSpecialHumansGetTheirDriveBits)
         race.GetVehicleManager()->GetVehicle(0)->SetPhysicsComponent(&physics);
         race.Start(0);
         EXPECT_EQ(physics.GetState(), c.state) << int(c.flags);
+    }
+}
+
+TEST(BaseVehicleManager, RacePublishesSettingsAndTheOpponentOfTheFirstHuman)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    ASSERT_NE(registry, nullptr);
+    for (int n : {1, 3}) {
+        {
+            CAbsRaceSettings settings;
+            FillSettings(settings, n);
+            TestRace race;
+            race.SetComponentsFile(nullptr);
+            ASSERT_TRUE(race.Init(&settings));
+            const ZUN::RegistryBinding* published = registry->Find("Race.Settings");
+            ASSERT_NE(published, nullptr);
+            EXPECT_EQ(published->pObject, &settings);
+            const ZUN::RegistryBinding* opponent = registry->Find("Physics.Vehicles.SpecialOpponent");
+            if (n == 1) {
+                EXPECT_EQ(opponent, nullptr) << "one vehicle: no opponent";
+            } else {
+                ASSERT_NE(opponent, nullptr);
+                EXPECT_EQ(opponent->pObject, race.GetVehicleManager()->GetVehicle(1));
+            }
+        }
+        EXPECT_EQ(registry->Find("Race.Settings"), nullptr) << "a destroyed race takes its names away";
+        EXPECT_EQ(registry->Find("Physics.Vehicles.SpecialOpponent"), nullptr);
     }
 }
 
