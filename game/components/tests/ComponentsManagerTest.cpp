@@ -1,0 +1,238 @@
+// Which component a vehicle gets from its catalogue, and how the catalogue file is read.
+#include "game/components/ComponentsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/components/PriorityMetadataParams.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace ComponentsTest {
+
+// A small family in the shape of the real ones: a motion-seat base and a derived seat.
+class MotionFeedbackComponent : public GameObjectComponent {
+public:
+    const uint64_t* GetClassId() const override;
+    int m_iTag = 0;
+    ZUN_METADATA_DECLARE(MotionFeedbackComponent);
+};
+class DBoxMotionComponent : public MotionFeedbackComponent {
+public:
+    const uint64_t* GetClassId() const override;
+    ZUN_METADATA_DECLARE(DBoxMotionComponent);
+};
+class Damage : public GameObjectComponent {
+public:
+    const uint64_t* GetClassId() const override;
+    ZUN_METADATA_DECLARE(Damage);
+};
+
+QEL_COMPONENT_CLASS_ID(MotionFeedbackComponent, "MotionFeedbackComponent")
+QEL_COMPONENT_CLASS_ID(DBoxMotionComponent, "DBoxMotionComponent")
+QEL_COMPONENT_CLASS_ID(Damage, "Damage")
+
+ZUN_METADATA_DEFINE(MotionFeedbackComponent, "ComponentsTest::MotionFeedbackComponent")
+{
+    c.Parent<GameObjectComponent>().StructId(ZUN::Hash64("MotionFeedbackComponent"));
+    c.Member("Tag", &MotionFeedbackComponent::m_iTag);
+}
+ZUN_METADATA_DEFINE(DBoxMotionComponent, "ComponentsTest::DBoxMotionComponent")
+{
+    c.Parent<MotionFeedbackComponent>().StructId(ZUN::Hash64("DBoxMotionComponent"));
+}
+ZUN_METADATA_DEFINE(Damage, "ComponentsTest::Damage")
+{
+    c.Parent<GameObjectComponent>().StructId(ZUN::Hash64("Damage"));
+}
+
+const ZUN::CObjectId kCar{"Car"};
+const ZUN::CObjectId kOtherCar{"OtherCar"};
+const ZUN::CObjectId kPilot{"Pilot"};
+const ZUN::CObjectId kTeam{"Team"};
+const uint64_t kMotion = ZUN::Hash64("MotionFeedbackComponent");
+const uint64_t kDBox = ZUN::Hash64("DBoxMotionComponent");
+const uint64_t kDamage = ZUN::Hash64("Damage");
+
+template <typename T>
+T* Add(ComponentsConfiguration& entry, int tag = 0)
+{
+    T* component = MemNew<T>();
+    if constexpr (std::is_base_of_v<MotionFeedbackComponent, T>) component->m_iTag = tag;
+    entry.Component.PushBack(component);
+    return component;
+}
+
+ComponentsConfiguration* AddEntry(ComponentsManager& manager, const ZUN::CObjectId& vehicle,
+                                  const ZUN::CObjectId& pilot, const ZUN::CObjectId& team)
+{
+    auto* entry = MemNew<ComponentsConfiguration>();
+    entry->vehicleID = vehicle;
+    entry->pilotID = pilot;
+    entry->teamID = team;
+    manager.Configuration.PushBack(entry);
+    return entry;
+}
+
+TEST(ComponentsConfiguration, MatchScoreCountsExactKeysAndRefusesOtherOnes)
+{
+    const ZUN::CObjectId def = kDefaultComponentsKey;
+    struct Case {
+        ZUN::CObjectId vehicle, pilot, team;
+        int score;
+    };
+    const Case cases[] = {
+        {def, def, def, 0},           {kCar, def, def, 1},        {kCar, def, kTeam, 2},
+        {kCar, kPilot, kTeam, 3},     {kOtherCar, kPilot, kTeam, -1}, {def, kPilot, ZUN::CObjectId("X"), -1},
+        {ZUN::CObjectId(), def, def, -1},
+    };
+    for (const Case& c : cases) {
+        ComponentsConfiguration entry;
+        entry.vehicleID = c.vehicle;
+        entry.pilotID = c.pilot;
+        entry.teamID = c.team;
+        EXPECT_EQ(entry.MatchScore(kCar, kPilot, kTeam), c.score);
+    }
+}
+
+TEST(ComponentsConfiguration, NewEntryMatchesAnythingThroughDefault)
+{
+    ComponentsConfiguration entry;
+    EXPECT_TRUE(entry.vehicleID.EqualsName("default"));
+    EXPECT_EQ(entry.MatchScore(kCar, kPilot, kTeam), 0);
+}
+
+TEST(ComponentsManager, MostSpecificEntryWinsInAnyFileOrder)
+{
+    for (bool specificFirst : {false, true}) {
+        ComponentsManager manager;
+        const ZUN::CObjectId def = kDefaultComponentsKey;
+        AddEntry(manager, def, def, def);
+        ComponentsConfiguration* vehicleOnly = nullptr;
+        ComponentsConfiguration* vehicleAndTeam = nullptr;
+        if (specificFirst) {
+            vehicleAndTeam = AddEntry(manager, kCar, def, kTeam);
+            vehicleOnly = AddEntry(manager, kCar, def, def);
+        } else {
+            vehicleOnly = AddEntry(manager, kCar, def, def);
+            vehicleAndTeam = AddEntry(manager, kCar, def, kTeam);
+        }
+        Add<Damage>(*manager.Configuration[0]);
+        Add<Damage>(*vehicleOnly);
+        Damage* expected = Add<Damage>(*vehicleAndTeam);
+        EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kDamage), expected);
+        // Another vehicle falls back on the all-default entry.
+        EXPECT_EQ(manager.FindComponent(kOtherCar, kPilot, kTeam, kDamage), manager.Configuration[0]->Component[0]);
+    }
+}
+
+TEST(ComponentsManager, LookupFollowsTheClassFamilyAndDoesNotFallBack)
+{
+    ComponentsManager manager;
+    const ZUN::CObjectId def = kDefaultComponentsKey;
+    ComponentsConfiguration* loose = AddEntry(manager, def, def, def);
+    Add<Damage>(*loose);
+    ComponentsConfiguration* own = AddEntry(manager, kCar, def, def);
+    Add<MotionFeedbackComponent>(*own, 1);
+    DBoxMotionComponent* dbox = Add<DBoxMotionComponent>(*own, 2);
+    Add<DBoxMotionComponent>(*own, 3);
+
+    // A base request finds the first component of the family in file order.
+    auto* motion = manager.FindComponent(kCar, kPilot, kTeam, kMotion);
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(static_cast<MotionFeedbackComponent*>(motion)->m_iTag, 1);
+    // The derived request finds the first derived one, never the plain base.
+    EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kDBox), dbox);
+    // The chosen entry has no damage component: the looser entry's is not used.
+    EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kDamage), nullptr);
+    EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, ZUN::Hash64("GameObjectComponent")), motion);
+
+    ComponentsManager empty;
+    EXPECT_EQ(empty.FindComponent(kCar, kPilot, kTeam, kMotion), nullptr);
+}
+
+TEST(ComponentsManager, ClassIdIsComputedOnceFromTheFixedName)
+{
+    DBoxMotionComponent a, b;
+    EXPECT_EQ(a.GetClassId(), b.GetClassId());
+    EXPECT_EQ(*a.GetClassId(), kDBox);
+    EXPECT_EQ(a.GetClassIdValue(), kDBox);
+    EXPECT_TRUE(a.IsOfClass(kMotion));
+    MotionFeedbackComponent m;
+    EXPECT_FALSE(m.IsOfClass(kDBox));
+}
+
+// The loader reads binary images only: the test data is turned into one first.
+std::string BuildImage(const char* name, const std::string& folder = QEL_TEST_DATA)
+{
+    const std::string image = testing::TempDir() + "componentstest_" + name;
+    CXR_XmlDoc* source = GetXmlManager()->Open((folder + "/" + name + ".xml").c_str(), true);
+    EXPECT_NE(source, nullptr);
+    if (!source) return image + ".xml";
+    EXPECT_TRUE(GetXmlManager()->Reparse(source, false)) << source->GetLastError();
+    EXPECT_TRUE(source->PrecomputeBinaryData());
+    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str())) << source->GetLastError();
+    GetXmlManager()->Close(source);
+    return image + ".xml";
+}
+
+TEST(ComponentsManager, LoadReadsEntriesAndSkipsUnknownClasses)
+{
+    const std::string path = BuildImage("Components");
+    ComponentsManager* manager = ComponentsManager::Load(path.c_str());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Configuration.Count(), 2u);
+    const ComponentsConfiguration& car = *manager->Configuration[0];
+    EXPECT_TRUE(car.vehicleID.IsEqual(kCar));
+    EXPECT_TRUE(car.pilotID.EqualsName("default"));
+    ASSERT_EQ(car.Component.Count(), 2u) << "the unknown class is left out";
+    auto* seat = manager->FindComponent(kCar, kPilot, kTeam, kMotion);
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(static_cast<MotionFeedbackComponent*>(seat)->m_iTag, 7);
+    EXPECT_EQ(manager->FindComponent(kOtherCar, kPilot, kTeam, kMotion), nullptr);
+    MemDeleteObject(manager);
+}
+
+TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntry)
+{
+    const std::string sample =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data")
+            .string();
+    ComponentsManager* manager = ComponentsManager::Load(BuildImage("ComponentsConfiguration", sample).c_str());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Configuration.Count(), 1u);
+    EXPECT_EQ(manager->Configuration[0]->MatchScore(kCar, kPilot, kTeam), 0);
+    EXPECT_EQ(manager->FindComponent(kCar, kPilot, kTeam, kDamage), nullptr);
+    MemDeleteObject(manager);
+}
+
+TEST(ComponentsManager, MissingOrMalformedFileGivesNoCatalogue)
+{
+    EXPECT_EQ(ComponentsManager::Load((testing::TempDir() + "NoComponents.xml").c_str()), nullptr);
+    const std::string path = testing::TempDir() + "BrokenComponents";
+    std::ofstream(path + ".bml") << "not an image";
+    EXPECT_EQ(ComponentsManager::Load((path + ".xml").c_str()), nullptr);
+    EXPECT_EQ(ComponentsManager::Load(nullptr), nullptr);
+}
+
+TEST(PriorityMetadataParams, SlotsArrayIsSizedByTheData)
+{
+    const ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass("PriorityMetadataParams");
+    ASSERT_NE(cls, nullptr);
+    auto* params = static_cast<PriorityMetadataParams*>(cls->GetInstancer()->Create());
+    EXPECT_EQ(params->m_fLockTime, 0.0f);
+    EXPECT_EQ(params->m_pNumSlots, nullptr);
+    const ZUN::Metadata::Property* slots = cls->FindProperty("m_pNumSlots");
+    ASSERT_NE(slots, nullptr);
+    ASSERT_TRUE(slots->Resize(params, 3));
+    EXPECT_EQ(params->m_uiNumSlotsCount, 3u);
+    cls->GetInstancer()->Destroy(params);
+}
+
+} // namespace ComponentsTest

@@ -1,0 +1,179 @@
+// The running race: its participants' slots, clock, laps and split times, time limit and
+// extra time, pause and phase, and its end. It hears of its vehicles through vehicle events
+// and tells the rest of the program through race events and life-cycle notifications.
+// Only one race is current at a time.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/VData.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/Publisher.h"
+
+class UpdateScheduler;
+class CXR_BaseVehicleManager;
+
+class CAbsRace : public IObject {
+public:
+    // The rows of the phase table: which periodic work runs in each phase.
+    enum PhaseSwitch { kSwitchFrame = 0, kSwitchTelemetry, kSwitchListener, kSwitchScheduled, kSwitchFrameClock };
+    enum { kPhaseRunning = 0, kPhasePaused = 1, kPhaseOver = 2, kPhaseForcedPause = 3 };
+
+    CAbsRace();
+    ~CAbsRace() override;
+    CAbsRace(const CAbsRace&) = delete;
+    CAbsRace& operator=(const CAbsRace&) = delete;
+
+    // Observers hear OnRaceDestroyed, then the race frees itself.
+    void Release() override;
+
+    // The settings (not owned) and a slot record for each of their participants. False,
+    // with nothing kept, when the settings ask for more participants than they list or
+    // more than 21.
+    virtual bool Init(CAbsRaceSettings* settings);
+    // Phase rows reset and results cleared: the race waits for its start.
+    virtual void Start(int restart);
+
+    // Once per rendered frame, after the frame's fixed steps (simulated: the time they
+    // covered): observers hear of the frame, and in the race-over phase the clock checks run.
+    virtual void Update(int a, float dt, float simulated);
+    // One fixed step: each slot's vehicle takes its input.
+    virtual void FixedStep();
+    // The schedule's updaters of this step, when the phase runs them. Always true.
+    virtual bool RunScheduledUpdates();
+
+    // Vehicle events from a slot's vehicle components; -1 for an unknown code.
+    virtual int HandleVehicleEvent(VData* v, int code, uintptr_t data);
+    // A vehicle event from a physics component: -1 when no slot's vehicle owns it.
+    virtual int OnObjectEvent(IObject* sender, int code, uintptr_t data);
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override { OnObjectEvent(source, event, argument); }
+
+    virtual bool ForcePause();
+    virtual void SetPaused(bool on, int reason);
+    virtual bool IsPauseAllowed() const { return true; }
+    virtual bool IsPaused() const { return m_bPaused; }
+    virtual void ClearTimingFreeze() { m_bTimingFrozen = false; }
+    virtual void Restart(bool restartFlow);
+    virtual void BeginRace();
+    virtual void RestartFlow();
+    virtual VData* CreateVData();
+    virtual void FreeVData(VData* v);
+    virtual void UpdateVehicleTime(VData* v, float dt);
+    virtual void ResetResults();
+    // The concrete race's per-slot step (input into the vehicle).
+    virtual void StepVehicle(int index) = 0;
+    virtual void OnPaused();
+    virtual void OnResumed();
+    virtual int GetTimingMode() const;
+    virtual bool IsLapRace() const;
+    virtual bool CheckVehicleFinished(VData* v);
+    virtual void UpdatePositions() {}
+    virtual void EndRaceNow() { EndRace(0); }
+    virtual void EndRace(int mode);
+    virtual bool HasTimeLimit() const { return m_fTimeLimit > 0.0f; }
+    virtual void ResetPhaseFlags();
+    // The concrete race's work before physics.
+    virtual void OnPrePhysics() {}
+    virtual void FinishAll();
+    virtual void FinishVehicleByIndex(int index);
+    virtual bool IsOver();
+    // True when no vehicle that must finish is still running.
+    virtual bool CheckAllFinished();
+    virtual bool MayEndWhenAllFinished() const { return true; }
+    virtual void OnLapPassed(VData* v, int lap);
+    virtual void StorePartialTime(VData* v, int index);
+
+    // What the vehicle manager does for the scheduled updaters; the race's vehicles plug in
+    // here. The post-physics step accumulates the vehicles' race time.
+    virtual void StepVehiclesPhysics(float subStep);
+    virtual void VehiclesPrePhysicsUpdate(float cycle);
+    virtual void VehiclesPostPhysicsStep(float cycle);
+    // Whether a slot's vehicle has finished its race (the vehicle state's finished bit).
+    virtual bool IsVehicleRaceFinished(const VData& v) const;
+    // Whether a slot's vehicle reports the end of a point-to-point race reached.
+    virtual bool HasVehicleReachedEnd(const VData& v) const { return false; }
+    // The farthest lap any vehicle has started, at least -1.
+    virtual int GetHighestProgress() const;
+
+    void PrePhysicsUpdate() { OnPrePhysics(); }
+    void CheckTimeLimit();
+    void CheckLapTarget();
+    void StepRaceClock();
+    bool StartExtraTime();
+    void StepExtraTime();
+    void StopExtraTime();
+
+    VData* GetVData(int index) const;
+    VData* GetHumanVData(int n) const;
+    bool IsOnline() const;
+    Publisher<RaceLifeCycleEventsObserver>* GetLifeCycleEventsPublisher() { return &m_publisher; }
+    void NotifyCountdownStarted();
+    void NotifyVehicleFinished(int index);
+    float GetTimeLeft() const;
+
+    CAbsRaceSettings* GetSettings() const { return m_pSettings; }
+    int GetNumVehicles() const;
+    float GetRaceClock() const { return m_fRaceClock; }
+    int GetStepCount() const { return m_iStepCount; }
+    uint32_t GetSchedulerTick() const { return m_uiSchedulerTick; }
+    void AdvanceSchedulerTick() { ++m_uiSchedulerTick; }
+    int GetPhase() const { return m_iPhase; }
+    bool GetPhaseSwitch(int phase, int sw) const { return m_abPhaseSwitches[phase][sw]; }
+    int GetLapsToRun() const { return m_iLapsToRun; }
+    void SetLapsToRun(int laps) { m_iLapsToRun = laps; }
+    void SetTimeLimit(float seconds) { m_fTimeLimit = seconds; }
+    float GetTimeLimit() const { return m_fTimeLimit; }
+    bool IsClockRunning() const { return m_bClockRunning; }
+    bool AreAllFinished() const { return m_bAllFinished; }
+    bool IsEndPending() const { return m_bEndPending; }
+    bool IsExtraTimeRunning() const { return m_bExtraTimeRunning; }
+    float GetExtraTimeLeft() const { return m_fExtraTimeLeft; }
+    void SetKeepBestLap(bool keep) { m_bKeepBestLap = keep; }
+    void SetEndWaitsForVehicles(bool wait) { m_bEndWaitsForVehicles = wait; }
+    float GetVehiclesTime() const { return m_fVehiclesTime; }
+    CXR_BaseVehicleManager* GetVehicleManager() const { return m_pVehicleManager; }
+    // The catalogue file the race's vehicles read (null: none).
+    void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
+    // The schedule the race runs (the program's when none is set).
+    void SetScheduler(UpdateScheduler* scheduler) { m_pScheduler = scheduler; }
+
+protected:
+    // Life-cycle notifications, in subscription order.
+    template <typename... P>
+    void NotifyObservers(void (RaceLifeCycleEventsObserver::*method)(P...))
+    {
+        m_publisher.NotifyAll(method);
+    }
+    void FreeAllVData();
+    // "Race.Settings" and the special opponent go into the named-object registry.
+    void Publish();
+
+    VData* m_apVData[kMaxRaceVehicles] = {};
+    CAbsRaceSettings* m_pSettings = nullptr;
+    bool m_bKeepBestLap = false;
+    float m_fRaceClock = 0.0f;
+    int m_iStepCount = 0;
+    uint32_t m_uiSchedulerTick = 0;
+    bool m_bClockRunning = false;
+    bool m_bAllFinished = false;
+    bool m_bOverSent = false;
+    bool m_bEndPending = false;
+    bool m_bPaused = false;
+    int m_iPhase = kPhaseRunning;
+    bool m_bTimingFrozen = false;
+    float m_fTimeLimit = 0.0f;
+    float m_fExtraTimeLeft = 0.0f;
+    bool m_bExtraTimeRunning = false;
+    bool m_abPhaseSwitches[4][5] = {};
+    PublisherHelper<RaceLifeCycleEventsObserver> m_publisher{8};
+    int m_iLapsToRun = -1;
+    bool m_bEndWaitsForVehicles = false;
+    float m_fVehiclesTime = 0.0f;
+    UpdateScheduler* m_pScheduler = nullptr;
+    CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
+    const char* m_szComponentsFile = nullptr;
+};
+
+// The race being run, or null.
+extern CAbsRace* CurrentRace;

@@ -1,0 +1,83 @@
+// How a race is run: mode, laps, limits, start, weather and its participants. The game
+// mode fills it; the race publishes it as "Race.Settings" and reads it throughout.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
+
+// The most participants a race has: vehicle slots 0 to 20.
+inline constexpr int kMaxRaceVehicles = 21;
+
+class CAbsRaceSettings : public IObject {
+public:
+    enum EStartType : int32_t { ENone = 0, ETLight = 1, ERunning = 2, EBox = 3 };
+    // Bits of `RaceType`.
+    enum : uint32_t {
+        kRaceTypeLaps = 0x01,
+        kRaceTypeOnlinePostRace = 0x02,
+        kRaceTypeNoFirstBestLap = 0x04,
+        kRaceTypeOnlineLaps = 0x08,
+        kRaceTypeOnline = 0x10,
+    };
+
+    CAbsRaceSettings();
+    // Owns its participants.
+    ~CAbsRaceSettings() override;
+    CAbsRaceSettings(const CAbsRaceSettings&) = delete;
+    CAbsRaceSettings& operator=(const CAbsRaceSettings&) = delete;
+
+    // Adds a participant in the next slot; the settings own it. Null when full.
+    CVehicleCfg* AddParticipant();
+    bool IsLapRace() const { return RaceType & kRaceTypeLaps; }
+
+    ZUN::CObjectId GameMode;
+    int32_t NumVehicles = 0;
+    int32_t NumGhosts = 0;
+    int32_t NumLaps = 0;
+    int32_t NumRewind = 0;
+    bool Ghost = false;
+    float MaxRaceTime = -1.0f;
+    float MaxRaceExtraTime = -1.0f;
+    float BestLapTime = 0.0f;
+    EStartType eStartType = ENone;
+    uint32_t RaceType = 0;
+    bool LapSync = false;
+    bool AllowPitStop = false;
+    bool AllowVehicleCollision = true;
+    int32_t DifficultyLevel = 0;
+    float DamageMultiplier = 1.0f;
+    float GraphicalDamageMultiplier = 1.0f;
+    float DamageImpulseMultiplier = 1.0f;
+    float MinTimeModificator = 1.0f;
+    float MaxTimeModificator = 1.0f;
+    ZUN::CObjectId Weather{"Sunny"};
+    bool WetCondition = false;
+    bool TrajectoryHelp = false;
+    bool FlagsActive = false;
+    bool EnglishUnits = false;
+    int32_t InputMode = 0;
+    bool TelemetryEnabled = false;
+    bool RaceGrid = false;
+    bool BoxLoading = false;
+    bool ShowDriverName = false;
+    bool ShowPhantoms = true;
+    char Terrains[260] = {};
+    ZUN::CObjectId Track;
+    ZUN::CObjectId TyresCatalog;
+    ZUN::CGrowableArray<CVehicleCfg*> Partecipant;
+    bool AutoOptimizeMainSpline = false;
+
+    // Set by code, not by data.
+    float m_fLapTargetTime = 0.0f;
+    float m_fWreckDamageMultiplier = 1.0f;
+    const void* m_pChallengeConfig = nullptr;
+    const char* m_szOverprintList = "Data\\Overprint3d\\OverprintList.xml";
+    const char* m_szOverprintListNoZBuffer = "Data\\Overprint3d\\OverprintList_NoZBuffer.xml";
+
+    ZUN_METADATA_DECLARE(CAbsRaceSettings);
+};
+const ZUN::Metadata::XmlEnum* GetXmlEnum(CAbsRaceSettings::EStartType);

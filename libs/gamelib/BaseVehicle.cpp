@@ -1,0 +1,73 @@
+// A vehicle's slots and the components it finds in its catalogue.
+#include "libs/gamelib/BaseVehicle.h"
+
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistration.h"
+
+ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")
+{
+    c.NoInstancer();
+    c.Member("m_poPlayComponent", &CXR_BaseVehicle::m_poPlayComponent);
+    c.Member("m_poDamageComponent", &CXR_BaseVehicle::m_poDamageComponent);
+}
+
+CXR_BaseVehicle::CXR_BaseVehicle(const char* componentsFile)
+{
+    ResetComponentSlots();
+    if (componentsFile) m_pComponents = ComponentsManager::Load(componentsFile);
+}
+
+CXR_BaseVehicle::~CXR_BaseVehicle()
+{
+    for (size_t i = 0; i < Slots.Count(); ++i) FreeSlot(int(i));
+    Slots.Destroy();
+    MemDeleteObject(m_pComponents);
+}
+
+void CXR_BaseVehicle::FreeSlot(int slot)
+{
+    if (size_t(slot) >= Slots.Count()) return;
+    MemDeleteObject(Slots[size_t(slot)]);
+    Slots[size_t(slot)] = nullptr;
+}
+
+void CXR_BaseVehicle::ResetComponentSlots()
+{
+    for (size_t i = 0; i < Slots.Count(); ++i) FreeSlot(int(i));
+    Slots.Resize(kSlotCount);
+    for (size_t i = 0; i < Slots.Count(); ++i) Slots[i] = nullptr;
+}
+
+void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg)
+{
+    m_pResults = results;
+    const uint8_t f = cfg.Flags;
+    const bool human = f & CVehicleCfg::kFlagHuman;
+    SpecialHuman = human && (f & CVehicleCfg::kFlagSpecial);
+    Remote = f & CVehicleCfg::kFlagRemote;
+    LocalHuman = human && !Remote && !SpecialHuman;
+    m_oParticipantId = cfg.ParticipantHash;
+    m_oDriver = cfg.Pilot;
+    m_oVehicle = cfg.Vehicle;
+    m_oTeam = cfg.Team;
+    if (!ComponentsCreated) CreateComponents();
+}
+
+void CXR_BaseVehicle::CreateComponents()
+{
+    ComponentsCreated = true;
+    if (!m_pComponents) return;
+    auto find = [&](const char* name) {
+        return m_pComponents->FindComponent(m_oVehicle, m_oDriver, m_oTeam, ZUN::Hash64(name));
+    };
+    auto adopt = [&](GameObjectComponent* c) {
+        if (c) c->Owner = this;
+        return c;
+    };
+    PutComponent<GameObjectComponent*, 1>(kSlotAI, adopt(find("AIComponent")));
+    m_poPlayComponent = adopt(find("PlayComponent"));
+    SetDamageComponent(adopt(find("Damage")));
+    PutComponent<GameObjectComponent*, 1>(kSlotCodriver, adopt(find("Codriver")));
+    m_poMotionFeedback = adopt(find("MotionFeedbackComponent"));
+}

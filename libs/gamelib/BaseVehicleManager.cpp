@@ -1,0 +1,119 @@
+// Building, stepping and asking the race's vehicles.
+#include "libs/gamelib/BaseVehicleManager.h"
+
+#include <utility>
+
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/genericlib/Random.h"
+
+CXR_BaseVehicleManager::~CXR_BaseVehicleManager() { DestroyVehicles(); }
+
+void CXR_BaseVehicleManager::DestroyVehicles()
+{
+    for (size_t i = m_vehicles.Count(); i-- > 0;) MemDeleteObject(m_vehicles[i]);
+    m_vehicles.Destroy();
+}
+
+void CXR_BaseVehicleManager::Init(CAbsRace* race, int participants)
+{
+    m_pRace = race;
+    // The order differs on purpose from race to race and no replay carries it: the seed is
+    // the performance clock in microseconds.
+    ShuffleStartOrder(participants, uint32_t(PerformanceClock::NowMicroseconds()));
+}
+
+void CXR_BaseVehicleManager::ShuffleStartOrder(int participants, uint32_t seed)
+{
+    const int n = participants > 0 ? participants : 0;
+    m_startOrder.Resize(size_t(n));
+    for (int i = 0; i < n; ++i) m_startOrder[size_t(i)] = i;
+    // With no participants there is nothing to exchange.
+    if (n == 0) return;
+    const int swaps = int(RandomUnitFloat(&seed) * 100.0f);
+    for (int k = 0; k < swaps; ++k) {
+        const float r1 = RandomUnitFloat(&seed);
+        const float r2 = RandomUnitFloat(&seed);
+        const int a = int(r1 * float(n) * 0.5f);
+        const int b = int(r2 * float(n) * 0.5f + float(n / 2));
+        if (a < n && b < n) std::swap(m_startOrder[size_t(a)], m_startOrder[size_t(b)]);
+    }
+}
+
+bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const char* componentsFile)
+{
+    const int n = settings.NumVehicles;
+    if (n < 0 || n > kMaxRaceVehicles || size_t(n) > settings.Partecipant.Count()) return false;
+    DestroyVehicles();
+    if (!m_vehicles.Resize(size_t(n))) return false;
+    for (int i = 0; i < n; ++i) {
+        CXR_BaseVehicle* v = MemNew<CXR_BaseVehicle>(componentsFile);
+        m_vehicles[size_t(i)] = v;
+        if (!v) return false;
+        CVehicleCfg* cfg = settings.Partecipant[size_t(i)];
+        if (cfg) v->Setup(&cfg->Results, *cfg);
+    }
+    return true;
+}
+
+void CXR_BaseVehicleManager::StartRace(bool restart)
+{
+    for (CXR_BaseVehicle* v : m_vehicles) {
+        CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr;
+        if (!p) continue;
+        p->ClearStateBits(CXR_PhysicsComponent::kStatePlayerDriven | CXR_PhysicsComponent::kStateAIDriven |
+                          CXR_PhysicsComponent::kStateFinished | CXR_PhysicsComponent::kStateRemote);
+        p->SetStateBits(v->LocalHuman ? CXR_PhysicsComponent::kStatePlayerDriven
+                                      : CXR_PhysicsComponent::kStateAIDriven);
+        if (v->Remote) p->SetStateBits(CXR_PhysicsComponent::kStateRemote);
+    }
+    if (!m_bStarted) ++m_iPhysicsStarts;
+    m_fAccumulatedTime = 0.0f;
+    m_bStarted = true;
+}
+
+void CXR_BaseVehicleManager::PrePhysicsUpdate(float dt)
+{
+    // A human vehicle whose controls are off drives with an empty input record.
+    for (CXR_BaseVehicle* v : m_vehicles) {
+        CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr;
+        if (p && !v->ControlsEnabled && p->IsPlayerDriven()) p->ClearDriverInput();
+    }
+}
+
+void CXR_BaseVehicleManager::StepPhysics(float dt)
+{
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v && v->ActiveFlag && v->GetPhysicsComponent()) v->GetPhysicsComponent()->PreStep(dt);
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v && v->ActiveFlag && v->GetPhysicsComponent()) v->GetPhysicsComponent()->Step(dt);
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v && v->ActiveFlag && v->GetPhysicsComponent()) v->GetPhysicsComponent()->PostStep(dt);
+}
+
+void CXR_BaseVehicleManager::PostPhysicsStep(float dt) { m_fAccumulatedTime += dt; }
+
+void CXR_BaseVehicleManager::AddRaceListener(IObject* race)
+{
+    for (size_t i = m_vehicles.Count(); i-- > 0;) {
+        CXR_PhysicsComponent* p = m_vehicles[i] ? m_vehicles[i]->GetPhysicsComponent() : nullptr;
+        if (p) p->AddObserver(race);
+    }
+}
+
+bool CXR_BaseVehicleManager::AllFinished() const
+{
+    for (const CXR_BaseVehicle* v : m_vehicles) {
+        const CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr;
+        if (p && !p->IsRaceFinished()) return false;
+    }
+    return true;
+}
+
+CXR_BaseVehicle* CXR_BaseVehicleManager::GetLocalHumanVehicle() const
+{
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v && v->LocalHuman) return v;
+    return nullptr;
+}

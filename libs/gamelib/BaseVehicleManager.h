@@ -1,0 +1,64 @@
+// The race's vehicles: built from the participants, stepped each fixed step, and asked
+// together whether they have finished; also the shuffled start order.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/genericlib/GrowableArray.h"
+
+class CAbsRace;
+class CAbsRaceSettings;
+
+class CXR_BaseVehicleManager {
+public:
+    CXR_BaseVehicleManager() = default;
+    CXR_BaseVehicleManager(const CXR_BaseVehicleManager&) = delete;
+    CXR_BaseVehicleManager& operator=(const CXR_BaseVehicleManager&) = delete;
+    virtual ~CXR_BaseVehicleManager();
+
+    // Keeps the race and shuffles the start order of its participants.
+    void Init(CAbsRace* race, int participants);
+    // One vehicle per participant, set up from its configuration; false when the settings
+    // ask for more than 21 or more than they list.
+    bool SetVehicles(const CAbsRaceSettings& settings, const char* componentsFile = kComponentsConfigurationFile);
+    // Who drives: exactly one of the player and AI bits on each physics component. The
+    // first start also starts the physics; later ones skip it.
+    void StartRace(bool restart);
+
+    // The fixed step's three parts.
+    void PrePhysicsUpdate(float dt);
+    void StepPhysics(float dt);
+    void PostPhysicsStep(float dt);
+
+    // The race hears the vehicle events of every physics component (last vehicle first).
+    void AddRaceListener(IObject* race);
+    // True when every vehicle's physics reports its race finished (and with no vehicles).
+    bool AllFinished() const;
+    // The farthest lap progress, never below -1.
+    int GetHighestProgress() const { return -1; }
+
+    // The participant order, shuffled: each swap exchanges one of the first half with one
+    // of the second.
+    void ShuffleStartOrder(int participants, uint32_t seed);
+    const ZUN::CGrowableArray<int32_t>& GetStartOrder() const { return m_startOrder; }
+
+    int GetVehicleCount() const { return int(m_vehicles.Count()); }
+    CXR_BaseVehicle* GetVehicle(int index) const
+    {
+        return index >= 0 && size_t(index) < m_vehicles.Count() ? m_vehicles[size_t(index)] : nullptr;
+    }
+    CXR_BaseVehicle* GetLocalHumanVehicle() const;
+    float GetAccumulatedTime() const { return m_fAccumulatedTime; }
+    bool IsStarted() const { return m_bStarted; }
+    int GetPhysicsStarts() const { return m_iPhysicsStarts; }
+
+private:
+    void DestroyVehicles();
+
+    CAbsRace* m_pRace = nullptr;
+    ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
+    ZUN::CGrowableArray<int32_t> m_startOrder;
+    float m_fAccumulatedTime = 0.0f;
+    bool m_bStarted = false;
+    int m_iPhysicsStarts = 0;
+};

@@ -1,0 +1,59 @@
+// The schedule of the race's fixed step, read from "Data/RaceSchedulerConfiguration.xml":
+// which updaters run in which step of a cycle. Its frequencies set the program's race
+// step lengths.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/BaseUpdater.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
+
+inline constexpr const char* kRaceSchedulerConfigurationFile = "Data/RaceSchedulerConfiguration.xml";
+
+// The program's race step values, from the loaded schedule (0.04 s, 0.01 s and 0.04 s
+// before any file is read).
+float GetRaceStepLength();
+float GetPhysicsSubStep();
+float GetRaceCycleLength();
+float GetRaceCyclesPerSecond();
+
+class UpdateScheduler {
+public:
+    UpdateScheduler() = default;
+    UpdateScheduler(const UpdateScheduler&) = delete;
+    UpdateScheduler& operator=(const UpdateScheduler&) = delete;
+    // Owns its updaters.
+    ~UpdateScheduler();
+
+    // Replaces the program's schedule with the file's and sets the step values. A file that
+    // cannot be read or has a zero frequency or no updater is refused: the schedule and the
+    // step values in force stay. False when refused.
+    static bool LoadConfiguration(const char* fileName = kRaceSchedulerConfigurationFile);
+    // The program's schedule; null before one was loaded.
+    static UpdateScheduler* GetInstance();
+    // Installs a schedule built by code (owned from here on) as the program's; false and
+    // nothing changed when it cannot be built.
+    static bool Install(UpdateScheduler* scheduler);
+    // Drops the program's schedule (the step values stay).
+    static void Shutdown();
+
+    // Fills the slot table from the frequencies; false when they make no schedule.
+    bool BuildSchedule();
+    // Runs the updaters of the race's current slot in order, then counts the step.
+    void RunStep(CAbsRace& race);
+    int GetSlotIndex(const CAbsRace& race) const;
+    int GetSlotCount() const { return int(m_slots.Count()); }
+    const ZUN::CGrowableArray<BaseUpdater*>& GetSlot(int index) const { return m_slots[size_t(index)]; }
+
+    float m_fStepLength = 0.0f;
+    float m_fCycleLength = 0.0f;
+    int32_t Frequency = 60;
+    int32_t m_iPhysicsFrequency = 1;
+    ZUN::CGrowableArray<BaseUpdater*> Updater;
+
+    ZUN_METADATA_DECLARE(UpdateScheduler);
+
+private:
+    void PublishStepValues() const;
+    ZUN::CGrowableArray<ZUN::CGrowableArray<BaseUpdater*>> m_slots;
+};

@@ -1,0 +1,66 @@
+// One participant of a race: who drives what, its realism choices and its results. The
+// game mode fills it before the race; the race fills the results.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "game/gamedata/results/ParticipantId.h"
+#include "libs/gamelib/AbsVehicleResults.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/String.h"
+
+class CVehicleCfg {
+public:
+    // Bits of `Flags`.
+    enum : uint8_t {
+        kFlagHuman = 0x01,
+        kFlagRemote = 0x02,
+        // With the human bit: a human slot that takes no local controls.
+        kFlagSpecial = 0x04,
+        kFlagNeedNotFinish = 0x20,
+    };
+
+    CVehicleCfg() { Construct(); }
+
+    // Defaults: empty participant, cleared results, null ids, a male co-driver, no flags.
+    void Construct();
+
+    const ZUN::CObjectId* GetPilot() const { return &Pilot; }
+    const ZUN::CObjectId* GetTeam() const { return &Team; }
+    const ZUN::CObjectId* GetVehicle() const { return &Vehicle; }
+    void SetPilot(const ZUN::CObjectId& id) { Pilot = id; }
+    void SetVehicle(const ZUN::CObjectId& id) { Vehicle = id; }
+    void SetSecondVehicleId(const ZUN::CObjectId& id) { m_oSecondVehicle = id; }
+    const ZUN::CObjectId& GetSecondVehicleId() const { return m_oSecondVehicle; }
+    void SetParticipantId(const ParticipantId& id) { ParticipantHash = id; }
+    // Texts shown on the car's graphics (the online rank, for instance), by id.
+    void AddCustomText(const ZUN::CObjectId& id, const std::u16string& text) { m_customTexts[id.Get64()] = text; }
+    const std::u16string* FindCustomText(const ZUN::CObjectId& id) const
+    {
+        auto it = m_customTexts.find(id.Get64());
+        return it == m_customTexts.end() ? nullptr : &it->second;
+    }
+
+    bool IsHuman() const { return Flags & kFlagHuman; }
+    bool IsRemote() const { return Flags & kFlagRemote; }
+    bool IsSpecial() const { return Flags & kFlagSpecial; }
+
+    ZUN::TString DriverName;
+    CAbsVehicleResults Results;
+    ParticipantId ParticipantHash;
+    ZUN::CObjectId Pilot;
+    ZUN::CObjectId Team;
+    ZUN::CObjectId Vehicle;
+    uint8_t Flags = 0;
+    bool CodriverIsMan = true;
+
+    std::u16string m_wsDisplayName;
+
+    ZUN_METADATA_DECLARE(CVehicleCfg);
+
+private:
+    ZUN::CObjectId m_oSecondVehicle;
+    std::map<uint64_t, std::u16string> m_customTexts;
+};
