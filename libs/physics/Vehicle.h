@@ -3,10 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/physics/Engine.h"
 
 namespace Physics {
 
+class Suspension;
+class VehicleElement;
 class Wheel;
 
 class Vehicle {
@@ -19,7 +22,8 @@ public:
         float fWaterDrag = 0.0f; // drag of standing water on a wheel
     };
 
-    // Builds its wheels; wheels 0 and 2 steer.
+    // Builds its wheels and their suspensions: vertical ones for a car (wheels 0 and 2
+    // steer), a fork for wheel 0 and a swing arm for wheel 1 of a bike (wheel 0 steers).
     explicit Vehicle(int wheelCount);
     ~Vehicle();
     Vehicle(const Vehicle&) = delete;
@@ -28,6 +32,9 @@ public:
     int GetWheelCount() const { return m_iWheelCount; }
     // Null for an index outside the wheels.
     Wheel* GetWheel(int index) const;
+    Suspension* GetSuspension(int index) const;
+    // The elements in data-file order; the vehicle owns them.
+    ZUN::CGrowableArray<VehicleElement*>& GetElements() { return m_elements; }
     bool IsTwoWheeled() const { return m_iWheelCount == 2; }
     bool IsDrivenByPlayer() const { return (m_uiFlags & kFlagPlayerDriven) != 0; }
     float GetSpeed() const { return m_fSpeed; }
@@ -44,6 +51,8 @@ public:
 
 private:
     Wheel* m_poWheels = nullptr;
+    Suspension** m_suspensions = nullptr;
+    ZUN::CGrowableArray<VehicleElement*> m_elements;
     int m_iWheelCount = 0;
 };
 
