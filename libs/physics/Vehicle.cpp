@@ -10,6 +10,7 @@
 #include "libs/genericlib/MetadataAccessors.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/AntiRollBar.h"
+#include "libs/physics/InputHandler.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/WheelTransmissionPart.h"
 
@@ -340,6 +341,8 @@ void Vehicle::ApplyRealismSettings(const RealismSettings& settings)
 {
     m_bSettingsOrPropertiesModified = true;
     m_oCurrentSettings = settings;
+    if (auto* handler = dynamic_cast<InputHandler*>(FindElement(ZUN::CObjectId("InputHandler"))))
+        handler->SetChangeAutomatically(settings.bAutoTransmission);
 }
 
 VehicleElement* Vehicle::FindElement(const ZUN::CObjectId& id) const
