@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "libs/collisionlib/PhysicsLog.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/TerrainFollower.h"
+#include "libs/collisionlib/TerrainProperties.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataAccessors.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -365,6 +368,246 @@ void Vehicle::SetBrakeDamage(float x) { m_sData.fBrakeEfficiency = 1.0f - std::c
 void Vehicle::SetTyreEfficiencyMultiplier(float x)
 {
     for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].SetTyreEfficiencyMultiplier(x);
+}
+
+// --- The step
+
+void Vehicle::SetWorld(World* world)
+{
+    m_pWorld = world;
+    for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].SetWorld(world);
+}
+
+float Vehicle::Gravity() const { return m_pWorld ? m_pWorld->GetGravity() : World::kGravity; }
+
+void Vehicle::UpdateControls(float dt)
+{
+    if (m_poTransmission) {
+        const float inertia = m_poTransmission->GetInertia();
+        if (inertia != 0.0f) m_oEngine.UpdateClutchSlip(m_poTransmission->GetMomentum() / inertia);
+    }
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (m_suspensions[i]) m_suspensions[i]->ClearLoad();
+    for (VehicleElement* e : m_elements) e->UpdateControls(dt);
+    m_oEngine.SetThrottle(m_fThrottle);
+}
+
+bool Vehicle::PrepareStep(float dt)
+{
+    CIReference& frame = m_oReference;
+    frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (m_suspensions[i]) m_suspensions[i]->ComputeForce();
+    for (VehicleElement* e : m_elements) e->UpdateForces();
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Wheel& w = m_poWheels[i];
+        const ZUN::GVector3 f = m_suspensions[i] ? m_suspensions[i]->GetForce() : ZUN::GVector3::ZERO;
+        const ZUN::GVector3 p = w.m_vPos;
+        w.AddForce(-f);
+        frame.AddForceAtPoint(p, f);
+        w.ComputeLoadAndTraction();
+        w.UpdateTorques();
+        frame.AddForceAtPoint(p, w.m_vForce);
+        frame.AddForce(w.m_vWaterDragForce);
+    }
+    m_oEngine.ComputeTorque();
+    ApplyTerrainSideFriction(dt);
+    return ApplyRestingHold();
+}
+
+void Vehicle::ApplyTerrainSideFriction(float dt)
+{
+    if (m_iWheelCount == 0) return;
+    CIReference& frame = m_oReference;
+    const ZUN::GVector3& n = m_poWheels[0].GetContactPatch().GetNormal();
+    const ZUN::GVector3 v = frame.m_vSpeed;
+    const ZUN::GVector3 w = v - n * n.Dot(v);
+    const float q = w.LengthSq();
+    if (q < 0.001f) return;
+    const float s = std::sqrt(q);
+    const ZUN::GVector3 u = w * (1.0f / s);
+    const float mass = frame.GetMass();
+    for (int i = m_iWheelCount - 1; i >= 0; --i) {
+        const TerrainProperties* t = m_poWheels[i].GetContactPatch().GetTerrain();
+        if (!t || !(t->fFriction > 0.001f) || !(t->fMinSpeed < s) || !(t->fMinSpeed < t->fMaxSpeed)) continue;
+        const float k = std::clamp((s - t->fMinSpeed) / (t->fMaxSpeed - t->fMinSpeed), 0.0f, 1.0f);
+        ZUN::GVector3 f = u * (t->fFriction * -m_poWheels[i].m_fLoad * k);
+        // The drag may not reverse the velocity within about a quarter of a step.
+        const float lambda = (4.0f * dt) / (mass * q);
+        const float r = f.Dot(v) * lambda;
+        if (r < -1.0f) f = f * (-1.0f / r);
+        frame.AddForce(f);
+    }
+}
+
+bool Vehicle::ApplyRestingHold()
+{
+    CIReference& frame = m_oReference;
+    if (!(m_fSpeed < 0.5f)) return false;
+    const bool driving = !m_oEngine.IsInNeutral() && m_oEngine.GetSpeed() > 1.005f * m_oEngine.m_rpsIdle &&
+                         m_fThrottle >= 0.1f && m_fFrontBrake <= 0.1f && m_fRearBrake <= 0.1f;
+    if (driving) return false;
+    const float mass = frame.GetMass();
+    if (!(frame.m_vOmega.LengthSq() < 0.5f) || !(frame.m_vTorque.LengthSq() < mass)) return false;
+    ZUN::GVector3 n;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        if (!m_poWheels[i].IsOnGround()) return false;
+        n += m_poWheels[i].GetContactPatch().GetNormal();
+    }
+    if (m_iWheelCount == 0 || n.LengthSq() == 0.0f) return false;
+    n.Normalize();
+    // Cancels the part of gravity that runs along the ground.
+    const float mg = mass * Gravity();
+    frame.AddForce(ZUN::GVector3{0.0f, mg, 0.0f} - n * (mg * n.y));
+    if (frame.m_vForce.LengthSq() < 0.5f * mass) {
+        frame.m_vLMomentum = ZUN::GVector3::ZERO;
+        frame.m_vAMomentum = ZUN::GVector3::ZERO;
+        frame.m_vForce = ZUN::GVector3::ZERO;
+        frame.m_vTorque = ZUN::GVector3::ZERO;
+        frame.m_vSpeed = ZUN::GVector3::ZERO;
+        frame.m_vOmega = ZUN::GVector3::ZERO;
+        return true;
+    }
+    return false;
+}
+
+void Vehicle::Step(float dt)
+{
+    const float e0 = m_oEngine.GetSpeed();
+    m_oEngine.Step(dt);
+    if (m_poTransmission && dt > 0.0f) {
+        const float a = m_poTransmission->GetMomentum();
+        const float b = m_oEngine.CoupleDrivetrain(a, m_poTransmission->GetInertia());
+        m_poTransmission->AddTorque((b - a) / dt);
+        m_poTransmission->Step(dt);
+    }
+    const float e1 = m_oEngine.GetSpeed();
+    const float torque = m_oEngine.m_sData.fTorque;
+    m_oEngine.m_loadPercentage =
+        torque != 0.0f && dt > 0.0f
+            ? std::clamp((e1 - e0) / dt * m_oEngine.GetProperties().fInertia / torque, -1.0f, 1.0f)
+            : 0.0f;
+    float rolled = 0.0f;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        if (m_suspensions[i]) m_suspensions[i]->Integrate(dt);
+        const float angle = m_poWheels[i].m_sData.fAngle;
+        m_poWheels[i].Step(dt);
+        rolled += (m_poWheels[i].m_sData.fAngle - angle) * m_poWheels[i].m_fWheelRadius;
+    }
+    UpdateWheelContacts();
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (m_suspensions[i]) m_suspensions[i]->ApplyLimits();
+    UpdateSuspensionGeometry();
+    if (m_sProperties.CheckSuspensionMaxCompression) ApplyCompressionPushOut();
+    if (m_iWheelCount > 0) m_sData.fDistance += rolled / float(m_iWheelCount);
+    m_oEngine.CheckBackfire(dt);
+}
+
+void Vehicle::UpdateWheelContacts()
+{
+    const CIReference& frame = m_oReference;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Wheel& w = m_poWheels[i];
+        Suspension* s = m_suspensions[i];
+        if (!s) continue;
+        ZUN::GVector3 m;
+        s->m_handleToCMOffset.TransformNormal(m, frame.m_mRotation);
+        m += frame.m_vPos;
+        w.SetProbePosition(m);
+        ZUN::GVector3 q = m;
+        q.y -= 0.4f;
+        CollisionLib::TerrainFollower* follower = w.GetTerrainFollower();
+        ContactPatch& patch = w.GetContactPatch();
+        if (follower) {
+            if (follower->Update(q)) {
+                if (follower->GetSurfaceMaterial()) patch.SetMaterial(*follower->GetSurfaceMaterial());
+                patch.SetNormal(follower->GetSurfaceNormal());
+                patch.SetPosition({q.x, follower->GetPosition().y, q.z});
+                const ZUN::GVector3& border = follower->GetBorderNormal();
+                const float d = (follower->GetPosition() - q).Dot(border);
+                // Pushes the chassis back into the drivable area.
+                if (d > 0.0f) Translate(border * d);
+                follower->StepTowardCentroid();
+            } else {
+                ZUN::GVector3 hit, normal;
+                const ZUN::GVector3 from{m.x, m.y + w.m_fWheelRadius, m.z};
+                if (m_pWorld && m_pWorld->RayTest(from, q, hit, normal, 0x80)) {
+                    if (follower->GetSurfaceMaterial()) patch.SetMaterial(*follower->GetSurfaceMaterial());
+                    patch.SetNormal(normal);
+                    patch.SetPosition(hit);
+                } else {
+                    if (follower->GetSurfaceMaterial()) patch.SetMaterial(*follower->GetSurfaceMaterial());
+                    patch.SetNormal(follower->GetSurfaceNormal());
+                    patch.SetPosition(follower->GetPosition());
+                    if (follower->GetHeightDifference() > 0.0f) {
+                        patch.SetWaterHeight(follower->HasUpperHeight()
+                                                 ? follower->GetUpperHeight() - follower->GetPosition().y
+                                                 : 0.0f);
+                        if (!(m_uiFlags & kFlagComputerDriven)) {
+                            const ZUN::GMatrix& r = frame.m_mRotation;
+                            patch.ApplyBump({r.m[2][0], r.m[2][1], r.m[2][2]}, m_fSpeed);
+                        }
+                    }
+                }
+            }
+        }
+        s->UpdateGroundContact();
+    }
+}
+
+void Vehicle::UpdateSuspensionGeometry()
+{
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (m_suspensions[i]) m_suspensions[i]->UpdateWheelFrame(m_oReference);
+}
+
+void Vehicle::ApplyCompressionPushOut()
+{
+    CIReference& frame = m_oReference;
+    ZUN::GVector3 sum;
+    float maxDepth = 0.0f;
+    int count = 0;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Wheel& w = m_poWheels[i];
+        if (w.m_fUnderground == 0.0f) continue;
+        const ZUN::GVector3& n = w.GetContactPatch().GetNormal();
+        sum += n * w.m_fUnderground;
+        maxDepth = std::max(maxDepth, w.m_fUnderground);
+        const ZUN::GVector3 r = w.m_vPos - frame.m_vPos;
+        const float j = frame.GetNormalImpulse(r, n);
+        if (j > 0.0f) {
+            frame.ApplyImpulseAtPoint(n * j, r);
+            m_fSpeed = frame.m_vSpeed.Length();
+        }
+        ++count;
+    }
+    if (maxDepth > 0.0f && count > 0) Translate(sum * (1.03f / float(count)));
+}
+
+void Vehicle::UpdateDerivedState()
+{
+    const CIReference& frame = m_oReference;
+    const ZUN::GMatrix& r = frame.m_mRotation;
+    const ZUN::GVector3 forward{r.m[2][0], r.m[2][1], r.m[2][2]};
+    const ZUN::GVector3& v = frame.m_vSpeed;
+    m_fSpeed = v.Length();
+    ZUN::GVector3 unit = m_fSpeed > 0.0f ? v * (1.0f / m_fSpeed) : ZUN::GVector3::ZERO;
+    m_vDirection = v.Dot(forward) > 1.0f ? unit : forward;
+    m_cosDriftAngle = m_fSpeed > 1.0f ? forward.Dot(unit) : 1.0f;
+    m_fBrakeForceMultiplier = 1.0f;
+    if (m_iWheelCount == 2)
+        m_fWheelRaise = std::clamp(forward.Dot(m_poWheels[1].GetContactPatch().GetNormal()), -1.0f, 1.0f);
+    for (int i = m_iWheelCount - 1; i >= 0; --i) {
+        m_poWheels[i].UpdateSlips();
+        m_poWheels[i].BeginStep();
+    }
+}
+
+void Vehicle::RefreshState()
+{
+    UpdateWheelContacts();
+    UpdateSuspensionGeometry();
+    UpdateDerivedState();
 }
 
 ZUN::GVector3& Vehicle::Translate(const ZUN::GVector3& offset)

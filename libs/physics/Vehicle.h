@@ -17,6 +17,7 @@ namespace Physics {
 
 class Suspension;
 class TransmissionPart;
+class World;
 
 class Vehicle {
 public:
@@ -111,6 +112,21 @@ public:
     Vehicle(const Vehicle&) = delete;
     Vehicle& operator=(const Vehicle&) = delete;
 
+    // Hands the world to every wheel (a wheel keeps the first it was given).
+    void SetWorld(World* world);
+    World* GetWorld() const { return m_pWorld; }
+
+    // One fixed step, in this order: the control pre-step, the force pre-step (true when the
+    // resting hold settled the vehicle), the world step, Step, then the post-step.
+    void UpdateControls(float dt);
+    bool PrepareStep(float dt);
+    void Step(float dt);
+    void UpdateDerivedState();
+    // Placement, reset and state reads: contacts, geometry, then the derived state.
+    void UpdateWheelContacts();
+    void UpdateSuspensionGeometry();
+    void RefreshState();
+
     // Tuning, elements, drivetrain and driving aids. Refuses, naming the fault in
     // GetSetUpError and keeping the vehicle as it was, tuning the step could not run on.
     bool SetDataProperties(const DataProperties& data);
@@ -182,7 +198,16 @@ public:
     float m_cosDriftAngle = 0.0f;
     bool m_isBeingPushedBack = false;
 
+    // Parts of the force pre-step and of Step, each usable alone.
+    void ApplyTerrainSideFriction(float dt);
+    // True when it settled the vehicle: momenta, force and torque cleared.
+    bool ApplyRestingHold();
+    void ApplyCompressionPushOut();
+
 private:
+    float Gravity() const;
+
+    World* m_pWorld = nullptr;
     Wheel* m_poWheels = nullptr;
     Suspension** m_suspensions = nullptr;
     int m_iWheelCount = 0;

@@ -10,7 +10,7 @@
 
 using namespace Physics;
 
-namespace {
+namespace InputHandlerTest {
 
 constexpr float kDt = 0.04f;
 
@@ -60,7 +60,9 @@ struct Driven {
     CarInputHandler* handler = nullptr;
 };
 
-} // namespace
+} // namespace InputHandlerTest
+
+using namespace InputHandlerTest;
 
 TEST(InputHandler, CarDefaultsAndTheGearSpeedTable)
 {

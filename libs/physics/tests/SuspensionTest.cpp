@@ -17,7 +17,7 @@
 using namespace Physics;
 using ZUN::GVector3;
 
-namespace {
+namespace SuspensionTest {
 
 // A damper record that gives no force, so that only the spring acts.
 Suspension::Properties SpringOnly(float k = 20000.0f, float maxCompression = 0.2f, float restCompression = 0.0f)
@@ -44,7 +44,9 @@ struct Car {
     Vehicle car{4};
 };
 
-} // namespace
+} // namespace SuspensionTest
+
+using namespace SuspensionTest;
 
 TEST(Suspension, VehicleHangsEachWheelOnTheSuspensionOfItsKind)
 {

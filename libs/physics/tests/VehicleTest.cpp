@@ -16,7 +16,7 @@
 
 using namespace Physics;
 
-namespace {
+namespace VehicleTest {
 
 // An element of another class, counting the protocol calls it hears.
 class Counter;
@@ -64,7 +64,9 @@ AntiRollBar::Properties* AddBar(Vehicle::DataProperties& d, const char* id, uint
     return bar;
 }
 
-} // namespace
+} // namespace VehicleTest
+
+using namespace VehicleTest;
 
 TEST(Vehicle, ElementsAreKeptForTheSameClassesAndRebuiltOtherwise)
 {
