@@ -510,8 +510,10 @@ void Vehicle::UpdateWheelContacts()
         Wheel& w = m_poWheels[i];
         Suspension* s = m_suspensions[i];
         if (!s) continue;
+        // The wheel's lowest point at rest compression: at the ground when the suspension
+        // sits at its rest compression.
         ZUN::GVector3 m;
-        s->m_handleToCMOffset.TransformNormal(m, frame.m_mRotation);
+        s->m_wheelNeutralPosition.TransformNormal(m, frame.m_mRotation);
         m += frame.m_vPos;
         w.SetProbePosition(m);
         ZUN::GVector3 q = m;
