@@ -25,6 +25,7 @@ const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties&
     for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
         const bool front = bike ? i == 0 : i == 0 || i == 2;
         const Wheel::Properties& record = front ? data.Front : data.Rear;
+        if (!vehicle.GetWheel(i) || !vehicle.GetSuspension(i)) return "the vehicle's wheels could not be built";
         Wheel& w = *vehicle.GetWheel(i);
         Suspension& s = *vehicle.GetSuspension(i);
         if (!w.SetProperties(record, 1.0f)) return "a wheel record is refused";

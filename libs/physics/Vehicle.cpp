@@ -387,7 +387,7 @@ void Vehicle::UpdateControls(float dt)
         if (inertia != 0.0f) m_oEngine.UpdateClutchSlip(m_poTransmission->GetMomentum() / inertia);
     }
     for (int i = 0; i < m_iWheelCount; ++i)
-        if (m_suspensions[i]) m_suspensions[i]->ClearLoad();
+        if (Suspension* s = GetSuspension(i)) s->ClearLoad();
     for (VehicleElement* e : m_elements) e->UpdateControls(dt);
     m_oEngine.SetThrottle(m_fThrottle);
 }
@@ -397,11 +397,12 @@ bool Vehicle::PrepareStep(float dt)
     CIReference& frame = m_oReference;
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
     for (int i = 0; i < m_iWheelCount; ++i)
-        if (m_suspensions[i]) m_suspensions[i]->ComputeForce();
+        if (Suspension* s = GetSuspension(i)) s->ComputeForce();
     for (VehicleElement* e : m_elements) e->UpdateForces();
     for (int i = 0; i < m_iWheelCount; ++i) {
         Wheel& w = m_poWheels[i];
-        const ZUN::GVector3 f = m_suspensions[i] ? m_suspensions[i]->GetForce() : ZUN::GVector3::ZERO;
+        const Suspension* s = GetSuspension(i);
+        const ZUN::GVector3 f = s ? s->GetForce() : ZUN::GVector3::ZERO;
         const ZUN::GVector3 p = w.m_vPos;
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
@@ -489,14 +490,14 @@ void Vehicle::Step(float dt)
             : 0.0f;
     float rolled = 0.0f;
     for (int i = 0; i < m_iWheelCount; ++i) {
-        if (m_suspensions[i]) m_suspensions[i]->Integrate(dt);
+        if (Suspension* s = GetSuspension(i)) s->Integrate(dt);
         const float angle = m_poWheels[i].m_sData.fAngle;
         m_poWheels[i].Step(dt);
         rolled += (m_poWheels[i].m_sData.fAngle - angle) * m_poWheels[i].m_fWheelRadius;
     }
     UpdateWheelContacts();
     for (int i = 0; i < m_iWheelCount; ++i)
-        if (m_suspensions[i]) m_suspensions[i]->ApplyLimits();
+        if (Suspension* s = GetSuspension(i)) s->ApplyLimits();
     UpdateSuspensionGeometry();
     if (m_sProperties.CheckSuspensionMaxCompression) ApplyCompressionPushOut();
     if (m_iWheelCount > 0) m_sData.fDistance += rolled / float(m_iWheelCount);
@@ -508,7 +509,7 @@ void Vehicle::UpdateWheelContacts()
     const CIReference& frame = m_oReference;
     for (int i = 0; i < m_iWheelCount; ++i) {
         Wheel& w = m_poWheels[i];
-        Suspension* s = m_suspensions[i];
+        Suspension* s = GetSuspension(i);
         if (!s) continue;
         // The wheel's lowest point at rest compression: at the ground when the suspension
         // sits at its rest compression.
@@ -560,7 +561,7 @@ void Vehicle::UpdateWheelContacts()
 void Vehicle::UpdateSuspensionGeometry()
 {
     for (int i = 0; i < m_iWheelCount; ++i)
-        if (m_suspensions[i]) m_suspensions[i]->UpdateWheelFrame(m_oReference);
+        if (Suspension* s = GetSuspension(i)) s->UpdateWheelFrame(m_oReference);
 }
 
 void Vehicle::ApplyCompressionPushOut()

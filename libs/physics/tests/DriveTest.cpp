@@ -141,3 +141,4 @@ TEST(Drive, PullsAwayInFirstAndBrakes)
     d.Run(2.0f, 0, 127);
     EXPECT_LT(d.car.m_fSpeed, 0.75f * speed);
 }
+
