@@ -15,6 +15,7 @@
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/InputHandler.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/WheelTransmissionPart.h"
 
 namespace Physics {
@@ -224,6 +225,25 @@ Vehicle::Vehicle(int wheelCount)
         if (s) s->SetWheel(&w);
         m_suspensions[i] = s;
     }
+}
+
+namespace {
+
+const VehicleProperties* CatalogEntry(const ZUN::CObjectId& id)
+{
+    const VehiclePropertiesCatalog& catalog = VehiclePropertiesCatalog::GetInstance();
+    const VehicleProperties* entry = catalog.Find(id);
+    return entry ? entry : catalog.GetFirst();
+}
+
+} // namespace
+
+Vehicle::Vehicle(const ZUN::CObjectId& id)
+    : Vehicle(CatalogEntry(id) ? int(CatalogEntry(id)->numWheels) : 0)
+{
+    m_id = id;
+    m_pVehicleProperties = CatalogEntry(id);
+    if (!m_pVehicleProperties) m_setUpError = "the vehicle properties catalogue is empty";
 }
 
 Vehicle::~Vehicle()

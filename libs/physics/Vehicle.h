@@ -18,6 +18,7 @@ namespace Physics {
 class Suspension;
 class TransmissionPart;
 class World;
+struct VehicleProperties;
 
 class Vehicle {
 public:
@@ -108,6 +109,9 @@ public:
     // Builds its wheels and their suspensions: vertical ones for a car (wheels 0 and 2
     // steer), a fork for wheel 0 and a swing arm for wheel 1 of a bike (wheel 0 steers).
     explicit Vehicle(int wheelCount);
+    // The model of that id in the vehicle properties catalogue, or its first model. With an
+    // empty catalogue the vehicle has no wheels and GetSetUpError says why; set-up refuses it.
+    explicit Vehicle(const ZUN::CObjectId& id);
     virtual ~Vehicle();
     Vehicle(const Vehicle&) = delete;
     Vehicle& operator=(const Vehicle&) = delete;
@@ -131,6 +135,8 @@ public:
     // GetSetUpError and keeping the vehicle as it was, tuning the step could not run on.
     bool SetDataProperties(const DataProperties& data);
     const char* GetSetUpError() const { return m_setUpError; }
+    const ZUN::CObjectId& GetId() const { return m_id; }
+    const VehicleProperties* GetVehicleProperties() const { return m_pVehicleProperties; }
     // Empty when the tuning suits a vehicle of this many wheels; otherwise the fault.
     static const char* CheckDataProperties(const DataProperties& data, int wheelCount);
     void ApplyRealismSettings(const RealismSettings& settings);
@@ -208,6 +214,8 @@ private:
     float Gravity() const;
 
     World* m_pWorld = nullptr;
+    ZUN::CObjectId m_id;
+    const VehicleProperties* m_pVehicleProperties = nullptr;
     Wheel* m_poWheels = nullptr;
     Suspension** m_suspensions = nullptr;
     int m_iWheelCount = 0;
