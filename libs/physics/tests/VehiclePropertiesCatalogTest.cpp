@@ -7,6 +7,9 @@
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/Suspension.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -97,4 +100,32 @@ TEST(VehiclePropertiesCatalog, FileNamesStayInsideTheDataRoot)
     };
     for (const Case& c : cases)
         EXPECT_EQ(VehiclePropertiesCatalog::IsDataRelativeFileName(c.name), c.ok) << (c.name ? c.name : "(null)");
+}
+
+TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
+{
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ASSERT_TRUE(LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+    const VehicleProperties* entry = VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->numWheels, 4);
+    const char* tuningFile = entry->defaultVehicleTuningFile.c_str();
+    ASSERT_TRUE(VehiclePropertiesCatalog::IsDataRelativeFileName(tuningFile));
+    auto* tuning = static_cast<Vehicle::DataProperties*>(
+        XmlMetadataSerializer().LoadObject(tuningFile, Vehicle::DataProperties::GetMetaClass()));
+    GetXmlManager()->SetOptions(options);
+    ASSERT_NE(tuning, nullptr);
+    ASSERT_EQ(tuning->VehicleElement.Count(), 3u);
+    EXPECT_EQ(tuning->VehicleElement[0]->ID, ZUN::CObjectId("InputHandler"));
+    EXPECT_EQ(tuning->Engine.iNumGears, 6);
+    EXPECT_GE(tuning->Front.suspension.m_restCompression, 0.0f);
+    ASSERT_NE(tuning->Rear.suspension.m_damperProperties, nullptr);
+    Vehicle car(ZUN::CObjectId("TestCar"));
+    EXPECT_TRUE(car.SetDataProperties(*tuning)) << car.GetSetUpError();
+    EXPECT_NE(car.FindElement(ZUN::CObjectId("InputHandler")), nullptr);
+    MemDeleteObject(tuning);
+    VehiclePropertiesCatalog::GetInstance().Clear();
+    ZUN::SetInstallRoot(nullptr);
 }
