@@ -17,6 +17,7 @@
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/WheelTransmissionPart.h"
+#include "libs/xmllib/XmlElement.h"
 
 namespace Physics {
 
@@ -358,6 +359,32 @@ void Vehicle::BuildTransmission()
         if (front) MemDeleteObject(front);
         if (rear) MemDeleteObject(rear);
     }
+}
+
+std::string Vehicle::ListMissingTuningKeys(const CXR_XmlElement& root)
+{
+    struct Section {
+        const char* name;
+        const ZUN::Metadata::Class* cls;
+    };
+    const Section sections[] = {{"Vehicle", Properties::GetMetaClass()},
+                                {"Front", Wheel::Properties::GetMetaClass()},
+                                {"Rear", Wheel::Properties::GetMetaClass()},
+                                {"Engine", Engine::Properties::GetMetaClass()}};
+    std::string missing;
+    for (const Section& section : sections) {
+        const CXR_XmlElement* element = root.FindChild(std::string_view(section.name));
+        for (int32_t i = 0; section.cls && i < section.cls->GetPropertyCount(); ++i) {
+            const ZUN::Metadata::Property* p = section.cls->GetPropertyAt(i);
+            if (!p || !p->bSaved || !p->szName) continue;
+            const std::string_view key(p->szName);
+            const std::u16string wide(key.begin(), key.end());
+            if (element && (element->HasAttribute(wide.c_str()) || element->FindChild(key))) continue;
+            if (!missing.empty()) missing += ' ';
+            missing += std::string(section.name) + "." + p->szName;
+        }
+    }
+    return missing;
 }
 
 void Vehicle::ApplyRealismSettings(const RealismSettings& settings)

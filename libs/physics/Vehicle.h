@@ -3,6 +3,7 @@
 // drivetrain and the elements read of it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/collisionlib/ReferenceFrame.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -12,6 +13,8 @@
 #include "libs/physics/RealismSettings.h"
 #include "libs/physics/VehicleElement.h"
 #include "libs/physics/Wheel.h"
+
+class CXR_XmlElement;
 
 namespace Physics {
 
@@ -139,6 +142,10 @@ public:
     const VehicleProperties* GetVehicleProperties() const { return m_pVehicleProperties; }
     // Empty when the tuning suits a vehicle of this many wheels; otherwise the fault.
     static const char* CheckDataProperties(const DataProperties& data, int wheelCount);
+    // The keys of the chassis, wheel and engine records that a tuning file's root element
+    // leaves out (they start at zero or their record default), as "Record.key" separated by
+    // spaces; empty when the file gives them all.
+    static std::string ListMissingTuningKeys(const CXR_XmlElement& root);
     void ApplyRealismSettings(const RealismSettings& settings);
     void BuildTransmission();
 

@@ -224,6 +224,21 @@ TEST(Vehicle, TuningFileReadsElementsByClassAndLeavesMissingKeysAtZero)
     EXPECT_NE(car.FindElement(ZUN::CObjectId("FrontBar")), nullptr);
 }
 
+TEST(Vehicle, ListsTheTuningKeysAFileLeavesOut)
+{
+    PhysicsTest::TestRecords records;
+    ASSERT_TRUE(records.Loaded());
+    const CXR_XmlElement* tuning = records.Element("Tuning");
+    ASSERT_NE(tuning, nullptr);
+    const std::string missing = " " + Vehicle::ListMissingTuningKeys(*tuning) + " ";
+    for (const char* key : {"Vehicle.fBrakeForce", "Vehicle.Transmission", "Front.discMass", "Rear.fInertia",
+                            "Engine.iNumGears"})
+        EXPECT_NE(missing.find(std::string(" ") + key + " "), std::string::npos) << key;
+    // Given as attributes or as child elements.
+    for (const char* key : {"Vehicle.fMass", "Vehicle.minDriftAngle", "Front.fMass", "Front.suspension", "Rear.bTractive"})
+        EXPECT_EQ(missing.find(std::string(" ") + key + " "), std::string::npos) << key;
+}
+
 TEST(RealismSettings, FortyEightBitsOnTheStream)
 {
     struct Case {
