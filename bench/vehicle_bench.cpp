@@ -6,10 +6,16 @@
 #include "bench/BenchSupport.h"
 
 #include <memory>
+#include <vector>
 
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehicleElement.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "libs/physics/PerlinNoise.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
@@ -118,6 +124,59 @@ void BM_NoiseSampleSixOctaves(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NoiseSampleSixOctaves);
+
+// The sample car's tuning, read from its text in the sample installation.
+Physics::Vehicle::DataProperties* LoadSampleTuning()
+{
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    auto* tuning = static_cast<Physics::Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
+        "Data/Physics/Vehicles/TestCar/TestCar.xml", Physics::Vehicle::DataProperties::GetMetaClass()));
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(nullptr);
+    return tuning;
+}
+
+// Cars on flat ground under full throttle and a weaving steer, stepped at the race's 0.04 s
+// in the race's order; the items are car steps.
+void BM_CarStep(benchmark::State& state)
+{
+    RollingWheel r;
+    Physics::Vehicle::DataProperties* tuning = LoadSampleTuning();
+    if (!tuning) {
+        state.SkipWithError("the sample car's tuning cannot be read");
+        return;
+    }
+    std::vector<std::unique_ptr<Physics::Vehicle>> cars;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        cars.push_back(std::make_unique<Physics::Vehicle>(4));
+        Physics::Vehicle& car = *cars.back();
+        if (*Physics::SetUpStandInVehicle(car, *tuning, r.world.get())) {
+            state.SkipWithError("the sample car cannot be set up");
+            MemDeleteObject(tuning);
+            return;
+        }
+        Physics::RealismSettings settings;
+        settings.bAutoTransmission = true;
+        car.ApplyRealismSettings(settings);
+        Physics::PlaceStandInVehicle(car, {float(i) * 10.0f, 0.0f, 0.0f}, 0.0f);
+    }
+    int step = 0;
+    uint64_t before = ZUN::GetAllocatorStats().allocations;
+    for (auto _ : state) {
+        for (auto& car : cars) {
+            car->m_sInput.cThrottle = 127;
+            car->m_sInput.cSteer = uint8_t(int8_t((step / 50) % 2 ? 40 : -40));
+            Physics::StepStandInVehicle(*car, 0.04f);
+        }
+        ++step;
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    MemDeleteObject(tuning);
+}
+BENCHMARK(BM_CarStep)->Arg(1)->Arg(16);
 
 } // namespace
 

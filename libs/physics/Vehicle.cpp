@@ -1,21 +1,263 @@
-// The vehicle's wheel block.
+// The vehicle: construction, set-up from its tuning, the element protocol, the drivetrain
+// and the setters the elements and the race use.
 #include "libs/physics/Vehicle.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "libs/collisionlib/PhysicsLog.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/TerrainFollower.h"
+#include "libs/collisionlib/TerrainProperties.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataAccessors.h"
-#include "libs/physics/Wheel.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/physics/AntiRollBar.h"
+#include "libs/physics/InputHandler.h"
+#include "libs/physics/Suspension.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/WheelTransmissionPart.h"
+#include "libs/xmllib/XmlElement.h"
 
 namespace Physics {
 
+namespace {
+
+constexpr float kDegreesToRadians = 0.0174532924f;
+
+template <typename T>
+void DeleteAll(ZUN::CGrowableArray<T*>& items)
+{
+    for (T* item : items)
+        if (item) MemDeleteObject(item);
+    items.Clear();
+}
+
+// Clones of the records; false, with nothing kept, when one cannot be made.
+bool CloneAll(const ZUN::CGrowableArray<VehicleElement::Properties*>& from,
+              ZUN::CGrowableArray<VehicleElement::Properties*>& to)
+{
+    DeleteAll(to);
+    for (const VehicleElement::Properties* p : from) {
+        VehicleElement::Properties* copy = p ? p->Clone() : nullptr;
+        if (p && !copy) {
+            DeleteAll(to);
+            return false;
+        }
+        if (copy) to.PushBack(copy);
+    }
+    return true;
+}
+
+const char* CheckWheelRecord(const Wheel::Properties& w)
+{
+    if (!(w.fMass > 0.0f)) return "a wheel record has no positive \"fMass\"";
+    if (!(w.suspension.m_springStiffness > 0.0f)) return "a suspension has no positive spring rate";
+    if (!w.suspension.m_damperProperties) return "a suspension record has no damper properties";
+    return "";
+}
+
+} // namespace
+
+ZUN_METADATA_DEFINE(Vehicle::Properties, "Physics::Vehicle::Properties")
+{
+    using P = Vehicle::Properties;
+    c.Member("CheckSuspensionMaxCompression", &P::CheckSuspensionMaxCompression);
+    c.Member("Transmission", &P::Transmission);
+    c.Member("CentralDifferential", &P::CentralDifferential);
+    c.Member("FrontDifferential", &P::FrontDifferential);
+    c.Member("RearDifferential", &P::RearDifferential);
+    c.Member("maxSteeringWheelAngle", &P::maxSteeringWheelAngle);
+    c.Member("directWheelRotationFactor", &P::directWheelRotationFactor);
+    c.Member("fullMainBrakeTime", &P::fullMainBrakeTime);
+    c.Member("fullSecondaryBrakeTime", &P::fullSecondaryBrakeTime);
+    c.Member("fMass", &P::fMass);
+    c.Member("fInertiaX", &P::fInertiaX);
+    c.Member("fInertiaY", &P::fInertiaY);
+    c.Member("fInertiaZ", &P::fInertiaZ);
+    c.Member("fMinSteerRadius", &P::fMinSteerRadius);
+    c.Member("fMinBackSteerRadius", &P::fMinBackSteerRadius);
+    c.Member("fBrakeMultiplierWhenAccelerating", &P::fBrakeMultiplierWhenAccelerating);
+    c.Member("minDriftAngle", &P::minDriftAngle);
+    c.Member("counterSteerReactionTime", &P::counterSteerReactionTime);
+    c.Member("fSteerLinearity", &P::fSteerLinearity);
+    c.Member("fFrontUpReboundTime", &P::fFrontUpReboundTime);
+    c.Member("fRearUpReboundTime", &P::fRearUpReboundTime);
+    c.Member("fWaterDrag", &P::fWaterDrag);
+    c.Member("fMaxWaterLevel", &P::fMaxWaterLevel);
+    c.Member("fBrakeForce", &P::fBrakeForce);
+    c.Member("fRearBrakeForce", &P::fRearBrakeForce);
+    c.Member("fBrakeBalance", &P::fBrakeBalance);
+    c.Member("fCGHeight", &P::fCGHeight);
+    c.Member("fCGPosition", &P::fCGPosition);
+    c.Member("fWeightDPFront", &P::fWeightDPFront);
+    c.Member("fMinSlipStreamSpeed", &P::fMinSlipStreamSpeed);
+    c.Member("fMaxSlipStreamSpeed", &P::fMaxSlipStreamSpeed);
+    c.Member("fMinSlipstreamDistance", &P::fMinSlipstreamDistance);
+    c.Member("fSlowMaxSlipstreamDistance", &P::fSlowMaxSlipstreamDistance);
+    c.Member("fMaxSlipstreamDistance", &P::fMaxSlipstreamDistance);
+    c.Member("fSlowMaxSlipstreamSideDistance", &P::fSlowMaxSlipstreamSideDistance);
+    c.Member("fMaxSlipstreamSideDistance", &P::fMaxSlipstreamSideDistance);
+    c.Member("fWheelbase", &P::fWheelbase);
+}
+
+ZUN_METADATA_DEFINE(Vehicle::Input, "Physics::Vehicle::Input")
+{
+    using I = Vehicle::Input;
+    c.Member("cThrottle", &I::cThrottle);
+    c.Member("bShiftUp", &I::bShiftUp);
+    c.Member("cFrontBrake", &I::cFrontBrake);
+    c.Member("bShiftDown", &I::bShiftDown);
+    c.Member("cRearBrake", &I::cRearBrake);
+    c.Member("bReverse", &I::bReverse);
+    c.Member("cSteer", &I::cSteer);
+    c.Member("cDriver", &I::cDriver);
+    c.Member("bRespawn", &I::bRespawn);
+}
+
+ZUN_METADATA_DEFINE(Vehicle::DataProperties, "Physics::Vehicle::DataProperties")
+{
+    using D = Vehicle::DataProperties;
+    c.Member("VehicleElement", &D::VehicleElement);
+    c.Member("Vehicle", &D::Vehicle);
+    c.Member("Front", &D::Front);
+    c.Member("Rear", &D::Rear);
+    c.Member("Engine", &D::Engine);
+}
+
+ZUN_METADATA_DEFINE(Vehicle::SBackupable, "Physics::Vehicle::SBackupable")
+{
+    using S = Vehicle::SBackupable;
+    c.Member("fBrakeEfficiency", &S::fBrakeEfficiency);
+    c.Member("fDistance", &S::fDistance);
+    c.Member("steerDamage", &S::steerDamage);
+    c.Member("iRespawnTimer", &S::iRespawnTimer);
+    c.Member("iRandSeed", &S::iRandSeed);
+}
+
+// --- Records
+
+Vehicle::Properties::Properties(const Properties& other) { *this = other; }
+
+Vehicle::Properties& Vehicle::Properties::operator=(const Properties& other)
+{
+    if (this == &other) return *this;
+    TransmissionPart::Properties* own = Transmission;
+    Transmission = nullptr;
+    // Every field but the drivetrain record, which is cloned.
+    CheckSuspensionMaxCompression = other.CheckSuspensionMaxCompression;
+    CentralDifferential = other.CentralDifferential;
+    FrontDifferential = other.FrontDifferential;
+    RearDifferential = other.RearDifferential;
+    maxSteeringWheelAngle = other.maxSteeringWheelAngle;
+    directWheelRotationFactor = other.directWheelRotationFactor;
+    fullMainBrakeTime = other.fullMainBrakeTime;
+    fullSecondaryBrakeTime = other.fullSecondaryBrakeTime;
+    fMass = other.fMass;
+    fInertiaX = other.fInertiaX, fInertiaY = other.fInertiaY, fInertiaZ = other.fInertiaZ;
+    fMinSteerRadius = other.fMinSteerRadius;
+    fMinBackSteerRadius = other.fMinBackSteerRadius;
+    fBrakeMultiplierWhenAccelerating = other.fBrakeMultiplierWhenAccelerating;
+    minDriftAngle = other.minDriftAngle;
+    minDriftAngleForCounterSteer = other.minDriftAngleForCounterSteer;
+    counterSteerReactionTime = other.counterSteerReactionTime;
+    fSteerLinearity = other.fSteerLinearity;
+    fFrontUpReboundTime = other.fFrontUpReboundTime, fRearUpReboundTime = other.fRearUpReboundTime;
+    fWaterDrag = other.fWaterDrag;
+    fMaxWaterLevel = other.fMaxWaterLevel;
+    fBrakeForce = other.fBrakeForce, fRearBrakeForce = other.fRearBrakeForce, fBrakeBalance = other.fBrakeBalance;
+    fCGHeight = other.fCGHeight, fCGPosition = other.fCGPosition, fWeightDPFront = other.fWeightDPFront;
+    fMinSlipStreamSpeed = other.fMinSlipStreamSpeed, fMaxSlipStreamSpeed = other.fMaxSlipStreamSpeed;
+    fMinSlipstreamDistance = other.fMinSlipstreamDistance;
+    fSlowMaxSlipstreamDistance = other.fSlowMaxSlipstreamDistance;
+    fMaxSlipstreamDistance = other.fMaxSlipstreamDistance;
+    fSlowMaxSlipstreamSideDistance = other.fSlowMaxSlipstreamSideDistance;
+    fMaxSlipstreamSideDistance = other.fMaxSlipstreamSideDistance;
+    fWheelbase = other.fWheelbase;
+    Transmission = other.Transmission ? other.Transmission->Clone() : nullptr;
+    if (own) MemDeleteObject(own);
+    return *this;
+}
+
+Vehicle::Properties::~Properties()
+{
+    if (Transmission) MemDeleteObject(Transmission);
+}
+
+Vehicle::DataProperties::DataProperties(const DataProperties& other) { *this = other; }
+
+Vehicle::DataProperties& Vehicle::DataProperties::operator=(const DataProperties& other)
+{
+    if (this == &other) return *this;
+    CloneAll(other.VehicleElement, VehicleElement);
+    Vehicle = other.Vehicle;
+    Front = other.Front;
+    Rear = other.Rear;
+    Engine = other.Engine;
+    return *this;
+}
+
+Vehicle::DataProperties::~DataProperties() { DeleteAll(VehicleElement); }
+
+// --- Construction
+
 Vehicle::Vehicle(int wheelCount)
 {
+    m_oReference.Reset();
+    m_oReference.SetMass(10.0f);
     if (wheelCount <= 0) return;
     m_poWheels = ZUN::Metadata::AllocateDynArray<Wheel>(size_t(wheelCount));
     if (!m_poWheels) return;
     m_iWheelCount = wheelCount;
+    const bool bike = wheelCount == 2;
+    m_suspensions = static_cast<Suspension**>(MemAlloc(sizeof(Suspension*) * size_t(wheelCount)));
     for (int i = 0; i < wheelCount; ++i) {
-        m_poWheels[i].m_poVehicle = this;
-        m_poWheels[i].m_bIsSteering = i == 0 || i == 2;
+        Wheel& w = m_poWheels[i];
+        w.m_poVehicle = this;
+        if (i == 0 || (i == 2 && !bike)) {
+            w.m_bIsSteering = true;
+            if (m_steeringWheelCount < 2) m_steeringWheels[m_steeringWheelCount++] = &w;
+        }
+        if (!m_suspensions) continue;
+        Suspension* s = nullptr;
+        if (!bike) s = MemNew<CarVerticalSuspension>();
+        else if (i == 0) s = MemNew<BikeFork>();
+        else s = MemNew<BikeSwingArm>();
+        if (s) s->SetWheel(&w);
+        m_suspensions[i] = s;
     }
+}
+
+namespace {
+
+const VehicleProperties* CatalogEntry(const ZUN::CObjectId& id)
+{
+    const VehiclePropertiesCatalog& catalog = VehiclePropertiesCatalog::GetInstance();
+    const VehicleProperties* entry = catalog.Find(id);
+    return entry ? entry : catalog.GetFirst();
+}
+
+} // namespace
+
+Vehicle::Vehicle(const ZUN::CObjectId& id)
+    : Vehicle(CatalogEntry(id) ? int(CatalogEntry(id)->numWheels) : 0)
+{
+    m_id = id;
+    m_pVehicleProperties = CatalogEntry(id);
+    if (!m_pVehicleProperties) m_setUpError = "the vehicle properties catalogue is empty";
+}
+
+Vehicle::~Vehicle()
+{
+    if (m_poTransmission) MemDeleteObject(m_poTransmission);
+    DeleteAll(m_elements);
+    DeleteAll(m_elementProperties);
+    if (m_suspensions) {
+        for (int i = 0; i < m_iWheelCount; ++i)
+            if (m_suspensions[i]) MemDeleteObject(m_suspensions[i]);
+        MemFree(m_suspensions);
+    }
+    ZUN::Metadata::FreeDynArray(m_poWheels, size_t(m_iWheelCount));
 }
 
 Wheel* Vehicle::GetWheel(int index) const
@@ -23,6 +265,405 @@ Wheel* Vehicle::GetWheel(int index) const
     return index >= 0 && index < m_iWheelCount && m_poWheels ? m_poWheels + index : nullptr;
 }
 
-Vehicle::~Vehicle() { ZUN::Metadata::FreeDynArray(m_poWheels, size_t(m_iWheelCount)); }
+Suspension* Vehicle::GetSuspension(int index) const
+{
+    return index >= 0 && index < m_iWheelCount && m_suspensions ? m_suspensions[index] : nullptr;
+}
+
+// --- Set-up
+
+const char* Vehicle::CheckDataProperties(const DataProperties& data, int wheelCount)
+{
+    if (wheelCount != 2 && wheelCount != 4) return "a vehicle has two or four wheels";
+    if (!(data.Vehicle.fMass > 0.0f)) return "the chassis has no positive \"fMass\"";
+    for (const Wheel::Properties* w : {&data.Front, &data.Rear}) {
+        const char* fault = CheckWheelRecord(*w);
+        if (*fault) return fault;
+    }
+    if (!data.Front.bTractive && !data.Rear.bTractive) return "no wheel is tractive";
+    for (const VehicleElement::Properties* p : data.VehicleElement) {
+        if (const auto* bar = dynamic_cast<const AntiRollBar::Properties*>(p)) {
+            const char* fault = AntiRollBar::CheckWheels(*bar, wheelCount);
+            if (*fault) return fault;
+        }
+    }
+    return "";
+}
+
+bool Vehicle::SetDataProperties(const DataProperties& data)
+{
+    m_setUpError = CheckDataProperties(data, m_iWheelCount);
+    if (*m_setUpError) {
+        g_physicsLog.Log(1, "Vehicle: the tuning is refused: %s", m_setUpError);
+        return false;
+    }
+    ZUN::CGrowableArray<VehicleElement::Properties*> records;
+    if (!CloneAll(data.VehicleElement, records)) {
+        m_setUpError = "the element records could not be copied";
+        return false;
+    }
+    m_sProperties = data.Vehicle;
+
+    // Elements of the same classes in the same order are kept and bound to the new records.
+    bool rebuild = records.Count() != m_elements.Count();
+    for (size_t i = 0; !rebuild && i < records.Count(); ++i)
+        rebuild = m_elements[i]->GetPropertiesClassId() != records[i]->GetClassId();
+    if (rebuild) {
+        DeleteAll(m_elements);
+        for (VehicleElement::Properties* p : records)
+            if (VehicleElement* e = p->CreateElement(*this)) m_elements.PushBack(e);
+    } else {
+        for (size_t i = 0; i < records.Count(); ++i) m_elements[i]->Init(*this, *records[i]);
+    }
+    // The elements now point into the new records.
+    DeleteAll(m_elementProperties);
+    m_elementProperties = std::move(records);
+    for (VehicleElement* e : m_elements) e->Reset();
+
+    m_minCosDriftAngle = std::cos(m_sProperties.minDriftAngle * kDegreesToRadians);
+    m_minCosDriftAngleForCounterSteer = std::cos(m_sProperties.minDriftAngleForCounterSteer * kDegreesToRadians);
+    for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].m_sContact.SetMaxWaterLevel(m_sProperties.fMaxWaterLevel);
+    BuildTransmission();
+    ApplyRealismSettings(m_oCurrentSettings);
+    return true;
+}
+
+void Vehicle::BuildTransmission()
+{
+    if (m_poTransmission) MemDeleteObject(m_poTransmission);
+    m_poTransmission = nullptr;
+    const Properties& p = m_sProperties;
+    if (p.Transmission) {
+        m_poTransmission = p.Transmission->CreatePart(*this);
+        return;
+    }
+    if (m_iWheelCount == 2) {
+        m_poTransmission = MemNew<WheelTransmissionPart>(GetWheel(1));
+        return;
+    }
+    if (m_iWheelCount != 4) return;
+    auto axle = [this](const Differential::Properties& d, int first, int second) -> TransmissionPart* {
+        TransmissionPart* a = MemNew<WheelTransmissionPart>(GetWheel(first));
+        TransmissionPart* b = MemNew<WheelTransmissionPart>(GetWheel(second));
+        TransmissionPart* diff = a && b ? MemNew<Differential>(&d, a, b) : nullptr;
+        if (!diff) {
+            if (a) MemDeleteObject(a);
+            if (b) MemDeleteObject(b);
+        }
+        return diff;
+    };
+    TransmissionPart* front = axle(p.FrontDifferential, 0, 2);
+    TransmissionPart* rear = axle(p.RearDifferential, 1, 3);
+    if (front && rear) m_poTransmission = MemNew<Differential>(&p.CentralDifferential, front, rear);
+    if (!m_poTransmission) {
+        if (front) MemDeleteObject(front);
+        if (rear) MemDeleteObject(rear);
+    }
+}
+
+std::string Vehicle::ListMissingTuningKeys(const CXR_XmlElement& root)
+{
+    struct Section {
+        const char* name;
+        const ZUN::Metadata::Class* cls;
+    };
+    const Section sections[] = {{"Vehicle", Properties::GetMetaClass()},
+                                {"Front", Wheel::Properties::GetMetaClass()},
+                                {"Rear", Wheel::Properties::GetMetaClass()},
+                                {"Engine", Engine::Properties::GetMetaClass()}};
+    std::string missing;
+    for (const Section& section : sections) {
+        const CXR_XmlElement* element = root.FindChild(std::string_view(section.name));
+        for (int32_t i = 0; section.cls && i < section.cls->GetPropertyCount(); ++i) {
+            const ZUN::Metadata::Property* p = section.cls->GetPropertyAt(i);
+            if (!p || !p->bSaved || !p->szName) continue;
+            const std::string_view key(p->szName);
+            const std::u16string wide(key.begin(), key.end());
+            if (element && (element->HasAttribute(wide.c_str()) || element->FindChild(key))) continue;
+            if (!missing.empty()) missing += ' ';
+            missing += std::string(section.name) + "." + p->szName;
+        }
+    }
+    return missing;
+}
+
+void Vehicle::ApplyRealismSettings(const RealismSettings& settings)
+{
+    m_bSettingsOrPropertiesModified = true;
+    m_oCurrentSettings = settings;
+    if (auto* handler = dynamic_cast<InputHandler*>(FindElement(ZUN::CObjectId("InputHandler"))))
+        handler->SetChangeAutomatically(settings.bAutoTransmission);
+}
+
+VehicleElement* Vehicle::FindElement(const ZUN::CObjectId& id) const
+{
+    for (VehicleElement* e : m_elements)
+        if (e->GetElementProperties() && e->GetElementProperties()->ID == id) return e;
+    return nullptr;
+}
+
+// --- Setters
+
+void Vehicle::SetSteer(float x)
+{
+    const float steer = std::clamp(x + m_sData.steerDamage * m_fMaxSteer, -m_fMaxSteer, m_fMaxSteer);
+    for (int i = 0; i < m_steeringWheelCount; ++i) m_steeringWheels[i]->SetSteer(steer);
+}
+
+void Vehicle::SetBrakeDamage(float x) { m_sData.fBrakeEfficiency = 1.0f - std::clamp(x, 0.0f, 1.0f); }
+
+void Vehicle::SetTyreEfficiencyMultiplier(float x)
+{
+    for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].SetTyreEfficiencyMultiplier(x);
+}
+
+// --- The step
+
+void Vehicle::SetWorld(World* world)
+{
+    m_pWorld = world;
+    for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].SetWorld(world);
+}
+
+float Vehicle::Gravity() const { return m_pWorld ? m_pWorld->GetGravity() : World::kGravity; }
+
+void Vehicle::UpdateControls(float dt)
+{
+    if (m_poTransmission) {
+        const float inertia = m_poTransmission->GetInertia();
+        if (inertia != 0.0f) m_oEngine.UpdateClutchSlip(m_poTransmission->GetMomentum() / inertia);
+    }
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->ClearLoad();
+    for (VehicleElement* e : m_elements) e->UpdateControls(dt);
+    m_oEngine.SetThrottle(m_fThrottle);
+}
+
+bool Vehicle::PrepareStep(float dt)
+{
+    CIReference& frame = m_oReference;
+    frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->ComputeForce();
+    for (VehicleElement* e : m_elements) e->UpdateForces();
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Wheel& w = m_poWheels[i];
+        const Suspension* s = GetSuspension(i);
+        const ZUN::GVector3 f = s ? s->GetForce() : ZUN::GVector3::ZERO;
+        const ZUN::GVector3 p = w.m_vPos;
+        w.AddForce(-f);
+        frame.AddForceAtPoint(p, f);
+        w.ComputeLoadAndTraction();
+        w.UpdateTorques();
+        frame.AddForceAtPoint(p, w.m_vForce);
+        frame.AddForce(w.m_vWaterDragForce);
+    }
+    m_oEngine.ComputeTorque();
+    ApplyTerrainSideFriction(dt);
+    return ApplyRestingHold();
+}
+
+void Vehicle::ApplyTerrainSideFriction(float dt)
+{
+    if (m_iWheelCount == 0) return;
+    CIReference& frame = m_oReference;
+    const ZUN::GVector3& n = m_poWheels[0].GetContactPatch().GetNormal();
+    const ZUN::GVector3 v = frame.m_vSpeed;
+    const ZUN::GVector3 w = v - n * n.Dot(v);
+    const float q = w.LengthSq();
+    if (q < 0.001f) return;
+    const float s = std::sqrt(q);
+    const ZUN::GVector3 u = w * (1.0f / s);
+    const float mass = frame.GetMass();
+    for (int i = m_iWheelCount - 1; i >= 0; --i) {
+        const TerrainProperties* t = m_poWheels[i].GetContactPatch().GetTerrain();
+        if (!t || !(t->fFriction > 0.001f) || !(t->fMinSpeed < s) || !(t->fMinSpeed < t->fMaxSpeed)) continue;
+        const float k = std::clamp((s - t->fMinSpeed) / (t->fMaxSpeed - t->fMinSpeed), 0.0f, 1.0f);
+        ZUN::GVector3 f = u * (t->fFriction * -m_poWheels[i].m_fLoad * k);
+        // The drag may not reverse the velocity within about a quarter of a step.
+        const float lambda = (4.0f * dt) / (mass * q);
+        const float r = f.Dot(v) * lambda;
+        if (r < -1.0f) f = f * (-1.0f / r);
+        frame.AddForce(f);
+    }
+}
+
+bool Vehicle::ApplyRestingHold()
+{
+    CIReference& frame = m_oReference;
+    if (!(m_fSpeed < 0.5f)) return false;
+    const bool driving = !m_oEngine.IsInNeutral() && m_oEngine.GetSpeed() > 1.005f * m_oEngine.m_rpsIdle &&
+                         m_fThrottle >= 0.1f && m_fFrontBrake <= 0.1f && m_fRearBrake <= 0.1f;
+    if (driving) return false;
+    const float mass = frame.GetMass();
+    if (!(frame.m_vOmega.LengthSq() < 0.5f) || !(frame.m_vTorque.LengthSq() < mass)) return false;
+    ZUN::GVector3 n;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        if (!m_poWheels[i].IsOnGround()) return false;
+        n += m_poWheels[i].GetContactPatch().GetNormal();
+    }
+    if (m_iWheelCount == 0 || n.LengthSq() == 0.0f) return false;
+    n.Normalize();
+    // Cancels the part of gravity that runs along the ground.
+    const float mg = mass * Gravity();
+    frame.AddForce(ZUN::GVector3{0.0f, mg, 0.0f} - n * (mg * n.y));
+    if (frame.m_vForce.LengthSq() < 0.5f * mass) {
+        frame.m_vLMomentum = ZUN::GVector3::ZERO;
+        frame.m_vAMomentum = ZUN::GVector3::ZERO;
+        frame.m_vForce = ZUN::GVector3::ZERO;
+        frame.m_vTorque = ZUN::GVector3::ZERO;
+        frame.m_vSpeed = ZUN::GVector3::ZERO;
+        frame.m_vOmega = ZUN::GVector3::ZERO;
+        return true;
+    }
+    return false;
+}
+
+void Vehicle::Step(float dt)
+{
+    const float e0 = m_oEngine.GetSpeed();
+    m_oEngine.Step(dt);
+    if (m_poTransmission && dt > 0.0f) {
+        const float a = m_poTransmission->GetMomentum();
+        const float b = m_oEngine.CoupleDrivetrain(a, m_poTransmission->GetInertia());
+        m_poTransmission->AddTorque((b - a) / dt);
+        m_poTransmission->Step(dt);
+    }
+    const float e1 = m_oEngine.GetSpeed();
+    const float torque = m_oEngine.m_sData.fTorque;
+    m_oEngine.m_loadPercentage =
+        torque != 0.0f && dt > 0.0f
+            ? std::clamp((e1 - e0) / dt * m_oEngine.GetProperties().fInertia / torque, -1.0f, 1.0f)
+            : 0.0f;
+    float rolled = 0.0f;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        if (Suspension* s = GetSuspension(i)) s->Integrate(dt);
+        const float angle = m_poWheels[i].m_sData.fAngle;
+        m_poWheels[i].Step(dt);
+        rolled += (m_poWheels[i].m_sData.fAngle - angle) * m_poWheels[i].m_fWheelRadius;
+    }
+    UpdateWheelContacts();
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->ApplyLimits();
+    UpdateSuspensionGeometry();
+    if (m_sProperties.CheckSuspensionMaxCompression) ApplyCompressionPushOut();
+    if (m_iWheelCount > 0) m_sData.fDistance += rolled / float(m_iWheelCount);
+    m_oEngine.CheckBackfire(dt);
+}
+
+void Vehicle::UpdateWheelContacts()
+{
+    const CIReference& frame = m_oReference;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Wheel& w = m_poWheels[i];
+        Suspension* s = GetSuspension(i);
+        if (!s) continue;
+        // The wheel's lowest point at rest compression: at the ground when the suspension
+        // sits at its rest compression.
+        ZUN::GVector3 m;
+        s->m_wheelNeutralPosition.TransformNormal(m, frame.m_mRotation);
+        m += frame.m_vPos;
+        w.SetProbePosition(m);
+        ZUN::GVector3 q = m;
+        q.y -= 0.4f;
+        CollisionLib::TerrainFollower* follower = w.GetTerrainFollower();
+        ContactPatch& patch = w.GetContactPatch();
+        if (follower) {
+            if (follower->Update(q)) {
+                if (follower->GetSurfaceMaterial()) patch.SetMaterial(*follower->GetSurfaceMaterial());
+                patch.SetNormal(follower->GetSurfaceNormal());
+                patch.SetPosition({q.x, follower->GetPosition().y, q.z});
+                const ZUN::GVector3& border = follower->GetBorderNormal();
+                const float d = (follower->GetPosition() - q).Dot(border);
+                // Pushes the chassis back into the drivable area.
+                if (d > 0.0f) Translate(border * d);
+                follower->StepTowardCentroid();
+            } else {
+                ZUN::GVector3 hit, normal;
+                const ZUN::GVector3 from{m.x, m.y + w.m_fWheelRadius, m.z};
+                if (m_pWorld && m_pWorld->RayTest(from, q, hit, normal, 0x80)) {
+                    if (follower->GetSurfaceMaterial()) patch.SetMaterial(*follower->GetSurfaceMaterial());
+                    patch.SetNormal(normal);
+                    patch.SetPosition(hit);
+                } else {
+                    if (follower->GetSurfaceMaterial()) patch.SetMaterial(*follower->GetSurfaceMaterial());
+                    patch.SetNormal(follower->GetSurfaceNormal());
+                    patch.SetPosition(follower->GetPosition());
+                    if (follower->GetHeightDifference() > 0.0f) {
+                        patch.SetWaterHeight(follower->HasUpperHeight()
+                                                 ? follower->GetUpperHeight() - follower->GetPosition().y
+                                                 : 0.0f);
+                        if (!(m_uiFlags & kFlagComputerDriven)) {
+                            const ZUN::GMatrix& r = frame.m_mRotation;
+                            patch.ApplyBump({r.m[2][0], r.m[2][1], r.m[2][2]}, m_fSpeed);
+                        }
+                    }
+                }
+            }
+        }
+        s->UpdateGroundContact();
+    }
+}
+
+void Vehicle::UpdateSuspensionGeometry()
+{
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->UpdateWheelFrame(m_oReference);
+}
+
+void Vehicle::ApplyCompressionPushOut()
+{
+    CIReference& frame = m_oReference;
+    ZUN::GVector3 sum;
+    float maxDepth = 0.0f;
+    int count = 0;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Wheel& w = m_poWheels[i];
+        if (w.m_fUnderground == 0.0f) continue;
+        const ZUN::GVector3& n = w.GetContactPatch().GetNormal();
+        sum += n * w.m_fUnderground;
+        maxDepth = std::max(maxDepth, w.m_fUnderground);
+        const ZUN::GVector3 r = w.m_vPos - frame.m_vPos;
+        const float j = frame.GetNormalImpulse(r, n);
+        if (j > 0.0f) {
+            frame.ApplyImpulseAtPoint(n * j, r);
+            m_fSpeed = frame.m_vSpeed.Length();
+        }
+        ++count;
+    }
+    if (maxDepth > 0.0f && count > 0) Translate(sum * (1.03f / float(count)));
+}
+
+void Vehicle::UpdateDerivedState()
+{
+    const CIReference& frame = m_oReference;
+    const ZUN::GMatrix& r = frame.m_mRotation;
+    const ZUN::GVector3 forward{r.m[2][0], r.m[2][1], r.m[2][2]};
+    const ZUN::GVector3& v = frame.m_vSpeed;
+    m_fSpeed = v.Length();
+    ZUN::GVector3 unit = m_fSpeed > 0.0f ? v * (1.0f / m_fSpeed) : ZUN::GVector3::ZERO;
+    m_vDirection = v.Dot(forward) > 1.0f ? unit : forward;
+    m_cosDriftAngle = m_fSpeed > 1.0f ? forward.Dot(unit) : 1.0f;
+    m_fBrakeForceMultiplier = 1.0f;
+    if (m_iWheelCount == 2)
+        m_fWheelRaise = std::clamp(forward.Dot(m_poWheels[1].GetContactPatch().GetNormal()), -1.0f, 1.0f);
+    for (int i = m_iWheelCount - 1; i >= 0; --i) {
+        m_poWheels[i].UpdateSlips();
+        m_poWheels[i].BeginStep();
+    }
+}
+
+void Vehicle::RefreshState()
+{
+    UpdateWheelContacts();
+    UpdateSuspensionGeometry();
+    UpdateDerivedState();
+}
+
+ZUN::GVector3& Vehicle::Translate(const ZUN::GVector3& offset)
+{
+    m_oReference.m_vPos += offset;
+    return m_oReference.m_vPos;
+}
 
 } // namespace Physics

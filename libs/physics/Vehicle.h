@@ -1,50 +1,238 @@
-// A car or bike as the physics simulates it: its wheels, engine, pedals and speed, and
-// what the wheels and the drivetrain read of it.
+// A car or bike as the physics simulates it: its chassis frame, wheels and suspensions,
+// engine, drivetrain and elements, the tuning it was set up with, and what the wheels, the
+// drivetrain and the elements read of it.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "libs/collisionlib/ReferenceFrame.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/physics/Differential.h"
 #include "libs/physics/Engine.h"
+#include "libs/physics/RealismSettings.h"
+#include "libs/physics/VehicleElement.h"
+#include "libs/physics/Wheel.h"
+
+class CXR_XmlElement;
 
 namespace Physics {
 
-class Wheel;
+class Suspension;
+class TransmissionPart;
+class World;
+struct VehicleProperties;
 
 class Vehicle {
 public:
-    // "m_uiFlags": the vehicle is driven by a player (not by the computer).
+    // "m_uiFlags": driven by a player, or by the computer.
     static constexpr uint32_t kFlagPlayerDriven = 1;
+    static constexpr uint32_t kFlagComputerDriven = 2;
 
-    // The tuning values the wheels read.
+    // The chassis tuning of a vehicle physics file. Keys a file leaves out start at zero.
     struct Properties {
+        Properties() = default;
+        // Copies own a clone of the other's drivetrain record.
+        Properties(const Properties& other);
+        Properties& operator=(const Properties& other);
+        ~Properties();
+
+        bool CheckSuspensionMaxCompression = false;
+        TransmissionPart::Properties* Transmission = nullptr; // owned; replaces the default layout
+        Differential::Properties CentralDifferential;
+        Differential::Properties FrontDifferential;
+        Differential::Properties RearDifferential;
+        float maxSteeringWheelAngle = 1.7453293f; // radians at full lock
+        float directWheelRotationFactor = 0.0f;
+        float fullMainBrakeTime = 0.0f;
+        float fullSecondaryBrakeTime = 0.0f;
+        float fMass = 0.0f; // chassis, kg
+        float fInertiaX = 0.0f, fInertiaY = 0.0f, fInertiaZ = 0.0f; // per unit mass
+        float fMinSteerRadius = 0.0f;
+        float fMinBackSteerRadius = 0.0f;
+        float fBrakeMultiplierWhenAccelerating = 0.0f;
+        float minDriftAngle = 0.0f;                // degrees
+        float minDriftAngleForCounterSteer = 0.0f; // degrees; no data key
+        float counterSteerReactionTime = 0.0f;
+        float fSteerLinearity = 0.0f;
+        float fFrontUpReboundTime = 0.0f, fRearUpReboundTime = 0.0f;
         float fWaterDrag = 0.0f; // drag of standing water on a wheel
+        float fMaxWaterLevel = 0.0f;
+        float fBrakeForce = 0.0f, fRearBrakeForce = 0.0f, fBrakeBalance = 0.0f;
+        float fCGHeight = 0.0f, fCGPosition = 0.0f, fWeightDPFront = 0.0f;
+        float fMinSlipStreamSpeed = 0.0f, fMaxSlipStreamSpeed = 0.0f, fMinSlipstreamDistance = 0.0f;
+        float fSlowMaxSlipstreamDistance = 0.0f, fMaxSlipstreamDistance = 0.0f;
+        float fSlowMaxSlipstreamSideDistance = 0.0f, fMaxSlipstreamSideDistance = 0.0f;
+        float fWheelbase = 0.0f; // not positive: measured from the wheels
+        ZUN_METADATA_DECLARE(Properties);
     };
 
-    // Builds its wheels; wheels 0 and 2 steer.
+    // The driver's input of one step; 127 is full.
+    struct Input {
+        uint8_t cThrottle = 0;
+        uint8_t bShiftUp = 0;
+        uint8_t cFrontBrake = 0;
+        uint8_t bShiftDown = 0;
+        uint8_t cRearBrake = 0;
+        uint8_t bReverse = 0;
+        uint8_t cSteer = 0;  // read as signed: -127 to 127
+        uint8_t cDriver = 0; // read as signed
+        uint8_t bRespawn = 0;
+        uint8_t cClutch = 0; // not reflected
+        ZUN_METADATA_DECLARE(Input);
+    };
+
+    // The tuning a vehicle physics file gives one vehicle. The vehicle takes a copy of what
+    // it keeps: this record may go once set-up is done.
+    struct DataProperties {
+        DataProperties() = default;
+        // Copies own clones of the other's element records.
+        DataProperties(const DataProperties& other);
+        DataProperties& operator=(const DataProperties& other);
+        ~DataProperties();
+
+        ZUN::CGrowableArray<Physics::VehicleElement::Properties*> VehicleElement; // owned
+        Physics::Vehicle::Properties Vehicle;
+        Wheel::Properties Front;
+        Wheel::Properties Rear;
+        Physics::Engine::Properties Engine;
+        ZUN_METADATA_DECLARE(DataProperties);
+    };
+
+    // The saved scalar state.
+    struct SBackupable {
+        float fBrakeEfficiency = 1.0f;
+        float fDistance = 0.0f;
+        float steerDamage = 0.0f;
+        int32_t iRespawnTimer = 0;
+        uint32_t iRandSeed = 0;
+        ZUN_METADATA_DECLARE(SBackupable);
+    };
+
+    // Builds its wheels and their suspensions: vertical ones for a car (wheels 0 and 2
+    // steer), a fork for wheel 0 and a swing arm for wheel 1 of a bike (wheel 0 steers).
     explicit Vehicle(int wheelCount);
-    ~Vehicle();
+    // The model of that id in the vehicle properties catalogue, or its first model. With an
+    // empty catalogue the vehicle has no wheels and GetSetUpError says why; set-up refuses it.
+    explicit Vehicle(const ZUN::CObjectId& id);
+    virtual ~Vehicle();
     Vehicle(const Vehicle&) = delete;
     Vehicle& operator=(const Vehicle&) = delete;
+
+    // Hands the world to every wheel (a wheel keeps the first it was given).
+    void SetWorld(World* world);
+    World* GetWorld() const { return m_pWorld; }
+
+    // One fixed step, in this order: the control pre-step, the force pre-step (true when the
+    // resting hold settled the vehicle), the world step, Step, then the post-step.
+    void UpdateControls(float dt);
+    bool PrepareStep(float dt);
+    void Step(float dt);
+    void UpdateDerivedState();
+    // Placement, reset and state reads: contacts, geometry, then the derived state.
+    void UpdateWheelContacts();
+    void UpdateSuspensionGeometry();
+    void RefreshState();
+
+    // Tuning, elements, drivetrain and driving aids. Refuses, naming the fault in
+    // GetSetUpError and keeping the vehicle as it was, tuning the step could not run on.
+    bool SetDataProperties(const DataProperties& data);
+    const char* GetSetUpError() const { return m_setUpError; }
+    const ZUN::CObjectId& GetId() const { return m_id; }
+    const VehicleProperties* GetVehicleProperties() const { return m_pVehicleProperties; }
+    // Empty when the tuning suits a vehicle of this many wheels; otherwise the fault.
+    static const char* CheckDataProperties(const DataProperties& data, int wheelCount);
+    // The keys of the chassis, wheel and engine records that a tuning file's root element
+    // leaves out (they start at zero or their record default), as "Record.key" separated by
+    // spaces; empty when the file gives them all.
+    static std::string ListMissingTuningKeys(const CXR_XmlElement& root);
+    void ApplyRealismSettings(const RealismSettings& settings);
+    void BuildTransmission();
 
     int GetWheelCount() const { return m_iWheelCount; }
     // Null for an index outside the wheels.
     Wheel* GetWheel(int index) const;
+    Suspension* GetSuspension(int index) const;
+    // The elements in data-file order; the vehicle owns them.
+    ZUN::CGrowableArray<VehicleElement*>& GetElements() { return m_elements; }
+    // The first element whose record's "ID" is id, or null.
+    VehicleElement* FindElement(const ZUN::CObjectId& id) const;
+    TransmissionPart* GetTransmission() const { return m_poTransmission; }
     bool IsTwoWheeled() const { return m_iWheelCount == 2; }
     bool IsDrivenByPlayer() const { return (m_uiFlags & kFlagPlayerDriven) != 0; }
     float GetSpeed() const { return m_fSpeed; }
+    float GetMass() const { return m_oReference.GetMass(); }
+    float GetMaxSteer() const { return m_fMaxSteer; }
     Engine& GetEngine() { return m_oEngine; }
     const Engine& GetEngine() const { return m_oEngine; }
+    const RealismSettings& GetCurrentSettings() const { return m_oCurrentSettings; }
+    uint32_t* GetRandSeedAddress() { return &m_sData.iRandSeed; }
 
-    Properties m_sProperties;
+    void SetThrottle(float x) { m_fThrottle = x; }
+    // Every steered wheel at x plus the steering damage, within the steering lock.
+    void SetSteer(float x);
+    void SetBroken(bool broken) { m_isBroken = broken; }
+    void SetBrakeDamage(float x);
+    void SetTyreEfficiencyMultiplier(float x);
+    void ResetTyreEfficiencyMultiplier() { SetTyreEfficiencyMultiplier(1.0f); }
+    void ClearInput() { m_sInput = Input(); }
+    // Moves the chassis frame, velocities untouched; returns the new position.
+    virtual ZUN::GVector3& Translate(const ZUN::GVector3& offset);
+
+    CIReference m_oReference;
     uint32_t m_uiFlags = 0;
+    float m_fSlipstream = 0.0f;
+    float m_fMaxSteer = 0.0f;
+    float m_fBackMaxSteer = 0.0f;
+    Engine m_oEngine;
+    Input m_sInput;
+    Properties m_sProperties;
+    SBackupable m_sData;
+    ZUN::GVector3 m_vCM;
+    ZUN::GVector3 m_vDirection;
     float m_fSpeed = 0.0f; // m/s
+    float m_fWheelRaise = 0.0f;
+    bool m_bWet = false;
+    RealismSettings m_oCurrentSettings;
+    bool m_bSettingsOrPropertiesModified = false;
+    float m_fTotalDistance = 100000.0f;
+    float m_fLapLength = 1000.0f;
+    float m_fSlipstreamSpeedCoeff = 0.0f;
     float m_fThrottle = 0.0f;
     float m_fFrontBrake = 0.0f;
     float m_fRearBrake = 0.0f;
-    Engine m_oEngine;
+    float m_fBrakeForceMultiplier = 1.0f;
+    float m_fFrontToCMDistance = 0.0f, m_fRearToCMDistance = 0.0f;
+    float m_fSideToCMDistance = 0.1f;
+    float m_wheelbase = 0.0f;
+    bool m_isBroken = false;
+    float m_minCosDriftAngle = 0.0f;
+    float m_minCosDriftAngleForCounterSteer = 0.0f;
+    float m_cosDriftAngle = 0.0f;
+    bool m_isBeingPushedBack = false;
+
+    // Parts of the force pre-step and of Step, each usable alone.
+    void ApplyTerrainSideFriction(float dt);
+    // True when it settled the vehicle: momenta, force and torque cleared.
+    bool ApplyRestingHold();
+    void ApplyCompressionPushOut();
 
 private:
+    float Gravity() const;
+
+    World* m_pWorld = nullptr;
+    ZUN::CObjectId m_id;
+    const VehicleProperties* m_pVehicleProperties = nullptr;
     Wheel* m_poWheels = nullptr;
+    Suspension** m_suspensions = nullptr;
     int m_iWheelCount = 0;
+    Wheel* m_steeringWheels[2] = {};
+    int m_steeringWheelCount = 0;
+    TransmissionPart* m_poTransmission = nullptr;
+    ZUN::CGrowableArray<VehicleElement*> m_elements;
+    // The vehicle's own copy of the element records its elements point into.
+    ZUN::CGrowableArray<VehicleElement::Properties*> m_elementProperties;
+    const char* m_setUpError = "";
 };
 
 } // namespace Physics

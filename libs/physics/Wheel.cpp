@@ -52,6 +52,7 @@ ZUN_METADATA_DEFINE(Wheel::Properties, "Physics::Wheel::Properties")
     c.Member("fRadius", &P::fRadius);
     c.Member("track", &P::track);
     c.Member("spacerWidth", &P::spacerWidth);
+    c.Member("suspension", &P::suspension);
 }
 
 ZUN_METADATA_DEFINE(Wheel::SBackupable, "Physics::Wheel::SBackupable")

@@ -9,6 +9,7 @@
 #include "libs/genericlib/Publisher.h"
 #include "libs/physics/Brake.h"
 #include "libs/physics/ContactPatch.h"
+#include "libs/physics/Suspension.h"
 #include "libs/physics/TyreProperties.h"
 #include "libs/physics/TyresCatalog.h"
 #include "platform/engine/Math.h"
@@ -39,6 +40,7 @@ public:
         float fRadius = -1.0f;     // used by the race's set-up when positive
         float track = -1.0f;       // likewise
         float spacerWidth = -1.0f; // likewise
+        Suspension::Properties suspension;
         ZUN_METADATA_DECLARE(Properties);
     };
 

@@ -27,6 +27,7 @@ public:
         ZUN::SetInstallRoot(nullptr);
     }
     bool Loaded() const { return m_loaded; }
+    const CXR_XmlElement* Element(const char* name) const { return m_doc->GetRootElement()->FindChild(name); }
     // A new record of the element's class (or of the subclass its "type" names).
     template <typename T>
     T* Read(const char* element)

@@ -1,0 +1,96 @@
+// The stand-in race set-up and step order of a vehicle.
+#include "libs/physics/RaceVehicleStandIn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/physics/Suspension.h"
+
+namespace Physics {
+
+const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
+                                const StandInLayout& layout)
+{
+    const char* fault = Vehicle::CheckDataProperties(data, vehicle.GetWheelCount());
+    if (*fault) return fault;
+    if (!vehicle.GetEngine().SetProperties(data.Engine)) return "the engine record is refused";
+    vehicle.SetWorld(world);
+    const Vehicle::Properties& p = data.Vehicle;
+    vehicle.m_oReference.SetMass(p.fMass);
+    vehicle.m_oReference.SetInertia(p.fInertiaX, p.fInertiaY, p.fInertiaZ);
+    const float g = world ? world->GetGravity() : World::kGravity;
+    const float restLoad = p.fMass * g / float(vehicle.GetWheelCount());
+    const bool bike = vehicle.IsTwoWheeled();
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
+        const bool front = bike ? i == 0 : i == 0 || i == 2;
+        const Wheel::Properties& record = front ? data.Front : data.Rear;
+        if (!vehicle.GetWheel(i) || !vehicle.GetSuspension(i)) return "the vehicle's wheels could not be built";
+        Wheel& w = *vehicle.GetWheel(i);
+        Suspension& s = *vehicle.GetSuspension(i);
+        if (!w.SetProperties(record, 1.0f)) return "a wheel record is refused";
+        w.SetTyreType(ZUN::CObjectId(layout.tyre));
+        if (!s.SetProperties(record.suspension, restLoad)) return "a suspension record is refused";
+        if (!bike) {
+            Suspension::Geometry geometry;
+            geometry.wheelRadius = record.fRadius > 0.0f ? record.fRadius : layout.wheelRadius;
+            geometry.wheelWidth = layout.wheelWidth;
+            geometry.maxCompression = record.suspension.m_maxCompression + record.suspension.m_extraCompression;
+            s.SetGeometry(geometry);
+            const float side = i < 2 ? -layout.halfTrack : layout.halfTrack;
+            s.SetHandleToCMOffset({side, layout.mountHeight, front ? layout.frontAxle : layout.rearAxle});
+        } else if (s.GetGeometry().spokeToSuspensionArm == 0.0f && i == 1) {
+            return "the swing arm has no length";
+        }
+        s.ApplyGeometry();
+        if (record.suspension.m_restCompression < 0.0f) s.SetRestCompression(std::max(0.0f, restLoad / record.suspension.m_springStiffness - s.GetPreloadCompression()));
+        s.ComputeNeutralWheelPosition();
+    }
+    const float wheelbase = p.fWheelbase > 0.0f ? p.fWheelbase : layout.frontAxle - layout.rearAxle;
+    vehicle.m_wheelbase = wheelbase;
+    vehicle.m_fMaxSteer = wheelbase / std::max(p.fMinSteerRadius, 0.1f);
+    vehicle.m_fBackMaxSteer = wheelbase / std::max(p.fMinBackSteerRadius, 0.1f);
+    if (!vehicle.SetDataProperties(data)) return vehicle.GetSetUpError();
+    vehicle.GetEngine().Reset();
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
+        vehicle.GetWheel(i)->Reset();
+        vehicle.GetSuspension(i)->Reset();
+    }
+    for (VehicleElement* e : vehicle.GetElements()) e->Reset();
+    return "";
+}
+
+void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading)
+{
+    CIReference& frame = vehicle.m_oReference;
+    const float mass = frame.GetMass();
+    const ZUN::GVector3 inertia = frame.m_vIBodyInv;
+    frame.Reset();
+    frame.SetMass(mass);
+    frame.m_vIBodyInv = inertia;
+    frame.m_qOrientation = QuaternionFromAxisAngle({0.0f, 1.0f, 0.0f}, heading);
+    frame.UpdateMatrix();
+    // The lowest neutral wheel point rests on the ground.
+    float lowest = 0.0f;
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i)
+        lowest = std::min(lowest, vehicle.GetSuspension(i)->m_wheelNeutralPosition.y);
+    frame.m_vPos = groundPoint - ZUN::GVector3{0.0f, lowest, 0.0f};
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
+        Wheel& w = *vehicle.GetWheel(i);
+        w.GetContactPatch().SetPosition(groundPoint);
+        vehicle.GetSuspension(i)->ResetCompression();
+    }
+    vehicle.ClearInput();
+    vehicle.RefreshState();
+}
+
+void StepStandInVehicle(Vehicle& vehicle, float dt)
+{
+    vehicle.UpdateControls(dt);
+    vehicle.PrepareStep(dt);
+    vehicle.m_oReference.Integrate(dt);
+    vehicle.Step(dt);
+    vehicle.UpdateDerivedState();
+}
+
+} // namespace Physics

@@ -1,0 +1,131 @@
+// The vehicle properties catalogue: loading, lookups, vehicles built from its entries, and
+// the file names it may name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "libs/physics/Vehicle.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/Suspension.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+#include "libs/xmllib/XmlMng.h"
+
+using namespace Physics;
+
+namespace VehiclePropertiesCatalogTest {
+
+// The test catalogue loaded for one test (from its text: the test data has no image),
+// cleared after it.
+struct LoadedCatalog {
+    LoadedCatalog()
+    {
+        ZUN::SetInstallRoot("/");
+        options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+        loaded = LoadVehicleProperties((std::string(QEL_TEST_DATA) + "/VehicleProperties.xml").c_str());
+    }
+    ~LoadedCatalog()
+    {
+        VehiclePropertiesCatalog::GetInstance().Clear();
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot(nullptr);
+    }
+    bool loaded = false;
+    uint32_t options = 0;
+};
+
+} // namespace VehiclePropertiesCatalogTest
+
+using namespace VehiclePropertiesCatalogTest;
+
+TEST(VehiclePropertiesCatalog, FindsTheFirstEntryOfAnId)
+{
+    LoadedCatalog c;
+    ASSERT_TRUE(c.loaded);
+    const VehiclePropertiesCatalog& catalog = VehiclePropertiesCatalog::GetInstance();
+    EXPECT_EQ(catalog.GetCount(), 3u);
+    const VehicleProperties* car = catalog.Find(ZUN::CObjectId("TestCar"));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->numWheels, 4);
+    EXPECT_EQ(car->physics.mass, 1200.0f);
+    EXPECT_STREQ(car->defaultVehicleTuningFile.c_str(), "Data/Physics/Vehicles/TestCar/TestCar.xml");
+    const VehicleProperties* bike = catalog.Find(ZUN::CObjectId("TestBike"));
+    ASSERT_NE(bike, nullptr);
+    EXPECT_EQ(bike->numWheels, 2); // the first of the two
+    EXPECT_EQ(catalog.Find(ZUN::CObjectId("Nothing")), nullptr);
+    EXPECT_EQ(catalog.GetFirst(), car);
+}
+
+TEST(VehiclePropertiesCatalog, VehiclesAreBuiltFromTheirEntryOrTheFirst)
+{
+    {
+        // Nothing loaded: no vehicle, and the reason.
+        Vehicle none(ZUN::CObjectId("TestCar"));
+        EXPECT_EQ(none.GetWheelCount(), 0);
+        EXPECT_STRNE(none.GetSetUpError(), "");
+        EXPECT_FALSE(none.SetDataProperties(Vehicle::DataProperties()));
+    }
+    LoadedCatalog c;
+    ASSERT_TRUE(c.loaded);
+    Vehicle bike(ZUN::CObjectId("TestBike"));
+    EXPECT_EQ(bike.GetWheelCount(), 2);
+    EXPECT_EQ(bike.GetSuspension(1)->GetClassId(), ZUN::Hash64("BikeSwingArm"));
+    Vehicle unknown(ZUN::CObjectId("Nothing"));
+    EXPECT_EQ(unknown.GetWheelCount(), 4);
+    EXPECT_EQ(unknown.GetVehicleProperties(), VehiclePropertiesCatalog::GetInstance().GetFirst());
+    EXPECT_EQ(unknown.GetId(), ZUN::CObjectId("Nothing"));
+}
+
+TEST(VehiclePropertiesCatalog, FileNamesStayInsideTheDataRoot)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"Data/Physics/Vehicles/TestCar/TestCar.xml", true},
+        {"Data\\Physics\\TestCar.xml", true},
+        {"Data/..x/a.xml", true},
+        {"", false},
+        {nullptr, false},
+        {"/etc/passwd", false},
+        {"\\\\server\\share\\a.xml", false},
+        {"C:\\Windows\\a.xml", false},
+        {"Data/../../secret.xml", false},
+        {"..", false},
+        {"Data\\..\\x.xml", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VehiclePropertiesCatalog::IsDataRelativeFileName(c.name), c.ok) << (c.name ? c.name : "(null)");
+}
+
+TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
+{
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ASSERT_TRUE(LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+    const VehicleProperties* entry = VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->numWheels, 4);
+    const char* tuningFile = entry->defaultVehicleTuningFile.c_str();
+    ASSERT_TRUE(VehiclePropertiesCatalog::IsDataRelativeFileName(tuningFile));
+    auto* tuning = static_cast<Vehicle::DataProperties*>(
+        XmlMetadataSerializer().LoadObject(tuningFile, Vehicle::DataProperties::GetMetaClass()));
+    GetXmlManager()->SetOptions(options);
+    ASSERT_NE(tuning, nullptr);
+    ASSERT_EQ(tuning->VehicleElement.Count(), 3u);
+    EXPECT_EQ(tuning->VehicleElement[0]->ID, ZUN::CObjectId("InputHandler"));
+    EXPECT_EQ(tuning->Engine.iNumGears, 6);
+    EXPECT_GE(tuning->Front.suspension.m_restCompression, 0.0f);
+    ASSERT_NE(tuning->Rear.suspension.m_damperProperties, nullptr);
+    Vehicle car(ZUN::CObjectId("TestCar"));
+    EXPECT_TRUE(car.SetDataProperties(*tuning)) << car.GetSetUpError();
+    EXPECT_NE(car.FindElement(ZUN::CObjectId("InputHandler")), nullptr);
+    MemDeleteObject(tuning);
+    VehiclePropertiesCatalog::GetInstance().Clear();
+    ZUN::SetInstallRoot(nullptr);
+}
