@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game3d/resources/ResourceTypeEntry.h"
+#include "libs/zunutils/ArchiveLoading.h"
+#include "libs/zunutils/DdsHeader.h"
 #include "platform/engine/String.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/WorldManager.h"
@@ -14,9 +16,6 @@ using ZUN::ObjectRef;
 namespace {
 
 int32_t s_nextGeneration = 0;
-
-// The world class that holds loaded files: any world keeps the seven lists.
-const ZUN::TRegistrar<CWorld, CWorld, unsigned int> s_fileWorldClass(ResourcesManager::kFileWorldClassId);
 
 std::string_view Extension(std::string_view path)
 {
@@ -33,9 +32,23 @@ bool UsablePath(const char* path)
 
 } // namespace
 
-ZUN::CWorld* ResourcesManager::FileLoader::LoadWorldArchive(const char* path, bool keepLights) { return nullptr; }
-bool ResourcesManager::FileLoader::LoadTextureArchive(ZUN::CWorld* world, const char* path) { return false; }
-ZUN::ITexture* ResourcesManager::FileLoader::LoadTexture(const char* path, const char* name) { return nullptr; }
+ZUN::CWorld* ResourcesManager::FileLoader::LoadWorldArchive(const char* path, bool keepLights)
+{
+    // Archives of ours hold no lights, so there is nothing for the flag to keep.
+    CWorld* world = nullptr;
+    if (!::LoadWorldArchive(nullptr, path, &world, nullptr, GetArchiveLoadSettings(), kFileWorldClassId)) return nullptr;
+    return world;
+}
+
+bool ResourcesManager::FileLoader::LoadTextureArchive(ZUN::CWorld* world, const char* path)
+{
+    return world && ::LoadTextureArchive(nullptr, path, world->GetTextureManager(), nullptr, GetArchiveLoadSettings());
+}
+
+ZUN::ITexture* ResourcesManager::FileLoader::LoadTexture(const char* path, const char* name)
+{
+    return LoadDdsTexture(path, name, nullptr);
+}
 
 ResourcesManager::ResourcesManager()
     : m_cache(uint32_t(ZUN::InterlockedIncrement(&s_nextGeneration) - 1))

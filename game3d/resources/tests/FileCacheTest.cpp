@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "libs/genericlib/Memory.h"
+#include "platform/render/Archive.h"
 #include "platform/render/WorldManager.h"
 
 using ZUN::CWorld;
@@ -255,4 +257,31 @@ TEST(FileCacheNames, FileBaseName)
     EXPECT_EQ(ResourcesManager::FileBaseName("C:\\Data\\Tracks\\Sky.dds"), "Sky");
     EXPECT_EQ(ResourcesManager::FileBaseName("Data/a.b/Sky"), "Sky");
     EXPECT_EQ(ResourcesManager::FileBaseName("Sky.tar.dds"), "Sky.tar");
+}
+
+TEST(FileCacheEngineFiles, ArchivesAndTexturesLoadThroughTheEngineReaders)
+{
+    ZUN::Archive::Contents c;
+    c.textures.push_back({"Sky", 4, 4, 1, 21});
+    ZUN::Archive::ObjectRecord root;
+    root.name = "Root";
+    c.objects.push_back(root);
+    const std::vector<uint8_t> world = ZUN::Archive::Write(c);
+    const std::string worldPath = testing::TempDir() + "CacheStage.bin";
+    std::ofstream(worldPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), std::streamsize(world.size()));
+    const std::string damagedPath = testing::TempDir() + "CacheDamaged.bin";
+    std::ofstream(damagedPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), 20);
+    const std::string ddsPath = testing::TempDir() + "CacheSky.dds";
+    std::ofstream(ddsPath, std::ios::binary).write("DDS ", 4);
+
+    ResourcesManager manager;
+    manager.Initialize(nullptr, 200);
+    Handle h = manager.LoadFile({ZUN::CObjectId("ScnFile0"), worldPath, false, true});
+    ASSERT_FALSE(h.IsInvalid());
+    EXPECT_EQ(manager.GetFileWorld(h)->GetObjectManager().GetSize(), 1u);
+    EXPECT_TRUE(manager.LoadFile({ZUN::CObjectId("ScnFile0"), damagedPath, false, false}).IsInvalid());
+    EXPECT_TRUE(manager.LoadFile({ZUN::CObjectId("Sky"), ddsPath, true, false}).IsInvalid());
+    std::vector<Handle> handles;
+    manager.ListFiles(handles);
+    EXPECT_EQ(handles.size(), 1u) << "damaged files leave the cache unchanged";
 }
