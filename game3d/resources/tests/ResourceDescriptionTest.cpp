@@ -245,3 +245,35 @@ TEST(ResourceDescriptions, FilesLoadIntoRecords)
     EXPECT_EQ(LoadResourceList((dir + "/Missing.xml").c_str()), nullptr);
     GetXmlManager()->SetOptions(savedOptions);
 }
+
+TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
+{
+    const std::string tests = QEL_TEST_DATA;
+    const std::string data = tests.substr(0, tests.rfind("/game3d/")) + "/sample/installation/files/Data/";
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    auto list = LoadResourceList((data + "ResourceDescriptors.xml").c_str());
+    auto sets = LoadSetData((data + "ResourceSetQEL.xml").c_str());
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(sets, nullptr);
+
+    const ResourceTypeEntry* track = nullptr;
+    std::vector<ResourceTypeEntry> types;
+    for (const ResourceMetadata& m : list->m_aResources) types.emplace_back(m);
+    for (const ResourceTypeEntry& t : types)
+        if (t.typeId.EqualsName("Track")) track = &t;
+    ASSERT_NE(track, nullptr);
+    ResourceParams request;
+    request.AddParam(CObjectId("TrackPathAndFileName"), "Tracks\\TestStage\\TestStage");
+    EXPECT_TRUE(HasAllKeyValues(*track, request));
+    std::vector<FileEntry> files = SelectFiles(*track, &request);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, "Data\\Tracks\\TestStage\\TestStage.bin");
+    EXPECT_TRUE(files[1].isTexture);
+
+    ASSERT_EQ(sets->m_aSets.Count(), 2u);
+    ResourceSet race(sets->m_aSets[1]);
+    EXPECT_TRUE(race.GetDependency(0).EqualsName("Menu"));
+    EXPECT_EQ(race.GetMultiplicity(Path({"Car"})), std::make_pair(0u, 8u));
+}

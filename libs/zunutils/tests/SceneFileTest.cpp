@@ -74,3 +74,15 @@ TEST(SceneFile, LoadReadsTheDeclaredKeysOfTheirSections)
     EXPECT_FALSE(scene.Load(""));
     EXPECT_FALSE(scene.Load(nullptr));
 }
+
+TEST(SceneFile, TheSampleTestStageNamesItsFiles)
+{
+    const std::string folder = kData.substr(0, kData.rfind("/libs/")) + "/sample/installation/files/Data/Tracks/TestStage/";
+    SceneFile scene;
+    for (const char* key : {"AdjFile", "BufFile", "ScnFile0", "EnvFile"}) scene.AddKey(key, "", 0);
+    ASSERT_TRUE(scene.Load((folder + "TestStage.scn").c_str())) << scene.GetLastError();
+    EXPECT_EQ(std::string(scene.GetValue("AdjFile")), folder + "TestStage.adj");
+    EXPECT_EQ(std::string(scene.GetValue("BufFile")), folder + "TestStage.buf");
+    EXPECT_EQ(std::string(scene.GetValue("ScnFile0")), folder + "TestStage.bin");
+    EXPECT_STREQ(scene.GetValue("EnvFile"), "");
+}
