@@ -21,3 +21,5 @@ struct EmbeddedFile {
 // reported in `failed`. Answers the number installed.
 size_t InstallEmbeddedFiles(EmbeddedFile* table, size_t count, std::vector<std::string>* failed = nullptr);
 
+// The program's own table (generated at build time) and its length.
+EmbeddedFile* GetEmbeddedFileTable(size_t* count);

@@ -92,3 +92,20 @@ TEST(EmbeddedFiles, DamagedRecordsAreSkippedAndReported)
     EXPECT_EQ(Served("EmbedSized.bml"), "<none>");
     CXR_RamDrive::GetInstance()->RemoveFile("EmbedOk.bml");
 }
+
+TEST(EmbeddedFiles, TheProgramsTableInstallsWhole)
+{
+    size_t count = 0;
+    EmbeddedFile* table = GetEmbeddedFileTable(&count);
+    ASSERT_EQ(count, 21u);
+    EXPECT_EQ(table[0].m_szName, "Cars\\Custom\\Car020\\Car020_Livery041.bml");
+    EXPECT_EQ(table[20].m_szName, "Data\\GfxZun_NationalityFlags.bml");
+    SetLanguageFolder("");
+    std::vector<std::string> failed;
+    EXPECT_EQ(InstallEmbeddedFiles(table, count, &failed), 21u);
+    EXPECT_TRUE(failed.empty());
+    int64_t size = 0;
+    EXPECT_NE(CXR_RamDrive::GetInstance()->GetFileData("Data\\Cameras\\PhotoModeCameras.bml", &size), nullptr);
+    EXPECT_EQ(size_t(size), table[19].m_uiSize);
+    for (size_t i = 0; i < count; ++i) CXR_RamDrive::GetInstance()->RemoveFile(table[i].m_szName.c_str());
+}
