@@ -50,8 +50,4 @@ std::vector<FileEntry> SelectFiles(const ResourceTypeEntry& entry, const Resourc
 // The request supplies exactly the type's key parameters, each with a value.
 bool HasAllKeyValues(const ResourceTypeEntry& entry, const ResourceParams& request);
 
-// A relative data path that stays inside its root: no drive, no leading separator and no
-// ".." climbing past the start.
-bool IsInsideDataRoot(std::string_view path);
-
 } // namespace ResourceManagement

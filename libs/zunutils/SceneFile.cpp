@@ -1,6 +1,7 @@
 #include "libs/zunutils/SceneFile.h"
 
 #include "libs/iolib/IniFile.h"
+#include "libs/zunutils/DataRoot.h"
 #include "platform/engine/Hash.h"
 
 namespace {
@@ -39,30 +40,16 @@ std::string SceneFile::ResolvePath(std::string_view scenePath, std::string_view 
         if (!result.empty() && !IsSeparator(result.back())) result += '\\';
         result.append(text);
         // A game-path value is relative to the installation: no climbing out of it.
-        size_t depth = 0;
-        size_t pos = 0;
-        while (pos <= text.size()) {
-            size_t end = text.find_first_of("\\/", pos);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view part = text.substr(pos, end - pos);
-            if (part == "..") {
-                if (depth == 0) return {};
-                --depth;
-            } else if (!part.empty() && part != ".") {
-                ++depth;
-            }
-            pos = end + 1;
-        }
+        if (!IsInsideDataRoot(text)) return {};
         return result.size() <= kMaxPath ? result : std::string();
     }
     size_t sep = scenePath.find_last_of("\\/");
     if (sep != std::string_view::npos) result.assign(scenePath.substr(0, sep + 1));
-    const size_t floor = 0;
     for (size_t i = 0; i < text.size();) {
         if (text.compare(i, 3, "..\\") == 0 && i + 3 < text.size()) {
             // Cut back to just after the separator before the last folder, never past the
             // start of the result.
-            if (result.size() > floor) {
+            if (!result.empty()) {
                 size_t end = result.size() - 1; // the folder's closing separator
                 size_t before = end == 0 ? std::string::npos : result.find_last_of("\\/", end - 1);
                 result.resize(before == std::string::npos ? 0 : before + 1);

@@ -4,6 +4,7 @@
 #include "game3d/resources/ResourceTypeEntry.h"
 
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/DataRoot.h"
 
 #include <gtest/gtest.h>
 
