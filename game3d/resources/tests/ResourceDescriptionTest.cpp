@@ -1,4 +1,5 @@
 #include "game3d/resources/ResourceMetadata.h"
+#include "game3d/resources/ResourceNames.h"
 #include "game3d/resources/ResourceSet.h"
 #include "game3d/resources/ResourceTextParsers.h"
 #include "game3d/resources/ResourceTypeEntry.h"
@@ -277,4 +278,12 @@ TEST(ResourceDescriptions, TheSampleInstallationDescribesTheTestStage)
     ResourceSet race(sets->m_aSets[1]);
     EXPECT_TRUE(race.GetDependency(0).EqualsName("Menu"));
     EXPECT_EQ(race.GetMultiplicity(Path({"Car"})), std::make_pair(0u, 8u));
+}
+
+TEST(ResourceDescriptions, NamedConstantsAreTheHashesOfTheirNames)
+{
+    static_assert(ResourceManagement::Names::kCache.High() != 0, "computed before the program runs");
+    EXPECT_TRUE(ResourceManagement::Names::kCarTextures.EqualsName("CarTextures"));
+    EXPECT_TRUE(ResourceManagement::Names::kParticleTypePath.EqualsName("ParticleTypePath"));
+    EXPECT_FALSE(ResourceManagement::Names::kCar.IsEqual(ResourceManagement::Names::kRaceCar));
 }
