@@ -245,6 +245,8 @@ TEST(ResourceDescriptions, FilesLoadIntoRecords)
     EXPECT_TRUE(sets->m_aOperations[0].m_oOperator.EqualsName("Union"));
 
     EXPECT_EQ(LoadResourceList((dir + "/Missing.xml").c_str()), nullptr);
+    EXPECT_EQ(LoadResourceList((dir + "/Damaged.xml").c_str()), nullptr);
+    EXPECT_EQ(LoadSetData((dir + "/Damaged.xml").c_str()), nullptr);
     GetXmlManager()->SetOptions(savedOptions);
 }
 
