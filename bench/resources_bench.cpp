@@ -1,12 +1,16 @@
-// The worker's round trip for an empty work, and one synchronisation running a batch of
-// posted thread commands.
+// The worker's round trip for an empty work, one synchronisation running a batch of
+// posted thread commands, and a collection pass over a full file cache.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "BenchSupport.h"
+#include "game3d/resources/ResourcesManager.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/zunutils/ThreadCommandManager.h"
+#include "platform/render/WorldManager.h"
 
 namespace {
 
@@ -68,6 +72,40 @@ void BM_SyncCommands(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_SyncCommands);
+
+} // namespace
+
+
+namespace {
+
+// A collection over a full cache: 200 files of 50 textures each, 20 of them removed while
+// a resource still holds their textures, so every pass indexes them all and frees nothing.
+void BM_CollectFileCache(benchmark::State& state)
+{
+    constexpr int kFiles = 200;
+    constexpr int kObjects = 50;
+    constexpr int kReleased = 20;
+    ResourcesManager manager;
+    manager.Initialize(nullptr, kFiles);
+    std::vector<ZUN::ITexture*> outsideHolds;
+    std::vector<ResourcesManager::FileHandle> handles;
+    for (int f = 0; f < kFiles; ++f) {
+        ZUN::CWorld* world = ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
+        for (int o = 0; o < kObjects; ++o) {
+            ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+            world->GetTextureManager().Add(t);
+            if (f < kReleased) outsideHolds.push_back(t);
+            else ZUN::ObjectRef::Release(t);
+        }
+        handles.push_back(manager.AddFileWorld(world, ("Data\\File" + std::to_string(f) + ".bin").c_str()));
+    }
+    for (int f = 0; f < kReleased; ++f) manager.RemoveFile(handles[size_t(f)]);
+    for (auto _ : state) benchmark::DoNotOptimize(manager.Collect());
+    state.counters["objects/s"] =
+        benchmark::Counter(double(kFiles * kObjects), benchmark::Counter::kIsIterationInvariantRate);
+    for (ZUN::ITexture* t : outsideHolds) ZUN::ObjectRef::Release(t);
+}
+BENCHMARK(BM_CollectFileCache);
 
 } // namespace
 

@@ -16,6 +16,14 @@ public:
 
     // Render-side engine objects alive in the process.
     static int64_t GetLiveCount();
+
+    // The hash of the object's name as loaded from a file (0: unnamed); file caches merge
+    // worlds by it.
+    void SetNameId(uint64_t id) { m_nameId = id; }
+    uint64_t GetNameId() const { return m_nameId; }
+
+private:
+    uint64_t m_nameId = 0;
 };
 
 // Points a slot at `object` with a reference of the slot's own, dropping the reference to

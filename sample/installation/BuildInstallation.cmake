@@ -1,7 +1,9 @@
 # Builds the sample installation from its sources (see CMakeLists.txt):
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
-#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -P BuildInstallation.cmake
+#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=...
+#         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
+#   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
 #   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
@@ -33,6 +35,9 @@ foreach(_rel ${_files})
   if(_lower MATCHES "\\.ztd\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${ZTDTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.scene\\.xml$")
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".bin" _out ${_rel})
+    run(${SCENETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.xml$")
     string(REGEX REPLACE "\\.[^.]+$" ".bml" _out ${_rel})
     run(${BMLTOOL} to-bml ${SRC}/${_rel} ${STAGE}/${_out})

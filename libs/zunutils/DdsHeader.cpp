@@ -1,0 +1,77 @@
+#include "libs/zunutils/DdsHeader.h"
+
+#include <cstring>
+
+#include "libs/genericlib/ByteReader.h"
+#include "libs/iolib/EnFile.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Texture.h"
+
+namespace {
+
+constexpr uint32_t kPixelFourCC = 0x4;
+constexpr uint32_t kPixelRgb = 0x40;
+constexpr uint32_t kPixelAlpha = 0x1;
+
+bool Fail(std::string* error, const char* why)
+{
+    if (error) *error = std::string("damaged texture header: ") + why;
+    return false;
+}
+
+} // namespace
+
+bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
+{
+    ZUN::ByteReader r(data, size);
+    char magic[4] = {};
+    r.ReadBytes(magic, 4);
+    if (!r.Ok() || std::memcmp(magic, "DDS ", 4) != 0) return Fail(error, "not a texture");
+    if (r.ReadU32() != 124) return Fail(error, "header size");
+    r.ReadU32(); // flags: which fields are set; every reader fills them anyway
+    height = r.ReadU32();
+    width = r.ReadU32();
+    r.Skip(8); // pitch and depth
+    const uint32_t mips = r.ReadU32();
+    r.Skip(44);
+    if (r.ReadU32() != 32) return Fail(error, "pixel format size");
+    const uint32_t pixelFlags = r.ReadU32();
+    const uint32_t fourCC = r.ReadU32();
+    const uint32_t bits = r.ReadU32();
+    r.Skip(16 + 20); // channel masks, then the caps words
+    if (!r.Ok()) return Fail(error, "truncated");
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return Fail(error, "size");
+    levels = mips == 0 ? 1 : mips;
+    if (levels > 15) return Fail(error, "mip levels");
+    if (pixelFlags & kPixelFourCC) {
+        if (fourCC == 0) return Fail(error, "format");
+        format = fourCC;
+    } else if ((pixelFlags & kPixelRgb) && bits == 32) {
+        format = (pixelFlags & kPixelAlpha) ? 21 : 22;
+    } else if ((pixelFlags & kPixelRgb) && bits == 24) {
+        format = 20;
+    } else {
+        return Fail(error, "format");
+    }
+    return true;
+}
+
+ZUN::ITexture* LoadDdsTexture(const char* path, const char* name, std::string* error)
+{
+    if (!path) return nullptr;
+    CEnFile* file = CreateEnFile();
+    if (!file) return nullptr;
+    uint8_t bytes[DdsHeader::kSize] = {};
+    int64_t got = 0;
+    if (file->Open(path, "rb")) got = file->Read(bytes, 1, int64_t(sizeof bytes));
+    else if (error) *error = std::string("cannot open ") + path;
+    file->Release();
+    if (got <= 0) return nullptr;
+    DdsHeader header;
+    if (!header.Parse(bytes, size_t(got), error)) return nullptr;
+    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    if (!texture) return nullptr;
+    texture->Create(header.width, header.height, header.levels, header.format, 0, 0, 0, 0, 0);
+    texture->SetNameId(ZUN::Hash64(name ? name : ""));
+    return texture;
+}

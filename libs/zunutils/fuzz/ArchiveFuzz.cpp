@@ -1,0 +1,21 @@
+// Fuzz entry: any bytes as a ".bin" archive, parsed and, when accepted, built into a world.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/render/Archive.h"
+#include "platform/render/World.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ZUN::Archive::Contents contents;
+    std::string error;
+    if (!ZUN::Archive::Parse(data, size, contents, &error)) return 0;
+    // What was read writes back to the same bytes.
+    if (ZUN::Archive::Write(contents).size() != size) __builtin_trap();
+    if (contents.objects.size() <= 256) {
+        ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
+        ZUN::ObjectRef::Release(world);
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "libs/zunutils/DdsHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace {
+
+std::vector<uint8_t> Header(uint32_t width, uint32_t height, uint32_t mips, uint32_t pixelFlags, const char* fourCC,
+                            uint32_t bits)
+{
+    std::vector<uint8_t> b(128, 0);
+    auto put = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    std::memcpy(b.data(), "DDS ", 4);
+    put(4, 124);
+    put(12, height);
+    put(16, width);
+    put(28, mips);
+    put(76, 32);
+    put(80, pixelFlags);
+    if (fourCC) std::memcpy(&b[84], fourCC, 4);
+    put(88, bits);
+    return b;
+}
+
+} // namespace
+
+TEST(DdsHeader, SizeFormatAndLevels)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool ok;
+        uint32_t width, height, levels, format;
+    };
+    std::vector<uint8_t> badMagic = Header(4, 4, 1, 0x41, nullptr, 32);
+    badMagic[0] = 'X';
+    std::vector<uint8_t> shortHeader = Header(4, 4, 1, 0x41, nullptr, 32);
+    shortHeader.resize(100);
+    const Case cases[] = {
+        {Header(64, 32, 7, 0x4, "DXT1", 0), true, 64, 32, 7, 0x31545844},
+        {Header(4, 4, 0, 0x41, nullptr, 32), true, 4, 4, 1, 21},
+        {Header(4, 4, 1, 0x40, nullptr, 32), true, 4, 4, 1, 22},
+        {Header(4, 4, 1, 0x40, nullptr, 24), true, 4, 4, 1, 20},
+        {Header(0, 4, 1, 0x40, nullptr, 24), false, 0, 0, 0, 0},
+        {Header(4, 4, 16, 0x40, nullptr, 24), false, 0, 0, 0, 0},
+        {Header(4, 4, 1, 0x40, nullptr, 16), false, 0, 0, 0, 0},
+        {badMagic, false, 0, 0, 0, 0},
+        {shortHeader, false, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        DdsHeader h;
+        std::string error;
+        ASSERT_EQ(h.Parse(c.bytes.data(), c.bytes.size(), &error), c.ok) << "case " << i << " " << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(h.width, c.width);
+        EXPECT_EQ(h.height, c.height);
+        EXPECT_EQ(h.levels, c.levels);
+        EXPECT_EQ(h.format, c.format);
+    }
+}
+
+TEST(DdsHeader, TextureFromAFile)
+{
+    const std::string path = testing::TempDir() + "Sky.dds";
+    std::vector<uint8_t> bytes = Header(64, 32, 7, 0x4, "DXT5", 0);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 128);
+    std::string error;
+    ZUN::ITexture* t = LoadDdsTexture(path.c_str(), "Sky", &error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->GetNameId(), ZUN::Hash64("Sky"));
+    ZUN::ObjectRef::Release(t);
+    EXPECT_EQ(LoadDdsTexture((testing::TempDir() + "None.dds").c_str(), "None", &error), nullptr);
+}

@@ -1,0 +1,261 @@
+#include "platform/render/Archive.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "libs/genericlib/ByteReader.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/Variant.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/Texture.h"
+#include "platform/render/World.h"
+#include "platform/render/WorldManager.h"
+
+namespace ZUN {
+
+namespace {
+
+std::atomic<Archive::ResultHook> g_resultHook{nullptr};
+
+// The world class that holds loaded files: a plain world keeps every list a file fills.
+const TRegistrar<CWorld, CWorld, unsigned int> s_fileWorldClass(Archive::kFileWorldClassId);
+
+bool ReadText(ByteReader& r, std::string& out)
+{
+    uint16_t n = r.ReadU16();
+    if (!r.Has(n)) return false;
+    out.assign(reinterpret_cast<const char*>(r.Current()), n);
+    return r.Skip(n);
+}
+
+// A count must fit in what is left, each record taking at least `minimum` bytes.
+bool ReadCount(ByteReader& r, size_t minimum, uint32_t& count)
+{
+    count = r.ReadU32();
+    return r.Ok() && uint64_t(count) * minimum <= r.Remaining();
+}
+
+bool Fail(std::string* error, const char* why)
+{
+    if (error) *error = std::string("damaged archive: ") + why;
+    return false;
+}
+
+void PutU16(std::vector<uint8_t>& b, uint16_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void PutF32(std::vector<uint8_t>& b, float f)
+{
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    PutU32(b, v);
+}
+void PutText(std::vector<uint8_t>& b, const std::string& s)
+{
+    size_t n = s.size() < 0xFFFF ? s.size() : 0xFFFF;
+    PutU16(b, uint16_t(n));
+    b.insert(b.end(), s.begin(), s.begin() + ptrdiff_t(n));
+}
+
+} // namespace
+
+bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* error)
+{
+    out = Contents();
+    ByteReader r(data, size);
+    char magic[4] = {};
+    r.ReadBytes(magic, 4);
+    if (!r.Ok() || std::memcmp(magic, "QBIN", 4) != 0) return Fail(error, "not an archive");
+    const uint16_t version = r.ReadU16();
+    const uint16_t kind = r.ReadU16();
+    if (version != kVersion) return Fail(error, "unknown version");
+    if (kind != kKindWorld && kind != kKindTextures) return Fail(error, "unknown kind");
+    out.kind = eKind(kind);
+    uint32_t count = 0;
+    if (!ReadCount(r, 18, count)) return Fail(error, "texture count");
+    out.textures.resize(count);
+    for (TextureRecord& t : out.textures) {
+        if (!ReadText(r, t.name)) return Fail(error, "texture name");
+        t.width = r.ReadU32();
+        t.height = r.ReadU32();
+        t.levels = r.ReadU32();
+        t.format = r.ReadU32();
+        if (!r.Ok()) return Fail(error, "texture record");
+        if (t.width == 0 || t.height == 0 || t.width > 16384 || t.height > 16384 || t.levels == 0 || t.levels > 15)
+            return Fail(error, "texture size");
+    }
+    if (kind == kKindWorld) {
+        if (!ReadCount(r, 6, count)) return Fail(error, "material count");
+        out.materials.resize(count);
+        for (MaterialRecord& m : out.materials) {
+            if (!ReadText(r, m.name)) return Fail(error, "material name");
+            m.texture = r.ReadI32();
+            if (!r.Ok() || m.texture < -1 || m.texture >= int32_t(out.textures.size()))
+                return Fail(error, "material texture");
+        }
+        if (!ReadCount(r, 2, count)) return Fail(error, "mesh count");
+        out.meshes.resize(count);
+        for (std::string& m : out.meshes)
+            if (!ReadText(r, m)) return Fail(error, "mesh name");
+        if (!ReadCount(r, 97, count)) return Fail(error, "object count");
+        out.objects.resize(count);
+        for (size_t i = 0; i < out.objects.size(); ++i) {
+            ObjectRecord& o = out.objects[i];
+            if (!ReadText(r, o.name)) return Fail(error, "object name");
+            o.parent = r.ReadI32();
+            if (o.parent < -1 || o.parent >= int32_t(i)) return Fail(error, "object parent");
+            for (auto& row : o.matrix.m)
+                for (float& v : row) v = r.ReadFloat();
+            o.hasBox = r.ReadU8() != 0;
+            float box[6];
+            for (float& v : box) v = r.ReadFloat();
+            o.box.min = GVector3{box[0], box[1], box[2]};
+            o.box.max = GVector3{box[3], box[4], box[5]};
+            uint16_t props = r.ReadU16();
+            if (!r.Ok() || size_t(props) * 4 > r.Remaining()) return Fail(error, "object record");
+            o.properties.resize(props);
+            for (PropertyRecord& p : o.properties)
+                if (!ReadText(r, p.name) || !ReadText(r, p.value)) return Fail(error, "object property");
+        }
+    }
+    if (!r.Ok()) return Fail(error, "truncated");
+    if (r.Remaining() != 0) return Fail(error, "bytes after the last record");
+    return true;
+}
+
+std::vector<uint8_t> Archive::Write(const Contents& c)
+{
+    std::vector<uint8_t> b = {'Q', 'B', 'I', 'N'};
+    PutU16(b, kVersion);
+    PutU16(b, uint16_t(c.kind));
+    PutU32(b, uint32_t(c.textures.size()));
+    for (const TextureRecord& t : c.textures) {
+        PutText(b, t.name);
+        PutU32(b, t.width);
+        PutU32(b, t.height);
+        PutU32(b, t.levels);
+        PutU32(b, t.format);
+    }
+    if (c.kind == kKindWorld) {
+        PutU32(b, uint32_t(c.materials.size()));
+        for (const MaterialRecord& m : c.materials) {
+            PutText(b, m.name);
+            PutU32(b, uint32_t(m.texture));
+        }
+        PutU32(b, uint32_t(c.meshes.size()));
+        for (const std::string& m : c.meshes) PutText(b, m);
+        PutU32(b, uint32_t(c.objects.size()));
+        for (const ObjectRecord& o : c.objects) {
+            PutText(b, o.name);
+            PutU32(b, uint32_t(o.parent));
+            for (const auto& row : o.matrix.m)
+                for (float v : row) PutF32(b, v);
+            b.push_back(o.hasBox ? 1 : 0);
+            for (float v : {o.box.min.x, o.box.min.y, o.box.min.z, o.box.max.x, o.box.max.y, o.box.max.z}) PutF32(b, v);
+            PutU16(b, uint16_t(o.properties.size()));
+            for (const PropertyRecord& p : o.properties) {
+                PutText(b, p.name);
+                PutText(b, p.value);
+            }
+        }
+    }
+    return b;
+}
+
+bool Archive::BuildTextures(const Contents& contents, std::vector<ITexture*>& out)
+{
+    for (const TextureRecord& t : contents.textures) {
+        auto* texture = static_cast<CTexture2D*>(CTextureManager::Create(kClassTexture2D));
+        if (!texture) return false;
+        texture->Create(t.width, t.height, t.levels, t.format, 0, 0, 0, 0, 0);
+        texture->SetNameId(Hash64(t.name.c_str(), t.name.size()));
+        out.push_back(texture);
+    }
+    return true;
+}
+
+CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
+{
+    CWorld* world = CWorldManager::Create(worldClassId);
+    if (!world) return nullptr;
+    ObjectRef::AddRef(world);
+    std::vector<ITexture*> textures;
+    BuildTextures(contents, textures);
+    for (ITexture* t : textures) {
+        world->GetTextureManager().Add(t);
+        ObjectRef::Release(t);
+    }
+    for (const MaterialRecord& m : contents.materials) {
+        auto* material = new Material();
+        material->SetNameId(Hash64(m.name.c_str(), m.name.size()));
+        world->GetMaterialManager().Add(material);
+    }
+    for (const std::string& name : contents.meshes) {
+        auto* mesh = new CRenderObject();
+        mesh->SetNameId(Hash64(name.c_str(), name.size()));
+        world->GetMeshManager().Add(mesh);
+    }
+    std::vector<CObject3d*> objects;
+    for (const ObjectRecord& o : contents.objects) {
+        auto* object = new CObject3d();
+        const uint64_t id = Hash64(o.name.c_str(), o.name.size());
+        object->SetId(id);
+        object->SetNameId(id);
+        object->SetLocalMatrix(o.matrix);
+        if (o.hasBox) object->SetBoundingBox(o.box);
+        for (const PropertyRecord& p : o.properties)
+            object->SetProperty(Hash64(p.name.c_str(), p.name.size()), GVariant::FromText(p.value));
+        if (o.parent >= 0) objects[size_t(o.parent)]->AddChild(object);
+        world->GetObjectManager().Add(object);
+        objects.push_back(object);
+    }
+    return world;
+}
+
+int Archive::LoadWorld(const void* data, size_t size, uint32_t worldClassId, CWorld** world)
+{
+    int forced = HookResult(false);
+    if (forced >= 0) return forced;
+    Contents contents;
+    if (!Parse(data, size, contents, &m_lastError)) return kResultBadData;
+    if (contents.kind != kKindWorld) {
+        m_lastError = "archive holds textures, not a world";
+        return kResultBadData;
+    }
+    CWorld* built = BuildWorld(contents, worldClassId);
+    if (!built) return kResultBadData;
+    *world = built;
+    return kResultOk;
+}
+
+int Archive::LoadTextureList(const void* data, size_t size, std::vector<ITexture*>& textures)
+{
+    int forced = HookResult(false);
+    if (forced >= 0) return forced;
+    Contents contents;
+    if (!Parse(data, size, contents, &m_lastError)) return kResultBadData;
+    return BuildTextures(contents, textures) ? kResultOk : kResultBadData;
+}
+
+Archive::ResultHook Archive::SetResultHook(ResultHook hook) { return g_resultHook.exchange(hook); }
+
+int Archive::HookResult(bool inMemory)
+{
+    ResultHook hook = g_resultHook.load();
+    return hook ? hook(inMemory) : -1;
+}
+
+int CDX9Archive::LoadToMemory(const void* data, size_t size)
+{
+    int forced = Archive::HookResult(true);
+    if (forced >= 0) return forced == Archive::kResultOk ? 1 : 0;
+    return Archive::Parse(data, size, m_contents, &m_lastError) ? 1 : 0;
+}
+
+} // namespace ZUN

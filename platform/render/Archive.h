@@ -1,0 +1,115 @@
+// The engine's binary archives (".bin"): a prepared world (objects with their hierarchy,
+// matrices, boxes and properties; materials; meshes; textures) or a list of textures.
+//
+// Layout, little-endian:
+//   "QBIN", u16 version (1), u16 kind (1 world, 2 textures)
+//   u32 texture count, each: text name, u32 width, u32 height, u32 levels, u32 format
+//   world only:
+//     u32 material count, each: text name, i32 texture index (-1 none)
+//     u32 mesh count, each: text name
+//     u32 object count, each: text name, i32 parent index (-1, or an earlier object),
+//       16 f32 matrix (row by row), u8 has box, 6 f32 box (min xyz, max xyz),
+//       u16 property count, each: text name, text value
+//   nothing after the last record
+// A text is a u16 length and that many bytes (UTF-8, no terminator).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Frustum.h"
+
+namespace ZUN {
+
+class CWorld;
+class ITexture;
+
+class Archive {
+public:
+    // Result codes of a load: success, a device that cannot take the load now (fall back
+    // to memory) and a load interrupted by the window losing focus.
+    enum eResult : int { kResultOk = 0, kResultDeviceLost = 4, kResultInterrupted = 10, kResultBadData = 20 };
+    enum eKind : uint16_t { kKindWorld = 1, kKindTextures = 2 };
+    static constexpr uint16_t kVersion = 1;
+    // The world class that loaded files go into.
+    static constexpr uint32_t kFileWorldClassId = 0x2A22B0F8u;
+
+    struct TextureRecord {
+        std::string name;
+        uint32_t width = 0, height = 0, levels = 1, format = 0;
+    };
+    struct MaterialRecord {
+        std::string name;
+        int32_t texture = -1;
+    };
+    struct PropertyRecord {
+        std::string name, value;
+    };
+    struct ObjectRecord {
+        std::string name;
+        int32_t parent = -1;
+        GMatrix matrix;
+        bool hasBox = false;
+        GBox box;
+        std::vector<PropertyRecord> properties;
+    };
+    struct Contents {
+        eKind kind = kKindWorld;
+        std::vector<TextureRecord> textures;
+        std::vector<MaterialRecord> materials;
+        std::vector<std::string> meshes;
+        std::vector<ObjectRecord> objects;
+    };
+
+    // False with a reason for damaged, truncated or inconsistent bytes.
+    static bool Parse(const void* data, size_t size, Contents& out, std::string* error);
+    static std::vector<uint8_t> Write(const Contents& contents);
+
+    // Engine objects from the contents. The world comes with one reference for the caller;
+    // the textures with one each.
+    static CWorld* BuildWorld(const Contents& contents, uint32_t worldClassId);
+    static bool BuildTextures(const Contents& contents, std::vector<ITexture*>& out);
+
+    // Streaming load of an archive's bytes: kResultOk with the world or the textures.
+    int LoadWorld(const void* data, size_t size, uint32_t worldClassId, CWorld** world);
+    int LoadTextureList(const void* data, size_t size, std::vector<ITexture*>& textures);
+    const std::string& GetLastError() const { return m_lastError; }
+
+    // Tests make the device answer chosen codes: the hook sees each streaming load and
+    // answers the code to report instead, or -1 to load normally.
+    using ResultHook = int (*)(bool inMemory);
+    static ResultHook SetResultHook(ResultHook hook);
+    static int HookResult(bool inMemory);
+
+private:
+    std::string m_lastError;
+};
+
+// Settings of a streaming load.
+class ArchiveLoadHelper {
+public:
+    void Set2DTextureSizeThreshold(uint32_t threshold) { m_threshold = threshold; }
+    uint32_t Get2DTextureSizeThreshold() const { return m_threshold; }
+
+private:
+    uint32_t m_threshold = 0;
+};
+
+// The in-memory fallback: the archive's bytes are read whole into a block first.
+class CDX9Archive {
+public:
+    explicit CDX9Archive(const char* name) : m_name(name ? name : "") {}
+    // 1 when the bytes are a loadable archive now held in memory.
+    int LoadToMemory(const void* data, size_t size);
+    const Archive::Contents& GetContents() const { return m_contents; }
+    const std::string& GetLastError() const { return m_lastError; }
+
+private:
+    std::string m_name;
+    Archive::Contents m_contents;
+    std::string m_lastError;
+};
+
+} // namespace ZUN
