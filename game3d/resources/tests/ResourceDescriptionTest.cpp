@@ -24,7 +24,7 @@ TypePath Path(std::initializer_list<const char*> names)
     return p;
 }
 
-ResourceInSet Entry(const char* type, const char* multiplicity)
+ResourceInSet SetEntry(const char* type, const char* multiplicity)
 {
     ResourceInSetMetadata m;
     m.m_szType = type;
@@ -73,24 +73,24 @@ TEST(ResourceDescriptions, TypePathsAndListsWithBlankTokens)
 TEST(ResourceDescriptions, EntriesMergeByPathAndOrderShortPathsFirst)
 {
     ResourceSet set;
-    set.AddEntry(Entry("Car::Wheel", "4"));
-    set.AddEntry(Entry("Car", "1..1"));
-    set.AddEntry(Entry("Track", ""));
-    set.AddEntry(Entry("Car", "0..4"));
+    set.AddEntry(SetEntry("Car::Wheel", "4"));
+    set.AddEntry(SetEntry("Car", "1..1"));
+    set.AddEntry(SetEntry("Track", ""));
+    set.AddEntry(SetEntry("Car", "0..4"));
     ASSERT_EQ(set.GetEntries().size(), 3u);
     const ResourceInSet* car = set.FindExact(Path({"Car"}));
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->minimum, 1u);
     EXPECT_EQ(car->maximum, 4u);
-    set.AddEntry(Entry("Car", "2..*"));
+    set.AddEntry(SetEntry("Car", "2..*"));
     car = set.FindExact(Path({"Car"}));
     EXPECT_EQ(car->minimum, 2u);
     EXPECT_EQ(car->maximum, kUnbounded);
     EXPECT_EQ(set.GetEntries().rbegin()->path.size(), 2u) << "one-element paths come first";
 
     ResourceSet zero;
-    zero.AddEntry(Entry("Car", "0..0"));
-    zero.AddEntry(Entry("Car", "0..0"));
+    zero.AddEntry(SetEntry("Car", "0..0"));
+    zero.AddEntry(SetEntry("Car", "0..0"));
     EXPECT_EQ(zero.FindExact(Path({"Car"}))->maximum, 0u);
 
     EXPECT_EQ(set.FindByType(CObjectId("Wheel"))->path.size(), 2u);
@@ -102,18 +102,18 @@ TEST(ResourceDescriptions, EntriesMergeByPathAndOrderShortPathsFirst)
 TEST(ResourceDescriptions, MultiplicityMultipliesAlongThePath)
 {
     ResourceSet withWheel;
-    withWheel.AddEntry(Entry("Car", "2..2"));
-    withWheel.AddEntry(Entry("Car::Wheel", "4..4"));
+    withWheel.AddEntry(SetEntry("Car", "2..2"));
+    withWheel.AddEntry(SetEntry("Car::Wheel", "4..4"));
     EXPECT_EQ(withWheel.GetMultiplicity(Path({"Car", "Wheel"})), std::make_pair(8u, 8u));
 
     ResourceSet carOnly;
-    carOnly.AddEntry(Entry("Car", "2..2"));
+    carOnly.AddEntry(SetEntry("Car", "2..2"));
     EXPECT_EQ(carOnly.GetMultiplicity(Path({"Car", "Wheel"})), std::make_pair(4u, 4u));
     EXPECT_EQ(carOnly.GetMultiplicity(TypePath{}), std::make_pair(0u, 0u));
 
     ResourceSet unbounded;
-    unbounded.AddEntry(Entry("Car", "1..*"));
-    unbounded.AddEntry(Entry("Car::Wheel", "4..4"));
+    unbounded.AddEntry(SetEntry("Car", "1..*"));
+    unbounded.AddEntry(SetEntry("Car::Wheel", "4..4"));
     EXPECT_EQ(unbounded.GetMultiplicity(Path({"Car", "Wheel"})), std::make_pair(4u, kUnbounded));
 
     ResourceSet merged;
