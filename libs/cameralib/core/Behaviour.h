@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
 namespace cameralib {
@@ -18,9 +19,12 @@ public:
         SXR_Params();
         virtual const uint64_t* GetClassId() const;
         virtual ~SXR_Params() = default;
+        // The class id as a value, for the reflected "m_uiClassId".
+        uint64_t GetClassIdValue() const { return *GetClassId(); }
 
         bool m_bEnabled = true;
         ZUN::CObjectId m_szName;
+        ZUN_METADATA_DECLARE(SXR_Params);
     };
 
     virtual ~CXR_Behaviour() = default;

@@ -26,6 +26,26 @@ const ZUN::CObjectId& GenericDescriptionId()
 
 // --- Parameter record ---
 
+// The member names are the keys of the camera files; "m_uiClassId" names the record's kind.
+ZUN_METADATA_DEFINE(CXR_Camera::SXR_Params, "Camera")
+{
+    c.StructIdProperty("m_uiClassId").StructId(CameraClassId());
+    c.Getter("m_uiClassId", &SXR_Params::GetClassIdValue);
+    c.Member("m_szCameraName", &SXR_Params::m_szCameraName).Identifier();
+    c.Member("m_fNearPlane", &SXR_Params::m_fNearPlane);
+    c.Member("m_fFarPlane", &SXR_Params::m_fFarPlane);
+    c.Member("m_szAfxVirtualCameraName", &SXR_Params::m_szAfxVirtualCameraName);
+    c.Member("m_szSmoothingCategory", &SXR_Params::m_szSmoothingCategory);
+    c.Member("m_szNoSmoothingCategory", &SXR_Params::m_szNoSmoothingCategory);
+    c.Member("m_bCanHaveSmoothTargetSwitch", &SXR_Params::m_bCanHaveSmoothTargetSwitch);
+    c.Member("m_szDescription", &SXR_Params::m_szDescription);
+    c.Member("m_iTargetPartIndex", &SXR_Params::m_iTargetPartIndex);
+    c.Member("m_bShowUserInterface", &SXR_Params::m_bShowUserInterface);
+    c.Member("m_poTargetProvider", &SXR_Params::m_poTargetProvider);
+    c.Member("m_oBehaviours", &SXR_Params::m_oBehaviours);
+    c.Member("m_GfxTag", &SXR_Params::m_GfxTag);
+}
+
 CXR_Camera::SXR_Params::SXR_Params() : m_szDescription(GenericDescriptionId()) { SetUnnamed(); }
 
 CXR_Camera::SXR_Params::~SXR_Params()

@@ -64,6 +64,9 @@ public:
         ZUN::CObjectId m_GfxTag = ZUN::CObjectId::FromHash(ZUN::CObjectId::kEmpty);
         ZUN::CGrowableArray<CXR_Behaviour::SXR_Params*> m_oBehaviours;
         CXR_TargetProvider::SXR_Params* m_poTargetProvider = nullptr;
+
+        uint64_t GetClassIdValue() const { return *GetClassId(); }
+        ZUN_METADATA_DECLARE(SXR_Params);
     };
 
     CXR_Camera() = default;

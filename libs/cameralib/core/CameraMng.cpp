@@ -45,6 +45,11 @@ CameraFrameInput::CameraFrameInput(ZUN::CCamera* viewCamera, RenderLib::Base3dWo
 
 const uint64_t* CXR_CameraMng::SXR_Params::GetClassId() const { return &CameraMngClassId(); }
 
+ZUN_METADATA_DEFINE(CXR_CameraMng::SXR_Params, "cameralib_CameraMng")
+{
+    c.Parent<CXR_CameraSet::SXR_Params>().StructId(CameraMngClassId());
+}
+
 CXR_CameraMng::CXR_CameraMng(CXR_BaseTargetList* targets)
     : m_context(this), m_eyeVelocityFactor(VelocityFactor(1.0f / 3.0f)), m_pTargetList(targets)
 {

@@ -45,6 +45,7 @@ class CXR_CameraMng : public CXR_CameraSet {
 public:
     struct SXR_Params : CXR_CameraSet::SXR_Params {
         const uint64_t* GetClassId() const override;
+        ZUN_METADATA_DECLARE(SXR_Params);
     };
 
     struct CameraChange {

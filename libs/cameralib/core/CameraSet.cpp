@@ -19,6 +19,12 @@ bool SameName(const char* a, const char* b) { return ZUN::EqualsNoCaseAscii(a, b
 
 // --- Parameter record ---
 
+ZUN_METADATA_DEFINE(CXR_CameraSet::SXR_Params, "cameralib::CXR_CameraSetSXR_Params")
+{
+    c.Parent<CXR_Camera::SXR_Params>().StructId(CameraSetClassId());
+    c.Member("psCameras", &SXR_Params::psCameras);
+}
+
 CXR_CameraSet::SXR_Params::~SXR_Params() { ClearEntries(); }
 
 const uint64_t* CXR_CameraSet::SXR_Params::GetClassId() const { return &CameraSetClassId(); }

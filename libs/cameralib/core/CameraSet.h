@@ -20,6 +20,7 @@ public:
         void MakeNamesUnique();
 
         ZUN::CGrowableArray<CXR_Camera::SXR_Params*> psCameras;
+        ZUN_METADATA_DECLARE(SXR_Params);
     };
 
     ~CXR_CameraSet() override;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
 namespace cameralib {
@@ -14,6 +15,8 @@ public:
     struct SXR_Params {
         virtual const uint64_t* GetClassId() const;
         virtual ~SXR_Params() = default;
+        uint64_t GetClassIdValue() const { return *GetClassId(); }
+        ZUN_METADATA_DECLARE(SXR_Params);
     };
 
     virtual ~CXR_TargetProvider() = default;

@@ -7,6 +7,12 @@ namespace cameralib {
 
 const uint64_t* CXR_TargetProvider::SXR_Params::GetClassId() const { return &TargetProviderClassId(); }
 
+ZUN_METADATA_DEFINE(CXR_TargetProvider::SXR_Params, "TargetProvider")
+{
+    c.StructIdProperty("m_uiClassId").StructId(TargetProviderClassId());
+    c.Getter("m_uiClassId", &SXR_Params::GetClassIdValue);
+}
+
 CXR_TargetProvider* CXR_TargetProviderFactory::Create(const CXR_TargetProvider::SXR_Params* record)
 {
     if (!record) return nullptr;

@@ -28,6 +28,7 @@ struct PlaceParams : CXR_Camera::SXR_Params {
     const uint64_t* GetClassId() const override { return &PlaceCameraId(); }
     ZUN::GVector3 eye{0, 0, -5};
     ZUN::GVector3 look{0, 0, 0};
+    ZUN_METADATA_DECLARE(PlaceParams);
 };
 
 // A record of a kind no factory knows.
@@ -45,6 +46,7 @@ struct LogParams : CXR_Behaviour::SXR_Params {
     const uint64_t* GetClassId() const override { return &LogBehaviourId(); }
     std::string tag;
     ZUN::GVector3 shift{0, 0, 0};
+    ZUN_METADATA_DECLARE(LogParams);
 };
 
 inline std::vector<std::string>& Log()
