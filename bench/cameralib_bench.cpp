@@ -13,7 +13,7 @@
 
 namespace {
 
-std::atomic<uint64_t> g_news{0};
+std::atomic<uint64_t> g_mallocs{0};
 
 using namespace cameralib;
 
@@ -115,13 +115,14 @@ void BM_CameraFrameDuringBlend(benchmark::State& state)
         if (!mng.GetContext().transition.IsRunning()) state.SkipWithError("no blend running");
 
         const uint64_t before = AllocationsSoFar();
-        const uint64_t newsBefore = g_news.load();
+        const uint64_t newsBefore = g_mallocs.load();
         for (auto _ : state) {
             mng.UpdateFrame(in);
             benchmark::DoNotOptimize(mng.GetContext().position);
         }
         ReportAllocations(state, before);
-        state.counters["mallocs/iter"] = benchmark::Counter(double(g_news.load() - newsBefore) / double(state.iterations()));
+        const double mallocs = double(g_mallocs.load() - newsBefore);
+        state.counters["mallocs/iter"] = benchmark::Counter(mallocs / double(state.iterations()));
         if (!mng.GetContext().transition.IsRunning()) state.SkipWithError("the blend ended");
     }
     CXR_CameraFactory::SetCurrent(nullptr);
@@ -138,17 +139,17 @@ void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* p, size_t size);
 void* malloc(size_t size)
 {
-    g_news.fetch_add(1, std::memory_order_relaxed);
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
     return __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size)
 {
-    g_news.fetch_add(1, std::memory_order_relaxed);
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, size_t size)
 {
-    g_news.fetch_add(1, std::memory_order_relaxed);
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, size);
 }
 }

@@ -5,13 +5,13 @@
 namespace cameralib {
 
 namespace {
-CXR_BehaviourFactory g_libraryFactory;
-CXR_BehaviourFactory* g_current = &g_libraryFactory;
+CXR_BehaviourFactory g_libraryBehaviourFactory;
+CXR_BehaviourFactory* g_currentBehaviourFactory = &g_libraryBehaviourFactory;
 } // namespace
 
 CXR_BehaviourFactory::~CXR_BehaviourFactory()
 {
-    if (g_current == this) g_current = nullptr;
+    if (g_currentBehaviourFactory == this) g_currentBehaviourFactory = nullptr;
 }
 
 // The behaviour kinds join this table with their own code.
@@ -19,7 +19,10 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
 
 void CXR_BehaviourFactory::Destroy(CXR_Behaviour* behaviour) { MemDeleteObject(behaviour); }
 
-CXR_BehaviourFactory* CXR_BehaviourFactory::GetCurrent() { return g_current; }
-void CXR_BehaviourFactory::SetCurrent(CXR_BehaviourFactory* factory) { g_current = factory ? factory : &g_libraryFactory; }
+CXR_BehaviourFactory* CXR_BehaviourFactory::GetCurrent() { return g_currentBehaviourFactory; }
+void CXR_BehaviourFactory::SetCurrent(CXR_BehaviourFactory* factory)
+{
+    g_currentBehaviourFactory = factory ? factory : &g_libraryBehaviourFactory;
+}
 
 } // namespace cameralib

@@ -7,13 +7,13 @@
 namespace cameralib {
 
 namespace {
-CXR_CameraFactory g_libraryFactory;
-CXR_CameraFactory* g_current = &g_libraryFactory;
+CXR_CameraFactory g_libraryCameraFactory;
+CXR_CameraFactory* g_currentCameraFactory = &g_libraryCameraFactory;
 } // namespace
 
 CXR_CameraFactory::~CXR_CameraFactory()
 {
-    if (g_current == this) g_current = nullptr;
+    if (g_currentCameraFactory == this) g_currentCameraFactory = nullptr;
 }
 
 CXR_Camera* CXR_CameraFactory::Finish(CXR_Camera* camera, const CXR_Camera::SXR_Params* record)
@@ -36,7 +36,10 @@ CXR_Camera* CXR_CameraFactory::Create(const CXR_Camera::SXR_Params* record)
 
 void CXR_CameraFactory::Destroy(CXR_Camera* camera) { MemDeleteObject(camera); }
 
-CXR_CameraFactory* CXR_CameraFactory::GetCurrent() { return g_current; }
-void CXR_CameraFactory::SetCurrent(CXR_CameraFactory* factory) { g_current = factory ? factory : &g_libraryFactory; }
+CXR_CameraFactory* CXR_CameraFactory::GetCurrent() { return g_currentCameraFactory; }
+void CXR_CameraFactory::SetCurrent(CXR_CameraFactory* factory)
+{
+    g_currentCameraFactory = factory ? factory : &g_libraryCameraFactory;
+}
 
 } // namespace cameralib

@@ -72,7 +72,10 @@ public:
         virtual void OnFrameFlagsChanged(const FlagsChange&) {}
 
         // Subscribes to the manager (null detaches).
-        void Subscribe(CXR_CameraMng* manager) { m_subscription.SetPublisher(manager ? &manager->m_listeners : nullptr); }
+        void Subscribe(CXR_CameraMng* manager)
+        {
+            m_subscription.SetPublisher(manager ? &manager->m_listeners : nullptr);
+        }
         bool IsSubscribed() const { return m_subscription.GetPublisher() != nullptr; }
 
     private:

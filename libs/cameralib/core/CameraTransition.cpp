@@ -127,7 +127,8 @@ void CameraTransition::StepTransition(CameraContext& context)
     ZUN::GVector3 n = Lerp(startGroundNormal, context.targetState.groundNormal, s);
     float nl = n.Length();
     if (nl > 0.0f) context.targetState.groundNormal = n * (1.0f / nl);
-    context.targetState.followerValue = startFollowerValue + (context.targetState.followerValue - startFollowerValue) * s;
+    float& follower = context.targetState.followerValue;
+    follower = startFollowerValue + (follower - startFollowerValue) * s;
     float fov = startFov + (context.verticalFov - startFov) * s;
     if (fov > 0.0f) context.verticalFov = fov;
     context.BlendAfx(startAfx, r);

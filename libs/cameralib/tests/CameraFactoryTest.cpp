@@ -19,15 +19,22 @@ TEST(CameraFactory, KindsByClassId)
     struct Case {
         const char* type;
         bool made;
-    } cases[] = {{"CameraSet", true}, {"TestPlaceCamera", true}, {"TimedCamera", false},
-                 {"Tmx2001FallCamera", false}, {"cameralib_Camera", false}, {"cameralib_CameraMng", false}};
+    } cases[] = {{"TestPlaceCamera", true},   {"TimedCamera", false},         {"Tmx2001FallCamera", false},
+                 {"cameralib_Camera", false}, {"cameralib_CameraMng", false}, {"SemaphoreCamera", false}};
     for (const Case& k : cases) {
         NamedRecord r(k.type);
         CXR_Camera* cam = CXR_CameraFactory::GetCurrent()->Create(&r);
         EXPECT_EQ(cam != nullptr, k.made) << k.type;
-        if (cam) EXPECT_EQ(cam->GetParams(), &r);
+        if (cam) {
+            EXPECT_EQ(cam->GetParams(), &r);
+        }
         CXR_CameraFactory::GetCurrent()->Destroy(cam);
     }
+    CXR_CameraSet::SXR_Params setRecord;
+    CXR_Camera* set = CXR_CameraFactory::GetCurrent()->Create(&setRecord);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->IsCameraSet());
+    CXR_CameraFactory::GetCurrent()->Destroy(set);
     EXPECT_EQ(*CXR_Camera::SXR_Params().GetClassId(), ZUN::Hash64("cameralib_Camera"));
     EXPECT_EQ(*CXR_CameraSet::SXR_Params().GetClassId(), ZUN::Hash64("CameraSet"));
     EXPECT_EQ(*CXR_CameraMng::SXR_Params().GetClassId(), ZUN::Hash64("cameralib_CameraMng"));

@@ -6,7 +6,7 @@
 
 using namespace camtest;
 
-namespace {
+namespace mngtest {
 
 struct CountingListener : CXR_CameraMng::Listener {
     int cuts = 0, targets = 0, flagChanges = 0;
@@ -68,11 +68,16 @@ struct Frame : ::testing::Test {
         vp.Height = 720;
         engineCamera.SetViewport(vp);
     }
-    void Run(RenderLib::Base3dWorld* world = nullptr) { mng.UpdateFrame(CameraFrameInput(&engineCamera, world, 0.02f)); }
+    void Run(RenderLib::Base3dWorld* world = nullptr)
+    {
+        mng.UpdateFrame(CameraFrameInput(&engineCamera, world, 0.02f));
+    }
     CXR_Camera::SXR_Params camParams;
 };
 
-} // namespace
+} // namespace mngtest
+
+using namespace mngtest;
 
 TEST_F(Frame, FirstFrameActivatesOnceAndDrivesTheEngineCamera)
 {

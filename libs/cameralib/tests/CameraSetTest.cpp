@@ -26,7 +26,7 @@ struct Tree {
     CXR_Camera* At(int i) { return mng.GetEntry(size_t(i)); }
 };
 
-struct CountingListener : CXR_CameraMng::Listener {
+struct SetListener : CXR_CameraMng::Listener {
     int changes = 0, cuts = 0, targets = 0, flags = 0;
     CXR_Camera *from = nullptr, *to = nullptr;
     void OnCameraChanged(const CXR_CameraMng::CameraChange& c) override
@@ -173,7 +173,7 @@ TEST(CameraSet, SwitchCutsOrBlends)
 {
     for (bool blend : {false, true}) {
         Tree t(2);
-        CountingListener l;
+        SetListener l;
         l.Subscribe(&t.mng);
         if (blend)
             const_cast<CXR_Camera::SXR_Params*>(t.mng.GetParams())->m_szSmoothingCategory = ZUN::CObjectId("c");

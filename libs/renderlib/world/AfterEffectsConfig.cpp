@@ -19,7 +19,8 @@ void CXR_AfterEffectsConfig::Blend(const CXR_AfterEffectsConfig& block, float we
     }
     if (weight <= 0.000001f) return;
     m_MotionBlur.m_bEnable = Mix(m_MotionBlur.m_bEnable, block.m_MotionBlur.m_bEnable, weight);
-    m_MotionBlur.m_bVehicleAttached = Mix(m_MotionBlur.m_bVehicleAttached, block.m_MotionBlur.m_bVehicleAttached, weight);
+    m_MotionBlur.m_bVehicleAttached =
+        Mix(m_MotionBlur.m_bVehicleAttached, block.m_MotionBlur.m_bVehicleAttached, weight);
     m_MotionBlur.m_fStrength = Mix(m_MotionBlur.m_fStrength, block.m_MotionBlur.m_fStrength, weight);
     m_CLUT.m_bEnable = Mix(m_CLUT.m_bEnable, block.m_CLUT.m_bEnable, weight);
     m_CLUT.m_fBlend = Mix(m_CLUT.m_fBlend, block.m_CLUT.m_fBlend, weight);
