@@ -21,7 +21,7 @@ CXR_FunctionalDependencySource::BaseStateVar* CXR_FunctionalDependencySource::Fi
 
 void CXR_FunctionalDependencySource::AddStateVar(BaseStateVar* var)
 {
-    if (!m_vars.PushBack(var)) MemDeleteObject(var);
+    if (var && !m_vars.PushBack(var)) MemDeleteObject(var);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // its parts, its motion, ground and track references, and the named values it publishes.
 #pragma once
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
@@ -25,6 +26,21 @@ public:
         ZUN::CObjectId m_id;
     };
 
+    // A variable read through a getter of the source class S.
+    template <typename S>
+    class TypedStateVar : public BaseStateVar {
+    public:
+        using Getter = float (S::*)() const;
+        TypedStateVar(const char* name, Getter getter) : m_getter(getter) { m_id = ZUN::CObjectId(name); }
+        float GetValue(const CXR_FunctionalDependencySource& source) const override
+        {
+            return (static_cast<const S&>(source).*m_getter)();
+        }
+
+    private:
+        Getter m_getter;
+    };
+
     CXR_FunctionalDependencySource() { m_vars.Reserve(16); }
     virtual ~CXR_FunctionalDependencySource();
     // The variable registered under the id, or null.
@@ -33,6 +49,12 @@ public:
 protected:
     // Takes ownership of the variable.
     void AddStateVar(BaseStateVar* var);
+    // Publishes a getter of the source's own class under the name.
+    template <typename S>
+    void AddStateVar(const char* name, float (S::*getter)() const)
+    {
+        AddStateVar(MemNew<TypedStateVar<S>>(name, getter));
+    }
 
 private:
     ZUN::CGrowableArray<BaseStateVar*> m_vars;
