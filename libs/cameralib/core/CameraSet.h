@@ -12,6 +12,8 @@ public:
     struct SXR_Params : CXR_Camera::SXR_Params {
         ~SXR_Params() override;
         const uint64_t* GetClassId() const override;
+        // The reflected class of the entry records ("Camera" unless a set kind says otherwise).
+        virtual ZUN::Metadata::Class* GetEntryClass() const { return CXR_Camera::SXR_Params::GetMetaClass(); }
 
         void ReserveEntries(size_t n) { psCameras.Reserve(n); }
         bool AddEntry(CXR_Camera::SXR_Params* record) { return psCameras.PushBack(record) != nullptr; }

@@ -90,4 +90,5 @@ TEST(CameraRecords, ReflectedMembersInRegistrationOrder)
     for (int i = 0; i < 14; ++i) EXPECT_STREQ(cls->GetPropertyAt(i)->szName, names[i]) << i;
     EXPECT_NE(ZUN::Metadata::FindClass("cameralib::CXR_CameraSetSXR_Params"), nullptr);
     EXPECT_NE(ZUN::Metadata::FindClass("Behaviour"), nullptr);
+    EXPECT_EQ(CXR_CameraMng::SXR_Params().GetEntryClass(), cls);
 }
