@@ -23,6 +23,7 @@
 namespace RenderLib {
 
 class RenderTargetManager;
+class CXR_AfterEffectsConfig;
 class CWorldScene;
 class CWorldRenderSection;
 
@@ -133,6 +134,28 @@ public:
     void SetFovOverride(float degrees) { m_fFovOverride = degrees; }
     void RequestReset() { m_bResetRequested = true; }
 
+    // What the camera hands over each frame: the after-effect block and the active camera's
+    // own named blocks (read when drawing), the detail factor, the sound listener and the
+    // request to restart temporal effects after a cut.
+    void SetPendingAfterEffects(const CXR_AfterEffectsConfig* block, const void* cameraBlocks)
+    {
+        m_pPendingAfx = block;
+        m_pPendingCameraAfx = cameraBlocks;
+    }
+    const CXR_AfterEffectsConfig* GetPendingAfterEffects() const { return m_pPendingAfx; }
+    const void* GetPendingCameraAfterEffects() const { return m_pPendingCameraAfx; }
+    void SetDetailFactor(float factor) { m_fDetailFactor = factor; }
+    float GetDetailFactor() const { return m_fDetailFactor; }
+    float GetFovOverride() const { return m_fFovOverride; }
+    struct ListenerState {
+        ZUN::GVector3 point, lookAt, direction, velocity;
+        float timeStep = 0.0f;
+    };
+    void UpdateListener(const ListenerState& listener) { m_listener = listener; }
+    const ListenerState& GetListener() const { return m_listener; }
+    void ResetTemporalEffects() { ++m_temporalResets; }
+    int GetTemporalResetCount() const { return m_temporalResets; }
+
     // Counted; null releases the source world.
     void SetSourceWorld(ZUN::CWorld* world);
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
@@ -197,6 +220,11 @@ private:
     bool m_bResetRequested = false;
     uint32_t m_resets = 0;
     float m_fFovOverride = -1.0f;
+    const CXR_AfterEffectsConfig* m_pPendingAfx = nullptr;
+    const void* m_pPendingCameraAfx = nullptr;
+    float m_fDetailFactor = 1.0f;
+    ListenerState m_listener;
+    int m_temporalResets = 0;
     uint32_t m_processors = 1;
     bool m_bSchedulersRunning = false;
     ZUN::CScheduler m_scheduler;

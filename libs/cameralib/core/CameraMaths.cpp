@@ -1,0 +1,111 @@
+#include "libs/cameralib/core/CameraMaths.h"
+
+#include <cmath>
+
+#include "libs/zunutils/SlerpVector3.h"
+
+namespace cameralib {
+
+namespace {
+
+float SShape(float y)
+{
+    float k = 1.0f - y * y;
+    return 1.0f - k * k;
+}
+
+// Mean of the first n repeated applications of the S curve.
+float MeanOfSShapes(float x, int n)
+{
+    float sum = 0.0f, y = x;
+    for (int i = 0; i < n; ++i) {
+        y = SShape(y);
+        sum += y;
+    }
+    return sum / static_cast<float>(n);
+}
+
+} // namespace
+
+float EvaluateTimeFunction(int type, float x)
+{
+    x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+    switch (type) {
+    case eFunctionLinear:
+        return x;
+    case eFunctionSShapedPolynomial:
+        return SShape(x);
+    case eFunctionExponential:
+        return 1.0f - std::exp(-5.0f * x);
+    case eFunctionPseudoExponential:
+        return x * (x * x - 3.0f * x + 3.0f);
+    case eFunctionSShapedPolynomial_1:
+        return MeanOfSShapes(x, 2);
+    case eFunctionSShapedPolynomial_2:
+        return MeanOfSShapes(x, 3);
+    case eFunctionSShapedPolynomial_3:
+        return MeanOfSShapes(x, 4);
+    case eFunctionSShapedPolynomial_4:
+        return MeanOfSShapes(x, 5);
+    default:
+        return 0.0f;
+    }
+}
+
+ZUN::GVector2 PlanarInterpolate(float t, ZUN::GVector2 a, ZUN::GVector2 b, bool noHalfTurn)
+{
+    float ra = a.Length(), rb = b.Length();
+    if (ra < 1e-7f || rb < 1e-7f) return a + (b - a) * t;
+    ZUN::GVector2 ua = a * (1.0f / ra), ub = b * (1.0f / rb);
+    float c = ua.Dot(ub);
+    c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
+    float theta = std::acos(c);
+    float s = std::sin(theta);
+    if (s >= 0.001f) {
+        ZUN::GVector2 d = ua * (std::sin((1.0f - t) * theta) / s) + ub * (std::sin(t * theta) / s);
+        return d * ((ra + (rb - ra) * t) / d.Length());
+    }
+    if (a.Dot(b) > 0.0f) return a + (b - a) * t;
+    if (noHalfTurn) return a;
+    ZUN::GVector2 m{(b.y - a.y) * 0.5f, (a.x - b.x) * 0.5f};
+    m = m * ((ra + rb) * 0.5f / m.Length());
+    if (t < 0.5f) return PlanarInterpolate(2.0f * t, a, m, true);
+    return PlanarInterpolate(2.0f * t - 1.0f, m, b, true);
+}
+
+ZUN::GVector3 RotateAboutAxisInterpolate(float t, const ZUN::GVector3& from, const ZUN::GVector3& to,
+                                         const ZUN::GVector3& axis)
+{
+    float ax = std::fabs(axis.x), ay = std::fabs(axis.y), az = std::fabs(axis.z);
+    ZUN::GVector3 e;
+    if (ax >= ay && ay <= az)
+        e = {0, 1, 0};
+    else if (ax >= az && ay >= az)
+        e = {0, 0, 1};
+    else
+        e = {1, 0, 0};
+    ZUN::GVector3 u1, u2;
+    axis.Cross(u1, e);
+    u1.Normalize();
+    u1.Cross(u2, axis);
+    ZUN::GVector2 f2{from.Dot(u1), from.Dot(u2)}, t2{to.Dot(u1), to.Dot(u2)};
+    ZUN::GVector2 r = PlanarInterpolate(t, f2, t2, false);
+    float hf = from.Dot(axis);
+    float h = hf + (to.Dot(axis) - hf) * t;
+    return u1 * r.x + u2 * r.y + axis * h;
+}
+
+ZUN::GVector3 InterpolatePoint(float t, int type, const ZUN::GVector3& a, const ZUN::GVector3& b,
+                               const ZUN::GVector3& centre, const ZUN::GVector3& axis)
+{
+    if (type == filters::eCylindricalInterpolation)
+        return centre + RotateAboutAxisInterpolate(t, a - centre, b - centre, axis);
+    if (type == filters::eSphericalInterpolation) {
+        ZUN::GVector3 out;
+        ZUNUtilities::SlerpVector3(out, t, a - centre, b - centre, false);
+        return centre + out;
+    }
+    return a + (b - a) * t;
+}
+
+} // namespace cameralib

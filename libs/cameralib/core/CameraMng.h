@@ -1,0 +1,138 @@
+// The root of a camera tree and the game's door to the library: it owns the frame's
+// context, runs the frame, drives the engine camera, hands the after effects to the render
+// world and tells its listeners of camera changes, target changes, cuts and flag changes.
+#pragma once
+#include <atomic>
+
+#include "libs/cameralib/core/CameraSet.h"
+#include "libs/cameralib/core/VirtualCameraLibrary.h"
+#include "libs/cameralib/targets/BaseTargetList.h"
+#include "libs/genericlib/Publisher.h"
+
+namespace ZUN {
+class CCamera;
+}
+namespace RenderLib {
+class Base3dWorld;
+}
+namespace curvelib {
+template <typename Point>
+class AbstractParametricCurve;
+}
+
+namespace cameralib {
+
+class SplineParameterSpecializer;
+
+// What the game hands to one frame, built from the view the frame is drawn in.
+struct CameraFrameInput {
+    // Menu form: one time step for both clocks.
+    CameraFrameInput(ZUN::CCamera* viewCamera, RenderLib::Base3dWorld* view, float step);
+    CameraFrameInput(ZUN::CCamera* viewCamera, RenderLib::Base3dWorld* view, float realStep, float gameStep,
+                     bool reversed);
+
+    ZUN::CCamera* camera = nullptr; // nothing happens without one
+    float nearOverride = -1.0f, farOverride = -1.0f;
+    float realTimeStep = 0.0f;
+    float gameTimeStep = 0.0f;
+    float aspectRatio = 16.0f / 9.0f;
+    bool gameTimeReversed = false;
+    RenderLib::Base3dWorld* world = nullptr;
+    ZUN::CInputManager* inputManager = nullptr;
+};
+
+class CXR_CameraMng : public CXR_CameraSet {
+public:
+    struct SXR_Params : CXR_CameraSet::SXR_Params {
+        const uint64_t* GetClassId() const override;
+        ZUN_METADATA_DECLARE(SXR_Params);
+    };
+
+    struct CameraChange {
+        CXR_Camera* from;
+        CXR_Camera* to;
+    };
+    struct TargetChange {
+        CameraContext* context;
+        CXR_BaseTarget* from;
+        CXR_BaseTarget* to;
+    };
+    struct FlagsChange {
+        int from;
+        int to;
+    };
+
+    class Listener {
+    public:
+        Listener() : m_subscription(this) {}
+        virtual ~Listener() = default;
+        virtual void OnCameraChanged(const CameraChange&) {}
+        virtual void OnTargetChanged(const TargetChange&) {}
+        virtual void OnCut(const void*) {}
+        virtual void OnFrameFlagsChanged(const FlagsChange&) {}
+
+        // Subscribes to the manager (null detaches).
+        void Subscribe(CXR_CameraMng* manager)
+        {
+            m_subscription.SetPublisher(manager ? &manager->m_listeners : nullptr);
+        }
+        bool IsSubscribed() const { return m_subscription.GetPublisher() != nullptr; }
+
+    private:
+        SubscriberHelper<Listener> m_subscription;
+    };
+
+    // The manager deletes the target list it is given (a new default list without one).
+    explicit CXR_CameraMng(CXR_BaseTargetList* targets = nullptr);
+    ~CXR_CameraMng() override;
+
+    void Update(CameraContext& context) override;
+    bool IsManager() const override { return true; }
+    void Initialise() override;
+
+    virtual CXR_BaseTarget* GetCurrentTarget() { return nullptr; }
+    virtual CXR_BaseTarget* GetTarget(int index) { return nullptr; }
+    virtual bool SetCurrentTarget(CXR_BaseTarget* target) { return false; }
+    virtual bool InvertVerticalInput() const { return false; }
+    virtual bool IsLineBlocked(const ZUN::GVector3& from, const ZUN::GVector3& to, int, int) { return false; }
+    virtual const curvelib::AbstractParametricCurve<ZUN::GVector3>* GetTrackCurve() const { return nullptr; }
+    virtual void NotifyCameraChange(CXR_Camera* from, CXR_Camera* to);
+    virtual void ResetEyeVelocity(CameraContext& context) { m_bEyeVelocityReset = true; }
+    virtual bool CanBlend(CXR_Camera* from, CXR_Camera* to, TransitionParams& params);
+    virtual bool CanBlendTargetSwitch(CXR_BaseTarget* newTarget, TransitionParams& params) { return false; }
+
+    // One rendered frame.
+    void UpdateFrame(const CameraFrameInput& in);
+    bool IsFrozen() const { return m_frozen.load() != 0; }
+    void SetFrozen(bool frozen) { m_frozen.store(frozen ? 1 : 0); }
+    void SetSplineParameterSpecializer(SplineParameterSpecializer* specializer);
+
+    CameraContext& GetContext() { return m_context; }
+    const CameraContext& GetContext() const { return m_context; }
+    VirtualCameraLibrary& GetLibrary() { return m_library; }
+    CXR_BaseTargetList* GetTargetList() const { return m_pTargetList; }
+    const ZUN::GVector3& GetEyeVelocity() const { return m_eyeVelocity; }
+    size_t GetListenerCount() const { return m_listeners.Count(); }
+
+    // Tells every listener, in subscription order.
+    void NotifyTargetChanged(const TargetChange& change);
+
+private:
+    void SampleEyeVelocity(const ZUN::GVector3& sample, float step);
+
+    VirtualCameraLibrary m_library;
+    CameraContext m_context;
+    bool m_bLastLookBack = false;
+    ZUN::GVector3 m_eyeVelocity{0, 0, 0};
+    float m_eyeVelocityStep = 1.0f / 3.0f;
+    float m_eyeVelocityFactor;
+    bool m_bEyeVelocityReset = false;
+    PublisherHelper<Listener> m_listeners{8};
+    CXR_BaseTargetList* m_pTargetList = nullptr;
+    std::atomic<int> m_frozen{0};
+    bool m_bStarted = false;
+    int m_lastFrameFlags = 0;
+    SplineParameterSpecializer* m_pSplineSpecializer = nullptr;
+};
+
+} // namespace cameralib

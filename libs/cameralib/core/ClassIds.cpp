@@ -1,0 +1,35 @@
+#include "libs/cameralib/core/ClassIds.h"
+
+#include "platform/engine/Hash.h"
+
+namespace cameralib {
+
+#define CAMERALIB_CLASS_ID(getter, name)                  \
+    const uint64_t& getter()                              \
+    {                                                     \
+        static const uint64_t id = ZUN::Hash64(name);     \
+        return id;                                        \
+    }
+
+CAMERALIB_CLASS_ID(CameraClassId, "cameralib_Camera")
+CAMERALIB_CLASS_ID(CameraMngClassId, "cameralib_CameraMng")
+CAMERALIB_CLASS_ID(CameraSetClassId, "CameraSet")
+CAMERALIB_CLASS_ID(TimedCameraClassId, "TimedCamera")
+CAMERALIB_CLASS_ID(BehaviourClassId, "CamBehaviour")
+CAMERALIB_CLASS_ID(TargetProviderClassId, "TargetProvider")
+
+#undef CAMERALIB_CLASS_ID
+
+const ZUN::CObjectId& SmoothAlwaysId()
+{
+    static const ZUN::CObjectId id("*");
+    return id;
+}
+
+const ZUN::CObjectId& SmoothNeverId()
+{
+    static const ZUN::CObjectId id("!");
+    return id;
+}
+
+} // namespace cameralib

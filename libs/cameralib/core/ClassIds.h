@@ -1,0 +1,21 @@
+// Class ids of the camera library's record types: the 64-bit hash of the type name, one
+// getter per name, worked out on first use and kept.
+#pragma once
+#include <cstdint>
+
+#include "libs/genericlib/ObjectId.h"
+
+namespace cameralib {
+
+const uint64_t& CameraClassId();        // "cameralib_Camera"
+const uint64_t& CameraMngClassId();     // "cameralib_CameraMng"
+const uint64_t& CameraSetClassId();     // "CameraSet"
+const uint64_t& TimedCameraClassId();   // "TimedCamera"
+const uint64_t& BehaviourClassId();     // "CamBehaviour"
+const uint64_t& TargetProviderClassId(); // "TargetProvider"
+
+// Ids of the smoothing categories that always blend ("*") and never blend ("!").
+const ZUN::CObjectId& SmoothAlwaysId();
+const ZUN::CObjectId& SmoothNeverId();
+
+} // namespace cameralib
