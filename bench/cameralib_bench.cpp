@@ -1,6 +1,5 @@
 // The camera frame: a tree of 30 cameras in nested sets, 8 behaviours on the current
 // camera, while a switch blends the previous view into the new one.
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 
@@ -12,8 +11,6 @@
 #include "platform/render/Camera.h"
 
 namespace {
-
-std::atomic<uint64_t> g_mallocs{0};
 
 using namespace cameralib;
 
@@ -115,14 +112,11 @@ void BM_CameraFrameDuringBlend(benchmark::State& state)
         if (!mng.GetContext().transition.IsRunning()) state.SkipWithError("no blend running");
 
         const uint64_t before = AllocationsSoFar();
-        const uint64_t newsBefore = g_mallocs.load();
         for (auto _ : state) {
             mng.UpdateFrame(in);
             benchmark::DoNotOptimize(mng.GetContext().position);
         }
         ReportAllocations(state, before);
-        const double mallocs = double(g_mallocs.load() - newsBefore);
-        state.counters["mallocs/iter"] = benchmark::Counter(mallocs / double(state.iterations()));
         if (!mng.GetContext().transition.IsRunning()) state.SkipWithError("the blend ended");
     }
     CXR_CameraFactory::SetCurrent(nullptr);
@@ -131,27 +125,5 @@ void BM_CameraFrameDuringBlend(benchmark::State& state)
 BENCHMARK(BM_CameraFrameDuringBlend);
 
 } // namespace
-
-// Every malloc of the program (operator new included) is counted, not only the engine's.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* malloc(size_t size)
-{
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size)
-{
-    g_mallocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 BENCHMARK_MAIN();
