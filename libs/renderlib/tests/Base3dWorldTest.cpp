@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/ObjectId.h"
 #include "platform/render/WorldManager.h"
 
 using namespace RenderLib;
@@ -360,4 +361,113 @@ TEST_F(WorldFixture, LightsAreFoundByKindAndName)
     EXPECT_EQ(sky, m_world->FindAmbientLight("Sun"));
     EXPECT_EQ(nullptr, m_world->FindDirectionalLight("sun"));
     EXPECT_EQ(nullptr, m_world->FindAmbientLight(""));
+}
+
+// Frame times as the device reports them at each synchronisation, and the recovery level the
+// world holds after it: a single slow frame is ignored, the second raises the level, and it
+// only falls after the stable-frame count of fast frames in a row.
+TEST_F(WorldFixture, FramerateRecoveryRisesOnSlowFramesAndFallsAfterStableOnes)
+{
+    auto* env = new SceneEnvSettings();
+    env->FramerateRecovery.Enabled = true;
+    m_world->SetSceneEnvSettings(env);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    auto frameWith = [&](float frameTime) {
+        device->SetTimes(0.0f, frameTime);
+        Frame();
+        return m_world->GetRecoveryLevel();
+    };
+    const float slow = 1.0f / 20.0f, fast = 1.0f / 60.0f;
+    EXPECT_EQ(0.0f, frameWith(slow));
+    EXPECT_FLOAT_EQ(0.8f, frameWith(slow));
+    EXPECT_FLOAT_EQ(0.96f, frameWith(slow));
+    EXPECT_EQ(1.0f, frameWith(slow));
+    for (int i = 1; i < m_world->GetRecoveryParams().stableFrames; ++i) ASSERT_EQ(1.0f, frameWith(fast)) << i;
+    EXPECT_FLOAT_EQ(0.99f, frameWith(fast));
+    // Just under the threshold (28.5 frames a second for a 30 target) is not slow.
+    EXPECT_FLOAT_EQ(0.99f * 0.99f, frameWith(1.0f / 28.6f));
+
+    // The race holds the level while it sets up a view.
+    m_world->SetRecoveryHold(true);
+    const float held = m_world->GetRecoveryLevel();
+    frameWith(slow);
+    frameWith(slow);
+    EXPECT_EQ(held, m_world->GetRecoveryLevel());
+    m_world->SetRecoveryHold(false);
+
+    env->FramerateRecovery.Enabled = false;
+    EXPECT_EQ(0.0f, frameWith(slow));
+}
+
+TEST_F(WorldFixture, RecoveryIsOffWithoutAnEnvironment)
+{
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    for (int i = 0; i < 3; ++i) {
+        m_engine->GetRenderDevice()->SetTimes(0.0f, 1.0f);
+        Frame();
+    }
+    EXPECT_EQ(0.0f, m_world->GetRecoveryLevel());
+}
+
+TEST_F(WorldFixture, AResetPushesEveryWorldParameterAtTheNextRenderingSynchronisation)
+{
+    m_world->RequestReset();
+    EXPECT_TRUE(m_world->GetMaterialSettings().IsPending());
+    Frame();
+    // Rendering is still off: nothing is pushed.
+    EXPECT_TRUE(m_world->GetMaterialSettings().IsPending());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    Frame();
+    EXPECT_FALSE(m_world->GetMaterialSettings().IsPending());
+    m_world->RequestReset();
+    Frame();
+    EXPECT_FALSE(m_world->GetMaterialSettings().IsPending());
+    EXPECT_EQ(2u, m_world->GetResetCount());
+}
+
+TEST_F(WorldFixture, PendingAfterEffectsAreTakenOnceAndDroppedByClear)
+{
+    CXR_AfterEffectsConfig all;
+    ZUN::CGrowableArray<CXR_AfterEffectsConfig> perScene;
+    perScene.EmplaceBack()->SetSceneId(ZUN::CObjectId("NoSuchScene").Get64());
+    m_world->SetPendingAfterEffects(&all, &perScene);
+    Frame();
+    // Applied only while rendering is on.
+    EXPECT_TRUE(m_world->HasPendingAfterEffects());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_FALSE(m_world->HasPendingAfterEffects());
+
+    m_world->SetPendingAfterEffects(&all, nullptr);
+    m_world->Clear();
+    EXPECT_FALSE(m_world->HasPendingAfterEffects());
+    Frame();
+}
+
+TEST_F(WorldFixture, TheFreeCameraIsBoundButNeverActive)
+{
+    EXPECT_EQ(m_engine.get(), m_world->GetFreeCamera().GetEngine());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_FALSE(m_world->GetFreeCamera().IsActive());
+}
+
+TEST_F(WorldFixture, ScenesAreCollectedByClassFromTheMap)
+{
+    m_world->AddScene(Scene("Main"), Entries(nullptr), nullptr);
+    m_world->AddScene(Scene("Mirror"), Entries(nullptr), nullptr);
+    Frame();
+    std::vector<CWorldScene*> found{nullptr};
+    m_world->CollectScenesByClass(kSceneDefault, 0, found);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_NE(found[0], found[1]);
+    m_world->CollectScenesByClass(kSceneDefault, 1, found);
+    EXPECT_TRUE(found.empty());
+    m_world->CollectScenesByClass(kSectionDefault, 0, found);
+    EXPECT_TRUE(found.empty());
+    m_world->Clear();
+    Frame();
 }

@@ -325,7 +325,7 @@ TEST_F(SceneFixture, RootObjectTestsEachHierarchyOnce)
         auto* o = new ZUN::CObject3d();
         ZUN::ObjectRef::AddRef(o);
         o->SetBoundingBox({{-1, -1, -1}, {1, 1, 1}});
-        GMatrix m;
+        ZUN::GMatrix m;
         D3DXMatrixTranslation(&m, 0, 0, z);
         o->SetLocalMatrix(m);
         return o;

@@ -37,6 +37,7 @@ Base3dWorld::~Base3dWorld()
     // An owner that skipped Clear and its synchronisation must not leak what is still here.
     ReleaseContents();
     ReleaseCountedRef(m_pRenderCamera);
+    delete m_pEnvSettings;
 }
 
 void Base3dWorld::ReleaseContents()
@@ -81,7 +82,8 @@ bool Base3dWorld::AttachToEngine(ZUN::CEngine* engine, RenderTargetInterface* ta
     if (!m_pSceneCommands) m_pSceneCommands = MakeCommandManager(kSceneCommandOrder);
     if (!m_pSectionCommands) m_pSectionCommands = MakeCommandManager(kSectionCommandOrder);
     m_pTargets = targets;
-    return m_pWorldCommands && m_pSceneCommands && m_pSectionCommands;
+    const bool bound = m_freeCamera.Bind(engine);
+    return m_pWorldCommands && m_pSceneCommands && m_pSectionCommands && bound;
 }
 
 bool Base3dWorld::PostToWorld(CThreadCommand* command, int list)
@@ -122,6 +124,9 @@ bool Base3dWorld::SetEnabledAll(uint32_t flags) { return PostToWorld(MemNew<SetE
 bool Base3dWorld::Clear()
 {
     const bool off = SetEnabledAll(ZUN::kWorldDisabled);
+    m_pPendingAfx = nullptr;
+    m_pPendingSceneAfx = nullptr;
+    m_collidables.Clear();
     return PostToWorld(MemNew<ClearWorldCmd>(this), kPostRunOnce) && off;
 }
 
@@ -149,6 +154,29 @@ void Base3dWorld::CollectRenderSectionsByClass(uint32_t classId, std::vector<CWo
 {
     for (const auto& entry : m_sections)
         if (entry.second->GetClassId() == classId) out.push_back(entry.second);
+}
+
+void Base3dWorld::CollectScenesByClass(uint32_t classId, uint32_t highWord, std::vector<CWorldScene*>& out) const
+{
+    out.clear();
+    if (highWord != 0) return;
+    for (const auto& entry : m_sceneMap)
+        if (entry.second->GetClassId() == classId) out.push_back(entry.second);
+}
+
+void Base3dWorld::InitSceneVisibilityTest(CWorldScene* scene)
+{
+    if (scene) scene->InitObjectVisibilityTest();
+}
+
+bool Base3dWorld::AddObjectToSection(ZUN::CObject3d* object, CWorldRenderSection* section)
+{
+    return section && section->TryAddObject(object);
+}
+
+void Base3dWorld::ClearSectionObjects(CWorldRenderSection* section)
+{
+    if (section) section->RemoveAllObjects();
 }
 
 void Base3dWorld::RunTask(ZUN::CScheduler::TaskFn task, void* argument)
@@ -254,11 +282,81 @@ void Base3dWorld::OnSectionCreated(CWorldRenderSection* section)
     }
 }
 
+void Base3dWorld::RequestReset()
+{
+    m_bResetRequested = true;
+    m_materialSettings.MarkAllPending();
+}
+
+void Base3dWorld::SetSceneEnvSettings(SceneEnvSettings* settings)
+{
+    if (settings == m_pEnvSettings) return;
+    delete m_pEnvSettings;
+    m_pEnvSettings = settings;
+}
+
+void Base3dWorld::SetLightProbeParams(float scale, float parameter, bool flag)
+{
+    m_fLightProbeScale = scale;
+    m_fLightProbeParam = parameter;
+    m_bLightProbeFlag = flag;
+    m_bLightProbeChanged = true;
+}
+
+void Base3dWorld::SetPendingAfterEffects(const CXR_AfterEffectsConfig* config,
+                                         const ZUN::CGrowableArray<CXR_AfterEffectsConfig>* perScene)
+{
+    m_pPendingAfx = config;
+    m_pPendingSceneAfx = perScene;
+}
+
+void Base3dWorld::ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection)
+{
+    if (m_pPendingAfx) {
+        for (CWorldScene* scene : m_scenes) m_pPendingAfx->ApplyToScene(scene, cameraDirection);
+        m_pPendingAfx = nullptr;
+    }
+    if (m_pPendingSceneAfx) {
+        for (const CXR_AfterEffectsConfig& config : *m_pPendingSceneAfx)
+            if (CWorldScene* scene = FindScene(config.GetSceneId())) config.ApplyToScene(scene, cameraDirection);
+        m_pPendingSceneAfx = nullptr;
+    }
+}
+
+void Base3dWorld::UpdateFramerateRecovery()
+{
+    ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
+    if (!device || !m_pEnvSettings || !m_pEnvSettings->FramerateRecovery.Enabled) {
+        m_fRecoveryLevel = 0.0f;
+        return;
+    }
+    if (m_updateTime.recoveryHold) return;
+    const float frameTime = device->GetElapsedTime();
+    // A frame that took no time is as fast as a frame can be.
+    const bool slow = frameTime > 0.0f && m_recoveryParams.threshold > m_recoveryParams.targetFrameTime / frameTime;
+    if (slow) {
+        // A single slow frame is ignored; the second in a row raises the level.
+        if (m_recoveryCounter >= 0) {
+            m_recoveryCounter = -1;
+        } else {
+            --m_recoveryCounter;
+            m_fRecoveryLevel = m_recoveryParams.rise + (1.0f - m_recoveryParams.rise) * m_fRecoveryLevel;
+        }
+    } else {
+        m_recoveryCounter = m_recoveryCounter <= 0 ? 1 : m_recoveryCounter + 1;
+        if (m_recoveryCounter >= m_recoveryParams.stableFrames)
+            m_fRecoveryLevel = (1.0f - m_recoveryParams.fall) * m_fRecoveryLevel;
+    }
+    if (m_fRecoveryLevel < 0.01f) m_fRecoveryLevel = 0.0f;
+    if (m_fRecoveryLevel > 0.99f) m_fRecoveryLevel = 1.0f;
+}
+
 int Base3dWorld::Update(float time, float elapsed)
 {
     m_updateTime.frameTime = elapsed;
     if (!m_updateTime.paused)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);
+    m_freeCamera.Update(GetCurrentCamera(), time, elapsed);
     int result = 1;
     for (CWorldScene* scene : m_scenes) {
         if (!(scene->GetFlags() & 1)) continue;
@@ -301,7 +399,16 @@ void Base3dWorld::SyncPhase()
     if (reset) Reset();
     if (m_fFovOverride > 0.0f)
         for (auto& entry : m_sceneMap) entry.second->SetFovOverride(m_fFovOverride);
+    m_collidables.CompleteRemovals(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr);
+    ZUN::GVector3 viewDirection;
+    if (ZUN::CCamera* camera = GetCurrentCamera()) {
+        const ZUN::GMatrix& m = camera->GetWorldMatrix();
+        viewDirection.Set(m(2, 0), m(2, 1), m(2, 2));
+    }
+    ApplyPendingAfterEffects(viewDirection);
     if (GetCurrentCamera() && m_pRenderCamera) m_pRenderCamera->Copy(*GetCurrentCamera());
+    UpdateFramerateRecovery();
+    m_materialSettings.ApplyPending();
 }
 
 void Base3dWorld::EnterScene(CWorldScene* scene)
@@ -349,6 +456,7 @@ void Base3dWorld::EnterSection(const char* objectFlag, CWorldRenderSection* sect
 void Base3dWorld::ApplyEnabledAll(uint32_t flags)
 {
     SetEnabled(flags);
+    if (flags == ZUN::kWorldDisabled) m_materialSettings.RestoreAll();
     if (flags & ZUN::kWorldRender) RequestReset();
     for (auto& entry : m_sections) entry.second->SetEnableFlags(flags);
     for (auto& entry : m_sceneMap) {
@@ -357,6 +465,7 @@ void Base3dWorld::ApplyEnabledAll(uint32_t flags)
     }
     if (m_pSceneCommands) m_pSceneCommands->SetPhaseEnableBits(flags);
     if (m_pSectionCommands) m_pSectionCommands->SetPhaseEnableBits(flags);
+    if (flags == (ZUN::kWorldUpdate | ZUN::kWorldRender)) ResetCollidableObjects();
 }
 
 void Base3dWorld::ClearAll()
@@ -379,7 +488,9 @@ void Base3dWorld::ClearAll()
     RemoveAllResources();
     m_lights.RemoveAll();
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
+    m_materialSettings.Clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
+    m_freeCamera.Reset();
     if (m_pWorldCommands) m_pWorldCommands->RequestClear();
     SetCurrentCamera(nullptr);
 }

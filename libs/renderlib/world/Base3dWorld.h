@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/SceneEntry.h"
+#include "libs/renderlib/settings/MaterialSettings.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
+#include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
+#include "libs/renderlib/world/WorldFreeCamera.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/String.h"
 #include "platform/render/Engine.h"
@@ -54,6 +59,15 @@ public:
     static constexpr uint32_t kWorldCommandOrder = 3;
     static constexpr uint32_t kSceneCommandOrder = 4;
     static constexpr uint32_t kSectionCommandOrder = 5;
+
+    // How the world lowers the cost of its sections while frames come too slowly.
+    struct RecoveryParams {
+        float targetFrameTime = 1.0f / 30.0f;
+        float rise = 0.8f;
+        float fall = 0.01f;
+        float threshold = 0.95f;
+        int32_t stableFrames = 50;
+    };
 
     struct TimeRecord {
         bool paused = false;
@@ -109,6 +123,10 @@ public:
     size_t GetSceneCount() const { return m_sceneMap.size(); }
     CWorldScene* GetSceneAt(size_t i) const { return i < m_scenes.Count() ? m_scenes[i] : nullptr; }
     size_t GetSceneListCount() const { return m_scenes.Count(); }
+    // Empties `out`, then gives the scenes of the class in id order; none for a class id with
+    // a high word.
+    void CollectScenesByClass(uint32_t classId, uint32_t highWord, std::vector<CWorldScene*>& out) const;
+    void InitSceneVisibilityTest(CWorldScene* scene);
     CWorldRenderSection* FindRenderSection(uint64_t sectionId) const;
     size_t GetRenderSectionCount() const { return m_sections.size(); }
     // In map order: object flags descending without regard to case, equal flags in the
@@ -116,6 +134,9 @@ public:
     CWorldRenderSection* GetRenderSectionAt(size_t i) const { return i < m_sections.size() ? m_sections[i].second : nullptr; }
     const ZUN::TString& GetRenderSectionKeyAt(size_t i) const { return m_sections[i].first; }
     void CollectRenderSectionsByClass(uint32_t classId, std::vector<CWorldRenderSection*>& out) const;
+    // The section's own answer whether it takes the object.
+    bool AddObjectToSection(ZUN::CObject3d* object, CWorldRenderSection* section);
+    void ClearSectionObjects(CWorldRenderSection* section);
 
     // --- Tasks ---
     void RunTask(ZUN::CScheduler::TaskFn task, void* argument);
@@ -132,7 +153,31 @@ public:
     const TimeRecord& GetRenderTime() const { return m_renderTime; }
     ZUN::CCamera* GetRenderCamera() const { return m_pRenderCamera; }
     void SetFovOverride(float degrees) { m_fFovOverride = degrees; }
-    void RequestReset() { m_bResetRequested = true; }
+    // The next synchronisation with rendering on applies the environment again and pushes
+    // every world parameter anew.
+    void RequestReset();
+    void SetRecoveryHold(bool hold) { m_updateTime.recoveryHold = hold; }
+
+    // --- Environment and the parts the world drives ---
+    // Owned; replaces (and deletes) the previous one.
+    void SetSceneEnvSettings(SceneEnvSettings* settings);
+    SceneEnvSettings* GetSceneEnvSettings() const { return m_pEnvSettings; }
+    MaterialSettings& GetMaterialSettings() { return m_materialSettings; }
+    CDeformableCollidableObj3dManager& GetCollidableObjects() { return m_collidables; }
+    void ResetCollidableObjects() { m_collidables.ResetObjects(); }
+    WorldFreeCamera& GetFreeCamera() { return m_freeCamera; }
+    // Stores the light-probe values; the set takes them at the next synchronisation.
+    void SetLightProbeParams(float scale, float parameter, bool flag);
+    bool IsLightProbeChanged() const { return m_bLightProbeChanged; }
+    // Not owned; applied to every scene (the configuration) and to the scene of each entry's
+    // id (the array) at the next synchronisation, then forgotten.
+    void SetPendingAfterEffects(const CXR_AfterEffectsConfig* config,
+                                const ZUN::CGrowableArray<CXR_AfterEffectsConfig>* perScene);
+    bool HasPendingAfterEffects() const { return m_pPendingAfx || m_pPendingSceneAfx; }
+    // Between 0 and 1: how much the sections are to lower their cost; 0 while recovery is off
+    // or the world has no engine.
+    float GetRecoveryLevel() const { return m_fRecoveryLevel; }
+    const RecoveryParams& GetRecoveryParams() const { return m_recoveryParams; }
 
     // What the camera hands over each frame: the after-effect block and the active camera's
     // own named blocks (read when drawing), the detail factor, the sound listener and the
@@ -197,6 +242,8 @@ private:
     ThreadCommandManager* MakeCommandManager(uint32_t order);
     bool PostToWorld(CThreadCommand* command, int list);
     void ReleaseContents();
+    void ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection);
+    void UpdateFramerateRecovery();
 
     ZUN::CEngine* m_pEngine = nullptr;
     ZUN::CThreadManager* m_pThreadManager = nullptr;
@@ -229,6 +276,19 @@ private:
     bool m_bSchedulersRunning = false;
     ZUN::CScheduler m_scheduler;
     ZUN::CScheduler m_secondScheduler;
+    SceneEnvSettings* m_pEnvSettings = nullptr;
+    MaterialSettings m_materialSettings;
+    CDeformableCollidableObj3dManager m_collidables;
+    WorldFreeCamera m_freeCamera;
+    float m_fLightProbeScale = 0.0f;
+    float m_fLightProbeParam = 0.0f;
+    bool m_bLightProbeFlag = false;
+    bool m_bLightProbeChanged = false;
+    const CXR_AfterEffectsConfig* m_pPendingAfx = nullptr;
+    const ZUN::CGrowableArray<CXR_AfterEffectsConfig>* m_pPendingSceneAfx = nullptr;
+    int32_t m_recoveryCounter = 0;
+    float m_fRecoveryLevel = 0.0f;
+    RecoveryParams m_recoveryParams;
 };
 
 } // namespace RenderLib
