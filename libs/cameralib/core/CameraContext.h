@@ -4,7 +4,7 @@
 #include "libs/cameralib/core/CameraTransition.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
-#include "libs/renderlib/world/AfterEffectsConfig.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "platform/engine/Math.h"
 
 namespace CollisionLib {

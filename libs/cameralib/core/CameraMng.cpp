@@ -204,7 +204,8 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
     }
     if (in.world) {
         in.world->SetFovOverride(c.lodFovDeg > 0.0f ? c.lodFovDeg : c.verticalFov * kRadToDeg);
-        in.world->SetPendingAfterEffects(&c.afx, c.cameraAfxList);
+        in.world->SetPendingAfterEffects(&c.afx, nullptr);
+        in.world->SetPendingCameraAfterEffects(c.cameraAfxList);
     }
     if (c.frameFlags != m_lastFrameFlags) {
         const FlagsChange change{m_lastFrameFlags, c.frameFlags};

@@ -1,7 +1,7 @@
 // The blend from the view of one camera (or target) to the next: the start view is kept
 // in the start target's frame and eased into the new camera's result.
 #pragma once
-#include "libs/renderlib/world/AfterEffectsConfig.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "platform/engine/Math.h"
 
 namespace cameralib {

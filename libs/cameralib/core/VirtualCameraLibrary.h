@@ -2,7 +2,7 @@
 // in and a name suffix composing the names looked up.
 #pragma once
 #include "libs/genericlib/GrowableArray.h"
-#include "libs/renderlib/world/AfterEffectsConfig.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "platform/engine/String.h"
 
 namespace cameralib {

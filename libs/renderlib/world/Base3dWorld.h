@@ -179,14 +179,10 @@ public:
     float GetRecoveryLevel() const { return m_fRecoveryLevel; }
     const RecoveryParams& GetRecoveryParams() const { return m_recoveryParams; }
 
-    // What the camera hands over each frame: the after-effect block and the active camera's
-    // own named blocks (read when drawing), the detail factor, the sound listener and the
-    // request to restart temporal effects after a cut.
-    void SetPendingAfterEffects(const CXR_AfterEffectsConfig* block, const void* cameraBlocks)
-    {
-        m_pPendingAfx = block;
-        m_pPendingCameraAfx = cameraBlocks;
-    }
+    // What the camera hands over each frame besides its after-effect block: the active
+    // camera's own named blocks (read when drawing), the detail factor, the sound listener
+    // and the request to restart temporal effects after a cut.
+    void SetPendingCameraAfterEffects(const void* cameraBlocks) { m_pPendingCameraAfx = cameraBlocks; }
     const CXR_AfterEffectsConfig* GetPendingAfterEffects() const { return m_pPendingAfx; }
     const void* GetPendingCameraAfterEffects() const { return m_pPendingCameraAfx; }
     void SetDetailFactor(float factor) { m_fDetailFactor = factor; }
@@ -267,7 +263,6 @@ private:
     bool m_bResetRequested = false;
     uint32_t m_resets = 0;
     float m_fFovOverride = -1.0f;
-    const CXR_AfterEffectsConfig* m_pPendingAfx = nullptr;
     const void* m_pPendingCameraAfx = nullptr;
     float m_fDetailFactor = 1.0f;
     ListenerState m_listener;

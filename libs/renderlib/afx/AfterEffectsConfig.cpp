@@ -1,4 +1,4 @@
-#include "libs/renderlib/world/AfterEffectsConfig.h"
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
 
 namespace RenderLib {
 
