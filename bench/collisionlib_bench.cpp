@@ -1,6 +1,8 @@
 // Track-surface costs that run for every body, wheel and camera every step: the terrain
 // follower's update as a car drives, a long walk across 1,000 triangles, and the curve
-// follower's progress along the stage line.
+// follower's progress along the stage line. Also the terrain shape's one-off triangle grid,
+// built when the track loads: on a 100,000-triangle track and on 16,000 triangles that each
+// span the whole track (the build must stay linear in the triangle count).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -9,6 +11,7 @@
 #include "libs/collisionlib/AdjMapBuilder.h"
 #include "libs/collisionlib/AdjMapFollower.h"
 #include "libs/collisionlib/CurveFollower.h"
+#include "libs/collisionlib/TerrainMeshShape.h"
 
 namespace {
 
@@ -88,6 +91,52 @@ void BM_CurveFollowerUpdatePerStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CurveFollowerUpdatePerStep);
+
+// Triangles over vertices of their own, each covering the 4 km x 3 km track.
+void BuildSpanning(CXR_AdjMap& map, uint32_t count)
+{
+    CollisionLib::AdjMapBuilder b;
+    b.BeginGroup("TARMAC");
+    for (uint32_t i = 0; i < count; ++i) {
+        const float s = float(i) * 0.01f;
+        const int v = b.AddVertex(ZUN::GVector3{-2000.0f - s, 0.0f, -1000.0f});
+        b.AddVertex(ZUN::GVector3{0.0f, 0.0f, 2000.0f + s});
+        b.AddVertex(ZUN::GVector3{2000.0f + s, 0.0f, -1000.0f});
+        b.AddTriangle(v, v + 1, v + 2);
+    }
+    ZUN::CGrowableArray<uint8_t> bytes;
+    ZUN::TString error;
+    b.Build(bytes, error);
+    map.LoadFromMemory(bytes.Data(), bytes.Count());
+}
+
+void BuildTerrainShape(benchmark::State& state, const CXR_AdjMap& map)
+{
+    for (auto _ : state) {
+        btTerrainMeshShape shape(const_cast<CXR_AdjMap*>(&map));
+        benchmark::DoNotOptimize(shape.GetTriangleGrid().GetEntryCount());
+    }
+    btTerrainMeshShape shape(const_cast<CXR_AdjMap*>(&map));
+    state.counters["triangles"] = double(map.GetTriangleCount());
+    state.counters["grid entries"] = double(shape.GetTriangleGrid().GetEntryCount());
+    state.counters["grid cells"] = double(shape.GetTriangleGrid().GetCellCount());
+}
+
+void BM_TerrainGridBuild100kTriangles(benchmark::State& state)
+{
+    CXR_AdjMap map;
+    BuildStrip(map, 224, 224, 2.0f); // 100,352 triangles
+    BuildTerrainShape(state, map);
+}
+BENCHMARK(BM_TerrainGridBuild100kTriangles)->Unit(benchmark::kMillisecond);
+
+void BM_TerrainGridBuild16kSpanningTriangles(benchmark::State& state)
+{
+    CXR_AdjMap map;
+    BuildSpanning(map, 16000);
+    BuildTerrainShape(state, map);
+}
+BENCHMARK(BM_TerrainGridBuild16kSpanningTriangles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,9 @@
 // an open by name through the archives' name index.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -113,18 +116,32 @@ void BM_OpenByNameThroughIndex(benchmark::State& state)
 }
 BENCHMARK(BM_OpenByNameThroughIndex);
 
-// The index look-up alone in an index of 20000 names.
+// The index look-up alone in an index of 10000 names (the names are made before timing),
+// asked as the layer asks: in another letter case and with '/' separators. The goal is
+// under 200 ns a look-up, allocating nothing.
 void BM_NameIndexLookup(benchmark::State& state)
 {
     std::vector<MixEntry> entries(CFilesHolder::kMaxFiles / 2);
     ScopedCriticalSection g(CMixerRTLib::TableLock());
     CFilesHolder index;
-    for (size_t k = 0; k < entries.size(); ++k) index.AddFile(EntryName(int(k)), &entries[k]);
+    std::vector<std::string> asked;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        index.AddFile(EntryName(int(k)), &entries[k]);
+        std::string name = EntryName(int(k));
+        for (char& c : name) c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+        asked.push_back(name);
+    }
     int i = 0;
+    size_t found = 0;
+    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(index.FindFile(EntryName(i)));
+        const MixEntry* e = index.FindFile(asked[size_t(i)]);
+        benchmark::DoNotOptimize(e);
+        found += e == &entries[size_t(i)] ? 1 : 0;
         i = (i + 997) % int(entries.size());
     }
+    ReportAllocations(state, before);
+    if (int64_t(found) != int64_t(state.iterations())) state.SkipWithError("a name was not found");
 }
 BENCHMARK(BM_NameIndexLookup);
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/BenchXml.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,19 +42,7 @@ const std::string& DocumentPath(int records)
         xml += line;
     }
     xml += "</Records>\n";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(xml.data(), 1, xml.size(), f);
-    std::fclose(f);
-    // Its image beside it, as the game's data has.
-    uint32_t saved = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
-    if (GetXmlManager()->LoadDocument(doc, false)) {
-        doc->PrecomputeBinaryData();
-        doc->WriteBinaryData();
-    }
-    GetXmlManager()->Close(doc);
-    GetXmlManager()->SetOptions(saved);
+    WriteXmlWithImage(path, xml);
     made = records;
     return path;
 }

@@ -1,9 +1,11 @@
 # Shared build rules: one library target per folder, its tests beside it.
 #
-#   qel_library(NAME <target> [STATIC|SHARED] [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE files])
-#     Builds every .cpp of the calling folder (not tests/, not fuzz/) into <target>, a shared
-#     library unless STATIC is given: classes register themselves with their registries from
-#     static initialisers, which a static archive would drop when nothing names the object file.
+#   qel_library(NAME <target> [STATIC|SHARED] [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE files]
+#               [SUBDIRS folders])
+#     Builds every .cpp of the calling folder (not tests/, not fuzz/) and of the SUBDIRS it
+#     names (a library grouped in folders) into <target>, a shared library unless STATIC is
+#     given: classes register themselves with their registries from static initialisers,
+#     which a static archive would drop when nothing names the object file.
 #   qel_tests(NAME <exe> [DEPS ...])
 #     Builds tests/*.cpp of the calling folder into one GoogleTest program, run by CTest;
 #     QEL_TEST_DATA names the folder's tests/data.
@@ -49,8 +51,12 @@ if(QEL_FUZZ)
 endif()
 
 function(qel_library)
-  cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(Q "SHARED;STATIC" "NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;SUBDIRS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(_d ${Q_SUBDIRS})
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/*.c)
+  endforeach()
+  file(GLOB _src CONFIGURE_DEPENDS ${_globs})
   foreach(_x ${Q_EXCLUDE})
     list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${_x})
   endforeach()

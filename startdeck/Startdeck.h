@@ -1,6 +1,7 @@
 // The launcher library's exported functions: the game shows the configuration once before
 // the engine starts, then reads every launcher choice through the getters. C names, no
-// decoration; everything else in the library is hidden.
+// decoration; everything else in the library is hidden. No exception leaves them: a failure
+// inside answers false, null or 2 (quit) and is reported as an error message.
 #pragma once
 #include "startdeck/core/LauncherSettings.h"
 

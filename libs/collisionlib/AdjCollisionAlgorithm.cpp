@@ -16,6 +16,7 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapFollower.h"
 #include "libs/collisionlib/BulletConvert.h"
+#include "libs/collisionlib/BulletObject.h"
 #include "libs/collisionlib/GridTerrain.h"
 #include "libs/collisionlib/PhysicsBodyRecord.h"
 #include "libs/collisionlib/TerrainMeshShape.h"
@@ -117,7 +118,7 @@ void btAdjCollisionAlgorithm::ProcessAdjacencyMap(const btCollisionObjectWrapper
                                                   const btDispatcherInfo& dispatchInfo, btManifoldResult* result)
 {
     const btCollisionShape* shape = convex->getCollisionShape();
-    auto* record = static_cast<Physics::BodyRecord*>(convex->getCollisionObject()->getUserPointer());
+    Physics::BodyRecord* record = Physics::BulletObject::RecordOf(convex->getCollisionObject());
     if (!shape->isConvex() || !record) return;
     // Bodies of a terrain that is no adjacency map have no adjacency follower to move.
     auto* follower = dynamic_cast<CXR_AdjMapFollower*>(record->follower);
@@ -314,7 +315,11 @@ void btAdjCollisionAlgorithm::ProcessHeightMap(const btCollisionObjectWrapper* c
     auto sample = [&](const btVector3& p, CollisionLib::HeightmapSample& s) {
         grid.Sample(float(p.x()), float(p.z()), s);
     };
-    auto surfaceOf = [](const CollisionLib::HeightmapSample& s) { return s.material ? s.material->index : 0; };
+    // A sample without a material says so, as an adjacency triangle without one does:
+    // catalogue material 0 is a real surface with its own friction.
+    auto surfaceOf = [](const CollisionLib::HeightmapSample& s) {
+        return s.material ? s.material->index : CollisionLib::kNoMaterialIndex;
+    };
     const btVector3 boxMin = ToBt(grid.GetBoundsMin()), boxMax = ToBt(grid.GetBoundsMax());
     auto outsideContact = [&](const btVector3& p, const CollisionLib::HeightmapSample& s) {
         WallContact(result, ToBt(s.edgeNormal), btClamped(p.x(), boxMin.x(), boxMax.x()),

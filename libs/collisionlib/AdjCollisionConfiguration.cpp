@@ -11,12 +11,13 @@
 btAdjCollisionConfiguration::btAdjCollisionConfiguration(const btDefaultCollisionConstructionInfo& info)
     : btDefaultCollisionConfiguration(info)
 {
-    void* block = btAlignedAlloc(sizeof(btAdjCollisionAlgorithm::CreateFunc), 16);
-    m_adjCreateFunc = new (block) btAdjCollisionAlgorithm::CreateFunc;
+    if (void* block = btAlignedAlloc(sizeof(btAdjCollisionAlgorithm::CreateFunc), 16))
+        m_adjCreateFunc = new (block) btAdjCollisionAlgorithm::CreateFunc;
 }
 
 btAdjCollisionConfiguration::~btAdjCollisionConfiguration()
 {
+    if (!m_adjCreateFunc) return;
     m_adjCreateFunc->~btCollisionAlgorithmCreateFunc();
     btAlignedFree(m_adjCreateFunc);
 }

@@ -9,6 +9,10 @@ public:
     explicit btAdjCollisionConfiguration(const btDefaultCollisionConstructionInfo& info);
     ~btAdjCollisionConfiguration() override;
 
+    // False when the terrain algorithm's create function could not be had: a world must not
+    // be built on such a configuration.
+    bool IsComplete() const { return m_adjCreateFunc != nullptr; }
+
     btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
     btCollisionAlgorithmCreateFunc* getClosestPointsAlgorithmCreateFunc(int proxyType0, int proxyType1) override;
 

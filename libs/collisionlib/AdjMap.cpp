@@ -86,10 +86,12 @@ const CXR_AdjMap* CXR_AdjMap::FromTerrain(const CollisionLib::Terrain* terrain)
 
 int CXR_AdjMap::Load(const char* path)
 {
-    m_sPath = path ? path : "";
     std::vector<uint8_t> bytes;
     if (!CollisionLib::ReadTrackFile(path, bytes, m_sLoadError)) return -1;
-    return Parse(bytes.data(), bytes.size(), false);
+    if (Parse(bytes.data(), bytes.size(), false) != 0) return -1;
+    // Only a map that loaded names the file a reload reads again.
+    m_sPath = path ? path : "";
+    return 0;
 }
 
 int CXR_AdjMap::LoadFromMemory(const void* data, size_t size)
@@ -129,6 +131,7 @@ int CXR_AdjMap::Parse(const uint8_t* data, size_t size, bool reload)
     const uint32_t recordCount = r.ReadU32();
     if (r.Failed()) return fail("adjacency map: file shorter than its 28-byte header");
     if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) return fail("adjacency map: bad magic (not \"ADJ_DATA\")");
+    if (version != 1 && version != 2) return fail("adjacency map: format version is neither 1 nor 2");
     if (triangleCount == 0) return fail("adjacency map: no triangles");
 
     ZUN::GVector3 boxMin{1.0f, 1.0f, 1.0f}, boxMax{0.0f, 0.0f, 0.0f};
@@ -163,6 +166,9 @@ int CXR_AdjMap::Parse(const uint8_t* data, size_t size, bool reload)
         for (uint32_t& v : t.vertex) v = r.ReadU32();
         for (uint32_t v : t.vertex)
             if (v >= vertexCount) return fail("adjacency map: triangle vertex index out of range");
+        // Heights come from the plane: a plane without a height component gives none.
+        if (t.normal[1] == 0.0f || !std::isfinite(t.normal[1]))
+            return fail("adjacency map: triangle normal without a height component");
         for (int e = 0; e < 3; ++e) {
             if (t.border[e] >= CXR_StcTriangle::kBorderBase) continue;
             if (t.border[e] >= triangleCount) return fail("adjacency map: neighbour index out of range");
@@ -201,6 +207,17 @@ int CXR_AdjMap::Parse(const uint8_t* data, size_t size, bool reload)
         }
     }
     if (r.Failed()) return fail("adjacency map: truncated");
+
+    // Each triangle names its surface record and its surface-list slot; both must lie in
+    // the tables in force (a reload keeps those of the first load). A map without a table
+    // names nothing there: its triangles have no surface.
+    const size_t recordsInForce = reload ? m_oSurfaces.Count() : records.size();
+    const size_t slotsInForce = reload ? m_oSurfaceIndex.Count() : names.size();
+    for (const ParsedTriangle& t : triangles) {
+        const uint32_t record = (t.link >> 6) & 0x3FFu, slot = (t.link >> 16) & 0x3FFu;
+        if (recordsInForce && record >= recordsInForce) return fail("adjacency map: surface record index out of range");
+        if (slotsInForce && slot >= slotsInForce) return fail("adjacency map: surface slot out of range");
+    }
 
     // Everything checked: keep it. The vertex block stays where it is when it is big enough,
     // so that a reload of the same file leaves followers' vertex references valid.
@@ -299,17 +316,13 @@ CollisionLib::TerrainFollower* CXR_AdjMap::CreateFollowerAt(float x, float z)
 
 bool CXR_AdjMap::LocateTriangle(CXR_AdjMapFollower& follower, float x, float z)
 {
-    follower.m_poTerrain = this;
     for (size_t i = 0; i < m_oTriangles.Count(); ++i) {
         const CXR_StcTriangle& t = m_oTriangles[i];
         if (!t.Contains(x, z)) continue;
-        follower.m_vPosition = ZUN::GVector3{x, t.GetHeight(x, z), z};
-        follower.m_oTriangle = t;
-        follower.m_iTriangle = int32_t(i);
+        follower.PlaceOnRecord(ZUN::GVector3{x, t.GetHeight(x, z), z}, int(i), *this);
         return true;
     }
-    follower.m_iTriangle = -1;
-    follower.m_vPosition = ZUN::GVector3{x, 0.0f, z};
+    follower.PlaceOffMap(ZUN::GVector3{x, 0.0f, z}, *this);
     return false;
 }
 
@@ -322,6 +335,15 @@ bool CXR_AdjMap::IsRoadSurface(int triangleIndex, const CXR_AdjMap& map)
     for (std::string_view road : kRoadMaterials)
         if (name == road) return true;
     return false;
+}
+
+const CollisionLib::MaterialEntry* CXR_AdjMap::GetSurfaceMaterial(const CXR_StcTriangle& triangle) const
+{
+    if (m_oSurfaceIndex.Empty()) return nullptr;
+    size_t slot = triangle.GetSurfaceSlot();
+    if (slot >= m_oSurfaceIndex.Count()) slot = 0;
+    const CollisionLib::TerrainSurface* surface = m_oSurfaceIndex[slot];
+    return surface ? surface->material : nullptr;
 }
 
 bool CXR_AdjMap::GetSurfaceName(int k, ZUN::TFixedStringA<64>& o_sName) const

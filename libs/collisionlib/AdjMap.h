@@ -105,6 +105,11 @@ public:
                            float& o_fBackward, int& io_iTriangleHint, SurfaceFilter filter = nullptr,
                            ZUN::GVector3* o_pvStopForward = nullptr, ZUN::GVector3* o_pvStopBackward = nullptr);
 
+    // The catalogue material under a triangle, by its surface-list slot: a slot past the list
+    // takes entry 0, an empty list gives none. Wheels (through their followers) and bodies
+    // (through the contact callback) both read the ground here, so they always agree.
+    const CollisionLib::MaterialEntry* GetSurfaceMaterial(const CXR_StcTriangle& triangle) const;
+
     // Name k of the surface-name table; false when k is out of range.
     bool GetSurfaceName(int k, ZUN::TFixedStringA<64>& o_sName) const;
     int GetSurfaceNameCount() const { return m_iSurfaceNameCount; }

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <sstream>
+#include <string>
 #include <utility>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/TrackFileBytes.h"
+#include "libs/collisionlib/TrackText.h"
 #include "libs/collisionlib/VectorProducts.h"
 
 namespace CollisionLib {
@@ -53,37 +54,45 @@ void AdjMapBuilder::SetBorderCode(int a, int b, int code) { m_borders.push_back(
 
 bool AdjMapBuilder::ParseText(std::string_view text, ZUN::TString& o_error)
 {
-    std::istringstream in{std::string(text)};
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        std::string kind;
-        if (!(words >> kind)) continue;
-        auto bad = [&](const char* why) {
+    size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::vector<std::string_view> words = TrackText::SplitWords(TrackText::TakeLine(text));
+        if (words.empty()) continue;
+        auto bad = [&](const std::string& why) {
             o_error = "line " + std::to_string(number) + ": " + why;
             return false;
         };
+        // Word k as a number; an error names the word.
+        auto floatAt = [&](size_t k, float& o_value) { return TrackText::ToFloat(words[k], o_value); };
+        auto intAt = [&](size_t k, int& o_value) { return TrackText::ToInt(words[k], o_value); };
+        auto notNumber = [&](size_t k) { return bad("\"" + std::string(words[k]) + "\" is not a number"); };
+        const std::string_view kind = words[0];
         if (kind == "v") {
+            if (words.size() != 4) return bad("a vertex is v X Y Z");
             ZUN::GVector3 p;
-            if (!(words >> p.x >> p.y >> p.z)) return bad("a vertex needs X Y Z");
+            if (!floatAt(1, p.x)) return notNumber(1);
+            if (!floatAt(2, p.y)) return notNumber(2);
+            if (!floatAt(3, p.z)) return notNumber(3);
             AddVertex(p);
         } else if (kind == "g") {
-            std::string material, source;
-            if (!(words >> material)) return bad("a group needs a material name");
-            words >> source;
-            BeginGroup(material, source);
+            if (words.size() < 2 || words.size() > 3) return bad("a group is g MATERIAL [SOURCE]");
+            BeginGroup(words[1], words.size() == 3 ? words[2] : std::string_view{});
         } else if (kind == "t") {
-            int a, b, c;
-            if (!(words >> a >> b >> c)) return bad("a triangle needs three vertex numbers");
+            if (words.size() < 4 || words.size() > 5) return bad("a triangle is t A B C [UPPER]");
+            int v[3];
+            for (size_t k = 0; k < 3; ++k)
+                if (!intAt(k + 1, v[k])) return notNumber(k + 1);
             float upper = kNoUpperHeight;
-            words >> upper;
-            AddTriangle(a, b, c, upper);
+            if (words.size() == 5 && !floatAt(4, upper)) return notNumber(4);
+            AddTriangle(v[0], v[1], v[2], upper);
         } else if (kind == "b") {
-            int a, b, code;
-            if (!(words >> a >> b >> code)) return bad("a border needs two vertex numbers and a code");
-            if (code < 0 || code > 255) return bad("a border code lies in 0..255");
-            SetBorderCode(a, b, code);
+            if (words.size() != 4) return bad("a border is b A B CODE");
+            int v[3];
+            for (size_t k = 0; k < 3; ++k)
+                if (!intAt(k + 1, v[k])) return notNumber(k + 1);
+            if (v[2] < 0 || v[2] > 255) return bad("a border code lies in 0..255");
+            SetBorderCode(v[0], v[1], v[2]);
         } else {
             return bad("unknown statement (expected v, g, t or b)");
         }

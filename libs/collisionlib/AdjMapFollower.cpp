@@ -252,15 +252,7 @@ void CXR_AdjMapFollower::RefreshSurface()
     m_fUpperHeight = m_oTriangle.m_fUpperHeight;
     if (!HasSurface()) return;
     const CXR_AdjMap* map = GetAdjMap();
-    const auto* list = map ? &map->GetSurfaceIndex() : nullptr;
-    if (!list || list->Empty()) {
-        m_poSurfaceMaterial = nullptr;
-        return;
-    }
-    size_t slot = m_oTriangle.GetSurfaceSlot();
-    if (slot >= list->Count()) slot = 0;
-    const CollisionLib::TerrainSurface* surface = (*list)[slot];
-    m_poSurfaceMaterial = surface ? surface->material : nullptr;
+    m_poSurfaceMaterial = map ? map->GetSurfaceMaterial(m_oTriangle) : nullptr;
 }
 
 const CollisionLib::TerrainSurface* CXR_AdjMapFollower::GetSurfaceRecord() const
@@ -365,4 +357,11 @@ void CXR_AdjMapFollower::PlaceOnRecord(const ZUN::GVector3& point, int triangleI
 {
     m_poTerrain = &map;
     PlaceOnTriangle(point, triangleIndex);
+}
+
+void CXR_AdjMapFollower::PlaceOffMap(const ZUN::GVector3& point, CXR_AdjMap& map)
+{
+    m_poTerrain = &map;
+    m_iTriangle = -1;
+    m_vPosition = point;
 }

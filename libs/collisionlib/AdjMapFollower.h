@@ -46,6 +46,9 @@ public:
     // Stands on the given triangle of the map at the point (the race places followers on a
     // spline sample's triangle this way).
     void PlaceOnRecord(const ZUN::GVector3& point, int triangleIndex, CXR_AdjMap& map);
+    // Stands on no triangle of the map, at the point (a point location that found none);
+    // the triangle copy stays as it was.
+    void PlaceOffMap(const ZUN::GVector3& point, CXR_AdjMap& map);
     // Sets the map only; the follower is placed afterwards.
     void SetAdjMap(CXR_AdjMap* map) { m_poTerrain = map; }
     CXR_AdjMap* GetAdjMap() const { return static_cast<CXR_AdjMap*>(m_poTerrain); }
@@ -78,8 +81,6 @@ public:
     const CollisionLib::TerrainSurface* GetSurfaceRecord() const;
 
 private:
-    friend class CXR_AdjMap;
-
     void TakeTriangle(const CXR_AdjMap& map, int index);
     void WriteStateTo(NET::BitStream& stream, bool compact) const;
     bool ReadStateFrom(NET::BitStream& stream, bool compact);

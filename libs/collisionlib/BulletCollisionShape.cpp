@@ -8,9 +8,12 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "libs/collisionlib/BulletConvert.h"
+#include "libs/collisionlib/PhysicsLog.h"
 
 namespace Physics {
 
@@ -33,13 +36,29 @@ BulletCollidableMesh::~BulletCollidableMesh()
     MemFreeAlignedBlock(indices);
 }
 
-bool BulletCollidableMesh::Build(const MeshCollisionShapeProperties& properties)
+bool BulletCollidableMesh::Build(const MeshCollisionShapeProperties& properties, ZUN::TString& o_error)
 {
     size_t vertexCount = properties.vertices.Count();
     size_t triangleCount = properties.indices.Count() / 3;
+    // Bullet reads the vertices the indices name without a check.
+    for (size_t i = 0; i < triangleCount * 3; ++i) {
+        const int32_t index = properties.indices[i];
+        if (index < 0 || size_t(index) >= vertexCount) {
+            o_error = "mesh shape: triangle " + std::to_string(i / 3) + " names vertex " + std::to_string(index) +
+                      " of " + std::to_string(vertexCount);
+            return false;
+        }
+    }
+    if (vertexCount > size_t(INT32_MAX) || triangleCount > size_t(INT32_MAX)) {
+        o_error = "mesh shape: too many vertices or triangles";
+        return false;
+    }
     vertices = static_cast<ZUN::GVector3*>(MemAllocAlignedBlock(vertexCount * sizeof(ZUN::GVector3), 32));
     indices = static_cast<int32_t*>(MemAllocAlignedBlock(triangleCount * 3 * sizeof(int32_t), 32));
-    if (!vertices || !indices) return false;
+    if (!vertices || !indices) {
+        o_error = "mesh shape: out of memory";
+        return false;
+    }
     if (vertexCount) std::memcpy(vertices, properties.vertices.Data(), vertexCount * sizeof(ZUN::GVector3));
     if (triangleCount) std::memcpy(indices, properties.indices.Data(), triangleCount * 3 * sizeof(int32_t));
 
@@ -53,17 +72,21 @@ bool BulletCollidableMesh::Build(const MeshCollisionShapeProperties& properties)
     mesh.m_indexType = PHY_INTEGER;
     mesh.m_vertexType = PHY_FLOAT;
     auto* array = BulletNew<btTriangleIndexVertexArray>();
-    if (!array) return false;
+    if (!array) {
+        o_error = "mesh shape: out of memory";
+        return false;
+    }
     array->addIndexedMesh(mesh, PHY_INTEGER);
     bulletShape = BulletNew<btBvhTriangleMeshShape>(array, true, true);
     if (!bulletShape) {
         BulletDelete(array);
+        o_error = "mesh shape: out of memory";
         return false;
     }
     return true;
 }
 
-CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& properties)
+CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& properties, ZUN::TString* o_psError)
 {
     switch (properties.type) {
     case kBoxShapeType: {
@@ -90,7 +113,10 @@ CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& prope
     }
     case kMeshShapeType: {
         auto* result = MemNew<BulletCollidableMesh>();
-        if (result && !result->Build(static_cast<const MeshCollisionShapeProperties&>(properties))) {
+        ZUN::TString error;
+        if (result && !result->Build(static_cast<const MeshCollisionShapeProperties&>(properties), error)) {
+            g_physicsLog.Log(1, "%s", error.c_str());
+            if (o_psError) *o_psError = error;
             MemDeleteObject(result);
             return nullptr;
         }

@@ -5,6 +5,7 @@
 
 #include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
+#include "platform/engine/String.h"
 
 class btCollisionShape;
 
@@ -42,15 +43,17 @@ public:
     ~BulletCollidableMesh() override;
 
     // Copies the description's triangles and builds the bounding-volume tree over them;
-    // false when memory could not be had. A trailing partial triangle is ignored.
-    bool Build(const MeshCollisionShapeProperties& properties);
+    // false with the reason when a triangle names a vertex the description does not have,
+    // or memory could not be had. A trailing partial triangle is ignored.
+    bool Build(const MeshCollisionShapeProperties& properties, ZUN::TString& o_error);
 
     ZUN::GVector3* vertices = nullptr;
     int32_t* indices = nullptr;
 };
 
-// A shape for the description, by its "type"; null for an unknown type or when memory
-// could not be had.
-CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& properties);
+// A shape for the description, by its "type"; null for an unknown type, a mesh that names a
+// vertex it does not have, or when memory could not be had (`o_psError`, when given,
+// receives the reason).
+CollisionShape* CreateBulletCollisionShape(const CollisionShapeProperties& properties, ZUN::TString* o_psError = nullptr);
 
 } // namespace Physics

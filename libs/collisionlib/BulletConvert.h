@@ -6,6 +6,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -59,6 +60,24 @@ void BulletDelete(T* object)
     else block = object;
     object->~T();
     MemFreeAligned(block);
+}
+
+// Ownership of a Bullet object made by BulletNew. Members holding them are declared in the
+// order Bullet builds them, so that they are destroyed in the reverse order it needs.
+struct BulletDeleter {
+    template <typename T>
+    void operator()(T* object) const
+    {
+        BulletDelete(object);
+    }
+};
+template <typename T>
+using BulletPtr = std::unique_ptr<T, BulletDeleter>;
+
+template <typename T, typename... Args>
+BulletPtr<T> MakeBullet(Args&&... args)
+{
+    return BulletPtr<T>(BulletNew<T>(std::forward<Args>(args)...));
 }
 
 // A new game object (MemNew) that takes ownership of the Bullet object; when it cannot be

@@ -22,6 +22,9 @@ namespace Physics {
 
 namespace {
 
+// Marks a Bullet body whose user pointer is a body record (Bullet's user index; -1 by default).
+constexpr int kBodyRecordMark = 0x52454344; // "RECD"
+
 // Static bodies touch with no margin; moving ones keep Bullet's usual skin.
 constexpr float kStaticMargin = 0.0f;
 constexpr float kDynamicMargin = 0.04f;
@@ -40,16 +43,21 @@ BulletObject::BulletObject(CollisionLib::Terrain* terrain, CIReference* referenc
     if (terrain) m_oRecord.follower = terrain->CreateFollower();
 }
 
-BulletObject::~BulletObject()
+BulletObject::~BulletObject() { MemDeleteObject(m_oRecord.follower); }
+
+BulletObject* BulletObject::From(Object* object) { return dynamic_cast<BulletObject*>(object); }
+const BulletObject* BulletObject::From(const Object* object) { return dynamic_cast<const BulletObject*>(object); }
+
+BodyRecord* BulletObject::RecordOf(const btCollisionObject* body)
 {
-    BulletDelete(m_poMotionState);
-    BulletDelete(m_poBody);
-    MemDeleteObject(m_oRecord.follower);
+    if (!body || body->getUserIndex() != kBodyRecordMark) return nullptr;
+    return static_cast<BodyRecord*>(body->getUserPointer());
 }
 
-BulletObject* BulletObject::FromBody(const void* userPointer)
+BulletObject* BulletObject::FromBody(const btCollisionObject* body)
 {
-    return userPointer ? static_cast<const BodyRecord*>(userPointer)->owner : nullptr;
+    const BodyRecord* record = RecordOf(body);
+    return record ? record->owner : nullptr;
 }
 
 void BulletObject::ComputeInertia(const ObjectProperties& p, float mass, ZUN::GVector3& o_inertia) const
@@ -65,20 +73,21 @@ void BulletObject::ComputeInertia(const ObjectProperties& p, float mass, ZUN::GV
 
 bool BulletObject::Create(const ObjectProperties& p)
 {
-    m_poMotionState = BulletNew<MotionState>(p.graphicOriginOffset);
+    m_poMotionState = MakeBullet<MotionState>(p.graphicOriginOffset);
     if (!m_poMotionState) return false;
     ZUN::GVector3 inertia;
     ComputeInertia(p, p.mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(p.mass, m_poMotionState, BulletShapeOf(p.collisionShape),
+    btRigidBody::btRigidBodyConstructionInfo info(p.mass, m_poMotionState.get(), BulletShapeOf(p.collisionShape),
                                                   ToBt(inertia));
     info.m_linearDamping = p.linearDamping;
     info.m_angularDamping = p.angularDamping;
     if (p.friction != 0.0f) info.m_friction = p.friction;
     if (p.restitution != 0.0f) info.m_restitution = p.restitution;
-    m_poBody = BulletNew<btRigidBody>(info);
+    m_poBody = MakeBullet<btRigidBody>(info);
     if (!m_poBody) return false;
     m_oRecord.triangleIndex = -1;
     m_poBody->setUserPointer(&m_oRecord);
+    m_poBody->setUserIndex(kBodyRecordMark);
     ApplyProperties(p);
     return true;
 }
@@ -230,11 +239,11 @@ void BulletObject::SetSurfaceTriangle(int index)
 
 void BulletObject::CopyFollowerFrom(const Object& other)
 {
-    const auto& o = static_cast<const BulletObject&>(other);
-    if (!m_oRecord.follower || !o.m_oRecord.follower) return;
-    m_oRecord.follower->CopyFrom(*o.m_oRecord.follower);
+    const BulletObject* o = From(&other);
+    if (!o || !m_oRecord.follower || !o->m_oRecord.follower) return;
+    m_oRecord.follower->CopyFrom(*o->m_oRecord.follower);
     m_oRecord.triangleIndex =
-        m_oRecord.follower->HasSurface() ? m_oRecord.follower->GetTriangleIndex() : o.m_oRecord.triangleIndex;
+        m_oRecord.follower->HasSurface() ? m_oRecord.follower->GetTriangleIndex() : o->m_oRecord.triangleIndex;
 }
 
 void BulletObject::PushReferenceFrame()

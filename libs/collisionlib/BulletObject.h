@@ -1,9 +1,11 @@
 // A body of the Bullet world: one rigid body, the motion state that places its owner's
 // graphic object, and the record that ties it to its terrain follower, owner and material.
 #pragma once
+#include "libs/collisionlib/BulletConvert.h"
 #include "libs/collisionlib/PhysicsBodyRecord.h"
 #include "libs/collisionlib/PhysicsObject.h"
 
+class btCollisionObject;
 class btRigidBody;
 
 namespace CollisionLib {
@@ -67,20 +69,28 @@ public:
     void AllowSleep() override;
     void ApplyCentralForce(const ZUN::GVector3& f) override;
 
-    btRigidBody* GetBody() const { return m_poBody; }
+    btRigidBody* GetBody() const { return m_poBody.get(); }
     const BodyRecord& GetRecord() const { return m_oRecord; }
     CollisionLib::TerrainFollower* GetFollower() const { return m_oRecord.follower; }
     const CollisionLib::MaterialEntry* GetMaterial() const { return m_oRecord.material; }
-    // The object of a Bullet body, through its record; null for bodies without one.
-    static BulletObject* FromBody(const void* collisionObjectUserPointer);
+    // The one way from a game body, or a Bullet body, to the Bullet object behind it: null
+    // for a body of another kind (a base object of a world without dynamics, a ragdoll bone,
+    // the terrain) rather than a guess.
+    static BulletObject* From(Object* object);
+    static const BulletObject* From(const Object* object);
+    static BulletObject* FromBody(const btCollisionObject* body);
+    // The record behind a Bullet body's user pointer, when the body is one of ours: only
+    // bodies marked by Create carry one.
+    static BodyRecord* RecordOf(const btCollisionObject* body);
 
 private:
     void ComputeInertia(const ObjectProperties& properties, float mass, ZUN::GVector3& o_inertia) const;
     void PlaceFollower();
     void UpdateMassFromShape();
 
-    btRigidBody* m_poBody = nullptr;
-    MotionState* m_poMotionState = nullptr;
+    // The body uses the motion state, so it is declared after it and goes first.
+    BulletPtr<MotionState> m_poMotionState;
+    BulletPtr<btRigidBody> m_poBody;
     BodyRecord m_oRecord;
     ZUN::GVector3 m_vLastForce;
     ZUN::GVector3 m_vLastTorque;

@@ -57,10 +57,7 @@ const CollisionLib::MaterialEntry* TerrainMaterial(const CollisionLib::Terrain& 
     o_known = true;
     if (const CXR_AdjMap* map = CXR_AdjMap::FromTerrain(&terrain)) {
         if (!map->IsAvailable() || !map->IsValidTriangle(index)) return nullptr;
-        uint32_t slot = map->GetTriangle(index).GetSurfaceSlot();
-        const auto& list = terrain.GetSurfaceIndex();
-        if (slot >= list.Count() || !list[slot]) return nullptr;
-        return list[slot]->material;
+        return map->GetSurfaceMaterial(map->GetTriangle(index));
     }
     if (CollisionLib::GridTerrain::FromTerrain(&terrain)) {
         const CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
@@ -121,7 +118,7 @@ bool ContactDestroyed(void*) { return true; }
 CollisionLib::MaterialEntry MaterialSeenFrom(const btCollisionObject* body, const btManifoldPoint& point)
 {
     const CollisionLib::MaterialEntry* material;
-    BulletObject* object = BulletObject::FromBody(body->getUserPointer());
+    BulletObject* object = BulletObject::FromBody(body);
     if (TerrainShapeOf(body) || !object)
         material = static_cast<const CollisionLib::MaterialEntry*>(point.m_userPersistentData);
     else
@@ -145,16 +142,17 @@ BulletWorld::BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int pe
     info.m_defaultMaxCollisionAlgorithmPoolSize = collisionAlgorithmPoolSize;
     // The terrain algorithm must fit the collision-algorithm pool's elements.
     info.m_customCollisionAlgorithmMaxElementSize = int(sizeof(btAdjCollisionAlgorithm));
-    m_poCollisionConfiguration = BulletNew<btAdjCollisionConfiguration>(info);
-    if (m_poCollisionConfiguration) m_poDispatcher = BulletNew<btCollisionDispatcher>(m_poCollisionConfiguration);
-    m_poBroadphase = BulletNew<btDbvtBroadphase>(nullptr);
-    m_poSolver = BulletNew<btSequentialImpulseConstraintSolver>();
+    m_poCollisionConfiguration = MakeBullet<btAdjCollisionConfiguration>(info);
+    if (m_poCollisionConfiguration && m_poCollisionConfiguration->IsComplete())
+        m_poDispatcher = MakeBullet<btCollisionDispatcher>(m_poCollisionConfiguration.get());
+    m_poBroadphase = MakeBullet<btDbvtBroadphase>(nullptr);
+    m_poSolver = MakeBullet<btSequentialImpulseConstraintSolver>();
     if (!m_poDispatcher || !m_poBroadphase || !m_poSolver) {
         g_physicsLog.Log(1, "BulletWorld: the Bullet world could not be built");
         return;
     }
-    m_poDynamicsWorld =
-        BulletNew<btDiscreteDynamicsWorld>(m_poDispatcher, m_poBroadphase, m_poSolver, m_poCollisionConfiguration);
+    m_poDynamicsWorld = MakeBullet<btDiscreteDynamicsWorld>(m_poDispatcher.get(), m_poBroadphase.get(), m_poSolver.get(),
+                                                            m_poCollisionConfiguration.get());
     if (!m_poDynamicsWorld) return;
     m_poDynamicsWorld->setInternalTickCallback(TickCallback, nullptr);
     m_poDynamicsWorld->setGravity(btVector3(0, -m_fGravity, 0));
@@ -162,15 +160,17 @@ BulletWorld::BulletWorld(WorldData* data, int collisionAlgorithmPoolSize, int pe
 
 BulletWorld::~BulletWorld()
 {
+    // Ragdolls hold bodies and joints in the dynamics world; the members go afterwards.
     for (Ragdoll* ragdoll : m_oRagdolls) MemDeleteObject(ragdoll);
     m_oRagdolls.Destroy();
     RemoveTerrain(nullptr);
-    BulletDelete(m_poDynamicsWorld);
-    BulletDelete(m_poSolver);
-    BulletDelete(m_poBroadphase);
-    BulletDelete(m_poDispatcher);
-    BulletDelete(m_poCollisionConfiguration);
     if (g_currentWorld == this) g_currentWorld = nullptr;
+}
+
+void WorldBodyDeleter::operator()(btRigidBody* body) const
+{
+    if (world && body) world->removeRigidBody(body);
+    BulletDelete(body);
 }
 
 void BulletWorld::SetDebugDrawer(btIDebugDraw* drawer)
@@ -194,7 +194,7 @@ void BulletWorld::ResetTerrainFollowers()
 {
     btCollisionObjectArray& objects = m_poDynamicsWorld->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
-        auto* record = static_cast<BodyRecord*>(objects[i]->getUserPointer());
+        BodyRecord* record = BulletObject::RecordOf(objects[i]);
         if (record && record->follower) record->follower->Reset();
     }
 }
@@ -212,7 +212,7 @@ void BulletWorld::Step()
 
 void BulletWorld::AddObject(Object* object, bool registerForReports, int)
 {
-    auto* bullet = static_cast<BulletObject*>(object);
+    BulletObject* bullet = BulletObject::From(object);
     btRigidBody* body = bullet ? bullet->GetBody() : nullptr;
     if (!body) return;
     if (object->GetReferenceFrame()) {
@@ -260,7 +260,7 @@ size_t BulletWorld::FindRegistration(const btCollisionObject* body, bool& o_bFou
 
 void BulletWorld::RemoveObject(Object* object)
 {
-    auto* bullet = static_cast<BulletObject*>(object);
+    BulletObject* bullet = BulletObject::From(object);
     if (!bullet) return;
     size_t at = m_oDrivenObjects.IndexOf(bullet);
     if (at < m_oDrivenObjects.Count()) m_oDrivenObjects.RemoveAt(at);
@@ -293,35 +293,37 @@ void BulletWorld::RemoveConstraint(Constraint* constraint)
 
 void BulletWorld::SetTerrain(CollisionLib::Terrain* terrain)
 {
-    if (m_poTerrainBody) RemoveTerrain(m_poTerrain);
-    m_poTerrain = terrain;
+    RemoveTerrain(m_poTerrain);
+    m_sTerrainError.clear();
     if (!terrain) return;
-    m_poTerrainShape = BulletNew<btTerrainMeshShape>(terrain);
-    if (!m_poTerrainShape) return;
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, m_poTerrainShape, btVector3(0, 0, 0));
+    auto refuse = [this](const char* why) {
+        m_sTerrainError = why;
+        g_physicsLog.Log(1, "BulletWorld: terrain refused: %s", why);
+    };
+    BulletPtr<btTerrainMeshShape> shape = MakeBullet<btTerrainMeshShape>(terrain);
+    if (!shape) return refuse("no memory for the terrain shape");
+    // A terrain whose triangles could not be indexed would answer ray queries wrongly.
+    if (!shape->GetIndexError().empty()) return refuse(shape->GetIndexError().c_str());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get(), btVector3(0, 0, 0));
     info.m_friction = kTerrainFriction;
     info.m_restitution = kTerrainRestitution;
-    m_poTerrainBody = BulletNew<btRigidBody>(info);
-    if (!m_poTerrainBody) {
-        BulletDelete(m_poTerrainShape);
-        m_poTerrainShape = nullptr;
-        return;
-    }
+    std::unique_ptr<btRigidBody, WorldBodyDeleter> body(BulletNew<btRigidBody>(info), WorldBodyDeleter{});
+    if (!body) return refuse("no memory for the terrain body");
     // Every contact with the terrain goes through the contact-added callback.
-    m_poTerrainBody->setCollisionFlags(m_poTerrainBody->getCollisionFlags() |
-                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    m_poDynamicsWorld->addRigidBody(m_poTerrainBody);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    m_poDynamicsWorld->addRigidBody(body.get());
+    body.get_deleter().world = m_poDynamicsWorld.get();
+    m_poTerrainShape = std::move(shape);
+    m_poTerrainBody = std::move(body);
+    m_poTerrain = terrain;
 }
 
 void BulletWorld::RemoveTerrain(CollisionLib::Terrain*)
 {
     m_poTerrain = nullptr;
-    if (!m_poTerrainBody) return;
-    if (m_poDynamicsWorld) m_poDynamicsWorld->removeRigidBody(m_poTerrainBody);
-    BulletDelete(m_poTerrainBody);
-    BulletDelete(m_poTerrainShape);
-    m_poTerrainBody = nullptr;
-    m_poTerrainShape = nullptr;
+    // The body first: it refers to the shape.
+    m_poTerrainBody.reset();
+    m_poTerrainShape.reset();
 }
 
 Object* BulletWorld::CreateObject(const ObjectProperties& properties, CIReference* referenceFrame)
@@ -341,8 +343,8 @@ CollisionShape* BulletWorld::CreateCollisionShape(const CollisionShapeProperties
 
 Constraint* BulletWorld::CreateConstraint(Object* objectA, Object* objectB, const ConstraintProperties& properties)
 {
-    auto* a = static_cast<BulletObject*>(objectA);
-    auto* b = static_cast<BulletObject*>(objectB);
+    BulletObject* a = BulletObject::From(objectA);
+    BulletObject* b = BulletObject::From(objectB);
     if (!a || !b || !a->GetBody() || !b->GetBody()) return nullptr;
     const ZUN::CObjectId& type = properties.GetType();
     if (type == GetHingeTypeId())
@@ -360,8 +362,8 @@ void BulletWorld::ReportCollisions()
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* body0 = manifold->getBody0();
         const btCollisionObject* body1 = manifold->getBody1();
-        BulletObject* object0 = BulletObject::FromBody(body0->getUserPointer());
-        BulletObject* object1 = BulletObject::FromBody(body1->getUserPointer());
+        BulletObject* object0 = BulletObject::FromBody(body0);
+        BulletObject* object1 = BulletObject::FromBody(body1);
         Object* registered0 = FindRegisteredObject(body0);
         Object* registered1 = FindRegisteredObject(body1);
         const btRigidBody* rigid0 = btRigidBody::upcast(body0);
@@ -455,7 +457,7 @@ struct ContactResult : public btCollisionWorld::ContactResultCallback {
 bool BulletWorld::IsPlaceOccupied(Object* object, const ZUN::GVector3& position, float radius,
                                   const ZUN::GVector3& forward, const ZUN::GVector3& side, const ZUN::GVector3& up)
 {
-    auto* bullet = static_cast<BulletObject*>(object);
+    BulletObject* bullet = BulletObject::From(object);
     btRigidBody* body = bullet ? bullet->GetBody() : nullptr;
     if (!body) return false;
     ZUN::GVector3 savedPosition;
@@ -498,7 +500,7 @@ bool BulletWorld::IsPlaceOccupied(Object* object, const ZUN::GVector3& position,
 
 int BulletWorld::CreateRagdoll(void* owner)
 {
-    Ragdoll* ragdoll = MemNew<Ragdoll>(m_poDynamicsWorld, m_poTerrain, owner);
+    Ragdoll* ragdoll = MemNew<Ragdoll>(m_poDynamicsWorld.get(), m_poTerrain, owner);
     if (!ragdoll) return -1;
     ragdoll->LoadData();
     ragdoll->CollectConstraints();

@@ -5,9 +5,11 @@
 #pragma once
 #include <utility>
 
+#include "libs/collisionlib/BulletConvert.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldBuilder.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "platform/engine/String.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -23,6 +25,12 @@ namespace Physics {
 
 class BulletObject;
 class Ragdoll;
+
+// Ownership of a body held in a dynamics world: it leaves that world before it goes.
+struct WorldBodyDeleter {
+    btDiscreteDynamicsWorld* world = nullptr;
+    void operator()(btRigidBody* body) const;
+};
 
 class BulletWorld : public World {
 public:
@@ -75,11 +83,15 @@ public:
     size_t GetRegisteredCount() const { return m_oBodyToObject.Count(); }
     Ragdoll* GetRagdoll(int index) const;
     int GetRagdollCount() const { return int(m_oRagdolls.Count()); }
-    btDiscreteDynamicsWorld* GetDynamicsWorld() const { return m_poDynamicsWorld; }
-    btRigidBody* GetTerrainBody() const { return m_poTerrainBody; }
+    btDiscreteDynamicsWorld* GetDynamicsWorld() const { return m_poDynamicsWorld.get(); }
+    btRigidBody* GetTerrainBody() const { return m_poTerrainBody.get(); }
     CollisionLib::Terrain* GetTerrain() const { return m_poTerrain; }
     void SetDebugDrawer(btIDebugDraw* drawer);
 
+    // Why the last SetTerrain left the world without a terrain (empty when it took it).
+    const ZUN::TString& GetTerrainError() const { return m_sTerrainError; }
+    // The terrain's Bullet shape while a terrain is set.
+    const btTerrainMeshShape* GetTerrainShape() const { return m_poTerrainShape.get(); }
     // Sends the contacts of the internal step just taken to the registered bodies'
     // listeners and releases resting objects hit hard enough (Bullet's tick callback).
     void ReportCollisions();
@@ -97,14 +109,17 @@ private:
     ZUN::CGrowableArray<BulletObject*> m_oDrivenObjects;
     // Sorted by body address.
     ZUN::CGrowableArray<Registration> m_oBodyToObject;
-    btDiscreteDynamicsWorld* m_poDynamicsWorld = nullptr;
-    btCollisionDispatcher* m_poDispatcher = nullptr;
-    btAdjCollisionConfiguration* m_poCollisionConfiguration = nullptr;
-    btBroadphaseInterface* m_poBroadphase = nullptr;
-    btSequentialImpulseConstraintSolver* m_poSolver = nullptr;
-    btRigidBody* m_poTerrainBody = nullptr;
-    btTerrainMeshShape* m_poTerrainShape = nullptr;
+    // Bullet's objects in the order they are built: each uses those above it until it goes,
+    // so the members' reverse destruction is the teardown Bullet needs.
+    BulletPtr<btAdjCollisionConfiguration> m_poCollisionConfiguration;
+    BulletPtr<btCollisionDispatcher> m_poDispatcher;
+    BulletPtr<btBroadphaseInterface> m_poBroadphase;
+    BulletPtr<btSequentialImpulseConstraintSolver> m_poSolver;
+    BulletPtr<btDiscreteDynamicsWorld> m_poDynamicsWorld;
+    BulletPtr<btTerrainMeshShape> m_poTerrainShape;
+    std::unique_ptr<btRigidBody, WorldBodyDeleter> m_poTerrainBody;
     CollisionLib::Terrain* m_poTerrain = nullptr;
+    ZUN::TString m_sTerrainError;
     ZUN::CGrowableArray<Ragdoll*> m_oRagdolls;
 };
 

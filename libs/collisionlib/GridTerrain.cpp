@@ -129,7 +129,7 @@ void GridTerrain::VisitTriangles(const ZUN::GVector3& boxMin, const ZUN::GVector
             const float z0 = m_vOrigin.z + float(r) * m_fCellSizeZ, z1 = m_vOrigin.z + float(r + 1) * m_fCellSizeZ;
             const ZUN::GVector3 p00{x0, v[0], z0}, p10{x1, v[1], z0}, p01{x0, v[2], z1}, p11{x1, v[3], z1};
             const MaterialEntry* material = SurfaceMaterial(surface);
-            const int index = material ? material->index : 0;
+            const int index = material ? material->index : kNoMaterialIndex;
             const ZUN::GVector3 first[3] = {p00, p11, p10};
             const ZUN::GVector3 second[3] = {p00, p01, p11};
             visitor.Visit(first, index);

@@ -35,7 +35,7 @@ public:
     bool Sample(float x, float z, HeightmapSample& o_sample) const;
 
     // Receives the triangles of the cells under a box, corners in world coordinates, with
-    // the catalogue index of the cell's material (0 for none).
+    // the catalogue index of the cell's material (kNoMaterialIndex for none).
     class TriangleVisitor {
     public:
         virtual void Visit(const ZUN::GVector3 (&corners)[3], int materialIndex) = 0;

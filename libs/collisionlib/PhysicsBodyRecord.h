@@ -1,6 +1,7 @@
 // The record a rigid body's user pointer points to: the body's terrain follower and triangle
 // hint (read by the terrain collision), its owner object and surface material (read by the
-// collision reports).
+// collision reports). Only bodies a BulletObject made carry one: BulletObject::RecordOf
+// tells them from bodies whose user pointer is someone else's.
 #pragma once
 
 namespace CollisionLib {

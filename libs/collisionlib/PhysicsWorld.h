@@ -123,6 +123,9 @@ public:
     TerrainProperties* GetDefaultTerrain() const { return m_poDefaultTerrain; }
     WorldDataPart* GetTyreCatalogues() const { return m_poTyreCatalogues; }
     Wind& GetWind() { return m_oWind; }
+    // Advances the wind by dt seconds; the physics driver calls it once per fixed step,
+    // after every vehicle's post-step.
+    void UpdateWind(float dt) { m_oWind.Advance(dt); }
 
 protected:
     void NotifyObjectActivated(Object* object) { m_oObservers.NotifyAll(&WorldObserver::OnObjectActivated, object); }

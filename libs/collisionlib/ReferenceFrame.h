@@ -86,7 +86,7 @@ public:
 
     // The state a replay, a rewind or an online peer needs: position, orientation, linear
     // and angular momentum. The full form is exact (raw 32-bit floats, 52 bytes); the
-    // compact form quantises them to the extents of a race world (392 bits).
+    // compact form quantises them to the extents of a race world (280 bits).
     void WriteState(NET::BitStream& stream) const { WriteStateTo(stream, false); }
     void WriteCompactState(NET::BitStream& stream) const { WriteStateTo(stream, true); }
     // Read what the writers wrote and rebuild the velocities from the momenta; the full form

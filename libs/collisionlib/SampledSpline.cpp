@@ -298,7 +298,7 @@ int CXR_SampledSpline::FindSampleByDistance(float distanceToEnd) const
             best = int(i);
         }
     }
-    if (best < 0 && !m_oSamples.Empty()) best = 0;
+    // Nothing within the start gap (a NaN distance among them) finds no sample.
     return best;
 }
 

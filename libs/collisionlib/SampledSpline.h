@@ -53,7 +53,8 @@ public:
     const CXR_SplineInfo* FindNearestSample(const ZUN::GVector3& point) const;
     // The same among the samples whose squared distance is below `within`; null when none is.
     const CXR_SplineInfo* FindNearestSample(const ZUN::GVector3& point, float within) const;
-    // The index of the sample whose distance to end is nearest the value; -1 when empty.
+    // The index of the sample whose distance to end is nearest the value (ties keep the
+    // earlier); -1 when empty, for NaN, or when no sample lies within 9999999 of it.
     int FindSampleByDistance(float distanceToEnd) const;
 
     // The sample `offset` places from the given one: wraps on a closed spline, null beyond

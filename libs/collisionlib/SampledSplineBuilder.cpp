@@ -3,11 +3,11 @@
 #include "libs/collisionlib/SampledSplineBuilder.h"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapFollower.h"
+#include "libs/collisionlib/TrackText.h"
 
 namespace CollisionLib {
 
@@ -23,33 +23,35 @@ void SampledSplineBuilder::AddSample(const ZUN::GVector3& position, float left, 
 
 bool SampledSplineBuilder::ParseCsv(std::string_view text, ZUN::TString& o_error)
 {
-    std::istringstream in{std::string(text)};
-    std::string line;
     bool header = true; // the first line that is not a comment may name the columns
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        std::string line(TrackText::TakeLine(text));
         for (char& c : line)
-            if (c == ',' || c == ';' || c == '\t' || c == '\r') c = ' ';
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        ZUN::GVector3 p;
-        float left = 0.0f, right = 0.0f;
-        std::istringstream all(line);
+            if (c == ',' || c == ';') c = ' ';
+        const std::vector<std::string_view> fields = TrackText::SplitWords(line);
+        if (fields.empty()) continue;
         const bool mayBeHeader = header;
         header = false;
-        if (!(all >> p.x >> p.y >> p.z >> left >> right)) {
-            if (mayBeHeader) continue;
-            o_error = "line " + std::to_string(number) + ": expected x,y,z,left,right[,sector]";
+        auto bad = [&](const std::string& why) {
+            o_error = "line " + std::to_string(number) + ": " + why;
             return false;
-        }
+        };
+        float values[5];
+        size_t parsed = 0;
+        while (parsed < 5 && parsed < fields.size() && TrackText::ToFloat(fields[parsed], values[parsed])) ++parsed;
+        // A first line with no number in its first field names the columns.
+        if (parsed == 0 && mayBeHeader) continue;
+        if (fields.size() < 5 || fields.size() > 6) return bad("expected x,y,z,left,right[,sector]");
+        if (parsed < 5) return bad("\"" + std::string(fields[parsed]) + "\" is not a number");
         int sector = 255;
-        if (!(all >> sector)) sector = 255;
-        if (sector < 0 || sector > 255) {
-            o_error = "line " + std::to_string(number) + ": sector lies in 0..255";
-            return false;
+        if (fields.size() == 6) {
+            if (!TrackText::ToInt(fields[5], sector)) return bad("\"" + std::string(fields[5]) + "\" is not a sector number");
+            // 255 is the format's "no sector": leave the field out for that.
+            if (sector < 0 || sector > 254) return bad("a sector lies in 0..254");
         }
-        AddSample(p, left, right, sector);
+        AddSample(ZUN::GVector3{values[0], values[1], values[2]}, values[3], values[4], sector);
     }
     return true;
 }

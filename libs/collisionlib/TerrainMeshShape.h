@@ -1,13 +1,15 @@
 // The track terrain as a Bullet shape ("ADJMESH"): it holds no triangles of its own; every
 // contact with it comes from the terrain collision algorithm, which asks the terrain's
 // followers and samplers. Ray queries get the adjacency map's triangles inside the ray's
-// bounds through a grid built once over the map, and a height map's cell triangles there.
+// bounds through a triangle grid built once over the map, and a height map's cell triangles
+// there.
 #pragma once
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
 #include <cstdint>
 
-#include "libs/genericlib/GrowableArray.h"
+#include "libs/collisionlib/TerrainTriangleGrid.h"
+#include "platform/engine/String.h"
 
 namespace CollisionLib {
 class Terrain;
@@ -38,26 +40,18 @@ public:
     void calculateLocalInertia(btScalar, btVector3& o_inertia) const override { o_inertia.setValue(0, 0, 0); }
 
     CollisionLib::Terrain* GetTerrain() const { return m_poTerrain; }
+    // Why the adjacency map's triangles could not be indexed (empty when they were, or when
+    // the terrain is no adjacency map); such a shape must not join a world.
+    const ZUN::TString& GetIndexError() const { return m_sIndexError; }
+    const CollisionLib::TerrainTriangleGrid& GetTriangleGrid() const { return m_oGrid; }
 
 private:
     void BuildGrid();
-    // The grid cells that a horizontal box covers, clamped to the grid.
-    void CellRange(float x0, float x1, float z0, float z1, int& o_cx0, int& o_cx1, int& o_cz0, int& o_cz1) const;
 
     CollisionLib::Terrain* m_poTerrain;
     btVector3 m_localScaling{1, 1, 1};
     btVector3 m_boundsMin{0, 0, 0};
     btVector3 m_boundsMax{0, 0, 0};
-    // Triangles by grid cell over x and z: cell c holds m_oCellItems[m_oCellStart[c] ..
-    // m_oCellStart[c + 1]).
-    float m_fCellSize = 1.0f;
-    float m_gridOriginX = 0.0f;
-    float m_gridOriginZ = 0.0f;
-    int m_iCellsX = 0;
-    int m_iCellsZ = 0;
-    ZUN::CGrowableArray<uint32_t> m_oCellStart;
-    ZUN::CGrowableArray<int32_t> m_oCellItems;
-    // Marks triangles already fed by the current query (a triangle may sit in many cells).
-    mutable ZUN::CGrowableArray<uint32_t> m_oVisitStamp;
-    mutable uint32_t m_uiStamp = 0;
+    CollisionLib::TerrainTriangleGrid m_oGrid;
+    ZUN::TString m_sIndexError;
 };

@@ -8,10 +8,7 @@
 
 namespace CollisionLib {
 
-namespace {
-
-// Track file names come from track data ("AdjFile" and the like): nothing that climbs out
-// of the data root, starts at a file-system root or names a drive.
+// Track file names come from track data ("AdjFile" and the like).
 bool StaysInDataRoot(std::string_view path)
 {
     if (path.empty() || path.front() == '\\' || path.front() == '/') return false;
@@ -25,8 +22,6 @@ bool StaysInDataRoot(std::string_view path)
     }
     return true;
 }
-
-} // namespace
 
 bool ReadTrackFile(const char* path, std::vector<uint8_t>& o_data, ZUN::TString& o_error)
 {

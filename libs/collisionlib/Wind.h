@@ -9,10 +9,20 @@ namespace Physics {
 
 class Wind {
 public:
+    // Seeded from the clock, so that the wind differs from run to run.
     Wind();
+    // Seeded with a chosen state word (tests, tools).
+    explicit Wind(uint32_t randomState);
 
-    // State word of the wind's own random generator, seeded from the clock so that the
-    // wind differs from run to run; nothing replays it.
+    // Moves the wind by its drift over dt seconds; once more than a second has gathered,
+    // the drift is redrawn when it is too strong or too weak, then turned back toward calm
+    // when the wind has grown strong, or else turned and stretched at random.
+    void Advance(float dt);
+    // The wind felt at a world position: the wind plus a ripple along the diagonal.
+    ZUN::GVector3 SampleGust(const ZUN::GVector3& position) const;
+
+    // State word of the wind's own random generator. Nothing replays the wind, so it keeps
+    // its clock seed.
     uint32_t m_uiRandomState = 0;
     float m_fAirTemperature = 20.0f; // degrees Celsius
     // Constants kept with the record; no physics reads them.
@@ -20,6 +30,9 @@ public:
     ZUN::GVector3 m_vWind;  // m/s, world frame
     ZUN::GVector3 m_vDrift; // rate of change of the wind (y always 0)
     float m_fElapsed = 0.0f;
+
+private:
+    void DrawDrift();
 };
 
 } // namespace Physics

@@ -24,17 +24,14 @@ int64_t SectorSize()
 int64_t AlignDown(int64_t v) { return v - v % SectorSize(); }
 int64_t AlignUp(int64_t v) { return ((v + SectorSize() - 1) / SectorSize()) * SectorSize(); }
 
-// The most bytes a raw deflate stream of `stored` bytes can expand to.
-int64_t InflateLimit(int64_t stored) { return stored * 1032 + 1024; }
-
 } // namespace
 
 CEnAsyncFile::CEnAsyncFile() { SectorSize(); }
 
 CEnAsyncFile::~CEnAsyncFile()
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    CloseEngineFile();
+    std::unique_lock<std::recursive_mutex> g(m_mutex);
+    CloseEngineFile(g);
     FreeBuffers();
 }
 
@@ -55,13 +52,19 @@ void CEnAsyncFile::Report(uint32_t code, int32_t value, bool failed)
                     m_pCompletionData);
 }
 
-void CEnAsyncFile::CloseEngineFile()
+void CEnAsyncFile::CloseEngineFile(std::unique_lock<std::recursive_mutex>& g)
 {
     if (!m_pEngineFile) return;
-    // Its last completion must not reach this object any more.
-    m_pEngineFile->m_pfnCompletion = nullptr;
-    ZUN::fcloseA(m_pEngineFile);
+    ZUN::GFile* f = m_pEngineFile;
     m_pEngineFile = nullptr;
+    // The close waits for the reads still queued, whose completions take this lock: it is let go
+    // meanwhile, and those completions find the file closing and start nothing more. When the
+    // close returns nothing reads into the buffers any more, so they can be freed.
+    m_bClosing = true;
+    g.unlock();
+    ZUN::fcloseA(f);
+    g.lock();
+    m_bClosing = false;
 }
 
 void CEnAsyncFile::FreeBuffers()
@@ -120,14 +123,14 @@ bool CEnAsyncFile::OpenArchiveEntry(const char* name)
         if (!entryPath.empty() && (entryPath[0] == '\\' || entryPath[0] == '/')) entryPath.remove_prefix(1);
         return StartEngineOpen(LooseEntryPath(archive.c_str(), entryPath), Kind::Disk);
     }
-    if (m_entry.compressed && m_entry.size > InflateLimit(m_entry.storedSize)) return false; // damaged sizes
     return StartEngineOpen(archive, m_entry.compressed ? Kind::Compressed : Kind::Stored);
 }
 
 bool CEnAsyncFile::Open(const char* name, const char* mode, int source, bool)
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    Close();
+    std::unique_lock<std::recursive_mutex> g(m_mutex);
+    if (m_bClosing) return false; // another thread is closing this file
+    CloseLocked(g);
     m_name.clear();
     if (!name || !*name) return false;
     int src = source != kFileSourceDefault ? source : GetGlobalFileSource();
@@ -148,10 +151,14 @@ bool CEnAsyncFile::Open(const char* name, const char* mode, int source, bool)
 void CEnAsyncFile::EngineCompletion(ZUN::GFile* file, uint32_t low, uint32_t high, int32_t result, uint32_t operation,
                                     void* data)
 {
+    uint32_t code = operation & ~ZUN::kAsyncFailureBit;
+    // An engine file's close is reported after this object let go of it, maybe after it was
+    // deleted: the object is not touched.
+    if (code == ZUN::kAsyncClosed) return;
     CEnAsyncFile* self = static_cast<CEnAsyncFile*>(data);
     std::lock_guard<std::recursive_mutex> g(self->m_mutex);
+    if (self->m_bClosing) return;
     bool failed = (operation & ZUN::kAsyncFailureBit) != 0 || result == ZUN::kFileStatusFailed;
-    uint32_t code = operation & ~ZUN::kAsyncFailureBit;
     int64_t value = int64_t(uint64_t(low) | uint64_t(high) << 32);
     switch (self->m_kind) {
     case Kind::Disk: self->OnDisk(code, failed); break;
@@ -287,11 +294,10 @@ void CEnAsyncFile::OnCompressed(ZUN::GFile* f, uint32_t code, bool failed, int64
         return;
     }
     case ZUN::kAsyncRead: {
-        if (f == m_pEngineFile) CloseEngineFile();
-        else {
-            f->m_pfnCompletion = nullptr;
-            ZUN::fcloseA(f);
-        }
+        // Called from the file's own completion: the close cannot wait here, and nothing else
+        // of the file is queued.
+        if (f == m_pEngineFile) m_pEngineFile = nullptr;
+        ZUN::fcloseA(f);
         bool ok = !failed && value >= m_blockOffset + m_entry.storedSize;
         if (ok) {
             m_pContent = static_cast<unsigned char*>(MemAllocAligned(size_t(m_entry.size ? m_entry.size : 1), 32));
@@ -443,11 +449,15 @@ bool CEnAsyncFile::IsEof() const { return Tell() >= GetSize(); }
 
 bool CEnAsyncFile::Close()
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
-    if (m_kind == Kind::None) return false;
-    Kind kind = m_kind;
-    if (kind == Kind::Disk && m_pEngineFile) m_diskSize = ZUN::fsizeA(m_pEngineFile);
-    CloseEngineFile();
+    std::unique_lock<std::recursive_mutex> g(m_mutex);
+    return CloseLocked(g);
+}
+
+bool CEnAsyncFile::CloseLocked(std::unique_lock<std::recursive_mutex>& g)
+{
+    if (m_kind == Kind::None || m_bClosing) return false;
+    if (m_kind == Kind::Disk && m_pEngineFile) m_diskSize = ZUN::fsizeA(m_pEngineFile);
+    CloseEngineFile(g);
     FreeBuffers();
     m_bOpenPending = m_bSeekPending = false;
     m_logical = m_aligned = 0;

@@ -86,7 +86,8 @@ private:
     bool OpenDisk(const char* name);
     bool StartEngineOpen(const std::string& path, Kind kind);
     void Report(uint32_t code, int32_t value, bool failed);
-    void CloseEngineFile();
+    void CloseEngineFile(std::unique_lock<std::recursive_mutex>& g);
+    bool CloseLocked(std::unique_lock<std::recursive_mutex>& g);
     void FreeBuffers();
     int64_t EntryPosition() const { return m_logical - m_entry.dataOffset; }
 
@@ -97,6 +98,7 @@ private:
     Kind m_kind = Kind::None;
     MixEntry m_entry;
     bool m_bOpenPending = false;
+    bool m_bClosing = false; // the engine file's close is waiting for its queued reads
     std::string m_name;
     int64_t m_diskSize = 0;
     int64_t m_diskCount = 0;

@@ -17,6 +17,7 @@
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/iolib/RamDrive.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
 
 namespace {
@@ -165,6 +166,8 @@ bool CEnFile::Open(const char* name, const char* mode, int source, bool ramDrive
     ScopedCriticalSection layer(FileLayerLock());
     int src = GetEffectiveFileSource(source);
     Close();
+    // The reason of a failed open names this file, never one an earlier open left behind.
+    ZUN::SetLastFileError("");
     if (!name || !*name) return false;
     const char* m = mode ? mode : "";
     bool readOnly = !std::strpbrk(m, "+wW");
@@ -206,10 +209,19 @@ bool CEnFile::Open(const char* name, const char* mode, int source, bool ramDrive
     }
     IFileWrapper* w = nullptr;
     for (int p : places) {
-        if (p == kFileSourceArchives) w = OpenFromArchives(name, true);
-        else if (p == kFileSourceDisk) w = OpenFromDisk(name, true);
+        if (p == kFileSourceArchives) {
+            // Archives the search tried on its way (a missing "Data.mix") are not why the file
+            // is missing.
+            const std::string reason = ZUN::GetLastFileError();
+            w = OpenFromArchives(name, true);
+            if (!w) ZUN::SetLastFileError(reason.c_str());
+        } else if (p == kFileSourceDisk) {
+            w = OpenFromDisk(name, true);
+        }
         if (w) break;
     }
+    if (w) ZUN::SetLastFileError(""); // variants tried before the one found are no reason
+    else if (!*ZUN::GetLastFileError()) ZUN::SetLastFileError((std::string("not found: ") + name).c_str());
     if (!AttachWrapper(w)) return false;
     m_bTextMode = text;
     return true;
@@ -232,7 +244,17 @@ bool CEnFile::Seek(int64_t offset, int origin)
     case 0: m_pCache->Seek(offset); break;
     case 1: m_pCache->Seek(m_pCache->Tell() + offset); break;
     case 2: m_pCache->Seek(m_pCache->Size() - offset); break;
-    default: break;
+    default: return true;
+    }
+    // The cache moves lazily: a compressed entry is decoded up to the new position by the next
+    // read. A stream too damaged to get there fails the seek itself, so one byte is read there.
+    if (m_pWrapper && m_pWrapper->IsCompressed()) {
+        const int64_t at = m_pCache->Tell();
+        if (at < m_pCache->Size()) {
+            unsigned char probe;
+            if (m_pCache->Read(&probe, 1) != 1) return false;
+            m_pCache->Seek(at);
+        }
     }
     return true;
 }

@@ -27,6 +27,9 @@ public:
     static constexpr size_t kMaxFiles = 20000;
     static constexpr size_t kEntryLists = 11;
     static constexpr size_t kMaxEntries = 20000;
+    // Hash buckets of one index (powers of two), set aside once for every list head.
+    static constexpr size_t kDirectoryBuckets = 256;
+    static constexpr size_t kFileBuckets = 4096;
 
     CFilesHolder();
     virtual ~CFilesHolder();
@@ -43,17 +46,29 @@ public:
     int AddDirectory(std::string_view directory);
     size_t FileCount() const;
 
-    // The shared pools (callers hold the archive-table lock).
+    // The shared pools (callers hold the archive-table lock). Nodes never move, so a bucket
+    // chains them by address; only the first of equal names is chained, so it is the one found.
+    struct DirectoryNode {
+        MixNameKey key;
+        uint16_t index = 0;
+        DirectoryNode* hashNext = nullptr;
+    };
     struct FileNode {
         MixNameKey key;
         uint16_t directory = 0;
         const MixEntry* entry = nullptr;
+        FileNode* hashNext = nullptr;
     };
-    static TListPool<MixNameKey>& DirectoryPool();
+    static TListPool<DirectoryNode>& DirectoryPool();
     static TListPool<FileNode>& FilePool();
     static TListPool<MixEntry>& EntryPool();
 
 private:
+    int FindDirectoryKey(const MixNameKey& key) const;
+    int AddDirectoryKey(const MixNameKey& key);
+    DirectoryNode** DirectoryBuckets() const;
+    FileNode** FileBuckets() const;
+
     int m_dirList = -1;
     int m_fileList = -1;
 };

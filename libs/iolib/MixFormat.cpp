@@ -51,6 +51,7 @@ bool ReadMixRecord(ZUN::ByteReader& reader, MixTableRecord& record)
 bool MixEntryFits(const MixEntry& e, uint64_t length)
 {
     if (e.external) return true;
+    if (e.compressed && e.size > MaxInflatedSize(e.storedSize)) return false;
     uint64_t span = uint64_t(e.compressed ? e.storedSize : e.size);
     return uint64_t(e.dataOffset) <= length && span <= length - uint64_t(e.dataOffset);
 }

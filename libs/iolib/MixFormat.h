@@ -54,6 +54,10 @@ MixHeader ReadMixHeader(ZUN::ByteReader& reader);
 bool ReadMixRecord(ZUN::ByteReader& reader, MixTableRecord& record);
 // The name length announced by a record that starts at the reader's position (0 when short).
 uint32_t PeekMixNameLength(const uint8_t* bytes, size_t available);
+// The most bytes a raw deflate stream of `stored` bytes can expand to (its best ratio is
+// a little over 1000 to 1).
+inline int64_t MaxInflatedSize(int64_t stored) { return stored * 1032 + 1024; }
 // Whether an entry's stored bytes lie inside an archive of `length` bytes (external entries
-// have none there and always pass).
+// have none there and always pass), and a compressed entry's size is one its stored bytes
+// can inflate to: a damaged size must not make a reader allocate or wait for gigabytes.
 bool MixEntryFits(const MixEntry& entry, uint64_t length);

@@ -67,5 +67,8 @@ std::vector<uint8_t> CMixWriter::Build() const
         PutU32(out, 0);
         PutU32(out, 0);
     }
+    // Readers take a table offset at the archive's very end for damage; an archive of no
+    // entries has an empty table there, so a zero word follows it.
+    if (m_entries.empty()) PutU32(out, 0);
     return out;
 }

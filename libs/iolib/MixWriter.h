@@ -14,7 +14,8 @@ public:
     // Adds a file's content; with `compress` the content is deflated unless that does not
     // make it smaller. False when the deflater failed.
     bool AddFile(const std::string& name, const std::vector<uint8_t>& content, bool compress);
-    // The archive: header, the entries' bytes in the order added, then the table. Empty when
+    // The archive: header, the entries' bytes in the order added, then the table (followed by
+    // a zero word when there are no entries, so that readers accept it). Empty when
     // a name does not fit the table (longer than 259 bytes) or the archive would pass 4 GiB.
     std::vector<uint8_t> Build() const;
     size_t Count() const { return m_entries.size(); }

@@ -61,12 +61,26 @@ void ConsumeAfterToken(CEnFile* file)
 
 void Store32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
 
-// A text field: the bytes up to `end` (not kept), '\r' dropped when `dropCR`, cut to the
-// field's capacity and terminated.
-void ReadTextUntil(CEnFile* file, uint8_t* at, const RWFieldDescriptor& field, int end, bool dropCR)
+// The bytes a text field may fill, terminator included: its count when above 1, else (a
+// text is one text whatever its count) the room up to the next field or the record's end. A
+// count that passes that room is held to it.
+size_t TextCapacity(const RWStructDescription& description, const RWFieldDescriptor& field)
+{
+    int64_t end = description.iSize > 0 ? description.iSize : 0;
+    for (int32_t i = 0; i < description.iFieldCount && description.pFields; ++i) {
+        const int32_t other = description.pFields[i].iOffset;
+        if (other > field.iOffset && other < end) end = other;
+    }
+    const int64_t room = end > field.iOffset && field.iOffset >= 0 ? end - field.iOffset : 0;
+    if (field.iCount > 1 && field.iCount < room) return size_t(field.iCount);
+    return size_t(room);
+}
+
+// A text field: the bytes up to `end` (not kept), '\r' dropped when `dropCR`, cut to
+// `capacity` and terminated.
+void ReadTextUntil(CEnFile* file, uint8_t* at, size_t capacity, int end, bool dropCR)
 {
     size_t kept = 0;
-    const size_t capacity = field.iCount > 0 ? size_t(field.iCount) : 0;
     int c;
     while ((c = file->GetChar()) != -1 && c != end) {
         if (dropCR && c == '\r') continue;
@@ -168,7 +182,11 @@ bool CRWStruct::Read(int slot, void* target, const RWStructDescription& descript
 {
     CEnFile* file = FileAt(slot);
     if (!file || !target) return false;
-    return ReadRecord(file, slot, target, description, returnToStart, 0);
+    m_made.clear();
+    bool more = ReadRecord(file, slot, target, description, returnToStart, 0);
+    // What is still pointed to belongs to the caller now.
+    m_made.clear();
+    return more;
 }
 
 bool CRWStruct::ReadRecord(CEnFile* file, int slot, void* target, const RWStructDescription& description,
@@ -220,7 +238,7 @@ void CRWStruct::ReadTextRecord(CEnFile* file, int slot, uint8_t* target, const R
             }
         if (field) {
             file->SkipChars(" \t", 1);
-            ReadTextField(file, slot, target + field->iOffset, *field, depth);
+            ReadTextField(file, slot, target + field->iOffset, *field, TextCapacity(description, *field), depth);
         } else {
             SkipRestOfLine(file);
         }
@@ -231,11 +249,12 @@ void CRWStruct::ReadTextRecord(CEnFile* file, int slot, uint8_t* target, const R
     }
 }
 
-void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth)
+void CRWStruct::ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, size_t capacity,
+                              int depth)
 {
     const size_t size = ElementSize(field);
     if (field.eType == RWFieldDescriptor::kText) {
-        ReadTextUntil(file, at, field, '\n', true); // the rest of the line
+        ReadTextUntil(file, at, capacity, '\n', true); // the rest of the line
         return;
     }
     for (int32_t i = 0; i < field.iCount; ++i) {
@@ -309,15 +328,16 @@ void CRWStruct::ReadBinaryRecord(CEnFile* file, int slot, uint8_t* target, const
 {
     for (int32_t i = 0; i < description.iFieldCount && description.pFields; ++i) {
         const RWFieldDescriptor& field = description.pFields[i];
-        ReadBinaryField(file, slot, target + field.iOffset, field, depth);
+        ReadBinaryField(file, slot, target + field.iOffset, field, TextCapacity(description, field), depth);
     }
 }
 
-void CRWStruct::ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth)
+void CRWStruct::ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, size_t capacity,
+                                int depth)
 {
     const size_t size = ElementSize(field);
     if (field.eType == RWFieldDescriptor::kText) {
-        ReadTextUntil(file, at, field, 0, false); // up to and including a zero byte
+        ReadTextUntil(file, at, capacity, 0, false); // up to and including a zero byte
         return;
     }
     for (int32_t i = 0; i < field.iCount; ++i) {
@@ -364,13 +384,57 @@ void* CRWStruct::NestedTarget(uint8_t* slotAddress, const RWFieldDescriptor& fie
     if (!record) return nullptr;
     std::memset(record, 0, size_t(field.pNested->iSize));
     std::memcpy(slotAddress, &record, sizeof record);
+    m_made.push_back(record);
     return record;
+}
+
+bool CRWStruct::TakeMade(void* record)
+{
+    for (size_t i = 0; i < m_made.size(); ++i)
+        if (m_made[i] == record) {
+            m_made[i] = m_made.back();
+            m_made.pop_back();
+            return true;
+        }
+    return false;
+}
+
+void CRWStruct::FreeMadeWithin(uint8_t* record, const RWStructDescription* description, int depth)
+{
+    if (!description || !description->pFields || depth > kMaxNesting) return;
+    for (int32_t i = 0; i < description->iFieldCount; ++i) {
+        const RWFieldDescriptor& f = description->pFields[i];
+        if (f.eType != RWFieldDescriptor::kStruct && f.eType != RWFieldDescriptor::kStructPtr) continue;
+        const size_t size = ElementSize(f);
+        for (int32_t k = 0; size && k < f.iCount; ++k) {
+            uint8_t* e = record + f.iOffset + size_t(k) * size;
+            if (f.eType == RWFieldDescriptor::kStruct) {
+                FreeMadeWithin(e, f.pNested, depth + 1);
+                continue;
+            }
+            void* pointed = nullptr;
+            std::memcpy(&pointed, e, sizeof pointed);
+            if (pointed && TakeMade(pointed)) {
+                FreeMadeWithin(static_cast<uint8_t*>(pointed), f.pNested, depth + 1);
+                MemFreeAligned(pointed);
+                std::memset(e, 0, sizeof pointed);
+            }
+        }
+    }
 }
 
 void CRWStruct::ReadPointedRecord(CEnFile* file, int slot, uint8_t* slotAddress, const RWFieldDescriptor& field,
                                   int depth, bool present)
 {
     if (!present) {
+        // A record this read made for the pointer (a value earlier in the same record) is
+        // freed with those it made inside it; one the caller gave is only let go.
+        void* current = nullptr;
+        std::memcpy(&current, slotAddress, sizeof current);
+        if (current && TakeMade(current)) {
+            FreeMadeWithin(static_cast<uint8_t*>(current), field.pNested, depth + 1);
+            MemFreeAligned(current);
+        }
         std::memset(slotAddress, 0, sizeof(void*));
         return;
     }

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CEnFile;
 
@@ -37,8 +38,10 @@ struct RWFieldDescriptor {
     int32_t eType;
     int32_t iOffset;                  // byte offset in the target record
     const RWStructDescription* pNested; // for kStruct and kStructPtr
-    // Elements read one after the other. For kText the capacity of the text in bytes,
-    // terminator included: a longer text is cut (and the rest of it skipped).
+    // Elements read one after the other. A kText field is one text whatever its count; a
+    // count above 1 is its capacity in bytes, terminator included, and otherwise the text may
+    // fill the bytes up to the next field's offset or the record's end. A longer text is cut
+    // (and the rest of it skipped).
     int32_t iCount;
 };
 
@@ -105,15 +108,24 @@ private:
                     int depth);
     void ReadTextRecord(CEnFile* file, int slot, uint8_t* target, const RWStructDescription& description, int depth);
     void ReadBinaryRecord(CEnFile* file, int slot, uint8_t* target, const RWStructDescription& description, int depth);
-    void ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth);
-    void ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, int depth);
+    // `capacity`: the bytes a text field may fill.
+    void ReadTextField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, size_t capacity,
+                       int depth);
+    void ReadBinaryField(CEnFile* file, int slot, uint8_t* at, const RWFieldDescriptor& field, size_t capacity,
+                         int depth);
     bool ReadNested(CEnFile* file, int slot, void* target, const RWFieldDescriptor& field, int depth);
     // A struct pointer: cleared when the script says there is no record, else the record read
     // into the one it points to (made when null).
     void ReadPointedRecord(CEnFile* file, int slot, uint8_t* slotAddress, const RWFieldDescriptor& field, int depth,
                            bool present);
     void* NestedTarget(uint8_t* slotAddress, const RWFieldDescriptor& field);
+    // Whether the record was made by the read under way (it is then forgotten).
+    bool TakeMade(void* record);
+    // Frees the records the read under way made for the pointers inside a record.
+    void FreeMadeWithin(uint8_t* record, const RWStructDescription* description, int depth);
 
     CEnFile* m_files[kMaxFiles];
     int m_states[kMaxFiles];
+    // The records made by the read under way, until it returns.
+    std::vector<void*> m_made;
 };

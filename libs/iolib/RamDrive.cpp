@@ -263,39 +263,39 @@ bool CXR_RamDrive::LoadPackage(const char* name, CEnFile& file, int32_t category
         MemFreeAligned(block);
         return false;
     }
-    CXR_RamDriveFile* package = nullptr;
-    AddFile(name, nullptr, 0, category, &package);
-    {
-        ScopedCriticalSection g(m_lock);
-        if (!package->m_pPak) package->m_pPak = new CXR_RamDriveDataPak();
-    }
-    CXR_RamDriveDataPak* pak = package->m_pPak;
+    // Every member's memory first, so that a package that cannot be held changes nothing.
+    std::vector<void*> buffers;
     bool ok = true;
     for (const RamPakMember& m : records) {
-        if (SameName(m.name, name)) {
-            ok = false; // a member may not stand for its own package
-            break;
-        }
         void* data = MemAllocAligned(m.size ? m.size : 1, 32);
-        CXR_RamDriveFile* member = nullptr;
         if (!data) {
             ok = false;
             break;
         }
-        ScopedCriticalSection g(m_lock);
-        CXR_RamDriveFile* existing = FindLocked(m.name.c_str(), true);
-        if (existing && existing->m_pPak) {
-            MemFreeAligned(data);
-            ok = false; // a member may not replace a package
-            break;
-        }
-        AddFile(m.name.c_str(), data, m.size, package->m_category, &member);
-        if (member->m_pPackage && member->m_pPackage != package && member->m_pPackage->m_pPak)
-            for (auto& old : member->m_pPackage->m_pPak->m_members)
-                if (old == member) old = nullptr;
-        member->m_pPackage = package;
-        pak->m_members.push_back(member);
+        buffers.push_back(data);
     }
+    CXR_RamDriveDataPak* pak = nullptr;
+    if (ok) {
+        ScopedCriticalSection g(m_lock);
+        // A package or a member named like a file already loaded (or a member named like its
+        // package) is refused whole: nothing loaded is replaced or freed.
+        ok = !FindLocked(name, true);
+        for (size_t i = 0; ok && i < records.size(); ++i)
+            ok = !SameName(records[i].name, name) && !FindLocked(records[i].name.c_str(), true);
+        if (ok) {
+            CXR_RamDriveFile* package = nullptr;
+            AddFile(name, nullptr, 0, category, &package);
+            package->m_pPak = pak = new CXR_RamDriveDataPak();
+            for (size_t i = 0; i < records.size(); ++i) {
+                CXR_RamDriveFile* member = nullptr;
+                AddFile(records[i].name.c_str(), buffers[i], records[i].size, package->m_category, &member);
+                member->m_pPackage = package;
+                pak->m_members.push_back(member);
+            }
+            buffers.clear(); // the drive owns them now
+        }
+    }
+    for (void* unused : buffers) MemFreeAligned(unused);
     // Streams the members' bytes in package order.
     auto fill = [&](const uint8_t* bytes, int64_t n) {
         ScopedCriticalSection g(m_lock);
@@ -328,10 +328,11 @@ bool CXR_RamDrive::LoadPackage(const char* name, CEnFile& file, int32_t category
         ok = pak->m_filling >= pak->m_members.size();
     }
     MemFreeAligned(block);
-    if (!ok) {
-        // A package that could not be read whole leaves nothing behind.
+    if (!ok && pak) {
+        // A package that could not be read whole leaves nothing of its own behind.
         ScopedCriticalSection g(m_lock);
-        if (CXR_RamDriveFile* p = FindLocked(name, true)) FreeWithMembers(p);
+        CXR_RamDriveFile* p = FindLocked(name, true);
+        if (p && p->m_pPak == pak) FreeWithMembers(p);
     }
     return ok;
 }

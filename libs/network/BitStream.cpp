@@ -305,6 +305,50 @@ void BitStream::PutTopBits(uint8_t v, uint32_t k)
     m_uiCursor += k;
 }
 
+void BitStream::PutBytes(const uint8_t* s, uint32_t n)
+{
+    if (n == 0) return;
+    const uint32_t i = m_uiCursor / 8;
+    const uint32_t o = m_uiCursor % 8;
+    uint8_t* d = m_pWriteData;
+    uint8_t after = 0;
+    if (o == 0) {
+        std::memmove(d + i, s, n);
+    } else {
+        // Each source byte ends in the top of one byte and begins the next.
+        const uint32_t r = 8 - o;
+        unsigned carry = d[i] & TopMask(o);
+        for (uint32_t k = 0; k < n; ++k) {
+            const unsigned b = s[k];
+            d[i + k] = uint8_t(carry | (b >> o));
+            carry = (b << r) & 0xFFu;
+        }
+        after = uint8_t(carry);
+    }
+    // The byte after the last holds no stale bits behind the cursor; past the buffer it is
+    // not written.
+    if (i + n < m_uiCapacity) d[i + n] = after;
+    m_uiCursor += 8 * n;
+}
+
+void BitStream::GetBytes(uint8_t* d, uint32_t n)
+{
+    const uint64_t i = m_uiCursor / 8;
+    const uint32_t o = m_uiCursor % 8;
+    if (m_pReadData && i + n + (o ? 1 : 0) <= m_uiCapacity) {
+        const uint8_t* s = m_pReadData + i;
+        if (o == 0) {
+            std::memcpy(d, s, n);
+        } else {
+            const uint32_t r = 8 - o;
+            for (uint32_t k = 0; k < n; ++k) d[k] = uint8_t((unsigned(s[k]) << o) | (unsigned(s[k + 1]) >> r));
+        }
+        Advance(uint64_t(n) * 8);
+        return;
+    }
+    for (uint32_t k = 0; k < n; ++k) d[k] = GetByte();
+}
+
 uint8_t BitStream::GetByte()
 {
     const uint8_t b = PeekByte();
@@ -360,7 +404,9 @@ void BitStream::WriteBits(const void* source, uint32_t bits)
         return;
     }
     const uint8_t* s = static_cast<const uint8_t*>(source);
-    for (; bits >= 8; bits -= 8) PutByte(*s++);
+    PutBytes(s, bits / 8);
+    s += bits / 8;
+    bits %= 8;
     if (bits) PutTopBits(*s, bits);
     EndWrite();
 }
@@ -373,7 +419,9 @@ void BitStream::ReadBits(void* destination, uint32_t bits)
         Advance(bits);
         return;
     }
-    for (; bits >= 8; bits -= 8) *d++ = GetByte();
+    GetBytes(d, bits / 8);
+    d += bits / 8;
+    bits %= 8;
     if (bits) *d = GetTopBits(bits);
 }
 

@@ -167,9 +167,13 @@ private:
     // The 8 bits at the cursor, without moving it.
     uint8_t PeekByte() const;
     void PutByte(uint8_t b);
+    // n whole bytes at the cursor (the room checked by the caller).
+    void PutBytes(const uint8_t* source, uint32_t n);
     // The top k (1 to 7) bits of v.
     void PutTopBits(uint8_t v, uint32_t k);
     uint8_t GetByte();
+    // n whole bytes from the cursor; bytes beyond the buffer read as zero.
+    void GetBytes(uint8_t* destination, uint32_t n);
     // The next k (1 to 7) bits, left-aligned, low bits clear.
     uint8_t GetTopBits(uint32_t k);
 

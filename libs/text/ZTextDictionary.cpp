@@ -1,6 +1,7 @@
 // Text dictionaries: loading, checking and look-ups over the file image.
 #include "libs/text/ZTextDictionary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -67,6 +68,26 @@ bool CXR_ZTextDictionary::ValidateImage(const uint8_t* image, size_t size, std::
     if (count > kMaxEntries) return Bad(error, "more than 32768 entries", 12);
     if (size_t(count) * kEntrySize > size - kHeaderSize) return Bad(error, "entry table past the end", 20);
 
+    // A loaded image turns each row table into addresses in place, so no two entries can share
+    // row words; refusing tables that overlap also keeps the rows checked (and counted at
+    // load) within the file's size, however many entries point at the same table.
+    struct Table {
+        uint64_t start, end;
+        size_t entry;
+    };
+    std::vector<Table> tables;
+    tables.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t entry = kHeaderSize + size_t(i) * kEntrySize;
+        const uint64_t rows = r.PeekU32At(entry);
+        const uint64_t table = entry + uint64_t(r.PeekU32At(entry + 8));
+        if (table > size || rows * 4 > size - table) return Bad(error, "row table past the end", entry);
+        if (rows) tables.push_back(Table{table, table + rows * 4, entry});
+    }
+    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.start < b.start; });
+    for (size_t t = 1; t < tables.size(); ++t)
+        if (tables[t].start < tables[t - 1].end) return Bad(error, "row tables overlap", tables[t].entry);
+
     // Even positions already known to lead to a terminator, so that texts sharing their
     // characters are scanned once.
     std::vector<bool> terminated(size / 2 + 1, false);
@@ -74,7 +95,6 @@ bool CXR_ZTextDictionary::ValidateImage(const uint8_t* image, size_t size, std::
         const size_t entry = kHeaderSize + size_t(i) * kEntrySize;
         const uint64_t rows = r.PeekU32At(entry);
         const uint64_t table = entry + uint64_t(r.PeekU32At(entry + 8));
-        if (table > size || rows * 4 > size - table) return Bad(error, "row table past the end", entry);
         for (uint64_t row = 0; row < rows; ++row) {
             const uint64_t text = entry + uint64_t(r.PeekU32At(size_t(table + row * 4)));
             if (text % 2) return Bad(error, "text at an odd position", size_t(table + row * 4));

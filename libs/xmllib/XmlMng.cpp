@@ -54,6 +54,41 @@ int HookClose(void* context)
     return 0;
 }
 
+// The first entity reference left in the tree (element content or attribute values), or null.
+// The parser never substitutes entities and the five predefined ones and character references
+// arrive as text, so any reference left would silently drop its text from the data.
+const xmlNode* FindEntityReference(const xmlNode* root)
+{
+    const xmlNode* node = root;
+    while (node) {
+        if (node->type == XML_ENTITY_REF_NODE) return node;
+        if (node->type == XML_ELEMENT_NODE)
+            for (const xmlAttr* a = node->properties; a; a = a->next)
+                for (const xmlNode* c = a->children; c; c = c->next)
+                    if (c->type == XML_ENTITY_REF_NODE) return c;
+        // Depth first without recursion; entity references have no children worth visiting.
+        if (node->children && node->type != XML_ENTITY_REF_NODE && node->type != XML_ENTITY_DECL &&
+            node->type != XML_DTD_NODE) {
+            node = node->children;
+            continue;
+        }
+        while (node && node != root && !node->next) node = node->parent;
+        if (!node || node == root) break;
+        node = node->next;
+    }
+    return nullptr;
+}
+
+// The line of a node, or of the nearest ancestor that knows it.
+long LineOf(const xmlNode* node)
+{
+    for (; node; node = node->parent) {
+        long line = xmlGetLineNo(node);
+        if (line > 0) return line;
+    }
+    return 0;
+}
+
 // The file name without folder and extension.
 std::string FileTitle(const char* path)
 {
@@ -200,6 +235,13 @@ bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
         return false;
     }
     xmlFreeParserCtxt(ctxt);
+    if (const xmlNode* ref = FindEntityReference(xmlDocGetRootElement(xml))) {
+        doc->SetLastError(std::string(doc->GetFileName()) + ":" + std::to_string(LineOf(ref->parent)) +
+                          ": entity reference &" + (ref->name ? reinterpret_cast<const char*>(ref->name) : "") +
+                          "; is not supported (only &amp; &lt; &gt; &quot; &apos; and character references)");
+        xmlFreeDoc(xml);
+        return false;
+    }
     if (!doc->SetDocument(xml)) {
         doc->SetLastError("document has no root element");
         return false;

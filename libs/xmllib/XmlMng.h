@@ -59,7 +59,9 @@ public:
     CXR_XmlDoc* Open(const char* fileName, bool wide) override;
     bool Save(CXR_AbsXmlDoc* document, bool report) override;
     // Parsing never touches the network and never substitutes entities; external entities
-    // and DTDs are not loaded. The reason for a failure is kept in the document.
+    // and DTDs are not loaded, and a document that still holds an entity reference (one
+    // not predefined, declared in its own DTD) is refused rather than read without its text.
+    // The reason for a failure is kept in the document.
     bool Reparse(CXR_AbsXmlDoc* document, bool report) override;
 };
 

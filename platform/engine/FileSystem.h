@@ -83,6 +83,9 @@ public:
     virtual int Flush(GFile* file) = 0;
 
     virtual GFileA* OpenA(const char* name, int mode, AsyncCompletionFn completion, void* userData) = 0;
+    // When it returns, no completion of the file's earlier operations is still to come (they
+    // are finished, or dropped and reported failed) and nothing reads into the buffers they
+    // were given; only the close's own completion follows.
     virtual int CloseA(GFileA* file) = 0;
     virtual int SeekA(GFileA* file, int64_t offset, int origin) = 0;
     virtual size_t ReadA(void* buffer, size_t size, size_t count, GFileA* file) = 0;

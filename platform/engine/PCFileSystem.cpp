@@ -25,6 +25,7 @@ struct PosixFile {
     int64_t pos = 0;
     bool append = false; // opened to write at the end: every write lands there
     int pending = 0; // asynchronous operations queued or running (guarded by the worker lock)
+    bool closing = false; // the close is asked for: no operation is queued any more (worker lock)
 };
 
 PosixFile* FileOf(GFile* f) { return f ? static_cast<PosixFile*>(f->m_pFile) : nullptr; }
@@ -44,17 +45,25 @@ PosixFile* OpenPosix(const char* name, int mode)
 {
     std::string native;
     if (!ResolveGamePath(name, native)) return nullptr;
-    int fd = ::open(native.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    // Only regular files are opened: a FIFO or a device would block the open (or a read) for
+    // ever. The type is checked before opening, and the open itself never waits, in case the
+    // name is swapped for such a file in between.
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        SetLastFileError((std::string("not a file: ") + name).c_str());
+        return nullptr;
+    }
+    int fd = ::open(native.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         SetLastFileError((std::string("cannot open ") + name + ": " + std::strerror(errno)).c_str());
         return nullptr;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         SetLastFileError((std::string("not a file: ") + name).c_str());
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     PosixFile* p = new PosixFile;
     p->fd = fd;
     p->append = mode == kFileAppend;
@@ -137,6 +146,8 @@ public:
         GFile* file;
         uint32_t code;
         std::function<bool(int64_t&)> work; // false = failed; the value goes to the completion
+        AsyncCompletionFn completion = nullptr; // the record's, taken when queued
+        void* userData = nullptr;
     };
 
     static AsyncWorker& Get()
@@ -155,14 +166,46 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
-    void Post(GFile* file, uint32_t code, std::function<bool(int64_t&)> work)
+    // False when the file is being closed: nothing more is queued for it.
+    bool Post(GFile* file, uint32_t code, std::function<bool(int64_t&)> work)
     {
         std::lock_guard<std::mutex> g(m_lock);
-        if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-        FileOf(file)->pending++;
-        file->m_iStatus = kFileStatusPending;
-        m_queue.push_back(Op{file, code, std::move(work)});
-        m_wake.notify_one();
+        return PostLocked(file, code, std::move(work));
+    }
+
+    // Queues the close once nothing else of the file can still run. Off the worker, waits for
+    // the file's queued and running operations; on the worker (a completion closing a file),
+    // which cannot wait for its own queue, the file's operations not started yet are dropped
+    // and reported failed before this returns. Either way the close's completion is the only
+    // one still to come: whatever the file's operations were reading into may be freed.
+    void Close(GFile* file)
+    {
+        std::deque<Op> dropped;
+        {
+            std::unique_lock<std::mutex> g(m_lock);
+            PosixFile* p = FileOf(file);
+            p->closing = true;
+            if (m_worker == std::this_thread::get_id()) {
+                for (auto it = m_queue.begin(); it != m_queue.end();) {
+                    if (it->file != file) {
+                        ++it;
+                        continue;
+                    }
+                    dropped.push_back(std::move(*it));
+                    it = m_queue.erase(it);
+                    p->pending--;
+                }
+            } else {
+                m_idle.wait(g, [&] { return p->pending == 0; });
+            }
+        }
+        for (Op& op : dropped)
+            if (op.completion) op.completion(file, 0, 0, kFileStatusFailed, op.code | kAsyncFailureBit, op.userData);
+        std::lock_guard<std::mutex> g(m_lock);
+        PostLocked(file, kAsyncClosed, [](int64_t& v) {
+            v = 0;
+            return true;
+        }, true);
     }
 
     // The worker writes a file's status under the lock: reading it under the same lock also
@@ -188,6 +231,17 @@ public:
     }
 
 private:
+    bool PostLocked(GFile* file, uint32_t code, std::function<bool(int64_t&)> work, bool closing = false)
+    {
+        if (FileOf(file)->closing && !closing) return false;
+        if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+        FileOf(file)->pending++;
+        file->m_iStatus = kFileStatusPending;
+        m_queue.push_back(Op{file, code, std::move(work), file->m_pfnCompletion, file->m_pUserData});
+        m_wake.notify_one();
+        return true;
+    }
+
     void Run()
     {
         {
@@ -211,9 +265,9 @@ private:
                 std::lock_guard<std::mutex> g(m_lock);
                 op.file->m_iStatus = FileOf(op.file)->pending > 1 ? kFileStatusPending : result;
             }
-            if (op.file->m_pfnCompletion)
-                op.file->m_pfnCompletion(op.file, uint32_t(uint64_t(value)), uint32_t(uint64_t(value) >> 32), result,
-                                         op.code | (ok ? 0u : kAsyncFailureBit), op.file->m_pUserData);
+            if (op.completion)
+                op.completion(op.file, uint32_t(uint64_t(value)), uint32_t(uint64_t(value) >> 32), result,
+                              op.code | (ok ? 0u : kAsyncFailureBit), op.userData);
             {
                 std::lock_guard<std::mutex> g(m_lock);
                 FileOf(op.file)->pending--;
@@ -351,10 +405,7 @@ int CPCFileSystem::CloseA(GFileA* file)
 {
     PosixFile* p = FileOf(file);
     if (!p) return -1;
-    AsyncWorker::Get().Post(file, kAsyncClosed, [](int64_t& v) {
-        v = 0;
-        return true;
-    });
+    AsyncWorker::Get().Close(file);
     return 0;
 }
 
@@ -362,12 +413,12 @@ int CPCFileSystem::SeekA(GFileA* file, int64_t offset, int origin)
 {
     PosixFile* p = FileOf(file);
     if (!p) return -1;
-    AsyncWorker::Get().Post(file, kAsyncSeeked, [p, offset, origin](int64_t& v) {
+    bool queued = AsyncWorker::Get().Post(file, kAsyncSeeked, [p, offset, origin](int64_t& v) {
         bool ok = SeekTo(p, offset, origin);
         v = p->pos;
         return ok;
     });
-    return 0;
+    return queued ? 0 : -1;
 }
 
 size_t CPCFileSystem::ReadA(void* buffer, size_t size, size_t count, GFileA* file)
@@ -375,7 +426,7 @@ size_t CPCFileSystem::ReadA(void* buffer, size_t size, size_t count, GFileA* fil
     PosixFile* p = FileOf(file);
     if (!p || !buffer || size == 0 || count > SIZE_MAX / size) return 0;
     size_t n = size * count;
-    AsyncWorker::Get().Post(file, kAsyncRead, [p, buffer, n](int64_t& v) {
+    bool queued = AsyncWorker::Get().Post(file, kAsyncRead, [p, buffer, n](int64_t& v) {
         v = ReadAt(p, buffer, n);
         if (v < 0) {
             v = 0;
@@ -383,7 +434,7 @@ size_t CPCFileSystem::ReadA(void* buffer, size_t size, size_t count, GFileA* fil
         }
         return true;
     });
-    return count;
+    return queued ? count : 0;
 }
 
 size_t CPCFileSystem::WriteA(const void* buffer, size_t size, size_t count, GFileA* file)
@@ -391,7 +442,7 @@ size_t CPCFileSystem::WriteA(const void* buffer, size_t size, size_t count, GFil
     PosixFile* p = FileOf(file);
     if (!p || !buffer || size == 0 || count > SIZE_MAX / size) return 0;
     size_t n = size * count;
-    AsyncWorker::Get().Post(file, kAsyncWritten, [p, buffer, n](int64_t& v) {
+    bool queued = AsyncWorker::Get().Post(file, kAsyncWritten, [p, buffer, n](int64_t& v) {
         v = WriteAt(p, buffer, n, p->append);
         if (v < 0) {
             v = 0;
@@ -399,7 +450,7 @@ size_t CPCFileSystem::WriteA(const void* buffer, size_t size, size_t count, GFil
         }
         return size_t(v) == n;
     });
-    return count;
+    return queued ? count : 0;
 }
 
 int CPCFileSystem::GetPosA(GFileA* file, int64_t* position) { return GetPos(file, position); }

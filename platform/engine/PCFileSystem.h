@@ -36,7 +36,10 @@ public:
     // completion function from the worker.
     GFileA* OpenA(const char* name, int mode, AsyncCompletionFn completion, void* userData) override;
     // Queue the operation; the completion reports its end. 0 (or the count asked for a read or
-    // write) when queued.
+    // write) when queued; nothing is queued once the file's close is asked for.
+    // The close first waits for the file's queued operations; asked from a completion, which
+    // cannot wait for the worker, it drops those not started and reports them failed. When it
+    // returns only the close's own completion is still to come.
     int CloseA(GFileA* file) override;
     int SeekA(GFileA* file, int64_t offset, int origin) override;
     size_t ReadA(void* buffer, size_t size, size_t count, GFileA* file) override;

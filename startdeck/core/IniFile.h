@@ -16,11 +16,19 @@ enum class IniEncoding { Utf8, Utf8WithBom, Utf16Le };
 
 // One profile file in memory. Sections and keys match ignoring ASCII case; the first of
 // several equal sections or keys is the one that counts. Lines it does not understand
-// (comments, stray text) are kept as they are.
+// (comments, stray text) are kept as they are, and so is each line's own line end. A line
+// that is not valid text in the file's encoding is kept byte for byte and never read as a
+// key (a '[' at its start still ends the section before it).
 class IniFile {
 public:
     void Parse(const uint8_t* data, size_t size);
+    // The file's bytes: what was parsed, byte for byte, with the keys that were set.
     std::vector<uint8_t> Serialize() const;
+
+    IniEncoding Encoding() const { return m_encoding; }
+    // Numbers (from 1) of the parsed lines that are not valid UTF-8, or UTF-16 in a UTF-16
+    // file.
+    const std::vector<size_t>& UnreadableLines() const { return m_unreadable; }
 
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
     // The key read as the profile functions read it (see ReadProfileInt), or the default
@@ -32,9 +40,22 @@ public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
 private:
-    std::vector<std::string> m_lines; // UTF-8, without line ends
+    enum class LineEnd : uint8_t { None, Lf, CrLf };
+    struct Line {
+        std::string text; // UTF-8 without the line end; of an unreadable line, a lossy view
+        std::vector<uint8_t> raw; // an unreadable line's own bytes, in the file's encoding
+        LineEnd end = LineEnd::Lf;
+        bool readable = true;
+    };
+    template <typename Unit>
+    void AddLines(std::basic_string_view<Unit> text);
+    void InsertLine(size_t index, std::string text);
+
+    std::vector<Line> m_lines;
+    std::vector<size_t> m_unreadable;
+    std::string m_tail; // the odd last byte of a UTF-16 file
     IniEncoding m_encoding = IniEncoding::Utf8;
-    bool m_crlf = false;
+    LineEnd m_newLineEnd = LineEnd::Lf; // the file's first line end, for lines that are added
 };
 
 // One key's new text for WriteProfileStrings; whole numbers are written in decimal.
@@ -48,6 +69,11 @@ struct ProfileEntry {
 // The file as the profile functions see it, read once for several keys: empty (every key
 // absent) when it is missing or cannot be read whole.
 IniFile ReadProfileFile(const std::string& path);
+
+enum class ProfileFileState { Missing, Loaded, Unreadable };
+// The same, telling why the file is empty; *error says why an unreadable file could not be
+// read.
+ProfileFileState LoadProfileFile(const std::string& path, IniFile& ini, std::string* error);
 
 // The profile functions on a file path, each reading the file afresh. A missing file or key
 // gives the default. Integers read as the Windows profile function does: the leading

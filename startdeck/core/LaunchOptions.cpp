@@ -2,7 +2,6 @@
 #include "startdeck/core/LaunchOptions.h"
 
 #include "startdeck/core/DecimalText.h"
-#include "startdeck/core/FileStore.h"
 
 #include "platform/engine/String.h"
 
@@ -41,72 +40,47 @@ LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args)
     LaunchOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        std::string name = arg, value;
-        bool hasValue = false;
-        size_t eq = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            hasValue = true;
-        }
-        auto takeValue = [&]() {
-            if (!hasValue && i + 1 < args.size()) {
-                value = args[++i];
-                hasValue = true;
-            }
-            return hasValue;
-        };
-        if (name == "--language") {
-            if (!takeValue()) {
-                o.problems.push_back("--language needs a value");
+        if (arg.rfind("--", 0) != 0) continue;
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const bool takesValue = name == "--language" || name == "--resolution";
+        const bool isFlag = name == "--windowed" || name == "--fullscreen" || name == "--defaults" || name == "--quit";
+        // Anything else belongs to the game program, which shares the command line.
+        if (!takesValue && !isFlag) continue;
+        if (isFlag) {
+            if (eq != std::string::npos) {
+                o.problems.push_back(name + " takes no value (\"" + arg + "\" was given)");
                 continue;
             }
+            if (name == "--windowed") o.windowed = true;
+            else if (name == "--fullscreen") o.windowed = false;
+            else if (name == "--defaults") o.defaults = true;
+            else o.quit = true;
+            continue;
+        }
+        std::string value;
+        if (eq != std::string::npos) value = arg.substr(eq + 1);
+        else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
+        if (value.empty()) {
+            o.problems.push_back(name + " needs a value");
+            continue;
+        }
+        if (name == "--language") {
             if (auto id = LanguageFromText(value)) o.languageId = *id;
             else o.problems.push_back("--language=" + value + " is not offered (en, fr, it, de, es)");
-        } else if (name == "--resolution") {
-            if (!takeValue()) {
-                o.problems.push_back("--resolution needs a value");
-                continue;
-            }
-            size_t x = value.find_first_of("xX");
-            auto w = x == std::string::npos ? std::nullopt : SmallNumber(value.substr(0, x));
-            auto h = x == std::string::npos ? std::nullopt : SmallNumber(value.substr(x + 1));
-            if (w && h && *w > 0 && *h > 0) {
-                o.width = *w;
-                o.height = *h;
-            } else {
-                o.problems.push_back("--resolution=" + value + " is not of the form WIDTHxHEIGHT");
-            }
-        } else if (arg == "--windowed") {
-            o.windowed = true;
-        } else if (arg == "--fullscreen") {
-            o.windowed = false;
-        } else if (arg == "--defaults") {
-            o.defaults = true;
-        } else if (arg == "--quit") {
-            o.quit = true;
+            continue;
+        }
+        const size_t x = value.find_first_of("xX");
+        auto w = x == std::string::npos ? std::nullopt : SmallNumber(value.substr(0, x));
+        auto h = x == std::string::npos ? std::nullopt : SmallNumber(value.substr(x + 1));
+        if (w && h && *w > 0 && *h > 0) {
+            o.width = *w;
+            o.height = *h;
+        } else {
+            o.problems.push_back("--resolution=" + value + " is not of the form WIDTHxHEIGHT");
         }
     }
     return o;
-}
-
-std::vector<std::string> ProcessArguments()
-{
-    std::vector<uint8_t> bytes;
-    std::vector<std::string> args;
-    if (ReadWholeFile("/proc/self/cmdline", bytes, 1 << 20, nullptr, nullptr) != ReadResult::Read) return args;
-    std::string current;
-    bool first = true;
-    for (uint8_t b : bytes) {
-        if (b != 0) {
-            current.push_back(char(b));
-            continue;
-        }
-        if (!first) args.push_back(current);
-        first = false;
-        current.clear();
-    }
-    return args;
 }
 
 } // namespace Startdeck

@@ -6,8 +6,10 @@
 //   --windowed, --fullscreen   window mode
 //   --defaults                 every page back to its defaults first (as DEFAULT)
 //   --quit                     leave without starting the game and without saving (as EXIT)
-// A value may also follow as the next argument ("--language fr"). Anything else on the
-// command line belongs to the game and is ignored here.
+// A value may also follow as the next argument ("--language fr"), unless that argument is a
+// switch itself. A switch given a value it does not take, or missing its value, is a
+// problem: the launcher then says so and quits without saving. Anything else on the command
+// line belongs to the game and is ignored here.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -23,13 +25,10 @@ struct LaunchOptions {
     std::optional<bool> windowed;
     bool defaults = false;
     bool quit = false;
-    // One line per switch that could not be used; the start-up shows them.
+    // One line per switch that could not be used.
     std::vector<std::string> problems;
 };
 
 LaunchOptions ParseLaunchOptions(const std::vector<std::string>& args);
-
-// The process's own command line without the program name.
-std::vector<std::string> ProcessArguments();
 
 } // namespace Startdeck

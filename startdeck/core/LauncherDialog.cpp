@@ -7,7 +7,26 @@
 
 #include "platform/engine/DevicesInfo.h"
 
+#include <algorithm>
+
 namespace Startdeck {
+
+namespace {
+
+// "line 3" or "lines 2, 5 and 9" (the first ten).
+std::string LineList(const std::vector<size_t>& lines)
+{
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    const size_t shown = std::min<size_t>(lines.size(), 10);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    if (shown < lines.size()) text += " and " + std::to_string(lines.size() - shown) + " more";
+    return text;
+}
+
+} // namespace
 
 CLauncherDialog::CLauncherDialog()
     : m_pages{&m_languagePage, &m_videoPage, &m_audioPage, &m_graphicsPage, &m_networkPage}
@@ -15,7 +34,11 @@ CLauncherDialog::CLauncherDialog()
     MakeFreshSettings(m_settings);
 }
 
-CLauncherDialog::~CLauncherDialog() = default;
+CLauncherDialog::~CLauncherDialog()
+{
+    for (InvertedText* field : {&m_settings.accountNick, &m_settings.accountEmail, &m_settings.accountPassword})
+        ClearInvertedText(*field);
+}
 
 std::string CLauncherDialog::Text(const char* stringId) const
 {
@@ -55,8 +78,9 @@ bool CLauncherDialog::RunStartup(const ZUN::DevicesInfo* devices)
 bool CLauncherDialog::OnInitDialog()
 {
     std::vector<std::string> notes;
-    LoadSettingsFile(m_paths.recordPath, m_settings, notes);
+    m_recordState = LoadSettingsFile(m_paths.recordPath, m_settings, notes);
     for (const std::string& note : notes) ShowMessageBox("Settings.dat: " + note, MessageKind::Warning);
+    ReportConfigFile();
 
     for (TabDialogTemplate* page : m_pages) page->Create(this);
     for (TabDialogTemplate* page : m_pages) {
@@ -70,10 +94,36 @@ bool CLauncherDialog::OnInitDialog()
     return true;
 }
 
+void CLauncherDialog::ReportConfigFile() const
+{
+    IniFile ini;
+    std::string error;
+    switch (LoadProfileFile(m_paths.iniPath, ini, &error)) {
+    case ProfileFileState::Missing:
+        return;
+    case ProfileFileState::Unreadable:
+        ShowMessageBox(error + "; the file is left alone and the pages keep their defaults", MessageKind::Warning);
+        return;
+    case ProfileFileState::Loaded:
+        break;
+    }
+    const std::vector<size_t>& lines = ini.UnreadableLines();
+    if (lines.empty()) return;
+    const char* encoding = ini.Encoding() == IniEncoding::Utf16Le ? "UTF-16" : "UTF-8";
+    ShowMessageBox("Config.ini: " + LineList(lines) + (lines.size() == 1 ? " is" : " are") + " not " + encoding +
+                       " text; kept as " + (lines.size() == 1 ? "it is" : "they are") + " and not read",
+                   MessageKind::Warning);
+}
+
 int CLauncherDialog::RunWindowless(const LaunchOptions& options)
 {
+    // A switch the launcher cannot use stops it before anything is read or saved: playing
+    // with some other choice than the one asked for would be a surprise.
+    if (!options.problems.empty()) {
+        for (const std::string& problem : options.problems) ShowMessageBox(problem, MessageKind::Error);
+        return kResultQuit;
+    }
     if (!OnInitDialog()) return kResultQuit;
-    for (const std::string& problem : options.problems) ShowMessageBox(problem, MessageKind::Warning);
     if (options.defaults) OnDefault();
     if (options.languageId) m_languagePage.SelectLanguage(*options.languageId);
     if (options.windowed) m_videoPage.SetWindowed(*options.windowed);
@@ -98,8 +148,10 @@ int CLauncherDialog::OnOK()
         if (!page->SaveToIni()) ShowMessageBox(Text("CANNOTSAVECONFIG") + " (" + page->LastError() + ")");
         if (!page->SaveToSettings()) ShowMessageBox(Text("CANNOTSAVECONFIG") + " (" + page->LastError() + ")");
     }
+    // A file that is there but could not be read may hold an account: it is never replaced
+    // by a record that did not come from it.
     std::string error;
-    if (!SaveSettingsFile(m_paths.recordPath, m_settings, &error))
+    if (m_recordState != SettingsFileState::Unreadable && !SaveSettingsFile(m_paths.recordPath, m_settings, &error))
         ShowMessageBox("Cannot save Settings.dat (" + error + ")", MessageKind::Error);
 
     switch (m_videoPage.CheckVideoMemory()) {

@@ -8,6 +8,7 @@
 #include "startdeck/core/LauncherSettings.h"
 #include "startdeck/core/Localizator.h"
 #include "startdeck/core/NetworkSettingsDlg.h"
+#include "startdeck/core/SettingsFile.h"
 #include "startdeck/core/UserFolder.h"
 #include "startdeck/core/VideoSettingsDlg.h"
 
@@ -37,15 +38,18 @@ public:
     // failure shows its message and means the game must not start.
     bool RunStartup(const ZUN::DevicesInfo* devices);
 
-    // What the window does when it opens: loads "Settings.dat" over the fresh record and
-    // sets every page up. False when a page cannot be set up.
+    // What the window does when it opens: loads "Settings.dat" over the fresh record, says
+    // what "Config.ini" holds that cannot be read, and sets every page up. False when a page
+    // cannot be set up.
     bool OnInitDialog();
     // The run without a window: opens, applies the command-line choices, and ends as PLAY
-    // (saving everything, result 1) or, with --quit, as EXIT (nothing saved, result 2).
+    // (saving everything, result 1) or, with --quit or a switch it cannot use, as EXIT
+    // (nothing saved, result 2).
     int RunWindowless(const LaunchOptions& options);
 
     void OnDefault();
-    // Saves every page and "Settings.dat", then checks the video memory; always ends with 1.
+    // Saves every page and "Settings.dat" (unless it was there but unreadable), then checks
+    // the video memory; always ends with 1.
     int OnOK();
     // The language page's choice: switches the string tables and re-localizes every page.
     void OnChangeLanguage(uint32_t languageId);
@@ -65,6 +69,7 @@ public:
 
 private:
     std::string Text(const char* stringId) const;
+    void ReportConfigFile() const;
 
     CLanguageSettingsDlg m_languagePage;
     CVideoSettingsDlg m_videoPage;
@@ -77,7 +82,8 @@ private:
     LauncherPaths m_paths;
     std::unique_ptr<CXR_Localizator> m_pLocalizator;
     const ZUN::DevicesInfo* m_pDevices = nullptr;
-    LauncherSettings m_settings;
+    LauncherSettings m_settings; // its account fields are wiped when the dialog goes away
+    SettingsFileState m_recordState = SettingsFileState::Missing;
     std::string m_szTitle;
 };
 

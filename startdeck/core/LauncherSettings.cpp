@@ -4,14 +4,19 @@
 
 #include "libs/genericlib/ByteReader.h"
 #include "libs/genericlib/LittleEndian.h"
+#include "platform/engine/SecureWipe.h"
 #include "platform/engine/String.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Startdeck {
 
 static_assert(sizeof(InvertedText) == 52);
+// The record's layout is the file's: the account fields stand at 36, 88 and 140.
+static_assert(offsetof(LauncherSettings, accountNick) == 36 && offsetof(LauncherSettings, accountEmail) == 88 &&
+              offsetof(LauncherSettings, accountPassword) == 140 && sizeof(LauncherSettings) == 436);
 
 namespace {
 
@@ -79,21 +84,28 @@ void EncodeInvertedText(InvertedText& field, std::string_view text)
     field.encoded = 1;
 }
 
-std::string DecodeInvertedText(const InvertedText& field, bool* unterminated)
+AccountText DecodeInvertedText(const InvertedText& field, bool* unterminated)
 {
     if (unterminated) *unterminated = false;
     if (field.bytes[0] == 0) return {};
     // Flag 0 means the bytes were left plain; anything else means complemented.
-    const bool complemented = field.encoded != 0;
-    std::string text;
-    for (uint8_t b : field.bytes) {
-        uint8_t c = complemented ? uint8_t(~b) : b;
-        if (c == 0) return text;
-        text.push_back(char(c));
+    const uint8_t mask = field.encoded != 0 ? 0xFF : 0x00;
+    char clear[InvertedText::kTextBytes];
+    size_t length = 0;
+    while (length < sizeof clear && uint8_t(field.bytes[length] ^ mask) != 0) {
+        clear[length] = char(field.bytes[length] ^ mask);
+        ++length;
     }
-    if (unterminated) *unterminated = true;
-    text.resize(ZUN::Utf8CutPoint(text, InvertedText::kMaxLength));
+    AccountText text;
+    if (length < sizeof clear) text.Assign(std::string_view(clear, length));
+    else if (unterminated) *unterminated = true;
+    ZUN::SecureWipe(clear, sizeof clear);
     return text;
+}
+
+void ClearInvertedText(InvertedText& field)
+{
+    ZUN::SecureWipe(&field, sizeof field);
 }
 
 std::u16string VoiceName(const char16_t (&name)[VoiceSettings::kNameUnits])
@@ -133,7 +145,7 @@ size_t DeserializeSettings(const uint8_t* data, size_t size, LauncherSettings& r
     // A short file replaces only the bytes it holds: lay it over the record's own image and
     // read the whole image back.
     std::vector<uint8_t> image = SerializeSettings(record);
-    size_t used = data ? std::min(size, kSettingsFileSize) : 0;
+    const size_t used = data ? std::min(size, kSettingsFileSize) : 0;
     if (used) std::memcpy(image.data(), data, used);
 
     ZUN::ByteReader in(image.data(), image.size());
@@ -141,18 +153,22 @@ size_t DeserializeSettings(const uint8_t* data, size_t size, LauncherSettings& r
     for (int32_t* v : {&r.fog, &r.depthOfField, &r.wetEffects, &r.bloom, &r.dynamicShadows, &r.particles,
                        &r.motionBlur, &r.reserved, &r.hiResTextures})
         *v = in.ReadI32();
-    ReadInverted(in, r.accountNick);
-    ReadInverted(in, r.accountEmail);
-    ReadInverted(in, r.accountPassword);
+    for (InvertedText* f : {&r.accountNick, &r.accountEmail, &r.accountPassword}) {
+        const size_t offset = in.Position();
+        ReadInverted(in, *f);
+        if (used > offset && used < offset + sizeof *f) ClearInvertedText(*f);
+    }
     ReadName(in, r.voice.captureDeviceName);
     ReadName(in, r.voice.playbackDeviceName);
     in.ReadBytes(r.voice.captureDeviceId, 16);
     in.ReadBytes(r.voice.playbackDeviceId, 16);
     r.voice.microphoneVolume = in.ReadI32();
     r.voice.receiveVolume = in.ReadI32();
-    if (in.Failed() || in.Remaining() != 0) return 0; // cannot happen: the image has the record's size
-    record = r;
-    return used;
+    const bool whole = !in.Failed() && in.Remaining() == 0; // always: the image has the record's size
+    if (whole) record = r;
+    ZUN::SecureWipe(image.data(), image.size());
+    ZUN::SecureWipe(&r, sizeof r);
+    return whole ? used : 0;
 }
 
 namespace {
@@ -186,12 +202,18 @@ void CheckAccount(InvertedText& field, const char* what, std::vector<std::string
 {
     if (field.bytes[0] == 0) return;
     bool unterminated = false;
-    std::string text = DecodeInvertedText(field, &unterminated);
-    if (!unterminated && field.encoded <= 1) return;
+    const AccountText text = DecodeInvertedText(field, &unterminated);
     // The text itself is never put into a message.
-    notes.push_back(std::string(what) + (unterminated ? " has no terminator; cut to 50 characters"
-                                                      : " has an unknown encoding flag; taken as encoded"));
-    EncodeInvertedText(field, text);
+    if (unterminated) {
+        // Bytes read the wrong way round carry no terminator: kept, they would be saved back
+        // in clear.
+        notes.push_back(std::string(what) + " does not match its encoding flag; left empty");
+        ClearInvertedText(field);
+        return;
+    }
+    if (field.encoded <= 1) return;
+    notes.push_back(std::string(what) + " has an unknown encoding flag; taken as encoded");
+    EncodeInvertedText(field, text.View());
 }
 
 } // namespace

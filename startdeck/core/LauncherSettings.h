@@ -1,6 +1,8 @@
 // The launcher's settings record: graphics switches, the online account and the voice-chat
 // set-up. "Settings.dat" holds it byte for byte; the game reads the launcher's kept copy.
 #pragma once
+#include "startdeck/core/AccountText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,21 +58,25 @@ void CopySettings(LauncherSettings& target, const LauncherSettings& source);
 // Complements the text into the field (at most 50 bytes, cut at a character boundary of
 // UTF-8); an empty text becomes 51 bytes of 255 with the flag set.
 void EncodeInvertedText(InvertedText& field, std::string_view text);
-// The field's text; empty for a field that holds none. Sets *unterminated when the 51 bytes
-// carry no NUL (the text is then cut to 50 bytes).
-std::string DecodeInvertedText(const InvertedText& field, bool* unterminated = nullptr);
+// The field's text; empty for a field that holds none, and for one whose 51 bytes, read the
+// way its flag says, carry no NUL (*unterminated is then set): such bytes and flag disagree.
+AccountText DecodeInvertedText(const InvertedText& field, bool* unterminated = nullptr);
+// Empties a field (a field never saved: all 52 bytes zero) and wipes what it held.
+void ClearInvertedText(InvertedText& field);
 
 // A voice device name as UTF-16 text, cut to 50 characters.
 std::u16string VoiceName(const char16_t (&name)[VoiceSettings::kNameUnits]);
 void SetVoiceName(char16_t (&name)[VoiceSettings::kNameUnits], std::u16string_view text);
 
 // The file image of a record, and the reverse: bytes over `record`, as many as the file
-// holds (at most 436).
+// holds (at most 436). An account field the bytes do not hold whole (its flag or part of its
+// text missing) is left empty: half a field would be read with the other half's flag.
 std::vector<uint8_t> SerializeSettings(const LauncherSettings& record);
 size_t DeserializeSettings(const uint8_t* data, size_t size, LauncherSettings& record);
 
 // Brings a record read from outside to values the game understands: switches 0 or 1,
-// volumes 0 to 100, terminated names, account flags 0 or 1. Each repair adds one line to
+// volumes 0 to 100, terminated names, account flags 0 or 1, account fields whose bytes agree
+// with their flag (others are emptied). Each repair adds one line to
 // `notes` (never the text of an account field). Returns true when nothing was changed.
 bool ValidateSettings(LauncherSettings& record, std::vector<std::string>& notes);
 

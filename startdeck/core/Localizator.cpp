@@ -2,9 +2,9 @@
 #include "startdeck/core/Localizator.h"
 
 #include "startdeck/core/DecimalText.h"
-#include "startdeck/core/FileStore.h"
 #include "startdeck/core/MessageBox.h"
 
+#include "platform/engine/LocalFiles.h"
 #include "platform/engine/String.h"
 
 #include <cstdlib>
@@ -111,14 +111,14 @@ bool CXR_Localizator::LoadFile(const std::string& path)
     std::vector<uint8_t> bytes;
     bool truncated = false;
     std::string error;
-    switch (ReadWholeFile(path, bytes, kStringTableSizeLimit, &truncated, &error)) {
-    case ReadResult::Missing:
+    switch (ZUN::ReadLocalFile(path, bytes, kStringTableSizeLimit, &truncated, &error)) {
+    case ZUN::LocalReadStatus::Missing:
         m_lastError = "\"" + path + "\" not found";
         return false;
-    case ReadResult::Failed:
+    case ZUN::LocalReadStatus::Failed:
         m_lastError = "\"" + path + "\" " + error;
         return false;
-    case ReadResult::Read:
+    case ZUN::LocalReadStatus::Read:
         break;
     }
     if (truncated) {

@@ -3,21 +3,11 @@
 
 #include "startdeck/core/LauncherDialog.h"
 
-#include <algorithm>
-
 namespace Startdeck {
-
-CNetworkSettingsDlg::~CNetworkSettingsDlg()
-{
-    Wipe();
-}
 
 void CNetworkSettingsDlg::Wipe()
 {
-    for (std::string* s : {&m_szNick, &m_szEmail, &m_szPassword}) {
-        std::fill(s->begin(), s->end(), '\0');
-        s->clear();
-    }
+    for (AccountText* text : {&m_szNick, &m_szEmail, &m_szPassword}) text->Clear();
 }
 
 bool CNetworkSettingsDlg::InitPage()
@@ -29,7 +19,6 @@ bool CNetworkSettingsDlg::LoadFromSettings()
 {
     if (!m_pLauncher) return true;
     const LauncherSettings& r = m_pLauncher->Settings();
-    Wipe();
     m_szNick = DecodeInvertedText(r.accountNick);
     m_szEmail = DecodeInvertedText(r.accountEmail);
     m_szPassword = DecodeInvertedText(r.accountPassword);
@@ -40,9 +29,9 @@ bool CNetworkSettingsDlg::SaveToSettings()
 {
     if (!m_pLauncher) return true;
     LauncherSettings& r = m_pLauncher->Settings();
-    EncodeInvertedText(r.accountNick, m_szNick);
-    EncodeInvertedText(r.accountEmail, m_szEmail);
-    EncodeInvertedText(r.accountPassword, m_szPassword);
+    EncodeInvertedText(r.accountNick, m_szNick.View());
+    EncodeInvertedText(r.accountEmail, m_szEmail.View());
+    EncodeInvertedText(r.accountPassword, m_szPassword.View());
     return true;
 }
 
@@ -59,10 +48,9 @@ void CNetworkSettingsDlg::ResetDefaults()
 
 void CNetworkSettingsDlg::SetAccount(std::string_view nick, std::string_view email, std::string_view password)
 {
-    Wipe();
-    m_szNick = nick;
-    m_szEmail = email;
-    m_szPassword = password;
+    m_szNick.Assign(nick);
+    m_szEmail.Assign(email);
+    m_szPassword.Assign(password);
 }
 
 } // namespace Startdeck

@@ -1,17 +1,15 @@
 // The network page: the online account (nick, e-mail address, password), kept only in the
 // settings record and only in inverted form. Its texts are never logged or shown.
 #pragma once
+#include "startdeck/core/AccountText.h"
 #include "startdeck/core/TabDialogTemplate.h"
 
-#include <string>
 #include <string_view>
 
 namespace Startdeck {
 
 class CNetworkSettingsDlg : public TabDialogTemplate {
 public:
-    ~CNetworkSettingsDlg() override;
-
     bool InitPage() override;
     bool SaveToIni() override { return true; }
     bool LoadFromIni() override { return true; }
@@ -20,7 +18,7 @@ public:
     bool Localize() override;
     void ResetDefaults() override;
 
-    // What the three edits would hold (UTF-8, at most 50 bytes each when saved).
+    // What the three edits would hold (UTF-8, cut to 50 bytes each).
     void SetAccount(std::string_view nick, std::string_view email, std::string_view password);
     bool HasNick() const { return !m_szNick.empty(); }
     bool HasEmail() const { return !m_szEmail.empty(); }
@@ -29,9 +27,10 @@ public:
 private:
     void Wipe();
 
-    std::string m_szNick;
-    std::string m_szEmail;
-    std::string m_szPassword;
+    // Wiped when replaced and when the page goes away.
+    AccountText m_szNick;
+    AccountText m_szEmail;
+    AccountText m_szPassword;
 };
 
 } // namespace Startdeck

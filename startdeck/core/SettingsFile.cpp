@@ -1,36 +1,62 @@
 // Loading and saving "Settings.dat".
 #include "startdeck/core/SettingsFile.h"
 
-#include "startdeck/core/FileStore.h"
+#include "platform/engine/LocalFiles.h"
+#include "platform/engine/SecureWipe.h"
+
+#include <cstddef>
 
 namespace Startdeck {
 
-void LoadSettingsFile(const std::string& path, LauncherSettings& record, std::vector<std::string>& notes)
-{
+namespace {
+
+// The file's bytes carry the account, inverted: wiped once they are done with.
+struct WipedBytes {
     std::vector<uint8_t> bytes;
+    ~WipedBytes() { ZUN::SecureWipe(bytes.data(), bytes.size()); }
+};
+
+} // namespace
+
+SettingsFileState LoadSettingsFile(const std::string& path, LauncherSettings& record,
+                                   std::vector<std::string>& notes)
+{
+    WipedBytes file;
     bool longer = false;
     std::string error;
-    switch (ReadWholeFile(path, bytes, kSettingsFileSize, &longer, &error)) {
-    case ReadResult::Missing:
-        return;
-    case ReadResult::Failed:
-        notes.push_back(error + "; the settings keep their fresh values");
-        return;
-    case ReadResult::Read:
+    switch (ZUN::ReadLocalFile(path, file.bytes, kSettingsFileSize, &longer, &error)) {
+    case ZUN::LocalReadStatus::Missing:
+        return SettingsFileState::Missing;
+    case ZUN::LocalReadStatus::Failed:
+        notes.push_back(error + "; the file is left alone and the settings keep their fresh values");
+        return SettingsFileState::Unreadable;
+    case ZUN::LocalReadStatus::Read:
         break;
     }
-    if (bytes.size() < kSettingsFileSize)
-        notes.push_back("holds " + std::to_string(bytes.size()) + " bytes instead of " +
-                        std::to_string(kSettingsFileSize) + "; the rest keeps its fresh values");
+    const size_t size = file.bytes.size();
+    if (size < kSettingsFileSize)
+        notes.push_back("holds " + std::to_string(size) + " bytes instead of " + std::to_string(kSettingsFileSize) +
+                        "; the rest keeps its fresh values");
     if (longer)
         notes.push_back("is longer than " + std::to_string(kSettingsFileSize) + " bytes; the extra bytes are ignored");
-    DeserializeSettings(bytes.data(), bytes.size(), record);
+    const struct {
+        size_t offset;
+        const char* what;
+    } accounts[] = {{offsetof(LauncherSettings, accountNick), "account nick field"},
+                    {offsetof(LauncherSettings, accountEmail), "account e-mail field"},
+                    {offsetof(LauncherSettings, accountPassword), "account password field"}};
+    for (const auto& a : accounts)
+        if (size > a.offset && size < a.offset + sizeof(InvertedText))
+            notes.push_back(std::string(a.what) + " is cut short by the end of the file; left empty");
+    DeserializeSettings(file.bytes.data(), size, record);
     ValidateSettings(record, notes);
+    return SettingsFileState::Loaded;
 }
 
 bool SaveSettingsFile(const std::string& path, const LauncherSettings& record, std::string* error)
 {
-    return ReplaceFile(path, SerializeSettings(record), 0600, error);
+    WipedBytes image{SerializeSettings(record)};
+    return ZUN::ReplaceLocalFile(path, image.bytes.data(), image.bytes.size(), 0600, error);
 }
 
 } // namespace Startdeck

@@ -7,6 +7,8 @@
 #include "startdeck/core/LauncherDialog.h"
 #include "startdeck/core/MessageBox.h"
 
+#include "platform/engine/ProcessQueries.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -58,7 +60,7 @@ int CStartdeckApp::ShowConfigurationDialog(int skipFlag, const ZUN::DevicesInfo*
         CLauncherDialog dialog;
         if (!dialog.RunStartup(devices)) return result;
         if ((skipFlag & 0xFF) != 0) result = CLauncherDialog::kResultPlay;
-        else result = dialog.RunWindowless(ParseLaunchOptions(m_args ? *m_args : ProcessArguments()));
+        else result = dialog.RunWindowless(ParseLaunchOptions(m_args ? *m_args : ZUN::ProcessArguments()));
         if (result == CLauncherDialog::kResultPlay) {
             m_bReady = true;
             CopySettings(m_kept, dialog.Settings());

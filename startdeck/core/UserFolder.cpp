@@ -3,13 +3,9 @@
 
 #include "startdeck/core/MessageBox.h"
 
-#include <cerrno>
+#include "platform/engine/LocalFiles.h"
+
 #include <cstdlib>
-#include <cstring>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace Startdeck {
 
@@ -23,18 +19,6 @@ std::string EnvironmentValue(const char* name)
     return v ? std::string(v) : std::string();
 }
 
-std::string HomeFolder()
-{
-    std::string home = EnvironmentValue("HOME");
-    if (!home.empty()) return home;
-    std::vector<char> buffer(16384);
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
 std::string JoinPath(const std::string& base, const std::string& name)
 {
     if (base.empty() || base.back() == '/') return base + name;
@@ -43,41 +27,25 @@ std::string JoinPath(const std::string& base, const std::string& name)
 
 } // namespace
 
-bool CreateFolderPath(const std::string& path, std::string* error)
+bool CreateFolderPath(const std::string& path, bool tightenExisting, std::string* error)
 {
-    if (path.empty()) {
-        if (error) *error = "empty folder path";
-        return false;
-    }
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i] != '/' || path[i - 1] == '/') continue;
-        ::mkdir(path.substr(0, i).c_str(), 0700);
-    }
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = "cannot create \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (error) *error = "\"" + path + "\" is not a folder";
-        return false;
-    }
-    // The folder holds the online account: keep it to its owner.
-    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 && ::chmod(path.c_str(), st.st_mode & 0700) != 0) {
-        if (error) *error = "cannot make \"" + path + "\" owner-only: " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    bool created = false;
+    if (!ZUN::CreateLocalFolders(path, 0700, &created, error)) return false;
+    // A new folder is owner-only from the start. An existing one is tightened only when it is
+    // the launcher's own: a folder the user named may be shared with anything.
+    if (created || !tightenExisting) return true;
+    return ZUN::RestrictLocalFolderToOwner(path, error);
 }
 
 bool LocateUserFolder(LauncherPaths& out)
 {
     std::string folder = EnvironmentValue("QEL_APPDATA");
-    if (folder.empty()) {
+    const bool ownFolder = folder.empty();
+    if (ownFolder) {
         // Relative values of XDG_CONFIG_HOME are to be ignored.
         std::string base = EnvironmentValue("XDG_CONFIG_HOME");
         if (base.empty() || base[0] != '/') {
-            std::string home = HomeFolder();
+            std::string home = ZUN::UserHomeFolder();
             if (home.empty()) {
                 ShowMessageBox("Error retrieving user local directory!", MessageKind::Error);
                 return false;
@@ -89,7 +57,7 @@ bool LocateUserFolder(LauncherPaths& out)
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
 
     std::string error;
-    if (!CreateFolderPath(folder, &error))
+    if (!CreateFolderPath(folder, ownFolder, &error))
         ShowMessageBox("Cannot prepare the settings folder: " + error, MessageKind::Warning);
 
     out.folder = folder;

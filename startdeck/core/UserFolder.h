@@ -15,12 +15,14 @@ struct LauncherPaths {
 
 // The folder is $QEL_APPDATA when that is set (tests and side-by-side installs), else
 // $XDG_CONFIG_HOME (or ~/.config) followed by "Greyfen/Qel2". Creates the folders, owner-only,
-// and forms the paths. Shows "Error retrieving user local directory!" and fails when there is
-// no home to start from.
+// and forms the paths; the launcher's own folder is made owner-only also when it exists, a
+// folder named by $QEL_APPDATA only when the launcher creates it. Shows "Error retrieving user
+// local directory!" and fails when there is no home to start from.
 bool LocateUserFolder(LauncherPaths& out);
 
-// Creates every level of `path` (an existing folder is no error); the last level is made
-// owner-only. Fails, with a reason, when the path does not end up as a folder.
-bool CreateFolderPath(const std::string& path, std::string* error);
+// Creates every missing level of `path` owner-only (an existing folder is no error); with
+// `tightenExisting` an existing last level is made owner-only too. Fails, with the reason of
+// the first level that could not be made, when the path does not end up as a folder.
+bool CreateFolderPath(const std::string& path, bool tightenExisting, std::string* error);
 
 } // namespace Startdeck

@@ -23,6 +23,19 @@ uint16_t ToMode16(int value)
     return uint16_t(std::clamp(value, 0, 0xFFFF));
 }
 
+// A stored mode value that a mode cannot have (over 16 bits; a size of 0) gives the page's
+// default; a rate of 0 is the adapter's default rate.
+uint16_t StoredModeValue(int value, uint16_t fallback, bool zeroAllowed)
+{
+    if (value > 0xFFFF || value < 0 || (value == 0 && !zeroAllowed)) return fallback;
+    return uint16_t(value);
+}
+
+std::string ModeText(int width, int height, int rate)
+{
+    return std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(rate) + " Hz";
+}
+
 } // namespace
 
 CVideoSettingsDlg::Aspect CVideoSettingsDlg::ClassifyAspect(unsigned width, unsigned height)
@@ -97,9 +110,13 @@ bool CVideoSettingsDlg::LoadFromIni()
                      std::to_string(adapter) + " is used");
     m_iAdapter = adapter;
 
-    m_uiWidth = ToMode16(ini.GetInt(section, "Width", 1024));
-    m_uiHeight = ToMode16(ini.GetInt(section, "Height", 768));
-    m_uiRefreshRate = ToMode16(ini.GetInt(section, "RefreshRate", 60));
+    const bool modeStored = ini.Get(section, "Width") || ini.Get(section, "Height") || ini.Get(section, "RefreshRate");
+    const int storedWidth = ini.GetInt(section, "Width", 1024);
+    const int storedHeight = ini.GetInt(section, "Height", 768);
+    const int storedRate = ini.GetInt(section, "RefreshRate", 60);
+    m_uiWidth = StoredModeValue(storedWidth, 1024, false);
+    m_uiHeight = StoredModeValue(storedHeight, 768, false);
+    m_uiRefreshRate = StoredModeValue(storedRate, 60, true);
 
     m_iWindowed = readSwitch("Windowed", 0);
     m_iVSync = readSwitch("VSync", 1);
@@ -113,6 +130,9 @@ bool CVideoSettingsDlg::LoadFromIni()
         WarnIniValue("MultisampleQuality " + std::to_string(quality) + " is not offered; 2 is used");
 
     RebuildResolutionList();
+    if (modeStored && (m_uiWidth != storedWidth || m_uiHeight != storedHeight || m_uiRefreshRate != storedRate))
+        WarnIniValue("video mode " + ModeText(storedWidth, storedHeight, storedRate) + " is not offered; " +
+                     ModeText(m_uiWidth, m_uiHeight, m_uiRefreshRate) + " is used");
     return true;
 }
 

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/SystemInfo.h"
+
 #include <cstdio>
 #include <set>
-#include <unistd.h>
+#include <stdexcept>
 
 namespace {
 
@@ -123,14 +125,14 @@ TEST(Exports, ModuleAndFileChecks)
     StartdeckSetMessageHandler(Record, nullptr);
 
     char loaded[] = "LIBSTARTDECK.so;libc.so.6";
-    EXPECT_TRUE(CheckForLoadedModules(unsigned(::getpid()), loaded));
+    EXPECT_TRUE(CheckForLoadedModules(unsigned(ZUN::GetCurrentProcessId()), loaded));
     EXPECT_STREQ(loaded, "LIBSTARTDECK.so") << "the list is split in place";
     char missing[] = "libStartdeck.so;libNotLoaded.so";
-    EXPECT_FALSE(CheckForLoadedModules(unsigned(::getpid()), missing));
+    EXPECT_FALSE(CheckForLoadedModules(unsigned(ZUN::GetCurrentProcessId()), missing));
     EXPECT_TRUE(Seen("Error Module : libNotLoaded.so not loaded!"));
     char empty[] = "";
-    EXPECT_TRUE(CheckForLoadedModules(unsigned(::getpid()), empty));
-    EXPECT_FALSE(CheckForLoadedModules(unsigned(::getpid()), nullptr));
+    EXPECT_TRUE(CheckForLoadedModules(unsigned(ZUN::GetCurrentProcessId()), empty));
+    EXPECT_FALSE(CheckForLoadedModules(unsigned(ZUN::GetCurrentProcessId()), nullptr));
 
     const std::string here = std::filesystem::current_path().string();
     std::filesystem::current_path(scratch.Root());
@@ -139,5 +141,122 @@ TEST(Exports, ModuleAndFileChecks)
     EXPECT_FALSE(CheckForModulePresence("absent.txt"));
     EXPECT_TRUE(Seen("Filename [absent.txt] not found at path [" + scratch.Root() + "/]!"));
     std::filesystem::current_path(here);
+    StartdeckSetMessageHandler(nullptr, nullptr);
+}
+
+TEST(Exports, GettersGiveTheirDefaultsForKeysTheFileLacks)
+{
+    StartdeckTest::ScratchFolder scratch;
+    StartdeckSetMessageHandler(Record, nullptr);
+    const char* none[] = {"--fullscreen"};
+    StartdeckSetArguments(1, none);
+    ZUN::DevicesInfo devices = StartdeckTest::MakeDevices();
+    ASSERT_EQ(ShowConfigurationDialog(0, &devices), 1);
+
+    // Each getter's section, key and default as the game relies on them, and a value to
+    // store that no default equals.
+    const struct {
+        bool (*getter)(int*);
+        const char* section;
+        const char* key;
+        int defaultValue;
+        const char* stored;
+        int storedValue;
+    } getters[] = {
+        {GetLanguageID, "Language", "LanguageID", 0, "16", 1},
+        {GetVideoDeviceID, "Video Configuration", "DeviceID", 0, "3", 3},
+        {GetVideoVSyncState, "Video Configuration", "VSync", 1, "0", 0},
+        {GetVideoWindowedState, "Video Configuration", "Windowed", 1, "0", 0},
+        {GetVideoWideScreenState, "Video Configuration", "WideScreen", 1, "0", 0},
+        {GetVideoMultiSampleQuality, "Video Configuration", "MultisampleQuality", 0, "4", 4},
+        {GetVideoDeviceRefreshRate, "Video Configuration", "RefreshRate", 60, "75", 75},
+        {GetAudioHWAcceleration, "Audio Configuration", "HardwareAcceleration", 1, "0", 0},
+        {GetAudioMute, "Audio Configuration", "Mute", 0, "1", 1},
+        {GetAudioReverb, "Audio Configuration", "Reverb", 1, "0", 0},
+        {GetAudioFast3D, "Audio Configuration", "Fast3d", 0, "1", 1},
+        {GetAudioVoices, "Audio Configuration", "Voices", 32, "16", 16},
+        {GetSpeakersConfiguration, "Audio Configuration", "Speakers", 1, "7.1", 5},
+    };
+    auto expectAll = [&](bool stored, const char* what) {
+        for (const auto& g : getters) {
+            int out = -7;
+            EXPECT_TRUE(g.getter(&out)) << g.key;
+            EXPECT_EQ(out, stored ? g.storedValue : g.defaultValue) << g.key << " " << what;
+        }
+        int width = -7, height = -7;
+        EXPECT_TRUE(GetVideoDeviceResolution(&width, &height));
+        EXPECT_EQ(width, stored ? 800 : 640) << what;
+        EXPECT_EQ(height, stored ? 600 : 480) << what;
+    };
+
+    scratch.Write(scratch.Ini(), "[Language]\n");
+    expectAll(false, "a file with only the language section");
+    std::filesystem::remove(scratch.Ini());
+    expectAll(false, "no file");
+
+    std::string ini;
+    for (const std::string section : {"Language", "Video Configuration", "Audio Configuration"}) {
+        ini += "[" + section + "]\n";
+        if (section == "Video Configuration") ini += "Width=800\nHeight=600\n";
+        for (const auto& g : getters)
+            if (g.section == section) ini += std::string(g.key) + "=" + g.stored + "\n";
+    }
+    ini += "[Video Configuration]\nWidth=1\n"; // a second section of the name is never read
+    scratch.Write(scratch.Ini(), ini);
+    expectAll(true, "every key stored");
+    StartdeckSetMessageHandler(nullptr, nullptr);
+}
+
+namespace {
+
+void Throw(int, const char*, const char*, void*)
+{
+    throw std::runtime_error("handler failed");
+}
+
+} // namespace
+
+TEST(Exports, NoExceptionLeavesTheLibrary)
+{
+    StartdeckTest::ScratchFolder scratch;
+    // A host handler that throws makes every message an exception inside the library.
+    StartdeckSetMessageHandler(Throw, nullptr);
+    ZUN::DevicesInfo noAdapter;
+    int v = 5, w = 6;
+    char* buffer = nullptr;
+    char list[] = "libNotLoaded.so";
+    EXPECT_EQ(ShowConfigurationDialog(0, nullptr), 2);
+    EXPECT_EQ(ShowConfigurationDialog(0, &noAdapter), 2);
+    const char* bad[] = {"--quit=1"};
+    StartdeckSetArguments(1, bad);
+    ZUN::DevicesInfo devices = StartdeckTest::MakeDevices();
+    EXPECT_EQ(ShowConfigurationDialog(0, &devices), 2);
+    EXPECT_FALSE(CheckForLoadedModules(unsigned(ZUN::GetCurrentProcessId()), list));
+    EXPECT_FALSE(CheckForModulePresence("no-such-file.dat"));
+    if (!GetGameSettingsStruct()) {
+        // Nothing has played yet in this process when this test runs alone.
+        EXPECT_FALSE(GetAudioVoices(&v));
+        EXPECT_FALSE(GetVideoDeviceResolution(&v, &w));
+        EXPECT_FALSE(GetApplicationDataPath(&buffer, &w));
+        EXPECT_EQ(v, 5);
+    }
+    StartdeckSetMessageHandler(nullptr, nullptr);
+}
+
+TEST(Exports, ModulePresenceSaysWhyTheCurrentFolderIsUnknown)
+{
+    StartdeckTest::ScratchFolder scratch;
+    g_messages.clear();
+    StartdeckSetMessageHandler(Record, nullptr);
+    const std::string here = std::filesystem::current_path().string();
+    const std::string gone = scratch.Root() + "/gone";
+    std::filesystem::create_directories(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    EXPECT_FALSE(CheckForModulePresence("present.txt"));
+    std::filesystem::current_path(here);
+    EXPECT_FALSE(Seen("Allocation error!"));
+    EXPECT_TRUE(Seen("Cannot look for [present.txt]: cannot read the current folder: No such file or directory!"))
+        << (g_messages.empty() ? "" : g_messages.back());
     StartdeckSetMessageHandler(nullptr, nullptr);
 }

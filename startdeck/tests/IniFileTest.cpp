@@ -94,9 +94,79 @@ TEST(IniFile, Utf8WithBomAndLegacyCodePage)
     ASSERT_TRUE(WriteProfileInt(scratch.Ini(), "Language", "LanguageID", 7, &error)) << error;
     EXPECT_EQ(scratch.Read(scratch.Ini()), "\xEF\xBB\xBF[Language]\nLanguageID=7\n");
 
-    // Bytes that are not UTF-8 come from an older launcher's code page.
-    scratch.Write(scratch.Ini(), "[Audio Configuration]\nName=Caf\xE9\n");
-    EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Name", ""), "Caf\xC3\xA9");
+    // A line that is not UTF-8 (an older code page, damage) is not read, and stays as it is
+    // when the file is written; so does everything else.
+    const std::string legacy = "[Audio Configuration]\nName=Caf\xE9\nTitle=H\xC3\xB6rer\n";
+    scratch.Write(scratch.Ini(), legacy);
+    EXPECT_FALSE(ReadProfileValue(scratch.Ini(), "Audio Configuration", "Name"));
+    EXPECT_EQ(ReadProfileString(scratch.Ini(), "Audio Configuration", "Title", ""), "H\xC3\xB6rer");
+    ASSERT_TRUE(WriteProfileInt(scratch.Ini(), "Audio Configuration", "Mute", 1, &error)) << error;
+    EXPECT_EQ(scratch.Read(scratch.Ini()), legacy + "Mute=1\n");
+}
+
+TEST(IniFile, ParsedBytesAreWrittenBackUnchanged)
+{
+    const std::string cases[] = {
+        "",
+        "[Language]\nLanguageID=9",                        // no end on the last line
+        "[A]\r\nx=1\n\ny=2\r\n",                          // line ends of both kinds
+        "\xEF\xBB\xBF[A]\r\n; \xFF\xFE stray\r\n",           // byte-order mark, bytes that are not UTF-8
+        "\xC0\x80\n\xED\xA0\x80\n\xF4\x90\x80\x80\n\xE2\x82\n", // overlong, surrogate, too high, cut short
+        "a\rb\n\r\n\n",                                   // a lone CR is part of its line
+        Utf16Le(u"[A]\r\nx=1\r\n") + std::string("\x00\xD8\n\x00", 4), // UTF-16 with a lone surrogate
+        Utf16Le(u"[A]\nx=1") + "\x41",                       // an odd last byte
+    };
+    for (const std::string& c : cases) {
+        IniFile ini;
+        auto b = Bytes(c);
+        ini.Parse(b.data(), b.size());
+        auto out = ini.Serialize();
+        EXPECT_EQ(std::string(out.begin(), out.end()), c);
+    }
+
+    IniFile ini;
+    auto b = Bytes(cases[4]);
+    ini.Parse(b.data(), b.size());
+    EXPECT_EQ(ini.UnreadableLines(), (std::vector<size_t>{1, 2, 3, 4}));
+    b = Bytes(cases[6]);
+    ini.Parse(b.data(), b.size());
+    EXPECT_EQ(ini.UnreadableLines(), (std::vector<size_t>{3}));
+    EXPECT_EQ(ini.Get("A", "x"), "1");
+}
+
+TEST(IniFile, AddedKeysTakeTheFilesLineEnds)
+{
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"[A]\r\nx=1", "[A]\r\nx=1\r\ny=2\r\n"},
+        {"[B]\r\nz=0\n", "[B]\r\nz=0\n\r\n[A]\r\ny=2\r\n"},
+        {"; only a comment", "; only a comment\n\n[A]\ny=2\n"},
+        {"[A]\n; \xE9t\xE9\n\n", "[A]\n; \xE9t\xE9\ny=2\n\n"},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        auto b = Bytes(c.before);
+        ini.Parse(b.data(), b.size());
+        ini.Set("A", "y", "2");
+        auto out = ini.Serialize();
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.after);
+    }
+}
+
+TEST(IniFile, UnreadableSectionLineStillEndsTheSectionBeforeIt)
+{
+    const std::string text = "[Video Configuration]\nWidth=800\n[Vid\xE9o]\nHeight=600\n";
+    IniFile ini;
+    auto b = Bytes(text);
+    ini.Parse(b.data(), b.size());
+    EXPECT_EQ(ini.Get("Video Configuration", "Width"), "800");
+    EXPECT_FALSE(ini.Get("Video Configuration", "Height"));
+    ini.Set("Video Configuration", "Height", "768");
+    auto out = ini.Serialize();
+    EXPECT_EQ(std::string(out.begin(), out.end()),
+              "[Video Configuration]\nWidth=800\nHeight=768\n[Vid\xE9o]\nHeight=600\n");
 }
 
 TEST(IniFile, KeysOfASectionAreWrittenTogether)
@@ -141,4 +211,21 @@ TEST(IniFile, FailedWriteIsReportedAndLosesNothing)
     EXPECT_FALSE(WriteProfileInt(scratch.Ini(), "Language", "LanguageID", 12, &error));
     EXPECT_NE(error.find("larger"), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::file_size(scratch.Ini()), big.size());
+}
+
+TEST(IniFile, WritesReplaceTheFileInsteadOfWritingOverIt)
+{
+    StartdeckTest::ScratchFolder scratch;
+    const std::string old = "[Language]\nLanguageID=9\n";
+    scratch.Write(scratch.Ini(), old);
+    StartdeckTest::SetMode(scratch.Ini(), 0644);
+    const std::string second = scratch.Root() + "/second-name";
+    std::filesystem::create_hard_link(scratch.Ini(), second);
+    std::string error;
+    ASSERT_TRUE(WriteProfileInt(scratch.Ini(), "Language", "LanguageID", 12, &error)) << error;
+    EXPECT_EQ(scratch.Read(scratch.Ini()), "[Language]\nLanguageID=12\n");
+    EXPECT_EQ(scratch.Read(second), old) << "the old file was written over instead of replaced";
+    EXPECT_EQ(StartdeckTest::Mode(scratch.Ini()), 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Folder()), {}), 1)
+        << "no temporary file left behind";
 }

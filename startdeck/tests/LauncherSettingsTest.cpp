@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/stat.h>
+#include <new>
 
 using namespace Startdeck;
 
@@ -82,7 +82,7 @@ TEST(LauncherSettings, FieldOffsetsRoundTrip)
     LauncherSettings back = Fresh();
     EXPECT_EQ(DeserializeSettings(image.data(), image.size(), back), 436u);
     EXPECT_EQ(SerializeSettings(back), image);
-    EXPECT_EQ(DecodeInvertedText(back.accountEmail), "mail@example.org");
+    EXPECT_EQ(DecodeInvertedText(back.accountEmail).View(), "mail@example.org");
     EXPECT_EQ(VoiceName(back.voice.captureDeviceName), u"Micro \u00E9");
 }
 
@@ -107,16 +107,16 @@ TEST(LauncherSettings, InvertedTextVectors)
         for (size_t i = 0; i < c.head.size(); ++i) EXPECT_EQ(f.bytes[i], c.head[i]) << c.text << " byte " << i;
         EXPECT_EQ(f.bytes[50], c.byte50) << c.text;
         EXPECT_EQ(f.encoded, 1);
-        EXPECT_EQ(DecodeInvertedText(f), c.text.substr(0, 50));
+        EXPECT_EQ(DecodeInvertedText(f).View(), c.text.substr(0, 50));
     }
     InvertedText never;
     std::memset(&never, 0, sizeof never);
-    EXPECT_EQ(DecodeInvertedText(never), "") << "a field never saved holds no text";
+    EXPECT_EQ(DecodeInvertedText(never).View(), "") << "a field never saved holds no text";
 
     InvertedText plain;
     std::memset(&plain, 0, sizeof plain);
     std::memcpy(plain.bytes, "plain", 5);
-    EXPECT_EQ(DecodeInvertedText(plain), "plain") << "flag 0 means the bytes are plain";
+    EXPECT_EQ(DecodeInvertedText(plain).View(), "plain") << "flag 0 means the bytes are plain";
 }
 
 TEST(LauncherSettings, AccountTextIsCutAtACharacterBoundary)
@@ -127,7 +127,7 @@ TEST(LauncherSettings, AccountTextIsCutAtACharacterBoundary)
     text += "\xC3\xA9";
     InvertedText f;
     EncodeInvertedText(f, text);
-    EXPECT_EQ(DecodeInvertedText(f), std::string(49, 'x'));
+    EXPECT_EQ(DecodeInvertedText(f).View(), std::string(49, 'x'));
 }
 
 TEST(LauncherSettings, CopySettingsCopiesEveryField)
@@ -158,13 +158,82 @@ TEST(LauncherSettings, ShortFileReplacesOnlyTheBytesItHolds)
 
     LauncherSettings r = Fresh();
     std::vector<std::string> notes;
-    LoadSettingsFile(scratch.Record(), r, notes);
+    EXPECT_EQ(LoadSettingsFile(scratch.Record(), r, notes), SettingsFileState::Loaded);
     std::vector<uint8_t> got = SerializeSettings(r);
     std::vector<uint8_t> fresh = SerializeSettings(Fresh());
-    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 100, image.begin()));
-    EXPECT_TRUE(std::equal(got.begin() + 100, got.end(), fresh.begin() + 100));
-    ASSERT_EQ(notes.size(), 1u);
+    // The switches and the nick come from the file; the e-mail field, of which the file holds
+    // 12 bytes but not the flag, is left empty; the rest is fresh.
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 88, image.begin()));
+    EXPECT_TRUE(std::all_of(got.begin() + 88, got.begin() + 140, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(got.begin() + 140, got.end(), fresh.begin() + 140));
+    EXPECT_EQ(DecodeInvertedText(r.accountNick).View(), "nick");
+    ASSERT_EQ(notes.size(), 2u);
     EXPECT_NE(notes[0].find("holds 100 bytes instead of 436"), std::string::npos) << notes[0];
+    EXPECT_EQ(notes[1], "account e-mail field is cut short by the end of the file; left empty");
+
+    // A file that ends exactly between two fields leaves every field whole.
+    scratch.Write(scratch.Record(), std::string(image.begin(), image.begin() + 140));
+    r = Fresh();
+    notes.clear();
+    LoadSettingsFile(scratch.Record(), r, notes);
+    EXPECT_EQ(notes.size(), 1u);
+    EXPECT_EQ(DecodeInvertedText(r.accountEmail).View(), "someone@example.org");
+}
+
+TEST(LauncherSettings, AccountFieldsWhoseFlagAndBytesDisagreeAreEmptied)
+{
+    auto field = [](const std::string& text, bool complemented, uint8_t flag) {
+        InvertedText f;
+        std::memset(&f, 0, sizeof f);
+        std::memcpy(f.bytes, text.data(), text.size());
+        if (complemented)
+            for (uint8_t& b : f.bytes) b = uint8_t(~b);
+        f.encoded = flag;
+        return f;
+    };
+    const struct {
+        InvertedText field;
+        const char* text; // after repair
+        const char* note; // nullptr: none
+    } cases[] = {
+        {field("ace@example.org", true, 1), "ace@example.org", nullptr},
+        {field("ace@example.org", false, 0), "ace@example.org", nullptr},
+        {field("ace@example.org", true, 0), "", "account e-mail field does not match its encoding flag; left empty"},
+        {field("ace@example.org", false, 1), "", "account e-mail field does not match its encoding flag; left empty"},
+        {field("ace@example.org", true, 7), "ace@example.org", "account e-mail field has an unknown encoding flag"},
+        {field(std::string(51, 'p'), true, 1), "", "account e-mail field does not match its encoding flag"},
+    };
+    for (const auto& c : cases) {
+        LauncherSettings r = Fresh();
+        r.accountEmail = c.field;
+        std::vector<std::string> notes;
+        EXPECT_EQ(ValidateSettings(r, notes), c.note == nullptr);
+        EXPECT_EQ(DecodeInvertedText(r.accountEmail).View(), c.text);
+        if (c.note) {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0].rfind(c.note, 0), 0u) << notes[0];
+            EXPECT_EQ(notes[0].find("ace@"), std::string::npos);
+        }
+        // What would be saved never holds the address in clear unless it was stored so.
+        const std::vector<uint8_t> image = SerializeSettings(r);
+        const std::string saved(image.begin() + 88, image.begin() + 139);
+        if (r.accountEmail.encoded == 1) EXPECT_EQ(saved.find("ace@"), std::string::npos);
+    }
+}
+
+TEST(LauncherSettings, AccountTextIsWipedWhenReplacedAndWhenItGoesAway)
+{
+    alignas(AccountText) unsigned char storage[sizeof(AccountText)];
+    auto* text = new (storage) AccountText("hunter2secret");
+    EXPECT_EQ(text->View(), "hunter2secret");
+    text->Assign("abc");
+    EXPECT_EQ(text->View(), "abc");
+    const std::string_view bytes(reinterpret_cast<const char*>(storage), sizeof storage);
+    EXPECT_EQ(bytes.find("2secret"), std::string_view::npos) << "the longer text's tail is wiped";
+    text->Assign(std::string(60, 'z'));
+    EXPECT_EQ(text->size(), AccountText::kMaxLength);
+    text->~AccountText();
+    EXPECT_EQ(bytes.find("zzz"), std::string_view::npos) << "nothing is left when it goes away";
 }
 
 TEST(LauncherSettings, DamagedValuesAreRepairedWithAMessage)
@@ -190,7 +259,7 @@ TEST(LauncherSettings, DamagedValuesAreRepairedWithAMessage)
     EXPECT_EQ(loaded.voice.receiveVolume, 0);
     EXPECT_EQ(VoiceName(loaded.voice.captureDeviceName), std::u16string(50, u'Z'));
     EXPECT_EQ(loaded.voice.captureDeviceName[50], 0);
-    EXPECT_EQ(DecodeInvertedText(loaded.accountEmail), std::string(50, 'p'));
+    EXPECT_EQ(DecodeInvertedText(loaded.accountEmail).View(), "") << "no terminator: the bytes are not a text";
     EXPECT_EQ(notes.size(), 6u);
     for (const std::string& n : notes) EXPECT_EQ(n.find("ppp"), std::string::npos) << "account text in: " << n;
 
@@ -226,14 +295,18 @@ TEST(LauncherSettings, SaveWritesOwnerOnlyThroughANewFile)
     StartdeckTest::ScratchFolder scratch;
     std::filesystem::create_directories(scratch.Folder());
     scratch.Write(scratch.Record(), "old contents");
-    ::chmod(scratch.Record().c_str(), 0644);
+    StartdeckTest::SetMode(scratch.Record(), 0644);
+    // A second name for the old file: a new file renamed into place leaves it as it was,
+    // writing over the old file would change it too.
+    const std::string second = scratch.Root() + "/second-name";
+    std::filesystem::create_hard_link(scratch.Record(), second);
     LauncherSettings r = Fresh();
     std::string error;
     ASSERT_TRUE(SaveSettingsFile(scratch.Record(), r, &error)) << error;
-    struct stat st {};
-    ASSERT_EQ(::stat(scratch.Record().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(st.st_size, 436);
+    EXPECT_EQ(StartdeckTest::Mode(scratch.Record()), 0600u);
+    const std::vector<uint8_t> image = SerializeSettings(r);
+    EXPECT_EQ(scratch.Read(scratch.Record()), std::string(image.begin(), image.end()));
+    EXPECT_EQ(scratch.Read(second), "old contents") << "the old file was written over instead of replaced";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Folder()), {}), 1)
         << "no temporary file left behind";
 }

@@ -1,10 +1,10 @@
 // Shared pieces of the launcher's tests: a scratch settings folder, a recorder of the
 // launcher's messages, and device lists as the engine would hand them over.
 #pragma once
-#include "startdeck/core/FileStore.h"
 #include "startdeck/core/MessageBox.h"
 
 #include "platform/engine/DevicesInfo.h"
+#include "platform/engine/LocalFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,19 +39,53 @@ public:
     void Write(const std::string& path, const std::string& bytes) const
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::vector<uint8_t> data(bytes.begin(), bytes.end());
-        Startdeck::ReplaceFile(path, data, 0600, nullptr);
+        ZUN::ReplaceLocalFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0600, nullptr);
     }
     std::string Read(const std::string& path) const
     {
         std::vector<uint8_t> data;
-        Startdeck::ReadWholeFile(path, data, 1 << 20, nullptr, nullptr);
+        ZUN::ReadLocalFile(path, data, 4 << 20, nullptr, nullptr);
         return std::string(data.begin(), data.end());
     }
 
 private:
     std::string m_root;
     std::string m_folder;
+};
+
+// A path's permission bits (0 when nothing is there), and setting them.
+inline unsigned Mode(const std::string& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    return ec ? 0u : unsigned(status.permissions()) & 0777u;
+}
+inline void SetMode(const std::string& path, unsigned mode)
+{
+    std::filesystem::permissions(path, std::filesystem::perms(mode), std::filesystem::perm_options::replace);
+}
+
+// An environment variable set for the life of the object, then put back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
+        else ::unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
 };
 
 struct Message {

@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace Startdeck;
 using StartdeckTest::MakeDevices;
 using StartdeckTest::MessageRecorder;
+using StartdeckTest::Mode;
+using StartdeckTest::ScopedEnvironment;
 using StartdeckTest::ScratchFolder;
+using StartdeckTest::SetMode;
 
 namespace {
 
@@ -32,12 +33,14 @@ int Int(const CStartdeckApp& app, const char* section, const char* key, int def)
     return v;
 }
 
-unsigned Mode(const std::string& path)
-{
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 0777;
-}
+// The launcher's dialog opened as its window would open it, over a scratch folder.
+struct OpenDialog {
+    ScratchFolder scratch;
+    MessageRecorder messages;
+    ZUN::DevicesInfo devices = MakeDevices();
+    CLauncherDialog dialog;
+    bool Open() { return dialog.RunStartup(&devices) && dialog.OnInitDialog(); }
+};
 
 } // namespace
 
@@ -191,16 +194,55 @@ TEST(Startup, CommandLineChoicesAreSaved)
     EXPECT_TRUE(messages.messages.empty()) << messages.All();
 
     // A size the adapter does not offer gives the nearest one, and says so.
-    ASSERT_EQ(Play(app, devices, {"--resolution=1280x1024", "--fullscreen", "--language=25", "--resolution=big"}), 1);
+    ASSERT_EQ(Play(app, devices, {"--resolution=1280x1024", "--fullscreen"}), 1);
     EXPECT_TRUE(app.GetVideoDeviceResolution(&width, &height));
     EXPECT_EQ(width, 1366);
     EXPECT_EQ(height, 768);
     EXPECT_EQ(Int(app, "Video Configuration", "Windowed", -1), 0);
     EXPECT_TRUE(messages.Contains("--resolution=1280x1024 is not offered; 1366x768 is used")) << messages.All();
-    EXPECT_TRUE(messages.Contains("--language=25 is not offered")) << messages.All();
-    EXPECT_TRUE(messages.Contains("--resolution=big is not of the form")) << messages.All();
-    EXPECT_TRUE(app.GetLanguageID(&language));
-    EXPECT_EQ(language, 2) << "a refused switch leaves the stored language";
+}
+
+TEST(Startup, SwitchesItCannotUseQuitWithoutSaving)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--quit=1"}, "--quit takes no value (\"--quit=1\" was given)"},
+        {{"--windowed=yes"}, "--windowed takes no value"},
+        {{"--defaults=", "--fullscreen"}, "--defaults takes no value"},
+        {{"--language", "--windowed"}, "--language needs a value"},
+        {{"--resolution"}, "--resolution needs a value"},
+        {{"--language="}, "--language needs a value"},
+        {{"--language=25"}, "--language=25 is not offered"},
+        {{"--language", "klingon"}, "--language=klingon is not offered"},
+        {{"--resolution=big"}, "--resolution=big is not of the form WIDTHxHEIGHT"},
+        {{"--resolution=0x600"}, "--resolution=0x600 is not of the form"},
+        {{"--windowed", "--resolution=1280x"}, "--resolution=1280x is not of the form"},
+    };
+    const std::string ini = "[Language]\nLanguageID=12\n";
+    for (const auto& c : cases) {
+        ScratchFolder scratch;
+        scratch.Write(scratch.Ini(), ini);
+        MessageRecorder messages;
+        CStartdeckApp app;
+        ZUN::DevicesInfo devices = MakeDevices();
+        EXPECT_EQ(Play(app, devices, c.args), 2) << c.message;
+        EXPECT_FALSE(app.IsReady());
+        EXPECT_TRUE(messages.Contains(c.message)) << messages.All();
+        for (const auto& m : messages.messages) EXPECT_EQ(m.kind, MessageKind::Error) << m.text;
+        EXPECT_EQ(scratch.Read(scratch.Ini()), ini) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(scratch.Record())) << c.message;
+    }
+
+    // Switches of the game program, which shares the command line, are not the launcher's.
+    ScratchFolder scratch;
+    MessageRecorder messages;
+    CStartdeckApp app;
+    ZUN::DevicesInfo devices = MakeDevices();
+    EXPECT_EQ(Play(app, devices, {"--windowedx=1", "--game=--quit", "-quit", "quit", "--fullscreen"}), 1);
+    EXPECT_TRUE(messages.messages.empty()) << messages.All();
+    EXPECT_EQ(Int(app, "Video Configuration", "Windowed", -1), 0);
 }
 
 TEST(Startup, DamagedConfigValuesAreRepairedAndSaidSo)
@@ -289,8 +331,8 @@ TEST(Startup, DamagedSettingsFileIsRepairedAndTheAccountKept)
     EXPECT_EQ(kept->fog, 1);
     EXPECT_EQ(kept->reserved, 77) << "nothing touches the reserved field";
     EXPECT_EQ(kept->voice.microphoneVolume, 100);
-    EXPECT_EQ(DecodeInvertedText(kept->accountNick), "RallyAce");
-    EXPECT_EQ(DecodeInvertedText(kept->accountPassword), "hunter2secret");
+    EXPECT_EQ(DecodeInvertedText(kept->accountNick).View(), "RallyAce");
+    EXPECT_EQ(DecodeInvertedText(kept->accountPassword).View(), "hunter2secret");
     EXPECT_TRUE(messages.Contains("Settings.dat: graphics switch \"fog\" holds 2; taken as 1"));
     EXPECT_TRUE(messages.Contains("Settings.dat: microphone volume 500 is outside 0 to 100; taken as 100"));
 
@@ -308,6 +350,105 @@ TEST(Startup, DamagedSettingsFileIsRepairedAndTheAccountKept)
         EXPECT_FALSE(messages.Contains(secret));
         EXPECT_EQ(ini.find(secret), std::string::npos);
         EXPECT_EQ(disc.find(secret), std::string::npos);
+    }
+}
+
+TEST(Startup, ShortSettingsFileHoldsNoHalfAccount)
+{
+    ScratchFolder scratch;
+    LauncherSettings stored;
+    MakeFreshSettings(stored);
+    stored.motionBlur = 0;
+    EncodeInvertedText(stored.accountNick, "RallyAce");
+    EncodeInvertedText(stored.accountEmail, "someone@example.org");
+    const std::vector<uint8_t> image = SerializeSettings(stored);
+    // The file ends 12 bytes into the e-mail field: its flag is not in the file.
+    scratch.Write(scratch.Record(), std::string(image.begin(), image.begin() + 100));
+
+    MessageRecorder messages;
+    CStartdeckApp app;
+    ZUN::DevicesInfo devices = MakeDevices();
+    ASSERT_EQ(Play(app, devices), 1);
+    const LauncherSettings* kept = app.GameSettings();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->motionBlur, 0);
+    EXPECT_EQ(DecodeInvertedText(kept->accountNick).View(), "RallyAce");
+    EXPECT_EQ(DecodeInvertedText(kept->accountEmail).View(), "") << "no half-decoded address reaches the game";
+    EXPECT_TRUE(messages.Contains("Settings.dat: account e-mail field is cut short by the end of the file; left empty"))
+        << messages.All();
+
+    const std::string disc = scratch.Read(scratch.Record());
+    ASSERT_EQ(disc.size(), 436u);
+    EXPECT_EQ(disc.find("someone@exam"), std::string::npos) << "the address must not be saved in clear";
+    EXPECT_EQ(uint8_t(disc[88 + 51]), 1) << "the e-mail field is saved encoded";
+    LauncherSettings onDisc;
+    MakeFreshSettings(onDisc);
+    std::vector<std::string> notes;
+    LoadSettingsFile(scratch.Record(), onDisc, notes);
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    EXPECT_EQ(DecodeInvertedText(onDisc.accountEmail).View(), "");
+}
+
+TEST(Startup, ConfigLinesThatAreNotUtf8AreKeptAndReported)
+{
+    ScratchFolder scratch;
+    const std::string before = "[Audio Configuration]\r\n"
+                               "; H\xC3\xB6rer am Kopf\r\n"
+                               "Voices=32\r\n"
+                               "; Lautst\xE4rke\r\n"
+                               "[Language]\r\n"
+                               "LanguageID=7\r\n";
+    scratch.Write(scratch.Ini(), before);
+    MessageRecorder messages;
+    CStartdeckApp app;
+    ZUN::DevicesInfo devices = MakeDevices();
+    ASSERT_EQ(Play(app, devices), 1);
+    EXPECT_TRUE(messages.Contains("Config.ini: line 4 is not UTF-8 text; kept as it is and not read"))
+        << messages.All();
+    const std::string after = scratch.Read(scratch.Ini());
+    EXPECT_EQ(after.rfind(before.substr(0, before.find("[Language]")), 0), 0u)
+        << "the section keeps its lines byte for byte up to the added keys:\n" << after;
+    EXPECT_NE(after.find("; Lautst\xE4rke\r\nDeviceID=0\r\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\xC3\x83"), std::string::npos) << "nothing converted twice";
+    EXPECT_EQ(Int(app, "Audio Configuration", "Voices", -1), 32);
+    int language = -1;
+    EXPECT_TRUE(app.GetLanguageID(&language));
+    EXPECT_EQ(language, 3);
+}
+
+TEST(Startup, StoredVideoModeThatIsNotOfferedIsReplacedWithAWarning)
+{
+    const struct {
+        const char* ini;
+        const char* warning;
+        int width, height, rate;
+    } cases[] = {
+        {"Width=99999\nHeight=768\nRefreshRate=60\n", "video mode 99999x768 at 60 Hz is not offered; 1024x768 at 60 Hz is used",
+         1024, 768, 60},
+        {"Width=1280\nHeight=720\nRefreshRate=4294967295\n", "video mode 1280x720 at 2147483647 Hz is not offered; "
+                                                           "1280x720 at 60 Hz is used",
+         1280, 720, 60},
+        {"Width=1280\nHeight=720\nRefreshRate=99999\n", "1280x720 at 99999 Hz is not offered; 1280x720 at 60 Hz", 1280,
+         720, 60},
+        {"Width=1280\nHeight=720\nRefreshRate=75\n", nullptr, 1280, 720, 75},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder scratch;
+        scratch.Write(scratch.Ini(), std::string("[Video Configuration]\n") + c.ini);
+        MessageRecorder messages;
+        CStartdeckApp app;
+        ZUN::DevicesInfo devices = MakeDevices();
+        ASSERT_EQ(Play(app, devices), 1);
+        if (c.warning) {
+            EXPECT_TRUE(messages.Contains(c.warning)) << messages.All();
+        } else {
+            EXPECT_TRUE(messages.messages.empty()) << messages.All();
+        }
+        int width = 0, height = 0;
+        EXPECT_TRUE(app.GetVideoDeviceResolution(&width, &height));
+        EXPECT_EQ(width, c.width) << c.ini;
+        EXPECT_EQ(height, c.height) << c.ini;
+        EXPECT_EQ(Int(app, "Video Configuration", "RefreshRate", -1), c.rate) << c.ini;
     }
 }
 
@@ -338,7 +479,7 @@ TEST(Startup, DefaultsResetEveryPage)
     EXPECT_EQ(kept->particles, 1);
     EXPECT_EQ(kept->dynamicShadows, 1);
     EXPECT_EQ(kept->voice.receiveVolume, 90);
-    EXPECT_EQ(DecodeInvertedText(kept->accountNick), "");
+    EXPECT_EQ(DecodeInvertedText(kept->accountNick).View(), "");
 }
 
 TEST(Startup, GameLanguageAndSpeakerTables)
@@ -388,10 +529,8 @@ TEST(Startup, ApplicationDataPathKeepsMultiByteCharacters)
 TEST(Startup, XdgConfigFolderAndSubPath)
 {
     ScratchFolder scratch;
-    ::unsetenv("QEL_APPDATA");
-    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = oldXdg ? oldXdg : "";
-    ::setenv("XDG_CONFIG_HOME", (scratch.Root() + "/config").c_str(), 1);
+    ScopedEnvironment noAppData("QEL_APPDATA", nullptr);
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", (scratch.Root() + "/config").c_str());
     LauncherPaths paths;
     EXPECT_TRUE(LocateUserFolder(paths));
     EXPECT_EQ(paths.folder, scratch.Root() + "/config/Greyfen/Qel2");
@@ -399,14 +538,68 @@ TEST(Startup, XdgConfigFolderAndSubPath)
     EXPECT_EQ(paths.recordPath, paths.folder + "/Settings.dat");
     EXPECT_TRUE(std::filesystem::is_directory(paths.folder));
     EXPECT_EQ(Mode(paths.folder), 0700u);
-    if (oldXdg) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Mode(scratch.Root() + "/config/Greyfen"), 0700u) << "levels the launcher makes are owner-only";
 }
 
-TEST(Startup, FailedWritesAreReportedAndPlayGoesOn)
+TEST(Startup, OnlyTheLaunchersOwnFolderIsTightened)
 {
     ScratchFolder scratch;
-    // Folders standing where the two files should be: neither can be written.
+    // The launcher's own folder left open by an earlier version or by hand.
+    ScopedEnvironment noAppData("QEL_APPDATA", nullptr);
+    ScopedEnvironment xdg("XDG_CONFIG_HOME", (scratch.Root() + "/config").c_str());
+    const std::string own = scratch.Root() + "/config/Greyfen/Qel2";
+    std::filesystem::create_directories(own);
+    SetMode(scratch.Root() + "/config", 0755);
+    SetMode(scratch.Root() + "/config/Greyfen", 0755);
+    SetMode(own, 0755);
+    LauncherPaths paths;
+    ASSERT_TRUE(LocateUserFolder(paths));
+    EXPECT_EQ(Mode(own), 0700u);
+    EXPECT_EQ(Mode(scratch.Root() + "/config"), 0755u) << "the folders above are the user's";
+    EXPECT_EQ(Mode(scratch.Root() + "/config/Greyfen"), 0755u);
+
+    // A folder the user names (the home folder, say) is used as it is...
+    const std::string named = scratch.Root() + "/home";
+    std::filesystem::create_directories(named);
+    SetMode(named, 0755);
+    ScopedEnvironment appData("QEL_APPDATA", named.c_str());
+    ASSERT_TRUE(LocateUserFolder(paths));
+    EXPECT_EQ(paths.folder, named);
+    EXPECT_EQ(Mode(named), 0755u);
+    // ...and made owner-only only when the launcher creates it.
+    const std::string fresh = scratch.Root() + "/elsewhere/settings";
+    ScopedEnvironment freshAppData("QEL_APPDATA", fresh.c_str());
+    ASSERT_TRUE(LocateUserFolder(paths));
+    EXPECT_EQ(Mode(fresh), 0700u);
+}
+
+TEST(Startup, FolderThatCannotBeMadeGivesItsOwnReason)
+{
+    ScratchFolder scratch;
+    std::string error;
+    // A file standing where a level should be.
+    scratch.Write(scratch.Root() + "/file", "x");
+    EXPECT_FALSE(CreateFolderPath(scratch.Root() + "/file/Greyfen/Qel2", true, &error));
+    EXPECT_NE(error.find("\"" + scratch.Root() + "/file\" is not a folder"), std::string::npos) << error;
+
+    // A parent the user may not write to: the reason is that, not the missing level below.
+    const std::string locked = scratch.Root() + "/locked";
+    std::filesystem::create_directories(locked);
+    SetMode(locked, 0500);
+    std::error_code ec;
+    const bool binds = !std::filesystem::create_directory(locked + "/probe", ec);
+    error.clear();
+    const bool made = CreateFolderPath(locked + "/Greyfen/Qel2", true, &error);
+    SetMode(locked, 0700);
+    if (!binds) GTEST_SKIP() << "permissions do not bind this user";
+    EXPECT_FALSE(made);
+    EXPECT_NE(error.find("cannot create \"" + locked + "/Greyfen\": Permission denied"), std::string::npos) << error;
+}
+
+TEST(Startup, FilesThatCannotBeReadAreLeftAloneAndPlayGoesOn)
+{
+    ScratchFolder scratch;
+    // Folders standing where the two files should be: neither can be read.
     std::filesystem::create_directories(scratch.Ini());
     std::filesystem::create_directories(scratch.Record());
     MessageRecorder messages;
@@ -416,9 +609,65 @@ TEST(Startup, FailedWritesAreReportedAndPlayGoesOn)
     int saveConfig = 0;
     for (const auto& m : messages.messages) saveConfig += m.text.rfind("Cannot save Config.ini", 0) == 0;
     EXPECT_EQ(saveConfig, 3) << "one per page that keeps keys: language, video, audio\n" << messages.All();
-    EXPECT_TRUE(messages.Contains("Cannot save Settings.dat")) << messages.All();
-    EXPECT_TRUE(messages.Contains("Settings.dat: is a folder")) << messages.All();
+    EXPECT_TRUE(messages.Contains("Config.ini is a folder, not a file; the file is left alone")) << messages.All();
+    EXPECT_TRUE(messages.Contains("Settings.dat: is a folder, not a file; the file is left alone")) << messages.All();
+    EXPECT_FALSE(messages.Contains("Cannot save Settings.dat")) << "not even tried\n" << messages.All();
     EXPECT_NE(app.GameSettings(), nullptr);
+}
+
+TEST(Startup, UnreadableSettingsFileIsNeverReplaced)
+{
+    // A link that leads to itself cannot be opened, whoever runs the test.
+    {
+        ScratchFolder scratch;
+        std::filesystem::create_directories(scratch.Folder());
+        std::filesystem::create_symlink("Settings.dat", scratch.Record());
+        MessageRecorder messages;
+        CStartdeckApp app;
+        ZUN::DevicesInfo devices = MakeDevices();
+        ASSERT_EQ(Play(app, devices), 1);
+        EXPECT_TRUE(std::filesystem::is_symlink(scratch.Record())) << messages.All();
+        EXPECT_EQ(std::filesystem::read_symlink(scratch.Record()), "Settings.dat");
+        EXPECT_TRUE(messages.Contains("the file is left alone and the settings keep their fresh values"))
+            << messages.All();
+        ASSERT_NE(app.GameSettings(), nullptr);
+        EXPECT_EQ(app.GameSettings()->particles, 1) << "the game plays with the fresh record";
+    }
+
+    // A file its owner cannot read (only when permissions bind whoever runs the test).
+    ScratchFolder scratch;
+    LauncherSettings stored;
+    MakeFreshSettings(stored);
+    stored.particles = 0;
+    EncodeInvertedText(stored.accountNick, "RallyAce");
+    std::filesystem::create_directories(scratch.Folder());
+    ASSERT_TRUE(SaveSettingsFile(scratch.Record(), stored, nullptr));
+    const std::vector<uint8_t> image = SerializeSettings(stored);
+    SetMode(scratch.Record(), 0);
+    std::vector<uint8_t> probe;
+    if (ZUN::ReadLocalFile(scratch.Record(), probe, 1024, nullptr, nullptr) == ZUN::LocalReadStatus::Read) {
+        SetMode(scratch.Record(), 0600);
+        GTEST_SKIP() << "permissions do not bind this user";
+    }
+    MessageRecorder messages;
+    CStartdeckApp app;
+    ZUN::DevicesInfo devices = MakeDevices();
+    ASSERT_EQ(Play(app, devices), 1);
+    EXPECT_TRUE(messages.Contains("Permission denied; the file is left alone")) << messages.All();
+    SetMode(scratch.Record(), 0600);
+    EXPECT_EQ(scratch.Read(scratch.Record()), std::string(image.begin(), image.end()));
+}
+
+TEST(Startup, FailedSaveOfTheRecordIsReported)
+{
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    // The folder goes away while the dialog is open.
+    std::filesystem::remove_all(open.scratch.Folder());
+    EXPECT_EQ(open.dialog.OnOK(), CLauncherDialog::kResultPlay);
+    EXPECT_TRUE(
+        open.messages.Contains("Cannot save Settings.dat (cannot create a new file: No such file or directory)"))
+        << open.messages.All();
 }
 
 TEST(Startup, VideoModesOfferedAndNearestChoice)
@@ -475,12 +724,10 @@ TEST(Startup, LowVideoMemoryWarns)
 
 TEST(Startup, LanguageChangeToAMissingLanguageSaysSo)
 {
-    ScratchFolder scratch;
-    MessageRecorder messages;
-    CLauncherDialog dialog;
-    ZUN::DevicesInfo devices = MakeDevices();
-    ASSERT_TRUE(dialog.RunStartup(&devices));
-    ASSERT_TRUE(dialog.OnInitDialog());
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    CLauncherDialog& dialog = open.dialog;
+    const MessageRecorder& messages = open.messages;
     dialog.OnChangeLanguage(7);
     EXPECT_EQ(dialog.Localizator()->Language(), 7u);
     EXPECT_EQ(dialog.VideoPage().Caption(), "Videoeinstellungen");

@@ -1,6 +1,7 @@
 // adjtool: the track builder's tool for adjacency maps.
 //   adjtool build SOURCE.mesh OUT.adj [--version 1|2]   text mesh to ".adj"
-//   adjtool dump FILE.adj                                header, surfaces and triangles
+//   adjtool dump FILE.adj                                header, surfaces, vertices and
+//                                                        triangles
 // The text mesh format is described in libs/collisionlib/AdjMapBuilder.h.
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,11 @@ int Dump(const char* path)
         const CollisionLib::TerrainSurface& s = map.GetSurfaces()[i];
         std::printf("surface record %zu: source %s, material %s%s\n", i, s.sourceName.c_str(), s.materialName.c_str(),
                     s.material ? "" : " (not in the catalogue)");
+    }
+    // Vertices carry x and z only: heights come from each triangle's plane.
+    for (size_t i = 0; i < map.GetVertexCount(); ++i) {
+        const CXR_AdjVertex& v = map.GetVertices()[i];
+        std::printf("vertex %zu: x %g z %g\n", i, v.x, v.z);
     }
     for (int i = 0; i < map.GetTriangleCount(); ++i) {
         const CXR_StcTriangle& t = map.GetTriangle(i);

@@ -28,11 +28,6 @@ constexpr ToolMain::Tool kTool{"mixtool", "usage: mixtool create OUT.mix DIR [--
                                           "       mixtool extract ARCHIVE DIR\n"
                                           "       mixtool digest FILE\n"};
 
-bool WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    return ToolMain::WriteFile(path.c_str(), bytes.data(), bytes.size());
-}
-
 int Create(const fs::path& outPath, const fs::path& dir, bool compress)
 {
     std::error_code ec;
@@ -54,55 +49,94 @@ int Create(const fs::path& outPath, const fs::path& dir, bool compress)
             return kTool.Fail("cannot pack %s", path.string().c_str());
     }
     std::vector<uint8_t> archive = writer.Build();
-    if (archive.empty() || !WriteWhole(outPath, archive))
+    if (archive.empty() || !ToolMain::WriteFile(outPath.c_str(), archive.data(), archive.size()))
         return kTool.Fail("cannot write %s", outPath.string().c_str());
     return 0;
 }
 
-// Reads the table, reporting the archive damage the game reports; false when damaged.
-bool ReadTable(const std::vector<uint8_t>& bytes, std::vector<MixTableRecord>& records)
+// An archive open for reading: the header and the table's records read as the game reads
+// them, and the entries' bytes read from the file a piece at a time.
+struct Archive {
+    std::ifstream file;
+    uint64_t length = 0;
+    std::vector<MixTableRecord> good; // the records the game would load, in table order
+    int bad = 0;                      // records named as damaged on standard error
+};
+
+// Reads `n` bytes at `at`; false when the file ends first.
+bool ReadAt(Archive& a, uint64_t at, void* out, size_t n)
 {
-    ZUN::ByteReader r(bytes.data(), bytes.size());
-    MixHeader h = ReadMixHeader(r);
-    if (r.Failed() || h.tableOffset >= bytes.size() || h.version != MixFormat::kVersion) return false;
-    r.Seek(h.tableOffset);
-    for (int32_t i = 0; i < h.entryCount; ++i) {
-        MixTableRecord rec;
-        if (!ReadMixRecord(r, rec)) return false;
-        records.push_back(std::move(rec));
-    }
-    return true;
+    a.file.clear();
+    a.file.seekg(std::streamoff(at));
+    a.file.read(static_cast<char*>(out), std::streamsize(n));
+    return size_t(a.file.gcount()) == n;
 }
 
-bool LoadArchive(const char* path, std::vector<uint8_t>& bytes, std::vector<MixTableRecord>& records)
+// False when the archive cannot be read or its header is damaged (then it has no entries, as
+// in the game). A damaged record is named and counted: one whose bytes do not fit is skipped,
+// one that cannot be read ends the table, as the game's reader does.
+bool OpenArchive(const char* path, Archive& a)
 {
-    if (!ToolMain::ReadFile(path, bytes)) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) a.file.open(path, std::ios::binary);
+    if (a.file.is_open()) a.file.seekg(0, std::ios::end);
+    const std::streamoff end = a.file.is_open() ? std::streamoff(a.file.tellg()) : -1;
+    if (end < 0) {
         kTool.Note("cannot read %s", path);
         return false;
     }
-    if (!ReadTable(bytes, records)) {
+    a.length = uint64_t(end);
+    uint8_t header[MixFormat::kHeaderSize] = {};
+    const bool whole = ReadAt(a, 0, header, sizeof header);
+    ZUN::ByteReader hr(header, whole ? sizeof header : 0);
+    MixHeader h = ReadMixHeader(hr);
+    if (!whole || h.tableOffset >= a.length || h.version != MixFormat::kVersion) {
         kTool.Note("%s: Mix file damaged!", path);
         return false;
+    }
+    // The table runs to the archive's end; it is read whole, the entries' bytes are not.
+    std::vector<uint8_t> table(size_t(a.length - h.tableOffset));
+    if (!ReadAt(a, h.tableOffset, table.data(), table.size())) {
+        kTool.Note("cannot read %s", path);
+        return false;
+    }
+    ZUN::ByteReader r(table.data(), table.size());
+    for (int32_t i = 0; i < h.entryCount; ++i) {
+        MixTableRecord rec;
+        if (r.Remaining() == 0 || !ReadMixRecord(r, rec)) {
+            kTool.Note("%s: Mix file damaged! the table ends at record %d of %d", path, i + 1, h.entryCount);
+            ++a.bad;
+            break;
+        }
+        if (!MixEntryFits(rec.entry, a.length)) {
+            kTool.Note("%s: Mix file damaged! entry %s: its bytes lie outside the archive or its size cannot be "
+                       "reached", path, rec.name.c_str());
+            ++a.bad;
+            continue;
+        }
+        a.good.push_back(std::move(rec));
     }
     return true;
 }
 
 int List(const char* path)
 {
-    std::vector<uint8_t> bytes;
-    std::vector<MixTableRecord> records;
-    if (!LoadArchive(path, bytes, records)) return 1;
-    for (const MixTableRecord& r : records)
+    Archive a;
+    if (!OpenArchive(path, a)) return 1;
+    for (const MixTableRecord& r : a.good)
         std::printf("%s\t%lld\t%lld\t%d\n", r.name.c_str(), (long long)r.entry.size, (long long)r.entry.storedSize,
                     r.entry.compressed ? 1 : 0);
-    return 0;
+    return a.bad ? 1 : 0;
 }
 
-// An entry name may only lead below the output folder.
+// An entry name may only lead below the output folder. A leading separator is ignored, as the
+// game's look-ups ignore it; a second one (a network path), a drive, "." or ".." is refused.
 bool SafeName(const std::string& name, fs::path& out)
 {
-    if (name.empty() || name.find(':') != std::string::npos || name[0] == '\\' || name[0] == '/') return false;
     std::string generic = name;
+    if (!generic.empty() && (generic[0] == '\\' || generic[0] == '/')) generic.erase(0, 1);
+    if (generic.empty() || generic.find(':') != std::string::npos || generic[0] == '\\' || generic[0] == '/')
+        return false;
     std::replace(generic.begin(), generic.end(), '\\', '/');
     fs::path p(generic);
     for (const fs::path& part : p)
@@ -111,13 +145,59 @@ bool SafeName(const std::string& name, fs::path& out)
     return true;
 }
 
+constexpr size_t kChunk = 1 << 20;
+
+// Copies an entry's bytes into `out` a chunk at a time (inflating a compressed entry); false
+// when the archive ends early, a compressed stream is damaged or does not give the entry's
+// size exactly, or the output cannot be written.
+bool CopyEntry(Archive& a, const MixEntry& e, std::ofstream& out, const char** why)
+{
+    std::vector<uint8_t> chunk(kChunk);
+    uint64_t at = uint64_t(e.dataOffset);
+    if (!e.compressed) {
+        uint64_t left = uint64_t(e.size);
+        while (left) {
+            size_t n = size_t(std::min<uint64_t>(left, kChunk));
+            if (!ReadAt(a, at, chunk.data(), n)) return (*why = "the archive ends inside it", false);
+            if (!out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(n))) return false;
+            at += n;
+            left -= n;
+        }
+        return true;
+    }
+    *why = "damaged compressed entry";
+    CRawInflater inflater;
+    if (!inflater.Init()) return false;
+    uint64_t storedLeft = uint64_t(e.storedSize);
+    uint64_t produced = 0;
+    for (;;) {
+        if (inflater.InputLeft() == 0 && storedLeft) {
+            size_t n = size_t(std::min<uint64_t>(storedLeft, CRawInflater::kInputSize));
+            if (!ReadAt(a, at, inflater.InputBuffer(), n)) return (*why = "the archive ends inside it", false);
+            inflater.SetInput(n);
+            at += n;
+            storedLeft -= n;
+        }
+        size_t step = 0;
+        const size_t room = size_t(std::min<uint64_t>(kChunk, uint64_t(e.size) - produced + 1));
+        CRawInflater::EResult res = inflater.Step(chunk.data(), room, step);
+        produced += step;
+        if (produced > uint64_t(e.size)) return false; // more than its size
+        if (step && !out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(step))) {
+            *why = nullptr;
+            return false;
+        }
+        if (res == CRawInflater::kStreamEnd) return produced == uint64_t(e.size);
+        if (res != CRawInflater::kProduced) return false;
+    }
+}
+
 int Extract(const char* path, const fs::path& dir)
 {
-    std::vector<uint8_t> bytes;
-    std::vector<MixTableRecord> records;
-    if (!LoadArchive(path, bytes, records)) return 1;
-    int failures = 0;
-    for (const MixTableRecord& r : records) {
+    Archive a;
+    if (!OpenArchive(path, a)) return 1;
+    int failures = a.bad;
+    for (const MixTableRecord& r : a.good) {
         fs::path rel;
         if (!SafeName(r.name, rel)) {
             kTool.Note("refusing entry name %s", r.name.c_str());
@@ -128,27 +208,18 @@ int Extract(const char* path, const fs::path& dir)
             kTool.Note("%s lives beside the archive; skipped", r.name.c_str());
             continue;
         }
-        if (!MixEntryFits(r.entry, bytes.size())) {
-            kTool.Note("%s lies outside the archive", r.name.c_str());
-            ++failures;
-            continue;
-        }
-        const uint8_t* stored = bytes.data() + r.entry.dataOffset;
-        std::vector<uint8_t> content(size_t(r.entry.size));
-        if (r.entry.compressed) {
-            if (InflateRawBlock(stored, size_t(r.entry.storedSize), content.data(), content.size()) != r.entry.size) {
-                kTool.Note("%s: damaged compressed entry", r.name.c_str());
-                ++failures;
-                continue;
-            }
-        } else if (!content.empty()) {
-            std::memcpy(content.data(), stored, content.size());
-        }
         fs::path target = dir / rel;
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
-        if (!WriteWhole(target, content)) {
-            kTool.Note("cannot write %s", target.string().c_str());
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        const char* why = nullptr;
+        bool ok = out && CopyEntry(a, r.entry, out, &why);
+        out.close();
+        if (!ok || !out) {
+            // Nothing half written is left behind.
+            fs::remove(target, ec);
+            if (ok || !why) kTool.Note("cannot write %s", target.string().c_str());
+            else kTool.Note("%s: %s", r.name.c_str(), why);
             ++failures;
         }
     }

@@ -2,7 +2,8 @@
 // will at start-up, and reports what it loaded: the archives listed in "mixfiles.lst" and
 // the integrity test of "data.mix", a reflected record from a binary XML image inside an
 // archive, texts with parameters from a text dictionary, an ini file, a text struct
-// script, the collision materials and the test stage's ground and centre line.
+// script, the collision materials and the test stage's ground and centre line, and the game
+// database with the names of its records.
 //
 //   sampleload [INSTALLATION_FOLDER] [--data-mix-digest=HEX] [--data-mix-digest-file=FILE]
 // The folder defaults to the build's sample installation; the expected digest of
@@ -25,6 +26,7 @@
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "tools/sampleload/SampleDatabase.h"
 #include "tools/sampleload/SampleRally.h"
 #include "tools/sampleload/SampleReport.h"
 #include "tools/sampleload/SampleSettings.h"
@@ -58,6 +60,13 @@ void CheckDataMix(bool tested)
         std::printf("data.mix verified (SHA-1 %s)\n", GetExpectedDataMixDigest());
 }
 
+// What the game shows in a message box: a damaged archive ("Mix file damaged!").
+int OnIOError(const char* message)
+{
+    Fail(std::string("IOError Callback: ") + (message ? message : ""));
+    return 0;
+}
+
 // The archives: "mixfiles.lst" is read from the disk, then files come from archives only.
 // With an expected digest, "data.mix" is tested when it is first opened.
 bool MountArchives(const std::string& dataMixDigest)
@@ -65,6 +74,7 @@ bool MountArchives(const std::string& dataMixDigest)
     ZUN::IFileSystem::MountDefaultFileSystem();
     CMixerFileSystem::CreateInstance();
     CMixerRTLib::SetDigestFailureCallback(&OnDataArchiveCheckFailed);
+    CMixerRTLib::SetIOErrorCallback(&OnIOError);
     SetExpectedDataMixDigest(dataMixDigest.c_str());
     const bool tested = RegisterDataMixDigest();
     SetGlobalFileSource(kFileSourceDisk);
@@ -216,6 +226,8 @@ int main(int argc, char** argv)
         ShowScript();
         ShowMaterials();
         ShowTestStage();
+        TextDictionarySet databaseTexts;
+        ShowDatabase(databaseTexts);
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

@@ -58,7 +58,11 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "z   0.0: TARMAC ground height 0.00,   0.00 m from the start"
                "z 100.0: TARMAC ground height 2.00, 100.0[0-9] m from the start"
                "z 100.0, 8 m left of the line: GRASS \\(soft\\)"
-               "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end")
+               "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end"
+               "database Data.DB.: 2 packs, 3 cars, 4 drivers, 2 teams, 4 stages, 2 rallies"
+               "driver Sanna Laine  #2, Alpina Works"
+               "available rallies with the pack: \"Rallye Sample\" \"Northern Rally\""
+               "available rallies without it: \"Rallye Sample\"\n")
     set(found FALSE)
     if(out MATCHES "${line}")
       set(found TRUE)
@@ -103,3 +107,13 @@ foreach(option "--data-mix-digest=XYZ" "--data-mix-digest-file=${WORK}/short.sha
   endif()
   expect("the setting ${option} was not refused" ok)
 endforeach()
+
+# A damaged archive is reported as the game reports it, and the load fails.
+file(COPY ${ROOT}/ DESTINATION ${WORK}/damaged)
+file(WRITE ${WORK}/damaged/data.mix "not an archive")
+sampleload(${WORK}/damaged)
+set(ok FALSE)
+if(NOT rc EQUAL 0 AND out MATCHES "IOError Callback: Mix file damaged!")
+  set(ok TRUE)
+endif()
+expect("a damaged data.mix was not reported" ok)

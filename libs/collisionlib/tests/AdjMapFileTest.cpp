@@ -1,6 +1,7 @@
 // The ".adj" layout pinned byte by byte, and the loader's answers to damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "SurfaceTestSupport.h"
@@ -153,10 +154,10 @@ TEST(AdjMapFile, RoadTestComparesMaterialNamesExactly)
 TEST(AdjMapFile, DamagedFilesFailWithAReasonAndLeaveTheMapAsItWas)
 {
     const Bytes good = TinyMap{}.Make();
-    auto withTriangle0 = [](uint32_t e0, uint32_t e2, uint32_t link, uint32_t v2) {
+    auto withTriangle0 = [](uint32_t e0, uint32_t e2, uint32_t link, uint32_t v2, float normalY = 1.0f) {
         TinyMap t;
         t.patchTriangles = [=](Bytes& b) {
-            b.U32(e0).U32(kB).U32(e2).F32(0).F32(1).F32(0).F32(-3).U32(link).F32(0).U32(0).U32(1).U32(v2);
+            b.U32(e0).U32(kB).U32(e2).F32(0).F32(normalY).F32(0).F32(-3).U32(link).F32(0).U32(0).U32(1).U32(v2);
             b.U32(0).U32(kB).U32(kB).F32(0).F32(1).F32(0).F32(-3).U32(2).F32(0).U32(0).U32(2).U32(3);
         };
         return t.Make();
@@ -198,6 +199,18 @@ TEST(AdjMapFile, DamagedFilesFailWithAReasonAndLeaveTheMapAsItWas)
     cases.push_back({"neighbour index huge", withTriangle0(kB, kB - 1, 0, 2).data, "neighbour index"});
     cases.push_back({"vertex out of range", withTriangle0(kB, 1, 0, 4).data, "vertex index"});
     cases.push_back({"partner edge 3", withTriangle0(kB, 1, 3u << 4, 2).data, "edge number"});
+    // The surface record (bits 6-15) and surface slot (bits 16-25) lie within the two
+    // records and the two names.
+    cases.push_back({"surface record 2", withTriangle0(kB, 1, 2u << 6, 2).data, "surface record index"});
+    cases.push_back({"surface record 1023", withTriangle0(kB, 1, 1023u << 6, 2).data, "surface record index"});
+    cases.push_back({"surface slot 2", withTriangle0(kB, 1, 2u << 16, 2).data, "surface slot"});
+    cases.push_back({"flat normal", withTriangle0(kB, 1, 0, 2, 0.0f).data, "height component"});
+    cases.push_back({"NaN normal", withTriangle0(kB, 1, 0, 2, std::nanf("")).data, "height component"});
+    for (uint8_t version : {uint8_t(0), uint8_t(3), uint8_t(255)}) {
+        TinyMap t;
+        t.version = version;
+        cases.push_back({"version byte", t.Make().data, "version"});
+    }
     {
         Bytes b = good;
         const size_t table = b.Size() - 256 - 19;
@@ -273,10 +286,44 @@ TEST(AdjMapFile, BuilderRejectsMeshesThatMakeNoMap)
         EXPECT_FALSE(b.Build(out, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(AdjMapFile, BuilderRefusesMalformedStatementsNamingTheLine)
+{
+    // Each source fails on its last line, which the message names.
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"v 0 0\n", "line 1: a vertex"},
+        {"q 1 2 3\n", "line 1: unknown statement"},
+        {"v 0 0 0\nb 0 1 300\n", "line 2: a border code lies in 0..255"},
+        {"v 0 0 0\n\n# a comment\nt 0 1 2 x\n", "line 4: \"x\" is not a number"},
+        {"v 0 0 0\nt 0 1 2 4m\n", "line 2: \"4m\" is not a number"},
+        {"v 0 0 0junk\n", "line 1: \"0junk\" is not a number"},
+        {"v 0 0 0\nt 0 1.5 2\n", "line 2: \"1.5\" is not a number"},
+        {"t 0 1 2 3 4\n", "line 1: a triangle is"},
+        {"b 0 1 x\n", "line 1: \"x\" is not a number"},
+        {"g TARMAC road extra\n", "line 1: a group is"},
+    };
+    for (const Case& c : cases) {
+        CollisionLib::AdjMapBuilder b;
+        ZUN::TString error;
+        EXPECT_FALSE(b.ParseText(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+    }
+
+    // What stays allowed: signs, exponents, an upper height, Windows line ends.
     CollisionLib::AdjMapBuilder b;
     ZUN::TString error;
-    EXPECT_FALSE(b.ParseText("v 0 0\n", error));
-    EXPECT_NE(error.find("line 1"), std::string::npos);
-    EXPECT_FALSE(b.ParseText("q 1 2 3\n", error));
-    EXPECT_FALSE(b.ParseText("b 0 1 300\n", error));
+    ASSERT_TRUE(b.ParseText("v +1 -2 3e1\r\nv 1 0 0\nv 0 0 1 # tip\ng T\nt 0 1 2 -4.5\nb 0 1 7\r\n", error)) << error;
+    EXPECT_EQ(b.GetVertexCount(), 3u);
+    EXPECT_EQ(b.GetTriangleCount(), 1u);
+    ZUN::CGrowableArray<uint8_t> out;
+    ASSERT_TRUE(b.Build(out, error)) << error;
+    CXR_AdjMap map;
+    ASSERT_EQ(map.LoadFromMemory(out.Data(), out.Count()), 0) << map.GetLoadError();
+    EXPECT_EQ(map.GetTriangle(0).m_fUpperHeight, -4.5f);
+    EXPECT_EQ(map.GetVertices()[0].z, 30.0f);
 }

@@ -82,6 +82,34 @@ TEST(PhysicsShapes, HullSkipsPointsCloserThanAMillimetreToAnEarlierOne)
     MemDeleteObject(s);
 }
 
+TEST(PhysicsShapes, MeshNamingAVertexItDoesNotHaveIsRefusedWithAReason)
+{
+    PhysicsTest::EnsureBulletMemory();
+    struct Case {
+        std::vector<int> indices;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{0, 1, 3}, "triangle 0 names vertex 3 of 3"},
+        {{0, 1, 2, 2, 1, 1000000}, "triangle 1 names vertex 1000000 of 3"},
+        {{0, -1, 2}, "triangle 0 names vertex -1 of 3"},
+    };
+    for (const Case& c : cases) {
+        Physics::MeshCollisionShapeProperties mesh;
+        for (GVector3 v : {GVector3{0, 0, 0}, GVector3{1, 0, 0}, GVector3{0, 0, 1}}) mesh.vertices.PushBack(v);
+        for (int i : c.indices) mesh.indices.PushBack(i);
+        ZUN::TString error;
+        EXPECT_EQ(Physics::CreateBulletCollisionShape(mesh, &error), nullptr) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // Through the world, too.
+    TestWorld t;
+    Physics::MeshCollisionShapeProperties mesh;
+    mesh.vertices.PushBack(GVector3{0, 0, 0});
+    for (int i : {0, 0, 1}) mesh.indices.PushBack(i);
+    EXPECT_EQ(t.world->CreateCollisionShape(mesh), nullptr);
+}
+
 TEST(PhysicsShapes, MeshIgnoresATrailingPartialTriangle)
 {
     PhysicsTest::EnsureBulletMemory();

@@ -20,14 +20,14 @@
 namespace {
 
 // A flat 20 m square of 4 x 4 samples at height 0 (the samples cover 0 to 15 m; the box
-// reaches 20 m); every sample on the surface "GRASS".
+// reaches 20 m); every sample on the first surface, "GRASS" unless given.
 struct HeightmapWorld {
-    HeightmapWorld()
+    explicit HeightmapWorld(const char* material = "GRASS")
     {
         PhysicsTest::EnsureBulletMemory();
         SurfaceTest::EnsureTestMaterials();
-        const SurfaceTest::Bytes b =
-            SurfaceTest::SingleHeightMapFile(4, 4, {0, 0, 0}, {20, 100, 20}, std::vector<uint16_t>(16, 0));
+        const SurfaceTest::Bytes b = SurfaceTest::SingleHeightMapFile(4, 4, {0, 0, 0}, {20, 100, 20},
+                                                                      std::vector<uint16_t>(16, 0), {{"field", material}});
         EXPECT_TRUE(map.LoadFromMemory(b.data.data(), b.Size())) << map.GetLoadError();
         world = MemNew<Physics::BulletWorld>(&data, 450, 450);
         world->SetFixedStep(1.0f / 60.0f);
@@ -50,7 +50,7 @@ struct HeightmapWorld {
         if (!shape) shape = world->CreateCollisionShape(p);
         Physics::ObjectProperties props(1.0f);
         props.collisionShape = shape;
-        auto* o = static_cast<Physics::BulletObject*>(world->CreateObject(props, nullptr));
+        auto* o = Physics::BulletObject::From(world->CreateObject(props, nullptr));
         o->Teleport(at, ZUN::GQuaternion::IDENTITY);
         world->AddObject(o, true, 0);
         o->Activate();
@@ -90,6 +90,21 @@ TEST(PhysicsHeightmap, SphereOnTheMapTouchesAtItsDepthWithTheSampleMaterial)
     const auto* material = static_cast<const CollisionLib::MaterialEntry*>(contacts[0]->m_userPersistentData);
     ASSERT_NE(material, nullptr);
     EXPECT_TRUE(material->id == ZUN::CObjectId("GRASS"));
+}
+
+TEST(PhysicsHeightmap, ASampleWithoutAMaterialReachesTheContactAsNoMaterial)
+{
+    // "LAVA" is not in the catalogue: the contact must not take catalogue material 0 (and
+    // its friction) in its place.
+    HeightmapWorld w("LAVA");
+    ASSERT_FALSE(CollisionLib::MaterialsCatalog::GetInstance()->GetMaterials().Empty());
+    auto* sphere = w.Sphere(0.5f, {7.0f, 0.4f, 9.0f});
+    w.world->GetDynamicsWorld()->performDiscreteCollisionDetection();
+    auto contacts = w.Contacts(sphere->GetBody());
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0]->m_userPersistentData, nullptr);
+    // The terrain is the manifold's second body.
+    EXPECT_EQ(contacts[0]->m_index1, CollisionLib::kNoMaterialIndex);
 }
 
 TEST(PhysicsHeightmap, PointsOutsideTheMapMeetTheEdgeAsAWall)

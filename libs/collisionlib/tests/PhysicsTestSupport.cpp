@@ -223,7 +223,7 @@ Physics::BulletObject* TestWorld::AddBody(Physics::ObjectProperties& p, const ZU
         p.collisionShape = world->CreateCollisionShape(*p.collisionShapeProperties);
         shapes.push_back(p.collisionShape);
     }
-    auto* object = static_cast<Physics::BulletObject*>(world->CreateObject(p, nullptr));
+    auto* object = Physics::BulletObject::From(world->CreateObject(p, nullptr));
     object->Teleport(position, ZUN::GQuaternion::IDENTITY);
     world->AddObject(object, report, 0);
     // A free body added at rest would fall asleep at once: the tests set it moving.

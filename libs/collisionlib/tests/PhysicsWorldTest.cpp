@@ -5,13 +5,20 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
+#include "libs/collisionlib/AdjCollisionConfiguration.h"
 #include "libs/collisionlib/BulletObject.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
+#include "libs/collisionlib/ConstraintProperties.h"
+#include "libs/collisionlib/TerrainMeshShape.h"
 #include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/ReferenceFrame.h"
 #include "libs/collisionlib/TerrainFollower.h"
@@ -372,4 +379,135 @@ TEST(PhysicsWorld, FactoryBuilderMakesReadyWorlds)
     EXPECT_FLOAT_EQ(world->GetGravity(), 9.81f);
     EXPECT_EQ(world->GetDefaultTerrain(), nullptr);
     MemDeleteObject(world);
+}
+
+TEST(PhysicsWorld, ObjectsAndBulletBodiesOfOtherKindsAreLeftAlone)
+{
+    TestWorld t;
+    auto* sphere = t.AddSphere(0.5f, 1.0f, {1, 0.4f, 1}, true);
+
+    // A body of the world without dynamics is no Bullet object: the Bullet world takes no
+    // part of it.
+    Physics::World plain(&t.data);
+    Physics::ObjectProperties props(1.0f);
+    Physics::Object* base = plain.CreateObject(props, nullptr);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(Physics::BulletObject::From(base), nullptr);
+    EXPECT_EQ(Physics::BulletObject::From(static_cast<Physics::Object*>(sphere)), sphere);
+    const int bodies = t.world->GetDynamicsWorld()->getNumCollisionObjects();
+    t.world->AddObject(base, true, 0);
+    EXPECT_EQ(t.world->GetDynamicsWorld()->getNumCollisionObjects(), bodies);
+    EXPECT_EQ(t.world->GetRegisteredCount(), 1u);
+    Physics::HingeConstraintProperties hinge;
+    EXPECT_EQ(t.world->CreateConstraint(sphere, base, hinge), nullptr);
+    EXPECT_FALSE(t.world->IsPlaceOccupied(base, {1, 0.4f, 1}, 3.0f, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}));
+    sphere->CopyFollowerFrom(*base);
+    t.world->RemoveObject(base);
+    MemDeleteObject(base);
+
+    // A Bullet body whose user pointer holds someone else's data, resting on the terrain and
+    // touching the sphere: neither the terrain collision, the reports nor the follower reset
+    // read it as a body record.
+    struct Foreign {
+        void* words[4];
+    } foreign{{reinterpret_cast<void*>(16), reinterpret_cast<void*>(16), reinterpret_cast<void*>(16),
+               reinterpret_cast<void*>(16)}};
+    btSphereShape shape(0.5f);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, btVector3(0, 0, 0));
+    btRigidBody body(info);
+    body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1.8f, 0.4f, 1.0f)));
+    body.setUserPointer(&foreign);
+    t.world->GetDynamicsWorld()->addRigidBody(&body);
+    EXPECT_EQ(Physics::BulletObject::RecordOf(&body), nullptr);
+    EXPECT_EQ(Physics::BulletObject::FromBody(&body), nullptr);
+    EXPECT_EQ(Physics::BulletObject::FromBody(sphere->GetBody()), sphere);
+    t.world->ResetTerrainFollowers();
+    t.Step(3);
+    EXPECT_FALSE(ContactsOf(t, &body).empty());
+    t.world->GetDynamicsWorld()->removeRigidBody(&body);
+}
+
+TEST(PhysicsWorld, TerrainOfTrianglesSpanningTheTrackIsTakenAndAnswersRays)
+{
+    // Every triangle covers the whole 20 m track: the terrain's ray index once grew with the
+    // square of their count.
+    GridSpec spec;
+    TestWorld t(spec);
+    const std::vector<uint8_t> grid = PhysicsTest::MakeGridAdj(spec);
+    CXR_AdjMap spanning;
+    {
+        // Each triangle's vertices are the grid's, moved out to the track's corners.
+        std::vector<uint8_t> bytes = grid;
+        CXR_AdjMap probe;
+        ASSERT_EQ(probe.LoadFromMemory(bytes.data(), bytes.size()), 0);
+        const size_t vertexCount = probe.GetVertexCount();
+        const size_t vertices = 28 + 24 + 4;
+        for (size_t v = 0; v < vertexCount; ++v) {
+            const float x = v % 3 == 0 ? -10.0f : v % 3 == 1 ? 10.0f : 0.0f;
+            const float z = v % 3 == 2 ? 10.0f : -10.0f;
+            std::memcpy(&bytes[vertices + 8 * v], &x, 4);
+            std::memcpy(&bytes[vertices + 8 * v + 4], &z, 4);
+        }
+        ASSERT_EQ(spanning.LoadFromMemory(bytes.data(), bytes.size()), 0) << spanning.GetLoadError();
+    }
+    t.world->SetTerrain(&spanning);
+    EXPECT_TRUE(t.world->GetTerrainError().empty()) << t.world->GetTerrainError();
+    ASSERT_NE(t.world->GetTerrainShape(), nullptr);
+    EXPECT_LE(t.world->GetTerrainShape()->GetTriangleGrid().GetEntryCount(),
+              4u * size_t(spanning.GetTriangleCount()));
+    GVector3 point, normal;
+    EXPECT_TRUE(t.world->RayTest({0.0f, 10.0f, -5.0f}, {0.0f, -10.0f, -5.0f}, point, normal, 0));
+    t.world->SetTerrain(t.map.get());
+}
+
+namespace {
+
+// Bullet's aligned allocations counted, the one numbered g_failAt refused.
+int g_alignedCalls = 0;
+int g_failAt = -1;
+
+void* CountingAlignedAlloc(size_t size, int alignment)
+{
+    if (g_alignedCalls++ == g_failAt) return nullptr;
+    // The block the caller gets, aligned, with the raw block's address just before it.
+    void* raw = std::malloc(size + size_t(alignment) + sizeof(void*));
+    if (!raw) return nullptr;
+    uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + sizeof(void*) + size_t(alignment) - 1) &
+                   ~uintptr_t(size_t(alignment) - 1);
+    reinterpret_cast<void**>(at)[-1] = raw;
+    return reinterpret_cast<void*>(at);
+}
+
+void CountingAlignedFree(void* block)
+{
+    if (block) std::free(static_cast<void**>(block)[-1]);
+}
+
+} // namespace
+
+TEST(PhysicsWorldDeathTest, AConfigurationMissingTheTerrainAlgorithmBuildsNoWorld)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Bullet's allocation hooks are process-wide: the refusals run in a process of their own.
+    EXPECT_EXIT(
+        {
+            btAlignedAllocSetCustomAligned(CountingAlignedAlloc, CountingAlignedFree);
+            btDefaultCollisionConstructionInfo info;
+            { btAdjCollisionConfiguration whole(info); }
+            // The terrain algorithm's create function is the configuration's last block.
+            g_failAt = g_alignedCalls - 1;
+            g_alignedCalls = 0;
+            bool ok;
+            {
+                btAdjCollisionConfiguration partial(info);
+                ok = !partial.IsComplete();
+            }
+            // The world builds its configuration first.
+            g_alignedCalls = 0;
+            Physics::WorldData data;
+            Physics::BulletWorld::Builder builder(450, 450);
+            ok = ok && builder.Build(&data) == nullptr;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -238,6 +238,9 @@ TEST(SampledSpline, NearestSampleAndDistanceSearchesKeepTheEarlierOnTies)
     EXPECT_EQ(s.FindNearestSample(ZUN::GVector3{0, 0, 3}, 1.5f), &s.GetSample(1));
     EXPECT_EQ(s.FindSampleByDistance(3.0f), 1);
     EXPECT_EQ(s.FindSampleByDistance(-50.0f), 3);
+    // A NaN distance is near no sample, and neither is one past the search's start gap.
+    EXPECT_EQ(s.FindSampleByDistance(std::nanf("")), -1);
+    EXPECT_EQ(s.FindSampleByDistance(1.0e8f), -1);
     CXR_SampledSpline empty;
     EXPECT_EQ(empty.FindNearestSample(ZUN::GVector3{}), nullptr);
     EXPECT_EQ(empty.FindSampleByDistance(1.0f), -1);
@@ -281,8 +284,40 @@ TEST(SampledSplineBuilder, CsvGivesDistancesBendsAndTriangles)
     EXPECT_GT(ring.GetLength(), s.GetLength());
     EXPECT_EQ(ring.GetSample(0).m_iTriangle, -1);
 
-    EXPECT_FALSE(b.ParseCsv("1,2\n3,4\n", error));
     CollisionLib::SampledSplineBuilder dup;
     ASSERT_TRUE(dup.ParseCsv("0,0,0,1,1\n0,0,0,1,1\n", error));
     EXPECT_FALSE(dup.Build(s, false, nullptr, error));
+}
+
+TEST(SampledSplineBuilder, CsvRefusesMalformedLinesNamingThem)
+{
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"1,2\n3,4\n", "line 1: expected x,y,z,left,right[,sector]"},
+        {"x,y,z,left,right\n1,2,3,6,6,0junk\n", "line 2: \"0junk\" is not a sector number"},
+        {"1,2,3,6,6junk\n", "line 1: \"6junk\" is not a number"},
+        {"1,2,3,6,6\n1,2,3,6,6,1,9\n", "line 2: expected"},
+        {"1,2,3,6,6\n4,y,6,6,6\n", "line 2: \"y\" is not a number"},
+        // The sector byte's 255 means "none": a sector lies in 0..254.
+        {"1,2,3,6,6,255\n", "line 1: a sector lies in 0..254"},
+        {"1,2,3,6,6,-1\n", "line 1: a sector lies in 0..254"},
+    };
+    for (const Case& c : cases) {
+        CollisionLib::SampledSplineBuilder b;
+        ZUN::TString error;
+        EXPECT_FALSE(b.ParseCsv(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+    }
+    CollisionLib::SampledSplineBuilder b;
+    ZUN::TString error;
+    ASSERT_TRUE(b.ParseCsv("x;y;z;left;right;sector\r\n1;2;3;6;6;254\r\n+4\t5\t6e0\t6\t6\n", error)) << error;
+    ASSERT_EQ(b.GetSampleCount(), 2u);
+    CXR_SampledSpline s;
+    ASSERT_TRUE(b.Build(s, false, nullptr, error)) << error;
+    EXPECT_EQ(s.GetSample(0).m_ucSector, 254);
+    EXPECT_EQ(s.GetSample(1).m_ucSector, 255);
+    EXPECT_EQ(s.GetSample(1).m_vPosition, (ZUN::GVector3{4, 5, 6}));
 }

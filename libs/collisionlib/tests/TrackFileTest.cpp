@@ -94,6 +94,24 @@ TEST_F(DataRoot, ReloadKeepsTheSurfaceTablesOfTheFirstLoad)
     EXPECT_EQ(map.GetSurfaces()[0].materialName.view(), "TARMAC");
 }
 
+TEST_F(DataRoot, AFailedLoadKeepsThePathOfTheMapThatLoaded)
+{
+    WriteFile(m_root / "Good.adj", SurfaceTest::BuildStrip(2, 2, 5.0f, {"TARMAC", "GRASS"}));
+    std::vector<uint8_t> damaged = SurfaceTest::BuildStrip(1, 1, 5.0f, {"GRAVEL"});
+    damaged[0] = 'X';
+    WriteFile(m_root / "Damaged.adj", damaged);
+    CXR_AdjMap map;
+    ASSERT_EQ(map.Load("Good.adj"), 0) << map.GetLoadError();
+    for (const char* path : {"Damaged.adj", "Missing.adj"}) {
+        EXPECT_EQ(map.Load(path), -1) << path;
+        EXPECT_EQ(map.GetPath(), "Good.adj") << path;
+    }
+    // Photo mode's reload reads the map in use, not the file that failed.
+    map.MarkReleased();
+    EXPECT_EQ(map.Reload(), 0) << map.GetLoadError();
+    EXPECT_EQ(map.GetTriangleCount(), 8);
+}
+
 TEST_F(DataRoot, SplinePackageLoadsByPathAndAnEmptyPathFails)
 {
     CXR_SplineInfo samples[2];

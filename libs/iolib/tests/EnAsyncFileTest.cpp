@@ -2,8 +2,11 @@
 // decoded at open.
 #include "IoTestSupport.h"
 
+#include <algorithm>
 #include <mutex>
+#include <thread>
 
+#include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnAsyncFile.h"
 
 using namespace iotest;
@@ -248,4 +251,84 @@ TEST_F(AsyncFile, TextAndWritingDoNothing)
     f.Close();
     ZUN::WaitForAsyncFiles();
     EXPECT_EQ(ReadNative("t.txt"), Bytes("12 abc"));
+}
+
+// A file closed (and deleted) while its reads are still queued: once Close returns nothing
+// writes into the caller's buffer or the file's own, and no completion but the close's comes.
+// Timings vary from round to round; AddressSanitizer builds also see any late write.
+TEST_F(AsyncFile, CloseWhileReadsAreQueuedLeavesNothingRunning)
+{
+    const std::vector<uint8_t> content = Pattern(1024 * 1024 + 77, 9);
+    WriteFile("Data/loose.bin", content);
+    CMixWriter w;
+    w.AddFile("pad", Pattern(333, 1), false);
+    w.AddFile("Data\\stored.bin", content, false);
+    w.AddFile("Data\\packed.bin", content, true);
+    WriteFile("Data.mix", w.Build());
+
+    struct Watch {
+        std::atomic<bool> closed{false};
+        std::atomic<int> late{0};
+        static void Completion(CEnAsyncFile*, uint32_t, uint32_t, int32_t, uint32_t, void* data)
+        {
+            Watch* w = static_cast<Watch*>(data);
+            if (w->closed) w->late++;
+        }
+    };
+    struct Case {
+        const char* name;
+        int source;
+    };
+    const Case cases[] = {{"Data\\loose.bin", kFileSourceDisk},
+                          {"Data\\stored.bin", kFileSourceArchives},
+                          {"Data\\packed.bin", kFileSourceArchives}};
+    auto rounds = [&](int thread, int* differing) {
+        std::vector<uint8_t> buf(content.size());
+        for (int round = 0; round < 60; ++round) {
+            const Case& c = cases[(round + thread) % 3];
+            Watch watch;
+            CEnAsyncFile* f = MemNew<CEnAsyncFile>();
+            f->SetCompletion(&Watch::Completion, &watch);
+            if (!f->Open(c.name, "rb", c.source)) {
+                ++*differing;
+                f->Release();
+                continue;
+            }
+            // Some rounds close before the open has finished, others with a read running.
+            if (round % 2 == 0) ZUN::WaitForAsyncFiles();
+            std::fill(buf.begin(), buf.end(), uint8_t(0xA5));
+            f->Read(buf.data(), 1, int64_t(buf.size()));
+            for (int spin = 0; spin < (round % 7) * 200; ++spin) std::atomic_thread_fence(std::memory_order_seq_cst);
+            f->Close();
+            watch.closed = true;
+            std::fill(buf.begin(), buf.end(), uint8_t(0x5A));
+            f->Release();
+            ZUN::WaitForAsyncFiles();
+            if (std::count(buf.begin(), buf.end(), uint8_t(0x5A)) != int64_t(buf.size()) || watch.late != 0)
+                ++*differing;
+        }
+    };
+    int differing[3] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) threads.emplace_back(rounds, t, &differing[t]);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(differing[0] + differing[1] + differing[2], 0);
+
+    // The same through the engine's functions on the game's file system.
+    std::vector<uint8_t> buf(content.size());
+    int late = 0;
+    for (int round = 0; round < 60; ++round) {
+        SetGlobalFileSource(round % 2 ? kFileSourceArchives : kFileSourceDisk);
+        ZUN::GFileA* h = ZUN::fopenA(round % 2 ? "Data\\stored.bin" : "Data\\loose.bin", ZUN::kFileRead,
+                                     [](ZUN::GFile*, uint32_t, uint32_t, int32_t, uint32_t, void*) {}, nullptr);
+        ASSERT_NE(h, nullptr);
+        if (round % 4 < 2) ZUN::fsyncA(h, true);
+        ZUN::freadA(buf.data(), 1, buf.size(), h);
+        ZUN::fcloseA(h);
+        std::fill(buf.begin(), buf.end(), uint8_t(0x5A));
+        ZUN::WaitForAsyncFiles();
+        late += std::count(buf.begin(), buf.end(), uint8_t(0x5A)) != int64_t(buf.size()) ? 1 : 0;
+    }
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(CMixerFileSystem::GetInstance()->GetOpenHandleCount(), 0);
 }

@@ -215,3 +215,27 @@ TEST_F(BufferedFile, WritingGoesToDiskAndDataPathsStayInside)
     EXPECT_FALSE(f.Open("Data\\..\\..\\x", "rb"));
     EXPECT_FALSE(std::filesystem::exists(m_root.parent_path() / "escape.txt"));
 }
+
+TEST_F(BufferedFile, FailedOpenNamesItsOwnReason)
+{
+    // The reason left by an earlier open, or by the archives tried on the way, is never the
+    // reason given for this file.
+    WriteText("Data/here.txt", "x");
+    struct Case {
+        int source;
+        const char* reason;
+    };
+    for (const Case& c : {Case{kFileSourceDiskThenArchives, "cannot open Data\\Sub\\missing.bml"},
+                          Case{kFileSourceArchivesThenDisk, "cannot open Data\\Sub\\missing.bml"},
+                          Case{kFileSourceArchives, "not found: Data\\Sub\\missing.bml"}}) {
+        SCOPED_TRACE(c.source);
+        ZUN::SetLastFileError("stale reason");
+        CEnFile f;
+        EXPECT_FALSE(f.Open("Data\\Sub\\missing.bml", "rb", c.source));
+        const std::string why = ZUN::GetLastFileError();
+        EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+        EXPECT_EQ(why.find(".mix"), std::string::npos) << why;
+        EXPECT_TRUE(f.Open("Data\\here.txt", "rb", kFileSourceDisk));
+        EXPECT_STREQ(ZUN::GetLastFileError(), "") << "a file that opens leaves no reason";
+    }
+}

@@ -47,6 +47,19 @@ TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
         {"name longer than the table", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11, 261); }, 1, 0},
         {"entry bytes past the end", [](std::vector<uint8_t>& a) { Patch32(a, 16 + 11 + 4 + 13, 0x10000); }, 1, 1},
         {"header cut short", [](std::vector<uint8_t>& a) { a.resize(10); }, 1, 0},
+        // The first entry's 5 stored bytes, taken as deflate, can give at most 6184 bytes.
+        {"compressed size no stream can reach",
+         [](std::vector<uint8_t>& a) {
+             Patch32(a, 16 + 11 + 4 + 13 + 8, 0xFFFFFFFFu);
+             a[16 + 11 + 4 + 13 + 12] = 1;
+         },
+         1, 1},
+        {"compressed size at the most a stream can reach",
+         [](std::vector<uint8_t>& a) {
+             Patch32(a, 16 + 11 + 4 + 13 + 8, 5 * 1032 + 1024);
+             a[16 + 11 + 4 + 13 + 12] = 1;
+         },
+         0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,6 +73,16 @@ TEST_F(MixArchive, DamagedArchivesReportAndOpenEmpty)
         EXPECT_EQ(lib->GetEntryCount(), c.entries);
         lib->ReleaseUse();
     }
+}
+
+TEST_F(MixArchive, ArchiveOfNoEntriesOpensWithoutReport)
+{
+    WriteFile("Empty.mix", CMixWriter().Build());
+    CMixerRTLib* lib = CMixerRTLib::Open("Empty.mix", false);
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(CountErrors(CMixerRTLib::kDamagedMessage), 0u);
+    EXPECT_EQ(lib->GetEntryCount(), 0u);
+    lib->ReleaseUse();
 }
 
 TEST_F(MixArchive, LookupsIgnoreCaseSeparatorsAndALeadingSeparator)

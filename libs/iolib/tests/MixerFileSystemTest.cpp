@@ -1,6 +1,8 @@
 // The game's file system as the engine sees it through its file functions.
 #include "IoTestSupport.h"
 
+#include "libs/iolib/RawInflater.h"
+
 using namespace iotest;
 
 class GameFileSystem : public LayerTest {};
@@ -79,4 +81,38 @@ TEST_F(GameFileSystem, UnknownModeReadsAsText)
     EXPECT_EQ(CMixerFileSystem::EngineModeFromText("wb"), ZUN::kFileWrite);
     EXPECT_EQ(CMixerFileSystem::EngineModeFromText("w+b"), ZUN::kFileReadWrite);
     EXPECT_EQ(CMixerFileSystem::EngineModeFromText("ab"), ZUN::kFileReadWrite);
+}
+
+TEST_F(GameFileSystem, SeekingADamagedCompressedEntryFails)
+{
+    std::vector<uint8_t> content = Pattern(20000, 4);
+    CMixWriter w;
+    w.AddFile("Data\\good.bin", std::vector<uint8_t>(20000, 7), true);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(DeflateRawBlock(content.data(), content.size(), packed));
+    packed.resize(packed.size() / 2); // the stream stops half way
+    w.AddStored("Data\\cut.bin", packed, uint32_t(content.size()), true);
+    w.AddStored("Data\\bad.bin", std::vector<uint8_t>(300, 0xFF), 1000, true);
+    WriteFile("Data.mix", w.Build());
+    SetGlobalFileSource(kFileSourceArchives);
+
+    ZUN::GFile* good = ZUN::fopen("Data\\good.bin", ZUN::kFileRead);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(ZUN::fseek(good, 15000, 0), 0);
+    uint8_t b = 0;
+    EXPECT_EQ(ZUN::fread(&b, 1, 1, good), 1u);
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(ZUN::fseek(good, 0, 2), 0) << "the end of the entry";
+    ZUN::fclose(good);
+
+    // The cache decodes whole blocks, so neither entry gives a byte anywhere: a seek says so
+    // as a read would.
+    for (const char* name : {"Data\\cut.bin", "Data\\bad.bin"}) {
+        SCOPED_TRACE(name);
+        ZUN::GFile* f = ZUN::fopen(name, ZUN::kFileRead);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ZUN::fseek(f, 900, 0), -1);
+        EXPECT_EQ(ZUN::fread(&b, 1, 1, f), 0u);
+        ZUN::fclose(f);
+    }
 }

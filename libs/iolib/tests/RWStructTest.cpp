@@ -145,6 +145,84 @@ TEST(TextStructScript, NullPointerToken)
     EXPECT_EQ(snd.pSpare, nullptr);
 }
 
+struct Link {
+    int32_t iValue;
+    Link* pNext;
+};
+const RWFieldDescriptor kLinkFields[] = {
+    {"Value", RWFieldDescriptor::kInt, offsetof(Link, iValue), nullptr, 1},
+    {"Next", RWFieldDescriptor::kStructPtr, offsetof(Link, pNext), nullptr, 1},
+};
+const RWStructDescription kLink = {sizeof(Link), 2, kLinkFields};
+
+TEST(TextStructScript, RecordMadeForAPointerIsFreedWhenALaterValueDropsIt)
+{
+    // A pointer given a record and, later in the same record, no record (the token NULL or,
+    // in binary form, a zero byte): the record made for it (and the one made inside it) is
+    // freed, not lost. A record the caller gave is only let go.
+    RWFieldDescriptor fields[2] = {kLinkFields[0], kLinkFields[1]};
+    RWStructDescription link = {sizeof(Link), 2, fields};
+    fields[1].pNested = &link;
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"NULL token", std::string("TXT1Next x Next y Value 3 EndStruct EndStruct\nNext NULL\nValue 5\nEndStruct\n")},
+        // Text records whose nested records are binary: the second binary record read for
+        // the first link says "no record" for the pointer the first one filled.
+        {"zero byte", std::string("0\nNext x 1") + std::string("\x06\0\0\0\x01", 5) + "1" +
+                          std::string("\x07\0\0\0\0", 5) + "\nNext y 1" + std::string("\x08\0\0\0\0", 5) +
+                          "\nValue 5\nEndStruct\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script s(c.script);
+        const int64_t before = ZUN::GetAllocatorStats().liveBytes.load();
+        Link head{};
+        ASSERT_TRUE(s.rw.Read(s.slot, &head, link));
+        EXPECT_EQ(head.iValue, 5);
+        if (head.pNext) {
+            EXPECT_EQ(head.pNext->iValue, 8);
+            EXPECT_EQ(head.pNext->pNext, nullptr);
+            MemFreeAligned(head.pNext);
+        }
+        EXPECT_EQ(ZUN::GetAllocatorStats().liveBytes.load(), before) << "nothing made is left behind";
+    }
+    Script s("TXT1Next NULL\nEndStruct\n");
+    Link given{};
+    Link head{0, &given};
+    ASSERT_TRUE(s.rw.Read(s.slot, &head, link));
+    EXPECT_EQ(head.pNext, nullptr);
+}
+
+TEST(TextStructScript, TextFieldOfCountOneFillsItsRoom)
+{
+    // A text is one text whatever its count: with count 1 it may fill the bytes up to the
+    // next field (or the record's end); a count past that room is held to it.
+    struct Titled {
+        char szTitle[12];
+        int32_t iAfter;
+        char szLast[6];
+    };
+    for (int32_t count : {1, 0, 100}) {
+        SCOPED_TRACE(count);
+        const RWFieldDescriptor fields[] = {
+            {"Title", RWFieldDescriptor::kText, offsetof(Titled, szTitle), nullptr, count},
+            {"After", RWFieldDescriptor::kInt, offsetof(Titled, iAfter), nullptr, 1},
+            {"Last", RWFieldDescriptor::kText, offsetof(Titled, szLast), nullptr, count},
+        };
+        const RWStructDescription titled = {sizeof(Titled), 3, fields};
+        Script s("TXT1After 7\nTitle Rally of the hills\nLast Finland\nEndStruct\n");
+        Titled t;
+        std::memset(&t, 0x55, sizeof t);
+        ASSERT_TRUE(s.rw.Read(s.slot, &t, titled));
+        EXPECT_STREQ(t.szTitle, "Rally of th");
+        EXPECT_EQ(t.iAfter, 7);
+        EXPECT_EQ(std::string(t.szLast), std::string("Finland").substr(0, sizeof(Titled) - offsetof(Titled, szLast) - 1));
+    }
+}
+
 TEST(TextStructScript, ReturnToStartReadsTheSameRecordAgain)
 {
     Script s("TXT1Id 7\nEndStruct\nId 8\nEndStruct\n");
@@ -238,15 +316,6 @@ TEST(TextStructScript, CountsAndNames)
     EXPECT_STREQ(longName, "Horn");
 }
 
-struct Link {
-    int32_t iValue;
-    Link* pNext;
-};
-const RWFieldDescriptor kLinkFields[] = {
-    {"Value", RWFieldDescriptor::kInt, offsetof(Link, iValue), nullptr, 1},
-    {"Next", RWFieldDescriptor::kStructPtr, offsetof(Link, pNext), nullptr, 1},
-};
-const RWStructDescription kLink = {sizeof(Link), 2, kLinkFields};
 
 TEST(TextStructScript, EndlessNestingStops)
 {

@@ -113,3 +113,31 @@ TEST_F(RamDrive, DamagedPackagesLeaveNothingBehind)
     EXPECT_TRUE(m_drive->Load("Bad.Pak.pak", 1));
     EXPECT_EQ(m_drive->GetFileCount(), 3u);
 }
+
+TEST_F(RamDrive, MemberNamedLikeALoadedFileRefusesThePackage)
+{
+    // A loose file, and a member of another package, already loaded: a package bringing a
+    // file of either name is refused, whether its data would have been read whole or not,
+    // and what was loaded keeps its bytes.
+    WriteText("Menu/x.lib", "loose");
+    ASSERT_TRUE(m_drive->Load("Menu\\x.lib", 2));
+    WriteFile("Data/FirstPak.pak", Package({{"Menu\\y.res", Bytes("first")}}));
+    ASSERT_TRUE(m_drive->Load("Data\\FirstPak.pak", 2));
+    const std::vector<uint8_t> whole = Package({{"Menu\\new.bin", Bytes("n")}, {"MENU/X.LIB", Bytes("packed")}});
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 2);
+    const std::vector<uint8_t> other = Package({{"menu\\Y.RES", Bytes("second")}});
+    for (const auto& [what, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"whole", whole},
+                                      {"cut short", cut},
+                                      {"member of another package", other}}) {
+        SCOPED_TRACE(what);
+        WriteFile("Data/ClashPak.pak", bytes);
+        EXPECT_FALSE(m_drive->Load("Data\\ClashPak.pak", 2));
+        EXPECT_EQ(m_drive->GetFileCount(), 3u);
+        EXPECT_FALSE(m_drive->HasFile("Menu\\new.bin"));
+        EXPECT_EQ(ReadThroughLayer("Menu\\x.lib"), Bytes("loose"));
+        EXPECT_EQ(ReadThroughLayer("Menu\\y.res"), Bytes("first"));
+    }
+    ASSERT_TRUE(m_drive->Unload("Data\\FirstPak.pak"));
+    EXPECT_FALSE(m_drive->HasFile("Menu\\y.res"));
+    EXPECT_TRUE(m_drive->HasFile("Menu\\x.lib"));
+}

@@ -512,10 +512,10 @@ TEST(BitStream, TheInlineBufferHoldsExactly1024Bytes)
 
 TEST(BitStream, OwnedBuffersOfAChosenSizeFromTheOnlinePoolOrWithoutIt)
 {
+    // The pool goes away for the first round and is back for the other tests afterwards.
     for (bool pool : {false, true}) {
-        if (pool) {
-            ASSERT_TRUE(CreateLockedHeap());
-        }
+        if (pool) ASSERT_TRUE(CreateLockedHeap());
+        else DestroyLockedHeap();
         {
             BitStream s = BitStream::BitStreamWithCapacity(1200);
             EXPECT_EQ(s.GetCapacity(), 1200u);
@@ -536,7 +536,6 @@ TEST(BitStream, OwnedBuffersOfAChosenSizeFromTheOnlinePoolOrWithoutIt)
             s.WriteBytes(data.data(), 1200);
             EXPECT_FALSE(s.WriteFailed());
         }
-        if (pool) DestroyLockedHeap();
     }
 }
 

@@ -216,6 +216,21 @@ TEST(TextDictionary, RowsSharingOneLongTextAreCheckedOnce)
     EXPECT_TRUE(Loads(x.b));
 }
 
+TEST(TextDictionary, EntriesSharingRowWordsAreRefused)
+{
+    // Two entries whose row tables end up on the same words (the second one's table starts
+    // inside the first's): each would turn the other's rows into addresses.
+    for (uint32_t secondTable : {12u, 16u}) {
+        Bytes x;
+        x.U32(0).U32(0).U32(0).U16(2).U16(1).U32(0);
+        x.U32(2).U32(1).U32(24);          // table at 20 + 24 = 44, two rows
+        x.U32(1).U32(2).U32(secondTable); // table at 32 + secondTable
+        x.U32(32).U32(32);                // both rows of the first entry at 52
+        x.Text(u"shared");
+        EXPECT_FALSE(Loads(x.b)) << secondTable;
+    }
+}
+
 TEST(TextDictionarySource, EscapesAndRows)
 {
     TextDictionaryBuilder builder;

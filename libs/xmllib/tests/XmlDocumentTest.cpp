@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -228,20 +229,45 @@ TEST(XmlDocument, MalformedXmlFailsWithItsLine)
     GetXmlManager()->Close(doc);
 }
 
-TEST(XmlDocument, EntitiesAreNeitherExpandedNorLoaded)
+TEST(XmlDocument, EntityReferencesAreRefusedNotDropped)
 {
+    // Declared entities are never expanded nor loaded; a document using one is refused with
+    // the entity's name rather than read without its text.
     CXR_XmlDoc* doc = GetXmlManager()->Open((kData + "/Entities.xml").c_str(), true);
-    ASSERT_TRUE(GetXmlManager()->Reparse(doc, false)) << doc->GetLastError();
-    CXR_XmlElement* root = doc->GetRootElement();
-    // The external entity's file is not read into the document.
-    CXR_XmlElement* leak = root->FindChild("Leak");
-    ASSERT_NE(leak, nullptr);
-    EXPECT_EQ(leak->GetChildCount(), 0u);
-    // Internal entities stay references, which the tree leaves out.
-    EXPECT_EQ(root->FindChild("Word")->GetChildCount(), 0u);
-    EXPECT_EQ(std::u16string_view(root->GetAttribute(u"a")), u"xy");
-    EXPECT_EQ(root->FindChild("Plain")->GetValue(), u"ok");
+    EXPECT_FALSE(GetXmlManager()->Reparse(doc, false));
+    EXPECT_EQ(doc->GetRootElement(), nullptr);
+    EXPECT_NE(doc->GetLastError().find("Entities.xml:6: entity reference &word;"), std::string::npos)
+        << doc->GetLastError();
     GetXmlManager()->Close(doc);
+
+    const std::string dir = std::string(QEL_BINARY_DIR) + "/xmllib_entities";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* body;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"<Root sponsor=\"by &amp;&lt;&gt;&quot;&apos;&#65;&#x42;!\"><A>x&amp;y</A></Root>", true},
+        {"<!DOCTYPE Root [<!ENTITY team \"Qel\">]><Root sponsor=\"by &team;!\"/>", false},
+        {"<!DOCTYPE Root [<!ENTITY team \"Qel\">]><Root><A><B>by &team;</B></A></Root>", false},
+        {"<!DOCTYPE Root [<!ENTITY team \"Qel\">]><Root><A/><B>no reference</B></Root>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string path = dir + "/Case.xml";
+        std::ofstream(path) << "<?xml version=\"1.0\"?>\n" << c.body << "\n";
+        CXR_XmlDoc* d = GetXmlManager()->Open(path.c_str(), true);
+        EXPECT_EQ(GetXmlManager()->Reparse(d, false), c.loads) << d->GetLastError();
+        if (c.loads) {
+            ASSERT_NE(d->GetRootElement(), nullptr);
+            if (d->GetRootElement()->HasAttribute(u"sponsor")) {
+                EXPECT_EQ(std::u16string_view(d->GetRootElement()->GetAttribute(u"sponsor")), u"by &<>\"'AB!");
+            }
+        } else {
+            EXPECT_NE(d->GetLastError().find("&team;"), std::string::npos) << d->GetLastError();
+        }
+        GetXmlManager()->Close(d);
+    }
 }
 
 TEST(XmlDocument, NestedEntityBombIsRefused)

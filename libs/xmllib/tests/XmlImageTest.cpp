@@ -167,6 +167,32 @@ bool Loads(const std::vector<uint8_t>& image)
     return ok;
 }
 
+// The tree an image loads as, one line per element (indented by depth): name, attributes
+// and text; "refused" when it does not load.
+std::string Describe(const std::vector<uint8_t>& image)
+{
+    CXR_XmlDoc* doc = GetXmlManager()->Open("damaged.xml", true);
+    std::string out;
+    if (doc->LoadBinaryImage(image.data(), image.size())) {
+        std::vector<std::pair<CXR_XmlElement*, int>> todo{{doc->GetRootElement(), 0}};
+        while (!todo.empty()) {
+            auto [e, depth] = todo.back();
+            todo.pop_back();
+            out += std::string(size_t(depth), ' ') + ZUN::Utf16ToUtf8(e->GetName());
+            for (size_t i = 0; i < e->GetAttributeCount(); ++i)
+                out += " " + ZUN::Utf16ToUtf8(e->GetAttributeName(i)) + "=" + ZUN::Utf16ToUtf8(e->GetAttributeValue(i));
+            out += " [" + ZUN::Utf16ToUtf8(e->GetText()) + "]\n";
+            std::vector<CXR_XmlElement*> kids;
+            for (CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) kids.push_back(c);
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back({*it, depth + 1});
+        }
+    } else {
+        out = "refused";
+    }
+    GetXmlManager()->Close(doc);
+    return out;
+}
+
 TEST(XmlImage, TruncatedImagesAreRefused)
 {
     std::vector<uint8_t> image = SmallImage();
@@ -216,12 +242,45 @@ TEST(XmlImage, InconsistentImagesAreRefused)
 
 TEST(XmlImage, EveryCorruptedByteLoadsOrFailsCleanly)
 {
-    std::vector<uint8_t> image = SmallImage();
+    // What each byte of the small image is to the reader: the outcome of setting it to another
+    // value. Whatever loads keeps its texts inside the image (checked by Loads).
+    enum Outcome { kRefused, kSameTree, kOtherTree };
+    auto expected = [](size_t at, uint8_t value) {
+        auto in = [at](size_t from, size_t to) { return at >= from && at < to; };
+        // Words the reader skips: the header's and every record's reserved word, the
+        // attribute record's spare word, the root's node kind (only a text is told apart).
+        // The text child's attribute and child offsets go with counts of 0 and are not read.
+        if (in(0, 4) || in(12, 16) || in(24, 28) || in(60, 64) || in(80, 84) || in(104, 108) || in(112, 116))
+            return kSameTree;
+        // Characters of the names and values (a string may end early: its last character
+        // must still be zero): "r", "k", "v", "text" (and its padding) and "hi".
+        if (in(52, 54) || in(68, 70) || in(76, 78) || in(120, 130) || in(136, 142)) return kOtherTree;
+        // The text child's kind: anything but a text makes it an element without text.
+        if (in(92, 96)) return kOtherTree;
+        // Offsets and counts that may say "none": the root's name, its attribute count, the
+        // child's name and its text.
+        if (value == 0 && (at == 16 || at == 32 || at == 84 || at == 96)) return kOtherTree;
+        return kRefused;
+    };
+    const std::vector<uint8_t> image = SmallImage();
+    const std::string original = Describe(image);
+    ASSERT_NE(original, "refused");
     for (size_t i = 0; i < image.size(); ++i)
         for (uint8_t v : {uint8_t(0x00), uint8_t(0x01), uint8_t(0x7F), uint8_t(0xFF)}) {
+            if (image[i] == v) continue;
             std::vector<uint8_t> bad = image;
             bad[i] = v;
-            Loads(bad); // must not crash or read outside the image
+            SCOPED_TRACE("byte " + std::to_string(i) + " set to " + std::to_string(v));
+            const bool loads = Loads(bad);
+            const std::string tree = Describe(bad);
+            switch (expected(i, v)) {
+            case kRefused: EXPECT_FALSE(loads) << tree; break;
+            case kSameTree: EXPECT_EQ(tree, original); break;
+            case kOtherTree:
+                EXPECT_TRUE(loads);
+                EXPECT_NE(tree, original);
+                break;
+            }
         }
 }
 

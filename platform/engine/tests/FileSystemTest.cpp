@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -184,4 +188,86 @@ TEST_F(Roots, AsynchronousAppendLandsAtTheEndAndKnowsWhere)
     f = m_fs->Open("log.txt", ZUN::kFileRead);
     EXPECT_EQ(Read(f), "start-one-two");
     m_fs->Close(f);
+}
+
+TEST_F(Roots, CloseWaitsForQueuedOperationsOrDropsThemFromACompletion)
+{
+    // From another thread the close lets the queued reads finish first.
+    Completions c;
+    ZUN::GFileA* f = m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Completions::Fn, &c);
+    ASSERT_NE(f, nullptr);
+    char buf[3][8] = {};
+    for (auto& b : buf) m_fs->ReadA(b, 1, 2, f);
+    m_fs->CloseA(f);
+    {
+        std::lock_guard<std::mutex> g(c.lock);
+        // The open and the three reads were reported before the close returned; the close's
+        // own report may already have followed.
+        ASSERT_GE(c.seen.size(), 4u);
+        EXPECT_EQ(c.seen[3], std::make_pair(uint32_t(ZUN::kAsyncRead), uint64_t(2)));
+        EXPECT_LE(c.seen.size(), 5u);
+    }
+    EXPECT_EQ(std::string(buf[0]) + buf[1] + buf[2], "tracks");
+    ZUN::WaitForAsyncFiles();
+    EXPECT_EQ(c.seen.back().first, uint32_t(ZUN::kAsyncClosed));
+
+    // A completion that closes its own file cannot wait for the worker: what is still queued
+    // is dropped and reported failed before the close returns, and nothing more is queued.
+    struct Closer {
+        ZUN::CPCFileSystem* fs;
+        char more[3][8] = {};
+        std::vector<uint32_t> ops;
+        static void Fn(ZUN::GFile* f, uint32_t, uint32_t, int32_t, uint32_t op, void* data)
+        {
+            Closer* self = static_cast<Closer*>(data);
+            self->ops.push_back(op);
+            if (op != ZUN::kAsyncOpened) return;
+            for (auto& b : self->more) self->fs->ReadA(b, 1, 2, f);
+            self->fs->CloseA(f);
+            self->ops.push_back(0); // the close returned
+            char late[2];
+            EXPECT_EQ(self->fs->ReadA(late, 1, 2, f), 0u) << "nothing is queued after the close";
+        }
+    } closer{m_fs};
+    ASSERT_NE(m_fs->OpenA("data\\db\\tracks.xml", ZUN::kFileRead, &Closer::Fn, &closer), nullptr);
+    ZUN::WaitForAsyncFiles();
+    const uint32_t failedRead = ZUN::kAsyncRead | ZUN::kAsyncFailureBit;
+    EXPECT_EQ(closer.ops, (std::vector<uint32_t>{ZUN::kAsyncOpened, failedRead, failedRead, failedRead, 0,
+                                                 ZUN::kAsyncClosed}));
+    for (auto& b : closer.more) EXPECT_STREQ(b, "") << "a dropped read writes nothing";
+}
+
+TEST_F(Roots, OnlyRegularFilesOpenAndNothingWaitsForAWriter)
+{
+    // A FIFO would block an open for reading until a writer comes; a device is no data file.
+    const fs::path fifo = m_install / "Data" / "pipe.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", m_install / "Data" / "zero.bin");
+    for (const char* name : {"Data\\pipe.bin", "Data\\zero.bin"}) {
+        SCOPED_TRACE(name);
+        for (int mode : {int(ZUN::kFileRead), int(ZUN::kFileReadWrite)}) {
+            auto opened = std::async(std::launch::async, [&] {
+                ZUN::GFile* f = m_fs->Open(name, mode);
+                bool got = f != nullptr;
+                if (f) m_fs->Close(f);
+                ZUN::GFileA* a = m_fs->OpenA(name, mode, nullptr, nullptr);
+                if (a) m_fs->CloseA(a);
+                // The reason is kept per thread.
+                return std::make_pair(got || a != nullptr, std::string(ZUN::GetLastFileError()));
+            });
+            if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                // Let the blocked open go before failing.
+                int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+                ADD_FAILURE() << "the open waited for a writer";
+                opened.wait();
+                if (w >= 0) ::close(w);
+                if (r >= 0) ::close(r);
+                continue;
+            }
+            const auto [any, reason] = opened.get();
+            EXPECT_FALSE(any);
+            EXPECT_NE(reason.find("not a file"), std::string::npos) << reason;
+        }
+    }
 }

@@ -1,0 +1,330 @@
+// The transport's hot paths: the bit stream packing 32-bit values at odd bit offsets, the
+// datagram checksum, and building, checksumming and reading a full datagram of 100-byte
+// packets, which must not allocate and must cost less than one loopback send and receive of
+// the same datagram (timed here alongside).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
+#include "libs/network/ChannelDescriptor.h"
+#include "libs/network/DatagramAssembler.h"
+#include "libs/network/DatagramChecksum.h"
+#include "libs/network/DatagramReader.h"
+#include "libs/network/NetPacket.h"
+#include "libs/network/UdpSocket.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/network/TransportRandom.h"
+#include "libs/network/UGNetworkManager.h"
+
+namespace {
+std::atomic<uint64_t> g_heapAllocations{0};
+}
+// Every heap allocation of the process, operator new included (it comes here through malloc).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void* malloc(size_t n)
+{
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t m)
+{
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, m);
+}
+void* realloc(void* p, size_t n)
+{
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+void* memalign(size_t a, size_t n)
+{
+    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(a, n);
+}
+void* aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
+int posix_memalign(void** out, size_t a, size_t n)
+{
+    void* p = memalign(a, n);
+    if (!p) return 12; // ENOMEM
+    *out = p;
+    return 0;
+}
+}
+
+namespace {
+
+using namespace NET;
+
+void ReportHeap(benchmark::State& state, uint64_t before)
+{
+    const uint64_t made = g_heapAllocations.load() - before;
+    state.counters["heap allocs/iter"] = benchmark::Counter(double(made) / double(state.iterations()));
+}
+
+constexpr int kValues = 1000;
+
+void BM_BitStreamWrite32AtOddOffsets(benchmark::State& state)
+{
+    BitStream s(kValues * 4 + 8);
+    for (auto _ : state) {
+        s.Rewind();
+        s.WriteBool(true);
+        for (int i = 0; i < kValues; ++i) s.WriteInt32(int32_t(uint32_t(i) * 0x01010101u));
+        benchmark::DoNotOptimize(s.GetData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kValues * 4);
+}
+BENCHMARK(BM_BitStreamWrite32AtOddOffsets);
+
+void BM_BitStreamRead32AtOddOffsets(benchmark::State& state)
+{
+    BitStream w(kValues * 4 + 8);
+    w.WriteBool(true);
+    for (int i = 0; i < kValues; ++i) w.WriteInt32(int32_t(uint32_t(i) * 0x01010101u));
+    BitStream s(w.GetData(), w.GetByteLength());
+    for (auto _ : state) {
+        s.SetCursor(1);
+        int32_t sum = 0;
+        for (int i = 0; i < kValues; ++i) sum += s.ReadInt32();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kValues * 4);
+}
+BENCHMARK(BM_BitStreamRead32AtOddOffsets);
+
+void BM_DatagramChecksum(benchmark::State& state)
+{
+    std::vector<uint8_t> bytes(size_t(state.range(0)));
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 29);
+    for (auto _ : state) benchmark::DoNotOptimize(DatagramChecksum(bytes.data(), bytes.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_DatagramChecksum)->Arg(1200)->Arg(2400);
+
+const ChannelDescriptor kDescriptors[] = {
+    {0, kChannelUnreliable, 1, kModeNormal, 1}, {1, kChannelOrdered, 1, kModeNeverDropped, 0},
+    {2, kChannelUnreliable, 1, kModeNormal, 0}, {3, kChannelUnreliable, 0, kModeImmediate, 0},
+    {4, kChannelOrdered, 1, kModeNeverDropped, 0},
+};
+
+// Eleven 100-byte packets on the match maker's channels, as one flush would take them.
+std::vector<NetPacket> HundredBytePackets(const uint8_t* payload)
+{
+    std::vector<NetPacket> packets;
+    for (uint32_t i = 0; i < 12; ++i) {
+        NetPacketHeader h;
+        h.m_uiChannel = i % 5;
+        h.m_uiSequence = 100 + i;
+        h.m_uiPacketType = kPacketData;
+        packets.emplace_back(h, payload, 100, NetPacket::kBorrow);
+    }
+    return packets;
+}
+
+void BM_DatagramAssembleChecksumParse(benchmark::State& state)
+{
+    uint8_t payload[100];
+    for (int i = 0; i < 100; ++i) payload[i] = uint8_t(i);
+    const std::vector<NetPacket> packets = HundredBytePackets(payload);
+    DatagramAssembler assembler;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    DatagramReader reader;
+    NetPacket got;
+    uint32_t packetsRead = 0;
+    const uint64_t before = g_heapAllocations.load();
+    for (auto _ : state) {
+        assembler.Begin(send);
+        for (const NetPacket& p : packets)
+            if (!assembler.Add(p, p.UsesAppendix(kDescriptors, 5))) break;
+        const uint32_t length = assembler.Finish();
+        if (reader.Open(send.GetData(), length, kDescriptors, 5) != DatagramReader::kValid) state.SkipWithError("bad datagram");
+        while (reader.Next(got)) ++packetsRead;
+    }
+    ReportHeap(state, before);
+    state.counters["packets/datagram"] = benchmark::Counter(double(packetsRead) / double(state.iterations()));
+}
+BENCHMARK(BM_DatagramAssembleChecksumParse);
+
+// The yardstick: one loopback send and receive of a datagram of the same size.
+void BM_LoopbackSendReceive(benchmark::State& state)
+{
+    UdpSocket a, b;
+    if (!a.Open(UGNetAddress(0x7F000001, 0)) || !b.Open(UGNetAddress(0x7F000001, 0))) {
+        state.SkipWithError("no loopback socket");
+        return;
+    }
+    const UGNetAddress to = b.GetBoundAddress();
+    std::vector<uint8_t> datagram(1160, 0x5A);
+    uint8_t buffer[DatagramReader::kMaxDatagramSize];
+    UGNetAddress from;
+    for (auto _ : state) {
+        a.Send(datagram.data(), uint32_t(datagram.size()), to);
+        uint32_t length = 0;
+        while (length == 0 && b.Receive(buffer, sizeof buffer, from, length) == UdpSocket::kReceiveOk) {
+        }
+        benchmark::DoNotOptimize(buffer[0]);
+    }
+}
+BENCHMARK(BM_LoopbackSendReceive);
+
+// Two managers on loopback; each frame moves the clock on one 50 ms slice, so that the figure
+// is the transport's own cost per message, not the limiter's rate.
+struct OrderedReceiver {
+    uint64_t received = 0;
+    void OnData(uint64_t, uint32_t, BitStream*) { ++received; }
+    ConnectionResponse OnRequest(uint64_t, EConnectionResult r, BitStream*, BitStream**) { return r; }
+};
+
+std::vector<ChannelDescriptor> MatchChannels() { return std::vector<ChannelDescriptor>(std::begin(kDescriptors), std::end(kDescriptors)); }
+
+void BM_OrderedMessagesThroughTwoManagers(benchmark::State& state)
+{
+    ScopedManualClock clock;
+    TransportRandom::Seed(5);
+    OrderedReceiver sink;
+    ZUN::GRetFunctorC<OrderedReceiver, void, uint64_t, uint32_t, BitStream*> onData(&sink, &OrderedReceiver::OnData);
+    ZUN::GRetFunctorC<OrderedReceiver, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> onRequest(
+        &sink, &OrderedReceiver::OnRequest);
+    NetworkCallbacks callbacks;
+    callbacks.m_pDataReceived = &onData;
+    callbacks.m_pConnectionRequest = &onRequest;
+    UGNetworkManager a, b;
+    for (UGNetworkManager* m : {&a, &b}) {
+        m->Initialise(&callbacks, MatchChannels(), nullptr);
+        m->SetBindIp(0x7F000001);
+    }
+    a.Open(4, 0, 0xA1);
+    b.Open(4, 0, 0xB2);
+    UGNetAddress to = b.GetLocalAddress();
+    to.SetPeerId(0xB2);
+    a.Connect(to, nullptr, UGNetworkManager::kConnectDirect);
+    auto frame = [&] {
+        a.Update();
+        b.Update();
+        a.Flush();
+        b.Flush();
+        clock.AdvanceMs(50);
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    if (a.GetConnectionState(0xB2, nullptr) != AbstractNetConnection::kConnected) {
+        state.SkipWithError("no link");
+        return;
+    }
+    uint8_t body[100];
+    for (int i = 0; i < 100; ++i) body[i] = uint8_t(i);
+    BitStream message;
+    message.WriteBytes(body, 100);
+    // Below what the limiter lets through per slice once it has measured the link.
+    constexpr int kPerFrame = 12;
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kPerFrame; ++i) a.SendTo(0xB2, message, 1, kQueueDefault, kModeDefault, 0);
+        sent += kPerFrame;
+        frame();
+    }
+    for (int i = 0; i < 200 && sink.received < sent; ++i) frame();
+    if (sink.received != sent) {
+        std::fprintf(stderr, "sent %llu received %llu dropped %u queued %u resend %u\n", (unsigned long long)sent,
+                     (unsigned long long)sink.received, a.GetDroppedForMemory(),
+                     a.FindConnectionByPeerId(0xB2) ? a.FindConnectionByPeerId(0xB2)->GetQueuedCount() : 0,
+                     a.FindConnectionByPeerId(0xB2) ? a.FindConnectionByPeerId(0xB2)->GetResendQueueLength() : 0);
+        state.SkipWithError("messages lost");
+    }
+    state.SetItemsProcessed(int64_t(sent));
+}
+BENCHMARK(BM_OrderedMessagesThroughTwoManagers);
+
+// A flood of garbage, damaged and foreign datagrams against one manager on the real clock:
+// how many it handles per second, and by how much one update overruns its 750 µs.
+class CountingPort : public DatagramPort {
+public:
+    explicit CountingPort(UdpSocket& s) : m_socket(s) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        const int32_t r = m_socket.Receive(buffer, size, from, length);
+        if (r == 0 && length) ++taken;
+        return r;
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override { return m_socket.Send(data, length, to); }
+    uint64_t taken = 0;
+
+private:
+    UdpSocket& m_socket;
+};
+
+void BM_UpdateUnderFlood(benchmark::State& state)
+{
+    UGNetworkManager m;
+    NetworkLimits limits;
+    limits.m_uiReceiveTimeLimit = uint32_t(state.range(0));
+    m.Initialise(nullptr, MatchChannels(), &limits);
+    m.SetBindIp(0x7F000001);
+    m.Open(4, 0, 0xA1);
+    CountingPort port(m.GetSocket());
+    m.SetDatagramPort(&port);
+    UdpSocket flooder;
+    flooder.Open(UGNetAddress(0x7F000001, 0));
+    const UGNetAddress to = m.GetLocalAddress();
+    std::vector<std::vector<uint8_t>> kinds;
+    std::vector<uint8_t> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 97 + 13);
+    kinds.push_back(garbage);
+    std::vector<uint8_t> damaged = {40, 0, 0x47, 0x55};
+    damaged.resize(48, 0x11); // a transport head with a wrong checksum
+    kinds.push_back(damaged);
+    std::vector<uint8_t> foreign = {40, 0, 0x48, 0x55};
+    foreign.resize(48, 0x22);
+    kinds.push_back(foreign);
+    double busyUs = 0;
+    std::vector<double> updates;
+    updates.reserve(100000);
+    const double limit = double(state.range(0));
+    for (auto _ : state) {
+        // As many as the socket's receive buffer holds.
+        for (int i = 0; i < 200; ++i) {
+            const std::vector<uint8_t>& d = kinds[size_t(i) % kinds.size()];
+            flooder.Send(d.data(), uint32_t(d.size()), to);
+        }
+        const uint64_t t0 = PerformanceClock::NowMicroseconds();
+        m.Update();
+        const double us = double(PerformanceClock::NowMicroseconds() - t0);
+        busyUs += us;
+        updates.push_back(us);
+    }
+    // The median update: the worst one on a busy machine is the scheduler's, not ours.
+    std::sort(updates.begin(), updates.end());
+    const double medianOverrunUs = updates.empty() ? 0.0 : std::max(0.0, updates[updates.size() / 2] - limit);
+    // Left over for the next round of sends is read by later updates; count what was taken.
+    const double perDatagram = busyUs / double(port.taken ? port.taken : 1);
+    state.counters["flood datagrams/s"] = benchmark::Counter(double(port.taken) / (busyUs / 1e6));
+    state.counters["median overrun us"] = benchmark::Counter(medianOverrunUs);
+    state.counters["median overrun datagrams"] = benchmark::Counter(medianOverrunUs / perDatagram);
+}
+// The game's 750 µs, and a budget small enough for the flood to reach it.
+BENCHMARK(BM_UpdateUnderFlood)->Arg(750)->Arg(100);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CreateLockedHeap();
+    // The count must see allocations, or "0 heap allocs" would mean nothing.
+    const uint64_t before = g_heapAllocations.load();
+    delete new int(1);
+    if (g_heapAllocations.load() == before) std::fprintf(stderr, "heap allocations are not being counted\n");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

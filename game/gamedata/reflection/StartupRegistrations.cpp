@@ -1,0 +1,39 @@
+// The start-up forcing list of the game data's metadata classes.
+#include "game/gamedata/reflection/StartupRegistrations.h"
+
+#include <iterator>
+
+#include "game/gamedata/playermade/DynamicDate.h"
+#include "game/gamedata/results/ItemResults.h"
+
+namespace GameData {
+
+namespace {
+
+using Registration = ZUN::Metadata::Class* (*)();
+
+// Start-up order; a class first reached as another's parent or nested class is built then.
+constexpr Registration kRegistrations[] = {
+    &DynamicDate::GetMetaClass,
+    &ItemResults::GetMetaClass,
+};
+
+constexpr size_t kRegistrationCount = std::size(kRegistrations);
+
+} // namespace
+
+const StartupClasses& GetStartupClasses()
+{
+    static ZUN::Metadata::Class* s_classes[kRegistrationCount] = {};
+    static const StartupClasses s_list = [] {
+        for (size_t i = 0; i < kRegistrationCount; ++i) s_classes[i] = kRegistrations[i]();
+        return StartupClasses{s_classes, kRegistrationCount};
+    }();
+    return s_list;
+}
+
+namespace {
+[[maybe_unused]] const StartupClasses& s_startupClasses = GetStartupClasses();
+} // namespace
+
+} // namespace GameData

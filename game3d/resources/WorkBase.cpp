@@ -1,0 +1,8 @@
+#include "game3d/resources/WorkBase.h"
+
+bool WorkBase::Run()
+{
+    bool done = DoWork();
+    if (!done) OnFailed();
+    return done;
+}

@@ -1,0 +1,217 @@
+// The terrain's triangle grid: queries find exactly the triangles whose boxes meet the
+// query box, its size stays linear in the triangle count whatever the map's shape, and the
+// terrain shape built over a map of triangles spanning the whole track stays small.
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "SurfaceTestSupport.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/TerrainMeshShape.h"
+#include "libs/collisionlib/TerrainTriangleGrid.h"
+
+using CollisionLib::TerrainTriangleGrid;
+using Box = TerrainTriangleGrid::Box;
+
+namespace {
+
+Box MakeBox(float x0, float x1, float z0, float z1)
+{
+    Box b;
+    b.x0 = x0;
+    b.x1 = x1;
+    b.z0 = z0;
+    b.z1 = z1;
+    return b;
+}
+
+// A fixed pseudo-random sequence in [0, 1).
+struct Sequence {
+    uint32_t state = 12345;
+    float Next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    }
+};
+
+std::set<uint32_t> Found(const TerrainTriangleGrid& grid, const Box& q)
+{
+    std::set<uint32_t> found;
+    grid.Query(q.x0, q.x1, q.z0, q.z1, [&](uint32_t item) { EXPECT_TRUE(found.insert(item).second) << item; });
+    return found;
+}
+
+// The items whose boxes meet the query, found the slow way.
+std::set<uint32_t> Meeting(const ZUN::CGrowableArray<Box>& boxes, const Box& q)
+{
+    std::set<uint32_t> meeting;
+    for (size_t i = 0; i < boxes.Count(); ++i) {
+        const Box& b = boxes[i];
+        if (b.IsUsable() && b.x0 <= q.x1 && b.x1 >= q.x0 && b.z0 <= q.z1 && b.z1 >= q.z0) meeting.insert(uint32_t(i));
+    }
+    return meeting;
+}
+
+} // namespace
+
+TEST(TerrainTriangleGrid, QueriesFindEveryTriangleWhoseBoxMeetsTheQuery)
+{
+    // Small triangles over a 1 km square, slivers across it, a few spanning it, one point.
+    Sequence r;
+    ZUN::CGrowableArray<Box> boxes;
+    for (int i = 0; i < 3000; ++i) {
+        const float x = r.Next() * 1000.0f, z = r.Next() * 1000.0f;
+        boxes.PushBack(MakeBox(x, x + r.Next() * 5.0f, z, z + r.Next() * 5.0f));
+    }
+    for (int i = 0; i < 50; ++i) {
+        const float z = r.Next() * 1000.0f;
+        boxes.PushBack(MakeBox(0.0f, 1000.0f, z, z + 0.5f));
+        boxes.PushBack(MakeBox(z, z + 0.5f, 0.0f, 1000.0f));
+    }
+    for (int i = 0; i < 5; ++i) boxes.PushBack(MakeBox(-10.0f, 1010.0f, -10.0f, 1010.0f));
+    boxes.PushBack(MakeBox(500.0f, 500.0f, 500.0f, 500.0f));
+
+    TerrainTriangleGrid grid;
+    ZUN::TString error;
+    ASSERT_TRUE(grid.Build(boxes, error)) << error;
+    EXPECT_EQ(grid.GetItemCount(), boxes.Count());
+
+    std::vector<Box> queries = {MakeBox(500.0f, 500.0f, 500.0f, 500.0f),  MakeBox(-5.0f, 2000.0f, -5.0f, 2000.0f),
+                                MakeBox(-20.0f, -15.0f, 0.0f, 1000.0f),   MakeBox(1005.0f, 1006.0f, 3.0f, 4.0f),
+                                MakeBox(999.9f, 1000.0f, 999.9f, 1000.0f), MakeBox(250.0f, 260.0f, 0.0f, 1000.0f)};
+    for (int i = 0; i < 200; ++i) {
+        const float x = r.Next() * 1100.0f - 50.0f, z = r.Next() * 1100.0f - 50.0f, size = r.Next() * 30.0f;
+        queries.push_back(MakeBox(x, x + size, z, z + size * r.Next()));
+    }
+    for (const Box& q : queries) {
+        // The grid hands over candidates of the query's cells; those whose boxes meet the
+        // query must all be among them.
+        const std::set<uint32_t> found = Found(grid, q);
+        for (uint32_t item : Meeting(boxes, q))
+            EXPECT_TRUE(found.count(item)) << item << " missing for " << q.x0 << "," << q.z0;
+    }
+    // A query twice sees each candidate again: the visit marks are per query.
+    EXPECT_EQ(Found(grid, queries[0]), Found(grid, queries[0]));
+}
+
+TEST(TerrainTriangleGrid, SizeStaysLinearInTheTriangleCountWhateverTheShape)
+{
+    struct Case {
+        const char* what;
+        std::function<Box(int, Sequence&)> box;
+    };
+    const int n = 16000;
+    const Case cases[] = {
+        {"every triangle spans the track", [](int i, Sequence&) {
+             return MakeBox(-1000.0f - float(i) * 0.01f, 1000.0f, -1000.0f, 1000.0f + float(i) * 0.01f);
+         }},
+        {"half tiny, half spanning", [](int i, Sequence& r) {
+             const float x = r.Next() * 2000.0f - 1000.0f, z = r.Next() * 2000.0f - 1000.0f;
+             return i % 2 ? MakeBox(x, x + 0.1f, z, z + 0.1f) : MakeBox(-1000.0f, 1000.0f, -1000.0f, 1000.0f);
+         }},
+        {"a thin strip 10 km long", [](int i, Sequence&) {
+             return MakeBox(float(i) * 0.625f, float(i) * 0.625f + 1.0f, 0.0f, 0.001f);
+         }},
+        {"everything at one point", [](int, Sequence&) { return MakeBox(3.0f, 3.0f, 4.0f, 4.0f); }},
+        {"coordinates near the float limit", [](int i, Sequence& r) {
+             const float x = (r.Next() - 0.5f) * 3.0e38f, z = (r.Next() - 0.5f) * 3.0e38f;
+             return i % 3 ? MakeBox(x, x + 1.0e30f, z, z + 1.0e30f) : MakeBox(-3.0e38f, 3.0e38f, -3.0e38f, 3.0e38f);
+         }},
+    };
+    for (const Case& c : cases) {
+        Sequence r;
+        ZUN::CGrowableArray<Box> boxes;
+        for (int i = 0; i < n; ++i) boxes.PushBack(c.box(i, r));
+        TerrainTriangleGrid grid;
+        ZUN::TString error;
+        ASSERT_TRUE(grid.Build(boxes, error)) << c.what << ": " << error;
+        EXPECT_LE(grid.GetEntryCount(), TerrainTriangleGrid::kMaxCellsPerItem * size_t(n)) << c.what;
+        EXPECT_GE(grid.GetEntryCount(), size_t(n)) << c.what;
+        EXPECT_LE(grid.GetCellCount(), 4 * size_t(n)) << c.what;
+        EXPECT_LE(grid.GetLevelCount(), 40u) << c.what;
+        // Every triangle stays reachable.
+        const Box all = MakeBox(-std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                                -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+        EXPECT_EQ(Found(grid, all).size(), size_t(n)) << c.what;
+    }
+}
+
+TEST(TerrainTriangleGrid, BoxesThatAreNoBoxesTakeNoPart)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    ZUN::CGrowableArray<Box> boxes;
+    boxes.PushBack(MakeBox(0.0f, 1.0f, 0.0f, 1.0f));
+    boxes.PushBack(MakeBox(nan, 1.0f, 0.0f, 1.0f));
+    boxes.PushBack(MakeBox(0.0f, inf, 0.0f, 1.0f));
+    boxes.PushBack(MakeBox(2.0f, 1.0f, 0.0f, 1.0f));
+    boxes.PushBack(Box{});
+    boxes.PushBack(MakeBox(5.0f, 6.0f, 5.0f, 6.0f));
+    TerrainTriangleGrid grid;
+    ZUN::TString error;
+    ASSERT_TRUE(grid.Build(boxes, error)) << error;
+    EXPECT_EQ(Found(grid, MakeBox(-10.0f, 10.0f, -10.0f, 10.0f)), (std::set<uint32_t>{0, 5}));
+    EXPECT_TRUE(Found(grid, MakeBox(nan, 10.0f, -10.0f, 10.0f)).empty());
+    EXPECT_TRUE(Found(grid, MakeBox(20.0f, 30.0f, 20.0f, 30.0f)).empty());
+
+    ZUN::CGrowableArray<Box> none;
+    none.PushBack(Box{});
+    ASSERT_TRUE(grid.Build(none, error));
+    EXPECT_TRUE(grid.Empty());
+    EXPECT_TRUE(Found(grid, MakeBox(-10.0f, 10.0f, -10.0f, 10.0f)).empty());
+}
+
+namespace {
+
+// A version 2 map of `count` triangles, each over three vertices of its own, all covering
+// the 2 km square around the origin, flat at height 1.
+std::vector<uint8_t> SpanningTrianglesMap(uint32_t count)
+{
+    constexpr uint32_t kBorder = CXR_StcTriangle::kBorderBase;
+    SurfaceTest::Bytes b;
+    b.Text("ADJ_DATA").U8(2).U8(20).Zeros(6).U32(count).U32(0).U32(0);
+    b.F32(-2000.0f).F32(1.0f).F32(-2000.0f).F32(2000.0f).F32(1.0f).F32(2000.0f);
+    b.U32(3 * count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const float s = float(i) * 0.01f;
+        b.F32(-2000.0f - s).F32(-1000.0f).F32(0.0f).F32(2000.0f + s).F32(2000.0f + s).F32(-1000.0f);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        b.U32(kBorder).U32(kBorder).U32(kBorder).F32(0.0f).F32(1.0f).F32(0.0f).F32(-1.0f).U32(0);
+        b.F32(CollisionLib::kNoUpperHeight).U32(3 * i).U32(3 * i + 1).U32(3 * i + 2);
+    }
+    return b.data;
+}
+
+struct CountTriangles final : btTriangleCallback {
+    void processTriangle(btVector3*, int, int) override { ++count; }
+    size_t count = 0;
+};
+
+} // namespace
+
+TEST(TerrainTriangleGrid, ShapeOverTrianglesSpanningTheTrackStaysSmall)
+{
+    // Such triangles once made a grid entry per triangle per cell: a quarter of the count
+    // squared, which wrapped its 32-bit total on large maps.
+    const uint32_t count = 16000;
+    const std::vector<uint8_t> bytes = SpanningTrianglesMap(count);
+    CXR_AdjMap map;
+    ASSERT_EQ(map.LoadFromMemory(bytes.data(), bytes.size()), 0) << map.GetLoadError();
+    btTerrainMeshShape shape(&map);
+    EXPECT_TRUE(shape.GetIndexError().empty()) << shape.GetIndexError();
+    EXPECT_LE(shape.GetTriangleGrid().GetEntryCount(), TerrainTriangleGrid::kMaxCellsPerItem * count);
+    // A ray's box at the centre meets every one of them; one far outside meets none.
+    CountTriangles centre, outside;
+    shape.processAllTriangles(&centre, btVector3(-0.5f, 0.0f, -0.5f), btVector3(0.5f, 2.0f, 0.5f));
+    EXPECT_EQ(centre.count, count);
+    shape.processAllTriangles(&outside, btVector3(5000.0f, 0.0f, 5000.0f), btVector3(5001.0f, 2.0f, 5001.0f));
+    EXPECT_EQ(outside.count, 0u);
+}

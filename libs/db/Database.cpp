@@ -1,0 +1,145 @@
+// Creating the database and reading its lists at start.
+#include "libs/db/Database.h"
+
+#include <climits>
+#include <cstring>
+
+#include "libs/db/DataContentRegistry.h"
+
+namespace DB {
+
+Database* g_database = nullptr;
+
+namespace {
+
+std::atomic<bool> s_gameDataLoaded{false};
+
+} // namespace
+
+Database::Database(const char* folder)
+    : m_DataContentOrder(this, &Database::CompareDataContentOrder), m_szFolder(folder ? folder : "")
+{
+    m_AvailableRallies.SetOrder(&m_DataContentOrder);
+}
+
+Database::~Database()
+{
+    if (!m_bRegistered) return;
+    for (const NamedList& n : GetNamedLists()) UnregisterDataContentList(ZUN::CObjectId(n.name), n.list);
+}
+
+std::array<Database::NamedList, 6> Database::GetNamedLists()
+{
+    return {{{"RallyList", &m_RallyList},
+             {"TrackList", &m_TrackList},
+             {"TrackRecordList", &m_TrackRecordList},
+             {"TyreAssignmentList", &m_TyreAssignmentList},
+             {"AvailableRallies", &m_AvailableRallies},
+             {"DataContentList", &m_DataContentList}}};
+}
+
+bool Database::LoadList(IDataContentList& list, const char* file, const ZUN::CObjectId& packageId)
+{
+    ZUN::TString path = std::strncmp(file, "Data\\", 5) == 0 ? ZUN::TString(file) : m_szFolder + file;
+    ZUN::TString reason;
+    if (list.LoadPackage(path.c_str(), packageId, &reason)) return true;
+    m_aLoadFailures.PushBack(LoadFailure{path, reason});
+    return false;
+}
+
+void Database::LoadDataContents() { LoadList(m_DataContentList, "DB_DataContents.xml"); }
+
+void Database::LoadAll()
+{
+    LoadList(m_CategoryList, "DB_Categories.xml");
+    LoadList(m_CategoriesGameModes, "DB_CategoriesGameModes.xml");
+    LoadList(m_TrackList, "DB_Tracks.xml");
+    LoadList(m_TrackRecordList, "DB_TrackRecords.xml");
+    LoadList(m_ChallengeCategoryList, "DB_ChallengeCategories.xml");
+    LoadList(m_ChallengeList, "DB_Challenges.xml");
+    LoadList(m_RallyList, "DB_Rallies.xml");
+    LoadList(m_AvailableRallies, "DB_AvailableRallies.xml");
+    LoadList(m_ChampionshipList, "DB_Championship.xml");
+    LoadList(m_PointsTableList, "DB_PointsTables.xml");
+    LoadList(m_ExcludeList, "DB_ExcludeLists.xml");
+    LoadList(m_TyreList, "DB_Tyres.xml");
+    LoadList(m_TyreManufacturerList, "DB_TyreManufacturers.xml");
+    LoadList(m_TyreAssignmentList, "DB_TyreAssignments.xml");
+    LoadList(m_VehiclePropertyList, "DB_VehicleProperties.xml");
+    LoadList(m_RandomObjectTypeList, "DB_RandomObjectsProbabilities.xml");
+    LoadList(m_TerrainList, "DB_Terrains.xml");
+    LoadList(m_ButtonListGroup, "DB_ButtonList.xml");
+    LoadList(m_FilterGroupList, "DB_FilterGroups.xml");
+    LoadList(m_LoadingList, "DB_Loadings.xml");
+    LoadList(m_PlayerConfigList, "DB_PlayerConfigs.xml");
+    LoadList(m_GameManual, "DB_GameManual.xml");
+}
+
+void Database::LoadContentLists()
+{
+    LoadList(m_NationList, "DB_Nationality.xml");
+    LoadList(m_ManufacturerList, "DB_Manufacturers.xml");
+    LoadList(m_VehicleList, "DB_Vehicles.xml");
+    LoadList(m_TeamList, "DB_Teams.xml");
+    LoadList(m_PilotList, "DB_Pilots.xml");
+    LoadList(m_AudioKitList, "DB_AudioKits.xml");
+}
+
+void Database::RegisterContentLists()
+{
+    for (const NamedList& n : GetNamedLists()) RegisterDataContentList(ZUN::CObjectId(n.name), n.list);
+    m_bRegistered = true;
+}
+
+bool Database::CompareDataContentOrder(ZUN::CObjectId a, ZUN::CObjectId b)
+{
+    auto order = [this](const ZUN::CObjectId& id) {
+        const DataContent* content = m_DataContentList.FindItem(id);
+        return content ? int64_t(content->m_iOrderIndex) : int64_t(INT32_MAX) + 1;
+    };
+    return order(a) < order(b);
+}
+
+Database* CreateDatabase(const char* folder)
+{
+    g_database = MemNew<Database>(folder);
+    return g_database;
+}
+
+void DestroyDatabase()
+{
+    MemDeleteObject(g_database);
+    g_database = nullptr;
+}
+
+void LoadDataContents()
+{
+    if (g_database) g_database->LoadDataContents();
+}
+
+void LoadDatabase()
+{
+    if (g_database) g_database->LoadAll();
+}
+
+void LoadContentData()
+{
+    if (!g_database) return;
+    g_database->LoadContentLists();
+    g_database->RegisterContentLists();
+}
+
+Database* LoadGameDatabase(const char* folder)
+{
+    CreateDatabase(folder);
+    LoadDataContents();
+    LoadDatabase();
+    LoadContentData();
+    s_gameDataLoaded.store(true, std::memory_order_release);
+    return g_database;
+}
+
+bool IsGameDataLoaded() { return s_gameDataLoaded.load(std::memory_order_acquire); }
+void ClearGameDataLoaded() { s_gameDataLoaded.store(false, std::memory_order_release); }
+
+} // namespace DB

@@ -1,0 +1,113 @@
+// The one static game database: every list of "Data\DB\" read once at start, on the
+// loading worker, then read by the rest of the game through the DB:: queries (Queries.h).
+// Downloadable packs later add packages to the lists registered by name.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "libs/db/AvailableRallies.h"
+#include "libs/db/ChallengeRecords.h"
+#include "libs/db/DataContent.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/TableRecords.h"
+#include "libs/db/Team.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/genericlib/Functor.h"
+
+namespace DB {
+
+// A list file that could not be read: its path and why. Its list keeps what it held.
+struct LoadFailure {
+    ZUN::TString file;
+    ZUN::TString reason;
+};
+
+class Database {
+public:
+    // The folder the list files are read from ("Data\DB\" in the game).
+    explicit Database(const char* folder);
+    // Takes its lists out of the data-content registry (only tests and tools end a database).
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Reads one list file into a package: the folder followed by the name, unless the name
+    // starts with "Data\". A failure is kept in the load failures.
+    bool LoadList(IDataContentList& list, const char* file, const ZUN::CObjectId& packageId = DefaultContentId);
+    // The start-up steps, in this order.
+    void LoadDataContents();
+    void LoadAll();
+    void LoadContentLists();
+    void RegisterContentLists();
+
+    // The order of the available rallies' packages: the packs' "OrderIndex"; a package
+    // without a data-content record goes last.
+    bool CompareDataContentOrder(ZUN::CObjectId a, ZUN::CObjectId b);
+
+    const ZUN::TString& GetFolder() const { return m_szFolder; }
+    const ZUN::CGrowableArray<LoadFailure>& GetLoadFailures() const { return m_aLoadFailures; }
+
+    TrackList m_TrackList;
+    VehicleList m_VehicleList;
+    AudioKitList m_AudioKitList;
+    ChallengeList m_ChallengeList;
+    ChallengeCategoryList m_ChallengeCategoryList;
+    PilotList m_PilotList;
+    CategoryList m_CategoryList;
+    ChampionshipList m_ChampionshipList;
+    TeamList m_TeamList;
+    RallyList m_RallyList;
+    PointsTableList m_PointsTableList;
+    CategoriesGameModes m_CategoriesGameModes;
+    TyreList m_TyreList;
+    TyreManufacturerList m_TyreManufacturerList;
+    TyreAssignmentList m_TyreAssignmentList;
+    GameManual m_GameManual;
+    VehiclePropertyList m_VehiclePropertyList;
+    RandomObjectTypeList m_RandomObjectTypeList;
+    TrackRecordList m_TrackRecordList;
+    TerrainList m_TerrainList;
+    NationList m_NationList;
+    ManufacturerList m_ManufacturerList;
+    ExcludeList m_ExcludeList;
+    AvailableRallies m_AvailableRallies;
+    DataContentList m_DataContentList;
+    ButtonListGroup m_ButtonListGroup;
+    FilterGroupList m_FilterGroupList;
+    LoadingList m_LoadingList;
+    PlayerConfigList m_PlayerConfigList;
+
+private:
+    // The lists a downloadable pack may add to, under the names packs give them.
+    struct NamedList {
+        const char* name;
+        IDataContentList* list;
+    };
+    std::array<NamedList, 6> GetNamedLists();
+
+    ZUN::GRetFunctor2C<Database, bool, ZUN::CObjectId, ZUN::CObjectId> m_DataContentOrder;
+    ZUN::TString m_szFolder;
+    ZUN::CGrowableArray<LoadFailure> m_aLoadFailures;
+    bool m_bRegistered = false;
+};
+
+// The database once created; every query reads it.
+extern Database* g_database;
+
+Database* CreateDatabase(const char* folder);
+// Ends the database (tools and tests; the game keeps it until the process ends).
+void DestroyDatabase();
+void LoadDataContents();
+void LoadDatabase();
+void LoadContentData();
+
+// The whole start-up load as one work: creates the database in `folder`, runs the steps
+// and sets the game-data-loaded mark, also when files failed (they are in the database's
+// load failures), so that start-up never waits for a list that is not there.
+Database* LoadGameDatabase(const char* folder);
+bool IsGameDataLoaded();
+void ClearGameDataLoaded();
+
+} // namespace DB

@@ -1,0 +1,115 @@
+// How the rest of the game reads the database: free functions over `g_database`, each
+// answering a record owned by the database, a count, an index, an id or a flag. Look-ups
+// walk packages in order, then records in file order, and the first match wins; an
+// unknown id gives null, 0, false or the empty package.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "libs/db/CustomRecords.h"
+#include "libs/db/Database.h"
+#include "libs/db/SpecialIds.h"
+
+namespace DB {
+
+// The player's drivers and teams (null: none registered).
+void SetCustomPilots(const ICustomRecords<IPilot>* pilots);
+void ClearCustomPilots();
+void SetCustomTeams(const ICustomRecords<ITeam>* teams);
+void ClearCustomTeams();
+
+const Track* FindTrack(const ZUN::CObjectId& id);
+const Track* GetTrack(size_t index);
+const ZUN::CObjectId& GetTrackPackage(const ZUN::CObjectId& id);
+const TrackRecord* FindTrackRecord(const ZUN::CObjectId& id);
+const Vehicle* FindVehicle(const ZUN::CObjectId& id);
+const Vehicle* GetVehicle(size_t index);
+size_t GetVehicleCount();
+const VehicleProperty* FindVehicleProperty(const ZUN::CObjectId& id);
+const AudioKit* FindAudioKit(const ZUN::CObjectId& id);
+const Manufacturer* FindManufacturer(const ZUN::CObjectId& id);
+const Manufacturer* GetManufacturer(size_t index);
+size_t GetManufacturerCount();
+const Nation* GetNation(size_t index);
+size_t GetNationCount();
+const Category* FindCategory(const ZUN::CObjectId& id);
+const Category* GetCategory(size_t index);
+const Rally* FindRally(const ZUN::CObjectId& id);
+const Rally* GetRally(size_t index);
+const ZUN::CObjectId& GetRallyPackage(const ZUN::CObjectId& id);
+const Championship* FindChampionship(const ZUN::CObjectId& id);
+const ZUN::CObjectId& GetChampionshipPackage(const ZUN::CObjectId& id);
+const Challenge* FindChallenge(const ZUN::CObjectId& id);
+const Challenge* GetChallenge(size_t index);
+size_t GetChallengeCount();
+const ChallengeCategory* GetChallengeCategory(size_t index);
+size_t GetChallengeCategoryCount();
+const ButtonList* FindButtonList(const ZUN::CObjectId& id);
+const DataContent* FindDataContent(const ZUN::CObjectId& id);
+const DataContent* GetDataContent(size_t index);
+size_t GetDataContentCount();
+const Terrain* FindTerrain(const ZUN::CObjectId& id);
+const Tyre* FindTyre(const ZUN::CObjectId& id);
+const TyreManufacturer* FindTyreManufacturer(const ZUN::CObjectId& id);
+const RandomObjectType* FindRandomObjectType(const ZUN::CObjectId& id);
+const FilterGroup* FindFilterGroup(const ZUN::CObjectId& id);
+const Loading* FindLoading(const ZUN::CObjectId& id);
+const PlayerConfig* FindPlayerConfig(const ZUN::CObjectId& id);
+
+// "NULL_DB_HASH" gives the first database driver; otherwise the player's drivers are
+// searched first, so one of them shadows a database driver of the same id.
+const IPilot* FindPilot(const ZUN::CObjectId& id);
+// Database drivers first, then the player's.
+const IPilot* GetPilot(size_t index);
+const IPilot* FindPilotByHash32(uint32_t fold);
+const IPilot* FindPilotByXLastId(int32_t xLastId);
+const ITeam* FindTeam(const ZUN::CObjectId& id);
+const ITeam* FindTeamOfPilot(const IPilot* pilot);
+const ITeam* FindTeamByRecordId(const ZUN::CObjectId& vehicleId);
+const ZUN::CObjectId& GetTeamPackage(const ZUN::CObjectId& id);
+const Nation* FindNation(const ZUN::CObjectId& id);
+
+// Folded ids (low word XOR high word) as menus and saved settings keep choices. The random
+// and invalid placeholders never match; without a match the fallback gives the
+// "not installed" placeholder record.
+const Track* FindTrackByHash32(uint32_t fold, bool fallback);
+const Rally* FindRallyByHash32(uint32_t fold, bool fallback);
+// Without a match: null with `noFallback`, else the first category.
+const Category* FindCategoryByHash32(uint32_t fold, bool noFallback);
+const Vehicle* FindVehicleByHash32(uint32_t fold);
+const Vehicle* FindVehicleByXLastId(int32_t xLastId);
+const Category* FindCategoryByName(const char* name);
+const Championship* FindChampionshipByName(const char* name);
+bool CategoryAllowsPowerStage(const ZUN::CObjectId& categoryId);
+bool IsOfficialChampionship(const ZUN::CObjectId& championshipId);
+// The categories offered in a game mode; the output stays as it was for an unknown mode.
+void GetCategoriesForGameMode(const ZUN::CObjectId& gameModeId, ZUN::CGrowableArray<ZUN::CObjectId>& out);
+bool IsTrackSuperSpecialStage(const ZUN::CObjectId& trackId);
+void CollectSuperSingleStages(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CGrowableArray<ZUN::CObjectId>& rallies);
+// The track's place among the rally's stages; 0 when not found.
+size_t GetRallyStageIndex(const ZUN::CObjectId& rallyId, const ZUN::CObjectId& trackId);
+bool HasRalliesInPackage(const ZUN::CObjectId& packageId);
+void GetAvailableRallyIds(ZUN::CGrowableArray<ZUN::CObjectId>& out);
+void GetAvailableRallyIdsByPackage(ZUN::CGrowableArray<ZUN::CObjectId>& out,
+                                   const ZUN::CGrowableArray<ZUN::CObjectId>& packages, bool exclude);
+// Points of a 0-based position; -1 past the items. A missing table gives 0.
+int32_t GetPointsForPosition(const ZUN::CObjectId& tableId, uint32_t position);
+int32_t GetPointsTableFallback(const ZUN::CObjectId& tableId);
+int32_t GetPointsTableRetirePoints(const ZUN::CObjectId& tableId);
+size_t GetChallengeCategoryIndex(const ChallengeCategory* category);
+const ChallengeCategory* FindChallengeCategoryOfChallenge(const ZUN::CObjectId& challengeId);
+const Tyre* FindAssignedTyre(const ZUN::CObjectId& manufacturerId, const ZUN::CObjectId& rallyId);
+bool IsExcludedByList(const ZUN::CObjectId& listId, const ZUN::CObjectId& id);
+// Copies red, green, blue and alpha; the output is untouched when no configuration matches.
+void GetPlayerConfigColorByNumber(int32_t number, float out[4]);
+// Blue, green, red, alpha bytes.
+void GetPlayerConfigColor32(const ZUN::CObjectId& id, uint8_t out[4]);
+const PlayerConfig* FindPlayerConfigByNumber(int32_t number);
+
+// The rallies of the game's own package and of the owned packs: bit (order index modulo
+// 32) of the mask owns a pack.
+void CollectDataContents(ZUN::CGrowableArray<ZUN::CObjectId>& out, uint32_t ownedPacks);
+// Every super special stage track of the available rallies, once per rally holding it.
+void CollectSuperSpecialStageTracks(ZUN::CGrowableArray<ZUN::CObjectId>& out);
+
+} // namespace DB

@@ -1,0 +1,270 @@
+// The database as the game loads it at start (from the sample installation's sources, on
+// a thread of its own) and the look-ups the rest of the game makes on it.
+#include "libs/db/Database.h"
+#include "libs/db/DataContentRegistry.h"
+#include "libs/db/Queries.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "DbTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SampleRoot()
+{
+    return fs::weakly_canonical(fs::path(QEL_TEST_DATA) / "../../../../sample/installation/files").string() + "/";
+}
+
+// Loads a database folder on a plain thread, as the loading worker does, and waits.
+DB::Database* LoadOnThread(const std::string& folder)
+{
+    DB::Database* db = nullptr;
+    std::thread worker([&] { db = DB::LoadGameDatabase(folder.c_str()); });
+    worker.join();
+    return db;
+}
+
+} // namespace
+
+class SampleDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DB::ClearGameDataLoaded();
+        db = LoadOnThread(SampleRoot() + "Data/DB/");
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override { DB::DestroyDatabase(); }
+
+    dbtest::ParseXmlText parse;
+    DB::Database* db = nullptr;
+};
+
+namespace {
+
+// The player's own drivers as the game data registers them.
+class CustomPilots : public DB::ICustomRecords<DB::IPilot> {
+public:
+    size_t GetCount() const override { return 2; }
+    const DB::IPilot* GetAt(size_t i) const override { return i < 2 ? &pilots[i] : nullptr; }
+    DB::Pilot pilots[2];
+};
+
+class CustomTeams : public DB::ICustomRecords<DB::ITeam> {
+public:
+    size_t GetCount() const override { return 1; }
+    const DB::ITeam* GetAt(size_t i) const override { return i < 1 ? &team : nullptr; }
+    DB::Team team;
+};
+
+} // namespace
+
+TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
+{
+    EXPECT_TRUE(DB::IsGameDataLoaded());
+    for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+    EXPECT_EQ(DB::GetVehicleCount(), 3u);
+    EXPECT_EQ(db->m_PilotList.GetItemCount(), 4u);
+    EXPECT_EQ(db->m_TeamList.GetItemCount(), 2u);
+    EXPECT_EQ(DB::GetDataContentCount(), 2u);
+    ASSERT_NE(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE")), nullptr);
+    EXPECT_EQ(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE"))->m_aStage.Count(), 3u);
+    EXPECT_TRUE(DB::IsTrackSuperSpecialStage(ZUN::CObjectId("TRACK_TEST_SSS")));
+    EXPECT_FALSE(DB::IsTrackSuperSpecialStage(ZUN::CObjectId("TRACK_TEST_UP")));
+    EXPECT_EQ(DB::GetRallyStageIndex(ZUN::CObjectId("RALLY_SAMPLE"), ZUN::CObjectId("TRACK_TEST_DOWN")), 2u);
+    EXPECT_EQ(DB::GetRallyStageIndex(ZUN::CObjectId("RALLY_SAMPLE"), ZUN::CObjectId("absent")), 0u);
+
+    const ZUN::CObjectId championship("Championship");
+    EXPECT_EQ(DB::GetPointsForPosition(championship, 0), 25);
+    EXPECT_EQ(DB::GetPointsForPosition(championship, 1), 18);
+    EXPECT_EQ(DB::GetPointsForPosition(championship, 10), -1);
+    EXPECT_EQ(DB::GetPointsTableFallback(championship), 0);
+    EXPECT_EQ(DB::GetPointsForPosition(ZUN::CObjectId("NoSuchTable"), 0), 0) << "a missing table gives 0";
+
+    ZUN::CGrowableArray<ZUN::CObjectId> categories;
+    DB::GetCategoriesForGameMode(ZUN::CObjectId("SinglePlayer"), categories);
+    EXPECT_EQ(categories.Count(), 2u);
+    DB::GetCategoriesForGameMode(ZUN::CObjectId("NoSuchMode"), categories);
+    EXPECT_EQ(categories.Count(), 2u) << "an unknown mode leaves the output";
+    EXPECT_TRUE(DB::CategoryAllowsPowerStage(ZUN::CObjectId("QEL")));
+    EXPECT_TRUE(DB::IsOfficialChampionship(ZUN::CObjectId("QEL_CHAMP")));
+    EXPECT_EQ(DB::FindCategoryByName("SQEL"), DB::FindCategory(ZUN::CObjectId("SQEL")));
+    EXPECT_EQ(DB::FindCategoryByName(""), nullptr);
+
+    const DB::Tyre* tyre = DB::FindAssignedTyre(ZUN::CObjectId("TYRES_GRIP"), ZUN::CObjectId("RALLY_SAMPLE"));
+    ASSERT_NE(tyre, nullptr);
+    EXPECT_TRUE(tyre->GetId().EqualsName("TYRE_TARMAC"));
+    EXPECT_TRUE(DB::IsExcludedByList(ZUN::CObjectId("NO_SUPER_SPECIAL"), ZUN::CObjectId("TRACK_TEST_SSS")));
+    EXPECT_FALSE(DB::IsExcludedByList(ZUN::CObjectId("NO_SUPER_SPECIAL"), ZUN::CObjectId("TRACK_TEST_UP")));
+    EXPECT_FALSE(DB::IsExcludedByList(ZUN::CObjectId("NoList"), ZUN::CObjectId("TRACK_TEST_UP")));
+
+    ASSERT_NE(DB::FindFilterGroup(ZUN::CObjectId("BY_CATEGORY")), nullptr);
+    EXPECT_TRUE(DB::FindFilterGroup(ZUN::CObjectId("BY_CATEGORY"))->m_Name.HasId(ZUN::CObjectId("DB_FILTER_CATEGORY")));
+    ASSERT_NE(DB::FindPlayerConfigByNumber(3), nullptr);
+    EXPECT_TRUE(DB::FindPlayerConfigByNumber(3)->GetId().EqualsName("Player3"));
+    uint8_t color[4] = {9, 9, 9, 9};
+    DB::GetPlayerConfigColor32(ZUN::CObjectId("Player1"), color);
+    EXPECT_EQ(color[0], 255) << "blue first";
+    EXPECT_EQ(color[2], 0);
+    const DB::ChallengeCategory* academy = DB::FindChallengeCategoryOfChallenge(ZUN::CObjectId("CHALLENGE_BRAKING"));
+    ASSERT_NE(academy, nullptr);
+    EXPECT_EQ(DB::GetChallengeCategoryIndex(academy), 0u);
+}
+
+TEST_F(SampleDatabase, FoldedIdsSkipPlaceholdersAndFallBackToTheMissingContentRecords)
+{
+    const bool fallbacks[] = {false, true};
+    for (bool fallback : fallbacks) {
+        EXPECT_EQ(DB::FindTrackByHash32(DB::kRandomTrackId.Hash32(), fallback), nullptr);
+        EXPECT_EQ(DB::FindTrackByHash32(DB::kInvalidTrackId.Hash32(), fallback), nullptr);
+        EXPECT_EQ(DB::FindRallyByHash32(DB::kInvalidRallyId.Hash32(), fallback), nullptr);
+        EXPECT_EQ(DB::FindRallyByHash32(DB::kRandomTrackId.Hash32(), fallback), nullptr);
+    }
+    const ZUN::CObjectId up("TRACK_TEST_UP");
+    EXPECT_EQ(DB::FindTrackByHash32(up.Hash32(), false), DB::FindTrack(up));
+    EXPECT_EQ(DB::FindTrackByHash32(0x12345678u, false), nullptr);
+    EXPECT_EQ(DB::FindTrackByHash32(0x12345678u, true), DB::FindTrack(ZUN::CObjectId("NODLC_STAGE")));
+    EXPECT_EQ(DB::FindRallyByHash32(0x12345678u, true), DB::FindRally(ZUN::CObjectId("NODLC_RALLY")));
+    EXPECT_EQ(DB::FindCategoryByHash32(0x12345678u, false), DB::GetCategory(0)) << "the first category";
+    EXPECT_EQ(DB::FindCategoryByHash32(0x12345678u, true), nullptr);
+    EXPECT_EQ(DB::FindVehicleByHash32(ZUN::CObjectId("CAR_BOREAL_B4").Hash32()), DB::GetVehicle(2));
+    EXPECT_EQ(DB::FindVehicleByXLastId(102), DB::GetVehicle(1));
+}
+
+TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
+{
+    CustomPilots custom;
+    custom.pilots[0].m_oId = ZUN::CObjectId("PILOT_MORGAN");
+    custom.pilots[0].m_iNumber = 77;
+    custom.pilots[1].m_oId = ZUN::CObjectId("PLAYER_MADE");
+    DB::SetCustomPilots(&custom);
+
+    const DB::IPilot* first = DB::FindPilot(DB::kNullDbHashId);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetId().EqualsName("PILOT_AUBERT")) << "the first database driver despite custom drivers";
+    EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PILOT_MORGAN")), &custom.pilots[0]) << "a custom driver shadows its id";
+    EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PLAYER_MADE")), &custom.pilots[1]);
+    EXPECT_EQ(DB::GetPilot(4), &custom.pilots[0]) << "running indexes put the database first";
+    EXPECT_EQ(DB::GetPilot(6), nullptr);
+    EXPECT_EQ(DB::FindPilotByHash32(ZUN::CObjectId("PLAYER_MADE").Hash32()), nullptr) << "folds search the database";
+    const DB::ITeam* team = DB::FindTeamOfPilot(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE")));
+    ASSERT_NE(team, nullptr);
+    EXPECT_TRUE(team->GetId().EqualsName("TEAM_ALPINA"));
+    EXPECT_EQ(DB::FindTeamByRecordId(ZUN::CObjectId("CAR_BOREAL_B4")), DB::FindTeam(ZUN::CObjectId("TEAM_BOREAL")));
+
+    // The player's team shadows a database team of its id, but a driver's own team is
+    // looked up in the database first.
+    CustomTeams teams;
+    teams.team.m_oId = ZUN::CObjectId("TEAM_ALPINA");
+    teams.team.m_iTeamId = 42;
+    DB::SetCustomTeams(&teams);
+    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ALPINA")), &teams.team);
+    EXPECT_EQ(DB::FindTeamOfPilot(DB::FindPilot(ZUN::CObjectId("PILOT_LAINE")))->GetTeamId(), 1);
+    EXPECT_EQ(DB::FindTeam(DB::kNullDbHashId)->GetTeamId(), 1);
+    DB::ClearCustomTeams();
+    EXPECT_EQ(DB::FindTeam(ZUN::CObjectId("TEAM_ALPINA"))->GetTeamId(), 1);
+
+    DB::ClearCustomPilots();
+    EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PILOT_MORGAN"))->GetNumber(), 3);
+    EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PLAYER_MADE")), nullptr);
+}
+
+TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)
+{
+    const ZUN::CObjectId pack("DLC_PACK_1");
+    const std::string packFolder = (SampleRoot() + "Data/DLC/Pack1/").substr(1);
+    ZUN::TString error;
+    ASSERT_TRUE(LoadDataContentPackage(ZUN::CObjectId("RallyList"), (packFolder + "DB_Rallies.xml").c_str(), pack, &error))
+        << error;
+    ASSERT_TRUE(LoadDataContentPackage(ZUN::CObjectId("TrackList"), (packFolder + "DB_Tracks.xml").c_str(), pack, &error));
+    ASSERT_TRUE(
+        LoadDataContentPackage(ZUN::CObjectId("AvailableRallies"), (packFolder + "DB_AvailableRallies.xml").c_str(), pack));
+    EXPECT_TRUE(DB::HasRalliesInPackage(pack));
+    EXPECT_TRUE(DB::GetRallyPackage(ZUN::CObjectId("RALLY_PACK1")).IsEqual(pack));
+    EXPECT_TRUE(DB::GetRallyPackage(ZUN::CObjectId("RALLY_SAMPLE")).IsEqual(DB::DefaultContentId));
+
+    ZUN::CGrowableArray<ZUN::CObjectId> all;
+    DB::GetAvailableRallyIds(all);
+    ASSERT_EQ(all.Count(), 2u);
+    EXPECT_TRUE(all[0].EqualsName("RALLY_SAMPLE")) << "order index 0 before 33";
+
+    struct Case {
+        uint32_t mask;
+        size_t rallies;
+    };
+    const Case cases[] = {{0u, 1u}, {1u << 1, 2u}, {1u << 0, 1u}, {~0u, 2u}};
+    for (const Case& c : cases) {
+        ZUN::CGrowableArray<ZUN::CObjectId> owned;
+        DB::CollectDataContents(owned, c.mask);
+        EXPECT_EQ(owned.Count(), c.rallies) << c.mask;
+        if (owned.Count() > 0) {
+            EXPECT_TRUE(owned[0].EqualsName("RALLY_SAMPLE")) << c.mask;
+        }
+    }
+    ZUN::CGrowableArray<ZUN::CObjectId> sss;
+    DB::CollectSuperSpecialStageTracks(sss);
+    ASSERT_EQ(sss.Count(), 2u);
+    EXPECT_TRUE(sss[0].EqualsName("TRACK_TEST_SSS"));
+    EXPECT_TRUE(sss[1].EqualsName("TRACK_PACK1"));
+
+    UnloadDataContentPackage(ZUN::CObjectId("RallyList"), pack);
+    UnloadDataContentPackage(ZUN::CObjectId("AvailableRallies"), pack);
+    EXPECT_FALSE(DB::HasRalliesInPackage(pack));
+    EXPECT_EQ(DB::FindRally(ZUN::CObjectId("RALLY_PACK1")), nullptr);
+    all.Clear();
+    DB::GetAvailableRallyIds(all);
+    EXPECT_EQ(all.Count(), 1u);
+}
+
+TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)
+{
+    dbtest::ParseXmlText parse;
+    // A copy of the sample's lists with the points tables gone, the rallies damaged and a
+    // pack without a data-content record.
+    fs::path folder = fs::path(testing::TempDir()) / "DamagedDB";
+    fs::remove_all(folder);
+    fs::copy(SampleRoot() + "Data/DB", folder);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".bml") fs::remove(entry.path());
+    fs::remove(folder / "DB_PointsTables.xml");
+    std::ofstream(folder / "DB_Rallies.xml") << "<Rallies><Rally Key=\"R\"></Rallies";
+    std::ofstream(folder / "DB_AvailableRallies.xml") << "<A><Rally>RALLY_SAMPLE</Rally></A>";
+    std::ofstream(folder / "DB_Tracks.xml") << "<Tracks><Track/><Track key=\"T\"><Texts/><Length/></Track></Tracks>";
+
+    DB::ClearGameDataLoaded();
+    DB::Database* db = LoadOnThread(folder.string() + "/");
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(DB::IsGameDataLoaded()) << "the load ends as done despite failures";
+    ASSERT_EQ(db->GetLoadFailures().Count(), 2u);
+    EXPECT_NE(db->GetLoadFailures()[0].file.find("DB_Rallies.xml"), std::string::npos);
+    EXPECT_NE(db->GetLoadFailures()[1].file.find("DB_PointsTables.xml"), std::string::npos);
+    for (const DB::LoadFailure& f : db->GetLoadFailures()) EXPECT_FALSE(f.reason.empty()) << f.file;
+
+    EXPECT_EQ(DB::GetVehicleCount(), 3u) << "the other lists load";
+    EXPECT_EQ(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE")), nullptr);
+    EXPECT_EQ(DB::GetPointsForPosition(ZUN::CObjectId("Championship"), 0), 0);
+    EXPECT_EQ(DB::GetTrack(0)->m_iLapCount, 1) << "text-less elements keep their defaults";
+    EXPECT_EQ(DB::GetTrack(1)->m_iLength, 0);
+    ZUN::CGrowableArray<ZUN::CObjectId> sss;
+    DB::CollectSuperSpecialStageTracks(sss);
+    EXPECT_EQ(sss.Count(), 0u) << "a missing rally adds nothing";
+
+    // A package that names no data content goes after every pack.
+    std::string late = dbtest::WriteText("LateRallies.xml", "<A><Rally>LATE</Rally></A>");
+    ASSERT_TRUE(db->m_AvailableRallies.LoadPackage(late.c_str(), ZUN::CObjectId("UNLISTED_PACK"), nullptr));
+    std::string pack = dbtest::WriteText("PackRallies.xml", "<A><Rally>PACKED</Rally></A>");
+    ASSERT_TRUE(db->m_AvailableRallies.LoadPackage(pack.c_str(), ZUN::CObjectId("DLC_PACK_1"), nullptr));
+    ZUN::CGrowableArray<ZUN::CObjectId> all;
+    DB::GetAvailableRallyIds(all);
+    ASSERT_EQ(all.Count(), 3u);
+    EXPECT_TRUE(all[1].EqualsName("PACKED"));
+    EXPECT_TRUE(all[2].EqualsName("LATE"));
+    DB::DestroyDatabase();
+}

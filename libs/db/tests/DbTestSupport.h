@@ -1,0 +1,52 @@
+// Shared by the database tests: XML documents written from text and loaded as the game
+// loads them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "libs/xmllib/XmlMng.h"
+
+namespace dbtest {
+
+inline std::string WriteText(const std::string& name, const std::string& text)
+{
+    std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    // A stale image beside it would be read instead of the new text.
+    std::remove((path.substr(0, path.size() - 4) + ".bml").c_str());
+    return path;
+}
+
+// A document parsed from text, closed when the object goes.
+class XmlText {
+public:
+    XmlText(const std::string& name, const std::string& text)
+    {
+        std::string path = WriteText(name, text);
+        m_doc = GetXmlManager()->Open(path.c_str(), true);
+        if (m_doc && GetXmlManager()->Reparse(m_doc, false)) m_root = m_doc->GetRootElement();
+    }
+    ~XmlText() { GetXmlManager()->Close(m_doc); }
+    XmlText(const XmlText&) = delete;
+    XmlText& operator=(const XmlText&) = delete;
+
+    CXR_XmlElement* Root() const { return m_root; }
+    // The root's first element child named `name` exactly.
+    CXR_XmlElement* Child(const char* name) const { return m_root ? m_root->FindChild(std::string_view(name)) : nullptr; }
+
+private:
+    CXR_XmlDoc* m_doc = nullptr;
+    CXR_XmlElement* m_root = nullptr;
+};
+
+// Sets the parse option for the lifetime of the object (lists read through the manager).
+struct ParseXmlText {
+    ParseXmlText() : saved(GetXmlManager()->GetOptions()) { GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml); }
+    ~ParseXmlText() { GetXmlManager()->SetOptions(saved); }
+    uint32_t saved;
+};
+
+} // namespace dbtest

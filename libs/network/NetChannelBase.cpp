@@ -1,0 +1,78 @@
+// Sequence arithmetic, delivery by packet kind, and the choice of channel class.
+#include "libs/network/NetChannelBase.h"
+
+#include "libs/network/AbstractNetAddress.h"
+#include "libs/network/BitStream.h"
+#include "libs/network/NetChannelOrdered.h"
+#include "libs/network/NetChannelOwner.h"
+#include "libs/network/NetChannelReliable.h"
+#include "libs/network/NetChannelSequential.h"
+#include "libs/network/NetChannelUnreliable.h"
+#include "libs/network/TransportRandom.h"
+
+namespace NET {
+
+int32_t SequenceDiff(uint32_t a, uint32_t b)
+{
+    const int32_t x = int32_t(a % kSequenceCount);
+    const int32_t y = int32_t(b % kSequenceCount);
+    if (x >= y) return x - y <= 1024 ? x - y : x - y - 2048;
+    return y - x <= 1024 ? x - y : x + 2048 - y;
+}
+
+NetChannelBase::NetChannelBase(const ChannelDescriptor& descriptor, NetChannelOwner* owner,
+                               const AbstractNetAddress* remote)
+    : m_uiNextSendSequence(TransportRandom::NextSequence()), m_oDescriptor(descriptor), m_pRemote(remote),
+      m_pOwner(owner)
+{
+}
+
+std::unique_ptr<NetChannelBase> NetChannelBase::Create(const ChannelDescriptor& descriptor, NetChannelOwner* owner,
+                                                       const AbstractNetAddress* remote)
+{
+    switch (descriptor.m_uiType) {
+    case kChannelReliable: return std::make_unique<NetChannelReliable>(descriptor, owner, remote);
+    case kChannelSequential: return std::make_unique<NetChannelSequential>(descriptor, owner, remote);
+    case kChannelOrdered: return std::make_unique<NetChannelOrdered>(descriptor, owner, remote);
+    default: return std::make_unique<NetChannelUnreliable>(descriptor, owner, remote);
+    }
+}
+
+uint32_t NetChannelBase::NextSequence()
+{
+    m_uiNextSendSequence = (m_uiNextSendSequence + 1) % kSequenceCount;
+    return m_uiNextSendSequence;
+}
+
+bool NetChannelBase::TakeFirst(uint32_t sequence)
+{
+    if (m_uiLastReceived != kUnsetSequence) return false;
+    m_uiLastReceived = sequence % kSequenceCount;
+    return true;
+}
+
+bool NetChannelBase::Deliver(const NetPacket& packet)
+{
+    const NetPacketHeader& h = packet.Header();
+    if (h.m_uiPacketType != kPacketData && h.m_uiPacketType != kPacketUnset) return false;
+    if (!m_pOwner) return false;
+    BitStream stream(packet.GetPayload(), packet.GetPayload() ? h.m_uiPayloadSize : 0);
+    const uint32_t channel = m_oDescriptor.m_uiChannelId;
+    const uint64_t peer = m_pRemote ? m_pRemote->GetPeerId() : 0;
+    if (h.m_uiKind == kKindBroadcastRequest) return m_pOwner->SendToAll(stream, channel, h.m_uiQueueIndex, kModeDefault, peer);
+    if (packet.IsRelayedToDestination())
+        return m_pOwner->SendToConnection(h.m_uiDestinationId, stream, channel, h.m_uiQueueIndex, kModeDefault, peer);
+    const uint64_t sender = h.m_uiKind == kKindForwarded || packet.IsRelayedFromSource() ? h.m_uiSourceId : peer;
+    m_pOwner->OnChannelData(sender, channel, stream);
+    return true;
+}
+
+void ReceivedSequenceSet::Rearm(uint32_t lastReceived, uint32_t sequence)
+{
+    const uint32_t quarter = (sequence % kSequenceCount) / 512;
+    if ((lastReceived % kSequenceCount) / 512 == quarter) return;
+    const uint32_t start = ((quarter + 2) % 4) * 512;
+    for (uint32_t i = 0; i < 512; ++i) m_oBits.set(start + i);
+}
+
+} // namespace NET

@@ -1,0 +1,17 @@
+// Unreliable channel: late packets (up to 256 behind the newest) are delivered, each
+// sequence number once; nothing is reordered.
+#pragma once
+#include "libs/network/NetChannelBase.h"
+
+namespace NET {
+
+class NetChannelUnreliable : public NetChannelBase {
+public:
+    using NetChannelBase::NetChannelBase;
+    ReceiveResult Receive(const NetPacket& packet) override;
+
+private:
+    ReceivedSequenceSet m_oReceived;
+};
+
+} // namespace NET

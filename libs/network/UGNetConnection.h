@@ -1,0 +1,122 @@
+// The transport's link to one other machine: the handshake and the closing exchange, pings
+// and link figures, prioritised send queues, fragments, datagrams packed within the
+// bandwidth budget, resends until acknowledged, acknowledgements, and the channels that
+// take received data. A relayed connection reaches its machine through others of the mesh.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/QpcTimer.h"
+#include "libs/network/AbstractNetConnection.h"
+#include "libs/network/BandwidthLimiter.h"
+#include "libs/network/NetChannelBase.h"
+#include "libs/network/NetPacket.h"
+#include "libs/network/NetStatistics.h"
+#include "libs/network/NetTypes.h"
+
+namespace NET {
+
+class UGNetworkManager;
+
+class UGNetConnection : public AbstractNetConnection {
+public:
+    enum Step : uint32_t { kStepHelloSent = 0, kStepHelloAcceptedSent = 1, kStepRequestSent = 2, kStepResponseSent = 3, kStepNone = 4 };
+    enum Role : uint32_t { kInitiator = 0, kResponder = 1, kNoRole = 2 };
+    static constexpr uint32_t kMaxDataResends = 20;
+    static constexpr uint32_t kMaxHelloResends = 31;
+    static constexpr uint32_t kMaxHandshakeResends = 21;
+    static constexpr uint32_t kMaxDisconnectResends = 4;
+
+    explicit UGNetConnection(UGNetworkManager* manager);
+    ~UGNetConnection() override;
+    UGNetConnection(const UGNetConnection&) = delete;
+    UGNetConnection& operator=(const UGNetConnection&) = delete;
+
+    int32_t AttachRelayed(const UGNetAddress& address) override;
+    int32_t Connect(const UGNetAddress& address, bool mesh, const BitStream* request) override;
+    int32_t Disconnect(bool force) override;
+    bool Send(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t destination,
+              bool broadcast, uint64_t source) override;
+    const NetStatsSample& GetTotals() const override { return m_oStats.GetTotals(); }
+    const NetStatsSample& GetLastSecond() const { return m_oStats.GetLastSecond(); }
+    int32_t Update() override;
+    int32_t Flush() override;
+    void Reset() override;
+
+    int32_t StartAsResponder();
+    bool SendRequest();
+    bool SendResponse(const BitStream* reply);
+    bool ResendResponse();
+    bool ResendHelloAccepted();
+    bool HandleResponse(const BitStream* reply, bool asInitiator);
+    void SetConnected();
+    bool Drop(EDisconnectionReason reason);
+    bool HandlePacket(const NetPacket& packet);
+    // Queues a copy for the next hop, as forwarded between `source` and `destination`.
+    bool Forward(const NetPacket& packet, uint64_t destination, uint64_t source);
+    bool IsUsable() const;
+    uint32_t GetQueuedCount() const;
+
+    void SetAddress(const UGNetAddress& address) { m_oAddress = address; }
+    void SetPeerId(uint64_t id) { m_oAddress.SetPeerId(id); }
+    void SetState(State s) { m_eState = s; }
+    void SetRelayed(bool relayed) { m_bRelayed = relayed; }
+    Step GetStep() const { return m_eStep; }
+    Role GetRole() const { return m_eRole; }
+    // The peer id the hello named (a request must name the same).
+    NetStatistics& GetStatistics() { return m_oStats; }
+    BandwidthLimiter& GetLimiter() { return m_oLimiter; }
+    uint32_t GetResendQueueLength() const { return uint32_t(m_aResend.size()); }
+    uint64_t GetAgeMs() const { return m_oCreation.GetElapsedMilliseconds(); }
+    // A round trip measured by a pong: the link's figures, the manager's, the byte rate.
+    void UpdateRtt(uint32_t rttMs);
+
+private:
+    using PacketQueue = std::deque<NetPacket, LockedHeapAllocator<NetPacket>>;
+
+    void BuildChannels();
+    uint32_t NextControlSequence();
+    // A control packet on channel 7 with the payload built by `fill`.
+    bool MakeControl(NetPacket& out, uint32_t type, const BitStream& payload);
+    bool MakeConnectionControl(NetPacket& out, uint8_t controlType, uint8_t result, const BitStream* data);
+    bool SendControl(NetPacket& packet);
+    bool SendLinkControl(uint8_t message);
+    bool Enqueue(PacketQueue& queue, NetPacket&& packet);
+    void SendAck(uint32_t channel, uint32_t sequence);
+    void OnAck(const NetPacket& packet);
+    void HandleLinkControl(const NetPacket& packet);
+    NetPacket* PickNextPacket(uint32_t room, PacketQueue*& from);
+    NetPacket* NextDueResend(uint32_t room);
+    // Writes a packet into the datagram being built (or forwards it for a relayed link).
+    // `fresh` packets of reliable channels move into the resend queue.
+    void WritePacket(NetPacket& packet, bool resend, uint32_t& room);
+    void DropExpired();
+    int32_t UpdateHandshake();
+    int32_t UpdateClosing();
+    void Fail();
+    bool IsReliableChannel(uint32_t channel) const;
+
+    UGNetworkManager* m_pManager;
+    PacketQueue m_aQueues[3];
+    PacketQueue m_aImmediate;
+    PacketQueue m_aResend;
+    std::vector<std::unique_ptr<NetChannelBase>> m_aChannels;
+    NetStatistics m_oStats;
+    BandwidthLimiter m_oLimiter;
+    uint32_t m_uiControlSequence;
+    Step m_eStep = kStepNone;
+    Role m_eRole = kNoRole;
+    uint32_t m_uiDisconnectFlag = 2;
+    NetPacket m_oRequest;
+    NetPacket m_oHello;
+    NetPacket m_oResponse;
+    NetPacket m_oHelloAccepted;
+    NetPacket m_oDisconnectRequest;
+    QpcTimer m_oCreation;
+    size_t m_uiResendScan = 0;
+};
+
+} // namespace NET

@@ -1,0 +1,678 @@
+// The UDP transport's manager: life cycle, connections, the control packets, routing and
+// the owner's callbacks. No peer is authenticated: a peer id named in a packet is checked
+// against the machine that really sent it before it is believed.
+#include "libs/network/UGNetworkManager.h"
+
+#include <utility>
+
+#include "libs/network/ConnectionControl.h"
+#include "libs/network/DatagramReader.h"
+#include "libs/network/NetPacket.h"
+
+namespace NET {
+
+namespace {
+
+constexpr uint32_t kWatchdogSeconds = 5;
+
+} // namespace
+
+UGNetworkManager::UGNetworkManager() : m_oSendStream(DatagramReader::kMaxDatagramSize), m_oControlStream(1100) {}
+
+UGNetworkManager::~UGNetworkManager() { Shutdown(0); }
+
+bool UGNetworkManager::Initialise(const NetworkCallbacks* callbacks, const std::vector<ChannelDescriptor>& descriptors,
+                                  const NetworkLimits* limits)
+{
+    if (m_eState == kError) {
+        m_uiLastError = kErrorState;
+        return false;
+    }
+    if (m_eState != kUninitialised) return true;
+    m_oCallbacks = callbacks ? *callbacks : NetworkCallbacks();
+    m_oLimits = limits ? *limits : NetworkLimits();
+    m_aDescriptors.clear();
+    // The descriptor at index i carries id i; channel 7 is the transport's own.
+    for (size_t i = 0; i < descriptors.size() && i < kControlChannel; ++i) {
+        m_aDescriptors.push_back(descriptors[i]);
+        m_aDescriptors.back().m_uiChannelId = uint32_t(i);
+    }
+    if (!Startup()) return false;
+    m_eState = kInitialised;
+    return true;
+}
+
+bool UGNetworkManager::Open(uint32_t maxConnections, uint16_t port, uint64_t localPeerId)
+{
+    if (m_eState == kOpen) return true;
+    if (m_eState != kInitialised) {
+        m_uiLastError = kErrorState;
+        return false;
+    }
+    m_uiMaxConnections = maxConnections;
+    m_aConnections.clear();
+    m_oLocal.SetPort(port);
+    m_oLocal.SetPeerId(localPeerId);
+    if (!OpenSocket()) {
+        m_eState = kError;
+        return false;
+    }
+    m_oStats.Reset();
+    m_oWatchdog.Restart();
+    m_eState = kOpen;
+    return true;
+}
+
+bool UGNetworkManager::OpenSocket()
+{
+    m_oLocal.SetIp(m_bBindIpSet ? m_uiBindIp : UGNetAddress::GetLocalIp());
+    if (!m_oSocket.Open(m_oLocal)) return false;
+    m_oLocal.SetPort(m_oSocket.GetBoundPort());
+    return true;
+}
+
+bool UGNetworkManager::CloseSocket()
+{
+    m_oSocket.Close();
+    return true;
+}
+
+bool UGNetworkManager::ResetSocket()
+{
+    m_oSocket.Reset();
+    return true;
+}
+
+int32_t UGNetworkManager::CloseConnections(bool force)
+{
+    const int32_t r = DisconnectConnections(force);
+    if (r == 1) {
+        m_eState = kInitialised;
+        m_aConnections.clear();
+        m_uiMaxConnections = 0;
+        CloseSocket();
+    } else if (r == 2) {
+        m_eState = kClosing;
+    } else {
+        m_eState = kError;
+    }
+    return r;
+}
+
+int32_t UGNetworkManager::Close(uint32_t timeoutMs)
+{
+    switch (m_eState) {
+    case kError:
+        DisconnectAll(true);
+        return 1;
+    case kUninitialised:
+    case kInitialised:
+        return 1;
+    case kOpen:
+        m_oCloseTimer.StartMilliseconds(timeoutMs);
+        return CloseConnections(timeoutMs == 0);
+    case kClosing:
+        if (timeoutMs == 0) return CloseConnections(true);
+        if (timeoutMs < m_oCloseTimer.GetRemainingMilliseconds()) m_oCloseTimer.StartMilliseconds(timeoutMs);
+        return 2;
+    }
+    return 1;
+}
+
+int32_t UGNetworkManager::Shutdown(uint32_t timeoutMs)
+{
+    if (m_eState == kError) {
+        m_uiLastError = kErrorState;
+        return 0;
+    }
+    const int32_t r = Close(timeoutMs);
+    if (m_eState != kInitialised) return r;
+    m_aDescriptors.clear();
+    if (!Cleanup()) {
+        m_eState = kError;
+        return 0;
+    }
+    m_eState = kUninitialised;
+    return 1;
+}
+
+bool UGNetworkManager::Reset()
+{
+    switch (m_eState) {
+    case kUninitialised: return false;
+    case kInitialised: return true;
+    case kOpen:
+    case kClosing:
+        if (Close(0) == 1) return true;
+        break;
+    default: break;
+    }
+    if (m_aDescriptors.empty()) {
+        m_eState = kUninitialised;
+        return false;
+    }
+    m_aConnections.clear();
+    m_uiMaxConnections = 0;
+    m_eState = kInitialised;
+    CloseSocket();
+    return ResetSocket();
+}
+
+int32_t UGNetworkManager::PortReceive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length)
+{
+    if (m_pPort) return m_pPort->Receive(buffer, size, from, length);
+    return m_oSocket.Receive(buffer, size, from, length);
+}
+
+int32_t UGNetworkManager::ReceiveAll()
+{
+    if (m_eState == kUninitialised || m_eState == kInitialised) return 1;
+    if (m_eState == kError) return 0;
+    QpcTimer clock;
+    int32_t result = 1;
+    for (;;) {
+        UGNetAddress from;
+        uint32_t length = 0;
+        const int32_t r = PortReceive(m_aReceiveBuffer, sizeof m_aReceiveBuffer, from, length);
+        if (r == UdpSocket::kReceiveRefused) {
+            if (SharedHandle<UGNetConnection> c = FindConnection(from)) c->Drop(kDisconnectRefused);
+            break;
+        }
+        if (r != UdpSocket::kReceiveOk) {
+            m_uiLastError = kErrorSocket;
+            m_eState = kError;
+            result = 0;
+            break;
+        }
+        if (length == 0) break;
+        ProcessDatagram(m_aReceiveBuffer, length, from);
+        // Checked after the datagram, so that the one taken is handled, not lost; the rest
+        // wait in the socket for the next update.
+        if (clock.GetElapsedMicroseconds() >= m_oLimits.m_uiReceiveTimeLimit) {
+            result = 2;
+            break;
+        }
+    }
+    m_oStats.Tick();
+    if (m_aConnections.empty()) {
+        m_oWatchdog.Restart();
+    } else if (m_oWatchdog.GetElapsedSeconds() >= kWatchdogSeconds) {
+        m_oWatchdog.Restart();
+        if (m_oCallbacks.m_pCriticalSituation) (*m_oCallbacks.m_pCriticalSituation)(kCriticalSilence);
+    }
+    return result;
+}
+
+bool UGNetworkManager::ProcessDatagram(const uint8_t* bytes, uint32_t length, const UGNetAddress& sender)
+{
+    DatagramReader reader;
+    switch (reader.Open(bytes, length, m_aDescriptors.data(), uint32_t(m_aDescriptors.size()))) {
+    case DatagramReader::kForeign:
+        if (m_oCallbacks.m_pRawDatagram) (*m_oCallbacks.m_pRawDatagram)(&sender, bytes, length);
+        return true;
+    case DatagramReader::kBadChecksum: return true;
+    case DatagramReader::kMalformed:
+        ++m_uiMalformed;
+        return true;
+    case DatagramReader::kValid: break;
+    }
+    SharedHandle<UGNetConnection> connection = FindConnection(sender);
+    if (connection) {
+        connection->GetStatistics().OnDatagramReceived(length);
+        m_oWatchdog.Restart();
+    }
+    m_oStats.OnDatagramReceived(length);
+    NetPacket packet;
+    while (reader.Next(packet)) HandlePacket(packet, sender, connection.Get());
+    return true;
+}
+
+bool UGNetworkManager::MaySpeakFor(const UGNetConnection& neighbour, uint64_t source) const
+{
+    if (neighbour.IsRelayed() || neighbour.GetState() != AbstractNetConnection::kConnected) return false;
+    if (source == 0 || source == GetLocalPeerId() || source == neighbour.GetPeerId()) return false;
+    return bool(FindConnectionByPeerId(source));
+}
+
+void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection)
+{
+    if (packet.Header().m_uiHopBudget == 0) return;
+    packet.DecrementHopBudget();
+    const uint32_t type = packet.Header().m_uiPacketType;
+    const bool control = type == kPacketConnectionControl || type == kPacketLinkControl;
+    if (!control && packet.Header().m_uiChannel >= m_aDescriptors.size()) return;
+    m_oStats.OnPacketReceived();
+    if (!packet.IsForwarded()) {
+        if (type == kPacketConnectionControl) {
+            HandleConnectionControl(packet, sender, connection);
+            return;
+        }
+        if (!connection) return;
+        if (connection->IsRelayed() && connection->GetState() == AbstractNetConnection::kConnected) return;
+        if (packet.IsRelayedFromSource() && !MaySpeakFor(*connection, packet.Header().m_uiSourceId)) {
+            ++m_uiDroppedForged;
+            return;
+        }
+        connection->HandlePacket(packet);
+        return;
+    }
+    const NetPacketHeader& h = packet.Header();
+    if (h.m_bHasDestination && h.m_uiDestinationId != GetLocalPeerId()) {
+        uint64_t source = h.m_bHasSource ? h.m_uiSourceId : 0;
+        if (!source && h.m_uiHopBudget == 2 && connection) source = connection->GetPeerId();
+        if (!source) return;
+        RouteInfo route;
+        RequestRoute(h.m_uiDestinationId, source, connection ? connection->GetPeerId() : 0, route);
+        if (!route.m_uiNextHop) return;
+        SharedHandle<UGNetConnection> hop = FindConnectionByPeerId(route.m_uiNextHop);
+        if (!hop || hop.Get() == connection) return;
+        hop->Forward(packet, h.m_uiDestinationId, source);
+        return;
+    }
+    if (!connection) return;
+    const uint64_t source = h.m_bHasSource ? h.m_uiSourceId : 0;
+    if (!MaySpeakFor(*connection, source)) {
+        ++m_uiDroppedForged;
+        return;
+    }
+    SharedHandle<UGNetConnection> origin = FindConnectionByPeerId(source);
+    if (origin) origin->HandlePacket(packet);
+}
+
+ConnectionResponse UGNetworkManager::AskConnectionRequest(uint64_t peerId, EConnectionResult result, BitStream* request,
+                                                          BitStream** reply)
+{
+    if (!m_oCallbacks.m_pConnectionRequest) return result;
+    return (*m_oCallbacks.m_pConnectionRequest)(peerId, result, request, reply);
+}
+
+void UGNetworkManager::SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data)
+{
+    // Data longer than a control packet holds is left out rather than wrap the size field.
+    const uint32_t extra = data && data->GetByteLength() <= ConnectionControl::kMaxData ? data->GetByteLength() : 0;
+    BitStream payload(ConnectionControl::kSize + extra);
+    ConnectionControl c;
+    c.m_uiType = type;
+    c.m_uiResult = result;
+    c.m_uiPeerId = GetLocalPeerId();
+    c.WriteTo(payload);
+    if (extra) payload.WriteBytes(data->GetData(), int32_t(extra));
+    NetPacketHeader h;
+    h.m_uiChannel = kControlChannel;
+    h.m_uiSequence = 0;
+    h.m_uiPacketType = kPacketConnectionControl;
+    SendControlPacket(NetPacket(h, payload, NetPacket::kBorrow), to, nullptr);
+}
+
+void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection)
+{
+    const uint32_t size = packet.GetPayloadSize();
+    if (size < ConnectionControl::kSize || !packet.GetPayload()) return;
+    BitStream s(packet.GetPayload(), size);
+    ConnectionControl c;
+    if (!c.ReadFrom(s)) return;
+    switch (c.m_uiType) {
+    case kControlHello:
+        if (size == ConnectionControl::kSize && c.m_uiPeerId != 0 && c.m_uiPeerId != GetLocalPeerId())
+            HandleHello(c.m_uiPeerId, sender, connection);
+        break;
+    case kControlHelloAccepted:
+        // Only a connection waiting for its hello to be answered takes it, and only from a
+        // machine that names itself.
+        if (size != ConnectionControl::kSize || !connection || connection->IsRelayed()) break;
+        if (c.m_uiPeerId == 0 || c.m_uiPeerId == GetLocalPeerId()) break;
+        if (connection->GetRole() != UGNetConnection::kInitiator || connection->GetState() != AbstractNetConnection::kConnecting)
+            break;
+        if (connection->GetPeerId() != c.m_uiPeerId) connection->SetPeerId(c.m_uiPeerId);
+        connection->SendRequest();
+        break;
+    case kControlRequest:
+        if (connection) HandleRequest(sender, *connection, c.m_uiPeerId, s);
+        break;
+    case kControlResponse: {
+        if (!connection || connection->GetRole() != UGNetConnection::kInitiator) break;
+        BitStream* reply = s.GetCursorByte() < size ? &s : nullptr;
+        if (c.m_uiResult != kConnectionAccepted) {
+            if (connection->GetState() == AbstractNetConnection::kConnecting) {
+                connection->SetState(AbstractNetConnection::kDisconnected);
+                ReportConnectionResult(connection->GetPeerId(), reply, c.m_uiResult, true);
+            }
+        } else if (connection->GetStep() == UGNetConnection::kStepRequestSent ||
+                   connection->GetState() == AbstractNetConnection::kConnected) {
+            connection->HandleResponse(reply, true);
+        }
+        break;
+    }
+    case kControlDiscoveryAnswer:
+    case kControlDiscovery: {
+        if (!m_bDiscoveryAnswers || !m_oCallbacks.m_pDiscoveryQuery) break;
+        if (UGNetAddress::Equals(sender, m_oLocal) && sender.GetPort() == m_oLocal.GetPort()) break;
+        BitStream* query = s.GetCursorByte() < size ? &s : nullptr;
+        BitStream* reply = nullptr;
+        if (!(*m_oCallbacks.m_pDiscoveryQuery)(&sender, query, &reply)) break;
+        SendConnectionControl(sender, kControlDiscoveryAnswer, 0, reply);
+        break;
+    }
+    default: break;
+    }
+}
+
+void UGNetworkManager::HandleHello(uint64_t peerId, const UGNetAddress& sender, UGNetConnection* connection)
+{
+    ConnectionResponse response = m_eState == kOpen ? kConnectionAccepted : kConnectionNotOpen;
+    if (connection) {
+        if (connection->IsRelayed() && connection->GetState() == AbstractNetConnection::kConnected) {
+            connection->StartAsResponder();
+        } else if (connection->GetState() == AbstractNetConnection::kConnecting ||
+                   connection->GetState() == AbstractNetConnection::kConnected) {
+            // A repeated hello gets the same answer.
+            if (connection->GetRole() == UGNetConnection::kResponder) connection->ResendHelloAccepted();
+        }
+        return;
+    }
+    SharedHandle<UGNetConnection> known = FindConnectionByPeerId(peerId);
+    // A direct connection to that machine elsewhere: someone else is using its name.
+    if (known && !known->IsRelayed()) return;
+    // A machine known through the mesh appearing at an address: the relayed link stays as
+    // it is until the owner accepts the connection request from there.
+    if (!known && m_aConnections.size() >= m_uiMaxConnections && response == kConnectionAccepted) response = kConnectionFull;
+    if (response != kConnectionAccepted) {
+        BitStream* reply = nullptr;
+        AskConnectionRequest(peerId, EConnectionResult(response), nullptr, &reply);
+        SendConnectionControl(sender, kControlResponse, response, reply);
+        return;
+    }
+    SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);
+    if (!c) {
+        ++m_uiDroppedForMemory;
+        return;
+    }
+    UGNetAddress address = sender;
+    address.SetPeerId(peerId);
+    c->SetAddress(address);
+    m_aConnections.push_back(c);
+    c->StartAsResponder();
+}
+
+void UGNetworkManager::HandleRequest(const UGNetAddress& sender, UGNetConnection& connection, uint64_t peerId, BitStream& request)
+{
+    const auto state = connection.GetState();
+    if (state == AbstractNetConnection::kDisconnecting || state == AbstractNetConnection::kDisconnected) return;
+    if (state == AbstractNetConnection::kConnected && !connection.IsRelayed()) {
+        connection.ResendResponse();
+        return;
+    }
+    if (connection.GetRole() != UGNetConnection::kResponder || connection.GetStep() != UGNetConnection::kStepHelloAcceptedSent)
+        return;
+    // The request must come from the machine the hello named.
+    if (peerId != connection.GetPeerId()) return;
+    BitStream* data = request.GetCursorByte() < request.GetByteLength() ? &request : nullptr;
+    BitStream* reply = nullptr;
+    ConnectionResponse response =
+        m_eState == kOpen ? AskConnectionRequest(peerId, kConnectionAccepted, data, &reply) : ConnectionResponse(kConnectionNotOpen);
+    // A reply longer than a control packet holds cannot be sent.
+    if (response == kConnectionAccepted && reply && reply->GetByteLength() > ConnectionControl::kMaxData) response = kConnectionNotOpen;
+    if (response != kConnectionAccepted) {
+        SendConnectionControl(sender, kControlResponse, response, reply);
+        connection.SetState(connection.IsRelayed() ? AbstractNetConnection::kConnected : AbstractNetConnection::kDisconnected);
+        return;
+    }
+    // Accepted: a link to the same machine through the mesh gives way to this one.
+    for (size_t i = 0; i < m_aConnections.size(); ++i) {
+        UGNetConnection* other = m_aConnections[i].Get();
+        if (other != &connection && other->GetPeerId() == peerId && other->IsRelayed()) {
+            other->SetState(AbstractNetConnection::kDisconnected);
+            other->SetRelayed(false);
+        }
+    }
+    connection.SendResponse(reply);
+    connection.SetConnected();
+    ReportConnectionResult(peerId, data, kConnectionAccepted, false);
+}
+
+int32_t UGNetworkManager::Update()
+{
+    int32_t r = ReceiveAll();
+    if (r == 0) return 0;
+    if (m_eState == kClosing && m_oCloseTimer.HasExpired()) {
+        if (CloseConnections(true) == 0) {
+            m_uiLastError = kErrorCloseFailed;
+            return 0;
+        }
+    }
+    if (m_eState != kOpen && m_eState != kClosing) return r;
+    int32_t combined = 1;
+    for (size_t i = 0; i < m_aConnections.size(); ++i) {
+        SharedHandle<UGNetConnection> c = m_aConnections[i];
+        if (c->GetState() != AbstractNetConnection::kDisconnected) combined = Combine(combined, c->Update());
+    }
+    for (size_t i = 0; i < m_aConnections.size();) {
+        if (m_aConnections[i]->GetState() == AbstractNetConnection::kDisconnected) m_aConnections.erase(m_aConnections.begin() + std::ptrdiff_t(i));
+        else ++i;
+    }
+    if (m_eState == kClosing && m_aConnections.empty()) CloseConnections(true);
+    return combined;
+}
+
+int32_t UGNetworkManager::Flush()
+{
+    if (m_eState != kOpen) return 1;
+    int32_t combined = 1;
+    for (size_t i = 0; i < m_aConnections.size(); ++i) {
+        SharedHandle<UGNetConnection> c = m_aConnections[i];
+        if (c->IsUsable()) combined = Combine(combined, c->Flush());
+    }
+    return combined;
+}
+
+int32_t UGNetworkManager::Connect(const UGNetAddress& address, const BitStream* request, uint32_t mode)
+{
+    if (m_eState != kOpen) {
+        m_uiLastError = kErrorState;
+        return 0;
+    }
+    if (request && request->GetByteLength() > ConnectionControl::kMaxData) return 0;
+    if (SharedHandle<UGNetConnection> c = FindConnection(address)) {
+        switch (c->GetState()) {
+        case AbstractNetConnection::kConnected:
+            if (c->IsRelayed() && mode != kConnectRelayed) return c->Connect(address, true, request);
+            return 1;
+        case AbstractNetConnection::kConnecting:
+            if (c->IsRelayed() && mode != kConnectRelayed) return c->Connect(address, true, request);
+            return 2;
+        default:
+            m_uiLastError = kErrorState;
+            return 0;
+        }
+    }
+    if (m_aConnections.size() >= m_uiMaxConnections) {
+        m_uiLastError = kErrorConnectionLimit;
+        return 0;
+    }
+    SharedHandle<UGNetConnection> c = SharedHandle<UGNetConnection>::Make(this);
+    if (!c) {
+        ++m_uiDroppedForMemory;
+        return 0;
+    }
+    m_aConnections.push_back(c);
+    if (mode == kConnectRelayed) return c->AttachRelayed(address);
+    return c->Connect(address, mode == kConnectMesh, request);
+}
+
+int32_t UGNetworkManager::Disconnect(uint64_t peerId, bool force)
+{
+    if (m_eState == kError) {
+        m_uiLastError = kErrorState;
+        return 0;
+    }
+    if (m_eState == kUninitialised || m_eState == kInitialised) return 1;
+    SharedHandle<UGNetConnection> c = FindConnectionByPeerId(peerId);
+    if (!c) {
+        m_uiLastError = kErrorNoConnection;
+        return 0;
+    }
+    if (c->GetState() == AbstractNetConnection::kDisconnected) return 1;
+    return c->Disconnect(force);
+}
+
+int32_t UGNetworkManager::DisconnectAll(bool force)
+{
+    if (m_eState == kUninitialised || m_aConnections.empty()) return 1;
+    int32_t combined = 1;
+    for (size_t i = 0; i < m_aConnections.size(); ++i) {
+        SharedHandle<UGNetConnection> c = m_aConnections[i];
+        if (combined == 0) m_uiLastError = kErrorDisconnectAll;
+        int32_t r;
+        if (m_eState == kError) r = c->Disconnect(true);
+        else if (c->GetState() != AbstractNetConnection::kDisconnected) r = c->Disconnect(force);
+        else continue;
+        combined = Combine(combined, r);
+    }
+    return combined;
+}
+
+uint32_t UGNetworkManager::GetConnectionState(uint64_t peerId, bool* direct) const
+{
+    if (m_eState != kOpen && m_eState != kClosing) return 0;
+    SharedHandle<UGNetConnection> c = FindConnectionByPeerId(peerId);
+    if (!c) return 0;
+    if (direct) *direct = !c->IsRelayed();
+    return c->GetState();
+}
+
+SharedHandle<UGNetConnection> UGNetworkManager::FindConnection(const UGNetAddress& address) const
+{
+    for (const SharedHandle<UGNetConnection>& c : m_aConnections)
+        if (UGNetAddress::Equals(c->GetAddress(), address)) return c;
+    return {};
+}
+
+SharedHandle<UGNetConnection> UGNetworkManager::FindConnectionByPeerId(uint64_t peerId) const
+{
+    if (peerId == 0) return {};
+    for (const SharedHandle<UGNetConnection>& c : m_aConnections)
+        if (c->GetPeerId() == peerId && c->GetState() != AbstractNetConnection::kDisconnected) return c;
+    return {};
+}
+
+bool UGNetworkManager::SendTo(uint64_t peerId, const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode,
+                              uint64_t via)
+{
+    if (m_eState != kOpen) {
+        m_uiLastError = kErrorState;
+        return false;
+    }
+    if (peerId == 0) return Broadcast(stream, channel, queue, mode, via);
+    const bool direct = via == 0 || via == peerId;
+    SharedHandle<UGNetConnection> c = FindConnectionByPeerId(direct ? peerId : via);
+    if (!c || !c->IsUsable()) {
+        m_uiLastError = kErrorNoConnection;
+        return false;
+    }
+    return c->Send(stream, channel, queue, mode, direct ? 0 : peerId, false, 0);
+}
+
+bool UGNetworkManager::Broadcast(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t via)
+{
+    if (m_eState != kOpen) return false;
+    if (m_aConnections.empty()) return true;
+    if (via == 0) {
+        BitStream copy(stream);
+        return SendToAll(copy, channel, queue, mode, 0);
+    }
+    SharedHandle<UGNetConnection> c = FindConnectionByPeerId(via);
+    if (!c || !c->IsUsable()) {
+        m_uiLastError = kErrorNoConnection;
+        return false;
+    }
+    return c->Send(stream, channel, queue, mode, 0, true, 0);
+}
+
+bool UGNetworkManager::SendToAll(BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t excepted)
+{
+    if (excepted) OnChannelData(excepted, channel, stream);
+    bool all = true;
+    for (size_t i = 0; i < m_aConnections.size(); ++i) {
+        SharedHandle<UGNetConnection> c = m_aConnections[i];
+        if (!c->IsUsable() || (excepted && c->GetPeerId() == excepted)) continue;
+        all = c->Send(stream, channel, queue, mode, 0, false, excepted) && all;
+    }
+    return all;
+}
+
+bool UGNetworkManager::SendToConnection(uint64_t peerId, BitStream& stream, uint32_t channel, uint32_t queue,
+                                        uint32_t mode, uint64_t source)
+{
+    SharedHandle<UGNetConnection> c = FindConnectionByPeerId(peerId);
+    if (!c) {
+        m_uiLastError = kErrorNoConnection;
+        return false;
+    }
+    return c->Send(stream, channel, queue, mode, 0, false, source);
+}
+
+void UGNetworkManager::OnChannelData(uint64_t senderId, uint32_t channelId, BitStream& stream)
+{
+    if (m_oCallbacks.m_pDataReceived) (*m_oCallbacks.m_pDataReceived)(senderId, channelId, &stream);
+}
+
+const NetStatsSample* UGNetworkManager::GetLastSecond(const UGNetAddress* address)
+{
+    if (!address) return &m_oStats.GetLastSecond();
+    SharedHandle<UGNetConnection> c = FindConnection(*address);
+    return c ? &c->GetLastSecond() : nullptr;
+}
+
+const NetStatsSample* UGNetworkManager::GetTotals(const UGNetAddress* address)
+{
+    if (!address) return &m_oStats.GetTotals();
+    SharedHandle<UGNetConnection> c = FindConnection(*address);
+    return c ? &c->GetTotals() : nullptr;
+}
+
+const NetStatsSample* UGNetworkManager::GetLastSecondOfPeer(uint64_t peerId)
+{
+    if (peerId == 0 || peerId == GetLocalPeerId()) return &m_oStats.GetLastSecond();
+    SharedHandle<UGNetConnection> c = FindConnectionByPeerId(peerId);
+    if (!c || c->IsRelayed()) return nullptr;
+    return &c->GetLastSecond();
+}
+
+bool UGNetworkManager::SendDatagram(const uint8_t* bytes, uint32_t length, const UGNetAddress& to, UGNetConnection* connection)
+{
+    const int32_t sent = m_pPort ? m_pPort->Send(bytes, length, to) : m_oSocket.Send(bytes, length, to);
+    if (sent < 0) {
+        m_uiLastError = kErrorSend;
+        return false;
+    }
+    m_oStats.OnDatagramSent(length);
+    if (connection) connection->GetStatistics().OnDatagramSent(length);
+    return true;
+}
+
+bool UGNetworkManager::SendControlPacket(const NetPacket& packet, const UGNetAddress& to, UGNetConnection* connection)
+{
+    const uint32_t length = DatagramAssembler::WriteSingle(m_oControlStream, packet);
+    if (length == 0) return false;
+    return SendDatagram(m_oControlStream.GetData(), length, to, connection);
+}
+
+void UGNetworkManager::ReportConnectionResult(uint64_t peerId, const BitStream* reply, ConnectionResponse result, bool initiator)
+{
+    if (!m_oCallbacks.m_pConnectionResult) return;
+    BitStream* r = const_cast<BitStream*>(reply);
+    (*m_oCallbacks.m_pConnectionResult)(peerId, r, result, initiator);
+}
+
+bool UGNetworkManager::ReportDisconnection(uint64_t peerId, EDisconnectionReason reason)
+{
+    if (!m_oCallbacks.m_pDisconnection) return true;
+    return (*m_oCallbacks.m_pDisconnection)(peerId, reason);
+}
+
+void UGNetworkManager::RequestRoute(uint64_t destination, uint64_t source, uint64_t previousHop, RouteInfo& route)
+{
+    if (m_oCallbacks.m_pRouteRequest) (*m_oCallbacks.m_pRouteRequest)(destination, source, previousHop, &route);
+}
+
+} // namespace NET

@@ -1,0 +1,130 @@
+// The UDP transport over one socket: accepts and opens connections, answers the transport's
+// control packets, routes packets through the peer mesh, and turns received data into the
+// owner's callbacks. Everything runs on the main thread inside Update and Flush.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "libs/genericlib/QpcTimer.h"
+#include "libs/network/AbstractNetworkManager.h"
+#include "libs/network/BitStream.h"
+#include "libs/network/DatagramAssembler.h"
+#include "libs/network/DatagramPort.h"
+#include "libs/network/NetStatistics.h"
+#include "libs/network/SharedHandle.h"
+#include "libs/network/UGNetConnection.h"
+#include "libs/network/UdpSocket.h"
+
+namespace NET {
+
+class NetPacket;
+
+class UGNetworkManager : public AbstractNetworkManager {
+public:
+    enum ConnectMode : uint32_t { kConnectDirect = 0, kConnectMesh = 1, kConnectRelayed = 2 };
+
+    UGNetworkManager();
+    ~UGNetworkManager() override;
+    UGNetworkManager(const UGNetworkManager&) = delete;
+    UGNetworkManager& operator=(const UGNetworkManager&) = delete;
+
+    bool Initialise(const NetworkCallbacks* callbacks, const std::vector<ChannelDescriptor>& descriptors,
+                    const NetworkLimits* limits);
+    // Binds the socket on the port (0: the system's choice, readable afterwards in the local
+    // address).
+    bool Open(uint32_t maxConnections, uint16_t port, uint64_t localPeerId);
+    int32_t Close(uint32_t timeoutMs);
+    int32_t CloseConnections(bool force);
+    int32_t Shutdown(uint32_t timeoutMs);
+    bool Reset();
+    int32_t Update();
+    int32_t Flush();
+
+    int32_t Connect(const UGNetAddress& address, const BitStream* request, uint32_t mode);
+    int32_t Disconnect(uint64_t peerId, bool force);
+    int32_t DisconnectAll(bool force);
+    uint32_t GetConnectionState(uint64_t peerId, bool* direct) const;
+    SharedHandle<UGNetConnection> FindConnection(const UGNetAddress& address) const;
+    SharedHandle<UGNetConnection> FindConnectionByPeerId(uint64_t peerId) const;
+    uint32_t GetConnectionCount() const { return uint32_t(m_aConnections.size()); }
+
+    bool SendTo(uint64_t peerId, const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t via);
+    bool Broadcast(const BitStream& stream, uint32_t channel, uint32_t queue, uint32_t mode, uint64_t via);
+    const NetStatsSample* GetLastSecondOfPeer(uint64_t peerId);
+
+    // NetChannelOwner
+    void OnChannelData(uint64_t senderId, uint32_t channelId, BitStream& stream) override;
+    bool SendToAll(BitStream& stream, uint32_t channelId, uint32_t queue, uint32_t mode, uint64_t exceptedPeer) override;
+    bool SendToConnection(uint64_t peerId, BitStream& stream, uint32_t channelId, uint32_t queue, uint32_t mode,
+                          uint64_t sourceId) override;
+
+    // AbstractNetworkManager
+    bool OpenSocket() override;
+    int32_t DisconnectConnections(bool force) override { return DisconnectAll(force); }
+    int32_t ReceiveAll() override;
+    bool CloseSocket() override;
+    const NetStatsSample* GetLastSecond(const UGNetAddress* address) override;
+    const NetStatsSample* GetTotals(const UGNetAddress* address) override;
+    bool ResetSocket() override;
+
+    // The IPv4 address the socket binds to (host order); by default the machine's own.
+    void SetBindIp(uint32_t ip)
+    {
+        m_uiBindIp = ip;
+        m_bBindIpSet = true;
+    }
+    // Puts something in front of the socket (null: the socket itself).
+    void SetDatagramPort(DatagramPort* port) { m_pPort = port; }
+    UdpSocket& GetSocket() { return m_oSocket; }
+    void SetDiscoveryAnswers(bool on) { m_bDiscoveryAnswers = on; }
+
+    // What the connections use of their manager.
+    bool ProcessDatagram(const uint8_t* bytes, uint32_t length, const UGNetAddress& sender);
+    bool SendDatagram(const uint8_t* bytes, uint32_t length, const UGNetAddress& to, UGNetConnection* connection);
+    bool SendControlPacket(const NetPacket& packet, const UGNetAddress& to, UGNetConnection* connection);
+    void ReportConnectionResult(uint64_t peerId, const BitStream* reply, ConnectionResponse result, bool initiator);
+    bool ReportDisconnection(uint64_t peerId, EDisconnectionReason reason);
+    void RequestRoute(uint64_t destination, uint64_t source, uint64_t previousHop, RouteInfo& route);
+    void CountDroppedForMemory() { ++m_uiDroppedForMemory; }
+    NetStatistics& GetManagerStatistics() { return m_oStats; }
+    DatagramAssembler& GetAssembler() { return m_oAssembler; }
+    BitStream& GetSendStream() { return m_oSendStream; }
+
+    uint32_t GetDroppedForMemory() const { return m_uiDroppedForMemory; }
+    // Packets that named a source their sender may not speak for.
+    uint32_t GetDroppedForgedCount() const { return m_uiDroppedForged; }
+    uint32_t GetMalformedCount() const { return m_uiMalformed; }
+
+private:
+    void HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
+    void HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
+    void HandleHello(uint64_t peerId, const UGNetAddress& sender, UGNetConnection* connection);
+    void HandleRequest(const UGNetAddress& sender, UGNetConnection& connection, uint64_t peerId, BitStream& request);
+    // A connection-control packet from the manager itself (a refusal, a discovery answer),
+    // not kept for resending.
+    void SendConnectionControl(const UGNetAddress& to, uint8_t type, ConnectionResponse result, const BitStream* data);
+    // A packet from `neighbour` that names `source` as its origin counts as from there only
+    // when the neighbour is directly connected and the source is another known machine.
+    bool MaySpeakFor(const UGNetConnection& neighbour, uint64_t source) const;
+    int32_t PortReceive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length);
+    void RemoveConnection(const UGNetConnection* connection);
+    ConnectionResponse AskConnectionRequest(uint64_t peerId, EConnectionResult result, BitStream* request, BitStream** reply);
+
+    std::vector<SharedHandle<UGNetConnection>> m_aConnections;
+    UdpSocket m_oSocket;
+    DatagramPort* m_pPort = nullptr;
+    BitStream m_oSendStream;
+    BitStream m_oControlStream;
+    DatagramAssembler m_oAssembler;
+    bool m_bDiscoveryAnswers = true;
+    NetStatistics m_oStats;
+    QpcTimer m_oWatchdog;
+    uint32_t m_uiBindIp = 0;
+    bool m_bBindIpSet = false;
+    uint32_t m_uiDroppedForMemory = 0;
+    uint32_t m_uiDroppedForged = 0;
+    uint32_t m_uiMalformed = 0;
+    uint8_t m_aReceiveBuffer[2400];
+};
+
+} // namespace NET

@@ -1,0 +1,687 @@
+// Two network managers in one process over real loopback UDP (127.0.0.1, ports chosen by
+// the system), their timers on the hand-driven clock: handshake, data on every channel kind,
+// losses, silence, closing, and the checks on what peers claim.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "NetworkTestSupport.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/network/ConnectionControl.h"
+#include "libs/network/DatagramAssembler.h"
+#include "libs/network/DatagramReader.h"
+#include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/TransportRandom.h"
+#include "libs/network/UGNetworkManager.h"
+
+using namespace NET;
+
+namespace manager_test {
+
+constexpr uint32_t kLoopbackIp = 0x7F000001;
+
+// The match maker's channels: 0 unreliable (appendix), 1 ordered, 2 unreliable, 3 immediate,
+// 4 ordered; channel 5 reliable for these tests.
+std::vector<ChannelDescriptor> Channels()
+{
+    return {{0, kChannelUnreliable, 1, kModeNormal, 1}, {1, kChannelOrdered, 1, kModeNeverDropped, 0},
+            {2, kChannelUnreliable, 1, kModeNormal, 0}, {3, kChannelUnreliable, 0, kModeImmediate, 0},
+            {4, kChannelOrdered, 1, kModeNeverDropped, 0}, {5, kChannelReliable, 1, kModeNormal, 0}};
+}
+
+// Drops and reorders datagrams going out, with a fixed seed.
+class LossyPort : public DatagramPort {
+public:
+    LossyPort(UdpSocket& socket, double loss, uint32_t seed) : m_socket(socket), m_loss(loss), m_random(seed) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        return m_socket.Receive(buffer, size, from, length);
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override
+    {
+        sent.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+        if (std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss) return int32_t(length);
+        // Every few datagrams one is held back and goes out after the next.
+        if (m_held.empty() && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss) {
+            m_held.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
+            m_heldTo = to;
+            return int32_t(length);
+        }
+        const int32_t r = m_socket.Send(data, length, to);
+        if (!m_held.empty()) {
+            m_socket.Send(m_held.data(), uint32_t(m_held.size()), m_heldTo);
+            m_held.clear();
+        }
+        return r;
+    }
+    std::vector<std::vector<uint8_t>> sent;
+
+private:
+    UdpSocket& m_socket;
+    double m_loss;
+    std::mt19937 m_random;
+    std::vector<uint8_t> m_held;
+    UGNetAddress m_heldTo;
+};
+
+// Loses every datagram that carries data of one channel; the rest go through.
+class ChannelFilterPort : public DatagramPort {
+public:
+    ChannelFilterPort(UdpSocket& socket, uint32_t channel) : m_socket(socket), m_channel(channel) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        return m_socket.Receive(buffer, size, from, length);
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override
+    {
+        const std::vector<ChannelDescriptor> channels = Channels();
+        DatagramReader r;
+        if (r.Open(static_cast<const uint8_t*>(data), length, channels.data(), uint32_t(channels.size())) == DatagramReader::kValid) {
+            NetPacket p;
+            while (r.Next(p))
+                if (p.Header().m_uiPacketType == kPacketData && p.Header().m_uiChannel == m_channel) {
+                    ++dropped;
+                    return int32_t(length);
+                }
+        }
+        return m_socket.Send(data, length, to);
+    }
+    int dropped = 0;
+
+private:
+    UdpSocket& m_socket;
+    uint32_t m_channel;
+};
+
+// A manager with its owner's callbacks recorded.
+struct Endpoint {
+    UGNetworkManager manager;
+    uint64_t id;
+    ConnectionResponse answer = kConnectionAccepted;
+    BitStream reply;
+    std::vector<std::string> requests;
+    struct Result { uint64_t peer; ConnectionResponse response; bool initiator; std::string reply; };
+    std::vector<Result> results;
+    std::vector<std::pair<uint64_t, EDisconnectionReason>> disconnections;
+    struct Data { uint64_t sender; uint32_t channel; std::string bytes; };
+    std::vector<Data> data;
+    std::vector<uint32_t> raw;
+    int critical = 0;
+    std::map<uint64_t, uint64_t> routes; // destination -> next hop
+
+    ConnectionResponse OnRequest(uint64_t, EConnectionResult result, BitStream* request, BitStream** out)
+    {
+        requests.push_back(request ? NetTest::RecordingOwner::Bytes(*request).substr(request->GetCursorByte()) : "");
+        if (reply.GetByteLength()) *out = &reply;
+        return result != kConnectionAccepted ? ConnectionResponse(result) : answer;
+    }
+    void OnResult(uint64_t peer, BitStream* r, ConnectionResponse response, bool initiator)
+    {
+        results.push_back({peer, response, initiator, r ? NetTest::RecordingOwner::Bytes(*r).substr(r->GetCursorByte()) : ""});
+    }
+    bool OnDisconnection(uint64_t peer, EDisconnectionReason reason)
+    {
+        disconnections.emplace_back(peer, reason);
+        return true;
+    }
+    void OnData(uint64_t sender, uint32_t channel, BitStream* s) { data.push_back({sender, channel, NetTest::RecordingOwner::Bytes(*s)}); }
+    bool OnRaw(const UGNetAddress*, const uint8_t*, uint32_t length)
+    {
+        raw.push_back(length);
+        return true;
+    }
+    void OnRoute(uint64_t destination, uint64_t, uint64_t, RouteInfo* route)
+    {
+        auto it = routes.find(destination);
+        if (it != routes.end()) {
+            route->m_uiNextHop = it->second;
+            route->m_iCost = 100;
+        }
+    }
+    void OnCritical(ECriticalSituation) { ++critical; }
+
+    ZUN::GRetFunctorC<Endpoint, ConnectionResponse, uint64_t, EConnectionResult, BitStream*, BitStream**> fRequest{this, &Endpoint::OnRequest};
+    ZUN::GRetFunctorC<Endpoint, void, uint64_t, BitStream*, ConnectionResponse, bool> fResult{this, &Endpoint::OnResult};
+    ZUN::GRetFunctorC<Endpoint, bool, uint64_t, EDisconnectionReason> fDisconnection{this, &Endpoint::OnDisconnection};
+    ZUN::GRetFunctorC<Endpoint, void, uint64_t, uint32_t, BitStream*> fData{this, &Endpoint::OnData};
+    ZUN::GRetFunctorC<Endpoint, bool, const UGNetAddress*, const uint8_t*, uint32_t> fRaw{this, &Endpoint::OnRaw};
+    ZUN::GRetFunctorC<Endpoint, void, uint64_t, uint64_t, uint64_t, RouteInfo*> fRoute{this, &Endpoint::OnRoute};
+    ZUN::GRetFunctorC<Endpoint, void, ECriticalSituation> fCritical{this, &Endpoint::OnCritical};
+
+    Endpoint(uint64_t peerId, uint32_t maxConnections = 16) : id(peerId)
+    {
+        NetworkCallbacks c;
+        c.m_pConnectionRequest = &fRequest;
+        c.m_pConnectionResult = &fResult;
+        c.m_pDisconnection = &fDisconnection;
+        c.m_pDataReceived = &fData;
+        c.m_pRawDatagram = &fRaw;
+        c.m_pRouteRequest = &fRoute;
+        c.m_pCriticalSituation = &fCritical;
+        EXPECT_TRUE(manager.Initialise(&c, Channels(), nullptr));
+        manager.SetBindIp(kLoopbackIp);
+        EXPECT_TRUE(manager.Open(maxConnections, 0, peerId));
+    }
+    UGNetAddress Address() const
+    {
+        UGNetAddress a = manager.GetLocalAddress();
+        a.SetPeerId(id);
+        return a;
+    }
+    std::vector<std::string> DataOn(uint32_t channel) const
+    {
+        std::vector<std::string> out;
+        for (const Data& d : data)
+            if (d.channel == channel) out.push_back(d.bytes);
+        return out;
+    }
+};
+
+struct ManagerTest : ::testing::Test {
+    ScopedManualClock clock;
+    ManagerTest() { TransportRandom::Seed(1234); }
+
+    // One frame on every endpoint: receive and upkeep, then send; the clock moves on.
+    static void Frame(std::initializer_list<Endpoint*> all, ScopedManualClock& clock, uint32_t ms = 50)
+    {
+        for (Endpoint* e : all) e->manager.Update();
+        for (Endpoint* e : all) e->manager.Flush();
+        clock.AdvanceMs(ms);
+    }
+    void Frames(std::initializer_list<Endpoint*> all, int n, uint32_t ms = 50)
+    {
+        for (int i = 0; i < n; ++i) Frame(all, clock, ms);
+    }
+    void Link(Endpoint& a, Endpoint& b, const std::string& request = "")
+    {
+        BitStream r;
+        if (!request.empty()) r.WriteBytes(request.data(), int32_t(request.size()));
+        ASSERT_EQ(a.manager.Connect(b.Address(), request.empty() ? nullptr : &r, UGNetworkManager::kConnectDirect), 2);
+        Frames({&a, &b}, 6);
+        ASSERT_EQ(a.manager.GetConnectionState(b.id, nullptr), AbstractNetConnection::kConnected);
+        ASSERT_EQ(b.manager.GetConnectionState(a.id, nullptr), AbstractNetConnection::kConnected);
+    }
+    static BitStream Message(const std::string& s)
+    {
+        BitStream m(uint32_t(s.size() + 1));
+        m.WriteBytes(s.data(), int32_t(s.size()));
+        return m;
+    }
+};
+
+} // namespace manager_test
+
+using namespace manager_test;
+
+TEST(NetworkMemoryPool, OpensOnce)
+{
+    // The test environment opened the pool already.
+    EXPECT_FALSE(InitNetworkMemoryPool(2 * 1024 * 1024));
+}
+
+TEST_F(ManagerTest, HandshakeCarriesRequestAndReply)
+{
+    Endpoint a(0xA1), b(0xB2);
+    b.reply.WriteBytes("welcome", 7);
+    Link(a, b, "let me in");
+    ASSERT_EQ(b.requests.size(), 1u);
+    EXPECT_EQ(b.requests[0], "let me in");
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_EQ(a.results[0].peer, 0xB2u);
+    EXPECT_EQ(a.results[0].response, kConnectionAccepted);
+    EXPECT_TRUE(a.results[0].initiator);
+    EXPECT_EQ(a.results[0].reply, "welcome");
+    ASSERT_EQ(b.results.size(), 1u);
+    EXPECT_EQ(b.results[0].peer, 0xA1u);
+    EXPECT_FALSE(b.results[0].initiator);
+    EXPECT_EQ(b.results[0].reply, "let me in");
+    bool direct = false;
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, &direct), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(direct);
+}
+
+TEST_F(ManagerTest, RepeatedHelloGetsTheStoredHelloAccepted)
+{
+    Endpoint a(0xA1), b(0xB2);
+    // b's first answer is lost: a says hello again after 400 ms.
+    LossyPort bPort(b.manager.GetSocket(), 0.0, 1);
+    b.manager.SetDatagramPort(&bPort);
+    ASSERT_EQ(a.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
+    b.manager.Update(); // takes the hello, answers
+    uint8_t buffer[64];
+    UGNetAddress from;
+    uint32_t length = 0;
+    a.manager.GetSocket().Receive(buffer, sizeof buffer, from, length); // the answer never reaches a
+    ASSERT_GT(length, 0u);
+    clock.AdvanceMs(401);
+    a.manager.Update(); // hello again
+    b.manager.Update();
+    ASSERT_EQ(bPort.sent.size(), 2u);
+    EXPECT_EQ(bPort.sent[0], bPort.sent[1]) << "the same hello-accepted, byte for byte";
+    Frames({&a, &b}, 6);
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 1u);
+}
+
+TEST_F(ManagerTest, LargeOrderedMessageArrivesOnceAndWhole)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    const std::string big = NetTest::Pattern(5000, 5);
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message(big), 1, kQueueDefault, kModeDefault, 0));
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message("after"), 1, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 10);
+    EXPECT_EQ(b.DataOn(1), (std::vector<std::string>{big, "after"}));
+    EXPECT_EQ(b.data[0].sender, 0xA1u);
+}
+
+TEST_F(ManagerTest, LossyLinkDeliversReliableMessagesOnceAndOrderedInOrder)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    LossyPort aPort(a.manager.GetSocket(), 0.25, 99), bPort(b.manager.GetSocket(), 0.25, 7);
+    a.manager.SetDatagramPort(&aPort);
+    b.manager.SetDatagramPort(&bPort);
+    std::vector<std::string> ordered, reliable;
+    for (int i = 0; i < 60; ++i) {
+        ordered.push_back("o" + std::to_string(i) + (i % 10 == 0 ? NetTest::Pattern(1500, uint32_t(i)) : ""));
+        reliable.push_back("r" + std::to_string(i));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(ordered.back()), 4, kQueueDefault, kModeDefault, 0));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(reliable.back()), 5, kQueueDefault, kModeDefault, 0));
+        Frame({&a, &b}, clock);
+    }
+    Frames({&a, &b}, 800);
+    EXPECT_EQ(b.DataOn(4).size(), ordered.size());
+    EXPECT_TRUE(b.DataOn(4) == ordered);
+    std::vector<std::string> got = b.DataOn(5);
+    EXPECT_EQ(got.size(), reliable.size());
+    std::sort(got.begin(), got.end());
+    std::sort(reliable.begin(), reliable.end());
+    EXPECT_EQ(got, reliable) << "each once";
+    EXPECT_TRUE(b.disconnections.empty());
+}
+
+TEST_F(ManagerTest, WaitingUnreliablePacketsExpireOrderedOnesNever)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> c = a.manager.FindConnectionByPeerId(0xB2);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->Send(Message("now"), 3, kQueueDefault, kModeDefault, 0, false, 0));
+    ASSERT_TRUE(c->Send(Message("kept"), 1, kQueueDefault, kModeImmediate, 0, false, 0));
+    clock.AdvanceMs(401);
+    a.manager.Update();
+    EXPECT_EQ(c->GetQueuedCount(), 1u);
+    EXPECT_EQ(c->GetTotals().m_uiPacketsExpired, 1u);
+    clock.AdvanceMs(5000);
+    c->Update();
+    EXPECT_EQ(c->GetTotals().m_uiPacketsExpired, 1u) << "an ordered packet never expires";
+    Frames({&a, &b}, 2);
+    EXPECT_EQ(b.DataOn(1), (std::vector<std::string>{"kept"}));
+    EXPECT_TRUE(b.DataOn(3).empty());
+}
+
+TEST_F(ManagerTest, AFullManagerAnswersFourAndKeepsNoConnection)
+{
+    Endpoint a(0xA1, 1), b(0xB2), c(0xC3);
+    Link(b, a);
+    ASSERT_EQ(c.manager.Connect(a.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
+    Frames({&a, &b, &c}, 4);
+    ASSERT_EQ(c.results.size(), 1u);
+    EXPECT_EQ(c.results[0].response, kConnectionFull);
+    EXPECT_EQ(a.manager.GetConnectionCount(), 1u);
+    EXPECT_EQ(c.manager.GetConnectionCount(), 0u);
+}
+
+TEST_F(ManagerTest, SilenceIsReportedEveryFiveSeconds)
+{
+    Endpoint a(0xA1);
+    UGNetAddress far;
+    far.SetPeerId(0xFA);
+    // A link through the mesh is never dropped for silence; the watchdog still counts it.
+    ASSERT_EQ(a.manager.Connect(far, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    Frame({&a}, clock, 0);
+    for (int i = 0; i < 49; ++i) Frame({&a}, clock, 100);
+    EXPECT_EQ(a.critical, 0);
+    Frames({&a}, 2, 100);
+    EXPECT_EQ(a.critical, 1) << "at 5 s";
+    Frames({&a}, 50, 100);
+    EXPECT_EQ(a.critical, 2) << "and again 5 s later";
+}
+
+TEST_F(ManagerTest, TenSecondsOfSilenceDropTheLink)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    int frames = 0;
+    for (; frames < 200 && a.disconnections.empty(); ++frames) Frame({&a}, clock, 100);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectTimeout);
+    EXPECT_GE(frames, 90);
+    EXPECT_LE(frames, 111);
+    Frame({&a}, clock);
+    EXPECT_EQ(a.manager.GetConnectionCount(), 0u);
+}
+
+TEST_F(ManagerTest, UnansweredHelloFailsAfterThirtyOneResends)
+{
+    Endpoint a(0xA1);
+    UdpSocket silent;
+    ASSERT_TRUE(silent.Open(UGNetAddress(kLoopbackIp, 0)));
+    UGNetAddress to = silent.GetBoundAddress();
+    to.SetPeerId(0xDD);
+    ASSERT_EQ(a.manager.Connect(to, nullptr, UGNetworkManager::kConnectDirect), 2);
+    int hellos = 0;
+    uint8_t buffer[64];
+    UGNetAddress from;
+    for (int i = 0; i < 80 && a.results.empty(); ++i) {
+        Frame({&a}, clock, 401);
+        uint32_t length = 0;
+        while (silent.Receive(buffer, sizeof buffer, from, length) == 0 && length) ++hellos;
+    }
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_EQ(a.results[0].response, kConnectionNoAnswer);
+    EXPECT_EQ(hellos, 32) << "the first and 31 resends";
+}
+
+TEST_F(ManagerTest, TwentyFirstResendDropsTheLink)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    // Data of channel 5 from a never arrives; pings keep both sides hearing each other.
+    ChannelFilterPort filter(a.manager.GetSocket(), 5);
+    a.manager.SetDatagramPort(&filter);
+    ASSERT_TRUE(a.manager.SendTo(0xB2, Message("lost"), 5, kQueueDefault, kModeDefault, 0));
+    for (int i = 0; i < 2000 && a.disconnections.empty(); ++i) Frame({&a, &b}, clock, 200);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectTimeout);
+    EXPECT_EQ(filter.dropped, 21) << "sent once and resent twenty times";
+    EXPECT_TRUE(b.disconnections.empty()) << "b still hears a";
+}
+
+TEST_F(ManagerTest, GracefulCloseAndForcedClose)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(a, c);
+    ASSERT_EQ(a.manager.Disconnect(0xB2, false), 2);
+    Frames({&a, &b, &c}, 20);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0], std::make_pair(uint64_t(0xB2), kDisconnectClosed));
+    ASSERT_EQ(b.disconnections.size(), 1u);
+    EXPECT_EQ(b.disconnections[0], std::make_pair(uint64_t(0xA1), kDisconnectClosed));
+    EXPECT_EQ(a.manager.Close(0), 1);
+    EXPECT_EQ(a.manager.GetState(), AbstractNetworkManager::kInitialised);
+    Frames({&b, &c}, 2);
+    ASSERT_EQ(c.disconnections.size(), 1u);
+    EXPECT_EQ(c.disconnections[0].second, kDisconnectClosed);
+    EXPECT_TRUE(a.manager.Open(4, 0, 0xA1)) << "still initialised: it opens again";
+}
+
+TEST_F(ManagerTest, ForeignDatagramsGoToTheRawCallback)
+{
+    Endpoint a(0xA1);
+    UdpSocket s;
+    ASSERT_TRUE(s.Open(UGNetAddress(kLoopbackIp, 0)));
+    s.Send("abcde", 5, a.Address());
+    const uint8_t otherMagic[] = {4, 0, 0x48, 0x55, 1, 2, 3, 4, 0, 0, 0, 0};
+    s.Send(otherMagic, sizeof otherMagic, a.Address());
+    a.manager.Update();
+    EXPECT_EQ(a.raw, (std::vector<uint32_t>{5, 12}));
+}
+
+TEST_F(ManagerTest, OpenAndStateRules)
+{
+    UGNetworkManager m;
+    EXPECT_FALSE(m.Open(4, 0, 1));
+    EXPECT_EQ(m.GetLastError(), AbstractNetworkManager::kErrorState);
+    Endpoint a(0xA1);
+    const uint16_t port = a.manager.GetLocalAddress().GetPort();
+    EXPECT_TRUE(a.manager.Open(9, 0, 0xEE)) << "already open";
+    EXPECT_EQ(a.manager.GetLocalAddress().GetPort(), port);
+    EXPECT_EQ(a.manager.GetLocalPeerId(), 0xA1u);
+    EXPECT_EQ(a.manager.GetLocalAddress().GetIp(), kLoopbackIp);
+    EXPECT_EQ(a.manager.GetUploadBudget(0.5f), 14848);
+    EXPECT_EQ(a.manager.GetFreeBudget(1.0f), 29696 - 7168);
+}
+
+TEST_F(ManagerTest, RequestsAndMessagesBeyondTheirLimitsAreRefused)
+{
+    Endpoint a(0xA1), b(0xB2);
+    BitStream tooLong(2000);
+    const std::string filler(1014, 'x');
+    tooLong.WriteBytes(filler.data(), 1014);
+    EXPECT_EQ(a.manager.Connect(b.Address(), &tooLong, UGNetworkManager::kConnectDirect), 0);
+    Link(a, b);
+    BitStream huge(kMaxMessageSize + 1);
+    const std::string big(kMaxMessageSize + 1, 'y');
+    huge.WriteBytes(big.data(), int32_t(big.size()));
+    EXPECT_FALSE(a.manager.SendTo(0xB2, huge, 1, kQueueDefault, kModeDefault, 0));
+}
+
+TEST_F(ManagerTest, ForgedSourceFromAPlainNeighbourIsDropped)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(c, b);
+    // a claims to pass on a message from c, which b knows: a is directly connected, so it may.
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    ASSERT_TRUE(ab->Send(Message("via a"), 2, kQueueDefault, kModeDefault, 0, false, 0xC3));
+    // a names an unknown machine, and b itself.
+    ASSERT_TRUE(ab->Send(Message("unknown"), 2, kQueueDefault, kModeDefault, 0, false, 0x99));
+    ASSERT_TRUE(ab->Send(Message("yourself"), 2, kQueueDefault, kModeDefault, 0, false, 0xB2));
+    ASSERT_TRUE(ab->Send(Message("myself"), 2, kQueueDefault, kModeDefault, 0, false, 0xA1));
+    Frames({&a, &b, &c}, 4);
+    ASSERT_EQ(b.DataOn(2).size(), 1u);
+    EXPECT_EQ(b.DataOn(2)[0], "via a");
+    EXPECT_EQ(b.data.back().sender, 0xC3u);
+    EXPECT_EQ(b.manager.GetDroppedForgedCount(), 3u);
+}
+
+TEST_F(ManagerTest, RelayedMessageTravelsAnAsymmetricPath)
+{
+    // a reaches c through b; c's way back to a is through d, not b.
+    Endpoint a(0xA1), b(0xB2), c(0xC3), d(0xD4);
+    Link(a, b);
+    Link(b, c);
+    Link(c, d);
+    Link(d, a);
+    a.routes[0xC3] = 0xB2;
+    b.routes[0xC3] = 0xC3;
+    c.routes[0xA1] = 0xD4;
+    d.routes[0xA1] = 0xA1;
+    UGNetAddress cId, aId;
+    cId.SetPeerId(0xC3);
+    aId.SetPeerId(0xA1);
+    ASSERT_EQ(a.manager.Connect(cId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_EQ(c.manager.Connect(aId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_TRUE(a.manager.SendTo(0xC3, Message("through b"), 5, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b, &c, &d}, 8);
+    ASSERT_EQ(c.DataOn(5), (std::vector<std::string>{"through b"}));
+    EXPECT_EQ(c.data.back().sender, 0xA1u);
+    EXPECT_EQ(c.manager.GetDroppedForgedCount(), 0u);
+    // The acknowledgement came back through d: nothing is left to resend.
+    EXPECT_EQ(a.manager.FindConnectionByPeerId(0xC3)->GetResendQueueLength(), 0u);
+}
+
+namespace {
+
+// A control datagram as a peer would send it.
+std::vector<uint8_t> ControlDatagram(uint8_t type, uint64_t peer, const std::string& data = "", uint32_t packetType = kPacketConnectionControl)
+{
+    BitStream payload;
+    if (packetType == kPacketConnectionControl) {
+        ConnectionControl c;
+        c.m_uiType = type;
+        c.m_uiPeerId = peer;
+        c.WriteTo(payload);
+    }
+    payload.WriteBytes(data.data(), int32_t(data.size()));
+    NetPacketHeader h;
+    h.m_uiChannel = kControlChannel;
+    h.m_uiSequence = 5;
+    h.m_uiPacketType = packetType;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    const uint32_t n = DatagramAssembler::WriteSingle(send, NetPacket(h, payload, NetPacket::kBorrow));
+    return std::vector<uint8_t>(send.GetData(), send.GetData() + n);
+}
+
+// The connection-control types a rogue socket received, in order.
+std::vector<int> ControlTypesReceived(UdpSocket& s)
+{
+    std::vector<int> types;
+    uint8_t buffer[2400];
+    UGNetAddress from;
+    uint32_t length = 0;
+    const std::vector<ChannelDescriptor> channels = Channels();
+    while (s.Receive(buffer, sizeof buffer, from, length) == 0 && length) {
+        DatagramReader r;
+        if (r.Open(buffer, length, channels.data(), uint32_t(channels.size())) != DatagramReader::kValid) continue;
+        NetPacket p;
+        while (r.Next(p))
+            if (p.Header().m_uiPacketType == kPacketConnectionControl && p.GetPayloadSize()) types.push_back(p.GetPayload()[0]);
+    }
+    return types;
+}
+
+struct Rogue {
+    UdpSocket socket;
+    Rogue() { EXPECT_TRUE(socket.Open(UGNetAddress(kLoopbackIp, 0))); }
+    UGNetAddress Address(uint64_t id)
+    {
+        UGNetAddress a = socket.GetBoundAddress();
+        a.SetPeerId(id);
+        return a;
+    }
+    void Send(const std::vector<uint8_t>& d, const Endpoint& to) { socket.Send(d.data(), uint32_t(d.size()), to.Address()); }
+};
+
+} // namespace
+
+TEST_F(ManagerTest, HelloAcceptedMustNameTheAnsweringMachine)
+{
+    Endpoint a(0xA1);
+    Rogue r;
+    ASSERT_EQ(a.manager.Connect(r.Address(0xDD), nullptr, UGNetworkManager::kConnectDirect), 2);
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHello}));
+    for (uint64_t named : {uint64_t(0), uint64_t(0xA1)}) {
+        r.Send(ControlDatagram(kControlHelloAccepted, named), a);
+        a.manager.Update();
+        EXPECT_TRUE(ControlTypesReceived(r.socket).empty()) << "no request for a hello-accepted naming " << named;
+    }
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD), a);
+    a.manager.Update();
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlRequest}));
+}
+
+TEST_F(ManagerTest, RequestMustComeFromTheMachineTheHelloNamed)
+{
+    Endpoint b(0xB2);
+    Rogue r;
+    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    b.manager.Update();
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHelloAccepted}));
+    r.Send(ControlDatagram(kControlRequest, 0xFF, "other"), b);
+    b.manager.Update();
+    EXPECT_TRUE(b.requests.empty());
+    EXPECT_TRUE(ControlTypesReceived(r.socket).empty());
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "same"), b);
+    b.manager.Update();
+    EXPECT_EQ(b.requests, (std::vector<std::string>{"same"}));
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlResponse}));
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, nullptr), AbstractNetConnection::kConnected);
+}
+
+TEST_F(ManagerTest, MeshPeerAtANewAddressTakesItOnlyWhenAccepted)
+{
+    Endpoint b(0xB2);
+    UGNetAddress meshOnly;
+    meshOnly.SetPeerId(0xEE);
+    ASSERT_EQ(b.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    Rogue r;
+    b.answer = 9; // the owner refuses
+    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    b.manager.Update();
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "take over"), b);
+    b.manager.Update();
+    EXPECT_EQ(b.requests.size(), 1u);
+    bool direct = true;
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
+    EXPECT_FALSE(direct) << "the relayed link is as it was";
+    Frame({&b}, clock);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 1u);
+    EXPECT_EQ(b.manager.FindConnectionByPeerId(0xEE)->GetAddress().GetIp(), 0u);
+
+    b.answer = kConnectionAccepted;
+    ControlTypesReceived(r.socket);
+    r.Send(ControlDatagram(kControlHello, 0xEE), b);
+    b.manager.Update();
+    r.Send(ControlDatagram(kControlRequest, 0xEE, "again"), b);
+    b.manager.Update();
+    Frame({&b}, clock);
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(direct);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 1u);
+    EXPECT_EQ(b.manager.FindConnectionByPeerId(0xEE)->GetAddress().GetPort(), r.socket.GetBoundPort());
+}
+
+TEST_F(ManagerTest, PongEchoingAFutureTimeIsIgnored)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> c = a.manager.FindConnectionByPeerId(0xB2);
+    const float before = c->GetStatistics().GetSmoothedRtt();
+    BitStream pong;
+    pong.WriteByte(kLinkPong);
+    pong.WriteInt32Bits(0, 11);
+    pong.WriteUInt32(c->GetStatistics().GetNowMs() + 100000);
+    pong.WriteUInt32(0);
+    pong.AlignForWrite();
+    const std::string body(reinterpret_cast<const char*>(pong.GetData()), pong.GetByteLength());
+    const std::vector<uint8_t> d = ControlDatagram(0, 0, body, kPacketLinkControl);
+    b.manager.GetSocket().Send(d.data(), uint32_t(d.size()), a.Address());
+    a.manager.Update();
+    EXPECT_EQ(c->GetStatistics().GetSmoothedRtt(), before);
+}
+
+TEST_F(ManagerTest, AnExhaustedPoolDropsAndCountsWithoutThrowing)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    {
+        NetTest::PoolFiller full;
+        EXPECT_FALSE(a.manager.SendTo(0xB2, Message("no room"), 1, kQueueDefault, kModeDefault, 0));
+        EXPECT_GT(a.manager.GetDroppedForMemory(), 0u);
+        Frames({&a, &b}, 4);
+    }
+    EXPECT_TRUE(a.manager.SendTo(0xB2, Message("room again"), 1, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 4);
+    EXPECT_EQ(b.DataOn(1), (std::vector<std::string>{"room again"}));
+}
+
+TEST_F(ManagerTest, MessagesPassOnThroughANamedMachine)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(b, c);
+    // c knows a through the mesh.
+    UGNetAddress aId;
+    aId.SetPeerId(0xA1);
+    ASSERT_EQ(c.manager.Connect(aId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_TRUE(a.manager.SendTo(0xC3, Message("via b"), 2, kQueueDefault, kModeDefault, 0xB2));
+    // A broadcast request through b: b takes it and passes it on to everyone else.
+    ASSERT_TRUE(a.manager.Broadcast(Message("to all"), 2, kQueueDefault, kModeDefault, 0xB2));
+    Frames({&a, &b, &c}, 4);
+    ASSERT_EQ(c.DataOn(2), (std::vector<std::string>{"via b", "to all"}));
+    EXPECT_EQ(c.data[0].sender, 0xA1u);
+    EXPECT_EQ(c.data[1].sender, 0xA1u);
+    EXPECT_EQ(b.DataOn(2), (std::vector<std::string>{"to all"}));
+    EXPECT_EQ(b.data.back().sender, 0xA1u);
+    EXPECT_TRUE(a.DataOn(2).empty()) << "not back to where it came from";
+    EXPECT_FALSE(a.manager.SendTo(0xC3, Message("x"), 2, kQueueDefault, kModeDefault, 0x99));
+    EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorNoConnection);
+}

@@ -1,0 +1,76 @@
+// Process queries on Linux, through /proc.
+#include "platform/engine/ProcessQueries.h"
+
+#include "platform/engine/LocalFiles.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ZUN {
+
+namespace {
+
+constexpr size_t kProcFileLimit = size_t(16) << 20;
+
+} // namespace
+
+bool LoadedModuleFileNames(unsigned processId, std::vector<std::string>& names, std::string* error)
+{
+    names.clear();
+    std::vector<uint8_t> bytes;
+    const std::string path = "/proc/" + std::to_string(processId) + "/maps";
+    switch (ReadLocalFile(path, bytes, kProcFileLimit, nullptr, error)) {
+    case LocalReadStatus::Missing:
+        if (error) *error = "no process " + std::to_string(processId);
+        return false;
+    case LocalReadStatus::Failed:
+        return false;
+    case LocalReadStatus::Read:
+        break;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string deleted = " (deleted)";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        // The mapped file's path is the last field and the only one holding a '/'.
+        const size_t slash = text.find('/', start);
+        if (slash < end) {
+            std::string file = text.substr(slash, end - slash);
+            if (file.size() > deleted.size() &&
+                file.compare(file.size() - deleted.size(), deleted.size(), deleted) == 0)
+                file.resize(file.size() - deleted.size());
+            std::string name = file.substr(file.rfind('/') + 1);
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        }
+        start = end + 1;
+    }
+    if (names.empty()) {
+        if (error) *error = "process " + std::to_string(processId) + " has no mapped files";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ProcessArguments()
+{
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> args;
+    if (ReadLocalFile("/proc/self/cmdline", bytes, size_t(1) << 20, nullptr, nullptr) != LocalReadStatus::Read)
+        return args;
+    std::string current;
+    bool first = true;
+    for (uint8_t b : bytes) {
+        if (b != 0) {
+            current.push_back(char(b));
+            continue;
+        }
+        if (!first) args.push_back(current);
+        first = false;
+        current.clear();
+    }
+    return args;
+}
+
+} // namespace ZUN
