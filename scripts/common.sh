@@ -14,8 +14,10 @@ case "$QEL_SANITIZE" in
     address | thread) BUILD_DIR="$BUILD_DIR-$QEL_SANITIZE" ;;
     *) echo "QEL_SANITIZE is address or thread, not '$QEL_SANITIZE'" >&2; exit 2 ;;
 esac
-# Every report goes to a file here as well as failing its program, so that a report from a
-# program whose failure a check expects (a refused input, a tool's error exit) is not lost.
+# Address, leak and thread reports go to files here, besides failing their program, so that
+# a report from a program whose failure a check expects (a refused input, a tool's error
+# exit) is not lost. Undefined-behaviour reports stay on the error output: beside
+# AddressSanitizer, GCC's runtime writes them nowhere else.
 SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev
@@ -45,7 +47,7 @@ sanitizer_environment() {
     if [ "$QEL_SANITIZE" = address ]; then
         export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:$log"
         export LSAN_OPTIONS="suppressions=$supp/lsan.supp"
-        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp:$log"
+        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
     else
         export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:$log"
     fi
