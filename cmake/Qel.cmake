@@ -18,6 +18,31 @@ if(QEL_WERROR)
   list(APPEND QEL_WARNINGS -Werror)
 endif()
 
+# Sanitizer builds (each in a build folder of its own, see scripts/common.sh): every target,
+# tests and fuzz corpus replays included, is instrumented, and the first report ends the
+# program. AddressSanitizer with UndefinedBehaviorSanitizer builds unoptimised: at -O1 its
+# checks make the compiler take about twice as long, and the tests run quickly either way;
+# ThreadSanitizer needs -O1 to run at a usable speed and compiles fast with it. Line tables
+# (-g1) put file and line in every report.
+set(QEL_SANITIZE "" CACHE STRING "Sanitizer build: address (with undefined behaviour and leaks) or thread")
+set_property(CACHE QEL_SANITIZE PROPERTY STRINGS "" address thread)
+if(QEL_SANITIZE STREQUAL "address")
+  set(_qel_sanitize -fsanitize=address,undefined -fno-sanitize-recover=all)
+  set(_qel_sanitize_opt -O0)
+elseif(QEL_SANITIZE STREQUAL "thread")
+  set(_qel_sanitize -fsanitize=thread)
+  set(_qel_sanitize_opt -O1)
+elseif(NOT QEL_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "QEL_SANITIZE is address or thread, not '${QEL_SANITIZE}'")
+endif()
+if(_qel_sanitize)
+  if(QEL_FUZZ)
+    message(FATAL_ERROR "QEL_FUZZ brings its own AddressSanitizer: build it without QEL_SANITIZE")
+  endif()
+  add_compile_options(${_qel_sanitize} ${_qel_sanitize_opt} -g1 -fno-omit-frame-pointer)
+  add_link_options(${_qel_sanitize})
+endif()
+
 # Fuzzing builds instrument every library for coverage and AddressSanitizer, not only the
 # entry points, so that the fuzzer sees the parsers it is feeding.
 if(QEL_FUZZ)

@@ -5,6 +5,21 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# QEL_SANITIZE=address: AddressSanitizer with UndefinedBehaviorSanitizer and leak detection;
+# QEL_SANITIZE=thread: ThreadSanitizer. Each builds in a folder of its own beside the plain
+# one (build-address, build-thread), so switching never rebuilds the others.
+QEL_SANITIZE="${QEL_SANITIZE:-}"
+case "$QEL_SANITIZE" in
+    "") ;;
+    address | thread) BUILD_DIR="$BUILD_DIR-$QEL_SANITIZE" ;;
+    *) echo "QEL_SANITIZE is address or thread, not '$QEL_SANITIZE'" >&2; exit 2 ;;
+esac
+# Address, leak and thread reports go to files here, besides failing their program, so that
+# a report from a program whose failure a check expects (a refused input, a tool's error
+# exit) is not lost. Undefined-behaviour reports stay on the error output: beside
+# AddressSanitizer, GCC's runtime writes them nowhere else.
+SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
+
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev
           libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb)
 
@@ -21,7 +36,38 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# The run-time options of the sanitizer build: stop at the first report, look for leaks,
+# suppress only what the committed files under cmake/sanitizers/ name (third-party code).
+sanitizer_environment() {
+    [ -n "$QEL_SANITIZE" ] || return 0
+    local supp="$ROOT/cmake/sanitizers"
+    local log="log_path=$SANITIZER_REPORTS/report"
+    rm -rf "$SANITIZER_REPORTS"
+    mkdir -p "$SANITIZER_REPORTS"
+    if [ "$QEL_SANITIZE" = address ]; then
+        export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:$log"
+        export LSAN_OPTIONS="suppressions=$supp/lsan.supp"
+        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
+    else
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:$log"
+    fi
+}
+
+# Prints every report the sanitizers wrote and fails if there was one.
+sanitizer_reports_check() {
+    [ -n "$QEL_SANITIZE" ] || return 0
+    local reports=("$SANITIZER_REPORTS"/report*)
+    [ -e "${reports[0]}" ] || return 0
+    for r in "${reports[@]}"; do
+        echo "==== $r"
+        cat "$r"
+    done
+    echo "sanitizer reports: ${#reports[@]} (QEL_SANITIZE=$QEL_SANITIZE)"
+    return 1
+}
+
 build_all() {
+    sanitizer_environment
     # ccache: the base directory is the checkout, so clones in other folders share hits.
     export CCACHE_BASEDIR="$ROOT"
     export CCACHE_NOHASHDIR=true
@@ -35,13 +81,18 @@ build_all() {
         configured="$(sed -n 's/^QEL_UNITY:BOOL=//p' "$BUILD_DIR/CMakeCache.txt")"
     fi
     if [ ! -f "$BUILD_DIR/build.ninja" ] || { [ -n "${QEL_UNITY:-}" ] && [ "$configured" != "$QEL_UNITY" ]; }; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_UNITY="$unity" >"$BUILD_DIR/configure.log" 2>&1 \
+        # Sanitizer builds leave the benchmarks out: their figures mean nothing there.
+        local bench=ON
+        [ -n "$QEL_SANITIZE" ] && bench=OFF
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_UNITY="$unity" \
+              -DQEL_SANITIZE="$QEL_SANITIZE" -DQEL_BENCH="$bench" >"$BUILD_DIR/configure.log" 2>&1 \
             || { cat "$BUILD_DIR/configure.log"; exit 1; }
     fi
     # Quiet on success but for compiler warnings; the whole log on failure.
     local log="$BUILD_DIR/build.log"
     if ! cmake --build "$BUILD_DIR" >"$log" 2>&1; then
         grep -vE '^\[[0-9]+/[0-9]+\] ' "$log" | tail -n 200
+        sanitizer_reports_check || true
         echo "build failed (full log: $log)"
         exit 1
     fi

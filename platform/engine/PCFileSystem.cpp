@@ -208,6 +208,14 @@ public:
         }, true);
     }
 
+    // The worker writes a file's status under the lock: reading it under the same lock also
+    // makes what the finished operation wrote (a read buffer, the position) visible.
+    int32_t Status(const GFile* file)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return file->m_iStatus;
+    }
+
     void WaitFile(GFile* file)
     {
         std::unique_lock<std::mutex> g(m_lock);
@@ -448,13 +456,13 @@ size_t CPCFileSystem::WriteA(const void* buffer, size_t size, size_t count, GFil
 int CPCFileSystem::GetPosA(GFileA* file, int64_t* position) { return GetPos(file, position); }
 int CPCFileSystem::EofA(GFileA* file) { return Eof(file); }
 int64_t CPCFileSystem::SizeA(GFileA* file) { return Size(file); }
-int32_t CPCFileSystem::StatusA(GFileA* file) { return file ? file->m_iStatus : kFileStatusFailed; }
+int32_t CPCFileSystem::StatusA(GFileA* file) { return file ? AsyncWorker::Get().Status(file) : kFileStatusFailed; }
 
 int32_t CPCFileSystem::SyncA(GFileA* file, bool wait)
 {
     if (!FileOf(file)) return kFileStatusFailed;
     if (wait) AsyncWorker::Get().WaitFile(file);
-    return file->m_iStatus;
+    return AsyncWorker::Get().Status(file);
 }
 
 int CPCFileSystem::Remove(const char* name)

@@ -97,6 +97,15 @@ private:
     uint32_t m_channel;
 };
 
+// Hooks a test port into a manager until the hook goes, declared after the port: the manager
+// still says goodbye to its peers when the test's end closes it, and that must not go
+// through a port that is already gone.
+struct PortHook {
+    PortHook(UGNetworkManager& m, DatagramPort* port) : manager(m) { manager.SetDatagramPort(port); }
+    ~PortHook() { manager.SetDatagramPort(nullptr); }
+    UGNetworkManager& manager;
+};
+
 // A manager with its owner's callbacks recorded.
 struct Endpoint {
     UGNetworkManager manager;
@@ -249,7 +258,7 @@ TEST_F(ManagerTest, RepeatedHelloGetsTheStoredHelloAccepted)
     Endpoint a(0xA1), b(0xB2);
     // b's first answer is lost: a says hello again after 400 ms.
     LossyPort bPort(b.manager.GetSocket(), 0.0, 1);
-    b.manager.SetDatagramPort(&bPort);
+    PortHook bHook(b.manager, &bPort);
     ASSERT_EQ(a.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectDirect), 2);
     b.manager.Update(); // takes the hello, answers
     uint8_t buffer[64];
@@ -284,8 +293,7 @@ TEST_F(ManagerTest, LossyLinkDeliversReliableMessagesOnceAndOrderedInOrder)
     Endpoint a(0xA1), b(0xB2);
     Link(a, b);
     LossyPort aPort(a.manager.GetSocket(), 0.25, 99), bPort(b.manager.GetSocket(), 0.25, 7);
-    a.manager.SetDatagramPort(&aPort);
-    b.manager.SetDatagramPort(&bPort);
+    PortHook aHook(a.manager, &aPort), bHook(b.manager, &bPort);
     std::vector<std::string> ordered, reliable;
     for (int i = 0; i < 60; ++i) {
         ordered.push_back("o" + std::to_string(i) + (i % 10 == 0 ? NetTest::Pattern(1500, uint32_t(i)) : ""));
@@ -394,7 +402,7 @@ TEST_F(ManagerTest, TwentyFirstResendDropsTheLink)
     Link(a, b);
     // Data of channel 5 from a never arrives; pings keep both sides hearing each other.
     ChannelFilterPort filter(a.manager.GetSocket(), 5);
-    a.manager.SetDatagramPort(&filter);
+    PortHook hook(a.manager, &filter);
     ASSERT_TRUE(a.manager.SendTo(0xB2, Message("lost"), 5, kQueueDefault, kModeDefault, 0));
     for (int i = 0; i < 2000 && a.disconnections.empty(); ++i) Frame({&a, &b}, clock, 200);
     ASSERT_EQ(a.disconnections.size(), 1u);

@@ -35,6 +35,8 @@ struct Car {
 };
 
 struct Probe {
+    // The loader hands over the probes it made from child elements for the list.
+    ~Probe();
     ZUN::TString m_sV;
     ZUN::CGrowableArray<Probe*> m_apLoop;
     ZUN_METADATA_DECLARE(Probe);
@@ -57,6 +59,8 @@ struct Bike : Vehicle {
     ZUN_METADATA_DECLARE(Bike);
 };
 struct Fleet {
+    // The loader hands over the vehicles it made for the list.
+    ~Fleet();
     ZUN::CGrowableArray<Vehicle*> m_apVehicles;
     ZUN_METADATA_DECLARE(Fleet);
 };
@@ -93,6 +97,11 @@ ZUN_METADATA_DEFINE(Probe, "Test::Probe")
     c.Member("Loop", &Probe::m_apLoop);
 }
 
+Probe::~Probe()
+{
+    for (Probe* p : m_apLoop) GetMetaClass()->GetInstancer()->Destroy(p);
+}
+
 ZUN_METADATA_DEFINE(Vehicle, "Test::Vehicle")
 {
     c.StructIdProperty("ClassID");
@@ -115,6 +124,11 @@ ZUN_METADATA_DEFINE(Bike, "Test::Bike")
 ZUN_METADATA_DEFINE(Fleet, "Test::Fleet")
 {
     c.Member("Vehicles", &Fleet::m_apVehicles);
+}
+
+Fleet::~Fleet()
+{
+    for (Vehicle* v : m_apVehicles) Vehicle::GetMetaClass()->GetInstancer()->Destroy(v);
 }
 
 namespace {
@@ -208,6 +222,7 @@ TEST_F(Loader, AnOverrideLeadingBackIntoItselfEnds)
     auto* probe = static_cast<Probe*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Loop"), Probe::GetMetaClass()));
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->m_sV, "root");
+    Probe::GetMetaClass()->GetInstancer()->Destroy(probe);
 }
 
 TEST_F(Loader, StructIdAttributePicksTheSubclass)
@@ -232,6 +247,8 @@ TEST_F(Loader, StructIdAttributePicksTheSubclass)
     // The root element itself names its subclass too.
     auto* root = static_cast<Vehicle*>(loader.ReadRootObject(doc->GetRootElement()->GetChild(1), Vehicle::GetMetaClass()));
     ASSERT_NE(dynamic_cast<Bike*>(root), nullptr);
+    Vehicle::GetMetaClass()->GetInstancer()->Destroy(root);
+    Fleet::GetMetaClass()->GetInstancer()->Destroy(fleet);
 }
 
 TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
@@ -249,6 +266,7 @@ TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
     auto* probe = static_cast<Probe*>(loader.LoadObject(xml.c_str(), Probe::GetMetaClass()));
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->m_sV, "");
+    Probe::GetMetaClass()->GetInstancer()->Destroy(probe);
     EXPECT_EQ(loader.LoadObject((testing::TempDir() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
 }
 
