@@ -28,13 +28,6 @@ MetadataObjectList::Kept* MetadataObjectList::Share(Kept* kept)
     return kept;
 }
 
-MetadataObjectList::KeptValuesHold::KeptValuesHold(const MetadataObjectList& list) : m_pKept(Share(list.m_pKept)) {}
-
-MetadataObjectList::KeptValuesHold::~KeptValuesHold()
-{
-    Release(m_pKept);
-}
-
 MetadataObjectList::MetadataObjectList()
 {
     m_objects.Reserve(kReservedCount);

@@ -38,17 +38,6 @@ public:
     // holds, so a const list may take them.
     void KeepValuesOf(const MetadataObjectList& other) const;
 
-    // Holds the values a list keeps for as long as it lives, whatever becomes of the list.
-    class KeptValuesHold {
-    public:
-        explicit KeptValuesHold(const MetadataObjectList& list);
-        ~KeptValuesHold();
-        KeptValuesHold(const KeptValuesHold&) = delete;
-        KeptValuesHold& operator=(const KeptValuesHold&) = delete;
-
-    private:
-        Kept* m_pKept;
-    };
     // Appends a result; the first one also records the member (null for registered objects
     // themselves) and the class of the results. False when the storage could not grow.
     bool Add(void* object, const ZUN::Metadata::Property* producer, const ZUN::Metadata::Class* itemClass);

@@ -88,12 +88,16 @@ bool MetadataQuery::SelectFromItem(const char* path, MetadataQuery& out, size_t 
     // computed for it that only its results keep.
     void* item = m_results.GetObject(index);
     const Class* itemClass = m_results.GetItemClass();
-    const MetadataObjectList::KeptValuesHold holdsItem(m_results);
+    const MetadataObjectList source(m_results);
     out.m_pContext = m_pContext;
     out.m_results.Clear();
     if (!item || !itemClass) return false;
     MetadataPath compiled;
-    return compiled.Construct(path, itemClass->ResolveDynamicClass(item)) && compiled.Evaluate(out.m_results, item);
+    const bool found =
+        compiled.Construct(path, itemClass->ResolveDynamicClass(item)) && compiled.Evaluate(out.m_results, item);
+    // The new results may point into a computed record only the old results kept.
+    out.m_results.KeepValuesOf(source);
+    return found;
 }
 
 bool MetadataQuery::GetBool(const char* path) const
