@@ -227,6 +227,7 @@ int main(int argc, char** argv)
         ShowScript();
         ShowMaterials();
         ShowTestStage();
+        ShowPhysicsData();
         TextDictionarySet databaseTexts;
         ShowDatabase(databaseTexts);
         ShowSound();

@@ -41,6 +41,21 @@ file(STRINGS ${SOURCES}/Data/Tracks/TestStage/TestStage.buf.csv samples REGEX "^
 list(LENGTH triangles triangles)
 list(LENGTH samples samples)
 
+# The physics data: terrain records and bump generators, tyre types of the catalogues.
+file(STRINGS ${SOURCES}/Data/Physics/Terrains.xml terrains REGEX "<Terrain ")
+file(STRINGS ${SOURCES}/Data/Physics/Terrains.xml generators REGEX "<BumpGenerator ")
+file(STRINGS ${SOURCES}/Data/Physics/MaterialPhysics.xml physics REGEX "<materialProperties ")
+file(GLOB tyreFiles ${SOURCES}/Data/Physics/Tyres/*.xml)
+set(tyres)
+foreach(f ${tyreFiles})
+  file(STRINGS ${f} t REGEX "<Tyre ")
+  list(APPEND tyres ${t})
+endforeach()
+list(LENGTH terrains terrains)
+list(LENGTH generators generators)
+list(LENGTH physics physics)
+list(LENGTH tyres tyres)
+
 # The build's setting, by its file and on the command line (lower case is the same digest).
 string(TOLOWER "${digest}" lower)
 foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lower}")
@@ -59,6 +74,9 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "z 100.0: TARMAC ground height 2.00, 100.0[0-9] m from the start"
                "z 100.0, 8 m left of the line: GRASS \\(soft\\)"
                "z 200.0: TARMAC ground height 4.00, 200.0[0-9] m from the start,   0.00 m to the end"
+               "Data/Physics/Terrains.xml: ${terrains} terrains, ${generators} bump generators; Data/Physics/MaterialPhysics.xml: ${physics} materials given, 0 defaulted"
+               "Data/Physics/TyresCatalogCollection.xml: 1 catalogue\\(s\\), ${tyres} tyre types"
+               "SoftSlick: Dry on TARMAC by default \\(slip 0.10, wear from 500 m\\), Dry on GRASS \\(slip 0.20, wear from 300 m\\)"
                "database Data.DB.: 2 packs, 3 cars, 4 drivers, 2 teams, 4 stages, 2 rallies"
                "driver Sanna Laine  #2, Alpina Works"
                "available rallies with the pack: \"Rallye Sample\" \"Northern Rally\""

@@ -10,10 +10,13 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/TyresCatalogCollection.h"
 #include "tools/sampleload/SampleReport.h"
 
 using CollisionLib::MaterialsCatalog;
@@ -25,6 +28,9 @@ constexpr const char kMaterialsFile[] = "Data\\Materials.xml";
 constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
 constexpr const char kStageGround[] = "Data\\Tracks\\TestStage\\TestStage.adj";
 constexpr const char kStageLines[] = "Data\\Tracks\\TestStage\\TestStage.buf";
+constexpr const char* kTerrainsFile = Physics::WorldFactory::kTerrainsPath;
+constexpr const char* kMaterialPhysicsFile = Physics::WorldFactory::kMaterialPhysicsPath;
+constexpr const char* kTyresFile = Physics::WorldFactory::kTyresPath;
 // A race loads this many lines from a track's package.
 constexpr int kSplineSlots = 5;
 
@@ -151,4 +157,49 @@ void ShowTestStage()
     std::printf("%s: %d line(s); centre line %.2f m, %d samples, %s\n", kStageLines, loaded, double(line.GetLength()),
                 line.GetSampleCount(), line.IsClosed() ? "closed" : "open");
     DriveTheStage(*ground, line);
+}
+
+// The physics data every race world shares, loaded as start-up loads it: the vehicle
+// simulation's parts first, then the factory's load of terrains, material physics and tyre
+// catalogues over the catalogue read above.
+void ShowPhysicsData()
+{
+    Physics::WorldFactory factory;
+    Physics::WorldData& data = factory.GetData();
+    Physics::SetUpVehicleWorldData(data);
+    auto* generators = static_cast<Physics::BumpGeneratorTable*>(data.bumpGenerators);
+    auto* tyres = static_cast<Physics::TyresCatalogCollection*>(data.tyreCatalogues);
+    if (factory.LoadData()) {
+        ZUN::TString why = !data.terrainsLoaded ? generators->GetLastError()
+                           : !data.materialPhysicsLoaded ? ZUN::TString(kMaterialPhysicsFile) + " cannot be read"
+                                                         : tyres->GetLastError();
+        Fail("the physics data cannot be loaded: " + why);
+        return;
+    }
+    size_t terrains = 0;
+    for (const Physics::TerrainProperties& t : data.terrains)
+        if (t.IsBound()) ++terrains;
+    std::printf("%s: %zu terrains, %zu bump generators; %s: %zu materials given, %zu defaulted\n", kTerrainsFile,
+                terrains, generators->GetCount(), kMaterialPhysicsFile, data.materialPhysicsReport.applied,
+                data.materialPhysicsReport.defaultedMaterials.Count());
+    size_t tyreTypes = 0;
+    for (size_t i = 0; i < tyres->GetCatalogCount(); ++i) tyreTypes += tyres->GetCatalog(i)->GetTyres().size();
+    std::printf("%s: %zu catalogue(s), %zu tyre types\n", kTyresFile, tyres->GetCatalogCount(), tyreTypes);
+    // The soft slick as a wheel reads it on the stage's road and on its verge.
+    const Physics::TyresCatalog* current = tyres->GetCurrent();
+    const Physics::TyreProperties* soft = current ? current->FindTyre(ZUN::CObjectId::HashOf("SoftSlick")) : nullptr;
+    const auto* road = soft ? soft->FindDefault(Physics::kDryCondition) : nullptr;
+    const auto* verge = soft ? soft->Find(ZUN::CObjectId("GRASS"), Physics::kDryCondition) : nullptr;
+    if (!road || !(road->m_name == ZUN::CObjectId("TARMAC")) || !verge) {
+        Fail("the current catalogue lacks SoftSlick's default Dry TARMAC entry or its Dry GRASS entry");
+    } else {
+        std::printf("SoftSlick: Dry on TARMAC by default (slip %.2f, wear from %.0f m), Dry on GRASS (slip %.2f, wear "
+                    "from %.0f m)\n",
+                    double(road->m_grip.longitudinalGrip.slipThreshold), double(road->m_decay.startDistance),
+                    double(verge->m_grip.longitudinalGrip.slipThreshold), double(verge->m_decay.startDistance));
+    }
+    if (terrains == 0) Fail("no terrain record is bound to a material");
+    if (generators->GetCount() == 0) Fail("no bump generator was loaded");
+    if (!tyres->GetCurrent() || tyreTypes == 0) Fail("no tyre type was loaded");
+    if (data.materialPhysicsReport.unknownIds.Count() != 0) Fail("the material physics name unknown materials");
 }
