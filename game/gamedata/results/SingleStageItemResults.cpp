@@ -67,30 +67,19 @@ void SingleStageItemResults::Reset()
 
 ItemResults* SingleStageItemResults::Clone() const { return MemNew<SingleStageItemResults>(*this); }
 
-void SingleStageItemResults::CopyStageFrom(const SingleStageItemResults& other)
-{
-    m_fPenaltyTime = other.m_fPenaltyTime;
-    m_LapResults = other.m_LapResults;
-    m_bRetired = other.m_bRetired;
-    m_bWrecked = other.m_bWrecked;
-    CopyBaseFrom(other);
-}
-
 bool SingleStageItemResults::CopyFrom(const ItemResults& other)
 {
     if (!CanCopyFrom(other)) return false;
-    CopyStageFrom(static_cast<const SingleStageItemResults&>(other));
-    return true;
+    const auto& stage = static_cast<const SingleStageItemResults&>(other);
+    m_fPenaltyTime = stage.m_fPenaltyTime;
+    // Assigning keeps this record's sector storage when the counts match: no allocation.
+    m_LapResults = stage.m_LapResults;
+    m_bRetired = stage.m_bRetired;
+    m_bWrecked = stage.m_bWrecked;
+    return CopyBaseFrom(other);
 }
 
 ItemResults* SuperSingleStageItemResults::Clone() const { return MemNew<SuperSingleStageItemResults>(*this); }
-
-bool SuperSingleStageItemResults::CopyFrom(const ItemResults& other)
-{
-    if (!CanCopyFrom(other)) return false;
-    CopyStageFrom(static_cast<const SingleStageItemResults&>(other));
-    return true;
-}
 
 ItemResults* PowerStageItemResults::Clone() const { return MemNew<PowerStageItemResults>(*this); }
 

@@ -36,10 +36,6 @@ public:
 
     ZUN_METADATA_DECLARE(SingleStageItemResults);
 
-protected:
-    // The stage fields and the base ones, for the subclasses' CopyFrom.
-    void CopyStageFrom(const SingleStageItemResults& other);
-
 private:
     LapResults m_LapResults{kNumSectors};
     bool m_bRetired = false;

@@ -10,7 +10,7 @@ class SuperSingleStageItemResults : public SingleStageItemResults {
 public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kSuperSingleStageItemResultsType; }
     ItemResults* Clone() const override;
-    bool CopyFrom(const ItemResults& other) override;
+    // CopyFrom is the stage record's: its class check takes only super special records here.
 
     ZUN_METADATA_DECLARE(SuperSingleStageItemResults);
 

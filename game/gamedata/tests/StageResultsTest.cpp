@@ -15,10 +15,10 @@ using GameData::SingleStageItemResults;
 
 namespace {
 
-const ZUN::CObjectId kDriver("STAGE_DRIVER");
-ParticipantId Racer(const char* name) { return ParticipantId(ZUN::CObjectId(name)); }
+const ZUN::CObjectId kStageDriver("STAGE_DRIVER");
+ParticipantId StageRacer(const char* name) { return ParticipantId(ZUN::CObjectId(name)); }
 
-CAbsVehicleResults Vehicle(bool finish, bool wreck)
+CAbsVehicleResults StageVehicle(bool finish, bool wreck)
 {
     CAbsVehicleResults v;
     v.bFinish = finish;
@@ -30,7 +30,7 @@ CAbsVehicleResults Vehicle(bool finish, bool wreck)
     return v;
 }
 
-float Sector(const SingleStageItemResults& r, uint32_t i) { return r.GetLapResults().GetSector(i)->Get(); }
+float StageSector(const SingleStageItemResults& r, uint32_t i) { return r.GetLapResults().GetSector(i)->Get(); }
 
 } // namespace
 
@@ -84,33 +84,33 @@ TEST(SingleStageItemResults, VehicleOutcomesGiveRetiredWreckedOrTimes)
     };
     for (const Case& c : cases) {
         SingleStageItemResults r;
-        r.SetFromVehicleResults(Racer("A"), kDriver, Vehicle(c.finish, c.wreck));
+        r.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(c.finish, c.wreck));
         SCOPED_TRACE(testing::Message() << c.finish << c.wreck);
         EXPECT_EQ(r.IsRetired(), c.retired);
         EXPECT_EQ(r.IsWrecked(), c.wrecked);
         EXPECT_EQ(r.GetPenaltyTime(), 10.0f) << "the penalty is taken over in every case";
-        EXPECT_TRUE(r.GetParticipant().IsEqual(Racer("A")));
+        EXPECT_TRUE(r.GetParticipant().IsEqual(StageRacer("A")));
         if (c.retired) {
             EXPECT_EQ(r.GetLapResults().GetTotalLapTime(), -1.0f);
-            for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Sector(r, i), -1.0f) << i;
+            for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(StageSector(r, i), -1.0f) << i;
         } else {
             EXPECT_EQ(r.GetLapResults().GetTotalLapTime(), 200.0f);
-            EXPECT_EQ(Sector(r, 0), 50.0f);
-            EXPECT_EQ(Sector(r, 1), -1.0f) << "a split of 0 is no time";
-            EXPECT_EQ(Sector(r, 3), 60.0f);
+            EXPECT_EQ(StageSector(r, 0), 50.0f);
+            EXPECT_EQ(StageSector(r, 1), -1.0f) << "a split of 0 is no time";
+            EXPECT_EQ(StageSector(r, 3), 60.0f);
         }
     }
-    CAbsVehicleResults noTime = Vehicle(true, false);
+    CAbsVehicleResults noTime = StageVehicle(true, false);
     noTime.fRaceTime = 0.0f;
     SingleStageItemResults r;
-    r.SetFromVehicleResults(Racer("A"), kDriver, noTime);
+    r.SetFromVehicleResults(StageRacer("A"), kStageDriver, noTime);
     EXPECT_EQ(r.GetLapResults().GetTotalLapTime(), -1.0f);
 }
 
 TEST(SingleStageItemResults, WritingBackGivesTheScreensTheRecordsState)
 {
     SingleStageItemResults wrecked;
-    wrecked.SetFromVehicleResults(Racer("A"), kDriver, Vehicle(true, true));
+    wrecked.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(true, true));
     CAbsVehicleResults out;
     out.eWreckReason = EXR_WR_INVALID;
     wrecked.WriteVehicleResults(out);
@@ -124,8 +124,8 @@ TEST(SingleStageItemResults, WritingBackGivesTheScreensTheRecordsState)
     EXPECT_EQ(out.fPenaltyTime, 10.0f);
 
     SingleStageItemResults retired;
-    retired.SetFromVehicleResults(Racer("A"), kDriver, Vehicle(false, false));
-    CAbsVehicleResults back = Vehicle(true, true);
+    retired.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(false, false));
+    CAbsVehicleResults back = StageVehicle(true, true);
     back.eWreckReason = EXR_WR_BIKE_DAMAGED;
     retired.WriteVehicleResults(back);
     EXPECT_FALSE(back.bFinish);
@@ -139,7 +139,7 @@ TEST(SingleStageItemResults, WritingBackGivesTheScreensTheRecordsState)
 TEST(SingleStageItemResults, ARecordWithFewerSectorsWritesNoTimeForTheMissingOnes)
 {
     SingleStageItemResults r;
-    r.SetFromVehicleResults(Racer("A"), kDriver, Vehicle(true, false));
+    r.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(true, false));
     ASSERT_TRUE(r.GetLapResults().SetNumSectors(2));
     CAbsVehicleResults out;
     r.WriteVehicleResults(out);
@@ -150,15 +150,15 @@ TEST(SingleStageItemResults, ARecordWithFewerSectorsWritesNoTimeForTheMissingOne
 TEST(SingleStageItemResults, ClearKeepsThePenaltyAndResetForgetsTheIds)
 {
     SingleStageItemResults r;
-    r.SetFromVehicleResults(Racer("A"), kDriver, Vehicle(true, true));
+    r.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(true, true));
     r.Clear();
     EXPECT_FALSE(r.IsWrecked());
     EXPECT_FALSE(r.GetLapResults().HasTotal());
-    EXPECT_EQ(Sector(r, 0), -1.0f);
+    EXPECT_EQ(StageSector(r, 0), -1.0f);
     EXPECT_EQ(r.GetPenaltyTime(), 10.0f);
-    EXPECT_TRUE(r.GetParticipant().IsEqual(Racer("A")));
+    EXPECT_TRUE(r.GetParticipant().IsEqual(StageRacer("A")));
     r.Reset();
-    EXPECT_FALSE(r.GetParticipant().IsEqual(Racer("A")));
+    EXPECT_FALSE(r.GetParticipant().IsEqual(StageRacer("A")));
 }
 
 TEST(SingleStageItemResults, RetirementSticksAcrossTheRacesOfAStage)
@@ -166,10 +166,10 @@ TEST(SingleStageItemResults, RetirementSticksAcrossTheRacesOfAStage)
     GameData::RaceResult stage, heat;
     ASSERT_TRUE(stage.CreateItems<SingleStageItemResults>(2));
     ASSERT_TRUE(heat.CreateItems<SingleStageItemResults>(2));
-    ASSERT_TRUE(stage.AddResult(Racer("A"), kDriver));
-    ASSERT_TRUE(heat.AddResult(Racer("A"), kDriver));
-    ASSERT_TRUE(stage.SetResult(Racer("A"), kDriver, Vehicle(true, false), false));
-    ASSERT_TRUE(heat.SetResult(Racer("A"), kDriver, Vehicle(false, false), true));
+    ASSERT_TRUE(stage.AddResult(StageRacer("A"), kStageDriver));
+    ASSERT_TRUE(heat.AddResult(StageRacer("A"), kStageDriver));
+    ASSERT_TRUE(stage.SetResult(StageRacer("A"), kStageDriver, StageVehicle(true, false), false));
+    ASSERT_TRUE(heat.SetResult(StageRacer("A"), kStageDriver, StageVehicle(false, false), true));
     EXPECT_TRUE(heat.GetResult(0)->IsStatic());
 
     stage.AccumulateFrom(heat);
@@ -177,16 +177,16 @@ TEST(SingleStageItemResults, RetirementSticksAcrossTheRacesOfAStage)
     EXPECT_TRUE(a->IsRetired());
     EXPECT_FALSE(a->GetLapResults().HasTotal());
 
-    ASSERT_TRUE(heat.SetResult(Racer("A"), kDriver, Vehicle(true, false), false));
+    ASSERT_TRUE(heat.SetResult(StageRacer("A"), kStageDriver, StageVehicle(true, false), false));
     stage.AccumulateFrom(heat);
     EXPECT_TRUE(a->IsRetired()) << "a later finish does not undo the retirement";
     EXPECT_FALSE(a->GetLapResults().HasTotal());
 
     CAbsVehicleResults out;
-    EXPECT_TRUE(stage.WriteResult(Racer("A"), out));
+    EXPECT_TRUE(stage.WriteResult(StageRacer("A"), out));
     EXPECT_FALSE(out.bFinish);
-    EXPECT_FALSE(stage.SetResult(Racer("B"), kDriver, Vehicle(true, false), false));
-    EXPECT_FALSE(stage.WriteResult(Racer("B"), out));
+    EXPECT_FALSE(stage.SetResult(StageRacer("B"), kStageDriver, StageVehicle(true, false), false));
+    EXPECT_FALSE(stage.WriteResult(StageRacer("B"), out));
 }
 
 TEST(SingleStageItemResults, StageRecordsCopyWithinTheirFamilyOnly)
@@ -194,7 +194,7 @@ TEST(SingleStageItemResults, StageRecordsCopyWithinTheirFamilyOnly)
     GameData::SingleStageItemResults single;
     GameData::SuperSingleStageItemResults super;
     GameData::PowerStageItemResults power;
-    power.SetFromVehicleResults(Racer("P"), kDriver, Vehicle(true, true));
+    power.SetFromVehicleResults(StageRacer("P"), kStageDriver, StageVehicle(true, true));
 
     EXPECT_TRUE(single.CopyFrom(power));
     EXPECT_TRUE(single.IsWrecked()) << "the unsaved wreck mark is copied too";
@@ -203,7 +203,7 @@ TEST(SingleStageItemResults, StageRecordsCopyWithinTheirFamilyOnly)
     EXPECT_TRUE(power.CopyFrom(single));
     EXPECT_EQ(power.GetPenaltyTime(), 3.0f);
     EXPECT_FALSE(super.CopyFrom(power));
-    EXPECT_FALSE(super.GetParticipant().IsEqual(Racer("P"))) << "a refused copy changes nothing";
+    EXPECT_FALSE(super.GetParticipant().IsEqual(StageRacer("P"))) << "a refused copy changes nothing";
     EXPECT_FALSE(super.CopyFrom(single));
     EXPECT_TRUE(single.CopyFrom(super));
 
@@ -264,4 +264,24 @@ TEST(CAbsVehicleResults, WreckMarksAndValidRaceTime)
     v.Clear();
     EXPECT_EQ(v.fRaceTime, 0.0f);
     EXPECT_FALSE(v.bWreck);
+}
+
+TEST(StageResultPools, EachCreateMakesItsClassAndTheTypedGetterTakesOnlySuperSpecials)
+{
+    GameData::EventResult single, super, power;
+    ASSERT_TRUE(single.CreateSingleStageItems(2));
+    ASSERT_TRUE(super.CreateSuperSingleStageItems(2));
+    ASSERT_TRUE(power.CreatePowerStageItems(2));
+    EXPECT_FALSE(power.CreateSingleStageItems(2)) << "a pool is made once";
+    EXPECT_EQ(single.GetItemClassId(), GameData::kSingleStageItemResultsType.GetId());
+    EXPECT_EQ(super.GetItemClassId(), GameData::kSuperSingleStageItemResultsType.GetId());
+    EXPECT_EQ(power.GetItemClassId(), GameData::kPowerStageItemResultsType.GetId());
+    for (GameData::EventResult* r : {&single, &super, &power}) {
+        ASSERT_TRUE(r->AddResult(StageRacer("A"), kStageDriver));
+        EXPECT_EQ(r->GetResult(0)->GetTypeDescriptor()->GetId(), r->GetItemClassId());
+    }
+    EXPECT_NE(super.GetSuperSingleStageResult(0), nullptr);
+    EXPECT_EQ(super.GetSuperSingleStageResult(1), nullptr) << "past the count";
+    EXPECT_EQ(single.GetSuperSingleStageResult(0), nullptr);
+    EXPECT_EQ(power.GetSuperSingleStageResult(0), nullptr);
 }
