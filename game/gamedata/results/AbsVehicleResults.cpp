@@ -44,7 +44,7 @@ void CAbsVehicleResults::ClearWreck()
 
 float CAbsVehicleResults::GetValidRaceTime() const
 {
-    return fRaceTime > 0.0f && fRaceTime < 3600.0f ? fRaceTime : -1.0f;
+    return fRaceTime > 0.0f && fRaceTime < kNoRaceTime ? fRaceTime : -1.0f;
 }
 
 ZUN_METADATA_DEFINE(CAbsVehicleResults, "CAbsVehicleResults")

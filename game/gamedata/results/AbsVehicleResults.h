@@ -14,6 +14,9 @@ enum EXR_WreckReason : int32_t {
 
 const ZUN::Metadata::XmlEnum* GetXmlEnum(EXR_WreckReason);
 
+// A race time at or past an hour counts as none.
+inline constexpr float kNoRaceTime = 3600.0f;
+
 class CAbsVehicleResults {
 public:
     // Sends a race event (wrecked with a reason, or rider injured) to the current race.
