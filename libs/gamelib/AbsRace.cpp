@@ -13,6 +13,14 @@
 CAbsRace* CurrentRace = nullptr;
 
 namespace {
+// A wreck recorded in a participant's results is told to the race that runs.
+const bool s_wreckEventsReachTheRace = (CAbsVehicleResults::SetRaceEventSender([](int32_t code) {
+                                            if (CurrentRace) CurrentRace->Notify(code, 0);
+                                        }),
+                                        true);
+} // namespace
+
+namespace {
 
 const ZUN::LogContext s_raceLog("/GAME/RACE");
 
@@ -274,7 +282,7 @@ void CAbsRace::OnLapPassed(VData* v, int lap)
     }
     if (r.iLap >= 0 && r.iLap < 16) {
         r.fLapTimeHistory[r.iLap] = r.fLapTime;
-        r.fRaceTimeHistory[r.iLap] = r.fRaceTime;
+        r.fLapRaceTimeHistory[r.iLap] = r.fRaceTime;
     }
     ++r.iLap;
     r.fPrevLapTime = r.fLapTime;
@@ -559,7 +567,7 @@ void CAbsRace::ResetResults()
             r.fPartialRaceTime[k] = r.fPartialLapTime[k] = 0.0f;
             r.fBestPartialTime[k] = kNoRaceTime;
         }
-        for (int k = 0; k < 16; ++k) r.fLapTimeHistory[k] = r.fRaceTimeHistory[k] = 0.0f;
+        for (int k = 0; k < 16; ++k) r.fLapTimeHistory[k] = r.fLapRaceTimeHistory[k] = 0.0f;
         r.bFinish = r.bOut = false;
         // A player-driven vehicle is not also driven by the AI.
         if (CXR_PhysicsComponent* p = v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr)

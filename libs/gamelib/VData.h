@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/gamedata/results/ParticipantId.h"
-#include "libs/gamelib/AbsVehicleResults.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/ObjectId.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/gamedata/results/ParticipantId.h"
-#include "libs/gamelib/AbsVehicleResults.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/String.h"

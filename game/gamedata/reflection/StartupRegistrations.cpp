@@ -4,7 +4,12 @@
 #include <iterator>
 
 #include "game/gamedata/playermade/DynamicDate.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ItemResults.h"
+#include "game/gamedata/results/LapResults.h"
+#include "game/gamedata/results/PowerStageItemResults.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/results/SuperSingleStageItemResults.h"
 
 namespace GameData {
 
@@ -16,6 +21,12 @@ using Registration = ZUN::Metadata::Class* (*)();
 constexpr Registration kRegistrations[] = {
     &DynamicDate::GetMetaClass,
     &ItemResults::GetMetaClass,
+    &::CAbsVehicleResults::GetMetaClass,
+    &SectorTime::GetMetaClass,
+    &LapResults::GetMetaClass,
+    &SingleStageItemResults::GetMetaClass,
+    &SuperSingleStageItemResults::GetMetaClass,
+    &PowerStageItemResults::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);

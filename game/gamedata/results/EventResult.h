@@ -13,6 +13,8 @@ class CAbsVehicleResults;
 
 namespace GameData {
 
+class SuperSingleStageItemResults;
+
 class EventResult {
 public:
     EventResult() = default;
@@ -39,6 +41,13 @@ public:
     // when the result holds items already.
     template <typename T>
     bool CreateItems(uint32_t n);
+    // The pools of the stage records.
+    bool CreateSingleStageItems(uint32_t n);
+    bool CreateSuperSingleStageItems(uint32_t n);
+    bool CreatePowerStageItems(uint32_t n);
+
+    // Null past the count or when the item is not a super special stage record.
+    SuperSingleStageItemResults* GetSuperSingleStageResult(uint32_t index) const;
 
     // The last cached item, cleared, for a participant not listed yet, at the end of the
     // ranking. False when he is listed or the cache is empty.

@@ -88,7 +88,7 @@ TEST(AbsRace, RaceRulesScenarios)
              }
              EXPECT_EQ(h.R(0).iLap, 17);
              for (int k = 0; k < 16; ++k) EXPECT_NEAR(h.R(0).fLapTimeHistory[k], (k + 1) * step, 1e-4) << k;
-             EXPECT_NEAR(h.R(0).fRaceTimeHistory[15], 136 * step, 1e-3);
+             EXPECT_NEAR(h.R(0).fLapRaceTimeHistory[15], 136 * step, 1e-3);
              EXPECT_NEAR(h.R(0).fPrevLapTime, 17 * step, 1e-4);
          }},
         {"lap record with no reference time",

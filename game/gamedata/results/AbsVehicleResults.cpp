@@ -1,12 +1,13 @@
-// Reflection and wreck bookkeeping of a participant's results.
-#include "libs/gamelib/AbsVehicleResults.h"
+// The race's per-participant results record and its reflection (the member names are the
+// keys of saved and online results).
+#include "game/gamedata/results/AbsVehicleResults.h"
 
+#include <atomic>
 #include <cstring>
-#include <type_traits>
 
-#include "libs/gamelib/AbsRace.h"
-#include "libs/gamelib/RaceEvents.h"
-#include "libs/genericlib/MetadataRegistration.h"
+namespace {
+std::atomic<CAbsVehicleResults::RaceEventSender> s_raceEventSender{nullptr};
+} // namespace
 
 const ZUN::Metadata::XmlEnum* GetXmlEnum(EXR_WreckReason)
 {
@@ -14,6 +15,36 @@ const ZUN::Metadata::XmlEnum* GetXmlEnum(EXR_WreckReason)
         {"EXR_WR_INVALID", -1}, {"EXR_WR_RIDER_INJURED", 0}, {"EXR_WR_BIKE_DAMAGED", 1}};
     static const ZUN::Metadata::XmlEnum kTable(kItems);
     return &kTable;
+}
+
+void CAbsVehicleResults::SetRaceEventSender(RaceEventSender sender) { s_raceEventSender.store(sender); }
+
+void CAbsVehicleResults::Clear()
+{
+    // A plain record of numbers, flags and an enumeration: zero is every member's clear value.
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+}
+
+int32_t CAbsVehicleResults::SetWreck(bool notify, int32_t reason)
+{
+    bWreck = true;
+    eWreckReason = static_cast<EXR_WreckReason>(reason);
+    if (notify) {
+        if (RaceEventSender send = s_raceEventSender.load())
+            send(reason != 0 ? kEventWrecked : kEventRiderInjured);
+    }
+    return reason;
+}
+
+void CAbsVehicleResults::ClearWreck()
+{
+    bWreck = false;
+    eWreckReason = EXR_WR_INVALID;
+}
+
+float CAbsVehicleResults::GetValidRaceTime() const
+{
+    return fRaceTime > 0.0f && fRaceTime < kNoRaceTime ? fRaceTime : -1.0f;
 }
 
 ZUN_METADATA_DEFINE(CAbsVehicleResults, "CAbsVehicleResults")
@@ -60,18 +91,4 @@ ZUN_METADATA_DEFINE(CAbsVehicleResults, "CAbsVehicleResults")
     c.Member("fChallengeSpeed", &R::fChallengeSpeed);
     c.Member("bWreck", &R::bWreck);
     c.Member("eWreckReason", &R::eWreckReason);
-}
-
-void CAbsVehicleResults::Clear()
-{
-    static_assert(std::is_trivially_copyable_v<CAbsVehicleResults>);
-    std::memset(static_cast<void*>(this), 0, sizeof(*this));
-}
-
-int32_t CAbsVehicleResults::SetWreck(bool notify, int32_t reason)
-{
-    bWreck = true;
-    eWreckReason = EXR_WreckReason(reason);
-    if (notify && CurrentRace) CurrentRace->Notify(reason != 0 ? RaceEvent_VehicleWreckedWithReason : RaceEvent_VehicleWrecked, 0);
-    return reason;
 }

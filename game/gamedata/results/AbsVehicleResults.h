@@ -1,5 +1,6 @@
-// One participant's results, filled by the race while it runs and handed back to the game
-// data, the saves and the online layer. Member names are the keys of the data.
+// One participant's results as the race keeps them: times, splits, finish and wreck
+// state, counters and damage. The race fills it; the game data reads it into its result
+// records at the finish and writes the event's values back for the result screens.
 #pragma once
 #include <cstdint>
 
@@ -10,26 +11,30 @@ enum EXR_WreckReason : int32_t {
     EXR_WR_RIDER_INJURED = 0,
     EXR_WR_BIKE_DAMAGED = 1,
 };
+
 const ZUN::Metadata::XmlEnum* GetXmlEnum(EXR_WreckReason);
 
-// The "no time" value of best laps and split times.
+// A race time at or past an hour counts as none.
 inline constexpr float kNoRaceTime = 3600.0f;
 
-struct CAbsVehicleResults {
+class CAbsVehicleResults {
+public:
+    // Sends a race event (wrecked with a reason, or rider injured) to the current race.
+    // The race core installs it; without one a notified wreck is only recorded.
+    using RaceEventSender = void (*)(int32_t eventCode);
+    static constexpr int32_t kEventWrecked = 238;
+    static constexpr int32_t kEventRiderInjured = 239;
+    static void SetRaceEventSender(RaceEventSender sender);
+
     CAbsVehicleResults() { Clear(); }
 
-    // Everything to zero (a cleared record is not wrecked, with reason 0).
+    // Every member back to zero.
     void Clear();
-    // Marks the vehicle wrecked; with notify set the current race tells its listeners
-    // (238 for a non-zero reason, 239 for reason 0). Returns the reason.
+    // Marks the vehicle wrecked for the reason; with notify, tells the race. Answers the reason.
     int32_t SetWreck(bool notify, int32_t reason);
-    void ClearWreck()
-    {
-        bWreck = false;
-        eWreckReason = EXR_WR_INVALID;
-    }
+    void ClearWreck();
     // The race time when it is a real one (strictly between 0 and an hour), else -1.
-    float GetValidRaceTime() const { return fRaceTime > 0.0f && fRaceTime < kNoRaceTime ? fRaceTime : -1.0f; }
+    float GetValidRaceTime() const;
 
     int32_t iLap;
     float fRaceTime;
@@ -42,8 +47,7 @@ struct CAbsVehicleResults {
     float fPartialLapTime[4];
     float fBestPartialTime[4];
     float fLapTimeHistory[16];
-    // Race time at the end of each of the first 16 laps.
-    float fRaceTimeHistory[16];
+    float fLapRaceTimeHistory[16];
     float fPenaltyTime;
     int32_t iPos;
     bool bFinish;
@@ -63,7 +67,7 @@ struct CAbsVehicleResults {
     float fSecondsWheelie;
     float fSecondsStoppie;
     float fSecondsPowerSlide;
-    // The damage a challenge compares with its damage limit.
+    // The damage the challenge rules compare with a challenge's limit.
     float fChallengeDamage;
     float fDriverDamage;
     float fEngineDamage;
