@@ -56,8 +56,16 @@ sanitizer_environment() {
 # Prints every report the sanitizers wrote and fails if there was one.
 sanitizer_reports_check() {
     [ -n "$QEL_SANITIZE" ] || return 0
-    local reports=("$SANITIZER_REPORTS"/report*)
-    [ -e "${reports[0]}" ] || return 0
+    local reports=()
+    local r
+    for r in "$SANITIZER_REPORTS"/report*; do
+        [ -e "$r" ] || continue
+        # A program whose only leaks were suppressed still writes the table of suppressions
+        # it used: that is no report.
+        grep -qE 'ERROR: |WARNING: |runtime error' "$r" || continue
+        reports+=("$r")
+    done
+    [ ${#reports[@]} -eq 0 ] && return 0
     for r in "${reports[@]}"; do
         echo "==== $r"
         cat "$r"

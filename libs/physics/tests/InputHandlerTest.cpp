@@ -2,6 +2,8 @@
 // standstill brake hold, reverse through the brake pedal, and its state records.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "libs/network/BitStream.h"
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DoubleSpeedDamper.h"
