@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/engine/Hash.h"
 #include "platform/render/Texture.h"
 
 namespace {
