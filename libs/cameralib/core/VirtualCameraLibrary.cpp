@@ -210,7 +210,8 @@ bool VirtualCameraLibrary::ReadVirtualCamera(const CXR_XmlElement& element, Virt
     const int context = ContextFromName(Attribute(element, "Context").c_str());
     const ZUN::TString parentName = Attribute(element, "ParentName");
     const bool defaultForExtern = ZUN::EqualsNoCaseAscii(Attribute(element, "DefaultForExtern"), "true");
-    if (m_filterByWeather && weather != 0 && weather != m_weather) return false;
+    // A library without a weather of its own keeps every weather.
+    if (m_filterByWeather && weather != 0 && m_weather != 0 && weather != m_weather) return false;
 
     VirtualCamera& entry = AppendEntry();
     entry.name = Attribute(element, "Name");
