@@ -17,6 +17,8 @@ CAMERALIB_CLASS_ID(CameraSetClassId, "CameraSet")
 CAMERALIB_CLASS_ID(TimedCameraClassId, "TimedCamera")
 CAMERALIB_CLASS_ID(BehaviourClassId, "CamBehaviour")
 CAMERALIB_CLASS_ID(TargetProviderClassId, "TargetProvider")
+CAMERALIB_CLASS_ID(OldTvCameraClassId, "OldTvCamera")
+CAMERALIB_CLASS_ID(TvCameraSetClassId, "TvCameraSet")
 
 #undef CAMERALIB_CLASS_ID
 

@@ -13,6 +13,8 @@ const uint64_t& CameraSetClassId();     // "CameraSet"
 const uint64_t& TimedCameraClassId();   // "TimedCamera"
 const uint64_t& BehaviourClassId();     // "CamBehaviour"
 const uint64_t& TargetProviderClassId(); // "TargetProvider"
+const uint64_t& OldTvCameraClassId();   // "OldTvCamera"
+const uint64_t& TvCameraSetClassId();   // "TvCameraSet"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();
