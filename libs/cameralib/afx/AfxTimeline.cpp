@@ -6,19 +6,11 @@
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlValueReaders.h"
 
 namespace cameralib {
 
 namespace {
-
-bool ReadVector(const CXR_XmlElement& e, const char* name, ZUN::GVector3& out)
-{
-    const char16_t* text = e.FindAttribute(std::string_view(name));
-    if (!text) return false;
-    const std::string narrow = XmlNames::NarrowAscii(text, 256);
-    std::sscanf(narrow.c_str(), "%f, %f, %f", &out.x, &out.y, &out.z);
-    return true;
-}
 
 float Dot(const ZUN::GVector3& a, const ZUN::GVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
@@ -45,13 +37,11 @@ void AfxTimeline::ReadElement(const CXR_XmlElement& element)
             MemDeleteObject(sample);
             continue;
         }
-        if (const char16_t* fade = child->FindAttribute(std::string_view("SplineSampleFadeZone"))) {
-            const std::string narrow = XmlNames::NarrowAscii(fade, 256);
-            std::sscanf(narrow.c_str(), "%f", &sample->fadeLength);
-        }
-        ReadVector(*child, "SplineSamplePosition", sample->position);
+        auto* e = const_cast<CXR_XmlElement*>(child);
+        XmlReadFloatAttribute("SplineSampleFadeZone", &sample->fadeLength, e);
+        XmlReadVector3Attribute("SplineSamplePosition", &sample->position.x, e);
         // Without a direction of its own a sample keeps (0, 0, 1).
-        ReadVector(*child, "SplineSampleDirection", sample->direction);
+        XmlReadVector3Attribute("SplineSampleDirection", &sample->direction.x, e);
         sample->values.ReadElement(*child, m_pTrackSpline);
     }
     Place();
