@@ -1,6 +1,8 @@
 // Box limits fixed to a frame.
 #include "libs/physics/ConstrainingReferenceBox.h"
 
+#include "libs/physics/FrameAxes.h"
+
 namespace Physics {
 
 ZUN_METADATA_DEFINE(ConstrainingReferenceBox, "Physics::ConstrainingReferenceBox")
@@ -30,10 +32,7 @@ bool ConstrainingReferenceBox::Update()
         m_impactLocalDeltaSpeed = ZUN::GVector3::ZERO;
         return false;
     }
-    const ZUN::GVector3 rx{r.m_mRotation(0, 0), r.m_mRotation(0, 1), r.m_mRotation(0, 2)};
-    const ZUN::GVector3 ry{r.m_mRotation(1, 0), r.m_mRotation(1, 1), r.m_mRotation(1, 2)};
-    const ZUN::GVector3 rz{r.m_mRotation(2, 0), r.m_mRotation(2, 1), r.m_mRotation(2, 2)};
-    m.SetVelocity(r.m_vSpeed + rx * after.x + ry * after.y + rz * after.z);
+    m.SetVelocity(r.m_vSpeed + FrameToWorld(r, after));
     m_impactLocalDeltaSpeed = after - before;
     return true;
 }

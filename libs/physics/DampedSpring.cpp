@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "libs/physics/FrameAxes.h"
+
 namespace Physics {
 
 ZUN_METADATA_DEFINE(DampedSpring, "Physics::DampedSpring")
@@ -25,9 +27,7 @@ ZUN::GVector3 DampedSpring::ComputeForce()
     if (!m_pMovingFrame || !m_pReferenceFrame) return ZUN::GVector3::ZERO;
     const CReference& a = *m_pMovingFrame;
     const CReference& b = *m_pReferenceFrame;
-    const ZUN::GVector3 bx{b.m_mRotation(0, 0), b.m_mRotation(0, 1), b.m_mRotation(0, 2)};
-    const ZUN::GVector3 by{b.m_mRotation(1, 0), b.m_mRotation(1, 1), b.m_mRotation(1, 2)};
-    const ZUN::GVector3 bz{b.m_mRotation(2, 0), b.m_mRotation(2, 1), b.m_mRotation(2, 2)};
+    const ZUN::GVector3 bx = FrameRight(b), by = FrameUp(b), bz = FrameForward(b);
 
     const ZUN::GVector3 local = b.WorldToLocal(a.m_vPos - b.m_vPos);
     const ZUN::GVector3 spring = bz * (m_springStiffness.z * local.z) + by * (m_springStiffness.y * local.y) +
