@@ -26,8 +26,8 @@ bool IsNamed(const CXR_XmlElement& element, std::string_view name)
     return element.IsElement() && XmlNames::EqualsUtf8(element.GetNameView(), name);
 }
 
-// The leading decimal number of a text (a sign allowed), 0 when there is none; digits past
-// what an int holds are not read.
+// The leading decimal number of a text (a sign allowed), 0 when there is none; a number
+// past what an int holds reads as the nearest int.
 int LeadingNumber(std::string_view text)
 {
     size_t i = 0;
@@ -35,11 +35,10 @@ int LeadingNumber(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 0x7FFFFFFF) return 0;
-    }
-    return int(negative ? -value : value);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), 0x80000000LL);
+    if (negative) return int(-value);
+    return int(std::min<long long>(value, 0x7FFFFFFF));
 }
 
 template <typename List>
