@@ -10,7 +10,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
-namespace {
+namespace DeviceObservationTest {
 
 using Record = InputDeviceObserver::DeviceRecord;
 
@@ -44,7 +44,8 @@ struct Observed : ::testing::Test {
     SubscriberHelper<InputDeviceObserver::IInputDeviceEvent> link{&pages};
 };
 
-} // namespace
+} // namespace DeviceObservationTest
+using namespace DeviceObservationTest;
 
 using DeviceObserver = Observed;
 
