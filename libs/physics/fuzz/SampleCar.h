@@ -11,6 +11,7 @@
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
+#include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -344,3 +345,45 @@ TEST(VehicleState, SetPoseJumpsWithTheVelocity)
     EXPECT_NEAR(f.m_mRotation.m[2][0], std::sin(0.5f), 1e-5f);
 }
 
+
+namespace {
+
+// The corpus seeds: the form byte, then a state the sample car wrote after a drive.
+std::vector<uint8_t> SeedRecord(bool compact, int steps)
+{
+    SampleCar s;
+    for (int i = 0; i < steps; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    std::vector<uint8_t> seed{uint8_t(compact ? 1 : 0)};
+    const std::vector<uint8_t> state = s.Bytes(compact);
+    seed.insert(seed.end(), state.begin(), state.end());
+    return seed;
+}
+
+const char* const kSeedNames[] = {"full_start", "compact_start", "full_drive", "compact_drive"};
+
+} // namespace
+
+TEST(VehicleState, FuzzSeedsAreStatesTheCarTakes)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::string path = std::string(QEL_FUZZ_CORPUS) + "/vehicle/" + kSeedNames[kind] + ".bin";
+        if (std::getenv("QEL_WRITE_SEEDS")) {
+            const std::vector<uint8_t> seed = SeedRecord(kind & 1, kind & 2 ? 160 : 0);
+            FILE* out = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            std::fwrite(seed.data(), 1, seed.size(), out);
+            std::fclose(out);
+        }
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path;
+        std::vector<uint8_t> seed(8192);
+        seed.resize(std::fread(seed.data(), 1, seed.size(), f));
+        std::fclose(f);
+        ASSERT_GT(seed.size(), 1u) << path;
+        EXPECT_EQ(seed[0], kind & 1) << path;
+        NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
+        EXPECT_TRUE(kind & 1 ? s.car.ReadCompactState(stream) : s.car.ReadState(stream)) << path;
+    }
+}
