@@ -3,7 +3,10 @@
 
 #include <iterator>
 
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/playermade/DynamicGameStyleAddon.h"
 #include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
@@ -52,6 +55,12 @@ constexpr Registration kRegistrations[] = {
     &DynamicPreset::GetMetaClass,
     &DynamicPresetAddon::GetMetaClass,
     &PlayerChoice::GetMetaClass,
+    &VideoOptions::GetMetaClass,
+    &AudioOptions::GetMetaClass,
+    &WheelOptions::GetMetaClass,
+    &Options::GetMetaClass,
+    &RaceOptions::GetMetaClass,
+    &OverprintConfig::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);
