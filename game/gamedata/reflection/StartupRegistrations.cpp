@@ -5,11 +5,15 @@
 
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "game/gamedata/results/LapResults.h"
 #include "game/gamedata/results/PowerStageItemResults.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "game/gamedata/results/SuperSingleStageItemResults.h"
+#include "game/gamedata/results/TournamentItemResults.h"
 
 namespace GameData {
 
@@ -27,6 +31,10 @@ constexpr Registration kRegistrations[] = {
     &SingleStageItemResults::GetMetaClass,
     &SuperSingleStageItemResults::GetMetaClass,
     &PowerStageItemResults::GetMetaClass,
+    &RallyItemResults::GetMetaClass,
+    &ChampItemResults::GetMetaClass,
+    &TournamentItemResults::GetMetaClass,
+    &CareerEventItemResults::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);
