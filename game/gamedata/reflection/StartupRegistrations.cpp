@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "game/gamedata/history/EventHistory.h"
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
@@ -35,6 +36,16 @@ constexpr Registration kRegistrations[] = {
     &ChampItemResults::GetMetaClass,
     &TournamentItemResults::GetMetaClass,
     &CareerEventItemResults::GetMetaClass,
+    &EventHistoryItem::GetMetaClass,
+    &SingleStageHistoryItem::GetMetaClass,
+    &SuperSingleStageHistoryItem::GetMetaClass,
+    &PowerStageHistoryItem::GetMetaClass,
+    &ChampionshipHistoryItem::GetMetaClass,
+    &RallyHistoryItem::GetMetaClass,
+    &TournamentHistoryItem::GetMetaClass,
+    &EventHistory::ItemRepositoryRow::GetMetaClass,
+    &EventHistory::HistoryRow::GetMetaClass,
+    &EventHistory::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);
