@@ -44,7 +44,12 @@ public:
     // Takes the participant: flags, keys and results; then looks its components up.
     void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg);
     // The physics component (owned by whoever installed it).
-    void SetPhysicsComponent(CXR_PhysicsComponent* physics) { m_poPhysicsComponent = physics; }
+    // The component's owner becomes this vehicle.
+    void SetPhysicsComponent(CXR_PhysicsComponent* physics)
+    {
+        m_poPhysicsComponent = physics;
+        if (physics) physics->Owner = this;
+    }
     CXR_PhysicsComponent* GetPhysicsComponent() const { return m_poPhysicsComponent; }
 
     // Exactly 11 empty slots.

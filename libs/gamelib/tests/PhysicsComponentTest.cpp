@@ -1,0 +1,287 @@
+// A race vehicle's physics: the settings sets it chooses, the set-up it builds from them,
+// the aids forced on the computer's drivers, the rev band, track following and placement.
+#include "libs/gamelib/PhysicsComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "game/components/SettingsPropertiesCatalog.h"
+#include "libs/collisionlib/SplineInfo.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace PhysicsComponentTest {
+
+// The sample car from the sample installation's files.
+class SampleCar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        VehicleDataCache::DeleteInstance();
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        ASSERT_TRUE(Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+        const Physics::VehicleProperties* entry =
+            Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar"));
+        ASSERT_NE(entry, nullptr);
+        car = VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str());
+    }
+    void TearDown() override
+    {
+        VehicleDataCache::DeleteInstance();
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot("/");
+    }
+    std::string car;
+    uint32_t m_options = 0;
+};
+
+TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
+{
+    ASSERT_EQ(car, "TestCar");
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    ASSERT_EQ(physics.GetWheelCount(), 4);
+    physics.SetSettingsFiles(car.c_str(), "");
+    physics.SetStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    ASSERT_TRUE(physics.ChooseSettings(false)) << physics.GetBuildError();
+    EXPECT_EQ(physics.GetActiveSet(), physics.GetPlayerSet());
+    EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f);
+
+    ASSERT_TRUE(physics.SetControlMode(CXR_PhysicsComponent::kModeAI, nullptr)) << physics.GetBuildError();
+    EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStateAIDriven);
+    EXPECT_EQ(physics.GetActiveSet(), physics.GetAISet());
+    EXPECT_FLOAT_EQ(physics.GetMass(), 1350.0f) << "the Standard set";
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3200.0f);
+
+    ASSERT_TRUE(physics.SetControlMode(CXR_PhysicsComponent::kModePlayer, nullptr));
+    EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStatePlayerDriven);
+    EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f) << "the PlayerData set";
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f);
+}
+
+TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    VehicleDataCache::Node node;
+    node.Record = physics.GetPlayerSet()->Record;
+    Physics::Vehicle::Properties& v = node.Record.Vehicle;
+    v.fBrakeForce = 2000.0f;
+    v.fBrakeBalance = 0.6f;
+    v.fRearBrakeForce = -1.0f;
+    v.fMinSteerRadius = 0.0f;
+    v.fWeightDPFront = -11.0f;
+    v.fCGPosition = 1.0f;
+    v.fWheelbase = 2.5f;
+    v.fMass = 1000.0f;
+    ASSERT_TRUE(physics.BuildVehicleElements(&node)) << physics.GetBuildError();
+    for (int i = 0; i < 4; ++i) {
+        const bool front = i == 0 || i == 2;
+        EXPECT_FLOAT_EQ(physics.GetWheel(i)->GetProperties().brakeForce, front ? 600.0f : 400.0f) << i;
+        EXPECT_FLOAT_EQ(physics.GetWheel(i)->GetProperties().parkingBrakeForce, front ? 0.0f : 1000.0f)
+            << "the rear force follows the main one when negative";
+        const float share = front ? 0.4f : 0.6f;
+        EXPECT_NEAR(physics.GetSuspension(i)->m_restLoad, share * 9.81f * 1000.0f * 0.5f, 0.5f) << i;
+    }
+    EXPECT_FLOAT_EQ(physics.GetMaxSteer(), 2.5f / 0.1f) << "a steering radius of 0 counts as 0.1";
+    EXPECT_FLOAT_EQ(physics.GetWorkingDamage().values[GameVehicleProperties::Damage::kSpeedRanges], 10.0f / 3.6f);
+
+    // The weight distribution, when given, places the centre of mass.
+    v.fWeightDPFront = 0.5f;
+    ASSERT_TRUE(physics.BuildVehicleElements(&node));
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fCGPosition, 1.25f);
+    EXPECT_NEAR(physics.GetSuspension(0)->m_restLoad, physics.GetSuspension(1)->m_restLoad, 0.5f);
+
+    // A wheelbase of 0 on wheels mounted at one place cannot give the wheel loads.
+    CXR_PhysicsComponent flat(ZUN::CObjectId("TestCar"));
+    v.fWheelbase = 0.0f;
+    EXPECT_FALSE(flat.BuildVehicleElements(&node));
+    EXPECT_NE(std::string(flat.GetBuildError()).find("wheelbase"), std::string::npos) << flat.GetBuildError();
+}
+
+TEST_F(SampleCar, SlidersScaleAFreshCopyAtEachBuild)
+{
+    SettingsPropertiesCatalog* catalogue = SettingsPropertiesCatalog::GetInstance();
+    catalogue->Clear();
+    ASSERT_TRUE(catalogue->Load("Data/Physics/BoxSettings.xml"));
+    CVehicleCfg cfg;
+    cfg.SetSetupProperties(catalogue->FindProperty(ZUN::Hash64("TestCar")));
+    ASSERT_NE(cfg.GetSetupProperties(), nullptr);
+    cfg.GetSetupProperties()->FindSetting(ZUN::Hash64("BrakeForce"))->SetValue(10);
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetConfig(&cfg);
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f);
+    ASSERT_TRUE(physics.ReapplySettings());
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f) << "scaled once";
+    EXPECT_FLOAT_EQ(physics.GetPlayerSet()->Record.Vehicle.fBrakeForce, 3500.0f) << "the cached set is untouched";
+    physics.SetConfig(nullptr);
+    catalogue->Clear();
+}
+
+TEST_F(SampleCar, UnsafeCarNamesAreRefused)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    for (const char* name : {"../TestCar", "/TestCar", ""}) {
+        physics.SetSettingsFiles(name, "");
+        EXPECT_FALSE(physics.ChooseSettings(false)) << name;
+        EXPECT_NE(std::string(physics.GetBuildError()).find("refused"), std::string::npos);
+    }
+    physics.SetSettingsFiles("TestCar", "..");
+    EXPECT_FALSE(physics.ChooseSettings(false));
+}
+
+TEST(PhysicsComponent, TheComputersDriversGetAFixedSetOfAids)
+{
+    Physics::RealismSettings chosen;
+    chosen.bJoinBrake = true;
+    chosen.fAutoBrake = 0.7f;
+    chosen.bSteeringAssistance = true;
+    chosen.bTireDecay = true;
+    chosen.bStartHelp = true;
+    chosen.bBrakeHelp = true;
+    chosen.m_firstFlag = chosen.m_secondFlag = true;
+    for (bool bike : {false, true}) {
+        const Physics::RealismSettings s = CXR_PhysicsComponent::ForcedAISettings(chosen, bike);
+        EXPECT_TRUE(s.bAutoTransmission);
+        EXPECT_FALSE(s.bJoinBrake);
+        EXPECT_EQ(s.fAutoBrake, 0.0f);
+        EXPECT_FALSE(s.bSteeringAssistance);
+        EXPECT_FALSE(s.bTireDecay);
+        EXPECT_TRUE(s.bBlockedWithRedLight);
+        EXPECT_FALSE(s.bStartHelp);
+        EXPECT_TRUE(s.bOutOfTrackHelp);
+        EXPECT_EQ(s.eTractionControl, Physics::EXR_TRACTION_CTRL_FULL);
+        EXPECT_TRUE(s.bAntilockBrakingSystem);
+        EXPECT_EQ(s.bBrakeHelp, bike);
+        EXPECT_EQ(s.bAutoRider, bike);
+        EXPECT_EQ(s.bBoxHelp, bike);
+        EXPECT_EQ(s.bElectronicStabilityControl, !bike);
+        EXPECT_EQ(s.m_firstFlag, !bike);
+    }
+
+    // A player's vehicle takes the participant's own choices as they are.
+    CVehicleCfg cfg;
+    cfg.SetRealismSettings(chosen);
+    CXR_PhysicsComponent physics;
+    physics.SetConfig(&cfg);
+    physics.SetStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    physics.ApplyRealismSettings(nullptr);
+    EXPECT_TRUE(physics.GetCurrentSettings().bJoinBrake);
+    EXPECT_FLOAT_EQ(physics.GetCurrentSettings().fAutoBrake, 0.7f);
+    physics.ClearStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    physics.SetStateBits(CXR_PhysicsComponent::kStateAIDriven);
+    physics.ApplyRealismSettings(nullptr);
+    EXPECT_FALSE(physics.GetCurrentSettings().bJoinBrake);
+    EXPECT_TRUE(physics.GetCurrentSettings().bAutoTransmission);
+}
+
+TEST(PhysicsComponent, WetRacesGiveTheWetTerrainSet)
+{
+    EXPECT_STREQ(CXR_PhysicsComponent(ZUN::CObjectId(), true).GetAITerrainSet(), "AIWet");
+    EXPECT_STREQ(CXR_PhysicsComponent(ZUN::CObjectId(), false).GetAITerrainSet(), "AIDry");
+}
+
+TEST(PhysicsComponent, RevBandRunsFromSixtyToNinetyFivePercentOfTheLimiter)
+{
+    CXR_PhysicsComponent physics;
+    const float top = physics.GetEngine().GetProperties().fRpmLimiter;
+    struct Case {
+        float fraction;
+        float band;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.775f, 0.5f}, {0.95f, 1.0f}, {1.2f, 1.0f}};
+    for (const Case& c : cases) {
+        physics.GetEngine().m_sData.fRps = c.fraction * top / 9.549296f;
+        physics.UpdateRpmBand();
+        EXPECT_NEAR(physics.GetRpmBandValue(), c.band, 1e-3f) << c.fraction;
+    }
+    physics.SetRpmBand(2000.0f, 4000.0f);
+    physics.GetEngine().m_sData.fRps = 3000.0f / 9.549296f;
+    physics.UpdateRpmBand();
+    EXPECT_NEAR(physics.GetRpmBandValue(), 0.5f, 1e-3f);
+}
+
+// A play component's view of the vehicle, scripted.
+class ScriptedTrack : public CXR_PhysicsComponent::TrackPosition {
+public:
+    const CXR_SampledSpline* GetSpline() const override { return nullptr; }
+    const CXR_SplineInfo* GetCurrentSample() const override { return sample; }
+    void GetEdgeDistances(float& l, float& r) const override
+    {
+        l = left;
+        r = right;
+    }
+    const CXR_SplineInfo* sample = nullptr;
+    float left = 1.0f, right = 1.0f;
+};
+
+TEST(PhysicsComponent, OffTrackNeedsHalfAMetreBackOnTheRoadToClear)
+{
+    CXR_PhysicsComponent physics;
+    ScriptedTrack track;
+    CXR_SplineInfo samples[2];
+    track.sample = &samples[0];
+    physics.SetTrackPosition(&track);
+    struct Case {
+        float left, right;
+        bool off;
+    };
+    const Case cases[] = {{1.0f, 1.0f, false}, {-0.2f, 2.0f, true}, {0.3f, 2.0f, true},
+                          {0.49f, 0.6f, true}, {0.5f, 0.5f, false}, {2.0f, -0.01f, true}};
+    for (const Case& c : cases) {
+        track.left = c.left;
+        track.right = c.right;
+        if (c.left >= 0.5f) track.sample = &samples[1];
+        physics.PreStep();
+        EXPECT_EQ(physics.IsOffTrack(), c.off) << c.left << " " << c.right;
+    }
+    EXPECT_EQ(physics.GetOffTrackSample(), &samples[1]) << "the sample where it last left the road";
+}
+
+TEST(PhysicsComponent, InactiveOwnersStopTheSimulation)
+{
+    CXR_PhysicsComponent physics;
+    EXPECT_TRUE(physics.IsSimulationActive()) << "without an owner it always runs";
+    CXR_BaseVehicle vehicle(nullptr);
+    vehicle.SetPhysicsComponent(&physics);
+    EXPECT_EQ(physics.Owner, &vehicle);
+    vehicle.ActiveFlag = false;
+    EXPECT_FALSE(physics.IsSimulationActive());
+}
+
+TEST_F(SampleCar, TeleportHeadsAlongTheDirectionWithoutRoll)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    const ZUN::GVector3 directions[] = {{0, 0, 1}, {1, 0, 0}, {-3, 0, -4}, {0, 1, 10}, {2, -1, -2}, {0.3f, 0.5f, -0.2f}};
+    for (const ZUN::GVector3& d : directions) {
+        physics.m_oReference.m_vLMomentum = {1.0f, 2.0f, 3.0f};
+        physics.Teleport({10.0f, 5.0f, -3.0f}, d);
+        const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const ZUN::GMatrix& m = physics.m_oReference.m_mRotation;
+        EXPECT_NEAR(m.m[2][0], d.x / len, 1e-4f);
+        EXPECT_NEAR(m.m[2][1], d.y / len, 1e-4f);
+        EXPECT_NEAR(m.m[2][2], d.z / len, 1e-4f);
+        EXPECT_NEAR(m.m[0][1], 0.0f, 1e-4f) << "the side axis stays level";
+        EXPECT_GT(m.m[1][1], 0.0f) << "upright";
+        EXPECT_FLOAT_EQ(physics.m_oReference.m_vPos.x, 10.0f);
+        EXPECT_EQ(physics.m_oReference.m_vLMomentum.y, 0.0f) << "at rest";
+        const ZUN::GVector3 ahead = physics.LocalToWorld({0.0f, 0.0f, 2.0f});
+        EXPECT_NEAR(ahead.x, 10.0f + 2.0f * d.x / len, 1e-4f);
+    }
+}
+
+} // namespace PhysicsComponentTest
