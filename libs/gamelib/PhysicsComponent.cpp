@@ -80,6 +80,7 @@ bool CXR_PhysicsComponent::IsSimulationActive() const { return !Owner || Owner->
 
 void CXR_PhysicsComponent::PhysicsPreStep(float dt)
 {
+    m_fLastStep = dt;
     if (GetWheelCount() > 0) {
         UpdateControls(dt);
         PrepareStep(dt);
@@ -449,13 +450,97 @@ bool CXR_PhysicsComponent::IsPlaceBlocked(const ZUN::GVector3& position, const Z
     if (!world) return false;
     const ZUN::GVector3 f = Normalised(forward);
     const ZUN::GVector3 side = Normalised(Cross(up, f));
+    // The chassis has no body in the world yet: nothing can be found in its way.
     return world->IsPlaceOccupied(nullptr, position, 3.0f, f, side, Cross(f, side));
+}
+
+bool CXR_PhysicsComponent::ProbeGround(ZUN::GVector3& position) const
+{
+    Physics::World* world = GetWorld();
+    ZUN::GVector3 hit, normal;
+    const bool found = world && world->RayTest({position.x, position.y + 200.0f, position.z},
+                                               {position.x, position.y - 200.0f, position.z}, hit, normal, 0);
+    position.y = (found ? hit.y : position.y) + RideHeight;
+    return found;
+}
+
+void CXR_PhysicsComponent::PlaceOnGround(const ZUN::GVector3& position, const ZUN::GVector3& direction)
+{
+    ZUN::GVector3 at = position;
+    ProbeGround(at);
+    SetPose(at, direction, {0.0f, 1.0f, 0.0f});
+}
+
+void CXR_PhysicsComponent::AddRespawnObserver(Physics::VehicleRespawnObserver* observer)
+{
+    if (!observer) return;
+    for (Physics::VehicleRespawnObserver* o : m_respawnObservers)
+        if (o == observer) return;
+    m_respawnObservers.PushBack(observer);
+}
+
+void CXR_PhysicsComponent::RemoveRespawnObserver(Physics::VehicleRespawnObserver* observer)
+{
+    for (size_t i = 0; i < m_respawnObservers.Count(); ++i)
+        if (m_respawnObservers[i] == observer) {
+            m_respawnObservers.RemoveAt(i);
+            return;
+        }
+}
+
+void CXR_PhysicsComponent::RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample,
+                                       bool shiftToWiderSide, ZUN::GVector3& position, ZUN::GVector3& forward,
+                                       ZUN::GVector3& up) const
+{
+    position = sample.m_vPosition;
+    if (shiftToWiderSide) {
+        // To the wider side, 1 m inside its edge.
+        if (sample.m_fLeftWidth >= sample.m_fRightWidth)
+            position = position + sample.m_vSide * (sample.m_fLeftWidth - 1.0f);
+        else
+            position = position - sample.m_vSide * (sample.m_fRightWidth - 1.0f);
+    }
+    // Towards the sample 5 ahead; at the end of an open spline, from the one 5 behind.
+    if (const CXR_SplineInfo* ahead = spline.GetSampleAtOffset(&sample, 5))
+        forward = ahead->m_vPosition - sample.m_vPosition;
+    else if (const CXR_SplineInfo* behind = spline.GetSampleAtOffset(&sample, -5))
+        forward = sample.m_vPosition - behind->m_vPosition;
+    else
+        forward = spline.GetSampleTangent(&sample);
+    forward = Normalised(forward);
+    const ZUN::GVector3 side = Length(sample.m_vSide) > 1e-6f ? sample.m_vSide : ZUN::GVector3{forward.z, 0.0f, -forward.x};
+    up = Normalised(Cross(forward, side));
+    if (up.y < 0.0f) up = up * -1.0f;
+    ProbeGround(position);
 }
 
 void CXR_PhysicsComponent::Respawn(bool atSample, int sampleOffset, const CXR_SplineInfo* sample)
 {
-    // Left for the respawn along the stage spline.
-    (void)atSample;
-    (void)sampleOffset;
-    (void)sample;
+    m_iRespawnCooldown = m_fLastStep > 0.0f ? int(6.0f / m_fLastStep) : 0;
+    const CXR_SampledSpline* spline = m_pTrack ? m_pTrack->GetSpline() : nullptr;
+    const CXR_SplineInfo* start = sample ? sample : (m_pTrack ? m_pTrack->GetCurrentSample() : nullptr);
+    if (spline && start && sampleOffset > 0) start = spline->GetSampleAtOffset(start, sampleOffset);
+    if (m_pTrack && m_pTrack->GetDistanceOutside() > 30.0f && m_pOffTrackSample) start = m_pOffTrackSample;
+    if (!spline || !start || spline->GetSampleCount() == 0) return;
+
+    ZUN::GVector3 position, forward, up;
+    RespawnPose(*spline, *start, !atSample, position, forward, up);
+    const CXR_SplineInfo* tried = start;
+    const int count = spline->GetSampleCount();
+    int back = 0;
+    for (int k = 1; IsPlaceBlocked(position, forward, up); ++k) {
+        // Each retry is one sample further back than the step before: 1, 3, 6, 10 ...
+        back += k;
+        const int index = spline->GetSampleIndex(start) - back;
+        // An open spline ends the search at its first sample; a closed one after a round.
+        if (spline->IsClosed() ? back >= count : index < 0) break;
+        tried = &spline->GetSample(((index % count) + count) % count);
+        RespawnPose(*spline, *tried, false, position, forward, up);
+    }
+    const int cooldown = m_iRespawnCooldown;
+    SetPose(position, forward, up);
+    m_iRespawnCooldown = cooldown;
+    m_bOffTrack = false;
+    Notify(kEventRespawned, 0);
+    for (Physics::VehicleRespawnObserver* o : m_respawnObservers) o->OnRespawn();
 }

@@ -15,6 +15,7 @@
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/collisionlib/VehicleObservers.h"
 #include "libs/physics/Vehicle.h"
 
 class CVehicleCfg;
@@ -140,6 +141,14 @@ public:
     void PlaceAt(const ZUN::GVector3& position, const ZUN::GMatrix& rotation, const ZUN::GVector3& direction,
                  bool fullReset, float distance);
     ZUN::GVector3 LocalToWorld(const ZUN::GVector3& local) const;
+    // The ground below a position (searched 200 m up and down) plus the ride height; false,
+    // with only the ride height added, when the world has no ground there.
+    bool ProbeGround(ZUN::GVector3& position) const;
+    // Puts the vehicle on the ground below the position, at rest, heading along the direction.
+    void PlaceOnGround(const ZUN::GVector3& position, const ZUN::GVector3& direction);
+    // Hear of every respawn; not owned.
+    void AddRespawnObserver(Physics::VehicleRespawnObserver* observer);
+    void RemoveRespawnObserver(Physics::VehicleRespawnObserver* observer);
 
     int32_t Index = -1;
     float RespawnPosition = 0.0f;
@@ -147,15 +156,23 @@ public:
     float RideHeight = 0.0f;
     ZUN_METADATA_DECLARE(CXR_PhysicsComponent);
 
+protected:
+    // Whether the body would touch something at that pose; the world's placement test.
+    virtual bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
+
 private:
+    // Where a respawn at the sample puts the vehicle and which way it heads.
+    void RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample, bool shiftToWiderSide,
+                     ZUN::GVector3& position, ZUN::GVector3& forward, ZUN::GVector3& up) const;
     void FreeUpgradableParts();
     void FreeBindings();
     const char* SetUpFrom(GameVehicleProperties& data);
     // The body at rest at the pose.
     void SetPose(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
-    bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
 
     const CVehicleCfg* m_pConfig = nullptr;
+    ZUN::CGrowableArray<Physics::VehicleRespawnObserver*> m_respawnObservers;
+    float m_fLastStep = 0.04f;
     const TrackPosition* m_pTrack = nullptr;
     char m_szAITerrainSet[8] = {};
     char m_szCar[VehicleDataCache::kPathCapacity] = {};

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/VehicleCfg.h"
@@ -281,6 +283,139 @@ TEST_F(SampleCar, TeleportHeadsAlongTheDirectionWithoutRoll)
         EXPECT_EQ(physics.m_oReference.m_vLMomentum.y, 0.0f) << "at rest";
         const ZUN::GVector3 ahead = physics.LocalToWorld({0.0f, 0.0f, 2.0f});
         EXPECT_NEAR(ahead.x, 10.0f + 2.0f * d.x / len, 1e-4f);
+    }
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+// A component whose placement test is scripted: the first `blocked` spots are taken.
+class ScriptedPlacement : public CXR_PhysicsComponent {
+public:
+    bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up) override
+    {
+        tried.push_back(position);
+        return int(tried.size()) <= blocked;
+    }
+    std::vector<ZUN::GVector3> tried;
+    int blocked = 0;
+};
+
+class EventLog : public IObject {
+public:
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override { events.push_back(event); }
+    std::vector<int32_t> events;
+};
+
+class RespawnCount : public Physics::VehicleRespawnObserver {
+public:
+    void OnRespawn() override { ++count; }
+    int count = 0;
+};
+
+// A bending road of `count` samples 1 m apart, 4 m wide on the left and 3 m on the right.
+void MakeRoad(CXR_SampledSpline& spline, int count, bool closed, float leftWidth = 4.0f, float rightWidth = 3.0f)
+{
+    std::vector<CXR_SplineInfo> samples(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        samples[size_t(i)].m_vPosition = {0.01f * float(i * i), 0.1f * float(i), float(i)};
+        samples[size_t(i)].m_fLeftWidth = leftWidth;
+        samples[size_t(i)].m_fRightWidth = rightWidth;
+        samples[size_t(i)].m_fDistanceToEnd = float(count - i);
+    }
+    ASSERT_TRUE(spline.Assign(samples.data(), count, float(count), closed));
+}
+
+ZUN::GVector3 Unit(const ZUN::GVector3& v)
+{
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / l, v.y / l, v.z / l};
+}
+
+TEST(PhysicsComponent, RespawnPutsTheVehicleInsideTheWiderEdgeHeadingDownTheRoad)
+{
+    CXR_SampledSpline spline;
+    MakeRoad(spline, 40, false);
+    ScriptedTrack track;
+    ScriptedPlacement physics;
+    physics.SetTrackPosition(&track);
+    struct Spline : ScriptedTrack {
+        const CXR_SampledSpline* GetSpline() const override { return s; }
+        const CXR_SampledSpline* s = nullptr;
+    } road;
+    road.s = &spline;
+    road.sample = &spline.GetSample(10);
+    physics.SetTrackPosition(&road);
+    EventLog log;
+    physics.AddObserver(&log);
+    RespawnCount respawns;
+    physics.AddRespawnObserver(&respawns);
+    physics.PhysicsPreStep(0.04f);
+    physics.m_oReference.m_vLMomentum = {5.0f, 0.0f, 5.0f};
+
+    physics.Respawn(false, 0, nullptr);
+    const CXR_SplineInfo& s10 = spline.GetSample(10);
+    const ZUN::GVector3 expected = s10.m_vPosition + s10.m_vSide * 3.0f;
+    EXPECT_NEAR(physics.m_oReference.m_vPos.x, expected.x, 1e-4f);
+    EXPECT_NEAR(physics.m_oReference.m_vPos.z, expected.z, 1e-4f);
+    const ZUN::GVector3 heading = Unit(spline.GetSample(15).m_vPosition - s10.m_vPosition);
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][0], heading.x, 1e-4f) << "towards 5 samples ahead";
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][2], heading.z, 1e-4f);
+    EXPECT_EQ(physics.m_oReference.m_vLMomentum.x, 0.0f) << "at rest";
+    EXPECT_EQ(physics.GetRespawnCooldown(), 150) << "6 s of 0.04 s steps";
+    EXPECT_EQ(log.events, std::vector<int32_t>{CXR_PhysicsComponent::kEventRespawned});
+    EXPECT_EQ(respawns.count, 1);
+    physics.PreStep();
+    EXPECT_EQ(physics.GetRespawnCooldown(), 149);
+
+    // The wider right side; at the open end the heading comes from 5 samples behind.
+    CXR_SampledSpline right;
+    MakeRoad(right, 40, false, 2.0f, 5.0f);
+    road.s = &right;
+    physics.Respawn(false, 0, &right.GetSample(37));
+    const CXR_SplineInfo& s37 = right.GetSample(37);
+    EXPECT_NEAR(physics.m_oReference.m_vPos.x, (s37.m_vPosition - s37.m_vSide * 4.0f).x, 1e-4f);
+    const ZUN::GVector3 back = Unit(s37.m_vPosition - right.GetSample(32).m_vPosition);
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][0], back.x, 1e-4f);
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][2], back.z, 1e-4f);
+
+    // At the sample itself, moved on by an offset.
+    physics.Respawn(true, 3, &right.GetSample(20));
+    EXPECT_NEAR(physics.m_oReference.m_vPos.x, right.GetSample(23).m_vPosition.x, 1e-4f);
+    physics.RemoveObserver(&log);
+}
+
+TEST(PhysicsComponent, ABlockedSpotIsRetriedFurtherBackEachTime)
+{
+    struct Case {
+        bool closed;
+        int start, blocked;
+        std::vector<int> samples; // tried after the first, shifted, spot
+    };
+    const Case cases[] = {
+        {false, 20, 4, {19, 17, 14, 10}},
+        {false, 5, 100, {4, 2}},            // the next would fall before the first sample
+        {true, 5, 4, {4, 2, 39, 35}},       // wraps on a closed road
+        {true, 5, 1000, {4, 2, 39, 35, 30, 24, 17, 9}}, // one round, then the search stops
+    };
+    for (const Case& c : cases) {
+        CXR_SampledSpline spline;
+        MakeRoad(spline, 40, c.closed);
+        struct Road : ScriptedTrack {
+            const CXR_SampledSpline* GetSpline() const override { return s; }
+            const CXR_SampledSpline* s = nullptr;
+        } road;
+        road.s = &spline;
+        ScriptedPlacement physics;
+        physics.SetTrackPosition(&road);
+        physics.blocked = c.blocked;
+        physics.Respawn(false, 0, &spline.GetSample(c.start));
+        ASSERT_EQ(physics.tried.size(), c.samples.size() + 1) << c.start << " closed " << c.closed;
+        for (size_t i = 0; i < c.samples.size(); ++i)
+            EXPECT_NEAR(physics.tried[i + 1].z, spline.GetSample(c.samples[i]).m_vPosition.z, 1e-4f)
+                << "retry " << i + 1;
+        EXPECT_NEAR(physics.m_oReference.m_vPos.z, physics.tried.back().z, 1e-4f) << "the last tried pose is used";
     }
 }
 
