@@ -8,8 +8,11 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/Random.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "platform/engine/Log.h"
 
 namespace {
+const ZUN::LogContext s_managerLog("/GAME/RACE");
 // Room for every vehicle of a race and more.
 constexpr size_t kSimulatedVehicles = 40;
 } // namespace
@@ -83,9 +86,32 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         m_vehicles[size_t(i)] = v;
         if (!v) return false;
         CVehicleCfg* cfg = settings.Partecipant[size_t(i)];
-        if (cfg) v->Setup(&cfg->Results, *cfg);
+        if (!cfg) continue;
+        v->Setup(&cfg->Results, *cfg, settings.WetCondition);
+        ConfigurePhysics(*v, *cfg, i);
     }
     return true;
+}
+
+void CXR_BaseVehicleManager::ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index)
+{
+    CXR_PhysicsComponent* p = v.GetPhysicsComponent();
+    if (!p) return;
+    p->Index = index;
+    p->SetConfig(&cfg);
+    // The car's settings folders come from the vehicle catalogue's tuning files.
+    if (const Physics::VehicleProperties* entry = p->GetVehicleProperties()) {
+        p->SetSettingsFiles(VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str()).c_str(),
+                            VehicleDataCache::CarNameFromTuningFile(entry->overridingVehicleTuningFile.c_str()).c_str());
+        p->SetStateBits(v.LocalHuman ? CXR_PhysicsComponent::kStatePlayerDriven : CXR_PhysicsComponent::kStateAIDriven);
+        if (!p->ChooseSettings(false))
+            s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", index, p->GetBuildError());
+    }
+    if (m_poSimulation) {
+        m_poSimulation->AddVehicle(p);
+        if (v.LocalHuman) m_poSimulation->SetFocusVehicle(p);
+    }
+    p->ApplyRealismSettings(nullptr);
 }
 
 void CXR_BaseVehicleManager::StartRace(bool restart)

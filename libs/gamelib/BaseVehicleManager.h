@@ -9,6 +9,7 @@
 
 class CAbsRace;
 class CAbsRaceSettings;
+class CVehicleCfg;
 
 class CXR_BaseVehicleManager {
 public:
@@ -58,6 +59,9 @@ public:
 
 private:
     void DestroyVehicles();
+    // The vehicle's physics takes its participant, its car's settings and its place in
+    // the simulation.
+    void ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index);
     // The simulation steps the physics components the vehicles hold now.
     void SyncSimulatedVehicles();
 

@@ -12,7 +12,9 @@
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SplineInfo.h"
+#include "RaceTestSupport.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
@@ -417,6 +419,50 @@ TEST(PhysicsComponent, ABlockedSpotIsRetriedFurtherBackEachTime)
                 << "retry " << i + 1;
         EXPECT_NEAR(physics.m_oReference.m_vPos.z, physics.tried.back().z, 1e-4f) << "the last tried pose is used";
     }
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
+{
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 2);
+    for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId("TestCar");
+    settings.Partecipant[0]->RealismSettings.bAutoTransmission = false;
+    settings.WetCondition = true;
+    RaceTest::TestRace race;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_BaseVehicleManager* manager = race.GetVehicleManager();
+    CXR_PhysicsComponent* player = manager->GetVehicle(0)->GetPhysicsComponent();
+    CXR_PhysicsComponent* ai = manager->GetVehicle(1)->GetPhysicsComponent();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(player->Owner, manager->GetVehicle(0));
+    EXPECT_EQ(player->Index, 0);
+    EXPECT_EQ(ai->Index, 1);
+    EXPECT_EQ(player->GetConfig(), settings.Partecipant[0]);
+    EXPECT_FLOAT_EQ(player->GetMass(), 1200.0f) << player->GetBuildError();
+    EXPECT_FLOAT_EQ(ai->GetMass(), 1350.0f) << "the computer's driver has the Standard set";
+    EXPECT_STREQ(ai->GetAITerrainSet(), "AIWet");
+    EXPECT_FALSE(player->GetCurrentSettings().bAutoTransmission) << "the player's own choice";
+    EXPECT_TRUE(ai->GetCurrentSettings().bAutoTransmission) << "forced for the computer";
+    PhysicsSimulation* simulation = manager->GetPhysicsSimulation();
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(simulation->GetVehicleCount(), 2u);
+    EXPECT_EQ(simulation->GetFocusVehicle(), player);
+
+    race.Start(0);
+    EXPECT_TRUE(player->IsPlayerDriven());
+    EXPECT_TRUE(ai->IsAIDriven());
+    player->PlaceOnGround({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    player->GetDriverInput().cThrottle = 127;
+    for (int i = 0; i < 25; ++i) race.StepVehiclesPhysics(0.04f);
+    race.StepRaceClock();
+    EXPECT_EQ(settings.Partecipant[0]->Results.fDistanceRun, player->GetDistanceDriven());
+    EXPECT_TRUE(std::isfinite(player->m_oReference.m_vPos.y));
 }
 
 } // namespace PhysicsComponentTest
