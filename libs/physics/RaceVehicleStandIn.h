@@ -22,9 +22,18 @@ struct StandInLayout {
 // otherwise the reason, with the vehicle unusable.
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout = StandInLayout());
-// Places the vehicle at rest with its wheels on the ground below pos, heading about y.
-void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading);
-// One fixed step without a rigid-body world: the vehicle integrates its own frame.
+// Places the vehicle at rest on the ground plane through groundPoint with that normal,
+// heading about y and leaning with the ground, its lowest wheel point on the plane and
+// every wheel's contact on it.
+void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading,
+                         const ZUN::GVector3& groundNormal = {0.0f, 1.0f, 0.0f});
+// The longest physics step: the springs, dampers and tyres of a car, integrated step by
+// step, stay stable and damped up to about 0.02 s, so a race step of 0.04 s is taken in
+// substeps of at most this length.
+constexpr float kStandInMaxSubStep = 0.01f;
+int StandInSubSteps(float dt);
+// One race step without a rigid-body world, in substeps: the vehicle integrates its own
+// frame.
 void StepStandInVehicle(Vehicle& vehicle, float dt);
 
 } // namespace Physics

@@ -11,10 +11,14 @@
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/CarInputHandler.h"
+#include "libs/physics/DriveScript.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TyresCatalogCollection.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 using namespace Physics;
 using ZUN::GVector3;
@@ -23,8 +27,23 @@ namespace DriveTest {
 
 constexpr float kDriveStep = 0.04f;
 
+// The sample car's tuning as the sample installation gives it.
+Vehicle::DataProperties* LoadSampleTuning()
+{
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    auto* tuning = static_cast<Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
+        "Data/Physics/Vehicles/TestCar/TestCar.xml", Vehicle::DataProperties::GetMetaClass()));
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(nullptr);
+    return tuning;
+}
+
+// A car on a plane through the origin climbing by grade along +z (the sample stage climbs
+// 2 %), with the sample's soft slick on tarmac.
 struct TestDrive {
-    explicit TestDrive(float grade = 0.0f)
+    explicit TestDrive(float grade = 0.0f, bool sampleTuning = false)
     {
         data.terrains[0].material.id = ZUN::CObjectId("TARMAC");
         data.terrains[0].material.index = 0;
@@ -36,16 +55,36 @@ struct TestDrive {
         TyreProperties::TerrainSpecificProperties dry;
         dry.m_condition = kDryCondition;
         dry.m_name = ZUN::CObjectId("TARMAC");
-        dry.m_grip.longitudinalGrip.peakValue = 1.1f;
+        dry.m_grip.longitudinalGrip.peakValue = 1.2f;
         dry.m_grip.longitudinalGrip.slipThreshold = 0.1f;
-        dry.m_grip.longitudinalGrip.gripReduction = 0.8f;
-        dry.m_grip.sideGrip = dry.m_grip.longitudinalGrip;
+        dry.m_grip.longitudinalGrip.gripReduction = 0.5f;
+        dry.m_grip.sideGrip.peakValue = 1.1f;
+        dry.m_grip.sideGrip.slipThreshold = 0.15f;
+        dry.m_grip.sideGrip.gripReduction = 0.7f;
         dry.m_grip.coldTyreGripPercentage = 1.0f;
         dry.m_grip.wornOutTyreGripPercentage = 1.0f;
         tyre.Set(dry);
         tyres->GetCurrent()->AddTyre(tyre);
         world = std::make_unique<World>(&data);
 
+        Vehicle::DataProperties* tuning = sampleTuning ? LoadSampleTuning() : nullptr;
+        if (sampleTuning) {
+            EXPECT_NE(tuning, nullptr);
+            if (!tuning) return;
+        }
+        const char* fault = SetUpStandInVehicle(car, tuning ? *tuning : HandMadeTuning(), world.get());
+        if (tuning) MemDeleteObject(tuning);
+        EXPECT_STREQ(fault, "");
+        RealismSettings r;
+        r.bAutoTransmission = true;
+        car.ApplyRealismSettings(r);
+        car.m_uiFlags = Vehicle::kFlagPlayerDriven;
+        GVector3 n{0.0f, 1.0f, -grade};
+        n.Normalize();
+        PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
+    }
+    static Vehicle::DataProperties HandMadeTuning()
+    {
         Vehicle::DataProperties d;
         auto* handler = MemNew<CarInputHandler::Properties>();
         handler->ID = ZUN::CObjectId("InputHandler");
@@ -79,18 +118,9 @@ struct TestDrive {
             w->suspension.m_restCompression = 0.06f;
             w->suspension.SetDamperProperties(&damper);
         }
-        const char* fault = SetUpStandInVehicle(car, d, world.get());
-        EXPECT_STREQ(fault, "");
-        RealismSettings r;
-        r.bAutoTransmission = true;
-        car.ApplyRealismSettings(r);
-        car.m_uiFlags = Vehicle::kFlagPlayerDriven;
-        GVector3 n{0.0f, 1.0f, -grade};
-        n.Normalize();
-        PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f);
-        for (int i = 0; i < 4; ++i) car.GetWheel(i)->GetContactPatch().SetNormal(n);
+        return d;
     }
-    void Run(float seconds, uint8_t throttle, uint8_t brake, int8_t steer = 0, bool print = false)
+    void Run(float seconds, uint8_t throttle, uint8_t brake, int8_t steer = 0)
     {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kDriveStep) {
             car.m_sInput = Vehicle::Input();
@@ -99,11 +129,6 @@ struct TestDrive {
             car.m_sInput.cSteer = uint8_t(steer);
             StepStandInVehicle(car, kDriveStep);
             time += kDriveStep;
-            if (print)
-                std::printf("%5.2f gear %d rpm %5.0f speed %5.1f km/h pos (%.2f %.2f %.2f)\n", double(time),
-                            car.GetEngine().GetGear(), double(car.GetEngine().GetRpm()), double(car.m_fSpeed * 3.6f),
-                            double(car.m_oReference.m_vPos.x), double(car.m_oReference.m_vPos.y),
-                            double(car.m_oReference.m_vPos.z));
         }
     }
     WorldData data;
@@ -142,3 +167,48 @@ TEST(Drive, PullsAwayInFirstAndBrakes)
     EXPECT_LT(d.car.m_fSpeed, 0.75f * speed);
 }
 
+
+
+TEST(Drive, SampleScriptStaysInTheDriveBands)
+{
+    TestDrive d(0.02f, true);
+    // Placed leaning with the slope.
+    const ZUN::GMatrix& r0 = d.car.m_oReference.m_mRotation;
+    EXPECT_NEAR(r0.m[1][2], -0.02f, 1e-3f);
+    EXPECT_NEAR(r0.m[2][1], 0.02f, 1e-3f);
+    const DriveScript script = DriveScript::SampleDrive();
+    const char* trace = std::getenv("QEL_DRIVE_TRACE");
+    const DriveScript::Report r = script.Run(d.car, kDriveStep, [trace](const DriveScript::StepRecord& s) {
+        if (trace)
+            std::printf("%-10s %6.2f gear %2d rpm %5.0f %6.1f km/h (%6.2f %5.2f %6.2f) heading %6.3f\n", s.phase,
+                        double(s.time), s.gear, double(s.rpm), double(s.speed), double(s.position.x), double(s.position.y),
+                        double(s.position.z), double(s.heading));
+    });
+    // In neutral on the slope it stays put.
+    EXPECT_LT(r.restMovement, 0.01f);
+    // Full throttle: first gear at once, at least one shift up, 60 km/h in 2 to 5 s.
+    EXPECT_GE(r.firstGearTime, 0.0f);
+    EXPECT_LE(r.firstGearTime, 0.5f);
+    EXPECT_GE(r.upShifts, 1);
+    EXPECT_GE(r.time60, 2.0f);
+    EXPECT_LE(r.time60, 5.0f);
+    // The weave near 40 km/h turns the heading each way; the car stays between the fences
+    // (10 m either side of the centre line) and upright.
+    EXPECT_NEAR(r.steerSpeed, 40.0f, 12.0f);
+    EXPECT_GT(std::fabs(r.turnOneWay), 0.1f);
+    EXPECT_GT(std::fabs(r.turnOtherWay), 0.1f);
+    EXPECT_LT(r.turnOneWay * r.turnOtherWay, 0.0f);
+    EXPECT_LT(r.maxSideOffset, 10.0f);
+    EXPECT_GT(r.minUpright, 0.9f);
+    // Full brake: stopped within 4 s and before the stage's end (200 m).
+    EXPECT_GE(r.stopTime, 0.0f);
+    EXPECT_LE(r.stopTime, 4.0f);
+    EXPECT_LT(r.maxZ, 200.0f);
+    // Brake held at a standstill: neutral, then reverse after 0.5 s, backing away.
+    EXPECT_GE(r.neutralTime, 0.0f);
+    EXPECT_GE(r.reverseTime - r.neutralTime, 0.5f);
+    EXPECT_GT(r.backwardDistance, 0.5f);
+    // Let go, it stops and the gearbox leaves reverse.
+    EXPECT_LT(r.endSpeed, 1.0f);
+    EXPECT_EQ(r.endGear, 0);
+}
