@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
@@ -43,7 +45,8 @@ Vehicle::DataProperties* LoadSampleTuning()
 // A car on a plane through the origin climbing by grade along +z (the sample stage climbs
 // 2 %), with the sample's soft slick on tarmac.
 struct TestDrive {
-    explicit TestDrive(float grade = 0.0f, bool sampleTuning = false)
+    explicit TestDrive(float grade = 0.0f, bool sampleTuning = false,
+                       const std::function<void(Vehicle::DataProperties&)>& change = {})
     {
         data.terrains[0].material.id = ZUN::CObjectId("TARMAC");
         data.terrains[0].material.index = 0;
@@ -72,7 +75,10 @@ struct TestDrive {
             EXPECT_NE(tuning, nullptr);
             if (!tuning) return;
         }
-        const char* fault = SetUpStandInVehicle(car, tuning ? *tuning : HandMadeTuning(), world.get());
+        Vehicle::DataProperties handMade = tuning ? Vehicle::DataProperties() : HandMadeTuning();
+        Vehicle::DataProperties& used = tuning ? *tuning : handMade;
+        if (change) change(used);
+        const char* fault = SetUpStandInVehicle(car, used, world.get());
         if (tuning) MemDeleteObject(tuning);
         EXPECT_STREQ(fault, "");
         RealismSettings r;
@@ -137,6 +143,46 @@ struct TestDrive {
     float time = 0.0f;
 };
 
+// The drive bands a sample drive must keep, by name; the ones it broke.
+std::string BrokenBands(const DriveScript::Report& r)
+{
+    struct Band {
+        const char* name;
+        bool kept;
+    };
+    const Band bands[] = {
+        {"rest", r.restMovement < 0.01f},
+        {"first gear", r.firstGearTime >= 0.0f && r.firstGearTime <= 0.5f},
+        {"shift up", r.upShifts >= 1},
+        {"60 km/h", r.time60 >= 2.0f && r.time60 <= 5.0f},
+        {"weave speed", std::fabs(r.steerSpeed - 40.0f) <= 12.0f},
+        {"weave", std::fabs(r.turnOneWay) > 0.1f && std::fabs(r.turnOtherWay) > 0.1f && r.turnOneWay * r.turnOtherWay < 0.0f},
+        {"between the fences", r.maxSideOffset < 10.0f},
+        {"upright", r.minUpright > 0.9f},
+        {"stop", r.stopTime >= 0.0f && r.stopTime <= 4.0f},
+        {"before the end", r.maxZ < 200.0f},
+        // Read once a race step.
+        {"neutral then reverse", r.neutralTime >= 0.0f && r.reverseTime - r.neutralTime >= 0.5f - kDriveStep},
+        {"backs away", r.backwardDistance > 0.5f},
+        {"lets go", r.endSpeed >= 0.0f && r.endSpeed < 1.0f && r.endGear == 0},
+    };
+    std::string broken;
+    for (const Band& b : bands)
+        if (!b.kept) broken += std::string(broken.empty() ? "" : ", ") + b.name;
+    return broken;
+}
+
+DriveScript::Report RunSampleDrive(TestDrive& d)
+{
+    const char* trace = std::getenv("QEL_DRIVE_TRACE");
+    return DriveScript::SampleDrive().Run(d.car, kDriveStep, [trace](const DriveScript::StepRecord& s) {
+        if (trace)
+            std::printf("%-10s %6.2f gear %2d rpm %5.0f %6.1f km/h (%6.2f %5.2f %6.2f) heading %6.3f\n", s.phase,
+                        double(s.time), s.gear, double(s.rpm), double(s.speed), double(s.position.x), double(s.position.y),
+                        double(s.position.z), double(s.heading));
+    });
+}
+
 } // namespace DriveTest
 
 using namespace DriveTest;
@@ -171,44 +217,46 @@ TEST(Drive, PullsAwayInFirstAndBrakes)
 
 TEST(Drive, SampleScriptStaysInTheDriveBands)
 {
+    // The stage climbs 2 %; the car is placed leaning with it.
     TestDrive d(0.02f, true);
-    // Placed leaning with the slope.
     const ZUN::GMatrix& r0 = d.car.m_oReference.m_mRotation;
     EXPECT_NEAR(r0.m[1][2], -0.02f, 1e-3f);
     EXPECT_NEAR(r0.m[2][1], 0.02f, 1e-3f);
-    const DriveScript script = DriveScript::SampleDrive();
-    const char* trace = std::getenv("QEL_DRIVE_TRACE");
-    const DriveScript::Report r = script.Run(d.car, kDriveStep, [trace](const DriveScript::StepRecord& s) {
-        if (trace)
-            std::printf("%-10s %6.2f gear %2d rpm %5.0f %6.1f km/h (%6.2f %5.2f %6.2f) heading %6.3f\n", s.phase,
-                        double(s.time), s.gear, double(s.rpm), double(s.speed), double(s.position.x), double(s.position.y),
-                        double(s.position.z), double(s.heading));
-    });
-    // In neutral on the slope it stays put.
+    const DriveScript::Report r = RunSampleDrive(d);
+    EXPECT_EQ(BrokenBands(r), "");
+    // In neutral on the slope it stays put; 60 km/h comes in first or second gear.
     EXPECT_LT(r.restMovement, 0.01f);
-    // Full throttle: first gear at once, at least one shift up, 60 km/h in 2 to 5 s.
-    EXPECT_GE(r.firstGearTime, 0.0f);
-    EXPECT_LE(r.firstGearTime, 0.5f);
-    EXPECT_GE(r.upShifts, 1);
-    EXPECT_GE(r.time60, 2.0f);
-    EXPECT_LE(r.time60, 5.0f);
-    // The weave near 40 km/h turns the heading each way; the car stays between the fences
-    // (10 m either side of the centre line) and upright.
-    EXPECT_NEAR(r.steerSpeed, 40.0f, 12.0f);
-    EXPECT_GT(std::fabs(r.turnOneWay), 0.1f);
-    EXPECT_GT(std::fabs(r.turnOtherWay), 0.1f);
-    EXPECT_LT(r.turnOneWay * r.turnOtherWay, 0.0f);
-    EXPECT_LT(r.maxSideOffset, 10.0f);
-    EXPECT_GT(r.minUpright, 0.9f);
-    // Full brake: stopped within 4 s and before the stage's end (200 m).
-    EXPECT_GE(r.stopTime, 0.0f);
-    EXPECT_LE(r.stopTime, 4.0f);
-    EXPECT_LT(r.maxZ, 200.0f);
-    // Brake held at a standstill: neutral, then reverse after 0.5 s, backing away.
-    EXPECT_GE(r.neutralTime, 0.0f);
-    EXPECT_GE(r.reverseTime - r.neutralTime, 0.5f);
-    EXPECT_GT(r.backwardDistance, 0.5f);
-    // Let go, it stops and the gearbox leaves reverse.
-    EXPECT_LT(r.endSpeed, 1.0f);
-    EXPECT_EQ(r.endGear, 0);
+    EXPECT_LE(r.upShifts, 3);
+}
+
+TEST(Drive, BandsCatchABrokenCar)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Vehicle::DataProperties&)> change;
+        std::function<void(Vehicle&)> after;
+        const char* band;
+    };
+    const Case cases[] = {
+        {"an engine that does not run", {}, [](Vehicle& car) { car.GetEngine().SetSwitchedOff(true); }, "60 km/h"},
+        {"a single gear", [](Vehicle::DataProperties& t) { t.Engine.iNumGears = 1; }, {}, "shift up"},
+        {"no brakes", [](Vehicle::DataProperties& t) { t.Front.brakeForce = t.Rear.brakeForce = 0.0f; }, {}, "stop"},
+        {"a steering lock of 70 degrees",
+         [](Vehicle::DataProperties& t) { t.Vehicle.fMinSteerRadius = 2.0f; }, {}, "between the fences"},
+    };
+    for (const Case& c : cases) {
+        TestDrive d(0.02f, true, c.change);
+        if (c.after) c.after(d.car);
+        const std::string broken = BrokenBands(RunSampleDrive(d));
+        EXPECT_NE(broken.find(c.band), std::string::npos) << c.what << ": broke only " << broken;
+    }
+}
+
+TEST(Drive, RunsStraightWithoutSteering)
+{
+    TestDrive d(0.02f, true);
+    d.Run(4.0f, 127, 0);
+    EXPECT_GT(d.car.m_fSpeed * 3.6f, 60.0f);
+    EXPECT_LT(std::fabs(DriveScript::Heading(d.car)), 0.005f);
+    EXPECT_LT(std::fabs(d.car.m_oReference.m_vPos.x), 0.05f);
 }
