@@ -26,9 +26,9 @@ const DriveScript::Phase kSamplePhases[] = {
     {"rest", DriveScript::Kind::Rest, 10.0f, Pedals(0, 0)},
     {"launch", DriveScript::Kind::Launch, 4.0f, Pedals(127, 0)},
     {"slow", DriveScript::Kind::Slow, 1.0f, Pedals(0, 110)},
-    {"steer", DriveScript::Kind::SteerOneWay, 1.2f, Pedals(40, 0, -16)},
-    {"steer back", DriveScript::Kind::SteerOtherWay, 2.4f, Pedals(40, 0, 16)},
-    {"line up", DriveScript::Kind::Straighten, 1.2f, Pedals(40, 0, -16)},
+    {"steer", DriveScript::Kind::SteerOneWay, 1.2f, Pedals(50, 0, -14)},
+    {"steer back", DriveScript::Kind::SteerOtherWay, 2.4f, Pedals(50, 0, 14)},
+    {"line up", DriveScript::Kind::Straighten, 1.2f, Pedals(50, 0, -14)},
     {"brake", DriveScript::Kind::Brake, 4.0f, Pedals(0, 127)},
     {"release", DriveScript::Kind::Release, 3.0f, Pedals(0, 0)},
 };
@@ -121,6 +121,34 @@ DriveScript::Report DriveScript::Run(Vehicle& vehicle, float dt, const std::func
         if (phase.kind == Kind::SteerOtherWay) report.turnOtherWay = turn;
     }
     return report;
+}
+
+std::string DriveScript::BrokenBands(const Report& r, float step)
+{
+    struct Band {
+        const char* name;
+        bool kept;
+    };
+    const Band bands[] = {
+        {"rest", r.restMovement < 0.01f},
+        {"first gear", r.firstGearTime >= 0.0f && r.firstGearTime <= 0.5f},
+        {"shift up", r.upShifts >= 1},
+        {"60 km/h", r.time60 >= 2.0f && r.time60 <= 5.0f},
+        {"weave speed", std::fabs(r.steerSpeed - 40.0f) <= 12.0f},
+        {"weave", std::fabs(r.turnOneWay) > 0.1f && std::fabs(r.turnOtherWay) > 0.1f && r.turnOneWay * r.turnOtherWay < 0.0f},
+        {"between the fences", r.maxSideOffset < 10.0f},
+        {"upright", r.minUpright > 0.9f},
+        {"stop", r.stopTime >= 0.0f && r.stopTime <= 4.0f},
+        {"before the end", r.maxZ < 200.0f},
+        // Read once a step.
+        {"neutral then reverse", r.neutralTime >= 0.0f && r.reverseTime - r.neutralTime >= 0.5f - step},
+        {"backs away", r.backwardDistance > 0.5f},
+        {"lets go", r.endSpeed >= 0.0f && r.endSpeed < 1.0f && r.endGear == 0},
+    };
+    std::string broken;
+    for (const Band& b : bands)
+        if (!b.kept) broken += std::string(broken.empty() ? "" : ", ") + b.name;
+    return broken;
 }
 
 } // namespace Physics

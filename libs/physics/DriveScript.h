@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "libs/physics/Vehicle.h"
 
@@ -68,6 +69,11 @@ public:
     Report Run(Vehicle& vehicle, float dt, const std::function<void(const StepRecord&)>& onStep = {}) const;
 
     static float Heading(const Vehicle& vehicle);
+
+    // The drive bands of the sample drive on the sample stage (fences 10 m either side of the
+    // start line, the end 200 m on), measured once every step of that length: empty when the
+    // report keeps them all, otherwise the names of those it broke, comma separated.
+    static std::string BrokenBands(const Report& report, float step);
 
 private:
     const Phase* m_phases;

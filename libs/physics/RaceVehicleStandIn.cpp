@@ -4,10 +4,45 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/TerrainFollower.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
 
 namespace Physics {
+
+Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* why, std::string* missing)
+{
+    auto fail = [why](const std::string& reason) -> Vehicle::DataProperties* {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    const VehicleProperties* entry = vehicle.GetVehicleProperties();
+    if (!entry) return fail("the vehicle has no catalogue entry");
+    const ZUN::TString& name =
+        entry->overridingVehicleTuningFile.empty() ? entry->defaultVehicleTuningFile : entry->overridingVehicleTuningFile;
+    if (!VehiclePropertiesCatalog::IsDataRelativeFileName(name.c_str()))
+        return fail("the catalogue entry names no tuning file inside the data root");
+    CXR_XmlMng* xml = GetXmlManager();
+    CXR_XmlDoc* doc = xml->Open(name.c_str(), true);
+    if (!doc) return fail(std::string(name.c_str()) + " cannot be opened");
+    Vehicle::DataProperties* tuning = nullptr;
+    if (xml->LoadDocument(doc, false) && doc->GetRootElement()) {
+        const std::string left = Vehicle::ListMissingTuningKeys(*doc->GetRootElement());
+        if (!left.empty()) g_physicsLog.Log(2, "%s leaves out %s", name.c_str(), left.c_str());
+        if (missing) *missing = left;
+        tuning = static_cast<Vehicle::DataProperties*>(
+            XmlMetadataSerializer().ReadRootObject(doc->GetRootElement(), Vehicle::DataProperties::GetMetaClass()));
+    }
+    xml->Close(doc);
+    return tuning ? tuning : fail(std::string(name.c_str()) + " cannot be read");
+}
 
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout)
@@ -100,6 +135,19 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
     }
     vehicle.ClearInput();
     vehicle.RefreshState();
+}
+
+bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading)
+{
+    CollisionLib::TerrainFollower* probe = ground.CreateFollowerAt(x, z);
+    if (!probe) return false;
+    probe->Update({x, 0.0f, z});
+    const ZUN::GVector3 point{x, probe->GetPosition().y, z};
+    const ZUN::GVector3 normal = probe->GetSurfaceNormal();
+    MemDeleteObject(probe);
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) vehicle.GetWheel(i)->CreateTerrainFollower(ground);
+    PlaceStandInVehicle(vehicle, point, heading, normal);
+    return true;
 }
 
 int StandInSubSteps(float dt)

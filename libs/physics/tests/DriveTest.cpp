@@ -50,6 +50,7 @@ struct TestDrive {
     {
         data.terrains[0].material.id = ZUN::CObjectId("TARMAC");
         data.terrains[0].material.index = 0;
+        data.terrains[0].fFriction = 0.015f; // as the sample's tarmac
         SetUpVehicleWorldData(data);
         auto* tyres = static_cast<TyresCatalogCollection*>(data.tyreCatalogues);
         tyres->AddCatalog(ZUN::CObjectId("Test"), "");
@@ -88,6 +89,7 @@ struct TestDrive {
         GVector3 n{0.0f, 1.0f, -grade};
         n.Normalize();
         PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
+        for (int i = 0; i < 4; ++i) car.GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
     }
     static Vehicle::DataProperties HandMadeTuning()
     {
@@ -143,35 +145,6 @@ struct TestDrive {
     float time = 0.0f;
 };
 
-// The drive bands a sample drive must keep, by name; the ones it broke.
-std::string BrokenBands(const DriveScript::Report& r)
-{
-    struct Band {
-        const char* name;
-        bool kept;
-    };
-    const Band bands[] = {
-        {"rest", r.restMovement < 0.01f},
-        {"first gear", r.firstGearTime >= 0.0f && r.firstGearTime <= 0.5f},
-        {"shift up", r.upShifts >= 1},
-        {"60 km/h", r.time60 >= 2.0f && r.time60 <= 5.0f},
-        {"weave speed", std::fabs(r.steerSpeed - 40.0f) <= 12.0f},
-        {"weave", std::fabs(r.turnOneWay) > 0.1f && std::fabs(r.turnOtherWay) > 0.1f && r.turnOneWay * r.turnOtherWay < 0.0f},
-        {"between the fences", r.maxSideOffset < 10.0f},
-        {"upright", r.minUpright > 0.9f},
-        {"stop", r.stopTime >= 0.0f && r.stopTime <= 4.0f},
-        {"before the end", r.maxZ < 200.0f},
-        // Read once a race step.
-        {"neutral then reverse", r.neutralTime >= 0.0f && r.reverseTime - r.neutralTime >= 0.5f - kDriveStep},
-        {"backs away", r.backwardDistance > 0.5f},
-        {"lets go", r.endSpeed >= 0.0f && r.endSpeed < 1.0f && r.endGear == 0},
-    };
-    std::string broken;
-    for (const Band& b : bands)
-        if (!b.kept) broken += std::string(broken.empty() ? "" : ", ") + b.name;
-    return broken;
-}
-
 DriveScript::Report RunSampleDrive(TestDrive& d)
 {
     const char* trace = std::getenv("QEL_DRIVE_TRACE");
@@ -223,7 +196,7 @@ TEST(Drive, SampleScriptStaysInTheDriveBands)
     EXPECT_NEAR(r0.m[1][2], -0.02f, 1e-3f);
     EXPECT_NEAR(r0.m[2][1], 0.02f, 1e-3f);
     const DriveScript::Report r = RunSampleDrive(d);
-    EXPECT_EQ(BrokenBands(r), "");
+    EXPECT_EQ(DriveScript::BrokenBands(r, kDriveStep), "");
     // In neutral on the slope it stays put; 60 km/h comes in first or second gear.
     EXPECT_LT(r.restMovement, 0.01f);
     EXPECT_LE(r.upShifts, 3);
@@ -247,7 +220,7 @@ TEST(Drive, BandsCatchABrokenCar)
     for (const Case& c : cases) {
         TestDrive d(0.02f, true, c.change);
         if (c.after) c.after(d.car);
-        const std::string broken = BrokenBands(RunSampleDrive(d));
+        const std::string broken = DriveScript::BrokenBands(RunSampleDrive(d), kDriveStep);
         EXPECT_NE(broken.find(c.band), std::string::npos) << c.what << ": broke only " << broken;
     }
 }
