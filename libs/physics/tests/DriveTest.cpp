@@ -233,3 +233,4 @@ TEST(Drive, RunsStraightWithoutSteering)
     EXPECT_LT(std::fabs(DriveScript::Heading(d.car)), 0.005f);
     EXPECT_LT(std::fabs(d.car.m_oReference.m_vPos.x), 0.05f);
 }
+
