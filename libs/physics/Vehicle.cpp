@@ -469,6 +469,7 @@ bool Vehicle::PrepareStep(float dt)
         const Suspension* s = GetSuspension(i);
         const ZUN::GVector3 f = s ? s->GetForce() : ZUN::GVector3::ZERO;
         const ZUN::GVector3 p = w.m_vPos;
+        w.SetStepLength(dt);
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
         w.ComputeLoadAndTraction();
