@@ -54,7 +54,7 @@ ZUN_METADATA_DEFINE(ElectronicStabilityControlProperties, "Physics::ElectronicSt
 ZUN_METADATA_DEFINE(ElectronicStabilityControl, "Physics::ElectronicStabilityControl")
 {
     using E = ElectronicStabilityControl;
-    c.Parent<VehicleElement>().StructId(ZUN::Hash64("ElectronicStabilityControl"));
+    c.Parent<ElectronicControlUnit>().StructId(ZUN::Hash64("ElectronicStabilityControl"));
     c.Member("m_isActive", &E::m_isActive);
     c.Member("m_isIntervening", &E::m_isIntervening);
     c.Member("m_frameTime", &E::m_frameTime);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataClass.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/AerodynamicEffect.h"
 #include "libs/physics/AntilockBrakingSystem.h"
@@ -531,4 +532,20 @@ TEST(GraphicSteeringWheel, NeedsThreeWheelsAndAKnownLock)
     s.car.GetWheel(2)->SetOnGround(true);
     for (int i = 0; i < 10; ++i) wheel->UpdateForces();
     EXPECT_TRUE(std::isfinite(wheel->GetAngle()));
+}
+
+TEST(DrivingAids, SampleTuningGivesAnglesInDegrees)
+{
+    const Vehicle::DataProperties* tuning = PhysicsSample::SampleTuning();
+    ASSERT_NE(tuning, nullptr);
+    const ElectronicStabilityControl::Properties* esc = nullptr;
+    for (const VehicleElement::Properties* p : tuning->VehicleElement)
+        if (!esc) esc = dynamic_cast<const ElectronicStabilityControl::Properties*>(p);
+    ASSERT_NE(esc, nullptr);
+    EXPECT_NEAR(esc->StartAngle, 0.017453292f, 1e-7f);
+    EXPECT_NEAR(esc->MaxAngle, 0.17453292f, 1e-6f);
+    // The aids are control units to the metadata too.
+    const ZUN::Metadata::Class* cls = ElectronicStabilityControl::GetMetaClass();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->GetParent(), ElectronicControlUnit::GetMetaClass());
 }
