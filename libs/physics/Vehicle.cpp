@@ -13,6 +13,7 @@
 #include "libs/genericlib/MetadataAccessors.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/AntiRollBar.h"
+#include "libs/physics/BikeInputHandler.h"
 #include "libs/physics/ElectronicStabilityControl.h"
 #include "libs/physics/GraphicSteeringWheel.h"
 #include "libs/physics/InputHandler.h"
@@ -298,7 +299,7 @@ const char* Vehicle::CheckDataProperties(const DataProperties& data, int wheelCo
             if (*fault) return fault;
         }
     }
-    return "";
+    return BikeInputHandler::CheckRider(data.VehicleElement);
 }
 
 bool Vehicle::SetDataProperties(const DataProperties& data)
