@@ -252,6 +252,7 @@ Vehicle::Vehicle(const ZUN::CObjectId& id)
 
 Vehicle::~Vehicle()
 {
+    DeleteDetachableParts();
     if (m_poTransmission) MemDeleteObject(m_poTransmission);
     DeleteAll(m_elements);
     DeleteAll(m_elementProperties);
@@ -461,6 +462,7 @@ bool Vehicle::PrepareStep(float dt)
 {
     CIReference& frame = m_oReference;
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)
         if (Suspension* s = GetSuspension(i)) s->ComputeForce();
     for (VehicleElement* e : m_elements) e->UpdateForces();
