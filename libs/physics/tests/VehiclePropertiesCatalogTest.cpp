@@ -117,14 +117,16 @@ TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
         XmlMetadataSerializer().LoadObject(tuningFile, Vehicle::DataProperties::GetMetaClass()));
     GetXmlManager()->SetOptions(options);
     ASSERT_NE(tuning, nullptr);
-    ASSERT_EQ(tuning->VehicleElement.Count(), 3u);
+    ASSERT_EQ(tuning->VehicleElement.Count(), 4u);
     EXPECT_EQ(tuning->VehicleElement[0]->ID, ZUN::CObjectId("InputHandler"));
+    EXPECT_EQ(tuning->VehicleElement[3]->ID, ZUN::CObjectId("Driver"));
     EXPECT_EQ(tuning->Engine.iNumGears, 6);
     EXPECT_GE(tuning->Front.suspension.m_restCompression, 0.0f);
     ASSERT_NE(tuning->Rear.suspension.m_damperProperties, nullptr);
     Vehicle car(ZUN::CObjectId("TestCar"));
     EXPECT_TRUE(car.SetDataProperties(*tuning)) << car.GetSetUpError();
     EXPECT_NE(car.FindElement(ZUN::CObjectId("InputHandler")), nullptr);
+    EXPECT_NE(car.FindElement(ZUN::CObjectId("Driver")), nullptr);
     MemDeleteObject(tuning);
     VehiclePropertiesCatalog::GetInstance().Clear();
     ZUN::SetInstallRoot(nullptr);
