@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
@@ -18,6 +21,7 @@
 #include "libs/physics/HandlebarBikeInputHandler.h"
 #include "libs/physics/MXRider.h"
 #include "libs/physics/OldPhysicsBikeInputHandler.h"
+#include "libs/physics/PhysicsRider.h"
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -32,6 +36,10 @@ using ZUN::GVector3;
 namespace BikeTest {
 
 constexpr float kStep = 0.01f;
+
+struct RiderTestDelete {
+    void operator()(VehicleElement* e) const { MemDeleteObject(e); }
+};
 
 struct DataDelete {
     void operator()(Vehicle::DataProperties* d) const { MemDeleteObject(d); }
@@ -455,6 +463,57 @@ TEST(Bike, ATuningThatLeavesOutAnUnsetElementKeyIsReported)
     EXPECT_EQ(MissingElementKeys(QEL_TEST_DATA, "BikeTuningMissingKeys.xml"),
               "InputHandler.HardLeanSpeed2 Rider.Offset Other.SteadySteerCounterSteerFactor Other.LoadMinPercentage "
               "Other.LoadMaxPercentage");
+}
+
+} // namespace BikeTest
+
+namespace BikeTest {
+
+// The seed of the bike state fuzz target for an element kind and form: the selector byte,
+// then the record that element of the sample bike (ridden for a moment) writes.
+std::vector<uint8_t> BikeSeed(int kind, bool compact)
+{
+    SampleBikeData data;
+    if (kind == 3) HandlebarRecord(*data.tuning, 0.0f);
+    Ride r(data.tuning.get());
+    EXPECT_STREQ(r.fault, "");
+    r.Run(0.5f, 60, 0, 40, 20);
+    PhysicsRider::Properties physicsRecord;
+    std::unique_ptr<VehicleElement, RiderTestDelete> physics(physicsRecord.CreateElement(r.bike));
+    const VehicleElement* element = kind == 0 ? static_cast<VehicleElement*>(r.Rider())
+                                    : kind == 1 ? physics.get()
+                                                : static_cast<VehicleElement*>(r.Handler());
+    NET::BitStream s;
+    if (compact) element->WriteCompactState(s);
+    else element->WriteState(s);
+    std::vector<uint8_t> bytes(s.GetData(), s.GetData() + s.GetByteLength());
+    bytes.insert(bytes.begin(), uint8_t((compact ? 1 : 0) | (kind << 1)));
+    return bytes;
+}
+
+TEST(Bike, StateFuzzSeedsAreRecordsTheSampleBikeWrites)
+{
+    const char* names[] = {"mx", "physics_rider", "old_handler", "handlebar_handler"};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const bool compact : {false, true}) {
+            const std::string path =
+                std::string(QEL_FUZZ_CORPUS) + "/bike/" + names[kind] + (compact ? "_compact" : "_full") + ".bin";
+            const std::vector<uint8_t> expected = BikeSeed(kind, compact);
+            // QEL_WRITE_BIKE_SEEDS=1 rewrites the seeds when the records change on purpose.
+            if (std::getenv("QEL_WRITE_BIKE_SEEDS")) {
+                FILE* out = std::fopen(path.c_str(), "wb");
+                ASSERT_NE(out, nullptr) << path;
+                std::fwrite(expected.data(), 1, expected.size(), out);
+                std::fclose(out);
+            }
+            FILE* f = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(f, nullptr) << path;
+            std::vector<uint8_t> seed(256);
+            seed.resize(std::fread(seed.data(), 1, seed.size(), f));
+            std::fclose(f);
+            EXPECT_EQ(seed, expected) << path;
+        }
+    }
 }
 
 } // namespace BikeTest
