@@ -250,3 +250,75 @@ TEST(Riders, ThePhysicsRiderStartsAtZeroAndHasItsOwnClassName)
 }
 
 } // namespace RiderTest
+
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/CollisionShape.h"
+#include "libs/collisionlib/CollisionShapeProperties.h"
+#include "libs/collisionlib/ObjectProperties.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsObject.h"
+#include "libs/collisionlib/PhysicsWorldData.h"
+
+namespace RiderTest {
+
+TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
+{
+    SetupBulletMemory(0);
+    WorldData data;
+    auto* world = MemNew<BulletWorld>(&data, BulletWorld::kDefaultPoolSize, BulletWorld::kDefaultPoolSize);
+    ASSERT_NE(world, nullptr);
+    world->SetFixedStep(1.0f / 60.0f);
+    Vehicle bike{2};
+    bike.SetWorld(world);
+    bike.m_oReference.SetMass(150.0f);
+    bike.m_oReference.m_vPos = {0.0f, 2.0f, 0.0f};
+    // The chassis body: a box held still.
+    BoxCollisionShapeProperties box;
+    box.size = {0.4f, 0.6f, 1.6f};
+    CollisionShape* boxShape = world->CreateCollisionShape(box);
+    ObjectProperties chassisRecord(0.0f);
+    chassisRecord.collisionShapeProperties = &box;
+    chassisRecord.collisionShape = boxShape;
+    Object* chassis = world->CreateObject(chassisRecord, nullptr);
+    ASSERT_NE(chassis, nullptr);
+    chassis->Teleport(bike.m_oReference.m_vPos, ZUN::GQuaternion::IDENTITY);
+    world->AddObject(chassis, false, 0);
+
+    PhysicsRider::Properties p;
+    p.Mass = 75.0f;
+    p.Stiffness = {0.0f, 20000.0f, 0.0f};
+    p.Damp = {0.0f, 500.0f, 0.0f};
+    p.Offset = {0.0f, 1.0f, 0.0f};
+    {
+        std::unique_ptr<PhysicsRider, ElementDelete> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
+        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_EQ(rider->GetBody(), nullptr) << "no chassis body yet";
+        rider->SetChassisBody(chassis);
+        rider->UpdateControls(1.0f / 60.0f);
+        ASSERT_NE(rider->GetBody(), nullptr);
+        EXPECT_NE(rider->GetConstraint(), nullptr);
+        GVector3 at;
+        ZUN::GQuaternion turn;
+        rider->GetBody()->GetPose(at, turn);
+        EXPECT_NEAR(at.y, 3.0f, 1e-4f) << "one metre above the chassis frame";
+        Object* body = rider->GetBody();
+        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_EQ(rider->GetBody(), body) << "built once";
+        for (int i = 0; i < 60; ++i) world->Step();
+        rider->GetBody()->GetPose(at, turn);
+        EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+        EXPECT_LT(at.y, 3.0f) << "it sags on its spring";
+        EXPECT_GT(at.y, 2.5f);
+        bike.m_oReference.m_vPos.y = 5.0f;
+        rider->Reset();
+        rider->GetBody()->GetPose(at, turn);
+        EXPECT_NEAR(at.y, 6.0f, 1e-4f);
+    }
+    world->RemoveObject(chassis);
+    MemDeleteObject(chassis);
+    MemDeleteObject(boxShape);
+    MemDeleteObject(world);
+}
+
+} // namespace RiderTest
