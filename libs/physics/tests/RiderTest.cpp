@@ -287,7 +287,7 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
     PhysicsRider::Properties p;
     p.Mass = 75.0f;
     p.Stiffness = {0.0f, 20000.0f, 0.0f};
-    p.Damp = {0.0f, 500.0f, 0.0f};
+    p.Damp = {0.0f, 0.5f, 0.0f};
     p.Offset = {0.0f, 1.0f, 0.0f};
     {
         std::unique_ptr<PhysicsRider, ElementDelete> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
@@ -304,6 +304,8 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
         Object* body = rider->GetBody();
         rider->UpdateControls(1.0f / 60.0f);
         EXPECT_EQ(rider->GetBody(), body) << "built once";
+        // Joined to a moving chassis it would be woken with it; this chassis is held still.
+        body->Activate();
         for (int i = 0; i < 60; ++i) world->Step();
         rider->GetBody()->GetPose(at, turn);
         EXPECT_NEAR(at.x, 0.0f, 1e-3f);
