@@ -14,6 +14,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/BikeInputHandler.h"
+#include "libs/physics/ElementDataKeys.h"
 #include "libs/physics/ElectronicStabilityControl.h"
 #include "libs/physics/GraphicSteeringWheel.h"
 #include "libs/physics/InputHandler.h"
@@ -396,6 +397,8 @@ std::string Vehicle::ListMissingTuningKeys(const CXR_XmlElement& root)
             missing += std::string(section.name) + "." + p->szName;
         }
     }
+    const std::string elements = ListMissingElementKeys(root);
+    if (!elements.empty()) missing += (missing.empty() ? "" : " ") + elements;
     return missing;
 }
 

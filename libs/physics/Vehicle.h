@@ -150,7 +150,8 @@ public:
     static const char* CheckDataProperties(const DataProperties& data, int wheelCount);
     // The keys of the chassis, wheel and engine records that a tuning file's root element
     // leaves out (they start at zero or their record default), as "Record.key" separated by
-    // spaces; empty when the file gives them all.
+    // spaces, then the element keys without a default it leaves out, as "ID.key"; empty when
+    // the file gives them all.
     static std::string ListMissingTuningKeys(const CXR_XmlElement& root);
     void ApplyRealismSettings(const RealismSettings& settings);
     void BuildTransmission();
