@@ -15,7 +15,7 @@ namespace {
 
 class ScriptedPhysics : public CXR_PhysicsComponent {
 public:
-    void Step(float dt) override { m_fDistance += dt * 30.0f; }
+    void PhysicsStep(float dt) override { m_fDistance += dt * 30.0f; }
     float GetDistanceDriven() const override { return m_fDistance; }
     float m_fDistance = 0.0f;
 };
@@ -26,7 +26,7 @@ public:
     {
         // The player's input record goes into the vehicle, as the offline race does.
         if (VData* v = GetVData(index); v && v->vehicle && v->vehicle->GetPhysicsComponent())
-            v->vehicle->GetPhysicsComponent()->GetDriverInput().bytes[0] = uint8_t(GetStepCount());
+            v->vehicle->GetPhysicsComponent()->GetDriverInput().cThrottle = uint8_t(GetStepCount());
     }
 };
 

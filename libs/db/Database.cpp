@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "libs/db/DataContentRegistry.h"
+#include "libs/db/XmlRecordReaders.h"
 
 namespace DB {
 
@@ -99,14 +100,25 @@ void Database::LoadAll()
     LoadList(m_GameManual, "DB_GameManual.xml");
 }
 
+bool Database::LoadOptions()
+{
+    return LoadTable("DB_Options.xml", [&](const char* path, ZUN::TString* reason) {
+        return ReadXmlFile(path, reason, [&](const CXR_XmlElement* root) { m_OptionDefaults.Read(root); });
+    });
+}
+
 void Database::LoadContentLists()
 {
+    LoadOptions();
     LoadList(m_NationList, "DB_Nationality.xml");
     LoadList(m_ManufacturerList, "DB_Manufacturers.xml");
     LoadList(m_VehicleList, "DB_Vehicles.xml");
     LoadList(m_TeamList, "DB_Teams.xml");
+    LoadList(m_IdealSettingsList, "DB_IdealSettings.xml");
     LoadList(m_PilotList, "DB_Pilots.xml");
     LoadList(m_AudioKitList, "DB_AudioKits.xml");
+    LoadList(m_GameStyleList, "DB_GameStyles.xml");
+    LoadList(m_PhotoAfxPresetList, "DB_PhotoAfxPresets.xml");
 }
 
 void Database::RegisterContentLists()

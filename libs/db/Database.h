@@ -10,7 +10,11 @@
 #include "libs/db/ChallengeRecords.h"
 #include "libs/db/DataContent.h"
 #include "libs/db/GameConfig.h"
+#include "libs/db/GameStyle.h"
+#include "libs/db/IdealSettings.h"
 #include "libs/db/IdealTimesList.h"
+#include "libs/db/OptionDefaults.h"
+#include "libs/db/PhotoAfxPreset.h"
 #include "libs/db/PilotSkills.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Roster.h"
@@ -51,6 +55,8 @@ public:
     void LoadRosters();
     void LoadDamageConfig();
     void LoadContentLists();
+    // The option defaults; a file that cannot be read leaves them as they are.
+    bool LoadOptions();
     void RegisterContentLists();
 
     // The order of the available rallies' packages: the packs' "OrderIndex"; a package
@@ -95,6 +101,10 @@ public:
     VehicleDamageConfig m_DamageConfig;
     PilotSkillsList m_PilotSkillsList;
     IdealTimesList m_IdealTimesList;
+    IdealSettingsList m_IdealSettingsList;
+    GameStyleList m_GameStyleList;
+    PhotoAfxPresetList m_PhotoAfxPresetList;
+    OptionDefaults m_OptionDefaults;
 
 private:
     // The lists a downloadable pack may add to, under the names packs give them.

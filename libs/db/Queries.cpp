@@ -9,6 +9,9 @@ namespace {
 
 const ICustomRecords<IPilot>* s_customPilots = nullptr;
 const ICustomRecords<ITeam>* s_customTeams = nullptr;
+const ICustomSlots<IGameStyle>* s_customGameStyles = nullptr;
+const ICustomRankedSlots<IPhotoAfxPreset>* s_customPhotoAfxPresets = nullptr;
+const ICustomSlots<IIdealSettings>* s_customPresets = nullptr;
 
 // The first custom record whose id matches; null when none or none registered.
 template <typename I>
@@ -66,6 +69,76 @@ void SetCustomPilots(const ICustomRecords<IPilot>* pilots) { s_customPilots = pi
 void ClearCustomPilots() { s_customPilots = nullptr; }
 void SetCustomTeams(const ICustomRecords<ITeam>* teams) { s_customTeams = teams; }
 void ClearCustomTeams() { s_customTeams = nullptr; }
+void SetCustomGameStyles(const ICustomSlots<IGameStyle>* styles) { s_customGameStyles = styles; }
+void ClearCustomGameStyles() { s_customGameStyles = nullptr; }
+void SetCustomPhotoAfxPresets(const ICustomRankedSlots<IPhotoAfxPreset>* presets) { s_customPhotoAfxPresets = presets; }
+void ClearCustomPhotoAfxPresets() { s_customPhotoAfxPresets = nullptr; }
+void SetCustomPresets(const ICustomSlots<IIdealSettings>* presets) { s_customPresets = presets; }
+void ClearCustomPresets() { s_customPresets = nullptr; }
+
+const OptionDefaults* GetOptionDefaults() { return g_database ? &g_database->m_OptionDefaults : nullptr; }
+
+const IGameStyle* FindGameStyle(const ZUN::CObjectId& id)
+{
+    if (const IGameStyle* style = Find(&Database::m_GameStyleList, id)) return style;
+    return s_customGameStyles ? s_customGameStyles->Find(id) : nullptr;
+}
+
+const IGameStyle* GetGameStyle(size_t index)
+{
+    size_t own = Count(&Database::m_GameStyleList);
+    if (index < own) return Get(&Database::m_GameStyleList, index);
+    return s_customGameStyles ? s_customGameStyles->GetAt(index - own) : nullptr;
+}
+
+size_t GetGameStyleCount(bool includeEmpty)
+{
+    return Count(&Database::m_GameStyleList) + (s_customGameStyles ? s_customGameStyles->Count(includeEmpty) : 0);
+}
+
+const IPhotoAfxPreset* FindPhotoAfxPreset(const ZUN::CObjectId& id)
+{
+    if (const IPhotoAfxPreset* preset = Find(&Database::m_PhotoAfxPresetList, id)) return preset;
+    return s_customPhotoAfxPresets ? s_customPhotoAfxPresets->Find(id) : nullptr;
+}
+
+const IPhotoAfxPreset* GetPhotoAfxPreset(size_t index)
+{
+    size_t own = Count(&Database::m_PhotoAfxPresetList);
+    if (index < own) return Get(&Database::m_PhotoAfxPresetList, index);
+    return s_customPhotoAfxPresets ? s_customPhotoAfxPresets->GetNonEmpty(index - own, false) : nullptr;
+}
+
+size_t GetPhotoAfxPresetCount(bool includeEmpty, bool includePlayer)
+{
+    size_t own = Count(&Database::m_PhotoAfxPresetList);
+    if (includePlayer && s_customPhotoAfxPresets) own += s_customPhotoAfxPresets->Count(includeEmpty);
+    return own;
+}
+
+int32_t GetPlayerPhotoAfxPresetRank(size_t index)
+{
+    return s_customPhotoAfxPresets ? s_customPhotoAfxPresets->NonEmptyRank(index) : -1;
+}
+
+const IIdealSettings* FindIdealSettings(const ZUN::CObjectId& id)
+{
+    if (s_customPresets)
+        if (const IIdealSettings* custom = s_customPresets->Find(id)) return custom;
+    return Find(&Database::m_IdealSettingsList, id);
+}
+
+const IIdealSettings* GetIdealSettings(size_t index)
+{
+    size_t own = Count(&Database::m_IdealSettingsList);
+    if (index < own) return Get(&Database::m_IdealSettingsList, index);
+    return s_customPresets ? s_customPresets->GetAt(index - own) : nullptr;
+}
+
+size_t GetIdealSettingsCount()
+{
+    return Count(&Database::m_IdealSettingsList) + (s_customPresets ? s_customPresets->Count(true) : 0);
+}
 
 const Track* FindTrack(const ZUN::CObjectId& id) { return Find(&Database::m_TrackList, id); }
 const Track* GetTrack(size_t index) { return Get(&Database::m_TrackList, index); }

@@ -17,6 +17,13 @@ void SetCustomPilots(const ICustomRecords<IPilot>* pilots);
 void ClearCustomPilots();
 void SetCustomTeams(const ICustomRecords<ITeam>* teams);
 void ClearCustomTeams();
+// The player's game styles, photo presets and set-up presets (one holder each).
+void SetCustomGameStyles(const ICustomSlots<IGameStyle>* styles);
+void ClearCustomGameStyles();
+void SetCustomPhotoAfxPresets(const ICustomRankedSlots<IPhotoAfxPreset>* presets);
+void ClearCustomPhotoAfxPresets();
+void SetCustomPresets(const ICustomSlots<IIdealSettings>* presets);
+void ClearCustomPresets();
 
 const Track* FindTrack(const ZUN::CObjectId& id);
 const Track* GetTrack(size_t index);
@@ -116,6 +123,24 @@ Roster* GetOfficialRoster(const ZUN::CObjectId& categoryId);
 void CollectRosterPackages(const ZUN::CObjectId& rosterId, ZUN::CGrowableArray<ZUN::CObjectId>& out);
 
 const VehicleDamageConfig* GetDamageConfig();
+// The defaults of the player's options; null before the database exists.
+const OptionDefaults* GetOptionDefaults();
+
+// Game styles: the stock ones, then the player's (empty slots counted on request).
+const IGameStyle* FindGameStyle(const ZUN::CObjectId& id);
+const IGameStyle* GetGameStyle(size_t index);
+size_t GetGameStyleCount(bool includeEmpty);
+// Photo presets: the stock ones, then the player's filled slots by rank.
+const IPhotoAfxPreset* FindPhotoAfxPreset(const ZUN::CObjectId& id);
+const IPhotoAfxPreset* GetPhotoAfxPreset(size_t index);
+size_t GetPhotoAfxPresetCount(bool includeEmpty, bool includePlayer);
+// The rank of the player's slot among the filled ones; -1 without a holder.
+int32_t GetPlayerPhotoAfxPresetRank(size_t index);
+// Set-up presets: the player's are searched first, so one of them shadows a stock preset
+// of the same id; by index the stock ones come first.
+const IIdealSettings* FindIdealSettings(const ZUN::CObjectId& id);
+const IIdealSettings* GetIdealSettings(size_t index);
+size_t GetIdealSettingsCount();
 const IdealStageTimes* FindIdealStageTimes(const ZUN::CObjectId& stageId);
 // Party colour i of the current game configuration; "Default" past the names.
 const char* GetPartyColorName(size_t index);

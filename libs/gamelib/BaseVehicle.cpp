@@ -23,6 +23,17 @@ CXR_BaseVehicle::~CXR_BaseVehicle()
     for (size_t i = 0; i < Slots.Count(); ++i) FreeSlot(int(i));
     Slots.Destroy();
     MemDeleteObject(m_pComponents);
+    MemDeleteObject(m_poOwnedPhysics);
+}
+
+void CXR_BaseVehicle::SetPhysicsComponent(CXR_PhysicsComponent* physics)
+{
+    if (physics != m_poOwnedPhysics) {
+        MemDeleteObject(m_poOwnedPhysics);
+        m_poOwnedPhysics = nullptr;
+    }
+    m_poPhysicsComponent = physics;
+    if (physics) physics->Owner = this;
 }
 
 void CXR_BaseVehicle::FreeSlot(int slot)
@@ -39,7 +50,7 @@ void CXR_BaseVehicle::ResetComponentSlots()
     for (size_t i = 0; i < Slots.Count(); ++i) Slots[i] = nullptr;
 }
 
-void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg)
+void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet)
 {
     m_pResults = results;
     const uint8_t f = cfg.Flags;
@@ -51,12 +62,16 @@ void CXR_BaseVehicle::Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg)
     m_oDriver = cfg.Pilot;
     m_oVehicle = cfg.Vehicle;
     m_oTeam = cfg.Team;
-    if (!ComponentsCreated) CreateComponents();
+    if (!ComponentsCreated) CreateComponents(wet);
 }
 
-void CXR_BaseVehicle::CreateComponents()
+void CXR_BaseVehicle::CreateComponents(bool wet)
 {
     ComponentsCreated = true;
+    if (!m_poPhysicsComponent) {
+        m_poOwnedPhysics = MemNew<CXR_PhysicsComponent>(m_oVehicle, wet);
+        SetPhysicsComponent(m_poOwnedPhysics);
+    }
     if (!m_pComponents) return;
     auto find = [&](const char* name) {
         return m_pComponents->FindComponent(m_oVehicle, m_oDriver, m_oTeam, ZUN::Hash64(name));

@@ -41,10 +41,13 @@ public:
     virtual ~CXR_BaseVehicle();
     virtual uint64_t GetClassId() const { return ZUN::Hash64("CXR_BaseVehicle"); }
 
-    // Takes the participant: flags, keys and results; then looks its components up.
-    void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg);
-    // The physics component (owned by whoever installed it).
-    void SetPhysicsComponent(CXR_PhysicsComponent* physics) { m_poPhysicsComponent = physics; }
+    // Takes the participant: flags, keys and results; then looks its components up and
+    // makes its physics component (for the participant's car; wet tyres for the computer's
+    // drivers in a wet race).
+    void Setup(CAbsVehicleResults* results, const CVehicleCfg& cfg, bool wet = false);
+    // Installs a physics component made elsewhere (not owned; the vehicle's own is freed);
+    // its owner becomes this vehicle.
+    void SetPhysicsComponent(CXR_PhysicsComponent* physics);
     CXR_PhysicsComponent* GetPhysicsComponent() const { return m_poPhysicsComponent; }
 
     // Exactly 11 empty slots.
@@ -107,10 +110,11 @@ public:
 
 private:
     void FreeSlot(int slot);
-    void CreateComponents();
+    void CreateComponents(bool wet);
 
     GameObjectComponent* m_poPlayComponent = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
+    CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
     GameObjectComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     CAbsVehicleResults* m_pResults = nullptr;

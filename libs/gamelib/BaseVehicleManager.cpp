@@ -4,11 +4,45 @@
 #include <utility>
 
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/Random.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "platform/engine/Log.h"
 
-CXR_BaseVehicleManager::~CXR_BaseVehicleManager() { DestroyVehicles(); }
+namespace {
+const ZUN::LogContext s_managerLog("/GAME/RACE");
+// Room for every vehicle of a race and more.
+constexpr size_t kSimulatedVehicles = 40;
+} // namespace
+
+CXR_BaseVehicleManager::CXR_BaseVehicleManager() : m_poSimulation(MemNew<PhysicsSimulation>(kSimulatedVehicles)) {}
+
+CXR_BaseVehicleManager::~CXR_BaseVehicleManager()
+{
+    DestroyVehicles();
+    MemDeleteObject(m_poSimulation);
+    // The next race reads the vehicles' settings files again.
+    VehicleDataCache::DeleteInstance();
+}
+
+void CXR_BaseVehicleManager::SyncSimulatedVehicles()
+{
+    if (!m_poSimulation) return;
+    size_t n = 0;
+    bool same = true;
+    for (CXR_BaseVehicle* v : m_vehicles) {
+        CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr;
+        if (!p) continue;
+        if (m_poSimulation->GetVehicle(n) != p) same = false;
+        ++n;
+    }
+    if (same && n == m_poSimulation->GetVehicleCount()) return;
+    m_poSimulation->ClearVehicles();
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr) m_poSimulation->AddVehicle(p);
+}
 
 void CXR_BaseVehicleManager::DestroyVehicles()
 {
@@ -52,9 +86,32 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         m_vehicles[size_t(i)] = v;
         if (!v) return false;
         CVehicleCfg* cfg = settings.Partecipant[size_t(i)];
-        if (cfg) v->Setup(&cfg->Results, *cfg);
+        if (!cfg) continue;
+        v->Setup(&cfg->Results, *cfg, settings.WetCondition);
+        ConfigurePhysics(*v, *cfg, i);
     }
     return true;
+}
+
+void CXR_BaseVehicleManager::ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index)
+{
+    CXR_PhysicsComponent* p = v.GetPhysicsComponent();
+    if (!p) return;
+    p->Index = index;
+    p->SetConfig(&cfg);
+    // The car's settings folders come from the vehicle catalogue's tuning files.
+    if (const Physics::VehicleProperties* entry = p->GetVehicleProperties()) {
+        p->SetSettingsFiles(VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str()).c_str(),
+                            VehicleDataCache::CarNameFromTuningFile(entry->overridingVehicleTuningFile.c_str()).c_str());
+        p->SetStateBits(v.LocalHuman ? CXR_PhysicsComponent::kStatePlayerDriven : CXR_PhysicsComponent::kStateAIDriven);
+        if (!p->ChooseSettings(false))
+            s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", index, p->GetBuildError());
+    }
+    if (m_poSimulation) {
+        m_poSimulation->AddVehicle(p);
+        if (v.LocalHuman) m_poSimulation->SetFocusVehicle(p);
+    }
+    p->ApplyRealismSettings(nullptr);
 }
 
 void CXR_BaseVehicleManager::StartRace(bool restart)
@@ -68,7 +125,13 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
                                       : CXR_PhysicsComponent::kStateAIDriven);
         if (v->Remote) p->SetStateBits(CXR_PhysicsComponent::kStateRemote);
     }
-    if (!m_bStarted) ++m_iPhysicsStarts;
+    SyncSimulatedVehicles();
+    if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)
+        m_poSimulation->SetFocusVehicle(local->GetPhysicsComponent());
+    if (!m_bStarted) {
+        ++m_iPhysicsStarts;
+        if (m_poSimulation) m_poSimulation->ResetWorld();
+    }
     m_fAccumulatedTime = 0.0f;
     m_bStarted = true;
 }
@@ -84,12 +147,10 @@ void CXR_BaseVehicleManager::PrePhysicsUpdate(float dt)
 
 void CXR_BaseVehicleManager::StepPhysics(float dt)
 {
-    for (CXR_BaseVehicle* v : m_vehicles)
-        if (v && v->ActiveFlag && v->GetPhysicsComponent()) v->GetPhysicsComponent()->PreStep(dt);
-    for (CXR_BaseVehicle* v : m_vehicles)
-        if (v && v->ActiveFlag && v->GetPhysicsComponent()) v->GetPhysicsComponent()->Step(dt);
-    for (CXR_BaseVehicle* v : m_vehicles)
-        if (v && v->ActiveFlag && v->GetPhysicsComponent()) v->GetPhysicsComponent()->PostStep(dt);
+    if (!m_poSimulation) return;
+    SyncSimulatedVehicles();
+    if (m_poSimulation->GetTimeStep() != dt) m_poSimulation->SetTimeStep(dt);
+    m_poSimulation->Step();
 }
 
 void CXR_BaseVehicleManager::PostPhysicsStep(float dt) { m_fAccumulatedTime += dt; }

@@ -3,15 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "game/components/PhysicsSimulation.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/GrowableArray.h"
 
 class CAbsRace;
 class CAbsRaceSettings;
+class CVehicleCfg;
 
 class CXR_BaseVehicleManager {
 public:
-    CXR_BaseVehicleManager() = default;
+    // The race's physics simulation is made with the manager.
+    CXR_BaseVehicleManager();
     CXR_BaseVehicleManager(const CXR_BaseVehicleManager&) = delete;
     CXR_BaseVehicleManager& operator=(const CXR_BaseVehicleManager&) = delete;
     virtual ~CXR_BaseVehicleManager();
@@ -25,7 +28,8 @@ public:
     // first start also starts the physics; later ones skip it.
     void StartRace(bool restart);
 
-    // The fixed step's three parts.
+    // The fixed step's three parts; the physics step runs the simulation over the
+    // vehicles' physics components with the step length given.
     void PrePhysicsUpdate(float dt);
     void StepPhysics(float dt);
     void PostPhysicsStep(float dt);
@@ -48,14 +52,21 @@ public:
         return index >= 0 && size_t(index) < m_vehicles.Count() ? m_vehicles[size_t(index)] : nullptr;
     }
     CXR_BaseVehicle* GetLocalHumanVehicle() const;
+    PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     bool IsStarted() const { return m_bStarted; }
     int GetPhysicsStarts() const { return m_iPhysicsStarts; }
 
 private:
     void DestroyVehicles();
+    // The vehicle's physics takes its participant, its car's settings and its place in
+    // the simulation.
+    void ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index);
+    // The simulation steps the physics components the vehicles hold now.
+    void SyncSimulatedVehicles();
 
     CAbsRace* m_pRace = nullptr;
+    PhysicsSimulation* m_poSimulation = nullptr; // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;

@@ -1,46 +1,198 @@
-// A vehicle's link to its physics: the state word the race reads (who drives, finished),
-// the driver input record, the distance driven and the fixed-step hooks. The physics
-// simulation drives it; vehicle events go from it to the race.
+// A race vehicle's physics: the simulated vehicle, seen by the race as one of the vehicle's
+// components. It chooses between the player's and the computer's settings of its car,
+// builds the simulation from them (with the participant's set-up sliders), follows the
+// vehicle on and off the track, and puts it back on the road when asked. The race reads
+// its state word (who drives, finished) and its driver input record; vehicle events go
+// from it to the race's listeners.
 #pragma once
 #include <cstdint>
-#include <cstring>
 
+#include "game/components/BoxSettingsBinding.h"
+#include "game/components/GameObjectComponent.h"
+#include "game/components/PhysicsSimulation.h"
+#include "game/components/UpgradablePartFactory.h"
+#include "libs/gamelib/GameVehicleProperties.h"
+#include "libs/gamelib/VehicleDataCache.h"
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IObject.h"
+#include "libs/collisionlib/VehicleObservers.h"
+#include "libs/physics/Vehicle.h"
 
-class CXR_PhysicsComponent : public IObject {
+class CVehicleCfg;
+class CXR_SampledSpline;
+class CXR_SplineInfo;
+
+class CXR_PhysicsComponent : public Physics::Vehicle,
+                             public GameObjectComponent,
+                             public IObject,
+                             public PhysicsSimulation::SimulatedVehicle {
 public:
-    // Bits of the vehicle state word.
+    // Bits of the state word ("m_uiFlags").
     enum : uint16_t {
         kStatePlayerDriven = 0x0001,
         kStateAIDriven = 0x0002,
         kStateFinished = 0x0100,
         kStateRemote = 0x2000,
     };
+    // Driving modes of SetControlMode.
+    enum : uint16_t { kModePlayer = 1, kModeAI = 2 };
+    // The vehicle event listeners hear after a respawn.
+    static constexpr int kEventRespawned = 108;
     // The record a driver (player or AI) writes each step.
-    struct DriverInput {
-        uint8_t bytes[10];
+    using DriverInput = Physics::Vehicle::Input;
+
+    // Where the vehicle is on the stage, as the play rules follow it: the spline sample it
+    // is at and how far its sides are inside the road's edges.
+    class TrackPosition {
+    public:
+        virtual ~TrackPosition() = default;
+        virtual const CXR_SampledSpline* GetSpline() const = 0;
+        virtual const CXR_SplineInfo* GetCurrentSample() const = 0;
+        // Distances of the vehicle's sides inside the left and right edges; below 0 outside.
+        virtual void GetEdgeDistances(float& left, float& right) const = 0;
+        // How far outside the road the vehicle is (0 on it).
+        virtual float GetDistanceOutside() const { return 0.0f; }
     };
 
-    ~CXR_PhysicsComponent() override = default;
+    // The vehicle of that model in the vehicle catalogue (its first model for an unknown
+    // id). A wet race gives the computer's drivers the wet tyres.
+    explicit CXR_PhysicsComponent(const ZUN::CObjectId& vehicleId = ZUN::CObjectId(), bool wet = false);
+    ~CXR_PhysicsComponent() override;
+    const uint64_t* GetClassId() const override;
 
-    // The fixed step of the simulation, in this order.
-    virtual void PreStep(float dt) {}
-    virtual void Step(float dt) {}
-    virtual void PostStep(float dt) {}
+    // --- The race's view
+    uint16_t GetState() const { return uint16_t(m_uiFlags); }
+    void SetStateBits(uint16_t bits) { m_uiFlags |= bits; }
+    void ClearStateBits(uint16_t bits) { m_uiFlags &= ~uint32_t(bits); }
+    bool IsRaceFinished() const { return m_uiFlags & kStateFinished; }
+    bool IsPlayerDriven() const { return m_uiFlags & kStatePlayerDriven; }
+    bool IsAIDriven() const { return m_uiFlags & kStateAIDriven; }
+    DriverInput& GetDriverInput() { return m_sInput; }
+    void ClearDriverInput() { ClearInput(); }
+    virtual float GetDistanceDriven() const { return m_sData.fDistance; }
 
-    uint16_t GetState() const { return m_uiState; }
-    void SetStateBits(uint16_t bits) { m_uiState = uint16_t(m_uiState | bits); }
-    void ClearStateBits(uint16_t bits) { m_uiState = uint16_t(m_uiState & ~bits); }
-    bool IsRaceFinished() const { return m_uiState & kStateFinished; }
-    bool IsPlayerDriven() const { return m_uiState & kStatePlayerDriven; }
+    // --- The simulation's hooks
+    Physics::Vehicle* GetSimulatedPhysics() override { return this; }
+    // False while the owning vehicle is inactive; a component without one is always run.
+    bool IsSimulationActive() const override;
+    // Controls and forces, the cooldown and off-track tracking, the rev band.
+    void PhysicsPreStep(float dt) override;
+    // The body's frame (unless fixed), then the vehicle step.
+    void PhysicsStep(float dt) override;
+    // Speed and derived state.
+    void PhysicsPostStep(float dt) override;
 
-    DriverInput& GetDriverInput() { return m_input; }
-    void ClearDriverInput() { std::memset(&m_input, 0, sizeof(m_input)); }
-    virtual float GetDistanceDriven() const { return 0.0f; }
+    // --- Participant and settings
+    // Keeps the participant's configuration; its upgrades and set-up sliders join.
+    void SetConfig(const CVehicleCfg* config);
+    const CVehicleCfg* GetConfig() const { return m_pConfig; }
+    void RebuildUpgradableParts();
+    void AddConfigElements();
+    // The car's folder among the vehicles' settings, and an optional variant's.
+    void SetSettingsFiles(const char* car, const char* variant);
+    // The player's and the computer's sets of the car; the one for who drives is applied.
+    bool ChooseSettings(bool reload);
+    // Mode 1: the player drives, 2: the computer. The realism settings (the participant's
+    // when null) are applied, then the set of that driver.
+    bool SetControlMode(uint16_t mode, const Physics::RealismSettings* settings);
+    bool ReapplySettings();
+    // A new run: timers, body and vehicle reset, the sets chosen again.
+    bool ResetForRun();
+    // Builds the simulation from a settings set. False, saying why in GetSetUpError, for
+    // a set the vehicle cannot be built from.
+    bool BuildVehicleElements(const VehicleDataCache::Node* node);
+    // The participant's (or these) realism settings; the computer's drivers get a fixed
+    // set of aids whatever the participant chose.
+    void ApplyRealismSettings(const Physics::RealismSettings* settings);
+    static Physics::RealismSettings ForcedAISettings(const Physics::RealismSettings& from, bool twoWheeled);
+    const char* GetBuildError() const { return m_buildError; }
+
+    const VehicleDataCache::Node* GetPlayerSet() const { return m_pPlayerSet; }
+    const VehicleDataCache::Node* GetAISet() const { return m_pAISet; }
+    const VehicleDataCache::Node* GetActiveSet() const { return m_pActiveSet; }
+    const GameVehicleProperties& GetCurrentProperties() const { return CurrentProperties; }
+    const GameVehicleProperties::Damage& GetWorkingDamage() const { return m_oDamage; }
+    const char* GetAITerrainSet() const { return m_szAITerrainSet; }
+
+    // --- Track
+    void SetTrackPosition(const TrackPosition* track) { m_pTrack = track; }
+    // Counts the respawn cooldown down and follows the vehicle leaving and rejoining the
+    // road (it is back once both sides are 0.5 m inside).
+    void PreStep();
+    bool IsOffTrack() const { return m_bOffTrack; }
+    const CXR_SplineInfo* GetOffTrackSample() const { return m_pOffTrackSample; }
+    int GetRespawnCooldown() const { return m_iRespawnCooldown; }
+    // Where the engine speed lies in the rev indicator's band, 0 to 1.
+    void UpdateRpmBand();
+    float GetRpmBandValue() const { return m_fRpmBandValue; }
+    void SetRpmBand(float low, float high)
+    {
+        m_fRpmBandLow = low;
+        m_fRpmBandHigh = high;
+    }
+
+    // Puts the body at the position heading along the direction (no roll), at rest.
+    void Teleport(const ZUN::GVector3& position, const ZUN::GVector3& direction);
+    // Puts the vehicle back on the road at a spline sample (the current one when null,
+    // moved on by the offset), at rest, heading along the road; listeners hear event 108.
+    // Spots the world reports blocked are left for ones further back.
+    void Respawn(bool atSample, int sampleOffset, const CXR_SplineInfo* sample);
+    // For a start or restart: at position + direction * distance with the rotation.
+    void PlaceAt(const ZUN::GVector3& position, const ZUN::GMatrix& rotation, const ZUN::GVector3& direction,
+                 bool fullReset, float distance);
+    ZUN::GVector3 LocalToWorld(const ZUN::GVector3& local) const;
+    // The ground below a position (searched 200 m up and down) plus the ride height; false,
+    // with only the ride height added, when the world has no ground there.
+    bool ProbeGround(ZUN::GVector3& position) const;
+    // Puts the vehicle on the ground below the position, at rest, heading along the direction.
+    void PlaceOnGround(const ZUN::GVector3& position, const ZUN::GVector3& direction);
+    // Hear of every respawn; not owned.
+    void AddRespawnObserver(Physics::VehicleRespawnObserver* observer);
+    void RemoveRespawnObserver(Physics::VehicleRespawnObserver* observer);
 
     int32_t Index = -1;
+    float RespawnPosition = 0.0f;
+    float m_driverDazement = 0.0f;
+    float RideHeight = 0.0f;
+    ZUN_METADATA_DECLARE(CXR_PhysicsComponent);
 
 protected:
-    uint16_t m_uiState = 0;
-    DriverInput m_input = {};
+    // Whether the body would touch something at that pose; the world's placement test.
+    virtual bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
+
+private:
+    // Where a respawn at the sample puts the vehicle and which way it heads.
+    void RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample, bool shiftToWiderSide,
+                     ZUN::GVector3& position, ZUN::GVector3& forward, ZUN::GVector3& up) const;
+    void FreeUpgradableParts();
+    void FreeBindings();
+    const char* SetUpFrom(GameVehicleProperties& data);
+    // The body at rest at the pose.
+    void SetPose(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
+
+    const CVehicleCfg* m_pConfig = nullptr;
+    ZUN::CGrowableArray<Physics::VehicleRespawnObserver*> m_respawnObservers;
+    float m_fLastStep = 0.04f;
+    const TrackPosition* m_pTrack = nullptr;
+    char m_szAITerrainSet[8] = {};
+    char m_szCar[VehicleDataCache::kPathCapacity] = {};
+    char m_szVariant[VehicleDataCache::kPathCapacity] = {};
+    const VehicleDataCache::Node* m_pPlayerSet = nullptr;
+    const VehicleDataCache::Node* m_pAISet = nullptr;
+    const VehicleDataCache::Node* m_pActiveSet = nullptr;
+    GameVehicleProperties CurrentProperties;
+    GameVehicleProperties::Damage m_oDamage;
+    float m_fReferenceCGHeight = 0.0f;
+    ZUN::CGrowableArray<UpgradablePart*> m_upgradableParts;  // owned
+    ZUN::CGrowableArray<BoxSettingsBinding*> m_extraElements; // owned
+    int m_iRespawnCooldown = 0;
+    bool m_bOffTrack = false;
+    const CXR_SplineInfo* m_pOffTrackSample = nullptr;
+    float m_fRpmBandLow = -1.0f;
+    float m_fRpmBandHigh = -1.0f;
+    float m_fRpmBandValue = 0.0f;
+    float m_fRunTimers[2] = {};
+    bool m_bRealismApplied = false;
+    bool m_bBuilt = false;
+    const char* m_buildError = "";
 };

@@ -1,6 +1,7 @@
 // Reflection of a participant's configuration.
 #include "libs/gamelib/VehicleCfg.h"
 
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
 ZUN_METADATA_DEFINE(CVehicleCfg, "CVehicleCfg")
@@ -13,6 +14,54 @@ ZUN_METADATA_DEFINE(CVehicleCfg, "CVehicleCfg")
     c.Member("Vehicle", &CVehicleCfg::Vehicle);
     c.Member("Flags", &CVehicleCfg::Flags);
     c.Member("CodriverIsMan", &CVehicleCfg::CodriverIsMan);
+    c.Member("RealismSettings", &CVehicleCfg::RealismSettings);
+}
+
+CVehicleCfg::CVehicleCfg(const CVehicleCfg& other) { *this = other; }
+
+CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
+{
+    if (this == &other) return *this;
+    DriverName = other.DriverName;
+    Results = other.Results;
+    ParticipantHash = other.ParticipantHash;
+    Pilot = other.Pilot;
+    Team = other.Team;
+    Vehicle = other.Vehicle;
+    Flags = other.Flags;
+    CodriverIsMan = other.CodriverIsMan;
+    RealismSettings = other.RealismSettings;
+    m_wsDisplayName = other.m_wsDisplayName;
+    Upgrades = other.Upgrades;
+    m_oSecondVehicle = other.m_oSecondVehicle;
+    m_customTexts = other.m_customTexts;
+    MemDeleteObject(m_poSetup);
+    MemDeleteObject(m_poAlternateSetup);
+    m_poSetup = CloneSetup(other.m_poSetup);
+    m_poAlternateSetup = CloneSetup(other.m_poAlternateSetup);
+    return *this;
+}
+
+CVehicleCfg::~CVehicleCfg()
+{
+    MemDeleteObject(m_poSetup);
+    MemDeleteObject(m_poAlternateSetup);
+}
+
+void CVehicleCfg::ReplaceSetup(BoxSettings*& slot, const BoxSettings::Properties* properties)
+{
+    MemDeleteObject(slot);
+    slot = properties ? MemNew<BoxSettings>(properties) : nullptr;
+}
+
+BoxSettings* CVehicleCfg::CloneSetup(const BoxSettings* from)
+{
+    if (!from) return nullptr;
+    BoxSettings* copy = MemNew<BoxSettings>(from->GetProperties());
+    if (!copy) return nullptr;
+    for (size_t i = 0; i < copy->GetCount() && i < from->GetCount(); ++i)
+        copy->GetSetting(i)->SetValue(from->GetSetting(i)->GetValue());
+    return copy;
 }
 
 void CVehicleCfg::Construct()
@@ -24,5 +73,7 @@ void CVehicleCfg::Construct()
     Pilot = Team = Vehicle = m_oSecondVehicle = ZUN::CObjectId();
     Flags = 0;
     CodriverIsMan = true;
+    RealismSettings = Physics::RealismSettings();
+    Upgrades.Clear();
     m_customTexts.clear();
 }

@@ -5,10 +5,14 @@
 #include <map>
 #include <string>
 
+#include "game/components/BoxSettings.h"
+#include "game/components/UpgradablePartFactory.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/physics/RealismSettings.h"
 #include "platform/engine/String.h"
 
 class CVehicleCfg {
@@ -23,6 +27,10 @@ public:
     };
 
     CVehicleCfg() { Construct(); }
+    // Copies hold set-ups of their own at the same slider positions.
+    CVehicleCfg(const CVehicleCfg& other);
+    CVehicleCfg& operator=(const CVehicleCfg& other);
+    ~CVehicleCfg();
 
     // Defaults: empty participant, cleared results, null ids, a male co-driver, no flags.
     void Construct();
@@ -35,6 +43,16 @@ public:
     void SetSecondVehicleId(const ZUN::CObjectId& id) { m_oSecondVehicle = id; }
     const ZUN::CObjectId& GetSecondVehicleId() const { return m_oSecondVehicle; }
     void SetParticipantId(const ParticipantId& id) { ParticipantHash = id; }
+    void SetRealismSettings(const Physics::RealismSettings& settings) { RealismSettings = settings; }
+    // The participant's two set-ups (sliders at 0) from a set-up description; null frees
+    // the set-up. The configuration owns them.
+    void SetSetupProperties(const BoxSettings::Properties* properties) { ReplaceSetup(m_poSetup, properties); }
+    void SetAlternateSetupProperties(const BoxSettings::Properties* properties)
+    {
+        ReplaceSetup(m_poAlternateSetup, properties);
+    }
+    BoxSettings* GetSetupProperties() const { return m_poSetup; }
+    BoxSettings* GetAlternateSetupProperties() const { return m_poAlternateSetup; }
     // Texts shown on the car's graphics (the online rank, for instance), by id.
     void AddCustomText(const ZUN::CObjectId& id, const std::u16string& text) { m_customTexts[id.Get64()] = text; }
     const std::u16string* FindCustomText(const ZUN::CObjectId& id) const
@@ -55,12 +73,20 @@ public:
     ZUN::CObjectId Vehicle;
     uint8_t Flags = 0;
     bool CodriverIsMan = true;
+    Physics::RealismSettings RealismSettings;
 
     std::u16string m_wsDisplayName;
+    // The upgrades bought for the vehicle.
+    ZUN::CGrowableArray<UpgradablePartFactory::Request> Upgrades;
 
     ZUN_METADATA_DECLARE(CVehicleCfg);
 
 private:
+    static void ReplaceSetup(BoxSettings*& slot, const BoxSettings::Properties* properties);
+    static BoxSettings* CloneSetup(const BoxSettings* from);
+
+    BoxSettings* m_poSetup = nullptr;          // owned
+    BoxSettings* m_poAlternateSetup = nullptr; // owned
     ZUN::CObjectId m_oSecondVehicle;
     std::map<uint64_t, std::u16string> m_customTexts;
 };

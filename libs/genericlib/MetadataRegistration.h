@@ -307,6 +307,17 @@ public:
         Detail::DescribeMember<M>(p, Detail::OffsetOf(full), true);
         return p;
     }
+    // A member of a nested structure reflected as the class's own (the structure itself
+    // may be reflected as well, under its own name).
+    template <typename M, typename S, typename B>
+    Property& NestedMember(const char* name, S B::*outer, M S::*inner)
+    {
+        static_assert(std::is_base_of_v<B, T>, "the structure must belong to the class or a base");
+        S T::*full = outer;
+        Property& p = Add(name);
+        Detail::DescribeMember<M>(p, Detail::OffsetOf(full) + Detail::OffsetOf(inner), true);
+        return p;
+    }
     // An enumeration member with an explicit item table.
     template <typename M, typename B>
     Property& Member(const char* name, M B::*member, const XmlEnum& items)

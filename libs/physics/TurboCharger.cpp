@@ -14,7 +14,7 @@ namespace Physics {
 namespace {
 
 constexpr CollisionLib::QuantizedRange kTurbineRpmRange{0.0f, 150000.0f, 16};
-constexpr CollisionLib::QuantizedRange kEfficiencyRange{0.0f, 1.0f, 16};
+constexpr CollisionLib::QuantizedRange kTurboEfficiencyRange{0.0f, 1.0f, 16};
 
 } // namespace
 
@@ -78,14 +78,14 @@ void TurboCharger::SetEfficiencyDamage(float x) { m_efficiency = std::clamp(1.0f
 void TurboCharger::WriteStateTo(NET::BitStream& stream, bool compact) const
 {
     CollisionLib::WriteStateValue(stream, m_turbineRPM, kTurbineRpmRange, compact);
-    CollisionLib::WriteStateValue(stream, m_efficiency, kEfficiencyRange, compact);
+    CollisionLib::WriteStateValue(stream, m_efficiency, kTurboEfficiencyRange, compact);
 }
 
 bool TurboCharger::ReadStateValues(NET::BitStream& stream, bool compact, StateValues& out)
 {
     StateValues v;
     v.turbineRPM = CollisionLib::ReadStateValue(stream, kTurbineRpmRange, compact);
-    v.efficiency = CollisionLib::ReadStateValue(stream, kEfficiencyRange, compact);
+    v.efficiency = CollisionLib::ReadStateValue(stream, kTurboEfficiencyRange, compact);
     if (stream.ReadFailed() || !std::isfinite(v.turbineRPM) || !std::isfinite(v.efficiency)) return false;
     out = v;
     return true;

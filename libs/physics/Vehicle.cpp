@@ -13,6 +13,9 @@
 #include "libs/genericlib/MetadataAccessors.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/AntiRollBar.h"
+#include "libs/physics/BikeInputHandler.h"
+#include "libs/physics/ElectronicStabilityControl.h"
+#include "libs/physics/GraphicSteeringWheel.h"
 #include "libs/physics/InputHandler.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -286,8 +289,16 @@ const char* Vehicle::CheckDataProperties(const DataProperties& data, int wheelCo
             const char* fault = AntiRollBar::CheckWheels(*bar, wheelCount);
             if (*fault) return fault;
         }
+        if (const auto* esc = dynamic_cast<const ElectronicStabilityControl::Properties*>(p)) {
+            const char* fault = ElectronicStabilityControl::CheckWheels(*esc, wheelCount);
+            if (*fault) return fault;
+        }
+        if (dynamic_cast<const GraphicSteeringWheel::Properties*>(p)) {
+            const char* fault = GraphicSteeringWheel::CheckWheels(wheelCount);
+            if (*fault) return fault;
+        }
     }
-    return "";
+    return BikeInputHandler::CheckRider(data.VehicleElement);
 }
 
 bool Vehicle::SetDataProperties(const DataProperties& data)
@@ -393,6 +404,13 @@ void Vehicle::ApplyRealismSettings(const RealismSettings& settings)
     m_oCurrentSettings = settings;
     if (auto* handler = dynamic_cast<InputHandler*>(FindElement(ZUN::CObjectId("InputHandler"))))
         handler->SetChangeAutomatically(settings.bAutoTransmission);
+    const auto aid = [this](const char* name, bool on) {
+        if (auto* unit = dynamic_cast<ElectronicControlUnit*>(FindElement(ZUN::CObjectId(name)))) unit->SetActive(on);
+    };
+    aid("ABS", settings.bAntilockBrakingSystem);
+    aid("TCS", settings.eTractionControl != 0);
+    aid("ESC", settings.bElectronicStabilityControl);
+    aid("SSC", settings.bElectronicStabilityControl);
 }
 
 VehicleElement* Vehicle::FindElement(const ZUN::CObjectId& id) const

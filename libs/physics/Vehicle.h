@@ -16,6 +16,10 @@
 
 class CXR_XmlElement;
 
+namespace NET {
+class BitStream;
+}
+
 namespace Physics {
 
 class Suspension;
@@ -179,9 +183,31 @@ public:
     // Moves the chassis frame, velocities untouched; returns the new position.
     virtual ZUN::GVector3& Translate(const ZUN::GVector3& offset);
 
+    // The whole simulated state on a bit stream, for replays, rewinds and online peers:
+    // exact 32-bit values, or compact ones quantised to what a race needs. A read that
+    // runs short or holds a value the vehicle cannot take (a gear, mapping or triangle
+    // index out of range, a number that is not finite, an orientation that is no
+    // rotation) is refused and leaves the vehicle exactly as it was.
+    void WriteState(NET::BitStream& stream) const;
+    bool ReadState(NET::BitStream& stream);
+    void WriteCompactState(NET::BitStream& stream) const;
+    bool ReadCompactState(NET::BitStream& stream);
+    // Clears what one step leaves behind; with repair, the damage too.
+    void Reset(bool repair);
+    // Brakes, steering, suspensions, tyres and engine as new.
+    void Repair();
+    // On the ground below (or above) the position, facing the forward direction.
+    void PlaceOnTrack(const ZUN::GVector3& position, const ZUN::GVector3& forward);
+    // Jumps the chassis to a pose another peer sent, velocity given.
+    void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity);
+    // Takes one draw of the race's generator (its state word) as the vehicle's own seed.
+    void SeedRandom(uint32_t& generator);
+    // The first of the steered wheels (wheel 0), or null.
+    Wheel* GetFirstSteeredWheel() const { return m_steeringWheelCount > 0 ? m_steeringWheels[0] : nullptr; }
+
     CIReference m_oReference;
     uint32_t m_uiFlags = 0;
-    float m_fSlipstream = 0.0f;
+    float m_fSlipstream = 1.0f;
     float m_fMaxSteer = 0.0f;
     float m_fBackMaxSteer = 0.0f;
     Engine m_oEngine;
@@ -219,6 +245,11 @@ public:
 
 private:
     float Gravity() const;
+    // The walks shared by the full and compact forms; a read stops at the first refusal.
+    void WriteStateWalk(NET::BitStream& stream, bool compact) const;
+    bool ReadStateWalk(NET::BitStream& stream, bool compact);
+    bool ReadWholeState(NET::BitStream& stream, bool compact);
+    void SetOrientationFromRows(const ZUN::GVector3& side, const ZUN::GVector3& up, const ZUN::GVector3& forward);
 
     World* m_pWorld = nullptr;
     ZUN::CObjectId m_id;

@@ -595,6 +595,15 @@ D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float ya
     return out;
 }
 
+ZUN::GQuaternion& MakeQuaternionYawPitchRoll(ZUN::GQuaternion& out, float yaw, float pitch, float roll)
+{
+    D3DXQuaternionRotationYawPitchRoll(&out, yaw, pitch, roll);
+    const float x = out.x;
+    out.x = out.y;
+    out.y = x;
+    return out;
+}
+
 D3DXQUATERNION* D3DXQuaternionRotationMatrix(D3DXQUATERNION* out, const D3DXMATRIX* mat)
 {
     const auto& m = mat->m;

@@ -303,6 +303,9 @@ D3DXQUATERNION* D3DXQuaternionMultiply(D3DXQUATERNION* out, const D3DXQUATERNION
 D3DXQUATERNION* D3DXQuaternionRotationAxis(D3DXQUATERNION* out, const D3DXVECTOR3* axis, float angle);
 // The same rotation as D3DXMatrixRotationYawPitchRoll.
 D3DXQUATERNION* D3DXQuaternionRotationYawPitchRoll(D3DXQUATERNION* out, float yaw, float pitch, float roll);
+// The yaw-pitch-roll quaternion with its x and y components exchanged, the order the
+// renderer's and the driver body's angle conventions expect; returns out.
+ZUN::GQuaternion& MakeQuaternionYawPitchRoll(ZUN::GQuaternion& out, float yaw, float pitch, float roll);
 // Rotation of the matrix's upper 3x3, which must be orthonormal.
 D3DXQUATERNION* D3DXQuaternionRotationMatrix(D3DXQUATERNION* out, const D3DXMATRIX* m);
 // Spherical interpolation from a (t = 0) to b (t = 1), along the shorter arc.

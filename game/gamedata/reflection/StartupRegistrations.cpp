@@ -3,8 +3,17 @@
 
 #include <iterator>
 
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/history/EventHistory.h"
 #include "game/gamedata/playermade/DynamicDate.h"
+#include "game/gamedata/playermade/DynamicGameStyleAddon.h"
+#include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
+#include "game/gamedata/playermade/DynamicPilotAddon.h"
+#include "game/gamedata/playermade/DynamicTeamAddon.h"
+#include "game/gamedata/playermade/DynamicPresetAddon.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
 #include "game/gamedata/results/ChampItemResults.h"
@@ -32,6 +41,31 @@ constexpr Registration kRegistrations[] = {
     &SingleStageItemResults::GetMetaClass,
     &SuperSingleStageItemResults::GetMetaClass,
     &PowerStageItemResults::GetMetaClass,
+    &PilotData::MenuInformation::GetMetaClass,
+    &PilotData::CoPilotInformation::GetMetaClass,
+    &PilotData::GetMetaClass,
+    &DynamicPilot::GetMetaClass,
+    &DynamicPilotAddon::GetMetaClass,
+    &TeamData::TeamMenu::GetMetaClass,
+    &TeamData::Livery::GetMetaClass,
+    &TeamData::GetMetaClass,
+    &DynamicTeam::GetMetaClass,
+    &DynamicTeamAddon::GetMetaClass,
+    &DynamicGameStyle::GetMetaClass,
+    &DynamicGameStyleAddon::GetMetaClass,
+    &DynamicPhotoAfxPreset::GetMetaClass,
+    &DynamicPhotoAfxPresetAddon::GetMetaClass,
+    &CustomIdealSettingPair::GetMetaClass,
+    &DynamicPreset::DynamicPresetData::GetMetaClass,
+    &DynamicPreset::GetMetaClass,
+    &DynamicPresetAddon::GetMetaClass,
+    &PlayerChoice::GetMetaClass,
+    &VideoOptions::GetMetaClass,
+    &AudioOptions::GetMetaClass,
+    &WheelOptions::GetMetaClass,
+    &Options::GetMetaClass,
+    &RaceOptions::GetMetaClass,
+    &OverprintConfig::GetMetaClass,
     &RallyItemResults::GetMetaClass,
     &ChampItemResults::GetMetaClass,
     &TournamentItemResults::GetMetaClass,

@@ -22,6 +22,18 @@ void ReadAs(const CXR_XmlElement* root)
     list.UnloadPackage(pack);
 }
 
+// Set-up presets: every parameter of every preset, and a search for one that is absent.
+void ReadPresets(const CXR_XmlElement* root)
+{
+    DB::IdealSettingsList list;
+    list.ReadPackage(root, DB::DefaultContentId);
+    for (size_t i = 0; const DB::IdealSettings* preset = list.GetItem(i); ++i) {
+        for (size_t k = 0; k <= preset->GetSettingCount(); ++k)
+            if (const DB::IIdealSettingPair* pair = preset->GetSetting(k)) (void)preset->IndexOfSetting(pair->GetKey());
+        (void)preset->FindSetting(ZUN::CObjectId("FUZZ_SETTING"));
+    }
+}
+
 // The files read as a whole or merged by their own rules.
 void ReadTables(const CXR_XmlElement* root)
 {
@@ -46,6 +58,9 @@ void ReadTables(const CXR_XmlElement* root)
     config.SetDefaults();
     config.Read(root);
     (void)config.GetStageLoadingProbability(0);
+
+    DB::OptionDefaults options;
+    options.Read(root);
 
     DB::IdealTimesList times;
     times.ReadPackage(root, DB::DefaultContentId);
@@ -91,6 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAs<DB::FilterGroupList>(root);
         ReadAs<DB::RandomObjectTypeList>(root);
         ReadAs<DB::DataContentList>(root);
+        ReadAs<DB::GameStyleList>(root);
+        ReadAs<DB::PhotoAfxPresetList>(root);
+        ReadAs<DB::IdealSettingsList>(root);
+        ReadPresets(root);
         ReadTables(root);
         DB::AvailableRallies rallies;
         rallies.ReadPackage(root, DB::DefaultContentId);

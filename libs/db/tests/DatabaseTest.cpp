@@ -181,6 +181,19 @@ TEST_F(SampleDatabase, ThePlayersDriversShadowTheDatabaseButNotTheFirstDriver)
     EXPECT_EQ(DB::FindPilot(ZUN::CObjectId("PLAYER_MADE")), nullptr);
 }
 
+TEST_F(SampleDatabase, StylesPresetsAndOptionDefaultsLoadWithTheContentLists)
+{
+    EXPECT_EQ(DB::GetGameStyleCount(true), 2u);
+    EXPECT_EQ(db->m_PhotoAfxPresetList.GetItemCount(), 2u);
+    EXPECT_EQ(DB::GetIdealSettingsCount(), 2u);
+    const DB::OptionDefaults* defaults = DB::GetOptionDefaults();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->m_BrakeAssistance.MaxValue, 10);
+    EXPECT_TRUE(defaults->m_oGameStyle.EqualsName("STYLE_AMATEUR"));
+    EXPECT_NE(DB::FindGameStyle(defaults->m_oGameStyle), nullptr) << "the default style is a stock one";
+    EXPECT_EQ(defaults->m_Audio.CodriverTiming, "IN ADVANCE");
+}
+
 TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)
 {
     const ZUN::CObjectId pack("DLC_PACK_1");

@@ -17,7 +17,7 @@ namespace RaceTest {
 // Physics that counts its steps and reports a fixed distance.
 class ScriptedPhysics : public CXR_PhysicsComponent {
 public:
-    void Step(float dt) override { ++steps; }
+    void PhysicsStep(float dt) override { ++steps; }
     float GetDistanceDriven() const override { return 42.0f; }
     int steps = 0;
 };

@@ -32,7 +32,7 @@ TEST(RaceRecords, ReflectedMembersAreTheKeysInOrder)
     const Case cases[] = {
         {"RaceSettings", 36, "GameMode", "AutoOptimizeMainSpline"},
         {"CAbsVehicleResults", 41, "iLap", "eWreckReason"},
-        {"CVehicleCfg", 8, "DriverName", "CodriverIsMan"},
+        {"CVehicleCfg", 9, "DriverName", "RealismSettings"},
     };
     for (const Case& c : cases) {
         const ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass(c.className);

@@ -2,6 +2,7 @@
 // the file names it may name.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "libs/physics/Vehicle.h"
@@ -117,8 +118,13 @@ TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
         XmlMetadataSerializer().LoadObject(tuningFile, Vehicle::DataProperties::GetMetaClass()));
     GetXmlManager()->SetOptions(options);
     ASSERT_NE(tuning, nullptr);
-    ASSERT_EQ(tuning->VehicleElement.Count(), 3u);
-    EXPECT_EQ(tuning->VehicleElement[0]->ID, ZUN::CObjectId("InputHandler"));
+    // The input handler, the aids, the aerodynamics, the cockpit wheel, the anti-roll bars.
+    const char* const names[] = {"InputHandler", "ABS",     "TCS",              "ESC",
+                                 "SSC",          "Downforce", "AirDrag",        "GfxSteeringWheel",
+                                 "FrontAntiRollBar", "RearAntiRollBar"};
+    ASSERT_EQ(tuning->VehicleElement.Count(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(tuning->VehicleElement[i]->ID, ZUN::CObjectId(names[i])) << names[i];
     EXPECT_EQ(tuning->Engine.iNumGears, 6);
     EXPECT_GE(tuning->Front.suspension.m_restCompression, 0.0f);
     ASSERT_NE(tuning->Rear.suspension.m_damperProperties, nullptr);

@@ -21,14 +21,6 @@ float FloorFloat(float x) { return static_cast<float>(std::floor(static_cast<dou
 
 void QuaternionFromMatrix(ZUN::GQuaternion& out, const ZUN::GMatrix& m) { D3DXQuaternionRotationMatrix(&out, &m); }
 
-void MakeQuaternionYawPitchRoll(ZUN::GQuaternion& out, float yaw, float pitch, float roll)
-{
-    D3DXQuaternionRotationYawPitchRoll(&out, yaw, pitch, roll);
-    const float x = out.x;
-    out.x = out.y;
-    out.y = x;
-}
-
 ZUN::GVector4& ColorToVector4(ZUN::GColor colour, ZUN::GVector4& out)
 {
     constexpr double kByteScale = 0.0039215688593685627;

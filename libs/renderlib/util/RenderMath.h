@@ -12,9 +12,6 @@ ZUN::GVector2& ScaleVector2ByFactor(ZUN::GVector2& out, float factor, const ZUN:
 bool NearlyEqual(float a, float b);
 float FloorFloat(float x);
 void QuaternionFromMatrix(ZUN::GQuaternion& out, const ZUN::GMatrix& m);
-// The yaw-pitch-roll quaternion with its x and y components exchanged, the order the
-// callers' angle conventions expect.
-void MakeQuaternionYawPitchRoll(ZUN::GQuaternion& out, float yaw, float pitch, float roll);
 // (red, green, blue, alpha) / 255.
 ZUN::GVector4& ColorToVector4(ZUN::GColor colour, ZUN::GVector4& out);
 // Per channel a + (b - a) x weight in 16.16 fixed point, truncating towards zero.

@@ -1,0 +1,1 @@
+qel_bench(NAME input_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/input_bench.cpp DEPS input)

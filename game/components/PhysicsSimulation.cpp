@@ -1,0 +1,67 @@
+// The race's fixed physics step.
+#include "game/components/PhysicsSimulation.h"
+
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/physics/Vehicle.h"
+
+PhysicsSimulation::PhysicsSimulation(size_t capacity, Physics::World* world) : m_pWorld(world)
+{
+    if (!m_pWorld)
+        if (Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance()) m_pWorld = factory->CreateWorld();
+    m_vehicles.Reserve(capacity);
+}
+
+PhysicsSimulation::~PhysicsSimulation()
+{
+    MemDeleteObject(m_pWorld);
+    m_vehicles.Destroy();
+}
+
+void PhysicsSimulation::Init(void* race, float stepLength, int collidableFlag)
+{
+    m_pRace = race;
+    SetTimeStep(stepLength);
+    // Collidable objects and cloth have no manager in this game yet: nothing to create.
+    (void)collidableFlag;
+}
+
+bool PhysicsSimulation::AddVehicle(SimulatedVehicle* vehicle)
+{
+    if (!vehicle) return false;
+    for (SimulatedVehicle* v : m_vehicles)
+        if (v == vehicle) return true;
+    if (Physics::Vehicle* physics = vehicle->GetSimulatedPhysics(); physics && m_pWorld) physics->SetWorld(m_pWorld);
+    m_vehicles.PushBack(vehicle);
+    return false;
+}
+
+float PhysicsSimulation::GetTimeStep() const { return m_pWorld ? m_pWorld->GetFixedStep() : m_fStepWithoutWorld; }
+
+void PhysicsSimulation::SetTimeStep(float seconds)
+{
+    if (m_pWorld)
+        m_pWorld->SetFixedStep(seconds);
+    else
+        m_fStepWithoutWorld = seconds;
+}
+
+void PhysicsSimulation::Step()
+{
+    const float dt = GetTimeStep();
+    for (SimulatedVehicle* v : m_vehicles)
+        if (v->IsSimulationActive()) v->PhysicsPreStep(dt);
+    if (m_pWorld && m_pWorld->IsDynamicsEnabled()) m_pWorld->Step();
+    for (SimulatedVehicle* v : m_vehicles)
+        if (v->IsSimulationActive()) v->PhysicsStep(dt);
+    for (SimulatedVehicle* v : m_vehicles)
+        if (v->IsSimulationActive()) v->PhysicsPostStep(dt);
+    if (m_pWorld) m_pWorld->UpdateWind(dt);
+    UpdateAnimators(dt);
+}
+
+void PhysicsSimulation::ResetWorld()
+{
+    if (m_pWorld) m_pWorld->ResetTerrainFollowers();
+}

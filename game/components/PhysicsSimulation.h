@@ -1,0 +1,67 @@
+// The race's physics driver: owns the physics world, keeps the simulated vehicles and runs
+// one fixed step over them in a fixed order.
+#pragma once
+#include <cstddef>
+
+#include "libs/genericlib/GrowableArray.h"
+
+namespace Physics {
+class Vehicle;
+class World;
+} // namespace Physics
+
+class PhysicsSimulation {
+public:
+    // What the simulation steps: a vehicle's physics and its three step hooks.
+    class SimulatedVehicle {
+    public:
+        virtual ~SimulatedVehicle() = default;
+        virtual Physics::Vehicle* GetSimulatedPhysics() = 0;
+        // False while the vehicle's owner is inactive: its state then stays as it is.
+        virtual bool IsSimulationActive() const = 0;
+        virtual void PhysicsPreStep(float dt) = 0;
+        virtual void PhysicsStep(float dt) = 0;
+        virtual void PhysicsPostStep(float dt) = 0;
+    };
+
+    // The world comes from the world factory when none is given; null when the factory
+    // cannot build one (the vehicles are then stepped without a world).
+    explicit PhysicsSimulation(size_t capacity, Physics::World* world = nullptr);
+    virtual ~PhysicsSimulation();
+    PhysicsSimulation(const PhysicsSimulation&) = delete;
+    PhysicsSimulation& operator=(const PhysicsSimulation&) = delete;
+
+    // Sets the step length for the race about to start.
+    void Init(void* race, float stepLength, int collidableFlag);
+    // True, changing nothing, when the vehicle is simulated already; otherwise it is bound
+    // to the world (with its wheels) and appended.
+    bool AddVehicle(SimulatedVehicle* vehicle);
+    // Forgets every vehicle (the focus too).
+    void ClearVehicles()
+    {
+        m_vehicles.Clear();
+        m_pFocus = nullptr;
+    }
+    void SetFocusVehicle(SimulatedVehicle* vehicle) { m_pFocus = vehicle; }
+    SimulatedVehicle* GetFocusVehicle() const { return m_pFocus; }
+
+    float GetTimeStep() const;
+    void SetTimeStep(float seconds);
+    // Pre-steps of every active vehicle, the world, the steps, the post-steps, the wind
+    // and the animators, each with the step length read once at the start.
+    void Step();
+    void UpdateAnimators(float time) {}
+    // The world's bodies are reset for a new run.
+    void ResetWorld();
+
+    Physics::World* GetWorld() const { return m_pWorld; }
+    size_t GetVehicleCount() const { return m_vehicles.Count(); }
+    SimulatedVehicle* GetVehicle(size_t i) const { return i < m_vehicles.Count() ? m_vehicles[i] : nullptr; }
+
+private:
+    Physics::World* m_pWorld = nullptr; // owned
+    ZUN::CGrowableArray<SimulatedVehicle*> m_vehicles;
+    SimulatedVehicle* m_pFocus = nullptr;
+    void* m_pRace = nullptr;
+    float m_fStepWithoutWorld = 0.04f;
+};

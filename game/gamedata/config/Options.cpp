@@ -1,0 +1,83 @@
+// The player's options: defaults from the database, and applying them to the wheel, the
+// sound and the picture.
+#include "game/gamedata/config/Options.h"
+
+#include "game/gamedata/config/OptionsOutput.h"
+#include "libs/db/OptionDefaults.h"
+
+namespace GameData {
+
+namespace {
+
+float AxisValue(int32_t percent)
+{
+    float v = float(uint32_t(percent)) / 100.0f;
+    return v > 1.0f ? 1.0f : v;
+}
+
+} // namespace
+
+ZUN_METADATA_DEFINE(Options, "GameData::Options")
+{
+    c.Member("VideoOptions", &Options::m_VideoOptions);
+    c.Member("AudioOptions", &Options::m_AudioOptions);
+    c.Member("WheelOptions", &Options::m_WheelOptions);
+    c.Member("SelectedCameras", &Options::m_aiSelectedCameras);
+}
+
+void Options::SetFromDefaults(const DB::OptionDefaults& defaults)
+{
+    const DB::OptionDefaults::Audio& a = defaults.m_Audio;
+    SetMenuSfx(a.MenuSfxVolume);
+    SetRaceSfx(a.RaceSfxVolume);
+    SetMusic(a.MusicVolume);
+    SetCoDriverVol(a.CodriverVolume);
+    SetCoDriverTiming(AudioOptions::TimingOfName(a.CodriverTiming.c_str()));
+
+    const DB::OptionDefaults::Video& v = defaults.m_Video;
+    SetHUDAlpha(v.TrackMapAlpha);
+    SetRallyInfo(v.RallyInfo);
+    SetDirectionalAssistance(v.DirectionalAssistance);
+    SetStageTime(v.StageTime);
+    SetSplitTimeBar(v.SplitTimesBar);
+    SetOpponentGaps(v.OpponentsGaps);
+    SetDamageIndicator(v.DamagesIndicator);
+    SetGauge(v.Gauge);
+    SetKMSpeedUnitActive(v.SpeedUnitKMH);
+    SetSemaphore(v.Semaphore);
+    SetYourGap(v.YourGap);
+    SetRewindEffectBar(v.RewindEffectBar);
+    SetGammaCorrectionValue(v.GammaCorrection);
+
+    const DB::OptionDefaults::Wheel& w = defaults.m_Wheel;
+    Store(m_WheelOptions.m_iAccDeadzone, w.AccelDeadzone);
+    Store(m_WheelOptions.m_iAccSensitivity, w.AccelLinearity);
+    Store(m_WheelOptions.m_iBrakeDeadzone, w.BrakeDeadzone);
+    Store(m_WheelOptions.m_iBrakeSensitivity, w.BrakeLinearity);
+    Store(m_WheelOptions.m_iSteeringDeadzone, w.SteeringDeadzone);
+    Store(m_WheelOptions.m_iSteeringLinearity, w.SteeringLinearity);
+}
+
+void Options::ApplyWheelOptions()
+{
+    m_WheelAxis.accelDeadzone = AxisValue(m_WheelOptions.m_iAccDeadzone);
+    m_WheelAxis.accelSensitivity = AxisValue(m_WheelOptions.m_iAccSensitivity);
+    m_WheelAxis.brakeDeadzone = AxisValue(m_WheelOptions.m_iBrakeDeadzone);
+    m_WheelAxis.brakeSensitivity = AxisValue(m_WheelOptions.m_iBrakeSensitivity);
+    m_WheelAxis.steeringDeadzone = AxisValue(m_WheelOptions.m_iSteeringDeadzone);
+    m_WheelAxis.steeringLinearity = AxisValue(m_WheelOptions.m_iSteeringLinearity);
+}
+
+void Options::ApplyAudioAndGamma() const
+{
+    OptionsOutput* out = OptionsOutput::Get();
+    if (!out) return;
+    out->SetVolume(0, m_AudioOptions.m_iMusic);
+    out->SetVolume(1, m_AudioOptions.m_iRaceSfx);
+    out->SetVolume(2, m_AudioOptions.m_iMenuSfx);
+    out->SetVolume(3, m_AudioOptions.m_iCoDriverVol);
+    out->ApplyGameSettings();
+    out->SetGammaCorrection(m_VideoOptions.m_fGammaCorrectionValue);
+}
+
+} // namespace GameData

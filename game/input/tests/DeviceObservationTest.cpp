@@ -1,0 +1,201 @@
+// The connected devices as the options pages see them, the saved device choice, and the
+// wheel settings pushed to the pads.
+#include <gtest/gtest.h>
+
+#include "game/input/GlobalSettingsManager.h"
+#include "game/input/InputDeviceObserver.h"
+#include "game/input/InputDeviceSwitcher.h"
+#include "libs/genericlib/MetadataClassRegistry.h"
+#include "libs/genericlib/MetadataClass.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace DeviceObservationTest {
+
+using Record = InputDeviceObserver::DeviceRecord;
+
+struct Pages : InputDeviceObserver::IInputDeviceEvent {
+    void OnDeviceAdded(Record* device) override { added.push_back(*device); }
+    void OnDeviceRemoved(Record* device) override { removed.push_back(*device); }
+    std::vector<Record> added;
+    std::vector<Record> removed;
+};
+
+struct Observed : ::testing::Test {
+    void SetUp() override
+    {
+        input.LoadActionMaps("map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n");
+        observer = InputDeviceObserver::GetInstance();
+        observer->Reset();
+        observer->Register(&input);
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+        link.SetPublisher(&observer->GetPublisher());
+    }
+    void TearDown() override
+    {
+        link.SetPublisher(nullptr);
+        observer->Reset();
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+    }
+
+    ZUN::CInputManager input;
+    InputDeviceObserver* observer = nullptr;
+    Pages pages;
+    SubscriberHelper<InputDeviceObserver::IInputDeviceEvent> link{&pages};
+};
+
+} // namespace DeviceObservationTest
+using namespace DeviceObservationTest;
+
+using DeviceObserver = Observed;
+
+TEST_F(DeviceObserver, FirstFrameFillsTheListAndNamesTheSelectedDevice)
+{
+    EXPECT_TRUE(observer->GetDevices().empty());
+    observer->Update(false);
+    ASSERT_EQ(observer->GetDevices().size(), 1u);
+    EXPECT_EQ(observer->GetDevices()[0], (Record{u"Keyboard", 4, 0, 0}));
+    EXPECT_EQ(observer->GetSelectedDevice().m_szName, u"Keyboard");
+    ASSERT_EQ(pages.added.size(), 1u);
+    EXPECT_EQ(pages.added[0], (Record{u"Keyboard", 4, 0, 0}));
+    observer->Update(false);
+    EXPECT_EQ(pages.added.size(), 1u) << "nothing changed, nothing sent";
+}
+
+TEST_F(DeviceObserver, UnpluggingPadOneSendsOneRemoval)
+{
+    input.SetPadConnected(0, true);
+    input.SetPadConnected(1, true);
+    observer->Update(false);
+    ASSERT_EQ(observer->CountConnectedDevices(), 3);
+    ASSERT_EQ(observer->GetDevices().size(), 3u);
+    pages.added.clear();
+    input.SetPadConnected(1, false); // the engine's event updates the list at once
+    ASSERT_EQ(pages.removed.size(), 1u);
+    EXPECT_EQ(pages.removed[0], (Record{u"DefaultPad", 1, 0, 0}));
+    EXPECT_TRUE(pages.added.empty());
+    EXPECT_EQ(observer->FindDevice(1), nullptr);
+    ASSERT_NE(observer->FindDevice(0), nullptr);
+    EXPECT_EQ(observer->FindDevice(0)->m_szName, u"DefaultPad");
+}
+
+TEST_F(DeviceObserver, EqualCountsSendNothingEvenWhenADeviceWasExchanged)
+{
+    input.SetPadConnected(0, true);
+    observer->Update(false);
+    pages.added.clear();
+    observer->Register(nullptr); // the change comes without the engine's event
+    input.SetPadConnected(0, false);
+    input.SetPadConnected(2, true);
+    observer->Register(&input);
+    observer->Update(true);
+    EXPECT_TRUE(pages.added.empty());
+    EXPECT_TRUE(pages.removed.empty());
+    ASSERT_NE(observer->FindDevice(2), nullptr) << "the list itself is rebuilt";
+}
+
+TEST_F(DeviceObserver, OnlyTheChangeEventUpdates)
+{
+    input.SetPadConnected(0, true);
+    observer->Update(false);
+    observer->Register(nullptr); // exchange pad 0 for pad 2 unheard
+    input.SetPadConnected(0, false);
+    input.SetPadConnected(2, true);
+    observer->Register(&input);
+    observer->OnEngineDeviceEvent(2, ZUN::kInputDeviceConnected);
+    observer->Update(false);
+    EXPECT_EQ(observer->FindDevice(2), nullptr) << "same count: the frame update does not rebuild";
+    observer->OnEngineDeviceEvent(2, ZUN::kInputDeviceChanged);
+    EXPECT_NE(observer->FindDevice(2), nullptr);
+    EXPECT_EQ(observer->FindDevice(0), nullptr);
+}
+
+TEST_F(DeviceObserver, StoredPadThatIsAWheelIsListedUnderItsName)
+{
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+    input.SetPadWheel(0, true, "Racing Wheel GT");
+    input.SetPadConnected(0, true);
+    input.SetPadConnected(1, true);
+    observer->Update(true);
+    ASSERT_NE(observer->FindDevice(0), nullptr);
+    EXPECT_EQ(*observer->FindDevice(0), (Record{u"Racing Wheel GT", 0, 0, 1}));
+    EXPECT_EQ(*observer->FindDevice(1), (Record{u"DefaultPad", 1, 0, 0}));
+}
+
+TEST_F(DeviceObserver, SelectingTheStoredDevice)
+{
+    struct Case {
+        int stored;
+        int selected; // -1: the selection is not changed
+    };
+    const Case cases[] = {{0, 4}, {4, 4}, {1, 1}, {3, -1}, {-2, -1}};
+    input.SetPadConnected(0, true);
+    input.SetPadConnected(1, true);
+    for (const Case& c : cases) {
+        observer->Reset();
+        observer->Register(&input);
+        CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = c.stored;
+        observer->SelectStoredDevice();
+        if (c.selected < 0) {
+            EXPECT_EQ(observer->GetSelectedDevice().m_iDevice, 0) << c.stored;
+        } else {
+            EXPECT_EQ(observer->GetSelectedDevice().m_iDevice, c.selected) << c.stored;
+        }
+    }
+}
+
+TEST(InputDeviceSwitcher, StoredPadBeyondTheConnectedOnesReadsAsKeyboard)
+{
+    struct Case {
+        int stored;
+        std::vector<int> pads;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {2, {0}, 4}, {0, {0}, 0}, {1, {0, 1}, 1}, {1, {1}, 4}, {4, {}, 4}, {0, {}, 4}, {3, {0, 1, 2, 3}, 3},
+        {2, {0, 2}, 4},
+    };
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    for (const Case& c : cases) {
+        ZUN::CInputManager input;
+        for (int pad : c.pads) input.SetPadConnected(pad, true);
+        switcher->m_iPrevDevice = c.stored;
+        switcher->CheckAfterRead(&input);
+        EXPECT_EQ(switcher->m_iPrevDevice, c.expected) << c.stored;
+    }
+    switcher->m_iPrevDevice = 0;
+    EXPECT_NE(ZUN::Metadata::FindClass("CXR_InputDeviceSwitcher")->FindProperty("m_iPrevDevice"), nullptr);
+}
+
+TEST(GlobalSettingsManager, LoadedSettingsReachEveryPad)
+{
+    ZUN::SetInstallRoot("/");
+    const uint32_t saved = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    ZUN::CInputManager input;
+    Input::GlobalSettingsManager* manager = Input::GlobalSettingsManager::GetInstance();
+    manager->Settings = Input::GlobalSettings();
+    manager->SetInputManager(&input);
+
+    EXPECT_FALSE(manager->LoadSettings("Data\\NoSuchInputSettings.xml"));
+    EXPECT_EQ(manager->Settings.FullRangeSteeringDegrees, 200) << "a missing file keeps the defaults";
+    EXPECT_FALSE(input.GetWheelConfig(0)->m_bSet) << "and applies nothing";
+
+    ASSERT_TRUE(manager->LoadSettings(QEL_TEST_DATA "/InputSettings.xml"));
+    for (int pad = 0; pad < 4; ++pad) {
+        const ZUN::CWheelConfig* c = input.GetWheelConfig(pad);
+        EXPECT_TRUE(c->m_bSet) << pad;
+        EXPECT_TRUE(c->m_bFullRangeSteering) << pad;
+        EXPECT_EQ(c->m_iFullRangeDegrees, 900) << pad;
+        EXPECT_FALSE(c->m_bCombinePedals) << pad;
+    }
+    // The options page changes a setting and runs the reflected "Apply".
+    manager->Settings.FullRangeSteeringDegrees = 540;
+    EXPECT_TRUE(Input::GlobalSettingsManager::GetMetaClass()->InvokeAction(manager, "Apply"));
+    EXPECT_EQ(input.GetWheelConfig(3)->m_iFullRangeDegrees, 540);
+
+    manager->SetInputManager(nullptr);
+    manager->Settings = Input::GlobalSettings();
+    GetXmlManager()->SetOptions(saved);
+    ZUN::SetInstallRoot(nullptr);
+}

@@ -1,0 +1,468 @@
+// A race vehicle's physics: the settings sets it chooses, the set-up it builds from them,
+// the aids forced on the computer's drivers, the rev band, track following and placement.
+#include "libs/gamelib/PhysicsComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/components/SettingsPropertiesCatalog.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
+#include "RaceTestSupport.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace PhysicsComponentTest {
+
+// The sample car from the sample installation's files.
+class SampleCar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        VehicleDataCache::DeleteInstance();
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        ASSERT_TRUE(Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+        const Physics::VehicleProperties* entry =
+            Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar"));
+        ASSERT_NE(entry, nullptr);
+        car = VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str());
+    }
+    void TearDown() override
+    {
+        VehicleDataCache::DeleteInstance();
+        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot("/");
+    }
+    std::string car;
+    uint32_t m_options = 0;
+};
+
+TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
+{
+    ASSERT_EQ(car, "TestCar");
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    ASSERT_EQ(physics.GetWheelCount(), 4);
+    physics.SetSettingsFiles(car.c_str(), "");
+    physics.SetStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    ASSERT_TRUE(physics.ChooseSettings(false)) << physics.GetBuildError();
+    EXPECT_EQ(physics.GetActiveSet(), physics.GetPlayerSet());
+    EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f);
+
+    ASSERT_TRUE(physics.SetControlMode(CXR_PhysicsComponent::kModeAI, nullptr)) << physics.GetBuildError();
+    EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStateAIDriven);
+    EXPECT_EQ(physics.GetActiveSet(), physics.GetAISet());
+    EXPECT_FLOAT_EQ(physics.GetMass(), 1350.0f) << "the Standard set";
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3200.0f);
+
+    ASSERT_TRUE(physics.SetControlMode(CXR_PhysicsComponent::kModePlayer, nullptr));
+    EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStatePlayerDriven);
+    EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f) << "the PlayerData set";
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f);
+}
+
+TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    VehicleDataCache::Node node;
+    node.Record = physics.GetPlayerSet()->Record;
+    Physics::Vehicle::Properties& v = node.Record.Vehicle;
+    v.fBrakeForce = 2000.0f;
+    v.fBrakeBalance = 0.6f;
+    v.fRearBrakeForce = -1.0f;
+    v.fMinSteerRadius = 0.0f;
+    v.fWeightDPFront = -11.0f;
+    v.fCGPosition = 1.0f;
+    v.fWheelbase = 2.5f;
+    v.fMass = 1000.0f;
+    ASSERT_TRUE(physics.BuildVehicleElements(&node)) << physics.GetBuildError();
+    for (int i = 0; i < 4; ++i) {
+        const bool front = i == 0 || i == 2;
+        EXPECT_FLOAT_EQ(physics.GetWheel(i)->GetProperties().brakeForce, front ? 600.0f : 400.0f) << i;
+        EXPECT_FLOAT_EQ(physics.GetWheel(i)->GetProperties().parkingBrakeForce, front ? 0.0f : 1000.0f)
+            << "the rear force follows the main one when negative";
+        const float share = front ? 0.4f : 0.6f;
+        EXPECT_NEAR(physics.GetSuspension(i)->m_restLoad, share * 9.81f * 1000.0f * 0.5f, 0.5f) << i;
+    }
+    EXPECT_FLOAT_EQ(physics.GetMaxSteer(), 2.5f / 0.1f) << "a steering radius of 0 counts as 0.1";
+    EXPECT_FLOAT_EQ(physics.GetWorkingDamage().values[GameVehicleProperties::Damage::kSpeedRanges], 10.0f / 3.6f);
+
+    // The weight distribution, when given, places the centre of mass.
+    v.fWeightDPFront = 0.5f;
+    ASSERT_TRUE(physics.BuildVehicleElements(&node));
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fCGPosition, 1.25f);
+    EXPECT_NEAR(physics.GetSuspension(0)->m_restLoad, physics.GetSuspension(1)->m_restLoad, 0.5f);
+
+    // A wheelbase of 0 on wheels mounted at one place cannot give the wheel loads.
+    CXR_PhysicsComponent flat(ZUN::CObjectId("TestCar"));
+    v.fWheelbase = 0.0f;
+    EXPECT_FALSE(flat.BuildVehicleElements(&node));
+    EXPECT_NE(std::string(flat.GetBuildError()).find("wheelbase"), std::string::npos) << flat.GetBuildError();
+}
+
+TEST_F(SampleCar, SlidersScaleAFreshCopyAtEachBuild)
+{
+    SettingsPropertiesCatalog* catalogue = SettingsPropertiesCatalog::GetInstance();
+    catalogue->Clear();
+    ASSERT_TRUE(catalogue->Load("Data/Physics/BoxSettings.xml"));
+    CVehicleCfg cfg;
+    cfg.SetSetupProperties(catalogue->FindProperty(ZUN::Hash64("TestCar")));
+    ASSERT_NE(cfg.GetSetupProperties(), nullptr);
+    cfg.GetSetupProperties()->FindSetting(ZUN::Hash64("BrakeForce"))->SetValue(10);
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetConfig(&cfg);
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f);
+    ASSERT_TRUE(physics.ReapplySettings());
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f) << "scaled once";
+    EXPECT_FLOAT_EQ(physics.GetPlayerSet()->Record.Vehicle.fBrakeForce, 3500.0f) << "the cached set is untouched";
+    physics.SetConfig(nullptr);
+    catalogue->Clear();
+}
+
+TEST_F(SampleCar, UnsafeCarNamesAreRefused)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    for (const char* name : {"../TestCar", "/TestCar", ""}) {
+        physics.SetSettingsFiles(name, "");
+        EXPECT_FALSE(physics.ChooseSettings(false)) << name;
+        EXPECT_NE(std::string(physics.GetBuildError()).find("refused"), std::string::npos);
+    }
+    physics.SetSettingsFiles("TestCar", "..");
+    EXPECT_FALSE(physics.ChooseSettings(false));
+}
+
+TEST(PhysicsComponent, TheComputersDriversGetAFixedSetOfAids)
+{
+    Physics::RealismSettings chosen;
+    chosen.bJoinBrake = true;
+    chosen.fAutoBrake = 0.7f;
+    chosen.bSteeringAssistance = true;
+    chosen.bTireDecay = true;
+    chosen.bStartHelp = true;
+    chosen.bBrakeHelp = true;
+    chosen.m_firstFlag = chosen.m_secondFlag = true;
+    for (bool bike : {false, true}) {
+        const Physics::RealismSettings s = CXR_PhysicsComponent::ForcedAISettings(chosen, bike);
+        EXPECT_TRUE(s.bAutoTransmission);
+        EXPECT_FALSE(s.bJoinBrake);
+        EXPECT_EQ(s.fAutoBrake, 0.0f);
+        EXPECT_FALSE(s.bSteeringAssistance);
+        EXPECT_FALSE(s.bTireDecay);
+        EXPECT_TRUE(s.bBlockedWithRedLight);
+        EXPECT_FALSE(s.bStartHelp);
+        EXPECT_TRUE(s.bOutOfTrackHelp);
+        EXPECT_EQ(s.eTractionControl, Physics::EXR_TRACTION_CTRL_FULL);
+        EXPECT_TRUE(s.bAntilockBrakingSystem);
+        EXPECT_EQ(s.bBrakeHelp, bike);
+        EXPECT_EQ(s.bAutoRider, bike);
+        EXPECT_EQ(s.bBoxHelp, bike);
+        EXPECT_EQ(s.bElectronicStabilityControl, !bike);
+        EXPECT_EQ(s.m_firstFlag, !bike);
+    }
+
+    // A player's vehicle takes the participant's own choices as they are.
+    CVehicleCfg cfg;
+    cfg.SetRealismSettings(chosen);
+    CXR_PhysicsComponent physics;
+    physics.SetConfig(&cfg);
+    physics.SetStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    physics.ApplyRealismSettings(nullptr);
+    EXPECT_TRUE(physics.GetCurrentSettings().bJoinBrake);
+    EXPECT_FLOAT_EQ(physics.GetCurrentSettings().fAutoBrake, 0.7f);
+    physics.ClearStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    physics.SetStateBits(CXR_PhysicsComponent::kStateAIDriven);
+    physics.ApplyRealismSettings(nullptr);
+    EXPECT_FALSE(physics.GetCurrentSettings().bJoinBrake);
+    EXPECT_TRUE(physics.GetCurrentSettings().bAutoTransmission);
+}
+
+TEST(PhysicsComponent, WetRacesGiveTheWetTerrainSet)
+{
+    EXPECT_STREQ(CXR_PhysicsComponent(ZUN::CObjectId(), true).GetAITerrainSet(), "AIWet");
+    EXPECT_STREQ(CXR_PhysicsComponent(ZUN::CObjectId(), false).GetAITerrainSet(), "AIDry");
+}
+
+TEST(PhysicsComponent, RevBandRunsFromSixtyToNinetyFivePercentOfTheLimiter)
+{
+    CXR_PhysicsComponent physics;
+    const float top = physics.GetEngine().GetProperties().fRpmLimiter;
+    struct Case {
+        float fraction;
+        float band;
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.775f, 0.5f}, {0.95f, 1.0f}, {1.2f, 1.0f}};
+    for (const Case& c : cases) {
+        physics.GetEngine().m_sData.fRps = c.fraction * top / 9.549296f;
+        physics.UpdateRpmBand();
+        EXPECT_NEAR(physics.GetRpmBandValue(), c.band, 1e-3f) << c.fraction;
+    }
+    physics.SetRpmBand(2000.0f, 4000.0f);
+    physics.GetEngine().m_sData.fRps = 3000.0f / 9.549296f;
+    physics.UpdateRpmBand();
+    EXPECT_NEAR(physics.GetRpmBandValue(), 0.5f, 1e-3f);
+}
+
+// A play component's view of the vehicle, scripted.
+class ScriptedTrack : public CXR_PhysicsComponent::TrackPosition {
+public:
+    const CXR_SampledSpline* GetSpline() const override { return nullptr; }
+    const CXR_SplineInfo* GetCurrentSample() const override { return sample; }
+    void GetEdgeDistances(float& l, float& r) const override
+    {
+        l = left;
+        r = right;
+    }
+    const CXR_SplineInfo* sample = nullptr;
+    float left = 1.0f, right = 1.0f;
+};
+
+TEST(PhysicsComponent, OffTrackNeedsHalfAMetreBackOnTheRoadToClear)
+{
+    CXR_PhysicsComponent physics;
+    ScriptedTrack track;
+    CXR_SplineInfo samples[2];
+    track.sample = &samples[0];
+    physics.SetTrackPosition(&track);
+    struct Case {
+        float left, right;
+        bool off;
+    };
+    const Case cases[] = {{1.0f, 1.0f, false}, {-0.2f, 2.0f, true}, {0.3f, 2.0f, true},
+                          {0.49f, 0.6f, true}, {0.5f, 0.5f, false}, {2.0f, -0.01f, true}};
+    for (const Case& c : cases) {
+        track.left = c.left;
+        track.right = c.right;
+        if (c.left >= 0.5f) track.sample = &samples[1];
+        physics.PreStep();
+        EXPECT_EQ(physics.IsOffTrack(), c.off) << c.left << " " << c.right;
+    }
+    EXPECT_EQ(physics.GetOffTrackSample(), &samples[1]) << "the sample where it last left the road";
+}
+
+TEST(PhysicsComponent, InactiveOwnersStopTheSimulation)
+{
+    CXR_PhysicsComponent physics;
+    EXPECT_TRUE(physics.IsSimulationActive()) << "without an owner it always runs";
+    CXR_BaseVehicle vehicle(nullptr);
+    vehicle.SetPhysicsComponent(&physics);
+    EXPECT_EQ(physics.Owner, &vehicle);
+    vehicle.ActiveFlag = false;
+    EXPECT_FALSE(physics.IsSimulationActive());
+}
+
+TEST_F(SampleCar, TeleportHeadsAlongTheDirectionWithoutRoll)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    const ZUN::GVector3 directions[] = {{0, 0, 1}, {1, 0, 0}, {-3, 0, -4}, {0, 1, 10}, {2, -1, -2}, {0.3f, 0.5f, -0.2f}};
+    for (const ZUN::GVector3& d : directions) {
+        physics.m_oReference.m_vLMomentum = {1.0f, 2.0f, 3.0f};
+        physics.Teleport({10.0f, 5.0f, -3.0f}, d);
+        const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const ZUN::GMatrix& m = physics.m_oReference.m_mRotation;
+        EXPECT_NEAR(m.m[2][0], d.x / len, 1e-4f);
+        EXPECT_NEAR(m.m[2][1], d.y / len, 1e-4f);
+        EXPECT_NEAR(m.m[2][2], d.z / len, 1e-4f);
+        EXPECT_NEAR(m.m[0][1], 0.0f, 1e-4f) << "the side axis stays level";
+        EXPECT_GT(m.m[1][1], 0.0f) << "upright";
+        EXPECT_FLOAT_EQ(physics.m_oReference.m_vPos.x, 10.0f);
+        EXPECT_EQ(physics.m_oReference.m_vLMomentum.y, 0.0f) << "at rest";
+        const ZUN::GVector3 ahead = physics.LocalToWorld({0.0f, 0.0f, 2.0f});
+        EXPECT_NEAR(ahead.x, 10.0f + 2.0f * d.x / len, 1e-4f);
+    }
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+// A component whose placement test is scripted: the first `blocked` spots are taken.
+class ScriptedPlacement : public CXR_PhysicsComponent {
+public:
+    bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up) override
+    {
+        tried.push_back(position);
+        return int(tried.size()) <= blocked;
+    }
+    std::vector<ZUN::GVector3> tried;
+    int blocked = 0;
+};
+
+class EventLog : public IObject {
+public:
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override { events.push_back(event); }
+    std::vector<int32_t> events;
+};
+
+class RespawnCount : public Physics::VehicleRespawnObserver {
+public:
+    void OnRespawn() override { ++count; }
+    int count = 0;
+};
+
+// A bending road of `count` samples 1 m apart, 4 m wide on the left and 3 m on the right.
+void MakeRoad(CXR_SampledSpline& spline, int count, bool closed, float leftWidth = 4.0f, float rightWidth = 3.0f)
+{
+    std::vector<CXR_SplineInfo> samples(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        samples[size_t(i)].m_vPosition = {0.01f * float(i * i), 0.1f * float(i), float(i)};
+        samples[size_t(i)].m_fLeftWidth = leftWidth;
+        samples[size_t(i)].m_fRightWidth = rightWidth;
+        samples[size_t(i)].m_fDistanceToEnd = float(count - i);
+    }
+    ASSERT_TRUE(spline.Assign(samples.data(), count, float(count), closed));
+}
+
+ZUN::GVector3 Unit(const ZUN::GVector3& v)
+{
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / l, v.y / l, v.z / l};
+}
+
+TEST(PhysicsComponent, RespawnPutsTheVehicleInsideTheWiderEdgeHeadingDownTheRoad)
+{
+    CXR_SampledSpline spline;
+    MakeRoad(spline, 40, false);
+    ScriptedTrack track;
+    ScriptedPlacement physics;
+    physics.SetTrackPosition(&track);
+    struct Spline : ScriptedTrack {
+        const CXR_SampledSpline* GetSpline() const override { return s; }
+        const CXR_SampledSpline* s = nullptr;
+    } road;
+    road.s = &spline;
+    road.sample = &spline.GetSample(10);
+    physics.SetTrackPosition(&road);
+    EventLog log;
+    physics.AddObserver(&log);
+    RespawnCount respawns;
+    physics.AddRespawnObserver(&respawns);
+    physics.PhysicsPreStep(0.04f);
+    physics.m_oReference.m_vLMomentum = {5.0f, 0.0f, 5.0f};
+
+    physics.Respawn(false, 0, nullptr);
+    const CXR_SplineInfo& s10 = spline.GetSample(10);
+    const ZUN::GVector3 expected = s10.m_vPosition + s10.m_vSide * 3.0f;
+    EXPECT_NEAR(physics.m_oReference.m_vPos.x, expected.x, 1e-4f);
+    EXPECT_NEAR(physics.m_oReference.m_vPos.z, expected.z, 1e-4f);
+    const ZUN::GVector3 heading = Unit(spline.GetSample(15).m_vPosition - s10.m_vPosition);
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][0], heading.x, 1e-4f) << "towards 5 samples ahead";
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][2], heading.z, 1e-4f);
+    EXPECT_EQ(physics.m_oReference.m_vLMomentum.x, 0.0f) << "at rest";
+    EXPECT_EQ(physics.GetRespawnCooldown(), 150) << "6 s of 0.04 s steps";
+    EXPECT_EQ(log.events, std::vector<int32_t>{CXR_PhysicsComponent::kEventRespawned});
+    EXPECT_EQ(respawns.count, 1);
+    physics.PreStep();
+    EXPECT_EQ(physics.GetRespawnCooldown(), 149);
+
+    // The wider right side; at the open end the heading comes from 5 samples behind.
+    CXR_SampledSpline right;
+    MakeRoad(right, 40, false, 2.0f, 5.0f);
+    road.s = &right;
+    physics.Respawn(false, 0, &right.GetSample(37));
+    const CXR_SplineInfo& s37 = right.GetSample(37);
+    EXPECT_NEAR(physics.m_oReference.m_vPos.x, (s37.m_vPosition - s37.m_vSide * 4.0f).x, 1e-4f);
+    const ZUN::GVector3 back = Unit(s37.m_vPosition - right.GetSample(32).m_vPosition);
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][0], back.x, 1e-4f);
+    EXPECT_NEAR(physics.m_oReference.m_mRotation.m[2][2], back.z, 1e-4f);
+
+    // At the sample itself, moved on by an offset.
+    physics.Respawn(true, 3, &right.GetSample(20));
+    EXPECT_NEAR(physics.m_oReference.m_vPos.x, right.GetSample(23).m_vPosition.x, 1e-4f);
+    physics.RemoveObserver(&log);
+}
+
+TEST(PhysicsComponent, ABlockedSpotIsRetriedFurtherBackEachTime)
+{
+    struct Case {
+        bool closed;
+        int start, blocked;
+        std::vector<int> samples; // tried after the first, shifted, spot
+    };
+    const Case cases[] = {
+        {false, 20, 4, {19, 17, 14, 10}},
+        {false, 5, 100, {4, 2}},            // the next would fall before the first sample
+        {true, 5, 4, {4, 2, 39, 35}},       // wraps on a closed road
+        {true, 5, 1000, {4, 2, 39, 35, 30, 24, 17, 9}}, // one round, then the search stops
+    };
+    for (const Case& c : cases) {
+        CXR_SampledSpline spline;
+        MakeRoad(spline, 40, c.closed);
+        struct Road : ScriptedTrack {
+            const CXR_SampledSpline* GetSpline() const override { return s; }
+            const CXR_SampledSpline* s = nullptr;
+        } road;
+        road.s = &spline;
+        ScriptedPlacement physics;
+        physics.SetTrackPosition(&road);
+        physics.blocked = c.blocked;
+        physics.Respawn(false, 0, &spline.GetSample(c.start));
+        ASSERT_EQ(physics.tried.size(), c.samples.size() + 1) << c.start << " closed " << c.closed;
+        for (size_t i = 0; i < c.samples.size(); ++i)
+            EXPECT_NEAR(physics.tried[i + 1].z, spline.GetSample(c.samples[i]).m_vPosition.z, 1e-4f)
+                << "retry " << i + 1;
+        EXPECT_NEAR(physics.m_oReference.m_vPos.z, physics.tried.back().z, 1e-4f) << "the last tried pose is used";
+    }
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
+{
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 2);
+    for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId("TestCar");
+    settings.Partecipant[0]->RealismSettings.bAutoTransmission = false;
+    settings.WetCondition = true;
+    RaceTest::TestRace race;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_BaseVehicleManager* manager = race.GetVehicleManager();
+    CXR_PhysicsComponent* player = manager->GetVehicle(0)->GetPhysicsComponent();
+    CXR_PhysicsComponent* ai = manager->GetVehicle(1)->GetPhysicsComponent();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(player->Owner, manager->GetVehicle(0));
+    EXPECT_EQ(player->Index, 0);
+    EXPECT_EQ(ai->Index, 1);
+    EXPECT_EQ(player->GetConfig(), settings.Partecipant[0]);
+    EXPECT_FLOAT_EQ(player->GetMass(), 1200.0f) << player->GetBuildError();
+    EXPECT_FLOAT_EQ(ai->GetMass(), 1350.0f) << "the computer's driver has the Standard set";
+    EXPECT_STREQ(ai->GetAITerrainSet(), "AIWet");
+    EXPECT_FALSE(player->GetCurrentSettings().bAutoTransmission) << "the player's own choice";
+    EXPECT_TRUE(ai->GetCurrentSettings().bAutoTransmission) << "forced for the computer";
+    PhysicsSimulation* simulation = manager->GetPhysicsSimulation();
+    ASSERT_NE(simulation, nullptr);
+    EXPECT_EQ(simulation->GetVehicleCount(), 2u);
+    EXPECT_EQ(simulation->GetFocusVehicle(), player);
+
+    race.Start(0);
+    EXPECT_TRUE(player->IsPlayerDriven());
+    EXPECT_TRUE(ai->IsAIDriven());
+    player->PlaceOnGround({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    player->GetDriverInput().cThrottle = 127;
+    for (int i = 0; i < 25; ++i) race.StepVehiclesPhysics(0.04f);
+    race.StepRaceClock();
+    EXPECT_EQ(settings.Partecipant[0]->Results.fDistanceRun, player->GetDistanceDriven());
+    EXPECT_TRUE(std::isfinite(player->m_oReference.m_vPos.y));
+}
+
+} // namespace PhysicsComponentTest

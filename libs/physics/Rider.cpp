@@ -1,0 +1,68 @@
+// What both riders share: the fall flag, the weight shift and the state records.
+#include "libs/physics/Rider.h"
+
+#include <cmath>
+
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/StateEncoding.h"
+#include "libs/genericlib/MetadataRegistration.h"
+#include "libs/network/BitStream.h"
+#include "libs/physics/Vehicle.h"
+#include "platform/engine/Hash.h"
+
+namespace Physics {
+
+ZUN_METADATA_DEFINE(Rider, "Physics::Rider")
+{
+    c.Parent<VehicleElement>().StructId(ZUN::Hash64("Rider"));
+    c.Member("RiderPosition", &Rider::RiderPosition);
+    c.Member("Position", &Rider::Position);
+    c.Member("Speed", &Rider::Speed);
+    c.Member("IsFallen", &Rider::IsFallen);
+    c.NoInstancer();
+}
+
+namespace {
+
+constexpr CollisionLib::QuantizedRange kSpeedComponentRange{-100.0f, 100.0f, 16};
+constexpr CollisionLib::QuantizedVectorRange kSpeedRange{kSpeedComponentRange, kSpeedComponentRange,
+                                                         kSpeedComponentRange};
+
+bool IsFinite(const ZUN::GVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+} // namespace
+
+uint64_t Rider::GetClassId() const { return ZUN::Hash64("Rider"); }
+
+float Rider::StepLength() const
+{
+    const World* world = m_vehicle ? m_vehicle->GetWorld() : nullptr;
+    return world && world->GetFixedStep() > 0.0f ? world->GetFixedStep() : m_fLastStep;
+}
+
+float Rider::Gravity() const
+{
+    const World* world = m_vehicle ? m_vehicle->GetWorld() : nullptr;
+    return world ? world->GetGravity() : World::kGravity;
+}
+
+void Rider::WriteStateTo(NET::BitStream& stream, bool compact) const
+{
+    CollisionLib::WriteStateVector(stream, Position, CollisionLib::kWorldPositionRange, compact);
+    CollisionLib::WriteStateVector(stream, Speed, kSpeedRange, compact);
+    stream.WriteBool(IsFallen);
+}
+
+bool Rider::ReadStateFrom(NET::BitStream& stream, bool compact)
+{
+    const ZUN::GVector3 position = CollisionLib::ReadStateVector(stream, CollisionLib::kWorldPositionRange, compact);
+    const ZUN::GVector3 speed = CollisionLib::ReadStateVector(stream, kSpeedRange, compact);
+    const bool fallen = stream.ReadBool();
+    if (stream.ReadFailed() || !IsFinite(position) || !IsFinite(speed)) return false;
+    Position = position;
+    Speed = speed;
+    IsFallen = fallen;
+    return true;
+}
+
+} // namespace Physics

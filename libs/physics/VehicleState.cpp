@@ -1,0 +1,219 @@
+// The vehicle's state on bit streams, its reset and repair, and where the race puts it.
+#include <algorithm>
+#include <cmath>
+
+#include "libs/collisionlib/StateEncoding.h"
+#include "libs/collisionlib/VectorProducts.h"
+#include "libs/genericlib/Random.h"
+#include "libs/network/BitStream.h"
+#include "libs/physics/Suspension.h"
+#include "libs/physics/Vehicle.h"
+
+namespace Physics {
+
+namespace {
+
+constexpr CollisionLib::QuantizedRange kVehicleBrakeEfficiencyRange{0.0f, 1.0f, 16};
+constexpr CollisionLib::QuantizedRange kVehicleSteerDamageRange{-1.0f, 1.0f, 16};
+
+// The largest full state a snapshot is ever taken of before a read; a car's is about a
+// few hundred bytes, so the stream's own buffer holds it without a heap block.
+constexpr uint32_t kLargeSnapshotCapacity = 1u << 16;
+
+} // namespace
+
+void Vehicle::WriteStateWalk(NET::BitStream& stream, bool compact) const
+{
+    if (compact) {
+        CollisionLib::WriteStateValue(stream, m_sData.fBrakeEfficiency, kVehicleBrakeEfficiencyRange, true);
+        CollisionLib::WriteStateValue(stream, m_sData.steerDamage, kVehicleSteerDamageRange, true);
+        m_oReference.WriteCompactState(stream);
+        m_oEngine.WriteCompactState(stream);
+    } else {
+        // The saved scalars as the 20 bytes of their record, each field low byte first.
+        stream.WriteFloat(m_sData.fBrakeEfficiency);
+        stream.WriteFloat(m_sData.fDistance);
+        stream.WriteFloat(m_sData.steerDamage);
+        stream.WriteInt32(m_sData.iRespawnTimer);
+        stream.WriteUInt32(m_sData.iRandSeed);
+        m_oReference.WriteState(stream);
+        m_oEngine.WriteState(stream);
+    }
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        const Suspension* s = GetSuspension(i);
+        if (compact) {
+            m_poWheels[i].WriteCompactState(stream);
+            if (s) s->WriteCompactState(stream);
+        } else {
+            m_poWheels[i].WriteState(stream);
+            if (s) s->WriteState(stream);
+        }
+    }
+    for (const VehicleElement* e : m_elements) {
+        if (compact) e->WriteCompactState(stream);
+        else e->WriteState(stream);
+    }
+}
+
+bool Vehicle::ReadStateWalk(NET::BitStream& stream, bool compact)
+{
+    SBackupable d = m_sData;
+    if (compact) {
+        d.fBrakeEfficiency = CollisionLib::ReadStateValue(stream, kVehicleBrakeEfficiencyRange, true);
+        d.steerDamage = CollisionLib::ReadStateValue(stream, kVehicleSteerDamageRange, true);
+    } else {
+        d.fBrakeEfficiency = stream.ReadFloat();
+        d.fDistance = stream.ReadFloat();
+        d.steerDamage = stream.ReadFloat();
+        d.iRespawnTimer = stream.ReadInt32();
+        d.iRandSeed = uint32_t(stream.ReadInt32());
+    }
+    if (stream.ReadFailed() || !std::isfinite(d.fBrakeEfficiency) || !std::isfinite(d.fDistance) ||
+        !std::isfinite(d.steerDamage))
+        return false;
+    m_sData = d;
+    if (!(compact ? m_oReference.ReadCompactState(stream) : m_oReference.ReadState(stream))) return false;
+    // Whichever form was read, the frame starts the next step with nothing accumulated.
+    m_oReference.m_vForce = m_oReference.m_vTorque = ZUN::GVector3::ZERO;
+    if (!(compact ? m_oEngine.ReadCompactState(stream) : m_oEngine.ReadState(stream))) return false;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        Suspension* s = GetSuspension(i);
+        if (!(compact ? m_poWheels[i].ReadCompactState(stream) : m_poWheels[i].ReadState(stream))) return false;
+        if (s && !(compact ? s->ReadCompactState(stream) : s->ReadState(stream))) return false;
+    }
+    for (VehicleElement* e : m_elements)
+        if (!(compact ? e->ReadCompactState(stream) : e->ReadState(stream))) return false;
+    return !stream.ReadFailed();
+}
+
+void Vehicle::WriteState(NET::BitStream& stream) const { WriteStateWalk(stream, false); }
+void Vehicle::WriteCompactState(NET::BitStream& stream) const { WriteStateWalk(stream, true); }
+
+bool Vehicle::ReadState(NET::BitStream& stream) { return ReadWholeState(stream, false); }
+bool Vehicle::ReadCompactState(NET::BitStream& stream) { return ReadWholeState(stream, true); }
+
+bool Vehicle::ReadWholeState(NET::BitStream& stream, bool compact)
+{
+    // The parts take what they read one after the other, and some act on the world: a
+    // refused record is undone from an exact snapshot taken first.
+    NET::BitStream snapshot;
+    WriteStateWalk(snapshot, false);
+    NET::BitStream large;
+    NET::BitStream* before = &snapshot;
+    if (snapshot.WriteFailed()) {
+        large.Resize(kLargeSnapshotCapacity);
+        WriteStateWalk(large, false);
+        before = &large;
+    }
+    if (!ReadStateWalk(stream, compact)) {
+        before->SetCursor(0);
+        ReadStateWalk(*before, false);
+        RefreshState();
+        return false;
+    }
+    RefreshState();
+    return true;
+}
+
+// --- Reset, repair, placement
+
+void Vehicle::Repair()
+{
+    m_sData.fBrakeEfficiency = 1.0f;
+    m_sData.fDistance = 0.0f;
+    m_sData.steerDamage = 0.0f;
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        if (Suspension* s = GetSuspension(i)) s->RestoreEfficiency();
+        m_poWheels[i].ResetTyreCondition();
+    }
+    m_oEngine.Repair();
+}
+
+void Vehicle::Reset(bool repair)
+{
+    if (repair) {
+        Repair();
+        for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].m_bTireDecayEnabled = m_oCurrentSettings.bTireDecay;
+    }
+    ClearInput();
+    m_sData.iRespawnTimer = 0;
+    m_sData.iRandSeed = 0;
+    m_fBrakeForceMultiplier = 1.0f;
+    m_fSlipstream = 1.0f;
+    m_fThrottle = m_fFrontBrake = m_fRearBrake = 0.0f;
+    m_isBroken = false;
+    m_oEngine.Reset();
+    for (VehicleElement* e : m_elements) e->Reset();
+    for (int i = 0; i < m_iWheelCount; ++i) {
+        if (Suspension* s = GetSuspension(i)) s->Reset();
+        m_poWheels[i].Reset();
+    }
+    m_isBeingPushedBack = false;
+    m_cosDriftAngle = 0.0f;
+}
+
+void Vehicle::SeedRandom(uint32_t& generator)
+{
+    RandomUnitFloat(&generator);
+    m_sData.iRandSeed = generator;
+}
+
+void Vehicle::SetOrientationFromRows(const ZUN::GVector3& side, const ZUN::GVector3& up, const ZUN::GVector3& forward)
+{
+    CIReference& frame = m_oReference;
+    ZUN::GMatrix& r = frame.m_mRotation;
+    r = ZUN::GMatrix::IDENTITY;
+    const ZUN::GVector3 rows[3] = {side, up, forward};
+    for (int i = 0; i < 3; ++i) {
+        r.m[i][0] = rows[i].x;
+        r.m[i][1] = rows[i].y;
+        r.m[i][2] = rows[i].z;
+    }
+    frame.OrientationFromRotation();
+    frame.m_qOrientation = QuaternionNormalize(frame.m_qOrientation);
+    frame.UpdateMatrix();
+}
+
+void Vehicle::PlaceOnTrack(const ZUN::GVector3& position, const ZUN::GVector3& forward)
+{
+    using CollisionLib::CrossProduct;
+    CIReference& frame = m_oReference;
+    frame.m_vPos = position - ZUN::GVector3{0.0f, 2.0f, 0.0f};
+    frame.m_vForce = frame.m_vTorque = ZUN::GVector3::ZERO;
+    frame.m_vLMomentum = frame.m_vAMomentum = ZUN::GVector3::ZERO;
+    frame.m_linearAcceleration = frame.m_angularAcceleration = ZUN::GVector3::ZERO;
+    const ZUN::GVector3 up{0.0f, 1.0f, 0.0f};
+    SetOrientationFromRows(CrossProduct(up, forward), up, forward);
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->ResetCompression();
+    UpdateWheelContacts();
+    UpdateSuspensionGeometry();
+
+    // Square with the ground under the wheels.
+    ZUN::GVector3 n;
+    for (int i = 0; i < m_iWheelCount; ++i) n += m_poWheels[i].GetContactPatch().GetNormal();
+    if (n.LengthSq() > 0.0f) {
+        n.Normalize();
+        const ZUN::GVector3 f = forward - n * n.Dot(forward);
+        SetOrientationFromRows(CrossProduct(n, f), n, f);
+    }
+    UpdateWheelContacts();
+    UpdateSuspensionGeometry();
+
+    // Out of the ground: the wheel deepest under it comes up to it.
+    float lift = 0.0f;
+    for (int i = 0; i < m_iWheelCount; ++i) lift = std::max(lift, -m_poWheels[i].m_groundDistance);
+    frame.m_vPos.y += lift;
+    RefreshState();
+}
+
+void Vehicle::SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity)
+{
+    CIReference& frame = m_oReference;
+    frame.m_vPos = position;
+    frame.m_qOrientation = orientation;
+    frame.UpdateMatrix();
+    frame.SetVelocity(velocity);
+}
+
+} // namespace Physics

@@ -1,0 +1,389 @@
+// The sample car's whole state on bit streams (exact and compact), refused records, a
+// rewind that replays to the same state, and the race's reset, repair, seed and placement.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "libs/physics/Suspension.h"
+#include "libs/physics/fuzz/SampleCar.h"
+#include "platform/engine/Hash.h"
+
+using namespace Physics;
+using PhysicsSample::SampleCar;
+using ZUN::GVector3;
+
+namespace {
+
+uint64_t HashOf(const std::vector<uint8_t>& bytes)
+{
+    return ZUN::Hash64(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The scripted drive: pull away, weave, brake, all at the race's step.
+struct Script {
+    uint8_t throttle;
+    uint8_t brake;
+    int8_t steer;
+};
+
+Script ScriptAt(int step)
+{
+    if (step < 60) return {127, 0, 0};
+    if (step < 150) return {110, 0, int8_t((step / 15) % 2 ? 60 : -60)};
+    if (step < 190) return {0, 127, 20};
+    return {90, 0, -30};
+}
+
+bool ReadBytes(Vehicle& car, const std::vector<uint8_t>& bytes, bool compact, uint32_t bits = ~0u)
+{
+    NET::BitStream s(bytes.data(), uint32_t(bytes.size()));
+    if (bits != ~0u) {
+        // A record cut after that many bits.
+        NET::BitStream cut(uint32_t(bytes.size()) + 1);
+        cut.WriteBits(bytes.data(), bits);
+        cut.SetCursor(0);
+        return compact ? car.ReadCompactState(cut) : car.ReadState(cut);
+    }
+    return compact ? car.ReadCompactState(s) : car.ReadState(s);
+}
+
+} // namespace
+
+TEST(VehicleState, SampleCarIsBuilt)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    EXPECT_NE(s.car.FindElement(ZUN::CObjectId("GfxSteeringWheel")), nullptr);
+    SampleCar without(false);
+    ASSERT_STREQ(without.fault, "");
+    EXPECT_EQ(without.car.FindElement(ZUN::CObjectId("GfxSteeringWheel")), nullptr);
+}
+
+TEST(VehicleState, FullRoundTripIsExact)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int i = 0; i < 120; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    s.car.m_sData.steerDamage = 0.125f;
+    s.car.m_sData.iRespawnTimer = -7;
+    s.car.m_sData.iRandSeed = 0xDEADBEEFu;
+    const std::vector<uint8_t> first = s.FullState();
+    // The saved scalars lead, as their 20 bytes.
+    ASSERT_GE(first.size(), 20u);
+    float steerDamage;
+    std::memcpy(&steerDamage, first.data() + 8, 4);
+    EXPECT_EQ(steerDamage, 0.125f);
+    EXPECT_EQ(first[16], 0xEF);
+    EXPECT_EQ(first[19], 0xDE);
+
+    const CIReference before = s.car.m_oReference;
+    s.car.m_oReference.m_vForce = {1.0f, 2.0f, 3.0f};
+    s.car.m_oReference.m_vTorque = {4.0f, 5.0f, 6.0f};
+    ASSERT_TRUE(ReadBytes(s.car, first, false));
+    const CIReference& after = s.car.m_oReference;
+    EXPECT_EQ(std::memcmp(&after.m_vPos, &before.m_vPos, sizeof(GVector3)), 0);
+    EXPECT_EQ(std::memcmp(&after.m_qOrientation, &before.m_qOrientation, sizeof(ZUN::GQuaternion)), 0);
+    EXPECT_EQ(std::memcmp(&after.m_vLMomentum, &before.m_vLMomentum, sizeof(GVector3)), 0);
+    EXPECT_EQ(std::memcmp(&after.m_vAMomentum, &before.m_vAMomentum, sizeof(GVector3)), 0);
+    EXPECT_EQ(after.m_vForce.LengthSq(), 0.0f);
+    EXPECT_EQ(after.m_vTorque.LengthSq(), 0.0f);
+    EXPECT_EQ(s.FullState(), first);
+}
+
+TEST(VehicleState, CompactRoundTripStaysWithinAStep)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int i = 0; i < 100; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    s.car.m_sData.fBrakeEfficiency = 0.6f;
+    s.car.m_sData.steerDamage = -0.3f;
+    s.car.m_sData.fDistance = 123.0f;
+    const CIReference frame = s.car.m_oReference;
+    const std::vector<uint8_t> compact = s.CompactState();
+    EXPECT_LT(compact.size(), s.FullState().size());
+    s.car.m_oReference.m_vForce = {1.0f, 2.0f, 3.0f};
+    ASSERT_TRUE(ReadBytes(s.car, compact, true));
+    const float positionStep = 40000.0f / float((1u << 24) - 1);
+    const float momentumStep = 400000.0f / float((1u << 24) - 1);
+    const CIReference& read = s.car.m_oReference;
+    EXPECT_NEAR(read.m_vPos.x, frame.m_vPos.x, positionStep);
+    EXPECT_NEAR(read.m_vPos.z, frame.m_vPos.z, positionStep);
+    EXPECT_NEAR(read.m_vLMomentum.z, frame.m_vLMomentum.z, momentumStep);
+    EXPECT_NEAR(read.m_qOrientation.w, frame.m_qOrientation.w, 2.0f / 65535.0f);
+    EXPECT_EQ(read.m_vForce.LengthSq(), 0.0f);
+    EXPECT_NEAR(s.car.m_sData.fBrakeEfficiency, 0.6f, 1.0f / 65535.0f);
+    EXPECT_NEAR(s.car.m_sData.steerDamage, -0.3f, 2.0f / 65535.0f);
+    // Not sent: kept.
+    EXPECT_EQ(s.car.m_sData.fDistance, 123.0f);
+
+    // A second round trip stays within one step of the first.
+    const CIReference once = s.car.m_oReference;
+    ASSERT_TRUE(ReadBytes(s.car, s.CompactState(), true));
+    EXPECT_NEAR(s.car.m_oReference.m_vPos.x, once.m_vPos.x, positionStep);
+    EXPECT_NEAR(s.car.m_oReference.m_vPos.z, once.m_vPos.z, positionStep);
+    EXPECT_NEAR(s.car.m_oReference.m_vLMomentum.z, once.m_vLMomentum.z, momentumStep);
+}
+
+TEST(VehicleState, CompactValuesAreClamped)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    struct Case {
+        float x;
+        float expected;
+    };
+    const Case cases[] = {{20000.5f, 20000.0f}, {-20000.0f, -20000.0f}, {-25000.0f, -20000.0f}};
+    for (const Case& c : cases) {
+        s.car.m_oReference.m_vPos.x = c.x;
+        s.car.m_oReference.m_qOrientation = ZUN::GQuaternion::IDENTITY;
+        s.car.m_oReference.UpdateMatrix();
+        ASSERT_TRUE(ReadBytes(s.car, s.CompactState(), true)) << c.x;
+        EXPECT_EQ(s.car.m_oReference.m_vPos.x, c.expected) << c.x;
+        // A component 0 is the step just below the middle.
+        EXPECT_NEAR(s.car.m_oReference.m_qOrientation.x, -1.0f + 2.0f * 32767.0f / 65535.0f, 1e-9f);
+    }
+}
+
+TEST(VehicleState, TwoDrivesGiveTheSameStates)
+{
+    SampleCar a, b;
+    ASSERT_STREQ(a.fault, "");
+    uint32_t raceSeedA = 12345u, raceSeedB = 12345u;
+    a.car.SeedRandom(raceSeedA);
+    b.car.SeedRandom(raceSeedB);
+    for (int i = 0; i < 250; ++i) {
+        const Script in = ScriptAt(i);
+        a.Step(in.throttle, in.brake, in.steer);
+        b.Step(in.throttle, in.brake, in.steer);
+        ASSERT_EQ(HashOf(a.FullState()), HashOf(b.FullState())) << "step " << i;
+    }
+    // The drive went somewhere.
+    EXPECT_GT(a.car.m_sData.fDistance, 20.0f);
+}
+
+// The wheels' and suspensions' loads of the last step feed the next step's slips and are
+// not part of their records: a replay from a rewound state follows the first pass closely,
+// not bit for bit.
+TEST(VehicleState, RewindReplaysCloseToTheFirstPass)
+{
+    SampleCar s(false);
+    ASSERT_STREQ(s.fault, "");
+    uint32_t raceSeed = 99u;
+    s.car.SeedRandom(raceSeed);
+    constexpr int kRewindStep = 75;   // 3 s
+    constexpr int kCompareStep = 150; // 6 s
+    std::vector<uint8_t> at3;
+    for (int i = 0; i < kCompareStep; ++i) {
+        if (i == kRewindStep) at3 = s.FullState();
+        const Script in = ScriptAt(i);
+        s.Step(in.throttle, in.brake, in.steer);
+    }
+    const CIReference first = s.car.m_oReference;
+    const int gear = s.car.GetEngine().GetGear();
+    ASSERT_TRUE(ReadBytes(s.car, at3, false));
+    EXPECT_EQ(s.FullState(), at3);
+    for (int i = kRewindStep; i < kCompareStep; ++i) {
+        const Script in = ScriptAt(i);
+        s.Step(in.throttle, in.brake, in.steer);
+    }
+    EXPECT_LT((s.car.m_oReference.m_vPos - first.m_vPos).Length(), 3.0f);
+    EXPECT_LT((s.car.m_oReference.m_vSpeed - first.m_vSpeed).Length(), 3.0f);
+    EXPECT_EQ(s.car.GetEngine().GetGear(), gear);
+}
+
+TEST(VehicleState, RefusedRecordsLeaveTheCarAsItWas)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int i = 0; i < 80; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    const std::vector<uint8_t> good = s.FullState();
+    // Another state to read the broken records over.
+    for (int i = 80; i < 90; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    const std::vector<uint8_t> current = s.FullState();
+    const CIReference frame = s.car.m_oReference;
+    ASSERT_NE(good, current);
+
+    // Every cut of a real record.
+    // The record's layout is the car's: the current state is as long as the good one.
+    const uint32_t bits = s.Bits(false);
+    for (uint32_t cut = 0; cut < bits; cut += (cut < 800 ? 1 : 7)) {
+        ASSERT_FALSE(ReadBytes(s.car, good, false, cut)) << cut;
+        ASSERT_EQ(s.FullState(), current) << cut;
+    }
+    const std::vector<uint8_t> compact = s.CompactState();
+    for (uint32_t cut = 0; cut < s.Bits(true); cut += 3) {
+        ASSERT_FALSE(ReadBytes(s.car, compact, true, cut)) << cut;
+        ASSERT_EQ(s.FullState(), current) << cut;
+    }
+
+    struct Case {
+        const char* what;
+        size_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    const float nan = std::nanf("");
+    std::vector<uint8_t> nanBytes(4);
+    std::memcpy(nanBytes.data(), &nan, 4);
+    const float two = 2.0f;
+    std::vector<uint8_t> twoBytes(4);
+    std::memcpy(twoBytes.data(), &two, 4);
+    const Case cases[] = {
+        {"a distance that is no number", 4, nanBytes},
+        {"a position that is no number", 20, nanBytes},
+        {"an orientation that is no rotation", 32, twoBytes},
+        {"a gear beyond the gearbox", 96, {50}},
+        {"a mapping beyond the engine's", 97, {200}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        std::memcpy(bad.data() + c.offset, c.bytes.data(), c.bytes.size());
+        EXPECT_FALSE(ReadBytes(s.car, bad, false)) << c.what;
+        EXPECT_EQ(s.FullState(), current) << c.what;
+        EXPECT_EQ(std::memcmp(&s.car.m_oReference.m_vPos, &frame.m_vPos, sizeof(GVector3)), 0) << c.what;
+    }
+    // The good record is still taken.
+    EXPECT_TRUE(ReadBytes(s.car, good, false));
+    EXPECT_EQ(s.FullState(), good);
+}
+
+TEST(VehicleState, ResetKeepsDamageUnlessRepairing)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int i = 0; i < 60; ++i) s.Step(127, 0, 10);
+    s.car.m_sData.steerDamage = 0.2f;
+    s.car.SetBrakeDamage(0.5f);
+    s.car.GetSuspension(1)->SetSpringDamage(0.25f);
+    s.car.GetSuspension(2)->SetDamperDamage(0.5f);
+    s.car.m_sData.iRespawnTimer = 5;
+    s.car.m_sData.iRandSeed = 77;
+    s.car.m_fSlipstream = 0.5f;
+    const float distance = s.car.m_sData.fDistance;
+    ASSERT_GT(distance, 1.0f);
+
+    s.car.Reset(false);
+    EXPECT_EQ(s.car.m_sData.fDistance, distance);
+    EXPECT_EQ(s.car.m_sData.steerDamage, 0.2f);
+    EXPECT_EQ(s.car.m_sData.fBrakeEfficiency, 0.5f);
+    EXPECT_EQ(s.car.GetSuspension(1)->GetBackupable().m_efficiency, 0.75f);
+    EXPECT_EQ(s.car.GetSuspension(2)->GetBackupable().m_damperEfficiency, 0.5f);
+    EXPECT_EQ(s.car.m_sData.iRespawnTimer, 0);
+    EXPECT_EQ(s.car.m_sData.iRandSeed, 0u);
+    EXPECT_EQ(s.car.m_fSlipstream, 1.0f);
+    EXPECT_EQ(s.car.m_fThrottle, 0.0f);
+    EXPECT_EQ(s.car.GetEngine().GetGear(), 0);
+
+    s.car.Reset(true);
+    EXPECT_EQ(s.car.m_sData.fDistance, 0.0f);
+    EXPECT_EQ(s.car.m_sData.steerDamage, 0.0f);
+    EXPECT_EQ(s.car.m_sData.fBrakeEfficiency, 1.0f);
+    EXPECT_EQ(s.car.GetSuspension(1)->GetBackupable().m_efficiency, 1.0f);
+    EXPECT_EQ(s.car.GetSuspension(2)->GetBackupable().m_damperEfficiency, 1.0f);
+}
+
+TEST(VehicleState, SeedComesFromTheRacesGenerator)
+{
+    SampleCar a, b;
+    ASSERT_STREQ(a.fault, "");
+    uint32_t race = 4242u;
+    a.car.SeedRandom(race);
+    b.car.SeedRandom(race);
+    // One draw each: the second car gets the generator's next state.
+    EXPECT_NE(a.car.m_sData.iRandSeed, b.car.m_sData.iRandSeed);
+    EXPECT_EQ(b.car.m_sData.iRandSeed, race);
+    uint32_t again = 4242u;
+    SampleCar c;
+    c.car.SeedRandom(again);
+    EXPECT_EQ(c.car.m_sData.iRandSeed, a.car.m_sData.iRandSeed);
+}
+
+TEST(VehicleState, PlacementLiftsTheDeepestWheelToTheGround)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    // Flat ground at height 0 under every wheel.
+    for (int i = 0; i < 4; ++i) {
+        s.car.GetWheel(i)->GetContactPatch().SetPosition({0.0f, 0.0f, 0.0f});
+        s.car.GetWheel(i)->GetContactPatch().SetNormal({0.0f, 1.0f, 0.0f});
+    }
+    float lowest = 0.0f;
+    for (int i = 0; i < 4; ++i) lowest = std::min(lowest, s.car.GetSuspension(i)->m_wheelNeutralPosition.y);
+    struct Case {
+        float depth; // of the lowest wheel below the ground after the 2 m drop
+        float lift;
+    };
+    const Case cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}};
+    for (const Case& c : cases) {
+        const float y = 2.0f - lowest - c.depth;
+        s.car.m_oReference.m_vLMomentum = {100.0f, 0.0f, 0.0f};
+        s.car.PlaceOnTrack({5.0f, y, 7.0f}, {1.0f, 0.0f, 0.0f});
+        const CIReference& f = s.car.m_oReference;
+        EXPECT_NEAR(f.m_vPos.y, y - 2.0f + c.lift, 1e-4f) << c.depth;
+        EXPECT_EQ(f.m_vPos.x, 5.0f);
+        EXPECT_EQ(f.m_vLMomentum.LengthSq(), 0.0f);
+        // Facing +x, upright.
+        EXPECT_NEAR(f.m_mRotation.m[2][0], 1.0f, 1e-5f);
+        EXPECT_NEAR(f.m_mRotation.m[1][1], 1.0f, 1e-5f);
+    }
+}
+
+TEST(VehicleState, SetPoseJumpsWithTheVelocity)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    const ZUN::GQuaternion q = QuaternionFromAxisAngle({0.0f, 1.0f, 0.0f}, 0.5f);
+    s.car.SetPose({10.0f, 1.0f, -3.0f}, q, {0.0f, 0.0f, 12.0f});
+    const CIReference& f = s.car.m_oReference;
+    EXPECT_EQ(f.m_vPos.x, 10.0f);
+    EXPECT_NEAR(f.m_vSpeed.z, 12.0f, 1e-5f);
+    EXPECT_NEAR(f.m_vLMomentum.z, 12.0f * f.GetMass(), 1e-2f);
+    EXPECT_NEAR(f.m_mRotation.m[2][0], std::sin(0.5f), 1e-5f);
+}
+
+
+namespace {
+
+// The corpus seeds: the form byte, then a state the sample car wrote after a drive.
+std::vector<uint8_t> SeedRecord(bool compact, int steps)
+{
+    SampleCar s;
+    for (int i = 0; i < steps; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    std::vector<uint8_t> seed{uint8_t(compact ? 1 : 0)};
+    const std::vector<uint8_t> state = s.Bytes(compact);
+    seed.insert(seed.end(), state.begin(), state.end());
+    return seed;
+}
+
+const char* const kSeedNames[] = {"full_start", "compact_start", "full_drive", "compact_drive"};
+
+} // namespace
+
+TEST(VehicleState, FuzzSeedsAreStatesTheCarTakes)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::string path = std::string(QEL_FUZZ_CORPUS) + "/vehicle/" + kSeedNames[kind] + ".bin";
+        if (std::getenv("QEL_WRITE_SEEDS")) {
+            const std::vector<uint8_t> seed = SeedRecord(kind & 1, kind & 2 ? 160 : 0);
+            FILE* out = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            std::fwrite(seed.data(), 1, seed.size(), out);
+            std::fclose(out);
+        }
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path;
+        std::vector<uint8_t> seed(8192);
+        seed.resize(std::fread(seed.data(), 1, seed.size(), f));
+        std::fclose(f);
+        ASSERT_GT(seed.size(), 1u) << path;
+        EXPECT_EQ(seed[0], kind & 1) << path;
+        NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
+        EXPECT_TRUE(kind & 1 ? s.car.ReadCompactState(stream) : s.car.ReadState(stream)) << path;
+    }
+}

@@ -1,0 +1,549 @@
+#include "platform/engine/InputManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Hash.h"
+
+namespace ZUN {
+
+namespace {
+
+CInputManager* s_currentInputManager = nullptr;
+
+// Full scale of a key, a button or a whole axis: RIGHT - LEFT still fits a signed byte.
+constexpr int kFullScale = 127;
+// Bounds what a text can make us hold: a line, the tokens of a line.
+constexpr size_t kMaxLineLength = 1024;
+constexpr size_t kMaxTokens = 8;
+
+bool IsNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+bool IsName(std::string_view s)
+{
+    if (s.empty() || s.size() > CInputManager::kMaxNameLength) return false;
+    return std::all_of(s.begin(), s.end(), IsNameChar);
+}
+
+// Walks a text line by line: comments and blank lines skipped, each line cut into
+// whitespace-separated tokens; `rest` keeps what follows a given token.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+
+    // False at the end; sets `tooLong` for a line over the limit.
+    bool Next(bool& tooLong)
+    {
+        tooLong = false;
+        while (m_pos < m_text.size() || (m_pos == m_text.size() && !m_done)) {
+            size_t end = m_text.find('\n', m_pos);
+            if (end == std::string_view::npos) {
+                end = m_text.size();
+                m_done = true;
+            }
+            std::string_view line = m_text.substr(m_pos, end - m_pos);
+            m_pos = end + 1;
+            ++m_line;
+            if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+            if (line.size() > kMaxLineLength) {
+                tooLong = true;
+                return true;
+            }
+            m_tokens.clear();
+            m_starts.clear();
+            size_t i = 0;
+            while (i < line.size()) {
+                while (i < line.size() && IsSpace(line[i])) ++i;
+                if (i >= line.size()) break;
+                size_t j = i;
+                while (j < line.size() && !IsSpace(line[j])) ++j;
+                if (m_tokens.size() < kMaxTokens + 1) {
+                    m_tokens.push_back(line.substr(i, j - i));
+                    m_starts.push_back(i);
+                }
+                i = j;
+            }
+            m_current = line;
+            if (!m_tokens.empty()) return true;
+        }
+        return false;
+    }
+    size_t Count() const { return m_tokens.size(); }
+    std::string_view operator[](size_t i) const { return i < m_tokens.size() ? m_tokens[i] : std::string_view(); }
+    // The line from token i to its end, trailing blanks cut.
+    std::string_view Rest(size_t i) const
+    {
+        if (i >= m_tokens.size()) return {};
+        std::string_view r = m_current.substr(m_starts[i]);
+        while (!r.empty() && IsSpace(r.back())) r.remove_suffix(1);
+        return r;
+    }
+    size_t Line() const { return m_line; }
+
+private:
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+    std::string_view m_text;
+    std::string_view m_current;
+    size_t m_pos = 0;
+    size_t m_line = 0;
+    bool m_done = false;
+    std::vector<std::string_view> m_tokens;
+    std::vector<size_t> m_starts;
+};
+
+bool ParseInt(std::string_view s, long lo, long hi, long& out)
+{
+    if (s.empty() || s.size() > 10) return false;
+    std::string copy(s);
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(copy.c_str(), &end, 10);
+    if (errno != 0 || end != copy.c_str() + copy.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseFloat(std::string_view s, float& out)
+{
+    if (s.empty() || s.size() > 32) return false;
+    std::string copy(s);
+    char* end = nullptr;
+    const float v = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool Fail(std::string* error, size_t line, const char* what)
+{
+    if (error) *error = "line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+bool Contains(const std::vector<std::string>& list, std::string_view name)
+{
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void SetMember(std::vector<std::string>& list, std::string_view name, bool in)
+{
+    auto it = std::find(list.begin(), list.end(), name);
+    if (in && it == list.end()) list.emplace_back(name);
+    if (!in && it != list.end()) list.erase(it);
+}
+
+} // namespace
+
+CInputManager::CInputManager() : m_previous(s_currentInputManager) { s_currentInputManager = this; }
+
+CInputManager::~CInputManager()
+{
+    if (s_currentInputManager == this) s_currentInputManager = m_previous;
+}
+
+CInputManager* CInputManager::GetCurrent() { return s_currentInputManager; }
+
+bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
+{
+    std::vector<Map> added;
+    LineReader reader(text);
+    bool tooLong = false;
+    while (reader.Next(tooLong)) {
+        if (tooLong) return Fail(error, reader.Line(), "line too long");
+        if (reader[0] == "map") {
+            Map map;
+            if (!IsName(reader[1])) return Fail(error, reader.Line(), "map name expected");
+            map.name = std::string(reader[1]);
+            if (reader[2] == "keyboard" && reader.Count() == 3) {
+                map.device = kKeyboardDevice;
+            } else if (reader[2] == "pad" && reader.Count() == 4) {
+                long pad = 0;
+                if (!ParseInt(reader[3], 0, kPadCount - 1, pad)) return Fail(error, reader.Line(), "pad 0 to 3 expected");
+                map.device = int(pad);
+            } else {
+                return Fail(error, reader.Line(), "'keyboard' or 'pad <n>' expected");
+            }
+            added.push_back(std::move(map));
+            continue;
+        }
+        if (added.empty()) return Fail(error, reader.Line(), "binding before any 'map'");
+        if (!IsName(reader[0])) return Fail(error, reader.Line(), "action name expected");
+        if (!IsName(reader[2])) return Fail(error, reader.Line(), "control name expected");
+        Binding binding{Source::Key, Half::Whole, std::string(reader[2])};
+        const bool keyboard = added.back().device == kKeyboardDevice;
+        if (reader[1] == "key" && reader.Count() == 3 && keyboard) {
+            binding.source = Source::Key;
+        } else if (reader[1] == "button" && reader.Count() == 3 && !keyboard) {
+            binding.source = Source::Button;
+        } else if (reader[1] == "axis" && !keyboard && (reader.Count() == 3 || reader.Count() == 4)) {
+            binding.source = Source::Axis;
+            if (reader.Count() == 4) {
+                if (reader[3] == "+") binding.half = Half::Positive;
+                else if (reader[3] == "-") binding.half = Half::Negative;
+                else return Fail(error, reader.Line(), "'+' or '-' expected after the axis");
+            }
+        } else {
+            return Fail(error, reader.Line(), keyboard ? "'key <KEY>' expected" : "'button <B>' or 'axis <A> [+|-]' expected");
+        }
+        const uint64_t hash = Hash64(reader[0].data(), reader[0].size());
+        std::vector<Action>& actions = added.back().actions;
+        auto it = std::lower_bound(actions.begin(), actions.end(), hash,
+                                   [](const Action& a, uint64_t h) { return a.hash < h; });
+        if (it == actions.end() || it->hash != hash) {
+            it = actions.insert(it, Action());
+            it->hash = hash;
+        }
+        it->bindings.push_back(std::move(binding));
+    }
+    for (Map& map : added) m_maps.push_back(std::move(map));
+    Refresh();
+    return true;
+}
+
+bool CInputManager::LoadActionMapFile(const char* path, std::string* error)
+{
+    std::ifstream in(path ? path : "", std::ios::binary);
+    if (!in) {
+        if (error) *error = std::string("cannot open ") + (path ? path : "(null)");
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LoadActionMaps(text, error);
+}
+
+int CInputManager::FindActionMap(const char* name, int from) const
+{
+    if (!name) return -1;
+    for (int i = std::max(from, 0); i < int(m_maps.size()); ++i)
+        if (m_maps[size_t(i)].name == name) return i;
+    return -1;
+}
+
+int CInputManager::FindActionMapForDevice(const char* name, int device) const
+{
+    const Map* map = FindMap(name, device);
+    return map ? int(map - m_maps.data()) : -1;
+}
+
+int CInputManager::GetActionMapDevice(int map) const
+{
+    return map >= 0 && map < int(m_maps.size()) ? m_maps[size_t(map)].device : -1;
+}
+
+const CInputManager::Map* CInputManager::FindMap(const char* name, int device) const
+{
+    if (!name) return nullptr;
+    for (const Map& map : m_maps)
+        if (map.device == device && map.name == name) return &map;
+    return nullptr;
+}
+
+CInputManager::Action* CInputManager::FindAction(int map, uint64_t hash)
+{
+    if (map < 0 || map >= int(m_maps.size())) return nullptr;
+    std::vector<Action>& actions = m_maps[size_t(map)].actions;
+    auto it = std::lower_bound(actions.begin(), actions.end(), hash,
+                               [](const Action& a, uint64_t h) { return a.hash < h; });
+    return it != actions.end() && it->hash == hash ? &*it : nullptr;
+}
+
+const CInputAction* CInputManager::GetActionByHash(int map, uint64_t hash) const
+{
+    Action* action = const_cast<CInputManager*>(this)->FindAction(map, hash);
+    return action ? &action->value : nullptr;
+}
+
+int CInputManager::FindInputAction(const char* mapName, uint64_t hash, int device, const char** names,
+                                   int capacity) const
+{
+    const Map* map = FindMap(mapName, device);
+    if (!map) return 0;
+    const Action* action = const_cast<CInputManager*>(this)->FindAction(int(map - m_maps.data()), hash);
+    if (!action) return 0;
+    const int count = int(action->bindings.size());
+    for (int i = 0; i < count && i < capacity && names; ++i) names[i] = action->bindings[size_t(i)].control.c_str();
+    return count;
+}
+
+bool CInputManager::IsDeviceConnected(int kind, int number) const
+{
+    if (kind == kInputDeviceKeyboard) return number == 0 && m_keyboardConnected;
+    if (kind == kInputDevicePad) return number >= 0 && number < kPadCount && m_pads[number].connected;
+    return false;
+}
+
+bool CInputManager::GetDeviceInfos(int kind, int number, CInputDeviceInfo* info) const
+{
+    if (!info || !IsDeviceConnected(kind, number)) return false;
+    info->m_iKind = kind;
+    info->m_iNumber = number;
+    if (kind == kInputDeviceKeyboard) info->m_szName = "Keyboard";
+    else if (m_pads[number].wheel) info->m_szName = m_pads[number].wheelName.empty() ? "Wheel" : m_pads[number].wheelName;
+    else info->m_szName = "Pad";
+    return true;
+}
+
+int CInputManager::GetDeviceType(const char* mapName, int device) const
+{
+    const Map* map = FindMap(mapName, device);
+    if (!map) return -1;
+    if (map->device == kKeyboardDevice) return kTypeKeyboard;
+    return m_pads[map->device].wheel ? kTypeWheel : kTypePad;
+}
+
+bool CInputManager::IsPadWheel(const char* mapName, int device) const
+{
+    const Map* map = FindMap(mapName, device);
+    if (!map || map->device == kKeyboardDevice) return false;
+    const Pad& pad = m_pads[map->device];
+    return pad.connected && pad.wheel;
+}
+
+void CInputManager::SetWheelConfig(int pad, bool fullRangeSteering, int fullRangeDegrees, bool combinePedals)
+{
+    if (pad < 0 || pad >= kPadCount) return;
+    CWheelConfig& c = m_pads[pad].wheelConfig;
+    c.m_bFullRangeSteering = fullRangeSteering;
+    c.m_iFullRangeDegrees = fullRangeDegrees;
+    c.m_bCombinePedals = combinePedals;
+    c.m_bSet = true;
+}
+
+const CWheelConfig* CInputManager::GetWheelConfig(int pad) const
+{
+    return pad >= 0 && pad < kPadCount ? &m_pads[pad].wheelConfig : nullptr;
+}
+
+void CInputManager::SetWheelNonLinearFactor(int pad, float factor)
+{
+    if (pad >= 0 && pad < kPadCount) m_pads[pad].nonLinearFactor = factor;
+}
+
+float CInputManager::GetWheelNonLinearFactor(int pad) const
+{
+    return pad >= 0 && pad < kPadCount ? m_pads[pad].nonLinearFactor : 0.0f;
+}
+
+void CInputManager::RegisterDeviceEventListener(IInputDeviceListener* listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void CInputManager::UnregisterDeviceEventListener(IInputDeviceListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+void CInputManager::Notify(int pad)
+{
+    // A listener may unregister itself while it is told.
+    const std::vector<IInputDeviceListener*> listeners = m_listeners;
+    for (IInputDeviceListener* l : listeners)
+        if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end())
+            l->OnDeviceEvent(pad, kInputDeviceChanged);
+}
+
+void CInputManager::SetKey(std::string_view key, bool down)
+{
+    SetMember(m_keysDown, key, down);
+    Refresh();
+}
+
+void CInputManager::SetButton(int pad, std::string_view button, bool down)
+{
+    if (pad < 0 || pad >= kPadCount) return;
+    SetMember(m_pads[pad].buttons, button, down);
+    Refresh();
+}
+
+void CInputManager::SetAxis(int pad, std::string_view axis, float value)
+{
+    if (pad < 0 || pad >= kPadCount) return;
+    if (!(value == value)) value = 0.0f;
+    value = std::clamp(value, -1.0f, 1.0f);
+    auto& axes = m_pads[pad].axes;
+    auto it = std::find_if(axes.begin(), axes.end(), [&](const auto& a) { return a.first == axis; });
+    if (it == axes.end()) axes.emplace_back(std::string(axis), value);
+    else it->second = value;
+    Refresh();
+}
+
+void CInputManager::SetPadConnected(int pad, bool connected)
+{
+    if (pad < 0 || pad >= kPadCount || m_pads[pad].connected == connected) return;
+    m_pads[pad].connected = connected;
+    Refresh();
+    Notify(pad);
+}
+
+void CInputManager::SetKeyboardConnected(bool connected)
+{
+    if (m_keyboardConnected == connected) return;
+    m_keyboardConnected = connected;
+    Refresh();
+    Notify(-1);
+}
+
+void CInputManager::SetPadWheel(int pad, bool wheel, std::string_view name)
+{
+    if (pad < 0 || pad >= kPadCount) return;
+    Pad& p = m_pads[pad];
+    const bool changed = p.wheel != wheel;
+    p.wheel = wheel;
+    p.wheelName = std::string(name.substr(0, kMaxNameLength));
+    if (changed && p.connected) Notify(pad);
+}
+
+bool CInputManager::SetActionValue(int map, uint64_t hash, int value)
+{
+    Action* action = FindAction(map, hash);
+    if (!action) return false;
+    action->pinned = true;
+    action->value.m_iValue = value;
+    return true;
+}
+
+void CInputManager::ClearActionValue(int map, uint64_t hash)
+{
+    if (Action* action = FindAction(map, hash)) {
+        action->pinned = false;
+        Refresh();
+    }
+}
+
+bool CInputManager::RemoveAction(int map, uint64_t hash)
+{
+    Action* action = FindAction(map, hash);
+    if (!action) return false;
+    std::vector<Action>& actions = m_maps[size_t(map)].actions;
+    actions.erase(actions.begin() + (action - actions.data()));
+    return true;
+}
+
+bool CInputManager::IsDeviceLive(int device) const
+{
+    if (device == kKeyboardDevice) return m_keyboardConnected;
+    return device >= 0 && device < kPadCount && m_pads[device].connected;
+}
+
+int CInputManager::ReadBinding(const Map& map, const Binding& binding) const
+{
+    if (binding.source == Source::Key) return Contains(m_keysDown, binding.control) ? kFullScale : 0;
+    const Pad& pad = m_pads[map.device];
+    if (binding.source == Source::Button) return Contains(pad.buttons, binding.control) ? kFullScale : 0;
+    float a = 0.0f;
+    for (const auto& axis : pad.axes)
+        if (axis.first == binding.control) a = axis.second;
+    if (binding.half == Half::Positive) a = std::max(a, 0.0f);
+    else if (binding.half == Half::Negative) a = std::max(-a, 0.0f);
+    return int(std::lround(a * kFullScale));
+}
+
+void CInputManager::Refresh()
+{
+    for (Map& map : m_maps) {
+        const bool live = IsDeviceLive(map.device);
+        for (Action& action : map.actions) {
+            if (action.pinned) continue;
+            int best = 0;
+            bool any = false;
+            if (live) {
+                for (const Binding& b : action.bindings) {
+                    const int v = ReadBinding(map, b);
+                    // The binding farthest from rest wins, so that a whole axis can read negative.
+                    if (!any || std::abs(v) > std::abs(best)) best = v;
+                    any = true;
+                }
+            }
+            action.value.m_iValue = best;
+        }
+    }
+}
+
+bool CInputManager::LoadScript(std::string_view text, std::string* error)
+{
+    std::vector<Command> script;
+    LineReader reader(text);
+    bool tooLong = false;
+    long lastFrame = 0;
+    while (reader.Next(tooLong)) {
+        if (tooLong) return Fail(error, reader.Line(), "line too long");
+        long frame = 0;
+        if (!ParseInt(reader[0], 0, 0x7FFFFFFF, frame)) return Fail(error, reader.Line(), "frame number expected");
+        if (frame < lastFrame) return Fail(error, reader.Line(), "frames must not go back");
+        lastFrame = frame;
+        Command c;
+        c.frame = uint32_t(frame);
+        c.verb = std::string(reader[1]);
+        const std::string_view verb = reader[1];
+        auto pad = [&](size_t i) {
+            long p = 0;
+            if (!ParseInt(reader[i], 0, kPadCount - 1, p)) return false;
+            c.pad = int(p);
+            return true;
+        };
+        auto upDown = [&](std::string_view s) {
+            if (s == "down" || s == "on") c.on = true;
+            else if (s == "up" || s == "off") c.on = false;
+            else return false;
+            return true;
+        };
+        bool ok = false;
+        if (verb == "key") {
+            ok = reader.Count() == 4 && IsName(reader[2]) && upDown(reader[3]);
+            c.name = std::string(reader[2]);
+        } else if (verb == "button") {
+            ok = reader.Count() == 5 && pad(2) && IsName(reader[3]) && upDown(reader[4]);
+            c.name = std::string(reader[3]);
+        } else if (verb == "axis") {
+            ok = reader.Count() == 5 && pad(2) && IsName(reader[3]) && ParseFloat(reader[4], c.value) &&
+                 c.value >= -1.0f && c.value <= 1.0f;
+            c.name = std::string(reader[3]);
+        } else if (verb == "plug" || verb == "unplug") {
+            ok = reader.Count() == 3 && pad(2);
+        } else if (verb == "wheel") {
+            ok = reader.Count() >= 4 && pad(2) && (reader[3] == "on" || reader[3] == "off") && upDown(reader[3]);
+            if (ok && !c.on) ok = reader.Count() == 4;
+            const std::string_view name = reader.Rest(4);
+            if (ok && name.size() > kMaxNameLength) ok = false;
+            c.name = std::string(name);
+        } else if (verb == "keyboard") {
+            ok = reader.Count() == 3 && (reader[2] == "on" || reader[2] == "off") && upDown(reader[2]);
+        }
+        if (!ok) return Fail(error, reader.Line(), "unknown or malformed command");
+        script.push_back(std::move(c));
+    }
+    m_script = std::move(script);
+    m_nextCommand = 0;
+    m_frame = 0;
+    return true;
+}
+
+void CInputManager::Run(const Command& c)
+{
+    if (c.verb == "key") SetKey(c.name, c.on);
+    else if (c.verb == "button") SetButton(c.pad, c.name, c.on);
+    else if (c.verb == "axis") SetAxis(c.pad, c.name, c.value);
+    else if (c.verb == "plug") SetPadConnected(c.pad, true);
+    else if (c.verb == "unplug") SetPadConnected(c.pad, false);
+    else if (c.verb == "wheel") SetPadWheel(c.pad, c.on, c.name);
+    else if (c.verb == "keyboard") SetKeyboardConnected(c.on);
+}
+
+void CInputManager::Update()
+{
+    while (m_nextCommand < m_script.size() && m_script[m_nextCommand].frame <= m_frame) Run(m_script[m_nextCommand++]);
+    ++m_frame;
+}
+
+} // namespace ZUN

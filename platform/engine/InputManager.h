@@ -1,0 +1,214 @@
+// The engine's input: action maps that turn keys, pad buttons and axes into named actions
+// with integer values, the connected devices and their change events, and the wheel
+// settings. The game reads actions by a map's index and the 64-bit hash of the action's
+// name (ZUN::Hash64).
+//
+// Headless by default: the devices are a scriptable model that tests (or a frame-stamped
+// script) press, move, plug and unplug. A real device source can feed the same model.
+//
+// Action map text (one statement a line; '#' starts a comment; names up to 63 characters
+// of letters, digits, '_', '-' and '.'):
+//     map <map name> keyboard          the following bindings read the keyboard
+//     map <map name> pad <0-3>         ... or that pad
+//     <action> key <KEY>               127 while the key is down
+//     <action> button <BUTTON>         127 while the pad's button is down
+//     <action> axis <AXIS> +           the axis's positive half, 0 to 127
+//     <action> axis <AXIS> -           its negative half, 0 to 127
+//     <action> axis <AXIS>             the whole axis, -127 to 127
+// An action bound several times reads its largest binding. The game's actions are named
+// MODE<mode>_<stem> (MODE0_ACCELERATE).
+//
+// Device script text (one command a line, stamped with the frame of Update that runs it;
+// frames in ascending order):
+//     <frame> key <KEY> down|up
+//     <frame> button <pad> <BUTTON> down|up
+//     <frame> axis <pad> <AXIS> <value -1..1>
+//     <frame> plug <pad>  |  <frame> unplug <pad>
+//     <frame> wheel <pad> on [<device name>]  |  <frame> wheel <pad> off
+//     <frame> keyboard on|off
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ZUN {
+
+// Device kinds of the device queries.
+enum eInputDeviceKind : int32_t { kInputDeviceKeyboard = 1, kInputDevicePad = 3 };
+
+// What the device listeners hear; only "changed" is sent by this engine.
+enum eEngineInputDeviceEvent : int32_t {
+    kInputDeviceConnected = 0,
+    kInputDeviceDisconnected = 1,
+    kInputDeviceChanged = 2,
+};
+
+class IInputDeviceListener {
+public:
+    virtual ~IInputDeviceListener() = default;
+    virtual void OnDeviceEvent(int pad, eEngineInputDeviceEvent event) = 0;
+};
+
+// An action of a map; its first field is the value the game reads.
+struct CInputAction {
+    int32_t m_iValue = 0;
+};
+
+struct CInputDeviceInfo {
+    std::string m_szName;
+    int32_t m_iKind = 0;
+    int32_t m_iNumber = 0;
+};
+
+// The wheel settings as the game last gave them for a pad.
+struct CWheelConfig {
+    bool m_bFullRangeSteering = false;
+    int32_t m_iFullRangeDegrees = 0;
+    bool m_bCombinePedals = false;
+    bool m_bSet = false;
+};
+
+class CInputManager {
+public:
+    static constexpr int kPadCount = 4;
+    // The device index of the keyboard in action maps and device records.
+    static constexpr int kKeyboardDevice = 4;
+    // Device types of GetDeviceType.
+    static constexpr int kTypeKeyboard = 0;
+    static constexpr int kTypePad = 1;
+    static constexpr int kTypeWheel = 2;
+    static constexpr size_t kMaxNameLength = 63;
+
+    // The keyboard starts connected, the pads unplugged.
+    CInputManager();
+    ~CInputManager();
+    CInputManager(const CInputManager&) = delete;
+    CInputManager& operator=(const CInputManager&) = delete;
+
+    // The manager of the running application (the last one constructed and still alive).
+    static CInputManager* GetCurrent();
+
+    // Adds the maps of an action map text. On an error nothing is added and `error` (when
+    // given) names the line.
+    bool LoadActionMaps(std::string_view text, std::string* error = nullptr);
+    // The same from a file of the local file system.
+    bool LoadActionMapFile(const char* path, std::string* error = nullptr);
+    // The first map at or after index `from` with that name, or -1.
+    int FindActionMap(const char* name, int from) const;
+    // The map of that name reading that device (4 keyboard, 0-3 pads), or -1.
+    int FindActionMapForDevice(const char* name, int device) const;
+    int GetActionMapCount() const { return int(m_maps.size()); }
+    // The map's device index (4 keyboard, 0-3 pads), -1 for an unknown map.
+    int GetActionMapDevice(int map) const;
+
+    // The action of that hash in the map, or null (unknown map or action).
+    const CInputAction* GetActionByHash(int map, uint64_t hash) const;
+    bool ActionExist(int map, uint64_t hash) const { return GetActionByHash(map, hash) != nullptr; }
+    // The names of the keys, buttons and axes bound to an action of the named map of that
+    // device: up to `capacity` into `names` (valid until the maps change); returns how many
+    // there are.
+    int FindInputAction(const char* mapName, uint64_t hash, int device, const char** names, int capacity) const;
+
+    // Devices: keyboard kind 1 number 0, pads kind 3 numbers 0-3.
+    bool IsDeviceConnected(int kind, int number) const;
+    // The device's name; false for a device that is not connected.
+    bool GetDeviceInfos(int kind, int number, CInputDeviceInfo* info) const;
+    // Keyboard (0), pad (1) or wheel (2) for the named map of that device; -1 when there is
+    // no such map.
+    int GetDeviceType(const char* mapName, int device) const;
+    // Whether the pad the named map of that device reads is a wheel.
+    bool IsPadWheel(const char* mapName, int device) const;
+
+    void SetWheelConfig(int pad, bool fullRangeSteering, int fullRangeDegrees, bool combinePedals);
+    const CWheelConfig* GetWheelConfig(int pad) const;
+    void SetWheelNonLinearFactor(int pad, float factor);
+    float GetWheelNonLinearFactor(int pad) const;
+
+    // Device listeners hear event 2 with the pad's number (-1 for the keyboard) whenever a
+    // device is plugged, unplugged or becomes or stops being a wheel.
+    void RegisterDeviceEventListener(IInputDeviceListener* listener);
+    void UnregisterDeviceEventListener(IInputDeviceListener* listener);
+
+    // The scriptable device model. Unknown pads are ignored; axis values are clamped to
+    // [-1, 1]; a NaN reads as 0.
+    void SetKey(std::string_view key, bool down);
+    void SetButton(int pad, std::string_view button, bool down);
+    void SetAxis(int pad, std::string_view axis, float value);
+    void SetPadConnected(int pad, bool connected);
+    void SetKeyboardConnected(bool connected);
+    // A connected wheel answers IsPadWheel and reports its name ("Wheel" when empty).
+    void SetPadWheel(int pad, bool wheel, std::string_view name = {});
+    // Pins an action's value until ClearActionValue (a test's shortcut past the devices);
+    // false for an unknown map or action.
+    bool SetActionValue(int map, uint64_t hash, int value);
+    void ClearActionValue(int map, uint64_t hash);
+    // Takes an action out of a map (as if the map had been reloaded without it).
+    bool RemoveAction(int map, uint64_t hash);
+
+    // Reads a device script (replacing any earlier one) and rewinds it to frame 0. On an
+    // error the earlier script stays and `error` names the line.
+    bool LoadScript(std::string_view text, std::string* error = nullptr);
+    // One frame: runs the script's commands stamped with the current frame, then counts
+    // the frame.
+    void Update();
+    uint32_t GetFrame() const { return m_frame; }
+    bool IsScriptDone() const { return m_nextCommand >= m_script.size(); }
+
+private:
+    enum class Source : uint8_t { Key, Button, Axis };
+    enum class Half : uint8_t { Whole, Positive, Negative };
+    struct Binding {
+        Source source;
+        Half half;
+        std::string control;
+    };
+    struct Action {
+        uint64_t hash = 0;
+        std::vector<Binding> bindings;
+        CInputAction value;
+        bool pinned = false;
+    };
+    struct Map {
+        std::string name;
+        int device = kKeyboardDevice;
+        std::vector<Action> actions; // sorted by hash
+    };
+    struct Pad {
+        bool connected = false;
+        bool wheel = false;
+        std::string wheelName;
+        std::vector<std::string> buttons; // down
+        std::vector<std::pair<std::string, float>> axes;
+        CWheelConfig wheelConfig;
+        float nonLinearFactor = 1.0f;
+    };
+    struct Command {
+        uint32_t frame = 0;
+        std::string verb;
+        int pad = -1;
+        std::string name;
+        float value = 0.0f;
+        bool on = false;
+    };
+
+    const Map* FindMap(const char* name, int device) const;
+    Action* FindAction(int map, uint64_t hash);
+    bool IsDeviceLive(int device) const;
+    int ReadBinding(const Map& map, const Binding& binding) const;
+    void Refresh();
+    void Notify(int pad);
+    void Run(const Command& command);
+
+    CInputManager* m_previous = nullptr;
+    std::vector<Map> m_maps;
+    bool m_keyboardConnected = true;
+    std::vector<std::string> m_keysDown;
+    Pad m_pads[kPadCount];
+    std::vector<IInputDeviceListener*> m_listeners;
+    std::vector<Command> m_script;
+    size_t m_nextCommand = 0;
+    uint32_t m_frame = 0;
+};
+
+} // namespace ZUN

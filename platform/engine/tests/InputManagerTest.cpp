@@ -1,0 +1,226 @@
+// The engine's input stand-in: action maps read from text, actions following the scripted
+// devices, device queries and change events, the device script.
+#include "platform/engine/InputManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Hash.h"
+
+namespace {
+
+using ZUN::CInputManager;
+
+constexpr const char* kMaps = R"(# keyboard and first pad
+map GameActionMap keyboard
+MODE0_ACCELERATE key UP
+MODE0_LEFT key LEFT
+MODE0_RIGHT key RIGHT
+MODE0_LEFT key A        # a second key for the same action
+map GameActionMap pad 0
+MODE0_ACCELERATE axis RT +
+MODE0_LEFT axis LX -
+MODE0_RIGHT axis LX +
+MODE0_STEER axis LX
+MODE0_SHIFTUP button B
+)";
+
+int Value(const CInputManager& input, int map, const char* action)
+{
+    const ZUN::CInputAction* a = input.GetActionByHash(map, ZUN::Hash64(action));
+    return a ? a->m_iValue : -1000;
+}
+
+struct Listener : ZUN::IInputDeviceListener {
+    void OnDeviceEvent(int pad, ZUN::eEngineInputDeviceEvent event) override
+    {
+        pads.push_back(pad);
+        events.push_back(event);
+    }
+    std::vector<int> pads;
+    std::vector<int> events;
+};
+
+} // namespace
+
+TEST(InputManager, MapsAreFoundByNameAndDeviceAndActionsByHash)
+{
+    CInputManager input;
+    std::string error;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps, &error)) << error;
+    EXPECT_EQ(CInputManager::GetCurrent(), &input);
+    EXPECT_EQ(input.FindActionMap("GameActionMap", 0), 0);
+    EXPECT_EQ(input.FindActionMap("GameActionMap", 1), 1);
+    EXPECT_EQ(input.FindActionMap("GameActionMap", 2), -1);
+    EXPECT_EQ(input.FindActionMap("OrbitScript", 0), -1);
+    EXPECT_EQ(input.FindActionMapForDevice("GameActionMap", CInputManager::kKeyboardDevice), 0);
+    EXPECT_EQ(input.FindActionMapForDevice("GameActionMap", 0), 1);
+    EXPECT_EQ(input.FindActionMapForDevice("GameActionMap", 3), -1);
+    EXPECT_TRUE(input.ActionExist(0, ZUN::Hash64("MODE0_ACCELERATE")));
+    EXPECT_EQ(input.GetActionByHash(0, ZUN::Hash64("MODE0_STEER")), nullptr);
+    EXPECT_EQ(input.GetActionByHash(7, ZUN::Hash64("MODE0_ACCELERATE")), nullptr);
+    EXPECT_EQ(input.GetActionByHash(-1, ZUN::Hash64("MODE0_ACCELERATE")), nullptr);
+
+    const char* names[4] = {};
+    EXPECT_EQ(input.FindInputAction("GameActionMap", ZUN::Hash64("MODE0_LEFT"), 4, names, 4), 2);
+    EXPECT_STREQ(names[0], "LEFT");
+    EXPECT_STREQ(names[1], "A");
+    EXPECT_EQ(input.FindInputAction("GameActionMap", ZUN::Hash64("MODE0_SHIFTUP"), 0, names, 1), 1);
+    EXPECT_STREQ(names[0], "B");
+    EXPECT_EQ(input.FindInputAction("GameActionMap", ZUN::Hash64("MODE0_SHIFTUP"), 2, names, 1), 0);
+}
+
+TEST(InputManager, KeysButtonsAndAxesReadAtFullScale127)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 0);
+    input.SetKey("UP", true);
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 127);
+    input.SetKey("A", true);
+    EXPECT_EQ(Value(input, 0, "MODE0_LEFT"), 127);
+    input.SetKey("UP", false);
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 0);
+
+    // An unplugged pad reads nothing.
+    input.SetAxis(0, "LX", -0.5f);
+    EXPECT_EQ(Value(input, 1, "MODE0_LEFT"), 0);
+    input.SetPadConnected(0, true);
+    EXPECT_EQ(Value(input, 1, "MODE0_LEFT"), 64);
+    EXPECT_EQ(Value(input, 1, "MODE0_RIGHT"), 0);
+    EXPECT_EQ(Value(input, 1, "MODE0_STEER"), -64);
+    input.SetAxis(0, "LX", 3.0f);
+    EXPECT_EQ(Value(input, 1, "MODE0_RIGHT"), 127) << "axes are clamped to full scale";
+    EXPECT_EQ(Value(input, 1, "MODE0_RIGHT") - Value(input, 1, "MODE0_LEFT"), 127);
+    input.SetButton(0, "B", true);
+    EXPECT_EQ(Value(input, 1, "MODE0_SHIFTUP"), 127);
+    input.SetKeyboardConnected(false);
+    EXPECT_EQ(Value(input, 0, "MODE0_LEFT"), 0);
+}
+
+TEST(InputManager, PinnedAndRemovedActions)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    const uint64_t accelerate = ZUN::Hash64("MODE0_ACCELERATE");
+    EXPECT_TRUE(input.SetActionValue(0, accelerate, 128));
+    input.SetKey("UP", true);
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 128) << "a pinned value ignores the devices";
+    input.ClearActionValue(0, accelerate);
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 127);
+    EXPECT_FALSE(input.SetActionValue(0, ZUN::Hash64("MODE0_NOPE"), 1));
+    EXPECT_TRUE(input.RemoveAction(0, accelerate));
+    EXPECT_EQ(input.GetActionByHash(0, accelerate), nullptr);
+    EXPECT_TRUE(input.ActionExist(0, ZUN::Hash64("MODE0_LEFT")));
+}
+
+TEST(InputManager, DevicesWheelsAndChangeEvents)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    Listener listener;
+    input.RegisterDeviceEventListener(&listener);
+    input.RegisterDeviceEventListener(&listener);
+    EXPECT_TRUE(input.IsDeviceConnected(ZUN::kInputDeviceKeyboard, 0));
+    EXPECT_FALSE(input.IsDeviceConnected(ZUN::kInputDevicePad, 0));
+    EXPECT_FALSE(input.IsDeviceConnected(ZUN::kInputDevicePad, 4));
+    EXPECT_FALSE(input.IsDeviceConnected(2, 0));
+
+    input.SetPadConnected(0, true);
+    input.SetPadConnected(0, true); // no change, no event
+    input.SetPadWheel(0, true, "Racing Wheel GT");
+    input.SetPadConnected(0, false);
+    ASSERT_EQ(listener.pads, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(listener.events, (std::vector<int>{2, 2, 2}));
+
+    input.SetPadConnected(0, true);
+    ZUN::CInputDeviceInfo info;
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 0, &info));
+    EXPECT_EQ(info.m_szName, "Racing Wheel GT");
+    EXPECT_FALSE(input.GetDeviceInfos(ZUN::kInputDevicePad, 1, &info));
+    EXPECT_TRUE(input.IsPadWheel("GameActionMap", 0));
+    EXPECT_FALSE(input.IsPadWheel("GameActionMap", 4));
+    EXPECT_EQ(input.GetDeviceType("GameActionMap", 0), CInputManager::kTypeWheel);
+    EXPECT_EQ(input.GetDeviceType("GameActionMap", 4), CInputManager::kTypeKeyboard);
+    EXPECT_EQ(input.GetDeviceType("GameActionMap", 2), -1);
+    input.SetPadWheel(0, false);
+    EXPECT_EQ(input.GetDeviceType("GameActionMap", 0), CInputManager::kTypePad);
+
+    input.UnregisterDeviceEventListener(&listener);
+    input.SetPadConnected(1, true);
+    EXPECT_EQ(listener.pads.size(), 5u);
+
+    EXPECT_FALSE(input.GetWheelConfig(2)->m_bSet);
+    input.SetWheelConfig(2, true, 540, false);
+    const ZUN::CWheelConfig* c = input.GetWheelConfig(2);
+    EXPECT_TRUE(c->m_bSet && c->m_bFullRangeSteering && !c->m_bCombinePedals);
+    EXPECT_EQ(c->m_iFullRangeDegrees, 540);
+    EXPECT_EQ(input.GetWheelConfig(4), nullptr);
+    input.SetWheelNonLinearFactor(1, 0.0f);
+    EXPECT_EQ(input.GetWheelNonLinearFactor(1), 0.0f);
+}
+
+TEST(InputManager, ScriptRunsEachCommandInTheFrameItIsStampedWith)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps(kMaps));
+    std::string error;
+    ASSERT_TRUE(input.LoadScript("0 key UP down\n2 plug 0\n2 axis 0 LX 0.5\n3 key UP up\n"
+                                 "3 wheel 0 on Racing Wheel GT\n",
+                                 &error))
+        << error;
+    input.Update();
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 127);
+    input.Update();
+    EXPECT_FALSE(input.IsDeviceConnected(ZUN::kInputDevicePad, 0));
+    input.Update();
+    EXPECT_EQ(Value(input, 1, "MODE0_RIGHT"), 64);
+    EXPECT_FALSE(input.IsScriptDone());
+    input.Update();
+    EXPECT_EQ(Value(input, 0, "MODE0_ACCELERATE"), 0);
+    ZUN::CInputDeviceInfo info;
+    ASSERT_TRUE(input.GetDeviceInfos(ZUN::kInputDevicePad, 0, &info));
+    EXPECT_EQ(info.m_szName, "Racing Wheel GT");
+    EXPECT_TRUE(input.IsScriptDone());
+    EXPECT_EQ(input.GetFrame(), 4u);
+}
+
+TEST(InputManager, BadTextIsRefusedWithTheLineAndChangesNothing)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case maps[] = {
+        {"MODE0_ACCELERATE key UP\n", "line 1"},
+        {"map GameActionMap pad 4\n", "line 1"},
+        {"map GameActionMap keyboard\nMODE0_X button A\n", "line 2"},
+        {"map GameActionMap pad 0\nMODE0_X axis LX *\n", "line 2"},
+        {"map GameActionMap pad 0\nMODE0_X key UP\n", "line 2"},
+        {"map Game$Map keyboard\n", "line 1"},
+        {"map GameActionMap keyboard\n\n# c\nMODE0_X key UP extra\n", "line 4"},
+    };
+    for (const Case& c : maps) {
+        CInputManager input;
+        std::string error;
+        EXPECT_FALSE(input.LoadActionMaps(c.text, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+        EXPECT_EQ(input.GetActionMapCount(), 0);
+    }
+    CInputManager input;
+    EXPECT_FALSE(input.LoadActionMaps(std::string("map M keyboard\nA key ") + std::string(64, 'K') + "\n"));
+    EXPECT_TRUE(input.LoadActionMaps(std::string("map M keyboard\nA key ") + std::string(63, 'K') + "\n"));
+    EXPECT_FALSE(input.LoadActionMapFile("/nonexistent/input.map"));
+
+    const char* scripts[] = {
+        "x key UP down\n", "0 key UP sideways\n", "0 axis 0 LX 1.5\n", "0 axis 0 LX nan\n", "0 plug 4\n",
+        "3 key UP down\n1 key UP up\n", "0 wheel 0 off extra\n", "0 teleport\n", "-1 plug 0\n",
+    };
+    ASSERT_TRUE(input.LoadScript("0 plug 1\n"));
+    for (const char* s : scripts) {
+        std::string error;
+        EXPECT_FALSE(input.LoadScript(s, &error)) << s;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << s;
+    }
+    input.Update();
+    EXPECT_TRUE(input.IsDeviceConnected(ZUN::kInputDevicePad, 1)) << "the earlier script stays";
+}
