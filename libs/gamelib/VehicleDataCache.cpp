@@ -263,6 +263,7 @@ void VehicleDataCache::ResetToDefaults(GameVehicleProperties& record)
     record.Rear = Physics::Wheel::Properties();
     record.Engine = Physics::Engine::Properties();
     record.DamageProperties = GameVehicleProperties::Damage();
+    record.ResetSteerFilters();
     for (Physics::VehicleElement::Properties* e : record.VehicleElement)
         if (e) MemDeleteObject(e);
     record.VehicleElement.Clear();
@@ -302,6 +303,8 @@ bool VehicleDataCache::ReadFile(GameVehicleProperties& record, const char* path)
                 ReadWheels(c, &record.Rear, nullptr);
             else if (name == "Engine")
                 ReadEngine(c, record.Engine);
+            else if (name == "InputFilter")
+                ReadInputFilter(c, record);
             else if (name == "DamageProperties")
                 ReadDamage(c, record.DamageProperties);
             else if (name == "VehicleElement")
@@ -637,6 +640,50 @@ void VehicleDataCache::ReadDamage(const CXR_XmlElement& e, GameVehicleProperties
             Report("Damage: unknown key %s", name.c_str());
         }
     });
+}
+
+void VehicleDataCache::ReadInputFilter(const CXR_XmlElement& e, GameVehicleProperties& record)
+{
+    static const char* const kDevices[GameVehicleProperties::kSteerFilterCount] = {"keyboard", "pad", "steeringWheel"};
+    ForEachChild(e, [&](const CXR_XmlElement& c) {
+        const ZUN::TString name = NameOf(c);
+        if (name != "Settings") {
+            Report("InputFilter: unknown key %s", name.c_str());
+            return;
+        }
+        const char16_t* deviceText = c.FindAttribute(std::string_view("device"));
+        const ZUN::TString device = deviceText ? ZUN::Utf16ToUtf8(deviceText) : ZUN::TString();
+        for (int i = 0; i < GameVehicleProperties::kSteerFilterCount; ++i)
+            if (device == kDevices[i]) return ReadSteerFilter(c, record.InputFilters[i]);
+        Report("InputFilter: unknown device %s", device.c_str());
+    });
+}
+
+void VehicleDataCache::ReadSteerFilter(const CXR_XmlElement& e, InputFilter::SpecialSteerFilterProperties& f)
+{
+    using F = InputFilter::SpecialSteerFilterProperties;
+    static const FloatKey<F> kKeys[] = {
+        {"fSteerK", &F::SteerK},
+        {"fSteerDamp", &F::SteerDamp},
+        {"fSteerFilterLinearity", &F::SteerLinearity},
+        {"fSteerSpeedResponseFactor", &F::SteerSpeedResponseFactor},
+        {"fSteerSpeedMultiplier", &F::SteerSpeedMultiplier},
+        {"fSteerMultiplier", &F::SteerMultiplier},
+        {"fExtraSteerAngle", &F::ExtraSteerAngle},
+        {"fOverSteerMultiplier", &F::OverSteerMultiplier},
+        {"fRealigningOverSteerMultiplier", &F::RealigningOverSteerMultiplier},
+        {"fSteerBrakeMultiplier", &F::SteerBrakeMultiplier},
+        {"fCounterSteerSpeedMultiplier", &F::CountersteerSpeedMultiplier},
+    };
+    // A record without its own realigning factor takes its over-steer factor.
+    f.RealigningOverSteerMultiplier = 0.0f;
+    ForEachChild(e, [&](const CXR_XmlElement& c) {
+        const ZUN::TString name = NameOf(c);
+        const ZUN::TString value = ValueOf(c);
+        if (value.empty()) return;
+        if (!ReadFloatKey(kKeys, name, value, f)) Report("InputFilter: unknown key %s", name.c_str());
+    });
+    if (f.RealigningOverSteerMultiplier == 0.0f) f.RealigningOverSteerMultiplier = f.OverSteerMultiplier;
 }
 
 size_t VehicleDataCache::ReadValueList(const CXR_XmlElement& e, float* values, size_t capacity, const char* section)
