@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -295,6 +296,9 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
     CurrentProperties = node->Record;
     for (BoxSettingsBinding* binding : m_extraElements)
         binding->ResolveAndApply(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
+    if (m_pInputFilter)
+        for (int i = 0; i < GameVehicleProperties::kSteerFilterCount; ++i)
+            m_pInputFilter->SetSteerProperties(i, CurrentProperties.InputFilters[i]);
     m_oDamage = CurrentProperties.DamageProperties;
     for (int n = 0; n < GameVehicleProperties::Damage::kSpeedRangeCount; ++n)
         m_oDamage.values[GameVehicleProperties::Damage::kSpeedRanges + 2 * n] *= kKmhToMs;

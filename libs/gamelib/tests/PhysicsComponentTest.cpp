@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "RaceTestSupport.h"
@@ -70,6 +71,14 @@ TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
     EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStatePlayerDriven);
     EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f) << "the PlayerData set";
     EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f);
+
+    // The player's input filter takes the set's steering tuning at each build.
+    InputPeripheralFilter filter;
+    physics.SetInputFilter(&filter);
+    ASSERT_TRUE(physics.ReapplySettings());
+    EXPECT_FLOAT_EQ(filter.GetSteerProperties(1)->SteerK, 8000.0f);
+    EXPECT_FLOAT_EQ(filter.GetSteerProperties(0)->CountersteerSpeedMultiplier, 4.0f);
+    EXPECT_FLOAT_EQ(filter.GetSteerProperties(2)->RealigningOverSteerMultiplier, 1.0f);
 }
 
 TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)
