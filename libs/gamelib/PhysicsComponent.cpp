@@ -11,6 +11,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/gamelib/PoseMath.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/Suspension.h"
 
@@ -40,7 +41,7 @@ ZUN::GVector3 Cross(const ZUN::GVector3& a, const ZUN::GVector3& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-ZUN::GVector3 Row(const ZUN::GMatrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
+using PoseMath::Row;
 
 float Length(const ZUN::GVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
