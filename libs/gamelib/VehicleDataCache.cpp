@@ -9,6 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/Damper.h"
 #include "libs/physics/TransmissionPart.h"
+#include "libs/physics/XmlText.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Log.h"
@@ -41,12 +42,7 @@ float FloatAttribute(const CXR_XmlElement& e, const char* name)
     return text ? FloatOf(ZUN::Utf16ToUtf8(text)) : 0.0f;
 }
 
-// A percentage as a fraction from 0 to 1.
-float Fraction(float percentage)
-{
-    const float f = percentage / 100.0f;
-    return !(f > 0.0f) ? 0.0f : (f > 1.0f ? 1.0f : f);
-}
+using Physics::XmlText::Fraction;
 
 // The elements among a node's children (texts and comments skipped).
 template <typename F>
