@@ -13,6 +13,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/gamelib/PoseMath.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/physics/ContactPatch.h"
 #include "libs/physics/Suspension.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_PhysicsComponent, "CXR_PhysicsComponent")
@@ -390,6 +391,10 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
                 std::max(0.0f, wheelLoad / record.suspension.m_springStiffness - s->GetPreloadCompression()));
         s->ComputeNeutralWheelPosition();
     }
+    // At rest the body stands as high above the ground as its lowest wheel reaches below it.
+    float lowest = 0.0f;
+    for (int i = 0; i < wheels; ++i) lowest = std::min(lowest, GetSuspension(i)->m_wheelNeutralPosition.y);
+    RideHeight = -lowest;
     m_wheelbase = wheelbase;
     m_fMaxSteer = wheelbase / p.fMinSteerRadius;
     m_fBackMaxSteer = wheelbase / p.fMinBackSteerRadius;
@@ -426,8 +431,14 @@ void CXR_PhysicsComponent::SetPose(const ZUN::GVector3& position, const ZUN::GVe
     D3DXQuaternionNormalize(&m_oReference.m_qOrientation, &m_oReference.m_qOrientation);
     m_oReference.UpdateMatrix();
     m_oReference.m_vPos = position;
+    // The wheels stand on the ground the ride height below the body.
+    const ZUN::GVector3 ground{position.x, position.y - RideHeight, position.z};
+    // Without a track under them the wheels stand on the world's default surface.
+    Physics::TerrainProperties* surface = GetWorld() ? GetWorld()->GetDefaultTerrain() : nullptr;
     for (int i = 0; i < GetWheelCount(); ++i) {
-        GetWheel(i)->GetContactPatch().SetPosition(position);
+        Physics::ContactPatch& patch = GetWheel(i)->GetContactPatch();
+        patch.SetPosition(ground);
+        if (!patch.GetTerrain() && surface) patch.SetTerrain(surface);
         GetSuspension(i)->ResetCompression();
     }
     ClearInput();
