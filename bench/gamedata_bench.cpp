@@ -1,14 +1,25 @@
 // Event results and containers find each participant's entry in a sorted participant map
 // whenever a race ends or a standings page refreshes. A full field is 21 participants:
-// four players, sixteen computer drivers and one online player. Goal: at least 20 million
-// look-ups per second, none of them allocating.
+// four players, sixteen computer drivers and one online player. Goals: at least 20 million
+// look-ups per second; a championship's standings of 21 over 14 rallies rebuilt in under
+// 0.5 ms; a race's 21 results taken in under 20 us; none of them allocating.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
+#include "game/gamedata/history/EventHistory.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantMap.h"
+#include "game/gamedata/results/RaceResult.h"
+#include "game/gamedata/results/RallyItemResults.h"
+#include "game/gamedata/results/Standings.h"
+#include "libs/db/Database.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
 
@@ -61,6 +72,94 @@ void BM_ParticipantMapLookup(benchmark::State& state)
 }
 // 0: every look-up finds its participant; 1: half of them ask for one who is absent.
 BENCHMARK(BM_ParticipantMapLookup)->Arg(0)->Arg(1);
+
+constexpr int32_t kRallies = 14;
+
+ParticipantId FieldMember(size_t i)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "Driver_%02zu", i);
+    return ParticipantId(ZUN::CObjectId(name));
+}
+
+// The championship points tables, read as the game reads them.
+void LoadPointsTables()
+{
+    if (DB::g_database) return;
+    ZUN::SetInstallRoot("/");
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    const std::string folder = "/tmp/gamedata_bench_";
+    std::ofstream(folder + "DB_PointsTables.xml", std::ios::binary)
+        << "<?xml version=\"1.0\"?><PointsTables><PointsTable Key=\"Championship\"><Item>25</Item><Item>18</Item>"
+           "<Item>15</Item><Item>12</Item><Item>10</Item><Item>8</Item><Item>6</Item><Item>4</Item><Item>2</Item>"
+           "<Item>1</Item><DefaultPoints>0</DefaultPoints><RetirePoints>0</RetirePoints></PointsTable>"
+           "<PointsTable Key=\"PowerStage\"><Item>3</Item><Item>2</Item><Item>1</Item>"
+           "<DefaultPoints>0</DefaultPoints></PointsTable></PointsTables>";
+    std::remove((folder + "DB_PointsTables.bml").c_str());
+    DB::Database* db = DB::CreateDatabase(folder.c_str());
+    db->LoadList(db->m_PointsTableList, "DB_PointsTables.xml");
+}
+
+// A championship of 14 finished rallies of the full field, each finishing in another order.
+struct ChampionshipField {
+    GameData::EventHistory history{size_t(kRallies)};
+    GameData::HistoryItems items;
+    GameData::EventResult standings;
+
+    ChampionshipField()
+    {
+        const ZUN::CObjectId row = GameData::kRallyContainerType.GetId();
+        history.AddRallyRow(row, kRallies);
+        for (int32_t r = 0; r < kRallies; ++r) {
+            GameData::EventResult& rally = history.SetHistoryItem(r, row)->GetResults();
+            for (size_t place = 0; place < kParticipants; ++place) {
+                rally.AddResult(FieldMember((place * 5 + size_t(r) * 3) % kParticipants), ZUN::CObjectId());
+                auto* record = static_cast<GameData::RallyItemResults*>(rally.GetResult(uint32_t(place)));
+                record->SetPowerStagePosition(int32_t((place + size_t(r)) % kParticipants) + 1);
+            }
+        }
+        history.GetHistoryItems(items);
+        standings.CreateChampItems(uint32_t(kParticipants));
+    }
+};
+
+// 0: without points tables every participant has 0 points and the place tie-breaks decide
+// every comparison (the slowest case); 1: with the points tables.
+void BM_ChampionshipStandings(benchmark::State& state)
+{
+    if (state.range(0)) LoadPointsTables();
+    ChampionshipField field;
+    GameData::ChampionshipStandings(field.items, kRallies - 1, field.standings);
+    uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        GameData::ChampionshipStandings(field.items, kRallies - 1, field.standings);
+        benchmark::DoNotOptimize(field.standings.GetResult(0));
+    }
+    ReportAllocations(state, before);
+    if (state.range(0)) DB::DestroyDatabase();
+}
+BENCHMARK(BM_ChampionshipStandings)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A race's finish: every participant's record taken from his vehicle results.
+void BM_RaceResultSetResult(benchmark::State& state)
+{
+    GameData::RaceResult race;
+    race.CreateSingleStageItems(uint32_t(kParticipants));
+    CAbsVehicleResults vehicles[kParticipants];
+    for (size_t i = 0; i < kParticipants; ++i) {
+        race.AddResult(FieldMember(i), ZUN::CObjectId());
+        vehicles[i].bFinish = i % 7 != 3;
+        vehicles[i].bWreck = i % 5 == 1;
+        vehicles[i].fRaceTime = 300.0f + float(i);
+        for (int s = 0; s < 4; ++s) vehicles[i].fBestPartialTime[s] = 70.0f + float(s + i);
+    }
+    uint64_t before = AllocationsSoFar();
+    for (auto _ : state)
+        for (size_t i = 0; i < kParticipants; ++i)
+            benchmark::DoNotOptimize(race.SetResult(FieldMember(i), ZUN::CObjectId(), vehicles[i], false));
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_RaceResultSetResult)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

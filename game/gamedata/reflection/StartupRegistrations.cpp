@@ -7,6 +7,7 @@
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/history/EventHistory.h"
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/playermade/DynamicGameStyleAddon.h"
 #include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
@@ -14,11 +15,15 @@
 #include "game/gamedata/playermade/DynamicTeamAddon.h"
 #include "game/gamedata/playermade/DynamicPresetAddon.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "game/gamedata/results/LapResults.h"
 #include "game/gamedata/results/PowerStageItemResults.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "game/gamedata/results/SuperSingleStageItemResults.h"
+#include "game/gamedata/results/TournamentItemResults.h"
 
 namespace GameData {
 
@@ -61,6 +66,20 @@ constexpr Registration kRegistrations[] = {
     &Options::GetMetaClass,
     &RaceOptions::GetMetaClass,
     &OverprintConfig::GetMetaClass,
+    &RallyItemResults::GetMetaClass,
+    &ChampItemResults::GetMetaClass,
+    &TournamentItemResults::GetMetaClass,
+    &CareerEventItemResults::GetMetaClass,
+    &EventHistoryItem::GetMetaClass,
+    &SingleStageHistoryItem::GetMetaClass,
+    &SuperSingleStageHistoryItem::GetMetaClass,
+    &PowerStageHistoryItem::GetMetaClass,
+    &ChampionshipHistoryItem::GetMetaClass,
+    &RallyHistoryItem::GetMetaClass,
+    &TournamentHistoryItem::GetMetaClass,
+    &EventHistory::ItemRepositoryRow::GetMetaClass,
+    &EventHistory::HistoryRow::GetMetaClass,
+    &EventHistory::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);

@@ -14,6 +14,7 @@ class CAbsVehicleResults;
 namespace GameData {
 
 class SuperSingleStageItemResults;
+class TournamentItemResults;
 
 class EventResult {
 public:
@@ -41,13 +42,23 @@ public:
     // when the result holds items already.
     template <typename T>
     bool CreateItems(uint32_t n);
-    // The pools of the stage records.
+    // The pools of each record class.
     bool CreateSingleStageItems(uint32_t n);
+    bool CreateChallengeItems(uint32_t n);
+    bool CreateRallyItems(uint32_t n);
+    bool CreateChampItems(uint32_t n);
+    bool CreateTournamentItems(uint32_t n);
+    bool CreateTimeAttackItems(uint32_t n);
     bool CreateSuperSingleStageItems(uint32_t n);
     bool CreatePowerStageItems(uint32_t n);
+    bool CreateCareerEventItems(uint32_t n);
 
-    // Null past the count or when the item is not a super special stage record.
+    // Null past the count or when the item is not exactly a super special stage record.
     SuperSingleStageItemResults* GetSuperSingleStageResult(uint32_t index) const;
+    // Null past the count, for an absent participant, or when the item is not exactly a
+    // tournament record.
+    TournamentItemResults* GetTournamentResult(uint32_t index) const;
+    TournamentItemResults* FindTournamentResult(const ParticipantId& participant) const;
 
     // The last cached item, cleared, for a participant not listed yet, at the end of the
     // ranking. False when he is listed or the cache is empty.

@@ -57,6 +57,13 @@ public:
 
     ZUN_METADATA_DECLARE(ItemResults);
 
+protected:
+    // Whether the other record is of exactly that class, not of one derived from it.
+    static bool IsExactly(const ItemResults& other, const ZUN::TypeDescriptor& type)
+    {
+        return other.GetTypeDescriptor()->GetId() == type.GetId();
+    }
+
 private:
     ParticipantId m_ParticipantHash;
     ZUN::CObjectId m_oGameObjHash;

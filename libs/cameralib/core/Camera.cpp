@@ -7,7 +7,9 @@
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/core/VirtualCameraLibrary.h"
+#include "libs/cameralib/targets/BaseTarget.h"
 #include "libs/cameralib/targets/TargetProviderFactory.h"
+#include "libs/collisionlib/AbstractCurveFollower.h"
 #include "libs/genericlib/Memory.h"
 
 namespace cameralib {
@@ -113,8 +115,21 @@ void CXR_Camera::Update(CameraContext& context)
             context.afx = *m_pBoundAfx;
             context.cameraAfxList = &m_ownAfx;
         }
+        ApplyTimeline(context);
     }
     if (m_pTargetProvider) context.targetProvider = m_pTargetProvider;
+}
+
+// The colour grading follows the track under the followed target; a target that follows no
+// spline leaves the grading as the bound block set it.
+void CXR_Camera::ApplyTimeline(CameraContext& context) const
+{
+    if (!m_pBoundTimeline || !context.target) return;
+    const curvelib::AbstractCurveFollower<ZUN::GVector3>* follower = context.target->GetSplineFollower();
+    if (!follower) return;
+    RenderLib::CXR_AfterEffectsConfig sample;
+    sample.m_CLUT = context.afx.m_CLUT;
+    if (m_pBoundTimeline->EvaluateTimeline(follower->m_fDistance, sample)) context.afx.m_CLUT = sample.m_CLUT;
 }
 
 void CXR_Camera::Activate(CameraContext& context)
@@ -160,7 +175,7 @@ void CXR_Camera::BindVirtualCameras(VirtualCameraLibrary& library)
             m_pBoundAfx = &hit->afx;
             m_pBoundTimeline = nullptr;
             for (const VirtualCamera* v = hit; v; v = v->parent)
-                if (v->hasTimeline) {
+                if (v->timeline) {
                     m_pBoundTimeline = v;
                     break;
                 }

@@ -101,6 +101,7 @@ public:
     const CameraContext::AfxBlockList& GetOwnAfxBlocks() const { return m_ownAfx; }
 
 private:
+    void ApplyTimeline(CameraContext& context) const;
     void DeleteBehaviours();
 
     CXR_TargetProvider* m_pTargetProvider = nullptr;

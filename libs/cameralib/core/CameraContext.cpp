@@ -160,6 +160,34 @@ ZUN::GVector3& CameraContext::TransformPoint(ZUN::GVector3& out, const ZUN::GVec
     return point.TransformCoord(out, frame);
 }
 
+void UpdateUpAlignedMatrix(CameraContext& context)
+{
+    TargetState& t = context.targetState;
+    ZUN::GMatrix& m = t.upAlignedMatrix;
+    m = t.matrix;
+    ZUN::GVector3 u{0, 1, 0};
+    if (context.target) context.target->GetGroundNormal(u);
+    u.Normalize();
+    const ZUN::GVector3 forward{m.m[2][0], m.m[2][1], m.m[2][2]};
+    ZUN::GVector3 right;
+    u.Cross(right, forward);
+    right.Normalize();
+    ZUN::GVector3 ahead;
+    right.Cross(ahead, u);
+    const ZUN::GVector3 rows[3] = {right, u, ahead};
+    for (int r = 0; r < 3; ++r) {
+        m.m[r][0] = rows[r].x;
+        m.m[r][1] = rows[r].y;
+        m.m[r][2] = rows[r].z;
+    }
+}
+
+ZUN::GMatrix& GetUpAlignedMatrix(CameraContext& context, ZUN::GMatrix& out)
+{
+    if (context.targetState.valid) UpdateUpAlignedMatrix(context);
+    return out = context.targetState.upAlignedMatrix;
+}
+
 void CameraContext::CommitTargetSwitch()
 {
     if (pendingTarget == target) return;

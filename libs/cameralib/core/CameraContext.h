@@ -146,4 +146,11 @@ struct CameraContext {
     CXR_TargetProvider* targetProvider = nullptr;
 };
 
+// Rebuilds the followed vehicle's frame with its up row along the ground normal under it
+// (the target's, or straight up without a target); the position row stays.
+void UpdateUpAlignedMatrix(CameraContext& context);
+// The up-aligned frame, rebuilt first while the target state is valid; otherwise the last
+// one built.
+ZUN::GMatrix& GetUpAlignedMatrix(CameraContext& context, ZUN::GMatrix& out);
+
 } // namespace cameralib

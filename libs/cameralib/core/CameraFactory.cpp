@@ -1,5 +1,7 @@
 #include "libs/cameralib/core/CameraFactory.h"
 
+#include "libs/cameralib/cameras/OldTvCamera.h"
+#include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
@@ -31,6 +33,8 @@ CXR_Camera* CXR_CameraFactory::Create(const CXR_Camera::SXR_Params* record)
     if (!record) return nullptr;
     const uint64_t id = *record->GetClassId();
     if (id == CameraSetClassId()) return Finish(MemNew<CXR_CameraSet>(), record);
+    if (id == TvCameraSetClassId()) return Finish(MemNew<CXR_OldTvCameraSet>(), record);
+    if (id == OldTvCameraClassId()) return Finish(MemNew<CXR_OldTvCamera>(), record);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "libs/cameralib/cameras/OldTvCamera.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/genericlib/Memory.h"
@@ -204,6 +205,12 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
     }
     if (in.world) {
         in.world->SetFovOverride(c.lodFovDeg > 0.0f ? c.lodFovDeg : c.verticalFov * kRadToDeg);
+        // A fixed trackside view that ignores the vehicle takes no motion from it.
+        const CXR_Camera* leaf = GetActiveLeafCamera();
+        if (IsOldTvCamera(leaf)) {
+            const auto* tv = static_cast<const CXR_OldTvCamera::SXR_Params*>(leaf->GetParams());
+            if (tv->m_bIgnoreTarget && tv->m_szVcrTrackName.empty()) c.afx.m_MotionBlur.m_bTargetModeSpeed = false;
+        }
         in.world->SetPendingAfterEffects(&c.afx, nullptr);
         in.world->SetPendingCameraAfterEffects(c.cameraAfxList);
     }

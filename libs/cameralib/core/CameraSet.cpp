@@ -5,6 +5,7 @@
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/core/ClassIds.h"
+#include "libs/cameralib/core/FileList.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
@@ -26,6 +27,22 @@ ZUN_METADATA_DEFINE(CXR_CameraSet::SXR_Params, "cameralib::CXR_CameraSetSXR_Para
 }
 
 CXR_CameraSet::SXR_Params::~SXR_Params() { ClearEntries(); }
+
+void CXR_CameraSet::SXR_Params::LoadExtraCameras(const char* fileListPath,
+                                                 const ZUN::CGrowableArray<ZUN::TString>* exclusions)
+{
+    FileList* list = LoadFileList(fileListPath);
+    if (!list) return;
+    for (const FileCamera& file : list->Files) {
+        bool excluded = false;
+        for (size_t i = 0; exclusions && i < exclusions->Count() && !excluded; ++i)
+            excluded = SameName(file.FileName.c_str(), (*exclusions)[i].c_str());
+        if (excluded) continue;
+        CXR_Camera::SXR_Params* record = LoadCameraRecord(file.FileName.c_str());
+        if (record && !AddEntry(record)) MemDeleteObject(record);
+    }
+    FileList::GetMetaClass()->GetInstancer()->Destroy(list);
+}
 
 const uint64_t* CXR_CameraSet::SXR_Params::GetClassId() const { return &CameraSetClassId(); }
 

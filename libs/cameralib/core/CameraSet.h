@@ -20,6 +20,10 @@ public:
         void ClearEntries();
         // Renames, pass after pass, every entry whose name a later entry repeats (any case).
         void MakeNamesUnique();
+        // Appends the camera record of every file the file list names, but those whose name
+        // equals one of `exclusions` (any case); a list or file that cannot be read adds
+        // nothing.
+        void LoadExtraCameras(const char* fileListPath, const ZUN::CGrowableArray<ZUN::TString>* exclusions);
 
         ZUN::CGrowableArray<CXR_Camera::SXR_Params*> psCameras;
         ZUN_METADATA_DECLARE(SXR_Params);

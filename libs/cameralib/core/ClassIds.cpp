@@ -17,6 +17,11 @@ CAMERALIB_CLASS_ID(CameraSetClassId, "CameraSet")
 CAMERALIB_CLASS_ID(TimedCameraClassId, "TimedCamera")
 CAMERALIB_CLASS_ID(BehaviourClassId, "CamBehaviour")
 CAMERALIB_CLASS_ID(TargetProviderClassId, "TargetProvider")
+CAMERALIB_CLASS_ID(OldTvCameraClassId, "OldTvCamera")
+CAMERALIB_CLASS_ID(TvCameraSetClassId, "TvCameraSet")
+CAMERALIB_CLASS_ID(BehavVibrationClassId, "BehavVibration")
+CAMERALIB_CLASS_ID(BehavTargetNoiseClassId, "BehavTargetNoise")
+CAMERALIB_CLASS_ID(BehavAnticipationClassId, "BehavAnticipation")
 
 #undef CAMERALIB_CLASS_ID
 

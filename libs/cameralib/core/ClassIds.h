@@ -13,6 +13,11 @@ const uint64_t& CameraSetClassId();     // "CameraSet"
 const uint64_t& TimedCameraClassId();   // "TimedCamera"
 const uint64_t& BehaviourClassId();     // "CamBehaviour"
 const uint64_t& TargetProviderClassId(); // "TargetProvider"
+const uint64_t& OldTvCameraClassId();   // "OldTvCamera"
+const uint64_t& TvCameraSetClassId();   // "TvCameraSet"
+const uint64_t& BehavVibrationClassId();    // "BehavVibration"
+const uint64_t& BehavTargetNoiseClassId();  // "BehavTargetNoise"
+const uint64_t& BehavAnticipationClassId(); // "BehavAnticipation"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();

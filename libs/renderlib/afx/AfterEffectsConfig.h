@@ -3,8 +3,11 @@
 // scenes at the next synchronisation. The world does not own it.
 #pragma once
 #include <cstdint>
+#include <limits>
 
 #include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/String.h"
 #include "platform/render/Camera.h"
 
 namespace RenderLib {
@@ -13,15 +16,46 @@ class CWorldScene;
 
 class CXR_AfterEffectsConfig {
 public:
+    // A "NoLight" value at +infinity is unset: the value towards the light is used alone.
+    static constexpr float kUnset = std::numeric_limits<float>::infinity();
+
     struct MotionBlurParams {
-        bool m_bEnable = false;
-        // The blur follows the vehicle the camera rides on.
-        bool m_bVehicleAttached = true;
-        float m_fStrength = 0.0f;
+        bool m_bActive = false;
+        // The previous view is derived from the motion of the vehicle the camera follows.
+        bool m_bTargetModeSpeed = false;
+        float m_fDesaturation = 0.0f;
+        bool m_bSmooth = true;
+        float m_fSmoothness = 0.1f;
+        float m_fStrength = 0.1f;
+        float m_fMaxVelocity = 0.25f;
     };
+    // Colour grading: the look-up textures, exposure, contrast, gamma and desaturation.
     struct CLUTParams {
-        bool m_bEnable = false;
-        float m_fBlend = 0.0f;
+        bool m_bCLUTEnable = false;
+        bool m_bLuminanceInterpolation = false;
+        ZUN::GColor m_WhiteBalance{255, 255, 255, 255};
+        ZUN::GColor m_ParticleColourMultiplier{255, 255, 255, 255};
+        float m_fFirstTextureWeight = 1.0f;
+        ZUN::TString m_CLUTTexture;
+        ZUN::TString m_CLUTSecondTexture;
+        float m_fGammaInputMin = 0.0f;
+        float m_fGammaInputMax = 1.0f;
+        float m_fGammaOutputMin = 0.0f;
+        float m_fGammaOutputMax = 1.0f;
+        float m_fExposure = 1.0f;
+        float m_fLuminosity = 0.0f;
+        float m_fContrast = 1.1f;
+        float m_fGamma = 1.3f;
+        float m_fDesat = 0.1f;
+        float m_fExposureNoLight = kUnset;
+        float m_fLuminosityNoLight = kUnset;
+        float m_fContrastNoLight = kUnset;
+        float m_fGammaNoLight = kUnset;
+        float m_fDesatNoLight = kUnset;
+
+        // Moves every value towards `to` by the weight (0 < weight < 1): numbers and colour
+        // channels linearly, switches and texture names from half-way on.
+        void BlendTowards(const CLUTParams& to, float weight);
     };
 
     // A weight above 0.999999 copies the block's effects (the identifier stays); a weight

@@ -1,0 +1,149 @@
+#include "libs/cameralib/cameras/VcrTrack.h"
+
+#include <cmath>
+
+#include "libs/cameralib/cameras/FileBinaryStream.h"
+#include "libs/genericlib/Memory.h"
+
+namespace cameralib {
+
+namespace {
+
+constexpr int64_t kKeyFrameBytes = 64;
+
+void SerializeVector(Stream& stream, const char* name, ZUN::GVector3& v)
+{
+    stream.BeginObject(name, 1);
+    stream.SerializeFloat("x", v.x);
+    stream.SerializeFloat("y", v.y);
+    stream.SerializeFloat("z", v.z);
+    stream.EndObject();
+}
+
+ZUN::GVector3 Lerp(const ZUN::GVector3& a, const ZUN::GVector3& b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+} // namespace
+
+template <>
+bool VcrTrack<VcrLocalKeyFrame>::Play(float time, CameraContext& context)
+{
+    const size_t n = m_keyFrames.Count();
+    if (n == 0) return false;
+    const float f = m_fSpeedMultiplier / m_fLength * (time * float(n));
+    // A length of 0 gives no parameter along the track: the first key frame stands.
+    const float whole = std::isfinite(f) ? std::floor(f) : 0.0f;
+    const float frac = std::isfinite(f) ? f - whole : 0.0f;
+    size_t i = whole > 0.0f ? (whole >= float(n) ? n : size_t(whole)) : 0;
+    bool inside = true;
+    if (i >= n) {
+        i = n - 1;
+        inside = false;
+    }
+    VcrLocalKeyFrame k = m_keyFrames[i];
+    if (i + 1 < n) {
+        const VcrLocalKeyFrame& next = m_keyFrames[i + 1];
+        k.LocalPos = Lerp(k.LocalPos, next.LocalPos, frac);
+        k.LocalInterest = Lerp(k.LocalInterest, next.LocalInterest, frac);
+        k.Up = Lerp(k.Up, next.Up, frac);
+        k.RadFocal = Lerp(k.RadFocal, next.RadFocal, frac);
+        k.NearPlane = Lerp(k.NearPlane, next.NearPlane, frac);
+        k.FarPlane = Lerp(k.FarPlane, next.FarPlane, frac);
+    }
+    ZUN::GMatrix frame;
+    GetUpAlignedMatrix(context, frame);
+    k.LocalPos.TransformCoord(context.position, frame);
+    k.LocalInterest.TransformCoord(context.interest, frame);
+    k.Up.TransformNormal(context.up, frame);
+    if (k.RadFocal > 0.0f) context.verticalFov = k.RadFocal;
+    if (k.NearPlane > 0.0f) context.nearPlane = k.NearPlane;
+    if (k.FarPlane > 0.0f) context.farPlane = k.FarPlane;
+    return inside;
+}
+
+template <>
+void VcrTrack<VcrLocalKeyFrame>::Record(float time, CameraContext& context)
+{
+    ZUN::GMatrix frame;
+    GetUpAlignedMatrix(context, frame);
+    // The rigid inverse: rotation transposed, translation brought back through it.
+    ZUN::GMatrix inverse = ZUN::GMatrix::IDENTITY;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) inverse.m[r][c] = frame.m[c][r];
+    for (int c = 0; c < 3; ++c)
+        inverse.m[3][c] = -(frame.m[3][0] * inverse.m[0][c] + frame.m[3][1] * inverse.m[1][c] +
+                            frame.m[3][2] * inverse.m[2][c]);
+    VcrLocalKeyFrame k;
+    context.position.TransformCoord(k.LocalPos, inverse);
+    context.interest.TransformCoord(k.LocalInterest, inverse);
+    context.up.TransformNormal(k.Up, inverse);
+    k.RadFocal = context.verticalFov;
+    k.NearPlane = context.nearPlane;
+    k.FarPlane = context.farPlane;
+    if (m_keyFrames.PushBack(k) && time > m_fLength) m_fLength = time;
+}
+
+template <>
+void VcrTrack<VcrLocalKeyFrame>::Serialize(Stream& stream)
+{
+    int32_t n = stream.IsWriting() ? int32_t(m_keyFrames.Count()) : 0;
+    stream.SerializeInt("Count", n);
+    if (!stream.IsWriting()) {
+        // A count the rest of the data cannot hold is cut to the frames that are there (a
+        // last partial frame keeps zeros where it is short), so no count makes room for
+        // frames that do not exist.
+        int64_t count = n < 0 ? 0 : n;
+        const int64_t remaining = stream.GetRemaining();
+        if (remaining >= 0) {
+            const int64_t available = remaining > 8 ? (remaining - 8 + kKeyFrameBytes - 1) / kKeyFrameBytes : 0;
+            if (count > available) count = available;
+        }
+        m_keyFrames.Clear();
+        if (!m_keyFrames.Resize(size_t(count))) m_keyFrames.Clear();
+    }
+    stream.SerializeFloat("Length", m_fLength);
+    stream.SerializeFloat("SpeedMultiplier", m_fSpeedMultiplier);
+    for (VcrLocalKeyFrame& k : m_keyFrames) {
+        stream.BeginObject("VcrLocalKeyFrame", 1);
+        SerializeVector(stream, "LocalPos", k.LocalPos);
+        SerializeVector(stream, "LocalInterest", k.LocalInterest);
+        SerializeVector(stream, "Up", k.Up);
+        stream.SerializeFloat("RadFocal", k.RadFocal);
+        stream.SerializeFloat("NearPlane", k.NearPlane);
+        stream.SerializeFloat("FarPlane", k.FarPlane);
+        stream.EndObject();
+    }
+}
+
+template <>
+void VcrTrack<VcrLocalKeyFrame>::Load(const char* path)
+{
+    FileBinaryStream stream(path, FileBinaryStream::kRead);
+    Serialize(stream);
+}
+
+template class VcrTrack<VcrLocalKeyFrame>;
+
+BaseVcrTrack* GetOrLoadVcrTrack(VcrTrackCollection& collection, const char* fileName)
+{
+    const ZUN::CObjectId id(fileName ? fileName : "");
+    if (BaseVcrTrack* found = FindVcrTrack(collection, id)) return found;
+    VcrLocalTrack* track = MemNew<VcrLocalTrack>();
+    if (!track) return nullptr;
+    if (!collection.PushBack(track)) {
+        MemDeleteObject(track);
+        return nullptr;
+    }
+    track->Load(fileName);
+    track->m_id = id;
+    return track;
+}
+
+BaseVcrTrack* FindVcrTrack(const VcrTrackCollection& collection, const ZUN::CObjectId& id)
+{
+    for (CameraContext::OwnedObject* object : collection)
+        if (auto* track = dynamic_cast<BaseVcrTrack*>(object); track && track->m_id == id) return track;
+    return nullptr;
+}
+
+} // namespace cameralib
