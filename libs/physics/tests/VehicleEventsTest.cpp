@@ -14,8 +14,7 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
+#include "LoadedCatalog.h"
 
 using namespace Physics;
 
@@ -45,25 +44,7 @@ Vehicle::DataProperties SmallTuning()
     return d;
 }
 
-// The test catalogue, read from its text, cleared afterwards with the shapes it cached.
-struct Catalogue {
-    Catalogue()
-    {
-        ZUN::SetInstallRoot("/");
-        options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        loaded = LoadVehicleProperties((std::string(QEL_TEST_DATA) + "/VehicleProperties.xml").c_str());
-    }
-    ~Catalogue()
-    {
-        VehiclePropertiesCatalog::GetInstance().ReleaseShapes();
-        VehiclePropertiesCatalog::GetInstance().Clear();
-        GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
-    }
-    bool loaded = false;
-    uint32_t options = 0;
-};
+using Catalogue = PhysicsTest::LoadedCatalog;
 
 } // namespace VehicleEventsTest
 

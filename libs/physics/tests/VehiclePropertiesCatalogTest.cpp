@@ -9,6 +9,7 @@
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Suspension.h"
+#include "LoadedCatalog.h"
 #include "ScratchDataRoot.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -20,25 +21,7 @@ using namespace Physics;
 
 namespace VehiclePropertiesCatalogTest {
 
-// The test catalogue loaded for one test (from its text: the test data has no image),
-// cleared after it.
-struct LoadedCatalog {
-    LoadedCatalog()
-    {
-        ZUN::SetInstallRoot("/");
-        options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        loaded = LoadVehicleProperties((std::string(QEL_TEST_DATA) + "/VehicleProperties.xml").c_str());
-    }
-    ~LoadedCatalog()
-    {
-        VehiclePropertiesCatalog::GetInstance().Clear();
-        GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
-    }
-    bool loaded = false;
-    uint32_t options = 0;
-};
+using PhysicsTest::LoadedCatalog;
 
 } // namespace VehiclePropertiesCatalogTest
 
