@@ -159,7 +159,8 @@ float HandlebarBikeInputHandler::SteadySteerAngle() const
     float angle = std::atan(m_vehicle->m_wheelbase / radius);
     if (speed > 1.0f) {
         const CIReference& chassis = m_vehicle->m_oReference;
-        const ZUN::GVector3 travel = chassis.m_vSpeed * (1.0f / chassis.m_vSpeed.Length());
+        const float length = chassis.m_vSpeed.Length();
+        const ZUN::GVector3 travel = length > 0.0f ? chassis.m_vSpeed * (1.0f / length) : ZUN::GVector3::ZERO;
         const float drift = CollisionLib::CrossProduct(travel, FrameForward(chassis)).y;
         angle += std::asin(std::clamp(drift, -1.0f, 1.0f)) * m_handlebarProperties->SteadySteerCounterSteerFactor;
     }

@@ -79,6 +79,9 @@ bool PhysicsRider::AttachTo(Object& chassisBody)
     }
     world->AddObject(m_pBody, false, 0);
     m_pBody->SetBroadphaseMask(0); // it touches nothing
+    // Placed before the joint is made: the joint's springs rest where the bodies stand when
+    // it is made, so the rider rests on its seat rather than where its body was created.
+    PlaceBody();
     // Free to move along the chassis body's y axis only, sprung and damped; never turns.
     const Properties& p = Properties1;
     const SpringConstraintProperties joint(p.Offset, ZUN::GVector3::ZERO, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f},
@@ -86,7 +89,6 @@ bool PhysicsRider::AttachTo(Object& chassisBody)
                                            ZUN::GVector3::ZERO, p.Stiffness, p.AngularStiffness, p.Damp, p.AngularDamp);
     m_pConstraint = world->CreateConstraint(&chassisBody, m_pBody, joint);
     if (m_pConstraint) world->AddConstraint(m_pConstraint);
-    PlaceBody();
     return true;
 }
 

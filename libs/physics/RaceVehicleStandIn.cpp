@@ -9,6 +9,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlDoc.h"
@@ -64,24 +65,47 @@ const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties&
         Wheel& w = *vehicle.GetWheel(i);
         Suspension& s = *vehicle.GetSuspension(i);
         if (!w.SetProperties(record, 1.0f)) return "a wheel record is refused";
-        w.SetTyreType(ZUN::CObjectId(layout.tyre));
+        w.SetTyreType(ZUN::CObjectId(bike ? (front ? layout.frontBikeTyre : layout.rearBikeTyre) : layout.tyre));
         if (!s.SetProperties(record.suspension, restLoad)) return "a suspension record is refused";
+        const float maxCompression = record.suspension.m_maxCompression + record.suspension.m_extraCompression;
         if (!bike) {
             Suspension::Geometry geometry;
             geometry.wheelRadius = record.fRadius > 0.0f ? record.fRadius : layout.wheelRadius;
             geometry.wheelWidth = layout.wheelWidth;
-            geometry.maxCompression = record.suspension.m_maxCompression + record.suspension.m_extraCompression;
+            geometry.maxCompression = maxCompression;
             s.SetGeometry(geometry);
             const float side = i < 2 ? -layout.halfTrack : layout.halfTrack;
             s.SetHandleToCMOffset({side, layout.mountHeight, front ? layout.frontAxle : layout.rearAxle});
-        } else if (s.GetGeometry().spokeToSuspensionArm == 0.0f && i == 1) {
-            return "the swing arm has no length";
+        } else {
+            Suspension::Geometry geometry = s.GetGeometry();
+            if (record.fRadius > 0.0f) geometry.wheelRadius = record.fRadius;
+            geometry.maxCompression = maxCompression;
+            if (!front) {
+                geometry.spokeToSuspensionOffset = layout.swingArmToHub;
+                geometry.spokeToSuspensionArm = layout.swingArmToHub.Length();
+            }
+            if (geometry.spokeToSuspensionArm == 0.0f && !front) return "the swing arm has no length";
+            s.SetGeometry(geometry);
+            s.SetHandleToCMOffset(front ? layout.forkMount : layout.swingArmPivot);
         }
         s.ApplyGeometry();
         if (record.suspension.m_restCompression < 0.0f) s.SetRestCompression(std::max(0.0f, restLoad / record.suspension.m_springStiffness - s.GetPreloadCompression()));
+        // The fork's hub offset follows the rest compression from the geometry just applied.
+        else if (bike) s.SetRestCompression(s.GetRestCompression());
         s.ComputeNeutralWheelPosition();
     }
-    const float wheelbase = p.fWheelbase > 0.0f ? p.fWheelbase : layout.frontAxle - layout.rearAxle;
+    float axleSpan = layout.frontAxle - layout.rearAxle;
+    if (bike) {
+        // Both wheels stand level: the swing arm's pivot takes the fork wheel's height.
+        Suspension& fork = *vehicle.GetSuspension(0);
+        Suspension& arm = *vehicle.GetSuspension(1);
+        ZUN::GVector3 pivot = layout.swingArmPivot;
+        pivot.y += fork.m_wheelNeutralPosition.y - arm.m_wheelNeutralPosition.y;
+        arm.SetHandleToCMOffset(pivot);
+        arm.ComputeNeutralWheelPosition();
+        axleSpan = fork.m_wheelNeutralPosition.z - arm.m_wheelNeutralPosition.z;
+    }
+    const float wheelbase = p.fWheelbase > 0.0f ? p.fWheelbase : axleSpan;
     vehicle.m_wheelbase = wheelbase;
     vehicle.m_fMaxSteer = wheelbase / std::max(p.fMinSteerRadius, 0.1f);
     vehicle.m_fBackMaxSteer = wheelbase / std::max(p.fMinBackSteerRadius, 0.1f);
@@ -92,6 +116,9 @@ const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties&
         vehicle.GetSuspension(i)->Reset();
     }
     for (VehicleElement* e : vehicle.GetElements()) e->Reset();
+    // The race sizes the driver from the car model's neck once the elements are linked.
+    if (auto* driver = dynamic_cast<Driver*>(vehicle.FindElement(ZUN::CObjectId("Driver"))))
+        driver->SetHeadHeight(layout.headHeight);
     return "";
 }
 
@@ -135,6 +162,8 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
     }
     vehicle.ClearInput();
     vehicle.RefreshState();
+    // Riders and the driver take their places on the placed chassis.
+    for (VehicleElement* e : vehicle.GetElements()) e->Reset();
 }
 
 bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading)

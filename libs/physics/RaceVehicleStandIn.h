@@ -21,6 +21,16 @@ struct StandInLayout {
     float wheelRadius = 0.32f;
     float wheelWidth = 0.22f;
     const char* tyre = "SoftSlick";
+    // Bikes: the fork's mount and the swing arm's pivot relative to the centre of mass, and
+    // where the rear hub hangs from the pivot at rest (the pivot is raised or lowered so that
+    // both wheels stand level).
+    ZUN::GVector3 forkMount{0.0f, 0.35f, 0.45f};
+    ZUN::GVector3 swingArmPivot{0.0f, -0.05f, -0.15f};
+    ZUN::GVector3 swingArmToHub{0.0f, -0.19f, -0.55f};
+    const char* frontBikeTyre = "SoftSlickFrontBike";
+    const char* rearBikeTyre = "SoftSlickBike";
+    // The neck bone's length a race takes from the car model, m.
+    float headHeight = 0.6f;
 };
 
 // The tuning file the vehicle's catalogue entry names (its overriding file when it has
@@ -30,9 +40,10 @@ struct StandInLayout {
 Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* why = nullptr,
                                            std::string* missing = nullptr);
 
-// Wheel records, tyres, suspension geometry and rest load (m·g/4 a wheel), the steering
-// lock, the engine, chassis mass and inertia; then set-up and a reset. Empty on success,
-// otherwise the reason, with the vehicle unusable.
+// Wheel records, tyres, suspension geometry (vertical suspensions of a car, fork and swing
+// arm of a bike) and rest load (m·g shared by the wheels), the steering lock, the engine,
+// chassis mass and inertia; then set-up, a reset and the driver's head height. Empty on
+// success, otherwise the reason, with the vehicle unusable.
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout = StandInLayout());
 // Places the vehicle at rest on the ground plane through groundPoint with that normal,

@@ -15,6 +15,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/BikeInputHandler.h"
+#include "libs/physics/ElementDataKeys.h"
 #include "libs/physics/ElectronicStabilityControl.h"
 #include "libs/physics/GraphicSteeringWheel.h"
 #include "libs/physics/InputHandler.h"
@@ -255,6 +256,7 @@ Vehicle::Vehicle(const ZUN::CObjectId& id)
 
 Vehicle::~Vehicle()
 {
+    DeleteDetachableParts();
     if (m_poTransmission) MemDeleteObject(m_poTransmission);
     DeleteAll(m_elements);
     DeleteAll(m_elementProperties);
@@ -371,6 +373,7 @@ void Vehicle::CreateChassisBody()
     m_pWorld->AddObject(m_pBody, true, 0);
     m_pBody->SetCollisionGroupType(kVehicleCollisionBit);
     m_oCollisions.SubscribeTo(m_pBody->GetCollisionPublisher());
+    CreateDetachableParts(m_pBody);
 }
 
 void Vehicle::SetVehicleCollisions(bool collide)
@@ -463,6 +466,8 @@ std::string Vehicle::ListMissingTuningKeys(const CXR_XmlElement& root)
             missing += std::string(section.name) + "." + p->szName;
         }
     }
+    const std::string elements = ListMissingElementKeys(root);
+    if (!elements.empty()) missing += (missing.empty() ? "" : " ") + elements;
     return missing;
 }
 
@@ -529,6 +534,7 @@ bool Vehicle::PrepareStep(float dt)
 {
     CIReference& frame = m_oReference;
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)
         if (Suspension* s = GetSuspension(i)) s->ComputeForce();
     for (VehicleElement* e : m_elements) e->UpdateForces();
@@ -537,7 +543,6 @@ bool Vehicle::PrepareStep(float dt)
         const Suspension* s = GetSuspension(i);
         const ZUN::GVector3 f = s ? s->GetForce() : ZUN::GVector3::ZERO;
         const ZUN::GVector3 p = w.m_vPos;
-        w.SetStepLength(dt);
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
         w.ComputeLoadAndTraction();

@@ -24,6 +24,7 @@ class BitStream;
 
 namespace Physics {
 
+class DetachablePart;
 class Object;
 class Suspension;
 class TransmissionPart;
@@ -151,7 +152,8 @@ public:
     static const char* CheckDataProperties(const DataProperties& data, int wheelCount);
     // The keys of the chassis, wheel and engine records that a tuning file's root element
     // leaves out (they start at zero or their record default), as "Record.key" separated by
-    // spaces; empty when the file gives them all.
+    // spaces, then the element keys without a default it leaves out, as "ID.key"; empty when
+    // the file gives them all.
     static std::string ListMissingTuningKeys(const CXR_XmlElement& root);
     void ApplyRealismSettings(const RealismSettings& settings);
     void BuildTransmission();
@@ -227,6 +229,18 @@ public:
     void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity);
     // Takes one draw of the race's generator (its state word) as the vehicle's own seed.
     void SeedRandom(uint32_t& generator);
+    // Re-seats the chassis body on the frame, and every enabled, attached part on the body,
+    // after the frame was moved.
+    void RestoreDetachableParts();
+    // The panels of the catalogue entry, hung on the chassis body (the chassis body's
+    // creation calls it); a second call does nothing. DeleteDetachableParts goes before
+    // the body does.
+    void CreateDetachableParts(Object* chassisBody);
+    void DeleteDetachableParts();
+    // In the order of their ids.
+    const ZUN::CGrowableArray<DetachablePart*>& GetDetachableParts() const { return m_detachableParts; }
+    // Keyed by the id of the part's body record; null when there is none.
+    DetachablePart* FindDetachablePart(uint64_t id) const;
     // The first of the steered wheels (wheel 0), or null.
     Wheel* GetFirstSteeredWheel() const { return m_steeringWheelCount > 0 ? m_steeringWheels[0] : nullptr; }
 
@@ -267,6 +281,8 @@ public:
     // True when it settled the vehicle: momenta, force and torque cleared.
     bool ApplyRestingHold();
     void ApplyCompressionPushOut();
+    // Drag on the panels and their separation test.
+    void UpdateDetachableParts();
 
 private:
     float Gravity() const;
@@ -274,6 +290,9 @@ private:
     void WriteStateWalk(NET::BitStream& stream, bool compact) const;
     bool ReadStateWalk(NET::BitStream& stream, bool compact);
     bool ReadWholeState(NET::BitStream& stream, bool compact);
+    // The chassis body takes the frame's pose and velocities; reset, it forgets its surface
+    // and starts from wheel 0's.
+    void SyncChassisBody(bool reset);
     void SetOrientationFromRows(const ZUN::GVector3& side, const ZUN::GVector3& up, const ZUN::GVector3& forward);
 
     World* m_pWorld = nullptr;
@@ -294,6 +313,8 @@ private:
     PublisherHelper<ExhaustEventObserver> m_oExhaustPublisher{8};
     PublisherHelper<VehicleLifecycleObserver> m_oLifecyclePublisher{8};
     PublisherHelper<VehicleRespawnObserver> m_oRespawnPublisher{8};
+    Object* m_pPartsChassisBody = nullptr; // not owned
+    ZUN::CGrowableArray<DetachablePart*> m_detachableParts;
 };
 
 } // namespace Physics

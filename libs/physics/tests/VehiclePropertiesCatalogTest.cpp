@@ -103,10 +103,11 @@ TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
         XmlMetadataSerializer().LoadObject(tuningFile, Vehicle::DataProperties::GetMetaClass()));
     GetXmlManager()->SetOptions(options);
     ASSERT_NE(tuning, nullptr);
-    // The input handler, the aids, the aerodynamics, the cockpit wheel, the anti-roll bars.
+    // The input handler, the aids, the aerodynamics, the cockpit wheel, the anti-roll bars,
+    // the driver's body.
     const char* const names[] = {"InputHandler", "ABS",     "TCS",              "ESC",
                                  "SSC",          "Downforce", "AirDrag",        "GfxSteeringWheel",
-                                 "FrontAntiRollBar", "RearAntiRollBar"};
+                                 "FrontAntiRollBar", "RearAntiRollBar", "Driver"};
     ASSERT_EQ(tuning->VehicleElement.Count(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(tuning->VehicleElement[i]->ID, ZUN::CObjectId(names[i])) << names[i];
@@ -116,6 +117,7 @@ TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
     Vehicle car(ZUN::CObjectId("TestCar"));
     EXPECT_TRUE(car.SetDataProperties(*tuning)) << car.GetSetUpError();
     EXPECT_NE(car.FindElement(ZUN::CObjectId("InputHandler")), nullptr);
+    EXPECT_NE(car.FindElement(ZUN::CObjectId("Driver")), nullptr);
     MemDeleteObject(tuning);
     VehiclePropertiesCatalog::GetInstance().Clear();
     ZUN::SetInstallRoot(nullptr);

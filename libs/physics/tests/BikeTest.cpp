@@ -1,0 +1,519 @@
+// Bikes built from the sample installation's "TestBike" through the race's stand-in set-up
+// and ridden on flat ground: the weight shift, pushing back, crashes and the fallen
+// controls, the two steering laws, the handlers' states, and a ride that pulls away, leans
+// into a turn and ends when the bike is tipped over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldData.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/ElementDataKeys.h"
+#include "libs/physics/FrameAxes.h"
+#include "libs/physics/HandlebarBikeInputHandler.h"
+#include "libs/physics/MXRider.h"
+#include "libs/physics/OldPhysicsBikeInputHandler.h"
+#include "libs/physics/PhysicsRider.h"
+#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/TyresCatalogCollection.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+using namespace Physics;
+using ZUN::GVector3;
+
+namespace BikeTest {
+
+constexpr float kStep = 0.01f;
+
+struct RiderTestDelete {
+    void operator()(VehicleElement* e) const { MemDeleteObject(e); }
+};
+
+struct DataDelete {
+    void operator()(Vehicle::DataProperties* d) const { MemDeleteObject(d); }
+};
+using DataPtr = std::unique_ptr<Vehicle::DataProperties, DataDelete>;
+
+// The sample bike's catalogue entry, tuning and tyres, read as start-up and the race read
+// them; the installation root is the sample's only while reading.
+struct SampleBikeData {
+    SampleBikeData()
+    {
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+        EXPECT_TRUE(LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+        const VehicleProperties* entry = VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestBike"));
+        EXPECT_NE(entry, nullptr);
+        if (entry) {
+            EXPECT_EQ(entry->numWheels, 2);
+            tuning.reset(static_cast<Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
+                entry->defaultVehicleTuningFile.c_str(), Vehicle::DataProperties::GetMetaClass())));
+        }
+        world.terrains[0].material.id = ZUN::CObjectId("TARMAC");
+        world.terrains[0].material.index = 0;
+        SetUpVehicleWorldData(world);
+        auto* tyres = static_cast<TyresCatalogCollection*>(world.tyreCatalogues);
+        EXPECT_FALSE(tyres->Load(world, "Data/Physics/TyresCatalogCollection.xml")) << tyres->GetLastError();
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot(nullptr);
+    }
+    ~SampleBikeData() { VehiclePropertiesCatalog::GetInstance().Clear(); }
+    DataPtr tuning;
+    WorldData world;
+};
+
+struct Ride {
+    explicit Ride(const Vehicle::DataProperties* replacement = nullptr)
+    {
+        physics = std::make_unique<World>(&data.world);
+        const Vehicle::DataProperties* tuning = replacement ? replacement : data.tuning.get();
+        if (!tuning) return;
+        fault = SetUpStandInVehicle(bike, *tuning, physics.get());
+        if (*fault) return;
+        RealismSettings r;
+        r.bAutoTransmission = true;
+        bike.ApplyRealismSettings(r);
+        bike.m_uiFlags = Vehicle::kFlagPlayerDriven;
+        PlaceStandInVehicle(bike, {0.0f, 0.0f, 0.0f}, 0.0f);
+    }
+    BikeInputHandler* Handler() const { return dynamic_cast<BikeInputHandler*>(bike.FindElement(ZUN::CObjectId("InputHandler"))); }
+    MXRider* Rider() const { return dynamic_cast<MXRider*>(bike.FindElement(ZUN::CObjectId("Rider"))); }
+    void Run(float seconds, uint8_t throttle, uint8_t brake, int8_t steer = 0, int8_t shift = 0)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) {
+            bike.m_sInput = Vehicle::Input();
+            bike.m_sInput.cThrottle = throttle;
+            bike.m_sInput.cFrontBrake = brake;
+            bike.m_sInput.cSteer = uint8_t(steer);
+            bike.m_sInput.cDriver = uint8_t(shift);
+            StepStandInVehicle(bike, kStep);
+            maxSpeed = std::max(maxSpeed, bike.m_fSpeed);
+        }
+    }
+    float ForwardSpeed() const { return bike.m_oReference.m_vSpeed.Dot(FrameForward(bike.m_oReference)); }
+    // Rolls the bike about its forward axis, as a fall would.
+    void Tip(float angle)
+    {
+        CIReference& frame = bike.m_oReference;
+        ZUN::GQuaternion roll = QuaternionFromAxisAngle({0.0f, 0.0f, 1.0f}, angle), q;
+        D3DXQuaternionMultiply(&q, &roll, &frame.m_qOrientation);
+        frame.m_qOrientation = q;
+        frame.UpdateMatrix();
+    }
+
+    SampleBikeData data;
+    std::unique_ptr<World> physics;
+    Vehicle bike{2};
+    const char* fault = "no tuning";
+    float maxSpeed = 0.0f;
+};
+
+TEST(Bike, TheSampleBikeIsSetUpWithItsRiderAndBikeTyres)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    ASSERT_NE(dynamic_cast<OldPhysicsBikeInputHandler*>(r.Handler()), nullptr);
+    ASSERT_NE(r.Rider(), nullptr);
+    EXPECT_EQ(r.Handler()->GetRider(), r.Rider());
+    EXPECT_EQ(r.bike.GetWheel(0)->GetProperties().bTractive, false);
+    EXPECT_GT(r.bike.m_wheelbase, 1.0f);
+    // Both wheels stand level on the ground.
+    EXPECT_NEAR(r.bike.GetSuspension(0)->m_wheelNeutralPosition.y, r.bike.GetSuspension(1)->m_wheelNeutralPosition.y, 1e-4f);
+    // The speeds of the data are written in km/h.
+    const auto* p = static_cast<const OldPhysicsBikeInputHandler::Properties*>(r.data.tuning->VehicleElement[0]);
+    EXPECT_NEAR(p->HardLeanSpeed2, 200.0f / 3.6f, 1e-3f);
+    EXPECT_NEAR(p->SteerLowSpeedThreshold, 3.6f, 1e-4f);
+    EXPECT_NEAR(static_cast<const MXRider::Properties*>(r.data.tuning->VehicleElement[1])->FallSideAngle, 1.5707964f, 1e-6f);
+}
+
+TEST(Bike, ABikeHandlerWithoutItsRiderIsRefused)
+{
+    SampleBikeData data;
+    ASSERT_NE(data.tuning, nullptr);
+    Vehicle::DataProperties riderless = *data.tuning;
+    MemDeleteObject(riderless.VehicleElement[1]);
+    riderless.VehicleElement.RemoveAt(1);
+    Vehicle bike{2};
+    const std::string fault = Vehicle::CheckDataProperties(riderless, 2);
+    EXPECT_NE(fault.find("\"Rider\""), std::string::npos) << fault;
+    EXPECT_FALSE(bike.SetDataProperties(riderless));
+    EXPECT_STREQ(bike.GetSetUpError(), fault.c_str());
+}
+
+TEST(Bike, SteeringAndWeightShiftShareOneCircle)
+{
+    SampleBikeData data;
+    ASSERT_NE(data.tuning, nullptr);
+    // Without the smoothing the shift shows as it is cut.
+    static_cast<BikeInputHandler::Properties*>(data.tuning->VehicleElement[0])->RiderShiftSmoothing = 0.0f;
+    Ride r(data.tuning.get());
+    ASSERT_STREQ(r.fault, "");
+    struct Case {
+        int8_t steer, shift;
+    };
+    for (const Case c : {Case{127, 127}, Case{64, 127}, Case{64, -127}, Case{0, 100}}) {
+        r.Run(kStep, 0, 0, c.steer, c.shift);
+        const float t = float(c.steer) / 127.0f, s = float(c.shift) / 127.0f;
+        const float want = t * t + s * s > 1.0f ? std::copysign(std::sqrt(std::max(0.0f, 1.0f - t * t)), s) : s;
+        EXPECT_NEAR(r.Handler()->GetBikeActions()->RiderShift, want, 1e-5f) << int(c.steer) << " " << int(c.shift);
+        EXPECT_EQ(r.Rider()->RiderPosition, r.Handler()->GetBikeActions()->RiderShift);
+    }
+    r.Run(kStep, 0, 0, 127, 127);
+    EXPECT_EQ(r.Handler()->GetBikeActions()->RiderShift, 0.0f);
+    r.Run(kStep, 0, 0, 64, 127);
+    EXPECT_NEAR(r.Handler()->GetBikeActions()->RiderShift, std::sqrt(1.0f - (64.0f / 127) * (64.0f / 127)), 1e-5f);
+}
+
+TEST(Bike, BrakingInNeutralAtAStandstillPushesBackUpToSevenKilometresAnHour)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    // In first gear, then braked to a stop: the box drops to neutral and the brake is held.
+    r.Run(0.2f, 127, 0);
+    ASSERT_EQ(r.bike.GetEngine().GetGear(), 1);
+    r.Run(0.4f, 0, 127);
+    EXPECT_EQ(r.bike.GetEngine().GetGear(), 0);
+    EXPECT_FALSE(r.bike.m_isBeingPushedBack) << "not before half a second";
+    EXPECT_GT(r.Handler()->GetPushBackTimer(), 0.0f);
+    r.Run(0.3f, 0, 127);
+    EXPECT_TRUE(r.bike.m_isBeingPushedBack);
+    EXPECT_EQ(r.bike.m_fFrontBrake, 0.0f);
+    r.Run(3.0f, 0, 127);
+    EXPECT_LT(r.ForwardSpeed(), -1.5f);
+    EXPECT_LT(r.maxSpeed, 7.0f / 3.6f + 0.1f);
+    EXPECT_FALSE(r.Rider()->IsFallen);
+    // Releasing the brake stops it.
+    r.Run(kStep, 0, 0);
+    EXPECT_FALSE(r.bike.m_isBeingPushedBack);
+}
+
+TEST(Bike, TippedPastTheCrashLeanTheRiderFallsAndTheControlsHoldUntilReset)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    r.Run(0.5f, 0, 0);
+    r.Tip(0.89f + 0.15f);
+    r.Run(kStep, 0, 0);
+    EXPECT_FALSE(r.Rider()->IsFallen) << "within the margin";
+    r.Tip(0.1f);
+    r.Run(kStep, 127, 0, 100);
+    EXPECT_TRUE(r.Rider()->IsFallen);
+    r.Run(0.5f, 127, 0, 100);
+    EXPECT_FLOAT_EQ(r.bike.m_fFrontBrake, BikeInputHandler::kFallenBrake);
+    EXPECT_FLOAT_EQ(r.bike.m_fRearBrake, BikeInputHandler::kFallenBrake);
+    EXPECT_EQ(r.bike.m_fThrottle, 0.0f);
+    EXPECT_EQ(r.bike.GetWheel(0)->m_sData.fSteer, 0.0f);
+    EXPECT_FALSE(r.Handler()->CanChange);
+    EXPECT_FLOAT_EQ(r.bike.GetEngine().m_sData.clutch, 1.0f);
+    // A reset puts the rider back on.
+    PlaceStandInVehicle(r.bike, {0.0f, 0.0f, 0.0f}, 0.0f);
+    EXPECT_FALSE(r.Rider()->IsFallen);
+    r.Run(0.3f, 127, 0);
+    EXPECT_GT(r.bike.m_fThrottle, 0.0f);
+}
+
+TEST(Bike, AirborneItDoesNotCrashAndRollingBackFastItDoes)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    BikeInputHandler& h = *r.Handler();
+    r.Tip(1.3f);
+    h.IsAirborne = true;
+    r.bike.UpdateControls(kStep);
+    EXPECT_FALSE(r.Rider()->IsFallen);
+
+    Ride back;
+    ASSERT_STREQ(back.fault, "");
+    back.bike.m_oReference.SetVelocity(FrameForward(back.bike.m_oReference) * -3.9f);
+    back.bike.UpdateControls(kStep);
+    EXPECT_FALSE(back.Rider()->IsFallen);
+    back.bike.m_oReference.SetVelocity(FrameForward(back.bike.m_oReference) * -4.1f);
+    back.bike.UpdateControls(kStep);
+    EXPECT_TRUE(back.Rider()->IsFallen);
+}
+
+TEST(Bike, TheOldLeanInputSaturatesAtOneHundredAndHoldsAboveTheHardLeanSpeed)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
+    const auto lean = [&](int8_t steer, int steps) {
+        h.DesiredLean = 0.0f;
+        r.bike.m_sInput.cSteer = uint8_t(steer);
+        for (int i = 0; i < steps; ++i) h.UpdateDesiredLean(0.89f);
+        return h.DesiredLean;
+    };
+    r.bike.m_fSpeed = 10.0f;
+    const float at100 = lean(100, 50), at127 = lean(127, 50), at50 = lean(50, 50);
+    EXPECT_GT(at100, 0.1f);
+    EXPECT_EQ(at100, at127);
+    EXPECT_LT(at50, at100);
+    EXPECT_EQ(lean(-100, 50), -at100);
+
+    const float hard2 = 200.0f / 3.6f;
+    h.DesiredLean = 0.3f;
+    r.bike.m_sInput.cSteer = 0;
+    r.bike.m_fSpeed = hard2 + 1.0f;
+    h.UpdateDesiredLean(0.89f);
+    EXPECT_EQ(h.DesiredLean, 0.3f);
+    // Not for a computer driver, nor below the speed.
+    r.bike.m_uiFlags = Vehicle::kFlagComputerDriven;
+    h.UpdateDesiredLean(0.89f);
+    EXPECT_LT(h.DesiredLean, 0.3f);
+    r.bike.m_uiFlags = Vehicle::kFlagPlayerDriven;
+    h.DesiredLean = 0.3f;
+    r.bike.m_fSpeed = 20.0f;
+    h.UpdateDesiredLean(0.89f);
+    EXPECT_LT(h.DesiredLean, 0.3f);
+}
+
+TEST(Bike, OldLeanDataThatWouldDivideByZero)
+{
+    SampleBikeData data;
+    ASSERT_NE(data.tuning, nullptr);
+    auto& p = *static_cast<OldPhysicsBikeInputHandler::Properties*>(data.tuning->VehicleElement[0]);
+    p.LeanSmorzHard = 0.5f;
+    p.LeanThreshold = 1.0f;
+    p.HardLeanSpeed1 = p.HardLeanSpeed2 = 20.0f;
+    p.CounterSteerReactionTime = 0.0f;
+    Ride r(data.tuning.get());
+    ASSERT_STREQ(r.fault, "");
+    auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
+    r.bike.m_sInput.cSteer = 100;
+    for (const float speed : {19.0f, 20.0f, 21.0f}) {
+        h.DesiredLean = 0.89f; // at the limit: the threshold's end of the rule
+        r.bike.m_fSpeed = speed;
+        h.UpdateDesiredLean(0.89f);
+        EXPECT_TRUE(std::isfinite(h.DesiredLean)) << speed;
+    }
+    r.Run(1.0f, 127, 0, 100);
+    EXPECT_TRUE(std::isfinite(r.bike.GetWheel(0)->m_sData.fSteer));
+}
+
+HandlebarBikeInputHandler::Properties* HandlebarRecord(Vehicle::DataProperties& tuning, float handlebarK)
+{
+    auto* handlebar = MemNew<HandlebarBikeInputHandler::Properties>();
+    handlebar->ID = ZUN::CObjectId("InputHandler");
+    handlebar->HandlebarK = handlebarK;
+    handlebar->HandlebarDamp = 40.0f;
+    handlebar->LoadMinPercentage = 0.2f;
+    handlebar->LoadMaxPercentage = 1.0f;
+    handlebar->LoadSmorz = 0.1f;
+    MemDeleteObject(tuning.VehicleElement[0]);
+    tuning.VehicleElement[0] = handlebar;
+    return handlebar;
+}
+
+TEST(Bike, AHandlebarWithoutStiffnessTakesItsTargetAtOnce)
+{
+    for (const float k : {0.0f, 9000.0f}) {
+        SampleBikeData data;
+        ASSERT_NE(data.tuning, nullptr);
+        HandlebarRecord(*data.tuning, k);
+        Ride r(data.tuning.get());
+        ASSERT_STREQ(r.fault, "");
+        auto& h = dynamic_cast<HandlebarBikeInputHandler&>(*r.Handler());
+        // Below the low threshold only the steady-turn angle counts.
+        r.bike.m_fSpeed = 1.5f;
+        r.bike.m_sInput = Vehicle::Input();
+        r.bike.m_sInput.cSteer = 127;
+        h.Update(r.bike.m_sInput, kStep);
+        EXPECT_GT(h.RiderLean, 0.0f);
+        const float target = h.SteadySteerAngle();
+        EXPECT_GT(target, 0.0f);
+        if (k == 0.0f) EXPECT_FLOAT_EQ(h.GetActions()->Steer, target);
+        else EXPECT_LT(h.GetActions()->Steer, 0.5f * target);
+    }
+}
+
+TEST(Bike, TheHandlebarLawOnItsEdges)
+{
+    SampleBikeData data;
+    ASSERT_NE(data.tuning, nullptr);
+    HandlebarRecord(*data.tuning, 0.0f);
+    Ride r(data.tuning.get());
+    ASSERT_STREQ(r.fault, "");
+    auto& h = dynamic_cast<HandlebarBikeInputHandler&>(*r.Handler());
+    const GVector3 right = FrameRight(r.bike.m_oReference);
+    // Slower than 1 m/s on the ground: no lean-driven steering.
+    EXPECT_EQ(h.SteerFromSideForce(right * 100.0f), 0.0f);
+    // No lean asked: no steady-turn angle.
+    h.RiderLean = 0.0f;
+    r.bike.m_fSpeed = 5.0f;
+    EXPECT_EQ(h.SteadySteerAngle(), 0.0f);
+
+    ContactPatch& patch = r.bike.GetWheel(0)->GetContactPatch();
+    patch.m_planeVelocity = FrameForward(r.bike.m_oReference) * 8.0f;
+    // A force along the travel has no part across the tyre: no slip asked, straight ahead.
+    const float straight = h.SteerFromSideForce(FrameForward(r.bike.m_oReference) * 50.0f);
+    EXPECT_EQ(h.DesiredSideForce, 0.0f);
+    EXPECT_EQ(h.DesiredSlipAngle, 0.0f);
+    EXPECT_NEAR(straight, 0.0f, 1e-6f);
+    // A side force turns the handlebar into the turn; the load is kept within its limits.
+    r.bike.GetWheel(0)->m_fLoad = 1.0e6f;
+    const float turn = h.SteerFromSideForce(right * 300.0f);
+    EXPECT_TRUE(std::isfinite(turn));
+    EXPECT_NE(turn, 0.0f);
+    EXPECT_LE(h.Load, r.bike.GetMass() * 1.0f);
+    // Without load the slip would divide by zero: none is asked.
+    auto& p = const_cast<HandlebarBikeInputHandler::Properties&>(
+        static_cast<const HandlebarBikeInputHandler::Properties&>(*h.GetElementProperties()));
+    p.LoadMinPercentage = p.LoadMaxPercentage = 0.0f;
+    h.SteerFromSideForce(right * 300.0f);
+    EXPECT_EQ(h.Load, 0.0f);
+    EXPECT_EQ(h.DesiredSlipAngle, 0.0f);
+}
+
+TEST(Bike, HandlerStatesTravelAndBadRecordsChangeNothing)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
+    h.RiderLean = 0.25f;
+    h.DesiredLean = -0.5f;
+    NET::BitStream out;
+    h.WriteState(out);
+    EXPECT_EQ(out.GetBitLength(), 64u);
+    NET::BitStream compact;
+    h.WriteCompactState(compact);
+    EXPECT_EQ(compact.GetBitLength(), 2u + 3u * 16u);
+
+    Ride other;
+    ASSERT_STREQ(other.fault, "");
+    auto& o = static_cast<OldPhysicsBikeInputHandler&>(*other.Handler());
+    NET::BitStream in(out.GetData(), out.GetByteLength());
+    ASSERT_TRUE(o.ReadState(in));
+    EXPECT_EQ(o.RiderLean, 0.25f);
+    EXPECT_EQ(o.DesiredLean, -0.5f);
+
+    NET::BitStream shortIn(out.GetData(), 6);
+    o.RiderLean = o.DesiredLean = 0.0f;
+    EXPECT_FALSE(o.ReadState(shortIn));
+    EXPECT_EQ(o.RiderLean, 0.0f);
+    EXPECT_EQ(o.DesiredLean, 0.0f);
+    const float nan = std::nanf("");
+    NET::BitStream bad;
+    bad.WriteFloat(0.5f);
+    bad.WriteFloat(nan);
+    NET::BitStream badIn(bad.GetData(), bad.GetByteLength());
+    EXPECT_FALSE(o.ReadState(badIn));
+    EXPECT_EQ(o.RiderLean, 0.0f);
+}
+
+TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    // Part throttle with the weight forward keeps the front wheel down.
+    r.Run(4.0f, 70, 0, 0, 127);
+    EXPECT_GT(r.ForwardSpeed(), 8.0f);
+    EXPECT_GT(r.bike.m_oReference.m_vPos.z, 10.0f);
+    EXPECT_LT(std::fabs(r.Handler()->CurrentLean), 0.1f) << "upright while going straight";
+    EXPECT_FALSE(r.Rider()->IsFallen);
+
+    const auto heading = [&r] {
+        const GVector3 f = FrameForward(r.bike.m_oReference);
+        return std::atan2(f.x, f.z);
+    };
+    const float before = heading();
+    r.Run(2.0f, 60, 0, 60);
+    auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
+    EXPECT_GT(std::fabs(h.DesiredLean), 0.1f);
+    EXPECT_NEAR(h.CurrentLean, h.DesiredLean, 0.1f) << "the lean is held";
+    EXPECT_FALSE(r.Rider()->IsFallen);
+    EXPECT_GT(std::fabs(heading() - before), 0.1f) << "it turns";
+
+    r.Tip(1.2f);
+    r.Run(0.2f, 60, 0, 60);
+    EXPECT_TRUE(r.Rider()->IsFallen);
+    EXPECT_FLOAT_EQ(r.bike.m_fFrontBrake, BikeInputHandler::kFallenBrake);
+}
+
+} // namespace BikeTest
+
+namespace BikeTest {
+
+std::string MissingElementKeys(const std::string& root, const char* file)
+{
+    ZUN::SetInstallRoot(root.c_str());
+    CXR_XmlDoc* doc = GetXmlManager()->Open(file, true);
+    std::string missing = "(no document)";
+    if (doc && GetXmlManager()->Reparse(doc, false)) missing = ListMissingElementKeys(*doc->GetRootElement());
+    if (doc) GetXmlManager()->Close(doc);
+    ZUN::SetInstallRoot(nullptr);
+    return missing;
+}
+
+TEST(Bike, ATuningThatLeavesOutAnUnsetElementKeyIsReported)
+{
+    EXPECT_EQ(MissingElementKeys(QEL_SAMPLE_FILES, "Data/Physics/Vehicles/TestBike/TestBike.xml"), "");
+    EXPECT_EQ(MissingElementKeys(QEL_TEST_DATA, "BikeTuningMissingKeys.xml"),
+              "InputHandler.HardLeanSpeed2 Rider.Offset Other.SteadySteerCounterSteerFactor Other.LoadMinPercentage "
+              "Other.LoadMaxPercentage");
+}
+
+} // namespace BikeTest
+
+namespace BikeTest {
+
+// The seed of the bike state fuzz target for an element kind and form: the selector byte,
+// then the record that element of the sample bike (ridden for a moment) writes.
+std::vector<uint8_t> BikeSeed(int kind, bool compact)
+{
+    SampleBikeData data;
+    if (kind == 3) HandlebarRecord(*data.tuning, 0.0f);
+    Ride r(data.tuning.get());
+    EXPECT_STREQ(r.fault, "");
+    r.Run(0.5f, 60, 0, 40, 20);
+    PhysicsRider::Properties physicsRecord;
+    std::unique_ptr<VehicleElement, RiderTestDelete> physics(physicsRecord.CreateElement(r.bike));
+    const VehicleElement* element = kind == 0 ? static_cast<VehicleElement*>(r.Rider())
+                                    : kind == 1 ? physics.get()
+                                                : static_cast<VehicleElement*>(r.Handler());
+    NET::BitStream s;
+    if (compact) element->WriteCompactState(s);
+    else element->WriteState(s);
+    std::vector<uint8_t> bytes(s.GetData(), s.GetData() + s.GetByteLength());
+    bytes.insert(bytes.begin(), uint8_t((compact ? 1 : 0) | (kind << 1)));
+    return bytes;
+}
+
+TEST(Bike, StateFuzzSeedsAreRecordsTheSampleBikeWrites)
+{
+    const char* names[] = {"mx", "physics_rider", "old_handler", "handlebar_handler"};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const bool compact : {false, true}) {
+            const std::string path =
+                std::string(QEL_FUZZ_CORPUS) + "/bike/" + names[kind] + (compact ? "_compact" : "_full") + ".bin";
+            const std::vector<uint8_t> expected = BikeSeed(kind, compact);
+            // QEL_WRITE_BIKE_SEEDS=1 rewrites the seeds when the records change on purpose.
+            if (std::getenv("QEL_WRITE_BIKE_SEEDS")) {
+                FILE* out = std::fopen(path.c_str(), "wb");
+                ASSERT_NE(out, nullptr) << path;
+                std::fwrite(expected.data(), 1, expected.size(), out);
+                std::fclose(out);
+            }
+            FILE* f = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(f, nullptr) << path;
+            std::vector<uint8_t> seed(256);
+            seed.resize(std::fread(seed.data(), 1, seed.size(), f));
+            std::fclose(f);
+            EXPECT_EQ(seed, expected) << path;
+        }
+    }
+}
+
+} // namespace BikeTest
