@@ -604,6 +604,14 @@ TEST_F(SampleStageRace, TeleportedCarsHeadAlongTheDirectionOnTheStagesGround)
             EXPECT_EQ(wheel->GetTerrainFollower()->GetSurfaceMaterial(), Material("TARMAC"));
         }
     }
+
+    // Beside the stage there is no ground: only the ride height is added.
+    ZUN::GVector3 away{50.0f, 3.0f, 100.0f};
+    EXPECT_FALSE(player->ProbeGround(away));
+    EXPECT_FLOAT_EQ(away.y, 3.0f + player->RideHeight);
+    ZUN::GVector3 onRoad{-4.0f, 30.0f, 150.0f};
+    EXPECT_TRUE(player->ProbeGround(onRoad));
+    EXPECT_NEAR(onRoad.y, StageHeight(150.0f) + player->RideHeight, 1e-3f) << "found from 30 m above";
 }
 
 TEST_F(SampleStageRace, ADrivenCarClimbsTheRoadAndItsRunDistanceFollows)
