@@ -87,8 +87,9 @@ void CXR_PhysicsComponent::PhysicsPreStep(float dt)
 {
     m_fLastStep = dt;
     if (GetWheelCount() > 0) {
-        UpdateControls(dt);
-        PrepareStep(dt);
+        const float h = dt / float(SubStepCount(dt));
+        UpdateControls(h);
+        PrepareStep(h);
     }
     PreStep();
     UpdateRpmBand();
@@ -97,8 +98,19 @@ void CXR_PhysicsComponent::PhysicsPreStep(float dt)
 void CXR_PhysicsComponent::PhysicsStep(float dt)
 {
     if (GetWheelCount() == 0) return;
-    m_oReference.Integrate(dt);
-    Step(dt);
+    // The race's step is longer than the car's springs and tyres stay stable at: the first
+    // substep was prepared in the pre-step, the others are prepared here.
+    const int n = SubStepCount(dt);
+    const float h = dt / float(n);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            UpdateDerivedState();
+            UpdateControls(h);
+            PrepareStep(h);
+        }
+        m_oReference.Integrate(h);
+        Step(h);
+    }
 }
 
 void CXR_PhysicsComponent::PhysicsPostStep(float dt)

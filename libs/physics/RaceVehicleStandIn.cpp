@@ -179,15 +179,9 @@ bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& groun
     return true;
 }
 
-int StandInSubSteps(float dt)
-{
-    if (!(dt > kStandInMaxSubStep)) return 1;
-    return int(std::ceil(dt / kStandInMaxSubStep - 1e-3f));
-}
-
 void StepStandInVehicle(Vehicle& vehicle, float dt)
 {
-    const int n = StandInSubSteps(dt);
+    const int n = Vehicle::SubStepCount(dt);
     const float h = dt / float(n);
     for (int i = 0; i < n; ++i) {
         vehicle.UpdateControls(h);

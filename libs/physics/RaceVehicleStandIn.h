@@ -56,13 +56,8 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
 // at (x, z).
 bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading);
 
-// The longest physics step: the springs, dampers and tyres of a car, integrated step by
-// step, stay stable and damped up to about 0.02 s, so a race step of 0.04 s is taken in
-// substeps of at most this length.
-constexpr float kStandInMaxSubStep = 0.01f;
-int StandInSubSteps(float dt);
-// One race step without a rigid-body world, in substeps: the vehicle integrates its own
-// frame.
+// One race step without a rigid-body world, in the vehicle's substeps: the vehicle
+// integrates its own frame.
 void StepStandInVehicle(Vehicle& vehicle, float dt);
 
 } // namespace Physics

@@ -727,6 +727,12 @@ void Vehicle::ApplyCompressionPushOut()
     if (maxDepth > 0.0f && count > 0) Translate(sum * (1.03f / float(count)));
 }
 
+int Vehicle::SubStepCount(float dt)
+{
+    if (!(dt > kMaxSubStep)) return 1;
+    return int(std::ceil(dt / kMaxSubStep - 1e-3f));
+}
+
 void Vehicle::UpdateDerivedState()
 {
     const CIReference& frame = m_oReference;

@@ -137,6 +137,11 @@ public:
     bool PrepareStep(float dt);
     void Step(float dt);
     void UpdateDerivedState();
+    // The longest step of the sequence above: a car's springs, dampers and tyres, integrated
+    // step by step, stay stable and damped up to about 0.02 s, so a race step of 0.04 s is
+    // taken in SubStepCount substeps of at most this length.
+    static constexpr float kMaxSubStep = 0.01f;
+    static int SubStepCount(float dt);
     // Placement, reset and state reads: contacts, geometry, then the derived state.
     void UpdateWheelContacts();
     void UpdateSuspensionGeometry();

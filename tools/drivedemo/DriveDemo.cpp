@@ -99,7 +99,7 @@ int Drive(int every)
         return Fail("no ground at the start");
     std::printf("%s (%d wheels, %.0f kg) on the test stage at (%.1f, %.2f, %.1f), %d physics steps a %.2f s race step\n",
                 kCar, car.GetWheelCount(), double(car.GetMass()), double(car.m_oReference.m_vPos.x),
-                double(car.m_oReference.m_vPos.y), double(car.m_oReference.m_vPos.z), Physics::StandInSubSteps(kRaceStep),
+                double(car.m_oReference.m_vPos.y), double(car.m_oReference.m_vPos.z), Physics::Vehicle::SubStepCount(kRaceStep),
                 double(kRaceStep));
 
     const Physics::DriveScript script = Physics::DriveScript::SampleDrive();

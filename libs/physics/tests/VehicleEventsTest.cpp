@@ -72,11 +72,11 @@ TEST(VehicleEvents, LifecycleObserversHearEverySetUpAndStep)
     // The stand-in driver announces every physics step of a race step.
     PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f);
     StepStandInVehicle(car, 0.04f);
-    EXPECT_EQ(first.stepped, StandInSubSteps(0.04f));
+    EXPECT_EQ(first.stepped, Vehicle::SubStepCount(0.04f));
     // Subscribing again moves the helper: it hears once.
     car.SubscribeLifecycle(a);
     car.NotifyStepped();
-    EXPECT_EQ(first.stepped, StandInSubSteps(0.04f) + 1);
+    EXPECT_EQ(first.stepped, Vehicle::SubStepCount(0.04f) + 1);
 }
 
 TEST(VehicleEvents, ExhaustObserversHearBackfires)
