@@ -25,6 +25,8 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "MemOwned.h"
+#include "SeedFiles.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -37,14 +39,7 @@ namespace BikeTest {
 
 constexpr float kStep = 0.01f;
 
-struct RiderTestDelete {
-    void operator()(VehicleElement* e) const { MemDeleteObject(e); }
-};
-
-struct DataDelete {
-    void operator()(Vehicle::DataProperties* d) const { MemDeleteObject(d); }
-};
-using DataPtr = std::unique_ptr<Vehicle::DataProperties, DataDelete>;
+using DataPtr = PhysicsTest::MemOwned<Vehicle::DataProperties>;
 
 // The sample bike's catalogue entry, tuning and tyres, read as start-up and the race read
 // them; the installation root is the sample's only while reading.
@@ -479,7 +474,7 @@ std::vector<uint8_t> BikeSeed(int kind, bool compact)
     EXPECT_STREQ(r.fault, "");
     r.Run(0.5f, 60, 0, 40, 20);
     PhysicsRider::Properties physicsRecord;
-    std::unique_ptr<VehicleElement, RiderTestDelete> physics(physicsRecord.CreateElement(r.bike));
+    PhysicsTest::MemOwned<VehicleElement> physics(physicsRecord.CreateElement(r.bike));
     const VehicleElement* element = kind == 0 ? static_cast<VehicleElement*>(r.Rider())
                                     : kind == 1 ? physics.get()
                                                 : static_cast<VehicleElement*>(r.Handler());
@@ -499,18 +494,8 @@ TEST(Bike, StateFuzzSeedsAreRecordsTheSampleBikeWrites)
             const std::string path =
                 std::string(QEL_FUZZ_CORPUS) + "/bike/" + names[kind] + (compact ? "_compact" : "_full") + ".bin";
             const std::vector<uint8_t> expected = BikeSeed(kind, compact);
-            // QEL_WRITE_BIKE_SEEDS=1 rewrites the seeds when the records change on purpose.
-            if (std::getenv("QEL_WRITE_BIKE_SEEDS")) {
-                FILE* out = std::fopen(path.c_str(), "wb");
-                ASSERT_NE(out, nullptr) << path;
-                std::fwrite(expected.data(), 1, expected.size(), out);
-                std::fclose(out);
-            }
-            FILE* f = std::fopen(path.c_str(), "rb");
-            ASSERT_NE(f, nullptr) << path;
-            std::vector<uint8_t> seed(256);
-            seed.resize(std::fread(seed.data(), 1, seed.size(), f));
-            std::fclose(f);
+            PhysicsTest::RewriteSeedFileIfAsked(path, expected);
+            const std::vector<uint8_t> seed = PhysicsTest::ReadSeedFile(path);
             EXPECT_EQ(seed, expected) << path;
         }
     }

@@ -2,6 +2,8 @@
 // round, with the moving head or the dazement switched off.
 #include <gtest/gtest.h>
 
+#include "MemOwned.h"
+
 #include <cmath>
 
 #include "libs/collisionlib/CollisionReport.h"
@@ -41,11 +43,8 @@ struct Cockpit {
             car.m_oReference.m_vPos += car.m_oReference.m_vSpeed * kStep;
         }
     }
-    struct Delete {
-        void operator()(Driver* d) const { MemDeleteObject(d); }
-    };
     Vehicle car{4};
-    std::unique_ptr<Driver, Delete> driver;
+    PhysicsTest::MemOwned<Driver> driver;
 };
 
 CollisionReport Hit(float speedChangeMetresPerSecond)
