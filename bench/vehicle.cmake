@@ -1,4 +1,8 @@
-# Vehicle dynamics: a wheel's force phase, step and slip update, and a bump noise sample.
-qel_bench(NAME vehicle_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp DEPS physics)
-# The whole-car benchmarks read the sample car's tuning from the sample installation.
-target_compile_definitions(vehicle_bench PRIVATE QEL_SAMPLE_FILES="${CMAKE_SOURCE_DIR}/sample/installation/files")
+# Vehicle dynamics: a wheel's force phase, step and slip update, a bump noise sample, and
+# whole cars on the sample stage beside a bare Bullet world of boxes like them.
+qel_bench(NAME vehicle_bench
+          SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp
+                  ${PROJECT_SOURCE_DIR}/libs/collisionlib/tests/PhysicsTestSupport.cpp
+          DEPS physics collisionlib iolib xmllib)
+# The whole-car benchmarks drive the sample car on the built sample installation.
+target_compile_definitions(vehicle_bench PRIVATE QEL_SAMPLE_ROOT="${QEL_SAMPLE_ROOT}")

@@ -271,6 +271,8 @@ bool CIReference::ReadStateFrom(NET::BitStream& stream, bool compact)
     return true;
 }
 
+bool QuaternionIsRotation(const GQuaternion& q) { return IsRotation(q); }
+
 GQuaternion QuaternionFromAxisAngle(const GVector3& axis, float angle)
 {
     float len2 = axis.LengthSq();

@@ -121,3 +121,5 @@ ZUN::GQuaternion QuaternionFromAxisAngleDegrees(const ZUN::GVector3& axis, float
 // Rotates v by q in place (q v q*).
 void QuaternionRotateVector(ZUN::GVector3& v, const ZUN::GQuaternion& q);
 ZUN::GQuaternion QuaternionNormalize(const ZUN::GQuaternion& q);
+// Finite and of unit length within the slack a state record's reader allows.
+bool QuaternionIsRotation(const ZUN::GQuaternion& q);

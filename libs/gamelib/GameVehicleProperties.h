@@ -1,8 +1,10 @@
 // The physics record a race vehicle is built from: the vehicle's tuning (chassis, wheels,
-// engine, elements) and the race's own additions, its damage limits.
+// engine, elements) and the race's own additions: its damage limits and the steering
+// filter's tuning for each kind of controller.
 #pragma once
 #include <cstdint>
 
+#include "game/input/InputFilterProperties.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/physics/Vehicle.h"
 
@@ -25,11 +27,17 @@ struct GameVehicleProperties : Physics::Vehicle::DataProperties {
         float values[kValueCount] = {};
     };
 
-    GameVehicleProperties() = default;
+    // The steering filter profiles, in this order.
+    enum : int { kKeyboard = 0, kPad = 1, kSteeringWheel = 2, kSteerFilterCount = 3 };
+
+    // Each profile with its own defaults.
+    GameVehicleProperties() { ResetSteerFilters(); }
+    void ResetSteerFilters();
     GameVehicleProperties(const GameVehicleProperties& other) = default;
     GameVehicleProperties& operator=(const GameVehicleProperties& other) = default;
     ~GameVehicleProperties() = default;
 
     Damage DamageProperties;
+    InputFilter::SpecialSteerFilterProperties InputFilters[kSteerFilterCount]; // "InputFilter"
     ZUN_METADATA_DECLARE(GameVehicleProperties);
 };

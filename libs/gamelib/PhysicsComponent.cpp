@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/gamelib/PoseMath.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/physics/ContactPatch.h"
 #include "libs/physics/Suspension.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_PhysicsComponent, "CXR_PhysicsComponent")
@@ -39,7 +42,7 @@ ZUN::GVector3 Cross(const ZUN::GVector3& a, const ZUN::GVector3& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-ZUN::GVector3 Row(const ZUN::GMatrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
+using PoseMath::Row;
 
 float Length(const ZUN::GVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -295,6 +298,9 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
     CurrentProperties = node->Record;
     for (BoxSettingsBinding* binding : m_extraElements)
         binding->ResolveAndApply(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
+    if (m_pInputFilter)
+        for (int i = 0; i < GameVehicleProperties::kSteerFilterCount; ++i)
+            m_pInputFilter->SetSteerProperties(i, CurrentProperties.InputFilters[i]);
     m_oDamage = CurrentProperties.DamageProperties;
     for (int n = 0; n < GameVehicleProperties::Damage::kSpeedRangeCount; ++n)
         m_oDamage.values[GameVehicleProperties::Damage::kSpeedRanges + 2 * n] *= kKmhToMs;
@@ -385,6 +391,10 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
                 std::max(0.0f, wheelLoad / record.suspension.m_springStiffness - s->GetPreloadCompression()));
         s->ComputeNeutralWheelPosition();
     }
+    // At rest the body stands as high above the ground as its lowest wheel reaches below it.
+    float lowest = 0.0f;
+    for (int i = 0; i < wheels; ++i) lowest = std::min(lowest, GetSuspension(i)->m_wheelNeutralPosition.y);
+    RideHeight = -lowest;
     m_wheelbase = wheelbase;
     m_fMaxSteer = wheelbase / p.fMinSteerRadius;
     m_fBackMaxSteer = wheelbase / p.fMinBackSteerRadius;
@@ -421,8 +431,14 @@ void CXR_PhysicsComponent::SetPose(const ZUN::GVector3& position, const ZUN::GVe
     D3DXQuaternionNormalize(&m_oReference.m_qOrientation, &m_oReference.m_qOrientation);
     m_oReference.UpdateMatrix();
     m_oReference.m_vPos = position;
+    // The wheels stand on the ground the ride height below the body.
+    const ZUN::GVector3 ground{position.x, position.y - RideHeight, position.z};
+    // Without a track under them the wheels stand on the world's default surface.
+    Physics::TerrainProperties* surface = GetWorld() ? GetWorld()->GetDefaultTerrain() : nullptr;
     for (int i = 0; i < GetWheelCount(); ++i) {
-        GetWheel(i)->GetContactPatch().SetPosition(position);
+        Physics::ContactPatch& patch = GetWheel(i)->GetContactPatch();
+        patch.SetPosition(ground);
+        if (!patch.GetTerrain() && surface) patch.SetTerrain(surface);
         GetSuspension(i)->ResetCompression();
     }
     ClearInput();

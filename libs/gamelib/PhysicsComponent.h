@@ -19,6 +19,7 @@
 #include "libs/physics/Vehicle.h"
 
 class CVehicleCfg;
+class InputPeripheralFilter;
 class CXR_SampledSpline;
 class CXR_SplineInfo;
 
@@ -106,6 +107,8 @@ public:
     void ApplyRealismSettings(const Physics::RealismSettings* settings);
     static Physics::RealismSettings ForcedAISettings(const Physics::RealismSettings& from, bool twoWheeled);
     const char* GetBuildError() const { return m_buildError; }
+    // The player's input filter: each build hands it the set's steering tuning.
+    void SetInputFilter(InputPeripheralFilter* filter) { m_pInputFilter = filter; }
 
     const VehicleDataCache::Node* GetPlayerSet() const { return m_pPlayerSet; }
     const VehicleDataCache::Node* GetAISet() const { return m_pAISet; }
@@ -171,6 +174,7 @@ private:
     void SetPose(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);
 
     const CVehicleCfg* m_pConfig = nullptr;
+    InputPeripheralFilter* m_pInputFilter = nullptr;
     ZUN::CGrowableArray<Physics::VehicleRespawnObserver*> m_respawnObservers;
     float m_fLastStep = 0.04f;
     const TrackPosition* m_pTrack = nullptr;

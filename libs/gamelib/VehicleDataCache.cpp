@@ -9,6 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/Damper.h"
 #include "libs/physics/TransmissionPart.h"
+#include "libs/physics/XmlText.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Log.h"
@@ -41,12 +42,7 @@ float FloatAttribute(const CXR_XmlElement& e, const char* name)
     return text ? FloatOf(ZUN::Utf16ToUtf8(text)) : 0.0f;
 }
 
-// A percentage as a fraction from 0 to 1.
-float Fraction(float percentage)
-{
-    const float f = percentage / 100.0f;
-    return !(f > 0.0f) ? 0.0f : (f > 1.0f ? 1.0f : f);
-}
+using Physics::XmlText::Fraction;
 
 // The elements among a node's children (texts and comments skipped).
 template <typename F>
@@ -263,6 +259,7 @@ void VehicleDataCache::ResetToDefaults(GameVehicleProperties& record)
     record.Rear = Physics::Wheel::Properties();
     record.Engine = Physics::Engine::Properties();
     record.DamageProperties = GameVehicleProperties::Damage();
+    record.ResetSteerFilters();
     for (Physics::VehicleElement::Properties* e : record.VehicleElement)
         if (e) MemDeleteObject(e);
     record.VehicleElement.Clear();
@@ -302,6 +299,8 @@ bool VehicleDataCache::ReadFile(GameVehicleProperties& record, const char* path)
                 ReadWheels(c, &record.Rear, nullptr);
             else if (name == "Engine")
                 ReadEngine(c, record.Engine);
+            else if (name == "InputFilter")
+                ReadInputFilter(c, record);
             else if (name == "DamageProperties")
                 ReadDamage(c, record.DamageProperties);
             else if (name == "VehicleElement")
@@ -637,6 +636,50 @@ void VehicleDataCache::ReadDamage(const CXR_XmlElement& e, GameVehicleProperties
             Report("Damage: unknown key %s", name.c_str());
         }
     });
+}
+
+void VehicleDataCache::ReadInputFilter(const CXR_XmlElement& e, GameVehicleProperties& record)
+{
+    static const char* const kDevices[GameVehicleProperties::kSteerFilterCount] = {"keyboard", "pad", "steeringWheel"};
+    ForEachChild(e, [&](const CXR_XmlElement& c) {
+        const ZUN::TString name = NameOf(c);
+        if (name != "Settings") {
+            Report("InputFilter: unknown key %s", name.c_str());
+            return;
+        }
+        const char16_t* deviceText = c.FindAttribute(std::string_view("device"));
+        const ZUN::TString device = deviceText ? ZUN::Utf16ToUtf8(deviceText) : ZUN::TString();
+        for (int i = 0; i < GameVehicleProperties::kSteerFilterCount; ++i)
+            if (device == kDevices[i]) return ReadSteerFilter(c, record.InputFilters[i]);
+        Report("InputFilter: unknown device %s", device.c_str());
+    });
+}
+
+void VehicleDataCache::ReadSteerFilter(const CXR_XmlElement& e, InputFilter::SpecialSteerFilterProperties& f)
+{
+    using F = InputFilter::SpecialSteerFilterProperties;
+    static const FloatKey<F> kKeys[] = {
+        {"fSteerK", &F::SteerK},
+        {"fSteerDamp", &F::SteerDamp},
+        {"fSteerFilterLinearity", &F::SteerLinearity},
+        {"fSteerSpeedResponseFactor", &F::SteerSpeedResponseFactor},
+        {"fSteerSpeedMultiplier", &F::SteerSpeedMultiplier},
+        {"fSteerMultiplier", &F::SteerMultiplier},
+        {"fExtraSteerAngle", &F::ExtraSteerAngle},
+        {"fOverSteerMultiplier", &F::OverSteerMultiplier},
+        {"fRealigningOverSteerMultiplier", &F::RealigningOverSteerMultiplier},
+        {"fSteerBrakeMultiplier", &F::SteerBrakeMultiplier},
+        {"fCounterSteerSpeedMultiplier", &F::CountersteerSpeedMultiplier},
+    };
+    // A record without its own realigning factor takes its over-steer factor.
+    f.RealigningOverSteerMultiplier = 0.0f;
+    ForEachChild(e, [&](const CXR_XmlElement& c) {
+        const ZUN::TString name = NameOf(c);
+        const ZUN::TString value = ValueOf(c);
+        if (value.empty()) return;
+        if (!ReadFloatKey(kKeys, name, value, f)) Report("InputFilter: unknown key %s", name.c_str());
+    });
+    if (f.RealigningOverSteerMultiplier == 0.0f) f.RealigningOverSteerMultiplier = f.OverSteerMultiplier;
 }
 
 size_t VehicleDataCache::ReadValueList(const CXR_XmlElement& e, float* values, size_t capacity, const char* section)

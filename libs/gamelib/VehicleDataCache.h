@@ -60,6 +60,8 @@ public:
     void ReadDifferential(const CXR_XmlElement& e, Physics::Differential::Properties& differential);
     void ReadDamage(const CXR_XmlElement& e, GameVehicleProperties::Damage& damage);
     void ReadElement(const CXR_XmlElement& e, GameVehicleProperties& record);
+    void ReadInputFilter(const CXR_XmlElement& e, GameVehicleProperties& record);
+    void ReadSteerFilter(const CXR_XmlElement& e, InputFilter::SpecialSteerFilterProperties& filter);
     // Up to `capacity` values of the element's children; more are dropped and reported.
     size_t ReadValueList(const CXR_XmlElement& e, float* values, size_t capacity, const char* section);
 

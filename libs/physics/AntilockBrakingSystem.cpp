@@ -33,7 +33,7 @@ ZUN_METADATA_DEFINE(AntilockBrakingSystemProperties, "Physics::AntilockBrakingSy
 
 ZUN_METADATA_DEFINE(AntilockBrakingSystem, "Physics::AntilockBrakingSystem")
 {
-    c.Parent<VehicleElement>().StructId(ZUN::Hash64("AntilockBrakingSystem"));
+    c.Parent<ElectronicControlUnit>().StructId(ZUN::Hash64("AntilockBrakingSystem"));
     c.Member("m_isActive", &AntilockBrakingSystem::m_isActive);
     c.Member("m_isIntervening", &AntilockBrakingSystem::m_isIntervening);
 }

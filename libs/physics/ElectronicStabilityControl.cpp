@@ -8,7 +8,6 @@
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "libs/genericlib/MetadataRegistration.h"
-#include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
@@ -35,11 +34,9 @@ ZUN_METADATA_DEFINE(ElectronicStabilityControlProperties, "Physics::ElectronicSt
 {
     using P = ElectronicStabilityControlProperties;
     c.Parent<VehicleElement::Properties>().StructId(P::kClassId);
-    for (auto member : {&P::StartAngle, &P::MaxAngle}) {
-        ZUN::Metadata::Property& angle = c.Member(member == &P::StartAngle ? "StartAngle" : "MaxAngle", member);
-        angle.eType = ZUN::Metadata::kTypeAngle;
-        angle.pValueClass = ZUN::Metadata::GetAngleTypeHandler();
-    }
+    // Degrees in the data files, radians in the record.
+    c.Member("StartAngle", &P::StartAngle).Kind(ZUN::Metadata::kTypeAngle);
+    c.Member("MaxAngle", &P::MaxAngle).Kind(ZUN::Metadata::kTypeAngle);
     c.Member("Linearity", &P::Linearity);
     c.Member("BackToCenterMultiplier", &P::BackToCenterMultiplier);
     c.Member("ArcadeIntensity", &P::ArcadeIntensity);
@@ -57,7 +54,7 @@ ZUN_METADATA_DEFINE(ElectronicStabilityControlProperties, "Physics::ElectronicSt
 ZUN_METADATA_DEFINE(ElectronicStabilityControl, "Physics::ElectronicStabilityControl")
 {
     using E = ElectronicStabilityControl;
-    c.Parent<VehicleElement>().StructId(ZUN::Hash64("ElectronicStabilityControl"));
+    c.Parent<ElectronicControlUnit>().StructId(ZUN::Hash64("ElectronicStabilityControl"));
     c.Member("m_isActive", &E::m_isActive);
     c.Member("m_isIntervening", &E::m_isIntervening);
     c.Member("m_frameTime", &E::m_frameTime);

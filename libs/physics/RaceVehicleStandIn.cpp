@@ -4,11 +4,46 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/TerrainFollower.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
 
 namespace Physics {
+
+Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* why, std::string* missing)
+{
+    auto fail = [why](const std::string& reason) -> Vehicle::DataProperties* {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    const VehicleProperties* entry = vehicle.GetVehicleProperties();
+    if (!entry) return fail("the vehicle has no catalogue entry");
+    const ZUN::TString& name =
+        entry->overridingVehicleTuningFile.empty() ? entry->defaultVehicleTuningFile : entry->overridingVehicleTuningFile;
+    if (!VehiclePropertiesCatalog::IsDataRelativeFileName(name.c_str()))
+        return fail("the catalogue entry names no tuning file inside the data root");
+    CXR_XmlMng* xml = GetXmlManager();
+    CXR_XmlDoc* doc = xml->Open(name.c_str(), true);
+    if (!doc) return fail(std::string(name.c_str()) + " cannot be opened");
+    Vehicle::DataProperties* tuning = nullptr;
+    if (xml->LoadDocument(doc, false) && doc->GetRootElement()) {
+        const std::string left = Vehicle::ListMissingTuningKeys(*doc->GetRootElement());
+        if (!left.empty()) g_physicsLog.Log(2, "%s leaves out %s", name.c_str(), left.c_str());
+        if (missing) *missing = left;
+        tuning = static_cast<Vehicle::DataProperties*>(
+            XmlMetadataSerializer().ReadRootObject(doc->GetRootElement(), Vehicle::DataProperties::GetMetaClass()));
+    }
+    xml->Close(doc);
+    return tuning ? tuning : fail(std::string(name.c_str()) + " cannot be read");
+}
 
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout)
@@ -87,7 +122,8 @@ const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties&
     return "";
 }
 
-void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading)
+void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading,
+                         const ZUN::GVector3& groundNormal)
 {
     CIReference& frame = vehicle.m_oReference;
     const float mass = frame.GetMass();
@@ -95,16 +131,33 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
     frame.Reset();
     frame.SetMass(mass);
     frame.m_vIBodyInv = inertia;
-    frame.m_qOrientation = QuaternionFromAxisAngle({0.0f, 1.0f, 0.0f}, heading);
+    ZUN::GVector3 n = groundNormal;
+    if (!(n.LengthSq() > 1e-6f)) n = {0.0f, 1.0f, 0.0f};
+    n.Normalize();
+    // The heading, then the tilt that takes the vertical onto the ground normal.
+    const ZUN::GQuaternion yaw = QuaternionFromAxisAngle({0.0f, 1.0f, 0.0f}, heading);
+    ZUN::GVector3 axis{-n.z, 0.0f, n.x}; // up x n
+    const float s = axis.Length();
+    ZUN::GQuaternion q = yaw;
+    if (s > 1e-6f) {
+        axis *= 1.0f / s;
+        const ZUN::GQuaternion tilt = QuaternionFromAxisAngle(axis, -std::atan2(s, n.y));
+        D3DXQuaternionMultiply(&q, &yaw, &tilt);
+    }
+    frame.m_qOrientation = q;
     frame.UpdateMatrix();
-    // The lowest neutral wheel point rests on the ground.
+    // The lowest neutral wheel point, across the ground, rests on the plane.
     float lowest = 0.0f;
-    for (int i = 0; i < vehicle.GetWheelCount(); ++i)
-        lowest = std::min(lowest, vehicle.GetSuspension(i)->m_wheelNeutralPosition.y);
-    frame.m_vPos = groundPoint - ZUN::GVector3{0.0f, lowest, 0.0f};
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
+        ZUN::GVector3 p;
+        vehicle.GetSuspension(i)->m_wheelNeutralPosition.TransformNormal(p, frame.m_mRotation);
+        lowest = std::min(lowest, p.Dot(n));
+    }
+    frame.m_vPos = groundPoint - n * lowest;
     for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
         Wheel& w = *vehicle.GetWheel(i);
         w.GetContactPatch().SetPosition(groundPoint);
+        w.GetContactPatch().SetNormal(n);
         vehicle.GetSuspension(i)->ResetCompression();
     }
     vehicle.ClearInput();
@@ -113,13 +166,36 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
     for (VehicleElement* e : vehicle.GetElements()) e->Reset();
 }
 
+bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading)
+{
+    CollisionLib::TerrainFollower* probe = ground.CreateFollowerAt(x, z);
+    if (!probe) return false;
+    probe->Update({x, 0.0f, z});
+    const ZUN::GVector3 point{x, probe->GetPosition().y, z};
+    const ZUN::GVector3 normal = probe->GetSurfaceNormal();
+    MemDeleteObject(probe);
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) vehicle.GetWheel(i)->CreateTerrainFollower(ground);
+    PlaceStandInVehicle(vehicle, point, heading, normal);
+    return true;
+}
+
+int StandInSubSteps(float dt)
+{
+    if (!(dt > kStandInMaxSubStep)) return 1;
+    return int(std::ceil(dt / kStandInMaxSubStep - 1e-3f));
+}
+
 void StepStandInVehicle(Vehicle& vehicle, float dt)
 {
-    vehicle.UpdateControls(dt);
-    vehicle.PrepareStep(dt);
-    vehicle.m_oReference.Integrate(dt);
-    vehicle.Step(dt);
-    vehicle.UpdateDerivedState();
+    const int n = StandInSubSteps(dt);
+    const float h = dt / float(n);
+    for (int i = 0; i < n; ++i) {
+        vehicle.UpdateControls(h);
+        vehicle.PrepareStep(h);
+        vehicle.m_oReference.Integrate(h);
+        vehicle.Step(h);
+        vehicle.UpdateDerivedState();
+    }
 }
 
 } // namespace Physics

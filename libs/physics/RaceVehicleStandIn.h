@@ -2,7 +2,13 @@
 // the least of what they do to a vehicle, so that a car can be built from its tuning and
 // driven. Their own code replaces this.
 #pragma once
+#include <string>
+
 #include "libs/physics/Vehicle.h"
+
+namespace CollisionLib {
+class Terrain;
+}
 
 namespace Physics {
 
@@ -27,15 +33,36 @@ struct StandInLayout {
     float headHeight = 0.6f;
 };
 
+// The tuning file the vehicle's catalogue entry names (its overriding file when it has
+// one), read through the data root; null, with the reason in why, when the entry names no
+// data-relative file or the file cannot be read. The keys the file leaves out start at zero
+// or their record default; they are logged and listed in missing.
+Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* why = nullptr,
+                                           std::string* missing = nullptr);
+
 // Wheel records, tyres, suspension geometry (vertical suspensions of a car, fork and swing
 // arm of a bike) and rest load (m·g shared by the wheels), the steering lock, the engine,
 // chassis mass and inertia; then set-up, a reset and the driver's head height. Empty on
 // success, otherwise the reason, with the vehicle unusable.
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout = StandInLayout());
-// Places the vehicle at rest with its wheels on the ground below pos, heading about y.
-void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading);
-// One fixed step without a rigid-body world: the vehicle integrates its own frame.
+// Places the vehicle at rest on the ground plane through groundPoint with that normal,
+// heading about y and leaning with the ground, its lowest wheel point on the plane and
+// every wheel's contact on it.
+void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, float heading,
+                         const ZUN::GVector3& groundNormal = {0.0f, 1.0f, 0.0f});
+// As above on a track's ground: the ground under (x, z) gives the plane, and every wheel
+// gets a terrain follower of that ground, brought under it. False when there is no ground
+// at (x, z).
+bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading);
+
+// The longest physics step: the springs, dampers and tyres of a car, integrated step by
+// step, stay stable and damped up to about 0.02 s, so a race step of 0.04 s is taken in
+// substeps of at most this length.
+constexpr float kStandInMaxSubStep = 0.01f;
+int StandInSubSteps(float dt);
+// One race step without a rigid-body world, in substeps: the vehicle integrates its own
+// frame.
 void StepStandInVehicle(Vehicle& vehicle, float dt);
 
 } // namespace Physics

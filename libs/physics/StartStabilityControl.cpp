@@ -25,7 +25,7 @@ ZUN_METADATA_DEFINE(StartStabilityControlProperties, "Physics::StartStabilityCon
 ZUN_METADATA_DEFINE(StartStabilityControl, "Physics::StartStabilityControl")
 {
     using S = StartStabilityControl;
-    c.Parent<VehicleElement>().StructId(ZUN::Hash64("StartStabilityControl"));
+    c.Parent<ElectronicControlUnit>().StructId(ZUN::Hash64("StartStabilityControl"));
     c.Member("IsActive", &S::IsActiveFlag);
     c.Member("FrameTime", &S::FrameTime);
     c.Member("OperationPercentage", &S::OperationPercentage);

@@ -29,7 +29,7 @@ ZUN_METADATA_DEFINE(TractionControlSystemProperties, "Physics::TractionControlSy
 
 ZUN_METADATA_DEFINE(TractionControlSystem, "Physics::TractionControlSystem")
 {
-    c.Parent<VehicleElement>().StructId(ZUN::Hash64("TractionControlSystem"));
+    c.Parent<ElectronicControlUnit>().StructId(ZUN::Hash64("TractionControlSystem"));
     c.Member("m_isActive", &TractionControlSystem::m_isActive);
     c.Member("m_isIntervening", &TractionControlSystem::m_isIntervening);
 }

@@ -253,6 +253,7 @@ Vehicle::Vehicle(const ZUN::CObjectId& id)
 
 Vehicle::~Vehicle()
 {
+    DeleteDetachableParts();
     if (m_poTransmission) MemDeleteObject(m_poTransmission);
     DeleteAll(m_elements);
     DeleteAll(m_elementProperties);
@@ -464,6 +465,7 @@ bool Vehicle::PrepareStep(float dt)
 {
     CIReference& frame = m_oReference;
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)
         if (Suspension* s = GetSuspension(i)) s->ComputeForce();
     for (VehicleElement* e : m_elements) e->UpdateForces();
@@ -472,6 +474,7 @@ bool Vehicle::PrepareStep(float dt)
         const Suspension* s = GetSuspension(i);
         const ZUN::GVector3 f = s ? s->GetForce() : ZUN::GVector3::ZERO;
         const ZUN::GVector3 p = w.m_vPos;
+        w.SetStepLength(dt);
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
         w.ComputeLoadAndTraction();

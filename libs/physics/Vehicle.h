@@ -22,6 +22,8 @@ class BitStream;
 
 namespace Physics {
 
+class DetachablePart;
+class Object;
 class Suspension;
 class TransmissionPart;
 class World;
@@ -203,6 +205,18 @@ public:
     void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity);
     // Takes one draw of the race's generator (its state word) as the vehicle's own seed.
     void SeedRandom(uint32_t& generator);
+    // Re-seats the chassis body on the frame, and every enabled, attached part on the body,
+    // after the frame was moved.
+    void RestoreDetachableParts();
+    // The panels of the catalogue entry, hung on the chassis body (the chassis body's
+    // creation calls it); a second call does nothing. DeleteDetachableParts goes before
+    // the body does.
+    void CreateDetachableParts(Object* chassisBody);
+    void DeleteDetachableParts();
+    // In the order of their ids.
+    const ZUN::CGrowableArray<DetachablePart*>& GetDetachableParts() const { return m_detachableParts; }
+    // Keyed by the id of the part's body record; null when there is none.
+    DetachablePart* FindDetachablePart(uint64_t id) const;
     // The first of the steered wheels (wheel 0), or null.
     Wheel* GetFirstSteeredWheel() const { return m_steeringWheelCount > 0 ? m_steeringWheels[0] : nullptr; }
 
@@ -243,6 +257,8 @@ public:
     // True when it settled the vehicle: momenta, force and torque cleared.
     bool ApplyRestingHold();
     void ApplyCompressionPushOut();
+    // Drag on the panels and their separation test.
+    void UpdateDetachableParts();
 
 private:
     float Gravity() const;
@@ -250,6 +266,9 @@ private:
     void WriteStateWalk(NET::BitStream& stream, bool compact) const;
     bool ReadStateWalk(NET::BitStream& stream, bool compact);
     bool ReadWholeState(NET::BitStream& stream, bool compact);
+    // The chassis body takes the frame's pose and velocities; reset, it forgets its surface
+    // and starts from wheel 0's.
+    void SyncChassisBody(bool reset);
     void SetOrientationFromRows(const ZUN::GVector3& side, const ZUN::GVector3& up, const ZUN::GVector3& forward);
 
     World* m_pWorld = nullptr;
@@ -265,6 +284,8 @@ private:
     // The vehicle's own copy of the element records its elements point into.
     ZUN::CGrowableArray<VehicleElement::Properties*> m_elementProperties;
     const char* m_setUpError = "";
+    Object* m_pPartsChassisBody = nullptr; // not owned
+    ZUN::CGrowableArray<DetachablePart*> m_detachableParts;
 };
 
 } // namespace Physics

@@ -21,6 +21,7 @@ ZUN_METADATA_DEFINE(VehicleProperties, "Physics::VehicleProperties")
 {
     using V = VehicleProperties;
     c.Member("physics", &V::physics);
+    c.Member("detachablePart", &V::detachablePart);
     c.Member("numWheels", &V::numWheels);
     c.Member("defaultVehicleTuningFile", &V::defaultVehicleTuningFile);
     c.Member("overridingVehicleTuningFile", &V::overridingVehicleTuningFile);

@@ -7,6 +7,7 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/physics/DetachablePartProperties.h"
 #include "platform/engine/String.h"
 
 namespace Physics {
@@ -14,6 +15,7 @@ namespace Physics {
 // One model. Its "physics" "id" is its key in the catalogue.
 struct VehicleProperties {
     ObjectProperties physics;
+    ZUN::CGrowableArray<DetachablePartProperties> detachablePart; // the panels that can come off
     int32_t numWheels = 0; // 4 for cars, 2 for bikes
     ZUN::TString defaultVehicleTuningFile;
     ZUN::TString overridingVehicleTuningFile;

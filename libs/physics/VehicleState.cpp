@@ -2,12 +2,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/StateEncoding.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/VectorProducts.h"
 #include "libs/genericlib/Random.h"
 #include "libs/network/BitStream.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/physics/DetachablePart.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 
 namespace Physics {
 
@@ -19,6 +24,17 @@ constexpr CollisionLib::QuantizedRange kVehicleSteerDamageRange{-1.0f, 1.0f, 16}
 // The largest full state a snapshot is ever taken of before a read; a car's is about a
 // few hundred bytes, so the stream's own buffer holds it without a heap block.
 constexpr uint32_t kLargeSnapshotCapacity = 1u << 16;
+
+// The transform of a pose: rotation, then translation (row vectors).
+ZUN::GMatrix PoseMatrix(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation)
+{
+    ZUN::GMatrix m;
+    D3DXMatrixRotationQuaternion(&m, &orientation);
+    m.m[3][0] = position.x;
+    m.m[3][1] = position.y;
+    m.m[3][2] = position.z;
+    return m;
+}
 
 } // namespace
 
@@ -53,6 +69,10 @@ void Vehicle::WriteStateWalk(NET::BitStream& stream, bool compact) const
         if (compact) e->WriteCompactState(stream);
         else e->WriteState(stream);
     }
+    for (const DetachablePart* p : m_detachableParts) {
+        if (compact) p->WriteCompactState(stream);
+        else p->WriteState(stream);
+    }
 }
 
 bool Vehicle::ReadStateWalk(NET::BitStream& stream, bool compact)
@@ -81,8 +101,11 @@ bool Vehicle::ReadStateWalk(NET::BitStream& stream, bool compact)
         if (!(compact ? m_poWheels[i].ReadCompactState(stream) : m_poWheels[i].ReadState(stream))) return false;
         if (s && !(compact ? s->ReadCompactState(stream) : s->ReadState(stream))) return false;
     }
+    SyncChassisBody(true);
     for (VehicleElement* e : m_elements)
         if (!(compact ? e->ReadCompactState(stream) : e->ReadState(stream))) return false;
+    for (DetachablePart* p : m_detachableParts)
+        if (!(compact ? p->ReadCompactState(stream) : p->ReadState(stream))) return false;
     return !stream.ReadFailed();
 }
 
@@ -205,15 +228,99 @@ void Vehicle::PlaceOnTrack(const ZUN::GVector3& position, const ZUN::GVector3& f
     for (int i = 0; i < m_iWheelCount; ++i) lift = std::max(lift, -m_poWheels[i].m_groundDistance);
     frame.m_vPos.y += lift;
     RefreshState();
+    SyncChassisBody(true);
+    RestoreDetachableParts();
 }
 
 void Vehicle::SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity)
 {
     CIReference& frame = m_oReference;
+    const ZUN::GMatrix before = PoseMatrix(frame.m_vPos, frame.m_qOrientation);
     frame.m_vPos = position;
     frame.m_qOrientation = orientation;
     frame.UpdateMatrix();
     frame.SetVelocity(velocity);
+    // The attached panels jump with the chassis: T becomes T M0^-1 M1.
+    ZUN::GMatrix inverse, delta;
+    if (!D3DXMatrixInverse(&inverse, nullptr, &before)) return;
+    const ZUN::GMatrix after = PoseMatrix(position, orientation);
+    D3DXMatrixMultiply(&delta, &inverse, &after);
+    for (DetachablePart* p : m_detachableParts) {
+        if (!p->IsEnabled() || !p->IsAttached()) continue;
+        ZUN::GVector3 t;
+        ZUN::GQuaternion q;
+        p->GetBodyTransform(t, q);
+        ZUN::GMatrix moved;
+        const ZUN::GMatrix m = PoseMatrix(t, q);
+        D3DXMatrixMultiply(&moved, &m, &delta);
+        ZUN::GQuaternion r;
+        D3DXQuaternionRotationMatrix(&r, &moved);
+        p->SetBodyTransform({moved.m[3][0], moved.m[3][1], moved.m[3][2]}, QuaternionNormalize(r));
+    }
+}
+
+// --- The chassis body and the panels
+
+void Vehicle::SyncChassisBody(bool reset)
+{
+    Object* body = m_pPartsChassisBody;
+    if (!body) return;
+    const CIReference& frame = m_oReference;
+    if (reset) body->ResetBody();
+    body->Teleport(frame.m_vPos, frame.m_qOrientation);
+    body->SetLinearVelocity(frame.m_vSpeed);
+    body->SetAngularVelocity(frame.m_vOmega);
+    if (reset && m_iWheelCount > 0) {
+        const CollisionLib::TerrainFollower* follower = m_poWheels[0].GetTerrainFollower();
+        body->SetSurfaceTriangle(follower ? follower->GetTriangleIndex() : -1);
+    }
+}
+
+void Vehicle::RestoreDetachableParts()
+{
+    if (Object* body = m_pPartsChassisBody) {
+        SyncChassisBody(false);
+        if (!body->HasSurfaceTriangle()) body->ResetBody();
+    }
+    for (DetachablePart* p : m_detachableParts) {
+        if (!p->IsEnabled() || !p->IsAttached()) continue;
+        p->Disable();
+        p->Enable();
+    }
+}
+
+void Vehicle::CreateDetachableParts(Object* chassisBody)
+{
+    if (m_pPartsChassisBody || !chassisBody || !m_pVehicleProperties) return;
+    m_pPartsChassisBody = chassisBody;
+    // The catalogue entry caches the parts' shapes and surfaces for every car of the model.
+    auto& records = const_cast<VehicleProperties*>(m_pVehicleProperties)->detachablePart;
+    for (DetachablePartProperties& record : records) {
+        DetachablePart* part = MemNew<DetachablePart>(chassisBody, record, m_pWorld);
+        if (!part) continue;
+        size_t at = m_detachableParts.Count();
+        while (at > 0 && m_detachableParts[at - 1]->GetId() > part->GetId()) --at;
+        m_detachableParts.InsertAt(at, part);
+    }
+}
+
+void Vehicle::DeleteDetachableParts()
+{
+    for (DetachablePart* p : m_detachableParts) MemDeleteObject(p);
+    m_detachableParts.Clear();
+    m_pPartsChassisBody = nullptr;
+}
+
+DetachablePart* Vehicle::FindDetachablePart(uint64_t id) const
+{
+    for (DetachablePart* p : m_detachableParts)
+        if (p->GetId() == id) return p;
+    return nullptr;
+}
+
+void Vehicle::UpdateDetachableParts()
+{
+    for (DetachablePart* p : m_detachableParts) p->Update();
 }
 
 } // namespace Physics

@@ -93,6 +93,27 @@ void ShowConfiguration(const DB::Database& db)
     std::printf("  reference times for %zu stages\n", timed);
 }
 
+// The stock game styles, photo grades and car set-ups, and the style new options start from.
+void ShowStylesAndPresets(TextDictionarySet& texts)
+{
+    std::string line;
+    for (size_t i = 0; const DB::IGameStyle* style = DB::GetGameStyle(i); ++i)
+        line += (i ? ", " : "") + Name(style->GetName(), texts);
+    std::printf("  game styles: %s\n", line.c_str());
+    const DB::OptionDefaults* defaults = DB::GetOptionDefaults();
+    const DB::IGameStyle* first = defaults ? DB::FindGameStyle(defaults->m_oGameStyle) : nullptr;
+    if (!first)
+        Fail("DB_Options.xml names no stock game style");
+    else
+        std::printf("  new options start from the %s style\n", Name(first->GetName(), texts).c_str());
+    line.clear();
+    for (size_t i = 0; const DB::IPhotoAfxPreset* preset = DB::GetPhotoAfxPreset(i); ++i)
+        line += (i ? ", " : "") + Name(preset->GetName(), texts);
+    std::printf("  photo grades: %s\n", line.c_str());
+    for (size_t i = 0; const DB::IIdealSettings* setUp = DB::GetIdealSettings(i); ++i)
+        std::printf("  car set-up %s: %zu settings\n", Name(setUp->GetName(), texts).c_str(), setUp->GetSettingCount());
+}
+
 } // namespace
 
 void ShowDatabase(TextDictionarySet& texts)
@@ -128,5 +149,6 @@ void ShowDatabase(TextDictionarySet& texts)
     ShowRallies(texts, "of the game");
     ShowRosters(texts);
     ShowConfiguration(*db);
+    ShowStylesAndPresets(texts);
     AddAndRemovePack(texts);
 }

@@ -9,11 +9,7 @@ namespace GameData {
 
 namespace {
 
-float AxisValue(int32_t percent)
-{
-    float v = float(uint32_t(percent)) / 100.0f;
-    return v > 1.0f ? 1.0f : v;
-}
+float AxisValue(int32_t percent) { return float(uint32_t(percent)) / 100.0f; }
 
 } // namespace
 
@@ -58,14 +54,17 @@ void Options::SetFromDefaults(const DB::OptionDefaults& defaults)
     Store(m_WheelOptions.m_iSteeringLinearity, w.SteeringLinearity);
 }
 
+Options::Options() { m_WheelAxis.LoadRanges("Data/SteeringWheelAxisConfiguration.xml"); }
+
 void Options::ApplyWheelOptions()
 {
-    m_WheelAxis.accelDeadzone = AxisValue(m_WheelOptions.m_iAccDeadzone);
-    m_WheelAxis.accelSensitivity = AxisValue(m_WheelOptions.m_iAccSensitivity);
-    m_WheelAxis.brakeDeadzone = AxisValue(m_WheelOptions.m_iBrakeDeadzone);
-    m_WheelAxis.brakeSensitivity = AxisValue(m_WheelOptions.m_iBrakeSensitivity);
-    m_WheelAxis.steeringDeadzone = AxisValue(m_WheelOptions.m_iSteeringDeadzone);
-    m_WheelAxis.steeringLinearity = AxisValue(m_WheelOptions.m_iSteeringLinearity);
+    m_WheelAxis.SetAccelDeadzone(AxisValue(m_WheelOptions.m_iAccDeadzone));
+    m_WheelAxis.SetAccelSensitivity(AxisValue(m_WheelOptions.m_iAccSensitivity));
+    m_WheelAxis.SetBrakeDeadzone(AxisValue(m_WheelOptions.m_iBrakeDeadzone));
+    m_WheelAxis.SetBrakeSensitivity(AxisValue(m_WheelOptions.m_iBrakeSensitivity));
+    m_WheelAxis.SetSteeringDeadzone(AxisValue(m_WheelOptions.m_iSteeringDeadzone));
+    m_WheelAxis.SetSteeringLinearity(AxisValue(m_WheelOptions.m_iSteeringLinearity));
+    m_WheelAxis.BuildCurves();
 }
 
 void Options::ApplyAudioAndGamma() const

@@ -7,6 +7,7 @@
 
 #include "game/gamedata/config/AudioOptions.h"
 #include "game/gamedata/config/VideoOptions.h"
+#include "game/gamedata/config/WheelAxisSettings.h"
 #include "game/gamedata/config/WheelOptions.h"
 
 namespace DB {
@@ -20,15 +21,9 @@ public:
     static constexpr int32_t kPlayerSlots = 4;
     static constexpr int32_t kNoCamera = 0xFFFF;
 
-    // The wheel's axis parameters as applied to the input (each in [0, 1]).
-    struct WheelAxisValues {
-        float accelDeadzone = 0.0f;
-        float accelSensitivity = 1.0f;
-        float brakeDeadzone = 0.0f;
-        float brakeSensitivity = 1.0f;
-        float steeringDeadzone = 0.0f;
-        float steeringLinearity = 1.0f;
-    };
+    // Reads the wheel's ranges from "Data/SteeringWheelAxisConfiguration.xml" (defaults
+    // when it cannot be read).
+    Options();
 
     void SetMenuSfx(int32_t v) { Store(m_AudioOptions.m_iMenuSfx, v); }
     void SetRaceSfx(int32_t v) { Store(m_AudioOptions.m_iRaceSfx, v); }
@@ -93,20 +88,20 @@ public:
     // their setting).
     void SetFromDefaults(const DB::OptionDefaults& defaults);
     // Each wheel value divided by 100, clamped to [0, 1] (a negative value counts as a
-    // large unsigned one), becomes its axis parameter.
+    // large unsigned one), becomes its axis parameter; then the curves are rebuilt.
     void ApplyWheelOptions();
     // Sends the four volumes and the gamma correction to the registered output.
     void ApplyAudioAndGamma() const;
 
     bool IsChanged() const { return m_bChanged; }
     void ClearChanged() { m_bChanged = false; }
-    const WheelAxisValues& GetWheelAxisValues() const { return m_WheelAxis; }
+    WheelAxisSettings& GetWheelAxisSettings() { return m_WheelAxis; }
 
     AudioOptions m_AudioOptions;
     VideoOptions m_VideoOptions;
     WheelOptions m_WheelOptions;
     void* m_poControllerConfig = nullptr;
-    WheelAxisValues m_WheelAxis;
+    WheelAxisSettings m_WheelAxis;
     bool m_bChanged = false;
     int32_t m_aiSelectedCameras[kPlayerSlots] = {kNoCamera, kNoCamera, kNoCamera, kNoCamera};
 

@@ -11,8 +11,11 @@ ZUN_METADATA_DEFINE(GameData::DriverTuple, "GameData::DriverTuple")
 
 namespace RG = GameData::ResultGeneratorConfig;
 
+// The generator's tables are data for tools; no save holds them.
+
 ZUN_METADATA_DEFINE(RG::PlayerSkills, "GameData::ResultGeneratorConfig::PlayerSkills")
 {
+    c.SavedByDefault(false);
     c.Member("RallyIndex", &RG::PlayerSkills::RallyIndex);
     c.Member("StageIndex", &RG::PlayerSkills::StageIndex);
     c.Member("PlayerSkill", &RG::PlayerSkills::PlayerSkill);
@@ -20,6 +23,7 @@ ZUN_METADATA_DEFINE(RG::PlayerSkills, "GameData::ResultGeneratorConfig::PlayerSk
 
 ZUN_METADATA_DEFINE(RG::SStageTableItem, "GameData::ResultGeneratorConfig::SStageTableItem")
 {
+    c.SavedByDefault(false);
     c.Member("Pilot", &RG::SStageTableItem::Pilot);
     c.Member("Sector1", &RG::SStageTableItem::Sector1);
     c.Member("Sector2", &RG::SStageTableItem::Sector2);
@@ -31,11 +35,13 @@ ZUN_METADATA_DEFINE(RG::SStageTableItem, "GameData::ResultGeneratorConfig::SStag
 
 ZUN_METADATA_DEFINE(RG::SStageTable, "GameData::ResultGeneratorConfig::SStageTable")
 {
+    c.SavedByDefault(false);
     c.Member("Stage", &RG::SStageTable::Stage);
 }
 
 ZUN_METADATA_DEFINE(RG::RallyTableItem, "GameData::ResultGeneratorConfig::RallyTableItem")
 {
+    c.SavedByDefault(false);
     c.Member("Pilot", &RG::RallyTableItem::Pilot);
     using R = RG::RallyTableItem;
     c.Member("Stage1", &R::Stage1);
@@ -52,12 +58,14 @@ ZUN_METADATA_DEFINE(RG::RallyTableItem, "GameData::ResultGeneratorConfig::RallyT
 
 ZUN_METADATA_DEFINE(RG::RallyTable, "GameData::ResultGeneratorConfig::RallyTable")
 {
+    c.SavedByDefault(false);
     c.Member("Rally", &RG::RallyTable::Rally);
     c.Member("Stages", &RG::RallyTable::Stages);
 }
 
 ZUN_METADATA_DEFINE(RG::ChampionshipTableItem, "GameData::ResultGeneratorConfig::ChampionshipTableItem")
 {
+    c.SavedByDefault(false);
     c.Member("Pilot", &RG::ChampionshipTableItem::Pilot);
     using R = RG::ChampionshipTableItem;
     c.Member("Rally1", &R::Rally1);
@@ -79,11 +87,22 @@ ZUN_METADATA_DEFINE(RG::ChampionshipTableItem, "GameData::ResultGeneratorConfig:
 
 ZUN_METADATA_DEFINE(RG::ChampionshipTable, "GameData::ResultGeneratorConfig::ChampionshipTable")
 {
+    c.SavedByDefault(false);
     c.Member("Championship", &RG::ChampionshipTable::Championship);
     c.Member("Rallies", &RG::ChampionshipTable::Rallies);
 }
 
+ZUN_METADATA_DEFINE(RG::GeneratorConfig, "GameData::ResultGeneratorConfig::GeneratorConfig")
+{
+    c.SavedByDefault(false);
+    c.Member("PlayerChoice", &RG::GeneratorConfig::PlayerChoice);
+    c.Member("RaceOptions", &RG::GeneratorConfig::RaceOptions);
+    c.Member("Options", &RG::GeneratorConfig::Options);
+    c.Member("PlayerSkills", &RG::GeneratorConfig::PlayerSkills);
+}
+
 ZUN_METADATA_DEFINE(RG::GeneratorResults, "GameData::ResultGeneratorConfig::GeneratorResults")
 {
+    c.SavedByDefault(false);
     c.Member("Championship", &RG::GeneratorResults::Championship);
 }

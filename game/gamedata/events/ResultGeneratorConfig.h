@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
@@ -63,6 +66,16 @@ struct ChampionshipTable {
     ZUN::CGrowableArray<ChampionshipTableItem> Championship;
     ZUN::CGrowableArray<RallyTable> Rallies;
     ZUN_METADATA_DECLARE(ChampionshipTable);
+};
+
+// The choices and options a generation is run with, and the player's skill per stage.
+struct GeneratorConfig {
+    static constexpr size_t kPlayerSkills = 100;
+    GameData::PlayerChoice PlayerChoice;
+    GameData::RaceOptions RaceOptions;
+    GameData::Options Options;
+    ResultGeneratorConfig::PlayerSkills PlayerSkills[kPlayerSkills];
+    ZUN_METADATA_DECLARE(GeneratorConfig);
 };
 
 struct GeneratorResults {

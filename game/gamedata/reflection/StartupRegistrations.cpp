@@ -7,6 +7,9 @@
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/events/DriverTuple.h"
+#include "game/gamedata/events/ResultGeneratorConfig.h"
+#include "game/gamedata/events/SingleStageInfo.h"
 #include "game/gamedata/history/EventHistory.h"
 #include "game/gamedata/playermade/DynamicDate.h"
 #include "game/gamedata/playermade/DynamicGameStyleAddon.h"
@@ -80,6 +83,18 @@ constexpr Registration kRegistrations[] = {
     &EventHistory::ItemRepositoryRow::GetMetaClass,
     &EventHistory::HistoryRow::GetMetaClass,
     &EventHistory::GetMetaClass,
+    &SingleStageInfo::ParticipantInfo::GetMetaClass,
+    &SingleStageInfo::GetMetaClass,
+    &DriverTuple::GetMetaClass,
+    &ResultGeneratorConfig::PlayerSkills::GetMetaClass,
+    &ResultGeneratorConfig::SStageTableItem::GetMetaClass,
+    &ResultGeneratorConfig::SStageTable::GetMetaClass,
+    &ResultGeneratorConfig::RallyTableItem::GetMetaClass,
+    &ResultGeneratorConfig::RallyTable::GetMetaClass,
+    &ResultGeneratorConfig::ChampionshipTableItem::GetMetaClass,
+    &ResultGeneratorConfig::ChampionshipTable::GetMetaClass,
+    &ResultGeneratorConfig::GeneratorConfig::GetMetaClass,
+    &ResultGeneratorConfig::GeneratorResults::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);

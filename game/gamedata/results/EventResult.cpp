@@ -133,6 +133,30 @@ void EventResult::SwapResults(uint32_t a, uint32_t b)
     m_aResults[b] = held;
 }
 
+bool EventResult::PrepareLoad(uint32_t resultCount, uint32_t cacheCount)
+{
+    const size_t held = m_aResults.Count() + m_aCache.Count();
+    if (uint64_t(resultCount) + cacheCount > held) return false;
+    // Results first, then the cache, as they were saved; moving between the two arrays
+    // keeps that order and needs no storage beyond the pool's.
+    while (m_aResults.Count() < resultCount) {
+        m_aResults.PushBack(m_aCache[0]);
+        m_aCache.RemoveAt(0);
+    }
+    while (m_aResults.Count() > resultCount) {
+        m_aCache.InsertAt(0, m_aResults.Back());
+        m_aResults.PopBack();
+    }
+    return true;
+}
+
+ItemResults** EventResult::GetSavedSlot(uint32_t entry)
+{
+    if (entry < m_aResults.Count()) return &m_aResults[entry];
+    entry -= uint32_t(m_aResults.Count());
+    return entry < m_aCache.Count() ? &m_aCache[entry] : nullptr;
+}
+
 } // namespace GameData
 
 ZUN_METADATA_DEFINE(GameData::EventResult, "GameData::EventResult")

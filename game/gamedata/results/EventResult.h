@@ -80,6 +80,15 @@ public:
     void AccumulateFrom(const EventResult& eventResult);
     void SwapResults(uint32_t a, uint32_t b);
 
+    // The event result's own saved form holds the two counts, then one entry per slot:
+    // the results in order, then the cache. Before the entries are read back, the items
+    // held are handed out again in that order, the first `resultCount` to the results.
+    // False, nothing changed, when the counts ask for more items than the pool holds;
+    // items beyond the counts stay at the end of the cache.
+    bool PrepareLoad(uint32_t resultCount, uint32_t cacheCount);
+    // The slot of saved entry i (results, then cache); null past the last.
+    ItemResults** GetSavedSlot(uint32_t entry);
+
     ZUN_METADATA_DECLARE(EventResult);
 
 private:

@@ -21,6 +21,7 @@ void SingleStageItemResults::SetFromVehicleResults(const ParticipantId& particip
                                                    const CAbsVehicleResults& v)
 {
     ItemResults::SetFromVehicleResults(participant, driver, v);
+    KeepFourSectors();
     m_fPenaltyTime = v.fPenaltyTime;
     m_bWrecked = v.bFinish && v.bWreck;
     m_bRetired = !v.bFinish && !v.bWreck;
@@ -52,8 +53,16 @@ void SingleStageItemResults::WriteVehicleResults(CAbsVehicleResults& v) const
     v.fPenaltyTime = m_fPenaltyTime;
 }
 
+void SingleStageItemResults::KeepFourSectors()
+{
+    // Nothing to do (and nothing allocated) unless a saved record was edited by hand.
+    if (m_LapResults.GetNumSectors() != kNumSectors || !m_LapResults.GetSector(kNumSectors - 1))
+        m_LapResults.SetNumSectors(kNumSectors);
+}
+
 void SingleStageItemResults::Clear()
 {
+    KeepFourSectors();
     m_LapResults.ResetTimes(true);
     m_bRetired = false;
     m_bWrecked = false;
@@ -89,6 +98,7 @@ ZUN_METADATA_DEFINE(SingleStageItemResults, "GameData::SingleStageItemResults")
     c.Member("LapResults", &SingleStageItemResults::m_LapResults);
     c.Member("Retired", &SingleStageItemResults::m_bRetired);
     c.Member("PenaltyTime", &SingleStageItemResults::m_fPenaltyTime);
+    c.Action("OnPostLoad", &SingleStageItemResults::KeepFourSectors);
 }
 
 ZUN_METADATA_DEFINE(SuperSingleStageItemResults, "GameData::SuperSingleStageItemResults")

@@ -33,6 +33,9 @@ public:
     float GetPenaltyTime() const { return m_fPenaltyTime; }
     void SetRetired(bool value) { m_bRetired = value; }
     void SetPenaltyTime(float seconds) { m_fPenaltyTime = seconds; }
+    // A record read back with another number of sectors gets its four again (the times
+    // of the sectors it had stay); run after a load and whenever the record is refilled.
+    void KeepFourSectors();
 
     ZUN_METADATA_DECLARE(SingleStageItemResults);
 

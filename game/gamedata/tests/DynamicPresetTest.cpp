@@ -23,7 +23,7 @@ class PresetTest : public ::testing::Test {
 protected:
     void SetUp() override { db.Read(db.Get().m_IdealSettingsList, kStockPresets); }
 
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     gamedatatest::TestDatabase db;
     gamedatatest::TestTexts texts{kTexts};
 };

@@ -290,3 +290,34 @@ TEST_F(EventRecords, ChallengeAndTimeAttackKeepAWholeCopyOfTheRun)
     EXPECT_EQ(challenge.GetVehicleResults().fRaceTime, 0.0f);
     EXPECT_EQ(challenge.GetVehicleResults().iNOfCuts, 0);
 }
+
+TEST(EventResultPools, EachCreateMakesItsRecordClassAndTypedGettersTakeOnlyTheirs)
+{
+    using Create = bool (EventResult::*)(uint32_t);
+    const struct {
+        Create create;
+        const ZUN::TypeDescriptor* type;
+    } kPools[] = {
+        {&EventResult::CreateSingleStageItems, &kSingleStageItemResultsType},
+        {&EventResult::CreateChallengeItems, &kChallengeItemResultsType},
+        {&EventResult::CreateRallyItems, &kRallyItemResultsType},
+        {&EventResult::CreateChampItems, &kChampItemResultsType},
+        {&EventResult::CreateTournamentItems, &kTournamentItemResultsType},
+        {&EventResult::CreateTimeAttackItems, &kTimeAttackItemResultsType},
+        {&EventResult::CreateSuperSingleStageItems, &kSuperSingleStageItemResultsType},
+        {&EventResult::CreatePowerStageItems, &kPowerStageItemResultsType},
+        {&EventResult::CreateCareerEventItems, &kCareerEventItemResultsType},
+    };
+    for (const auto& pool : kPools) {
+        EventResult r;
+        ASSERT_TRUE((r.*pool.create)(2));
+        EXPECT_FALSE((r.*pool.create)(2)) << "once";
+        EXPECT_EQ(r.GetItemClassId(), pool.type->GetId());
+        ASSERT_TRUE(r.AddResult(RecordRacer(0), kRecordDriver));
+        EXPECT_EQ(r.GetResult(0)->GetTypeDescriptor(), pool.type);
+        const bool tournament = pool.type == &kTournamentItemResultsType;
+        EXPECT_EQ(r.GetTournamentResult(0) != nullptr, tournament);
+        EXPECT_EQ(r.FindTournamentResult(RecordRacer(0)) != nullptr, tournament);
+        EXPECT_EQ(r.GetSuperSingleStageResult(0) != nullptr, pool.type == &kSuperSingleStageItemResultsType);
+    }
+}

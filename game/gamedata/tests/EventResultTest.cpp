@@ -199,5 +199,32 @@ TEST(EventResult, NothingAllocatesOnceThePoolIsMade)
     ASSERT_TRUE(r.CopyFrom(other));
     r.AccumulateFrom(other);
     r.SwapResults(0, 3);
+    ASSERT_TRUE(r.PrepareLoad(1, 4));
     EXPECT_EQ(ZUN::GetAllocatorStats().allocations, before);
+}
+
+TEST(EventResult, ALoadHandsTheHeldItemsBackInSavedOrderAndRefusesMoreThanThePool)
+{
+    GameData::EventResult r;
+    ASSERT_TRUE(r.CreateItems<PoolItem>(5));
+    Fill(r, 3);
+    const GameData::ItemResults* held[5];
+    for (uint32_t i = 0; i < 5; ++i) {
+        ASSERT_NE(r.GetSavedSlot(i), nullptr) << i;
+        held[i] = *r.GetSavedSlot(i);
+    }
+    EXPECT_EQ(r.GetSavedSlot(5), nullptr);
+
+    EXPECT_FALSE(r.PrepareLoad(4, 2)) << "six saved slots, a pool of five";
+    EXPECT_FALSE(r.PrepareLoad(0xFFFFFFFFu, 1)) << "counts that overflow when added";
+    EXPECT_EQ(r.GetCount(), 3u);
+    EXPECT_EQ(r.GetCacheCount(), 2u);
+
+    ASSERT_TRUE(r.PrepareLoad(4, 1));
+    EXPECT_EQ(r.GetCount(), 4u);
+    EXPECT_EQ(r.GetCacheCount(), 1u);
+    ASSERT_TRUE(r.PrepareLoad(1, 2));
+    EXPECT_EQ(r.GetCount(), 1u);
+    EXPECT_EQ(r.GetCacheCount(), 4u) << "an item beyond the counts stays in the pool";
+    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(*r.GetSavedSlot(i), held[i]) << "slot " << i << " keeps its item";
 }

@@ -1,5 +1,5 @@
-// The tests read and write files anywhere (source data, temporary files): the whole disk
-// is their installation folder.
+// The tests read and write files anywhere (temporary files): the whole disk is their
+// installation folder.
 #include <gtest/gtest.h>
 
 #include "platform/engine/FilePaths.h"

@@ -11,8 +11,23 @@
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
+#include "platform/engine/FilePaths.h"
 
 namespace gamedatatest {
+
+// XML text files written anywhere (the whole disk as the installation) and parsed from
+// their text, for the lifetime of the object; the previous root is restored after.
+class XmlFiles {
+public:
+    XmlFiles() : m_savedRoot(ZUN::GetInstallRoot()) { ZUN::SetInstallRoot("/"); }
+    ~XmlFiles() { ZUN::SetInstallRoot(m_savedRoot.c_str()); }
+    XmlFiles(const XmlFiles&) = delete;
+    XmlFiles& operator=(const XmlFiles&) = delete;
+
+private:
+    std::string m_savedRoot;
+    dbtest::ParseXmlText m_parse;
+};
 
 // A database that lives as long as the object.
 class TestDatabase {

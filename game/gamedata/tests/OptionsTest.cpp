@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "libs/db/OptionDefaults.h"
-#include "libs/db/tests/DbTestSupport.h"
+#include "GameDataTestSupport.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ public:
 
 TEST(Options, DefaultsMapTheFilesKeysOntoTheOptions)
 {
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     DB::OptionDefaults defaults = ReadDefaults(kFullDefaults);
     EXPECT_TRUE(defaults.m_oGameStyle.EqualsName("STYLE_A")) << "only the one under Defaults";
     EXPECT_EQ(defaults.m_BrakeAssistance.MinValue, 1);
@@ -90,7 +91,7 @@ TEST(Options, DefaultsMapTheFilesKeysOntoTheOptions)
 
 TEST(Options, AMissingOrPartialDefaultsFileKeepsTheBuiltInOptions)
 {
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     GameData::Options builtIn;
     GameData::Options fromNothing;
     fromNothing.SetFromDefaults(DB::OptionDefaults());
@@ -149,13 +150,62 @@ TEST(Options, WheelValuesApplyAsClampedShares)
     options.SetBrakeSensitivity(-5);
     options.SetSteeringLinearity(25);
     options.SetSteeringDeadzone(100);
-    const GameData::Options::WheelAxisValues& axis = options.GetWheelAxisValues();
-    EXPECT_FLOAT_EQ(axis.accelDeadzone, 1.0f);
-    EXPECT_FLOAT_EQ(axis.accelSensitivity, 0.5f);
-    EXPECT_FLOAT_EQ(axis.brakeDeadzone, 0.0f);
-    EXPECT_FLOAT_EQ(axis.brakeSensitivity, 1.0f) << "a negative value counts as a large one";
-    EXPECT_FLOAT_EQ(axis.steeringLinearity, 0.25f);
-    EXPECT_FLOAT_EQ(axis.steeringDeadzone, 1.0f);
+    const GameData::WheelAxisSettings& axis = options.GetWheelAxisSettings();
+    EXPECT_FLOAT_EQ(axis.m_fAccelDeadzone, 1.0f);
+    EXPECT_FLOAT_EQ(axis.m_fAccelSensitivity, 0.5f);
+    EXPECT_FLOAT_EQ(axis.m_fBrakeDeadzone, 0.0f);
+    EXPECT_FLOAT_EQ(axis.m_fBrakeSensitivity, 1.0f) << "a negative value counts as a large one";
+    EXPECT_FLOAT_EQ(axis.m_fSteeringLinearity, 0.25f);
+    EXPECT_FLOAT_EQ(axis.m_fSteeringDeadzone, 1.0f);
+}
+
+TEST(Options, TheWheelStartsStraightAndItsCurvesFollowTheAppliedValues)
+{
+    GameData::Options options;
+    GameData::WheelAxisSettings& axis = options.GetWheelAxisSettings();
+    EXPECT_FLOAT_EQ(axis.m_fSteeringLinearity, 1.0f);
+    EXPECT_FLOAT_EQ(axis.m_fAccelDeadzone, 0.0f);
+    EXPECT_FLOAT_EQ(axis.m_fResponse, 1.0f);
+    EXPECT_FLOAT_EQ(axis.m_Ranges.Steer.minLinearity, 0.1f) << "no ranges file: the default ranges";
+    const float tenth = std::pow(0.3f, 10.0f);
+    for (auto curve : {GameData::WheelAxisSettings::kAccelerator, GameData::WheelAxisSettings::kBrake,
+                       GameData::WheelAxisSettings::kSteering})
+        EXPECT_NEAR(axis.GetCurve(curve).Evaluate(0.3f), tenth, 1e-9f) << "full sensitivity bends to the largest exponent";
+
+    options.SetAccSensitivity(50);
+    options.SetAccDeadzone(20);
+    ZUN::InputFilteringFunction& accel = axis.GetCurve(GameData::WheelAxisSettings::kAccelerator);
+    EXPECT_FLOAT_EQ(accel.Evaluate(0.1f), 0.0f) << "inside the dead zone";
+    EXPECT_NEAR(accel.Evaluate(0.6f), 0.5f, 1e-5f) << "half sensitivity is straight past the dead zone";
+
+    GameData::Options copy = options;
+    options.SetAccDeadzone(0);
+    EXPECT_FLOAT_EQ(copy.GetWheelAxisSettings().GetCurve(GameData::WheelAxisSettings::kAccelerator).Evaluate(0.1f),
+                    0.0f)
+        << "a copy keeps curves of its own";
+}
+
+TEST(Options, TheWheelRangesComeFromTheirFile)
+{
+    gamedatatest::XmlFiles files;
+    std::string path = dbtest::WriteText("SteeringWheelAxisConfiguration.xml",
+                                         "<SteeringWheelAxisConfiguration>"
+                                         "<Accelerator maxDeadZone=\"0.5\" minLinearity=\"0.2\" maxLinearity=\"5\"/>"
+                                         "<Steer maxDeadZone=\"0.3\" minLinearity=\"0.5\" maxLinearity=\"2\"/>"
+                                         "</SteeringWheelAxisConfiguration>");
+    GameData::WheelAxisSettings axis;
+    ASSERT_TRUE(axis.LoadRanges(path.c_str()));
+    EXPECT_FLOAT_EQ(axis.m_Ranges.Accelerator.maxDeadZone, 0.5f);
+    EXPECT_FLOAT_EQ(axis.m_Ranges.Steer.maxLinearity, 2.0f);
+    EXPECT_FLOAT_EQ(axis.m_Ranges.Brake.maxLinearity, 10.0f) << "a range the file leaves out keeps its default";
+    axis.SetSteeringDeadzone(1.0f);
+    axis.SetSteeringLinearity(0.0f);
+    axis.BuildCurves();
+    ZUN::InputFilteringFunction& steer = axis.GetCurve(GameData::WheelAxisSettings::kSteering);
+    EXPECT_FLOAT_EQ(steer.m_fLow, 0.3f);
+    EXPECT_NEAR(steer.Evaluate(0.3f + 0.7f * 0.25f), 0.5f, 1e-5f) << "exponent 0.5 at the smallest linearity";
+    EXPECT_FALSE(axis.LoadRanges((path + ".missing").c_str()));
+    EXPECT_FLOAT_EQ(axis.m_Ranges.Steer.maxDeadZone, 0.3f);
 }
 
 TEST(Options, ApplyingSendsVolumesByChannelThenGamma)

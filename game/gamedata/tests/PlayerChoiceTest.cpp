@@ -31,7 +31,7 @@ protected:
         db.Read(d.m_ChampionshipList, "<Championship Key=\"C1\"/>");
     }
 
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     gamedatatest::TestDatabase db;
 };
 

@@ -109,7 +109,7 @@ TEST(DynamicTeam, ANewTeamIsCustomTeamWithoutLiveriesOrLogo)
 
 TEST(PlayerMadeHolders, TheDatabaseFindsThePlayersDriverAndTeam)
 {
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     gamedatatest::TestDatabase db;
     db.Read(db.Get().m_PilotList, "<Pilot Key=\"PILOT_A\"/><Pilot Key=\"PILOT_B\"/>");
     GameData::DynamicPilotAddon pilots;
@@ -154,7 +154,7 @@ TEST(DynamicGameStyle, TheSlotStartsEmptyWithTheConfiguredDefaultsAndTheSlotId)
 
 TEST(DynamicGameStyle, StylesAreCountedWithOrWithoutTheEmptySlot)
 {
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     gamedatatest::TestDatabase db;
     db.Read(db.Get().m_GameStyleList, "<GameStyle Key=\"STYLE_A\"/><GameStyle Key=\"STYLE_B\"/>");
     GameData::DynamicGameStyleAddon addon(1);
@@ -215,7 +215,7 @@ protected:
         db.Read(db.Get().m_PhotoAfxPresetList, "<PhotoAfxPreset Key=\"PHOTO_A\"/>");
     }
 
-    dbtest::ParseXmlText parse;
+    gamedatatest::XmlFiles files;
     gamedatatest::TestDatabase db;
 };
 

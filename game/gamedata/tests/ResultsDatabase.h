@@ -23,8 +23,9 @@ class ResultsDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The files are written to the temporary folder: the whole disk is the installation.
-        ASSERT_TRUE(ZUN::SetInstallRoot("/"));
+        // The files are written to the temporary folder: the test program's environment makes
+        // the whole disk the installation.
+        ASSERT_EQ(ZUN::GetInstallRoot(), "/");
         m_savedOptions = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         const std::string folder = testing::TempDir() + "results_db_";
@@ -48,7 +49,6 @@ protected:
     {
         DB::DestroyDatabase();
         GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot("");
     }
 
 private:

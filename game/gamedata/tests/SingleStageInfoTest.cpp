@@ -60,6 +60,8 @@ TEST(ResultGeneratorConfig, TablesRegisterTheirColumnsInOrder)
         {RG::ChampionshipTable::GetMetaClass(), "GameData::ResultGeneratorConfig::ChampionshipTable",
          {"Championship", "Rallies"}},
         {RG::GeneratorResults::GetMetaClass(), "GameData::ResultGeneratorConfig::GeneratorResults", {"Championship"}},
+        {RG::GeneratorConfig::GetMetaClass(), "GameData::ResultGeneratorConfig::GeneratorConfig",
+         {"PlayerChoice", "RaceOptions", "Options", "PlayerSkills"}},
     };
     for (const Expect& e : expects) {
         ZUN::Metadata::Class* cls = e.cls;
@@ -72,6 +74,12 @@ TEST(ResultGeneratorConfig, TablesRegisterTheirColumnsInOrder)
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->GetPropertyCount(), 16u);
     EXPECT_STREQ(item->GetPropertyAt(14)->szName, "Rally14");
+
+    const ZUN::Metadata::Property* skills = RG::GeneratorConfig::GetMetaClass()->FindProperty("PlayerSkills");
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(skills->iCardinality, 100) << "one skill per stage of the season";
+    EXPECT_EQ(skills->psStruct, RG::PlayerSkills::GetMetaClass());
+    EXPECT_EQ(RG::GeneratorConfig::GetMetaClass()->FindProperty("Options")->psStruct, GameData::Options::GetMetaClass());
 
     GameData::ResultGeneratorConfig::ChampionshipTableItem row;
     row.Rally14 = 25;

@@ -285,3 +285,26 @@ TEST(StageResultPools, EachCreateMakesItsClassAndTheTypedGetterTakesOnlySuperSpe
     EXPECT_EQ(single.GetSuperSingleStageResult(0), nullptr);
     EXPECT_EQ(power.GetSuperSingleStageResult(0), nullptr);
 }
+
+TEST(SingleStageItemResults, ARecordReadBackWithOtherSectorCountsGetsFourAgain)
+{
+    SingleStageItemResults loaded;
+    loaded.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(true, false));
+    ASSERT_TRUE(loaded.GetLapResults().SetNumSectors(2)) << "as a save edited by hand reads back";
+    ASSERT_TRUE(SingleStageItemResults::GetMetaClass()->InvokeAction(&loaded, "OnPostLoad"));
+    ASSERT_EQ(loaded.GetLapResults().GetNumSectors(), 4u);
+    EXPECT_EQ(StageSector(loaded, 0), 50.0f) << "the sectors it had keep their times";
+    EXPECT_EQ(StageSector(loaded, 3), -1.0f);
+
+    SingleStageItemResults refilled;
+    ASSERT_TRUE(refilled.GetLapResults().SetNumSectors(2));
+    refilled.SetFromVehicleResults(StageRacer("A"), kStageDriver, StageVehicle(true, false));
+    ASSERT_EQ(refilled.GetLapResults().GetNumSectors(), 4u);
+    EXPECT_EQ(StageSector(refilled, 3), 60.0f) << "all four splits are taken";
+
+    SingleStageItemResults cleared;
+    ASSERT_TRUE(cleared.GetLapResults().SetNumSectors(6));
+    cleared.Clear();
+    EXPECT_EQ(cleared.GetLapResults().GetNumSectors(), 4u);
+    EXPECT_EQ(cleared.GetLapResults().GetSector(4), nullptr);
+}

@@ -1,12 +1,12 @@
 // Timed input sequences fed by a container's buttons.
 #include <gtest/gtest.h>
 
+#include "InputTestData.h"
+
 #include "game/input/AutomaContainer.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
 
@@ -199,19 +199,7 @@ TEST(Automa, WithoutButtonsPendingEventsStay)
 
 TEST(Automa, ContainerReadsButtonsAndSequencesFromData)
 {
-    struct DataOnDisk {
-        uint32_t saved = GetXmlManager()->GetOptions();
-        DataOnDisk()
-        {
-            ZUN::SetInstallRoot("/");
-            GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        }
-        ~DataOnDisk()
-        {
-            GetXmlManager()->SetOptions(saved);
-            ZUN::SetInstallRoot(nullptr);
-        }
-    } disk;
+    InputTest::XmlTextOnDisk disk;
     XmlMetadataSerializer loader;
     auto* container = static_cast<Input::AutomaContainer*>(
         loader.LoadObject(QEL_TEST_DATA "/Tricks.xml", Input::AutomaContainer::GetMetaClass()));

@@ -3,19 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "InputTestData.h"
+
 #include "game/input/InputActionTable.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
 
-namespace {
+namespace ControllerConfigurationTest {
 
 struct Loaded : ::testing::Test {
     void SetUp() override
     {
-        ZUN::SetInstallRoot("/");
-        saved = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         manager = InputConfigurationManager::GetInstance();
         manager->Clear();
         ASSERT_TRUE(manager->LoadConfigurations(QEL_TEST_DATA "/InputConfiguration.xml"));
@@ -24,14 +21,14 @@ struct Loaded : ::testing::Test {
     void TearDown() override
     {
         manager->Clear();
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
     }
-    uint32_t saved = 0;
+    InputTest::XmlTextOnDisk disk;
     InputConfigurationManager* manager = nullptr;
 };
 
-} // namespace
+} // namespace ControllerConfigurationTest
+
+using namespace ControllerConfigurationTest;
 
 using ControllerConfiguration = Loaded;
 

@@ -2,13 +2,13 @@
 // wheel settings pushed to the pads.
 #include <gtest/gtest.h>
 
+#include "InputTestData.h"
+
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputDeviceObserver.h"
 #include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataClass.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 
 namespace DeviceObservationTest {
 
@@ -169,9 +169,7 @@ TEST(InputDeviceSwitcher, StoredPadBeyondTheConnectedOnesReadsAsKeyboard)
 
 TEST(GlobalSettingsManager, LoadedSettingsReachEveryPad)
 {
-    ZUN::SetInstallRoot("/");
-    const uint32_t saved = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    InputTest::XmlTextOnDisk disk;
     ZUN::CInputManager input;
     Input::GlobalSettingsManager* manager = Input::GlobalSettingsManager::GetInstance();
     manager->Settings = Input::GlobalSettings();
@@ -196,6 +194,4 @@ TEST(GlobalSettingsManager, LoadedSettingsReachEveryPad)
 
     manager->SetInputManager(nullptr);
     manager->Settings = Input::GlobalSettings();
-    GetXmlManager()->SetOptions(saved);
-    ZUN::SetInstallRoot(nullptr);
 }

@@ -2,6 +2,8 @@
 // meta actions, and a container read from a data file.
 #include <gtest/gtest.h>
 
+#include "InputTestData.h"
+
 #include <cmath>
 #include <vector>
 
@@ -13,8 +15,6 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
 
@@ -310,19 +310,7 @@ TEST_F(MetaActionInputItemTest, QueryIsCompiledOnceWhenBound)
 
 TEST(InputItemContainer, ItemsAreCreatedByClassIdAndProcessedInOrder)
 {
-    struct DataOnDisk {
-        uint32_t saved = GetXmlManager()->GetOptions();
-        DataOnDisk()
-        {
-            ZUN::SetInstallRoot("/");
-            GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        }
-        ~DataOnDisk()
-        {
-            GetXmlManager()->SetOptions(saved);
-            ZUN::SetInstallRoot(nullptr);
-        }
-    } disk;
+    InputTest::XmlTextOnDisk disk;
     XmlMetadataSerializer loader;
     auto* container = static_cast<Input::InputItemContainer*>(
         loader.LoadObject(QEL_TEST_DATA "/InputItems.xml", Input::InputItemContainer::GetMetaClass()));

@@ -11,7 +11,7 @@
 #include "libs/network/BitStream.h"
 #include "platform/engine/InputManager.h"
 
-namespace {
+namespace InputPeripheralTest {
 
 using DriverRecord = Physics::Vehicle::Input;
 
@@ -60,7 +60,9 @@ struct Car {
     Physics::Vehicle vehicle{4};
 };
 
-} // namespace
+} // namespace InputPeripheralTest
+
+using namespace InputPeripheralTest;
 
 TEST(InputPeripheralFilter, AxesPassThroughUntilAProfileIsActive)
 {

@@ -1,38 +1,24 @@
 // The input settings records: their defaults, the names data files use, and reading them.
 #include <gtest/gtest.h>
 
+#include "InputTestData.h"
+
 #include "game/input/GlobalSettings.h"
 #include "game/input/InputFilterConfigurator.h"
 #include "game/input/InputFilterProperties.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 
-namespace {
+namespace InputRecordsTest {
 
 using ZUN::Metadata::Class;
 
-// The documents are parsed from their text while a test of this file runs.
-struct DataOnDisk {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    DataOnDisk()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~DataOnDisk()
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-};
 
 template <typename T>
 T* Load(const char* file)
 {
-    DataOnDisk disk;
+    InputTest::XmlTextOnDisk disk;
     XmlMetadataSerializer loader;
     return static_cast<T*>(loader.LoadObject(file, T::GetMetaClass()));
 }
@@ -43,7 +29,9 @@ void Free(T* object)
     T::GetMetaClass()->GetInstancer()->Destroy(object);
 }
 
-} // namespace
+} // namespace InputRecordsTest
+
+using namespace InputRecordsTest;
 
 TEST(InputRecords, GlobalSettingsStartWithHalfTurnOfLockAndCombinedPedals)
 {

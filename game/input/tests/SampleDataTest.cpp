@@ -1,6 +1,8 @@
 // The sample installation's input files read as the game reads them.
 #include <gtest/gtest.h>
 
+#include "InputTestData.h"
+
 #include <filesystem>
 #include <string>
 
@@ -10,8 +12,6 @@
 #include "game/input/InputFilterConfigurator.h"
 #include "game/input/InputPeripheral.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
 
 
@@ -25,18 +25,7 @@ std::string Sample(const char* name)
 }
 
 struct SampleOnDisk : ::testing::Test {
-    void SetUp() override
-    {
-        ZUN::SetInstallRoot("/");
-        saved = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    void TearDown() override
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-    uint32_t saved = 0;
+    InputTest::XmlTextOnDisk disk;
 };
 
 } // namespace SampleDataTest

@@ -222,11 +222,15 @@ bool CXR_OldTvCameraSet::SXR_Params::LoadTvCameraFile(const char* path, const ch
     SetName(setName);
     ScopedXmlDocument document(path);
     const CXR_XmlElement* root = document.IsLoaded() ? document.GetRoot() : nullptr;
-    if (!root) return false;
+    return root && ReadTvCameraDocument(*root, library);
+}
+
+bool CXR_OldTvCameraSet::SXR_Params::ReadTvCameraDocument(const CXR_XmlElement& root, VirtualCameraLibrary* library)
+{
     int version = 0;
-    ReadInt(*root, "Version", version);
+    ReadInt(root, "Version", version);
     m_uiVersion = uint32_t(version);
-    const CXR_XmlElement* group = root->FindChild(u"DEFAULT_GROUP");
+    const CXR_XmlElement* group = root.FindChild(u"DEFAULT_GROUP");
     if (!group) return false;
     size_t count = 0;
     for (const CXR_XmlElement* e = group->GetFirstChild(); e; e = e->GetNextSibling())

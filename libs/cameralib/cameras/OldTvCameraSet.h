@@ -22,6 +22,8 @@ public:
         // after-effect variants go into `library` when one is given and TV after effects
         // are on.
         bool LoadTvCameraFile(const char* path, const char* setName, VirtualCameraLibrary* library = nullptr);
+        // The cameras of a TV camera document already read (its root element).
+        bool ReadTvCameraDocument(const CXR_XmlElement& root, VirtualCameraLibrary* library = nullptr);
         // The same, then every recorded move the cameras name is loaded into `tracks` (from
         // `trackFolder`). The behaviour count is accepted for the callers' sake; nothing is
         // merged into the cameras.

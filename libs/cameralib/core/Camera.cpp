@@ -127,7 +127,8 @@ void CXR_Camera::ApplyTimeline(CameraContext& context) const
     if (!m_pBoundTimeline || !context.target) return;
     const curvelib::AbstractCurveFollower<ZUN::GVector3>* follower = context.target->GetSplineFollower();
     if (!follower) return;
-    RenderLib::CXR_AfterEffectsConfig sample;
+    // A block kept from frame to frame: its texts keep their storage, so no frame allocates.
+    RenderLib::CXR_AfterEffectsConfig& sample = m_timelineScratch;
     sample.m_CLUT = context.afx.m_CLUT;
     if (m_pBoundTimeline->EvaluateTimeline(follower->m_fDistance, sample)) context.afx.m_CLUT = sample.m_CLUT;
 }

@@ -111,6 +111,7 @@ private:
     const RenderLib::CXR_AfterEffectsConfig* m_pBoundAfx = nullptr;
     const VirtualCamera* m_pBoundTimeline = nullptr;
     CameraContext::AfxBlockList m_ownAfx;
+    mutable RenderLib::CXR_AfterEffectsConfig m_timelineScratch;
 };
 
 } // namespace cameralib

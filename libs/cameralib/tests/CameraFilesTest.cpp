@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "XmlFilesOnDisk.h"
+
 #include <cstdio>
 #include <string>
 
@@ -15,19 +17,6 @@ namespace {
 
 const std::string kCameraFiles = QEL_TEST_DATA "/files";
 
-struct CameraFilesOnDisk {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    CameraFilesOnDisk()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~CameraFilesOnDisk()
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-};
 
 // A file list naming the given files of the test data, in order.
 std::string WriteFileList(std::initializer_list<const char*> names)
@@ -46,7 +35,7 @@ std::string WriteFileList(std::initializer_list<const char*> names)
 
 TEST(CameraFiles, RecordsLoadByTheClassTheFileNames)
 {
-    CameraFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     CXR_Camera::SXR_Params* tv = LoadCameraRecord((kCameraFiles + "/Tv.xml").c_str());
     ASSERT_NE(tv, nullptr);
     ASSERT_EQ(*tv->GetClassId(), ZUN::Hash64("OldTvCamera"));
@@ -65,7 +54,7 @@ TEST(CameraFiles, RecordsLoadByTheClassTheFileNames)
 
 TEST(CameraFiles, ExtraCamerasAppendAllButTheExcluded)
 {
-    CameraFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     const std::string list = WriteFileList({"Near.xml", "Skipped.xml", "Missing.xml", "Tv.xml"});
     CXR_CameraSet::SXR_Params set;
     ZUN::CGrowableArray<ZUN::TString> exclusions;

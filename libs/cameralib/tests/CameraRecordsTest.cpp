@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CameraTestKinds.h"
+#include "XmlFilesOnDisk.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -22,30 +23,10 @@ ZUN_METADATA_DEFINE(LogParams, "TestLogBehaviour")
 
 } // namespace camtest
 
-namespace {
-
-// The test data lies outside the folder the tests run in; the documents are parsed into
-// nodes while a test of this file runs.
-struct DataOnDisk {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    DataOnDisk()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~DataOnDisk()
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-};
-
-} // namespace
-
 TEST(CameraRecords, TreeLoadsFromMemberNamesAndBuildsThroughTheFactories)
 {
     InstallFactories f;
-    DataOnDisk disk;
+    XmlFilesOnDisk disk;
     ScopedXmlDocument doc(QEL_TEST_DATA "/Tree.xml");
     ASSERT_TRUE(doc.IsLoaded());
     XmlMetadataSerializer loader;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "XmlFilesOnDisk.h"
+
 #include <cstring>
 #include <string>
 
@@ -21,17 +23,9 @@ namespace {
 
 const std::string kTvData = QEL_TEST_DATA;
 
-struct TvFilesOnDisk {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    TvFilesOnDisk()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
+struct TvFilesOnDisk : camtest::XmlFilesOnDisk {
     ~TvFilesOnDisk()
     {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
         CXR_OldTvCameraSet::SXR_Params::SetTvAfxEnabled(true);
         FileBinaryStream::SetTrackFolder(nullptr);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "XmlFilesOnDisk.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -22,20 +24,6 @@ namespace {
 
 const std::string kAfxFolder = QEL_TEST_DATA "/afx";
 
-// The files are parsed from their text while a test of this file runs.
-struct AfxFilesOnDisk {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    AfxFilesOnDisk()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~AfxFilesOnDisk()
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-};
 
 // A straight track along +z, one sample a metre, 100 m long.
 struct StraightAfxTrack {
@@ -136,7 +124,7 @@ TEST(AfterEffectsSchema, ValueTextsReadByType)
 
 TEST(VirtualCameraLibrary, ReadsAFileWithInheritanceFiltersAndListedFiles)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     VirtualCameraLibrary lib;
     lib.SetWeather("sunny");
     ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
@@ -199,7 +187,7 @@ TEST(VirtualCameraLibrary, ReadsAFileWithInheritanceFiltersAndListedFiles)
 
 TEST(VirtualCameraLibrary, WeatherFilterKeepsEveryWeatherWhenTheLibraryHasNone)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     struct Case {
         const char* weather;
         int filter;
@@ -249,7 +237,7 @@ TEST(VirtualCameraLibrary, WeatherNamesAndPaths)
 
 TEST(VirtualCameraLibrary, TrackFolderStandsForTheTrackMark)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     {
         VirtualCameraLibrary lib;
         ASSERT_TRUE(lib.LoadFile((kAfxFolder + "/TrackFlow.xml").c_str(), ""));
@@ -265,7 +253,7 @@ TEST(VirtualCameraLibrary, TrackFolderStandsForTheTrackMark)
 
 TEST(VirtualCameraLibrary, ResolveAfxPrefersTheWeatherName)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     VirtualCameraLibrary lib;
     lib.SetWeather("Sunny");
     ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
@@ -291,7 +279,7 @@ TEST(VirtualCameraLibrary, ResolveAfxPrefersTheWeatherName)
 
 TEST(VirtualCameraLibrary, DefaultsForACameraCoverEveryWeatherAndContext)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     VirtualCameraLibrary lib;
     lib.SetWeather("Sunny");
     ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
@@ -331,7 +319,7 @@ TEST(VirtualCameraLibrary, EntriesKeepTheirAddressAsTheListGrows)
 
 TEST(AfxTimeline, SamplesArePlacedOnTheTrackAndSorted)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     StraightAfxTrack track;
     VirtualCameraLibrary lib;
     lib.SetTrackSpline(&track.spline);
@@ -365,7 +353,7 @@ TEST(AfxTimeline, SamplesArePlacedOnTheTrackAndSorted)
 
 TEST(AfxTimeline, EvaluationFadesAlongTheTrack)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     StraightAfxTrack track;
     VirtualCameraLibrary lib;
     lib.SetTrackSpline(&track.spline);
@@ -401,7 +389,7 @@ TEST(AfxTimeline, EvaluationFadesAlongTheTrack)
 
 TEST(Camera, TimelineGradesTheFrameByTheTargetsTrackDistance)
 {
-    AfxFilesOnDisk disk;
+    camtest::XmlFilesOnDisk disk;
     StraightAfxTrack track;
     VirtualCameraLibrary lib;
     lib.SetTrackSpline(&track.spline);

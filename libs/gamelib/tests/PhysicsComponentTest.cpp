@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "RaceTestSupport.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldBuilder.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/VehicleCfg.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -70,6 +75,14 @@ TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
     EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStatePlayerDriven);
     EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f) << "the PlayerData set";
     EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f);
+
+    // The player's input filter takes the set's steering tuning at each build.
+    InputPeripheralFilter filter;
+    physics.SetInputFilter(&filter);
+    ASSERT_TRUE(physics.ReapplySettings());
+    EXPECT_FLOAT_EQ(filter.GetSteerProperties(1)->SteerK, 8000.0f);
+    EXPECT_FLOAT_EQ(filter.GetSteerProperties(0)->CountersteerSpeedMultiplier, 4.0f);
+    EXPECT_FLOAT_EQ(filter.GetSteerProperties(2)->RealigningOverSteerMultiplier, 1.0f);
 }
 
 TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)
@@ -425,12 +438,20 @@ TEST(PhysicsComponent, ABlockedSpotIsRetriedFurtherBackEachTime)
 
 namespace PhysicsComponentTest {
 
+// The race's world: the shared physics data of the sample installation, no rigid bodies.
+class PlainWorldBuilder : public Physics::WorldBuilder {
+public:
+    Physics::World* Build(Physics::WorldData* data) override { return MemNew<Physics::World>(data); }
+};
+
 TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
 {
+    Physics::WorldFactory::GetInstance()->SetBuilder(MemNew<PlainWorldBuilder>());
     CAbsRaceSettings settings;
     RaceTest::FillSettings(settings, 2);
     for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId("TestCar");
-    settings.Partecipant[0]->RealismSettings.bAutoTransmission = false;
+    settings.Partecipant[0]->RealismSettings.bAutoTransmission = true;
+    settings.Partecipant[0]->RealismSettings.bJoinBrake = true;
     settings.WetCondition = true;
     RaceTest::TestRace race;
     race.SetComponentsFile(nullptr);
@@ -447,20 +468,24 @@ TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
     EXPECT_FLOAT_EQ(player->GetMass(), 1200.0f) << player->GetBuildError();
     EXPECT_FLOAT_EQ(ai->GetMass(), 1350.0f) << "the computer's driver has the Standard set";
     EXPECT_STREQ(ai->GetAITerrainSet(), "AIWet");
-    EXPECT_FALSE(player->GetCurrentSettings().bAutoTransmission) << "the player's own choice";
-    EXPECT_TRUE(ai->GetCurrentSettings().bAutoTransmission) << "forced for the computer";
+    EXPECT_TRUE(player->GetCurrentSettings().bJoinBrake) << "the player's own choice";
+    EXPECT_FALSE(ai->GetCurrentSettings().bJoinBrake) << "forced for the computer";
     PhysicsSimulation* simulation = manager->GetPhysicsSimulation();
     ASSERT_NE(simulation, nullptr);
+    ASSERT_NE(simulation->GetWorld(), nullptr);
+    EXPECT_EQ(player->GetWorld(), simulation->GetWorld());
     EXPECT_EQ(simulation->GetVehicleCount(), 2u);
     EXPECT_EQ(simulation->GetFocusVehicle(), player);
 
     race.Start(0);
+    race.BeginRace();
     EXPECT_TRUE(player->IsPlayerDriven());
     EXPECT_TRUE(ai->IsAIDriven());
     player->PlaceOnGround({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
     player->GetDriverInput().cThrottle = 127;
-    for (int i = 0; i < 25; ++i) race.StepVehiclesPhysics(0.04f);
+    for (int i = 0; i < 75; ++i) race.StepVehiclesPhysics(0.04f);
     race.StepRaceClock();
+    EXPECT_GT(player->GetDistanceDriven(), 0.0f) << "the driven wheels turn";
     EXPECT_EQ(settings.Partecipant[0]->Results.fDistanceRun, player->GetDistanceDriven());
     EXPECT_TRUE(std::isfinite(player->m_oReference.m_vPos.y));
 }

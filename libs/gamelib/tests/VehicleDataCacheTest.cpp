@@ -312,3 +312,32 @@ TEST_F(VehicleData, FuzzSeedsAreTheSampleCarsImages)
 }
 
 } // namespace VehicleDataTest
+
+namespace VehicleDataTest {
+
+TEST_F(VehicleData, SteerFiltersHaveDefaultsPerDeviceAndRealignLikeTheyOverSteer)
+{
+    const std::string path = Write("filter",
+                                   "<InputFilter><Settings device=\"pad\"><fSteerK>5000</fSteerK>"
+                                   "<fOverSteerMultiplier>0.6</fOverSteerMultiplier></Settings>"
+                                   "<Settings device=\"steeringWheel\"><fRealigningOverSteerMultiplier>0.3"
+                                   "</fRealigningOverSteerMultiplier><fBogus>1</fBogus></Settings>"
+                                   "<Settings device=\"joystick\"><fSteerK>1</fSteerK></Settings></InputFilter>");
+    const GameVehicleProperties& r = cache->GetBase(path.c_str(), false)->Record;
+    const InputFilter::SpecialSteerFilterProperties& keyboard = r.InputFilters[GameVehicleProperties::kKeyboard];
+    EXPECT_FLOAT_EQ(keyboard.SteerK, 9000.0f);
+    EXPECT_FLOAT_EQ(keyboard.SteerLinearity, 2.0f);
+    EXPECT_FLOAT_EQ(keyboard.CountersteerSpeedMultiplier, 4.0f);
+    EXPECT_FLOAT_EQ(keyboard.RealigningOverSteerMultiplier, 0.8f);
+    const InputFilter::SpecialSteerFilterProperties& pad = r.InputFilters[GameVehicleProperties::kPad];
+    EXPECT_FLOAT_EQ(pad.SteerK, 5000.0f);
+    EXPECT_FLOAT_EQ(pad.RealigningOverSteerMultiplier, 0.6f) << "its over-steer factor, not the default 0.8";
+    const InputFilter::SpecialSteerFilterProperties& wheel = r.InputFilters[GameVehicleProperties::kSteeringWheel];
+    EXPECT_FLOAT_EQ(wheel.SteerK, 0.0f);
+    EXPECT_FLOAT_EQ(wheel.OverSteerMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(wheel.RealigningOverSteerMultiplier, 0.3f);
+    EXPECT_TRUE(Reported("unknown device joystick"));
+    EXPECT_TRUE(Reported("fBogus"));
+}
+
+} // namespace VehicleDataTest

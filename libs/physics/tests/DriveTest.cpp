@@ -4,17 +4,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/CarInputHandler.h"
+#include "libs/physics/DriveScript.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TyresCatalogCollection.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 using namespace Physics;
 using ZUN::GVector3;
@@ -23,11 +29,28 @@ namespace DriveTest {
 
 constexpr float kDriveStep = 0.04f;
 
+// The sample car's tuning as the sample installation gives it.
+Vehicle::DataProperties* LoadSampleTuning()
+{
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    auto* tuning = static_cast<Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
+        "Data/Physics/Vehicles/TestCar/TestCar.xml", Vehicle::DataProperties::GetMetaClass()));
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(nullptr);
+    return tuning;
+}
+
+// A car on a plane through the origin climbing by grade along +z (the sample stage climbs
+// 2 %), with the sample's soft slick on tarmac.
 struct TestDrive {
-    explicit TestDrive(float grade = 0.0f)
+    explicit TestDrive(float grade = 0.0f, bool sampleTuning = false,
+                       const std::function<void(Vehicle::DataProperties&)>& change = {})
     {
         data.terrains[0].material.id = ZUN::CObjectId("TARMAC");
         data.terrains[0].material.index = 0;
+        data.terrains[0].fFriction = 0.015f; // as the sample's tarmac
         SetUpVehicleWorldData(data);
         auto* tyres = static_cast<TyresCatalogCollection*>(data.tyreCatalogues);
         tyres->AddCatalog(ZUN::CObjectId("Test"), "");
@@ -36,16 +59,40 @@ struct TestDrive {
         TyreProperties::TerrainSpecificProperties dry;
         dry.m_condition = kDryCondition;
         dry.m_name = ZUN::CObjectId("TARMAC");
-        dry.m_grip.longitudinalGrip.peakValue = 1.1f;
+        dry.m_grip.longitudinalGrip.peakValue = 1.2f;
         dry.m_grip.longitudinalGrip.slipThreshold = 0.1f;
-        dry.m_grip.longitudinalGrip.gripReduction = 0.8f;
-        dry.m_grip.sideGrip = dry.m_grip.longitudinalGrip;
+        dry.m_grip.longitudinalGrip.gripReduction = 0.5f;
+        dry.m_grip.sideGrip.peakValue = 1.1f;
+        dry.m_grip.sideGrip.slipThreshold = 0.15f;
+        dry.m_grip.sideGrip.gripReduction = 0.7f;
         dry.m_grip.coldTyreGripPercentage = 1.0f;
         dry.m_grip.wornOutTyreGripPercentage = 1.0f;
         tyre.Set(dry);
         tyres->GetCurrent()->AddTyre(tyre);
         world = std::make_unique<World>(&data);
 
+        Vehicle::DataProperties* tuning = sampleTuning ? LoadSampleTuning() : nullptr;
+        if (sampleTuning) {
+            EXPECT_NE(tuning, nullptr);
+            if (!tuning) return;
+        }
+        Vehicle::DataProperties handMade = tuning ? Vehicle::DataProperties() : HandMadeTuning();
+        Vehicle::DataProperties& used = tuning ? *tuning : handMade;
+        if (change) change(used);
+        const char* fault = SetUpStandInVehicle(car, used, world.get());
+        if (tuning) MemDeleteObject(tuning);
+        EXPECT_STREQ(fault, "");
+        RealismSettings r;
+        r.bAutoTransmission = true;
+        car.ApplyRealismSettings(r);
+        car.m_uiFlags = Vehicle::kFlagPlayerDriven;
+        GVector3 n{0.0f, 1.0f, -grade};
+        n.Normalize();
+        PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f, n);
+        for (int i = 0; i < 4; ++i) car.GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
+    }
+    static Vehicle::DataProperties HandMadeTuning()
+    {
         Vehicle::DataProperties d;
         auto* handler = MemNew<CarInputHandler::Properties>();
         handler->ID = ZUN::CObjectId("InputHandler");
@@ -79,18 +126,9 @@ struct TestDrive {
             w->suspension.m_restCompression = 0.06f;
             w->suspension.SetDamperProperties(&damper);
         }
-        const char* fault = SetUpStandInVehicle(car, d, world.get());
-        EXPECT_STREQ(fault, "");
-        RealismSettings r;
-        r.bAutoTransmission = true;
-        car.ApplyRealismSettings(r);
-        car.m_uiFlags = Vehicle::kFlagPlayerDriven;
-        GVector3 n{0.0f, 1.0f, -grade};
-        n.Normalize();
-        PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f);
-        for (int i = 0; i < 4; ++i) car.GetWheel(i)->GetContactPatch().SetNormal(n);
+        return d;
     }
-    void Run(float seconds, uint8_t throttle, uint8_t brake, int8_t steer = 0, bool print = false)
+    void Run(float seconds, uint8_t throttle, uint8_t brake, int8_t steer = 0)
     {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kDriveStep) {
             car.m_sInput = Vehicle::Input();
@@ -99,11 +137,6 @@ struct TestDrive {
             car.m_sInput.cSteer = uint8_t(steer);
             StepStandInVehicle(car, kDriveStep);
             time += kDriveStep;
-            if (print)
-                std::printf("%5.2f gear %d rpm %5.0f speed %5.1f km/h pos (%.2f %.2f %.2f)\n", double(time),
-                            car.GetEngine().GetGear(), double(car.GetEngine().GetRpm()), double(car.m_fSpeed * 3.6f),
-                            double(car.m_oReference.m_vPos.x), double(car.m_oReference.m_vPos.y),
-                            double(car.m_oReference.m_vPos.z));
         }
     }
     WorldData data;
@@ -111,6 +144,17 @@ struct TestDrive {
     Vehicle car{4};
     float time = 0.0f;
 };
+
+DriveScript::Report RunSampleDrive(TestDrive& d)
+{
+    const char* trace = std::getenv("QEL_DRIVE_TRACE");
+    return DriveScript::SampleDrive().Run(d.car, kDriveStep, [trace](const DriveScript::StepRecord& s) {
+        if (trace)
+            std::printf("%-10s %6.2f gear %2d rpm %5.0f %6.1f km/h (%6.2f %5.2f %6.2f) heading %6.3f\n", s.phase,
+                        double(s.time), s.gear, double(s.rpm), double(s.speed), double(s.position.x), double(s.position.y),
+                        double(s.position.z), double(s.heading));
+    });
+}
 
 } // namespace DriveTest
 
@@ -140,5 +184,53 @@ TEST(Drive, PullsAwayInFirstAndBrakes)
     EXPECT_GT(d.car.m_sData.fDistance, 10.0f);
     d.Run(2.0f, 0, 127);
     EXPECT_LT(d.car.m_fSpeed, 0.75f * speed);
+}
+
+
+
+TEST(Drive, SampleScriptStaysInTheDriveBands)
+{
+    // The stage climbs 2 %; the car is placed leaning with it.
+    TestDrive d(0.02f, true);
+    const ZUN::GMatrix& r0 = d.car.m_oReference.m_mRotation;
+    EXPECT_NEAR(r0.m[1][2], -0.02f, 1e-3f);
+    EXPECT_NEAR(r0.m[2][1], 0.02f, 1e-3f);
+    const DriveScript::Report r = RunSampleDrive(d);
+    EXPECT_EQ(DriveScript::BrokenBands(r, kDriveStep), "");
+    // In neutral on the slope it stays put; 60 km/h comes in first or second gear.
+    EXPECT_LT(r.restMovement, 0.01f);
+    EXPECT_LE(r.upShifts, 3);
+}
+
+TEST(Drive, BandsCatchABrokenCar)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Vehicle::DataProperties&)> change;
+        std::function<void(Vehicle&)> after;
+        const char* band;
+    };
+    const Case cases[] = {
+        {"an engine that does not run", {}, [](Vehicle& car) { car.GetEngine().SetSwitchedOff(true); }, "60 km/h"},
+        {"a single gear", [](Vehicle::DataProperties& t) { t.Engine.iNumGears = 1; }, {}, "shift up"},
+        {"no brakes", [](Vehicle::DataProperties& t) { t.Front.brakeForce = t.Rear.brakeForce = 0.0f; }, {}, "stop"},
+        {"a steering lock of 70 degrees",
+         [](Vehicle::DataProperties& t) { t.Vehicle.fMinSteerRadius = 2.0f; }, {}, "between the fences"},
+    };
+    for (const Case& c : cases) {
+        TestDrive d(0.02f, true, c.change);
+        if (c.after) c.after(d.car);
+        const std::string broken = DriveScript::BrokenBands(RunSampleDrive(d), kDriveStep);
+        EXPECT_NE(broken.find(c.band), std::string::npos) << c.what << ": broke only " << broken;
+    }
+}
+
+TEST(Drive, RunsStraightWithoutSteering)
+{
+    TestDrive d(0.02f, true);
+    d.Run(4.0f, 127, 0);
+    EXPECT_GT(d.car.m_fSpeed * 3.6f, 60.0f);
+    EXPECT_LT(std::fabs(DriveScript::Heading(d.car)), 0.005f);
+    EXPECT_LT(std::fabs(d.car.m_oReference.m_vPos.x), 0.05f);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataClass.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/AerodynamicEffect.h"
 #include "libs/physics/AntilockBrakingSystem.h"
@@ -95,21 +96,22 @@ TEST(AntilockBrakes, ModulatesABrakedSlippingWheel)
         auto* abs = Element<AntilockBrakingSystem>(s.car, "ABS");
         ASSERT_NE(abs, nullptr);
         abs->SetActive(c.active);
-        Wheel& w = *s.car.GetWheel(0);
+        // A rear wheel: it has a parking brake.
+        Wheel& w = *s.car.GetWheel(1);
         // The previous step's slip, unbraked.
         w.m_brake.SetPedals(0.0f, 0.0f);
         w.m_fSlip = c.lastSlip;
-        for (int i = 1; i < 4; ++i) s.car.GetWheel(i)->m_brake.SetPedals(0.0f, 0.0f);
+        for (int i : {0, 2, 3}) s.car.GetWheel(i)->m_brake.SetPedals(0.0f, 0.0f);
         abs->UpdateControls(0.04f);
         w.m_brake.SetPedals(c.service, c.parking);
         w.m_fSlip = c.slip;
         abs->UpdateControls(0.04f);
         if (c.service > 0.0f || c.parking > 0.0f) {
-            EXPECT_NEAR(abs->GetWheelState(0).brakeFactor, c.factor, 1e-6f) << c.what;
+            EXPECT_NEAR(abs->GetWheelState(1).brakeFactor, c.factor, 1e-6f) << c.what;
         }
         EXPECT_NEAR(w.m_brake.m_torqueFactor, c.torqueFactor, 1e-6f) << c.what;
         EXPECT_EQ(abs->IsIntervening(), c.intervening) << c.what;
-        if (!c.parking) EXPECT_EQ(abs->GetWheelState(0).lastSlip, c.slip) << c.what;
+        EXPECT_EQ(abs->GetWheelState(1).lastSlip, c.parking ? c.lastSlip : c.slip) << c.what;
     }
 }
 
@@ -530,4 +532,20 @@ TEST(GraphicSteeringWheel, NeedsThreeWheelsAndAKnownLock)
     s.car.GetWheel(2)->SetOnGround(true);
     for (int i = 0; i < 10; ++i) wheel->UpdateForces();
     EXPECT_TRUE(std::isfinite(wheel->GetAngle()));
+}
+
+TEST(DrivingAids, SampleTuningGivesAnglesInDegrees)
+{
+    const Vehicle::DataProperties* tuning = PhysicsSample::SampleTuning();
+    ASSERT_NE(tuning, nullptr);
+    const ElectronicStabilityControl::Properties* esc = nullptr;
+    for (const VehicleElement::Properties* p : tuning->VehicleElement)
+        if (!esc) esc = dynamic_cast<const ElectronicStabilityControl::Properties*>(p);
+    ASSERT_NE(esc, nullptr);
+    EXPECT_NEAR(esc->StartAngle, 0.017453292f, 1e-7f);
+    EXPECT_NEAR(esc->MaxAngle, 0.17453292f, 1e-6f);
+    // The aids are control units to the metadata too.
+    const ZUN::Metadata::Class* cls = ElectronicStabilityControl::GetMetaClass();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->GetParent(), ElectronicControlUnit::GetMetaClass());
 }

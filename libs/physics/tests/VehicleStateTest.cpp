@@ -167,13 +167,10 @@ TEST(VehicleState, TwoDrivesGiveTheSameStates)
     EXPECT_GT(a.car.m_sData.fDistance, 20.0f);
 }
 
-// The wheels' and suspensions' loads of the last step feed the next step's slips and are
-// not part of their records: a replay from a rewound state follows the first pass closely,
-// not bit for bit.
-TEST(VehicleState, RewindReplaysCloseToTheFirstPass)
+// A rewind: the state written at 3 s is read back after the drive went on, the input is
+// replayed, and the car reaches the first pass's state at 6 s.
+uint64_t RewoundHashAt6s(SampleCar& s, uint64_t& firstPass, CIReference& firstFrame)
 {
-    SampleCar s(false);
-    ASSERT_STREQ(s.fault, "");
     uint32_t raceSeed = 99u;
     s.car.SeedRandom(raceSeed);
     constexpr int kRewindStep = 75;   // 3 s
@@ -184,17 +181,41 @@ TEST(VehicleState, RewindReplaysCloseToTheFirstPass)
         const Script in = ScriptAt(i);
         s.Step(in.throttle, in.brake, in.steer);
     }
-    const CIReference first = s.car.m_oReference;
-    const int gear = s.car.GetEngine().GetGear();
-    ASSERT_TRUE(ReadBytes(s.car, at3, false));
+    firstPass = HashOf(s.FullState());
+    firstFrame = s.car.m_oReference;
+    EXPECT_TRUE(ReadBytes(s.car, at3, false));
     EXPECT_EQ(s.FullState(), at3);
     for (int i = kRewindStep; i < kCompareStep; ++i) {
         const Script in = ScriptAt(i);
         s.Step(in.throttle, in.brake, in.steer);
     }
+    return HashOf(s.FullState());
+}
+
+TEST(VehicleState, RewindReplaysToTheSameState)
+{
+    SampleCar s(false);
+    ASSERT_STREQ(s.fault, "");
+    // The aids off: see the next test.
+    RealismSettings settings;
+    settings.bAutoTransmission = true;
+    s.car.ApplyRealismSettings(settings);
+    uint64_t firstPass = 0;
+    CIReference frame;
+    EXPECT_EQ(RewoundHashAt6s(s, firstPass, frame), firstPass);
+}
+
+// The aids act on the tyres' slips of the step before, which the wheel's record does not
+// carry: with them on, a replay follows the first pass closely, not bit for bit.
+TEST(VehicleState, RewindWithTheAidsReplaysClose)
+{
+    SampleCar s(false);
+    ASSERT_STREQ(s.fault, "");
+    uint64_t firstPass = 0;
+    CIReference first;
+    RewoundHashAt6s(s, firstPass, first);
     EXPECT_LT((s.car.m_oReference.m_vPos - first.m_vPos).Length(), 3.0f);
     EXPECT_LT((s.car.m_oReference.m_vSpeed - first.m_vSpeed).Length(), 3.0f);
-    EXPECT_EQ(s.car.GetEngine().GetGear(), gear);
 }
 
 TEST(VehicleState, RefusedRecordsLeaveTheCarAsItWas)

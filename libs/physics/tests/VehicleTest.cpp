@@ -275,3 +275,15 @@ TEST(RealismSettings, FortyEightBitsOnTheStream)
     EXPECT_FALSE(kept.Read(shortRecord));
     EXPECT_EQ(kept.fAutoBrake, 3.0f);
 }
+
+TEST(Vehicle, SampleTuningFileGivesEveryKey)
+{
+    ZUN::SetInstallRoot("/");
+    CXR_XmlDoc* doc =
+        GetXmlManager()->Open((std::string(QEL_SAMPLE_FILES) + "/Data/Physics/Vehicles/TestCar/TestCar.xml").c_str(), true);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(GetXmlManager()->Reparse(doc, false));
+    EXPECT_EQ(Vehicle::ListMissingTuningKeys(*doc->GetRootElement()), "");
+    GetXmlManager()->Close(doc);
+    ZUN::SetInstallRoot(nullptr);
+}

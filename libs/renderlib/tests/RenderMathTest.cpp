@@ -18,6 +18,8 @@ TEST(RenderMath, NearlyEqualThresholdIsStrictOnTheRoundedDifference)
 {
     EXPECT_FALSE(NearlyEqual(1.0f, 1.001f));
     EXPECT_TRUE(NearlyEqual(1.0f, 1.0009f));
+    // A difference of exactly the threshold is not below it.
+    EXPECT_FALSE(NearlyEqual(0.0f, 0.001f));
     EXPECT_TRUE(NearlyEqual(-2.0f, -2.0f));
     EXPECT_FALSE(NearlyEqual(std::numeric_limits<float>::quiet_NaN(), 1.0f));
 }

@@ -1,17 +1,26 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 
+#include <cstdio>
+
 #include "libs/genericlib/CountedRef.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/scene/TargetNames.h"
+#include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "platform/engine/Thread.h"
 #include "platform/render/RenderObject.h"
 
 namespace RenderLib {
+
+namespace {
+const ZUN::LogContext s_configurationLog("RenderLib/WorldConfiguration");
+}
 
 static ZUN::TRegistrar<ZUN::CWorld, Base3dWorld, unsigned int> s_worldClass(Base3dWorld::kClassId);
 
@@ -38,6 +47,160 @@ Base3dWorld::~Base3dWorld()
     ReleaseContents();
     ReleaseCountedRef(m_pRenderCamera);
     delete m_pEnvSettings;
+    ReleaseConfiguration();
+}
+
+// --- Configuration ---
+
+bool Base3dWorld::IsUpscaling() const
+{
+    if (!m_pEngine) return false;
+    ZUN::SEngineParams params;
+    m_pEngine->GetEngineParameters(&params);
+    return params.IsUpscaling();
+}
+
+bool Base3dWorld::LoadConfiguration(const char* fileName)
+{
+    ReleaseConfiguration();
+    if (!TakeConfiguration(fileName ? LoadXmlRecord<sWorldXmlConfigXML>(fileName) : nullptr)) return false;
+    m_configurationFile = fileName;
+    return true;
+}
+
+bool Base3dWorld::TakeConfiguration(sWorldXmlConfigXML* record)
+{
+    ReleaseConfiguration();
+    m_pConfiguration = record;
+    if (!m_pConfiguration) return false;
+    SetId(ZUN::CObjectId(m_pConfiguration->WorldName.c_str()).Get64());
+    for (const sWorldRenderSectionXML& section : m_pConfiguration->WorldRenderSection) CreateRenderSection(section);
+    return true;
+}
+
+void Base3dWorld::ReleaseConfiguration()
+{
+    if (m_pConfiguration) sWorldXmlConfigXML::GetMetaClass()->GetInstancer()->Destroy(m_pConfiguration);
+    m_pConfiguration = nullptr;
+    m_configurationFile.clear();
+}
+
+CWorldRenderSection* Base3dWorld::CreateRenderSection(const sWorldRenderSectionXML& record)
+{
+    uint32_t kind = 0;
+    if (!SectionClassIdFromName(record.ClassId, &kind)) kind = 0;
+    if (kind == kSectionNull) return nullptr;
+    const bool upscaling = IsUpscaling();
+    if (kind == kSectionUpscaler && !upscaling) return nullptr;
+    if (kind == kSectionPhotoModeUpscaler) kind = upscaling ? kSectionUpscaler : kSectionBlitTextureToViewport;
+    uint32_t sorting = 0, sorter = 0;
+    int32_t reflection = 0;
+    PlugInClassIdFromName(record.Sorting, &sorting);
+    SorterClassIdFromName(record.SortingFunctor, &sorter);
+    ReflectionModeFromName(record.Reflection, &reflection);
+    if (kind == kSectionPriority && sorting == kPlugInRealtimePresort) sorting = kPlugInPresort;
+
+    CWorldRenderSection* section = CreateRenderSectionById(kind, sorting, sorter, reflection);
+    if (!section) {
+        // Data naming a kind this program has no class for loses that section only.
+        char text[256];
+        std::snprintf(text, sizeof text, "render section '%s': unknown class id '%s', skipped",
+                      record.WRSectionName.c_str(), record.ClassId.c_str());
+        m_configurationMessage = text;
+        ++m_skippedConfiguration;
+        s_configurationLog.Log(2, "%s", text);
+        return nullptr;
+    }
+    section->SetName(record.WRSectionName.c_str());
+    section->SetEnableFlags(0);
+    section->SetFovOverride(record.EnableFovOverride);
+    for (const sGlobalMipmapBiasXML& bias : record.GlobalMipmapBias) {
+        uint32_t platform = 0;
+        PlatformFromName(bias.Platform, &platform);
+        if (platform != 1) {
+            section->SetMipmapBias(bias.FloatValue);
+            break;
+        }
+    }
+    section->SetLowQualityModels(record.EnableLowQualityModels);
+    section->SetLowQualityLodProperty(record.LowQualityLODFlag.empty() ? nullptr : record.LowQualityLODFlag.c_str());
+    if (!record.DefaultDirLight.empty()) section->SetLightName(record.DefaultDirLight.c_str(), record.EnableAutoSetDirLight);
+    else section->SetLightName("", false);
+    ZUN::CGrowableArray<RenderStateEntry> states;
+    for (const sRenderStateXML& state : record.RenderState) {
+        RenderStateEntry entry;
+        if (MakeRenderStateEntry(state, entry)) states.PushBack(entry);
+    }
+    section->GetRenderStates() = states;
+    AttachRenderSection(record.ObjectFlag.c_str(), section);
+    return section;
+}
+
+bool Base3dWorld::CreateSceneFromConfig(const char* entryName, const char* sceneName, ZUN::CCamera* camera)
+{
+    if (!m_pConfiguration || !entryName) return false;
+    sWorldSceneXML* config = nullptr;
+    for (sWorldSceneXML& entry : m_pConfiguration->Scene)
+        if (ZUN::EqualsNoCaseAscii(entry.Type, entryName)) {
+            config = &entry;
+            break;
+        }
+    if (!config) return false;
+    if (config->ClassId == 0) config->ClassId = kSceneDefault;
+    CWorldScene* scene = CreateScene(config->ClassId);
+    if (!scene) {
+        char text[256];
+        std::snprintf(text, sizeof text, "scene '%s': unknown class id 0x%08X, skipped", config->Type.c_str(),
+                      config->ClassId);
+        m_configurationMessage = text;
+        ++m_skippedConfiguration;
+        s_configurationLog.Log(2, "%s", text);
+        return false;
+    }
+    scene->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, m_pTargets, this,
+                      config->Params.c_str());
+    scene->SetName(sceneName ? sceneName : "");
+    scene->SetSceneOptions(config->SkipBeginScene, config->SkipCameraUpdate, config->EnableRenderTargetsAutoResolve);
+    scene->SetRenderFunctions(this, config->PreRenderFunction.c_str(), config->PostRenderFunction.c_str());
+    scene->SetFovOverride(config->FovOverride);
+    return PostToWorld(MemNew<AddSceneToWorld>(scene, this, config, camera), kPostRunOnce);
+}
+
+void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneXML& config,
+                                    ZUN::CGrowableArray<SceneEntryDesc>& out) const
+{
+    const bool upscaling = IsUpscaling();
+    for (const sRenderSectionNameXML& name : config.RenderSectionName) {
+        CWorldRenderSection* section = FindRenderSection(ZUN::Hash64(name.Name.c_str()));
+        if (!section) continue;
+        IRenderFunction* pre = name.PreRenderFunction.empty()
+                                   ? nullptr
+                                   : CreateRenderFunction(ZUN::Hash32(name.PreRenderFunction.c_str()),
+                                                          const_cast<Base3dWorld*>(this), section,
+                                                          name.PreRenderFunction.c_str());
+        IRenderFunction* post = name.PostRenderFunction.empty()
+                                    ? nullptr
+                                    : CreateRenderFunction(ZUN::Hash32(name.PostRenderFunction.c_str()),
+                                                           const_cast<Base3dWorld*>(this), section,
+                                                           name.PostRenderFunction.c_str());
+        SceneEntryTargets targets{0, 0, 0, 0, 0, 0};
+        ColorTargetIdFromName(name.OutputRenderTarget, &targets.OutputRenderTarget);
+        DepthTargetIdFromName(name.OutputDepthTarget, &targets.OutputDepthTarget);
+        ColorTargetIdFromName(name.InputRenderTarget, &targets.InputRenderTarget);
+        DepthTargetIdFromName(name.InputDepthTarget, &targets.InputDepthTarget);
+        ShadowMapIdFromName(name.InputShadowMap, &targets.InputShadowMap);
+        if (!upscaling) {
+            if (targets.OutputRenderTarget == 18) targets.OutputRenderTarget = 3;
+            if (targets.InputRenderTarget == 18) targets.InputRenderTarget = 3;
+        }
+        uint32_t check = 0;
+        VisibilityCheckFromName(name.VisibilityCheckType, &check);
+        out.EmplaceBack(section, check, targets, pre, post);
+    }
+    if (config.AddNoFlagRenderSection)
+        if (CWorldRenderSection* noFlag = FindRenderSection(ZUN::Hash64("RenderSectionNoFlag")))
+            out.EmplaceBack(noFlag, kRootObject, SceneEntryTargets{1, 1, 0, 0, 0, 0});
+    (void)scene;
 }
 
 void Base3dWorld::ReleaseContents()
@@ -491,6 +654,7 @@ void Base3dWorld::ClearAll()
     m_materialSettings.Clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
     m_freeCamera.Reset();
+    ReleaseConfiguration();
     if (m_pWorldCommands) m_pWorldCommands->RequestClear();
     SetCurrentCamera(nullptr);
 }

@@ -17,6 +17,7 @@
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
 #include "libs/renderlib/world/WorldFreeCamera.h"
+#include "libs/renderlib/world/WorldXmlConfig.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/String.h"
 #include "platform/render/Engine.h"
@@ -117,6 +118,33 @@ public:
     // Clear, then the command managers stop taking commands and are forgotten; the owner
     // destroys the world after the next synchronisation.
     bool Shutdown();
+
+    // --- Configuration from the world XML ---
+    // Reads the world XML, names the world after its "WorldName" and creates its sections in
+    // document order. False (nothing created) when the file gives nothing.
+    bool LoadConfiguration(const char* fileName);
+    // The same from a record already read (owned by the world from here on).
+    bool TakeConfiguration(sWorldXmlConfigXML* record);
+    // Creates one configured section and queues its entry under its object flag. Null for
+    // "Null" and the kinds standing for it, for "Upscaler" without upscaling, and for a kind
+    // no class is registered for (the record is skipped with a message).
+    CWorldRenderSection* CreateRenderSection(const sWorldRenderSectionXML& record);
+    // Creates the scene of the first configured entry of that type (any case) and queues its
+    // addition; its entries are built from the configuration when the addition runs, once the
+    // sections created before it are in the world. False when nothing was created.
+    bool CreateSceneFromConfig(const char* entryName, const char* sceneName, ZUN::CCamera* camera);
+    // The scene's entries from its configured entry: sections by name (missing ones left
+    // out), hooks by name, targets (the back buffer read as the scene copy without upscaling).
+    void BuildSceneEntries(const CWorldScene* scene, const sWorldSceneXML& config,
+                           ZUN::CGrowableArray<SceneEntryDesc>& out) const;
+    void ReleaseConfiguration();
+    // The engine draws at the render size and scales up to the display.
+    bool IsUpscaling() const;
+    const sWorldXmlConfigXML* GetConfiguration() const { return m_pConfiguration; }
+    const ZUN::TString& GetConfigurationFile() const { return m_configurationFile; }
+    // Why the last configured record was skipped, and how many were.
+    const ZUN::TString& GetConfigurationMessage() const { return m_configurationMessage; }
+    uint32_t GetSkippedConfigurationCount() const { return m_skippedConfiguration; }
 
     // --- Lookups ---
     CWorldScene* FindScene(uint64_t sceneId) const;
@@ -262,6 +290,10 @@ private:
     uint32_t m_enabledAtLastSync = 0;
     bool m_bResetRequested = false;
     uint32_t m_resets = 0;
+    sWorldXmlConfigXML* m_pConfiguration = nullptr;
+    ZUN::TString m_configurationFile;
+    ZUN::TString m_configurationMessage;
+    uint32_t m_skippedConfiguration = 0;
     float m_fFovOverride = -1.0f;
     const void* m_pPendingCameraAfx = nullptr;
     float m_fDetailFactor = 1.0f;

@@ -34,6 +34,14 @@ Base3dWorld::AddSceneToWorld::AddSceneToWorld(CWorldScene* scene, Base3dWorld* w
     ZUN::ObjectRef::AddRef(m_pCamera);
 }
 
+Base3dWorld::AddSceneToWorld::AddSceneToWorld(CWorldScene* scene, Base3dWorld* world, const sWorldSceneXML* config,
+                                              ZUN::CCamera* camera)
+    : WorldCommandBase(world), m_pScene(scene), m_pCamera(camera), m_pConfig(config)
+{
+    ZUN::ObjectRef::AddRef(m_pScene);
+    ZUN::ObjectRef::AddRef(m_pCamera);
+}
+
 Base3dWorld::AddSceneToWorld::~AddSceneToWorld()
 {
     ReleaseCountedRef(m_pScene);
@@ -43,6 +51,8 @@ Base3dWorld::AddSceneToWorld::~AddSceneToWorld()
 bool Base3dWorld::AddSceneToWorld::Execute()
 {
     if (!m_pWorld || !m_pScene) return true;
+    // A configured scene finds the sections entered by the commands before it.
+    if (m_pConfig && m_pWorld->GetConfiguration()) m_pWorld->BuildSceneEntries(m_pScene, *m_pConfig, m_entries);
     if (m_entries.Count()) m_pScene->AddRenderSections(m_entries);
     if (m_pCamera) m_pScene->SetCamera(m_pCamera);
     m_pWorld->EnterScene(m_pScene);

@@ -31,6 +31,8 @@ class Base3dWorld::AddSceneToWorld : public WorldCommandBase {
 public:
     AddSceneToWorld(CWorldScene* scene, Base3dWorld* world, const ZUN::CGrowableArray<SceneEntryDesc>& entries,
                     ZUN::CCamera* camera);
+    // The entries are built from the configured entry when the command runs.
+    AddSceneToWorld(CWorldScene* scene, Base3dWorld* world, const sWorldSceneXML* config, ZUN::CCamera* camera);
     ~AddSceneToWorld() override;
     bool Execute() override;
 
@@ -38,6 +40,7 @@ private:
     CWorldScene* m_pScene;
     ZUN::CGrowableArray<SceneEntryDesc> m_entries;
     ZUN::CCamera* m_pCamera;
+    const sWorldSceneXML* m_pConfig = nullptr;
 };
 
 class Base3dWorld::RemoveSceneFromWorld : public WorldCommandBase {

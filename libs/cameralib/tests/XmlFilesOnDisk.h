@@ -1,0 +1,27 @@
+// Test data lies outside the folder the tests run in: while one of these lives, paths are
+// taken from the file-system root and XML documents are parsed from their text.
+#pragma once
+#include <cstdint>
+
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace camtest {
+
+struct XmlFilesOnDisk {
+    uint32_t saved = GetXmlManager()->GetOptions();
+    XmlFilesOnDisk()
+    {
+        ZUN::SetInstallRoot("/");
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    }
+    ~XmlFilesOnDisk()
+    {
+        GetXmlManager()->SetOptions(saved);
+        ZUN::SetInstallRoot(nullptr);
+    }
+    XmlFilesOnDisk(const XmlFilesOnDisk&) = delete;
+    XmlFilesOnDisk& operator=(const XmlFilesOnDisk&) = delete;
+};
+
+} // namespace camtest

@@ -1,0 +1,153 @@
+// drivedemo: loads the sample installation through the game's layers (archives, collision
+// materials, the shared physics data, the vehicle catalogue and the car's tuning), builds
+// the sample car on the sample stage through the race's stand-in set-up, plays the sample
+// drive's input table in the race's 0.04 s step and prints time, gear, rpm, speed and
+// position, then what the drive showed and the drive bands it broke.
+//
+//   drivedemo [INSTALLATION_FOLDER] [--every=STEPS]
+// The folder defaults to the build's sample installation; a row is printed every STEPS
+// steps (5) and at every change of phase or gear. Exits 1 when something cannot be loaded
+// or a band is broken.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixerFileSystem.h"
+#include "libs/iolib/MixerRTLib.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/DriveScript.h"
+#include "libs/physics/RaceVehicleStandIn.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+
+#ifndef QEL_SAMPLE_ROOT
+#define QEL_SAMPLE_ROOT "build/sample"
+#endif
+
+namespace {
+
+constexpr const char kMaterialsFile[] = "Data\\Materials.xml";
+constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
+constexpr const char kStageGround[] = "Data\\Tracks\\TestStage\\TestStage.adj";
+constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
+constexpr const char kCar[] = "TestCar";
+// The race's fixed step.
+constexpr float kRaceStep = 0.04f;
+// Where the car starts: on the centre line, 10 m into the stage, heading up it.
+constexpr float kStartX = 0.0f, kStartZ = 10.0f;
+
+int Fail(const std::string& why)
+{
+    std::printf("drivedemo: %s\n", why.c_str());
+    return 1;
+}
+
+bool MountArchives()
+{
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    CMixerFileSystem::CreateInstance();
+    SetGlobalFileSource(kFileSourceDisk);
+    const bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
+    SetGlobalFileSource(kFileSourceArchives);
+    return mounted;
+}
+
+struct EngineDelete {
+    template <typename T>
+    void operator()(T* p) const { MemDeleteObject(p); }
+};
+
+int Drive(int every)
+{
+    if (!MountArchives()) return Fail("mixfiles.lst cannot be read");
+    CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+    if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
+        return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());
+    ZUN::TString error;
+    std::unique_ptr<CollisionLib::Terrain, EngineDelete> ground(CollisionLib::LoadTrackTerrain(kStageGround, &error));
+    if (!ground) return Fail(std::string(kStageGround) + " cannot be loaded: " + error);
+
+    Physics::WorldFactory factory;
+    Physics::SetUpVehicleWorldData(factory.GetData());
+    if (factory.LoadData()) return Fail("the shared physics data cannot be loaded");
+    Physics::World world(&factory.GetData());
+
+    if (!Physics::LoadVehicleProperties(kVehicleCatalogue) || !Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId(kCar)))
+        return Fail(std::string(kVehicleCatalogue) + " does not hold " + kCar);
+    Physics::Vehicle car{ZUN::CObjectId(kCar)};
+    std::string why, missing;
+    Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, &why, &missing);
+    if (!tuning) return Fail(why);
+    if (!missing.empty()) std::printf("the tuning leaves out: %s\n", missing.c_str());
+    const char* fault = Physics::SetUpStandInVehicle(car, *tuning, &world);
+    MemDeleteObject(tuning);
+    if (*fault) return Fail(std::string("the car cannot be set up: ") + fault);
+    Physics::RealismSettings settings;
+    settings.bAutoTransmission = true;
+    car.ApplyRealismSettings(settings);
+    car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
+    if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
+        return Fail("no ground at the start");
+    std::printf("%s (%d wheels, %.0f kg) on the test stage at (%.1f, %.2f, %.1f), %d physics steps a %.2f s race step\n",
+                kCar, car.GetWheelCount(), double(car.GetMass()), double(car.m_oReference.m_vPos.x),
+                double(car.m_oReference.m_vPos.y), double(car.m_oReference.m_vPos.z), Physics::StandInSubSteps(kRaceStep),
+                double(kRaceStep));
+
+    const Physics::DriveScript script = Physics::DriveScript::SampleDrive();
+    std::printf("%-10s %6s %4s %5s %6s  %s\n", "phase", "time", "gear", "rpm", "km/h", "position");
+    const char* lastPhase = "";
+    int lastGear = 99, step = 0;
+    const Physics::DriveScript::Report r = script.Run(car, kRaceStep, [&](const Physics::DriveScript::StepRecord& s) {
+        const bool change = std::strcmp(s.phase, lastPhase) != 0 || s.gear != lastGear;
+        if (change || ++step % every == 0)
+            std::printf("%-10s %6.2f %4d %5.0f %6.1f  (%.2f, %.2f, %.2f)\n", s.phase, double(s.time), s.gear,
+                        double(s.rpm), double(s.speed), double(s.position.x), double(s.position.y), double(s.position.z));
+        lastPhase = s.phase;
+        lastGear = s.gear;
+    });
+    std::printf("rest: moved %.4f m in neutral on the slope\n", double(r.restMovement));
+    std::printf("launch: first gear after %.2f s, %d shift(s) up, 60 km/h after %.2f s\n", double(r.firstGearTime),
+                r.upShifts, double(r.time60));
+    std::printf("weave from %.1f km/h: heading %+.3f then %+.3f rad; at most %.2f m off the start line, up axis y >= %.3f\n",
+                double(r.steerSpeed), double(r.turnOneWay), double(r.turnOtherWay), double(r.maxSideOffset),
+                double(r.minUpright));
+    std::printf("brake from %.1f km/h: stopped after %.2f s at z %.1f (stage end 200); neutral after %.2f s, reverse after "
+                "%.2f s, backed %.2f m\n",
+                double(r.brakeSpeed), double(r.stopTime), double(r.stopZ), double(r.neutralTime), double(r.reverseTime),
+                double(r.backwardDistance));
+    std::printf("let go: %.2f km/h in gear %d\n", double(r.endSpeed), r.endGear);
+    const std::string broken = Physics::DriveScript::BrokenBands(r, kRaceStep);
+    if (!broken.empty()) return Fail("drive bands broken: " + broken);
+    std::printf("drivedemo: every drive band kept\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string root = QEL_SAMPLE_ROOT;
+    int every = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--every=", 8) == 0) {
+            every = std::atoi(argv[i] + 8);
+            if (every < 1) every = 1;
+        } else if (argv[i][0] == '-') {
+            std::printf("usage: drivedemo [INSTALLATION_FOLDER] [--every=STEPS]\n");
+            return 2;
+        } else {
+            root = argv[i];
+        }
+    }
+    if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
+    return Drive(every);
+}
