@@ -133,6 +133,8 @@ TEST(Driver, AWeakSidePushIsHeldBySpringsInsideTheBox)
 TEST(Driver, AHardHitDazesAndTheDriverComesRound)
 {
     Cockpit c;
+    // The vehicle's merged contacts reach the driver.
+    EXPECT_TRUE(c.driver->IsListeningToCollisions());
     c.driver->SetHeadHeight(0.6f);
     c.driver->OnCollision(Hit(2.847f)); // 10.25 km/h
     Driver& d = *c.driver;

@@ -293,9 +293,8 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
     {
         ElementPtr<PhysicsRider> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
         rider->UpdateControls(1.0f / 60.0f);
-        EXPECT_EQ(rider->GetBody(), nullptr) << "no chassis body yet";
-        rider->SetChassisBody(chassis);
-        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_EQ(rider->GetBody(), nullptr) << "the vehicle has no chassis body";
+        ASSERT_TRUE(rider->AttachTo(*chassis));
         ASSERT_NE(rider->GetBody(), nullptr);
         EXPECT_NE(rider->GetConstraint(), nullptr);
         GVector3 at;
@@ -303,7 +302,7 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
         rider->GetBody()->GetPose(at, turn);
         EXPECT_NEAR(at.y, 3.0f, 1e-4f) << "one metre above the chassis frame";
         Object* body = rider->GetBody();
-        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_TRUE(rider->AttachTo(*chassis));
         EXPECT_EQ(rider->GetBody(), body) << "built once";
         // Joined to a moving chassis it would be woken with it; this chassis is held still.
         body->Activate();
