@@ -157,11 +157,7 @@ void Driver::BindVehicle(Vehicle* vehicle)
     BodyConsciousSpring.SetReferenceFrame(m_pChassis);
     BodyBox.SetReferenceFrame(&m_stepEndChassis);
     m_stepEndChassis.CopyState(*m_pChassis);
-}
-
-void Driver::SubscribeCollisions(Publisher<VehicleCollisionsObserver>* publisher)
-{
-    m_collisionSubscriber.SetPublisher(publisher);
+    vehicle->SubscribeCollisions(m_collisionSubscriber);
 }
 
 void Driver::SetHeadHeight(float height)

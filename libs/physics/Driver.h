@@ -83,9 +83,9 @@ public:
     virtual void SetHeadHeight(float height);
     virtual void ResetSkeleton();
 
+    // Each merged chassis contact of the vehicle's step (the driver listens from Init on).
     void OnCollision(const CollisionReport& report) override;
-    // Attaches to (or, with null, detaches from) the merged-contact publisher of the vehicle.
-    void SubscribeCollisions(Publisher<VehicleCollisionsObserver>* publisher);
+    bool IsListeningToCollisions() const { return m_collisionSubscriber.GetPublisher() != nullptr; }
 
     const ZUN::GMatrix& GetHeadTransform() const { return m_headTransform; }
     float GetDazementPercentage() const { return DazementPercentage; }

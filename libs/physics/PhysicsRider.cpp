@@ -57,7 +57,7 @@ void PhysicsRider::Reset()
 void PhysicsRider::UpdateControls(float dt)
 {
     m_fLastStep = dt;
-    if (!m_pBody && m_pChassisBody) AttachTo(*m_pChassisBody);
+    if (!m_pBody && m_vehicle && m_vehicle->GetBody()) AttachTo(*m_vehicle->GetBody());
 }
 
 bool PhysicsRider::AttachTo(Object& chassisBody)

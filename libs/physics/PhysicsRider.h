@@ -45,11 +45,8 @@ public:
 
     // Builds the sphere and its spring joint to the chassis body in the vehicle's world (once;
     // nothing without a world or when the world cannot make them). True when the rider has
-    // its body.
+    // its body. The control step attaches to the vehicle's chassis body once it has one.
     bool AttachTo(Object& chassisBody);
-    // The vehicle's body the rider hangs on once the chassis has one; the next control step
-    // attaches to it.
-    void SetChassisBody(Object* chassisBody) { m_pChassisBody = chassisBody; }
 
     Object* GetBody() const { return m_pBody; }
     Constraint* GetConstraint() const { return m_pConstraint; }
@@ -65,7 +62,6 @@ private:
     Object* m_pBody = nullptr;
     Constraint* m_pConstraint = nullptr;
     CollisionShape* m_pShape = nullptr;
-    Object* m_pChassisBody = nullptr;
 };
 
 } // namespace Physics

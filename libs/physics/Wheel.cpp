@@ -571,9 +571,11 @@ bool Wheel::ReadStateFrom(NET::BitStream& stream, bool compact)
         d.fTireSkidDecay = ReadStateValue(stream, kTyreConditionRange, false);
         d.fDistanceCovered = ReadStateValue(stream, kTyreConditionRange, false);
     }
+    // Only what the record carries is judged: a wheel whose unsent tyre values went bad can
+    // still be put back by a sound record.
     const bool finite = std::isfinite(d.fAngle) && std::isfinite(d.fRotSpeed) && std::isfinite(d.fSteer) &&
-                        std::isfinite(d.fTireHeating) && std::isfinite(d.fTireSkidDecay) &&
-                        std::isfinite(d.fDistanceCovered);
+                        (!m_bTireDecayEnabled || (std::isfinite(d.fTireHeating) && std::isfinite(d.fTireSkidDecay) &&
+                                                  std::isfinite(d.fDistanceCovered)));
     bool followerRead = true;
     if (m_poTerrainFollower) {
         // The follower takes what it reads: keep what it had in case the wheel refuses.

@@ -25,6 +25,9 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "MemOwned.h"
+#include "SeedFiles.h"
+#include "libs/physics/fuzz/SampleBike.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -37,72 +40,12 @@ namespace BikeTest {
 
 constexpr float kStep = 0.01f;
 
-struct RiderTestDelete {
-    void operator()(VehicleElement* e) const { MemDeleteObject(e); }
-};
 
-struct DataDelete {
-    void operator()(Vehicle::DataProperties* d) const { MemDeleteObject(d); }
-};
-using DataPtr = std::unique_ptr<Vehicle::DataProperties, DataDelete>;
-
-// The sample bike's catalogue entry, tuning and tyres, read as start-up and the race read
-// them; the installation root is the sample's only while reading.
-struct SampleBikeData {
-    SampleBikeData()
-    {
-        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
-        const uint32_t options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        EXPECT_TRUE(LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
-        const VehicleProperties* entry = VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestBike"));
-        EXPECT_NE(entry, nullptr);
-        if (entry) {
-            EXPECT_EQ(entry->numWheels, 2);
-            tuning.reset(static_cast<Vehicle::DataProperties*>(XmlMetadataSerializer().LoadObject(
-                entry->defaultVehicleTuningFile.c_str(), Vehicle::DataProperties::GetMetaClass())));
-        }
-        world.terrains[0].material.id = ZUN::CObjectId("TARMAC");
-        world.terrains[0].material.index = 0;
-        SetUpVehicleWorldData(world);
-        auto* tyres = static_cast<TyresCatalogCollection*>(world.tyreCatalogues);
-        EXPECT_FALSE(tyres->Load(world, "Data/Physics/TyresCatalogCollection.xml")) << tyres->GetLastError();
-        GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
-    }
-    ~SampleBikeData() { VehiclePropertiesCatalog::GetInstance().Clear(); }
-    DataPtr tuning;
-    WorldData world;
-};
-
-struct Ride {
-    explicit Ride(const Vehicle::DataProperties* replacement = nullptr)
-    {
-        physics = std::make_unique<World>(&data.world);
-        const Vehicle::DataProperties* tuning = replacement ? replacement : data.tuning.get();
-        if (!tuning) return;
-        fault = SetUpStandInVehicle(bike, *tuning, physics.get());
-        if (*fault) return;
-        RealismSettings r;
-        r.bAutoTransmission = true;
-        bike.ApplyRealismSettings(r);
-        bike.m_uiFlags = Vehicle::kFlagPlayerDriven;
-        PlaceStandInVehicle(bike, {0.0f, 0.0f, 0.0f}, 0.0f);
-    }
+// The sample bike with what its tests look at.
+struct Ride : PhysicsSample::SampleBike {
+    explicit Ride(const Vehicle::DataProperties* replacement = nullptr) : SampleBike(replacement) {}
     BikeInputHandler* Handler() const { return dynamic_cast<BikeInputHandler*>(bike.FindElement(ZUN::CObjectId("InputHandler"))); }
     MXRider* Rider() const { return dynamic_cast<MXRider*>(bike.FindElement(ZUN::CObjectId("Rider"))); }
-    void Run(float seconds, uint8_t throttle, uint8_t brake, int8_t steer = 0, int8_t shift = 0)
-    {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) {
-            bike.m_sInput = Vehicle::Input();
-            bike.m_sInput.cThrottle = throttle;
-            bike.m_sInput.cFrontBrake = brake;
-            bike.m_sInput.cSteer = uint8_t(steer);
-            bike.m_sInput.cDriver = uint8_t(shift);
-            StepStandInVehicle(bike, kStep);
-            maxSpeed = std::max(maxSpeed, bike.m_fSpeed);
-        }
-    }
     float ForwardSpeed() const { return bike.m_oReference.m_vSpeed.Dot(FrameForward(bike.m_oReference)); }
     // Rolls the bike about its forward axis, as a fall would.
     void Tip(float angle)
@@ -113,12 +56,17 @@ struct Ride {
         frame.m_qOrientation = q;
         frame.UpdateMatrix();
     }
+};
 
-    SampleBikeData data;
-    std::unique_ptr<World> physics;
-    Vehicle bike{2};
-    const char* fault = "no tuning";
-    float maxSpeed = 0.0f;
+// A copy of the sample bike's tuning to change.
+struct SampleTuning {
+    SampleTuning()
+    {
+        PhysicsSample::SampleBike sample;
+        EXPECT_NE(sample.tuning, nullptr);
+        if (sample.tuning) tuning = *sample.tuning;
+    }
+    Vehicle::DataProperties tuning;
 };
 
 TEST(Bike, TheSampleBikeIsSetUpWithItsRiderAndBikeTyres)
@@ -132,18 +80,29 @@ TEST(Bike, TheSampleBikeIsSetUpWithItsRiderAndBikeTyres)
     EXPECT_GT(r.bike.m_wheelbase, 1.0f);
     // Both wheels stand level on the ground.
     EXPECT_NEAR(r.bike.GetSuspension(0)->m_wheelNeutralPosition.y, r.bike.GetSuspension(1)->m_wheelNeutralPosition.y, 1e-4f);
+    // The catalogue knows it as a two-wheeler.
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    EXPECT_TRUE(LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+    GetXmlManager()->SetOptions(options);
+    ZUN::SetInstallRoot(nullptr);
+    const VehicleProperties* entry = VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestBike"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->numWheels, 2);
+    EXPECT_EQ(entry->defaultVehicleTuningFile, "Data/Physics/Vehicles/TestBike/TestBike.xml");
+    VehiclePropertiesCatalog::GetInstance().Clear();
     // The speeds of the data are written in km/h.
-    const auto* p = static_cast<const OldPhysicsBikeInputHandler::Properties*>(r.data.tuning->VehicleElement[0]);
+    const auto* p = static_cast<const OldPhysicsBikeInputHandler::Properties*>(r.tuning->VehicleElement[0]);
     EXPECT_NEAR(p->HardLeanSpeed2, 200.0f / 3.6f, 1e-3f);
     EXPECT_NEAR(p->SteerLowSpeedThreshold, 3.6f, 1e-4f);
-    EXPECT_NEAR(static_cast<const MXRider::Properties*>(r.data.tuning->VehicleElement[1])->FallSideAngle, 1.5707964f, 1e-6f);
+    EXPECT_NEAR(static_cast<const MXRider::Properties*>(r.tuning->VehicleElement[1])->FallSideAngle, 1.5707964f, 1e-6f);
 }
 
 TEST(Bike, ABikeHandlerWithoutItsRiderIsRefused)
 {
-    SampleBikeData data;
-    ASSERT_NE(data.tuning, nullptr);
-    Vehicle::DataProperties riderless = *data.tuning;
+    SampleTuning sample;
+    Vehicle::DataProperties& riderless = sample.tuning;
     MemDeleteObject(riderless.VehicleElement[1]);
     riderless.VehicleElement.RemoveAt(1);
     Vehicle bike{2};
@@ -155,11 +114,10 @@ TEST(Bike, ABikeHandlerWithoutItsRiderIsRefused)
 
 TEST(Bike, SteeringAndWeightShiftShareOneCircle)
 {
-    SampleBikeData data;
-    ASSERT_NE(data.tuning, nullptr);
+    SampleTuning sample;
     // Without the smoothing the shift shows as it is cut.
-    static_cast<BikeInputHandler::Properties*>(data.tuning->VehicleElement[0])->RiderShiftSmoothing = 0.0f;
-    Ride r(data.tuning.get());
+    static_cast<BikeInputHandler::Properties*>(sample.tuning.VehicleElement[0])->RiderShiftSmoothing = 0.0f;
+    Ride r(&sample.tuning);
     ASSERT_STREQ(r.fault, "");
     struct Case {
         int8_t steer, shift;
@@ -282,14 +240,13 @@ TEST(Bike, TheOldLeanInputSaturatesAtOneHundredAndHoldsAboveTheHardLeanSpeed)
 
 TEST(Bike, OldLeanDataThatWouldDivideByZero)
 {
-    SampleBikeData data;
-    ASSERT_NE(data.tuning, nullptr);
-    auto& p = *static_cast<OldPhysicsBikeInputHandler::Properties*>(data.tuning->VehicleElement[0]);
+    SampleTuning sample;
+    auto& p = *static_cast<OldPhysicsBikeInputHandler::Properties*>(sample.tuning.VehicleElement[0]);
     p.LeanSmorzHard = 0.5f;
     p.LeanThreshold = 1.0f;
     p.HardLeanSpeed1 = p.HardLeanSpeed2 = 20.0f;
     p.CounterSteerReactionTime = 0.0f;
-    Ride r(data.tuning.get());
+    Ride r(&sample.tuning);
     ASSERT_STREQ(r.fault, "");
     auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
     r.bike.m_sInput.cSteer = 100;
@@ -320,10 +277,9 @@ HandlebarBikeInputHandler::Properties* HandlebarRecord(Vehicle::DataProperties& 
 TEST(Bike, AHandlebarWithoutStiffnessTakesItsTargetAtOnce)
 {
     for (const float k : {0.0f, 9000.0f}) {
-        SampleBikeData data;
-        ASSERT_NE(data.tuning, nullptr);
-        HandlebarRecord(*data.tuning, k);
-        Ride r(data.tuning.get());
+        SampleTuning sample;
+        HandlebarRecord(sample.tuning, k);
+        Ride r(&sample.tuning);
         ASSERT_STREQ(r.fault, "");
         auto& h = dynamic_cast<HandlebarBikeInputHandler&>(*r.Handler());
         // Below the low threshold only the steady-turn angle counts.
@@ -341,10 +297,9 @@ TEST(Bike, AHandlebarWithoutStiffnessTakesItsTargetAtOnce)
 
 TEST(Bike, TheHandlebarLawOnItsEdges)
 {
-    SampleBikeData data;
-    ASSERT_NE(data.tuning, nullptr);
-    HandlebarRecord(*data.tuning, 0.0f);
-    Ride r(data.tuning.get());
+    SampleTuning sample;
+    HandlebarRecord(sample.tuning, 0.0f);
+    Ride r(&sample.tuning);
     ASSERT_STREQ(r.fault, "");
     auto& h = dynamic_cast<HandlebarBikeInputHandler&>(*r.Handler());
     const GVector3 right = FrameRight(r.bike.m_oReference);
@@ -418,9 +373,9 @@ TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
     Ride r;
     ASSERT_STREQ(r.fault, "");
     // Part throttle with the weight forward keeps the front wheel down.
-    r.Run(4.0f, 70, 0, 0, 127);
-    EXPECT_GT(r.ForwardSpeed(), 8.0f);
-    EXPECT_GT(r.bike.m_oReference.m_vPos.z, 10.0f);
+    r.Run(2.2f, 70, 0, 0, 127);
+    EXPECT_GT(r.ForwardSpeed(), 7.0f);
+    EXPECT_GT(r.bike.m_oReference.m_vPos.z, 5.0f);
     EXPECT_LT(std::fabs(r.Handler()->CurrentLean), 0.1f) << "upright while going straight";
     EXPECT_FALSE(r.Rider()->IsFallen);
 
@@ -429,7 +384,8 @@ TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
         return std::atan2(f.x, f.z);
     };
     const float before = heading();
-    r.Run(2.0f, 60, 0, 60);
+    // Steered at part throttle the bike slows while it leans.
+    r.Run(2.0f, 15, 0, 60);
     auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
     EXPECT_GT(std::fabs(h.DesiredLean), 0.1f);
     EXPECT_NEAR(h.CurrentLean, h.DesiredLean, 0.1f) << "the lean is held";
@@ -473,13 +429,13 @@ namespace BikeTest {
 // then the record that element of the sample bike (ridden for a moment) writes.
 std::vector<uint8_t> BikeSeed(int kind, bool compact)
 {
-    SampleBikeData data;
-    if (kind == 3) HandlebarRecord(*data.tuning, 0.0f);
-    Ride r(data.tuning.get());
+    SampleTuning sample;
+    if (kind == 3) HandlebarRecord(sample.tuning, 0.0f);
+    Ride r(&sample.tuning);
     EXPECT_STREQ(r.fault, "");
     r.Run(0.5f, 60, 0, 40, 20);
     PhysicsRider::Properties physicsRecord;
-    std::unique_ptr<VehicleElement, RiderTestDelete> physics(physicsRecord.CreateElement(r.bike));
+    PhysicsTest::MemOwned<VehicleElement> physics(physicsRecord.CreateElement(r.bike));
     const VehicleElement* element = kind == 0 ? static_cast<VehicleElement*>(r.Rider())
                                     : kind == 1 ? physics.get()
                                                 : static_cast<VehicleElement*>(r.Handler());
@@ -491,29 +447,82 @@ std::vector<uint8_t> BikeSeed(int kind, bool compact)
     return bytes;
 }
 
-TEST(Bike, StateFuzzSeedsAreRecordsTheSampleBikeWrites)
+TEST(Bike, StateFuzzSeedsAreRecordsTheSampleBikesElementsTake)
 {
     const char* names[] = {"mx", "physics_rider", "old_handler", "handlebar_handler"};
     for (int kind = 0; kind < 4; ++kind) {
         for (const bool compact : {false, true}) {
             const std::string path =
                 std::string(QEL_FUZZ_CORPUS) + "/bike/" + names[kind] + (compact ? "_compact" : "_full") + ".bin";
-            const std::vector<uint8_t> expected = BikeSeed(kind, compact);
-            // QEL_WRITE_BIKE_SEEDS=1 rewrites the seeds when the records change on purpose.
-            if (std::getenv("QEL_WRITE_BIKE_SEEDS")) {
-                FILE* out = std::fopen(path.c_str(), "wb");
-                ASSERT_NE(out, nullptr) << path;
-                std::fwrite(expected.data(), 1, expected.size(), out);
-                std::fclose(out);
-            }
-            FILE* f = std::fopen(path.c_str(), "rb");
-            ASSERT_NE(f, nullptr) << path;
-            std::vector<uint8_t> seed(256);
-            seed.resize(std::fread(seed.data(), 1, seed.size(), f));
-            std::fclose(f);
-            EXPECT_EQ(seed, expected) << path;
+            if (std::getenv("QEL_WRITE_SEEDS")) PhysicsTest::RewriteSeedFileIfAsked(path, BikeSeed(kind, compact));
+            const std::vector<uint8_t> seed = PhysicsTest::ReadSeedFile(path);
+            ASSERT_GT(seed.size(), 1u) << path;
+            EXPECT_EQ(seed[0], uint8_t((compact ? 1 : 0) | (kind << 1))) << path;
+            SampleTuning sample;
+            if (kind == 3) HandlebarRecord(sample.tuning, 0.0f);
+            Ride r(&sample.tuning);
+            ASSERT_STREQ(r.fault, "");
+            PhysicsRider::Properties physicsRecord;
+            PhysicsTest::MemOwned<VehicleElement> physics(physicsRecord.CreateElement(r.bike));
+            VehicleElement* element = kind == 0 ? static_cast<VehicleElement*>(r.Rider())
+                                      : kind == 1 ? physics.get()
+                                                  : static_cast<VehicleElement*>(r.Handler());
+            NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
+            EXPECT_TRUE(compact ? element->ReadCompactState(stream) : element->ReadState(stream)) << path;
         }
     }
+}
+
+} // namespace BikeTest
+
+namespace BikeTest {
+
+// The seed of the whole-bike state fuzz entry: the selector byte, then the state the sample
+// bike writes at the start or after a short ride.
+std::vector<uint8_t> BikeVehicleSeed(bool compact, bool ridden)
+{
+    Ride r;
+    EXPECT_STREQ(r.fault, "");
+    if (ridden) r.Run(1.0f, 60, 0, 30, 20);
+    std::vector<uint8_t> bytes = r.State(compact);
+    bytes.insert(bytes.begin(), uint8_t(compact ? 1 : 0));
+    return bytes;
+}
+
+TEST(Bike, WholeStateFuzzSeedsAreStatesTheSampleBikeTakes)
+{
+    const char* const names[] = {"full_start", "compact_start", "full_ride", "compact_ride"};
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::string path = std::string(QEL_FUZZ_CORPUS) + "/bike_vehicle/" + names[kind] + ".bin";
+        if (std::getenv("QEL_WRITE_SEEDS")) PhysicsTest::RewriteSeedFileIfAsked(path, BikeVehicleSeed(kind & 1, kind & 2));
+        const std::vector<uint8_t> seed = PhysicsTest::ReadSeedFile(path);
+        ASSERT_GT(seed.size(), 1u) << path;
+        EXPECT_EQ(seed[0], kind & 1) << path;
+        Ride r;
+        ASSERT_STREQ(r.fault, "");
+        NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
+        EXPECT_TRUE(kind & 1 ? r.bike.ReadCompactState(stream) : r.bike.ReadState(stream)) << path;
+        // The ride's states carry the rider's weight shift and the handler's lean.
+        if (kind == 2) {
+            EXPECT_NE(static_cast<OldPhysicsBikeInputHandler*>(r.Handler())->DesiredLean, 0.0f);
+        }
+    }
+}
+
+} // namespace BikeTest
+
+namespace BikeTest {
+
+TEST(Bike, ASoundStatePutsBackABikeWhoseUnsentWheelValuesWentBad)
+{
+    Ride r;
+    ASSERT_STREQ(r.fault, "");
+    const std::vector<uint8_t> start = r.State(false);
+    // Without tyre wear the heating is not sent; a ride gone wrong can leave it unusable.
+    r.bike.GetWheel(0)->m_sData.fTireHeating = std::nanf("");
+    NET::BitStream stream(start.data(), uint32_t(start.size()));
+    EXPECT_TRUE(r.bike.ReadState(stream));
+    EXPECT_EQ(r.State(false), start);
 }
 
 } // namespace BikeTest

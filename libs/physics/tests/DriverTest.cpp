@@ -2,6 +2,8 @@
 // round, with the moving head or the dazement switched off.
 #include <gtest/gtest.h>
 
+#include "MemOwned.h"
+
 #include <cmath>
 
 #include "libs/collisionlib/CollisionReport.h"
@@ -41,11 +43,8 @@ struct Cockpit {
             car.m_oReference.m_vPos += car.m_oReference.m_vSpeed * kStep;
         }
     }
-    struct Delete {
-        void operator()(Driver* d) const { MemDeleteObject(d); }
-    };
     Vehicle car{4};
-    std::unique_ptr<Driver, Delete> driver;
+    PhysicsTest::MemOwned<Driver> driver;
 };
 
 CollisionReport Hit(float speedChangeMetresPerSecond)
@@ -134,6 +133,8 @@ TEST(Driver, AWeakSidePushIsHeldBySpringsInsideTheBox)
 TEST(Driver, AHardHitDazesAndTheDriverComesRound)
 {
     Cockpit c;
+    // The vehicle's merged contacts reach the driver.
+    EXPECT_TRUE(c.driver->IsListeningToCollisions());
     c.driver->SetHeadHeight(0.6f);
     c.driver->OnCollision(Hit(2.847f)); // 10.25 km/h
     Driver& d = *c.driver;

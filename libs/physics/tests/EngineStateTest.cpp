@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SeedFiles.h"
 #include "libs/network/BitStream.h"
 #include "libs/physics/Engine.h"
 
@@ -295,11 +296,7 @@ TEST(EngineState, FuzzSeedsAreRecordsTheEngineWrites)
     for (int kind = 0; kind < 4; ++kind) {
         const std::string path = std::string(QEL_FUZZ_CORPUS) + "/engine/" + names[kind] + ".bin";
         const std::vector<uint8_t> expected = SeedRecord(kind & 1, kind & 2);
-        FILE* f = std::fopen(path.c_str(), "rb");
-        ASSERT_NE(f, nullptr) << path;
-        std::vector<uint8_t> seed(256);
-        seed.resize(std::fread(seed.data(), 1, seed.size(), f));
-        std::fclose(f);
-        EXPECT_EQ(seed, expected) << path;
+        PhysicsTest::RewriteSeedFileIfAsked(path, expected);
+        EXPECT_EQ(PhysicsTest::ReadSeedFile(path), expected) << path;
     }
 }

@@ -2,6 +2,8 @@
 // move its rest, when it falls and that it stays fallen; the riders' state records.
 #include <gtest/gtest.h>
 
+#include "MemOwned.h"
+
 #include <cmath>
 #include <memory>
 
@@ -20,9 +22,8 @@ namespace RiderTest {
 
 constexpr float kStep = 0.01f;
 
-struct ElementDelete {
-    void operator()(VehicleElement* e) const { MemDeleteObject(e); }
-};
+template <typename T>
+using ElementPtr = PhysicsTest::MemOwned<T>;
 
 // A bike whose chassis is held where it is; the rider's reaction is read from the chassis'
 // force accumulator and then cleared.
@@ -51,7 +52,7 @@ struct HeldBike {
     }
     GVector3 Local(const GVector3& world) const { return bike.m_oReference.WorldToLocal(world - bike.m_oReference.m_vPos); }
     Vehicle bike{2};
-    std::unique_ptr<MXRider, ElementDelete> rider;
+    ElementPtr<MXRider> rider;
 };
 
 MXRider::Properties Seated()
@@ -227,7 +228,7 @@ TEST(Riders, ThePhysicsRiderStartsAtZeroAndHasItsOwnClassName)
     EXPECT_EQ(p.GetClassId(), ZUN::Hash64("Rider::Properties"));
     EXPECT_EQ(p.Mass, 0.0f);
     EXPECT_EQ(p.Stiffness, GVector3::ZERO);
-    std::unique_ptr<PhysicsRider, ElementDelete> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
+    ElementPtr<PhysicsRider> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
     ASSERT_NE(rider, nullptr);
     EXPECT_EQ(rider->GetClassId(), ZUN::Hash64("Rider"));
     EXPECT_EQ(rider->Position, GVector3::ZERO);
@@ -290,11 +291,10 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
     p.Damp = {0.0f, 0.5f, 0.0f};
     p.Offset = {0.0f, 1.0f, 0.0f};
     {
-        std::unique_ptr<PhysicsRider, ElementDelete> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
+        ElementPtr<PhysicsRider> rider(static_cast<PhysicsRider*>(p.CreateElement(bike)));
         rider->UpdateControls(1.0f / 60.0f);
-        EXPECT_EQ(rider->GetBody(), nullptr) << "no chassis body yet";
-        rider->SetChassisBody(chassis);
-        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_EQ(rider->GetBody(), nullptr) << "the vehicle has no chassis body";
+        ASSERT_TRUE(rider->AttachTo(*chassis));
         ASSERT_NE(rider->GetBody(), nullptr);
         EXPECT_NE(rider->GetConstraint(), nullptr);
         GVector3 at;
@@ -302,7 +302,7 @@ TEST(Riders, ThePhysicsRiderHangsOnTheChassisBodyInTheWorld)
         rider->GetBody()->GetPose(at, turn);
         EXPECT_NEAR(at.y, 3.0f, 1e-4f) << "one metre above the chassis frame";
         Object* body = rider->GetBody();
-        rider->UpdateControls(1.0f / 60.0f);
+        EXPECT_TRUE(rider->AttachTo(*chassis));
         EXPECT_EQ(rider->GetBody(), body) << "built once";
         // Joined to a moving chassis it would be woken with it; this chassis is held still.
         body->Activate();

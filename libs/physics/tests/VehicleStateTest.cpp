@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SeedFiles.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/fuzz/SampleCar.h"
 #include "platform/engine/Hash.h"
@@ -390,18 +391,9 @@ TEST(VehicleState, FuzzSeedsAreStatesTheCarTakes)
     ASSERT_STREQ(s.fault, "");
     for (int kind = 0; kind < 4; ++kind) {
         const std::string path = std::string(QEL_FUZZ_CORPUS) + "/vehicle/" + kSeedNames[kind] + ".bin";
-        if (std::getenv("QEL_WRITE_SEEDS")) {
-            const std::vector<uint8_t> seed = SeedRecord(kind & 1, kind & 2 ? 160 : 0);
-            FILE* out = std::fopen(path.c_str(), "wb");
-            ASSERT_NE(out, nullptr);
-            std::fwrite(seed.data(), 1, seed.size(), out);
-            std::fclose(out);
-        }
-        FILE* f = std::fopen(path.c_str(), "rb");
-        ASSERT_NE(f, nullptr) << path;
-        std::vector<uint8_t> seed(8192);
-        seed.resize(std::fread(seed.data(), 1, seed.size(), f));
-        std::fclose(f);
+        if (std::getenv("QEL_WRITE_SEEDS"))
+            PhysicsTest::RewriteSeedFileIfAsked(path, SeedRecord(kind & 1, kind & 2 ? 160 : 0));
+        const std::vector<uint8_t> seed = PhysicsTest::ReadSeedFile(path);
         ASSERT_GT(seed.size(), 1u) << path;
         EXPECT_EQ(seed[0], kind & 1) << path;
         NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
