@@ -19,6 +19,13 @@ bool TabDialogTemplate::AttachToLauncher()
     return true;
 }
 
+bool TabDialogTemplate::PreTranslateTab(bool ctrlHeld, bool shiftHeld, bool altHeld)
+{
+    if (!ctrlHeld || altHeld || !m_pLauncher) return false;
+    m_pLauncher->StepPage(shiftHeld);
+    return true;
+}
+
 void TabDialogTemplate::WarnIniValue(const std::string& text) const
 {
     ShowMessageBox("Config.ini: " + text, MessageKind::Warning);

@@ -34,6 +34,11 @@ public:
     // then loads from the record and localizes. False without a parent.
     bool AttachToLauncher();
 
+    // Tab pressed while the page has the focus, with the keys held as the keyboard reports
+    // them: Ctrl (without Alt) steps the launcher's pages, back with Shift. True when the key
+    // was consumed.
+    bool PreTranslateTab(bool ctrlHeld, bool shiftHeld, bool altHeld);
+
     // The page's caption in the current language, set by Localize.
     const std::string& Caption() const { return m_szCaption; }
     // Why the last SaveToIni or SaveToSettings failed.

@@ -3,6 +3,7 @@
 #include "startdeck/core/VideoSettingsDlg.h"
 
 #include "startdeck/core/LauncherDialog.h"
+#include "startdeck/core/Localizator.h"
 
 #include "platform/engine/DevicesInfo.h"
 
@@ -78,13 +79,186 @@ int CVideoSettingsDlg::LastListedAdapter() const
     return 0;
 }
 
+std::vector<int> CVideoSettingsDlg::ListedAdapters() const
+{
+    std::vector<int> listed;
+    if (m_pDevices)
+        for (int i = 0; i < int(m_pDevices->m_vVideoAdapters.size()); ++i)
+            if (IsListedAdapter(i)) listed.push_back(i);
+    return listed;
+}
+
+void CVideoSettingsDlg::SelectAdapter(int deviceIndex)
+{
+    if (!IsListedAdapter(deviceIndex)) return;
+    m_iAdapter = deviceIndex;
+    RebuildResolutionList();
+    NotifyPhotoState();
+}
+
+void CVideoSettingsDlg::SelectRate(int position)
+{
+    if (m_iSelectedEntry < 0) return;
+    const std::vector<uint16_t>& rates = m_entries[size_t(m_iSelectedEntry)].rates;
+    if (position >= 0 && position < int(rates.size())) m_uiRefreshRate = rates[size_t(position)];
+}
+
+void CVideoSettingsDlg::BuildControls()
+{
+    using S = CTransparentStatic;
+    // The template's place for every control, in page pixels.
+    const struct {
+        int id;
+        S::Rect rect;
+        uint32_t style;
+    } statics[] = {
+        {kCaptionText, {20, 0, 555, 36}, S::kStyleCenterImage},
+        {kAdapterLabel, {20, 44, 555, 64}, 0},
+        {kResolutionLabel, {20, 98, 280, 118}, 0},
+        {kRateLabel, {300, 98, 555, 118}, 0},
+        {kMinimumNote, {20, 250, 555, 270}, S::kStyleEndEllipsis},
+        {kPhotoText, {20, 272, 555, 312}, 0},
+        {kPhotoWarning, {20, 318, 555, 342}, S::kStyleCenter | S::kStyleCenterImage},
+        {kVersionText, {20, 372, 555, 392}, S::kStyleRight},
+    };
+    m_statics.clear();
+    for (const auto& c : statics) {
+        m_statics.emplace_back();
+        m_statics.back().Create(c.id, c.rect, c.style, true);
+    }
+    Static(kPhotoWarning)->SetTextColor(Rgb(255, 0, 0));
+    const struct {
+        int id;
+        S::Rect rect;
+    } lists[] = {{kAdapterList, {20, 66, 555, 90}},
+                 {kResolutionList, {20, 120, 280, 144}},
+                 {kRateList, {300, 120, 555, 144}},
+                 {kLevelList, {180, 156, 380, 180}}};
+    m_lists.clear();
+    for (const auto& c : lists) {
+        m_lists.emplace_back();
+        m_lists.back().Create(c.id, c.rect, true);
+    }
+    List(kLevelList)->AddString("2 x antialias");
+    List(kLevelList)->AddString("4 x antialias");
+    const struct {
+        int id;
+        S::Rect rect;
+        const char* text; // the template's own text, kept where no string id replaces it
+        bool visible;
+    } checks[] = {{kAntialiasSwitch, {20, 158, 170, 180}, "FSAA *", true},
+                  {kVSyncSwitch, {20, 188, 280, 210}, "Vertical Sync", true},
+                  {kWindowedSwitch, {20, 214, 280, 236}, "Windowed", true},
+                  {kWideScreenSwitch, {300, 188, 555, 210}, "Widescreen", false}};
+    m_checks.clear();
+    for (const auto& c : checks) {
+        m_checks.emplace_back();
+        m_checks.back().Create(c.id, c.rect, c.visible);
+        m_checks.back().SetWindowText(c.text);
+    }
+    m_bControls = true;
+}
+
+template <typename Control>
+static Control* FindControl(std::vector<Control>& controls, int id)
+{
+    for (Control& c : controls)
+        if (c.Id() == id) return &c;
+    return nullptr;
+}
+
+CComboBox* CVideoSettingsDlg::List(int id) { return FindControl(m_lists, id); }
+CTransparentCheckBox* CVideoSettingsDlg::CheckBox(int id) { return FindControl(m_checks, id); }
+CTransparentStatic* CVideoSettingsDlg::Static(int id) { return FindControl(m_statics, id); }
+
+void CVideoSettingsDlg::UpdateControls()
+{
+    if (!m_bControls) return;
+    auto text = [this](const char* id) { return m_pLocalizator ? m_pLocalizator->GetText(id) : std::string(id); };
+    const std::pair<int, const char*> texts[] = {
+        {kCaptionText, "VIDEOSETTINGSDLG_CAPTION"}, {kAdapterLabel, "DEVICESDESCRIPTION"},
+        {kResolutionLabel, "RESOLUTIONS"},         {kRateLabel, "REFRESHES"},
+        {kMinimumNote, "PHOTO_MIN_RES"},           {kPhotoText, "PHOTO_ISTRUCTIONS"},
+        {kPhotoWarning, "PHOTO_DISABLED"},         {kVersionText, "VERSION"}};
+    for (const auto& [id, textId] : texts) Static(id)->SetWindowText(text(textId));
+    Static(kPhotoWarning)->Show(m_bPhotoWarning);
+    CheckBox(kVSyncSwitch)->SetWindowText(text("VSYNCH"));
+    CheckBox(kWindowedSwitch)->SetWindowText(text("WINDOWED"));
+
+    CComboBox& adapters = *List(kAdapterList);
+    adapters.ResetContent();
+    for (int index : ListedAdapters()) {
+        const int item = adapters.AddString(m_pDevices->m_vVideoAdapters[size_t(index)].m_szDescription.c_str());
+        if (index == m_iAdapter) adapters.SetCurSel(item);
+    }
+    CComboBox& sizes = *List(kResolutionList);
+    sizes.ResetContent();
+    for (const ResolutionEntry& e : m_entries) sizes.AddString(std::to_string(e.width) + "x" + std::to_string(e.height));
+    sizes.SetCurSel(m_iSelectedEntry);
+    CComboBox& rates = *List(kRateList);
+    rates.ResetContent();
+    for (std::string& rate : RateTexts()) rates.AddString(std::move(rate));
+    rates.SetCurSel(SelectedRateIndex());
+    List(kLevelList)->SetCurSel(m_iLevel == 4 ? 1 : 0);
+    List(kLevelList)->Enable(m_bAntialias);
+
+    CheckBox(kAntialiasSwitch)->SetCheck(m_bAntialias);
+    CheckBox(kVSyncSwitch)->SetCheck(m_iVSync != 0);
+    CheckBox(kWindowedSwitch)->SetCheck(m_iWindowed != 0);
+    CheckBox(kWideScreenSwitch)->SetCheck(m_iWideScreen != 0);
+}
+
+void CVideoSettingsDlg::OnListSelected(int id)
+{
+    CComboBox* list = List(id);
+    if (!list || list->GetCurSel() < 0) return;
+    const int position = list->GetCurSel();
+    switch (id) {
+    case kAdapterList: {
+        const std::vector<int> listed = ListedAdapters();
+        if (position < int(listed.size())) SelectAdapter(listed[size_t(position)]);
+        break;
+    }
+    case kResolutionList: SelectEntry(position); break;
+    case kRateList: SelectRate(position); break;
+    case kLevelList: SetAntialiasLevel(position == 1 ? 4 : 2); break;
+    default: break;
+    }
+    UpdateControls();
+}
+
+void CVideoSettingsDlg::OnResolutionListOpened()
+{
+    // The sizes are offered afresh each time the list opens, as for a changed adapter.
+    RebuildResolutionList();
+    NotifyPhotoState();
+    NotifyPhotoState();
+    UpdateControls();
+}
+
+void CVideoSettingsDlg::OnCheckClicked(int id)
+{
+    CTransparentCheckBox* box = CheckBox(id);
+    if (!box) return;
+    switch (id) {
+    case kAntialiasSwitch: SetAntialias(box->GetCheck()); break;
+    case kVSyncSwitch: SetVSync(box->GetCheck()); break;
+    case kWindowedSwitch: SetWindowed(box->GetCheck()); break;
+    case kWideScreenSwitch: m_iWideScreen = box->GetCheck() ? 1 : 0; break;
+    default: break;
+    }
+    UpdateControls();
+}
+
 bool CVideoSettingsDlg::InitPage()
 {
+    BuildControls();
     if (!AttachToLauncher()) return false;
     m_iAdapter = FirstListedAdapter();
     m_iLevel = 2;
     m_bAntialias = true;
     LoadFromIni();
+    UpdateControls();
     return true;
 }
 
@@ -152,6 +326,7 @@ bool CVideoSettingsDlg::Localize()
 {
     LocalizeCaption("VIDEOSETTINGSDLG_CAPTION");
     RefreshPhotoNotice();
+    UpdateControls();
     return true;
 }
 
@@ -246,6 +421,7 @@ void CVideoSettingsDlg::PublishPhotoRequirements()
 void CVideoSettingsDlg::RefreshPhotoNotice()
 {
     if (m_pPhoto) m_bPhotoWarning = !IsPhotoUploadAvailable(*m_pPhoto);
+    if (m_bControls) Static(kPhotoWarning)->Show(m_bPhotoWarning);
 }
 
 std::vector<std::string> CVideoSettingsDlg::RateTexts() const

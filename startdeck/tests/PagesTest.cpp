@@ -188,6 +188,33 @@ TEST(Pages, LanguageFlags)
     EXPECT_EQ(CLanguageSettingsDlg::FlagRect(2, 230, 112, 231).top, 61 + 231 + 147);
 }
 
+TEST(Pages, FlagsAreShapedButtonsThatFollowTheChoice)
+{
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    CLanguageSettingsDlg& page = open.dialog.LanguagePage();
+    ASSERT_TRUE(page.HasFlagButtons());
+    EXPECT_EQ(CLanguageSettingsDlg::kPageWidth, CLauncherDialog::kWindowWidth - CLauncherDialog::kPageX);
+    const int xs[] = {4, 116, 228, 340, 452};
+    for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
+        const CxSkinButton& flag = page.FlagButton(i);
+        EXPECT_EQ(flag.WindowRect(), (CxSkinButton::Rect{xs[i], 61, xs[i] + 112, 61 + 231})) << i;
+        EXPECT_EQ(flag.MaskBitmap(), 167);
+        EXPECT_EQ(flag.DrawMode(), 0);
+        EXPECT_EQ(flag.CurrentBitmap(), page.FlagBitmap(i)) << i;
+    }
+    // Clicks land on a flag's shape: not in its cut-off corner, nor between flags.
+    EXPECT_EQ(page.FlagAt(4 + 56, 61 + 100), CLanguageSettingsDlg::kFirstFlagId);
+    EXPECT_EQ(page.FlagAt(116 + 1, 61 + 1), 0) << "round corner";
+    EXPECT_EQ(page.FlagAt(2, 100), 0);
+    EXPECT_EQ(page.FlagAt(340 + 56, 61 + 230), CLanguageSettingsDlg::kFirstFlagId + 3);
+
+    page.OnLanguageClicked(page.FlagAt(340 + 56, 61 + 100));
+    EXPECT_EQ(page.FlagButton(3).CurrentBitmap(), 175);
+    EXPECT_EQ(page.FlagButton(0).CurrentBitmap(), 168);
+    EXPECT_EQ(page.FlagButton(3).WindowRect().left, 340) << "reskinning keeps the place";
+}
+
 TEST(Pages, StoredFrenchOpensInFrench)
 {
     OpenDialog open;

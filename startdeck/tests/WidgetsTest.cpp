@@ -94,10 +94,20 @@ TEST(Widgets, GradientRowsAndFill)
 TEST(Widgets, RegionFromMask)
 {
     const uint32_t white = Rgb(255, 255, 255);
-    const auto black = LauncherBitmapPixels(167);
+    const std::vector<uint32_t> black(112 * 231, 0);
     const auto runs = CxSkinButton::BuildRegionFromMask(black, 112, 231, white);
     ASSERT_EQ(runs.size(), 231u) << "an all-black mask is one full run a row";
     for (int y = 0; y < 231; ++y) EXPECT_EQ(runs[size_t(y)], (CxSkinButton::Rect{0, y, 112, y + 1}));
+
+    // The flags' own mask rounds the corners off: the first row is shorter at both ends,
+    // the middle rows are whole.
+    const auto flag = CxSkinButton::BuildRegionFromMask(LauncherBitmapPixels(167), 112, 231, white);
+    ASSERT_EQ(flag.size(), 231u);
+    EXPECT_GT(flag.front().left, 0);
+    EXPECT_LT(flag.front().right, 112);
+    EXPECT_EQ(flag.front().left, 112 - flag.front().right) << "both corners alike";
+    EXPECT_EQ(flag[115], (CxSkinButton::Rect{0, 115, 112, 116}));
+    EXPECT_EQ(flag.back().left, flag.front().left) << "top and bottom alike";
 
     const std::vector<uint32_t> shape = {white, 0, 0, white, 0, //
                                          0, white, white, white, white};
@@ -178,4 +188,47 @@ TEST(Widgets, PressDraggedOffAndOn)
     EXPECT_EQ(b.CurrentTextColour(), 0u);
     b.SetDisabledTextColor(Rgb(128, 128, 128));
     EXPECT_EQ(b.CurrentTextColour(), Rgb(128, 128, 128));
+}
+
+TEST(Widgets, MaskShowsTheImageUnderBlackAndWhatLiesBehindUnderWhite)
+{
+    const uint32_t white = Rgb(255, 255, 255);
+    const uint32_t a = Rgb(10, 20, 30), b = Rgb(200, 100, 50), under = Rgb(7, 77, 177);
+    // A 2 x 2 image and mask: the mask's right column white.
+    const std::vector<uint32_t> image = {a, b, b, a};
+    const std::vector<uint32_t> mask = {0, white, 0, white};
+    const CxSkinButton::Image img{&image, 2, 2}, msk{&mask, 2, 2};
+
+    std::vector<uint32_t> canvas(4, under);
+    CxSkinButton::DrawBitmap(canvas, 2, 2, img, &msk, 0);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, under, b, under}));
+
+    canvas.assign(4, under);
+    CxSkinButton::DrawBitmap(canvas, 2, 2, img, nullptr, 0);
+    EXPECT_EQ(canvas, image) << "without a mask the image covers all";
+
+    // Stretched to 4 x 2 the mask's halves follow; at natural size the image covers only
+    // its own 2 x 2 corner.
+    canvas.assign(8, under);
+    CxSkinButton::DrawBitmap(canvas, 4, 2, img, &msk, 1);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, a, under, under, b, b, under, under}));
+    canvas.assign(8, under);
+    CxSkinButton::DrawBitmap(canvas, 4, 2, img, nullptr, 0);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, b, under, under, b, a, under, under}));
+    canvas.assign(8, under);
+    CxSkinButton::DrawBitmap(canvas, 4, 2, img, nullptr, 2);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, b, a, b, b, a, b, a})) << "tiled";
+}
+
+TEST(Widgets, ButtonsTakeClicksOnlyOnTheirShape)
+{
+    CxSkinButton play;
+    play.Move(424, 442, 212, 70);
+    EXPECT_TRUE(play.HitTest(424, 442)) << "rectangular before a mask";
+    play.SetSkin(158, 159, 159, 0, 0, 136, 1, false, 0, CxSkinButton::kTextCenter);
+    EXPECT_FALSE(play.HitTest(424, 442)) << "the mask's round corner";
+    EXPECT_FALSE(play.HitTest(424 + 211, 442 + 69));
+    EXPECT_TRUE(play.HitTest(424 + 106, 442 + 35));
+    EXPECT_TRUE(play.HitTest(424, 442 + 35)) << "the left edge away from the corners";
+    EXPECT_FALSE(play.HitTest(424 + 212, 442 + 35)) << "outside the rectangle";
 }

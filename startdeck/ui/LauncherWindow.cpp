@@ -17,6 +17,10 @@ constexpr int kPageWidth = CLauncherDialog::kWindowWidth - CLauncherDialog::kPag
 constexpr int kLineHeight = 26;
 constexpr uint32_t kRed = Rgb(255, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
+constexpr uint32_t kGrey = Rgb(128, 128, 128);
+constexpr uint32_t kLightGrey = Rgb(200, 200, 200);
+constexpr uint32_t kButtonFace = Rgb(212, 208, 200);
+constexpr uint32_t kHighlight = Rgb(10, 36, 106);
 // The skinned dialog repaints on its 33 ms timer.
 constexpr int kFrameMs = 33;
 
@@ -83,16 +87,37 @@ int LauncherWindow::Image(int bitmapId)
     return image;
 }
 
-void LauncherWindow::DrawButton(const CxSkinButton& b)
+const std::vector<uint32_t>& LauncherWindow::Pixels(int bitmapId)
+{
+    auto it = m_pixels.find(bitmapId);
+    if (it == m_pixels.end()) it = m_pixels.emplace(bitmapId, LauncherBitmapPixels(bitmapId)).first;
+    return it->second;
+}
+
+void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
 {
     if (!b.IsVisible()) return;
     const CxSkinButton::Rect& r = b.WindowRect();
+    const int x = originX + r.left, y = originY + r.top;
     const int bitmap = b.CurrentBitmap();
-    if (bitmap != 0) m_window->DrawImage(Image(bitmap), r.left, r.top, r.Width(), r.Height());
-    else m_window->FillRect(r.left, r.top, r.Width(), r.Height(), Rgb(212, 208, 200)); // button face
+    const std::optional<BitmapSize> size = LauncherBitmapSize(bitmap);
+    const std::optional<BitmapSize> maskSize = LauncherBitmapSize(b.MaskBitmap());
+    if (size && (maskSize || b.DrawMode() != 1)) {
+        // Drawn here over what lies under the button, so that the mask's white shows it.
+        std::vector<uint32_t> canvas;
+        m_window->ReadPixels(x, y, r.Width(), r.Height(), canvas);
+        const CxSkinButton::Image image{&Pixels(bitmap), size->width, size->height};
+        CxSkinButton::Image mask;
+        if (maskSize) mask = {&Pixels(b.MaskBitmap()), maskSize->width, maskSize->height};
+        CxSkinButton::DrawBitmap(canvas, r.Width(), r.Height(), image, maskSize ? &mask : nullptr, b.DrawMode());
+        m_window->WritePixels(x, y, r.Width(), r.Height(), canvas);
+    } else if (size) {
+        m_window->DrawImage(Image(bitmap), x, y, r.Width(), r.Height());
+    } else {
+        m_window->FillRect(x, y, r.Width(), r.Height(), kButtonFace);
+    }
     const CxSkinButton::Rect t = b.TextRect();
-    m_window->DrawText(b.Caption(), r.left + t.left, r.top + t.top, r.left + t.right, r.top + t.bottom,
-                       b.CurrentTextColour(),
+    m_window->DrawText(b.Caption(), x + t.left, y + t.top, x + t.right, y + t.bottom, b.CurrentTextColour(),
                        b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left);
 }
 
@@ -108,30 +133,6 @@ std::vector<LauncherWindow::Hit> LauncherWindow::PageHits() const
     auto box = [](bool on) { return std::string(on ? "[x] " : "[ ] "); };
     CLauncherDialog& d = m_dialog;
     switch (d.ShownPage()) {
-    case 1: { // video
-        CVideoSettingsDlg& v = d.VideoPage();
-        const auto* devices = d.Devices();
-        if (devices && v.AdapterIndex() < int(devices->m_vVideoAdapters.size()))
-            line(Text("DEVICESDESCRIPTION") + ": " +
-                     std::string(devices->m_vVideoAdapters[size_t(v.AdapterIndex())].m_szDescription.c_str()),
-                 kWhite);
-        // Clicking the size or the rate steps to the next one the adapter offers.
-        line(Text("RESOLUTIONS") + ": " + std::to_string(v.Width()) + "x" + std::to_string(v.Height()), kWhite, [&v] {
-            const auto& e = v.Entries();
-            for (size_t i = 0; i < e.size(); ++i)
-                if (e[i].width == v.Width() && e[i].height == v.Height()) {
-                    v.SelectEntry(int((i + 1) % e.size()));
-                    return;
-                }
-        });
-        const std::vector<std::string> rates = v.RateTexts();
-        const int rate = v.SelectedRateIndex();
-        line(Text("REFRESHES") + ": " + (rate >= 0 && rate < int(rates.size()) ? rates[size_t(rate)] : ""), kWhite);
-        line(box(v.MultisampleQuality() != 0) + "FSAA *", kWhite, [&v] { v.SetAntialias(v.MultisampleQuality() == 0); });
-        line(box(v.IsWindowed()) + Text("WINDOWED"), kWhite, [&v] { v.SetWindowed(!v.IsWindowed()); });
-        if (v.IsPhotoWarningShown()) line(Text("PHOTO_DISABLED"), kRed);
-        break;
-    }
     case 3: { // graphics
         CGraphicSettingsDlg& g = d.GraphicsPage();
         using S = CGraphicSettingsDlg::Switch;
@@ -149,6 +150,82 @@ std::vector<LauncherWindow::Hit> LauncherWindow::PageHits() const
     return hits;
 }
 
+void LauncherWindow::PaintVideoControls()
+{
+    CVideoSettingsDlg& video = m_dialog.VideoPage();
+    if (!video.HasControls()) return;
+    video.UpdateControls();
+    const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
+    for (const CTransparentStatic& s : video.Statics()) {
+        if (!s.IsVisible() || s.Id() == CVideoSettingsDlg::kCaptionText) continue;
+        const uint32_t f = s.Format();
+        const ZUN::TextAlign align = f & CTransparentStatic::kDrawCenter  ? ZUN::TextAlign::Center
+                                     : f & CTransparentStatic::kDrawRight ? ZUN::TextAlign::Right
+                                                                          : ZUN::TextAlign::Left;
+        const auto& r = s.WindowRect();
+        m_window->DrawText(s.Text(), ox + r.left, oy + r.top, ox + r.right, oy + r.bottom,
+                           s.TextColour() == 0 ? kWhite : s.TextColour(), align, (f & CTransparentStatic::kDrawVCenter) != 0);
+    }
+    for (const CTransparentCheckBox& c : video.CheckBoxes()) {
+        if (!c.IsVisible()) continue;
+        const auto& r = c.WindowRect();
+        const int box = 14, bx = ox + r.left, by = oy + (r.top + r.bottom - box) / 2;
+        m_window->FillRect(bx, by, box, box, 0);
+        m_window->FillRect(bx + 1, by + 1, box - 2, box - 2, kWhite);
+        if (c.GetCheck()) m_window->FillRect(bx + 4, by + 4, box - 8, box - 8, 0);
+        m_window->DrawText(c.Text(), bx + box + 6, oy + r.top, ox + r.right, oy + r.bottom,
+                           c.IsEnabled() ? kWhite : kGrey, ZUN::TextAlign::Left);
+    }
+    const CComboBox* open = nullptr;
+    for (const CComboBox& l : video.Lists()) {
+        if (!l.IsVisible()) continue;
+        const auto& r = l.WindowRect();
+        const int x = ox + r.left, y = oy + r.top, w = r.right - r.left, h = r.bottom - r.top;
+        m_window->FillRect(x, y, w, h, 0);
+        m_window->FillRect(x + 1, y + 1, w - 2, h - 2, l.IsEnabled() ? kWhite : kLightGrey);
+        m_window->FillRect(x + w - h, y + 1, h - 1, h - 2, kButtonFace); // the drop-down arrow's place
+        if (l.GetCurSel() >= 0)
+            m_window->DrawText(l.GetLBText(l.GetCurSel()), x + 4, y, x + w - h - 2, y + h, l.IsEnabled() ? 0 : kGrey,
+                               ZUN::TextAlign::Left);
+        if (l.GetDroppedState()) open = &l;
+    }
+    // The open list lies over everything else of the page.
+    if (open)
+        for (int i = 0; i < open->GetCount(); ++i) {
+            const auto r = open->ItemRect(i);
+            const bool selected = i == open->GetCurSel();
+            m_window->FillRect(ox + r.left, oy + r.top, r.right - r.left, r.bottom - r.top, selected ? kHighlight : kWhite);
+            m_window->DrawText(open->GetLBText(i), ox + r.left + 4, oy + r.top, ox + r.right, oy + r.bottom,
+                               selected ? kWhite : 0, ZUN::TextAlign::Left);
+        }
+}
+
+bool LauncherWindow::ClickVideoControls(int x, int y)
+{
+    CVideoSettingsDlg& video = m_dialog.VideoPage();
+    if (!video.HasControls()) return false;
+    x -= CLauncherDialog::kPageX;
+    y -= CLauncherDialog::kPageY;
+    // An open list takes the next click wherever it lands.
+    for (CComboBox& l : video.Lists())
+        if (l.GetDroppedState()) {
+            if (l.OnClick(x, y) == CComboBox::Click::Selected) video.OnListSelected(l.Id());
+            return true;
+        }
+    for (CComboBox& l : video.Lists())
+        if (l.OnClick(x, y) == CComboBox::Click::Opened) {
+            if (l.Id() == CVideoSettingsDlg::kResolutionList) video.OnResolutionListOpened();
+            return true;
+        }
+    for (CTransparentCheckBox& c : video.CheckBoxes())
+        if (c.HitTest(x, y)) {
+            c.SetCheck(!c.GetCheck());
+            video.OnCheckClicked(c.Id());
+            return true;
+        }
+    return false;
+}
+
 void LauncherWindow::PaintPage()
 {
     const int shown = m_dialog.ShownPage();
@@ -156,16 +233,12 @@ void LauncherWindow::PaintPage()
     TabDialogTemplate& page = m_dialog.PageAt(shown);
     m_window->DrawText(page.Caption(), CLauncherDialog::kPageX + 20, CLauncherDialog::kPageY,
                        CLauncherDialog::kWindowWidth - 20, CLauncherDialog::kPageY + 36, 0, ZUN::TextAlign::Left);
-    if (shown == 0) {
-        CLanguageSettingsDlg& language = m_dialog.LanguagePage();
-        for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
-            const auto r = CLanguageSettingsDlg::FlagRect(i, kPageWidth, 112, 231);
-            m_window->DrawImage(Image(language.FlagBitmap(i)), CLauncherDialog::kPageX + r.left,
-                                CLauncherDialog::kPageY + r.top, r.right - r.left, r.bottom - r.top);
-        }
-    }
+    if (shown == 0 && m_dialog.LanguagePage().HasFlagButtons())
+        for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i)
+            DrawButton(m_dialog.LanguagePage().FlagButton(i), CLauncherDialog::kPageX, CLauncherDialog::kPageY);
     for (const Hit& h : PageHits())
         m_window->DrawText(h.text, h.rect.left, h.rect.top, h.rect.right, h.rect.bottom, h.colour, ZUN::TextAlign::Left);
+    if (shown == 1) PaintVideoControls();
 }
 
 void LauncherWindow::Paint()
@@ -173,7 +246,7 @@ void LauncherWindow::Paint()
     const int background = Image(m_dialog.Bitmap());
     m_window->FillRect(0, 0, m_dialog.WindowWidth(), m_dialog.WindowHeight(), 0);
     for (const CDialogSK::Blit& b : m_dialog.BackgroundBlits()) m_window->DrawImage(background, b.x, b.y, b.width, b.height);
-    for (int id : kButtonIds) DrawButton(m_dialog.Button(id));
+    for (int id : kButtonIds) DrawButton(m_dialog.Button(id), 0, 0);
     PaintPage();
     m_window->Present();
 }
@@ -186,6 +259,10 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
         m_dialog.OnExit();
         break;
     case T::KeyDown:
+        // The page holding the focus sees Tab first.
+        if (e.key == ZUN::WindowEvent::Key::Tab && m_dialog.ShownPage() >= 0 &&
+            m_dialog.PageAt(m_dialog.ShownPage()).PreTranslateTab(e.ctrl, e.shift, e.alt))
+            break;
         m_dialog.OnKeyDown(KeyOf(e.key));
         break;
     case T::KeyUp:
@@ -194,7 +271,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
     case T::MouseMove:
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
-            const bool over = Inside(b.WindowRect(), e.x, e.y);
+            const bool over = b.HitTest(e.x, e.y);
             if (m_pCaptured && &b != m_pCaptured) continue;
             if (!over && !m_pCaptured) b.OnMouseLeave();
             else b.OnMouseMove(over);
@@ -206,7 +283,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
     case T::MouseDown:
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
-            if (b.IsVisible() && b.IsEnabled() && Inside(b.WindowRect(), e.x, e.y)) {
+            if (b.IsVisible() && b.IsEnabled() && b.HitTest(e.x, e.y)) {
                 b.OnLButtonDown();
                 m_pCaptured = &b;
                 return;
@@ -217,7 +294,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
         if (m_pCaptured) {
             CxSkinButton* b = m_pCaptured;
             m_pCaptured = nullptr;
-            if (b->OnLButtonUp(Inside(b->WindowRect(), e.x, e.y)))
+            if (b->OnLButtonUp(b->HitTest(e.x, e.y)))
                 for (int id : kButtonIds)
                     if (&m_dialog.Button(id) == b) m_dialog.OnCommand(id);
             // A page button keeps its pushed look while its page shows.
@@ -225,13 +302,11 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
             return;
         }
         if (m_dialog.ShownPage() == 0) {
-            for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
-                const auto r = CLanguageSettingsDlg::FlagRect(i, kPageWidth, 112, 231);
-                const CxSkinButton::Rect flag{CLauncherDialog::kPageX + r.left, CLauncherDialog::kPageY + r.top,
-                                              CLauncherDialog::kPageX + r.right, CLauncherDialog::kPageY + r.bottom};
-                if (Inside(flag, e.x, e.y)) m_dialog.LanguagePage().OnLanguageClicked(CLanguageSettingsDlg::kFirstFlagId + i);
-            }
+            CLanguageSettingsDlg& language = m_dialog.LanguagePage();
+            if (const int flag = language.FlagAt(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY))
+                language.OnLanguageClicked(flag);
         }
+        if (m_dialog.ShownPage() == 1 && ClickVideoControls(e.x, e.y)) break;
         for (const Hit& h : PageHits())
             if (h.action && Inside(h.rect, e.x, e.y)) {
                 h.action();

@@ -64,6 +64,12 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     EXPECT_EQ(first.At(3, 236), SkinPixel(141, 3, 61)) << "the video button is up";
     EXPECT_EQ(first.At(430, 508), SkinPixel(158, 6, 66)) << "PLAY";
     EXPECT_EQ(first.At(270 + 4 + 2, 109 + 61 + 100), SkinPixel(173, 2, 100)) << "the English flag, selected";
+    // The masks' white corners show what lies behind the buttons and flags.
+    EXPECT_NE(SkinPixel(158, 0, 0), SkinPixel(162, 424, 442));
+    EXPECT_EQ(first.At(424, 442), SkinPixel(162, 424, 442)) << "PLAY's round corner";
+    EXPECT_EQ(first.At(424 + 106, 442 + 1), SkinPixel(158, 106, 1)) << "PLAY's top edge";
+    EXPECT_EQ(first.At(270 + 116, 109 + 61), SkinPixel(162, 270 + 116, 109 + 61)) << "the French flag's corner";
+    EXPECT_EQ(first.At(270 + 116 + 56, 109 + 61), SkinPixel(172, 56, 0)) << "the French flag's top edge";
 
     ZUN::WindowEvent key;
     key.type = ZUN::WindowEvent::Type::KeyDown;
@@ -87,6 +93,19 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     const Capture third = Take(window, "launcher-window-graphics.bmp");
     EXPECT_EQ(open.dialog.ShownPage(), 3);
     EXPECT_EQ(third.At(840, 200), SkinPixel(164, 840, 200));
+
+    // The page holding the focus steps on Ctrl+Tab by the keys held, even once the window
+    // has seen Control go up.
+    key.type = ZUN::WindowEvent::Type::KeyUp;
+    key.key = ZUN::WindowEvent::Key::Control;
+    window.Handle(key);
+    key.type = ZUN::WindowEvent::Type::KeyDown;
+    key.key = ZUN::WindowEvent::Key::Tab;
+    key.ctrl = true;
+    window.Handle(key);
+    const Capture fourth = Take(window, "launcher-window-audio.bmp");
+    EXPECT_EQ(fourth.At(840, 200), SkinPixel(165, 840, 200)) << "audio background";
+    key.ctrl = false;
 
     key.key = ZUN::WindowEvent::Key::Escape;
     window.Handle(key);
