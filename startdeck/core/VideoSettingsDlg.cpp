@@ -106,20 +106,21 @@ void CVideoSettingsDlg::SelectRate(int position)
 void CVideoSettingsDlg::BuildControls()
 {
     using S = CTransparentStatic;
-    // The template's place for every control, in page pixels.
+    // The template's place for every control, in page pixels: all within the 575 x 333
+    // pixels between the page buttons and above the bottom row.
     const struct {
         int id;
         S::Rect rect;
         uint32_t style;
     } statics[] = {
         {kCaptionText, {20, 0, 555, 36}, S::kStyleCenterImage},
-        {kAdapterLabel, {20, 44, 555, 64}, 0},
-        {kResolutionLabel, {20, 98, 280, 118}, 0},
-        {kRateLabel, {300, 98, 555, 118}, 0},
-        {kMinimumNote, {20, 250, 555, 270}, S::kStyleEndEllipsis},
-        {kPhotoText, {20, 272, 555, 312}, 0},
-        {kPhotoWarning, {20, 318, 555, 342}, S::kStyleCenter | S::kStyleCenterImage},
-        {kVersionText, {20, 372, 555, 392}, S::kStyleRight},
+        {kAdapterLabel, {20, 40, 555, 58}, 0},
+        {kResolutionLabel, {20, 90, 280, 108}, 0},
+        {kRateLabel, {300, 90, 555, 108}, 0},
+        {kMinimumNote, {20, 222, 555, 242}, S::kStyleEndEllipsis},
+        {kPhotoText, {20, 244, 555, 264}, 0},
+        {kPhotoWarning, {20, 270, 555, 294}, S::kStyleCenter | S::kStyleCenterImage},
+        {kVersionText, {20, 302, 555, 322}, S::kStyleRight},
     };
     m_statics.clear();
     for (const auto& c : statics) {
@@ -130,10 +131,10 @@ void CVideoSettingsDlg::BuildControls()
     const struct {
         int id;
         S::Rect rect;
-    } lists[] = {{kAdapterList, {20, 66, 555, 90}},
-                 {kResolutionList, {20, 120, 280, 144}},
-                 {kRateList, {300, 120, 555, 144}},
-                 {kLevelList, {180, 156, 380, 180}}};
+    } lists[] = {{kAdapterList, {20, 60, 555, 84}},
+                 {kResolutionList, {20, 110, 280, 134}},
+                 {kRateList, {300, 110, 555, 134}},
+                 {kLevelList, {180, 141, 380, 165}}};
     m_lists.clear();
     for (const auto& c : lists) {
         m_lists.emplace_back();
@@ -146,10 +147,10 @@ void CVideoSettingsDlg::BuildControls()
         S::Rect rect;
         const char* text; // the template's own text, kept where no string id replaces it
         bool visible;
-    } checks[] = {{kAntialiasSwitch, {20, 158, 170, 180}, "FSAA *", true},
-                  {kVSyncSwitch, {20, 188, 280, 210}, "Vertical Sync", true},
-                  {kWindowedSwitch, {20, 214, 280, 236}, "Windowed", true},
-                  {kWideScreenSwitch, {300, 188, 555, 210}, "Widescreen", false}};
+    } checks[] = {{kAntialiasSwitch, {20, 142, 170, 164}, "FSAA *", true},
+                  {kVSyncSwitch, {20, 168, 280, 190}, "Vertical Sync", true},
+                  {kWindowedSwitch, {20, 194, 280, 216}, "Windowed", true},
+                  {kWideScreenSwitch, {300, 168, 555, 190}, "Widescreen", false}};
     m_checks.clear();
     for (const auto& c : checks) {
         m_checks.emplace_back();

@@ -73,6 +73,98 @@ TEST(Pages, PhotoUploadNeedsTheSizeAndEverySwitch)
     EXPECT_TRUE(d.Warned());
 }
 
+TEST(Pages, VideoControlsShowAndChangeThePageChoices)
+{
+    PhotoDialog d;
+    // A second, unusable adapter before a usable one: the list skips it, the choice keeps
+    // the device-list index.
+    ZUN::VideoAdapterInfo unusable = d.devices.m_vVideoAdapters[0];
+    unusable.m_szDescription = "Old adapter";
+    unusable.m_bUnusable = true;
+    ZUN::VideoAdapterInfo second = d.devices.m_vVideoAdapters[0];
+    second.m_szDescription = "Second adapter";
+    second.m_vModes = {{800, 600, 60}, {1280, 720, 0}};
+    d.devices.m_vVideoAdapters.push_back(unusable);
+    d.devices.m_vVideoAdapters.push_back(second);
+    ASSERT_TRUE(d.Open());
+    CVideoSettingsDlg& v = d.video();
+    ASSERT_TRUE(v.HasControls());
+    using V = CVideoSettingsDlg;
+
+    // Every control stands inside the page, between the page buttons and the bottom row.
+    auto inside = [](const CTransparentStatic::Rect& r) {
+        return r.left >= 0 && r.top >= 0 && r.right <= 575 && r.bottom <= 512 - 109 - 70;
+    };
+    for (const auto& c : v.Statics()) EXPECT_TRUE(inside(c.WindowRect())) << c.Id();
+    for (const auto& c : v.CheckBoxes()) EXPECT_TRUE(inside(c.WindowRect())) << c.Id();
+    for (const auto& c : v.Lists()) EXPECT_TRUE(inside(c.WindowRect())) << c.Id();
+
+    CComboBox& adapters = *v.List(V::kAdapterList);
+    ASSERT_EQ(adapters.GetCount(), 2);
+    EXPECT_EQ(adapters.GetLBText(1), "Second adapter");
+    EXPECT_EQ(adapters.GetCurSel(), 0);
+    CComboBox& sizes = *v.List(V::kResolutionList);
+    ASSERT_EQ(sizes.GetCount(), int(v.Entries().size()));
+    EXPECT_EQ(sizes.GetLBText(sizes.GetCurSel()), "1280x720");
+    CComboBox& rates = *v.List(V::kRateList);
+    EXPECT_EQ(rates.GetLBText(rates.GetCurSel()), "60 Hz");
+    EXPECT_TRUE(v.CheckBox(V::kAntialiasSwitch)->GetCheck());
+    EXPECT_TRUE(v.List(V::kLevelList)->IsEnabled());
+    EXPECT_TRUE(v.CheckBox(V::kVSyncSwitch)->GetCheck());
+    EXPECT_FALSE(v.CheckBox(V::kWideScreenSwitch)->IsVisible()) << "hidden as in its template";
+    EXPECT_EQ(v.CheckBox(V::kVSyncSwitch)->Text(), "Vertical Sync");
+    EXPECT_EQ(v.Static(V::kRateLabel)->Text(), "Refresh rate");
+    EXPECT_FALSE(v.Static(V::kPhotoWarning)->IsVisible());
+    EXPECT_EQ(v.Static(V::kPhotoWarning)->TextColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(v.Static(V::kPhotoWarning)->Format() & CTransparentStatic::kDrawCenter, CTransparentStatic::kDrawCenter);
+
+    // The rate list, then the size list, as the user picks from them.
+    rates.SetCurSel(1);
+    v.OnListSelected(V::kRateList);
+    EXPECT_EQ(v.RefreshRate(), 75u);
+    const int small = 0;
+    ASSERT_EQ(sizes.GetLBText(small), "800x600");
+    sizes.SetCurSel(small);
+    v.OnListSelected(V::kResolutionList);
+    EXPECT_EQ(v.Width(), 800u);
+    EXPECT_TRUE(d.Warned());
+    EXPECT_TRUE(v.Static(V::kPhotoWarning)->IsVisible()) << "the warning shows with the choice";
+
+    // The antialiasing switch enables its level list; the level list picks 4.
+    CTransparentCheckBox& fsaa = *v.CheckBox(V::kAntialiasSwitch);
+    fsaa.SetCheck(false);
+    v.OnCheckClicked(V::kAntialiasSwitch);
+    EXPECT_EQ(v.MultisampleQuality(), 0);
+    EXPECT_FALSE(v.List(V::kLevelList)->IsEnabled());
+    fsaa.SetCheck(true);
+    v.OnCheckClicked(V::kAntialiasSwitch);
+    v.List(V::kLevelList)->SetCurSel(1);
+    v.OnListSelected(V::kLevelList);
+    EXPECT_EQ(v.MultisampleQuality(), 4);
+    v.CheckBox(V::kVSyncSwitch)->SetCheck(false);
+    v.OnCheckClicked(V::kVSyncSwitch);
+    EXPECT_FALSE(v.IsVSync());
+
+    // The second listed adapter is the third of the device list; its sizes and its
+    // adapter-default rate come with it.
+    adapters.SetCurSel(1);
+    v.OnListSelected(V::kAdapterList);
+    EXPECT_EQ(v.AdapterIndex(), 2);
+    EXPECT_EQ(sizes.GetCount(), 2);
+    sizes.SetCurSel(1);
+    v.OnListSelected(V::kResolutionList);
+    EXPECT_EQ(rates.GetLBText(0), "DEFAULT_HZ") << "the tables lack the text";
+
+    // Windowed through its check box; the ini gets what the controls chose.
+    v.CheckBox(V::kWindowedSwitch)->SetCheck(true);
+    v.OnCheckClicked(V::kWindowedSwitch);
+    EXPECT_TRUE(v.IsWindowed());
+    EXPECT_TRUE(v.SaveToIni());
+    const std::string ini = d.scratch.Read(d.scratch.Ini());
+    for (const char* line : {"DeviceID=2", "VSync=0", "Windowed=1", "MultisampleQuality=4", "Width=1280", "Height=720"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+}
+
 TEST(Pages, StarredSwitchesRefreshTheWarningAndParticlesDoNot)
 {
     PhotoDialog d;

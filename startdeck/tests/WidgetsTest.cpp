@@ -1,8 +1,11 @@
 // The skinned dialog, its bitmap trackbar and level meter, and the skinned button: where they
 // paint, and how the button's states follow the mouse, the keys and its group.
+#include "startdeck/core/ComboBox.h"
 #include "startdeck/core/DialogSK.h"
 #include "startdeck/core/GradientProgressBar.h"
+#include "startdeck/core/TransparentCheckBox.h"
 #include "startdeck/core/TransparentSlideControl.h"
+#include "startdeck/core/TransparentStatic.h"
 #include "startdeck/core/xSkinButton.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +234,66 @@ TEST(Widgets, ButtonsTakeClicksOnlyOnTheirShape)
     EXPECT_TRUE(play.HitTest(424 + 106, 442 + 35));
     EXPECT_TRUE(play.HitTest(424, 442 + 35)) << "the left edge away from the corners";
     EXPECT_FALSE(play.HitTest(424 + 212, 442 + 35)) << "outside the rectangle";
+}
+
+TEST(Widgets, StaticStylesChooseHowTheTextIsDrawn)
+{
+    using S = CTransparentStatic;
+    const struct {
+        uint32_t style, format;
+    } cases[] = {
+        {0, S::kDrawWordBreak},
+        {S::kStyleCenter, S::kDrawCenter | S::kDrawWordBreak},
+        {S::kStyleRight, S::kDrawRight | S::kDrawWordBreak},
+        {S::kStyleCenterImage, S::kDrawVCenter | S::kDrawSingleLine},
+        {S::kStyleNoPrefix, S::kDrawNoPrefix | S::kDrawWordBreak},
+        {S::kStyleEndEllipsis, S::kDrawWordEllipsis | S::kDrawEndEllipsis},
+        {S::kStylePathEllipsis, S::kDrawWordEllipsis | S::kDrawPathEllipsis},
+        {0x4, 0}, // a black rectangle's low bits: no wrapping
+        {S::kStyleCenter | S::kStyleCenterImage, S::kDrawCenter | S::kDrawVCenter | S::kDrawSingleLine},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S::TextFormat(c.style), c.format) << std::hex << c.style;
+}
+
+TEST(Widgets, DropDownListOpensSelectsAndCloses)
+{
+    CComboBox list;
+    list.Create(1, {10, 10, 110, 30}, true);
+    for (const char* item : {"a", "b", "c"}) list.AddString(item);
+    EXPECT_EQ(list.GetCurSel(), -1);
+    EXPECT_EQ(list.SetCurSel(3), -1) << "past the last clears";
+    list.SetCurSel(0);
+
+    EXPECT_EQ(list.OnClick(5, 5), CComboBox::Click::Missed);
+    EXPECT_EQ(list.OnClick(50, 20), CComboBox::Click::Opened);
+    EXPECT_TRUE(list.GetDroppedState());
+    EXPECT_EQ(list.ItemRect(2), (CComboBox::Rect{10, 70, 110, 90}));
+    EXPECT_EQ(list.OnClick(50, 75), CComboBox::Click::Selected);
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_FALSE(list.GetDroppedState());
+
+    list.OnClick(50, 20);
+    EXPECT_EQ(list.OnClick(300, 300), CComboBox::Click::Closed) << "a click elsewhere closes the open list";
+    EXPECT_EQ(list.GetCurSel(), 2);
+    list.OnClick(50, 20);
+    list.Enable(false);
+    EXPECT_FALSE(list.GetDroppedState()) << "disabling closes it";
+    EXPECT_EQ(list.OnClick(50, 20), CComboBox::Click::Missed);
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+TEST(Widgets, CheckBoxKeepsItsTagAndTakesClicksWhenShownAndEnabled)
+{
+    CTransparentCheckBox box;
+    EXPECT_EQ(box.Tag(), 9);
+    box.Create(5, {0, 0, 20, 10}, true);
+    EXPECT_TRUE(box.HitTest(19, 9));
+    EXPECT_FALSE(box.HitTest(20, 9));
+    box.Enable(false);
+    EXPECT_FALSE(box.HitTest(1, 1));
+    box.Enable(true);
+    box.Show(false);
+    EXPECT_FALSE(box.HitTest(1, 1));
 }
