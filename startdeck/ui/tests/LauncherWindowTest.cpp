@@ -82,8 +82,28 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     EXPECT_EQ(second.At(3, 236), SkinPixel(142, 3, 61)) << "the video button is down";
     EXPECT_EQ(second.At(3, 170), SkinPixel(138, 3, 61)) << "the language button is up";
 
-    // A click on the graphics page button.
+    // The video page's drop-down lists: the resolution list opens over the page, and a
+    // click on its first item picks that size.
+    CVideoSettingsDlg& video = open.dialog.VideoPage();
+    const auto& sizes = video.List(CVideoSettingsDlg::kResolutionList)->WindowRect();
+    const int px = CLauncherDialog::kPageX, py = CLauncherDialog::kPageY;
+    EXPECT_EQ(second.At(px + sizes.right - 3, py + sizes.top + 5), Rgb(212, 208, 200)) << "the list's arrow";
+    EXPECT_EQ(second.At(px + sizes.right - 30, py + sizes.top + 2), Rgb(255, 255, 255)) << "the closed list";
     ZUN::WindowEvent mouse;
+    mouse.x = px + sizes.left + 40;
+    mouse.y = py + sizes.top + 10;
+    mouse.type = ZUN::WindowEvent::Type::MouseUp;
+    window.Handle(mouse);
+    ASSERT_TRUE(video.List(CVideoSettingsDlg::kResolutionList)->GetDroppedState());
+    const Capture dropped = Take(window, "launcher-window-video-list.bmp");
+    EXPECT_EQ(dropped.At(px + sizes.right - 3, py + sizes.bottom + 10), Rgb(255, 255, 255)) << "the open list's first item";
+    EXPECT_NE(second.At(px + sizes.right - 3, py + sizes.bottom + 10), Rgb(255, 255, 255)) << "over the skin";
+    mouse.y = py + sizes.bottom + 10;
+    window.Handle(mouse);
+    EXPECT_EQ(video.Width(), 800u);
+    EXPECT_FALSE(video.List(CVideoSettingsDlg::kResolutionList)->GetDroppedState());
+
+    // A click on the graphics page button.
     mouse.x = 100;
     mouse.y = 260;
     mouse.type = ZUN::WindowEvent::Type::MouseDown;
