@@ -3,7 +3,6 @@
 #include "startdeck/core/VideoSettingsDlg.h"
 
 #include "startdeck/core/LauncherDialog.h"
-#include "startdeck/core/Localizator.h"
 
 #include "platform/engine/DevicesInfo.h"
 
@@ -105,6 +104,7 @@ void CVideoSettingsDlg::SelectRate(int position)
 
 void CVideoSettingsDlg::BuildControls()
 {
+    if (m_bControls) return;
     using S = CTransparentStatic;
     // The template's place for every control, in page pixels: all within the 575 x 333
     // pixels between the page buttons and above the bottom row.
@@ -122,11 +122,7 @@ void CVideoSettingsDlg::BuildControls()
         {kPhotoWarning, {20, 270, 555, 294}, S::kStyleCenter | S::kStyleCenterImage},
         {kVersionText, {20, 302, 555, 322}, S::kStyleRight},
     };
-    m_statics.clear();
-    for (const auto& c : statics) {
-        m_statics.emplace_back();
-        m_statics.back().Create(c.id, c.rect, c.style, true);
-    }
+    for (const auto& c : statics) AddStatic(c.id, c.rect, c.style);
     Static(kPhotoWarning)->SetTextColor(Rgb(255, 0, 0));
     const struct {
         int id;
@@ -135,11 +131,7 @@ void CVideoSettingsDlg::BuildControls()
                  {kResolutionList, {20, 110, 280, 134}},
                  {kRateList, {300, 110, 555, 134}},
                  {kLevelList, {180, 141, 380, 165}}};
-    m_lists.clear();
-    for (const auto& c : lists) {
-        m_lists.emplace_back();
-        m_lists.back().Create(c.id, c.rect, true);
-    }
+    for (const auto& c : lists) AddList(c.id, c.rect);
     List(kLevelList)->AddString("2 x antialias");
     List(kLevelList)->AddString("4 x antialias");
     const struct {
@@ -151,40 +143,22 @@ void CVideoSettingsDlg::BuildControls()
                   {kVSyncSwitch, {20, 168, 280, 190}, "Vertical Sync", true},
                   {kWindowedSwitch, {20, 194, 280, 216}, "Windowed", true},
                   {kWideScreenSwitch, {300, 168, 555, 190}, "Widescreen", false}};
-    m_checks.clear();
-    for (const auto& c : checks) {
-        m_checks.emplace_back();
-        m_checks.back().Create(c.id, c.rect, c.visible);
-        m_checks.back().SetWindowText(c.text);
-    }
+    for (const auto& c : checks) AddCheckBox(c.id, c.rect, c.text, c.visible);
     m_bControls = true;
 }
-
-template <typename Control>
-static Control* FindControl(std::vector<Control>& controls, int id)
-{
-    for (Control& c : controls)
-        if (c.Id() == id) return &c;
-    return nullptr;
-}
-
-CComboBox* CVideoSettingsDlg::List(int id) { return FindControl(m_lists, id); }
-CTransparentCheckBox* CVideoSettingsDlg::CheckBox(int id) { return FindControl(m_checks, id); }
-CTransparentStatic* CVideoSettingsDlg::Static(int id) { return FindControl(m_statics, id); }
 
 void CVideoSettingsDlg::UpdateControls()
 {
     if (!m_bControls) return;
-    auto text = [this](const char* id) { return m_pLocalizator ? m_pLocalizator->GetText(id) : std::string(id); };
     const std::pair<int, const char*> texts[] = {
         {kCaptionText, "VIDEOSETTINGSDLG_CAPTION"}, {kAdapterLabel, "DEVICESDESCRIPTION"},
         {kResolutionLabel, "RESOLUTIONS"},         {kRateLabel, "REFRESHES"},
         {kMinimumNote, "PHOTO_MIN_RES"},           {kPhotoText, "PHOTO_ISTRUCTIONS"},
         {kPhotoWarning, "PHOTO_DISABLED"},         {kVersionText, "VERSION"}};
-    for (const auto& [id, textId] : texts) Static(id)->SetWindowText(text(textId));
+    for (const auto& [id, textId] : texts) Static(id)->SetWindowText(Text(textId));
     Static(kPhotoWarning)->Show(m_bPhotoWarning);
-    CheckBox(kVSyncSwitch)->SetWindowText(text("VSYNCH"));
-    CheckBox(kWindowedSwitch)->SetWindowText(text("WINDOWED"));
+    CheckBox(kVSyncSwitch)->SetWindowText(Text("VSYNCH"));
+    CheckBox(kWindowedSwitch)->SetWindowText(Text("WINDOWED"));
 
     CComboBox& adapters = *List(kAdapterList);
     adapters.ResetContent();
@@ -228,8 +202,9 @@ void CVideoSettingsDlg::OnListSelected(int id)
     UpdateControls();
 }
 
-void CVideoSettingsDlg::OnResolutionListOpened()
+void CVideoSettingsDlg::OnListOpened(int id)
 {
+    if (id != kResolutionList) return;
     // The sizes are offered afresh each time the list opens, as for a changed adapter.
     RebuildResolutionList();
     NotifyPhotoState();

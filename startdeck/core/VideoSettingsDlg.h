@@ -2,11 +2,8 @@
 // windowed mode, kept in the "Video Configuration" section of "Config.ini". Only the modes
 // the chosen adapter reports, in sizes and shapes the game supports, are offered.
 #pragma once
-#include "startdeck/core/ComboBox.h"
 #include "startdeck/core/PhotoUploadRequirements.h"
 #include "startdeck/core/TabDialogTemplate.h"
-#include "startdeck/core/TransparentCheckBox.h"
-#include "startdeck/core/TransparentStatic.h"
 
 #include <cstdint>
 #include <string>
@@ -83,27 +80,18 @@ public:
     int MultisampleQuality() const { return m_bAntialias ? m_iLevel : 0; }
     const std::vector<ResolutionEntry>& Entries() const { return m_entries; }
 
-    // The page's controls as its template places them (page coordinates). They exist once
-    // the page is set up and show its choices after UpdateControls.
+    // The ids of the page's controls.
     enum ControlId {
         kAdapterList = 1011, kResolutionList = 1012, kRateList = 1013, kAntialiasSwitch = 1015, kVSyncSwitch = 1017,
         kRateLabel = 1020, kAdapterLabel = 1021, kResolutionLabel = 1022, kLevelList = 1030, kWideScreenSwitch = 1035,
         kWindowedSwitch = 1039, kVersionText = 1071, kCaptionText = 1087, kMinimumNote = 1088, kPhotoText = 1089,
         kPhotoWarning = 1090
     };
-    bool HasControls() const { return m_bControls; }
-    void UpdateControls();
-    std::vector<CTransparentStatic>& Statics() { return m_statics; }
-    std::vector<CTransparentCheckBox>& CheckBoxes() { return m_checks; }
-    std::vector<CComboBox>& Lists() { return m_lists; }
-    CComboBox* List(int id);
-    CTransparentCheckBox* CheckBox(int id);
-    CTransparentStatic* Static(int id);
-    // What the controls report: a list's selection changed, the resolution list opened, a
-    // check box clicked (its check already toggled).
-    void OnListSelected(int id);
-    void OnResolutionListOpened();
-    void OnCheckClicked(int id);
+    void UpdateControls() override;
+    void OnListSelected(int id) override;
+    // The resolution list opening offers the sizes afresh.
+    void OnListOpened(int id) override;
+    void OnCheckClicked(int id) override;
 
 private:
     void BuildControls();
@@ -129,10 +117,6 @@ private:
     int m_iSelectedEntry = -1;
     PhotoUploadRequirements* m_pPhoto = nullptr;
     bool m_bPhotoWarning = true;
-    bool m_bControls = false;
-    std::vector<CTransparentStatic> m_statics;
-    std::vector<CTransparentCheckBox> m_checks;
-    std::vector<CComboBox> m_lists;
 };
 
 } // namespace Startdeck

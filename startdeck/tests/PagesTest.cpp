@@ -165,6 +165,48 @@ TEST(Pages, VideoControlsShowAndChangeThePageChoices)
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
 }
 
+TEST(Pages, GraphicsCheckBoxesFollowTheSwitches)
+{
+    PhotoDialog d;
+    ASSERT_TRUE(d.Open());
+    CGraphicSettingsDlg& g = d.graphics();
+    ASSERT_TRUE(g.HasControls());
+    using G = CGraphicSettingsDlg;
+    const struct {
+        G::Switch which;
+        int id;
+        bool visible;
+        const char* text;
+    } boxes[] = {{G::Fog, 1031, false, "Fog *"},
+                 {G::DepthOfField, 1032, false, "Depth of Field *"},
+                 {G::Particles, 1034, true, "Particles"},
+                 {G::WetEffects, 1038, false, "Wet Effects"},
+                 {G::DynamicShadows, 1035, true, nullptr},
+                 {G::MotionBlur, 1036, true, nullptr},
+                 {G::HiResTextures, 1055, true, nullptr}};
+    for (const auto& b : boxes) {
+        const CTransparentCheckBox* box = g.CheckBox(b.id);
+        ASSERT_NE(box, nullptr) << b.id;
+        EXPECT_EQ(box->IsVisible(), b.visible) << b.id;
+        EXPECT_EQ(box->GetCheck(), g.IsChecked(b.which)) << b.id;
+        if (b.text) EXPECT_EQ(box->Text(), b.text) << b.id;
+    }
+    EXPECT_FALSE(g.Static(G::kPhotoWarning)->IsVisible());
+
+    // A click on the shadows box turns the switch off and brings the warning at once.
+    CTransparentCheckBox& shadows = *g.CheckBox(1035);
+    shadows.SetCheck(false);
+    g.OnCheckClicked(1035);
+    EXPECT_FALSE(g.IsChecked(G::DynamicShadows));
+    EXPECT_TRUE(d.Warned());
+    EXPECT_TRUE(g.Static(G::kPhotoWarning)->IsVisible());
+    EXPECT_TRUE(d.video().Static(CVideoSettingsDlg::kPhotoWarning)->IsVisible()) << "both pages warn";
+    // The switch set from elsewhere shows on the box at the next update.
+    g.SetCheck(G::Particles, false);
+    g.UpdateControls();
+    EXPECT_FALSE(g.CheckBox(1034)->GetCheck());
+}
+
 TEST(Pages, StarredSwitchesRefreshTheWarningAndParticlesDoNot)
 {
     PhotoDialog d;

@@ -17,6 +17,8 @@ constexpr int kPageWidth = CLauncherDialog::kWindowWidth - CLauncherDialog::kPag
 constexpr int kLineHeight = 26;
 constexpr uint32_t kRed = Rgb(255, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
+// Every page's caption static, drawn with the page's caption.
+constexpr int kCaptionId = 1087;
 constexpr uint32_t kGrey = Rgb(128, 128, 128);
 constexpr uint32_t kLightGrey = Rgb(200, 200, 200);
 constexpr uint32_t kButtonFace = Rgb(212, 208, 200);
@@ -51,12 +53,6 @@ constexpr int kButtonIds[] = {CLauncherDialog::kExit,          CLauncherDialog::
 
 } // namespace
 
-struct LauncherWindow::Hit {
-    CxSkinButton::Rect rect;
-    std::string text;
-    uint32_t colour;
-    std::function<void()> action; // none for a plain text
-};
 
 LauncherWindow::LauncherWindow(CLauncherDialog& dialog) : m_dialog(dialog), m_window(std::make_unique<ZUN::SkinWindow>()) {}
 
@@ -121,43 +117,14 @@ void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
                        b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left);
 }
 
-std::vector<LauncherWindow::Hit> LauncherWindow::PageHits() const
-{
-    std::vector<Hit> hits;
-    const int x = CLauncherDialog::kPageX + 20;
-    int y = CLauncherDialog::kPageY + 40;
-    auto line = [&](std::string text, uint32_t colour, std::function<void()> action = {}) {
-        hits.push_back({{x, y, x + kPageWidth - 40, y + kLineHeight}, std::move(text), colour, std::move(action)});
-        y += kLineHeight;
-    };
-    auto box = [](bool on) { return std::string(on ? "[x] " : "[ ] "); };
-    CLauncherDialog& d = m_dialog;
-    switch (d.ShownPage()) {
-    case 3: { // graphics
-        CGraphicSettingsDlg& g = d.GraphicsPage();
-        using S = CGraphicSettingsDlg::Switch;
-        const std::pair<S, const char*> shown[] = {{S::Particles, "PARTICLES"},
-                                                   {S::DynamicShadows, "DYNSHADOWS"},
-                                                   {S::MotionBlur, "BLUR"},
-                                                   {S::HiResTextures, "HIRESTEXTURES"}};
-        for (const auto& [s, id] : shown) line(box(g.IsChecked(s)) + Text(id), kWhite, [&g, s = s] { g.OnSwitchClicked(s); });
-        if (g.IsPhotoWarningShown()) line(Text("PHOTO_DISABLED"), kRed);
-        break;
-    }
-    default:
-        break;
-    }
-    return hits;
-}
 
-void LauncherWindow::PaintVideoControls()
+void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
 {
-    CVideoSettingsDlg& video = m_dialog.VideoPage();
-    if (!video.HasControls()) return;
-    video.UpdateControls();
+    if (!page.HasControls()) return;
+    page.UpdateControls();
     const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
-    for (const CTransparentStatic& s : video.Statics()) {
-        if (!s.IsVisible() || s.Id() == CVideoSettingsDlg::kCaptionText) continue;
+    for (const CTransparentStatic& s : page.Statics()) {
+        if (!s.IsVisible() || s.Id() == kCaptionId) continue; // drawn with the page
         const uint32_t f = s.Format();
         const ZUN::TextAlign align = f & CTransparentStatic::kDrawCenter  ? ZUN::TextAlign::Center
                                      : f & CTransparentStatic::kDrawRight ? ZUN::TextAlign::Right
@@ -166,7 +133,7 @@ void LauncherWindow::PaintVideoControls()
         m_window->DrawText(s.Text(), ox + r.left, oy + r.top, ox + r.right, oy + r.bottom,
                            s.TextColour() == 0 ? kWhite : s.TextColour(), align, (f & CTransparentStatic::kDrawVCenter) != 0);
     }
-    for (const CTransparentCheckBox& c : video.CheckBoxes()) {
+    for (const CTransparentCheckBox& c : page.CheckBoxes()) {
         if (!c.IsVisible()) continue;
         const auto& r = c.WindowRect();
         const int box = 14, bx = ox + r.left, by = oy + (r.top + r.bottom - box) / 2;
@@ -177,7 +144,7 @@ void LauncherWindow::PaintVideoControls()
                            c.IsEnabled() ? kWhite : kGrey, ZUN::TextAlign::Left);
     }
     const CComboBox* open = nullptr;
-    for (const CComboBox& l : video.Lists()) {
+    for (const CComboBox& l : page.Lists()) {
         if (!l.IsVisible()) continue;
         const auto& r = l.WindowRect();
         const int x = ox + r.left, y = oy + r.top, w = r.right - r.left, h = r.bottom - r.top;
@@ -200,27 +167,26 @@ void LauncherWindow::PaintVideoControls()
         }
 }
 
-bool LauncherWindow::ClickVideoControls(int x, int y)
+bool LauncherWindow::ClickPageControls(TabDialogTemplate& page, int x, int y)
 {
-    CVideoSettingsDlg& video = m_dialog.VideoPage();
-    if (!video.HasControls()) return false;
+    if (!page.HasControls()) return false;
     x -= CLauncherDialog::kPageX;
     y -= CLauncherDialog::kPageY;
     // An open list takes the next click wherever it lands.
-    for (CComboBox& l : video.Lists())
+    for (CComboBox& l : page.Lists())
         if (l.GetDroppedState()) {
-            if (l.OnClick(x, y) == CComboBox::Click::Selected) video.OnListSelected(l.Id());
+            if (l.OnClick(x, y) == CComboBox::Click::Selected) page.OnListSelected(l.Id());
             return true;
         }
-    for (CComboBox& l : video.Lists())
+    for (CComboBox& l : page.Lists())
         if (l.OnClick(x, y) == CComboBox::Click::Opened) {
-            if (l.Id() == CVideoSettingsDlg::kResolutionList) video.OnResolutionListOpened();
+            page.OnListOpened(l.Id());
             return true;
         }
-    for (CTransparentCheckBox& c : video.CheckBoxes())
+    for (CTransparentCheckBox& c : page.CheckBoxes())
         if (c.HitTest(x, y)) {
             c.SetCheck(!c.GetCheck());
-            video.OnCheckClicked(c.Id());
+            page.OnCheckClicked(c.Id());
             return true;
         }
     return false;
@@ -236,9 +202,7 @@ void LauncherWindow::PaintPage()
     if (shown == 0 && m_dialog.LanguagePage().HasFlagButtons())
         for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i)
             DrawButton(m_dialog.LanguagePage().FlagButton(i), CLauncherDialog::kPageX, CLauncherDialog::kPageY);
-    for (const Hit& h : PageHits())
-        m_window->DrawText(h.text, h.rect.left, h.rect.top, h.rect.right, h.rect.bottom, h.colour, ZUN::TextAlign::Left);
-    if (shown == 1) PaintVideoControls();
+    PaintPageControls(page);
 }
 
 void LauncherWindow::Paint()
@@ -306,12 +270,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
             if (const int flag = language.FlagAt(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY))
                 language.OnLanguageClicked(flag);
         }
-        if (m_dialog.ShownPage() == 1 && ClickVideoControls(e.x, e.y)) break;
-        for (const Hit& h : PageHits())
-            if (h.action && Inside(h.rect, e.x, e.y)) {
-                h.action();
-                break;
-            }
+        if (m_dialog.ShownPage() >= 0) ClickPageControls(m_dialog.PageAt(m_dialog.ShownPage()), e.x, e.y);
         break;
     }
     default:

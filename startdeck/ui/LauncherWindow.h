@@ -36,17 +36,14 @@ public:
     ZUN::SkinWindow& Window() { return *m_window; }
 
 private:
-    struct Hit;
     int Image(int bitmapId);
     const std::vector<uint32_t>& Pixels(int bitmapId);
     // Draws a button whose rectangle is relative to the given origin of the window.
     void DrawButton(const CxSkinButton& button, int originX, int originY);
     void PaintPage();
-    void PaintVideoControls();
-    // A click on the video page's controls (window coordinates); true when one took it.
-    bool ClickVideoControls(int x, int y);
-    // Clickable lines of the page shown, page coordinates translated to the window's.
-    std::vector<Hit> PageHits() const;
+    void PaintPageControls(TabDialogTemplate& page);
+    // A click on a page's controls (window coordinates); true when one took it.
+    bool ClickPageControls(TabDialogTemplate& page, int x, int y);
     std::string Text(const char* id) const;
 
     CLauncherDialog& m_dialog;
