@@ -114,6 +114,17 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     EXPECT_EQ(open.dialog.ShownPage(), 3);
     EXPECT_EQ(third.At(840, 200), SkinPixel(164, 840, 200));
 
+    // The motion blur check box: checked, then cleared by a click on its text.
+    CGraphicSettingsDlg& graphics = open.dialog.GraphicsPage();
+    const auto& blur = graphics.CheckBox(1036)->WindowRect();
+    const int boxX = px + blur.left + 7, boxY = py + (blur.top + blur.bottom) / 2;
+    EXPECT_EQ(third.At(boxX, boxY), 0u) << "the check mark";
+    mouse.x = px + blur.left + 60;
+    mouse.y = py + blur.top + 5;
+    window.Handle(mouse);
+    EXPECT_FALSE(graphics.IsChecked(CGraphicSettingsDlg::MotionBlur));
+    EXPECT_EQ(Take(window, "launcher-window-graphics-blur.bmp").At(boxX, boxY), Rgb(255, 255, 255)) << "an empty box";
+
     // The page holding the focus steps on Ctrl+Tab by the keys held, even once the window
     // has seen Control go up.
     key.type = ZUN::WindowEvent::Type::KeyUp;
