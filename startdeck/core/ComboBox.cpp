@@ -3,10 +3,6 @@
 
 namespace Startdeck {
 
-namespace {
-bool Inside(const CComboBox::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-} // namespace
-
 void CComboBox::ResetContent()
 {
     m_items.clear();
@@ -43,13 +39,13 @@ CComboBox::Click CComboBox::OnClick(int x, int y)
     if (m_bDropped) {
         m_bDropped = false;
         for (int i = 0; i < GetCount(); ++i)
-            if (Inside(ItemRect(i), x, y)) {
+            if (ItemRect(i).Contains(x, y)) {
                 m_iSelected = i;
                 return Click::Selected;
             }
         return Click::Closed;
     }
-    if (!Inside(m_rect, x, y)) return Click::Missed;
+    if (!m_rect.Contains(x, y)) return Click::Missed;
     m_bDropped = true;
     return Click::Opened;
 }

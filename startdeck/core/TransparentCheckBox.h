@@ -35,7 +35,7 @@ public:
     int32_t Tag() const { return m_iTag; }
     bool HitTest(int x, int y) const
     {
-        return m_bVisible && m_bEnabled && x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom;
+        return m_bVisible && m_bEnabled && m_rect.Contains(x, y);
     }
 
 private:

@@ -1,6 +1,8 @@
 // A text of a page drawn straight over the page's skin: no background of its own, its
 // colour chosen by the page, its alignment and wrapping taken from its static style.
 #pragma once
+#include "startdeck/core/xSkinButton.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,10 +30,7 @@ public:
     static constexpr uint32_t kDrawEndEllipsis = 0x8000;
     static constexpr uint32_t kDrawWordEllipsis = 0x40000;
 
-    struct Rect {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        bool operator==(const Rect&) const = default;
-    };
+    using Rect = CxSkinButton::Rect;
 
     // The text-drawing flags a static of this style paints with.
     static uint32_t TextFormat(uint32_t style);

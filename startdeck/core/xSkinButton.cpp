@@ -139,11 +139,11 @@ CxSkinButton::Rect CxSkinButton::TextRect() const
 
 bool CxSkinButton::HitTest(int x, int y) const
 {
-    if (x < m_rect.left || x >= m_rect.right || y < m_rect.top || y >= m_rect.bottom) return false;
+    if (!m_rect.Contains(x, y)) return false;
     if (m_region.empty()) return true;
     const int bx = x - m_rect.left, by = y - m_rect.top;
     return std::any_of(m_region.begin(), m_region.end(),
-                       [&](const Rect& r) { return by >= r.top && by < r.bottom && bx >= r.left && bx < r.right; });
+                       [&](const Rect& r) { return r.Contains(bx, by); });
 }
 
 void CxSkinButton::TileBitmap(std::vector<uint32_t>& canvas, int w, int h, const Image& image)

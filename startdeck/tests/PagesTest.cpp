@@ -189,7 +189,9 @@ TEST(Pages, GraphicsCheckBoxesFollowTheSwitches)
         ASSERT_NE(box, nullptr) << b.id;
         EXPECT_EQ(box->IsVisible(), b.visible) << b.id;
         EXPECT_EQ(box->GetCheck(), g.IsChecked(b.which)) << b.id;
-        if (b.text) EXPECT_EQ(box->Text(), b.text) << b.id;
+        if (b.text) {
+            EXPECT_EQ(box->Text(), b.text) << b.id;
+        }
     }
     EXPECT_FALSE(g.Static(G::kPhotoWarning)->IsVisible());
 

@@ -7,15 +7,11 @@
 #include "platform/engine/DevicesInfo.h"
 #include "platform/window/SkinWindow.h"
 
-#include <functional>
 
 namespace Startdeck {
 
 namespace {
 
-constexpr int kPageWidth = CLauncherDialog::kWindowWidth - CLauncherDialog::kPageX;
-constexpr int kLineHeight = 26;
-constexpr uint32_t kRed = Rgb(255, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 // Every page's caption static, drawn with the page's caption.
 constexpr int kCaptionId = 1087;
@@ -25,11 +21,6 @@ constexpr uint32_t kButtonFace = Rgb(212, 208, 200);
 constexpr uint32_t kHighlight = Rgb(10, 36, 106);
 // The skinned dialog repaints on its 33 ms timer.
 constexpr int kFrameMs = 33;
-
-bool Inside(const CxSkinButton::Rect& r, int x, int y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
 
 CLauncherDialog::Key KeyOf(ZUN::WindowEvent::Key key)
 {
