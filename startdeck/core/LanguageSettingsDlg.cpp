@@ -117,6 +117,7 @@ int CLanguageSettingsDlg::FlagBitmap(int index) const
 
 void CLanguageSettingsDlg::BuildFlagButtons()
 {
+    if (m_bControls) return;
     const BitmapSize mask = LauncherBitmapSize(kFlagMaskBitmap).value_or(BitmapSize{});
     for (int i = 0; i < kLanguageCount; ++i) {
         CxSkinButton& flag = m_flags[size_t(i)];
@@ -128,6 +129,12 @@ void CLanguageSettingsDlg::BuildFlagButtons()
         flag.SetTextOffsetX(0);
         flag.SetTextOffsetY(0);
     }
+    // The radio buttons hold the choice, each tagged with its LanguageID, out of sight
+    // below the page.
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const Rect r = RadioRect(i, kPageWidth, mask.width, mask.height);
+        AddCheckBox(kFirstControlId + i, {r.left, r.top, r.right, r.bottom}, "").SetTag(kLanguageIds[i]);
+    }
     m_bControls = true;
     SkinFlags();
 }
@@ -135,6 +142,7 @@ void CLanguageSettingsDlg::BuildFlagButtons()
 void CLanguageSettingsDlg::SkinFlags()
 {
     if (!m_bControls) return;
+    for (int i = 0; i < kLanguageCount; ++i) CheckBox(kFirstControlId + i)->SetCheck(i == m_iSelected);
     // Normal and down alike; draw mode 0 sizes each flag to the mask.
     for (int i = 0; i < kLanguageCount; ++i)
         m_flags[size_t(i)].SetSkin(FlagBitmap(i), FlagBitmap(i), 0, 0, 0, kFlagMaskBitmap, 0, false, 0,

@@ -347,6 +347,14 @@ TEST(Pages, FlagsAreShapedButtonsThatFollowTheChoice)
 
     page.OnLanguageClicked(page.FlagAt(340 + 56, 61 + 100));
     EXPECT_EQ(page.FlagButton(3).CurrentBitmap(), 175);
+    // The choice lives in the radio buttons below the page, tagged with their LanguageIDs.
+    for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
+        const CTransparentCheckBox* radio = page.CheckBox(CLanguageSettingsDlg::kFirstControlId + i);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(radio->Tag(), CLanguageSettingsDlg::kLanguageIds[i]);
+        EXPECT_EQ(radio->GetCheck(), i == 3) << i;
+        EXPECT_GE(radio->WindowRect().top, 512 - 109) << "out of sight";
+    }
     EXPECT_EQ(page.FlagButton(0).CurrentBitmap(), 168);
     EXPECT_EQ(page.FlagButton(3).WindowRect().left, 340) << "reskinning keeps the place";
 }
