@@ -4,9 +4,7 @@
 #include "startdeck/core/LaunchOptions.h"
 #include "startdeck/core/MessageBox.h"
 
-#include "platform/engine/DevicesInfo.h"
 #include "platform/window/SkinWindow.h"
-
 
 namespace Startdeck {
 
@@ -44,12 +42,10 @@ constexpr int kButtonIds[] = {CLauncherDialog::kExit,          CLauncherDialog::
 
 } // namespace
 
-
 LauncherWindow::LauncherWindow(CLauncherDialog& dialog) : m_dialog(dialog), m_window(std::make_unique<ZUN::SkinWindow>()) {}
 
 LauncherWindow::~LauncherWindow() = default;
 
-std::string LauncherWindow::Text(const char* id) const { return m_dialog.Text(id); }
 
 bool LauncherWindow::Open(std::string* error)
 {
@@ -108,7 +104,6 @@ void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
                        b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left);
 }
 
-
 void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
 {
     if (!page.HasControls()) return;
@@ -121,6 +116,7 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
                                      : f & CTransparentStatic::kDrawRight ? ZUN::TextAlign::Right
                                                                           : ZUN::TextAlign::Left;
         const auto& r = s.WindowRect();
+        // Our skin is dark where the texts stand: what a page leaves black is drawn light.
         m_window->DrawText(s.Text(), ox + r.left, oy + r.top, ox + r.right, oy + r.bottom,
                            s.TextColour() == 0 ? kWhite : s.TextColour(), align, (f & CTransparentStatic::kDrawVCenter) != 0);
     }

@@ -44,7 +44,6 @@ private:
     void PaintPageControls(TabDialogTemplate& page);
     // A click on a page's controls (window coordinates); true when one took it.
     bool ClickPageControls(TabDialogTemplate& page, int x, int y);
-    std::string Text(const char* id) const;
 
     CLauncherDialog& m_dialog;
     std::unique_ptr<ZUN::SkinWindow> m_window;
