@@ -245,6 +245,10 @@ bool CXR_PhysicsComponent::ResetForRun()
     }
     GetEngine().Reset();
     ClearInput();
+    // A new run: distance, damage and timers start again; the random sequence goes on.
+    const uint32_t seed = m_sData.iRandSeed;
+    m_sData = SBackupable();
+    m_sData.iRandSeed = seed;
     m_iRespawnCooldown = 0;
     m_bOffTrack = false;
     m_pOffTrackSample = nullptr;

@@ -487,6 +487,14 @@ TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
     race.StepRaceClock();
     EXPECT_GT(player->GetDistanceDriven(), 0.0f) << "the driven wheels turn";
     EXPECT_EQ(settings.Partecipant[0]->Results.fDistanceRun, player->GetDistanceDriven());
+
+    // A restart with the computer driving the first car builds it from the Standard set.
+    manager->GetVehicle(0)->LocalHuman = false;
+    manager->StartRace(true);
+    EXPECT_TRUE(player->IsAIDriven());
+    EXPECT_EQ(player->GetActiveSet(), player->GetAISet());
+    EXPECT_FLOAT_EQ(player->GetMass(), 1350.0f);
+    EXPECT_EQ(player->GetDistanceDriven(), 0.0f) << "a new run";
     EXPECT_TRUE(std::isfinite(player->m_oReference.m_vPos.y));
 }
 
