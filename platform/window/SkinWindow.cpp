@@ -162,7 +162,7 @@ void SkinWindow::FillRect(int x, int y, int width, int height, uint32_t colour)
 }
 
 void SkinWindow::DrawText(const std::string& utf8, int left, int top, int right, int bottom, uint32_t colour,
-                          TextAlign align)
+                          TextAlign align, bool middle)
 {
     State& s = *m_state;
     if (!s.window || !s.font || utf8.empty()) return;
@@ -172,8 +172,10 @@ void SkinWindow::DrawText(const std::string& utf8, int left, int top, int right,
     SDL_Surface* text = TTF_RenderUTF8_Blended(s.font, utf8.c_str(), c);
     if (!text) return;
     const int width = right - left;
-    int x = align == TextAlign::Center ? left + (width - text->w) / 2 : left;
-    const int y = top + (bottom - top - text->h) / 2;
+    const int x = align == TextAlign::Center ? left + (width - text->w) / 2
+                  : align == TextAlign::Right ? right - text->w
+                                              : left;
+    const int y = middle ? top + (bottom - top - text->h) / 2 : top;
     SDL_Rect clip{left, top, std::max(width, 0), std::max(bottom - top, 0)};
     SDL_SetClipRect(target, &clip);
     SDL_Rect dst{x, y, text->w, text->h};
@@ -217,6 +219,9 @@ bool SkinWindow::WaitEvent(WindowEvent& event, int timeoutMs)
     case SDL_KEYUP:
         event.type = e.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
         event.key = KeyOf(e.key.keysym.sym);
+        event.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        event.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        event.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         break;
     default:
         break;
@@ -226,25 +231,58 @@ bool SkinWindow::WaitEvent(WindowEvent& event, int timeoutMs)
 
 bool SkinWindow::Capture(std::vector<uint32_t>& pixels, int& width, int& height) const
 {
-    if (!m_state->window) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(m_state->window);
+    SDL_Surface* surface = m_state->window ? SDL_GetWindowSurface(m_state->window) : nullptr;
     if (!surface) return false;
     width = surface->w;
     height = surface->h;
+    return ReadPixels(0, 0, width, height, pixels);
+}
+
+namespace {
+
+// Calls `pixel` with the surface's bytes of every point of the rectangle inside the surface
+// and the point's index in a row-major buffer of the rectangle.
+template <typename F>
+void ForEachPixel(SDL_Surface* surface, int x, int y, int width, int height, F pixel)
+{
+    const int bpp = surface->format->BytesPerPixel;
+    for (int row = std::max(y, 0); row < std::min(y + height, surface->h); ++row)
+        for (int col = std::max(x, 0); col < std::min(x + width, surface->w); ++col)
+            pixel(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch + col * bpp,
+                  size_t(row - y) * size_t(width) + size_t(col - x));
+}
+
+} // namespace
+
+bool SkinWindow::ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& pixels) const
+{
+    SDL_Surface* surface = m_state->window ? SDL_GetWindowSurface(m_state->window) : nullptr;
+    if (!surface || width < 0 || height < 0) return false;
     pixels.assign(size_t(width) * size_t(height), 0);
+    const int bpp = surface->format->BytesPerPixel;
     SDL_LockSurface(surface);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
-                               x * surface->format->BytesPerPixel;
-            Uint32 raw = 0;
-            std::copy(p, p + surface->format->BytesPerPixel, reinterpret_cast<uint8_t*>(&raw));
-            Uint8 r = 0, g = 0, b = 0;
-            SDL_GetRGB(raw, surface->format, &r, &g, &b);
-            pixels[size_t(y) * size_t(width) + size_t(x)] = uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-        }
+    ForEachPixel(surface, x, y, width, height, [&](const uint8_t* p, size_t i) {
+        Uint32 raw = 0;
+        std::copy(p, p + bpp, reinterpret_cast<uint8_t*>(&raw));
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(raw, surface->format, &r, &g, &b);
+        pixels[i] = uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+    });
     SDL_UnlockSurface(surface);
     return true;
+}
+
+void SkinWindow::WritePixels(int x, int y, int width, int height, const std::vector<uint32_t>& pixels)
+{
+    SDL_Surface* surface = m_state->window ? SDL_GetWindowSurface(m_state->window) : nullptr;
+    if (!surface || width < 0 || height < 0 || pixels.size() < size_t(width) * size_t(height)) return;
+    const int bpp = surface->format->BytesPerPixel;
+    SDL_LockSurface(surface);
+    ForEachPixel(surface, x, y, width, height, [&](uint8_t* p, size_t i) {
+        const Uint32 raw = MapColour(surface, pixels[i]);
+        std::copy(reinterpret_cast<const uint8_t*>(&raw), reinterpret_cast<const uint8_t*>(&raw) + bpp, p);
+    });
+    SDL_UnlockSurface(surface);
 }
 
 } // namespace ZUN

@@ -16,9 +16,10 @@ struct WindowEvent {
     Type type = Type::None;
     int x = 0, y = 0; // mouse position in client pixels
     Key key = Key::Other;
+    bool ctrl = false, shift = false, alt = false; // keys held, as the keyboard reports them
 };
 
-enum class TextAlign { Left, Center };
+enum class TextAlign { Left, Center, Right };
 
 class SkinWindow {
 public:
@@ -44,8 +45,10 @@ public:
     int LoadImage(const uint8_t* bmp, size_t size);
     void DrawImage(int image, int x, int y, int width, int height);
     void FillRect(int x, int y, int width, int height, uint32_t colour);
-    // Draws one line of text into the rectangle, vertically centred; nothing without a font.
-    void DrawText(const std::string& utf8, int left, int top, int right, int bottom, uint32_t colour, TextAlign align);
+    // Draws one line of text into the rectangle, vertically centred or at its top; nothing
+    // without a font.
+    void DrawText(const std::string& utf8, int left, int top, int right, int bottom, uint32_t colour, TextAlign align,
+                  bool middle = true);
     bool HasFont() const;
     void Present();
 
@@ -54,6 +57,10 @@ public:
 
     // The window's pixels as last presented (0x00BBGGRR, rows top to bottom).
     bool Capture(std::vector<uint32_t>& pixels, int& width, int& height) const;
+    // A rectangle of what is drawn so far (0 outside the window), and pixels put back into
+    // it (those outside the window are dropped): for drawing done by the caller.
+    bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& pixels) const;
+    void WritePixels(int x, int y, int width, int height, const std::vector<uint32_t>& pixels);
 
 private:
     struct State;

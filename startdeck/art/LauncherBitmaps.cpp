@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace Startdeck {
 
@@ -15,6 +16,7 @@ struct Entry {
     BitmapSize size;
     Look look;
     uint32_t colour; // the main colour of the look
+    int radius = 0;  // masks: the corners rounded off (white) by this radius
 };
 
 const std::map<int, Entry>& Table()
@@ -35,12 +37,12 @@ const std::map<int, Entry>& Table()
         }
         t[147] = {{270, 66}, Look::PageButton, Rgb(230, 180, 40)};
         t[148] = {{270, 66}, Look::PageButton, Rgb(150, 160, 180)};
-        t[153] = {{270, 66}, Look::Mask, 0};
+        t[153] = {{270, 66}, Look::Mask, 0, 10};
         t[1091] = {{270, 66}, Look::PageButton, Rgb(110, 110, 110)};
         // Bottom buttons: normal and pressed for EXIT, DEFAULT, PLAY and UPDATES, one mask.
         for (int id = 154; id <= 161; ++id)
             t[id] = {{212, 70}, Look::BottomButton, (id - 154) % 2 == 0 ? Rgb(170, 170, 170) : Rgb(230, 180, 40)};
-        t[136] = {{212, 70}, Look::Mask, 0};
+        t[136] = {{212, 70}, Look::Mask, 0, 14};
         // Flags, not selected and selected, and their mask.
         const uint32_t flags[] = {Rgb(200, 30, 40), Rgb(30, 60, 170), Rgb(20, 140, 70), Rgb(230, 190, 20),
                                   Rgb(200, 160, 20)};
@@ -50,7 +52,7 @@ const std::map<int, Entry>& Table()
             t[plain[i]] = {{112, 231}, Look::Flag, flags[i]};
             t[selected[i]] = {{112, 231}, Look::SelectedFlag, flags[i]};
         }
-        t[167] = {{112, 231}, Look::Mask, 0};
+        t[167] = {{112, 231}, Look::Mask, 0, 12};
         // Volume sliders: thumbs (normal, focused, disabled) with their mask, channel and mask.
         t[209] = {{16, 20}, Look::SliderThumb, Rgb(200, 200, 100)};
         t[217] = {{16, 20}, Look::SliderThumb, Rgb(240, 220, 120)};
@@ -67,6 +69,18 @@ uint32_t Shade(uint32_t c, int delta)
 {
     auto ch = [&](int shift) { return uint32_t(std::clamp(int((c >> shift) & 0xFF) + delta, 0, 255)) << shift; };
     return ch(0) | ch(8) | ch(16);
+}
+
+// Paints the pixels outside four quarter circles of the radius in the corners.
+void CutCorners(std::vector<uint32_t>& px, int w, int h, int radius, uint32_t colour)
+{
+    for (int y = 0; y < std::min(radius, h); ++y)
+        for (int x = 0; x < std::min(radius, w); ++x) {
+            const int dx = radius - x, dy = radius - y;
+            if (dx * dx + dy * dy <= radius * radius) continue;
+            for (const auto& [cx, cy] : {std::pair{x, y}, {w - 1 - x, y}, {x, h - 1 - y}, {w - 1 - x, h - 1 - y}})
+                px[size_t(cy) * size_t(w) + size_t(cx)] = colour;
+        }
 }
 
 } // namespace
@@ -98,18 +112,16 @@ std::vector<uint32_t> LauncherBitmapPixels(int id)
     auto at = [&](int x, int y) -> uint32_t& { return px[size_t(y) * size_t(w) + size_t(x)]; };
     switch (e.look) {
     case Look::Mask:
-        break; // one colour throughout
+        // Black where the image shows, white where what lies behind shows through: the
+        // buttons and flags have round corners.
+        CutCorners(px, w, h, e.radius, Rgb(255, 255, 255));
+        break;
     case Look::Background:
         // A vertical shade, a lighter band behind the page buttons, and the four corners
         // cut round in the colour key.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) at(x, y) = Shade(e.colour, (y * 40) / h - (x < 270 ? -25 : 0));
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) {
-                const int dx = 24 - x, dy = 24 - y;
-                if (dx * dx + dy * dy <= 24 * 24) continue;
-                at(x, y) = at(w - 1 - x, y) = at(x, h - 1 - y) = at(w - 1 - x, h - 1 - y) = kColourKey;
-            }
+        CutCorners(px, w, h, 24, kColourKey);
         break;
     case Look::PageButton:
     case Look::BottomButton:

@@ -7,8 +7,72 @@ namespace Startdeck {
 
 bool CGraphicSettingsDlg::InitPage()
 {
+    BuildControls();
     ResetDefaults();
-    return AttachToLauncher();
+    const bool attached = AttachToLauncher();
+    UpdateControls();
+    return attached;
+}
+
+void CGraphicSettingsDlg::BuildControls()
+{
+    if (m_bControls) return;
+    using S = CTransparentStatic;
+    AddStatic(kCaptionText, {20, 0, 555, 36}, S::kStyleCenterImage);
+    AddStatic(kPostRenderText, {20, 40, 555, 58}, 0);
+    // Fog, depth of field and wet effects are always on: their boxes stay hidden.
+    const struct {
+        Switch which;
+        S::Rect rect;
+        const char* text; // the template's own text
+        bool visible;
+    } boxes[] = {{Fog, {20, 62, 280, 84}, "Fog", false},
+                 {DepthOfField, {300, 62, 555, 84}, "Dof", false},
+                 {Particles, {20, 62, 280, 84}, "Particles", true},
+                 {WetEffects, {300, 88, 555, 110}, "Wet Effects", false},
+                 {DynamicShadows, {20, 88, 280, 110}, "Dynamic Shadows", true},
+                 {MotionBlur, {20, 114, 280, 136}, "Motion Blur", true},
+                 {HiResTextures, {20, 140, 280, 162}, "Hi-Res Textures", true}};
+    for (const auto& b : boxes) AddCheckBox(kSwitchIds[b.which], b.rect, b.text, b.visible);
+    AddStatic(kPhotoText, {20, 244, 555, 264}, 0);
+    AddStatic(kPhotoWarning, {20, 270, 555, 294}, S::kStyleCenter | S::kStyleCenterImage).SetTextColor(Rgb(255, 0, 0));
+    AddStatic(kVersionText, {20, 302, 555, 322}, S::kStyleRight);
+    m_bControls = true;
+}
+
+void CGraphicSettingsDlg::UpdateControls()
+{
+    if (!m_bControls) return;
+    const std::pair<int, const char*> texts[] = {{kCaptionText, "GFXSETTINGSDLG_CAPTION"},
+                                                 {kPostRenderText, "POSTRENDER"},
+                                                 {kPhotoText, "PHOTO_ISTRUCTIONS"},
+                                                 {kPhotoWarning, "PHOTO_DISABLED"},
+                                                 {kVersionText, "VERSION"}};
+    for (const auto& [id, textId] : texts) Static(id)->SetWindowText(Text(textId));
+    Static(kPhotoWarning)->Show(m_bPhotoWarning);
+    const std::pair<Switch, const char*> localized[] = {{Fog, "FOG"},
+                                                        {DepthOfField, "DOF"},
+                                                        {Particles, "PARTICLES"},
+                                                        {WetEffects, "WETFX"},
+                                                        {DynamicShadows, "DYNSHADOWS"},
+                                                        {MotionBlur, "BLUR"},
+                                                        {HiResTextures, "HIRESTEXTURES"}};
+    for (const auto& [which, textId] : localized) {
+        CTransparentCheckBox& box = *CheckBox(kSwitchIds[which]);
+        box.SetWindowText(Text(textId));
+        box.SetCheck(m_bSwitches[which]);
+    }
+}
+
+void CGraphicSettingsDlg::OnCheckClicked(int id)
+{
+    for (int s = 0; s < kSwitchCount; ++s)
+        if (kSwitchIds[s] == id) {
+            // The box has toggled itself; the switch follows it.
+            if (m_bSwitches[s] != CheckBox(id)->GetCheck()) OnSwitchClicked(Switch(s));
+            UpdateControls();
+            return;
+        }
 }
 
 bool CGraphicSettingsDlg::SaveToSettings()
@@ -59,11 +123,13 @@ void CGraphicSettingsDlg::PublishPhotoRequirements()
 void CGraphicSettingsDlg::RefreshPhotoNotice()
 {
     if (m_pPhoto) m_bPhotoWarning = !IsPhotoUploadAvailable(*m_pPhoto);
+    if (m_bControls) Static(kPhotoWarning)->Show(m_bPhotoWarning);
 }
 
 bool CGraphicSettingsDlg::Localize()
 {
     LocalizeCaption("GFXSETTINGSDLG_CAPTION");
+    UpdateControls();
     return true;
 }
 

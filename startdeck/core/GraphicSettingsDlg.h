@@ -28,7 +28,15 @@ public:
     void RefreshPhotoNotice();
     bool IsPhotoWarningShown() const { return m_bPhotoWarning; }
 
+    // The check box of each switch, and the page's texts.
+    static constexpr int kSwitchIds[kSwitchCount] = {1031, 1032, 1034, 1038, 1035, 1036, 1055};
+    enum ControlId { kPostRenderText = 1053, kVersionText = 1071, kCaptionText = 1087, kPhotoText = 1089, kPhotoWarning = 1090 };
+    void UpdateControls() override;
+    void OnCheckClicked(int id) override;
+
 private:
+    void BuildControls();
+
     bool m_bSwitches[kSwitchCount] = {true, true, true, true, true, true, true};
     PhotoUploadRequirements* m_pPhoto = nullptr;
     bool m_bPhotoWarning = true;

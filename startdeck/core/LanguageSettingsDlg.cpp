@@ -16,6 +16,7 @@ bool CLanguageSettingsDlg::IsOffered(int languageId)
 
 bool CLanguageSettingsDlg::InitPage()
 {
+    BuildFlagButtons();
     ResetDefaults();
     if (!AttachToLauncher()) return false;
     LoadFromIni();
@@ -61,6 +62,7 @@ void CLanguageSettingsDlg::OnLanguageClicked(int controlId)
     int index = (controlId - kFirstControlId) % kLanguageCount;
     if (index < 0) index += kLanguageCount;
     m_iSelected = index;
+    SkinFlags();
     if (m_pLauncher) m_pLauncher->OnChangeLanguage(uint32_t(kLanguageIds[index]));
 }
 
@@ -111,6 +113,48 @@ int CLanguageSettingsDlg::FlagBitmap(int index) const
 {
     if (index < 0 || index >= kLanguageCount) return 0;
     return index == m_iSelected ? kSelectedFlagBitmaps[index] : kFlagBitmaps[index];
+}
+
+void CLanguageSettingsDlg::BuildFlagButtons()
+{
+    if (m_bControls) return;
+    const BitmapSize mask = LauncherBitmapSize(kFlagMaskBitmap).value_or(BitmapSize{});
+    for (int i = 0; i < kLanguageCount; ++i) {
+        CxSkinButton& flag = m_flags[size_t(i)];
+        const Rect r = FlagRect(i, kPageWidth, mask.width, mask.height);
+        flag.Subclass(0); // a plain picture button
+        flag.Move(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        flag.SetTextColor(0);
+        flag.SetHoverTextColor(0);
+        flag.SetTextOffsetX(0);
+        flag.SetTextOffsetY(0);
+    }
+    // The radio buttons hold the choice, each tagged with its LanguageID, out of sight
+    // below the page.
+    for (int i = 0; i < kLanguageCount; ++i) {
+        const Rect r = RadioRect(i, kPageWidth, mask.width, mask.height);
+        AddCheckBox(kFirstControlId + i, {r.left, r.top, r.right, r.bottom}, "").SetTag(kLanguageIds[i]);
+    }
+    m_bControls = true;
+    SkinFlags();
+}
+
+void CLanguageSettingsDlg::SkinFlags()
+{
+    if (!m_bControls) return;
+    for (int i = 0; i < kLanguageCount; ++i) CheckBox(kFirstControlId + i)->SetCheck(i == m_iSelected);
+    // Normal and down alike; draw mode 0 sizes each flag to the mask.
+    for (int i = 0; i < kLanguageCount; ++i)
+        m_flags[size_t(i)].SetSkin(FlagBitmap(i), FlagBitmap(i), 0, 0, 0, kFlagMaskBitmap, 0, false, 0,
+                                   CxSkinButton::kTextCenter);
+}
+
+int CLanguageSettingsDlg::FlagAt(int x, int y) const
+{
+    if (!m_bControls) return 0;
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (m_flags[size_t(i)].HitTest(x, y)) return kFirstFlagId + i;
+    return 0;
 }
 
 int CLanguageSettingsDlg::SelectedLanguageId() const

@@ -2,7 +2,9 @@
 // as "LanguageID" (a Windows primary language id) in "Config.ini".
 #pragma once
 #include "startdeck/core/TabDialogTemplate.h"
+#include "startdeck/core/xSkinButton.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Startdeck {
@@ -51,7 +53,22 @@ public:
     int FlagBitmap(int index) const;
     static bool IsOffered(int languageId);
 
+    // The flag buttons the user sees and clicks (page coordinates); they exist once the page
+    // is set up.
+    bool HasFlagButtons() const { return m_bControls; }
+    CxSkinButton& FlagButton(int index) { return m_flags[size_t(index)]; }
+    // The control id of the flag under a point of the page, 0 for none.
+    int FlagAt(int x, int y) const;
+
+    // The page's client width, which decides how many flags share a row.
+    static constexpr int kPageWidth = 575;
+
 private:
+    void BuildFlagButtons();
+    void SkinFlags();
+
+    std::array<CxSkinButton, kLanguageCount> m_flags;
+    bool m_bControls = false;
     int m_iLanguageId = 9;
     int m_iSelected = -1;
 };

@@ -196,6 +196,14 @@ void CLauncherDialog::OnPageButton(int pageButton)
     SetBitmap(kBackground[pageButton]);
 }
 
+void CLauncherDialog::StepPage(bool back)
+{
+    if (std::none_of(m_pageButtons.begin(), m_pageButtons.end(), [](const CxSkinButton* b) { return b->IsEnabled(); }))
+        return;
+    const int count = int(m_pages.size());
+    OnPageButton(back ? (m_iPageButton + count - 1) % count : (m_iPageButton + 1) % count);
+}
+
 bool CLauncherDialog::ClaimSingleInstance(const std::string& name)
 {
     // Held until the library unloads; a claim this process already holds is kept.

@@ -75,6 +75,9 @@ public:
     void OnPlay();
     void OnExit() { m_iEndResult = kResultQuit; }
     void OnUpdates();
+    // A page's Ctrl+Tab: the next page button (the one before with `back`), wrapping round;
+    // nothing while every page button is disabled.
+    void StepPage(bool back);
     // Key messages reaching the window; true when the key was consumed.
     bool OnKeyDown(Key key);
     bool OnKeyUp(Key key);

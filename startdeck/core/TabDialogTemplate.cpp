@@ -19,6 +19,54 @@ bool TabDialogTemplate::AttachToLauncher()
     return true;
 }
 
+bool TabDialogTemplate::PreTranslateTab(bool ctrlHeld, bool shiftHeld, bool altHeld)
+{
+    if (!ctrlHeld || altHeld || !m_pLauncher) return false;
+    m_pLauncher->StepPage(shiftHeld);
+    return true;
+}
+
+namespace {
+template <typename Control>
+Control* FindControl(std::vector<Control>& controls, int id)
+{
+    for (Control& c : controls)
+        if (c.Id() == id) return &c;
+    return nullptr;
+}
+} // namespace
+
+CComboBox* TabDialogTemplate::List(int id) { return FindControl(m_lists, id); }
+CTransparentCheckBox* TabDialogTemplate::CheckBox(int id) { return FindControl(m_checks, id); }
+CTransparentStatic* TabDialogTemplate::Static(int id) { return FindControl(m_statics, id); }
+
+CTransparentStatic& TabDialogTemplate::AddStatic(int id, const CTransparentStatic::Rect& rect, uint32_t style,
+                                                 bool visible)
+{
+    m_statics.emplace_back().Create(id, rect, style, visible);
+    return m_statics.back();
+}
+
+CTransparentCheckBox& TabDialogTemplate::AddCheckBox(int id, const CTransparentStatic::Rect& rect, const char* text,
+                                                     bool visible)
+{
+    CTransparentCheckBox& box = m_checks.emplace_back();
+    box.Create(id, rect, visible);
+    box.SetWindowText(text);
+    return box;
+}
+
+CComboBox& TabDialogTemplate::AddList(int id, const CTransparentStatic::Rect& rect)
+{
+    m_lists.emplace_back().Create(id, rect, true);
+    return m_lists.back();
+}
+
+std::string TabDialogTemplate::Text(const char* stringId) const
+{
+    return m_pLocalizator ? m_pLocalizator->GetText(stringId) : std::string(stringId);
+}
+
 void TabDialogTemplate::WarnIniValue(const std::string& text) const
 {
     ShowMessageBox("Config.ini: " + text, MessageKind::Warning);

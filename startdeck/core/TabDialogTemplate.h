@@ -1,10 +1,14 @@
 // The protocol every settings page of the launcher follows, with or without a window: set
 // up, read and write "Config.ini", read and write the settings record, re-localize, reset.
 #pragma once
+#include "startdeck/core/ComboBox.h"
 #include "startdeck/core/IniFile.h"
+#include "startdeck/core/TransparentCheckBox.h"
+#include "startdeck/core/TransparentStatic.h"
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace ZUN {
 struct DevicesInfo;
@@ -34,6 +38,27 @@ public:
     // then loads from the record and localizes. False without a parent.
     bool AttachToLauncher();
 
+    // Tab pressed while the page has the focus, with the keys held as the keyboard reports
+    // them: Ctrl (without Alt) steps the launcher's pages, back with Shift. True when the key
+    // was consumed.
+    bool PreTranslateTab(bool ctrlHeld, bool shiftHeld, bool altHeld);
+
+    // The page's controls as its template places them (page coordinates). They exist once
+    // the page is set up and show its choices after UpdateControls.
+    bool HasControls() const { return m_bControls; }
+    virtual void UpdateControls() {}
+    std::vector<CTransparentStatic>& Statics() { return m_statics; }
+    std::vector<CTransparentCheckBox>& CheckBoxes() { return m_checks; }
+    std::vector<CComboBox>& Lists() { return m_lists; }
+    CComboBox* List(int id);
+    CTransparentCheckBox* CheckBox(int id);
+    CTransparentStatic* Static(int id);
+    // What the controls report: a list's selection changed, a list opened, a check box
+    // clicked (its check already toggled).
+    virtual void OnListSelected(int /*id*/) {}
+    virtual void OnListOpened(int /*id*/) {}
+    virtual void OnCheckClicked(int /*id*/) {}
+
     // The page's caption in the current language, set by Localize.
     const std::string& Caption() const { return m_szCaption; }
     // Why the last SaveToIni or SaveToSettings failed.
@@ -46,6 +71,11 @@ protected:
     // LastError, when the file could not be written.
     bool WriteIni(const char* section, std::initializer_list<ProfileEntry> entries);
     void LocalizeCaption(const char* stringId);
+    CTransparentStatic& AddStatic(int id, const CTransparentStatic::Rect& rect, uint32_t style, bool visible = true);
+    CTransparentCheckBox& AddCheckBox(int id, const CTransparentStatic::Rect& rect, const char* text, bool visible = true);
+    CComboBox& AddList(int id, const CTransparentStatic::Rect& rect);
+    // A text of the string tables, the id itself without them.
+    std::string Text(const char* stringId) const;
 
     CLauncherDialog* m_pParent = nullptr;
     CLauncherDialog* m_pLauncher = nullptr;
@@ -54,6 +84,10 @@ protected:
     const CXR_Localizator* m_pLocalizator = nullptr;
     std::string m_szCaption;
     std::string m_lastError;
+    bool m_bControls = false;
+    std::vector<CTransparentStatic> m_statics;
+    std::vector<CTransparentCheckBox> m_checks;
+    std::vector<CComboBox> m_lists;
 };
 
 } // namespace Startdeck

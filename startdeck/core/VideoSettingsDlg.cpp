@@ -78,13 +78,163 @@ int CVideoSettingsDlg::LastListedAdapter() const
     return 0;
 }
 
+std::vector<int> CVideoSettingsDlg::ListedAdapters() const
+{
+    std::vector<int> listed;
+    if (m_pDevices)
+        for (int i = 0; i < int(m_pDevices->m_vVideoAdapters.size()); ++i)
+            if (IsListedAdapter(i)) listed.push_back(i);
+    return listed;
+}
+
+void CVideoSettingsDlg::SelectAdapter(int deviceIndex)
+{
+    if (!IsListedAdapter(deviceIndex)) return;
+    m_iAdapter = deviceIndex;
+    RebuildResolutionList();
+    NotifyPhotoState();
+}
+
+void CVideoSettingsDlg::SelectRate(int position)
+{
+    if (m_iSelectedEntry < 0) return;
+    const std::vector<uint16_t>& rates = m_entries[size_t(m_iSelectedEntry)].rates;
+    if (position >= 0 && position < int(rates.size())) m_uiRefreshRate = rates[size_t(position)];
+}
+
+void CVideoSettingsDlg::BuildControls()
+{
+    if (m_bControls) return;
+    using S = CTransparentStatic;
+    // The template's place for every control, in page pixels: all within the 575 x 333
+    // pixels between the page buttons and above the bottom row.
+    const struct {
+        int id;
+        S::Rect rect;
+        uint32_t style;
+    } statics[] = {
+        {kCaptionText, {20, 0, 555, 36}, S::kStyleCenterImage},
+        {kAdapterLabel, {20, 40, 555, 58}, 0},
+        {kResolutionLabel, {20, 90, 280, 108}, 0},
+        {kRateLabel, {300, 90, 555, 108}, 0},
+        {kMinimumNote, {20, 222, 555, 242}, S::kStyleEndEllipsis},
+        {kPhotoText, {20, 244, 555, 264}, 0},
+        {kPhotoWarning, {20, 270, 555, 294}, S::kStyleCenter | S::kStyleCenterImage},
+        {kVersionText, {20, 302, 555, 322}, S::kStyleRight},
+    };
+    for (const auto& c : statics) AddStatic(c.id, c.rect, c.style);
+    Static(kPhotoWarning)->SetTextColor(Rgb(255, 0, 0));
+    const struct {
+        int id;
+        S::Rect rect;
+    } lists[] = {{kAdapterList, {20, 60, 555, 84}},
+                 {kResolutionList, {20, 110, 280, 134}},
+                 {kRateList, {300, 110, 555, 134}},
+                 {kLevelList, {180, 141, 380, 165}}};
+    for (const auto& c : lists) AddList(c.id, c.rect);
+    List(kLevelList)->AddString("2 x antialias");
+    List(kLevelList)->AddString("4 x antialias");
+    const struct {
+        int id;
+        S::Rect rect;
+        const char* text; // the template's own text, kept where no string id replaces it
+        bool visible;
+    } checks[] = {{kAntialiasSwitch, {20, 142, 170, 164}, "FSAA *", true},
+                  {kVSyncSwitch, {20, 168, 280, 190}, "Vertical Sync", true},
+                  {kWindowedSwitch, {20, 194, 280, 216}, "Windowed", true},
+                  {kWideScreenSwitch, {300, 168, 555, 190}, "Widescreen", false}};
+    for (const auto& c : checks) AddCheckBox(c.id, c.rect, c.text, c.visible);
+    m_bControls = true;
+}
+
+void CVideoSettingsDlg::UpdateControls()
+{
+    if (!m_bControls) return;
+    const std::pair<int, const char*> texts[] = {
+        {kCaptionText, "VIDEOSETTINGSDLG_CAPTION"}, {kAdapterLabel, "DEVICESDESCRIPTION"},
+        {kResolutionLabel, "RESOLUTIONS"},         {kRateLabel, "REFRESHES"},
+        {kMinimumNote, "PHOTO_MIN_RES"},           {kPhotoText, "PHOTO_ISTRUCTIONS"},
+        {kPhotoWarning, "PHOTO_DISABLED"},         {kVersionText, "VERSION"}};
+    for (const auto& [id, textId] : texts) Static(id)->SetWindowText(Text(textId));
+    Static(kPhotoWarning)->Show(m_bPhotoWarning);
+    CheckBox(kVSyncSwitch)->SetWindowText(Text("VSYNCH"));
+    CheckBox(kWindowedSwitch)->SetWindowText(Text("WINDOWED"));
+
+    CComboBox& adapters = *List(kAdapterList);
+    adapters.ResetContent();
+    for (int index : ListedAdapters()) {
+        const int item = adapters.AddString(m_pDevices->m_vVideoAdapters[size_t(index)].m_szDescription.c_str());
+        if (index == m_iAdapter) adapters.SetCurSel(item);
+    }
+    CComboBox& sizes = *List(kResolutionList);
+    sizes.ResetContent();
+    for (const ResolutionEntry& e : m_entries) sizes.AddString(std::to_string(e.width) + "x" + std::to_string(e.height));
+    sizes.SetCurSel(m_iSelectedEntry);
+    CComboBox& rates = *List(kRateList);
+    rates.ResetContent();
+    for (std::string& rate : RateTexts()) rates.AddString(std::move(rate));
+    rates.SetCurSel(SelectedRateIndex());
+    List(kLevelList)->SetCurSel(m_iLevel == 4 ? 1 : 0);
+    List(kLevelList)->Enable(m_bAntialias);
+
+    CheckBox(kAntialiasSwitch)->SetCheck(m_bAntialias);
+    CheckBox(kVSyncSwitch)->SetCheck(m_iVSync != 0);
+    CheckBox(kWindowedSwitch)->SetCheck(m_iWindowed != 0);
+    CheckBox(kWideScreenSwitch)->SetCheck(m_iWideScreen != 0);
+}
+
+void CVideoSettingsDlg::OnListSelected(int id)
+{
+    CComboBox* list = List(id);
+    if (!list || list->GetCurSel() < 0) return;
+    const int position = list->GetCurSel();
+    switch (id) {
+    case kAdapterList: {
+        const std::vector<int> listed = ListedAdapters();
+        if (position < int(listed.size())) SelectAdapter(listed[size_t(position)]);
+        break;
+    }
+    case kResolutionList: SelectEntry(position); break;
+    case kRateList: SelectRate(position); break;
+    case kLevelList: SetAntialiasLevel(position == 1 ? 4 : 2); break;
+    default: break;
+    }
+    UpdateControls();
+}
+
+void CVideoSettingsDlg::OnListOpened(int id)
+{
+    if (id != kResolutionList) return;
+    // The sizes are offered afresh each time the list opens, as for a changed adapter.
+    RebuildResolutionList();
+    NotifyPhotoState();
+    NotifyPhotoState();
+    UpdateControls();
+}
+
+void CVideoSettingsDlg::OnCheckClicked(int id)
+{
+    CTransparentCheckBox* box = CheckBox(id);
+    if (!box) return;
+    switch (id) {
+    case kAntialiasSwitch: SetAntialias(box->GetCheck()); break;
+    case kVSyncSwitch: SetVSync(box->GetCheck()); break;
+    case kWindowedSwitch: SetWindowed(box->GetCheck()); break;
+    case kWideScreenSwitch: m_iWideScreen = box->GetCheck() ? 1 : 0; break;
+    default: break;
+    }
+    UpdateControls();
+}
+
 bool CVideoSettingsDlg::InitPage()
 {
+    BuildControls();
     if (!AttachToLauncher()) return false;
     m_iAdapter = FirstListedAdapter();
     m_iLevel = 2;
     m_bAntialias = true;
     LoadFromIni();
+    UpdateControls();
     return true;
 }
 
@@ -152,6 +302,7 @@ bool CVideoSettingsDlg::Localize()
 {
     LocalizeCaption("VIDEOSETTINGSDLG_CAPTION");
     RefreshPhotoNotice();
+    UpdateControls();
     return true;
 }
 
@@ -246,6 +397,7 @@ void CVideoSettingsDlg::PublishPhotoRequirements()
 void CVideoSettingsDlg::RefreshPhotoNotice()
 {
     if (m_pPhoto) m_bPhotoWarning = !IsPhotoUploadAvailable(*m_pPhoto);
+    if (m_bControls) Static(kPhotoWarning)->Show(m_bPhotoWarning);
 }
 
 std::vector<std::string> CVideoSettingsDlg::RateTexts() const

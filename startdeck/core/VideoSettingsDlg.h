@@ -39,6 +39,17 @@ public:
     // Returns false when the size had to be replaced.
     bool SelectResolution(unsigned width, unsigned height);
     void SetWindowed(bool windowed);
+    void SetVSync(bool on) { m_iVSync = on ? 1 : 0; }
+
+    // The adapter list: the device-list index of every adapter offered, in list order.
+    std::vector<int> ListedAdapters() const;
+    // Another adapter chosen by its device-list index: its sizes are offered anew.
+    void SelectAdapter(int deviceIndex);
+    // A position of the refresh-rate list chosen: the selected size's rate there.
+    void SelectRate(int position);
+    int SelectedEntry() const { return m_iSelectedEntry; }
+    bool IsAntialiasOn() const { return m_bAntialias; }
+    int AntialiasLevel() const { return m_iLevel; }
 
     // Switches antialiasing (at the level chosen before) on or off.
     void SetAntialias(bool on);
@@ -69,7 +80,21 @@ public:
     int MultisampleQuality() const { return m_bAntialias ? m_iLevel : 0; }
     const std::vector<ResolutionEntry>& Entries() const { return m_entries; }
 
+    // The ids of the page's controls.
+    enum ControlId {
+        kAdapterList = 1011, kResolutionList = 1012, kRateList = 1013, kAntialiasSwitch = 1015, kVSyncSwitch = 1017,
+        kRateLabel = 1020, kAdapterLabel = 1021, kResolutionLabel = 1022, kLevelList = 1030, kWideScreenSwitch = 1035,
+        kWindowedSwitch = 1039, kVersionText = 1071, kCaptionText = 1087, kMinimumNote = 1088, kPhotoText = 1089,
+        kPhotoWarning = 1090
+    };
+    void UpdateControls() override;
+    void OnListSelected(int id) override;
+    // The resolution list opening offers the sizes afresh.
+    void OnListOpened(int id) override;
+    void OnCheckClicked(int id) override;
+
 private:
+    void BuildControls();
     bool IsListedAdapter(int index) const;
     int FirstListedAdapter() const;
     int LastListedAdapter() const;

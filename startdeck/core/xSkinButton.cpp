@@ -137,6 +137,57 @@ CxSkinButton::Rect CxSkinButton::TextRect() const
     return t;
 }
 
+bool CxSkinButton::HitTest(int x, int y) const
+{
+    if (!m_rect.Contains(x, y)) return false;
+    if (m_region.empty()) return true;
+    const int bx = x - m_rect.left, by = y - m_rect.top;
+    return std::any_of(m_region.begin(), m_region.end(),
+                       [&](const Rect& r) { return r.Contains(bx, by); });
+}
+
+void CxSkinButton::TileBitmap(std::vector<uint32_t>& canvas, int w, int h, const Image& image)
+{
+    if (!image.Valid() || canvas.size() < size_t(w) * size_t(h)) return;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) canvas[size_t(y) * size_t(w) + size_t(x)] = image.At(x % image.width, y % image.height);
+}
+
+void CxSkinButton::DrawBitmap(std::vector<uint32_t>& canvas, int w, int h, const Image& image, const Image* mask,
+                              int drawMode)
+{
+    if (!image.Valid() || w <= 0 || h <= 0 || canvas.size() < size_t(w) * size_t(h)) return;
+    if (drawMode == 2) {
+        TileBitmap(canvas, w, h, image);
+        return;
+    }
+    // The source pixel of a target pixel, or none where a natural-size copy does not reach.
+    auto source = [&](const Image& from, int x, int y, uint32_t& out) {
+        int sx = x, sy = y;
+        if (drawMode == 1) {
+            sx = int(int64_t(x) * from.width / w);
+            sy = int(int64_t(y) * from.height / h);
+        }
+        if (sx >= from.width || sy >= from.height) return false;
+        out = from.At(sx, sy);
+        return true;
+    };
+    const bool masked = mask && mask->Valid();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t& target = canvas[size_t(y) * size_t(w) + size_t(x)];
+            uint32_t img = 0, m = 0;
+            if (!source(image, x, y, img)) continue;
+            if (!masked) {
+                target = img;
+                continue;
+            }
+            // Image XOR, mask AND, image XOR: the image under black, the old pixel under white.
+            if (!source(*mask, x, y, m)) m = 0xFFFFFF;
+            target = (((target ^ img) & m) ^ img) & 0xFFFFFF;
+        }
+}
+
 std::vector<CxSkinButton::Rect> CxSkinButton::BuildRegionFromMask(const std::vector<uint32_t>& pixels, int width,
                                                                   int height, uint32_t key)
 {

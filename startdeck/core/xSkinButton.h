@@ -24,6 +24,7 @@ public:
         int left = 0, top = 0, right = 0, bottom = 0;
         int Width() const { return right - left; }
         int Height() const { return bottom - top; }
+        bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
         bool operator==(const Rect&) const = default;
     };
 
@@ -82,6 +83,23 @@ public:
     int MaskBitmap() const { return m_iMask; }
     // The window's shape in button coordinates: one-pixel-high runs; empty for a rectangle.
     const std::vector<Rect>& Region() const { return m_region; }
+
+    // Whether a point of the parent's client area falls on the button's shape.
+    bool HitTest(int x, int y) const;
+
+    // A bitmap's pixels (0x00BBGGRR, rows top to bottom).
+    struct Image {
+        const std::vector<uint32_t>* pixels = nullptr;
+        int width = 0, height = 0;
+        uint32_t At(int x, int y) const { return (*pixels)[size_t(y) * size_t(width) + size_t(x)]; }
+        bool Valid() const { return pixels && width > 0 && height > 0 && pixels->size() >= size_t(width) * size_t(height); }
+    };
+    // Draws the image over `canvas` (w x h, holding what lies under the button) by draw mode:
+    // stretched (1), from its origin at natural size (0) or tiled (2); with a mask its black
+    // pixels show the image and its white ones the canvas as it was.
+    static void DrawBitmap(std::vector<uint32_t>& canvas, int w, int h, const Image& image, const Image* mask,
+                           int drawMode);
+    static void TileBitmap(std::vector<uint32_t>& canvas, int w, int h, const Image& image);
 
     // The runs of pixels that differ from the key colour, row by row (0x00BBGGRR pixels,
     // rows top to bottom).

@@ -217,7 +217,9 @@ TEST(LauncherSettings, AccountFieldsWhoseFlagAndBytesDisagreeAreEmptied)
         // What would be saved never holds the address in clear unless it was stored so.
         const std::vector<uint8_t> image = SerializeSettings(r);
         const std::string saved(image.begin() + 88, image.begin() + 139);
-        if (r.accountEmail.encoded == 1) EXPECT_EQ(saved.find("ace@"), std::string::npos);
+        if (r.accountEmail.encoded == 1) {
+            EXPECT_EQ(saved.find("ace@"), std::string::npos);
+        }
     }
 }
 

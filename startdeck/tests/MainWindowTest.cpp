@@ -30,6 +30,35 @@ TEST(MainWindow, OpensSizedToItsSkinOnTheLanguagePage)
     EXPECT_EQ(d.Button(CLauncherDialog::kAudioButton).CurrentBitmap(), 148);
 }
 
+TEST(MainWindow, PageStepsPagesOnCtrlTabUnlessAltIsHeld)
+{
+    OpenDialog open;
+    ASSERT_TRUE(open.Open());
+    CLauncherDialog& d = open.dialog;
+    TabDialogTemplate& page = d.PageAt(d.ShownPage());
+    EXPECT_FALSE(page.PreTranslateTab(false, false, false)) << "plain Tab moves within the page";
+    EXPECT_FALSE(page.PreTranslateTab(true, false, true)) << "Ctrl+Alt+Tab is not the page's";
+    EXPECT_EQ(d.ShownPage(), 0);
+    // The keys held count, not the window's own flags (which saw no Control here).
+    EXPECT_TRUE(page.PreTranslateTab(true, false, false));
+    EXPECT_EQ(d.ShownPage(), 1);
+    EXPECT_EQ(d.Bitmap(), 163);
+    EXPECT_TRUE(d.PageAt(d.ShownPage()).PreTranslateTab(true, true, false));
+    EXPECT_TRUE(d.PageAt(d.ShownPage()).PreTranslateTab(true, true, false));
+    EXPECT_EQ(d.CurrentPageButton(), CLauncherDialog::NetworkTab) << "back below the first wraps to the last";
+    EXPECT_EQ(d.Bitmap(), 166);
+    EXPECT_TRUE(d.PageAt(d.ShownPage()).PreTranslateTab(true, false, false));
+    EXPECT_EQ(d.CurrentPageButton(), CLauncherDialog::LanguageTab);
+
+    // With every page button disabled the key is taken and nothing moves.
+    for (int k = 0; k < CLauncherDialog::kPageButtonCount; ++k) d.PageButtonAt(k).Enable(false);
+    EXPECT_TRUE(d.PageAt(d.ShownPage()).PreTranslateTab(true, false, false));
+    EXPECT_EQ(d.CurrentPageButton(), CLauncherDialog::LanguageTab);
+    d.PageButtonAt(CLauncherDialog::AudioTab).Enable(true);
+    EXPECT_TRUE(d.PageAt(d.ShownPage()).PreTranslateTab(true, false, false));
+    EXPECT_EQ(d.CurrentPageButton(), CLauncherDialog::VideoTab);
+}
+
 TEST(MainWindow, CtrlTabWalksThePagesAndBack)
 {
     OpenDialog open;

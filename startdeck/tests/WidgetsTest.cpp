@@ -1,8 +1,11 @@
 // The skinned dialog, its bitmap trackbar and level meter, and the skinned button: where they
 // paint, and how the button's states follow the mouse, the keys and its group.
+#include "startdeck/core/ComboBox.h"
 #include "startdeck/core/DialogSK.h"
 #include "startdeck/core/GradientProgressBar.h"
+#include "startdeck/core/TransparentCheckBox.h"
 #include "startdeck/core/TransparentSlideControl.h"
+#include "startdeck/core/TransparentStatic.h"
 #include "startdeck/core/xSkinButton.h"
 
 #include <gtest/gtest.h>
@@ -94,10 +97,20 @@ TEST(Widgets, GradientRowsAndFill)
 TEST(Widgets, RegionFromMask)
 {
     const uint32_t white = Rgb(255, 255, 255);
-    const auto black = LauncherBitmapPixels(167);
+    const std::vector<uint32_t> black(112 * 231, 0);
     const auto runs = CxSkinButton::BuildRegionFromMask(black, 112, 231, white);
     ASSERT_EQ(runs.size(), 231u) << "an all-black mask is one full run a row";
     for (int y = 0; y < 231; ++y) EXPECT_EQ(runs[size_t(y)], (CxSkinButton::Rect{0, y, 112, y + 1}));
+
+    // The flags' own mask rounds the corners off: the first row is shorter at both ends,
+    // the middle rows are whole.
+    const auto flag = CxSkinButton::BuildRegionFromMask(LauncherBitmapPixels(167), 112, 231, white);
+    ASSERT_EQ(flag.size(), 231u);
+    EXPECT_GT(flag.front().left, 0);
+    EXPECT_LT(flag.front().right, 112);
+    EXPECT_EQ(flag.front().left, 112 - flag.front().right) << "both corners alike";
+    EXPECT_EQ(flag[115], (CxSkinButton::Rect{0, 115, 112, 116}));
+    EXPECT_EQ(flag.back().left, flag.front().left) << "top and bottom alike";
 
     const std::vector<uint32_t> shape = {white, 0, 0, white, 0, //
                                          0, white, white, white, white};
@@ -178,4 +191,109 @@ TEST(Widgets, PressDraggedOffAndOn)
     EXPECT_EQ(b.CurrentTextColour(), 0u);
     b.SetDisabledTextColor(Rgb(128, 128, 128));
     EXPECT_EQ(b.CurrentTextColour(), Rgb(128, 128, 128));
+}
+
+TEST(Widgets, MaskShowsTheImageUnderBlackAndWhatLiesBehindUnderWhite)
+{
+    const uint32_t white = Rgb(255, 255, 255);
+    const uint32_t a = Rgb(10, 20, 30), b = Rgb(200, 100, 50), under = Rgb(7, 77, 177);
+    // A 2 x 2 image and mask: the mask's right column white.
+    const std::vector<uint32_t> image = {a, b, b, a};
+    const std::vector<uint32_t> mask = {0, white, 0, white};
+    const CxSkinButton::Image img{&image, 2, 2}, msk{&mask, 2, 2};
+
+    std::vector<uint32_t> canvas(4, under);
+    CxSkinButton::DrawBitmap(canvas, 2, 2, img, &msk, 0);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, under, b, under}));
+
+    canvas.assign(4, under);
+    CxSkinButton::DrawBitmap(canvas, 2, 2, img, nullptr, 0);
+    EXPECT_EQ(canvas, image) << "without a mask the image covers all";
+
+    // Stretched to 4 x 2 the mask's halves follow; at natural size the image covers only
+    // its own 2 x 2 corner.
+    canvas.assign(8, under);
+    CxSkinButton::DrawBitmap(canvas, 4, 2, img, &msk, 1);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, a, under, under, b, b, under, under}));
+    canvas.assign(8, under);
+    CxSkinButton::DrawBitmap(canvas, 4, 2, img, nullptr, 0);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, b, under, under, b, a, under, under}));
+    canvas.assign(8, under);
+    CxSkinButton::DrawBitmap(canvas, 4, 2, img, nullptr, 2);
+    EXPECT_EQ(canvas, (std::vector<uint32_t>{a, b, a, b, b, a, b, a})) << "tiled";
+}
+
+TEST(Widgets, ButtonsTakeClicksOnlyOnTheirShape)
+{
+    CxSkinButton play;
+    play.Move(424, 442, 212, 70);
+    EXPECT_TRUE(play.HitTest(424, 442)) << "rectangular before a mask";
+    play.SetSkin(158, 159, 159, 0, 0, 136, 1, false, 0, CxSkinButton::kTextCenter);
+    EXPECT_FALSE(play.HitTest(424, 442)) << "the mask's round corner";
+    EXPECT_FALSE(play.HitTest(424 + 211, 442 + 69));
+    EXPECT_TRUE(play.HitTest(424 + 106, 442 + 35));
+    EXPECT_TRUE(play.HitTest(424, 442 + 35)) << "the left edge away from the corners";
+    EXPECT_FALSE(play.HitTest(424 + 212, 442 + 35)) << "outside the rectangle";
+}
+
+TEST(Widgets, StaticStylesChooseHowTheTextIsDrawn)
+{
+    using S = CTransparentStatic;
+    const struct {
+        uint32_t style, format;
+    } cases[] = {
+        {0, S::kDrawWordBreak},
+        {S::kStyleCenter, S::kDrawCenter | S::kDrawWordBreak},
+        {S::kStyleRight, S::kDrawRight | S::kDrawWordBreak},
+        {S::kStyleCenterImage, S::kDrawVCenter | S::kDrawSingleLine},
+        {S::kStyleNoPrefix, S::kDrawNoPrefix | S::kDrawWordBreak},
+        {S::kStyleEndEllipsis, S::kDrawWordEllipsis | S::kDrawEndEllipsis},
+        {S::kStylePathEllipsis, S::kDrawWordEllipsis | S::kDrawPathEllipsis},
+        {0x4, 0}, // a black rectangle's low bits: no wrapping
+        {S::kStyleCenter | S::kStyleCenterImage, S::kDrawCenter | S::kDrawVCenter | S::kDrawSingleLine},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S::TextFormat(c.style), c.format) << std::hex << c.style;
+}
+
+TEST(Widgets, DropDownListOpensSelectsAndCloses)
+{
+    CComboBox list;
+    list.Create(1, {10, 10, 110, 30}, true);
+    for (const char* item : {"a", "b", "c"}) list.AddString(item);
+    EXPECT_EQ(list.GetCurSel(), -1);
+    EXPECT_EQ(list.SetCurSel(3), -1) << "past the last clears";
+    list.SetCurSel(0);
+
+    EXPECT_EQ(list.OnClick(5, 5), CComboBox::Click::Missed);
+    EXPECT_EQ(list.OnClick(50, 20), CComboBox::Click::Opened);
+    EXPECT_TRUE(list.GetDroppedState());
+    EXPECT_EQ(list.ItemRect(2), (CComboBox::Rect{10, 70, 110, 90}));
+    EXPECT_EQ(list.OnClick(50, 75), CComboBox::Click::Selected);
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_FALSE(list.GetDroppedState());
+
+    list.OnClick(50, 20);
+    EXPECT_EQ(list.OnClick(300, 300), CComboBox::Click::Closed) << "a click elsewhere closes the open list";
+    EXPECT_EQ(list.GetCurSel(), 2);
+    list.OnClick(50, 20);
+    list.Enable(false);
+    EXPECT_FALSE(list.GetDroppedState()) << "disabling closes it";
+    EXPECT_EQ(list.OnClick(50, 20), CComboBox::Click::Missed);
+    list.ResetContent();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+TEST(Widgets, CheckBoxKeepsItsTagAndTakesClicksWhenShownAndEnabled)
+{
+    CTransparentCheckBox box;
+    EXPECT_EQ(box.Tag(), 9);
+    box.Create(5, {0, 0, 20, 10}, true);
+    EXPECT_TRUE(box.HitTest(19, 9));
+    EXPECT_FALSE(box.HitTest(20, 9));
+    box.Enable(false);
+    EXPECT_FALSE(box.HitTest(1, 1));
+    box.Enable(true);
+    box.Show(false);
+    EXPECT_FALSE(box.HitTest(1, 1));
 }

@@ -4,26 +4,21 @@
 #include "startdeck/core/LaunchOptions.h"
 #include "startdeck/core/MessageBox.h"
 
-#include "platform/engine/DevicesInfo.h"
 #include "platform/window/SkinWindow.h"
-
-#include <functional>
 
 namespace Startdeck {
 
 namespace {
 
-constexpr int kPageWidth = CLauncherDialog::kWindowWidth - CLauncherDialog::kPageX;
-constexpr int kLineHeight = 26;
-constexpr uint32_t kRed = Rgb(255, 0, 0);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
+// Every page's caption static, drawn with the page's caption.
+constexpr int kCaptionId = 1087;
+constexpr uint32_t kGrey = Rgb(128, 128, 128);
+constexpr uint32_t kLightGrey = Rgb(200, 200, 200);
+constexpr uint32_t kButtonFace = Rgb(212, 208, 200);
+constexpr uint32_t kHighlight = Rgb(10, 36, 106);
 // The skinned dialog repaints on its 33 ms timer.
 constexpr int kFrameMs = 33;
-
-bool Inside(const CxSkinButton::Rect& r, int x, int y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
 
 CLauncherDialog::Key KeyOf(ZUN::WindowEvent::Key key)
 {
@@ -47,18 +42,10 @@ constexpr int kButtonIds[] = {CLauncherDialog::kExit,          CLauncherDialog::
 
 } // namespace
 
-struct LauncherWindow::Hit {
-    CxSkinButton::Rect rect;
-    std::string text;
-    uint32_t colour;
-    std::function<void()> action; // none for a plain text
-};
-
 LauncherWindow::LauncherWindow(CLauncherDialog& dialog) : m_dialog(dialog), m_window(std::make_unique<ZUN::SkinWindow>()) {}
 
 LauncherWindow::~LauncherWindow() = default;
 
-std::string LauncherWindow::Text(const char* id) const { return m_dialog.Text(id); }
 
 bool LauncherWindow::Open(std::string* error)
 {
@@ -83,70 +70,113 @@ int LauncherWindow::Image(int bitmapId)
     return image;
 }
 
-void LauncherWindow::DrawButton(const CxSkinButton& b)
+const std::vector<uint32_t>& LauncherWindow::Pixels(int bitmapId)
+{
+    auto it = m_pixels.find(bitmapId);
+    if (it == m_pixels.end()) it = m_pixels.emplace(bitmapId, LauncherBitmapPixels(bitmapId)).first;
+    return it->second;
+}
+
+void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
 {
     if (!b.IsVisible()) return;
     const CxSkinButton::Rect& r = b.WindowRect();
+    const int x = originX + r.left, y = originY + r.top;
     const int bitmap = b.CurrentBitmap();
-    if (bitmap != 0) m_window->DrawImage(Image(bitmap), r.left, r.top, r.Width(), r.Height());
-    else m_window->FillRect(r.left, r.top, r.Width(), r.Height(), Rgb(212, 208, 200)); // button face
+    const std::optional<BitmapSize> size = LauncherBitmapSize(bitmap);
+    const std::optional<BitmapSize> maskSize = LauncherBitmapSize(b.MaskBitmap());
+    if (size && (maskSize || b.DrawMode() != 1)) {
+        // Drawn here over what lies under the button, so that the mask's white shows it.
+        std::vector<uint32_t> canvas;
+        m_window->ReadPixels(x, y, r.Width(), r.Height(), canvas);
+        const CxSkinButton::Image image{&Pixels(bitmap), size->width, size->height};
+        CxSkinButton::Image mask;
+        if (maskSize) mask = {&Pixels(b.MaskBitmap()), maskSize->width, maskSize->height};
+        CxSkinButton::DrawBitmap(canvas, r.Width(), r.Height(), image, maskSize ? &mask : nullptr, b.DrawMode());
+        m_window->WritePixels(x, y, r.Width(), r.Height(), canvas);
+    } else if (size) {
+        m_window->DrawImage(Image(bitmap), x, y, r.Width(), r.Height());
+    } else {
+        m_window->FillRect(x, y, r.Width(), r.Height(), kButtonFace);
+    }
     const CxSkinButton::Rect t = b.TextRect();
-    m_window->DrawText(b.Caption(), r.left + t.left, r.top + t.top, r.left + t.right, r.top + t.bottom,
-                       b.CurrentTextColour(),
+    m_window->DrawText(b.Caption(), x + t.left, y + t.top, x + t.right, y + t.bottom, b.CurrentTextColour(),
                        b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left);
 }
 
-std::vector<LauncherWindow::Hit> LauncherWindow::PageHits() const
+void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
 {
-    std::vector<Hit> hits;
-    const int x = CLauncherDialog::kPageX + 20;
-    int y = CLauncherDialog::kPageY + 40;
-    auto line = [&](std::string text, uint32_t colour, std::function<void()> action = {}) {
-        hits.push_back({{x, y, x + kPageWidth - 40, y + kLineHeight}, std::move(text), colour, std::move(action)});
-        y += kLineHeight;
-    };
-    auto box = [](bool on) { return std::string(on ? "[x] " : "[ ] "); };
-    CLauncherDialog& d = m_dialog;
-    switch (d.ShownPage()) {
-    case 1: { // video
-        CVideoSettingsDlg& v = d.VideoPage();
-        const auto* devices = d.Devices();
-        if (devices && v.AdapterIndex() < int(devices->m_vVideoAdapters.size()))
-            line(Text("DEVICESDESCRIPTION") + ": " +
-                     std::string(devices->m_vVideoAdapters[size_t(v.AdapterIndex())].m_szDescription.c_str()),
-                 kWhite);
-        // Clicking the size or the rate steps to the next one the adapter offers.
-        line(Text("RESOLUTIONS") + ": " + std::to_string(v.Width()) + "x" + std::to_string(v.Height()), kWhite, [&v] {
-            const auto& e = v.Entries();
-            for (size_t i = 0; i < e.size(); ++i)
-                if (e[i].width == v.Width() && e[i].height == v.Height()) {
-                    v.SelectEntry(int((i + 1) % e.size()));
-                    return;
-                }
-        });
-        const std::vector<std::string> rates = v.RateTexts();
-        const int rate = v.SelectedRateIndex();
-        line(Text("REFRESHES") + ": " + (rate >= 0 && rate < int(rates.size()) ? rates[size_t(rate)] : ""), kWhite);
-        line(box(v.MultisampleQuality() != 0) + "FSAA *", kWhite, [&v] { v.SetAntialias(v.MultisampleQuality() == 0); });
-        line(box(v.IsWindowed()) + Text("WINDOWED"), kWhite, [&v] { v.SetWindowed(!v.IsWindowed()); });
-        if (v.IsPhotoWarningShown()) line(Text("PHOTO_DISABLED"), kRed);
-        break;
+    if (!page.HasControls()) return;
+    page.UpdateControls();
+    const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
+    for (const CTransparentStatic& s : page.Statics()) {
+        if (!s.IsVisible() || s.Id() == kCaptionId) continue; // drawn with the page
+        const uint32_t f = s.Format();
+        const ZUN::TextAlign align = f & CTransparentStatic::kDrawCenter  ? ZUN::TextAlign::Center
+                                     : f & CTransparentStatic::kDrawRight ? ZUN::TextAlign::Right
+                                                                          : ZUN::TextAlign::Left;
+        const auto& r = s.WindowRect();
+        // Our skin is dark where the texts stand: what a page leaves black is drawn light.
+        m_window->DrawText(s.Text(), ox + r.left, oy + r.top, ox + r.right, oy + r.bottom,
+                           s.TextColour() == 0 ? kWhite : s.TextColour(), align, (f & CTransparentStatic::kDrawVCenter) != 0);
     }
-    case 3: { // graphics
-        CGraphicSettingsDlg& g = d.GraphicsPage();
-        using S = CGraphicSettingsDlg::Switch;
-        const std::pair<S, const char*> shown[] = {{S::Particles, "PARTICLES"},
-                                                   {S::DynamicShadows, "DYNSHADOWS"},
-                                                   {S::MotionBlur, "BLUR"},
-                                                   {S::HiResTextures, "HIRESTEXTURES"}};
-        for (const auto& [s, id] : shown) line(box(g.IsChecked(s)) + Text(id), kWhite, [&g, s = s] { g.OnSwitchClicked(s); });
-        if (g.IsPhotoWarningShown()) line(Text("PHOTO_DISABLED"), kRed);
-        break;
+    for (const CTransparentCheckBox& c : page.CheckBoxes()) {
+        if (!c.IsVisible()) continue;
+        const auto& r = c.WindowRect();
+        const int box = 14, bx = ox + r.left, by = oy + (r.top + r.bottom - box) / 2;
+        m_window->FillRect(bx, by, box, box, 0);
+        m_window->FillRect(bx + 1, by + 1, box - 2, box - 2, kWhite);
+        if (c.GetCheck()) m_window->FillRect(bx + 4, by + 4, box - 8, box - 8, 0);
+        m_window->DrawText(c.Text(), bx + box + 6, oy + r.top, ox + r.right, oy + r.bottom,
+                           c.IsEnabled() ? kWhite : kGrey, ZUN::TextAlign::Left);
     }
-    default:
-        break;
+    const CComboBox* open = nullptr;
+    for (const CComboBox& l : page.Lists()) {
+        if (!l.IsVisible()) continue;
+        const auto& r = l.WindowRect();
+        const int x = ox + r.left, y = oy + r.top, w = r.right - r.left, h = r.bottom - r.top;
+        m_window->FillRect(x, y, w, h, 0);
+        m_window->FillRect(x + 1, y + 1, w - 2, h - 2, l.IsEnabled() ? kWhite : kLightGrey);
+        m_window->FillRect(x + w - h, y + 1, h - 1, h - 2, kButtonFace); // the drop-down arrow's place
+        if (l.GetCurSel() >= 0)
+            m_window->DrawText(l.GetLBText(l.GetCurSel()), x + 4, y, x + w - h - 2, y + h, l.IsEnabled() ? 0 : kGrey,
+                               ZUN::TextAlign::Left);
+        if (l.GetDroppedState()) open = &l;
     }
-    return hits;
+    // The open list lies over everything else of the page.
+    if (open)
+        for (int i = 0; i < open->GetCount(); ++i) {
+            const auto r = open->ItemRect(i);
+            const bool selected = i == open->GetCurSel();
+            m_window->FillRect(ox + r.left, oy + r.top, r.right - r.left, r.bottom - r.top, selected ? kHighlight : kWhite);
+            m_window->DrawText(open->GetLBText(i), ox + r.left + 4, oy + r.top, ox + r.right, oy + r.bottom,
+                               selected ? kWhite : 0, ZUN::TextAlign::Left);
+        }
+}
+
+bool LauncherWindow::ClickPageControls(TabDialogTemplate& page, int x, int y)
+{
+    if (!page.HasControls()) return false;
+    x -= CLauncherDialog::kPageX;
+    y -= CLauncherDialog::kPageY;
+    // An open list takes the next click wherever it lands.
+    for (CComboBox& l : page.Lists())
+        if (l.GetDroppedState()) {
+            if (l.OnClick(x, y) == CComboBox::Click::Selected) page.OnListSelected(l.Id());
+            return true;
+        }
+    for (CComboBox& l : page.Lists())
+        if (l.OnClick(x, y) == CComboBox::Click::Opened) {
+            page.OnListOpened(l.Id());
+            return true;
+        }
+    for (CTransparentCheckBox& c : page.CheckBoxes())
+        if (c.HitTest(x, y)) {
+            c.SetCheck(!c.GetCheck());
+            page.OnCheckClicked(c.Id());
+            return true;
+        }
+    return false;
 }
 
 void LauncherWindow::PaintPage()
@@ -156,16 +186,10 @@ void LauncherWindow::PaintPage()
     TabDialogTemplate& page = m_dialog.PageAt(shown);
     m_window->DrawText(page.Caption(), CLauncherDialog::kPageX + 20, CLauncherDialog::kPageY,
                        CLauncherDialog::kWindowWidth - 20, CLauncherDialog::kPageY + 36, 0, ZUN::TextAlign::Left);
-    if (shown == 0) {
-        CLanguageSettingsDlg& language = m_dialog.LanguagePage();
-        for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
-            const auto r = CLanguageSettingsDlg::FlagRect(i, kPageWidth, 112, 231);
-            m_window->DrawImage(Image(language.FlagBitmap(i)), CLauncherDialog::kPageX + r.left,
-                                CLauncherDialog::kPageY + r.top, r.right - r.left, r.bottom - r.top);
-        }
-    }
-    for (const Hit& h : PageHits())
-        m_window->DrawText(h.text, h.rect.left, h.rect.top, h.rect.right, h.rect.bottom, h.colour, ZUN::TextAlign::Left);
+    if (shown == 0 && m_dialog.LanguagePage().HasFlagButtons())
+        for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i)
+            DrawButton(m_dialog.LanguagePage().FlagButton(i), CLauncherDialog::kPageX, CLauncherDialog::kPageY);
+    PaintPageControls(page);
 }
 
 void LauncherWindow::Paint()
@@ -173,7 +197,7 @@ void LauncherWindow::Paint()
     const int background = Image(m_dialog.Bitmap());
     m_window->FillRect(0, 0, m_dialog.WindowWidth(), m_dialog.WindowHeight(), 0);
     for (const CDialogSK::Blit& b : m_dialog.BackgroundBlits()) m_window->DrawImage(background, b.x, b.y, b.width, b.height);
-    for (int id : kButtonIds) DrawButton(m_dialog.Button(id));
+    for (int id : kButtonIds) DrawButton(m_dialog.Button(id), 0, 0);
     PaintPage();
     m_window->Present();
 }
@@ -186,6 +210,10 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
         m_dialog.OnExit();
         break;
     case T::KeyDown:
+        // The page holding the focus sees Tab first.
+        if (e.key == ZUN::WindowEvent::Key::Tab && m_dialog.ShownPage() >= 0 &&
+            m_dialog.PageAt(m_dialog.ShownPage()).PreTranslateTab(e.ctrl, e.shift, e.alt))
+            break;
         m_dialog.OnKeyDown(KeyOf(e.key));
         break;
     case T::KeyUp:
@@ -194,7 +222,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
     case T::MouseMove:
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
-            const bool over = Inside(b.WindowRect(), e.x, e.y);
+            const bool over = b.HitTest(e.x, e.y);
             if (m_pCaptured && &b != m_pCaptured) continue;
             if (!over && !m_pCaptured) b.OnMouseLeave();
             else b.OnMouseMove(over);
@@ -206,7 +234,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
     case T::MouseDown:
         for (int id : kButtonIds) {
             CxSkinButton& b = m_dialog.Button(id);
-            if (b.IsVisible() && b.IsEnabled() && Inside(b.WindowRect(), e.x, e.y)) {
+            if (b.IsVisible() && b.IsEnabled() && b.HitTest(e.x, e.y)) {
                 b.OnLButtonDown();
                 m_pCaptured = &b;
                 return;
@@ -217,7 +245,7 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
         if (m_pCaptured) {
             CxSkinButton* b = m_pCaptured;
             m_pCaptured = nullptr;
-            if (b->OnLButtonUp(Inside(b->WindowRect(), e.x, e.y)))
+            if (b->OnLButtonUp(b->HitTest(e.x, e.y)))
                 for (int id : kButtonIds)
                     if (&m_dialog.Button(id) == b) m_dialog.OnCommand(id);
             // A page button keeps its pushed look while its page shows.
@@ -225,18 +253,11 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
             return;
         }
         if (m_dialog.ShownPage() == 0) {
-            for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i) {
-                const auto r = CLanguageSettingsDlg::FlagRect(i, kPageWidth, 112, 231);
-                const CxSkinButton::Rect flag{CLauncherDialog::kPageX + r.left, CLauncherDialog::kPageY + r.top,
-                                              CLauncherDialog::kPageX + r.right, CLauncherDialog::kPageY + r.bottom};
-                if (Inside(flag, e.x, e.y)) m_dialog.LanguagePage().OnLanguageClicked(CLanguageSettingsDlg::kFirstFlagId + i);
-            }
+            CLanguageSettingsDlg& language = m_dialog.LanguagePage();
+            if (const int flag = language.FlagAt(e.x - CLauncherDialog::kPageX, e.y - CLauncherDialog::kPageY))
+                language.OnLanguageClicked(flag);
         }
-        for (const Hit& h : PageHits())
-            if (h.action && Inside(h.rect, e.x, e.y)) {
-                h.action();
-                break;
-            }
+        if (m_dialog.ShownPage() >= 0) ClickPageControls(m_dialog.PageAt(m_dialog.ShownPage()), e.x, e.y);
         break;
     }
     default:

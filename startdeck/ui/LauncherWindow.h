@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ZUN {
 class SkinWindow;
@@ -35,17 +36,19 @@ public:
     ZUN::SkinWindow& Window() { return *m_window; }
 
 private:
-    struct Hit;
     int Image(int bitmapId);
-    void DrawButton(const CxSkinButton& button);
+    const std::vector<uint32_t>& Pixels(int bitmapId);
+    // Draws a button whose rectangle is relative to the given origin of the window.
+    void DrawButton(const CxSkinButton& button, int originX, int originY);
     void PaintPage();
-    // Clickable lines of the page shown, page coordinates translated to the window's.
-    std::vector<Hit> PageHits() const;
-    std::string Text(const char* id) const;
+    void PaintPageControls(TabDialogTemplate& page);
+    // A click on a page's controls (window coordinates); true when one took it.
+    bool ClickPageControls(TabDialogTemplate& page, int x, int y);
 
     CLauncherDialog& m_dialog;
     std::unique_ptr<ZUN::SkinWindow> m_window;
     std::map<int, int> m_images;
+    std::map<int, std::vector<uint32_t>> m_pixels;
     CxSkinButton* m_pCaptured = nullptr;
 };
 

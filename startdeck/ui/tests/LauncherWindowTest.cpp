@@ -64,6 +64,12 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     EXPECT_EQ(first.At(3, 236), SkinPixel(141, 3, 61)) << "the video button is up";
     EXPECT_EQ(first.At(430, 508), SkinPixel(158, 6, 66)) << "PLAY";
     EXPECT_EQ(first.At(270 + 4 + 2, 109 + 61 + 100), SkinPixel(173, 2, 100)) << "the English flag, selected";
+    // The masks' white corners show what lies behind the buttons and flags.
+    EXPECT_NE(SkinPixel(158, 0, 0), SkinPixel(162, 424, 442));
+    EXPECT_EQ(first.At(424, 442), SkinPixel(162, 424, 442)) << "PLAY's round corner";
+    EXPECT_EQ(first.At(424 + 106, 442 + 1), SkinPixel(158, 106, 1)) << "PLAY's top edge";
+    EXPECT_EQ(first.At(270 + 116, 109 + 61), SkinPixel(162, 270 + 116, 109 + 61)) << "the French flag's corner";
+    EXPECT_EQ(first.At(270 + 116 + 56, 109 + 61), SkinPixel(172, 56, 0)) << "the French flag's top edge";
 
     ZUN::WindowEvent key;
     key.type = ZUN::WindowEvent::Type::KeyDown;
@@ -76,8 +82,28 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     EXPECT_EQ(second.At(3, 236), SkinPixel(142, 3, 61)) << "the video button is down";
     EXPECT_EQ(second.At(3, 170), SkinPixel(138, 3, 61)) << "the language button is up";
 
-    // A click on the graphics page button.
+    // The video page's drop-down lists: the resolution list opens over the page, and a
+    // click on its first item picks that size.
+    CVideoSettingsDlg& video = open.dialog.VideoPage();
+    const auto& sizes = video.List(CVideoSettingsDlg::kResolutionList)->WindowRect();
+    const int px = CLauncherDialog::kPageX, py = CLauncherDialog::kPageY;
+    EXPECT_EQ(second.At(px + sizes.right - 3, py + sizes.top + 5), Rgb(212, 208, 200)) << "the list's arrow";
+    EXPECT_EQ(second.At(px + sizes.right - 30, py + sizes.top + 2), Rgb(255, 255, 255)) << "the closed list";
     ZUN::WindowEvent mouse;
+    mouse.x = px + sizes.left + 40;
+    mouse.y = py + sizes.top + 10;
+    mouse.type = ZUN::WindowEvent::Type::MouseUp;
+    window.Handle(mouse);
+    ASSERT_TRUE(video.List(CVideoSettingsDlg::kResolutionList)->GetDroppedState());
+    const Capture dropped = Take(window, "launcher-window-video-list.bmp");
+    EXPECT_EQ(dropped.At(px + sizes.right - 3, py + sizes.bottom + 10), Rgb(255, 255, 255)) << "the open list's first item";
+    EXPECT_NE(second.At(px + sizes.right - 3, py + sizes.bottom + 10), Rgb(255, 255, 255)) << "over the skin";
+    mouse.y = py + sizes.bottom + 10;
+    window.Handle(mouse);
+    EXPECT_EQ(video.Width(), 800u);
+    EXPECT_FALSE(video.List(CVideoSettingsDlg::kResolutionList)->GetDroppedState());
+
+    // A click on the graphics page button.
     mouse.x = 100;
     mouse.y = 260;
     mouse.type = ZUN::WindowEvent::Type::MouseDown;
@@ -87,6 +113,30 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     const Capture third = Take(window, "launcher-window-graphics.bmp");
     EXPECT_EQ(open.dialog.ShownPage(), 3);
     EXPECT_EQ(third.At(840, 200), SkinPixel(164, 840, 200));
+
+    // The motion blur check box: checked, then cleared by a click on its text.
+    CGraphicSettingsDlg& graphics = open.dialog.GraphicsPage();
+    const auto& blur = graphics.CheckBox(1036)->WindowRect();
+    const int boxX = px + blur.left + 7, boxY = py + (blur.top + blur.bottom) / 2;
+    EXPECT_EQ(third.At(boxX, boxY), 0u) << "the check mark";
+    mouse.x = px + blur.left + 60;
+    mouse.y = py + blur.top + 5;
+    window.Handle(mouse);
+    EXPECT_FALSE(graphics.IsChecked(CGraphicSettingsDlg::MotionBlur));
+    EXPECT_EQ(Take(window, "launcher-window-graphics-blur.bmp").At(boxX, boxY), Rgb(255, 255, 255)) << "an empty box";
+
+    // The page holding the focus steps on Ctrl+Tab by the keys held, even once the window
+    // has seen Control go up.
+    key.type = ZUN::WindowEvent::Type::KeyUp;
+    key.key = ZUN::WindowEvent::Key::Control;
+    window.Handle(key);
+    key.type = ZUN::WindowEvent::Type::KeyDown;
+    key.key = ZUN::WindowEvent::Key::Tab;
+    key.ctrl = true;
+    window.Handle(key);
+    const Capture fourth = Take(window, "launcher-window-audio.bmp");
+    EXPECT_EQ(fourth.At(840, 200), SkinPixel(165, 840, 200)) << "audio background";
+    key.ctrl = false;
 
     key.key = ZUN::WindowEvent::Key::Escape;
     window.Handle(key);
