@@ -36,7 +36,7 @@ void UnpublishRace()
 {
     ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
     if (!registry) return;
-    for (const char* name : {kSpecialOpponentName, kSettingsName, "Race.Track", "Race.TrackDEBUG"})
+    for (const char* name : {kSpecialOpponentName, kSettingsName, "Race.Track", "Race.TrackDEBUG", "Race.FSM"})
         registry->Unregister(name);
 }
 
@@ -51,6 +51,7 @@ CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
 
 CAbsRace::~CAbsRace()
 {
+    ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
@@ -71,8 +72,17 @@ void CAbsRace::FreeAllVData()
     }
 }
 
+void CAbsRace::ShutdownFlow()
+{
+    if (!m_pFlow) return;
+    m_pFlow->Shutdown(this);
+    MemDeleteObject(m_pFlow);
+    m_pFlow = nullptr;
+}
+
 bool CAbsRace::Init(CAbsRaceSettings* settings)
 {
+    ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
@@ -110,6 +120,8 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
     }
     m_pSettings = settings;
     Publish();
+    // Without a builder, or without a configuration for the mode, the race runs no flow.
+    if (RaceFlow::Builder build = RaceFlow::GetBuilder()) m_pFlow = build(*this, settings->GameMode);
     // No time limit is zero or less.
     m_fTimeLimit = settings->MaxRaceTime > 0.0f ? settings->MaxRaceTime : -1.0f;
     return true;
@@ -153,6 +165,7 @@ void CAbsRace::Start(int restart)
 void CAbsRace::Update(int a, float dt, float simulated)
 {
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
+    if (m_pFlow) m_pFlow->Update(dt);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
         CheckTimeLimit();
         CheckLapTarget();
@@ -529,9 +542,22 @@ void CAbsRace::Restart(bool restartFlow)
 
 void CAbsRace::RestartFlow()
 {
+    if (m_pFlow) m_pFlow->Restart();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnFlowRestarted);
     // Without a race state machine the current state type is 0.
-    Notify(RaceEvent_StateChanged, 0);
+    Notify(RaceEvent_StateChanged, uintptr_t(GetCurrentStateType()));
+}
+
+void CAbsRace::ChangeRaceState(const ZUN::CObjectId& id)
+{
+    if (m_pFlow) m_pFlow->ChangeStateById(id);
+    Notify(RaceEvent_StateChanged, uintptr_t(GetCurrentStateType()));
+}
+
+void CAbsRace::PrePhysicsUpdate()
+{
+    if (m_pFlow) m_pFlow->PrePhysicsUpdate(RaceStepContext{GetPhysicsSubStep(), this});
+    OnPrePhysics();
 }
 
 void CAbsRace::BeginRace()
