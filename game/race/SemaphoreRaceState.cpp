@@ -2,7 +2,6 @@
 
 #include "game/race/RaceSequences.h"
 #include "libs/gamelib/AbsRace.h"
-#include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/Random.h"
@@ -121,11 +120,8 @@ void SemaphoreRaceState::Advance()
     m_fRemaining = step.Duration;
     if (step.MaxRandomDuration > 0.0f) {
         // A copy of the local human's physics seed: the vehicle's own sequence does not move.
-        const VData* human = m_pRace ? m_pRace->GetHumanVData(0) : nullptr;
-        const CXR_PhysicsComponent* physics =
-            human && human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr;
-        if (physics) {
-            uint32_t seed = const_cast<CXR_PhysicsComponent*>(physics)->GetRandSeedAddress()[0];
+        uint32_t seed = 0;
+        if (m_pRace && m_pRace->CopyHumanRandomSeed(seed)) {
             const float u = RandomUnitFloat(&seed);
             m_fRemaining = step.MinRandomDuration + u * (step.MaxRandomDuration - step.MinRandomDuration);
         }

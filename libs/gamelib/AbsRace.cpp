@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
@@ -216,6 +217,15 @@ VData* CAbsRace::GetHumanVData(int n) const
         if (v && v->IsLocalHuman() && n-- == 0) return v;
     }
     return nullptr;
+}
+
+bool CAbsRace::CopyHumanRandomSeed(uint32_t& seed) const
+{
+    const VData* human = GetHumanVData(0);
+    CXR_PhysicsComponent* physics = human && human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr;
+    if (!physics) return false;
+    seed = *physics->GetRandSeedAddress();
+    return true;
 }
 
 bool CAbsRace::IsOnline() const { return m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline); }

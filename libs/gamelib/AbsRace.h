@@ -107,6 +107,8 @@ public:
     virtual void ChangeRaceState(const ZUN::CObjectId& id);
     int GetCurrentStateType() const { return m_pFlow ? m_pFlow->GetCurrentStateType() : 0; }
     AbsSemaphoreRaceState* GetSemaphoreState() const { return m_pFlow ? m_pFlow->GetSemaphoreState() : nullptr; }
+    // A copy of the first local human's physics random seed; false without one.
+    virtual bool CopyHumanRandomSeed(uint32_t& seed) const;
     // An online race: whether the common start moment has come (the online race answers).
     virtual bool IsStartTimeReached() const { return true; }
     // The hour the trackside start clock shows when the stage starts.

@@ -9,6 +9,7 @@
 #include "game/race/OLBeforeSemaphoreRaceState.h"
 #include "game/race/OLSemaphoreRaceState.h"
 #include "libs/gamelib/UpdateScheduler.h"
+#include "libs/genericlib/Random.h"
 
 using namespace RaceFlowTest;
 
@@ -106,6 +107,50 @@ TEST_F(CountdownFixture, StepDurationsAreTheConfiguredOnesBeforeTheStart)
     EXPECT_FLOAT_EQ(durations[0], 2.5f);
     EXPECT_FLOAT_EQ(durations[2], 1.0f);
     EXPECT_EQ(Countdown()->GetStartStepNumber(), 3);
+}
+
+TEST_F(CountdownFixture, ARandomStepLastsBetweenItsBoundsOnlyAfterAnAdvance)
+{
+    for (auto& s : countdown.State) {
+        s.MinRandomDuration = 1.0f;
+        s.MaxRandomDuration = 3.0f;
+    }
+    countdown.State[0].Duration = 0.5f;
+    countdown.State[1].Duration = 10.0f;
+    StartRace();
+    std::vector<int> stepAt;
+    while (steps < 400 && stepAt.size() < 2) {
+        const size_t before = events.DataOf(RaceEvent_CountdownStep).size();
+        Step();
+        if (events.DataOf(RaceEvent_CountdownStep).size() > before) stepAt.push_back(steps);
+    }
+    ASSERT_EQ(stepAt.size(), 2u);
+    const float cycle = GetRaceCycleLength();
+    // The first step lasts its "Duration"; the next one a random length, not its 10 s.
+    EXPECT_NEAR(stepAt[0] * cycle, 0.5f, cycle * 1.5f);
+    const float second = (stepAt[1] - stepAt[0]) * cycle;
+    EXPECT_GE(second, 1.0f - cycle);
+    EXPECT_LT(second, 3.0f + cycle);
+    // The same seed gives the same length again: the race's own seed is only copied.
+    uint32_t seed = race->humanSeed;
+    EXPECT_NEAR(second, 1.0f + RandomUnitFloat(&seed) * 2.0f, cycle * 1.5f);
+    EXPECT_EQ(race->humanSeed, 12345u);
+}
+
+TEST_F(CountdownFixture, WithoutAHumanARandomStepLastsItsDuration)
+{
+    countdown.State[1].MaxRandomDuration = 3.0f;
+    countdown.State[1].Duration = 4.0f;
+    StartRace();
+    race->hasHuman = false;
+    std::vector<int> stepAt;
+    while (steps < 400 && stepAt.size() < 2) {
+        const size_t before = events.DataOf(RaceEvent_CountdownStep).size();
+        Step();
+        if (events.DataOf(RaceEvent_CountdownStep).size() > before) stepAt.push_back(steps);
+    }
+    ASSERT_EQ(stepAt.size(), 2u);
+    EXPECT_NEAR((stepAt[1] - stepAt[0]) * GetRaceCycleLength(), 4.0f, GetRaceCycleLength() * 1.5f);
 }
 
 TEST_F(CountdownFixture, AStepOnlyTheMaximumMakesRandomLastsItsDuration)

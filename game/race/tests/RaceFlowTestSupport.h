@@ -95,7 +95,14 @@ class FlowRace : public CAbsRace {
 public:
     void StepVehicle(int) override {}
     int GetStartClockHour() const override { return startHour; }
+    bool CopyHumanRandomSeed(uint32_t& seed) const override
+    {
+        seed = humanSeed;
+        return hasHuman;
+    }
     int startHour = 12;
+    bool hasHuman = true;
+    uint32_t humanSeed = 12345;
 };
 
 // Records the start lights and clock digits it is given.
