@@ -13,8 +13,6 @@
 
 using namespace RaceFlowTest;
 
-namespace {
-
 // "SemaphoreCounting" with five steps, "Game" then "Finished", as the sample set has them.
 struct CountdownFixture : ::testing::Test {
     void SetUp() override
@@ -72,7 +70,6 @@ struct CountdownFixture : ::testing::Test {
     int steps = 0;
 };
 
-} // namespace
 
 TEST_F(CountdownFixture, StepsOfOneSecondCountToTheStartAndHandOverToGame)
 {

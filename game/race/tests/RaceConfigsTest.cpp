@@ -33,11 +33,11 @@ std::string WriteText(const char* name, const std::string& text)
     return path;
 }
 
+} // namespace
+
 struct ManagerReset : ::testing::Test {
     void TearDown() override { RaceConfigManager::GetInstance()->SetConfigSet(nullptr); }
 };
-
-} // namespace
 
 TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
 {

@@ -7,8 +7,6 @@
 using namespace RaceFlowTest;
 using Strings = std::vector<std::string>;
 
-namespace {
-
 // A configuration made in code: counting states named by number and logging global
 // elements, run by a race of the mode "Test".
 struct FlowFixture : ::testing::Test {
@@ -61,7 +59,6 @@ struct FlowFixture : ::testing::Test {
     EventLog events;
 };
 
-} // namespace
 
 TEST_F(FlowFixture, InitEntersTheGlobalsOnceAndNoState)
 {
