@@ -10,6 +10,7 @@
 #include "game/race/OLSemaphoreRaceState.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Random.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 
 using namespace RaceFlowTest;
 
@@ -57,6 +58,17 @@ struct CountdownFixture : ::testing::Test {
         race->PrePhysicsUpdate();
         race->VehiclesPostPhysicsStep(GetRaceCycleLength());
         ++steps;
+    }
+    // Steps until n more count-down events have come (or a bound); the step of each.
+    std::vector<int> StepsOfCountdownEvents(size_t n, int bound = 400)
+    {
+        std::vector<int> at;
+        while (steps < bound && at.size() < n) {
+            const size_t before = events.DataOf(RaceEvent_CountdownStep).size();
+            Step();
+            if (events.DataOf(RaceEvent_CountdownStep).size() > before) at.push_back(steps);
+        }
+        return at;
     }
     SemaphoreRaceState* Countdown() { return static_cast<SemaphoreRaceState*>(race->GetSemaphoreState()); }
 
@@ -115,12 +127,7 @@ TEST_F(CountdownFixture, ARandomStepLastsBetweenItsBoundsOnlyAfterAnAdvance)
     countdown.State[0].Duration = 0.5f;
     countdown.State[1].Duration = 10.0f;
     StartRace();
-    std::vector<int> stepAt;
-    while (steps < 400 && stepAt.size() < 2) {
-        const size_t before = events.DataOf(RaceEvent_CountdownStep).size();
-        Step();
-        if (events.DataOf(RaceEvent_CountdownStep).size() > before) stepAt.push_back(steps);
-    }
+    const std::vector<int> stepAt = StepsOfCountdownEvents(2);
     ASSERT_EQ(stepAt.size(), 2u);
     const float cycle = GetRaceCycleLength();
     // The first step lasts its "Duration"; the next one a random length, not its 10 s.
@@ -140,12 +147,7 @@ TEST_F(CountdownFixture, WithoutAHumanARandomStepLastsItsDuration)
     countdown.State[1].Duration = 4.0f;
     StartRace();
     race->hasHuman = false;
-    std::vector<int> stepAt;
-    while (steps < 400 && stepAt.size() < 2) {
-        const size_t before = events.DataOf(RaceEvent_CountdownStep).size();
-        Step();
-        if (events.DataOf(RaceEvent_CountdownStep).size() > before) stepAt.push_back(steps);
-    }
+    const std::vector<int> stepAt = StepsOfCountdownEvents(2);
     ASSERT_EQ(stepAt.size(), 2u);
     EXPECT_NEAR((stepAt[1] - stepAt[0]) * GetRaceCycleLength(), 4.0f, GetRaceCycleLength() * 1.5f);
 }
@@ -276,4 +278,85 @@ TEST(SemaphoreConfig, StepsThatCannotRunAreNamed)
         config.StartRaceState = c.start;
         EXPECT_EQ(config.CheckSteps().empty(), c.ok) << c.steps << " " << c.initial << " " << c.start;
     }
+}
+
+TEST_F(CountdownFixture, OnlineTheClockStartsASecondLowerAndTheLampsAStepLater)
+{
+    OLSemaphoreRaceState::Config online;
+    online.Name = ZUN::CObjectId("SemaphoreCounting");
+    online.m_oldState = ERaceState_SemaphoreCounting;
+    online.State.Resize(6);
+    for (auto& s : online.State) s.Duration = 1.0f;
+    online.StartRaceState = 5;
+    set.m_aConfigs[0].FSM.State[0] = &online;
+    RecordingSequences sequences;
+    RaceSequences::SetCurrent(&sequences);
+    StartRace();
+    CurrentRace = race.get();
+    EXPECT_EQ(sequences.Clock(), "12:00:55");
+    const uint64_t show2 = HashName64("ChronoLightsShow2");
+    int show2At = -1;
+    for (int i = 0; i < 200 && show2At < 0; ++i) {
+        Step();
+        for (uint64_t h : sequences.started)
+            if (h == show2) show2At = Countdown()->GetCurrentStep();
+    }
+    EXPECT_EQ(show2At, 2);
+    // The last step repeats until the online race reports the start moment.
+    EXPECT_EQ(race->GetCurrentStateType(), ERaceState_SemaphoreCounting);
+    race->onlineStart = true;
+    Step();
+    EXPECT_EQ(race->GetCurrentStateType(), ERaceState_RaceStarted);
+    // Without a current race the start moment counts as come.
+    CurrentRace = nullptr;
+    race->onlineStart = false;
+    race->ChangeRaceState(ZUN::CObjectId("SemaphoreCounting"));
+    Step();
+    EXPECT_EQ(race->GetCurrentStateType(), ERaceState_RaceStarted);
+}
+
+TEST_F(CountdownFixture, ResumingPutsTheCountdownBackToTheSavedMoment)
+{
+    RecordingSequences sequences;
+    RaceSequences::SetCurrent(&sequences);
+    StartRace();
+    for (int i = 0; i < 10; ++i) Step();
+    race->ChangeRaceState(ZUN::CObjectId("Game"));
+    sequences.started.clear();
+    Countdown()->ResumeAt(0.5f, 2, 12 * 3600 + 58);
+    EXPECT_EQ(race->GetCurrentStateType(), ERaceState_SemaphoreCounting);
+    EXPECT_EQ(Countdown()->GetCurrentStep(), 2);
+    EXPECT_NEAR(Countdown()->GetRemaining(), 0.5f, 1e-5f);
+    EXPECT_EQ(Countdown()->GetClockSeconds(), 12u * 3600 + 58);
+    // After the count-down's own restart: the lamps up to the saved step again, then the
+    // tick shows the saved step's own lamp.
+    ASSERT_GE(sequences.started.size(), 4u);
+    const std::vector<uint64_t> tail(sequences.started.end() - 4, sequences.started.end());
+    EXPECT_EQ(tail, (std::vector<uint64_t>{HashName64("ChronoLightsHideAll"), HashName64("ChronoLightsShow1"),
+                                           HashName64("ChronoLightsShow2"), HashName64("ChronoLightsShow3")}));
+}
+
+TEST_F(CountdownFixture, TheRaceOverEventEndsTheRacingStateToo)
+{
+    finished.TimeBeforeResults = 0.0f;
+    StartRace();
+    while (steps < 300 && race->GetCurrentStateType() != ERaceState_RaceStarted) Step();
+    race->SetPaused(true, CAbsRace::kPhaseOver);
+    ASSERT_TRUE(race->IsOver());
+    Step();
+    EXPECT_EQ(race->GetCurrentStateType(), ERaceState_RaceFinished);
+    // A wait of 0: the results are asked for as soon as time has moved past the finish.
+    EXPECT_TRUE(events.DataOf(RaceEvent_ResultsRequested).empty());
+    Step();
+    EXPECT_EQ(events.DataOf(RaceEvent_ResultsRequested).size(), 1u);
+}
+
+TEST_F(CountdownFixture, TheRacePublishesItsFlowConfiguration)
+{
+    StartRace();
+    const ZUN::RegistryBinding* b = GetGlobalMetadataRegistry()->Find("Race.FSM");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->pObject, &set.m_aConfigs[0].FSM);
+    race.reset();
+    EXPECT_EQ(GetGlobalMetadataRegistry()->Find("Race.FSM"), nullptr);
 }

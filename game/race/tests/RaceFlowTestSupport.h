@@ -100,7 +100,9 @@ public:
         seed = humanSeed;
         return hasHuman;
     }
+    bool IsStartTimeReached() const override { return onlineStart; }
     int startHour = 12;
+    bool onlineStart = false;
     bool hasHuman = true;
     uint32_t humanSeed = 12345;
 };
