@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/race/SemaphoreRaceState.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
 ZUN_METADATA_DEFINE(RaceConfig, "RaceConfig")
@@ -37,6 +38,13 @@ void DropNull(ZUN::CGrowableArray<T*>& list, const std::string& where, std::vect
     }
 }
 
+template <typename T>
+void DeleteAll(ZUN::CGrowableArray<T*>& list)
+{
+    for (T* record : list) MemDeleteObject(record);
+    list.Clear();
+}
+
 std::string ModeText(const ZUN::CObjectId& mode)
 {
     char text[32];
@@ -63,8 +71,23 @@ std::vector<std::string> RaceConfSet::DropUnusable()
             if (fault.empty()) continue;
             // A count-down that cannot reach its start would never start the race.
             notes.push_back(mode + " count-down state " + std::to_string(i) + " refused: " + fault);
+            DeleteAll(state->Element);
+            MemDeleteObject(state);
             config.FSM.State.RemoveAt(i);
         }
     }
     return notes;
+}
+
+void RaceConfSet::DeleteRecords()
+{
+    DeleteAll(m_aGlobalPlayElements);
+    for (RaceConfig& config : m_aConfigs) {
+        DeleteAll(config.m_aPlayElements);
+        DeleteAll(config.FSM.Element);
+        for (RaceState::Config* state : config.FSM.State)
+            if (state) DeleteAll(state->Element);
+        DeleteAll(config.FSM.State);
+    }
+    m_aConfigs.Clear();
 }

@@ -25,4 +25,7 @@ struct RaceConfSet {
     // Leaves out records the loader could not make (their class is not known) and
     // count-downs whose steps cannot run; returns one line per record left out.
     std::vector<std::string> DropUnusable();
+    // Frees every record the set points to, leaving it empty. Races keep pointers into the
+    // records: only for a set no race uses any more (a set is otherwise kept for the run).
+    void DeleteRecords();
 };

@@ -36,7 +36,16 @@ std::string WriteText(const char* name, const std::string& text)
 } // namespace
 
 struct ManagerReset : ::testing::Test {
-    void TearDown() override { RaceConfigManager::GetInstance()->SetConfigSet(nullptr); }
+    // The sets the tests load are freed (the game keeps its one set for the run).
+    void TearDown() override
+    {
+        RaceConfigManager* manager = RaceConfigManager::GetInstance();
+        RaceConfSet* loaded = const_cast<RaceConfSet*>(manager->GetConfigSet());
+        manager->SetConfigSet(nullptr);
+        if (!loaded) return;
+        loaded->DeleteRecords();
+        MemDeleteObject(loaded);
+    }
 };
 
 TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
