@@ -1,7 +1,8 @@
 // racedemo: one local human in the sample car on the sample stage, run through the race
-// flow of the sample's "Data\Race\RaceConfigs.xml" ("SingleStage"): brakes held through
-// the count-down, full throttle from the start, the finish when the car reaches the stage's
-// end. Prints every state change (232) and count-down step (226), the finish (201) with
+// flow of the sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
+// scriptable input device read through the sample's action map and the input peripheral:
+// the handbrake held through the count-down, full throttle once the race has started. The
+// finish comes when the car reaches the stage's end. Prints every state change (232) and count-down step (226), the finish (201) with
 // the race time, and the request for the results (241).
 //
 //   racedemo [INSTALLATION_FOLDER]
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/input/InputPeripheral.h"
 #include "game/race/RaceConfigManager.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -23,6 +25,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
@@ -31,6 +34,7 @@
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "platform/engine/InputManager.h"
 
 #ifndef QEL_SAMPLE_ROOT
 #define QEL_SAMPLE_ROOT "build/sample"
@@ -43,7 +47,12 @@ constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
 constexpr const char kStageGround[] = "Data\\Tracks\\TestStage\\TestStage.adj";
 constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
 constexpr const char kRaceConfigs[] = "Data\\Race\\RaceConfigs.xml";
+constexpr const char kActionMaps[] = "Data\\GameActionMap.map";
 constexpr const char kCar[] = "TestCar";
+// The player's keys by step: the handbrake from the first (the foot brake held at a stop
+// would ask the automatic gearbox for reverse), the throttle from the start (the count-down
+// is 4 s of 0.04 s steps).
+constexpr const char kDriverScript[] = "0 key SPACE down\n100 key SPACE up\n100 key UP down\n";
 // The stage runs straight up z from the start; its end is the finish.
 constexpr float kStartX = 0.0f, kStartZ = 10.0f, kFinishZ = 190.0f;
 constexpr float kGiveUpAfter = 120.0f;
@@ -64,31 +73,51 @@ bool MountArchives()
     return mounted;
 }
 
+// The action maps from the installation's archives.
+bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
+{
+    CEnFile* file = CreateEnFile();
+    if (!file) return false;
+    int64_t size = 0;
+    uint8_t* block = file->Open(kActionMaps, "rb") ? ReadWholeFileBlock(*file, &size) : nullptr;
+    file->Release();
+    if (!block) {
+        error = std::string(kActionMaps) + " cannot be read";
+        return false;
+    }
+    const bool loaded = input.LoadActionMaps(std::string_view(reinterpret_cast<const char*>(block), size_t(size)), &error);
+    MemFreeAligned(block);
+    return loaded;
+}
+
 class PlainWorldBuilder : public Physics::WorldBuilder {
 public:
     Physics::World* Build(Physics::WorldData* data) override { return MemNew<Physics::World>(data); }
 };
 
-// The race: brakes before the start, full throttle after it, and the stage's end reported
-// through the car's physics component as the first lap.
+// The race: each step the player's device moves on, the peripheral reads it into the car's
+// input, and the stage's end is reported through the car's physics component as the
+// first lap.
 class DemoRace : public CAbsRace {
 public:
+    DemoRace(ZUN::CInputManager& input, InputPeripheral& player) : m_input(input), m_player(player) {}
     void StepVehicle(int index) override
     {
         VData* v = GetVData(index);
         CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
-        if (!car) return;
-        Physics::Vehicle::Input& in = car->GetDriverInput();
-        const bool racing = IsClockRunning();
-        in.cThrottle = racing ? 127 : 0;
-        in.cFrontBrake = in.cRearBrake = racing ? 0 : 127;
-        if (racing && !m_bEndSent && car->m_oReference.m_vPos.z >= kFinishZ) {
+        if (!car || !v->IsLocalHuman()) return;
+        m_input.Update();
+        m_player.Read(GetRaceCycleLength());
+        car->GetDriverInput() = m_player.GetFilteredInput();
+        if (IsClockRunning() && !m_bEndSent && car->m_oReference.m_vPos.z >= kFinishZ) {
             m_bEndSent = true;
             car->Notify(100, 1);
         }
     }
 
 private:
+    ZUN::CInputManager& m_input;
+    InputPeripheral& m_player;
     bool m_bEndSent = false;
 };
 
@@ -141,6 +170,14 @@ int Run()
     factory->SetBuilder(MemNew<PlainWorldBuilder>());
     if (!Physics::LoadVehicleProperties(kVehicleCatalogue)) return Fail(std::string(kVehicleCatalogue) + " cannot be read");
 
+    ZUN::CInputManager input;
+    std::string inputError;
+    if (!LoadActionMaps(input, inputError) || !input.LoadScript(kDriverScript, &inputError))
+        return Fail("the player's input cannot be set up: " + inputError);
+    InputPeripheral player;
+    player.SetControlMode(0);
+    player.SetActionMapIndex(input.FindActionMap("GameActionMap", 0));
+
     CAbsRaceSettings settings;
     CVehicleCfg* human = settings.AddParticipant();
     human->Flags = CVehicleCfg::kFlagHuman;
@@ -150,7 +187,7 @@ int Run()
     settings.NumLaps = 1;
     settings.GameMode = ZUN::CObjectId("SingleStage");
 
-    DemoRace* race = MemNew<DemoRace>();
+    DemoRace* race = MemNew<DemoRace>(input, player);
     if (!race) return Fail("no memory for the race");
     Printer printer;
     race->AddObserver(&printer);
@@ -164,6 +201,7 @@ int Run()
         CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);
         CXR_PhysicsComponent* car = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
         if (car) car->AddObserver(race);
+        if (car && player.GetFilter()) player.GetFilter()->SetVehicle(car);
         race->Start(1);
         if (!car || !Physics::PlaceStandInVehicleOnTerrain(*car, *ground, kStartX, kStartZ, 0.0f)) {
             status = Fail("the car cannot be placed on the stage");
