@@ -2,11 +2,20 @@
 // camera, while a switch blends the previous view into the new one.
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "libs/cameralib/core/BehaviourFactory.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/targets/BaseTarget.h"
+#include "libs/collisionlib/AbstractCurveFollower.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
 
@@ -123,6 +132,91 @@ void BM_CameraFrameDuringBlend(benchmark::State& state)
     CXR_BehaviourFactory::SetCurrent(nullptr);
 }
 BENCHMARK(BM_CameraFrameDuringBlend);
+
+// A target moving along a straight track of 1 km.
+struct TrackTarget : CXR_BaseTarget {
+    curvelib::AbstractCurveFollower<ZUN::GVector3> follower;
+    const curvelib::AbstractCurveFollower<ZUN::GVector3>* GetSplineFollower() const override { return &follower; }
+};
+
+// Colour grading along the track: samples every 100 m with look-up textures whose names are
+// too long for a string's own storage.
+std::string WriteTimelineFile()
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<AfxFlow><VirtualCamera Name=\"Track\"><Params><CLUT>"
+                      "<CLUTTexture>Textures\\Grading\\track_default_grading.dds</CLUTTexture><SplineController>";
+    for (int i = 0; i < 10; ++i)
+        xml += "<SplineSample SplineSamplePosition=\"0, 0, " + std::to_string(50 + 100 * i) +
+               "\" SplineSampleDirection=\"0, 0, 1\" SplineSampleFadeZone=\"40\"><Exposure>" +
+               std::to_string(1.0 + 0.1 * i) + "</Exposure><CLUTTexture>Textures\\Grading\\sector_" +
+               std::to_string(i) + "_grading_with_a_long_name.dds</CLUTTexture></SplineSample>";
+    xml += "</SplineController></CLUT></Params></VirtualCamera></AfxFlow>\n";
+    const std::string path = (std::filesystem::temp_directory_path() / "qel_bench_timeline.xml").string();
+    if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fputs(xml.c_str(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// The same frame with every camera grading the picture by a timeline along the track while
+// the target drives on.
+void BM_CameraFrameWithTrackGrading(benchmark::State& state)
+{
+    Cameras cameras;
+    CXR_CameraFactory::SetCurrent(&cameras);
+    {
+        CXR_SampledSpline track;
+        std::vector<CXR_SplineInfo> samples(1001);
+        for (int i = 0; i <= 1000; ++i) {
+            samples[size_t(i)].m_vPosition = {0.0f, 0.0f, float(i)};
+            samples[size_t(i)].m_fDistanceToEnd = 1000.0f - float(i);
+        }
+        track.Assign(samples.data(), 1001, 1000.0f, false);
+
+        CXR_CameraMng::SXR_Params params;
+        std::snprintf(params.m_szAfxVirtualCameraName, sizeof params.m_szAfxVirtualCameraName, "Track");
+        auto* set = MemNew<CXR_CameraSet::SXR_Params>();
+        for (int i = 0; i < 10; ++i) set->AddEntry(MemNew<OrbitParams>());
+        params.AddEntry(set);
+        CXR_CameraMng mng;
+        mng.SetParams(&params);
+        mng.Initialise();
+        const uint32_t options = GetXmlManager()->GetOptions();
+        ZUN::SetInstallRoot("/");
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        mng.GetLibrary().SetTrackSpline(&track);
+        const bool loaded = mng.GetLibrary().LoadFile(WriteTimelineFile().c_str(), "");
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot(nullptr);
+        mng.GetLibrary().ComputeAll();
+        mng.BindVirtualCameras(mng.GetLibrary());
+        if (!loaded) state.SkipWithError("no timeline");
+
+        TrackTarget target;
+        mng.GetContext().target = &target;
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 0.02f);
+        float distance = 0.0f;
+        for (int warm = 0; warm < 1000; ++warm, distance += 1.0f) {
+            target.follower.m_fDistance = distance;
+            mng.UpdateFrame(in);
+        }
+        CXR_Camera* shown = mng.GetActiveLeafCamera();
+        if (!shown || !shown->GetBoundTimeline()) state.SkipWithError("no timeline bound");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            distance = distance >= 1000.0f ? 0.0f : distance + 0.37f;
+            target.follower.m_fDistance = distance;
+            mng.UpdateFrame(in);
+            benchmark::DoNotOptimize(mng.GetContext().afx.m_CLUT.m_fExposure);
+        }
+        ReportAllocations(state, before);
+        mng.GetContext().target = nullptr;
+    }
+    CXR_CameraFactory::SetCurrent(nullptr);
+}
+BENCHMARK(BM_CameraFrameWithTrackGrading);
 
 } // namespace
 

@@ -50,6 +50,7 @@ public:
     // Pre-steps of every active vehicle, the world, the steps, the post-steps, the wind
     // and the animators, each with the step length read once at the start.
     void Step();
+    // The race's cloth animators around the focus vehicle; the game has none yet.
     void UpdateAnimators(float time) {}
     // The world's bodies are reset for a new run.
     void ResetWorld();

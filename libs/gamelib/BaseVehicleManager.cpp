@@ -124,6 +124,9 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         p->SetStateBits(v->LocalHuman ? CXR_PhysicsComponent::kStatePlayerDriven
                                       : CXR_PhysicsComponent::kStateAIDriven);
         if (v->Remote) p->SetStateBits(CXR_PhysicsComponent::kStateRemote);
+        // A new run builds the car again from the set of whoever drives it now.
+        if (p->HasSettingsFiles() && !p->ResetForRun())
+            s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", p->Index, p->GetBuildError());
     }
     SyncSimulatedVehicles();
     if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)

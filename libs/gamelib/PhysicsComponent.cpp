@@ -8,6 +8,8 @@
 #include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
@@ -245,6 +247,10 @@ bool CXR_PhysicsComponent::ResetForRun()
     }
     GetEngine().Reset();
     ClearInput();
+    // A new run: distance, damage and timers start again; the random sequence goes on.
+    const uint32_t seed = m_sData.iRandSeed;
+    m_sData = SBackupable();
+    m_sData.iRandSeed = seed;
     m_iRespawnCooldown = 0;
     m_bOffTrack = false;
     m_pOffTrackSample = nullptr;
@@ -431,13 +437,14 @@ void CXR_PhysicsComponent::SetPose(const ZUN::GVector3& position, const ZUN::GVe
     D3DXQuaternionNormalize(&m_oReference.m_qOrientation, &m_oReference.m_qOrientation);
     m_oReference.UpdateMatrix();
     m_oReference.m_vPos = position;
-    // The wheels stand on the ground the ride height below the body.
+    // The wheels stand on the ground the ride height below the body: the stage's when they
+    // follow one, else a plane there with the world's default surface.
     const ZUN::GVector3 ground{position.x, position.y - RideHeight, position.z};
-    // Without a track under them the wheels stand on the world's default surface.
+    const bool onStage = HasTerrain() && PlaceWheelsAt(ground);
     Physics::TerrainProperties* surface = GetWorld() ? GetWorld()->GetDefaultTerrain() : nullptr;
     for (int i = 0; i < GetWheelCount(); ++i) {
         Physics::ContactPatch& patch = GetWheel(i)->GetContactPatch();
-        patch.SetPosition(ground);
+        if (!onStage) patch.SetPosition(ground);
         if (!patch.GetTerrain() && surface) patch.SetTerrain(surface);
         GetSuspension(i)->ResetCompression();
     }
@@ -470,13 +477,52 @@ bool CXR_PhysicsComponent::IsPlaceBlocked(const ZUN::GVector3& position, const Z
     return world->IsPlaceOccupied(nullptr, position, 3.0f, f, side, Cross(f, side));
 }
 
-bool CXR_PhysicsComponent::ProbeGround(ZUN::GVector3& position) const
+void CXR_PhysicsComponent::FollowTerrain(CollisionLib::Terrain& ground)
 {
-    Physics::World* world = GetWorld();
-    ZUN::GVector3 hit, normal;
-    const bool found = world && world->RayTest({position.x, position.y + 200.0f, position.z},
-                                               {position.x, position.y - 200.0f, position.z}, hit, normal, 0);
-    position.y = (found ? hit.y : position.y) + RideHeight;
+    for (int i = 0; i < GetWheelCount(); ++i) GetWheel(i)->CreateTerrainFollower(ground);
+}
+
+bool CXR_PhysicsComponent::HasTerrain() const
+{
+    return GetWheelCount() > 0 && GetWheel(0)->GetTerrainFollower();
+}
+
+bool CXR_PhysicsComponent::ProbeAt(const ZUN::GVector3& position)
+{
+    const CollisionLib::TerrainFollower* first = HasTerrain() ? GetWheel(0)->GetTerrainFollower() : nullptr;
+    CollisionLib::TerrainFollower* probe = first ? first->Clone() : nullptr;
+    if (!probe) return false;
+    // Placed without walking (a respawn or a teleport jumps), then settled on the surface.
+    const bool found = probe->Relocate(position) && !probe->Update(position);
+    if (found) {
+        const ZUN::GVector3 point = probe->GetPosition();
+        for (int i = 0; i < GetWheelCount(); ++i) {
+            Physics::Wheel* wheel = GetWheel(i);
+            if (CollisionLib::TerrainFollower* f = wheel->GetTerrainFollower()) f->CopyFrom(*probe);
+            Physics::ContactPatch& patch = wheel->GetContactPatch();
+            patch.SetPosition(point);
+            patch.SetNormal(probe->GetSurfaceNormal());
+            if (probe->GetSurfaceMaterial()) patch.SetMaterial(*probe->GetSurfaceMaterial());
+        }
+    }
+    MemDeleteObject(probe);
+    return found;
+}
+
+bool CXR_PhysicsComponent::ProbeGround(ZUN::GVector3& position)
+{
+    bool found = false;
+    float height = position.y;
+    if (HasTerrain()) {
+        found = ProbeAt({position.x, position.y - 200.0f, position.z});
+        if (found) height = GetWheel(0)->GetTerrainFollower()->GetPosition().y;
+    } else if (Physics::World* world = GetWorld()) {
+        ZUN::GVector3 hit, normal;
+        found = world->RayTest({position.x, position.y + 200.0f, position.z},
+                               {position.x, position.y - 200.0f, position.z}, hit, normal, 0);
+        if (found) height = hit.y;
+    }
+    position.y = height + RideHeight;
     return found;
 }
 
@@ -506,7 +552,7 @@ void CXR_PhysicsComponent::RemoveRespawnObserver(Physics::VehicleRespawnObserver
 
 void CXR_PhysicsComponent::RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample,
                                        bool shiftToWiderSide, ZUN::GVector3& position, ZUN::GVector3& forward,
-                                       ZUN::GVector3& up) const
+                                       ZUN::GVector3& up)
 {
     position = sample.m_vPosition;
     if (shiftToWiderSide) {

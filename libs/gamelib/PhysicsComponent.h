@@ -20,6 +20,9 @@
 
 class CVehicleCfg;
 class InputPeripheralFilter;
+namespace CollisionLib {
+class Terrain;
+}
 class CXR_SampledSpline;
 class CXR_SplineInfo;
 
@@ -91,6 +94,7 @@ public:
     void AddConfigElements();
     // The car's folder among the vehicles' settings, and an optional variant's.
     void SetSettingsFiles(const char* car, const char* variant);
+    bool HasSettingsFiles() const { return m_szCar[0] != '\0'; }
     // The player's and the computer's sets of the car; the one for who drives is applied.
     bool ChooseSettings(bool reload);
     // Mode 1: the player drives, 2: the computer. The realism settings (the participant's
@@ -144,9 +148,19 @@ public:
     void PlaceAt(const ZUN::GVector3& position, const ZUN::GMatrix& rotation, const ZUN::GVector3& direction,
                  bool fullReset, float distance);
     ZUN::GVector3 LocalToWorld(const ZUN::GVector3& local) const;
-    // The ground below a position (searched 200 m up and down) plus the ride height; false,
-    // with only the ride height added, when the world has no ground there.
-    bool ProbeGround(ZUN::GVector3& position) const;
+    // The stage's ground: every wheel follows it from now on (each placement puts the
+    // wheels on it). Without one the wheels stand where the vehicle is placed.
+    void FollowTerrain(CollisionLib::Terrain& ground);
+    bool HasTerrain() const;
+    // The ground under the position, found by a copy of the first wheel's follower; when
+    // there is ground there every wheel's follower takes that place and stands on it.
+    bool ProbeAt(const ZUN::GVector3& position);
+    // The wheels on the ground under the position (ProbeAt); their surface is the body's.
+    bool PlaceWheelsAt(const ZUN::GVector3& position) { return ProbeAt(position); }
+    // The ground below a position (the stage's under the wheels, else the world's, searched
+    // 200 m up and down) plus the ride height; false, with only the ride height added,
+    // when there is no ground there.
+    bool ProbeGround(ZUN::GVector3& position);
     // Puts the vehicle on the ground below the position, at rest, heading along the direction.
     void PlaceOnGround(const ZUN::GVector3& position, const ZUN::GVector3& direction);
     // Hear of every respawn; not owned.
@@ -166,7 +180,7 @@ protected:
 private:
     // Where a respawn at the sample puts the vehicle and which way it heads.
     void RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample, bool shiftToWiderSide,
-                     ZUN::GVector3& position, ZUN::GVector3& forward, ZUN::GVector3& up) const;
+                     ZUN::GVector3& position, ZUN::GVector3& forward, ZUN::GVector3& up);
     void FreeUpgradableParts();
     void FreeBindings();
     const char* SetUpFrom(GameVehicleProperties& data);

@@ -195,6 +195,8 @@ void StepStandInVehicle(Vehicle& vehicle, float dt)
         vehicle.m_oReference.Integrate(h);
         vehicle.Step(h);
         vehicle.UpdateDerivedState();
+        vehicle.FlushCollisions();
+        vehicle.NotifyStepped();
     }
 }
 

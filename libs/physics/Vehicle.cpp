@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "libs/collisionlib/PhysicsLog.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/TerrainProperties.h"
@@ -28,6 +29,8 @@ namespace Physics {
 namespace {
 
 constexpr float kDegreesToRadians = 0.0174532924f;
+// The chassis bodies' collision group, and the mask bit that makes them meet each other.
+constexpr int kVehicleCollisionBit = 0x100;
 
 template <typename T>
 void DeleteAll(ZUN::CGrowableArray<T*>& items)
@@ -257,6 +260,11 @@ Vehicle::~Vehicle()
     if (m_poTransmission) MemDeleteObject(m_poTransmission);
     DeleteAll(m_elements);
     DeleteAll(m_elementProperties);
+    if (m_pBody) {
+        if (m_pWorld) m_pWorld->RemoveObject(m_pBody);
+        MemDeleteObject(m_pBody);
+        m_pBody = nullptr;
+    }
     if (m_suspensions) {
         for (int i = 0; i < m_iWheelCount; ++i)
             if (m_suspensions[i]) MemDeleteObject(m_suspensions[i]);
@@ -338,8 +346,69 @@ bool Vehicle::SetDataProperties(const DataProperties& data)
     for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].m_sContact.SetMaxWaterLevel(m_sProperties.fMaxWaterLevel);
     BuildTransmission();
     ApplyRealismSettings(m_oCurrentSettings);
+    CreateChassisBody();
+    m_oLifecyclePublisher.NotifyAll(&VehicleLifecycleObserver::OnPropertiesApplied);
     return true;
 }
+
+void Vehicle::CreateChassisBody()
+{
+    if (m_pBody || !m_pWorld || !m_pWorld->IsDynamicsEnabled() || !m_pVehicleProperties) return;
+    // The catalogue entry's record is shared by every vehicle of the entry: it keeps the
+    // shape they all use.
+    ObjectProperties& record = const_cast<VehicleProperties*>(m_pVehicleProperties)->physics;
+    record.mass = m_sProperties.fMass;
+    record.inertia = {m_sProperties.fInertiaX, m_sProperties.fInertiaY, m_sProperties.fInertiaZ};
+    if (!record.collisionShape && record.collisionShapeProperties)
+        record.collisionShape = m_pWorld->CreateCollisionShape(*record.collisionShapeProperties);
+    if (const MaterialPhysicsProperties* m = m_pWorld->GetMaterialPhysics(record.material)) {
+        record.friction = m->friction;
+        record.restitution = m->restitution;
+    }
+    m_pBody = m_pWorld->CreateObject(record, &m_oReference);
+    if (!m_pBody) {
+        g_physicsLog.Log(1, "Vehicle: no chassis body could be made for its \"physics\" record");
+        return;
+    }
+    m_pWorld->AddObject(m_pBody, true, 0);
+    m_pBody->SetCollisionGroupType(kVehicleCollisionBit);
+    m_oCollisions.SubscribeTo(m_pBody->GetCollisionPublisher());
+    CreateDetachableParts(m_pBody);
+}
+
+void Vehicle::SetVehicleCollisions(bool collide)
+{
+    if (!m_pBody) return;
+    const int mask = m_pBody->GetBroadphaseMask();
+    m_pBody->SetBroadphaseMask(collide ? mask | kVehicleCollisionBit : mask & ~kVehicleCollisionBit);
+}
+
+void Vehicle::SubscribeCollisions(SubscriberHelper<VehicleCollisionsObserver>& subscriber)
+{
+    subscriber.SetPublisher(&m_oCollisions.GetPublisher());
+}
+
+void Vehicle::SubscribeBodyCollisions(SubscriberHelper<VehicleCollisionsObserver>& subscriber)
+{
+    if (m_pBody) subscriber.SetPublisher(m_pBody->GetCollisionPublisher());
+}
+
+void Vehicle::SubscribeExhaust(SubscriberHelper<ExhaustEventObserver>& subscriber)
+{
+    subscriber.SetPublisher(&m_oExhaustPublisher);
+}
+
+void Vehicle::SubscribeLifecycle(SubscriberHelper<VehicleLifecycleObserver>& subscriber)
+{
+    subscriber.SetPublisher(&m_oLifecyclePublisher);
+}
+
+void Vehicle::SubscribeRespawn(SubscriberHelper<VehicleRespawnObserver>& subscriber)
+{
+    subscriber.SetPublisher(&m_oRespawnPublisher);
+}
+
+void Vehicle::NotifyStepped() { m_oLifecyclePublisher.NotifyAll(&VehicleLifecycleObserver::OnStepped); }
 
 void Vehicle::BuildTransmission()
 {
@@ -474,7 +543,6 @@ bool Vehicle::PrepareStep(float dt)
         const Suspension* s = GetSuspension(i);
         const ZUN::GVector3 f = s ? s->GetForce() : ZUN::GVector3::ZERO;
         const ZUN::GVector3 p = w.m_vPos;
-        w.SetStepLength(dt);
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
         w.ComputeLoadAndTraction();
@@ -572,7 +640,8 @@ void Vehicle::Step(float dt)
     UpdateSuspensionGeometry();
     if (m_sProperties.CheckSuspensionMaxCompression) ApplyCompressionPushOut();
     if (m_iWheelCount > 0) m_sData.fDistance += rolled / float(m_iWheelCount);
-    m_oEngine.CheckBackfire(dt);
+    if (m_oEngine.CheckBackfire(dt)) m_oExhaustPublisher.NotifyAll(&ExhaustEventObserver::OnBackfire);
+    if (m_oEngine.HasAntiLagFlame()) m_oExhaustPublisher.NotifyAll(&ExhaustEventObserver::OnAntiLagFlame);
 }
 
 void Vehicle::UpdateWheelContacts()

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "libs/collisionlib/ReferenceFrame.h"
+#include "libs/collisionlib/VehicleCollisionAccumulator.h"
+#include "libs/collisionlib/VehicleObservers.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/physics/Differential.h"
@@ -186,6 +188,28 @@ public:
     // Moves the chassis frame, velocities untouched; returns the new position.
     virtual ZUN::GVector3& Translate(const ZUN::GVector3& offset);
 
+    // The chassis body in a world that simulates rigid bodies: made once, at the first
+    // set-up in such a world, from the catalogue entry's "physics" record with the tuned
+    // mass and inertia; it carries the chassis frame. Null in any other world.
+    void CreateChassisBody();
+    Object* GetBody() const { return m_pBody; }
+    // Whether the chassis collides with other vehicles' chassis (bit 256 of its mask).
+    void SetVehicleCollisions(bool collide);
+
+    // Subscriptions: each attaches the caller's helper (set its listener first), detaching
+    // it from any publisher it was attached to. Merged contacts of each step, every raw
+    // contact of the chassis body (nothing without one), exhaust bangs, set-ups and steps,
+    // respawns.
+    void SubscribeCollisions(SubscriberHelper<VehicleCollisionsObserver>& subscriber);
+    void SubscribeBodyCollisions(SubscriberHelper<VehicleCollisionsObserver>& subscriber);
+    void SubscribeExhaust(SubscriberHelper<ExhaustEventObserver>& subscriber);
+    void SubscribeLifecycle(SubscriberHelper<VehicleLifecycleObserver>& subscriber);
+    void SubscribeRespawn(SubscriberHelper<VehicleRespawnObserver>& subscriber);
+    // End of a step, after the post-step: the merged contacts go out, then the lifecycle
+    // observers hear of the step.
+    void FlushCollisions() { m_oCollisions.Flush(); }
+    void NotifyStepped();
+
     // The whole simulated state on a bit stream, for replays, rewinds and online peers:
     // exact 32-bit values, or compact ones quantised to what a race needs. A read that
     // runs short or holds a value the vehicle cannot take (a gear, mapping or triangle
@@ -284,6 +308,11 @@ private:
     // The vehicle's own copy of the element records its elements point into.
     ZUN::CGrowableArray<VehicleElement::Properties*> m_elementProperties;
     const char* m_setUpError = "";
+    Object* m_pBody = nullptr; // owned
+    VehicleCollisionAccumulator m_oCollisions;
+    PublisherHelper<ExhaustEventObserver> m_oExhaustPublisher{8};
+    PublisherHelper<VehicleLifecycleObserver> m_oLifecyclePublisher{8};
+    PublisherHelper<VehicleRespawnObserver> m_oRespawnPublisher{8};
     Object* m_pPartsChassisBody = nullptr; // not owned
     ZUN::CGrowableArray<DetachablePart*> m_detachableParts;
 };

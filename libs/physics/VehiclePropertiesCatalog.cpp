@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "libs/collisionlib/CollisionShape.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -63,10 +65,21 @@ bool VehiclePropertiesCatalog::Load(const char* fileName)
         g_physicsLog.Log(1, "Vehicle properties: %s cannot be read", fileName ? fileName : "(no name)");
         return false;
     }
-    // Materials are resolved against the collision catalogue when bodies are made.
+    // The chassis bodies take friction and restitution from their record's material.
+    const CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+    for (VehicleProperties& v : m_collection->vehicle) v.physics.material = materials->FindMaterial(v.physics.materialId);
     if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
         registry->InsertObject(kRegistryName, m_collection);
     return true;
+}
+
+void VehiclePropertiesCatalog::ReleaseShapes()
+{
+    if (!m_collection) return;
+    for (VehicleProperties& v : m_collection->vehicle) {
+        if (v.physics.collisionShape) MemDeleteObject(v.physics.collisionShape);
+        v.physics.collisionShape = nullptr;
+    }
 }
 
 const VehicleProperties* VehiclePropertiesCatalog::Find(const ZUN::CObjectId& id) const

@@ -43,6 +43,9 @@ public:
     // Entry 0, or null when nothing is loaded.
     const VehicleProperties* GetFirst() const;
     size_t GetCount() const { return m_collection ? m_collection->vehicle.Count() : 0; }
+    // At the end of a race: frees the collision shape the chassis bodies made and cached in
+    // each entry's "physics" record; the next chassis body makes it again.
+    void ReleaseShapes();
 
     // A file name the catalogue names, checked to stay inside the data root: relative,
     // without a drive, a leading separator or a ".." part. False for any other.

@@ -228,7 +228,7 @@ void Wheel::Reset()
     m_brake.SetWheel(this);
     m_fRotationStep = 0.0f;
     m_bOnGround = false;
-    m_fBrakeTorque = m_fTorque = m_fLoad = m_groundDistance = m_fTractionStiffness = 0.0f;
+    m_fBrakeTorque = m_fTorque = m_fLoad = m_groundDistance = 0.0f;
     if (m_poWorld) m_brake.ResetTemperature(*m_poWorld);
 }
 
@@ -378,7 +378,7 @@ void Wheel::ComputeTraction(float load)
     // A tyre without a "Dry" entry it can reach gives no force.
     if (!m_poDryProperties) {
         m_vTraction = ZUN::GVector3::ZERO;
-        m_fSlip = m_fLongitudinalSlip = m_fSideSlip = m_fAligningMoment = m_fTractionStiffness = 0.0f;
+        m_fSlip = m_fLongitudinalSlip = m_fSideSlip = m_fAligningMoment = 0.0f;
         return;
     }
     const float sigma = m_fSlipRatio;
@@ -396,19 +396,7 @@ void Wheel::ComputeTraction(float load)
     }
     m_fSlip = std::max(m_fLongitudinalSlip, m_fSideSlip);
     m_fAligningMoment = AligningMoment(alpha, Fs);
-    const float grip = GripFactor();
-    m_vTraction = (m_sContact.GetDirection() * Fl + m_vSide * Fs) * grip;
-    // The slope of the longitudinal torque per rad/s of the wheel: the secant through the
-    // rolling speed, at most the grip curve's slope at zero slip carried through the slip
-    // ratio's rate per unit of relative speed (both times the radius twice). A sliding
-    // tyre, whose force no longer grows with the slip, gets the flat secant.
-    const float a = std::fabs(m_sContact.GetLongitudinalSpeed());
-    const float u = std::fabs(m_sContact.GetLongitudinalRelativeSpeed());
-    const float ratePerSpeed = a < 1.0f ? m_fLongitudinalSlipScale / 3.0f : 1.0f / a;
-    const float curveSlope = m_fLongitudinalSlipScale > 0.0f ? m_fLongitudinalPeak * m_fLongitudinalShape / m_fLongitudinalSlipScale : 0.0f;
-    float slope = curveSlope * load * grip * ratePerSpeed;
-    if (u > 0.001f) slope = std::min(slope, std::fabs(Fl * grip) / u);
-    m_fTractionStiffness = std::max(0.0f, slope * m_fWheelRadius * m_fWheelRadius);
+    m_vTraction = (m_sContact.GetDirection() * Fl + m_vSide * Fs) * GripFactor();
     const float speed = m_poVehicle ? m_poVehicle->GetSpeed() : 0.0f;
     if (speed < 1.0f && std::fabs(m_sData.fRotSpeed) < 0.5f) m_fLongitudinalSlip = m_fSideSlip = m_fSlip = 0.0f;
 }
@@ -423,7 +411,6 @@ void Wheel::ComputeLoadAndTraction()
     } else {
         m_fLoad = 0.0f;
         m_vTraction = ZUN::GVector3::ZERO;
-        m_fTractionStiffness = 0.0f;
     }
 }
 
@@ -448,7 +435,7 @@ void Wheel::Step(float dt)
     // At rest a wheel stays at rest unless the drive beats the brake.
     if (!(std::fabs(w0) < 0.001f && std::fabs(m_fTorque) - m_fBrakeTorque < 0.1f)) {
         const float s = w0 >= 0.0f ? -1.0f : 1.0f;
-        acceleration = (m_fTorque + s * m_fBrakeTorque) / (m_sProperties.fInertia + dt * m_fTractionStiffness);
+        acceleration = (m_fTorque + s * m_fBrakeTorque) / m_sProperties.fInertia;
     }
     const float dw = dt * acceleration;
     m_sData.fRotSpeed = w0 + dw;

@@ -93,11 +93,6 @@ public:
     void AddForce(const ZUN::GVector3& f) { m_vForce += f; }
     // The drivetrain's drive torque for this step.
     void AddTorque(float t) { m_fTorque += t; }
-    // The step length the coming rotation step will take (the vehicle gives it in the force
-    // phase), and the inertia the drivetrain sees in that step: the wheel's own, stiffened
-    // by its tyre's grip on the ground (see m_fTractionStiffness).
-    void SetStepLength(float dt) { m_fStepLength = dt; }
-    float GetStepInertia() const { return m_sProperties.fInertia + m_fStepLength * m_fTractionStiffness; }
 
     // The step, in the order the vehicle calls it: the force phase, the step, then the
     // post-step.
@@ -172,12 +167,6 @@ public:
     ZUN::CObjectId m_oTyreType;
     float m_width = 0.0f;
     float m_fAligningMoment = 0.0f;
-    // How much the tyre's longitudinal torque on the wheel grows per rad/s the wheel turns
-    // faster (N·m·s), at most the slope of the grip curve at zero slip; the rotation step
-    // treats that torque implicitly, so a light wheel does not swing across its rolling
-    // speed from one step to the next.
-    float m_fTractionStiffness = 0.0f;
-    float m_fStepLength = 0.0f;
     float m_fTyreWearMultiplier = 1.0f;
     float m_fLongitudinalPeak = 0.0f, m_fLongitudinalSlipScale = 0.0f, m_fLongitudinalShape = 0.0f;
     float m_fSidePeak = 0.0f, m_fSideSlipScale = 0.0f, m_fSideShape = 0.0f;

@@ -39,9 +39,9 @@ TransmissionPart::Properties* WheelTransmissionPart::Properties::Clone() const {
 
 float WheelTransmissionPart::GetAngularSpeed() const { return m_poWheel->m_sData.fRotSpeed; }
 float WheelTransmissionPart::GetSlip() const { return std::fabs(m_poWheel->m_fSlipRatio); }
-float WheelTransmissionPart::GetInertia() const { return m_poWheel->GetStepInertia(); }
+float WheelTransmissionPart::GetInertia() const { return m_poWheel->m_sProperties.fInertia; }
 float WheelTransmissionPart::GetReactionTorque() const { return -m_poWheel->m_fTorque; }
 void WheelTransmissionPart::AddTorque(float t) { m_poWheel->AddTorque(t); }
-void WheelTransmissionPart::SetMomentum(float L) { m_poWheel->m_sData.fRotSpeed = L / m_poWheel->GetStepInertia(); }
+void WheelTransmissionPart::SetMomentum(float L) { m_poWheel->m_sData.fRotSpeed = L / m_poWheel->m_sProperties.fInertia; }
 
 } // namespace Physics

@@ -11,6 +11,7 @@
 #include "libs/cameralib/cameras/VcrTrack.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/targets/BaseTarget.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/FilePaths.h"
@@ -439,4 +440,30 @@ TEST(OldTvCamera, RecordedMoveStretchesOverTheZoneAndAFailureCuts)
     EXPECT_TRUE(bare.cut);
     EXPECT_EQ(bare.previousCollisionOffset, (ZUN::GVector3{0, 0, 0}));
     EXPECT_EQ(lost.camera.GetPlayer().GetState(), int(VcrTrackPlayer::kStopped));
+}
+
+namespace {
+
+struct SlopeTarget : CXR_BaseTarget {
+    ZUN::GVector3& GetGroundNormal(ZUN::GVector3& out) const override { return out = {0.0f, 2.0f, 2.0f}; }
+};
+
+} // namespace
+
+TEST(VcrTrack, FrameOfTheVehicleStandsOnTheGroundUnderIt)
+{
+    CameraContext c;
+    SlopeTarget slope;
+    c.target = &slope;
+    c.targetState.matrix.m[3][0] = 5.0f;
+    ZUN::GMatrix frame;
+    // Not valid: the frame last built stays.
+    GetUpAlignedMatrix(c, frame);
+    EXPECT_EQ(frame.m[1][1], 1.0f);
+    c.targetState.valid = 1;
+    GetUpAlignedMatrix(c, frame);
+    const float h = std::sqrt(0.5f);
+    const float expected[4][3] = {{1, 0, 0}, {0, h, h}, {0, -h, h}, {5, 0, 0}};
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(frame.m[r][k], expected[r][k], 1e-6f) << r << k;
 }

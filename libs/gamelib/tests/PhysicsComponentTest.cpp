@@ -6,12 +6,18 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game/input/InputPeripheralFilter.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SampledSplineBuilder.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "RaceTestSupport.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -21,6 +27,8 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -487,7 +495,228 @@ TEST_F(SampleCar, ARaceBuildsEachParticipantsCarFromItsDriversSet)
     race.StepRaceClock();
     EXPECT_GT(player->GetDistanceDriven(), 0.0f) << "the driven wheels turn";
     EXPECT_EQ(settings.Partecipant[0]->Results.fDistanceRun, player->GetDistanceDriven());
+
+    // A restart with the computer driving the first car builds it from the Standard set.
+    manager->GetVehicle(0)->LocalHuman = false;
+    manager->StartRace(true);
+    EXPECT_TRUE(player->IsAIDriven());
+    EXPECT_EQ(player->GetActiveSet(), player->GetAISet());
+    EXPECT_FLOAT_EQ(player->GetMass(), 1350.0f);
+    EXPECT_EQ(player->GetDistanceDriven(), 0.0f) << "a new run";
     EXPECT_TRUE(std::isfinite(player->m_oReference.m_vPos.y));
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+std::string ReadStageSource(const char* name)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const CollisionLib::MaterialEntry* Material(const char* name)
+{
+    return CollisionLib::MaterialsCatalog::GetInstance()->FindMaterial(ZUN::CObjectId(name));
+}
+
+// The skeleton race of two sample cars on the sample installation's test stage (its ground
+// and centre line built from their sources, as the sample build does): a 200 m strip of
+// tarmac, 12 m wide, climbing 2 m per 100 m along +z, the centre line sampled every 2 m.
+class SampleStageRace : public SampleCar {
+protected:
+    void SetUp() override
+    {
+        SampleCar::SetUp();
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+        CollisionLib::AdjMapBuilder mesh;
+        ZUN::TString error;
+        ASSERT_TRUE(mesh.ParseText(ReadStageSource("TestStage.adj.mesh"), error)) << error;
+        ZUN::CGrowableArray<uint8_t> bytes;
+        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
+        ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
+        CollisionLib::SampledSplineBuilder line;
+        ASSERT_TRUE(line.ParseCsv(ReadStageSource("TestStage.buf.csv"), error)) << error;
+        ASSERT_TRUE(line.Build(spline, false, &ground, error)) << error;
+
+        // The race's world with the sample's surfaces and tyres.
+        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+        worlds->SetBuilder(MemNew<PlainWorldBuilder>());
+        Physics::SetUpVehicleWorldData(worlds->GetData());
+        ASSERT_FALSE(worlds->LoadData())
+            << static_cast<Physics::BumpGeneratorTable*>(worlds->GetData().bumpGenerators)->GetLastError() << " / "
+            << static_cast<Physics::TyresCatalogCollection*>(worlds->GetData().tyreCatalogues)->GetLastError();
+        RaceTest::FillSettings(settings, 2);
+        for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId("TestCar");
+        settings.Partecipant[0]->RealismSettings.bAutoTransmission = true;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.Start(0);
+        race.BeginRace();
+        for (int i = 0; i < 2; ++i) {
+            CXR_PhysicsComponent* p = race.GetVehicleManager()->GetVehicle(i)->GetPhysicsComponent();
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(p->GetMass(), i == 0 ? 1200.0f : 1350.0f) << p->GetBuildError();
+            p->FollowTerrain(ground);
+        }
+        player = race.GetVehicleManager()->GetVehicle(0)->GetPhysicsComponent();
+        ASSERT_TRUE(player->HasTerrain());
+    }
+
+    // The stage's ground height at (x, z): the strip climbs 2 %.
+    static float StageHeight(float z) { return 0.02f * z; }
+
+    CXR_AdjMap ground;
+    CXR_SampledSpline spline;
+    CAbsRaceSettings settings;
+    RaceTest::TestRace race;
+    CXR_PhysicsComponent* player = nullptr;
+};
+
+TEST_F(SampleStageRace, TeleportedCarsHeadAlongTheDirectionOnTheStagesGround)
+{
+    const ZUN::GVector3 directions[] = {{0.0f, 0.02f, 1.0f},  // up the road
+                                        {0.0f, -0.02f, -1.0f}, // down it
+                                        {1.0f, 0.0f, 0.0f},   // across, level
+                                        {-0.6f, 0.3f, 0.8f},  // steeply up and to the left
+                                        {0.5f, -0.2f, -0.4f}};
+    for (const ZUN::GVector3& d : directions) {
+        const ZUN::GVector3 at{1.5f, StageHeight(60.0f) + player->RideHeight, 60.0f};
+        player->m_oReference.m_vAMomentum = {3.0f, 1.0f, 2.0f};
+        player->Teleport(at, d);
+        const ZUN::GVector3 f = Unit(d);
+        const ZUN::GMatrix& m = player->m_oReference.m_mRotation;
+        EXPECT_NEAR(m.m[2][0], f.x, 1e-4f);
+        EXPECT_NEAR(m.m[2][1], f.y, 1e-4f);
+        EXPECT_NEAR(m.m[2][2], f.z, 1e-4f);
+        EXPECT_NEAR(m.m[0][1], 0.0f, 1e-4f) << "no roll: the side axis stays level";
+        EXPECT_GT(m.m[1][1], 0.0f);
+        EXPECT_EQ(player->m_oReference.m_vAMomentum.x, 0.0f) << "at rest";
+        for (int i = 0; i < player->GetWheelCount(); ++i) {
+            Physics::Wheel* wheel = player->GetWheel(i);
+            const ZUN::GVector3& contact = wheel->GetContactPatch().GetPosition();
+            EXPECT_NEAR(contact.y, StageHeight(contact.z), 1e-3f) << "wheel " << i << " stands on the stage";
+            EXPECT_NEAR(contact.z, player->LocalToWorld(player->GetSuspension(i)->m_wheelNeutralPosition).z, 1e-3f);
+            ASSERT_NE(wheel->GetTerrainFollower(), nullptr);
+            EXPECT_EQ(wheel->GetTerrainFollower()->GetSurfaceMaterial(), Material("TARMAC"));
+        }
+    }
+
+    // Beside the stage there is no ground: only the ride height is added.
+    ZUN::GVector3 away{50.0f, 3.0f, 100.0f};
+    EXPECT_FALSE(player->ProbeGround(away));
+    EXPECT_FLOAT_EQ(away.y, 3.0f + player->RideHeight);
+    ZUN::GVector3 onRoad{-4.0f, 30.0f, 150.0f};
+    EXPECT_TRUE(player->ProbeGround(onRoad));
+    EXPECT_NEAR(onRoad.y, StageHeight(150.0f) + player->RideHeight, 1e-3f) << "found from 30 m above";
+}
+
+TEST_F(SampleStageRace, ADrivenCarClimbsTheRoadAndItsRunDistanceFollows)
+{
+    CXR_PhysicsComponent* other = race.GetVehicleManager()->GetVehicle(1)->GetPhysicsComponent();
+    player->PlaceOnGround({-2.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    other->PlaceOnGround({3.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    EXPECT_NEAR(player->m_oReference.m_vPos.y, StageHeight(20.0f) + player->RideHeight, 1e-3f) << "on the ground";
+    const ZUN::GVector3 start = player->m_oReference.m_vPos;
+    const ZUN::GVector3 parked = other->m_oReference.m_vPos;
+    // Two seconds of full throttle, in the race's steps.
+    for (int i = 0; i < 50; ++i) {
+        player->GetDriverInput().cThrottle = 127;
+        race.StepVehiclesPhysics(0.04f);
+        race.StepRaceClock();
+        const ZUN::GVector3& p = player->m_oReference.m_vPos;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+        ASSERT_NEAR(p.y - StageHeight(p.z), player->RideHeight, 0.3f) << "rides on the stage at step " << i;
+    }
+    const ZUN::GVector3 end = player->m_oReference.m_vPos;
+    const float climbed = end.z - start.z;
+    EXPECT_GT(climbed, 2.0f) << "it drives up the road";
+    EXPECT_GT(end.y, start.y) << "and climbs with it";
+    EXPECT_GT(player->GetDistanceDriven(), 0.5f * climbed);
+    EXPECT_EQ(settings.Partecipant[0]->Results.fDistanceRun, player->GetDistanceDriven())
+        << "the run distance follows the car";
+    EXPECT_NEAR(other->m_oReference.m_vPos.z, parked.z, 0.5f) << "the car nobody drives stays where it was put";
+    EXPECT_LT(settings.Partecipant[1]->Results.fDistanceRun, 0.5f);
+}
+
+// The play rules' view of a car on the sample stage, scripted at one sample.
+class StageTrack : public ScriptedTrack {
+public:
+    explicit StageTrack(const CXR_SampledSpline& s) : spline(s) {}
+    const CXR_SampledSpline* GetSpline() const override { return &spline; }
+    const CXR_SampledSpline& spline;
+};
+
+TEST_F(SampleStageRace, RespawnPutsTheCarBackOnTheStageInsideTheWiderEdge)
+{
+    StageTrack track(spline);
+    track.sample = &spline.GetSample(10);
+    player->SetTrackPosition(&track);
+    EventLog log;
+    player->AddObserver(&log);
+    race.StepVehiclesPhysics(0.04f);
+    player->m_oReference.m_vLMomentum = {0.0f, 500.0f, 9000.0f};
+
+    player->Respawn(false, 0, nullptr);
+    const CXR_SplineInfo& s10 = spline.GetSample(10);
+    // Both halves are 6 m: the left one counts as the wider, the car 1 m inside its edge.
+    const ZUN::GVector3 inside = s10.m_vPosition + s10.m_vSide * 5.0f;
+    const ZUN::GVector3& at = player->m_oReference.m_vPos;
+    EXPECT_NEAR(at.x, inside.x, 1e-3f);
+    EXPECT_NEAR(at.z, inside.z, 1e-3f);
+    EXPECT_NEAR(std::fabs(at.x), 5.0f, 1e-3f);
+    EXPECT_NEAR(at.y, StageHeight(at.z) + player->RideHeight, 1e-3f) << "on the stage's ground";
+    const ZUN::GVector3 ahead = Unit(spline.GetSample(15).m_vPosition - s10.m_vPosition);
+    const ZUN::GMatrix& m = player->m_oReference.m_mRotation;
+    EXPECT_NEAR(m.m[2][0], ahead.x, 1e-4f);
+    EXPECT_NEAR(m.m[2][1], ahead.y, 1e-4f);
+    EXPECT_NEAR(m.m[2][2], ahead.z, 1e-4f);
+    EXPECT_EQ(player->m_oReference.m_vLMomentum.z, 0.0f) << "at rest";
+    EXPECT_EQ(player->GetRespawnCooldown(), 150) << "6 s of the race's 0.04 s steps";
+    EXPECT_EQ(log.events, std::vector<int32_t>{CXR_PhysicsComponent::kEventRespawned});
+    for (int i = 0; i < player->GetWheelCount(); ++i)
+        EXPECT_NEAR(player->GetWheel(i)->GetContactPatch().GetPosition().y,
+                    StageHeight(player->GetWheel(i)->GetContactPatch().GetPosition().z), 1e-3f);
+    race.StepVehiclesPhysics(0.04f);
+    EXPECT_EQ(player->GetRespawnCooldown(), 149);
+    EXPECT_LT(std::fabs(player->m_oReference.m_vPos.y - at.y), 0.05f) << "it settles where it was put";
+
+    // Near the stage's open end there are no 5 samples ahead: the heading comes from the
+    // sample 5 behind, still up the road.
+    const CXR_SplineInfo& end = spline.GetSample(spline.GetSampleCount() - 3);
+    player->Respawn(false, 0, &end);
+    EXPECT_NEAR(player->m_oReference.m_mRotation.m[2][1], ahead.y, 1e-4f);
+    EXPECT_NEAR(player->m_oReference.m_mRotation.m[2][2], ahead.z, 1e-4f);
+    EXPECT_NEAR(player->m_oReference.m_vPos.z, (end.m_vPosition + end.m_vSide * 5.0f).z, 1e-3f);
+    EXPECT_NEAR(player->m_oReference.m_vPos.x, (end.m_vPosition + end.m_vSide * 5.0f).x, 1e-3f);
+    EXPECT_EQ(log.events.size(), 2u);
+    player->RemoveObserver(&log);
+    player->SetTrackPosition(nullptr);
+}
+
+TEST_F(SampleStageRace, ABlockedSpotOnTheStageIsRetriedFurtherBack)
+{
+    ScriptedPlacement physics;
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false));
+    physics.FollowTerrain(ground);
+    StageTrack track(spline);
+    physics.SetTrackPosition(&track);
+    physics.blocked = 4;
+    physics.Respawn(false, 0, &spline.GetSample(50));
+    ASSERT_EQ(physics.tried.size(), 5u);
+    EXPECT_NEAR(std::fabs(physics.tried[0].x), 5.0f, 1e-3f) << "first beside the line";
+    const int back[] = {49, 47, 44, 40};
+    for (int i = 0; i < 4; ++i) {
+        const ZUN::GVector3& p = physics.tried[size_t(i) + 1];
+        EXPECT_NEAR(p.z, spline.GetSample(back[i]).m_vPosition.z, 1e-3f) << "retry " << i + 1;
+        EXPECT_NEAR(p.x, 0.0f, 1e-3f) << "on the line itself";
+        EXPECT_NEAR(p.y, StageHeight(p.z) + physics.RideHeight, 1e-3f) << "on the ground there";
+    }
+    EXPECT_NEAR(physics.m_oReference.m_vPos.z, 80.0f, 1e-3f);
 }
 
 } // namespace PhysicsComponentTest

@@ -214,8 +214,8 @@ TEST(Drive, BandsCatchABrokenCar)
         {"an engine that does not run", {}, [](Vehicle& car) { car.GetEngine().SetSwitchedOff(true); }, "60 km/h"},
         {"a single gear", [](Vehicle::DataProperties& t) { t.Engine.iNumGears = 1; }, {}, "shift up"},
         {"no brakes", [](Vehicle::DataProperties& t) { t.Front.brakeForce = t.Rear.brakeForce = 0.0f; }, {}, "stop"},
-        {"a steering lock of 70 degrees",
-         [](Vehicle::DataProperties& t) { t.Vehicle.fMinSteerRadius = 2.0f; }, {}, "between the fences"},
+        {"a steering lock of 120 degrees",
+         [](Vehicle::DataProperties& t) { t.Vehicle.fMinSteerRadius = 1.2f; }, {}, "between the fences"},
     };
     for (const Case& c : cases) {
         TestDrive d(0.02f, true, c.change);

@@ -7,7 +7,10 @@
 
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Suspension.h"
+#include "LoadedCatalog.h"
+#include "ScratchDataRoot.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -18,25 +21,7 @@ using namespace Physics;
 
 namespace VehiclePropertiesCatalogTest {
 
-// The test catalogue loaded for one test (from its text: the test data has no image),
-// cleared after it.
-struct LoadedCatalog {
-    LoadedCatalog()
-    {
-        ZUN::SetInstallRoot("/");
-        options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        loaded = LoadVehicleProperties((std::string(QEL_TEST_DATA) + "/VehicleProperties.xml").c_str());
-    }
-    ~LoadedCatalog()
-    {
-        VehiclePropertiesCatalog::GetInstance().Clear();
-        GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
-    }
-    bool loaded = false;
-    uint32_t options = 0;
-};
+using PhysicsTest::LoadedCatalog;
 
 } // namespace VehiclePropertiesCatalogTest
 
@@ -136,4 +121,49 @@ TEST(VehiclePropertiesCatalog, SampleCarLoadsAndIsSetUpFromItsTuning)
     MemDeleteObject(tuning);
     VehiclePropertiesCatalog::GetInstance().Clear();
     ZUN::SetInstallRoot(nullptr);
+}
+
+TEST(VehiclePropertiesCatalog, StandInReadsTheTuningAndListsWhatItLeavesOut)
+{
+    PhysicsTest::DataRoot root;
+    std::filesystem::create_directories(root.folder / "Data/Physics/Vehicles");
+    root.Write("Data/Physics/VehicleProperties.xml",
+               "<VehiclePropertiesCollection>"
+               "<vehicle numWheels=\"4\" defaultVehicleTuningFile=\"Data/Physics/Vehicles/Short.xml\">"
+               "<physics id=\"Short\" mass=\"1000\"/></vehicle>"
+               "<vehicle numWheels=\"4\" defaultVehicleTuningFile=\"../outside.xml\"><physics id=\"Outside\"/></vehicle>"
+               "<vehicle numWheels=\"4\" defaultVehicleTuningFile=\"Data/Physics/Vehicles/None.xml\">"
+               "<physics id=\"Missing\"/></vehicle>"
+               "</VehiclePropertiesCollection>");
+    root.Write("Data/Physics/Vehicles/Short.xml",
+               "<DataProperties><Vehicle fMass=\"900\"/><Engine iNumGears=\"5\"/></DataProperties>");
+    ASSERT_TRUE(LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+    {
+        Vehicle car{ZUN::CObjectId("Short")};
+        std::string why, missing;
+        Vehicle::DataProperties* tuning = LoadStandInTuning(car, &why, &missing);
+        ASSERT_NE(tuning, nullptr) << why;
+        EXPECT_EQ(tuning->Vehicle.fMass, 900.0f);
+        EXPECT_EQ(tuning->Engine.iNumGears, 5);
+        // Left out: at zero or the record default, and listed.
+        EXPECT_EQ(tuning->Vehicle.fInertiaX, 0.0f);
+        const std::string listed = " " + missing + " ";
+        for (const char* key : {"Vehicle.fInertiaX", "Front.fMass", "Rear.suspension", "Engine.fFinalRatio"})
+            EXPECT_NE(listed.find(std::string(" ") + key + " "), std::string::npos) << key;
+        for (const char* key : {"Vehicle.fMass", "Engine.iNumGears"})
+            EXPECT_EQ(listed.find(std::string(" ") + key + " "), std::string::npos) << key;
+        MemDeleteObject(tuning);
+    }
+    struct Case {
+        const char* id;
+        const char* why;
+    };
+    const Case refused[] = {{"Outside", "inside the data root"}, {"Missing", "cannot be"}};
+    for (const Case& c : refused) {
+        Vehicle car{ZUN::CObjectId(c.id)};
+        std::string why;
+        EXPECT_EQ(LoadStandInTuning(car, &why), nullptr) << c.id;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.id << ": " << why;
+    }
+    VehiclePropertiesCatalog::GetInstance().Clear();
 }
