@@ -30,7 +30,6 @@
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/BumpGeneratorTable.h"
-#include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -203,7 +202,11 @@ int Run()
         if (car) car->AddObserver(race);
         if (car && player.GetFilter()) player.GetFilter()->SetVehicle(car);
         race->Start(1);
-        if (!car || !Physics::PlaceStandInVehicleOnTerrain(*car, *ground, kStartX, kStartZ, 0.0f)) {
+        if (car) {
+            car->FollowTerrain(*ground);
+            car->PlaceOnGround({kStartX, 0.0f, kStartZ}, {0.0f, 0.0f, 1.0f});
+        }
+        if (!car || !car->HasTerrain()) {
             status = Fail("the car cannot be placed on the stage");
         } else {
             const float step = GetRaceCycleLength();
