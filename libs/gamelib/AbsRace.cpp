@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
@@ -36,7 +37,7 @@ void UnpublishRace()
 {
     ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
     if (!registry) return;
-    for (const char* name : {kSpecialOpponentName, kSettingsName, "Race.Track", "Race.TrackDEBUG"})
+    for (const char* name : {kSpecialOpponentName, kSettingsName, "Race.Track", "Race.TrackDEBUG", "Race.FSM"})
         registry->Unregister(name);
 }
 
@@ -51,6 +52,7 @@ CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
 
 CAbsRace::~CAbsRace()
 {
+    ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
@@ -71,8 +73,17 @@ void CAbsRace::FreeAllVData()
     }
 }
 
+void CAbsRace::ShutdownFlow()
+{
+    if (!m_pFlow) return;
+    m_pFlow->Shutdown(this);
+    MemDeleteObject(m_pFlow);
+    m_pFlow = nullptr;
+}
+
 bool CAbsRace::Init(CAbsRaceSettings* settings)
 {
+    ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
     MemDeleteObject(m_pVehicleManager);
@@ -110,6 +121,8 @@ bool CAbsRace::Init(CAbsRaceSettings* settings)
     }
     m_pSettings = settings;
     Publish();
+    // Without a builder, or without a configuration for the mode, the race runs no flow.
+    if (RaceFlow::Builder build = RaceFlow::GetBuilder()) m_pFlow = build(*this, settings->GameMode);
     // No time limit is zero or less.
     m_fTimeLimit = settings->MaxRaceTime > 0.0f ? settings->MaxRaceTime : -1.0f;
     return true;
@@ -153,6 +166,7 @@ void CAbsRace::Start(int restart)
 void CAbsRace::Update(int a, float dt, float simulated)
 {
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
+    if (m_pFlow) m_pFlow->Update(dt);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
         CheckTimeLimit();
         CheckLapTarget();
@@ -203,6 +217,15 @@ VData* CAbsRace::GetHumanVData(int n) const
         if (v && v->IsLocalHuman() && n-- == 0) return v;
     }
     return nullptr;
+}
+
+bool CAbsRace::CopyHumanRandomSeed(uint32_t& seed) const
+{
+    const VData* human = GetHumanVData(0);
+    CXR_PhysicsComponent* physics = human && human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr;
+    if (!physics) return false;
+    seed = *physics->GetRandSeedAddress();
+    return true;
 }
 
 bool CAbsRace::IsOnline() const { return m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline); }
@@ -529,9 +552,22 @@ void CAbsRace::Restart(bool restartFlow)
 
 void CAbsRace::RestartFlow()
 {
+    if (m_pFlow) m_pFlow->Restart();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnFlowRestarted);
     // Without a race state machine the current state type is 0.
-    Notify(RaceEvent_StateChanged, 0);
+    Notify(RaceEvent_StateChanged, uintptr_t(GetCurrentStateType()));
+}
+
+void CAbsRace::ChangeRaceState(const ZUN::CObjectId& id)
+{
+    if (m_pFlow) m_pFlow->ChangeStateById(id);
+    Notify(RaceEvent_StateChanged, uintptr_t(GetCurrentStateType()));
+}
+
+void CAbsRace::PrePhysicsUpdate()
+{
+    if (m_pFlow) m_pFlow->PrePhysicsUpdate(RaceStepContext{GetPhysicsSubStep(), this});
+    OnPrePhysics();
 }
 
 void CAbsRace::BeginRace()

@@ -7,6 +7,7 @@
 
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceEvents.h"
+#include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/VData.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/genericlib/Publisher.h"
@@ -96,7 +97,26 @@ public:
     // The farthest lap any vehicle has started, at least -1.
     virtual int GetHighestProgress() const;
 
-    void PrePhysicsUpdate() { OnPrePhysics(); }
+    // Before physics, each fixed step: the flow's elements and states, then the concrete race.
+    void PrePhysicsUpdate();
+
+    // The flow of the settings' game mode, built at Init (null without one).
+    RaceFlow* GetRaceFlow() const { return m_pFlow; }
+    // A state asks for a transition: the flow changes (when a state has the id) and race
+    // event 232 tells the new current state's type.
+    virtual void ChangeRaceState(const ZUN::CObjectId& id);
+    int GetCurrentStateType() const { return m_pFlow ? m_pFlow->GetCurrentStateType() : 0; }
+    AbsSemaphoreRaceState* GetSemaphoreState() const { return m_pFlow ? m_pFlow->GetSemaphoreState() : nullptr; }
+    // A copy of the first local human's physics random seed; false without one.
+    virtual bool CopyHumanRandomSeed(uint32_t& seed) const;
+    // An online race: whether the common start moment has come (the online race answers).
+    virtual bool IsStartTimeReached() const { return true; }
+    // The hour the trackside start clock shows when the stage starts.
+    virtual int GetStartClockHour() const { return 12; }
+    // The race's end has been told (every participant finished or the race was ended).
+    bool HasEnded() const { return m_bAllFinished; }
+    // The race-over event has been sent.
+    bool IsOverSent() const { return m_bOverSent; }
     void CheckTimeLimit();
     void CheckLapTarget();
     void StepRaceClock();
@@ -148,6 +168,7 @@ protected:
     void FreeAllVData();
     // "Race.Settings" and the special opponent go into the named-object registry.
     void Publish();
+    void ShutdownFlow();
 
     VData* m_apVData[kMaxRaceVehicles] = {};
     CAbsRaceSettings* m_pSettings = nullptr;
@@ -173,6 +194,7 @@ protected:
     UpdateScheduler* m_pScheduler = nullptr;
     CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
     const char* m_szComponentsFile = nullptr;
+    RaceFlow* m_pFlow = nullptr;
 };
 
 // The race being run, or null.

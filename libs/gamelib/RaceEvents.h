@@ -24,6 +24,8 @@ enum RaceEventCode : int32_t {
     RaceEvent_Challenge106 = 221,
     RaceEvent_Challenge107 = 222,
     RaceEvent_Relayed109 = 224,
+    // A count-down step began (data: the step's index).
+    RaceEvent_CountdownStep = 226,
     RaceEvent_Telemetry = 227,
     RaceEvent_RaceOver = 229,
     RaceEvent_PersonalBestLap = 231,
@@ -35,6 +37,8 @@ enum RaceEventCode : int32_t {
     RaceEvent_VehicleWrecked = 239,
     RaceEvent_OutOfTrack = 240,
     RaceEvent_OnlineRaceEnded = 241,
+    // The finished state's wait is over: the results screens are wanted.
+    RaceEvent_ResultsRequested = 241,
     RaceEvent_OnlineResultStored = 242,
     RaceEvent_OnlineFirstFinishTimer = 243,
     RaceEvent_RespawnRequest = 244,

@@ -1,0 +1,119 @@
+#include "game/race/RaceFsm.h"
+
+#include "game/race/AbsSemaphoreRaceState.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistration.h"
+
+const ZUN::Metadata::XmlEnum* GetXmlEnum(ERaceType)
+{
+    // Several names come twice: the first item of a value names it when written.
+    static const ZUN::Metadata::XmlEnumItem kItems[] = {
+        {"EStandard", 0},        {"ETimeAttack", 1},       {"EQuickRace", 2},        {"EStandard", 0},
+        {"EChallenge", 4},       {"EQualifications", 8},   {"EOnlineRace", 16},      {"EInstantRace", 34},
+        {"EQuickRace", 2},       {"EOnlineQuickRace", 18}, {"EQuickRace", 2},        {"EOnlineQualification", 24},
+        {"EQualifications", 8},  {"EOnlineTimeAttack", 17}, {"ETimeAttack", 1},
+    };
+    static const ZUN::Metadata::XmlEnum kTable(kItems);
+    return &kTable;
+}
+
+ZUN_METADATA_DEFINE(RaceFsm::Config, "RaceFsm::Config")
+{
+    c.StructId(ZUN::Hash64("Config"));
+    c.Member("InitialState", &RaceFsm::Config::InitialState);
+    c.Member("RaceType_Old", &RaceFsm::Config::RaceType_Old);
+    c.Member("State", &RaceFsm::Config::State);
+    c.Member("Element", &RaceFsm::Config::Element);
+}
+
+void RaceFsm::Init(const Config* config, CAbsRace* race)
+{
+    if (!config) return;
+    m_states.Reserve(config->State.Count());
+    for (size_t i = 0; i < config->State.Count(); ++i) {
+        const RaceState::Config* record = config->State[i];
+        // Records of classes that are not states make no state.
+        RaceState* state = record ? dynamic_cast<RaceState*>(record->CreateElement()) : nullptr;
+        if (!state) continue;
+        state->Init(record, race);
+        if (!m_states.PushBack(state)) {
+            state->Shutdown(race);
+            MemDeleteObject(state);
+        }
+    }
+    m_elements.Init(config->Element, race);
+    m_elements.EnterAll(RaceTransitionContext{});
+    m_pConfig = config;
+    m_pSemaphore = dynamic_cast<AbsSemaphoreRaceState*>(FindState(ZUN::CObjectId("SemaphoreCounting")));
+}
+
+void RaceFsm::ChangeState(int index)
+{
+    if (index == m_iCurrent) return;
+    const RaceTransitionContext context;
+    if (RaceState* current = GetCurrentState()) current->Exit(context);
+    m_iCurrent = index;
+    if (RaceState* next = GetCurrentState()) next->Enter(context);
+}
+
+RaceState* RaceFsm::GetCurrentState() const
+{
+    return m_iCurrent >= 0 && size_t(m_iCurrent) < m_states.Count() ? m_states[size_t(m_iCurrent)] : nullptr;
+}
+
+RaceState* RaceFsm::FindState(const ZUN::CObjectId& id) const
+{
+    for (size_t i = 0; i < m_states.Count(); ++i)
+        if (m_states[i]->GetId() == id) return m_states[i];
+    return nullptr;
+}
+
+void RaceFsm::ChangeStateById(const ZUN::CObjectId& id)
+{
+    for (size_t i = 0; i < m_states.Count(); ++i) {
+        if (m_states[i]->GetId() == id) {
+            ChangeState(int(i));
+            return;
+        }
+    }
+}
+
+void RaceFsm::Restart()
+{
+    const RaceTransitionContext context;
+    if (GetCurrentState()) m_elements.ExitAll(context);
+    m_elements.EnterAll(context);
+    if (m_pConfig) ChangeStateById(m_pConfig->InitialState);
+}
+
+int RaceFsm::GetCurrentStateType() const
+{
+    RaceState* current = GetCurrentState();
+    return current ? int(current->GetStateType()) : 0;
+}
+
+void RaceFsm::PrePhysicsUpdate(const RaceStepContext& context)
+{
+    m_elements.PrePhysicsUpdateAll(context);
+    if (RaceState* current = GetCurrentState()) current->PrePhysicsUpdate(context);
+}
+
+void RaceFsm::Update(float dt)
+{
+    m_elements.UpdateAll(dt);
+    if (RaceState* current = GetCurrentState()) current->Update(dt);
+}
+
+void RaceFsm::Shutdown(CAbsRace* race)
+{
+    ChangeState(-1);
+    m_elements.ExitAll(RaceTransitionContext{});
+    m_elements.Shutdown(race);
+    for (size_t i = 0; i < m_states.Count(); ++i) {
+        m_states[i]->Shutdown(race);
+        MemDeleteObject(m_states[i]);
+    }
+    m_states.Clear();
+    m_pConfig = nullptr;
+    m_pSemaphore = nullptr;
+}

@@ -1,0 +1,67 @@
+// The race state machine: the states and global elements of one race configuration. The
+// global elements stay entered for the whole race; the states decide the transitions
+// (through the race) and the machine carries them out, at once.
+#pragma once
+#include <cstdint>
+
+#include "game/race/RaceState.h"
+
+// The race's "RaceType" bits: 1 time attack, 2 quick race, 4 challenge, 8 qualification,
+// 16 online, 32 instant.
+enum ERaceType : int32_t {
+    EStandard = 0,
+    ETimeAttack = 1,
+    EQuickRace = 2,
+    EChallenge = 4,
+    EQualifications = 8,
+    EOnlineRace = 16,
+    EOnlineTimeAttack = 17,
+    EOnlineQuickRace = 18,
+    EOnlineQualification = 24,
+    EInstantRace = 34,
+};
+const ZUN::Metadata::XmlEnum* GetXmlEnum(ERaceType);
+
+class RaceFsm : public RaceFlow {
+public:
+    struct Config {
+        virtual ~Config() = default;
+        ZUN::CObjectId InitialState;
+        ERaceType RaceType_Old = EStandard;
+        ZUN::CGrowableArray<RaceState::Config*> State;
+        ZUN::CGrowableArray<RaceElement::Config*> Element;
+        ZUN_METADATA_DECLARE(Config);
+    };
+
+    RaceFsm() = default;
+    RaceFsm(const RaceFsm&) = delete;
+    RaceFsm& operator=(const RaceFsm&) = delete;
+    ~RaceFsm() override = default;
+
+    // Builds the states and the global elements and enters the elements; no state yet.
+    void Init(const Config* config, CAbsRace* race);
+    // Leaves the current state and enters the one at index (-1: none); the current index
+    // itself changes nothing.
+    void ChangeState(int index);
+    RaceState* GetCurrentState() const;
+    RaceState* FindState(const ZUN::CObjectId& id) const;
+    int GetCurrentIndex() const { return m_iCurrent; }
+    size_t GetStateCount() const { return m_states.Count(); }
+    const RaceElementManager& GetGlobalElements() const { return m_elements; }
+    const Config* GetConfig() const { return m_pConfig; }
+
+    void Restart() override;
+    void ChangeStateById(const ZUN::CObjectId& id) override;
+    int GetCurrentStateType() const override;
+    AbsSemaphoreRaceState* GetSemaphoreState() const override { return m_pSemaphore; }
+    void PrePhysicsUpdate(const RaceStepContext& context) override;
+    void Update(float dt) override;
+    void Shutdown(CAbsRace* race) override;
+
+private:
+    int m_iCurrent = -1;
+    const Config* m_pConfig = nullptr;
+    ZUN::CGrowableArray<RaceState*> m_states;
+    RaceElementManager m_elements;
+    AbsSemaphoreRaceState* m_pSemaphore = nullptr;
+};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "RaceFlowTestSupport.h"
+#include "game/race/FinishedRaceState.h"
+#include "game/race/GameRaceState.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMng.h"
+
+using namespace RaceFlowTest;
+
+namespace {
+
+// The loader reads binary images only: the XML text is turned into one first.
+std::string Image(const std::string& source, const char* name)
+{
+    const std::string image = testing::TempDir() + "racetest_" + name;
+    CXR_XmlDoc* doc = GetXmlManager()->Open(source.c_str(), true);
+    EXPECT_NE(doc, nullptr) << source;
+    if (!doc) return image + ".xml";
+    EXPECT_TRUE(GetXmlManager()->Reparse(doc, false)) << doc->GetLastError();
+    EXPECT_TRUE(doc->PrecomputeBinaryData());
+    EXPECT_TRUE(doc->WriteBinaryData((image + ".bml").c_str())) << doc->GetLastError();
+    GetXmlManager()->Close(doc);
+    return image + ".xml";
+}
+
+std::string WriteText(const char* name, const std::string& text)
+{
+    const std::string path = testing::TempDir() + "racetext_" + name + ".xml";
+    std::ofstream(path) << text;
+    return path;
+}
+
+} // namespace
+
+struct ManagerReset : ::testing::Test {
+    // The sets the tests load are freed (the game keeps its one set for the run).
+    void TearDown() override
+    {
+        RaceConfigManager* manager = RaceConfigManager::GetInstance();
+        RaceConfSet* loaded = const_cast<RaceConfSet*>(manager->GetConfigSet());
+        manager->SetConfigSet(nullptr);
+        if (!loaded) return;
+        loaded->DeleteRecords();
+        MemDeleteObject(loaded);
+    }
+};
+
+TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
+{
+    RaceConfigManager* manager = RaceConfigManager::GetInstance();
+    ASSERT_TRUE(manager->Load(Image(QEL_SAMPLE_FILES "/Data/Race/RaceConfigs.xml", "sample").c_str()));
+    const RaceConfig* config = manager->Find(ZUN::CObjectId("SingleStage"));
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(manager->Find(ZUN::CObjectId("Other")), nullptr);
+    const RaceFsm::Config& fsm = config->FSM;
+    EXPECT_EQ(fsm.InitialState, ZUN::CObjectId("SemaphoreCounting"));
+    ASSERT_EQ(fsm.State.Count(), 3u);
+    auto* countdown = dynamic_cast<SemaphoreRaceState::Config*>(fsm.State[0]);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->m_oldState, ERaceState_SemaphoreCounting);
+    ASSERT_EQ(countdown->State.Count(), 5u);
+    for (auto& step : countdown->State) EXPECT_FLOAT_EQ(step.Duration, 1.0f);
+    EXPECT_EQ(countdown->InitialState, 0);
+    EXPECT_EQ(countdown->StartRaceState, 4);
+    auto* game = dynamic_cast<GameRaceState::Config*>(fsm.State[1]);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Name, ZUN::CObjectId("Game"));
+    EXPECT_EQ(game->m_oldState, ERaceState_RaceStarted);
+    EXPECT_EQ(game->NextState, ZUN::CObjectId("Finished"));
+    auto* finished = dynamic_cast<FinishedRaceState::Config*>(fsm.State[2]);
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->m_oldState, ERaceState_RaceFinished);
+    EXPECT_FLOAT_EQ(finished->TimeBeforeResults, 2.0f);
+}
+
+TEST_F(ManagerReset, AMissingFileLeavesNoSet)
+{
+    RaceConfigManager* manager = RaceConfigManager::GetInstance();
+    EXPECT_FALSE(manager->Load((testing::TempDir() + "no_such_race_configs.xml").c_str()));
+    EXPECT_EQ(manager->GetConfigSet(), nullptr);
+    EXPECT_EQ(manager->Find(ZUN::CObjectId()), nullptr);
+}
+
+TEST_F(ManagerReset, UnknownClassesAndCountdownsThatCannotStartAreLeftOut)
+{
+    const std::string text = R"(<?xml version="1.0" encoding="utf-8"?>
+<RaceConfSet>
+  <RaceConfig>
+    <FSM InitialState="Game">
+      <State ClassID="NoSuchStateConfig" Name="Ghost"/>
+      <State ClassID="SemaphoreRaceStateConfig" Name="SemaphoreCounting" InitialState="0" StartRaceState="2">
+        <State Duration="1"/>
+        <State Duration="1"/>
+      </State>
+      <State ClassID="GameRaceStateConfig" Name="Game"/>
+      <Element ClassID="CameraSetterRaceElementConfig"/>
+    </FSM>
+  </RaceConfig>
+  <RaceConfig>
+    <FSM InitialState="Second"/>
+  </RaceConfig>
+</RaceConfSet>
+)";
+    RaceConfigManager* manager = RaceConfigManager::GetInstance();
+    ASSERT_TRUE(manager->Load(Image(WriteText("bad", text), "bad").c_str()));
+    // The empty mode is found, and the first of two configurations wins.
+    const RaceConfig* config = manager->Find(ZUN::CObjectId());
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->FSM.InitialState, ZUN::CObjectId("Game"));
+    // A state of an unknown class is read as a plain state (the loader reports the class);
+    // an element of an unknown class cannot be made and is left out.
+    ASSERT_EQ(config->FSM.State.Count(), 2u);
+    EXPECT_EQ(config->FSM.State[0]->GetClassId(), ZUN::Hash64("RaceStateConfig"));
+    EXPECT_EQ(config->FSM.State[0]->Name, ZUN::CObjectId("Ghost"));
+    EXPECT_EQ(config->FSM.State[1]->Name, ZUN::CObjectId("Game"));
+    EXPECT_EQ(config->FSM.Element.Count(), 0u);
+}

@@ -1,0 +1,42 @@
+// The state machine that runs a race's flow (count-down, racing, finished), as the race
+// drives it. The race core does not know the flow's states: the race flow library installs
+// the builder that makes a flow for a game mode, and the race owns what it gets.
+#pragma once
+#include <cstdint>
+
+#include "libs/genericlib/ObjectId.h"
+
+class CAbsRace;
+class AbsSemaphoreRaceState;
+
+// What the flow's elements receive once per fixed step, before physics.
+struct RaceStepContext {
+    // The physics sub-step in seconds (the reciprocal of the physics updater's frequency).
+    float fPhysicsSubStep = 0.0f;
+    CAbsRace* pRace = nullptr;
+};
+
+class RaceFlow {
+public:
+    // A new flow for the game mode, built and its global elements entered; null when the
+    // mode has no flow.
+    using Builder = RaceFlow* (*)(CAbsRace& race, const ZUN::CObjectId& mode);
+
+    virtual ~RaceFlow() = default;
+
+    // (Re)starts at the initial state; a flow already in it keeps its progress.
+    virtual void Restart() = 0;
+    // Changes to the first state with that id; nothing when none has it.
+    virtual void ChangeStateById(const ZUN::CObjectId& id) = 0;
+    // The current state's type, 0 without a current state.
+    virtual int GetCurrentStateType() const = 0;
+    // The count-down state, null when the flow has none.
+    virtual AbsSemaphoreRaceState* GetSemaphoreState() const = 0;
+    virtual void PrePhysicsUpdate(const RaceStepContext& context) = 0;
+    virtual void Update(float dt) = 0;
+    // Leaves everything and destroys the states and elements.
+    virtual void Shutdown(CAbsRace* race) = 0;
+
+    static void SetBuilder(Builder builder);
+    static Builder GetBuilder();
+};

@@ -1,0 +1,253 @@
+// racedemo: one local human in the sample car on the sample stage, run through the race
+// flow of the sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
+// scriptable input device read through the sample's action map and the input peripheral:
+// the handbrake held through the count-down, full throttle once the race has started. The
+// finish comes when the car reaches the stage's end. Prints every state change (232) and count-down step (226), the finish (201) with
+// the race time, and the request for the results (241).
+//
+//   racedemo [INSTALLATION_FOLDER]
+// Exits 1 when something cannot be loaded or the race does not run as the flow says.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/input/InputPeripheral.h"
+#include "game/race/RaceConfigManager.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldBuilder.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixerFileSystem.h"
+#include "libs/iolib/MixerRTLib.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+#include "platform/engine/InputManager.h"
+
+#ifndef QEL_SAMPLE_ROOT
+#define QEL_SAMPLE_ROOT "build/sample"
+#endif
+
+namespace {
+
+constexpr const char kMaterialsFile[] = "Data\\Materials.xml";
+constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
+constexpr const char kStageGround[] = "Data\\Tracks\\TestStage\\TestStage.adj";
+constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
+constexpr const char kRaceConfigs[] = "Data\\Race\\RaceConfigs.xml";
+constexpr const char kActionMaps[] = "Data\\GameActionMap.map";
+constexpr const char kCar[] = "TestCar";
+// The player's keys by step: the handbrake from the first (the foot brake held at a stop
+// would ask the automatic gearbox for reverse), the throttle from the start (the count-down
+// is 4 s of 0.04 s steps).
+constexpr const char kDriverScript[] = "0 key SPACE down\n100 key SPACE up\n100 key UP down\n";
+// The stage runs straight up z from the start; its end is the finish.
+constexpr float kStartX = 0.0f, kStartZ = 10.0f, kFinishZ = 190.0f;
+constexpr float kGiveUpAfter = 120.0f;
+
+int Fail(const std::string& why)
+{
+    std::printf("racedemo: %s\n", why.c_str());
+    return 1;
+}
+
+bool MountArchives()
+{
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    CMixerFileSystem::CreateInstance();
+    SetGlobalFileSource(kFileSourceDisk);
+    const bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
+    SetGlobalFileSource(kFileSourceArchives);
+    return mounted;
+}
+
+// The action maps from the installation's archives.
+bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
+{
+    CEnFile* file = CreateEnFile();
+    if (!file) return false;
+    int64_t size = 0;
+    uint8_t* block = file->Open(kActionMaps, "rb") ? ReadWholeFileBlock(*file, &size) : nullptr;
+    file->Release();
+    if (!block) {
+        error = std::string(kActionMaps) + " cannot be read";
+        return false;
+    }
+    const bool loaded = input.LoadActionMaps(std::string_view(reinterpret_cast<const char*>(block), size_t(size)), &error);
+    MemFreeAligned(block);
+    return loaded;
+}
+
+class PlainWorldBuilder : public Physics::WorldBuilder {
+public:
+    Physics::World* Build(Physics::WorldData* data) override { return MemNew<Physics::World>(data); }
+};
+
+// The race: each step the player's device moves on, the peripheral reads it into the car's
+// input, and the stage's end is reported through the car's physics component as the
+// first lap.
+class DemoRace : public CAbsRace {
+public:
+    DemoRace(ZUN::CInputManager& input, InputPeripheral& player) : m_input(input), m_player(player) {}
+    void StepVehicle(int index) override
+    {
+        VData* v = GetVData(index);
+        CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+        if (!car || !v->IsLocalHuman()) return;
+        m_input.Update();
+        m_player.Read(GetRaceCycleLength());
+        car->GetDriverInput() = m_player.GetFilteredInput();
+        if (IsClockRunning() && !m_bEndSent && car->m_oReference.m_vPos.z >= kFinishZ) {
+            m_bEndSent = true;
+            car->Notify(100, 1);
+        }
+    }
+
+private:
+    ZUN::CInputManager& m_input;
+    InputPeripheral& m_player;
+    bool m_bEndSent = false;
+};
+
+class Printer : public IObject {
+public:
+    void OnNotify(IObject*, int32_t event, uintptr_t data) override
+    {
+        const double t = double(m_time);
+        switch (event) {
+        case RaceEvent_StateChanged:
+            std::printf("%7.2f s  232 state type %d\n", t, int(data));
+            if (int(data) == 3 && gameAt < 0) gameAt = m_time;
+            break;
+        case RaceEvent_CountdownStep: std::printf("%7.2f s  226 count-down step %d\n", t, int(data)); break;
+        case RaceEvent_VehicleFinished: {
+            const VData* v = reinterpret_cast<const VData*>(data);
+            finishTime = v ? v->results->fRaceTime : -1.0f;
+            finishAt = m_time;
+            std::printf("%7.2f s  201 finished, race time %.2f s\n", t, double(finishTime));
+            break;
+        }
+        case RaceEvent_ResultsRequested:
+            resultsAt = m_time;
+            std::printf("%7.2f s  241 results\n", t);
+            break;
+        default: break;
+        }
+    }
+    void SetTime(float t) { m_time = t; }
+    float gameAt = -1.0f, finishAt = -1.0f, finishTime = -1.0f, resultsAt = -1.0f;
+
+private:
+    float m_time = 0.0f;
+};
+
+int Run()
+{
+    if (!MountArchives()) return Fail("mixfiles.lst cannot be read");
+    if (!RaceConfigManager::GetInstance()->Load(kRaceConfigs)) return Fail(std::string(kRaceConfigs) + " cannot be read");
+    if (!UpdateScheduler::LoadConfiguration()) return Fail("the race schedule cannot be read");
+    CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+    if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
+        return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());
+    ZUN::TString error;
+    CollisionLib::Terrain* ground = CollisionLib::LoadTrackTerrain(kStageGround, &error);
+    if (!ground) return Fail(std::string(kStageGround) + " cannot be loaded: " + error);
+    Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance();
+    Physics::SetUpVehicleWorldData(factory->GetData());
+    if (factory->LoadData()) return Fail("the shared physics data cannot be loaded");
+    factory->SetBuilder(MemNew<PlainWorldBuilder>());
+    if (!Physics::LoadVehicleProperties(kVehicleCatalogue)) return Fail(std::string(kVehicleCatalogue) + " cannot be read");
+
+    ZUN::CInputManager input;
+    std::string inputError;
+    if (!LoadActionMaps(input, inputError) || !input.LoadScript(kDriverScript, &inputError))
+        return Fail("the player's input cannot be set up: " + inputError);
+    InputPeripheral player;
+    player.SetControlMode(0);
+    player.SetActionMapIndex(input.FindActionMap("GameActionMap", 0));
+
+    CAbsRaceSettings settings;
+    CVehicleCfg* human = settings.AddParticipant();
+    human->Flags = CVehicleCfg::kFlagHuman;
+    human->Vehicle = ZUN::CObjectId(kCar);
+    human->RealismSettings.bAutoTransmission = true;
+    settings.NumVehicles = 1;
+    settings.NumLaps = 1;
+    settings.GameMode = ZUN::CObjectId("SingleStage");
+
+    DemoRace* race = MemNew<DemoRace>(input, player);
+    if (!race) return Fail("no memory for the race");
+    Printer printer;
+    race->AddObserver(&printer);
+    race->SetComponentsFile(nullptr);
+    int status = 0;
+    if (!race->Init(&settings)) {
+        status = Fail("the race cannot be set up");
+    } else if (!race->GetRaceFlow()) {
+        status = Fail("no race flow for \"SingleStage\"");
+    } else {
+        CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);
+        CXR_PhysicsComponent* car = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+        if (car) car->AddObserver(race);
+        if (car && player.GetFilter()) player.GetFilter()->SetVehicle(car);
+        race->Start(1);
+        if (car) {
+            car->FollowTerrain(*ground);
+            car->PlaceOnGround({kStartX, 0.0f, kStartZ}, {0.0f, 0.0f, 1.0f});
+        }
+        if (!car || !car->HasTerrain()) {
+            status = Fail("the car cannot be placed on the stage");
+        } else {
+            const float step = GetRaceCycleLength();
+            std::printf("%s on the test stage, %.2f s steps; flow restarted\n", kCar, double(step));
+            race->RestartFlow();
+            float time = 0.0f;
+            while (time < kGiveUpAfter && printer.resultsAt < 0.0f) {
+                race->FixedStep();
+                race->RunScheduledUpdates();
+                time += step;
+                printer.SetTime(time);
+                race->Update(0, step, step);
+            }
+            std::string wrong;
+            if (printer.gameAt < 0.0f || std::fabs(printer.gameAt - 4.0f) > step * 1.5f)
+                wrong += " \"Game\" not 4 s after the restart;";
+            if (printer.finishTime < 5.0f || printer.finishTime > 40.0f) wrong += " race time not 5 to 40 s;";
+            if (printer.resultsAt < 0.0f || std::fabs(printer.resultsAt - printer.finishAt - 2.0f) > 3 * step)
+                wrong += " results not asked for 2 s after the finish;";
+            if (!wrong.empty()) status = Fail("the race did not run as its flow says:" + wrong);
+            else std::printf("racedemo: the race ran its flow\n");
+        }
+    }
+    race->Release();
+    MemDeleteObject(ground);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::string root = QEL_SAMPLE_ROOT;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') {
+            std::printf("usage: racedemo [INSTALLATION_FOLDER]\n");
+            return 2;
+        }
+        root = argv[i];
+    }
+    if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
+    return Run();
+}
