@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "libs/collisionlib/CollisionShape.h"
+#include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/genericlib/Memory.h"
@@ -46,11 +47,29 @@ VehiclePropertiesCatalog& VehiclePropertiesCatalog::GetInstance()
 
 VehiclePropertiesCatalog::~VehiclePropertiesCatalog() { Clear(); }
 
+namespace {
+
+// The reader makes the shape description a record points to, and the chassis bodies and
+// panels cache the shape built from it there: both belong to the catalogue.
+void FreeShapeRecords(ObjectProperties& physics)
+{
+    if (physics.collisionShape) MemDeleteObject(physics.collisionShape);
+    if (physics.collisionShapeProperties) MemDeleteObject(physics.collisionShapeProperties);
+    physics.collisionShape = nullptr;
+    physics.collisionShapeProperties = nullptr;
+}
+
+} // namespace
+
 void VehiclePropertiesCatalog::Clear()
 {
     if (m_collection) {
         if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
             registry->Unregister(kRegistryName);
+        for (VehicleProperties& v : m_collection->vehicle) {
+            FreeShapeRecords(v.physics);
+            for (DetachablePartProperties& part : v.detachablePart) FreeShapeRecords(part.physics);
+        }
         MemDeleteObject(m_collection);
     }
     m_collection = nullptr;
