@@ -47,7 +47,7 @@ void BM_RaceStepAndFrame(benchmark::State& state)
     CAbsRaceSettings settings;
     for (int i = 0; i < kVehicles; ++i) settings.AddParticipant()->Flags = i == 0 ? CVehicleCfg::kFlagHuman : 0;
     settings.NumVehicles = kVehicles;
-    settings.RaceType = CAbsRaceSettings::kRaceTypeLaps;
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeLaps);
     settings.NumLaps = 3;
     ScriptedPhysics physics[kVehicles];
     BenchRace race;

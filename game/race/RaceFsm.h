@@ -5,22 +5,8 @@
 #include <cstdint>
 
 #include "game/race/RaceState.h"
+#include "libs/gamelib/RaceType.h"
 
-// The race's "RaceType" bits: 1 time attack, 2 quick race, 4 challenge, 8 qualification,
-// 16 online, 32 instant.
-enum ERaceType : int32_t {
-    EStandard = 0,
-    ETimeAttack = 1,
-    EQuickRace = 2,
-    EChallenge = 4,
-    EQualifications = 8,
-    EOnlineRace = 16,
-    EOnlineTimeAttack = 17,
-    EOnlineQuickRace = 18,
-    EOnlineQualification = 24,
-    EInstantRace = 34,
-};
-const ZUN::Metadata::XmlEnum* GetXmlEnum(ERaceType);
 
 class RaceFsm : public RaceFlow {
 public:

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/gamelib/RaceType.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/IObject.h"
@@ -15,8 +16,8 @@ inline constexpr int kMaxRaceVehicles = 21;
 class CAbsRaceSettings : public IObject {
 public:
     enum EStartType : int32_t { ENone = 0, ETLight = 1, ERunning = 2, EBox = 3 };
-    // Bits of `RaceType`.
-    enum : uint32_t {
+    // The bits of `RaceType` the race's timing rules read.
+    enum : int32_t {
         kRaceTypeLaps = 0x01,
         kRaceTypeOnlinePostRace = 0x02,
         kRaceTypeNoFirstBestLap = 0x04,
@@ -44,7 +45,7 @@ public:
     float MaxRaceExtraTime = -1.0f;
     float BestLapTime = 0.0f;
     EStartType eStartType = ENone;
-    uint32_t RaceType = 0;
+    ERaceType RaceType = EStandard;
     bool LapSync = false;
     bool AllowPitStop = false;
     bool AllowVehicleCollision = true;

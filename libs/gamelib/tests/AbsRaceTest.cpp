@@ -14,7 +14,7 @@ struct Harness {
     explicit Harness(int n, uint32_t raceType = CAbsRaceSettings::kRaceTypeLaps)
     {
         FillSettings(settings, n);
-        settings.RaceType = raceType;
+        settings.RaceType = ERaceType(raceType);
         // Laps to run stay open unless a scenario fixes them.
         settings.m_fLapTargetTime = 1e6f;
     }
@@ -277,7 +277,7 @@ TEST(AbsRace, TimingModeFollowsRaceTypeAndGhost)
     };
     for (const Case& c : {Case{0, false, 0}, Case{0, true, 0}, Case{1, false, 1}, Case{1, true, 3}}) {
         CAbsRaceSettings s;
-        s.RaceType = c.raceType;
+        s.RaceType = ERaceType(c.raceType);
         s.Ghost = c.ghost;
         TestRace race;
         ASSERT_TRUE(race.Init(&s));

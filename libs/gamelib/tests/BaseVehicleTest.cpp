@@ -110,7 +110,7 @@ struct VehicleRace {
     VehicleRace()
     {
         FillSettings(settings, 3);
-        settings.RaceType = CAbsRaceSettings::kRaceTypeLaps;
+        settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeLaps);
         settings.m_fLapTargetTime = 1e6f;
         race.SetComponentsFile(nullptr);
         EXPECT_TRUE(race.Init(&settings));

@@ -47,6 +47,39 @@ TEST(RaceRecords, ReflectedMembersAreTheKeysInOrder)
     EXPECT_EQ(s.eStartType, CAbsRaceSettings::ERunning);
 }
 
+// "RaceType" is named by the race configurations' items; a repeated name writes as the
+// first item of its value.
+TEST(RaceRecords, RaceTypeReadsAndWritesTheRaceKindItems)
+{
+    const ZUN::Metadata::Property* raceType = ZUN::Metadata::FindClass("RaceSettings")->FindProperty("RaceType");
+    ASSERT_NE(raceType, nullptr);
+    struct Case {
+        const char* text;
+        int32_t value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"EOnlineQuickRace", 18, "EOnlineQuickRace"}, {"EInstantRace", 34, "EInstantRace"},
+        {"ETimeAttack", 1, "ETimeAttack"},           {"EOnlineQualification", 24, "EOnlineQualification"},
+        {"EStandard", 0, "EStandard"},
+    };
+    for (const Case& c : cases) {
+        CAbsRaceSettings s;
+        s.RaceType = EChallenge;
+        EXPECT_TRUE(raceType->SetFromText(&s, 0, c.text)) << c.text;
+        EXPECT_EQ(int32_t(s.RaceType), c.value) << c.text;
+        EXPECT_STREQ(raceType->GetText(&s).c_str(), c.written);
+    }
+    // The race's timing rules read the same word: a time attack is timed by laps.
+    CAbsRaceSettings timeAttack;
+    raceType->SetFromText(&timeAttack, 0, "EOnlineTimeAttack");
+    EXPECT_TRUE(timeAttack.IsLapRace());
+    CAbsRaceSettings unknown;
+    unknown.RaceType = EQuickRace;
+    raceType->SetFromText(&unknown, 0, "Rally");
+    EXPECT_EQ(unknown.RaceType, EQuickRace) << "an unknown name changes nothing";
+}
+
 TEST(RaceRecords, ClearedResultsAreNotWreckedAndClearWreckMarksInvalid)
 {
     CAbsVehicleResults r;
