@@ -9,9 +9,8 @@ namespace SaveSystem {
 
 class SerializerTable {
 public:
-    // Replaces an earlier entry; with `linked`, also every registered subclass of the
-    // class's family that follows it. The table does not own the serializer.
-    void Register(const ZUN::Metadata::Class* cls, ISerializer* serializer, bool linked = false);
+    // Replaces an earlier entry. The table does not own the serializer.
+    void Register(const ZUN::Metadata::Class* cls, ISerializer* serializer);
     ISerializer& Find(const ZUN::Metadata::Class* cls);
 
 private:

@@ -223,7 +223,9 @@ TEST(BufferStream, ReadValuesAreSound)
     BufferStream read(table, BufferStream::kModeRead, bytes.data(), bytes.size());
     read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
     ASSERT_FALSE(read.HasFailed());
-    EXPECT_TRUE(loaded.m_bNight);
+    uint8_t flagByte = 0;
+    std::memcpy(&flagByte, &loaded.m_bNight, 1);
+    EXPECT_EQ(flagByte, 1) << "any byte but 0 reads as a true bool, never as another value";
     EXPECT_EQ(std::strlen(loaded.m_szName), 7u) << "a stored text always ends inside its array";
 }
 
