@@ -1,6 +1,8 @@
 // The pool of participant results of one event.
 #include "game/gamedata/results/EventResult.h"
 
+#include "libs/savesystem/BufferStream.h"
+
 namespace GameData {
 
 EventResult::~EventResult() { DestroyItems(); }
@@ -155,6 +157,44 @@ ItemResults** EventResult::GetSavedSlot(uint32_t entry)
     if (entry < m_aResults.Count()) return &m_aResults[entry];
     entry -= uint32_t(m_aResults.Count());
     return entry < m_aCache.Count() ? &m_aCache[entry] : nullptr;
+}
+
+namespace {
+
+// Each entry is the reference of the slot's record, then the record's reflected members.
+bool SerializeEntry(SaveSystem::BufferStream& stream, ItemResults* item)
+{
+    void* slot = item;
+    return stream.SerializeObjectPointer("ItemResult", ItemResults::GetMetaClass(), &slot);
+}
+
+} // namespace
+
+void EventResult::Serialize(SaveSystem::SerializeContext& context)
+{
+    SaveSystem::BufferStream& stream = *context.pStream;
+    uint32_t resultCount = GetCount();
+    uint32_t cacheCount = GetCacheCount();
+    stream.SerializeInt("ResultCount", &resultCount);
+    stream.SerializeInt("CacheCount", &cacheCount);
+    if (!stream.IsReading()) {
+        for (uint32_t i = 0; ItemResults** slot = GetSavedSlot(i); ++i) SerializeEntry(stream, *slot);
+        return;
+    }
+    // Counts beyond the pool cannot be placed: the load fails before touching anything.
+    EventResult loading;
+    CloneInto(loading);
+    if (stream.HasFailed() || !loading.PrepareLoad(resultCount, cacheCount)) {
+        stream.Fail(SaveSystem::BufferStream::kErrorFormat);
+        return;
+    }
+    for (uint32_t i = 0; i < resultCount + cacheCount; ++i)
+        if (!SerializeEntry(stream, *loading.GetSavedSlot(i))) stream.Fail(SaveSystem::BufferStream::kErrorFormat);
+    if (stream.HasFailed()) return;
+    m_aResults.Swap(loading.m_aResults);
+    m_aCache.Swap(loading.m_aCache);
+    for (uint32_t i = 0; ItemResults** slot = GetSavedSlot(i); ++i)
+        ItemResults::GetMetaClass()->ResolveDynamicClass(*slot)->InvokeAction(*slot, "OnPostLoad");
 }
 
 } // namespace GameData

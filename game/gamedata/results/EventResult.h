@@ -11,8 +11,14 @@
 
 class CAbsVehicleResults;
 
+namespace SaveSystem {
+struct SerializeContext;
+}
+
 namespace GameData {
 
+class OLPlayerData;
+class OLSingleStageItemResult;
 class SuperSingleStageItemResults;
 class TournamentItemResults;
 
@@ -52,6 +58,15 @@ public:
     bool CreateSuperSingleStageItems(uint32_t n);
     bool CreatePowerStageItems(uint32_t n);
     bool CreateCareerEventItems(uint32_t n);
+    bool CreateOLSingleStageItems(uint32_t n);
+
+    // Online race results only: lists the player under his 64-bit online id with his
+    // driver as game object, and gives his record a copy of his data. False, nothing
+    // changed, for a result of another record class, a player already listed or a full pool.
+    bool AddParticipantResult(const OLPlayerData& player);
+    // Online race results only: the first record, from the leader down, whose player
+    // dropped out of the race; null when none did.
+    OLSingleStageItemResult* FindFirstDisconnected() const;
 
     // Null past the count or when the item is not exactly a super special stage record.
     SuperSingleStageItemResults* GetSuperSingleStageResult(uint32_t index) const;
@@ -88,6 +103,11 @@ public:
     bool PrepareLoad(uint32_t resultCount, uint32_t cacheCount);
     // The slot of saved entry i (results, then cache); null past the last.
     ItemResults** GetSavedSlot(uint32_t entry);
+    // The saved form through the save stream: the counts, then each slot's reference and
+    // its record. A load reads into a copy and keeps it only when the whole read
+    // succeeded, so a short or damaged save leaves the result as it was; the records
+    // loaded then run their "OnPostLoad".
+    void Serialize(SaveSystem::SerializeContext& context);
 
     ZUN_METADATA_DECLARE(EventResult);
 

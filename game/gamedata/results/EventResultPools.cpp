@@ -1,5 +1,6 @@
 // The event result's pools of each record class and its typed getters, kept apart so that
 // the event result itself need not know the record classes.
+#include "game/gamedata/online/OLSingleStageItemResult.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
 #include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/EventResult.h"
@@ -20,6 +21,7 @@ bool EventResult::CreateTimeAttackItems(uint32_t n) { return CreateItems<TimeAtt
 bool EventResult::CreateSuperSingleStageItems(uint32_t n) { return CreateItems<SuperSingleStageItemResults>(n); }
 bool EventResult::CreatePowerStageItems(uint32_t n) { return CreateItems<PowerStageItemResults>(n); }
 bool EventResult::CreateCareerEventItems(uint32_t n) { return CreateItems<CareerEventItemResults>(n); }
+bool EventResult::CreateOLSingleStageItems(uint32_t n) { return CreateItems<OLSingleStageItemResult>(n); }
 
 namespace {
 
@@ -45,6 +47,24 @@ TournamentItemResults* EventResult::GetTournamentResult(uint32_t index) const
 TournamentItemResults* EventResult::FindTournamentResult(const ParticipantId& participant) const
 {
     return ExactlyOf<TournamentItemResults>(FindResult(participant), kTournamentItemResultsType);
+}
+
+bool EventResult::AddParticipantResult(const OLPlayerData& player)
+{
+    if (!(m_oItemClassId == kOLSingleStageItemResultType.GetId())) return false;
+    const ParticipantId participant = ParticipantId::ConstructFromGuid(player.m_uiPlayerId);
+    if (!AddResult(participant, player.GetDriverId())) return false;
+    static_cast<OLSingleStageItemResult*>(FindResult(participant))->GetPlayer() = player;
+    return true;
+}
+
+OLSingleStageItemResult* EventResult::FindFirstDisconnected() const
+{
+    for (uint32_t i = 0; i < GetCount(); ++i) {
+        auto* item = ExactlyOf<OLSingleStageItemResult>(GetResult(i), kOLSingleStageItemResultType);
+        if (item && item->GetPlayer().m_bDisconnected) return item;
+    }
+    return nullptr;
 }
 
 } // namespace GameData

@@ -1,0 +1,26 @@
+// Fuzz entry: any bytes read as a saved record with values of every width, nested records,
+// a growable array and pointers. A damaged image must fail the read and never touch memory
+// outside the buffer or the record.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "libs/savesystem/BufferStream.h"
+#include "libs/savesystem/SerializerTable.h"
+#include "libs/savesystem/tests/StreamRecords.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static SaveSystem::SerializerTable table;
+    // A copy of exactly the input's size, so a read past its end is caught.
+    std::vector<uint8_t> bytes(data, data + size);
+    StreamRecords::Split leader;
+    StreamRecords::Stage stage;
+    stage.m_pLeader = &leader;
+    stage.m_pSecond = &leader;
+    SaveSystem::BufferStream read(table, SaveSystem::BufferStream::kModeRead, bytes.data(), bytes.size());
+    read.SerializeObject("Root", StreamRecords::Stage::GetMetaClass(), &stage);
+    SaveSystem::BufferStream check(table, SaveSystem::BufferStream::kModeCheck, bytes.data(), bytes.size());
+    check.SerializeObject("Root", StreamRecords::Stage::GetMetaClass(), &stage);
+    return 0;
+}

@@ -1,0 +1,253 @@
+// The save stream: the bytes it writes for each kind of member, the size it counts, what it
+// reads back, and how a short, damaged or foreign buffer is refused.
+#include "libs/savesystem/BufferStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "libs/genericlib/LittleEndian.h"
+#include "libs/savesystem/SerializerTable.h"
+#include "libs/savesystem/tests/ExpectedImage.h"
+#include "libs/savesystem/tests/StreamRecords.h"
+#include "platform/engine/Hash.h"
+
+using SaveSystem::BufferStream;
+using namespace StreamRecords;
+
+namespace {
+
+// The body of a Split under a member name: its id, its two fields, its check word.
+void SplitBody(SaveSystem::ExpectedImage& e, const char* member, uint32_t id, float time, int32_t position)
+{
+    e.Begin(member, id);
+    e.Count(1);
+    e.Float("Time", time);
+    e.Count(1);
+    e.Value<int32_t>("Position", position);
+    e.End();
+}
+
+std::vector<uint8_t> Write(SaveSystem::SerializerTable& table, const ZUN::Metadata::Class* cls, void* object,
+                           size_t* counted = nullptr)
+{
+    BufferStream count(table, BufferStream::kModeCount, nullptr, 0);
+    count.SerializeObject("Root", cls, object);
+    std::vector<uint8_t> out(count.GetTotal());
+    BufferStream write(table, BufferStream::kModeWrite, out.data(), out.size());
+    write.SerializeObject("Root", cls, object);
+    EXPECT_FALSE(write.HasFailed());
+    EXPECT_EQ(write.GetPosition(), out.size()) << "the count pass gives the size the write fills";
+    if (counted) *counted = count.GetTotal();
+    return out;
+}
+
+} // namespace
+
+struct StageFixture : ::testing::Test {
+    SaveSystem::SerializerTable table;
+    Split leader{12.5f, 1};
+    Stage stage;
+
+    void SetUp() override
+    {
+        stage.m_bNight = true;
+        stage.m_sLaps = 0x0203;
+        stage.m_hWeather = 0x1122334455667788ull;
+        std::memcpy(stage.m_szName, "Ouninp", 7);
+        stage.m_Best = {61.25f, 3};
+        stage.m_aSplits.PushBack(Split{20.0f, 4});
+        stage.m_aSplits.PushBack(Split{40.5f, 2});
+        stage.m_pLeader = &leader;
+        stage.m_pSecond = &leader;
+        stage.m_aFixed[0] = -1;
+        stage.m_aFixed[1] = 7;
+    }
+
+    std::vector<uint8_t> ExpectedStage()
+    {
+        SaveSystem::ExpectedImage e;
+        e.Begin("Root", 1);
+        e.Count(1);
+        e.Value<uint8_t>("Night", 1);
+        e.Count(1);
+        e.Value<uint16_t>("Laps", 0x0203, 4); // two bytes and two of padding
+        e.Count(1);
+        e.Value<uint64_t>("Weather", 0x1122334455667788ull);
+        e.Count(1);
+        e.Fold("Name", 8);
+        for (char c : std::string("Ouninp\0\0", 8)) e.bytes.push_back(uint8_t(c));
+        e.Count(1);
+        SplitBody(e, "Best", 2, 61.25f, 3);
+        e.Count(2);
+        SplitBody(e, "Splits", 3, 20.0f, 4);
+        SplitBody(e, "Splits", 4, 40.5f, 2);
+        e.Count(1);
+        e.Value<uint32_t>("Leader", 5); // the reference, then the body
+        SplitBody(e, "Leader", 5, 12.5f, 1);
+        e.Count(1);
+        e.Value<uint32_t>("Second", 5); // already written: the reference alone
+        e.Count(2);
+        e.Value<int32_t>("Fixed", -1);
+        e.Value<int32_t>("Fixed", 7);
+        e.End();
+        return e.bytes;
+    }
+};
+
+TEST(BufferStream, ObjectWithoutSavedMembersIsItsIdAndCheckWord)
+{
+    SaveSystem::SerializerTable table;
+    Empty empty;
+    size_t counted = 0;
+    std::vector<uint8_t> bytes = Write(table, Empty::GetMetaClass(), &empty, &counted);
+    EXPECT_EQ(counted, 8u);
+    // The check word of an object without fields is the hash of its member name alone.
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 4, expected.begin()));
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(bytes.data() + 4), ZUN::Hash32("Root"));
+}
+
+TEST_F(StageFixture, WritesEveryKindOfMemberInTheFormatsBytes)
+{
+    EXPECT_EQ(Write(table, Stage::GetMetaClass(), &stage), ExpectedStage());
+}
+
+TEST_F(StageFixture, ReadsBackWhatItWrote)
+{
+    std::vector<uint8_t> bytes = Write(table, Stage::GetMetaClass(), &stage);
+    Split target;
+    Stage loaded;
+    loaded.m_pLeader = &target;
+    loaded.m_pSecond = &target;
+    BufferStream read(table, BufferStream::kModeRead, bytes.data(), bytes.size());
+    read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
+    ASSERT_FALSE(read.HasFailed());
+    EXPECT_EQ(read.GetPosition(), bytes.size());
+    EXPECT_TRUE(loaded.m_bNight);
+    EXPECT_EQ(loaded.m_sLaps, 0x0203);
+    EXPECT_EQ(loaded.m_hWeather, 0x1122334455667788ull);
+    EXPECT_STREQ(loaded.m_szName, "Ouninp");
+    EXPECT_EQ(loaded.m_Best.m_fTime, 61.25f);
+    EXPECT_EQ(loaded.m_Best.m_iPosition, 3);
+    ASSERT_EQ(loaded.m_aSplits.Count(), 2u) << "a growable member takes the stored length";
+    EXPECT_EQ(loaded.m_aSplits[1].m_fTime, 40.5f);
+    EXPECT_EQ(target.m_fTime, 12.5f);
+    EXPECT_EQ(loaded.m_pLeader, &target) << "the slot keeps its object";
+    EXPECT_EQ(loaded.m_aFixed[0], -1);
+    EXPECT_EQ(loaded.m_aFixed[1], 7);
+}
+
+TEST_F(StageFixture, ShortBufferFailsAtEveryLengthWithoutReadingPastIt)
+{
+    std::vector<uint8_t> bytes = Write(table, Stage::GetMetaClass(), &stage);
+    for (size_t len = 0; len < bytes.size(); ++len) {
+        // A buffer of exactly the short length, so a read past it is a heap fault.
+        std::vector<uint8_t> shortBuffer(bytes.begin(), bytes.begin() + std::ptrdiff_t(len));
+        Split target;
+        Stage loaded;
+        loaded.m_pLeader = &target;
+        loaded.m_pSecond = &target;
+        BufferStream read(table, BufferStream::kModeRead, shortBuffer.data(), shortBuffer.size());
+        read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
+        EXPECT_TRUE(read.HasFailed()) << "length " << len;
+        EXPECT_LE(read.GetPosition(), len);
+    }
+}
+
+TEST_F(StageFixture, DamagedCountsFailTheRead)
+{
+    std::vector<uint8_t> bytes = Write(table, Stage::GetMetaClass(), &stage);
+    struct Case {
+        const char* what;
+        size_t offsetFromEnd; // of the count's first byte
+        uint32_t value;
+    } cases[] = {
+        // The fixed array's count sits before its two values and the root's check word.
+        {"a fixed array of another length", 4 + 8 + 4, 3},
+        {"a fixed array of no elements", 4 + 8 + 4, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = bytes;
+        ZUN::StoreLittleEndian<uint32_t>(damaged.data() + damaged.size() - c.offsetFromEnd, c.value);
+        Split target;
+        Stage loaded;
+        loaded.m_pLeader = &target;
+        BufferStream read(table, BufferStream::kModeRead, damaged.data(), damaged.size());
+        read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
+        EXPECT_EQ(read.GetErrorBits(), BufferStream::kErrorFormat) << c.what;
+    }
+    // A growable array's count far beyond the bytes left is refused, not allocated.
+    std::vector<uint8_t> head = bytes;
+    const size_t splitsCount = 4 + (4 + 1) + (4 + 4) + (4 + 8) + (4 + 8) + 4 + (4 + 4 + 4 + 4 + 4 + 4);
+    ZUN::StoreLittleEndian<uint32_t>(head.data() + splitsCount, 0xFFFFFFFFu);
+    Stage loaded;
+    BufferStream read(table, BufferStream::kModeRead, head.data(), head.size());
+    read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
+    EXPECT_TRUE(read.HasFailed());
+    EXPECT_LE(loaded.m_aSplits.Count(), head.size());
+}
+
+TEST_F(StageFixture, StoredReferenceWithoutAnObjectToFillFails)
+{
+    std::vector<uint8_t> bytes = Write(table, Stage::GetMetaClass(), &stage);
+    Stage loaded; // no leader object to read into
+    BufferStream read(table, BufferStream::kModeRead, bytes.data(), bytes.size());
+    read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
+    EXPECT_EQ(read.GetErrorBits(), BufferStream::kErrorFormat);
+    EXPECT_EQ(loaded.m_pLeader, nullptr);
+}
+
+TEST_F(StageFixture, NullPointerIsFourZeroBytes)
+{
+    stage.m_pLeader = nullptr;
+    stage.m_pSecond = nullptr;
+    std::vector<uint8_t> bytes = Write(table, Stage::GetMetaClass(), &stage);
+    // Leader and Second: a count of 1 and a zero reference each, then the fixed array.
+    const size_t at = bytes.size() - 4 - (4 + 8) - 2 * 8;
+    const uint8_t expected[16] = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(bytes.data() + at, expected, 16), 0);
+}
+
+TEST(BufferStream, ReadValuesAreSound)
+{
+    SaveSystem::SerializerTable table;
+    Stage stage;
+    std::memcpy(stage.m_szName, "Abcdefg", 8);
+    std::vector<uint8_t> bytes = Write(table, Stage::GetMetaClass(), &stage);
+    bytes[4 + 4] = 7;                         // the flag's byte
+    std::memset(bytes.data() + 4 + 5 + 8 + 12 + 4, 'z', 8); // the whole text, no terminator
+    Stage loaded;
+    BufferStream read(table, BufferStream::kModeRead, bytes.data(), bytes.size());
+    read.SerializeObject("Root", Stage::GetMetaClass(), &loaded);
+    ASSERT_FALSE(read.HasFailed());
+    uint8_t flagByte = 0;
+    std::memcpy(&flagByte, &loaded.m_bNight, 1);
+    EXPECT_EQ(flagByte, 1) << "any byte but 0 reads as a true bool, never as another value";
+    EXPECT_EQ(std::strlen(loaded.m_szName), 7u) << "a stored text always ends inside its array";
+}
+
+TEST(BufferStream, CheckModeComparesLayoutsNotValues)
+{
+    SaveSystem::SerializerTable table;
+    Split split{3.0f, 9};
+    std::vector<uint8_t> bytes = Write(table, Split::GetMetaClass(), &split);
+
+    Split other{8.0f, 1};
+    BufferStream same(table, BufferStream::kModeCheck, bytes.data(), bytes.size());
+    same.SerializeObject("Root", Split::GetMetaClass(), &other);
+    EXPECT_TRUE(same.IsVerifyOk());
+    EXPECT_EQ(other.m_fTime, 8.0f) << "checking copies nothing";
+
+    SplitRenamed renamed;
+    BufferStream foreign(table, BufferStream::kModeCheck, bytes.data(), bytes.size());
+    foreign.SerializeObject("Root", SplitRenamed::GetMetaClass(), &renamed);
+    EXPECT_FALSE(foreign.IsVerifyOk()) << "same size, a member named otherwise";
+    EXPECT_EQ(foreign.GetErrorBits(), BufferStream::kErrorFormat);
+
+    BufferStream cut(table, BufferStream::kModeCheck, bytes.data(), bytes.size() - 1);
+    cut.SerializeObject("Root", Split::GetMetaClass(), &other);
+    EXPECT_FALSE(cut.IsVerifyOk()) << "a check word that is not there";
+}
