@@ -622,15 +622,18 @@ TEST_F(SampleStageRace, ADrivenCarClimbsTheRoadAndItsRunDistanceFollows)
     EXPECT_NEAR(player->m_oReference.m_vPos.y, StageHeight(20.0f) + player->RideHeight, 1e-3f) << "on the ground";
     const ZUN::GVector3 start = player->m_oReference.m_vPos;
     const ZUN::GVector3 parked = other->m_oReference.m_vPos;
-    // Two seconds of full throttle, in the race's steps.
-    for (int i = 0; i < 50; ++i) {
-        player->GetDriverInput().cThrottle = 127;
-        race.StepVehiclesPhysics(0.04f);
-        race.StepRaceClock();
-        const ZUN::GVector3& p = player->m_oReference.m_vPos;
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
-        ASSERT_NEAR(p.y - StageHeight(p.z), player->RideHeight, 0.3f) << "rides on the stage at step " << i;
-    }
+    // Full throttle with the automatic gearbox, in the race's steps.
+    auto drive = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            player->GetDriverInput().cThrottle = 127;
+            race.StepVehiclesPhysics(0.04f);
+            race.StepRaceClock();
+            const ZUN::GVector3& p = player->m_oReference.m_vPos;
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+            ASSERT_NEAR(p.y - StageHeight(p.z), player->RideHeight, 0.3f) << "rides on the stage at step " << i;
+        }
+    };
+    drive(50);
     const ZUN::GVector3 end = player->m_oReference.m_vPos;
     const float climbed = end.z - start.z;
     EXPECT_GT(climbed, 2.0f) << "it drives up the road";
@@ -640,6 +643,12 @@ TEST_F(SampleStageRace, ADrivenCarClimbsTheRoadAndItsRunDistanceFollows)
         << "the run distance follows the car";
     EXPECT_NEAR(other->m_oReference.m_vPos.z, parked.z, 0.5f) << "the car nobody drives stays where it was put";
     EXPECT_LT(settings.Partecipant[1]->Results.fDistanceRun, 0.5f);
+    // The race's settings drive the car as its own tuning does: it pulls away without
+    // spinning its wheels away, and shifts up before the third second, well up the road.
+    EXPECT_GT(player->m_fSpeed, 10.0f) << "m/s after two seconds";
+    drive(25);
+    EXPECT_GE(player->GetEngine().GetGear(), 2) << "shifted up";
+    EXPECT_GT(player->m_oReference.m_vPos.z - start.z, 20.0f) << "m up the road after three seconds";
 }
 
 // The play rules' view of a car on the sample stage, scripted at one sample.
