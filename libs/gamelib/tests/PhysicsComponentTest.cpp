@@ -77,12 +77,19 @@ TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
     EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStateAIDriven);
     EXPECT_EQ(physics.GetActiveSet(), physics.GetAISet());
     EXPECT_FLOAT_EQ(physics.GetMass(), 1350.0f) << "the Standard set";
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3200.0f);
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 12000.0f);
 
     ASSERT_TRUE(physics.SetControlMode(CXR_PhysicsComponent::kModePlayer, nullptr));
     EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStatePlayerDriven);
     EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f) << "the PlayerData set";
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f);
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 13000.0f);
+    // The balance shares the force as the car's own tuning gives it to each wheel.
+    for (int i = 0; i < physics.GetWheelCount(); ++i) {
+        const bool front = i == 0 || i == 2;
+        const Physics::Wheel::Properties& w = physics.GetWheel(i)->GetProperties();
+        EXPECT_NEAR(w.brakeForce, front ? 3500.0f : 3000.0f, 0.5f) << i;
+        EXPECT_NEAR(w.parkingBrakeForce, front ? 0.0f : 3500.0f, 0.5f) << i;
+    }
 
     // The player's input filter takes the set's steering tuning at each build.
     InputPeripheralFilter filter;
@@ -147,10 +154,10 @@ TEST_F(SampleCar, SlidersScaleAFreshCopyAtEachBuild)
     physics.SetConfig(&cfg);
     physics.SetSettingsFiles(car.c_str(), "");
     ASSERT_TRUE(physics.ChooseSettings(false));
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f);
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 13000.0f * 1.2f);
     ASSERT_TRUE(physics.ReapplySettings());
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f) << "scaled once";
-    EXPECT_FLOAT_EQ(physics.GetPlayerSet()->Record.Vehicle.fBrakeForce, 3500.0f) << "the cached set is untouched";
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 13000.0f * 1.2f) << "scaled once";
+    EXPECT_FLOAT_EQ(physics.GetPlayerSet()->Record.Vehicle.fBrakeForce, 13000.0f) << "the cached set is untouched";
     physics.SetConfig(nullptr);
     catalogue->Clear();
 }

@@ -275,8 +275,8 @@ TEST_F(VehicleData, SampleCarHasTwoSetsDifferingInMassAndBrakes)
     EXPECT_TRUE(cache->GetReports().empty()) << cache->GetReports().front();
     EXPECT_FLOAT_EQ(p.Vehicle.fMass, 1200.0f);
     EXPECT_FLOAT_EQ(s.Vehicle.fMass, 1350.0f);
-    EXPECT_FLOAT_EQ(p.Vehicle.fBrakeForce, 3500.0f);
-    EXPECT_FLOAT_EQ(s.Vehicle.fBrakeForce, 3200.0f);
+    EXPECT_FLOAT_EQ(p.Vehicle.fBrakeForce, 13000.0f);
+    EXPECT_FLOAT_EQ(s.Vehicle.fBrakeForce, 12000.0f);
     EXPECT_FLOAT_EQ(p.Vehicle.fBrakeBalance, s.Vehicle.fBrakeBalance);
     EXPECT_EQ(p.VehicleElement.Count(), 3u);
     ASSERT_NE(p.Front.suspension.m_damperProperties, nullptr);
