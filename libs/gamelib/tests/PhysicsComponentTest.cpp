@@ -28,6 +28,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/Driver.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
@@ -610,6 +611,10 @@ TEST_F(SampleStageRace, TeleportedCarsHeadAlongTheDirectionOnTheStagesGround)
             ASSERT_NE(wheel->GetTerrainFollower(), nullptr);
             EXPECT_EQ(wheel->GetTerrainFollower()->GetSurfaceMaterial(), Material("TARMAC"));
         }
+        // The driver sits in the car at its new place instead of being pulled there.
+        const auto* driver = dynamic_cast<const Physics::Driver*>(player->FindElement(ZUN::CObjectId("Driver")));
+        ASSERT_NE(driver, nullptr) << "the sample car has a driver";
+        EXPECT_NEAR((driver->GetSkeleton().m_body.m_vPos - at).Length(), 0.0f, 1e-4f);
     }
 
     // Beside the stage there is no ground: only the ride height is added.
