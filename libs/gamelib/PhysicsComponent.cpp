@@ -422,6 +422,7 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
         GetWheel(i)->Reset();
         GetSuspension(i)->Reset();
     }
+    for (Physics::VehicleElement* e : GetElements()) e->Reset();
     return "";
 }
 
@@ -462,6 +463,8 @@ void CXR_PhysicsComponent::SetPose(const ZUN::GVector3& position, const ZUN::GVe
     }
     ClearInput();
     if (GetWheelCount() > 0) RefreshState();
+    // The driver's body and the aids' memories follow the chassis to its new place.
+    for (Physics::VehicleElement* e : GetElements()) e->Reset();
 }
 
 void CXR_PhysicsComponent::Teleport(const ZUN::GVector3& position, const ZUN::GVector3& direction)

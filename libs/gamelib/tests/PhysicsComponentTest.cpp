@@ -28,6 +28,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/Driver.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
@@ -77,12 +78,19 @@ TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
     EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStateAIDriven);
     EXPECT_EQ(physics.GetActiveSet(), physics.GetAISet());
     EXPECT_FLOAT_EQ(physics.GetMass(), 1350.0f) << "the Standard set";
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3200.0f);
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 12000.0f);
 
     ASSERT_TRUE(physics.SetControlMode(CXR_PhysicsComponent::kModePlayer, nullptr));
     EXPECT_EQ(physics.GetState() & 3, CXR_PhysicsComponent::kStatePlayerDriven);
     EXPECT_FLOAT_EQ(physics.GetMass(), 1200.0f) << "the PlayerData set";
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f);
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 13000.0f);
+    // The balance shares the force as the car's own tuning gives it to each wheel.
+    for (int i = 0; i < physics.GetWheelCount(); ++i) {
+        const bool front = i == 0 || i == 2;
+        const Physics::Wheel::Properties& w = physics.GetWheel(i)->GetProperties();
+        EXPECT_NEAR(w.brakeForce, front ? 3500.0f : 3000.0f, 0.5f) << i;
+        EXPECT_NEAR(w.parkingBrakeForce, front ? 0.0f : 3500.0f, 0.5f) << i;
+    }
 
     // The player's input filter takes the set's steering tuning at each build.
     InputPeripheralFilter filter;
@@ -147,10 +155,10 @@ TEST_F(SampleCar, SlidersScaleAFreshCopyAtEachBuild)
     physics.SetConfig(&cfg);
     physics.SetSettingsFiles(car.c_str(), "");
     ASSERT_TRUE(physics.ChooseSettings(false));
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f);
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 13000.0f * 1.2f);
     ASSERT_TRUE(physics.ReapplySettings());
-    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 3500.0f * 1.2f) << "scaled once";
-    EXPECT_FLOAT_EQ(physics.GetPlayerSet()->Record.Vehicle.fBrakeForce, 3500.0f) << "the cached set is untouched";
+    EXPECT_FLOAT_EQ(physics.GetCurrentProperties().Vehicle.fBrakeForce, 13000.0f * 1.2f) << "scaled once";
+    EXPECT_FLOAT_EQ(physics.GetPlayerSet()->Record.Vehicle.fBrakeForce, 13000.0f) << "the cached set is untouched";
     physics.SetConfig(nullptr);
     catalogue->Clear();
 }
@@ -603,6 +611,10 @@ TEST_F(SampleStageRace, TeleportedCarsHeadAlongTheDirectionOnTheStagesGround)
             ASSERT_NE(wheel->GetTerrainFollower(), nullptr);
             EXPECT_EQ(wheel->GetTerrainFollower()->GetSurfaceMaterial(), Material("TARMAC"));
         }
+        // The driver sits in the car at its new place instead of being pulled there.
+        const auto* driver = dynamic_cast<const Physics::Driver*>(player->FindElement(ZUN::CObjectId("Driver")));
+        ASSERT_NE(driver, nullptr) << "the sample car has a driver";
+        EXPECT_NEAR((driver->GetSkeleton().m_body.m_vPos - at).Length(), 0.0f, 1e-4f);
     }
 
     // Beside the stage there is no ground: only the ride height is added.
@@ -622,15 +634,18 @@ TEST_F(SampleStageRace, ADrivenCarClimbsTheRoadAndItsRunDistanceFollows)
     EXPECT_NEAR(player->m_oReference.m_vPos.y, StageHeight(20.0f) + player->RideHeight, 1e-3f) << "on the ground";
     const ZUN::GVector3 start = player->m_oReference.m_vPos;
     const ZUN::GVector3 parked = other->m_oReference.m_vPos;
-    // Two seconds of full throttle, in the race's steps.
-    for (int i = 0; i < 50; ++i) {
-        player->GetDriverInput().cThrottle = 127;
-        race.StepVehiclesPhysics(0.04f);
-        race.StepRaceClock();
-        const ZUN::GVector3& p = player->m_oReference.m_vPos;
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
-        ASSERT_NEAR(p.y - StageHeight(p.z), player->RideHeight, 0.3f) << "rides on the stage at step " << i;
-    }
+    // Full throttle with the automatic gearbox, in the race's steps.
+    auto drive = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            player->GetDriverInput().cThrottle = 127;
+            race.StepVehiclesPhysics(0.04f);
+            race.StepRaceClock();
+            const ZUN::GVector3& p = player->m_oReference.m_vPos;
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+            ASSERT_NEAR(p.y - StageHeight(p.z), player->RideHeight, 0.3f) << "rides on the stage at step " << i;
+        }
+    };
+    drive(50);
     const ZUN::GVector3 end = player->m_oReference.m_vPos;
     const float climbed = end.z - start.z;
     EXPECT_GT(climbed, 2.0f) << "it drives up the road";
@@ -640,6 +655,12 @@ TEST_F(SampleStageRace, ADrivenCarClimbsTheRoadAndItsRunDistanceFollows)
         << "the run distance follows the car";
     EXPECT_NEAR(other->m_oReference.m_vPos.z, parked.z, 0.5f) << "the car nobody drives stays where it was put";
     EXPECT_LT(settings.Partecipant[1]->Results.fDistanceRun, 0.5f);
+    // The race's settings drive the car as its own tuning does: it pulls away without
+    // spinning its wheels away, and shifts up before the third second, well up the road.
+    EXPECT_GT(player->m_fSpeed, 10.0f) << "m/s after two seconds";
+    drive(25);
+    EXPECT_GE(player->GetEngine().GetGear(), 2) << "shifted up";
+    EXPECT_GT(player->m_oReference.m_vPos.z - start.z, 20.0f) << "m up the road after three seconds";
 }
 
 // The play rules' view of a car on the sample stage, scripted at one sample.

@@ -275,10 +275,10 @@ TEST_F(VehicleData, SampleCarHasTwoSetsDifferingInMassAndBrakes)
     EXPECT_TRUE(cache->GetReports().empty()) << cache->GetReports().front();
     EXPECT_FLOAT_EQ(p.Vehicle.fMass, 1200.0f);
     EXPECT_FLOAT_EQ(s.Vehicle.fMass, 1350.0f);
-    EXPECT_FLOAT_EQ(p.Vehicle.fBrakeForce, 3500.0f);
-    EXPECT_FLOAT_EQ(s.Vehicle.fBrakeForce, 3200.0f);
+    EXPECT_FLOAT_EQ(p.Vehicle.fBrakeForce, 13000.0f);
+    EXPECT_FLOAT_EQ(s.Vehicle.fBrakeForce, 12000.0f);
     EXPECT_FLOAT_EQ(p.Vehicle.fBrakeBalance, s.Vehicle.fBrakeBalance);
-    EXPECT_EQ(p.VehicleElement.Count(), 3u);
+    EXPECT_EQ(p.VehicleElement.Count(), 11u);
     ASSERT_NE(p.Front.suspension.m_damperProperties, nullptr);
     EXPECT_FLOAT_EQ(p.Front.suspension.m_springStiffness, 42000.0f);
     EXPECT_FLOAT_EQ(p.Engine.turboProperties.m_RPMLossAtLimiter, 0.25f);
@@ -306,7 +306,7 @@ TEST_F(VehicleData, FuzzSeedsAreTheSampleCarsImages)
         VehicleDataCache::ResetToDefaults(record);
         ASSERT_TRUE(cache->ReadFile(record, (image + ".xml").c_str())) << c.seed;
         EXPECT_FLOAT_EQ(record.Vehicle.fMass, c.mass) << c.seed;
-        EXPECT_EQ(record.VehicleElement.Count(), 3u);
+        EXPECT_EQ(record.VehicleElement.Count(), 11u);
         EXPECT_TRUE(cache->GetReports().empty());
     }
 }
