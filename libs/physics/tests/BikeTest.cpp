@@ -4,6 +4,7 @@
 // into a turn and ends when the bike is tipped over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -372,10 +373,17 @@ TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
 {
     Ride r;
     ASSERT_STREQ(r.fault, "");
-    // Part throttle with the weight forward keeps the front wheel down.
-    r.Run(2.2f, 70, 0, 0, 127);
-    EXPECT_GT(r.ForwardSpeed(), 7.0f);
-    EXPECT_GT(r.bike.m_oReference.m_vPos.z, 5.0f);
+    // Full throttle with the weight central: the front wheel stays down past the speeds
+    // where the rear tyre's full grip could lift it.
+    float maxPitch = 0.0f, maxHeight = 0.0f;
+    for (int i = 0; i < 45; ++i) {
+        r.Run(0.1f, 127, 0);
+        maxPitch = std::max(maxPitch, std::asin(FrameForward(r.bike.m_oReference).y));
+        maxHeight = std::max(maxHeight, r.bike.m_oReference.m_vPos.y);
+    }
+    EXPECT_GT(r.ForwardSpeed(), 15.0f);
+    EXPECT_LT(maxPitch, 0.12f) << "no wheelie";
+    EXPECT_LT(maxHeight, 0.6f) << "not thrown up";
     EXPECT_LT(std::fabs(r.Handler()->CurrentLean), 0.1f) << "upright while going straight";
     EXPECT_FALSE(r.Rider()->IsFallen);
 
@@ -384,8 +392,7 @@ TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
         return std::atan2(f.x, f.z);
     };
     const float before = heading();
-    // Steered at part throttle the bike slows while it leans.
-    r.Run(2.0f, 15, 0, 60);
+    r.Run(2.0f, 60, 0, 60);
     auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
     EXPECT_GT(std::fabs(h.DesiredLean), 0.1f);
     EXPECT_NEAR(h.CurrentLean, h.DesiredLean, 0.1f) << "the lean is held";
