@@ -454,8 +454,12 @@ TEST(Ride, OnTheSampleStageTheBikePullsAwayHoldsItsLeanAndItsRiderFallsWhenTippe
     EXPECT_LT(std::fabs(r.bike.m_oReference.m_vPos.x), 1.0f) << "straight up the centre line";
     EXPECT_GT(lowest, rideHeight - 0.1f);
     EXPECT_LT(highest, rideHeight + 0.1f) << "not thrown up";
-    EXPECT_TRUE(r.bike.GetWheel(0)->IsOnGround());
-    EXPECT_TRUE(r.bike.GetWheel(1)->IsOnGround());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(r.bike.GetWheel(i)->IsOnGround()) << i;
+        const TerrainProperties* road = r.bike.GetWheel(i)->GetContactPatch().GetTerrain();
+        ASSERT_NE(road, nullptr) << i;
+        EXPECT_EQ(road->material.id, ZUN::CObjectId("TARMAC")) << i;
+    }
     EXPECT_FALSE(r.Rider()->IsFallen);
 
     // Steered, it leans into the turn and holds the lean while it turns.
