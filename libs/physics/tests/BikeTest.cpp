@@ -1,16 +1,22 @@
 // Bikes built from the sample installation's "TestBike" through the race's stand-in set-up
-// and ridden on flat ground: the weight shift, pushing back, crashes and the fallen
-// controls, the two steering laws, the handlers' states, and a ride that pulls away, leans
-// into a turn and ends when the bike is tipped over.
+// and ridden on flat ground and on the sample stage: the weight shift, pushing back, crashes
+// and the fallen controls, the two steering laws, the handlers' states, and rides that pull
+// away at full throttle, lean into a turn and end when the bike is tipped over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/genericlib/Memory.h"
@@ -372,10 +378,17 @@ TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
 {
     Ride r;
     ASSERT_STREQ(r.fault, "");
-    // Part throttle with the weight forward keeps the front wheel down.
-    r.Run(2.2f, 70, 0, 0, 127);
-    EXPECT_GT(r.ForwardSpeed(), 7.0f);
-    EXPECT_GT(r.bike.m_oReference.m_vPos.z, 5.0f);
+    // Full throttle with the weight central: the front wheel stays down past the speeds
+    // where the rear tyre's full grip could lift it.
+    float maxPitch = 0.0f, maxHeight = 0.0f;
+    for (int i = 0; i < 45; ++i) {
+        r.Run(0.1f, 127, 0);
+        maxPitch = std::max(maxPitch, std::asin(FrameForward(r.bike.m_oReference).y));
+        maxHeight = std::max(maxHeight, r.bike.m_oReference.m_vPos.y);
+    }
+    EXPECT_GT(r.ForwardSpeed(), 15.0f);
+    EXPECT_LT(maxPitch, 0.12f) << "no wheelie";
+    EXPECT_LT(maxHeight, 0.6f) << "not thrown up";
     EXPECT_LT(std::fabs(r.Handler()->CurrentLean), 0.1f) << "upright while going straight";
     EXPECT_FALSE(r.Rider()->IsFallen);
 
@@ -384,14 +397,90 @@ TEST(Ride, TheSampleBikePullsAwayLeansIntoATurnAndItsRiderFallsWhenTipped)
         return std::atan2(f.x, f.z);
     };
     const float before = heading();
-    // Steered at part throttle the bike slows while it leans.
-    r.Run(2.0f, 15, 0, 60);
+    r.Run(2.0f, 60, 0, 60);
     auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
     EXPECT_GT(std::fabs(h.DesiredLean), 0.1f);
     EXPECT_NEAR(h.CurrentLean, h.DesiredLean, 0.1f) << "the lean is held";
     EXPECT_FALSE(r.Rider()->IsFallen);
     EXPECT_GT(std::fabs(heading() - before), 0.1f) << "it turns";
 
+    r.Tip(1.2f);
+    r.Run(0.2f, 60, 0, 60);
+    EXPECT_TRUE(r.Rider()->IsFallen);
+    EXPECT_FLOAT_EQ(r.bike.m_fFrontBrake, BikeInputHandler::kFallenBrake);
+}
+
+// The sample installation's test stage (its ground built from its source, as the sample
+// build does): a 200 m strip of tarmac, 12 m wide, climbing 2 m per 100 m along +z.
+struct StageRide : Ride {
+    StageRide()
+    {
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+        std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/TestStage.adj.mesh", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        CollisionLib::AdjMapBuilder mesh;
+        ZUN::TString error;
+        ZUN::CGrowableArray<uint8_t> bytes;
+        if (!mesh.ParseText(text, error) || !mesh.Build(bytes, error) || ground.LoadFromMemory(bytes.Data(), bytes.Count()) != 0)
+            stageFault = "the sample stage cannot be built";
+        else if (!PlaceStandInVehicleOnTerrain(bike, ground, 0.0f, 10.0f, 0.0f))
+            stageFault = "no ground at the start";
+    }
+    // Height of the chassis centre above the stage's ground under it.
+    float HeightAboveGround() const { return bike.m_oReference.m_vPos.y - 0.02f * bike.m_oReference.m_vPos.z; }
+    CXR_AdjMap ground;
+    const char* stageFault = "";
+};
+
+TEST(Ride, OnTheSampleStageTheBikePullsAwayHoldsItsLeanAndItsRiderFallsWhenTipped)
+{
+    StageRide r;
+    ASSERT_STREQ(r.fault, "");
+    ASSERT_STREQ(r.stageFault, "");
+    const float rideHeight = r.HeightAboveGround();
+    EXPECT_GT(rideHeight, 0.3f);
+    EXPECT_LT(rideHeight, 0.8f);
+    // Up the slope at full throttle, both wheels kept on the road.
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 40; ++i) {
+        r.Run(0.1f, 127, 0);
+        lowest = std::min(lowest, r.HeightAboveGround());
+        highest = std::max(highest, r.HeightAboveGround());
+    }
+    EXPECT_GT(r.ForwardSpeed(), 13.0f);
+    EXPECT_GT(r.bike.m_oReference.m_vPos.z, 30.0f);
+    EXPECT_LT(std::fabs(r.bike.m_oReference.m_vPos.x), 1.0f) << "straight up the centre line";
+    EXPECT_GT(lowest, rideHeight - 0.1f);
+    EXPECT_LT(highest, rideHeight + 0.1f) << "not thrown up";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(r.bike.GetWheel(i)->IsOnGround()) << i;
+        const TerrainProperties* road = r.bike.GetWheel(i)->GetContactPatch().GetTerrain();
+        ASSERT_NE(road, nullptr) << i;
+        EXPECT_EQ(road->material.id, ZUN::CObjectId("TARMAC")) << i;
+    }
+    EXPECT_FALSE(r.Rider()->IsFallen);
+
+    // Steered, it leans into the turn and holds the lean while it turns.
+    const auto heading = [&r] {
+        const GVector3 f = FrameForward(r.bike.m_oReference);
+        return std::atan2(f.x, f.z);
+    };
+    const float before = heading();
+    auto& h = static_cast<OldPhysicsBikeInputHandler&>(*r.Handler());
+    r.Run(1.0f, 60, 0, 60);
+    const float lean = h.CurrentLean;
+    EXPECT_GT(std::fabs(lean), 0.1f);
+    r.Run(1.0f, 60, 0, 60);
+    EXPECT_NEAR(h.CurrentLean, lean, 0.1f) << "the lean is held";
+    EXPECT_NEAR(h.CurrentLean, h.DesiredLean, 0.1f);
+    EXPECT_GT(std::fabs(heading() - before), 0.1f) << "it turns";
+    EXPECT_TRUE(r.bike.GetWheel(0)->IsOnGround());
+    EXPECT_TRUE(r.bike.GetWheel(1)->IsOnGround());
+    EXPECT_FALSE(r.Rider()->IsFallen);
+
+    // Tipped past the crash lean, the rider falls and the controls hold the bike.
     r.Tip(1.2f);
     r.Run(0.2f, 60, 0, 60);
     EXPECT_TRUE(r.Rider()->IsFallen);
