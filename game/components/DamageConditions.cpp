@@ -247,7 +247,9 @@ GenericFunctionPtr LoadDamageCondition(const CXR_XmlElement* element, const Dama
     if (!element || element->IsText() || element->IsComment()) return nullptr;
     const std::string name = Narrow(element->GetName());
     if (name == "Not") {
+        // Layout text and comments before the condition do not count.
         CXR_XmlElement* child = element->GetFirstChild();
+        while (child && (child->IsText() || child->IsComment())) child = child->GetNextSibling();
         return std::make_unique<NotFunction>(LoadDamageCondition(child, host));
     }
     if (name == "And" || name == "Or") {
