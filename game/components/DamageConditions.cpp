@@ -242,22 +242,40 @@ bool IsNotRespawning::Evaluate() { return !(m_pHost && m_pHost->IsRespawning());
 
 // ---- loading
 
+namespace DamageLoading {
+
+// Deeper trees are not data anyone writes; refusing them keeps a hostile file off the stack.
+constexpr int kMaxConditionDepth = 64;
+
+GenericFunctionPtr LoadAt(const CXR_XmlElement* element, const DamageConditionHost* host, int depth);
+
+} // namespace DamageLoading
+
 GenericFunctionPtr LoadDamageCondition(const CXR_XmlElement* element, const DamageConditionHost* host)
 {
+    return LoadAt(element, host, 0);
+}
+
+GenericFunctionPtr DamageLoading::LoadAt(const CXR_XmlElement* element, const DamageConditionHost* host, int depth)
+{
     if (!element || element->IsText() || element->IsComment()) return nullptr;
+    if (depth >= kMaxConditionDepth) {
+        s_damageLog.Log(1, "Damage: a condition tree deeper than %d is cut", kMaxConditionDepth);
+        return nullptr;
+    }
     const std::string name = Narrow(element->GetName());
     if (name == "Not") {
         // Layout text and comments before the condition do not count.
         CXR_XmlElement* child = element->GetFirstChild();
         while (child && (child->IsText() || child->IsComment())) child = child->GetNextSibling();
-        return std::make_unique<NotFunction>(LoadDamageCondition(child, host));
+        return std::make_unique<NotFunction>(LoadAt(child, host, depth + 1));
     }
     if (name == "And" || name == "Or") {
         std::unique_ptr<CompositeFunction> composite;
         if (name == "And") composite = std::make_unique<AndFunction>();
         else composite = std::make_unique<OrFunction>();
         for (CXR_XmlElement* c = element->GetFirstChild(); c; c = c->GetNextSibling())
-            composite->Add(LoadDamageCondition(c, host));
+            composite->Add(LoadAt(c, host, depth + 1));
         return composite;
     }
     if (name == "IsColliding" || name == "TimedAfterCollision") {

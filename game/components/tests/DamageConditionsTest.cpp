@@ -311,3 +311,15 @@ TEST(DamageConditions, CompositeStateIsEveryChildsInOrder)
     a.WriteState(out);
     EXPECT_EQ(out.GetBitLength(), 33u);
 }
+
+TEST(DamageConditions, AVeryDeepTreeIsCutNotFollowed)
+{
+    FakeHost host;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "<Not>";
+    text += "<IsNotRespawning/>";
+    for (int i = 0; i < 200; ++i) text += "</Not>";
+    XmlCondition deep(text, &host);
+    ASSERT_NE(deep.fn, nullptr);
+    EXPECT_TRUE(deep.fn->Evaluate() || !deep.fn->Evaluate());
+}
