@@ -28,6 +28,12 @@ public:
     virtual float GetOverRevSpeed() const = 0;
     virtual float GetRevLimit() const = 0;
     virtual bool HasTurbo() const = 0;
+    // The physics' damage switch.
+    virtual bool IsDamageEnabled() const { return true; }
+    virtual float GetMass() const { return 0.0f; }
+    // The body's bounding box, in the frame of collision contact points; false when the
+    // vehicle has none yet.
+    virtual bool GetBoundingBox(float min[3], float max[3]) const { return false; }
 };
 
 // What the conditions and the parts read of their damage component.

@@ -1,0 +1,288 @@
+#include "game/components/DamageComponent.h"
+
+#include <cmath>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/Log.h"
+
+namespace DamageComponentLog {
+const ZUN::LogContext s_componentLog("/Game/Components/Damage");
+}
+
+QEL_COMPONENT_CLASS_ID(DamageComponent, "Damage")
+
+DamageComponent::DamageComponent() { ResetDamages(); }
+
+DamageComponent::~DamageComponent() { Release(); }
+
+void DamageComponent::Release()
+{
+    Initialised = false;
+    m_parts.Clear();
+    Wreck.Settings = nullptr;
+    if (Settings) MemDeleteObject(Settings);
+    Settings = nullptr;
+}
+
+void DamageComponent::Init(const char* settingsPath)
+{
+    if (!Settings && settingsPath) {
+        Settings = static_cast<DamageComponentSettings*>(
+            XmlMetadataSerializer().LoadObject(settingsPath, DamageComponentSettings::GetMetaClass()));
+        if (!Settings) {
+            DamageComponentLog::s_componentLog.Log(1, "Damage: no settings in %s, the vehicle takes no damage", settingsPath);
+        } else {
+            DamageData.Build(*Settings);
+            ScopedXmlDocument doc(settingsPath);
+            if (doc.IsLoaded())
+                LoadDamageableParts(doc.GetRoot(), this, m_pEffectLoader, m_pVehicle && m_pVehicle->HasTurbo(), m_parts);
+            Wreck.Settings = &Settings->Wreck;
+        }
+    }
+    ResetDamages();
+    UpdateZoneBoxes();
+    Initialised = true;
+    Observers.NotifyAll(&DamageObserver::OnDamagesReset);
+}
+
+size_t DamageComponent::FindZone(uint64_t zoneId) const
+{
+    return Settings ? Settings->FindZone(ZUN::CObjectId::FromHash(zoneId)) : 0;
+}
+
+void DamageComponent::UpdateZoneBoxes()
+{
+    if (!Settings) return;
+    // Without a body box (a headless vehicle) the zones keep the fractions themselves.
+    float min[3] = {0, 0, 0}, max[3] = {1, 1, 1};
+    if (m_pVehicle && !m_pVehicle->GetBoundingBox(min, max)) {
+        Settings->ForceUpdate = true;
+        return;
+    }
+    for (size_t i = 0; i < Settings->GetZoneCount() && i < DamageData.GetZoneCount(); ++i) {
+        const DamageComponentSettings::Zone& z = Settings->Zones.Zones[i];
+        DamageDataManagement::ZoneBox box;
+        for (int a = 0; a < 3; ++a) {
+            const float size = max[a] - min[a];
+            box.Min[a] = min[a] + z.Min[a] * size;
+            box.Max[a] = min[a] + z.Max[a] * size;
+        }
+        DamageData.SetZoneBox(i, box);
+    }
+}
+
+void DamageComponent::OnCollision(const Collision& c)
+{
+    if (!Settings || (m_pVehicle && !m_pVehicle->IsDamageEnabled())) return;
+    if (!std::isfinite(c.Impulse)) return;
+    if (!CollisionCounts(*Settings, c.Impulse, c.RelativeVelocity)) return;
+    const float k = Settings->VehicleImpulseMultiplier;
+    const float mass = m_pVehicle ? m_pVehicle->GetMass() : 0.0f;
+    const CollisionDamageAmounts a = ComputeCollisionDamage(k, mass, c.Impulse, c.RelativeVelocity, c.Normal);
+    if (a.Normal > 0.001f) {
+        for (size_t i = 0; i < DamageData.GetZoneCount(); ++i)
+            if (DamageData.IsInZone(i, c.Point)) DamageData.AddZoneDamage(i, k * c.Impulse);
+        if (Wreck.Hit(mass > 0.0f ? c.Impulse / mass : 0.0f)) Wrecked = true;
+        CollisionDamaged = true;
+        CollisionPending = true;
+    }
+    if (a.Scratch > 0.001f) {
+        for (size_t i = 0; i < DamageData.GetZoneCount(); ++i) {
+            if (!DamageData.IsInZone(i, c.Point)) continue;
+            const float amount = (1.0f - Settings->Zones.Zones[i].Resistance) * Settings->ScratchMultiplier * a.Scratch *
+                                 GraphicsMultiplier;
+            DamageData.AddScratch(i, amount, Settings->ScratchMaxValue);
+        }
+        Scratched = true;
+        CollisionPending = true;
+    }
+}
+
+void DamageComponent::Update(float dt)
+{
+    if (m_skipNextUpdate) {
+        m_skipNextUpdate = false;
+        return;
+    }
+    if (Settings && Settings->ForceUpdate) {
+        Settings->ForceUpdate = false;
+        UpdateZoneBoxes();
+    }
+    if (!m_pVehicle || m_pVehicle->IsDamageEnabled()) {
+        if (CollisionPending) {
+            for (auto& p : m_parts.OnCollision) p->Update(dt);
+            CollisionPending = false;
+        }
+        for (auto& p : m_parts.EveryStep) p->Update(dt);
+        DamageData.ClearZoneDamage();
+        PublishNotifications();
+    }
+    Respawning = false;
+}
+
+void DamageComponent::PublishNotifications()
+{
+    if (Wrecked) Observers.NotifyAll(&DamageObserver::OnWrecked);
+    if (CollisionDamaged) Observers.NotifyAll(&DamageObserver::OnCollisionDamage);
+    if (Scratched) Observers.NotifyAll(&DamageObserver::OnScratch);
+    for (int i = 0; i < int(kGlassCount); ++i)
+        if (GlassChanged[i]) Observers.NotifyAll(&DamageObserver::OnGlassChanged, i);
+    for (int i = 0; i < int(kLightCount); ++i)
+        if (LightChanged[i]) Observers.NotifyAll(&DamageObserver::OnLightChanged, i);
+    Wrecked = CollisionDamaged = Scratched = false;
+    for (bool& g : GlassChanged) g = false;
+    for (bool& l : LightChanged) l = false;
+}
+
+void DamageComponent::WriteState(NET::BitStream& stream) const
+{
+    for (const auto& p : m_parts.EveryStep) p->WriteState(stream);
+    for (const auto& p : m_parts.OnCollision) p->WriteState(stream);
+    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) stream.WriteFloat(DamageData.GetScratchLevel(i) / 100.0f);
+    stream.WriteFloat(Wreck.Health);
+}
+
+void DamageComponent::ReadState(NET::BitStream& stream)
+{
+    // What is there now, to go back to when the record proves bad.
+    NET::BitStream backup;
+    WriteState(backup);
+    const float maxScratch = Settings ? Settings->ScratchMaxValue : 100.0f;
+    for (auto& p : m_parts.EveryStep) p->ReadState(stream);
+    for (auto& p : m_parts.OnCollision) p->ReadState(stream);
+    bool ok = !stream.ReadFailed();
+    float scratch[64];
+    const size_t count = DamageData.GetScratchCount();
+    for (size_t i = 0; i < count && ok; ++i) {
+        const float v = stream.ReadFloat();
+        if (stream.ReadFailed() || !std::isfinite(v)) ok = false;
+        else if (i < 64) scratch[i] = v;
+    }
+    const float health = ok ? stream.ReadFloat() : 0.0f;
+    if (stream.ReadFailed() || !std::isfinite(health)) ok = false;
+    if (!ok) {
+        NET::BitStream again(backup.GetWriteData(), backup.GetByteLength());
+        for (auto& p : m_parts.EveryStep) p->ReadState(again);
+        for (auto& p : m_parts.OnCollision) p->ReadState(again);
+        return;
+    }
+    for (size_t i = 0; i < count && i < 64; ++i) {
+        float level = scratch[i] * maxScratch;
+        level = level < 0.0f ? 0.0f : (level > maxScratch ? maxScratch : level);
+        DamageData.SetScratchLevel(i, level);
+    }
+    Wreck.Health = health;
+    Observers.NotifyAll(&DamageObserver::OnDamagesReset);
+}
+
+void DamageComponent::ResetDamages()
+{
+    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) DamageData.SetScratchLevel(i, 0.0f);
+    for (float& g : GlassesBroken) g = 0.0f;
+    for (bool& l : LightsBroken) l = false;
+    for (auto& p : m_parts.EveryStep) {
+        p->Level = p->PreviousLevel = 0.0f;
+        p->Reset(false);
+    }
+    for (auto& p : m_parts.OnCollision) {
+        p->Level = p->PreviousLevel = 0.0f;
+        p->Reset(false);
+    }
+    Wreck.Health = 1.0f;
+    Observers.NotifyAll(&DamageObserver::OnDamagesReset);
+}
+
+const DamageablePart* DamageComponent::FindPartById(uint64_t id) const
+{
+    for (const auto& p : m_parts.EveryStep)
+        if (p->GetID().Get64() == id) return p.get();
+    for (const auto& p : m_parts.OnCollision)
+        if (p->GetID().Get64() == id) return p.get();
+    return nullptr;
+}
+
+void DamageComponent::SetDamages(const std::vector<std::pair<uint64_t, float>>& levels)
+{
+    for (const auto& [id, level] : levels) {
+        if (auto* part = const_cast<DamageablePart*>(FindPartById(id))) {
+            part->SetLevel(level);
+            continue;
+        }
+        if (!Settings) continue;
+        for (size_t i = 0; i < Settings->ScratchEffect.Count(); ++i)
+            if (Settings->ScratchEffect[i].ID.Get64() == id) {
+                DamageData.SetScratchLevel(i, Settings->ScratchMaxValue * Clamp01(level));
+                break;
+            }
+    }
+    Observers.NotifyAll(&DamageObserver::OnDamagesReset);
+}
+
+float DamageComponent::GetDamageLevel(uint64_t id) const
+{
+    if (const DamageablePart* p = FindPartById(id)) return p->GetLevel();
+    return GetScratchLevel(id);
+}
+
+float DamageComponent::GetAreaDamageLevel(uint64_t area) const
+{
+    float sum = 0.0f;
+    size_t n = 0;
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (const auto& p : *list)
+            if (p->GetArea().Get64() == area) {
+                sum += p->GetLevel();
+                ++n;
+            }
+    return n ? sum / float(n) : 0.0f;
+}
+
+float DamageComponent::GetLevelByIndex(size_t index) const
+{
+    if (!Initialised) return 0.0f;
+    if (index < m_parts.EveryStep.size()) return m_parts.EveryStep[index]->GetLevel();
+    index -= m_parts.EveryStep.size();
+    if (index < m_parts.OnCollision.size()) return m_parts.OnCollision[index]->GetLevel();
+    index -= m_parts.OnCollision.size();
+    return DamageData.GetScratchLevel(index) / 100.0f;
+}
+
+size_t DamageComponent::GetIndexOfId(uint64_t id) const
+{
+    size_t index = 0;
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (const auto& p : *list) {
+            if (p->GetID().Get64() == id) return index;
+            ++index;
+        }
+    const size_t scratches = Settings ? Settings->ScratchEffect.Count() : 0;
+    for (size_t i = 0; i < scratches; ++i, ++index)
+        if (Settings->ScratchEffect[i].ID.Get64() == id) return index;
+    return index;
+}
+
+float DamageComponent::GetScratchLevel(uint64_t id) const
+{
+    if (!Settings) return 0.0f;
+    for (size_t i = 0; i < Settings->ScratchEffect.Count(); ++i)
+        if (Settings->ScratchEffect[i].ID.Get64() == id) return DamageData.GetScratchLevel(i) / 100.0f;
+    return 0.0f;
+}
+
+bool DamageComponent::HasDamage() const
+{
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (const auto& p : *list)
+            if (p->GetLevel() != 0.0f) return true;
+    return false;
+}
+
+void DamageComponent::SetPerformanceDamagesMultiplier(float x)
+{
+    PerformanceDamagesMultiplier = Clamp01(x);
+    for (auto& p : m_parts.EveryStep) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
+    for (auto& p : m_parts.OnCollision) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
+}

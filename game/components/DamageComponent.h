@@ -1,0 +1,107 @@
+// The damage model of one race vehicle: collisions dent body zones and scratch the paint,
+// zone damage, timers and driving wear damage the parts, the parts degrade the vehicle
+// through their effects, and heavy hits wreck it. Observers hear of every change.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "game/components/DamageComponentSettings.h"
+#include "game/components/DamageDataManagement.h"
+#include "game/components/DamageablePartList.h"
+#include "game/components/GameObjectComponent.h"
+#include "game/components/WreckController.h"
+#include "libs/genericlib/Publisher.h"
+
+class DamageComponent : public GameObjectComponent, public DamageConditionHost {
+public:
+    static constexpr size_t kGlassCount = 6;
+    static constexpr size_t kLightCount = 5;
+
+    // What a vehicle collision reports, in the frame of the body's bounding box.
+    struct Collision {
+        float Point[3] = {0, 0, 0};
+        float RelativeVelocity[3] = {0, 0, 0};
+        float Normal[3] = {0, 0, 0};
+        float Impulse = 0.0f;
+    };
+
+    DamageComponent();
+    ~DamageComponent() override;
+    const uint64_t* GetClassId() const override;
+
+    // Reads the settings and the part lists once (a missing file leaves a component with
+    // no settings and no parts, which takes no damage); then resets every damage.
+    void Init(const char* settingsPath);
+    void Release();
+    // The vehicle values the damage reads and moves; null for none.
+    void SetVehicleValues(const DamageVehicleValues* vehicle) { m_pVehicle = vehicle; }
+    void SetEffectLoader(DamageEffectLoader* loader) { m_pEffectLoader = loader; }
+
+    void Update(float dt);
+    void OnCollision(const Collision& collision);
+    void WriteState(NET::BitStream& stream) const override;
+    // Decoded whole before anything changes: a short stream or a non-finite value leaves
+    // the component as it was.
+    void ReadState(NET::BitStream& stream) override;
+
+    void ResetDamages();
+    void SetDamages(const std::vector<std::pair<uint64_t, float>>& levels);
+    float GetDamageLevel(uint64_t id) const;
+    float GetAreaDamageLevel(uint64_t area) const;
+    float GetLevelByIndex(size_t index) const;
+    size_t GetIndexOfId(uint64_t id) const;
+    float GetScratchLevel(uint64_t id) const;
+    bool HasDamage() const;
+    void SkipNextUpdate() { m_skipNextUpdate = true; }
+    void SetPerformanceDamagesMultiplier(float x);
+    void SetGraphicsMultiplier(float x) { GraphicsMultiplier = Clamp01(x); }
+    void SetImpulseMultiplier(float x) { ImpulseMultiplier = Clamp01(x); }
+    void SetWreckMultiplier(float x) { Wreck.Multiplier = Clamp01(x); }
+    void SetRespawning(bool respawning) { Respawning = respawning; }
+    void UpdateZoneBoxes();
+
+    Publisher<DamageObserver>& GetObservers() { return Observers; }
+    const DamageComponentSettings* GetSettings() const { return Settings; }
+    const DamagePartLists& GetParts() const { return m_parts; }
+    const DamageDataManagement& GetDamageData() const { return DamageData; }
+
+    // What the conditions and parts read.
+    float GetZoneDamage(size_t zone) const override { return DamageData.GetZoneDamage(zone); }
+    bool IsRespawning() const override { return Respawning; }
+    size_t FindZone(uint64_t zoneId) const override;
+    size_t GetZoneCount() const override { return DamageData.GetZoneCount(); }
+    const DamageablePart* FindPart(const char* key) const override { return m_parts.Find(key); }
+    const DamageVehicleValues* GetVehicleValues() const override { return m_pVehicle; }
+    float GetImpulseMultiplier() const override { return ImpulseMultiplier; }
+
+    bool Initialised = false;
+    bool GlassChanged[kGlassCount] = {};
+    bool LightChanged[kLightCount] = {};
+    bool CollisionDamaged = false;
+    bool Scratched = false;
+    bool Wrecked = false;
+    bool Respawning = false;
+    float GlassesBroken[kGlassCount] = {};
+    bool LightsBroken[kLightCount] = {};
+    bool CollisionPending = false;
+    float PerformanceDamagesMultiplier = 1.0f;
+    float ImpulseMultiplier = 1.0f;
+    float GraphicsMultiplier = 1.0f;
+    WreckController Wreck;
+
+private:
+    static float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : (x == x ? x : 0.0f)); }
+    const DamageablePart* FindPartById(uint64_t id) const;
+    void PublishNotifications();
+
+    DamageComponentSettings* Settings = nullptr; // owned
+    DamageDataManagement DamageData;
+    PublisherHelper<DamageObserver> Observers{8};
+    DamagePartLists m_parts;
+    const DamageVehicleValues* m_pVehicle = nullptr;
+    DamageEffectLoader* m_pEffectLoader = nullptr;
+    bool m_skipNextUpdate = false;
+};

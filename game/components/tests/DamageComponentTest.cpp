@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/components/DamageComponent.h"
+#include "libs/network/BitStream.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace {
+
+std::string BuildSettingsImage()
+{
+    const std::string image = testing::TempDir() + "damagecomponent_Settings";
+    CXR_XmlDoc* source = GetXmlManager()->Open((std::string(QEL_TEST_DATA) + "/DamageSettingsTest.xml").c_str(), true);
+    EXPECT_NE(source, nullptr);
+    if (!source) return image + ".xml";
+    EXPECT_TRUE(GetXmlManager()->Reparse(source, false));
+    EXPECT_TRUE(source->PrecomputeBinaryData());
+    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str()));
+    GetXmlManager()->Close(source);
+    return image + ".xml";
+}
+
+class Heavy : public DamageVehicleValues {
+public:
+    float GetSteeringAngle() const override { return 0.0f; }
+    float GetMaxSteeringAngle() const override { return 0.5f; }
+    float GetEngineAngularSpeed() const override { return 0.0f; }
+    float GetOverRevSpeed() const override { return 7000.0f; }
+    float GetRevLimit() const override { return 8000.0f; }
+    bool HasTurbo() const override { return false; }
+    bool IsDamageEnabled() const override { return enabled; }
+    float GetMass() const override { return 1000.0f; }
+    bool GetBoundingBox(float min[3], float max[3]) const override
+    {
+        for (int a = 0; a < 3; ++a) {
+            min[a] = 0.0f;
+            max[a] = 1.0f;
+        }
+        return true;
+    }
+    bool enabled = true;
+};
+
+class Counter : public DamageObserver {
+public:
+    void OnGlassChanged(const int&) override {}
+    void OnLightChanged(const int&) override {}
+    void OnCollisionDamage() override { ++collisions; }
+    void OnScratch() override { ++scratches; }
+    void OnDamagesReset() override { ++resets; }
+    void OnWrecked() override { ++wrecks; }
+    int collisions = 0, scratches = 0, resets = 0, wrecks = 0;
+};
+
+// A head-on hit into the front zone: kv = (0, -5, 0) with the sample's multiplier 0.5.
+DamageComponent::Collision FrontHit(float impulse)
+{
+    DamageComponent::Collision c;
+    c.Point[0] = 0.5f;
+    c.Point[1] = 0.9f;
+    c.Point[2] = 0.5f;
+    c.RelativeVelocity[1] = -10.0f;
+    c.Normal[1] = 1.0f;
+    c.Impulse = impulse;
+    return c;
+}
+
+} // namespace
+
+TEST(DamageComponent, WithoutSettingsNothingHappensAndNothingBreaks)
+{
+    DamageComponent d;
+    d.Init((testing::TempDir() + "NoDamageSettings.xml").c_str());
+    EXPECT_TRUE(d.Initialised);
+    d.OnCollision(FrontHit(5000.0f));
+    d.Update(0.04f);
+    NET::BitStream s;
+    d.WriteState(s);
+    EXPECT_EQ(s.GetBitLength(), 32u);
+    EXPECT_FALSE(d.HasDamage());
+    EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("x")), 0u);
+}
+
+TEST(DamageComponent, ACollisionDamagesTheZoneForOneUpdate)
+{
+    Heavy car;
+    DamageComponent d;
+    d.SetVehicleValues(&car);
+    Counter counter;
+    SubscriberHelper<DamageObserver> link(&counter);
+    link.SetPublisher(&d.GetObservers());
+    d.Init(BuildSettingsImage().c_str());
+    ASSERT_NE(d.GetSettings(), nullptr);
+    EXPECT_EQ(counter.resets, 2);
+    ASSERT_EQ(d.GetParts().OnCollision.size(), 1u);
+
+    d.OnCollision(FrontHit(400.0f)); // zone damage 0.05 × 0.5 × 400 = 10: at the minimum
+    EXPECT_FLOAT_EQ(d.GetZoneDamage(0), 10.0f);
+    d.Update(0.04f);
+    EXPECT_FLOAT_EQ(d.GetZoneDamage(0), 0.0f);
+    EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Engine")), 0.0f);
+    EXPECT_EQ(counter.collisions, 1);
+    EXPECT_EQ(counter.scratches, 1);
+
+    d.SkipNextUpdate();
+    d.OnCollision(FrontHit(800.0f)); // 20
+    d.Update(0.04f);
+    EXPECT_FLOAT_EQ(d.GetZoneDamage(0), 20.0f) << "kept while the vehicle is held";
+    d.Update(0.04f);
+    EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Engine")), 0.5f) << "(20 − 10) / (30 − 10)";
+    EXPECT_TRUE(d.HasDamage());
+    EXPECT_GT(d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 0.0f);
+    EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Radiator")), 0.5f) << "it follows the engine in the same step";
+    EXPECT_FLOAT_EQ(d.GetAreaDamageLevel(ZUN::Hash64("Motor")), 0.5f);
+    d.SetImpulseMultiplier(0.5f);
+    d.OnCollision(FrontHit(800.0f));
+    d.Update(0.04f);
+    EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Engine")), 0.75f) << "the impulse multiplier scales the increment";
+    car.enabled = false;
+    d.OnCollision(FrontHit(800.0f));
+    EXPECT_FLOAT_EQ(d.GetZoneDamage(0), 0.0f) << "the damage switch is off";
+}
+
+TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
+{
+    Heavy car;
+    DamageComponent d;
+    d.SetVehicleValues(&car);
+    d.Init(BuildSettingsImage().c_str());
+    d.OnCollision(FrontHit(800.0f));
+    d.Update(0.04f);
+    NET::BitStream out;
+    d.WriteState(out);
+    EXPECT_EQ(out.GetBitLength(), 2u * 64u + 32u + 32u + 32u) << "two parts, one scratch effect, the health";
+
+    DamageComponent e;
+    e.SetVehicleValues(&car);
+    e.Init(BuildSettingsImage().c_str());
+    NET::BitStream in(out.GetWriteData(), out.GetByteLength());
+    e.ReadState(in);
+    EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), d.GetDamageLevel(ZUN::Hash64("Engine")));
+    EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchFront")), d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 1e-5f);
+    EXPECT_EQ(e.Wreck.Health, d.Wreck.Health);
+
+    DamageComponent f;
+    f.SetVehicleValues(&car);
+    f.Init(BuildSettingsImage().c_str());
+    NET::BitStream shortIn(out.GetWriteData(), out.GetByteLength() - 2);
+    f.ReadState(shortIn);
+    EXPECT_FALSE(f.HasDamage()) << "a short record is refused whole";
+    EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
+}
+
+TEST(DamageComponent, SetDamagesAndLookups)
+{
+    DamageComponent d;
+    d.Init(BuildSettingsImage().c_str());
+    d.SetDamages({{ZUN::Hash64("Engine"), 0.5f}, {ZUN::Hash64("ScratchFront"), 0.25f}, {ZUN::Hash64("Nope"), 1.0f}});
+    EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Engine")), 0.5f);
+    EXPECT_FLOAT_EQ(d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 0.25f);
+    EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Nope")), 0.0f);
+    const size_t radiator = d.GetIndexOfId(ZUN::Hash64("Radiator"));
+    EXPECT_EQ(radiator, 0u) << "every-step parts come first";
+    EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("Engine")), 1u);
+    EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("ScratchFront")), 2u);
+    EXPECT_EQ(d.GetIndexOfId(ZUN::Hash64("Nope")), 3u);
+    EXPECT_FLOAT_EQ(d.GetLevelByIndex(1), 0.5f);
+    EXPECT_FLOAT_EQ(d.GetLevelByIndex(2), 0.25f);
+    EXPECT_FLOAT_EQ(d.GetLevelByIndex(9), 0.0f);
+    d.ResetDamages();
+    EXPECT_FALSE(d.HasDamage());
+    EXPECT_FLOAT_EQ(d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 0.0f);
+}
