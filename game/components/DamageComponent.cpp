@@ -154,6 +154,9 @@ void DamageComponent::ReadState(NET::BitStream& stream)
     for (auto& p : m_parts.EveryStep) p->ReadState(stream);
     for (auto& p : m_parts.OnCollision) p->ReadState(stream);
     bool ok = !stream.ReadFailed();
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (const auto& p : *list)
+            if (p->LastReadRejected()) ok = false;
     float scratch[64];
     const size_t count = DamageData.GetScratchCount();
     for (size_t i = 0; i < count && ok; ++i) {

@@ -98,6 +98,7 @@ void DamageablePart::ReadState(NET::BitStream& stream)
 {
     const float level = stream.ReadFloat();
     const float previous = stream.ReadFloat();
+    m_lastReadRejected = !std::isfinite(level) || !std::isfinite(previous);
     if (stream.ReadFailed()) return;
     Level = std::isfinite(level) ? std::min(std::max(level, 0.0f), 1.0f) : Level;
     PreviousLevel = std::isfinite(previous) ? std::min(std::max(previous, 0.0f), 1.0f) : PreviousLevel;

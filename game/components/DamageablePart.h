@@ -30,6 +30,8 @@ public:
     // Appends unless the same effect is there already; takes ownership either way.
     void AddEffect(std::unique_ptr<DamageEffect> effect);
     void SetCause(GenericFunctionPtr cause) { m_cause = std::move(cause); }
+    // True when the last ReadState met a non-finite level (which it left unread).
+    bool LastReadRejected() const { return m_lastReadRejected; }
 
     float GetLevel() const { return Level; }
     float GetPreviousLevel() const { return PreviousLevel; }
@@ -55,4 +57,5 @@ private:
     const DamageConditionHost* m_pComponent;
     GenericFunctionPtr m_cause;
     std::vector<std::unique_ptr<DamageEffect>> m_effects;
+    bool m_lastReadRejected = false;
 };

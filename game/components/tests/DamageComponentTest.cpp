@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/components/DamageComponent.h"
@@ -150,6 +151,18 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     NET::BitStream shortIn(out.GetWriteData(), out.GetByteLength() - 2);
     f.ReadState(shortIn);
     EXPECT_FALSE(f.HasDamage()) << "a short record is refused whole";
+    EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
+
+    // The first part's level as NaN: nothing of the record is taken.
+    NET::BitStream nan;
+    nan.WriteFloat(std::nanf(""));
+    NET::BitStream rest(out.GetWriteData(), out.GetByteLength());
+    rest.ReadFloat();
+    for (int i = 0; i < 6; ++i) nan.WriteFloat(rest.ReadFloat());
+    ASSERT_EQ(nan.GetBitLength(), out.GetBitLength());
+    NET::BitStream nanIn(nan.GetWriteData(), nan.GetByteLength());
+    f.ReadState(nanIn);
+    EXPECT_FALSE(f.HasDamage());
     EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
 }
 

@@ -1,0 +1,47 @@
+// Fuzz entry: any bytes as a damage state record from a replay or a peer, read by a
+// component built from the test settings. A bad record must be refused whole or read
+// within bounds, never crash.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "game/components/DamageComponent.h"
+#include "libs/network/BitStream.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace {
+
+DamageComponent* Component()
+{
+    static DamageComponent* s_component = [] {
+        auto* c = new DamageComponent;
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string image = std::string(tmp && *tmp ? tmp : "/tmp") + "/damagestatefuzz_Settings";
+        CXR_XmlDoc* source = GetXmlManager()->Open(DAMAGE_SETTINGS_XML, true);
+        if (source && GetXmlManager()->Reparse(source, false) && source->PrecomputeBinaryData())
+            source->WriteBinaryData((image + ".bml").c_str());
+        GetXmlManager()->Close(source);
+        c->Init((image + ".xml").c_str());
+        return c;
+    }();
+    return s_component;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    DamageComponent* c = Component();
+    NET::BitStream in(data, uint32_t(size > 0xFFFFu ? 0xFFFFu : size));
+    c->ReadState(in);
+    for (const auto* list : {&c->GetParts().EveryStep, &c->GetParts().OnCollision})
+        for (const auto& p : *list)
+            if (!(p->GetLevel() >= 0.0f && p->GetLevel() <= 1.0f)) std::abort();
+    if (!std::isfinite(c->Wreck.Health)) std::abort();
+    c->Update(0.04f);
+    c->ResetDamages();
+    return 0;
+}
