@@ -1,16 +1,54 @@
 #include "game/components/DamageComponent.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/Log.h"
 
 namespace DamageComponentLog {
 const ZUN::LogContext s_componentLog("/Game/Components/Damage");
+
+std::string Text(const CXR_XmlElement* e, std::string_view name)
+{
+    std::string out;
+    const char16_t* v = e->FindAttribute(name);
+    for (; v && *v; ++v) out += *v < 0x80 ? char(*v) : '?';
+    return out;
 }
+
+float Decimal(const CXR_XmlElement* e, std::string_view name)
+{
+    const std::string t = Text(e, name);
+    if (t.empty()) return 0.0f;
+    char* end = nullptr;
+    const float v = std::strtof(t.c_str(), &end);
+    return end != t.c_str() && std::isfinite(v) ? v : 0.0f;
+}
+
+int WheelIndex(const std::string& id)
+{
+    if (id == "RL") return 1;
+    if (id == "FR") return 2;
+    if (id == "RR") return 3;
+    return 0;
+}
+
+int IndexIn(const std::string& name, const char* const* names, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (name == names[i]) return i;
+    return -1;
+}
+
+const char* const kLights[] = {"LIGHT_FL", "LIGHT_FR", "LIGHT_RL", "LIGHT_RC", "LIGHT_RR"};
+const char* const kGlasses[] = {"GLASS_F", "GLASS_FL", "GLASS_FR", "GLASS_RL", "GLASS_RR", "GLASS_R"};
+} // namespace DamageComponentLog
 
 QEL_COMPONENT_CLASS_ID(DamageComponent, "Damage")
 
@@ -38,7 +76,7 @@ void DamageComponent::Init(const char* settingsPath)
             DamageData.Build(*Settings);
             ScopedXmlDocument doc(settingsPath);
             if (doc.IsLoaded())
-                LoadDamageableParts(doc.GetRoot(), this, m_pEffectLoader, m_pVehicle && m_pVehicle->HasTurbo(), m_parts);
+                LoadDamageableParts(doc.GetRoot(), this, m_pEffectLoader ? m_pEffectLoader : this, m_pVehicle && m_pVehicle->HasTurbo(), m_parts);
             Wreck.Settings = &Settings->Wreck;
         }
     }
@@ -288,4 +326,67 @@ void DamageComponent::SetPerformanceDamagesMultiplier(float x)
     PerformanceDamagesMultiplier = Clamp01(x);
     for (auto& p : m_parts.EveryStep) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
     for (auto& p : m_parts.OnCollision) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
+}
+
+std::unique_ptr<DamageEffect> DamageComponent::LoadEffect(const CXR_XmlElement* element)
+{
+    using namespace DamageComponentLog;
+    if (!element || element->IsText() || element->IsComment()) return nullptr;
+    std::string name;
+    for (const char16_t* n = element->GetName(); n && *n; ++n) name += *n < 0x80 ? char(*n) : '?';
+    std::unique_ptr<DamageEffect> effect;
+    if (name == "Performances") {
+        const std::string key = Text(element, "key");
+        const float value = Decimal(element, "Value");
+        if (key == "Engine Power")
+            effect = std::make_unique<DamageEffectFactor>(m_pEffectTarget, DamageEffectTarget::kEnginePower, 0, value / 100.0f);
+        else if (key == "TurboEfficiency")
+            effect = std::make_unique<DamageEffectFactor>(m_pEffectTarget, DamageEffectTarget::kTurboEfficiency, 0, value / 100.0f);
+        else if (key == "BrakingPower")
+            effect = std::make_unique<DamageEffectFactor>(m_pEffectTarget, DamageEffectTarget::kBrakePower, 0, value / 100.0f);
+        else if (key == "SpringStiffness")
+            effect = std::make_unique<DamageEffectFactor>(m_pEffectTarget, DamageEffectTarget::kSpringStiffness,
+                                                          WheelIndex(Text(element, "springId")), value / 100.0f);
+        else if (key == "DamperCompression")
+            effect = std::make_unique<DamageEffectFactor>(m_pEffectTarget, DamageEffectTarget::kDamperCompression,
+                                                          WheelIndex(Text(element, "damperId")), value / 100.0f);
+        else if (key == "GearsEngage")
+            effect = std::make_unique<DamageEffectGearsEngage>(m_pEffectTarget, value / 100.0f);
+        else if (key == "Steering Angle")
+            effect = std::make_unique<DamageEffectSteeringAngle>(m_pEffectTarget, value, !Text(element, "Sign").empty());
+        else if (key == "UpGearsBlocked")
+            effect = std::make_unique<DamageEffectUpGearsBlocked>(m_pEffectTarget);
+        else
+            s_componentLog.Log(1, "Damage: unknown performance effect \"%s\" left out", key.c_str());
+    } else if (name == "BreakLight" || name == "BreakGlass") {
+        const bool light = name == "BreakLight";
+        const std::string which = Text(element, light ? "Light" : "Glass");
+        if (which.empty()) return nullptr;
+        const int index = light ? IndexIn(which, kLights, int(kLightCount)) : IndexIn(which, kGlasses, int(kGlassCount));
+        if (index < 0) {
+            s_componentLog.Log(1, "Damage: unknown %s \"%s\" left out", light ? "light" : "glass", which.c_str());
+            return nullptr;
+        }
+        if (light) effect = std::make_unique<DamageEffectBreakLight>(this, index);
+        else effect = std::make_unique<DamageEffectBreakGlass>(this, index);
+    }
+    if (!effect) return nullptr;
+    const std::string tunable = Text(element, "Tunable");
+    if (tunable == "off") effect->SetTunable(false);
+    else if (tunable == "on") effect->SetTunable(true);
+    return effect;
+}
+
+void DamageComponent::BreakLight(int index, bool changed)
+{
+    if (index < 0 || index >= int(kLightCount)) return;
+    LightsBroken[index] = true;
+    LightChanged[index] = changed;
+}
+
+void DamageComponent::BreakGlass(int index, float level, bool changed)
+{
+    if (index < 0 || index >= int(kGlassCount)) return;
+    GlassesBroken[index] = level;
+    GlassChanged[index] = changed;
 }

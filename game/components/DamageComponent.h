@@ -10,12 +10,16 @@
 
 #include "game/components/DamageComponentSettings.h"
 #include "game/components/DamageDataManagement.h"
+#include "game/components/DamageEffects.h"
 #include "game/components/DamageablePartList.h"
 #include "game/components/GameObjectComponent.h"
 #include "game/components/WreckController.h"
 #include "libs/genericlib/Publisher.h"
 
-class DamageComponent : public GameObjectComponent, public DamageConditionHost {
+class DamageComponent : public GameObjectComponent,
+                        public DamageConditionHost,
+                        public DamageEffectLoader,
+                        public DamageBreakTarget {
 public:
     static constexpr size_t kGlassCount = 6;
     static constexpr size_t kLightCount = 5;
@@ -38,7 +42,16 @@ public:
     void Release();
     // The vehicle values the damage reads and moves; null for none.
     void SetVehicleValues(const DamageVehicleValues* vehicle) { m_pVehicle = vehicle; }
+    // What the performance effects move; effects loaded without one do nothing.
+    void SetEffectTarget(DamageEffectTarget* target) { m_pEffectTarget = target; }
+    // Another source of effects than the component's own reading (tests).
     void SetEffectLoader(DamageEffectLoader* loader) { m_pEffectLoader = loader; }
+    // Builds the effect an "Effects" child names: "Performances" by its "key", "BreakLight"
+    // and "BreakGlass" by their names (an unknown name is dropped with a message). Null
+    // for anything else.
+    std::unique_ptr<DamageEffect> LoadEffect(const CXR_XmlElement* element) override;
+    void BreakLight(int index, bool changed) override;
+    void BreakGlass(int index, float level, bool changed) override;
 
     void Update(float dt);
     void OnCollision(const Collision& collision);
@@ -103,5 +116,6 @@ private:
     DamagePartLists m_parts;
     const DamageVehicleValues* m_pVehicle = nullptr;
     DamageEffectLoader* m_pEffectLoader = nullptr;
+    DamageEffectTarget* m_pEffectTarget = nullptr;
     bool m_skipNextUpdate = false;
 };

@@ -134,7 +134,8 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     d.Update(0.04f);
     NET::BitStream out;
     d.WriteState(out);
-    EXPECT_EQ(out.GetBitLength(), 2u * 64u + 32u + 32u + 32u) << "two parts, one scratch effect, the health";
+    EXPECT_EQ(out.GetBitLength(), 2u * 64u + 32u + 32u + 32u + 32u)
+        << "two parts, the radiator's condition, the engine power applied, one scratch effect, the health";
 
     DamageComponent e;
     e.SetVehicleValues(&car);
@@ -158,7 +159,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     nan.WriteFloat(std::nanf(""));
     NET::BitStream rest(out.GetWriteData(), out.GetByteLength());
     rest.ReadFloat();
-    for (int i = 0; i < 6; ++i) nan.WriteFloat(rest.ReadFloat());
+    for (int i = 0; i < 7; ++i) nan.WriteFloat(rest.ReadFloat());
     ASSERT_EQ(nan.GetBitLength(), out.GetBitLength());
     NET::BitStream nanIn(nan.GetWriteData(), nan.GetByteLength());
     f.ReadState(nanIn);
@@ -185,4 +186,47 @@ TEST(DamageComponent, SetDamagesAndLookups)
     d.ResetDamages();
     EXPECT_FALSE(d.HasDamage());
     EXPECT_FLOAT_EQ(d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 0.0f);
+}
+
+TEST(DamageComponent, EffectsFromTheFileActOnTheVehicleAndTheComponent)
+{
+    class Target : public DamageEffectTarget {
+    public:
+        float GetFactor(Factor f, int) const override { return f == kEnginePower ? engine : 1.0f; }
+        void SetFactor(Factor f, int, float v) override
+        {
+            if (f == kEnginePower) engine = v;
+        }
+        bool HasTurbo() const override { return false; }
+        float GetGearEngage() const override { return 0; }
+        void SetGearEngage(float) override {}
+        float GetSteeringOffset() const override { return 0; }
+        void SetSteeringOffset(float) override {}
+        float GetMaxSteeringOffset() const override { return 0; }
+        float GetSteeringInput() const override { return 0; }
+        float RandomUnitFloat() override { return 0; }
+        int GetGearCount() const override { return 6; }
+        int GetTransmissionGearCount() const override { return 6; }
+        void SetTopGearLimit(int) override {}
+        float engine = 1.0f;
+    } target;
+    DamageComponent d;
+    d.SetEffectTarget(&target);
+    d.Init(BuildSettingsImage().c_str());
+    const DamageablePart* engine = d.GetParts().Find("Engine");
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->GetEffectCount(), 3u) << "unknown kinds and names are dropped alone";
+    EXPECT_TRUE(engine->GetEffect(2)->IsTunable());
+    EXPECT_FALSE(engine->GetEffect(1)->IsTunable());
+    d.SetDamages({{ZUN::Hash64("Engine"), 1.0f}});
+    EXPECT_NEAR(target.engine, 0.7f, 1e-6f);
+    EXPECT_TRUE(d.LightsBroken[1]);
+    EXPECT_FALSE(d.LightChanged[1]) << "restored from saved data, not a change in play";
+    EXPECT_FLOAT_EQ(d.GlassesBroken[5], 1.0f);
+    d.SetPerformanceDamagesMultiplier(0.5f);
+    d.SetDamages({{ZUN::Hash64("Engine"), 1.0f}});
+    EXPECT_NEAR(target.engine, 0.85f, 1e-6f);
+    EXPECT_FLOAT_EQ(d.GlassesBroken[5], 0.5f);
+    d.ResetDamages();
+    EXPECT_FALSE(d.LightsBroken[1]);
 }
