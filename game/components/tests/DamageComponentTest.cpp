@@ -114,7 +114,8 @@ TEST(DamageComponent, ACollisionDamagesTheZoneForOneUpdate)
     EXPECT_TRUE(d.HasDamage());
     EXPECT_GT(d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 0.0f);
     EXPECT_FLOAT_EQ(d.GetDamageLevel(ZUN::Hash64("Radiator")), 0.5f) << "it follows the engine in the same step";
-    EXPECT_FLOAT_EQ(d.GetAreaDamageLevel(ZUN::Hash64("Motor")), 0.5f);
+    EXPECT_FLOAT_EQ(d.GetAreaDamageLevel(ZUN::Hash64("Engine")), 0.5f);
+    EXPECT_FLOAT_EQ(d.GetAreaDamageLevel(ZUN::Hash64("Cooling")), 0.0f);
     d.SetImpulseMultiplier(0.5f);
     d.OnCollision(FrontHit(800.0f));
     d.Update(0.04f);

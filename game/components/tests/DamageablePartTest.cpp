@@ -257,7 +257,7 @@ TEST(DamageablePartList, ReadsPartsInOrderAndDropsWhatItCannotUse)
     ASSERT_EQ(host.lists.Skipped.size(), 1u);
     EXPECT_TRUE(host.lists.Skipped[0].IsEqual(ZUN::CObjectId("Damaged Turbo")));
     const DamageablePart& engine = *host.lists.OnCollision[0];
-    EXPECT_TRUE(engine.GetArea().IsEqual(ZUN::CObjectId("Motor")));
+    EXPECT_TRUE(engine.GetArea().IsEqual(ZUN::CObjectId("Engine")));
     EXPECT_EQ(engine.RepairPartName, "EngineKit");
     EXPECT_EQ(engine.RepairPartID, 12);
     EXPECT_EQ(engine.SkipMultiplier, 0);
