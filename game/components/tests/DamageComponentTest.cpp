@@ -231,3 +231,41 @@ TEST(DamageComponent, EffectsFromTheFileActOnTheVehicleAndTheComponent)
     d.ResetDamages();
     EXPECT_FALSE(d.LightsBroken[1]);
 }
+
+TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
+{
+    const std::string image = testing::TempDir() + "damagecomponent_Sample";
+    CXR_XmlDoc* source = GetXmlManager()->Open(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
+    ASSERT_TRUE(source->PrecomputeBinaryData());
+    ASSERT_TRUE(source->WriteBinaryData((image + ".bml").c_str()));
+    GetXmlManager()->Close(source);
+
+    Heavy car;
+    DamageComponent d;
+    d.SetVehicleValues(&car);
+    d.Init((image + ".xml").c_str());
+    ASSERT_NE(d.GetSettings(), nullptr);
+    EXPECT_EQ(d.GetSettings()->GetZoneCount(), 3u);
+    EXPECT_EQ(d.GetSettings()->ScratchEffect.Count(), 2u);
+    EXPECT_EQ(d.GetParts().EveryStep.size(), 2u);
+    EXPECT_EQ(d.GetParts().OnCollision.size(), 8u);
+    ASSERT_EQ(d.GetParts().Skipped.size(), 1u) << "the damaged turbo of a car without one";
+
+    d.SetDamages({{ZUN::Hash64("Engine"), 0.3f}, {ZUN::Hash64("Gearbox"), 1.0f}, {ZUN::Hash64("ScratchRear"), 0.6f}});
+    d.Wreck.Health = 0.25f;
+    NET::BitStream out;
+    d.WriteState(out);
+    EXPECT_EQ(out.GetBitLength(), 1025u);
+
+    DamageComponent e;
+    e.SetVehicleValues(&car);
+    e.Init((image + ".xml").c_str());
+    NET::BitStream in(out.GetWriteData(), out.GetByteLength());
+    e.ReadState(in);
+    EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), 0.3f);
+    EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Gearbox")), 1.0f);
+    EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchRear")), 0.6f, 1e-6f);
+    EXPECT_EQ(e.Wreck.Health, 0.25f);
+}
