@@ -11,12 +11,15 @@
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
 
 DamageComponent* Component()
 {
     static DamageComponent* s_component = [] {
+        // The settings are written and read anywhere on the disk.
+        ZUN::SetInstallRoot("/");
         auto* c = new DamageComponent;
         const char* tmp = std::getenv("TMPDIR");
         const std::string image = std::string(tmp && *tmp ? tmp : "/tmp") + "/damagestatefuzz_Settings";
@@ -25,6 +28,8 @@ DamageComponent* Component()
             source->WriteBinaryData((image + ".bml").c_str());
         GetXmlManager()->Close(source);
         c->Init((image + ".xml").c_str());
+        // Without its settings the target would test nothing.
+        if (!c->GetSettings()) std::abort();
         return c;
     }();
     return s_component;
