@@ -507,6 +507,9 @@ void CAbsRace::StepRaceClock()
 
 void CAbsRace::EndRace(int mode)
 {
+    // Whoever is still running gets the result it was heading for before anyone hears of
+    // the end.
+    if (m_pVehicleManager) m_pVehicleManager->EstimateUnfinishedTimes();
     m_bAllFinished = true;
     m_bExtraTimeRunning = false;
     m_bEndPending = false;

@@ -144,6 +144,9 @@ public:
     void SetLapsToRun(int laps) { m_iLapsToRun = laps; }
     void SetTimeLimit(float seconds) { m_fTimeLimit = seconds; }
     float GetTimeLimit() const { return m_fTimeLimit; }
+    // The factor from the play components' speed to the race's (1 unless a mode changes it).
+    float GetSpeedScale() const { return m_fSpeedScale; }
+    void SetSpeedScale(float scale) { m_fSpeedScale = scale; }
     bool IsClockRunning() const { return m_bClockRunning; }
     bool AreAllFinished() const { return m_bAllFinished; }
     bool IsEndPending() const { return m_bEndPending; }
@@ -184,6 +187,7 @@ protected:
     int m_iPhase = kPhaseRunning;
     bool m_bTimingFrozen = false;
     float m_fTimeLimit = 0.0f;
+    float m_fSpeedScale = 1.0f;
     float m_fExtraTimeLeft = 0.0f;
     bool m_bExtraTimeRunning = false;
     bool m_abPhaseSwitches[4][5] = {};
