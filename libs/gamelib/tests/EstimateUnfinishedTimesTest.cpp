@@ -10,6 +10,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/UpdateScheduler.h"
 
 namespace RaceTest {
 namespace {
@@ -227,6 +228,21 @@ TEST(VehicleForceFeedback, ReachesThePlayComponentOfThatVehicleOnly)
     r.manager->StopForceFeedback(-1, nullptr, 0, 0.0f);
     EXPECT_EQ(play.calls, (std::vector<std::string>{"update 2 0.500000", "stop 2 0.000000"}));
     EXPECT_EQ(play.Owner, r.manager->GetVehicle(1));
+}
+
+TEST(VehicleForceFeedback, TheRaceFeedsSlotsWithAControllerAndStopsWhileFrozen)
+{
+    EstimateRace r;
+    FeedbackPlay withController, withoutController;
+    r.manager->GetVehicle(0)->SetPlayComponent(&withController);
+    r.manager->GetVehicle(1)->SetPlayComponent(&withoutController);
+    r.race.GetVData(0)->controller = 1;
+    r.race.Update(0, 0.016f, 0.0f);
+    r.race.SetFrozen(true);
+    r.race.Update(0, 0.016f, 0.0f);
+    EXPECT_EQ(withController.calls,
+              (std::vector<std::string>{"update 1 " + std::to_string(GetRaceCycleLength()), "stop 1 0.000000"}));
+    EXPECT_TRUE(withoutController.calls.empty());
 }
 
 TEST(PlayManager, LapLengthOfTheRacingLine)
