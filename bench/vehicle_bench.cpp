@@ -165,7 +165,6 @@ struct SampleStage {
         if (!ground) { fail("the sample stage cannot be loaded"); return; }
         Physics::SetUpVehicleWorldData(factory.GetData());
         if (factory.LoadData()) { fail("the physics data cannot be loaded"); return; }
-        world = std::make_unique<Physics::World>(&factory.GetData());
         if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) { fail("no vehicle catalogue"); return; }
         Physics::Vehicle probe{ZUN::CObjectId("TestCar")};
         std::string why;
@@ -184,7 +183,6 @@ struct SampleStage {
     const char* error = nullptr;
     std::unique_ptr<CollisionLib::Terrain, EngineDelete> ground;
     Physics::WorldFactory factory;
-    std::unique_ptr<Physics::World> world;
     Physics::Vehicle::DataProperties* tuning = nullptr;
 };
 
@@ -380,7 +378,7 @@ void BM_CarStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CarStep)
-    ->ArgNames({"stage", "cars"})
+    ->ArgNames({"on_stage", "cars"})
     ->ArgsProduct({{kFlatGround, kSampleStageGround}, {1, 16}})
     ->UseManualTime();
 
