@@ -231,6 +231,7 @@ struct GroundWorld {
         world = MemNew<Physics::BulletWorld>(&GetSampleStage().factory.GetData(),
                                              Physics::BulletWorld::kDefaultPoolSize,
                                              Physics::BulletWorld::kDefaultPoolSize);
+        if (!world->IsReady()) return;
         world->SetFixedStep(0.04f);
         world->SetTerrain(ground);
     }
@@ -241,7 +242,7 @@ struct GroundWorld {
             MemDeleteObject(o);
         }
         if (boxShape) MemDeleteObject(boxShape);
-        world->RemoveTerrain(ground);
+        if (world->IsReady()) world->RemoveTerrain(ground);
         MemDeleteObject(world);
     }
     bool Ready() const { return world->IsReady() && world->GetTerrainError().empty(); }
