@@ -57,27 +57,6 @@ void BindBikeDamper(Physics::Suspension::Properties& suspension, Physics::Vehicl
     tmx->bIsFrontWheel = front;
 }
 
-// The elements that integrate over the world's fixed step (a bike's rider, a car's driver)
-// take the substep while the vehicle substeps: a stiff rider spring stepped over the whole
-// race step each substep throws the bike into the air.
-class SubStepScope {
-public:
-    SubStepScope(Physics::World* world, float step) : m_world(world), m_saved(world ? world->GetFixedStep() : 0.0f)
-    {
-        if (m_world && m_saved > 0.0f) m_world->SetFixedStep(step);
-    }
-    ~SubStepScope()
-    {
-        if (m_world && m_saved > 0.0f) m_world->SetFixedStep(m_saved);
-    }
-    SubStepScope(const SubStepScope&) = delete;
-    SubStepScope& operator=(const SubStepScope&) = delete;
-
-private:
-    Physics::World* m_world;
-    float m_saved;
-};
-
 bool IsFrontWheel(const Physics::Vehicle& v, int i) { return v.IsTwoWheeled() ? i == 0 : i == 0 || i == 2; }
 
 ZUN::GVector3 Cross(const ZUN::GVector3& a, const ZUN::GVector3& b)
@@ -129,7 +108,6 @@ void CXR_PhysicsComponent::PhysicsPreStep(float dt)
     m_fLastStep = dt;
     if (GetWheelCount() > 0) {
         const float h = dt / float(SubStepCount(dt));
-        const SubStepScope scope(GetWorld(), h);
         UpdateControls(h);
         PrepareStep(h);
     }
@@ -144,7 +122,6 @@ void CXR_PhysicsComponent::PhysicsStep(float dt)
     // substep was prepared in the pre-step, the others are prepared here.
     const int n = SubStepCount(dt);
     const float h = dt / float(n);
-    const SubStepScope scope(GetWorld(), h);
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
             UpdateDerivedState();
