@@ -368,7 +368,7 @@ TEST_F(WorldFixture, LightsAreFoundByKindAndName)
 // only falls after the stable-frame count of fast frames in a row.
 TEST_F(WorldFixture, FramerateRecoveryRisesOnSlowFramesAndFallsAfterStableOnes)
 {
-    auto* env = new SceneEnvSettings();
+    auto* env = SceneEnvSettings::Create();
     env->FramerateRecovery.Enabled = true;
     m_world->SetSceneEnvSettings(env);
     m_world->SetEnabledAll(ZUN::kWorldAll);
