@@ -16,6 +16,8 @@
 #include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "platform/engine/Thread.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderObject.h"
 
 namespace RenderLib {
@@ -351,6 +353,7 @@ void Base3dWorld::ReleaseContents()
     m_sections.clear();
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_lights.RemoveAll();
+    m_particleSystems.RemoveAll();
     for (auto& entry : m_reflections) ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(entry.first));
     m_reflections.clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
@@ -487,7 +490,32 @@ void Base3dWorld::WaitForTasks()
     if (m_bSchedulersRunning) m_scheduler.WaitForEndOfAllTasks();
 }
 
-void Base3dWorld::SetSourceWorld(ZUN::CWorld* world) { ZUN::AssignRef(m_pSourceWorld, world); }
+// Animators live in an engine manager of plain objects; only animators are advanced.
+template <typename Fn>
+static void ForEachAnimator(ZUN::TManager<ZUN::Object>& animators, Fn&& fn)
+{
+    for (size_t i = 0; i < animators.GetSize(); ++i)
+        if (auto* animator = dynamic_cast<ZUN::CAnimator*>(animators.GetAt(i))) fn(*animator);
+}
+
+void Base3dWorld::SetSourceWorld(ZUN::CWorld* world)
+{
+    ZUN::AssignRef(m_pSourceWorld, world);
+    if (!world) return;
+    ForEachAnimator(world->GetAnimatorManager(), [](ZUN::CAnimator& a) { a.Play(1); });
+}
+
+void Base3dWorld::AnimateStep(float time)
+{
+    if (!m_bAnimate || !m_pSourceWorld) return;
+    ForEachAnimator(m_pSourceWorld->GetAnimatorManager(), [time](ZUN::CAnimator& a) { a.Update(time); });
+}
+
+void Base3dWorld::UpdatePhase()
+{
+    if (!(GetEnabled() & ZUN::kWorldUpdate)) return;
+    AnimateStep(m_updateTime.frameTime);
+}
 
 // The first light of the class whose id is the hash of the name.
 static ZUN::CObject3d* FindLight(const ZUN::TManager<ZUN::CObject3d>& lights, uint32_t classId, const char* name)
@@ -678,6 +706,7 @@ void Base3dWorld::UpdateFramerateRecovery()
 int Base3dWorld::Update(float time, float elapsed)
 {
     m_updateTime.frameTime = elapsed;
+    m_bAnimate = !m_updateTime.paused;
     if (!m_updateTime.paused)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);
     m_freeCamera.Update(GetCurrentCamera(), time, elapsed);
@@ -723,6 +752,13 @@ void Base3dWorld::SyncPhase()
     if (reset) Reset();
     if (m_fFovOverride > 0.0f)
         for (auto& entry : m_sceneMap) entry.second->SetFovOverride(m_fFovOverride);
+    for (size_t i = 0; i < m_particleSystems.GetSize(); ++i) {
+        ZUN::CObject3d* object = m_particleSystems.GetAt(i);
+        if (object->GetClassId() != ZUN::CParticleSystem::kClassParticleSystem) continue;
+        auto* particles = static_cast<ZUN::CParticleSystem*>(object);
+        if (particles->IsBufferSwapNeeded()) particles->SwapBuffers();
+    }
+    ForEachAnimator(GetAnimatorManager(), [this](ZUN::CAnimator& a) { a.Update(m_updateTime.frameTime); });
     m_collidables.CompleteRemovals(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr);
     ZUN::GVector3 viewDirection;
     if (ZUN::CCamera* camera = GetCurrentCamera()) {
@@ -811,6 +847,7 @@ void Base3dWorld::ClearAll()
     if (m_pSectionCommands) m_pSectionCommands->RequestClear();
     RemoveAllResources();
     m_lights.RemoveAll();
+    m_particleSystems.RemoveAll();
     SetConfiguredLights(nullptr, nullptr, nullptr);
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_materialSettings.Clear();

@@ -87,11 +87,23 @@ public:
     int Update(float time, float elapsed) override;
     int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
     virtual void SyncPhase();
-    virtual void UpdatePhase() {}
+    // Advances the source world's animators (not while paused).
+    virtual void UpdatePhase();
     virtual void RenderPhase() {}
     // Re-applies the environment after a camera cut or when rendering comes back on.
     virtual void Reset() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
+    // Queries the engine world declares; this world answers none.
+    virtual bool EngineQueryA(void*) { return false; }
+    virtual bool EngineQueryB(void*) { return false; }
+    // Points where a derived world joins in; empty here.
+    virtual void ExtensionHook1() {}
+    virtual void ExtensionHook2() {}
+    virtual void ExtensionHook3() {}
+    virtual void ExtensionHook4() {}
+    virtual void ExtensionHook5() {}
+    virtual void ExtensionHook6() {}
+    virtual void ExtensionHook7() {}
 
     // Takes the engine's thread manager and makes the command managers that do not exist
     // yet (orders 3, 4, 5), posting the world's main command with the first. Attaching
@@ -250,8 +262,15 @@ public:
     void ResetTemporalEffects() { ++m_temporalResets; }
     int GetTemporalResetCount() const { return m_temporalResets; }
 
-    // Counted; null releases the source world.
+    // Counted; null releases the source world. Every animator of the world given starts
+    // playing; this world advances them while it is not paused.
     void SetSourceWorld(ZUN::CWorld* world);
+    // False while the world is paused (rewritten by every Update).
+    bool IsAnimating() const { return m_bAnimate; }
+    // Advances the source world's animators by `time` when the world animates.
+    void AnimateStep(float time);
+    // The world's particle systems; the pending buffer swaps happen at the synchronisation.
+    ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
     ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
     // The configured light for statics or for dynamics when the name is theirs (any case);
@@ -312,6 +331,8 @@ private:
     std::vector<std::pair<ZUN::TString, CWorldRenderSection*>> m_sections;
     ZUN::CWorld* m_pSourceWorld = nullptr;
     ZUN::TManager<ZUN::CObject3d> m_lights;
+    ZUN::TManager<ZUN::CObject3d> m_particleSystems;
+    bool m_bAnimate = true;
     ZUN::CCamera* m_pRenderCamera = nullptr;
     std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
     EffectSwitches m_switches;
