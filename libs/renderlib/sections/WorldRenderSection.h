@@ -87,6 +87,8 @@ public:
     void SetLightName(const char* name, bool autoSet);
     bool IsAutoSetLight() const { return m_bAutoSetLight; }
     bool IsLightPending() const { return m_bLightPending; }
+    // Looks the named light up again at the next synchronisation (a light left the world).
+    void MarkLightPending() { m_bLightPending = true; }
     ZUN::CObject3d* GetSectionLight() const { return m_pLight; }
     void SetLowQualityModels(bool on);
     void SetLowQualityLodProperty(const char* name);

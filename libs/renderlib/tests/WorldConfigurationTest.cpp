@@ -435,3 +435,41 @@ TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)
     Frame();
     EXPECT_EQ(m_world->FindDirectionalLight("Moon"), nullptr);
 }
+
+TEST_F(ConfiguredWorld, LightsEnteringTheWorldBecomeTheConfiguredOnes)
+{
+    const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    auto make = [](uint32_t kind, const char* name) {
+        auto* l = new ZUN::CLight(kind);
+        l->SetId(ZUN::Hash64(name));
+        return l;
+    };
+    // The directional ones accept the bare name; the ambient one only the environment's.
+    ZUN::CLight* bareSun = make(ZUN::kClassDirectionalLight, "Sun");
+    ZUN::CLight* coastSun = make(ZUN::kClassDirectionalLight, "Sun@coast");
+    ZUN::CLight* bareSky = make(ZUN::kClassAmbientLight, "Sky");
+    ZUN::CLight* coastSky = make(ZUN::kClassAmbientLight, "Sky@coast");
+    ZUN::CLight* carSun = make(ZUN::kClassAmbientLight, "CarSun");
+    EXPECT_TRUE(m_world->AddLight(bareSun));
+    EXPECT_FALSE(m_world->AddLight(bareSun));
+    EXPECT_TRUE(m_world->AddLight(coastSun));
+    EXPECT_TRUE(m_world->AddLight(bareSky));
+    EXPECT_TRUE(m_world->AddLight(carSun));
+    EXPECT_EQ(m_world->FindDirectionalLight("sun"), bareSun); // the first found stays
+    EXPECT_EQ(m_world->FindAmbientLight("Sky"), nullptr);
+    EXPECT_EQ(m_world->FindDirectionalLight("CarSun"), nullptr); // an ambient light by that name
+    EXPECT_TRUE(m_world->AddLight(coastSky));
+    EXPECT_EQ(m_world->FindAmbientLight("Sky"), coastSky);
+
+    Frame();
+    CWorldRenderSection* plain = Section("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsLightPending());
+    EXPECT_TRUE(m_world->RemoveLight(bareSun));
+    EXPECT_FALSE(m_world->RemoveLight(bareSun));
+    EXPECT_TRUE(plain->IsLightPending());
+    // Gone from the configured ones: the name is looked up in the list again.
+    EXPECT_EQ(m_world->FindDirectionalLight("Sun"), nullptr);
+    EXPECT_EQ(m_world->GetLightManager().GetSize(), 4u);
+}

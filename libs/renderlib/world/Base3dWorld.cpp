@@ -11,6 +11,7 @@
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
+#include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/scene/TargetNames.h"
 #include "libs/renderlib/util/XmlRecord.h"
@@ -557,6 +558,32 @@ ZUN::CObject3d* Base3dWorld::FindAmbientLight(const char* name) const
 {
     if (m_pConfiguration && name && SameNameAnyCase(name, m_pConfiguration->AmbientLight)) return m_pAmbientLight;
     return FindNamedLight(ZUN::kClassAmbientLight, name);
+}
+
+bool Base3dWorld::AddLight(ZUN::CObject3d* light)
+{
+    if (!light || !m_lights.Add(light)) return false;
+    if (!m_pConfiguration) return true;
+    const char* suffix = m_environmentShortName.c_str();
+    auto take = [&](ZUN::CObject3d*& slot, const ZUN::TString& name, uint32_t classId, bool exactOnly) {
+        if (!slot && !name.empty() && MatchNamedObject(light, classId, name.c_str(), suffix, exactOnly))
+            ZUN::AssignRef(slot, light);
+    };
+    take(m_pLightForStatics, m_pConfiguration->LightForStatics, ZUN::kClassDirectionalLight, false);
+    take(m_pLightForDynamics, m_pConfiguration->LightForDynamics, ZUN::kClassDirectionalLight, false);
+    take(m_pAmbientLight, m_pConfiguration->AmbientLight, ZUN::kClassAmbientLight, true);
+    return true;
+}
+
+bool Base3dWorld::RemoveLight(ZUN::CObject3d* light)
+{
+    if (!light) return false;
+    // The list may hold the last reference; drop the configured ones first.
+    for (ZUN::CObject3d** slot : {&m_pLightForStatics, &m_pLightForDynamics, &m_pAmbientLight})
+        if (*slot == light) ZUN::AssignRef<ZUN::CObject3d>(*slot, nullptr);
+    const bool removed = m_lights.Remove(light);
+    for (auto& entry : m_sections) entry.second->MarkLightPending();
+    return removed;
 }
 
 void Base3dWorld::SetConfiguredLights(ZUN::CObject3d* statics, ZUN::CObject3d* dynamics, ZUN::CObject3d* ambient)

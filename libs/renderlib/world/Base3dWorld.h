@@ -279,6 +279,13 @@ public:
     ZUN::CObject3d* FindDirectionalLight(const char* name) const;
     // The same for ambient lights and the configured ambient light.
     ZUN::CObject3d* FindAmbientLight(const char* name) const;
+    // Enters a light into the light list; while a world XML is loaded, a light matching one
+    // of its light names (with the environment suffix, or the bare name for the directional
+    // ones) becomes that light unless one was found before. False for null or a light there.
+    bool AddLight(ZUN::CObject3d* light);
+    // Takes the light out (and out of the configured ones); every section looks its light up
+    // again at the next synchronisation.
+    bool RemoveLight(ZUN::CObject3d* light);
     // The lights the world XML names, once found: statics, dynamics, ambient (counted).
     void SetConfiguredLights(ZUN::CObject3d* statics, ZUN::CObject3d* dynamics, ZUN::CObject3d* ambient);
 
