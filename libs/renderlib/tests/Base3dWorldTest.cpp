@@ -479,7 +479,7 @@ TEST_F(WorldFixture, ScenesAreCollectedByClassFromTheMap)
 // move at each synchronisation with rendering on.
 TEST_F(WorldFixture, AnimatorsAndParticleBuffersAdvanceAtTheirPhases)
 {
-    auto* source = new ZUN::CWorld();
+    auto* source = MemNew<ZUN::CWorld>();
     ZUN::ObjectRef::AddRef(source);
     auto* played = new ZUN::CAnimator();
     source->GetAnimatorManager().Add(played);
