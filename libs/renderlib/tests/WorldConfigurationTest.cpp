@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "libs/genericlib/Memory.h"
@@ -74,9 +76,26 @@ const char* const kWorldXml = R"xml(<?xml version="1.0"?>
 </WorldXmlConfig>
 )xml";
 
+// A folder of this run's own: test programs of other checkouts may run at the same time.
+struct RunFolder {
+    std::string path = testing::TempDir() + "renderlib-" + std::to_string(std::random_device{}()) + "/";
+    RunFolder() { std::filesystem::create_directories(path); }
+    ~RunFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::string& RunDir()
+{
+    static const RunFolder folder;
+    return folder.path;
+}
+
 std::string WriteWorldXml()
 {
-    const std::string path = testing::TempDir() + "WorldConfiguration.xml";
+    const std::string path = RunDir() + "WorldConfiguration.xml";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(kWorldXml, f);
     std::fclose(f);
@@ -151,7 +170,7 @@ TEST_F(ConfiguredWorld, SectionsAreCreatedInOrderAndKindsWithoutAClassAreSkipped
     EXPECT_NE(m_world->GetConfigurationMessage().find("'Unknown': unknown class id 'Fancy'"), std::string::npos)
         << m_world->GetConfigurationMessage();
 
-    EXPECT_FALSE(m_world->LoadConfiguration((testing::TempDir() + "NoWorld.xml").c_str()));
+    EXPECT_FALSE(m_world->LoadConfiguration((RunDir() + "NoWorld.xml").c_str()));
     EXPECT_EQ(m_world->GetConfiguration(), nullptr);
 }
 
@@ -224,7 +243,7 @@ ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionNoFlag>, unsigned
 
 std::string WriteFile(const char* name, const std::string& text)
 {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = RunDir() + name;
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);
@@ -334,20 +353,20 @@ TEST_F(ConfiguredWorld, ConfigureFailsWithoutEnvironmentOrWorldXml)
 {
     const std::string world = WriteFile("Stage.xml", kVisibilityWorldXml);
     // No environment was ever read: the camera is made, nothing else.
-    EXPECT_FALSE(m_world->Configure(world.c_str(), (testing::TempDir() + "Missing_env.xml").c_str(), nullptr));
+    EXPECT_FALSE(m_world->Configure(world.c_str(), (RunDir() + "Missing_env.xml").c_str(), nullptr));
     EXPECT_NE(m_world->GetCurrentCamera(), nullptr);
     EXPECT_EQ(m_world->GetConfiguration(), nullptr);
     EXPECT_TRUE(m_world->GetEnvironmentShortName().empty());
 
     const std::string env = WriteFile("Good_env.xml", Environment("", false, "0", "0"));
-    EXPECT_FALSE(m_world->Configure((testing::TempDir() + "NoWorld.xml").c_str(), env.c_str(), nullptr));
+    EXPECT_FALSE(m_world->Configure((RunDir() + "NoWorld.xml").c_str(), env.c_str(), nullptr));
     EXPECT_NE(m_world->GetSceneEnvSettings(), nullptr);
     Frame();
     EXPECT_EQ(m_world->GetRenderSectionCount(), 0u);
 
     // A later environment that cannot be read keeps the one there is, without its names.
     SceneEnvSettings* kept = m_world->GetSceneEnvSettings();
-    EXPECT_FALSE(m_world->LoadSceneEnvSettings((testing::TempDir() + "Missing_env.xml").c_str()));
+    EXPECT_FALSE(m_world->LoadSceneEnvSettings((RunDir() + "Missing_env.xml").c_str()));
     EXPECT_EQ(m_world->GetSceneEnvSettings(), kept);
     EXPECT_TRUE(m_world->GetEnvironmentFile().empty());
     EXPECT_TRUE(m_world->Configure(world.c_str(), env.c_str(), nullptr));
