@@ -257,6 +257,13 @@ std::string Environment(const char* camera, bool recovery, const char* lower, co
            "\" PVSMaxThreshold=\"" + upper + "\"/>\n</RenderLib::SceneEnvSettings>\n";
 }
 
+ZUN::CLight* NamedLight(uint32_t kind, const char* name)
+{
+    auto* light = new ZUN::CLight(kind);
+    light->SetId(ZUN::Hash64(name));
+    return light;
+}
+
 const char* const kVisibilityWorldXml = R"xml(<?xml version="1.0"?>
 <WorldXmlConfig WorldName="Stage" LightForStatics="Sun" LightForDynamics="CarSun" AmbientLight="Sky">
   <WorldRenderSection ClassId="PVS" WRSectionName="Visible" ObjectFlag="Track"/>
@@ -421,8 +428,7 @@ TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)
     const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
     ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
     auto light = [&](uint32_t kind, const char* name) {
-        auto* l = new ZUN::CLight(kind);
-        l->SetId(ZUN::Hash64(name));
+        ZUN::CLight* l = NamedLight(kind, name);
         m_world->GetLightManager().Add(l);
         return l;
     };
@@ -459,11 +465,7 @@ TEST_F(ConfiguredWorld, LightsEnteringTheWorldBecomeTheConfiguredOnes)
 {
     const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
     ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
-    auto make = [](uint32_t kind, const char* name) {
-        auto* l = new ZUN::CLight(kind);
-        l->SetId(ZUN::Hash64(name));
-        return l;
-    };
+    const auto make = NamedLight;
     // The directional ones accept the bare name; the ambient one only the environment's.
     ZUN::CLight* bareSun = make(ZUN::kClassDirectionalLight, "Sun");
     ZUN::CLight* coastSun = make(ZUN::kClassDirectionalLight, "Sun@coast");
