@@ -138,12 +138,7 @@ struct SampleStage {
     SampleStage()
     {
         if (!ZUN::SetInstallRoot(QEL_SAMPLE_ROOT)) { fail("no sample installation"); return; }
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        CMixerFileSystem::CreateInstance();
-        SetGlobalFileSource(kFileSourceDisk);
-        const bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
-        SetGlobalFileSource(kFileSourceArchives);
-        if (!mounted) { fail("the sample archives cannot be mounted"); return; }
+        if (!MountInstallationArchives("mixfiles.lst")) { fail("the sample archives cannot be mounted"); return; }
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
         if (materials->LoadMaterials("Data\\Materials.xml") || materials->LoadGroups("Data\\MaterialsGroups.xml"))
             { fail("the collision materials cannot be loaded"); return; }
