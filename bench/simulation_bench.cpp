@@ -17,6 +17,7 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/tests/TarmacTyre.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 
@@ -26,22 +27,7 @@ namespace {
 struct Field {
     bool Build(int count)
     {
-        const ZUN::CObjectId tarmac("TARMAC");
-        data.terrains[0].material.id = tarmac;
-        data.terrains[0].material.index = 0;
-        Physics::SetUpVehicleWorldData(data);
-        auto* tyres = static_cast<Physics::TyresCatalogCollection*>(data.tyreCatalogues);
-        tyres->AddCatalog(ZUN::CObjectId("Bench"), "");
-        Physics::TyreProperties tyre;
-        tyre.SetName("SoftSlick");
-        Physics::TyreProperties::TerrainSpecificProperties dry;
-        dry.m_name = tarmac;
-        dry.m_condition = Physics::kDryCondition;
-        dry.m_grip.longitudinalGrip.peakValue = dry.m_grip.sideGrip.peakValue = 1.1f;
-        dry.m_grip.longitudinalGrip.slipThreshold = dry.m_grip.sideGrip.slipThreshold = 0.1f;
-        dry.m_grip.longitudinalGrip.gripReduction = dry.m_grip.sideGrip.gripReduction = 0.7f;
-        tyre.Set(dry);
-        tyres->GetCurrent()->AddTyre(tyre);
+        PhysicsSample::SetUpTarmacSoftSlick(data, "Bench");
         simulation = std::make_unique<PhysicsSimulation>(40, MemNew<Physics::World>(&data));
         simulation->SetTimeStep(0.04f);
 

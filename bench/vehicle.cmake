@@ -1,5 +1,6 @@
 # Vehicle dynamics: a wheel's force phase, step and slip update, a bump noise sample, and
-# whole cars on the sample stage beside a bare Bullet world of boxes like them.
+# whole fields of cars on flat ground and on the sample stage, each beside a bare Bullet world
+# of boxes like them on the same ground.
 qel_bench(NAME vehicle_bench
           SOURCES ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp
                   ${PROJECT_SOURCE_DIR}/libs/collisionlib/tests/PhysicsTestSupport.cpp

@@ -1,19 +1,23 @@
 // Vehicle dynamics run per wheel and per step: a wheel's force phase, its step and its slip
 // update, and the bump noise under a tyre (six octaves), must each cost well under a
-// microsecond and allocate nothing. Whole cars on the sample stage are stepped beside a bare
-// Bullet world of boxes of the same mass and size, and the run ends with their ratio.
+// microsecond and allocate nothing. One sample car and a field of 16, on flat ground and on
+// the sample stage, are stepped in a world of the race's kind beside a bare Bullet world of
+// boxes of the same mass and size on the same ground; each case reports their ratio.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
 #include <btBulletDynamicsCommon.h>
 
-#include <cstdio>
-#include <map>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "libs/collisionlib/BulletObject.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/CollisionShape.h"
+#include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
@@ -36,6 +40,7 @@
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
+#include "libs/physics/tests/TarmacTyre.h"
 #include "platform/engine/Allocator.h"
 
 namespace {
@@ -44,22 +49,7 @@ namespace {
 struct RollingWheel {
     RollingWheel()
     {
-        const ZUN::CObjectId tarmac("TARMAC");
-        data.terrains[0].material.id = tarmac;
-        data.terrains[0].material.index = 0;
-        Physics::SetUpVehicleWorldData(data);
-        auto* tyres = static_cast<Physics::TyresCatalogCollection*>(data.tyreCatalogues);
-        tyres->AddCatalog(ZUN::CObjectId("Bench"), "");
-        Physics::TyreProperties tyre;
-        tyre.SetName("SoftSlick");
-        Physics::TyreProperties::TerrainSpecificProperties dry;
-        dry.m_name = tarmac;
-        dry.m_condition = Physics::kDryCondition;
-        dry.m_grip.longitudinalGrip.peakValue = dry.m_grip.sideGrip.peakValue = 1.1f;
-        dry.m_grip.longitudinalGrip.slipThreshold = dry.m_grip.sideGrip.slipThreshold = 0.1f;
-        dry.m_grip.longitudinalGrip.gripReduction = dry.m_grip.sideGrip.gripReduction = 0.7f;
-        tyre.Set(dry);
-        tyres->GetCurrent()->AddTyre(tyre);
+        PhysicsSample::SetUpTarmacSoftSlick(data, "Bench");
         world = std::make_unique<Physics::World>(&data);
         wheel = car.GetWheel(0);
         wheel->SetWorld(world.get());
@@ -148,12 +138,7 @@ struct SampleStage {
     SampleStage()
     {
         if (!ZUN::SetInstallRoot(QEL_SAMPLE_ROOT)) { fail("no sample installation"); return; }
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        CMixerFileSystem::CreateInstance();
-        SetGlobalFileSource(kFileSourceDisk);
-        const bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
-        SetGlobalFileSource(kFileSourceArchives);
-        if (!mounted) { fail("the sample archives cannot be mounted"); return; }
+        if (!MountInstallationArchives("mixfiles.lst")) { fail("the sample archives cannot be mounted"); return; }
         CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
         if (materials->LoadMaterials("Data\\Materials.xml") || materials->LoadGroups("Data\\MaterialsGroups.xml"))
             { fail("the collision materials cannot be loaded"); return; }
@@ -161,7 +146,6 @@ struct SampleStage {
         if (!ground) { fail("the sample stage cannot be loaded"); return; }
         Physics::SetUpVehicleWorldData(factory.GetData());
         if (factory.LoadData()) { fail("the physics data cannot be loaded"); return; }
-        world = std::make_unique<Physics::World>(&factory.GetData());
         if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) { fail("no vehicle catalogue"); return; }
         Physics::Vehicle probe{ZUN::CObjectId("TestCar")};
         std::string why;
@@ -180,7 +164,6 @@ struct SampleStage {
     const char* error = nullptr;
     std::unique_ptr<CollisionLib::Terrain, EngineDelete> ground;
     Physics::WorldFactory factory;
-    std::unique_ptr<Physics::World> world;
     Physics::Vehicle::DataProperties* tuning = nullptr;
 };
 
@@ -190,16 +173,103 @@ SampleStage& GetSampleStage()
     return stage;
 }
 
-// Where car i of a field starts: four abreast across the road, rows 8 m apart.
-void StartingSpot(int64_t i, float& x, float& z)
+// The grounds a field drives on: a flat tarmac grid, or the sample stage.
+enum GroundKind : int64_t { kFlatGround = 0, kSampleStageGround = 1 };
+
+CollisionLib::Terrain* GetGround(int64_t kind)
 {
-    x = float(i % 4) * 3.0f - 4.5f;
-    z = 10.0f + float(i / 4) * 8.0f;
+    SampleStage& stage = GetSampleStage();
+    if (kind == kSampleStageGround) return stage.ground.get();
+    // 120 m across, 240 m along: a field at full throttle stays on it between restarts.
+    static std::unique_ptr<CXR_AdjMap> flat = [] {
+        PhysicsTest::GridSpec spec;
+        spec.cellsX = 30;
+        spec.cellsZ = 60;
+        spec.cellSize = 4.0f;
+        spec.originX = -60.0f;
+        spec.originZ = -20.0f;
+        return PhysicsTest::MakeGridMap(spec);
+    }();
+    return flat.get();
 }
 
-// Cars of the sample tuning on the sample stage under full throttle and a weaving steer,
-// stepped at the race's 0.04 s; every 100 steps the field goes back to its start (not
-// timed). The items are car steps.
+// Where car i of a field starts: two abreast, 6 m apart across and along.
+void StartingSpot(int64_t i, float& x, float& z)
+{
+    x = float(i % 2) * 6.0f - 3.0f;
+    z = 10.0f + float(i / 2) * 6.0f;
+}
+
+// The car's chassis as the bare world sees it: 1.8 x 1.2 x 4.2 m.
+const ZUN::GVector3 kChassisSize{1.8f, 1.2f, 4.2f};
+
+// A Bullet world of the race's own kind and settings over a ground, stepping at the race's
+// fixed 0.04 s.
+struct GroundWorld {
+    explicit GroundWorld(CollisionLib::Terrain* ground) : ground(ground)
+    {
+        PhysicsTest::EnsureBulletMemory();
+        world = MemNew<Physics::BulletWorld>(&GetSampleStage().factory.GetData(),
+                                             Physics::BulletWorld::kDefaultPoolSize,
+                                             Physics::BulletWorld::kDefaultPoolSize);
+        if (!world->IsReady()) return;
+        world->SetFixedStep(0.04f);
+        world->SetTerrain(ground);
+    }
+    ~GroundWorld()
+    {
+        for (Physics::Object* o : objects) {
+            world->RemoveObject(o);
+            MemDeleteObject(o);
+        }
+        if (boxShape) MemDeleteObject(boxShape);
+        if (world->IsReady()) world->RemoveTerrain(ground);
+        MemDeleteObject(world);
+    }
+    bool Ready() const { return world->IsReady() && world->GetTerrainError().empty(); }
+    // A box of the car's mass and chassis size resting on the ground at (x, z).
+    bool AddCarBox(float mass, float x, float z)
+    {
+        CollisionLib::TerrainFollower* probe = ground->CreateFollowerAt(x, z);
+        if (!probe) return false;
+        probe->Update({x, 0.0f, z});
+        const float y = probe->GetPosition().y;
+        MemDeleteObject(probe);
+        if (!boxShape) {
+            boxProperties.size = kChassisSize;
+            boxShape = world->CreateCollisionShape(boxProperties);
+        }
+        Physics::ObjectProperties p(mass);
+        p.collisionShapeProperties = &boxProperties;
+        p.collisionShape = boxShape;
+        auto* object = Physics::BulletObject::From(world->CreateObject(p, nullptr));
+        if (!object) return false;
+        object->Teleport({x, y + kChassisSize.y * 0.5f + 0.01f, z}, ZUN::GQuaternion::IDENTITY);
+        world->AddObject(object, false, 0);
+        objects.push_back(object);
+        bodies.push_back(object->GetBody());
+        return true;
+    }
+    // One race step of the bare world, its boxes kept awake.
+    void StepBoxes()
+    {
+        for (btRigidBody* body : bodies) body->activate(true);
+        world->Step();
+    }
+    CollisionLib::Terrain* ground;
+    Physics::BulletWorld* world = nullptr;
+    Physics::BoxCollisionShapeProperties boxProperties;
+    Physics::CollisionShape* boxShape = nullptr;
+    std::vector<Physics::Object*> objects;
+    std::vector<btRigidBody*> bodies;
+};
+
+// A field of sample cars on a ground (flat grid or sample stage) under full throttle in
+// gear and a gentle weave, stepped at the race's 0.04 s in a world of the race's kind,
+// beside a bare world on the same ground with one box per car. Both are stepped in every
+// iteration and timed apart; the reported time is the vehicle world's step, bare_ratio
+// its time over the bare world's, allocs/iter what the vehicle world's step allocated.
+// Every 100 steps the field goes back to its start (not timed).
 void BM_CarStep(benchmark::State& state)
 {
     SampleStage& stage = GetSampleStage();
@@ -207,12 +277,23 @@ void BM_CarStep(benchmark::State& state)
         state.SkipWithError(stage.error);
         return;
     }
+    const int64_t count = state.range(1);
+    CollisionLib::Terrain* ground = GetGround(state.range(0));
+    if (!ground) {
+        state.SkipWithError("no flat ground");
+        return;
+    }
+    GroundWorld vehicleWorld(ground), bareWorld(ground);
+    if (!vehicleWorld.Ready() || !bareWorld.Ready()) {
+        state.SkipWithError("the ground cannot be set in a Bullet world");
+        return;
+    }
     std::vector<std::unique_ptr<Physics::Vehicle>> cars;
     std::vector<ZUN::GVector3> starts, normals;
-    for (int64_t i = 0; i < state.range(0); ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         cars.push_back(std::make_unique<Physics::Vehicle>(ZUN::CObjectId("TestCar")));
         Physics::Vehicle& car = *cars.back();
-        if (*Physics::SetUpStandInVehicle(car, *stage.tuning, stage.world.get())) {
+        if (*Physics::SetUpStandInVehicle(car, *stage.tuning, vehicleWorld.world)) {
             state.SkipWithError("the sample car cannot be set up");
             return;
         }
@@ -221,15 +302,18 @@ void BM_CarStep(benchmark::State& state)
         car.ApplyRealismSettings(settings);
         float x, z;
         StartingSpot(i, x, z);
-        if (!Physics::PlaceStandInVehicleOnTerrain(car, *stage.ground, x, z, 0.0f)) {
+        if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, x, z, 0.0f) ||
+            !bareWorld.AddCarBox(car.GetMass(), x, z)) {
             state.SkipWithError("no ground at a starting spot");
             return;
         }
         starts.push_back(car.GetWheel(0)->GetContactPatch().GetPosition());
         normals.push_back(car.GetWheel(0)->GetContactPatch().GetNormal());
     }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration vehicleTime{}, bareTime{};
+    uint64_t allocations = 0;
     int step = 0;
-    uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         if (step % 100 == 99) {
             state.PauseTiming();
@@ -237,88 +321,48 @@ void BM_CarStep(benchmark::State& state)
                 float x, z;
                 StartingSpot(int64_t(i), x, z);
                 Physics::PlaceStandInVehicle(*cars[i], {x, starts[i].y, z}, 0.0f, normals[i]);
+                cars[i]->RestoreDetachableParts();
             }
             state.ResumeTiming();
         }
+        const uint64_t before = AllocationsSoFar();
+        const Clock::time_point t0 = Clock::now();
+        vehicleWorld.world->Step();
         for (auto& car : cars) {
             car->m_sInput.cThrottle = 127;
             car->m_sInput.cSteer = uint8_t(int8_t((step / 25) % 2 ? 10 : -10));
             Physics::StepStandInVehicle(*car, 0.04f);
         }
+        const Clock::time_point t1 = Clock::now();
+        allocations += AllocationsSoFar() - before;
+        bareWorld.StepBoxes();
+        const Clock::time_point t2 = Clock::now();
+        vehicleTime += t1 - t0;
+        bareTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         ++step;
     }
-    ReportAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const double vehicleSeconds = std::chrono::duration<double>(vehicleTime).count();
+    const double bareSeconds = std::chrono::duration<double>(bareTime).count();
+    state.counters["bare_ratio"] = benchmark::Counter(bareSeconds > 0.0 ? vehicleSeconds / bareSeconds : 0.0);
+    state.counters["steps/s"] = benchmark::Counter(vehicleSeconds > 0.0 ? double(state.iterations()) / vehicleSeconds : 0.0);
+    state.counters["bare_steps/s"] = benchmark::Counter(bareSeconds > 0.0 ? double(state.iterations()) / bareSeconds : 0.0);
+    state.counters["allocs/iter"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    // That the field drives: its mean speed at the end, and how many cars have a chassis body.
+    float speed = 0.0f;
+    int bodies = 0;
+    for (auto& car : cars) {
+        speed += car->m_fSpeed / float(count);
+        bodies += car->GetBody() ? 1 : 0;
+    }
+    state.counters["m/s"] = benchmark::Counter(speed);
+    state.counters["bodies"] = benchmark::Counter(bodies);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_CarStep)->Arg(1)->Arg(16);
-
-// The bare Bullet program beside it: a box of the car's mass and size per car on a box
-// ground, kept awake, one step of the race's 0.04 s per call.
-void BM_BareBulletCarBoxes(benchmark::State& state)
-{
-    PhysicsTest::EnsureBulletMemory();
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    world.setGravity(btVector3(0, -9.81f, 0));
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    btBoxShape groundShape(btVector3(20.0f, 1.0f, 100.0f));
-    btBoxShape carShape(btVector3(0.9f, 0.6f, 2.1f)); // 1.8 x 1.2 x 4.2 m
-    auto add = [&](btCollisionShape* shape, float mass, const btVector3& at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform.setOrigin(at);
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        world.addRigidBody(bodies.back().get());
-    };
-    add(&groundShape, 0.0f, btVector3(0, -1.0f, 0));
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        float x, z;
-        StartingSpot(i, x, z);
-        add(&carShape, 1200.0f, btVector3(x, 0.61f, z - 50.0f));
-    }
-    uint64_t before = AllocationsSoFar();
-    for (auto _ : state) {
-        for (auto& body : bodies)
-            if (!body->isStaticObject()) body->activate(true);
-        world.stepSimulation(0.04f, 1, 0.04f);
-    }
-    ReportAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    for (auto& body : bodies) world.removeRigidBody(body.get());
-}
-BENCHMARK(BM_BareBulletCarBoxes)->Arg(1)->Arg(16);
-
-// The console report, then each field of cars against its bare Bullet boxes.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median"))
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* n : {"1", "16"}) {
-            const auto a = m_times.find(std::string("BM_CarStep/") + n);
-            const auto b = m_times.find(std::string("BM_BareBulletCarBoxes/") + n);
-            if (a == m_times.end() || b == m_times.end() || !(b->second > 0.0)) continue;
-            std::printf("ratio %2s car(s) on the stage / bare Bullet boxes %8.2f  (%.0f ns / %.0f ns a race step; %.0f "
-                        "race steps/s)\n",
-                        n, a->second / b->second, a->second, b->second, 1e9 / a->second);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+BENCHMARK(BM_CarStep)
+    ->ArgNames({"on_stage", "cars"})
+    ->ArgsProduct({{kFlatGround, kSampleStageGround}, {1, 16}})
+    ->UseManualTime();
 
 } // namespace
 
@@ -326,8 +370,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -165,6 +165,8 @@ void CAbsRace::Start(int restart)
 
 void CAbsRace::Update(int a, float dt, float simulated)
 {
+    if (m_bFrozen) StopControllerFeedback();
+    else UpdateControllerFeedback();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
     if (m_pFlow) m_pFlow->Update(dt);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
@@ -507,6 +509,9 @@ void CAbsRace::StepRaceClock()
 
 void CAbsRace::EndRace(int mode)
 {
+    // Whoever is still running gets the result it was heading for before anyone hears of
+    // the end.
+    if (m_pVehicleManager) m_pVehicleManager->EstimateUnfinishedTimes();
     m_bAllFinished = true;
     m_bExtraTimeRunning = false;
     m_bEndPending = false;
@@ -537,6 +542,23 @@ void CAbsRace::SetPaused(bool on, int reason)
         m_iPhase = kPhaseRunning;
         OnResumed();
     }
+}
+
+void CAbsRace::UpdateControllerFeedback()
+{
+    if (!m_pVehicleManager) return;
+    const float cycle = GetRaceCycleLength();
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (const VData* v = m_apVData[i]; v && v->controller >= 0)
+            m_pVehicleManager->UpdateForceFeedback(i, m_pInputManager, v->controller, cycle);
+}
+
+void CAbsRace::StopControllerFeedback()
+{
+    if (!m_pVehicleManager) return;
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (const VData* v = m_apVData[i]; v && v->controller >= 0)
+            m_pVehicleManager->StopForceFeedback(i, m_pInputManager, v->controller, 0.0f);
 }
 
 void CAbsRace::OnPaused() { NotifyObservers(&RaceLifeCycleEventsObserver::OnRacePaused); }

@@ -13,6 +13,9 @@
 #include "libs/genericlib/Publisher.h"
 
 class UpdateScheduler;
+namespace ZUN {
+class CInputManager;
+}
 class CXR_BaseVehicleManager;
 
 class CAbsRace : public IObject {
@@ -144,6 +147,15 @@ public:
     void SetLapsToRun(int laps) { m_iLapsToRun = laps; }
     void SetTimeLimit(float seconds) { m_fTimeLimit = seconds; }
     float GetTimeLimit() const { return m_fTimeLimit; }
+    // The factor from the play components' speed to the race's (1 unless a mode changes it).
+    // The controllers' feedback: run every frame, or held off while the race is frozen.
+    void UpdateControllerFeedback();
+    void StopControllerFeedback();
+    void SetFrozen(bool frozen) { m_bFrozen = frozen; }
+    bool IsFrozen() const { return m_bFrozen; }
+    void SetInputManager(ZUN::CInputManager* input) { m_pInputManager = input; }
+    float GetSpeedScale() const { return m_fSpeedScale; }
+    void SetSpeedScale(float scale) { m_fSpeedScale = scale; }
     bool IsClockRunning() const { return m_bClockRunning; }
     bool AreAllFinished() const { return m_bAllFinished; }
     bool IsEndPending() const { return m_bEndPending; }
@@ -184,6 +196,9 @@ protected:
     int m_iPhase = kPhaseRunning;
     bool m_bTimingFrozen = false;
     float m_fTimeLimit = 0.0f;
+    float m_fSpeedScale = 1.0f;
+    bool m_bFrozen = false;
+    ZUN::CInputManager* m_pInputManager = nullptr;
     float m_fExtraTimeLeft = 0.0f;
     bool m_bExtraTimeRunning = false;
     bool m_abPhaseSwitches[4][5] = {};

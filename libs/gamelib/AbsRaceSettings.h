@@ -75,6 +75,8 @@ public:
     // Set by code, not by data.
     float m_fLapTargetTime = 0.0f;
     float m_fWreckDamageMultiplier = 1.0f;
+    // Set: a race ended early leaves the laps a vehicle had not started unfilled.
+    bool m_bNoLapCompletion = false;
     const void* m_pChallengeConfig = nullptr;
     const char* m_szOverprintList = "Data\\Overprint3d\\OverprintList.xml";
     const char* m_szOverprintListNoZBuffer = "Data\\Overprint3d\\OverprintList_NoZBuffer.xml";

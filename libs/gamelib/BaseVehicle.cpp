@@ -81,7 +81,9 @@ void CXR_BaseVehicle::CreateComponents(bool wet)
         return c;
     };
     PutComponent<GameObjectComponent*, 1>(kSlotAI, adopt(find("AIComponent")));
-    m_poPlayComponent = adopt(find("PlayComponent"));
+    // Only a play component of the race's own kind can judge the vehicle.
+    m_poPlayComponent = dynamic_cast<CXR_PlayComponent*>(find("PlayComponent"));
+    adopt(m_poPlayComponent);
     SetDamageComponent(adopt(find("Damage")));
     PutComponent<GameObjectComponent*, 1>(kSlotCodriver, adopt(find("Codriver")));
     m_poMotionFeedback = adopt(find("MotionFeedbackComponent"));

@@ -8,6 +8,7 @@
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/gamelib/GameObjectComponentWrapper.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
@@ -80,7 +81,13 @@ public:
         m_poDamageComponent = damage;
         PutComponent<GameObjectComponent*, 1>(kSlotDamage, damage);
     }
-    GameObjectComponent* GetPlayComponent() const { return m_poPlayComponent; }
+    CXR_PlayComponent* GetPlayComponent() const { return m_poPlayComponent; }
+    // Installs a play component made elsewhere (not owned); its owner becomes this vehicle.
+    void SetPlayComponent(CXR_PlayComponent* play)
+    {
+        m_poPlayComponent = play;
+        if (play) play->Owner = this;
+    }
     GameObjectComponent* GetMotionFeedbackComponent() const { return m_poMotionFeedback; }
     CAbsVehicleResults* GetResults() const { return m_pResults; }
     const ComponentsManager* GetComponentsConfiguration() const { return m_pComponents; }
@@ -112,7 +119,7 @@ private:
     void FreeSlot(int slot);
     void CreateComponents(bool wet);
 
-    GameObjectComponent* m_poPlayComponent = nullptr;
+    CXR_PlayComponent* m_poPlayComponent = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
     GameObjectComponent* m_poDamageComponent = nullptr;

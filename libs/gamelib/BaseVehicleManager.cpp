@@ -1,8 +1,11 @@
 // Building, stepping and asking the race's vehicles.
 #include "libs/gamelib/BaseVehicleManager.h"
 
+#include <cmath>
+#include <iterator>
 #include <utility>
 
+#include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
@@ -22,6 +25,7 @@ CXR_BaseVehicleManager::CXR_BaseVehicleManager() : m_poSimulation(MemNew<Physics
 CXR_BaseVehicleManager::~CXR_BaseVehicleManager()
 {
     DestroyVehicles();
+    MemDeleteObject(m_poPlayManager);
     MemDeleteObject(m_poSimulation);
     // The next race reads the vehicles' settings files again.
     VehicleDataCache::DeleteInstance();
@@ -53,6 +57,7 @@ void CXR_BaseVehicleManager::DestroyVehicles()
 void CXR_BaseVehicleManager::Init(CAbsRace* race, int participants)
 {
     m_pRace = race;
+    if (!m_poPlayManager) m_poPlayManager = MemNew<CXR_PlayManager>(1);
     // The order differs on purpose from race to race and no replay carries it: the seed is
     // the performance clock in microseconds.
     ShuffleStartOrder(participants, uint32_t(PerformanceClock::NowMicroseconds()));
@@ -89,6 +94,7 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         if (!cfg) continue;
         v->Setup(&cfg->Results, *cfg, settings.WetCondition);
         ConfigurePhysics(*v, *cfg, i);
+        if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_iVehicleIndex = i;
     }
     return true;
 }
@@ -157,6 +163,68 @@ void CXR_BaseVehicleManager::StepPhysics(float dt)
 }
 
 void CXR_BaseVehicleManager::PostPhysicsStep(float dt) { m_fAccumulatedTime += dt; }
+
+void CXR_BaseVehicleManager::EstimateUnfinishedTimes()
+{
+    CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    if (!settings) return;
+    const int n = GetVehicleCount();
+    auto cfgOf = [&](int i) -> CVehicleCfg* {
+        return size_t(i) < settings->Partecipant.Count() ? settings->Partecipant[size_t(i)] : nullptr;
+    };
+    // The humans' clock is the one the others are measured against; the last human's wins.
+    float reference = m_fAccumulatedTime;
+    for (int i = 0; i < n; ++i)
+        if (CVehicleCfg* cfg = cfgOf(i); cfg && cfg->IsHuman()) reference = cfg->Results.fRaceTime;
+
+    const float lapLength = m_poPlayManager ? m_poPlayManager->GetLapLength() : 0.0f;
+    for (int i = 0; i < n; ++i) {
+        CXR_BaseVehicle* v = GetVehicle(i);
+        CVehicleCfg* cfg = cfgOf(i);
+        CXR_PlayComponent* play = v ? v->GetPlayComponent() : nullptr;
+        if (!play || !cfg) continue;
+        CAbsVehicleResults& r = cfg->Results;
+        const float speed = play->GetCurrentSpeed() * m_pRace->GetSpeedScale();
+        const CXR_PhysicsComponent* physics = v->GetPhysicsComponent();
+        if (!(speed > 0.0f) || (physics && physics->IsRaceFinished()) || r.bWreck) continue;
+
+        // The histories hold 16 laps; later laps are counted and timed but not kept.
+        auto keepLap = [&r]() {
+            if (r.iLap < 0 || r.iLap >= int32_t(std::size(r.fLapTimeHistory))) return;
+            r.fLapTimeHistory[r.iLap] = r.fLapTime;
+            r.fLapRaceTimeHistory[r.iLap] = r.fRaceTime;
+        };
+        const float toGo = std::fmax(0.0f, play->GetDistanceToFinish()) / speed;
+        r.fRaceTime = reference + toGo;
+        r.fLapTime += toGo;
+        keepLap();
+        if (r.iLap < 2) r.fBestLap = r.fLapTime;
+        ++r.iLap;
+        r.bFinish = true;
+        if (!settings->m_bNoLapCompletion) {
+            while (r.iLap < settings->NumLaps) {
+                r.fLapTime = lapLength / speed;
+                r.fRaceTime += r.fLapTime;
+                keepLap();
+                ++r.iLap;
+            }
+        }
+        if (m_poPlayManager) m_poPlayManager->RecordFinish(r.iPos, v);
+        m_pRace->NotifyVehicleFinished(i);
+    }
+}
+
+void CXR_BaseVehicleManager::UpdateForceFeedback(int index, ZUN::CInputManager* input, int controller, float dt)
+{
+    CXR_BaseVehicle* v = GetVehicle(index);
+    if (CXR_PlayComponent* play = v ? v->GetPlayComponent() : nullptr) play->UpdateRumble(input, controller, dt);
+}
+
+void CXR_BaseVehicleManager::StopForceFeedback(int index, ZUN::CInputManager* input, int controller, float dt)
+{
+    CXR_BaseVehicle* v = GetVehicle(index);
+    if (CXR_PlayComponent* play = v ? v->GetPlayComponent() : nullptr) play->StopRumble(input, controller, dt);
+}
 
 void CXR_BaseVehicleManager::AddRaceListener(IObject* race)
 {

@@ -5,11 +5,15 @@
 
 #include "game/components/PhysicsSimulation.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PlayManager.h"
 #include "libs/genericlib/GrowableArray.h"
 
 class CAbsRace;
 class CAbsRaceSettings;
 class CVehicleCfg;
+namespace ZUN {
+class CInputManager;
+}
 
 class CXR_BaseVehicleManager {
 public:
@@ -19,7 +23,8 @@ public:
     CXR_BaseVehicleManager& operator=(const CXR_BaseVehicleManager&) = delete;
     virtual ~CXR_BaseVehicleManager();
 
-    // Keeps the race and shuffles the start order of its participants.
+    // Keeps the race, makes the play manager and shuffles the start order of the
+    // participants.
     void Init(CAbsRace* race, int participants);
     // One vehicle per participant, set up from its configuration; false when the settings
     // ask for more than 21 or more than they list.
@@ -33,6 +38,16 @@ public:
     void PrePhysicsUpdate(float dt);
     void StepPhysics(float dt);
     void PostPhysicsStep(float dt);
+
+    // At the race's end, every vehicle still running is given the result it was heading
+    // for at its present speed: the rest of its lap, then (unless the settings say not)
+    // the laps it had left at that speed. Vehicles standing, finished, wrecked or without
+    // a play component keep what they have.
+    void EstimateUnfinishedTimes();
+    // The controller feedback of the vehicle at the index, through its play component
+    // (none without one).
+    void UpdateForceFeedback(int index, ZUN::CInputManager* input, int controller, float dt);
+    void StopForceFeedback(int index, ZUN::CInputManager* input, int controller, float dt);
 
     // The race hears the vehicle events of every physics component (last vehicle first).
     void AddRaceListener(IObject* race);
@@ -53,6 +68,7 @@ public:
     }
     CXR_BaseVehicle* GetLocalHumanVehicle() const;
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
+    CXR_PlayManager* GetPlayManager() const { return m_poPlayManager; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     bool IsStarted() const { return m_bStarted; }
     int GetPhysicsStarts() const { return m_iPhysicsStarts; }
@@ -67,6 +83,7 @@ private:
 
     CAbsRace* m_pRace = nullptr;
     PhysicsSimulation* m_poSimulation = nullptr; // owned
+    CXR_PlayManager* m_poPlayManager = nullptr;  // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;

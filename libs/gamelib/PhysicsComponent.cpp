@@ -17,6 +17,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/TMX09Damper.h"
 
 QEL_COMPONENT_CLASS_ID(CXR_PhysicsComponent, "CXR_PhysicsComponent")
 
@@ -36,6 +37,25 @@ constexpr float kDefaultHalfTrack = 0.78f;
 constexpr float kDefaultWheelRadius = 0.32f;
 constexpr float kDefaultWheelWidth = 0.22f;
 constexpr float kMountHeight = 0.05f;
+// A bike's fork mount and swing-arm pivot: their heights above the centre of mass (the pivot
+// is then raised or lowered so that both wheels stand level), the span between them when the
+// data gives no wheelbase and the bike is not anchored yet, and where the rear hub hangs from
+// the pivot at rest.
+constexpr float kForkMountHeight = 0.35f;
+constexpr float kSwingArmPivotHeight = -0.05f;
+constexpr float kDefaultBikeMountSpan = 0.6f;
+const ZUN::GVector3 kSwingArmToHub{0.0f, -0.19f, -0.55f};
+
+// The smoothly saturating damper of a bike's fork or swing arm knows its vehicle and which
+// wheel it carries; dampers of other laws are left alone.
+void BindBikeDamper(Physics::Suspension::Properties& suspension, Physics::Vehicle* vehicle, bool front)
+{
+    Physics::Damper::Properties* damper = suspension.m_damperProperties;
+    if (!damper || damper->GetClassId() != Physics::TMX09DamperProperties::kClassId) return;
+    auto* tmx = static_cast<Physics::TMX09DamperProperties*>(damper);
+    tmx->m_vehicle = vehicle;
+    tmx->bIsFrontWheel = front;
+}
 
 bool IsFrontWheel(const Physics::Vehicle& v, int i) { return v.IsTwoWheeled() ? i == 0 : i == 0 || i == 2; }
 
@@ -336,11 +356,14 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
     if (p.fRearBrakeForce < 0.0f) p.fRearBrakeForce = p.fBrakeForce;
 
     // The wheelbase: the data's, else the distance between the axles' mounts.
+    const bool bike = IsTwoWheeled();
     float wheelbase = p.fWheelbase;
     if (!(wheelbase > 0.0f)) {
         const float front = GetSuspension(0) ? GetSuspension(0)->m_handleToCMOffset.z : 0.0f;
         const float rear = GetSuspension(1) ? GetSuspension(1)->m_handleToCMOffset.z : 0.0f;
         wheelbase = front - rear;
+        // A bike's fork and swing arm are anchored by its first build, not by its model.
+        if (bike && !(wheelbase > 0.0f)) wheelbase = kDefaultBikeMountSpan;
     }
     // The static wheel loads divide by it.
     if (!(wheelbase > 0.0f) || !std::isfinite(wheelbase)) return "the wheelbase is not above 0 (the wheel loads divide by it)";
@@ -378,7 +401,10 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
     const float e = p.fCGPosition / wheelbase;
     const float load = g * p.fMass * w;
     const ZUN::CObjectId aiTyre(m_szAITerrainSet);
-    const bool bike = IsTwoWheeled();
+    if (bike) {
+        BindBikeDamper(data.Front.suspension, this, true);
+        BindBikeDamper(data.Rear.suspension, this, false);
+    }
     for (int i = 0; i < wheels; ++i) {
         Physics::Wheel* wheel = GetWheel(i);
         Physics::Suspension* s = GetSuspension(i);
@@ -391,7 +417,20 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
         if (!s->SetProperties(record.suspension, wheelLoad)) return "a suspension record is refused";
         if (bike) {
             wheel->SetTyreType(ZUN::CObjectId(front ? "SoftSlickFrontBike" : "SoftSlickBike"));
-            if (s->GetGeometry().spokeToSuspensionArm == 0.0f && i == 1) return "the swing arm has no length";
+            Physics::Suspension::Geometry geometry = s->GetGeometry();
+            if (record.fRadius > 0.0f) geometry.wheelRadius = record.fRadius;
+            geometry.maxCompression = record.suspension.m_maxCompression + record.suspension.m_extraCompression;
+            if (!front) {
+                geometry.spokeToSuspensionOffset = kSwingArmToHub;
+                geometry.spokeToSuspensionArm = Length(kSwingArmToHub);
+            }
+            s->SetGeometry(geometry);
+            // As a car's axles: the fork's mount a wheelbase ahead of the swing arm's pivot,
+            // both placed about the centre of mass.
+            if (front)
+                s->SetHandleToCMOffset({0.0f, kForkMountHeight, wheelbase - p.fCGPosition});
+            else
+                s->SetHandleToCMOffset({0.0f, kSwingArmPivotHeight, -p.fCGPosition});
         } else {
             wheel->SetTyreType(ZUN::CObjectId("SoftSlick"));
             Physics::Suspension::Geometry geometry = s->GetGeometry();
@@ -407,7 +446,18 @@ const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
         if (record.suspension.m_restCompression < 0.0f)
             s->SetRestCompression(
                 std::max(0.0f, wheelLoad / record.suspension.m_springStiffness - s->GetPreloadCompression()));
+        // The fork's hub follows the rest compression from the geometry just applied.
+        else if (bike)
+            s->SetRestCompression(s->GetRestCompression());
         s->ComputeNeutralWheelPosition();
+    }
+    if (bike) {
+        // Both wheels stand level: the swing arm's pivot takes the fork wheel's height.
+        Physics::Suspension& fork = *GetSuspension(0);
+        Physics::Suspension& arm = *GetSuspension(1);
+        const float drop = fork.m_wheelNeutralPosition.y - arm.m_wheelNeutralPosition.y;
+        arm.SetHandleToCMOffset({0.0f, kSwingArmPivotHeight + drop, -p.fCGPosition});
+        arm.ComputeNeutralWheelPosition();
     }
     // At rest the body stands as high above the ground as its lowest wheel reaches below it.
     float lowest = 0.0f;

@@ -17,6 +17,8 @@ struct VData {
     CAbsVehicleResults* results = nullptr;
     uint8_t flags = 0;
     int32_t index = 0;
+    // The physical controller of a local player's slot; -1 for every other slot.
+    int32_t controller = -1;
     // Crossed the start line of a lap race (preset in other races).
     bool started = false;
     // The next completed lap may not become the best lap.

@@ -41,6 +41,16 @@ CriticalSection& FileLayerLock()
     return *s_lock;
 }
 
+bool MountInstallationArchives(const char* listPath)
+{
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    CMixerFileSystem::CreateInstance();
+    SetGlobalFileSource(kFileSourceDisk);
+    const bool mounted = CMixerRTLib::MountArchiveList(listPath);
+    SetGlobalFileSource(kFileSourceArchives);
+    return mounted;
+}
+
 void SetGlobalFileSource(int source)
 {
     ScopedCriticalSection g(FileLayerLock());

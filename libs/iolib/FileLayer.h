@@ -23,6 +23,10 @@ enum EFileSource : int {
 // The process-wide source (3 at start; start-up reads the archive list under 2, then uses 1).
 void SetGlobalFileSource(int source);
 int GetGlobalFileSource();
+// Start-up of a program on an installation: the engine's default file system under the
+// game's one, the archive list read from disk, then files looked up in the archives only.
+// False when the list cannot be read.
+bool MountInstallationArchives(const char* listPath);
 // The calling thread's own source; 0 returns the thread to the global source.
 void SetThreadFileSource(int source);
 int GetThreadFileSource();

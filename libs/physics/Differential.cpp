@@ -153,7 +153,9 @@ void Differential::Step(float dt)
     const Properties& p = *m_poProperties;
     if (p.TorqueFactor > 0.0f) {
         m_fDeltaRps = m_poFirstItem->GetAngularSpeed() - m_poSecondItem->GetAngularSpeed();
-        m_fTorque = std::pow(std::fabs(m_fDeltaRps), p.TorqueExponential) * p.TorqueFactor;
+        // Most tunings lock linearly: x to the power 1 is x itself, without the power's cost.
+        const float d = std::fabs(m_fDeltaRps);
+        m_fTorque = (p.TorqueExponential == 1.0f ? d : std::pow(d, p.TorqueExponential)) * p.TorqueFactor;
         if (m_fDeltaRps < 0.0f) m_fTorque = -m_fTorque;
         m_poFirstItem->AddTorque(-m_fTorque);
         m_poSecondItem->AddTorque(m_fTorque);

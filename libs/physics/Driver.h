@@ -134,7 +134,7 @@ private:
     ZUN::GMatrix m_bodyLean = ZUN::GMatrix::IDENTITY;
     ZUN::GMatrix m_headLean = ZUN::GMatrix::IDENTITY;
     Properties m_properties;
-    float m_fLastStep = 0.0f; // the control pre-step's, for a vehicle without a world step
+    float m_fLastStep = 0.0f; // the control pre-step's: the step being taken
 };
 
 } // namespace Physics

@@ -36,8 +36,11 @@ uint64_t Rider::GetClassId() const { return ZUN::Hash64("Rider"); }
 
 float Rider::StepLength() const
 {
+    // The step the vehicle is taking: a race step is taken in substeps, and a stiff spring
+    // integrated over the whole race step each substep would be thrown about.
+    if (m_fLastStep > 0.0f) return m_fLastStep;
     const World* world = m_vehicle ? m_vehicle->GetWorld() : nullptr;
-    return world && world->GetFixedStep() > 0.0f ? world->GetFixedStep() : m_fLastStep;
+    return world && world->GetFixedStep() > 0.0f ? world->GetFixedStep() : 0.0f;
 }
 
 float Rider::Gravity() const

@@ -534,6 +534,7 @@ bool Vehicle::PrepareStep(float dt)
 {
     CIReference& frame = m_oReference;
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].EaseStandstillSlip();
     UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)
         if (Suspension* s = GetSuspension(i)) s->ComputeForce();

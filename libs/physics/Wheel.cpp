@@ -383,7 +383,7 @@ void Wheel::ComputeTraction(float load)
     }
     const float sigma = m_fSlipRatio;
     const float alpha = m_fSlipAngle;
-    const float k = std::sqrt(alpha * alpha + sigma * sigma) / (std::fabs(sigma) * m_sProperties.slipCorrection + 1.0f);
+    const float k = CombinedSlip();
     float fl = LongitudinalGrip(k);
     if (m_sContact.GetLongitudinalRelativeSpeed() < 0.0f) fl = -fl;
     const float fs = SideGrip(k);
@@ -394,9 +394,28 @@ void Wheel::ComputeTraction(float load)
         Fl = Fl * sigma / k;
         Fs = Fs * alpha / k;
     }
-    m_fSlip = std::max(m_fLongitudinalSlip, m_fSideSlip);
     m_fAligningMoment = AligningMoment(alpha, Fs);
     m_vTraction = (m_sContact.GetDirection() * Fl + m_vSide * Fs) * GripFactor();
+    UpdateTyreSlips(k);
+}
+
+float Wheel::CombinedSlip() const
+{
+    const float sigma = m_fSlipRatio;
+    const float alpha = m_fSlipAngle;
+    return std::sqrt(alpha * alpha + sigma * sigma) / (std::fabs(sigma) * m_sProperties.slipCorrection + 1.0f);
+}
+
+void Wheel::UpdateTyreSlips(float k)
+{
+    if (!m_poDryProperties) {
+        m_fSlip = m_fLongitudinalSlip = m_fSideSlip = 0.0f;
+        return;
+    }
+    const auto& g = m_currentTerrainTyreProperties.m_grip;
+    m_fLongitudinalSlip = std::clamp(k - g.longitudinalGrip.slipThreshold, 0.0f, 1.0f);
+    m_fSideSlip = std::clamp(std::fabs(k) - g.sideGrip.slipThreshold, 0.0f, 1.0f);
+    m_fSlip = std::max(m_fLongitudinalSlip, m_fSideSlip);
     const float speed = m_poVehicle ? m_poVehicle->GetSpeed() : 0.0f;
     if (speed < 1.0f && std::fabs(m_sData.fRotSpeed) < 0.5f) m_fLongitudinalSlip = m_fSideSlip = m_fSlip = 0.0f;
 }
@@ -463,15 +482,25 @@ void Wheel::UpdateSlips()
         if (m_poVehicle && m_poVehicle->GetSpeed() < 1.0f) {
             const float side = std::fabs(m_sContact.GetSideRelativeSpeed());
             if (side < 0.6f) m_fSlipAngle *= side / 0.6f;
-            const Vehicle& v = *m_poVehicle;
-            const Engine& e = v.GetEngine();
-            const bool free = e.IsInNeutral() || e.m_sData.clutch > 0.5f || !m_sProperties.bTractive;
-            if (free && v.m_fThrottle < 0.001f && v.m_fFrontBrake < 0.001f && v.m_fRearBrake < 0.001f)
-                m_fSlipRatio *= 0.2f;
         }
+        // The aids judge the next step by these, before its force phase takes them again:
+        // drawn from the state alone, they are found again when a car is read back.
+        UpdateTyreSlips(CombinedSlip());
     } else {
         m_fSlip = m_fLongitudinalSlip = m_fSideSlip = m_fSlipAngle = m_fSlipRatio = 0.0f;
         m_sContact.SetGroundRelativeVelocity(ZUN::GVector3::ZERO);
+    }
+}
+
+void Wheel::EaseStandstillSlip()
+{
+    if (!m_bOnGround || !m_poVehicle || !(m_poVehicle->GetSpeed() < 1.0f)) return;
+    const Vehicle& v = *m_poVehicle;
+    const Engine& e = v.GetEngine();
+    const bool free = e.IsInNeutral() || e.m_sData.clutch > 0.5f || !m_sProperties.bTractive;
+    if (free && v.m_fThrottle < 0.001f && v.m_fFrontBrake < 0.001f && v.m_fRearBrake < 0.001f) {
+        m_fSlipRatio *= 0.2f;
+        UpdateTyreSlips(CombinedSlip());
     }
 }
 

@@ -100,6 +100,10 @@ public:
     void UpdateTorques();
     void Step(float dt);
     void UpdateSlips();
+    // At a standstill a wheel that turns free of the engine, with no pedal pressed, keeps a
+    // fifth of its slip ratio. Judged on the controls of the step about to be taken (after the
+    // controls, before the force phase), so the slips the state leaves depend on it alone.
+    void EaseStandstillSlip();
     void BeginStep();
 
     // The tyre selection and its curves.
@@ -108,6 +112,10 @@ public:
     float ComputeSlipRatio() const;
     float ComputeSlipAngle() const;
     void ComputeTraction(float load);
+    // The combined slip of the current slip ratio and angle, and the tyre's slips past its
+    // thresholds that follow from it (none at a standstill).
+    float CombinedSlip() const;
+    void UpdateTyreSlips(float combinedSlip);
     float LongitudinalGrip(float slip);
     float SideGrip(float slip);
     float GripFactor() const;

@@ -51,16 +51,6 @@ int Fail(const std::string& why)
     return 1;
 }
 
-bool MountArchives()
-{
-    ZUN::IFileSystem::MountDefaultFileSystem();
-    CMixerFileSystem::CreateInstance();
-    SetGlobalFileSource(kFileSourceDisk);
-    const bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
-    SetGlobalFileSource(kFileSourceArchives);
-    return mounted;
-}
-
 struct EngineDelete {
     template <typename T>
     void operator()(T* p) const { MemDeleteObject(p); }
@@ -68,7 +58,7 @@ struct EngineDelete {
 
 int Drive(int every)
 {
-    if (!MountArchives()) return Fail("mixfiles.lst cannot be read");
+    if (!MountInstallationArchives("mixfiles.lst")) return Fail("mixfiles.lst cannot be read");
     CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
     if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
         return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());

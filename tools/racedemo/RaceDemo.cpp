@@ -62,16 +62,6 @@ int Fail(const std::string& why)
     return 1;
 }
 
-bool MountArchives()
-{
-    ZUN::IFileSystem::MountDefaultFileSystem();
-    CMixerFileSystem::CreateInstance();
-    SetGlobalFileSource(kFileSourceDisk);
-    const bool mounted = CMixerRTLib::MountArchiveList("mixfiles.lst");
-    SetGlobalFileSource(kFileSourceArchives);
-    return mounted;
-}
-
 // The action maps from the installation's archives.
 bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
 {
@@ -154,7 +144,7 @@ private:
 
 int Run()
 {
-    if (!MountArchives()) return Fail("mixfiles.lst cannot be read");
+    if (!MountInstallationArchives("mixfiles.lst")) return Fail("mixfiles.lst cannot be read");
     if (!RaceConfigManager::GetInstance()->Load(kRaceConfigs)) return Fail(std::string(kRaceConfigs) + " cannot be read");
     if (!UpdateScheduler::LoadConfiguration()) return Fail("the race schedule cannot be read");
     CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();

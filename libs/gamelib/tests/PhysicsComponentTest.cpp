@@ -29,6 +29,8 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/Driver.h"
+#include "libs/physics/Suspension.h"
+#include "libs/physics/TMX09Damper.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMng.h"
@@ -558,7 +560,7 @@ protected:
             << static_cast<Physics::BumpGeneratorTable*>(worlds->GetData().bumpGenerators)->GetLastError() << " / "
             << static_cast<Physics::TyresCatalogCollection*>(worlds->GetData().tyreCatalogues)->GetLastError();
         RaceTest::FillSettings(settings, 2);
-        for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId("TestCar");
+        for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId(vehicle);
         settings.Partecipant[0]->RealismSettings.bAutoTransmission = true;
         race.SetComponentsFile(nullptr);
         ASSERT_TRUE(race.Init(&settings));
@@ -567,7 +569,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             CXR_PhysicsComponent* p = race.GetVehicleManager()->GetVehicle(i)->GetPhysicsComponent();
             ASSERT_NE(p, nullptr);
-            ASSERT_EQ(p->GetMass(), i == 0 ? 1200.0f : 1350.0f) << p->GetBuildError();
+            ASSERT_EQ(p->GetMass(), i == 0 ? playerMass : aiMass) << p->GetBuildError();
             p->FollowTerrain(ground);
         }
         player = race.GetVehicleManager()->GetVehicle(0)->GetPhysicsComponent();
@@ -577,6 +579,10 @@ protected:
     // The stage's ground height at (x, z): the strip climbs 2 %.
     static float StageHeight(float z) { return 0.02f * z; }
 
+    // What every participant drives, and its mass by the player's and the computer's set.
+    const char* vehicle = "TestCar";
+    float playerMass = 1200.0f;
+    float aiMass = 1350.0f;
     CXR_AdjMap ground;
     CXR_SampledSpline spline;
     CAbsRaceSettings settings;
@@ -738,6 +744,75 @@ TEST_F(SampleStageRace, ABlockedSpotOnTheStageIsRetriedFurtherBack)
         EXPECT_NEAR(p.y, StageHeight(p.z) + physics.RideHeight, 1e-3f) << "on the ground there";
     }
     EXPECT_NEAR(physics.m_oReference.m_vPos.z, 80.0f, 1e-3f);
+}
+
+} // namespace PhysicsComponentTest
+
+namespace PhysicsComponentTest {
+
+// The same race with every participant on the sample bike.
+class SampleStageBikeRace : public SampleStageRace {
+protected:
+    SampleStageBikeRace()
+    {
+        vehicle = "TestBike";
+        playerMass = 150.0f;
+        aiMass = 165.0f;
+    }
+};
+
+TEST_F(SampleStageBikeRace, ABikeIsBuiltFromItsSetsWithBoundDampersAndLevelWheelsAndPullsAway)
+{
+    for (int v = 0; v < 2; ++v) {
+        CXR_PhysicsComponent* bike = race.GetVehicleManager()->GetVehicle(v)->GetPhysicsComponent();
+        ASSERT_EQ(bike->GetWheelCount(), 2);
+        EXPECT_EQ(bike->GetActiveSet(), v == 0 ? bike->GetPlayerSet() : bike->GetAISet());
+        EXPECT_FLOAT_EQ(bike->GetCurrentProperties().Vehicle.fBrakeForce, v == 0 ? 1500.0f : 1400.0f);
+        EXPECT_FLOAT_EQ(bike->GetCurrentProperties().Engine.fMaxTorque, 25.0f) << "a bike's engine";
+        EXPECT_EQ(bike->GetWheel(0)->m_oTyreType, ZUN::CObjectId("SoftSlickFrontBike")) << v;
+        EXPECT_EQ(bike->GetWheel(1)->m_oTyreType, ZUN::CObjectId("SoftSlickBike")) << v;
+        for (int i = 0; i < 2; ++i) {
+            const Physics::Damper* damper = bike->GetSuspension(i)->GetDamper();
+            ASSERT_NE(damper, nullptr) << v << " " << i;
+            const auto* tmx = dynamic_cast<const Physics::TMX09DamperProperties*>(&damper->GetProperties());
+            ASSERT_NE(tmx, nullptr) << "the bike's dampers saturate smoothly";
+            EXPECT_EQ(tmx->m_vehicle, static_cast<Physics::Vehicle*>(bike)) << v << " " << i;
+            EXPECT_EQ(tmx->bIsFrontWheel, i == 0) << v << " " << i;
+        }
+        // The fork's mount a wheelbase ahead of the swing arm's pivot, about the centre of mass.
+        const Physics::Suspension& fork = *bike->GetSuspension(0);
+        const Physics::Suspension& arm = *bike->GetSuspension(1);
+        const float cg = bike->GetCurrentProperties().Vehicle.fCGPosition;
+        EXPECT_NEAR(fork.m_handleToCMOffset.z, bike->m_wheelbase - cg, 1e-5f);
+        EXPECT_NEAR(arm.m_handleToCMOffset.z, -cg, 1e-5f);
+        EXPECT_GT(fork.m_wheelNeutralPosition.z, 0.0f) << "the front wheel ahead of the centre of mass";
+        EXPECT_LT(arm.m_wheelNeutralPosition.z, 0.0f) << "the rear one behind it";
+        EXPECT_NEAR(fork.m_wheelNeutralPosition.y, arm.m_wheelNeutralPosition.y, 1e-4f) << "both wheels level";
+    }
+
+    // Placed at rest, both wheels touch the stage.
+    player->PlaceOnGround({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+    for (int i = 0; i < 2; ++i) {
+        const ZUN::GVector3& contact = player->GetWheel(i)->GetContactPatch().GetPosition();
+        EXPECT_NEAR(contact.y, StageHeight(contact.z), 1e-3f) << "wheel " << i << " stands on the stage";
+    }
+    const ZUN::GVector3 start = player->m_oReference.m_vPos;
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 50; ++i) {
+        player->GetDriverInput().cThrottle = 127;
+        race.StepVehiclesPhysics(0.04f);
+        race.StepRaceClock();
+        const ZUN::GVector3& p = player->m_oReference.m_vPos;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+        const float height = p.y - StageHeight(p.z) - player->RideHeight;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+    }
+    EXPECT_GT(player->m_oReference.m_vPos.z - start.z, 2.0f) << "it pulls away up the road";
+    EXPECT_GT(player->GetDistanceDriven(), 1.0f);
+    EXPECT_LT(highest, 0.15f) << "not thrown up";
+    EXPECT_GT(lowest, -0.15f);
+    EXPECT_GT(player->m_oReference.m_mRotation.m[1][1], 0.9f) << "upright";
 }
 
 } // namespace PhysicsComponentTest

@@ -15,6 +15,7 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/tests/TarmacTyre.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -41,23 +42,10 @@ struct SampleCar {
     // Without the cockpit wheel, whose kicks draw on the vehicle's seed.
     explicit SampleCar(bool withSteeringWheel = true)
     {
-        const ZUN::CObjectId tarmac("TARMAC");
-        data.terrains[0].material.id = tarmac;
-        data.terrains[0].material.index = 0;
-        Physics::SetUpVehicleWorldData(data);
-        auto* tyres = static_cast<Physics::TyresCatalogCollection*>(data.tyreCatalogues);
-        tyres->AddCatalog(ZUN::CObjectId("Sample"), "");
-        Physics::TyreProperties tyre;
-        tyre.SetName("SoftSlick");
-        Physics::TyreProperties::TerrainSpecificProperties dry;
-        dry.m_name = tarmac;
-        dry.m_condition = Physics::kDryCondition;
-        dry.m_grip.longitudinalGrip.peakValue = dry.m_grip.sideGrip.peakValue = 1.1f;
-        dry.m_grip.longitudinalGrip.slipThreshold = dry.m_grip.sideGrip.slipThreshold = 0.1f;
-        dry.m_grip.longitudinalGrip.gripReduction = dry.m_grip.sideGrip.gripReduction = 0.8f;
-        dry.m_grip.coldTyreGripPercentage = dry.m_grip.wornOutTyreGripPercentage = 1.0f;
-        tyre.Set(dry);
-        tyres->GetCurrent()->AddTyre(tyre);
+        TarmacGrip grip;
+        grip.longitudinalReduction = grip.sideReduction = 0.8f;
+        grip.fullGripColdOrWorn = true;
+        SetUpTarmacSoftSlick(data, "Sample", grip);
         world = std::make_unique<Physics::World>(&data);
 
         const Physics::Vehicle::DataProperties* tuning = SampleTuning();

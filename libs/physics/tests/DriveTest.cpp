@@ -11,6 +11,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/AntiRollBar.h"
+#include "libs/physics/tests/TarmacTyre.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DriveScript.h"
@@ -48,27 +49,13 @@ struct TestDrive {
     explicit TestDrive(float grade = 0.0f, bool sampleTuning = false,
                        const std::function<void(Vehicle::DataProperties&)>& change = {})
     {
-        data.terrains[0].material.id = ZUN::CObjectId("TARMAC");
-        data.terrains[0].material.index = 0;
         data.terrains[0].fFriction = 0.015f; // as the sample's tarmac
-        SetUpVehicleWorldData(data);
-        auto* tyres = static_cast<TyresCatalogCollection*>(data.tyreCatalogues);
-        tyres->AddCatalog(ZUN::CObjectId("Test"), "");
-        TyreProperties tyre;
-        tyre.SetName("SoftSlick");
-        TyreProperties::TerrainSpecificProperties dry;
-        dry.m_condition = kDryCondition;
-        dry.m_name = ZUN::CObjectId("TARMAC");
-        dry.m_grip.longitudinalGrip.peakValue = 1.2f;
-        dry.m_grip.longitudinalGrip.slipThreshold = 0.1f;
-        dry.m_grip.longitudinalGrip.gripReduction = 0.5f;
-        dry.m_grip.sideGrip.peakValue = 1.1f;
-        dry.m_grip.sideGrip.slipThreshold = 0.15f;
-        dry.m_grip.sideGrip.gripReduction = 0.7f;
-        dry.m_grip.coldTyreGripPercentage = 1.0f;
-        dry.m_grip.wornOutTyreGripPercentage = 1.0f;
-        tyre.Set(dry);
-        tyres->GetCurrent()->AddTyre(tyre);
+        PhysicsSample::TarmacGrip grip;
+        grip.longitudinalPeak = 1.2f;
+        grip.longitudinalReduction = 0.5f;
+        grip.sideThreshold = 0.15f;
+        grip.fullGripColdOrWorn = true;
+        PhysicsSample::SetUpTarmacSoftSlick(data, "Test", grip);
         world = std::make_unique<World>(&data);
 
         Vehicle::DataProperties* tuning = sampleTuning ? LoadSampleTuning() : nullptr;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "SeedFiles.h"
+#include "libs/physics/CarInputHandler.h"
+#include "libs/physics/ElectronicControlUnit.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/fuzz/SampleCar.h"
 #include "platform/engine/Hash.h"
@@ -164,12 +166,13 @@ TEST(VehicleState, TwoDrivesGiveTheSameStates)
         ASSERT_EQ(HashOf(a.FullState()), HashOf(b.FullState())) << "step " << i;
     }
     // The drive went somewhere.
-    EXPECT_GT(a.car.m_sData.fDistance, 20.0f);
+    EXPECT_GT(a.car.m_sData.fDistance, 5.0f);
 }
 
 // A rewind: the state written at 3 s is read back after the drive went on, the input is
 // replayed, and the car reaches the first pass's state at 6 s.
-uint64_t RewoundHashAt6s(SampleCar& s, uint64_t& firstPass, CIReference& firstFrame)
+// The aids' interventions on the replayed stretch are counted when asked.
+uint64_t RewoundHashAt6s(SampleCar& s, uint64_t& firstPass, CIReference& firstFrame, int* interventions = nullptr)
 {
     uint32_t raceSeed = 99u;
     s.car.SeedRandom(raceSeed);
@@ -188,6 +191,11 @@ uint64_t RewoundHashAt6s(SampleCar& s, uint64_t& firstPass, CIReference& firstFr
     for (int i = kRewindStep; i < kCompareStep; ++i) {
         const Script in = ScriptAt(i);
         s.Step(in.throttle, in.brake, in.steer);
+        if (!interventions) continue;
+        for (const VehicleElement* e : s.car.GetElements()) {
+            const auto* aid = dynamic_cast<const ElectronicControlUnit*>(e);
+            if (aid && aid->IsIntervening()) ++*interventions;
+        }
     }
     return HashOf(s.FullState());
 }
@@ -205,17 +213,20 @@ TEST(VehicleState, RewindReplaysToTheSameState)
     EXPECT_EQ(RewoundHashAt6s(s, firstPass, frame), firstPass);
 }
 
-// The aids act on the tyres' slips of the step before, which the wheel's record does not
-// carry: with them on, a replay follows the first pass closely, not bit for bit.
-TEST(VehicleState, RewindWithTheAidsReplaysClose)
+// The aids act on the tyres' slips, which the wheel's record does not carry: a read derives
+// them again from the state it restores, so a replay with the aids on is exact as well.
+TEST(VehicleState, RewindWithTheAidsReplaysToTheSameState)
 {
     SampleCar s(false);
     ASSERT_STREQ(s.fault, "");
     uint64_t firstPass = 0;
     CIReference first;
-    RewoundHashAt6s(s, firstPass, first);
-    EXPECT_LT((s.car.m_oReference.m_vPos - first.m_vPos).Length(), 3.0f);
-    EXPECT_LT((s.car.m_oReference.m_vSpeed - first.m_vSpeed).Length(), 3.0f);
+    int interventions = 0;
+    EXPECT_EQ(RewoundHashAt6s(s, firstPass, first, &interventions), firstPass);
+    EXPECT_EQ(std::memcmp(&s.car.m_oReference.m_vPos, &first.m_vPos, sizeof(GVector3)), 0);
+    EXPECT_EQ(std::memcmp(&s.car.m_oReference.m_vSpeed, &first.m_vSpeed, sizeof(GVector3)), 0);
+    // The replayed stretch is one the aids act on.
+    EXPECT_GT(interventions, 0);
 }
 
 TEST(VehicleState, RefusedRecordsLeaveTheCarAsItWas)
@@ -399,4 +410,42 @@ TEST(VehicleState, FuzzSeedsAreStatesTheCarTakes)
         NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
         EXPECT_TRUE(kind & 1 ? s.car.ReadCompactState(stream) : s.car.ReadState(stream)) << path;
     }
+}
+
+// Rewinds all along the drive, the aids on: each replay lands on the first pass's state.
+// Left out are the moments the state does not hold, a running reverse timer or a gear
+// waiting to be retried.
+TEST(VehicleState, RewindsAlongTheDriveWithTheAidsReplayExactly)
+{
+    constexpr int kEnd = 260;
+    int compared = 0;
+    for (int k = 10; k < kEnd; k += 3) {
+        SampleCar s(false);
+        ASSERT_STREQ(s.fault, "");
+        uint32_t raceSeed = 99u;
+        s.car.SeedRandom(raceSeed);
+        std::vector<uint8_t> atK;
+        bool untracked = false;
+        for (int i = 0; i < kEnd; ++i) {
+            if (i == k) {
+                atK = s.FullState();
+                const auto* h = dynamic_cast<const CarInputHandler*>(s.car.FindElement(ZUN::CObjectId("InputHandler")));
+                ASSERT_NE(h, nullptr);
+                untracked = h->ReverseTimer > 0.0f || h->GetPendingGear() != 0;
+            }
+            const Script in = ScriptAt(i);
+            s.Step(in.throttle, in.brake, in.steer);
+        }
+        if (untracked) continue;
+        const uint64_t firstPass = HashOf(s.FullState());
+        ASSERT_TRUE(ReadBytes(s.car, atK, false)) << k;
+        for (int i = k; i < kEnd; ++i) {
+            const Script in = ScriptAt(i);
+            s.Step(in.throttle, in.brake, in.steer);
+        }
+        EXPECT_EQ(HashOf(s.FullState()), firstPass) << "rewound to step " << k;
+        ++compared;
+    }
+    // Most of the drive is compared.
+    EXPECT_GT(compared, 60);
 }

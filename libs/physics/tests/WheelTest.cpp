@@ -137,16 +137,22 @@ TEST(Wheel, SlipRatioAndAngle)
     EXPECT_NEAR(w.m_fSlipAngle, -std::atan2(1.0f, 10.0f), 1e-5f);
     EXPECT_NEAR(w.m_fSlipRatio, 0.0f, 1e-5f);
     // Below 1 m/s: the slip scale times the relative speed over 3; a vehicle that is
-    // also slower than 1 m/s, in neutral without pedals, keeps a fifth of it.
+    // also slower than 1 m/s, in neutral without pedals, keeps a fifth of it once the step's
+    // controls are known.
     w.SetSpeed({0.0f, 0.0f, 0.5f});
     w.m_sData.fRotSpeed = 0.0f;
     w.UpdateSlips();
+    w.EaseStandstillSlip();
     EXPECT_NEAR(w.m_fSlipRatio, w.m_fLongitudinalSlipScale * 0.5f / 3.0f, 1e-5f);
     t.car.m_fSpeed = 0.5f;
     w.UpdateSlips();
+    // The state's own slip first, whatever the pedals.
+    EXPECT_NEAR(w.m_fSlipRatio, w.m_fLongitudinalSlipScale * 0.5f / 3.0f, 1e-5f);
+    w.EaseStandstillSlip();
     EXPECT_NEAR(w.m_fSlipRatio, w.m_fLongitudinalSlipScale * 0.5f / 3.0f * 0.2f, 1e-5f);
     t.car.m_fThrottle = 0.5f;
     w.UpdateSlips();
+    w.EaseStandstillSlip();
     EXPECT_NEAR(w.m_fSlipRatio, w.m_fLongitudinalSlipScale * 0.5f / 3.0f, 1e-5f);
 }
 

@@ -1,6 +1,8 @@
 // Fuzz entry: any bytes as the binary image of a world XML, read into its records and
 // configured into a world: every section and scene the records name is created or skipped,
-// and a frame runs with them. Damaged or hostile data must never reach outside what it holds.
+// and a frame runs with them. The same bytes are read as the world's environment first, so
+// the thresholds and camera it gives meet the sections. Damaged or hostile data must never
+// reach outside what it holds.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc && doc->LoadBinaryImage(data, size) && doc->GetRootElement()) {
         auto* record = static_cast<RenderLib::sWorldXmlConfigXML*>(XmlMetadataSerializer().ReadRootObject(
             doc->GetRootElement(), RenderLib::sWorldXmlConfigXML::GetMetaClass()));
+        auto* env = static_cast<RenderLib::SceneEnvSettings*>(XmlMetadataSerializer().ReadRootObject(
+            doc->GetRootElement(), RenderLib::SceneEnvSettings::GetMetaClass()));
         auto* world = MemNew<RenderLib::Base3dWorld>();
         ZUN::ObjectRef::AddRef(world);
+        world->SetSceneEnvSettings(env);
         if (world->AttachToEngine(engine, targets)) {
             engine->GetWorldManager()->AddWorld(world);
             if (world->TakeConfiguration(record)) {

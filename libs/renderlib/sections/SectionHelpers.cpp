@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Light.h"
 
@@ -16,6 +18,15 @@ constexpr uint64_t kCategoryHash = ZUN::Hash64("ZUN_Category");
 constexpr uint32_t kNonRenderableClasses[] = {0x1C27D012u, 0x101715AFu, 0x0D70B9A2u, ZUN::kClassAmbientLight,
                                               ZUN::kClassDirectionalLight};
 } // namespace
+
+bool MatchNamedObject(const ZUN::CObject3d* object, uint32_t classId, const char* name, const char* suffix,
+                      bool exactOnly)
+{
+    if (!object || object->GetClassId() != classId) return false;
+    const std::string base(name ? name : "");
+    if (suffix && *suffix && object->GetId() == ZUN::CObjectId((base + suffix).c_str()).Get64()) return true;
+    return !exactOnly && object->GetId() == ZUN::CObjectId(base.c_str()).Get64();
+}
 
 bool ObjectCategoryIs(const ZUN::CObject3d* object, const char* name)
 {

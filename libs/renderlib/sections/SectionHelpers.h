@@ -17,6 +17,10 @@ inline bool IsSet(float value) { return value != kUnsetFloat; }
 bool IsRenderableObject(const ZUN::CObject3d* object);
 // The object's "ZUN_Category" text equals the name ignoring case; false without one.
 bool ObjectCategoryIs(const ZUN::CObject3d* object, const char* name);
+// The object is of the class and named `name` followed by `suffix` (a non-empty suffix), or,
+// unless only that is asked, named `name` itself.
+bool MatchNamedObject(const ZUN::CObject3d* object, uint32_t classId, const char* name, const char* suffix,
+                      bool exactOnly);
 // The boolean property of the name: `present` tells whether the object has it.
 bool ObjectBoolProperty(const ZUN::CObject3d* object, uint64_t nameHash, bool* present);
 

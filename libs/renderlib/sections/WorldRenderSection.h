@@ -87,6 +87,8 @@ public:
     void SetLightName(const char* name, bool autoSet);
     bool IsAutoSetLight() const { return m_bAutoSetLight; }
     bool IsLightPending() const { return m_bLightPending; }
+    // Looks the named light up again at the next synchronisation (a light left the world).
+    void MarkLightPending() { m_bLightPending = true; }
     ZUN::CObject3d* GetSectionLight() const { return m_pLight; }
     void SetLowQualityModels(bool on);
     void SetLowQualityLodProperty(const char* name);
@@ -98,6 +100,15 @@ public:
     bool IsDisabledBySettings() const { return m_bDisabledBySettings; }
     void SetMipmapBias(float bias) { m_fMipmapBias = bias; }
     float GetMipmapBias() const { return m_fMipmapBias; }
+    // Visibility-set thresholds handed out by the world while frame-rate recovery is on;
+    // the sections drawing from a visibility set read them.
+    void SetPVSThresholds(uint8_t lower, uint8_t upper)
+    {
+        m_pvsLower = lower;
+        m_pvsUpper = upper;
+    }
+    uint8_t GetPVSLowerThreshold() const { return m_pvsLower; }
+    uint8_t GetPVSUpperThreshold() const { return m_pvsUpper; }
     void SetLodMode(int32_t mode);
     int32_t GetLodMode() const { return m_iLodMode; }
     void SetDefaultLowQualityLod(int32_t lod);
@@ -189,6 +200,8 @@ private:
     bool m_bReset = false;
     bool m_bFovOverride = false;
     float m_fMipmapBias = 0.0f;
+    uint8_t m_pvsLower = 0;
+    uint8_t m_pvsUpper = 0;
     bool m_bDisabledBySettings = false;
 };
 

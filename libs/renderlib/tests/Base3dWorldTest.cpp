@@ -14,6 +14,8 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/ObjectId.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/WorldManager.h"
 
 using namespace RenderLib;
@@ -368,7 +370,7 @@ TEST_F(WorldFixture, LightsAreFoundByKindAndName)
 // only falls after the stable-frame count of fast frames in a row.
 TEST_F(WorldFixture, FramerateRecoveryRisesOnSlowFramesAndFallsAfterStableOnes)
 {
-    auto* env = new SceneEnvSettings();
+    auto* env = SceneEnvSettings::Create();
     env->FramerateRecovery.Enabled = true;
     m_world->SetSceneEnvSettings(env);
     m_world->SetEnabledAll(ZUN::kWorldAll);
@@ -470,4 +472,73 @@ TEST_F(WorldFixture, ScenesAreCollectedByClassFromTheMap)
     EXPECT_TRUE(found.empty());
     m_world->Clear();
     Frame();
+}
+
+// Animators of the source world play from the moment it is set and advance in the update
+// phase, not while the world is paused; the world's own animators and the particle buffers
+// move at each synchronisation with rendering on.
+TEST_F(WorldFixture, AnimatorsAndParticleBuffersAdvanceAtTheirPhases)
+{
+    auto* source = MemNew<ZUN::CWorld>();
+    ZUN::ObjectRef::AddRef(source);
+    auto* played = new ZUN::CAnimator();
+    source->GetAnimatorManager().Add(played);
+    source->GetAnimatorManager().Add(new ZUN::Object());
+    auto* own = new ZUN::CAnimator();
+    m_world->GetAnimatorManager().Add(own);
+    auto* particles = new ZUN::CParticleSystem();
+    m_world->GetParticleSystems().Add(particles);
+
+    m_world->SetSourceWorld(source);
+    EXPECT_TRUE(played->IsPlaying());
+    EXPECT_FALSE(own->IsPlaying());
+
+    // Switched off: nothing moves.
+    Frame();
+    EXPECT_EQ(played->GetUpdateCount(), 0u);
+    EXPECT_EQ(own->GetUpdateCount(), 0u);
+
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    Frame();
+    EXPECT_GT(played->GetUpdateCount(), 0u);
+    EXPECT_GT(own->GetUpdateCount(), 0u);
+    // Each frame advances both by the update's frame time.
+    const float playedBefore = played->GetTime(), ownBefore = own->GetTime();
+    Frame();
+    EXPECT_FLOAT_EQ(played->GetTime() - playedBefore, 0.5f);
+    EXPECT_FLOAT_EQ(own->GetTime() - ownBefore, 0.5f);
+
+    // One swap per request, at the synchronisation.
+    particles->RequestBufferSwap();
+    EXPECT_EQ(particles->GetDrawBuffer(), 0);
+    Frame();
+    EXPECT_EQ(particles->GetDrawBuffer(), 1);
+    EXPECT_FALSE(particles->IsBufferSwapNeeded());
+    Frame();
+    EXPECT_EQ(particles->GetDrawBuffer(), 1);
+
+    m_world->SetPaused(true);
+    Frame();
+    const uint32_t pausedCount = played->GetUpdateCount();
+    Frame();
+    EXPECT_FALSE(m_world->IsAnimating());
+    EXPECT_EQ(played->GetUpdateCount(), pausedCount);
+    m_world->SetPaused(false);
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_world->IsAnimating());
+    EXPECT_GT(played->GetUpdateCount(), pausedCount);
+
+    // Setting no source world lets go of it and starts nothing.
+    m_world->SetSourceWorld(nullptr);
+    EXPECT_EQ(m_world->GetSourceWorld(), nullptr);
+    ZUN::ObjectRef::Release(source);
+}
+
+TEST_F(WorldFixture, EngineQueriesAreAnsweredNo)
+{
+    int anything = 0;
+    EXPECT_FALSE(m_world->EngineQueryA(&anything));
+    EXPECT_FALSE(m_world->EngineQueryB(nullptr));
 }

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "libs/genericlib/Memory.h"
@@ -74,9 +76,26 @@ const char* const kWorldXml = R"xml(<?xml version="1.0"?>
 </WorldXmlConfig>
 )xml";
 
+// A folder of this run's own: test programs of other checkouts may run at the same time.
+struct RunFolder {
+    std::string path = testing::TempDir() + "renderlib-" + std::to_string(std::random_device{}()) + "/";
+    RunFolder() { std::filesystem::create_directories(path); }
+    ~RunFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::string& RunDir()
+{
+    static const RunFolder folder;
+    return folder.path;
+}
+
 std::string WriteWorldXml()
 {
-    const std::string path = testing::TempDir() + "WorldConfiguration.xml";
+    const std::string path = RunDir() + "WorldConfiguration.xml";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(kWorldXml, f);
     std::fclose(f);
@@ -151,7 +170,7 @@ TEST_F(ConfiguredWorld, SectionsAreCreatedInOrderAndKindsWithoutAClassAreSkipped
     EXPECT_NE(m_world->GetConfigurationMessage().find("'Unknown': unknown class id 'Fancy'"), std::string::npos)
         << m_world->GetConfigurationMessage();
 
-    EXPECT_FALSE(m_world->LoadConfiguration((testing::TempDir() + "NoWorld.xml").c_str()));
+    EXPECT_FALSE(m_world->LoadConfiguration((RunDir() + "NoWorld.xml").c_str()));
     EXPECT_EQ(m_world->GetConfiguration(), nullptr);
 }
 
@@ -214,4 +233,264 @@ TEST_F(ConfiguredWorld, ScenesAreBuiltFromTheirEntryOnceTheSectionsAreIn)
     EXPECT_EQ(first->targets.InputShadowMap, 3u);
     EXPECT_EQ(scene->GetEntry(1)->section, Section("Late"));
     EXPECT_EQ(scene->GetEntry(1)->visibilityCheckType, uint32_t(kSkipVisibility));
+}
+
+namespace {
+
+ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionPVS>, unsigned int> s_pvs(kSectionPVS);
+ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionGrass>, unsigned int> s_grass(kSectionGrass);
+ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionNoFlag>, unsigned int> s_noFlag(kSectionNoFlag);
+
+std::string WriteFile(const char* name, const std::string& text)
+{
+    const std::string path = RunDir() + name;
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return path;
+}
+
+std::string Environment(const char* camera, bool recovery, const char* lower, const char* upper)
+{
+    return std::string("<?xml version=\"1.0\"?>\n<RenderLib::SceneEnvSettings>\n  <m_sCamera ") + camera +
+           "/>\n  <FramerateRecovery Enabled=\"" + (recovery ? "true" : "false") + "\" PVSMinThreshold=\"" + lower +
+           "\" PVSMaxThreshold=\"" + upper + "\"/>\n</RenderLib::SceneEnvSettings>\n";
+}
+
+ZUN::CLight* NamedLight(uint32_t kind, const char* name)
+{
+    auto* light = new ZUN::CLight(kind);
+    light->SetId(ZUN::Hash64(name));
+    return light;
+}
+
+const char* const kVisibilityWorldXml = R"xml(<?xml version="1.0"?>
+<WorldXmlConfig WorldName="Stage" LightForStatics="Sun" LightForDynamics="CarSun" AmbientLight="Sky">
+  <WorldRenderSection ClassId="PVS" WRSectionName="Visible" ObjectFlag="Track"/>
+  <WorldRenderSection ClassId="Grass" WRSectionName="Grass" ObjectFlag="Grass"/>
+  <WorldRenderSection ClassId="Default" WRSectionName="Plain" ObjectFlag="Plain"/>
+  <Scene Type="Main" AddNoFlagRenderSection="true">
+    <RenderSectionName Name="Plain"/>
+  </Scene>
+  <Scene Type="Second" AddNoFlagRenderSection="true"/>
+</WorldXmlConfig>
+)xml";
+
+} // namespace
+
+TEST_F(ConfiguredWorld, ConfigureGivesTheCameraParametersThresholdsAndProjection)
+{
+    const std::string env = WriteFile("Coast_ENV.xml", Environment(R"(fNearPlane="0.5" fFarPlane="3000" fVerticalFOVDeg="50")",
+                                                                    true, "40", "20"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    EXPECT_EQ(m_world->GetEnvironmentFile(), env);
+    EXPECT_EQ(m_world->GetEnvironmentShortName(), "@coast");
+    EXPECT_EQ(m_world->GetId(), ZUN::CObjectId("Stage").Get64());
+
+    ZUN::CCamera* camera = m_world->GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetViewport(), m_targets->GetViewport());
+    EXPECT_NEAR(camera->GetFov(), 50.0f * 3.14159265f / 180.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(camera->GetAspect(), 16.0f / 9.0f);
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.5f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 3000.0f);
+
+    // The world parameters, in the order their values are later given.
+    const MaterialSettings& parameters = m_world->GetMaterialSettings();
+    ASSERT_EQ(parameters.GetEntryCount(), 23u);
+    EXPECT_EQ(parameters.GetEntry(0).semantic, 0x729320CCu);
+    EXPECT_EQ(parameters.GetEntry(0).setter, MaterialSettings::SetterKind::Vector2);
+    EXPECT_EQ(parameters.GetEntry(5).target, MaterialSettings::kDynamic);
+    EXPECT_EQ(parameters.GetEntry(6).target, MaterialSettings::kStatic);
+    EXPECT_EQ(parameters.GetEntry(5).semantic, parameters.GetEntry(6).semantic);
+    EXPECT_STREQ(parameters.GetEntry(12).skipProperty, "EnvStatic");
+    EXPECT_EQ(parameters.GetEntry(22).setter, MaterialSettings::SetterKind::MultiplierAlpha);
+    // Initialising again starts them anew rather than doubling them.
+    EXPECT_EQ(m_world->Initialize(), 1);
+    EXPECT_EQ(parameters.GetEntryCount(), 23u);
+
+    Frame();
+    ASSERT_NE(Section("Visible"), nullptr);
+    // The upper threshold never falls below the lower one.
+    EXPECT_EQ(Section("Visible")->GetPVSLowerThreshold(), 40u);
+    EXPECT_EQ(Section("Visible")->GetPVSUpperThreshold(), 40u);
+    EXPECT_EQ(Section("Grass")->GetPVSUpperThreshold(), 40u);
+    EXPECT_EQ(Section("Plain")->GetPVSLowerThreshold(), 0u);
+}
+
+TEST_F(ConfiguredWorld, ThresholdsAreBytesAndOnlyGivenWhileRecoveryIsOn)
+{
+    struct Case {
+        bool recovery;
+        const char *lower, *upper;
+        int32_t storedLower, storedUpper;
+        uint8_t givenLower, givenUpper;
+    };
+    const Case cases[] = {
+        {true, "300", "20", 255, 20, 255, 255},
+        {true, "-1", "100", 255, 100, 255, 255},
+        {true, "10", "90", 10, 90, 10, 90},
+        {false, "10", "90", 10, 90, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lower) + "/" + c.upper);
+        ConfiguredWorld::TearDown();
+        ConfiguredWorld::SetUp();
+        const std::string env = WriteFile("Thresholds_env.xml", Environment("", c.recovery, c.lower, c.upper));
+        ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), ""));
+        EXPECT_EQ(m_world->GetSceneEnvSettings()->FramerateRecovery.PVSMinThreshold, c.storedLower);
+        EXPECT_EQ(m_world->GetSceneEnvSettings()->FramerateRecovery.PVSMaxThreshold, c.storedUpper);
+        Frame();
+        EXPECT_EQ(Section("Visible")->GetPVSLowerThreshold(), c.givenLower);
+        EXPECT_EQ(Section("Visible")->GetPVSUpperThreshold(), c.givenUpper);
+    }
+}
+
+TEST_F(ConfiguredWorld, AZeroFieldOfViewIsSixtyDegrees)
+{
+    const std::string env = WriteFile("Wide.xml", Environment(R"(fVerticalFOVDeg="0")", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    EXPECT_NEAR(m_world->GetCurrentCamera()->GetFov(), 3.14159265f / 3.0f, 1e-6f);
+    // Values the file leaves out keep the record's defaults.
+    EXPECT_FLOAT_EQ(m_world->GetCurrentCamera()->GetNear(), 1.0f);
+    EXPECT_FLOAT_EQ(m_world->GetCurrentCamera()->GetFar(), 1000.0f);
+}
+
+TEST_F(ConfiguredWorld, ConfigureFailsWithoutEnvironmentOrWorldXml)
+{
+    const std::string world = WriteFile("Stage.xml", kVisibilityWorldXml);
+    // No environment was ever read: the camera is made, nothing else.
+    EXPECT_FALSE(m_world->Configure(world.c_str(), (RunDir() + "Missing_env.xml").c_str(), nullptr));
+    EXPECT_NE(m_world->GetCurrentCamera(), nullptr);
+    EXPECT_EQ(m_world->GetConfiguration(), nullptr);
+    EXPECT_TRUE(m_world->GetEnvironmentShortName().empty());
+
+    const std::string env = WriteFile("Good_env.xml", Environment("", false, "0", "0"));
+    EXPECT_FALSE(m_world->Configure((RunDir() + "NoWorld.xml").c_str(), env.c_str(), nullptr));
+    EXPECT_NE(m_world->GetSceneEnvSettings(), nullptr);
+    Frame();
+    EXPECT_EQ(m_world->GetRenderSectionCount(), 0u);
+
+    // A later environment that cannot be read keeps the one there is, without its names.
+    SceneEnvSettings* kept = m_world->GetSceneEnvSettings();
+    EXPECT_FALSE(m_world->LoadSceneEnvSettings((RunDir() + "Missing_env.xml").c_str()));
+    EXPECT_EQ(m_world->GetSceneEnvSettings(), kept);
+    EXPECT_TRUE(m_world->GetEnvironmentFile().empty());
+    EXPECT_TRUE(m_world->Configure(world.c_str(), env.c_str(), nullptr));
+
+    // Releasing the configuration lets go of the camera as well.
+    m_world->ReleaseConfiguration();
+    EXPECT_EQ(m_world->GetCurrentCamera(), nullptr);
+    EXPECT_EQ(m_world->GetConfiguration(), nullptr);
+}
+
+TEST(EnvironmentShortName, IsTheLowerCaseBaseNameWithoutEnvSuffix)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Track_ENV.xml", "@track"}, {"_env.xml", "@"},          {"env.xml", "@env"},
+        {"data/env/Coast_ENV.xml", "@coast"}, {"C:\\maps\\Snow_Env.XML", "@snow"}, {"Dusk", "@dusk"},
+        {"my.track_env.xml", "@my.track"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(Base3dWorld::MakeEnvironmentShortName(path), expected) << path;
+}
+
+TEST_F(ConfiguredWorld, TheNoFlagSectionIsMadeOnceForTheScenesThatAskForIt)
+{
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    EXPECT_TRUE(m_world->CreateSceneFromConfig("Main", "First", nullptr));
+    EXPECT_TRUE(m_world->CreateSceneFromConfig("Second", "Other", nullptr));
+    Frame();
+    Frame();
+    CWorldRenderSection* noFlag = Section("RenderSectionNoFlag");
+    ASSERT_NE(noFlag, nullptr);
+    EXPECT_EQ(noFlag->GetClassId(), uint32_t(kSectionNoFlag));
+    EXPECT_EQ(noFlag->GetEnableFlags(), uint32_t(ZUN::kWorldUpdate | ZUN::kWorldRender));
+    EXPECT_EQ(m_world->GetRenderSectionCount(), 4u);
+
+    CWorldScene* first = m_world->FindScene(ZUN::Hash64("First"));
+    CWorldScene* other = m_world->FindScene(ZUN::Hash64("Other"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(first->GetEntryCount(), 2u);
+    SceneEntry* last = first->GetEntry(1);
+    EXPECT_EQ(last->section, noFlag);
+    EXPECT_EQ(last->visibilityCheckType, uint32_t(kRootObject));
+    EXPECT_EQ(last->targets.OutputRenderTarget, 1u);
+    EXPECT_EQ(last->targets.OutputDepthTarget, 1u);
+    EXPECT_EQ(last->targets.InputRenderTarget, 0u);
+    ASSERT_EQ(other->GetEntryCount(), 1u);
+    EXPECT_EQ(other->GetEntry(0)->section, noFlag);
+}
+
+TEST_F(ConfiguredWorld, LightsAreFoundByConfiguredNamesAndTheEnvironmentSuffix)
+{
+    const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    auto light = [&](uint32_t kind, const char* name) {
+        ZUN::CLight* l = NamedLight(kind, name);
+        m_world->GetLightManager().Add(l);
+        return l;
+    };
+    ZUN::CLight* bare = light(ZUN::kClassDirectionalLight, "Lamp");
+    ZUN::CLight* suffixed = light(ZUN::kClassDirectionalLight, "Lamp@coast");
+    ZUN::CLight* other = light(ZUN::kClassDirectionalLight, "Moon");
+    ZUN::CLight* sun = light(ZUN::kClassDirectionalLight, "Sun@coast");
+    ZUN::CLight* carSun = light(ZUN::kClassDirectionalLight, "CarSun");
+    ZUN::CLight* sky = light(ZUN::kClassAmbientLight, "Sky");
+
+    // The environment's own light comes before one of the bare name; the bare name after.
+    EXPECT_EQ(m_world->FindDirectionalLight("Lamp"), suffixed);
+    EXPECT_EQ(m_world->FindDirectionalLight("Moon"), other);
+    // A name given with its suffix is found as it stands.
+    EXPECT_EQ(m_world->FindDirectionalLight("Lamp@coast"), suffixed);
+    // Without an environment name the bare light is the one.
+    ASSERT_FALSE(m_world->LoadSceneEnvSettings(""));
+    EXPECT_EQ(m_world->FindDirectionalLight("Lamp"), bare);
+    ASSERT_TRUE(m_world->LoadSceneEnvSettings(env.c_str()));
+    // The configured names give the configured lights (none known yet), in any case.
+    EXPECT_EQ(m_world->FindDirectionalLight("sun"), nullptr);
+    EXPECT_EQ(m_world->FindAmbientLight("SKY"), nullptr);
+    m_world->SetConfiguredLights(sun, carSun, sky);
+    EXPECT_EQ(m_world->FindDirectionalLight("SUN"), sun);
+    EXPECT_EQ(m_world->FindDirectionalLight("carsun"), carSun);
+    EXPECT_EQ(m_world->FindAmbientLight("sky"), sky);
+    EXPECT_EQ(m_world->FindAmbientLight("Sun"), nullptr);
+    m_world->Clear();
+    Frame();
+    EXPECT_EQ(m_world->FindDirectionalLight("Moon"), nullptr);
+}
+
+TEST_F(ConfiguredWorld, LightsEnteringTheWorldBecomeTheConfiguredOnes)
+{
+    const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    const auto make = NamedLight;
+    // The directional ones accept the bare name; the ambient one only the environment's.
+    ZUN::CLight* bareSun = make(ZUN::kClassDirectionalLight, "Sun");
+    ZUN::CLight* coastSun = make(ZUN::kClassDirectionalLight, "Sun@coast");
+    ZUN::CLight* bareSky = make(ZUN::kClassAmbientLight, "Sky");
+    ZUN::CLight* coastSky = make(ZUN::kClassAmbientLight, "Sky@coast");
+    ZUN::CLight* carSun = make(ZUN::kClassAmbientLight, "CarSun");
+    EXPECT_TRUE(m_world->AddLight(bareSun));
+    EXPECT_FALSE(m_world->AddLight(bareSun));
+    EXPECT_TRUE(m_world->AddLight(coastSun));
+    EXPECT_TRUE(m_world->AddLight(bareSky));
+    EXPECT_TRUE(m_world->AddLight(carSun));
+    EXPECT_EQ(m_world->FindDirectionalLight("sun"), bareSun); // the first found stays
+    EXPECT_EQ(m_world->FindAmbientLight("Sky"), nullptr);
+    EXPECT_EQ(m_world->FindDirectionalLight("CarSun"), nullptr); // an ambient light by that name
+    EXPECT_TRUE(m_world->AddLight(coastSky));
+    EXPECT_EQ(m_world->FindAmbientLight("Sky"), coastSky);
+
+    Frame();
+    CWorldRenderSection* plain = Section("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->IsLightPending());
+    EXPECT_TRUE(m_world->RemoveLight(bareSun));
+    EXPECT_FALSE(m_world->RemoveLight(bareSun));
+    EXPECT_TRUE(plain->IsLightPending());
+    // Gone from the configured ones: the name is looked up in the list again.
+    EXPECT_EQ(m_world->FindDirectionalLight("Sun"), nullptr);
+    EXPECT_EQ(m_world->GetLightManager().GetSize(), 4u);
 }

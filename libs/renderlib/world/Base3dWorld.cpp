@@ -1,6 +1,8 @@
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 #include "libs/genericlib/CountedRef.h"
 #include "libs/genericlib/Memory.h"
@@ -9,17 +11,21 @@
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
+#include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/scene/TargetNames.h"
 #include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "platform/engine/Thread.h"
+#include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderObject.h"
 
 namespace RenderLib {
 
 namespace {
 const ZUN::LogContext s_configurationLog("RenderLib/WorldConfiguration");
+constexpr const char* kNoFlagSectionName = "RenderSectionNoFlag";
 }
 
 static ZUN::TRegistrar<ZUN::CWorld, Base3dWorld, unsigned int> s_worldClass(Base3dWorld::kClassId);
@@ -46,7 +52,7 @@ Base3dWorld::~Base3dWorld()
     // An owner that skipped Clear and its synchronisation must not leak what is still here.
     ReleaseContents();
     ReleaseCountedRef(m_pRenderCamera);
-    delete m_pEnvSettings;
+    SetSceneEnvSettings(nullptr);
     ReleaseConfiguration();
 }
 
@@ -60,9 +66,112 @@ bool Base3dWorld::IsUpscaling() const
     return params.IsUpscaling();
 }
 
+int Base3dWorld::Initialize()
+{
+    using K = MaterialSettings::SetterKind;
+    using M = MaterialSettings;
+    struct Parameter {
+        M::Target target;
+        uint32_t semantic;
+        K setter;
+        const char* skipProperty;
+    };
+    // Reflection, shadows, the dynamic objects' light, the environment map, the statics'
+    // light and sky, then the multipliers; the environment gives their values.
+    static constexpr Parameter kParameters[] = {
+        {M::kAll, 0x729320CCu, K::Vector2, nullptr},      {M::kAll, 0x5018EAB8u, K::Float, nullptr},
+        {M::kAll, 0x482E9E8Fu, K::Float, nullptr},        {M::kAll, 0x148ACCF4u, K::Vector2, nullptr},
+        {M::kAll, 0x6A76627Du, K::Float, nullptr},        {M::kDynamic, 0x6B0FCF91u, K::Float, nullptr},
+        {M::kStatic, 0x6B0FCF91u, K::Float, nullptr},     {M::kAll, 0x06C86816u, K::Float, nullptr},
+        {M::kAll, 0x483A33A9u, K::Float, nullptr},        {M::kDynamic, 0x6352236Bu, K::ColorKeepAlpha, nullptr},
+        {M::kDynamic, 0x7B73FD5Eu, K::ColorKeepAlpha, nullptr}, {M::kDynamic, 0x2952626Fu, K::Float, nullptr},
+        {M::kDynamic, 0x40815291u, K::Resource, "EnvStatic"},   {M::kStatic, 0x219CBFCBu, K::Vector4, nullptr},
+        {M::kStatic, 0x6352236Bu, K::ColorKeepAlpha, nullptr},  {M::kStatic, 0x7B73FD5Eu, K::ColorKeepAlpha, nullptr},
+        {M::kStatic, 0x2952626Fu, K::Float, nullptr},     {M::kStatic, 0x0824060Du, K::Color, nullptr},
+        {M::kStatic, 0x535329EBu, K::Vector4, nullptr},   {M::kDynamic, 0x25B0F35Cu, K::FloatMultiplier, nullptr},
+        {M::kDynamic, 0x593630C8u, K::FloatMultiplier, nullptr}, {M::kStatic, 0x210395A3u, K::FloatMultiplier, nullptr},
+        {M::kStatic, 0x012E0385u, K::MultiplierAlpha, nullptr},
+    };
+    static_assert(std::size(kParameters) == 23);
+    m_materialSettings.RemoveAllSetters();
+    for (const Parameter& p : kParameters) m_materialSettings.AddSetter(p.target, p.semantic, p.setter, p.skipProperty);
+    return ZUN::CWorld::Initialize();
+}
+
+bool Base3dWorld::Configure(const char* configurationFile, const char* environmentFile, const char* worldSettingsFile)
+{
+    auto* camera = new ZUN::CCamera();
+    if (m_pTargets) camera->SetViewport(m_pTargets->GetViewport());
+    SetCurrentCamera(camera);
+    GetObjectManager().Add(camera);
+    if (Initialize() != 1) return false;
+    LoadSceneEnvSettings(environmentFile);
+    // The world-settings list joins with the environment's setting container.
+    (void)worldSettingsFile;
+    // Every later step and every frame reads the environment.
+    if (!m_pEnvSettings) {
+        s_configurationLog.Log(2, "world '%s': no environment from '%s'", configurationFile ? configurationFile : "",
+                               environmentFile ? environmentFile : "");
+        return false;
+    }
+    if (!LoadConfiguration(configurationFile)) return false;
+    const SceneEnvSettings::SCamera& view = m_pEnvSettings->m_sCamera;
+    const float fovDeg = view.fVerticalFOVDeg == 0.0f ? 60.0f : view.fVerticalFOVDeg;
+    camera->SetProjection(fovDeg * 0.017453292519943295f, m_switches.aspectRatio, view.fNearPlane, view.fFarPlane);
+    return true;
+}
+
+ZUN::TString Base3dWorld::MakeEnvironmentShortName(const char* path)
+{
+    std::string_view name(path ? path : "");
+    const size_t slash = name.find_last_of("/\\:");
+    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) name = name.substr(0, dot);
+    ZUN::TString shortName = "@";
+    for (char c : name) shortName += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (shortName.size() > 4 && shortName.compare(shortName.size() - 4, 4, "_env") == 0)
+        shortName.erase(shortName.size() - 4);
+    return shortName;
+}
+
+bool Base3dWorld::LoadSceneEnvSettings(const char* fileName)
+{
+    m_environmentFile.clear();
+    m_environmentShortName.clear();
+    if (!fileName || !*fileName) return false;
+    SceneEnvSettings* settings = LoadXmlRecord<SceneEnvSettings>(fileName);
+    if (!settings) {
+        s_configurationLog.Log(2, "environment '%s' could not be read", fileName);
+        return false;
+    }
+    SetSceneEnvSettings(settings);
+    m_environmentFile = fileName;
+    m_environmentShortName = MakeEnvironmentShortName(fileName);
+    return true;
+}
+
+void Base3dWorld::ApplyPVSThresholds(CWorldRenderSection* section) const
+{
+    if (!m_pEnvSettings || !m_pEnvSettings->FramerateRecovery.Enabled) return;
+    switch (section->GetClassId()) {
+    case kSectionPVS:
+    case kSectionEnvmapPVS:
+    case kSectionGrass:
+    case kSectionTessellablePVS: {
+        const auto lower = static_cast<uint32_t>(m_pEnvSettings->FramerateRecovery.PVSMinThreshold);
+        const auto upper = static_cast<uint32_t>(m_pEnvSettings->FramerateRecovery.PVSMaxThreshold);
+        section->SetPVSThresholds(static_cast<uint8_t>(lower), static_cast<uint8_t>(upper > lower ? upper : lower));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 bool Base3dWorld::LoadConfiguration(const char* fileName)
 {
-    ReleaseConfiguration();
+    DropConfigurationRecord();
     if (!TakeConfiguration(fileName ? LoadXmlRecord<sWorldXmlConfigXML>(fileName) : nullptr)) return false;
     m_configurationFile = fileName;
     return true;
@@ -70,15 +179,28 @@ bool Base3dWorld::LoadConfiguration(const char* fileName)
 
 bool Base3dWorld::TakeConfiguration(sWorldXmlConfigXML* record)
 {
-    ReleaseConfiguration();
+    DropConfigurationRecord();
     m_pConfiguration = record;
     if (!m_pConfiguration) return false;
     SetId(ZUN::CObjectId(m_pConfiguration->WorldName.c_str()).Get64());
-    for (const sWorldRenderSectionXML& section : m_pConfiguration->WorldRenderSection) CreateRenderSection(section);
+    if (m_pEnvSettings) {
+        // Thresholds are handed out as bytes; a negative value reads as a large one.
+        SceneEnvSettings::SFramerateRecovery& recovery = m_pEnvSettings->FramerateRecovery;
+        if (static_cast<uint32_t>(recovery.PVSMinThreshold) > 255) recovery.PVSMinThreshold = 255;
+        if (static_cast<uint32_t>(recovery.PVSMaxThreshold) > 255) recovery.PVSMaxThreshold = 255;
+    }
+    for (const sWorldRenderSectionXML& config : m_pConfiguration->WorldRenderSection)
+        if (CWorldRenderSection* section = CreateRenderSection(config)) ApplyPVSThresholds(section);
     return true;
 }
 
 void Base3dWorld::ReleaseConfiguration()
+{
+    DropConfigurationRecord();
+    SetCurrentCamera(nullptr);
+}
+
+void Base3dWorld::DropConfigurationRecord()
 {
     if (m_pConfiguration) sWorldXmlConfigXML::GetMetaClass()->GetInstancer()->Destroy(m_pConfiguration);
     m_pConfiguration = nullptr;
@@ -166,8 +288,19 @@ bool Base3dWorld::CreateSceneFromConfig(const char* entryName, const char* scene
     return PostToWorld(MemNew<AddSceneToWorld>(scene, this, config, camera), kPostRunOnce);
 }
 
+CWorldRenderSection* Base3dWorld::CreateNoFlagRenderSection()
+{
+    CWorldRenderSection* section = CreateRenderSectionById(kSectionNoFlag, kPlugInNone, kSorterNone, kReflectionNone);
+    if (!section) return nullptr;
+    section->SetName(kNoFlagSectionName);
+    section->Initialize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr, m_pThreadManager, this);
+    section->SetEnableFlags(ZUN::kWorldUpdate | ZUN::kWorldRender);
+    EnterSection(kNoFlagSectionName, section);
+    return section;
+}
+
 void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneXML& config,
-                                    ZUN::CGrowableArray<SceneEntryDesc>& out) const
+                                    ZUN::CGrowableArray<SceneEntryDesc>& out)
 {
     const bool upscaling = IsUpscaling();
     for (const sRenderSectionNameXML& name : config.RenderSectionName) {
@@ -197,9 +330,11 @@ void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneX
         VisibilityCheckFromName(name.VisibilityCheckType, &check);
         out.EmplaceBack(section, check, targets, pre, post);
     }
-    if (config.AddNoFlagRenderSection)
-        if (CWorldRenderSection* noFlag = FindRenderSection(ZUN::Hash64("RenderSectionNoFlag")))
-            out.EmplaceBack(noFlag, kRootObject, SceneEntryTargets{1, 1, 0, 0, 0, 0});
+    if (config.AddNoFlagRenderSection) {
+        CWorldRenderSection* noFlag = FindRenderSection(ZUN::Hash64(kNoFlagSectionName));
+        if (!noFlag) noFlag = CreateNoFlagRenderSection();
+        if (noFlag) out.EmplaceBack(noFlag, kRootObject, SceneEntryTargets{1, 1, 0, 0, 0, 0});
+    }
     (void)scene;
 }
 
@@ -219,9 +354,11 @@ void Base3dWorld::ReleaseContents()
     m_sections.clear();
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_lights.RemoveAll();
+    m_particleSystems.RemoveAll();
     for (auto& entry : m_reflections) ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(entry.first));
     m_reflections.clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
+    SetConfiguredLights(nullptr, nullptr, nullptr);
 }
 
 ThreadCommandManager* Base3dWorld::MakeCommandManager(uint32_t order)
@@ -354,7 +491,32 @@ void Base3dWorld::WaitForTasks()
     if (m_bSchedulersRunning) m_scheduler.WaitForEndOfAllTasks();
 }
 
-void Base3dWorld::SetSourceWorld(ZUN::CWorld* world) { ZUN::AssignRef(m_pSourceWorld, world); }
+// Animators live in an engine manager of plain objects; only animators are advanced.
+template <typename Fn>
+static void ForEachAnimator(ZUN::TManager<ZUN::Object>& animators, Fn&& fn)
+{
+    for (size_t i = 0; i < animators.GetSize(); ++i)
+        if (auto* animator = dynamic_cast<ZUN::CAnimator*>(animators.GetAt(i))) fn(*animator);
+}
+
+void Base3dWorld::SetSourceWorld(ZUN::CWorld* world)
+{
+    ZUN::AssignRef(m_pSourceWorld, world);
+    if (!world) return;
+    ForEachAnimator(world->GetAnimatorManager(), [](ZUN::CAnimator& a) { a.Play(1); });
+}
+
+void Base3dWorld::AnimateStep(float time)
+{
+    if (!m_bAnimate || !m_pSourceWorld) return;
+    ForEachAnimator(m_pSourceWorld->GetAnimatorManager(), [time](ZUN::CAnimator& a) { a.Update(time); });
+}
+
+void Base3dWorld::UpdatePhase()
+{
+    if (!(GetEnabled() & ZUN::kWorldUpdate)) return;
+    AnimateStep(m_updateTime.frameTime);
+}
 
 // The first light of the class whose id is the hash of the name.
 static ZUN::CObject3d* FindLight(const ZUN::TManager<ZUN::CObject3d>& lights, uint32_t classId, const char* name)
@@ -367,14 +529,68 @@ static ZUN::CObject3d* FindLight(const ZUN::TManager<ZUN::CObject3d>& lights, ui
     return nullptr;
 }
 
+static bool SameNameAnyCase(const char* name, const ZUN::TString& configured)
+{
+    return ZUN::ToUpperAscii(name) == ZUN::ToUpperAscii(configured);
+}
+
+ZUN::CObject3d* Base3dWorld::FindNamedLight(uint32_t classId, const char* name) const
+{
+    if (!name) name = "";
+    // The environment's lights carry its short name so that several environments can share
+    // one light list.
+    if (!m_environmentShortName.empty())
+        if (ZUN::CObject3d* light = FindLight(m_lights, classId, (ZUN::TString(name) + m_environmentShortName).c_str()))
+            return light;
+    return FindLight(m_lights, classId, name);
+}
+
 ZUN::CObject3d* Base3dWorld::FindDirectionalLight(const char* name) const
 {
-    return FindLight(m_lights, ZUN::kClassDirectionalLight, name);
+    if (m_pConfiguration && name) {
+        if (SameNameAnyCase(name, m_pConfiguration->LightForStatics)) return m_pLightForStatics;
+        if (SameNameAnyCase(name, m_pConfiguration->LightForDynamics)) return m_pLightForDynamics;
+    }
+    return FindNamedLight(ZUN::kClassDirectionalLight, name);
 }
 
 ZUN::CObject3d* Base3dWorld::FindAmbientLight(const char* name) const
 {
-    return FindLight(m_lights, ZUN::kClassAmbientLight, name);
+    if (m_pConfiguration && name && SameNameAnyCase(name, m_pConfiguration->AmbientLight)) return m_pAmbientLight;
+    return FindNamedLight(ZUN::kClassAmbientLight, name);
+}
+
+bool Base3dWorld::AddLight(ZUN::CObject3d* light)
+{
+    if (!light || !m_lights.Add(light)) return false;
+    if (!m_pConfiguration) return true;
+    const char* suffix = m_environmentShortName.c_str();
+    auto take = [&](ZUN::CObject3d*& slot, const ZUN::TString& name, uint32_t classId, bool exactOnly) {
+        if (!slot && !name.empty() && MatchNamedObject(light, classId, name.c_str(), suffix, exactOnly))
+            ZUN::AssignRef(slot, light);
+    };
+    take(m_pLightForStatics, m_pConfiguration->LightForStatics, ZUN::kClassDirectionalLight, false);
+    take(m_pLightForDynamics, m_pConfiguration->LightForDynamics, ZUN::kClassDirectionalLight, false);
+    take(m_pAmbientLight, m_pConfiguration->AmbientLight, ZUN::kClassAmbientLight, true);
+    return true;
+}
+
+bool Base3dWorld::RemoveLight(ZUN::CObject3d* light)
+{
+    if (!light) return false;
+    // The list may hold the last reference; drop the configured ones first.
+    for (ZUN::CObject3d** slot : {&m_pLightForStatics, &m_pLightForDynamics, &m_pAmbientLight})
+        if (*slot == light) ZUN::AssignRef<ZUN::CObject3d>(*slot, nullptr);
+    const bool removed = m_lights.Remove(light);
+    for (auto& entry : m_sections) entry.second->MarkLightPending();
+    return removed;
+}
+
+void Base3dWorld::SetConfiguredLights(ZUN::CObject3d* statics, ZUN::CObject3d* dynamics, ZUN::CObject3d* ambient)
+{
+    ZUN::AssignRef(m_pLightForStatics, statics);
+    ZUN::AssignRef(m_pLightForDynamics, dynamics);
+    ZUN::AssignRef(m_pAmbientLight, ambient);
 }
 
 bool Base3dWorld::AddDynamicReflection(ZUN::CObject3d* object, uintptr_t key)
@@ -454,7 +670,7 @@ void Base3dWorld::RequestReset()
 void Base3dWorld::SetSceneEnvSettings(SceneEnvSettings* settings)
 {
     if (settings == m_pEnvSettings) return;
-    delete m_pEnvSettings;
+    if (m_pEnvSettings) SceneEnvSettings::GetMetaClass()->GetInstancer()->Destroy(m_pEnvSettings);
     m_pEnvSettings = settings;
 }
 
@@ -517,6 +733,7 @@ void Base3dWorld::UpdateFramerateRecovery()
 int Base3dWorld::Update(float time, float elapsed)
 {
     m_updateTime.frameTime = elapsed;
+    m_bAnimate = !m_updateTime.paused;
     if (!m_updateTime.paused)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);
     m_freeCamera.Update(GetCurrentCamera(), time, elapsed);
@@ -562,6 +779,13 @@ void Base3dWorld::SyncPhase()
     if (reset) Reset();
     if (m_fFovOverride > 0.0f)
         for (auto& entry : m_sceneMap) entry.second->SetFovOverride(m_fFovOverride);
+    for (size_t i = 0; i < m_particleSystems.GetSize(); ++i) {
+        ZUN::CObject3d* object = m_particleSystems.GetAt(i);
+        if (object->GetClassId() != ZUN::CParticleSystem::kClassParticleSystem) continue;
+        auto* particles = static_cast<ZUN::CParticleSystem*>(object);
+        if (particles->IsBufferSwapNeeded()) particles->SwapBuffers();
+    }
+    ForEachAnimator(GetAnimatorManager(), [this](ZUN::CAnimator& a) { a.Update(m_updateTime.frameTime); });
     m_collidables.CompleteRemovals(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr);
     ZUN::GVector3 viewDirection;
     if (ZUN::CCamera* camera = GetCurrentCamera()) {
@@ -650,6 +874,8 @@ void Base3dWorld::ClearAll()
     if (m_pSectionCommands) m_pSectionCommands->RequestClear();
     RemoveAllResources();
     m_lights.RemoveAll();
+    m_particleSystems.RemoveAll();
+    SetConfiguredLights(nullptr, nullptr, nullptr);
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_materialSettings.Clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);

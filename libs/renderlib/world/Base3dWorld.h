@@ -87,11 +87,23 @@ public:
     int Update(float time, float elapsed) override;
     int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
     virtual void SyncPhase();
-    virtual void UpdatePhase() {}
+    // Advances the source world's animators (not while paused).
+    virtual void UpdatePhase();
     virtual void RenderPhase() {}
     // Re-applies the environment after a camera cut or when rendering comes back on.
     virtual void Reset() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
+    // Queries the engine world declares; this world answers none.
+    virtual bool EngineQueryA(void*) { return false; }
+    virtual bool EngineQueryB(void*) { return false; }
+    // Points where a derived world joins in; empty here.
+    virtual void ExtensionHook1() {}
+    virtual void ExtensionHook2() {}
+    virtual void ExtensionHook3() {}
+    virtual void ExtensionHook4() {}
+    virtual void ExtensionHook5() {}
+    virtual void ExtensionHook6() {}
+    virtual void ExtensionHook7() {}
 
     // Takes the engine's thread manager and makes the command managers that do not exist
     // yet (orders 3, 4, 5), posting the world's main command with the first. Attaching
@@ -119,7 +131,29 @@ public:
     // destroys the world after the next synchronisation.
     bool Shutdown();
 
+    // Registers the world-level shader parameters (once per call: a second call starts
+    // them anew), then the engine world's own initialisation, whose result it returns.
+    int Initialize() override;
+
     // --- Configuration from the world XML ---
+    // Builds the world from its three files: a camera on the main viewport becomes the
+    // current camera, the world parameters are registered, the environment is read, the
+    // world XML gives the name and the sections (visibility-set thresholds from the
+    // environment), and the camera takes the environment's projection. False when
+    // initialisation fails, when no environment could ever be read (the frame reads it) or
+    // when the world XML gives nothing.
+    bool Configure(const char* configurationFile, const char* environmentFile, const char* worldSettingsFile);
+    // Reads the environment file and makes it the world's (the old one is deleted); the file
+    // name and its short name are kept for light names. A missing or unreadable file keeps
+    // the environment there was; the names stay empty. False then.
+    bool LoadSceneEnvSettings(const char* fileName);
+    const ZUN::TString& GetEnvironmentFile() const { return m_environmentFile; }
+    // "@" and the file's lower-case base name without a trailing "_env" (any case).
+    const ZUN::TString& GetEnvironmentShortName() const { return m_environmentShortName; }
+    static ZUN::TString MakeEnvironmentShortName(const char* path);
+    // The section for objects that name no flag, created and entered at once (enabled for
+    // update and render). Null when its kind has no class.
+    CWorldRenderSection* CreateNoFlagRenderSection();
     // Reads the world XML, names the world after its "WorldName" and creates its sections in
     // document order. False (nothing created) when the file gives nothing.
     bool LoadConfiguration(const char* fileName);
@@ -135,8 +169,10 @@ public:
     bool CreateSceneFromConfig(const char* entryName, const char* sceneName, ZUN::CCamera* camera);
     // The scene's entries from its configured entry: sections by name (missing ones left
     // out), hooks by name, targets (the back buffer read as the scene copy without upscaling).
+    // The no-flag section is created when the entry asks for it and it is missing.
     void BuildSceneEntries(const CWorldScene* scene, const sWorldSceneXML& config,
-                           ZUN::CGrowableArray<SceneEntryDesc>& out) const;
+                           ZUN::CGrowableArray<SceneEntryDesc>& out);
+    // Drops the configuration and the current camera.
     void ReleaseConfiguration();
     // The engine draws at the render size and scales up to the display.
     bool IsUpscaling() const;
@@ -187,7 +223,8 @@ public:
     void SetRecoveryHold(bool hold) { m_updateTime.recoveryHold = hold; }
 
     // --- Environment and the parts the world drives ---
-    // Owned; replaces (and deletes) the previous one.
+    // Owned; made by its class's instancer, as the loader makes it (SceneEnvSettings::Create);
+    // replaces (and destroys) the previous one.
     void SetSceneEnvSettings(SceneEnvSettings* settings);
     SceneEnvSettings* GetSceneEnvSettings() const { return m_pEnvSettings; }
     MaterialSettings& GetMaterialSettings() { return m_materialSettings; }
@@ -225,14 +262,32 @@ public:
     void ResetTemporalEffects() { ++m_temporalResets; }
     int GetTemporalResetCount() const { return m_temporalResets; }
 
-    // Counted; null releases the source world.
+    // Counted; null releases the source world. Every animator of the world given starts
+    // playing; this world advances them while it is not paused.
     void SetSourceWorld(ZUN::CWorld* world);
+    // False while the world is paused (rewritten by every Update).
+    bool IsAnimating() const { return m_bAnimate; }
+    // Advances the source world's animators by `time` when the world animates.
+    void AnimateStep(float time);
+    // The world's particle systems; the pending buffer swaps happen at the synchronisation.
+    ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
     ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
-    // The first directional light of the light list whose id is the hash of the name.
+    // The configured light for statics or for dynamics when the name is theirs (any case);
+    // else the first directional light of the light list named the name followed by the
+    // environment's short name, then the first named the bare name.
     ZUN::CObject3d* FindDirectionalLight(const char* name) const;
-    // The first directional (ambient) light of the light list whose id is the hash of the name.
+    // The same for ambient lights and the configured ambient light.
     ZUN::CObject3d* FindAmbientLight(const char* name) const;
+    // Enters a light into the light list; while a world XML is loaded, a light matching one
+    // of its light names (with the environment suffix, or the bare name for the directional
+    // ones) becomes that light unless one was found before. False for null or a light there.
+    bool AddLight(ZUN::CObject3d* light);
+    // Takes the light out (and out of the configured ones); every section looks its light up
+    // again at the next synchronisation.
+    bool RemoveLight(ZUN::CObject3d* light);
+    // The lights the world XML names, once found: statics, dynamics, ambient (counted).
+    void SetConfiguredLights(ZUN::CObject3d* statics, ZUN::CObject3d* dynamics, ZUN::CObject3d* ambient);
 
     // Dynamic reflections: an object (counted) draws its reflection under a key.
     bool AddDynamicReflection(ZUN::CObject3d* object, uintptr_t key);
@@ -264,6 +319,9 @@ public:
 
 private:
     ThreadCommandManager* MakeCommandManager(uint32_t order);
+    void DropConfigurationRecord();
+    void ApplyPVSThresholds(CWorldRenderSection* section) const;
+    ZUN::CObject3d* FindNamedLight(uint32_t classId, const char* name) const;
     bool PostToWorld(CThreadCommand* command, int list);
     void ReleaseContents();
     void ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection);
@@ -280,6 +338,8 @@ private:
     std::vector<std::pair<ZUN::TString, CWorldRenderSection*>> m_sections;
     ZUN::CWorld* m_pSourceWorld = nullptr;
     ZUN::TManager<ZUN::CObject3d> m_lights;
+    ZUN::TManager<ZUN::CObject3d> m_particleSystems;
+    bool m_bAnimate = true;
     ZUN::CCamera* m_pRenderCamera = nullptr;
     std::map<const ZUN::CObject3d*, uintptr_t> m_reflections;
     EffectSwitches m_switches;
@@ -293,6 +353,11 @@ private:
     sWorldXmlConfigXML* m_pConfiguration = nullptr;
     ZUN::TString m_configurationFile;
     ZUN::TString m_configurationMessage;
+    ZUN::TString m_environmentFile;
+    ZUN::TString m_environmentShortName;
+    ZUN::CObject3d* m_pLightForStatics = nullptr;
+    ZUN::CObject3d* m_pLightForDynamics = nullptr;
+    ZUN::CObject3d* m_pAmbientLight = nullptr;
     uint32_t m_skippedConfiguration = 0;
     float m_fFovOverride = -1.0f;
     const void* m_pPendingCameraAfx = nullptr;
