@@ -24,28 +24,10 @@ float Ratio(float over, float span)
     return Clamp01(over / span);
 }
 
-std::string Narrow(const char16_t* text)
-{
-    if (!text) return {};
-    std::string out;
-    for (const char16_t* p = text; *p; ++p) {
-        const char32_t c = *p;
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string Attribute(const CXR_XmlElement* element, std::string_view name)
 {
-    return Narrow(element->FindAttribute(name));
+    return ZUN::ConstructNarrowFromWide(element->FindAttribute(name));
 }
 
 float FloatAttribute(const CXR_XmlElement* element, std::string_view name)
@@ -63,7 +45,7 @@ size_t ZoneOf(const CXR_XmlElement* element, const DamageConditionHost* host, co
     const uint64_t id = ZUN::CObjectId::HashOf(zone);
     const size_t index = host ? host->FindZone(id) : 0;
     if (host && index >= host->GetZoneCount())
-        s_damageLog.Log(1, "Damage: %s names the unknown zone %s, its zone damage stays 0", Narrow(element->GetName()).c_str(), zone.c_str());
+        s_damageLog.Log(1, "Damage: %s names the unknown zone %s, its zone damage stays 0", ZUN::ConstructNarrowFromWide(element->GetName()).c_str(), zone.c_str());
     return index;
 }
 
@@ -263,7 +245,7 @@ GenericFunctionPtr DamageLoading::LoadAt(const CXR_XmlElement* element, const Da
         s_damageLog.Log(1, "Damage: a condition tree deeper than %d is cut", kMaxConditionDepth);
         return nullptr;
     }
-    const std::string name = Narrow(element->GetName());
+    const std::string name = ZUN::ConstructNarrowFromWide(element->GetName());
     if (name == "Not") {
         // Layout text and comments before the condition do not count.
         CXR_XmlElement* child = element->GetFirstChild();

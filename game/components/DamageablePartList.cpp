@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "libs/genericlib/StringRoutines.h"
 #include "libs/xmllib/XmlElement.h"
 #include "platform/engine/Log.h"
 
@@ -10,26 +11,8 @@ namespace DamagePartLoading {
 
 const ZUN::LogContext s_partLog("/Game/Components/Damage");
 
-std::string ToNarrow(const char16_t* text)
-{
-    std::string out;
-    if (!text) return out;
-    for (const char16_t* p = text; *p; ++p) {
-        const char32_t c = *p;
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
-std::string Attr(const CXR_XmlElement* e, std::string_view name) { return ToNarrow(e->FindAttribute(name)); }
+std::string Attr(const CXR_XmlElement* e, std::string_view name) { return ZUN::ConstructNarrowFromWide(e->FindAttribute(name)); }
 
 bool IsElement(const CXR_XmlElement* e) { return e && !e->IsText() && !e->IsComment(); }
 
@@ -69,7 +52,7 @@ size_t LoadDamageableParts(const CXR_XmlElement* root, const DamageConditionHost
     if (!root) return 0;
     size_t created = 0;
     for (const CXR_XmlElement* list = root->GetFirstChild(); list; list = list->GetNextSibling()) {
-        if (!IsElement(list) || ToNarrow(list->GetName()) != "DamageablePartList") continue;
+        if (!IsElement(list) || ZUN::ConstructNarrowFromWide(list->GetName()) != "DamageablePartList") continue;
         for (const CXR_XmlElement* e = list->GetFirstChild(); e; e = e->GetNextSibling()) {
             if (!IsElement(e)) continue;
             const std::string key = Attr(e, "key");
@@ -89,7 +72,7 @@ size_t LoadDamageableParts(const CXR_XmlElement* root, const DamageConditionHost
             bool everyStep = false;
             for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) {
                 if (!IsElement(c)) continue;
-                const std::string name = ToNarrow(c->GetName());
+                const std::string name = ZUN::ConstructNarrowFromWide(c->GetName());
                 if (name == "DecayFunction") {
                     const std::string type = Attr(c, "type");
                     if (type == "STEP") part->DecayFunction = DamageablePart::kStep;
