@@ -2,6 +2,8 @@
 // heating, wear and dirt, possibly copied from a tyre or terrain entry read before it.
 #include "libs/physics/TyresCatalog.h"
 
+#include <string>
+
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/physics/XmlText.h"
 #include "libs/xmllib/XMLParser.h"
@@ -59,7 +61,8 @@ bool TyresCatalog::AddTyre(const TyreProperties& tyre)
 bool TyresCatalogParser::Parse(CXR_XmlElement* root)
 {
     if (!root) return true;
-    if (X::Name(*root) != "TyresSpecification") return Fail(*root, "the root must be TyresSpecification");
+    if (X::Name(*root) != TyresCatalog::kRootElement)
+        return Fail(*root, (std::string("the root must be ") + TyresCatalog::kRootElement).c_str());
     const CXR_XmlElement* tyre = X::FirstElement(*root);
     if (!tyre) return Fail(*root, "no Tyre");
     for (; tyre; tyre = X::NextElementAfter(*tyre)) {

@@ -24,8 +24,11 @@ public:
     TyresCatalog(const TyresCatalog&) = delete;
     TyresCatalog& operator=(const TyresCatalog&) = delete;
 
-    // Reads a catalogue file ("TyresSpecification" of "Tyre" elements); true on failure,
-    // keeping the tyre types read before it, with the reason in GetLastError.
+    // The root element of a catalogue file, which holds its "Tyre" elements.
+    static constexpr const char* kRootElement = "TyresSpecification";
+
+    // Reads a catalogue file (kRootElement of "Tyre" elements); true on failure, keeping
+    // the tyre types read before it, with the reason in GetLastError.
     bool Load(const char* fileName);
     // The tyre type whose name hashes to the value, or null.
     const TyreProperties* FindTyre(uint64_t nameHash) const;

@@ -133,53 +133,56 @@ TEST(TyresCatalog, FilesTheLoadersRefuse)
     DataRoot root;
     const auto write = [&](const char* name, const std::string& text) { root.Write(name, text); };
     const std::string terrain = R"(<Terrain name="TARMAC" condition="Dry"><Grip/></Terrain>)";
+    const std::string rootName = TyresCatalog::kRootElement;
+    // A catalogue file around the tyres given.
+    const auto catalogFile = [&](const std::string& tyres) { return "<" + rootName + ">" + tyres + "</" + rootName + ">"; };
 
     struct Case {
         const char* what;
         std::string catalog;
-        const char* message;
+        std::string message;
         size_t tyresKept;
     };
     const Case cases[] = {
-        {"another root", "<Tyres><Tyre name='A'>" + terrain + "</Tyre></Tyres>", "Tyres: the root must be TyresSpecification", 0},
-        {"an empty root", "<TyresSpecification/>", "TyresSpecification: no Tyre", 0},
-        {"another element", "<TyresSpecification><Tire name='A'/></TyresSpecification>", "Tire: only Tyre elements", 0},
-        {"a tyre without a name", "<TyresSpecification><Tyre>" + terrain + "</Tyre></TyresSpecification>", "Tyre: a Tyre needs a name", 0},
-        {"a tyre without terrains", "<TyresSpecification><Tyre name='A'/></TyresSpecification>", "must override another", 0},
+        {"another root", "<Tyres><Tyre name='A'>" + terrain + "</Tyre></Tyres>", "Tyres: the root must be " + rootName, 0},
+        {"an empty root", "<" + rootName + "/>", rootName + ": no Tyre", 0},
+        {"another element", catalogFile("<Tire name='A'/>"), "Tire: only Tyre elements", 0},
+        {"a tyre without a name", catalogFile("<Tyre>" + terrain + "</Tyre>"), "Tyre: a Tyre needs a name", 0},
+        {"a tyre without terrains", catalogFile("<Tyre name='A'/>"), "must override another", 0},
         {"overriding a tyre read later",
-         "<TyresSpecification><Tyre name='B' overrides='A'/><Tyre name='A'>" + terrain + "</Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='B' overrides='A'/><Tyre name='A'>" + terrain + "</Tyre>"),
          "overrides a tyre not read before it: A", 0},
         {"a second tyre of one name",
-         "<TyresSpecification><Tyre name='A'>" + terrain + "</Tyre><Tyre name='A'>" + terrain + "</Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'>" + terrain + "</Tyre><Tyre name='A'>" + terrain + "</Tyre>"),
          "a second tyre named A", 1},
         {"a terrain without a condition",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC'><Grip/></Terrain></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC'><Grip/></Terrain></Tyre>"),
          "Terrain: a Terrain needs a name and a condition", 0},
         {"a terrain overriding itself",
-         "<TyresSpecification><Tyre name='A'>" + terrain +
-             "<Terrain name='TARMAC' condition='Dry' overridesTerrain='TARMAC'/></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'>" + terrain +
+             "<Terrain name='TARMAC' condition='Dry' overridesTerrain='TARMAC'/></Tyre>"),
          "a Terrain cannot override itself", 0},
         {"a terrain overriding one read later",
-         "<TyresSpecification><Tyre name='A'><Terrain name='GRASS' condition='Dry' overridesTerrain='TARMAC'/>" + terrain +
-             "</Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='GRASS' condition='Dry' overridesTerrain='TARMAC'/>" + terrain +
+             "</Tyre>"),
          "overrides a terrain not read before it: TARMAC", 0},
         {"a terrain without records",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC' condition='Dry'/></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'/></Tyre>"),
          "a Terrain without records must override another", 0},
         {"an unknown record",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Wear/></Terrain></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Wear/></Terrain></Tyre>"),
          "Wear: only Grip, Heating, Decay and Dirt", 0},
         {"an unknown grip part",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Grip><Peak/></Grip></Terrain></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Grip><Peak/></Grip></Terrain></Tyre>"),
          "Peak: not a part of a Grip", 0},
         {"an unknown heating part",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Heating><Max/></Heating></Terrain></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Heating><Max/></Heating></Terrain></Tyre>"),
          "Max: not a part of a Heating", 0},
         {"an unknown decay part",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Decay><Rate/></Decay></Terrain></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Decay><Rate/></Decay></Terrain></Tyre>"),
          "Rate: not a part of a Decay", 0},
         {"an unknown dirt part",
-         "<TyresSpecification><Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Dirt><Mud/></Dirt></Terrain></Tyre></TyresSpecification>",
+         catalogFile("<Tyre name='A'><Terrain name='TARMAC' condition='Dry'><Dirt><Mud/></Dirt></Terrain></Tyre>"),
          "Mud: not a part of a Dirt", 0},
     };
     for (const Case& c : cases) {
@@ -197,7 +200,7 @@ TEST(TyresCatalog, FilesTheLoadersRefuse)
         const char* message;
         size_t catalogues;
     };
-    write("Catalog.xml", "<TyresSpecification><Tyre name='A'>" + terrain + "</Tyre></TyresSpecification>");
+    write("Catalog.xml", catalogFile("<Tyre name='A'>" + terrain + "</Tyre>"));
     const CollectionCase collections[] = {
         {"another root", "<Tyres/>", "the root must be TyresCatalogCollection", 0},
         {"no catalogue", "<TyresCatalogCollection><!-- none --></TyresCatalogCollection>", "no TyresCatalog", 0},
