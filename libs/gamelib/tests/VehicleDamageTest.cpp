@@ -167,6 +167,16 @@ TEST_F(DamagedCar, SlotTenHoldsTheComponentWhichReadsTheCarThroughItsLink)
     damage.Release();
     EXPECT_EQ(registry->Find((name + ".Settings").c_str()), nullptr);
     EXPECT_EQ(registry->Find((name + ".Damages").c_str()), nullptr);
+
+    // A name someone re-bound since is theirs when the component goes.
+    damage.PublishNames("Rebound");
+    ASSERT_NE(registry->Find("Rebound.Damages"), nullptr);
+    int other = 0;
+    registry->Insert("Rebound.Damages", &other, nullptr, 0);
+    damage.Release();
+    ASSERT_NE(registry->Find("Rebound.Damages"), nullptr);
+    EXPECT_EQ(registry->Find("Rebound.Damages")->pObject, &other);
+    registry->Unregister("Rebound.Damages");
 }
 
 TEST_F(DamagedCar, AHitAboveTheThresholdCostsEnginePower)
