@@ -147,8 +147,7 @@ private:
     CXR_PlayComponent* m_poPlayComponent = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
-    // Reflected as a component: look-ups find its own class from its class id.
-    GameObjectComponent* m_poDamageComponent = nullptr;
+    DamageComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     CAbsVehicleResults* m_pResults = nullptr;
     ComponentsManager* m_pComponents = nullptr;

@@ -156,12 +156,13 @@ TEST_F(DamagedCar, SlotTenHoldsTheComponentWhichReadsTheCarThroughItsLink)
     const ZUN::RegistryBinding* damages = registry->Find((name + ".Damages").c_str());
     ASSERT_TRUE(settings && damages);
     EXPECT_EQ(settings->pObject, damage.GetSettings());
-    EXPECT_EQ(damages->pObject, static_cast<GameObjectComponent*>(&damage));
+    EXPECT_EQ(damages->pObject, &damage);
+    EXPECT_EQ(damages->pClass, DamageComponent::GetMetaClass());
     {
         DamageComponent twin;
         twin.PublishNames(name.c_str());
         twin.Release();
-        EXPECT_EQ(registry->Find((name + ".Damages").c_str())->pObject, static_cast<GameObjectComponent*>(&damage))
+        EXPECT_EQ(registry->Find((name + ".Damages").c_str())->pObject, &damage)
             << "a name another component holds stays bound to it";
     }
     damage.Release();
