@@ -322,6 +322,26 @@ TEST_F(DamagedCar, ZoneBoxesWaitForTheGraphicsVehicleComponentButNotWithoutGraph
     vehicle->SetDamageComponent(nullptr);
 }
 
+// The sample installation's vehicles get their damage component from the catalogue.
+TEST(VehicleDamage, TheSampleCatalogueGivesEveryVehicleItsOwnDamageComponent)
+{
+    CVehicleCfg cfg;
+    cfg.Vehicle = ZUN::CObjectId("TestCar");
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    CXR_BaseVehicle a(QEL_SAMPLE_FILES "/Data/ComponentsConfiguration.xml");
+    CXR_BaseVehicle b(QEL_SAMPLE_FILES "/Data/ComponentsConfiguration.xml");
+    GetXmlManager()->SetOptions(options);
+    a.Setup(&cfg.Results, cfg);
+    b.Setup(&cfg.Results, cfg);
+    DamageComponent* damage = a.GetDamageComponent();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_NE(damage, b.GetDamageComponent());
+    EXPECT_EQ(damage->Owner, &a);
+    EXPECT_EQ(damage->GetVehicleValues(), &a.GetDamageLink());
+    EXPECT_EQ(a.GetComponent(CXR_BaseVehicle::kSlotDamage), static_cast<GameObjectComponent*>(damage));
+}
+
 // The race start sets every vehicle's damage up; the player's car takes the race's damage
 // settings; each step after the physics updates the damage.
 TEST(VehicleDamage, RaceStartSetsTheDamageUpAndTheStepUpdatesIt)
