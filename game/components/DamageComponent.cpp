@@ -324,12 +324,8 @@ void DamageComponent::SetDamages(const std::vector<std::pair<uint64_t, float>>& 
             if (level == 0.0f) Skeleton->ResetPoints();
             continue;
         }
-        if (!Settings) continue;
-        for (size_t i = 0; i < Settings->ScratchEffect.Count(); ++i)
-            if (Settings->ScratchEffect[i].ID.Get64() == id) {
-                DamageData.SetScratchLevel(i, Settings->ScratchMaxValue * Clamp01(level));
-                break;
-            }
+        if (const size_t i = FindScratch(id); i != kNoScratch)
+            DamageData.SetScratchLevel(i, Settings->ScratchMaxValue * Clamp01(level));
     }
     Observers.NotifyAll(&DamageObserver::OnDamagesReset);
 }
