@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RaceTestSupport.h"
+#include "SampleInstallation.h"
 #include "game3d/graphic_component/GraphicComponentInterface.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/PhysicsObject.h"
@@ -47,14 +48,8 @@ class DamagedCar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
-        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
-        VehicleDataCache::DeleteInstance();
-        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
-        ASSERT_TRUE(Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
-        m_entry = const_cast<Physics::VehicleProperties*>(
-            Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar")));
+        ASSERT_TRUE(m_files.Open());
+        m_entry = RaceTest::SampleInstallation::Find("TestCar");
         ASSERT_NE(m_entry, nullptr);
         m_box.size = {1.8f, 1.2f, 4.2f};
         m_entry->physics.collisionShapeProperties = &m_box;
@@ -89,10 +84,7 @@ protected:
             m_entry->detachablePart[0].physics.collisionShape = nullptr;
             m_entry->physics.collisionShapeProperties = nullptr;
         }
-        VehicleDataCache::DeleteInstance();
-        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
-        GetXmlManager()->SetOptions(m_options);
-        ZUN::SetInstallRoot("/");
+        m_files.Close();
     }
     // The damage component in slot 10, set up as a race start does.
     void Fit()
@@ -127,7 +119,7 @@ protected:
 private:
     Physics::VehicleProperties* m_entry = nullptr;
     Physics::BoxCollisionShapeProperties m_box;
-    uint32_t m_options = 0;
+    RaceTest::SampleInstallation m_files;
 };
 
 TEST_F(DamagedCar, SlotTenHoldsTheComponentWhichReadsTheCarThroughItsLink)
