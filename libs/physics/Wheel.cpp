@@ -504,6 +504,54 @@ void Wheel::EaseStandstillSlip()
     }
 }
 
+bool Wheel::SpinsAhead(bool backwards) const
+{
+    if (!m_bOnGround) return false;
+    const float relative = m_sContact.GetLongitudinalRelativeSpeed();
+    return backwards ? relative < 0.0f : relative > 0.0f;
+}
+
+bool Wheel::PullSpinTowardGripPeak(float pastPeak, float kept)
+{
+    if (!m_bOnGround || !m_poDryProperties || !(m_fWheelRadius > 0.0f) || !(m_fLongitudinalSlipScale > 0.0f))
+        return false;
+    const float limit = m_currentTerrainTyreProperties.m_grip.longitudinalGrip.slipThreshold + pastPeak;
+    const float alpha = m_fSlipAngle;
+    if (!(limit > 0.0f) || !(CombinedSlip() > limit)) return false;
+    // The slip ratio sigma at which the combined slip sqrt(alpha² + sigma²) / (sigma c + 1)
+    // meets the limit: the positive root of
+    // (1 - L² c²) sigma² - 2 L² c sigma + alpha² - L² = 0.
+    // When the side slip alone reaches the limit, the wheel goes back to the ground's speed.
+    const float c = m_sProperties.slipCorrection;
+    float sigma = 0.0f;
+    if (std::fabs(alpha) < limit) {
+        const float qa = 1.0f - limit * limit * c * c;
+        const float qb = -2.0f * limit * limit * c;
+        const float qc = alpha * alpha - limit * limit;
+        // A correction so strong that the combined slip never reaches the limit along the
+        // wheel leaves nothing to pull back to.
+        if (!(qa > 0.0f)) return false;
+        sigma = (-qb + std::sqrt(qb * qb - 4.0f * qa * qc)) / (2.0f * qa);
+    }
+    // Back from the slip ratio to the tyre's speed over the ground (ComputeSlipRatio the other
+    // way round, the forgiveness below 4 m/s included).
+    const float along = m_sContact.GetLongitudinalSpeed();
+    const float ground = std::fabs(along);
+    float relative;
+    if (ground < 1.0f) {
+        relative = 3.0f * sigma / m_fLongitudinalSlipScale;
+    } else {
+        const float forgiven = ground < 4.0f ? 0.45f * (std::cos(ground * kTyrePi / 4.0f) + 1.0f) : 0.0f;
+        relative = (sigma + forgiven) * ground;
+    }
+    const float now = m_sContact.GetLongitudinalRelativeSpeed();
+    if (!(relative < std::fabs(now))) return false;
+    const float target = (along + (now < 0.0f ? -relative : relative)) / m_fWheelRadius;
+    m_sData.fRotSpeed = target + (m_sData.fRotSpeed - target) * std::clamp(kept, 0.0f, 1.0f);
+    UpdateSlips();
+    return true;
+}
+
 void Wheel::BeginStep()
 {
     m_vTraction = ZUN::GVector3::ZERO;
