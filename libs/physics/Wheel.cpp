@@ -39,6 +39,12 @@ float GripCurve(float peak, float shape, float scale, float x)
 
 bool Differs(float a, float b) { return !(a == b); }
 
+// Below 4 m/s over the ground part of a wheel's slip ratio is forgiven.
+float ForgivenSlip(float groundSpeed)
+{
+    return groundSpeed < 4.0f ? 0.45f * (std::cos(groundSpeed * kTyrePi / 4.0f) + 1.0f) : 0.0f;
+}
+
 } // namespace
 
 ZUN_METADATA_DEFINE(Wheel::Properties, "Physics::Wheel::Properties")
@@ -319,9 +325,7 @@ float Wheel::ComputeSlipRatio() const
     const float a = std::fabs(m_sContact.GetLongitudinalSpeed());
     const float b = std::fabs(m_sContact.GetLongitudinalRelativeSpeed());
     if (a < 1.0f) return m_fLongitudinalSlipScale * b / 3.0f;
-    // Below 4 m/s part of the slip is forgiven.
-    const float c = a < 4.0f ? 0.45f * (std::cos(a * kTyrePi / 4.0f) + 1.0f) : 0.0f;
-    return std::max(b / a - c, 0.0f);
+    return std::max(b / a - ForgivenSlip(a), 0.0f);
 }
 
 float Wheel::ComputeSlipAngle() const
@@ -533,17 +537,13 @@ bool Wheel::PullSpinTowardGripPeak(float pastPeak, float kept)
         if (!(qa > 0.0f)) return false;
         sigma = (-qb + std::sqrt(qb * qb - 4.0f * qa * qc)) / (2.0f * qa);
     }
-    // Back from the slip ratio to the tyre's speed over the ground (ComputeSlipRatio the other
-    // way round, the forgiveness below 4 m/s included).
+    // Back from the slip ratio to the tyre's speed over the ground: ComputeSlipRatio the other
+    // way round.
     const float along = m_sContact.GetLongitudinalSpeed();
     const float ground = std::fabs(along);
     float relative;
-    if (ground < 1.0f) {
-        relative = 3.0f * sigma / m_fLongitudinalSlipScale;
-    } else {
-        const float forgiven = ground < 4.0f ? 0.45f * (std::cos(ground * kTyrePi / 4.0f) + 1.0f) : 0.0f;
-        relative = (sigma + forgiven) * ground;
-    }
+    if (ground < 1.0f) relative = 3.0f * sigma / m_fLongitudinalSlipScale;
+    else relative = (sigma + ForgivenSlip(ground)) * ground;
     const float now = m_sContact.GetLongitudinalRelativeSpeed();
     if (!(relative < std::fabs(now))) return false;
     const float target = (along + (now < 0.0f ? -relative : relative)) / m_fWheelRadius;
