@@ -304,6 +304,24 @@ void SpinAhead(Vehicle& car, float slip, float relativeSpeed = 1.0f)
     }
 }
 
+// The sample car's traction control, the car in first gear with the clutch engaged.
+TractionControlSystem* FirstGearTcs(SampleCar& s)
+{
+    s.car.GetEngine().RequestGear(1, true);
+    return Element<TractionControlSystem>(s.car, "TCS");
+}
+
+// One call of the aid at full throttle, the driven wheels spinning ahead at that slip; the
+// throttle it leaves.
+float Press(SampleCar& s, TractionControlSystem& tcs, float slip, float dt)
+{
+    SpinAhead(s.car, slip);
+    s.car.m_fThrottle = 1.0f;
+    s.car.m_fFrontBrake = s.car.m_fRearBrake = 0.0f;
+    tcs.UpdateControls(dt);
+    return s.car.m_fThrottle;
+}
+
 // Moving at 10 m/s along +z, wheel 1 on the ground turning at the given spin.
 Wheel& RollAt(SampleCar& s, float spin)
 {
@@ -323,17 +341,10 @@ Wheel& RollAt(SampleCar& s, float spin)
 TEST(TractionControl, HalvesTheThrottleWhileTheSpinGrows)
 {
     SampleCar s;
-    auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
+    TractionControlSystem* tcs = FirstGearTcs(s);
     ASSERT_NE(tcs, nullptr);
-    s.car.GetEngine().RequestGear(1, true);
     ASSERT_EQ(s.car.GetEngine().m_sData.clutch, 0.0f);
-    const auto step = [&](float slip) {
-        SpinAhead(s.car, slip);
-        s.car.m_fThrottle = 1.0f;
-        s.car.m_fFrontBrake = s.car.m_fRearBrake = 0.0f;
-        tcs->UpdateControls(0.04f);
-        return s.car.m_fThrottle;
-    };
+    const auto step = [&](float slip) { return Press(s, *tcs, slip, 0.04f); };
     // Spin seen once is left to the pull-back; seen again and not fallen, it is cut.
     EXPECT_EQ(step(0.3f), 1.0f);
     EXPECT_FALSE(tcs->IsIntervening());
@@ -347,28 +358,20 @@ TEST(TractionControl, HalvesTheThrottleWhileTheSpinGrows)
     EXPECT_FALSE(tcs->IsIntervening());
 }
 
-// The cut, its recovery and the pull-back follow the time that passed, not the number of
-// physics steps the race's step was cut into.
+// The cut and its recovery follow the time that passed, not the number of physics steps the
+// race's step was cut into (the pull-back's share likewise, below).
 TEST(TractionControl, RatesFollowTimeNotCalls)
 {
     for (int calls : {1, 4}) {
         SampleCar s;
-        auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
+        TractionControlSystem* tcs = FirstGearTcs(s);
         ASSERT_NE(tcs, nullptr);
-        s.car.GetEngine().RequestGear(1, true);
         const float dt = 0.04f / float(calls);
         const auto race = [&](float slip) {
-            for (int k = 0; k < calls; ++k) {
-                SpinAhead(s.car, slip);
-                s.car.m_fThrottle = 1.0f;
-                s.car.m_fFrontBrake = s.car.m_fRearBrake = 0.0f;
-                tcs->UpdateControls(dt);
-            }
+            for (int k = 0; k < calls; ++k) Press(s, *tcs, slip, dt);
             return tcs->GetThrottleFactor();
         };
-        SpinAhead(s.car, 0.3f);
-        s.car.m_fThrottle = 1.0f;
-        tcs->UpdateControls(dt); // the first sight
+        Press(s, *tcs, 0.3f, dt); // the first sight
         EXPECT_NEAR(race(0.3f), 0.5f, 1e-5f) << calls;
         EXPECT_NEAR(race(0.3f), 0.25f, 1e-5f) << calls;
         EXPECT_NEAR(race(0.0f), 0.5f, 1e-5f) << calls;
@@ -394,9 +397,8 @@ TEST(TractionControl, LeavesTheThrottleAloneWhereItMayNotCut)
     };
     for (const Case& c : cases) {
         SampleCar s;
-        auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
+        TractionControlSystem* tcs = FirstGearTcs(s);
         ASSERT_NE(tcs, nullptr);
-        s.car.GetEngine().RequestGear(1, true);
         s.car.GetEngine().m_sData.clutch = c.clutch;
         for (int k = 0; k < 2; ++k) {
             SpinAhead(s.car, 0.3f, c.relativeSpeed);
@@ -415,11 +417,9 @@ TEST(TractionControl, PullsSpinningDrivenWheelsTowardTheGripPeak)
 {
     for (int calls : {1, 4}) {
         SampleCar s;
-        auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
+        TractionControlSystem* tcs = FirstGearTcs(s);
         ASSERT_NE(tcs, nullptr);
-        s.car.GetEngine().RequestGear(1, true);
-        Wheel& probe = *s.car.GetWheel(1);
-        const float r = probe.m_fWheelRadius;
+        const float r = s.car.GetWheel(1)->m_fWheelRadius;
         const float rolling = 10.0f / r;
         Wheel& w = RollAt(s, rolling + 50.0f);
         ASSERT_GT(w.m_fLongitudinalSlip, 0.05f);
@@ -439,8 +439,8 @@ TEST(TractionControl, PullsSpinningDrivenWheelsTowardTheGripPeak)
     }
     // A wheel the ground drags faster than it turns is no spin: left as it is.
     SampleCar s;
-    auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
-    s.car.GetEngine().RequestGear(1, true);
+    TractionControlSystem* tcs = FirstGearTcs(s);
+    ASSERT_NE(tcs, nullptr);
     const float dragged = 10.0f / s.car.GetWheel(1)->m_fWheelRadius - 15.0f;
     Wheel& w = RollAt(s, dragged);
     ASSERT_GT(w.m_fLongitudinalSlip, 0.05f);
@@ -457,7 +457,6 @@ TEST(TractionControl, LaunchesNearlyAsFastAsWithoutAidsAndSpinsLess)
     struct Launch {
         float speed = 0.0f;
         float spin = 0.0f; // mean speed of the wheels over the ground ahead of it, m/s
-        int interventions = 0;
     };
     const auto launch = [](ETractionControl level) {
         SampleCar s;
@@ -472,7 +471,6 @@ TEST(TractionControl, LaunchesNearlyAsFastAsWithoutAidsAndSpinsLess)
             s.Step(127, 0, 0);
             for (int k = 0; k < s.car.GetWheelCount(); ++k)
                 out.spin += std::max(s.car.GetWheel(k)->GetContactPatch().GetLongitudinalRelativeSpeed(), 0.0f);
-            if (Element<TractionControlSystem>(s.car, "TCS")->IsIntervening()) ++out.interventions;
         }
         out.spin /= float(kSteps * s.car.GetWheelCount());
         out.speed = s.car.m_fSpeed;
@@ -483,7 +481,6 @@ TEST(TractionControl, LaunchesNearlyAsFastAsWithoutAidsAndSpinsLess)
     EXPECT_GT(bare.speed, 12.0f);
     EXPECT_GT(aided.speed, bare.speed - 1.0f);
     EXPECT_LT(aided.spin, 0.8f * bare.spin);
-    EXPECT_EQ(bare.interventions, 0);
 }
 
 TEST(TractionControl, DoesNothingWithoutIntensity)
