@@ -11,6 +11,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/tests/AttachedWorld.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/render/Animator.h"
 #include "platform/render/InstancingLODModel3d.h"
@@ -254,22 +255,14 @@ protected:
     void SetUp() override
     {
         m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
-        m_targets = std::make_unique<PrivateRenderTargetManager>();
-        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
         m_world = MemNew<Base3dWorld>();
-        ZUN::ObjectRef::AddRef(m_world);
-        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
-        m_engine->GetWorldManager()->AddWorld(m_world);
+        AttachWorld(m_engine, m_targets, m_world);
     }
     void TearDown() override
     {
         m_controllers.clear();
         m_skeletons.clear();
-        m_engine->GetWorldManager()->RemoveWorld(m_world);
-        ZUN::ObjectRef::Release(m_world);
-        m_engine.reset();
-        m_targets.reset();
+        DetachWorld(m_engine, m_targets, m_world);
         EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
     }
     void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
