@@ -14,11 +14,8 @@ namespace ZUN {
 
 class CSkeleton : public CRenderObject {
 public:
-    static constexpr uint32_t kClassSkeleton = 0x5E1E7011u;
-
     // `joints` joints, each at the identity.
     explicit CSkeleton(uint32_t joints = 0) : m_joints(joints, GMatrix::IDENTITY) {}
-    uint32_t GetClassId() const override { return kClassSkeleton; }
 
     uint32_t GetJointsNumber() const { return static_cast<uint32_t>(m_joints.size()); }
     void SetJointMatrix(uint32_t joint, const GMatrix& m)

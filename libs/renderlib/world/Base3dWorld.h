@@ -88,7 +88,8 @@ public:
     int Update(float time, float elapsed) override;
     int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
     virtual void SyncPhase();
-    // Advances the source world's animators (not while paused).
+    // Advances the source world's animators and queues the software skinning (not while
+    // paused).
     virtual void UpdatePhase();
     // Compiles the palettes of the render-pass skinned controllers.
     virtual void RenderPhase();
