@@ -142,6 +142,7 @@ TEST_F(SectionFeedFixture, HeatSourcesArePackedAndLastOneFrame)
     EXPECT_EQ(uint32_t(kEnableUpdate), heat->GetEnableFlags());
     Frame();
     EXPECT_TRUE(heat->GetSources(heat->GetReadIndex()).Empty()) << "sources are not kept across two frames";
+    EXPECT_TRUE(heat->GetSources(heat->GetWriteIndex()).Empty());
 }
 
 TEST_F(SectionFeedFixture, ShadowSectionsReceiveTheSettingsAndTheFocusEachFrame)
@@ -178,6 +179,8 @@ TEST_F(SectionFeedFixture, ShadowSectionsReceiveTheSettingsAndTheFocusEachFrame)
         EXPECT_FALSE(write.focusSet);
     }
     EXPECT_TRUE(m_world->GetShadowFocus().set);
+    Frame();
+    EXPECT_FALSE(shadow->GetFrame(shadow->GetWriteSlot()).settingsValid) << "a swap clears the new write slot";
 }
 
 TEST_F(SectionFeedFixture, TheShadowSwitchOffLeavesAWhiteNullShadowMapAndSwitchesTheSectionOff)
