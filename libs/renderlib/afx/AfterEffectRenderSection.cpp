@@ -2,13 +2,9 @@
 
 namespace RenderLib {
 
-int IAfterEffectRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
-                                      uint32_t firstIndex, float time, float elapsed)
+int IAfterEffectRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t*,
+                                      uint32_t, float, float)
 {
-    (void)visibility;
-    (void)firstIndex;
-    (void)time;
-    (void)elapsed;
     if (!(GetEnableFlags() & kEnableRender)) return 1;
     BindInputs();
     if (CXR_AbstractAfx* afx = GetAfx()) afx->Render(device, camera);

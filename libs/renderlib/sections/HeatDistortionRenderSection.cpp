@@ -40,14 +40,9 @@ void HeatDistortionRenderSection::SyncPhase()
     else SetEnableFlags(0);
 }
 
-int HeatDistortionRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera,
-                                        const uint32_t* visibility, uint32_t firstIndex, float time, float elapsed)
+int HeatDistortionRenderSection::Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*,
+                                        uint32_t, float, float elapsed)
 {
-    (void)device;
-    (void)camera;
-    (void)visibility;
-    (void)firstIndex;
-    (void)time;
     if (!(GetEnableFlags() & kEnableRender) || !IsReady()) return 1;
     if (!m_paused[m_readIndex]) m_fDistortionTime += m_fTimeSpeed * elapsed;
     return 1;

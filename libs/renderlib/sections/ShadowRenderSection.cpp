@@ -106,15 +106,8 @@ void ShadowRenderSection::ClearNullShadowMap()
     device->SetShadowMap(null);
 }
 
-int ShadowRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
-                                uint32_t firstIndex, float time, float elapsed)
+int ShadowRenderSection::Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float)
 {
-    (void)device;
-    (void)camera;
-    (void)visibility;
-    (void)firstIndex;
-    (void)time;
-    (void)elapsed;
     // Without a light there is nothing to cast from; the previous map stays in place. The
     // cascades themselves come from the engine's shadow-map generator, which this platform
     // does not provide yet: the read slot's record is what it will be given.

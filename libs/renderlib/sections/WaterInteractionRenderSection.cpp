@@ -41,16 +41,10 @@ void WaterInteractionRenderSection::SyncPhase()
     m_bChoicePending = false;
 }
 
-int WaterInteractionRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera,
-                                          const uint32_t* visibility, uint32_t firstIndex, float time, float elapsed)
+int WaterInteractionRenderSection::Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float)
 {
-    (void)device;
-    (void)camera;
-    (void)visibility;
-    (void)firstIndex;
-    (void)time;
-    (void)elapsed;
-    if (!(GetEnableFlags() & kEnableRender)) return 1;
+    // The chosen object is drawn with the section's others by the default section's drawing,
+    // which this section takes on once that exists.
     return 1;
 }
 

@@ -16,12 +16,12 @@
 #include "libs/renderlib/sections/ShadowLowResRenderSection.h"
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -33,28 +33,8 @@
 
 using namespace RenderLib;
 
-class SectionFeedFixture : public ::testing::Test {
+class SectionFeedFixture : public TWorldFixture<> {
 protected:
-    void SetUp() override
-    {
-        m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
-        m_targets = std::make_unique<PrivateRenderTargetManager>();
-        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
-        m_world = MemNew<Base3dWorld>();
-        ZUN::ObjectRef::AddRef(m_world);
-        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
-        m_engine->GetWorldManager()->AddWorld(m_world);
-    }
-    void TearDown() override
-    {
-        m_engine->GetWorldManager()->RemoveWorld(m_world);
-        ZUN::ObjectRef::Release(m_world);
-        m_engine.reset();
-        m_targets.reset();
-        EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
-    }
-    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
     // A section of the class as the world XML makes it, entered under the flag.
     template <typename T>
     T* Make(uint32_t classId, const char* name)
@@ -76,11 +56,6 @@ protected:
         camera->SetLocalMatrix(m);
         m_world->SetCurrentCamera(camera);
     }
-
-    int64_t m_liveObjects = 0;
-    std::unique_ptr<ZUN::CEngine> m_engine;
-    std::unique_ptr<PrivateRenderTargetManager> m_targets;
-    Base3dWorld* m_world = nullptr;
 };
 
 TEST_F(SectionFeedFixture, APausedWorldTellsTheHeatDistortionAndSkipsTheWaterStep)
