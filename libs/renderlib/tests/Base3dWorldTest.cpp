@@ -5,6 +5,7 @@
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <gtest/gtest.h>
@@ -66,32 +67,14 @@ struct ResetCountingWorld : Base3dWorld {
 
 } // namespace
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public TWorldFixture<ResetCountingWorld> {
 protected:
-    void SetUp() override
-    {
-        m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
-        m_targets = std::make_unique<PrivateRenderTargetManager>();
-        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
-        m_world = MemNew<ResetCountingWorld>();
-        ZUN::ObjectRef::AddRef(m_world);
-        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
-        m_engine->GetWorldManager()->AddWorld(m_world);
-    }
     void TearDown() override
     {
-        if (m_world) {
-            m_engine->GetWorldManager()->RemoveWorld(m_world);
-            ZUN::ObjectRef::Release(m_world);
-        }
-        m_engine.reset();
-        m_targets.reset();
+        TWorldFixture::TearDown();
         EXPECT_EQ(0, g_liveSections.load());
         EXPECT_EQ(0, g_liveScenes.load());
-        EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
     }
-    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
     CountedScene* Scene(const char* name)
     {
         auto* s = MemNew<CountedScene>();
@@ -110,11 +93,6 @@ protected:
         if (section) descs.EmplaceBack(section, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
         return descs;
     }
-
-    int64_t m_liveObjects = 0;
-    std::unique_ptr<ZUN::CEngine> m_engine;
-    std::unique_ptr<PrivateRenderTargetManager> m_targets;
-    ResetCountingWorld* m_world = nullptr;
 };
 
 TEST_F(WorldFixture, CreatedByItsClassIdSwitchedOffWithItsSchedulers)

@@ -13,10 +13,12 @@
 #include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/SceneEntry.h"
+#include "libs/renderlib/sections/ShadowFrame.h"
 #include "libs/renderlib/settings/MaterialSettings.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
 #include "libs/renderlib/world/WorldFreeCamera.h"
+#include "libs/renderlib/world/WorldSkinning.h"
 #include "libs/renderlib/world/WorldXmlConfig.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/String.h"
@@ -87,9 +89,11 @@ public:
     int Update(float time, float elapsed) override;
     int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
     virtual void SyncPhase();
-    // Advances the source world's animators (not while paused).
+    // Advances the source world's animators and queues the software skinning (not while
+    // paused).
     virtual void UpdatePhase();
-    virtual void RenderPhase() {}
+    // Compiles the palettes of the render-pass skinned controllers.
+    virtual void RenderPhase();
     // Re-applies the environment after a camera cut or when rendering comes back on.
     virtual void Reset() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
@@ -267,7 +271,9 @@ public:
     void SetSourceWorld(ZUN::CWorld* world);
     // False while the world is paused (rewritten by every Update).
     bool IsAnimating() const { return m_bAnimate; }
-    // Advances the source world's animators by `time` when the world animates.
+    // When the world animates: advances the source world's animators by `time` (-1: the
+    // engine's frame time) and queues the software skinning task when a controller needs
+    // the update side to skin it.
     void AnimateStep(float time);
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
@@ -307,6 +313,29 @@ public:
     CWorldRenderSection* GetHeatDistortionSection() const { return m_remembered[3]; }
     CWorldRenderSection* GetWaterInteractionSection() const { return m_remembered[4]; }
 
+    // --- Skinning ---
+    // Resource transfer queues the controllers of the objects it brings in and takes out
+    // (WorldSkinning::QueueTransferredObject, QueueRemovedObject); the synchronisation applies
+    // the queues, the render phase compiles the palettes.
+    WorldSkinning& GetSkinning() { return m_skinning; }
+    void SynchronizeSkinning() { m_skinning.Synchronize(); }
+    void CompileRenderPassSkinPalettes() { m_skinning.CompileRenderPassPalettes(); }
+
+    // --- What the world hands its post-effect, shadow, heat and water sections ---
+    // The focus position and direction become the shadow focus; the distance from the current
+    // camera to the focus point goes with the range to every scene's depth of field and
+    // effect mixer, the velocity of what the camera follows to its motion blur.
+    void SetCameraFocus(const ZUN::GVector3& focusPosition, const ZUN::GVector3& focusPoint,
+                        const ZUN::GVector3& focusDirection, const ZUN::GVector3& targetVelocity, float dofRange);
+    const ShadowFocus& GetShadowFocus() const { return m_shadowFocus; }
+    float GetShadowFocusScale() const { return m_fShadowFocusScale; }
+    // Forwarded to the heat-distortion section when there is one.
+    void ResetHeatDistortion();
+    void AddHeatDistortionSource(const ZUN::GVector3& position, float strength, const ZUN::GVector2& scale);
+    // Empties the collidable manager, then gives it every object of the object manager whose
+    // "CollidableObject" property names a level of detail.
+    void CollectCollidableObjects();
+
     // What the commands do at the synchronisation point.
     void EnterScene(CWorldScene* scene);
     void DropScene(CWorldScene* scene);
@@ -326,6 +355,8 @@ private:
     void ReleaseContents();
     void ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection);
     void UpdateFramerateRecovery();
+    // The paused state to the heat distortion, the shadow settings and focus to the shadows.
+    void HandSectionsTheirFrame();
 
     ZUN::CEngine* m_pEngine = nullptr;
     ZUN::CThreadManager* m_pThreadManager = nullptr;
@@ -371,6 +402,7 @@ private:
     SceneEnvSettings* m_pEnvSettings = nullptr;
     MaterialSettings m_materialSettings;
     CDeformableCollidableObj3dManager m_collidables;
+    WorldSkinning m_skinning;
     WorldFreeCamera m_freeCamera;
     float m_fLightProbeScale = 0.0f;
     float m_fLightProbeParam = 0.0f;
@@ -381,6 +413,8 @@ private:
     int32_t m_recoveryCounter = 0;
     float m_fRecoveryLevel = 0.0f;
     RecoveryParams m_recoveryParams;
+    ShadowFocus m_shadowFocus{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false};
+    float m_fShadowFocusScale = 1.0f;
 };
 
 } // namespace RenderLib
