@@ -36,7 +36,20 @@ void VehicleDamageLink::OnCollision(const Physics::CollisionReport& report)
     DamageComponent* damage = m_vehicle.GetDamageComponent();
     if (!damage) return;
     DamageComponent::Collision c;
-    const ZUN::GVector3* from[3] = {&report.localPoint, &report.velocity, &report.normal};
+    // The report's velocity is the first body's of the contact pair, in both reports; when the
+    // car is the second body (which one Bullet puts first is its own affair) a car driving into
+    // a wall would see the wall's zero speed and take no dent. The damage wants the speed at
+    // which the two met, so it is taken from the two bodies themselves.
+    ZUN::GVector3 relative = report.velocity;
+    if (report.thisObject) {
+        report.thisObject->GetLinearVelocity(relative);
+        if (report.otherObject) {
+            ZUN::GVector3 other;
+            report.otherObject->GetLinearVelocity(other);
+            relative = relative - other;
+        }
+    }
+    const ZUN::GVector3* from[3] = {&report.localPoint, &relative, &report.normal};
     float* to[3] = {c.Point, c.RelativeVelocity, c.Normal};
     for (int k = 0; k < 3; ++k) {
         to[k][0] = from[k]->x;

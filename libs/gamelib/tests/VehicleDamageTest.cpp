@@ -198,6 +198,46 @@ TEST_F(DamagedCar, AHitAboveTheThresholdCostsEnginePower)
     EXPECT_EQ(damage.GetDamageLevel(ZUN::Hash64("Gearbox")), 0.0f) << "the rear is untouched";
 }
 
+namespace {
+// A body moving at a set speed, standing for either party of a contact.
+struct MovingBody : Physics::Object {
+    explicit MovingBody(const GVector3& v) : velocity(v) {}
+    void GetLinearVelocity(GVector3& o_velocity) const override { o_velocity = velocity; }
+    GVector3 velocity;
+};
+} // namespace
+
+TEST_F(DamagedCar, AHitIsJudgedByTheSpeedAtWhichTheTwoBodiesMet)
+{
+    Fit();
+    // Bullet may put the car second in the pair: the report then carries the first body's
+    // velocity, here a wall's zero speed. The car's own speed into the wall still dents it.
+    MovingBody car({0.0f, 0.0f, 10.0f});
+    MovingBody wall({0.0f, 0.0f, 0.0f});
+    MovingBody alongside({0.0f, 0.0f, 10.0f});
+    struct Case {
+        const char* name;
+        const Physics::Object* other;
+        bool dents;
+    } cases[] = {{"into the terrain", nullptr, true}, {"into a wall", &wall, true},
+                 {"touching a body moving with it", &alongside, false}};
+    for (const Case& c : cases) {
+        damage.ResetDamages();
+        Physics::CollisionReport r;
+        r.localPoint = {0.0f, 0.0f, 1.9f};
+        r.worldPoint = r.localPoint;
+        r.velocity = GVector3::ZERO;
+        r.normal = {0.0f, 0.0f, 1.0f};
+        r.impulse = 3000.0f;
+        r.thisObject = &car;
+        r.otherObject = const_cast<Physics::Object*>(c.other);
+        physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
+        physics->PhysicsPostStep(0.04f);
+        vehicle->PostPhysicsUpdate(0.04f);
+        EXPECT_EQ(c.dents, damage.GetDamageLevel(ZUN::Hash64("Engine")) > 0.0f) << c.name;
+    }
+}
+
 TEST_F(DamagedCar, TheDamageSwitchKeepsTheCarWhole)
 {
     Fit();
