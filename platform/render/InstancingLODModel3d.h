@@ -15,10 +15,10 @@ class CInstancingLODModel3d : public CObject3d {
 public:
     static constexpr uint32_t kClassInstancingLODModel = 0x882424B3u;
 
-    // The model's set-up as loaded: two byte-wide switches, at its start and at byte 8.
+    // The model's set-up as loaded: a byte-wide switch, a level and a second switch.
     struct Config {
         uint8_t m_bFirstSwitch = 1;
-        uint8_t m_reserved[7] = {};
+        int32_t m_iLevel = -1;
         uint8_t m_bSecondSwitch = 1;
     };
 

@@ -24,6 +24,8 @@
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "platform/engine/Thread.h"
 #include "platform/render/Animator.h"
+#include "platform/render/InstancingLODModel3d.h"
+#include "platform/render/LODModel3d.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderObject.h"
 
@@ -758,6 +760,7 @@ int Base3dWorld::Update(float time, float elapsed)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);
     HandSectionsTheirFrame();
     m_freeCamera.Update(GetCurrentCamera(), time, elapsed);
+    TakeEyeFromFreeCamera();
     int result = 1;
     for (CWorldScene* scene : m_scenes) {
         if (!(scene->GetFlags() & 1)) continue;
@@ -855,6 +858,7 @@ void Base3dWorld::SyncPhase()
     m_enabledAtLastSync = enabled;
     if (reset) Reset();
     SynchronizeSkinning();
+    UpdateAmbientProbes();
     if (m_fFovOverride > 0.0f)
         for (auto& entry : m_sceneMap) entry.second->SetFovOverride(m_fFovOverride);
     for (size_t i = 0; i < m_particleSystems.GetSize(); ++i) {
@@ -874,6 +878,95 @@ void Base3dWorld::SyncPhase()
     if (GetCurrentCamera() && m_pRenderCamera) m_pRenderCamera->Copy(*GetCurrentCamera());
     UpdateFramerateRecovery();
     m_materialSettings.ApplyPending();
+}
+
+// --- Environment application, camera cuts, the eye and the world's own probe ---
+
+ZUN_METADATA_DEFINE(Base3dWorld::EngrabberData, "Base3DWorld_EngrabberData")
+{
+    c.Member("Position", &Base3dWorld::EngrabberData::Position);
+    c.Member("Direction", &Base3dWorld::EngrabberData::Direction);
+    c.Member("Interest", &Base3dWorld::EngrabberData::Interest);
+    c.Member("DegFocal", &Base3dWorld::EngrabberData::DegFocal);
+    c.Member("RadFocal", &Base3dWorld::EngrabberData::RadFocal);
+}
+
+void Base3dWorld::Reset()
+{
+    ++m_resets;
+    CopyLightsToEnvSettings(true);
+    ApplyEnvironment();
+    for (CWorldScene* scene : m_scenes)
+        if (CXR_MotionBlur* blur = scene->GetMotionBlur()) blur->RequestReset();
+}
+
+void Base3dWorld::ApplyEnvironment()
+{
+    ++m_environmentApplications;
+}
+
+void Base3dWorld::CopyLightsToEnvSettings(bool respectSwitches)
+{
+    (void)respectSwitches;
+}
+
+void Base3dWorld::OnCameraCut()
+{
+    m_fRecoveryLevel = 0.0f;
+    for (CWorldScene* scene : m_scenes) {
+        scene->RequestReset();
+        if (CXR_MotionBlur* blur = scene->GetMotionBlur()) blur->RequestReset();
+    }
+}
+
+void Base3dWorld::SetFoliageDetail(bool high)
+{
+    if (!m_pSourceWorld) return;
+    static constexpr uint64_t kCategory = ZUN::Hash64("ZUN_Category");
+    static constexpr uint64_t kFoliage = ZUN::Hash64("Foliage");
+    ZUN::TManager<ZUN::CObject3d>& objects = m_pSourceWorld->GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        ZUN::CObject3d* object = objects.GetAt(i);
+        if (object->GetClassId() == ZUN::CLODModel3d::kClassLODModel) {
+            static_cast<ZUN::CLODModel3d*>(object)->SetActiveLOD(high ? ZUN::CLODModel3d::kAutomaticLOD : 0);
+            continue;
+        }
+        if (object->GetClassId() != ZUN::CInstancingLODModel3d::kClassInstancingLODModel) continue;
+        const ZUN::GVariant* category = ZUN::GetObjPropertyByHash(object, kCategory);
+        if (category && ZUN::Hash64(category->GetStringRef().c_str()) == kFoliage) continue;
+        ZUN::CInstancingLODModel3d::Config* config = static_cast<ZUN::CInstancingLODModel3d*>(object)->GetConfig();
+        if (high) {
+            config->m_bFirstSwitch = 0;
+        } else {
+            config->m_bFirstSwitch = 1;
+            config->m_iLevel = 0;
+        }
+        config->m_bSecondSwitch = 0;
+    }
+}
+
+ZUN::GVector3 Base3dWorld::GetStaticsLightDirection() const
+{
+    if (!m_pLightForStatics) return {0.0f, 0.0f, 0.0f};
+    const ZUN::GMatrix& m = m_pLightForStatics->GetLocalMatrix();
+    return {m(2, 0), m(2, 1), m(2, 2)};
+}
+
+void Base3dWorld::TakeEyeFromFreeCamera()
+{
+    if (!m_freeCamera.IsActive()) return;
+    const ZUN::GMatrix& m = m_freeCamera.GetWorldMatrix();
+    m_eye.Position.Set(m(3, 0), m(3, 1), m(3, 2));
+    m_eye.Direction.Set(m(2, 0), m(2, 1), m(2, 2));
+    m_eye.Interest = m_eye.Position + m_eye.Direction;
+    if (ZUN::CCamera* camera = GetCurrentCamera()) {
+        m_eye.RadFocal = camera->GetFov();
+        m_eye.DegFocal = static_cast<float>(camera->GetFov() * (180.0 / 3.14159265358979323846));
+    }
+}
+
+void Base3dWorld::UpdateAmbientProbes()
+{
 }
 
 void Base3dWorld::EnterScene(CWorldScene* scene)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/SceneEntry.h"
@@ -94,8 +95,10 @@ public:
     virtual void UpdatePhase();
     // Compiles the palettes of the render-pass skinned controllers.
     virtual void RenderPhase();
-    // Re-applies the environment after a camera cut or when rendering comes back on.
-    virtual void Reset() { ++m_resets; }
+    // Takes the live lights back into the environment (unless it pins them), applies it
+    // again and restarts every scene's motion blur; run at the synchronisation when asked
+    // for and when rendering comes back on.
+    virtual void Reset();
     uint32_t GetResetCount() const { return m_resets; }
     // Queries the engine world declares; this world answers none.
     virtual bool EngineQueryA(void*) { return false; }
@@ -313,6 +316,42 @@ public:
     CWorldRenderSection* GetHeatDistortionSection() const { return m_remembered[3]; }
     CWorldRenderSection* GetWaterInteractionSection() const { return m_remembered[4]; }
 
+    // --- Environment application, camera cuts, the eye and the world's own probe ---
+    // Where the free camera looks while it flies, for the tools that follow it.
+    struct EngrabberData {
+        ZUN::GVector3 Position{0.0f, 0.0f, 0.0f};
+        ZUN::GVector3 Direction{0.0f, 0.0f, 0.0f};
+        ZUN::GVector3 Interest{0.0f, 0.0f, 0.0f};
+        float DegFocal = 0.0f;
+        float RadFocal = 0.0f;
+        ZUN_METADATA_DECLARE(EngrabberData);
+    };
+    static constexpr size_t kProbeNameSize = 260;
+    // Pushes the environment into the lights, the device and the world parameters; counted.
+    virtual void ApplyEnvironment();
+    uint32_t GetEnvironmentApplicationCount() const { return m_environmentApplications; }
+    // The camera jumped: no frame-rate recovery carries over, and every scene and its
+    // temporal effects start afresh.
+    virtual void OnCameraCut();
+    // The live lights' state back into the environment; with `respectSwitches` the records
+    // marked never to change keep theirs.
+    void CopyLightsToEnvSettings(bool respectSwitches);
+    // Foliage of the source world keeps its set-up; other level-of-detail models follow the
+    // distance (high) or hold their nearest level.
+    void SetFoliageDetail(bool high);
+    // The third axis of the light for statics' local matrix; zero without that light.
+    ZUN::GVector3 GetStaticsLightDirection() const;
+    const EngrabberData& GetEngrabberData() const { return m_eye; }
+    float GetReflectionPerturbationScale() const { return m_fReflectionPerturbationScale; }
+    void SetSkyboxFactor(float factor) { m_fSkyboxFactor = factor; }
+    float GetSkyboxFactor() const { return m_fSkyboxFactor; }
+    // The race sets it while the view is in the cockpit: the cockpit lighting records serve.
+    void SetCockpitLighting(bool cockpit) { m_bCockpitLighting = cockpit; }
+    bool IsCockpitLighting() const { return m_bCockpitLighting; }
+    void SetEnvMapBinding(bool bind) { m_bEnvMapBinding = bind; }
+    bool IsEnvMapBinding() const { return m_bEnvMapBinding; }
+    const char* GetProbeName() const { return m_probeName; }
+
     // --- Skinning ---
     // Resource transfer queues the controllers of the objects it brings in and takes out
     // (WorldSkinning::QueueTransferredObject, QueueRemovedObject); the synchronisation applies
@@ -357,6 +396,9 @@ private:
     void UpdateFramerateRecovery();
     // The paused state to the heat distortion, the shadow settings and focus to the shadows.
     void HandSectionsTheirFrame();
+    // The free camera's eye while it flies.
+    void TakeEyeFromFreeCamera();
+    void UpdateAmbientProbes();
 
     ZUN::CEngine* m_pEngine = nullptr;
     ZUN::CThreadManager* m_pThreadManager = nullptr;
@@ -415,6 +457,14 @@ private:
     RecoveryParams m_recoveryParams;
     ShadowFocus m_shadowFocus{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false};
     float m_fShadowFocusScale = 1.0f;
+    // Environment application, the eye and the world's own probe.
+    float m_fReflectionPerturbationScale = 0.1f;
+    float m_fSkyboxFactor = 1.0f;
+    bool m_bCockpitLighting = false;
+    bool m_bEnvMapBinding = true;
+    uint32_t m_environmentApplications = 0;
+    EngrabberData m_eye;
+    char m_probeName[kProbeNameSize] = {};
 };
 
 } // namespace RenderLib

@@ -1,0 +1,258 @@
+// What the world does with its environment, its camera cuts and its free camera: a reset
+// applies the environment once and restarts the scenes' motion blur, a cut drops the
+// frame-rate recovery and restarts every scene, the flying free camera gives the eye, the
+// light for statics gives its direction, and the foliage detail switch reaches the source
+// world's level-of-detail models.
+#include "libs/renderlib/afx/MotionBlur.h"
+#include "libs/renderlib/afx/MotionBlurRenderSection.h"
+#include "libs/renderlib/scene/DefaultWorldScene.h"
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/tests/WorldFixture.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "libs/genericlib/Memory.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/InstancingLODModel3d.h"
+#include "platform/render/LODModel3d.h"
+#include "platform/render/Light.h"
+
+using namespace RenderLib;
+
+class WorldEnvironmentFixture : public TWorldFixture<> {
+protected:
+    // A scene whose only entry is a motion-blur section, added to the world.
+    MotionBlurRenderSection* SceneWithMotionBlur(const char* name)
+    {
+        auto* blur = dynamic_cast<MotionBlurRenderSection*>(
+            CreateRenderSectionById(kSectionAfxMotionBlur, kPlugInNone, kSorterNone, kReflectionNone));
+        EXPECT_NE(nullptr, blur);
+        if (!blur) return nullptr;
+        blur->SetName(name);
+        m_world->AttachRenderSection("Effects", blur);
+        ZUN::CGrowableArray<SceneEntryDesc> entries;
+        entries.EmplaceBack(blur, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
+        auto* scene = MemNew<CDefaultWorldScene>();
+        scene->SetName(name);
+        m_world->AddScene(scene, entries, nullptr);
+        return blur;
+    }
+    static ZUN::GMatrix Placed(const ZUN::GVector3& z, const ZUN::GVector3& at)
+    {
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.SetZAxis(z);
+        m.SetTranslation(at);
+        return m;
+    }
+};
+
+TEST_F(WorldEnvironmentFixture, MembersStartAtTheirDefaults)
+{
+    EXPECT_FLOAT_EQ(0.1f, m_world->GetReflectionPerturbationScale());
+    EXPECT_EQ(1.0f, m_world->GetSkyboxFactor());
+    EXPECT_FALSE(m_world->IsCockpitLighting());
+    EXPECT_TRUE(m_world->IsEnvMapBinding());
+    EXPECT_EQ(0u, m_world->GetEnvironmentApplicationCount());
+    EXPECT_STREQ("", m_world->GetProbeName());
+    const Base3dWorld::EngrabberData& eye = m_world->GetEngrabberData();
+    for (const ZUN::GVector3* v : {&eye.Position, &eye.Direction, &eye.Interest}) {
+        EXPECT_EQ(0.0f, v->x);
+        EXPECT_EQ(0.0f, v->y);
+        EXPECT_EQ(0.0f, v->z);
+    }
+    EXPECT_EQ(0.0f, eye.DegFocal);
+    EXPECT_EQ(0.0f, eye.RadFocal);
+}
+
+TEST_F(WorldEnvironmentFixture, TheEyeDataAreReflectedUnderTheirOwnName)
+{
+    ZUN::Metadata::Class* eye = ZUN::Metadata::FindClass("Base3DWorld_EngrabberData");
+    ASSERT_NE(nullptr, eye);
+    EXPECT_EQ(eye, Base3dWorld::EngrabberData::GetMetaClass());
+    const char* names[] = {"Position", "Direction", "Interest", "DegFocal", "RadFocal"};
+    ASSERT_EQ(std::size(names), eye->GetPropertyCount());
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_STREQ(names[i], eye->GetPropertyAt(i)->szName) << i;
+}
+
+TEST_F(WorldEnvironmentFixture, EveryResetAppliesTheEnvironmentOnceAndRestartsTheMotionBlur)
+{
+    MotionBlurRenderSection* blur = SceneWithMotionBlur("Main");
+    ASSERT_NE(nullptr, blur);
+    Frame();
+    EXPECT_EQ(0u, m_world->GetEnvironmentApplicationCount()) << "nothing is applied while rendering is off";
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(1u, m_world->GetResetCount());
+    EXPECT_EQ(1u, m_world->GetEnvironmentApplicationCount()) << "switching rendering on applies it";
+    Frame();
+    EXPECT_EQ(1u, m_world->GetEnvironmentApplicationCount());
+    EXPECT_FALSE(blur->GetEffectObject()->IsResetPending());
+
+    m_world->Reset();
+    EXPECT_EQ(2u, m_world->GetEnvironmentApplicationCount());
+    EXPECT_TRUE(blur->GetEffectObject()->IsResetPending());
+
+    m_world->RequestReset();
+    Frame();
+    EXPECT_EQ(3u, m_world->GetEnvironmentApplicationCount());
+    EXPECT_EQ(3u, m_world->GetResetCount());
+}
+
+TEST_F(WorldEnvironmentFixture, ACameraCutDropsTheRecoveryAndRestartsEveryScene)
+{
+    auto* env = SceneEnvSettings::Create();
+    env->FramerateRecovery.Enabled = true;
+    m_world->SetSceneEnvSettings(env);
+    MotionBlurRenderSection* blurs[] = {SceneWithMotionBlur("Main"), SceneWithMotionBlur("Mirror")};
+    ASSERT_TRUE(blurs[0] && blurs[1]);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    for (int i = 0; i < 2; ++i) {
+        m_engine->GetRenderDevice()->SetTimes(0.0f, 0.1f);
+        Frame();
+    }
+    ASSERT_LT(0.0f, m_world->GetRecoveryLevel());
+    for (MotionBlurRenderSection* blur : blurs) {
+        ASSERT_FALSE(blur->GetEffectObject()->IsResetPending());
+        ASSERT_FALSE(blur->GetResetFlag());
+    }
+
+    m_world->OnCameraCut();
+    EXPECT_EQ(0.0f, m_world->GetRecoveryLevel());
+    for (MotionBlurRenderSection* blur : blurs) EXPECT_TRUE(blur->GetEffectObject()->IsResetPending());
+    // The scenes hand the reset to their sections at the next synchronisation.
+    m_engine->GetRenderDevice()->SetTimes(0.0f, 0.01f);
+    Frame();
+    for (MotionBlurRenderSection* blur : blurs) EXPECT_TRUE(blur->GetResetFlag());
+}
+
+// The free camera's world matrix becomes the eye while it flies; the current camera's
+// vertical field of view gives the focal angles.
+TEST_F(WorldEnvironmentFixture, TheFlyingFreeCameraGivesTheEye)
+{
+    auto* camera = new ZUN::CCamera();
+    camera->SetProjection(0.5f, 16.0f / 9.0f, 0.1f, 100.0f);
+    m_world->SetCurrentCamera(camera);
+    WorldFreeCamera& free = m_world->GetFreeCamera();
+    free.SetWorldMatrix(Placed({0.0f, 0.6f, 0.8f}, {10.0f, 2.0f, -3.0f}));
+
+    const struct {
+        const char* what;
+        bool enabled;
+        bool withCamera;
+        bool eyeTaken;
+    } cases[] = {
+        {"switched off, as the game leaves it", false, true, false},
+        {"switched on without a camera to take over", true, false, false},
+        {"switched on and flying", true, true, true},
+    };
+    for (const auto& c : cases) {
+        free.SetEnabled(c.enabled);
+        m_world->SetCurrentCamera(c.withCamera ? camera : nullptr);
+        m_world->Update(0.0f, 0.02f);
+        EXPECT_EQ(c.eyeTaken, free.IsActive()) << c.what;
+        const Base3dWorld::EngrabberData& eye = m_world->GetEngrabberData();
+        if (!c.eyeTaken) {
+            EXPECT_EQ(0.0f, eye.Position.x) << c.what;
+            EXPECT_EQ(0.0f, eye.DegFocal) << c.what;
+            continue;
+        }
+        EXPECT_EQ(10.0f, eye.Position.x);
+        EXPECT_EQ(2.0f, eye.Position.y);
+        EXPECT_EQ(-3.0f, eye.Position.z);
+        EXPECT_EQ(0.0f, eye.Direction.x);
+        EXPECT_FLOAT_EQ(0.6f, eye.Direction.y);
+        EXPECT_FLOAT_EQ(0.8f, eye.Direction.z);
+        EXPECT_FLOAT_EQ(10.0f, eye.Interest.x);
+        EXPECT_FLOAT_EQ(2.6f, eye.Interest.y);
+        EXPECT_FLOAT_EQ(-2.2f, eye.Interest.z);
+        EXPECT_FLOAT_EQ(0.5f, eye.RadFocal);
+        EXPECT_FLOAT_EQ(0.5f * 180.0f / 3.14159265f, eye.DegFocal);
+    }
+
+    // Once it stops flying the last eye stays.
+    free.SetEnabled(false);
+    free.SetWorldMatrix(Placed({1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    m_world->Update(0.0f, 0.02f);
+    EXPECT_EQ(10.0f, m_world->GetEngrabberData().Position.x);
+    m_world->SetCurrentCamera(nullptr);
+}
+
+TEST_F(WorldEnvironmentFixture, TheStaticsLightDirectionIsTheThirdAxisOfItsLocalMatrix)
+{
+    EXPECT_EQ(0.0f, m_world->GetStaticsLightDirection().y) << "no light for statics";
+    auto* statics = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    auto* dynamics = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    statics->SetLocalMatrix(Placed({0.0f, -0.8f, 0.6f}, {5.0f, 50.0f, 5.0f}));
+    dynamics->SetLocalMatrix(Placed({1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    // A parent turns the world matrix; the local one is what counts.
+    auto* parent = new ZUN::CObject3d();
+    parent->SetLocalMatrix(Placed({1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+    parent->AddChild(statics);
+    m_world->SetConfiguredLights(statics, dynamics, nullptr);
+    const ZUN::GVector3 d = m_world->GetStaticsLightDirection();
+    EXPECT_EQ(0.0f, d.x);
+    EXPECT_FLOAT_EQ(-0.8f, d.y);
+    EXPECT_FLOAT_EQ(0.6f, d.z);
+    m_world->SetConfiguredLights(nullptr, nullptr, nullptr);
+    ZUN::ObjectRef::AddRef(parent);
+    ZUN::ObjectRef::Release(parent);
+}
+
+// High detail lets every level-of-detail model of the source world follow the distance;
+// low detail holds them at their nearest level. Foliage keeps its instancing set-up.
+TEST_F(WorldEnvironmentFixture, FoliageDetailReachesTheSourceWorldsModels)
+{
+    auto* source = MemNew<ZUN::CWorld>();
+    ZUN::ObjectRef::AddRef(source);
+    auto* lod = new ZUN::CLODModel3d();
+    auto* trees = new ZUN::CInstancingLODModel3d();
+    auto* rocks = new ZUN::CInstancingLODModel3d();
+    auto* bushes = new ZUN::CInstancingLODModel3d();
+    trees->SetProperty(ZUN::Hash64("ZUN_Category"), ZUN::GVariant::FromText("Foliage"));
+    bushes->SetProperty(ZUN::Hash64("ZUN_Category"), ZUN::GVariant::FromText("foliage"));
+    for (ZUN::CObject3d* o : std::initializer_list<ZUN::CObject3d*>{lod, trees, rocks, bushes})
+        source->GetObjectManager().Add(o);
+    m_world->SetSourceWorld(source);
+
+    using Config = ZUN::CInstancingLODModel3d::Config;
+    auto same = [](const Config& a, const Config& b) {
+        return a.m_bFirstSwitch == b.m_bFirstSwitch && a.m_iLevel == b.m_iLevel && a.m_bSecondSwitch == b.m_bSecondSwitch;
+    };
+    const Config loaded{1, 7, 1};
+    const struct {
+        bool high;
+        int32_t lodLevel;
+        Config changed;
+    } cases[] = {
+        {false, 0, {1, 0, 0}},
+        {true, ZUN::CLODModel3d::kAutomaticLOD, {0, 7, 0}},
+    };
+    for (const auto& c : cases) {
+        for (ZUN::CInstancingLODModel3d* m : {trees, rocks, bushes}) *m->GetConfig() = loaded;
+        lod->SetActiveLOD(3);
+        m_world->SetFoliageDetail(c.high);
+        EXPECT_EQ(c.lodLevel, lod->GetActiveLOD()) << c.high;
+        EXPECT_TRUE(same(loaded, *trees->GetConfig())) << "foliage keeps its set-up, high " << c.high;
+        EXPECT_TRUE(same(c.changed, *rocks->GetConfig())) << c.high;
+        // The category is compared by its exact text.
+        EXPECT_TRUE(same(c.changed, *bushes->GetConfig())) << c.high;
+    }
+    m_world->SetSourceWorld(nullptr);
+    ZUN::ObjectRef::Release(source);
+}
+
+TEST_F(WorldEnvironmentFixture, FoliageDetailWithoutASourceWorldChangesNothing)
+{
+    auto* rocks = new ZUN::CInstancingLODModel3d();
+    m_world->GetObjectManager().Add(rocks);
+    m_world->SetFoliageDetail(false);
+    EXPECT_EQ(1, rocks->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(-1, rocks->GetConfig()->m_iLevel);
+    m_world->GetObjectManager().Remove(rocks);
+}
