@@ -256,3 +256,29 @@ TEST_F(WorldEnvironmentFixture, FoliageDetailWithoutASourceWorldChangesNothing)
     EXPECT_EQ(-1, rocks->GetConfig()->m_iLevel);
     m_world->GetObjectManager().Remove(rocks);
 }
+
+TEST_F(WorldEnvironmentFixture, TheConfigurationFileIsTheDefaultUntilTheConfigurationGoes)
+{
+    EXPECT_EQ("WorldDefaultConfiguration.xml", m_world->GetConfigurationFile());
+    m_world->ReleaseConfiguration();
+    EXPECT_EQ("", m_world->GetConfigurationFile());
+}
+
+// A cleared world keeps its command managers but has lost its main command; attaching it
+// again posts no second one.
+TEST_F(WorldEnvironmentFixture, AttachingAClearedWorldPostsNoNewMainCommand)
+{
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    ThreadCommandManager* commands = m_world->GetWorldCommandManager();
+    ASSERT_EQ(1u, commands->GetPersistentCount());
+    m_world->Clear();
+    Frame();
+    ASSERT_EQ(0u, commands->GetPersistentCount());
+    const size_t posted = commands->GetPostedCount();
+    EXPECT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
+    EXPECT_EQ(commands, m_world->GetWorldCommandManager());
+    EXPECT_EQ(posted, commands->GetPostedCount());
+    Frame();
+    EXPECT_EQ(0u, commands->GetPersistentCount());
+}

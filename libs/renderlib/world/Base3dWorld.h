@@ -246,6 +246,9 @@ public:
     void SetPendingAfterEffects(const CXR_AfterEffectsConfig* config,
                                 const ZUN::CGrowableArray<CXR_AfterEffectsConfig>* perScene);
     bool HasPendingAfterEffects() const { return m_pPendingAfx || m_pPendingSceneAfx; }
+    // Run by the synchronisation with the view direction: the pending configurations reach
+    // their scenes and are forgotten.
+    virtual void ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection);
     // Between 0 and 1: how much the sections are to lower their cost; 0 while recovery is off
     // or the world has no engine.
     float GetRecoveryLevel() const { return m_fRecoveryLevel; }
@@ -392,7 +395,6 @@ private:
     ZUN::CObject3d* FindNamedLight(uint32_t classId, const char* name) const;
     bool PostToWorld(CThreadCommand* command, int list);
     void ReleaseContents();
-    void ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection);
     void UpdateFramerateRecovery();
     // The paused state to the heat distortion, the shadow settings and focus to the shadows.
     void HandSectionsTheirFrame();
@@ -424,7 +426,8 @@ private:
     bool m_bResetRequested = false;
     uint32_t m_resets = 0;
     sWorldXmlConfigXML* m_pConfiguration = nullptr;
-    ZUN::TString m_configurationFile;
+    // The world XML a world reads unless told otherwise; emptied when the configuration goes.
+    ZUN::TString m_configurationFile = "WorldDefaultConfiguration.xml";
     ZUN::TString m_configurationMessage;
     ZUN::TString m_environmentFile;
     ZUN::TString m_environmentShortName;
