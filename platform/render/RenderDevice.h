@@ -141,6 +141,14 @@ public:
     ITexture* GetDynamicReflectionMap() const { return m_pReflectionMap; }
     void SetGlobalAmbient(const GVector4& ambient);
     const GVector4& GetGlobalAmbient() const { return m_ambient; }
+    // Where dynamic shadows start to fade and over what distance they fade out.
+    void SetDynamicShadowFadingParams(const GVector2& params) { m_shadowFading = params; }
+    const GVector2& GetDynamicShadowFadingParams() const { return m_shadowFading; }
+    // The colours the low-resolution material lights with.
+    void SetLowResAmbient(const GVector4& colour) { m_lowResAmbient = colour; }
+    const GVector4& GetLowResAmbient() const { return m_lowResAmbient; }
+    void SetLowResDiffuse(const GVector4& colour) { m_lowResDiffuse = colour; }
+    const GVector4& GetLowResDiffuse() const { return m_lowResDiffuse; }
     // Spherical-harmonics light probes: up to kMaxLightProbes vectors, scaled.
     void SetLightProbes(const GVector4* coefficients, uint32_t count, float scale);
     uint32_t GetLightProbeCount() const { return m_probeCount; }
@@ -220,6 +228,9 @@ private:
     ShadowmapShadingData m_shadowShading;
     ITexture* m_pReflectionMap = nullptr;
     GVector4 m_ambient;
+    GVector2 m_shadowFading{0.0f, 0.0f};
+    GVector4 m_lowResAmbient;
+    GVector4 m_lowResDiffuse;
     GVector4 m_probes[kMaxLightProbes];
     uint32_t m_probeCount = 0;
     float m_probeScale = 1.0f;

@@ -103,6 +103,21 @@ TEST_F(WorldEnvironmentFixture, EveryResetAppliesTheEnvironmentOnceAndRestartsTh
     EXPECT_EQ(3u, m_world->GetResetCount());
 }
 
+TEST_F(WorldEnvironmentFixture, ApplyingTheEnvironmentSetsTheDevicesShadowFading)
+{
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    m_world->ApplyEnvironment();
+    EXPECT_EQ(1u, m_world->GetEnvironmentApplicationCount()) << "counted without an environment too";
+    EXPECT_EQ(0.0f, device->GetDynamicShadowFadingParams().x);
+    auto* env = SceneEnvSettings::Create();
+    env->m_sShadowSettings.m_dynamicShadowFadingParams[0] = 90.0f;
+    env->m_sShadowSettings.m_dynamicShadowFadingParams[1] = 15.0f;
+    m_world->SetSceneEnvSettings(env);
+    m_world->ApplyEnvironment();
+    EXPECT_EQ(90.0f, device->GetDynamicShadowFadingParams().x);
+    EXPECT_EQ(15.0f, device->GetDynamicShadowFadingParams().y);
+}
+
 TEST_F(WorldEnvironmentFixture, ACameraCutDropsTheRecoveryAndRestartsEveryScene)
 {
     auto* env = SceneEnvSettings::Create();

@@ -903,6 +903,11 @@ void Base3dWorld::Reset()
 void Base3dWorld::ApplyEnvironment()
 {
     ++m_environmentApplications;
+    ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
+    if (!m_pEnvSettings || !device) return;
+    const SceneEnvSettings::SShadowParams& shadows = m_pEnvSettings->m_sShadowSettings;
+    device->SetDynamicShadowFadingParams(
+        ZUN::GVector2{shadows.m_dynamicShadowFadingParams[0], shadows.m_dynamicShadowFadingParams[1]});
 }
 
 void Base3dWorld::CopyLightsToEnvSettings(bool respectSwitches)
