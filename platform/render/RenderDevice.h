@@ -154,6 +154,20 @@ public:
     uint32_t GetLightProbeCount() const { return m_probeCount; }
     const GVector4& GetLightProbe(uint32_t i) const { return m_probes[i < kMaxLightProbes ? i : 0]; }
     float GetLightProbeScale() const { return m_probeScale; }
+    // The ambient probe as six colours, one per axis direction: +x, -x, +y, -y, +z, -z.
+    void SetAmbientLightProbeFromColors(const GVector4* colours)
+    {
+        for (int i = 0; i < 6; ++i) m_ambientProbe[i] = colours[i];
+    }
+    const GVector4& GetAmbientProbeColor(uint32_t i) const { return m_ambientProbe[i < 6 ? i : 0]; }
+    // How strongly the lights and the spherical-harmonics probes light, per colour channel.
+    void SetSHIntensityScales(const GVector3& lights, const GVector3& probes)
+    {
+        m_shLightsScale = lights;
+        m_shProbesScale = probes;
+    }
+    const GVector3& GetSHLightsIntensityScale() const { return m_shLightsScale; }
+    const GVector3& GetSHProbesIntensityScale() const { return m_shProbesScale; }
     void SetTimes(float totalTime, float elapsedTime);
     float GetTotalTime() const { return m_totalTime; }
     float GetElapsedTime() const { return m_elapsedTime; }
@@ -234,6 +248,9 @@ private:
     GVector4 m_probes[kMaxLightProbes];
     uint32_t m_probeCount = 0;
     float m_probeScale = 1.0f;
+    GVector4 m_ambientProbe[6];
+    GVector3 m_shLightsScale{1.0f, 1.0f, 1.0f};
+    GVector3 m_shProbesScale{1.0f, 1.0f, 1.0f};
     float m_totalTime = 0.0f;
     float m_elapsedTime = 0.0f;
     GColor m_clearColor = GColor::FromARGB(0xFF000000u);
