@@ -3,11 +3,8 @@
 // by entry name once the sections they draw are in the world.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "libs/genericlib/Memory.h"
@@ -18,12 +15,13 @@
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/tests/ConfigurationFiles.h"
 #include "libs/renderlib/world/Base3dWorld.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 #include "platform/render/WorldManager.h"
 
 using namespace RenderLib;
+using RenderLibTest::RunDir;
+using RenderLibTest::WriteFile;
 
 namespace {
 
@@ -76,47 +74,9 @@ const char* const kWorldXml = R"xml(<?xml version="1.0"?>
 </WorldXmlConfig>
 )xml";
 
-// A folder of this run's own: test programs of other checkouts may run at the same time.
-struct RunFolder {
-    std::string path = testing::TempDir() + "renderlib-" + std::to_string(std::random_device{}()) + "/";
-    RunFolder() { std::filesystem::create_directories(path); }
-    ~RunFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const std::string& RunDir()
-{
-    static const RunFolder folder;
-    return folder.path;
-}
-
-std::string WriteWorldXml()
-{
-    const std::string path = RunDir() + "WorldConfiguration.xml";
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(kWorldXml, f);
-    std::fclose(f);
-    return path;
-}
+std::string WriteWorldXml() { return WriteFile("WorldConfiguration.xml", kWorldXml); }
 
 } // namespace
-
-struct ConfiguredWorldXml {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    ConfiguredWorldXml()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~ConfiguredWorldXml()
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-};
 
 class ConfiguredWorld : public ::testing::Test {
 protected:
@@ -240,15 +200,6 @@ namespace {
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionPVS>, unsigned int> s_pvs(kSectionPVS);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionGrass>, unsigned int> s_grass(kSectionGrass);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionNoFlag>, unsigned int> s_noFlag(kSectionNoFlag);
-
-std::string WriteFile(const char* name, const std::string& text)
-{
-    const std::string path = RunDir() + name;
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    return path;
-}
 
 std::string Environment(const char* camera, bool recovery, const char* lower, const char* upper)
 {

@@ -1,0 +1,34 @@
+#include "libs/renderlib/settings/AmbientDiffuseSettings.h"
+
+#include "libs/renderlib/settings/MaterialParams.h"
+
+namespace RenderLib {
+
+uint64_t AmbientDiffuseSettings::StaticClassId()
+{
+    static const uint64_t s_id = ZUN::Hash64("AmbientDiffuseSettings");
+    return s_id;
+}
+
+void AmbientDiffuseSettings::Apply()
+{
+    ForEachEffectMaterial([this](ZUN::Material* material) {
+        SetInternalColorParam(material, kInternalParamAmbient, m_ambient, nullptr);
+        // The material keeps its own diffuse alpha, read back as a byte.
+        ZUN::GColor diffuse = m_diffuse;
+        ZUN::GColor current;
+        if (!material->HasParam(MakeInternalParamSemantic(kInternalParamDiffuse))) return;
+        GetInternalColorParam(material, kInternalParamDiffuse, &current, nullptr);
+        diffuse.a = current.a;
+        SetInternalColorParam(material, kInternalParamDiffuse, diffuse, nullptr);
+    });
+}
+
+ZUN_METADATA_DEFINE(AmbientDiffuseSettings, "AmbientDiffuseSettings")
+{
+    c.Parent<MaterialWorldSetting>().StructId(AmbientDiffuseSettings::StaticClassId());
+    c.Member("Ambient", &AmbientDiffuseSettings::m_ambient);
+    c.Member("Diffuse", &AmbientDiffuseSettings::m_diffuse);
+}
+
+} // namespace RenderLib
