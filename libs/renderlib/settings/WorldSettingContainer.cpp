@@ -1,5 +1,7 @@
 #include "libs/renderlib/settings/WorldSettingContainer.h"
 
+#include <utility>
+
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/util/XmlRecord.h"
 
@@ -13,7 +15,14 @@ WorldSettingContainer::~WorldSettingContainer()
 
 WorldSettingContainer* WorldSettingContainer::Load(const char* fileName)
 {
-    return fileName && *fileName ? LoadXmlRecord<WorldSettingContainer>(fileName) : nullptr;
+    WorldSettingContainer* container = fileName && *fileName ? LoadXmlRecord<WorldSettingContainer>(fileName) : nullptr;
+    if (!container) return nullptr;
+    // An entry whose "ClassID" names no setting class is read as nothing: it is left out.
+    ZUN::CGrowableArray<WorldSetting*> made;
+    for (WorldSetting* setting : container->Settings)
+        if (setting) made.PushBack(setting);
+    container->Settings = std::move(made);
+    return container;
 }
 
 WorldSettingContainer* WorldSettingContainer::Create()

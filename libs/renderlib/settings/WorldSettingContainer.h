@@ -17,7 +17,7 @@ public:
     ~WorldSettingContainer();
 
     // A new container read from the file (its root element); null when the file cannot be
-    // read.
+    // read. Entries that name no setting class are left out.
     static WorldSettingContainer* Load(const char* fileName);
     // An empty list, from the allocator the file loader uses.
     static WorldSettingContainer* Create();
