@@ -1,7 +1,8 @@
 // Fuzz entry: any bytes as the binary image of a world-settings file, read into its list
 // of settings (each kind picked by its "ClassID"), and as an environment file that may hold
-// such a list itself, normalised as the world does. Every setting then selects an object,
-// holds a material and writes into it, and everything read is released. Damaged or hostile
+// such a list itself, normalised as the world does. Every setting then takes an object's
+// meshes in and out, selects, holds a material and writes into it, and everything read is
+// released. Damaged or hostile
 // data must never reach outside what it holds.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,11 @@ namespace {
 
 void Exercise(RenderLib::WorldSettingContainer& list, ZUN::CObject3d* object, ZUN::Material* material)
 {
+    ZUN::TManager<ZUN::CObject3d> objects;
+    objects.Add(object);
+    list.AddObjects(objects);
+    list.Apply();
+    list.RemoveObjects(objects);
     for (size_t i = 0; i < list.GetCount(); ++i) {
         auto* setting = dynamic_cast<RenderLib::MaterialWorldSetting*>(list.GetAt(i));
         if (!setting) continue;
@@ -44,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZUN::ObjectRef::AddRef(m);
         m->AddParam(ZUN::Graphics::ParamSemantic::FromId(0x6352236Bu), 16);
         m->AddParam(ZUN::Graphics::ParamSemantic::FromId(0x3DC3B360u), 8);
+        object->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(m)).Get());
         return m;
     }();
     CXR_XmlMng* mng = GetXmlManager();

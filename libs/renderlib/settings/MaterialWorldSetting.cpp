@@ -54,6 +54,29 @@ bool MaterialWorldSetting::IsSelected(const ZUN::CObject3d* object) const
     return isTarget == (m_objectMode == MatchingMode::eOnly);
 }
 
+template <typename F>
+void MaterialWorldSetting::ForEachSelectedMaterial(ZUN::TManager<ZUN::CObject3d>& objects, F&& use) const
+{
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        ZUN::CObject3d* object = objects.GetAt(i);
+        if (!IsSelected(object)) continue;
+        const auto* meshes = object->GetMeshArray();
+        if (!meshes) continue;
+        for (const ZUN::TRef<ZUN::CMesh>& mesh : *meshes)
+            if (ZUN::Material* material = mesh->GetMaterial()) use(material);
+    }
+}
+
+void MaterialWorldSetting::AddObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+{
+    ForEachSelectedMaterial(objects, [this](ZUN::Material* material) { AddMaterial(material); });
+}
+
+void MaterialWorldSetting::RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+{
+    ForEachSelectedMaterial(objects, [this](ZUN::Material* material) { RemoveMaterial(material); });
+}
+
 void MaterialWorldSetting::AddMaterial(ZUN::Material* material)
 {
     if (!material) return;

@@ -27,6 +27,10 @@ public:
 
     static uint64_t StaticClassId();
     uint64_t GetClassId() const override { return StaticClassId(); }
+    // The materials of every mesh of the selected objects come in (or go out) one count
+    // per mesh; meshes without a material are skipped.
+    void AddObjects(ZUN::TManager<ZUN::CObject3d>& objects) override;
+    void RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects) override;
     void ReleaseMaterials() override;
 
     // Copies the names (none when `names` is null).
@@ -45,7 +49,7 @@ public:
     // Passes the category filter and, when a target object is named, the object filter.
     bool IsSelected(const ZUN::CObject3d* object) const;
 
-    // What a mesh of a selected object does on the way in and out: the first time a material
+    // What one mesh of a selected object does on the way in and out: the first time a material
     // comes it is held by a reference; it is let go when its count falls to 0. A material
     // not held is ignored on the way out. Null is ignored.
     void AddMaterial(ZUN::Material* material);
@@ -66,6 +70,9 @@ protected:
     }
 
 private:
+    template <typename F>
+    void ForEachSelectedMaterial(ZUN::TManager<ZUN::CObject3d>& objects, F&& use) const;
+
     std::map<ZUN::Material*, int32_t> m_materials;
     MatchingMode m_categoryMode = MatchingMode::eOnly;
     ZUN::CGrowableArray<ZUN::TString> m_targetCategories;

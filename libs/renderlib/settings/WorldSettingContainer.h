@@ -36,7 +36,7 @@ public:
 
     size_t GetCount() const { return Settings.Count(); }
     WorldSetting* GetAt(size_t i) const { return i < Settings.Count() ? Settings[i] : nullptr; }
-    // Takes ownership.
+    // Takes ownership of a setting made with MemNew, as the loader makes them.
     void Add(WorldSetting* setting);
 
     ZUN::CGrowableArray<WorldSetting*> Settings;

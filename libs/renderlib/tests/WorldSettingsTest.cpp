@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "libs/genericlib/Memory.h"
 #include "libs/renderlib/settings/AmbientDiffuseSettings.h"
 #include "libs/renderlib/settings/MaterialParams.h"
 #include "libs/renderlib/settings/WorldHeightmapSettings.h"
@@ -249,5 +250,78 @@ TEST(WorldSettings, HeightmapSettingsWriteTheirSixParameters)
     ASSERT_TRUE(material->FindVector4Param(underground, &below));
     EXPECT_FLOAT_EQ(below.x, 0.1f);
     setting.ReleaseMaterials();
+    ZUN::ObjectRef::Release(material);
+}
+
+TEST(WorldSettings, ObjectsBringTheMaterialsOfTheirMeshes)
+{
+    ZUN::Material* shared = SettingsMaterial();
+    ZUN::Material* own = SettingsMaterial();
+    ZUN::Material* elsewhere = SettingsMaterial();
+    ZUN::CObject3d* car = SettingsObject("Car", "Vehicle");
+    ZUN::CObject3d* rock = SettingsObject("Rock", "Vehicle");
+    ZUN::CObject3d* bare = SettingsObject("Bare", "Vehicle");
+    for (ZUN::Material* m : {shared, shared, own, static_cast<ZUN::Material*>(nullptr)})
+        car->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(m)).Get());
+    rock->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(elsewhere)).Get());
+    ZUN::TManager<ZUN::CObject3d> objects;
+    for (ZUN::CObject3d* o : {car, rock, bare}) objects.Add(o);
+
+    const char* const categories[] = {"vehicle"};
+    WorldLighSettings setting;
+    setting.SetTargetCategories(categories, 1);
+    setting.SetObjectMatching(Mode::eOnly, ZUN::CObjectId("Car"));
+    setting.AddObjects(objects);
+    // Only the target object's materials; the shared one counted per mesh.
+    EXPECT_EQ(setting.GetMaterialCount(), 2u);
+    EXPECT_EQ(setting.GetMaterialUseCount(shared), 2);
+    EXPECT_EQ(setting.GetMaterialUseCount(own), 1);
+    EXPECT_EQ(setting.GetMaterialUseCount(elsewhere), 0);
+    // Held once: the two meshes and this test, and the setting.
+    EXPECT_EQ(shared->GetRefCount(), 4);
+    setting.RemoveObjects(objects);
+    EXPECT_EQ(setting.GetMaterialCount(), 0u);
+    EXPECT_EQ(shared->GetRefCount(), 3);
+
+    // All but the target object.
+    setting.SetObjectMatching(Mode::eAllBut, ZUN::CObjectId("Car"));
+    setting.AddObjects(objects);
+    EXPECT_EQ(setting.GetMaterialCount(), 1u);
+    EXPECT_EQ(setting.GetMaterialUseCount(elsewhere), 1);
+    setting.RemoveObjects(objects);
+    EXPECT_EQ(elsewhere->GetRefCount(), 2);
+
+    objects.RemoveAll();
+    for (ZUN::CObject3d* o : {car, rock, bare}) ZUN::ObjectRef::Release(o);
+    for (ZUN::Material* m : {shared, own, elsewhere}) {
+        // The meshes went with their objects.
+        EXPECT_EQ(m->GetRefCount(), 1);
+        ZUN::ObjectRef::Release(m);
+    }
+}
+
+TEST(WorldSettings, TheListHandsObjectsToEverySettingInOrder)
+{
+    ZUN::Material* material = SettingsMaterial();
+    ZUN::CObject3d* object = SettingsObject("Wall", nullptr);
+    object->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(material)).Get());
+    ZUN::TManager<ZUN::CObject3d> objects;
+    objects.Add(object);
+    WorldSettingContainer* list = WorldSettingContainer::Create();
+    auto* all = MemNew<WorldLighSettings>();
+    all->SetCategoryMatchingMode(Mode::eAllBut);
+    list->Add(all);
+    list->Add(MemNew<AmbientDiffuseSettings>()); // no categories, eOnly: takes nothing
+    list->AddObjects(objects);
+    EXPECT_EQ(all->GetMaterialUseCount(material), 1);
+    EXPECT_EQ(static_cast<MaterialWorldSetting*>(list->GetAt(1))->GetMaterialCount(), 0u);
+    list->ReleaseMaterials();
+    EXPECT_EQ(all->GetMaterialCount(), 0u);
+    list->AddObjects(objects);
+    list->RemoveObjects(objects);
+    EXPECT_EQ(material->GetRefCount(), 2);
+    WorldSettingContainer::Destroy(list);
+    objects.RemoveAll();
+    ZUN::ObjectRef::Release(object);
     ZUN::ObjectRef::Release(material);
 }
