@@ -598,6 +598,18 @@ TEST_F(ConfiguredWorld, ShuttingDownReleasesTheLowResolutionMaterial)
     ZUN::ObjectRef::Release(material);
 }
 
+TEST_F(ConfiguredWorld, TheTerminateCommandReleasesTheLowResolutionMaterial)
+{
+    m_engine->GetRenderDevice()->DeclareEffect("LowResMaterial.fx", kLowResTechniques);
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Far.xml", kLowResWorldXml).c_str(), env.c_str(), nullptr));
+    ASSERT_NE(m_world->GetLowResMaterial(), nullptr);
+    // What the command does at the synchronisation point, without the clear before it.
+    m_world->Terminate();
+    EXPECT_EQ(m_world->GetLowResMaterial(), nullptr);
+    EXPECT_EQ(m_world->GetWorldCommandManager(), nullptr);
+}
+
 TEST_F(ConfiguredWorld, AResetTellsVehicleAndCockpitLightingTheyChanged)
 {
     m_world->RequestReset(); // without an environment: nothing to tell
