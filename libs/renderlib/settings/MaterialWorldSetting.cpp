@@ -55,7 +55,7 @@ bool MaterialWorldSetting::IsSelected(const ZUN::CObject3d* object) const
 }
 
 template <typename F>
-void MaterialWorldSetting::ForEachSelectedMaterial(ZUN::TManager<ZUN::CObject3d>& objects, F&& use) const
+void MaterialWorldSetting::ForEachSelectedMaterial(const ZUN::TManager<ZUN::CObject3d>& objects, F&& use) const
 {
     for (size_t i = 0; i < objects.GetSize(); ++i) {
         ZUN::CObject3d* object = objects.GetAt(i);
@@ -67,12 +67,12 @@ void MaterialWorldSetting::ForEachSelectedMaterial(ZUN::TManager<ZUN::CObject3d>
     }
 }
 
-void MaterialWorldSetting::AddObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+void MaterialWorldSetting::AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects)
 {
     ForEachSelectedMaterial(objects, [this](ZUN::Material* material) { AddMaterial(material); });
 }
 
-void MaterialWorldSetting::RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+void MaterialWorldSetting::RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects)
 {
     ForEachSelectedMaterial(objects, [this](ZUN::Material* material) { RemoveMaterial(material); });
 }

@@ -29,8 +29,8 @@ public:
     uint64_t GetClassId() const override { return StaticClassId(); }
     // The materials of every mesh of the selected objects come in (or go out) one count
     // per mesh; meshes without a material are skipped.
-    void AddObjects(ZUN::TManager<ZUN::CObject3d>& objects) override;
-    void RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects) override;
+    void AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override;
+    void RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override;
     void ReleaseMaterials() override;
 
     // Copies the names (none when `names` is null).
@@ -71,7 +71,7 @@ protected:
 
 private:
     template <typename F>
-    void ForEachSelectedMaterial(ZUN::TManager<ZUN::CObject3d>& objects, F&& use) const;
+    void ForEachSelectedMaterial(const ZUN::TManager<ZUN::CObject3d>& objects, F&& use) const;
 
     std::map<ZUN::Material*, int32_t> m_materials;
     MatchingMode m_categoryMode = MatchingMode::eOnly;

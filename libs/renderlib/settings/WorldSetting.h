@@ -24,8 +24,8 @@ public:
     virtual void Reserved1(void*) {}
     virtual void Reserved2(void*) {}
     // The world hands over every group of objects it takes in and every group it removes.
-    virtual void AddObjects(ZUN::TManager<ZUN::CObject3d>& objects) {}
-    virtual void RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects) {}
+    virtual void AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects) {}
+    virtual void RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects) {}
     virtual void Reserved3(void*) {}
     virtual void Reserved4(void*) {}
     virtual void ReleaseMaterials() {}

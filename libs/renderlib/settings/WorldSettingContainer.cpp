@@ -40,13 +40,13 @@ void WorldSettingContainer::Add(WorldSetting* setting)
     if (setting) Settings.PushBack(setting);
 }
 
-void WorldSettingContainer::AddObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+void WorldSettingContainer::AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects)
 {
     for (WorldSetting* setting : Settings)
         if (setting) setting->AddObjects(objects);
 }
 
-void WorldSettingContainer::RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+void WorldSettingContainer::RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects)
 {
     for (WorldSetting* setting : Settings)
         if (setting) setting->RemoveObjects(objects);

@@ -25,8 +25,8 @@ public:
     static void Destroy(WorldSettingContainer* container);
 
     // Each of these runs the setting's own operation, in list order.
-    void AddObjects(ZUN::TManager<ZUN::CObject3d>& objects);
-    void RemoveObjects(ZUN::TManager<ZUN::CObject3d>& objects);
+    void AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects);
+    void RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects);
     void ReleaseMaterials();
     void Apply();
 
