@@ -8,6 +8,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Variant.h"
+#include "platform/render/Controller.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderObject.h"
@@ -72,6 +73,10 @@ public:
     const GVariant* GetProperty(uint64_t nameHash) const;
     size_t GetPropertyCount() const { return m_properties.size(); }
 
+    // Controllers are held by the object; one per controller id (a second is refused).
+    bool AddController(CController* controller);
+    CController* GetControllerById(uint32_t controllerId) const;
+
     // Per-frame rendering of the object; the stand-in counts the calls.
     virtual int Render(void* stateContext, void* device, void* camera, int flags);
     uint32_t GetRenderCount() const { return m_renders; }
@@ -91,6 +96,7 @@ private:
     bool m_bHasBox = false;
     bool m_bHidden = false;
     std::vector<std::pair<uint64_t, GVariant>> m_properties;
+    std::vector<TRef<CController>> m_controllers;
     uint32_t m_renders = 0;
 };
 

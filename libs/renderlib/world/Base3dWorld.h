@@ -17,6 +17,7 @@
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
 #include "libs/renderlib/world/WorldFreeCamera.h"
+#include "libs/renderlib/world/WorldSkinning.h"
 #include "libs/renderlib/world/WorldXmlConfig.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/String.h"
@@ -87,9 +88,11 @@ public:
     int Update(float time, float elapsed) override;
     int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
     virtual void SyncPhase();
-    // Advances the source world's animators (not while paused).
+    // Advances the source world's animators and queues the software skinning (not while
+    // paused).
     virtual void UpdatePhase();
-    virtual void RenderPhase() {}
+    // Compiles the palettes of the render-pass skinned controllers.
+    virtual void RenderPhase();
     // Re-applies the environment after a camera cut or when rendering comes back on.
     virtual void Reset() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
@@ -277,7 +280,9 @@ public:
     void SetSourceWorld(ZUN::CWorld* world);
     // False while the world is paused (rewritten by every Update).
     bool IsAnimating() const { return m_bAnimate; }
-    // Advances the source world's animators by `time` when the world animates.
+    // When the world animates: advances the source world's animators by `time` (-1: the
+    // engine's frame time) and queues the software skinning task when a controller needs
+    // the update side to skin it.
     void AnimateStep(float time);
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
@@ -316,6 +321,14 @@ public:
     CWorldRenderSection* GetLowResShadowSection() const { return m_remembered[2]; }
     CWorldRenderSection* GetHeatDistortionSection() const { return m_remembered[3]; }
     CWorldRenderSection* GetWaterInteractionSection() const { return m_remembered[4]; }
+
+    // --- Skinning ---
+    // Resource transfer queues the controllers of the objects it brings in and takes out
+    // (WorldSkinning::QueueTransferredObject, QueueRemovedObject); the synchronisation applies
+    // the queues, the render phase compiles the palettes.
+    WorldSkinning& GetSkinning() { return m_skinning; }
+    void SynchronizeSkinning() { m_skinning.Synchronize(); }
+    void CompileRenderPassSkinPalettes() { m_skinning.CompileRenderPassPalettes(); }
 
     // What the commands do at the synchronisation point.
     void EnterScene(CWorldScene* scene);
@@ -382,6 +395,7 @@ private:
     ZUN::Material* m_pLowResMaterial = nullptr;
     MaterialSettings m_materialSettings;
     CDeformableCollidableObj3dManager m_collidables;
+    WorldSkinning m_skinning;
     WorldFreeCamera m_freeCamera;
     float m_fLightProbeScale = 0.0f;
     float m_fLightProbeParam = 0.0f;
