@@ -4,12 +4,6 @@
 
 namespace RenderLib {
 
-uint64_t AmbientDiffuseSettings::StaticClassId()
-{
-    static const uint64_t s_id = ZUN::Hash64("AmbientDiffuseSettings");
-    return s_id;
-}
-
 void AmbientDiffuseSettings::Apply()
 {
     ForEachEffectMaterial([this](ZUN::Material* material) {
@@ -26,7 +20,7 @@ void AmbientDiffuseSettings::Apply()
 
 ZUN_METADATA_DEFINE(AmbientDiffuseSettings, "AmbientDiffuseSettings")
 {
-    c.Parent<MaterialWorldSetting>().StructId(AmbientDiffuseSettings::StaticClassId());
+    c.Parent<MaterialWorldSetting>().StructId(AmbientDiffuseSettings::kClassId);
     c.Member("Ambient", &AmbientDiffuseSettings::m_ambient);
     c.Member("Diffuse", &AmbientDiffuseSettings::m_diffuse);
 }

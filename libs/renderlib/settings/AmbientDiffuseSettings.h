@@ -8,8 +8,8 @@ namespace RenderLib {
 
 class AmbientDiffuseSettings : public MaterialWorldSetting {
 public:
-    static uint64_t StaticClassId();
-    uint64_t GetClassId() const override { return StaticClassId(); }
+    static constexpr uint64_t kClassId = ZUN::Hash64("AmbientDiffuseSettings");
+    uint64_t GetClassId() const override { return kClassId; }
     void Apply() override;
 
     // (0.2, 0.2, 0.2, 1) and (0.1, 0.05, 0.02, 1) in bytes.

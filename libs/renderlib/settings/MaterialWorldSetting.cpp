@@ -12,12 +12,6 @@ const ZUN::Metadata::XmlEnum* GetXmlEnum(MaterialWorldSetting::MatchingMode)
     return &kTable;
 }
 
-uint64_t MaterialWorldSetting::StaticClassId()
-{
-    static const uint64_t s_id = ZUN::Hash64("MaterialWorldSetting");
-    return s_id;
-}
-
 MaterialWorldSetting::~MaterialWorldSetting()
 {
     ReleaseMaterials();
@@ -103,7 +97,7 @@ int32_t MaterialWorldSetting::GetMaterialUseCount(const ZUN::Material* material)
 ZUN_METADATA_DEFINE(MaterialWorldSetting, "MaterialWorldSetting")
 {
     c.NoInstancer();
-    c.Parent<WorldSetting>().StructId(MaterialWorldSetting::StaticClassId());
+    c.Parent<WorldSetting>().StructId(MaterialWorldSetting::kClassId);
     c.Member("CategotyMatchingMode", &MaterialWorldSetting::m_categoryMode);
     c.Member("TargetCategories", &MaterialWorldSetting::m_targetCategories);
     c.Member("ObjectMatchingMode", &MaterialWorldSetting::m_objectMode);

@@ -25,8 +25,8 @@ public:
     MaterialWorldSetting() = default;
     ~MaterialWorldSetting() override;
 
-    static uint64_t StaticClassId();
-    uint64_t GetClassId() const override { return StaticClassId(); }
+    static constexpr uint64_t kClassId = ZUN::Hash64("MaterialWorldSetting");
+    uint64_t GetClassId() const override { return kClassId; }
     // The materials of every mesh of the selected objects come in (or go out) one count
     // per mesh; meshes without a material are skipped.
     void AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override;

@@ -4,12 +4,6 @@
 
 namespace RenderLib {
 
-uint64_t WorldHeightmapSettings::StaticClassId()
-{
-    static const uint64_t s_id = ZUN::Hash64("WorldHeightmapSettings");
-    return s_id;
-}
-
 void WorldHeightmapSettings::Apply()
 {
     using ZUN::Graphics::ParamSemantic;
@@ -31,7 +25,7 @@ void WorldHeightmapSettings::Apply()
 
 ZUN_METADATA_DEFINE(WorldHeightmapSettings, "WorldHeightmapSettings")
 {
-    c.Parent<MaterialWorldSetting>().StructId(WorldHeightmapSettings::StaticClassId());
+    c.Parent<MaterialWorldSetting>().StructId(WorldHeightmapSettings::kClassId);
     c.Member("Ambient", &WorldHeightmapSettings::m_ambient);
     c.Member("HorizonColor", &WorldHeightmapSettings::m_horizonColor);
     c.Member("OcclusionMin", &WorldHeightmapSettings::m_fOcclusionMin);

@@ -8,8 +8,8 @@ namespace RenderLib {
 
 class WorldHeightmapSettings : public MaterialWorldSetting {
 public:
-    static uint64_t StaticClassId();
-    uint64_t GetClassId() const override { return StaticClassId(); }
+    static constexpr uint64_t kClassId = ZUN::Hash64("WorldHeightmapSettings");
+    uint64_t GetClassId() const override { return kClassId; }
     void Apply() override;
 
     ZUN::GColor m_ambient{51, 51, 51, 255};

@@ -4,12 +4,6 @@
 
 namespace RenderLib {
 
-uint64_t WorldLighSettings::StaticClassId()
-{
-    static const uint64_t s_id = ZUN::Hash64("WorldLighSettings");
-    return s_id;
-}
-
 void WorldLighSettings::Apply()
 {
     using ZUN::Graphics::ParamSemantic;
@@ -24,7 +18,7 @@ void WorldLighSettings::Apply()
 
 ZUN_METADATA_DEFINE(WorldLighSettings, "WorldLighSettings")
 {
-    c.Parent<MaterialWorldSetting>().StructId(WorldLighSettings::StaticClassId());
+    c.Parent<MaterialWorldSetting>().StructId(WorldLighSettings::kClassId);
     c.Member("Ambient", &WorldLighSettings::m_ambient);
     c.Member("HorizonColor", &WorldLighSettings::m_horizonColor);
 }

@@ -7,8 +7,8 @@ namespace RenderLib {
 
 class WorldLighSettings : public MaterialWorldSetting {
 public:
-    static uint64_t StaticClassId();
-    uint64_t GetClassId() const override { return StaticClassId(); }
+    static constexpr uint64_t kClassId = ZUN::Hash64("WorldLighSettings");
+    uint64_t GetClassId() const override { return kClassId; }
     void Apply() override;
 
     ZUN::GColor m_ambient{51, 51, 51, 255};

@@ -6,6 +6,7 @@
 
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Hash.h"
 #include "platform/render/Manager.h"
 #include "platform/render/Object3d.h"
 
@@ -19,8 +20,8 @@ public:
     virtual ~WorldSetting() = default;
 
     // ZUN::Hash64 of the class name; the struct id that picks the class when reading.
-    static uint64_t StaticClassId();
-    virtual uint64_t GetClassId() const { return StaticClassId(); }
+    static constexpr uint64_t kClassId = ZUN::Hash64("WorldSetting");
+    virtual uint64_t GetClassId() const { return kClassId; }
     virtual void Reserved1(void*) {}
     virtual void Reserved2(void*) {}
     // The world hands over every group of objects it takes in and every group it removes.

@@ -136,7 +136,7 @@ TEST(SceneEnvSettings, AFileFillsTheKeysItNamesAndNestedRecords)
     // A setting list written into the environment itself belongs to the record.
     ASSERT_NE(s->GetWorldSettingContainer(), nullptr);
     ASSERT_EQ(s->GetWorldSettingContainer()->GetCount(), 1u);
-    EXPECT_EQ(s->GetWorldSettingContainer()->GetAt(0)->GetClassId(), WorldLighSettings::StaticClassId());
+    EXPECT_EQ(s->GetWorldSettingContainer()->GetAt(0)->GetClassId(), WorldLighSettings::kClassId);
     // Unset until normalised.
     EXPECT_FLOAT_EQ(s->m_sSky.RedMultNoLight, -1.0f);
     SceneEnvSettings::GetMetaClass()->GetInstancer()->Destroy(s);
