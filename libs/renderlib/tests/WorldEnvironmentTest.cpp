@@ -297,3 +297,132 @@ TEST_F(WorldEnvironmentFixture, AttachingAClearedWorldPostsNoNewMainCommand)
     Frame();
     EXPECT_EQ(0u, commands->GetPersistentCount());
 }
+
+// The environment's records reach the lights and the device: colour, intensity and a frame
+// whose third axis is the normalised direction (a vertical light still points along it).
+TEST_F(WorldEnvironmentFixture, ApplyingTheEnvironmentSetsTheLightsAndTheDevice)
+{
+    auto* env = SceneEnvSettings::Create();
+    env->LightForStatics = {false, {0.0f, -3.0f, 4.0f}, 2.5f, {200, 100, 50, 255}};
+    env->LightForDynamics = {false, {0.0f, -2.0f, 0.0f}, 0.5f, {10, 20, 30, 40}};
+    env->GlobalAmbient = {false, ZUN::GColor::FromARGB(0x003366FFu)};
+    env->AmbientForStaticsLowRes = ZUN::GColor::FromARGB(0xFFFF0033u);
+    env->DiffuseForStaticsLowRes = ZUN::GColor::FromARGB(0x0000FF00u);
+    m_world->SetSceneEnvSettings(env);
+    auto* statics = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    auto* dynamics = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    auto* ambient = new ZUN::CLight(ZUN::kClassAmbientLight);
+    m_world->SetConfiguredLights(statics, dynamics, ambient);
+    m_world->ApplyEnvironment();
+
+    const struct {
+        ZUN::CLight* light;
+        ZUN::GColor colour;
+        float intensity;
+        ZUN::GVector3 axis;
+    } lights[] = {
+        {statics, {200, 100, 50, 255}, 2.5f, {0.0f, -0.6f, 0.8f}},
+        {dynamics, {10, 20, 30, 40}, 0.5f, {0.0f, -1.0f, 0.0f}},
+    };
+    for (const auto& l : lights) {
+        EXPECT_TRUE(l.colour == l.light->GetColor());
+        EXPECT_EQ(l.intensity, l.light->GetIntensity());
+        const ZUN::GMatrix& m = l.light->GetLocalMatrix();
+        EXPECT_NEAR(l.axis.x, m(2, 0), 1e-6f);
+        EXPECT_NEAR(l.axis.y, m(2, 1), 1e-6f);
+        EXPECT_NEAR(l.axis.z, m(2, 2), 1e-6f);
+        // An orthonormal frame at the origin.
+        const ZUN::GVector3 x{m(0, 0), m(0, 1), m(0, 2)}, y{m(1, 0), m(1, 1), m(1, 2)};
+        EXPECT_NEAR(1.0f, x.Length(), 1e-6f);
+        EXPECT_NEAR(1.0f, y.Length(), 1e-6f);
+        EXPECT_NEAR(0.0f, x.Dot(l.axis), 1e-6f);
+        EXPECT_NEAR(0.0f, y.Dot(l.axis), 1e-6f);
+        EXPECT_EQ(0.0f, m(3, 0) + m(3, 1) + m(3, 2));
+    }
+    // The sloping light keeps its x axis level: it is built with the up vector.
+    EXPECT_NEAR(0.0f, statics->GetLocalMatrix()(0, 1), 1e-6f);
+    EXPECT_EQ(0x003366FFu, ambient->GetColor().ToARGB());
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    EXPECT_FLOAT_EQ(0.2f, device->GetGlobalAmbient().x);
+    EXPECT_FLOAT_EQ(1.0f, device->GetGlobalAmbient().z);
+    EXPECT_FLOAT_EQ(1.0f, device->GetLowResAmbient().x);
+    EXPECT_FLOAT_EQ(0.2f, device->GetLowResAmbient().z);
+    EXPECT_FLOAT_EQ(1.0f, device->GetLowResDiffuse().y);
+    EXPECT_EQ(0.0f, device->GetLowResDiffuse().w);
+    m_world->SetConfiguredLights(nullptr, nullptr, nullptr);
+}
+
+// The live lights go back into the records, unless the caller respects the records that are
+// pinned; a reset therefore keeps a moved light where it is, and puts a pinned one back.
+TEST_F(WorldEnvironmentFixture, LiveLightsGoBackIntoTheRecordsUnlessPinned)
+{
+    const struct {
+        bool respect;
+        bool pinned;
+        bool copied;
+    } cases[] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        auto* env = SceneEnvSettings::Create();
+        env->LightForStatics = {c.pinned, {0.0f, 0.0f, 1.0f}, 1.0f, {1, 1, 1, 1}};
+        env->LightForDynamics = {c.pinned, {0.0f, 0.0f, 1.0f}, 1.0f, {1, 1, 1, 1}};
+        env->GlobalAmbient = {c.pinned, {1, 1, 1, 1}};
+        m_world->SetSceneEnvSettings(env);
+        ZUN::CLight* lights[] = {new ZUN::CLight(ZUN::kClassDirectionalLight),
+                                 new ZUN::CLight(ZUN::kClassDirectionalLight), new ZUN::CLight(ZUN::kClassAmbientLight)};
+        for (ZUN::CLight* l : lights) {
+            l->SetLocalMatrix(Placed({0.6f, 0.8f, 0.0f}, {0.0f, 0.0f, 0.0f}));
+            l->SetIntensity(3.0f);
+            l->SetColor({9, 8, 7, 6});
+        }
+        m_world->SetConfiguredLights(lights[0], lights[1], lights[2]);
+        m_world->CopyLightsToEnvSettings(c.respect);
+        for (const SceneEnvSettings::SLightSettings* r : {&env->LightForStatics, &env->LightForDynamics}) {
+            EXPECT_EQ(c.copied ? 0.6f : 0.0f, r->Direction.x) << c.respect << c.pinned;
+            EXPECT_EQ(c.copied ? 0.8f : 0.0f, r->Direction.y) << c.respect << c.pinned;
+            EXPECT_EQ(c.copied ? 3.0f : 1.0f, r->Intensity) << c.respect << c.pinned;
+            EXPECT_EQ(c.copied ? 9 : 1, r->Color.b) << c.respect << c.pinned;
+        }
+        EXPECT_EQ(c.copied ? 9 : 1, env->GlobalAmbient.GlobalAmbient.b) << c.respect << c.pinned;
+        if (c.respect) {
+            m_world->Reset();
+            EXPECT_EQ(c.pinned ? 1.0f : 3.0f, lights[0]->GetIntensity()) << c.pinned;
+            EXPECT_NEAR(c.pinned ? 0.0f : 0.6f, lights[0]->GetLocalMatrix()(2, 0), 1e-6f) << c.pinned;
+        }
+        m_world->SetConfiguredLights(nullptr, nullptr, nullptr);
+    }
+}
+
+// A forced probe gives the device six colours, multiplier plus offset per direction, and
+// clears the spherical-harmonics probes; without one the device keeps what it has.
+TEST_F(WorldEnvironmentFixture, AForcedAmbientProbeReachesTheDeviceAtTheSynchronisation)
+{
+    auto* env = SceneEnvSettings::Create();
+    AmbientLightProbe& forced = env->m_LightSources.Dynamic.ForcedProbes;
+    forced.PositiveY = {0.5f, 0.25f, 2.0f};
+    forced.PositiveYBias = {0.25f, 0.25f, 0.25f};
+    forced.NegativeY = {0.1f, 0.2f, 0.3f};
+    forced.NegativeYBias = {1.0f, 0.0f, -0.1f};
+    forced.Sides = {3.0f, 4.0f, 5.0f};
+    forced.SideBias = {-1.0f, -1.0f, -1.0f};
+    m_world->SetSceneEnvSettings(env);
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    const ZUN::GVector4 probe[1] = {{1.0f, 2.0f, 3.0f, 4.0f}};
+    device->SetLightProbes(probe, 1, 1.0f);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(1u, device->GetLightProbeCount()) << "nothing forced";
+    EXPECT_EQ(0.0f, device->GetAmbientProbeColor(2).x);
+
+    env->m_LightSources.Dynamic.ForceAmbientProbe = true;
+    Frame();
+    EXPECT_EQ(0u, device->GetLightProbeCount());
+    const ZUN::GVector4 expected[6] = {{2.0f, 3.0f, 4.0f, 1.0f}, {2.0f, 3.0f, 4.0f, 1.0f}, {0.75f, 0.5f, 2.25f, 1.0f},
+                                       {1.1f, 0.2f, 0.2f, 1.0f}, {2.0f, 3.0f, 4.0f, 1.0f}, {2.0f, 3.0f, 4.0f, 1.0f}};
+    for (uint32_t i = 0; i < 6; ++i) {
+        const ZUN::GVector4& c = device->GetAmbientProbeColor(i);
+        EXPECT_FLOAT_EQ(expected[i].x, c.x) << i;
+        EXPECT_FLOAT_EQ(expected[i].y, c.y) << i;
+        EXPECT_FLOAT_EQ(expected[i].z, c.z) << i;
+        EXPECT_EQ(1.0f, c.w) << i;
+    }
+}

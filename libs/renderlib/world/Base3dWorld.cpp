@@ -21,6 +21,7 @@
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/scene/TargetNames.h"
+#include "libs/renderlib/util/RenderMath.h"
 #include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "platform/engine/Thread.h"
@@ -943,19 +944,62 @@ void Base3dWorld::Reset()
         if (CXR_MotionBlur* blur = scene->GetMotionBlur()) blur->RequestReset();
 }
 
+// The light shines along the direction; a vertical light turns about the z axis instead.
+static ZUN::GMatrix LightFrame(const ZUN::GVector3& direction)
+{
+    ZUN::GMatrix frame = ZUN::GMatrix::IDENTITY;
+    const ZUN::GVector3 origin{0.0f, 0.0f, 0.0f};
+    const ZUN::GVector3 up{0.0f, 1.0f, 0.0f};
+    ZUN::GVector3 side;
+    up.Cross(side, direction);
+    frame.SetLookAt(origin, direction, side.Length() > 0.0f ? up : ZUN::GVector3{0.0f, 0.0f, 1.0f});
+    return frame;
+}
+
 void Base3dWorld::ApplyEnvironment()
 {
     ++m_environmentApplications;
+    if (!m_pEnvSettings) return;
+    auto light = [](ZUN::CObject3d* object, const SceneEnvSettings::SLightSettings& record) {
+        auto* directional = dynamic_cast<ZUN::CLight*>(object);
+        if (!directional) return;
+        directional->SetColor(record.Color);
+        directional->SetIntensity(record.Intensity);
+        directional->SetLocalMatrix(LightFrame(record.Direction));
+    };
+    light(m_pLightForStatics, m_pEnvSettings->LightForStatics);
+    light(m_pLightForDynamics, m_pEnvSettings->LightForDynamics);
     ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
-    if (!m_pEnvSettings || !device) return;
+    if (auto* ambient = dynamic_cast<ZUN::CLight*>(m_pAmbientLight)) {
+        ambient->SetColor(m_pEnvSettings->GlobalAmbient.GlobalAmbient);
+        ZUN::GVector4 colour;
+        if (device) device->SetGlobalAmbient(ColorToVector4(ambient->GetColor(), colour));
+    }
+    if (!device) return;
     const SceneEnvSettings::SShadowParams& shadows = m_pEnvSettings->m_sShadowSettings;
     device->SetDynamicShadowFadingParams(
         ZUN::GVector2{shadows.m_dynamicShadowFadingParams[0], shadows.m_dynamicShadowFadingParams[1]});
+    ZUN::GVector4 colour;
+    device->SetLowResAmbient(ColorToVector4(m_pEnvSettings->AmbientForStaticsLowRes, colour));
+    device->SetLowResDiffuse(ColorToVector4(m_pEnvSettings->DiffuseForStaticsLowRes, colour));
 }
 
 void Base3dWorld::CopyLightsToEnvSettings(bool respectSwitches)
 {
-    (void)respectSwitches;
+    if (!m_pEnvSettings) return;
+    auto copy = [respectSwitches](ZUN::CObject3d* object, SceneEnvSettings::SLightSettings& record) {
+        auto* light = dynamic_cast<ZUN::CLight*>(object);
+        if (!light || (respectSwitches && record.NeverChangeThis)) return;
+        const ZUN::GMatrix& m = light->GetLocalMatrix();
+        record.Direction.Set(m(2, 0), m(2, 1), m(2, 2));
+        record.Intensity = light->GetIntensity();
+        record.Color = light->GetColor();
+    };
+    copy(m_pLightForStatics, m_pEnvSettings->LightForStatics);
+    copy(m_pLightForDynamics, m_pEnvSettings->LightForDynamics);
+    SceneEnvSettings::SGlobalAmbient& ambient = m_pEnvSettings->GlobalAmbient;
+    if (auto* light = dynamic_cast<ZUN::CLight*>(m_pAmbientLight); light && !(respectSwitches && ambient.NeverChangeThis))
+        ambient.GlobalAmbient = light->GetColor();
 }
 
 void Base3dWorld::OnCameraCut()
@@ -1015,6 +1059,20 @@ void Base3dWorld::TakeEyeFromFreeCamera()
 
 void Base3dWorld::UpdateAmbientProbes()
 {
+    ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
+    if (!m_pEnvSettings || !device) return;
+    const LightSourceForDynamic& dynamic = m_pEnvSettings->m_LightSources.Dynamic;
+    // Without a forced probe the light-probe set lights the dynamic objects.
+    if (!dynamic.ForceAmbientProbe) return;
+    const AmbientLightProbe& forced = dynamic.ForcedProbes;
+    auto colour = [](const ZUN::GVector3& multiplier, const ZUN::GVector3& offset) {
+        return ZUN::GVector4{multiplier.x + offset.x, multiplier.y + offset.y, multiplier.z + offset.z, 1.0f};
+    };
+    const ZUN::GVector4 sides = colour(forced.Sides, forced.SideBias);
+    const ZUN::GVector4 colours[6] = {sides, sides, colour(forced.PositiveY, forced.PositiveYBias),
+                                      colour(forced.NegativeY, forced.NegativeYBias), sides, sides};
+    device->SetAmbientLightProbeFromColors(colours);
+    device->SetLightProbes(nullptr, 0, device->GetLightProbeScale());
 }
 
 void Base3dWorld::EnterScene(CWorldScene* scene)
