@@ -340,7 +340,8 @@ public:
         ZUN_METADATA_DECLARE(EngrabberData);
     };
     static constexpr size_t kProbeNameSize = 260;
-    // Pushes the environment into the lights, the device and the world parameters; counted.
+    // Pushes the environment into the configured lights and the device; counted, with or
+    // without an environment.
     virtual void ApplyEnvironment();
     uint32_t GetEnvironmentApplicationCount() const { return m_environmentApplications; }
     // The camera jumped: no frame-rate recovery carries over, and every scene and its
