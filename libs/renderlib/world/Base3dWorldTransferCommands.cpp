@@ -1,0 +1,50 @@
+#include "libs/renderlib/world/Base3dWorldTransferCommands.h"
+
+namespace RenderLib {
+
+namespace {
+void CopyObjects(const ZUN::TManager<ZUN::CObject3d>& from, ZUN::TManager<ZUN::CObject3d>& to)
+{
+    to.Reserve(from.GetSize());
+    for (size_t i = 0; i < from.GetSize(); ++i) to.Add(from.GetAt(i));
+}
+} // namespace
+
+Base3dWorld::TransferResourcesCmd::TransferResourcesCmd(const ZUN::TManager<ZUN::CObject3d>& objects,
+                                                        Base3dWorld* world)
+    : WorldCommandBase(world)
+{
+    CopyObjects(objects, m_objects);
+}
+
+bool Base3dWorld::TransferResourcesCmd::Execute()
+{
+    if (m_pWorld) WorldResourceTransfer::PlaceObjects(*m_pWorld, m_objects);
+    return true;
+}
+
+Base3dWorld::RemoveResourcesCmd::RemoveResourcesCmd(const ZUN::TManager<ZUN::CObject3d>& objects, Base3dWorld* world)
+    : WorldCommandBase(world)
+{
+    CopyObjects(objects, m_objects);
+}
+
+bool Base3dWorld::RemoveResourcesCmd::Execute()
+{
+    if (m_pWorld) WorldResourceTransfer::UnplaceObjects(*m_pWorld, m_objects);
+    return true;
+}
+
+void Base3dWorld::AsyncTransferResourcesCmd::OnPhase1()
+{
+    if (m_pWorld) m_pWorld->TransferResources(m_copies.View());
+    m_bDone = true;
+}
+
+void Base3dWorld::AsyncRemoveResourcesCmd::OnPhase1()
+{
+    if (m_pWorld) m_pWorld->RemoveResources(m_copies.View());
+    m_bDone = true;
+}
+
+} // namespace RenderLib
