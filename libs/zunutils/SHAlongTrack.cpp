@@ -4,6 +4,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/render/Archive.h"
 
 namespace {
@@ -141,7 +142,8 @@ SHAlongTrack* SHAlongTrack::LoadFile(const char* fileName, std::string* error)
     if (!file) return Failed(error, "out of memory"), nullptr;
     SHAlongTrack* set = nullptr;
     if (!file->Open(fileName, "rb")) {
-        Failed(error, (std::string("cannot open '") + fileName + "'").c_str());
+        const std::string reason = ZUN::GetLastFileError();
+        Failed(error, (std::string("cannot open '") + fileName + "'" + (reason.empty() ? "" : ": " + reason)).c_str());
     } else {
         int64_t size = 0;
         if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {

@@ -494,3 +494,25 @@ TEST_F(ConfiguredWorld, LightsEnteringTheWorldBecomeTheConfiguredOnes)
     EXPECT_EQ(m_world->FindDirectionalLight("Sun"), nullptr);
     EXPECT_EQ(m_world->GetLightManager().GetSize(), 4u);
 }
+
+TEST_F(ConfiguredWorld, TransferredLightsBecomeTheConfiguredOnesAndLeaveWithTheirRemoval)
+{
+    const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    ZUN::CLight* sun = NamedLight(ZUN::kClassDirectionalLight, "Sun");
+    ZUN::CLight* sky = NamedLight(ZUN::kClassAmbientLight, "Sky@coast");
+    ZUN::TManager<ZUN::CObject3d> loaded;
+    loaded.Add(sun);
+    loaded.Add(sky);
+    WorldResources resources;
+    resources.objects = &loaded;
+    EXPECT_EQ(m_world->TransferResources(resources), 1);
+    EXPECT_EQ(m_world->FindDirectionalLight("SUN"), sun);
+    EXPECT_EQ(m_world->FindAmbientLight("sky"), sky);
+    EXPECT_EQ(m_world->GetLightManager().GetSize(), 2u);
+    EXPECT_EQ(m_world->RemoveResources(resources), 1);
+    EXPECT_EQ(m_world->FindDirectionalLight("Sun"), nullptr);
+    EXPECT_EQ(m_world->FindAmbientLight("Sky"), nullptr);
+    EXPECT_EQ(m_world->GetLightManager().GetSize(), 0u);
+    Frame();
+}
