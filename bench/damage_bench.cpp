@@ -92,7 +92,7 @@ BenchVehicle s_vehicle;
 void BM_DamageStepWithCollision(benchmark::State& state)
 {
     DamageComponent& d = Component(s_vehicle);
-    if (d.GetParts().EveryStep.size() + d.GetParts().OnCollision.size() != 40) {
+    if (d.GetParts().Count() != 40) {
         state.SkipWithError("settings not loaded");
     }
     DamageComponent::Collision hit;

@@ -1,6 +1,8 @@
 // A race-sized world frame after frame: 20 scenes each listing the same 30 sections of
 // 1,000 objects, every object tested against the camera, its flag copied and handed to
-// the section, through the engine's update, synchronisation and render.
+// the section, through the engine's update, synchronisation and render; 40 skinned
+// characters, half skinned in software by the update side's task, half by palettes compiled
+// in the render phase.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -18,6 +20,7 @@ namespace {
 constexpr int kScenes = 20;
 constexpr int kSections = 30;
 constexpr int kObjects = 1000;
+constexpr int kSkinned = 40;
 
 struct CountingSection : RenderLib::CWorldRenderSection {
     uint32_t GetClassId() const override { return RenderLib::kSectionDefault; }
@@ -68,6 +71,16 @@ void BM_WorldFrame(benchmark::State& state)
             entries.EmplaceBack(s, RenderLib::kEachObject, RenderLib::SceneEntryTargets{2, 2, 1, 1, 2, 0});
         world->AddScene(scene, entries, camera);
     }
+    std::vector<ZUN::SkinController*> skins;
+    for (int i = 0; i < kSkinned; ++i) {
+        auto* skin = new ZUN::SkinController();
+        ZUN::ObjectRef::AddRef(skin);
+        skin->AddSkeleton(new ZUN::CSkeleton(60));
+        if (i % 2) skin->EnableSoftwareSkinning(true, false);
+        else skin->EnableCompileSkinPaletteAtRenderPass(true);
+        world->GetSkinning().QueueTransferredController(skin);
+        skins.push_back(skin);
+    }
     world->SetEnabledAll(ZUN::kWorldAll);
     engine.RunFrame(0.0f, 1.0f / 60); // everything arrives
     engine.RunFrame(0.0f, 1.0f / 60); // the first frame drawn grows what it needs
@@ -82,6 +95,7 @@ void BM_WorldFrame(benchmark::State& state)
     engine.GetWorldManager()->RemoveWorld(world);
     ZUN::ObjectRef::Release(world);
     for (ZUN::CObject3d* o : objects) ZUN::ObjectRef::Release(o);
+    for (ZUN::SkinController* skin : skins) ZUN::ObjectRef::Release(skin);
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlElement.h"
@@ -52,7 +53,43 @@ const char* const kGlasses[] = {"GLASS_F", "GLASS_FL", "GLASS_FR", "GLASS_RL", "
 
 QEL_COMPONENT_CLASS_ID(DamageComponent, "Damage")
 
-DamageComponent::DamageComponent() { ResetDamages(); }
+namespace {
+// The part lists as the reflection sees them: read only, because parts come from the
+// settings file alone and the component walks its lists every step.
+class OwnedPartsAccessor final : public ZUN::Metadata::GrowableArrayAccessor<DamageablePart*> {
+public:
+    using GrowableArrayAccessor::GrowableArrayAccessor;
+    bool Resize(void*, size_t) const override { return false; }
+    bool IsWritable(const void*) const override { return false; }
+};
+
+void MakeReadOnly(ZUN::Metadata::Property& p)
+{
+    const size_t offset = size_t(p.iOffset);
+    p.FreeAccessor();
+    p.pAccessor = MemNew<OwnedPartsAccessor>(offset);
+}
+} // namespace
+
+ZUN_METADATA_DEFINE(DamageComponent, "DamageComponent")
+{
+    c.Parent<GameObjectComponent>().StructId(ZUN::Hash64("Damage"));
+    c.Member("GlassesBroken", &DamageComponent::GlassesBroken);
+    c.Member("LightsBroken", &DamageComponent::LightsBroken);
+    MakeReadOnly(c.NestedMember("DamageablePart", &DamageComponent::m_parts, &DamagePartLists::EveryStep));
+    c.Member("DamageDataManagement", &DamageComponent::DamageData);
+    MakeReadOnly(c.NestedMember("CollisionDamageablePart", &DamageComponent::m_parts, &DamagePartLists::OnCollision));
+    c.Member("PerformanceDamagesMultiplier", &DamageComponent::PerformanceDamagesMultiplier);
+    c.Member("ImpulseMultiplier", &DamageComponent::ImpulseMultiplier);
+    c.Member("GraphicsMultiplier", &DamageComponent::GraphicsMultiplier);
+    c.Member("WreckController", &DamageComponent::Wreck);
+}
+
+DamageComponent::DamageComponent()
+{
+    RefreshStateLayout();
+    ResetDamages();
+}
 
 DamageComponent::~DamageComponent() { Release(); }
 
@@ -63,6 +100,16 @@ void DamageComponent::Release()
     Wreck.Settings = nullptr;
     if (Settings) MemDeleteObject(Settings);
     Settings = nullptr;
+    RefreshStateLayout();
+}
+
+void DamageComponent::RefreshStateLayout()
+{
+    // The record's layout follows from the parts and scratch effects alone; with room for
+    // it taken here, snapshots and restores allocate nothing.
+    m_stateLayout.Clear();
+    SaveState(m_stateLayout);
+    m_stateValues.Reserve(m_stateLayout.Count());
 }
 
 void DamageComponent::Init(const char* settingsPath)
@@ -75,11 +122,16 @@ void DamageComponent::Init(const char* settingsPath)
         } else {
             DamageData.Build(*Settings);
             ScopedXmlDocument doc(settingsPath);
-            if (doc.IsLoaded())
+            if (doc.IsLoaded()) {
+                m_missingSettings = DamageComponentSettings::FindMissingMembers(doc.GetRoot());
+                for (const std::string& name : m_missingSettings)
+                    DamageComponentLog::s_componentLog.Log(1, "Damage: %s gives no \"%s\"; it is 0", settingsPath, name.c_str());
                 LoadDamageableParts(doc.GetRoot(), this, m_pEffectLoader ? m_pEffectLoader : this, m_pVehicle && m_pVehicle->HasTurbo(), m_parts);
+            }
             Wreck.Settings = &Settings->Wreck;
         }
     }
+    RefreshStateLayout();
     ResetDamages();
     UpdateZoneBoxes();
     Initialised = true;
@@ -175,47 +227,37 @@ void DamageComponent::PublishNotifications()
     for (bool& l : LightChanged) l = false;
 }
 
+void DamageComponent::SaveState(DamageStateValues& state) const
+{
+    for (const DamageablePart* p : m_parts.EveryStep) p->SaveState(state);
+    for (const DamageablePart* p : m_parts.OnCollision) p->SaveState(state);
+    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) state.PutFloat(DamageData.GetScratchLevel(i) / 100.0f);
+    state.PutFloat(Wreck.Health);
+}
+
+void DamageComponent::LoadState(DamageStateValues& state)
+{
+    for (DamageablePart* p : m_parts.EveryStep) p->LoadState(state);
+    for (DamageablePart* p : m_parts.OnCollision) p->LoadState(state);
+    const float maxScratch = Settings ? Settings->ScratchMaxValue : 100.0f;
+    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) {
+        const float level = state.TakeFloat() * maxScratch;
+        DamageData.SetScratchLevel(i, level < 0.0f ? 0.0f : (level > maxScratch ? maxScratch : level));
+    }
+    Wreck.Health = state.TakeFloat();
+}
+
 void DamageComponent::WriteState(NET::BitStream& stream) const
 {
-    for (const auto& p : m_parts.EveryStep) p->WriteState(stream);
-    for (const auto& p : m_parts.OnCollision) p->WriteState(stream);
-    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) stream.WriteFloat(DamageData.GetScratchLevel(i) / 100.0f);
-    stream.WriteFloat(Wreck.Health);
+    m_stateValues.Clear();
+    SaveState(m_stateValues);
+    m_stateValues.WriteTo(stream);
 }
 
 void DamageComponent::ReadState(NET::BitStream& stream)
 {
-    // What is there now, to go back to when the record proves bad.
-    NET::BitStream backup;
-    WriteState(backup);
-    const float maxScratch = Settings ? Settings->ScratchMaxValue : 100.0f;
-    for (auto& p : m_parts.EveryStep) p->ReadState(stream);
-    for (auto& p : m_parts.OnCollision) p->ReadState(stream);
-    bool ok = !stream.ReadFailed();
-    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
-        for (const auto& p : *list)
-            if (p->LastReadRejected()) ok = false;
-    float scratch[64];
-    const size_t count = DamageData.GetScratchCount();
-    for (size_t i = 0; i < count && ok; ++i) {
-        const float v = stream.ReadFloat();
-        if (stream.ReadFailed() || !std::isfinite(v)) ok = false;
-        else if (i < 64) scratch[i] = v;
-    }
-    const float health = ok ? stream.ReadFloat() : 0.0f;
-    if (stream.ReadFailed() || !std::isfinite(health)) ok = false;
-    if (!ok) {
-        NET::BitStream again(backup.GetWriteData(), backup.GetByteLength());
-        for (auto& p : m_parts.EveryStep) p->ReadState(again);
-        for (auto& p : m_parts.OnCollision) p->ReadState(again);
-        return;
-    }
-    for (size_t i = 0; i < count && i < 64; ++i) {
-        float level = scratch[i] * maxScratch;
-        level = level < 0.0f ? 0.0f : (level > maxScratch ? maxScratch : level);
-        DamageData.SetScratchLevel(i, level);
-    }
-    Wreck.Health = health;
+    if (!m_stateValues.ReadFrom(stream, m_stateLayout)) return;
+    LoadState(m_stateValues);
     Observers.NotifyAll(&DamageObserver::OnDamagesReset);
 }
 
@@ -224,24 +266,20 @@ void DamageComponent::ResetDamages()
     for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) DamageData.SetScratchLevel(i, 0.0f);
     for (float& g : GlassesBroken) g = 0.0f;
     for (bool& l : LightsBroken) l = false;
-    for (auto& p : m_parts.EveryStep) {
-        p->Level = p->PreviousLevel = 0.0f;
-        p->Reset(false);
-    }
-    for (auto& p : m_parts.OnCollision) {
-        p->Level = p->PreviousLevel = 0.0f;
-        p->Reset(false);
-    }
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (DamageablePart* p : *list) {
+            p->Level = p->PreviousLevel = 0.0f;
+            p->Reset(false);
+        }
     Wreck.Health = 1.0f;
     Observers.NotifyAll(&DamageObserver::OnDamagesReset);
 }
 
 const DamageablePart* DamageComponent::FindPartById(uint64_t id) const
 {
-    for (const auto& p : m_parts.EveryStep)
-        if (p->GetID().Get64() == id) return p.get();
-    for (const auto& p : m_parts.OnCollision)
-        if (p->GetID().Get64() == id) return p.get();
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (const DamageablePart* p : *list)
+            if (p->GetID().Get64() == id) return p;
     return nullptr;
 }
 
@@ -284,10 +322,10 @@ float DamageComponent::GetAreaDamageLevel(uint64_t area) const
 float DamageComponent::GetLevelByIndex(size_t index) const
 {
     if (!Initialised) return 0.0f;
-    if (index < m_parts.EveryStep.size()) return m_parts.EveryStep[index]->GetLevel();
-    index -= m_parts.EveryStep.size();
-    if (index < m_parts.OnCollision.size()) return m_parts.OnCollision[index]->GetLevel();
-    index -= m_parts.OnCollision.size();
+    if (index < m_parts.EveryStep.Count()) return m_parts.EveryStep[index]->GetLevel();
+    index -= m_parts.EveryStep.Count();
+    if (index < m_parts.OnCollision.Count()) return m_parts.OnCollision[index]->GetLevel();
+    index -= m_parts.OnCollision.Count();
     return DamageData.GetScratchLevel(index) / 100.0f;
 }
 
@@ -324,8 +362,8 @@ bool DamageComponent::HasDamage() const
 void DamageComponent::SetPerformanceDamagesMultiplier(float x)
 {
     PerformanceDamagesMultiplier = Clamp01(x);
-    for (auto& p : m_parts.EveryStep) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
-    for (auto& p : m_parts.OnCollision) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
+    for (const auto* list : {&m_parts.EveryStep, &m_parts.OnCollision})
+        for (DamageablePart* p : *list) p->SetEffectsIntensity(PerformanceDamagesMultiplier);
 }
 
 std::unique_ptr<DamageEffect> DamageComponent::LoadEffect(const CXR_XmlElement* element)

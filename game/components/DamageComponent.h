@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "game/components/DamageComponentSettings.h"
 #include "game/components/DamageDataManagement.h"
 #include "game/components/DamageEffects.h"
+#include "game/components/DamageStateValues.h"
 #include "game/components/DamageablePartList.h"
 #include "game/components/GameObjectComponent.h"
 #include "game/components/WreckController.h"
@@ -59,6 +61,11 @@ public:
     // Decoded whole before anything changes: a short stream or a non-finite value leaves
     // the component as it was.
     void ReadState(NET::BitStream& stream) override;
+    // The state record's values: every part (every-step parts first), each scratch level
+    // / 100, the health.
+    void SaveState(DamageStateValues& state) const;
+    // Values already read whole and found sound; levels and scratches held to their bounds.
+    void LoadState(DamageStateValues& state);
 
     void ResetDamages();
     void SetDamages(const std::vector<std::pair<uint64_t, float>>& levels);
@@ -80,6 +87,8 @@ public:
     const DamageComponentSettings* GetSettings() const { return Settings; }
     const DamagePartLists& GetParts() const { return m_parts; }
     const DamageDataManagement& GetDamageData() const { return DamageData; }
+    // The settings members the file left out (they are 0), in the order of the record.
+    const std::vector<std::string>& GetMissingSettings() const { return m_missingSettings; }
 
     // What the conditions and parts read.
     float GetZoneDamage(size_t zone) const override { return DamageData.GetZoneDamage(zone); }
@@ -105,10 +114,13 @@ public:
     float GraphicsMultiplier = 1.0f;
     WreckController Wreck;
 
+    ZUN_METADATA_DECLARE(DamageComponent);
+
 private:
     static float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : (x == x ? x : 0.0f)); }
     const DamageablePart* FindPartById(uint64_t id) const;
     void PublishNotifications();
+    void RefreshStateLayout();
 
     DamageComponentSettings* Settings = nullptr; // owned
     DamageDataManagement DamageData;
@@ -118,4 +130,9 @@ private:
     DamageEffectLoader* m_pEffectLoader = nullptr;
     DamageEffectTarget* m_pEffectTarget = nullptr;
     bool m_skipNextUpdate = false;
+    std::vector<std::string> m_missingSettings;
+    // The kinds of the state record's values, fixed once the parts are loaded.
+    DamageStateValues m_stateLayout;
+    // Room of the state writes and reads, sized at Init.
+    mutable DamageStateValues m_stateValues;
 };

@@ -1,6 +1,7 @@
 #include "game/components/DamageComponentSettings.h"
 
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/xmllib/XmlElement.h"
 
 ZUN_METADATA_DEFINE(WreckControllerSettings, "WreckControllerSettings")
 {
@@ -78,4 +79,30 @@ size_t DamageComponentSettings::FindZone(const ZUN::CObjectId& id) const
     for (size_t i = 0; i < Zones.Zones.Count(); ++i)
         if (Zones.Zones[i].ID.IsEqual(id)) return i;
     return Zones.Zones.Count();
+}
+
+std::vector<std::string> DamageComponentSettings::FindMissingMembers(const CXR_XmlElement* root)
+{
+    static const char* const kOwn[] = {"ScratchMultiplier", "VehicleImpulseMultiplier", "MinImpulseThreshold",
+                                       "MinRelSpeedThreshold"};
+    static const char* const kWreck[] = {"DamageAmount", "DamageThreshold"};
+    constexpr std::string_view kWreckRecord = "WreckControllerSettings";
+    std::vector<std::string> missing;
+    if (!root) return missing;
+    // Names compare as the loader compares them: letter case counts.
+    const auto child = [](const CXR_XmlElement* e, std::string_view name) -> const CXR_XmlElement* {
+        for (const CXR_XmlElement* c = e ? e->GetFirstChild() : nullptr; c; c = c->GetNextSibling())
+            if (const char16_t* n = c->IsText() || c->IsComment() ? nullptr : c->GetName())
+                if (XmlNames::EqualsUtf8(n, name)) return c;
+        return nullptr;
+    };
+    const auto given = [&](const CXR_XmlElement* e, std::string_view name) {
+        return e && (e->HasAttribute(name) || child(e, name));
+    };
+    for (const char* name : kOwn)
+        if (!given(root, name)) missing.emplace_back(name);
+    const CXR_XmlElement* wreck = child(root, kWreckRecord);
+    for (const char* name : kWreck)
+        if (!given(wreck, name)) missing.push_back(std::string(kWreckRecord) + "." + name);
+    return missing;
 }

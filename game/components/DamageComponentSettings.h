@@ -3,10 +3,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
+
+class CXR_XmlElement;
 
 struct WreckControllerSettings {
     // Health lost per km/h of speed change.
@@ -59,6 +63,9 @@ public:
     // The index of the first zone with the id; the zone count when none.
     size_t FindZone(const ZUN::CObjectId& id) const;
     size_t GetZoneCount() const { return Zones.Zones.Count(); }
+    // The members without a default that the settings element leaves out (neither an
+    // attribute nor a child of that name), nested ones as "Record.Member"; each then stays 0.
+    static std::vector<std::string> FindMissingMembers(const CXR_XmlElement* root);
 
     // Members without a value in the file start at 0 (so a missing one is seen, not random).
     DamageComponentSettings::DamageZones Zones; // "DamageZones"

@@ -7,7 +7,6 @@
 #include "game/components/DamageablePart.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/StringRoutines.h"
-#include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlElement.h"
 #include "platform/engine/Log.h"
 
@@ -65,13 +64,13 @@ void NotFunction::Update(float dt)
 {
     if (m_child) m_child->Update(dt);
 }
-void NotFunction::WriteState(NET::BitStream& stream) const
+void NotFunction::SaveState(DamageStateValues& state) const
 {
-    if (m_child) m_child->WriteState(stream);
+    if (m_child) m_child->SaveState(state);
 }
-void NotFunction::ReadState(NET::BitStream& stream)
+void NotFunction::LoadState(DamageStateValues& state)
 {
-    if (m_child) m_child->ReadState(stream);
+    if (m_child) m_child->LoadState(state);
 }
 
 // ---- And / Or
@@ -96,14 +95,14 @@ void CompositeFunction::Update(float dt)
     for (auto& c : m_children) c->Update(dt);
 }
 
-void CompositeFunction::WriteState(NET::BitStream& stream) const
+void CompositeFunction::SaveState(DamageStateValues& state) const
 {
-    for (const auto& c : m_children) c->WriteState(stream);
+    for (const auto& c : m_children) c->SaveState(state);
 }
 
-void CompositeFunction::ReadState(NET::BitStream& stream)
+void CompositeFunction::LoadState(DamageStateValues& state)
 {
-    for (auto& c : m_children) c->ReadState(stream);
+    for (auto& c : m_children) c->LoadState(state);
 }
 
 bool AndFunction::Evaluate()
@@ -156,13 +155,9 @@ void TimedAfterCollision::Update(float dt)
     else if (m_pHost && m_pHost->GetZoneDamage(m_zone) > TriggerIntensity) Triggered = true;
 }
 
-void TimedAfterCollision::WriteState(NET::BitStream& stream) const { stream.WriteBool(Triggered); }
+void TimedAfterCollision::SaveState(DamageStateValues& state) const { state.PutBool(Triggered); }
 
-void TimedAfterCollision::ReadState(NET::BitStream& stream)
-{
-    const bool triggered = stream.ReadBool();
-    if (!stream.ReadFailed()) Triggered = triggered;
-}
+void TimedAfterCollision::LoadState(DamageStateValues& state) { Triggered = state.TakeBool(); }
 
 bool IsSteering::Evaluate()
 {
@@ -212,13 +207,9 @@ void IsBroken::Update(float dt)
     }
 }
 
-void IsBroken::WriteState(NET::BitStream& stream) const { stream.WriteFloat(LastLevel); }
+void IsBroken::SaveState(DamageStateValues& state) const { state.PutFloat(LastLevel); }
 
-void IsBroken::ReadState(NET::BitStream& stream)
-{
-    const float level = stream.ReadFloat();
-    if (!stream.ReadFailed() && std::isfinite(level)) LastLevel = std::min(std::max(level, 0.0f), 1.0f);
-}
+void IsBroken::LoadState(DamageStateValues& state) { LastLevel = std::min(std::max(state.TakeFloat(), 0.0f), 1.0f); }
 
 bool IsNotRespawning::Evaluate() { return !(m_pHost && m_pHost->IsRespawning()); }
 

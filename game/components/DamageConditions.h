@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-namespace NET {
-class BitStream;
-}
+#include "game/components/DamageStateValues.h"
+
 class CXR_XmlElement;
 class DamageablePart;
 
@@ -64,8 +63,13 @@ public:
     virtual bool Evaluate() = 0;
     virtual float GetValue() = 0;
     virtual void Update(float dt) {}
-    virtual void WriteState(NET::BitStream& stream) const {}
-    virtual void ReadState(NET::BitStream& stream) {}
+    // The condition's share of the state record (most conditions have none).
+    virtual void SaveState(DamageStateValues& state) const {}
+    // Values read whole and found sound: only bounds are left to keep.
+    virtual void LoadState(DamageStateValues& state) {}
+    void WriteState(NET::BitStream& stream) const { WriteStateRecord(*this, stream); }
+    // False, changing nothing, when the stream is short or a value not finite.
+    bool ReadState(NET::BitStream& stream) { return ReadStateRecord(*this, stream); }
 };
 
 using GenericFunctionPtr = std::unique_ptr<GenericFunction>;
@@ -77,8 +81,8 @@ public:
     bool Evaluate() override;
     float GetValue() override;
     void Update(float dt) override;
-    void WriteState(NET::BitStream& stream) const override;
-    void ReadState(NET::BitStream& stream) override;
+    void SaveState(DamageStateValues& state) const override;
+    void LoadState(DamageStateValues& state) override;
     const GenericFunction* GetChild() const { return m_child.get(); }
 
 private:
@@ -94,8 +98,8 @@ public:
     size_t GetChildCount() const { return m_children.size(); }
     void Reset() override;
     void Update(float dt) override;
-    void WriteState(NET::BitStream& stream) const override;
-    void ReadState(NET::BitStream& stream) override;
+    void SaveState(DamageStateValues& state) const override;
+    void LoadState(DamageStateValues& state) override;
 
 protected:
     std::vector<GenericFunctionPtr> m_children;
@@ -141,8 +145,8 @@ public:
     bool Evaluate() override { return Triggered; }
     float GetValue() override { return Value; }
     void Update(float dt) override;
-    void WriteState(NET::BitStream& stream) const override;
-    void ReadState(NET::BitStream& stream) override;
+    void SaveState(DamageStateValues& state) const override;
+    void LoadState(DamageStateValues& state) override;
 
 private:
     const DamageConditionHost* m_pHost;
@@ -203,8 +207,8 @@ public:
     bool Evaluate() override;
     float GetValue() override;
     void Update(float dt) override;
-    void WriteState(NET::BitStream& stream) const override;
-    void ReadState(NET::BitStream& stream) override;
+    void SaveState(DamageStateValues& state) const override;
+    void LoadState(DamageStateValues& state) override;
     const DamageablePart* GetPart() const { return m_pPart; }
 
 private:

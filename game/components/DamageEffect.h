@@ -4,9 +4,8 @@
 #pragma once
 #include <algorithm>
 
-namespace NET {
-class BitStream;
-}
+#include "game/components/DamageStateValues.h"
+
 
 class DamageEffect {
 public:
@@ -24,8 +23,13 @@ public:
     virtual void SetTunable(bool tunable) { Tunable = tunable ? 1 : 0; }
     virtual void SetIntensity(float x) { Intensity = std::min(std::max(x, 0.0f), 1.0f); }
     virtual float GetIntensity() const { return Intensity; }
-    virtual void WriteState(NET::BitStream& stream) const {}
-    virtual void ReadState(NET::BitStream& stream) {}
+    // The effect's share of the state record (most effects have none).
+    virtual void SaveState(DamageStateValues& state) const {}
+    // Values read whole and found sound: only bounds are left to keep.
+    virtual void LoadState(DamageStateValues& state) {}
+    void WriteState(NET::BitStream& stream) const { WriteStateRecord(*this, stream); }
+    // False, changing nothing, when the stream is short or a value not finite.
+    bool ReadState(NET::BitStream& stream) { return ReadStateRecord(*this, stream); }
 
     unsigned char Tunable = 0;
     float Intensity = 1.0f;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libs/network/BitStream.h"
 
 void GradualDamageEffect::Apply(float level, bool)
 {
@@ -13,12 +12,11 @@ void GradualDamageEffect::Apply(float level, bool)
     Applied += d;
 }
 
-void GradualDamageEffect::WriteState(NET::BitStream& stream) const { stream.WriteFloat(Applied); }
+void GradualDamageEffect::SaveState(DamageStateValues& state) const { state.PutFloat(Applied); }
 
-void GradualDamageEffect::ReadState(NET::BitStream& stream)
+void GradualDamageEffect::LoadState(DamageStateValues& state)
 {
-    const float applied = stream.ReadFloat();
-    if (stream.ReadFailed() || !std::isfinite(applied)) return;
+    const float applied = state.TakeFloat();
     // Never more than the effect can carry.
     const float top = std::fabs(Amount);
     Applied = std::min(std::max(applied, -top), top);

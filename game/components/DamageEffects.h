@@ -44,8 +44,8 @@ public:
     GradualDamageEffect(DamageEffectTarget* target, float amount) : Amount(amount), m_pTarget(target) { Tunable = 1; }
     void Apply(float level, bool restoring) override;
     void ResetApplied() override { Applied = 0.0f; }
-    void WriteState(NET::BitStream& stream) const override;
-    void ReadState(NET::BitStream& stream) override;
+    void SaveState(DamageStateValues& state) const override;
+    void LoadState(DamageStateValues& state) override;
 
     float Amount;
     float Applied = 0.0f;

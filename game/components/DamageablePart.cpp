@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "libs/network/BitStream.h"
+#include "libs/genericlib/MetadataRegistration.h"
+
+// Parts come only from the part lists of the settings file: the class makes no instances.
+ZUN_METADATA_DEFINE(DamageablePart, "DamageablePart")
+{
+    c.NoInstancer();
+    c.Member("ID", &DamageablePart::ID).Identifier();
+    c.Member("Area", &DamageablePart::Area);
+    c.Member("RepairPartName", &DamageablePart::RepairPartName);
+    c.Member("RepairPartID", &DamageablePart::RepairPartID);
+    c.Member("CurrentDamage", &DamageablePart::Level);
+}
+
 
 DamageablePart::DamageablePart(const DamageConditionHost* component, std::string_view key, std::string_view area)
     : ID(key), Area(area), m_pComponent(component)
@@ -86,22 +98,18 @@ void DamageablePart::SetEffectsIntensity(float x)
     Blocked = 1;
 }
 
-void DamageablePart::WriteState(NET::BitStream& stream) const
+void DamageablePart::SaveState(DamageStateValues& state) const
 {
-    stream.WriteFloat(Level);
-    stream.WriteFloat(PreviousLevel);
-    if (m_cause) m_cause->WriteState(stream);
-    for (const auto& e : m_effects) e->WriteState(stream);
+    state.PutFloat(Level);
+    state.PutFloat(PreviousLevel);
+    if (m_cause) m_cause->SaveState(state);
+    for (const auto& e : m_effects) e->SaveState(state);
 }
 
-void DamageablePart::ReadState(NET::BitStream& stream)
+void DamageablePart::LoadState(DamageStateValues& state)
 {
-    const float level = stream.ReadFloat();
-    const float previous = stream.ReadFloat();
-    m_lastReadRejected = !std::isfinite(level) || !std::isfinite(previous);
-    if (stream.ReadFailed()) return;
-    Level = std::isfinite(level) ? std::min(std::max(level, 0.0f), 1.0f) : Level;
-    PreviousLevel = std::isfinite(previous) ? std::min(std::max(previous, 0.0f), 1.0f) : PreviousLevel;
-    if (m_cause) m_cause->ReadState(stream);
-    for (auto& e : m_effects) e->ReadState(stream);
+    Level = std::min(std::max(state.TakeFloat(), 0.0f), 1.0f);
+    PreviousLevel = std::min(std::max(state.TakeFloat(), 0.0f), 1.0f);
+    if (m_cause) m_cause->LoadState(state);
+    for (auto& e : m_effects) e->LoadState(state);
 }

@@ -8,6 +8,7 @@
 
 #include "game/components/DamageConditions.h"
 #include "game/components/DamageEffect.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
 class DamageablePart {
@@ -18,8 +19,13 @@ public:
     DamageablePart(const DamageablePart&) = delete;
     DamageablePart& operator=(const DamageablePart&) = delete;
     virtual ~DamageablePart();
-    virtual void WriteState(NET::BitStream& stream) const;
-    virtual void ReadState(NET::BitStream& stream);
+    virtual void WriteState(NET::BitStream& stream) const { WriteStateRecord(*this, stream); }
+    // Read whole first: a short stream or a value not finite changes nothing.
+    virtual void ReadState(NET::BitStream& stream) { ReadStateRecord(*this, stream); }
+    // Level, previous level, the cause's state, each effect's state.
+    void SaveState(DamageStateValues& state) const;
+    // Levels held to [0, 1].
+    void LoadState(DamageStateValues& state);
 
     void Update(float dt);
     void ApplyEffects(bool restoring);
@@ -30,8 +36,6 @@ public:
     // Appends unless the same effect is there already; takes ownership either way.
     void AddEffect(std::unique_ptr<DamageEffect> effect);
     void SetCause(GenericFunctionPtr cause) { m_cause = std::move(cause); }
-    // True when the last ReadState met a non-finite level (which it left unread).
-    bool LastReadRejected() const { return m_lastReadRejected; }
 
     float GetLevel() const { return Level; }
     float GetPreviousLevel() const { return PreviousLevel; }
@@ -51,11 +55,12 @@ public:
     unsigned char Blocked = 0;
     unsigned char SkipMultiplier = 0;
 
+    ZUN_METADATA_DECLARE(DamageablePart);
+
 private:
     void SetLevelClamped(float x);
 
     const DamageConditionHost* m_pComponent;
     GenericFunctionPtr m_cause;
     std::vector<std::unique_ptr<DamageEffect>> m_effects;
-    bool m_lastReadRejected = false;
 };

@@ -32,17 +32,27 @@ const DamageablePart* DamagePartLists::Find(const char* key) const
 {
     if (!key) return nullptr;
     const ZUN::CObjectId id{std::string_view(key)};
-    for (const auto& p : EveryStep)
-        if (p->GetID().IsEqual(id)) return p.get();
-    for (const auto& p : OnCollision)
-        if (p->GetID().IsEqual(id)) return p.get();
+    for (const DamageablePart* p : EveryStep)
+        if (p->GetID().IsEqual(id)) return p;
+    for (const DamageablePart* p : OnCollision)
+        if (p->GetID().IsEqual(id)) return p;
     return nullptr;
+}
+
+bool DamagePartLists::Add(std::unique_ptr<DamageablePart> part, bool everyStep)
+{
+    if (!part) return false;
+    if (!(everyStep ? EveryStep : OnCollision).PushBack(part.get())) return false;
+    part.release();
+    return true;
 }
 
 void DamagePartLists::Clear()
 {
-    while (!OnCollision.empty()) OnCollision.pop_back();
-    while (!EveryStep.empty()) EveryStep.pop_back();
+    for (size_t i = OnCollision.Count(); i-- > 0;) delete OnCollision[i];
+    OnCollision.Destroy();
+    for (size_t i = EveryStep.Count(); i-- > 0;) delete EveryStep[i];
+    EveryStep.Destroy();
     Skipped.clear();
 }
 
@@ -89,7 +99,7 @@ size_t LoadDamageableParts(const CXR_XmlElement* root, const DamageConditionHost
                     part->SetCause(LoadDamageCondition(first, host));
                 }
             }
-            (everyStep ? lists.EveryStep : lists.OnCollision).push_back(std::move(part));
+            if (!lists.Add(std::move(part), everyStep)) continue;
             ++created;
         }
     }

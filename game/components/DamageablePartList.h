@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/components/DamageablePart.h"
+#include "libs/genericlib/GrowableArray.h"
 
 class CXR_XmlElement;
 
@@ -16,15 +17,23 @@ public:
 };
 
 struct DamagePartLists {
-    // Updated every step ("FrameTimeCheck").
-    std::vector<std::unique_ptr<DamageablePart>> EveryStep;
+    DamagePartLists() = default;
+    DamagePartLists(const DamagePartLists&) = delete;
+    DamagePartLists& operator=(const DamagePartLists&) = delete;
+
+    // Both lists own their parts. Updated every step ("FrameTimeCheck").
+    ZUN::CGrowableArray<DamageablePart*> EveryStep;
     // Updated when a collision touches the vehicle.
-    std::vector<std::unique_ptr<DamageablePart>> OnCollision;
+    ZUN::CGrowableArray<DamageablePart*> OnCollision;
     // Parts the vehicle cannot have (the damaged turbo of a car without a turbo).
     std::vector<ZUN::CObjectId> Skipped;
 
     // The first part of that name, every-step parts first; null when none.
     const DamageablePart* Find(const char* key) const;
+    // Takes the part into the list its "FrameTimeCheck" chose; false (the part destroyed)
+    // when there is no room.
+    bool Add(std::unique_ptr<DamageablePart> part, bool everyStep);
+    size_t Count() const { return EveryStep.Count() + OnCollision.Count(); }
     // Parts last first.
     void Clear();
     ~DamagePartLists() { Clear(); }

@@ -31,6 +31,7 @@ namespace ZUN {
 void CEngine::RunFrame(float time, float elapsed)
 {
     m_pDevice->BeginFrame();
+    m_frameTime = elapsed;
     m_pThreads->RunFrame([&] { m_worlds.UpdateWorlds(time, elapsed); },
                          [&] { m_worlds.RenderWorlds(m_pDevice, time, elapsed); });
 }

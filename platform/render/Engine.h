@@ -43,12 +43,15 @@ public:
     // One frame: a new device log, the sync objects' first hooks, the worlds' updates, the
     // synchronisation point, the second hooks, then the worlds' renders.
     void RunFrame(float time, float elapsed);
+    // The frame time of the frame being run (what its hooks and worlds were given).
+    float GetFrameTime() const { return m_frameTime; }
 
 private:
     SEngineParams m_params;
     CThreadManager* m_pThreads;
     CRenderDevice* m_pDevice;
     CWorldManager m_worlds;
+    float m_frameTime = 0.0f;
 };
 
 } // namespace ZUN

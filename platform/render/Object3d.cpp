@@ -15,6 +15,20 @@ CObject3d::~CObject3d()
     }
 }
 
+bool CObject3d::AddController(CController* controller)
+{
+    if (!controller || GetControllerById(controller->GetControllerId())) return false;
+    m_controllers.emplace_back(controller);
+    return true;
+}
+
+CController* CObject3d::GetControllerById(uint32_t controllerId) const
+{
+    for (const TRef<CController>& c : m_controllers)
+        if (c->GetControllerId() == controllerId) return c.Get();
+    return nullptr;
+}
+
 void CObject3d::AddChild(CObject3d* child)
 {
     if (!child || child == this || child->m_pParent == this) return;

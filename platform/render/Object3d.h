@@ -9,6 +9,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Variant.h"
+#include "platform/render/Controller.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/RenderObject.h"
 
@@ -80,6 +81,10 @@ public:
     // The bits of the mask take those of `flags`.
     void SetFlags(uint32_t flags, uint32_t mask) { m_flags = (m_flags & ~mask) | (flags & mask); }
 
+    // Controllers are held by the object; one per controller id (a second is refused).
+    bool AddController(CController* controller);
+    CController* GetControllerById(uint32_t controllerId) const;
+
     // Per-frame rendering of the object; the stand-in counts the calls.
     virtual int Render(void* stateContext, void* device, void* camera, int flags);
     uint32_t GetRenderCount() const { return m_renders; }
@@ -104,6 +109,7 @@ private:
     };
     std::vector<Property> m_properties;
     uint32_t m_flags = 0;
+    std::vector<TRef<CController>> m_controllers;
     uint32_t m_renders = 0;
 };
 

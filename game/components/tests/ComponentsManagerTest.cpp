@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/components/DamageComponent.h"
 #include "game/components/PriorityMetadataParams.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -28,15 +29,9 @@ public:
     const uint64_t* GetClassId() const override;
     ZUN_METADATA_DECLARE(DBoxMotionComponent);
 };
-class Damage : public GameObjectComponent {
-public:
-    const uint64_t* GetClassId() const override;
-    ZUN_METADATA_DECLARE(Damage);
-};
 
 QEL_COMPONENT_CLASS_ID(MotionFeedbackComponent, "MotionFeedbackComponent")
 QEL_COMPONENT_CLASS_ID(DBoxMotionComponent, "DBoxMotionComponent")
-QEL_COMPONENT_CLASS_ID(Damage, "Damage")
 
 ZUN_METADATA_DEFINE(MotionFeedbackComponent, "ComponentsTest::MotionFeedbackComponent")
 {
@@ -46,10 +41,6 @@ ZUN_METADATA_DEFINE(MotionFeedbackComponent, "ComponentsTest::MotionFeedbackComp
 ZUN_METADATA_DEFINE(DBoxMotionComponent, "ComponentsTest::DBoxMotionComponent")
 {
     c.Parent<MotionFeedbackComponent>().StructId(ZUN::Hash64("DBoxMotionComponent"));
-}
-ZUN_METADATA_DEFINE(Damage, "ComponentsTest::Damage")
-{
-    c.Parent<GameObjectComponent>().StructId(ZUN::Hash64("Damage"));
 }
 
 const ZUN::CObjectId kCar{"Car"};
@@ -123,9 +114,9 @@ TEST(ComponentsManager, MostSpecificEntryWinsInAnyFileOrder)
             vehicleOnly = AddEntry(manager, kCar, def, def);
             vehicleAndTeam = AddEntry(manager, kCar, def, kTeam);
         }
-        Add<Damage>(*manager.Configuration[0]);
-        Add<Damage>(*vehicleOnly);
-        Damage* expected = Add<Damage>(*vehicleAndTeam);
+        Add<DamageComponent>(*manager.Configuration[0]);
+        Add<DamageComponent>(*vehicleOnly);
+        DamageComponent* expected = Add<DamageComponent>(*vehicleAndTeam);
         EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kDamage), expected);
         // Another vehicle falls back on the all-default entry.
         EXPECT_EQ(manager.FindComponent(kOtherCar, kPilot, kTeam, kDamage), manager.Configuration[0]->Component[0]);
@@ -137,7 +128,7 @@ TEST(ComponentsManager, LookupFollowsTheClassFamilyAndDoesNotFallBack)
     ComponentsManager manager;
     const ZUN::CObjectId def = kDefaultComponentsKey;
     ComponentsConfiguration* loose = AddEntry(manager, def, def, def);
-    Add<Damage>(*loose);
+    Add<DamageComponent>(*loose);
     ComponentsConfiguration* own = AddEntry(manager, kCar, def, def);
     Add<MotionFeedbackComponent>(*own, 1);
     DBoxMotionComponent* dbox = Add<DBoxMotionComponent>(*own, 2);
@@ -192,6 +183,8 @@ TEST(ComponentsManager, LoadReadsEntriesAndSkipsUnknownClasses)
     EXPECT_TRUE(car.vehicleID.IsEqual(kCar));
     EXPECT_TRUE(car.pilotID.EqualsName("default"));
     ASSERT_EQ(car.Component.Count(), 2u) << "the unknown class is left out";
+    EXPECT_NE(dynamic_cast<DamageComponent*>(manager->FindComponent(kCar, kPilot, kTeam, kDamage)), nullptr)
+        << "\"Damage\" makes the damage model";
     auto* seat = manager->FindComponent(kCar, kPilot, kTeam, kMotion);
     ASSERT_NE(seat, nullptr);
     EXPECT_EQ(static_cast<MotionFeedbackComponent*>(seat)->m_iTag, 7);

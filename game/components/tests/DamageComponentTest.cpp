@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/components/DamageComponent.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataClassRegistry.h"
+#include "libs/genericlib/MetadataType.h"
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace {
 
-std::string BuildSettingsImage()
+// The loader reads binary images only: the source file is turned into one first.
+std::string BuildImage(const std::string& sourcePath, const std::string& name)
 {
-    const std::string image = testing::TempDir() + "damagecomponent_Settings";
-    CXR_XmlDoc* source = GetXmlManager()->Open((std::string(QEL_TEST_DATA) + "/DamageSettingsTest.xml").c_str(), true);
+    const std::string image = testing::TempDir() + "damagecomponent_" + name;
+    CXR_XmlDoc* source = GetXmlManager()->Open(sourcePath.c_str(), true);
     EXPECT_NE(source, nullptr);
     if (!source) return image + ".xml";
     EXPECT_TRUE(GetXmlManager()->Reparse(source, false));
@@ -22,6 +28,8 @@ std::string BuildSettingsImage()
     GetXmlManager()->Close(source);
     return image + ".xml";
 }
+
+std::string BuildSettingsImage() { return BuildImage(std::string(QEL_TEST_DATA) + "/DamageSettingsTest.xml", "Settings"); }
 
 class Heavy : public DamageVehicleValues {
 public:
@@ -95,7 +103,7 @@ TEST(DamageComponent, ACollisionDamagesTheZoneForOneUpdate)
     d.Init(BuildSettingsImage().c_str());
     ASSERT_NE(d.GetSettings(), nullptr);
     EXPECT_EQ(counter.resets, 2);
-    ASSERT_EQ(d.GetParts().OnCollision.size(), 1u);
+    ASSERT_EQ(d.GetParts().OnCollision.Count(), 1u);
 
     d.OnCollision(FrontHit(400.0f)); // zone damage 0.05 × 0.5 × 400 = 10: at the minimum
     EXPECT_FLOAT_EQ(d.GetZoneDamage(0), 10.0f);
@@ -249,8 +257,9 @@ TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
     ASSERT_NE(d.GetSettings(), nullptr);
     EXPECT_EQ(d.GetSettings()->GetZoneCount(), 3u);
     EXPECT_EQ(d.GetSettings()->ScratchEffect.Count(), 2u);
-    EXPECT_EQ(d.GetParts().EveryStep.size(), 2u);
-    EXPECT_EQ(d.GetParts().OnCollision.size(), 8u);
+    EXPECT_EQ(d.GetParts().EveryStep.Count(), 2u);
+    EXPECT_EQ(d.GetParts().OnCollision.Count(), 8u);
+    EXPECT_TRUE(d.GetMissingSettings().empty());
     ASSERT_EQ(d.GetParts().Skipped.size(), 1u) << "the damaged turbo of a car without one";
 
     d.SetDamages({{ZUN::Hash64("Engine"), 0.3f}, {ZUN::Hash64("Gearbox"), 1.0f}, {ZUN::Hash64("ScratchRear"), 0.6f}});
@@ -268,4 +277,153 @@ TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Gearbox")), 1.0f);
     EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchRear")), 0.6f, 1e-6f);
     EXPECT_EQ(e.Wreck.Health, 0.25f);
+}
+
+TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
+{
+    Heavy car;
+    DamageComponent d;
+    d.SetVehicleValues(&car);
+    d.Init(BuildSettingsImage().c_str());
+    d.SetDamages({{ZUN::Hash64("Engine"), 0.8f}, {ZUN::Hash64("Radiator"), 0.6f}, {ZUN::Hash64("ScratchFront"), 0.5f}});
+    d.Wreck.Health = 0.125f;
+    NET::BitStream good;
+    d.WriteState(good);
+    const uint32_t floats = good.GetBitLength() / 32;
+    ASSERT_EQ(good.GetBitLength(), floats * 32) << "this record holds floats only";
+
+    // Each record is sound up to its last value, so a reader that applied as it read
+    // would have taken everything before the fault.
+    struct Case {
+        const char* what;
+        uint32_t badIndex; // the float replaced (past the end: none)
+        float badValue;
+        uint32_t cutBits; // bits dropped from the end
+    };
+    const Case cases[] = {
+        {"the health not a number", floats - 1, std::nanf(""), 0},
+        {"a scratch level infinite", floats - 2, INFINITY, 0},
+        {"the last bit missing", floats, 0.0f, 1},
+        {"the health missing", floats, 0.0f, 32},
+    };
+    for (const Case& c : cases) {
+        NET::BitStream record;
+        NET::BitStream source(good.GetWriteData(), good.GetByteLength());
+        for (uint32_t i = 0; i < floats; ++i) {
+            const float v = source.ReadFloat();
+            record.WriteFloat(i == c.badIndex ? c.badValue : v);
+        }
+        DamageComponent e;
+        e.SetVehicleValues(&car);
+        e.Init(BuildSettingsImage().c_str());
+        e.SetDamages({{ZUN::Hash64("Engine"), 0.25f}, {ZUN::Hash64("ScratchFront"), 0.75f}});
+        e.Wreck.Health = 0.5f;
+        NET::BitStream before;
+        e.WriteState(before);
+        Counter counter;
+        SubscriberHelper<DamageObserver> link(&counter);
+        link.SetPublisher(&e.GetObservers());
+
+        const uint32_t bits = record.GetBitLength() - c.cutBits;
+        NET::BitStream bad(record.GetWriteData(), (bits + 7) / 8);
+        if (c.cutBits % 8) {
+            // A length that is not whole bytes: the stream's own bit length says where it ends.
+            bad = NET::BitStream();
+            NET::BitStream again(record.GetWriteData(), record.GetByteLength());
+            for (uint32_t i = 0; i < bits; ++i) bad.WriteBool(again.ReadBool());
+        }
+        e.ReadState(bad);
+        NET::BitStream after;
+        e.WriteState(after);
+        ASSERT_EQ(after.GetBitLength(), before.GetBitLength()) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(after.GetWriteData(), after.GetWriteData() + after.GetByteLength()),
+                  std::vector<uint8_t>(before.GetWriteData(), before.GetWriteData() + before.GetByteLength()))
+            << c.what;
+        EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), 0.25f) << c.what;
+        EXPECT_EQ(e.Wreck.Health, 0.5f) << c.what;
+        EXPECT_EQ(counter.resets, 0) << c.what << ": a refused record is no reset";
+    }
+}
+
+TEST(DamageComponent, SettingsMembersTheFileLeavesOutAreZeroAndReported)
+{
+    const std::string source = testing::TempDir() + "damagecomponent_Partial_src.xml";
+    std::ofstream(source) << "<DamageComponentSettings VehicleImpulseMultiplier=\"0.5\" scratchMultiplier=\"3\">"
+                             "<MinImpulseThreshold>100</MinImpulseThreshold>"
+                             "<WreckControllerSettings DamageAmount=\"2\"/>"
+                             "</DamageComponentSettings>";
+    DamageComponent d;
+    d.Init(BuildImage(source, "Partial").c_str());
+    ASSERT_NE(d.GetSettings(), nullptr);
+    const std::vector<std::string> expected = {"ScratchMultiplier", "MinRelSpeedThreshold",
+                                               "WreckControllerSettings.DamageThreshold"};
+    EXPECT_EQ(d.GetMissingSettings(), expected) << "a member's name is matched with its letter case";
+    const DamageComponentSettings& s = *d.GetSettings();
+    EXPECT_EQ(s.ScratchMultiplier, 0.0f);
+    EXPECT_EQ(s.MinRelSpeedThreshold, 0.0f);
+    EXPECT_EQ(s.Wreck.DamageThreshold, 0.0f);
+    EXPECT_EQ(s.VehicleImpulseMultiplier, 0.5f);
+    EXPECT_EQ(s.MinImpulseThreshold, 100.0f) << "a child element gives a member as an attribute does";
+    EXPECT_EQ(s.Wreck.DamageAmount, 2.0f);
+    EXPECT_EQ(s.ScratchMaxValue, 100.0f) << "members with a default are never missing";
+
+    DamageComponent full;
+    full.Init(BuildSettingsImage().c_str());
+    EXPECT_TRUE(full.GetMissingSettings().empty());
+    EXPECT_TRUE(DamageComponentSettings::FindMissingMembers(nullptr).empty()) << "no file, nothing to report";
+}
+
+TEST(DamageComponent, IsReflectedUnderTheDamageClassIdWithItsMembersInOrder)
+{
+    using namespace ZUN::Metadata;
+    Class* cls = FindClass("DamageComponent");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls, DamageComponent::GetMetaClass());
+    EXPECT_EQ(cls->GetParent(), GameObjectComponent::GetMetaClass());
+    EXPECT_EQ(GameObjectComponent::GetMetaClass()->FindSubclassByStructId(ZUN::Hash64("Damage")), cls);
+
+    const char* const names[] = {"GlassesBroken", "LightsBroken", "DamageablePart", "DamageDataManagement",
+                                 "CollisionDamageablePart", "PerformanceDamagesMultiplier", "ImpulseMultiplier",
+                                 "GraphicsMultiplier", "WreckController"};
+    ASSERT_EQ(cls->GetOwnPropertyCount(), int32_t(std::size(names)));
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_STREQ(cls->GetOwnProperties()[i].szName, names[i]);
+
+    // Made through the metadata system, it is a whole component.
+    ASSERT_NE(cls->GetInstancer(), nullptr);
+    auto* made = static_cast<DamageComponent*>(cls->GetInstancer()->Create());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetClassIdValue(), ZUN::Hash64("Damage"));
+    EXPECT_EQ(made->Wreck.Health, 1.0f);
+    EXPECT_EQ(made->PerformanceDamagesMultiplier, 1.0f);
+    cls->GetInstancer()->Destroy(made);
+
+    DamageComponent d;
+    d.Init(BuildSettingsImage().c_str());
+    d.GlassesBroken[5] = 0.5f;
+    d.LightsBroken[1] = true;
+    d.Wreck.Health = 0.75f;
+    EXPECT_EQ(cls->FindProperty("GlassesBroken")->GetElementCount(&d), 6u);
+    EXPECT_EQ(*static_cast<const float*>(cls->FindProperty("GlassesBroken")->GetElementAddress(&d, 5)), 0.5f);
+    EXPECT_EQ(*static_cast<const bool*>(cls->FindProperty("LightsBroken")->GetElementAddress(&d, 1)), true);
+    const Property* wreck = cls->FindProperty("WreckController");
+    ASSERT_NE(wreck->psStruct, nullptr);
+    const Property* health = wreck->psStruct->FindProperty("Health");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(*static_cast<const float*>(health->GetElementAddress(wreck->GetElementAddress(&d, 0), 0)), 0.75f);
+
+    // The part lists are seen, not changed: parts come from the settings file alone.
+    const Property* parts = cls->FindProperty("CollisionDamageablePart");
+    ASSERT_EQ(parts->GetElementCount(&d), d.GetParts().OnCollision.Count());
+    ASSERT_GT(parts->GetElementCount(&d), 0u);
+    EXPECT_EQ(parts->GetElementAddress(&d, 0), d.GetParts().OnCollision[0]);
+    EXPECT_EQ(parts->psStruct, DamageablePart::GetMetaClass());
+    EXPECT_FALSE(parts->IsWritable(&d));
+    EXPECT_FALSE(parts->Resize(&d, 0));
+    EXPECT_EQ(parts->GetElementCount(&d), d.GetParts().OnCollision.Count());
+    EXPECT_EQ(cls->FindProperty("DamageablePart")->GetElementCount(&d), d.GetParts().EveryStep.Count());
+    const Property* level = DamageablePart::GetMetaClass()->FindProperty("CurrentDamage");
+    ASSERT_NE(level, nullptr);
+    d.GetParts().OnCollision[0]->Level = 0.5f;
+    EXPECT_EQ(*static_cast<const float*>(level->GetElementAddress(parts->GetElementAddress(&d, 0), 0)), 0.5f);
+    EXPECT_EQ(DamageablePart::GetMetaClass()->FindIdentifierProperty(), DamageablePart::GetMetaClass()->FindProperty("ID"));
 }

@@ -43,8 +43,8 @@ public:
     }
     void ResetApplied() override { Applied = 0.0f; }
     void Restore() override { *m_value = 1.0f; }
-    void WriteState(NET::BitStream& s) const override { s.WriteFloat(Applied); }
-    void ReadState(NET::BitStream& s) override { Applied = s.ReadFloat(); }
+    void SaveState(DamageStateValues& s) const override { s.PutFloat(Applied); }
+    void LoadState(DamageStateValues& s) override { Applied = s.TakeFloat(); }
     float Applied = 0.0f;
     int applies = 0;
     bool lastRestoring = false;
@@ -252,8 +252,8 @@ TEST(DamageablePartList, ReadsPartsInOrderAndDropsWhatItCannotUse)
     EXPECT_EQ(LoadDamageableParts(doc->GetRootElement(), &host, nullptr, false, host.lists), 2u);
     GetXmlManager()->Close(doc);
 
-    ASSERT_EQ(host.lists.OnCollision.size(), 1u);
-    ASSERT_EQ(host.lists.EveryStep.size(), 1u);
+    ASSERT_EQ(host.lists.OnCollision.Count(), 1u);
+    ASSERT_EQ(host.lists.EveryStep.Count(), 1u);
     ASSERT_EQ(host.lists.Skipped.size(), 1u);
     EXPECT_TRUE(host.lists.Skipped[0].IsEqual(ZUN::CObjectId("Damaged Turbo")));
     const DamageablePart& engine = *host.lists.OnCollision[0];

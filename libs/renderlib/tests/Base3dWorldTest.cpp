@@ -5,6 +5,7 @@
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/tests/AttachedWorld.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <gtest/gtest.h>
@@ -71,22 +72,12 @@ protected:
     void SetUp() override
     {
         m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
-        m_targets = std::make_unique<PrivateRenderTargetManager>();
-        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
         m_world = MemNew<ResetCountingWorld>();
-        ZUN::ObjectRef::AddRef(m_world);
-        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
-        m_engine->GetWorldManager()->AddWorld(m_world);
+        AttachWorld(m_engine, m_targets, m_world);
     }
     void TearDown() override
     {
-        if (m_world) {
-            m_engine->GetWorldManager()->RemoveWorld(m_world);
-            ZUN::ObjectRef::Release(m_world);
-        }
-        m_engine.reset();
-        m_targets.reset();
+        DetachWorld(m_engine, m_targets, m_world);
         EXPECT_EQ(0, g_liveSections.load());
         EXPECT_EQ(0, g_liveScenes.load());
         EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());

@@ -18,6 +18,7 @@
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/tests/AttachedWorld.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -122,21 +123,10 @@ class ConfiguredWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
-        m_targets = std::make_unique<PrivateRenderTargetManager>();
-        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
         m_world = MemNew<Base3dWorld>();
-        ZUN::ObjectRef::AddRef(m_world);
-        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
-        m_engine->GetWorldManager()->AddWorld(m_world);
+        AttachWorld(m_engine, m_targets, m_world);
     }
-    void TearDown() override
-    {
-        m_engine->GetWorldManager()->RemoveWorld(m_world);
-        ZUN::ObjectRef::Release(m_world);
-        m_engine.reset();
-        m_targets.reset();
-    }
+    void TearDown() override { DetachWorld(m_engine, m_targets, m_world); }
     void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
     CWorldRenderSection* Section(const char* name) const { return m_world->FindRenderSection(ZUN::Hash64(name)); }
 

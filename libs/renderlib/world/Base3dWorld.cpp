@@ -359,6 +359,7 @@ void Base3dWorld::ReleaseContents()
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_lights.RemoveAll();
     m_particleSystems.RemoveAll();
+    m_skinning.Clear();
     for (auto& entry : m_reflections) ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(entry.first));
     m_reflections.clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
@@ -518,14 +519,24 @@ void Base3dWorld::SetSourceWorld(ZUN::CWorld* world)
 
 void Base3dWorld::AnimateStep(float time)
 {
-    if (!m_bAnimate || !m_pSourceWorld) return;
-    ForEachAnimator(m_pSourceWorld->GetAnimatorManager(), [time](ZUN::CAnimator& a) { a.Update(time); });
+    if (time == -1.0f && m_pEngine) time = m_pEngine->GetFrameTime();
+    if (!m_bAnimate) return;
+    if (m_pSourceWorld)
+        ForEachAnimator(m_pSourceWorld->GetAnimatorManager(), [time](ZUN::CAnimator& a) { a.Update(time); });
+    // One task skins every software-skinned controller; Update waits for it.
+    if (m_skinning.NeedsUpdateSideSkinning()) RunTask(&WorldSkinning::SoftwareSkinningTask, &m_skinning);
 }
 
 void Base3dWorld::UpdatePhase()
 {
     if (!(GetEnabled() & ZUN::kWorldUpdate)) return;
     AnimateStep(m_updateTime.frameTime);
+}
+
+void Base3dWorld::RenderPhase()
+{
+    if (!(GetEnabled() & ZUN::kWorldRender)) return;
+    CompileRenderPassSkinPalettes();
 }
 
 // The first light of the class whose id is the hash of the name.
@@ -864,6 +875,7 @@ int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
     device->SetTimes(m_renderTime.totalTime, m_renderTime.frameTime);
     if (m_pTargets) m_pTargets->ResetShadowMaps();
     device->SetDynamicReflectionMap(nullptr);
+    m_collidables.PrepareInstancingModels(device, m_pRenderCamera);
     int result = 1;
     for (CWorldScene* scene : m_scenes) {
         if (!(scene->GetFlags() & 2)) continue;
@@ -878,6 +890,7 @@ void Base3dWorld::SyncPhase()
 {
     const uint32_t enabled = GetEnabled();
     if (!(enabled & ZUN::kWorldRender)) {
+        SynchronizeSkinning();
         m_enabledAtLastSync = enabled;
         return;
     }
@@ -887,6 +900,7 @@ void Base3dWorld::SyncPhase()
     if (!(m_enabledAtLastSync & ZUN::kWorldRender)) reset = true;
     m_enabledAtLastSync = enabled;
     if (reset) Reset();
+    SynchronizeSkinning();
     if (m_fFovOverride > 0.0f)
         for (auto& entry : m_sceneMap) entry.second->SetFovOverride(m_fFovOverride);
     for (size_t i = 0; i < m_particleSystems.GetSize(); ++i) {
@@ -982,6 +996,7 @@ void Base3dWorld::ClearAll()
     }
     m_sections.clear();
     if (m_pSectionCommands) m_pSectionCommands->RequestClear();
+    m_skinning.Clear();
     RemoveAllResources();
     m_lights.RemoveAll();
     m_particleSystems.RemoveAll();

@@ -19,6 +19,7 @@
 #include "libs/renderlib/world/NamedTextureTable.h"
 #include "libs/renderlib/world/WorldResourceTransfer.h"
 #include "libs/renderlib/world/WorldFreeCamera.h"
+#include "libs/renderlib/world/WorldSkinning.h"
 #include "libs/renderlib/world/WorldXmlConfig.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/Hash.h"
@@ -94,9 +95,11 @@ public:
     int Update(float time, float elapsed) override;
     int Render(ZUN::CRenderDevice* device, float time, float elapsed) override;
     virtual void SyncPhase();
-    // Advances the source world's animators (not while paused).
+    // Advances the source world's animators and queues the software skinning (not while
+    // paused).
     virtual void UpdatePhase();
-    virtual void RenderPhase() {}
+    // Compiles the palettes of the render-pass skinned controllers.
+    virtual void RenderPhase();
     // Re-applies the environment after a camera cut or when rendering comes back on.
     virtual void Reset() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
@@ -274,7 +277,9 @@ public:
     void SetSourceWorld(ZUN::CWorld* world);
     // False while the world is paused (rewritten by every Update).
     bool IsAnimating() const { return m_bAnimate; }
-    // Advances the source world's animators by `time` when the world animates.
+    // When the world animates: advances the source world's animators by `time` (-1: the
+    // engine's frame time) and queues the software skinning task when a controller needs
+    // the update side to skin it.
     void AnimateStep(float time);
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
@@ -345,6 +350,14 @@ public:
     SHAlongTrack* GetLightProbeSet() const { return m_pLightProbes; }
     const ZUN::TString& GetLightProbeMessage() const { return m_lightProbeMessage; }
 
+    // --- Skinning ---
+    // Resource transfer queues the controllers of the objects it brings in and takes out
+    // (WorldSkinning::QueueTransferredObject, QueueRemovedObject); the synchronisation applies
+    // the queues, the render phase compiles the palettes.
+    WorldSkinning& GetSkinning() { return m_skinning; }
+    void SynchronizeSkinning() { m_skinning.Synchronize(); }
+    void CompileRenderPassSkinPalettes() { m_skinning.CompileRenderPassPalettes(); }
+
     // What the commands do at the synchronisation point.
     void EnterScene(CWorldScene* scene);
     void DropScene(CWorldScene* scene);
@@ -411,6 +424,7 @@ private:
     SceneEnvSettings* m_pEnvSettings = nullptr;
     MaterialSettings m_materialSettings;
     CDeformableCollidableObj3dManager m_collidables;
+    WorldSkinning m_skinning;
     WorldFreeCamera m_freeCamera;
     float m_fLightProbeScale = 0.0f;
     float m_fLightProbeParam = 0.0f;

@@ -1,0 +1,40 @@
+// What the race asks of the co-driver's voice, one small block per kind of speech: the
+// co-driver's notices and race events fill them, the voice messages read them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "libs/genericlib/ObjectId.h"
+
+// The id an empty block holds.
+inline constexpr ZUN::CObjectId kInvalidVoiceRequestId{"Invalid"};
+
+// Crash remarks, split times, rally and championship standings.
+struct VoiceEventRequest {
+    uint8_t Active = 0;
+    ZUN::CObjectId Id = kInvalidVoiceRequestId; // the event or message group
+    int32_t Value = 0;
+    // Back to the empty value.
+    void Reset();
+};
+
+struct VoiceDamageRequest {
+    uint8_t Valid = 0;
+    int32_t Part = -1;  // 0 engine ... 5 gearbox; -1 none
+    int32_t Level = -1; // 0 low, 1 high; -1 none
+    uint8_t Generic = 0; // the car as a whole
+    // Back to the empty value.
+    void Reset();
+};
+
+struct VoicePacenoteRequest {
+    static constexpr size_t kMaxNotes = 8;
+    struct Note {
+        ZUN::CObjectId Id = kInvalidVoiceRequestId;
+        int32_t Value = 0;
+    };
+    int32_t NoteCount = 0;
+    Note Notes[kMaxNotes];
+    // Back to the empty value.
+    void Reset();
+};
