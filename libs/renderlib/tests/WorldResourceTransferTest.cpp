@@ -23,7 +23,10 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Archive.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Light.h"
+#include "platform/render/Skeleton.h"
+#include "platform/render/SkinController.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WorldManager.h"
 
@@ -363,6 +366,39 @@ TEST_F(TransferFixture, ASourceWorldShowsItsObjectsAndTheReplacedOneIsLetGo)
     EXPECT_EQ(1, second->GetRefCount());
     ZUN::ObjectRef::Release(first);
     ZUN::ObjectRef::Release(second);
+}
+
+TEST_F(TransferFixture, SkinnedAndInstancedObjectsAreSetUpOnceWhenTheyEnter)
+{
+    ZUN::CObject3d* soft = Object("Driver");
+    auto* softSkin = new ZUN::SkinController();
+    softSkin->EnableSoftwareSkinning(true, false);
+    soft->AddController(softSkin);
+    ZUN::CObject3d* shaded = Object("Crowd");
+    auto* shadedSkin = new ZUN::SkinController();
+    shadedSkin->EnableCompileSkinPaletteAtRenderPass(true);
+    shadedSkin->AddSkeleton(new ZUN::CSkeleton(4));
+    shaded->AddController(shadedSkin);
+    auto* trees = new ZUN::CInstancingLODModel3d();
+    for (ZUN::CObject3d* o : {soft, shaded, static_cast<ZUN::CObject3d*>(trees)}) Loaded::Put(m_loaded->objects, o);
+    EXPECT_EQ(1, m_world->TransferResources(m_loaded->View()));
+    const WorldSkinning& skinning = m_world->GetSkinning();
+    ASSERT_EQ(1u, skinning.GetPendingAdditions().Count());
+    EXPECT_EQ(softSkin, skinning.GetPendingAdditions()[0]);
+    ASSERT_EQ(1u, skinning.GetPendingPalettes().Count());
+    EXPECT_EQ(4u, skinning.GetPendingPalettes()[0].palette.Count());
+    EXPECT_EQ(0, trees->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(0, trees->GetConfig()->m_bSecondSwitch);
+    // Objects the world has already are not set up again.
+    trees->GetConfig()->m_bFirstSwitch = 1;
+    EXPECT_EQ(1, m_world->TransferResources(m_loaded->View()));
+    EXPECT_EQ(1, trees->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(1u, skinning.GetPendingAdditions().Count());
+    // Taking them out queues their removal and undoes what was still pending.
+    EXPECT_EQ(1, m_world->RemoveResources(m_loaded->View()));
+    EXPECT_EQ(0u, skinning.GetPendingAdditions().Count());
+    EXPECT_EQ(0u, skinning.GetPendingPalettes().Count());
+    EXPECT_EQ(2u, skinning.GetPendingRemovals().Count());
 }
 
 TEST_F(TransferFixture, RegisteredTexturesAreTheListedOnesTheWorldHoldsAndTheNeutralTable)
