@@ -10,6 +10,7 @@
 #include "libs/renderlib/world/Base3dWorldTransferCommands.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Light.h"
 #include "platform/render/World.h"
 
@@ -180,6 +181,20 @@ WorldResources WorldResourceCopies::View() const
 int WorldResourceTransfer::Transfer(Base3dWorld& world, const WorldResources& r)
 {
     int result = 1;
+    if (r.objects) {
+        const size_t count = r.objects->GetSize();
+        for (size_t i = 0; i < count; ++i) {
+            ZUN::CObject3d* object = r.objects->GetAt(i);
+            if (!object || world.GetObjectManager().Contains(object)) continue;
+            world.GetSkinning().QueueTransferredObject(object);
+            // Instances are drawn as the world's sections decide, not as the file set them up.
+            if (object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+                ZUN::CInstancingLODModel3d::Config* config = static_cast<ZUN::CInstancingLODModel3d*>(object)->GetConfig();
+                config->m_bFirstSwitch = 0;
+                config->m_bSecondSwitch = 0;
+            }
+        }
+    }
     auto merged = [&result](int code) {
         if (code != 1) result = 0;
     };
@@ -222,6 +237,7 @@ int WorldResourceTransfer::Remove(Base3dWorld& world, const WorldResources& r)
     removed(RemoveItems(r.animators, &world.GetAnimatorManager()));
     if (!objects.GetSize()) return result;
 
+    for (size_t i = 0; i < objects.GetSize(); ++i) world.GetSkinning().QueueRemovedObject(objects.GetAt(i));
     for (size_t i = 0; i < objects.GetSize(); ++i) {
         ZUN::CObject3d* object = objects.GetAt(i);
         if (object && IsLight(object)) world.RemoveLight(object);
