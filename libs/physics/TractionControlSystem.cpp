@@ -15,6 +15,15 @@ namespace Physics {
 namespace {
 
 constexpr CollisionLib::QuantizedRange kTcsValueRange{0.0f, 1.0f, 16};
+// Longitudinal slip past the grip peak that counts as spin, and where a spinning wheel is
+// pulled back to.
+constexpr float kSpinSlip = 0.05f;
+// A race step: the spin still grows while it has not fallen by 1 % within it, the throttle
+// factor halves (or, once the spin falls, doubles) over it, and a pulled-back wheel keeps a
+// tenth of its spin past the limit over it.
+constexpr float kRateStep = 0.04f;
+constexpr float kGrowthRatio = 0.99f;
+constexpr float kKeptSpin = 0.1f;
 
 } // namespace
 
@@ -53,7 +62,7 @@ void TractionControlSystem::SetActive(bool on)
     m_throttleFactor = 1.0f;
 }
 
-void TractionControlSystem::UpdateControls(float)
+void TractionControlSystem::UpdateControls(float dt)
 {
     Vehicle& v = *m_vehicle;
     const float intensity = m_isActive ? Properties1.TcsIntensity : std::max(Properties1.TcsOffIntensity, 0.0f);
@@ -64,27 +73,44 @@ void TractionControlSystem::UpdateControls(float)
     }
     const float throttle = v.m_fThrottle, brake = v.m_fFrontBrake, secondary = v.m_fRearBrake;
     const Engine& engine = v.GetEngine();
-    float target = 1.0f, maxSlip = 0.0f;
+    const bool backwards = engine.IsInReverse();
+    // The rates belong to time, not to how often the vehicle calls: the race's step may be cut
+    // into any number of physics steps.
+    const float steps = dt > 0.0f ? dt / kRateStep : 1.0f;
+    float maxSlip = 0.0f;
     if (brake < throttle) {
+        const float kept = std::pow(kKeptSpin, steps);
         for (int i = 0; i < v.GetWheelCount(); ++i) {
             Wheel& w = *v.GetWheel(i);
-            if (!w.GetProperties().bTractive) continue;
+            // A wheel the ground drags along is no spin to cure.
+            if (!w.GetProperties().bTractive || !w.SpinsAhead(backwards)) continue;
             const float s = w.m_fLongitudinalSlip;
             maxSlip = std::max(maxSlip, s);
-            // A wheel of no radius has no rolling speed to be pulled back to.
-            if (s > 0.05f && w.m_fWheelRadius != 0.0f) {
-                float rolling = v.m_fSpeed / w.m_fWheelRadius;
-                if (engine.IsInReverse()) rolling = -rolling;
-                w.m_sData.fRotSpeed = rolling + (w.m_sData.fRotSpeed - rolling) * 0.1f;
-            }
+            // Toward the grip peak, not to rolling speed: the tyre keeps nearly its best
+            // traction, and the force phase of this step works on the spin left here.
+            if (s > kSpinSlip) w.PullSpinTowardGripPeak(kSpinSlip, kept);
         }
     }
-    if (throttle > 0.001f && brake < 0.001f && secondary < 0.001f && !engine.IsInNeutral() && maxSlip > 0.05f &&
-        maxSlip > 0.99f * m_previousMaxSlip)
-        target = m_throttleFactor * 0.5f;
-    m_throttleFactor = target;
-    if (target > 0.999f) m_throttleFactor = 1.0f;
-    else if (target < 0.001f) m_throttleFactor = 0.0f;
+    // While the clutch slips the launch holds the engine at its own speed and the clutch
+    // meters the drive: a cut throttle would only drop that speed, the clutch would open
+    // further and the car would hardly move.
+    const bool pressing = throttle > 0.001f && brake < 0.001f && secondary < 0.001f && !engine.IsInNeutral() &&
+                          !(engine.m_sData.clutch > 0.0f);
+    // Growing: seen past the threshold in two calls running and not fallen by 1 % within a
+    // race step's time. A wheel's spin seen once is the pull-back's to cure.
+    const bool growing = maxSlip > kSpinSlip && m_previousMaxSlip > kSpinSlip &&
+                         maxSlip > std::pow(kGrowthRatio, steps) * m_previousMaxSlip;
+    if (!pressing) {
+        // The driver's own input, or the clutch, is in charge again.
+        m_throttleFactor = 1.0f;
+    } else if (growing) {
+        m_throttleFactor *= std::pow(0.5f, steps);
+        if (m_throttleFactor < 0.001f) m_throttleFactor = 0.0f;
+    } else if (m_throttleFactor < 1.0f) {
+        // Once the spin falls the throttle comes back as fast as it was taken.
+        m_throttleFactor = std::max(m_throttleFactor, 0.001f) * std::pow(2.0f, steps);
+        if (m_throttleFactor > 0.999f) m_throttleFactor = 1.0f;
+    }
     v.m_fThrottle = throttle * (1.0f + (m_throttleFactor - 1.0f) * intensity);
     m_previousMaxSlip = maxSlip;
     m_isIntervening = m_throttleFactor != 1.0f;

@@ -1,6 +1,7 @@
-// Traction control: while the driven wheels' spin keeps growing under power it halves a
-// throttle factor each step, and restores it as soon as the spin drops; strongly spinning
-// driven wheels are pulled most of the way back to rolling speed.
+// Traction control: while the driven wheels' spin keeps growing under power, with the clutch
+// engaged, it halves a throttle factor every race step's time and gives it back as fast once
+// the spin falls; driven wheels spinning past their tyre's grip peak are pulled most of the
+// way back toward it.
 #pragma once
 #include <cstdint>
 

@@ -39,6 +39,12 @@ float GripCurve(float peak, float shape, float scale, float x)
 
 bool Differs(float a, float b) { return !(a == b); }
 
+// Below 4 m/s over the ground part of a wheel's slip ratio is forgiven.
+float ForgivenSlip(float groundSpeed)
+{
+    return groundSpeed < 4.0f ? 0.45f * (std::cos(groundSpeed * kTyrePi / 4.0f) + 1.0f) : 0.0f;
+}
+
 } // namespace
 
 ZUN_METADATA_DEFINE(Wheel::Properties, "Physics::Wheel::Properties")
@@ -319,9 +325,7 @@ float Wheel::ComputeSlipRatio() const
     const float a = std::fabs(m_sContact.GetLongitudinalSpeed());
     const float b = std::fabs(m_sContact.GetLongitudinalRelativeSpeed());
     if (a < 1.0f) return m_fLongitudinalSlipScale * b / 3.0f;
-    // Below 4 m/s part of the slip is forgiven.
-    const float c = a < 4.0f ? 0.45f * (std::cos(a * kTyrePi / 4.0f) + 1.0f) : 0.0f;
-    return std::max(b / a - c, 0.0f);
+    return std::max(b / a - ForgivenSlip(a), 0.0f);
 }
 
 float Wheel::ComputeSlipAngle() const
@@ -502,6 +506,50 @@ void Wheel::EaseStandstillSlip()
         m_fSlipRatio *= 0.2f;
         UpdateTyreSlips(CombinedSlip());
     }
+}
+
+bool Wheel::SpinsAhead(bool backwards) const
+{
+    if (!m_bOnGround) return false;
+    const float relative = m_sContact.GetLongitudinalRelativeSpeed();
+    return backwards ? relative < 0.0f : relative > 0.0f;
+}
+
+bool Wheel::PullSpinTowardGripPeak(float pastPeak, float kept)
+{
+    if (!m_bOnGround || !m_poDryProperties || !(m_fWheelRadius > 0.0f) || !(m_fLongitudinalSlipScale > 0.0f))
+        return false;
+    const float limit = m_currentTerrainTyreProperties.m_grip.longitudinalGrip.slipThreshold + pastPeak;
+    const float alpha = m_fSlipAngle;
+    if (!(limit > 0.0f) || !(CombinedSlip() > limit)) return false;
+    // The slip ratio sigma at which the combined slip sqrt(alpha² + sigma²) / (sigma c + 1)
+    // meets the limit: the positive root of
+    // (1 - L² c²) sigma² - 2 L² c sigma + alpha² - L² = 0.
+    // When the side slip alone reaches the limit, the wheel goes back to the ground's speed.
+    const float c = m_sProperties.slipCorrection;
+    float sigma = 0.0f;
+    if (std::fabs(alpha) < limit) {
+        const float qa = 1.0f - limit * limit * c * c;
+        const float qb = -2.0f * limit * limit * c;
+        const float qc = alpha * alpha - limit * limit;
+        // A correction so strong that the combined slip never reaches the limit along the
+        // wheel leaves nothing to pull back to.
+        if (!(qa > 0.0f)) return false;
+        sigma = (-qb + std::sqrt(qb * qb - 4.0f * qa * qc)) / (2.0f * qa);
+    }
+    // Back from the slip ratio to the tyre's speed over the ground: ComputeSlipRatio the other
+    // way round.
+    const float along = m_sContact.GetLongitudinalSpeed();
+    const float ground = std::fabs(along);
+    float relative;
+    if (ground < 1.0f) relative = 3.0f * sigma / m_fLongitudinalSlipScale;
+    else relative = (sigma + ForgivenSlip(ground)) * ground;
+    const float now = m_sContact.GetLongitudinalRelativeSpeed();
+    if (!(relative < std::fabs(now))) return false;
+    const float target = (along + (now < 0.0f ? -relative : relative)) / m_fWheelRadius;
+    m_sData.fRotSpeed = target + (m_sData.fRotSpeed - target) * std::clamp(kept, 0.0f, 1.0f);
+    UpdateSlips();
+    return true;
 }
 
 void Wheel::BeginStep()

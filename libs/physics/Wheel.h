@@ -106,6 +106,16 @@ public:
     void EaseStandstillSlip();
     void BeginStep();
 
+    // The traction control's view of the tyre. The wheel turns faster than the ground under it
+    // in the running direction (backwards when reversing): it spins rather than being dragged.
+    bool SpinsAhead(bool backwards) const;
+    // A wheel whose combined slip lies more than pastPeak beyond its tyre's grip peak is
+    // brought toward the spin at which it lies just that far, in the direction it spins,
+    // keeping the share kept of the spin in excess; its slips are then taken again from the
+    // new spin, so that the next force phase works on it. False, changing nothing, when the
+    // wheel was not that far beyond or no slip ratio along the wheel gets it there.
+    bool PullSpinTowardGripPeak(float pastPeak, float kept);
+
     // The tyre selection and its curves.
     void SelectTerrainTyreProperties(const ZUN::CObjectId& terrainId);
     void UpdateGripCurves();

@@ -1,7 +1,9 @@
 // The driving aids, the aerodynamic forces and the cockpit steering wheel on the sample
-// car, each hook called alone on a car put in the situation it reacts to.
+// car, each hook called alone on a car put in the situation it reacts to; and the traction
+// control over a whole launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "libs/genericlib/Memory.h"
@@ -287,43 +289,198 @@ TEST(StabilityControl, NeedsFourWheelsToBrakeSingleWheels)
     EXPECT_FALSE(bike.SetDataProperties(d));
 }
 
+namespace {
+
+// The driven wheels of the sample car on the ground, turning faster (or, for a negative
+// speed, slower) over the ground than it moves, at the given longitudinal slip.
+void SpinAhead(Vehicle& car, float slip, float relativeSpeed = 1.0f)
+{
+    for (int i = 0; i < 4; ++i) {
+        Wheel& w = *car.GetWheel(i);
+        w.SetOnGround(true);
+        ContactPatch& patch = w.GetContactPatch();
+        patch.SetGroundRelativeVelocity(patch.GetDirection() * relativeSpeed);
+        w.m_fLongitudinalSlip = slip;
+    }
+}
+
+// The sample car's traction control, the car in first gear with the clutch engaged.
+TractionControlSystem* FirstGearTcs(SampleCar& s)
+{
+    s.car.GetEngine().RequestGear(1, true);
+    return Element<TractionControlSystem>(s.car, "TCS");
+}
+
+// One call of the aid at full throttle, the driven wheels spinning ahead at that slip; the
+// throttle it leaves.
+float Press(SampleCar& s, TractionControlSystem& tcs, float slip, float dt)
+{
+    SpinAhead(s.car, slip);
+    s.car.m_fThrottle = 1.0f;
+    s.car.m_fFrontBrake = s.car.m_fRearBrake = 0.0f;
+    tcs.UpdateControls(dt);
+    return s.car.m_fThrottle;
+}
+
+// Moving at 10 m/s along +z, wheel 1 on the ground turning at the given spin.
+Wheel& RollAt(SampleCar& s, float spin)
+{
+    CIReference& f = s.car.m_oReference;
+    f.m_vSpeed = {0.0f, 0.0f, 10.0f};
+    s.car.m_fSpeed = 10.0f;
+    Wheel& w = *s.car.GetWheel(1);
+    w.SetOnGround(true);
+    w.SetSpeed({0.0f, 0.0f, 10.0f});
+    w.m_sData.fRotSpeed = spin;
+    w.UpdateSlips();
+    return w;
+}
+
+} // namespace
+
 TEST(TractionControl, HalvesTheThrottleWhileTheSpinGrows)
 {
     SampleCar s;
-    auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
+    TractionControlSystem* tcs = FirstGearTcs(s);
     ASSERT_NE(tcs, nullptr);
-    s.car.GetEngine().RequestGear(1, true);
-    const auto step = [&](float slip) {
-        for (int i = 0; i < 4; ++i) s.car.GetWheel(i)->m_fLongitudinalSlip = slip;
-        s.car.m_fThrottle = 1.0f;
-        s.car.m_fFrontBrake = s.car.m_fRearBrake = 0.0f;
-        tcs->UpdateControls(0.04f);
-        return s.car.m_fThrottle;
-    };
+    ASSERT_EQ(s.car.GetEngine().m_sData.clutch, 0.0f);
+    const auto step = [&](float slip) { return Press(s, *tcs, slip, 0.04f); };
+    // Spin seen once is left to the pull-back; seen again and not fallen, it is cut.
+    EXPECT_EQ(step(0.3f), 1.0f);
+    EXPECT_FALSE(tcs->IsIntervening());
     EXPECT_EQ(step(0.3f), 0.5f);
     EXPECT_TRUE(tcs->IsIntervening());
-    EXPECT_EQ(step(0.3f), 0.25f);
-    EXPECT_EQ(step(0.4f), 0.125f);
-    // Fallen by 1 % or more: back to full at once.
-    EXPECT_EQ(step(0.39f), 1.0f);
-    EXPECT_FALSE(tcs->IsIntervening());
+    EXPECT_EQ(step(0.4f), 0.25f);
+    // Fallen by 1 % or more: the throttle comes back as fast as it went, a doubling a step.
+    EXPECT_EQ(step(0.39f), 0.5f);
+    EXPECT_TRUE(tcs->IsIntervening());
     EXPECT_EQ(step(0.04f), 1.0f);
+    EXPECT_FALSE(tcs->IsIntervening());
 }
 
-TEST(TractionControl, PullsSpinningDrivenWheelsTowardRolling)
+// The cut and its recovery follow the time that passed, not the number of physics steps the
+// race's step was cut into (the pull-back's share likewise, below).
+TEST(TractionControl, RatesFollowTimeNotCalls)
 {
+    for (int calls : {1, 4}) {
+        SampleCar s;
+        TractionControlSystem* tcs = FirstGearTcs(s);
+        ASSERT_NE(tcs, nullptr);
+        const float dt = 0.04f / float(calls);
+        const auto race = [&](float slip) {
+            for (int k = 0; k < calls; ++k) Press(s, *tcs, slip, dt);
+            return tcs->GetThrottleFactor();
+        };
+        Press(s, *tcs, 0.3f, dt); // the first sight
+        EXPECT_NEAR(race(0.3f), 0.5f, 1e-5f) << calls;
+        EXPECT_NEAR(race(0.3f), 0.25f, 1e-5f) << calls;
+        EXPECT_NEAR(race(0.0f), 0.5f, 1e-5f) << calls;
+    }
+}
+
+TEST(TractionControl, LeavesTheThrottleAloneWhereItMayNotCut)
+{
+    struct Case {
+        const char* what;
+        float relativeSpeed; // of the driven wheels over the ground
+        float clutch;
+        float throttle;
+        float brake;
+        float expected;
+    };
+    const Case cases[] = {
+        {"spinning, clutch engaged", 1.0f, 0.0f, 1.0f, 0.0f, 0.5f},
+        {"dragged by the ground, not spinning", -1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
+        {"the launch clutch slipping", 1.0f, 0.3f, 1.0f, 0.0f, 1.0f},
+        {"braking", 1.0f, 0.0f, 1.0f, 0.5f, 1.0f},
+        {"lifted", 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SampleCar s;
+        TractionControlSystem* tcs = FirstGearTcs(s);
+        ASSERT_NE(tcs, nullptr);
+        s.car.GetEngine().m_sData.clutch = c.clutch;
+        for (int k = 0; k < 2; ++k) {
+            SpinAhead(s.car, 0.3f, c.relativeSpeed);
+            s.car.m_fThrottle = c.throttle;
+            s.car.m_fFrontBrake = c.brake;
+            s.car.m_fRearBrake = 0.0f;
+            tcs->UpdateControls(0.04f);
+        }
+        EXPECT_EQ(s.car.m_fThrottle, c.expected) << c.what;
+        EXPECT_EQ(tcs->GetPreviousMaxSlip(), c.relativeSpeed > 0.0f && c.brake < c.throttle ? 0.3f : 0.0f)
+            << c.what;
+    }
+}
+
+TEST(TractionControl, PullsSpinningDrivenWheelsTowardTheGripPeak)
+{
+    for (int calls : {1, 4}) {
+        SampleCar s;
+        TractionControlSystem* tcs = FirstGearTcs(s);
+        ASSERT_NE(tcs, nullptr);
+        const float r = s.car.GetWheel(1)->m_fWheelRadius;
+        const float rolling = 10.0f / r;
+        Wheel& w = RollAt(s, rolling + 50.0f);
+        ASSERT_GT(w.m_fLongitudinalSlip, 0.05f);
+        for (int k = 0; k < calls; ++k) {
+            s.car.m_fThrottle = 1.0f;
+            tcs->UpdateControls(0.04f / float(calls));
+        }
+        // The limit: the slip ratio at 0.05 past the tyre's peak, straight ahead; a tenth of
+        // the spin beyond it is left after a race step's time.
+        const float peak = w.m_currentTerrainTyreProperties.m_grip.longitudinalGrip.slipThreshold;
+        const float limit = (10.0f + (peak + 0.05f) * 10.0f) / r;
+        EXPECT_NEAR(w.m_sData.fRotSpeed, limit + (rolling + 50.0f - limit) * 0.1f, 1e-2f) << calls;
+        // The slips are those of the new spin, the ones the force phase takes next.
+        const float ratio = (w.m_sData.fRotSpeed * r - 10.0f) / 10.0f;
+        EXPECT_NEAR(w.m_fSlipRatio, ratio, 1e-4f) << calls;
+        EXPECT_NEAR(w.m_fLongitudinalSlip, ratio - peak, 1e-4f) << calls;
+    }
+    // A wheel the ground drags faster than it turns is no spin: left as it is.
     SampleCar s;
-    auto* tcs = Element<TractionControlSystem>(s.car, "TCS");
+    TractionControlSystem* tcs = FirstGearTcs(s);
     ASSERT_NE(tcs, nullptr);
-    s.car.GetEngine().RequestGear(1, true);
-    s.car.m_fSpeed = 10.0f;
-    Wheel& w = *s.car.GetWheel(1);
-    const float rolling = 10.0f / w.m_fWheelRadius;
-    w.m_sData.fRotSpeed = rolling + 50.0f;
-    w.m_fLongitudinalSlip = 0.5f;
+    const float dragged = 10.0f / s.car.GetWheel(1)->m_fWheelRadius - 15.0f;
+    Wheel& w = RollAt(s, dragged);
+    ASSERT_GT(w.m_fLongitudinalSlip, 0.05f);
     s.car.m_fThrottle = 1.0f;
     tcs->UpdateControls(0.04f);
-    EXPECT_NEAR(w.m_sData.fRotSpeed, rolling + 5.0f, 1e-3f);
+    EXPECT_EQ(w.m_sData.fRotSpeed, dragged);
+    EXPECT_EQ(tcs->GetPreviousMaxSlip(), 0.0f);
+}
+
+// Full throttle from rest: with traction control at medium the car reaches within 1 m/s of
+// the speed it reaches without aids in 60 race steps, its driven wheels spinning less.
+TEST(TractionControl, LaunchesNearlyAsFastAsWithoutAidsAndSpinsLess)
+{
+    struct Launch {
+        float speed = 0.0f;
+        float spin = 0.0f; // mean speed of the wheels over the ground ahead of it, m/s
+    };
+    const auto launch = [](ETractionControl level) {
+        SampleCar s;
+        EXPECT_STREQ(s.fault, "");
+        RealismSettings r;
+        r.bAutoTransmission = true;
+        r.eTractionControl = level;
+        s.car.ApplyRealismSettings(r);
+        Launch out;
+        constexpr int kSteps = 60;
+        for (int i = 0; i < kSteps; ++i) {
+            s.Step(127, 0, 0);
+            for (int k = 0; k < s.car.GetWheelCount(); ++k)
+                out.spin += std::max(s.car.GetWheel(k)->GetContactPatch().GetLongitudinalRelativeSpeed(), 0.0f);
+        }
+        out.spin /= float(kSteps * s.car.GetWheelCount());
+        out.speed = s.car.m_fSpeed;
+        return out;
+    };
+    const Launch bare = launch(EXR_TRACTION_CTRL_OFF);
+    const Launch aided = launch(EXR_TRACTION_CTRL_MEDIUM);
+    EXPECT_GT(bare.speed, 12.0f);
+    EXPECT_GT(aided.speed, bare.speed - 1.0f);
+    EXPECT_LT(aided.spin, 0.8f * bare.spin);
 }
 
 TEST(TractionControl, DoesNothingWithoutIntensity)
@@ -549,3 +706,4 @@ TEST(DrivingAids, SampleTuningGivesAnglesInDegrees)
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->GetParent(), ElectronicControlUnit::GetMetaClass());
 }
+

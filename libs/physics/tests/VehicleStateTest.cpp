@@ -166,7 +166,7 @@ TEST(VehicleState, TwoDrivesGiveTheSameStates)
         ASSERT_EQ(HashOf(a.FullState()), HashOf(b.FullState())) << "step " << i;
     }
     // The drive went somewhere.
-    EXPECT_GT(a.car.m_sData.fDistance, 5.0f);
+    EXPECT_GT(a.car.m_sData.fDistance, 20.0f);
 }
 
 // A rewind: the state written at 3 s is read back after the drive went on, the input is
