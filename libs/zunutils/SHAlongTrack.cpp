@@ -1,7 +1,8 @@
 #include "libs/zunutils/SHAlongTrack.h"
 
-#include <cstring>
+#include <bit>
 
+#include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "platform/engine/FilePaths.h"
@@ -18,16 +19,7 @@ bool Failed(std::string* error, const char* why)
     return false;
 }
 
-void PutU32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-void PutF32(std::vector<uint8_t>& b, float f)
-{
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    PutU32(b, v);
-}
+void PutF32(std::vector<uint8_t>& b, float f) { ZUN::AppendLittleEndian<uint32_t>(b, std::bit_cast<uint32_t>(f)); }
 
 void* CreateSet() { return MemNew<SHAlongTrack>(); }
 void DestroySet(void* set) { MemDeleteObject(static_cast<SHAlongTrack*>(set)); }
@@ -107,7 +99,7 @@ bool SHAlongTrack::Read(ZUN::ByteReader& r, uint32_t version, std::string* error
 std::vector<uint8_t> SHAlongTrack::WriteRecord(const std::vector<Key>& keys, uint32_t version)
 {
     std::vector<uint8_t> b;
-    PutU32(b, uint32_t(keys.size()));
+    ZUN::AppendLittleEndian<uint32_t>(b, uint32_t(keys.size()));
     for (const Key& key : keys) {
         PutF32(b, key.position);
         key.probe.Write(b);

@@ -1,12 +1,13 @@
 // The engine's spherical-harmonic light probe: up to three bands of RGB coefficients.
 // Stored in archives as a u32 order (0 to 3) followed by order × order RGB triples of f32.
 #pragma once
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/LittleEndian.h"
 #include "platform/engine/Math.h"
 
 namespace ZUN {
@@ -33,14 +34,10 @@ struct SHLightProbe {
     }
     void Write(std::vector<uint8_t>& out) const
     {
-        Put(out, order);
+        AppendLittleEndian<uint32_t>(out, order);
         for (uint32_t i = 0; i < order * order && i < kMaxOrder * kMaxOrder; ++i)
-            for (float v : {coefficients[i].x, coefficients[i].y, coefficients[i].z}) {
-                uint32_t bits;
-                static_assert(sizeof bits == sizeof v);
-                std::memcpy(&bits, &v, sizeof bits);
-                Put(out, bits);
-            }
+            for (float v : {coefficients[i].x, coefficients[i].y, coefficients[i].z})
+                AppendLittleEndian<uint32_t>(out, std::bit_cast<uint32_t>(v));
     }
 
 private:
@@ -48,10 +45,6 @@ private:
     {
         if (error) *error = why;
         return false;
-    }
-    static void Put(std::vector<uint8_t>& out, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
     }
 };
 

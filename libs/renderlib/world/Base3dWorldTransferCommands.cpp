@@ -35,15 +35,9 @@ bool Base3dWorld::RemoveResourcesCmd::Execute()
     return true;
 }
 
-void Base3dWorld::AsyncTransferResourcesCmd::OnPhase1()
+void DeferredResourcesCmd::OnPhase1()
 {
-    if (m_pWorld) m_pWorld->TransferResources(m_copies.View());
-    m_bDone = true;
-}
-
-void Base3dWorld::AsyncRemoveResourcesCmd::OnPhase1()
-{
-    if (m_pWorld) m_pWorld->RemoveResources(m_copies.View());
+    if (m_pWorld) Run(*m_pWorld, m_copies.View());
     m_bDone = true;
 }
 

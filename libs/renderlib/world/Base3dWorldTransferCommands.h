@@ -26,34 +26,39 @@ private:
     ZUN::TManager<ZUN::CObject3d> m_objects;
 };
 
-// Persistent: the first hook after posting runs the world's own transfer (a derived world's
-// override included); the synchronisation after it finds the command done.
-class Base3dWorld::AsyncTransferResourcesCmd : public WorldCommandBase {
+// Persistent: the first hook after posting runs the world's own transfer or removal (a
+// derived world's override included); the synchronisation after it finds the command done.
+class DeferredResourcesCmd : public WorldCommandBase {
 public:
-    AsyncTransferResourcesCmd(const WorldResources& resources, Base3dWorld* world)
+    DeferredResourcesCmd(const WorldResources& resources, Base3dWorld* world)
         : WorldCommandBase(world), m_copies(resources)
     {
     }
     bool Execute() override { return m_bDone; }
     void OnPhase1() override;
+
+protected:
+    virtual void Run(Base3dWorld& world, const WorldResources& resources) = 0;
 
 private:
     WorldResourceCopies m_copies;
     bool m_bDone = false;
 };
 
-class Base3dWorld::AsyncRemoveResourcesCmd : public WorldCommandBase {
+class Base3dWorld::AsyncTransferResourcesCmd : public DeferredResourcesCmd {
 public:
-    AsyncRemoveResourcesCmd(const WorldResources& resources, Base3dWorld* world)
-        : WorldCommandBase(world), m_copies(resources)
-    {
-    }
-    bool Execute() override { return m_bDone; }
-    void OnPhase1() override;
+    using DeferredResourcesCmd::DeferredResourcesCmd;
 
-private:
-    WorldResourceCopies m_copies;
-    bool m_bDone = false;
+protected:
+    void Run(Base3dWorld& world, const WorldResources& resources) override { world.TransferResources(resources); }
+};
+
+class Base3dWorld::AsyncRemoveResourcesCmd : public DeferredResourcesCmd {
+public:
+    using DeferredResourcesCmd::DeferredResourcesCmd;
+
+protected:
+    void Run(Base3dWorld& world, const WorldResources& resources) override { world.RemoveResources(resources); }
 };
 
 } // namespace RenderLib
