@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/String.h"
 #include "platform/render/Camera.h"
@@ -19,16 +20,7 @@ public:
     // A "NoLight" value at +infinity is unset: the value towards the light is used alone.
     static constexpr float kUnset = std::numeric_limits<float>::infinity();
 
-    struct MotionBlurParams {
-        bool m_bActive = false;
-        // The previous view is derived from the motion of the vehicle the camera follows.
-        bool m_bTargetModeSpeed = false;
-        float m_fDesaturation = 0.0f;
-        bool m_bSmooth = true;
-        float m_fSmoothness = 0.1f;
-        float m_fStrength = 0.1f;
-        float m_fMaxVelocity = 0.25f;
-    };
+    using MotionBlurParams = CXR_MotionBlur::SXR_Params;
     // Colour grading: the look-up textures, exposure, contrast, gamma and desaturation.
     struct CLUTParams {
         bool m_bCLUTEnable = false;

@@ -2,6 +2,10 @@
 
 #include "libs/genericlib/CountedRef.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/afx/AfterEffectRenderSection.h"
+#include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/DepthOfField.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/scene/DrawTextureToViewport.h"
 #include "libs/renderlib/scene/WorldSceneCommands.h"
 #include "libs/renderlib/sections/ClassIds.h"
@@ -150,19 +154,28 @@ CWorldRenderSection* CWorldScene::FindSectionByClassId(uint32_t classId) const
     return nullptr;
 }
 
-CWorldRenderSection* CWorldScene::GetParticleSection()
+CWorldRenderSection* CWorldScene::CachedSection(uint32_t classId)
 {
-    if (!m_afterEffects.Get(kSectionParticles))
-        m_afterEffects.Store(kSectionParticles, FindSectionByClassId(kSectionParticles));
-    return m_afterEffects.Get(kSectionParticles);
+    // A miss is searched again next time: the section may join later.
+    if (!m_afterEffects.Get(classId)) m_afterEffects.Store(classId, FindSectionByClassId(classId));
+    return m_afterEffects.Get(classId);
 }
 
-CWorldRenderSection* CWorldScene::GetVignettingSection()
+CXR_AbstractAfx* CWorldScene::CachedAfx(uint32_t classId)
 {
-    if (!m_afterEffects.Get(kSectionVignetting))
-        m_afterEffects.Store(kSectionVignetting, FindSectionByClassId(kSectionVignetting));
-    return m_afterEffects.Get(kSectionVignetting);
+    auto* section = dynamic_cast<IAfterEffectRenderSection*>(CachedSection(classId));
+    return section ? section->GetAfx() : nullptr;
 }
+
+CWorldRenderSection* CWorldScene::GetParticleSection() { return CachedSection(kSectionParticles); }
+
+CWorldRenderSection* CWorldScene::GetVignettingSection() { return CachedSection(kSectionVignetting); }
+
+CXR_DepthOfField* CWorldScene::GetDepthOfField() { return dynamic_cast<CXR_DepthOfField*>(CachedAfx(kSectionAfxDOF)); }
+
+CXR_MotionBlur* CWorldScene::GetMotionBlur() { return dynamic_cast<CXR_MotionBlur*>(CachedAfx(kSectionAfxMotionBlur)); }
+
+CXR_AfxMixer* CWorldScene::GetAfxMixer() { return dynamic_cast<CXR_AfxMixer*>(CachedAfx(kSectionAfxMixer)); }
 
 void CWorldScene::TakeCamera(ZUN::CCamera* camera) { ZUN::AssignRef(m_pSourceCamera, camera); }
 

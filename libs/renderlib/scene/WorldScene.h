@@ -23,6 +23,10 @@ namespace RenderLib {
 
 class Base3dWorld;
 class CWorldRenderSection;
+class CXR_AbstractAfx;
+class CXR_DepthOfField;
+class CXR_MotionBlur;
+class CXR_AfxMixer;
 
 // Sections a scene looks up by class once and keeps: particle and vignetting today.
 struct AfterEffectSectionCache {
@@ -85,6 +89,10 @@ public:
 
     CWorldRenderSection* GetParticleSection();
     CWorldRenderSection* GetVignettingSection();
+    // The effect objects of the scene's post-effect sections; null without such a section.
+    CXR_DepthOfField* GetDepthOfField();
+    CXR_MotionBlur* GetMotionBlur();
+    CXR_AfxMixer* GetAfxMixer();
 
     ZUN::CCamera* GetSourceCamera() const { return m_pSourceCamera; }
     ZUN::CCamera* GetRenderCamera() const { return m_pCamera; }
@@ -100,6 +108,9 @@ public:
     void ApplyEntryFlags(uint32_t index, uint32_t flags);
 
 protected:
+    // The section of the class, looked up once found and kept.
+    CWorldRenderSection* CachedSection(uint32_t classId);
+    CXR_AbstractAfx* CachedAfx(uint32_t classId);
     bool IsDrawn(const SceneEntry& entry) const;
     bool IsUpdated(const SceneEntry& entry) const;
     void ResolveEntryTargets(const SceneEntry& entry, TargetSet& set) const;

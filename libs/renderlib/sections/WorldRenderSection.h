@@ -28,6 +28,9 @@ namespace RenderLib {
 class Base3dWorld;
 class CWorldScene;
 
+// The section's enable flags: updated with its scene, drawn by it.
+enum eSectionEnableFlags : uint32_t { kEnableUpdate = 1, kEnableRender = 2 };
+
 // Reflection modes of the world XML ("Reflection").
 enum eReflectionMode : int32_t { kReflectionNone = 0, kReflectionPrecomputed = 1, kReflectionDynamic = 2 };
 

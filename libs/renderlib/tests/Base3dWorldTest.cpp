@@ -5,7 +5,7 @@
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
-#include "libs/renderlib/tests/AttachedWorld.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <gtest/gtest.h>
@@ -67,22 +67,14 @@ struct ResetCountingWorld : Base3dWorld {
 
 } // namespace
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public TWorldFixture<ResetCountingWorld> {
 protected:
-    void SetUp() override
-    {
-        m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_world = MemNew<ResetCountingWorld>();
-        AttachWorld(m_engine, m_targets, m_world);
-    }
     void TearDown() override
     {
-        DetachWorld(m_engine, m_targets, m_world);
+        TWorldFixture::TearDown();
         EXPECT_EQ(0, g_liveSections.load());
         EXPECT_EQ(0, g_liveScenes.load());
-        EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
     }
-    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
     CountedScene* Scene(const char* name)
     {
         auto* s = MemNew<CountedScene>();
@@ -101,11 +93,6 @@ protected:
         if (section) descs.EmplaceBack(section, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
         return descs;
     }
-
-    int64_t m_liveObjects = 0;
-    std::unique_ptr<ZUN::CEngine> m_engine;
-    std::unique_ptr<PrivateRenderTargetManager> m_targets;
-    ResetCountingWorld* m_world = nullptr;
 };
 
 TEST_F(WorldFixture, CreatedByItsClassIdSwitchedOffWithItsSchedulers)

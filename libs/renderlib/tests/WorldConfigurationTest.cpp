@@ -18,7 +18,7 @@
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
-#include "libs/renderlib/tests/AttachedWorld.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -119,21 +119,11 @@ struct ConfiguredWorldXml {
     }
 };
 
-class ConfiguredWorld : public ::testing::Test {
+class ConfiguredWorld : public TWorldFixture<> {
 protected:
-    void SetUp() override
-    {
-        m_world = MemNew<Base3dWorld>();
-        AttachWorld(m_engine, m_targets, m_world);
-    }
-    void TearDown() override { DetachWorld(m_engine, m_targets, m_world); }
-    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
     CWorldRenderSection* Section(const char* name) const { return m_world->FindRenderSection(ZUN::Hash64(name)); }
 
     ConfiguredWorldXml m_xml;
-    std::unique_ptr<ZUN::CEngine> m_engine;
-    std::unique_ptr<PrivateRenderTargetManager> m_targets;
-    Base3dWorld* m_world = nullptr;
 };
 
 TEST_F(ConfiguredWorld, SectionsAreCreatedInOrderAndKindsWithoutAClassAreSkipped)

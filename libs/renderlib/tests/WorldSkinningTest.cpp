@@ -11,7 +11,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
-#include "libs/renderlib/tests/AttachedWorld.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/render/Animator.h"
 #include "platform/render/InstancingLODModel3d.h"
@@ -250,22 +250,14 @@ TEST(WorldSkinning, ClearLetsGoOfEverything)
 
 // --- In the world's frame ---
 
-class SkinningWorldFixture : public ::testing::Test {
+class SkinningWorldFixture : public TWorldFixture<Base3dWorld> {
 protected:
-    void SetUp() override
-    {
-        m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_world = MemNew<Base3dWorld>();
-        AttachWorld(m_engine, m_targets, m_world);
-    }
     void TearDown() override
     {
         m_controllers.clear();
         m_skeletons.clear();
-        DetachWorld(m_engine, m_targets, m_world);
-        EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
+        TWorldFixture::TearDown();
     }
-    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
     // Queued as if an object carrying it had been transferred.
     SkinController* Add(Kind kind, bool softwareAtRenderPass = false)
     {
@@ -278,10 +270,6 @@ protected:
     }
     ZUN::SkinControllerManager& Manager() { return m_world->GetSkinning().GetControllerManager(); }
 
-    int64_t m_liveObjects = 0;
-    std::unique_ptr<ZUN::CEngine> m_engine;
-    std::unique_ptr<PrivateRenderTargetManager> m_targets;
-    Base3dWorld* m_world = nullptr;
     std::vector<TRef<CSkeleton>> m_skeletons;
     std::vector<TRef<SkinController>> m_controllers;
 };
@@ -436,8 +424,8 @@ TEST_F(SkinningWorldFixture, InstancingModelsOfTheCollidableObjectsArePreparedOn
     TRef<CDeformableCollidableObj3d> empty(new CDeformableCollidableObj3d());
     CDeformableCollidableObj3dManager& collidables = m_world->GetCollidableObjects();
     for (CDeformableCollidableObj3d* r : {instance.Get(), other.Get(), empty.Get()})
-        EXPECT_TRUE(collidables.AddInstanceChangedRecord(r));
-    EXPECT_FALSE(collidables.AddInstanceChangedRecord(instance.Get()));
+        EXPECT_TRUE(collidables.AddToThirdWorkList(r));
+    EXPECT_FALSE(collidables.AddToThirdWorkList(instance.Get()));
     EXPECT_EQ(2, instance->GetRefCount());
 
     m_world->SetEnabledAll(ZUN::kWorldAll);
@@ -445,7 +433,7 @@ TEST_F(SkinningWorldFixture, InstancingModelsOfTheCollidableObjectsArePreparedOn
     EXPECT_EQ(1u, model->GetPrepareCount());
     EXPECT_EQ(m_engine->GetRenderDevice(), model->GetLastDevice());
     EXPECT_EQ(m_world->GetRenderCamera(), model->GetLastCamera());
-    EXPECT_TRUE(collidables.GetInstanceChangedRecords().Empty());
+    EXPECT_TRUE(collidables.GetThirdWorkList().Empty());
     for (CDeformableCollidableObj3d* r : {instance.Get(), other.Get(), empty.Get()}) EXPECT_EQ(1, r->GetRefCount());
     Frame();
     EXPECT_EQ(1u, model->GetPrepareCount());
@@ -458,13 +446,13 @@ TEST(DeformableCollidableObj3dManager, ClearReleasesEachReferenceOnce)
         CDeformableCollidableObj3dManager manager;
         manager.Clear();
         manager.Add(record.Get());
-        manager.AddInstanceChangedRecord(record.Get());
+        manager.AddToThirdWorkList(record.Get());
         EXPECT_EQ(3, record->GetRefCount());
         manager.Clear();
         manager.Clear();
         EXPECT_EQ(1, record->GetRefCount());
         EXPECT_EQ(0u, manager.GetCount());
-        manager.AddInstanceChangedRecord(record.Get());
+        manager.AddToThirdWorkList(record.Get());
     }
     EXPECT_EQ(1, record->GetRefCount());
 }

@@ -7,11 +7,17 @@
 #include "libs/genericlib/CountedRef.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/DepthOfField.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/HeatDistortionRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
+#include "libs/renderlib/sections/ShadowRenderSection.h"
+#include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/scene/TargetNames.h"
 #include "libs/renderlib/util/XmlRecord.h"
@@ -530,6 +536,9 @@ void Base3dWorld::AnimateStep(float time)
 void Base3dWorld::UpdatePhase()
 {
     if (!(GetEnabled() & ZUN::kWorldUpdate)) return;
+    auto* water = dynamic_cast<WaterInteractionRenderSection*>(m_remembered[4]);
+    if (!m_updateTime.paused && water && GetCurrentCamera())
+        water->UpdateWaterInteraction(GetCurrentCamera(), m_updateTime.frameTime);
     AnimateStep(m_updateTime.frameTime);
 }
 
@@ -857,6 +866,7 @@ int Base3dWorld::Update(float time, float elapsed)
     m_bAnimate = !m_updateTime.paused;
     if (!m_updateTime.paused)
         m_updateTime.totalTime = static_cast<float>(static_cast<double>(m_updateTime.totalTime) + elapsed);
+    HandSectionsTheirFrame();
     m_freeCamera.Update(GetCurrentCamera(), time, elapsed);
     int result = 1;
     for (CWorldScene* scene : m_scenes) {
@@ -884,6 +894,60 @@ int Base3dWorld::Render(ZUN::CRenderDevice* device, float time, float elapsed)
     device->SetTimes(savedTotal, savedFrame);
     device->SetDynamicReflectionMap(nullptr);
     return result;
+}
+
+// --- What the world hands its post-effect, shadow, heat and water sections ---
+
+void Base3dWorld::HandSectionsTheirFrame()
+{
+    if (auto* heat = dynamic_cast<HeatDistortionRenderSection*>(m_remembered[3])) heat->SetPaused(m_updateTime.paused);
+    for (CWorldRenderSection* section : {m_remembered[1], m_remembered[2]}) {
+        auto* shadow = dynamic_cast<ShadowRenderSection*>(section);
+        if (!shadow) continue;
+        // Without an environment the section draws with the default settings.
+        if (m_pEnvSettings) shadow->SetShadowSettings(m_pEnvSettings->m_sShadowSettings);
+        shadow->SetShadowFocus(m_shadowFocus, m_fShadowFocusScale);
+    }
+}
+
+void Base3dWorld::SetCameraFocus(const ZUN::GVector3& focusPosition, const ZUN::GVector3& focusPoint,
+                                 const ZUN::GVector3& focusDirection, const ZUN::GVector3& targetVelocity,
+                                 float dofRange)
+{
+    m_shadowFocus.position = focusPosition;
+    m_shadowFocus.direction = focusDirection;
+    m_shadowFocus.set = true;
+    ZUN::CCamera* camera = GetCurrentCamera();
+    // The distance is measured from the camera; without one the effects keep their focus.
+    if (!camera) return;
+    const float distance = (camera->GetWorldPosition() - focusPoint).Length();
+    for (CWorldScene* scene : m_scenes) {
+        if (CXR_DepthOfField* dof = scene->GetDepthOfField()) dof->SetFocus(distance, dofRange);
+        if (CXR_AfxMixer* mixer = scene->GetAfxMixer()) mixer->SetFocusDistance(distance);
+        if (CXR_MotionBlur* blur = scene->GetMotionBlur()) blur->SetTargetVelocity(targetVelocity);
+    }
+}
+
+void Base3dWorld::ResetHeatDistortion()
+{
+    if (auto* heat = dynamic_cast<HeatDistortionRenderSection*>(m_remembered[3])) heat->ClearPendingSources();
+}
+
+void Base3dWorld::AddHeatDistortionSource(const ZUN::GVector3& position, float strength, const ZUN::GVector2& scale)
+{
+    if (auto* heat = dynamic_cast<HeatDistortionRenderSection*>(m_remembered[3]))
+        heat->AddSource(HeatDistortionSource{position, strength, scale});
+}
+
+void Base3dWorld::CollectCollidableObjects()
+{
+    m_collidables.Clear();
+    ZUN::TManager<ZUN::CObject3d>& objects = GetObjectManager();
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        ZUN::CObject3d* object = objects.GetAt(i);
+        const int32_t lod = GetCollidableObjectLod(object);
+        if (lod >= 0) m_collidables.AddCollidable(object, lod);
+    }
 }
 
 void Base3dWorld::SyncPhase()

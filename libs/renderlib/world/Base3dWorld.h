@@ -13,6 +13,7 @@
 #include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/scene/SceneEntry.h"
+#include "libs/renderlib/sections/ShadowFrame.h"
 #include "libs/renderlib/settings/MaterialSettings.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
@@ -358,6 +359,21 @@ public:
     void SynchronizeSkinning() { m_skinning.Synchronize(); }
     void CompileRenderPassSkinPalettes() { m_skinning.CompileRenderPassPalettes(); }
 
+    // --- What the world hands its post-effect, shadow, heat and water sections ---
+    // The focus position and direction become the shadow focus; the distance from the current
+    // camera to the focus point goes with the range to every scene's depth of field and
+    // effect mixer, the velocity of what the camera follows to its motion blur.
+    void SetCameraFocus(const ZUN::GVector3& focusPosition, const ZUN::GVector3& focusPoint,
+                        const ZUN::GVector3& focusDirection, const ZUN::GVector3& targetVelocity, float dofRange);
+    const ShadowFocus& GetShadowFocus() const { return m_shadowFocus; }
+    float GetShadowFocusScale() const { return m_fShadowFocusScale; }
+    // Forwarded to the heat-distortion section when there is one.
+    void ResetHeatDistortion();
+    void AddHeatDistortionSource(const ZUN::GVector3& position, float strength, const ZUN::GVector2& scale);
+    // Empties the collidable manager, then gives it every object of the object manager whose
+    // "CollidableObject" property names a level of detail.
+    void CollectCollidableObjects();
+
     // What the commands do at the synchronisation point.
     void EnterScene(CWorldScene* scene);
     void DropScene(CWorldScene* scene);
@@ -379,6 +395,8 @@ private:
     void ReleaseContents();
     void ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection);
     void UpdateFramerateRecovery();
+    // The paused state to the heat distortion, the shadow settings and focus to the shadows.
+    void HandSectionsTheirFrame();
 
     ZUN::CEngine* m_pEngine = nullptr;
     ZUN::CThreadManager* m_pThreadManager = nullptr;
@@ -438,6 +456,8 @@ private:
     NamedTextureTable m_namedTextures;
     SHAlongTrack* m_pLightProbes = nullptr;
     ZUN::TString m_lightProbeMessage;
+    ShadowFocus m_shadowFocus{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false};
+    float m_fShadowFocusScale = 1.0f;
 };
 
 } // namespace RenderLib

@@ -3,6 +3,7 @@
 // empties it when it is cleared and gives the objects back their shape when it is switched on.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/zunutils/DeformableCollidableObj3d.h"
@@ -15,33 +16,39 @@ public:
     using RecordList = ZUN::CGrowableArray<CDeformableCollidableObj3d*>;
 
     CDeformableCollidableObj3dManager() = default;
-    ~CDeformableCollidableObj3dManager() { Clear(); }
+    ~CDeformableCollidableObj3dManager();
 
     size_t GetCount() const { return GetSize(); }
-    // Lets go of every queued record, then of every record of the world.
+    // Releases the pending removals, the three work lists and the records, in that order.
     void Clear();
-    void CompleteRemovals(ZUN::CRenderDevice* device) { (void)device; }
+    // A record for the world object with the level of detail of its collision shape; false
+    // for a null object.
+    bool AddCollidable(ZUN::CObject3d* object, int32_t lod);
+    // The records of the object (same unique id) leave the manager; they stay referenced
+    // until the next completion, which also drops them from the work lists.
+    void Detach(const ZUN::CObject3d* object);
+    void CompleteRemovals(ZUN::CRenderDevice* device);
     // Every object returns to this manager and to its unbent shape.
-    void ResetObjects() {}
+    void ResetObjects();
 
-    // Records whose changes the next completion writes, those that need a further step, the
-    // instances of instancing LOD models queued again for their second instance buffer, and
-    // the records of objects that left the world. Each holds a reference per entry.
-    const RecordList& GetChangedRecords() const { return m_changed; }
-    const RecordList& GetRetryRecords() const { return m_retry; }
-    const RecordList& GetInstanceChangedRecords() const { return m_instanceChanged; }
-    const RecordList& GetRemovedRecords() const { return m_removed; }
-    // Queues an instance record for its second buffer (once, with a reference).
-    bool AddInstanceChangedRecord(CDeformableCollidableObj3d* record);
-    // On the render side, before the scenes draw: every instancing LOD model among the queued
-    // instance records picks its instances' levels for the camera; the queue is emptied.
+    // Records the next completion processes, those needing a further step, and those taken
+    // out together with a detached object.
+    RecordList& GetFirstWorkList() { return m_firstWork; }
+    RecordList& GetSecondWorkList() { return m_secondWork; }
+    RecordList& GetThirdWorkList() { return m_thirdWork; }
+    const RecordList& GetPendingRemovals() const { return m_pendingRemovals; }
+    // Queues a record on the third work list (once, with a reference).
+    bool AddToThirdWorkList(CDeformableCollidableObj3d* record);
+    // On the render side, before the scenes draw: every instancing LOD model among the third
+    // work list's objects picks its instances' levels for the camera; the list is emptied.
     void PrepareInstancingModels(ZUN::CRenderDevice* device, ZUN::CCamera* camera);
 
 private:
     static void ReleaseAll(RecordList& list);
 
-    RecordList m_changed;
-    RecordList m_retry;
-    RecordList m_instanceChanged;
-    RecordList m_removed;
+    RecordList m_firstWork;
+    RecordList m_secondWork;
+    RecordList m_thirdWork;
+    RecordList m_pendingRemovals;
+    ZUN::CGrowableArray<uint64_t> m_fifth;
 };

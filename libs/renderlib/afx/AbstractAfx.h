@@ -1,0 +1,24 @@
+// Base of the objects that drive one post effect of a scene (depth of field, motion blur,
+// the effect mixer ...): they hold the effect's parameters and per-frame state and set them
+// on the engine effect when their section draws.
+#pragma once
+#include "platform/render/Camera.h"
+#include "platform/render/RenderDevice.h"
+
+namespace RenderLib {
+
+class CXR_AbstractAfx {
+public:
+    virtual ~CXR_AbstractAfx() = default;
+    // Per-frame work from the section's update.
+    virtual void Update(ZUN::CCamera* camera, float elapsed)
+    {
+        (void)camera;
+        (void)elapsed;
+    }
+    virtual void Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera) = 0;
+    // At the synchronisation point, through the section's.
+    virtual void SyncPhase() {}
+};
+
+} // namespace RenderLib

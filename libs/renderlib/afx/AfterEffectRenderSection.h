@@ -1,0 +1,49 @@
+// Base of the sections that draw one full-screen post effect through the object driving
+// it. A section the world's effect switches disallow is never drawn.
+#pragma once
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/afx/AbstractAfx.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+
+namespace RenderLib {
+
+class IAfterEffectRenderSection : public CWorldRenderSection {
+public:
+    // Unblended, untested full-screen pass: inputs bound, then the effect draws. 1.
+    int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
+               float time, float elapsed) override;
+    int Update(ZUN::CCamera* camera, float time, float elapsed) override;
+    void SyncPhase() override;
+
+    virtual CXR_AbstractAfx* GetAfx() const = 0;
+    // Hands the section's input textures to the effect.
+    virtual void BindInputs() = 0;
+
+    void DisableBySettings() { SetDisabledBySettings(true); }
+
+protected:
+    // The flags a concrete section sets at each synchronisation: drawn (3) while not
+    // disabled by the settings and its effect is on, else nothing (0).
+    void SetDrawn(bool effectOn) { SetEnableFlags(!IsDisabledBySettings() && effectOn ? 3u : 0u); }
+};
+
+// A post-effect section owning its effect object, made when the section is initialised.
+template <typename Afx>
+class TAfxSection : public IAfterEffectRenderSection {
+public:
+    ~TAfxSection() override { MemDeleteObject(m_pAfx); }
+    int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world) override
+    {
+        if (!m_pAfx) m_pAfx = MemNew<Afx>();
+        return IAfterEffectRenderSection::Initialize(device, threads, world);
+    }
+    CXR_AbstractAfx* GetAfx() const override { return m_pAfx; }
+    // The engine effect that reads the inputs is not on this platform yet.
+    void BindInputs() override {}
+    Afx* GetEffectObject() const { return m_pAfx; }
+
+private:
+    Afx* m_pAfx = nullptr;
+};
+
+} // namespace RenderLib

@@ -1,0 +1,17 @@
+// The section that draws the scene's effect mixer.
+#pragma once
+#include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/AfterEffectRenderSection.h"
+
+namespace RenderLib {
+
+class AfxMixerRenderSection : public TAfxSection<CXR_AfxMixer> {
+public:
+    static constexpr uint32_t kClassId = 0x26D07A82u;
+
+    uint32_t GetClassId() const override { return kClassId; }
+    // Drawn while the settings allow it and the effect is on.
+    void SyncPhase() override;
+};
+
+} // namespace RenderLib

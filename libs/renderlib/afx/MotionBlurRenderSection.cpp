@@ -1,0 +1,15 @@
+#include "libs/renderlib/afx/MotionBlurRenderSection.h"
+
+#include "libs/renderlib/sections/RenderRegistries.h"
+
+namespace RenderLib {
+
+static ZUN::TRegistrar<CWorldRenderSection, MotionBlurRenderSection, unsigned int> s_motionBlurKind(MotionBlurRenderSection::kClassId);
+
+void MotionBlurRenderSection::SyncPhase()
+{
+    SetDrawn(GetEffectObject() && GetEffectObject()->GetParams().m_bActive);
+    IAfterEffectRenderSection::SyncPhase();
+}
+
+} // namespace RenderLib

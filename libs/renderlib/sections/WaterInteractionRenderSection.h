@@ -1,0 +1,53 @@
+// The section that draws water surfaces reacting to the vehicles: every frame it picks the
+// nearest visible water object, feeds it the wheel positions the race stored and lets the
+// engine's water simulation deform it; the synchronisation publishes the choice to the
+// render side.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+#include "platform/engine/Math.h"
+
+namespace RenderLib {
+
+class WaterInteractionRenderSection : public CWorldRenderSection {
+public:
+    static constexpr uint32_t kClassId = 0x15EC6642u;
+
+    uint32_t GetClassId() const override { return kClassId; }
+    int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world) override;
+    int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
+               float time, float elapsed) override;
+    int Update(ZUN::CCamera* camera, float time, float elapsed) override;
+    void SyncPhase() override;
+
+    // The world's simulation step (update phase): chooses the water object to simulate and
+    // uses the wheel positions once. 1.
+    virtual int UpdateWaterInteraction(ZUN::CCamera* camera, float elapsed);
+
+    // Stored by the race before the world's update phase: one (contact x, y, z, wheel value)
+    // per wheel of each vehicle. Not owned; used by the next simulation step only.
+    void SetWheelPositions(const ZUN::CGrowableArray<ZUN::GVector4>* positions) { m_pWheelPositions = positions; }
+    const ZUN::CGrowableArray<ZUN::GVector4>* GetWheelPositions() const { return m_pWheelPositions; }
+    ZUN::CObject3d* GetActiveWaterObject(uint32_t slot) const { return m_active[slot & 1]; }
+    uint32_t GetChoiceSlot() const { return m_choiceSlot; }
+    uint32_t GetDrawSlot() const { return m_drawSlot; }
+    bool IsChoicePending() const { return m_bChoicePending; }
+    uint32_t GetSimulationSteps() const { return m_steps; }
+
+private:
+    const ZUN::CGrowableArray<ZUN::GVector4>* m_pWheelPositions = nullptr;
+    // Objects registered with the water simulation; the engine's simulation is not on this
+    // platform yet, so none are.
+    std::vector<ZUN::CObject3d*> m_waterObjects;
+    ZUN::CObject3d* m_active[2] = {nullptr, nullptr};
+    uint32_t m_choiceSlot = 0;
+    uint32_t m_drawSlot = 1;
+    bool m_bChoicePending = false;
+    bool m_bSimulationStarted = false;
+    uint32_t m_steps = 0;
+};
+
+} // namespace RenderLib
