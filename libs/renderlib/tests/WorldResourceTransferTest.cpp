@@ -8,14 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <memory>
 #include <thread>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
-#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
 #include "libs/zunutils/MainThread.h"
@@ -95,33 +94,25 @@ void PutTexture(ZUN::TManager<ZUN::ITexture>& list, const char* name)
 
 } // namespace
 
-class TransferFixture : public ::testing::Test {
+class TransferFixture : public TWorldFixture<OverridingWorld> {
 protected:
-    void SetUp() override
-    {
-        m_liveObjects = ZUN::CRenderObject::GetLiveCount();
-        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
-        m_targets = std::make_unique<PrivateRenderTargetManager>();
-        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderTargetSettings()));
-        m_world = MemNew<OverridingWorld>();
-        ZUN::ObjectRef::AddRef(m_world);
-        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
-        m_engine->GetWorldManager()->AddWorld(m_world);
-    }
+    // What is left goes with a shutdown and its synchronisation before the count is taken.
     void TearDown() override
     {
         m_loaded.reset();
         if (m_world) {
             m_world->Shutdown();
             Frame();
-            m_engine->GetWorldManager()->RemoveWorld(m_world);
-            ZUN::ObjectRef::Release(m_world);
         }
-        m_engine.reset();
-        m_targets.reset();
-        EXPECT_EQ(m_liveObjects, ZUN::CRenderObject::GetLiveCount());
+        TWorldFixture::TearDown();
     }
-    void Frame() { m_engine->RunFrame(0.0f, 0.5f); }
+    // The owner's last step after a shutdown (or a termination) and its synchronisation.
+    void DestroyWorld()
+    {
+        m_engine->GetWorldManager()->RemoveWorld(m_world);
+        ZUN::ObjectRef::Release(m_world);
+        m_world = nullptr;
+    }
     PlainSection* Section(const char* objectFlag, const char* name)
     {
         auto* s = MemNew<PlainSection>();
@@ -147,10 +138,6 @@ protected:
     }
     size_t WorldTotal() { return WorldResources::Of(*m_world).TotalSize(); }
 
-    int64_t m_liveObjects = 0;
-    std::unique_ptr<ZUN::CEngine> m_engine;
-    std::unique_ptr<PrivateRenderTargetManager> m_targets;
-    OverridingWorld* m_world = nullptr;
     std::unique_ptr<Loaded> m_loaded = std::make_unique<Loaded>();
 };
 
@@ -401,6 +388,32 @@ TEST_F(TransferFixture, SkinnedAndInstancedObjectsAreSetUpOnceWhenTheyEnter)
     EXPECT_EQ(2u, skinning.GetPendingRemovals().Count());
 }
 
+TEST_F(TransferFixture, TheBentCopiesOfRemovedObjectsLeaveAtTheSynchronisation)
+{
+    ZUN::CObject3d* fence = Object("Fence");
+    ZUN::CObject3d* sign = Object("Sign");
+    fence->SetUniqueId(7);
+    sign->SetUniqueId(8);
+    Loaded::Put(m_loaded->objects, fence);
+    Loaded::Put(m_loaded->objects, sign);
+    Section("Cars", "CarSection");
+    m_world->TransferResources(m_loaded->View());
+    CDeformableCollidableObj3dManager& collidables = m_world->GetCollidableObjects();
+    ASSERT_TRUE(collidables.AddCollidable(fence, 0));
+    ASSERT_TRUE(collidables.AddCollidable(sign, 0));
+    Frame();
+    ZUN::TManager<ZUN::CObject3d> leaving;
+    leaving.Add(fence);
+    WorldResources r;
+    r.objects = &leaving;
+    m_world->RemoveResources(r);
+    EXPECT_EQ(2u, collidables.GetCount());
+    Frame();
+    ASSERT_EQ(1u, collidables.GetCount());
+    EXPECT_EQ(sign, collidables.GetAt(0)->GetObject());
+    EXPECT_EQ(0u, collidables.GetPendingRemovals().Count());
+}
+
 TEST_F(TransferFixture, RegisteredTexturesAreTheListedOnesTheWorldHoldsAndTheNeutralTable)
 {
     Loaded& l = *m_loaded;
@@ -496,9 +509,7 @@ TEST_F(LightProbeFixture, TheSetGoesWithTheConfigurationAndWithTheTermination)
     Frame();
     EXPECT_EQ(nullptr, m_world->GetLightProbeSet());
     EXPECT_EQ(nullptr, m_world->GetWorldCommandManager());
-    m_engine->GetWorldManager()->RemoveWorld(m_world);
-    ZUN::ObjectRef::Release(m_world);
-    m_world = nullptr;
+    DestroyWorld();
 }
 
 TEST_F(TransferFixture, ShutdownOneSynchronisationAndDestructionLeaveNoTransferredObjectAlive)
@@ -515,8 +526,6 @@ TEST_F(TransferFixture, ShutdownOneSynchronisationAndDestructionLeaveNoTransferr
     m_loaded.reset();
     m_world->Shutdown();
     Frame();
-    m_engine->GetWorldManager()->RemoveWorld(m_world);
-    ZUN::ObjectRef::Release(m_world);
-    m_world = nullptr;
+    DestroyWorld();
     // TearDown compares the live-object count with the one before the world was made.
 }

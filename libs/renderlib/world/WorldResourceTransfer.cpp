@@ -264,6 +264,9 @@ void WorldResourceTransfer::UnplaceObjects(Base3dWorld& world, const ZUN::TManag
     if (!world.GetRenderSectionCount()) return;
     CWorldRenderSection* noFlag = world.FindRenderSection(Base3dWorld::kNoFlagSectionId);
     if (!objects.GetSize()) return;
+    // The bent copies of the objects leave with them, whatever else the objects are.
+    for (size_t i = 0; i < objects.GetSize(); ++i)
+        if (const ZUN::CObject3d* object = objects.GetAt(i)) world.GetCollidableObjects().Detach(object);
     Route(world, objects, noFlag, false);
     ZUN::CEngine* engine = world.GetEngine();
     world.GetCollidableObjects().CompleteRemovals(engine ? engine->GetRenderDevice() : nullptr);
