@@ -6,6 +6,7 @@
 
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlElement.h"
@@ -96,6 +97,7 @@ DamageComponent::~DamageComponent() { Release(); }
 void DamageComponent::Release()
 {
     Initialised = false;
+    UnpublishNames();
     m_parts.Clear();
     Wreck.Settings = nullptr;
     if (Settings) MemDeleteObject(Settings);
@@ -136,6 +138,33 @@ void DamageComponent::Init(const char* settingsPath)
     UpdateZoneBoxes();
     Initialised = true;
     Observers.NotifyAll(&DamageObserver::OnDamagesReset);
+}
+
+void DamageComponent::PublishNames(const char* name)
+{
+    UnpublishNames();
+    Name = name ? name : "";
+    if (Name.empty()) return;
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    const std::string settings = Name + ".Settings";
+    const std::string damages = Name + ".Damages";
+    if (Settings && !registry->Find(settings.c_str()))
+        m_publishedSettings = registry->InsertObject(settings.c_str(), Settings) != nullptr;
+    if (!registry->Find(damages.c_str())) m_publishedDamages = registry->InsertObject(damages.c_str(), this) != nullptr;
+}
+
+void DamageComponent::UnpublishNames()
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    // A name re-bound since by someone else stays theirs.
+    auto take = [&](bool& published, const std::string& name, const void* object) {
+        if (!published) return;
+        published = false;
+        const ZUN::RegistryBinding* b = registry->Find(name.c_str());
+        if (b && b->pObject == object) registry->Unregister(name.c_str());
+    };
+    take(m_publishedSettings, Name + ".Settings", Settings);
+    take(m_publishedDamages, Name + ".Damages", this);
 }
 
 size_t DamageComponent::FindZone(uint64_t zoneId) const
@@ -290,12 +319,13 @@ void DamageComponent::SetDamages(const std::vector<std::pair<uint64_t, float>>& 
             part->SetLevel(level);
             continue;
         }
-        if (!Settings) continue;
-        for (size_t i = 0; i < Settings->ScratchEffect.Count(); ++i)
-            if (Settings->ScratchEffect[i].ID.Get64() == id) {
-                DamageData.SetScratchLevel(i, Settings->ScratchMaxValue * Clamp01(level));
-                break;
-            }
+        if (Skeleton && Skeleton->GetId() == id) {
+            // Only a straight body can be carried over; dents stay as they are.
+            if (level == 0.0f) Skeleton->ResetPoints();
+            continue;
+        }
+        if (const size_t i = FindScratch(id); i != kNoScratch)
+            DamageData.SetScratchLevel(i, Settings->ScratchMaxValue * Clamp01(level));
     }
     Observers.NotifyAll(&DamageObserver::OnDamagesReset);
 }
@@ -303,7 +333,9 @@ void DamageComponent::SetDamages(const std::vector<std::pair<uint64_t, float>>& 
 float DamageComponent::GetDamageLevel(uint64_t id) const
 {
     if (const DamageablePart* p = FindPartById(id)) return p->GetLevel();
-    return GetScratchLevel(id);
+    if (const size_t i = FindScratch(id); i != kNoScratch) return DamageData.GetScratchLevel(i) / 100.0f;
+    if (Skeleton && Skeleton->GetId() == id) return Skeleton->GetDamageLevel();
+    return 0.0f;
 }
 
 float DamageComponent::GetAreaDamageLevel(uint64_t area) const
@@ -343,12 +375,18 @@ size_t DamageComponent::GetIndexOfId(uint64_t id) const
     return index;
 }
 
+size_t DamageComponent::FindScratch(uint64_t id) const
+{
+    if (!Settings) return kNoScratch;
+    for (size_t i = 0; i < Settings->ScratchEffect.Count(); ++i)
+        if (Settings->ScratchEffect[i].ID.Get64() == id) return i;
+    return kNoScratch;
+}
+
 float DamageComponent::GetScratchLevel(uint64_t id) const
 {
-    if (!Settings) return 0.0f;
-    for (size_t i = 0; i < Settings->ScratchEffect.Count(); ++i)
-        if (Settings->ScratchEffect[i].ID.Get64() == id) return DamageData.GetScratchLevel(i) / 100.0f;
-    return 0.0f;
+    const size_t i = FindScratch(id);
+    return i == kNoScratch ? 0.0f : DamageData.GetScratchLevel(i) / 100.0f;
 }
 
 bool DamageComponent::HasDamage() const
@@ -396,6 +434,11 @@ std::unique_ptr<DamageEffect> DamageComponent::LoadEffect(const CXR_XmlElement* 
             effect = std::make_unique<DamageEffectUpGearsBlocked>(m_pEffectTarget);
         else
             s_componentLog.Log(1, "Damage: unknown performance effect \"%s\" left out", key.c_str());
+    } else if (name == "DetachPart" || name == "EnableDetachablePart") {
+        // The vehicle's panel of that id; one the vehicle lacks makes the effect do nothing.
+        const uint64_t part = ZUN::CObjectId(std::string_view(Text(element, "id"))).Get64();
+        if (name == "DetachPart") effect = std::make_unique<DamageEffectDetach>(m_pEffectTarget, part);
+        else effect = std::make_unique<DamageEffectEnableDetachablePart>(m_pEffectTarget, part);
     } else if (name == "BreakLight" || name == "BreakGlass") {
         const bool light = name == "BreakLight";
         const std::string which = Text(element, light ? "Light" : "Glass");

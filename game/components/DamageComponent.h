@@ -12,6 +12,7 @@
 #include "game/components/DamageComponentSettings.h"
 #include "game/components/DamageDataManagement.h"
 #include "game/components/DamageEffects.h"
+#include "game/components/DamageSkeleton.h"
 #include "game/components/DamageStateValues.h"
 #include "game/components/DamageablePartList.h"
 #include "game/components/GameObjectComponent.h"
@@ -46,11 +47,20 @@ public:
     void SetVehicleValues(const DamageVehicleValues* vehicle) { m_pVehicle = vehicle; }
     // What the performance effects move; effects loaded without one do nothing.
     void SetEffectTarget(DamageEffectTarget* target) { m_pEffectTarget = target; }
+    // The vehicle's deformable skeleton; null for none.
+    void SetSkeleton(DamageSkeleton* skeleton) { Skeleton = skeleton; }
+    DamageSkeleton* GetSkeleton() const { return Skeleton; }
+    // Publishes the settings as "<name>.Settings" and the component as "<name>.Damages" in
+    // the named-object registry, each only when nothing holds that name yet; Release takes
+    // away those it published.
+    void PublishNames(const char* name);
+    const std::string& GetName() const { return Name; }
     // Another source of effects than the component's own reading (tests).
     void SetEffectLoader(DamageEffectLoader* loader) { m_pEffectLoader = loader; }
     // Builds the effect an "Effects" child names: "Performances" by its "key", "BreakLight"
-    // and "BreakGlass" by their names (an unknown name is dropped with a message). Null
-    // for anything else.
+    // and "BreakGlass" by their names (an unknown name is dropped with a message),
+    // "DetachPart" and "EnableDetachablePart" by the "id" of the vehicle's panel. Null for
+    // anything else.
     std::unique_ptr<DamageEffect> LoadEffect(const CXR_XmlElement* element) override;
     void BreakLight(int index, bool changed) override;
     void BreakGlass(int index, float level, bool changed) override;
@@ -119,10 +129,19 @@ public:
 private:
     static float Clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : (x == x ? x : 0.0f)); }
     const DamageablePart* FindPartById(uint64_t id) const;
+    // Index of the settings' scratch effect with that id; kNoScratch when none has it.
+    static constexpr size_t kNoScratch = ~size_t(0);
+    size_t FindScratch(uint64_t id) const;
     void PublishNotifications();
     void RefreshStateLayout();
 
+    void UnpublishNames();
+
     DamageComponentSettings* Settings = nullptr; // owned
+    DamageSkeleton* Skeleton = nullptr;          // not owned
+    std::string Name;
+    bool m_publishedSettings = false;
+    bool m_publishedDamages = false;
     DamageDataManagement DamageData;
     PublisherHelper<DamageObserver> Observers{8};
     DamagePartLists m_parts;

@@ -272,6 +272,7 @@ GenericFunctionPtr DamageLoading::LoadAt(const CXR_XmlElement* element, const Da
         return std::make_unique<TimedAfterCollision>(host, index, FloatAttribute(element, "TriggerIntensity"), ttl);
     }
     if (name == "IsSteering") return std::make_unique<IsSteering>(host);
+    if (name == "IsNotRespawning") return std::make_unique<IsNotRespawning>(host);
     if (name == "HasPhysicalPart") return std::make_unique<HasPhysicalPart>(host, Attribute(element, "key") != "Turbocharger");
     if (name == "TimedInOverRev") {
         const float ttl = FloatAttribute(element, "TimeToLive");

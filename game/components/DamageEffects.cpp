@@ -85,6 +85,33 @@ void DamageEffectUpGearsBlocked::Restore()
     if (m_pTarget) m_pTarget->SetTopGearLimit(0);
 }
 
+void DamageEffectDetach::Apply(float, bool restoring)
+{
+    if ((Tunable && Intensity < 0.5f) || !m_pTarget) return;
+    m_pTarget->DetachPart(PartId, restoring);
+}
+
+void DamageEffectDetach::ResetApplied()
+{
+    if (m_pTarget) m_pTarget->ResetDetachablePart(PartId);
+}
+
+void DamageEffectDetach::Restore()
+{
+    if (m_pTarget) m_pTarget->MarkDetachablePartPending(PartId);
+}
+
+void DamageEffectEnableDetachablePart::Apply(float, bool)
+{
+    if ((Tunable && Intensity < 0.5f) || !m_pTarget) return;
+    m_pTarget->EnableDetachablePart(PartId);
+}
+
+void DamageEffectEnableDetachablePart::ResetApplied()
+{
+    if (m_pTarget) m_pTarget->ResetDetachablePart(PartId);
+}
+
 void DamageEffectBreakLight::Apply(float, bool restoring)
 {
     if ((Tunable && Intensity < 0.5f) || !m_pTarget) return;

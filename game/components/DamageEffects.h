@@ -29,6 +29,15 @@ public:
     virtual int GetTransmissionGearCount() const = 0;
     // 0 clears the limit; kept in 3 bits.
     virtual void SetTopGearLimit(int gear) = 0;
+    // The vehicle's detachable panel whose body record has that id: hung on its joint in
+    // the world; freed from its joint (or, restoring, gone for good: a state in which it
+    // had come off); back on the car and out of the world; counted as on the car again
+    // after it was lost, so that enabling acts on it. A vehicle without that panel (or
+    // without panels at all) ignores them.
+    virtual void EnableDetachablePart(uint64_t id) {}
+    virtual void DetachPart(uint64_t id, bool restoring) {}
+    virtual void ResetDetachablePart(uint64_t id) {}
+    virtual void MarkDetachablePartPending(uint64_t id) {}
 };
 
 // Where lights and glasses break: the damage component.
@@ -101,6 +110,34 @@ public:
     explicit DamageEffectUpGearsBlocked(DamageEffectTarget* target) : m_pTarget(target) { Tunable = 1; }
     void Apply(float level, bool restoring) override;
     void Restore() override;
+
+private:
+    DamageEffectTarget* m_pTarget;
+};
+
+// "DetachPart": the panel comes off once the part is gone; resetting the part puts it back
+// on the car. The panel is looked up on each use, so a vehicle that rebuilds its panels
+// never leaves the effect holding a freed one.
+class DamageEffectDetach final : public DamageEffect {
+public:
+    DamageEffectDetach(DamageEffectTarget* target, uint64_t partId) : PartId(partId), m_pTarget(target) {}
+    void Apply(float level, bool restoring) override;
+    void ResetApplied() override;
+    void Restore() override;
+    uint64_t PartId;
+
+private:
+    DamageEffectTarget* m_pTarget;
+};
+
+// "EnableDetachablePart": the panel starts hanging on its joint (it flaps, and a later
+// "DetachPart" can free it); resetting the part takes it out of the world again.
+class DamageEffectEnableDetachablePart final : public DamageEffect {
+public:
+    DamageEffectEnableDetachablePart(DamageEffectTarget* target, uint64_t partId) : PartId(partId), m_pTarget(target) {}
+    void Apply(float level, bool restoring) override;
+    void ResetApplied() override;
+    uint64_t PartId;
 
 private:
     DamageEffectTarget* m_pTarget;

@@ -1,6 +1,8 @@
 // A vehicle's slots and the components it finds in its catalogue.
 #include "libs/gamelib/BaseVehicle.h"
 
+#include <cstdio>
+
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -22,8 +24,45 @@ CXR_BaseVehicle::~CXR_BaseVehicle()
 {
     for (size_t i = 0; i < Slots.Count(); ++i) FreeSlot(int(i));
     Slots.Destroy();
+    // The catalogue's damage component goes first: until then it may read through the link.
     MemDeleteObject(m_pComponents);
+    m_oDamageLink.UnsubscribeCollisions();
     MemDeleteObject(m_poOwnedPhysics);
+}
+
+void CXR_BaseVehicle::SetDamageComponent(DamageComponent* damage)
+{
+    m_poDamageComponent = damage;
+    PutComponent<GameObjectComponent*, 1>(kSlotDamage, damage);
+    if (!damage) {
+        m_oDamageLink.UnsubscribeCollisions();
+        return;
+    }
+    // Before the settings are read: the parts and effects they build reach the vehicle
+    // through the link.
+    damage->SetVehicleValues(&m_oDamageLink);
+    damage->SetEffectTarget(&m_oDamageLink);
+}
+
+void CXR_BaseVehicle::ResetForRaceStart()
+{
+    DamageComponent* damage = GetDamageComponent();
+    if (!damage) return;
+    m_oDamageLink.SubscribeCollisions();
+    damage->SetSkeleton(m_poPhysicsComponent ? m_poPhysicsComponent->GetDeformableSkeleton() : nullptr);
+    damage->Init(kDamageComponentSettingsFile);
+    char name[40];
+    std::snprintf(name, sizeof(name), "%llu.DamageComponents", static_cast<unsigned long long>(m_oDriver.Get64()));
+    damage->PublishNames(name);
+}
+
+void CXR_BaseVehicle::PostPhysicsUpdate(float dt)
+{
+    if (DamageComponent* damage = GetDamageComponent()) {
+        // A rebuild of the physics may have replaced its skeleton element.
+        damage->SetSkeleton(m_poPhysicsComponent ? m_poPhysicsComponent->GetDeformableSkeleton() : nullptr);
+        damage->Update(dt);
+    }
 }
 
 void CXR_BaseVehicle::SetPhysicsComponent(CXR_PhysicsComponent* physics)
@@ -84,7 +123,7 @@ void CXR_BaseVehicle::CreateComponents(bool wet)
     // Only a play component of the race's own kind can judge the vehicle.
     m_poPlayComponent = dynamic_cast<CXR_PlayComponent*>(find("PlayComponent"));
     adopt(m_poPlayComponent);
-    SetDamageComponent(adopt(find("Damage")));
+    SetDamageComponent(dynamic_cast<DamageComponent*>(adopt(find("Damage"))));
     PutComponent<GameObjectComponent*, 1>(kSlotCodriver, adopt(find("Codriver")));
     m_poMotionFeedback = adopt(find("MotionFeedbackComponent"));
 }

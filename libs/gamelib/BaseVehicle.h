@@ -4,17 +4,25 @@
 #include <cstdint>
 
 #include "game/components/ComponentsManager.h"
+#include "game/components/DamageComponent.h"
 #include "game/components/GameObjectComponent.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/gamelib/GameObjectComponentWrapper.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/VehicleDamageLink.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
 struct CAbsVehicleResults;
 class CVehicleCfg;
+namespace GCLib {
+class GraphicComponentInterface;
+}
+
+// The damage model every race vehicle reads at its first race start.
+inline constexpr const char* kDamageComponentSettingsFile = "data\\DamageComponentSettings.xml";
 
 class CXR_BaseVehicle {
 public:
@@ -72,14 +80,23 @@ public:
     {
         return static_cast<GameObjectComponent*>(GetComponent(kSlotCodriver));
     }
-    GameObjectComponent* GetDamageComponent() const
+    // Null while slot 10 holds no damage component (or something else).
+    DamageComponent* GetDamageComponent() const
     {
-        return static_cast<GameObjectComponent*>(GetComponent(kSlotDamage));
+        return dynamic_cast<DamageComponent*>(static_cast<GameObjectComponent*>(GetComponent(kSlotDamage)));
     }
-    void SetDamageComponent(GameObjectComponent* damage)
+    // Slot 10; the component reads and moves this vehicle's physics through the vehicle's
+    // damage link from now on (its settings are read at the race start). Not owned.
+    void SetDamageComponent(DamageComponent* damage);
+    VehicleDamageLink& GetDamageLink() { return m_oDamageLink; }
+    // The exterior graphics (slot 0); not owned. Null for a vehicle nobody draws.
+    void SetGraphicComponent(GCLib::GraphicComponentInterface* graphics)
     {
-        m_poDamageComponent = damage;
-        PutComponent<GameObjectComponent*, 1>(kSlotDamage, damage);
+        PutComponent<GCLib::GraphicComponentInterface*, 0>(kSlotGraphic, graphics);
+    }
+    GCLib::GraphicComponentInterface* GetGraphicComponent() const
+    {
+        return static_cast<GCLib::GraphicComponentInterface*>(GetComponent(kSlotGraphic));
     }
     CXR_PlayComponent* GetPlayComponent() const { return m_poPlayComponent; }
     // Installs a play component made elsewhere (not owned); its owner becomes this vehicle.
@@ -91,6 +108,14 @@ public:
     GameObjectComponent* GetMotionFeedbackComponent() const { return m_poMotionFeedback; }
     CAbsVehicleResults* GetResults() const { return m_pResults; }
     const ComponentsManager* GetComponentsConfiguration() const { return m_pComponents; }
+
+    // Every component back to its start state for a race start or restart (after the
+    // physics' own reset): the damage component hears the vehicle's collisions, takes the
+    // vehicle's skeleton, reads the damage settings at its first start, is published as
+    // "<pilot id>.DamageComponents" and starts intact.
+    void ResetForRaceStart();
+    // The work of each fixed step after the physics step: the damage component's update.
+    void PostPhysicsUpdate(float dt);
 
     // Shown or hidden; an inactive vehicle keeps what it had.
     void SetVisible(bool visible)
@@ -122,8 +147,9 @@ private:
     CXR_PlayComponent* m_poPlayComponent = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
-    GameObjectComponent* m_poDamageComponent = nullptr;
+    DamageComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
     CAbsVehicleResults* m_pResults = nullptr;
     ComponentsManager* m_pComponents = nullptr;
+    VehicleDamageLink m_oDamageLink{*this};
 };

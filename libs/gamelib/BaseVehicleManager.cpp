@@ -134,6 +134,8 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         if (p->HasSettingsFiles() && !p->ResetForRun())
             s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", p->Index, p->GetBuildError());
     }
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v) v->ResetForRaceStart();
     SyncSimulatedVehicles();
     if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)
         m_poSimulation->SetFocusVehicle(local->GetPhysicsComponent());
@@ -143,6 +145,15 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
     }
     m_fAccumulatedTime = 0.0f;
     m_bStarted = true;
+    // The race's damage settings weigh on the player's own car.
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    CXR_BaseVehicle* local = GetLocalHumanVehicle();
+    if (DamageComponent* damage = local ? local->GetDamageComponent() : nullptr; damage && settings) {
+        damage->SetPerformanceDamagesMultiplier(settings->DamageMultiplier);
+        damage->SetGraphicsMultiplier(settings->GraphicalDamageMultiplier);
+        damage->SetImpulseMultiplier(settings->DamageImpulseMultiplier);
+        damage->SetWreckMultiplier(settings->m_fWreckDamageMultiplier);
+    }
 }
 
 void CXR_BaseVehicleManager::PrePhysicsUpdate(float dt)
@@ -162,7 +173,12 @@ void CXR_BaseVehicleManager::StepPhysics(float dt)
     m_poSimulation->Step();
 }
 
-void CXR_BaseVehicleManager::PostPhysicsStep(float dt) { m_fAccumulatedTime += dt; }
+void CXR_BaseVehicleManager::PostPhysicsStep(float dt)
+{
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v) v->PostPhysicsUpdate(dt);
+    m_fAccumulatedTime += dt;
+}
 
 void CXR_BaseVehicleManager::EstimateUnfinishedTimes()
 {

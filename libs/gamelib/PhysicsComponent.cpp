@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/components/DamageSkeleton.h"
 #include "game/input/InputPeripheralFilter.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/SampledSpline.h"
@@ -136,6 +137,8 @@ void CXR_PhysicsComponent::PhysicsStep(float dt)
 void CXR_PhysicsComponent::PhysicsPostStep(float dt)
 {
     if (GetWheelCount() > 0) UpdateDerivedState();
+    FlushCollisions();
+    NotifyStepped();
 }
 
 void CXR_PhysicsComponent::PreStep()
@@ -344,6 +347,7 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
         m_oDamage.values[GameVehicleProperties::Damage::kSpeedRanges + 2 * n] *= kKmhToMs;
     if (m_pPlayerSet) m_fReferenceCGHeight = m_pPlayerSet->Record.Vehicle.fCGHeight;
     m_buildError = SetUpFrom(CurrentProperties);
+    m_pSkeleton = dynamic_cast<DamageSkeleton*>(FindElement(ZUN::CObjectId("DeformableSkeleton")));
     return !*m_buildError;
 }
 

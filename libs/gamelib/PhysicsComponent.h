@@ -19,6 +19,7 @@
 #include "libs/physics/Vehicle.h"
 
 class CVehicleCfg;
+class DamageSkeleton;
 class InputPeripheralFilter;
 namespace CollisionLib {
 class Terrain;
@@ -75,6 +76,19 @@ public:
     void ClearDriverInput() { ClearInput(); }
     virtual float GetDistanceDriven() const { return m_sData.fDistance; }
 
+    // --- Damage
+    // The damage switch is bit 1 of the damage flags; it is on from construction.
+    enum : uint32_t { kDamageOn = 0x2 };
+    bool IsDamageEnabled() const { return (m_uiDamageFlags & kDamageOn) != 0; }
+    void SetDamageEnabled(bool on)
+    {
+        if (on) m_uiDamageFlags |= kDamageOn;
+        else m_uiDamageFlags &= ~kDamageOn;
+    }
+    // The vehicle's deformable skeleton element ("DeformableSkeleton"), found at each build;
+    // null while the vehicle has none.
+    DamageSkeleton* GetDeformableSkeleton() const { return m_pSkeleton; }
+
     // --- The simulation's hooks
     Physics::Vehicle* GetSimulatedPhysics() override { return this; }
     // False while the owning vehicle is inactive; a component without one is always run.
@@ -83,7 +97,8 @@ public:
     void PhysicsPreStep(float dt) override;
     // The body's frame (unless fixed), then the vehicle step.
     void PhysicsStep(float dt) override;
-    // Speed and derived state.
+    // Speed and derived state; then the step's merged collisions go out to their
+    // listeners, and the step's observers hear of it.
     void PhysicsPostStep(float dt) override;
 
     // --- Participant and settings
@@ -213,4 +228,6 @@ private:
     bool m_bRealismApplied = false;
     bool m_bBuilt = false;
     const char* m_buildError = "";
+    uint32_t m_uiDamageFlags = kDamageOn;
+    DamageSkeleton* m_pSkeleton = nullptr;
 };

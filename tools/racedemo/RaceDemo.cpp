@@ -1,7 +1,8 @@
 // racedemo: one local human in the sample car on the sample stage, run through the race
 // flow of the sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
 // scriptable input device read through the sample's action map and the input peripheral:
-// the handbrake held through the count-down, full throttle once the race has started. The
+// the handbrake held through the count-down, full throttle once the race has started; the
+// car carries the damage model of the installation's component catalogue. The
 // finish comes when the car reaches the stage's end. Prints every state change (232) and count-down step (226), the finish (201) with
 // the race time, and the request for the results (241).
 //
@@ -180,7 +181,6 @@ int Run()
     if (!race) return Fail("no memory for the race");
     Printer printer;
     race->AddObserver(&printer);
-    race->SetComponentsFile(nullptr);
     int status = 0;
     if (!race->Init(&settings)) {
         status = Fail("the race cannot be set up");
@@ -192,6 +192,16 @@ int Run()
         if (car) car->AddObserver(race);
         if (car && player.GetFilter()) player.GetFilter()->SetVehicle(car);
         race->Start(1);
+        // The car's damage model comes from the installation's component catalogue.
+        const DamageComponent* damage = vehicle ? vehicle->GetDamageComponent() : nullptr;
+        if (!damage || !damage->GetSettings()) {
+            race->Release();
+            MemDeleteObject(ground);
+            return Fail("the car has no damage model");
+        }
+        std::printf("damage model: %zu parts, %zu zones\n",
+                    damage->GetParts().EveryStep.Count() + damage->GetParts().OnCollision.Count(),
+                    damage->GetDamageData().GetZoneCount());
         if (car) {
             car->FollowTerrain(*ground);
             car->PlaceOnGround({kStartX, 0.0f, kStartZ}, {0.0f, 0.0f, 1.0f});

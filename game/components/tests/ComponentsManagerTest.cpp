@@ -192,7 +192,7 @@ TEST(ComponentsManager, LoadReadsEntriesAndSkipsUnknownClasses)
     MemDeleteObject(manager);
 }
 
-TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntry)
+TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntryWithTheDamageModel)
 {
     const std::string sample =
         std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data")
@@ -201,7 +201,8 @@ TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntry)
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->Configuration.Count(), 1u);
     EXPECT_EQ(manager->Configuration[0]->MatchScore(kCar, kPilot, kTeam), 0);
-    EXPECT_EQ(manager->FindComponent(kCar, kPilot, kTeam, kDamage), nullptr);
+    EXPECT_NE(dynamic_cast<DamageComponent*>(manager->FindComponent(kCar, kPilot, kTeam, kDamage)), nullptr);
+    EXPECT_EQ(manager->FindComponent(kCar, kPilot, kTeam, kMotion), nullptr);
     MemDeleteObject(manager);
 }
 

@@ -260,6 +260,18 @@ TEST(DamageConditions, IsNotRespawningReadsTheFlag)
     EXPECT_FALSE(r.Evaluate());
 }
 
+TEST(DamageConditions, IsNotRespawningIsReadFromTheFile)
+{
+    FakeHost host;
+    XmlCondition held("<Not><IsNotRespawning/></Not>", &host);
+    ASSERT_NE(held.fn, nullptr);
+    EXPECT_FALSE(held.fn->Evaluate()) << "a part caused by a respawn stays whole while none happens";
+    EXPECT_FLOAT_EQ(held.fn->GetValue(), 0.0f);
+    EXPECT_NE(static_cast<NotFunction*>(held.fn.get())->GetChild(), nullptr);
+    host.respawning = true;
+    EXPECT_TRUE(held.fn->Evaluate());
+}
+
 TEST(DamageConditions, LoadsTreesAndSkipsWhatItCannotUse)
 {
     FakeHost host;

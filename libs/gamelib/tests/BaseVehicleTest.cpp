@@ -54,12 +54,16 @@ TEST(BaseVehicle, SlotsHoldComponentsAndReplacingFreesTheOldHolder)
     CXR_BaseVehicle v(nullptr);
     ASSERT_EQ(v.Slots.Count(), size_t(CXR_BaseVehicle::kSlotCount));
     for (int s = 0; s < CXR_BaseVehicle::kSlotCount; ++s) EXPECT_EQ(v.GetComponent(s), nullptr) << s;
-    Dummy a, b;
+    DamageComponent a, b;
     const uint64_t before = ZUN::GetAllocatorStats().frees;
     v.PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotDamage, &a);
     v.PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotDamage, &b);
     EXPECT_EQ(ZUN::GetAllocatorStats().frees - before, 1u) << "the replaced holder is freed";
     EXPECT_EQ(v.GetDamageComponent(), &b);
+    Dummy other;
+    v.PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotDamage, &other);
+    EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotDamage), &other);
+    EXPECT_EQ(v.GetDamageComponent(), nullptr) << "only a damage component reads as one";
     EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotExtraGraphic), nullptr) << "nothing fills the extra graphic slot";
     EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotCount), nullptr);
     v.ResetComponentSlots();

@@ -20,6 +20,7 @@
 #include "libs/collisionlib/TerrainFollower.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "RaceTestSupport.h"
+#include "SampleInstallation.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -43,26 +44,14 @@ class SampleCar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
-        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
-        VehicleDataCache::DeleteInstance();
-        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
-        ASSERT_TRUE(Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
-        const Physics::VehicleProperties* entry =
-            Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar"));
+        ASSERT_TRUE(m_files.Open());
+        const Physics::VehicleProperties* entry = RaceTest::SampleInstallation::Find("TestCar");
         ASSERT_NE(entry, nullptr);
         car = VehicleDataCache::CarNameFromTuningFile(entry->defaultVehicleTuningFile.c_str());
     }
-    void TearDown() override
-    {
-        VehicleDataCache::DeleteInstance();
-        Physics::VehiclePropertiesCatalog::GetInstance().Clear();
-        GetXmlManager()->SetOptions(m_options);
-        ZUN::SetInstallRoot("/");
-    }
+    void TearDown() override { m_files.Close(); }
     std::string car;
-    uint32_t m_options = 0;
+    RaceTest::SampleInstallation m_files;
 };
 
 TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
