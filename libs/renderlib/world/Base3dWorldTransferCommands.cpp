@@ -2,19 +2,11 @@
 
 namespace RenderLib {
 
-namespace {
-void CopyObjects(const ZUN::TManager<ZUN::CObject3d>& from, ZUN::TManager<ZUN::CObject3d>& to)
-{
-    to.Reserve(from.GetSize());
-    for (size_t i = 0; i < from.GetSize(); ++i) to.Add(from.GetAt(i));
-}
-} // namespace
-
 Base3dWorld::TransferResourcesCmd::TransferResourcesCmd(const ZUN::TManager<ZUN::CObject3d>& objects,
                                                         Base3dWorld* world)
     : WorldCommandBase(world)
 {
-    CopyObjects(objects, m_objects);
+    WorldResourceTransfer::CopyItems(&objects, m_objects);
 }
 
 bool Base3dWorld::TransferResourcesCmd::Execute()
@@ -26,7 +18,7 @@ bool Base3dWorld::TransferResourcesCmd::Execute()
 Base3dWorld::RemoveResourcesCmd::RemoveResourcesCmd(const ZUN::TManager<ZUN::CObject3d>& objects, Base3dWorld* world)
     : WorldCommandBase(world)
 {
-    CopyObjects(objects, m_objects);
+    WorldResourceTransfer::CopyItems(&objects, m_objects);
 }
 
 bool Base3dWorld::RemoveResourcesCmd::Execute()

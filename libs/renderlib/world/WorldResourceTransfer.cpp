@@ -32,14 +32,6 @@ size_t SizeOf(const ZUN::TManager<T>* list)
 }
 
 template <typename T>
-void CopyItems(const ZUN::TManager<T>* from, ZUN::TManager<T>& to)
-{
-    if (!from) return;
-    to.Reserve(from->GetSize());
-    for (size_t i = 0; i < from->GetSize(); ++i) to.Add(from->GetAt(i));
-}
-
-template <typename T>
 const ZUN::TManager<T>* NullWhenEmpty(const ZUN::TManager<T>& list)
 {
     return list.GetSize() ? &list : nullptr;
@@ -154,14 +146,14 @@ WorldResources WorldResources::Of(ZUN::CWorld& world)
 
 WorldResourceCopies::WorldResourceCopies(const WorldResources& from)
 {
-    CopyItems(from.objects, objects);
-    CopyItems(from.alphaObjects, alphaObjects);
-    CopyItems(from.meshes, meshes);
-    CopyItems(from.materials, materials);
-    CopyItems(from.textures, textures);
-    CopyItems(from.animations, animations);
-    CopyItems(from.animators, animators);
-    CopyItems(from.skeletons, skeletons);
+    WorldResourceTransfer::CopyItems(from.objects, objects);
+    WorldResourceTransfer::CopyItems(from.alphaObjects, alphaObjects);
+    WorldResourceTransfer::CopyItems(from.meshes, meshes);
+    WorldResourceTransfer::CopyItems(from.materials, materials);
+    WorldResourceTransfer::CopyItems(from.textures, textures);
+    WorldResourceTransfer::CopyItems(from.animations, animations);
+    WorldResourceTransfer::CopyItems(from.animators, animators);
+    WorldResourceTransfer::CopyItems(from.skeletons, skeletons);
 }
 
 WorldResources WorldResourceCopies::View() const
@@ -227,7 +219,7 @@ int WorldResourceTransfer::Remove(Base3dWorld& world, const WorldResources& r)
     };
     // The objects may be the world's own list: keep them until the command has them.
     ZUN::TManager<ZUN::CObject3d> objects;
-    CopyItems(r.objects, objects);
+    WorldResourceTransfer::CopyItems(r.objects, objects);
     removed(RemoveItems(&objects, &world.GetObjectManager()));
     removed(RemoveItems(r.alphaObjects, &world.GetAlphaObjectManager()));
     removed(RemoveItems(r.meshes, &world.GetMeshManager()));

@@ -69,6 +69,14 @@ public:
     static void PlaceObjects(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects);
     static void UnplaceObjects(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects);
 
+    // Copies the items of a list (none from a missing one).
+    template <typename T>
+    static void CopyItems(const ZUN::TManager<T>* from, ZUN::TManager<T>& to)
+    {
+        if (!from) return;
+        to.Reserve(from->GetSize());
+        for (size_t i = 0; i < from->GetSize(); ++i) to.Add(from->GetAt(i));
+    }
     // Appends to `world` each item of `source` it lacks; -1 without a world list.
     template <typename T>
     static int MergeItems(const ZUN::TManager<T>* source, ZUN::TManager<T>* world)
