@@ -68,10 +68,7 @@ std::string BuildSettings()
     }
     xml << "</DamageablePartList>\n</DamageComponentSettings>\n";
     xml.close();
-    CXR_XmlDoc* source = GetXmlManager()->Open((base + "_src.xml").c_str(), true);
-    if (source && GetXmlManager()->Reparse(source, false) && source->PrecomputeBinaryData())
-        source->WriteBinaryData((base + ".bml").c_str());
-    GetXmlManager()->Close(source);
+    GetXmlManager()->WriteImage((base + "_src.xml").c_str(), (base + ".bml").c_str(), false);
     return base + ".xml";
 }
 

@@ -73,9 +73,14 @@ function(qel_library)
   endif()
 endfunction()
 
+# WHOLE_DISK: the tests read and write files anywhere, the whole disk being their
+# installation folder (cmake/WholeDiskRoot.cpp).
 function(qel_tests)
-  cmake_parse_arguments(Q "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "WHOLE_DISK" "NAME" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(Q_WHOLE_DISK)
+    list(APPEND _src ${PROJECT_SOURCE_DIR}/cmake/WholeDiskRoot.cpp)
+  endif()
   add_executable(${Q_NAME} ${_src})
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)

@@ -131,6 +131,24 @@ bool CXR_AbsXmlMng::LoadDocument(CXR_AbsXmlDoc* document, bool report)
     return loaded;
 }
 
+bool CXR_AbsXmlMng::WriteImage(const char* sourcePath, const char* imagePath, bool report, std::string* o_error)
+{
+    CXR_XmlDoc* source = Open(sourcePath, true);
+    if (!source) {
+        if (o_error) *o_error = std::string("file name too long: ") + (sourcePath ? sourcePath : "");
+        return false;
+    }
+    std::string error;
+    bool written = false;
+    if (!Reparse(source, report)) error = source->GetLastError();
+    else if (!source->PrecomputeBinaryData()) error = std::string(sourcePath) + ": " + source->GetLastError();
+    else if (!source->WriteBinaryData(imagePath)) error = source->GetLastError();
+    else written = true;
+    Close(source);
+    if (!written && o_error) *o_error = error;
+    return written;
+}
+
 CXR_XmlMng::CXR_XmlMng()
 {
     xmlInitParser();

@@ -7,6 +7,7 @@
 // or holds a ScopedXmlDocument, which does the same.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/genericlib/CriticalSection.h"
 #include "libs/xmllib/XmlDoc.h"
@@ -39,6 +40,9 @@ public:
     // Loads an opened document: a document created in memory is saved instead; with the
     // parse option the text is parsed; otherwise (or when parsing fails) the image is read.
     bool LoadDocument(CXR_AbsXmlDoc* document, bool report);
+    // Parses an XML file and writes its binary image (the form the game reads) to
+    // `imagePath`. False when either step fails, with the reason in `o_error` when given.
+    bool WriteImage(const char* sourcePath, const char* imagePath, bool report, std::string* o_error = nullptr);
 
     uint32_t GetOptions() const { return m_options; }
     void SetOptions(uint32_t options) { m_options = options; }

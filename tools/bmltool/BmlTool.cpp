@@ -19,15 +19,8 @@ constexpr ToolMain::Tool kTool{"bmltool", "usage: bmltool to-bml IN.xml OUT.bml\
 
 int ToBml(const char* in, const char* out)
 {
-    CXR_XmlMng* mng = GetXmlManager();
-    CXR_XmlDoc* doc = mng->Open(in, true);
-    if (!doc) return kTool.Fail("file name too long: %s", in);
-    int rc = 0;
-    if (!mng->Reparse(doc, true)) rc = kTool.Fail("%s", doc->GetLastError().c_str());
-    else if (!doc->PrecomputeBinaryData()) rc = kTool.Fail("%s: %s", in, doc->GetLastError().c_str());
-    else if (!doc->WriteBinaryData(out)) rc = kTool.Fail("%s", doc->GetLastError().c_str());
-    mng->Close(doc);
-    return rc;
+    std::string error;
+    return GetXmlManager()->WriteImage(in, out, true, &error) ? 0 : kTool.Fail("%s", error.c_str());
 }
 
 // Copies the children of an image element under a new element of a document in memory.

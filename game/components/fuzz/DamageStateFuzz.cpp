@@ -23,10 +23,7 @@ DamageComponent* Component()
         auto* c = new DamageComponent;
         const char* tmp = std::getenv("TMPDIR");
         const std::string image = std::string(tmp && *tmp ? tmp : "/tmp") + "/damagestatefuzz_Settings";
-        CXR_XmlDoc* source = GetXmlManager()->Open(DAMAGE_SETTINGS_XML, true);
-        if (source && GetXmlManager()->Reparse(source, false) && source->PrecomputeBinaryData())
-            source->WriteBinaryData((image + ".bml").c_str());
-        GetXmlManager()->Close(source);
+        GetXmlManager()->WriteImage(DAMAGE_SETTINGS_XML, (image + ".bml").c_str(), false);
         c->Init((image + ".xml").c_str());
         // Without its settings the target would test nothing.
         if (!c->GetSettings()) std::abort();

@@ -163,13 +163,8 @@ TEST(ComponentsManager, ClassIdIsComputedOnceFromTheFixedName)
 std::string BuildImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
     const std::string image = testing::TempDir() + "componentstest_" + name;
-    CXR_XmlDoc* source = GetXmlManager()->Open((folder + "/" + name + ".xml").c_str(), true);
-    EXPECT_NE(source, nullptr);
-    if (!source) return image + ".xml";
-    EXPECT_TRUE(GetXmlManager()->Reparse(source, false)) << source->GetLastError();
-    EXPECT_TRUE(source->PrecomputeBinaryData());
-    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str())) << source->GetLastError();
-    GetXmlManager()->Close(source);
+    std::string error;
+    EXPECT_TRUE(GetXmlManager()->WriteImage((folder + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
 }
 

@@ -19,13 +19,8 @@ namespace {
 std::string BuildImage(const std::string& sourcePath, const std::string& name)
 {
     const std::string image = testing::TempDir() + "damagecomponent_" + name;
-    CXR_XmlDoc* source = GetXmlManager()->Open(sourcePath.c_str(), true);
-    EXPECT_NE(source, nullptr);
-    if (!source) return image + ".xml";
-    EXPECT_TRUE(GetXmlManager()->Reparse(source, false));
-    EXPECT_TRUE(source->PrecomputeBinaryData());
-    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str()));
-    GetXmlManager()->Close(source);
+    std::string error;
+    EXPECT_TRUE(GetXmlManager()->WriteImage(sourcePath.c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
 }
 

@@ -65,13 +65,8 @@ public:
 std::string BuildDamageImage(const char* name)
 {
     const std::string image = testing::TempDir() + "damagetest_" + name;
-    CXR_XmlDoc* source = GetXmlManager()->Open((std::string(QEL_TEST_DATA) + "/" + name + ".xml").c_str(), true);
-    EXPECT_NE(source, nullptr);
-    if (!source) return image + ".xml";
-    EXPECT_TRUE(GetXmlManager()->Reparse(source, false)) << source->GetLastError();
-    EXPECT_TRUE(source->PrecomputeBinaryData());
-    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str())) << source->GetLastError();
-    GetXmlManager()->Close(source);
+    std::string error;
+    EXPECT_TRUE(GetXmlManager()->WriteImage((std::string(QEL_TEST_DATA) + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
 }
 

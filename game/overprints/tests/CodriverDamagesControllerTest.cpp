@@ -18,13 +18,9 @@ namespace {
 std::string SettingsImage()
 {
     const std::string image = testing::TempDir() + "codriverdamages_Settings";
-    CXR_XmlDoc* source = GetXmlManager()->Open(QEL_TEST_DATA "/CodriverDamageSettings.xml", true);
-    EXPECT_NE(source, nullptr);
-    if (!source) return image + ".xml";
-    EXPECT_TRUE(GetXmlManager()->Reparse(source, false));
-    EXPECT_TRUE(source->PrecomputeBinaryData());
-    EXPECT_TRUE(source->WriteBinaryData((image + ".bml").c_str()));
-    GetXmlManager()->Close(source);
+    std::string error;
+    EXPECT_TRUE(GetXmlManager()->WriteImage(QEL_TEST_DATA "/CodriverDamageSettings.xml", (image + ".bml").c_str(), false, &error))
+        << error;
     return image + ".xml";
 }
 

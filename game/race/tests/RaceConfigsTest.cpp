@@ -17,13 +17,8 @@ namespace {
 std::string Image(const std::string& source, const char* name)
 {
     const std::string image = testing::TempDir() + "racetest_" + name;
-    CXR_XmlDoc* doc = GetXmlManager()->Open(source.c_str(), true);
-    EXPECT_NE(doc, nullptr) << source;
-    if (!doc) return image + ".xml";
-    EXPECT_TRUE(GetXmlManager()->Reparse(doc, false)) << doc->GetLastError();
-    EXPECT_TRUE(doc->PrecomputeBinaryData());
-    EXPECT_TRUE(doc->WriteBinaryData((image + ".bml").c_str())) << doc->GetLastError();
-    GetXmlManager()->Close(doc);
+    std::string error;
+    EXPECT_TRUE(GetXmlManager()->WriteImage(source.c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
 }
 

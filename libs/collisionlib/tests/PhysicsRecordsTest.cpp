@@ -130,11 +130,10 @@ TEST(PhysicsRecordsFile, FactoryReadsTheMaterialPhysicsFileThroughTheLoader)
     // The loader reads the document's binary image, written beside it.
     WholeDisk wholeDisk;
     std::string xml = testing::TempDir() + "MaterialPhysicsCopy.xml";
-    CXR_XmlDoc* source = GetXmlManager()->Open((kData + "/MaterialPhysics.xml").c_str(), true);
-    ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
-    ASSERT_TRUE(source->PrecomputeBinaryData());
-    ASSERT_TRUE(source->WriteBinaryData((testing::TempDir() + "MaterialPhysicsCopy.bml").c_str())) << source->GetLastError();
-    GetXmlManager()->Close(source);
+    std::string error;
+    ASSERT_TRUE(GetXmlManager()->WriteImage((kData + "/MaterialPhysics.xml").c_str(),
+                                            (testing::TempDir() + "MaterialPhysicsCopy.bml").c_str(), false, &error))
+        << error;
     Physics::MaterialPhysicsArray records;
     EXPECT_FALSE(Physics::ReadMaterialPhysicsFile((testing::TempDir() + "NoSuchFile.xml").c_str(), records));
     ASSERT_TRUE(Physics::ReadMaterialPhysicsFile(xml.c_str(), records));

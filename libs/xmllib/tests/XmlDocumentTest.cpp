@@ -46,14 +46,9 @@ protected:
         std::string xml = testing::TempDir() + "Stages.xml";
         WriteFile(xml, ReadFile(kData + "/Stages.xml"));
         std::remove((testing::TempDir() + "Stages.bml").c_str());
-        {
-            ParseOption parse(true);
-            CXR_XmlDoc* source = GetXmlManager()->Open(xml.c_str(), true);
-            ASSERT_TRUE(GetXmlManager()->LoadDocument(source, false)) << source->GetLastError();
-            ASSERT_TRUE(source->PrecomputeBinaryData());
-            ASSERT_TRUE(source->WriteBinaryData());
-            GetXmlManager()->Close(source);
-        }
+        std::string error;
+        ASSERT_TRUE(GetXmlManager()->WriteImage(xml.c_str(), (testing::TempDir() + "Stages.bml").c_str(), false, &error))
+            << error;
         ParseOption parse(!GetParam());
         doc = GetXmlManager()->Open(xml.c_str(), true);
         ASSERT_TRUE(GetXmlManager()->LoadDocument(doc, false));
@@ -351,3 +346,21 @@ TEST(XmlDocument, ReleasingTheImageReadsFromTheParsedNodes)
 }
 
 } // namespace
+
+TEST(XmlImageWriting, AFileThatCannotBeReadGivesItsReasonAndNoImage)
+{
+    const std::string broken = testing::TempDir() + "BrokenImageSource.xml";
+    WriteFile(broken, "<Root><Open></Root>");
+    const struct {
+        std::string source;
+        const char* name;
+    } cases[] = {{testing::TempDir() + "NoSuchImageSource.xml", "missing"}, {broken, "malformed"}};
+    for (const auto& c : cases) {
+        const std::string image = testing::TempDir() + "ImageOfNothing.bml";
+        std::remove(image.c_str());
+        std::string error;
+        EXPECT_FALSE(GetXmlManager()->WriteImage(c.source.c_str(), image.c_str(), false, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(image)) << c.name;
+    }
+}

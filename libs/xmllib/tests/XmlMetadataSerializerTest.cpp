@@ -255,11 +255,8 @@ TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
 {
     std::string xml = testing::TempDir() + "GarageCopy.xml";
     {
-        CXR_XmlDoc* source = GetXmlManager()->Open((kLoaderData + "/Garage.xml").c_str(), true);
-        ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
-        ASSERT_TRUE(source->PrecomputeBinaryData());
-        ASSERT_TRUE(source->WriteBinaryData((testing::TempDir() + "GarageCopy.bml").c_str()));
-        GetXmlManager()->Close(source);
+        ASSERT_TRUE(GetXmlManager()->WriteImage((kLoaderData + "/Garage.xml").c_str(),
+                                                (testing::TempDir() + "GarageCopy.bml").c_str(), false));
     }
     XmlMetadataSerializer loader;
     // The root is "Garage": read as a Probe it has no "V" but still loads.

@@ -1,5 +1,5 @@
-// The tests read and write files anywhere (source data, temporary files): the whole disk
-// is their installation folder.
+// Test programs that read their data and write their files anywhere on the disk (source
+// data, temporary images) link this: the whole disk is their installation folder.
 #include <gtest/gtest.h>
 
 #include "platform/engine/FilePaths.h"
