@@ -59,6 +59,11 @@ CObject3d* CObject3d::GetRoot()
     return o;
 }
 
+void CObject3d::AddMesh(CMesh* mesh)
+{
+    if (mesh) m_meshes.emplace_back(mesh);
+}
+
 void CObject3d::Invalidate()
 {
     m_bWorldDirty = true;

@@ -11,6 +11,7 @@
 #include "platform/engine/Variant.h"
 #include "platform/render/Controller.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderObject.h"
 
 namespace ZUN {
@@ -37,6 +38,10 @@ public:
     CObject3d* GetChild(size_t i) const { return m_children[i]; }
     // The top of the hierarchy (the object itself without a parent).
     CObject3d* GetRoot();
+
+    // The object's meshes in order (counted); null while it has none.
+    void AddMesh(CMesh* mesh);
+    const std::vector<TRef<CMesh>>* GetMeshArray() const { return m_meshes.empty() ? nullptr : &m_meshes; }
 
     void SetLocalMatrix(const GMatrix& m);
     const GMatrix& GetLocalMatrix() const { return m_local; }
@@ -96,6 +101,7 @@ private:
     uint32_t m_uniqueId = 0;
     CObject3d* m_pParent = nullptr;
     std::vector<CObject3d*> m_children;
+    std::vector<TRef<CMesh>> m_meshes;
     GMatrix m_local = GMatrix::IDENTITY;
     mutable GMatrix m_world = GMatrix::IDENTITY;
     mutable bool m_bWorldDirty = false;

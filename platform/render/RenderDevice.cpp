@@ -1,6 +1,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/engine/Log.h"
+#include "platform/render/Effect.h"
 
 namespace ZUN {
 
@@ -250,6 +251,29 @@ int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITextur
     m_boundCount = count;
     if (record) FillBound(Record(RenderEventKind::kBind));
     return 1;
+}
+
+void CRenderDevice::DeclareEffect(std::string_view fileName, std::string_view techniques)
+{
+    for (auto& effect : m_effects)
+        if (EqualsNoCaseAscii(effect.first, fileName)) {
+            effect.second = TString(techniques);
+            return;
+        }
+    m_effects.emplace_back(TString(fileName), TString(techniques));
+}
+
+CEffect* CRenderDevice::LoadEffect(const char* fileName, const void*)
+{
+    if (!fileName) return nullptr;
+    for (const auto& effect : m_effects) {
+        if (!EqualsNoCaseAscii(effect.first, fileName)) continue;
+        auto* loaded = new CEffect(fileName);
+        loaded->LoadManifest(effect.second);
+        ObjectRef::AddRef(loaded);
+        return loaded;
+    }
+    return nullptr;
 }
 
 } // namespace ZUN

@@ -5,15 +5,19 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/String.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
 
+class CEffect;
 class CRenderDeviceStateContext;
 class CRenderDeviceTargetContext;
 
@@ -181,6 +185,15 @@ public:
     // A copy of `source` into the bound targets (the texture utilities' blits).
     int RecordBlit(ITexture* source);
 
+    // --- Effects ---
+    // A device without a GPU compiles no shader files: the effects it can load are the ones
+    // declared to it, by file name (any case), with their techniques in the form
+    // CEffect::LoadManifest reads. Declaring a name again replaces its techniques.
+    void DeclareEffect(std::string_view fileName, std::string_view techniques);
+    // A new effect holding one reference for the caller; null for a file that is not
+    // declared. `params` are the engine's effect parameters (the defaults when null).
+    CEffect* LoadEffect(const char* fileName, const void* params = nullptr);
+
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
     ITexture* GetBoundDepth() const { return m_pDepth; }
@@ -231,6 +244,8 @@ private:
 
     ITexture* m_pDisplay = nullptr;
     ITexture* m_pDepthStencil = nullptr;
+    // File name, techniques.
+    std::vector<std::pair<TString, TString>> m_effects;
 };
 
 } // namespace ZUN

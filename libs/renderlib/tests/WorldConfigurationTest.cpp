@@ -3,11 +3,8 @@
 // by entry name once the sections they draw are in the world.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "libs/genericlib/Memory.h"
@@ -18,13 +15,15 @@
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/settings/WorldSettingContainer.h"
+#include "libs/renderlib/tests/ConfigurationFiles.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
 #include "platform/render/WorldManager.h"
 
 using namespace RenderLib;
+using RenderLibTest::RunDir;
+using RenderLibTest::WriteFile;
 
 namespace {
 
@@ -77,47 +76,9 @@ const char* const kWorldXml = R"xml(<?xml version="1.0"?>
 </WorldXmlConfig>
 )xml";
 
-// A folder of this run's own: test programs of other checkouts may run at the same time.
-struct RunFolder {
-    std::string path = testing::TempDir() + "renderlib-" + std::to_string(std::random_device{}()) + "/";
-    RunFolder() { std::filesystem::create_directories(path); }
-    ~RunFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-const std::string& RunDir()
-{
-    static const RunFolder folder;
-    return folder.path;
-}
-
-std::string WriteWorldXml()
-{
-    const std::string path = RunDir() + "WorldConfiguration.xml";
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(kWorldXml, f);
-    std::fclose(f);
-    return path;
-}
+std::string WriteWorldXml() { return WriteFile("WorldConfiguration.xml", kWorldXml); }
 
 } // namespace
-
-struct ConfiguredWorldXml {
-    uint32_t saved = GetXmlManager()->GetOptions();
-    ConfiguredWorldXml()
-    {
-        ZUN::SetInstallRoot("/");
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    }
-    ~ConfiguredWorldXml()
-    {
-        GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
-    }
-};
 
 class ConfiguredWorld : public TWorldFixture<> {
 protected:
@@ -220,15 +181,6 @@ namespace {
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionPVS>, unsigned int> s_pvs(kSectionPVS);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionGrass>, unsigned int> s_grass(kSectionGrass);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionNoFlag>, unsigned int> s_noFlag(kSectionNoFlag);
-
-std::string WriteFile(const char* name, const std::string& text)
-{
-    const std::string path = RunDir() + name;
-    FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    return path;
-}
 
 std::string Environment(const char* camera, bool recovery, const char* lower, const char* upper)
 {
@@ -495,4 +447,186 @@ TEST_F(ConfiguredWorld, TransferredLightsBecomeTheConfiguredOnesAndLeaveWithThei
     EXPECT_EQ(m_world->FindAmbientLight("Sky"), nullptr);
     EXPECT_EQ(m_world->GetLightManager().GetSize(), 0u);
     Frame();
+}
+
+namespace {
+
+const char* const kLowResWorldXml = R"xml(<?xml version="1.0"?>
+<WorldXmlConfig WorldName="Far">
+  <WorldRenderSection ClassId="Default" WRSectionName="Distant" ObjectFlag="Far" EnableLowResMaterial="true"/>
+  <WorldRenderSection ClassId="Default" WRSectionName="DistantGamma" ObjectFlag="Far"
+                      EnableLowResMaterial="true" EnableGammaOnLowRes="true"/>
+  <WorldRenderSection ClassId="Default" WRSectionName="Near" ObjectFlag="Near" EnableGammaOnLowRes="true"/>
+</WorldXmlConfig>
+)xml";
+
+const char* const kLowResTechniques = "Generic\nSkinned_1Weight\nSkinned_4Weights\nGeneric_GammaCorrection\n"
+                                      "Skinned_1Weight_GammaCorrection\nSkinned_4Weights_GammaCorrection";
+
+const char* const kTwoSettingsXml = R"xml(<?xml version="1.0"?>
+<WorldSettingContainer>
+  <Settings ClassID="WorldLighSettings"/>
+  <Settings ClassID="AmbientDiffuseSettings"/>
+</WorldSettingContainer>
+)xml";
+
+} // namespace
+
+TEST_F(ConfiguredWorld, TheEnvironmentIsNormalisedWhenLoaded)
+{
+    const std::string env = WriteFile("Dusk_env.xml", R"xml(<?xml version="1.0"?>
+<RenderLib::SceneEnvSettings>
+  <m_sSky fDiffuseMultiplierRed="0.7" GreenMultNoLight="0.2"/>
+  <m_sDynamicReflection fReflectionCameraFarPlane="0.001" fReflectionAmount="0.9"/>
+  <m_sDynamicParamMultipliers DiffuseMinLevel="0"/>
+</RenderLib::SceneEnvSettings>
+)xml");
+    ASSERT_TRUE(m_world->LoadSceneEnvSettings(env.c_str()));
+    const SceneEnvSettings* s = m_world->GetSceneEnvSettings();
+    EXPECT_FLOAT_EQ(s->m_sSky.RedMultNoLight, 0.7f);
+    EXPECT_FLOAT_EQ(s->m_sSky.GreenMultNoLight, 0.2f);
+    EXPECT_FLOAT_EQ(s->m_sDynamicReflection.fReflectionAmount, 0.6f);
+    EXPECT_FLOAT_EQ(s->m_sDynamicReflection.fPerturbationReduction, 0.5f);
+    EXPECT_FLOAT_EQ(s->m_sDynamicParamMultipliers.DiffuseMinLevel, 0.01f);
+    EXPECT_EQ(s->m_sDynamicParamValues.iShadowColorIntensity, 128);
+
+    // A damaged file leaves the record there was.
+    const std::string broken = WriteFile("Broken_env.xml", "<RenderLib::SceneEnvSettings><m_sSky");
+    EXPECT_FALSE(m_world->LoadSceneEnvSettings(broken.c_str()));
+    EXPECT_EQ(m_world->GetSceneEnvSettings(), s);
+    EXPECT_FLOAT_EQ(s->m_sSky.RedMultNoLight, 0.7f);
+}
+
+TEST_F(ConfiguredWorld, WorldSettingsAreLoadedOnceOrAreAnEmptyList)
+{
+    const std::string world = WriteFile("Stage.xml", kVisibilityWorldXml);
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    const std::string settings = WriteFile("Settings.xml", kTwoSettingsXml);
+    ASSERT_TRUE(m_world->Configure(world.c_str(), env.c_str(), settings.c_str()));
+    WorldSettingContainer* list = m_world->GetSceneEnvSettings()->GetWorldSettingContainer();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 2u);
+    // The environment already has its list: another file changes nothing.
+    m_world->LoadWorldSettings(WriteFile("Other.xml", "<WorldSettingContainer/>").c_str());
+    EXPECT_EQ(m_world->GetSceneEnvSettings()->GetWorldSettingContainer(), list);
+    EXPECT_EQ(list->GetCount(), 2u);
+
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"no file named", ""},
+        {"a file that is not there", RunDir() + "NoSettings.xml"},
+        {"a damaged file", WriteFile("Broken.xml", "<WorldSettingContainer><Settings")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new environment comes without a list.
+        ASSERT_TRUE(m_world->LoadSceneEnvSettings(env.c_str()));
+        ASSERT_EQ(m_world->GetSceneEnvSettings()->GetWorldSettingContainer(), nullptr);
+        m_world->LoadWorldSettings(c.file.c_str());
+        ASSERT_NE(m_world->GetSceneEnvSettings()->GetWorldSettingContainer(), nullptr);
+        EXPECT_EQ(m_world->GetSceneEnvSettings()->GetWorldSettingContainer()->GetCount(), 0u);
+    }
+    // Configure without a settings file gives the empty list as well.
+    ASSERT_TRUE(m_world->LoadSceneEnvSettings(env.c_str()));
+    ASSERT_TRUE(m_world->Configure(world.c_str(), env.c_str(), nullptr));
+    ASSERT_NE(m_world->GetSceneEnvSettings()->GetWorldSettingContainer(), nullptr);
+    EXPECT_EQ(m_world->GetSceneEnvSettings()->GetWorldSettingContainer()->GetCount(), 0u);
+}
+
+TEST_F(ConfiguredWorld, SectionsAskingForItGetTheLowResolutionMaterial)
+{
+    m_engine->GetRenderDevice()->DeclareEffect("lowresmaterial.FX", kLowResTechniques);
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Far.xml", kLowResWorldXml).c_str(), env.c_str(), nullptr));
+    ZUN::Material* material = m_world->GetLowResMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetClassId(), ZUN::Material::kClassEffectMaterial);
+    ASSERT_NE(material->GetEffect(), nullptr);
+    EXPECT_EQ(material->GetTechnique(), material->GetEffect()->GetTechnique(0).handle);
+    EXPECT_TRUE(m_world->GetMaterialManager().Contains(material));
+
+    Frame();
+    const ZUN::CEffect* effect = material->GetEffect();
+    CWorldRenderSection* plain = Section("Distant");
+    CWorldRenderSection* gamma = Section("DistantGamma");
+    CWorldRenderSection* near = Section("Near");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(gamma, nullptr);
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(plain->GetLowResMaterial(), material);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(plain->GetLowResTechnique(i), effect->GetTechnique(i).handle);
+        EXPECT_EQ(gamma->GetLowResTechnique(i), effect->GetTechnique(3 + i).handle);
+    }
+    EXPECT_EQ(gamma->GetLowResMaterial(), material);
+    // Gamma alone does not ask for the material.
+    EXPECT_EQ(near->GetLowResMaterial(), nullptr);
+
+    // Configuring again replaces the material; releasing the configuration drops it.
+    ASSERT_TRUE(m_world->LoadConfiguration(WriteFile("Far.xml", kLowResWorldXml).c_str()));
+    EXPECT_NE(m_world->GetLowResMaterial(), nullptr);
+    m_world->ReleaseConfiguration();
+    EXPECT_EQ(m_world->GetLowResMaterial(), nullptr);
+}
+
+TEST_F(ConfiguredWorld, WithoutItsEffectThereIsNoLowResolutionMaterial)
+{
+    m_engine->GetRenderDevice()->DeclareEffect("Other.fx", kLowResTechniques);
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Far.xml", kLowResWorldXml).c_str(), env.c_str(), nullptr));
+    EXPECT_EQ(m_world->GetLowResMaterial(), nullptr);
+    EXPECT_EQ(m_world->GetMaterialManager().GetSize(), 0u);
+    Frame();
+    ASSERT_NE(Section("Distant"), nullptr);
+    EXPECT_EQ(Section("Distant")->GetLowResMaterial(), nullptr);
+    EXPECT_EQ(Section("Distant")->GetLowResTechnique(0), nullptr);
+}
+
+TEST_F(ConfiguredWorld, ShuttingDownReleasesTheLowResolutionMaterial)
+{
+    m_engine->GetRenderDevice()->DeclareEffect("LowResMaterial.fx", kLowResTechniques);
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Far.xml", kLowResWorldXml).c_str(), env.c_str(), nullptr));
+    ZUN::Material* material = m_world->GetLowResMaterial();
+    ASSERT_NE(material, nullptr);
+    ZUN::ObjectRef::AddRef(material);
+    m_world->Shutdown();
+    Frame();
+    EXPECT_EQ(m_world->GetLowResMaterial(), nullptr);
+    // Nothing but this test holds it any more.
+    EXPECT_EQ(material->GetRefCount(), 1);
+    ZUN::ObjectRef::Release(material);
+}
+
+TEST_F(ConfiguredWorld, TheTerminateCommandReleasesTheLowResolutionMaterial)
+{
+    m_engine->GetRenderDevice()->DeclareEffect("LowResMaterial.fx", kLowResTechniques);
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Far.xml", kLowResWorldXml).c_str(), env.c_str(), nullptr));
+    ASSERT_NE(m_world->GetLowResMaterial(), nullptr);
+    // What the command does at the synchronisation point, without the clear before it.
+    m_world->Terminate();
+    EXPECT_EQ(m_world->GetLowResMaterial(), nullptr);
+    EXPECT_EQ(m_world->GetWorldCommandManager(), nullptr);
+}
+
+TEST_F(ConfiguredWorld, AResetTellsVehicleAndCockpitLightingTheyChanged)
+{
+    m_world->RequestReset(); // without an environment: nothing to tell
+    const std::string env = WriteFile("Plain_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->LoadSceneEnvSettings(env.c_str()));
+    const SceneEnvSettings* s = m_world->GetSceneEnvSettings();
+    EXPECT_EQ(s->m_VehicleLighting.ChangeCounter, 0u);
+    EXPECT_EQ(s->m_CockpitLighting.ChangeCounter, 0u);
+    m_world->RequestReset();
+    EXPECT_EQ(s->m_VehicleLighting.ChangeCounter, 1u);
+    EXPECT_EQ(s->m_CockpitLighting.ChangeCounter, 1u);
+    // Switching rendering on asks for a reset as well.
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    EXPECT_EQ(s->m_VehicleLighting.ChangeCounter, 2u);
+    EXPECT_EQ(s->m_CockpitLighting.ChangeCounter, 2u);
 }

@@ -19,6 +19,7 @@
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/scene/TargetNames.h"
 #include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
@@ -27,7 +28,9 @@
 #include "libs/zunutils/SHAlongTrack.h"
 #include "platform/engine/Thread.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Effect.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/RenderObject.h"
 
 namespace RenderLib {
@@ -115,14 +118,13 @@ bool Base3dWorld::Configure(const char* configurationFile, const char* environme
     GetObjectManager().Add(camera);
     if (Initialize() != 1) return false;
     LoadSceneEnvSettings(environmentFile);
-    // The world-settings list joins with the environment's setting container.
-    (void)worldSettingsFile;
     // Every later step and every frame reads the environment.
     if (!m_pEnvSettings) {
         s_configurationLog.Log(2, "world '%s': no environment from '%s'", configurationFile ? configurationFile : "",
                                environmentFile ? environmentFile : "");
         return false;
     }
+    LoadWorldSettings(worldSettingsFile);
     if (!LoadConfiguration(configurationFile)) return false;
     const SceneEnvSettings::SCamera& view = m_pEnvSettings->m_sCamera;
     const float fovDeg = view.fVerticalFOVDeg == 0.0f ? 60.0f : view.fVerticalFOVDeg;
@@ -155,6 +157,7 @@ bool Base3dWorld::LoadSceneEnvSettings(const char* fileName)
         return false;
     }
     SetSceneEnvSettings(settings);
+    settings->Normalize();
     m_environmentFile = fileName;
     m_environmentShortName = MakeEnvironmentShortName(fileName);
     return true;
@@ -181,9 +184,43 @@ void Base3dWorld::ApplyPVSThresholds(CWorldRenderSection* section) const
 bool Base3dWorld::LoadConfiguration(const char* fileName)
 {
     DropConfigurationRecord();
-    if (!TakeConfiguration(fileName ? LoadXmlRecord<sWorldXmlConfigXML>(fileName) : nullptr)) return false;
+    sWorldXmlConfigXML* record = fileName ? LoadXmlRecord<sWorldXmlConfigXML>(fileName) : nullptr;
+    if (!record) return false;
+    // The sections take it as they are created.
+    CreateLowResMaterial();
+    TakeConfiguration(record);
     m_configurationFile = fileName;
     return true;
+}
+
+void Base3dWorld::LoadWorldSettings(const char* fileName)
+{
+    if (!m_pEnvSettings || m_pEnvSettings->GetWorldSettingContainer()) return;
+    WorldSettingContainer* list = WorldSettingContainer::Load(fileName);
+    if (!list) {
+        if (fileName && *fileName) s_configurationLog.Log(2, "world settings '%s' could not be read", fileName);
+        list = WorldSettingContainer::Create();
+    }
+    m_pEnvSettings->SetWorldSettingContainer(list);
+}
+
+void Base3dWorld::CreateLowResMaterial()
+{
+    ReleaseCountedRef(m_pLowResMaterial);
+    ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
+    auto* material = new ZUN::Material(ZUN::Material::kClassEffectMaterial);
+    ZUN::AssignRef(m_pLowResMaterial, material);
+    GetMaterialManager().Add(material);
+    ZUN::CEffect* effect = device ? device->LoadEffect("LowResMaterial.fx") : nullptr;
+    if (!effect) {
+        s_configurationLog.Log(2, "LowResMaterial.fx did not load: no low-resolution material");
+        GetMaterialManager().Remove(material);
+        ReleaseCountedRef(m_pLowResMaterial);
+        return;
+    }
+    material->SetEffect(effect);
+    ZUN::ObjectRef::Release(effect);
+    material->SetTechniqueByName("Generic");
 }
 
 bool Base3dWorld::TakeConfiguration(sWorldXmlConfigXML* record)
@@ -207,6 +244,7 @@ void Base3dWorld::ReleaseConfiguration()
 {
     DeleteLightProbes();
     DropConfigurationRecord();
+    ReleaseCountedRef(m_pLowResMaterial);
     SetCurrentCamera(nullptr);
 }
 
@@ -254,6 +292,7 @@ CWorldRenderSection* Base3dWorld::CreateRenderSection(const sWorldRenderSectionX
             break;
         }
     }
+    if (record.EnableLowResMaterial) section->SetLowResMaterial(m_pLowResMaterial, record.EnableGammaOnLowRes);
     section->SetLowQualityModels(record.EnableLowQualityModels);
     section->SetLowQualityLodProperty(record.LowQualityLODFlag.empty() ? nullptr : record.LowQualityLODFlag.c_str());
     if (!record.DefaultDirLight.empty()) section->SetLightName(record.DefaultDirLight.c_str(), record.EnableAutoSetDirLight);
@@ -794,6 +833,10 @@ void Base3dWorld::OnSectionCreated(CWorldRenderSection* section)
 void Base3dWorld::RequestReset()
 {
     m_bResetRequested = true;
+    if (m_pEnvSettings) {
+        ++m_pEnvSettings->m_VehicleLighting.ChangeCounter;
+        ++m_pEnvSettings->m_CockpitLighting.ChangeCounter;
+    }
     m_materialSettings.MarkAllPending();
 }
 
@@ -1079,6 +1122,7 @@ void Base3dWorld::ClearAll()
 void Base3dWorld::Terminate()
 {
     DeleteLightProbes();
+    ReleaseCountedRef(m_pLowResMaterial);
     for (ThreadCommandManager** m : {&m_pWorldCommands, &m_pSceneCommands, &m_pSectionCommands}) {
         if (*m) (*m)->Release();
         *m = nullptr;

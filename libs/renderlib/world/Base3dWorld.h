@@ -162,6 +162,15 @@ public:
     // "@" and the file's lower-case base name without a trailing "_env" (any case).
     const ZUN::TString& GetEnvironmentShortName() const { return m_environmentShortName; }
     static ZUN::TString MakeEnvironmentShortName(const char* path);
+    // Gives the environment its world-setting list when it has none yet: read from the file
+    // when one is named, else (or when the file gives nothing) an empty list.
+    void LoadWorldSettings(const char* fileName);
+    // The material sections draw with when asked for low-resolution drawing: an effect
+    // material made through the world's material manager with the device's
+    // "LowResMaterial.fx" and its "Generic" technique; none when that effect does not load.
+    // Replaces the one there was.
+    void CreateLowResMaterial();
+    ZUN::Material* GetLowResMaterial() const { return m_pLowResMaterial; }
     // The section for objects that name no flag, created and entered at once (enabled for
     // update and render). Null when its kind has no class.
     CWorldRenderSection* CreateNoFlagRenderSection();
@@ -183,7 +192,7 @@ public:
     // The no-flag section is created when the entry asks for it and it is missing.
     void BuildSceneEntries(const CWorldScene* scene, const sWorldSceneXML& config,
                            ZUN::CGrowableArray<SceneEntryDesc>& out);
-    // Drops the configuration and the current camera.
+    // Drops the configuration, the low-resolution material and the current camera.
     void ReleaseConfiguration();
     // The engine draws at the render size and scales up to the display.
     bool IsUpscaling() const;
@@ -229,7 +238,8 @@ public:
     ZUN::CCamera* GetRenderCamera() const { return m_pRenderCamera; }
     void SetFovOverride(float degrees) { m_fFovOverride = degrees; }
     // The next synchronisation with rendering on applies the environment again and pushes
-    // every world parameter anew.
+    // every world parameter anew; the vehicle and cockpit lighting tell their readers that
+    // they changed.
     void RequestReset();
     void SetRecoveryHold(bool hold) { m_updateTime.recoveryHold = hold; }
 
@@ -440,6 +450,7 @@ private:
     ZUN::CScheduler m_scheduler;
     ZUN::CScheduler m_secondScheduler;
     SceneEnvSettings* m_pEnvSettings = nullptr;
+    ZUN::Material* m_pLowResMaterial = nullptr;
     MaterialSettings m_materialSettings;
     CDeformableCollidableObj3dManager m_collidables;
     WorldSkinning m_skinning;
