@@ -14,6 +14,8 @@
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
+#include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
@@ -412,6 +414,39 @@ TEST_F(TransferFixture, TheBentCopiesOfRemovedObjectsLeaveAtTheSynchronisation)
     ASSERT_EQ(1u, collidables.GetCount());
     EXPECT_EQ(sign, collidables.GetAt(0)->GetObject());
     EXPECT_EQ(0u, collidables.GetPendingRemovals().Count());
+}
+
+namespace {
+// Counts the objects it is told of.
+struct CountingSetting : WorldSetting {
+    void AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override { added += objects.GetSize(); }
+    void RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override { removed += objects.GetSize(); }
+    size_t added = 0, removed = 0;
+};
+} // namespace
+
+TEST_F(TransferFixture, TheEnvironmentsWorldSettingsAreToldOfTheObjects)
+{
+    // No environment, or one without settings: nothing to tell.
+    Loaded& l = Fill();
+    EXPECT_EQ(1, m_world->TransferResources(l.View()));
+    EXPECT_EQ(1, m_world->RemoveResources(l.View()));
+    m_world->SetSceneEnvSettings(SceneEnvSettings::Create());
+    WorldSettingContainer* settings = WorldSettingContainer::Create();
+    auto* counting = MemNew<CountingSetting>();
+    settings->Add(counting);
+    m_world->GetSceneEnvSettings()->SetWorldSettingContainer(settings);
+    EXPECT_EQ(1, m_world->TransferResources(l.View()));
+    EXPECT_EQ(4u, counting->added);
+    EXPECT_EQ(0u, counting->removed);
+    // Only lists with objects are told.
+    WorldResources texturesOnly;
+    texturesOnly.textures = &l.textures;
+    m_world->TransferResources(texturesOnly);
+    m_world->RemoveResources(texturesOnly);
+    EXPECT_EQ(4u, counting->added);
+    EXPECT_EQ(1, m_world->RemoveResources(l.View()));
+    EXPECT_EQ(4u, counting->removed);
 }
 
 TEST_F(TransferFixture, RegisteredTexturesAreTheListedOnesTheWorldHoldsAndTheNeutralTable)

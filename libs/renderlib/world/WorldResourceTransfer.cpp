@@ -6,6 +6,8 @@
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
+#include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/renderlib/world/Base3dWorldTransferCommands.h"
 #include "platform/engine/Hash.h"
@@ -117,6 +119,13 @@ void Route(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects, CWo
     }
 }
 
+// The world settings of the world's environment, when it has any.
+WorldSettingContainer* SettingsOf(Base3dWorld& world)
+{
+    SceneEnvSettings* environment = world.GetSceneEnvSettings();
+    return environment ? environment->GetWorldSettingContainer() : nullptr;
+}
+
 void NotifyScenes(Base3dWorld& world)
 {
     for (size_t i = 0; i < world.GetSceneListCount(); ++i)
@@ -174,6 +183,7 @@ int WorldResourceTransfer::Transfer(Base3dWorld& world, const WorldResources& r)
 {
     int result = 1;
     if (r.objects) {
+        if (WorldSettingContainer* settings = SettingsOf(world)) settings->AddObjects(*r.objects);
         const size_t count = r.objects->GetSize();
         for (size_t i = 0; i < count; ++i) {
             ZUN::CObject3d* object = r.objects->GetAt(i);
@@ -221,6 +231,8 @@ int WorldResourceTransfer::Remove(Base3dWorld& world, const WorldResources& r)
     ZUN::TManager<ZUN::CObject3d> objects;
     WorldResourceTransfer::CopyItems(r.objects, objects);
     removed(RemoveItems(&objects, &world.GetObjectManager()));
+    if (r.objects)
+        if (WorldSettingContainer* settings = SettingsOf(world)) settings->RemoveObjects(objects);
     removed(RemoveItems(r.alphaObjects, &world.GetAlphaObjectManager()));
     removed(RemoveItems(r.meshes, &world.GetMeshManager()));
     removed(RemoveItems(r.materials, &world.GetMaterialManager()));
