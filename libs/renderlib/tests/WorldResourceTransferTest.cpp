@@ -50,7 +50,7 @@ struct OverridingWorld : Base3dWorld {
     int transfers = 0;
 };
 
-ZUN::CObject3d* Object(const char* name, std::initializer_list<std::pair<const char*, const char*>> properties = {})
+ZUN::CObject3d* MakeObject(const char* name, std::initializer_list<std::pair<const char*, const char*>> properties = {})
 {
     auto* o = new ZUN::CObject3d();
     o->SetId(ZUN::Hash64(name));
@@ -126,11 +126,11 @@ protected:
     Loaded& Fill()
     {
         Loaded& l = *m_loaded;
-        Loaded::Put(l.objects, Object("Car", {{"Cars", "1"}}));
-        Loaded::Put(l.objects, Object("Rock"));
+        Loaded::Put(l.objects, MakeObject("Car", {{"Cars", "1"}}));
+        Loaded::Put(l.objects, MakeObject("Rock"));
         Loaded::Put(l.objects, new ZUN::CLight(ZUN::kClassDirectionalLight));
         Loaded::Put(l.objects, new ZUN::CParticleSystem());
-        Loaded::Put(l.alphaObjects, Object("Glass"));
+        Loaded::Put(l.alphaObjects, MakeObject("Glass"));
         Loaded::Put(l.meshes, new ZUN::CRenderObject());
         Loaded::Put(l.animations, new ZUN::CRenderObject());
         Loaded::Put(l.animators, new ZUN::CAnimator());
@@ -190,10 +190,10 @@ TEST_F(TransferFixture, PropertiesChooseTheSections)
     PlainSection* cockpit = Section("shadowcastcockpit", "CockpitSection");
     PlainSection* lowerTrees = Section("trees", "LowerTreeSection");
     Frame();
-    ZUN::CObject3d* pine = Object("Pine", {{"ZUN_Category", "Trees"}});
-    ZUN::CObject3d* mirror = Object("Mirror", {{"ShadowCastCockpit", "colorKEY"}});
-    ZUN::CObject3d* seat = Object("Seat", {{"ShadowCastCockpit", "Opaque"}});
-    ZUN::CObject3d* hidden = Object("Hidden", {{"ZUN_Category", "NotRenderable"}});
+    ZUN::CObject3d* pine = MakeObject("Pine", {{"ZUN_Category", "Trees"}});
+    ZUN::CObject3d* mirror = MakeObject("Mirror", {{"ShadowCastCockpit", "colorKEY"}});
+    ZUN::CObject3d* seat = MakeObject("Seat", {{"ShadowCastCockpit", "Opaque"}});
+    ZUN::CObject3d* hidden = MakeObject("Hidden", {{"ZUN_Category", "NotRenderable"}});
     ZUN::CObject3d* sparks = new ZUN::CParticleSystem();
     for (ZUN::CObject3d* o : {pine, mirror, seat, hidden, sparks}) Loaded::Put(m_loaded->objects, o);
     EXPECT_EQ(1, m_world->TransferResources(m_loaded->View()));
@@ -233,7 +233,7 @@ TEST_F(TransferFixture, AWorldWithoutSectionsIgnoresThePlacement)
     Frame();
     scene->InitObjectVisibilityTest();
     ASSERT_FALSE(scene->IsVisibilityDirty());
-    Loaded::Put(m_loaded->objects, Object("Rock"));
+    Loaded::Put(m_loaded->objects, MakeObject("Rock"));
     EXPECT_EQ(1, m_world->TransferResources(m_loaded->View()));
     Frame();
     EXPECT_EQ(0u, m_world->GetRenderSectionCount());
@@ -286,7 +286,7 @@ TEST_F(TransferFixture, WholeWorldsAndSingleObjects)
 
     ZUN::CWorld* loaded = ZUN::CWorldManager::Create(ZUN::Archive::kFileWorldClassId);
     ZUN::ObjectRef::AddRef(loaded);
-    Loaded::Put(loaded->GetObjectManager(), Object("Rock"));
+    Loaded::Put(loaded->GetObjectManager(), MakeObject("Rock"));
     Loaded::Put(loaded->GetAnimatorManager(), new ZUN::CAnimator());
     PutTexture(loaded->GetTextureManager(), "Rain");
     EXPECT_EQ(1, m_world->TransferResourcesFrom(loaded));
@@ -303,12 +303,12 @@ TEST_F(TransferFixture, WholeWorldsAndSingleObjects)
     EXPECT_EQ(0u, WorldTotal());
     ZUN::ObjectRef::Release(loaded);
 
-    ZUN::CObject3d* glass = Object("Glass");
+    ZUN::CObject3d* glass = MakeObject("Glass");
     ZUN::ObjectRef::AddRef(glass);
     EXPECT_EQ(1, m_world->TransferObject(glass, true));
     EXPECT_TRUE(m_world->GetObjectManager().Contains(glass));
     EXPECT_TRUE(m_world->GetAlphaObjectManager().Contains(glass));
-    ZUN::CObject3d* rock = Object("Rock");
+    ZUN::CObject3d* rock = MakeObject("Rock");
     ZUN::ObjectRef::AddRef(rock);
     EXPECT_EQ(1, m_world->AsyncTransferObject(rock, false));
     Frame();
@@ -324,8 +324,8 @@ TEST_F(TransferFixture, ASourceWorldShowsItsObjectsAndTheReplacedOneIsLetGo)
     auto makeSource = [](const char* objectName) {
         ZUN::CWorld* w = ZUN::CWorldManager::Create(ZUN::Archive::kFileWorldClassId);
         ZUN::ObjectRef::AddRef(w);
-        Loaded::Put(w->GetObjectManager(), Object(objectName));
-        Loaded::Put(w->GetAlphaObjectManager(), Object("Glass"));
+        Loaded::Put(w->GetObjectManager(), MakeObject(objectName));
+        Loaded::Put(w->GetAlphaObjectManager(), MakeObject("Glass"));
         PutTexture(w->GetTextureManager(), "Rain");
         Loaded::Put(w->GetMeshManager(), new ZUN::CRenderObject());
         return w;
@@ -359,11 +359,11 @@ TEST_F(TransferFixture, ASourceWorldShowsItsObjectsAndTheReplacedOneIsLetGo)
 
 TEST_F(TransferFixture, SkinnedAndInstancedObjectsAreSetUpOnceWhenTheyEnter)
 {
-    ZUN::CObject3d* soft = Object("Driver");
+    ZUN::CObject3d* soft = MakeObject("Driver");
     auto* softSkin = new ZUN::SkinController();
     softSkin->EnableSoftwareSkinning(true, false);
     soft->AddController(softSkin);
-    ZUN::CObject3d* shaded = Object("Crowd");
+    ZUN::CObject3d* shaded = MakeObject("Crowd");
     auto* shadedSkin = new ZUN::SkinController();
     shadedSkin->EnableCompileSkinPaletteAtRenderPass(true);
     shadedSkin->AddSkeleton(new ZUN::CSkeleton(4));
@@ -392,8 +392,8 @@ TEST_F(TransferFixture, SkinnedAndInstancedObjectsAreSetUpOnceWhenTheyEnter)
 
 TEST_F(TransferFixture, TheBentCopiesOfRemovedObjectsLeaveAtTheSynchronisation)
 {
-    ZUN::CObject3d* fence = Object("Fence");
-    ZUN::CObject3d* sign = Object("Sign");
+    ZUN::CObject3d* fence = MakeObject("Fence");
+    ZUN::CObject3d* sign = MakeObject("Sign");
     fence->SetUniqueId(7);
     sign->SetUniqueId(8);
     Loaded::Put(m_loaded->objects, fence);
