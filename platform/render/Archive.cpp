@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Hash.h"
@@ -16,6 +18,17 @@ namespace ZUN {
 namespace {
 
 std::atomic<Archive::ResultHook> g_resultHook{nullptr};
+
+std::mutex& TypeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::map<uint32_t, Archive::ObjectType>& Types()
+{
+    static std::map<uint32_t, Archive::ObjectType> types;
+    return types;
+}
 
 // The world class that holds loaded files: a plain world keeps every list a file fills.
 const TRegistrar<CWorld, CWorld, unsigned int> s_fileWorldClass(Archive::kFileWorldClassId);
@@ -210,7 +223,7 @@ CWorld* Archive::BuildWorld(const Contents& contents, uint32_t worldClassId)
         object->SetLocalMatrix(o.matrix);
         if (o.hasBox) object->SetBoundingBox(o.box);
         for (const PropertyRecord& p : o.properties)
-            object->SetProperty(Hash64(p.name.c_str(), p.name.size()), GVariant::FromText(p.value));
+            object->SetProperty(p.name.c_str(), GVariant::FromText(p.value));
         if (o.parent >= 0) objects[size_t(o.parent)]->AddChild(object);
         world->GetObjectManager().Add(object);
         objects.push_back(object);
@@ -241,6 +254,56 @@ int Archive::LoadTextureList(const void* data, size_t size, std::vector<ITexture
     Contents contents;
     if (!Parse(data, size, contents, &m_lastError)) return kResultBadData;
     return BuildTextures(contents, textures) ? kResultOk : kResultBadData;
+}
+
+void Archive::RegisterType(uint32_t classId, const ObjectType& type)
+{
+    std::lock_guard<std::mutex> hold(TypeLock());
+    Types()[classId] = type;
+}
+
+void* Archive::LoadObject(const void* data, size_t size, uint32_t classId, std::string* error)
+{
+    ByteReader r(data, size);
+    char magic[4] = {};
+    r.ReadBytes(magic, 4);
+    if (!r.Ok() || std::memcmp(magic, "QBIN", 4) != 0) return Fail(error, "not an archive"), nullptr;
+    const uint16_t version = r.ReadU16();
+    const uint16_t kind = r.ReadU16();
+    if (version != kVersion) return Fail(error, "unknown version"), nullptr;
+    if (kind != kKindObject) return Fail(error, "not an object archive"), nullptr;
+    const uint32_t id = r.ReadU32();
+    const uint32_t recordVersion = r.ReadU32();
+    if (!r.Ok()) return Fail(error, "truncated"), nullptr;
+    if (id != classId) return Fail(error, "object of another class"), nullptr;
+    ObjectType type;
+    {
+        std::lock_guard<std::mutex> hold(TypeLock());
+        auto it = Types().find(id);
+        if (it != Types().end()) type = it->second;
+    }
+    if (!type.create || !type.destroy || !type.read) return Fail(error, "object of an unknown type"), nullptr;
+    void* object = type.create();
+    if (!object) return Fail(error, "out of memory"), nullptr;
+    ByteReader record = r.Sub(r.Position(), r.Remaining());
+    std::string why;
+    if (!type.read(object, record, recordVersion, &why) || !record.Ok() || record.Remaining() != 0) {
+        type.destroy(object);
+        if (why.empty()) why = record.Ok() ? "bytes after the record" : "record truncated";
+        return Fail(error, why.c_str()), nullptr;
+    }
+    return object;
+}
+
+std::vector<uint8_t> Archive::WriteObject(uint32_t classId, uint32_t version, const std::vector<uint8_t>& record)
+{
+    std::vector<uint8_t> b = {'Q', 'B', 'I', 'N'};
+    PutU16(b, kVersion);
+    PutU16(b, kKindObject);
+    PutU32(b, classId);
+    PutU32(b, version);
+    b.insert(b.end(), record.begin(), record.end());
+    return b;
 }
 
 Archive::ResultHook Archive::SetResultHook(ResultHook hook) { return g_resultHook.exchange(hook); }

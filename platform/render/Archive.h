@@ -12,12 +12,15 @@
 //       u16 property count, each: text name, text value
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
+// An object archive (kind 3) holds one object of a registered type instead:
+//   u32 class id, u32 record version, then the record as the type reads it, to the end.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "libs/genericlib/ByteReader.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Frustum.h"
 
@@ -31,7 +34,7 @@ public:
     // Result codes of a load: success, a device that cannot take the load now (fall back
     // to memory) and a load interrupted by the window losing focus.
     enum eResult : int { kResultOk = 0, kResultDeviceLost = 4, kResultInterrupted = 10, kResultBadData = 20 };
-    enum eKind : uint16_t { kKindWorld = 1, kKindTextures = 2 };
+    enum eKind : uint16_t { kKindWorld = 1, kKindTextures = 2, kKindObject = 3 };
     static constexpr uint16_t kVersion = 1;
     // The world class that loaded files go into.
     static constexpr uint32_t kFileWorldClassId = 0x2A22B0F8u;
@@ -66,6 +69,22 @@ public:
     // False with a reason for damaged, truncated or inconsistent bytes.
     static bool Parse(const void* data, size_t size, Contents& out, std::string* error);
     static std::vector<uint8_t> Write(const Contents& contents);
+
+    // Types an object archive can hold, created by class id. `read` fills a created object
+    // from its record and answers false with a reason for damaged bytes; the object is then
+    // destroyed.
+    struct ObjectType {
+        void* (*create)() = nullptr;
+        void (*destroy)(void* object) = nullptr;
+        bool (*read)(void* object, ByteReader& record, uint32_t version, std::string* error) = nullptr;
+    };
+    // A type already registered under the id is replaced.
+    static void RegisterType(uint32_t classId, const ObjectType& type);
+    // The object of an object archive holding the class; null with a reason when the bytes
+    // are not one, hold another class, its type is not registered or its record is damaged.
+    static void* LoadObject(const void* data, size_t size, uint32_t classId, std::string* error);
+    // The bytes of an object archive around a record.
+    static std::vector<uint8_t> WriteObject(uint32_t classId, uint32_t version, const std::vector<uint8_t>& record);
 
     // Engine objects from the contents. The world comes with one reference for the caller;
     // the textures with one each.

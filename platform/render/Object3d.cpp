@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Hash.h"
+
 namespace ZUN {
 
 CObject3d::~CObject3d()
@@ -115,19 +117,28 @@ bool CObject3d::IsVisible(const CFrustum& frustum) const
 
 void CObject3d::SetProperty(uint64_t nameHash, const GVariant& value)
 {
-    for (auto& p : m_properties) {
-        if (p.first == nameHash) {
-            p.second = value;
+    for (Property& p : m_properties) {
+        if (p.hash == nameHash) {
+            p.value = value;
             return;
         }
     }
-    m_properties.emplace_back(nameHash, value);
+    m_properties.push_back({nameHash, value, std::string()});
+}
+
+void CObject3d::SetProperty(const char* name, const GVariant& value)
+{
+    const std::string text = name ? name : "";
+    const uint64_t hash = Hash64(text.c_str(), text.size());
+    SetProperty(hash, value);
+    for (Property& p : m_properties)
+        if (p.hash == hash) p.name = text;
 }
 
 const GVariant* CObject3d::GetProperty(uint64_t nameHash) const
 {
-    for (const auto& p : m_properties)
-        if (p.first == nameHash) return &p.second;
+    for (const Property& p : m_properties)
+        if (p.hash == nameHash) return &p.value;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // test the sections cull with.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,8 +71,20 @@ public:
 
     // User properties by the 64-bit hash of their names (the object's property collection).
     void SetProperty(uint64_t nameHash, const GVariant& value);
+    // The same, keeping the name, which the world reads back to pick sections by it.
+    void SetProperty(const char* name, const GVariant& value);
     const GVariant* GetProperty(uint64_t nameHash) const;
     size_t GetPropertyCount() const { return m_properties.size(); }
+    // The i-th property in the order it was first set: its hash, its value and its name
+    // (empty when it was set by hash alone).
+    uint64_t GetPropertyHashAt(size_t i) const { return m_properties[i].hash; }
+    const GVariant& GetPropertyAt(size_t i) const { return m_properties[i].value; }
+    const std::string& GetPropertyNameAt(size_t i) const { return m_properties[i].name; }
+
+    // Drawing flags the sections read (shadow casting among them).
+    uint32_t GetFlags() const { return m_flags; }
+    // The bits of the mask take those of `flags`.
+    void SetFlags(uint32_t flags, uint32_t mask) { m_flags = (m_flags & ~mask) | (flags & mask); }
 
     // Controllers are held by the object; one per controller id (a second is refused).
     bool AddController(CController* controller);
@@ -95,7 +108,13 @@ private:
     GBox m_box;
     bool m_bHasBox = false;
     bool m_bHidden = false;
-    std::vector<std::pair<uint64_t, GVariant>> m_properties;
+    struct Property {
+        uint64_t hash;
+        GVariant value;
+        std::string name;
+    };
+    std::vector<Property> m_properties;
+    uint32_t m_flags = 0;
     std::vector<TRef<CController>> m_controllers;
     uint32_t m_renders = 0;
 };

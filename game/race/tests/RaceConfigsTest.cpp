@@ -5,6 +5,7 @@
 #include "RaceFlowTestSupport.h"
 #include "game/race/FinishedRaceState.h"
 #include "game/race/GameRaceState.h"
+#include "game/race/SemaphoreRaceState.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 

@@ -15,6 +15,7 @@
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/tests/ConfigurationFiles.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -424,6 +425,28 @@ TEST_F(ConfiguredWorld, LightsEnteringTheWorldBecomeTheConfiguredOnes)
     // Gone from the configured ones: the name is looked up in the list again.
     EXPECT_EQ(m_world->FindDirectionalLight("Sun"), nullptr);
     EXPECT_EQ(m_world->GetLightManager().GetSize(), 4u);
+}
+
+TEST_F(ConfiguredWorld, TransferredLightsBecomeTheConfiguredOnesAndLeaveWithTheirRemoval)
+{
+    const std::string env = WriteFile("Coast_env.xml", Environment("", false, "0", "0"));
+    ASSERT_TRUE(m_world->Configure(WriteFile("Stage.xml", kVisibilityWorldXml).c_str(), env.c_str(), nullptr));
+    ZUN::CLight* sun = NamedLight(ZUN::kClassDirectionalLight, "Sun");
+    ZUN::CLight* sky = NamedLight(ZUN::kClassAmbientLight, "Sky@coast");
+    ZUN::TManager<ZUN::CObject3d> loaded;
+    loaded.Add(sun);
+    loaded.Add(sky);
+    WorldResources resources;
+    resources.objects = &loaded;
+    EXPECT_EQ(m_world->TransferResources(resources), 1);
+    EXPECT_EQ(m_world->FindDirectionalLight("SUN"), sun);
+    EXPECT_EQ(m_world->FindAmbientLight("sky"), sky);
+    EXPECT_EQ(m_world->GetLightManager().GetSize(), 2u);
+    EXPECT_EQ(m_world->RemoveResources(resources), 1);
+    EXPECT_EQ(m_world->FindDirectionalLight("Sun"), nullptr);
+    EXPECT_EQ(m_world->FindAmbientLight("Sky"), nullptr);
+    EXPECT_EQ(m_world->GetLightManager().GetSize(), 0u);
+    Frame();
 }
 
 namespace {

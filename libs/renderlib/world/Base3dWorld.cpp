@@ -24,6 +24,9 @@
 #include "libs/renderlib/util/RenderMath.h"
 #include "libs/renderlib/util/XmlRecord.h"
 #include "libs/renderlib/world/Base3dWorldCommands.h"
+#include "libs/renderlib/world/Base3dWorldTransferCommands.h"
+#include "libs/zunutils/MainThread.h"
+#include "libs/zunutils/SHAlongTrack.h"
 #include "platform/engine/Thread.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Effect.h"
@@ -242,6 +245,7 @@ bool Base3dWorld::TakeConfiguration(sWorldXmlConfigXML* record)
 
 void Base3dWorld::ReleaseConfiguration()
 {
+    DeleteLightProbes();
     DropConfigurationRecord();
     ReleaseCountedRef(m_pLowResMaterial);
     SetCurrentCamera(nullptr);
@@ -553,6 +557,12 @@ void Base3dWorld::SetSourceWorld(ZUN::CWorld* world)
     ZUN::AssignRef(m_pSourceWorld, world);
     if (!world) return;
     ForEachAnimator(world->GetAnimatorManager(), [](ZUN::CAnimator& a) { a.Play(1); });
+    WorldResources shown;
+    shown.objects = &world->GetObjectManager();
+    shown.alphaObjects = &world->GetAlphaObjectManager();
+    shown.textures = &world->GetTextureManager();
+    if (IsMainThread()) TransferResources(shown);
+    else AsyncTransferResources(shown);
 }
 
 void Base3dWorld::AnimateStep(float time)
@@ -697,6 +707,106 @@ void Base3dWorld::DropDynamicReflection(uintptr_t key)
         ZUN::ObjectRef::Release(const_cast<ZUN::CObject3d*>(it->first));
         it = m_reflections.erase(it);
     }
+}
+
+// --- Loaded content ---
+
+int Base3dWorld::TransferResources(const WorldResources& resources)
+{
+    return WorldResourceTransfer::Transfer(*this, resources);
+}
+
+int Base3dWorld::RemoveResources(const WorldResources& resources)
+{
+    return WorldResourceTransfer::Remove(*this, resources);
+}
+
+int Base3dWorld::TransferResourcesFrom(ZUN::CWorld* world)
+{
+    return world ? TransferResources(WorldResources::Of(*world)) : 0;
+}
+
+int Base3dWorld::RemoveResourcesOf(ZUN::CWorld* world) { return world ? RemoveResources(WorldResources::Of(*world)) : 0; }
+
+int Base3dWorld::AsyncTransferResources(const WorldResources& resources)
+{
+    if (!resources.TotalSize()) return 1;
+    return PostToWorld(MemNew<AsyncTransferResourcesCmd>(resources, this), kPostPersistent) ? 1 : -1;
+}
+
+int Base3dWorld::AsyncRemoveResources(const WorldResources& resources)
+{
+    if (!resources.TotalSize()) return 1;
+    return PostToWorld(MemNew<AsyncRemoveResourcesCmd>(resources, this), kPostPersistent) ? 1 : -1;
+}
+
+int Base3dWorld::TransferResourcesFromAsync(ZUN::CWorld* world)
+{
+    return world ? AsyncTransferResources(WorldResources::Of(*world)) : 0;
+}
+
+int Base3dWorld::RemoveResourcesOfAsync(ZUN::CWorld* world)
+{
+    return world ? AsyncRemoveResources(WorldResources::Of(*world)) : 0;
+}
+
+// The object in a list of its own, given as objects and, with the flag, as alpha objects.
+static WorldResources OneObject(ZUN::TManager<ZUN::CObject3d>& list, ZUN::CObject3d* object, bool alsoAlpha)
+{
+    list.Reserve(1);
+    list.Add(object);
+    WorldResources r;
+    r.objects = &list;
+    if (alsoAlpha) r.alphaObjects = &list;
+    return r;
+}
+
+int Base3dWorld::TransferObject(ZUN::CObject3d* object, bool alsoAlpha)
+{
+    if (!object) return 1;
+    ZUN::TManager<ZUN::CObject3d> list;
+    return TransferResources(OneObject(list, object, alsoAlpha));
+}
+
+int Base3dWorld::AsyncTransferObject(ZUN::CObject3d* object, bool alsoAlpha)
+{
+    if (!object) return 1;
+    ZUN::TManager<ZUN::CObject3d> list;
+    return AsyncTransferResources(OneObject(list, object, alsoAlpha));
+}
+
+void Base3dWorld::RegisterTextures(const uint64_t* textureIds, size_t count)
+{
+    m_namedTextures.Clear();
+    const ZUN::TManager<ZUN::ITexture>& textures = GetTextureManager();
+    auto enter = [&](uint64_t id) {
+        for (size_t i = 0; i < textures.GetSize(); ++i) {
+            ZUN::ITexture* texture = textures.GetAt(i);
+            if (texture && texture->GetNameId() == id) {
+                m_namedTextures.Add(id, texture);
+                return;
+            }
+        }
+    };
+    for (size_t i = 0; textureIds && i < count; ++i) enter(textureIds[i]);
+    // The colour look-up falls back on the neutral table whatever the list names.
+    enter(ZUN::Hash64("NeutralRGBTable", 15));
+}
+
+bool Base3dWorld::LoadLightProbes(const char* fileName)
+{
+    DeleteLightProbes();
+    std::string message;
+    m_pLightProbes = SHAlongTrack::LoadFile(fileName, &message);
+    m_lightProbeMessage = message.c_str();
+    if (!m_pLightProbes) s_configurationLog.Log(2, "light probes: %s", message.c_str());
+    return m_pLightProbes != nullptr;
+}
+
+void Base3dWorld::DeleteLightProbes()
+{
+    SHAlongTrack::Destroy(m_pLightProbes);
+    m_pLightProbes = nullptr;
 }
 
 void Base3dWorld::OnSectionCreated(CWorldRenderSection* section)
@@ -1153,6 +1263,8 @@ void Base3dWorld::ClearAll()
     RemoveAllResources();
     m_lights.RemoveAll();
     m_particleSystems.RemoveAll();
+    // The table may hold the last reference of a texture the world just let go.
+    m_namedTextures.Clear();
     SetConfiguredLights(nullptr, nullptr, nullptr);
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
     m_materialSettings.Clear();
@@ -1165,6 +1277,7 @@ void Base3dWorld::ClearAll()
 
 void Base3dWorld::Terminate()
 {
+    DeleteLightProbes();
     ReleaseCountedRef(m_pLowResMaterial);
     for (ThreadCommandManager** m : {&m_pWorldCommands, &m_pSceneCommands, &m_pSectionCommands}) {
         if (*m) (*m)->Release();

@@ -18,16 +18,21 @@
 #include "libs/renderlib/settings/MaterialSettings.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
+#include "libs/renderlib/world/NamedTextureTable.h"
+#include "libs/renderlib/world/WorldResourceTransfer.h"
 #include "libs/renderlib/world/WorldFreeCamera.h"
 #include "libs/renderlib/world/WorldSkinning.h"
 #include "libs/renderlib/world/WorldXmlConfig.h"
 #include "libs/zunutils/ThreadCommandManager.h"
+#include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
 #include "platform/render/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/Manager.h"
 #include "platform/render/Scheduler.h"
 #include "platform/render/World.h"
+
+class SHAlongTrack;
 
 namespace RenderLib {
 
@@ -59,6 +64,8 @@ public:
     };
 
     static constexpr uint32_t kClassId = 0x81468C7Eu;
+    // The section that draws what no property places elsewhere.
+    static constexpr uint64_t kNoFlagSectionId = ZUN::Hash64("RenderSectionNoFlag", 19);
     // Synchronisation orders of the world's, the scenes' and the sections' command managers.
     static constexpr uint32_t kWorldCommandOrder = 3;
     static constexpr uint32_t kSceneCommandOrder = 4;
@@ -366,6 +373,37 @@ public:
     bool IsEnvMapBinding() const { return m_bEnvMapBinding; }
     const char* GetProbeName() const { return m_probeName; }
 
+    // --- Loaded content handed over (WorldResourceTransfer) and what comes with it ---
+    class TransferResourcesCmd;
+    class RemoveResourcesCmd;
+    class AsyncTransferResourcesCmd;
+    class AsyncRemoveResourcesCmd;
+    // At once on the caller's thread; sections take the objects at the next synchronisation.
+    // 1 when every list merged (removed), else 0.
+    virtual int TransferResources(const WorldResources& resources);
+    virtual int RemoveResources(const WorldResources& resources);
+    // All seven lists of the world; 0 for null.
+    virtual int TransferResourcesFrom(ZUN::CWorld* world);
+    virtual int RemoveResourcesOf(ZUN::CWorld* world);
+    // The same run by the world's command manager at its next first hook: 1 when posted or
+    // when there is nothing to hand over, -1 when the command could not be made or posted.
+    int AsyncTransferResources(const WorldResources& resources);
+    int AsyncRemoveResources(const WorldResources& resources);
+    int TransferResourcesFromAsync(ZUN::CWorld* world);
+    int RemoveResourcesOfAsync(ZUN::CWorld* world);
+    // One object, as an object and, with the flag, also as an alpha object; 1 for null.
+    int TransferObject(ZUN::CObject3d* object, bool alsoAlpha);
+    int AsyncTransferObject(ZUN::CObject3d* object, bool alsoAlpha);
+    // Empties the named-texture table, then enters every texture of the list that the
+    // world's texture list holds, and "NeutralRGBTable" when it is there.
+    void RegisterTextures(const uint64_t* textureIds, size_t count);
+    const NamedTextureTable& GetNamedTextures() const { return m_namedTextures; }
+    // Replaces the light-probe set by the one the file holds; false (no set) when the file
+    // cannot be read or is damaged, the reason in GetLightProbeMessage.
+    bool LoadLightProbes(const char* fileName);
+    SHAlongTrack* GetLightProbeSet() const { return m_pLightProbes; }
+    const ZUN::TString& GetLightProbeMessage() const { return m_lightProbeMessage; }
+
     // --- Skinning ---
     // Resource transfer queues the controllers of the objects it brings in and takes out
     // (WorldSkinning::QueueTransferredObject, QueueRemovedObject); the synchronisation applies
@@ -400,6 +438,8 @@ public:
     void DropDynamicReflection(uintptr_t key);
 
 private:
+    friend class WorldResourceTransfer;
+    void DeleteLightProbes();
     ThreadCommandManager* MakeCommandManager(uint32_t order);
     void DropConfigurationRecord();
     void ApplyPVSThresholds(CWorldRenderSection* section) const;
@@ -470,6 +510,9 @@ private:
     int32_t m_recoveryCounter = 0;
     float m_fRecoveryLevel = 0.0f;
     RecoveryParams m_recoveryParams;
+    NamedTextureTable m_namedTextures;
+    SHAlongTrack* m_pLightProbes = nullptr;
+    ZUN::TString m_lightProbeMessage;
     ShadowFocus m_shadowFocus{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false};
     float m_fShadowFocusScale = 1.0f;
     // Environment application, the eye and the world's own probe.

@@ -77,6 +77,24 @@ TEST(Object3d, PropertiesByNameHash)
     EXPECT_EQ(nullptr, GetObjPropertyByHash(nullptr, Hash64("ZUN_Category")));
 }
 
+TEST(Object3d, PropertiesKeepTheirNamesAndOrderAndFlagsChangeUnderAMask)
+{
+    CObject3d o;
+    o.SetProperty(Hash64("Bare"), GVariant::FromInt(1));
+    o.SetProperty("Cars", GVariant::FromText("1"));
+    o.SetProperty("Bare", GVariant::FromInt(2));
+    ASSERT_EQ(2u, o.GetPropertyCount());
+    EXPECT_EQ("Bare", o.GetPropertyNameAt(0));
+    EXPECT_EQ(2, o.GetPropertyAt(0).GetInt());
+    EXPECT_EQ(Hash64("Cars"), o.GetPropertyHashAt(1));
+    EXPECT_EQ("Cars", o.GetPropertyNameAt(1));
+    EXPECT_EQ(0u, o.GetFlags());
+    o.SetFlags(0xFF, 0x60);
+    EXPECT_EQ(0x60u, o.GetFlags());
+    o.SetFlags(0x20, 0xFFFFFFFFu);
+    EXPECT_EQ(0x20u, o.GetFlags());
+}
+
 TEST(Camera, CullsObjectsOutsideItsFrustum)
 {
     CCamera camera;

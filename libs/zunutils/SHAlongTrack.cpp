@@ -1,0 +1,157 @@
+#include "libs/zunutils/SHAlongTrack.h"
+
+#include <bit>
+
+#include "libs/genericlib/LittleEndian.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/render/Archive.h"
+
+namespace {
+
+constexpr ZUN::GVector3 kOne{1.0f, 1.0f, 1.0f};
+constexpr ZUN::GVector3 kZero{0.0f, 0.0f, 0.0f};
+
+bool Failed(std::string* error, const char* why)
+{
+    if (error) *error = why;
+    return false;
+}
+
+void PutF32(std::vector<uint8_t>& b, float f) { ZUN::AppendLittleEndian<uint32_t>(b, std::bit_cast<uint32_t>(f)); }
+
+void* CreateSet() { return MemNew<SHAlongTrack>(); }
+void DestroySet(void* set) { MemDeleteObject(static_cast<SHAlongTrack*>(set)); }
+bool ReadSet(void* set, ZUN::ByteReader& record, uint32_t version, std::string* error)
+{
+    return static_cast<SHAlongTrack*>(set)->Read(record, version, error);
+}
+
+} // namespace
+
+void SHAlongTrack::Reset()
+{
+    m_keys.clear();
+    for (ZUN::GVector3& v : m_ambientScale) v = kOne;
+    for (ZUN::GVector3& v : m_ambientOffset) v = kZero;
+    m_lightsScale = kOne;
+    m_probesScale = kOne;
+    m_cursor = 0;
+    m_fPeriod = 0.0f;
+    m_bLooping = false;
+    m_bSquareRootColours = false;
+}
+
+void SHAlongTrack::SetAmbientScales(const ZUN::GVector3& slot2, const ZUN::GVector3& slot3, const ZUN::GVector3& sides)
+{
+    m_ambientScale[0] = slot2;
+    m_ambientScale[1] = slot3;
+    m_ambientScale[2] = sides;
+}
+
+void SHAlongTrack::SetAmbientOffsets(const ZUN::GVector3& slot2, const ZUN::GVector3& slot3, const ZUN::GVector3& sides)
+{
+    m_ambientOffset[0] = slot2;
+    m_ambientOffset[1] = slot3;
+    m_ambientOffset[2] = sides;
+}
+
+void SHAlongTrack::SetIntensityScales(const ZUN::GVector3& lights, const ZUN::GVector3& lightProbes)
+{
+    m_lightsScale = lights;
+    m_probesScale = lightProbes;
+}
+
+void SHAlongTrack::SetPeriod(float period)
+{
+    m_fPeriod = period;
+    if (!m_keys.empty() && m_keys.back().position > m_fPeriod) m_fPeriod = m_keys.back().position;
+}
+
+bool SHAlongTrack::Read(ZUN::ByteReader& r, uint32_t version, std::string* error)
+{
+    if (version == 1) return Failed(error, "light-probe record version 1 is not read");
+    if (version == 2) Reset();
+    const uint32_t count = r.ReadU32();
+    // The smallest key is a position and a probe of order 0.
+    if (!r.Ok() || uint64_t(count) * 8 > r.Remaining()) return Failed(error, "light-probe key count");
+    m_keys.assign(count, Key());
+    for (uint32_t i = 0; i < count; ++i) {
+        Key& key = m_keys[i];
+        key.position = r.ReadFloat();
+        if (!key.probe.Read(r, error)) return false;
+        if (version != 2)
+            for (ZUN::GVector3& c : key.ambient) {
+                c.x = r.ReadFloat();
+                c.y = r.ReadFloat();
+                c.z = r.ReadFloat();
+            }
+        if (!r.Ok()) return Failed(error, "light-probe key truncated");
+        // The search along the track relies on the file's order; a position that does not
+        // follow the previous one (or is not a number) means damaged data.
+        if (!(key.position == key.position) || (i > 0 && !(m_keys[i - 1].position <= key.position)))
+            return Failed(error, "light-probe keys out of position order");
+    }
+    return true;
+}
+
+std::vector<uint8_t> SHAlongTrack::WriteRecord(const std::vector<Key>& keys, uint32_t version)
+{
+    std::vector<uint8_t> b;
+    ZUN::AppendLittleEndian<uint32_t>(b, uint32_t(keys.size()));
+    for (const Key& key : keys) {
+        PutF32(b, key.position);
+        key.probe.Write(b);
+        if (version != 2)
+            for (const ZUN::GVector3& c : key.ambient)
+                for (float v : {c.x, c.y, c.z}) PutF32(b, v);
+    }
+    return b;
+}
+
+void SHAlongTrack::RegisterType()
+{
+    ZUN::Archive::ObjectType type;
+    type.create = CreateSet;
+    type.destroy = DestroySet;
+    type.read = ReadSet;
+    ZUN::Archive::RegisterType(kClassId, type);
+}
+
+void RegisterSHAlongTrackType() { SHAlongTrack::RegisterType(); }
+
+SHAlongTrack* SHAlongTrack::LoadBytes(const void* data, size_t size, std::string* error)
+{
+    RegisterType();
+    return static_cast<SHAlongTrack*>(ZUN::Archive::LoadObject(data, size, kClassId, error));
+}
+
+SHAlongTrack* SHAlongTrack::LoadFile(const char* fileName, std::string* error)
+{
+    if (!fileName || !*fileName) return Failed(error, "no light-probe file named"), nullptr;
+    CEnFile* file = CreateEnFile();
+    if (!file) return Failed(error, "out of memory"), nullptr;
+    SHAlongTrack* set = nullptr;
+    if (!file->Open(fileName, "rb")) {
+        const std::string reason = ZUN::GetLastFileError();
+        Failed(error, (std::string("cannot open '") + fileName + "'" + (reason.empty() ? "" : ": " + reason)).c_str());
+    } else {
+        int64_t size = 0;
+        if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {
+            std::string why;
+            set = LoadBytes(block, size_t(size), &why);
+            if (!set && error) *error = std::string("'") + fileName + "': " + why;
+            MemFreeAligned(block);
+        } else {
+            Failed(error, (std::string("cannot read '") + fileName + "'").c_str());
+        }
+    }
+    file->Release();
+    return set;
+}
+
+void SHAlongTrack::Destroy(SHAlongTrack* set)
+{
+    if (set) MemDeleteObject(set);
+}

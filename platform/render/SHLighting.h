@@ -1,0 +1,51 @@
+// The engine's spherical-harmonic light probe: up to three bands of RGB coefficients.
+// Stored in archives as a u32 order (0 to 3) followed by order × order RGB triples of f32.
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/ByteReader.h"
+#include "libs/genericlib/LittleEndian.h"
+#include "platform/engine/Math.h"
+
+namespace ZUN {
+
+struct SHLightProbe {
+    static constexpr uint32_t kMaxOrder = 3;
+
+    uint32_t order = 0;
+    GVector3 coefficients[kMaxOrder * kMaxOrder];
+
+    uint32_t GetCoefficientCount() const { return order * order; }
+    // False with a reason when the record is cut short or names an order above 3.
+    bool Read(ByteReader& r, std::string* error)
+    {
+        order = r.ReadU32();
+        if (!r.Ok()) return Failed(error, "light probe truncated");
+        if (order > kMaxOrder) return Failed(error, "light probe of an order above 3");
+        for (uint32_t i = 0; i < order * order; ++i) {
+            coefficients[i].x = r.ReadFloat();
+            coefficients[i].y = r.ReadFloat();
+            coefficients[i].z = r.ReadFloat();
+        }
+        return r.Ok() || Failed(error, "light probe truncated");
+    }
+    void Write(std::vector<uint8_t>& out) const
+    {
+        AppendLittleEndian<uint32_t>(out, order);
+        for (uint32_t i = 0; i < order * order && i < kMaxOrder * kMaxOrder; ++i)
+            for (float v : {coefficients[i].x, coefficients[i].y, coefficients[i].z})
+                AppendLittleEndian<uint32_t>(out, std::bit_cast<uint32_t>(v));
+    }
+
+private:
+    static bool Failed(std::string* error, const char* why)
+    {
+        if (error) *error = why;
+        return false;
+    }
+};
+
+} // namespace ZUN
