@@ -426,3 +426,32 @@ TEST_F(WorldEnvironmentFixture, AForcedAmbientProbeReachesTheDeviceAtTheSynchron
         EXPECT_EQ(1.0f, c.w) << i;
     }
 }
+
+// With a forced probe the world's own spherical-harmonics probe is the one the device lights
+// with, scaled by the forced record's two intensity scales.
+TEST_F(WorldEnvironmentFixture, TheWorldsOwnProbeLightsWhenTheAmbientProbeIsForced)
+{
+    auto* env = SceneEnvSettings::Create();
+    LightSourceForDynamic& dynamic = env->m_LightSources.Dynamic;
+    dynamic.ForceAmbientProbe = true;
+    dynamic.ForcedProbes.m_SHLightsIntensityScaleRGB = {0.5f, 0.6f, 0.7f};
+    dynamic.ForcedProbes.m_SHLightProbesIntensityScaleRGB = {2.0f, 3.0f, 4.0f};
+    m_world->SetSceneEnvSettings(env);
+    ZUN::SHLightProbe& probe = m_world->GetSHProbe();
+    EXPECT_EQ(0u, probe.order);
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    Frame();
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    EXPECT_EQ(0u, device->GetLightProbeCount()) << "no probe of its own";
+    EXPECT_EQ(1.0f, device->GetSHLightsIntensityScale().x);
+
+    probe.order = 2;
+    for (uint32_t i = 0; i < 4; ++i) probe.coefficients[i] = {float(i), float(i) + 0.5f, -float(i)};
+    Frame();
+    ASSERT_EQ(4u, device->GetLightProbeCount());
+    EXPECT_EQ(3.0f, device->GetLightProbe(3).x);
+    EXPECT_EQ(3.5f, device->GetLightProbe(3).y);
+    EXPECT_EQ(-3.0f, device->GetLightProbe(3).z);
+    EXPECT_EQ(0.5f, device->GetSHLightsIntensityScale().x);
+    EXPECT_EQ(4.0f, device->GetSHProbesIntensityScale().z);
+}

@@ -1183,6 +1183,15 @@ void Base3dWorld::UpdateAmbientProbes()
                                       colour(forced.NegativeY, forced.NegativeYBias), sides, sides};
     device->SetAmbientLightProbeFromColors(colours);
     device->SetLightProbes(nullptr, 0, device->GetLightProbeScale());
+    const uint32_t count = m_shProbe.GetCoefficientCount();
+    if (count == 0) return;
+    device->SetSHIntensityScales(forced.m_SHLightsIntensityScaleRGB, forced.m_SHLightProbesIntensityScaleRGB);
+    ZUN::GVector4 coefficients[ZUN::SHLightProbe::kMaxOrder * ZUN::SHLightProbe::kMaxOrder];
+    for (uint32_t i = 0; i < count; ++i) {
+        const ZUN::GVector3& c = m_shProbe.coefficients[i];
+        coefficients[i] = ZUN::GVector4{c.x, c.y, c.z, 0.0f};
+    }
+    device->SetLightProbes(coefficients, count, device->GetLightProbeScale());
 }
 
 void Base3dWorld::EnterScene(CWorldScene* scene)

@@ -29,6 +29,7 @@
 #include "platform/render/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/Manager.h"
+#include "platform/render/SHLighting.h"
 #include "platform/render/Scheduler.h"
 #include "platform/render/World.h"
 
@@ -372,6 +373,8 @@ public:
     void SetEnvMapBinding(bool bind) { m_bEnvMapBinding = bind; }
     bool IsEnvMapBinding() const { return m_bEnvMapBinding; }
     const char* GetProbeName() const { return m_probeName; }
+    // The world's own spherical-harmonics probe; order 0 while it has none.
+    ZUN::SHLightProbe& GetSHProbe() { return m_shProbe; }
 
     // --- Loaded content handed over (WorldResourceTransfer) and what comes with it ---
     class TransferResourcesCmd;
@@ -522,6 +525,7 @@ private:
     bool m_bEnvMapBinding = true;
     uint32_t m_environmentApplications = 0;
     EngrabberData m_eye;
+    ZUN::SHLightProbe m_shProbe;
     char m_probeName[kProbeNameSize] = {};
 };
 
