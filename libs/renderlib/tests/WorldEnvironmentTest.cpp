@@ -151,6 +151,8 @@ TEST_F(WorldEnvironmentFixture, ACameraCutDropsTheRecoveryAndRestartsEveryScene)
 TEST_F(WorldEnvironmentFixture, TheFlyingFreeCameraGivesTheEye)
 {
     auto* camera = new ZUN::CCamera();
+    // The test holds the camera while the cases take it from the world and give it back.
+    const ZUN::TRef<ZUN::CCamera> held(camera);
     camera->SetProjection(0.5f, 16.0f / 9.0f, 0.1f, 100.0f);
     m_world->SetCurrentCamera(camera);
     WorldFreeCamera& free = m_world->GetFreeCamera();
