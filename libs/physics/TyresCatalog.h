@@ -25,7 +25,7 @@ public:
     TyresCatalog& operator=(const TyresCatalog&) = delete;
 
     // The root element of a catalogue file, which holds its "Tyre" elements.
-    static constexpr const char* kRootElement = "TyresSpecification";
+    static constexpr const char* kRootElement = "TyreCatalogue";
 
     // Reads a catalogue file (kRootElement of "Tyre" elements); true on failure, keeping
     // the tyre types read before it, with the reason in GetLastError.
