@@ -21,7 +21,8 @@ esac
 SANITIZER_REPORTS="$BUILD_DIR/sanitizer-reports"
 
 PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libxml2-dev
-          libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb)
+          libbullet-dev libbullet-extras-dev ccache libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev fonts-dejavu-core xvfb
+          openbox)
 
 ensure_packages() {
     local missing=()

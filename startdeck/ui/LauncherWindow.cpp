@@ -51,7 +51,7 @@ bool LauncherWindow::Open(std::string* error)
 {
     size_t size = 0;
     const uint8_t* shape = EmbeddedBitmap(m_dialog.Bitmap(), &size);
-    if (!m_window->Open(m_dialog.Title(), m_dialog.WindowWidth(), m_dialog.WindowHeight(),
+    if (!m_window->Open(m_dialog.Title(), 0, 0, m_dialog.WindowWidth(), m_dialog.WindowHeight(),
                         shape, size, kColourKey, error))
         return false;
     CDialogSK::SetShapedWindowsAvailable(m_window->IsShaped());
