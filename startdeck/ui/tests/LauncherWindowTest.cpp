@@ -397,3 +397,27 @@ TEST_F(OnScreen, AnIdleWindowDrawsNothing)
     window->Step(0);
     EXPECT_EQ(window->PaintCount(), shown + 2);
 }
+
+TEST(LauncherWindowMessages, WhatTheDialogSaysWhileOpeningWaitsForTheWindow)
+{
+    OpenDialog open;
+    open.scratch.Write(open.scratch.Ini(), "[Language]\r\n; Lautst\xE4rke\r\nLanguageID=7\r\n");
+    {
+        LauncherWindow window(open.dialog);
+        ASSERT_TRUE(open.Open());
+        const char* note = "Config.ini: line 2 is not UTF-8 text; kept as it is and not read";
+        ASSERT_TRUE(window.ShownMessage());
+        EXPECT_EQ(window.ShownMessage()->text, note);
+        EXPECT_EQ(window.ShownMessage()->kind, MessageKind::Warning);
+        EXPECT_EQ(window.ShownMessage()->title, kAppName);
+        EXPECT_TRUE(open.messages.Contains(note)) << "the host still hears of it";
+        // The first paint shows it in its box: the text is set there.
+        window.Paint();
+        bool set = false;
+        for (const LauncherWindow::TextField& f : window.TextFields()) set = set || f.text == note;
+        EXPECT_TRUE(set);
+    }
+    // Once the window is gone, messages take the way they took before.
+    ShowMessageBox("after the window");
+    EXPECT_TRUE(open.messages.Contains("after the window"));
+}
