@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -50,18 +51,21 @@ bool Covered(const std::vector<ScreenProbe::Rect>& shape, int x, int y)
     return false;
 }
 
-long CoveredCount(const std::vector<ScreenProbe::Rect>& shape)
+// Which pixels of the window its shape covers, row by row.
+std::vector<bool> CoverMask(const std::vector<ScreenProbe::Rect>& shape)
 {
-    std::vector<bool> seen(size_t(kWidth) * size_t(kHeight), false);
-    long count = 0;
+    std::vector<bool> covered(size_t(kWidth) * size_t(kHeight), false);
     for (const ScreenProbe::Rect& r : shape)
         for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kHeight); ++y)
             for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kWidth); ++x)
-                if (!seen[size_t(y) * size_t(kWidth) + size_t(x)]) {
-                    seen[size_t(y) * size_t(kWidth) + size_t(x)] = true;
-                    ++count;
-                }
-    return count;
+                covered[size_t(y) * size_t(kWidth) + size_t(x)] = true;
+    return covered;
+}
+
+long CoveredCount(const std::vector<ScreenProbe::Rect>& shape)
+{
+    const std::vector<bool> covered = CoverMask(shape);
+    return long(std::count(covered.begin(), covered.end(), true));
 }
 
 long SkinOpaqueCount()
@@ -134,10 +138,11 @@ protected:
         Picture drawn;
         EXPECT_TRUE(window->Window().Capture(drawn.pixels, drawn.width, drawn.height));
         long differing = 0;
+        const std::vector<bool> covered = CoverMask(shape);
         if (drawn.width == kWidth && drawn.height == kHeight)
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
-                    differing += Covered(shape, x, y) && screen.At(x, y) != drawn.At(x, y);
+                    differing += covered[size_t(y) * size_t(kWidth) + size_t(x)] && screen.At(x, y) != drawn.At(x, y);
         EXPECT_EQ(differing, 0) << when << ": pixels of the window that the screen does not show";
         EXPECT_NE(screen.At(0, 0), kColourKey) << when << ": the see-through corner is cut away";
         return screen;
