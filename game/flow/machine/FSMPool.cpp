@@ -1,6 +1,6 @@
-#include "game/flow/FSMPool.h"
+#include "game/flow/machine/FSMPool.h"
 
-#include "game/flow/FSMTransition.h"
+#include "game/flow/machine/FSMTransition.h"
 
 FSMStateListPool& GetFSMStateListPool()
 {

@@ -1,6 +1,6 @@
-#include "game/flow/FSMPropertyMng.h"
+#include "game/flow/machine/FSMPropertyMng.h"
 
-#include "game/flow/FSMState.h"
+#include "game/flow/machine/FSMState.h"
 
 bool CXR_FSMPropertyMng::AddHandler(IFSMPropertyHandler* handler)
 {

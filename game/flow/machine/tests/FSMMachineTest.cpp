@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/FSMMachine.h"
+#include "game/flow/machine/FSMMachine.h"
 #include "libs/genericlib/VariantMng.h"
 #include "platform/engine/Log.h"
 

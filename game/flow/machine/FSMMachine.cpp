@@ -1,4 +1,4 @@
-#include "game/flow/FSMMachine.h"
+#include "game/flow/machine/FSMMachine.h"
 
 #include "libs/genericlib/VariantMng.h"
 #include "platform/engine/Log.h"

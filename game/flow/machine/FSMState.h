@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/flow/FSMStateList.h"
-#include "game/flow/FSMTransition.h"
+#include "game/flow/machine/FSMStateList.h"
+#include "game/flow/machine/FSMTransition.h"
 #include "libs/genericlib/DataPackageClass.h"
 
 class CFSMMachine;

@@ -1,4 +1,4 @@
-#include "game/flow/FSMStateList.h"
+#include "game/flow/machine/FSMStateList.h"
 
 CFSMStateList::~CFSMStateList()
 {

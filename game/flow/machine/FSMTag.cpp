@@ -1,9 +1,9 @@
-#include "game/flow/FSMTag.h"
+#include "game/flow/machine/FSMTag.h"
 
 #include <cstring>
 
-#include "game/flow/FSMMachine.h"
-#include "game/flow/FSMState.h"
+#include "game/flow/machine/FSMMachine.h"
+#include "game/flow/machine/FSMState.h"
 #include "platform/engine/Log.h"
 
 bool CXR_FSMTag::SetEvent(const char* name, int32_t priority, bool ready)

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstddef>
 
-#include "game/flow/FSMPool.h"
+#include "game/flow/machine/FSMPool.h"
 #include "libs/genericlib/IObject.h"
 
 class CFSMStateList : public IObject {

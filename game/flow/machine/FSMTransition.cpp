@@ -1,4 +1,4 @@
-#include "game/flow/FSMTransition.h"
+#include "game/flow/machine/FSMTransition.h"
 
 bool FSMTransition::MatchesEvent(const char* name) const
 {

@@ -1,4 +1,4 @@
-#include "game/flow/UIGeometry.h"
+#include "game/flow/machine/UIGeometry.h"
 
 #include <cmath>
 

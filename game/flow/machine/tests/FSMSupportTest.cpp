@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/flow/FSMMachine.h"
-#include "game/flow/TextPair.h"
-#include "game/flow/UIGeometry.h"
-#include "game/flow/ZFSMTransitionBehaviour.h"
+#include "game/flow/machine/FSMMachine.h"
+#include "game/flow/machine/TextPair.h"
+#include "game/flow/machine/UIGeometry.h"
+#include "game/flow/machine/ZFSMTransitionBehaviour.h"
 
 namespace {
 

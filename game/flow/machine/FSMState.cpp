@@ -1,4 +1,4 @@
-#include "game/flow/FSMState.h"
+#include "game/flow/machine/FSMState.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "game/flow/ZFSMTransitionBehaviour.h"
+#include "game/flow/machine/ZFSMTransitionBehaviour.h"
 
-#include "game/flow/FSMMachine.h"
+#include "game/flow/machine/FSMMachine.h"
 
 int32_t CXR_ZFSMTransitionBehaviour::CheckTransition(const char* eventName)
 {

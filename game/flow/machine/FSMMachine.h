@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "game/flow/FSMPropertyMng.h"
-#include "game/flow/FSMState.h"
-#include "game/flow/FSMTag.h"
+#include "game/flow/machine/FSMPropertyMng.h"
+#include "game/flow/machine/FSMState.h"
+#include "game/flow/machine/FSMTag.h"
 
 class CFSMMachine : public CFSMStateList {
 public:
