@@ -270,6 +270,11 @@ bool CXR_App::LoadMaterials()
 
 bool CXR_App::LoadGameData()
 {
+    // The data is the process's: read once, whichever application object asks.
+    static bool s_loaded = false;
+    static bool s_result = false;
+    if (s_loaded) return s_result;
+    s_loaded = true;
     StartReport& report = StartReport::Get();
     SetupBulletMemory(0);
     static Physics::BulletWorld::Builder builder(450, 450);
@@ -291,6 +296,7 @@ bool CXR_App::LoadGameData()
     step("set-up box settings", box->Load("Data/Physics/BoxSettings.xml"));
     step("upgrade settings", box->Load("Data/Physics/UpgradeSettings.xml"));
     NotBuilt("force feedback and rumble", "feedback and rumble come later");
+    s_result = ok;
     return ok;
 }
 
@@ -318,6 +324,8 @@ void CXR_App::Update(float total, float step)
 
 void CXR_App::UpdateManagers(float total, float step)
 {
+    ++m_frameUpdates;
+    m_fLastStep = step;
     if (!m_bWindowBridgeMade) {
         CreateWindowBridge(m_pEngine);
         m_bWindowBridgeMade = true;

@@ -71,6 +71,9 @@ public:
     bool IsPaused() const { return m_bPaused; }
     bool IsCursorHidden() const { return m_bCursorHidden; }
     float GetStandaloneStep() const { return m_fStandaloneStep; }
+    // The frame updates run so far and the step the last one was given.
+    uint64_t GetFrameUpdateCount() const { return m_frameUpdates; }
+    float GetLastFrameStep() const { return m_fLastStep; }
 
 protected:
     // Set: the next frame update runs with a step of 0.
@@ -90,6 +93,8 @@ private:
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;
+    uint64_t m_frameUpdates = 0;
+    float m_fLastStep = 0.0f;
     // What the last failed data step said.
     std::string m_sLastError;
 };

@@ -9,6 +9,9 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/ProgramEntry.h"
 #include "game/flow/StartReport.h"
+#include "libs/renderlib/scene/RenderTargetManager.h"
+#include "libs/soundlib/AudioManager.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PCFileSystem.h"
@@ -42,6 +45,20 @@ int CLauncher::ShowDialog()
 
 int CLauncher::Start() { return StartEngine() ? kStarted : kNotStarted; }
 
+void CLauncher::UseApplicationDataFolder()
+{
+    // The player's folder the launcher keeps its settings in holds the cache drive and the
+    // saves; the installation is never written.
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    int length = 0;
+    if (!launcher.GetApplicationDataPath || !launcher.GetApplicationDataPath(nullptr, &length) || length <= 0) return;
+    std::string folder(size_t(length) + 1, '\0');
+    char* buffer = folder.data();
+    if (!launcher.GetApplicationDataPath(&buffer, &length)) return;
+    folder.resize(size_t(length));
+    ZUN::SetSaveRoot(folder.c_str());
+}
+
 bool CLauncher::StartEngine()
 {
     StartReport& report = StartReport::Get();
@@ -52,6 +69,7 @@ bool CLauncher::StartEngine()
     };
     if (!m_pEngine) return fail("engine object");
     if (!ZUN::IFileSystem::MountDefaultFileSystem()) return fail("default file system");
+    UseApplicationDataFolder();
     if (!ZUN::CPCFileSystem::GetInstance()->MountCacheDrive("cache:\\", "Qel2", true)) return fail("cache drive");
     if (!MountGameArchives(m_pEngine)) return fail("archives listed in mixfiles.lst");
     report.Add("archives", StartReport::State::kDone);
@@ -141,6 +159,12 @@ int CLauncher::Shutdown(int exitCode)
 
 void CLauncher::DestroyEngine()
 {
+    if (!m_pEngine) return;
+    // What holds the engine's devices lets them go first.
+    CXR_AudioManager::ShutdownManager();
+    if (auto* targets = dynamic_cast<RenderLib::PrivateRenderTargetManager*>(
+            RenderLib::RenderTargetManager::GetInstance()->GetInterface()))
+        if (targets->GetEngine() == m_pEngine) targets->ReleaseAll();
     if (EngineInstance == m_pEngine) EngineInstance = nullptr;
     delete m_pEngine;
     m_pEngine = nullptr;

@@ -38,6 +38,7 @@ public:
 
 private:
     bool StartEngine();
+    void UseApplicationDataFolder();
     bool AddGameBehaviour();
     void InitAudio(int32_t voices, bool mute);
 

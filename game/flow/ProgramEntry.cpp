@@ -109,7 +109,10 @@ int RunProgram(int argc, const char* const* argv)
     CLauncher program;
     if (!program.Init()) return 0;
     // 2: the player quit the dialog; nothing is started.
-    if (program.ShowDialog() == 2) return 0;
+    if (program.ShowDialog() == 2) {
+        program.DestroyEngine();
+        return 0;
+    }
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
         program.Run(options.run);
