@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The main job: load the sample installation (built by the build under build/sample/) through
-# the game's own layers, with the expected digest of its
-# data.mix from the build's setting (build/sample-data-mix.sha1), and report what it loaded;
-# start the game program Qel2 on it for 60 frames and print its start-up report; drive the sample car on the sample stage with the scripted input table; run one race of
-# it through the sample race flow; then run every benchmark and print its figures. Fails
-# when the sample installation does not load, Qel2 does not start and end with 0, the drive breaks a drive band or the race
-# does not run as its flow says.
+# the game's own layers, with the expected digest of its data.mix from the build's setting
+# (build/sample-data-mix.sha1), and report what it loaded; start the game program Qel2 on it
+# for 60 frames and print its start-up report; drive the sample car on the sample stage with
+# the scripted input table; run one race of it through the sample race flow; then run every
+# benchmark and print its figures. Fails when the sample installation does not load, Qel2
+# does not start and end with 0, the drive breaks a drive band or the race does not run as
+# its flow says.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
