@@ -203,7 +203,10 @@ TEST_F(ChannelFixture, PartialMessagesBehindTheWindowAreFreed)
     const std::string big = NetTest::Pattern(2000);
     c->Receive(Fragment(1, 10, big, 0));
     EXPECT_EQ(reliable.GetPartialCount(), 1u);
-    for (uint32_t s = 100; s <= 400; s += 100) Feed(*c, {s});
+    // Its numbers 11 and 12 come as other messages: its fragments can no longer arrive.
+    // The window moves on in steps a sender makes (never 256 past the oldest missing).
+    for (uint32_t s = 11; s <= 400; ++s) Feed(*c, {s});
+    EXPECT_EQ(c->GetLastReceived(), 400u);
     EXPECT_EQ(reliable.GetPartialCount(), 0u);
 }
 
