@@ -389,19 +389,16 @@ void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGN
         }
         return;
     }
-    bool meshLink = false;
     for (const SharedHandle<UGNetConnection>& other : m_aConnections) {
-        if (other->GetPeerId() != peerId || other->GetState() == AbstractNetConnection::kDisconnected) continue;
         // A direct connection to that machine elsewhere, or an attempt under way from
         // another address under its name: one attempt per name.
-        if (!other->IsRelayed()) return;
-        meshLink = true;
+        if (other->GetPeerId() == peerId && !other->IsRelayed() && other->GetState() != AbstractNetConnection::kDisconnected)
+            return;
     }
-    // Half-open connections count like open ones. A machine known through the mesh
-    // appearing at an address takes the place of its relayed link once the owner accepts
-    // it (the relayed link stays as it is until then): the two count as one.
-    const size_t counted = m_aConnections.size() - (meshLink ? 1 : 0);
-    if (counted >= m_uiMaxConnections && response == kConnectionAccepted) response = kConnectionFull;
+    // A machine known through the mesh appearing at an address gets a connection of its own
+    // (its relayed link stays as it is until the owner accepts the request from there). Like
+    // every half-open connection it counts against the maximum.
+    if (m_aConnections.size() >= m_uiMaxConnections && response == kConnectionAccepted) response = kConnectionFull;
     if (response != kConnectionAccepted) {
         BitStream* reply = nullptr;
         AskConnectionRequest(peerId, EConnectionResult(response), nullptr, &reply);

@@ -847,12 +847,20 @@ TEST_F(ManagerTest, NothingIsPassedOnForASenderThatMayNotSpeakForItsSource)
 
 TEST_F(ManagerTest, HellosNamingAMeshPeerKeepToTheMaximumAndReportNoDrop)
 {
-    Endpoint a(0xA1), b(0xB2, 2);
+    Endpoint a(0xA1), b(0xB2, 3), full(0xF0, 2);
     Link(a, b);
+    Link(a, full);
     UGNetAddress meshOnly;
     meshOnly.SetPeerId(0xEE);
     ASSERT_EQ(b.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_EQ(full.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
     ASSERT_EQ(b.manager.GetConnectionCount(), 2u);
+    // With its maximum taken, a manager refuses the mesh peer's direct attempt like any other.
+    Rogue early;
+    early.Send(ControlDatagram(kControlHello, 0xEE), full);
+    Frame({&full}, clock);
+    EXPECT_EQ(ControlTypesReceived(early.socket), (std::vector<int>{kControlResponse}));
+    EXPECT_EQ(full.manager.GetConnectionCount(), 2u);
     std::vector<std::unique_ptr<Rogue>> rogues;
     for (int i = 0; i < 20; ++i) {
         rogues.push_back(std::make_unique<Rogue>());
@@ -864,7 +872,7 @@ TEST_F(ManagerTest, HellosNamingAMeshPeerKeepToTheMaximumAndReportNoDrop)
         rogues.back()->Send(ControlDatagram(kControlHello, 0x100 + uint64_t(i)), b);
     }
     Frame({&b}, clock);
-    // The mesh peer's move to a direct link is one attempt, taking its relayed link's place.
+    // One attempt under the mesh peer's name, and then the maximum is reached.
     EXPECT_EQ(b.manager.GetConnectionCount(), 3u);
     int answered = 0, refused = 0;
     for (auto& r : rogues) {
