@@ -75,6 +75,11 @@ public:
     void SetState(State s) { m_eState = s; }
     void SetRelayed(bool relayed) { m_bRelayed = relayed; }
     Step GetStep() const { return m_eStep; }
+    // The channel object of a channel id (null past the last).
+    const NetChannelBase* GetChannel(uint32_t channel) const
+    {
+        return channel < m_aChannels.size() ? m_aChannels[channel].get() : nullptr;
+    }
     // The sequence of the last control packet this side built.
     uint32_t GetControlSequence() const { return m_uiControlSequence; }
     Role GetRole() const { return m_eRole; }

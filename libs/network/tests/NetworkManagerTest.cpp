@@ -934,8 +934,11 @@ TEST_F(ManagerTest, AForgedBurstOfFarSequencesLeavesEveryChannelOpen)
     // From a's own address: data far ahead of what a sends, a few hundred apart.
     SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
     const uint32_t refusedBefore = ba->GetRefusedAheadCount();
-    for (uint32_t channel : {2u, 4u, 5u})
-        for (uint32_t k = 1; k <= 8; ++k) SendFrom(a.manager.GetSocket(), PacketDatagram(DataHeader(channel, k * 250), "forged"), b);
+    // Each a step of 200 from the one before, from a's newest on: together far past it.
+    for (uint32_t channel : {2u, 4u, 5u}) {
+        const uint32_t newest = ba->GetChannel(channel)->GetLastReceived();
+        for (uint32_t k = 1; k <= 5; ++k) SendFrom(a.manager.GetSocket(), PacketDatagram(DataHeader(channel, newest + k * 200), "forged"), b);
+    }
     Frames({&a, &b}, 2);
     EXPECT_GT(ba->GetRefusedAheadCount(), refusedBefore);
     b.data.clear();
