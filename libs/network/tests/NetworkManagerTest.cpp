@@ -983,3 +983,30 @@ TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
     EXPECT_TRUE(a.disconnections.empty());
     EXPECT_EQ(ba->GetReceiveBudget().GetUsed(), 0u);
 }
+
+TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    // From a's address: one reliable message, repeated over a hundred times a datagram.
+    const std::vector<ChannelDescriptor> channels = Channels();
+    DatagramAssembler assembler;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    const std::string body = "again";
+    const NetPacket repeat(DataHeader(5, 7), body.data(), uint32_t(body.size()), NetPacket::kBorrow);
+    int packets = 0;
+    for (int d = 0; d < 20; ++d) {
+        assembler.Begin(send);
+        while (assembler.Add(repeat, repeat.UsesAppendix(channels.data(), uint32_t(channels.size())))) ++packets;
+        const uint32_t n = assembler.Finish();
+        a.manager.GetSocket().Send(send.GetData(), n, b.Address());
+    }
+    ASSERT_GT(packets, 2 * int(UGNetConnection::kMaxQueuedAcks));
+    for (int i = 0; i < 20; ++i) b.manager.Update();
+    EXPECT_EQ(b.DataOn(5), (std::vector<std::string>{"again"}));
+    EXPECT_EQ(ba->GetQueuedCount(), UGNetConnection::kMaxQueuedAcks);
+    // Sent, they make room for more.
+    Frames({&a, &b}, 40);
+    EXPECT_EQ(ba->GetQueuedCount(), 0u);
+}
