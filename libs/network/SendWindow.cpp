@@ -38,6 +38,20 @@ NetPacket* SendWindow::Acknowledge(uint32_t sequence)
     const uint32_t slot = sequence % kSize;
     NetPacket* entry = m_aEntries[slot];
     if (!entry || m_oAcknowledged.test(slot)) return nullptr;
+    MarkAcknowledged(slot);
+    return entry;
+}
+
+void SendWindow::Forget(uint32_t sequence)
+{
+    sequence %= kSequenceCount;
+    const int32_t d = SequenceDiff(sequence, m_uiOldest);
+    if (m_uiReleased == 0 || d < 0 || uint32_t(d) >= m_uiReleased || m_oAcknowledged.test(sequence % kSize)) return;
+    MarkAcknowledged(sequence % kSize);
+}
+
+void SendWindow::MarkAcknowledged(uint32_t slot)
+{
     m_aEntries[slot] = nullptr;
     m_oAcknowledged.set(slot);
     while (m_uiReleased && m_oAcknowledged.test(m_uiOldest % kSize)) {
@@ -45,7 +59,6 @@ NetPacket* SendWindow::Acknowledge(uint32_t sequence)
         m_uiOldest = (m_uiOldest + 1) % kSequenceCount;
         --m_uiReleased;
     }
-    return entry;
 }
 
 void SendWindow::Clear()

@@ -43,6 +43,9 @@ public:
     // acknowledged; null for any other sequence (never sent, acknowledged already, outside
     // the window). The window moves on past the acknowledged oldest ones.
     NetPacket* Acknowledge(uint32_t sequence);
+    // A released packet that could not be kept for resending (no room in the pool): it
+    // counts as acknowledged, so that the window does not wait for it for ever.
+    void Forget(uint32_t sequence);
     void Clear();
 
     HeldQueue& GetHeld() { return m_aHeld; }
@@ -52,6 +55,8 @@ public:
     uint32_t GetOldest() const { return m_uiOldest; }
 
 private:
+    void MarkAcknowledged(uint32_t slot);
+
     uint32_t m_uiOldest = 0;
     uint32_t m_uiReleased = 0;
     std::array<NetPacket*, kSize> m_aEntries;

@@ -631,8 +631,12 @@ void UGNetConnection::WritePacket(NetPacket& packet, bool resend, uint32_t& room
     // The packet keeps its resend timer as it moves into the resend queue.
     if (resend) return;
     const uint32_t sequence = packet.Header().m_uiSequence;
-    if (!Enqueue(m_aResend, std::move(packet))) return;
-    if (SendWindow* window = m_aChannels[channel]->GetSendWindow()) window->Track(sequence, &m_aResend.back());
+    SendWindow* window = m_aChannels[channel]->GetSendWindow();
+    if (!Enqueue(m_aResend, std::move(packet))) {
+        if (window) window->Forget(sequence);
+        return;
+    }
+    if (window) window->Track(sequence, &m_aResend.back());
 }
 
 int32_t UGNetConnection::Flush()

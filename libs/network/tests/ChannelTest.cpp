@@ -403,3 +403,18 @@ TEST(SendWindow, KeepsTwoHundredFiftySixInFlightAndMovesOnAtTheOldest)
     w.Track(next, &entries[SendWindow::kSize]);
     EXPECT_EQ(w.Acknowledge(next), &entries[SendWindow::kSize]);
 }
+
+TEST(SendWindow, APacketThatCouldNotBeKeptDoesNotHoldTheWindow)
+{
+    SendWindow w;
+    NetPacket entry;
+    for (uint32_t s = 0; s < SendWindow::kSize; ++s) w.Release(s);
+    w.Track(1, &entry);
+    EXPECT_FALSE(w.HasRoomFor(SendWindow::kSize));
+    w.Forget(0);
+    EXPECT_EQ(w.GetOldest(), 1u);
+    EXPECT_TRUE(w.HasRoomFor(SendWindow::kSize));
+    EXPECT_EQ(w.Acknowledge(0), nullptr) << "forgotten, not acknowledged again";
+    EXPECT_EQ(w.Acknowledge(1), &entry);
+    EXPECT_EQ(w.GetOldest(), 2u);
+}
