@@ -1010,3 +1010,24 @@ TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
     Frames({&a, &b}, 40);
     EXPECT_EQ(ba->GetQueuedCount(), 0u);
 }
+
+TEST_F(ManagerTest, TwentyThousandOrderedMessagesOverALossyLinkArriveInOrder)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    // Datagrams lost and held back both ways: data, acknowledgements and pings alike.
+    LossyPort aPort(a.manager.GetSocket(), 0.05, 17), bPort(b.manager.GetSocket(), 0.05, 23);
+    PortHook aHook(a.manager, &aPort), bHook(b.manager, &bPort);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 20000; ++i) {
+        sent.push_back(std::to_string(i));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 1, kQueueDefault, kModeDefault, 0));
+        // Twenty a frame, four hundred a second, while datagrams are lost and reordered.
+        if (i % 20 == 19) Frame({&a, &b}, clock);
+    }
+    for (int i = 0; i < 6000 && b.DataOn(1).size() < sent.size(); ++i) Frame({&a, &b}, clock);
+    EXPECT_EQ(b.DataOn(1).size(), sent.size());
+    EXPECT_TRUE(b.DataOn(1) == sent);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
+}
