@@ -46,7 +46,11 @@ std::unique_ptr<NetChannelBase> NetChannelBase::Create(const ChannelDescriptor& 
 
 bool NetChannelBase::MayMove(uint32_t sequence, int32_t& d)
 {
-    if (d >= -kWindow && d <= kMoveBound) return true;
+    if (d >= -kWindow && d <= kMoveBound) {
+        // Only the very next packet confirms a jump.
+        m_uiFarCandidate = kUnsetSequence;
+        return true;
+    }
     const uint32_t candidate = m_uiFarCandidate;
     m_uiFarCandidate = sequence;
     if (candidate != kUnsetSequence) {

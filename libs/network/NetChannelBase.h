@@ -73,8 +73,9 @@ protected:
     // whether this was the first.
     bool TakeFirst(uint32_t sequence);
     // For channels nobody acknowledges: whether a packet `d` from the newest may be taken.
-    // A far one is refused and remembered; the next packet close behind that one is taken,
-    // the newest becoming the remembered one first (`d` is then measured from it).
+    // A far one is refused and remembered; when the very next packet comes close behind that
+    // one it is taken, the newest becoming the remembered one first (`d` is then measured
+    // from it).
     bool MayMove(uint32_t sequence, int32_t& d);
     // The budget for what the channel keeps: Charge fails (and counts) when it is used up,
     // ForceCharge does not; Uncharge gives back.

@@ -299,6 +299,9 @@ TEST_F(ChannelFixture, AFarJumpIsFollowedOnlyWhenTheNextPacketConfirmsIt)
         {kChannelUnreliable, {10, 74, 20}, {2, 2, 2}, 74, 0},
         // Far behind, then the real sender's next two: the window follows them back.
         {kChannelSequential, {1500, 200, 201}, {2, 0, 2}, 201, 1},
+        // A far packet, a packet in the window, then one close behind the far one: only the
+        // very next packet confirms a jump.
+        {kChannelUnreliable, {10, 300, 11, 301, 302}, {2, 0, 2, 0, 2}, 302, 2},
     };
     for (const Case& c : cases) {
         auto channel = Make(c.type);
