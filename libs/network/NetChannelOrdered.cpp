@@ -1,6 +1,7 @@
 // In-order delivery through the ordering buffer.
 #include "libs/network/NetChannelOrdered.h"
 
+#include <iterator>
 #include <new>
 
 namespace NET {
@@ -40,7 +41,7 @@ NetChannelReliableBase::MessageResult NetChannelOrdered::OnMessage(const NetPack
         DeliverInOrder(message);
         while (!m_aWaiting.empty() && m_aWaiting.front().Header().m_uiSequence % kSequenceCount == m_uiExpected) {
             const NetPacket next = std::move(m_aWaiting.front());
-            m_aWaiting.erase(m_aWaiting.begin());
+            m_aWaiting.pop_front();
             Uncharge(WaitingCost(next));
             DeliverInOrder(next);
         }
@@ -60,8 +61,10 @@ NetChannelReliableBase::MessageResult NetChannelOrdered::OnMessage(const NetPack
         Uncharge(cost);
         return kMessageNoMemory;
     }
-    auto at = m_aWaiting.begin();
-    while (at != m_aWaiting.end() && SequenceDiff(at->Header().m_uiSequence, sequence) <= 0) ++at;
+    // Before the first later one; messages mostly come in order, so the search starts at
+    // the back.
+    auto at = m_aWaiting.end();
+    while (at != m_aWaiting.begin() && SequenceDiff(std::prev(at)->Header().m_uiSequence, sequence) > 0) --at;
     try {
         m_aWaiting.insert(at, std::move(kept));
     } catch (const std::bad_alloc&) {

@@ -2,7 +2,7 @@
 // carries sequence 0; messages that arrive early wait in the ordering buffer with a payload
 // of their own.
 #pragma once
-#include <vector>
+#include <deque>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/network/NetChannelReliableBase.h"
@@ -26,7 +26,8 @@ private:
     // What a waiting message costs the budget (a reassembled one: its whole buffer).
     static uint32_t WaitingCost(const NetPacket& message);
 
-    std::vector<NetPacket, LockedHeapAllocator<NetPacket>> m_aWaiting;
+    // In sequence order; taken from the front as their turn comes.
+    std::deque<NetPacket, LockedHeapAllocator<NetPacket>> m_aWaiting;
     uint32_t m_uiExpected = kUnsetSequence;
 };
 
