@@ -219,7 +219,9 @@ public:
     // exact 32-bit values, or compact ones quantised to what a race needs. A read that
     // runs short or holds a value the vehicle cannot take (a gear, mapping or triangle
     // index out of range, a number that is not finite, an orientation that is no
-    // rotation) is refused and leaves the vehicle exactly as it was.
+    // rotation, a value outside the bounds of its compact form, a momentum faster than
+    // any car goes for the vehicle's mass, a shift longer than its tuning's) is refused and
+    // leaves the vehicle exactly as it was.
     void WriteState(NET::BitStream& stream) const;
     bool ReadState(NET::BitStream& stream);
     void WriteCompactState(NET::BitStream& stream) const;
