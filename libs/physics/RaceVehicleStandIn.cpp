@@ -48,8 +48,8 @@ Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* 
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout)
 {
-    const char* fault = Vehicle::CheckDataProperties(data, vehicle.GetWheelCount());
-    if (*fault) return fault;
+    // Nothing of the vehicle changes before the whole tuning is found sound.
+    if (!vehicle.AcceptsTuning(data)) return vehicle.GetSetUpError();
     if (!vehicle.GetEngine().SetProperties(data.Engine)) return "the engine record is refused";
     vehicle.SetWorld(world);
     const Vehicle::Properties& p = data.Vehicle;
