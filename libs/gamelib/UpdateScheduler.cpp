@@ -138,9 +138,9 @@ bool UpdateScheduler::LoadConfiguration(const char* fileName, std::string* why)
         return false;
     };
     ZUN::Metadata::Class* cls = GetMetaClass();
-    auto* loaded = fileName && cls ? static_cast<UpdateScheduler*>(XmlMetadataSerializer().LoadObject(fileName, cls))
-                                   : nullptr;
-    if (!loaded) return fail("cannot read " + name);
+    XmlMetadataSerializer loader;
+    auto* loaded = fileName && cls ? static_cast<UpdateScheduler*>(loader.LoadObject(fileName, cls)) : nullptr;
+    if (!loaded) return fail("cannot read " + name + (loader.GetError().empty() ? "" : ": " + loader.GetError()));
     // Updaters of unknown classes could not be made: they are left out.
     for (size_t i = loaded->Updater.Count(); i-- > 0;)
         if (!loaded->Updater[i]) loaded->Updater.RemoveAt(i);

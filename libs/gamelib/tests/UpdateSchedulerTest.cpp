@@ -113,6 +113,7 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
         {"SchedulerEmpty", "the schedule has no \"Updater\""},
         {"SchedulerFast", "the schedule's \"Frequency\" is above 1000 Hz"},
         {"SchedulerFastUpdater", "an updater's \"Frequency\" is above 1000 Hz"},
+        {"SchedulerWordFrequency", "\"Updater.Frequency\": \"fast\" is not a whole number"},
         {"NoSuchScheduler", "cannot read"},
     };
     for (const Bad& bad : bads) {
