@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "libs/collisionlib/PhysicsLog.h"
@@ -386,9 +387,31 @@ std::string Vehicle::CheckTuning(const DataProperties& data, int wheelCount)
                                      std::pair{"fInertiaZ", v.fInertiaZ}})
         if (!(value >= kMinChassisInertia)) return Quoted("Vehicle", key) + " is below 1e-06";
     if (const char* why = data.Engine.Validate()) return std::string("\"Engine\": ") + why;
-    // The turbo's boost and anti-lag follow the engine's speed as a share of the limiter.
-    if (data.Engine.hasTurbo && !(data.Engine.fRpmLimiter > 0.0f))
-        return Quoted("Engine", "fRpmLimiter") + " is not above 0 while \"hasTurbo\" is set";
+    if (data.Engine.hasTurbo) {
+        // The turbo's boost and anti-lag follow the engine's speed as a share of the limiter.
+        if (!(data.Engine.fRpmLimiter > 0.0f))
+            return Quoted("Engine", "fRpmLimiter") + " is not above 0 while \"hasTurbo\" is set";
+        // The turbine's step divides by its inertia, its top speed, its full-speed pressure
+        // and the span above its lowest pressure (keys of the settings files' section).
+        const TurboCharger::Properties& t = data.Engine.turboProperties;
+        struct Bound {
+            const char* key;
+            float value;
+            bool sound;
+        };
+        const Bound bounds[] = {
+            {"turbineInertia", t.m_turbineInertia, t.m_turbineInertia > 0.0f && std::isfinite(t.m_turbineInertia)},
+            {"maxRPM", t.m_maxRPM, t.m_maxRPM > 0.0f && std::isfinite(t.m_maxRPM)},
+            {"maxExhaustPressure", t.m_maxExhaustPressure,
+             t.m_maxExhaustPressure > 0.0f && std::isfinite(t.m_maxExhaustPressure)},
+            {"minExhaustPressure", t.m_minExhaustPressure,
+             t.m_minExhaustPressure < 1.0f && std::isfinite(t.m_minExhaustPressure)},
+        };
+        for (const Bound& b : bounds)
+            if (!b.sound)
+                return Quoted("TurboCharger", b.key) + " is " + std::to_string(b.value) +
+                       (std::string_view(b.key) == "minExhaustPressure" ? ", not below 1" : ", not above 0");
+    }
     // Throttle, brakes, clutch and gears reach the car through its input handler.
     const VehicleElement::Properties* handler = nullptr;
     for (const VehicleElement::Properties* p : data.VehicleElement)
@@ -399,7 +422,7 @@ std::string Vehicle::CheckTuning(const DataProperties& data, int wheelCount)
     return "";
 }
 
-bool Vehicle::RefuseTuning(std::string fault)
+bool Vehicle::RecordSetUpFault(std::string fault)
 {
     m_setUpError = std::move(fault);
     if (m_setUpError.empty()) return true;
@@ -407,13 +430,13 @@ bool Vehicle::RefuseTuning(std::string fault)
     return false;
 }
 
-bool Vehicle::AcceptsTuning(const DataProperties& data) { return RefuseTuning(CheckTuning(data, m_iWheelCount)); }
+bool Vehicle::AcceptsTuning(const DataProperties& data) { return RecordSetUpFault(CheckTuning(data, m_iWheelCount)); }
 
 bool Vehicle::SetDataProperties(const DataProperties& data)
 {
-    if (!RefuseTuning(CheckDataProperties(data, m_iWheelCount))) return false;
+    if (!RecordSetUpFault(CheckDataProperties(data, m_iWheelCount))) return false;
     ZUN::CGrowableArray<VehicleElement::Properties*> records;
-    if (!CloneAll(data.VehicleElement, records)) return RefuseTuning("the element records could not be copied");
+    if (!CloneAll(data.VehicleElement, records)) return RecordSetUpFault("the element records could not be copied");
     m_sProperties = data.Vehicle;
 
     // Elements of the same classes in the same order are kept and bound to the new records.

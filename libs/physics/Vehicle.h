@@ -165,9 +165,9 @@ public:
     // a bike's rider without its input handler.
     static std::string CheckDataProperties(const DataProperties& data, int wheelCount);
     // What a race's set-up needs on top: a chassis inertia of at least 1e-06 per unit
-    // mass on each axis, an engine record the engine takes (gears, ratios, inertia), a
-    // limiter above 0 with a turbo, and an element "InputHandler" that is an input
-    // handler. Empty when the tuning is taken.
+    // mass on each axis, an engine record the engine takes (gears, ratios, inertia), with a
+    // turbo a limiter above 0 and a turbine the step can divide by, and an element
+    // "InputHandler" that is an input handler. Empty when the tuning is taken.
     static std::string CheckTuning(const DataProperties& data, int wheelCount);
     // The keys of the chassis, wheel and engine records that a tuning file's root element
     // leaves out (they start at zero or their record default), as "Record.key" separated by
@@ -308,7 +308,7 @@ public:
 private:
     float Gravity() const;
     // Keeps the fault as the set-up error; true when there is none.
-    bool RefuseTuning(std::string fault);
+    bool RecordSetUpFault(std::string fault);
     // The walks shared by the full and compact forms; a read stops at the first refusal.
     void WriteStateWalk(NET::BitStream& stream, bool compact) const;
     bool ReadStateWalk(NET::BitStream& stream, bool compact);

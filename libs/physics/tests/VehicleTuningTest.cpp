@@ -86,6 +86,24 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
              d.Engine.fRpmLimiter = 0.0f;
          },
          "\"Engine.fRpmLimiter\""},
+        {"a turbine inertia of 0 with a turbo",
+         [](Vehicle::DataProperties& d) {
+             d.Engine.hasTurbo = true;
+             d.Engine.turboProperties.m_turbineInertia = 0.0f;
+         },
+         "\"TurboCharger.turbineInertia\""},
+        {"a turbine top speed NaN with a turbo",
+         [](Vehicle::DataProperties& d) {
+             d.Engine.hasTurbo = true;
+             d.Engine.turboProperties.m_maxRPM = kNaN;
+         },
+         "\"TurboCharger.maxRPM\""},
+        {"a turbo's lowest pressure of 1",
+         [](Vehicle::DataProperties& d) {
+             d.Engine.hasTurbo = true;
+             d.Engine.turboProperties.m_minExhaustPressure = 1.0f;
+         },
+         "\"TurboCharger.minExhaustPressure\""},
         {"a drivetrain wheel index outside the wheels",
          [](Vehicle::DataProperties& d) { FirstWheelLeaf(d.Vehicle.Transmission)->wheel = 4; },
          "\"Vehicle.Transmission\": a drivetrain \"wheel\" index lies outside the vehicle's wheels"},
@@ -137,6 +155,12 @@ TEST(VehicleTuning, CraftedTuningIsRefusedNamingTheKeyAndTheCarStays)
         EXPECT_EQ(s.car.GetTransmission(), drivetrain) << c.what;
         EXPECT_EQ(std::vector<VehicleElement*>(s.car.GetElements().begin(), s.car.GetElements().end()), elements)
             << c.what;
+    }
+    // A turbo the step can run is taken.
+    {
+        Vehicle::DataProperties d(*PhysicsSample::SampleTuning());
+        d.Engine.hasTurbo = true;
+        EXPECT_EQ(Vehicle::CheckTuning(d, 4), "");
     }
     // The sample tuning itself is still taken.
     EXPECT_STREQ(Physics::SetUpStandInVehicle(s.car, *PhysicsSample::SampleTuning(), s.world.get()), "");
