@@ -6,6 +6,7 @@
 // from it to the race's listeners.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/components/BoxSettingsBinding.h"
 #include "game/components/GameObjectComponent.h"
@@ -118,14 +119,15 @@ public:
     bool ReapplySettings();
     // A new run: timers, body and vehicle reset, the sets chosen again.
     bool ResetForRun();
-    // Builds the simulation from a settings set. False, saying why in GetSetUpError, for
-    // a set the vehicle cannot be built from.
+    // Builds the simulation from a settings set. False, saying why in GetBuildError, for
+    // a set the vehicle cannot be built from: a file value of the wrong kind, or tuning the
+    // vehicle's check refuses (naming the key); the vehicle is then left as it was.
     bool BuildVehicleElements(const VehicleDataCache::Node* node);
     // The participant's (or these) realism settings; the computer's drivers get a fixed
     // set of aids whatever the participant chose.
     void ApplyRealismSettings(const Physics::RealismSettings* settings);
     static Physics::RealismSettings ForcedAISettings(const Physics::RealismSettings& from, bool twoWheeled);
-    const char* GetBuildError() const { return m_buildError; }
+    const char* GetBuildError() const { return m_buildError.c_str(); }
     // The player's input filter: each build hands it the set's steering tuning.
     void SetInputFilter(InputPeripheralFilter* filter) { m_pInputFilter = filter; }
 
@@ -227,7 +229,7 @@ private:
     float m_fRunTimers[2] = {};
     bool m_bRealismApplied = false;
     bool m_bBuilt = false;
-    const char* m_buildError = "";
+    std::string m_buildError;
     uint32_t m_uiDamageFlags = kDamageOn;
     DamageSkeleton* m_pSkeleton = nullptr;
 };
