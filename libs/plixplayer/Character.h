@@ -1,0 +1,71 @@
+// A definition of a movie that placed objects show (text, edit text, bitmap, shape, button,
+// sprite, sound): built on first use, parked in its manager's release list when nobody
+// uses it, so that placing it again does not build it again.
+#pragma once
+#include <cstdint>
+
+class CXR_ZCharacterMng;
+class CXR_ZPlacedObj;
+class CXR_ZFlashFile;
+struct CXR_ZSpriteDefinition;
+
+// The link of a character into its manager's release list.
+class CXR_ZGarbage {
+public:
+    CXR_ZGarbage() = default;
+    virtual ~CXR_ZGarbage() { LeaveReleaseList(); }
+    CXR_ZGarbage(const CXR_ZGarbage&) = delete;
+    CXR_ZGarbage& operator=(const CXR_ZGarbage&) = delete;
+
+    void JoinReleaseList(CXR_ZGarbage** head);
+    void LeaveReleaseList();
+    bool IsInReleaseList() const { return m_iReleaseState == 0; }
+    CXR_ZGarbage* GetNextGarbage() const { return m_pNext; }
+
+private:
+    int32_t m_iReleaseState = -1; // -1 not in a list, 0 in the list
+    CXR_ZGarbage* m_pNext = nullptr;
+    CXR_ZGarbage* m_pPrev = nullptr;
+    CXR_ZGarbage** m_ppHead = nullptr;
+};
+
+class CXR_ZCharacter : public CXR_ZGarbage {
+public:
+    // Kind codes of the character classes.
+    enum Kind : int32_t { kText = 1, kEditText = 2, kBitmap = 3, kShape = 4, kButton = 5, kSprite = 6, kSound = 7 };
+
+    CXR_ZCharacter(uint16_t id, CXR_ZCharacterMng* manager) : m_pManager(manager), m_uiId(id) {}
+    ~CXR_ZCharacter() override;
+
+    virtual void Uninit();
+    virtual void Init();
+    virtual bool HasFrameStep() const = 0;
+    virtual bool Draws() const = 0;
+    virtual bool NeedsDrawPreparation() const = 0;
+    virtual void Frame(CXR_ZPlacedObj* placed, float dt) {}
+    // Records the character for the placed object in the movie's renderer.
+    virtual void Draw(CXR_ZPlacedObj* placed);
+    virtual void PrepareDraw(CXR_ZPlacedObj* placed) {}
+    virtual const CXR_ZSpriteDefinition* GetDefinition() const { return nullptr; }
+
+    // Builds on first use; one user more; out of the release list.
+    void AddRef();
+    // One user fewer; the last one parks the character in the release list.
+    void Release();
+
+    uint16_t GetId() const { return m_uiId; }
+    int32_t GetType() const { return m_iType; }
+    bool IsInitialised() const { return m_bInitialised; }
+    int32_t GetUseCount() const { return m_iUseCount; }
+    CXR_ZCharacterMng* GetManager() const { return m_pManager; }
+    CXR_ZFlashFile* GetMovie() const;
+
+protected:
+    int32_t m_iType = 0;
+
+private:
+    CXR_ZCharacterMng* m_pManager;
+    uint16_t m_uiId;
+    bool m_bInitialised = false;
+    int32_t m_iUseCount = 0;
+};

@@ -1,0 +1,23 @@
+// A sprite character: a nested timeline that each placed instance plays on its own
+// bookmark at the movie's frame rate, looping; a one-frame sprite stops after its frame.
+#pragma once
+#include "libs/plixplayer/BookMark.h"
+#include "libs/plixplayer/Character.h"
+
+class CXR_ZSprite : public CXR_ZCharacter {
+public:
+    CXR_ZSprite(uint16_t id, CXR_ZCharacterMng* manager) : CXR_ZCharacter(id, manager) { m_iType = kSprite; }
+
+    bool HasFrameStep() const override { return true; }
+    bool Draws() const override { return false; }
+    bool NeedsDrawPreparation() const override { return false; }
+    void Frame(CXR_ZPlacedObj* placed, float dt) override;
+    const CXR_ZSpriteDefinition* GetDefinition() const override { return m_bHasDefinition ? &m_oDefinition : nullptr; }
+
+    // Set once, by the sprite tag.
+    bool SetSpriteDefinition(const CXR_ZSpriteDefinition& d);
+
+private:
+    CXR_ZSpriteDefinition m_oDefinition;
+    bool m_bHasDefinition = false;
+};

@@ -1,0 +1,60 @@
+// What the movie tests share: a per-process folder for movie files, and views that record
+// what a movie tells them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <random>
+#include <vector>
+
+#include "libs/plixplayer/View.h"
+
+namespace MovieTest {
+
+// This process's own folder under the system's temporary folder.
+inline const std::filesystem::path& Folder()
+{
+    static const std::filesystem::path folder = [] {
+        // A name no other run picks: runs side by side (plain and sanitizer) never meet.
+        std::random_device random;
+        std::filesystem::path p = std::filesystem::path(testing::TempDir()) /
+                                  ("plixplayer_tests_" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(p);
+        return p;
+    }();
+    return folder;
+}
+
+inline std::string Write(const std::string& relative, const std::vector<uint8_t>& bytes)
+{
+    const std::filesystem::path p = Folder() / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return p.string();
+}
+
+// Records labels and transitions; answers the movie's end with `endAnswer`.
+class RecordingView : public CXR_ZView {
+public:
+    std::vector<std::string>* labels = nullptr;
+    int32_t endAnswer = -1;
+    int32_t variant = -1;
+    int* transitions = nullptr;
+    void Release() override { delete this; }
+    int32_t OnFrameLabel(const char* label) override
+    {
+        if (labels) labels->push_back(label);
+        return 0;
+    }
+    int32_t OnTransition(const CXR_ZTransitionRecord&) override
+    {
+        if (transitions) ++*transitions;
+        return endAnswer;
+    }
+    int32_t GetNavigationVariant() const override { return variant; }
+};
+
+} // namespace MovieTest
