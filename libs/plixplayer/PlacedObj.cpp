@@ -196,6 +196,7 @@ void CXR_ZPlacedObj::SetEnabled(bool on)
         m_pBookMark->GetDefinition() && m_pBookMark->GetDefinition()->frameCount == 1 && !m_pFirstChild &&
         m_pCharacter) {
         m_pBookMark->SetStopped(false);
+        m_pBookMark->SetTime(CXR_ZBookMark::kStartTime); // its clock is due at once
         m_pCharacter->Frame(this, 0.0f);
     }
     PropagateEnabled();

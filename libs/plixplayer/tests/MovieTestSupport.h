@@ -58,3 +58,47 @@ public:
 };
 
 } // namespace MovieTest
+
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/Player.h"
+
+namespace MovieTest {
+
+// Opens movie bytes in the player (with a view when given); the movie, or null.
+inline CXR_ZFlashFile* Open(CXR_ZPlayer& player, const std::vector<uint8_t>& bytes, CXR_ZView* view = nullptr,
+                            const char* name = "Menu\\Test.mwf")
+{
+    CXR_ZViewFactory factory;
+    if (view) factory = [view](CXR_ZFlashFile*, const char*) { return view; };
+    const int32_t key = player.OpenMovieImage(name, bytes.data(), bytes.size(), true, factory);
+    EXPECT_NE(0, key) << player.GetLastError();
+    return key ? player.FindMovie(key) : nullptr;
+}
+
+// A movie of `frames` empty frames at 30 frames a second.
+inline std::vector<uint8_t> EmptyFrames(int frames)
+{
+    MovieWriter w(1280, 720, 30.0f);
+    for (int i = 0; i < frames; ++i) w.ShowFrame();
+    return w.Finish(false);
+}
+
+// The top-level object at a depth, or null.
+inline CXR_ZPlacedObj* AtDepth(CXR_ZFlashFile* movie, uint16_t depth)
+{
+    for (CXR_ZPlacedObj* o = movie->GetDisplayList()->GetFirstObject(); o; o = o->GetNext())
+        if (o->GetDepth() == depth) return o;
+    return nullptr;
+}
+
+inline bool HasReport(const CXR_ZFlashFile* movie, const std::string& part)
+{
+    for (const std::string& r : movie->GetReports())
+        if (r.find(part) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace MovieTest
