@@ -25,6 +25,14 @@ inline const std::filesystem::path& Folder()
         std::filesystem::create_directories(p);
         return p;
     }();
+    // The folder goes with the process.
+    static const struct Cleanup {
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup;
     return folder;
 }
 
