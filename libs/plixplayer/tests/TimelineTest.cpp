@@ -48,7 +48,7 @@ TEST(Timeline, JumpBackToFrameOneReplaysOnlyFrameZerosTagsAndRunsNoScriptLabelOr
 
     parser->GoToFrame(1, nullptr);
     EXPECT_EQ(0, parser->GetCurrentFrame());
-    EXPECT_NE(nullptr, AtDepth(movie, 1)) << "frame 0's placement is replayed";
+    ASSERT_NE(nullptr, AtDepth(movie, 1)) << "frame 0's placement is replayed";
     EXPECT_EQ(nullptr, AtDepth(movie, 2)) << "frame 1 is not shown yet";
     EXPECT_TRUE(AtDepth(movie, 1)->IsInitialised());
     EXPECT_EQ(nullptr, movie->GetPendingActions());
