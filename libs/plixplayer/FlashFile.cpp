@@ -128,7 +128,16 @@ bool CXR_ZFlashFile::Update(float dt)
 
 void CXR_ZFlashFile::RunPendingActions()
 {
+    size_t run = 0;
     while (m_pPending) {
+        // Frames whose scripts jump to each other would queue actions for ever.
+        if (++run > kMaxActionsPerPass) {
+            if (m_pParser)
+                m_pParser->Report(m_pParser->GetCursor(), "more than %zu script actions in one frame: the rest are dropped",
+                                  kMaxActionsPerPass);
+            ReleasePendingActions();
+            break;
+        }
         m_pRunning = m_pPending;
         m_pRunning->DoAction(this);
         m_pPending = m_pRunning->GetNext();

@@ -58,6 +58,8 @@ public:
     static constexpr float kMaxStep = 0.2f;
     // Values a script may hold on its stack at once.
     static constexpr size_t kStackCapacity = 64;
+    // Script actions one pass over the pending list runs at most.
+    static constexpr size_t kMaxActionsPerPass = 1024;
 
     CXR_ZFlashFile(CXR_ZPlayer* player, int32_t key);
     ~CXR_ZFlashFile() override;

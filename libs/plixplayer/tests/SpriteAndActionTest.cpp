@@ -230,3 +230,20 @@ TEST(Actions, ALabelJumpOnASpriteMovesThatSpriteOnly)
     EXPECT_EQ(1, loop->GetBookMark()->GetFrame());
     EXPECT_EQ(mainFrame + 1, movie->GetParser()->GetCurrentFrame());
 }
+
+TEST(Actions, FramesWhoseScriptsJumpToEachOtherStopAfterABoundedPass)
+{
+    // Frame 1 steps back, frame 0 steps forward: each jump shows the other frame at once.
+    MovieWriter w(1280, 720, 30.0f);
+    w.DoAction(MovieActions().NextFrame());
+    w.ShowFrame();
+    w.DoAction(MovieActions().PrevFrame());
+    w.ShowFrame();
+    w.ShowFrame();
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = Open(player, w.Finish(false));
+    ASSERT_NE(nullptr, movie);
+    movie->Update(0.0f);
+    EXPECT_EQ(nullptr, movie->GetPendingActions());
+    EXPECT_TRUE(HasReport(movie, "more than 1024 script actions in one frame: the rest are dropped"));
+}
