@@ -97,8 +97,11 @@ bool CXR_ZFlashFile::Update(float dt)
     }
     m_pTextures->ProcessCompletedLoads();
     m_fAccumulator += dt;
-    int count = int(m_fAccumulator * m_fFrameRate);
-    m_fAccumulator -= float(count) / m_fFrameRate;
+    // Whole frames earned; a movie's own rate may be anything positive, so the count is
+    // limited before it becomes a number of frames to run.
+    const double earned = double(m_fAccumulator) * double(m_fFrameRate);
+    int count = earned >= double(kMaxFramesPerUpdate) ? kMaxFramesPerUpdate : int(earned);
+    m_fAccumulator -= float(double(count) / double(m_fFrameRate));
     if (m_bFirstUpdate) {
         m_bFirstUpdate = false;
         ++count;

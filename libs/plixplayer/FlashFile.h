@@ -58,6 +58,9 @@ public:
     static constexpr float kMaxStep = 0.2f;
     // Values a script may hold on its stack at once.
     static constexpr size_t kStackCapacity = 64;
+    // Frames one update runs at most, whatever the movie's rate (at 30 frames a second
+    // 0.2 s earns 6).
+    static constexpr int kMaxFramesPerUpdate = 64;
     // Script actions one pass over the pending list runs at most.
     static constexpr size_t kMaxActionsPerPass = 1024;
 

@@ -83,3 +83,15 @@ TEST(FrameClock, AnEndThatViewAnswersZeroClosesTheMovieThatUpdate)
         EXPECT_EQ(c.closes, player.FindMovie(key) == nullptr) << "answer " << c.answer;
     }
 }
+
+TEST(FrameClock, AnExtremeFrameRateRunsABoundedNumberOfFramesAnUpdate)
+{
+    MovieWriter w(1280, 720, 1e30f);
+    for (int i = 0; i < 200; ++i) w.ShowFrame();
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = Open(player, w.Finish(false));
+    ASSERT_NE(nullptr, movie);
+    movie->Update(0.0f);
+    movie->Update(0.1f);
+    EXPECT_EQ(CXR_ZFlashFile::kMaxFramesPerUpdate, movie->GetParser()->GetCurrentFrame());
+}
