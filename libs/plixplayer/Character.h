@@ -2,7 +2,11 @@
 // sprite, sound): built on first use, parked in its manager's release list when nobody
 // uses it, so that placing it again does not build it again.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "libs/plixplayer/Rect.h"
+#include "platform/engine/Math.h"
 
 class CXR_ZCharacterMng;
 class CXR_ZPlacedObj;
@@ -47,6 +51,30 @@ public:
     virtual void Draw(CXR_ZPlacedObj* placed);
     virtual void PrepareDraw(CXR_ZPlacedObj* placed) {}
     virtual const CXR_ZSpriteDefinition* GetDefinition() const { return nullptr; }
+    // The character's bounds for a placed object (its local matrix, and its transform
+    // override when asked), with its children's; without one, in the character's own units.
+    virtual void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const;
+
+    // Geometry services of the characters.
+    // The bounds rule: without a placed object `local`; otherwise the union of the
+    // children's bounds and `local`, through the object's local matrix (scale and
+    // translation only), after its override when asked.
+    static void GetBoundsRule(const CXR_ZPlacedObj* placed, const CXR_ZRect& local, CXR_ZRect* out, bool withOverride);
+    // Both empty: empty; one empty: the other; else the smallest rectangle over both.
+    static CXR_ZRect Union(const CXR_ZRect& a, const CXR_ZRect& b);
+    // The corners (left, top) and (right, bottom) scaled and moved; rotation is ignored.
+    static CXR_ZRect Transform(const CXR_ZRect& r, const ZUN::GMatrix& m);
+    // The ray from origin along direction against the segment b1 to b2 (epsilon 1e-6).
+    static bool SegmentIntersection(const ZUN::GVector2& origin, const ZUN::GVector2& direction, const ZUN::GVector2& b1,
+                                    const ZUN::GVector2& b2, ZUN::GVector2* out);
+    // The line through point along direction against the quadratic curve p0, control, p2;
+    // the hit nearer to point when both curve parameters fall in [0, 1].
+    static bool CurveIntersection(const ZUN::GVector2& point, const ZUN::GVector2& direction, const ZUN::GVector2& p0,
+                                  const ZUN::GVector2& control, const ZUN::GVector2& p2, ZUN::GVector2* out);
+    // a t^2 + b t + c = 0; false without a real root.
+    static bool SolveEquation2(float a, float b, float c, float* root1, float* root2);
+    // Even-odd rule by a horizontal ray.
+    static bool PointInPolygon(const ZUN::GVector2* polygon, size_t count, float x, float y);
 
     // Builds on first use; one user more; out of the release list.
     void AddRef();

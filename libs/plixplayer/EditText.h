@@ -15,6 +15,10 @@ public:
     bool HasFrameStep() const override { return false; }
     bool Draws() const override { return true; }
     bool NeedsDrawPreparation() const override { return true; }
+    void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const override
+    {
+        GetBoundsRule(placed, m_oBounds, out, withOverride);
+    }
 
     CXR_ZRect m_oBounds;
     bool m_bWordWrap = false, m_bMultiline = false, m_bPassword = false, m_bReadOnly = false;

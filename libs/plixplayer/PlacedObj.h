@@ -81,6 +81,7 @@ public:
     void SetClipDepth(uint16_t depth);
     const ZUN::GMatrix& GetLocalMatrix() const { return m_oLocal; }
     const ZUN::GMatrix& GetWorldMatrix() const { return m_oWorld; }
+    const ZUN::GMatrix* GetTransformOverride() const { return m_pTransformOverride; }
     bool HasLocalMatrix() const { return m_uiFlags & kMatrixSet; }
     bool HasPlaceColor() const { return m_uiFlags & kColourSet; }
     const CXR_ZColorTransform& GetPlaceColor() const { return m_oPlaceColour; }

@@ -40,6 +40,10 @@ public:
     bool HasFrameStep() const override { return false; }
     bool Draws() const override { return true; }
     bool NeedsDrawPreparation() const override { return false; }
+    void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const override
+    {
+        GetBoundsRule(placed, m_oBounds, out, withOverride);
+    }
 
     CXR_ZRect m_oBounds;
     std::vector<FillStyle> m_aFills;

@@ -1,6 +1,8 @@
 // The sprite timeline step.
 #include "libs/plixplayer/Sprite.h"
 
+#include "libs/plixplayer/BinRead.h"
+#include "libs/plixplayer/CharacterMng.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -29,4 +31,36 @@ void CXR_ZSprite::Frame(CXR_ZPlacedObj* placed, float dt)
         if (m_oDefinition.frameCount == 1) mark->SetStopped(true);
     }
     mark->SetTime(t);
+}
+
+void CXR_ZSprite::GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const
+{
+    // Sprites that place each other would ask each other for ever: nesting is bounded.
+    static thread_local int s_depth = 0;
+    CXR_ZRect local;
+    CXR_ZFlashFile* movie = GetMovie();
+    CXR_ZBinParser* parser = movie ? movie->GetParser() : nullptr;
+    if (parser && m_bHasDefinition && s_depth < int(CXR_ZBinParser::kMaxNesting)) {
+        ++s_depth;
+        CXR_ZTagHeader tag;
+        for (uint32_t at = m_oDefinition.firstTag; parser->ReadTagAt(at, m_oDefinition.end, &tag) && tag.code != kTagEnd;
+             at = tag.offset + tag.length) {
+            if (tag.code != kTagPlaceObject2) continue;
+            ZUN::ByteReader r = tag.payload;
+            const uint8_t flags = r.ReadU8();
+            r.ReadU16();
+            if (!(flags & 0x02)) continue;
+            const uint16_t id = r.ReadU16();
+            ZUN::GMatrix m;
+            m.SetIdentity();
+            if (flags & 0x04) m = PlixBin::ReadMatrix(r);
+            CXR_ZCharacter* c = r.Ok() ? GetManager()->GetCharacter(id) : nullptr;
+            if (!c) continue;
+            CXR_ZRect own;
+            c->GetBounds(nullptr, &own, false);
+            local = Union(local, Transform(own, m));
+        }
+        --s_depth;
+    }
+    GetBoundsRule(placed, local, out, withOverride);
 }

@@ -12,6 +12,8 @@ public:
     bool Draws() const override { return false; }
     bool NeedsDrawPreparation() const override { return false; }
     void Frame(CXR_ZPlacedObj* placed, float dt) override;
+    // Its placements' characters' own bounds, then the bounds rule.
+    void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const override;
     const CXR_ZSpriteDefinition* GetDefinition() const override { return m_bHasDefinition ? &m_oDefinition : nullptr; }
 
     // Set once, by the sprite tag.
