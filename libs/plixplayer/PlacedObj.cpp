@@ -10,6 +10,9 @@
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/View.h"
+#include "libs/plixplayer/ZInterfaceA.h"
+#include "libs/plixplayer/ZInterfaceD.h"
+#include "libs/plixplayer/ZInterfaceR.h"
 #include "ui/render/MT_Renderer.h"
 
 CXR_ZPlacedObj::CXR_ZPlacedObj(uint16_t depth, CXR_ZPlacedObj* parent, CXR_ZDisplayList* owner)
@@ -110,7 +113,13 @@ void CXR_ZPlacedObj::SetClipDepth(uint16_t depth)
 void CXR_ZPlacedObj::Init()
 {
     CXR_ZFlashFile* movie = GetMovie();
-    if (m_szName[0] && m_bEnabled && movie && movie->GetView()) movie->GetView()->OnObjectEvent(this);
+    if (m_szName[0] && m_bEnabled) {
+        // The nearest binding up the tree that takes the named object, else the view.
+        bool taken = false;
+        for (CXR_ZPlacedObj* p = m_pParent; p && !taken; p = p->m_pParent)
+            taken = p->m_pRegister && p->m_pRegister->Offer(this);
+        if (!taken && movie && movie->GetView()) movie->GetView()->OnObjectEvent(this);
+    }
     if (m_pCharacter && PlatformMatches()) m_pCharacter->AddRef();
     if (m_pCharacter && m_bEnabled && (m_uiFlags & kHasFrameStep)) m_pCharacter->Frame(this, 0.0f);
     m_uiMoreFlags |= kInitialised;
@@ -119,6 +128,7 @@ void CXR_ZPlacedObj::Init()
 void CXR_ZPlacedObj::Uninit()
 {
     if (IsInitialised()) {
+        if (m_pRegister) m_pRegister->Detach();
         m_uiMoreFlags &= uint8_t(~kInitialised);
         if (m_pCharacter && PlatformMatches()) m_pCharacter->Release();
     }
@@ -153,6 +163,7 @@ void CXR_ZPlacedObj::RemoveChildrenAndRewind()
 void CXR_ZPlacedObj::Frame(float dt)
 {
     if (m_pCharacter && (m_uiFlags & kHasFrameStep)) m_pCharacter->Frame(this, dt);
+    if (m_pFrameBinding) m_pFrameBinding->Update(dt);
     for (CXR_ZPlacedObj* c = m_pFirstChild; c;) {
         CXR_ZPlacedObj* next = c->m_pNext;
         if (c->m_bEnabled) c->Frame(dt);
@@ -174,16 +185,19 @@ void CXR_ZPlacedObj::Draw(float dt, bool skipMarked)
     CXR_ZFlashFile* movie = GetMovie();
     UI::MT_Renderer* renderer = movie ? movie->GetRenderer() : nullptr;
     PostFrame();
-    if (m_pCharacter && (m_uiFlags & kDraws)) {
-        if (IsMask() && renderer) {
-            renderer->BeginMask();
-            m_pCharacter->Draw(this);
-            renderer->ApplyMask();
-        } else {
-            m_pCharacter->Draw(this);
+    if (!m_pDraw || m_pDraw->PreDraw(dt)) {
+        if (m_pCharacter && (m_uiFlags & kDraws)) {
+            if (IsMask() && renderer) {
+                renderer->BeginMask();
+                m_pCharacter->Draw(this);
+                renderer->ApplyMask();
+            } else {
+                m_pCharacter->Draw(this);
+            }
         }
+        CXR_ZDisplayList::DrawSiblings(m_pFirstChild, dt, skipMarked, renderer);
     }
-    CXR_ZDisplayList::DrawSiblings(m_pFirstChild, dt, skipMarked, renderer);
+    if (m_pDraw) m_pDraw->PostDraw(dt);
 }
 
 void CXR_ZPlacedObj::SetEnabled(bool on)
@@ -325,6 +339,8 @@ void CXR_ZPlacedObj::UpdateColorTransform()
 
 int32_t CXR_ZPlacedObj::DispatchLabel(const char* label)
 {
+    for (CXR_ZPlacedObj* p = this; p; p = p->m_pParent)
+        if (p->m_pLabelBinding && p->m_pLabelBinding->OnLabel(label)) return 1;
     CXR_ZFlashFile* movie = GetMovie();
     CXR_ZView* view = movie ? movie->GetView() : nullptr;
     return view ? view->OnFrameLabel(label) : 0;

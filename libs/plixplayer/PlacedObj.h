@@ -14,6 +14,9 @@ class CXR_ZCharacter;
 class CXR_ZDisplayList;
 class CXR_ZBookMark;
 class CXR_ZFlashFile;
+class IXR_ZInterfaceA;
+class IXR_ZInterfaceR;
+class IXR_ZInterfaceD;
 
 class CXR_ZPlacedObj : public IXR_ZActionScriptInterface {
 public:
@@ -50,8 +53,20 @@ public:
     void SetColor(const CXR_ZColorTransform& t);
     void SetColorTransformOverride(const CXR_ZColorTransform* t);
     void UpdateColorTransform();
-    // Labels of this object's timeline: the view hears them (bindings come later).
+    // Labels of this object's timeline: the nearest label binding up the tree, else the view.
     int32_t DispatchLabel(const char* label);
+    void SetRegisterInterface(IXR_ZInterfaceR* binding) { m_pRegister = binding; }
+    void SetDrawInterface(IXR_ZInterfaceD* hook) { m_pDraw = hook; }
+    // The label binding, and the frame binding too when `alsoFrame`.
+    void SetCallbackInterfaces(IXR_ZInterfaceA* binding, bool alsoFrame)
+    {
+        m_pLabelBinding = binding;
+        if (alsoFrame) m_pFrameBinding = binding;
+    }
+    IXR_ZInterfaceR* GetRegisterInterface() const { return m_pRegister; }
+    IXR_ZInterfaceD* GetDrawInterface() const { return m_pDraw; }
+    IXR_ZInterfaceA* GetLabelBinding() const { return m_pLabelBinding; }
+    IXR_ZInterfaceA* GetFrameBinding() const { return m_pFrameBinding; }
     bool Restart();
     CXR_ZPlacedObj* FindByName(const char* name);
     CXR_ZPlacedObj* NextInTree() const;
@@ -141,6 +156,10 @@ private:
     uint8_t m_uiTextKind = 0;
     bool m_b3D = false;
     int32_t m_i3DSlot = -1;
+    IXR_ZInterfaceA* m_pLabelBinding = nullptr;
+    IXR_ZInterfaceA* m_pFrameBinding = nullptr;
+    IXR_ZInterfaceD* m_pDraw = nullptr;
+    IXR_ZInterfaceR* m_pRegister = nullptr;
     const char* m_szName = "";
     bool m_bSkinned = false;
     CXR_ZPlacedObj* m_pParent;
