@@ -13,6 +13,7 @@ CXR_ZDisplayList::CXR_ZDisplayList(CXR_ZFlashFile* movie, CXR_ZCharacterMng* cha
     : m_pCharacters(characters), m_pMovie(movie)
 {
     m_oStageMatrix.SetIdentity();
+    m_oMovieTransform.SetIdentity();
 }
 
 CXR_ZDisplayList::~CXR_ZDisplayList()
@@ -93,6 +94,23 @@ void CXR_ZDisplayList::SetRootColorTransform(const CXR_ZColorTransform& t)
 void CXR_ZDisplayList::SetRenderTarget(int slot, const void* texture)
 {
     if (slot >= 0 && slot < kRenderTargetSlots) m_apRenderTargets[slot] = texture;
+}
+
+void CXR_ZDisplayList::Set3DTransform(const ZUN::GMatrix& a, const ZUN::GMatrix& b, const ZUN::GMatrix& c)
+{
+    ZUN::GMatrix s, u, m;
+    s.SetIdentity();
+    s.m[0][0] = 1.0f / (kScreenWidth * 0.5f);
+    s.m[1][1] = -1.0f / (kScreenHeight * 0.5f);
+    u.SetIdentity();
+    u.m[0][0] = kScreenWidth * 0.5f;
+    u.m[1][1] = -kScreenHeight * 0.5f;
+    u.m[3][0] = kScreenWidth * 0.5f;
+    u.m[3][1] = kScreenHeight * 0.5f;
+    ZUN::GMatrix::Multiply(m, s, c);
+    ZUN::GMatrix::Multiply(m, m, a);
+    ZUN::GMatrix::Multiply(m, m, b);
+    ZUN::GMatrix::Multiply(m_oMovieTransform, m, u);
 }
 
 void CXR_ZDisplayList::FrameStep(float dt)

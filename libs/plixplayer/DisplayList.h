@@ -40,6 +40,10 @@ public:
     void SetAlpha(int16_t alpha);
     void SetRootColorTransform(const CXR_ZColorTransform& t);
     void SetRenderTarget(int slot, const void* texture);
+    // The transform of objects marked 3D: S x c x a x b x U, where S takes the virtual
+    // screen to (-1, 1) with y up and U takes it back (row vectors: the left one first).
+    void Set3DTransform(const ZUN::GMatrix& a, const ZUN::GMatrix& b, const ZUN::GMatrix& c);
+    const ZUN::GMatrix& GetMovieTransform() const { return m_oMovieTransform; }
     void FrameStep(float dt);
     void Draw(float dt);
     void RemoveAllObjects();
@@ -89,4 +93,5 @@ private:
     bool m_bRootColourSet = false;
     bool m_bStaticText = false;
     bool m_bDrawnOnce = false;
+    ZUN::GMatrix m_oMovieTransform;
 };
