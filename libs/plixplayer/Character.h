@@ -54,6 +54,15 @@ public:
     // The character's bounds for a placed object (its local matrix, and its transform
     // override when asked), with its children's; without one, in the character's own units.
     virtual void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const;
+    // Hit queries for a placed object, in stage units; characters without a shape (bitmaps,
+    // sounds) answer false and leave the outputs alone.
+    virtual bool IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
+                                    const ZUN::GVector2& direction, ZUN::GVector2* nearest) const
+    {
+        return false;
+    }
+    virtual bool HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const { return false; }
+    virtual bool GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const { return false; }
 
     // Geometry services of the characters.
     // The bounds rule: without a placed object `local`; otherwise the union of the

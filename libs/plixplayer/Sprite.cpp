@@ -64,3 +64,47 @@ void CXR_ZSprite::GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool w
     }
     GetBoundsRule(placed, local, out, withOverride);
 }
+
+bool CXR_ZSprite::IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin,
+                                     const ZUN::GVector2& direction, ZUN::GVector2* nearest) const
+{
+    bool any = false;
+    float best = 0.0f;
+    for (const CXR_ZPlacedObj* c = placed ? placed->GetFirstChild() : nullptr; c; c = c->GetNext()) {
+        if (!c->GetCharacter()) continue;
+        ZUN::GVector2 hit;
+        if (!c->GetCharacter()->IntersectRayPlaced(c, origin, direction, nearest ? &hit : nullptr)) continue;
+        if (!nearest) return true;
+        const float length = hit.x * hit.x + hit.y * hit.y;
+        if (!any || length < best) {
+            best = length;
+            *nearest = hit;
+        }
+        any = true;
+    }
+    return any;
+}
+
+bool CXR_ZSprite::HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const
+{
+    for (const CXR_ZPlacedObj* c = placed ? placed->GetFirstChild() : nullptr; c; c = c->GetNext())
+        if (c->GetCharacter() && c->GetCharacter()->HitTestPlaced(c, point)) return true;
+    return false;
+}
+
+bool CXR_ZSprite::GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const
+{
+    float x = 0.0f, y = 0.0f;
+    int n = 0;
+    for (const CXR_ZPlacedObj* c = placed ? placed->GetFirstChild() : nullptr; c; c = c->GetNext()) {
+        ZUN::GVector2 m;
+        if (c->GetCharacter() && c->GetCharacter()->GetMiddlePointPlaced(c, &m)) {
+            x += m.x;
+            y += m.y;
+            ++n;
+        }
+    }
+    if (n == 0) return false;
+    out->Set(x / float(n), y / float(n));
+    return true;
+}

@@ -14,6 +14,12 @@ public:
     void Frame(CXR_ZPlacedObj* placed, float dt) override;
     // Its placements' characters' own bounds, then the bounds rule.
     void GetBounds(const CXR_ZPlacedObj* placed, CXR_ZRect* out, bool withOverride) const override;
+    // A sprite is hit where its children are: the hit nearest the coordinate origin.
+    bool IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                            ZUN::GVector2* nearest) const override;
+    bool HitTestPlaced(const CXR_ZPlacedObj* placed, const ZUN::GVector2& point) const override;
+    // The average of its children's middle points; false without children.
+    bool GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVector2* out) const override;
     const CXR_ZSpriteDefinition* GetDefinition() const override { return m_bHasDefinition ? &m_oDefinition : nullptr; }
 
     // Set once, by the sprite tag.

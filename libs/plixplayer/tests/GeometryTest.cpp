@@ -1,4 +1,8 @@
+#include <tuple>
+
 #include "libs/plixplayer/Character.h"
+#include "libs/plixplayer/MovieBytes.h"
+#include "libs/plixplayer/TagHeader.h"
 #include "libs/plixplayer/ZBinParser.h"
 #include "libs/plixplayer/tests/MovieTestSupport.h"
 
@@ -132,4 +136,73 @@ TEST(Geometry, ASpritesBoundsUniteItsPlacementsAndItsChildren)
     clip->GetCharacter()->GetBounds(clip, &placed, true);
     EXPECT_EQ(7.0f, placed.top);
     clip->SetTransformOverride(nullptr);
+}
+
+namespace {
+
+// A character hit inside its square of side 10 at its placed object's translation.
+class SquareCharacter : public CXR_ZCharacter {
+public:
+    using CXR_ZCharacter::CXR_ZCharacter;
+    bool HasFrameStep() const override { return false; }
+    bool Draws() const override { return false; }
+    bool NeedsDrawPreparation() const override { return false; }
+    bool HitTestPlaced(const CXR_ZPlacedObj* p, const ZUN::GVector2& q) const override
+    {
+        const float x = q.x - p->GetLocalMatrix().m[3][0], y = q.y - p->GetLocalMatrix().m[3][1];
+        return x >= 0 && x <= 10 && y >= 0 && y <= 10;
+    }
+    bool IntersectRayPlaced(const CXR_ZPlacedObj* p, const ZUN::GVector2&, const ZUN::GVector2&,
+                            ZUN::GVector2* out) const override
+    {
+        if (out) out->Set(p->GetLocalMatrix().m[3][0], p->GetLocalMatrix().m[3][1]);
+        return true;
+    }
+    bool GetMiddlePointPlaced(const CXR_ZPlacedObj* p, ZUN::GVector2* out) const override
+    {
+        out->Set(p->GetLocalMatrix().m[3][0] + 5, p->GetLocalMatrix().m[3][1] + 5);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(Geometry, ASpriteIsHitWhereItsChildrenAre)
+{
+    // Sprite 2 places character 30 (a stand-in square the test stores) at (20, 0) and (100, 40).
+    MovieWriter w(1280, 720, 30.0f);
+    w.BeginSprite(2);
+    for (const auto& [depth, x, y] : {std::tuple{1, 20.0f, 0.0f}, std::tuple{2, 100.0f, 40.0f}}) {
+        MovieBytes place;
+        place.U16(30).U16(uint16_t(depth)).Matrix(1, 1, 0, 0, x, y);
+        w.Tag(kTagPlaceObject, place.Get());
+    }
+    w.ShowFrame();
+    w.EndSprite();
+    MovieWriter::Place clip;
+    clip.character = 2;
+    clip.name = "Clip";
+    w.PlaceObject2(clip);
+    w.ShowFrame();
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = Open(player, w.Finish(false));
+    ASSERT_NE(nullptr, movie);
+    ASSERT_TRUE(movie->GetCharacterMng()->AddCharacter(new SquareCharacter(30, movie->GetCharacterMng())));
+    movie->GetParser()->Parse(nullptr);
+    CXR_ZPlacedObj* clipObject = movie->GetDisplayList()->FindPlacedByName("Clip");
+    ASSERT_NE(nullptr, clipObject);
+    const CXR_ZCharacter* sprite = clipObject->GetCharacter();
+    EXPECT_TRUE(sprite->HitTestPlaced(clipObject, V(25, 5)));
+    EXPECT_TRUE(sprite->HitTestPlaced(clipObject, V(105, 45)));
+    EXPECT_FALSE(sprite->HitTestPlaced(clipObject, V(60, 5)));
+    ZUN::GVector2 nearest, middle;
+    EXPECT_TRUE(sprite->IntersectRayPlaced(clipObject, V(0, 0), V(1, 0), &nearest));
+    EXPECT_FLOAT_EQ(20.0f, nearest.x) << "the hit nearest the origin";
+    EXPECT_TRUE(sprite->GetMiddlePointPlaced(clipObject, &middle));
+    EXPECT_FLOAT_EQ(65.0f, middle.x); // (25 + 105) / 2
+    EXPECT_FLOAT_EQ(25.0f, middle.y); // (5 + 45) / 2
+    ZUN::GVector2 untouched{-1, -1};
+    clipObject->RemoveChildren();
+    EXPECT_FALSE(sprite->GetMiddlePointPlaced(clipObject, &untouched));
+    EXPECT_FLOAT_EQ(-1.0f, untouched.x);
 }
