@@ -16,14 +16,6 @@ using ReplayTest::ScriptedPolicy;
 namespace {
 
 // The frames of the states a constant element holds, oldest first.
-std::vector<uint32_t> HeldValues(const ReplayElement& e)
-{
-    std::vector<uint32_t> values;
-    const StateBuffer& ring = *e.GetStateBuffer();
-    for (uint32_t k = 0; k < ring.GetCount(); ++k)
-        values.push_back(CounterRecordable::ValueOf(*ring.Get(ring.GetHead() + k)));
-    return values;
-}
 
 // Records frames from..to with the counter at the frame number.
 void RecordFrames(ReplayElement& e, CounterRecordable& r, uint32_t from, uint32_t to)
@@ -46,7 +38,7 @@ TEST(ReplayConstantElement, StoresEveryNthFrameFromFrameOne)
         if (e.Record(f)) recorded.push_back(f);
     }
     EXPECT_EQ(recorded, (std::vector<uint32_t>{1, 6, 11}));
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{1, 6, 11}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{1, 6, 11}));
     EXPECT_EQ(e.GetFirstHeldFrame(), 1u);
     EXPECT_EQ(e.GetLastHeldFrame(), 11u);
     EXPECT_EQ(e.GetFirstRecordedFrame(), 1u);
@@ -54,7 +46,7 @@ TEST(ReplayConstantElement, StoresEveryNthFrameFromFrameOne)
 
     ConstantFrameRateElement every(&r, 10, 1, true);
     RecordFrames(every, r, 1, 4);
-    EXPECT_EQ(HeldValues(every), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(ReplayTest::HeldValues(every), (std::vector<uint32_t>{1, 2, 3, 4}));
 }
 
 TEST(ReplayConstantElement, PlayForwardBlendsBetweenTheTwoStoredFrames)
@@ -126,7 +118,7 @@ TEST(ReplayConstantElement, TruncateDropsTheFrameAndEveryLaterOne)
         ConstantFrameRateElement e(&r, 10, 5, true);
         RecordFrames(e, r, 1, 11);
         e.Truncate(c.frame);
-        EXPECT_EQ(HeldValues(e), c.kept) << c.frame;
+        EXPECT_EQ(ReplayTest::HeldValues(e), c.kept) << c.frame;
     }
 }
 
@@ -136,9 +128,9 @@ TEST(ReplayConstantElement, AFullOverwritingRingMovesTheFirstHeldFrame)
     ConstantFrameRateElement e(&r, 3, 2, true);
     e.SetOverwritable(true);
     RecordFrames(e, r, 1, 5);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{1, 3, 5}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{1, 3, 5}));
     RecordFrames(e, r, 6, 7);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{3, 5, 7}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{3, 5, 7}));
     EXPECT_EQ(e.GetFirstHeldFrame(), 3u);
     EXPECT_EQ(e.GetFirstRecordedFrame(), 1u);
 
@@ -146,7 +138,7 @@ TEST(ReplayConstantElement, AFullOverwritingRingMovesTheFirstHeldFrame)
     RecordFrames(stops, r, 1, 5);
     r.value = 7;
     EXPECT_FALSE(stops.Record(7));
-    EXPECT_EQ(HeldValues(stops), (std::vector<uint32_t>{1, 3, 5}));
+    EXPECT_EQ(ReplayTest::HeldValues(stops), (std::vector<uint32_t>{1, 3, 5}));
     EXPECT_EQ(stops.GetLastHeldFrame(), 5u);
 }
 
@@ -171,7 +163,7 @@ TEST(ReplayConstantElement, ReadRecordPlacesTheFirstStateOnARecordingFrame)
     ZUN::MemInputStream again(bytes + 4, out.GetSize() - 4);
     e.ReadRecord(again, 10);
     EXPECT_EQ(e.GetLastHeldFrame(), 13u) << "the next record follows by the interval";
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{5, 5}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{5, 5}));
 }
 
 TEST(ReplayConstantElement, SeekCatchesUpFromTheOldestState)
@@ -200,7 +192,7 @@ TEST(ReplayVariableElement, StoresEveryFrameItsPolicyFiresOn)
     policy.fireAll = true;
     VariableFrameRateElement e(&r, 10, &policy, nullptr, true);
     RecordFrames(e, r, 1, 5);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
     const auto& frames = e.GetFrameTable();
     EXPECT_EQ(std::vector<uint32_t>(frames.begin(), frames.begin() + 5), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(policy.ends, 5);
@@ -219,7 +211,7 @@ TEST(ReplayVariableElement, StoresTheStateTheExtractionPolicyPicked)
         if (e.Record(f)) stored.push_back(f);
     }
     EXPECT_EQ(stored, (std::vector<uint32_t>{12}));
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{110})) << "captured at frame 10";
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{110})) << "captured at frame 10";
     EXPECT_EQ(e.GetFrameTable()[0], 10u);
     EXPECT_EQ(e.GetFirstHeldFrame(), 10u);
     EXPECT_EQ(e.GetFirstRecordedFrame(), 12u);
@@ -241,7 +233,7 @@ TEST(ReplayVariableElement, OnChangeStoresTheFirstFrameThenOnlyChanges)
         if (e.Record(f)) stored.push_back(f);
     }
     EXPECT_EQ(stored, (std::vector<uint32_t>{1, 5, 7}));
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{7, 8, 9}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{7, 8, 9}));
     EXPECT_EQ(std::vector<uint32_t>(e.GetFrameTable().begin(), e.GetFrameTable().begin() + 3),
               (std::vector<uint32_t>{1, 4, 6}));
 }
@@ -254,7 +246,7 @@ TEST(ReplayVariableElement, PlayForwardPastTheNewestStoredFrameShowsIt)
     policy.fires = {1, 5};
     VariableFrameRateElement e(&r, 10, &policy, nullptr, true);
     RecordFrames(e, r, 1, 8);
-    ASSERT_EQ(HeldValues(e), (std::vector<uint32_t>{1, 5}));
+    ASSERT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{1, 5}));
     ASSERT_EQ(e.GetLastHeldFrame(), 8u);
     e.Seek(1);
     for (uint32_t f = 1; f <= 5; ++f) EXPECT_TRUE(e.PlayForward(f));
@@ -276,7 +268,7 @@ TEST(ReplayVariableElement, AFullRingStepsTheRangeBackEachRefusal)
     EXPECT_FALSE(e.Record(3));
     EXPECT_EQ(e.GetLastHeldFrame(), 2u);
     EXPECT_EQ(e.GetLastRecordedFrame(), 2u);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{1, 2}));
 }
 
 TEST(ReplayVariableElement, TruncateKeepsTheFramesBeforeIt)
@@ -293,7 +285,7 @@ TEST(ReplayVariableElement, TruncateKeepsTheFramesBeforeIt)
         VariableFrameRateElement e(&r, 10, &policy, nullptr, true);
         RecordFrames(e, r, 1, 8);
         e.Truncate(c.frame);
-        EXPECT_EQ(HeldValues(e), c.kept) << c.frame;
+        EXPECT_EQ(ReplayTest::HeldValues(e), c.kept) << c.frame;
         EXPECT_EQ(e.GetPendingFrame(), 0u);
         const RecordableState* newest = e.GetNewestStoredState();
         if (c.kept.empty()) EXPECT_EQ(newest, nullptr);
@@ -350,6 +342,8 @@ TEST(ReplayElementBlend, ApplyBetweenShowsWholeStatesOrBlends)
     EXPECT_FALSE(r.blends[1].forward);
 }
 
+namespace {
+
 // Frames 1-9 hold 0, 10-14 hold 1, 15-20 hold 2, 21-25 hold 3.
 void RecordRuns(RunLengthReplayElement& e, CounterRecordable& r)
 {
@@ -358,6 +352,8 @@ void RecordRuns(RunLengthReplayElement& e, CounterRecordable& r)
         e.Record(f);
     }
 }
+
+} // namespace
 
 TEST(ReplayRunLengthElement, UnchangedFramesBecomeRunsOfAtMost255)
 {
@@ -381,7 +377,7 @@ TEST(ReplayRunLengthElement, StoresOnChangeAndWhenForced)
     force.fires = {5};
     RunLengthReplayElement e(&r, 10, &force, true);
     RecordRuns(e, r);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{0, 0, 1, 2, 3}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{0, 0, 1, 2, 3}));
     const auto& counts = e.GetRepeatCounts();
     EXPECT_EQ(std::vector<uint8_t>(counts.begin(), counts.begin() + 5), (std::vector<uint8_t>{4, 5, 5, 6, 5}));
     EXPECT_EQ(force.observed.size(), 21u) << "asked only on the 21 unchanged frames";
@@ -429,7 +425,7 @@ TEST(ReplayRunLengthElement, TruncateShortensTheRunHoldingTheFrame)
         RunLengthReplayElement e(&r, 10, nullptr, true);
         RecordRuns(e, r);
         e.Truncate(c.frame);
-        EXPECT_EQ(HeldValues(e), c.kept) << c.frame;
+        EXPECT_EQ(ReplayTest::HeldValues(e), c.kept) << c.frame;
         if (!c.kept.empty()) {
             const StateBuffer& ring = *e.GetStateBuffer();
             EXPECT_EQ(e.GetRepeatCounts()[ring.Previous(ring.GetTail())], c.lastCount) << c.frame;
@@ -447,7 +443,7 @@ TEST(ReplayRunLengthElement, AFullRingMovesTheFirstHeldFrameByTheDroppedRun)
     RunLengthReplayElement e(&r, 3, nullptr, true);
     e.SetOverwritable(true);
     RecordRuns(e, r);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{1, 2, 3}));
     EXPECT_EQ(e.GetFirstHeldFrame(), 10u);
     EXPECT_EQ(e.GetLastHeldFrame(), 25u);
 }
@@ -467,11 +463,11 @@ TEST(ReplayHighlightElement, KeepsTheNewestHistoryStateNotAfterTheNextFrame)
     EXPECT_TRUE(e.GetStateBuffer()->IsEmpty());
     EXPECT_EQ(e.KeepHighlight(100), 101u);
     EXPECT_EQ(e.KeepHighlight(100), 101u);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{101})) << "kept once";
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{101})) << "kept once";
     EXPECT_EQ(e.GetFirstHeldFrame(), 101u);
     EXPECT_EQ(e.GetLastHeldFrame(), 101u);
     EXPECT_EQ(e.KeepHighlight(120), 110u);
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{101, 110}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{101, 110}));
 }
 
 TEST(ReplayHighlightElement, DroppingKeptFramesMovesOrEmptiesTheRange)
@@ -486,7 +482,7 @@ TEST(ReplayHighlightElement, DroppingKeptFramesMovesOrEmptiesTheRange)
     ASSERT_EQ(e.KeepHighlight(30), 30u);
     EXPECT_FALSE(e.DropHighlight(25)) << "not kept";
     EXPECT_TRUE(e.DropHighlight(10));
-    EXPECT_EQ(HeldValues(e), (std::vector<uint32_t>{20, 30}));
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{20, 30}));
     EXPECT_EQ(e.GetFirstHeldFrame(), 20u);
     EXPECT_TRUE(e.DropHighlight(30));
     EXPECT_EQ(e.GetLastHeldFrame(), 20u);

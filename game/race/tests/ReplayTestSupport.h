@@ -11,6 +11,7 @@
 #include "game/race/replay/RawDataStateBuffer.h"
 #include "game/race/replay/Recordable.h"
 #include "game/race/replay/RecordingPolicy.h"
+#include "game/race/replay/ReplayElement.h"
 
 namespace ReplayTest {
 
@@ -95,5 +96,15 @@ public:
     bool decision = false;
     int ends = 0;
 };
+
+// The counters of the states an element holds, oldest first.
+inline std::vector<uint32_t> HeldValues(const Replay::ReplayElement& e)
+{
+    std::vector<uint32_t> values;
+    const Replay::StateBuffer& ring = *e.GetStateBuffer();
+    for (uint32_t k = 0; k < ring.GetCount(); ++k)
+        values.push_back(CounterRecordable::ValueOf(*ring.Get(ring.GetHead() + k)));
+    return values;
+}
 
 } // namespace ReplayTest
