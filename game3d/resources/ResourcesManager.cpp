@@ -39,6 +39,11 @@ bool UsablePath(const char* path, std::string& error)
     return true;
 }
 
+std::string CacheFull(const char* path, uint32_t capacity)
+{
+    return std::string(path) + ": every one of the cache's " + std::to_string(capacity) + " slots is taken";
+}
+
 ResourcesManager::FileHandle Refused(std::string* error, const std::string& why)
 {
     if (error) *error = why;
@@ -153,7 +158,7 @@ ResourcesManager::FileHandle ResourcesManager::LoadCached(const char* path, Kind
     }
     FileHandle handle = AddFileWorld(world, path);
     ObjectRef::Release(world);
-    if (handle.IsInvalid()) error = std::string(path) + ": every one of the cache's " + std::to_string(m_capacity) + " slots is taken";
+    if (handle.IsInvalid()) error = CacheFull(path, m_capacity);
     return handle;
 }
 
@@ -181,8 +186,7 @@ ResourcesManager::FileHandle ResourcesManager::LoadDdsFile(const char* path, std
         world->GetTextureManager().Add(texture);
         handle = AddFileWorld(world, path);
         ObjectRef::Release(texture);
-        if (handle.IsInvalid())
-            error = std::string(path) + ": every one of the cache's " + std::to_string(m_capacity) + " slots is taken";
+        if (handle.IsInvalid()) error = CacheFull(path, m_capacity);
     } else if (error.empty()) {
         error = std::string(path) + ": not loaded";
     }
@@ -211,7 +215,7 @@ bool ResourcesManager::Revive(const char* path, Kind kind, bool keepLights, std:
         ObjectRef::Release(fresh);
     }
     if (Register(record).IsInvalid()) {
-        error = std::string(path) + ": every one of the cache's " + std::to_string(m_capacity) + " slots is taken";
+        error = CacheFull(path, m_capacity);
         return false;
     }
     return true;

@@ -138,7 +138,8 @@ bool LoadWithRetries(const char* fileName, const Target& target, std::vector<uin
         } else if (result == ZUN::Archive::kResultDeviceLost) {
             if (LoadArchiveInMemory(bytes, target, memory, settings, why)) return true;
         } else {
-            return Refuse(error, name, why.empty() ? "refused by the device (code " + std::to_string(result) + ")" : why);
+            if (why.empty()) why = "refused by the device (code " + std::to_string(result) + ")";
+            return Refuse(error, name, why);
         }
         if (g_active.load() && g_deactivations.load() == start)
             return Refuse(error, name, why.empty() ? "interrupted by the window losing focus" : why);

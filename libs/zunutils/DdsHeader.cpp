@@ -50,8 +50,10 @@ bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
     const uint32_t fourCC = r.ReadU32();
     const uint32_t bits = r.ReadU32();
     r.Skip(16 + 20); // channel masks, then the caps words
-    if (!r.Ok())
-        return Fail(error, ("truncated: " + std::to_string(size) + " bytes of " + std::to_string(DdsHeader::kSize)).c_str());
+    if (!r.Ok()) {
+        const std::string why = "truncated: " + std::to_string(size) + " bytes of " + std::to_string(DdsHeader::kSize);
+        return Fail(error, why.c_str());
+    }
     if (width == 0 || width > 16384) return Fail(error, "width", 16, width);
     if (height == 0 || height > 16384) return Fail(error, "height", 12, height);
     levels = mips == 0 ? 1 : mips;

@@ -294,7 +294,8 @@ TEST(FileCacheEngineFiles, ArchivesAndTexturesLoadThroughTheEngineReaders)
         std::vector<std::string> said;
     };
     const Refusal refusals[] = {
-        {{ZUN::CObjectId("ScnFile0"), damagedPath, false, false}, {damagedPath, "damaged archive", "texture count", "offset 12"}},
+        {{ZUN::CObjectId("ScnFile0"), damagedPath, false, false},
+         {damagedPath, "damaged archive", "texture count", "offset 12"}},
         {{ZUN::CObjectId("ScnFile0"), damagedPath, true, false}, {damagedPath, "damaged archive"}},
         {{ZUN::CObjectId("Sky"), ddsPath, true, false}, {ddsPath, "damaged texture header", "truncated: 4 bytes"}},
         {{ZUN::CObjectId("Gone"), folder + "Gone.bin", false, false}, {folder + "Gone.bin", "cannot be read"}},

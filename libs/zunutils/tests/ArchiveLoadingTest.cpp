@@ -187,14 +187,16 @@ TEST_F(ArchiveLoads, ARefusalNamesTheArchiveAndWhatWasWrong)
 {
     std::string error;
     ZUN::CWorld* world = nullptr;
+    auto loadWorld = [&](const std::string& name) {
+        return LoadWorldArchive(nullptr, name.c_str(), &world, nullptr, ArchiveLoadSettings(), 0x2A22B0F8u, &error);
+    };
     const std::vector<uint8_t> bytes = Archive::Write(SmallWorld());
     const std::string damaged = WriteFile("Damaged.bin", std::vector<uint8_t>(bytes.begin(), bytes.end() - 3));
-    EXPECT_FALSE(LoadWorldArchive(nullptr, damaged.c_str(), &world, nullptr, ArchiveLoadSettings(), 0x2A22B0F8u, &error));
+    EXPECT_FALSE(loadWorld(damaged));
     EXPECT_EQ(world, nullptr);
     EXPECT_EQ(error.rfind(damaged + ": damaged archive: ", 0), 0u) << error;
 
-    const std::string missing = TestFolder() + "Missing.xml";
-    EXPECT_FALSE(LoadWorldArchive(nullptr, missing.c_str(), &world, nullptr, ArchiveLoadSettings(), 0x2A22B0F8u, &error));
+    EXPECT_FALSE(loadWorld(TestFolder() + "Missing.xml"));
     EXPECT_EQ(error, TestFolder() + "Missing.bin: cannot be read");
 
     ZUN::CWorld holder;
@@ -206,10 +208,10 @@ TEST_F(ArchiveLoads, ARefusalNamesTheArchiveAndWhatWasWrong)
 
     // A device that keeps failing: the in-memory reader's finding is the reason.
     g_script = {Archive::kResultDeviceLost};
-    EXPECT_FALSE(LoadWorldArchive(nullptr, damaged.c_str(), &world, nullptr, ArchiveLoadSettings(), 0x2A22B0F8u, &error));
+    EXPECT_FALSE(loadWorld(damaged));
     EXPECT_EQ(error.rfind(damaged + ": damaged archive: ", 0), 0u) << error;
     g_script = {Archive::kResultInterrupted};
-    EXPECT_FALSE(LoadWorldArchive(nullptr, path.c_str(), &world, nullptr, ArchiveLoadSettings(), 0x2A22B0F8u, &error));
+    EXPECT_FALSE(loadWorld(path));
     EXPECT_EQ(error, path + ": interrupted by the window losing focus");
     holder.RemoveAllResources();
 }
