@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CameraTestSupport.h"
 #include "XmlFilesOnDisk.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@ std::string WriteFileList(std::initializer_list<const char*> names)
     std::string text = "<?xml version=\"1.0\"?>\n<FileList>\n";
     for (const char* n : names) text += "  <Files FileName=\"" + kCameraFiles + "/" + n + "\"/>\n";
     text += "</FileList>\n";
-    const std::string path = testing::TempDir() + "CameraFileList.xml";
+    const std::string path = TestFolder() + "CameraFileList.xml";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);
