@@ -251,3 +251,53 @@ TEST(BufferStream, CheckModeComparesLayoutsNotValues)
     cut.SerializeObject("Root", Split::GetMetaClass(), &other);
     EXPECT_FALSE(cut.IsVerifyOk()) << "a check word that is not there";
 }
+
+namespace {
+
+// Moves a Split's two fields itself and notes, after them, whether the object's closing
+// check word is there and matches: what a record that keeps its read only whole asks.
+class ClosingWordProbe : public SaveSystem::ISerializer {
+public:
+    void Serialize(SaveSystem::SerializeContext& context) override
+    {
+        auto* split = static_cast<Split*>(context.pObject);
+        context.pStream->SerializeFloat("Time", &split->m_fTime);
+        context.pStream->SerializeInt("Position", &split->m_iPosition);
+        intact = context.pStream->ObjectEndsIntact();
+    }
+    bool intact = false;
+};
+
+} // namespace
+
+TEST(BufferStream, AnObjectCanAskWhetherItsClosingCheckWordIsThere)
+{
+    SaveSystem::SerializerTable table;
+    ClosingWordProbe probe;
+    table.Register(Split::GetMetaClass(), &probe);
+    Split split{3.0f, 9};
+    const std::vector<uint8_t> bytes = Write(table, Split::GetMetaClass(), &split);
+    EXPECT_FALSE(probe.intact) << "only a read asks";
+
+    std::vector<uint8_t> damaged = bytes;
+    damaged.back() ^= 0x40;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+        bool intact;
+    } cases[] = {
+        {"the whole object", bytes, true},
+        {"one byte of the word missing", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), false},
+        {"the whole word missing", std::vector<uint8_t>(bytes.begin(), bytes.end() - 4), false},
+        {"another word", damaged, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> data = c.data;
+        Split target;
+        probe.intact = !c.intact;
+        BufferStream read(table, BufferStream::kModeRead, data.data(), data.size());
+        read.SerializeObject("Root", Split::GetMetaClass(), &target);
+        EXPECT_EQ(probe.intact, c.intact) << c.what;
+        EXPECT_EQ(target.m_iPosition, 9) << c.what << ": the fields themselves were all there";
+    }
+}
