@@ -214,6 +214,29 @@ TEST(XmlDocument, ParseFailureFallsBackToTheImage)
     GetXmlManager()->Close(doc);
 }
 
+TEST(XmlDocument, ADamagedTextWithoutImageIsReportedWithTheParsersMessage)
+{
+    std::string path = testing::TempDir() + "DamagedNoImage.xml";
+    WriteFile(path, "<a>\n<b>\n</a>");
+    std::remove((testing::TempDir() + "DamagedNoImage.bml").c_str());
+    ParseOption parse(true);
+    CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
+    EXPECT_FALSE(GetXmlManager()->LoadDocument(doc, false));
+    EXPECT_TRUE(doc->IsTextRefused());
+    EXPECT_NE(doc->GetLastError().find("DamagedNoImage.xml:3:"), std::string::npos) << doc->GetLastError();
+    EXPECT_EQ(doc->GetLastError().find(".bml"), std::string::npos) << doc->GetLastError();
+    GetXmlManager()->Close(doc);
+
+    // Neither text nor image: the image, the form the game reads, is what is missing.
+    std::string missing = testing::TempDir() + "NeitherTextNorImage.xml";
+    std::remove(missing.c_str());
+    doc = GetXmlManager()->Open(missing.c_str(), true);
+    EXPECT_FALSE(GetXmlManager()->LoadDocument(doc, false));
+    EXPECT_FALSE(doc->IsTextRefused());
+    EXPECT_NE(doc->GetLastError().find("NeitherTextNorImage.bml"), std::string::npos) << doc->GetLastError();
+    GetXmlManager()->Close(doc);
+}
+
 TEST(XmlDocument, MalformedXmlFailsWithItsLine)
 {
     std::string path = kData + "/Broken.xml";
