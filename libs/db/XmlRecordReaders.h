@@ -3,6 +3,7 @@
 // first whose name matches (ignoring the case of a-z) takes the value.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -23,10 +24,42 @@ inline constexpr size_t kMaxTextEntryName = 127;
 
 } // namespace DB
 
+namespace DB {
+
+// The values the readers refused while files were read on this thread, while the object
+// lives: each names the record, the key, the text found and why. A refused value leaves its
+// field as it was (the record keeps its default or the value before). Logs nest: the
+// innermost one takes the reports.
+class RefusedValues {
+public:
+    RefusedValues();
+    ~RefusedValues();
+    RefusedValues(const RefusedValues&) = delete;
+    RefusedValues& operator=(const RefusedValues&) = delete;
+
+    const ZUN::CGrowableArray<ZUN::TString>& GetEntries() const { return m_aEntries; }
+
+private:
+    friend void ReportRefusedValue(const CXR_XmlElement* record, std::u16string_view key, std::u16string_view text,
+                                   const char* why);
+    RefusedValues* m_pOuter;
+    ZUN::CGrowableArray<ZUN::TString> m_aEntries;
+};
+
+// Reports the value under `key` of the element `record` (the parent of a child value, the
+// element carrying an attribute), named by its "Key" when it has one; nothing without a log.
+void ReportRefusedValue(const CXR_XmlElement* record, std::u16string_view key, std::u16string_view text,
+                        const char* why);
+
+} // namespace DB
+
 // Each reader compares the element's name with `name` ignoring the case of a-z: another
 // name answers false and leaves the target alone. A matching element stores its value.
+// A float that is not finite (NaN, infinite) is refused: the target keeps its value.
 bool XmlReadFloatIfNamed(float* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadIntIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name);
+// A count (laps, items): a negative value is refused and the target keeps its value.
+bool XmlReadCountIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name);
 // The low 8 bits of the integer.
 bool XmlReadByteIfNamed(uint8_t* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadUIntIfNamed(uint32_t* out, const CXR_XmlElement* element, const char16_t* name);
@@ -54,6 +87,7 @@ bool XmlAppendIdIfNamed(ZUN::CGrowableArray<ZUN::CObjectId>* out, const CXR_XmlE
 // Attribute readers: false, and nothing changed, for a null element or a missing attribute.
 bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
+// A value that is not a finite number is refused (the target keeps its value).
 bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t* name);
 
 // The attribute's text as UTF-8 into a fixed buffer of `size` bytes, cut at a whole
