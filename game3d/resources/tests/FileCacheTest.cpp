@@ -10,6 +10,7 @@
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Archive.h"
 #include "platform/render/WorldManager.h"
+#include "cmake/TestTempFolder.h"
 
 using ZUN::CWorld;
 using ZUN::ObjectRef;
@@ -267,11 +268,11 @@ TEST(FileCacheEngineFiles, ArchivesAndTexturesLoadThroughTheEngineReaders)
     root.name = "Root";
     c.objects.push_back(root);
     const std::vector<uint8_t> world = ZUN::Archive::Write(c);
-    const std::string worldPath = testing::TempDir() + "CacheStage.bin";
+    const std::string worldPath = QelTest::TempFolder() + "CacheStage.bin";
     std::ofstream(worldPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), std::streamsize(world.size()));
-    const std::string damagedPath = testing::TempDir() + "CacheDamaged.bin";
+    const std::string damagedPath = QelTest::TempFolder() + "CacheDamaged.bin";
     std::ofstream(damagedPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), 20);
-    const std::string ddsPath = testing::TempDir() + "CacheSky.dds";
+    const std::string ddsPath = QelTest::TempFolder() + "CacheSky.dds";
     std::ofstream(ddsPath, std::ios::binary).write("DDS ", 4);
 
     ResourcesManager manager;

@@ -11,13 +11,14 @@
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
+#include "cmake/TestTempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path = [] {
         ZUN::SetInstallRoot("/");
         ZUN::IFileSystem::MountDefaultFileSystem();
-        return (std::filesystem::temp_directory_path() / "qel_vcr_fuzz.vcr").string();
+        return (std::filesystem::path(QelTest::TempFolder()) / "qel_vcr_fuzz.vcr").string();
     }();
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

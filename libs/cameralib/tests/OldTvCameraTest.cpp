@@ -18,6 +18,7 @@
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 using TvParams = CXR_OldTvCamera::SXR_Params;
@@ -281,7 +282,7 @@ std::string WriteTrack(const char* name, int32_t count, float length, float spee
         putF(k.FarPlane);
     }
     if (cut) bytes.resize(bytes.size() - cut);
-    const std::string path = testing::TempDir() + name;
+    const std::string path = QelTest::TempFolder() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -379,7 +380,7 @@ TEST(VcrTrack, DamagedOrMissingFilesGiveWhatTheyHold)
             EXPECT_EQ(track->GetKeyFrame(1).FarPlane, 0.0f);
         }
     }
-    auto* missing = GetOrLoadVcrTrack(tracks, (testing::TempDir() + "nothing.vcr").c_str());
+    auto* missing = GetOrLoadVcrTrack(tracks, (QelTest::TempFolder() + "nothing.vcr").c_str());
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->IsEmpty());
     EXPECT_EQ(missing->GetSpeedMultiplier(), 0.0f);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST(DataContentList, AFileThatCannotBeReadLeavesTheListAsItWas)
     };
     const Case cases[] = {
         {damaged, false},
-        {testing::TempDir() + "NoSuchStages.xml", false},
+        {QelTest::TempFolder() + "NoSuchStages.xml", false},
         {empty, true},
     };
     for (const Case& c : cases) {

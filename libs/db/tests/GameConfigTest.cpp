@@ -11,6 +11,7 @@
 #include "DbTestSupport.h"
 #include "libs/db/Queries.h"
 #include "libs/db/XmlRecordReaders.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(GameConfig, DamageMultipliersCarryMissingValuesAndEmptyOnReload)
 
     dbtest::ParseXmlText parse;
     config.m_Overprint.MinAlpha = 99;
-    EXPECT_FALSE(config.Load((testing::TempDir() + "NoSuchGameConfig.xml").c_str()));
+    EXPECT_FALSE(config.Load((QelTest::TempFolder() + "NoSuchGameConfig.xml").c_str()));
     EXPECT_EQ(config.m_Overprint.MinAlpha, 0) << "a file that does not load leaves the defaults";
 }
 

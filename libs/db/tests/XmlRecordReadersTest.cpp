@@ -9,6 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/text/TextEntry.h"
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 TEST(XmlRecordReaders, NamesIgnoreTheCaseOfLettersAndOtherNamesChangeNothing)
 {
@@ -114,8 +115,8 @@ TEST(XmlRecordReaders, OpeningAMissingOrBrokenDocumentGivesTheReason)
     dbtest::ParseXmlText parse;
     CXR_XmlElement* root = nullptr;
     ZUN::TString error;
-    std::string missing = testing::TempDir() + "NoSuchList.xml";
-    std::remove((testing::TempDir() + "NoSuchList.bml").c_str());
+    std::string missing = QelTest::TempFolder() + "NoSuchList.xml";
+    std::remove((QelTest::TempFolder() + "NoSuchList.bml").c_str());
     EXPECT_EQ(XmlOpenDocument(missing.c_str(), &root, &error), nullptr);
     EXPECT_EQ(root, nullptr);
     EXPECT_FALSE(error.empty());

@@ -11,13 +11,14 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace RaceTest {
 
 // The loader reads binary images only: the test data is turned into one first.
 std::string SchedulerImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
-    const std::string image = testing::TempDir() + "gamelibtest_" + name;
+    const std::string image = QelTest::TempFolder() + "gamelibtest_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage((folder + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -104,7 +105,7 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
     // Zero frequencies and an empty schedule would divide by zero or leave no slot.
     for (const char* bad : {"SchedulerZero", "SchedulerZeroUpdater", "SchedulerEmpty", "NoSuchScheduler"}) {
         const std::string path =
-            std::string(bad) == "NoSuchScheduler" ? testing::TempDir() + "NoSuchScheduler.xml" : SchedulerImage(bad);
+            std::string(bad) == "NoSuchScheduler" ? QelTest::TempFolder() + "NoSuchScheduler.xml" : SchedulerImage(bad);
         EXPECT_FALSE(UpdateScheduler::LoadConfiguration(path.c_str())) << bad;
         EXPECT_EQ(UpdateScheduler::GetInstance(), loaded) << bad;
         EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.01f) << bad;

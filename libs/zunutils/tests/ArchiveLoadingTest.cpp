@@ -10,6 +10,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/World.h"
+#include "cmake/TestTempFolder.h"
 
 using ZUN::Archive;
 
@@ -37,7 +38,7 @@ Archive::Contents SmallWorld()
 
 std::string WriteFile(const char* name, const std::vector<uint8_t>& bytes)
 {
-    std::string path = testing::TempDir() + name;
+    std::string path = QelTest::TempFolder() + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
@@ -134,7 +135,7 @@ TEST_F(ArchiveLoads, WorldComesWithItsHierarchyAndAReference)
     EXPECT_EQ(stripped->GetObjectManager().GetSize(), 0u);
     ZUN::ObjectRef::Release(stripped);
 
-    path = testing::TempDir() + "Stage.xml";
+    path = QelTest::TempFolder() + "Stage.xml";
     ZUN::CWorld* byXml = nullptr;
     EXPECT_TRUE(Load(&byXml)) << "the archive is found under the name with .bin";
     ZUN::ObjectRef::Release(byXml);
@@ -199,7 +200,7 @@ TEST_F(ArchiveLoads, TexturesGoToTheManager)
     ZUN::ObjectRef::AddRef(&holder);
     EXPECT_TRUE(LoadTextureArchive(nullptr, texPath.c_str(), holder.GetTextureManager(), nullptr, ArchiveLoadSettings()));
     EXPECT_EQ(holder.GetTextureManager().GetSize(), 2u);
-    EXPECT_FALSE(LoadTextureArchive(nullptr, (testing::TempDir() + "None.bin").c_str(), holder.GetTextureManager(),
+    EXPECT_FALSE(LoadTextureArchive(nullptr, (QelTest::TempFolder() + "None.bin").c_str(), holder.GetTextureManager(),
                                     nullptr, ArchiveLoadSettings()));
     holder.RemoveAllResources();
 }
