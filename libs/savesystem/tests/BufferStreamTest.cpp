@@ -55,7 +55,7 @@ struct StageFixture : ::testing::Test {
         stage.m_bNight = true;
         stage.m_sLaps = 0x0203;
         stage.m_hWeather = 0x1122334455667788ull;
-        std::memcpy(stage.m_szName, "Ouninp", 7);
+        std::memcpy(stage.m_szName, "Brumel", 7);
         stage.m_Best = {61.25f, 3};
         stage.m_aSplits.PushBack(Split{20.0f, 4});
         stage.m_aSplits.PushBack(Split{40.5f, 2});
@@ -77,7 +77,7 @@ struct StageFixture : ::testing::Test {
         e.Value<uint64_t>("Weather", 0x1122334455667788ull);
         e.Count(1);
         e.Fold("Name", 8);
-        for (char c : std::string("Ouninp\0\0", 8)) e.bytes.push_back(uint8_t(c));
+        for (char c : std::string("Brumel\0\0", 8)) e.bytes.push_back(uint8_t(c));
         e.Count(1);
         SplitBody(e, "Best", 2, 61.25f, 3);
         e.Count(2);
@@ -129,7 +129,7 @@ TEST_F(StageFixture, ReadsBackWhatItWrote)
     EXPECT_TRUE(loaded.m_bNight);
     EXPECT_EQ(loaded.m_sLaps, 0x0203);
     EXPECT_EQ(loaded.m_hWeather, 0x1122334455667788ull);
-    EXPECT_STREQ(loaded.m_szName, "Ouninp");
+    EXPECT_STREQ(loaded.m_szName, "Brumel");
     EXPECT_EQ(loaded.m_Best.m_fTime, 61.25f);
     EXPECT_EQ(loaded.m_Best.m_iPosition, 3);
     ASSERT_EQ(loaded.m_aSplits.Count(), 2u) << "a growable member takes the stored length";
