@@ -17,13 +17,13 @@
 #include "libs/db/PhotoAfxPreset.h"
 #include "libs/db/PilotSkills.h"
 #include "libs/db/Pilot.h"
+#include "libs/db/RefusedValues.h"
 #include "libs/db/Roster.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/TableRecords.h"
 #include "libs/db/Team.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/db/VehicleRecords.h"
-#include "libs/db/XmlRecordReaders.h"
 #include "libs/genericlib/Functor.h"
 
 namespace DB {

@@ -29,7 +29,7 @@ void ReadFiniteFloat(const char* name, float* out, CXR_XmlElement* element)
     }
     char text[16];
     std::snprintf(text, sizeof text, "%g", double(value));
-    ReportRefusedValue(element, ZUN::Utf8ToUtf16(name), ZUN::Utf8ToUtf16(text), "is not a finite number");
+    RefusedValues::Report(element, ZUN::Utf8ToUtf16(name), ZUN::Utf8ToUtf16(text), "is not a finite number");
 }
 
 void ReadSign(GameConfig::CurveSign* sign, const CXR_XmlElement* element)

@@ -63,40 +63,14 @@ ZUN::CObjectId IdOfText(std::u16string_view text, size_t maxCharacters)
     return ZUN::CObjectId(std::string_view(ascii, n));
 }
 
-thread_local DB::RefusedValues* t_refusedValues = nullptr;
-
-// The text of a value as the report quotes it: short, and ASCII-safe.
-ZUN::TString Quoted(std::u16string_view text) { return "\"" + Narrow(text, 40) + "\""; }
-
 } // namespace
-
-DB::RefusedValues::RefusedValues() : m_pOuter(t_refusedValues) { t_refusedValues = this; }
-
-DB::RefusedValues::~RefusedValues() { t_refusedValues = m_pOuter; }
-
-void DB::ReportRefusedValue(const CXR_XmlElement* record, std::u16string_view key, std::u16string_view text,
-                            const char* why)
-{
-    RefusedValues* log = t_refusedValues;
-    if (!log) return;
-    ZUN::TString entry;
-    if (record) {
-        entry = Narrow(record->GetName(), 60);
-        const char16_t* id = record->FindAttribute(std::u16string_view(u"Key"));
-        if (!id) id = record->FindAttribute(std::u16string_view(u"key"));
-        if (id) entry += " " + Quoted(id);
-        entry += ": ";
-    }
-    entry += Narrow(key, 60) + " " + Quoted(text) + " " + why;
-    log->m_aEntries.PushBack(std::move(entry));
-}
 
 bool XmlReadFloatIfNamed(float* out, const CXR_XmlElement* element, const char16_t* name)
 {
     if (!IsNamed(element, name)) return false;
     float value = element->GetFloat(*out);
     if (!std::isfinite(value)) {
-        DB::ReportRefusedValue(element->GetParent(), element->GetName(), element->GetValue(), "is not a finite number");
+        DB::RefusedValues::Report(element->GetParent(), element->GetName(), element->GetValue(), "is not a finite number");
         return true;
     }
     *out = value;
@@ -115,7 +89,7 @@ bool XmlReadCountIfNamed(int32_t* out, const CXR_XmlElement* element, const char
     if (!IsNamed(element, name)) return false;
     int32_t value = element->GetInt(*out);
     if (value < 0) {
-        DB::ReportRefusedValue(element->GetParent(), element->GetName(), element->GetValue(), "is below 0");
+        DB::RefusedValues::Report(element->GetParent(), element->GetName(), element->GetValue(), "is below 0");
         return true;
     }
     *out = value;
@@ -241,7 +215,7 @@ bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t*
     float v = 0.0f;
     std::string digits = XmlNames::NarrowAscii(value, 255);
     if (std::sscanf(digits.c_str(), "%f", &v) != 1) return true;
-    if (!std::isfinite(v)) DB::ReportRefusedValue(element, name, value, "is not a finite number");
+    if (!std::isfinite(v)) DB::RefusedValues::Report(element, name, value, "is not a finite number");
     else *out = v;
     return true;
 }

@@ -3,9 +3,9 @@
 // first whose name matches (ignoring the case of a-z) takes the value.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/db/RefusedValues.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/String.h"
 
@@ -21,35 +21,6 @@ namespace DB {
 // Texts read into strings keep at most this many characters; text names at most 127.
 inline constexpr size_t kMaxReadText = 1023;
 inline constexpr size_t kMaxTextEntryName = 127;
-
-} // namespace DB
-
-namespace DB {
-
-// The values the readers refused while files were read on this thread, while the object
-// lives: each names the record, the key, the text found and why. A refused value leaves its
-// field as it was (the record keeps its default or the value before). Logs nest: the
-// innermost one takes the reports.
-class RefusedValues {
-public:
-    RefusedValues();
-    ~RefusedValues();
-    RefusedValues(const RefusedValues&) = delete;
-    RefusedValues& operator=(const RefusedValues&) = delete;
-
-    const ZUN::CGrowableArray<ZUN::TString>& GetEntries() const { return m_aEntries; }
-
-private:
-    friend void ReportRefusedValue(const CXR_XmlElement* record, std::u16string_view key, std::u16string_view text,
-                                   const char* why);
-    RefusedValues* m_pOuter;
-    ZUN::CGrowableArray<ZUN::TString> m_aEntries;
-};
-
-// Reports the value under `key` of the element `record` (the parent of a child value, the
-// element carrying an attribute), named by its "Key" when it has one; nothing without a log.
-void ReportRefusedValue(const CXR_XmlElement* record, std::u16string_view key, std::u16string_view text,
-                        const char* why);
 
 } // namespace DB
 

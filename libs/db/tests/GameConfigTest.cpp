@@ -10,7 +10,7 @@
 
 #include "DbTestSupport.h"
 #include "libs/db/Queries.h"
-#include "libs/db/XmlRecordReaders.h"
+#include "libs/db/RefusedValues.h"
 #include "cmake/TestTempFolder.h"
 
 namespace {

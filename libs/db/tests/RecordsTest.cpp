@@ -2,11 +2,11 @@
 // case) and keeps its defaults for whatever the file leaves out or spells wrongly.
 #include "libs/db/ChallengeRecords.h"
 #include "libs/db/Pilot.h"
+#include "libs/db/RefusedValues.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/TableRecords.h"
 #include "libs/db/Team.h"
 #include "libs/db/VehicleRecords.h"
-#include "libs/db/XmlRecordReaders.h"
 
 #include <gtest/gtest.h>
 
