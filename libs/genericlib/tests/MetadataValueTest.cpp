@@ -140,8 +140,8 @@ TEST(MetadataValueClasses, ObjectIdsAreHashedAndPrintAsNothing)
 {
     Type* cls = GetObjectIdTypeHandler();
     ZUN::CObjectId id = ZUN::CObjectId::FromHash(1);
-    cls->FromString(&id, "MonteCarlo", nullptr);
-    EXPECT_EQ(id, ZUN::CObjectId("MonteCarlo"));
+    cls->FromString(&id, "ValBrumeux", nullptr);
+    EXPECT_EQ(id, ZUN::CObjectId("ValBrumeux"));
     cls->FromString(&id, "", nullptr);
     EXPECT_TRUE(id.IsEmpty()) << "the empty text gives the fixed empty id";
     cls->FromString(&id, nullptr, nullptr);
@@ -159,8 +159,8 @@ TEST(MetadataValueClasses, EngineStringsCopyTheirText)
 {
     Type* cls = GetStringTypeHandler();
     ZUN::TString s = "old";
-    cls->FromString(&s, "Col de Turini", nullptr);
-    EXPECT_EQ(s, "Col de Turini");
+    cls->FromString(&s, "Col de Brumelle", nullptr);
+    EXPECT_EQ(s, "Col de Brumelle");
     cls->FromString(&s, "", nullptr);
     EXPECT_EQ(s, "");
     ZUN::TString t = "Sweden";
