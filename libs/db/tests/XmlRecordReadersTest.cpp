@@ -13,14 +13,14 @@
 
 TEST(XmlRecordReaders, NamesIgnoreTheCaseOfLettersAndOtherNamesChangeNothing)
 {
-    dbtest::XmlText xml("Readers.xml", "<R><NAME>Rossi</NAME><count>7</count><Ratio>0.25</Ratio>"
+    dbtest::XmlText xml("Readers.xml", "<R><NAME>Rasmo</NAME><count>7</count><Ratio>0.25</Ratio>"
                                        "<Number>300</Number><Id>Driver_1</Id><Empty/></R>");
     ASSERT_NE(xml.Root(), nullptr);
     ZUN::TString name = "unchanged";
     EXPECT_FALSE(XmlReadStringIfNamed(&name, xml.Child("count"), u"Name"));
     EXPECT_EQ(name, "unchanged");
     EXPECT_TRUE(XmlReadStringIfNamed(&name, xml.Child("NAME"), u"Name"));
-    EXPECT_EQ(name, "Rossi");
+    EXPECT_EQ(name, "Rasmo");
 
     int32_t count = 0;
     EXPECT_TRUE(XmlReadIntIfNamed(&count, xml.Child("count"), u"Count"));
@@ -41,7 +41,7 @@ TEST(XmlRecordReaders, NamesIgnoreTheCaseOfLettersAndOtherNamesChangeNothing)
     // An element without text is no string and no id.
     EXPECT_FALSE(XmlReadStringIfNamed(&name, xml.Child("Empty"), u"Empty"));
     EXPECT_FALSE(XmlReadIdIfNamed(&id, xml.Child("Empty"), u"Empty"));
-    EXPECT_EQ(name, "Rossi");
+    EXPECT_EQ(name, "Rasmo");
     EXPECT_TRUE(id.EqualsName("Driver_1"));
 }
 
