@@ -218,7 +218,7 @@ void BufferStream::EndObject()
 bool BufferStream::ObjectEndsIntact() const
 {
     if (m_eMode != kModeRead || HasFailed() || m_aCheckWords.Count() < 2) return false;
-    if (m_bSkipData || !m_pStart || size_t(m_pEnd - m_pPos) < 4) return false;
+    if (!m_pStart || size_t(m_pEnd - m_pPos) < 4) return false;
     return ZUN::LoadLittleEndian<uint32_t>(m_pPos) == m_aCheckWords[m_aCheckWords.Count() - 1];
 }
 
