@@ -16,6 +16,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 #include "startdeck/core/LauncherSettings.h"
+#include "cmake/TestTempFolder.h"
 
 struct FakeLauncher {
     static inline int dialogResult = 1;
@@ -98,7 +99,7 @@ protected:
         ZUN::SetProcessEndHook(&EndRecorder::Hook, nullptr);
         StartReport::Get().Clear();
         m_cwd = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gameflow-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
         FakeLauncher::appData = m_folder;

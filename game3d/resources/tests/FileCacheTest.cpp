@@ -11,6 +11,7 @@
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Archive.h"
 #include "platform/render/WorldManager.h"
+#include "cmake/TestTempFolder.h"
 
 using ZUN::CWorld;
 using ZUN::ObjectRef;

@@ -11,6 +11,7 @@
 #include "libs/cameralib/core/FileList.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 

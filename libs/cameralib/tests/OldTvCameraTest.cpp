@@ -19,6 +19,7 @@
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 using TvParams = CXR_OldTvCamera::SXR_Params;

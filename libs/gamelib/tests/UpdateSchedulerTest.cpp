@@ -12,6 +12,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace RaceTest {
 

@@ -11,6 +11,7 @@
 #include "TestFolder.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace VehicleDataTest {
 

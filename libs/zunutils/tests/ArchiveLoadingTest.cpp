@@ -11,6 +11,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/World.h"
+#include "cmake/TestTempFolder.h"
 
 using ZUN::Archive;
 

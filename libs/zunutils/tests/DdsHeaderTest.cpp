@@ -9,6 +9,7 @@
 #include "libs/zunutils/tests/ZunutilsTestSupport.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Texture.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "libs/zunutils/tests/ZunutilsTestSupport.h"
 #include "platform/render/Archive.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
