@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "game3d/resources/tests/ResourcesTestSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Archive.h"
 #include "platform/render/WorldManager.h"
@@ -274,7 +273,7 @@ TEST(FileCacheEngineFiles, ArchivesAndTexturesLoadThroughTheEngineReaders)
     root.name = "Root";
     c.objects.push_back(root);
     const std::vector<uint8_t> world = ZUN::Archive::Write(c);
-    const std::string folder = TestFolder();
+    const std::string folder = QelTest::TempFolder();
     const std::string worldPath = folder + "CacheStage.bin";
     std::ofstream(worldPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), std::streamsize(world.size()));
     const std::string damagedPath = folder + "CacheDamaged.bin";

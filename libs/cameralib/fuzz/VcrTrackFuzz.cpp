@@ -11,29 +11,15 @@
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
-#include "platform/engine/SystemInfo.h"
+#include "cmake/TestTempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A file of this process alone, gone when it ends.
-    struct Scratch {
-        Scratch()
-        {
-            ZUN::SetInstallRoot("/");
-            ZUN::IFileSystem::MountDefaultFileSystem();
-            path = (std::filesystem::temp_directory_path() /
-                    ("qel-vcr-fuzz-" + std::to_string(ZUN::GetCurrentProcessId()) + ".vcr"))
-                       .string();
-        }
-        ~Scratch()
-        {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-        }
-        std::string path;
-    };
-    static const Scratch scratch;
-    const std::string& path = scratch.path;
+    static const std::string path = [] {
+        ZUN::SetInstallRoot("/");
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        return QelTest::TempFolder() + "qel_vcr_fuzz.vcr";
+    }();
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);

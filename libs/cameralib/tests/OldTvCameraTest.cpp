@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "CameraTestSupport.h"
 #include "libs/cameralib/cameras/OldTvCamera.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/VcrTrack.h"
@@ -283,7 +282,7 @@ std::string WriteTrack(const char* name, int32_t count, float length, float spee
         putF(k.FarPlane);
     }
     if (cut) bytes.resize(bytes.size() - cut);
-    const std::string path = TestFolder() + name;
+    const std::string path = QelTest::TempFolder() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -389,7 +388,7 @@ TEST(VcrTrack, DamagedOrMissingFilesAreRefusedWithTheirReason)
         EXPECT_NE(error.find(k.said), std::string::npos) << error;
     }
     EXPECT_EQ(tracks.Count(), 2u) << "a refused file adds nothing to the collection";
-    const std::string missing = TestFolder() + "nothing.vcr";
+    const std::string missing = QelTest::TempFolder() + "nothing.vcr";
     std::string error;
     EXPECT_EQ(GetOrLoadVcrTrack(tracks, missing.c_str(), &error), nullptr);
     EXPECT_EQ(error, missing + ": cannot be read");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "CameraTestSupport.h"
 #include "XmlFilesOnDisk.h"
 
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 using TvRecord = CXR_OldTvCamera::SXR_Params;
@@ -160,7 +160,7 @@ TEST(TvCameraFile, RecordedMovesNamedByTheCamerasArePreloaded)
 {
     TvFilesOnDisk disk;
     // The move the file's cameras name, one key frame, in a track folder of this process.
-    const std::string folder = TestFolder() + "Stage";
+    const std::string folder = QelTest::TempFolder() + "Stage";
     std::filesystem::create_directories(folder);
     std::vector<uint8_t> move(12 + 64, 0);
     move[0] = 1;

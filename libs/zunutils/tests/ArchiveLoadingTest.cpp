@@ -6,7 +6,6 @@
 #include <string>
 #include <thread>
 
-#include "libs/zunutils/tests/ZunutilsTestSupport.h"
 #include "platform/render/Archive.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
@@ -39,7 +38,7 @@ Archive::Contents SmallWorld()
 
 std::string WriteFile(const char* name, const std::vector<uint8_t>& bytes)
 {
-    std::string path = TestFolder() + name;
+    std::string path = QelTest::TempFolder() + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
@@ -197,8 +196,8 @@ TEST_F(ArchiveLoads, ARefusalNamesTheArchiveAndWhatWasWrong)
     EXPECT_EQ(world, nullptr);
     EXPECT_EQ(error.rfind(damaged + ": damaged archive: ", 0), 0u) << error;
 
-    EXPECT_FALSE(loadWorld(TestFolder() + "Missing.xml"));
-    EXPECT_EQ(error, TestFolder() + "Missing.bin: cannot be read");
+    EXPECT_FALSE(loadWorld(QelTest::TempFolder() + "Missing.xml"));
+    EXPECT_EQ(error, QelTest::TempFolder() + "Missing.bin: cannot be read");
 
     ZUN::CWorld holder;
     ZUN::ObjectRef::AddRef(&holder);
@@ -234,7 +233,7 @@ TEST_F(ArchiveLoads, WorldComesWithItsHierarchyAndAReference)
     EXPECT_EQ(stripped->GetObjectManager().GetSize(), 0u);
     ZUN::ObjectRef::Release(stripped);
 
-    path = TestFolder() + "Stage.xml";
+    path = QelTest::TempFolder() + "Stage.xml";
     ZUN::CWorld* byXml = nullptr;
     EXPECT_TRUE(Load(&byXml)) << "the archive is found under the name with .bin";
     ZUN::ObjectRef::Release(byXml);
@@ -299,7 +298,7 @@ TEST_F(ArchiveLoads, TexturesGoToTheManager)
     ZUN::ObjectRef::AddRef(&holder);
     EXPECT_TRUE(LoadTextureArchive(nullptr, texPath.c_str(), holder.GetTextureManager(), nullptr, ArchiveLoadSettings()));
     EXPECT_EQ(holder.GetTextureManager().GetSize(), 2u);
-    EXPECT_FALSE(LoadTextureArchive(nullptr, (TestFolder() + "None.bin").c_str(), holder.GetTextureManager(),
+    EXPECT_FALSE(LoadTextureArchive(nullptr, (QelTest::TempFolder() + "None.bin").c_str(), holder.GetTextureManager(),
                                     nullptr, ArchiveLoadSettings()));
     holder.RemoveAllResources();
 }
