@@ -14,12 +14,10 @@
 namespace Physics {
 
 namespace {
+
 // A remaining shift time below this is rounding, not time (the gearbox takes a gear only
 // below it, too).
 constexpr float kShiftTimeResolution = 0.0001f;
-} // namespace
-
-namespace {
 
 constexpr float kRpmToRps = 0.10471975803375244f; // 2 pi / 60
 constexpr float kRpsPerMappingPoint = 52.35987854003906f; // 500 rpm

@@ -53,6 +53,8 @@ protected:
         m_entry = RaceTest::SampleInstallation::Find("TestCar");
         ASSERT_NE(m_entry, nullptr);
         m_box.size = {1.8f, 1.2f, 4.2f};
+        // The catalogue's own box goes back to it (and is freed with it) after the test.
+        m_catalogueShape = m_entry->physics.collisionShapeProperties;
         m_entry->physics.collisionShapeProperties = &m_box;
 
         cfg.Flags = CVehicleCfg::kFlagHuman;
@@ -83,7 +85,7 @@ protected:
                 if (p->collisionShape) MemDeleteObject(p->collisionShape);
             m_entry->physics.collisionShape = nullptr;
             m_entry->detachablePart[0].physics.collisionShape = nullptr;
-            m_entry->physics.collisionShapeProperties = nullptr;
+            m_entry->physics.collisionShapeProperties = m_catalogueShape;
         }
         m_files.Close();
     }
@@ -120,6 +122,7 @@ protected:
 private:
     Physics::VehicleProperties* m_entry = nullptr;
     Physics::BoxCollisionShapeProperties m_box;
+    Physics::CollisionShapeProperties* m_catalogueShape = nullptr;
     RaceTest::SampleInstallation m_files;
 };
 
