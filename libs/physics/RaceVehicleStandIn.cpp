@@ -206,8 +206,8 @@ std::string DescribeVehicleWorld(const Vehicle& vehicle)
     } else if (p && p->type == kCapsuleShapeType) {
         shape = "capsule";
     }
-    std::snprintf(text, sizeof(text), "world: bullet, the chassis a rigid body (%.0f kg) of %s", double(record ? record->mass : 0.0f),
-                  shape.c_str());
+    std::snprintf(text, sizeof(text), "world: bullet, the chassis a rigid body (%.0f kg) of %s",
+                  double(record ? record->mass : 0.0f), shape.c_str());
     return text;
 }
 

@@ -229,7 +229,8 @@ int Run()
                 race->Update(0, step, step);
             }
             std::string wrong;
-            std::printf("race time %.2f s; %s\n", double(printer.finishTime), Physics::DescribeVehicleWorld(*car).c_str());
+            std::printf("race time %.2f s; %s\n", double(printer.finishTime),
+                        Physics::DescribeVehicleWorld(*car).c_str());
             if (!Physics::VehicleStepper::IsCarriedBy(*car, car->GetWorld()))
                 wrong += " the chassis is not carried by the rigid-body world;";
             if (printer.gameAt < 0.0f || std::fabs(printer.gameAt - 4.0f) > step * 1.5f)
