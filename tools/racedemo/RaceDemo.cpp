@@ -146,7 +146,9 @@ int Run()
 {
     if (!MountInstallationArchives("mixfiles.lst")) return Fail("mixfiles.lst cannot be read");
     if (!RaceConfigManager::GetInstance()->Load(kRaceConfigs)) return Fail(std::string(kRaceConfigs) + " cannot be read");
-    if (!UpdateScheduler::LoadConfiguration()) return Fail("the race schedule cannot be read");
+    std::string scheduleError;
+    if (!UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile, &scheduleError))
+        return Fail("the race schedule is refused: " + scheduleError);
     CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
     if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
         return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());

@@ -18,6 +18,7 @@
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/network/BitStream.h"
 #include "libs/physics/DetachablePart.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -174,6 +175,28 @@ TEST_F(DamagedCar, SlotTenHoldsTheComponentWhichReadsTheCarThroughItsLink)
     ASSERT_NE(registry->Find("Rebound.Damages"), nullptr);
     EXPECT_EQ(registry->Find("Rebound.Damages")->pObject, &other);
     registry->Unregister("Rebound.Damages");
+}
+
+// What the damage model moves stays within the bounds of the car's state records: the car's
+// own state is always one a replay or a peer can send back and have taken.
+TEST_F(DamagedCar, DamageKeepsTheStateWithinTheBoundsOfItsRecords)
+{
+    struct Case {
+        float gear, steer;
+        float heldGear, heldSteer;
+    };
+    const Case cases[] = {{0.5f, -0.25f, 0.5f, -0.25f}, {3.0f, 2.0f, 1.0f, 1.0f}, {-1.0f, -7.0f, 0.0f, -1.0f}};
+    for (const Case& c : cases) {
+        VehicleDamageLink& link = vehicle->GetDamageLink();
+        link.SetGearEngage(c.gear);
+        link.SetSteeringOffset(c.steer);
+        EXPECT_EQ(link.GetGearEngage(), c.heldGear) << c.gear;
+        EXPECT_EQ(link.GetSteeringOffset(), c.heldSteer) << c.steer;
+        NET::BitStream out(1u << 16);
+        physics->Physics::Vehicle::WriteState(out);
+        NET::BitStream in(out.GetData(), out.GetByteLength());
+        EXPECT_TRUE(physics->Physics::Vehicle::ReadState(in)) << c.gear << " / " << c.steer;
+    }
 }
 
 TEST_F(DamagedCar, AHitAboveTheThresholdCostsEnginePower)

@@ -285,7 +285,7 @@ TEST(StabilityControl, NeedsFourWheelsToBrakeSingleWheels)
     // The set-up refuses it, saying why.
     Vehicle::DataProperties d(*PhysicsSample::SampleTuning());
     Vehicle bike(2);
-    EXPECT_STRNE(Vehicle::CheckDataProperties(d, 2), "");
+    EXPECT_NE(Vehicle::CheckDataProperties(d, 2), "");
     EXPECT_FALSE(bike.SetDataProperties(d));
 }
 
