@@ -107,19 +107,17 @@ uint32_t ConstantFrameRateElement::ReadRecord(ZUN::InputStream& in, uint32_t f)
     RecordableState* slot = nullptr;
     m_pRing->Acquire(slot, m_bOverwritable);
     if (!slot) return 0;
-    const uint32_t n = m_uFrameInterval;
-    uint32_t frame;
-    if (m_uFirstHeldFrame != 0) {
-        frame = m_uLastHeldFrame + n;
-    } else {
-        frame = f + ((n - f % n + 1) % n);
-        m_uFirstHeldFrame = frame;
-    }
-    m_uLastHeldFrame = frame;
     std::string error;
     if (!slot->Read(in, error)) {
         m_pRing->SetTail(m_pRing->Previous(m_pRing->GetTail()));
         return 0;
+    }
+    const uint32_t n = m_uFrameInterval;
+    if (m_uFirstHeldFrame != 0) {
+        m_uLastHeldFrame += n;
+    } else {
+        // The next recording frame at or after f.
+        m_uFirstHeldFrame = m_uLastHeldFrame = f + ((n - f % n + 1) % n);
     }
     return slot->GetSize();
 }
