@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/race/replay/ConstantFrameRateElement.h"
 #include "game/race/replay/HighlightReplayElement.h"
 #include "game/race/replay/OnChangePolicy.h"
@@ -492,4 +494,45 @@ TEST(ReplayHighlightElement, DroppingKeptFramesMovesOrEmptiesTheRange)
     EXPECT_EQ(e.GetFirstRecordedFrame(), 0u);
     EXPECT_EQ(e.GetLastRecordedFrame(), 0u);
     EXPECT_FALSE(e.DropHighlight(20));
+}
+
+TEST(ReplayHighlightElement, ResetForgetsTheHistoryWithItsFrames)
+{
+    CounterRecordable r;
+    ScriptedPolicy policy;
+    policy.fireAll = true;
+    HighlightReplayElement e(&r, 5, 8, &policy, nullptr, true);
+    RecordFrames(e, r, 1, 6);
+    ASSERT_EQ(e.KeepHighlight(3), 4u);
+    e.Reset();
+    EXPECT_TRUE(e.GetStateBuffer()->IsEmpty());
+    EXPECT_TRUE(e.GetHistory()->IsEmpty());
+    EXPECT_EQ(e.KeepHighlight(3), 0u) << "nothing recorded since the reset";
+    RecordFrames(e, r, 20, 22);
+    EXPECT_EQ(e.KeepHighlight(20), 21u);
+    EXPECT_EQ(ReplayTest::HeldValues(e), (std::vector<uint32_t>{21}));
+}
+
+TEST(ReplayElementReset, EveryKindRecordsAfreshAfterAReset)
+{
+    CounterRecordable r;
+    ScriptedPolicy policy;
+    policy.fireAll = true;
+    std::unique_ptr<ReplayElement> elements[] = {
+        std::make_unique<ConstantFrameRateElement>(&r, 4, 1, true),
+        std::make_unique<VariableFrameRateElement>(&r, 4, &policy, nullptr, true),
+        std::make_unique<RunLengthReplayElement>(&r, 4, nullptr, true),
+    };
+    for (auto& e : elements) {
+        e->SetOverwritable(true);
+        RecordFrames(*e, r, 1, 9);
+        e->Reset();
+        EXPECT_EQ(e->GetFirstHeldFrame(), 0u);
+        EXPECT_EQ(e->GetLastRecordedFrame(), 0u);
+        EXPECT_EQ(e->GetNewestStoredState(), nullptr);
+        RecordFrames(*e, r, 1, 2);
+        EXPECT_EQ(ReplayTest::HeldValues(*e), (std::vector<uint32_t>{1, 2}));
+        EXPECT_EQ(e->GetFirstHeldFrame(), 1u);
+        EXPECT_EQ(e->GetLastHeldFrame(), 2u);
+    }
 }
