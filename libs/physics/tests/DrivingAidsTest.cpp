@@ -160,6 +160,45 @@ TEST(StabilityControl, CutsTheThrottleAndBrakesAWheelInASlide)
                 1.0f);
 }
 
+TEST(StabilityControl, BrakesTheWheelThatTurnsTheCarBackOutOfTheSlide)
+{
+    // Wheels 0 and 1 on the left (-x), 2 and 3 on the right; 0 and 2 steer. A braked wheel
+    // at x pulls the nose toward its own side: the yaw torque about +y is x times the
+    // force, and a positive yaw turns +z toward +x.
+    struct Case {
+        const char* what;
+        float drift; // degrees of heading right of the path (nose toward +x)
+        float steer; // wheel angle, radians; positive steers toward -x
+        int wheel;
+    };
+    const Case cases[] = {
+        {"nose right, steering into the turn", 9.0f, -0.05f, 0},
+        {"nose right, counter-steering", 9.0f, 0.05f, 1},
+        {"nose left, steering into the turn", -9.0f, 0.05f, 2},
+        {"nose left, counter-steering", -9.0f, -0.05f, 3},
+    };
+    for (const Case& c : cases) {
+        SampleCar s;
+        auto* esc = Element<ElectronicStabilityControl>(s.car, "ESC");
+        ASSERT_NE(esc, nullptr);
+        for (int i = 0; i < 4; ++i) s.car.GetSuspension(i)->SetSpokeToCMOffset({i < 2 ? -0.78f : 0.78f, -0.3f, 1.25f});
+        Slide(s.car, 20.0f, c.drift);
+        s.car.SetSteer(c.steer);
+        const float noseX = s.car.m_oReference.m_mRotation.m[2][0];
+        ASSERT_GT(noseX * c.drift, 0.0f) << c.what;
+        s.car.m_fThrottle = 1.0f;
+        esc->UpdateControls(0.04f);
+        for (int i = 0; i < 4; ++i) {
+            const float pedal = s.car.GetWheel(i)->m_brake.GetPedal();
+            if (i == c.wheel) EXPECT_GT(pedal, 0.0f) << c.what;
+            else EXPECT_EQ(pedal, 0.0f) << c.what << ", wheel " << i;
+        }
+        // The braked wheel sits on the side away from the nose, and the yaw turns the nose back.
+        EXPECT_LT(s.car.GetSuspension(c.wheel)->m_spokeToCMOffset.x * noseX, 0.0f) << c.what;
+        EXPECT_LT(s.car.m_oReference.m_vTorque.y * noseX, 0.0f) << c.what;
+    }
+}
+
 TEST(StabilityControl, StaysIdleWhereItMayNotAct)
 {
     struct Case {
