@@ -15,6 +15,7 @@
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/CarInputHandler.h"
 #include "libs/physics/DriveScript.h"
+#include "libs/physics/ElectronicStabilityControl.h"
 #include "libs/physics/DoubleSpeedDamper.h"
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Suspension.h"
@@ -221,3 +222,124 @@ TEST(Drive, RunsStraightWithoutSteering)
     EXPECT_LT(std::fabs(d.car.m_oReference.m_vPos.x), 0.05f);
 }
 
+
+// The sample car as a player drives it (automatic gearbox, anti-lock brakes and stability
+// control on, traction control off) at rest on open level tarmac, tuned by change.
+struct PlayerDrive : TestDrive {
+    explicit PlayerDrive(const std::function<void(Vehicle::DataProperties&)>& change = {}, bool stability = true)
+        : TestDrive(0.0f, true, change)
+    {
+        RealismSettings r;
+        r.bAutoTransmission = true;
+        r.bAntilockBrakingSystem = true;
+        r.bElectronicStabilityControl = stability;
+        car.ApplyRealismSettings(r);
+    }
+};
+
+template <typename E>
+typename E::Properties* TunedElement(Vehicle::DataProperties& t, const char* id)
+{
+    for (VehicleElement::Properties* p : t.VehicleElement)
+        if (p->ID == ZUN::CObjectId(id)) return dynamic_cast<typename E::Properties*>(p);
+    return nullptr;
+}
+
+// All four handling drives, each with a car of its own.
+DriveScript::Handling RunHandling(const std::function<void(Vehicle::DataProperties&)>& change = {}, bool stability = true)
+{
+    DriveScript::Handling h;
+    const std::function<void(Vehicle&)> drives[] = {
+        [&](Vehicle& car) { DriveScript::DriveCorner(car, kDriveStep, h); },
+        [&](Vehicle& car) { DriveScript::DrivePartThrottle(car, kDriveStep, false, h); },
+        [&](Vehicle& car) { DriveScript::DrivePartThrottle(car, kDriveStep, true, h); },
+        [&](Vehicle& car) { DriveScript::DriveTopSpeed(car, kDriveStep, h); },
+        [&](Vehicle& car) { DriveScript::DriveLiftOff(car, kDriveStep, h); },
+    };
+    for (const auto& drive : drives) {
+        PlayerDrive d(change, stability);
+        drive(d.car);
+    }
+    return h;
+}
+
+TEST(Drive, TakesA25MetreCornerAtFullThrottleFasterThan30WithStabilityControl)
+{
+    PlayerDrive d;
+    DriveScript::Handling h;
+    DriveScript::DriveCorner(d.car, kDriveStep, h);
+    EXPECT_GT(h.cornerSpeed, 30.0f);
+    // The corner is a circle to the right of the start, and the car is on it.
+    const float r = (d.car.m_oReference.m_vPos - GVector3{25.0f, 0.0f, 0.0f}).Length();
+    EXPECT_LT(std::fabs(r - 25.0f), 8.0f);
+}
+
+TEST(Drive, PartThrottleMovesTheCarAndSixtyPercentReaches50)
+{
+    PlayerDrive crawl;
+    DriveScript::Handling h;
+    DriveScript::DrivePartThrottle(crawl.car, kDriveStep, false, h);
+    EXPECT_GT(h.crawlDistance, 5.0f);
+    EXPECT_GT(crawl.car.m_oReference.m_vPos.z, 5.0f);
+    PlayerDrive sixty;
+    DriveScript::DrivePartThrottle(sixty.car, kDriveStep, true, h);
+    EXPECT_GT(h.time50, 0.0f);
+    EXPECT_LT(h.time50, 20.0f);
+}
+
+TEST(Drive, ATopSpeedRunShiftsUpThroughTheGearsOnce)
+{
+    PlayerDrive d;
+    DriveScript::Handling h;
+    DriveScript::DriveTopSpeed(d.car, kDriveStep, h);
+    EXPECT_LE(h.topSpeedUpShifts, 6);
+    EXPECT_EQ(d.car.GetEngine().GetGear(), 6);
+    // Sixth gear carries the car past where fifth would hold it (215 km/h at its limiter).
+    EXPECT_GT(h.topSpeed, 215.0f);
+}
+
+TEST(Drive, LiftingOffAt100WithThreeDegreesOfLockDoesNotSpin)
+{
+    PlayerDrive d;
+    DriveScript::Handling h;
+    DriveScript::DriveLiftOff(d.car, kDriveStep, h);
+    EXPECT_LT(h.liftOffDrift, 20.0f);
+    EXPECT_LT(DriveScript::DriftAngle(d.car), 20.0f);
+    // Still driving forward, nose first.
+    EXPECT_GT(d.car.m_oReference.m_vSpeed.Dot(GVector3{d.car.m_oReference.m_mRotation.m[2][0], 0.0f,
+                                                       d.car.m_oReference.m_mRotation.m[2][2]}),
+              5.0f);
+}
+
+TEST(Drive, HandlingBandsCatchTheTuningTheyGuardAgainst)
+{
+    EXPECT_EQ(DriveScript::BrokenHandlingBands(RunHandling()), "");
+    struct Case {
+        const char* what;
+        std::function<void(Vehicle::DataProperties&)> change;
+        bool stability;
+        const char* band;
+    };
+    const Case cases[] = {
+        {"a stability control that starts at 1 degree",
+         [](Vehicle::DataProperties& t) {
+             TunedElement<ElectronicStabilityControl>(t, "ESC")->StartAngle = 0.017453292f;
+         },
+         true, "esc corner"},
+        {"an engine that brakes below 42 % throttle",
+         [](Vehicle::DataProperties& t) {
+             t.Engine.zeroTorqueThrottle = -1.0f;
+             t.Engine.fReleaseThrottle = 0.3f;
+         },
+         true, "part throttle"},
+        {"a gear kept only 8 m/s below its down-shift point",
+         [](Vehicle::DataProperties& t) { TunedElement<CarInputHandler>(t, "InputHandler")->ChangeDownSpeedThreshold = 8.0f; },
+         true, "top speed"},
+        {"engine braking with 30 % of the curve and no stability control",
+         [](Vehicle::DataProperties& t) { t.Engine.fReleaseThrottle = 0.3f; }, false, "lift-off"},
+    };
+    for (const Case& c : cases) {
+        const std::string broken = DriveScript::BrokenHandlingBands(RunHandling(c.change, c.stability));
+        EXPECT_NE(broken.find(c.band), std::string::npos) << c.what << ": broke only " << broken;
+    }
+}

@@ -144,13 +144,14 @@ TEST(StabilityControl, CutsTheThrottleAndBrakesAWheelInASlide)
     ASSERT_TRUE(esc->IsActive());
     // The wheels' lever arms across the chassis, as the race's set-up gives them.
     for (int i = 0; i < 4; ++i) s.car.GetSuspension(i)->SetSpokeToCMOffset({i < 2 ? -0.78f : 0.78f, -0.3f, 1.25f});
-    Slide(s.car, 20.0f, 6.0f);
+    // The sample's aid starts at 4 degrees.
+    Slide(s.car, 20.0f, 9.0f);
     s.car.m_fThrottle = 1.0f;
     esc->UpdateControls(0.04f);
     // 5 degrees past the start of a 10-degree span: half throttle.
     EXPECT_NEAR(s.car.m_fThrottle, 0.5f, 1e-3f);
     EXPECT_TRUE(esc->IsIntervening());
-    EXPECT_NEAR(esc->GetPreviousDriftAngle(), 6.0f * 0.0174532924f, 1e-4f);
+    EXPECT_NEAR(esc->GetPreviousDriftAngle(), 9.0f * 0.0174532924f, 1e-4f);
     float pedal = 0.0f;
     for (int i = 0; i < 4; ++i) pedal = std::max(pedal, s.car.GetWheel(i)->m_brake.GetPedal());
     const float speedShare = (20.0f - 2.7777779f) / (69.444443f - 2.7777779f);
@@ -258,8 +259,7 @@ TEST(StabilityControl, FadesInAfterTheSecondaryBrakeAndHalvesOnTheWayBack)
     ASSERT_GT(full, 0.0f);
     // Shrinking from 8 to 8 - a little: half the response of a growing slide at that angle.
     const float shrinking = pedalAfter(7.0f);
-    ElectronicStabilityControl::Properties p;
-    ElectronicStabilityControl* fresh = Make<ElectronicStabilityControl>(s.car, p);
+    ElectronicStabilityControl* fresh = Make<ElectronicStabilityControl>(s.car, esc->Properties1);
     Slide(s.car, 30.0f, 7.0f);
     fresh->UpdateControls(0.04f);
     float growing = 0.0f;
@@ -738,7 +738,7 @@ TEST(DrivingAids, SampleTuningGivesAnglesInDegrees)
     for (const VehicleElement::Properties* p : tuning->VehicleElement)
         if (!esc) esc = dynamic_cast<const ElectronicStabilityControl::Properties*>(p);
     ASSERT_NE(esc, nullptr);
-    EXPECT_NEAR(esc->StartAngle, 0.017453292f, 1e-7f);
+    EXPECT_NEAR(esc->StartAngle, 4.0f * 0.017453292f, 1e-7f);
     EXPECT_NEAR(esc->MaxAngle, 0.17453292f, 1e-6f);
     // The aids are control units to the metadata too.
     const ZUN::Metadata::Class* cls = ElectronicStabilityControl::GetMetaClass();
