@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/tests/PhysicsTestSupport.h"
 #include "libs/collisionlib/PhysicsWorldData.h"
 #include "libs/physics/AntiRollBar.h"
 #include "libs/physics/tests/TarmacTyre.h"
@@ -20,6 +22,7 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TyresCatalogCollection.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -223,18 +226,73 @@ TEST(Drive, RunsStraightWithoutSteering)
 }
 
 
-// The sample car as a player drives it (automatic gearbox, anti-lock brakes and stability
-// control on, traction control off) at rest on open level tarmac, tuned by change.
-struct PlayerDrive : TestDrive {
-    explicit PlayerDrive(const std::function<void(Vehicle::DataProperties&)>& change = {}, bool stability = true)
-        : TestDrive(0.0f, true, change)
+// The sample installation's vehicle catalogue, for the cars built with their chassis; cleared
+// after them with the shapes their chassis bodies cached.
+struct SampleCatalogue {
+    SampleCatalogue()
     {
+        ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+        options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+        loaded = LoadVehicleProperties("Data/Physics/VehicleProperties.xml");
+        GetXmlManager()->SetOptions(options);
+        ZUN::SetInstallRoot(nullptr);
+    }
+    ~SampleCatalogue()
+    {
+        VehiclePropertiesCatalog::GetInstance().ReleaseShapes();
+        VehiclePropertiesCatalog::GetInstance().Clear();
+    }
+    SampleCatalogue(const SampleCatalogue&) = delete;
+    SampleCatalogue& operator=(const SampleCatalogue&) = delete;
+    bool loaded = false;
+    uint32_t options = 0;
+};
+
+struct WorldDelete {
+    void operator()(BulletWorld* w) const { MemDeleteObject(w); }
+};
+
+// The sample car as the game ships it and a player drives it: its catalogue entry's chassis
+// body in a rigid-body world, the automatic gearbox, anti-lock brakes and stability control
+// on (traction control off, the player's default), at rest on open level tarmac; tuned by
+// change.
+struct PlayerDrive {
+    explicit PlayerDrive(const std::function<void(Vehicle::DataProperties&)>& change = {}, bool stability = true)
+    {
+        EXPECT_TRUE(catalogue.loaded);
+        PhysicsTest::EnsureBulletMemory();
+        data.terrains[0].fFriction = 0.015f;
+        PhysicsSample::TarmacGrip grip;
+        grip.longitudinalPeak = 1.2f;
+        grip.longitudinalReduction = 0.5f;
+        grip.sideThreshold = 0.15f;
+        grip.fullGripColdOrWorn = true;
+        PhysicsSample::SetUpTarmacSoftSlick(data, "Test", grip);
+        world.reset(MemNew<BulletWorld>(&data, BulletWorld::kDefaultPoolSize, BulletWorld::kDefaultPoolSize));
+        car = std::make_unique<Vehicle>(ZUN::CObjectId("TestCar"));
+        Vehicle::DataProperties* tuning = LoadSampleTuning();
+        EXPECT_NE(tuning, nullptr);
+        if (!tuning) return;
+        if (change) change(*tuning);
+        EXPECT_STREQ(SetUpStandInVehicle(*car, *tuning, world.get()), "");
+        MemDeleteObject(tuning);
         RealismSettings r;
         r.bAutoTransmission = true;
         r.bAntilockBrakingSystem = true;
         r.bElectronicStabilityControl = stability;
-        car.ApplyRealismSettings(r);
+        car->ApplyRealismSettings(r);
+        car->m_uiFlags = Vehicle::kFlagPlayerDriven;
+        PlaceStandInVehicle(*car, {0.0f, 0.0f, 0.0f}, 0.0f);
+        for (int i = 0; i < 4; ++i) car->GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
+        // The world carries the chassis.
+        EXPECT_NE(car->GetBody(), nullptr);
     }
+    ~PlayerDrive() { car.reset(); }
+    SampleCatalogue catalogue;
+    WorldData data;
+    std::unique_ptr<BulletWorld, WorldDelete> world;
+    std::unique_ptr<Vehicle> car;
 };
 
 template <typename E>
@@ -258,7 +316,7 @@ DriveScript::Handling RunHandling(const std::function<void(Vehicle::DataProperti
     };
     for (const auto& drive : drives) {
         PlayerDrive d(change, stability);
-        drive(d.car);
+        drive(*d.car);
     }
     return h;
 }
@@ -267,10 +325,10 @@ TEST(Drive, TakesA25MetreCornerAtFullThrottleFasterThan30WithStabilityControl)
 {
     PlayerDrive d;
     DriveScript::Handling h;
-    DriveScript::DriveCorner(d.car, kDriveStep, h);
+    DriveScript::DriveCorner(*d.car, kDriveStep, h);
     EXPECT_GT(h.cornerSpeed, 30.0f);
     // The corner is a circle to the right of the start, and the car is on it.
-    const float r = (d.car.m_oReference.m_vPos - GVector3{25.0f, 0.0f, 0.0f}).Length();
+    const float r = (d.car->m_oReference.m_vPos - GVector3{25.0f, 0.0f, 0.0f}).Length();
     EXPECT_LT(std::fabs(r - 25.0f), 8.0f);
 }
 
@@ -278,11 +336,11 @@ TEST(Drive, PartThrottleMovesTheCarAndSixtyPercentReaches50)
 {
     PlayerDrive crawl;
     DriveScript::Handling h;
-    DriveScript::DrivePartThrottle(crawl.car, kDriveStep, false, h);
+    DriveScript::DrivePartThrottle(*crawl.car, kDriveStep, false, h);
     EXPECT_GT(h.crawlDistance, 5.0f);
-    EXPECT_GT(crawl.car.m_oReference.m_vPos.z, 5.0f);
+    EXPECT_GT(crawl.car->m_oReference.m_vPos.z, 5.0f);
     PlayerDrive sixty;
-    DriveScript::DrivePartThrottle(sixty.car, kDriveStep, true, h);
+    DriveScript::DrivePartThrottle(*sixty.car, kDriveStep, true, h);
     EXPECT_GT(h.time50, 0.0f);
     EXPECT_LT(h.time50, 20.0f);
 }
@@ -291,9 +349,9 @@ TEST(Drive, ATopSpeedRunShiftsUpThroughTheGearsOnce)
 {
     PlayerDrive d;
     DriveScript::Handling h;
-    DriveScript::DriveTopSpeed(d.car, kDriveStep, h);
+    DriveScript::DriveTopSpeed(*d.car, kDriveStep, h);
     EXPECT_LE(h.topSpeedUpShifts, 6);
-    EXPECT_EQ(d.car.GetEngine().GetGear(), 6);
+    EXPECT_EQ(d.car->GetEngine().GetGear(), 6);
     // Sixth gear carries the car past where fifth would hold it (215 km/h at its limiter).
     EXPECT_GT(h.topSpeed, 215.0f);
 }
@@ -302,12 +360,12 @@ TEST(Drive, LiftingOffAt100WithThreeDegreesOfLockDoesNotSpin)
 {
     PlayerDrive d;
     DriveScript::Handling h;
-    DriveScript::DriveLiftOff(d.car, kDriveStep, h);
+    DriveScript::DriveLiftOff(*d.car, kDriveStep, h);
     EXPECT_LT(h.liftOffDrift, 20.0f);
-    EXPECT_LT(DriveScript::DriftAngle(d.car), 20.0f);
+    EXPECT_LT(DriveScript::DriftAngle(*d.car), 20.0f);
     // Still driving forward, nose first.
-    EXPECT_GT(d.car.m_oReference.m_vSpeed.Dot(GVector3{d.car.m_oReference.m_mRotation.m[2][0], 0.0f,
-                                                       d.car.m_oReference.m_mRotation.m[2][2]}),
+    EXPECT_GT(d.car->m_oReference.m_vSpeed.Dot(GVector3{d.car->m_oReference.m_mRotation.m[2][0], 0.0f,
+                                                       d.car->m_oReference.m_mRotation.m[2][2]}),
               5.0f);
 }
 
