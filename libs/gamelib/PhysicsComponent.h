@@ -93,12 +93,12 @@ public:
     Physics::Vehicle* GetSimulatedPhysics() override { return this; }
     // False while the owning vehicle is inactive; a component without one is always run.
     bool IsSimulationActive() const override;
-    // Controls and forces, the cooldown and off-track tracking, the rev band.
+    // Before the vehicles' step: the respawn cooldown, off-track tracking and the rev band.
+    // The vehicle itself (controls, forces, the world's or its own integration, the step,
+    // derived state, merged collisions and step observers) is stepped by the vehicles'
+    // stepper, which the simulation runs between these hooks.
     void PhysicsPreStep(float dt) override;
-    // The body's frame (unless fixed), then the vehicle step.
-    void PhysicsStep(float dt) override;
-    // Speed and derived state; then the step's merged collisions go out to their
-    // listeners, and the step's observers hear of it.
+    // After the vehicles' step: nothing of the component's own yet.
     void PhysicsPostStep(float dt) override;
 
     // --- Participant and settings

@@ -281,7 +281,7 @@ void Engine::Step(float dt)
     ClampSpeed();
 }
 
-float Engine::CoupleDrivetrain(float L, float J)
+float Engine::CoupleDrivetrain(float L, float J, float share)
 {
     SBackupable& d = m_sData;
     if (d.switchedOff) {
@@ -298,7 +298,10 @@ float Engine::CoupleDrivetrain(float L, float J)
     const float drivetrainInertia = J / (g * g);
     const float k = drivetrainInertia / (drivetrainInertia + m_sProperties.fInertia);
     const float delta = d.fRps - target;
-    const float engaged = 1.0f - d.clutch;
+    // The slip the clutch leaves in a race step, taken over the substeps: n substeps of
+    // share 1/n leave clutch^(1/n) each, clutch in all.
+    const float open = std::clamp(d.clutch, 0.0f, 1.0f);
+    const float engaged = share == 1.0f ? 1.0f - d.clutch : 1.0f - std::pow(open, std::clamp(share, 0.0f, 1.0f));
     const float engineDelta = delta * k * engaged;
     const float drivetrainDelta = (delta - delta * k) * engaged;
     d.fRps -= engineDelta;

@@ -12,6 +12,7 @@
 #include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/VehicleStepper.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -179,19 +180,6 @@ bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& groun
     return true;
 }
 
-void StepStandInVehicle(Vehicle& vehicle, float dt)
-{
-    const int n = Vehicle::SubStepCount(dt);
-    const float h = dt / float(n);
-    for (int i = 0; i < n; ++i) {
-        vehicle.UpdateControls(h);
-        vehicle.PrepareStep(h);
-        vehicle.m_oReference.Integrate(h);
-        vehicle.Step(h);
-        vehicle.UpdateDerivedState();
-        vehicle.FlushCollisions();
-        vehicle.NotifyStepped();
-    }
-}
+void StepStandInVehicle(Vehicle& vehicle, float dt) { VehicleStepper::Step(vehicle, dt); }
 
 } // namespace Physics

@@ -56,8 +56,9 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
 // at (x, z).
 bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading);
 
-// One race step without a rigid-body world, in the vehicle's substeps: the vehicle
-// integrates its own frame.
+// One race step of the vehicle in its own world, through the vehicles' stepper: in a world
+// of rigid bodies that carries its chassis the world moves it, otherwise it integrates its
+// own frame.
 void StepStandInVehicle(Vehicle& vehicle, float dt);
 
 } // namespace Physics

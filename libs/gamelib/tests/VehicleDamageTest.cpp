@@ -105,7 +105,7 @@ protected:
         r.normal = {0.0f, 0.0f, 1.0f};
         r.impulse = impulse;
         physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
-        physics->PhysicsPostStep(0.04f);
+        physics->FlushCollisions(); // the end of the step the stepper gives
         vehicle->PostPhysicsUpdate(0.04f);
     }
     float EnginePower() const { return physics->GetEngine().m_sData.fTorqueEfficiency; }
@@ -233,7 +233,7 @@ TEST_F(DamagedCar, AHitIsJudgedByTheSpeedAtWhichTheTwoBodiesMet)
         r.thisObject = &car;
         r.otherObject = const_cast<Physics::Object*>(c.other);
         physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
-        physics->PhysicsPostStep(0.04f);
+        physics->FlushCollisions(); // the end of the step the stepper gives
         vehicle->PostPhysicsUpdate(0.04f);
         EXPECT_EQ(c.dents, damage.GetDamageLevel(ZUN::Hash64("Engine")) > 0.0f) << c.name;
     }
