@@ -59,10 +59,10 @@ struct EngineDelete {
     void operator()(T* p) const { MemDeleteObject(p); }
 };
 
-// The sample car from its catalogue entry and tuning with the automatic gearbox; with aids,
-// driven as a player drives it by default: the anti-lock brakes and the stability control
-// on, traction control off.
-bool SetUpCar(Physics::Vehicle& car, Physics::World& world, bool aids, std::string* why, std::string* missing)
+// The sample car from its catalogue entry and tuning, driven as a player drives it by
+// default: the automatic gearbox, the anti-lock brakes and the stability control on,
+// traction control off.
+bool SetUpCar(Physics::Vehicle& car, Physics::World& world, std::string* why, std::string* missing)
 {
     Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, why, missing);
     if (!tuning) return false;
@@ -74,7 +74,7 @@ bool SetUpCar(Physics::Vehicle& car, Physics::World& world, bool aids, std::stri
     }
     Physics::RealismSettings settings;
     settings.bAutoTransmission = true;
-    settings.bAntilockBrakingSystem = settings.bElectronicStabilityControl = aids;
+    settings.bAntilockBrakingSystem = settings.bElectronicStabilityControl = true;
     car.ApplyRealismSettings(settings);
     car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
     return true;
@@ -99,7 +99,7 @@ int Drive(int every)
         return Fail(std::string(kVehicleCatalogue) + " does not hold " + kCar);
     Physics::Vehicle car{ZUN::CObjectId(kCar)};
     std::string why, missing;
-    if (!SetUpCar(car, world, false, &why, &missing)) return Fail(why);
+    if (!SetUpCar(car, world, &why, &missing)) return Fail(why);
     if (!missing.empty()) std::printf("the tuning leaves out: %s\n", missing.c_str());
     if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
         return Fail("no ground at the start");
@@ -145,7 +145,7 @@ int Drive(int every)
     const auto drive = [&](const auto& run) {
         Physics::Vehicle fresh{ZUN::CObjectId(kCar)};
         std::string failed;
-        if (!SetUpCar(fresh, world, true, &failed, nullptr)) return false;
+        if (!SetUpCar(fresh, world, &failed, nullptr)) return false;
         Physics::DriveScript::PlaceOnOpenGround(fresh, start, surface);
         run(fresh);
         return true;

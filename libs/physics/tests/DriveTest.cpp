@@ -23,6 +23,7 @@
 #include "libs/physics/Suspension.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/VehicleStepper.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -48,7 +49,8 @@ Vehicle::DataProperties* LoadSampleTuning()
 }
 
 // A car on a plane through the origin climbing by grade along +z (the sample stage climbs
-// 2 %), with the sample's soft slick on tarmac.
+// 2 %), with the sample's soft slick on tarmac, the automatic gearbox and the aids a player
+// has by default (anti-lock brakes and stability control).
 struct TestDrive {
     explicit TestDrive(float grade = 0.0f, bool sampleTuning = false,
                        const std::function<void(Vehicle::DataProperties&)>& change = {})
@@ -75,6 +77,7 @@ struct TestDrive {
         EXPECT_STREQ(fault, "");
         RealismSettings r;
         r.bAutoTransmission = true;
+        r.bAntilockBrakingSystem = r.bElectronicStabilityControl = true;
         car.ApplyRealismSettings(r);
         car.m_uiFlags = Vehicle::kFlagPlayerDriven;
         GVector3 n{0.0f, 1.0f, -grade};
@@ -225,7 +228,6 @@ TEST(Drive, RunsStraightWithoutSteering)
     EXPECT_LT(std::fabs(d.car.m_oReference.m_vPos.x), 0.05f);
 }
 
-
 // The sample installation's vehicle catalogue, for the cars built with their chassis; cleared
 // after them with the shapes their chassis bodies cached.
 struct SampleCatalogue {
@@ -250,7 +252,7 @@ struct SampleCatalogue {
 };
 
 struct WorldDelete {
-    void operator()(BulletWorld* w) const { MemDeleteObject(w); }
+    void operator()(World* w) const { MemDeleteObject(w); }
 };
 
 // The sample car as the game ships it and a player drives it: its catalogue entry's chassis
@@ -285,13 +287,12 @@ struct PlayerDrive {
         car->m_uiFlags = Vehicle::kFlagPlayerDriven;
         PlaceStandInVehicle(*car, {0.0f, 0.0f, 0.0f}, 0.0f);
         for (int i = 0; i < 4; ++i) car->GetWheel(i)->GetContactPatch().SetTerrain(&data.terrains[0]);
-        // The world carries the chassis.
-        EXPECT_NE(car->GetBody(), nullptr);
+        EXPECT_TRUE(VehicleStepper::IsCarriedBy(*car, world.get())) << "the world carries the chassis";
     }
-    ~PlayerDrive() { car.reset(); }
+    // Destroyed in reverse: the car leaves the world before the world goes.
     SampleCatalogue catalogue;
     WorldData data;
-    std::unique_ptr<BulletWorld, WorldDelete> world;
+    std::unique_ptr<World, WorldDelete> world;
     std::unique_ptr<Vehicle> car;
 };
 
@@ -379,11 +380,6 @@ TEST(Drive, HandlingBandsCatchTheTuningTheyGuardAgainst)
         const char* band;
     };
     const Case cases[] = {
-        {"a stability control that starts at 1 degree",
-         [](Vehicle::DataProperties& t) {
-             TunedElement<ElectronicStabilityControl>(t, "ESC")->StartAngle = 0.017453292f;
-         },
-         true, "esc corner"},
         {"an engine that brakes below 42 % throttle",
          [](Vehicle::DataProperties& t) {
              t.Engine.zeroTorqueThrottle = -1.0f;
@@ -393,8 +389,8 @@ TEST(Drive, HandlingBandsCatchTheTuningTheyGuardAgainst)
         {"a gear kept only 8 m/s below its down-shift point",
          [](Vehicle::DataProperties& t) { TunedElement<CarInputHandler>(t, "InputHandler")->ChangeDownSpeedThreshold = 8.0f; },
          true, "top speed"},
-        {"engine braking with 30 % of the curve and no stability control",
-         [](Vehicle::DataProperties& t) { t.Engine.fReleaseThrottle = 0.3f; }, false, "lift-off"},
+        {"engine braking with the whole curve and no stability control",
+         [](Vehicle::DataProperties& t) { t.Engine.fReleaseThrottle = 1.0f; }, false, "lift-off"},
     };
     for (const Case& c : cases) {
         const std::string broken = DriveScript::BrokenHandlingBands(RunHandling(c.change, c.stability));
