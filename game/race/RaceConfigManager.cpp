@@ -14,6 +14,8 @@ RaceConfigManager::RaceConfigManager() { RaceFlow::SetBuilder(&RaceConfigManager
 
 bool RaceConfigManager::Load(const char* path)
 {
+    // Races may still point into the set in force: it is kept for the run, not freed.
+    if (m_pSet) m_retired.push_back(m_pSet);
     m_pSet = path ? static_cast<RaceConfSet*>(XmlMetadataSerializer().LoadObject(path, RaceConfSet::GetMetaClass()))
                   : nullptr;
     if (!m_pSet) {

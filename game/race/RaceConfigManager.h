@@ -1,6 +1,8 @@
 // Keeps the race configuration set for the whole run and builds each race's state machine
 // from the configuration of its game mode.
 #pragma once
+#include <vector>
+
 #include "game/race/RaceConfSet.h"
 #include "libs/genericlib/Singleton.h"
 
@@ -25,4 +27,6 @@ public:
 
 private:
     RaceConfSet* m_pSet = nullptr;
+    // Sets replaced by a later load.
+    std::vector<RaceConfSet*> m_retired;
 };

@@ -2,9 +2,12 @@
 #include "libs/iolib/DataIntegrity.h"
 
 #include <atomic>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <string>
 
+#include "libs/genericlib/PathUtils.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "platform/engine/String.h"
 
@@ -60,4 +63,50 @@ bool OnDataArchiveCheckFailed(const char* registeredName)
 {
     if (registeredName && ZUN::EqualsNoCaseAscii(registeredName, "data.mix")) g_modified = true;
     return true;
+}
+
+namespace {
+
+constexpr const char kDigestOption[] = "--data-mix-digest=";
+constexpr const char kDigestFileOption[] = "--data-mix-digest-file=";
+// A setting file is one short line; anything longer is not a digest setting.
+constexpr std::streamsize kMaxSettingBytes = 256;
+
+bool ReadDigestSetting(const std::string& path, std::string& o_digest, std::string& o_error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        o_error = "cannot read the digest setting " + path;
+        return false;
+    }
+    std::string text(size_t(kMaxSettingBytes) + 1, '\0');
+    in.read(text.data(), kMaxSettingBytes + 1);
+    text.resize(size_t(in.gcount()));
+    const std::string digest(TrimView(text));
+    if (in.bad() || text.size() > size_t(kMaxSettingBytes) || !IsDataMixDigestText(digest.c_str())) {
+        o_error = "the digest setting " + path + " does not hold 40 hexadecimal characters";
+        return false;
+    }
+    o_digest = digest;
+    return true;
+}
+
+} // namespace
+
+int ParseDataMixDigestArgument(const char* arg, std::string& o_digest, std::string& o_error)
+{
+    const std::string_view option(arg ? arg : "");
+    if (option.starts_with(kDigestOption)) {
+        const std::string digest(option.substr(std::strlen(kDigestOption)));
+        if (!IsDataMixDigestText(digest.c_str())) {
+            o_error = std::string("not a digest of 40 hexadecimal characters: ") + arg;
+            return -1;
+        }
+        o_digest = digest;
+        return 1;
+    }
+    if (option.starts_with(kDigestFileOption))
+        return ReadDigestSetting(std::string(option.substr(std::strlen(kDigestFileOption))), o_digest, o_error) ? 1
+                                                                                                                 : -1;
+    return 0;
 }

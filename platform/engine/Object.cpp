@@ -24,4 +24,14 @@ int32_t ObjectRef::Release(Object* object)
     return n;
 }
 
+namespace {
+bool g_instancesRegistry = false;
+int32_t g_maxDumped = 0;
+} // namespace
+
+void Object::EnableInstancesRegistry(bool enable) { g_instancesRegistry = enable; }
+bool Object::IsInstancesRegistryEnabled() { return g_instancesRegistry; }
+void Object::SetMaxDumpedObjectsNumber(int32_t count) { g_maxDumped = count; }
+int32_t Object::GetMaxDumpedObjectsNumber() { return g_maxDumped; }
+
 } // namespace ZUN

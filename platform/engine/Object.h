@@ -28,6 +28,13 @@ public:
 
     int32_t GetRefCount() const { return m_refCount; }
 
+    // The registry of live objects the engine can dump, and how many of them a dump lists.
+    // The headless engine keeps the settings only.
+    static void EnableInstancesRegistry(bool enable);
+    static bool IsInstancesRegistryEnabled();
+    static void SetMaxDumpedObjectsNumber(int32_t count);
+    static int32_t GetMaxDumpedObjectsNumber();
+
 private:
     friend struct ObjectRef;
     int32_t m_refCount = 0;

@@ -4,6 +4,12 @@
 #include "platform/engine/LocalFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
 #include <cstdint>
 
 namespace ZUN {
@@ -71,6 +77,33 @@ std::vector<std::string> ProcessArguments()
         current.clear();
     }
     return args;
+}
+
+std::string ExecutableFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string();
+    std::string full(path, size_t(n));
+    const size_t slash = full.rfind('/');
+    return slash == std::string::npos ? std::string() : full.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool IsDebuggerAttached()
+{
+    // A traced process names its tracer in its status; 0 means none.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("TracerPid:", 0) == 0) return std::atoi(line.c_str() + 10) != 0;
+    return false;
+}
+
+bool SetCurrentFolder(const std::string& folder, std::string* error)
+{
+    if (chdir(folder.c_str()) == 0) return true;
+    if (error) *error = "cannot make " + folder + " the working folder: " + std::strerror(errno);
+    return false;
 }
 
 } // namespace ZUN

@@ -13,4 +13,11 @@ bool LoadedModuleFileNames(unsigned processId, std::vector<std::string>& names, 
 // The calling process's command line without the program name.
 std::vector<std::string> ProcessArguments();
 
+// The folder of the running program's file (no final '/'); empty when it cannot be told.
+std::string ExecutableFolder();
+// Whether a debugger is attached to the process.
+bool IsDebuggerAttached();
+// Makes `folder` the process's working folder; false with the reason when it cannot.
+bool SetCurrentFolder(const std::string& folder, std::string* error);
+
 } // namespace ZUN

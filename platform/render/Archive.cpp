@@ -321,4 +321,11 @@ int CDX9Archive::LoadToMemory(const void* data, size_t size)
     return Archive::Parse(data, size, m_contents, &m_lastError) ? 1 : 0;
 }
 
+namespace {
+uint32_t g_skippedMipmapSize = 0;
+} // namespace
+
+void CDX9Archive::SkipTexture2dFirstMipmapLevel(uint32_t fromSize) { g_skippedMipmapSize = fromSize; }
+uint32_t CDX9Archive::GetSkippedMipmapSize() { return g_skippedMipmapSize; }
+
 } // namespace ZUN

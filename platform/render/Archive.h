@@ -120,6 +120,10 @@ private:
 class CDX9Archive {
 public:
     explicit CDX9Archive(const char* name) : m_name(name ? name : "") {}
+    // Textures of this size and larger are to lose their first mip level when loaded (lower
+    // texture detail); 0 keeps every level.
+    static void SkipTexture2dFirstMipmapLevel(uint32_t fromSize);
+    static uint32_t GetSkippedMipmapSize();
     // 1 when the bytes are a loadable archive now held in memory.
     int LoadToMemory(const void* data, size_t size);
     const Archive::Contents& GetContents() const { return m_contents; }

@@ -221,6 +221,25 @@ public:
     ITexture* GetBoundDepth() const { return m_pDepth; }
     uint32_t GetBoundCount() const { return m_boundCount; }
 
+    // --- The device as the system's driver sees it ---
+    bool IsFullScreen() const { return m_bFullScreen; }
+    void SetFullScreen(bool fullScreen) { m_bFullScreen = fullScreen; }
+    // The driver's own device object: its reference count (1 while only the engine holds it)
+    // and whether it can draw now (0) or is lost (negative).
+    class NativeDevice {
+    public:
+        int32_t AddRef() { return ++m_refs; }
+        int32_t Release() { return m_refs > 0 ? --m_refs : 0; }
+        int32_t GetRefCount() const { return m_refs; }
+        int32_t TestCooperativeLevel() const { return m_cooperative; }
+        void SetCooperativeLevel(int32_t level) { m_cooperative = level; }
+
+    private:
+        int32_t m_refs = 1;
+        int32_t m_cooperative = 0;
+    };
+    NativeDevice* GetNativeDevice() { return &m_native; }
+
 private:
     friend class CRenderDeviceStateContext;
     friend class CRenderDeviceTargetContext;
@@ -236,6 +255,8 @@ private:
     uint32_t m_frame = 0;
     bool m_bInScene = false;
     bool m_bLost = false;
+    bool m_bFullScreen = false;
+    NativeDevice m_native;
 
     ITexture* m_colour[4] = {nullptr, nullptr, nullptr, nullptr};
     ITexture* m_pDepth = nullptr;

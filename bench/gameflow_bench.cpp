@@ -1,0 +1,78 @@
+// An idle frame of the game program: the engine's frame with the game behaviour, the
+// application's managers, the director's ticks and the mixer, on the sample installation
+// with nothing loading. Goal: at least 200,000 frames a second and no allocation.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <stdlib.h>
+#include <filesystem>
+#include <string>
+
+#include "bench/BenchSupport.h"
+#include "game/flow/Launcher.h"
+#include "game/flow/LauncherFunctions.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/ProcessEnd.h"
+
+namespace {
+
+// The launcher's choices as a player's: a window at 1280 x 720, settings in a folder of the
+// benchmark's own.
+std::string g_appData;
+bool Fails(int*) { return false; }
+const LauncherFunctions kLauncher = {
+    [](int, const ZUN::DevicesInfo*) { return 1; },
+    [] { return static_cast<const LauncherSettings*>(nullptr); },
+    [](int* w, int* h) {
+        *w = 1280;
+        *h = 720;
+        return true;
+    },
+    &Fails, [](int* v) {
+        *v = 1;
+        return true;
+    },
+    &Fails, &Fails, &Fails, &Fails,
+    [](char** buffer, int* length) {
+        if (buffer && *buffer) g_appData.copy(*buffer, g_appData.size());
+        *length = int(g_appData.size());
+        return true;
+    },
+    [](int, const char* const*) {},
+};
+
+void BM_IdleFrame(benchmark::State& state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "gameflow-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no folder of its own");
+        return;
+    }
+    g_appData = pattern;
+    SetLauncherFunctions(&kLauncher);
+    ZUN::SetProcessEndHook([](int, void*) {}, nullptr);
+    ZUN::SetInstallRoot(QEL_SAMPLE_ROOT);
+    ZUN::SetSaveRoot(g_appData.c_str());
+    CLauncher launcher;
+    if (!launcher.Init() || launcher.Start() != CLauncher::kStarted) {
+        state.SkipWithError("the sample installation does not start");
+        return;
+    }
+    ZUN::CEngine* engine = launcher.GetEngine();
+    float total = 0.0f;
+    // Start-up frames: the application's initialisation and the game data.
+    for (int i = 0; i < 8; ++i) engine->RunFrame(total += 1.0f / 60.0f, 1.0f / 60.0f);
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) engine->RunFrame(total += 1.0f / 60.0f, 1.0f / 60.0f);
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    launcher.DestroyEngine();
+    SetLauncherFunctions(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(g_appData, ec);
+}
+BENCHMARK(BM_IdleFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

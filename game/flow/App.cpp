@@ -1,0 +1,348 @@
+#include "game/flow/App.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "game/components/SettingsPropertiesCatalog.h"
+#include "game/flow/GDController.h"
+#include "game/flow/LauncherFunctions.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/OnlineSessionState.h"
+#include "game/flow/StartReport.h"
+#include "game/flow/WindowAppBridge.h"
+#include "game/flow/machine/UIGeometry.h"
+#include "game/input/GlobalSettingsManager.h"
+#include "game/input/InputConfigurationManager.h"
+#include "game/race/RaceConfigManager.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixerRTLib.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/renderlib/scene/RenderTargetManager.h"
+#include "libs/soundlib/AudioManager.h"
+#include "libs/zunutils/MainThread.h"
+#include "platform/engine/MessageBox.h"
+#include "platform/engine/ProcessEnd.h"
+#include "platform/render/Archive.h"
+#include "platform/render/Engine.h"
+#include "startdeck/core/LauncherSettings.h"
+
+uint8_t HighDetailMark = 0;
+
+namespace {
+
+CXR_App* g_app = nullptr;
+using State = StartReport::State;
+
+void NotBuilt(const char* step, const char* why) { StartReport::Get().Add(step, State::kNotBuilt, why); }
+
+// The mark is set only for the full picture: 1280 x 720 or more, multisampling of quality 2
+// or more and every switch the photo grading looks at (particles and wet effects are not).
+bool IsHighDetail(const LauncherSettings& record, int width, int height, int quality)
+{
+    return width >= 1280 && height >= 720 && quality >= 2 && record.fog == 1 && record.depthOfField == 1 &&
+           record.bloom == 1 && record.dynamicShadows == 1 && record.motionBlur == 1 && record.hiResTextures == 1;
+}
+
+} // namespace
+
+CXR_App::CXR_App() = default;
+
+CXR_App::~CXR_App()
+{
+    if (g_app == this) g_app = nullptr;
+    delete m_pDirector;
+}
+
+CXR_App* CXR_App::GetInstance() { return g_app; }
+
+bool CXR_App::BindToEngine(void* instance, void* window)
+{
+    g_app = this;
+    m_hInstance = instance;
+    m_hWnd = window;
+    Initialize();
+    return true;
+}
+
+void CXR_App::Initialize()
+{
+    StartReport& report = StartReport::Get();
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    NotBuilt("motion-seat and race-element classes", "the motion seat and the slow-down elements come later");
+
+    // 2. The high-detail mark and the texture detail, from the launcher's record.
+    if (const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr) {
+        int width = 0, height = 0, quality = 0;
+        if (launcher.GetVideoDeviceResolution) launcher.GetVideoDeviceResolution(&width, &height);
+        if (launcher.GetVideoMultiSampleQuality) launcher.GetVideoMultiSampleQuality(&quality);
+        HighDetailMark = IsHighDetail(*record, width, height, quality) ? 1 : 0;
+        if (record->hiResTextures == 0) ZUN::CDX9Archive::SkipTexture2dFirstMipmapLevel(512);
+        report.Add("high-detail mark", State::kDone, HighDetailMark ? "set" : "clear");
+    } else {
+        report.Add("high-detail mark", State::kDone, "no launcher record: left as it was");
+    }
+
+    // 3. Later loading code defers its engine work unless it runs here.
+    RecordMainThread();
+    report.Add("main thread", State::kDone);
+
+    // 4. From now on files come from the archives only.
+    SetGlobalFileSource(kFileSourceArchives);
+
+    // 5.
+    m_bPaused = false;
+    m_bFrameTimeReset = true;
+    m_bQuitRequested = false;
+    m_iExitValue = 0;
+    m_bInitialized = true;
+    m_bCursorHidden = true;
+    if (m_pEngine && m_pEngine->GetRenderDevice()) m_bCursorHidden = m_pEngine->GetRenderDevice()->IsFullScreen();
+    if (m_bCursorHidden && m_pEngine && m_pEngine->GetWindow()) m_pEngine->GetWindow()->ShowCursor(false);
+
+    // 6.
+    if (!SetupRenderTargets()) {
+        report.Add("render targets", State::kFailed);
+        ZUN::MessageBox("Error: Failed to initialize video device!", "QEL", ZUN::MB_ICONERROR);
+        ZUN::EndProcess(-1);
+        return;
+    }
+    report.Add("render targets", State::kDone);
+
+    // 7. The runtime's generator starts the same on every run.
+    std::srand(1999);
+
+    // 8.
+    SetupAudio();
+    RefreshMenuInput();
+
+    // 9. The race schedule is read later, with the game data: the default step until then.
+    m_fStandaloneStep = GetRaceStepLength();
+
+    // 10.
+    m_pDirector = new CGDController();
+    report.Add("game director", State::kDone);
+
+    // 11.
+    Init();
+
+    NotBuilt("downloadable-content loader", "downloadable content comes later");
+    NotBuilt("composed custom-car textures", "composed textures come later");
+
+    // 14.
+    InputConfigurationManager* input = InputConfigurationManager::GetInstance();
+    report.AddResult("input configurations", input->LoadConfigurations("Data\\InputConfiguration.xml"),
+                     "Data\\InputConfiguration.xml");
+    report.AddResult("input presentations", input->LoadPresentations("Data\\InputIconConfiguration.xml"),
+                     "Data\\InputIconConfiguration.xml");
+
+    // 15.
+    m_pDirector->Init();
+
+    NotBuilt("save system", "the save-system layer comes later");
+    NotBuilt("content browser", "the content browser comes later");
+
+    // 18.
+    report.AddResult("race configurations", RaceConfigManager::GetInstance()->Load("Data\\Race\\RaceConfigs.xml"),
+                     "Data\\Race\\RaceConfigs.xml");
+
+    // 19.
+    m_bFrameTimeReset = true;
+
+    NotBuilt("graphic buffer controllers", "vehicle graphics come later");
+    NotBuilt("content helper", "downloadable content comes later");
+
+    // 22.
+    CXR_LoadingManager::Create();
+    report.Add("loading manager", State::kDone);
+
+    // 23.
+    SetupOnlineService();
+
+    // 24.
+    Input::GlobalSettingsManager* settings = Input::GlobalSettingsManager::GetInstance();
+    settings->SetInputManager(m_pEngine ? m_pEngine->GetInputManager() : nullptr);
+    report.AddResult("input settings", settings->LoadSettings("Data\\InputSettings.xml"), "Data\\InputSettings.xml");
+}
+
+bool CXR_App::RequestQuit(const int32_t* exitValue)
+{
+    if (exitValue) m_iExitValue = *exitValue;
+    const bool quitFlag = m_pDirector && m_pDirector->GetQuit() != 0;
+    if (!quitFlag && IsOnlineSessionBusy()) return m_bQuitRequested;
+    m_bQuitRequested = true;
+    return true;
+}
+
+void CXR_App::SetLoadingMark()
+{
+    m_bLoading = true;
+    m_iLoadingWord = 0;
+    CEnFile::EnableReadProgress(true);
+}
+
+void CXR_App::ClearLoadingMark()
+{
+    m_bLoading = false;
+    m_iLoadingWord = 1;
+    CEnFile::EnableReadProgress(false);
+}
+
+bool CXR_App::SetupRenderTargets()
+{
+    if (!m_pEngine) return false;
+    ZUN::SEngineParams params;
+    m_pEngine->GetEngineParameters(&params);
+    const uint32_t engineWidth = params.m_uiDisplayWidth ? params.m_uiDisplayWidth : 1024;
+    RenderLib::RenderTargetSettings settings;
+    settings.width = params.m_bEngineFlags[0] ? 1024 : engineWidth;
+    settings.height = settings.width * 9 / 16;
+    settings.fullWidth = engineWidth;
+    settings.fullHeight = engineWidth * 9 / 16;
+    settings.reserved0 = 1;
+    int quality = 0;
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    if (launcher.GetVideoMultiSampleQuality) launcher.GetVideoMultiSampleQuality(&quality);
+    settings.multisampleLevel = quality == 2 ? 1 : quality == 4 ? 2 : quality == 6 ? 3 : 0;
+    return RenderLib::RenderTargetManager::GetInstance()->Initialize(m_pEngine, settings);
+}
+
+void CXR_App::SetupAudio()
+{
+    ZUN::CSoundManager* device = m_pEngine ? m_pEngine->GetAudioDevice() : nullptr;
+    const bool audio = CXR_AudioManager::InitManager(device, false);
+    StartReport::Get().Add("audio manager", audio ? State::kDone : State::kFailed,
+                           device ? "" : "no audio device: the game runs silent");
+    NotBuilt("reverb, wheel and collision sound scripts", "the game sound manager comes later");
+}
+
+void CXR_App::RefreshMenuInput()
+{
+    // The UI player binds its pads to the menu action map once it exists.
+}
+
+void CXR_App::Init()
+{
+    ZUN::SEngineParams params;
+    if (m_pEngine) m_pEngine->GetEngineParameters(&params);
+    const RenderLib::RenderTargetSettings* targets =
+        RenderLib::RenderTargetManager::GetInstance()->GetInterface()->GetSettings();
+    float width = float(params.m_uiDisplayWidth), height = float(params.m_uiDisplayHeight);
+    if (targets && targets->fullWidth) {
+        width = float(targets->fullWidth);
+        height = float(targets->fullHeight);
+    }
+    SetUIScreenSize(ZUN::GVector2(width, height));
+    StartReport::Get().Add("user-interface geometry", State::kDone);
+    NotBuilt("user interface (movie player, fonts, dialogs, texture sets)", "the UI comes later");
+}
+
+void CXR_App::SetupOnlineService()
+{
+    NotBuilt("online service and manager", "online play comes later");
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr;
+    if (!record) {
+        StartReport::Get().Add("online account", State::kDone, "no launcher record: skipped");
+        return;
+    }
+    NotBuilt("online account and voice chat", "the profile manager and voice chat come later");
+}
+
+bool CXR_App::LoadMaterials()
+{
+    // The catalogue's loaders answer true for a failure.
+    CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
+    bool failed = catalog->LoadMaterials("Data/Materials.xml");
+    for (const char* groups : {"Data/MaterialsGroups.xml", "Sfx\\Scripts\\SoundMaterialsGroup\\Collision.xml",
+                               "Sfx\\Scripts\\SoundMaterialsGroup\\Wheels.xml"})
+        failed = catalog->LoadGroups(groups) || failed;
+    if (failed) m_sLastError = catalog->GetLastError().c_str();
+    return !failed;
+}
+
+bool CXR_App::LoadGameData()
+{
+    // The data is the process's: read once, whichever application object asks.
+    static bool s_loaded = false;
+    static bool s_result = false;
+    if (s_loaded) return s_result;
+    s_loaded = true;
+    StartReport& report = StartReport::Get();
+    SetupBulletMemory(0);
+    static Physics::BulletWorld::Builder builder(450, 450);
+    Physics::WorldFactory::GetInstance()->SetBuilder(&builder);
+    bool ok = true;
+    auto step = [&](const char* name, bool result) {
+        report.AddResult(name, result, result ? std::string() : m_sLastError);
+        m_sLastError.clear();
+        ok = ok && result;
+    };
+    m_sLastError.clear();
+    step("materials", LoadMaterials());
+    // The factory answers true for a failure.
+    step("terrains, material physics and tyres", !Physics::WorldFactory::GetInstance()->LoadData());
+    step("race schedule", UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile));
+    NotBuilt("cloth settings", "cloth comes later");
+    step("vehicle properties", Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+    SettingsPropertiesCatalog* box = SettingsPropertiesCatalog::GetInstance();
+    step("set-up box settings", box->Load("Data/Physics/BoxSettings.xml"));
+    step("upgrade settings", box->Load("Data/Physics/UpgradeSettings.xml"));
+    NotBuilt("force feedback and rumble", "feedback and rumble come later");
+    s_result = ok;
+    return ok;
+}
+
+void CXR_App::DecodeAccountField(char* output, size_t capacity, const uint8_t* stored)
+{
+    if (!output || capacity == 0) return;
+    output[0] = '\0';
+    if (!stored || stored[0] == 0) return;
+    char plain[kStoredAccountBytes + 1] = {};
+    for (size_t i = 0; i < kStoredAccountBytes; ++i) plain[i] = char(~stored[i]);
+    // A text longer than the field is cut to it: the copy never runs past the output.
+    const size_t length = std::min(std::strlen(plain), capacity - 1);
+    std::memcpy(output, plain, length);
+    output[length] = '\0';
+    // The plain text does not outlive the call in this frame.
+    volatile char* wipe = plain;
+    for (size_t i = 0; i < sizeof plain; ++i) wipe[i] = 0;
+}
+
+void CXR_App::Update(float total, float step)
+{
+    UpdateManagers(total, step);
+    if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance()) audio->Update(uint32_t(step * 1000.0f));
+}
+
+void CXR_App::UpdateManagers(float total, float step)
+{
+    ++m_frameUpdates;
+    m_fLastStep = step;
+    if (!m_bWindowBridgeMade) {
+        CreateWindowBridge(m_pEngine);
+        m_bWindowBridgeMade = true;
+        // Until the start-up flow loads the game data on the worker, the first frame does.
+        LoadGameData();
+    }
+    if (m_pDirector) {
+        while (m_pDirector->Update(step)) {
+        }
+        m_pDirector->UpdateFrame(total, step);
+    }
+    Input::GlobalSettingsManager::GetInstance()->Update(step);
+    CMixerRTLib::FreeReleasedLibs();
+    if (m_bLoading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void CXR_App::ReleaseResources()
+{
+    // The motion seat's session is let go here once the motion seat exists.
+}

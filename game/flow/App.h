@@ -1,0 +1,100 @@
+// The game's application object: one instance, embedded in the game behaviour and published
+// when the behaviour binds it to the engine. It owns the game director, runs the one-time
+// start-up of every manager in a fixed order, loads the physics and material data when the
+// start-up work asks, answers quit requests, carries the loading mark and the frame-time
+// reset mark the frame update reads, and steps the managers once per frame.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "libs/genericlib/IObject.h"
+
+struct LauncherSettings;
+class CGDController;
+namespace ZUN {
+class CEngine;
+}
+
+// Set at start-up from the launcher's choices: the picture is at its most detailed. Saved
+// photos carry it.
+extern uint8_t HighDetailMark;
+
+class CXR_App : public IObject {
+public:
+    // Each stored account text is 51 bytes with every byte complemented.
+    static constexpr size_t kStoredAccountBytes = 51;
+
+    CXR_App();
+    ~CXR_App() override;
+
+    // The published instance; null before binding.
+    static CXR_App* GetInstance();
+
+    void SetEngine(ZUN::CEngine* engine) { m_pEngine = engine; }
+    ZUN::CEngine* GetEngine() const { return m_pEngine; }
+    // Publishes this object, keeps both handles and runs Initialize; true.
+    bool BindToEngine(void* instance, void* window);
+    void* GetWnd() const { return m_hWnd; }
+
+    virtual void Initialize();
+    virtual void Pause() { m_bPaused = true; }
+    virtual void Resume() { m_bPaused = false; }
+    // Stores the exit value when given; refused (the current mark returned) while an online
+    // session runs, unless the director's quit flag is set.
+    virtual bool RequestQuit(const int32_t* exitValue);
+    bool IsQuitRequested() const { return m_bQuitRequested; }
+    int32_t GetExitValue() const { return m_iExitValue; }
+    virtual void SetLoadingMark();
+    virtual void ClearLoadingMark();
+    bool IsLoading() const { return m_bLoading; }
+    // The physics and material data; run once by the start-up's game-data work.
+    virtual bool LoadGameData();
+    virtual bool SetupRenderTargets();
+    virtual void SetupAudio();
+    virtual void RefreshMenuInput();
+    // The user interface's start-up.
+    virtual void Init();
+    virtual void SetupOnlineService();
+    virtual bool LoadMaterials();
+    // Complements a stored account text back into `output` (at most capacity - 1 bytes and
+    // the terminator); a stored field whose first byte is 0 gives the empty text.
+    static void DecodeAccountField(char* output, size_t capacity, const uint8_t* stored);
+    // One frame: the managers, then the mixer.
+    virtual void Update(float total, float step);
+    virtual void UpdateManagers(float total, float step);
+    // Releases what must be let go before the process ends.
+    void ReleaseResources();
+
+    CGDController* GetDirector() const { return m_pDirector; }
+    bool IsInitialized() const { return m_bInitialized; }
+    bool IsPaused() const { return m_bPaused; }
+    bool IsCursorHidden() const { return m_bCursorHidden; }
+    float GetStandaloneStep() const { return m_fStandaloneStep; }
+    // The frame updates run so far and the step the last one was given.
+    uint64_t GetFrameUpdateCount() const { return m_frameUpdates; }
+    float GetLastFrameStep() const { return m_fLastStep; }
+
+protected:
+    // Set: the next frame update runs with a step of 0.
+    bool m_bFrameTimeReset = false;
+
+private:
+    ZUN::CEngine* m_pEngine = nullptr;
+    void* m_hInstance = nullptr;
+    void* m_hWnd = nullptr;
+    bool m_bCursorHidden = true;
+    bool m_bPaused = false;
+    bool m_bInitialized = false;
+    float m_fStandaloneStep = 0.0f;
+    bool m_bQuitRequested = false;
+    int32_t m_iExitValue = 0;
+    CGDController* m_pDirector = nullptr;
+    int32_t m_iLoadingWord = 0;
+    bool m_bLoading = false;
+    bool m_bWindowBridgeMade = false;
+    uint64_t m_frameUpdates = 0;
+    float m_fLastStep = 0.0f;
+    // What the last failed data step said.
+    std::string m_sLastError;
+};

@@ -1,0 +1,48 @@
+// The program's start and end: shows the launcher's dialog, mounts the archives, fills the
+// engine's parameters from the launcher's choices, brings the engine up with the game as its
+// behaviour and runs the main loop; at the end it lets the devices go and ends the process.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/render/Engine.h"
+
+class CLauncher {
+public:
+    // What Start answers.
+    static constexpr int kStarted = 1;
+    static constexpr int kNotStarted = -1;
+
+    CLauncher() = default;
+    CLauncher(const CLauncher&) = delete;
+    CLauncher& operator=(const CLauncher&) = delete;
+    // The engine outlives the launcher: the process ends before it would be deleted.
+    ~CLauncher() = default;
+
+    // Makes the engine object; false when it cannot be made.
+    bool Init();
+    // The launcher's dialog with the engine's device list: 1 play, 2 quit.
+    int ShowDialog();
+    // Brings the engine up; kNotStarted when a step failed (GetFailedStep names it).
+    int Start();
+    int Run(const ZUN::SRunOptions& options);
+    // Stops the audio, lets the display device go, releases the application's resources and
+    // ends the process with `exitCode`; returns 1 only when there was no engine.
+    int Shutdown(int exitCode);
+
+    // Deletes the engine with the game behaviour it holds (tests, after an end that returned).
+    void DestroyEngine();
+
+    ZUN::CEngine* GetEngine() const { return m_pEngine; }
+    const std::string& GetFailedStep() const { return m_failedStep; }
+
+private:
+    bool StartEngine();
+    void UseApplicationDataFolder();
+    bool AddGameBehaviour();
+    void InitAudio(int32_t voices, bool mute);
+
+    ZUN::CEngine* m_pEngine = nullptr;
+    int32_t m_iVSync = 1;
+    std::string m_failedStep;
+};

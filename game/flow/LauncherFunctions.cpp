@@ -1,0 +1,20 @@
+#include "game/flow/LauncherFunctions.h"
+
+#include "startdeck/Startdeck.h"
+
+namespace {
+
+const LauncherFunctions kStartdeck = {
+    &ShowConfigurationDialog, &GetGameSettingsStruct,    &GetVideoDeviceResolution,
+    &GetVideoVSyncState,      &GetVideoWindowedState,    &GetVideoDeviceRefreshRate,
+    &GetVideoMultiSampleQuality, &GetAudioVoices,        &GetAudioMute,
+    &GetApplicationDataPath,  &StartdeckSetArguments,
+};
+
+const LauncherFunctions* g_table = &kStartdeck;
+
+} // namespace
+
+const LauncherFunctions& GetLauncherFunctions() { return *g_table; }
+
+void SetLauncherFunctions(const LauncherFunctions* table) { g_table = table ? table : &kStartdeck; }

@@ -1,0 +1,133 @@
+#include "game/flow/ProgramEntry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game/flow/Launcher.h"
+#include "game/flow/LauncherFunctions.h"
+#include "game/flow/StartReport.h"
+#include "libs/iolib/DataIntegrity.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/iolib/MixerFileSystem.h"
+#include "libs/iolib/MixerRTLib.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/MessageBox.h"
+#include "platform/engine/ProcessQueries.h"
+#include "platform/render/Engine.h"
+
+ZUN::CEngine* EngineInstance = nullptr;
+
+namespace {
+
+// Reads no progress: the loading screens pump the file layer themselves.
+void IgnoreReadProgress() {}
+
+} // namespace
+
+bool MatchesAspect1777(uint32_t width, uint32_t height)
+{
+    if (height == 0) return false;
+    const float ratio = float(double(width) / double(height));
+    return std::fabs(ratio - 1.777f) < 0.0001f;
+}
+
+intptr_t OnCreateDevice(void* description, void* context)
+{
+    auto* creation = static_cast<ZUN::SDeviceCreation*>(description);
+    if (!creation) return 1;
+    creation->m_uiCreationFlags |= ZUN::SDeviceCreation::kCreateMultithreaded;
+    creation->m_uiBackBufferFormat = ZUN::SDeviceCreation::kFormatA8R8G8B8;
+    creation->m_bEnableAutoDepthStencil = 1;
+    creation->m_uiAutoDepthStencilFormat = ZUN::SDeviceCreation::kFormatD24S8;
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    int windowed = 0;
+    if (launcher.GetVideoWindowedState) launcher.GetVideoWindowedState(&windowed);
+    if (windowed == 0) {
+        int refresh = 0;
+        if (!launcher.GetVideoDeviceRefreshRate || !launcher.GetVideoDeviceRefreshRate(&refresh)) refresh = 0;
+        creation->m_uiFullScreenRefreshRate = uint32_t(refresh);
+    }
+    return 1;
+}
+
+int OnArchiveIoError(const char* message)
+{
+    return ZUN::MessageBox(message ? message : "", "IOError Callback", ZUN::MB_OK);
+}
+
+bool MountGameArchives(ZUN::CEngine* engine)
+{
+    EngineInstance = engine;
+    CMixerFileSystem::CreateInstance();
+    SetGlobalFileSource(kFileSourceDisk);
+    if (!CMixerRTLib::MountArchiveList("mixfiles.lst")) return false;
+    SetGlobalFileSource(kFileSourceArchives);
+    CEnFile::SetReadProgressCallback(&IgnoreReadProgress);
+    CMixerRTLib::SetIOErrorCallback(&OnArchiveIoError);
+    CMixerRTLib::SetDigestFailureCallback(&OnDataArchiveCheckFailed);
+    const bool tested = RegisterDataMixDigest();
+    // The game's main archive is opened now, which proves it against its digest, rather than
+    // at whichever look-up first reaches into it.
+    if (CMixerRTLib* archive = CMixerRTLib::Open("data.mix", false)) {
+        archive->ReleaseUse();
+        StartReport::Get().Add("data.mix", StartReport::State::kDone,
+                               !tested                 ? "no expected digest set"
+                               : GetDataIntegrityMark() ? "does not match its digest: the game data is marked modified"
+                                                        : "verified");
+    }
+    return true;
+}
+
+int RunProgram(int argc, const char* const* argv)
+{
+    ProgramOptions options;
+    std::string error;
+    if (!ParseProgramOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "Qel2: %s\n", error.c_str());
+        return 1;
+    }
+    // The installation is the program's folder unless the command line names another; under
+    // a debugger the working folder it was given stays.
+    std::string folder = options.installation;
+    if (folder.empty() && !ZUN::IsDebuggerAttached()) folder = ZUN::ExecutableFolder();
+    if (!folder.empty()) {
+        if (!ZUN::SetInstallRoot(folder.c_str()) || !ZUN::SetCurrentFolder(folder, &error)) {
+            std::fprintf(stderr, "Qel2: the installation folder %s cannot be used%s%s\n", folder.c_str(),
+                         error.empty() ? "" : ": ", error.c_str());
+            return 1;
+        }
+    }
+    if (!options.dataMixDigest.empty()) SetExpectedDataMixDigest(options.dataMixDigest.c_str());
+
+    const LauncherFunctions& launcher = GetLauncherFunctions();
+    std::vector<const char*> arguments;
+    for (const std::string& a : options.arguments) arguments.push_back(a.c_str());
+    if (launcher.SetArguments) launcher.SetArguments(int(arguments.size()), arguments.data());
+
+    CLauncher program;
+    if (!program.Init()) return 0;
+    // 2: the player quit the dialog; nothing is started.
+    if (program.ShowDialog() == 2) {
+        program.DestroyEngine();
+        return 0;
+    }
+    int exitCode = 0;
+    if (program.Start() == CLauncher::kStarted) {
+        program.Run(options.run);
+    } else {
+        // A start that stopped says where: the message names the step.
+        std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());
+        exitCode = 1;
+    }
+    if (options.report) {
+        std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
+        StartReport::Get().Print(stdout);
+        std::fflush(stdout);
+    }
+    exitCode = program.Shutdown(exitCode);
+    // Reached only when a test's hook stands in for the process's end.
+    program.DestroyEngine();
+    return exitCode;
+}

@@ -1,0 +1,26 @@
+// What the game program takes from its command line: the installation folder, the expected
+// digest of "data.mix", how the main loop runs, whether to report the start-up. Everything
+// else on the line is the launcher's (its language, resolution and window switches).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/render/Engine.h"
+
+struct ProgramOptions {
+    // Empty: the folder of the program's file.
+    std::string installation;
+    // 40 hexadecimal characters; empty: the build's own setting.
+    std::string dataMixDigest;
+    ZUN::SRunOptions run;
+    // Print which start-up steps ran and which are not built yet.
+    bool report = false;
+    // The whole command line after the program name, for the launcher.
+    std::vector<std::string> arguments;
+};
+
+// Reads the arguments after the program name:
+//   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
+//   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report
+// False, with the reason naming the argument, for a value that is missing or malformed.
+bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

@@ -1,3 +1,0 @@
-#include "game/flow/TextPair.h"
-
-CTextPair::CTextPair(const char* name, const char16_t* text) : m_name(name ? name : ""), m_text(text ? text : u"") {}

@@ -1,0 +1,61 @@
+// Turns the window's messages into requests the game director answers: a close becomes a
+// request to ask the player (the window never closes on its own), losing the focus outside
+// an online session a request for the options; Alt+Enter, the system menu key and the screen
+// saver are swallowed, and the cursor is hidden over the client area of an active window.
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/ThreadSync.h"
+
+namespace ZUN {
+class CEngine;
+struct SWindowMessageCall;
+} // namespace ZUN
+
+class CXR_WindowAppBridge : public ZUN::ThreadSync {
+public:
+    enum ERequest : int32_t { kRequestNone = 0, kRequestClose = 1, kRequestOptions = 2 };
+    // How long the loaders wait when the window changes focus, in milliseconds.
+    static constexpr uint32_t kActivityWaitMs = 50;
+
+    explicit CXR_WindowAppBridge(ZUN::CEngine* engine);
+    // The engine's thread manager frees the bridge when it goes.
+    ~CXR_WindowAppBridge() override;
+
+    // The engine's window callback.
+    intptr_t OnWindowMessage(ZUN::SWindowMessageCall& call);
+    // Moves the pending request and close permission to the current ones.
+    void Latch();
+    // Answers the current request (the director's prompts); until the director's prompts
+    // exist a request is only kept.
+    void ProcessRequests() {}
+
+    int32_t GetPendingRequest() const { return m_iPendingRequest; }
+    int32_t GetCurrentRequest() const { return m_iCurrentRequest; }
+    void ClearCurrentRequest() { m_iCurrentRequest = kRequestNone; }
+    uint32_t GetLastActivityWait() const { return m_uiLastActivityWait; }
+
+protected:
+    void FirstHook() override { ProcessRequests(); }
+    bool ThirdHook() override
+    {
+        Latch();
+        return false;
+    }
+
+private:
+    ZUN::CEngine* m_pEngine;
+    bool m_bCloseAllowed = false;
+    bool m_bPendingCloseAllowed = false;
+    int32_t m_iPendingRequest = kRequestNone;
+    int32_t m_iCurrentRequest = kRequestNone;
+    uint32_t m_uiLastActivityWait = 0;
+};
+
+// The bridge, made (and added to the engine's thread manager) on the first call.
+CXR_WindowAppBridge* CreateWindowBridge(ZUN::CEngine* engine);
+CXR_WindowAppBridge* GetWindowBridge();
+// The engine's callbacks: window messages (kind 4) and activation (kind 1); both answer 0
+// while no bridge exists.
+intptr_t WindowMessageCallback(void* data, void* context);
+intptr_t AppActivatedCallback(void* data, void* context);

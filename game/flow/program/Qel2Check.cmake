@@ -1,0 +1,45 @@
+# Runs Qel2 as a player would and checks what it says and how it ends:
+#   - started on the sample installation for a few frames, it reports every start-up step
+#     that stands as done, proves data.mix against the build's digest and ends with 0;
+#   - quitting in the launcher (--quit) starts nothing and ends with 0;
+#   - a malformed switch ends with 1 and names the switch.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(ENV{QEL_APPDATA} ${WORK}/appdata)
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+
+function(run_qel2 out_code out_text)
+  execute_process(COMMAND ${QEL2} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err
+                  TIMEOUT 120)
+  set(${out_code} "${code}" PARENT_SCOPE)
+  set(${out_text} "${text}${err}" PARENT_SCOPE)
+endfunction()
+
+run_qel2(code text --installation=${ROOT} --data-mix-digest-file=${DIGEST_FILE} --frames=5 --frame-time=0.04
+         --report --no-window)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Qel2 on the sample ended with ${code}:\n${text}")
+endif()
+foreach(line "Qel2 start-up \\(5 frames run\\)" "on +data.mix: verified" "on +engine and render device"
+             "on +render targets" "on +input settings" "on +race configurations" "on +vehicle properties"
+             "off +save system")
+  if(NOT text MATCHES "${line}")
+    message(FATAL_ERROR "Qel2's report lacks '${line}':\n${text}")
+  endif()
+endforeach()
+if(text MATCHES "FAILED")
+  message(FATAL_ERROR "a start-up step failed:\n${text}")
+endif()
+if(EXISTS ${ROOT}/Qel2)
+  message(FATAL_ERROR "Qel2 wrote into the installation folder ${ROOT}")
+endif()
+
+run_qel2(code text --installation=${ROOT} --quit --no-window --report)
+if(NOT code EQUAL 0 OR text MATCHES "start-up")
+  message(FATAL_ERROR "--quit should start nothing and end with 0 (ended with ${code}):\n${text}")
+endif()
+
+run_qel2(code text --installation=${ROOT} --frames=x)
+if(NOT code EQUAL 1 OR NOT text MATCHES "--frames=x")
+  message(FATAL_ERROR "a malformed switch should end with 1 naming it (ended with ${code}):\n${text}")
+endif()

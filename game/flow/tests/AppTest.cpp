@@ -1,0 +1,170 @@
+// The application object's start-up choices: the high-detail mark and the texture detail
+// from the launcher's record, quit requests during an online session, the account texts the
+// launcher stores complemented, and which start-up steps run.
+#include "game/flow/App.h"
+#include "game/flow/GDController.h"
+#include "game/flow/Launcher.h"
+#include "game/flow/OnlineSessionState.h"
+#include "game/flow/TMX09App.h"
+#include "platform/render/Archive.h"
+#include "game/flow/tests/ProgramTestSupport.h"
+
+namespace {
+
+class AppStart : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(ZUN::SetInstallRoot(Installation().c_str()));
+        ASSERT_TRUE(m_launcher.Init());
+        ASSERT_EQ(m_launcher.Start(), CLauncher::kStarted);
+    }
+    void TearDown() override
+    {
+        SetOnlineSessionStateSource(nullptr);
+        m_launcher.DestroyEngine();
+        ProgramTest::TearDown();
+    }
+    // A fresh application object started on the engine.
+    void StartApp(ZUN::CTMX09App& app)
+    {
+        app.SetEngine(m_launcher.GetEngine());
+        app.BindToEngine(nullptr, nullptr);
+    }
+    static void AllSwitchesOn(LauncherSettings& r)
+    {
+        r.fog = r.depthOfField = r.wetEffects = r.bloom = r.dynamicShadows = r.particles = r.motionBlur = 1;
+        r.hiResTextures = 1;
+    }
+
+    CLauncher m_launcher;
+};
+
+TEST_F(AppStart, TheHighDetailMarkNeedsTheFullPicture)
+{
+    struct Case {
+        const char* name;
+        int width, height, quality;
+        void (*adjust)(LauncherSettings&);
+        uint8_t mark;
+    };
+    const Case cases[] = {
+        {"1280 x 720, quality 2, every switch", 1280, 720, 2, nullptr, 1},
+        {"1279 wide", 1279, 720, 2, nullptr, 0},
+        {"719 high", 1280, 719, 2, nullptr, 0},
+        {"quality 0", 1280, 720, 0, nullptr, 0},
+        {"fog off", 1280, 720, 2, [](LauncherSettings& r) { r.fog = 0; }, 0},
+        {"depth of field off", 1280, 720, 2, [](LauncherSettings& r) { r.depthOfField = 0; }, 0},
+        {"bloom off", 1280, 720, 2, [](LauncherSettings& r) { r.bloom = 0; }, 0},
+        {"shadows off", 1280, 720, 2, [](LauncherSettings& r) { r.dynamicShadows = 0; }, 0},
+        {"motion blur off", 1280, 720, 2, [](LauncherSettings& r) { r.motionBlur = 0; }, 0},
+        {"high-resolution textures off", 1280, 720, 2, [](LauncherSettings& r) { r.hiResTextures = 0; }, 0},
+        {"particles and wet effects are not looked at", 1920, 1080, 4,
+         [](LauncherSettings& r) { r.particles = r.wetEffects = 0; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLauncher::haveRecord = true;
+        AllSwitchesOn(FakeLauncher::record);
+        if (c.adjust) c.adjust(FakeLauncher::record);
+        FakeLauncher::width = c.width;
+        FakeLauncher::height = c.height;
+        FakeLauncher::quality = c.quality;
+        HighDetailMark = 7;
+        ZUN::CDX9Archive::SkipTexture2dFirstMipmapLevel(0);
+        ZUN::CTMX09App app;
+        StartApp(app);
+        EXPECT_EQ(HighDetailMark, c.mark);
+        // The first mip level of large textures is skipped only with high-resolution textures off.
+        EXPECT_EQ(ZUN::CDX9Archive::GetSkippedMipmapSize(), FakeLauncher::record.hiResTextures ? 0u : 512u);
+    }
+    // Without the launcher's record the mark keeps its value and nothing is skipped.
+    FakeLauncher::haveRecord = false;
+    HighDetailMark = 7;
+    ZUN::CDX9Archive::SkipTexture2dFirstMipmapLevel(0);
+    ZUN::CTMX09App app;
+    StartApp(app);
+    EXPECT_EQ(HighDetailMark, 7);
+    EXPECT_EQ(ZUN::CDX9Archive::GetSkippedMipmapSize(), 0u);
+}
+
+TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    const StartReport& report = StartReport::Get();
+    for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
+                             "input presentations", "race configurations", "loading manager", "input settings"}) {
+        const StartReport::Step* step = report.Find(done);
+        ASSERT_NE(step, nullptr) << done;
+        EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
+    }
+    for (const char* off : {"save system", "online service and manager", "content browser"}) {
+        const StartReport::Step* step = report.Find(off);
+        ASSERT_NE(step, nullptr) << off;
+        EXPECT_EQ(step->state, StartReport::State::kNotBuilt) << off;
+    }
+    EXPECT_TRUE(app.IsInitialized());
+    EXPECT_NE(app.GetDirector(), nullptr);
+    EXPECT_TRUE(app.GetDirector()->IsInitialized());
+    EXPECT_FLOAT_EQ(app.GetStandaloneStep(), 0.04f);
+    // The game data the start-up work loads.
+    EXPECT_TRUE(app.LoadGameData());
+    for (const char* done : {"materials", "terrains, material physics and tyres", "race schedule",
+                             "vehicle properties", "set-up box settings", "upgrade settings"})
+        if (const StartReport::Step* step = report.Find(done)) {
+            EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
+        }
+}
+
+TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    static int32_t s_session;
+    SetOnlineSessionStateSource([] { return s_session; });
+    const int32_t exitValue = 3;
+    s_session = 5;
+    EXPECT_FALSE(app.RequestQuit(&exitValue));
+    EXPECT_FALSE(app.IsQuitRequested());
+    // The exit value is kept all the same.
+    EXPECT_EQ(app.GetExitValue(), 3);
+    app.GetDirector()->SetQuit(1);
+    EXPECT_TRUE(app.RequestQuit(nullptr));
+    EXPECT_TRUE(app.IsQuitRequested());
+
+    ZUN::CTMX09App other;
+    StartApp(other);
+    for (int32_t state : {0, 14}) {
+        s_session = state;
+        EXPECT_TRUE(other.RequestQuit(nullptr)) << state;
+    }
+}
+
+TEST(AccountField, StoredTextsComeBackCutToTheirField)
+{
+    const auto stored = [](const std::string& text) {
+        std::vector<uint8_t> field(CXR_App::kStoredAccountBytes, 0xFF);
+        for (size_t i = 0; i < text.size() && i < field.size(); ++i) field[i] = uint8_t(~uint8_t(text[i]));
+        return field;
+    };
+    char out[64];
+    std::vector<uint8_t> nick = stored("Driver");
+    CXR_App::DecodeAccountField(out, 30, nick.data());
+    EXPECT_STREQ(out, "Driver");
+    // 51 bytes of text into a field of 30: 29 characters and the terminator.
+    const std::string longText(51, 'x');
+    std::vector<uint8_t> full = stored(longText);
+    std::memset(out, 'z', sizeof out);
+    CXR_App::DecodeAccountField(out, 30, full.data());
+    EXPECT_EQ(std::string(out), std::string(29, 'x'));
+    EXPECT_EQ(out[30], 'z');
+    // A field that was never set.
+    std::vector<uint8_t> none(CXR_App::kStoredAccountBytes, 0);
+    std::strcpy(out, "left over");
+    CXR_App::DecodeAccountField(out, 30, none.data());
+    EXPECT_STREQ(out, "");
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// What the program's tests share: a launcher whose answers a test sets, a process end that
+// only records its code, and a folder of the test program's own for what the game writes.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/flow/LauncherFunctions.h"
+#include "game/flow/StartReport.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/ProcessEnd.h"
+#include "startdeck/core/LauncherSettings.h"
+
+struct FakeLauncher {
+    static inline int dialogResult = 1;
+    static inline int dialogCalls = 0;
+    // Every getter fails as when the dialog ended without "play".
+    static inline bool gettersFail = false;
+    static inline int width = 1280, height = 720, vsync = 0, windowed = 1, refresh = 75, quality = 0;
+    static inline int voices = 32, mute = 0;
+    static inline bool haveRecord = false;
+    static inline LauncherSettings record{};
+    static inline std::string appData;
+
+    static void Reset()
+    {
+        dialogResult = 1;
+        dialogCalls = 0;
+        gettersFail = false;
+        width = 1280, height = 720, vsync = 0, windowed = 1, refresh = 75, quality = 0, voices = 32, mute = 0;
+        haveRecord = false;
+        std::memset(&record, 0, sizeof record);
+    }
+    static int Dialog(int, const ZUN::DevicesInfo*)
+    {
+        ++dialogCalls;
+        return dialogResult;
+    }
+    static const LauncherSettings* Record() { return haveRecord ? &record : nullptr; }
+    static bool Two(int* a, int va, int* b, int vb)
+    {
+        if (gettersFail) return false;
+        *a = va;
+        *b = vb;
+        return true;
+    }
+    static bool One(int* a, int va)
+    {
+        if (gettersFail) return false;
+        *a = va;
+        return true;
+    }
+    static bool AppData(char** buffer, int* length)
+    {
+        if (appData.empty()) return false;
+        if (buffer && *buffer) std::memcpy(*buffer, appData.data(), appData.size());
+        *length = int(appData.size());
+        return true;
+    }
+    static inline const LauncherFunctions table = {
+        &Dialog,
+        &Record,
+        [](int* w, int* h) { return Two(w, width, h, height); },
+        [](int* v) { return One(v, vsync); },
+        [](int* v) { return One(v, windowed); },
+        [](int* v) { return One(v, refresh); },
+        [](int* v) { return One(v, quality); },
+        [](int* v) { return One(v, voices); },
+        [](int* v) { return One(v, mute); },
+        &AppData,
+        [](int, const char* const*) {},
+    };
+};
+
+// The process's end as tests see it: the codes asked for, in order.
+struct EndRecorder {
+    static inline std::vector<int> codes;
+    static void Hook(int code, void*) { codes.push_back(code); }
+};
+
+// Installs the fake launcher and the recorded end, gives the game a folder of this test
+// program's own for its cache drive and saves, and puts the working folder back afterwards.
+class ProgramTest : public ::testing::Test {
+protected:
+    static std::string Installation() { return std::string(QEL_BINARY_DIR) + "/sample"; }
+
+    void SetUp() override
+    {
+        FakeLauncher::Reset();
+        SetLauncherFunctions(&FakeLauncher::table);
+        EndRecorder::codes.clear();
+        ZUN::SetProcessEndHook(&EndRecorder::Hook, nullptr);
+        StartReport::Get().Clear();
+        m_cwd = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "gameflow-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        FakeLauncher::appData = m_folder;
+        ZUN::SetSaveRoot(m_folder.c_str());
+    }
+    void TearDown() override
+    {
+        SetLauncherFunctions(nullptr);
+        ZUN::SetProcessEndHook(nullptr, nullptr);
+        std::error_code ec;
+        std::filesystem::current_path(m_cwd, ec);
+        std::filesystem::remove_all(m_folder, ec);
+    }
+
+    std::filesystem::path m_cwd;
+    std::string m_folder;
+};
