@@ -73,6 +73,9 @@ public:
     bool IsPlayerDriven() const { return m_uiFlags & kStatePlayerDriven; }
     bool IsAIDriven() const { return m_uiFlags & kStateAIDriven; }
     DriverInput& GetDriverInput() { return m_sInput; }
+    // The vehicle's full state record, whichever way the component is reached (as the
+    // vehicle or as one of the vehicle's components): one record, never an empty one.
+    void WriteState(NET::BitStream& stream) const override { Physics::Vehicle::WriteState(stream); }
     void ClearDriverInput() { ClearInput(); }
     virtual float GetDistanceDriven() const { return m_sData.fDistance; }
 

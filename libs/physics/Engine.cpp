@@ -14,6 +14,12 @@
 namespace Physics {
 
 namespace {
+// A remaining shift time below this is rounding, not time (the gearbox takes a gear only
+// below it, too).
+constexpr float kShiftTimeResolution = 0.0001f;
+} // namespace
+
+namespace {
 
 constexpr float kRpmToRps = 0.10471975803375244f; // 2 pi / 60
 constexpr float kRpsPerMappingPoint = 52.35987854003906f; // 500 rpm
@@ -274,9 +280,14 @@ void Engine::Step(float dt)
     SBackupable& d = m_sData;
     if (d.fShiftTime > 0.0f) {
         d.fShiftTime -= dt;
-        if (d.fShiftTime < 0.0f) d.fShiftTime = 0.0f;
+        // What rounding leaves after the substeps of a whole shift is no time: the shift ends
+        // in the same race step however the step is cut.
+        if (d.fShiftTime < kShiftTimeResolution) d.fShiftTime = 0.0f;
     }
     m_loadPercentage = std::clamp(m_loadPercentage * d.fTorque, -1.0f, 1.0f);
+    // A running engine turns at least at idle: from a reset (speed 0) the step starts there
+    // rather than spending its torque on the jump, which would lose a substep's worth.
+    ClampSpeed();
     d.fRps += dt * d.fTorque / m_sProperties.fInertia;
     ClampSpeed();
 }

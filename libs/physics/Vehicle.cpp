@@ -552,6 +552,12 @@ void Vehicle::UpdateControls(float dt)
     }
     for (VehicleElement* e : m_elements) e->UpdateControls(dt);
     m_oEngine.SetThrottle(m_fThrottle);
+    // What the controls pushed and turned the chassis with (the aids' yaw torques) acts over
+    // the whole race step: each substep's forces take it again.
+    CIReference& frame = m_oReference;
+    m_vControlForce = frame.m_vForce;
+    m_vControlTorque = frame.m_vTorque;
+    frame.m_vForce = frame.m_vTorque = ZUN::GVector3::ZERO;
 }
 
 bool Vehicle::PrepareStep(float dt)
@@ -563,6 +569,8 @@ bool Vehicle::PrepareStep(float dt)
     for (int i = 0; i < m_iWheelCount; ++i)
         if (Suspension* s = GetSuspension(i)) s->ClearLoad();
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    frame.AddForce(m_vControlForce);
+    frame.m_vTorque += m_vControlTorque;
     for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].EaseStandstillSlip();
     UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)

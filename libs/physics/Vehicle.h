@@ -332,6 +332,10 @@ private:
     ZUN::CGrowableArray<VehicleElement::Properties*> m_elementProperties;
     const char* m_setUpError = "";
     float m_fStepLength = 0.0f;
+    // The force and torque the race step's controls put on the chassis, given again in each
+    // of its substeps.
+    ZUN::GVector3 m_vControlForce;
+    ZUN::GVector3 m_vControlTorque;
     Object* m_pBody = nullptr; // owned
     // This vehicle's own chassis record (the catalogue entry's, with this car's tuned mass and
     // inertia) and the shape made from it; the body refers to both.
