@@ -26,9 +26,9 @@ const DriveScript::Phase kSamplePhases[] = {
     {"rest", DriveScript::Kind::Rest, 10.0f, Pedals(0, 0)},
     {"launch", DriveScript::Kind::Launch, 4.0f, Pedals(127, 0)},
     {"slow", DriveScript::Kind::Slow, 1.0f, Pedals(0, 110)},
-    {"steer", DriveScript::Kind::SteerOneWay, 1.2f, Pedals(40, 0, -14)},
-    {"steer back", DriveScript::Kind::SteerOtherWay, 2.4f, Pedals(40, 0, 14)},
-    {"line up", DriveScript::Kind::Straighten, 1.2f, Pedals(40, 0, -14)},
+    {"steer", DriveScript::Kind::SteerOneWay, 1.2f, Pedals(30, 0, -14)},
+    {"steer back", DriveScript::Kind::SteerOtherWay, 2.4f, Pedals(30, 0, 14)},
+    {"line up", DriveScript::Kind::Straighten, 1.2f, Pedals(30, 0, -14)},
     {"brake", DriveScript::Kind::Brake, 4.0f, Pedals(0, 127)},
     {"release", DriveScript::Kind::Release, 3.0f, Pedals(0, 0)},
 };

@@ -62,10 +62,10 @@ struct EngineDelete {
     void operator()(T* p) const { MemDeleteObject(p); }
 };
 
-// The sample car from its catalogue entry and tuning, driven as a player drives it by
-// default: the automatic gearbox, the anti-lock brakes and the stability control on,
+// The sample car from its catalogue entry and tuning with the automatic gearbox; with aids,
+// as a player drives it by default: the anti-lock brakes and the stability control on,
 // traction control off.
-bool SetUpCar(Physics::Vehicle& car, Physics::World& world, std::string* why, std::string* missing)
+bool SetUpCar(Physics::Vehicle& car, Physics::World& world, bool aids, std::string* why, std::string* missing)
 {
     Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, why, missing);
     if (!tuning) return false;
@@ -77,7 +77,7 @@ bool SetUpCar(Physics::Vehicle& car, Physics::World& world, std::string* why, st
     }
     Physics::RealismSettings settings;
     settings.bAutoTransmission = true;
-    settings.bAntilockBrakingSystem = settings.bElectronicStabilityControl = true;
+    settings.bAntilockBrakingSystem = settings.bElectronicStabilityControl = aids;
     car.ApplyRealismSettings(settings);
     car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
     return true;
@@ -120,7 +120,7 @@ int Drive(int every)
     // Goes before the world (its chassis body leaves the world first).
     Physics::Vehicle car{ZUN::CObjectId(kCar)};
     std::string why, missing;
-    if (!SetUpCar(car, *world, &why, &missing)) return Fail(why);
+    if (!SetUpCar(car, *world, false, &why, &missing)) return Fail(why);
     if (!missing.empty()) std::printf("the tuning leaves out: %s\n", missing.c_str());
     if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
         return Fail("no ground at the start");
@@ -175,7 +175,7 @@ int Drive(int every)
     const auto drive = [&](const auto& run) {
         Physics::Vehicle fresh{ZUN::CObjectId(kCar)};
         std::string failed;
-        if (!SetUpCar(fresh, *open, &failed, nullptr) || !fresh.GetBody()) return false;
+        if (!SetUpCar(fresh, *open, true, &failed, nullptr) || !fresh.GetBody()) return false;
         DriveScript::PlaceOnOpenGround(fresh, start, surface);
         run(fresh);
         return true;

@@ -49,8 +49,7 @@ Vehicle::DataProperties* LoadSampleTuning()
 }
 
 // A car on a plane through the origin climbing by grade along +z (the sample stage climbs
-// 2 %), with the sample's soft slick on tarmac, the automatic gearbox and the aids a player
-// has by default (anti-lock brakes and stability control).
+// 2 %), with the sample's soft slick on tarmac.
 struct TestDrive {
     explicit TestDrive(float grade = 0.0f, bool sampleTuning = false,
                        const std::function<void(Vehicle::DataProperties&)>& change = {})
@@ -77,7 +76,6 @@ struct TestDrive {
         EXPECT_STREQ(fault, "");
         RealismSettings r;
         r.bAutoTransmission = true;
-        r.bAntilockBrakingSystem = r.bElectronicStabilityControl = true;
         car.ApplyRealismSettings(r);
         car.m_uiFlags = Vehicle::kFlagPlayerDriven;
         GVector3 n{0.0f, 1.0f, -grade};
