@@ -11,6 +11,7 @@
 #include "bench/BenchSupport.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game/flow/machine/MacroController.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 
@@ -72,6 +73,32 @@ void BM_IdleFrame(benchmark::State& state)
     std::filesystem::remove_all(g_appData, ec);
 }
 BENCHMARK(BM_IdleFrame);
+
+class IBenchMusic : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IMusicGame", &IModule::kType};
+};
+class BenchMusic : public IBenchMusic {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"MusicGame", &IBenchMusic::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+};
+
+// A module of the start-up controller asked for from a race controller: three controllers
+// searched, one binary search each. Goal: at least 10 million a second, no allocation.
+void BM_GetModuleThroughThreeControllers(benchmark::State& state)
+{
+    CMacroController startUp;
+    BenchMusic music;
+    startUp.RegisterModule(&music);
+    CMacroController mainMenu;
+    CMacroController gameMode;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) benchmark::DoNotOptimize(gameMode.GetModule(IBenchMusic::kType));
+    ReportAllocations(state, before);
+    state.counters["lookups/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GetModuleThroughThreeControllers);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GDController.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
@@ -39,6 +40,8 @@ uint8_t HighDetailMark = 0;
 namespace {
 
 CXR_App* g_app = nullptr;
+// Asks the player nothing: answers as the command line says.
+ScriptedMessageDispatcher g_scriptedDialogs;
 using State = StartReport::State;
 
 void NotBuilt(const char* step, const char* why) { StartReport::Get().Add(step, State::kNotBuilt, why); }
@@ -58,10 +61,13 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
+    if (GetMessageDispatcher() == &g_scriptedDialogs) SetMessageDispatcher(nullptr);
     delete m_pDirector;
 }
 
 CXR_App* CXR_App::GetInstance() { return g_app; }
+
+void CXR_App::SetScriptedAnswer(const std::string& answer) { g_scriptedDialogs.SetAnswer(answer); }
 
 bool CXR_App::BindToEngine(void* instance, void* window)
 {
@@ -132,6 +138,7 @@ void CXR_App::Initialize()
 
     // 11.
     Init();
+    if (!GetMessageDispatcher()) SetMessageDispatcher(&g_scriptedDialogs);
 
     NotBuilt("downloadable-content loader", "downloadable content comes later");
     NotBuilt("composed custom-car textures", "composed textures come later");
@@ -145,6 +152,10 @@ void CXR_App::Initialize()
 
     // 15.
     m_pDirector->Init();
+    size_t texts = 0;
+    for (size_t i = 0; i < TextDictionarySet::kSlotCount; ++i)
+        texts += m_pDirector->GetMenuTexts().GetDictionary(i) ? 1 : 0;
+    report.Add("director and menu texts", State::kDone, std::to_string(texts) + " dictionaries");
 
     NotBuilt("save system", "the save-system layer comes later");
     NotBuilt("content browser", "the content browser comes later");
@@ -337,6 +348,7 @@ void CXR_App::UpdateManagers(float total, float step)
         }
         m_pDirector->UpdateFrame(total, step);
     }
+    if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
     if (m_bLoading) std::this_thread::sleep_for(std::chrono::milliseconds(10));

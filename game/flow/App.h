@@ -65,6 +65,9 @@ public:
     virtual void UpdateManagers(float total, float step);
     // Releases what must be let go before the process ends.
     void ReleaseResources();
+    // The answer the program's dialogs get while no dialog pages exist ("YES", "NO" ...;
+    // empty: they wait).
+    static void SetScriptedAnswer(const std::string& answer);
 
     CGDController* GetDirector() const { return m_pDirector; }
     bool IsInitialized() const { return m_bInitialized; }

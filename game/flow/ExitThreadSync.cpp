@@ -13,6 +13,12 @@ void ReleaseNativeDevice(ZUN::CEngine* engine)
     }
 }
 
+namespace {
+void (*g_lastWords)() = nullptr;
+} // namespace
+
+void CXR_ExitThreadSync::SetLastWords(void (*report)()) { g_lastWords = report; }
+
 CXR_ExitThreadSync* CXR_ExitThreadSync::Create(ZUN::CEngine* engine)
 {
     CXR_ExitThreadSync* sync = MemNew<CXR_ExitThreadSync>(engine);
@@ -24,6 +30,7 @@ bool CXR_ExitThreadSync::OnSync()
 {
     ReleaseNativeDevice(m_pEngine);
     if (CXR_App* app = CXR_App::GetInstance()) app->ReleaseResources();
+    if (g_lastWords) g_lastWords();
     ZUN::EndProcess(0);
     // Reached only when a test's hook stands in for the end: the sync is done with.
     if (m_pEngine) m_pEngine->Stop();

@@ -15,6 +15,8 @@ public:
     // Made through the engine allocator for the engine's thread manager; null when the
     // allocation fails.
     static CXR_ExitThreadSync* Create(ZUN::CEngine* engine);
+    // Called just before the process ends through the exit (the program's report).
+    static void SetLastWords(void (*report)());
     bool OnSync();
 
 protected:

@@ -1,30 +1,74 @@
 // The game director: the top-level state machine of the game flow, owned by the application
-// object. It carries the quit flag the game behaviour watches and the race mode, and has a
-// frame step that runs after each tick of its machine.
+// object. Four phase states ("IntroFlow", "MainMenu", "GameModeConf", "Race") each run a menu
+// flow with the macro controller of their level; the quit dialog floats over any of them
+// ("QGE") and sets the quit flag the game behaviour watches. Every frame after its ticks the
+// director runs the race controller while a race runs.
 #pragma once
 #include <cstdint>
 
 #include "game/flow/machine/FSMMachine.h"
+#include "libs/text/TextDictionarySet.h"
+
+class FSMMenuState;
 
 class CGDController : public CFSMMachine {
 public:
-    CGDController() = default;
+    class CInitState;
+    class CMainMenu;
+    class CGameModeConf;
+    class CRaceState;
 
-    // The director's start-up, once the application's managers stand.
-    void Init() { m_bInitialized = true; }
-    bool IsInitialized() const { return m_bInitialized; }
-    // Once per frame after the machine's ticks.
-    void UpdateFrame(float total, float step) {}
+    // The nine menu dictionaries, in the order they are loaded.
+    static constexpr const char* kMenuDictionaries[] = {
+        "Menu\\Text\\Common_Dictionary.xml", "Menu\\Text\\Common_MSG.xml",  "Menu\\Text\\Racing_Dictionary.xml",
+        "Menu\\Text\\Common_Platform.xml",   "Menu\\Text\\QEL_DB.xml",      "Menu\\Text\\QEL_MSG.xml",
+        "Menu\\Text\\QEL_Texts.xml",         "Menu\\Text\\QEL_SaveData.xml", "Menu\\Text\\QEL_Platform.xml"};
+    // Frames a second the menus count their waits in.
+    static constexpr int32_t kMenuFrameRate = 30;
+
+    CGDController();
+    ~CGDController() override;
+
+    // The director's start-up: the menu dictionaries, the six states, the machine's reset to
+    // "IntroFlow" (entered at the next tick).
+    void Init() override;
+    void BuildStateMachine();
+    // Once per frame after the machine's ticks: the race while one runs, and the fade.
+    void UpdateFrame(float total, float step);
 
     // 1 once the player has confirmed quitting.
     int32_t GetQuit() const { return m_iQuit; }
-    void SetQuit(int32_t quit) { m_iQuit = quit; }
+    void SetQuit() { m_iQuit = 1; }
+    // The quit dialog's answers: 1 for "YES", 0 for "NO".
+    void QuitAnswerAction(int32_t answer) { m_iQuit = answer != 0 ? 1 : 0; }
+    bool IsQuitDialogEnabled() const { return m_bQuitDialogEnabled; }
+    void SetQuitDialogEnabled(bool enabled) { m_bQuitDialogEnabled = enabled; }
     // 0: no race runs; 2: a race runs under the director.
     int32_t GetRaceMode() const { return m_iRaceMode; }
     void SetRaceMode(int32_t mode) { m_iRaceMode = mode; }
+    // The fade the race asks for, as the 2D layer's alpha (0 without a race).
+    uint8_t GetFadeAlpha() const { return m_uiFadeAlpha; }
+    static uint8_t FadeAlphaOf(float level);
+
+    bool IsInitialized() const { return m_bInitialized; }
+    // The menu texts (the UI player takes them once it exists).
+    TextDictionarySet& GetMenuTexts() { return m_menuTexts; }
+    FSMMenuState* GetPhaseState(const char* name) const;
+    CFSMState* GetQuitDialogState() const { return m_pQuitDialog; }
+
+    // The director the menu-flow states talk to; null before one was initialised.
+    static CGDController* GetInstance();
 
 private:
+    void DestroyStates();
+
     int32_t m_iRaceMode = 0;
     int32_t m_iQuit = 0;
+    bool m_bQuitDialogEnabled = true;
     bool m_bInitialized = false;
+    uint8_t m_uiFadeAlpha = 0;
+    TextDictionarySet m_menuTexts;
+    FSMMenuState* m_pPhases[4] = {nullptr, nullptr, nullptr, nullptr};
+    CFSMState* m_pQuitDialog = nullptr;
+    CFSMState* m_pBackTracer = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "game/flow/App.h"
+#include "game/flow/ExitThreadSync.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/StartReport.h"
@@ -80,6 +82,17 @@ bool MountGameArchives(ZUN::CEngine* engine)
     return true;
 }
 
+namespace {
+
+void PrintReport(const CLauncher& program)
+{
+    std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
+    StartReport::Get().Print(stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int RunProgram(int argc, const char* const* argv)
 {
     ProgramOptions options;
@@ -100,6 +113,7 @@ int RunProgram(int argc, const char* const* argv)
         }
     }
     if (!options.dataMixDigest.empty()) SetExpectedDataMixDigest(options.dataMixDigest.c_str());
+    CXR_App::SetScriptedAnswer(options.answer);
 
     const LauncherFunctions& launcher = GetLauncherFunctions();
     std::vector<const char*> arguments;
@@ -108,6 +122,13 @@ int RunProgram(int argc, const char* const* argv)
 
     CLauncher program;
     if (!program.Init()) return 0;
+    static CLauncher* s_program = nullptr;
+    s_program = &program;
+    if (options.report)
+        CXR_ExitThreadSync::SetLastWords([] {
+            std::printf("Qel2: the player quit after %lld frames\n", (long long)s_program->GetEngine()->GetFrameCount());
+            PrintReport(*s_program);
+        });
     // 2: the player quit the dialog; nothing is started.
     if (program.ShowDialog() == 2) {
         program.DestroyEngine();
@@ -121,11 +142,8 @@ int RunProgram(int argc, const char* const* argv)
         std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());
         exitCode = 1;
     }
-    if (options.report) {
-        std::printf("Qel2 start-up (%lld frames run):\n", (long long)program.GetEngine()->GetFrameCount());
-        StartReport::Get().Print(stdout);
-        std::fflush(stdout);
-    }
+    if (options.report) PrintReport(program);
+    CXR_ExitThreadSync::SetLastWords(nullptr);
     exitCode = program.Shutdown(exitCode);
     // Reached only when a test's hook stands in for the process's end.
     program.DestroyEngine();

@@ -55,10 +55,13 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
             good = ReadSeconds(option.substr(13), options.run.frameTime);
         } else if (option.starts_with("--close-at-frame=")) {
             good = ReadCount(option.substr(17), options.run.closeAtFrame);
+        } else if (option.starts_with("--answer=")) {
+            options.answer = std::string(option.substr(9));
+            good = !options.answer.empty();
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
-                   option == "--close-at-frame") {
+                   option == "--close-at-frame" || option == "--answer") {
             good = false;
         }
         if (!good) {

@@ -15,12 +15,14 @@ struct ProgramOptions {
     ZUN::SRunOptions run;
     // Print which start-up steps ran and which are not built yet.
     bool report = false;
+    // The answer every question to the player gets ("YES", "NO" ...); empty: none.
+    std::string answer;
     // The whole command line after the program name, for the launcher.
     std::vector<std::string> arguments;
 };
 
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
-//   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report
+//   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
 // False, with the reason naming the argument, for a value that is missing or malformed.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

@@ -1,12 +1,34 @@
 #include "game/flow/WindowAppBridge.h"
 
+#include "game/dialogs/DialogResponseIds.h"
+#include "game/flow/App.h"
+#include "game/flow/GDController.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/flow/QuitGameDialog.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Engine.h"
+
+int32_t ConfirmedQuitCount = 0;
+bool CloseDeferred = false;
 
 namespace {
 
 CXR_WindowAppBridge* g_bridge = nullptr;
+
+// The game is up far enough to ask the player: the application and its director started.
+bool CanPrompt()
+{
+    CXR_App* app = CXR_App::GetInstance();
+    return app && app->IsInitialized() && app->GetDirector() && app->GetDirector()->IsInitialized() &&
+           ConfirmedQuitCount <= 0;
+}
+
+CGDController* Director()
+{
+    CXR_App* app = CXR_App::GetInstance();
+    return app ? app->GetDirector() : nullptr;
+}
 
 } // namespace
 
@@ -40,12 +62,12 @@ intptr_t CXR_WindowAppBridge::OnWindowMessage(ZUN::SWindowMessageCall& call)
             if (params.m_iActivityWait >= 0 && uint32_t(params.m_iActivityWait) * 3 > wait)
                 wait = uint32_t(params.m_iActivityWait) * 3;
             m_uiLastActivityWait = wait;
-            if (GetOnlineSessionState() == 0) m_iPendingRequest = kRequestOptions;
+            if (GetOnlineSessionState() == 0) Raise(kRequestOptions);
         }
         break;
     }
     case ZUN::WM_CLOSE:
-        if (m_iPendingRequest == kRequestNone) m_iPendingRequest = kRequestClose;
+        if (m_iPendingRequest == kRequestNone) Raise(kRequestClose);
         call.handled = !m_bCloseAllowed;
         return 0;
     case ZUN::WM_SYSKEYDOWN:
@@ -90,12 +112,62 @@ intptr_t CXR_WindowAppBridge::OnWindowMessage(ZUN::SWindowMessageCall& call)
     return 0;
 }
 
+void CXR_WindowAppBridge::Raise(int32_t request)
+{
+    m_iPendingRequest = request;
+    ++m_uiRaised[request];
+}
+
+void CXR_WindowAppBridge::ProcessRequests()
+{
+    if (m_uiPromptRequest != IMessageDispatcher::kNoRequest) {
+        const ZUN::CObjectId answer = m_promptResponse.GetResponseId();
+        if (IsFinalResponse(answer)) {
+            m_uiPromptRequest = IMessageDispatcher::kNoRequest;
+            QuitDialogOpen = false;
+            if (answer.IsEqual(ZUN::CObjectId("YES"))) {
+                if (CXR_App* app = CXR_App::GetInstance()) app->RequestQuit(nullptr);
+                if (CGDController* director = Director()) director->SetQuit();
+                ++ConfirmedQuitCount;
+            }
+            if (CurrentRace && m_bPromptPausedRace) CurrentRace->SetPaused(false, 0);
+            m_bPromptPausedRace = false;
+        }
+    }
+    const bool canPrompt = CanPrompt();
+    CGDController* director = Director();
+    if (m_iCurrentRequest == kRequestOptions) {
+        if (CurrentRace && !CurrentRace->IsPaused() && director) director->SetEvent("OPTIONS", 2, 0);
+        m_iCurrentRequest = kRequestNone;
+    } else if (m_iCurrentRequest == kRequestClose) {
+        m_iCurrentRequest = kRequestNone;
+        if (!canPrompt) {
+            CloseDeferred = true;
+        } else if (director && director->GetQuit()) {
+            CloseDeferred = false;
+        } else if (!QuitDialogOpen) {
+            if (IMessageDispatcher* dispatcher = GetMessageDispatcher()) {
+                m_uiPromptRequest =
+                    dispatcher->PostMessage(ZUN::CObjectId("QuitDialog"), &m_promptResponse, nullptr, nullptr, 0);
+                QuitDialogOpen = true;
+                if (CurrentRace && !CurrentRace->IsPauseLocked() && !CurrentRace->IsPaused()) {
+                    CurrentRace->SetPaused(true, 1);
+                    m_bPromptPausedRace = true;
+                }
+            }
+        }
+    } else if (CloseDeferred && canPrompt) {
+        if (!(director && director->GetQuit()))
+            if (CXR_App* app = CXR_App::GetInstance()) app->RequestQuit(nullptr);
+        CloseDeferred = false;
+    }
+}
+
 void CXR_WindowAppBridge::Latch()
 {
     m_bCloseAllowed = m_bPendingCloseAllowed;
     m_bPendingCloseAllowed = false;
-    // A request not yet answered stays current until the next one replaces it.
-    if (m_iPendingRequest != kRequestNone) m_iCurrentRequest = m_iPendingRequest;
+    m_iCurrentRequest = m_iPendingRequest;
     m_iPendingRequest = kRequestNone;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/dialogs/AsyncMessageResponse.h"
 #include "platform/engine/ThreadSync.h"
 
 namespace ZUN {
@@ -26,13 +27,16 @@ public:
     intptr_t OnWindowMessage(ZUN::SWindowMessageCall& call);
     // Moves the pending request and close permission to the current ones.
     void Latch();
-    // Answers the current request (the director's prompts); until the director's prompts
-    // exist a request is only kept.
-    void ProcessRequests() {}
+    // Answers the current request: a close asks the player (once, pausing a running race),
+    // the options are asked for while a race runs unpaused; a close that cannot be asked yet
+    // is deferred.
+    void ProcessRequests();
+    bool IsPromptOpen() const { return m_uiPromptRequest != IMessageDispatcher::kNoRequest; }
 
     int32_t GetPendingRequest() const { return m_iPendingRequest; }
     int32_t GetCurrentRequest() const { return m_iCurrentRequest; }
-    void ClearCurrentRequest() { m_iCurrentRequest = kRequestNone; }
+    // How many requests of a kind the window raised.
+    uint32_t GetRaisedCount(int32_t request) const { return m_uiRaised[request]; }
     uint32_t GetLastActivityWait() const { return m_uiLastActivityWait; }
 
 protected:
@@ -44,13 +48,24 @@ protected:
     }
 
 private:
+    void Raise(int32_t request);
+
     ZUN::CEngine* m_pEngine;
+    uint32_t m_uiRaised[3] = {0, 0, 0};
     bool m_bCloseAllowed = false;
     bool m_bPendingCloseAllowed = false;
     int32_t m_iPendingRequest = kRequestNone;
     int32_t m_iCurrentRequest = kRequestNone;
     uint32_t m_uiLastActivityWait = 0;
+    uint64_t m_uiPromptRequest = IMessageDispatcher::kNoRequest;
+    AsyncMessageResponse m_promptResponse;
+    bool m_bPromptPausedRace = false;
 };
+
+// Quits the player confirmed through the close prompt.
+extern int32_t ConfirmedQuitCount;
+// A close that came while no prompt could be shown.
+extern bool CloseDeferred;
 
 // The bridge, made (and added to the engine's thread manager) on the first call.
 CXR_WindowAppBridge* CreateWindowBridge(ZUN::CEngine* engine);

@@ -57,6 +57,14 @@ public:
     virtual void SetPaused(bool on, int reason);
     virtual bool IsPauseAllowed() const { return true; }
     virtual bool IsPaused() const { return m_bPaused; }
+    // Set while something (a replay, the start) holds the pause as it is: the quit prompt then
+    // neither pauses nor resumes the race.
+    bool IsPauseLocked() const { return m_bPauseLocked; }
+    void SetPauseLocked(bool locked) { m_bPauseLocked = locked; }
+    // How far the screen is faded to black: 0 clear, 1 black (values outside are clamped by
+    // whoever draws it).
+    float GetFadeLevel() const { return m_fFadeLevel; }
+    void SetFadeLevel(float level) { m_fFadeLevel = level; }
     virtual void ClearTimingFreeze() { m_bTimingFrozen = false; }
     virtual void Restart(bool restartFlow);
     virtual void BeginRace();
@@ -193,6 +201,8 @@ protected:
     bool m_bOverSent = false;
     bool m_bEndPending = false;
     bool m_bPaused = false;
+    bool m_bPauseLocked = false;
+    float m_fFadeLevel = 0.0f;
     int m_iPhase = kPhaseRunning;
     bool m_bTimingFrozen = false;
     float m_fTimeLimit = 0.0f;

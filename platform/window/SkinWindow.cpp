@@ -1,13 +1,17 @@
-// The skinned window over SDL: software drawing onto the window's own surface, so what is
-// presented can be read back exactly.
+// The skinned window over SDL: software drawing into a frame of its own, copied to the window
+// on Present; the shape is set on the X window itself.
 #include "platform/window/SkinWindow.h"
 
 #include <SDL.h>
-#include <SDL_shape.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <map>
 
 #ifndef QEL_UI_FONT
 #define QEL_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -17,15 +21,21 @@ namespace ZUN {
 
 struct SkinWindow::State {
     SDL_Window* window = nullptr;
+    // Everything is drawn here first and copied to the window on Present, so that drawing
+    // never reads the screen back and the window's own surface may come and go.
+    SDL_Surface* frame = nullptr;
     bool shaped = false;
-    TTF_Font* font = nullptr;
+    bool shown = false;
+    int x = 0, y = 0;
+    // The window's opaque part: runs of pixels, one row each, in window coordinates.
+    std::vector<XRectangle> shape;
+    Window shapedWindow = 0;
+    std::map<int, TTF_Font*> fonts;
+    bool ttf = false;
     std::vector<SDL_Surface*> images;
-    bool mouseInside = false;
 };
 
 namespace {
-
-constexpr int kFontPixels = 16;
 
 Uint32 MapColour(SDL_Surface* surface, uint32_t colour)
 {
@@ -48,11 +58,52 @@ WindowEvent::Key KeyOf(SDL_Keycode code)
     }
 }
 
+// The pixels of the image that differ from the key colour, as one rectangle per run.
+std::vector<XRectangle> ShapeRuns(SDL_Surface* image, uint32_t keyColour)
+{
+    std::vector<XRectangle> runs;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_XRGB8888, 0);
+    if (!rgb) return runs;
+    const Uint32 key = SDL_MapRGB(rgb->format, Uint8(keyColour), Uint8(keyColour >> 8), Uint8(keyColour >> 16));
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h && y <= SHRT_MAX; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+        for (int x = 0; x < rgb->w && x <= SHRT_MAX;) {
+            if ((row[x] & 0xFFFFFF) == key) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < rgb->w && (row[x] & 0xFFFFFF) != key) ++x;
+            runs.push_back({short(first), short(y), static_cast<unsigned short>(x - first), 1});
+        }
+    }
+    SDL_UnlockSurface(rgb);
+    SDL_FreeSurface(rgb);
+    return runs;
+}
+
+// The X connection and window behind an SDL window; none on another display system.
+bool X11Handles(SDL_Window* window, Display** display, Window* x11)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    *display = info.info.x11.display;
+    *x11 = info.info.x11.window;
+    return true;
+}
+
 } // namespace
 
 SkinWindow::SkinWindow() : m_state(std::make_unique<State>()) {}
 
-SkinWindow::~SkinWindow() { Close(); }
+SkinWindow::~SkinWindow()
+{
+    Close();
+    for (auto& [pixels, font] : m_state->fonts) TTF_CloseFont(font);
+    if (m_state->ttf) TTF_Quit();
+}
 
 bool SkinWindow::DisplayAvailable()
 {
@@ -63,44 +114,51 @@ bool SkinWindow::DisplayAvailable()
     return true;
 }
 
-bool SkinWindow::Open(const std::string& title, int width, int height, const uint8_t* shapeBmp, size_t shapeSize,
-                      uint32_t keyColour, std::string* error)
+bool SkinWindow::Open(const std::string& title, int x, int y, int width, int height, const uint8_t* shapeBmp,
+                      size_t shapeSize, uint32_t keyColour, std::string* error)
 {
     Close();
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window keeps the X window it was made with: an accelerated framebuffer would
+    // replace it on the first draw and lose its shape and place.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
     State& s = *m_state;
-    if (shapeBmp && shapeSize > 0) {
-        s.window = SDL_CreateShapedWindow(title.c_str(), 0, 0, unsigned(width), unsigned(height), SDL_WINDOW_HIDDEN);
-        SDL_Surface* shape = s.window ? SDL_LoadBMP_RW(SDL_RWFromConstMem(shapeBmp, int(shapeSize)), 1) : nullptr;
-        if (shape) {
-            SDL_WindowShapeMode mode;
-            mode.mode = ShapeModeColorKey;
-            mode.parameters.colorKey = {Uint8(keyColour), Uint8(keyColour >> 8), Uint8(keyColour >> 16), 255};
-            s.shaped = SDL_SetWindowShape(s.window, shape, &mode) == 0;
-            SDL_FreeSurface(shape);
-        }
-        if (!s.shaped && s.window) {
-            SDL_DestroyWindow(s.window);
-            s.window = nullptr;
-        }
-    }
-    if (!s.window) s.window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_HIDDEN);
-    if (!s.window) {
+    s.window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    s.frame = s.window ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    if (!s.window || !s.frame || !SDL_GetWindowSurface(s.window)) {
         if (error) *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!s.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Close();
         return false;
     }
-    SDL_SetWindowPosition(s.window, 0, 0);
-    SDL_SetWindowSize(s.window, width, height);
-    SDL_ShowWindow(s.window);
-    SDL_RaiseWindow(s.window);
-    // A face that cannot be loaded leaves the texts out; the window still works.
-    if (TTF_WasInit() || TTF_Init() == 0) s.font = TTF_OpenFont(QEL_UI_FONT, kFontPixels);
+    s.x = x;
+    s.y = y;
+    if (shapeBmp && shapeSize > 0 && shapeSize <= size_t(INT32_MAX))
+        if (SDL_Surface* shape = SDL_LoadBMP_RW(SDL_RWFromConstMem(shapeBmp, int(shapeSize)), 1)) {
+            s.shape = ShapeRuns(shape, keyColour);
+            SDL_FreeSurface(shape);
+        }
+    ApplyShape();
     return true;
+}
+
+void SkinWindow::ApplyShape()
+{
+    State& s = *m_state;
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (s.shape.empty() || !X11Handles(s.window, &display, &x11)) return;
+    int event = 0, errorBase = 0;
+    if (!XShapeQueryExtension(display, &event, &errorBase)) return;
+    XShapeCombineRectangles(display, x11, ShapeBounding, 0, 0, s.shape.data(), int(s.shape.size()), ShapeSet,
+                            YXBanded);
+    XFlush(display);
+    s.shapedWindow = x11;
+    s.shaped = true;
 }
 
 void SkinWindow::Close()
@@ -108,10 +166,9 @@ void SkinWindow::Close()
     State& s = *m_state;
     for (SDL_Surface* image : s.images) SDL_FreeSurface(image);
     s.images.clear();
-    if (s.font) {
-        TTF_CloseFont(s.font);
-        s.font = nullptr;
-        TTF_Quit();
+    if (s.frame) {
+        SDL_FreeSurface(s.frame);
+        s.frame = nullptr;
     }
     if (s.window) {
         SDL_DestroyWindow(s.window);
@@ -119,16 +176,58 @@ void SkinWindow::Close()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
+    s.shape.clear();
+    s.shapedWindow = 0;
     s.shaped = false;
+    s.shown = false;
 }
 
 bool SkinWindow::IsOpen() const { return m_state->window != nullptr; }
 bool SkinWindow::IsShaped() const { return m_state->shaped; }
-bool SkinWindow::HasFont() const { return m_state->font != nullptr; }
+bool SkinWindow::IsShown() const { return m_state->shown; }
+
+uint64_t SkinWindow::NativeId() const
+{
+    Display* display = nullptr;
+    Window x11 = 0;
+    return X11Handles(m_state->window, &display, &x11) ? uint64_t(x11) : 0;
+}
 
 void SkinWindow::SetTitle(const std::string& title)
 {
-    if (m_state->window) SDL_SetWindowTitle(m_state->window, title.c_str());
+    if (m_state->window && title != SDL_GetWindowTitle(m_state->window))
+        SDL_SetWindowTitle(m_state->window, title.c_str());
+}
+
+namespace {
+
+// The face at a size, opened on first use; a face that cannot be loaded leaves the texts out.
+TTF_Font* FontOf(std::map<int, TTF_Font*>& fonts, bool& ttf, int pixels)
+{
+    const auto it = fonts.find(pixels);
+    if (it != fonts.end()) return it->second;
+    if (!ttf) ttf = TTF_Init() == 0;
+    TTF_Font* font = ttf && pixels > 0 ? TTF_OpenFont(QEL_UI_FONT, pixels) : nullptr;
+    fonts[pixels] = font;
+    return font;
+}
+
+} // namespace
+
+bool SkinWindow::HasFont() { return FontOf(m_state->fonts, m_state->ttf, kTextPixels) != nullptr; }
+
+int SkinWindow::TextWidth(const std::string& utf8, int pixels)
+{
+    TTF_Font* font = FontOf(m_state->fonts, m_state->ttf, pixels);
+    int w = 0, h = 0;
+    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int SkinWindow::LineHeight(int pixels)
+{
+    TTF_Font* font = FontOf(m_state->fonts, m_state->ttf, pixels);
+    return font ? TTF_FontLineSkip(font) : 0;
 }
 
 int SkinWindow::LoadImage(const uint8_t* bmp, size_t size)
@@ -140,36 +239,47 @@ int SkinWindow::LoadImage(const uint8_t* bmp, size_t size)
     return int(m_state->images.size()) - 1;
 }
 
+int SkinWindow::LoadPixels(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height)) return -1;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XBGR8888);
+    if (!image) return -1;
+    // XBGR8888 keeps a pixel as 0x00BBGGRR, the callers' own order.
+    SDL_LockSurface(image);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.data() + size_t(y) * size_t(width), size_t(width),
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->pixels) + y * image->pitch));
+    SDL_UnlockSurface(image);
+    m_state->images.push_back(image);
+    return int(m_state->images.size()) - 1;
+}
+
 void SkinWindow::DrawImage(int image, int x, int y, int width, int height)
 {
     State& s = *m_state;
-    if (!s.window || image < 0 || image >= int(s.images.size())) return;
-    SDL_Surface* target = SDL_GetWindowSurface(s.window);
-    if (!target) return;
+    if (!s.frame || image < 0 || image >= int(s.images.size())) return;
     SDL_Surface* source = s.images[size_t(image)];
     SDL_Rect dst{x, y, width, height};
-    if (width == source->w && height == source->h) SDL_BlitSurface(source, nullptr, target, &dst);
-    else SDL_BlitScaled(source, nullptr, target, &dst);
+    if (width == source->w && height == source->h) SDL_BlitSurface(source, nullptr, s.frame, &dst);
+    else SDL_BlitScaled(source, nullptr, s.frame, &dst);
 }
 
 void SkinWindow::FillRect(int x, int y, int width, int height, uint32_t colour)
 {
-    if (!m_state->window) return;
-    SDL_Surface* target = SDL_GetWindowSurface(m_state->window);
+    SDL_Surface* target = m_state->frame;
     if (!target) return;
     SDL_Rect r{x, y, width, height};
     SDL_FillRect(target, &r, MapColour(target, colour));
 }
 
 void SkinWindow::DrawText(const std::string& utf8, int left, int top, int right, int bottom, uint32_t colour,
-                          TextAlign align, bool middle)
+                          TextAlign align, bool middle, int pixels)
 {
     State& s = *m_state;
-    if (!s.window || !s.font || utf8.empty()) return;
-    SDL_Surface* target = SDL_GetWindowSurface(s.window);
-    if (!target) return;
+    TTF_Font* font = FontOf(s.fonts, s.ttf, pixels);
+    if (!s.frame || !font || utf8.empty()) return;
     const SDL_Color c{Uint8(colour), Uint8(colour >> 8), Uint8(colour >> 16), 255};
-    SDL_Surface* text = TTF_RenderUTF8_Blended(s.font, utf8.c_str(), c);
+    SDL_Surface* text = TTF_RenderUTF8_Blended(font, utf8.c_str(), c);
     if (!text) return;
     const int width = right - left;
     const int x = align == TextAlign::Center ? left + (width - text->w) / 2
@@ -177,16 +287,32 @@ void SkinWindow::DrawText(const std::string& utf8, int left, int top, int right,
                                               : left;
     const int y = middle ? top + (bottom - top - text->h) / 2 : top;
     SDL_Rect clip{left, top, std::max(width, 0), std::max(bottom - top, 0)};
-    SDL_SetClipRect(target, &clip);
+    SDL_SetClipRect(s.frame, &clip);
     SDL_Rect dst{x, y, text->w, text->h};
-    SDL_BlitSurface(text, nullptr, target, &dst);
-    SDL_SetClipRect(target, nullptr);
+    SDL_BlitSurface(text, nullptr, s.frame, &dst);
+    SDL_SetClipRect(s.frame, nullptr);
     SDL_FreeSurface(text);
 }
 
 void SkinWindow::Present()
 {
-    if (m_state->window) SDL_UpdateWindowSurface(m_state->window);
+    State& s = *m_state;
+    if (!s.window) return;
+    if (!s.shown) {
+        SDL_ShowWindow(s.window);
+        // A window manager may have placed it elsewhere while mapping it.
+        SDL_SetWindowPosition(s.window, s.x, s.y);
+        SDL_RaiseWindow(s.window);
+        s.shown = true;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+    if (!surface) return;
+    // Should the display library have made a new X window for its surface, it is shaped again.
+    Display* display = nullptr;
+    Window x11 = 0;
+    if (s.shaped && X11Handles(s.window, &display, &x11) && x11 != s.shapedWindow) ApplyShape();
+    SDL_BlitSurface(s.frame, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(s.window);
 }
 
 bool SkinWindow::WaitEvent(WindowEvent& event, int timeoutMs)
@@ -202,6 +328,7 @@ bool SkinWindow::WaitEvent(WindowEvent& event, int timeoutMs)
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.type = WindowEvent::Type::Quit;
         else if (e.window.event == SDL_WINDOWEVENT_LEAVE) event.type = WindowEvent::Type::MouseLeave;
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) event.type = WindowEvent::Type::Redraw;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -231,7 +358,7 @@ bool SkinWindow::WaitEvent(WindowEvent& event, int timeoutMs)
 
 bool SkinWindow::Capture(std::vector<uint32_t>& pixels, int& width, int& height) const
 {
-    SDL_Surface* surface = m_state->window ? SDL_GetWindowSurface(m_state->window) : nullptr;
+    SDL_Surface* surface = m_state->frame;
     if (!surface) return false;
     width = surface->w;
     height = surface->h;
@@ -256,7 +383,7 @@ void ForEachPixel(SDL_Surface* surface, int x, int y, int width, int height, F p
 
 bool SkinWindow::ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>& pixels) const
 {
-    SDL_Surface* surface = m_state->window ? SDL_GetWindowSurface(m_state->window) : nullptr;
+    SDL_Surface* surface = m_state->frame;
     if (!surface || width < 0 || height < 0) return false;
     pixels.assign(size_t(width) * size_t(height), 0);
     const int bpp = surface->format->BytesPerPixel;
@@ -274,7 +401,7 @@ bool SkinWindow::ReadPixels(int x, int y, int width, int height, std::vector<uin
 
 void SkinWindow::WritePixels(int x, int y, int width, int height, const std::vector<uint32_t>& pixels)
 {
-    SDL_Surface* surface = m_state->window ? SDL_GetWindowSurface(m_state->window) : nullptr;
+    SDL_Surface* surface = m_state->frame;
     if (!surface || width < 0 || height < 0 || pixels.size() < size_t(width) * size_t(height)) return;
     const int bpp = surface->format->BytesPerPixel;
     SDL_LockSurface(surface);

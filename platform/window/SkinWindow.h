@@ -11,7 +11,8 @@
 namespace ZUN {
 
 struct WindowEvent {
-    enum class Type { None, Quit, MouseDown, MouseUp, MouseMove, MouseLeave, KeyDown, KeyUp };
+    // Redraw: the display lost some of the window's pixels and wants them again.
+    enum class Type { None, Quit, MouseDown, MouseUp, MouseMove, MouseLeave, KeyDown, KeyUp, Redraw };
     enum class Key { Other, Shift, Control, Tab, Enter, Space, Escape };
     Type type = Type::None;
     int x = 0, y = 0; // mouse position in client pixels
@@ -23,6 +24,9 @@ enum class TextAlign { Left, Center, Right };
 
 class SkinWindow {
 public:
+    // The size of the texts when the caller names none, in pixels.
+    static constexpr int kTextPixels = 16;
+
     SkinWindow();
     ~SkinWindow();
     SkinWindow(const SkinWindow&) = delete;
@@ -31,31 +35,45 @@ public:
     // Whether a display can be reached at all (a window could be opened).
     static bool DisplayAvailable();
 
-    // Opens a window of w x h at the top-left of the screen. With a shape image (BMP bytes)
-    // its pixels of the key colour (0x00BBGGRR) are cut out where the display can shape
-    // windows; elsewhere the window stays rectangular. False with the reason on failure.
-    bool Open(const std::string& title, int width, int height, const uint8_t* shapeBmp, size_t shapeSize,
-              uint32_t keyColour, std::string* error);
+    // Makes a borderless window of w x h whose top-left corner goes to (x, y) of the screen,
+    // not shown until the first Present, so that it appears painted. With a shape image (BMP
+    // bytes) its pixels of the key colour (0x00BBGGRR) are cut out of the window on the
+    // display server where it can shape windows; elsewhere the window stays rectangular.
+    // False with the reason on failure.
+    bool Open(const std::string& title, int x, int y, int width, int height, const uint8_t* shapeBmp,
+              size_t shapeSize, uint32_t keyColour, std::string* error);
     void Close();
     bool IsOpen() const;
     bool IsShaped() const;
+    // Whether a Present has shown the window.
+    bool IsShown() const;
+    // The window's id on the display server (the X window); 0 when there is none.
+    uint64_t NativeId() const;
     void SetTitle(const std::string& title);
 
     // Loads BMP bytes as an image of the window; -1 when they cannot be read.
     int LoadImage(const uint8_t* bmp, size_t size);
+    // Makes an image of w x h pixels (0x00BBGGRR, rows top to bottom); -1 when they are short.
+    int LoadPixels(const std::vector<uint32_t>& pixels, int width, int height);
     void DrawImage(int image, int x, int y, int width, int height);
     void FillRect(int x, int y, int width, int height, uint32_t colour);
-    // Draws one line of text into the rectangle, vertically centred or at its top; nothing
-    // without a font.
+    // Draws one line of text into the rectangle, vertically centred or at its top, clipped to
+    // the rectangle; nothing without a font.
     void DrawText(const std::string& utf8, int left, int top, int right, int bottom, uint32_t colour, TextAlign align,
-                  bool middle = true);
-    bool HasFont() const;
+                  bool middle = true, int pixels = kTextPixels);
+    // The width of one line of text and the height of a line in the face at that size;
+    // these work before the window opens. 0 without a font.
+    int TextWidth(const std::string& utf8, int pixels = kTextPixels);
+    int LineHeight(int pixels = kTextPixels);
+    bool HasFont();
+    // Puts what is drawn so far on the screen; the first one also shows the window.
     void Present();
 
     // Waits at most `timeoutMs` for an event; false when none came.
     bool WaitEvent(WindowEvent& event, int timeoutMs);
 
-    // The window's pixels as last presented (0x00BBGGRR, rows top to bottom).
+    // The window's pixels as drawn for the next or last Present (0x00BBGGRR, rows top to
+    // bottom): the program's own picture; what the screen shows is asked of ScreenProbe.
     bool Capture(std::vector<uint32_t>& pixels, int& width, int& height) const;
     // A rectangle of what is drawn so far (0 outside the window), and pixels put back into
     // it (those outside the window are dropped): for drawing done by the caller.
@@ -64,6 +82,7 @@ public:
 
 private:
     struct State;
+    void ApplyShape();
     std::unique_ptr<State> m_state;
 };
 

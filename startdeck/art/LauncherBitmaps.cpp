@@ -3,6 +3,7 @@
 #include "startdeck/art/LauncherBitmaps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -17,6 +18,7 @@ struct Entry {
     Look look;
     uint32_t colour; // the main colour of the look
     int radius = 0;  // masks: the corners rounded off (white) by this radius
+    int nation = 0;  // flags: the language's country, in the order of the language page
 };
 
 const std::map<int, Entry>& Table()
@@ -44,13 +46,11 @@ const std::map<int, Entry>& Table()
             t[id] = {{212, 70}, Look::BottomButton, (id - 154) % 2 == 0 ? Rgb(170, 170, 170) : Rgb(230, 180, 40)};
         t[136] = {{212, 70}, Look::Mask, 0, 14};
         // Flags, not selected and selected, and their mask.
-        const uint32_t flags[] = {Rgb(200, 30, 40), Rgb(30, 60, 170), Rgb(20, 140, 70), Rgb(230, 190, 20),
-                                  Rgb(200, 160, 20)};
         const int plain[] = {168, 172, 169, 170, 171};
         const int selected[] = {173, 177, 174, 175, 176};
         for (int i = 0; i < 5; ++i) {
-            t[plain[i]] = {{112, 231}, Look::Flag, flags[i]};
-            t[selected[i]] = {{112, 231}, Look::SelectedFlag, flags[i]};
+            t[plain[i]] = {{112, 231}, Look::Flag, 0, 0, i};
+            t[selected[i]] = {{112, 231}, Look::SelectedFlag, 0, 0, i};
         }
         t[167] = {{112, 231}, Look::Mask, 0, 12};
         // Volume sliders: thumbs (normal, focused, disabled) with their mask, channel and mask.
@@ -81,6 +81,66 @@ void CutCorners(std::vector<uint32_t>& px, int w, int h, int radius, uint32_t co
             for (const auto& [cx, cy] : {std::pair{x, y}, {w - 1 - x, y}, {x, h - 1 - y}, {w - 1 - x, h - 1 - y}})
                 px[size_t(cy) * size_t(w) + size_t(cx)] = colour;
         }
+}
+
+// The flag of a language's country, hanging upright: English, French, Italian, German,
+// Spanish.
+void DrawFlag(std::vector<uint32_t>& px, int w, int h, int nation)
+{
+    auto at = [&](int x, int y) -> uint32_t& { return px[size_t(y) * size_t(w) + size_t(x)]; };
+    switch (nation) {
+    case 0: {
+        // The Union flag: the saltires over a blue field, under the cross.
+        const double length = std::sqrt(double(w) * w + double(h) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double down = std::abs(double(y) * w - double(x) * h) / length;
+                const double up = std::abs(double(x) * h + double(y) * w - double(w) * h) / length;
+                const int dx = std::abs(2 * x + 1 - w) / 2, dy = std::abs(2 * y + 1 - h) / 2;
+                uint32_t c = Rgb(1, 33, 105);
+                if (down < 9 || up < 9) c = Rgb(255, 255, 255);
+                if (down < 3 || up < 3) c = Rgb(200, 16, 46);
+                if (dx < 15 || dy < 15) c = Rgb(255, 255, 255);
+                if (dx < 9 || dy < 9) c = Rgb(200, 16, 46);
+                at(x, y) = c;
+            }
+        break;
+    }
+    case 1:
+    case 2: {
+        // Tricolours of three upright bands.
+        const uint32_t bands[2][3] = {{Rgb(0, 85, 164), Rgb(255, 255, 255), Rgb(239, 65, 53)},
+                                      {Rgb(0, 146, 70), Rgb(255, 255, 255), Rgb(206, 43, 55)}};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) at(x, y) = bands[nation - 1][std::min(3 * x / w, 2)];
+        break;
+    }
+    case 3: {
+        const uint32_t bands[] = {Rgb(0, 0, 0), Rgb(221, 0, 0), Rgb(255, 206, 0)};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) at(x, y) = bands[std::min(3 * y / h, 2)];
+        break;
+    }
+    default: {
+        // Red, a yellow band twice as wide, red; the arms on the yellow: a red shield framed
+        // in gold under its crown.
+        const uint32_t red = Rgb(170, 21, 27), yellow = Rgb(241, 191, 0), gold = Rgb(190, 140, 20);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) at(x, y) = y < h / 4 || y >= h - h / 4 ? red : yellow;
+        const int cx = w / 2, cy = h / 2;
+        for (int y = cy - 24; y < cy + 32; ++y)
+            for (int x = cx - 20; x < cx + 20; ++x) {
+                // The shield's foot is round.
+                const int below = y - (cy + 12), side = x - cx;
+                if (below > 0 && below * below + side * side > 20 * 20) continue;
+                const bool edge = x < cx - 16 || x >= cx + 16 || y < cy - 20 || (below > 0 && below * below + side * side > 16 * 16);
+                at(x, y) = edge ? gold : red;
+            }
+        for (int y = cy - 36; y < cy - 26; ++y)
+            for (int x = cx - 14; x < cx + 14; ++x) at(x, y) = gold;
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -136,9 +196,8 @@ std::vector<uint32_t> LauncherBitmapPixels(int id)
         break;
     case Look::Flag:
     case Look::SelectedFlag: {
-        // Three bands; the selected flag carries a white frame.
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) at(x, y) = y < h / 3 ? Shade(e.colour, 40) : y < 2 * h / 3 ? e.colour : Shade(e.colour, -40);
+        // The country's flag; the selected one carries a white frame.
+        DrawFlag(px, w, h, e.nation);
         if (e.look == Look::SelectedFlag)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)

@@ -1,7 +1,7 @@
 // The launcher's bitmaps: every id its windows name, with the size it has. The images are
 // made by the build (backgrounds with see-through green corners, masks black where the image
-// shows and white in the round corners where what lies behind shows, flags in two states)
-// and travel inside the library.
+// shows and white in the round corners where what lies behind shows, the flags of the five
+// languages' countries in two states) and travel inside the library.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -11,13 +11,13 @@ namespace {
 std::mutex g_messageLock;
 MessageHandler g_messageHandler;
 
-void PrintMessage(MessageKind kind, const std::string& title, const std::string& text)
+} // namespace
+
+void PrintMessageBox(MessageKind kind, const std::string& title, const std::string& text)
 {
     const char* tag = kind == MessageKind::Error ? "error" : kind == MessageKind::Warning ? "warning" : "note";
     std::fprintf(stderr, "%s (%s): %s\n", title.c_str(), tag, text.c_str());
 }
-
-} // namespace
 
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
@@ -35,7 +35,7 @@ void ShowMessageBox(std::string_view text, MessageKind kind, std::string_view ti
         handler = g_messageHandler;
     }
     if (handler) handler(kind, std::string(title), std::string(text));
-    else PrintMessage(kind, std::string(title), std::string(text));
+    else PrintMessageBox(kind, std::string(title), std::string(text));
 }
 
 } // namespace Startdeck

@@ -14,6 +14,9 @@ inline constexpr const char* kAppName = "Qel 2";
 
 using MessageHandler = std::function<void(MessageKind kind, const std::string& title, const std::string& text)>;
 
+// What happens to a message when no handler is installed: it is printed on the error stream.
+void PrintMessageBox(MessageKind kind, const std::string& title, const std::string& text);
+
 // Installs a handler (an empty one restores the default) and returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 void ShowMessageBox(std::string_view text, MessageKind kind = MessageKind::Information,

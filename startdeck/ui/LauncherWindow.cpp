@@ -6,6 +6,8 @@
 
 #include "platform/window/SkinWindow.h"
 
+#include <algorithm>
+
 namespace Startdeck {
 
 namespace {
@@ -17,8 +19,17 @@ constexpr uint32_t kGrey = Rgb(128, 128, 128);
 constexpr uint32_t kLightGrey = Rgb(200, 200, 200);
 constexpr uint32_t kButtonFace = Rgb(212, 208, 200);
 constexpr uint32_t kHighlight = Rgb(10, 36, 106);
-// The skinned dialog repaints on its 33 ms timer.
-constexpr int kFrameMs = 33;
+constexpr uint32_t kDarkEdge = Rgb(64, 64, 64);
+// The window draws only when something changed; between events it looks this often for a
+// message another thread of the dialog may have left.
+constexpr int kIdleWaitMs = 250;
+// The message box: its width, the size of its texts, its title bar and OK button.
+constexpr int kBoxWidth = 500;
+constexpr int kBoxTextPixels = 15;
+constexpr int kBoxTitleHeight = 26;
+constexpr int kBoxMargin = 18;
+constexpr int kOkWidth = 96;
+constexpr int kOkHeight = 28;
 
 CLauncherDialog::Key KeyOf(ZUN::WindowEvent::Key key)
 {
@@ -42,20 +53,35 @@ constexpr int kButtonIds[] = {CLauncherDialog::kExit,          CLauncherDialog::
 
 } // namespace
 
-LauncherWindow::LauncherWindow(CLauncherDialog& dialog) : m_dialog(dialog), m_window(std::make_unique<ZUN::SkinWindow>()) {}
+LauncherWindow::LauncherWindow(CLauncherDialog& dialog) : m_dialog(dialog), m_window(std::make_unique<ZUN::SkinWindow>())
+{
+    m_previousHandler = SetMessageHandler([this](MessageKind kind, const std::string& title, const std::string& text) {
+        {
+            std::lock_guard<std::mutex> lock(m_messageLock);
+            m_messages.push_back({kind, title, text});
+        }
+        m_bDirty = true;
+        // What was said still reaches the host's log.
+        if (m_previousHandler) m_previousHandler(kind, title, text);
+        else PrintMessageBox(kind, title, text);
+    });
+}
 
-LauncherWindow::~LauncherWindow() = default;
-
+LauncherWindow::~LauncherWindow() { SetMessageHandler(std::move(m_previousHandler)); }
 
 bool LauncherWindow::Open(std::string* error)
 {
     size_t size = 0;
     const uint8_t* shape = EmbeddedBitmap(m_dialog.Bitmap(), &size);
-    if (!m_window->Open(m_dialog.Title(), m_dialog.WindowWidth(), m_dialog.WindowHeight(),
-                        shape, size, kColourKey, error))
+    // The dialog puts its window at the top-left corner of the screen.
+    if (!m_window->Open(m_dialog.Title(), 0, 0, m_dialog.WindowWidth(), m_dialog.WindowHeight(), shape, size,
+                        kColourKey, error))
         return false;
     CDialogSK::SetShapedWindowsAvailable(m_window->IsShaped());
     m_dialog.SetTransparentColor(kColourKey, true);
+    m_images.clear();
+    m_buttons.clear();
+    m_bDirty = true;
     return true;
 }
 
@@ -77,6 +103,51 @@ const std::vector<uint32_t>& LauncherWindow::Pixels(int bitmapId)
     return it->second;
 }
 
+const std::vector<uint32_t>& LauncherWindow::Backdrop()
+{
+    const int bitmap = m_dialog.Bitmap();
+    auto it = m_backdrops.find(bitmap);
+    if (it != m_backdrops.end()) return it->second;
+    const int w = m_dialog.WindowWidth(), h = m_dialog.WindowHeight();
+    std::vector<uint32_t> backdrop(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), 0);
+    const std::vector<uint32_t>& source = Pixels(bitmap);
+    const std::optional<BitmapSize> size = LauncherBitmapSize(bitmap);
+    if (size && !source.empty())
+        for (const CDialogSK::Blit& b : m_dialog.BackgroundBlits())
+            for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, h); ++y)
+                for (int x = std::max(b.x, 0); x < std::min(b.x + b.width, w); ++x) {
+                    // A stretched background takes the nearest pixel of the bitmap.
+                    const int sx = (x - b.x) * size->width / b.width, sy = (y - b.y) * size->height / b.height;
+                    backdrop[size_t(y) * size_t(w) + size_t(x)] = source[size_t(sy) * size_t(size->width) + size_t(sx)];
+                }
+    return m_backdrops.emplace(bitmap, std::move(backdrop)).first->second;
+}
+
+void LauncherWindow::DrawField(const std::string& text, Box field, uint32_t colour, ZUN::TextAlign align, bool middle,
+                               bool wrap, int pixels)
+{
+    if (text.empty()) return;
+    ZUN::SkinWindow& w = *m_window;
+    TextField f{text, field,
+                FitText(text, field.right - field.left, field.bottom - field.top, pixels, wrap,
+                        [&w](const std::string& t, int px) { return w.TextWidth(t, px); },
+                        [&w](int px) { return w.LineHeight(px); })};
+    const int lineHeight = w.LineHeight(f.fitted.pixels);
+    const int count = int(f.fitted.lines.size());
+    if (count == 1) {
+        w.DrawText(f.fitted.lines[0], field.left, field.top, field.right, field.bottom, colour, align, middle,
+                   f.fitted.pixels);
+    } else {
+        int top = middle ? field.top + (field.bottom - field.top - count * lineHeight) / 2 : field.top;
+        for (const std::string& line : f.fitted.lines) {
+            w.DrawText(line, field.left, std::max(top, field.top), field.right, std::min(top + lineHeight, field.bottom),
+                       colour, align, false, f.fitted.pixels);
+            top += lineHeight;
+        }
+    }
+    m_fields.push_back(std::move(f));
+}
+
 void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
 {
     if (!b.IsVisible()) return;
@@ -86,22 +157,36 @@ void LauncherWindow::DrawButton(const CxSkinButton& b, int originX, int originY)
     const std::optional<BitmapSize> size = LauncherBitmapSize(bitmap);
     const std::optional<BitmapSize> maskSize = LauncherBitmapSize(b.MaskBitmap());
     if (size && (maskSize || b.DrawMode() != 1)) {
-        // Drawn here over what lies under the button, so that the mask's white shows it.
-        std::vector<uint32_t> canvas;
-        m_window->ReadPixels(x, y, r.Width(), r.Height(), canvas);
-        const CxSkinButton::Image image{&Pixels(bitmap), size->width, size->height};
-        CxSkinButton::Image mask;
-        if (maskSize) mask = {&Pixels(b.MaskBitmap()), maskSize->width, maskSize->height};
-        CxSkinButton::DrawBitmap(canvas, r.Width(), r.Height(), image, maskSize ? &mask : nullptr, b.DrawMode());
-        m_window->WritePixels(x, y, r.Width(), r.Height(), canvas);
+        // Drawn once over what the background shows under the button, so that the mask's
+        // white shows it, and kept for the next paint.
+        const auto key = std::make_tuple(bitmap, b.MaskBitmap(), b.DrawMode(), x, y, r.Width(), r.Height(),
+                                         m_dialog.Bitmap());
+        auto it = m_buttons.find(key);
+        if (it == m_buttons.end()) {
+            const std::vector<uint32_t>& backdrop = Backdrop();
+            const int ww = m_dialog.WindowWidth(), wh = m_dialog.WindowHeight();
+            std::vector<uint32_t> canvas(size_t(std::max(r.Width(), 0)) * size_t(std::max(r.Height(), 0)), 0);
+            for (int row = 0; row < r.Height(); ++row)
+                for (int col = 0; col < r.Width(); ++col)
+                    if (x + col >= 0 && x + col < ww && y + row >= 0 && y + row < wh)
+                        canvas[size_t(row) * size_t(r.Width()) + size_t(col)] =
+                            backdrop[size_t(y + row) * size_t(ww) + size_t(x + col)];
+            const CxSkinButton::Image image{&Pixels(bitmap), size->width, size->height};
+            CxSkinButton::Image mask;
+            if (maskSize) mask = {&Pixels(b.MaskBitmap()), maskSize->width, maskSize->height};
+            CxSkinButton::DrawBitmap(canvas, r.Width(), r.Height(), image, maskSize ? &mask : nullptr, b.DrawMode());
+            it = m_buttons.emplace(key, m_window->LoadPixels(canvas, r.Width(), r.Height())).first;
+        }
+        m_window->DrawImage(it->second, x, y, r.Width(), r.Height());
     } else if (size) {
         m_window->DrawImage(Image(bitmap), x, y, r.Width(), r.Height());
     } else {
         m_window->FillRect(x, y, r.Width(), r.Height(), kButtonFace);
     }
     const CxSkinButton::Rect t = b.TextRect();
-    m_window->DrawText(b.Caption(), x + t.left, y + t.top, x + t.right, y + t.bottom, b.CurrentTextColour(),
-                       b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left);
+    DrawField(b.Caption(), {x + t.left, y + t.top, x + t.right, y + t.bottom}, b.CurrentTextColour(),
+              b.TextFormat() & CxSkinButton::kTextCenter ? ZUN::TextAlign::Center : ZUN::TextAlign::Left, true, false,
+              ZUN::SkinWindow::kTextPixels);
 }
 
 void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
@@ -109,6 +194,7 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
     if (!page.HasControls()) return;
     page.UpdateControls();
     const int ox = CLauncherDialog::kPageX, oy = CLauncherDialog::kPageY;
+    constexpr int px = ZUN::SkinWindow::kTextPixels;
     for (const CTransparentStatic& s : page.Statics()) {
         if (!s.IsVisible() || s.Id() == kCaptionId) continue; // drawn with the page
         const uint32_t f = s.Format();
@@ -117,8 +203,9 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
                                                                           : ZUN::TextAlign::Left;
         const auto& r = s.WindowRect();
         // Our skin is dark where the texts stand: what a page leaves black is drawn light.
-        m_window->DrawText(s.Text(), ox + r.left, oy + r.top, ox + r.right, oy + r.bottom,
-                           s.TextColour() == 0 ? kWhite : s.TextColour(), align, (f & CTransparentStatic::kDrawVCenter) != 0);
+        DrawField(s.Text(), {ox + r.left, oy + r.top, ox + r.right, oy + r.bottom},
+                  s.TextColour() == 0 ? kWhite : s.TextColour(), align, (f & CTransparentStatic::kDrawVCenter) != 0,
+                  (f & CTransparentStatic::kDrawWordBreak) != 0, px);
     }
     for (const CTransparentCheckBox& c : page.CheckBoxes()) {
         if (!c.IsVisible()) continue;
@@ -127,8 +214,8 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
         m_window->FillRect(bx, by, box, box, 0);
         m_window->FillRect(bx + 1, by + 1, box - 2, box - 2, kWhite);
         if (c.GetCheck()) m_window->FillRect(bx + 4, by + 4, box - 8, box - 8, 0);
-        m_window->DrawText(c.Text(), bx + box + 6, oy + r.top, ox + r.right, oy + r.bottom,
-                           c.IsEnabled() ? kWhite : kGrey, ZUN::TextAlign::Left);
+        DrawField(c.Text(), {bx + box + 6, oy + r.top, ox + r.right, oy + r.bottom}, c.IsEnabled() ? kWhite : kGrey,
+                  ZUN::TextAlign::Left, true, false, px);
     }
     const CComboBox* open = nullptr;
     for (const CComboBox& l : page.Lists()) {
@@ -139,8 +226,8 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
         m_window->FillRect(x + 1, y + 1, w - 2, h - 2, l.IsEnabled() ? kWhite : kLightGrey);
         m_window->FillRect(x + w - h, y + 1, h - 1, h - 2, kButtonFace); // the drop-down arrow's place
         if (l.GetCurSel() >= 0)
-            m_window->DrawText(l.GetLBText(l.GetCurSel()), x + 4, y, x + w - h - 2, y + h, l.IsEnabled() ? 0 : kGrey,
-                               ZUN::TextAlign::Left);
+            DrawField(l.GetLBText(l.GetCurSel()), {x + 4, y, x + w - h - 2, y + h}, l.IsEnabled() ? 0 : kGrey,
+                      ZUN::TextAlign::Left, true, false, px);
         if (l.GetDroppedState()) open = &l;
     }
     // The open list lies over everything else of the page.
@@ -149,8 +236,8 @@ void LauncherWindow::PaintPageControls(TabDialogTemplate& page)
             const auto r = open->ItemRect(i);
             const bool selected = i == open->GetCurSel();
             m_window->FillRect(ox + r.left, oy + r.top, r.right - r.left, r.bottom - r.top, selected ? kHighlight : kWhite);
-            m_window->DrawText(open->GetLBText(i), ox + r.left + 4, oy + r.top, ox + r.right, oy + r.bottom,
-                               selected ? kWhite : 0, ZUN::TextAlign::Left);
+            DrawField(open->GetLBText(i), {ox + r.left + 4, oy + r.top, ox + r.right, oy + r.bottom},
+                      selected ? kWhite : 0, ZUN::TextAlign::Left, true, false, px);
         }
 }
 
@@ -184,25 +271,132 @@ void LauncherWindow::PaintPage()
     const int shown = m_dialog.ShownPage();
     if (shown < 0) return;
     TabDialogTemplate& page = m_dialog.PageAt(shown);
-    m_window->DrawText(page.Caption(), CLauncherDialog::kPageX + 20, CLauncherDialog::kPageY,
-                       CLauncherDialog::kWindowWidth - 20, CLauncherDialog::kPageY + 36, 0, ZUN::TextAlign::Left);
+    DrawField(page.Caption(),
+              {CLauncherDialog::kPageX + 20, CLauncherDialog::kPageY, CLauncherDialog::kWindowWidth - 20,
+               CLauncherDialog::kPageY + 36},
+              0, ZUN::TextAlign::Left, true, false, ZUN::SkinWindow::kTextPixels);
     if (shown == 0 && m_dialog.LanguagePage().HasFlagButtons())
         for (int i = 0; i < CLanguageSettingsDlg::kLanguageCount; ++i)
             DrawButton(m_dialog.LanguagePage().FlagButton(i), CLauncherDialog::kPageX, CLauncherDialog::kPageY);
     PaintPageControls(page);
 }
 
+std::optional<LauncherWindow::Message> LauncherWindow::ShownMessage() const
+{
+    std::lock_guard<std::mutex> lock(m_messageLock);
+    if (m_messages.empty()) return std::nullopt;
+    return m_messages.front();
+}
+
+LauncherWindow::Box LauncherWindow::MessageBox() const
+{
+    const std::optional<Message> message = ShownMessage();
+    if (!message) return {};
+    ZUN::SkinWindow& w = *m_window;
+    const FittedText text =
+        FitText(message->text, kBoxWidth - 2 * kBoxMargin, m_dialog.WindowHeight() / 2, kBoxTextPixels, true,
+                [&w](const std::string& t, int px) { return w.TextWidth(t, px); },
+                [&w](int px) { return w.LineHeight(px); });
+    const int height = kBoxTitleHeight + 2 * kBoxMargin + int(text.lines.size()) * w.LineHeight(text.pixels) +
+                       kOkHeight + kBoxMargin / 2;
+    const int left = (m_dialog.WindowWidth() - kBoxWidth) / 2, top = (m_dialog.WindowHeight() - height) / 2;
+    return {left, top, left + kBoxWidth, top + height};
+}
+
+LauncherWindow::Box LauncherWindow::MessageOkButton() const
+{
+    const Box box = MessageBox();
+    if (box.right == box.left) return {};
+    const int left = (box.left + box.right - kOkWidth) / 2, top = box.bottom - kBoxMargin / 2 - kOkHeight - 6;
+    return {left, top, left + kOkWidth, top + kOkHeight};
+}
+
+void LauncherWindow::PaintMessage(const Message& message)
+{
+    const Box box = MessageBox();
+    const uint32_t bar = message.kind == MessageKind::Error     ? Rgb(150, 24, 24)
+                         : message.kind == MessageKind::Warning ? Rgb(160, 110, 0)
+                                                                : kHighlight;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    m_window->FillRect(box.left, box.top, w, h, kDarkEdge);
+    m_window->FillRect(box.left + 1, box.top + 1, w - 2, h - 2, kButtonFace);
+    m_window->FillRect(box.left + 1, box.top + 1, w - 2, kBoxTitleHeight - 1, bar);
+    DrawField(message.title, {box.left + 10, box.top, box.right - 10, box.top + kBoxTitleHeight}, kWhite,
+              ZUN::TextAlign::Left, true, false, kBoxTextPixels);
+    const Box ok = MessageOkButton();
+    DrawField(message.text,
+              {box.left + kBoxMargin, box.top + kBoxTitleHeight + kBoxMargin, box.right - kBoxMargin, ok.top - 4}, 0,
+              ZUN::TextAlign::Left, false, true, kBoxTextPixels);
+    m_window->FillRect(ok.left, ok.top, ok.right - ok.left, ok.bottom - ok.top, kDarkEdge);
+    m_window->FillRect(ok.left + 1, ok.top + 1, ok.right - ok.left - 2, ok.bottom - ok.top - 2, kWhite);
+    m_window->FillRect(ok.left + 2, ok.top + 2, ok.right - ok.left - 3, ok.bottom - ok.top - 3, kButtonFace);
+    DrawField("OK", ok, 0, ZUN::TextAlign::Center, true, false, kBoxTextPixels);
+}
+
 void LauncherWindow::Paint()
 {
+    m_bDirty = false;
+    m_fields.clear();
     const int background = Image(m_dialog.Bitmap());
     m_window->FillRect(0, 0, m_dialog.WindowWidth(), m_dialog.WindowHeight(), 0);
     for (const CDialogSK::Blit& b : m_dialog.BackgroundBlits()) m_window->DrawImage(background, b.x, b.y, b.width, b.height);
     for (int id : kButtonIds) DrawButton(m_dialog.Button(id), 0, 0);
     PaintPage();
+    if (const std::optional<Message> message = ShownMessage()) PaintMessage(*message);
+    m_window->SetTitle(m_dialog.Title());
     m_window->Present();
+    ++m_iPaints;
+}
+
+std::vector<int> LauncherWindow::ButtonLooks()
+{
+    std::vector<int> looks;
+    for (int id : kButtonIds) {
+        const CxSkinButton& b = m_dialog.Button(id);
+        looks.push_back(b.CurrentBitmap());
+        looks.push_back(int(b.CurrentTextColour()));
+    }
+    return looks;
 }
 
 void LauncherWindow::Handle(const ZUN::WindowEvent& e)
+{
+    using T = ZUN::WindowEvent::Type;
+    if (e.type == T::None) return;
+    if (e.type == T::Redraw) {
+        // The frame is kept: the screen only needs it again.
+        m_window->Present();
+        return;
+    }
+    if (ShownMessage()) HandleMessage(e);
+    else if (e.type == T::MouseMove || e.type == T::MouseLeave) {
+        // Only a change of a button's look is worth drawing.
+        const std::vector<int> before = ButtonLooks();
+        HandleDialog(e);
+        if (ButtonLooks() != before) m_bDirty = true;
+    } else {
+        HandleDialog(e);
+        m_bDirty = true;
+    }
+}
+
+void LauncherWindow::HandleMessage(const ZUN::WindowEvent& e)
+{
+    // The message box is modal: it takes every key and click until it is confirmed.
+    using T = ZUN::WindowEvent::Type;
+    using K = ZUN::WindowEvent::Key;
+    const bool confirmed = e.type == T::Quit ||
+                           (e.type == T::KeyDown && (e.key == K::Enter || e.key == K::Space || e.key == K::Escape)) ||
+                           (e.type == T::MouseUp && MessageOkButton().Contains(e.x, e.y));
+    if (!confirmed) return;
+    {
+        std::lock_guard<std::mutex> lock(m_messageLock);
+        if (!m_messages.empty()) m_messages.pop_front();
+    }
+    m_bDirty = true;
+}
+
+void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
 {
     using T = ZUN::WindowEvent::Type;
     switch (e.type) {
@@ -265,13 +459,18 @@ void LauncherWindow::Handle(const ZUN::WindowEvent& e)
     }
 }
 
+bool LauncherWindow::Step(int timeoutMs)
+{
+    if (m_dialog.EndResult() != 0 && !ShownMessage()) return false;
+    if (m_bDirty) Paint();
+    ZUN::WindowEvent event;
+    if (m_window->WaitEvent(event, timeoutMs)) Handle(event);
+    return true;
+}
+
 int LauncherWindow::Run()
 {
-    while (m_dialog.EndResult() == 0) {
-        m_window->SetTitle(m_dialog.Title());
-        Paint();
-        ZUN::WindowEvent event;
-        if (m_window->WaitEvent(event, kFrameMs)) Handle(event);
+    while (Step(kIdleWaitMs)) {
     }
     const int result = m_dialog.EndResult();
     m_window->Close();
@@ -282,8 +481,9 @@ int LauncherWindow::Run()
 std::optional<int> RunLauncherWindow(CLauncherDialog& dialog, const LaunchOptions& options)
 {
     if (!ZUN::SkinWindow::DisplayAvailable()) return std::nullopt;
-    if (const std::optional<int> ended = dialog.OpenWithOptions(options)) return ended;
+    // What the dialog says while it opens is shown once the window is there.
     LauncherWindow window(dialog);
+    if (const std::optional<int> ended = dialog.OpenWithOptions(options)) return ended;
     std::string error;
     if (!window.Open(&error)) {
         // The dialog is open already: go on as the run without a window would.

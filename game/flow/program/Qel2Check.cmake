@@ -2,7 +2,9 @@
 #   - started on the sample installation for a few frames, it reports every start-up step
 #     that stands as done, proves data.mix against the build's digest and ends with 0;
 #   - quitting in the launcher (--quit) starts nothing and ends with 0;
-#   - a malformed switch ends with 1 and names the switch.
+#   - a malformed switch ends with 1 and names the switch;
+#   - the window closed at frame 100 with the quit question answered "YES" ends the program
+#     with 0 through the director's quit flag, before the frames asked for have run.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
@@ -42,4 +44,10 @@ endif()
 run_qel2(code text --installation=${ROOT} --frames=x)
 if(NOT code EQUAL 1 OR NOT text MATCHES "--frames=x")
   message(FATAL_ERROR "a malformed switch should end with 1 naming it (ended with ${code}):\n${text}")
+endif()
+
+run_qel2(code text --installation=${ROOT} --frames=400 --frame-time=0.04 --close-at-frame=100 --answer=YES --report
+         --no-window)
+if(NOT code EQUAL 0 OR NOT text MATCHES "the player quit after 10[0-9] frames" OR text MATCHES "400 frames run")
+  message(FATAL_ERROR "a close answered YES should end Qel2 with 0 soon after frame 100 (ended with ${code}):\n${text}")
 endif()

@@ -7,6 +7,8 @@
 #include "game/flow/Launcher.h"
 #include "game/flow/OnlineSessionState.h"
 #include "game/flow/WindowAppBridge.h"
+#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/flow/QuitGameDialog.h"
 #include "game/flow/program/GameInterface.h"
 #include "platform/engine/Allocator.h"
 #include "game/flow/tests/ProgramTestSupport.h"
@@ -83,7 +85,7 @@ TEST_F(RunningGame, QuittingEndsTheProcessAndPostsOneCloseTenFramesLater)
     native->AddRef();
     native->AddRef();
     native->AddRef();
-    App().GetDirector()->SetQuit(1);
+    App().GetDirector()->SetQuit();
     Frame();
     EXPECT_EQ(m_behaviour->GetState(), ZUN::CAppBehaviour::kQuitting);
     EXPECT_EQ(m_behaviour->GetQuitCountDown(), 10);
@@ -104,21 +106,61 @@ TEST_F(RunningGame, QuittingEndsTheProcessAndPostsOneCloseTenFramesLater)
     EXPECT_EQ(App().GetFrameUpdateCount(), gameFrames);
 }
 
-TEST_F(RunningGame, ClosingTheWindowRaisesACloseRequestAndNeverClosesIt)
+TEST_F(RunningGame, ClosingTheWindowAsksThePlayerOnceAndYesQuits)
 {
     Loop(3);
+    auto* dialogs = dynamic_cast<ScriptedMessageDispatcher*>(GetMessageDispatcher());
+    ASSERT_NE(dialogs, nullptr);
+    const size_t before = dialogs->GetRequests().size();
     m_engine->GetWindow()->PostMessage(ZUN::WM_CLOSE, 0, 0);
     Loop(2);
     EXPECT_FALSE(m_engine->GetWindow()->IsDestroyed());
-    EXPECT_EQ(GetWindowBridge()->GetCurrentRequest(), CXR_WindowAppBridge::kRequestClose);
-    // The engine's own option posts the same close.
+    EXPECT_EQ(GetWindowBridge()->GetRaisedCount(CXR_WindowAppBridge::kRequestClose), 1u);
+    ASSERT_EQ(dialogs->GetRequests().size(), before + 1);
+    EXPECT_TRUE(dialogs->GetRequests().back().dialog.IsEqual(ZUN::CObjectId("QuitDialog")));
+    EXPECT_TRUE(QuitDialogOpen);
+    // A second close while the question is open asks nothing more (the engine's own option
+    // posts the same close).
     ZUN::SRunOptions options;
     options.frames = 3;
     options.frameTime = 0.04f;
     options.closeAtFrame = 1;
     EXPECT_EQ(m_engine->Run(options), 1);
-    EXPECT_EQ(m_engine->GetFrameCount(), 8);
+    EXPECT_EQ(GetWindowBridge()->GetRaisedCount(CXR_WindowAppBridge::kRequestClose), 2u);
+    EXPECT_EQ(dialogs->GetRequests().size(), before + 1);
+    EXPECT_EQ(App().GetDirector()->GetQuit(), 0);
+    // "YES": the director's quit flag, then the exit.
+    CXR_App::SetScriptedAnswer("YES");
+    Loop(4);
+    EXPECT_EQ(App().GetDirector()->GetQuit(), 1);
+    EXPECT_EQ(ConfirmedQuitCount, 1);
+    EXPECT_FALSE(QuitDialogOpen);
+    EXPECT_TRUE(App().IsQuitRequested());
+    EXPECT_EQ(m_behaviour->GetState(), ZUN::CAppBehaviour::kQuitting);
+    EXPECT_EQ(EndRecorder::codes, std::vector<int>{0});
     EXPECT_FALSE(m_engine->GetWindow()->IsDestroyed());
+    CXR_App::SetScriptedAnswer("");
+    ConfirmedQuitCount = 0;
+}
+
+TEST_F(RunningGame, ACloseBeforeThePlayerCanBeAskedIsDeferred)
+{
+    CXR_WindowAppBridge bridge(m_engine);
+    ZUN::SWindowMessageCall call;
+    call.message = ZUN::WM_CLOSE;
+    bridge.OnWindowMessage(call);
+    EXPECT_TRUE(call.handled);
+    bridge.Latch();
+    // No application started yet: nobody can be asked.
+    bridge.ProcessRequests();
+    EXPECT_TRUE(CloseDeferred);
+    EXPECT_FALSE(bridge.IsPromptOpen());
+    // Once the game is up the deferred close asks the application to quit, without a prompt.
+    Loop(3);
+    bridge.ProcessRequests();
+    EXPECT_FALSE(CloseDeferred);
+    EXPECT_TRUE(App().IsQuitRequested());
+    EXPECT_FALSE(bridge.IsPromptOpen());
 }
 
 TEST_F(RunningGame, LosingFocusAsksForTheOptionsOnlyOutsideAnOnlineSession)
@@ -135,18 +177,19 @@ TEST_F(RunningGame, LosingFocusAsksForTheOptionsOnlyOutsideAnOnlineSession)
         static int32_t s_session;
         s_session = c.session;
         SetOnlineSessionStateSource([] { return s_session; });
-        bridge->ClearCurrentRequest();
+        const uint32_t raised = bridge->GetRaisedCount(CXR_WindowAppBridge::kRequestOptions);
         m_engine->SetApplicationActive(true);
         // Losing the focus but staying on screen keeps a window active.
         m_engine->GetWindow()->PostMessage(ZUN::WM_ACTIVATE, 0, 0);
         Loop(1);
         EXPECT_TRUE(m_engine->IsApplicationActive());
-        EXPECT_EQ(bridge->GetCurrentRequest(), CXR_WindowAppBridge::kRequestNone);
+        EXPECT_EQ(bridge->GetRaisedCount(CXR_WindowAppBridge::kRequestOptions), raised);
         // Minimised without the focus.
         m_engine->GetWindow()->PostMessage(ZUN::WM_ACTIVATE, 0x10000, 0);
         Loop(1);
         EXPECT_FALSE(m_engine->IsApplicationActive());
-        EXPECT_EQ(bridge->GetCurrentRequest(), c.request) << c.session;
+        EXPECT_EQ(bridge->GetRaisedCount(CXR_WindowAppBridge::kRequestOptions), raised + (c.request ? 1u : 0u))
+            << c.session;
         EXPECT_EQ(bridge->GetLastActivityWait(), 50u);
         // Activation brings the application back.
         m_engine->GetWindow()->PostMessage(ZUN::WM_ACTIVATE, 1, 0);

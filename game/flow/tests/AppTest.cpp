@@ -130,7 +130,7 @@ TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)
     EXPECT_FALSE(app.IsQuitRequested());
     // The exit value is kept all the same.
     EXPECT_EQ(app.GetExitValue(), 3);
-    app.GetDirector()->SetQuit(1);
+    app.GetDirector()->SetQuit();
     EXPECT_TRUE(app.RequestQuit(nullptr));
     EXPECT_TRUE(app.IsQuitRequested());
 

@@ -1,21 +1,35 @@
-// The launcher's window on a real display: a capture of what it shows, the skin's pixels at
-// known points, and the same after the user's Ctrl+Tab and a click on a page button.
-#include "startdeck/art/BmpWriter.h"
+// The launcher's window on a real display, looked at as the user sees it: where the server
+// puts the window, the shape it has there and the screen's pixels, before and after the first
+// paint, after Ctrl+Tab and clicks; the dialog's messages in a box on the screen; an idle
+// window that draws nothing. With QEL_TEST_WINDOW_MANAGER set, a window manager must be
+// running and the same must hold under it.
 #include "startdeck/art/LauncherBitmaps.h"
 #include "startdeck/ui/LauncherWindow.h"
 
 #include "startdeck/tests/StartdeckTestSupport.h"
 
+#include "platform/engine/InstanceLock.h"
+#include "platform/window/ScreenProbe.h"
 #include "platform/window/SkinWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 using namespace Startdeck;
 using StartdeckTest::OpenDialog;
+using ZUN::ScreenProbe;
+using ZUN::WindowEvent;
 
 namespace {
+
+constexpr int kWidth = CLauncherDialog::kWindowWidth;
+constexpr int kHeight = CLauncherDialog::kWindowHeight;
+constexpr int kPx = CLauncherDialog::kPageX;
+constexpr int kPy = CLauncherDialog::kPageY;
 
 uint32_t SkinPixel(int bitmap, int x, int y)
 {
@@ -23,61 +37,202 @@ uint32_t SkinPixel(int bitmap, int x, int y)
     return pixels[size_t(y) * size_t(LauncherBitmapSize(bitmap)->width) + size_t(x)];
 }
 
-struct Capture {
+struct Picture {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-Capture Take(LauncherWindow& window, const char* name)
+// Whether a pixel of the window lies inside its shape on the server.
+bool Covered(const std::vector<ScreenProbe::Rect>& shape, int x, int y)
 {
-    window.Paint();
-    Capture c;
-    EXPECT_TRUE(window.Window().Capture(c.pixels, c.width, c.height));
-    // Kept beside the build for a look by eye.
-    const std::vector<uint8_t> bmp = WriteBmp(c.pixels, c.width, c.height);
-    std::ofstream(std::string(QEL_BINARY_DIR) + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
-    return c;
+    for (const ScreenProbe::Rect& r : shape)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
 }
+
+// Which pixels of the window its shape covers, row by row.
+std::vector<bool> CoverMask(const std::vector<ScreenProbe::Rect>& shape)
+{
+    std::vector<bool> covered(size_t(kWidth) * size_t(kHeight), false);
+    for (const ScreenProbe::Rect& r : shape)
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, kHeight); ++y)
+            for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, kWidth); ++x)
+                covered[size_t(y) * size_t(kWidth) + size_t(x)] = true;
+    return covered;
+}
+
+long CoveredCount(const std::vector<ScreenProbe::Rect>& shape)
+{
+    const std::vector<bool> covered = CoverMask(shape);
+    return long(std::count(covered.begin(), covered.end(), true));
+}
+
+long SkinOpaqueCount()
+{
+    long count = 0;
+    for (uint32_t p : LauncherBitmapPixels(162)) count += p != kColourKey;
+    return count;
+}
+
+class OnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZUN::SkinWindow::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+        ASSERT_TRUE(probe.IsOpen());
+        ASSERT_GE(probe.ScreenWidth(), kWidth);
+        ASSERT_GE(probe.ScreenHeight(), kHeight);
+        if (const char* manager = std::getenv("QEL_TEST_WINDOW_MANAGER")) {
+            // The manager starts beside the test: give it a moment to take the screen.
+            std::string name;
+            for (int i = 0; i < 100 && name.empty(); ++i) {
+                name = probe.WindowManagerName();
+                if (name.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            ASSERT_FALSE(name.empty()) << "no window manager runs, though " << manager << " should";
+            RecordProperty("window_manager", name);
+        }
+        ASSERT_TRUE(open.Open());
+        window = std::make_unique<LauncherWindow>(open.dialog);
+        std::string error;
+        ASSERT_TRUE(window->Open(&error)) << error;
+    }
+
+    // Turns the window's run until the server shows it and it stays where it is: a window
+    // manager may take a moment to map and place it.
+    ScreenProbe::Placement Settle()
+    {
+        ScreenProbe::Placement last;
+        int still = 0;
+        for (int i = 0; i < 200 && still < 5; ++i) {
+            window->Step(10);
+            const ScreenProbe::Placement p = probe.WindowPlacement(window->Window().NativeId());
+            const bool same = p.viewable && p.x == last.x && p.y == last.y && p.width == last.width &&
+                              p.height == last.height;
+            still = same ? still + 1 : 0;
+            last = p;
+        }
+        return last;
+    }
+
+    // What the screen shows where the window is, once it is settled, checked to be where the
+    // dialog puts it and shaped as its skin.
+    Picture Look(const char* when)
+    {
+        const ScreenProbe::Placement p = Settle();
+        EXPECT_TRUE(p.viewable) << when;
+        EXPECT_EQ(p.x, 0) << when;
+        EXPECT_EQ(p.y, 0) << when;
+        EXPECT_EQ(p.width, kWidth) << when;
+        EXPECT_EQ(p.height, kHeight) << when;
+        std::vector<ScreenProbe::Rect> shape;
+        EXPECT_TRUE(probe.WindowShape(window->Window().NativeId(), shape)) << when << ": no shape on the server";
+        EXPECT_EQ(CoveredCount(shape), SkinOpaqueCount()) << when;
+        Picture screen;
+        screen.width = kWidth;
+        screen.height = kHeight;
+        EXPECT_TRUE(probe.CaptureScreen(0, 0, kWidth, kHeight, screen.pixels)) << when;
+        if (screen.pixels.empty()) screen.pixels.assign(size_t(kWidth) * size_t(kHeight), 0);
+        // Inside its shape the screen shows exactly what the window drew.
+        Picture drawn;
+        EXPECT_TRUE(window->Window().Capture(drawn.pixels, drawn.width, drawn.height));
+        long differing = 0;
+        const std::vector<bool> covered = CoverMask(shape);
+        if (drawn.width == kWidth && drawn.height == kHeight)
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    differing += covered[size_t(y) * size_t(kWidth) + size_t(x)] && screen.At(x, y) != drawn.At(x, y);
+        EXPECT_EQ(differing, 0) << when << ": pixels of the window that the screen does not show";
+        EXPECT_NE(screen.At(0, 0), kColourKey) << when << ": the see-through corner is cut away";
+        return screen;
+    }
+
+    void Click(int x, int y)
+    {
+        WindowEvent mouse;
+        mouse.x = x;
+        mouse.y = y;
+        mouse.type = WindowEvent::Type::MouseDown;
+        window->Handle(mouse);
+        mouse.type = WindowEvent::Type::MouseUp;
+        window->Handle(mouse);
+    }
+    void Key(WindowEvent::Type type, WindowEvent::Key key, bool ctrl = false)
+    {
+        WindowEvent e;
+        e.type = type;
+        e.key = key;
+        e.ctrl = ctrl;
+        window->Handle(e);
+    }
+
+    ScreenProbe probe;
+    OpenDialog open;
+    std::unique_ptr<LauncherWindow> window;
+};
 
 } // namespace
 
-TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
+TEST_F(OnScreen, OpensPlacedAndShapedAndFollowsCtrlTabAndClicks)
 {
-    if (!ZUN::SkinWindow::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
-    OpenDialog open;
-    ASSERT_TRUE(open.Open());
-    LauncherWindow window(open.dialog);
-    std::string error;
-    ASSERT_TRUE(window.Open(&error)) << error;
-    // The colour key is on exactly where the display could shape the window.
-    EXPECT_EQ(open.dialog.IsColourKeyed(), window.Window().IsShaped());
-    RecordProperty("shaped", window.Window().IsShaped() ? "yes" : "no");
+    // Before the first paint the server holds the window, placed and shaped, not yet shown.
+    const ScreenProbe::Placement before = probe.WindowPlacement(window->Window().NativeId());
+    EXPECT_TRUE(before.exists);
+    EXPECT_FALSE(before.viewable) << "shown before it is painted";
+    std::vector<ScreenProbe::Rect> shape;
+    ASSERT_TRUE(probe.WindowShape(window->Window().NativeId(), shape)) << "no shape on the server";
+    EXPECT_FALSE(Covered(shape, 0, 0)) << "the skin's see-through corner";
+    EXPECT_FALSE(Covered(shape, kWidth - 1, kHeight - 1));
+    EXPECT_TRUE(Covered(shape, kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Covered(shape, 24, 0)) << "the top edge beside the corner";
+    EXPECT_EQ(CoveredCount(shape), SkinOpaqueCount());
+    EXPECT_TRUE(open.dialog.IsColourKeyed());
 
-    const Capture first = Take(window, "launcher-window-language.bmp");
-    ASSERT_EQ(first.width, 845);
-    ASSERT_EQ(first.height, 512);
-    EXPECT_EQ(first.At(0, 0), kColourKey) << "the skin's see-through corner";
+    window->Paint();
+    const Picture first = Look("after the first paint");
     EXPECT_EQ(first.At(840, 200), SkinPixel(162, 840, 200)) << "language background";
     EXPECT_EQ(first.At(3, 170), SkinPixel(139, 3, 61)) << "the language button is down";
     EXPECT_EQ(first.At(3, 236), SkinPixel(141, 3, 61)) << "the video button is up";
     EXPECT_EQ(first.At(430, 508), SkinPixel(158, 6, 66)) << "PLAY";
-    EXPECT_EQ(first.At(270 + 4 + 2, 109 + 61 + 100), SkinPixel(173, 2, 100)) << "the English flag, selected";
+    EXPECT_EQ(first.At(kPx + 4 + 2, kPy + 61 + 100), SkinPixel(173, 2, 100)) << "the English flag, selected";
     // The masks' white corners show what lies behind the buttons and flags.
     EXPECT_NE(SkinPixel(158, 0, 0), SkinPixel(162, 424, 442));
     EXPECT_EQ(first.At(424, 442), SkinPixel(162, 424, 442)) << "PLAY's round corner";
     EXPECT_EQ(first.At(424 + 106, 442 + 1), SkinPixel(158, 106, 1)) << "PLAY's top edge";
-    EXPECT_EQ(first.At(270 + 116, 109 + 61), SkinPixel(162, 270 + 116, 109 + 61)) << "the French flag's corner";
-    EXPECT_EQ(first.At(270 + 116 + 56, 109 + 61), SkinPixel(172, 56, 0)) << "the French flag's top edge";
+    EXPECT_EQ(first.At(kPx + 116, kPy + 61), SkinPixel(162, kPx + 116, kPy + 61)) << "the French flag's corner";
+    EXPECT_EQ(first.At(kPx + 116 + 56, kPy + 61), SkinPixel(172, 56, 0)) << "the French flag's top edge";
 
-    ZUN::WindowEvent key;
-    key.type = ZUN::WindowEvent::Type::KeyDown;
-    key.key = ZUN::WindowEvent::Key::Control;
-    window.Handle(key);
-    key.key = ZUN::WindowEvent::Key::Tab;
-    window.Handle(key);
-    const Capture second = Take(window, "launcher-window-video.bmp");
+    // Each flag shows its country's flag: colours where that flag has them.
+    struct Sample {
+        int flag, x, y;
+        uint32_t colour;
+        const char* what;
+    };
+    const Sample samples[] = {
+        {0, 56, 115, Rgb(200, 16, 46), "the red cross of the Union flag"},
+        {0, 15, 60, Rgb(1, 33, 105), "the Union flag's blue field"},
+        {0, 44, 60, Rgb(255, 255, 255), "the white edge of its cross"},
+        {1, 18, 115, Rgb(0, 85, 164), "French blue"},
+        {1, 56, 115, Rgb(255, 255, 255), "French white"},
+        {1, 94, 115, Rgb(239, 65, 53), "French red"},
+        {2, 18, 115, Rgb(0, 146, 70), "Italian green"},
+        {2, 56, 115, Rgb(255, 255, 255), "Italian white"},
+        {2, 94, 115, Rgb(206, 43, 55), "Italian red"},
+        {3, 56, 30, Rgb(0, 0, 0), "German black"},
+        {3, 56, 115, Rgb(221, 0, 0), "German red"},
+        {3, 56, 200, Rgb(255, 206, 0), "German gold"},
+        {4, 56, 20, Rgb(170, 21, 27), "Spanish red"},
+        {4, 15, 115, Rgb(241, 191, 0), "Spanish yellow"},
+        {4, 56, 120, Rgb(170, 21, 27), "the shield of the Spanish arms"},
+        {4, 56, 85, Rgb(190, 140, 20), "the crown over it"},
+    };
+    for (const Sample& s : samples)
+        EXPECT_EQ(first.At(kPx + 4 + 112 * s.flag + s.x, kPy + 61 + s.y), s.colour) << s.what;
+
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Control);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Tab);
+    const Picture second = Look("after Ctrl+Tab");
     EXPECT_EQ(second.At(840, 200), SkinPixel(163, 840, 200)) << "video background";
     EXPECT_EQ(second.At(3, 236), SkinPixel(142, 3, 61)) << "the video button is down";
     EXPECT_EQ(second.At(3, 170), SkinPixel(138, 3, 61)) << "the language button is up";
@@ -86,59 +241,188 @@ TEST(LauncherWindow, ShowsTheSkinAndFollowsCtrlTab)
     // click on its first item picks that size.
     CVideoSettingsDlg& video = open.dialog.VideoPage();
     const auto& sizes = video.List(CVideoSettingsDlg::kResolutionList)->WindowRect();
-    const int px = CLauncherDialog::kPageX, py = CLauncherDialog::kPageY;
-    EXPECT_EQ(second.At(px + sizes.right - 3, py + sizes.top + 5), Rgb(212, 208, 200)) << "the list's arrow";
-    EXPECT_EQ(second.At(px + sizes.right - 30, py + sizes.top + 2), Rgb(255, 255, 255)) << "the closed list";
-    ZUN::WindowEvent mouse;
-    mouse.x = px + sizes.left + 40;
-    mouse.y = py + sizes.top + 10;
-    mouse.type = ZUN::WindowEvent::Type::MouseUp;
-    window.Handle(mouse);
+    EXPECT_EQ(second.At(kPx + sizes.right - 3, kPy + sizes.top + 5), Rgb(212, 208, 200)) << "the list's arrow";
+    EXPECT_EQ(second.At(kPx + sizes.right - 30, kPy + sizes.top + 2), Rgb(255, 255, 255)) << "the closed list";
+    WindowEvent mouse;
+    mouse.x = kPx + sizes.left + 40;
+    mouse.y = kPy + sizes.top + 10;
+    mouse.type = WindowEvent::Type::MouseUp;
+    window->Handle(mouse);
     ASSERT_TRUE(video.List(CVideoSettingsDlg::kResolutionList)->GetDroppedState());
-    const Capture dropped = Take(window, "launcher-window-video-list.bmp");
-    EXPECT_EQ(dropped.At(px + sizes.right - 3, py + sizes.bottom + 10), Rgb(255, 255, 255)) << "the open list's first item";
-    EXPECT_NE(second.At(px + sizes.right - 3, py + sizes.bottom + 10), Rgb(255, 255, 255)) << "over the skin";
-    mouse.y = py + sizes.bottom + 10;
-    window.Handle(mouse);
+    const Picture dropped = Look("with the list open");
+    EXPECT_EQ(dropped.At(kPx + sizes.right - 3, kPy + sizes.bottom + 10), Rgb(255, 255, 255)) << "the open list's first item";
+    EXPECT_NE(second.At(kPx + sizes.right - 3, kPy + sizes.bottom + 10), Rgb(255, 255, 255)) << "over the skin";
+    mouse.y = kPy + sizes.bottom + 10;
+    window->Handle(mouse);
     EXPECT_EQ(video.Width(), 800u);
     EXPECT_FALSE(video.List(CVideoSettingsDlg::kResolutionList)->GetDroppedState());
 
     // A click on the graphics page button.
-    mouse.x = 100;
-    mouse.y = 260;
-    mouse.type = ZUN::WindowEvent::Type::MouseDown;
-    window.Handle(mouse);
-    mouse.type = ZUN::WindowEvent::Type::MouseUp;
-    window.Handle(mouse);
-    const Capture third = Take(window, "launcher-window-graphics.bmp");
+    Click(100, 260);
+    const Picture third = Look("after a click on the graphics button");
     EXPECT_EQ(open.dialog.ShownPage(), 3);
     EXPECT_EQ(third.At(840, 200), SkinPixel(164, 840, 200));
 
     // The motion blur check box: checked, then cleared by a click on its text.
     CGraphicSettingsDlg& graphics = open.dialog.GraphicsPage();
     const auto& blur = graphics.CheckBox(1036)->WindowRect();
-    const int boxX = px + blur.left + 7, boxY = py + (blur.top + blur.bottom) / 2;
+    const int boxX = kPx + blur.left + 7, boxY = kPy + (blur.top + blur.bottom) / 2;
     EXPECT_EQ(third.At(boxX, boxY), 0u) << "the check mark";
-    mouse.x = px + blur.left + 60;
-    mouse.y = py + blur.top + 5;
-    window.Handle(mouse);
+    mouse.x = kPx + blur.left + 60;
+    mouse.y = kPy + blur.top + 5;
+    window->Handle(mouse);
     EXPECT_FALSE(graphics.IsChecked(CGraphicSettingsDlg::MotionBlur));
-    EXPECT_EQ(Take(window, "launcher-window-graphics-blur.bmp").At(boxX, boxY), Rgb(255, 255, 255)) << "an empty box";
+    EXPECT_EQ(Look("after a click on a check box").At(boxX, boxY), Rgb(255, 255, 255)) << "an empty box";
 
     // The page holding the focus steps on Ctrl+Tab by the keys held, even once the window
     // has seen Control go up.
-    key.type = ZUN::WindowEvent::Type::KeyUp;
-    key.key = ZUN::WindowEvent::Key::Control;
-    window.Handle(key);
-    key.type = ZUN::WindowEvent::Type::KeyDown;
-    key.key = ZUN::WindowEvent::Key::Tab;
-    key.ctrl = true;
-    window.Handle(key);
-    const Capture fourth = Take(window, "launcher-window-audio.bmp");
-    EXPECT_EQ(fourth.At(840, 200), SkinPixel(165, 840, 200)) << "audio background";
-    key.ctrl = false;
+    Key(WindowEvent::Type::KeyUp, WindowEvent::Key::Control);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Tab, true);
+    EXPECT_EQ(Look("after Ctrl+Tab on a page").At(840, 200), SkinPixel(165, 840, 200)) << "audio background";
 
-    key.key = ZUN::WindowEvent::Key::Escape;
-    window.Handle(key);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Escape);
     EXPECT_EQ(open.dialog.EndResult(), CLauncherDialog::kResultQuit);
+    EXPECT_FALSE(window->Step(0)) << "the run ends with the dialog";
+}
+
+TEST_F(OnScreen, RefusalsAndOtherMessagesShowInABoxOnTheScreen)
+{
+    window->Paint();
+    const Picture plain = Look("before PLAY");
+    EXPECT_FALSE(window->ShownMessage());
+
+    ZUN::InstanceLock other;
+    ASSERT_EQ(other.Claim(open.dialog.Paths().folder + "/QEL.lock", nullptr), ZUN::InstanceLock::Result::Claimed);
+    Click(424 + 106, 442 + 35); // PLAY
+    EXPECT_EQ(open.dialog.EndResult(), 0) << "the dialog stays";
+    ASSERT_TRUE(window->ShownMessage());
+    EXPECT_EQ(window->ShownMessage()->text, "Another Instance of QEL is already running!");
+    EXPECT_EQ(window->ShownMessage()->title, "Error");
+    EXPECT_TRUE(open.messages.Contains("Another Instance of QEL")) << "the host still hears of it";
+
+    const Picture refused = Look("with the refusal shown");
+    const LauncherWindow::Box box = window->MessageBox();
+    const LauncherWindow::Box ok = window->MessageOkButton();
+    ASSERT_GT(box.right - box.left, 200);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, kWidth);
+    EXPECT_EQ(refused.At(box.left + 5, box.top + 5), Rgb(10, 36, 106)) << "the title bar of a note";
+    EXPECT_EQ(refused.At(box.left + 5, box.bottom - 5), Rgb(212, 208, 200)) << "the box's face";
+    EXPECT_NE(plain.At(box.left + 5, box.bottom - 5), Rgb(212, 208, 200)) << "the skin there before";
+    // The text is set, whole, in the box, and dark letters stand on its face.
+    bool textSet = false;
+    for (const LauncherWindow::TextField& f : window->TextFields())
+        if (f.text == "Another Instance of QEL is already running!") {
+            textSet = true;
+            EXPECT_TRUE(f.fitted.fits);
+            EXPECT_GE(f.field.left, box.left);
+            EXPECT_LE(f.field.right, box.right);
+            int dark = 0;
+            for (int y = f.field.top; y < f.field.bottom; ++y)
+                for (int x = f.field.left; x < f.field.right; ++x) dark += refused.At(x, y) == 0;
+            EXPECT_GT(dark, 50) << "the letters on the screen";
+        }
+    EXPECT_TRUE(textSet);
+
+    // The box is modal: a click on the dialog's buttons does nothing while it shows.
+    Click(100, 260);
+    EXPECT_EQ(open.dialog.ShownPage(), 0);
+    ASSERT_TRUE(window->ShownMessage());
+    // Its OK button puts it away and the dialog shows whole again.
+    Click((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    EXPECT_FALSE(window->ShownMessage());
+    const Picture confirmed = Look("after OK");
+    EXPECT_EQ(confirmed.At(box.left + 5, box.bottom - 5), plain.At(box.left + 5, box.bottom - 5));
+    EXPECT_EQ(open.dialog.EndResult(), 0);
+
+    // Any other message of the dialog shows the same way, one after the other.
+    open.dialog.OnChangeLanguage(4242);
+    ShowMessageBox("A second note", MessageKind::Warning);
+    ShowMessageBox("A third note", MessageKind::Error);
+    ASSERT_TRUE(window->ShownMessage());
+    EXPECT_EQ(window->ShownMessage()->text, "Wrong language ID!!!");
+    EXPECT_EQ(Look("with a note shown").At(window->MessageBox().left + 5, window->MessageBox().top + 5), Rgb(10, 36, 106));
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Enter);
+    ASSERT_TRUE(window->ShownMessage());
+    EXPECT_EQ(window->ShownMessage()->text, "A second note");
+    EXPECT_EQ(Look("with a warning shown").At(window->MessageBox().left + 5, window->MessageBox().top + 5),
+              Rgb(160, 110, 0));
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Escape);
+    ASSERT_TRUE(window->ShownMessage());
+    EXPECT_EQ(Look("with an error shown").At(window->MessageBox().left + 5, window->MessageBox().top + 5),
+              Rgb(150, 24, 24));
+    WindowEvent close;
+    close.type = WindowEvent::Type::Quit;
+    window->Handle(close);
+    EXPECT_FALSE(window->ShownMessage());
+    EXPECT_EQ(open.dialog.EndResult(), 0) << "Escape and closing put the boxes away, not the dialog";
+
+    // A dialog that ends with something to say keeps its window until that is read.
+    ShowMessageBox("Last words", MessageKind::Information);
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Space);
+    open.dialog.OnExit();
+    ShowMessageBox("Last words", MessageKind::Information);
+    EXPECT_TRUE(window->Step(0));
+    Key(WindowEvent::Type::KeyDown, WindowEvent::Key::Enter);
+    EXPECT_FALSE(window->Step(0));
+}
+
+TEST_F(OnScreen, AnIdleWindowDrawsNothing)
+{
+    EXPECT_EQ(window->PaintCount(), 0);
+    window->Step(0);
+    EXPECT_EQ(window->PaintCount(), 1) << "the first turn paints";
+    Settle();
+    const int shown = window->PaintCount();
+    for (int i = 0; i < 10; ++i) window->Step(20);
+    EXPECT_EQ(window->PaintCount(), shown) << "nothing changed, nothing drawn";
+
+    // The mouse onto PLAY changes its look: one paint. Moving on it changes nothing.
+    WindowEvent move;
+    move.type = WindowEvent::Type::MouseMove;
+    move.x = 500;
+    move.y = 470;
+    window->Handle(move);
+    window->Step(0);
+    EXPECT_EQ(window->PaintCount(), shown + 1);
+    move.x = 510;
+    window->Handle(move);
+    window->Step(0);
+    EXPECT_EQ(window->PaintCount(), shown + 1);
+    // The server asking for the pixels again gets the kept frame.
+    WindowEvent redraw;
+    redraw.type = WindowEvent::Type::Redraw;
+    window->Handle(redraw);
+    window->Step(0);
+    EXPECT_EQ(window->PaintCount(), shown + 1);
+    // Off every button, PLAY looks as before: one more paint.
+    move.x = 800;
+    move.y = 50;
+    window->Handle(move);
+    window->Step(0);
+    EXPECT_EQ(window->PaintCount(), shown + 2);
+}
+
+TEST(LauncherWindowMessages, WhatTheDialogSaysWhileOpeningWaitsForTheWindow)
+{
+    OpenDialog open;
+    open.scratch.Write(open.scratch.Ini(), "[Language]\r\n; Lautst\xE4rke\r\nLanguageID=7\r\n");
+    {
+        LauncherWindow window(open.dialog);
+        ASSERT_TRUE(open.Open());
+        const char* note = "Config.ini: line 2 is not UTF-8 text; kept as it is and not read";
+        ASSERT_TRUE(window.ShownMessage());
+        EXPECT_EQ(window.ShownMessage()->text, note);
+        EXPECT_EQ(window.ShownMessage()->kind, MessageKind::Warning);
+        EXPECT_EQ(window.ShownMessage()->title, kAppName);
+        EXPECT_TRUE(open.messages.Contains(note)) << "the host still hears of it";
+        // The first paint shows it in its box: the text is set there.
+        window.Paint();
+        bool set = false;
+        for (const LauncherWindow::TextField& f : window.TextFields()) set = set || f.text == note;
+        EXPECT_TRUE(set);
+    }
+    // Once the window is gone, messages take the way they took before.
+    ShowMessageBox("after the window");
+    EXPECT_TRUE(open.messages.Contains("after the window"));
 }

@@ -1,0 +1,77 @@
+#include "fsm/FSMMenuState.h"
+
+#include "fsm/FSMFactory.h"
+#include "fsm/MenuFSM.h"
+#include "game/flow/machine/FSMMachine.h"
+
+FSMMenuState::~FSMMenuState()
+{
+    delete m_pFlow;
+    DestroyMacroController();
+}
+
+void FSMMenuState::CreateFlow()
+{
+    m_pFlow = CFSMFactory::CreateFSM(m_flowName.c_str(), m_pController, GetMachine());
+    if (m_pFlow) {
+        if (m_pController) m_pController->RegisterConfigBlocks(&GetInformationPackage());
+        m_pFlow->Start(m_startState.c_str());
+    }
+    m_bRebuild = false;
+}
+
+void FSMMenuState::ResumeFlow()
+{
+    if (m_pFlow) m_pFlow->RequestBack();
+}
+
+void FSMMenuState::DestroyMacroController()
+{
+    delete m_pController;
+    m_pController = nullptr;
+}
+
+void FSMMenuState::ConnectFlow()
+{
+    if (!m_pController) return;
+    m_pController->SetLabelSink(m_pFlow);
+    m_pController->SetFsmParams(m_pFlow);
+}
+
+void FSMMenuState::OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package)
+{
+    m_lastEntry = std::string_view(label ? label : "");
+    ++m_entries;
+    if (m_pController) m_pController->Activate();
+}
+
+void FSMMenuState::OnExit()
+{
+    if (m_pController) m_pController->Deactivate();
+    if (m_bRebuild) {
+        delete m_pFlow;
+        m_pFlow = nullptr;
+        m_bRebuild = false;
+    } else if (m_pController && m_pFlow) {
+        m_pController->LoadConfigBlocks(&GetInformationPackage());
+    }
+    m_startState = std::string_view();
+}
+
+void FSMMenuState::Update(float dt)
+{
+    if (m_pFlow) m_pFlow->Update(dt);
+}
+
+bool FSMMenuState::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    o_label = event.view();
+    return true;
+}
+
+void FSMMenuState::OnFlowExit(const char* event)
+{
+    FSMLabel label;
+    if (!OnEvent(FSMLabel(std::string_view(event ? event : "")), label)) return;
+    if (CFSMMachine* machine = GetMachine()) machine->SetEvent(label.c_str(), 1, 0);
+}

@@ -1,0 +1,55 @@
+// A state of the game director that hosts one menu flow: it owns the macro controller of its
+// phase and the running flow, turns the flow's exits into the director's events (through
+// its event filter), and hands the controller the flow's label target and parameters.
+#pragma once
+#include <string>
+
+#include "game/flow/machine/FSMState.h"
+#include "game/flow/machine/MacroController.h"
+
+class MenuFSM;
+
+class FSMMenuState : public CFSMState {
+public:
+    FSMMenuState() = default;
+    // Deletes the flow and the macro controller.
+    ~FSMMenuState() override;
+
+    void SetFlowName(const char* name) { m_flowName = name ? name : ""; }
+    const std::string& GetFlowName() const { return m_flowName; }
+    void SetMacroController(CMacroController* controller) { m_pController = controller; }
+    CMacroController* GetMacroController() const { return m_pController; }
+    MenuFSM* GetFlow() const { return m_pFlow; }
+
+    // Builds and starts the flow of the flow name; the state goes on without one when no
+    // flow file describes it.
+    void CreateFlow();
+    void ResumeFlow();
+    // Makes the flow the one the menus show (the layer manager's current flow).
+    void MakeFlowCurrent() {}
+    // Empties the phase's data package and has the flow rebuilt: released at the next exit.
+    void ResetDataPackage() { m_bRebuild = true; }
+    void DestroyMacroController();
+    // Gives the controller the flow's label target and parameters (null without a flow).
+    void ConnectFlow();
+
+    void OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package) override;
+    void OnExit() override;
+    void Update(float dt) override;
+    // The flow ended with `event`: the filter turns it into the director's event.
+    virtual bool OnEvent(const FSMLabel& event, FSMLabel& o_label);
+    void OnFlowExit(const char* event);
+    bool IsRebuildPending() const { return m_bRebuild; }
+    // The parameter of the last entry (empty for none) and how many entries there were.
+    const FSMLabel& GetLastEntryLabel() const { return m_lastEntry; }
+    uint32_t GetEntryCount() const { return m_entries; }
+
+private:
+    CMacroController* m_pController = nullptr;
+    MenuFSM* m_pFlow = nullptr;
+    std::string m_flowName;
+    FSMLabel m_startState;
+    FSMLabel m_lastEntry;
+    uint32_t m_entries = 0;
+    bool m_bRebuild = false;
+};

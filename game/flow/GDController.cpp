@@ -1,0 +1,163 @@
+#include "game/flow/GDController.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "game/flow/GDPhaseStates.h"
+#include "game/flow/QuitGameDialog.h"
+#include "libs/gamelib/AbsRace.h"
+
+namespace {
+
+CGDController* g_director = nullptr;
+
+struct TransitionRow {
+    int from; // phase index: 0 IntroFlow, 1 MainMenu, 2 GameModeConf, 3 Race
+    const char* event;
+    int to;
+    const char* parameter; // null: none
+};
+
+const TransitionRow kTransitions[] = {
+    {0, "EXIT_PROCEED", 1, nullptr},
+    {0, "EXIT_PROFILE", 1, nullptr},
+    {0, "EXIT_INVITE", 1, "ENTER_INVITE"},
+    {1, "EXIT_PROFILE", 0, "EXIT_PROFILE"},
+    {1, "EXIT_INVITE", 0, "EXIT_INVITE"},
+    {1, "EXIT_TO_CAREER", 2, "CAREER"},
+    {1, "EXIT_TO_SSTAGE", 2, "SINGLE_STAGE"},
+    {1, "EXIT_TO_RALLY", 2, "RALLY"},
+    {1, "EXIT_TO_CHAMP", 2, "CHAMPIONSHIP"},
+    {1, "EXIT_TO_TATTACK", 2, "TIMEATTACK"},
+    {1, "EXIT_TO_SUPER_STAGE", 2, "SUPERSTAGE"},
+    {1, "EXIT_TO_ACADEMY", 2, "ACADEMY"},
+    {1, "EXIT_TO_ONLINE", 2, "ONLINE"},
+    {1, "EXIT_TO_PSSTAGE", 2, "PARTY_SINGLE_STAGE"},
+    {1, "EXIT_TO_PRALLY", 2, "PARTY_RALLY"},
+    {1, "EXIT_TO_PCHAMP", 2, "PARTY_CHAMPIONSHIP"},
+    {2, "EXIT_PROFILE", 1, "EXIT_PROFILE"},
+    {2, "EXIT_INVITE", 1, "EXIT_INVITE"},
+    {2, "EXIT_ERROR", 1, nullptr},
+    {2, "EXIT_BACK", 1, nullptr},
+    {2, "EXIT_TO_RACE", 3, nullptr},
+    {2, "EXIT_TO_RACE_SSTAGE", 3, "SSTAGE"},
+    {2, "EXIT_TO_SUPER_STAGE", 3, "SUPER_STAGE"},
+    {2, "EXIT_TO_RACE_TATTACK", 3, "TIME_ATTACK"},
+    {2, "EXIT_TO_RACE_ONLINE", 3, "ONLINE"},
+    {2, "EXIT_TO_RACE_RALLY", 3, "RALLY"},
+    {2, "EXIT_TO_RACE_PRALLY", 3, "RALLY_PARTY"},
+    {2, "EXIT_TO_RACE_PSSTAGE", 3, "SSTAGE_PARTY"},
+    {2, "EXIT_TO_RACE_PCHAMP", 3, "CHAMP_PARTY"},
+    {2, "EXIT_TO_RACE_CHALL", 3, "CHALLENGE"},
+    {2, "EXIT_TO_RACE_CHAMP", 3, "CHAMP"},
+    {2, "EXIT_TO_RACE_FIRST_EVENT", 3, "CAREER_FIRST_EVENT"},
+    {2, "EXIT_TO_RACE_CAREER_CHAMP", 3, "CAREER_CHAMP"},
+    {2, "EXIT_TO_RACE_CAREER_RALLY", 3, "CAREER_RALLY"},
+    {2, "EXIT_TO_RACE_CAREER_SSTAGE", 3, "CAREER_SSTAGE"},
+    {2, "EXIT_TO_RACE_CAREER_START", 3, "CAREER_START"},
+    {2, "EXIT_TO_RACE_CAREER_TOUR", 3, "CAREER_TOUR"},
+    {3, "EXIT_PROFILE", 2, "EXIT_PROFILE"},
+    {3, "EXIT_INVITE", 2, "EXIT_INVITE"},
+    {3, "EXIT_LEAVE_RACE", 2, "FromRace"},
+    {3, "EXIT_ERROR", 2, "FromRace_Error"},
+    {3, "FORCED_EXIT", 2, "FromRace_Forced"},
+    {3, "FORCED_EXIT_TO_MAIN", 2, "FromRace_ForcedToMain"},
+    {3, "RETIRED_FROM_EVENT", 2, "FromRace_RetiredFromEvent"},
+};
+
+bool QuitDialogEnabled(CFSMState* state)
+{
+    auto* director = state ? dynamic_cast<CGDController*>(state->GetMachine()) : nullptr;
+    return director && director->IsQuitDialogEnabled();
+}
+
+} // namespace
+
+CGDController::CGDController() = default;
+
+CGDController::~CGDController()
+{
+    if (g_director == this) g_director = nullptr;
+    DestroyStates();
+}
+
+CGDController* CGDController::GetInstance() { return g_director; }
+
+void CGDController::DestroyStates()
+{
+    // The states are the director's: the sub-states first, then the top-level ones (the
+    // macro controllers pop the stack from the top down).
+    delete m_pBackTracer;
+    delete m_pQuitDialog;
+    for (int i = 3; i >= 0; --i) delete m_pPhases[i];
+    m_pBackTracer = m_pQuitDialog = nullptr;
+    for (FSMMenuState*& p : m_pPhases) p = nullptr;
+}
+
+void CGDController::Init()
+{
+    for (const char* dictionary : kMenuDictionaries) m_menuTexts.LoadDictionary(dictionary);
+    g_director = this;
+    BuildStateMachine();
+    CFSMMachine::Init();
+    m_bInitialized = true;
+}
+
+void CGDController::BuildStateMachine()
+{
+    if (m_pPhases[0]) return;
+    m_pPhases[0] = new CInitState();
+    m_pPhases[1] = new CMainMenu();
+    m_pPhases[2] = new CGameModeConf();
+    m_pPhases[3] = new CRaceState();
+    static constexpr const char* kNames[] = {"IntroFlow", "MainMenu", "GameModeConf", "Race"};
+    static constexpr const char* kFlows[] = {"InitFlow", "MainMenu", nullptr, nullptr};
+    for (int i = 0; i < 4; ++i) {
+        m_pPhases[i]->SetNameId(kNames[i]);
+        if (kFlows[i]) m_pPhases[i]->SetFlowName(kFlows[i]);
+    }
+    SetInitialState(m_pPhases[0]);
+    for (FSMMenuState* phase : m_pPhases) AddState(phase);
+    for (const TransitionRow& row : kTransitions)
+        m_pPhases[row.from]->AddTransition(row.event, nullptr, m_pPhases[row.to], row.parameter);
+
+    auto* quit = new QuitGameDialog();
+    m_pQuitDialog = quit;
+    quit->SetNameId("QuitDialog");
+    quit->SetFloating(true);
+    AddGlobalState(quit);
+    AddGlobalTransition("QGE", &QuitDialogEnabled, quit);
+    m_pBackTracer = new CBackTracer();
+    m_pBackTracer->SetNameId("QuitDialogBackTracer");
+    // "YES" leaves for the state the dialog floats over; "NO" through the back tracer, which
+    // stops at that state without entering it again; "CANCEL" acts as "NO".
+    quit->AddTransition("YES", nullptr, nullptr);
+    quit->AddTransition("NO", nullptr, m_pBackTracer);
+    quit->AddTransition("CANCEL", nullptr, m_pBackTracer);
+    quit->AddTransition("PLAYER_BACK", nullptr, quit);
+    quit->SetDialogName("QuitDialog");
+    quit->AddState(m_pBackTracer);
+    m_pBackTracer->AddTransition("PROCEED", nullptr, nullptr);
+}
+
+FSMMenuState* CGDController::GetPhaseState(const char* name) const
+{
+    for (FSMMenuState* phase : m_pPhases)
+        if (phase && name && std::strcmp(phase->GetName(), name) == 0) return phase;
+    return nullptr;
+}
+
+uint8_t CGDController::FadeAlphaOf(float level)
+{
+    const float alpha = level * 255.0f;
+    if (!(alpha > 0.0f)) return 0;
+    if (alpha >= 255.0f) return 255;
+    return uint8_t(std::trunc(alpha));
+}
+
+void CGDController::UpdateFrame(float total, float step)
+{
+    if (m_iRaceMode != 2) return;
+    // The race controller's frame comes with the race's stepping.
+    m_uiFadeAlpha = CurrentRace ? FadeAlphaOf(CurrentRace->GetFadeLevel()) : 0;
+}

@@ -1,0 +1,119 @@
+#include "game/flow/GameModeMacroController.h"
+
+#include "game/flow/modules/StartupModules.h"
+#include "libs/db/Roster.h"
+
+namespace {
+
+void* g_raceHandOver = nullptr;
+
+const ZUN::CObjectId kToRace("ToRace");
+const ZUN::CObjectId kFromRace("FromRace");
+const ZUN::CObjectId kDriver("Driver");
+const ZUN::CObjectId kVehicle("Vehicle");
+const ZUN::CObjectId kTrack("Track");
+const ZUN::CObjectId kMenu2d("Menu2d");
+const ZUN::CObjectId kGame2d("Game2d");
+
+} // namespace
+
+GameModeMacroController::GameModeMacroController(void* package) : CMacroController(package)
+{
+    RegisterModule(&m_soundProvider);
+    m_backgrounds.AddEntry(kToRace, Background3dConfig::kResourceCapacity);
+    m_backgrounds.AddEntry(kFromRace, Background3dConfig::kResourceCapacity);
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();
+}
+
+GameModeMacroController::~GameModeMacroController()
+{
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeDestroyed();
+}
+
+void* GameModeMacroController::GetRaceHandOver() { return g_raceHandOver; }
+
+void GameModeMacroController::SetRaceHandOver(void* setUp) { g_raceHandOver = setUp; }
+
+GameModeMacroController* GameModeMacroController::From(CMacroController* controller)
+{
+    if (!controller) return nullptr;
+    const ZUN::TypeDescriptor& type = controller->GetType();
+    if (!type.IsA(kType) && !kType.IsA(type)) return nullptr;
+    return dynamic_cast<GameModeMacroController*>(controller);
+}
+
+void GameModeMacroController::Activate()
+{
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetGameModeActive(true);
+}
+
+void GameModeMacroController::Deactivate()
+{
+    if (auto* audio = GetModule<IGameAudioModule>()) audio->SetGameModeActive(false);
+}
+
+bool GameModeMacroController::OnLabel(const FSMLabel& label)
+{
+    const std::string_view text = label.view();
+    if (text == "FromRace" || text == "FromRace_Forced" || text == "FromRace_RetiredFromEvent" ||
+        text == "FromRace_ForcedToMain")
+        OnReturnFromRace(label);
+    return true;
+}
+
+bool GameModeMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    const std::string_view text = event.view();
+    if (text == "START_GAME") {
+        OnStartGame();
+        return false;
+    }
+    if (text == "EXIT_TO_RACE") {
+        OnExitToRace(o_label);
+        return true;
+    }
+    return CMacroController::OnEvent(event, o_label);
+}
+
+void GameModeMacroController::OnReturnFromRace(const FSMLabel& label)
+{
+    g_raceHandOver = nullptr;
+    if (!m_returnLabel.empty()) FireLabel(m_returnLabel.view());
+}
+
+void GameModeMacroController::AddPlayerResources(const ZUN::CObjectId& entry, const DB::Roster& roster,
+                                                 const ZUN::CObjectId& participant, const ZUN::CObjectId& track)
+{
+    const DB::RosterEntry& player = roster.FindEntry(participant);
+    m_backgrounds.AddResource(entry, kDriver, player.m_oDriver);
+    m_backgrounds.AddResource(entry, kVehicle, player.m_oVehicle);
+    m_backgrounds.AddResource(entry, kTrack, track);
+}
+
+void GameModeMacroController::SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant,
+                                                    const ZUN::CObjectId& track)
+{
+    m_backgrounds.Clear(kToRace);
+    AddPlayerResources(kToRace, roster, participant, track);
+    m_backgrounds.AddResource(kToRace, kMenu2d, ZUN::CObjectId());
+    m_backgrounds.AddResource(kToRace, kGame2d, kGame2d);
+}
+
+void GameModeMacroController::SetupFromRaceBackground()
+{
+    m_backgrounds.Clear(kFromRace);
+    m_backgrounds.AddResource(kFromRace, kDriver, ZUN::CObjectId());
+    m_backgrounds.AddResource(kFromRace, kVehicle, ZUN::CObjectId());
+    m_backgrounds.AddResource(kFromRace, kTrack, ZUN::CObjectId());
+    m_backgrounds.AddResource(kFromRace, kMenu2d, kMenu2d);
+    m_backgrounds.AddResource(kFromRace, kGame2d, ZUN::CObjectId());
+}
+
+void GameModeMacroController::SetupFromRaceBackgroundForPlayer(const DB::Roster& roster, const ZUN::CObjectId& participant,
+                                                               const ZUN::CObjectId& track, bool showGameScreen)
+{
+    m_backgrounds.Clear(kFromRace);
+    AddPlayerResources(kFromRace, roster, participant, track);
+    m_backgrounds.AddResource(kFromRace, kMenu2d, showGameScreen ? ZUN::CObjectId() : kMenu2d);
+    m_backgrounds.AddResource(kFromRace, kGame2d, showGameScreen ? kGame2d : ZUN::CObjectId());
+}

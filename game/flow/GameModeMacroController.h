@@ -1,0 +1,70 @@
+// The base of every game-mode controller: it turns the mode flow's "START_GAME" and
+// "EXIT_TO_RACE" into the mode's own steps, keeps the label of the next menu step while a
+// race runs and fires it when the flow comes back from the race, and describes the 3D
+// backgrounds shown on the way to and from a race.
+#pragma once
+#include "game/flow/Background3dConfig.h"
+#include "game/flow/machine/MacroController.h"
+
+namespace DB {
+class Roster;
+}
+
+// The sound providers a mode chooses.
+class ISoundProviderConfig : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"ISoundProviderConfig", &IModule::kType};
+};
+class SoundProviderConfig : public ISoundProviderConfig {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"SoundProviderConfig", &ISoundProviderConfig::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+};
+
+class GameModeMacroController : public CMacroController {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"GameModeMacroController", &CMacroController::kType};
+
+    explicit GameModeMacroController(void* package = nullptr);
+    ~GameModeMacroController() override;
+
+    // The race set-up a mode hands the race controller (its configuration's set-up list);
+    // null while no race is being set up.
+    static void* GetRaceHandOver();
+    static void SetRaceHandOver(void* setUp);
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    void Activate() override;
+    void Deactivate() override;
+    bool OnLabel(const FSMLabel& label) override;
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+
+    virtual void OnStartGame() {}
+    // The mode writes the director's event of its race kind into the label.
+    virtual void OnExitToRace(FSMLabel& o_label) {}
+    // The offline modes clear the race hand-over and fire the stored return label.
+    virtual void OnReturnFromRace(const FSMLabel& label);
+    // The mode records the race and stores the label of its next menu step.
+    virtual void OnRaceExit(const FSMLabel& returnLabel) {}
+    virtual void OnRaceStart() {}
+
+    void SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant, const ZUN::CObjectId& track);
+    void SetupFromRaceBackground();
+    void SetupFromRaceBackgroundForPlayer(const DB::Roster& roster, const ZUN::CObjectId& participant,
+                                          const ZUN::CObjectId& track, bool showGameScreen);
+
+    const Background3dConfig& GetBackgrounds() const { return m_backgrounds; }
+    const FSMLabel& GetReturnLabel() const { return m_returnLabel; }
+    void SetReturnLabel(std::string_view label) { m_returnLabel = label; }
+
+    // The controller as a game-mode controller, or null when it is none.
+    static GameModeMacroController* From(CMacroController* controller);
+
+private:
+    void AddPlayerResources(const ZUN::CObjectId& entry, const DB::Roster& roster, const ZUN::CObjectId& participant,
+                            const ZUN::CObjectId& track);
+
+    FSMLabel m_returnLabel;
+    SoundProviderConfig m_soundProvider;
+    Background3dConfig m_backgrounds;
+};

@@ -1,0 +1,47 @@
+// The macro controllers of the start-up phase (the bottom of the stack, with the modules
+// every later phase reaches), the main menu and the race, as far as the director's phases
+// need them so far.
+#pragma once
+#include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/StartupModules.h"
+
+class CInitPhaseMacroController : public CMacroController {
+public:
+    explicit CInitPhaseMacroController(void* package = nullptr);
+    ~CInitPhaseMacroController() override;
+
+    // Set by the start-up flow's game-data work when it has finished.
+    bool IsGameDataLoaded() const { return m_bGameDataLoaded; }
+    void SetGameDataLoaded(bool loaded) { m_bGameDataLoaded = loaded; }
+    ProfileChangeModule& GetProfileChange() { return m_profileChange; }
+    InviteModule& GetInvite() { return m_invite; }
+    MusicGame& GetMusic() { return m_music; }
+    GameAudioModule& GetGameAudio() { return m_gameAudio; }
+    DefaultMenuResourcesPreload& GetMenuPreload() { return m_menuPreload; }
+    SaveSystemModule* GetSaveSystem() const { return m_pSaveSystem; }
+
+private:
+    bool m_bGameDataLoaded = false;
+    DefaultMenuResourcesPreload m_menuPreload;
+    ProfileChangeModule m_profileChange;
+    SaveSystemModule* m_pSaveSystem;
+    InviteModule m_invite;
+    MusicGame m_music;
+    GameAudioModule m_gameAudio;
+    Resources3dModule m_resources3d;
+};
+
+class CMainMenuMacroController : public CMacroController {
+public:
+    explicit CMainMenuMacroController(void* package = nullptr) : CMacroController(package) {}
+};
+
+class RaceMacroController : public CMacroController {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"RaceMacroController", &CMacroController::kType};
+    RaceMacroController(void* package, int32_t mode) : CMacroController(package), m_iMode(mode) {}
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+
+private:
+    int32_t m_iMode;
+};

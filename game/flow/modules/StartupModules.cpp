@@ -1,0 +1,69 @@
+#include "game/flow/modules/StartupModules.h"
+
+void ProfileChangeModule::Attach(CMacroController* controller)
+{
+    if (!controller || !controller->GetType().IsA(CMacroController::kType)) return;
+    m_pAttached = controller;
+    Process();
+}
+
+CMacroController* ProfileChangeModule::Detach(CMacroController* controller)
+{
+    CMacroController* old = m_pAttached;
+    if (controller && controller == m_pAttached) m_pAttached = nullptr;
+    return old;
+}
+
+void ProfileChangeModule::UnblockAndProcess()
+{
+    m_bBlocked = false;
+    Process();
+}
+
+void ProfileChangeModule::OnOwnProfileChanged()
+{
+    m_bOwnChanged = true;
+    Process();
+}
+
+void ProfileChangeModule::Process()
+{
+    if (m_bBlocked || !m_pAttached) return;
+    if (m_bOwnChanged) {
+        m_bOwnChanged = false;
+        m_pAttached->OnProfileChange();
+    }
+}
+
+void InviteModule::Attach(CMacroController* controller)
+{
+    if (!controller || !controller->GetType().IsA(CMacroController::kType)) return;
+    m_pAttached = controller;
+    Process();
+}
+
+CMacroController* InviteModule::Detach(CMacroController* controller)
+{
+    CMacroController* old = m_pAttached;
+    if (controller && controller == m_pAttached) m_pAttached = nullptr;
+    return old;
+}
+
+void InviteModule::UnblockAndProcess()
+{
+    m_bBlocked = false;
+    Process();
+}
+
+void InviteModule::OnInvitation()
+{
+    m_bPending = true;
+    Process();
+}
+
+void InviteModule::Process()
+{
+    if (m_bBlocked || !m_pAttached || !m_bPending) return;
+    m_bPending = false;
+    m_pAttached->OnInviteRequest();
+}

@@ -1,0 +1,146 @@
+// The modules of the start-up controller, reachable from every later controller: profile
+// changes and game invitations forwarded to the phase that is active, the menu resource
+// preload, music, game-audio notices, the 3D resources and the save system. Each interface
+// is what callers ask for; the classes here carry what the flow needs of them so far.
+#pragma once
+#include <cstdint>
+
+#include "game/flow/machine/MacroController.h"
+
+class IProfileChangeModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IProfileChangeModule", &IModule::kType};
+    virtual void Attach(CMacroController* controller) = 0;
+    // Forgets the controller only when it is the one attached; returns the one that was.
+    virtual CMacroController* Detach(CMacroController* controller) = 0;
+    virtual void Block() = 0;
+    virtual void UnblockAndProcess() = 0;
+};
+
+class IInviteModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IInviteModule", &IModule::kType};
+    virtual void Attach(CMacroController* controller) = 0;
+    virtual CMacroController* Detach(CMacroController* controller) = 0;
+    virtual void Block() = 0;
+    virtual void UnblockAndProcess() = 0;
+};
+
+// Profile changes wait (blocked) until a phase can take them, then reach the attached
+// controller once.
+class ProfileChangeModule : public IProfileChangeModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"xxxProfileModulexxx", &IProfileChangeModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void Attach(CMacroController* controller) override;
+    CMacroController* Detach(CMacroController* controller) override;
+    void Block() override { m_bBlocked = true; }
+    void UnblockAndProcess() override;
+    // A change of the player's own profile (the profile manager's notice).
+    void OnOwnProfileChanged();
+    CMacroController* GetAttached() const { return m_pAttached; }
+    bool IsBlocked() const { return m_bBlocked; }
+
+private:
+    void Process();
+    CMacroController* m_pAttached = nullptr;
+    bool m_bBlocked = true;
+    bool m_bOwnChanged = false;
+};
+
+class InviteModule : public IInviteModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"InviteModule", &IInviteModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void Attach(CMacroController* controller) override;
+    CMacroController* Detach(CMacroController* controller) override;
+    void Block() override { m_bBlocked = true; }
+    void UnblockAndProcess() override;
+    // An invitation from the online service.
+    void OnInvitation();
+    CMacroController* GetAttached() const { return m_pAttached; }
+
+private:
+    void Process();
+    CMacroController* m_pAttached = nullptr;
+    bool m_bBlocked = true;
+    bool m_bPending = false;
+};
+
+class IMenuResourcesPreload : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IMenuResourcesPreload", &IModule::kType};
+};
+class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"DefaultMenuResourcesPreload", &IMenuResourcesPreload::kType};
+    static constexpr int kKinds = 3;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void EnableAll()
+    {
+        for (bool& e : m_enabled) e = true;
+    }
+    bool IsEnabled(int kind) const { return kind >= 0 && kind < kKinds && m_enabled[kind]; }
+
+private:
+    bool m_enabled[kKinds] = {false, false, false};
+};
+
+class IMusicGame : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IMusicGame", &IModule::kType};
+    virtual void PlayMusic(int32_t music) = 0;
+};
+class MusicGame : public IMusicGame {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"MusicGame", &IMusicGame::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void PlayMusic(int32_t music) override { m_iMusic = music; }
+    // The music asked for last; -1 before any.
+    int32_t GetMusic() const { return m_iMusic; }
+
+private:
+    int32_t m_iMusic = -1;
+};
+
+class IGameAudioModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IGameAudioModule", &IModule::kType};
+    virtual void OnGameModeCreated() = 0;
+    virtual void OnGameModeDestroyed() = 0;
+    virtual void SetGameModeActive(bool active) = 0;
+};
+class GameAudioModule : public IGameAudioModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"GameAudioModule", &IGameAudioModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void OnGameModeCreated() override { ++m_iModes; }
+    void OnGameModeDestroyed() override { --m_iModes; }
+    void SetGameModeActive(bool active) override { m_bModeActive = active; }
+    int32_t GetGameModeCount() const { return m_iModes; }
+    bool IsGameModeActive() const { return m_bModeActive; }
+
+private:
+    int32_t m_iModes = 0;
+    bool m_bModeActive = false;
+};
+
+class IResources3dModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"IResources3dModule", &IModule::kType};
+};
+class Resources3dModule : public IResources3dModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"Resources3dModule", &IResources3dModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+};
+
+class ISaveSystemModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"ISaveSystemModule", &IModule::kType};
+};
+class SaveSystemModule : public ISaveSystemModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"SaveSystemModule", &ISaveSystemModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+};
