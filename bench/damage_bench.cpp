@@ -116,7 +116,10 @@ void BM_DamageStateWriteRead(benchmark::State& state)
         NET::BitStream out;
         d.WriteState(out);
         NET::BitStream in(out.GetWriteData(), out.GetByteLength());
-        d.ReadState(in);
+        if (!d.ReadState(in)) {
+            state.SkipWithError("the component refused the state it wrote");
+            break;
+        }
         benchmark::DoNotOptimize(out.GetBitLength());
     }
     ReportAllocations(state, before);

@@ -306,11 +306,26 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
         m_buildError = "no settings set is chosen";
         return false;
     }
-    m_bBuilt = true;
-    // Each build starts from an unscaled copy: the sliders scale it once.
-    CurrentProperties = node->Record;
+    if (!node->Refusal.empty()) {
+        m_buildError = node->Refusal;
+        return false;
+    }
+    // Each build starts from an unscaled copy: the sliders scale it once. The copy is
+    // checked whole before anything of the vehicle changes: a refused set leaves the car
+    // as it was.
+    GameVehicleProperties candidate = node->Record;
     for (BoxSettingsBinding* binding : m_extraElements)
-        binding->ResolveAndApply(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
+        binding->ResolveAndApply(GameVehicleProperties::GetMetaClass(), &candidate);
+    const bool accepted = AcceptsTuning(candidate);
+    if (accepted) CurrentProperties = candidate;
+    // The sliders stay bound to the set in force.
+    for (BoxSettingsBinding* binding : m_extraElements)
+        binding->Resolve(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
+    if (!accepted) {
+        m_buildError = GetSetUpError();
+        return false;
+    }
+    m_bBuilt = true;
     if (m_pInputFilter)
         for (int i = 0; i < GameVehicleProperties::kSteerFilterCount; ++i)
             m_pInputFilter->SetSteerProperties(i, CurrentProperties.InputFilters[i]);
@@ -320,14 +335,12 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
     if (m_pPlayerSet) m_fReferenceCGHeight = m_pPlayerSet->Record.Vehicle.fCGHeight;
     m_buildError = SetUpFrom(CurrentProperties);
     m_pSkeleton = dynamic_cast<DamageSkeleton*>(FindElement(ZUN::CObjectId("DeformableSkeleton")));
-    return !*m_buildError;
+    return m_buildError.empty();
 }
 
 const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
 {
     const int wheels = GetWheelCount();
-    const char* fault = CheckDataProperties(data, wheels);
-    if (*fault) return fault;
     Physics::Vehicle::Properties& p = data.Vehicle;
     if (p.fRearBrakeForce < 0.0f) p.fRearBrakeForce = p.fBrakeForce;
 

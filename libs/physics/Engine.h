@@ -144,8 +144,10 @@ public:
     void WriteCompactState(NET::BitStream& stream) const { WriteStateTo(stream, true); }
     void WriteState(NET::BitStream& stream) const { WriteStateTo(stream, false); }
     // A short record, a gear outside reverse..top, a mapping other than the three, a
-    // blocked gear that cannot be blocked or a value that is not a finite number leaves the
-    // engine as it was and returns false; the record's bits are taken all the same.
+    // blocked gear that cannot be blocked, a value that is not a finite number, a clutch,
+    // torque efficiency or gearbox damage outside 0 to 1 or a shift time outside 0 to
+    // LongestShiftTime leaves the engine as it was and returns false; the record's bits
+    // are taken all the same.
     bool ReadCompactState(NET::BitStream& stream) { return ReadStateFrom(stream, true); }
     bool ReadState(NET::BitStream& stream) { return ReadStateFrom(stream, false); }
 
@@ -178,6 +180,9 @@ private:
     void ClampSpeed();
     void WriteStateTo(NET::BitStream& stream, bool compact) const;
     bool ReadStateFrom(NET::BitStream& stream, bool compact);
+    // The longest a gear change of this tuning lasts, s: a state record's shift time
+    // lies between 0 and it.
+    float LongestShiftTime() const;
 
     PublisherHelper<GearboxEventsObserver> m_gearboxPublisher;
 };

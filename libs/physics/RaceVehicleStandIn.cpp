@@ -38,22 +38,24 @@ Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* 
     CXR_XmlDoc* doc = xml->Open(name.c_str(), true);
     if (!doc) return fail(std::string(name.c_str()) + " cannot be opened");
     Vehicle::DataProperties* tuning = nullptr;
+    XmlMetadataSerializer loader;
     if (xml->LoadDocument(doc, false) && doc->GetRootElement()) {
         const std::string left = Vehicle::ListMissingTuningKeys(*doc->GetRootElement());
         if (!left.empty()) g_physicsLog.Log(2, "%s leaves out %s", name.c_str(), left.c_str());
         if (missing) *missing = left;
         tuning = static_cast<Vehicle::DataProperties*>(
-            XmlMetadataSerializer().ReadRootObject(doc->GetRootElement(), Vehicle::DataProperties::GetMetaClass()));
+            loader.ReadRootObject(doc->GetRootElement(), Vehicle::DataProperties::GetMetaClass()));
     }
     xml->Close(doc);
-    return tuning ? tuning : fail(std::string(name.c_str()) + " cannot be read");
+    if (tuning) return tuning;
+    return fail(std::string(name.c_str()) + " cannot be read" + (loader.GetError().empty() ? "" : ": " + loader.GetError()));
 }
 
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout)
 {
-    const char* fault = Vehicle::CheckDataProperties(data, vehicle.GetWheelCount());
-    if (*fault) return fault;
+    // Nothing of the vehicle changes before the whole tuning is found sound.
+    if (!vehicle.AcceptsTuning(data)) return vehicle.GetSetUpError();
     if (!vehicle.GetEngine().SetProperties(data.Engine)) return "the engine record is refused";
     vehicle.SetWorld(world);
     const Vehicle::Properties& p = data.Vehicle;
@@ -206,8 +208,8 @@ std::string DescribeVehicleWorld(const Vehicle& vehicle)
     } else if (p && p->type == kCapsuleShapeType) {
         shape = "capsule";
     }
-    std::snprintf(text, sizeof(text), "world: bullet, the chassis a rigid body (%.0f kg) of %s", double(record ? record->mass : 0.0f),
-                  shape.c_str());
+    std::snprintf(text, sizeof(text), "world: bullet, the chassis a rigid body (%.0f kg) of %s",
+                  double(record ? record->mass : 0.0f), shape.c_str());
     return text;
 }
 

@@ -43,7 +43,8 @@ Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* 
 // Wheel records, tyres, suspension geometry (vertical suspensions of a car, fork and swing
 // arm of a bike) and rest load (m·g shared by the wheels), the steering lock, the engine,
 // chassis mass and inertia; then set-up, a reset and the driver's head height. Empty on
-// success, otherwise the reason, with the vehicle unusable.
+// success, otherwise the reason. Tuning the vehicle's check refuses (Vehicle::CheckTuning,
+// naming the key) leaves the vehicle as it was; a later refusal leaves it unusable.
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout = StandInLayout());
 // Places the vehicle at rest on the ground plane through groundPoint with that normal,

@@ -108,7 +108,8 @@ int Drive(int every)
     if (!world || !world->IsReady()) return Fail("the rigid-body world cannot be built");
     world->SetFixedStep(kRaceStep);
     world->SetTerrain(ground.get());
-    if (!world->GetTerrainError().empty()) return Fail(std::string("the stage's ground is refused: ") + world->GetTerrainError().c_str());
+    if (!world->GetTerrainError().empty())
+        return Fail(std::string("the stage's ground is refused: ") + world->GetTerrainError().c_str());
     struct GroundOut {
         Physics::BulletWorld& world;
         CollisionLib::Terrain* ground;

@@ -146,7 +146,9 @@ int Run()
 {
     if (!MountInstallationArchives("mixfiles.lst")) return Fail("mixfiles.lst cannot be read");
     if (!RaceConfigManager::GetInstance()->Load(kRaceConfigs)) return Fail(std::string(kRaceConfigs) + " cannot be read");
-    if (!UpdateScheduler::LoadConfiguration()) return Fail("the race schedule cannot be read");
+    std::string scheduleError;
+    if (!UpdateScheduler::LoadConfiguration(kRaceSchedulerConfigurationFile, &scheduleError))
+        return Fail("the race schedule is refused: " + scheduleError);
     CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
     if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
         return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());
@@ -229,7 +231,8 @@ int Run()
                 race->Update(0, step, step);
             }
             std::string wrong;
-            std::printf("race time %.2f s; %s\n", double(printer.finishTime), Physics::DescribeVehicleWorld(*car).c_str());
+            std::printf("race time %.2f s; %s\n", double(printer.finishTime),
+                        Physics::DescribeVehicleWorld(*car).c_str());
             if (!Physics::VehicleStepper::IsCarriedBy(*car, car->GetWorld()))
                 wrong += " the chassis is not carried by the rigid-body world;";
             if (printer.gameAt < 0.0f || std::fabs(printer.gameAt - 4.0f) > step * 1.5f)

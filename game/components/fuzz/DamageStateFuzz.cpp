@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "game/components/DamageComponent.h"
@@ -38,7 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     DamageComponent* c = Component();
     NET::BitStream in(data, uint32_t(size > 0xFFFFu ? 0xFFFFu : size));
-    c->ReadState(in);
+    NET::BitStream before;
+    c->WriteState(before);
+    if (!c->ReadState(in)) {
+        // A refused record changes nothing.
+        NET::BitStream after;
+        c->WriteState(after);
+        if (after.GetBitLength() != before.GetBitLength() ||
+            std::memcmp(after.GetWriteData(), before.GetWriteData(), after.GetByteLength()) != 0)
+            std::abort();
+    }
     for (const auto* list : {&c->GetParts().EveryStep, &c->GetParts().OnCollision})
         for (const auto& p : *list)
             if (!(p->GetLevel() >= 0.0f && p->GetLevel() <= 1.0f)) std::abort();

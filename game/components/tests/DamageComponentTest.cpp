@@ -145,7 +145,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     e.SetVehicleValues(&car);
     e.Init(BuildSettingsImage().c_str());
     NET::BitStream in(out.GetWriteData(), out.GetByteLength());
-    e.ReadState(in);
+    EXPECT_TRUE(e.ReadState(in));
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), d.GetDamageLevel(ZUN::Hash64("Engine")));
     EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchFront")), d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 1e-5f);
     EXPECT_EQ(e.Wreck.Health, d.Wreck.Health);
@@ -154,7 +154,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     f.SetVehicleValues(&car);
     f.Init(BuildSettingsImage().c_str());
     NET::BitStream shortIn(out.GetWriteData(), out.GetByteLength() - 2);
-    f.ReadState(shortIn);
+    EXPECT_FALSE(f.ReadState(shortIn));
     EXPECT_FALSE(f.HasDamage()) << "a short record is refused whole";
     EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
 
@@ -166,7 +166,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     for (int i = 0; i < 7; ++i) nan.WriteFloat(rest.ReadFloat());
     ASSERT_EQ(nan.GetBitLength(), out.GetBitLength());
     NET::BitStream nanIn(nan.GetWriteData(), nan.GetByteLength());
-    f.ReadState(nanIn);
+    EXPECT_FALSE(f.ReadState(nanIn));
     EXPECT_FALSE(f.HasDamage());
     EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
 }
@@ -298,6 +298,14 @@ TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
     const Case cases[] = {
         {"the health not a number", floats - 1, std::nanf(""), 0},
         {"a scratch level infinite", floats - 2, INFINITY, 0},
+        // Finite but impossible: outside the bounds the damage model keeps its values in.
+        {"the first part's level 1e30", 0, 1e30f, 0},
+        {"the first part's level below 0", 0, -0.5f, 0},
+        {"the first part's previous level 1e30", 1, 1e30f, 0},
+        {"a scratch level 1e30", floats - 2, 1e30f, 0},
+        {"a scratch level above the largest", floats - 2, 1.01f, 0},
+        {"a scratch level below 0", floats - 2, -0.01f, 0},
+        {"the health 1e30", floats - 1, 1e30f, 0},
         {"the last bit missing", floats, 0.0f, 1},
         {"the health missing", floats, 0.0f, 32},
     };
@@ -327,7 +335,7 @@ TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
             NET::BitStream again(record.GetWriteData(), record.GetByteLength());
             for (uint32_t i = 0; i < bits; ++i) bad.WriteBool(again.ReadBool());
         }
-        e.ReadState(bad);
+        EXPECT_FALSE(e.ReadState(bad)) << c.what;
         NET::BitStream after;
         e.WriteState(after);
         ASSERT_EQ(after.GetBitLength(), before.GetBitLength()) << c.what;

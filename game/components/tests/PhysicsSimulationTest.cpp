@@ -99,6 +99,14 @@ TEST(PhysicsSimulation, TheStepLengthSetIsTheOneEveryPartUses)
     simulation.Step();
     EXPECT_FLOAT_EQ(a.lastDt, 0.01f);
     EXPECT_FLOAT_EQ(world->GetWind().m_fElapsed - elapsed, 0.01f);
+    // A shorter step (slow motion) is what the world and the vehicles advance by: the
+    // world's substeps add up to it.
+    world->SetDynamicsEnabled(true);
+    simulation.SetTimeStep(0.02f);
+    world->stepped = 0.0f;
+    simulation.Step();
+    EXPECT_FLOAT_EQ(a.lastDt, 0.02f);
+    EXPECT_NEAR(world->stepped, 0.02f, 1e-6f);
 
     simulation.SetFocusVehicle(&a);
     EXPECT_EQ(simulation.GetFocusVehicle(), &a);

@@ -121,6 +121,56 @@ TEST(MetadataValueClasses, BooleanTextIsTrueOnlyForTrueInAnyCase)
     ExpectFormats<bool>(GetBoolTypeHandler(), {{true, "true"}, {false, "false"}});
 }
 
+// The loader asks each value class whether a text reads whole as its kind before taking
+// it: a word where a number belongs ("six") or a flag that is neither true nor false
+// ("maybe") used to read silently as 0 or false.
+TEST(MetadataValueClasses, TextsOfTheWrongKindAreFoundBeforeTheyAreRead)
+{
+    struct Case {
+        Type* cls;
+        const char* text;
+        const char* expected; // null: taken
+    };
+    const Case cases[] = {
+        {GetRealTypeHandler(), "1200", nullptr},
+        {GetRealTypeHandler(), " -0.5 ", nullptr},
+        {GetRealTypeHandler(), "1e-3", nullptr},
+        {GetRealTypeHandler(), "1e39", nullptr}, // a number: its range is the record's to judge
+        {GetRealTypeHandler(), "", nullptr},     // left unset
+        {GetRealTypeHandler(), "six", "a number"},
+        {GetRealTypeHandler(), "12kg", "a number"},
+        {GetRealTypeHandler(), "1,5", "a number"},
+        {GetSpeedTypeHandler(), "36", nullptr},
+        {GetSpeedTypeHandler(), "fast", "a number"},
+        {GetAngleTypeHandler(), "90", nullptr},
+        {GetAngleTypeHandler(), "right", "a number"},
+        {GetIntTypeHandler(), "6", nullptr},
+        {GetIntTypeHandler(), " -2 ", nullptr},
+        {GetIntTypeHandler(), "six", "a whole number"},
+        {GetIntTypeHandler(), "6.5", "a whole number"},
+        {GetIntTypeHandler(), "99999999999", "a whole number"},
+        {GetInt16TypeHandler(), "-32768", nullptr},
+        {GetInt16TypeHandler(), "40000", "a whole number from -32768 to 32767"},
+        {GetUInt8TypeHandler(), "255", nullptr},
+        {GetUInt8TypeHandler(), "-127", nullptr}, // a byte read as signed (steering)
+        {GetUInt8TypeHandler(), "256", "a whole number from -128 to 255"},
+        {GetBoolTypeHandler(), "true", nullptr},
+        {GetBoolTypeHandler(), "FALSE", nullptr},
+        {GetBoolTypeHandler(), "", nullptr},
+        {GetBoolTypeHandler(), "maybe", "\"true\" or \"false\""},
+        {GetBoolTypeHandler(), "1", "\"true\" or \"false\""},
+        // Every text is some value of these kinds.
+        {GetObjectIdTypeHandler(), "six", nullptr},
+        {GetHashTypeHandler(), "maybe", nullptr},
+        {GetStringTypeHandler(), "anything", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* expected = c.cls->CheckText(c.text, nullptr);
+        if (c.expected) EXPECT_STREQ(expected, c.expected) << c.cls->GetName() << " '" << c.text << "'";
+        else EXPECT_EQ(expected, nullptr) << c.cls->GetName() << " '" << c.text << "': " << expected;
+    }
+}
+
 TEST(MetadataValueClasses, HashesReadHexadecimalAfter0xAndHashAnyOtherText)
 {
     ExpectParses<uint64_t>(GetUInt64TypeHandler(), {

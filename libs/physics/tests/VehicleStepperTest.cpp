@@ -214,13 +214,11 @@ TEST(VehicleStepper, ControlsActOncePerRaceStepWithItsLengthAndForcesOncePerSubs
     }
 }
 
-// The speeds (km/h) after each race step of 20 s from rest at this throttle, with the
-// player's aids (the automatic gearbox, anti-lock brakes and stability control), each race
-// step cut into that many substeps.
+// The speeds (km/h) after each race step of 20 s from rest at this throttle, every aid on,
+// each race step cut into that many substeps.
 std::vector<float> Launch(uint8_t throttle, int substeps)
 {
     CarsInWorld w;
-    w.settings.eTractionControl = EXR_TRACTION_CTRL_OFF;
     Vehicle* car = w.AddCar(0.0f, 0.0f);
     std::vector<float> speeds;
     for (int i = 0; car && i < 500; ++i) {
