@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game/flow/OnlineSessionState.h"
 #include "game/flow/StartReport.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
@@ -113,4 +115,27 @@ protected:
 
     std::filesystem::path m_cwd;
     std::string m_folder;
+};
+
+// The program started as the entry starts it (launcher, archives, engine, the game behaviour)
+// on the sample installation, before any frame; the engine goes with the test.
+class StartedProgram : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(ZUN::SetInstallRoot(Installation().c_str()));
+        ASSERT_TRUE(m_launcher.Init());
+        ASSERT_EQ(m_launcher.Start(), CLauncher::kStarted);
+        m_engine = m_launcher.GetEngine();
+    }
+    void TearDown() override
+    {
+        SetOnlineSessionStateSource(nullptr);
+        m_launcher.DestroyEngine();
+        ProgramTest::TearDown();
+    }
+
+    CLauncher m_launcher;
+    ZUN::CEngine* m_engine = nullptr;
 };
