@@ -663,7 +663,7 @@ EResult PC_SaveDevice::Enumerate(PackageInstance& instance, OperationStatus* sta
                 }
             };
             bool drop = false;
-            if (mask != 0 && present) {
+            if (mask != 0 && present && IsPlainName(name)) {
                 const EResult read = ReadListed(instance, name, slot, tpl, item);
                 if (read == kResultSuccess) mark(SelectableObj::kStateLoaded);
                 else if (read == kResultNotFound) mark(SelectableObj::kStateMissing);

@@ -141,6 +141,9 @@ void SaveSystemCore::PrepareRequest(OperationRequest* request, const ZUN::CObjec
 
     if (kind == OperationRequest::kEnumerate) {
         if (filter && filter->endInstance > 0 && filter->firstInstance >= filter->endInstance) return refuse();
+        // Listed names become file names as well.
+        if (filter && !std::all_of(filter->names.begin(), filter->names.end(), PC_SaveDevice::IsPlainName))
+            return refuse();
         status.SetStatus(kResultPrepared);
         return;
     }

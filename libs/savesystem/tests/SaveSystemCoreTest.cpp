@@ -116,6 +116,8 @@ TEST_F(CoreFixture, PreparationRefusesWhatThePackageDoesNotAllow)
     RequestFilter emptyWindow;
     emptyWindow.firstInstance = 2;
     emptyWindow.endInstance = 2;
+    RequestFilter foreignName;
+    foreignName.names = {"Champ_a", "../../etc"};
     RequestFilter openWindow;
     openWindow.firstInstance = 2;
     openWindow.endInstance = -1;
@@ -135,6 +137,7 @@ TEST_F(CoreFixture, PreparationRefusesWhatThePackageDoesNotAllow)
         {"a load of a slot package without a slot", "CareerPackage", OperationRequest::kLoad, nullptr, "", -1, kResultRefused},
         {"a listing with an empty window", "CareerPackage", OperationRequest::kEnumerate, &emptyWindow, "", -1, kResultRefused},
         {"a listing to the last instance", "CareerPackage", OperationRequest::kEnumerate, &openWindow, "", -1, kResultPrepared},
+        {"a listing of a name with a path", "ChampPackage", OperationRequest::kEnumerate, &foreignName, "", -1, kResultRefused},
         {"an unknown package", "NoPackage", OperationRequest::kLoad, nullptr, "", -1, kResultRefused},
         {"an unknown kind", "SettingsPackage", 9, nullptr, "", -1, kResultRefused},
         {"a name with a path in it", "ChampPackage", OperationRequest::kDelete, nullptr, "../Settings", -1, kResultRefused},
