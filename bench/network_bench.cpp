@@ -275,10 +275,17 @@ BENCHMARK(BM_UpdateUnderFlood)->Arg(750)->Arg(100);
 int main(int argc, char** argv)
 {
     CreateLockedHeap();
-    // The count must see allocations, or "0 heap allocs" would mean nothing.
+    // The count must see allocations, or "0 heap allocs" would mean nothing. The block's
+    // address escapes, so the compiler cannot leave out the pair of calls.
     const uint64_t before = AllocationsSoFar();
-    delete new int(1);
-    if (AllocationsSoFar() == before) std::fprintf(stderr, "heap allocations are not being counted\n");
+    int* probe = new int(1);
+    benchmark::DoNotOptimize(probe);
+    benchmark::ClobberMemory();
+    delete probe;
+    if (AllocationsSoFar() == before) {
+        std::fprintf(stderr, "heap allocations are not being counted\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "game/components/DamageComponent.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -260,8 +262,14 @@ void DamageComponent::SaveState(DamageStateValues& state) const
 {
     for (const DamageablePart* p : m_parts.EveryStep) p->SaveState(state);
     for (const DamageablePart* p : m_parts.OnCollision) p->SaveState(state);
-    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i) state.PutFloat(DamageData.GetScratchLevel(i) / 100.0f);
-    state.PutFloat(Wreck.Health);
+    // A scratch level is sent as a fraction of 100 and read back as one of the settings'
+    // largest level: a record holds no more than that largest level.
+    const float maxScratch = Settings ? Settings->ScratchMaxValue : 100.0f;
+    const float top = maxScratch > 0.0f ? maxScratch / 100.0f : 0.0f;
+    for (size_t i = 0; i < DamageData.GetScratchCount(); ++i)
+        state.PutFloat(DamageData.GetScratchLevel(i) / 100.0f, 0.0f, top);
+    // Hits only take health away from the whole car's 1.
+    state.PutFloat(Wreck.Health, -FLT_MAX, 1.0f);
 }
 
 void DamageComponent::LoadState(DamageStateValues& state)
@@ -283,11 +291,12 @@ void DamageComponent::WriteState(NET::BitStream& stream) const
     m_stateValues.WriteTo(stream);
 }
 
-void DamageComponent::ReadState(NET::BitStream& stream)
+bool DamageComponent::ReadState(NET::BitStream& stream)
 {
-    if (!m_stateValues.ReadFrom(stream, m_stateLayout)) return;
+    if (!m_stateValues.ReadFrom(stream, m_stateLayout)) return false;
     LoadState(m_stateValues);
     Observers.NotifyAll(&DamageObserver::OnDamagesReset);
+    return true;
 }
 
 void DamageComponent::ResetDamages()

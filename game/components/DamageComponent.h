@@ -68,9 +68,10 @@ public:
     void Update(float dt);
     void OnCollision(const Collision& collision);
     void WriteState(NET::BitStream& stream) const override;
-    // Decoded whole before anything changes: a short stream or a non-finite value leaves
-    // the component as it was.
-    void ReadState(NET::BitStream& stream) override;
+    // Decoded whole before anything changes: a short stream, a non-finite value or one
+    // outside its bounds (a level outside 0 to 1, a scratch above the settings' largest
+    // level, a health above 1) leaves the component as it was. True when applied.
+    bool ReadState(NET::BitStream& stream) override;
     // The state record's values: every part (every-step parts first), each scratch level
     // / 100, the health.
     void SaveState(DamageStateValues& state) const;

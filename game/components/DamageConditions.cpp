@@ -207,7 +207,7 @@ void IsBroken::Update(float dt)
     }
 }
 
-void IsBroken::SaveState(DamageStateValues& state) const { state.PutFloat(LastLevel); }
+void IsBroken::SaveState(DamageStateValues& state) const { state.PutFloat(LastLevel, 0.0f, 1.0f); }
 
 void IsBroken::LoadState(DamageStateValues& state) { LastLevel = std::min(std::max(state.TakeFloat(), 0.0f), 1.0f); }
 

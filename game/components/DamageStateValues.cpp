@@ -75,7 +75,8 @@ bool DamageStateValues::ReadFrom(NET::BitStream& stream, const DamageStateValues
         if (stream.ReadFailed()) return false;
         for (size_t k = 0; k < n; ++k) {
             const float v = GetBits(run + k * 4);
-            if (!std::isfinite(v)) return false;
+            const Value& bounds = layout.m_values[i + k];
+            if (!std::isfinite(v) || !(v >= bounds.lowest && v <= bounds.highest)) return false;
             m_values.push_back(Value{v, false});
         }
         i += n;

@@ -3,6 +3,7 @@
 // a record whole into it first, so a record that proves bad changes nothing.
 #pragma once
 #include <cstddef>
+#include <cfloat>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +21,12 @@ public:
         m_values.clear();
         m_next = 0;
     }
-    void PutFloat(float v) { m_values.push_back(Value{v, false}); }
+    // A float with the bounds a record read into this layout must keep it within (any
+    // finite value when none are given).
+    void PutFloat(float v, float lowest = -FLT_MAX, float highest = FLT_MAX)
+    {
+        m_values.push_back(Value{v, false, lowest, highest});
+    }
     void PutBool(bool v) { m_values.push_back(Value{v ? 1.0f : 0.0f, true}); }
     // In the order put; past the end 0 and false.
     float TakeFloat() { return m_next < m_values.size() ? m_values[m_next++].value : 0.0f; }
@@ -32,13 +38,16 @@ public:
     // The record: floats as their little-endian bit patterns, flags as single bits.
     void WriteTo(NET::BitStream& stream) const;
     // Reads a record holding values of the kinds `layout` holds, in its order. False when
-    // the stream ends early or a float is not finite: what was read then means nothing.
+    // the stream ends early or a float is not finite or lies outside the bounds the
+    // layout gives it: what was read then means nothing.
     bool ReadFrom(NET::BitStream& stream, const DamageStateValues& layout);
 
 private:
     struct Value {
         float value;
         bool flag;
+        float lowest = -FLT_MAX;
+        float highest = FLT_MAX;
     };
     std::vector<Value> m_values;
     size_t m_next = 0;

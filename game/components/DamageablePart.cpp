@@ -100,8 +100,8 @@ void DamageablePart::SetEffectsIntensity(float x)
 
 void DamageablePart::SaveState(DamageStateValues& state) const
 {
-    state.PutFloat(Level);
-    state.PutFloat(PreviousLevel);
+    state.PutFloat(Level, 0.0f, 1.0f);
+    state.PutFloat(PreviousLevel, 0.0f, 1.0f);
     if (m_cause) m_cause->SaveState(state);
     for (const auto& e : m_effects) e->SaveState(state);
 }

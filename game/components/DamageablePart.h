@@ -21,7 +21,7 @@ public:
     virtual ~DamageablePart();
     virtual void WriteState(NET::BitStream& stream) const { WriteStateRecord(*this, stream); }
     // Read whole first: a short stream or a value not finite changes nothing.
-    virtual void ReadState(NET::BitStream& stream) { ReadStateRecord(*this, stream); }
+    virtual bool ReadState(NET::BitStream& stream) { return ReadStateRecord(*this, stream); }
     // Level, previous level, the cause's state, each effect's state.
     void SaveState(DamageStateValues& state) const;
     // Levels held to [0, 1].

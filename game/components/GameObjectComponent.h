@@ -20,8 +20,10 @@ public:
     // The hash of the class's fixed name, computed once; the same address every call.
     virtual const uint64_t* GetClassId() const;
     // Network synchronisation of the component's state; components without state send none.
+    // Reading answers whether the record was applied: a refused one leaves the component as
+    // it was.
     virtual void WriteState(NET::BitStream& stream) const {}
-    virtual void ReadState(NET::BitStream& stream) {}
+    virtual bool ReadState(NET::BitStream& stream) { return true; }
 
     // Read by the reflection ("ClassID"); nothing stores into it.
     uint64_t GetClassIdValue() const { return *GetClassId(); }

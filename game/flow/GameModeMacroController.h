@@ -13,7 +13,7 @@ class Roster;
 // The sound providers a mode chooses.
 class ISoundProviderConfig : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"ISoundProviderConfig", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISoundProviderConfigTypeDescriptor;
 };
 class SoundProviderConfig : public ISoundProviderConfig {
 public:
@@ -23,7 +23,7 @@ public:
 
 class GameModeMacroController : public CMacroController {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"GameModeMacroController", &CMacroController::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kGameModeMacroControllerTypeDescriptor;
 
     explicit GameModeMacroController(void* package = nullptr);
     ~GameModeMacroController() override;

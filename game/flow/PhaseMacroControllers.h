@@ -38,7 +38,7 @@ public:
 
 class RaceMacroController : public CMacroController {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"RaceMacroController", &CMacroController::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kRaceMacroControllerTypeDescriptor;
     RaceMacroController(void* package, int32_t mode) : CMacroController(package), m_iMode(mode) {}
     const ZUN::TypeDescriptor& GetType() const override { return kType; }
 

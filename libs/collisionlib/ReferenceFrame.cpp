@@ -30,11 +30,12 @@ void FillOnes(T& value)
     std::memset(static_cast<void*>(&value), 0xFF, sizeof(T));
 }
 
-// The compact state's momenta: a heavy vehicle at top speed, and its fastest spin.
+// The compact state's momenta: a heavy vehicle at top speed, and its fastest spin. No
+// state of the game lies beyond them.
 constexpr CollisionLib::QuantizedVectorRange kLinearMomentumRange{
-    {-200000.0f, 200000.0f, 24}, {-200000.0f, 200000.0f, 24}, {-200000.0f, 200000.0f, 24}};
+    {-200000.0f, 200000.0f, 24, true}, {-200000.0f, 200000.0f, 24, true}, {-200000.0f, 200000.0f, 24, true}};
 constexpr CollisionLib::QuantizedVectorRange kAngularMomentumRange{
-    {-400000.0f, 400000.0f, 24}, {-400000.0f, 400000.0f, 24}, {-400000.0f, 400000.0f, 24}};
+    {-400000.0f, 400000.0f, 24, true}, {-400000.0f, 400000.0f, 24, true}, {-400000.0f, 400000.0f, 24, true}};
 // How far a received orientation's squared length may stray from 1 and still count as a
 // rotation: 16-bit components move it by about 1e-4 at most, while a damaged record gives
 // a matrix that scales or shears the body.

@@ -1,6 +1,9 @@
 // Exact and compact values of frame and follower states on bit streams.
 #include "libs/collisionlib/StateEncoding.h"
 
+#include <cmath>
+#include <limits>
+
 #include "libs/network/BitStream.h"
 
 namespace CollisionLib {
@@ -13,7 +16,14 @@ void WriteStateValue(NET::BitStream& stream, float value, const QuantizedRange& 
 
 float ReadStateValue(NET::BitStream& stream, const QuantizedRange& range, bool compact)
 {
-    return compact ? stream.ReadQuantizedFloat(range.min, range.max, range.bits) : stream.ReadFloat();
+    if (compact) return stream.ReadQuantizedFloat(range.min, range.max, range.bits);
+    const float value = stream.ReadFloat();
+    return IsStateValue(value, range) ? value : std::numeric_limits<float>::quiet_NaN();
+}
+
+bool IsStateValue(float value, const QuantizedRange& range)
+{
+    return std::isfinite(value) && (!range.bounds || (value >= range.min && value <= range.max));
 }
 
 void WriteStateVector(NET::BitStream& stream, const ZUN::GVector3& v, const QuantizedVectorRange& range, bool compact)

@@ -9,11 +9,14 @@ class BitStream;
 
 namespace CollisionLib {
 
-// A compact value: clamped to [min, max] and sent as a step count of `bits` bits.
+// A compact value: clamped to [min, max] and sent as a step count of `bits` bits. A range
+// that bounds its value (a level from 0 to 1, a momentum no car reaches) holds the exact
+// form too: a received exact value outside it is no state of the simulation.
 struct QuantizedRange {
     float min;
     float max;
     int bits;
+    bool bounds = false;
 };
 
 // The same for the three components of a vector.
@@ -30,7 +33,12 @@ inline constexpr QuantizedVectorRange kUnitVectorRange{kUnitComponentRange, kUni
                                                        kUnitComponentRange};
 
 void WriteStateValue(NET::BitStream& stream, float value, const QuantizedRange& range, bool compact);
+// An exact value outside a bounding range reads as NaN, which every state reader refuses
+// with the rest of its record.
 float ReadStateValue(NET::BitStream& stream, const QuantizedRange& range, bool compact);
+// Whether an exact value may stand in a state record of that range: finite, and within
+// the range when it bounds its value.
+bool IsStateValue(float value, const QuantizedRange& range);
 // x, y, z in that order.
 void WriteStateVector(NET::BitStream& stream, const ZUN::GVector3& v, const QuantizedVectorRange& range, bool compact);
 ZUN::GVector3 ReadStateVector(NET::BitStream& stream, const QuantizedVectorRange& range, bool compact);

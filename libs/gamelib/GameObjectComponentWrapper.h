@@ -14,7 +14,8 @@ public:
     virtual ~GameObjectComponentWrapperInterface() = default;
     virtual uint64_t GetClassId() const { return ZUN::Hash64("GameObjectComponentWrapperInterface"); }
     virtual void WriteState(NET::BitStream& stream) const {}
-    virtual void ReadState(NET::BitStream& stream) {}
+    // True when the held component applied the record (or carries no state).
+    virtual bool ReadState(NET::BitStream& stream) { return true; }
     virtual void* GetHeld() const = 0;
 };
 
@@ -29,11 +30,12 @@ public:
             if (m_held) m_held->WriteState(stream);
         }
     }
-    void ReadState(NET::BitStream& stream) override
+    bool ReadState(NET::BitStream& stream) override
     {
         if constexpr (StateCarrying != 0) {
-            if (m_held) m_held->ReadState(stream);
+            if (m_held) return m_held->ReadState(stream);
         }
+        return true;
     }
     void* GetHeld() const override { return m_held; }
 

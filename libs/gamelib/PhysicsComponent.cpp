@@ -107,39 +107,11 @@ bool CXR_PhysicsComponent::IsSimulationActive() const { return !Owner || Owner->
 void CXR_PhysicsComponent::PhysicsPreStep(float dt)
 {
     m_fLastStep = dt;
-    if (GetWheelCount() > 0) {
-        const float h = dt / float(SubStepCount(dt));
-        UpdateControls(h);
-        PrepareStep(h);
-    }
     PreStep();
     UpdateRpmBand();
 }
 
-void CXR_PhysicsComponent::PhysicsStep(float dt)
-{
-    if (GetWheelCount() == 0) return;
-    // The race's step is longer than the car's springs and tyres stay stable at: the first
-    // substep was prepared in the pre-step, the others are prepared here.
-    const int n = SubStepCount(dt);
-    const float h = dt / float(n);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) {
-            UpdateDerivedState();
-            UpdateControls(h);
-            PrepareStep(h);
-        }
-        m_oReference.Integrate(h);
-        Step(h);
-    }
-}
-
-void CXR_PhysicsComponent::PhysicsPostStep(float dt)
-{
-    if (GetWheelCount() > 0) UpdateDerivedState();
-    FlushCollisions();
-    NotifyStepped();
-}
+void CXR_PhysicsComponent::PhysicsPostStep(float) {}
 
 void CXR_PhysicsComponent::PreStep()
 {
@@ -334,11 +306,26 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
         m_buildError = "no settings set is chosen";
         return false;
     }
-    m_bBuilt = true;
-    // Each build starts from an unscaled copy: the sliders scale it once.
-    CurrentProperties = node->Record;
+    if (!node->Refusal.empty()) {
+        m_buildError = node->Refusal;
+        return false;
+    }
+    // Each build starts from an unscaled copy: the sliders scale it once. The copy is
+    // checked whole before anything of the vehicle changes: a refused set leaves the car
+    // as it was.
+    GameVehicleProperties candidate = node->Record;
     for (BoxSettingsBinding* binding : m_extraElements)
-        binding->ResolveAndApply(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
+        binding->ResolveAndApply(GameVehicleProperties::GetMetaClass(), &candidate);
+    const bool accepted = AcceptsTuning(candidate);
+    if (accepted) CurrentProperties = candidate;
+    // The sliders stay bound to the set in force.
+    for (BoxSettingsBinding* binding : m_extraElements)
+        binding->Resolve(GameVehicleProperties::GetMetaClass(), &CurrentProperties);
+    if (!accepted) {
+        m_buildError = GetSetUpError();
+        return false;
+    }
+    m_bBuilt = true;
     if (m_pInputFilter)
         for (int i = 0; i < GameVehicleProperties::kSteerFilterCount; ++i)
             m_pInputFilter->SetSteerProperties(i, CurrentProperties.InputFilters[i]);
@@ -348,14 +335,12 @@ bool CXR_PhysicsComponent::BuildVehicleElements(const VehicleDataCache::Node* no
     if (m_pPlayerSet) m_fReferenceCGHeight = m_pPlayerSet->Record.Vehicle.fCGHeight;
     m_buildError = SetUpFrom(CurrentProperties);
     m_pSkeleton = dynamic_cast<DamageSkeleton*>(FindElement(ZUN::CObjectId("DeformableSkeleton")));
-    return !*m_buildError;
+    return m_buildError.empty();
 }
 
 const char* CXR_PhysicsComponent::SetUpFrom(GameVehicleProperties& data)
 {
     const int wheels = GetWheelCount();
-    const char* fault = CheckDataProperties(data, wheels);
-    if (*fault) return fault;
     Physics::Vehicle::Properties& p = data.Vehicle;
     if (p.fRearBrakeForce < 0.0f) p.fRearBrakeForce = p.fBrakeForce;
 
@@ -542,8 +527,8 @@ bool CXR_PhysicsComponent::IsPlaceBlocked(const ZUN::GVector3& position, const Z
     if (!world) return false;
     const ZUN::GVector3 f = Normalised(forward);
     const ZUN::GVector3 side = Normalised(Cross(up, f));
-    // The chassis has no body in the world yet: nothing can be found in its way.
-    return world->IsPlaceOccupied(nullptr, position, 3.0f, f, side, Cross(f, side));
+    // The vehicle's own chassis body is not in its way.
+    return world->IsPlaceOccupied(GetBody(), position, 3.0f, f, side, Cross(f, side));
 }
 
 void CXR_PhysicsComponent::FollowTerrain(CollisionLib::Terrain& ground)

@@ -6,6 +6,7 @@
 // from it to the race's listeners.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/components/BoxSettingsBinding.h"
 #include "game/components/GameObjectComponent.h"
@@ -73,6 +74,11 @@ public:
     bool IsPlayerDriven() const { return m_uiFlags & kStatePlayerDriven; }
     bool IsAIDriven() const { return m_uiFlags & kStateAIDriven; }
     DriverInput& GetDriverInput() { return m_sInput; }
+    // The vehicle's full state record, whichever way the component is reached (as the
+    // vehicle or as one of the vehicle's components): one record, never an empty one; reading
+    // answers whether the vehicle took it (a refused record leaves it as it was).
+    void WriteState(NET::BitStream& stream) const override { Physics::Vehicle::WriteState(stream); }
+    bool ReadState(NET::BitStream& stream) override { return Physics::Vehicle::ReadState(stream); }
     void ClearDriverInput() { ClearInput(); }
     virtual float GetDistanceDriven() const { return m_sData.fDistance; }
 
@@ -93,12 +99,12 @@ public:
     Physics::Vehicle* GetSimulatedPhysics() override { return this; }
     // False while the owning vehicle is inactive; a component without one is always run.
     bool IsSimulationActive() const override;
-    // Controls and forces, the cooldown and off-track tracking, the rev band.
+    // Before the vehicles' step: the respawn cooldown, off-track tracking and the rev band.
+    // The vehicle itself (controls, forces, the world's or its own integration, the step,
+    // derived state, merged collisions and step observers) is stepped by the vehicles'
+    // stepper, which the simulation runs between these hooks.
     void PhysicsPreStep(float dt) override;
-    // The body's frame (unless fixed), then the vehicle step.
-    void PhysicsStep(float dt) override;
-    // Speed and derived state; then the step's merged collisions go out to their
-    // listeners, and the step's observers hear of it.
+    // After the vehicles' step: nothing of the component's own yet.
     void PhysicsPostStep(float dt) override;
 
     // --- Participant and settings
@@ -118,14 +124,15 @@ public:
     bool ReapplySettings();
     // A new run: timers, body and vehicle reset, the sets chosen again.
     bool ResetForRun();
-    // Builds the simulation from a settings set. False, saying why in GetSetUpError, for
-    // a set the vehicle cannot be built from.
+    // Builds the simulation from a settings set. False, saying why in GetBuildError, for
+    // a set the vehicle cannot be built from: a file value of the wrong kind, or tuning the
+    // vehicle's check refuses (naming the key); the vehicle is then left as it was.
     bool BuildVehicleElements(const VehicleDataCache::Node* node);
     // The participant's (or these) realism settings; the computer's drivers get a fixed
     // set of aids whatever the participant chose.
     void ApplyRealismSettings(const Physics::RealismSettings* settings);
     static Physics::RealismSettings ForcedAISettings(const Physics::RealismSettings& from, bool twoWheeled);
-    const char* GetBuildError() const { return m_buildError; }
+    const char* GetBuildError() const { return m_buildError.c_str(); }
     // The player's input filter: each build hands it the set's steering tuning.
     void SetInputFilter(InputPeripheralFilter* filter) { m_pInputFilter = filter; }
 
@@ -227,7 +234,7 @@ private:
     float m_fRunTimers[2] = {};
     bool m_bRealismApplied = false;
     bool m_bBuilt = false;
-    const char* m_buildError = "";
+    std::string m_buildError;
     uint32_t m_uiDamageFlags = kDamageOn;
     DamageSkeleton* m_pSkeleton = nullptr;
 };

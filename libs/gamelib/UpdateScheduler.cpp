@@ -47,12 +47,20 @@ bool UpdateScheduler::BuildSchedule()
 {
     // Zero or negative frequencies would divide by zero, and no updater leaves no slot to
     // run: such a schedule is refused.
-    if (Frequency <= 0 || Updater.Count() == 0) return false;
+    const auto refuse = [this](const char* reason) {
+        m_refusal = reason;
+        return false;
+    };
+    if (Frequency <= 0) return refuse("the schedule's \"Frequency\" is not above 0");
+    if (Frequency > kMaxFrequency) return refuse("the schedule's \"Frequency\" is above 1000 Hz");
+    if (Updater.Count() == 0) return refuse("the schedule has no \"Updater\"");
     int32_t smallest = 1000000;
     int32_t physics = m_iPhysicsFrequency;
     bool hasPhysics = false;
     for (const BaseUpdater* u : Updater) {
-        if (!u || u->Frequency <= 0) return false;
+        if (!u) return refuse("an \"Updater\" could not be made");
+        if (u->Frequency <= 0) return refuse("an updater's \"Frequency\" is not above 0");
+        if (u->Frequency > kMaxFrequency) return refuse("an updater's \"Frequency\" is above 1000 Hz");
         if (dynamic_cast<const PhysicsUpdater*>(u)) {
             physics = u->Frequency;
             hasPhysics = true;
@@ -60,11 +68,11 @@ bool UpdateScheduler::BuildSchedule()
         smallest = std::min(smallest, u->Frequency);
     }
     const int32_t n = Frequency / smallest;
-    if (n <= 0) return false;
+    if (n <= 0) return refuse("the schedule makes no slot");
     if (!hasPhysics) s_schedulerLog.Log(1, "UpdateScheduler: no PhysicsUpdater, the physics sub-step is 1 s");
 
     for (size_t i = 0; i < m_slots.Count(); ++i) m_slots[i].Destroy();
-    if (!m_slots.Resize(size_t(n))) return false;
+    if (!m_slots.Resize(size_t(n))) return refuse("the slot table cannot be made");
     for (int32_t s = 0; s < n; ++s) {
         ZUN::CGrowableArray<BaseUpdater*>& slot = m_slots[size_t(s)];
         for (BaseUpdater* u : Updater) {
@@ -78,6 +86,7 @@ bool UpdateScheduler::BuildSchedule()
     m_iPhysicsFrequency = physics;
     m_fStepLength = 1.0f / float(Frequency);
     m_fCycleLength = m_fStepLength * float(n);
+    m_refusal = "";
     return true;
 }
 
@@ -120,22 +129,25 @@ void UpdateScheduler::Shutdown()
     s_instance = nullptr;
 }
 
-bool UpdateScheduler::LoadConfiguration(const char* fileName)
+bool UpdateScheduler::LoadConfiguration(const char* fileName, std::string* why)
 {
-    ZUN::Metadata::Class* cls = GetMetaClass();
-    auto* loaded = fileName && cls ? static_cast<UpdateScheduler*>(XmlMetadataSerializer().LoadObject(fileName, cls))
-                                   : nullptr;
-    if (!loaded) {
-        s_schedulerLog.Log(1, "UpdateScheduler: cannot read %s", fileName ? fileName : "(none)");
+    const std::string name = fileName ? fileName : "(none)";
+    const auto fail = [&](const std::string& reason) {
+        s_schedulerLog.Log(1, "UpdateScheduler: %s", reason.c_str());
+        if (why) *why = reason;
         return false;
-    }
+    };
+    ZUN::Metadata::Class* cls = GetMetaClass();
+    XmlMetadataSerializer loader;
+    auto* loaded = fileName && cls ? static_cast<UpdateScheduler*>(loader.LoadObject(fileName, cls)) : nullptr;
+    if (!loaded) return fail("cannot read " + name + (loader.GetError().empty() ? "" : ": " + loader.GetError()));
     // Updaters of unknown classes could not be made: they are left out.
     for (size_t i = loaded->Updater.Count(); i-- > 0;)
         if (!loaded->Updater[i]) loaded->Updater.RemoveAt(i);
     if (!Install(loaded)) {
-        s_schedulerLog.Log(1, "UpdateScheduler: %s refused (a zero frequency or no updater)", fileName);
+        const std::string reason = name + ": " + loaded->GetRefusal();
         MemDeleteObject(loaded);
-        return false;
+        return fail(reason);
     }
     return true;
 }

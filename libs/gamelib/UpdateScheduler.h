@@ -3,6 +3,7 @@
 // step lengths.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/gamelib/BaseUpdater.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -25,10 +26,16 @@ public:
     // Owns its updaters.
     ~UpdateScheduler();
 
+    // The highest frequency a schedule may give the race step or an updater, Hz: each
+    // updater run is a pass over the race's vehicles, and a step's slot table holds one
+    // entry per run (a 200 MHz updater took over a gigabyte and a minute to lay out).
+    static constexpr int32_t kMaxFrequency = 1000;
+
     // Replaces the program's schedule with the file's and sets the step values. A file that
-    // cannot be read or has a zero frequency or no updater is refused: the schedule and the
-    // step values in force stay. False when refused.
-    static bool LoadConfiguration(const char* fileName = kRaceSchedulerConfigurationFile);
+    // cannot be read, or has a frequency that is not positive or above kMaxFrequency, or no
+    // updater, is refused: the schedule and the step values in force stay. False when
+    // refused, with the file and the reason in why.
+    static bool LoadConfiguration(const char* fileName = kRaceSchedulerConfigurationFile, std::string* why = nullptr);
     // The program's schedule; null before one was loaded.
     static UpdateScheduler* GetInstance();
     // Installs a schedule built by code (owned from here on) as the program's; false and
@@ -37,8 +44,10 @@ public:
     // Drops the program's schedule (the step values stay).
     static void Shutdown();
 
-    // Fills the slot table from the frequencies; false when they make no schedule.
+    // Fills the slot table from the frequencies; false when they make no schedule, with the
+    // reason in GetRefusal.
     bool BuildSchedule();
+    const char* GetRefusal() const { return m_refusal; }
     // Runs the updaters of the race's current slot in order, then counts the step.
     void RunStep(CAbsRace& race);
     int GetSlotIndex(const CAbsRace& race) const;
@@ -55,5 +64,6 @@ public:
 
 private:
     void PublishStepValues() const;
+    const char* m_refusal = "";
     ZUN::CGrowableArray<ZUN::CGrowableArray<BaseUpdater*>> m_slots;
 };

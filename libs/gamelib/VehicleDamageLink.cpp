@@ -1,6 +1,7 @@
 // The damage component's view of its race vehicle, through the vehicle's physics component.
 #include "libs/gamelib/VehicleDamageLink.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/components/DamageComponent.h"
@@ -175,10 +176,13 @@ float VehicleDamageLink::GetGearEngage() const
     return p ? p->GetEngine().m_sData.gearboxSynchronizerDamage : 0.0f;
 }
 
+// Held within the bounds of the car's state records (a gearbox damage from 0 to 1, a
+// steering offset of at most a full lock either way), so that a state the car reaches is
+// one a replay or a peer can send back.
 void VehicleDamageLink::SetGearEngage(float value)
 {
     if (CXR_PhysicsComponent* p = GetPhysics(); p && std::isfinite(value))
-        p->GetEngine().m_sData.gearboxSynchronizerDamage = value;
+        p->GetEngine().m_sData.gearboxSynchronizerDamage = std::clamp(value, 0.0f, 1.0f);
 }
 
 float VehicleDamageLink::GetSteeringOffset() const
@@ -189,7 +193,8 @@ float VehicleDamageLink::GetSteeringOffset() const
 
 void VehicleDamageLink::SetSteeringOffset(float value)
 {
-    if (CXR_PhysicsComponent* p = GetPhysics(); p && std::isfinite(value)) p->m_sData.steerDamage = value;
+    if (CXR_PhysicsComponent* p = GetPhysics(); p && std::isfinite(value))
+        p->m_sData.steerDamage = std::clamp(value, -1.0f, 1.0f);
 }
 
 float VehicleDamageLink::GetSteeringInput() const

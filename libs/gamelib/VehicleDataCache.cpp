@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/physics/Damper.h"
 #include "libs/physics/TransmissionPart.h"
 #include "libs/physics/XmlText.h"
@@ -31,15 +32,37 @@ ZUN::TString ValueOf(const CXR_XmlElement& e)
     return ZUN::Utf16ToUtf8(e.GetValue());
 }
 
-float FloatOf(const ZUN::TString& text) { return std::strtof(text.c_str(), nullptr); }
-int32_t IntOf(const ZUN::TString& text) { return int32_t(std::strtol(text.c_str(), nullptr, 10)); }
-bool BoolOf(const ZUN::TString& text) { return ZUN::EqualsNoCaseAscii(text, "true"); }
+// A key's text that its kind of value cannot read ("six" for a number, "maybe" for a
+// flag): the first of a file is kept as the reason the file is refused. The value classes
+// of the reflection judge the text, as they do for every other data file.
+void CheckText(const ZUN::Metadata::Type* kind, std::string_view key, const ZUN::TString& text, std::string& fault)
+{
+    const char* expected = kind->CheckText(text.c_str(), nullptr);
+    if (!expected || !fault.empty()) return;
+    fault = "\"" + std::string(key) + "\": \"" + text + "\" is not " + expected;
+}
+
+float FloatOf(const ZUN::TString& text, std::string_view key, std::string& fault)
+{
+    CheckText(ZUN::Metadata::GetRealTypeHandler(), key, text, fault);
+    return std::strtof(text.c_str(), nullptr);
+}
+int32_t IntOf(const ZUN::TString& text, std::string_view key, std::string& fault)
+{
+    CheckText(ZUN::Metadata::GetIntTypeHandler(), key, text, fault);
+    return int32_t(std::strtol(text.c_str(), nullptr, 10));
+}
+bool BoolOf(const ZUN::TString& text, std::string_view key, std::string& fault)
+{
+    CheckText(ZUN::Metadata::GetBoolTypeHandler(), key, text, fault);
+    return ZUN::EqualsNoCaseAscii(text, "true");
+}
 
 // An attribute as a number; 0 without one.
-float FloatAttribute(const CXR_XmlElement& e, const char* name)
+float FloatAttribute(const CXR_XmlElement& e, const char* name, std::string& fault)
 {
     const char16_t* text = e.FindAttribute(std::string_view(name));
-    return text ? FloatOf(ZUN::Utf16ToUtf8(text)) : 0.0f;
+    return text ? FloatOf(ZUN::Utf16ToUtf8(text), NameOf(e) + "." + name, fault) : 0.0f;
 }
 
 using Physics::XmlText::Fraction;
@@ -61,11 +84,11 @@ struct FloatKey {
 
 template <typename Record, size_t N>
 bool ReadFloatKey(const FloatKey<Record> (&keys)[N], const ZUN::TString& name, const ZUN::TString& value,
-                  Record& record)
+                  Record& record, std::string& fault)
 {
     for (const FloatKey<Record>& k : keys)
         if (name == k.name) {
-            record.*(k.member) = FloatOf(value);
+            record.*(k.member) = FloatOf(value, name, fault);
             return true;
         }
     return false;
@@ -208,13 +231,18 @@ void VehicleDataCache::Compose(Node& node, bool reload)
         node.Record = base->Record;
     else
         ResetToDefaults(node.Record);
-    if (node.VariantPath[0]) ReadFile(node.Record, node.VariantPath);
+    node.Refusal = base ? base->Refusal : std::string();
+    if (node.VariantPath[0]) {
+        ReadFile(node.Record, node.VariantPath);
+        if (node.Refusal.empty()) node.Refusal = m_refusal;
+    }
 }
 
 void VehicleDataCache::ResetAndLoad(Node& node)
 {
     ResetToDefaults(node.Record);
     if (!ReadFile(node.Record, node.BasePath)) Report("no settings file %s: the defaults hold", node.BasePath);
+    node.Refusal = m_refusal;
 }
 
 void VehicleDataCache::ResetToDefaults(GameVehicleProperties& record)
@@ -281,6 +309,8 @@ void VehicleDataCache::Report(const char* format, ...)
 
 bool VehicleDataCache::ReadFile(GameVehicleProperties& record, const char* path)
 {
+    m_fault.clear();
+    m_refusal.clear();
     if (!path || !*path) return false;
     CXR_XmlDoc* doc = GetXmlManager()->Open(path, true);
     if (!doc) return false;
@@ -307,13 +337,22 @@ bool VehicleDataCache::ReadFile(GameVehicleProperties& record, const char* path)
                 ReadElement(c, record);
         });
     GetXmlManager()->Close(doc);
+    if (!m_fault.empty()) {
+        m_refusal = std::string(path) + ": " + m_fault;
+        Report("%s", m_refusal.c_str());
+    }
     return root != nullptr;
 }
 
 void VehicleDataCache::ReadElement(const CXR_XmlElement& e, GameVehicleProperties& record)
 {
+    XmlMetadataSerializer loader;
     auto* element = static_cast<Physics::VehicleElement::Properties*>(
-        XmlMetadataSerializer().ReadRootObject(&e, Physics::VehicleElement::Properties::GetMetaClass()));
+        loader.ReadRootObject(&e, Physics::VehicleElement::Properties::GetMetaClass()));
+    if (!element && !loader.GetError().empty()) {
+        if (m_fault.empty()) m_fault = loader.GetError();
+        return;
+    }
     if (!element) {
         Report("a vehicle element of an unknown class is skipped");
         return;
@@ -369,8 +408,10 @@ void VehicleDataCache::ReadVehicle(const CXR_XmlElement& e, Physics::Vehicle::Pr
     ForEachChild(e, [&](const CXR_XmlElement& c) {
         const ZUN::TString name = NameOf(c);
         if (name == "NewTransmission") {
+            XmlMetadataSerializer loader;
             auto* t = static_cast<Physics::TransmissionPart::Properties*>(
-                XmlMetadataSerializer().ReadRootObject(&c, Physics::TransmissionPart::Properties::GetMetaClass()));
+                loader.ReadRootObject(&c, Physics::TransmissionPart::Properties::GetMetaClass()));
+            if (!t && !loader.GetError().empty() && m_fault.empty()) m_fault = loader.GetError();
             if (!t) {
                 Report("NewTransmission of an unknown class is skipped");
                 return;
@@ -382,11 +423,11 @@ void VehicleDataCache::ReadVehicle(const CXR_XmlElement& e, Physics::Vehicle::Pr
         if (name == "Transmission") return ReadTransmission(c, v);
         const ZUN::TString value = ValueOf(c);
         if (name == "CheckSuspensionMaxCompression")
-            v.CheckSuspensionMaxCompression = BoolOf(value);
+            v.CheckSuspensionMaxCompression = BoolOf(value, name, m_fault);
         else if (name == "maxSteeringWheelAngle")
-            v.maxSteeringWheelAngle = FloatOf(value) * kDegreesToRadians;
+            v.maxSteeringWheelAngle = FloatOf(value, name, m_fault) * kDegreesToRadians;
         else
-            ReadFloatKey(kKeys, name, value, v);
+            ReadFloatKey(kKeys, name, value, v, m_fault);
     });
 }
 
@@ -408,8 +449,10 @@ void VehicleDataCache::ReadWheels(const CXR_XmlElement& e, Physics::Wheel::Prope
     ForEachChild(e, [&](const CXR_XmlElement& c) {
         const ZUN::TString name = NameOf(c);
         if (name == "Damper") {
+            XmlMetadataSerializer loader;
             auto* damper = static_cast<Physics::Damper::Properties*>(
-                XmlMetadataSerializer().ReadRootObject(&c, Physics::Damper::Properties::GetMetaClass()));
+                loader.ReadRootObject(&c, Physics::Damper::Properties::GetMetaClass()));
+            if (!damper && !loader.GetError().empty() && m_fault.empty()) m_fault = loader.GetError();
             if (!damper) {
                 Report("a damper of an unknown law is skipped");
                 return;
@@ -423,15 +466,15 @@ void VehicleDataCache::ReadWheels(const CXR_XmlElement& e, Physics::Wheel::Prope
         for (W* w : wheels) {
             if (!w) continue;
             if (name == "bAnalyticStep")
-                w->suspension.m_oscillatorIntegration = BoolOf(value);
+                w->suspension.m_oscillatorIntegration = BoolOf(value, name, m_fault);
             else if (name == "fTraction")
-                w->bTractive = FloatOf(value) != 0.0f;
+                w->bTractive = FloatOf(value, name, m_fault) != 0.0f;
             else if (name == "fDiscHeatingPercentage")
-                w->discHeatingPercentage = FloatOf(value);
+                w->discHeatingPercentage = FloatOf(value, name, m_fault);
             else if (name == "fDissipationMultiplier")
-                w->dissipationMultiplier = FloatOf(value);
-            else if (!ReadFloatKey(kSuspensionKeys, name, value, w->suspension))
-                ReadFloatKey(kWheelKeys, name, value, *w);
+                w->dissipationMultiplier = FloatOf(value, name, m_fault);
+            else if (!ReadFloatKey(kSuspensionKeys, name, value, w->suspension, m_fault))
+                ReadFloatKey(kWheelKeys, name, value, *w, m_fault);
         }
     });
 }
@@ -490,7 +533,7 @@ void VehicleDataCache::ReadEngine(const CXR_XmlElement& e, Physics::Engine::Prop
         }
         if (name == "engineMapping") {
             const char16_t* index = c.FindAttribute(std::string_view("index"));
-            const int32_t row = index ? IntOf(ZUN::Utf16ToUtf8(index)) : 0;
+            const int32_t row = index ? IntOf(ZUN::Utf16ToUtf8(index), "engineMapping.index", m_fault) : 0;
             if (row < 1 || row > Physics::Engine::kMappingCount) {
                 Report("Engine: engineMapping index %d has no row (1 to %d); dropped", row, Physics::Engine::kMappingCount);
                 return;
@@ -522,22 +565,22 @@ void VehicleDataCache::ReadEngine(const CXR_XmlElement& e, Physics::Engine::Prop
                     Report("Engine: %s has no point %s", name.c_str(), pointName.c_str());
                     return;
                 }
-                if (point.GetFirstChild()) points[slot] = FloatOf(ValueOf(point));
+                if (point.GetFirstChild()) points[slot] = FloatOf(ValueOf(point), name + "." + pointName, m_fault);
             });
             return;
         }
         const ZUN::TString value = ValueOf(c);
         if (value.empty()) return;
         if (name == "iNumGears") {
-            engine.iNumGears = IntOf(value);
+            engine.iNumGears = IntOf(value, name, m_fault);
             return;
         }
         for (const BoolKey& k : kBools)
             if (name == k.name) {
-                engine.*(k.member) = BoolOf(value);
+                engine.*(k.member) = BoolOf(value, name, m_fault);
                 return;
             }
-        if (!ReadFloatKey(kKeys, name, value, engine)) Report("Engine: unknown key %s", name.c_str());
+        if (!ReadFloatKey(kKeys, name, value, engine, m_fault)) Report("Engine: unknown key %s", name.c_str());
     });
 }
 
@@ -559,12 +602,12 @@ void VehicleDataCache::ReadTurbo(const CXR_XmlElement& e, Physics::TurboCharger:
         const ZUN::TString value = ValueOf(c);
         if (value.empty()) return;
         if (name == "RPMLossPercentageAtLimiter")
-            turbo.m_RPMLossAtLimiter = Fraction(FloatOf(value));
+            turbo.m_RPMLossAtLimiter = Fraction(FloatOf(value, name, m_fault));
         else if (name == "maxThrottlePercentageForAntiLag")
-            turbo.m_maxThrottleForAntiLag = Fraction(FloatOf(value));
+            turbo.m_maxThrottleForAntiLag = Fraction(FloatOf(value, name, m_fault));
         else if (name == "hasAntiLag")
-            turbo.m_antiLagEnabled = BoolOf(value);
-        else if (!ReadFloatKey(kKeys, name, value, turbo))
+            turbo.m_antiLagEnabled = BoolOf(value, name, m_fault);
+        else if (!ReadFloatKey(kKeys, name, value, turbo, m_fault))
             Report("TurboCharger: unknown key %s", name.c_str());
     });
 }
@@ -596,7 +639,7 @@ void VehicleDataCache::ReadDifferential(const CXR_XmlElement& e, Physics::Differ
         const ZUN::TString name = NameOf(c);
         const ZUN::TString value = ValueOf(c);
         if (value.empty()) return;
-        if (!ReadFloatKey(kKeys, name, value, d)) Report("Transmission: unknown key %s", name.c_str());
+        if (!ReadFloatKey(kKeys, name, value, d, m_fault)) Report("Transmission: unknown key %s", name.c_str());
     });
     // A release side left at 0 follows the drive side.
     if (d.ReleaseBalance == 0.0f) d.ReleaseBalance = d.Balance;
@@ -614,24 +657,24 @@ void VehicleDataCache::ReadDamage(const CXR_XmlElement& e, GameVehicleProperties
         if (name == "RearCollisionDamages") side = 1;
         if (name == "SideCollisionDamages") side = 2;
         if (side >= 0) {
-            v[D::kEngineFactor + side] = FloatAttribute(c, "engine");
-            v[D::kSteerFactor + side] = FloatAttribute(c, "steer");
-            v[D::kBrakesFactor + side] = FloatAttribute(c, "brakes");
+            v[D::kEngineFactor + side] = FloatAttribute(c, "engine", m_fault);
+            v[D::kSteerFactor + side] = FloatAttribute(c, "steer", m_fault);
+            v[D::kBrakesFactor + side] = FloatAttribute(c, "brakes", m_fault);
         } else if (name == "SpeedRange") {
             const char16_t* indexText = c.FindAttribute(std::string_view("index"));
-            const int32_t index = indexText ? IntOf(ZUN::Utf16ToUtf8(indexText)) : -1;
+            const int32_t index = indexText ? IntOf(ZUN::Utf16ToUtf8(indexText), "SpeedRange.index", m_fault) : -1;
             if (index < 0 || index >= D::kSpeedRangeCount) {
                 Report("Damage: SpeedRange index %d has no slot (0 to %d); dropped", index, D::kSpeedRangeCount - 1);
                 return;
             }
-            v[D::kSpeedRanges + 2 * index] = FloatAttribute(c, "maxDeltaSpeed");
-            v[D::kSpeedRanges + 2 * index + 1] = FloatAttribute(c, "damageMultiplier");
+            v[D::kSpeedRanges + 2 * index] = FloatAttribute(c, "maxDeltaSpeed", m_fault);
+            v[D::kSpeedRanges + 2 * index + 1] = FloatAttribute(c, "damageMultiplier", m_fault);
         } else if (name == "Engine") {
-            v[D::kEngineMax] = FloatAttribute(c, "maxDamage");
+            v[D::kEngineMax] = FloatAttribute(c, "maxDamage", m_fault);
         } else if (name == "Steer") {
-            v[D::kSteerMax] = FloatAttribute(c, "maxDamage");
+            v[D::kSteerMax] = FloatAttribute(c, "maxDamage", m_fault);
         } else if (name == "Brakes") {
-            v[D::kBrakesMax] = FloatAttribute(c, "maxDamage");
+            v[D::kBrakesMax] = FloatAttribute(c, "maxDamage", m_fault);
         } else {
             Report("Damage: unknown key %s", name.c_str());
         }
@@ -677,7 +720,7 @@ void VehicleDataCache::ReadSteerFilter(const CXR_XmlElement& e, InputFilter::Spe
         const ZUN::TString name = NameOf(c);
         const ZUN::TString value = ValueOf(c);
         if (value.empty()) return;
-        if (!ReadFloatKey(kKeys, name, value, f)) Report("InputFilter: unknown key %s", name.c_str());
+        if (!ReadFloatKey(kKeys, name, value, f, m_fault)) Report("InputFilter: unknown key %s", name.c_str());
     });
     if (f.RealigningOverSteerMultiplier == 0.0f) f.RealigningOverSteerMultiplier = f.OverSteerMultiplier;
 }
@@ -688,7 +731,7 @@ size_t VehicleDataCache::ReadValueList(const CXR_XmlElement& e, float* values, s
     size_t dropped = 0;
     ForEachChild(e, [&](const CXR_XmlElement& c) {
         if (count < capacity)
-            values[count++] = FloatOf(ValueOf(c));
+            values[count++] = FloatOf(ValueOf(c), section, m_fault);
         else
             ++dropped;
     });

@@ -19,6 +19,10 @@ public:
         Node* Next = nullptr;
         char BasePath[kPathCapacity] = {};
         char VariantPath[kPathCapacity] = {}; // empty for a base node
+        // Why no vehicle may be built from the record: the file and the key of the first
+        // value of a wrong kind ("six" for a number) in the base or the variant; empty
+        // when both were read whole.
+        std::string Refusal;
     };
 
     // The cache, made on first use; null when it could not be made.
@@ -46,8 +50,11 @@ public:
     Node* GetComposed(const char* basePath, const char* variantPath, bool reload);
 
     // Reads one settings file over the record. False when there is no such readable file;
-    // the record is then as it was.
+    // the record is then as it was. A value its key's kind cannot read ("six" for a
+    // number, "maybe" for a flag) is read as 0 or false and named in GetReadRefusal.
     bool ReadFile(GameVehicleProperties& record, const char* path);
+    // The first such value of the last file read, with the file; empty when there was none.
+    const std::string& GetReadRefusal() const { return m_refusal; }
     // The defaults of every block; the element list emptied.
     static void ResetToDefaults(GameVehicleProperties& record);
 
@@ -83,4 +90,7 @@ private:
     Node* m_baseList = nullptr;
     Node* m_composedList = nullptr;
     std::vector<std::string> m_reports;
+    // The first value of a wrong kind in the file being read, and the last file's.
+    std::string m_fault;
+    std::string m_refusal;
 };

@@ -57,6 +57,11 @@ public:
     // the instancer (the caller owns it). Null when the type cannot read text. The
     // property describing the member gives enumeration tables and in-place capacities.
     virtual void* FromString(void* target, const char* text, const Property* property) const { return nullptr; }
+    // Null when FromString reads the whole text as a value of this type; otherwise what the
+    // text should have been ("a number", "\"true\" or \"false\""), for the loader's message.
+    // An empty text is the value left unset and always taken. Types whose every text reads
+    // as some value (names hashed into ids, free texts) take any text.
+    virtual const char* CheckText(const char* text, const Property* property) const { return nullptr; }
     // Writes the value's text into the buffer: at most size - 1 characters and a
     // terminator (nothing when size is 0). Returns the length of the whole text, so a
     // result of size or more means the text was cut.

@@ -1,6 +1,7 @@
 #include "libs/genericlib/MetadataTypeHandler.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,33 @@ size_t CopyText(const char* text, char* buffer, size_t size)
 
 int32_t ReadInt(const char* text) { return int32_t(std::strtol(text, nullptr, 10)); }
 
+bool IsBlank(const char* text)
+{
+    while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    return *text == '\0';
+}
+
+// A decimal whole number from lowest to highest, with spaces around it at most.
+const char* CheckWholeNumber(const char* text, long long lowest, long long highest, const char* expected)
+{
+    if (IsBlank(text)) return nullptr;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || !IsBlank(end) || errno == ERANGE || v < lowest || v > highest) return expected;
+    return nullptr;
+}
+
+// A decimal number (as atof reads it), with spaces around it at most. Overflow is left to
+// the records' own range checks, which name the key that holds it.
+const char* CheckNumber(const char* text)
+{
+    if (IsBlank(text)) return nullptr;
+    char* end = nullptr;
+    std::strtod(text, &end);
+    return end == text || !IsBlank(end) ? "a number" : nullptr;
+}
+
 bool HasHexPrefix(const char* text) { return text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
 
 // Builds the handler once and enters it in the class table.
@@ -60,6 +88,10 @@ public:
     }
     void ParseValue(int32_t& t, const char* text) const override { t = ReadInt(text); }
     size_t FormatValue(const int32_t& v, char* b, size_t s) const override { return Print(b, s, "%d", v); }
+    const char* CheckText(const char* text, const Property*) const override
+    {
+        return CheckWholeNumber(text, INT32_MIN, INT32_MAX, "a whole number");
+    }
 };
 
 class RealHandler : public MetadataTypeHandler<float> {
@@ -68,6 +100,7 @@ public:
     int CompareValues(const float& a, const float& b) const override { return CompareOrdered(a, b); }
     void ParseValue(float& t, const char* text) const override { t = float(std::atof(text)); }
     size_t FormatValue(const float& v, char* b, size_t s) const override { return FormatTrimmedFloat(v, b, s); }
+    const char* CheckText(const char* text, const Property*) const override { return CheckNumber(text); }
 };
 
 class BoolHandler : public MetadataTypeHandler<bool> {
@@ -81,6 +114,11 @@ public:
         return CompareOrdered(x, y);
     }
     void ParseValue(bool& t, const char* text) const override { t = EqualsNoCaseAscii(text, "true"); }
+    const char* CheckText(const char* text, const Property*) const override
+    {
+        if (IsBlank(text) || EqualsNoCaseAscii(text, "true") || EqualsNoCaseAscii(text, "false")) return nullptr;
+        return "\"true\" or \"false\"";
+    }
     size_t FormatValue(const bool& v, char* b, size_t s) const override { return CopyText(v ? "true" : "false", b, s); }
 };
 
@@ -92,6 +130,10 @@ public:
         return CompareOrdered(a, b);
     }
     void ParseValue(int16_t& t, const char* text) const override { t = int16_t(ReadInt(text)); }
+    const char* CheckText(const char* text, const Property*) const override
+    {
+        return CheckWholeNumber(text, INT16_MIN, INT16_MAX, "a whole number from -32768 to 32767");
+    }
     size_t FormatValue(const int16_t& v, char* b, size_t s) const override { return Print(b, s, "%d", int(v)); }
 };
 
@@ -103,6 +145,11 @@ public:
         return CompareOrdered(a, b);
     }
     void ParseValue(uint8_t& t, const char* text) const override { t = uint8_t(ReadInt(text)); }
+    const char* CheckText(const char* text, const Property*) const override
+    {
+        // A byte read as signed (steering, -127 to 127) or unsigned (throttle, 0 to 255).
+        return CheckWholeNumber(text, INT8_MIN, UINT8_MAX, "a whole number from -128 to 255");
+    }
     size_t FormatValue(const uint8_t& v, char* b, size_t s) const override { return Print(b, s, "%d", int(v)); }
 };
 
@@ -216,6 +263,7 @@ class SpeedHandler : public FloatKindHandler {
 public:
     SpeedHandler() : FloatKindHandler("Speed") {}
     void ParseValue(float& t, const char* text) const override { t = float(std::atof(text) / kSpeedFactor); }
+    const char* CheckText(const char* text, const Property*) const override { return CheckNumber(text); }
     size_t FormatValue(const float& v, char* b, size_t s) const override
     {
         return Print(b, s, "%d", TruncateToInt32(double(v) * kSpeedFactor));
@@ -225,6 +273,7 @@ public:
 class AngleHandler : public FloatKindHandler {
 public:
     AngleHandler() : FloatKindHandler("Angle") {}
+    const char* CheckText(const char* text, const Property*) const override { return CheckNumber(text); }
     void ParseValue(float& t, const char* text) const override
     {
         float degrees = float(std::atof(text));

@@ -8,6 +8,7 @@
 #include "libs/network/NetChannelReliable.h"
 #include "libs/network/NetChannelSequential.h"
 #include "libs/network/NetChannelUnreliable.h"
+#include "libs/network/ReceiveBudget.h"
 #include "libs/network/TransportRandom.h"
 
 namespace NET {
@@ -21,21 +22,69 @@ int32_t SequenceDiff(uint32_t a, uint32_t b)
 }
 
 NetChannelBase::NetChannelBase(const ChannelDescriptor& descriptor, NetChannelOwner* owner,
-                               const AbstractNetAddress* remote)
+                               const AbstractNetAddress* remote, ReceiveBudget* budget)
     : m_uiNextSendSequence(TransportRandom::NextSequence()), m_oDescriptor(descriptor), m_pRemote(remote),
-      m_pOwner(owner)
+      m_pOwner(owner), m_pBudget(budget)
 {
 }
 
+NetChannelBase::~NetChannelBase()
+{
+    if (m_pBudget) m_pBudget->Give(m_uiCharged);
+}
+
 std::unique_ptr<NetChannelBase> NetChannelBase::Create(const ChannelDescriptor& descriptor, NetChannelOwner* owner,
-                                                       const AbstractNetAddress* remote)
+                                                       const AbstractNetAddress* remote, ReceiveBudget* budget)
 {
     switch (descriptor.m_uiType) {
-    case kChannelReliable: return std::make_unique<NetChannelReliable>(descriptor, owner, remote);
-    case kChannelSequential: return std::make_unique<NetChannelSequential>(descriptor, owner, remote);
-    case kChannelOrdered: return std::make_unique<NetChannelOrdered>(descriptor, owner, remote);
-    default: return std::make_unique<NetChannelUnreliable>(descriptor, owner, remote);
+    case kChannelReliable: return std::make_unique<NetChannelReliable>(descriptor, owner, remote, budget);
+    case kChannelSequential: return std::make_unique<NetChannelSequential>(descriptor, owner, remote, budget);
+    case kChannelOrdered: return std::make_unique<NetChannelOrdered>(descriptor, owner, remote, budget);
+    default: return std::make_unique<NetChannelUnreliable>(descriptor, owner, remote, budget);
     }
+}
+
+bool NetChannelBase::MayMove(uint32_t sequence, int32_t& d)
+{
+    if (d >= -kWindow && d <= kMoveBound) {
+        // Only the very next packet confirms a jump.
+        m_uiFarCandidate = kUnsetSequence;
+        return true;
+    }
+    const uint32_t candidate = m_uiFarCandidate;
+    m_uiFarCandidate = sequence;
+    if (candidate != kUnsetSequence) {
+        const int32_t after = SequenceDiff(sequence, candidate);
+        if (after >= 1 && after <= kMoveBound) {
+            // The sender really is over there: the window follows.
+            m_uiFarCandidate = kUnsetSequence;
+            m_uiLastReceived = candidate;
+            d = after;
+            return true;
+        }
+    }
+    ++m_uiRefusedAhead;
+    return false;
+}
+
+bool NetChannelBase::Charge(uint32_t bytes)
+{
+    if (m_pBudget && !m_pBudget->Take(bytes)) return false;
+    m_uiCharged += bytes;
+    return true;
+}
+
+void NetChannelBase::ForceCharge(uint32_t bytes)
+{
+    if (m_pBudget) m_pBudget->Force(bytes);
+    m_uiCharged += bytes;
+}
+
+void NetChannelBase::Uncharge(uint32_t bytes)
+{
+    bytes = bytes > m_uiCharged ? m_uiCharged : bytes;
+    if (m_pBudget) m_pBudget->Give(bytes);
+    m_uiCharged -= bytes;
 }
 
 uint32_t NetChannelBase::NextSequence()

@@ -1,16 +1,29 @@
 // In-order delivery through the ordering buffer.
 #include "libs/network/NetChannelOrdered.h"
 
+#include <iterator>
 #include <new>
 
 namespace NET {
 
 NetChannelOrdered::NetChannelOrdered(const ChannelDescriptor& descriptor, NetChannelOwner* owner,
-                                     const AbstractNetAddress* remote)
-    : NetChannelReliableBase(descriptor, owner, remote)
+                                     const AbstractNetAddress* remote, ReceiveBudget* budget)
+    : NetChannelReliableBase(descriptor, owner, remote, budget)
 {
-    // The first packet sent carries sequence 0.
+    // The first packet sent carries sequence 0, and so does the first one expected.
     m_uiNextSendSequence = kSequenceCount - 1;
+    m_uiOldestMissing = 0;
+}
+
+bool NetChannelOrdered::IsAwaited(uint32_t firstSequence) const
+{
+    return firstSequence == (m_uiExpected == kUnsetSequence ? 0 : m_uiExpected);
+}
+
+uint32_t NetChannelOrdered::WaitingCost(const NetPacket& message)
+{
+    const NetPacketHeader& h = message.Header();
+    return h.m_bReassembled ? PartialCost(h.m_uiFragmentCount) : KeptCost(h.m_uiPayloadSize);
 }
 
 void NetChannelOrdered::DeliverInOrder(const NetPacket& message)
@@ -20,7 +33,7 @@ void NetChannelOrdered::DeliverInOrder(const NetPacket& message)
     m_uiExpected = (m_uiExpected + step) % kSequenceCount;
 }
 
-bool NetChannelOrdered::OnMessage(const NetPacket& message)
+NetChannelReliableBase::MessageResult NetChannelOrdered::OnMessage(const NetPacket& message)
 {
     if (m_uiExpected == kUnsetSequence) m_uiExpected = 0;
     const uint32_t sequence = message.Header().m_uiSequence % kSequenceCount;
@@ -28,24 +41,37 @@ bool NetChannelOrdered::OnMessage(const NetPacket& message)
         DeliverInOrder(message);
         while (!m_aWaiting.empty() && m_aWaiting.front().Header().m_uiSequence % kSequenceCount == m_uiExpected) {
             const NetPacket next = std::move(m_aWaiting.front());
-            m_aWaiting.erase(m_aWaiting.begin());
+            m_aWaiting.pop_front();
+            Uncharge(WaitingCost(next));
             DeliverInOrder(next);
         }
-        return true;
+        return kMessageTaken;
     }
     // Behind the expected sequence: already delivered, it can never be due again.
-    if (SequenceDiff(sequence, m_uiExpected) < 0) return true;
+    if (SequenceDiff(sequence, m_uiExpected) < 0) return kMessageTaken;
+    // A reassembled message brings the charge of its buffer with it from the partial list;
+    // another one needs room of its own.
+    const uint32_t cost = WaitingCost(message);
+    if (message.Header().m_bReassembled) ForceCharge(cost);
+    else if (!Charge(cost)) return kMessageOverBudget;
     NetPacket kept;
-    if (message.OwnsPayload()) kept = message;
-    else if (!kept.DeepCopy(message)) return false;
-    auto at = m_aWaiting.begin();
-    while (at != m_aWaiting.end() && SequenceDiff(at->Header().m_uiSequence, sequence) <= 0) ++at;
+    if (message.OwnsPayload()) {
+        kept = message;
+    } else if (!kept.DeepCopy(message)) {
+        Uncharge(cost);
+        return kMessageNoMemory;
+    }
+    // Before the first later one; messages mostly come in order, so the search starts at
+    // the back.
+    auto at = m_aWaiting.end();
+    while (at != m_aWaiting.begin() && SequenceDiff(std::prev(at)->Header().m_uiSequence, sequence) > 0) --at;
     try {
         m_aWaiting.insert(at, std::move(kept));
     } catch (const std::bad_alloc&) {
-        return false;
+        Uncharge(cost);
+        return kMessageNoMemory;
     }
-    return true;
+    return kMessageTaken;
 }
 
 } // namespace NET

@@ -2,7 +2,7 @@
 // carries sequence 0; messages that arrive early wait in the ordering buffer with a payload
 // of their own.
 #pragma once
-#include <vector>
+#include <deque>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/network/NetChannelReliableBase.h"
@@ -11,18 +11,23 @@ namespace NET {
 
 class NetChannelOrdered : public NetChannelReliableBase {
 public:
-    NetChannelOrdered(const ChannelDescriptor& descriptor, NetChannelOwner* owner, const AbstractNetAddress* remote);
+    NetChannelOrdered(const ChannelDescriptor& descriptor, NetChannelOwner* owner, const AbstractNetAddress* remote,
+                      ReceiveBudget* budget = nullptr);
 
     uint32_t GetExpectedSequence() const { return m_uiExpected; }
     uint32_t GetWaitingCount() const { return uint32_t(m_aWaiting.size()); }
 
 protected:
-    bool OnMessage(const NetPacket& message) override;
+    MessageResult OnMessage(const NetPacket& message) override;
+    bool IsAwaited(uint32_t firstSequence) const override;
 
 private:
     void DeliverInOrder(const NetPacket& message);
+    // What a waiting message costs the budget (a reassembled one: its whole buffer).
+    static uint32_t WaitingCost(const NetPacket& message);
 
-    std::vector<NetPacket, LockedHeapAllocator<NetPacket>> m_aWaiting;
+    // In sequence order; taken from the front as their turn comes.
+    std::deque<NetPacket, LockedHeapAllocator<NetPacket>> m_aWaiting;
     uint32_t m_uiExpected = kUnsetSequence;
 };
 

@@ -3,10 +3,10 @@
 
 namespace NET {
 
-bool NetChannelReliable::OnMessage(const NetPacket& message)
+NetChannelReliableBase::MessageResult NetChannelReliable::OnMessage(const NetPacket& message)
 {
     Deliver(message);
-    return true;
+    return kMessageTaken;
 }
 
 } // namespace NET

@@ -10,7 +10,7 @@ public:
     using NetChannelReliableBase::NetChannelReliableBase;
 
 protected:
-    bool OnMessage(const NetPacket& message) override;
+    MessageResult OnMessage(const NetPacket& message) override;
 };
 
 } // namespace NET

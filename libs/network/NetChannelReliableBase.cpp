@@ -6,6 +6,15 @@
 
 namespace NET {
 
+namespace {
+
+// A kept message's record, its owner count and the pool's own bookkeeping.
+constexpr uint32_t kKeptOverhead = uint32_t(sizeof(NetPacket)) + 32;
+
+} // namespace
+
+uint32_t NetChannelReliableBase::KeptCost(uint32_t payloadBytes) { return payloadBytes + kKeptOverhead; }
+
 bool NetChannelReliableBase::InRange(uint32_t sequence, uint32_t first, uint32_t last)
 {
     return SequenceDiff(sequence, first) >= 0 && SequenceDiff(last, sequence) >= 0;
@@ -21,29 +30,54 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::Receive(const NetPacket& p
         d = SequenceDiff(sequence, m_uiLastReceived);
         if (d == 0) return kDuplicate;
     }
-    if (d < -kWindow || d > kWindow || !m_oReceived.IsExpected(sequence)) {
+    auto undoFirst = [&] {
         if (previous == kUnsetSequence) m_uiLastReceived = kUnsetSequence;
+    };
+    if (d < -kWindow || d > kWindow || !m_oReceived.IsExpected(sequence)) {
+        undoFirst();
         return d < -kWindow || d > kWindow ? kRejected : kDuplicate;
+    }
+    const uint32_t oldest = m_uiOldestMissing == kUnsetSequence ? sequence : m_uiOldestMissing;
+    if (SequenceDiff(sequence, oldest) >= int32_t(SendWindow::kSize)) {
+        ++m_uiRefusedAhead;
+        undoFirst();
+        return kRejected;
     }
     ReceiveResult result;
     if (packet.Header().m_bHasFragmentInfo) {
         result = ReceiveFragment(packet, sequence);
     } else {
-        result = OnMessage(packet) ? kAccepted : kRejected;
-        if (result == kRejected) ++m_uiDroppedForMemory;
+        const MessageResult m = OnMessage(packet);
+        result = m == kMessageTaken ? kAccepted : kRejected;
+        if (m == kMessageNoMemory) ++m_uiDroppedForMemory;
     }
     if (result != kAccepted) {
         // Nothing was taken: a first packet leaves the channel as it was.
-        if (previous == kUnsetSequence) m_uiLastReceived = kUnsetSequence;
+        undoFirst();
         return result;
     }
+    m_uiOldestMissing = oldest;
     m_oReceived.MarkReceived(sequence);
     m_oReceived.Rearm(m_uiLastReceived, sequence);
     if (d > 0) {
         m_uiLastReceived = sequence;
         DropStalePartials();
     }
+    AdvanceOldestMissing();
     return kAccepted;
+}
+
+void NetChannelReliableBase::AdvanceOldestMissing()
+{
+    // Never past the newest: numbers beyond it are not received yet.
+    while (SequenceDiff(m_uiOldestMissing, m_uiLastReceived) <= 0 && !m_oReceived.IsExpected(m_uiOldestMissing))
+        m_uiOldestMissing = (m_uiOldestMissing + 1) % kSequenceCount;
+}
+
+void NetChannelReliableBase::ErasePartial(size_t index)
+{
+    Uncharge(PartialCost(m_aPartials[index].record.Header().m_uiFragmentCount));
+    m_aPartials.erase(m_aPartials.begin() + std::ptrdiff_t(index));
 }
 
 NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetPacket& fragment, uint32_t sequence)
@@ -62,24 +96,32 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetP
         if (first != p.first || last != p.last) return kRejected;
         switch (p.record.AddFragment(fragment, p.received)) {
         case NetPacket::kFragmentAdded: return kAccepted;
-        case NetPacket::kFragmentComplete:
-            if (!OnMessage(p.record)) {
+        case NetPacket::kFragmentComplete: {
+            const MessageResult m = OnMessage(p.record);
+            if (m != kMessageTaken) {
                 // Kept for later: the fragment is taken out again and will be resent.
                 p.received.reset(f.m_uiFragmentIndex);
                 p.record.Header().m_uiBytesReassembled -= f.m_uiPayloadSize;
                 p.record.Header().m_uiPayloadSize = 0;
-                ++m_uiDroppedForMemory;
+                if (m == kMessageNoMemory) ++m_uiDroppedForMemory;
                 return kRejected;
             }
-            m_aPartials.erase(m_aPartials.begin() + std::ptrdiff_t(i));
+            ErasePartial(i);
             return kAccepted;
+        }
         case NetPacket::kFragmentDuplicate: return kDuplicate;
         default: return kRejected;
         }
     }
+    // A message's whole buffer is taken at its first fragment: that is what the budget
+    // weighs, before anything is allocated.
+    const uint32_t cost = PartialCost(f.m_uiFragmentCount);
+    if (IsAwaited(first)) ForceCharge(cost);
+    else if (!Charge(cost)) return kRejected;
     try {
         m_aPartials.emplace_back();
     } catch (const std::bad_alloc&) {
+        Uncharge(cost);
         ++m_uiDroppedForMemory;
         return kRejected;
     }
@@ -88,6 +130,7 @@ NetChannelBase::ReceiveResult NetChannelReliableBase::ReceiveFragment(const NetP
     p.last = last;
     if (p.record.AddFragment(fragment, p.received) != NetPacket::kFragmentAdded) {
         m_aPartials.pop_back();
+        Uncharge(cost);
         ++m_uiDroppedForMemory;
         return kRejected;
     }
@@ -98,7 +141,7 @@ void NetChannelReliableBase::DropStalePartials()
 {
     for (size_t i = 0; i < m_aPartials.size();) {
         if (SequenceDiff(m_aPartials[i].last, m_uiLastReceived) < -kWindow) {
-            m_aPartials.erase(m_aPartials.begin() + std::ptrdiff_t(i));
+            ErasePartial(i);
         } else {
             ++i;
         }

@@ -1,11 +1,15 @@
 // What the reliable and ordered channels share: each sequence number delivered once within
 // the window, and messages longer than one packet put back together from their fragments
-// before they go on.
+// before they go on. A sender keeps at most 256 packets unacknowledged, so nothing it sends
+// lies 256 or more past the oldest number not yet received: such a packet is refused, and
+// forged far numbers cannot move the window away from the real sender. What the channel
+// keeps is charged to the connection's budget.
 #pragma once
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/network/NetChannelBase.h"
+#include "libs/network/SendWindow.h"
 
 namespace NET {
 
@@ -14,15 +18,29 @@ public:
     using NetChannelBase::NetChannelBase;
 
     // Results other than kRejected are acknowledged by the connection; a packet rejected
-    // for want of memory is sent again by its sender.
+    // for want of memory or budget is sent again by its sender.
     ReceiveResult Receive(const NetPacket& packet) override;
+    SendWindow* GetSendWindow() override { return &m_oSendWindow; }
 
     uint32_t GetPartialCount() const { return uint32_t(m_aPartials.size()); }
+    // The oldest sequence not yet received (unset before the first packet, but on an ordered
+    // channel, whose first is 0).
+    uint32_t GetOldestMissing() const { return m_uiOldestMissing; }
+
+    // What keeping a message costs the budget: its buffer and its record.
+    static uint32_t KeptCost(uint32_t payloadBytes);
+    static uint32_t PartialCost(uint32_t fragmentCount) { return KeptCost(fragmentCount * kFragmentSize); }
 
 protected:
-    // A complete message. False when it could not be kept (no memory): the packet that
-    // completed it is then not taken, and comes again.
-    virtual bool OnMessage(const NetPacket& message) = 0;
+    enum MessageResult { kMessageTaken, kMessageNoMemory, kMessageOverBudget };
+    // A complete message. Unless taken (no memory, no budget), the packet that completed it
+    // is not taken and comes again.
+    virtual MessageResult OnMessage(const NetPacket& message) = 0;
+    // Whether the message starting at this sequence is the one the channel waits for before
+    // it can deliver anything else: it is put together even beyond the budget.
+    virtual bool IsAwaited(uint32_t) const { return false; }
+
+    uint32_t m_uiOldestMissing = kUnsetSequence;
 
 private:
     struct PartialMessage {
@@ -35,10 +53,13 @@ private:
     ReceiveResult ReceiveFragment(const NetPacket& fragment, uint32_t sequence);
     // Frees messages whose fragments can no longer arrive (behind the window).
     void DropStalePartials();
+    void ErasePartial(size_t index);
+    void AdvanceOldestMissing();
     static bool InRange(uint32_t sequence, uint32_t first, uint32_t last);
 
     ReceivedSequenceSet m_oReceived;
     std::vector<PartialMessage, LockedHeapAllocator<PartialMessage>> m_aPartials;
+    SendWindow m_oSendWindow;
 };
 
 } // namespace NET

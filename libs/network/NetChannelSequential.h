@@ -1,5 +1,6 @@
-// Sequential channel: only packets newer than the newest received (up to 256 ahead) are
-// delivered; older and repeated ones are dropped.
+// Sequential channel: only packets newer than the newest received (up to 64 ahead, further
+// once the sender's next packet confirms the jump) are delivered; older and repeated ones
+// are dropped.
 #pragma once
 #include "libs/network/NetChannelBase.h"
 

@@ -13,7 +13,7 @@ NetChannelBase::ReceiveResult NetChannelUnreliable::Receive(const NetPacket& pac
         d = SequenceDiff(sequence, m_uiLastReceived);
         if (d == 0) return kDuplicate;
     }
-    if (d < -kWindow || d > kWindow) return kRejected;
+    if (!MayMove(sequence, d)) return kRejected;
     if (!m_oReceived.IsExpected(sequence)) return kDuplicate;
     Deliver(packet);
     m_oReceived.MarkReceived(sequence);

@@ -61,6 +61,11 @@ struct NetworkLimits {
     uint32_t m_uiUploadBudget = 29696;  // bytes per second
     uint32_t m_uiReservedUpload = 7168; // bytes per second
     uint32_t m_uiReceiveTimeLimit = 750; // microseconds per update
+    // Bytes of the 2 MB online pool that what one connection receives may hold (messages
+    // waiting for their turn, messages being put together): one and a half of the largest
+    // message, so that a peer's largest message can wait while the one before it is put
+    // together, and under a fifth of the pool, so that no one peer takes it.
+    uint32_t m_uiReceiveBudget = 384 * 1024;
 };
 
 } // namespace NET

@@ -9,6 +9,7 @@
 #include "libs/network/BitStream.h"
 #include "libs/network/ConnectionControl.h"
 #include "libs/network/DatagramAssembler.h"
+#include "libs/network/SendWindow.h"
 #include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetworkManager.h"
 
@@ -27,7 +28,8 @@ constexpr uint32_t kSilenceSeconds = 10;
 } // namespace
 
 UGNetConnection::UGNetConnection(UGNetworkManager* manager)
-    : m_pManager(manager), m_uiControlSequence(TransportRandom::NextSequence())
+    : m_pManager(manager), m_oBudget(manager ? manager->GetLimits().m_uiReceiveBudget : ReceiveBudget::kUnlimited),
+      m_uiControlSequence(TransportRandom::NextSequence())
 {
     BuildChannels();
 }
@@ -39,7 +41,7 @@ void UGNetConnection::BuildChannels()
     m_aChannels.clear();
     if (!m_pManager) return;
     for (const ChannelDescriptor& d : m_pManager->GetChannelDescriptors())
-        m_aChannels.push_back(NetChannelBase::Create(d, m_pManager, &m_oAddress));
+        m_aChannels.push_back(NetChannelBase::Create(d, m_pManager, &m_oAddress, &m_oBudget));
 }
 
 void UGNetConnection::Reset()
@@ -49,6 +51,7 @@ void UGNetConnection::Reset()
     for (PacketQueue& q : m_aQueues) q.clear();
     m_aImmediate.clear();
     m_aResend.clear();
+    m_uiQueuedAcks = 0;
     m_eStep = kStepNone;
     m_eRole = kNoRole;
     m_uiDisconnectFlag = 2;
@@ -62,7 +65,47 @@ bool UGNetConnection::IsUsable() const
 
 uint32_t UGNetConnection::GetQueuedCount() const
 {
-    return uint32_t(m_aImmediate.size() + m_aQueues[0].size() + m_aQueues[1].size() + m_aQueues[2].size());
+    size_t held = 0;
+    for (const std::unique_ptr<NetChannelBase>& c : m_aChannels)
+        if (const SendWindow* w = c->GetSendWindow()) held += w->GetHeldCount();
+    return uint32_t(m_aImmediate.size() + m_aQueues[0].size() + m_aQueues[1].size() + m_aQueues[2].size() + held);
+}
+
+uint32_t UGNetConnection::GetRefusedAheadCount() const
+{
+    uint32_t n = 0;
+    for (const std::unique_ptr<NetChannelBase>& c : m_aChannels) n += c->GetRefusedAhead();
+    return n;
+}
+
+void UGNetConnection::NotePeerControlSequence(uint32_t sequence, bool first)
+{
+    sequence %= kSequenceCount;
+    if (first || m_uiPeerControlSequence == kUnsetSequence) {
+        m_uiPeerControlSequence = sequence;
+        return;
+    }
+    const int32_t d = SequenceDiff(sequence, m_uiPeerControlSequence);
+    if (d >= 1 && d <= kControlReach) m_uiPeerControlSequence = sequence;
+}
+
+bool UGNetConnection::AcceptClose(uint32_t sequence)
+{
+    sequence %= kSequenceCount;
+    // A resent closing message carries the number of its first sending: distance 0.
+    const int32_t d = m_uiPeerControlSequence == kUnsetSequence ? -1 : SequenceDiff(sequence, m_uiPeerControlSequence);
+    if (d < 0 || d > kControlReach) {
+        ++m_uiRefusedCloses;
+        return false;
+    }
+    m_uiPeerControlSequence = sequence;
+    return true;
+}
+
+void UGNetConnection::PopFront(PacketQueue& queue)
+{
+    if (queue.front().Header().m_uiPacketType == kPacketAck && m_uiQueuedAcks) --m_uiQueuedAcks;
+    queue.pop_front();
 }
 
 bool UGNetConnection::IsReliableChannel(uint32_t channel) const
@@ -184,6 +227,7 @@ void UGNetConnection::SetConnected()
     m_oStats.Reset();
     m_oLimiter.Reset();
     m_bRelayed = false;
+    m_bEverConnected = true;
 }
 
 int32_t UGNetConnection::Disconnect(bool force)
@@ -209,6 +253,8 @@ bool UGNetConnection::Drop(EDisconnectionReason reason)
     }
     if (m_bRelayed) return true;
     m_eState = kDisconnected;
+    // A link that never came up was never reported to the owner: its end is not either.
+    if (!m_bEverConnected) return true;
     if (m_pManager && !m_pManager->ReportDisconnection(GetPeerId(), reason)) {
         m_bRelayed = true;
         m_eState = kConnected;
@@ -307,7 +353,10 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
         }
         p.SetDroppable(droppable);
     }
-    PacketQueue& target = mode == kModeImmediate && fragments == 1 ? m_aImmediate : m_aQueues[queue];
+    const bool immediate = mode == kModeImmediate && fragments == 1;
+    PacketQueue& target = immediate ? m_aImmediate : m_aQueues[queue];
+    // Packets of acknowledged channels wait in their window until it has room for them.
+    SendWindow* window = c.GetSendWindow();
     const uint32_t firstSequence = c.PeekNextSequence();
     uint32_t queued = 0;
     try {
@@ -315,15 +364,40 @@ bool UGNetConnection::Send(const BitStream& stream, uint32_t channel, uint32_t q
             NetPacket& p = parts[queued];
             p.Header().m_uiSequence = c.NextSequence();
             p.StartTimer();
-            target.push_back(std::move(p));
+            if (window) window->GetHeld().push_back({std::move(p), immediate});
+            else target.push_back(std::move(p));
         }
     } catch (const std::bad_alloc&) {
-        for (uint32_t k = 0; k < queued; ++k) target.pop_back();
+        for (uint32_t k = 0; k < queued; ++k) {
+            if (window) window->GetHeld().pop_back();
+            else target.pop_back();
+        }
         c.SetNextSendSequence(firstSequence);
         if (m_pManager) m_pManager->CountDroppedForMemory();
         return false;
     }
+    if (window) ReleaseHeld(*window);
     return true;
+}
+
+void UGNetConnection::ReleaseHeld(SendWindow& window)
+{
+    SendWindow::HeldQueue& held = window.GetHeld();
+    while (!held.empty() && window.HasRoomFor(held.front().packet.Header().m_uiSequence)) {
+        SendWindow::Held& h = held.front();
+        const uint32_t sequence = h.packet.Header().m_uiSequence;
+        PacketQueue& target = h.immediate ? m_aImmediate : m_aQueues[std::min<uint32_t>(h.packet.Header().m_uiQueueIndex, 2)];
+        // Without room in the pool the packet stays held and is released by a later flush.
+        if (!Enqueue(target, std::move(h.packet))) return;
+        window.Release(sequence);
+        held.pop_front();
+    }
+}
+
+void UGNetConnection::ReleaseAllHeld()
+{
+    for (const std::unique_ptr<NetChannelBase>& c : m_aChannels)
+        if (SendWindow* w = c->GetSendWindow()) ReleaseHeld(*w);
 }
 
 bool UGNetConnection::Forward(const NetPacket& packet, uint64_t destination, uint64_t source)
@@ -352,6 +426,7 @@ bool UGNetConnection::Forward(const NetPacket& packet, uint64_t destination, uin
 
 void UGNetConnection::SendAck(uint32_t channel, uint32_t sequence)
 {
+    if (m_uiQueuedAcks >= kMaxQueuedAcks) return;
     NetPacketHeader h;
     h.m_uiChannel = channel;
     h.m_uiSequence = sequence;
@@ -360,7 +435,7 @@ void UGNetConnection::SendAck(uint32_t channel, uint32_t sequence)
     NetPacket ack;
     ack.Header() = h;
     ack.StartTimer();
-    Enqueue(m_aQueues[0], std::move(ack));
+    if (Enqueue(m_aQueues[0], std::move(ack))) ++m_uiQueuedAcks;
 }
 
 void UGNetConnection::OnAck(const NetPacket& packet)
@@ -369,17 +444,18 @@ void UGNetConnection::OnAck(const NetPacket& packet)
     if (channel >= m_aChannels.size() || packet.GetPayloadSize() != 0) return;
     m_oStats.OnAckReceived();
     if (m_pManager) m_pManager->GetManagerStatistics().OnAckReceived();
-    for (size_t i = 0; i < m_aResend.size(); ++i) {
-        NetPacketHeader& h = m_aResend[i].Header();
-        if (h.m_uiPacketType == kPacketUnset || h.m_uiChannel != channel || h.m_uiSequence != packet.Header().m_uiSequence)
-            continue;
-        h.m_uiPacketType = kPacketUnset;
-        if (i == 0) {
-            while (!m_aResend.empty() && m_aResend.front().Header().m_uiPacketType == kPacketUnset) m_aResend.pop_front();
-            m_uiResendScan = 0;
-        }
-        break;
+    // The window finds the packet in the resend queue without walking it.
+    SendWindow* window = m_aChannels[channel]->GetSendWindow();
+    NetPacket* entry = window ? window->Acknowledge(packet.Header().m_uiSequence) : nullptr;
+    if (!entry) return;
+    entry->Header().m_uiPacketType = kPacketUnset;
+    if (entry != &m_aResend.front()) return;
+    size_t trimmed = 0;
+    while (!m_aResend.empty() && m_aResend.front().Header().m_uiPacketType == kPacketUnset) {
+        m_aResend.pop_front();
+        ++trimmed;
     }
+    m_uiResendScan = m_uiResendScan > trimmed ? m_uiResendScan - trimmed : 0;
 }
 
 bool UGNetConnection::HandlePacket(const NetPacket& packet)
@@ -399,7 +475,9 @@ bool UGNetConnection::HandlePacket(const NetPacket& packet)
     const uint32_t channel = packet.Header().m_uiChannel;
     if (channel >= m_aChannels.size()) return true;
     m_oStats.OnPacketReceived();
+    const uint32_t refusedBefore = m_oBudget.GetRefusedCount();
     const int32_t result = m_aChannels[channel]->Receive(packet);
+    if (m_oBudget.GetRefusedCount() != refusedBefore && m_pManager) m_pManager->CountRefusedOverBudget();
     if (result != NetChannelBase::kRejected && IsReliableChannel(channel)) SendAck(channel, packet.Header().m_uiSequence);
     return true;
 }
@@ -417,6 +495,12 @@ void UGNetConnection::HandleLinkControl(const NetPacket& packet)
     if (packet.GetPayloadSize() < 1 || !packet.GetPayload()) return;
     BitStream s(packet.GetPayload(), packet.GetPayloadSize());
     const uint8_t message = s.ReadByte();
+    const uint32_t sequence = packet.Header().m_uiSequence;
+    if (message <= kLinkDisconnectConfirmed) {
+        if (!AcceptClose(sequence)) return;
+    } else if (message <= kLinkStatisticsReport) {
+        NotePeerControlSequence(sequence, false);
+    }
     switch (message) {
     case kLinkDisconnectRequest:
         m_eState = kDisconnecting;
@@ -491,9 +575,13 @@ NetPacket* UGNetConnection::PickNextPacket(uint32_t room, PacketQueue*& from)
 
 NetPacket* UGNetConnection::NextDueResend(uint32_t room)
 {
+    // One pass over the queue per flush: the scan goes on from where the last datagram left
+    // it. A due packet too big for what is left of this datagram heads the next one.
     for (; m_uiResendScan < m_aResend.size(); ++m_uiResendScan) {
         NetPacket& p = m_aResend[m_uiResendScan];
-        if (p.Header().m_uiPacketType == kPacketUnset || p.GetWireSize() > room || !p.IsResendDue()) continue;
+        ++m_uiResendExamined;
+        if (p.Header().m_uiPacketType == kPacketUnset || !p.IsResendDue()) continue;
+        if (p.GetWireSize() > room) return nullptr;
         ++m_uiResendScan;
         return &p;
     }
@@ -541,11 +629,19 @@ void UGNetConnection::WritePacket(NetPacket& packet, bool resend, uint32_t& room
     if (packet.GetResendCount() > 1) delay *= 2;
     packet.StartResendTimer(delay);
     // The packet keeps its resend timer as it moves into the resend queue.
-    if (!resend) Enqueue(m_aResend, std::move(packet));
+    if (resend) return;
+    const uint32_t sequence = packet.Header().m_uiSequence;
+    SendWindow* window = m_aChannels[channel]->GetSendWindow();
+    if (!Enqueue(m_aResend, std::move(packet))) {
+        if (window) window->Forget(sequence);
+        return;
+    }
+    if (window) window->Track(sequence, &m_aResend.back());
 }
 
 int32_t UGNetConnection::Flush()
 {
+    ReleaseAllHeld();
     m_oStats.SetPacketsQueued(GetQueuedCount());
     m_oStats.SetResendQueueLength(uint32_t(m_aResend.size()));
     if (GetQueuedCount() == 0 && m_aResend.empty()) return 1;
@@ -600,7 +696,7 @@ int32_t UGNetConnection::Flush()
         PacketQueue* from = nullptr;
         if (NetPacket* next = PickNextPacket(room, from)) {
             NetPacket p = std::move(*next);
-            from->pop_front();
+            PopFront(*from);
             const uint32_t before = room;
             WritePacket(p, false, room);
             relayedUsed += before - room;
@@ -610,8 +706,6 @@ int32_t UGNetConnection::Flush()
         if (!written) break;
         if (!finish()) return 0;
         if (clock.GetElapsedMicroseconds() > kFlushBudgetUs) break;
-        // The next datagram looks at the whole resend queue again.
-        m_uiResendScan = 0;
     }
     if (!finish()) return 0;
     return GetQueuedCount() ? 2 : 1;
@@ -621,7 +715,7 @@ void UGNetConnection::DropExpired()
 {
     auto expire = [this](PacketQueue& q, uint64_t ms) {
         while (!q.empty() && q.front().IsDroppable() && q.front().GetAgeMs() > ms) {
-            q.pop_front();
+            PopFront(q);
             m_oStats.OnPacketExpired();
         }
     };

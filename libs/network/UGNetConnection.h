@@ -16,9 +16,11 @@
 #include "libs/network/NetPacket.h"
 #include "libs/network/NetStatistics.h"
 #include "libs/network/NetTypes.h"
+#include "libs/network/ReceiveBudget.h"
 
 namespace NET {
 
+class SendWindow;
 class UGNetworkManager;
 
 class UGNetConnection : public AbstractNetConnection {
@@ -29,6 +31,14 @@ public:
     static constexpr uint32_t kMaxHelloResends = 31;
     static constexpr uint32_t kMaxHandshakeResends = 21;
     static constexpr uint32_t kMaxDisconnectResends = 4;
+    // A closing message from the peer is believed only this close ahead of the peer's last
+    // control sequence seen (its control packets carry consecutive numbers from a random
+    // start): a forger who cannot see the link rarely hits it.
+    static constexpr int32_t kControlReach = 32;
+    // Acknowledgements waiting to go out, at most: a flood of packets cannot queue
+    // acknowledgements without end (a packet left unacknowledged is acknowledged when it
+    // comes again).
+    static constexpr uint32_t kMaxQueuedAcks = 1024;
 
     explicit UGNetConnection(UGNetworkManager* manager);
     ~UGNetConnection() override;
@@ -65,11 +75,32 @@ public:
     void SetState(State s) { m_eState = s; }
     void SetRelayed(bool relayed) { m_bRelayed = relayed; }
     Step GetStep() const { return m_eStep; }
+    // The channel object of a channel id (null past the last).
+    const NetChannelBase* GetChannel(uint32_t channel) const
+    {
+        return channel < m_aChannels.size() ? m_aChannels[channel].get() : nullptr;
+    }
+    // The sequence of the last control packet this side built.
+    uint32_t GetControlSequence() const { return m_uiControlSequence; }
     Role GetRole() const { return m_eRole; }
     // The peer id the hello named (a request must name the same).
     NetStatistics& GetStatistics() { return m_oStats; }
     BandwidthLimiter& GetLimiter() { return m_oLimiter; }
     uint32_t GetResendQueueLength() const { return uint32_t(m_aResend.size()); }
+    // Resend-queue entries looked at while choosing resends, over the connection's life.
+    uint64_t GetResendEntriesExamined() const { return m_uiResendExamined; }
+    // What the connection's received data holds of the pool, and its limit.
+    const ReceiveBudget& GetReceiveBudget() const { return m_oBudget; }
+    // Packets the channels refused for lying further ahead than their window may move.
+    uint32_t GetRefusedAheadCount() const;
+    // Closing messages refused for a control sequence too far from the peer's last.
+    uint32_t GetRefusedCloseCount() const { return m_uiRefusedCloses; }
+    // The peer's control packets carry consecutive sequence numbers: a handshake packet of
+    // the peer sets the last one seen (`first`) or moves it on when it is close ahead.
+    void NotePeerControlSequence(uint32_t sequence, bool first);
+    // Whether the connection ever reached the connected state (only then is its loss
+    // reported as a disconnection).
+    bool WasEverConnected() const { return m_bEverConnected; }
     uint64_t GetAgeMs() const { return m_oCreation.GetElapsedMilliseconds(); }
     // A round trip measured by a pong: the link's figures, the manager's, the byte rate.
     void UpdateRtt(uint32_t rttMs);
@@ -85,9 +116,17 @@ private:
     bool SendControl(NetPacket& packet);
     bool SendLinkControl(uint8_t message);
     bool Enqueue(PacketQueue& queue, NetPacket&& packet);
+    // Moves held packets of a channel into their send queues while its window has room.
+    void ReleaseHeld(SendWindow& window);
+    void ReleaseAllHeld();
     void SendAck(uint32_t channel, uint32_t sequence);
     void OnAck(const NetPacket& packet);
     void HandleLinkControl(const NetPacket& packet);
+    // Whether a closing message with this control sequence is believed; a believed one
+    // moves the last sequence seen on.
+    bool AcceptClose(uint32_t sequence);
+    // Takes a packet off the front of a queue, keeping the count of waiting acknowledgements.
+    void PopFront(PacketQueue& queue);
     NetPacket* PickNextPacket(uint32_t room, PacketQueue*& from);
     NetPacket* NextDueResend(uint32_t room);
     // Writes a packet into the datagram being built (or forwards it for a relayed link).
@@ -103,6 +142,8 @@ private:
     PacketQueue m_aQueues[3];
     PacketQueue m_aImmediate;
     PacketQueue m_aResend;
+    // Before the channels, which give back what they hold when they go.
+    ReceiveBudget m_oBudget;
     std::vector<std::unique_ptr<NetChannelBase>> m_aChannels;
     NetStatistics m_oStats;
     BandwidthLimiter m_oLimiter;
@@ -117,6 +158,11 @@ private:
     NetPacket m_oDisconnectRequest;
     QpcTimer m_oCreation;
     size_t m_uiResendScan = 0;
+    uint64_t m_uiResendExamined = 0;
+    uint32_t m_uiPeerControlSequence = kUnsetSequence;
+    uint32_t m_uiRefusedCloses = 0;
+    uint32_t m_uiQueuedAcks = 0;
+    bool m_bEverConnected = false;
 };
 
 } // namespace NET

@@ -234,6 +234,13 @@ bool UGNetworkManager::MaySpeakFor(const UGNetConnection& neighbour, uint64_t so
     return bool(FindConnectionByPeerId(source));
 }
 
+bool UGNetworkManager::MayForwardFrom(const UGNetConnection* neighbour, uint64_t source) const
+{
+    if (!neighbour || neighbour->IsRelayed() || neighbour->GetState() != AbstractNetConnection::kConnected) return false;
+    // A neighbour passes on its own packets and those of machines this one knows.
+    return source == neighbour->GetPeerId() || MaySpeakFor(*neighbour, source);
+}
+
 void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection)
 {
     if (packet.Header().m_uiHopBudget == 0) return;
@@ -247,7 +254,10 @@ void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sende
             HandleConnectionControl(packet, sender, connection);
             return;
         }
-        if (!connection) return;
+        if (!connection) {
+            ++m_uiDroppedForged;
+            return;
+        }
         if (connection->IsRelayed() && connection->GetState() == AbstractNetConnection::kConnected) return;
         if (packet.IsRelayedFromSource() && !MaySpeakFor(*connection, packet.Header().m_uiSourceId)) {
             ++m_uiDroppedForged;
@@ -260,7 +270,12 @@ void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sende
     if (h.m_bHasDestination && h.m_uiDestinationId != GetLocalPeerId()) {
         uint64_t source = h.m_bHasSource ? h.m_uiSourceId : 0;
         if (!source && h.m_uiHopBudget == 2 && connection) source = connection->GetPeerId();
-        if (!source) return;
+        // The source a packet names is believed before it is passed on, as it would be if
+        // it stopped here: the next machine takes it as from there.
+        if (!MayForwardFrom(connection, source)) {
+            ++m_uiDroppedForged;
+            return;
+        }
         RouteInfo route;
         RequestRoute(h.m_uiDestinationId, source, connection ? connection->GetPeerId() : 0, route);
         if (!route.m_uiNextHop) return;
@@ -269,9 +284,8 @@ void UGNetworkManager::HandlePacket(NetPacket& packet, const UGNetAddress& sende
         hop->Forward(packet, h.m_uiDestinationId, source);
         return;
     }
-    if (!connection) return;
     const uint64_t source = h.m_bHasSource ? h.m_uiSourceId : 0;
-    if (!MaySpeakFor(*connection, source)) {
+    if (!connection || !MaySpeakFor(*connection, source)) {
         ++m_uiDroppedForged;
         return;
     }
@@ -314,7 +328,7 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
     switch (c.m_uiType) {
     case kControlHello:
         if (size == ConnectionControl::kSize && c.m_uiPeerId != 0 && c.m_uiPeerId != GetLocalPeerId())
-            HandleHello(c.m_uiPeerId, sender, connection);
+            HandleHello(c.m_uiPeerId, packet.Header().m_uiSequence, sender, connection);
         break;
     case kControlHelloAccepted:
         // Only a connection waiting for its hello to be answered takes it, and only from a
@@ -324,13 +338,17 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
         if (connection->GetRole() != UGNetConnection::kInitiator || connection->GetState() != AbstractNetConnection::kConnecting)
             break;
         if (connection->GetPeerId() != c.m_uiPeerId) connection->SetPeerId(c.m_uiPeerId);
+        connection->NotePeerControlSequence(packet.Header().m_uiSequence, true);
         connection->SendRequest();
         break;
     case kControlRequest:
-        if (connection) HandleRequest(sender, *connection, c.m_uiPeerId, s);
+        if (!connection) break;
+        connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
+        HandleRequest(sender, *connection, c.m_uiPeerId, s);
         break;
     case kControlResponse: {
         if (!connection || connection->GetRole() != UGNetConnection::kInitiator) break;
+        connection->NotePeerControlSequence(packet.Header().m_uiSequence, false);
         BitStream* reply = s.GetCursorByte() < size ? &s : nullptr;
         if (c.m_uiResult != kConnectionAccepted) {
             if (connection->GetState() == AbstractNetConnection::kConnecting) {
@@ -357,11 +375,12 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
     }
 }
 
-void UGNetworkManager::HandleHello(uint64_t peerId, const UGNetAddress& sender, UGNetConnection* connection)
+void UGNetworkManager::HandleHello(uint64_t peerId, uint32_t sequence, const UGNetAddress& sender, UGNetConnection* connection)
 {
     ConnectionResponse response = m_eState == kOpen ? kConnectionAccepted : kConnectionNotOpen;
     if (connection) {
         if (connection->IsRelayed() && connection->GetState() == AbstractNetConnection::kConnected) {
+            connection->NotePeerControlSequence(sequence, true);
             connection->StartAsResponder();
         } else if (connection->GetState() == AbstractNetConnection::kConnecting ||
                    connection->GetState() == AbstractNetConnection::kConnected) {
@@ -370,12 +389,16 @@ void UGNetworkManager::HandleHello(uint64_t peerId, const UGNetAddress& sender, 
         }
         return;
     }
-    SharedHandle<UGNetConnection> known = FindConnectionByPeerId(peerId);
-    // A direct connection to that machine elsewhere: someone else is using its name.
-    if (known && !known->IsRelayed()) return;
-    // A machine known through the mesh appearing at an address: the relayed link stays as
-    // it is until the owner accepts the connection request from there.
-    if (!known && m_aConnections.size() >= m_uiMaxConnections && response == kConnectionAccepted) response = kConnectionFull;
+    for (const SharedHandle<UGNetConnection>& other : m_aConnections) {
+        // A direct connection to that machine elsewhere, or an attempt under way from
+        // another address under its name: one attempt per name.
+        if (other->GetPeerId() == peerId && !other->IsRelayed() && other->GetState() != AbstractNetConnection::kDisconnected)
+            return;
+    }
+    // A machine known through the mesh appearing at an address gets a connection of its own
+    // (its relayed link stays as it is until the owner accepts the request from there). Like
+    // every half-open connection it counts against the maximum.
+    if (m_aConnections.size() >= m_uiMaxConnections && response == kConnectionAccepted) response = kConnectionFull;
     if (response != kConnectionAccepted) {
         BitStream* reply = nullptr;
         AskConnectionRequest(peerId, EConnectionResult(response), nullptr, &reply);
@@ -390,6 +413,7 @@ void UGNetworkManager::HandleHello(uint64_t peerId, const UGNetAddress& sender, 
     UGNetAddress address = sender;
     address.SetPeerId(peerId);
     c->SetAddress(address);
+    c->NotePeerControlSequence(sequence, true);
     m_aConnections.push_back(c);
     c->StartAsResponder();
 }

@@ -86,19 +86,23 @@ public:
     bool ReportDisconnection(uint64_t peerId, EDisconnectionReason reason);
     void RequestRoute(uint64_t destination, uint64_t source, uint64_t previousHop, RouteInfo& route);
     void CountDroppedForMemory() { ++m_uiDroppedForMemory; }
+    void CountRefusedOverBudget() { ++m_uiRefusedOverBudget; }
     NetStatistics& GetManagerStatistics() { return m_oStats; }
     DatagramAssembler& GetAssembler() { return m_oAssembler; }
     BitStream& GetSendStream() { return m_oSendStream; }
 
     uint32_t GetDroppedForMemory() const { return m_uiDroppedForMemory; }
-    // Packets that named a source their sender may not speak for.
+    // Packets refused for their sender: from an address with no connection, or naming a
+    // source their sender may not speak for (to be delivered here or passed on).
     uint32_t GetDroppedForgedCount() const { return m_uiDroppedForged; }
+    // Data packets refused because their connection's share of the pool was used up.
+    uint32_t GetRefusedOverBudgetCount() const { return m_uiRefusedOverBudget; }
     uint32_t GetMalformedCount() const { return m_uiMalformed; }
 
 private:
     void HandlePacket(NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
     void HandleConnectionControl(const NetPacket& packet, const UGNetAddress& sender, UGNetConnection* connection);
-    void HandleHello(uint64_t peerId, const UGNetAddress& sender, UGNetConnection* connection);
+    void HandleHello(uint64_t peerId, uint32_t sequence, const UGNetAddress& sender, UGNetConnection* connection);
     void HandleRequest(const UGNetAddress& sender, UGNetConnection& connection, uint64_t peerId, BitStream& request);
     // A connection-control packet from the manager itself (a refusal, a discovery answer),
     // not kept for resending.
@@ -106,6 +110,10 @@ private:
     // A packet from `neighbour` that names `source` as its origin counts as from there only
     // when the neighbour is directly connected and the source is another known machine.
     bool MaySpeakFor(const UGNetConnection& neighbour, uint64_t source) const;
+    // Whether a packet naming `source` may be passed on for the neighbour it came from: the
+    // neighbour directly connected, and the source the neighbour itself or one it may
+    // speak for.
+    bool MayForwardFrom(const UGNetConnection* neighbour, uint64_t source) const;
     int32_t PortReceive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length);
     void RemoveConnection(const UGNetConnection* connection);
     ConnectionResponse AskConnectionRequest(uint64_t peerId, EConnectionResult result, BitStream* request, BitStream** reply);
@@ -123,6 +131,7 @@ private:
     bool m_bBindIpSet = false;
     uint32_t m_uiDroppedForMemory = 0;
     uint32_t m_uiDroppedForged = 0;
+    uint32_t m_uiRefusedOverBudget = 0;
     uint32_t m_uiMalformed = 0;
     uint8_t m_aReceiveBuffer[2400];
 };

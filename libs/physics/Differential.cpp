@@ -93,6 +93,14 @@ TransmissionPart* Differential::Properties::CreatePart(Vehicle& vehicle) const
     return d;
 }
 
+const char* Differential::Properties::CheckWheels(int wheelCount) const
+{
+    if (!FirstPart) return "a drivetrain differential has no \"FirstPart\"";
+    if (!SecondPart) return "a drivetrain differential has no \"SecondPart\"";
+    const char* fault = FirstPart->CheckWheels(wheelCount);
+    return *fault ? fault : SecondPart->CheckWheels(wheelCount);
+}
+
 TransmissionPart::Properties* Differential::Properties::Clone() const { return MemNew<Properties>(*this); }
 
 Differential::Differential(const Properties* properties, TransmissionPart* first, TransmissionPart* second)

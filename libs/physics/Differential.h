@@ -20,6 +20,7 @@ public:
 
         uint64_t GetClassId() const override { return kClassId; }
         TransmissionPart* CreatePart(Vehicle& vehicle) const override;
+        const char* CheckWheels(int wheelCount) const override;
         TransmissionPart::Properties* Clone() const override;
 
         float Balance = 0.5f;             // second part's share of a positive input

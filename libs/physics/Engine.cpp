@@ -15,6 +15,10 @@ namespace Physics {
 
 namespace {
 
+// A remaining shift time below this is rounding, not time (the gearbox takes a gear only
+// below it, too).
+constexpr float kShiftTimeResolution = 0.0001f;
+
 constexpr float kRpmToRps = 0.10471975803375244f; // 2 pi / 60
 constexpr float kRpsPerMappingPoint = 52.35987854003906f; // 500 rpm
 constexpr float kDefaultOverRevFactor = 1.2999999523162842f;
@@ -24,7 +28,8 @@ constexpr float kDefaultCurve[] = {0.66f, 0.66f, 0.77f, 0.83f, 0.86f, 0.88f, 0.9
                                    0.93f, 0.95f, 0.98f, 0.99f, 1.0f,  0.98f, 0.94f, 0.84f, 0.72f};
 
 constexpr CollisionLib::QuantizedRange kRpsRange{0.0f, 16000.0f, 16};
-constexpr CollisionLib::QuantizedRange kUnitRange{0.0f, 1.0f, 16};
+// The clutch, the torque efficiency and the gearbox damage: shares from 0 to 1.
+constexpr CollisionLib::QuantizedRange kUnitRange{0.0f, 1.0f, 16, true};
 
 // The low n bits of a byte as a signed value.
 int SignExtend(uint8_t bits, int n)
@@ -274,14 +279,19 @@ void Engine::Step(float dt)
     SBackupable& d = m_sData;
     if (d.fShiftTime > 0.0f) {
         d.fShiftTime -= dt;
-        if (d.fShiftTime < 0.0f) d.fShiftTime = 0.0f;
+        // What rounding leaves after the substeps of a whole shift is no time: the shift ends
+        // in the same race step however the step is cut.
+        if (d.fShiftTime < kShiftTimeResolution) d.fShiftTime = 0.0f;
     }
     m_loadPercentage = std::clamp(m_loadPercentage * d.fTorque, -1.0f, 1.0f);
+    // A running engine turns at least at idle: from a reset (speed 0) the step starts there
+    // rather than spending its torque on the jump, which would lose a substep's worth.
+    ClampSpeed();
     d.fRps += dt * d.fTorque / m_sProperties.fInertia;
     ClampSpeed();
 }
 
-float Engine::CoupleDrivetrain(float L, float J)
+float Engine::CoupleDrivetrain(float L, float J, float share)
 {
     SBackupable& d = m_sData;
     if (d.switchedOff) {
@@ -298,7 +308,10 @@ float Engine::CoupleDrivetrain(float L, float J)
     const float drivetrainInertia = J / (g * g);
     const float k = drivetrainInertia / (drivetrainInertia + m_sProperties.fInertia);
     const float delta = d.fRps - target;
-    const float engaged = 1.0f - d.clutch;
+    // The slip the clutch leaves in a race step, taken over the substeps: n substeps of
+    // share 1/n leave clutch^(1/n) each, clutch in all.
+    const float open = std::clamp(d.clutch, 0.0f, 1.0f);
+    const float engaged = share == 1.0f ? 1.0f - d.clutch : 1.0f - std::pow(open, std::clamp(share, 0.0f, 1.0f));
     const float engineDelta = delta * k * engaged;
     const float drivetrainDelta = (delta - delta * k) * engaged;
     d.fRps -= engineDelta;
@@ -413,6 +426,15 @@ void Engine::WriteStateTo(NET::BitStream& stream, bool compact) const
     }
 }
 
+float Engine::LongestShiftTime() const
+{
+    // A change takes the shift time, lengthened by a fully damaged synchronizer, or the
+    // wait after a missed gear; the slack covers the rounding of the sum.
+    const Properties& p = m_sProperties;
+    const float change = p.fShiftTime + std::max(p.fSynchronizerShiftTimeFactor, 0.0f);
+    return std::max({change, p.fMissedGearShiftTime, 0.0f}) * 1.001f + 1e-4f;
+}
+
 bool Engine::ReadStateFrom(NET::BitStream& stream, bool compact)
 {
     using CollisionLib::ReadStateValue;
@@ -433,7 +455,8 @@ bool Engine::ReadStateFrom(NET::BitStream& stream, bool compact)
     const int top = m_sProperties.iNumGears + 1;
     const bool finite = std::isfinite(d.fRps) && std::isfinite(d.clutch) && std::isfinite(d.fShiftTime) &&
                         std::isfinite(d.fTorque) && std::isfinite(d.fTorqueEfficiency) &&
-                        std::isfinite(d.gearboxSynchronizerDamage);
+                        std::isfinite(d.gearboxSynchronizerDamage) && d.fShiftTime >= 0.0f &&
+                        d.fShiftTime <= LongestShiftTime();
     // A blocked gear is none, or 2nd up to the gear below the top.
     const bool blockable = blocked == 0 || (blocked > kNeutral + 1 && blocked < top);
     if (stream.ReadFailed() || !turboRead || !finite || gear < kReverse || gear > top || mapping >= kMappingCount ||

@@ -106,8 +106,11 @@ public:
     void ComputeTorque();
     void Step(float dt);
     // Joins the engine and the drivetrain (momentum L, inertia J at its root) as if rigid,
-    // scaled by the clutch; returns the drivetrain's new momentum.
-    float CoupleDrivetrain(float L, float J);
+    // scaled by the clutch; returns the drivetrain's new momentum. The clutch's engagement
+    // is what it lets through in a whole race step; share is the part of the race step this
+    // coupling stands for (a substep's length over the race step's), so that a race step
+    // cut into substeps couples as much as one coupling of the whole step would.
+    float CoupleDrivetrain(float L, float J, float share = 1.0f);
     // True once when the exhaust backfires.
     bool CheckBackfire(float dt);
     bool HasAntiLagFlame() const { return m_antiLagFlame; }
@@ -141,8 +144,10 @@ public:
     void WriteCompactState(NET::BitStream& stream) const { WriteStateTo(stream, true); }
     void WriteState(NET::BitStream& stream) const { WriteStateTo(stream, false); }
     // A short record, a gear outside reverse..top, a mapping other than the three, a
-    // blocked gear that cannot be blocked or a value that is not a finite number leaves the
-    // engine as it was and returns false; the record's bits are taken all the same.
+    // blocked gear that cannot be blocked, a value that is not a finite number, a clutch,
+    // torque efficiency or gearbox damage outside 0 to 1 or a shift time outside 0 to
+    // LongestShiftTime leaves the engine as it was and returns false; the record's bits
+    // are taken all the same.
     bool ReadCompactState(NET::BitStream& stream) { return ReadStateFrom(stream, true); }
     bool ReadState(NET::BitStream& stream) { return ReadStateFrom(stream, false); }
 
@@ -175,6 +180,9 @@ private:
     void ClampSpeed();
     void WriteStateTo(NET::BitStream& stream, bool compact) const;
     bool ReadStateFrom(NET::BitStream& stream, bool compact);
+    // The longest a gear change of this tuning lasts, s: a state record's shift time
+    // lies between 0 and it.
+    float LongestShiftTime() const;
 
     PublisherHelper<GearboxEventsObserver> m_gearboxPublisher;
 };

@@ -43,7 +43,8 @@ Vehicle::DataProperties* LoadStandInTuning(const Vehicle& vehicle, std::string* 
 // Wheel records, tyres, suspension geometry (vertical suspensions of a car, fork and swing
 // arm of a bike) and rest load (m·g shared by the wheels), the steering lock, the engine,
 // chassis mass and inertia; then set-up, a reset and the driver's head height. Empty on
-// success, otherwise the reason, with the vehicle unusable.
+// success, otherwise the reason. Tuning the vehicle's check refuses (Vehicle::CheckTuning,
+// naming the key) leaves the vehicle as it was; a later refusal leaves it unusable.
 const char* SetUpStandInVehicle(Vehicle& vehicle, const Vehicle::DataProperties& data, World* world,
                                 const StandInLayout& layout = StandInLayout());
 // Places the vehicle at rest on the ground plane through groundPoint with that normal,
@@ -56,8 +57,14 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
 // at (x, z).
 bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading);
 
-// One race step without a rigid-body world, in the vehicle's substeps: the vehicle
-// integrates its own frame.
+// The world the vehicle runs in, as the tools print it beside their results: "bullet" and
+// the chassis' shape when a rigid-body world carries the chassis, otherwise that the
+// vehicle integrates its own frame.
+std::string DescribeVehicleWorld(const Vehicle& vehicle);
+
+// One race step of the vehicle in its own world, through the vehicles' stepper: in a world
+// of rigid bodies that carries its chassis the world moves it, otherwise it integrates its
+// own frame.
 void StepStandInVehicle(Vehicle& vehicle, float dt);
 
 } // namespace Physics

@@ -18,9 +18,10 @@ namespace Physics {
 
 namespace {
 
-constexpr CollisionLib::QuantizedRange kCompressionRange{0.0f, 20.0f, 16};
-constexpr CollisionLib::QuantizedRange kCompressionSpeedRange{-200.0f, 200.0f, 16};
-constexpr CollisionLib::QuantizedRange kEfficiencyRange{0.0f, 1.0f, 16};
+// Bounds of every suspension state: a travel, a speed and a share no suspension exceeds.
+constexpr CollisionLib::QuantizedRange kCompressionRange{0.0f, 20.0f, 16, true};
+constexpr CollisionLib::QuantizedRange kCompressionSpeedRange{-200.0f, 200.0f, 16, true};
+constexpr CollisionLib::QuantizedRange kEfficiencyRange{0.0f, 1.0f, 16, true};
 
 constexpr float kHalfPi = 1.5707964f;
 

@@ -25,6 +25,9 @@ public:
         // not fit the vehicle: a wheel it does not have, or a differential missing a part.
         // The record must outlive the part.
         virtual TransmissionPart* CreatePart(Vehicle& vehicle) const = 0;
+        // Empty when the record (and the records below it) fits a vehicle of that many
+        // wheels; otherwise what does not, naming its key.
+        virtual const char* CheckWheels(int wheelCount) const = 0;
         virtual Properties* Clone() const = 0;
         ZUN_METADATA_DECLARE(Properties);
     };

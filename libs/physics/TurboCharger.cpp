@@ -14,7 +14,7 @@ namespace Physics {
 namespace {
 
 constexpr CollisionLib::QuantizedRange kTurbineRpmRange{0.0f, 150000.0f, 16};
-constexpr CollisionLib::QuantizedRange kTurboEfficiencyRange{0.0f, 1.0f, 16};
+constexpr CollisionLib::QuantizedRange kTurboEfficiencyRange{0.0f, 1.0f, 16, true};
 
 } // namespace
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -56,11 +60,69 @@ bool CloneAll(const ZUN::CGrowableArray<VehicleElement::Properties*>& from,
     return true;
 }
 
-const char* CheckWheelRecord(const Wheel::Properties& w)
+// Below this a wheel's rotation, which divides by its inertia, would take one tyre's
+// torque to speeds no substep can follow (a real wheel holds about 1 kg·m²).
+constexpr float kMinWheelInertia = 1e-3f;
+// Stiffer than this a spring is a rigid link: its oscillation is far shorter than any
+// substep, and its force on the chassis leaves every range the step works in (real
+// springs lie between 10 and 300 kN/m).
+constexpr float kMaxSpringRate = 1e7f;
+// The chassis inertia per unit mass is inverted for the frame: below this its spin would
+// leave every range a step can integrate.
+constexpr float kMinChassisInertia = 1e-6f;
+
+std::string Quoted(const char* record, const char* key) { return std::string("\"") + record + "." + key + "\""; }
+
+std::string CheckWheelRecord(const char* name, const Wheel::Properties& w)
 {
-    if (!(w.fMass > 0.0f)) return "a wheel record has no positive \"fMass\"";
-    if (!(w.suspension.m_springStiffness > 0.0f)) return "a suspension has no positive spring rate";
-    if (!w.suspension.m_damperProperties) return "a suspension record has no damper properties";
+    if (!(w.fMass > 0.0f)) return Quoted(name, "fMass") + " is not above 0";
+    if (!(w.fInertia >= kMinWheelInertia)) return Quoted(name, "fInertia") + " is below 0.001 kg·m²";
+    const Suspension::Properties& s = w.suspension;
+    if (!(s.m_springStiffness > 0.0f)) return Quoted(name, "suspension.m_springStiffness") + " is not above 0";
+    if (!(s.m_springStiffness <= kMaxSpringRate))
+        return Quoted(name, "suspension.m_springStiffness") + " is above 10,000,000 N/m";
+    if (!s.m_damperProperties) return Quoted(name, "suspension.m_damperProperties") + " is missing";
+    return "";
+}
+
+bool IsFloatKind(ZUN::Metadata::PropertyTypeCode code)
+{
+    using namespace ZUN::Metadata;
+    return code == kTypeFloat || code == kTypeSpeed || code == kTypeAngle || code == kTypeTime || code == kTypeVector ||
+           code == kTypeVector2 || code == kTypeVector4;
+}
+
+// The path of the first float member of the record (nested and pointed-to records
+// included) that is not a finite number; empty when there is none. Every key of the
+// tuning is read through it, so a value that overflowed or a "nan" is found wherever it is.
+std::string FindNonFiniteMember(const ZUN::Metadata::Class* cls, const void* object, const std::string& path,
+                                int depth = 0)
+{
+    using namespace ZUN::Metadata;
+    // The drivetrain tree is the deepest record: far below this.
+    if (!cls || !object || depth > 32) return "";
+    for (int32_t i = 0, n = cls->GetPropertyCount(); i < n; ++i) {
+        const Property* p = cls->GetPropertyAt(i);
+        if (!p || !p->szName || p->IsComputed()) continue;
+        const size_t count = p->GetElementCount(object);
+        for (size_t e = 0; e < count; ++e) {
+            std::string at = path.empty() ? p->szName : path + "." + p->szName;
+            if (count > 1 || p->bDynamicArray) at += "[" + std::to_string(e) + "]";
+            const void* element = p->GetElementAddress(object, e);
+            if (!element) continue;
+            if (p->eType == kTypeStruct && p->psStruct && p->psStruct->GetPropertyCount() > 0) {
+                const Class* concrete = p->bPointer ? p->psStruct->ResolveDynamicClass(element) : p->psStruct;
+                std::string found = FindNonFiniteMember(concrete, element, at, depth + 1);
+                if (!found.empty()) return found;
+                continue;
+            }
+            if (!IsFloatKind(p->eType) || p->bPointer) continue;
+            const size_t floats = p->GetElementSize() / sizeof(float);
+            const float* v = static_cast<const float*>(element);
+            for (size_t k = 0; k < floats; ++k)
+                if (!std::isfinite(v[k])) return at;
+        }
+    }
     return "";
 }
 
@@ -265,6 +327,7 @@ Vehicle::~Vehicle()
         MemDeleteObject(m_pBody);
         m_pBody = nullptr;
     }
+    DeleteChassisRecord();
     if (m_suspensions) {
         for (int i = 0; i < m_iWheelCount; ++i)
             if (m_suspensions[i]) MemDeleteObject(m_suspensions[i]);
@@ -285,15 +348,21 @@ Suspension* Vehicle::GetSuspension(int index) const
 
 // --- Set-up
 
-const char* Vehicle::CheckDataProperties(const DataProperties& data, int wheelCount)
+std::string Vehicle::CheckDataProperties(const DataProperties& data, int wheelCount)
 {
     if (wheelCount != 2 && wheelCount != 4) return "a vehicle has two or four wheels";
-    if (!(data.Vehicle.fMass > 0.0f)) return "the chassis has no positive \"fMass\"";
-    for (const Wheel::Properties* w : {&data.Front, &data.Rear}) {
-        const char* fault = CheckWheelRecord(*w);
-        if (*fault) return fault;
+    const std::string nonFinite = FindNonFiniteMember(DataProperties::GetMetaClass(), &data, "");
+    if (!nonFinite.empty()) return "\"" + nonFinite + "\" is not a finite number";
+    if (!(data.Vehicle.fMass > 0.0f)) return Quoted("Vehicle", "fMass") + " is not above 0";
+    for (const auto& [name, record] : {std::pair{"Front", &data.Front}, std::pair{"Rear", &data.Rear}}) {
+        std::string fault = CheckWheelRecord(name, *record);
+        if (!fault.empty()) return fault;
     }
     if (!data.Front.bTractive && !data.Rear.bTractive) return "no wheel is tractive";
+    if (data.Vehicle.Transmission) {
+        const char* fault = data.Vehicle.Transmission->CheckWheels(wheelCount);
+        if (*fault) return std::string("\"Vehicle.Transmission\": ") + fault;
+    }
     for (const VehicleElement::Properties* p : data.VehicleElement) {
         if (const auto* bar = dynamic_cast<const AntiRollBar::Properties*>(p)) {
             const char* fault = AntiRollBar::CheckWheels(*bar, wheelCount);
@@ -311,18 +380,66 @@ const char* Vehicle::CheckDataProperties(const DataProperties& data, int wheelCo
     return BikeInputHandler::CheckRider(data.VehicleElement);
 }
 
+std::string Vehicle::CheckTuning(const DataProperties& data, int wheelCount)
+{
+    std::string fault = CheckDataProperties(data, wheelCount);
+    if (!fault.empty()) return fault;
+    const Properties& v = data.Vehicle;
+    for (const auto& [key, value] : {std::pair{"fInertiaX", v.fInertiaX}, std::pair{"fInertiaY", v.fInertiaY},
+                                     std::pair{"fInertiaZ", v.fInertiaZ}})
+        if (!(value >= kMinChassisInertia)) return Quoted("Vehicle", key) + " is below 1e-06";
+    if (const char* why = data.Engine.Validate()) return std::string("\"Engine\": ") + why;
+    if (data.Engine.hasTurbo) {
+        // The turbo's boost and anti-lag follow the engine's speed as a share of the limiter.
+        if (!(data.Engine.fRpmLimiter > 0.0f))
+            return Quoted("Engine", "fRpmLimiter") + " is not above 0 while \"hasTurbo\" is set";
+        // The turbine's step divides by its inertia, its top speed, its full-speed pressure
+        // and the span above its lowest pressure (keys of the settings files' section).
+        const TurboCharger::Properties& t = data.Engine.turboProperties;
+        struct Bound {
+            const char* key;
+            float value;
+            bool sound;
+        };
+        const Bound bounds[] = {
+            {"turbineInertia", t.m_turbineInertia, t.m_turbineInertia > 0.0f && std::isfinite(t.m_turbineInertia)},
+            {"maxRPM", t.m_maxRPM, t.m_maxRPM > 0.0f && std::isfinite(t.m_maxRPM)},
+            {"maxExhaustPressure", t.m_maxExhaustPressure,
+             t.m_maxExhaustPressure > 0.0f && std::isfinite(t.m_maxExhaustPressure)},
+            {"minExhaustPressure", t.m_minExhaustPressure,
+             t.m_minExhaustPressure < 1.0f && std::isfinite(t.m_minExhaustPressure)},
+        };
+        for (const Bound& b : bounds)
+            if (!b.sound)
+                return Quoted("TurboCharger", b.key) + " is " + std::to_string(b.value) +
+                       (std::string_view(b.key) == "minExhaustPressure" ? ", not below 1" : ", not above 0");
+    }
+    // Throttle, brakes, clutch and gears reach the car through its input handler.
+    const VehicleElement::Properties* handler = nullptr;
+    for (const VehicleElement::Properties* p : data.VehicleElement)
+        if (p && p->ID == ZUN::CObjectId("InputHandler")) handler = p;
+    if (!handler) return "no \"VehicleElement\" has the \"ID\" \"InputHandler\"";
+    if (!dynamic_cast<const InputHandler::Properties*>(handler))
+        return "the \"VehicleElement\" \"InputHandler\" is no input handler";
+    return "";
+}
+
+bool Vehicle::RecordSetUpFault(std::string fault)
+{
+    m_setUpError = std::move(fault);
+    if (m_setUpError.empty()) return true;
+    g_physicsLog.Log(1, "Vehicle: the tuning is refused: %s", m_setUpError.c_str());
+    return false;
+}
+
+bool Vehicle::AcceptsTuning(const DataProperties& data) { return RecordSetUpFault(CheckTuning(data, m_iWheelCount)); }
+
 bool Vehicle::SetDataProperties(const DataProperties& data)
 {
-    m_setUpError = CheckDataProperties(data, m_iWheelCount);
-    if (*m_setUpError) {
-        g_physicsLog.Log(1, "Vehicle: the tuning is refused: %s", m_setUpError);
-        return false;
-    }
+    if (!RecordSetUpFault(CheckDataProperties(data, m_iWheelCount))) return false;
+    if (!RecordSetUpFault(CheckChassisShape())) return false;
     ZUN::CGrowableArray<VehicleElement::Properties*> records;
-    if (!CloneAll(data.VehicleElement, records)) {
-        m_setUpError = "the element records could not be copied";
-        return false;
-    }
+    if (!CloneAll(data.VehicleElement, records)) return RecordSetUpFault("the element records could not be copied");
     m_sProperties = data.Vehicle;
 
     // Elements of the same classes in the same order are kept and bound to the new records.
@@ -351,29 +468,52 @@ bool Vehicle::SetDataProperties(const DataProperties& data)
     return true;
 }
 
+const char* Vehicle::CheckChassisShape() const
+{
+    if (m_pBody || !m_pWorld || !m_pWorld->IsDynamicsEnabled() || !m_pVehicleProperties) return "";
+    const ObjectProperties& record = m_pVehicleProperties->physics;
+    if (!record.collisionShape && !record.collisionShapeProperties)
+        return "the catalogue entry's \"physics\" record has no \"collisionShapeProperties\": a world of rigid "
+               "bodies needs the chassis' shape";
+    return "";
+}
+
 void Vehicle::CreateChassisBody()
 {
     if (m_pBody || !m_pWorld || !m_pWorld->IsDynamicsEnabled() || !m_pVehicleProperties) return;
-    // The catalogue entry's record is shared by every vehicle of the entry: it keeps the
-    // shape they all use.
-    ObjectProperties& record = const_cast<VehicleProperties*>(m_pVehicleProperties)->physics;
-    record.mass = m_sProperties.fMass;
-    record.inertia = {m_sProperties.fInertiaX, m_sProperties.fInertiaY, m_sProperties.fInertiaZ};
-    if (!record.collisionShape && record.collisionShapeProperties)
-        record.collisionShape = m_pWorld->CreateCollisionShape(*record.collisionShapeProperties);
-    if (const MaterialPhysicsProperties* m = m_pWorld->GetMaterialPhysics(record.material)) {
-        record.friction = m->friction;
-        record.restitution = m->restitution;
+    // The vehicle's own copy of its model's record: every car keeps its own tuned mass and
+    // inertia and its own shape.
+    ObjectProperties* record = MemNew<ObjectProperties>(m_pVehicleProperties->physics);
+    if (!record) return;
+    record->mass = m_sProperties.fMass;
+    record->inertia = {m_sProperties.fInertiaX, m_sProperties.fInertiaY, m_sProperties.fInertiaZ};
+    if (record->collisionShapeProperties) {
+        m_pChassisShape = m_pWorld->CreateCollisionShape(*record->collisionShapeProperties);
+        if (m_pChassisShape) record->collisionShape = m_pChassisShape;
     }
-    m_pBody = m_pWorld->CreateObject(record, &m_oReference);
+    if (const MaterialPhysicsProperties* m = m_pWorld->GetMaterialPhysics(record->material)) {
+        record->friction = m->friction;
+        record->restitution = m->restitution;
+    }
+    m_pChassisRecord = record;
+    m_pBody = record->collisionShape ? m_pWorld->CreateObject(*record, &m_oReference) : nullptr;
     if (!m_pBody) {
         g_physicsLog.Log(1, "Vehicle: no chassis body could be made for its \"physics\" record");
+        DeleteChassisRecord();
         return;
     }
     m_pWorld->AddObject(m_pBody, true, 0);
     m_pBody->SetCollisionGroupType(kVehicleCollisionBit);
     m_oCollisions.SubscribeTo(m_pBody->GetCollisionPublisher());
     CreateDetachableParts(m_pBody);
+}
+
+void Vehicle::DeleteChassisRecord()
+{
+    if (m_pChassisShape) MemDeleteObject(m_pChassisShape);
+    if (m_pChassisRecord) MemDeleteObject(m_pChassisRecord);
+    m_pChassisShape = nullptr;
+    m_pChassisRecord = nullptr;
 }
 
 void Vehicle::SetVehicleCollisions(bool collide)
@@ -524,16 +664,27 @@ void Vehicle::UpdateControls(float dt)
         const float inertia = m_poTransmission->GetInertia();
         if (inertia != 0.0f) m_oEngine.UpdateClutchSlip(m_poTransmission->GetMomentum() / inertia);
     }
-    for (int i = 0; i < m_iWheelCount; ++i)
-        if (Suspension* s = GetSuspension(i)) s->ClearLoad();
     for (VehicleElement* e : m_elements) e->UpdateControls(dt);
     m_oEngine.SetThrottle(m_fThrottle);
+    // What the controls pushed and turned the chassis with (the aids' yaw torques) acts over
+    // the whole race step: each substep's forces take it again.
+    CIReference& frame = m_oReference;
+    m_vControlForce = frame.m_vForce;
+    m_vControlTorque = frame.m_vTorque;
+    frame.m_vForce = frame.m_vTorque = ZUN::GVector3::ZERO;
 }
 
 bool Vehicle::PrepareStep(float dt)
 {
+    m_fStepLength = dt;
     CIReference& frame = m_oReference;
+    // Each substep's suspension loads start from nothing: the springs and the anti-roll bar
+    // add theirs below.
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->ClearLoad();
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    frame.AddForce(m_vControlForce);
+    frame.m_vTorque += m_vControlTorque;
     for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].EaseStandstillSlip();
     UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)
@@ -547,7 +698,7 @@ bool Vehicle::PrepareStep(float dt)
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
         w.ComputeLoadAndTraction();
-        w.UpdateTorques();
+        w.UpdateTorques(dt);
         frame.AddForceAtPoint(p, w.m_vForce);
         frame.AddForce(w.m_vWaterDragForce);
     }
@@ -612,13 +763,17 @@ bool Vehicle::ApplyRestingHold()
     return false;
 }
 
-void Vehicle::Step(float dt)
+void Vehicle::Step(float dt, float raceStep)
 {
     const float e0 = m_oEngine.GetSpeed();
     m_oEngine.Step(dt);
     if (m_poTransmission && dt > 0.0f) {
+        // The clutch's engagement is set once per race step and stands for the whole step:
+        // each substep couples its share of it, so the result does not depend on how the
+        // step is cut, while the engine's torque still reaches the wheels in every substep.
+        const float share = raceStep > dt ? dt / raceStep : 1.0f;
         const float a = m_poTransmission->GetMomentum();
-        const float b = m_oEngine.CoupleDrivetrain(a, m_poTransmission->GetInertia());
+        const float b = m_oEngine.CoupleDrivetrain(a, m_poTransmission->GetInertia(), share);
         m_poTransmission->AddTorque((b - a) / dt);
         m_poTransmission->Step(dt);
     }

@@ -24,8 +24,10 @@ class BitStream;
 
 namespace Physics {
 
+class CollisionShape;
 class DetachablePart;
 class Object;
+struct ObjectProperties;
 class Suspension;
 class TransmissionPart;
 class World;
@@ -133,9 +135,19 @@ public:
 
     // One fixed step, in this order: the control pre-step, the force pre-step (true when the
     // resting hold settled the vehicle), the world step, Step, then the post-step.
+    // VehicleStepper owns the order; these are its parts. The controls act once per race
+    // step with the race step's length; the force pre-step, the world step or the vehicle's
+    // own integration, and Step run once per substep.
     void UpdateControls(float dt);
     bool PrepareStep(float dt);
-    void Step(float dt);
+    // The length of the substep being taken (the force pre-step's), which the elements'
+    // force updates integrate over; 0 before the first.
+    float GetStepLength() const { return m_fStepLength; }
+    // One step of length dt as the whole race step.
+    void Step(float dt) { Step(dt, dt); }
+    // One substep of length dt of a race step of length raceStep: the clutch, set once for
+    // the race step, couples engine and drivetrain by the substep's share of the step.
+    void Step(float dt, float raceStep);
     void UpdateDerivedState();
     // The longest step of the sequence above: a car's springs, dampers and tyres, integrated
     // step by step, stay stable and damped up to about 0.02 s, so a race step of 0.04 s is
@@ -148,13 +160,27 @@ public:
     void RefreshState();
 
     // Tuning, elements, drivetrain and driving aids. Refuses, naming the fault in
-    // GetSetUpError and keeping the vehicle as it was, tuning the step could not run on.
+    // GetSetUpError and keeping the vehicle as it was, tuning the step could not run on
+    // (CheckDataProperties).
     bool SetDataProperties(const DataProperties& data);
-    const char* GetSetUpError() const { return m_setUpError; }
+    // The check of a race's set-up (CheckTuning), run before anything of the vehicle
+    // changes; false, naming the fault in GetSetUpError, when it refuses the tuning.
+    bool AcceptsTuning(const DataProperties& data);
+    const char* GetSetUpError() const { return m_setUpError.c_str(); }
     const ZUN::CObjectId& GetId() const { return m_id; }
     const VehicleProperties* GetVehicleProperties() const { return m_pVehicleProperties; }
-    // Empty when the tuning suits a vehicle of this many wheels; otherwise the fault.
-    static const char* CheckDataProperties(const DataProperties& data, int wheelCount);
+    // Empty when the tuning suits a vehicle of this many wheels; otherwise the fault,
+    // naming the key as "Record.key": a number that is not finite anywhere in the records,
+    // a chassis or wheel mass not above 0, a wheel inertia below 0.001 kg·m², a spring
+    // rate not above 0 or above 10,000,000 N/m, a missing damper, no tractive wheel, a
+    // drivetrain, anti-roll bar or stability control on a wheel the vehicle does not have,
+    // a bike's rider without its input handler.
+    static std::string CheckDataProperties(const DataProperties& data, int wheelCount);
+    // What a race's set-up needs on top: a chassis inertia of at least 1e-06 per unit
+    // mass on each axis, an engine record the engine takes (gears, ratios, inertia), with a
+    // turbo a limiter above 0 and a turbine the step can divide by, and an element
+    // "InputHandler" that is an input handler. Empty when the tuning is taken.
+    static std::string CheckTuning(const DataProperties& data, int wheelCount);
     // The keys of the chassis, wheel and engine records that a tuning file's root element
     // leaves out (they start at zero or their record default), as "Record.key" separated by
     // spaces, then the element keys without a default it leaves out, as "ID.key"; empty when
@@ -198,6 +224,11 @@ public:
     // mass and inertia; it carries the chassis frame. Null in any other world.
     void CreateChassisBody();
     Object* GetBody() const { return m_pBody; }
+    // Empty when the chassis body can be made (or is not needed); otherwise why set-up
+    // refuses the vehicle: in a world of rigid bodies the chassis needs a shape.
+    const char* CheckChassisShape() const;
+    // This car's own chassis record, with its tuned mass and inertia; null without a body.
+    const ObjectProperties* GetChassisRecord() const { return m_pChassisRecord; }
     // Whether the chassis collides with other vehicles' chassis (bit 256 of its mask).
     void SetVehicleCollisions(bool collide);
 
@@ -219,7 +250,9 @@ public:
     // exact 32-bit values, or compact ones quantised to what a race needs. A read that
     // runs short or holds a value the vehicle cannot take (a gear, mapping or triangle
     // index out of range, a number that is not finite, an orientation that is no
-    // rotation) is refused and leaves the vehicle exactly as it was.
+    // rotation, a value outside the bounds of its compact form, a momentum faster than
+    // any car goes for the vehicle's mass, a shift longer than its tuning's) is refused and
+    // leaves the vehicle exactly as it was.
     void WriteState(NET::BitStream& stream) const;
     bool ReadState(NET::BitStream& stream);
     void WriteCompactState(NET::BitStream& stream) const;
@@ -291,6 +324,8 @@ public:
 
 private:
     float Gravity() const;
+    // Keeps the fault as the set-up error; true when there is none.
+    bool RecordSetUpFault(std::string fault);
     // The walks shared by the full and compact forms; a read stops at the first refusal.
     void WriteStateWalk(NET::BitStream& stream, bool compact) const;
     bool ReadStateWalk(NET::BitStream& stream, bool compact);
@@ -298,6 +333,7 @@ private:
     // The chassis body takes the frame's pose and velocities; reset, it forgets its surface
     // and starts from wheel 0's.
     void SyncChassisBody(bool reset);
+    void DeleteChassisRecord();
     void SetOrientationFromRows(const ZUN::GVector3& side, const ZUN::GVector3& up, const ZUN::GVector3& forward);
 
     World* m_pWorld = nullptr;
@@ -312,8 +348,17 @@ private:
     ZUN::CGrowableArray<VehicleElement*> m_elements;
     // The vehicle's own copy of the element records its elements point into.
     ZUN::CGrowableArray<VehicleElement::Properties*> m_elementProperties;
-    const char* m_setUpError = "";
+    std::string m_setUpError;
+    float m_fStepLength = 0.0f;
+    // The force and torque the race step's controls put on the chassis, given again in each
+    // of its substeps.
+    ZUN::GVector3 m_vControlForce;
+    ZUN::GVector3 m_vControlTorque;
     Object* m_pBody = nullptr; // owned
+    // This vehicle's own chassis record (the catalogue entry's, with this car's tuned mass and
+    // inertia) and the shape made from it; the body refers to both.
+    ObjectProperties* m_pChassisRecord = nullptr; // owned
+    CollisionShape* m_pChassisShape = nullptr;     // owned
     VehicleCollisionAccumulator m_oCollisions;
     PublisherHelper<ExhaustEventObserver> m_oExhaustPublisher{8};
     PublisherHelper<VehicleLifecycleObserver> m_oLifecyclePublisher{8};

@@ -18,8 +18,11 @@ namespace Physics {
 
 namespace {
 
-constexpr CollisionLib::QuantizedRange kVehicleBrakeEfficiencyRange{0.0f, 1.0f, 16};
-constexpr CollisionLib::QuantizedRange kVehicleSteerDamageRange{-1.0f, 1.0f, 16};
+constexpr CollisionLib::QuantizedRange kVehicleBrakeEfficiencyRange{0.0f, 1.0f, 16, true};
+constexpr CollisionLib::QuantizedRange kVehicleSteerDamageRange{-1.0f, 1.0f, 16, true};
+// The fastest a car of the game is ever sent moving, m/s (720 km/h: about twice the top
+// speed of the fastest car, and faster than a fall from any stage's height).
+constexpr float kMaxStateSpeed = 200.0f;
 
 // The largest full state a snapshot is ever taken of before a read; a car's is about a
 // few hundred bytes, so the stream's own buffer holds it without a heap block.
@@ -88,11 +91,14 @@ bool Vehicle::ReadStateWalk(NET::BitStream& stream, bool compact)
         d.iRespawnTimer = stream.ReadInt32();
         d.iRandSeed = uint32_t(stream.ReadInt32());
     }
-    if (stream.ReadFailed() || !std::isfinite(d.fBrakeEfficiency) || !std::isfinite(d.fDistance) ||
-        !std::isfinite(d.steerDamage))
+    if (stream.ReadFailed() || !CollisionLib::IsStateValue(d.fBrakeEfficiency, kVehicleBrakeEfficiencyRange) ||
+        !std::isfinite(d.fDistance) || !CollisionLib::IsStateValue(d.steerDamage, kVehicleSteerDamageRange))
         return false;
     m_sData = d;
     if (!(compact ? m_oReference.ReadCompactState(stream) : m_oReference.ReadState(stream))) return false;
+    // Within the compact form's momenta, a light car could still be sent faster than any
+    // car goes; its own mass bounds its momentum.
+    if (!(m_oReference.m_vLMomentum.Length() <= m_oReference.GetMass() * kMaxStateSpeed)) return false;
     // Whichever form was read, the frame starts the next step with nothing accumulated.
     m_oReference.m_vForce = m_oReference.m_vTorque = ZUN::GVector3::ZERO;
     if (!(compact ? m_oEngine.ReadCompactState(stream) : m_oEngine.ReadState(stream))) return false;
@@ -164,6 +170,7 @@ void Vehicle::Reset(bool repair)
     m_fBrakeForceMultiplier = 1.0f;
     m_fSlipstream = 1.0f;
     m_fThrottle = m_fFrontBrake = m_fRearBrake = 0.0f;
+    m_vControlForce = m_vControlTorque = ZUN::GVector3::ZERO;
     m_isBroken = false;
     m_oEngine.Reset();
     for (VehicleElement* e : m_elements) e->Reset();

@@ -35,6 +35,11 @@ TransmissionPart* WheelTransmissionPart::Properties::CreatePart(Vehicle& vehicle
     return MemNew<WheelTransmissionPart>(w);
 }
 
+const char* WheelTransmissionPart::Properties::CheckWheels(int wheelCount) const
+{
+    return wheel >= 0 && wheel < wheelCount ? "" : "a drivetrain \"wheel\" index lies outside the vehicle's wheels";
+}
+
 TransmissionPart::Properties* WheelTransmissionPart::Properties::Clone() const { return MemNew<Properties>(*this); }
 
 float WheelTransmissionPart::GetAngularSpeed() const { return m_poWheel->m_sData.fRotSpeed; }

@@ -14,6 +14,7 @@ public:
 
         uint64_t GetClassId() const override { return kClassId; }
         TransmissionPart* CreatePart(Vehicle& vehicle) const override;
+        const char* CheckWheels(int wheelCount) const override;
         TransmissionPart::Properties* Clone() const override;
 
         int32_t wheel = 0; // index into the vehicle's wheels

@@ -70,10 +70,15 @@ void XmlMetadataSerializer::Reset()
 void* XmlMetadataSerializer::LoadObject(const char* fileName, const Class* cls)
 {
     CXR_XmlMng* mng = GetXmlManager();
+    m_error.clear();
     CXR_XmlDoc* doc = mng->Open(fileName, true);
-    if (!doc) return nullptr;
+    if (!doc) {
+        m_error = std::string(fileName ? fileName : "(none)") + " cannot be opened";
+        return nullptr;
+    }
     void* object = nullptr;
     if (mng->LoadDocument(doc, false)) object = ReadRootObject(doc->GetRootElement(), cls);
+    else m_error = std::string(fileName) + " cannot be loaded";
     mng->Close(doc);
     return object;
 }
@@ -82,9 +87,15 @@ void* XmlMetadataSerializer::ReadRootObject(const CXR_XmlElement* element, const
 {
     Reset();
     m_unresolved = 0;
-    void* object = element && cls ? ReadObject(element, nullptr, cls) : nullptr;
+    m_error.clear();
+    const Class* concrete = element && cls ? ConcreteClass(element, cls) : nullptr;
+    void* object = concrete ? ReadObject(element, nullptr, cls) : nullptr;
     ResolveReferences();
     Reset();
+    if (object && !m_error.empty()) {
+        concrete->GetInstancer()->Destroy(object);
+        object = nullptr;
+    }
     return object;
 }
 
@@ -93,10 +104,11 @@ bool XmlMetadataSerializer::ReadRootObjectInto(const CXR_XmlElement* element, vo
     if (!element || !target || !cls) return false;
     Reset();
     m_unresolved = 0;
+    m_error.clear();
     ReadObject(element, target, cls);
     ResolveReferences();
     Reset();
-    return true;
+    return m_error.empty();
 }
 
 void XmlMetadataSerializer::ResolveReferences()
@@ -224,6 +236,14 @@ void XmlMetadataSerializer::ReadMember(const CXR_XmlElement* element, const CXR_
             ++m_nestedReads;
             result = ReadObject(v.child, destination, nested);
         } else if (valueClass) {
+            if (const char* expected = valueClass->CheckText(v.text.c_str(), &property)) {
+                // The first refusal is the one reported; the rest of the load is dropped.
+                if (m_error.empty())
+                    m_error = "\"" + ZUN::Utf16ToUtf8(element->GetNameView()) + "." + property.szName + "\": \"" + v.text +
+                              "\" is not " + expected;
+                s_logLoader.Log(1, "%s", m_error.c_str());
+                continue;
+            }
             result = valueClass->FromString(destination, v.text.c_str(), &property);
         }
 

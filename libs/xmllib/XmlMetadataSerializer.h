@@ -8,7 +8,9 @@
 // names an element (".." for the parent, "../Name" for a child of the parent, "Name" for a
 // child) that supplies the members the element lacks. The root class's struct-id attribute
 // (for example "ClassID") picks the registered subclass to create. Names that match no
-// member are ignored.
+// member are ignored. A value whose text its member's type cannot read ("six" for a
+// number, "maybe" for a flag) refuses the whole load, naming the element and the key in
+// GetError.
 //
 //     auto* record = static_cast<StageList*>(
 //         XmlMetadataSerializer().LoadObject("Data\\DB\\DB_Stages.xml", StageList::GetMetaClass()));
@@ -34,11 +36,13 @@ public:
 
     // A new object read from a document's root element (loaded through the XML manager,
     // so from its binary image), owned by the caller; null when the document cannot be
-    // loaded or the class cannot make instances.
+    // loaded, the class cannot make instances or a value is refused (see GetError).
     void* LoadObject(const char* fileName, const Class* cls);
-    // Reads a root element into a new object, then resolves the references of the file.
+    // Reads a root element into a new object, then resolves the references of the file;
+    // null, with nothing kept, when a value is refused.
     void* ReadRootObject(const CXR_XmlElement* element, const Class* cls);
-    // The same into an existing object (a struct-id attribute cannot change its class).
+    // The same into an existing object (a struct-id attribute cannot change its class);
+    // false when a value is refused, the members read before it already taken.
     bool ReadRootObjectInto(const CXR_XmlElement* element, void* target, const Class* cls);
     // Reads an element into the target, or into a new object (of the subclass the element
     // names) when the target is null; returns the object.
@@ -46,6 +50,9 @@ public:
 
     // Pointer members whose text named no object of the file (left null) in the last load.
     size_t GetUnresolvedCount() const { return m_unresolved; }
+    // Why the last load was refused ("Vehicle.fMass": "six" is not a number), or what
+    // kept the document from loading; empty when it was taken.
+    const std::string& GetError() const { return m_error; }
 
 private:
     struct Pending {
@@ -68,4 +75,5 @@ private:
     std::vector<const CXR_XmlElement*> m_reading;
     size_t m_nestedReads = 0;
     size_t m_unresolved = 0;
+    std::string m_error;
 };

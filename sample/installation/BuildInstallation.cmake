@@ -1,9 +1,10 @@
 # Builds the sample installation from its sources (see CMakeLists.txt):
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
-#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=...
+#         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=... -DMOVIETOOL=...
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
+#   NAME.mwf.xml    -> NAME.mwf   UI movie (movietool build)
 #   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
@@ -38,6 +39,9 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.scene\\.xml$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".bin" _out ${_rel})
     run(${SCENETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.mwf\\.xml$")
+    string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
+    run(${MOVIETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.xml$")
     string(REGEX REPLACE "\\.[^.]+$" ".bml" _out ${_rel})
     run(${BMLTOOL} to-bml ${SRC}/${_rel} ${STAGE}/${_out})

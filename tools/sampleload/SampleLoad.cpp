@@ -3,7 +3,7 @@
 // the integrity test of "data.mix", a reflected record from a binary XML image inside an
 // archive, texts with parameters from a text dictionary, an ini file, a text struct
 // script, the collision materials and the test stage's ground and centre line, and the game
-// database with the names of its records.
+// database with the names of its records, and the sample menu page played to its stop.
 //
 //   sampleload [INSTALLATION_FOLDER] [--data-mix-digest=HEX] [--data-mix-digest-file=FILE]
 // The folder defaults to the build's sample installation; the expected digest of
@@ -27,6 +27,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "tools/sampleload/SampleDatabase.h"
+#include "tools/sampleload/SampleMovie.h"
 #include "tools/sampleload/SampleRally.h"
 #include "tools/sampleload/SampleReport.h"
 #include "tools/sampleload/SampleSettings.h"
@@ -231,6 +232,7 @@ int main(int argc, char** argv)
         TextDictionarySet databaseTexts;
         ShowDatabase(databaseTexts);
         ShowSound();
+        ShowSampleMovie();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

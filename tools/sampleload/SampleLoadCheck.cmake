@@ -84,7 +84,9 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Sfx.Sample.Sample.xml: 2 templates \\[Beep 2D MENU 22050 Hz in the bank\\] \\[Hum 3D ENVIRONMENT 11025 Hz in the bank\\]"
                "Music.JukeBox.xml: 2 albums"
                "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
-               "menu music: playing, loose song playing")
+               "menu music: playing, loose song playing"
+               "Menu.Sample.mwf: stopped after 4 updates at frame 4 \\(\"FRM_NAV_EN\" is frame 4\\)"
+               "depth 5 sprite 7 \"BTN_Exit\" at \\(80, 360\\) alpha 255 frame 0 stopped\n    depth 1 button 5 \"\" at \\(80, 360\\) alpha 255\n    depth 2 edittext 6 \"TXT_menu\"")
     set(found FALSE)
     if(out MATCHES "${line}")
       set(found TRUE)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "game/components/DamageComponent.h"
@@ -12,6 +13,7 @@
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -21,8 +23,7 @@ DamageComponent* Component()
         // The settings are written and read anywhere on the disk.
         ZUN::SetInstallRoot("/");
         auto* c = new DamageComponent;
-        const char* tmp = std::getenv("TMPDIR");
-        const std::string image = std::string(tmp && *tmp ? tmp : "/tmp") + "/damagestatefuzz_Settings";
+        const std::string image = QelTest::TempFolder() + "damagestatefuzz_Settings";
         GetXmlManager()->WriteImage(DAMAGE_SETTINGS_XML, (image + ".bml").c_str(), false);
         c->Init((image + ".xml").c_str());
         // Without its settings the target would test nothing.
@@ -38,7 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     DamageComponent* c = Component();
     NET::BitStream in(data, uint32_t(size > 0xFFFFu ? 0xFFFFu : size));
-    c->ReadState(in);
+    NET::BitStream before;
+    c->WriteState(before);
+    if (!c->ReadState(in)) {
+        // A refused record changes nothing.
+        NET::BitStream after;
+        c->WriteState(after);
+        if (after.GetBitLength() != before.GetBitLength() ||
+            std::memcmp(after.GetWriteData(), before.GetWriteData(), after.GetByteLength()) != 0)
+            std::abort();
+    }
     for (const auto* list : {&c->GetParts().EveryStep, &c->GetParts().OnCollision})
         for (const auto& p : *list)
             if (!(p->GetLevel() >= 0.0f && p->GetLevel() <= 1.0f)) std::abort();

@@ -12,13 +12,14 @@
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
 // The loader reads binary images only: the source file is turned into one first.
 std::string BuildImage(const std::string& sourcePath, const std::string& name)
 {
-    const std::string image = testing::TempDir() + "damagecomponent_" + name;
+    const std::string image = QelTest::TempFolder() + "damagecomponent_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage(sourcePath.c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -76,7 +77,7 @@ DamageComponent::Collision FrontHit(float impulse)
 TEST(DamageComponent, WithoutSettingsNothingHappensAndNothingBreaks)
 {
     DamageComponent d;
-    d.Init((testing::TempDir() + "NoDamageSettings.xml").c_str());
+    d.Init((QelTest::TempFolder() + "NoDamageSettings.xml").c_str());
     EXPECT_TRUE(d.Initialised);
     d.OnCollision(FrontHit(5000.0f));
     d.Update(0.04f);
@@ -145,7 +146,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     e.SetVehicleValues(&car);
     e.Init(BuildSettingsImage().c_str());
     NET::BitStream in(out.GetWriteData(), out.GetByteLength());
-    e.ReadState(in);
+    EXPECT_TRUE(e.ReadState(in));
     EXPECT_EQ(e.GetDamageLevel(ZUN::Hash64("Engine")), d.GetDamageLevel(ZUN::Hash64("Engine")));
     EXPECT_NEAR(e.GetScratchLevel(ZUN::Hash64("ScratchFront")), d.GetScratchLevel(ZUN::Hash64("ScratchFront")), 1e-5f);
     EXPECT_EQ(e.Wreck.Health, d.Wreck.Health);
@@ -154,7 +155,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     f.SetVehicleValues(&car);
     f.Init(BuildSettingsImage().c_str());
     NET::BitStream shortIn(out.GetWriteData(), out.GetByteLength() - 2);
-    f.ReadState(shortIn);
+    EXPECT_FALSE(f.ReadState(shortIn));
     EXPECT_FALSE(f.HasDamage()) << "a short record is refused whole";
     EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
 
@@ -166,7 +167,7 @@ TEST(DamageComponent, StateRoundTripsAndABadRecordChangesNothing)
     for (int i = 0; i < 7; ++i) nan.WriteFloat(rest.ReadFloat());
     ASSERT_EQ(nan.GetBitLength(), out.GetBitLength());
     NET::BitStream nanIn(nan.GetWriteData(), nan.GetByteLength());
-    f.ReadState(nanIn);
+    EXPECT_FALSE(f.ReadState(nanIn));
     EXPECT_FALSE(f.HasDamage());
     EXPECT_FLOAT_EQ(f.Wreck.Health, 1.0f);
 }
@@ -237,7 +238,7 @@ TEST(DamageComponent, EffectsFromTheFileActOnTheVehicleAndTheComponent)
 
 TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
 {
-    const std::string image = testing::TempDir() + "damagecomponent_Sample";
+    const std::string image = QelTest::TempFolder() + "damagecomponent_Sample";
     CXR_XmlDoc* source = GetXmlManager()->Open(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", true);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
@@ -298,6 +299,14 @@ TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
     const Case cases[] = {
         {"the health not a number", floats - 1, std::nanf(""), 0},
         {"a scratch level infinite", floats - 2, INFINITY, 0},
+        // Finite but impossible: outside the bounds the damage model keeps its values in.
+        {"the first part's level 1e30", 0, 1e30f, 0},
+        {"the first part's level below 0", 0, -0.5f, 0},
+        {"the first part's previous level 1e30", 1, 1e30f, 0},
+        {"a scratch level 1e30", floats - 2, 1e30f, 0},
+        {"a scratch level above the largest", floats - 2, 1.01f, 0},
+        {"a scratch level below 0", floats - 2, -0.01f, 0},
+        {"the health 1e30", floats - 1, 1e30f, 0},
         {"the last bit missing", floats, 0.0f, 1},
         {"the health missing", floats, 0.0f, 32},
     };
@@ -327,7 +336,7 @@ TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
             NET::BitStream again(record.GetWriteData(), record.GetByteLength());
             for (uint32_t i = 0; i < bits; ++i) bad.WriteBool(again.ReadBool());
         }
-        e.ReadState(bad);
+        EXPECT_FALSE(e.ReadState(bad)) << c.what;
         NET::BitStream after;
         e.WriteState(after);
         ASSERT_EQ(after.GetBitLength(), before.GetBitLength()) << c.what;
@@ -342,7 +351,7 @@ TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
 
 TEST(DamageComponent, SettingsMembersTheFileLeavesOutAreZeroAndReported)
 {
-    const std::string source = testing::TempDir() + "damagecomponent_Partial_src.xml";
+    const std::string source = QelTest::TempFolder() + "damagecomponent_Partial_src.xml";
     std::ofstream(source) << "<DamageComponentSettings VehicleImpulseMultiplier=\"0.5\" scratchMultiplier=\"3\">"
                              "<MinImpulseThreshold>100</MinImpulseThreshold>"
                              "<WreckControllerSettings DamageAmount=\"2\"/>"

@@ -40,7 +40,7 @@ public:
 
 class CMacroController : public IMacroController {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"CMacroController", nullptr};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCMacroControllerTypeDescriptor;
     // Module-table entries reserved when a controller is made.
     static constexpr size_t kReservedModules = 32;
 
@@ -100,6 +100,6 @@ private:
 // The sequence of pages a controller may step on a profile change.
 class ISequenceModule : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"ISequenceModule", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISequenceModuleTypeDescriptor;
     virtual void OnSequenceEvent(const ZUN::CObjectId& event) = 0;
 };

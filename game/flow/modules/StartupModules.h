@@ -9,7 +9,7 @@
 
 class IProfileChangeModule : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"IProfileChangeModule", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIProfileChangeModuleTypeDescriptor;
     virtual void Attach(CMacroController* controller) = 0;
     // Forgets the controller only when it is the one attached; returns the one that was.
     virtual CMacroController* Detach(CMacroController* controller) = 0;
@@ -19,7 +19,7 @@ public:
 
 class IInviteModule : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"IInviteModule", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIInviteModuleTypeDescriptor;
     virtual void Attach(CMacroController* controller) = 0;
     virtual CMacroController* Detach(CMacroController* controller) = 0;
     virtual void Block() = 0;
@@ -69,7 +69,7 @@ private:
 
 class IMenuResourcesPreload : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"IMenuResourcesPreload", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMenuResourcesPreloadTypeDescriptor;
 };
 class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
 public:
@@ -88,7 +88,7 @@ private:
 
 class IMusicGame : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"IMusicGame", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMusicGameTypeDescriptor;
     virtual void PlayMusic(int32_t music) = 0;
 };
 class MusicGame : public IMusicGame {
@@ -105,7 +105,7 @@ private:
 
 class IGameAudioModule : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"IGameAudioModule", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIGameAudioModuleTypeDescriptor;
     virtual void OnGameModeCreated() = 0;
     virtual void OnGameModeDestroyed() = 0;
     virtual void SetGameModeActive(bool active) = 0;
@@ -127,7 +127,7 @@ private:
 
 class IResources3dModule : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"IResources3dModule", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIResources3dModuleTypeDescriptor;
 };
 class Resources3dModule : public IResources3dModule {
 public:
@@ -137,7 +137,7 @@ public:
 
 class ISaveSystemModule : public IModule {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"ISaveSystemModule", &IModule::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISaveSystemModuleTypeDescriptor;
 };
 class SaveSystemModule : public ISaveSystemModule {
 public:

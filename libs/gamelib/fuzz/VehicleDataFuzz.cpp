@@ -1,6 +1,6 @@
 // Fuzz entry for the vehicle settings reader: any bytes as the binary image of a settings
 // file. The read keeps every value within its block; the record stays one the cache can
-// copy and free.
+// copy, check for a set-up and free.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameVehicleProperties copy = record;
     for (const Physics::VehicleElement::Properties* e : copy.VehicleElement)
         if (!e) std::abort();
+    // The set-up's check walks whatever was read; it answers, never crashes.
+    for (int wheels : {2, 4}) Physics::Vehicle::CheckTuning(copy, wheels);
     VehicleDataCache::ResetToDefaults(record);
     cache->ClearReports();
     CXR_RamDrive::GetInstance()->RemoveFile("FuzzVehicle.bml");

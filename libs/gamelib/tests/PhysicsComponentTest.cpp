@@ -28,6 +28,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
@@ -92,6 +93,30 @@ TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
     EXPECT_FLOAT_EQ(filter.GetSteerProperties(2)->RealigningOverSteerMultiplier, 1.0f);
 }
 
+TEST_F(SampleCar, WritingTheStateGivesTheVehiclesRecordHoweverTheComponentIsReached)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false)) << physics.GetBuildError();
+    physics.m_oReference.m_vPos = {1.0f, 2.0f, 3.0f};
+    NET::BitStream asVehicle(1u << 16), asComponent(1u << 16), direct(1u << 16);
+    static_cast<const Physics::Vehicle&>(physics).WriteState(asVehicle);
+    static_cast<const GameObjectComponent&>(physics).WriteState(asComponent);
+    physics.WriteState(direct);
+    ASSERT_GT(asVehicle.GetByteLength(), 0u);
+    const std::vector<uint8_t> a(asVehicle.GetData(), asVehicle.GetData() + asVehicle.GetByteLength());
+    const std::vector<uint8_t> b(asComponent.GetData(), asComponent.GetData() + asComponent.GetByteLength());
+    const std::vector<uint8_t> c(direct.GetData(), direct.GetData() + direct.GetByteLength());
+    EXPECT_EQ(a, b) << "one record, not an empty one, through the component interface";
+    EXPECT_EQ(a, c);
+    // Read back through the component interface, the record moves the vehicle.
+    physics.m_oReference.m_vPos = {7.0f, 8.0f, 9.0f};
+    NET::BitStream back(a.data(), uint32_t(a.size()));
+    EXPECT_TRUE(static_cast<GameObjectComponent&>(physics).ReadState(back));
+    EXPECT_FLOAT_EQ(physics.m_oReference.m_vPos.x, 1.0f);
+    EXPECT_FLOAT_EQ(physics.m_oReference.m_vPos.z, 3.0f);
+}
+
 TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)
 {
     CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
@@ -131,6 +156,90 @@ TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)
     v.fWheelbase = 0.0f;
     EXPECT_FALSE(flat.BuildVehicleElements(&node));
     EXPECT_NE(std::string(flat.GetBuildError()).find("wheelbase"), std::string::npos) << flat.GetBuildError();
+}
+
+// Crafted sets, as a modified settings file gives them: the build is refused naming the
+// key, and the vehicle built before keeps its tuning, its parts and its state.
+TEST_F(SampleCar, CraftedSetsAreRefusedNamingTheKeyAndTheBuiltCarStays)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    physics.SetStateBits(CXR_PhysicsComponent::kStatePlayerDriven);
+    ASSERT_TRUE(physics.ChooseSettings(false)) << physics.GetBuildError();
+    const GameVehicleProperties built = physics.GetCurrentProperties();
+    const float mass = physics.GetMass();
+    const float finalRatio = physics.GetEngine().GetProperties().fFinalRatio;
+    const float wheelInertia = physics.GetWheel(1)->GetProperties().fInertia;
+    const float restLoad = physics.GetSuspension(0)->m_restLoad;
+    const Physics::TransmissionPart* drivetrain = physics.GetTransmission();
+    const size_t elements = physics.GetElements().Count();
+
+    using Change = void (*)(VehicleDataCache::Node&);
+    struct Case {
+        const char* what;
+        Change change;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"chassis inertia 0", [](VehicleDataCache::Node& n) { n.Record.Vehicle.fInertiaY = 0.0f; },
+         "\"Vehicle.fInertiaY\""},
+        {"mass read as infinity", [](VehicleDataCache::Node& n) { n.Record.Vehicle.fMass = INFINITY; },
+         "\"Vehicle.fMass\""},
+        {"final ratio NaN", [](VehicleDataCache::Node& n) { n.Record.Engine.fFinalRatio = NAN; },
+         "\"Engine.fFinalRatio\""},
+        {"a mapping value NaN", [](VehicleDataCache::Node& n) { n.Record.Engine.engineMappings[3] = NAN; },
+         "\"Engine.engineMappings[3]\""},
+        {"a spring of 1e30", [](VehicleDataCache::Node& n) { n.Record.Rear.suspension.m_springStiffness = 1e30f; },
+         "\"Rear.suspension.m_springStiffness\""},
+        {"wheel inertia 1e-30", [](VehicleDataCache::Node& n) { n.Record.Front.fInertia = 1e-30f; },
+         "\"Front.fInertia\""},
+        {"a limiter of 0 with a turbo",
+         [](VehicleDataCache::Node& n) {
+             n.Record.Engine.hasTurbo = true;
+             n.Record.Engine.fRpmLimiter = 0.0f;
+         },
+         "\"Engine.fRpmLimiter\""},
+        {"a missing InputHandler",
+         [](VehicleDataCache::Node& n) {
+             auto& list = n.Record.VehicleElement;
+             for (size_t i = 0; i < list.Count(); ++i)
+                 if (list[i]->ID == ZUN::CObjectId("InputHandler")) {
+                     MemDeleteObject(list[i]);
+                     list.RemoveAt(i);
+                     break;
+                 }
+         },
+         "\"InputHandler\""},
+        {"a value of the wrong kind in the file",
+         [](VehicleDataCache::Node& n) { n.Refusal = "PlayerData.xml: \"fMass\": \"six\" is not a number"; },
+         "\"fMass\": \"six\""},
+    };
+    for (const Case& c : cases) {
+        VehicleDataCache::Node node;
+        node.Record = physics.GetPlayerSet()->Record;
+        c.change(node);
+        EXPECT_FALSE(physics.BuildVehicleElements(&node)) << c.what;
+        EXPECT_NE(std::string(physics.GetBuildError()).find(c.key), std::string::npos)
+            << c.what << ": " << physics.GetBuildError();
+        EXPECT_EQ(physics.GetMass(), mass) << c.what;
+        // The set in force is the one built before.
+        const GameVehicleProperties& now = physics.GetCurrentProperties();
+        EXPECT_EQ(now.Vehicle.fMass, built.Vehicle.fMass) << c.what;
+        EXPECT_EQ(now.Vehicle.fInertiaY, built.Vehicle.fInertiaY) << c.what;
+        EXPECT_EQ(now.Engine.fFinalRatio, built.Engine.fFinalRatio) << c.what;
+        EXPECT_EQ(now.Engine.engineMappings[3], built.Engine.engineMappings[3]) << c.what;
+        EXPECT_EQ(now.Engine.hasTurbo, built.Engine.hasTurbo) << c.what;
+        EXPECT_EQ(now.Front.fInertia, built.Front.fInertia) << c.what;
+        EXPECT_EQ(now.Rear.suspension.m_springStiffness, built.Rear.suspension.m_springStiffness) << c.what;
+        EXPECT_EQ(now.VehicleElement.Count(), built.VehicleElement.Count()) << c.what;
+        EXPECT_EQ(physics.GetEngine().GetProperties().fFinalRatio, finalRatio) << c.what;
+        EXPECT_EQ(physics.GetWheel(1)->GetProperties().fInertia, wheelInertia) << c.what;
+        EXPECT_EQ(physics.GetSuspension(0)->m_restLoad, restLoad) << c.what;
+        EXPECT_EQ(physics.GetTransmission(), drivetrain) << c.what;
+        EXPECT_EQ(physics.GetElements().Count(), elements) << c.what;
+    }
+    ASSERT_TRUE(physics.ReapplySettings()) << physics.GetBuildError();
+    EXPECT_EQ(physics.GetMass(), mass);
 }
 
 TEST_F(SampleCar, SlidersScaleAFreshCopyAtEachBuild)

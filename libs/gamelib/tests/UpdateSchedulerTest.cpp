@@ -11,13 +11,14 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace RaceTest {
 
 // The loader reads binary images only: the test data is turned into one first.
 std::string SchedulerImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
-    const std::string image = testing::TempDir() + "gamelibtest_" + name;
+    const std::string image = QelTest::TempFolder() + "gamelibtest_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage((folder + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -101,13 +102,29 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
     EXPECT_FLOAT_EQ(GetRaceCycleLength(), 0.04f);
     EXPECT_FLOAT_EQ(GetRaceCyclesPerSecond(), 25.0f);
 
-    // Zero frequencies and an empty schedule would divide by zero or leave no slot.
-    for (const char* bad : {"SchedulerZero", "SchedulerZeroUpdater", "SchedulerEmpty", "NoSuchScheduler"}) {
-        const std::string path =
-            std::string(bad) == "NoSuchScheduler" ? testing::TempDir() + "NoSuchScheduler.xml" : SchedulerImage(bad);
-        EXPECT_FALSE(UpdateScheduler::LoadConfiguration(path.c_str())) << bad;
-        EXPECT_EQ(UpdateScheduler::GetInstance(), loaded) << bad;
-        EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.01f) << bad;
+    // Zero frequencies and an empty schedule would divide by zero or leave no slot; an
+    // updater far above the race's rate would fill memory with its runs.
+    struct Bad {
+        const char* file;
+        const char* reason;
+    };
+    const Bad bads[] = {
+        {"SchedulerZero", "the schedule's \"Frequency\" is not above 0"},
+        {"SchedulerZeroUpdater", "an updater's \"Frequency\" is not above 0"},
+        {"SchedulerEmpty", "the schedule has no \"Updater\""},
+        {"SchedulerFast", "the schedule's \"Frequency\" is above 1000 Hz"},
+        {"SchedulerFastUpdater", "an updater's \"Frequency\" is above 1000 Hz"},
+        {"SchedulerWordFrequency", "\"Updater.Frequency\": \"fast\" is not a whole number"},
+        {"NoSuchScheduler", "cannot read"},
+    };
+    for (const Bad& bad : bads) {
+        const std::string path = std::string(bad.file) == "NoSuchScheduler" ? QelTest::TempFolder() + "NoSuchScheduler.xml"
+                                                                             : SchedulerImage(bad.file);
+        std::string why;
+        EXPECT_FALSE(UpdateScheduler::LoadConfiguration(path.c_str(), &why)) << bad.file;
+        EXPECT_NE(why.find(bad.reason), std::string::npos) << bad.file << ": " << why;
+        EXPECT_EQ(UpdateScheduler::GetInstance(), loaded) << bad.file;
+        EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.01f) << bad.file;
     }
 
     // No physics updater: accepted, the physics sub-step becomes a second; unknown classes
@@ -117,6 +134,32 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
     EXPECT_FLOAT_EQ(GetPhysicsSubStep(), 1.0f);
     EXPECT_FLOAT_EQ(GetRaceStepLength(), 0.04f);
     UpdateScheduler::Shutdown();
+}
+
+TEST(UpdateScheduler, FrequenciesUpTo1000HzAreTakenAndAboveAreRefused)
+{
+    struct Case {
+        int scheduler, updater;
+        bool taken;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {1000, 1000, true, ""},
+        {25, 1000, true, ""},
+        {1001, 1001, false, "the schedule's \"Frequency\" is above 1000 Hz"},
+        {25, 1001, false, "an updater's \"Frequency\" is above 1000 Hz"},
+        {25, 200000000, false, "an updater's \"Frequency\" is above 1000 Hz"},
+        {-25, 25, false, "the schedule's \"Frequency\" is not above 0"},
+    };
+    for (const Case& c : cases) {
+        UpdateScheduler scheduler;
+        scheduler.Frequency = c.scheduler;
+        scheduler.Updater.PushBack(MemNew<NamedUpdater>('P', c.updater, 0, nullptr));
+        scheduler.Updater.PushBack(MemNew<NamedUpdater>('Q', 25, 0, nullptr));
+        EXPECT_EQ(scheduler.BuildSchedule(), c.taken) << c.scheduler << " / " << c.updater;
+        EXPECT_STREQ(scheduler.GetRefusal(), c.reason) << c.scheduler << " / " << c.updater;
+        EXPECT_EQ(scheduler.GetSlotCount(), c.taken ? c.scheduler / 25 : 0) << c.scheduler << " / " << c.updater;
+    }
 }
 
 TEST(UpdateScheduler, SampleScheduleRunsEveryUpdaterEachStepAt25Hz)

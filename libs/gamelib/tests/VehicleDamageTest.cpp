@@ -18,6 +18,7 @@
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/network/BitStream.h"
 #include "libs/physics/DetachablePart.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -53,6 +54,8 @@ protected:
         m_entry = RaceTest::SampleInstallation::Find("TestCar");
         ASSERT_NE(m_entry, nullptr);
         m_box.size = {1.8f, 1.2f, 4.2f};
+        // The catalogue's own box goes back to it (and is freed with it) after the test.
+        m_catalogueShape = m_entry->physics.collisionShapeProperties;
         m_entry->physics.collisionShapeProperties = &m_box;
 
         cfg.Flags = CVehicleCfg::kFlagHuman;
@@ -83,7 +86,7 @@ protected:
                 if (p->collisionShape) MemDeleteObject(p->collisionShape);
             m_entry->physics.collisionShape = nullptr;
             m_entry->detachablePart[0].physics.collisionShape = nullptr;
-            m_entry->physics.collisionShapeProperties = nullptr;
+            m_entry->physics.collisionShapeProperties = m_catalogueShape;
         }
         m_files.Close();
     }
@@ -105,7 +108,7 @@ protected:
         r.normal = {0.0f, 0.0f, 1.0f};
         r.impulse = impulse;
         physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
-        physics->PhysicsPostStep(0.04f);
+        physics->FlushCollisions(); // the end of the step the stepper gives
         vehicle->PostPhysicsUpdate(0.04f);
     }
     float EnginePower() const { return physics->GetEngine().m_sData.fTorqueEfficiency; }
@@ -120,6 +123,7 @@ protected:
 private:
     Physics::VehicleProperties* m_entry = nullptr;
     Physics::BoxCollisionShapeProperties m_box;
+    Physics::CollisionShapeProperties* m_catalogueShape = nullptr;
     RaceTest::SampleInstallation m_files;
 };
 
@@ -171,6 +175,28 @@ TEST_F(DamagedCar, SlotTenHoldsTheComponentWhichReadsTheCarThroughItsLink)
     ASSERT_NE(registry->Find("Rebound.Damages"), nullptr);
     EXPECT_EQ(registry->Find("Rebound.Damages")->pObject, &other);
     registry->Unregister("Rebound.Damages");
+}
+
+// What the damage model moves stays within the bounds of the car's state records: the car's
+// own state is always one a replay or a peer can send back and have taken.
+TEST_F(DamagedCar, DamageKeepsTheStateWithinTheBoundsOfItsRecords)
+{
+    struct Case {
+        float gear, steer;
+        float heldGear, heldSteer;
+    };
+    const Case cases[] = {{0.5f, -0.25f, 0.5f, -0.25f}, {3.0f, 2.0f, 1.0f, 1.0f}, {-1.0f, -7.0f, 0.0f, -1.0f}};
+    for (const Case& c : cases) {
+        VehicleDamageLink& link = vehicle->GetDamageLink();
+        link.SetGearEngage(c.gear);
+        link.SetSteeringOffset(c.steer);
+        EXPECT_EQ(link.GetGearEngage(), c.heldGear) << c.gear;
+        EXPECT_EQ(link.GetSteeringOffset(), c.heldSteer) << c.steer;
+        NET::BitStream out(1u << 16);
+        physics->Physics::Vehicle::WriteState(out);
+        NET::BitStream in(out.GetData(), out.GetByteLength());
+        EXPECT_TRUE(physics->Physics::Vehicle::ReadState(in)) << c.gear << " / " << c.steer;
+    }
 }
 
 TEST_F(DamagedCar, AHitAboveTheThresholdCostsEnginePower)
@@ -233,7 +259,7 @@ TEST_F(DamagedCar, AHitIsJudgedByTheSpeedAtWhichTheTwoBodiesMet)
         r.thisObject = &car;
         r.otherObject = const_cast<Physics::Object*>(c.other);
         physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
-        physics->PhysicsPostStep(0.04f);
+        physics->FlushCollisions(); // the end of the step the stepper gives
         vehicle->PostPhysicsUpdate(0.04f);
         EXPECT_EQ(c.dents, damage.GetDamageLevel(ZUN::Hash64("Engine")) > 0.0f) << c.name;
     }

@@ -10,6 +10,7 @@
 
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace VehicleDataTest {
 
@@ -33,7 +34,7 @@ protected:
     // A settings file of that body under the test folder; returns its path.
     std::string Write(const char* name, const std::string& body)
     {
-        const std::string path = testing::TempDir() + "vehicledata_" + name + ".xml";
+        const std::string path = QelTest::TempFolder() + "vehicledata_" + name + ".xml";
         std::ofstream(path) << "<?xml version=\"1.0\"?>\n<VehicleData>" << body << "</VehicleData>\n";
         return path;
     }
@@ -73,7 +74,7 @@ TEST_F(VehicleData, PathsNameTheCarFolderAndRefuseUnsafeNames)
 
 TEST_F(VehicleData, AMissingFileGivesTheDefaultsAndIsReported)
 {
-    VehicleDataCache::Node* node = cache->GetBase((testing::TempDir() + "NoSuchCar.xml").c_str(), false);
+    VehicleDataCache::Node* node = cache->GetBase((QelTest::TempFolder() + "NoSuchCar.xml").c_str(), false);
     ASSERT_NE(node, nullptr);
     const Physics::Vehicle::Properties& v = node->Record.Vehicle;
     EXPECT_TRUE(v.CheckSuspensionMaxCompression);
@@ -225,6 +226,53 @@ TEST_F(VehicleData, ValuesWithoutASlotAreDroppedAndReported)
     EXPECT_TRUE(Reported("SpeedRange index -1 has no slot"));
 }
 
+// A value its key's kind cannot read used to give 0 or false silently; now the set names
+// the file and the key, and no vehicle is built from it (the physics component refuses it).
+TEST_F(VehicleData, ValuesOfTheWrongKindRefuseTheSetNamingTheKey)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"mass", "<Vehicle><fMass>six</fMass></Vehicle>", "\"fMass\": \"six\" is not a number"},
+        {"flag", "<Vehicle><CheckSuspensionMaxCompression>maybe</CheckSuspensionMaxCompression></Vehicle>",
+         "\"CheckSuspensionMaxCompression\": \"maybe\" is not \"true\" or \"false\""},
+        {"wheel", "<Wheels><fInertia>heavy</fInertia></Wheels>", "\"fInertia\": \"heavy\" is not a number"},
+        {"gears", "<Engine><iNumGears>six</iNumGears></Engine>", "\"iNumGears\": \"six\" is not a whole number"},
+        {"turbo", "<Engine><bHasTurbo>maybe</bHasTurbo></Engine>",
+         "\"bHasTurbo\": \"maybe\" is not \"true\" or \"false\""},
+        {"ratio", "<Engine><afGearRatios><v>3.6</v><v>2,35</v></afGearRatios></Engine>",
+         "\"afGearRatios\": \"2,35\" is not a number"},
+        {"mapping", "<Engine><engineMapping index=\"first\"><v>1</v></engineMapping></Engine>",
+         "\"engineMapping.index\": \"first\" is not a whole number"},
+        {"differential",
+         "<Vehicle><Transmission><FrontDifferential><Balance>half</Balance></FrontDifferential></Transmission></Vehicle>",
+         "\"Balance\": \"half\" is not a number"},
+        {"damage", "<DamageProperties><Engine maxDamage=\"lots\"/></DamageProperties>",
+         "\"Engine.maxDamage\": \"lots\" is not a number"},
+        {"damper", "<Wheels><Damper type=\"DOUBLE_SPEED\" fMaxSpeed=\"fast\"/></Wheels>",
+         "\"Damper.fMaxSpeed\": \"fast\" is not a number"},
+        {"element", "<VehicleElement ClassID=\"AntiRollBar::Properties\" ID=\"Bar\" Stiffness=\"stiff\"/>",
+         "\"VehicleElement.Stiffness\": \"stiff\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write((std::string("kind_") + c.name).c_str(), c.body);
+        const VehicleDataCache::Node* node = cache->GetBase(path.c_str(), false);
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_NE(node->Refusal.find(path), std::string::npos) << c.name << ": " << node->Refusal;
+        EXPECT_NE(node->Refusal.find(c.key), std::string::npos) << c.name << ": " << node->Refusal;
+        EXPECT_TRUE(Reported(c.key)) << c.name;
+        // A variant over a sound base carries the variant's refusal; a sound variant over
+        // a refused base carries the base's.
+        const std::string sound = Write("kind_sound", "<Vehicle><fMass>1500</fMass></Vehicle>");
+        EXPECT_EQ(cache->GetComposed(sound.c_str(), path.c_str(), false)->Refusal, node->Refusal) << c.name;
+        EXPECT_EQ(cache->GetComposed(path.c_str(), sound.c_str(), false)->Refusal, node->Refusal) << c.name;
+        EXPECT_EQ(cache->GetBase(sound.c_str(), false)->Refusal, "") << c.name;
+    }
+}
+
 TEST_F(VehicleData, VariantsLayOverTheirBaseAndTheCacheKeepsWhatItRead)
 {
     const std::string base = Write("base",
@@ -299,7 +347,7 @@ TEST_F(VehicleData, FuzzSeedsAreTheSampleCarsImages)
         float mass;
     };
     for (const Case& c : {Case{"PlayerData", 1200.0f}, Case{"Standard", 1350.0f}}) {
-        const std::string image = testing::TempDir() + "vehicledata_seed_" + c.seed;
+        const std::string image = QelTest::TempFolder() + "vehicledata_seed_" + c.seed;
         std::filesystem::copy_file(std::string(QEL_FUZZ_CORPUS "/") + c.seed + ".bml", image + ".bml",
                                    std::filesystem::copy_options::overwrite_existing);
         GameVehicleProperties record;
@@ -308,6 +356,40 @@ TEST_F(VehicleData, FuzzSeedsAreTheSampleCarsImages)
         EXPECT_FLOAT_EQ(record.Vehicle.fMass, c.mass) << c.seed;
         EXPECT_EQ(record.VehicleElement.Count(), 11u);
         EXPECT_TRUE(cache->GetReports().empty());
+    }
+}
+
+// The crafted seeds are the player's set of the sample car with one value made bad: the
+// reader refuses the wrong kinds, the set-up's check the impossible values, each naming
+// its key.
+TEST_F(VehicleData, CraftedFuzzSeedsAreRefusedNamingTheKey)
+{
+    GetXmlManager()->SetOptions(m_options & ~CXR_XmlMng::kOptionParseXml);
+    struct Case {
+        const char* seed;
+        const char* readRefusal; // empty: read whole
+        const char* checkRefusal;
+    };
+    const Case cases[] = {
+        {"WrongKindMass", "\"fMass\": \"six\" is not a number", ""},
+        {"WrongKindFlag", "\"CheckSuspensionMaxCompression\": \"maybe\" is not \"true\" or \"false\"", ""},
+        {"FinalRatioNaN", "", "\"Engine.fFinalRatio\" is not a finite number"},
+        {"Spring1e30", "", "\"Front.suspension.m_springStiffness\" is above 10,000,000 N/m"},
+    };
+    for (const Case& c : cases) {
+        const std::string image = QelTest::TempFolder() + "vehicledata_seed_" + c.seed;
+        std::filesystem::copy_file(std::string(QEL_FUZZ_CORPUS "/") + c.seed + ".bml", image + ".bml",
+                                   std::filesystem::copy_options::overwrite_existing);
+        GameVehicleProperties record;
+        VehicleDataCache::ResetToDefaults(record);
+        ASSERT_TRUE(cache->ReadFile(record, (image + ".xml").c_str())) << c.seed;
+        const std::string& refusal = cache->GetReadRefusal();
+        if (*c.readRefusal) {
+            EXPECT_NE(refusal.find(c.readRefusal), std::string::npos) << c.seed << ": " << refusal;
+            continue;
+        }
+        EXPECT_EQ(refusal, "") << c.seed;
+        EXPECT_EQ(Physics::Vehicle::CheckTuning(record, 4), c.checkRefusal) << c.seed;
     }
 }
 

@@ -121,6 +121,56 @@ TEST(MetadataValueClasses, BooleanTextIsTrueOnlyForTrueInAnyCase)
     ExpectFormats<bool>(GetBoolTypeHandler(), {{true, "true"}, {false, "false"}});
 }
 
+// The loader asks each value class whether a text reads whole as its kind before taking
+// it: a word where a number belongs ("six") or a flag that is neither true nor false
+// ("maybe") used to read silently as 0 or false.
+TEST(MetadataValueClasses, TextsOfTheWrongKindAreFoundBeforeTheyAreRead)
+{
+    struct Case {
+        Type* cls;
+        const char* text;
+        const char* expected; // null: taken
+    };
+    const Case cases[] = {
+        {GetRealTypeHandler(), "1200", nullptr},
+        {GetRealTypeHandler(), " -0.5 ", nullptr},
+        {GetRealTypeHandler(), "1e-3", nullptr},
+        {GetRealTypeHandler(), "1e39", nullptr}, // a number: its range is the record's to judge
+        {GetRealTypeHandler(), "", nullptr},     // left unset
+        {GetRealTypeHandler(), "six", "a number"},
+        {GetRealTypeHandler(), "12kg", "a number"},
+        {GetRealTypeHandler(), "1,5", "a number"},
+        {GetSpeedTypeHandler(), "36", nullptr},
+        {GetSpeedTypeHandler(), "fast", "a number"},
+        {GetAngleTypeHandler(), "90", nullptr},
+        {GetAngleTypeHandler(), "right", "a number"},
+        {GetIntTypeHandler(), "6", nullptr},
+        {GetIntTypeHandler(), " -2 ", nullptr},
+        {GetIntTypeHandler(), "six", "a whole number"},
+        {GetIntTypeHandler(), "6.5", "a whole number"},
+        {GetIntTypeHandler(), "99999999999", "a whole number"},
+        {GetInt16TypeHandler(), "-32768", nullptr},
+        {GetInt16TypeHandler(), "40000", "a whole number from -32768 to 32767"},
+        {GetUInt8TypeHandler(), "255", nullptr},
+        {GetUInt8TypeHandler(), "-127", nullptr}, // a byte read as signed (steering)
+        {GetUInt8TypeHandler(), "256", "a whole number from -128 to 255"},
+        {GetBoolTypeHandler(), "true", nullptr},
+        {GetBoolTypeHandler(), "FALSE", nullptr},
+        {GetBoolTypeHandler(), "", nullptr},
+        {GetBoolTypeHandler(), "maybe", "\"true\" or \"false\""},
+        {GetBoolTypeHandler(), "1", "\"true\" or \"false\""},
+        // Every text is some value of these kinds.
+        {GetObjectIdTypeHandler(), "six", nullptr},
+        {GetHashTypeHandler(), "maybe", nullptr},
+        {GetStringTypeHandler(), "anything", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* expected = c.cls->CheckText(c.text, nullptr);
+        if (c.expected) EXPECT_STREQ(expected, c.expected) << c.cls->GetName() << " '" << c.text << "'";
+        else EXPECT_EQ(expected, nullptr) << c.cls->GetName() << " '" << c.text << "': " << expected;
+    }
+}
+
 TEST(MetadataValueClasses, HashesReadHexadecimalAfter0xAndHashAnyOtherText)
 {
     ExpectParses<uint64_t>(GetUInt64TypeHandler(), {
@@ -140,8 +190,8 @@ TEST(MetadataValueClasses, ObjectIdsAreHashedAndPrintAsNothing)
 {
     Type* cls = GetObjectIdTypeHandler();
     ZUN::CObjectId id = ZUN::CObjectId::FromHash(1);
-    cls->FromString(&id, "MonteCarlo", nullptr);
-    EXPECT_EQ(id, ZUN::CObjectId("MonteCarlo"));
+    cls->FromString(&id, "ValBrumeux", nullptr);
+    EXPECT_EQ(id, ZUN::CObjectId("ValBrumeux"));
     cls->FromString(&id, "", nullptr);
     EXPECT_TRUE(id.IsEmpty()) << "the empty text gives the fixed empty id";
     cls->FromString(&id, nullptr, nullptr);
@@ -159,8 +209,8 @@ TEST(MetadataValueClasses, EngineStringsCopyTheirText)
 {
     Type* cls = GetStringTypeHandler();
     ZUN::TString s = "old";
-    cls->FromString(&s, "Col de Turini", nullptr);
-    EXPECT_EQ(s, "Col de Turini");
+    cls->FromString(&s, "Col de Brumelle", nullptr);
+    EXPECT_EQ(s, "Col de Brumelle");
     cls->FromString(&s, "", nullptr);
     EXPECT_EQ(s, "");
     ZUN::TString t = "Sweden";
@@ -230,9 +280,9 @@ TEST(MetadataValueClasses, TextsHeldInPlaceStayInsideTheirCapacity)
     Property narrow("Name", kTypeString);
     narrow.iCardinality = 8;
     Type* chars = GetCharPointerTypeHandler();
-    EXPECT_EQ(chars->FromString(h.name, "Loeb", &narrow), h.name);
-    EXPECT_STREQ(h.name, "Loeb");
-    EXPECT_EQ(chars->FromString(h.name, "Sebastien Ogier drives far too fast", &narrow), h.name);
+    EXPECT_EQ(chars->FromString(h.name, "Lenoir", &narrow), h.name);
+    EXPECT_STREQ(h.name, "Lenoir");
+    EXPECT_EQ(chars->FromString(h.name, "Sebastien Lenoir drives far too fast", &narrow), h.name);
     EXPECT_STREQ(h.name, "Sebasti") << "cut to the capacity with its terminator";
     EXPECT_EQ(std::memcmp(h.guard, "GGGGGGGG", 8), 0) << "nothing written past the member";
     EXPECT_EQ(chars->FromString(h.name, "x", nullptr), nullptr) << "an in-place text of unknown capacity is not written";
@@ -246,14 +296,14 @@ TEST(MetadataValueClasses, TextsHeldInPlaceStayInsideTheirCapacity)
     EXPECT_EQ(wchars->ToText(h.wide), "Gr\xC3\xB6");
 
     // Without a target a new text is made; the caller frees it.
-    char* made = static_cast<char*>(chars->FromString(nullptr, "Sainz", nullptr));
+    char* made = static_cast<char*>(chars->FromString(nullptr, "Serrat", nullptr));
     ASSERT_NE(made, nullptr);
-    EXPECT_STREQ(made, "Sainz");
-    EXPECT_EQ(chars->ToText(made), "Sainz");
+    EXPECT_STREQ(made, "Serrat");
+    EXPECT_EQ(chars->ToText(made), "Serrat");
     MemFree(made);
-    char16_t* madeWide = static_cast<char16_t*>(wchars->FromString(nullptr, "Makinen", nullptr));
+    char16_t* madeWide = static_cast<char16_t*>(wchars->FromString(nullptr, "Marvola", nullptr));
     ASSERT_NE(madeWide, nullptr);
-    EXPECT_EQ(std::u16string(madeWide), u"Makinen");
+    EXPECT_EQ(std::u16string(madeWide), u"Marvola");
     MemFree(madeWide);
 
     // Wide texts print as at most 255 bytes.

@@ -11,6 +11,8 @@
 #include "libs/network/NetChannelReliable.h"
 #include "libs/network/NetChannelSequential.h"
 #include "libs/network/NetChannelUnreliable.h"
+#include "libs/network/ReceiveBudget.h"
+#include "libs/network/SendWindow.h"
 #include "libs/network/TransportRandom.h"
 #include "libs/network/UGNetAddress.h"
 
@@ -203,7 +205,10 @@ TEST_F(ChannelFixture, PartialMessagesBehindTheWindowAreFreed)
     const std::string big = NetTest::Pattern(2000);
     c->Receive(Fragment(1, 10, big, 0));
     EXPECT_EQ(reliable.GetPartialCount(), 1u);
-    for (uint32_t s = 100; s <= 400; s += 100) Feed(*c, {s});
+    // Its numbers 11 and 12 come as other messages: its fragments can no longer arrive.
+    // The window moves on in steps a sender makes (never 256 past the oldest missing).
+    for (uint32_t s = 11; s <= 400; ++s) Feed(*c, {s});
+    EXPECT_EQ(c->GetLastReceived(), 400u);
     EXPECT_EQ(reliable.GetPartialCount(), 0u);
 }
 
@@ -272,4 +277,147 @@ TEST_F(ChannelFixture, AnExhaustedPoolDropsPacketsWithoutThrowing)
     EXPECT_EQ(c->Receive(borrowed(5, early)), 2);
     for (const NetPacket& f : fragments) EXPECT_EQ(c->Receive(f), 2);
     EXPECT_EQ(owner.Data(), (std::vector<std::string>{"zero", big, early}));
+}
+
+TEST_F(ChannelFixture, AFarJumpIsFollowedOnlyWhenTheNextPacketConfirmsIt)
+{
+    struct Case {
+        uint32_t type;
+        std::vector<uint32_t> sequences;
+        std::vector<int> results;
+        uint32_t newest;
+        uint32_t refusedAhead;
+    };
+    const Case cases[] = {
+        // 10 then 100 (90 ahead): refused; 101 follows it closely, so the sender is there.
+        {kChannelUnreliable, {10, 100, 101, 102}, {2, 0, 2, 2}, 102, 1},
+        {kChannelSequential, {10, 100, 101, 102}, {2, 0, 2, 2}, 102, 1},
+        // Scattered far numbers never move the window: the real sender goes on from 11.
+        {kChannelUnreliable, {10, 300, 600, 900, 11, 12}, {2, 0, 0, 0, 2, 2}, 12, 3},
+        {kChannelSequential, {10, 300, 600, 900, 11, 12}, {2, 0, 0, 0, 2, 2}, 12, 3},
+        // Within 64 ahead the window moves at once.
+        {kChannelUnreliable, {10, 74, 20}, {2, 2, 2}, 74, 0},
+        // Far behind, then the real sender's next two: the window follows them back.
+        {kChannelSequential, {1500, 200, 201}, {2, 0, 2}, 201, 1},
+        // A far packet, a packet in the window, then one close behind the far one: only the
+        // very next packet confirms a jump.
+        {kChannelUnreliable, {10, 300, 11, 301, 302}, {2, 0, 2, 0, 2}, 302, 2},
+    };
+    for (const Case& c : cases) {
+        auto channel = Make(c.type);
+        std::vector<int> got;
+        for (uint32_t s : c.sequences) got.push_back(channel->Receive(DataPacket(1, s, std::to_string(s))));
+        EXPECT_EQ(got, c.results) << c.type << " from " << c.sequences[0];
+        EXPECT_EQ(channel->GetLastReceived(), c.newest);
+        EXPECT_EQ(channel->GetRefusedAhead(), c.refusedAhead) << c.type << " from " << c.sequences[0];
+    }
+}
+
+TEST_F(ChannelFixture, AcknowledgedChannelsRefuseNumbersTheSenderCannotHaveSent)
+{
+    // A sender keeps at most 256 unacknowledged: nothing 256 or more past the oldest number
+    // not yet received can come from it, however close to the newest.
+    for (uint32_t type : {kChannelReliable, kChannelOrdered}) {
+        auto c = Make(type);
+        auto& r = static_cast<NetChannelReliableBase&>(*c);
+        const uint32_t first = type == kChannelOrdered ? 0 : 40;
+        EXPECT_EQ(Feed(*c, {first + 1, first + 2}), (std::vector<int>{2, 2})) << type;
+        if (type == kChannelReliable) {
+            // The first packet received stands for the oldest until older ones come.
+            EXPECT_EQ(r.GetOldestMissing(), first + 3);
+            EXPECT_EQ(Feed(*c, {first}), (std::vector<int>{2}));
+            EXPECT_EQ(r.GetOldestMissing(), first + 3);
+        } else {
+            EXPECT_EQ(r.GetOldestMissing(), first) << "0 has not come";
+        }
+        const uint32_t oldest = r.GetOldestMissing();
+        EXPECT_EQ(Feed(*c, {oldest + 255, oldest + 256, oldest + 300}), (std::vector<int>{2, 0, 0})) << type;
+        EXPECT_EQ(c->GetRefusedAhead(), 2u);
+        EXPECT_EQ(c->GetLastReceived(), oldest + 255);
+        // Once the oldest missing comes, the window moves on.
+        EXPECT_EQ(Feed(*c, {oldest, oldest + 256}), (std::vector<int>{2, 2})) << type;
+    }
+}
+
+TEST_F(ChannelFixture, WhatAChannelKeepsIsChargedToItsConnectionsBudget)
+{
+    const uint32_t small = NetChannelReliableBase::KeptCost(1);
+    ReceiveBudget budget(3 * small);
+    {
+        auto c = NetChannelBase::Create(ChannelDescriptor(1, kChannelOrdered, 1, kModeNormal, 0), &owner, &remote, &budget);
+        // 0 is missing: 1, 2, 3 wait and fill the budget; 4 is refused (and sent again later).
+        EXPECT_EQ(Feed(*c, {1, 2, 3, 4}), (std::vector<int>{2, 2, 2, 0}));
+        EXPECT_EQ(budget.GetUsed(), 3 * small);
+        EXPECT_EQ(budget.GetRefusedCount(), 1u);
+        // The message the channel waits for needs no room, even as fragments.
+        const std::string big = NetTest::Pattern(2000);
+        for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(c->Receive(Fragment(1, 5, big, i)), 0) << "not awaited: refused";
+        EXPECT_EQ(Feed(*c, {0}), (std::vector<int>{2}));
+        EXPECT_EQ(budget.GetUsed(), 0u) << "delivered, given back";
+        EXPECT_EQ(Feed(*c, {4}), (std::vector<int>{2}));
+        for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(c->Receive(Fragment(1, 5, big, i)), 2) << i;
+        EXPECT_EQ(owner.Data(), (std::vector<std::string>{"0", "1", "2", "3", "4", big}));
+        EXPECT_EQ(budget.GetUsed(), 0u);
+        // Awaited (8), the message is put together beyond the budget; behind it, 20 waits
+        // within the budget until the channel goes.
+        EXPECT_EQ(c->Receive(Fragment(1, 8, big, 0)), 2);
+        EXPECT_GT(budget.GetUsed(), budget.GetLimit());
+        EXPECT_EQ(Feed(*c, {20}), (std::vector<int>{0}));
+        for (uint32_t i : {1u, 2u}) EXPECT_EQ(c->Receive(Fragment(1, 8, big, i)), 2);
+        EXPECT_EQ(budget.GetUsed(), 0u);
+        EXPECT_EQ(Feed(*c, {20}), (std::vector<int>{2}));
+        EXPECT_EQ(budget.GetUsed(), NetChannelReliableBase::KeptCost(2));
+    }
+    EXPECT_EQ(budget.GetUsed(), 0u) << "a channel that goes gives back what it held";
+}
+
+TEST(SendWindow, KeepsTwoHundredFiftySixInFlightAndMovesOnAtTheOldest)
+{
+    SendWindow w;
+    NetPacket entries[SendWindow::kSize + 1];
+    // Sequences from 2000 on, across the wrap.
+    for (uint32_t i = 0; i < SendWindow::kSize; ++i) {
+        const uint32_t s = (2000 + i) % kSequenceCount;
+        ASSERT_TRUE(w.HasRoomFor(s)) << i;
+        w.Release(s);
+        w.Track(s, &entries[i]);
+    }
+    const uint32_t next = (2000 + SendWindow::kSize) % kSequenceCount;
+    EXPECT_FALSE(w.HasRoomFor(next));
+    EXPECT_EQ(w.GetInFlight(), SendWindow::kSize);
+    // Acknowledging a later one leaves the oldest holding the window.
+    EXPECT_EQ(w.Acknowledge(2001), &entries[1]);
+    EXPECT_EQ(w.Acknowledge(2001), nullptr) << "once";
+    EXPECT_FALSE(w.HasRoomFor(next));
+    // Numbers never sent, or outside the window, find nothing.
+    EXPECT_EQ(w.Acknowledge(next), nullptr);
+    EXPECT_EQ(w.Acknowledge(1999), nullptr);
+    EXPECT_EQ(w.Acknowledge(1000), nullptr);
+    // The oldest acknowledged: the window moves past both.
+    EXPECT_EQ(w.Acknowledge(2000), &entries[0]);
+    EXPECT_EQ(w.GetOldest(), 2002u);
+    EXPECT_EQ(w.GetInFlight(), SendWindow::kSize - 2);
+    EXPECT_TRUE(w.HasRoomFor(next));
+    EXPECT_TRUE(w.HasRoomFor((next + 1) % kSequenceCount));
+    EXPECT_FALSE(w.HasRoomFor((next + 2) % kSequenceCount));
+    // A released packet not yet written has no entry to acknowledge.
+    w.Release(next);
+    EXPECT_EQ(w.Acknowledge(next), nullptr);
+    w.Track(next, &entries[SendWindow::kSize]);
+    EXPECT_EQ(w.Acknowledge(next), &entries[SendWindow::kSize]);
+}
+
+TEST(SendWindow, APacketThatCouldNotBeKeptDoesNotHoldTheWindow)
+{
+    SendWindow w;
+    NetPacket entry;
+    for (uint32_t s = 0; s < SendWindow::kSize; ++s) w.Release(s);
+    w.Track(1, &entry);
+    EXPECT_FALSE(w.HasRoomFor(SendWindow::kSize));
+    w.Forget(0);
+    EXPECT_EQ(w.GetOldest(), 1u);
+    EXPECT_TRUE(w.HasRoomFor(SendWindow::kSize));
+    EXPECT_EQ(w.Acknowledge(0), nullptr) << "forgotten, not acknowledged again";
+    EXPECT_EQ(w.Acknowledge(1), &entry);
+    EXPECT_EQ(w.GetOldest(), 2u);
 }

@@ -161,7 +161,7 @@ struct Endpoint {
     ZUN::GRetFunctorC<Endpoint, void, uint64_t, uint64_t, uint64_t, RouteInfo*> fRoute{this, &Endpoint::OnRoute};
     ZUN::GRetFunctorC<Endpoint, void, ECriticalSituation> fCritical{this, &Endpoint::OnCritical};
 
-    Endpoint(uint64_t peerId, uint32_t maxConnections = 16) : id(peerId)
+    Endpoint(uint64_t peerId, uint32_t maxConnections = 16, const NetworkLimits* limits = nullptr) : id(peerId)
     {
         NetworkCallbacks c;
         c.m_pConnectionRequest = &fRequest;
@@ -171,7 +171,7 @@ struct Endpoint {
         c.m_pRawDatagram = &fRaw;
         c.m_pRouteRequest = &fRoute;
         c.m_pCriticalSituation = &fCritical;
-        EXPECT_TRUE(manager.Initialise(&c, Channels(), nullptr));
+        EXPECT_TRUE(manager.Initialise(&c, Channels(), limits));
         manager.SetBindIp(kLoopbackIp);
         EXPECT_TRUE(manager.Open(maxConnections, 0, peerId));
     }
@@ -692,4 +692,342 @@ TEST_F(ManagerTest, MessagesPassOnThroughANamedMachine)
     EXPECT_TRUE(a.DataOn(2).empty()) << "not back to where it came from";
     EXPECT_FALSE(a.manager.SendTo(0xC3, Message("x"), 2, kQueueDefault, kModeDefault, 0x99));
     EXPECT_EQ(a.manager.GetLastError(), AbstractNetworkManager::kErrorNoConnection);
+}
+
+namespace {
+
+// Loses one datagram: the first that carries data of the channel; the rest go through.
+class OneLossPort : public DatagramPort {
+public:
+    OneLossPort(UdpSocket& socket, uint32_t channel) : m_socket(socket), m_channel(channel) {}
+    int32_t Receive(void* buffer, uint32_t size, UGNetAddress& from, uint32_t& length) override
+    {
+        return m_socket.Receive(buffer, size, from, length);
+    }
+    int32_t Send(const void* data, uint32_t length, const UGNetAddress& to) override
+    {
+        if (!lost) {
+            const std::vector<ChannelDescriptor> channels = Channels();
+            DatagramReader r;
+            if (r.Open(static_cast<const uint8_t*>(data), length, channels.data(), uint32_t(channels.size())) ==
+                DatagramReader::kValid) {
+                NetPacket p;
+                while (r.Next(p))
+                    if (p.Header().m_uiPacketType == kPacketData && p.Header().m_uiChannel == m_channel) {
+                        ++lostPackets;
+                        lost = true;
+                    }
+                if (lost) return int32_t(length);
+            }
+        }
+        return m_socket.Send(data, length, to);
+    }
+    bool lost = false;
+    int lostPackets = 0;
+
+private:
+    UdpSocket& m_socket;
+    uint32_t m_channel;
+};
+
+} // namespace
+
+TEST_F(ManagerTest, OneLostDatagramAmongThreeThousandOrderedMessagesLosesNothing)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    OneLossPort loss(a.manager.GetSocket(), 4);
+    PortHook hook(a.manager, &loss);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 3000; ++i) {
+        sent.push_back("m" + std::to_string(i));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 4, kQueueDefault, kModeDefault, 0));
+    }
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    uint32_t mostInFlight = 0;
+    for (int i = 0; i < 1200 && b.DataOn(4).size() < sent.size(); ++i) {
+        Frame({&a, &b}, clock);
+        mostInFlight = std::max(mostInFlight, ab->GetResendQueueLength());
+    }
+    ASSERT_TRUE(loss.lost);
+    EXPECT_GT(loss.lostPackets, 10) << "a datagram full of messages";
+    // Every message once, in the order sent, although the sequence numbers went round.
+    EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size() << " delivered";
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    // Never more unacknowledged than the receiver takes behind its newest.
+    EXPECT_LE(mostInFlight, 256u);
+    EXPECT_EQ(ab->GetQueuedCount(), 0u);
+}
+
+namespace {
+
+// A datagram of one packet with the given header, its payload inline.
+std::vector<uint8_t> PacketDatagram(const NetPacketHeader& h, const std::string& payload)
+{
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    const uint32_t n = DatagramAssembler::WriteSingle(send, NetPacket(h, payload.data(), uint32_t(payload.size()), NetPacket::kBorrow));
+    return std::vector<uint8_t>(send.GetData(), send.GetData() + n);
+}
+
+NetPacketHeader DataHeader(uint32_t channel, uint32_t sequence)
+{
+    NetPacketHeader h;
+    h.m_uiChannel = channel;
+    h.m_uiSequence = sequence % kSequenceCount;
+    h.m_uiPacketType = kPacketData;
+    return h;
+}
+
+void SendFrom(UdpSocket& socket, const std::vector<uint8_t>& d, const Endpoint& to) { socket.Send(d.data(), uint32_t(d.size()), to.Address()); }
+
+} // namespace
+
+TEST_F(ManagerTest, ChoosingResendsLooksAtEachWaitingPacketOncePerFlush)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    // Reliable data from a never arrives, so it waits in the resend queue, not yet due.
+    ChannelFilterPort filter(a.manager.GetSocket(), 5);
+    PortHook hook(a.manager, &filter);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(a.manager.SendTo(0xB2, Message("r" + std::to_string(i)), 5, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 2);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    ASSERT_EQ(ab->GetResendQueueLength(), 100u);
+    // Enough other data for several datagrams in one flush.
+    const std::string body = NetTest::Pattern(150, 3);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(a.manager.SendTo(0xB2, Message(body), 2, kQueueDefault, kModeDefault, 0));
+    clock.AdvanceMs(50);
+    a.manager.Update();
+    const uint64_t examinedBefore = ab->GetResendEntriesExamined();
+    const uint32_t sentBefore = ab->GetTotals().m_uiDatagramsSent;
+    a.manager.Flush();
+    const uint32_t datagrams = ab->GetTotals().m_uiDatagramsSent - sentBefore;
+    ASSERT_GE(datagrams, 2u);
+    EXPECT_LE(ab->GetResendEntriesExamined() - examinedBefore, 100u);
+}
+
+TEST_F(ManagerTest, NothingIsPassedOnForASenderThatMayNotSpeakForItsSource)
+{
+    Endpoint a(0xA1), b(0xB2), c(0xC3);
+    Link(a, b);
+    Link(b, c);
+    b.routes[0xC3] = 0xC3;
+    b.routes[0xA1] = 0xA1;
+    // c knows a through the mesh, as its owner would set up.
+    UGNetAddress aId;
+    aId.SetPeerId(0xA1);
+    ASSERT_EQ(c.manager.Connect(aId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    auto forwarded = [](uint64_t source, uint64_t destination, const std::string& body, uint32_t sequence) {
+        NetPacketHeader h = DataHeader(2, sequence);
+        h.m_uiKind = kKindForwarded;
+        h.m_bHasSource = source != 0;
+        h.m_uiSourceId = source;
+        h.m_bHasDestination = true;
+        h.m_uiDestinationId = destination;
+        return PacketDatagram(h, body);
+    };
+    // A plain socket with no connection to b names a as the source.
+    Rogue r;
+    r.Send(forwarded(0xA1, 0xC3, "from nobody", 1), b);
+    // a, directly connected to b, names machines b does not know, or b itself.
+    SendFrom(a.manager.GetSocket(), forwarded(0x99, 0xC3, "unknown source", 2), b);
+    SendFrom(a.manager.GetSocket(), forwarded(0xB2, 0xC3, "b itself", 3), b);
+    Frames({&a, &b, &c}, 4);
+    EXPECT_TRUE(c.DataOn(2).empty()) << c.DataOn(2).size();
+    EXPECT_EQ(b.manager.GetDroppedForgedCount(), 3u);
+    // a passing on its own packet is what the mesh does.
+    SendFrom(a.manager.GetSocket(), forwarded(0, 0xC3, "a's own", 4), b);
+    Frames({&a, &b, &c}, 4);
+    ASSERT_EQ(c.DataOn(2), (std::vector<std::string>{"a's own"}));
+    EXPECT_EQ(c.data.back().sender, 0xA1u);
+    EXPECT_EQ(b.manager.GetDroppedForgedCount(), 3u);
+}
+
+TEST_F(ManagerTest, HellosNamingAMeshPeerKeepToTheMaximumAndReportNoDrop)
+{
+    Endpoint a(0xA1), b(0xB2, 3), full(0xF0, 2);
+    Link(a, b);
+    Link(a, full);
+    UGNetAddress meshOnly;
+    meshOnly.SetPeerId(0xEE);
+    ASSERT_EQ(b.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_EQ(full.manager.Connect(meshOnly, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_EQ(b.manager.GetConnectionCount(), 2u);
+    // With its maximum taken, a manager refuses the mesh peer's direct attempt like any other.
+    Rogue early;
+    early.Send(ControlDatagram(kControlHello, 0xEE), full);
+    Frame({&full}, clock);
+    EXPECT_EQ(ControlTypesReceived(early.socket), (std::vector<int>{kControlResponse}));
+    EXPECT_EQ(full.manager.GetConnectionCount(), 2u);
+    std::vector<std::unique_ptr<Rogue>> rogues;
+    for (int i = 0; i < 20; ++i) {
+        rogues.push_back(std::make_unique<Rogue>());
+        rogues.back()->Send(ControlDatagram(kControlHello, 0xEE), b);
+    }
+    // And machines nobody knows, while the maximum is taken.
+    for (int i = 0; i < 3; ++i) {
+        rogues.push_back(std::make_unique<Rogue>());
+        rogues.back()->Send(ControlDatagram(kControlHello, 0x100 + uint64_t(i)), b);
+    }
+    Frame({&b}, clock);
+    // One attempt under the mesh peer's name, and then the maximum is reached.
+    EXPECT_EQ(b.manager.GetConnectionCount(), 3u);
+    int answered = 0, refused = 0;
+    for (auto& r : rogues) {
+        for (int t : ControlTypesReceived(r->socket)) {
+            answered += t == kControlHelloAccepted;
+            refused += t == kControlResponse;
+        }
+    }
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(refused, 3) << "the unknown machines are told the manager is full";
+    // The would-be peers go away: their ports refuse what b sends, and the half-open
+    // attempt ends without telling the owner that the mesh peer dropped.
+    rogues.clear();
+    Frames({&a, &b}, 40, 100);
+    EXPECT_TRUE(b.disconnections.empty());
+    bool direct = true;
+    EXPECT_EQ(b.manager.GetConnectionState(0xEE, &direct), AbstractNetConnection::kConnected);
+    EXPECT_FALSE(direct);
+    EXPECT_EQ(b.manager.GetConnectionCount(), 2u);
+}
+
+TEST_F(ManagerTest, ForgedCloseFarFromThePeersControlSequenceIsIgnored)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ab = a.manager.FindConnectionByPeerId(0xB2);
+    const uint32_t last = b.manager.FindConnectionByPeerId(0xA1)->GetControlSequence();
+    const std::string close(1, char(kLinkDisconnectConfirmed));
+    // 13 bytes from b's own address: head, packet header, one byte, checksum.
+    NetPacketHeader h;
+    h.m_uiChannel = kControlChannel;
+    h.m_uiPacketType = kPacketLinkControl;
+    for (uint32_t far : {200u, 1000u, 2047u}) {
+        h.m_uiSequence = (last + far) % kSequenceCount;
+        const std::vector<uint8_t> d = PacketDatagram(h, close);
+        ASSERT_EQ(d.size(), 13u);
+        SendFrom(b.manager.GetSocket(), d, a);
+    }
+    Frames({&a}, 2);
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, nullptr), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(ab->GetRefusedCloseCount(), 3u);
+    // The next number the peer would use is believed.
+    h.m_uiSequence = (last + 1) % kSequenceCount;
+    SendFrom(b.manager.GetSocket(), PacketDatagram(h, close), a);
+    Frames({&a}, 2);
+    ASSERT_EQ(a.disconnections.size(), 1u);
+    EXPECT_EQ(a.disconnections[0].second, kDisconnectClosed);
+}
+
+TEST_F(ManagerTest, AForgedBurstOfFarSequencesLeavesEveryChannelOpen)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    // One message on each channel kind first, so that every channel has a newest.
+    for (uint32_t channel : {2u, 4u, 5u}) ASSERT_TRUE(a.manager.SendTo(0xB2, Message("first"), channel, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 4);
+    ASSERT_EQ(b.data.size(), 3u);
+    // From a's own address: data far ahead of what a sends, a few hundred apart.
+    SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    const uint32_t refusedBefore = ba->GetRefusedAheadCount();
+    // Each a step of 200 from the one before, from a's newest on: together far past it.
+    for (uint32_t channel : {2u, 4u, 5u}) {
+        const uint32_t newest = ba->GetChannel(channel)->GetLastReceived();
+        for (uint32_t k = 1; k <= 5; ++k) SendFrom(a.manager.GetSocket(), PacketDatagram(DataHeader(channel, newest + k * 200), "forged"), b);
+    }
+    Frames({&a, &b}, 2);
+    EXPECT_GT(ba->GetRefusedAheadCount(), refusedBefore);
+    b.data.clear();
+    for (uint32_t channel : {2u, 4u, 5u}) ASSERT_TRUE(a.manager.SendTo(0xB2, Message("after"), channel, kQueueDefault, kModeDefault, 0));
+    Frames({&a, &b}, 10);
+    for (uint32_t channel : {2u, 4u, 5u}) {
+        std::vector<std::string> got = b.DataOn(channel);
+        ASSERT_FALSE(got.empty()) << "channel " << channel;
+        EXPECT_EQ(got.back(), "after") << "channel " << channel;
+    }
+}
+
+TEST_F(ManagerTest, APeerCannotHoldMoreOfThePoolThanItsBudget)
+{
+    // A small budget, for the window of unacknowledged messages to be more than it.
+    NetworkLimits limits;
+    limits.m_uiReceiveBudget = 64 * 1024;
+    Endpoint a(0xA1), b(0xB2, 16, &limits);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    const uint32_t budget = ba->GetReceiveBudget().GetLimit();
+    ASSERT_EQ(budget, limits.m_uiReceiveBudget);
+    // The first ordered message is lost once: everything after it has to wait at b.
+    OneLossPort loss(a.manager.GetSocket(), 4);
+    PortHook hook(a.manager, &loss);
+    std::vector<std::string> sent;
+    const std::string body = NetTest::Pattern(1000, 11);
+    for (int i = 0; i < 600; ++i) {
+        sent.push_back(std::to_string(i) + body);
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 4, kQueueDefault, kModeDefault, 0));
+    }
+    uint32_t mostHeld = 0;
+    for (int i = 0; i < 3000 && b.DataOn(4).size() < sent.size(); ++i) {
+        Frame({&a, &b}, clock);
+        mostHeld = std::max(mostHeld, ba->GetReceiveBudget().GetUsed());
+    }
+    EXPECT_LE(mostHeld, budget);
+    EXPECT_GT(mostHeld, budget / 2) << "the waiting messages did fill it";
+    EXPECT_GT(b.manager.GetRefusedOverBudgetCount(), 0u);
+    // Refused, not lost: sent again, they arrive in order.
+    EXPECT_TRUE(b.DataOn(4) == sent) << b.DataOn(4).size();
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_EQ(ba->GetReceiveBudget().GetUsed(), 0u);
+}
+
+TEST_F(ManagerTest, AFloodOfRepeatsQueuesABoundedNumberOfAcknowledgements)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    SharedHandle<UGNetConnection> ba = b.manager.FindConnectionByPeerId(0xA1);
+    // From a's address: one reliable message, repeated over a hundred times a datagram.
+    const std::vector<ChannelDescriptor> channels = Channels();
+    DatagramAssembler assembler;
+    BitStream send(DatagramReader::kMaxDatagramSize);
+    const std::string body = "again";
+    const NetPacket repeat(DataHeader(5, 7), body.data(), uint32_t(body.size()), NetPacket::kBorrow);
+    int packets = 0;
+    for (int d = 0; d < 20; ++d) {
+        assembler.Begin(send);
+        while (assembler.Add(repeat, repeat.UsesAppendix(channels.data(), uint32_t(channels.size())))) ++packets;
+        const uint32_t n = assembler.Finish();
+        a.manager.GetSocket().Send(send.GetData(), n, b.Address());
+    }
+    ASSERT_GT(packets, 2 * int(UGNetConnection::kMaxQueuedAcks));
+    for (int i = 0; i < 20; ++i) b.manager.Update();
+    EXPECT_EQ(b.DataOn(5), (std::vector<std::string>{"again"}));
+    EXPECT_EQ(ba->GetQueuedCount(), UGNetConnection::kMaxQueuedAcks);
+    // Sent, they make room for more.
+    Frames({&a, &b}, 40);
+    EXPECT_EQ(ba->GetQueuedCount(), 0u);
+}
+
+TEST_F(ManagerTest, TwentyThousandOrderedMessagesOverALossyLinkArriveInOrder)
+{
+    Endpoint a(0xA1), b(0xB2);
+    Link(a, b);
+    // Datagrams lost and held back both ways: data, acknowledgements and pings alike.
+    LossyPort aPort(a.manager.GetSocket(), 0.05, 17), bPort(b.manager.GetSocket(), 0.05, 23);
+    PortHook aHook(a.manager, &aPort), bHook(b.manager, &bPort);
+    std::vector<std::string> sent;
+    for (int i = 0; i < 20000; ++i) {
+        sent.push_back(std::to_string(i));
+        ASSERT_TRUE(a.manager.SendTo(0xB2, Message(sent.back()), 1, kQueueDefault, kModeDefault, 0));
+        // Twenty a frame, four hundred a second, while datagrams are lost and reordered.
+        if (i % 20 == 19) Frame({&a, &b}, clock);
+    }
+    for (int i = 0; i < 6000 && b.DataOn(1).size() < sent.size(); ++i) Frame({&a, &b}, clock);
+    EXPECT_EQ(b.DataOn(1).size(), sent.size());
+    EXPECT_TRUE(b.DataOn(1) == sent);
+    EXPECT_TRUE(a.disconnections.empty());
+    EXPECT_TRUE(b.disconnections.empty());
 }

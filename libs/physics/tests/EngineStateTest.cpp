@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -298,5 +299,25 @@ TEST(EngineState, FuzzSeedsAreRecordsTheEngineWrites)
         const std::vector<uint8_t> expected = SeedRecord(kind & 1, kind & 2);
         PhysicsTest::RewriteSeedFileIfAsked(path, expected);
         EXPECT_EQ(PhysicsTest::ReadSeedFile(path), expected) << path;
+    }
+}
+
+// The crafted seeds are the full seed with one value no engine holds: each is refused and
+// the engine stays as it was.
+TEST(EngineState, CraftedFuzzSeedsAreRefused)
+{
+    for (const char* name : {"full_clutch_5", "full_shift_time_1e30", "full_torque_efficiency_100"}) {
+        const std::vector<uint8_t> seed = PhysicsTest::ReadSeedFile(std::string(QEL_FUZZ_CORPUS) + "/engine/" + name + ".bin");
+        ASSERT_GT(seed.size(), 1u) << name;
+        ASSERT_EQ(seed[0], 0) << name << ": a full record of an engine without a turbo";
+        Engine e;
+        ASSERT_TRUE(e.SetProperties(Engine::Properties()));
+        const Engine::SBackupable before = e.m_sData;
+        NET::BitStream stream(seed.data() + 1, uint32_t(seed.size() - 1));
+        EXPECT_FALSE(e.ReadState(stream)) << name;
+        EXPECT_EQ(e.m_sData.clutch, before.clutch) << name;
+        EXPECT_EQ(e.m_sData.fShiftTime, before.fShiftTime) << name;
+        EXPECT_EQ(e.m_sData.fTorqueEfficiency, before.fTorqueEfficiency) << name;
+        EXPECT_EQ(e.m_sData.iGear, before.iGear) << name;
     }
 }

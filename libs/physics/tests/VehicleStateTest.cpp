@@ -284,6 +284,94 @@ TEST(VehicleState, RefusedRecordsLeaveTheCarAsItWas)
     EXPECT_EQ(s.FullState(), good);
 }
 
+namespace {
+
+// The record with 32 bits from `bit` on replaced by the float.
+std::vector<uint8_t> WithFloatAtBit(const std::vector<uint8_t>& record, uint32_t bits, uint32_t bit, float value)
+{
+    NET::BitStream in(record.data(), uint32_t(record.size()));
+    NET::BitStream out(uint32_t(record.size()) + 8);
+    for (uint32_t i = 0; i < bit; ++i) out.WriteBool(in.ReadBool());
+    out.WriteFloat(value);
+    for (uint32_t i = 0; i < 32; ++i) in.ReadBool();
+    for (uint32_t i = bit + 32; i < bits; ++i) out.WriteBool(in.ReadBool());
+    return std::vector<uint8_t>(out.GetWriteData(), out.GetWriteData() + out.GetByteLength());
+}
+
+template <typename Part>
+uint32_t StateBits(const Part& part)
+{
+    NET::BitStream s;
+    part.WriteState(s);
+    return s.GetBitLength();
+}
+
+} // namespace
+
+// Values a replay or a peer could send that are finite but no state of the car: the
+// record is refused whole and the car stays as it was.
+TEST(VehicleState, ImpossibleValuesAreRefusedWhole)
+{
+    SampleCar s;
+    ASSERT_STREQ(s.fault, "");
+    for (int i = 0; i < 80; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    const std::vector<uint8_t> good = s.FullState();
+    const uint32_t bits = s.Bits(false);
+    for (int i = 80; i < 90; ++i) s.Step(ScriptAt(i).throttle, ScriptAt(i).brake, ScriptAt(i).steer);
+    const std::vector<uint8_t> current = s.FullState();
+    ASSERT_NE(good, current);
+
+    // Where the parts' records start: the saved scalars (20 bytes), the frame (position,
+    // orientation, momenta), the engine, then wheel 0 and suspension 0.
+    const uint32_t frame = 20 * 8;
+    const uint32_t engine = frame + 13 * 32;
+    const uint32_t suspension = engine + StateBits(s.car.GetEngine()) + StateBits(*s.car.GetWheel(0));
+    // The momentum of this car at 1,030 km/h along each axis together, yet each axis within
+    // the compact form's range.
+    const float mass = s.car.GetMass();
+    const float fast = 286.0f / std::sqrt(3.0f) * mass;
+    ASSERT_LT(fast, 200000.0f);
+    struct Case {
+        const char* what;
+        uint32_t bit;
+        float value;
+        int repeat; // consecutive floats given the value
+    };
+    const Case cases[] = {
+        {"brake efficiency 2", 0, 2.0f, 1},
+        {"steering damage 1e30", 8 * 8, 1e30f, 1},
+        {"linear momentum 1e30", frame + 7 * 32, 1e30f, 1},
+        {"linear momentum -1e30", frame + 8 * 32, -1e30f, 1},
+        {"linear momentum 1e6 (2,970 km/h)", frame + 7 * 32, 1e6f, 1},
+        {"linear momentum of 1,030 km/h", frame + 7 * 32, fast, 3},
+        {"angular momentum 1e30", frame + 10 * 32, 1e30f, 1},
+        {"angular momentum -1e30", frame + 12 * 32, -1e30f, 1},
+        {"clutch 5", engine + 32, 5.0f, 1},
+        {"shift time 1e30", engine + 2 * 32, 1e30f, 1},
+        {"shift time below 0", engine + 2 * 32, -1.0f, 1},
+        {"torque efficiency 100", engine + 4 * 32, 100.0f, 1},
+        {"gearbox damage 1e30", engine + 5 * 32, 1e30f, 1},
+        {"suspension compression 1e30", suspension, 1e30f, 1},
+        {"suspension compression -1e30", suspension, -1e30f, 1},
+        {"suspension compression speed 1e30", suspension + 32, 1e30f, 1},
+        {"suspension efficiency 2", suspension + 2 * 32, 2.0f, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        for (int k = 0; k < c.repeat; ++k) bad = WithFloatAtBit(bad, bits, c.bit + uint32_t(k) * 32, c.value);
+        ASSERT_EQ(bad.size(), good.size()) << c.what;
+        EXPECT_FALSE(ReadBytes(s.car, bad, false)) << c.what;
+        EXPECT_EQ(s.FullState(), current) << c.what;
+    }
+    // A momentum just inside both bounds is taken: the bounds are the refusal, not the
+    // rewrite.
+    const std::vector<uint8_t> slow = WithFloatAtBit(good, bits, frame + 7 * 32, 150.0f * mass);
+    EXPECT_TRUE(ReadBytes(s.car, slow, false));
+    EXPECT_FLOAT_EQ(s.car.m_oReference.m_vLMomentum.x, 150.0f * mass);
+    EXPECT_TRUE(ReadBytes(s.car, good, false));
+    EXPECT_EQ(s.FullState(), good);
+}
+
 TEST(VehicleState, ResetKeepsDamageUnlessRepairing)
 {
     SampleCar s;

@@ -7,6 +7,7 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -58,6 +59,16 @@ struct Bike : Vehicle {
     int32_t m_iLean = 0;
     ZUN_METADATA_DECLARE(Bike);
 };
+struct Kinds {
+    int32_t m_iCount = 0;
+    float m_fWeight = 0.0f;
+    bool m_bOpen = false;
+    uint8_t m_ucLevel = 0;
+    ZUN::CGrowableArray<int32_t> m_aGears;
+    Part m_oEngine;
+    ZUN_METADATA_DECLARE(Kinds);
+};
+
 struct Fleet {
     // The loader hands over the vehicles it made for the list.
     ~Fleet();
@@ -119,6 +130,16 @@ ZUN_METADATA_DEFINE(Bike, "Test::Bike")
 {
     c.Parent<Vehicle>().StructId(ZUN::Hash64("Bike"));
     c.Member("Lean", &Bike::m_iLean);
+}
+
+ZUN_METADATA_DEFINE(Kinds, "Test::Kinds")
+{
+    c.Member("Count", &Kinds::m_iCount);
+    c.Member("Weight", &Kinds::m_fWeight);
+    c.Member("Open", &Kinds::m_bOpen);
+    c.Member("Level", &Kinds::m_ucLevel);
+    c.Member("Gears", &Kinds::m_aGears);
+    c.Member("Engine", &Kinds::m_oEngine);
 }
 
 ZUN_METADATA_DEFINE(Fleet, "Test::Fleet")
@@ -251,12 +272,60 @@ TEST_F(Loader, StructIdAttributePicksTheSubclass)
     Fleet::GetMetaClass()->GetInstancer()->Destroy(fleet);
 }
 
+// A value whose text its member's kind cannot read refuses the record, naming the element
+// and the key; before, "six" read silently as 0 and "maybe" as false.
+TEST_F(Loader, ValuesOfTheWrongKindRefuseTheRecordNamingTheKey)
+{
+    Parse("WrongKinds.xml");
+    XmlMetadataSerializer loader;
+    auto* good = static_cast<Kinds*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Good"), Kinds::GetMetaClass()));
+    ASSERT_NE(good, nullptr) << loader.GetError();
+    EXPECT_EQ(loader.GetError(), "");
+    EXPECT_EQ(good->m_iCount, 12);
+    EXPECT_FLOAT_EQ(good->m_fWeight, 1000.0f);
+    EXPECT_TRUE(good->m_bOpen);
+    EXPECT_EQ(good->m_ucLevel, 200);
+    ASSERT_EQ(good->m_aGears.Count(), 3u);
+    EXPECT_EQ(good->m_oEngine.m_iValue, 6);
+    Kinds::GetMetaClass()->GetInstancer()->Destroy(good);
+
+    auto* empty = static_cast<Kinds*>(loader.ReadRootObject(doc->GetRootElement()->FindChild("Empty"), Kinds::GetMetaClass()));
+    ASSERT_NE(empty, nullptr) << "an empty value is one left unset: " << loader.GetError();
+    Kinds::GetMetaClass()->GetInstancer()->Destroy(empty);
+
+    struct Case {
+        const char* element;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"WordForNumber", "\"WordForNumber.Weight\": \"six\" is not a number"},
+        {"WordForWhole", "\"WordForWhole.Count\": \"six\" is not a whole number"},
+        {"FractionForWhole", "\"FractionForWhole.Count\": \"6.5\" is not a whole number"},
+        {"UnitAfterNumber", "\"UnitAfterNumber.Weight\": \"1200kg\" is not a number"},
+        {"Maybe", "\"Maybe.Open\": \"maybe\" is not \"true\" or \"false\""},
+        {"ByteTooLarge", "\"ByteTooLarge.Level\": \"300\" is not a whole number from -128 to 255"},
+        {"WordInList", "\"WordInList.Gears\": \"two\" is not a whole number"},
+        {"WordAsChildText", "\"WordAsChildText.Weight\": \"heavy\" is not a number"},
+        {"WordInNested", "\"Engine.Value\": \"six\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        const CXR_XmlElement* element = doc->GetRootElement()->FindChild(c.element);
+        ASSERT_NE(element, nullptr) << c.element;
+        EXPECT_EQ(loader.ReadRootObject(element, Kinds::GetMetaClass()), nullptr) << c.element;
+        EXPECT_EQ(loader.GetError(), c.error) << c.element;
+        Kinds into;
+        into.m_iCount = 7;
+        EXPECT_FALSE(loader.ReadRootObjectInto(element, &into, Kinds::GetMetaClass())) << c.element;
+        EXPECT_EQ(loader.GetError(), c.error) << c.element;
+    }
+}
+
 TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
 {
-    std::string xml = testing::TempDir() + "GarageCopy.xml";
+    std::string xml = QelTest::TempFolder() + "GarageCopy.xml";
     {
         ASSERT_TRUE(GetXmlManager()->WriteImage((kLoaderData + "/Garage.xml").c_str(),
-                                                (testing::TempDir() + "GarageCopy.bml").c_str(), false));
+                                                (QelTest::TempFolder() + "GarageCopy.bml").c_str(), false));
     }
     XmlMetadataSerializer loader;
     // The root is "Garage": read as a Probe it has no "V" but still loads.
@@ -264,7 +333,7 @@ TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->m_sV, "");
     Probe::GetMetaClass()->GetInstancer()->Destroy(probe);
-    EXPECT_EQ(loader.LoadObject((testing::TempDir() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
+    EXPECT_EQ(loader.LoadObject((QelTest::TempFolder() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
 }
 
 } // namespace

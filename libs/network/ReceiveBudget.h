@@ -1,0 +1,36 @@
+// How much of the shared online memory pool one connection's received data may hold:
+// messages waiting for their turn on an ordered channel and messages being put back
+// together from fragments. Beyond it the peer's packets are refused (not acknowledged, so
+// a well-behaved peer sends them again once the waiting ones have gone on), so that one
+// machine cannot take the pool every link shares.
+#pragma once
+#include <cstdint>
+
+namespace NET {
+
+class ReceiveBudget {
+public:
+    static constexpr uint32_t kUnlimited = 0xFFFFFFFFu;
+
+    explicit ReceiveBudget(uint32_t limit = kUnlimited) : m_uiLimit(limit) {}
+
+    // Takes the bytes when they fit; otherwise counts one refusal and takes nothing.
+    bool Take(uint32_t bytes);
+    // Takes the bytes whatever is left: for what the channel cannot do without (the message
+    // it waits for) and for a charge passed on from one holder to another.
+    void Force(uint32_t bytes) { m_uiUsed += bytes; }
+    void Give(uint32_t bytes) { m_uiUsed = bytes > m_uiUsed ? 0 : m_uiUsed - bytes; }
+
+    void SetLimit(uint32_t limit) { m_uiLimit = limit; }
+    uint32_t GetLimit() const { return m_uiLimit; }
+    uint32_t GetUsed() const { return m_uiUsed; }
+    // Packets refused for want of budget.
+    uint32_t GetRefusedCount() const { return m_uiRefused; }
+
+private:
+    uint32_t m_uiLimit;
+    uint32_t m_uiUsed = 0;
+    uint32_t m_uiRefused = 0;
+};
+
+} // namespace NET

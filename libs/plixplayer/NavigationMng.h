@@ -1,0 +1,24 @@
+// A movie's navigation between its objects with the pads. Focus moves come with the
+// navigation's own logic; here it keeps the switches movies and labels set: enabled, the
+// transition lock (set while a transition runs or a "FRM_NAV_DIS" label stands) and hold.
+#pragma once
+
+class CXR_ZNavigationMng {
+public:
+    void SetEnabled(bool on) { m_bEnabled = on; }
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetTransitionLock(bool on) { m_bLock = on; }
+    bool IsTransitionLocked() const { return m_bLock; }
+    void SetHold(bool on) { m_bHold = on; }
+    bool IsHeld() const { return m_bHold; }
+    void Frame() {}
+    void Clear() {}
+    void ResetForPads() {}
+    void SaveFocusPath() {}
+    void RestoreFocusPath() {}
+
+private:
+    bool m_bEnabled = true;
+    bool m_bLock = false;
+    bool m_bHold = false;
+};

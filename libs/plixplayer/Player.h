@@ -1,0 +1,127 @@
+// The UI movie player: owns every loaded movie, keeps the open ones in the order that
+// decides drawing and input (layer, then position, then key), chooses the focus movie, and
+// runs the UI's two frame halves. It holds what movies share: the object pools, the text
+// dictionaries, the fonts, the texture manager and the renderer the movies record into.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/PlayerPools.h"
+#include "libs/text/TextDictionarySet.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/TextureManager.h"
+
+class CXR_ZFlashFile;
+class CXR_ZView;
+class CXR_ZDefaultTransitionBehaviour;
+
+// Makes the program-side view of a movie from the movie and its file name (or null).
+using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const char* name)>;
+
+class CXR_ZPlayer {
+public:
+    CXR_ZPlayer();
+    ~CXR_ZPlayer();
+    CXR_ZPlayer(const CXR_ZPlayer&) = delete;
+    CXR_ZPlayer& operator=(const CXR_ZPlayer&) = delete;
+
+    void AttachCBView(CXR_ZViewFactory factory) { m_oViewFactory = std::move(factory); }
+    void SetTransitionBehaviour(CXR_ZDefaultTransitionBehaviour* b) { m_pTransitionBehaviour = b; }
+    CXR_ZDefaultTransitionBehaviour* GetTransitionBehaviour() const { return m_pTransitionBehaviour; }
+
+    // The movie's key, or 0 with GetLastError() saying why it could not open.
+    int32_t OpenMovie(const char* name, bool wantsFocus, int32_t attachArg = 0, const CXR_ZViewFactory& factory = {},
+                      int32_t layer = 1, int32_t position = 1, const ZUN::CObjectId& renderSection = ZUN::CObjectId());
+    // The same for a movie given as bytes (still read through the file layer).
+    int32_t OpenMovieImage(const char* name, const void* image, size_t size, bool wantsFocus,
+                           const CXR_ZViewFactory& factory = {});
+    CXR_ZFlashFile* FindMovie(int32_t key) const;
+    CXR_ZFlashFile* GetMovieAt(size_t index) const;
+    size_t GetMovieCount() const { return m_aOpen.size(); }
+    void CloseMovie(int32_t key);
+    void SetMovieOrder(CXR_ZFlashFile* movie, int32_t layer, int32_t position);
+    void SetMovieRenderSection(CXR_ZFlashFile* movie, const ZUN::CObjectId& section);
+    int32_t LoadInMemory(const char* name, bool releaseCharactersOnReset);
+    bool UnloadFromMemory(int32_t inMemoryKey);
+    CXR_ZFlashFile* AcquireSharedMovie(const char* name);
+    bool ReleaseSharedMovie(const char* name);
+    const std::vector<CXR_ZFlashFile*>& GetSharedMovies() const { return m_aShared; }
+    void RemoveMovie(CXR_ZFlashFile* movie);
+
+    void Hold();
+    void ResumeAfterHold();
+    bool HasInputFocus(const CXR_ZFlashFile* movie) const { return m_pFocus == movie || m_pFocus == nullptr; }
+    CXR_ZFlashFile* GetFocusMovie() const { return m_pFocus; }
+
+    // The two frame halves: early (movies' clocks, actions, stages) and late (drawing).
+    void Update(float dt);
+    void Draw(float dt);
+
+    static std::string NormalizeMovieName(const char* name);
+
+    CXR_ZPlayerPools& GetPools() { return *m_pPools; }
+    TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
+    CXR_ZFontMng& GetFontMng() { return m_oFonts; }
+    UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
+    UI::TextureManager& GetTextureManager() { return *m_pTextures; }
+    UI::TextureManagerAsyncLoader* GetAsyncLoader() const { return nullptr; }
+    // Folders and extension of movies' companion files ("Text\", "GfxPak\", ".lib").
+    const std::string& GetTextFolder() const { return m_sTextFolder; }
+    const std::string& GetGraphicsFolder() const { return m_sGraphicsFolder; }
+    const std::string& GetGraphicsExtension() const { return m_sGraphicsExtension; }
+    float GetLastTimeStep() const { return m_fLastStep; }
+    const std::string& GetLastError() const { return m_sLastError; }
+
+private:
+    struct InMemoryNode {
+        CXR_ZFlashFile* movie; // owned
+        int32_t key;
+    };
+    struct HeldMovie {
+        CXR_ZFlashFile* movie;
+        bool hold;
+    };
+
+    int32_t Open(const std::string& name, const void* image, size_t size, bool wantsFocus, int32_t attachArg,
+                 const CXR_ZViewFactory& factory, int32_t layer, int32_t position, const ZUN::CObjectId& section);
+    void AddMovie(CXR_ZFlashFile* movie);
+    bool IsOpen(const CXR_ZFlashFile* movie) const;
+    void HoldMovie(CXR_ZFlashFile* movie);
+    void ReleaseHeldMovie(CXR_ZFlashFile* movie);
+    void HoldAllExcept(CXR_ZFlashFile* movie);
+    void ReleaseAllHeld();
+    void ForgetHeldMovie(CXR_ZFlashFile* movie);
+    CXR_ZFlashFile* FindNextFocusMovie(CXR_ZFlashFile* except) const;
+    void OnMovieOpened(CXR_ZFlashFile* movie);
+    void OnMovieClosing(CXR_ZFlashFile* movie);
+
+    std::unique_ptr<UI::TextureManager> m_pTextures;
+    TextDictionarySet m_oTexts;
+    CXR_ZFontMng m_oFonts;
+    CXR_ZDefaultTransitionBehaviour* m_pTransitionBehaviour = nullptr;
+    std::vector<CXR_ZFlashFile*> m_aOpen;
+    std::vector<CXR_ZFlashFile*> m_aShared;
+    std::vector<CXR_ZFlashFile*> m_aFinished;
+    std::vector<CXR_ZFlashFile*> m_aUpdating;
+    float m_fLastStep = 0.0f;
+    int32_t m_iNextKey = 1;
+    CXR_ZViewFactory m_oViewFactory;
+    std::vector<InMemoryNode> m_aInMemory;
+    int32_t m_iNextInMemoryKey = 1;
+    std::unique_ptr<CXR_ZPlayerPools> m_pPools;
+    UI::MT_Renderer m_oRenderer;
+    CXR_ZFlashFile* m_pFocus = nullptr;
+    std::vector<HeldMovie> m_aHeld;
+    bool m_bHold = false;
+    bool m_bClosing = false; // the player is going: shared movies go all at once
+    std::string m_sTextFolder = "Text\\";
+    std::string m_sGraphicsFolder = "GfxPak\\";
+    std::string m_sGraphicsExtension = ".lib";
+    std::string m_sLastError;
+};
