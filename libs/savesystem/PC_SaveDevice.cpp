@@ -104,7 +104,8 @@ void PC_SaveDevice::SetRoot(const std::string& saveRoot)
 {
     std::string root = saveRoot;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    m_root = root + "/Saves/";
+    // No save root, no saves: never a "Saves" folder at the top of the disk.
+    m_root = root.empty() || root == "/" ? std::string() : root + "/Saves/";
 }
 
 bool PC_SaveDevice::Initialise(const std::vector<PackageDescriptor>& packages)
@@ -132,6 +133,7 @@ EResult PC_SaveDevice::Fail(EResult result, std::string reason)
 
 uint64_t PC_SaveDevice::FreeSpace() const
 {
+    if (m_root.empty()) return 0;
     const std::string folder = m_root.substr(0, m_root.size() - 1);
     const uint64_t free = ZUN::GetSavePathKind(folder) == ZUN::SavePathKind::Folder
                               ? ZUN::GetSaveFreeBytes(folder)
@@ -284,6 +286,7 @@ EResult PC_SaveDevice::Save(PackageInstance& instance, uint64_t& needed)
 {
     needed = 0;
     m_lastError.clear();
+    if (m_root.empty()) return Fail(kResultUnavailable, "no save folder is set");
     if (!instance.package) return Fail(kResultUnknownPackage, "no package");
     std::string reason;
     const std::string folder = m_root.substr(0, m_root.size() - 1);
@@ -439,6 +442,7 @@ EResult PC_SaveDevice::ReadContainer(const std::string& path, std::vector<TableE
 EResult PC_SaveDevice::Load(PackageInstance& instance)
 {
     m_lastError.clear();
+    if (m_root.empty()) return Fail(kResultUnavailable, "no save folder is set");
     if (!instance.package) return Fail(kResultUnknownPackage, "no package");
     EnsureName(instance);
     if (!instance.package->isMultiSlot) {
@@ -466,6 +470,7 @@ EResult PC_SaveDevice::Load(PackageInstance& instance)
 EResult PC_SaveDevice::Delete(PackageInstance& instance)
 {
     m_lastError.clear();
+    if (m_root.empty()) return Fail(kResultUnavailable, "no save folder is set");
     if (!instance.package) return Fail(kResultUnknownPackage, "no package");
     if (instance.name.empty() || !instance.package->isMultiInstance) EnsureName(instance);
     std::string reason;
@@ -536,6 +541,7 @@ EResult PC_SaveDevice::ClearInstanceList()
 EResult PC_SaveDevice::RefreshInstanceList()
 {
     ClearInstanceList();
+    if (m_root.empty()) return kResultSuccess;
     std::vector<ZUN::SaveFolderEntry> entries;
     std::string reason;
     const std::string folder = m_root.substr(0, m_root.size() - 1);
@@ -612,6 +618,7 @@ EResult PC_SaveDevice::Enumerate(PackageInstance& instance, OperationStatus* sta
                                  SelectableList* list, EnumerationTemplate* tpl,
                                  const std::vector<std::string>* names, int32_t first, int32_t end)
 {
+    if (m_root.empty()) return Fail(kResultUnavailable, "no save folder is set");
     if (!instance.package || !IsPackageListed(instance.package->packageId))
         return Fail(kResultUnavailable, "the package is not known to the device");
     const PackageDescriptor& d = *instance.package;

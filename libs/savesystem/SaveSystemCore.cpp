@@ -12,6 +12,7 @@
 #include "libs/savesystem/PackageInstance.h"
 #include "libs/savesystem/SelectableList.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/Thread.h"
 
 namespace SaveSystem {
@@ -33,6 +34,7 @@ bool FilterHasFile(const RequestFilter* filter, const ZUN::CObjectId& id)
 SaveSystemCore::SaveSystemCore()
 {
     m_table.Register(Serializable::GetMetaClass(), &m_serializableSerializer);
+    m_device.SetRoot(ZUN::GetSaveRoot());
 }
 
 SaveSystemCore::~SaveSystemCore()

@@ -37,7 +37,8 @@ public:
     bool ReadCoreConfiguration(const char* path, std::string* error = nullptr);
     // The same from descriptors already made (tools, tests).
     void SetPackages(std::vector<PackageDescriptor> packages);
-    // The user's save root (the engine's); the saves go into its "Saves" folder.
+    // The user's save root; the saves go into its "Saves" folder. The core starts with the
+    // engine's (ZUN::GetSaveRoot); without one nothing is saved (26).
     void SetRoot(const std::string& saveRoot) { m_device.SetRoot(saveRoot); }
 
     // Fills the request and sets its status to 27 (prepared) or 23 (refused).

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "cmake/TestTempFolder.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
 #include "libs/savesystem/MetadataElementTarget.h"
 #include "libs/savesystem/OperationStatus.h"
@@ -28,8 +28,7 @@ struct Bench {
 
     Bench()
     {
-        std::random_device random;
-        root = std::filesystem::temp_directory_path() / ("save_container_fuzz_" + std::to_string(random()));
+        root = QelTest::TempFolder() + "container_fuzz";
         std::filesystem::create_directories(root / "Saves");
         PackageDescriptor p;
         p.packageId = ZUN::CObjectId("RallyPackage");
@@ -50,11 +49,6 @@ struct Bench {
         packages = {p};
         device.SetRoot(root.string());
         device.Initialise(packages);
-    }
-    ~Bench()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 };
 

@@ -128,6 +128,19 @@ TEST(SaveDeviceNames, OnlyPlainShortNamesAreInstanceNames)
     EXPECT_FALSE(device.Initialise(packages)) << "a package name that leaves the save folder is refused";
 }
 
+TEST_F(DeviceFixture, NoSaveRootMeansNoSaves)
+{
+    PC_SaveDevice rootless;
+    rootless.SetRoot("");
+    ASSERT_TRUE(rootless.Initialise(packages));
+    PackageInstance instance = Instance(0);
+    uint64_t needed = 0;
+    EXPECT_EQ(rootless.Save(instance, needed), kResultUnavailable);
+    EXPECT_EQ(rootless.Load(instance), kResultUnavailable);
+    rootless.SetRoot("/");
+    EXPECT_EQ(rootless.Save(instance, needed), kResultUnavailable) << "never a folder at the top of the disk";
+}
+
 TEST_F(DeviceFixture, EmptyContainersAreTheirTextsAndTrailer)
 {
     PackageInstance empty = Instance(2);
