@@ -96,8 +96,14 @@ void BufferStream::Fold(const char* name, size_t n)
 uint32_t BufferStream::IdOf(const void* object)
 {
     if (!object) return 0;
-    auto [it, added] = m_writeIds.emplace(object, uint32_t(m_writeIds.size() + 1));
-    return it->second;
+    return m_writeIds.Insert(reinterpret_cast<uintptr_t>(object), 0, uint32_t(m_writeIds.Count() + 1));
+}
+
+void BufferStream::FailAt(size_t offset, const char* what)
+{
+    const bool first = m_uiErrorBits == 0 && !m_szFailWhat;
+    Fail(kErrorFormat, what);
+    if (first) m_uiFailOffset = offset;
 }
 
 void BufferStream::Fail(uint32_t code, const char* what)
@@ -214,14 +220,12 @@ bool BufferStream::ParsePointer(const char* name, void** slot, uint32_t& expecte
         if (m_eMode == kModeRead) *slot = nullptr;
         return false;
     }
-    auto known = m_readIds.find(id);
-    if (known != m_readIds.end()) {
+    if (void** known = m_readIds.Find(id, 0)) {
         // Written once and referenced again: the slot shares the object read before.
-        if (*slot && *slot != known->second) {
-            m_uiFailOffset = at;
-            Fail(kErrorFormat, "a shared reference whose slot holds another object");
+        if (*slot && *slot != *known) {
+            FailAt(at, "a shared reference whose slot holds another object");
         } else if (m_eMode == kModeRead) {
-            *slot = known->second;
+            *slot = *known;
         }
         return false;
     }
@@ -235,7 +239,7 @@ bool BufferStream::ParsePointer(const char* name, void** slot, uint32_t& expecte
         Fail(kErrorFormat, "a stored object without an object to read it into");
         return false;
     }
-    if (m_readObjects.count(*slot)) {
+    if (m_readObjects.Contains(reinterpret_cast<uintptr_t>(*slot), 0)) {
         // Two stored objects would land in one: the second would overwrite the first.
         Fail(kErrorFormat, "two stored objects for one shared object");
         return false;
@@ -246,23 +250,22 @@ bool BufferStream::ParsePointer(const char* name, void** slot, uint32_t& expecte
 bool BufferStream::BeginObject(const SerializeContext& context, bool bodyFollows, uint32_t expectedId)
 {
     if (context.bTransient) return false;
-    auto key = std::make_pair(static_cast<const void*>(context.pObject), context.pClass);
+    const uintptr_t object = reinterpret_cast<uintptr_t>(context.pObject);
+    const uintptr_t cls = reinterpret_cast<uintptr_t>(context.pClass);
     // A pointer's body is announced by its stored reference; a member in place can only
     // be judged by this side's objects, as the writer judged by its own.
-    if (!bodyFollows && m_bTracking && context.iLevel == 0 && m_visited.count(key)) return false;
+    if (!bodyFollows && m_bTracking && context.iLevel == 0 && m_visited.Contains(object, cls)) return false;
     if (IsParsing()) {
         uint32_t id = 0;
         const size_t at = GetPosition();
         SerializeStoredInt("Unnamed", &id);
-        if (bodyFollows && id != expectedId && !m_bOverflow) {
-            m_uiFailOffset = at;
-            Fail(kErrorFormat, "an object whose id differs from its reference");
-        }
-        m_readIds[id] = context.pObject;
-        m_readObjects.insert(context.pObject);
-        if (m_bTracking) m_visited.insert(key);
+        if (bodyFollows && id != expectedId && !m_bOverflow) FailAt(at, "an object whose id differs from its reference");
+        // A later object stored under an id already read takes the id over.
+        m_readIds.Insert(id, 0, nullptr) = context.pObject;
+        m_readObjects.Insert(object, 0, 0);
+        if (m_bTracking) m_visited.Insert(object, cls, 0);
     } else {
-        if (m_bTracking) m_visited.insert(key);
+        if (m_bTracking) m_visited.Insert(object, cls, 0);
         uint32_t id = IdOf(context.pObject);
         SerializeInt("Unnamed", &id);
     }

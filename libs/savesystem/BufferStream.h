@@ -5,13 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
-#include <utility>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/MetadataProperty.h"
+#include "libs/savesystem/AddressTable.h"
 #include "libs/savesystem/Serializer.h"
 
 namespace ZUN {
@@ -150,6 +148,8 @@ private:
     // body follows and fills the slot's object. Answers whether a body follows; `expected`
     // is the id that body must carry.
     bool ParsePointer(const char* name, void** slot, uint32_t& expected, bool transient);
+    // A format fault found at an earlier offset than the current one.
+    void FailAt(size_t offset, const char* what);
     bool IsParsing() const { return m_eMode == kModeRead || m_eMode == kModeCheck; }
     bool BeginObject(const SerializeContext& context, bool bodyFollows, uint32_t expectedId);
     void EndObject();
@@ -174,12 +174,12 @@ private:
     bool m_bSkipData = false;
     size_t m_uiTotal = 0;
     ZUN::CGrowableArray<uint32_t> m_aCheckWords;
-    std::map<uint32_t, void*> m_readIds;          // reading: stored id -> object read under it
-    std::set<const void*> m_readObjects;          // reading: objects a stored body filled
+    AddressTable<void*> m_readIds;        // reading: stored id -> object read under it
+    AddressTable<uint8_t> m_readObjects;  // reading: objects a stored body filled
     const char* m_szFailWhat = nullptr;
     size_t m_uiFailOffset = 0;
-    std::map<const void*, uint32_t> m_writeIds;   // other modes: object -> its id in the data
-    std::set<std::pair<const void*, const ZUN::Metadata::Class*>> m_visited;
+    AddressTable<uint32_t> m_writeIds;    // other modes: object -> its id in the data
+    AddressTable<uint8_t> m_visited;      // (object, class) already moved
 };
 
 } // namespace SaveSystem
