@@ -18,6 +18,7 @@
 #include "libs/network/DatagramAssembler.h"
 #include "libs/network/DatagramChecksum.h"
 #include "libs/network/DatagramReader.h"
+#include "libs/network/MeshGraph.h"
 #include "libs/network/NetPacket.h"
 #include "libs/network/UdpSocket.h"
 #include "libs/genericlib/PerformanceClock.h"
@@ -271,6 +272,50 @@ void BM_UpdateUnderFlood(benchmark::State& state)
 BENCHMARK(BM_UpdateUnderFlood)->Arg(750)->Arg(100);
 
 } // namespace
+
+// The match graph's routes: a full rebuild of the route cache for 16 machines all linked
+// to each other (goal: at least 20,000 a second), and a cached route answer (goal: at least
+// 10 million a second, no allocation).
+static void LinkSixteen(NET::MeshGraph& g)
+{
+    g.SetLocalNode(1, "local");
+    for (uint64_t id = 2; id <= 16; ++id) g.AddNode(id, "");
+    for (uint64_t a = 1; a <= 16; ++a)
+        for (uint64_t b = a + 1; b <= 16; ++b) {
+            g.AddEdge(a, b);
+            NET::EdgeStats s;
+            s.m_fLatency = float(20 + (a * 7 + b * 13) % 90);
+            g.SetEdgeStats(a, b, s);
+        }
+}
+
+static void BM_MeshRouteCacheRebuild(benchmark::State& state)
+{
+    NET::MeshGraph g;
+    LinkSixteen(g);
+    for (auto _ : state) {
+        g.RebuildRouteCache();
+        benchmark::DoNotOptimize(g.GetRouteCost(16));
+    }
+    state.counters["rebuilds/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MeshRouteCacheRebuild);
+
+static void BM_MeshCachedRoute(benchmark::State& state)
+{
+    NET::MeshGraph g;
+    LinkSixteen(g);
+    g.RebuildRouteCache();
+    uint64_t destination = 2;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g.GetRoute(destination, 1, 0));
+        destination = destination == 16 ? 2 : destination + 1;
+    }
+    ReportAllocations(state, before);
+    state.counters["routes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MeshCachedRoute);
 
 int main(int argc, char** argv)
 {
