@@ -67,6 +67,12 @@ void ReadTables(const CXR_XmlElement* root)
     times.ReadPackage(root, pack);
     (void)times.FindStage(ZUN::CObjectId("FUZZ_STAGE"));
     times.UnloadPackage(DB::DefaultContentId);
+
+    DB::PilotSkillsList skills;
+    skills.Read(root);
+    for (int32_t i = 0; i < skills.NOfPilots; ++i)
+        (void)skills.m_apPilotSkills[i]->GetSkill(ZUN::CObjectId("FUZZ_STAGE_AB"));
+    (void)skills.Find(ZUN::CObjectId("FUZZ_DRIVER"));
 }
 
 } // namespace
