@@ -73,6 +73,12 @@ public:
     bool AutoOptimizeMainSpline = false;
 
     // Set by code, not by data.
+    // The play rules the event adds to the race ("AutoRespawn" on lap tracks), by name.
+    struct Rule {
+        ZUN::CObjectId Name;
+        int32_t Value = 0;
+    };
+    ZUN::CGrowableArray<Rule> m_aRules;
     float m_fLapTargetTime = 0.0f;
     float m_fWreckDamageMultiplier = 1.0f;
     // Set: a race ended early leaves the laps a vehicle had not started unfilled.
