@@ -18,6 +18,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ std::string WriteTimelineFile()
                std::to_string(1.0 + 0.1 * i) + "</Exposure><CLUTTexture>Textures\\Grading\\sector_" +
                std::to_string(i) + "_grading_with_a_long_name.dds</CLUTTexture></SplineSample>";
     xml += "</SplineController></CLUT></Params></VirtualCamera></AfxFlow>\n";
-    const std::string path = (std::filesystem::temp_directory_path() / "qel_bench_timeline.xml").string();
+    const std::string path = (std::filesystem::path(QelTest::TempFolder()) / "qel_bench_timeline.xml").string();
     if (FILE* f = std::fopen(path.c_str(), "w")) {
         std::fputs(xml.c_str(), f);
         std::fclose(f);

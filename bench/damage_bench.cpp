@@ -10,6 +10,7 @@
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string BuildSettings()
 {
     // The settings are written and read anywhere on the disk.
     ZUN::SetInstallRoot("/");
-    const std::string base = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/damage_bench";
+    const std::string base = QelTest::TempFolder() + "damage_bench";
     std::ofstream xml(base + "_src.xml");
     xml << "<DamageComponentSettings ScratchMultiplier=\"1\" VehicleImpulseMultiplier=\"1\" "
            "MinImpulseThreshold=\"10\" MinRelSpeedThreshold=\"1\">\n<DamageZones>\n"

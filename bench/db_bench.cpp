@@ -1,7 +1,9 @@
 // The database's start-up read and its look-ups. A list of 2,000 tracks is read from its
 // binary image: goal, within 3 times the bare load of the image (the records' reading
-// adds at most twice what the XML layer costs). The look-ups menus and races make by id,
-// running index and folded id walk the list and allocate nothing.
+// adds at most twice what the XML layer costs). The look-ups menus and races make by id go
+// through the list's sorted id index: goal, within 10 times a look-up by running index (the
+// walk over the records, the last row, is the reference it replaces). Look-ups by folded id
+// walk the list. None allocates.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -14,6 +16,7 @@
 #include "libs/db/Queries.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ const std::string& TracksFolder()
 {
     static std::string folder;
     if (!folder.empty()) return folder;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "db_bench";
+    std::filesystem::path dir = std::filesystem::path(QelTest::TempFolder()) / "db_bench";
     std::filesystem::create_directories(dir);
     std::string path = (dir / "DB_Tracks.xml").string();
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tracks>\n";
@@ -87,7 +90,8 @@ DB::Database& TrackDatabase()
     return *db;
 }
 
-// 0: by id, 1: by running index, 2: by folded id; keys spread over the whole list.
+// 0: by id, 1: by running index, 2: by folded id, 3: by id walking the records in order;
+// keys spread over the whole list.
 void BM_TrackLookup(benchmark::State& state)
 {
     TrackDatabase();
@@ -101,14 +105,15 @@ void BM_TrackLookup(benchmark::State& state)
         const ZUN::CObjectId& id = ids[next];
         if (kind == 0) t = DB::FindTrack(id);
         else if (kind == 1) t = DB::GetTrack(next * kTracks / 64 + 7);
-        else t = DB::FindTrackByHash32(id.Hash32(), true);
+        else if (kind == 2) t = DB::FindTrackByHash32(id.Hash32(), true);
+        else t = TrackDatabase().m_TrackList.FindItemIf([&](const DB::Track& r) { return r.GetId().IsEqual(id); });
         benchmark::DoNotOptimize(t);
         next = (next + 1) & 63;
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
     ReportAllocations(state, before);
 }
-BENCHMARK(BM_TrackLookup)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_TrackLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void LoadPointsTables()
     if (DB::g_database) return;
     ZUN::SetInstallRoot("/");
     GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    const std::string folder = "/tmp/gamedata_bench_";
+    const std::string folder = QelTest::TempFolder() + "gamedata_bench_";
     std::ofstream(folder + "DB_PointsTables.xml", std::ios::binary)
         << "<?xml version=\"1.0\"?><PointsTables><PointsTable Key=\"Championship\"><Item>25</Item><Item>18</Item>"
            "<Item>15</Item><Item>12</Item><Item>10</Item><Item>8</Item><Item>6</Item><Item>4</Item><Item>2</Item>"

@@ -14,6 +14,7 @@
 #include "game/flow/machine/MacroController.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const LauncherFunctions kLauncher = {
 
 void BM_IdleFrame(benchmark::State& state)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gameflow-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         state.SkipWithError("no folder of its own");
         return;

@@ -19,6 +19,7 @@
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ struct Install {
     fs::path root;
     Install()
     {
-        root = fs::temp_directory_path() /
+        root = fs::path(QelTest::TempFolder()) /
                ("iolib_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(root / "loose");
         CMixWriter w;

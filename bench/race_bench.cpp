@@ -15,7 +15,7 @@ namespace {
 
 class ScriptedPhysics : public CXR_PhysicsComponent {
 public:
-    void PhysicsStep(float dt) override { m_fDistance += dt * 30.0f; }
+    void PhysicsPostStep(float dt) override { m_fDistance += dt * 30.0f; }
     float GetDistanceDriven() const override { return m_fDistance; }
     float m_fDistance = 0.0f;
 };

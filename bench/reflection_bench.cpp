@@ -81,7 +81,7 @@ struct TextCase {
 };
 const TextCase kCases[] = {
     {"A", "-12345"}, {"B", "3.25"}, {"C", "True"}, {"D", "0x1234abcd"}, {"BestTime", "1:02:03"},
-    {"TopSpeed", "180"}, {"Track", "MonteCarlo_SS1"}, {"Name", "Col de Turini"}, {"Color", "255,128,0,255"},
+    {"TopSpeed", "180"}, {"Track", "ValBrumeux_SS1"}, {"Name", "Col de Brumelle"}, {"Color", "255,128,0,255"},
 };
 
 void BM_ValueFromText(benchmark::State& state)

@@ -1,8 +1,11 @@
 // The worker's round trip for an empty work, one synchronisation running a batch of
-// posted thread commands, and a collection pass over a full file cache.
+// posted thread commands, a collection pass over a full file cache, and the largest world
+// archives the reader takes loaded through the file cache.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,9 @@
 #include "game3d/resources/ResourcesManager.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/zunutils/ThreadCommandManager.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/SystemInfo.h"
+#include "platform/render/Archive.h"
 #include "platform/render/WorldManager.h"
 
 namespace {
@@ -106,6 +112,73 @@ void BM_CollectFileCache(benchmark::State& state)
     for (ZUN::ITexture* t : outsideHolds) ZUN::ObjectRef::Release(t);
 }
 BENCHMARK(BM_CollectFileCache);
+
+// The archives are written under a folder of this process, made the installation root.
+class ArchiveFolder {
+public:
+    ArchiveFolder()
+    {
+        m_root = std::filesystem::temp_directory_path() /
+                 ("qel-resources-bench-" + std::to_string(ZUN::GetCurrentProcessId()));
+        std::filesystem::create_directories(m_root);
+        ZUN::SetInstallRoot(m_root.string().c_str());
+    }
+    ~ArchiveFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    void Write(const char* name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(m_root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// 100,000 objects: all at the top (0), in chains as deep as the reader allows (1), or
+// in chains carrying as many distinctly named properties as an object may hold, to the
+// size of a 10 MB file (2). A load holds the resources manager's load lock, so every other
+// load of the game waits for it: each must stay well under a second.
+void BM_LoadLargeWorldArchive(benchmark::State& state)
+{
+    const int shape = int(state.range(0));
+    ZUN::Archive::Contents contents;
+    const size_t count = shape == 2 ? 10u * 1024 * 1024 / (256 * 40) : 100000;
+    contents.objects.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        ZUN::Archive::ObjectRecord& o = contents.objects[i];
+        o.name = "Object" + std::to_string(i);
+        o.matrix.m[0][0] = o.matrix.m[1][1] = o.matrix.m[2][2] = o.matrix.m[3][3] = 1.0f;
+        o.parent = shape != 0 && i % ZUN::Archive::kMaxDepth != 0 ? int32_t(i) - 1 : -1;
+        if (shape == 2) {
+            o.properties.resize(ZUN::Archive::kMaxProperties);
+            for (size_t p = 0; p < o.properties.size(); ++p)
+                o.properties[p] = {"Property" + std::to_string(p) + "_" + std::to_string(i), "1"};
+        }
+    }
+    const std::vector<uint8_t> bytes = ZUN::Archive::Write(contents);
+    ArchiveFolder folder;
+    folder.Write("Large.bin", bytes);
+    ResourcesManager manager;
+    manager.Initialize(nullptr, 200);
+    for (auto _ : state) {
+        std::string error;
+        const ResourcesManager::FileHandle handle = manager.LoadWorldFile("Large.bin", false, &error);
+        if (handle.IsInvalid()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.PauseTiming();
+        manager.RemoveFile(handle);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(count);
+    state.counters["MB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadLargeWorldArchive)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

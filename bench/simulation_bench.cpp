@@ -17,6 +17,7 @@
 #include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/VehicleStepper.h"
 #include "libs/physics/tests/TarmacTyre.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
@@ -107,12 +108,14 @@ void BM_DirectStep(benchmark::State& state)
         state.SkipWithError("the sample cars cannot be built");
         return;
     }
+    std::vector<Physics::Vehicle*> vehicles;
+    for (auto& car : field.cars) vehicles.push_back(car.get());
     int step = 0;
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         field.Drive(state, step++);
         for (auto& car : field.cars) car->PhysicsPreStep(0.04f);
-        for (auto& car : field.cars) car->PhysicsStep(0.04f);
+        Physics::VehicleStepper::Step(field.simulation->GetWorld(), vehicles.data(), vehicles.size(), 0.04f);
         for (auto& car : field.cars) car->PhysicsPostStep(0.04f);
         field.simulation->GetWorld()->UpdateWind(0.04f);
     }

@@ -19,6 +19,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/WaveBankFile.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void WriteFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes
 
 void BM_Update2000Sounds3D(benchmark::State& state)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "qel_soundlib_bench";
+    const std::filesystem::path root = std::filesystem::path(QelTest::TempFolder()) / "qel_soundlib_bench";
     std::filesystem::remove_all(root);
     std::vector<uint8_t> bank;
     std::string error;

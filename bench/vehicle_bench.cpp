@@ -1,8 +1,10 @@
 // Vehicle dynamics run per wheel and per step: a wheel's force phase, its step and its slip
 // update, and the bump noise under a tyre (six octaves), must each cost well under a
 // microsecond and allocate nothing. One sample car and a field of 16, on flat ground and on
-// the sample stage, are stepped in a world of the race's kind beside a bare Bullet world of
-// boxes of the same mass and size on the same ground; each case reports their ratio.
+// the sample stage, are stepped through the vehicles' stepper in a world of the race's kind
+// that carries their chassis bodies, beside a bare Bullet world of boxes of the same mass
+// and shape on the same ground; each case reports their ratio (goal: at most 8 for one car,
+// 10 for 16) and the race steps a second.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
@@ -39,6 +41,7 @@
 #include "libs/physics/PerlinNoise.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/VehicleStepper.h"
 #include "libs/physics/Wheel.h"
 #include "libs/physics/tests/TarmacTyre.h"
 #include "platform/engine/Allocator.h"
@@ -200,8 +203,6 @@ void StartingSpot(int64_t i, float& x, float& z)
     z = 10.0f + float(i / 2) * 6.0f;
 }
 
-// The car's chassis as the bare world sees it: 1.8 x 1.2 x 4.2 m.
-const ZUN::GVector3 kChassisSize{1.8f, 1.2f, 4.2f};
 
 // A Bullet world of the race's own kind and settings over a ground, stepping at the race's
 // fixed 0.04 s.
@@ -228,7 +229,7 @@ struct GroundWorld {
     }
     bool Ready() const { return world->IsReady() && world->GetTerrainError().empty(); }
     // A box of the car's mass and chassis size resting on the ground at (x, z).
-    bool AddCarBox(float mass, float x, float z)
+    bool AddCarBox(float mass, const ZUN::GVector3& size, float x, float z)
     {
         CollisionLib::TerrainFollower* probe = ground->CreateFollowerAt(x, z);
         if (!probe) return false;
@@ -236,7 +237,7 @@ struct GroundWorld {
         const float y = probe->GetPosition().y;
         MemDeleteObject(probe);
         if (!boxShape) {
-            boxProperties.size = kChassisSize;
+            boxProperties.size = size;
             boxShape = world->CreateCollisionShape(boxProperties);
         }
         Physics::ObjectProperties p(mass);
@@ -244,17 +245,19 @@ struct GroundWorld {
         p.collisionShape = boxShape;
         auto* object = Physics::BulletObject::From(world->CreateObject(p, nullptr));
         if (!object) return false;
-        object->Teleport({x, y + kChassisSize.y * 0.5f + 0.01f, z}, ZUN::GQuaternion::IDENTITY);
+        object->Teleport({x, y + size.y * 0.5f + 0.01f, z}, ZUN::GQuaternion::IDENTITY);
         world->AddObject(object, false, 0);
         objects.push_back(object);
         bodies.push_back(object->GetBody());
         return true;
     }
-    // One race step of the bare world, its boxes kept awake.
-    void StepBoxes()
+    // One race step of the bare world in the substeps the vehicles' world takes it in, its
+    // boxes kept awake.
+    void StepBoxes(float dt)
     {
         for (btRigidBody* body : bodies) body->activate(true);
-        world->Step();
+        const int n = Physics::Vehicle::SubStepCount(dt);
+        for (int i = 0; i < n; ++i) world->StepFor(dt / float(n));
     }
     CollisionLib::Terrain* ground;
     Physics::BulletWorld* world = nullptr;
@@ -265,11 +268,13 @@ struct GroundWorld {
 };
 
 // A field of sample cars on a ground (flat grid or sample stage) under full throttle in
-// gear and a gentle weave, stepped at the race's 0.04 s in a world of the race's kind,
-// beside a bare world on the same ground with one box per car. Both are stepped in every
-// iteration and timed apart; the reported time is the vehicle world's step, bare_ratio
-// its time over the bare world's, allocs/iter what the vehicle world's step allocated.
-// Every 100 steps the field goes back to its start (not timed).
+// gear and a gentle weave, stepped at the race's 0.04 s through the vehicles' stepper in a
+// world of the race's kind that carries their chassis bodies (the catalogue's shape), beside
+// a bare world on the same ground with one box of the same mass and shape per car, stepped
+// in the same substeps. Both are stepped in every iteration and timed apart; the reported
+// time is the vehicle world's step, bare_ratio its time over the bare world's (goal: at most
+// 8 for one car, 10 for 16), steps/s the vehicle world's race steps a second, allocs/iter
+// what its step allocated. Every 100 steps the field goes back to its start (not timed).
 void BM_CarStep(benchmark::State& state)
 {
     SampleStage& stage = GetSampleStage();
@@ -289,12 +294,20 @@ void BM_CarStep(benchmark::State& state)
         return;
     }
     std::vector<std::unique_ptr<Physics::Vehicle>> cars;
+    std::vector<Physics::Vehicle*> field;
     std::vector<ZUN::GVector3> starts, normals;
     for (int64_t i = 0; i < count; ++i) {
         cars.push_back(std::make_unique<Physics::Vehicle>(ZUN::CObjectId("TestCar")));
         Physics::Vehicle& car = *cars.back();
+        field.push_back(&car);
         if (*Physics::SetUpStandInVehicle(car, *stage.tuning, vehicleWorld.world)) {
             state.SkipWithError("the sample car cannot be set up");
+            return;
+        }
+        const Physics::ObjectProperties* chassis = car.GetChassisRecord();
+        const Physics::CollisionShapeProperties* shape = chassis ? chassis->collisionShapeProperties : nullptr;
+        if (!car.GetBody() || !shape || shape->type != Physics::kBoxShapeType) {
+            state.SkipWithError("the sample car's chassis is no box body in the world");
             return;
         }
         Physics::RealismSettings settings;
@@ -302,8 +315,9 @@ void BM_CarStep(benchmark::State& state)
         car.ApplyRealismSettings(settings);
         float x, z;
         StartingSpot(i, x, z);
+        const ZUN::GVector3 size = static_cast<const Physics::BoxCollisionShapeProperties*>(shape)->size;
         if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, x, z, 0.0f) ||
-            !bareWorld.AddCarBox(car.GetMass(), x, z)) {
+            !bareWorld.AddCarBox(car.GetMass(), size, x, z)) {
             state.SkipWithError("no ground at a starting spot");
             return;
         }
@@ -325,17 +339,16 @@ void BM_CarStep(benchmark::State& state)
             }
             state.ResumeTiming();
         }
-        const uint64_t before = AllocationsSoFar();
-        const Clock::time_point t0 = Clock::now();
-        vehicleWorld.world->Step();
         for (auto& car : cars) {
             car->m_sInput.cThrottle = 127;
             car->m_sInput.cSteer = uint8_t(int8_t((step / 25) % 2 ? 10 : -10));
-            Physics::StepStandInVehicle(*car, 0.04f);
         }
+        const uint64_t before = AllocationsSoFar();
+        const Clock::time_point t0 = Clock::now();
+        Physics::VehicleStepper::Step(vehicleWorld.world, field.data(), field.size(), 0.04f);
         const Clock::time_point t1 = Clock::now();
         allocations += AllocationsSoFar() - before;
-        bareWorld.StepBoxes();
+        bareWorld.StepBoxes(0.04f);
         const Clock::time_point t2 = Clock::now();
         vehicleTime += t1 - t0;
         bareTime += t2 - t1;
@@ -348,15 +361,15 @@ void BM_CarStep(benchmark::State& state)
     state.counters["steps/s"] = benchmark::Counter(vehicleSeconds > 0.0 ? double(state.iterations()) / vehicleSeconds : 0.0);
     state.counters["bare_steps/s"] = benchmark::Counter(bareSeconds > 0.0 ? double(state.iterations()) / bareSeconds : 0.0);
     state.counters["allocs/iter"] = benchmark::Counter(double(allocations) / double(state.iterations()));
-    // That the field drives: its mean speed at the end, and how many cars have a chassis body.
+    // That the field drives: its mean speed at the end, and how many cars the world carries.
     float speed = 0.0f;
-    int bodies = 0;
+    int carried = 0;
     for (auto& car : cars) {
         speed += car->m_fSpeed / float(count);
-        bodies += car->GetBody() ? 1 : 0;
+        carried += Physics::VehicleStepper::IsCarriedBy(*car, vehicleWorld.world) ? 1 : 0;
     }
     state.counters["m/s"] = benchmark::Counter(speed);
-    state.counters["bodies"] = benchmark::Counter(bodies);
+    state.counters["carried"] = benchmark::Counter(carried);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CarStep)

@@ -16,6 +16,7 @@
 #include "libs/text/TextEntry.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::string& DocumentPath(int records)
     static std::string path;
     static int made = 0;
     if (made == records) return path;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "xmllib_bench";
+    std::filesystem::path dir = std::filesystem::path(QelTest::TempFolder()) / "xmllib_bench";
     std::filesystem::create_directories(dir);
     path = (dir / ("DB_Records" + std::to_string(records) + ".xml")).string();
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Records>\n";

@@ -5,18 +5,21 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/Vehicle.h"
+#include "libs/physics/VehicleStepper.h"
 
 PhysicsSimulation::PhysicsSimulation(size_t capacity, Physics::World* world) : m_pWorld(world)
 {
     if (!m_pWorld)
         if (Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance()) m_pWorld = factory->CreateWorld();
     m_vehicles.Reserve(capacity);
+    m_stepping.Reserve(capacity);
 }
 
 PhysicsSimulation::~PhysicsSimulation()
 {
     MemDeleteObject(m_pWorld);
     m_vehicles.Destroy();
+    m_stepping.Destroy();
 }
 
 void PhysicsSimulation::Init(void* race, float stepLength, int collidableFlag)
@@ -34,6 +37,7 @@ bool PhysicsSimulation::AddVehicle(SimulatedVehicle* vehicle)
         if (v == vehicle) return true;
     if (Physics::Vehicle* physics = vehicle->GetSimulatedPhysics(); physics && m_pWorld) physics->SetWorld(m_pWorld);
     m_vehicles.PushBack(vehicle);
+    m_stepping.Reserve(m_vehicles.Count());
     return false;
 }
 
@@ -50,11 +54,13 @@ void PhysicsSimulation::SetTimeStep(float seconds)
 void PhysicsSimulation::Step()
 {
     const float dt = GetTimeStep();
-    for (SimulatedVehicle* v : m_vehicles)
-        if (v->IsSimulationActive()) v->PhysicsPreStep(dt);
-    if (m_pWorld && m_pWorld->IsDynamicsEnabled()) m_pWorld->Step();
-    for (SimulatedVehicle* v : m_vehicles)
-        if (v->IsSimulationActive()) v->PhysicsStep(dt);
+    m_stepping.Clear();
+    for (SimulatedVehicle* v : m_vehicles) {
+        if (!v->IsSimulationActive()) continue;
+        v->PhysicsPreStep(dt);
+        if (Physics::Vehicle* physics = v->GetSimulatedPhysics()) m_stepping.PushBack(physics);
+    }
+    Physics::VehicleStepper::Step(m_pWorld, m_stepping.Data(), m_stepping.Count(), dt);
     for (SimulatedVehicle* v : m_vehicles)
         if (v->IsSimulationActive()) v->PhysicsPostStep(dt);
     if (m_pWorld) m_pWorld->UpdateWind(dt);

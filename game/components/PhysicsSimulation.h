@@ -12,7 +12,8 @@ class World;
 
 class PhysicsSimulation {
 public:
-    // What the simulation steps: a vehicle's physics and its three step hooks.
+    // What the simulation steps: a vehicle's physics, and the race's own work on it before
+    // and after the vehicles' stepper advances every active vehicle's physics.
     class SimulatedVehicle {
     public:
         virtual ~SimulatedVehicle() = default;
@@ -20,7 +21,6 @@ public:
         // False while the vehicle's owner is inactive: its state then stays as it is.
         virtual bool IsSimulationActive() const = 0;
         virtual void PhysicsPreStep(float dt) = 0;
-        virtual void PhysicsStep(float dt) = 0;
         virtual void PhysicsPostStep(float dt) = 0;
     };
 
@@ -47,8 +47,10 @@ public:
 
     float GetTimeStep() const;
     void SetTimeStep(float seconds);
-    // Pre-steps of every active vehicle, the world, the steps, the post-steps, the wind
-    // and the animators, each with the step length read once at the start.
+    // Pre-steps of every active vehicle; the vehicles' stepper over the active vehicles'
+    // physics and the world (controls once, then in each substep forces, the world's step,
+    // the vehicles' steps); the post-steps, the wind and the animators, each with the step
+    // length read once at the start.
     void Step();
     // The race's cloth animators around the focus vehicle; the game has none yet.
     void UpdateAnimators(float time) {}
@@ -62,6 +64,8 @@ public:
 private:
     Physics::World* m_pWorld = nullptr; // owned
     ZUN::CGrowableArray<SimulatedVehicle*> m_vehicles;
+    // The active vehicles' physics of the step under way; room kept for every vehicle.
+    ZUN::CGrowableArray<Physics::Vehicle*> m_stepping;
     SimulatedVehicle* m_pFocus = nullptr;
     void* m_pRace = nullptr;
     float m_fStepWithoutWorld = 0.04f;

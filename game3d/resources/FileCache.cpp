@@ -57,14 +57,11 @@ size_t PurgeUnreferenced(CWorld* world, int kind)
 {
     size_t total = 0;
     for (;;) {
-        std::vector<Object*> unreferenced;
-        for (size_t i = 0, n = KindSize(world, kind); i < n; ++i) {
-            Object* o = KindAt(world, kind, i);
-            if (o->GetRefCount() == 1) unreferenced.push_back(o);
-        }
-        if (unreferenced.empty()) return total;
-        for (Object* o : unreferenced) RemoveObjectByKind(world, o, kind);
-        total += unreferenced.size();
+        const size_t removed = WithManager(world, kind, [](auto& m) {
+            return m.RemoveIf([](Object* o) { return o->GetRefCount() == 1; });
+        });
+        if (removed == 0) return total;
+        total += removed;
     }
 }
 

@@ -25,29 +25,51 @@ std::string_view Extension(std::string_view path)
     return path.substr(dot + 1);
 }
 
-bool UsablePath(const char* path)
+bool UsablePath(const char* path, std::string& error)
 {
-    return path && *path && std::string_view(path).size() <= ResourceManagement::kMaxPathLength;
+    if (!path || !*path) {
+        error = "no file name";
+        return false;
+    }
+    if (std::string_view(path).size() > ResourceManagement::kMaxPathLength) {
+        error = std::string(path) + ": path longer than " + std::to_string(ResourceManagement::kMaxPathLength) +
+                " characters";
+        return false;
+    }
+    return true;
+}
+
+std::string CacheFull(const char* path, uint32_t capacity)
+{
+    return std::string(path) + ": every one of the cache's " + std::to_string(capacity) + " slots is taken";
+}
+
+ResourcesManager::FileHandle Refused(std::string* error, const std::string& why)
+{
+    if (error) *error = why;
+    return ResourcesManager::kInvalidHandle;
 }
 
 } // namespace
 
-ZUN::CWorld* ResourcesManager::FileLoader::LoadWorldArchive(const char* path, bool keepLights)
+ZUN::CWorld* ResourcesManager::FileLoader::LoadWorldArchive(const char* path, bool keepLights, std::string* error)
 {
     // Archives of ours hold no lights, so there is nothing for the flag to keep.
     CWorld* world = nullptr;
-    if (!::LoadWorldArchive(nullptr, path, &world, nullptr, GetArchiveLoadSettings(), kFileWorldClassId)) return nullptr;
+    if (!::LoadWorldArchive(nullptr, path, &world, nullptr, GetArchiveLoadSettings(), kFileWorldClassId, error))
+        return nullptr;
     return world;
 }
 
-bool ResourcesManager::FileLoader::LoadTextureArchive(ZUN::CWorld* world, const char* path)
+bool ResourcesManager::FileLoader::LoadTextureArchive(ZUN::CWorld* world, const char* path, std::string* error)
 {
-    return world && ::LoadTextureArchive(nullptr, path, world->GetTextureManager(), nullptr, GetArchiveLoadSettings());
+    return world &&
+           ::LoadTextureArchive(nullptr, path, world->GetTextureManager(), nullptr, GetArchiveLoadSettings(), error);
 }
 
-ZUN::ITexture* ResourcesManager::FileLoader::LoadTexture(const char* path, const char* name)
+ZUN::ITexture* ResourcesManager::FileLoader::LoadTexture(const char* path, const char* name, std::string* error)
 {
-    return LoadDdsTexture(path, name, nullptr);
+    return LoadDdsTexture(path, name, error);
 }
 
 ResourcesManager::ResourcesManager()
@@ -88,43 +110,65 @@ bool ResourcesManager::Initialize(ZUN::CEngine* engine, uint32_t capacity)
 
 void ResourcesManager::SetFileLoader(FileLoader* loader) { m_pLoader = loader ? loader : &m_engineLoader; }
 
-ResourcesManager::FileHandle ResourcesManager::LoadFile(const ResourceManagement::FileEntry& file)
+ResourcesManager::FileHandle ResourcesManager::LoadFile(const ResourceManagement::FileEntry& file, std::string* error)
 {
     std::string_view ext = Extension(file.path);
     if (ZUN::EqualsNoCaseAscii(ext, "bin"))
-        return file.isTexture ? LoadTextureArchiveFile(file.path.c_str()) : LoadWorldFile(file.path.c_str(), file.keepLights);
-    if (ZUN::EqualsNoCaseAscii(ext, "dds")) return LoadDdsFile(file.path.c_str());
-    return kInvalidHandle;
+        return file.isTexture ? LoadTextureArchiveFile(file.path.c_str(), error)
+                              : LoadWorldFile(file.path.c_str(), file.keepLights, error);
+    if (ZUN::EqualsNoCaseAscii(ext, "dds")) {
+        std::string why;
+        FileHandle handle = LoadDdsFile(file.path.c_str(), why);
+        return handle.IsInvalid() ? Refused(error, why) : handle;
+    }
+    return Refused(error, file.path + ": not a kind of file the resources load (\".bin\" or \".dds\")");
 }
 
-ResourcesManager::FileHandle ResourcesManager::LoadWorldFile(const char* path, bool keepLights)
+ResourcesManager::FileHandle ResourcesManager::LoadWorldFile(const char* path, bool keepLights, std::string* error)
 {
-    return LoadCached(path, Kind::World, keepLights);
+    std::string why;
+    FileHandle handle = LoadCached(path, Kind::World, keepLights, why);
+    return handle.IsInvalid() ? Refused(error, why) : handle;
 }
 
-ResourcesManager::FileHandle ResourcesManager::LoadTextureArchiveFile(const char* path)
+ResourcesManager::FileHandle ResourcesManager::LoadTextureArchiveFile(const char* path, std::string* error)
 {
-    return LoadCached(path, Kind::TextureArchive, false);
+    std::string why;
+    FileHandle handle = LoadCached(path, Kind::TextureArchive, false, why);
+    return handle.IsInvalid() ? Refused(error, why) : handle;
 }
 
-ResourcesManager::FileHandle ResourcesManager::LoadCached(const char* path, Kind kind, bool keepLights)
+ResourcesManager::FileHandle ResourcesManager::LoadCached(const char* path, Kind kind, bool keepLights,
+                                                          std::string& error)
 {
-    if (!m_bInitialized || !UsablePath(path)) return kInvalidHandle;
+    if (!m_bInitialized) {
+        error = "the resources manager is not initialised";
+        return kInvalidHandle;
+    }
+    if (!UsablePath(path, error)) return kInvalidHandle;
     ScopedCriticalSection load(m_loadLock);
     const CObjectId pathId(path);
     FileHandle found = FindFile(pathId);
     if (!found.IsInvalid()) return found;
-    if (Revive(path, kind, keepLights)) return FindFile(pathId);
-    CWorld* world = kind == Kind::World ? LoadWorld(path, keepLights) : LoadTextures(path);
-    if (!world) return kInvalidHandle;
+    if (Revive(path, kind, keepLights, error)) return FindFile(pathId);
+    CWorld* world = kind == Kind::World ? LoadWorld(path, keepLights, error) : LoadTextures(path, error);
+    if (!world) {
+        if (error.empty()) error = std::string(path) + ": not loaded";
+        return kInvalidHandle;
+    }
     FileHandle handle = AddFileWorld(world, path);
     ObjectRef::Release(world);
+    if (handle.IsInvalid()) error = CacheFull(path, m_capacity);
     return handle;
 }
 
-ResourcesManager::FileHandle ResourcesManager::LoadDdsFile(const char* path)
+ResourcesManager::FileHandle ResourcesManager::LoadDdsFile(const char* path, std::string& error)
 {
-    if (!m_bInitialized || !UsablePath(path)) return kInvalidHandle;
+    if (!m_bInitialized) {
+        error = "the resources manager is not initialised";
+        return kInvalidHandle;
+    }
+    if (!UsablePath(path, error)) return kInvalidHandle;
     // Texture loads go through the engine one at a time like every other load.
     ScopedCriticalSection load(m_loadLock);
     const CObjectId pathId(path);
@@ -132,20 +176,26 @@ ResourcesManager::FileHandle ResourcesManager::LoadDdsFile(const char* path)
     if (!found.IsInvalid()) return found;
     const std::string name = FileBaseName(path);
     CWorld* world = ZUN::CWorldManager::Create(kFileWorldClassId);
-    if (!world) return kInvalidHandle;
+    if (!world) {
+        error = std::string(path) + ": no file world could be made";
+        return kInvalidHandle;
+    }
     ObjectRef::AddRef(world);
     FileHandle handle = kInvalidHandle;
-    if (ZUN::ITexture* texture = m_pLoader->LoadTexture(path, name.c_str())) {
+    if (ZUN::ITexture* texture = m_pLoader->LoadTexture(path, name.c_str(), &error)) {
         world->GetTextureManager().Add(texture);
         handle = AddFileWorld(world, path);
         ObjectRef::Release(texture);
+        if (handle.IsInvalid()) error = CacheFull(path, m_capacity);
+    } else if (error.empty()) {
+        error = std::string(path) + ": not loaded";
     }
     world->SetId(pathId.Get64());
     ObjectRef::Release(world);
     return handle;
 }
 
-bool ResourcesManager::Revive(const char* path, Kind kind, bool keepLights)
+bool ResourcesManager::Revive(const char* path, Kind kind, bool keepLights, std::string& error)
 {
     ScopedCriticalSection lock(m_cacheLock);
     const CObjectId pathId(path);
@@ -157,29 +207,38 @@ bool ResourcesManager::Revive(const char* path, Kind kind, bool keepLights)
     CachedFile record(it->GetWorld());
     record.SetPathId(it->GetPathId());
     m_released.erase(it);
-    CWorld* fresh = kind == Kind::World ? LoadWorld(path, keepLights) : LoadTextures(path);
+    // A reload that fails keeps what the record still holds; its reason is not the answer.
+    std::string ignored;
+    CWorld* fresh = kind == Kind::World ? LoadWorld(path, keepLights, ignored) : LoadTextures(path, ignored);
     if (fresh) {
         record.MergeWorld(fresh);
         ObjectRef::Release(fresh);
     }
-    return !Register(record).IsInvalid();
+    if (Register(record).IsInvalid()) {
+        error = CacheFull(path, m_capacity);
+        return false;
+    }
+    return true;
 }
 
-CWorld* ResourcesManager::LoadWorld(const char* path, bool keepLights)
+CWorld* ResourcesManager::LoadWorld(const char* path, bool keepLights, std::string& error)
 {
     Collect();
     ScopedCriticalSection load(m_loadLock);
-    return m_pLoader->LoadWorldArchive(path, keepLights);
+    return m_pLoader->LoadWorldArchive(path, keepLights, &error);
 }
 
-CWorld* ResourcesManager::LoadTextures(const char* path)
+CWorld* ResourcesManager::LoadTextures(const char* path, std::string& error)
 {
     Collect();
     ScopedCriticalSection load(m_loadLock);
     CWorld* world = ZUN::CWorldManager::Create(kFileWorldClassId);
-    if (!world) return nullptr;
+    if (!world) {
+        error = std::string(path) + ": no file world could be made";
+        return nullptr;
+    }
     ObjectRef::AddRef(world);
-    if (!m_pLoader->LoadTextureArchive(world, path)) {
+    if (!m_pLoader->LoadTextureArchive(world, path, &error)) {
         ObjectRef::Release(world);
         return nullptr;
     }

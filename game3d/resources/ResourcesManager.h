@@ -132,16 +132,17 @@ public:
     };
 
     // Reads files into engine objects; the engine's archive and texture readers unless a
-    // caller puts its own in place.
+    // caller puts its own in place. A refusal sets `error` (never null) to its reason: the
+    // file and what was wrong with it.
     class FileLoader {
     public:
         virtual ~FileLoader() = default;
         // A new file world (one reference for the caller), or null.
-        virtual ZUN::CWorld* LoadWorldArchive(const char* path, bool keepLights);
+        virtual ZUN::CWorld* LoadWorldArchive(const char* path, bool keepLights, std::string* error);
         // Fills the world's texture list from a texture archive.
-        virtual bool LoadTextureArchive(ZUN::CWorld* world, const char* path);
+        virtual bool LoadTextureArchive(ZUN::CWorld* world, const char* path, std::string* error);
         // One texture with one reference for the caller, or null.
-        virtual ZUN::ITexture* LoadTexture(const char* path, const char* name);
+        virtual ZUN::ITexture* LoadTexture(const char* path, const char* name, std::string* error);
     };
 
     ResourcesManager();
@@ -154,9 +155,11 @@ public:
     // Not owned; null restores the engine's readers.
     void SetFileLoader(FileLoader* loader);
 
-    FileHandle LoadFile(const ResourceManagement::FileEntry& file);
-    FileHandle LoadWorldFile(const char* path, bool keepLights);
-    FileHandle LoadTextureArchiveFile(const char* path);
+    // The invalid handle for a refused load, with its reason in `error` when given (what
+    // the reader found in a damaged file, a file that cannot be read, an unknown kind).
+    FileHandle LoadFile(const ResourceManagement::FileEntry& file, std::string* error = nullptr);
+    FileHandle LoadWorldFile(const char* path, bool keepLights, std::string* error = nullptr);
+    FileHandle LoadTextureArchiveFile(const char* path, std::string* error = nullptr);
     FileHandle FindFile(const ZUN::CObjectId& pathId);
     bool IsValidHandle(const FileHandle& handle);
     ZUN::CWorld* AcquireFileWorld(const FileHandle& handle);
@@ -178,11 +181,11 @@ public:
 private:
     enum class Kind { World, TextureArchive };
 
-    FileHandle LoadCached(const char* path, Kind kind, bool keepLights);
-    FileHandle LoadDdsFile(const char* path);
-    bool Revive(const char* path, Kind kind, bool keepLights);
-    ZUN::CWorld* LoadWorld(const char* path, bool keepLights);
-    ZUN::CWorld* LoadTextures(const char* path);
+    FileHandle LoadCached(const char* path, Kind kind, bool keepLights, std::string& error);
+    FileHandle LoadDdsFile(const char* path, std::string& error);
+    bool Revive(const char* path, Kind kind, bool keepLights, std::string& error);
+    ZUN::CWorld* LoadWorld(const char* path, bool keepLights, std::string& error);
+    ZUN::CWorld* LoadTextures(const char* path, std::string& error);
     FileHandle Register(const CachedFile& record);
     HandleTable::Slot* Resolve(const FileHandle& handle);
     void DropUnloadableReleased();

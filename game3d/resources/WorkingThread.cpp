@@ -15,10 +15,13 @@ bool WorkingThread::CallbackCommand::Execute()
     return true;
 }
 
-WorkingThread::CallbackDispatcher* WorkingThread::CallbackDispatcher::Create(ZUN::CThreadManager* manager)
+WorkingThread::CallbackDispatcher* WorkingThread::CallbackDispatcher::Create(ZUN::CThreadManager* manager,
+                                                                           std::shared_ptr<Hold> hold)
 {
     auto* dispatcher = MemNew<CallbackDispatcher>();
-    if (dispatcher && manager) dispatcher->CopyIdentityFrom(*manager);
+    if (!dispatcher) return nullptr;
+    if (manager) dispatcher->CopyIdentityFrom(*manager);
+    dispatcher->m_hold = std::move(hold);
     return dispatcher;
 }
 
@@ -29,6 +32,10 @@ WorkingThread::CallbackDispatcher::CallbackDispatcher()
 
 WorkingThread::CallbackDispatcher::~CallbackDispatcher()
 {
+    if (m_hold) {
+        ScopedCriticalSection guard(m_hold->lock);
+        if (m_hold->pDispatcher == this) m_hold->pDispatcher = nullptr;
+    }
     for (auto& queue : m_queues) {
         for (CallbackCommand* c : queue) MemDeleteObject(c);
         queue.clear();
@@ -170,10 +177,15 @@ void WorkingThread::ResetEvents()
 
 bool WorkingThread::EnsureDispatcher()
 {
-    if (m_pDispatcher) return true;
-    m_pDispatcher = CallbackDispatcher::Create(m_pThreadManager);
-    if (!m_pDispatcher) return false;
-    if (m_pThreadManager) m_pThreadManager->Add(m_pDispatcher);
+    CallbackDispatcher* dispatcher;
+    {
+        ScopedCriticalSection hold(m_hold->lock);
+        if (m_hold->pDispatcher) return true;
+        dispatcher = CallbackDispatcher::Create(m_pThreadManager, m_hold);
+        if (!dispatcher) return false;
+        m_hold->pDispatcher = dispatcher;
+    }
+    if (m_pThreadManager) m_pThreadManager->Add(dispatcher);
     return true;
 }
 
@@ -220,12 +232,18 @@ void WorkingThread::Stop()
         m_bBusy = false;
     }
     // The thread manager frees the closed dispatcher at its next third hook; without a
-    // manager nobody would, so it goes now.
-    if (m_pDispatcher) {
-        m_pDispatcher->Close();
-        if (!m_pThreadManager) m_pDispatcher->Free();
+    // manager nobody would, so it goes now. A manager already gone took it with it and
+    // cleared the hold.
+    CallbackDispatcher* unmanaged = nullptr;
+    {
+        ScopedCriticalSection hold(m_hold->lock);
+        if (CallbackDispatcher* dispatcher = m_hold->pDispatcher) {
+            dispatcher->Close();
+            m_hold->pDispatcher = nullptr;
+            if (!m_pThreadManager) unmanaged = dispatcher;
+        }
     }
-    m_pDispatcher = nullptr;
+    if (unmanaged) unmanaged->Free();
     m_pThreadManager = nullptr;
     m_bStarted = false;
 }
@@ -253,7 +271,8 @@ void WorkingThread::Run()
             m_queueLock.Enter();
             if (entry.pCompletion) {
                 entry.pCompletion->SetResult(done ? eWorkSucceeded : eWorkFailed);
-                if (m_pDispatcher) m_pDispatcher->Push(entry.pCompletion);
+                ScopedCriticalSection hold(m_hold->lock);
+                if (m_hold->pDispatcher) m_hold->pDispatcher->Push(entry.pCompletion);
                 else MemDeleteObject(entry.pCompletion);
             }
             MemDeleteObject(entry.pWork);

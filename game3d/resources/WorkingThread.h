@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "game3d/resources/WorkBase.h"
 #include "libs/genericlib/CriticalSection.h"
@@ -53,7 +54,17 @@ public:
     // Collects completions from the worker; runs them in its first hook.
     class CallbackDispatcher : public ZUN::ThreadSync {
     public:
-        static CallbackDispatcher* Create(ZUN::CThreadManager* manager);
+        // The worker's hold on its dispatcher, shared by both. The thread manager may free
+        // the dispatcher first (a closed one at its synchronisation point, every one when
+        // the engine goes), so the dispatcher's end clears the hold under its lock, and a
+        // worker finding it clear hands its completions to nobody.
+        struct Hold {
+            Hold() { lock.Init(); }
+            CriticalSection lock;
+            CallbackDispatcher* pDispatcher = nullptr;
+        };
+
+        static CallbackDispatcher* Create(ZUN::CThreadManager* manager, std::shared_ptr<Hold> hold = nullptr);
         CallbackDispatcher();
         ~CallbackDispatcher() override;
         void Push(CallbackCommand* command);
@@ -66,6 +77,7 @@ public:
         bool ThirdHook() override { return OnSync(); }
 
     private:
+        std::shared_ptr<Hold> m_hold;
         CriticalSection m_lock;
         std::deque<CallbackCommand*> m_queues[2];
         int m_fill = 0;
@@ -83,7 +95,9 @@ public:
     // already started.
     bool Start(ZUN::CThreadManager* manager);
     // Destroys queued works uncalled, lets a running work finish (its completion still
-    // goes to the dispatcher), ends the thread and closes the dispatcher.
+    // goes to the dispatcher), ends the thread and closes the dispatcher. Safe after the
+    // thread manager is gone (the worker is a function-static singleton, so at process exit
+    // it stops after the engine).
     void Stop();
 
     // The new work's id, or kInvalidWorkId when the type is not registered (or its class
@@ -141,6 +155,7 @@ private:
     bool m_bBusy = false;
     uint32_t m_nextWorkId = 0;
     std::multimap<uint8_t, QueuedWork> m_queue;
-    CallbackDispatcher* m_pDispatcher = nullptr;
+    // The lock order is the queue lock, then the hold's lock, then the dispatcher's.
+    std::shared_ptr<CallbackDispatcher::Hold> m_hold = std::make_shared<CallbackDispatcher::Hold>();
     ZUN::CThreadManager* m_pThreadManager = nullptr;
 };

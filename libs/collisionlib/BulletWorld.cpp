@@ -199,13 +199,13 @@ void BulletWorld::ResetTerrainFollowers()
     }
 }
 
-void BulletWorld::Step()
+void BulletWorld::StepFor(float seconds)
 {
     g_currentWorld = this;
-    if (!m_bStepEnabled) return;
+    if (!m_bStepEnabled || !(seconds > 0.0f)) return;
     for (BulletObject* object : m_oDrivenObjects) object->PushReferenceFrame();
-    // Exactly one internal step per call, so the report routine runs once per race step.
-    m_poDynamicsWorld->stepSimulation(m_fFixedStep, 1, m_fFixedStep);
+    // Exactly one internal step per call, so the report routine runs once per call.
+    m_poDynamicsWorld->stepSimulation(seconds, 1, seconds);
     if (m_bDynamicsEnabled)
         for (BulletObject* object : m_oDrivenObjects) object->PullReferenceFrame();
 }

@@ -46,7 +46,7 @@ public:
     bool IsReady() const { return m_poDynamicsWorld != nullptr; }
 
     void ResetTerrainFollowers() override;
-    void Step() override;
+    void StepFor(float seconds) override;
     void AddObject(Object* object, bool registerForReports, int reserved) override;
     void RemoveObject(Object* object) override;
     void AddConstraint(Constraint* constraint) override;

@@ -45,7 +45,10 @@ public:
     // Resets the terrain follower of every body in the world.
     virtual void ResetTerrainFollowers() {}
     // Advances the world by exactly the fixed step.
-    virtual void Step() {}
+    virtual void Step() { StepFor(m_fFixedStep); }
+    // Advances the world by one step of that length: the vehicles' stepper takes a race
+    // step in substeps, and the world moves the chassis it carries once in each.
+    virtual void StepFor(float seconds) {}
     virtual void Reserved4() {}
     virtual void Reserved5() {}
     virtual void Reserved6() {}

@@ -14,6 +14,14 @@ Database* g_database = nullptr;
 namespace {
 
 std::atomic<bool> s_gameDataLoaded{false};
+// Written once the database's lists are filled (release), read by the queries (acquire).
+std::atomic<Database*> s_queried{nullptr};
+
+Database* MakeDatabase(const char* folder, const char* dataRoot)
+{
+    g_database = MemNew<Database>(folder, dataRoot);
+    return g_database;
+}
 
 } // namespace
 
@@ -138,14 +146,17 @@ bool Database::CompareDataContentOrder(ZUN::CObjectId a, ZUN::CObjectId b)
     return order(a) < order(b);
 }
 
+Database* GetQueriedDatabase() { return s_queried.load(std::memory_order_acquire); }
+
 Database* CreateDatabase(const char* folder, const char* dataRoot)
 {
-    g_database = MemNew<Database>(folder, dataRoot);
+    s_queried.store(MakeDatabase(folder, dataRoot), std::memory_order_release);
     return g_database;
 }
 
 void DestroyDatabase()
 {
+    s_queried.store(nullptr, std::memory_order_release);
     MemDeleteObject(g_database);
     g_database = nullptr;
 }
@@ -167,13 +178,25 @@ void LoadContentData()
     g_database->RegisterContentLists();
 }
 
+Database* BeginGameDatabase(const char* folder, const char* dataRoot)
+{
+    s_queried.store(nullptr, std::memory_order_release);
+    return MakeDatabase(folder, dataRoot);
+}
+
+void EndGameDatabase()
+{
+    s_queried.store(g_database, std::memory_order_release);
+    s_gameDataLoaded.store(true, std::memory_order_release);
+}
+
 Database* LoadGameDatabase(const char* folder, const char* dataRoot)
 {
-    CreateDatabase(folder, dataRoot);
+    BeginGameDatabase(folder, dataRoot);
     LoadDataContents();
     LoadDatabase();
     LoadContentData();
-    s_gameDataLoaded.store(true, std::memory_order_release);
+    EndGameDatabase();
     return g_database;
 }
 

@@ -17,6 +17,7 @@
 #include "libs/db/PhotoAfxPreset.h"
 #include "libs/db/PilotSkills.h"
 #include "libs/db/Pilot.h"
+#include "libs/db/RefusedValues.h"
 #include "libs/db/Roster.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/TableRecords.h"
@@ -27,7 +28,9 @@
 
 namespace DB {
 
-// A list file that could not be read: its path and why. Its list keeps what it held.
+// A list file that could not be read, or a value in one that was refused: its path and
+// why. A list whose file could not be read keeps what it held; a refused value leaves its
+// field as it was while the rest of the record and the file are read.
 struct LoadFailure {
     ZUN::TString file;
     ZUN::TString reason;
@@ -122,9 +125,15 @@ private:
     bool m_bRegistered = false;
 };
 
-// The database once created; every query reads it.
+// The database once created: the one the load steps fill.
 extern Database* g_database;
 
+// The database the queries read: null until it is there to be read. One the start-up load
+// fills on its worker is handed to the queries only once its lists are filled, so that the
+// rest of the game never reads a list half read.
+Database* GetQueriedDatabase();
+
+// A database the caller fills itself (tools and tests): the queries read it at once.
 Database* CreateDatabase(const char* folder, const char* dataRoot = "");
 // Ends the database (tools and tests; the game keeps it until the process ends).
 void DestroyDatabase();
@@ -132,9 +141,14 @@ void LoadDataContents();
 void LoadDatabase();
 void LoadContentData();
 
-// The whole start-up load as one work: creates the database in `folder`, runs the steps
-// and sets the game-data-loaded mark, also when files failed (they are in the database's
-// load failures), so that start-up never waits for a list that is not there.
+// The start-up load in its parts: the database is created for the steps (LoadDataContents,
+// LoadDatabase, LoadContentData, with other loads between them), and the queries answer
+// null until the end hands it to them and sets the game-data-loaded mark.
+Database* BeginGameDatabase(const char* folder, const char* dataRoot = "");
+void EndGameDatabase();
+// The whole start-up load as one work: begins the database in `folder`, runs the steps
+// and ends it, also when files failed (they are in the database's load failures), so that
+// start-up never waits for a list that is not there.
 Database* LoadGameDatabase(const char* folder, const char* dataRoot = "");
 bool IsGameDataLoaded();
 void ClearGameDataLoaded();
@@ -144,7 +158,13 @@ bool Database::LoadTable(const char* file, Load&& load)
 {
     ZUN::TString path = PathOf(file);
     ZUN::TString reason;
-    if (load(path.c_str(), &reason)) return true;
+    bool loaded = false;
+    {
+        RefusedValues refused;
+        loaded = load(path.c_str(), &reason);
+        for (const ZUN::TString& why : refused.GetEntries()) m_aLoadFailures.PushBack(LoadFailure{path, why});
+    }
+    if (loaded) return true;
     m_aLoadFailures.PushBack(LoadFailure{path, reason});
     return false;
 }

@@ -1,6 +1,7 @@
 // Reading the game configuration.
 #include "libs/db/GameConfig.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,21 @@ GameConfig* s_current = nullptr;
 
 CXR_XmlElement* Mutable(const CXR_XmlElement* element) { return const_cast<CXR_XmlElement*>(element); }
 
+// A timing, scale or multiplier given as an attribute (or a child) of the element; one that
+// is not a finite number is refused and the field keeps its value.
+void ReadFiniteFloat(const char* name, float* out, CXR_XmlElement* element)
+{
+    float value = *out;
+    if (!XmlReadFloatAttribute(name, &value, element)) return;
+    if (std::isfinite(value)) {
+        *out = value;
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    RefusedValues::Report(element, ZUN::Utf8ToUtf16(name), ZUN::Utf8ToUtf16(text), "is not a finite number");
+}
+
 void ReadSign(GameConfig::CurveSign* sign, const CXR_XmlElement* element)
 {
     // The sign's attributes count only on an element that has content.
@@ -29,7 +45,7 @@ void ReadCurveSigns(GameConfig::OverprintConfig* o, const CXR_XmlElement* sectio
     ForEachChildElement(section, [&](const CXR_XmlElement* c) {
         if (XmlIsNamed(c, u"SpeedBase")) ReadSign(&o->SpeedBase, c);
         else if (XmlIsNamed(c, u"SpeedFaster")) ReadSign(&o->SpeedFaster, c);
-        else XmlReadFloatAttribute("ScaleFactor", &o->ScaleFactor, Mutable(section));
+        else ReadFiniteFloat("ScaleFactor", &o->ScaleFactor, Mutable(section));
     });
 }
 
@@ -42,14 +58,14 @@ void ReadShortCircuit(GameConfig::OverprintConfig* o, const CXR_XmlElement* elem
     XmlReadIntAttribute("MinAlpha", &o->MinAlpha, e);
     XmlReadIntAttribute("MaxAlpha", &o->MaxAlpha, e);
     XmlReadIntAttribute("FadingSpeed", &o->FadingSpeed, e);
-    XmlReadFloatAttribute("MinStableTime", &o->MinStableTime, e);
-    XmlReadFloatAttribute("MaxStableTime", &o->MaxStableTime, e);
-    XmlReadFloatAttribute("MinFlickerTime", &o->MinFlickerTime, e);
-    XmlReadFloatAttribute("MaxFlickerTime", &o->MaxFlickerTime, e);
-    XmlReadFloatAttribute("NeedleFallSpeed", &o->NeedleFallSpeed, e);
-    XmlReadFloatAttribute("FlickerTimeMultiplier", &o->FlickerTimeMultiplier, e);
-    XmlReadFloatAttribute("StableTimeMultiplier", &o->StableTimeMultiplier, e);
-    XmlReadFloatAttribute("BreakGPSThreshold", &o->BreakGPSThreshold, e);
+    ReadFiniteFloat("MinStableTime", &o->MinStableTime, e);
+    ReadFiniteFloat("MaxStableTime", &o->MaxStableTime, e);
+    ReadFiniteFloat("MinFlickerTime", &o->MinFlickerTime, e);
+    ReadFiniteFloat("MaxFlickerTime", &o->MaxFlickerTime, e);
+    ReadFiniteFloat("NeedleFallSpeed", &o->NeedleFallSpeed, e);
+    ReadFiniteFloat("FlickerTimeMultiplier", &o->FlickerTimeMultiplier, e);
+    ReadFiniteFloat("StableTimeMultiplier", &o->StableTimeMultiplier, e);
+    ReadFiniteFloat("BreakGPSThreshold", &o->BreakGPSThreshold, e);
 }
 
 // "x y"; "1280.0 0.0" when the element is empty, both 0 when the text is not two numbers.
@@ -180,10 +196,10 @@ void GameConfig::ReadOverprint(const CXR_XmlElement* section)
             ReadShortCircuit(&m_Overprint, c);
         } else {
             // The section's own timings are taken only beside some other child.
-            XmlReadFloatAttribute("DifferenceMaxDelay", &m_Overprint.DifferenceMaxDelay, e);
-            XmlReadFloatAttribute("OvertakeMaxDelay", &m_Overprint.OvertakeMaxDelay, e);
-            XmlReadFloatAttribute("RetirementMaxDelay", &m_Overprint.RetirementMaxDelay, e);
-            XmlReadFloatAttribute("RecordMaxDelay", &m_Overprint.RecordMaxDelay, e);
+            ReadFiniteFloat("DifferenceMaxDelay", &m_Overprint.DifferenceMaxDelay, e);
+            ReadFiniteFloat("OvertakeMaxDelay", &m_Overprint.OvertakeMaxDelay, e);
+            ReadFiniteFloat("RetirementMaxDelay", &m_Overprint.RetirementMaxDelay, e);
+            ReadFiniteFloat("RecordMaxDelay", &m_Overprint.RecordMaxDelay, e);
             XmlReadIntAttribute("TurboFloorAngle", &m_Overprint.TurboFloorAngle, e);
             XmlReadIntAttribute("TurboMaxAngle", &m_Overprint.TurboMaxAngle, e);
         }

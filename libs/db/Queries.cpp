@@ -23,11 +23,12 @@ const I* FindCustom(const ICustomRecords<I>* custom, const ZUN::CObjectId& id)
     return nullptr;
 }
 
-// The list of the live database, or null before it exists.
+// The list of the database the queries read, or null before it is filled.
 template <typename L>
 const L* List(L Database::*member)
 {
-    return g_database ? &(g_database->*member) : nullptr;
+    Database* db = GetQueriedDatabase();
+    return db ? &(db->*member) : nullptr;
 }
 
 template <typename L>
@@ -76,7 +77,7 @@ void ClearCustomPhotoAfxPresets() { s_customPhotoAfxPresets = nullptr; }
 void SetCustomPresets(const ICustomSlots<IIdealSettings>* presets) { s_customPresets = presets; }
 void ClearCustomPresets() { s_customPresets = nullptr; }
 
-const OptionDefaults* GetOptionDefaults() { return g_database ? &g_database->m_OptionDefaults : nullptr; }
+const OptionDefaults* GetOptionDefaults() { return List(&Database::m_OptionDefaults); }
 
 const IGameStyle* FindGameStyle(const ZUN::CObjectId& id)
 {
@@ -463,10 +464,11 @@ const Vehicle* GetRosterEntryVehicle(const ZUN::CObjectId& rosterId, const ZUN::
 
 Roster* GetOfficialRoster(const ZUN::CObjectId& categoryId)
 {
-    if (!g_database) return nullptr;
+    const OfficialRosters* rosters = List(&Database::m_OfficialRosters);
+    if (!rosters) return nullptr;
     const Category* category = FindCategory(categoryId);
     const ZUN::CObjectId& id = category && category->m_bIsDerived ? category->m_oDerivedFrom : categoryId;
-    return g_database->m_OfficialRosters.FindRosterOfCategory(id);
+    return rosters->FindRosterOfCategory(id);
 }
 
 void CollectRosterPackages(const ZUN::CObjectId& rosterId, ZUN::CGrowableArray<ZUN::CObjectId>& out)

@@ -56,7 +56,7 @@ void Track::LoadFromXml(const CXR_XmlElement* element)
             XmlReadTextEntryIfNamed(&m_Description, c, u"Description") ||
             XmlReadStringIfNamed(&m_szMapTextureLib, c, u"MapTextureLib") ||
             XmlReadIntIfNamed(&m_iDifficulty, c, u"Difficulty") || XmlReadStringIfNamed(&m_szPicture, c, u"Picture") ||
-            XmlReadIntIfNamed(&m_iLength, c, u"Length") || XmlReadIntIfNamed(&m_iLapCount, c, u"LapCount") ||
+            XmlReadIntIfNamed(&m_iLength, c, u"Length") || XmlReadCountIfNamed(&m_iLapCount, c, u"LapCount") ||
             XmlReadBoolIfNamed(&m_bIsSuperSingleStage, c, u"IsSuperSingleStage") ||
             XmlReadStringIfNamed(&m_szMapFile, c, u"MapFile") || XmlReadFloatIfNamed(&m_fMapScaleX, c, u"MapScaleX") ||
             XmlReadFloatIfNamed(&m_fMapScaleY, c, u"MapScaleY") ||

@@ -1,7 +1,9 @@
 // The list every database record kind is kept in: packages in id order (or in the order
 // a predicate gives), each package's records in file order. A record's running index
-// counts the packages in order, then its package's records; every look-up walks that order
-// and the first match wins, so a record read twice keeps answering with its first copy.
+// counts the packages in order, then its package's records; the first record in that order
+// answers for its id, so a record read twice keeps answering with its first copy. Look-ups
+// by id go through an index of the ids, sorted and rebuilt whenever a package is read or
+// removed; each id holds its first record there.
 //
 // A record type R is default-constructible and has
 //     void LoadFromXml(const CXR_XmlElement* element);   // fills the record from its element
@@ -14,6 +16,7 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/SortedIdMap.h"
 
 namespace DB {
 
@@ -126,6 +129,7 @@ public:
             if (!package || !package->items.PushBack(record)) MemDeleteObject(record);
         });
         if (this->m_packages.Count() != before) this->SortPackages();
+        RebuildIdIndex();
     }
     void UnloadPackage(const ZUN::CObjectId& packageId) override
     {
@@ -133,6 +137,7 @@ public:
         if (i >= this->m_packages.Count()) return;
         DestroyRecords(this->m_packages[i]);
         this->m_packages.RemoveAt(i);
+        RebuildIdIndex();
     }
 
     // The record at a running index; null past the end.
@@ -144,21 +149,20 @@ public:
     // The first record with that key; null when none.
     R* FindItem(const ZUN::CObjectId& id) const
     {
-        R* const* e = this->FindEntry([&](R* r) { return r->GetId().IsEqual(id); });
-        return e ? *e : nullptr;
+        IdEntry found;
+        return FindFirst(id, found) ? found.record : nullptr;
     }
     // The running index of the first record with that key; 0 (the first record's) when none.
     size_t GetItemIndex(const ZUN::CObjectId& id) const
     {
-        size_t index = 0;
-        return this->FindEntry([&](R* r) { return r->GetId().IsEqual(id); }, &index) ? index : 0;
+        IdEntry found;
+        return FindFirst(id, found) ? found.runningIndex : 0;
     }
     // The id of the package holding the first record with that key; the empty id when none.
     const ZUN::CObjectId& FindItemPackage(const ZUN::CObjectId& id) const
     {
-        const ZUN::CObjectId* package = &GetSharedEmptyId();
-        this->FindEntry([&](R* r) { return r->GetId().IsEqual(id); }, nullptr, &package);
-        return *package;
+        IdEntry found;
+        return FindFirst(id, found) ? this->m_packages[found.package].id : GetSharedEmptyId();
     }
     // The first record the test accepts, in walk order; null when none.
     template <typename Test>
@@ -169,6 +173,50 @@ public:
     }
 
 private:
+    struct IdEntry {
+        ZUN::CObjectId id;
+        R* record = nullptr;
+        size_t runningIndex = 0;
+        size_t package = 0;
+    };
+
+    // The first record in walk order with that id: from the index, or by the walk when the
+    // index could not be built (out of memory).
+    bool FindFirst(const ZUN::CObjectId& id, IdEntry& found) const
+    {
+        if (m_bIdIndexBuilt) {
+            const IdEntry* e = LowerBoundById(m_aIdIndex.begin(), m_aIdIndex.end(), id,
+                                              [](const IdEntry& x) -> const ZUN::CObjectId& { return x.id; });
+            if (e == m_aIdIndex.end() || !e->id.IsEqual(id)) return false;
+            found = *e;
+            return true;
+        }
+        size_t index = 0;
+        const ZUN::CObjectId* package = nullptr;
+        R* const* e = this->FindEntry([&](R* r) { return r->GetId().IsEqual(id); }, &index, &package);
+        if (!e) return false;
+        found = IdEntry{id, *e, index, this->IndexOfPackage(*package)};
+        return true;
+    }
+
+    // Every record's id with its place, in id order; of equal ids only the first in walk
+    // order stays (a stable sort keeps walk order among equals).
+    void RebuildIdIndex()
+    {
+        m_bIdIndexBuilt = false;
+        m_aIdIndex.Clear();
+        if (!m_aIdIndex.Reserve(this->GetItemCount())) return;
+        size_t index = 0;
+        for (size_t p = 0; p < this->m_packages.Count(); ++p)
+            for (R* r : this->m_packages[p].items) m_aIdIndex.PushBack(IdEntry{r->GetId(), r, index++, p});
+        std::stable_sort(m_aIdIndex.begin(), m_aIdIndex.end(),
+                         [](const IdEntry& a, const IdEntry& b) { return a.id.IsLess(b.id); });
+        IdEntry* last = std::unique(m_aIdIndex.begin(), m_aIdIndex.end(),
+                                    [](const IdEntry& a, const IdEntry& b) { return a.id.IsEqual(b.id); });
+        m_aIdIndex.Resize(size_t(last - m_aIdIndex.begin()));
+        m_bIdIndexBuilt = true;
+    }
+
     static void DestroyRecords(DataContentPackage<R*>& p)
     {
         for (R*& r : p.items) {
@@ -179,6 +227,8 @@ private:
     }
 
     const char16_t* m_tag;
+    ZUN::CGrowableArray<IdEntry> m_aIdIndex;
+    bool m_bIdIndexBuilt = false;
 };
 
 } // namespace DB

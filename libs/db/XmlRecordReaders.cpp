@@ -1,6 +1,7 @@
 // Typed readers of database record elements.
 #include "libs/db/XmlRecordReaders.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -67,7 +68,12 @@ ZUN::CObjectId IdOfText(std::u16string_view text, size_t maxCharacters)
 bool XmlReadFloatIfNamed(float* out, const CXR_XmlElement* element, const char16_t* name)
 {
     if (!IsNamed(element, name)) return false;
-    *out = element->GetFloat(*out);
+    float value = element->GetFloat(*out);
+    if (!std::isfinite(value)) {
+        DB::RefusedValues::Report(element->GetParent(), element->GetName(), element->GetValue(), "is not a finite number");
+        return true;
+    }
+    *out = value;
     return true;
 }
 
@@ -75,6 +81,18 @@ bool XmlReadIntIfNamed(int32_t* out, const CXR_XmlElement* element, const char16
 {
     if (!IsNamed(element, name)) return false;
     *out = element->GetInt(*out);
+    return true;
+}
+
+bool XmlReadCountIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name)
+{
+    if (!IsNamed(element, name)) return false;
+    int32_t value = element->GetInt(*out);
+    if (value < 0) {
+        DB::RefusedValues::Report(element->GetParent(), element->GetName(), element->GetValue(), "is below 0");
+        return true;
+    }
+    *out = value;
     return true;
 }
 
@@ -196,7 +214,9 @@ bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t*
     if (!value) return false;
     float v = 0.0f;
     std::string digits = XmlNames::NarrowAscii(value, 255);
-    if (std::sscanf(digits.c_str(), "%f", &v) == 1) *out = v;
+    if (std::sscanf(digits.c_str(), "%f", &v) != 1) return true;
+    if (!std::isfinite(v)) DB::RefusedValues::Report(element, name, value, "is not a finite number");
+    else *out = v;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/db/RefusedValues.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/String.h"
 
@@ -25,8 +26,11 @@ inline constexpr size_t kMaxTextEntryName = 127;
 
 // Each reader compares the element's name with `name` ignoring the case of a-z: another
 // name answers false and leaves the target alone. A matching element stores its value.
+// A float that is not finite (NaN, infinite) is refused: the target keeps its value.
 bool XmlReadFloatIfNamed(float* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadIntIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name);
+// A count (laps, items): a negative value is refused and the target keeps its value.
+bool XmlReadCountIfNamed(int32_t* out, const CXR_XmlElement* element, const char16_t* name);
 // The low 8 bits of the integer.
 bool XmlReadByteIfNamed(uint8_t* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadUIntIfNamed(uint32_t* out, const CXR_XmlElement* element, const char16_t* name);
@@ -54,6 +58,7 @@ bool XmlAppendIdIfNamed(ZUN::CGrowableArray<ZUN::CObjectId>* out, const CXR_XmlE
 // Attribute readers: false, and nothing changed, for a null element or a missing attribute.
 bool XmlReadStringAttribute(ZUN::TString* out, const CXR_XmlElement* element, const char16_t* name);
 bool XmlReadIdAttribute(ZUN::CObjectId* out, const CXR_XmlElement* element, const char16_t* name);
+// A value that is not a finite number is refused (the target keeps its value).
 bool XmlNodeReadFloat(float* out, const CXR_XmlElement* element, const char16_t* name);
 
 // The attribute's text as UTF-8 into a fixed buffer of `size` bytes, cut at a whole

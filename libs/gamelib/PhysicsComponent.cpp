@@ -107,39 +107,11 @@ bool CXR_PhysicsComponent::IsSimulationActive() const { return !Owner || Owner->
 void CXR_PhysicsComponent::PhysicsPreStep(float dt)
 {
     m_fLastStep = dt;
-    if (GetWheelCount() > 0) {
-        const float h = dt / float(SubStepCount(dt));
-        UpdateControls(h);
-        PrepareStep(h);
-    }
     PreStep();
     UpdateRpmBand();
 }
 
-void CXR_PhysicsComponent::PhysicsStep(float dt)
-{
-    if (GetWheelCount() == 0) return;
-    // The race's step is longer than the car's springs and tyres stay stable at: the first
-    // substep was prepared in the pre-step, the others are prepared here.
-    const int n = SubStepCount(dt);
-    const float h = dt / float(n);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) {
-            UpdateDerivedState();
-            UpdateControls(h);
-            PrepareStep(h);
-        }
-        m_oReference.Integrate(h);
-        Step(h);
-    }
-}
-
-void CXR_PhysicsComponent::PhysicsPostStep(float dt)
-{
-    if (GetWheelCount() > 0) UpdateDerivedState();
-    FlushCollisions();
-    NotifyStepped();
-}
+void CXR_PhysicsComponent::PhysicsPostStep(float) {}
 
 void CXR_PhysicsComponent::PreStep()
 {
@@ -555,8 +527,8 @@ bool CXR_PhysicsComponent::IsPlaceBlocked(const ZUN::GVector3& position, const Z
     if (!world) return false;
     const ZUN::GVector3 f = Normalised(forward);
     const ZUN::GVector3 side = Normalised(Cross(up, f));
-    // The chassis has no body in the world yet: nothing can be found in its way.
-    return world->IsPlaceOccupied(nullptr, position, 3.0f, f, side, Cross(f, side));
+    // The vehicle's own chassis body is not in its way.
+    return world->IsPlaceOccupied(GetBody(), position, 3.0f, f, side, Cross(f, side));
 }
 
 void CXR_PhysicsComponent::FollowTerrain(CollisionLib::Terrain& ground)

@@ -74,6 +74,11 @@ public:
     bool IsPlayerDriven() const { return m_uiFlags & kStatePlayerDriven; }
     bool IsAIDriven() const { return m_uiFlags & kStateAIDriven; }
     DriverInput& GetDriverInput() { return m_sInput; }
+    // The vehicle's full state record, whichever way the component is reached (as the
+    // vehicle or as one of the vehicle's components): one record, never an empty one; reading
+    // answers whether the vehicle took it (a refused record leaves it as it was).
+    void WriteState(NET::BitStream& stream) const override { Physics::Vehicle::WriteState(stream); }
+    bool ReadState(NET::BitStream& stream) override { return Physics::Vehicle::ReadState(stream); }
     void ClearDriverInput() { ClearInput(); }
     virtual float GetDistanceDriven() const { return m_sData.fDistance; }
 
@@ -94,12 +99,12 @@ public:
     Physics::Vehicle* GetSimulatedPhysics() override { return this; }
     // False while the owning vehicle is inactive; a component without one is always run.
     bool IsSimulationActive() const override;
-    // Controls and forces, the cooldown and off-track tracking, the rev band.
+    // Before the vehicles' step: the respawn cooldown, off-track tracking and the rev band.
+    // The vehicle itself (controls, forces, the world's or its own integration, the step,
+    // derived state, merged collisions and step observers) is stepped by the vehicles'
+    // stepper, which the simulation runs between these hooks.
     void PhysicsPreStep(float dt) override;
-    // The body's frame (unless fixed), then the vehicle step.
-    void PhysicsStep(float dt) override;
-    // Speed and derived state; then the step's merged collisions go out to their
-    // listeners, and the step's observers hear of it.
+    // After the vehicles' step: nothing of the component's own yet.
     void PhysicsPostStep(float dt) override;
 
     // --- Participant and settings

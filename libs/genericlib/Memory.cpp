@@ -127,14 +127,16 @@ CriticalSection& LockedHeapLock()
 void* g_lockedHeap = nullptr;
 } // namespace
 
-bool CreateLockedHeap()
+bool CreateLockedHeap(size_t size, bool* wasOpen)
 {
     ScopedCriticalSection guard(LockedHeapLock());
+    if (wasOpen) *wasOpen = g_lockedHeap != nullptr;
     if (g_lockedHeap) return true;
-    void* block = IAllocator::Instance()->AlignedAllocate(kLockedHeapSize, 16, "", 0, "", ZUN::kAllocWords);
+    if (size == 0) return false;
+    void* block = IAllocator::Instance()->AlignedAllocate(size, 16, "", 0, "", ZUN::kAllocWords);
     if (!block) return false;
-    std::memset(block, 0, 512);
-    if (init_memory_pool(kLockedHeapSize, block) == 0) {
+    std::memset(block, 0, size < 512 ? size : 512);
+    if (init_memory_pool(size, block) == 0) {
         IAllocator::Instance()->AlignedFree(block, "", 0, "", ZUN::kAllocWords);
         return false;
     }

@@ -98,7 +98,9 @@ void DeleteViaAllocator(T* object)
 // The online memory pool: 2 MB carved out of one engine block, shared by the online code
 // under one lock.
 constexpr size_t kLockedHeapSize = 2 * 1024 * 1024;
-bool CreateLockedHeap();
+// Opens the pool over a block of `size` bytes; true when a pool is open afterwards, also
+// one that was open before (whatever its size, and however full), which `wasOpen` tells.
+bool CreateLockedHeap(size_t size = kLockedHeapSize, bool* wasOpen = nullptr);
 void DestroyLockedHeap();
 // Null for size 0 or when the pool is missing or full.
 void* LockedHeapAlloc(size_t size);

@@ -7,13 +7,8 @@ namespace NET {
 
 bool InitNetworkMemoryPool(size_t size)
 {
-    (void)size;
-    // A pool that hands out a block is open already.
-    if (void* probe = LockedHeapAlloc(1)) {
-        LockedHeapFree(probe);
-        return false;
-    }
-    return CreateLockedHeap();
+    bool wasOpen = false;
+    return CreateLockedHeap(size, &wasOpen) && !wasOpen;
 }
 
 } // namespace NET

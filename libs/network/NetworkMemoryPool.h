@@ -5,8 +5,8 @@
 
 namespace NET {
 
-// Opens the pool; false when one is open already or it cannot be had. The pool has the
-// locked heap's fixed size (2 MB) whatever size is asked.
+// Opens the pool over `size` bytes (the game asks 2 MB); false when one is open already,
+// however full it is, or a pool of that size cannot be had.
 bool InitNetworkMemoryPool(size_t size);
 
 } // namespace NET

@@ -220,8 +220,10 @@ void Driver::UpdateControls(float dt) { m_fLastStep = dt; }
 
 float Driver::StepLength() const
 {
-    // The step the vehicle is taking: a race step is taken in substeps, and a stiff spring
-    // integrated over the whole race step each substep would be thrown about.
+    // The substep the vehicle is taking: a race step is taken in substeps (the controls, and
+    // with them m_fLastStep, once per race step), and a stiff spring integrated over the
+    // whole race step each substep would be thrown about.
+    if (m_vehicle && m_vehicle->GetStepLength() > 0.0f) return m_vehicle->GetStepLength();
     if (m_fLastStep > 0.0f) return m_fLastStep;
     const World* world = m_vehicle ? m_vehicle->GetWorld() : nullptr;
     return world && world->GetFixedStep() > 0.0f ? world->GetFixedStep() : 0.0f;

@@ -15,6 +15,10 @@ namespace Physics {
 
 namespace {
 
+// A remaining shift time below this is rounding, not time (the gearbox takes a gear only
+// below it, too).
+constexpr float kShiftTimeResolution = 0.0001f;
+
 constexpr float kRpmToRps = 0.10471975803375244f; // 2 pi / 60
 constexpr float kRpsPerMappingPoint = 52.35987854003906f; // 500 rpm
 constexpr float kDefaultOverRevFactor = 1.2999999523162842f;
@@ -275,14 +279,19 @@ void Engine::Step(float dt)
     SBackupable& d = m_sData;
     if (d.fShiftTime > 0.0f) {
         d.fShiftTime -= dt;
-        if (d.fShiftTime < 0.0f) d.fShiftTime = 0.0f;
+        // What rounding leaves after the substeps of a whole shift is no time: the shift ends
+        // in the same race step however the step is cut.
+        if (d.fShiftTime < kShiftTimeResolution) d.fShiftTime = 0.0f;
     }
     m_loadPercentage = std::clamp(m_loadPercentage * d.fTorque, -1.0f, 1.0f);
+    // A running engine turns at least at idle: from a reset (speed 0) the step starts there
+    // rather than spending its torque on the jump, which would lose a substep's worth.
+    ClampSpeed();
     d.fRps += dt * d.fTorque / m_sProperties.fInertia;
     ClampSpeed();
 }
 
-float Engine::CoupleDrivetrain(float L, float J)
+float Engine::CoupleDrivetrain(float L, float J, float share)
 {
     SBackupable& d = m_sData;
     if (d.switchedOff) {
@@ -299,7 +308,10 @@ float Engine::CoupleDrivetrain(float L, float J)
     const float drivetrainInertia = J / (g * g);
     const float k = drivetrainInertia / (drivetrainInertia + m_sProperties.fInertia);
     const float delta = d.fRps - target;
-    const float engaged = 1.0f - d.clutch;
+    // The slip the clutch leaves in a race step, taken over the substeps: n substeps of
+    // share 1/n leave clutch^(1/n) each, clutch in all.
+    const float open = std::clamp(d.clutch, 0.0f, 1.0f);
+    const float engaged = share == 1.0f ? 1.0f - d.clutch : 1.0f - std::pow(open, std::clamp(share, 0.0f, 1.0f));
     const float engineDelta = delta * k * engaged;
     const float drivetrainDelta = (delta - delta * k) * engaged;
     d.fRps -= engineDelta;

@@ -106,8 +106,11 @@ public:
     void ComputeTorque();
     void Step(float dt);
     // Joins the engine and the drivetrain (momentum L, inertia J at its root) as if rigid,
-    // scaled by the clutch; returns the drivetrain's new momentum.
-    float CoupleDrivetrain(float L, float J);
+    // scaled by the clutch; returns the drivetrain's new momentum. The clutch's engagement
+    // is what it lets through in a whole race step; share is the part of the race step this
+    // coupling stands for (a substep's length over the race step's), so that a race step
+    // cut into substeps couples as much as one coupling of the whole step would.
+    float CoupleDrivetrain(float L, float J, float share = 1.0f);
     // True once when the exhaust backfires.
     bool CheckBackfire(float dt);
     bool HasAntiLagFlame() const { return m_antiLagFlame; }

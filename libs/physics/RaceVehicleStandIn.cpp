@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "libs/collisionlib/CollisionShapeProperties.h"
+#include "libs/collisionlib/ObjectProperties.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/Terrain.h"
@@ -12,6 +15,7 @@
 #include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/VehicleStepper.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -181,19 +185,32 @@ bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& groun
     return true;
 }
 
-void StepStandInVehicle(Vehicle& vehicle, float dt)
+void StepStandInVehicle(Vehicle& vehicle, float dt) { VehicleStepper::Step(vehicle, dt); }
+
+std::string DescribeVehicleWorld(const Vehicle& vehicle)
 {
-    const int n = Vehicle::SubStepCount(dt);
-    const float h = dt / float(n);
-    for (int i = 0; i < n; ++i) {
-        vehicle.UpdateControls(h);
-        vehicle.PrepareStep(h);
-        vehicle.m_oReference.Integrate(h);
-        vehicle.Step(h);
-        vehicle.UpdateDerivedState();
-        vehicle.FlushCollisions();
-        vehicle.NotifyStepped();
+    if (!VehicleStepper::IsCarriedBy(vehicle, vehicle.GetWorld()))
+        return "world: no rigid bodies, the vehicle integrates its own frame";
+    std::string shape = "a shape of its own";
+    const ObjectProperties* record = vehicle.GetChassisRecord();
+    const CollisionShapeProperties* p = record ? record->collisionShapeProperties : nullptr;
+    char text[160];
+    if (p && p->type == kBoxShapeType) {
+        const ZUN::GVector3& size = static_cast<const BoxCollisionShapeProperties*>(p)->size;
+        std::snprintf(text, sizeof(text), "box %.2f x %.2f x %.2f m", double(size.x), double(size.y), double(size.z));
+        shape = text;
+    } else if (p && p->type == kConvexHullShapeType) {
+        shape = "convex hull";
+    } else if (p && p->type == kMeshShapeType) {
+        shape = "triangle mesh";
+    } else if (p && p->type == kSphereShapeType) {
+        shape = "sphere";
+    } else if (p && p->type == kCapsuleShapeType) {
+        shape = "capsule";
     }
+    std::snprintf(text, sizeof(text), "world: bullet, the chassis a rigid body (%.0f kg) of %s",
+                  double(record ? record->mass : 0.0f), shape.c_str());
+    return text;
 }
 
 } // namespace Physics

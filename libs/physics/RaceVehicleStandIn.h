@@ -57,8 +57,14 @@ void PlaceStandInVehicle(Vehicle& vehicle, const ZUN::GVector3& groundPoint, flo
 // at (x, z).
 bool PlaceStandInVehicleOnTerrain(Vehicle& vehicle, CollisionLib::Terrain& ground, float x, float z, float heading);
 
-// One race step without a rigid-body world, in the vehicle's substeps: the vehicle
-// integrates its own frame.
+// The world the vehicle runs in, as the tools print it beside their results: "bullet" and
+// the chassis' shape when a rigid-body world carries the chassis, otherwise that the
+// vehicle integrates its own frame.
+std::string DescribeVehicleWorld(const Vehicle& vehicle);
+
+// One race step of the vehicle in its own world, through the vehicles' stepper: in a world
+// of rigid bodies that carries its chassis the world moves it, otherwise it integrates its
+// own frame.
 void StepStandInVehicle(Vehicle& vehicle, float dt);
 
 } // namespace Physics

@@ -78,17 +78,13 @@ void TractionControlSystem::UpdateControls(float dt)
     // into any number of physics steps.
     const float steps = dt > 0.0f ? dt / kRateStep : 1.0f;
     float maxSlip = 0.0f;
-    if (brake < throttle) {
-        const float kept = std::pow(kKeptSpin, steps);
+    m_bPulling = brake < throttle;
+    if (m_bPulling) {
         for (int i = 0; i < v.GetWheelCount(); ++i) {
-            Wheel& w = *v.GetWheel(i);
+            const Wheel& w = *v.GetWheel(i);
             // A wheel the ground drags along is no spin to cure.
             if (!w.GetProperties().bTractive || !w.SpinsAhead(backwards)) continue;
-            const float s = w.m_fLongitudinalSlip;
-            maxSlip = std::max(maxSlip, s);
-            // Toward the grip peak, not to rolling speed: the tyre keeps nearly its best
-            // traction, and the force phase of this step works on the spin left here.
-            if (s > kSpinSlip) w.PullSpinTowardGripPeak(kSpinSlip, kept);
+            maxSlip = std::max(maxSlip, w.m_fLongitudinalSlip);
         }
     }
     // While the clutch slips the launch holds the engine at its own speed and the clutch
@@ -114,6 +110,30 @@ void TractionControlSystem::UpdateControls(float dt)
     v.m_fThrottle = throttle * (1.0f + (m_throttleFactor - 1.0f) * intensity);
     m_previousMaxSlip = maxSlip;
     m_isIntervening = m_throttleFactor != 1.0f;
+}
+
+void TractionControlSystem::UpdateForces()
+{
+    if (m_vehicle) PullSpin(m_vehicle->GetStepLength());
+}
+
+void TractionControlSystem::PullSpin(float h)
+{
+    if (!m_vehicle) return;
+    Vehicle& v = *m_vehicle;
+    const float intensity = m_isActive ? Properties1.TcsIntensity : std::max(Properties1.TcsOffIntensity, 0.0f);
+    if (!m_bPulling || !(intensity > 0.0f) || !(h > 0.0f)) return;
+    const bool backwards = v.GetEngine().IsInReverse();
+    // The pull-back keeps a tenth of the spin past the limit over a race step's time: each
+    // substep keeps its share of that, so the pull does not depend on how the step is cut.
+    const float kept = std::pow(kKeptSpin, h / kRateStep);
+    for (int i = 0; i < v.GetWheelCount(); ++i) {
+        Wheel& w = *v.GetWheel(i);
+        if (!w.GetProperties().bTractive || !w.SpinsAhead(backwards)) continue;
+        // Toward the grip peak, not to rolling speed: the tyre keeps nearly its best
+        // traction, and the force phase of this substep works on the spin left here.
+        if (w.m_fLongitudinalSlip > kSpinSlip) w.PullSpinTowardGripPeak(kSpinSlip, kept);
+    }
 }
 
 void TractionControlSystem::WriteStateTo(NET::BitStream& stream, bool compact) const

@@ -30,6 +30,12 @@ public:
     uint64_t GetClassId() const override;
     void Init(Vehicle& vehicle, const VehicleElement::Properties& properties) override;
     void UpdateControls(float dt) override;
+    // Pulls the spinning driven wheels back in each substep (PullSpin with its length).
+    void UpdateForces() override;
+    // While the race step's controls found the throttle above the main brake: every driven
+    // wheel spinning past the limit is pulled back by this time's share of what a race step
+    // takes off it (a tenth of its spin past the limit is left after a race step's time).
+    void PullSpin(float seconds);
     void WriteState(NET::BitStream& stream) const override { WriteStateTo(stream, false); }
     bool ReadState(NET::BitStream& stream) override { return ReadStateFrom(stream, false); }
     void WriteCompactState(NET::BitStream& stream) const override { WriteStateTo(stream, true); }
@@ -53,6 +59,9 @@ private:
 
     float m_previousMaxSlip = 0.0f;
     float m_throttleFactor = 1.0f;
+    // Set by the race step's controls: whether the driven wheels are pulled back in its
+    // substeps (the main brake below the throttle).
+    bool m_bPulling = false;
 };
 
 } // namespace Physics

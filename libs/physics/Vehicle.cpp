@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/PhysicsLog.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
@@ -326,6 +327,7 @@ Vehicle::~Vehicle()
         MemDeleteObject(m_pBody);
         m_pBody = nullptr;
     }
+    DeleteChassisRecord();
     if (m_suspensions) {
         for (int i = 0; i < m_iWheelCount; ++i)
             if (m_suspensions[i]) MemDeleteObject(m_suspensions[i]);
@@ -435,6 +437,7 @@ bool Vehicle::AcceptsTuning(const DataProperties& data) { return RecordSetUpFaul
 bool Vehicle::SetDataProperties(const DataProperties& data)
 {
     if (!RecordSetUpFault(CheckDataProperties(data, m_iWheelCount))) return false;
+    if (!RecordSetUpFault(CheckChassisShape())) return false;
     ZUN::CGrowableArray<VehicleElement::Properties*> records;
     if (!CloneAll(data.VehicleElement, records)) return RecordSetUpFault("the element records could not be copied");
     m_sProperties = data.Vehicle;
@@ -465,29 +468,52 @@ bool Vehicle::SetDataProperties(const DataProperties& data)
     return true;
 }
 
+const char* Vehicle::CheckChassisShape() const
+{
+    if (m_pBody || !m_pWorld || !m_pWorld->IsDynamicsEnabled() || !m_pVehicleProperties) return "";
+    const ObjectProperties& record = m_pVehicleProperties->physics;
+    if (!record.collisionShape && !record.collisionShapeProperties)
+        return "the catalogue entry's \"physics\" record has no \"collisionShapeProperties\": a world of rigid "
+               "bodies needs the chassis' shape";
+    return "";
+}
+
 void Vehicle::CreateChassisBody()
 {
     if (m_pBody || !m_pWorld || !m_pWorld->IsDynamicsEnabled() || !m_pVehicleProperties) return;
-    // The catalogue entry's record is shared by every vehicle of the entry: it keeps the
-    // shape they all use.
-    ObjectProperties& record = const_cast<VehicleProperties*>(m_pVehicleProperties)->physics;
-    record.mass = m_sProperties.fMass;
-    record.inertia = {m_sProperties.fInertiaX, m_sProperties.fInertiaY, m_sProperties.fInertiaZ};
-    if (!record.collisionShape && record.collisionShapeProperties)
-        record.collisionShape = m_pWorld->CreateCollisionShape(*record.collisionShapeProperties);
-    if (const MaterialPhysicsProperties* m = m_pWorld->GetMaterialPhysics(record.material)) {
-        record.friction = m->friction;
-        record.restitution = m->restitution;
+    // The vehicle's own copy of its model's record: every car keeps its own tuned mass and
+    // inertia and its own shape.
+    ObjectProperties* record = MemNew<ObjectProperties>(m_pVehicleProperties->physics);
+    if (!record) return;
+    record->mass = m_sProperties.fMass;
+    record->inertia = {m_sProperties.fInertiaX, m_sProperties.fInertiaY, m_sProperties.fInertiaZ};
+    if (record->collisionShapeProperties) {
+        m_pChassisShape = m_pWorld->CreateCollisionShape(*record->collisionShapeProperties);
+        if (m_pChassisShape) record->collisionShape = m_pChassisShape;
     }
-    m_pBody = m_pWorld->CreateObject(record, &m_oReference);
+    if (const MaterialPhysicsProperties* m = m_pWorld->GetMaterialPhysics(record->material)) {
+        record->friction = m->friction;
+        record->restitution = m->restitution;
+    }
+    m_pChassisRecord = record;
+    m_pBody = record->collisionShape ? m_pWorld->CreateObject(*record, &m_oReference) : nullptr;
     if (!m_pBody) {
         g_physicsLog.Log(1, "Vehicle: no chassis body could be made for its \"physics\" record");
+        DeleteChassisRecord();
         return;
     }
     m_pWorld->AddObject(m_pBody, true, 0);
     m_pBody->SetCollisionGroupType(kVehicleCollisionBit);
     m_oCollisions.SubscribeTo(m_pBody->GetCollisionPublisher());
     CreateDetachableParts(m_pBody);
+}
+
+void Vehicle::DeleteChassisRecord()
+{
+    if (m_pChassisShape) MemDeleteObject(m_pChassisShape);
+    if (m_pChassisRecord) MemDeleteObject(m_pChassisRecord);
+    m_pChassisShape = nullptr;
+    m_pChassisRecord = nullptr;
 }
 
 void Vehicle::SetVehicleCollisions(bool collide)
@@ -638,16 +664,27 @@ void Vehicle::UpdateControls(float dt)
         const float inertia = m_poTransmission->GetInertia();
         if (inertia != 0.0f) m_oEngine.UpdateClutchSlip(m_poTransmission->GetMomentum() / inertia);
     }
-    for (int i = 0; i < m_iWheelCount; ++i)
-        if (Suspension* s = GetSuspension(i)) s->ClearLoad();
     for (VehicleElement* e : m_elements) e->UpdateControls(dt);
     m_oEngine.SetThrottle(m_fThrottle);
+    // What the controls pushed and turned the chassis with (the aids' yaw torques) acts over
+    // the whole race step: each substep's forces take it again.
+    CIReference& frame = m_oReference;
+    m_vControlForce = frame.m_vForce;
+    m_vControlTorque = frame.m_vTorque;
+    frame.m_vForce = frame.m_vTorque = ZUN::GVector3::ZERO;
 }
 
 bool Vehicle::PrepareStep(float dt)
 {
+    m_fStepLength = dt;
     CIReference& frame = m_oReference;
+    // Each substep's suspension loads start from nothing: the springs and the anti-roll bar
+    // add theirs below.
+    for (int i = 0; i < m_iWheelCount; ++i)
+        if (Suspension* s = GetSuspension(i)) s->ClearLoad();
     frame.AddForce({0.0f, -frame.GetMass() * Gravity(), 0.0f});
+    frame.AddForce(m_vControlForce);
+    frame.m_vTorque += m_vControlTorque;
     for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].EaseStandstillSlip();
     UpdateDetachableParts();
     for (int i = 0; i < m_iWheelCount; ++i)
@@ -661,7 +698,7 @@ bool Vehicle::PrepareStep(float dt)
         w.AddForce(-f);
         frame.AddForceAtPoint(p, f);
         w.ComputeLoadAndTraction();
-        w.UpdateTorques();
+        w.UpdateTorques(dt);
         frame.AddForceAtPoint(p, w.m_vForce);
         frame.AddForce(w.m_vWaterDragForce);
     }
@@ -726,13 +763,17 @@ bool Vehicle::ApplyRestingHold()
     return false;
 }
 
-void Vehicle::Step(float dt)
+void Vehicle::Step(float dt, float raceStep)
 {
     const float e0 = m_oEngine.GetSpeed();
     m_oEngine.Step(dt);
     if (m_poTransmission && dt > 0.0f) {
+        // The clutch's engagement is set once per race step and stands for the whole step:
+        // each substep couples its share of it, so the result does not depend on how the
+        // step is cut, while the engine's torque still reaches the wheels in every substep.
+        const float share = raceStep > dt ? dt / raceStep : 1.0f;
         const float a = m_poTransmission->GetMomentum();
-        const float b = m_oEngine.CoupleDrivetrain(a, m_poTransmission->GetInertia());
+        const float b = m_oEngine.CoupleDrivetrain(a, m_poTransmission->GetInertia(), share);
         m_poTransmission->AddTorque((b - a) / dt);
         m_poTransmission->Step(dt);
     }

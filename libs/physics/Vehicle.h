@@ -24,8 +24,10 @@ class BitStream;
 
 namespace Physics {
 
+class CollisionShape;
 class DetachablePart;
 class Object;
+struct ObjectProperties;
 class Suspension;
 class TransmissionPart;
 class World;
@@ -133,9 +135,19 @@ public:
 
     // One fixed step, in this order: the control pre-step, the force pre-step (true when the
     // resting hold settled the vehicle), the world step, Step, then the post-step.
+    // VehicleStepper owns the order; these are its parts. The controls act once per race
+    // step with the race step's length; the force pre-step, the world step or the vehicle's
+    // own integration, and Step run once per substep.
     void UpdateControls(float dt);
     bool PrepareStep(float dt);
-    void Step(float dt);
+    // The length of the substep being taken (the force pre-step's), which the elements'
+    // force updates integrate over; 0 before the first.
+    float GetStepLength() const { return m_fStepLength; }
+    // One step of length dt as the whole race step.
+    void Step(float dt) { Step(dt, dt); }
+    // One substep of length dt of a race step of length raceStep: the clutch, set once for
+    // the race step, couples engine and drivetrain by the substep's share of the step.
+    void Step(float dt, float raceStep);
     void UpdateDerivedState();
     // The longest step of the sequence above: a car's springs, dampers and tyres, integrated
     // step by step, stay stable and damped up to about 0.02 s, so a race step of 0.04 s is
@@ -212,6 +224,11 @@ public:
     // mass and inertia; it carries the chassis frame. Null in any other world.
     void CreateChassisBody();
     Object* GetBody() const { return m_pBody; }
+    // Empty when the chassis body can be made (or is not needed); otherwise why set-up
+    // refuses the vehicle: in a world of rigid bodies the chassis needs a shape.
+    const char* CheckChassisShape() const;
+    // This car's own chassis record, with its tuned mass and inertia; null without a body.
+    const ObjectProperties* GetChassisRecord() const { return m_pChassisRecord; }
     // Whether the chassis collides with other vehicles' chassis (bit 256 of its mask).
     void SetVehicleCollisions(bool collide);
 
@@ -316,6 +333,7 @@ private:
     // The chassis body takes the frame's pose and velocities; reset, it forgets its surface
     // and starts from wheel 0's.
     void SyncChassisBody(bool reset);
+    void DeleteChassisRecord();
     void SetOrientationFromRows(const ZUN::GVector3& side, const ZUN::GVector3& up, const ZUN::GVector3& forward);
 
     World* m_pWorld = nullptr;
@@ -331,7 +349,16 @@ private:
     // The vehicle's own copy of the element records its elements point into.
     ZUN::CGrowableArray<VehicleElement::Properties*> m_elementProperties;
     std::string m_setUpError;
+    float m_fStepLength = 0.0f;
+    // The force and torque the race step's controls put on the chassis, given again in each
+    // of its substeps.
+    ZUN::GVector3 m_vControlForce;
+    ZUN::GVector3 m_vControlTorque;
     Object* m_pBody = nullptr; // owned
+    // This vehicle's own chassis record (the catalogue entry's, with this car's tuned mass and
+    // inertia) and the shape made from it; the body refers to both.
+    ObjectProperties* m_pChassisRecord = nullptr; // owned
+    CollisionShape* m_pChassisShape = nullptr;     // owned
     VehicleCollisionAccumulator m_oCollisions;
     PublisherHelper<ExhaustEventObserver> m_oExhaustPublisher{8};
     PublisherHelper<VehicleLifecycleObserver> m_oLifecyclePublisher{8};

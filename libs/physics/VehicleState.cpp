@@ -170,6 +170,7 @@ void Vehicle::Reset(bool repair)
     m_fBrakeForceMultiplier = 1.0f;
     m_fSlipstream = 1.0f;
     m_fThrottle = m_fFrontBrake = m_fRearBrake = 0.0f;
+    m_vControlForce = m_vControlTorque = ZUN::GVector3::ZERO;
     m_isBroken = false;
     m_oEngine.Reset();
     for (VehicleElement* e : m_elements) e->Reset();

@@ -234,7 +234,7 @@ void Wheel::Reset()
     m_brake.SetWheel(this);
     m_fRotationStep = 0.0f;
     m_bOnGround = false;
-    m_fBrakeTorque = m_fTorque = m_fLoad = m_groundDistance = 0.0f;
+    m_fBrakeTorque = m_fTorque = m_fLoad = m_groundDistance = m_fTractionStiffness = 0.0f;
     if (m_poWorld) m_brake.ResetTemperature(*m_poWorld);
 }
 
@@ -437,8 +437,17 @@ void Wheel::ComputeLoadAndTraction()
     }
 }
 
-void Wheel::UpdateTorques()
+void Wheel::UpdateTorques(float dt)
 {
+    // How stiffly the traction along the wheel follows the wheel's slip speed: the wheel's
+    // step takes the traction at the step's end, not at its start (the tyre's grip peak is
+    // reached within millimetres a second of slip at low speed, far quicker than a step).
+    m_fTractionStiffness = 0.0f;
+    if (dt > 0.0f && m_bOnGround && m_fWheelRadius > 0.0f) {
+        const float f = m_vTraction.Dot(m_sContact.GetDirection());
+        const float slip = m_sContact.GetLongitudinalRelativeSpeed();
+        if (f * slip > 0.0f) m_fTractionStiffness = f / slip;
+    }
     m_vForce += m_vTraction;
     m_fTorque = -m_vTraction.Dot(m_sContact.GetDirection()) * m_fWheelRadius;
     m_fBrakeTorque = m_brake.GetEffectiveTorque();
@@ -455,15 +464,27 @@ void Wheel::Step(float dt)
 {
     const float w0 = m_sData.fRotSpeed;
     float acceleration = 0.0f;
+    // The traction's answer to the wheel's own speed change within the step (backward
+    // Euler on its slope): the wheel settles where the tyre holds the drive instead of
+    // swinging across the ground's speed from step to step.
+    const float r = m_fWheelRadius;
+    const float implicit = dt * r * r * m_fTractionStiffness;
     // At rest a wheel stays at rest unless the drive beats the brake.
     if (!(std::fabs(w0) < 0.001f && std::fabs(m_fTorque) - m_fBrakeTorque < 0.1f)) {
         const float s = w0 >= 0.0f ? -1.0f : 1.0f;
-        acceleration = (m_fTorque + s * m_fBrakeTorque) / m_sProperties.fInertia;
+        acceleration = (m_fTorque + s * m_fBrakeTorque) / (m_sProperties.fInertia + implicit);
     }
     const float dw = dt * acceleration;
     m_sData.fRotSpeed = w0 + dw;
     // The brake stops the wheel, never turns it backwards.
     if (dw * w0 < 0.0f && m_sData.fRotSpeed * w0 < 0.0f && m_fBrakeTorque > 0.0f) m_sData.fRotSpeed = 0.0f;
+    // The chassis took the traction of the step's start; it gets what the wheel's change
+    // added to it over the step, at the contact.
+    if (implicit > 0.0f && m_poVehicle) {
+        const float change = m_fTractionStiffness * r * (m_sData.fRotSpeed - w0);
+        CIReference& frame = m_poVehicle->m_oReference;
+        frame.ApplyImpulseAtPoint(m_sContact.GetDirection() * (change * dt), m_vPos - frame.m_vPos);
+    }
     m_fRotationStep = m_sData.fRotSpeed * dt;
     m_sData.fAngle += m_fRotationStep;
     if (m_bOnGround) m_sData.fDistanceCovered += m_fRotationStep * m_fWheelRadius;

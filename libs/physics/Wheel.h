@@ -97,7 +97,11 @@ public:
     // The step, in the order the vehicle calls it: the force phase, the step, then the
     // post-step.
     void ComputeLoadAndTraction();
-    void UpdateTorques();
+    // The traction's reaction on the wheel, the brake torque and the water drag. Given the
+    // step length, also the traction's slope against the slip speed, which the wheel's
+    // step takes implicitly: an explicit step near the grip peak would throw the wheel past
+    // the ground's speed and back, every step, with the tyre's force flipping.
+    void UpdateTorques(float dt = 0.0f);
     void Step(float dt);
     void UpdateSlips();
     // At a standstill a wheel that turns free of the engine, with no pedal pressed, keeps a
@@ -171,6 +175,7 @@ public:
     float m_fLoad = 0.0f;
     float m_fTorque = 0.0f;
     float m_fBrakeTorque = 0.0f;
+    float m_fTractionStiffness = 0.0f; // N per m/s of slip speed, this step
     float m_groundDistance = 0.0f;
     CollisionLib::TerrainFollower* m_poTerrainFollower = nullptr;
     bool m_bTireDecayEnabled = false;

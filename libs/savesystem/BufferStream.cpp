@@ -215,6 +215,13 @@ void BufferStream::EndObject()
     m_bCheckGuard = false;
 }
 
+bool BufferStream::ObjectEndsIntact() const
+{
+    if (m_eMode != kModeRead || HasFailed() || m_aCheckWords.Count() < 2) return false;
+    if (!m_pStart || size_t(m_pEnd - m_pPos) < 4) return false;
+    return ZUN::LoadLittleEndian<uint32_t>(m_pPos) == m_aCheckWords[m_aCheckWords.Count() - 1];
+}
+
 void BufferStream::SerializeParts(SerializeContext& context, const Class* cls)
 {
     m_table.Find(cls).Serialize(context);

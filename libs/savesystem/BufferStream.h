@@ -50,6 +50,10 @@ public:
     bool HasFailed() const { return m_uiErrorBits != 0 || (m_bOverflow && m_eMode != kModeCount); }
     // Check mode: every check word matched.
     bool IsVerifyOk() const { return m_bVerifyOk; }
+    // Reading, after the last part of an object: nothing has failed, and the check word that
+    // ends the object is there and matches what was read of it. An object that keeps what it
+    // read only as a whole asks this before it gives up what it held.
+    bool ObjectEndsIntact() const;
     void SetSkipData(bool skip) { m_bSkipData = skip; }
     bool IsSkippingData() const { return m_bSkipData; }
     // Bytes accounted so far; after a count pass, the size of the data.

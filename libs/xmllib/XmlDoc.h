@@ -94,6 +94,10 @@ public:
     // Why the last image load or write failed.
     const std::string& GetLastError() const { return m_lastError; }
     void SetLastError(std::string text) { m_lastError = std::move(text); }
+    // The last parse found the document's XML text but could not use it (malformed, an
+    // entity reference, no root): a damaged file rather than a missing one.
+    bool IsTextRefused() const { return m_textRefused; }
+    void SetTextRefused(bool refused) { m_textRefused = refused; }
 
     // The document's name with its extension replaced by "bml".
     std::string GetImageFileName() const;
@@ -113,4 +117,5 @@ private:
     size_t m_imageSize = 0;
     CXR_XmlElemPrealloc m_pool;
     std::string m_lastError;
+    bool m_textRefused = false;
 };

@@ -125,8 +125,16 @@ bool CXR_AbsXmlMng::LoadDocument(CXR_AbsXmlDoc* document, bool report)
         if (!saved && report) s_logManager.Log(2, "cannot write on file %s", document->GetFileName());
         return saved;
     }
-    if ((m_options & kOptionParseXml) && Reparse(document, report)) return true;
+    // A text that is there but damaged is the fault to report when the image fallback
+    // fails too, not the image that was never made of it.
+    std::string textError;
+    if (m_options & kOptionParseXml) {
+        if (Reparse(document, report)) return true;
+        auto* doc = static_cast<CXR_XmlDoc*>(document);
+        if (doc->IsTextRefused()) textError = doc->GetLastError();
+    }
     bool loaded = document->LoadBinaryData(nullptr);
+    if (!loaded && !textError.empty()) static_cast<CXR_XmlDoc*>(document)->SetLastError(textError);
     if (!loaded && report) s_logManager.Log(2, "cannot read from file %s", document->GetFileName());
     return loaded;
 }
@@ -232,11 +240,14 @@ bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
         doc->SetLastError("document already loaded");
         return false;
     }
+    doc->SetTextRefused(false);
     XmlFileIo::Handle* file = XmlFileIo::Open(doc->GetFileName(), "rb");
     if (!file) {
         doc->SetLastError(std::string("cannot open ") + doc->GetFileName());
         return false;
     }
+    // From here on a failure is the text's own.
+    doc->SetTextRefused(true);
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         XmlFileIo::Close(file);
@@ -264,6 +275,7 @@ bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
         doc->SetLastError("document has no root element");
         return false;
     }
+    doc->SetTextRefused(false);
     return true;
 }
 

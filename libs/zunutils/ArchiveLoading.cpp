@@ -34,9 +34,13 @@ bool ReadArchiveBytes(const std::string& name, std::vector<uint8_t>& bytes)
 void StripObjects(ZUN::CWorld* world, const ArchiveLoadSettings& settings)
 {
     if (settings.m_bKeepObjects || !world) return;
-    std::vector<ZUN::CObject3d*> objects;
-    for (size_t i = 0; i < world->GetObjectManager().GetSize(); ++i) objects.push_back(world->GetObjectManager().GetAt(i));
-    for (ZUN::CObject3d* o : objects) world->GetObjectManager().Remove(o);
+    world->GetObjectManager().RemoveIf([](ZUN::CObject3d*) { return true; });
+}
+
+bool Refuse(std::string* error, const std::string& name, const std::string& why)
+{
+    if (error) *error = name + ": " + why;
+    return false;
 }
 
 // One target of a load: a world to hand out, or a texture list to fill.
@@ -46,7 +50,8 @@ struct Target {
     ZUN::TManager<ZUN::ITexture>* textures = nullptr;
 };
 
-int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target, const ArchiveLoadSettings& settings)
+int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target, const ArchiveLoadSettings& settings,
+                         std::string& why)
 {
     ZUN::Archive archive;
     ZUN::ArchiveLoadHelper helper;
@@ -58,12 +63,14 @@ int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target
             if (result == ZUN::Archive::kResultOk) target.textures->Add(t);
             ZUN::ObjectRef::Release(t);
         }
+        if (result != ZUN::Archive::kResultOk) why = archive.GetLastError();
         return result;
     }
     ZUN::CWorld* world = nullptr;
     int result = archive.LoadWorld(bytes.data(), bytes.size(), target.worldClassId, &world);
     if (result != ZUN::Archive::kResultOk) {
         ZUN::ObjectRef::Release(world);
+        why = archive.GetLastError();
         return result;
     }
     StripObjects(world, settings);
@@ -73,10 +80,13 @@ int LoadArchiveStreaming(const std::vector<uint8_t>& bytes, const Target& target
 }
 
 bool LoadArchiveInMemory(const std::vector<uint8_t>& bytes, const Target& target, std::vector<uint8_t>* memory,
-                         const ArchiveLoadSettings& settings)
+                         const ArchiveLoadSettings& settings, std::string& why)
 {
     ZUN::CDX9Archive archive("Load");
-    if (archive.LoadToMemory(bytes.data(), bytes.size()) != 1) return false;
+    if (archive.LoadToMemory(bytes.data(), bytes.size()) != 1) {
+        why = archive.GetLastError();
+        return false;
+    }
     const ZUN::Archive::Contents& contents = archive.GetContents();
     bool loaded = false;
     if (target.textures) {
@@ -86,7 +96,9 @@ bool LoadArchiveInMemory(const std::vector<uint8_t>& bytes, const Target& target
             if (loaded) target.textures->Add(t);
             ZUN::ObjectRef::Release(t);
         }
-    } else if (contents.kind == ZUN::Archive::kKindWorld) {
+    } else if (contents.kind != ZUN::Archive::kKindWorld) {
+        why = "archive holds textures, not a world";
+    } else {
         ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, target.worldClassId);
         loaded = world != nullptr;
         StripObjects(world, settings);
@@ -98,12 +110,14 @@ bool LoadArchiveInMemory(const std::vector<uint8_t>& bytes, const Target& target
 }
 
 bool LoadWithRetries(const char* fileName, const Target& target, std::vector<uint8_t>* memory,
-                     const ArchiveLoadSettings& settings)
+                     const ArchiveLoadSettings& settings, std::string* error)
 {
     if (memory) memory->clear();
-    if (!fileName) return false;
+    if (!fileName) return Refuse(error, "(no name)", "no file name");
+    const std::string name = ArchiveFileName(fileName);
     std::vector<uint8_t> bytes;
-    if (!ReadArchiveBytes(ArchiveFileName(fileName), bytes)) return false;
+    if (!ReadArchiveBytes(name, bytes)) return Refuse(error, name, "cannot be read");
+    std::string why;
     bool first = true;
     uint32_t start = 0;
     for (;;) {
@@ -113,7 +127,8 @@ bool LoadWithRetries(const char* fileName, const Target& target, std::vector<uin
             start = count;
             first = false;
         }
-        const int result = LoadArchiveStreaming(bytes, target, settings);
+        why.clear();
+        const int result = LoadArchiveStreaming(bytes, target, settings, why);
         if (result == ZUN::Archive::kResultOk) {
             if (memory) memory->clear();
             return true;
@@ -121,11 +136,13 @@ bool LoadWithRetries(const char* fileName, const Target& target, std::vector<uin
         if (result == ZUN::Archive::kResultInterrupted) {
             ZUN::Sleep(g_intervalMs.load());
         } else if (result == ZUN::Archive::kResultDeviceLost) {
-            if (LoadArchiveInMemory(bytes, target, memory, settings)) return true;
+            if (LoadArchiveInMemory(bytes, target, memory, settings, why)) return true;
         } else {
-            return false;
+            if (why.empty()) why = "refused by the device (code " + std::to_string(result) + ")";
+            return Refuse(error, name, why);
         }
-        if (g_active.load() && g_deactivations.load() == start) return false;
+        if (g_active.load() && g_deactivations.load() == start)
+            return Refuse(error, name, why.empty() ? "interrupted by the window losing focus" : why);
         start = g_deactivations.load();
     }
 }
@@ -160,18 +177,19 @@ std::string ArchiveFileName(const char* fileName)
 }
 
 bool LoadWorldArchive(ZUN::CRenderDevice* device, const char* fileName, ZUN::CWorld** world,
-                      std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings, uint32_t worldClassId)
+                      std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings, uint32_t worldClassId,
+                      std::string* error)
 {
     Target target;
     target.world = world;
     target.worldClassId = worldClassId;
-    return LoadWithRetries(fileName, target, memory, settings);
+    return LoadWithRetries(fileName, target, memory, settings, error);
 }
 
 bool LoadTextureArchive(ZUN::CRenderDevice* device, const char* fileName, ZUN::TManager<ZUN::ITexture>& textures,
-                        std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings)
+                        std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings, std::string* error)
 {
     Target target;
     target.textures = &textures;
-    return LoadWithRetries(fileName, target, memory, settings);
+    return LoadWithRetries(fileName, target, memory, settings, error);
 }

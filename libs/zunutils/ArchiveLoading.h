@@ -30,9 +30,12 @@ uint32_t GetDeactivationCount();
 std::string ArchiveFileName(const char* fileName);
 
 // The world comes with one reference for the caller. `memory`, when given, receives the
-// archive's bytes when they had to be loaded into memory (emptied otherwise).
+// archive's bytes when they had to be loaded into memory (emptied otherwise). A refused
+// load answers false with the reason in `error`, when given: the archive's name and what
+// was wrong (a file that cannot be read, or what the archive reader found and where).
 bool LoadWorldArchive(ZUN::CRenderDevice* device, const char* fileName, ZUN::CWorld** world,
                       std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings,
-                      uint32_t worldClassId);
+                      uint32_t worldClassId, std::string* error = nullptr);
 bool LoadTextureArchive(ZUN::CRenderDevice* device, const char* fileName, ZUN::TManager<ZUN::ITexture>& textures,
-                        std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings);
+                        std::vector<uint8_t>* memory, const ArchiveLoadSettings& settings,
+                        std::string* error = nullptr);

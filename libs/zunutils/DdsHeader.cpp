@@ -19,6 +19,15 @@ bool Fail(std::string* error, const char* why)
     return false;
 }
 
+// The same for a field, naming the offset of the field in the file.
+bool Fail(std::string* error, const char* why, size_t offset, uint32_t value)
+{
+    if (error)
+        *error = std::string("damaged texture header: ") + why + " " + std::to_string(value) + " (offset " +
+                 std::to_string(offset) + ")";
+    return false;
+}
+
 } // namespace
 
 bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
@@ -27,50 +36,72 @@ bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
     char magic[4] = {};
     r.ReadBytes(magic, 4);
     if (!r.Ok() || std::memcmp(magic, "DDS ", 4) != 0) return Fail(error, "not a texture");
-    if (r.ReadU32() != 124) return Fail(error, "header size");
+    if (const uint32_t headerSize = r.ReadU32(); r.Ok() && headerSize != 124)
+        return Fail(error, "header size", 4, headerSize);
     r.ReadU32(); // flags: which fields are set; every reader fills them anyway
     height = r.ReadU32();
     width = r.ReadU32();
     r.Skip(8); // pitch and depth
     const uint32_t mips = r.ReadU32();
     r.Skip(44);
-    if (r.ReadU32() != 32) return Fail(error, "pixel format size");
+    if (const uint32_t formatSize = r.ReadU32(); r.Ok() && formatSize != 32)
+        return Fail(error, "pixel format size", 76, formatSize);
     const uint32_t pixelFlags = r.ReadU32();
     const uint32_t fourCC = r.ReadU32();
     const uint32_t bits = r.ReadU32();
     r.Skip(16 + 20); // channel masks, then the caps words
-    if (!r.Ok()) return Fail(error, "truncated");
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return Fail(error, "size");
+    if (!r.Ok()) {
+        const std::string why = "truncated: " + std::to_string(size) + " bytes of " + std::to_string(DdsHeader::kSize);
+        return Fail(error, why.c_str());
+    }
+    if (width == 0 || width > 16384) return Fail(error, "width", 16, width);
+    if (height == 0 || height > 16384) return Fail(error, "height", 12, height);
     levels = mips == 0 ? 1 : mips;
-    if (levels > 15) return Fail(error, "mip levels");
+    if (levels > 15) return Fail(error, "mip levels", 28, mips);
     if (pixelFlags & kPixelFourCC) {
-        if (fourCC == 0) return Fail(error, "format");
+        if (fourCC == 0) return Fail(error, "four-character code", 84, fourCC);
         format = fourCC;
     } else if ((pixelFlags & kPixelRgb) && bits == 32) {
         format = (pixelFlags & kPixelAlpha) ? 21 : 22;
     } else if ((pixelFlags & kPixelRgb) && bits == 24) {
         format = 20;
     } else {
-        return Fail(error, "format");
+        return Fail(error, (pixelFlags & kPixelRgb) ? "bits per pixel" : "pixel format flags",
+                    (pixelFlags & kPixelRgb) ? 88 : 80, (pixelFlags & kPixelRgb) ? bits : pixelFlags);
     }
     return true;
 }
 
 ZUN::ITexture* LoadDdsTexture(const char* path, const char* name, std::string* error)
 {
-    if (!path) return nullptr;
+    if (!path) {
+        if (error) *error = "no texture file name";
+        return nullptr;
+    }
     CEnFile* file = CreateEnFile();
-    if (!file) return nullptr;
+    if (!file) {
+        if (error) *error = std::string(path) + ": cannot be read";
+        return nullptr;
+    }
     uint8_t bytes[DdsHeader::kSize] = {};
-    int64_t got = 0;
+    int64_t got = -1;
     if (file->Open(path, "rb")) got = file->Read(bytes, 1, int64_t(sizeof bytes));
-    else if (error) *error = std::string("cannot open ") + path;
     file->Release();
-    if (got <= 0) return nullptr;
+    if (got < 0) {
+        if (error) *error = std::string(path) + ": cannot be read";
+        return nullptr;
+    }
     DdsHeader header;
-    if (!header.Parse(bytes, size_t(got), error)) return nullptr;
+    std::string why;
+    if (!header.Parse(bytes, size_t(got), &why)) {
+        if (error) *error = std::string(path) + ": " + why;
+        return nullptr;
+    }
     auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
-    if (!texture) return nullptr;
+    if (!texture) {
+        if (error) *error = std::string(path) + ": no texture could be made";
+        return nullptr;
+    }
     texture->Create(header.width, header.height, header.levels, header.format, 0, 0, 0, 0, 0);
     texture->SetNameId(ZUN::Hash64(name ? name : ""));
     return texture;

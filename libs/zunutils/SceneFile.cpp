@@ -45,8 +45,16 @@ std::string SceneFile::ResolvePath(std::string_view scenePath, std::string_view 
     }
     size_t sep = scenePath.find_last_of("\\/");
     if (sep != std::string_view::npos) result.assign(scenePath.substr(0, sep + 1));
+    // Data files are written on either system: "../" climbs as "..\\" does, and so does a
+    // ".." that ends the value after a separator (which leaves the folder above).
+    auto climbs = [&](size_t i) {
+        if (text.compare(i, 2, "..") != 0) return size_t(0);
+        if (i + 3 < text.size() && IsSeparator(text[i + 2])) return size_t(3);
+        if (i + 2 == text.size() && (i == 0 || IsSeparator(text[i - 1]))) return size_t(2);
+        return size_t(0);
+    };
     for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "..\\") == 0 && i + 3 < text.size()) {
+        if (const size_t step = climbs(i)) {
             // Cut back to just after the separator before the last folder, never past the
             // start of the result.
             if (!result.empty()) {
@@ -57,14 +65,20 @@ std::string SceneFile::ResolvePath(std::string_view scenePath, std::string_view 
                 // ".." past the top of the data.
                 return {};
             }
-            i += 3;
-        } else if (text.compare(i, 2, ".\\") == 0 && i + 2 < text.size()) {
+            i += step;
+        } else if (text.compare(i, 1, ".") == 0 && i + 2 < text.size() && IsSeparator(text[i + 1])) {
             i += 2;
         } else {
             result += text[i++];
         }
         if (result.size() > kMaxPath) return {};
     }
+    // What is copied as written (a "..\\" that ends the value, a ".." inside a name) must not
+    // lead out of the data either. The scene's own folder is the program's and may be
+    // absolute: the check starts below its leading separators.
+    const size_t inside = result.find_first_not_of("\\/");
+    if (!IsInsideDataRoot(inside == std::string::npos ? std::string_view() : std::string_view(result).substr(inside)))
+        return {};
     return result;
 }
 

@@ -54,6 +54,23 @@ bool Fail(std::string* error, const char* why)
     return false;
 }
 
+// The same, naming where the reader stood.
+bool Fail(std::string* error, const ByteReader& r, const std::string& why)
+{
+    if (error) *error = "damaged archive: " + why + " (offset " + std::to_string(r.Position()) + ")";
+    return false;
+}
+
+bool ReadListCount(ByteReader& r, size_t minimum, uint32_t& count, const char* list, std::string* error)
+{
+    if (!ReadCount(r, minimum, count)) return Fail(error, r, std::string(list) + " count");
+    if (count > Archive::kMaxRecords)
+        return Fail(error, r,
+                    std::string(list) + " count " + std::to_string(count) + " above " +
+                        std::to_string(Archive::kMaxRecords));
+    return true;
+}
+
 void PutU16(std::vector<uint8_t>& b, uint16_t v)
 {
     b.push_back(uint8_t(v));
@@ -91,38 +108,46 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
     if (kind != kKindWorld && kind != kKindTextures) return Fail(error, "unknown kind");
     out.kind = eKind(kind);
     uint32_t count = 0;
-    if (!ReadCount(r, 18, count)) return Fail(error, "texture count");
+    if (!ReadListCount(r, 18, count, "texture", error)) return false;
     out.textures.resize(count);
     for (TextureRecord& t : out.textures) {
-        if (!ReadText(r, t.name)) return Fail(error, "texture name");
+        if (!ReadText(r, t.name)) return Fail(error, r, "texture name");
         t.width = r.ReadU32();
         t.height = r.ReadU32();
         t.levels = r.ReadU32();
         t.format = r.ReadU32();
-        if (!r.Ok()) return Fail(error, "texture record");
+        if (!r.Ok()) return Fail(error, r, "texture record");
         if (t.width == 0 || t.height == 0 || t.width > 16384 || t.height > 16384 || t.levels == 0 || t.levels > 15)
-            return Fail(error, "texture size");
+            return Fail(error, r, "texture size");
     }
     if (kind == kKindWorld) {
-        if (!ReadCount(r, 6, count)) return Fail(error, "material count");
+        if (!ReadListCount(r, 6, count, "material", error)) return false;
         out.materials.resize(count);
         for (MaterialRecord& m : out.materials) {
-            if (!ReadText(r, m.name)) return Fail(error, "material name");
+            if (!ReadText(r, m.name)) return Fail(error, r, "material name");
             m.texture = r.ReadI32();
             if (!r.Ok() || m.texture < -1 || m.texture >= int32_t(out.textures.size()))
-                return Fail(error, "material texture");
+                return Fail(error, r, "material texture");
         }
-        if (!ReadCount(r, 2, count)) return Fail(error, "mesh count");
+        if (!ReadListCount(r, 2, count, "mesh", error)) return false;
         out.meshes.resize(count);
         for (std::string& m : out.meshes)
-            if (!ReadText(r, m)) return Fail(error, "mesh name");
-        if (!ReadCount(r, 97, count)) return Fail(error, "object count");
+            if (!ReadText(r, m)) return Fail(error, r, "mesh name");
+        if (!ReadListCount(r, 97, count, "object", error)) return false;
         out.objects.resize(count);
+        // Levels of each object's hierarchy (1 for a top object): a parent always comes
+        // before its children, so one pass knows them all.
+        std::vector<uint32_t> depths(count);
         for (size_t i = 0; i < out.objects.size(); ++i) {
             ObjectRecord& o = out.objects[i];
-            if (!ReadText(r, o.name)) return Fail(error, "object name");
+            if (!ReadText(r, o.name)) return Fail(error, r, "object name");
             o.parent = r.ReadI32();
-            if (o.parent < -1 || o.parent >= int32_t(i)) return Fail(error, "object parent");
+            if (o.parent < -1 || o.parent >= int32_t(i))
+                return Fail(error, r, "object " + std::to_string(i) + " parent " + std::to_string(o.parent));
+            depths[i] = o.parent < 0 ? 1 : depths[size_t(o.parent)] + 1;
+            if (depths[i] > kMaxDepth)
+                return Fail(error, r,
+                            "object " + std::to_string(i) + " deeper than " + std::to_string(kMaxDepth) + " levels");
             for (auto& row : o.matrix.m)
                 for (float& v : row) v = r.ReadFloat();
             o.hasBox = r.ReadU8() != 0;
@@ -131,14 +156,18 @@ bool Archive::Parse(const void* data, size_t size, Contents& out, std::string* e
             o.box.min = GVector3{box[0], box[1], box[2]};
             o.box.max = GVector3{box[3], box[4], box[5]};
             uint16_t props = r.ReadU16();
-            if (!r.Ok() || size_t(props) * 4 > r.Remaining()) return Fail(error, "object record");
+            if (!r.Ok() || size_t(props) * 4 > r.Remaining()) return Fail(error, r, "object record");
+            if (props > kMaxProperties)
+                return Fail(error, r,
+                            "object " + std::to_string(i) + " property count " + std::to_string(props) + " above " +
+                                std::to_string(kMaxProperties));
             o.properties.resize(props);
             for (PropertyRecord& p : o.properties)
-                if (!ReadText(r, p.name) || !ReadText(r, p.value)) return Fail(error, "object property");
+                if (!ReadText(r, p.name) || !ReadText(r, p.value)) return Fail(error, r, "object property");
         }
     }
-    if (!r.Ok()) return Fail(error, "truncated");
-    if (r.Remaining() != 0) return Fail(error, "bytes after the last record");
+    if (!r.Ok()) return Fail(error, r, "truncated");
+    if (r.Remaining() != 0) return Fail(error, r, "bytes after the last record");
     return true;
 }
 

@@ -12,6 +12,8 @@
 //       u16 property count, each: text name, text value
 //   nothing after the last record
 // A text is a u16 length and that many bytes (UTF-8, no terminator).
+// Each list holds at most kMaxRecords records, an object at most kMaxProperties properties,
+// and a hierarchy is at most kMaxDepth objects deep.
 // An object archive (kind 3) holds one object of a registered type instead:
 //   u32 class id, u32 record version, then the record as the type reads it, to the end.
 #pragma once
@@ -36,6 +38,13 @@ public:
     enum eResult : int { kResultOk = 0, kResultDeviceLost = 4, kResultInterrupted = 10, kResultBadData = 20 };
     enum eKind : uint16_t { kKindWorld = 1, kKindTextures = 2, kKindObject = 3 };
     static constexpr uint16_t kVersion = 1;
+    // Bounds on what one archive may hold. Loads run under the resources manager's load
+    // lock, so a crafted file must not hold every other load for long; a stage's prepared
+    // world has a few thousand objects a handful of levels deep. Objects are released
+    // recursively down a hierarchy, so its depth must also fit the worker's stack.
+    static constexpr uint32_t kMaxRecords = 1u << 18;
+    static constexpr uint32_t kMaxDepth = 256;
+    static constexpr uint32_t kMaxProperties = 256;
     // The world class that loaded files go into.
     static constexpr uint32_t kFileWorldClassId = 0x2A22B0F8u;
 

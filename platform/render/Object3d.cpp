@@ -32,9 +32,12 @@ CController* CObject3d::GetControllerById(uint32_t controllerId) const
 void CObject3d::AddChild(CObject3d* child)
 {
     if (!child || child == this || child->m_pParent == this) return;
-    // An ancestor cannot become its own descendant.
-    for (CObject3d* p = this; p; p = p->m_pParent)
-        if (p == child) return;
+    // An ancestor cannot become its own descendant. Only an object with children can be
+    // an ancestor, so building a hierarchy top-down (as an archive does) walks nothing.
+    if (!child->m_children.empty()) {
+        for (CObject3d* p = this; p; p = p->m_pParent)
+            if (p == child) return;
+    }
     ObjectRef::AddRef(child);
     if (child->m_pParent) child->m_pParent->RemoveChild(child);
     child->m_pParent = this;
@@ -130,9 +133,14 @@ void CObject3d::SetProperty(const char* name, const GVariant& value)
 {
     const std::string text = name ? name : "";
     const uint64_t hash = Hash64(text.c_str(), text.size());
-    SetProperty(hash, value);
-    for (Property& p : m_properties)
-        if (p.hash == hash) p.name = text;
+    for (Property& p : m_properties) {
+        if (p.hash == hash) {
+            p.value = value;
+            p.name = text;
+            return;
+        }
+    }
+    m_properties.push_back({hash, value, text});
 }
 
 const GVariant* CObject3d::GetProperty(uint64_t nameHash) const

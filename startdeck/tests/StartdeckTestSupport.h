@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "cmake/TestTempFolder.h"
 
 namespace StartdeckTest {
 
@@ -20,7 +21,7 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "startdeck-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "startdeck-XXXXXX").string();
         m_root = ::mkdtemp(pattern.data()) ? pattern : std::string();
         m_folder = m_root + "/Greyfen/Qel2";
         ::setenv("QEL_APPDATA", m_folder.c_str(), 1);

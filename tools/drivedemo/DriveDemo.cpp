@@ -1,8 +1,9 @@
 // drivedemo: loads the sample installation through the game's layers (archives, collision
 // materials, the shared physics data, the vehicle catalogue and the car's tuning), builds
-// the sample car on the sample stage through the race's stand-in set-up, plays the sample
-// drive's input table in the race's 0.04 s step and prints time, gear, rpm, speed and
-// position, then what the drive showed and the drive bands it broke.
+// the sample car on the sample stage through the race's stand-in set-up, in the race's
+// rigid-body world with its chassis a body of the catalogue's shape (it prints that world),
+// plays the sample drive's input table in the race's 0.04 s step and prints time, gear,
+// rpm, speed and position, then what the drive showed and the drive bands it broke.
 //
 //   drivedemo [INSTALLATION_FOLDER] [--every=STEPS]
 // The folder defaults to the build's sample installation; a row is printed every STEPS
@@ -14,7 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
@@ -69,16 +72,35 @@ int Drive(int every)
     Physics::WorldFactory factory;
     Physics::SetUpVehicleWorldData(factory.GetData());
     if (factory.LoadData()) return Fail("the shared physics data cannot be loaded");
-    Physics::World world(&factory.GetData());
+    // The race's world as the game ships it: rigid bodies on Bullet, the stage's ground in
+    // it, the chassis a body of its catalogue entry's shape.
+    using Pool = Physics::PhysicsMemoryPool;
+    const Pool::SetupResult pool = SetupBulletMemory(0);
+    if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet)
+        return Fail("the physics memory pool cannot be set up");
+    std::unique_ptr<Physics::BulletWorld, EngineDelete> world(
+        MemNew<Physics::BulletWorld>(&factory.GetData(), Physics::BulletWorld::kDefaultPoolSize,
+                                     Physics::BulletWorld::kDefaultPoolSize));
+    if (!world || !world->IsReady()) return Fail("the rigid-body world cannot be built");
+    world->SetFixedStep(kRaceStep);
+    world->SetTerrain(ground.get());
+    if (!world->GetTerrainError().empty())
+        return Fail(std::string("the stage's ground is refused: ") + world->GetTerrainError().c_str());
+    struct GroundOut {
+        Physics::BulletWorld& world;
+        CollisionLib::Terrain* ground;
+        ~GroundOut() { world.RemoveTerrain(ground); }
+    } groundOut{*world, ground.get()};
 
     if (!Physics::LoadVehicleProperties(kVehicleCatalogue) || !Physics::VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId(kCar)))
         return Fail(std::string(kVehicleCatalogue) + " does not hold " + kCar);
+    // Goes before the world (its chassis body leaves the world first).
     Physics::Vehicle car{ZUN::CObjectId(kCar)};
     std::string why, missing;
     Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, &why, &missing);
     if (!tuning) return Fail(why);
     if (!missing.empty()) std::printf("the tuning leaves out: %s\n", missing.c_str());
-    const char* fault = Physics::SetUpStandInVehicle(car, *tuning, &world);
+    const char* fault = Physics::SetUpStandInVehicle(car, *tuning, world.get());
     MemDeleteObject(tuning);
     if (*fault) return Fail(std::string("the car cannot be set up: ") + fault);
     Physics::RealismSettings settings;
@@ -91,6 +113,8 @@ int Drive(int every)
                 kCar, car.GetWheelCount(), double(car.GetMass()), double(car.m_oReference.m_vPos.x),
                 double(car.m_oReference.m_vPos.y), double(car.m_oReference.m_vPos.z), Physics::Vehicle::SubStepCount(kRaceStep),
                 double(kRaceStep));
+    std::printf("%s\n", Physics::DescribeVehicleWorld(car).c_str());
+    if (!car.GetBody()) return Fail("the chassis has no body in the rigid-body world");
 
     const Physics::DriveScript script = Physics::DriveScript::SampleDrive();
     std::printf("%-10s %6s %4s %5s %6s  %s\n", "phase", "time", "gear", "rpm", "km/h", "position");

@@ -4,7 +4,8 @@
 // the handbrake held through the count-down, full throttle once the race has started; the
 // car carries the damage model of the installation's component catalogue. The
 // finish comes when the car reaches the stage's end. Prints every state change (232) and count-down step (226), the finish (201) with
-// the race time, and the request for the results (241).
+// the race time, and the request for the results (241); then the race time beside the world
+// it ran in (the rigid-body world, "bullet", with the chassis' shape).
 //
 //   racedemo [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
@@ -15,9 +16,10 @@
 
 #include "game/input/InputPeripheral.h"
 #include "game/race/RaceConfigManager.h"
+#include "libs/collisionlib/BulletWorld.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsWorld.h"
-#include "libs/collisionlib/PhysicsWorldBuilder.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/AbsRace.h"
@@ -31,7 +33,9 @@
 #include "libs/iolib/MixerFileSystem.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/RaceVehicleStandIn.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/physics/VehicleStepper.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/InputManager.h"
@@ -79,11 +83,6 @@ bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
     MemFreeAligned(block);
     return loaded;
 }
-
-class PlainWorldBuilder : public Physics::WorldBuilder {
-public:
-    Physics::World* Build(Physics::WorldData* data) override { return MemNew<Physics::World>(data); }
-};
 
 // The race: each step the player's device moves on, the peripheral reads it into the car's
 // input, and the stage's end is reported through the car's physics component as the
@@ -159,7 +158,12 @@ int Run()
     Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance();
     Physics::SetUpVehicleWorldData(factory->GetData());
     if (factory->LoadData()) return Fail("the shared physics data cannot be loaded");
-    factory->SetBuilder(MemNew<PlainWorldBuilder>());
+    // The race's world as the game ships it: rigid bodies on Bullet.
+    using Pool = Physics::PhysicsMemoryPool;
+    const Pool::SetupResult pool = SetupBulletMemory(0);
+    if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet)
+        return Fail("the physics memory pool cannot be set up");
+    factory->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
     if (!Physics::LoadVehicleProperties(kVehicleCatalogue)) return Fail(std::string(kVehicleCatalogue) + " cannot be read");
 
     ZUN::CInputManager input;
@@ -189,6 +193,10 @@ int Run()
     } else if (!race->GetRaceFlow()) {
         status = Fail("no race flow for \"SingleStage\"");
     } else {
+        // The stage's ground goes into the world before the race start makes the chassis
+        // bodies, which follow it.
+        PhysicsSimulation* simulation = race->GetVehicleManager()->GetPhysicsSimulation();
+        if (Physics::World* world = simulation ? simulation->GetWorld() : nullptr) world->SetTerrain(ground);
         CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);
         CXR_PhysicsComponent* car = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
         if (car) car->AddObserver(race);
@@ -223,6 +231,10 @@ int Run()
                 race->Update(0, step, step);
             }
             std::string wrong;
+            std::printf("race time %.2f s; %s\n", double(printer.finishTime),
+                        Physics::DescribeVehicleWorld(*car).c_str());
+            if (!Physics::VehicleStepper::IsCarriedBy(*car, car->GetWorld()))
+                wrong += " the chassis is not carried by the rigid-body world;";
             if (printer.gameAt < 0.0f || std::fabs(printer.gameAt - 4.0f) > step * 1.5f)
                 wrong += " \"Game\" not 4 s after the restart;";
             if (printer.finishTime < 5.0f || printer.finishTime > 40.0f) wrong += " race time not 5 to 40 s;";

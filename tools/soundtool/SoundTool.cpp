@@ -2,14 +2,15 @@
 // wave bank from a list whose lines name an entry and its WAV file or a tone:
 //     Beep = tone 880 Hz 0.25 s 22050 Hz mono
 //     Song = Song.wav                       (relative to the list's folder; 16-bit PCM)
-// "dump BANK.xwb" prints a bank's table; "wav TONE OUT.wav" writes the tone a tone file
-// describes (one line, as after "=" above). Blank lines and lines starting with "#" are
-// skipped.
+// Entry names are unique ignoring letter case. "dump BANK.xwb" prints a bank's table;
+// "wav TONE OUT.wav" writes the tone a tone file describes (one line, as after "=" above).
+// Blank lines and lines starting with "#" are skipped.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,9 @@ int BuildBank(const char* listPath, const char* outPath)
     if (!ToolMain::ReadFile(listPath, text)) return kTool.Fail("cannot read %s", listPath);
     const std::filesystem::path folder = std::filesystem::path(listPath).parent_path();
     std::vector<ZUN::WaveBankFile::SourceEntry> entries;
+    // The game finds an entry by its name ignoring letter case: two entries the same but for
+    // case would leave the second unreachable. Each name (lower case) with its line.
+    std::map<std::string, int> names;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -118,6 +122,12 @@ int BuildBank(const char* listPath, const char* outPath)
         if (eq == std::string::npos) return kTool.Fail("%s:%d: expected \"NAME = FILE\" or \"NAME = tone ...\"", listPath, number);
         ZUN::WaveBankFile::SourceEntry entry;
         entry.name = Trim(line.substr(0, eq));
+        std::string key = entry.name;
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (const auto [at, added] = names.emplace(key, number); !added)
+            return kTool.Fail("%s:%d: a second entry named \"%s\" (the first is on line %d)", listPath, number,
+                              entry.name.c_str(), at->second);
         const std::string what = Trim(line.substr(eq + 1));
         Sound sound;
         std::string error;

@@ -13,6 +13,7 @@
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ DamageComponent* Component()
         // The settings are written and read anywhere on the disk.
         ZUN::SetInstallRoot("/");
         auto* c = new DamageComponent;
-        const char* tmp = std::getenv("TMPDIR");
-        const std::string image = std::string(tmp && *tmp ? tmp : "/tmp") + "/damagestatefuzz_Settings";
+        const std::string image = QelTest::TempFolder() + "damagestatefuzz_Settings";
         GetXmlManager()->WriteImage(DAMAGE_SETTINGS_XML, (image + ".bml").c_str(), false);
         c->Init((image + ".xml").c_str());
         // Without its settings the target would test nothing.

@@ -10,6 +10,7 @@
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace BoxSettingsTest {
 
@@ -77,7 +78,7 @@ TEST_F(Catalogue, LoadsDescriptionsAndFindsTheFirstOfAnId)
     EXPECT_NE(Find("Only"), nullptr);
 
     // An unreadable file adds nothing.
-    EXPECT_FALSE(catalogue->Load((testing::TempDir() + "NoBoxSettings.xml").c_str()));
+    EXPECT_FALSE(catalogue->Load((QelTest::TempFolder() + "NoBoxSettings.xml").c_str()));
     EXPECT_FALSE(catalogue->Load(nullptr));
     EXPECT_EQ(catalogue->GetFileCount(), 2u);
 }

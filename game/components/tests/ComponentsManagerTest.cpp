@@ -14,6 +14,7 @@
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace ComponentsTest {
 
@@ -162,7 +163,7 @@ TEST(ComponentsManager, ClassIdIsComputedOnceFromTheFixedName)
 // The loader reads binary images only: the test data is turned into one first.
 std::string BuildImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
-    const std::string image = testing::TempDir() + "componentstest_" + name;
+    const std::string image = QelTest::TempFolder() + "componentstest_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage((folder + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -203,8 +204,8 @@ TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntryWithTheDamageModel)
 
 TEST(ComponentsManager, MissingOrMalformedFileGivesNoCatalogue)
 {
-    EXPECT_EQ(ComponentsManager::Load((testing::TempDir() + "NoComponents.xml").c_str()), nullptr);
-    const std::string path = testing::TempDir() + "BrokenComponents";
+    EXPECT_EQ(ComponentsManager::Load((QelTest::TempFolder() + "NoComponents.xml").c_str()), nullptr);
+    const std::string path = QelTest::TempFolder() + "BrokenComponents";
     std::ofstream(path + ".bml") << "not an image";
     EXPECT_EQ(ComponentsManager::Load((path + ".xml").c_str()), nullptr);
     EXPECT_EQ(ComponentsManager::Load(nullptr), nullptr);

@@ -12,13 +12,14 @@
 #include "libs/network/BitStream.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
 // The loader reads binary images only: the source file is turned into one first.
 std::string BuildImage(const std::string& sourcePath, const std::string& name)
 {
-    const std::string image = testing::TempDir() + "damagecomponent_" + name;
+    const std::string image = QelTest::TempFolder() + "damagecomponent_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage(sourcePath.c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -76,7 +77,7 @@ DamageComponent::Collision FrontHit(float impulse)
 TEST(DamageComponent, WithoutSettingsNothingHappensAndNothingBreaks)
 {
     DamageComponent d;
-    d.Init((testing::TempDir() + "NoDamageSettings.xml").c_str());
+    d.Init((QelTest::TempFolder() + "NoDamageSettings.xml").c_str());
     EXPECT_TRUE(d.Initialised);
     d.OnCollision(FrontHit(5000.0f));
     d.Update(0.04f);
@@ -237,7 +238,7 @@ TEST(DamageComponent, EffectsFromTheFileActOnTheVehicleAndTheComponent)
 
 TEST(DamageComponent, TheSampleSettingsLoadWholeAndTheirStateRoundTrips)
 {
-    const std::string image = testing::TempDir() + "damagecomponent_Sample";
+    const std::string image = QelTest::TempFolder() + "damagecomponent_Sample";
     CXR_XmlDoc* source = GetXmlManager()->Open(QEL_SAMPLE_FILES "/Data/DamageComponentSettings.xml", true);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(GetXmlManager()->Reparse(source, false));
@@ -350,7 +351,7 @@ TEST(DamageComponent, ARefusedRecordLeavesEveryValueAsItWas)
 
 TEST(DamageComponent, SettingsMembersTheFileLeavesOutAreZeroAndReported)
 {
-    const std::string source = testing::TempDir() + "damagecomponent_Partial_src.xml";
+    const std::string source = QelTest::TempFolder() + "damagecomponent_Partial_src.xml";
     std::ofstream(source) << "<DamageComponentSettings VehicleImpulseMultiplier=\"0.5\" scratchMultiplier=\"3\">"
                              "<MinImpulseThreshold>100</MinImpulseThreshold>"
                              "<WreckControllerSettings DamageAmount=\"2\"/>"

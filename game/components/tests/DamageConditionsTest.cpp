@@ -11,6 +11,7 @@
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ public:
     XmlCondition(const std::string& text, const DamageConditionHost* host)
     {
         static int n = 0;
-        const std::string path = testing::TempDir() + "damagecondition_" + std::to_string(n++) + ".xml";
+        const std::string path = QelTest::TempFolder() + "damagecondition_" + std::to_string(n++) + ".xml";
         std::ofstream(path) << text;
         doc = GetXmlManager()->Open(path.c_str(), true);
         EXPECT_NE(doc, nullptr);

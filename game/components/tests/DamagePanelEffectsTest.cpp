@@ -11,6 +11,7 @@
 #include "game/components/DamageEffects.h"
 #include "game/components/DamageablePart.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST(DamagePanelEffects, RestoringASavedLevelPutsThePanelBackThenTakesItOffForGo
 
 TEST(DamagePanelEffects, PartListsNameThePanelsByTheirId)
 {
-    const std::string path = testing::TempDir() + "damagepanels_Settings.xml";
+    const std::string path = QelTest::TempFolder() + "damagepanels_Settings.xml";
     {
         std::ofstream f(path);
         f << "<DamageComponentSettings MinImpulseThreshold=\"1\" MinRelSpeedThreshold=\"1\">"

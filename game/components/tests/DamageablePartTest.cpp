@@ -10,6 +10,7 @@
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ public:
 
 std::string BuildDamageImage(const char* name)
 {
-    const std::string image = testing::TempDir() + "damagetest_" + name;
+    const std::string image = QelTest::TempFolder() + "damagetest_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage((std::string(QEL_TEST_DATA) + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";

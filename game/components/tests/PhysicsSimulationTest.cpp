@@ -14,21 +14,26 @@ namespace PhysicsSimulationTest {
 
 std::vector<std::string> g_calls;
 
-// A world that records its steps.
+// A world that records its steps and their lengths.
 class RecordingWorld : public Physics::World {
 public:
     RecordingWorld() : Physics::World(nullptr) {}
-    void Step() override { g_calls.push_back("world"); }
+    void StepFor(float seconds) override
+    {
+        g_calls.push_back("world");
+        stepped += seconds;
+    }
+    float stepped = 0.0f;
 };
 
-// A vehicle that records its hooks and the step length it was given.
+// A vehicle that records its hooks and the step length it was given. Its physics has no
+// wheels: the vehicles' stepper leaves it alone (its own tests step real cars).
 class RecordingVehicle : public PhysicsSimulation::SimulatedVehicle {
 public:
-    explicit RecordingVehicle(std::string name) : name(std::move(name)), physics(4) {}
+    explicit RecordingVehicle(std::string name) : name(std::move(name)), physics(0) {}
     Physics::Vehicle* GetSimulatedPhysics() override { return &physics; }
     bool IsSimulationActive() const override { return active; }
     void PhysicsPreStep(float dt) override { Record("pre", dt); }
-    void PhysicsStep(float dt) override { Record("step", dt); }
     void PhysicsPostStep(float dt) override { Record("post", dt); }
     void Record(const char* what, float dt)
     {
@@ -61,15 +66,22 @@ TEST(PhysicsSimulation, OneStepRunsEachPhaseOverAllVehiclesInTurn)
     const float wind = world->GetWind().m_fElapsed;
     g_calls.clear();
     simulation.Step();
-    const std::vector<std::string> expected = {"pre a", "pre c", "world", "step a", "step c", "post a", "post c"};
+    // The world steps once in each of the race step's substeps, between the pre- and
+    // post-steps, and covers the race step.
+    const int n = Physics::Vehicle::SubStepCount(0.04f);
+    ASSERT_GT(n, 1);
+    std::vector<std::string> expected = {"pre a", "pre c"};
+    expected.insert(expected.end(), size_t(n), "world");
+    expected.insert(expected.end(), {"post a", "post c"});
     EXPECT_EQ(g_calls, expected);
+    EXPECT_NEAR(world->stepped, 0.04f, 1e-6f);
     EXPECT_GT(world->GetWind().m_fElapsed, wind) << "the wind moves after the vehicles";
 
     // Without world dynamics the world step is left out.
     world->SetDynamicsEnabled(false);
     g_calls.clear();
     simulation.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"pre a", "pre c", "step a", "step c", "post a", "post c"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"pre a", "pre c", "post a", "post c"}));
 }
 
 TEST(PhysicsSimulation, TheStepLengthSetIsTheOneEveryPartUses)
@@ -87,6 +99,14 @@ TEST(PhysicsSimulation, TheStepLengthSetIsTheOneEveryPartUses)
     simulation.Step();
     EXPECT_FLOAT_EQ(a.lastDt, 0.01f);
     EXPECT_FLOAT_EQ(world->GetWind().m_fElapsed - elapsed, 0.01f);
+    // A shorter step (slow motion) is what the world and the vehicles advance by: the
+    // world's substeps add up to it.
+    world->SetDynamicsEnabled(true);
+    simulation.SetTimeStep(0.02f);
+    world->stepped = 0.0f;
+    simulation.Step();
+    EXPECT_FLOAT_EQ(a.lastDt, 0.02f);
+    EXPECT_NEAR(world->stepped, 0.02f, 1e-6f);
 
     simulation.SetFocusVehicle(&a);
     EXPECT_EQ(simulation.GetFocusVehicle(), &a);

@@ -16,24 +16,14 @@
 namespace {
 
 // The program brought up as the entry does, with frames run one at a time.
-class RunningGame : public ProgramTest {
+class RunningGame : public StartedProgram {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(ZUN::SetInstallRoot(Installation().c_str()));
-        ASSERT_TRUE(m_launcher.Init());
-        ASSERT_EQ(m_launcher.Start(), CLauncher::kStarted);
-        m_engine = m_launcher.GetEngine();
+        StartedProgram::SetUp();
         m_behaviour =
             static_cast<ZUN::CAppBehaviour*>(m_engine->GetEntityManager()->FindBehaviour("QEL2Behaviour"));
         ASSERT_NE(m_behaviour, nullptr);
-    }
-    void TearDown() override
-    {
-        SetOnlineSessionStateSource(nullptr);
-        m_launcher.DestroyEngine();
-        ProgramTest::TearDown();
     }
     void Frame(float step = 0.04f)
     {
@@ -50,8 +40,6 @@ protected:
     }
     CXR_App& App() { return m_behaviour->GetApp(); }
 
-    CLauncher m_launcher;
-    ZUN::CEngine* m_engine = nullptr;
     ZUN::CAppBehaviour* m_behaviour = nullptr;
     float m_total = 0.0f;
 };

@@ -11,25 +11,12 @@
 
 namespace {
 
-class AppStart : public ProgramTest {
+class AppStart : public StartedProgram {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(ZUN::SetInstallRoot(Installation().c_str()));
-        ASSERT_TRUE(m_launcher.Init());
-        ASSERT_EQ(m_launcher.Start(), CLauncher::kStarted);
-    }
-    void TearDown() override
-    {
-        SetOnlineSessionStateSource(nullptr);
-        m_launcher.DestroyEngine();
-        ProgramTest::TearDown();
-    }
     // A fresh application object started on the engine.
     void StartApp(ZUN::CTMX09App& app)
     {
-        app.SetEngine(m_launcher.GetEngine());
+        app.SetEngine(m_engine);
         app.BindToEngine(nullptr, nullptr);
     }
     static void AllSwitchesOn(LauncherSettings& r)
@@ -37,8 +24,6 @@ protected:
         r.fog = r.depthOfField = r.wetEffects = r.bloom = r.dynamicShadows = r.particles = r.motionBlur = 1;
         r.hiResTextures = 1;
     }
-
-    CLauncher m_launcher;
 };
 
 TEST_F(AppStart, TheHighDetailMarkNeedsTheFullPicture)

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game/flow/OnlineSessionState.h"
 #include "game/flow/StartReport.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 #include "startdeck/core/LauncherSettings.h"
+#include "cmake/TestTempFolder.h"
 
 struct FakeLauncher {
     static inline int dialogResult = 1;
@@ -96,7 +99,7 @@ protected:
         ZUN::SetProcessEndHook(&EndRecorder::Hook, nullptr);
         StartReport::Get().Clear();
         m_cwd = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gameflow-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
         FakeLauncher::appData = m_folder;
@@ -113,4 +116,27 @@ protected:
 
     std::filesystem::path m_cwd;
     std::string m_folder;
+};
+
+// The program started as the entry starts it (launcher, archives, engine, the game behaviour)
+// on the sample installation, before any frame; the engine goes with the test.
+class StartedProgram : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(ZUN::SetInstallRoot(Installation().c_str()));
+        ASSERT_TRUE(m_launcher.Init());
+        ASSERT_EQ(m_launcher.Start(), CLauncher::kStarted);
+        m_engine = m_launcher.GetEngine();
+    }
+    void TearDown() override
+    {
+        SetOnlineSessionStateSource(nullptr);
+        m_launcher.DestroyEngine();
+        ProgramTest::TearDown();
+    }
+
+    CLauncher m_launcher;
+    ZUN::CEngine* m_engine = nullptr;
 };

@@ -49,10 +49,13 @@ void RaceOptions::ToRealismSettings(Physics::RealismSettings& out) const
     out.bJoinBrake = false;
     out.bAutoRider = false;
     out.bSteeringAssistance = false;
-    // A range without maximum would divide by zero: no brake assistance then.
+    // A range without maximum would divide by zero: no brake assistance then. The aid
+    // takes a share from none to full: a setting above the maximum (or a negative one,
+    // read as unsigned) is full, and any setting under a negative maximum is none.
     const DB::OptionDefaults* defaults = DB::GetOptionDefaults();
     int32_t maxValue = defaults ? defaults->m_BrakeAssistance.MaxValue : 0;
-    out.fAutoBrake = maxValue != 0 ? float(uint32_t(m_iBrakeAssistance)) / float(maxValue) : 0.0f;
+    float share = maxValue != 0 ? float(uint32_t(m_iBrakeAssistance)) / float(maxValue) : 0.0f;
+    out.fAutoBrake = share > 0.0f ? (share < 1.0f ? share : 1.0f) : 0.0f;
     out.eTractionControl = Physics::EXR_TRACTION_CTRL_OFF;
     out.bTireDecay = false;
     out.bStartHelp = false;

@@ -38,7 +38,7 @@ public:
     // Takes every setting of the style, and the style's id as the driving style.
     void SetFromGameStyle(const DB::IGameStyle& style);
     // The aids of a human participant: the player's gearbox, brake assistance (as a share
-    // of the database's largest brake assistance; 0 when that is 0), anti-lock brakes and
+    // of the database's largest brake assistance, within 0 to 1; 0 when that is 0), anti-lock brakes and
     // stability control; no traction control.
     void ToRealismSettings(Physics::RealismSettings& out) const;
     // The aids of a computer participant, whatever the options say.

@@ -191,6 +191,12 @@ void EventResult::Serialize(SaveSystem::SerializeContext& context)
     for (uint32_t i = 0; i < resultCount + cacheCount; ++i)
         if (!SerializeEntry(stream, *loading.GetSavedSlot(i))) stream.Fail(SaveSystem::BufferStream::kErrorFormat);
     if (stream.HasFailed()) return;
+    // The check word that closes the result's object comes after the entries: a save cut
+    // there, or one whose word differs, is refused before the result gives up what it held.
+    if (!stream.ObjectEndsIntact()) {
+        stream.Fail(SaveSystem::BufferStream::kErrorFormat);
+        return;
+    }
     m_aResults.Swap(loading.m_aResults);
     m_aCache.Swap(loading.m_aCache);
     for (uint32_t i = 0; ItemResults** slot = GetSavedSlot(i); ++i)

@@ -105,8 +105,8 @@ public:
     ItemResults** GetSavedSlot(uint32_t entry);
     // The saved form through the save stream: the counts, then each slot's reference and
     // its record. A load reads into a copy and keeps it only when the whole read
-    // succeeded, so a short or damaged save leaves the result as it was; the records
-    // loaded then run their "OnPostLoad".
+    // succeeded up to the check word that closes the result, so a short or damaged save
+    // leaves the result as it was; the records loaded then run their "OnPostLoad".
     void Serialize(SaveSystem::SerializeContext& context);
 
     ZUN_METADATA_DECLARE(EventResult);

@@ -157,10 +157,8 @@ TEST_F(EventResultSave, ShortSaveLeavesTheResultAsItWas)
     for (size_t len = 0; len < bytes.size(); ++len) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(len));
         EXPECT_FALSE(Load(target, cut)) << "length " << len;
-        // The last four bytes are the check word of the object the result was saved in:
-        // missing, they fail the read after the result's own data was complete. A loader
-        // of whole saves checks the image first (below) and then reads nothing.
-        if (len < bytes.size() - 4) ASSERT_EQ(StateOf(target), before) << "length " << len;
+        // Also without only the last four bytes, the check word that closes the result.
+        ASSERT_EQ(StateOf(target), before) << "length " << len;
         BufferStream check(table, BufferStream::kModeCheck, cut.data(), cut.size());
         check.SerializeObject("Root", EventResult::GetMetaClass(), &target);
         EXPECT_FALSE(check.IsVerifyOk()) << "length " << len;
@@ -178,6 +176,7 @@ TEST_F(EventResultSave, DamagedSavesFailAndChangeNothing)
         {"more records than the pool holds", 4, 3},
         {"counts that overflow when added", 4, 0xFFFFFFFFu},
         {"a slot saved without a record", 12, 0},
+        {"another check word closing the result", bytes.size() - 4, 0x5EED5EEDu},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> damaged = bytes;

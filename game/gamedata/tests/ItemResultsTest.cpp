@@ -67,7 +67,7 @@ public:
 };
 
 const ParticipantId kPlayer(ZUN::CObjectId("Player0"));
-const ZUN::CObjectId kDriver("Driver_Rossi");
+const ZUN::CObjectId kDriver("Driver_Rasmo");
 
 TestStageItemResults MakeFilled()
 {

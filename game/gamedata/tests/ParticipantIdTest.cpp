@@ -39,7 +39,7 @@ ParticipantId WithGuid(const ZUN::CObjectId& id, uint64_t guid)
 TEST(ParticipantId, EqualityAndOrderFollowTheKindOfId)
 {
     const ZUN::CObjectId x("Player0");
-    const ZUN::CObjectId y("Driver_Rossi");
+    const ZUN::CObjectId y("Driver_Rasmo");
     struct Case {
         const char* what;
         ParticipantId a, b;
@@ -113,7 +113,7 @@ TEST(ParticipantMap, KeepsParticipantsInOrderAndFindsThemAgain)
     GameData::ParticipantMap<int> map;
     const ParticipantId online = ParticipantId::ConstructFromGuid(9);
     const ParticipantId player(ZUN::CObjectId("Player0"));
-    const ParticipantId driver(ZUN::CObjectId("Driver_Rossi"));
+    const ParticipantId driver(ZUN::CObjectId("Driver_Rasmo"));
     EXPECT_TRUE(map.InsertOrAssign(online, 1).second);
     EXPECT_TRUE(map.InsertOrAssign(player, 2).second);
     EXPECT_TRUE(map.InsertOrAssign(driver, 3).second);

@@ -40,23 +40,23 @@ TEST(DynamicPilot, DisplayNamesNeedBothPartsAndUseTheFirstInitial)
     EXPECT_EQ(Literal(pilot.GetShortName()), u"");
     EXPECT_EQ(GameData::DynamicPilot::FieldText(pilot.m_szName), u"Player") << "the first name stays stored";
     pilot.SetName(u"K");
-    pilot.SetSurname(u"Rovanpera");
-    EXPECT_EQ(Literal(pilot.GetCompleteName()), u"K Rovanpera");
-    EXPECT_EQ(Literal(pilot.GetShortName()), u"K. Rovanpera");
+    pilot.SetSurname(u"Ravenholt");
+    EXPECT_EQ(Literal(pilot.GetCompleteName()), u"K Ravenholt");
+    EXPECT_EQ(Literal(pilot.GetShortName()), u"K. Ravenholt");
     pilot.SetCodriverName(u"");
     EXPECT_EQ(Literal(pilot.GetCodriverShortName()), u"");
-    EXPECT_EQ(Literal(pilot.GetShortName()), u"K. Rovanpera") << "the driver's names are not touched";
+    EXPECT_EQ(Literal(pilot.GetShortName()), u"K. Ravenholt") << "the driver's names are not touched";
 }
 
 TEST(DynamicPilot, NamesKeepTenCharactersAndAFullFieldReadsWithoutTerminator)
 {
     GameData::DynamicPilot pilot;
     pilot.SetName(u"Alessandro");
-    pilot.SetSurname(u"Bettegaxyzw");
+    pilot.SetSurname(u"Brunellaxyz");
     EXPECT_EQ(GameData::DynamicPilot::FieldText(pilot.m_szName), u"Alessandro") << "exactly 10 kept";
-    EXPECT_EQ(GameData::DynamicPilot::FieldText(pilot.m_szSurname), u"Bettegaxyz") << "the 11th dropped";
+    EXPECT_EQ(GameData::DynamicPilot::FieldText(pilot.m_szSurname), u"Brunellaxy") << "the 11th dropped";
     EXPECT_NE(pilot.m_szSurname[9], u'\0');
-    EXPECT_EQ(Literal(pilot.GetCompleteName()), u"Alessandro Bettegaxyz");
+    EXPECT_EQ(Literal(pilot.GetCompleteName()), u"Alessandro Brunellaxy");
     pilot.SetNumberPlate(u"AB-123-CD-99");
     EXPECT_EQ(GameData::DynamicPilot::FieldText(pilot.m_szNumberPlate), u"AB-123-CD-");
 }
@@ -66,13 +66,13 @@ TEST(DynamicPilot, LoadedNamesRebuildTheUnsavedDisplayNames)
     auto* cls = GameData::DynamicPilot::GetMetaClass();
     GameData::DynamicPilot pilot;
     ASSERT_TRUE(cls->FindProperty("Name")->SetFromText(&pilot, 0, "Petter"));
-    ASSERT_TRUE(cls->FindProperty("Surname")->SetFromText(&pilot, 0, "Solberg"));
+    ASSERT_TRUE(cls->FindProperty("Surname")->SetFromText(&pilot, 0, "Selvang"));
     ASSERT_TRUE(cls->FindProperty("IsMan")->SetFromText(&pilot, 0, "false"));
     EXPECT_FALSE(pilot.IsMan()) << "\"IsMan\" reaches the flag inside the driver's data";
     EXPECT_EQ(Literal(pilot.GetCompleteName()), u"Player One") << "until refreshed";
     pilot.RefreshTexts();
-    EXPECT_EQ(Literal(pilot.GetCompleteName()), u"Petter Solberg");
-    EXPECT_EQ(Literal(pilot.GetShortName()), u"P. Solberg");
+    EXPECT_EQ(Literal(pilot.GetCompleteName()), u"Petter Selvang");
+    EXPECT_EQ(Literal(pilot.GetShortName()), u"P. Selvang");
     EXPECT_EQ(Literal(pilot.GetCodriverCompleteName()), u"Player Two");
 
     auto* menu = GameData::PilotData::MenuInformation::GetMetaClass();

@@ -134,3 +134,22 @@ TEST(RaceOptions, ComputerAidsIgnoreTheOptions)
     EXPECT_TRUE(aids.bAntilockBrakingSystem && aids.bElectronicStabilityControl);
     EXPECT_FALSE(aids.m_firstFlag || aids.m_secondFlag);
 }
+
+TEST(RaceOptions, TheBrakeShareReachesTheAidWithinNoneToFull)
+{
+    const struct {
+        int32_t max;
+        int32_t setting;
+        float share;
+    } cases[] = {
+        {10, 10, 1.0f}, {10, 0, 0.0f}, {10, 25, 1.0f}, {10, -1, 1.0f}, {-10, 5, 0.0f}, {-10, -5, 0.0f}, {4, 1, 0.25f},
+    };
+    for (const auto& c : cases) {
+        WithMaxBrakeAssistance db(c.max);
+        GameData::RaceOptions options;
+        options.SetBrakeAssistance(c.setting);
+        Physics::RealismSettings aids;
+        options.ToRealismSettings(aids);
+        EXPECT_EQ(aids.fAutoBrake, c.share) << c.setting << " of " << c.max;
+    }
+}

@@ -10,6 +10,7 @@
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace resultstest {
 
@@ -28,7 +29,7 @@ protected:
         ASSERT_EQ(ZUN::GetInstallRoot(), "/");
         m_savedOptions = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        const std::string folder = testing::TempDir() + "results_db_";
+        const std::string folder = QelTest::TempFolder() + "results_db_";
         Write(folder + "DB_PointsTables.xml",
               "<PointsTables><PointsTable Key=\"Championship\"><Item>25</Item><Item>18</Item><Item>15</Item>"
               "<Item>12</Item><Item>10</Item><Item>8</Item><Item>6</Item><Item>4</Item><Item>-1</Item>"

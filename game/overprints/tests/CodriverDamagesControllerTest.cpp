@@ -11,13 +11,14 @@
 #include "game/components/DamageComponent.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
 // The loader reads binary images only: the test data is turned into one first.
 std::string SettingsImage()
 {
-    const std::string image = testing::TempDir() + "codriverdamages_Settings";
+    const std::string image = QelTest::TempFolder() + "codriverdamages_Settings";
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage(QEL_TEST_DATA "/CodriverDamageSettings.xml", (image + ".bml").c_str(), false, &error))
         << error;

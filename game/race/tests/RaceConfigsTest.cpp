@@ -8,6 +8,7 @@
 #include "game/race/SemaphoreRaceState.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace RaceFlowTest;
 
@@ -16,7 +17,7 @@ namespace {
 // The loader reads binary images only: the XML text is turned into one first.
 std::string Image(const std::string& source, const char* name)
 {
-    const std::string image = testing::TempDir() + "racetest_" + name;
+    const std::string image = QelTest::TempFolder() + "racetest_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage(source.c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -24,7 +25,7 @@ std::string Image(const std::string& source, const char* name)
 
 std::string WriteText(const char* name, const std::string& text)
 {
-    const std::string path = testing::TempDir() + "racetext_" + name + ".xml";
+    const std::string path = QelTest::TempFolder() + "racetext_" + name + ".xml";
     std::ofstream(path) << text;
     return path;
 }
@@ -75,7 +76,7 @@ TEST_F(ManagerReset, TheSampleSetRunsASingleStageFlow)
 TEST_F(ManagerReset, AMissingFileLeavesNoSet)
 {
     RaceConfigManager* manager = RaceConfigManager::GetInstance();
-    EXPECT_FALSE(manager->Load((testing::TempDir() + "no_such_race_configs.xml").c_str()));
+    EXPECT_FALSE(manager->Load((QelTest::TempFolder() + "no_such_race_configs.xml").c_str()));
     EXPECT_EQ(manager->GetConfigSet(), nullptr);
     EXPECT_EQ(manager->Find(ZUN::CObjectId()), nullptr);
 }

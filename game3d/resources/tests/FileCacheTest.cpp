@@ -10,6 +10,7 @@
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Archive.h"
 #include "platform/render/WorldManager.h"
+#include "cmake/TestTempFolder.h"
 
 using ZUN::CWorld;
 using ZUN::ObjectRef;
@@ -27,10 +28,13 @@ ZUN::CTexture2D* NamedTexture(const char* name)
 // Builds file worlds of named textures and counts what it was asked for.
 class FakeLoader : public ResourcesManager::FileLoader {
 public:
-    CWorld* LoadWorldArchive(const char* path, bool keepLights) override
+    CWorld* LoadWorldArchive(const char* path, bool keepLights, std::string* error) override
     {
         ++loads[path];
-        if (failing) return nullptr;
+        if (failing) {
+            *error = std::string(path) + ": refused by the fake";
+            return nullptr;
+        }
         CWorld* w = ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
         ObjectRef::AddRef(w);
         for (const char* name : {"A", "B"}) {
@@ -40,15 +44,17 @@ public:
         }
         return w;
     }
-    bool LoadTextureArchive(CWorld* world, const char* path) override
+    bool LoadTextureArchive(CWorld* world, const char* path, std::string* error) override
     {
         ++loads[path];
+        if (failing) *error = std::string(path) + ": refused by the fake";
         return !failing;
     }
-    ZUN::ITexture* LoadTexture(const char* path, const char* name) override
+    ZUN::ITexture* LoadTexture(const char* path, const char* name, std::string* error) override
     {
         ++loads[path];
         lastName = name;
+        if (failing) *error = std::string(path) + ": refused by the fake";
         return failing ? nullptr : NamedTexture(name);
     }
     std::map<std::string, int> loads;
@@ -267,21 +273,61 @@ TEST(FileCacheEngineFiles, ArchivesAndTexturesLoadThroughTheEngineReaders)
     root.name = "Root";
     c.objects.push_back(root);
     const std::vector<uint8_t> world = ZUN::Archive::Write(c);
-    const std::string worldPath = testing::TempDir() + "CacheStage.bin";
+    const std::string folder = QelTest::TempFolder();
+    const std::string worldPath = folder + "CacheStage.bin";
     std::ofstream(worldPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), std::streamsize(world.size()));
-    const std::string damagedPath = testing::TempDir() + "CacheDamaged.bin";
+    const std::string damagedPath = folder + "CacheDamaged.bin";
     std::ofstream(damagedPath, std::ios::binary).write(reinterpret_cast<const char*>(world.data()), 20);
-    const std::string ddsPath = testing::TempDir() + "CacheSky.dds";
+    const std::string ddsPath = folder + "CacheSky.dds";
     std::ofstream(ddsPath, std::ios::binary).write("DDS ", 4);
 
     ResourcesManager manager;
     manager.Initialize(nullptr, 200);
-    Handle h = manager.LoadFile({ZUN::CObjectId("ScnFile0"), worldPath, false, true});
-    ASSERT_FALSE(h.IsInvalid());
+    std::string error;
+    Handle h = manager.LoadFile({ZUN::CObjectId("ScnFile0"), worldPath, false, true}, &error);
+    ASSERT_FALSE(h.IsInvalid()) << error;
     EXPECT_EQ(manager.GetFileWorld(h)->GetObjectManager().GetSize(), 1u);
-    EXPECT_TRUE(manager.LoadFile({ZUN::CObjectId("ScnFile0"), damagedPath, false, false}).IsInvalid());
-    EXPECT_TRUE(manager.LoadFile({ZUN::CObjectId("Sky"), ddsPath, true, false}).IsInvalid());
+
+    // Each refusal says which file and what its reader found there.
+    struct Refusal {
+        ResourceManagement::FileEntry file;
+        std::vector<std::string> said;
+    };
+    const Refusal refusals[] = {
+        {{ZUN::CObjectId("ScnFile0"), damagedPath, false, false},
+         {damagedPath, "damaged archive", "texture count", "offset 12"}},
+        {{ZUN::CObjectId("ScnFile0"), damagedPath, true, false}, {damagedPath, "damaged archive"}},
+        {{ZUN::CObjectId("Sky"), ddsPath, true, false}, {ddsPath, "damaged texture header", "truncated: 4 bytes"}},
+        {{ZUN::CObjectId("Gone"), folder + "Gone.bin", false, false}, {folder + "Gone.bin", "cannot be read"}},
+        {{ZUN::CObjectId("Gone"), folder + "Gone.dds", true, false}, {folder + "Gone.dds", "cannot be read"}},
+        {{ZUN::CObjectId("Tga"), folder + "Sky.tga", true, false}, {folder + "Sky.tga", "\".bin\" or \".dds\""}},
+    };
+    for (const Refusal& r : refusals) {
+        error.clear();
+        EXPECT_TRUE(manager.LoadFile(r.file, &error).IsInvalid()) << r.file.path;
+        for (const std::string& part : r.said) EXPECT_NE(error.find(part), std::string::npos) << error << " / " << part;
+    }
     std::vector<Handle> handles;
     manager.ListFiles(handles);
     EXPECT_EQ(handles.size(), 1u) << "damaged files leave the cache unchanged";
+}
+
+TEST_F(FileCache, AReaderRefusalReachesTheCaller)
+{
+    loader.failing = true;
+    std::string error;
+    EXPECT_TRUE(manager.LoadWorldFile("Data\\Tracks\\T.bin", false, &error).IsInvalid());
+    EXPECT_EQ(error, "Data\\Tracks\\T.bin: refused by the fake");
+    error.clear();
+    EXPECT_TRUE(manager.LoadTextureArchiveFile("Data\\Tex.bin", &error).IsInvalid());
+    EXPECT_EQ(error, "Data\\Tex.bin: refused by the fake");
+    error.clear();
+    EXPECT_TRUE(manager.LoadFile(File("Data\\Sky.dds", true), &error).IsInvalid());
+    EXPECT_EQ(error, "Data\\Sky.dds: refused by the fake");
+    EXPECT_TRUE(manager.LoadWorldFile("", false, &error).IsInvalid());
+    EXPECT_EQ(error, "no file name");
+
+    ResourcesManager uninitialised;
+    EXPECT_TRUE(uninitialised.LoadWorldFile("Data\\T.bin", false, &error).IsInvalid());
+    EXPECT_EQ(error, "the resources manager is not initialised");
 }

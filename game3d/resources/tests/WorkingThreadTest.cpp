@@ -9,6 +9,7 @@
 
 #include "game3d/resources/WorkingThread.h"
 #include "platform/engine/Event.h"
+#include "platform/render/Engine.h"
 
 namespace {
 
@@ -192,6 +193,67 @@ TEST_F(WorkingThreadTest, StopDropsQueuedWorksAndUndeliveredCompletions)
     Add(9, 0);
     Settle();
     EXPECT_EQ(journal.completed.size(), 1u);
+}
+
+// The worker is a function-static singleton, so at process exit it stops after the engine
+// (and the engine's thread manager, which frees every sync object left) is gone.
+TEST(WorkingThreadShutdown, StopsAfterTheEngineIsGone)
+{
+    Journal journal;
+    Receiver receiver{journal};
+    ZUN::GFunctor2C<Receiver, unsigned, WorkingThread::eWorkResult> completion{&receiver, &Receiver::OnDone};
+    WorkingThread worker;
+    journal.pWorker = &worker;
+    StepParams p;
+    auto add = [&](int tag) {
+        p.tag = tag;
+        return worker.AddWork(
+            WorkingThread::WorkRequest<StepParams, Journal>{kStepWork, &journal, &p, 0, &completion});
+    };
+    auto drain = [&] {
+        for (int i = 0; i < 5000 && (worker.GetQueuedCount() || worker.IsBusy()); ++i) ZUN::Sleep(1);
+    };
+
+    // An idle worker whose engine went first.
+    auto* engine = new ZUN::CEngine(ZUN::SEngineParams());
+    ASSERT_TRUE(worker.Start(engine->GetThreadManager()));
+    EXPECT_EQ(engine->GetThreadManager()->GetSyncCount(), 1u);
+    add(1);
+    drain();
+    delete engine;
+    worker.Stop();
+    EXPECT_FALSE(worker.IsStarted());
+    EXPECT_TRUE(journal.completed.empty()) << "the completion went with the engine, undelivered";
+
+    // A work still running when the engine goes finishes into nowhere: its completion is
+    // dropped, neither called nor leaked.
+    ZUN::CEvent gate, entered;
+    journal.pGate = &gate;
+    journal.pEntered = &entered;
+    engine = new ZUN::CEngine(ZUN::SEngineParams());
+    ASSERT_TRUE(worker.Start(engine->GetThreadManager())) << "a stopped worker starts on a new engine";
+    add(99);
+    entered.Wait();
+    delete engine;
+    gate.Set();
+    drain();
+    EXPECT_EQ(journal.ran, (std::vector<int>{1, 99}));
+    worker.Stop();
+    EXPECT_TRUE(journal.completed.empty());
+
+    // A later engine gets a fresh dispatcher that delivers again.
+    journal.pGate = nullptr;
+    journal.pEntered = nullptr;
+    engine = new ZUN::CEngine(ZUN::SEngineParams());
+    ASSERT_TRUE(worker.Start(engine->GetThreadManager()));
+    const uint32_t id = add(2);
+    drain();
+    ZUN::Sleep(2);
+    engine->GetThreadManager()->RunFrame();
+    ASSERT_EQ(journal.completed.size(), 1u);
+    EXPECT_EQ(journal.completed[0].first, id);
+    worker.Stop();
+    delete engine;
 }
 
 TEST(WorkingThreadIds, WrapWithinTheInstanceByte)

@@ -29,6 +29,7 @@ FileBinaryStream::FileBinaryStream(const char* path, int mode) : m_mode(mode)
         if (full.back() != '\\') full += '\\';
         full += path[0] == '\\' ? path + 1 : path;
     }
+    m_path = full;
     m_pFile = ZUN::fopen(full.c_str(), ZUN::kFileRead);
 }
 

@@ -25,6 +25,8 @@ public:
     FileBinaryStream& operator=(const FileBinaryStream&) = delete;
 
     bool IsOpen() const { return m_pFile != nullptr; }
+    // The path opened (with the track folder in front when one is set).
+    const ZUN::TString& GetPath() const { return m_path; }
     int BeginObject(const char* name, int version) override;
     void EndObject() override {}
     void SerializeBytes(const char* name, void* bytes, size_t size) override;
@@ -40,6 +42,7 @@ protected:
 
 private:
     int m_mode;
+    ZUN::TString m_path;
     ZUN::GFile* m_pFile = nullptr;
 };
 

@@ -246,17 +246,28 @@ bool CXR_OldTvCameraSet::SXR_Params::ReadTvCameraDocument(const CXR_XmlElement& 
 
 bool CXR_OldTvCameraSet::SXR_Params::LoadTvCameras(const char* path, const char* setName, VcrTrackCollection& tracks,
                                                    const char* trackFolder, const int* behaviourCount,
-                                                   VirtualCameraLibrary* library)
+                                                   VirtualCameraLibrary* library, std::string* error)
 {
     (void)behaviourCount;
     FileBinaryStream::SetTrackFolder(trackFolder);
-    if (!LoadTvCameraFile(path, setName, library)) return false;
+    if (!LoadTvCameraFile(path, setName, library)) {
+        if (error) *error = std::string(path ? path : "(no name)") + ": no TV cameras could be read";
+        return false;
+    }
+    std::string refused;
     for (CXR_Camera::SXR_Params* entry : psCameras) {
         if (*entry->GetClassId() != OldTvCameraClassId()) continue;
         const auto* tv = static_cast<const CXR_OldTvCamera::SXR_Params*>(entry);
-        if (!tv->m_szVcrTrackName.empty()) GetOrLoadVcrTrack(tracks, tv->m_szVcrTrackName.c_str());
+        if (tv->m_szVcrTrackName.empty()) continue;
+        std::string why;
+        if (GetOrLoadVcrTrack(tracks, tv->m_szVcrTrackName.c_str(), &why)) continue;
+        // Several cameras may name one refused file: it is said once.
+        if (refused.find(why) != std::string::npos) continue;
+        refused += (refused.empty() ? "" : "; ") + why;
     }
-    return true;
+    if (refused.empty()) return true;
+    if (error) *error = refused;
+    return false;
 }
 
 } // namespace cameralib

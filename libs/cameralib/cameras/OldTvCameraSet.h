@@ -2,6 +2,7 @@
 // vehicle has entered.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/cameralib/cameras/OldTvCamera.h"
 #include "libs/cameralib/cameras/VcrTrack.h"
@@ -26,9 +27,12 @@ public:
         bool ReadTvCameraDocument(const CXR_XmlElement& root, VirtualCameraLibrary* library = nullptr);
         // The same, then every recorded move the cameras name is loaded into `tracks` (from
         // `trackFolder`). The behaviour count is accepted for the callers' sake; nothing is
-        // merged into the cameras.
+        // merged into the cameras. A move that cannot be loaded makes the answer false with
+        // its reason in `error` (each refused file, "; " between them); the cameras read and
+        // the moves loaded stay.
         bool LoadTvCameras(const char* path, const char* setName, VcrTrackCollection& tracks, const char* trackFolder,
-                           const int* behaviourCount, VirtualCameraLibrary* library = nullptr);
+                           const int* behaviourCount, VirtualCameraLibrary* library = nullptr,
+                           std::string* error = nullptr);
         // One "CAMERA" element as a new camera record.
         CXR_OldTvCamera::SXR_Params* ReadTvCamera(const CXR_XmlElement& element, int version,
                                                   VirtualCameraLibrary* library = nullptr) const;

@@ -10,6 +10,8 @@ namespace cameralib {
 namespace {
 
 constexpr int64_t kKeyFrameBytes = 64;
+// The count, the length and the speed multiplier before the key frames.
+constexpr int64_t kHeaderBytes = 12;
 
 void SerializeVector(Stream& stream, const char* name, ZUN::GVector3& v)
 {
@@ -116,26 +118,81 @@ void VcrTrack<VcrLocalKeyFrame>::Serialize(Stream& stream)
 }
 
 template <>
-void VcrTrack<VcrLocalKeyFrame>::Load(const char* path)
+bool VcrTrack<VcrLocalKeyFrame>::Load(const char* path, std::string* error)
 {
     FileBinaryStream stream(path, FileBinaryStream::kRead);
-    Serialize(stream);
+    const std::string name = stream.GetPath().c_str();
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = name + ": " + why;
+        return false;
+    };
+    if (!stream.IsOpen()) return refuse("cannot be read");
+    const int64_t size = stream.GetRemaining();
+    if (size < 0) return refuse("cannot be read");
+    if (size < kHeaderBytes)
+        return refuse("truncated: " + std::to_string(size) + " bytes, the header alone takes " +
+                      std::to_string(kHeaderBytes));
+    // The count alone first, so that the frames it asks for are known to be there before
+    // room is made for them.
+    VcrTrack<VcrLocalKeyFrame> read;
+    int32_t count = 0;
+    stream.SerializeInt("Count", count);
+    if (count < 0) return refuse("key-frame count " + std::to_string(count) + " (offset 0)");
+    const int64_t needed = kHeaderBytes + kKeyFrameBytes * int64_t(count);
+    if (size < needed)
+        return refuse("truncated: " + std::to_string(count) + " key frames take " + std::to_string(needed) +
+                      " bytes, the file has " + std::to_string(size));
+    FileBinaryStream whole(path, FileBinaryStream::kRead);
+    read.Serialize(whole);
+    if (read.m_keyFrames.Count() != size_t(count)) return refuse("cannot be read whole");
+    auto check = [&](float value, int64_t offset, const char* what) {
+        if (std::isfinite(value)) return true;
+        return refuse(std::string(what) + " is not a number (offset " + std::to_string(offset) + ")");
+    };
+    if (!check(read.m_fLength, 4, "the length") || !check(read.m_fSpeedMultiplier, 8, "the speed multiplier"))
+        return false;
+    for (size_t i = 0; i < read.m_keyFrames.Count(); ++i) {
+        const VcrLocalKeyFrame& k = read.m_keyFrames[i];
+        const int64_t at = kHeaderBytes + kKeyFrameBytes * int64_t(i);
+        const float values[] = {k.LocalPos.x,      k.LocalPos.y,      k.LocalPos.z, k.LocalInterest.x,
+                                k.LocalInterest.y, k.LocalInterest.z, k.Up.x,       k.Up.y,
+                                k.Up.z,            k.RadFocal,        k.NearPlane,  k.FarPlane};
+        // Where each value lies in its frame: after the frame's and each vector's version word.
+        static constexpr int64_t kOffsets[] = {8, 12, 16, 24, 28, 32, 40, 44, 48, 52, 56, 60};
+        for (size_t v = 0; v < 12; ++v)
+            if (!check(values[v], at + kOffsets[v], "a key-frame value")) return false;
+    }
+    m_fLength = read.m_fLength;
+    m_fSpeedMultiplier = read.m_fSpeedMultiplier;
+    m_keyFrames.Swap(read.m_keyFrames);
+    return true;
 }
 
 template class VcrTrack<VcrLocalKeyFrame>;
 
-BaseVcrTrack* GetOrLoadVcrTrack(VcrTrackCollection& collection, const char* fileName)
+BaseVcrTrack* GetOrLoadVcrTrack(VcrTrackCollection& collection, const char* fileName, std::string* error)
 {
     const ZUN::CObjectId id(fileName ? fileName : "");
     if (BaseVcrTrack* found = FindVcrTrack(collection, id)) return found;
+    if (!fileName || !*fileName) {
+        if (error) *error = "no recorded camera move file named";
+        return nullptr;
+    }
     VcrLocalTrack* track = MemNew<VcrLocalTrack>();
-    if (!track) return nullptr;
-    if (!collection.PushBack(track)) {
+    if (!track) {
+        if (error) *error = std::string(fileName) + ": out of memory";
+        return nullptr;
+    }
+    if (!track->Load(fileName, error)) {
         MemDeleteObject(track);
         return nullptr;
     }
-    track->Load(fileName);
     track->m_id = id;
+    if (!collection.PushBack(track)) {
+        MemDeleteObject(track);
+        if (error) *error = std::string(fileName) + ": out of memory";
+        return nullptr;
+    }
     return track;
 }
 

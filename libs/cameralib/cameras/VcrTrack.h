@@ -4,6 +4,7 @@
 // collection, where cameras share them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -49,8 +50,11 @@ public:
     float GetLength() const override { return m_fLength; }
     void SetSpeedMultiplier(float multiplier) override { m_fSpeedMultiplier = multiplier; }
     void Serialize(Stream& stream) override;
-    // Reads the track from a file (in the track folder when one is set).
-    void Load(const char* path);
+    // Reads the track from a file (in the track folder when one is set). False with the
+    // reason in `error`, when given, for a file that cannot be read, a negative count, fewer
+    // bytes than the count needs or a value that is not a number (the file and the offset);
+    // the track then stays as it was.
+    bool Load(const char* path, std::string* error = nullptr);
 
     size_t GetKeyFrameCount() const { return m_keyFrames.Count(); }
     const KeyFrame& GetKeyFrame(size_t i) const { return m_keyFrames[i]; }
@@ -64,9 +68,10 @@ private:
 using VcrLocalTrack = VcrTrack<VcrLocalKeyFrame>;
 using VcrTrackCollection = ZUN::CGrowableArray<CameraContext::OwnedObject*>;
 
-// The track of that file name in the collection, loaded and added when it is not there yet
-// (a missing file gives an empty track, kept all the same).
-BaseVcrTrack* GetOrLoadVcrTrack(VcrTrackCollection& collection, const char* fileName);
+// The track of that file name in the collection, loaded and added when it is not there yet.
+// A file that cannot be read or is damaged adds nothing: null, with the reason in `error`
+// when given (a camera naming it then plays nothing).
+BaseVcrTrack* GetOrLoadVcrTrack(VcrTrackCollection& collection, const char* fileName, std::string* error = nullptr);
 // The first track of the collection with that id, or null.
 BaseVcrTrack* FindVcrTrack(const VcrTrackCollection& collection, const ZUN::CObjectId& id);
 

@@ -12,7 +12,7 @@ void VcrTrackPlayer::Reset()
 
 void VcrTrackPlayer::FindTrack(const ZUN::CObjectId& id)
 {
-    m_trackIndex = 0;
+    m_trackIndex = -1;
     if (!m_pCollection) return;
     for (size_t i = 0; i < m_pCollection->Count(); ++i)
         if (auto* track = dynamic_cast<BaseVcrTrack*>((*m_pCollection)[i]); track && track->m_id == id) {

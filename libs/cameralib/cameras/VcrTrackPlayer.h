@@ -15,7 +15,8 @@ public:
     int GetState() const { return m_state; }
     float GetTime() const { return m_fTime; }
     void SetCollection(VcrTrackCollection* collection) { m_pCollection = collection; }
-    // The first track of the collection with that id; the first track of all when none has it.
+    // The first track of the collection with that id; none when no track has it (a file that
+    // could not be loaded is not in the collection, and another camera's move must not play).
     void FindTrack(const ZUN::CObjectId& id);
     BaseVcrTrack* GetTrack() const;
     // `progress` at or below -0.9 plays by the player's own time, otherwise at that share of
@@ -25,6 +26,7 @@ public:
 private:
     float m_fTime = 0.0f;
     int m_state = kStopped;
+    // -1: no track.
     int m_trackIndex = 0;
     VcrTrackCollection* m_pCollection = nullptr;
 };

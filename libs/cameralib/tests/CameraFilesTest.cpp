@@ -10,6 +10,7 @@
 #include "libs/cameralib/core/FileList.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 
@@ -24,7 +25,7 @@ std::string WriteFileList(std::initializer_list<const char*> names)
     std::string text = "<?xml version=\"1.0\"?>\n<FileList>\n";
     for (const char* n : names) text += "  <Files FileName=\"" + kCameraFiles + "/" + n + "\"/>\n";
     text += "</FileList>\n";
-    const std::string path = testing::TempDir() + "CameraFileList.xml";
+    const std::string path = QelTest::TempFolder() + "CameraFileList.xml";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);

@@ -18,6 +18,7 @@
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Camera.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 using TvParams = CXR_OldTvCamera::SXR_Params;
@@ -281,7 +282,7 @@ std::string WriteTrack(const char* name, int32_t count, float length, float spee
         putF(k.FarPlane);
     }
     if (cut) bytes.resize(bytes.size() - cut);
-    const std::string path = testing::TempDir() + name;
+    const std::string path = QelTest::TempFolder() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -349,7 +350,7 @@ TEST(VcrTrack, FileLoadsAndPlaysEvenlyOverItsLength)
     for (auto* o : tracks) MemDeleteObject(o);
 }
 
-TEST(VcrTrack, DamagedOrMissingFilesGiveWhatTheyHold)
+TEST(VcrTrack, DamagedOrMissingFilesAreRefusedWithTheirReason)
 {
     TempRoot root;
     VcrTrackCollection tracks;
@@ -358,35 +359,51 @@ TEST(VcrTrack, DamagedOrMissingFilesGiveWhatTheyHold)
         int32_t count;
         size_t frames;
         size_t cut;
-        size_t kept;
+        const char* said; // empty: loads, with `count` key frames
     };
+    const float nan = std::nanf("");
     const Case cases[] = {
-        {"none.vcr", 0, 2, 0, 0},        // a count of 0: empty whatever follows
-        {"short.vcr", 3, 2, 0, 2},       // a count above what the file holds
-        {"partial.vcr", 3, 2, 16, 2},    // a last frame cut short keeps zeros where it is short
-        {"huge.vcr", 0x7FFFFFFF, 1, 0, 1},
-        {"negative.vcr", -5, 1, 0, 0},
+        {"none.vcr", 0, 2, 0, ""}, // a count of 0: empty whatever follows
+        {"two.vcr", 2, 3, 0, ""},  // bytes after the last frame are not the track's
+        {"short.vcr", 3, 2, 0, "truncated: 3 key frames take 204 bytes, the file has 140"},
+        {"partial.vcr", 2, 2, 16, "truncated: 2 key frames take 140 bytes, the file has 124"},
+        {"huge.vcr", 0x7FFFFFFF, 1, 0, "truncated: 2147483647 key frames take 137438953420 bytes"},
+        {"negative.vcr", -5, 1, 0, "key-frame count -5 (offset 0)"},
+        {"header.vcr", 0, 0, 4, "truncated: 8 bytes, the header alone takes 12"},
+        {"nan.vcr", 2, 2, 0, "a key-frame value is not a number (offset 84)"},
     };
     for (const Case& k : cases) {
         std::vector<VcrLocalKeyFrame> frames(k.frames, VcrFrame(3.0f, 0.5f));
+        if (std::string(k.name) == "nan.vcr") frames[1].LocalPos.x = nan;
         const std::string path = WriteTrack(k.name, k.count, 1.0f, 1.0f, frames, k.cut);
-        auto* track = static_cast<VcrLocalTrack*>(GetOrLoadVcrTrack(tracks, path.c_str()));
-        ASSERT_NE(track, nullptr);
-        EXPECT_EQ(track->GetKeyFrameCount(), k.kept) << k.name;
-        EXPECT_EQ(track->IsEmpty(), k.kept == 0) << k.name;
-        if (k.cut) {
-            EXPECT_EQ(track->GetKeyFrame(1).LocalPos.x, 3.0f);
-            EXPECT_EQ(track->GetKeyFrame(1).FarPlane, 0.0f);
+        std::string error;
+        auto* track = static_cast<VcrLocalTrack*>(GetOrLoadVcrTrack(tracks, path.c_str(), &error));
+        if (!*k.said) {
+            ASSERT_NE(track, nullptr) << k.name << ": " << error;
+            EXPECT_EQ(track->GetKeyFrameCount(), size_t(k.count)) << k.name;
+            continue;
         }
+        EXPECT_EQ(track, nullptr) << k.name;
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(k.said), std::string::npos) << error;
     }
-    auto* missing = GetOrLoadVcrTrack(tracks, (testing::TempDir() + "nothing.vcr").c_str());
-    ASSERT_NE(missing, nullptr);
-    EXPECT_TRUE(missing->IsEmpty());
-    EXPECT_EQ(missing->GetSpeedMultiplier(), 0.0f);
-    CameraContext c;
-    c.position = {1, 2, 3};
-    EXPECT_FALSE(missing->Play(0.5f, c));
-    EXPECT_EQ(c.position, (ZUN::GVector3{1, 2, 3}));
+    EXPECT_EQ(tracks.Count(), 2u) << "a refused file adds nothing to the collection";
+    const std::string missing = QelTest::TempFolder() + "nothing.vcr";
+    std::string error;
+    EXPECT_EQ(GetOrLoadVcrTrack(tracks, missing.c_str(), &error), nullptr);
+    EXPECT_EQ(error, missing + ": cannot be read");
+    EXPECT_EQ(tracks.Count(), 2u);
+
+    // A refused load leaves a track as it was.
+    VcrLocalTrack kept;
+    kept.Load(WriteTrack("kept.vcr", 1, 4.0f, 2.0f, {VcrFrame(7.0f, 0.5f)}).c_str());
+    EXPECT_FALSE(kept.Load(WriteTrack("cut.vcr", 2, 1.0f, 1.0f, {VcrFrame(1, 0), VcrFrame(2, 0)}, 1).c_str()));
+    EXPECT_FALSE(kept.Load(WriteTrack("badlength.vcr", 0, nan, 1.0f, {}).c_str(), &error));
+    EXPECT_NE(error.find("the length is not a number (offset 4)"), std::string::npos) << error;
+    ASSERT_EQ(kept.GetKeyFrameCount(), 1u);
+    EXPECT_EQ(kept.GetKeyFrame(0).LocalPos.x, 7.0f);
+    EXPECT_EQ(kept.GetLength(), 4.0f);
+    EXPECT_EQ(kept.GetSpeedMultiplier(), 2.0f);
     for (auto* o : tracks) MemDeleteObject(o);
 }
 
@@ -428,8 +445,17 @@ TEST(OldTvCamera, RecordedMoveStretchesOverTheZoneAndAFailureCuts)
     EXPECT_FALSE(c.cut);
     EXPECT_FLOAT_EQ(tv.camera.GetPlayer().GetTime(), 0.1f);
 
-    // A track name no loaded track has falls back on the first track; with none at all the
-    // first step stops the player and cuts.
+    // A track name no loaded track has (its file refused, say) plays nothing, not another
+    // camera's move: the first step stops the player and cuts, with moves loaded or none.
+    TvCamera stray(MakeTv(0, {300, 100}));
+    stray.params->m_szVcrTrackName = "missing.vcr";
+    stray.camera.Activate(c);
+    EXPECT_EQ(stray.camera.GetPlayer().GetTrack(), nullptr);
+    c.cut = false;
+    stray.camera.Update(c);
+    EXPECT_TRUE(c.cut);
+    EXPECT_EQ(stray.camera.GetPlayer().GetState(), int(VcrTrackPlayer::kStopped));
+
     TvCamera lost(MakeTv(0, {300, 100}));
     lost.params->m_szVcrTrackName = "missing.vcr";
     CameraContext bare;

@@ -3,7 +3,10 @@
 #include "XmlFilesOnDisk.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "libs/cameralib/behaviours/BehavAnticipation.h"
 #include "libs/cameralib/behaviours/BehavTargetNoise.h"
@@ -15,6 +18,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace cameralib;
 using TvRecord = CXR_OldTvCamera::SXR_Params;
@@ -155,15 +159,34 @@ TEST(TvCameraFile, AfterEffectsGoIntoTheLibraryWhenTvAfterEffectsAreOn)
 TEST(TvCameraFile, RecordedMovesNamedByTheCamerasArePreloaded)
 {
     TvFilesOnDisk disk;
+    // The move the file's cameras name, one key frame, in a track folder of this process.
+    const std::string folder = QelTest::TempFolder() + "Stage";
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> move(12 + 64, 0);
+    move[0] = 1;
+    std::ofstream(folder + "/hairpin.vcr", std::ios::binary)
+        .write(reinterpret_cast<const char*>(move.data()), std::streamsize(move.size()));
     CXR_OldTvCameraSet::SXR_Params set;
     VcrTrackCollection tracks;
     const int behaviours = 4;
-    ASSERT_TRUE(set.LoadTvCameras((kTvData + "/TvCameras.xml").c_str(), "TV", tracks, "Tracks\\Stage", &behaviours));
-    EXPECT_STREQ(FileBinaryStream::GetTrackFolder(), "Tracks\\Stage");
+    std::string error;
+    ASSERT_TRUE(set.LoadTvCameras((kTvData + "/TvCameras.xml").c_str(), "TV", tracks, folder.c_str(), &behaviours,
+                                  nullptr, &error))
+        << error;
+    EXPECT_EQ(FileBinaryStream::GetTrackFolder(), folder);
     ASSERT_EQ(tracks.Count(), 1u);
     EXPECT_NE(FindVcrTrack(tracks, ZUN::CObjectId("hairpin.vcr")), nullptr);
     EXPECT_EQ(Tv(set, 0).m_oBehaviours.Count(), 3u);
     for (auto* o : tracks) MemDeleteObject(o);
+
+    // A move that cannot be loaded is said, and what was read stays.
+    CXR_OldTvCameraSet::SXR_Params without;
+    VcrTrackCollection refused;
+    EXPECT_FALSE(without.LoadTvCameras((kTvData + "/TvCameras.xml").c_str(), "TV", refused, "Tracks\\Stage",
+                                       &behaviours, nullptr, &error));
+    EXPECT_EQ(error, "Tracks\\Stage\\hairpin.vcr: cannot be read");
+    EXPECT_EQ(refused.Count(), 0u);
+    EXPECT_EQ(without.psCameras.Count(), set.psCameras.Count());
 
     VcrTrackCollection none;
     EXPECT_FALSE(set.LoadTvCameras((kTvData + "/Missing.xml").c_str(), "TV", none, nullptr, nullptr));

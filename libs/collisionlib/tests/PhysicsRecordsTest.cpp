@@ -18,6 +18,7 @@
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -129,13 +130,13 @@ TEST(PhysicsRecordsFile, FactoryReadsTheMaterialPhysicsFileThroughTheLoader)
 {
     // The loader reads the document's binary image, written beside it.
     WholeDisk wholeDisk;
-    std::string xml = testing::TempDir() + "MaterialPhysicsCopy.xml";
+    std::string xml = QelTest::TempFolder() + "MaterialPhysicsCopy.xml";
     std::string error;
     ASSERT_TRUE(GetXmlManager()->WriteImage((kData + "/MaterialPhysics.xml").c_str(),
-                                            (testing::TempDir() + "MaterialPhysicsCopy.bml").c_str(), false, &error))
+                                            (QelTest::TempFolder() + "MaterialPhysicsCopy.bml").c_str(), false, &error))
         << error;
     Physics::MaterialPhysicsArray records;
-    EXPECT_FALSE(Physics::ReadMaterialPhysicsFile((testing::TempDir() + "NoSuchFile.xml").c_str(), records));
+    EXPECT_FALSE(Physics::ReadMaterialPhysicsFile((QelTest::TempFolder() + "NoSuchFile.xml").c_str(), records));
     ASSERT_TRUE(Physics::ReadMaterialPhysicsFile(xml.c_str(), records));
     ASSERT_EQ(records.materialProperties.Count(), 3u);
     // Through the factory's own reader: the later record for a material wins.

@@ -18,6 +18,7 @@
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/network/BitStream.h"
+#include "cmake/TestTempFolder.h"
 
 namespace SurfaceTest {
 
@@ -189,7 +190,7 @@ protected:
     {
         const ::testing::UnitTest* run = ::testing::UnitTest::GetInstance();
         m_previous = std::filesystem::current_path();
-        m_root = std::filesystem::temp_directory_path() /
+        m_root = std::filesystem::path(QelTest::TempFolder()) /
                  (m_prefix + std::to_string(run->random_seed()) + "_" + run->current_test_info()->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);

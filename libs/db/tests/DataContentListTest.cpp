@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -92,6 +93,79 @@ TEST(DataContentList, WalksPackagesInIdOrderThenRecordsInFileOrder)
     EXPECT_TRUE(list.GetItem(0)->GetId().EqualsName("S3"));
 }
 
+namespace {
+
+// What the walk over the running indexes finds first for an id: the reference the look-ups
+// by id must agree with.
+struct Walked {
+    const StageRecord* record = nullptr;
+    size_t index = 0;
+    ZUN::CObjectId package;
+};
+
+Walked WalkFor(const StageList& list, const ZUN::CObjectId& id)
+{
+    Walked w;
+    size_t index = 0;
+    for (size_t p = 0; p < list.GetPackageCount(); ++p)
+        for (const StageRecord* r : list.GetPackage(p).items) {
+            if (!w.record && r->GetId().IsEqual(id)) w = Walked{r, index, list.GetPackage(p).id};
+            ++index;
+        }
+    return w;
+}
+
+// Orders the packages against their ids: the last one named here goes first.
+struct ReversedPacks {
+    bool Less(ZUN::CObjectId a, ZUN::CObjectId b) { return b.IsLess(a); }
+};
+
+} // namespace
+
+TEST(DataContentList, LookUpsByIdAgreeWithTheWalkAfterEveryLoadAndRemoval)
+{
+    dbtest::ParseXmlText parse;
+    const char* base[] = {"S1", "S2", "S1", "S4"};
+    const char* packA[] = {"S2", "S3", "S3"};
+    const char* packB[] = {"S4", "S1", "S5"};
+    const std::string files[] = {StagesFile("IndexBase.xml", 1, base, 4), StagesFile("IndexA.xml", 2, packA, 3),
+                                 StagesFile("IndexB.xml", 3, packB, 3)};
+    const ZUN::CObjectId packs[] = {DB::DefaultContentId, kPackA, kPackB};
+    const char* ids[] = {"S1", "S2", "S3", "S4", "S5", "absent"};
+
+    for (bool ordered : {false, true}) {
+        ReversedPacks reversed;
+        ZUN::GRetFunctor2C<ReversedPacks, bool, ZUN::CObjectId, ZUN::CObjectId> order(&reversed, &ReversedPacks::Less);
+        StageList list;
+        if (ordered) list.SetOrder(&order);
+        auto agree = [&](const char* step) {
+            for (const char* name : ids) {
+                const ZUN::CObjectId id(name);
+                const Walked w = WalkFor(list, id);
+                EXPECT_EQ(list.FindItem(id), w.record) << step << ", " << name << (ordered ? ", ordered" : "");
+                EXPECT_EQ(list.GetItemIndex(id), w.index) << step << ", " << name;
+                EXPECT_TRUE(list.FindItemPackage(id).IsEqual(w.record ? w.package : DB::GetSharedEmptyId()))
+                    << step << ", " << name;
+            }
+        };
+        agree("empty");
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(list.LoadPackage(files[i].c_str(), packs[i], nullptr));
+            agree(("loaded " + std::to_string(i)).c_str());
+        }
+        ASSERT_TRUE(list.LoadPackage(files[1].c_str(), packs[2], nullptr));
+        agree("a file loaded again into another package");
+        list.UnloadPackage(packs[0]);
+        agree("the base removed");
+        ASSERT_TRUE(list.LoadPackage(files[0].c_str(), packs[0], nullptr));
+        agree("the base back");
+        list.UnloadPackage(packs[2]);
+        list.UnloadPackage(packs[1]);
+        agree("the packs removed");
+        EXPECT_EQ(list.FindItem(ZUN::CObjectId("S5")), nullptr);
+    }
+}
+
 TEST(DataContentList, AFileThatCannotBeReadLeavesTheListAsItWas)
 {
     dbtest::ParseXmlText parse;
@@ -108,7 +182,7 @@ TEST(DataContentList, AFileThatCannotBeReadLeavesTheListAsItWas)
     };
     const Case cases[] = {
         {damaged, false},
-        {testing::TempDir() + "NoSuchStages.xml", false},
+        {QelTest::TempFolder() + "NoSuchStages.xml", false},
         {empty, true},
     };
     for (const Case& c : cases) {

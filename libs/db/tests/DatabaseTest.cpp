@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -314,7 +316,7 @@ TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)
     dbtest::ParseXmlText parse;
     // A copy of the sample's lists with the points tables gone, the rallies damaged and a
     // pack without a data-content record.
-    fs::path folder = fs::path(testing::TempDir()) / "DamagedDB";
+    fs::path folder = fs::path(QelTest::TempFolder()) / "DamagedDB";
     fs::remove_all(folder);
     fs::copy(SampleRoot() + "Data/DB", folder);
     for (const auto& entry : fs::directory_iterator(folder))
@@ -332,6 +334,10 @@ TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)
     EXPECT_NE(db->GetLoadFailures()[0].file.find("DB_Rallies.xml"), std::string::npos);
     EXPECT_NE(db->GetLoadFailures()[1].file.find("DB_PointsTables.xml"), std::string::npos);
     for (const DB::LoadFailure& f : db->GetLoadFailures()) EXPECT_FALSE(f.reason.empty()) << f.file;
+    // The damaged file is reported by the parser, with its line, not as a missing image.
+    const ZUN::TString& damaged = db->GetLoadFailures()[0].reason;
+    EXPECT_NE(damaged.find("DB_Rallies.xml:1:"), std::string::npos) << damaged;
+    EXPECT_EQ(damaged.find(".bml"), std::string::npos) << damaged;
 
     EXPECT_EQ(DB::GetVehicleCount(), 3u) << "the other lists load";
     EXPECT_EQ(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE")), nullptr);
@@ -352,5 +358,81 @@ TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)
     ASSERT_EQ(all.Count(), 3u);
     EXPECT_TRUE(all[1].EqualsName("PACKED"));
     EXPECT_TRUE(all[2].EqualsName("LATE"));
+    DB::DestroyDatabase();
+}
+
+TEST(DatabaseLoad, QueriesAnswerNullUntilTheLoadHasFilledEveryList)
+{
+    dbtest::ParseXmlText parse;
+    const std::string folder = SampleRoot() + "Data/DB/";
+    const std::string dataRoot = SampleDataRoot();
+    const ZUN::CObjectId rally("RALLY_SAMPLE");
+
+    // The start-up load in its steps, as the loading work runs them with other loads between.
+    DB::ClearGameDataLoaded();
+    DB::Database* db = DB::BeginGameDatabase(folder.c_str(), dataRoot.c_str());
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(DB::g_database, db) << "the steps fill the database created";
+    DB::LoadDataContents();
+    DB::LoadDatabase();
+    ASSERT_NE(db->m_RallyList.FindItem(rally), nullptr) << "the rallies are read";
+    EXPECT_EQ(DB::FindRally(rally), nullptr) << "while the content lists are still to come";
+    DB::LoadContentData();
+    ASSERT_EQ(db->m_VehicleList.GetItemCount(), 3u);
+    EXPECT_EQ(DB::GetVehicleCount(), 0u);
+    EXPECT_EQ(DB::GetOptionDefaults(), nullptr);
+    EXPECT_EQ(DB::GetDamageConfig(), nullptr);
+    EXPECT_FALSE(DB::IsGameDataLoaded());
+    DB::EndGameDatabase();
+    EXPECT_TRUE(DB::IsGameDataLoaded());
+    EXPECT_EQ(DB::FindRally(rally), db->m_RallyList.FindItem(rally));
+    EXPECT_EQ(DB::GetVehicleCount(), 3u);
+    EXPECT_EQ(DB::GetOptionDefaults(), &db->m_OptionDefaults);
+    DB::DestroyDatabase();
+    EXPECT_EQ(DB::FindRally(rally), nullptr) << "nor after the database has gone";
+
+    // The same load on a worker while this thread keeps asking: an answer, once there, comes
+    // from lists that are all filled.
+    DB::ClearGameDataLoaded();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        DB::LoadGameDatabase(folder.c_str(), dataRoot.c_str());
+        done.store(true);
+    });
+    while (!done.load()) {
+        if (const DB::Rally* found = DB::FindRally(rally)) {
+            EXPECT_EQ(found->m_aStage.Count(), 3u);
+            EXPECT_EQ(DB::GetVehicleCount(), 3u);
+        }
+    }
+    worker.join();
+    EXPECT_NE(DB::FindRally(rally), nullptr);
+    DB::DestroyDatabase();
+}
+
+TEST(DatabaseLoad, ValuesOutOfTheirRangeAreReportedWithTheirFileAndKey)
+{
+    dbtest::ParseXmlText parse;
+    fs::path folder = fs::path(QelTest::TempFolder()) / "RefusedValuesDB";
+    fs::remove_all(folder);
+    fs::copy(SampleRoot() + "Data/DB", folder);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".bml") fs::remove(entry.path());
+    std::ofstream(folder / "DB_Tracks.xml") << "<Tracks><Track key=\"T_LAPS\"><LapCount>-1</LapCount></Track>"
+                                               "<Track key=\"T_MAP\"><MapScaleX>-inf</MapScaleX><Length>900</Length>"
+                                               "</Track></Tracks>";
+
+    DB::Database* db = LoadOnThread(folder.string() + "/");
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->GetLoadFailures().Count(), 2u);
+    for (const DB::LoadFailure& f : db->GetLoadFailures())
+        EXPECT_NE(f.file.find("DB_Tracks.xml"), std::string::npos) << f.file;
+    EXPECT_EQ(db->GetLoadFailures()[0].reason, "Track \"T_LAPS\": LapCount \"-1\" is below 0");
+    EXPECT_EQ(db->GetLoadFailures()[1].reason, "Track \"T_MAP\": MapScaleX \"-inf\" is not a finite number");
+    const DB::Track* track = DB::FindTrack(ZUN::CObjectId("T_MAP"));
+    ASSERT_NE(track, nullptr) << "the record with a refused value is kept";
+    EXPECT_EQ(track->m_fMapScaleX, 0.0f);
+    EXPECT_EQ(track->m_iLength, 900);
+    EXPECT_EQ(DB::FindTrack(ZUN::CObjectId("T_LAPS"))->m_iLapCount, 1);
     DB::DestroyDatabase();
 }

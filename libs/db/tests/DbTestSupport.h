@@ -9,12 +9,13 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace dbtest {
 
 inline std::string WriteText(const std::string& name, const std::string& text)
 {
-    std::string path = testing::TempDir() + name;
+    std::string path = QelTest::TempFolder() + name;
     std::ofstream(path, std::ios::binary) << text;
     // A stale image beside it would be read instead of the new text.
     std::remove((path.substr(0, path.size() - 4) + ".bml").c_str());

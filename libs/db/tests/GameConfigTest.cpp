@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "DbTestSupport.h"
 #include "libs/db/Queries.h"
+#include "libs/db/RefusedValues.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -124,6 +127,34 @@ TEST(GameConfig, DamageMultipliersCarryMissingValuesAndEmptyOnReload)
 
     dbtest::ParseXmlText parse;
     config.m_Overprint.MinAlpha = 99;
-    EXPECT_FALSE(config.Load((testing::TempDir() + "NoSuchGameConfig.xml").c_str()));
+    EXPECT_FALSE(config.Load((QelTest::TempFolder() + "NoSuchGameConfig.xml").c_str()));
     EXPECT_EQ(config.m_Overprint.MinAlpha, 0) << "a file that does not load leaves the defaults";
+}
+
+TEST(GameConfig, MultipliersTimingsAndProbabilitiesThatAreNotFiniteAreRefusedByKey)
+{
+    DB::GameConfig config;
+    DB::RefusedValues refused;
+    ASSERT_TRUE(LoadConfig(config, R"(<GameConfig><DamageMultipliers>
+      <DamageMultiplier key="NORMAL" performance="1.0" graphical="0.5" impulse="0.25" wreck="2.0"/>
+      <DamageMultiplier key="BROKEN" performance="nan" graphical="0.75" wreck="inf"/></DamageMultipliers>
+      <OverprintConfig><ShortCircuitConfig FlickerTimeMultiplier="nan" StableTimeMultiplier="3"/></OverprintConfig>
+      <LoadingConfig><PlayTimeThreshold PlayTime="60" StageLoadingProbability="-inf"/></LoadingConfig>
+    </GameConfig>)"));
+    ASSERT_EQ(config.m_aDamageMultipliers.Count(), 2u);
+    EXPECT_FLOAT_EQ(config.m_aDamageMultipliers[1].performance, 1.0f) << "as if left out: the entry before's";
+    EXPECT_FLOAT_EQ(config.m_aDamageMultipliers[1].graphical, 0.75f);
+    EXPECT_FLOAT_EQ(config.m_aDamageMultipliers[1].wreck, 2.0f);
+    EXPECT_FLOAT_EQ(config.m_Overprint.FlickerTimeMultiplier, 10.0f);
+    EXPECT_FLOAT_EQ(config.m_Overprint.StableTimeMultiplier, 3.0f);
+    EXPECT_FLOAT_EQ(config.GetStageLoadingProbability(0), 0.0f) << "as if left out: 0";
+
+    const char* expected[] = {
+        "DamageMultiplier \"BROKEN\": performance \"nan\" is not a finite number",
+        "DamageMultiplier \"BROKEN\": wreck \"inf\" is not a finite number",
+        "ShortCircuitConfig: FlickerTimeMultiplier \"nan\" is not a finite number",
+        "PlayTimeThreshold: StageLoadingProbability \"-inf\" is not a finite number",
+    };
+    ASSERT_EQ(refused.GetEntries().Count(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(refused.GetEntries()[i], expected[i]);
 }

@@ -2,12 +2,15 @@
 // case) and keeps its defaults for whatever the file leaves out or spells wrongly.
 #include "libs/db/ChallengeRecords.h"
 #include "libs/db/Pilot.h"
+#include "libs/db/RefusedValues.h"
 #include "libs/db/StageRecords.h"
 #include "libs/db/TableRecords.h"
 #include "libs/db/Team.h"
 #include "libs/db/VehicleRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include "DbTestSupport.h"
 
@@ -76,14 +79,14 @@ TEST(DatabaseRecords, VehiclesTakeTheirLowerCaseKeyAndPartialCockpits)
     car.m_Cockpit.m_iFloorRPM = 11;
     car.m_Cockpit.m_iMaxAngle = 22;
     ReadRecord(car, "<Vehicle key=\"CAR\"><Cockpit><MaxRPM>8000</MaxRPM></Cockpit><Weight>1230.5</Weight>"
-                    "<Category>WRC</Category><AudioKit>KIT</AudioKit></Vehicle>",
+                    "<Category>QEL_OPEN</Category><AudioKit>KIT</AudioKit></Vehicle>",
                "Vehicle");
     EXPECT_TRUE(car.GetId().EqualsName("CAR"));
     EXPECT_EQ(car.m_Cockpit.m_iMaxRPM, 8000);
     EXPECT_EQ(car.m_Cockpit.m_iFloorRPM, 11) << "gauge values not given stay";
     EXPECT_EQ(car.m_Cockpit.m_iMaxAngle, 22);
     EXPECT_FLOAT_EQ(car.m_fWeight, 1230.5f);
-    EXPECT_TRUE(car.m_oCategory.EqualsName("WRC"));
+    EXPECT_TRUE(car.m_oCategory.EqualsName("QEL_OPEN"));
     EXPECT_TRUE(car.m_oAudioKit.EqualsName("KIT"));
 }
 
@@ -121,6 +124,42 @@ TEST(DatabaseRecords, TracksAndRalliesKeepListsAndDefaults)
     EXPECT_EQ(rally.m_iDuration, 1);
     EXPECT_EQ(rally.GetMapAt(0), "m1");
     EXPECT_EQ(rally.GetMapAt(1), "");
+}
+
+TEST(DatabaseRecords, ValuesOutOfTheirRangeAreRefusedByKeyAndTheRestIsRead)
+{
+    DB::RefusedValues refused;
+    DB::Track track;
+    track.m_fMapScaleY = 3.0f;
+    ReadRecord(track, "<Track key=\"S_BAD\"><LapCount>-3</LapCount><MapScaleX>inf</MapScaleX>"
+                      "<MapScaleY>nan</MapScaleY><Length>1200</Length></Track>",
+               "Track");
+    EXPECT_EQ(track.m_iLapCount, 1) << "a negative lap count leaves the default";
+    EXPECT_EQ(track.m_fMapScaleX, 0.0f);
+    EXPECT_EQ(track.m_fMapScaleY, 3.0f) << "the value held before stays";
+    EXPECT_EQ(track.m_iLength, 1200) << "the rest of the record is read";
+
+    DB::Track zeroLaps;
+    ReadRecord(zeroLaps, "<Track key=\"S_ZERO\"><LapCount>0</LapCount><MapScaleX>-2.5</MapScaleX></Track>", "Track");
+    EXPECT_EQ(zeroLaps.m_iLapCount, 0) << "a count of none is a count";
+    EXPECT_EQ(zeroLaps.m_fMapScaleX, -2.5f) << "a finite scale is taken whatever its sign";
+
+    DB::RandomObjectType objects;
+    ReadRecord(objects, "<RandomObjectType Key=\"CROWD\"><Item Object=\"FLAGS\"><Probability>NaN</Probability>"
+                        "<Default>yes</Default></Item></RandomObjectType>",
+               "RandomObjectType");
+    ASSERT_EQ(objects.m_aItems.Count(), 1u);
+    EXPECT_EQ(objects.m_aItems[0]->m_fProbability, 0.0f);
+    EXPECT_TRUE(objects.m_aItems[0]->m_bDefault);
+
+    const char* expected[] = {
+        "Track \"S_BAD\": LapCount \"-3\" is below 0",
+        "Track \"S_BAD\": MapScaleX \"inf\" is not a finite number",
+        "Track \"S_BAD\": MapScaleY \"nan\" is not a finite number",
+        "Item: Probability \"NaN\" is not a finite number",
+    };
+    ASSERT_EQ(refused.GetEntries().Count(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(refused.GetEntries()[i], expected[i]);
 }
 
 TEST(DatabaseRecords, ExcludeListsAreNamedByTheirNameAttribute)

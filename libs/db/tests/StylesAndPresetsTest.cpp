@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(StockSetUps, NameAndDescriptionAreNotTakenForParameters)
 TEST(OptionDefaults, AFileThatCannotBeReadKeepsTheDefaultsAndTheLoadGoesOn)
 {
     dbtest::ParseXmlText parse;
-    std::string folder = testing::TempDir() + "NoOptions/";
+    std::string folder = QelTest::TempFolder() + "NoOptions/";
     DB::Database db(folder.c_str());
     db.m_OptionDefaults.m_Audio.MusicVolume = 3;
     EXPECT_FALSE(db.LoadOptions());

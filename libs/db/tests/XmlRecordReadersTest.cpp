@@ -9,17 +9,18 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/text/TextEntry.h"
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 TEST(XmlRecordReaders, NamesIgnoreTheCaseOfLettersAndOtherNamesChangeNothing)
 {
-    dbtest::XmlText xml("Readers.xml", "<R><NAME>Rossi</NAME><count>7</count><Ratio>0.25</Ratio>"
+    dbtest::XmlText xml("Readers.xml", "<R><NAME>Rasmo</NAME><count>7</count><Ratio>0.25</Ratio>"
                                        "<Number>300</Number><Id>Driver_1</Id><Empty/></R>");
     ASSERT_NE(xml.Root(), nullptr);
     ZUN::TString name = "unchanged";
     EXPECT_FALSE(XmlReadStringIfNamed(&name, xml.Child("count"), u"Name"));
     EXPECT_EQ(name, "unchanged");
     EXPECT_TRUE(XmlReadStringIfNamed(&name, xml.Child("NAME"), u"Name"));
-    EXPECT_EQ(name, "Rossi");
+    EXPECT_EQ(name, "Rasmo");
 
     int32_t count = 0;
     EXPECT_TRUE(XmlReadIntIfNamed(&count, xml.Child("count"), u"Count"));
@@ -40,7 +41,7 @@ TEST(XmlRecordReaders, NamesIgnoreTheCaseOfLettersAndOtherNamesChangeNothing)
     // An element without text is no string and no id.
     EXPECT_FALSE(XmlReadStringIfNamed(&name, xml.Child("Empty"), u"Empty"));
     EXPECT_FALSE(XmlReadIdIfNamed(&id, xml.Child("Empty"), u"Empty"));
-    EXPECT_EQ(name, "Rossi");
+    EXPECT_EQ(name, "Rasmo");
     EXPECT_TRUE(id.EqualsName("Driver_1"));
 }
 
@@ -114,8 +115,8 @@ TEST(XmlRecordReaders, OpeningAMissingOrBrokenDocumentGivesTheReason)
     dbtest::ParseXmlText parse;
     CXR_XmlElement* root = nullptr;
     ZUN::TString error;
-    std::string missing = testing::TempDir() + "NoSuchList.xml";
-    std::remove((testing::TempDir() + "NoSuchList.bml").c_str());
+    std::string missing = QelTest::TempFolder() + "NoSuchList.xml";
+    std::remove((QelTest::TempFolder() + "NoSuchList.bml").c_str());
     EXPECT_EQ(XmlOpenDocument(missing.c_str(), &root, &error), nullptr);
     EXPECT_EQ(root, nullptr);
     EXPECT_FALSE(error.empty());

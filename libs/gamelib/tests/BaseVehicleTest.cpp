@@ -14,10 +14,10 @@
 
 namespace RaceTest {
 
-// Physics that counts its steps and reports a fixed distance.
+// Physics that counts its steps (the race's work after each) and reports a fixed distance.
 class ScriptedPhysics : public CXR_PhysicsComponent {
 public:
-    void PhysicsStep(float dt) override { ++steps; }
+    void PhysicsPostStep(float dt) override { ++steps; }
     float GetDistanceDriven() const override { return 42.0f; }
     int steps = 0;
 };

@@ -28,6 +28,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
@@ -90,6 +91,30 @@ TEST_F(SampleCar, TheDriverDecidesWhichSetTheVehicleIsBuiltFrom)
     EXPECT_FLOAT_EQ(filter.GetSteerProperties(1)->SteerK, 8000.0f);
     EXPECT_FLOAT_EQ(filter.GetSteerProperties(0)->CountersteerSpeedMultiplier, 4.0f);
     EXPECT_FLOAT_EQ(filter.GetSteerProperties(2)->RealigningOverSteerMultiplier, 1.0f);
+}
+
+TEST_F(SampleCar, WritingTheStateGivesTheVehiclesRecordHoweverTheComponentIsReached)
+{
+    CXR_PhysicsComponent physics(ZUN::CObjectId("TestCar"));
+    physics.SetSettingsFiles(car.c_str(), "");
+    ASSERT_TRUE(physics.ChooseSettings(false)) << physics.GetBuildError();
+    physics.m_oReference.m_vPos = {1.0f, 2.0f, 3.0f};
+    NET::BitStream asVehicle(1u << 16), asComponent(1u << 16), direct(1u << 16);
+    static_cast<const Physics::Vehicle&>(physics).WriteState(asVehicle);
+    static_cast<const GameObjectComponent&>(physics).WriteState(asComponent);
+    physics.WriteState(direct);
+    ASSERT_GT(asVehicle.GetByteLength(), 0u);
+    const std::vector<uint8_t> a(asVehicle.GetData(), asVehicle.GetData() + asVehicle.GetByteLength());
+    const std::vector<uint8_t> b(asComponent.GetData(), asComponent.GetData() + asComponent.GetByteLength());
+    const std::vector<uint8_t> c(direct.GetData(), direct.GetData() + direct.GetByteLength());
+    EXPECT_EQ(a, b) << "one record, not an empty one, through the component interface";
+    EXPECT_EQ(a, c);
+    // Read back through the component interface, the record moves the vehicle.
+    physics.m_oReference.m_vPos = {7.0f, 8.0f, 9.0f};
+    NET::BitStream back(a.data(), uint32_t(a.size()));
+    EXPECT_TRUE(static_cast<GameObjectComponent&>(physics).ReadState(back));
+    EXPECT_FLOAT_EQ(physics.m_oReference.m_vPos.x, 1.0f);
+    EXPECT_FLOAT_EQ(physics.m_oReference.m_vPos.z, 3.0f);
 }
 
 TEST_F(SampleCar, BrakesLoadsSteeringAndDamageFollowTheSet)

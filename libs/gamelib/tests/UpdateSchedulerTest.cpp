@@ -8,17 +8,17 @@
 #include <string>
 
 #include "RaceTestSupport.h"
-#include "TestFolder.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace RaceTest {
 
 // The loader reads binary images only: the test data is turned into one first.
 std::string SchedulerImage(const char* name, const std::string& folder = QEL_TEST_DATA)
 {
-    const std::string image = RaceTest::TestFolder::Path() + "gamelibtest_" + name;
+    const std::string image = QelTest::TempFolder() + "gamelibtest_" + name;
     std::string error;
     EXPECT_TRUE(GetXmlManager()->WriteImage((folder + "/" + name + ".xml").c_str(), (image + ".bml").c_str(), false, &error)) << error;
     return image + ".xml";
@@ -118,7 +118,7 @@ TEST(UpdateScheduler, FileSetsTheStepValuesAndBadFilesKeepThem)
         {"NoSuchScheduler", "cannot read"},
     };
     for (const Bad& bad : bads) {
-        const std::string path = std::string(bad.file) == "NoSuchScheduler" ? RaceTest::TestFolder::Path() + "NoSuchScheduler.xml"
+        const std::string path = std::string(bad.file) == "NoSuchScheduler" ? QelTest::TempFolder() + "NoSuchScheduler.xml"
                                                                              : SchedulerImage(bad.file);
         std::string why;
         EXPECT_FALSE(UpdateScheduler::LoadConfiguration(path.c_str(), &why)) << bad.file;

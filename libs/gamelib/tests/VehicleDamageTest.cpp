@@ -54,6 +54,8 @@ protected:
         m_entry = RaceTest::SampleInstallation::Find("TestCar");
         ASSERT_NE(m_entry, nullptr);
         m_box.size = {1.8f, 1.2f, 4.2f};
+        // The catalogue's own box goes back to it (and is freed with it) after the test.
+        m_catalogueShape = m_entry->physics.collisionShapeProperties;
         m_entry->physics.collisionShapeProperties = &m_box;
 
         cfg.Flags = CVehicleCfg::kFlagHuman;
@@ -84,7 +86,7 @@ protected:
                 if (p->collisionShape) MemDeleteObject(p->collisionShape);
             m_entry->physics.collisionShape = nullptr;
             m_entry->detachablePart[0].physics.collisionShape = nullptr;
-            m_entry->physics.collisionShapeProperties = nullptr;
+            m_entry->physics.collisionShapeProperties = m_catalogueShape;
         }
         m_files.Close();
     }
@@ -106,7 +108,7 @@ protected:
         r.normal = {0.0f, 0.0f, 1.0f};
         r.impulse = impulse;
         physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
-        physics->PhysicsPostStep(0.04f);
+        physics->FlushCollisions(); // the end of the step the stepper gives
         vehicle->PostPhysicsUpdate(0.04f);
     }
     float EnginePower() const { return physics->GetEngine().m_sData.fTorqueEfficiency; }
@@ -121,6 +123,7 @@ protected:
 private:
     Physics::VehicleProperties* m_entry = nullptr;
     Physics::BoxCollisionShapeProperties m_box;
+    Physics::CollisionShapeProperties* m_catalogueShape = nullptr;
     RaceTest::SampleInstallation m_files;
 };
 
@@ -256,7 +259,7 @@ TEST_F(DamagedCar, AHitIsJudgedByTheSpeedAtWhichTheTwoBodiesMet)
         r.thisObject = &car;
         r.otherObject = const_cast<Physics::Object*>(c.other);
         physics->GetBody()->GetCollisionPublisher()->NotifyAll(&Physics::VehicleCollisionsObserver::OnCollision, r);
-        physics->PhysicsPostStep(0.04f);
+        physics->FlushCollisions(); // the end of the step the stepper gives
         vehicle->PostPhysicsUpdate(0.04f);
         EXPECT_EQ(c.dents, damage.GetDamageLevel(ZUN::Hash64("Engine")) > 0.0f) << c.name;
     }

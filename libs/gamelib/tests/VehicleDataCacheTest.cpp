@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "TestFolder.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace VehicleDataTest {
 
@@ -34,7 +34,7 @@ protected:
     // A settings file of that body under the test folder; returns its path.
     std::string Write(const char* name, const std::string& body)
     {
-        const std::string path = RaceTest::TestFolder::Path() + "vehicledata_" + name + ".xml";
+        const std::string path = QelTest::TempFolder() + "vehicledata_" + name + ".xml";
         std::ofstream(path) << "<?xml version=\"1.0\"?>\n<VehicleData>" << body << "</VehicleData>\n";
         return path;
     }
@@ -74,7 +74,7 @@ TEST_F(VehicleData, PathsNameTheCarFolderAndRefuseUnsafeNames)
 
 TEST_F(VehicleData, AMissingFileGivesTheDefaultsAndIsReported)
 {
-    VehicleDataCache::Node* node = cache->GetBase((RaceTest::TestFolder::Path() + "NoSuchCar.xml").c_str(), false);
+    VehicleDataCache::Node* node = cache->GetBase((QelTest::TempFolder() + "NoSuchCar.xml").c_str(), false);
     ASSERT_NE(node, nullptr);
     const Physics::Vehicle::Properties& v = node->Record.Vehicle;
     EXPECT_TRUE(v.CheckSuspensionMaxCompression);
@@ -347,7 +347,7 @@ TEST_F(VehicleData, FuzzSeedsAreTheSampleCarsImages)
         float mass;
     };
     for (const Case& c : {Case{"PlayerData", 1200.0f}, Case{"Standard", 1350.0f}}) {
-        const std::string image = RaceTest::TestFolder::Path() + "vehicledata_seed_" + c.seed;
+        const std::string image = QelTest::TempFolder() + "vehicledata_seed_" + c.seed;
         std::filesystem::copy_file(std::string(QEL_FUZZ_CORPUS "/") + c.seed + ".bml", image + ".bml",
                                    std::filesystem::copy_options::overwrite_existing);
         GameVehicleProperties record;
@@ -377,7 +377,7 @@ TEST_F(VehicleData, CraftedFuzzSeedsAreRefusedNamingTheKey)
         {"Spring1e30", "", "\"Front.suspension.m_springStiffness\" is above 10,000,000 N/m"},
     };
     for (const Case& c : cases) {
-        const std::string image = RaceTest::TestFolder::Path() + "vehicledata_seed_" + c.seed;
+        const std::string image = QelTest::TempFolder() + "vehicledata_seed_" + c.seed;
         std::filesystem::copy_file(std::string(QEL_FUZZ_CORPUS "/") + c.seed + ".bml", image + ".bml",
                                    std::filesystem::copy_options::overwrite_existing);
         GameVehicleProperties record;

@@ -93,7 +93,7 @@ TEST(MetadataExample, LoaderCreatesByNameAndFillsMembersFromText)
     struct Text { const char* member; const char* text; };
     const Text texts[] = {
         {"StageIndex", "7"}, {"Length", "12.5"}, {"Night", "TRUE"}, {"Weather", "0x1f"},
-        {"Name", "Col de Turini"}, {"Surface", "snow"}, {"BestTime", "1:02:03"}, {"EventId", "MonteCarlo"},
+        {"Name", "Col de Brumelle"}, {"Surface", "snow"}, {"BestTime", "1:02:03"}, {"EventId", "ValBrumeux"},
     };
     for (const Text& t : texts) {
         const Property* p = stageClass->FindProperty(t.member);
@@ -104,10 +104,10 @@ TEST(MetadataExample, LoaderCreatesByNameAndFillsMembersFromText)
     EXPECT_FLOAT_EQ(stage->m_fLength, 12.5f);
     EXPECT_TRUE(stage->m_bNight);
     EXPECT_EQ(stage->m_hWeather, 31u);
-    EXPECT_STREQ(stage->m_szName, "Col de Turini");
+    EXPECT_STREQ(stage->m_szName, "Col de Brumelle");
     EXPECT_EQ(stage->m_eSurface, Example::Surface::Snow) << "item names match ignoring case";
     EXPECT_FLOAT_EQ(stage->m_fBestTime, 3723.0f);
-    EXPECT_TRUE(stage->m_oEventId.EqualsName("MonteCarlo"));
+    EXPECT_TRUE(stage->m_oEventId.EqualsName("ValBrumeux"));
 
     // Arrays: the loader resizes the member to the number of values, then fills each.
     const Property* splits = stageClass->FindProperty("Splits");
@@ -130,7 +130,7 @@ TEST(MetadataExample, SaverAndMenusReadMembersAsTextAndResolveTheConcreteClass)
     stage.m_iStageIndex = 3;
     stage.m_eSurface = Example::Surface::Gravel;
     stage.m_fBestTime = 90.0f;
-    std::strcpy(stage.m_szName, "Ouninpohja");
+    std::strcpy(stage.m_szName, "Harrowmere");
 
     // An object known only by its base class resolves to its registered subclass.
     Class* base = Example::EventRecord::GetMetaClass();
@@ -140,7 +140,7 @@ TEST(MetadataExample, SaverAndMenusReadMembersAsTextAndResolveTheConcreteClass)
     EXPECT_EQ(concrete->FindProperty("StageIndex")->GetText(&stage), "3");
     EXPECT_EQ(concrete->FindProperty("Surface")->GetText(&stage), "Gravel");
     EXPECT_EQ(concrete->FindProperty("BestTime")->GetText(&stage), "00:01:30");
-    EXPECT_EQ(concrete->FindProperty("Name")->GetText(&stage), "Ouninpohja");
+    EXPECT_EQ(concrete->FindProperty("Name")->GetText(&stage), "Harrowmere");
 
     // Inherited members come first, then the class's own, in declaration order.
     ASSERT_EQ(concrete->GetPropertyCount(), 2 + 8);

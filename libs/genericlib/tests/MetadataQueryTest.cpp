@@ -118,10 +118,10 @@ protected:
             std::vector<float> laps;
         };
         const Row rows[] = {
-            {"Rossi", Nation::ITA, 1, false, 58.0f, {58.0f, 61.0f}},
-            {"Biaggi", Nation::ITA, 4, false, 60.5f, {}},
-            {"Loeb", Nation::FRA, 2, false, 57.0f, {59.5f, 57.0f}},
-            {"Gronholm", Nation::FIN, 3, true, 59.0f, {}},
+            {"Rasmo", Nation::ITA, 1, false, 58.0f, {58.0f, 61.0f}},
+            {"Bellardi", Nation::ITA, 4, false, 60.5f, {}},
+            {"Lenoir", Nation::FRA, 2, false, 57.0f, {59.5f, 57.0f}},
+            {"Halvarsen", Nation::FIN, 3, true, 59.0f, {}},
             {"Jean Luc", Nation::FRA, 5, false, 62.0f, {62.0f}},
         };
         for (const Row& r : rows) {
@@ -134,7 +134,7 @@ protected:
             d->m_fBest = r.best;
             for (float t : r.laps) d->m_aLaps.PushBack(Lap{t, 1});
         }
-        champ.m_Drivers.m_aDriver[0].m_pszTeam = kDucati;
+        champ.m_Drivers.m_aDriver[0].m_pszTeam = kCortesa;
         champ.m_szTitle = "Rally of the Year";
         champ.m_bStarted = true;
         champ.m_iRound = 6;
@@ -153,7 +153,7 @@ protected:
         return names;
     }
 
-    static constexpr const char* kDucati = "Ducati";
+    static constexpr const char* kCortesa = "Cortesa";
     Championship champ;
     ZUN::CXR_MetadataRegistryContext registry;
     MetadataQuery page{&registry};
@@ -172,39 +172,39 @@ TEST_F(MetadataQueryTest, ConditionsSelectDriversInArrayOrder)
         Names expected;
     };
     const Case cases[] = {
-        {"Champ/Drivers/Driver", {"Rossi", "Biaggi", "Loeb", "Gronholm", "Jean Luc"}},
-        {"Champ/Drivers/Driver[]", {"Rossi", "Biaggi", "Loeb", "Gronholm", "Jean Luc"}},
-        {"Champ/Drivers/Driver[2]", {"Loeb"}},
-        {"Champ/Drivers/Driver[ 0 ]", {"Rossi"}},
+        {"Champ/Drivers/Driver", {"Rasmo", "Bellardi", "Lenoir", "Halvarsen", "Jean Luc"}},
+        {"Champ/Drivers/Driver[]", {"Rasmo", "Bellardi", "Lenoir", "Halvarsen", "Jean Luc"}},
+        {"Champ/Drivers/Driver[2]", {"Lenoir"}},
+        {"Champ/Drivers/Driver[ 0 ]", {"Rasmo"}},
         {"Champ/Drivers/Driver[9]", {}},
-        {"Champ/Drivers/Driver[Nation='ITA' AND NOT Rank>3]", {"Rossi"}},
-        {"Champ/Drivers/Driver[Nation=ITA OR Nation=FIN]", {"Rossi", "Biaggi", "Gronholm"}},
-        {"Champ/Drivers/Driver[Rank<3]", {"Rossi", "Loeb"}},
-        {"Champ/Drivers/Driver[ Rank > 3 ]", {"Biaggi", "Jean Luc"}},
-        {"Champ/Drivers/Driver[Rank=2]", {"Loeb"}},
-        {"Champ/Drivers/Driver[@Rank=2]", {"Loeb"}},
+        {"Champ/Drivers/Driver[Nation='ITA' AND NOT Rank>3]", {"Rasmo"}},
+        {"Champ/Drivers/Driver[Nation=ITA OR Nation=FIN]", {"Rasmo", "Bellardi", "Halvarsen"}},
+        {"Champ/Drivers/Driver[Rank<3]", {"Rasmo", "Lenoir"}},
+        {"Champ/Drivers/Driver[ Rank > 3 ]", {"Bellardi", "Jean Luc"}},
+        {"Champ/Drivers/Driver[Rank=2]", {"Lenoir"}},
+        {"Champ/Drivers/Driver[@Rank=2]", {"Lenoir"}},
         // AND binds tighter than OR.
-        {"Champ/Drivers/Driver[Nation=FRA OR Nation=ITA AND Rank>3]", {"Biaggi", "Loeb", "Jean Luc"}},
-        {"Champ/Drivers/Driver[Nation=ITA AND Rank>3 OR Nation=FIN]", {"Biaggi", "Gronholm"}},
-        {"Champ/Drivers/Driver[(Nation=FRA OR Nation=ITA) AND Rank>3]", {"Biaggi", "Jean Luc"}},
-        {"Champ/Drivers/Driver[NOT (Nation=FRA OR Retired=true)]", {"Rossi", "Biaggi"}},
-        {"Champ/Drivers/Driver[NOT(Nation=FRA)AND(Rank<2 OR Rank>3)]", {"Rossi", "Biaggi"}},
-        {"Champ/Drivers/Driver[NOT NOT Rank=2]", {"Loeb"}},
-        {"Champ/Drivers/Driver[Retired=TRUE]", {"Gronholm"}},
-        {"Champ/Drivers/Driver[Best>59.5]", {"Biaggi", "Jean Luc"}},
+        {"Champ/Drivers/Driver[Nation=FRA OR Nation=ITA AND Rank>3]", {"Bellardi", "Lenoir", "Jean Luc"}},
+        {"Champ/Drivers/Driver[Nation=ITA AND Rank>3 OR Nation=FIN]", {"Bellardi", "Halvarsen"}},
+        {"Champ/Drivers/Driver[(Nation=FRA OR Nation=ITA) AND Rank>3]", {"Bellardi", "Jean Luc"}},
+        {"Champ/Drivers/Driver[NOT (Nation=FRA OR Retired=true)]", {"Rasmo", "Bellardi"}},
+        {"Champ/Drivers/Driver[NOT(Nation=FRA)AND(Rank<2 OR Rank>3)]", {"Rasmo", "Bellardi"}},
+        {"Champ/Drivers/Driver[NOT NOT Rank=2]", {"Lenoir"}},
+        {"Champ/Drivers/Driver[Retired=TRUE]", {"Halvarsen"}},
+        {"Champ/Drivers/Driver[Best>59.5]", {"Bellardi", "Jean Luc"}},
         // Texts: quotes keep spaces; pointer members compare the text they point at.
         {"Champ/Drivers/Driver[Name='Jean Luc']", {"Jean Luc"}},
         {"Champ/Drivers/Driver[Name=Jean]", {}},
-        {"Champ/Drivers/Driver[Name>M]", {"Rossi"}},
-        {"Champ/Drivers/Driver[Team=Ducati]", {"Rossi"}},
-        {"Champ/Drivers/Driver[NOT Team=Ducati]", {"Biaggi", "Loeb", "Gronholm", "Jean Luc"}},
+        {"Champ/Drivers/Driver[Name>M]", {"Rasmo"}},
+        {"Champ/Drivers/Driver[Team=Cortesa]", {"Rasmo"}},
+        {"Champ/Drivers/Driver[NOT Team=Cortesa]", {"Bellardi", "Lenoir", "Halvarsen", "Jean Luc"}},
         // An operator without a value compares with nothing.
         {"Champ/Drivers/Driver[Rank=]", {}},
         {"Champ/Drivers/Driver[Rank>10]", {}},
         // Pointer members: the records they point at; a null slot is skipped.
-        {"Champ/Leader", {"Rossi"}},
-        {"Champ/Favourites", {"Loeb", "Rossi"}},
-        {"Champ/Favourites[Rank>1]", {"Loeb"}},
+        {"Champ/Leader", {"Rasmo"}},
+        {"Champ/Favourites", {"Lenoir", "Rasmo"}},
+        {"Champ/Favourites[Rank>1]", {"Lenoir"}},
         {"Champ/Favourites[1]", {}},
     };
     for (const Case& c : cases) {
@@ -351,14 +351,14 @@ TEST_F(MetadataQueryTest, ItemReadersWorkRelativeToEachResult)
     MetadataQuery rows;
     ASSERT_TRUE(page.Select("Champ/Drivers/Driver[Nation=ITA OR Nation=FIN]", rows));
     ASSERT_EQ(rows.GetCount(), 3u);
-    EXPECT_STREQ(rows.GetItemString("Name", 1), "Biaggi");
+    EXPECT_STREQ(rows.GetItemString("Name", 1), "Bellardi");
     EXPECT_EQ(rows.GetItemInt("Rank", 1), 4);
     EXPECT_EQ(rows.GetItemUInt("Rank", 2), 3u);
     EXPECT_FALSE(rows.GetItemBool("Retired", 0));
     EXPECT_TRUE(rows.GetItemBool("Retired", 2));
     EXPECT_FLOAT_EQ(rows.GetItemFloat("Best", 1), 60.5f);
     EXPECT_EQ(rows.GetItemInt("Best", 1), 60) << "a float member read as an integer is truncated";
-    EXPECT_EQ(rows.GetItemString("Team", 0), kDucati) << "a pointer member answers the pointer it stores";
+    EXPECT_EQ(rows.GetItemString("Team", 0), kCortesa) << "a pointer member answers the pointer it stores";
     EXPECT_EQ(rows.GetItemString("Team", 1), nullptr);
     EXPECT_EQ(rows.GetItemString("Rank", 0), nullptr) << "numbers are not texts";
     EXPECT_EQ(rows.GetItemString("Name", 3), nullptr) << "there is no fourth row";
@@ -420,7 +420,7 @@ TEST_F(MetadataQueryTest, QueriesWithoutContextUseTheGlobalRegistry)
     MetadataQuery global;
     MetadataQuery found;
     EXPECT_TRUE(global.Select("QueryTest.Champ/Drivers/Driver[Retired=true]", found));
-    EXPECT_EQ(DriverNames(found), Names{"Gronholm"});
+    EXPECT_EQ(DriverNames(found), Names{"Halvarsen"});
     EXPECT_EQ(found.GetContext(), nullptr);
     GetGlobalMetadataRegistry()->Unregister("QueryTest.Champ");
     EXPECT_FALSE(global.Select("QueryTest.Champ", found));
@@ -433,7 +433,7 @@ TEST_F(MetadataQueryTest, PathsOfMembersRunFromAnExplicitObject)
     MetadataObjectList list;
     ASSERT_TRUE(path.Evaluate(list, &champ.m_Drivers));
     ASSERT_EQ(list.GetCount(), 3u);
-    EXPECT_STREQ(static_cast<const char*>(list.GetObject(0)), "Biaggi");
+    EXPECT_STREQ(static_cast<const char*>(list.GetObject(0)), "Bellardi");
     EXPECT_FALSE(path.Evaluate(list)) << "no published object to start from";
 
     generictest::AssertCounter asserts;
@@ -448,7 +448,7 @@ TEST_F(MetadataQueryTest, ValuesAreReadAndWrittenByPathWithIndexesAndKeys)
     const Class* cls = Championship::GetMetaClass();
     const ZUN::Metadata::Property* member = nullptr;
 
-    EXPECT_EQ(Class::GetValueByPath(cls, &champ, "Drivers/Driver[Loeb]/Rank", &member),
+    EXPECT_EQ(Class::GetValueByPath(cls, &champ, "Drivers/Driver[Lenoir]/Rank", &member),
               &champ.m_Drivers.m_aDriver[2].m_iRank);
     EXPECT_STREQ(member->szName, "Rank");
     EXPECT_EQ(Class::GetValueByPath(cls, &champ, "Drivers/Driver[Jean Luc]/Laps[0]/Time"),
@@ -473,7 +473,7 @@ TEST_F(MetadataQueryTest, ValuesAreReadAndWrittenByPathWithIndexesAndKeys)
     EXPECT_TRUE(Class::SetValueByPath(cls, &champ, "Drivers/Driver[1]/Rank", &rank));
     EXPECT_EQ(champ.m_Drivers.m_aDriver[1].m_iRank, 9);
     rank = 7;
-    EXPECT_TRUE(Class::SetValueByPath(cls, &champ, "Drivers/Driver[Loeb]/Rank", &rank));
+    EXPECT_TRUE(Class::SetValueByPath(cls, &champ, "Drivers/Driver[Lenoir]/Rank", &rank));
     EXPECT_EQ(champ.m_Drivers.m_aDriver[2].m_iRank, 7);
     int32_t points = 30;
     EXPECT_TRUE(Class::SetValueByPath(cls, &champ, "Points[1]", &points));

@@ -190,8 +190,8 @@ TEST(MetadataValueClasses, ObjectIdsAreHashedAndPrintAsNothing)
 {
     Type* cls = GetObjectIdTypeHandler();
     ZUN::CObjectId id = ZUN::CObjectId::FromHash(1);
-    cls->FromString(&id, "MonteCarlo", nullptr);
-    EXPECT_EQ(id, ZUN::CObjectId("MonteCarlo"));
+    cls->FromString(&id, "ValBrumeux", nullptr);
+    EXPECT_EQ(id, ZUN::CObjectId("ValBrumeux"));
     cls->FromString(&id, "", nullptr);
     EXPECT_TRUE(id.IsEmpty()) << "the empty text gives the fixed empty id";
     cls->FromString(&id, nullptr, nullptr);
@@ -209,8 +209,8 @@ TEST(MetadataValueClasses, EngineStringsCopyTheirText)
 {
     Type* cls = GetStringTypeHandler();
     ZUN::TString s = "old";
-    cls->FromString(&s, "Col de Turini", nullptr);
-    EXPECT_EQ(s, "Col de Turini");
+    cls->FromString(&s, "Col de Brumelle", nullptr);
+    EXPECT_EQ(s, "Col de Brumelle");
     cls->FromString(&s, "", nullptr);
     EXPECT_EQ(s, "");
     ZUN::TString t = "Sweden";
@@ -280,9 +280,9 @@ TEST(MetadataValueClasses, TextsHeldInPlaceStayInsideTheirCapacity)
     Property narrow("Name", kTypeString);
     narrow.iCardinality = 8;
     Type* chars = GetCharPointerTypeHandler();
-    EXPECT_EQ(chars->FromString(h.name, "Loeb", &narrow), h.name);
-    EXPECT_STREQ(h.name, "Loeb");
-    EXPECT_EQ(chars->FromString(h.name, "Sebastien Ogier drives far too fast", &narrow), h.name);
+    EXPECT_EQ(chars->FromString(h.name, "Lenoir", &narrow), h.name);
+    EXPECT_STREQ(h.name, "Lenoir");
+    EXPECT_EQ(chars->FromString(h.name, "Sebastien Lenoir drives far too fast", &narrow), h.name);
     EXPECT_STREQ(h.name, "Sebasti") << "cut to the capacity with its terminator";
     EXPECT_EQ(std::memcmp(h.guard, "GGGGGGGG", 8), 0) << "nothing written past the member";
     EXPECT_EQ(chars->FromString(h.name, "x", nullptr), nullptr) << "an in-place text of unknown capacity is not written";
@@ -296,14 +296,14 @@ TEST(MetadataValueClasses, TextsHeldInPlaceStayInsideTheirCapacity)
     EXPECT_EQ(wchars->ToText(h.wide), "Gr\xC3\xB6");
 
     // Without a target a new text is made; the caller frees it.
-    char* made = static_cast<char*>(chars->FromString(nullptr, "Sainz", nullptr));
+    char* made = static_cast<char*>(chars->FromString(nullptr, "Serrat", nullptr));
     ASSERT_NE(made, nullptr);
-    EXPECT_STREQ(made, "Sainz");
-    EXPECT_EQ(chars->ToText(made), "Sainz");
+    EXPECT_STREQ(made, "Serrat");
+    EXPECT_EQ(chars->ToText(made), "Serrat");
     MemFree(made);
-    char16_t* madeWide = static_cast<char16_t*>(wchars->FromString(nullptr, "Makinen", nullptr));
+    char16_t* madeWide = static_cast<char16_t*>(wchars->FromString(nullptr, "Marvola", nullptr));
     ASSERT_NE(madeWide, nullptr);
-    EXPECT_EQ(std::u16string(madeWide), u"Makinen");
+    EXPECT_EQ(std::u16string(madeWide), u"Marvola");
     MemFree(madeWide);
 
     // Wide texts print as at most 255 bytes.

@@ -36,11 +36,11 @@ TEST(StringRoutines, WideTextsFillFixedNarrowBuffersWithinBounds)
 
 TEST(StringRoutines, FixedEngineStrings)
 {
-    EXPECT_EQ(ZUN::ConstructWide16FromNarrow("Loeb").view(), u"Loeb");
+    EXPECT_EQ(ZUN::ConstructWide16FromNarrow("Lenoir").view(), u"Lenoir");
     EXPECT_EQ(ZUN::ConstructWide16FromNarrow("A very long driver name").size(), 15u);
     ZUN::TFixedStringW<64> w(u"old");
     EXPECT_EQ(ZUN::AssignWide64FromNarrow(w, "").view(), u"") << "an empty text leaves only the terminator";
-    EXPECT_EQ(ZUN::AssignWide64FromNarrow(w, "Ogier").view(), u"Ogier");
+    EXPECT_EQ(ZUN::AssignWide64FromNarrow(w, "Orlanne").view(), u"Orlanne");
     EXPECT_TRUE(ZUN::WideStringLess(ZUN::TFixedStringW<16>(u"Abc"), ZUN::TFixedStringW<16>(u"abc")));
     EXPECT_FALSE(ZUN::WideStringLess(ZUN::TFixedStringW<16>(u"abc"), ZUN::TFixedStringW<16>(u"abc")));
     EXPECT_EQ(ZUN::ConstructFromFixed64(ZUN::TFixedStringA<64>("Monte")), "Monte");
@@ -81,7 +81,7 @@ TEST(StringRoutines, TheLongWideBufferCountsItsTerminatorAndCutsAt2048)
 TEST(VariantMap, NamedValuesAreSetFoundAndReplaced)
 {
     ZUN::VariantMap map;
-    EXPECT_TRUE(map.Set("Driver", ZUN::GVariant::FromWideText(u"Loeb")));
+    EXPECT_TRUE(map.Set("Driver", ZUN::GVariant::FromWideText(u"Lenoir")));
     EXPECT_TRUE(map.Set("Points", ZUN::GVariant::FromInt(25)));
     EXPECT_TRUE(map.Set("Points", ZUN::GVariant::FromInt(18)));
     EXPECT_EQ(map.Count(), 2u);
@@ -94,7 +94,7 @@ TEST(VariantMap, NamedValuesAreSetFoundAndReplaced)
     EXPECT_TRUE(map.Remove("Driver"));
     EXPECT_EQ(map.Find("Driver"), nullptr);
 
-    auto entry = ZUN::VariantMap::Entry::ConstructWString("Name", u"Sainz");
+    auto entry = ZUN::VariantMap::Entry::ConstructWString("Name", u"Serrat");
     EXPECT_EQ(entry.value.GetType(), ZUN::GVariant::kWString);
     EXPECT_EQ(ZUN::VariantMap::Entry::ConstructString("Id", "abc").value.GetString(), "abc");
 }

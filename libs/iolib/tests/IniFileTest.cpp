@@ -11,7 +11,7 @@ namespace {
 
 const char kTrackMap[] = "; map settings of a track\n"
                          "[General]\n"
-                         "Name = Turini // the stage's name\n"
+                         "Name = Brumelle // the stage's name\n"
                          "\n"
                          "[TrackMap]\r\n"
                          "WidthMax=3\r\n"
@@ -40,7 +40,7 @@ TEST_F(IniText, KeysAreMatchedWholeWithinTheirSection)
     ASSERT_TRUE(ini.GetString("trackmap", "WIDTHMAX", value, sizeof value));
     EXPECT_STREQ(value, "3");
     ASSERT_TRUE(ini.GetString("General", "Name", value, sizeof value));
-    EXPECT_STREQ(value, "Turini");
+    EXPECT_STREQ(value, "Brumelle");
     // A key of another section is not found.
     EXPECT_FALSE(ini.GetString("General", "Width", value, sizeof value));
     EXPECT_FALSE(ini.GetString("Missing", "Width", value, sizeof value));
@@ -56,7 +56,7 @@ TEST_F(IniText, CommentsAndBlankLinesAreDropped)
 {
     ASSERT_EQ(ini.GetLineCount(), 14u);
     EXPECT_EQ(ini.GetLine(0), "[General]");
-    EXPECT_EQ(ini.GetLine(1), "Name = Turini");
+    EXPECT_EQ(ini.GetLine(1), "Name = Brumelle");
 }
 
 TEST_F(IniText, Flags)

@@ -22,6 +22,7 @@
 #include "libs/iolib/RamDrive.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/PCFileSystem.h"
+#include "cmake/TestTempFolder.h"
 
 namespace iotest {
 
@@ -65,7 +66,7 @@ class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = std::filesystem::temp_directory_path() /
+        m_root = std::filesystem::path(QelTest::TempFolder()) /
                  ("iolib_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" + std::to_string(s_counter++));
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);

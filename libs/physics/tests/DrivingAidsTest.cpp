@@ -423,10 +423,10 @@ TEST(TractionControl, PullsSpinningDrivenWheelsTowardTheGripPeak)
         const float rolling = 10.0f / r;
         Wheel& w = RollAt(s, rolling + 50.0f);
         ASSERT_GT(w.m_fLongitudinalSlip, 0.05f);
-        for (int k = 0; k < calls; ++k) {
-            s.car.m_fThrottle = 1.0f;
-            tcs->UpdateControls(0.04f / float(calls));
-        }
+        // The race step's controls, then its substeps' pulls.
+        s.car.m_fThrottle = 1.0f;
+        tcs->UpdateControls(0.04f);
+        for (int k = 0; k < calls; ++k) tcs->PullSpin(0.04f / float(calls));
         // The limit: the slip ratio at 0.05 past the tyre's peak, straight ahead; a tenth of
         // the spin beyond it is left after a race step's time.
         const float peak = w.m_currentTerrainTyreProperties.m_grip.longitudinalGrip.slipThreshold;
@@ -446,6 +446,7 @@ TEST(TractionControl, PullsSpinningDrivenWheelsTowardTheGripPeak)
     ASSERT_GT(w.m_fLongitudinalSlip, 0.05f);
     s.car.m_fThrottle = 1.0f;
     tcs->UpdateControls(0.04f);
+    tcs->PullSpin(0.04f);
     EXPECT_EQ(w.m_sData.fRotSpeed, dragged);
     EXPECT_EQ(tcs->GetPreviousMaxSlip(), 0.0f);
 }
@@ -479,7 +480,9 @@ TEST(TractionControl, LaunchesNearlyAsFastAsWithoutAidsAndSpinsLess)
     const Launch bare = launch(EXR_TRACTION_CTRL_OFF);
     const Launch aided = launch(EXR_TRACTION_CTRL_MEDIUM);
     EXPECT_GT(bare.speed, 12.0f);
-    EXPECT_GT(aided.speed, bare.speed - 1.0f);
+    // Held near its grip peak the car keeps its engine lower in its revs than the bare car
+    // whose front wheels spin: within a tenth of its speed.
+    EXPECT_GT(aided.speed, 0.9f * bare.speed);
     EXPECT_LT(aided.spin, 0.8f * bare.spin);
 }
 

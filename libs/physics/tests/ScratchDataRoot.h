@@ -9,6 +9,7 @@
 
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace PhysicsTest {
 
@@ -18,7 +19,7 @@ struct DataRoot {
     DataRoot()
     {
         const ::testing::UnitTest* test = ::testing::UnitTest::GetInstance();
-        folder = fs::temp_directory_path() / ("qel_physics_" + std::to_string(test->random_seed()) + "_" +
+        folder = fs::path(QelTest::TempFolder()) / ("qel_physics_" + std::to_string(test->random_seed()) + "_" +
                                               test->current_test_info()->test_suite_name() + "_" +
                                               test->current_test_info()->name());
         fs::remove_all(folder);

@@ -69,14 +69,15 @@ TEST(VehicleEvents, LifecycleObserversHearEverySetUpAndStep)
     bad.Vehicle.fMass = 0.0f;
     EXPECT_FALSE(car.SetDataProperties(bad));
     EXPECT_EQ(first.applied, 2);
-    // The stand-in driver announces every physics step of a race step.
+    // A race step is announced once, however many substeps it is taken in.
     PlaceStandInVehicle(car, {0.0f, 0.0f, 0.0f}, 0.0f);
+    ASSERT_GT(Vehicle::SubStepCount(0.04f), 1);
     StepStandInVehicle(car, 0.04f);
-    EXPECT_EQ(first.stepped, Vehicle::SubStepCount(0.04f));
+    EXPECT_EQ(first.stepped, 1);
     // Subscribing again moves the helper: it hears once.
     car.SubscribeLifecycle(a);
     car.NotifyStepped();
-    EXPECT_EQ(first.stepped, Vehicle::SubStepCount(0.04f) + 1);
+    EXPECT_EQ(first.stepped, 2);
 }
 
 TEST(VehicleEvents, ExhaustObserversHearBackfires)
@@ -134,18 +135,34 @@ TEST(VehicleEvents, ChassisBodyIsMadeOnceWithTheTunedMass)
     box.size = {1.8f, 1.2f, 4.2f};
     auto& record = const_cast<VehicleProperties*>(VehiclePropertiesCatalog::GetInstance().Find(ZUN::CObjectId("TestCar")))->physics;
     record.collisionShapeProperties = &box;
+    const float catalogueMass = record.mass;
     PhysicsTest::TestWorld t;
     {
-        Vehicle car{ZUN::CObjectId("TestCar")};
+        Vehicle car{ZUN::CObjectId("TestCar")}, other{ZUN::CObjectId("TestCar")};
         car.SetWorld(t.world);
+        other.SetWorld(t.world);
         Vehicle::DataProperties d = SmallTuning();
         d.Vehicle.fMass = 1100.0f;
         ASSERT_TRUE(car.SetDataProperties(d));
+        d.Vehicle.fMass = 900.0f;
+        d.Vehicle.fInertiaY = 2.5f;
+        ASSERT_TRUE(other.SetDataProperties(d));
         Object* body = car.GetBody();
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(record.mass, 1100.0f);
-        EXPECT_EQ(record.inertia.y, 1.5f);
-        EXPECT_NE(record.collisionShape, nullptr);
+        ASSERT_NE(other.GetBody(), nullptr);
+        // Each car keeps its own mass, inertia and shape; the model's entry stays as loaded.
+        ASSERT_NE(car.GetChassisRecord(), nullptr);
+        ASSERT_NE(other.GetChassisRecord(), nullptr);
+        EXPECT_EQ(car.GetChassisRecord()->mass, 1100.0f);
+        EXPECT_EQ(car.GetChassisRecord()->inertia.y, 1.5f);
+        EXPECT_EQ(other.GetChassisRecord()->mass, 900.0f);
+        EXPECT_EQ(other.GetChassisRecord()->inertia.y, 2.5f);
+        EXPECT_NE(car.GetChassisRecord()->collisionShape, nullptr);
+        EXPECT_NE(car.GetChassisRecord()->collisionShape, other.GetChassisRecord()->collisionShape);
+        EXPECT_FLOAT_EQ(1.0f / body->GetInverseMass(), 1100.0f);
+        EXPECT_FLOAT_EQ(1.0f / other.GetBody()->GetInverseMass(), 900.0f);
+        EXPECT_EQ(record.mass, catalogueMass);
+        EXPECT_EQ(record.collisionShape, nullptr);
         EXPECT_EQ(body->GetCollisionGroupType(), 0x100);
         // A second set-up keeps the body.
         ASSERT_TRUE(car.SetDataProperties(d));
@@ -159,4 +176,26 @@ TEST(VehicleEvents, ChassisBodyIsMadeOnceWithTheTunedMass)
     record.collisionShapeProperties = nullptr;
     // The vehicle took its body out of the world when it went; the world still steps.
     t.Step(2);
+}
+
+TEST(VehicleEvents, AChassisWithoutAShapeIsRefusedInAWorldOfRigidBodies)
+{
+    Catalogue catalogue;
+    ASSERT_TRUE(catalogue.loaded);
+    PhysicsTest::TestWorld t;
+    Vehicle car{ZUN::CObjectId("TestCar")};
+    car.SetWorld(t.world);
+    // The catalogue entry names no shape: a body without one would stay out of the world,
+    // meeting nothing.
+    EXPECT_FALSE(car.SetDataProperties(SmallTuning()));
+    EXPECT_NE(std::string(car.GetSetUpError()).find("collisionShapeProperties"), std::string::npos)
+        << car.GetSetUpError();
+    EXPECT_EQ(car.GetBody(), nullptr);
+    EXPECT_EQ(car.GetElements().Count(), 0u) << "the refused set-up left the car as it was";
+    // In a world without rigid bodies the vehicle integrates itself and needs none.
+    WorldData data;
+    World plain(&data);
+    Vehicle alone{ZUN::CObjectId("TestCar")};
+    alone.SetWorld(&plain);
+    EXPECT_TRUE(alone.SetDataProperties(SmallTuning())) << alone.GetSetUpError();
 }

@@ -11,12 +11,13 @@
 
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "cmake/TestTempFolder.h"
 
 namespace RenderLibTest {
 
 // Test programs of other checkouts may run at the same time.
 struct RunFolder {
-    std::string path = testing::TempDir() + "renderlib-" + std::to_string(std::random_device{}()) + "/";
+    std::string path = QelTest::TempFolder() + "renderlib-" + std::to_string(std::random_device{}()) + "/";
     RunFolder() { std::filesystem::create_directories(path); }
     ~RunFolder()
     {

@@ -30,6 +30,7 @@
 #include "platform/render/SkinController.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/WorldManager.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace RenderLib;
 
@@ -488,7 +489,7 @@ protected:
     {
         TransferFixture::SetUp();
         m_savedRoot = ZUN::GetInstallRoot();
-        m_folder = testing::TempDir() + "probes-" + std::to_string(std::random_device{}()) + "/";
+        m_folder = QelTest::TempFolder() + "probes-" + std::to_string(std::random_device{}()) + "/";
         std::filesystem::create_directories(m_folder);
         ASSERT_TRUE(ZUN::SetInstallRoot(m_folder.c_str()));
     }

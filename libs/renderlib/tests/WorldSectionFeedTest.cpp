@@ -30,6 +30,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/WorldManager.h"
+#include "cmake/TestTempFolder.h"
 
 using namespace RenderLib;
 
@@ -386,7 +387,7 @@ namespace {
 std::string WriteEnvironment(const char* body)
 {
     // Test programs of other checkouts may run at the same time.
-    const std::string path = testing::TempDir() + "shadow_env_" + std::to_string(std::random_device{}()) + ".xml";
+    const std::string path = QelTest::TempFolder() + "shadow_env_" + std::to_string(std::random_device{}()) + ".xml";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs((std::string("<?xml version=\"1.0\"?>\n<RenderLib::SceneEnvSettings>\n") + body +
                 "</RenderLib::SceneEnvSettings>\n")

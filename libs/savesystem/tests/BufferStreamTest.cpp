@@ -55,7 +55,7 @@ struct StageFixture : ::testing::Test {
         stage.m_bNight = true;
         stage.m_sLaps = 0x0203;
         stage.m_hWeather = 0x1122334455667788ull;
-        std::memcpy(stage.m_szName, "Ouninp", 7);
+        std::memcpy(stage.m_szName, "Brumel", 7);
         stage.m_Best = {61.25f, 3};
         stage.m_aSplits.PushBack(Split{20.0f, 4});
         stage.m_aSplits.PushBack(Split{40.5f, 2});
@@ -77,7 +77,7 @@ struct StageFixture : ::testing::Test {
         e.Value<uint64_t>("Weather", 0x1122334455667788ull);
         e.Count(1);
         e.Fold("Name", 8);
-        for (char c : std::string("Ouninp\0\0", 8)) e.bytes.push_back(uint8_t(c));
+        for (char c : std::string("Brumel\0\0", 8)) e.bytes.push_back(uint8_t(c));
         e.Count(1);
         SplitBody(e, "Best", 2, 61.25f, 3);
         e.Count(2);
@@ -129,7 +129,7 @@ TEST_F(StageFixture, ReadsBackWhatItWrote)
     EXPECT_TRUE(loaded.m_bNight);
     EXPECT_EQ(loaded.m_sLaps, 0x0203);
     EXPECT_EQ(loaded.m_hWeather, 0x1122334455667788ull);
-    EXPECT_STREQ(loaded.m_szName, "Ouninp");
+    EXPECT_STREQ(loaded.m_szName, "Brumel");
     EXPECT_EQ(loaded.m_Best.m_fTime, 61.25f);
     EXPECT_EQ(loaded.m_Best.m_iPosition, 3);
     ASSERT_EQ(loaded.m_aSplits.Count(), 2u) << "a growable member takes the stored length";
@@ -250,4 +250,54 @@ TEST(BufferStream, CheckModeComparesLayoutsNotValues)
     BufferStream cut(table, BufferStream::kModeCheck, bytes.data(), bytes.size() - 1);
     cut.SerializeObject("Root", Split::GetMetaClass(), &other);
     EXPECT_FALSE(cut.IsVerifyOk()) << "a check word that is not there";
+}
+
+namespace {
+
+// Moves a Split's two fields itself and notes, after them, whether the object's closing
+// check word is there and matches: what a record that keeps its read only whole asks.
+class ClosingWordProbe : public SaveSystem::ISerializer {
+public:
+    void Serialize(SaveSystem::SerializeContext& context) override
+    {
+        auto* split = static_cast<Split*>(context.pObject);
+        context.pStream->SerializeFloat("Time", &split->m_fTime);
+        context.pStream->SerializeInt("Position", &split->m_iPosition);
+        intact = context.pStream->ObjectEndsIntact();
+    }
+    bool intact = false;
+};
+
+} // namespace
+
+TEST(BufferStream, AnObjectCanAskWhetherItsClosingCheckWordIsThere)
+{
+    SaveSystem::SerializerTable table;
+    ClosingWordProbe probe;
+    table.Register(Split::GetMetaClass(), &probe);
+    Split split{3.0f, 9};
+    const std::vector<uint8_t> bytes = Write(table, Split::GetMetaClass(), &split);
+    EXPECT_FALSE(probe.intact) << "only a read asks";
+
+    std::vector<uint8_t> damaged = bytes;
+    damaged.back() ^= 0x40;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+        bool intact;
+    } cases[] = {
+        {"the whole object", bytes, true},
+        {"one byte of the word missing", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), false},
+        {"the whole word missing", std::vector<uint8_t>(bytes.begin(), bytes.end() - 4), false},
+        {"another word", damaged, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> data = c.data;
+        Split target;
+        probe.intact = !c.intact;
+        BufferStream read(table, BufferStream::kModeRead, data.data(), data.size());
+        read.SerializeObject("Root", Split::GetMetaClass(), &target);
+        EXPECT_EQ(probe.intact, c.intact) << c.what;
+        EXPECT_EQ(target.m_iPosition, 9) << c.what << ": the fields themselves were all there";
+    }
 }

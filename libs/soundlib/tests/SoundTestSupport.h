@@ -16,6 +16,7 @@
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/WaveBankFile.h"
 #include "platform/engine/WaveFile.h"
+#include "cmake/TestTempFolder.h"
 
 namespace SoundTest {
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path() /
+        m_root = std::filesystem::path(QelTest::TempFolder()) /
                  (std::string("qel_sound_") + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);

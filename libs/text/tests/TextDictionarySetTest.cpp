@@ -9,6 +9,7 @@
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/ZTextDictionary.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> Image(const std::string& source)
 std::string WriteDictionary(const std::string& title, const std::string& source)
 {
     std::vector<uint8_t> image = Image(source);
-    std::string base = testing::TempDir() + title;
+    std::string base = QelTest::TempFolder() + title;
     std::ofstream(base + ".ztd", std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
     return base + ".xml";
 }
@@ -80,12 +81,12 @@ TEST(TextDictionarySet, EmptyIdAndMissingTextsGiveTheMarker)
 TEST(TextDictionarySet, MissingFileIsAnEmptyDictionaryAndDamagedOneNone)
 {
     TextDictionarySet set;
-    std::string missing = testing::TempDir() + "NoSuchTexts.xml";
+    std::string missing = QelTest::TempFolder() + "NoSuchTexts.xml";
     ASSERT_TRUE(set.LoadDictionary(missing.c_str()));
     ASSERT_NE(set.GetDictionary(0), nullptr);
     EXPECT_EQ(set.GetDictionary(0)->GetEntryCount(), 0u);
 
-    std::string damaged = testing::TempDir() + "Damaged.ztd";
+    std::string damaged = QelTest::TempFolder() + "Damaged.ztd";
     std::ofstream(damaged, std::ios::binary) << "not a dictionary at all";
     EXPECT_FALSE(set.LoadDictionary(damaged.c_str()));
     EXPECT_EQ(set.GetDictionary(1), nullptr);
@@ -123,9 +124,9 @@ TEST(TextDictionarySet, OwnedDictionaryFallsBackToTheSet)
     TextDictionarySet set;
     std::vector<uint8_t> shared = Image("COMMON = common\n");
     set.AddDictionaryImage("Common.ztd", shared.data(), shared.size());
-    std::string owner = testing::TempDir() + "Movie.mwf";
+    std::string owner = QelTest::TempFolder() + "Movie.mwf";
     std::vector<uint8_t> own = Image("OWN = own\n");
-    std::ofstream(testing::TempDir() + "Movie.ztd", std::ios::binary)
+    std::ofstream(QelTest::TempFolder() + "Movie.ztd", std::ios::binary)
         .write(reinterpret_cast<const char*>(own.data()), own.size());
     CXR_ZTextDictionary* d = CXR_ZTextDictionary::Load(&set, owner.c_str(), nullptr);
     ASSERT_NE(d, nullptr);

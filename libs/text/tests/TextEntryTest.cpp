@@ -10,6 +10,7 @@
 #include "libs/text/ZTextDictionary.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 using TextLib::TextEntry;
 
@@ -304,7 +305,7 @@ namespace {
 
 TEST_F(Entries, ReadFromDataFiles)
 {
-    std::string path = testing::TempDir() + "Caption.xml";
+    std::string path = QelTest::TempFolder() + "Caption.xml";
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fputs("<Caption><Title ID=\"GREET\" Row=\"0\"/><Line ID=\"ROWS\" Row=\"1\"/>"
                "<Line ID=\"PLAIN\"/><Text entry=\"ROWS\" row=\"1\"/></Caption>",

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ protected:
     // Each test runs once on the parsed text and once on the image made from it.
     void SetUp() override
     {
-        std::string xml = testing::TempDir() + "Stages.xml";
+        std::string xml = QelTest::TempFolder() + "Stages.xml";
         WriteFile(xml, ReadFile(kData + "/Stages.xml"));
-        std::remove((testing::TempDir() + "Stages.bml").c_str());
+        std::remove((QelTest::TempFolder() + "Stages.bml").c_str());
         std::string error;
-        ASSERT_TRUE(GetXmlManager()->WriteImage(xml.c_str(), (testing::TempDir() + "Stages.bml").c_str(), false, &error))
+        ASSERT_TRUE(GetXmlManager()->WriteImage(xml.c_str(), (QelTest::TempFolder() + "Stages.bml").c_str(), false, &error))
             << error;
         ParseOption parse(!GetParam());
         doc = GetXmlManager()->Open(xml.c_str(), true);
@@ -77,7 +78,7 @@ TEST_P(StagesDocument, KeepsElementsAttributesAndTextsButNoCommentsOrBlanks)
     EXPECT_EQ(std::u16string_view(root->GetAttributeName(1)), u"R\u00e9gion");
     EXPECT_EQ(root->GetAttributeName(2), nullptr);
 
-    EXPECT_EQ(std::u16string_view(track->GetAttribute("Name")), u"Col de Turini");
+    EXPECT_EQ(std::u16string_view(track->GetAttribute("Name")), u"Col de Brumelle");
     // Surface, Quoted, Flag, Number, Big, Colour, Alpha, Two: the comment is gone.
     EXPECT_EQ(track->GetChildCount(), 8u);
     EXPECT_EQ(track->FindChild(u"Surface")->GetValue(), u"Tarmac");
@@ -169,7 +170,7 @@ TEST(XmlDocument, BoolIsTrueOrFalseInAnyCaseElseTheDefault)
     const Case cases[] = {{"TRUE", false, true}, {"True", false, true}, {"false", true, false},
                           {"FALSE", true, false}, {"1", false, false},  {"yes", true, true}};
     for (const Case& c : cases) {
-        std::string path = testing::TempDir() + "bool.xml";
+        std::string path = QelTest::TempFolder() + "bool.xml";
         WriteFile(path, std::string("<a>") + c.text + "</a>");
         CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
         ASSERT_TRUE(GetXmlManager()->Reparse(doc, false));
@@ -181,9 +182,9 @@ TEST(XmlDocument, BoolIsTrueOrFalseInAnyCaseElseTheDefault)
 TEST(XmlDocument, WithoutParseOptionAMissingImageFailsEvenIfTheXmlExists)
 {
     ParseOption parse(false);
-    std::string path = testing::TempDir() + "OnlyText.xml";
+    std::string path = QelTest::TempFolder() + "OnlyText.xml";
     WriteFile(path, "<a/>");
-    std::remove((testing::TempDir() + "OnlyText.bml").c_str());
+    std::remove((QelTest::TempFolder() + "OnlyText.bml").c_str());
     CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
     EXPECT_FALSE(GetXmlManager()->LoadDocument(doc, false));
     EXPECT_EQ(doc->GetRootElement(), nullptr);
@@ -197,7 +198,7 @@ TEST(XmlDocument, WithoutParseOptionAMissingImageFailsEvenIfTheXmlExists)
 
 TEST(XmlDocument, ParseFailureFallsBackToTheImage)
 {
-    std::string path = testing::TempDir() + "Fallback.xml";
+    std::string path = QelTest::TempFolder() + "Fallback.xml";
     WriteFile(path, "<a><b>1</b></a>");
     {
         ParseOption parse(true);
@@ -211,6 +212,29 @@ TEST(XmlDocument, ParseFailureFallsBackToTheImage)
     CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
     ASSERT_TRUE(GetXmlManager()->LoadDocument(doc, false));
     EXPECT_EQ(doc->GetRootElement()->FindChild("b")->GetInt(0), 1);
+    GetXmlManager()->Close(doc);
+}
+
+TEST(XmlDocument, ADamagedTextWithoutImageIsReportedWithTheParsersMessage)
+{
+    std::string path = QelTest::TempFolder() + "DamagedNoImage.xml";
+    WriteFile(path, "<a>\n<b>\n</a>");
+    std::remove((QelTest::TempFolder() + "DamagedNoImage.bml").c_str());
+    ParseOption parse(true);
+    CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
+    EXPECT_FALSE(GetXmlManager()->LoadDocument(doc, false));
+    EXPECT_TRUE(doc->IsTextRefused());
+    EXPECT_NE(doc->GetLastError().find("DamagedNoImage.xml:3:"), std::string::npos) << doc->GetLastError();
+    EXPECT_EQ(doc->GetLastError().find(".bml"), std::string::npos) << doc->GetLastError();
+    GetXmlManager()->Close(doc);
+
+    // Neither text nor image: the image, the form the game reads, is what is missing.
+    std::string missing = QelTest::TempFolder() + "NeitherTextNorImage.xml";
+    std::remove(missing.c_str());
+    doc = GetXmlManager()->Open(missing.c_str(), true);
+    EXPECT_FALSE(GetXmlManager()->LoadDocument(doc, false));
+    EXPECT_FALSE(doc->IsTextRefused());
+    EXPECT_NE(doc->GetLastError().find("NeitherTextNorImage.bml"), std::string::npos) << doc->GetLastError();
     GetXmlManager()->Close(doc);
 }
 
@@ -284,7 +308,7 @@ TEST(XmlDocument, NamesLongerThanADocumentKeepsAreRefused)
 
 TEST(XmlDocument, DocumentBuiltInMemoryIsSavedWhenLoaded)
 {
-    std::string path = testing::TempDir() + "Built.xml";
+    std::string path = QelTest::TempFolder() + "Built.xml";
     CXR_XmlDoc* doc = GetXmlManager()->CreateDocument(path.c_str(), nullptr, true);
     ASSERT_NE(doc, nullptr);
     CXR_XmlElement* root = doc->GetRootElement();
@@ -317,7 +341,7 @@ TEST(XmlDocument, RootNamesAreHeldTo259BytesWithoutSplittingACharacter)
 TEST(XmlDocument, ScopedDocumentClosesAndReportsLoad)
 {
     ParseOption parse(true);
-    ScopedXmlDocument missing((testing::TempDir() + "NoSuchFile.xml").c_str());
+    ScopedXmlDocument missing((QelTest::TempFolder() + "NoSuchFile.xml").c_str());
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(missing.GetRoot(), nullptr);
     ScopedXmlDocument stages((kData + "/Stages.xml").c_str());
@@ -327,7 +351,7 @@ TEST(XmlDocument, ScopedDocumentClosesAndReportsLoad)
 
 TEST(XmlDocument, ReleasingTheImageReadsFromTheParsedNodes)
 {
-    std::string path = testing::TempDir() + "Release.xml";
+    std::string path = QelTest::TempFolder() + "Release.xml";
     WriteFile(path, "<a k=\"1\"><b>t</b></a>");
     CXR_XmlDoc* doc = GetXmlManager()->Open(path.c_str(), true);
     ASSERT_TRUE(GetXmlManager()->Reparse(doc, false));
@@ -349,14 +373,14 @@ TEST(XmlDocument, ReleasingTheImageReadsFromTheParsedNodes)
 
 TEST(XmlImageWriting, AFileThatCannotBeReadGivesItsReasonAndNoImage)
 {
-    const std::string broken = testing::TempDir() + "BrokenImageSource.xml";
+    const std::string broken = QelTest::TempFolder() + "BrokenImageSource.xml";
     WriteFile(broken, "<Root><Open></Root>");
     const struct {
         std::string source;
         const char* name;
-    } cases[] = {{testing::TempDir() + "NoSuchImageSource.xml", "missing"}, {broken, "malformed"}};
+    } cases[] = {{QelTest::TempFolder() + "NoSuchImageSource.xml", "missing"}, {broken, "malformed"}};
     for (const auto& c : cases) {
-        const std::string image = testing::TempDir() + "ImageOfNothing.bml";
+        const std::string image = QelTest::TempFolder() + "ImageOfNothing.bml";
         std::remove(image.c_str());
         std::string error;
         EXPECT_FALSE(GetXmlManager()->WriteImage(c.source.c_str(), image.c_str(), false, &error)) << c.name;

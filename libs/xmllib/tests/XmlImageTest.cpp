@@ -8,6 +8,7 @@
 
 #include "libs/xmllib/XmlChunkHeader.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::vector<uint8_t> SmallImage()
 
 CXR_XmlDoc* ParseString(const std::string& xml, const std::string& name)
 {
-    std::string path = testing::TempDir() + name;
+    std::string path = QelTest::TempFolder() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(xml.data(), 1, xml.size(), f);
     std::fclose(f);

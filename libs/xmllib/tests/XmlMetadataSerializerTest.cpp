@@ -7,6 +7,7 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -321,10 +322,10 @@ TEST_F(Loader, ValuesOfTheWrongKindRefuseTheRecordNamingTheKey)
 
 TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
 {
-    std::string xml = testing::TempDir() + "GarageCopy.xml";
+    std::string xml = QelTest::TempFolder() + "GarageCopy.xml";
     {
         ASSERT_TRUE(GetXmlManager()->WriteImage((kLoaderData + "/Garage.xml").c_str(),
-                                                (testing::TempDir() + "GarageCopy.bml").c_str(), false));
+                                                (QelTest::TempFolder() + "GarageCopy.bml").c_str(), false));
     }
     XmlMetadataSerializer loader;
     // The root is "Garage": read as a Probe it has no "V" but still loads.
@@ -332,7 +333,7 @@ TEST(MetadataLoader, LoadObjectReadsTheImageAndFailsWithoutOne)
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->m_sV, "");
     Probe::GetMetaClass()->GetInstancer()->Destroy(probe);
-    EXPECT_EQ(loader.LoadObject((testing::TempDir() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
+    EXPECT_EQ(loader.LoadObject((QelTest::TempFolder() + "NoGarage.xml").c_str(), Probe::GetMetaClass()), nullptr);
 }
 
 } // namespace

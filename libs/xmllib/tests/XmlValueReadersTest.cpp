@@ -7,6 +7,7 @@
 #include "libs/xmllib/XMLParser.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/xmllib/XmlValueReaders.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST(XmlParserBase, ParsesTheRootAndTreatsMissingFilesAsNothingToRead)
     EXPECT_FALSE(reader.missingResult);
     EXPECT_EQ(reader.missing, 0.0f);
 
-    EXPECT_TRUE(reader.ParseFile(testing::TempDir() + "NoSuchTerrain.xml"));
+    EXPECT_TRUE(reader.ParseFile(QelTest::TempFolder() + "NoSuchTerrain.xml"));
     EXPECT_TRUE(reader.ParseFile(""));
     EXPECT_EQ(reader.calls, 1);
     float out = 3;

@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ZUN::Archive::Parse(data, size, contents, &error)) return 0;
     // What was read writes back to the same bytes.
     if (ZUN::Archive::Write(contents).size() != size) __builtin_trap();
-    if (contents.objects.size() <= 256) {
-        ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
-        ZUN::ObjectRef::Release(world);
-    }
+    // The reader's bounds keep any world it accepts quick to build and safe to release.
+    ZUN::CWorld* world = ZUN::Archive::BuildWorld(contents, ZUN::Archive::kFileWorldClassId);
+    ZUN::ObjectRef::Release(world);
     return 0;
 }

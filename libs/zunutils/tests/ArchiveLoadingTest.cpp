@@ -10,6 +10,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/World.h"
+#include "cmake/TestTempFolder.h"
 
 using ZUN::Archive;
 
@@ -37,7 +38,7 @@ Archive::Contents SmallWorld()
 
 std::string WriteFile(const char* name, const std::vector<uint8_t>& bytes)
 {
-    std::string path = testing::TempDir() + name;
+    std::string path = QelTest::TempFolder() + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
@@ -117,6 +118,104 @@ TEST(ArchiveFormat, RoundTripAndDamagedBytes)
     EXPECT_FALSE(Archive::Parse(looped.data(), looped.size(), back, &error));
 }
 
+namespace {
+
+// A world of `count` objects, each the child of the one before when chained.
+Archive::Contents ObjectWorld(size_t count, bool chained)
+{
+    Archive::Contents c;
+    c.objects.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        c.objects[i].name = "O" + std::to_string(i);
+        c.objects[i].parent = chained ? int32_t(i) - 1 : -1;
+    }
+    return c;
+}
+
+void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+} // namespace
+
+TEST(ArchiveFormat, BoundsRefuseDeepHierarchiesLongListsAndCrowdedObjects)
+{
+    Archive::Contents back;
+    std::string error;
+    // As deep as allowed: read and built, the last object under every other.
+    const std::vector<uint8_t> deepest = Archive::Write(ObjectWorld(Archive::kMaxDepth, true));
+    ASSERT_TRUE(Archive::Parse(deepest.data(), deepest.size(), back, &error)) << error;
+    ZUN::CWorld* world = Archive::BuildWorld(back, Archive::kFileWorldClassId);
+    ASSERT_NE(world, nullptr);
+    ZUN::CObject3d* last = world->GetObjectManager().GetAt(Archive::kMaxDepth - 1);
+    EXPECT_EQ(last->GetRoot(), world->GetObjectManager().GetAt(0));
+    ZUN::ObjectRef::Release(world);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string said;
+    };
+    std::vector<Case> cases;
+    // One level more, then the same depth reached by a later branch.
+    cases.push_back({"a chain one deeper", Archive::Write(ObjectWorld(Archive::kMaxDepth + 1, true)),
+                     "object 256 deeper than 256 levels"});
+    Archive::Contents branched = ObjectWorld(Archive::kMaxDepth + 3, true);
+    branched.objects[Archive::kMaxDepth].parent = 0;
+    branched.objects[Archive::kMaxDepth + 1].parent = int32_t(Archive::kMaxDepth) - 1;
+    cases.push_back({"a branch from deep down", Archive::Write(branched), "object 257 deeper than 256 levels"});
+    // More meshes than a list may hold, every one of them there (an empty name each).
+    std::vector<uint8_t> meshes = Archive::Write(Archive::Contents());
+    PutU32(meshes, meshes.size() - 8, Archive::kMaxRecords + 1);
+    meshes.insert(meshes.end() - 4, size_t(Archive::kMaxRecords + 1) * 2, uint8_t(0));
+    cases.push_back({"too many meshes", meshes, "mesh count 262145 above 262144"});
+    Archive::Contents crowded = ObjectWorld(1, false);
+    crowded.objects[0].properties.resize(Archive::kMaxProperties + 1);
+    cases.push_back({"too many properties", Archive::Write(crowded), "object 0 property count 257 above 256"});
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Archive::Parse(c.bytes.data(), c.bytes.size(), back, &error)) << c.what;
+        EXPECT_NE(error.find(c.said), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find("(offset "), std::string::npos) << c.what << ": " << error;
+    }
+    crowded.objects[0].properties.resize(Archive::kMaxProperties);
+    const std::vector<uint8_t> full = Archive::Write(crowded);
+    EXPECT_TRUE(Archive::Parse(full.data(), full.size(), back, &error)) << error;
+}
+
+TEST_F(ArchiveLoads, ARefusalNamesTheArchiveAndWhatWasWrong)
+{
+    std::string error;
+    ZUN::CWorld* world = nullptr;
+    auto loadWorld = [&](const std::string& name) {
+        return LoadWorldArchive(nullptr, name.c_str(), &world, nullptr, ArchiveLoadSettings(), 0x2A22B0F8u, &error);
+    };
+    const std::vector<uint8_t> bytes = Archive::Write(SmallWorld());
+    const std::string damaged = WriteFile("Damaged.bin", std::vector<uint8_t>(bytes.begin(), bytes.end() - 3));
+    EXPECT_FALSE(loadWorld(damaged));
+    EXPECT_EQ(world, nullptr);
+    EXPECT_EQ(error.rfind(damaged + ": damaged archive: ", 0), 0u) << error;
+
+    EXPECT_FALSE(loadWorld(QelTest::TempFolder() + "Missing.xml"));
+    EXPECT_EQ(error, QelTest::TempFolder() + "Missing.bin: cannot be read");
+
+    ZUN::CWorld holder;
+    ZUN::ObjectRef::AddRef(&holder);
+    EXPECT_FALSE(LoadTextureArchive(nullptr, damaged.c_str(), holder.GetTextureManager(), nullptr,
+                                    ArchiveLoadSettings(), &error));
+    EXPECT_EQ(error.rfind(damaged + ": damaged archive: ", 0), 0u) << error;
+    EXPECT_EQ(holder.GetTextureManager().GetSize(), 0u);
+
+    // A device that keeps failing: the in-memory reader's finding is the reason.
+    g_script = {Archive::kResultDeviceLost};
+    EXPECT_FALSE(loadWorld(damaged));
+    EXPECT_EQ(error.rfind(damaged + ": damaged archive: ", 0), 0u) << error;
+    g_script = {Archive::kResultInterrupted};
+    EXPECT_FALSE(loadWorld(path));
+    EXPECT_EQ(error, path + ": interrupted by the window losing focus");
+    holder.RemoveAllResources();
+}
+
 TEST_F(ArchiveLoads, WorldComesWithItsHierarchyAndAReference)
 {
     ZUN::CWorld* world = nullptr;
@@ -134,7 +233,7 @@ TEST_F(ArchiveLoads, WorldComesWithItsHierarchyAndAReference)
     EXPECT_EQ(stripped->GetObjectManager().GetSize(), 0u);
     ZUN::ObjectRef::Release(stripped);
 
-    path = testing::TempDir() + "Stage.xml";
+    path = QelTest::TempFolder() + "Stage.xml";
     ZUN::CWorld* byXml = nullptr;
     EXPECT_TRUE(Load(&byXml)) << "the archive is found under the name with .bin";
     ZUN::ObjectRef::Release(byXml);
@@ -199,7 +298,7 @@ TEST_F(ArchiveLoads, TexturesGoToTheManager)
     ZUN::ObjectRef::AddRef(&holder);
     EXPECT_TRUE(LoadTextureArchive(nullptr, texPath.c_str(), holder.GetTextureManager(), nullptr, ArchiveLoadSettings()));
     EXPECT_EQ(holder.GetTextureManager().GetSize(), 2u);
-    EXPECT_FALSE(LoadTextureArchive(nullptr, (testing::TempDir() + "None.bin").c_str(), holder.GetTextureManager(),
+    EXPECT_FALSE(LoadTextureArchive(nullptr, (QelTest::TempFolder() + "None.bin").c_str(), holder.GetTextureManager(),
                                     nullptr, ArchiveLoadSettings()));
     holder.RemoveAllResources();
 }

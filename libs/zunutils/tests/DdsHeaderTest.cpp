@@ -8,6 +8,7 @@
 
 #include "platform/engine/Hash.h"
 #include "platform/render/Texture.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(DdsHeader, SizeFormatAndLevels)
 
 TEST(DdsHeader, TextureFromAFile)
 {
-    const std::string path = testing::TempDir() + "Sky.dds";
+    const std::string path = QelTest::TempFolder() + "Sky.dds";
     std::vector<uint8_t> bytes = Header(64, 32, 7, 0x4, "DXT5", 0);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 128);
     std::string error;
@@ -78,5 +79,23 @@ TEST(DdsHeader, TextureFromAFile)
     ASSERT_NE(t, nullptr) << error;
     EXPECT_EQ(t->GetNameId(), ZUN::Hash64("Sky"));
     ZUN::ObjectRef::Release(t);
-    EXPECT_EQ(LoadDdsTexture((testing::TempDir() + "None.dds").c_str(), "None", &error), nullptr);
+    EXPECT_EQ(LoadDdsTexture((QelTest::TempFolder() + "None.dds").c_str(), "None", &error), nullptr);
+    EXPECT_EQ(error, QelTest::TempFolder() + "None.dds: cannot be read");
+
+    // A damaged header: the file, the field and where it stands.
+    bytes[76] = 31;
+    const std::string damaged = QelTest::TempFolder() + "Damaged.dds";
+    std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 128);
+    EXPECT_EQ(LoadDdsTexture(damaged.c_str(), "Damaged", &error), nullptr);
+    EXPECT_EQ(error, damaged + ": damaged texture header: pixel format size 31 (offset 76)");
+    std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 90);
+    EXPECT_EQ(LoadDdsTexture(damaged.c_str(), "Damaged", &error), nullptr);
+    EXPECT_EQ(error, damaged + ": damaged texture header: pixel format size 31 (offset 76)")
+        << "the fields before the cut are still judged";
+    std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 60);
+    EXPECT_EQ(LoadDdsTexture(damaged.c_str(), "Damaged", &error), nullptr);
+    EXPECT_EQ(error, damaged + ": damaged texture header: truncated: 60 bytes of 128");
+    std::ofstream(damaged, std::ios::binary);
+    EXPECT_EQ(LoadDdsTexture(damaged.c_str(), "Damaged", &error), nullptr);
+    EXPECT_EQ(error, damaged + ": damaged texture header: not a texture") << "an empty file";
 }

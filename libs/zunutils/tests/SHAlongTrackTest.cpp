@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/render/Archive.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(SHAlongTrack, DamagedArchivesAreRefusedWithAReason)
 
 TEST(SHAlongTrack, AFileIsReadAndAMissingOneNamed)
 {
-    const std::string path = testing::TempDir() + "Stage.tsh";
+    const std::string path = QelTest::TempFolder() + "Stage.tsh";
     const std::vector<uint8_t> bytes = ArchiveOf(TwoKeys(), 3);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::string error;
@@ -132,7 +133,7 @@ TEST(SHAlongTrack, AFileIsReadAndAMissingOneNamed)
     ASSERT_NE(nullptr, set) << error;
     EXPECT_EQ(2u, set->GetKeyCount());
     SHAlongTrack::Destroy(set);
-    const std::string missing = testing::TempDir() + "NoSuchStage.tsh";
+    const std::string missing = QelTest::TempFolder() + "NoSuchStage.tsh";
     EXPECT_EQ(nullptr, SHAlongTrack::LoadFile(missing.c_str(), &error));
     EXPECT_NE(std::string::npos, error.find("NoSuchStage.tsh"));
     EXPECT_EQ(nullptr, SHAlongTrack::LoadFile(nullptr, &error));

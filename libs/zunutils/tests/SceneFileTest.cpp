@@ -38,11 +38,31 @@ TEST(SceneFile, ValuesResolveAgainstTheSceneFolder)
         {"A\\S.scn", "[GamePath]\\..\\x.xml", ""},
         {"A\\S.scn", "C:\\Data\\Sky.env", ""},
         {"A\\S.scn", "\\etc\\passwd", ""},
+        // Forward separators climb and skip as backslashes do.
+        {"A\\B\\C\\S.scn", "../../x", "A\\x"},
+        {"A\\B\\C\\S.scn", "./x/y", "A\\B\\C\\x/y"},
+        {"A\\B\\C\\S.scn", "..\\../x", "A\\x"},
+        {"A\\S.scn", "../../etc/passwd", ""},
+        {"A\\S.scn", "/etc/passwd", ""},
+        // A ".." that ends the value leaves the folder above; past the top it is refused.
+        {"A\\B\\S.scn", "..", "A\\"},
+        {"A\\B\\S.scn", "x\\..", "A\\B\\"},
+        {"A\\S.scn", "..\\..", ""},
+        {"S.scn", "..", ""},
+        {"A\\B\\S.scn", "x..", "A\\B\\x.."},
+        // What is copied as written still may not lead out of the data.
+        {"A\\S.scn", "x\\..\\..\\..\\", ""},
+        {"A\\S.scn", "x/../../../", ""},
+        {"A\\B\\S.scn", "..\\", "A\\B\\..\\"},
+        {"S.scn", "..\\", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SceneFile::ResolvePath(c.scene, "", c.text), c.resolved) << c.scene << " + " << c.text;
     EXPECT_EQ(SceneFile::ResolvePath("A\\S.scn", "Base", "[GamePath]x.bin"), "Base\\x.bin");
     EXPECT_EQ(SceneFile::ResolvePath("A\\S.scn", "", std::string(300, 'x')), "") << "refused, not cut";
+    // The scene's own folder may be absolute; the values under it are held to it as well.
+    EXPECT_EQ(SceneFile::ResolvePath("/data/Tracks/S.scn", "", "../Common/Env.env"), "/data/Common/Env.env");
+    EXPECT_EQ(SceneFile::ResolvePath("/data/Tracks/S.scn", "", "x/../../../../"), "");
 }
 
 TEST(SceneFile, LoadReadsTheDeclaredKeysOfTheirSections)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include "cmake/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string ScratchFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "desktop-XXXXXX").string();
+    std::string pattern = (fs::path(QelTest::TempFolder()) / "desktop-XXXXXX").string();
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "cmake/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,8 @@ protected:
     void SetUp() override
     {
         std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-        m_install = fs::temp_directory_path() / ("qel_install_" + tag);
-        m_save = fs::temp_directory_path() / ("qel_save_" + tag);
+        m_install = fs::path(QelTest::TempFolder()) / ("qel_install_" + tag);
+        m_save = fs::path(QelTest::TempFolder()) / ("qel_save_" + tag);
         fs::create_directories(m_install / "Data" / "DB");
         fs::create_directories(m_save);
         std::ofstream(m_install / "Data" / "DB" / "Tracks.xml") << "tracks";

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include "cmake/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ class Scratch {
 public:
     Scratch()
     {
-        std::string pattern = (fs::temp_directory_path() / "localfiles-XXXXXX").string();
+        std::string pattern = (fs::path(QelTest::TempFolder()) / "localfiles-XXXXXX").string();
         m_root = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~Scratch()

@@ -14,6 +14,7 @@
 #include "platform/engine/WaveFile.h"
 #include "platform/engine/XSound3D.h"
 #include "platform/engine/XWaveBank.h"
+#include "cmake/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace ZUN;
@@ -45,7 +46,7 @@ class SoundDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("qel_sounddev_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        m_root = fs::path(QelTest::TempFolder()) / ("qel_sounddev_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_root / "Sfx");
         ASSERT_TRUE(SetInstallRoot(m_root.c_str()));

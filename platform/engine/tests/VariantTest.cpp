@@ -18,8 +18,8 @@ TEST(GVariant, ValuesReadFromTextByKindName)
         {"uint64", "0xFFFFFFFFFFFFFFFF", true, GVariant::FromUInt64(UINT64_MAX)},
         {"float", "2.5", true, GVariant::FromFloat(2.5f)},
         {"GReal", "x", false, GVariant()},
-        {"string", "Col de Turini", true, GVariant::FromText("Col de Turini")},
-        {"WSTRING", "Gr\xC3\xB6nholm", true, GVariant::FromWideText(u"Gr\u00f6nholm")},
+        {"string", "Col de Brumelle", true, GVariant::FromText("Col de Brumelle")},
+        {"WSTRING", "L\xC3\xB6vmark", true, GVariant::FromWideText(u"L\u00f6vmark")},
         {"matrix", "1", false, GVariant()},
     };
     for (const Case& c : cases) {
