@@ -1,6 +1,8 @@
 // The default race behaviour and the generation of simulated results it shares.
 #include "game/gamedata/containers/DefaultRaceEventBehaviour.h"
 
+#include <algorithm>
+
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/containers/RaceEvent.h"
 #include "game/gamedata/results/EventResult.h"
@@ -61,7 +63,9 @@ void DefaultRaceEventBehaviour::ApplyToSimulatedCars(RaceEvent& race, bool parti
     if (!opponents) return;
     auto isPlayer = [&](const ZUN::CObjectId& driver) {
         if (!race.m_pPlayerChoice) return false;
-        for (int32_t slot = 0; slot < PlayerChoice::kPlayerSlots; ++slot)
+        // Only the slots in play: the others keep the drivers of an earlier game.
+        const int32_t players = std::min(race.m_pPlayerChoice->GetNumPlayers(), PlayerChoice::kPlayerSlots);
+        for (int32_t slot = 0; slot < players; ++slot)
             if (race.m_pPlayerChoice->m_aoPilotKey[slot].IsEqual(driver)) return true;
         return false;
     };

@@ -19,6 +19,7 @@
 #include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RaceResult.h"
 #include "libs/db/Database.h"
+#include "libs/db/Queries.h"
 #include "libs/db/tests/DbTestSupport.h"
 
 namespace containerstest {
@@ -33,6 +34,9 @@ inline std::string SampleFiles()
 
 inline const ZUN::CObjectId kAubert("PILOT_AUBERT"), kLaine("PILOT_LAINE"), kMorgan("PILOT_MORGAN"),
     kVirta("PILOT_VIRTA");
+// Player i's participant: his player configuration.
+inline ParticipantId Player(int32_t i) { return ParticipantId(DB::GetPlayerConfigByNumber(i)); }
+
 inline const ZUN::CObjectId kPointToPoint("TRACK_TEST_UP"), kLapTrack("TRACK_TEST_SSS");
 
 // The sample database, set-ups and opponents; a player choice of `players` players

@@ -20,8 +20,6 @@ using GameData::RaceEvent;
 
 namespace {
 
-ParticipantId Player(int32_t i) { return ParticipantId(DB::GetPlayerConfigByNumber(i)); }
-
 class StageGame : public SampleGame {
 protected:
     void SetUp() override
