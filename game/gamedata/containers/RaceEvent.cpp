@@ -11,6 +11,7 @@
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/Opponents.h"
 #include "libs/db/Queries.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/text/TextEntry.h"
@@ -276,13 +277,20 @@ bool RaceEvent::StoreAllResults()
     return true;
 }
 
-void RaceEvent::DebugFinishFirstHuman(float seconds)
+bool RaceEvent::DebugFinishFirstHuman(float seconds)
 {
+#ifdef NDEBUG
+    (void)seconds;
+    return false;
+#else
+    if (m_pRaceSettings && (m_pRaceSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline)) return false;
     CVehicleCfg* car = GetFirstHumanVehicle();
-    if (!car) return;
+    if (!car) return false;
     car->Results.fRaceTime = car->Results.fLapTime = car->Results.fBestLap = seconds;
     car->Results.bFinish = true;
     car->Results.bOut = false;
+    return true;
+#endif
 }
 
 void RaceEvent::OnRaceEvent(int32_t code, CVehicleCfg* vehicle, int32_t sector)

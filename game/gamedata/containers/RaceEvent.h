@@ -97,8 +97,9 @@ public:
     // cars, hands its results to the result list; then the previous results add in.
     void StoreResults(const ParticipantId* participants, size_t count);
     bool StoreAllResults();
-    // Debug finishes: the first driven car finishes in `seconds`.
-    void DebugFinishFirstHuman(float seconds);
+    // Debug finishes (10 s or an hour): the first driven car finishes in `seconds`. Only
+    // debug builds have them, and never in an online race; false when nothing changed.
+    bool DebugFinishFirstHuman(float seconds);
 
     // The race's notifications (race events and the end labels of a retirement).
     void OnRaceEvent(int32_t code, CVehicleCfg* vehicle, int32_t sector);

@@ -36,6 +36,26 @@ CVehicleCfg* RaceEventContainer::AddGhostCar(const ZUN::CObjectId& slotId, const
     return m_RaceEvent.AddGhost(ParticipantId(slotId), driver, vehicle, results, 0, customInfo);
 }
 
+void RaceEventContainer::ApplyRaceDefaults(const char* gameMode, ERaceType raceType)
+{
+    CAbsRaceSettings& s = m_RaceSettings;
+    s.GameMode = ZUN::CObjectId(gameMode);
+    s.Weather = ZUN::CObjectId("Sunny");
+    s.WetCondition = false;
+    s.eStartType = CAbsRaceSettings::ETLight;
+    s.RaceType = raceType;
+    s.NumLaps = 1;
+    s.NumRewind = 0;
+    s.MaxRaceTime = -1.0f;
+    s.Ghost = false;
+    s.LapSync = false;
+    s.TrajectoryHelp = false;
+    s.EnglishUnits = true;
+    s.RaceGrid = true;
+    s.BoxLoading = false;
+    s.m_pChallengeConfig = nullptr;
+}
+
 void RaceEventContainer::ApplyDamageSetting(CAbsRaceSettings& settings, const ZUN::CObjectId& setting)
 {
     float multipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -45,6 +45,9 @@ public:
     static void ApplyTrackLaps(CAbsRaceSettings& settings, const ZUN::CObjectId& track);
 
 protected:
+    // The race settings every race event but a stage starts from: the mode and kind of
+    // race, one lap, no rewinds, no time limit, no ghost race, imperial units shown.
+    void ApplyRaceDefaults(const char* gameMode, ERaceType raceType);
     // Clears the descriptor, then the base's reset.
     bool ResetRaceEvent();
 

@@ -3,6 +3,7 @@
 
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "libs/db/Queries.h"
 #include "libs/db/TableRecords.h"
 
@@ -70,6 +71,30 @@ bool StageTieBreakFirst(const ItemResults& a, const ItemResults& b)
 }
 
 void RankStageResults(EventResult& results) { Rank(results, false); }
+
+void RankChallengeResults(EventResult& results)
+{
+    auto time = [](const ItemResults& item) {
+        return item.GetTypeDescriptor()->IsA(kChallengeItemResultsType)
+                   ? static_cast<const ChallengeItemResults&>(item).GetVehicleResults().fRaceTime
+                   : 0.0f;
+    };
+    const uint32_t n = results.GetCount();
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        for (uint32_t j = i + 1; j < n; ++j) {
+            const ItemResults& a = *results.GetResult(i);
+            const ItemResults& b = *results.GetResult(j);
+            float ta = time(a), tb = time(b);
+            if (tb < ta || (tb == ta && StageTieBreakFirst(b, a))) results.SwapResults(i, j);
+        }
+    }
+}
+
+bool ChallengeStandings(const HistoryItems&, int32_t, EventResult& standings)
+{
+    RankChallengeResults(standings);
+    return true;
+}
 
 void RankSuperSpecialStageResults(EventResult& results) { Rank(results, true); }
 
