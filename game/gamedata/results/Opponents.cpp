@@ -165,10 +165,12 @@ void Opponents::Simulate(int32_t seed, const ZUN::CObjectId& stageId, const ZUN:
     difficulty = ClampDifficulty(difficulty);
     const DB::PilotSkillsList* skills = Skills();
     float weights[kSlotCount] = {};
+    const DB::PilotSkills* records[kSlotCount] = {};
     float multiplier = 1.0f;
     const bool rankMode = m_pOverride && m_pOverride->Mode == SimulationOverride::kRankMode;
     for (int32_t i = 0; i < count; ++i) {
         const DB::PilotSkills* record = skills ? skills->Find(participantIds[i]) : nullptr;
+        records[i] = record;
         if (!rankMode) {
             weights[i] = record ? record->GetSkill(stageId) : 0.0f;
             continue;
@@ -180,12 +182,12 @@ void Opponents::Simulate(int32_t seed, const ZUN::CObjectId& stageId, const ZUN:
         weights[i] = weight;
     }
     if (rankMode) multiplier = RubberbandMultiplier(m_aRubberbandRally[difficulty], m_pOverride->Gap);
-    GenerateSlots(uint32_t(seed), stageId, categoryId, difficulty, count, participantIds, weights, multiplier);
+    GenerateSlots(uint32_t(seed), stageId, categoryId, difficulty, count, participantIds, weights, records, multiplier);
 }
 
 void Opponents::GenerateSlots(uint32_t seed, const ZUN::CObjectId& stageId, const ZUN::CObjectId& categoryId,
                               int32_t difficulty, int32_t count, const ZUN::CObjectId* ids, const float* weights,
-                              float multiplier)
+                              const DB::PilotSkills* const* records, float multiplier)
 {
     const DB::IdealTimesList* idealTimes = IdealTimes();
     const DB::IdealStageTimes* stage = idealTimes ? idealTimes->FindStage(stageId) : nullptr;
@@ -205,12 +207,14 @@ void Opponents::GenerateSlots(uint32_t seed, const ZUN::CObjectId& stageId, cons
         }
     }
 
-    // The remaining participants with their weights; a pick is replaced by the last one.
-    ZUN::CObjectId remainingIds[kSlotCount];
+    // The remaining participants (by index) with their weights; a pick is replaced by the
+    // last one. Each place keeps its driver's skills record for the retirements.
+    int32_t remainingIndex[kSlotCount];
     float remainingWeights[kSlotCount];
+    const DB::PilotSkills* slotRecords[kSlotCount] = {};
     int32_t remaining = count;
     for (int32_t i = 0; i < count; ++i) {
-        remainingIds[i] = ids[i];
+        remainingIndex[i] = i;
         remainingWeights[i] = std::max(weights[i], 0.0f);
     }
     for (int32_t k = 0; k < count; ++k) {
@@ -229,23 +233,30 @@ void Opponents::GenerateSlots(uint32_t seed, const ZUN::CObjectId& stageId, cons
             if (remainingWeights[i] > 0.0f) picked = i;
         if (picked < 0) {
             m_aSlots[k].Driver = ZUN::CObjectId();
+            // The empty id's record, should the skills list have one.
+            const DB::PilotSkillsList* skills = Skills();
+            slotRecords[k] = skills ? skills->Find(m_aSlots[k].Driver) : nullptr;
             continue;
         }
-        m_aSlots[k].Driver = remainingIds[picked];
+        m_aSlots[k].Driver = ids[remainingIndex[picked]];
+        slotRecords[k] = records[remainingIndex[picked]];
         --remaining;
-        remainingIds[picked] = remainingIds[remaining];
+        remainingIndex[picked] = remainingIndex[remaining];
         remainingWeights[picked] = remainingWeights[remaining];
     }
 
-    const DB::PilotSkillsList* skills = Skills();
     for (int32_t i = count - 1; i >= 0; --i) {
-        const DB::PilotSkills* record = skills ? skills->Find(m_aSlots[i].Driver) : nullptr;
+        const DB::PilotSkills* record = slotRecords[i];
         float chance = record ? record->GetReliability(stageId) : 0.0f;
         if (RandomUnitFloat(&seed) * 100.0f > chance) {
             OpponentSlot retired = m_aSlots[i];
             retired.Retired = true;
-            for (int32_t j = i; j < count - 1; ++j) m_aSlots[j] = m_aSlots[j + 1];
+            for (int32_t j = i; j < count - 1; ++j) {
+                m_aSlots[j] = m_aSlots[j + 1];
+                slotRecords[j] = slotRecords[j + 1];
+            }
             m_aSlots[count - 1] = retired;
+            slotRecords[count - 1] = record;
         } else {
             m_aSlots[i].Retired = false;
         }

@@ -14,6 +14,7 @@ class CXR_XmlElement;
 
 namespace DB {
 class IdealTimesList;
+struct PilotSkills;
 struct PilotSkillsList;
 } // namespace DB
 
@@ -127,9 +128,10 @@ public:
 private:
     const DB::IdealTimesList* IdealTimes() const;
     const DB::PilotSkillsList* Skills() const;
+    // `records`: each participant's skills record (null without one), looked up once.
     void GenerateSlots(uint32_t seed, const ZUN::CObjectId& stageId, const ZUN::CObjectId& categoryId,
                        int32_t difficulty, int32_t count, const ZUN::CObjectId* ids, const float* weights,
-                       float multiplier);
+                       const DB::PilotSkills* const* records, float multiplier);
 
     OpponentSlot m_aSlots[kSlotCount];
     float m_fScale = 1.0f;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/gamedata/results/AbsVehicleResults.h"
@@ -335,8 +336,12 @@ TEST(OpponentsSample, TheSampleConfigurationFillsEveryTable)
     dbtest::ParseXmlText parse;
     Opponents opponents;
     ZUN::TString error;
-    ASSERT_TRUE(opponents.LoadFile(QEL_TEST_DATA "/../../../../sample/installation/files/Data/OpponentsConfig.xml", &error))
-        << error;
+    // Relative to the tests' installation root, the whole disk.
+    const std::string path = std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) /
+                                                               "../../../../sample/installation/files/Data/OpponentsConfig.xml")
+                                 .string()
+                                 .substr(1);
+    ASSERT_TRUE(opponents.LoadFile(path.c_str(), &error)) << error;
     for (int32_t k = 0; k < Opponents::kSlotCount; ++k)
         EXPECT_LT(opponents.m_aGaps[k].MinTime, opponents.m_aGaps[k].MaxTime) << "place " << k;
     for (int32_t i = 0; i < Opponents::kRankCount; ++i) EXPECT_GT(opponents.m_afSkillRankTable[i], 0.0f) << i;
