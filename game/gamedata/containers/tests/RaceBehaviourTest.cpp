@@ -7,7 +7,9 @@
 
 #include "ContainerTestSupport.h"
 #include "TestContainers.h"
+#include "game/gamedata/containers/RallyRaceBehaviour.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/db/Queries.h"
@@ -220,5 +222,72 @@ TEST_F(BehaviourGame, ASimulatedSuperSpecialStageDrivesNoCar)
     EXPECT_GE(config.GetParticipants().Count(), 22u);
     config.ClearParticipants();
     EXPECT_TRUE(config.GetParticipants().Empty());
+    pool.Release(stage);
+}
+
+TEST_F(BehaviourGame, AfterARallysFirstStageTheRallyStandingsLevelTheField)
+{
+    GameData::EventResult rally;
+    ASSERT_TRUE(rally.CreateRallyItems(4));
+    // Morgan leads in 100 s, the player follows in 110 s, then Laine; Virta is not in it.
+    const ParticipantId order[] = {ParticipantId(kMorgan), Player(0), ParticipantId(kLaine)};
+    const float totals[] = {100.0f, 110.0f, 130.0f};
+    for (int i = 0; i < 3; ++i) {
+        rally.AddResult(order[i], order[i].GetId());
+        static_cast<GameData::RallyItemResults*>(rally.GetResult(uint32_t(i)))->SetTotalTime(totals[i]);
+    }
+    GameData::RallyRaceBehaviour behaviour;
+    behaviour.m_pResults = &rally;
+    const ZUN::CObjectId drivers[] = {kLaine, kVirta, kMorgan};
+
+    GameData::LevellingStandings first;
+    behaviour.FillStandings(first, drivers, 3);
+    EXPECT_EQ(first.State, GameData::LevellingStandings::kNone) << "the rally's first stage";
+
+    behaviour.m_bFirstStage = false;
+    GameData::LevellingStandings later;
+    behaviour.FillStandings(later, drivers, 3);
+    EXPECT_EQ(later.State, GameData::LevellingStandings::kFilled);
+    EXPECT_EQ(later.Positions[0], 2);
+    EXPECT_EQ(later.Positions[1], -1);
+    EXPECT_EQ(later.Positions[2], 0);
+    EXPECT_FLOAT_EQ(later.Ratio, 1.1f);
+    GameData::LevellingStandings filled = later;
+    filled.Ratio = 5.0f;
+    behaviour.FillStandings(filled, drivers, 3);
+    EXPECT_FLOAT_EQ(filled.Ratio, 5.0f) << "a filled record is left alone";
+
+    // Inside the stage's race: the field is drawn by rally places, scaled by the rubber band.
+    auto* stage = Take<GameData::SingleStageContainer>(GameData::kSingleStageContainerType);
+    stage->StartNextRace(&race);
+    behaviour.m_pNext = race->m_pFirstBehaviour;
+    race->m_pFirstBehaviour->m_pPrevious = &behaviour;
+    race->PrepareRaceResults();
+    ASSERT_EQ(race->simulatedCars.Count(), 3u);
+    ZUN::CObjectId ids[3];
+    for (size_t i = 0; i < 3; ++i) ids[i] = race->simulatedCars[i]->Pilot;
+    GameData::LevellingStandings expected;
+    behaviour.FillStandings(expected, ids, 3);
+    GameData::SimulationOverride levelling;
+    levelling.Mode = GameData::SimulationOverride::kRankMode;
+    for (int i = 0; i < 3; ++i) levelling.RankIndices[i] = expected.Positions[i];
+    levelling.Gap = expected.Ratio;
+    Opponents reference;
+    ZUN::TString error;
+    ASSERT_TRUE(reference.LoadFile((SampleFiles() + "Data/OpponentsConfig.xml").c_str(), &error)) << error;
+    reference.SetOverride(&levelling);
+    reference.Simulate(1234, kPointToPoint, ZUN::CObjectId("QEL"), 0, 3, ids);
+    for (CVehicleCfg* car : race->simulatedCars) {
+        int32_t p = reference.FindSlot(car->Pilot);
+        if (car->Pilot.IsEqual(kVirta)) {
+            // Out of the rally's standings, he weighs only his ability bonus, 0: no place.
+            EXPECT_EQ(p, -1);
+            EXPECT_EQ(car->Results.fRaceTime, 0.0f);
+            continue;
+        }
+        ASSERT_GE(p, 0);
+        EXPECT_EQ(car->Results.fRaceTime, reference.GetSlot(p).Times[4]) << "levelled as the rally says";
+    }
+    race->m_pFirstBehaviour->m_pPrevious = nullptr;
     pool.Release(stage);
 }
