@@ -2,6 +2,8 @@
 // the race and the event's result lists.
 #include "game/gamedata/containers/RaceEvent.h"
 
+#include <cstring>
+
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
@@ -313,6 +315,13 @@ void RaceEvent::OnRaceEvent(int32_t code, CVehicleCfg* vehicle, int32_t sector)
     default:
         break;
     }
+}
+
+void RaceEvent::OnRaceLabel(const char* label)
+{
+    if (!label) return;
+    if (std::strcmp(label, "END_RACE_RETIRED") == 0 || std::strcmp(label, "END_RACE_SUPER_RALLY_RULE") == 0)
+        OnPlayerRetired();
 }
 
 void RaceEvent::OnPlayerRetired()

@@ -101,8 +101,10 @@ public:
     // debug builds have them, and never in an online race; false when nothing changed.
     bool DebugFinishFirstHuman(float seconds);
 
-    // The race's notifications (race events and the end labels of a retirement).
+    // The race's notifications: race events, and the race flow's labels ("END_RACE_RETIRED"
+    // and "END_RACE_SUPER_RALLY_RULE" tell that the player retired; others mean nothing here).
     void OnRaceEvent(int32_t code, CVehicleCfg* vehicle, int32_t sector);
+    void OnRaceLabel(const char* label);
     void OnPlayerRetired();
 
     int32_t m_iSeed = -1;

@@ -192,8 +192,10 @@ TEST_F(BehaviourGame, ASuperSpecialStageRacesTheOpponentOnTheLapTrack)
     race->OnRaceEvent(RaceEvent::kVehicleFinished, opponent, 0);
     EXPECT_FLOAT_EQ(opponents->GetSlot(opponents->FindSlot(kMorgan)).Times[0], 50.0f);
 
+    race->OnRaceLabel("END_RACE");
+    EXPECT_EQ(opponent->Results.iLap, 1) << "not a retirement";
     // The player retires before the opponent finished: the opponent gets his simulated laps.
-    race->OnPlayerRetired();
+    race->OnRaceLabel("END_RACE_RETIRED");
     EXPECT_EQ(opponent->Results.iLap, 2);
     EXPECT_FLOAT_EQ(opponent->Results.fLapTimeHistory[0], 50.0f);
     ASSERT_NE(results.FindResult(ParticipantId(kMorgan)), nullptr);
