@@ -178,6 +178,9 @@ TEST_F(StageGame, TheStageHandsItsSettingsAndOptionsToTheRace)
 TEST_F(StageGame, AResetFreesEveryCarAndClearsTheDescriptor)
 {
     GameData::SingleStageContainer* stage = TakeStage();
+    const bool retired[4] = {false, true, true, false};
+    stage->SetRetiredPlayers(retired);
+    stage->SetOldResults(&results);
     stage->SetRandomSeed(77);
     stage->StartNextRace(&race);
     race->PrepareRaceResults();
@@ -195,6 +198,7 @@ TEST_F(StageGame, AResetFreesEveryCarAndClearsTheDescriptor)
     EXPECT_EQ(race->m_pRaceSettings, nullptr);
     EXPECT_EQ(stage->GetCurrentDriver(), 0);
     EXPECT_EQ(stage->GetOldResults(), nullptr);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_FALSE(stage->IsPlayerRetired(i)) << i;
     pool.Release(stage);
 }
 
