@@ -260,22 +260,23 @@ bool RaceEvent::PrepareResults()
     return m_pResults && m_pResults->ResetItems(false);
 }
 
+void RaceEvent::StoreCarResults(const ParticipantId& participant)
+{
+    CVehicleCfg* car = FindVehicle(participant);
+    if (!car || (car->Flags & kFlagIdle) || !m_pResults) return;
+    m_pResults->SetResult(participant, car->Pilot, car->Results, false);
+}
+
 void RaceEvent::StoreResults(const ParticipantId* participants, size_t count)
 {
-    for (size_t i = 0; i < count; ++i) {
-        CVehicleCfg* car = FindVehicle(participants[i]);
-        if (!car || (car->Flags & kFlagIdle) || !m_pResults) continue;
-        m_pResults->SetResult(participants[i], car->Pilot, car->Results, false);
-    }
+    for (size_t i = 0; i < count; ++i) StoreCarResults(participants[i]);
     if (m_pPreviousResults && m_pResults) m_pResults->AccumulateFrom(*m_pPreviousResults);
 }
 
 bool RaceEvent::StoreAllResults()
 {
-    ZUN::CGrowableArray<ParticipantId> participants;
-    participants.Reserve(drivers.Count());
-    for (const Driver& d : drivers) participants.PushBack(d.Participant);
-    StoreResults(participants.Data(), participants.Count());
+    for (const Driver& d : drivers) StoreCarResults(d.Participant);
+    if (m_pPreviousResults && m_pResults) m_pResults->AccumulateFrom(*m_pPreviousResults);
     return true;
 }
 

@@ -127,6 +127,7 @@ public:
     int32_t GetDifficulty() const;
 
 private:
+    void StoreCarResults(const ParticipantId& participant);
     static bool PrepareGhost(CVehicleCfg& config, const ParticipantId& participant, const ZUN::CObjectId& driver,
                              const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
                              VehicleCustomInfo* customInfo);

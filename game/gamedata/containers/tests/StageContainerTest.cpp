@@ -272,3 +272,34 @@ TEST_F(StageGame, ASuperSpecialStagePutsARetiredComputerDriverBeforeRetiredPlaye
         }
     }
 }
+
+TEST_F(StageGame, TheRaceEndStoresTheDrivenCarsResultsButNotTheWaitingOnes)
+{
+    SetPlayers(2);
+    GameData::SingleStageContainer* stage = TakeStage();
+    stage->StartNextRace(&race);
+    race->PrepareRaceResults();
+    for (const RaceEvent::Car& car : race->vehicles) {
+        car.Config->Results.bFinish = true;
+        car.Config->Results.fRaceTime = 200.0f;
+    }
+    EXPECT_TRUE(race->StoreAllResults());
+    const auto* driving = static_cast<const GameData::SingleStageItemResults*>(results.FindResult(Player(0)));
+    ASSERT_NE(driving, nullptr);
+    EXPECT_FLOAT_EQ(driving->GetLapResults().GetTotalLapTime(), 200.0f);
+    EXPECT_EQ(results.FindResult(Player(1)), nullptr) << "not listed before his turn";
+
+    // The second turn: player 0's car waits now; what it carries is not stored again.
+    EXPECT_EQ(stage->EndRace(), -1);
+    race->PrepareRaceResults();
+    for (const RaceEvent::Car& car : race->vehicles) {
+        car.Config->Results.bFinish = true;
+        car.Config->Results.fRaceTime = 250.0f;
+    }
+    EXPECT_TRUE(race->StoreAllResults());
+    const auto* second = static_cast<const GameData::SingleStageItemResults*>(results.FindResult(Player(1)));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->GetLapResults().GetTotalLapTime(), 250.0f);
+    EXPECT_FLOAT_EQ(driving->GetLapResults().GetTotalLapTime(), 200.0f) << "the first run stays";
+    pool.Release(stage);
+}
