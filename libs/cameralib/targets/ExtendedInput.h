@@ -30,6 +30,8 @@ public:
     float Evaluate(CameraContext& context);
     float GetTimeStep(const CameraContext& context) const;
     const SXR_Params& GetParams() const { return m_params; }
+    // The smoothed value in [-1, 1] before it is mapped to the output range.
+    float GetNormalisedValue() const { return m_filter.m_fValue; }
 
 private:
     void Start(CameraContext& context, const SXR_Params& params, float start);
