@@ -1,8 +1,10 @@
 #include "libs/cameralib/core/BehaviourFactory.h"
 
+#include "libs/cameralib/behaviours/Behav2DQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavAutoFocal.h"
 #include "libs/cameralib/behaviours/BehavExtraFocal.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
+#include "libs/cameralib/behaviours/BehavQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavReplayZoom.h"
 #include "libs/cameralib/behaviours/BehavRoll.h"
 #include "libs/cameralib/behaviours/BehavRotation.h"
@@ -46,6 +48,8 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == BehavAutoFocalClassId()) return Made<CXR_BehavAutoFocal>(record);
     if (id == BehavExtraFocalClassId()) return Made<CXR_BehavExtraFocal>(record);
     if (id == NearplaneAdjusterClassId()) return Made<CXR_NearplaneAdjuster>(record);
+    if (id == BehavQuickWatchClassId()) return Made<CXR_BehavQuickWatch>(record);
+    if (id == Behav2DQuickWatchClassId()) return Made<CXR_Behav2DQuickWatch>(record);
     return nullptr;
 }
 
