@@ -75,6 +75,10 @@ void CXR_StillCamera::Update(CameraContext& context)
         // The behaviours restart; a camera that preserves its state captures this view.
         Deactivate(context);
         Activate(context);
+        // Activation rebinds the buttons as released; the press that got us here is still
+        // down and must not count again in the next frames.
+        m_resetPosition.IsTriggered(context);
+        m_resetInterest.IsTriggered(context);
         return;
     }
     if (!Params().m_bIncrementalMode || m_bApplyPending) {
