@@ -182,22 +182,23 @@ TEST(CameraRotation, ElevationLimits)
     CXR_BehavRotation rotation;
     rotation.Init(&rp);
     rotation.OnActivate(context);
-    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    LookFrom(context, {0, 0, 0}, {6, 0, 8});
     rotation.Apply(context);
     ZUN::GVector3 d = context.interest - context.position;
     EXPECT_NEAR(ElevationDeg(d), 80.0f, 1e-3f);
     EXPECT_NEAR(d.Length(), 10.0f, 1e-4f);
+    EXPECT_NEAR(d.x / d.z, 0.75f, 1e-4f) << "the heading is kept";
     // Roll: at 89 degrees only the height is set.
     CXR_BehavRoll::SXR_Params lp;
     lp.m_sVerticalConfig = DegreesAxis("TiltUp", "TiltDown", 89.5f);
     CXR_BehavRoll roll;
     roll.Init(&lp);
     roll.OnActivate(context);
-    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    LookFrom(context, {0, 0, 0}, {6, 0, 8});
     roll.Apply(context);
     d = context.interest - context.position;
     EXPECT_NEAR(d.y, 10.0f * std::sin(89.0f * 0.017453292f), 1e-4f);
-    EXPECT_NEAR(d.z, 10.0f * std::cos(89.5f * 0.017453292f), 1e-4f) << "the horizontal part is not rescaled";
+    EXPECT_NEAR(d.z, 8.0f * std::cos(89.5f * 0.017453292f), 1e-4f) << "the horizontal part is not rescaled";
 }
 
 TEST(CameraRotation, TurningSlowsDownAsTheViewNarrows)
