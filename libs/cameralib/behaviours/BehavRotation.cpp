@@ -57,6 +57,8 @@ void CXR_BehavRotation::Apply(CameraContext& context)
             m_blend.Stop();
         m_bOrbiting = p.m_bRotateAroundTarget;
     }
+    // Orbiting needs a target to turn about: without one the frame is left alone.
+    if (p.m_bRotateAroundTarget && !context.target) return;
     float yaw = m_horizontal.Evaluate(context) * kCamDegToRad;
     float pitch = m_vertical.Evaluate(context) * kCamDegToRad;
     if (m_roll.IsBound()) context.frameFlags |= 8;
@@ -64,8 +66,7 @@ void CXR_BehavRotation::Apply(CameraContext& context)
     const ZUN::GVector3 u = Normalized(context.up);
     ZUN::GVector3 side, vertical;
 
-    // Orbiting needs a target to turn about; without one the frame is a free look.
-    if (p.m_bRotateAroundTarget && context.target) {
+    if (p.m_bRotateAroundTarget) {
         ZUN::GVector3 pivot;
         if (!context.target->GetCenterPoint(pivot)) pivot = RowOf(*context.target->GetMatrix(0), 3);
         pivot += p.m_vTargetOffset;

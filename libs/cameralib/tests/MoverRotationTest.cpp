@@ -306,6 +306,13 @@ TEST(CameraRotation, EntryIntoOrbitingEasesAndStopsWhenSwitchedOff)
         rotation.Apply(context);
         EXPECT_NEAR(context.position.z, expected[frame], 1e-4f) << frame;
     }
+    // Without a target there is nothing to orbit: the frame is left as the camera gave it.
+    context.target = nullptr;
+    LookFrom(context, {0, 0, -10}, {0, 0, 3});
+    rotation.Apply(context);
+    ExpectNear(context.position, {0, 0, -10});
+    ExpectNear(context.interest, {0, 0, 3});
+    context.target = &car;
     p.m_bRotateAroundTarget = false;
     LookFrom(context, {0, 0, -10}, {0, 0, 0});
     rotation.Apply(context);
