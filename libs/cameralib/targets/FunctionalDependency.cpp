@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "libs/cameralib/core/CameraContext.h"
+#include "libs/cameralib/core/CameraMng.h"
 
 namespace cameralib {
 
@@ -38,8 +39,16 @@ void CXR_FunctionalDependency::Resolve(CameraContext& context)
         m_pVariable = nullptr;
         return;
     }
-    m_pVariable = context.target->FindStateVar(ZUN::CObjectId(m_params.m_sInputName.c_str()));
-    if (m_pVariable) m_pSource = context.target;
+    const ZUN::CObjectId id(m_params.m_sInputName.c_str());
+    m_pVariable = context.target->FindStateVar(id);
+    if (m_pVariable) {
+        m_pSource = context.target;
+        return;
+    }
+    // Variables of the whole field (leader's gap ...) sit on the manager's target list.
+    CXR_BaseTargetList* list = context.manager ? context.manager->GetTargetList() : nullptr;
+    m_pVariable = list ? list->FindStateVar(id) : nullptr;
+    if (m_pVariable) m_pSource = list;
 }
 
 float CXR_FunctionalDependency::GetRawValue(CameraContext& context) const

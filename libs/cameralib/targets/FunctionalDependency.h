@@ -30,7 +30,8 @@ public:
     float Evaluate(CameraContext& context);
     // The variable as the target gives it, 0 without a target or variable.
     float GetRawValue(CameraContext& context) const;
-    // Finds the variable by name on the context's current target.
+    // Finds the variable by name on the context's current target, else on the manager's
+    // target list.
     void Resolve(CameraContext& context);
 
 private:
@@ -46,7 +47,7 @@ private:
     float m_fFallingHalvingTime = 1.0f;
     CXR_FunctionalDependencySource::BaseStateVar* m_pVariable = nullptr;
     CXR_FunctionalDependencySource* m_pSource = nullptr;
-    // The target the variable was looked up on: a switch of target resolves again.
+    // The target the variable was looked up for: a change of target resolves again.
     const CXR_BaseTarget* m_pResolvedTarget = nullptr;
 };
 

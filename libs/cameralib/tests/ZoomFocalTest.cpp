@@ -9,6 +9,8 @@
 #include "libs/cameralib/behaviours/BehavReplayZoom.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/genericlib/Memory.h"
 
 using namespace camtest;
 using namespace cameralib;
@@ -192,6 +194,43 @@ TEST(CameraExtraFocal, FixedValueOrTheTargetsVariable)
     focal.OnActivate(context);
     focal.Apply(context);
     EXPECT_FLOAT_EQ(context.lodFovDeg, 0.5f) << "the mapped value, not degrees";
+}
+
+namespace zoomfocal {
+
+// A field of cars publishing the gap to the leader.
+struct FieldList : CXR_DefaultTargetList {
+    float gap = 0.25f;
+    FieldList() { AddStateVar<FieldList>("LeaderGap", &FieldList::Gap); }
+    float Gap() const { return gap; }
+};
+
+} // namespace zoomfocal
+
+TEST(CameraExtraFocal, DependencyFindsVariablesOnTheTargetListAndFollowsATargetChange)
+{
+    auto* list = MemNew<zoomfocal::FieldList>();
+    CXR_CameraMng mng(list);
+    CameraContext& context = mng.GetContext();
+    PosedTarget first, second;
+    first.speed = 0.5f;
+    second.speed = 0.75f;
+    context.target = &first;
+    CXR_BehavExtraFocal::SXR_Params p;
+    p.m_sDependency.m_sInputName = "LeaderGap";
+    CXR_BehavExtraFocal focal;
+    focal.Init(&p);
+    focal.OnActivate(context);
+    focal.Apply(context);
+    EXPECT_FLOAT_EQ(context.lodFovDeg, 0.25f);
+    p.m_sDependency.m_sInputName = "Speed";
+    focal.OnActivate(context);
+    focal.Apply(context);
+    EXPECT_FLOAT_EQ(context.lodFovDeg, 0.5f);
+    context.target = &second;
+    focal.Apply(context);
+    EXPECT_FLOAT_EQ(context.lodFovDeg, 0.75f) << "the new target's variable";
+    context.target = nullptr;
 }
 
 TEST(CameraNearplaneAdjuster, ScalesTheNearPlaneAndDetailWithTheZoom)
