@@ -318,16 +318,6 @@ public:
         Detail::DescribeMember<M>(p, Detail::OffsetOf(full) + Detail::OffsetOf(inner), true);
         return p;
     }
-    // The same two levels down ("Outer.Middle.Member" names on the outer class).
-    template <typename M, typename S2, typename S, typename B>
-    Property& NestedMember(const char* name, S B::*outer, S2 S::*middle, M S2::*inner)
-    {
-        static_assert(std::is_base_of_v<B, T>, "the structure must belong to the class or a base");
-        S T::*full = outer;
-        Property& p = Add(name);
-        Detail::DescribeMember<M>(p, Detail::OffsetOf(full) + Detail::OffsetOf(middle) + Detail::OffsetOf(inner), true);
-        return p;
-    }
     // An enumeration member with an explicit item table.
     template <typename M, typename B>
     Property& Member(const char* name, M B::*member, const XmlEnum& items)

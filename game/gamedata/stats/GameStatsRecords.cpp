@@ -5,6 +5,23 @@
 namespace GameStats {
 
 namespace {
+
+// Describes a member two records down under a dotted name of the outer class
+// ("HallOfFameStats.General.StageWonInARow"), at the member's own offset.
+template <typename M, typename S2, typename S, typename T>
+ZUN::Metadata::Property& DeepMember(ZUN::Metadata::ClassBuilder<T>& c, const char* name, S T::*outer, S2 S::*middle,
+                                    M S2::*inner)
+{
+    using ZUN::Metadata::Detail::OffsetOf;
+    ZUN::Metadata::Property& p = c.NestedMember(name, outer, middle);
+    const bool saved = p.bSaved;
+    p.FreeAccessor();
+    p.Construct(name, ZUN::Metadata::kTypeInteger);
+    p.bSaved = saved;
+    ZUN::Metadata::Detail::DescribeMember<M>(p, OffsetOf(outer) + OffsetOf(middle) + OffsetOf(inner), true);
+    return p;
+}
+
 // The keys the game-stats registry files the registered records under.
 constexpr uint64_t kStatsContainerId = ZUN::Hash64("StatsContainer");
 constexpr uint64_t kTracksRecordStatsId = ZUN::Hash64("TracksRecordStats");
@@ -175,17 +192,17 @@ ZUN_METADATA_DEFINE(GlobalStats, "GameStats_GlobalStats")
     constexpr auto single = &CategoryStats::SinglePlayerOnlyStats;
     c.Parent<dblib::Statistic>();
     c.Member("HallOfFameStats", &GlobalStats::HallOfFameStats);
-    c.NestedMember("HallOfFameStats.General.FavouriteStage", hall, general, &G::FavouriteStage);
-    c.NestedMember("HallOfFameStats.General.FavouriteCar", hall, general, &G::FavouriteCar);
-    c.NestedMember("HallOfFameStats.General.FavouriteDriver", hall, general, &G::FavouriteDriver);
-    c.NestedMember("HallOfFameStats.General.FavouriteSurface", hall, general, &G::FavouriteSurface);
-    c.NestedMember("HallOfFameStats.General.CurrentStageInARowWithoutDamage", hall, general, &G::CurrentStageInARowWithoutDamage);
-    c.NestedMember("HallOfFameStats.General.StageInARowWithoutDamage", hall, general, &G::StageInARowWithoutDamage);
-    c.NestedMember("HallOfFameStats.General.CurrentStageWonInARow", hall, general, &G::CurrentStageWonInARow);
-    c.NestedMember("HallOfFameStats.General.StageWonInARow", hall, general, &G::StageWonInARow);
-    c.NestedMember("HallOfFameStats.SinglePlayerOnlyStats.CurrentRalliesWonInARow", hall, single, &E::CurrentRalliesWonInARow);
-    c.NestedMember("HallOfFameStats.SinglePlayerOnlyStats.RalliesWonInARow", hall, single, &E::RalliesWonInARow);
-    c.NestedMember("HallOfFameStats.SinglePlayerOnlyStats.FavouriteRally", hall, single, &E::FavouriteRally);
+    DeepMember(c, "HallOfFameStats.General.FavouriteStage", hall, general, &G::FavouriteStage);
+    DeepMember(c, "HallOfFameStats.General.FavouriteCar", hall, general, &G::FavouriteCar);
+    DeepMember(c, "HallOfFameStats.General.FavouriteDriver", hall, general, &G::FavouriteDriver);
+    DeepMember(c, "HallOfFameStats.General.FavouriteSurface", hall, general, &G::FavouriteSurface);
+    DeepMember(c, "HallOfFameStats.General.CurrentStageInARowWithoutDamage", hall, general, &G::CurrentStageInARowWithoutDamage);
+    DeepMember(c, "HallOfFameStats.General.StageInARowWithoutDamage", hall, general, &G::StageInARowWithoutDamage);
+    DeepMember(c, "HallOfFameStats.General.CurrentStageWonInARow", hall, general, &G::CurrentStageWonInARow);
+    DeepMember(c, "HallOfFameStats.General.StageWonInARow", hall, general, &G::StageWonInARow);
+    DeepMember(c, "HallOfFameStats.SinglePlayerOnlyStats.CurrentRalliesWonInARow", hall, single, &E::CurrentRalliesWonInARow);
+    DeepMember(c, "HallOfFameStats.SinglePlayerOnlyStats.RalliesWonInARow", hall, single, &E::RalliesWonInARow);
+    DeepMember(c, "HallOfFameStats.SinglePlayerOnlyStats.FavouriteRally", hall, single, &E::FavouriteRally);
     c.Member("CategoriesStats", &GlobalStats::CategoriesStats);
     c.Member("FavouriteCategory", &GlobalStats::FavouriteCategory);
     c.Member("Pilots", &GlobalStats::Pilots);

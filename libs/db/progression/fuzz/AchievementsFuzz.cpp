@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "libs/db/progression/Achievement.h"
 #include "libs/db/progression/StatisticRecords.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
