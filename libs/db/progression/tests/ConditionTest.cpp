@@ -51,6 +51,10 @@ TEST(Condition, QueriesAggregateCompareAndMatchByKind)
     s.Race.MaxSpeed = 150.5f;
     std::strcpy(s.Race.Weather, "Rain");
     s.Race.Position = 3;
+    // Below zero: "max" starts from the first value, not from the accumulator's 0.
+    ASSERT_TRUE(s.General.Teams.Resize(2));
+    s.General.Teams[0].HumanWonRaces = -4;
+    s.General.Teams[1].HumanWonRaces = -2;
 
     struct Case {
         const char* query;
@@ -85,7 +89,9 @@ TEST(Condition, QueriesAggregateCompareAndMatchByKind)
         {"", "", "", "", true},                    // an empty query holds
         {"Unpublished/Race/Position", "", "equals", "0", false},
         {"TestStats/Race", "", "", "", false},     // a record, not a value
-        {"TestStats/General/Teams/HumanWonRaces", "count", "equals", "0", false}, // reaches nothing
+        {"TestStats/General/Teams/HumanWonRaces", "max", "equals", "-2", true},
+        {"TestStats/General/Teams/HumanWonRaces", "min", "equals", "-4", true},
+        {"TestStats/General/Challenges/WonGolds", "count", "equals", "0", false}, // reaches nothing
     };
     for (const Case& c : cases) {
         dblib::QueryCondition condition;
