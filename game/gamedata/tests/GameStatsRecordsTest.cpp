@@ -201,6 +201,8 @@ TEST(GameStatsRecords, TheRegisteredContainerIsFoundAndQueriedUntilUnregistered)
     GameStats::StatsContainer container;
     container.m_eStatsMode = GameStats::StatsMode::Online;
     container.m_OfflineGameStats.HallOfFameStats.General.StageWonInARow = 3;
+    const char16_t name[] = u"Col de Brumelle";
+    std::memcpy(container.m_OfflineGameStats.FavouriteCategory.m_zsFavouriteName, name, sizeof(name));
     ASSERT_TRUE(registry->Register("GameStats_StatsContainer", &container, GameStats::StatsContainer::GetMetaClass()));
     EXPECT_EQ(registry->Find(ZUN::Hash64("StatsContainer")), &container);
     EXPECT_EQ(&container.GetActiveStats(), &container.m_OnlineGameStats);
@@ -217,6 +219,8 @@ TEST(GameStatsRecords, TheRegisteredContainerIsFoundAndQueriedUntilUnregistered)
         {"GameStats_StatsContainer/StatsMode", "", "SPLIT", false}, // no such item
         {"GameStats_StatsContainer/m_OfflineGameStats/HallOfFameStats.General.StageWonInARow", "equals", "3", true},
         {"GameStats_StatsContainer/Class_Id", "equals", "Statistic", true},
+        {"GameStats_StatsContainer/m_OfflineGameStats/FavouriteCategory/m_zsFavouriteName", "", "COL DE brumelle", true},
+        {"GameStats_StatsContainer/m_OfflineGameStats/FavouriteCategory/m_zsFavouriteName", "", "Col de Brume", false},
     };
     for (const Case& c : cases) {
         dblib::QueryCondition condition;
