@@ -26,15 +26,53 @@ const DriveScript::Phase kSamplePhases[] = {
     {"rest", DriveScript::Kind::Rest, 10.0f, Pedals(0, 0)},
     {"launch", DriveScript::Kind::Launch, 4.0f, Pedals(127, 0)},
     {"slow", DriveScript::Kind::Slow, 1.0f, Pedals(0, 110)},
-    {"steer", DriveScript::Kind::SteerOneWay, 1.2f, Pedals(50, 0, -14)},
-    {"steer back", DriveScript::Kind::SteerOtherWay, 2.4f, Pedals(50, 0, 14)},
-    {"line up", DriveScript::Kind::Straighten, 1.2f, Pedals(50, 0, -14)},
+    {"steer", DriveScript::Kind::SteerOneWay, 1.2f, Pedals(30, 0, -14)},
+    {"steer back", DriveScript::Kind::SteerOtherWay, 2.4f, Pedals(30, 0, 14)},
+    {"line up", DriveScript::Kind::Straighten, 1.2f, Pedals(30, 0, -14)},
     {"brake", DriveScript::Kind::Brake, 4.0f, Pedals(0, 127)},
     {"release", DriveScript::Kind::Release, 3.0f, Pedals(0, 0)},
 };
 
 
 ZUN::GVector3 Forward(const ZUN::GMatrix& m) { return {m.m[2][0], m.m[2][1], m.m[2][2]}; }
+ZUN::GVector3 Right(const ZUN::GMatrix& m) { return {m.m[0][0], m.m[0][1], m.m[0][2]}; }
+
+constexpr float kPi = 3.14159265f;
+constexpr float kCornerRadius = 25.0f;   // m
+constexpr float kCornerTolerance = 1.0f; // m off the line
+constexpr uint8_t kFullThrottle = 127;
+
+int Steps(float seconds, float dt) { return std::max(1, int(std::lround(seconds / dt))); }
+
+// The steer byte that gives the steered wheels this angle (radians, positive to the right):
+// the input turns left for positive values, full scale at the vehicle's steering lock.
+uint8_t SteerFor(const Vehicle& vehicle, float angle)
+{
+    const float lock = vehicle.GetMaxSteer();
+    const float x = lock > 0.0f ? std::clamp(-angle / lock, -1.0f, 1.0f) : 0.0f;
+    return uint8_t(int8_t(std::lround(x * 127.0f)));
+}
+
+// Distance between the axles along the heading, from the wheels' contact points.
+float Wheelbase(const Vehicle& vehicle)
+{
+    const ZUN::GVector3 forward = Forward(vehicle.m_oReference.m_mRotation);
+    float front = -1e9f, rear = 1e9f;
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) {
+        const float along = (vehicle.GetWheel(i)->m_vPos - vehicle.m_oReference.m_vPos).Dot(forward);
+        front = std::max(front, along);
+        rear = std::min(rear, along);
+    }
+    return vehicle.GetWheelCount() > 1 ? front - rear : 0.0f;
+}
+
+Vehicle::Input Drive(uint8_t throttle, uint8_t steer = 0)
+{
+    Vehicle::Input input;
+    input.cThrottle = throttle;
+    input.cSteer = steer;
+    return input;
+}
 
 } // namespace
 
@@ -121,6 +159,115 @@ DriveScript::Report DriveScript::Run(Vehicle& vehicle, float dt, const std::func
         if (phase.kind == Kind::SteerOtherWay) report.turnOtherWay = turn;
     }
     return report;
+}
+
+void DriveScript::PlaceOnOpenGround(Vehicle& vehicle, const ZUN::GVector3& point,
+                                    const CollisionLib::MaterialEntry* surface)
+{
+    PlaceStandInVehicle(vehicle, point, 0.0f);
+    if (!surface) return;
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i) vehicle.GetWheel(i)->GetContactPatch().SetMaterial(*surface);
+}
+
+float DriveScript::DriftAngle(const Vehicle& vehicle)
+{
+    const CIReference& frame = vehicle.m_oReference;
+    const ZUN::GVector3 forward = Forward(frame.m_mRotation);
+    const ZUN::GVector3 v{frame.m_vSpeed.x, 0.0f, frame.m_vSpeed.z};
+    const ZUN::GVector3 f{forward.x, 0.0f, forward.z};
+    if (v.Length() < 0.5f) return 0.0f;
+    return std::atan2(std::fabs(f.x * v.z - f.z * v.x), f.Dot(v)) * (180.0f / kPi);
+}
+
+void DriveScript::DriveCorner(Vehicle& vehicle, float dt, Handling& out)
+{
+    const CIReference& frame = vehicle.m_oReference;
+    const float wheelbase = Wheelbase(vehicle);
+    const ZUN::GVector3 start = frame.m_vPos;
+    const ZUN::GVector3 centre = start + Right(frame.m_mRotation) * kCornerRadius;
+    out.cornerSpeed = 0.0f;
+    for (int i = 0, steps = Steps(12.0f, dt); i < steps; ++i) {
+        // The driver looks ahead along the circle (turning right) by about 0.7 s, and steers
+        // for the arc that meets the line there.
+        const ZUN::GVector3 d{frame.m_vPos.x - centre.x, 0.0f, frame.m_vPos.z - centre.z};
+        const float along = std::atan2(d.z, d.x) - std::max(6.0f, 0.7f * vehicle.m_fSpeed) / kCornerRadius;
+        const ZUN::GVector3 target{centre.x + kCornerRadius * std::cos(along), frame.m_vPos.y,
+                                   centre.z + kCornerRadius * std::sin(along)};
+        const ZUN::GVector3 to = target - frame.m_vPos;
+        const float side = to.Dot(Right(frame.m_mRotation)), ahead = to.Dot(Forward(frame.m_mRotation));
+        const float curvature = 2.0f * side / std::max(side * side + ahead * ahead, 1.0f);
+        vehicle.m_sInput = Drive(kFullThrottle, SteerFor(vehicle, std::atan(wheelbase * curvature)));
+        StepStandInVehicle(vehicle, dt);
+        const ZUN::GVector3 e{frame.m_vPos.x - centre.x, 0.0f, frame.m_vPos.z - centre.z};
+        // Once the car runs a metre off the line the corner is lost.
+        if (std::fabs(e.Length() - kCornerRadius) > kCornerTolerance) break;
+        out.cornerSpeed = std::max(out.cornerSpeed, vehicle.m_fSpeed * 3.6f);
+    }
+}
+
+void DriveScript::DrivePartThrottle(Vehicle& vehicle, float dt, bool sixty, Handling& out)
+{
+    const ZUN::GVector3 start = vehicle.m_oReference.m_vPos;
+    const int steps = Steps(sixty ? 20.0f : 10.0f, dt);
+    const Vehicle::Input input = Drive(uint8_t(std::lround((sixty ? 0.6f : 0.4f) * 127.0f)));
+    if (sixty) out.time50 = -1.0f;
+    for (int i = 0; i < steps; ++i) {
+        vehicle.m_sInput = input;
+        StepStandInVehicle(vehicle, dt);
+        if (sixty && out.time50 < 0.0f && vehicle.m_fSpeed * 3.6f >= 50.0f) out.time50 = float(i + 1) * dt;
+    }
+    if (!sixty) out.crawlDistance = (vehicle.m_oReference.m_vPos - start).Length();
+}
+
+void DriveScript::DriveTopSpeed(Vehicle& vehicle, float dt, Handling& out)
+{
+    out.topSpeedUpShifts = 0;
+    out.topSpeed = 0.0f;
+    int gear = vehicle.GetEngine().GetGear();
+    for (int i = 0, steps = Steps(60.0f, dt); i < steps; ++i) {
+        vehicle.m_sInput = Drive(kFullThrottle);
+        StepStandInVehicle(vehicle, dt);
+        const int now = vehicle.GetEngine().GetGear();
+        if (now > gear && gear >= 1) ++out.topSpeedUpShifts;
+        gear = now;
+        out.topSpeed = std::max(out.topSpeed, vehicle.m_fSpeed * 3.6f);
+    }
+}
+
+void DriveScript::DriveLiftOff(Vehicle& vehicle, float dt, Handling& out)
+{
+    out.liftOffDrift = 0.0f;
+    out.liftOffRpm = 0.0f;
+    for (int i = 0, steps = Steps(30.0f, dt); i < steps && vehicle.m_fSpeed * 3.6f < 100.0f; ++i) {
+        vehicle.m_sInput = Drive(kFullThrottle);
+        StepStandInVehicle(vehicle, dt);
+    }
+    const Vehicle::Input lift = Drive(0, SteerFor(vehicle, 3.0f * kPi / 180.0f));
+    for (int i = 0, steps = Steps(4.0f, dt); i < steps; ++i) {
+        vehicle.m_sInput = lift;
+        StepStandInVehicle(vehicle, dt);
+        out.liftOffDrift = std::max(out.liftOffDrift, DriftAngle(vehicle));
+        out.liftOffRpm = std::max(out.liftOffRpm, vehicle.GetEngine().GetRpm());
+    }
+}
+
+void DriveScript::HandlingBands(const Handling& h, Band (&bands)[kHandlingBands])
+{
+    bands[0] = {"esc corner", h.cornerSpeed > 30.0f};
+    bands[1] = {"part throttle", h.crawlDistance > 5.0f && h.time50 >= 0.0f};
+    bands[2] = {"top speed", h.topSpeedUpShifts <= 6};
+    // A spin turns the car across its path; a slide the driver catches stays well short of it.
+    bands[3] = {"lift-off", h.liftOffDrift < 20.0f};
+}
+
+std::string DriveScript::BrokenHandlingBands(const Handling& h)
+{
+    Band bands[kHandlingBands];
+    HandlingBands(h, bands);
+    std::string broken;
+    for (const Band& b : bands)
+        if (!b.kept) broken += std::string(broken.empty() ? "" : ", ") + b.name;
+    return broken;
 }
 
 std::string DriveScript::BrokenBands(const Report& r, float step)

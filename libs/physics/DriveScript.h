@@ -1,12 +1,18 @@
 // A scripted drive: input records held for set times, fed to a vehicle step by step in the
 // race's step through the stand-in physics driver, with what the drive showed gathered
-// phase by phase. The sample drive rests, pulls away, weaves, brakes and backs away.
+// phase by phase. The sample drive rests, pulls away, weaves, brakes and backs away. The
+// handling drives each try one thing a player does: a tight corner at full throttle, part
+// throttle, a top-speed run, lifting off in a fast bend.
 #pragma once
 #include <cstddef>
 #include <functional>
 #include <string>
 
 #include "libs/physics/Vehicle.h"
+
+namespace CollisionLib {
+struct MaterialEntry;
+}
 
 namespace Physics {
 
@@ -74,6 +80,48 @@ public:
     // start line, the end 200 m on), measured once every step of that length: empty when the
     // report keeps them all, otherwise the names of those it broke, comma separated.
     static std::string BrokenBands(const Report& report, float step);
+
+    // The handling drives: each starts from a car at rest on open level ground, in gear
+    // choice, aids and inputs as a player drives it, and measures one thing a player feels.
+    struct Handling {
+        float cornerSpeed = 0.0f;   // km/h: the most at full throttle on a 25 m circle, within 1 m of it
+        float crawlDistance = 0.0f; // m covered in 10 s at 40 % throttle
+        float time50 = -1.0f;       // s to 50 km/h at 60 % throttle; negative when not within 20 s
+        int topSpeedUpShifts = 0;   // in 60 s at full throttle
+        float topSpeed = 0.0f;      // km/h reached in those 60 s
+        float liftOffDrift = 0.0f;  // degrees: the largest drift angle in 4 s after lifting off
+        float liftOffRpm = 0.0f;    // the highest engine speed in those 4 s
+    };
+
+    // Holds the car on the 25 m circle whose centre lies to its right, at full throttle.
+    static void DriveCorner(Vehicle& vehicle, float dt, Handling& out);
+    // 40 % throttle for 10 s (crawlDistance) or 60 % for up to 20 s (time50), straight on.
+    static void DrivePartThrottle(Vehicle& vehicle, float dt, bool sixty, Handling& out);
+    // Full throttle for 60 s, straight on.
+    static void DriveTopSpeed(Vehicle& vehicle, float dt, Handling& out);
+    // Full throttle to 100 km/h, then 3 degrees of wheel angle to the right and the throttle
+    // shut at once, held 4 s.
+    static void DriveLiftOff(Vehicle& vehicle, float dt, Handling& out);
+
+    // The handling bands: "esc corner", "part throttle", "top speed", "lift-off", each with
+    // whether the drives kept it.
+    struct Band {
+        const char* name;
+        bool kept;
+    };
+    static constexpr size_t kHandlingBands = 4;
+    static void HandlingBands(const Handling& handling, Band (&bands)[kHandlingBands]);
+    // Names of the handling bands broken, comma separated; empty when all are kept.
+    static std::string BrokenHandlingBands(const Handling& handling);
+
+    // Puts the car at rest on open level ground through point, heading along +z, every
+    // wheel's contact on that plane and of that surface (none keeps the contacts' own): no
+    // borders and no terrain follower, room for the corner and the long runs.
+    static void PlaceOnOpenGround(Vehicle& vehicle, const ZUN::GVector3& point,
+                                  const CollisionLib::MaterialEntry* surface);
+
+    // Angle between the chassis' heading and its ground velocity, degrees 0 .. 180.
+    static float DriftAngle(const Vehicle& vehicle);
 
 private:
     const Phase* m_phases;

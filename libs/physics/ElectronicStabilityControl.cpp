@@ -146,8 +146,11 @@ void ElectronicStabilityControl::Correct(float k, const ZUN::GVector3& c)
     const float realistic = m_isActive ? p.RealisticIntensity : p.RealisticOffIntensity;
     const float arcade = m_isActive ? p.ArcadeIntensity : p.ArcadeOffIntensity;
     if (realistic > 0.0f || arcade > 0.0f) {
-        // Counter-steering: a rear wheel; otherwise the front wheel outside the slide.
-        const int index = counterSteering ? (s < 0.0f ? 1 : 3) : (side ? 0 : 2);
+        // The wheel on the side away from the nose, whose braking yaws the car back onto its
+        // path: a rear one while the driver counter-steers, otherwise the front one. Wheels 0
+        // and 1 are on the left (the chassis' -x), 2 and 3 on the right; without side the
+        // nose has turned right of the path; a negative steer steers right.
+        const int index = counterSteering ? (s < 0.0f ? 3 : 1) : (side ? 2 : 0);
         Wheel* w = v.GetWheel(index);
         const Suspension* suspension = v.GetSuspension(index);
         if (w) {

@@ -3,7 +3,9 @@
 // the sample car on the sample stage through the race's stand-in set-up, in the race's
 // rigid-body world with its chassis a body of the catalogue's shape (it prints that world),
 // plays the sample drive's input table in the race's 0.04 s step and prints time, gear,
-// rpm, speed and position, then what the drive showed and the drive bands it broke.
+// rpm, speed and position, then what the drive showed; then the handling drives on open
+// level ground, in a rigid-body world of their own ("esc corner", "part throttle", "top
+// speed", "lift-off"), each band by name, and the bands it broke.
 //
 //   drivedemo [INSTALLATION_FOLDER] [--every=STEPS]
 // The folder defaults to the build's sample installation; a row is printed every STEPS
@@ -21,6 +23,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerFileSystem.h"
@@ -58,6 +61,27 @@ struct EngineDelete {
     template <typename T>
     void operator()(T* p) const { MemDeleteObject(p); }
 };
+
+// The sample car from its catalogue entry and tuning with the automatic gearbox; with aids,
+// as a player drives it by default: the anti-lock brakes and the stability control on,
+// traction control off.
+bool SetUpCar(Physics::Vehicle& car, Physics::World& world, bool aids, std::string* why, std::string* missing)
+{
+    Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, why, missing);
+    if (!tuning) return false;
+    const char* fault = Physics::SetUpStandInVehicle(car, *tuning, &world);
+    MemDeleteObject(tuning);
+    if (*fault) {
+        if (why) *why = std::string("the car cannot be set up: ") + fault;
+        return false;
+    }
+    Physics::RealismSettings settings;
+    settings.bAutoTransmission = true;
+    settings.bAntilockBrakingSystem = settings.bElectronicStabilityControl = aids;
+    car.ApplyRealismSettings(settings);
+    car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
+    return true;
+}
 
 int Drive(int every)
 {
@@ -97,16 +121,8 @@ int Drive(int every)
     // Goes before the world (its chassis body leaves the world first).
     Physics::Vehicle car{ZUN::CObjectId(kCar)};
     std::string why, missing;
-    Physics::Vehicle::DataProperties* tuning = Physics::LoadStandInTuning(car, &why, &missing);
-    if (!tuning) return Fail(why);
+    if (!SetUpCar(car, *world, false, &why, &missing)) return Fail(why);
     if (!missing.empty()) std::printf("the tuning leaves out: %s\n", missing.c_str());
-    const char* fault = Physics::SetUpStandInVehicle(car, *tuning, world.get());
-    MemDeleteObject(tuning);
-    if (*fault) return Fail(std::string("the car cannot be set up: ") + fault);
-    Physics::RealismSettings settings;
-    settings.bAutoTransmission = true;
-    car.ApplyRealismSettings(settings);
-    car.m_uiFlags = Physics::Vehicle::kFlagPlayerDriven;
     if (!Physics::PlaceStandInVehicleOnTerrain(car, *ground, kStartX, kStartZ, 0.0f))
         return Fail("no ground at the start");
     std::printf("%s (%d wheels, %.0f kg) on the test stage at (%.1f, %.2f, %.1f), %d physics steps a %.2f s race step\n",
@@ -140,7 +156,52 @@ int Drive(int every)
                 double(r.backwardDistance));
     std::printf("let go: %.2f km/h in gear %d\n", double(r.endSpeed), r.endGear);
     const std::string broken = Physics::DriveScript::BrokenBands(r, kRaceStep);
-    if (!broken.empty()) return Fail("drive bands broken: " + broken);
+
+    // The handling drives, each with a car of its own at rest on the stage's surface at the
+    // start, laid flat and open: in a rigid-body world without the stage, whose climb the
+    // chassis would meet on the long runs.
+    CollisionLib::TerrainFollower* probe = ground->CreateFollowerAt(kStartX, kStartZ);
+    if (!probe) return Fail("no ground at the start");
+    probe->Update({kStartX, 0.0f, kStartZ});
+    const ZUN::GVector3 start{kStartX, probe->GetPosition().y, kStartZ};
+    const CollisionLib::MaterialEntry* surface = probe->GetSurfaceMaterial();
+    MemDeleteObject(probe);
+    std::unique_ptr<Physics::BulletWorld, EngineDelete> open(
+        MemNew<Physics::BulletWorld>(&factory.GetData(), Physics::BulletWorld::kDefaultPoolSize,
+                                     Physics::BulletWorld::kDefaultPoolSize));
+    if (!open || !open->IsReady()) return Fail("the rigid-body world of the handling drives cannot be built");
+    open->SetFixedStep(kRaceStep);
+    using Physics::DriveScript;
+    DriveScript::Handling h;
+    const auto drive = [&](const auto& run) {
+        Physics::Vehicle fresh{ZUN::CObjectId(kCar)};
+        std::string failed;
+        if (!SetUpCar(fresh, *open, true, &failed, nullptr) || !fresh.GetBody()) return false;
+        DriveScript::PlaceOnOpenGround(fresh, start, surface);
+        run(fresh);
+        return true;
+    };
+    if (!drive([&](Physics::Vehicle& c) { DriveScript::DriveCorner(c, kRaceStep, h); }) ||
+        !drive([&](Physics::Vehicle& c) { DriveScript::DrivePartThrottle(c, kRaceStep, false, h); }) ||
+        !drive([&](Physics::Vehicle& c) { DriveScript::DrivePartThrottle(c, kRaceStep, true, h); }) ||
+        !drive([&](Physics::Vehicle& c) { DriveScript::DriveTopSpeed(c, kRaceStep, h); }) ||
+        !drive([&](Physics::Vehicle& c) { DriveScript::DriveLiftOff(c, kRaceStep, h); }))
+        return Fail("the car cannot be set up again in the handling drives' world");
+    DriveScript::Band bands[DriveScript::kHandlingBands];
+    DriveScript::HandlingBands(h, bands);
+    const char* mark[2] = {"BROKEN", "kept"};
+    std::printf("esc corner: %.1f km/h at full throttle on a 25 m circle, stability control on (over 30): %s\n",
+                double(h.cornerSpeed), mark[bands[0].kept]);
+    std::printf("part throttle: %.1f m in 10 s at 40 %%, 50 km/h after %.2f s at 60 %% (moves; within 20 s): %s\n",
+                double(h.crawlDistance), double(h.time50), mark[bands[1].kept]);
+    std::printf("top speed: %d shift(s) up in 60 s at full throttle, %.1f km/h (at most 6): %s\n",
+                h.topSpeedUpShifts, double(h.topSpeed), mark[bands[2].kept]);
+    std::printf("lift-off: at most %.1f degrees of drift, %.0f rpm, lifting at 100 km/h with 3 degrees of lock "
+                "(under 20): %s\n",
+                double(h.liftOffDrift), double(h.liftOffRpm), mark[bands[3].kept]);
+    const std::string handling = DriveScript::BrokenHandlingBands(h);
+    if (!broken.empty() || !handling.empty())
+        return Fail("drive bands broken: " + broken + (broken.empty() || handling.empty() ? "" : ", ") + handling);
     std::printf("drivedemo: every drive band kept\n");
     return 0;
 }

@@ -144,13 +144,14 @@ TEST(StabilityControl, CutsTheThrottleAndBrakesAWheelInASlide)
     ASSERT_TRUE(esc->IsActive());
     // The wheels' lever arms across the chassis, as the race's set-up gives them.
     for (int i = 0; i < 4; ++i) s.car.GetSuspension(i)->SetSpokeToCMOffset({i < 2 ? -0.78f : 0.78f, -0.3f, 1.25f});
-    Slide(s.car, 20.0f, 6.0f);
+    // The sample's aid starts at 4 degrees.
+    Slide(s.car, 20.0f, 9.0f);
     s.car.m_fThrottle = 1.0f;
     esc->UpdateControls(0.04f);
     // 5 degrees past the start of a 10-degree span: half throttle.
     EXPECT_NEAR(s.car.m_fThrottle, 0.5f, 1e-3f);
     EXPECT_TRUE(esc->IsIntervening());
-    EXPECT_NEAR(esc->GetPreviousDriftAngle(), 6.0f * 0.0174532924f, 1e-4f);
+    EXPECT_NEAR(esc->GetPreviousDriftAngle(), 9.0f * 0.0174532924f, 1e-4f);
     float pedal = 0.0f;
     for (int i = 0; i < 4; ++i) pedal = std::max(pedal, s.car.GetWheel(i)->m_brake.GetPedal());
     const float speedShare = (20.0f - 2.7777779f) / (69.444443f - 2.7777779f);
@@ -158,6 +159,45 @@ TEST(StabilityControl, CutsTheThrottleAndBrakesAWheelInASlide)
     // The yaw torque: the braked wheel's force times its lever, about the up axis.
     EXPECT_NEAR(std::fabs(s.car.m_oReference.m_vTorque.y), 3500.0f * std::pow(0.5f, 1.2f) * speedShare * 5.0f * 0.78f,
                 1.0f);
+}
+
+TEST(StabilityControl, BrakesTheWheelThatTurnsTheCarBackOutOfTheSlide)
+{
+    // Wheels 0 and 1 on the left (-x), 2 and 3 on the right; 0 and 2 steer. A braked wheel
+    // at x pulls the nose toward its own side: the yaw torque about +y is x times the
+    // force, and a positive yaw turns +z toward +x.
+    struct Case {
+        const char* what;
+        float drift; // degrees of heading right of the path (nose toward +x)
+        float steer; // wheel angle, radians; positive steers toward -x
+        int wheel;
+    };
+    const Case cases[] = {
+        {"nose right, steering into the turn", 9.0f, -0.05f, 0},
+        {"nose right, counter-steering", 9.0f, 0.05f, 1},
+        {"nose left, steering into the turn", -9.0f, 0.05f, 2},
+        {"nose left, counter-steering", -9.0f, -0.05f, 3},
+    };
+    for (const Case& c : cases) {
+        SampleCar s;
+        auto* esc = Element<ElectronicStabilityControl>(s.car, "ESC");
+        ASSERT_NE(esc, nullptr);
+        for (int i = 0; i < 4; ++i) s.car.GetSuspension(i)->SetSpokeToCMOffset({i < 2 ? -0.78f : 0.78f, -0.3f, 1.25f});
+        Slide(s.car, 20.0f, c.drift);
+        s.car.SetSteer(c.steer);
+        const float noseX = s.car.m_oReference.m_mRotation.m[2][0];
+        ASSERT_GT(noseX * c.drift, 0.0f) << c.what;
+        s.car.m_fThrottle = 1.0f;
+        esc->UpdateControls(0.04f);
+        for (int i = 0; i < 4; ++i) {
+            const float pedal = s.car.GetWheel(i)->m_brake.GetPedal();
+            if (i == c.wheel) EXPECT_GT(pedal, 0.0f) << c.what;
+            else EXPECT_EQ(pedal, 0.0f) << c.what << ", wheel " << i;
+        }
+        // The braked wheel sits on the side away from the nose, and the yaw turns the nose back.
+        EXPECT_LT(s.car.GetSuspension(c.wheel)->m_spokeToCMOffset.x * noseX, 0.0f) << c.what;
+        EXPECT_LT(s.car.m_oReference.m_vTorque.y * noseX, 0.0f) << c.what;
+    }
 }
 
 TEST(StabilityControl, StaysIdleWhereItMayNotAct)
@@ -219,8 +259,7 @@ TEST(StabilityControl, FadesInAfterTheSecondaryBrakeAndHalvesOnTheWayBack)
     ASSERT_GT(full, 0.0f);
     // Shrinking from 8 to 8 - a little: half the response of a growing slide at that angle.
     const float shrinking = pedalAfter(7.0f);
-    ElectronicStabilityControl::Properties p;
-    ElectronicStabilityControl* fresh = Make<ElectronicStabilityControl>(s.car, p);
+    ElectronicStabilityControl* fresh = Make<ElectronicStabilityControl>(s.car, esc->Properties1);
     Slide(s.car, 30.0f, 7.0f);
     fresh->UpdateControls(0.04f);
     float growing = 0.0f;
@@ -702,7 +741,7 @@ TEST(DrivingAids, SampleTuningGivesAnglesInDegrees)
     for (const VehicleElement::Properties* p : tuning->VehicleElement)
         if (!esc) esc = dynamic_cast<const ElectronicStabilityControl::Properties*>(p);
     ASSERT_NE(esc, nullptr);
-    EXPECT_NEAR(esc->StartAngle, 0.017453292f, 1e-7f);
+    EXPECT_NEAR(esc->StartAngle, 4.0f * 0.017453292f, 1e-7f);
     EXPECT_NEAR(esc->MaxAngle, 0.17453292f, 1e-6f);
     // The aids are control units to the metadata too.
     const ZUN::Metadata::Class* cls = ElectronicStabilityControl::GetMetaClass();
