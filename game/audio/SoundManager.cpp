@@ -86,6 +86,12 @@ CXR_Mixer* Mixer()
 
 const uint64_t kNoneReverb = ZUN::Hash64("NONE");
 
+// The loader made the settings through their class's instancer; they go back the same way.
+void FreeAudioConfig(soundLib::AudioConfig* config)
+{
+    if (config) soundLib::AudioConfig::GetMetaClass()->GetInstancer()->Destroy(config);
+}
+
 } // namespace
 
 uint64_t CXR_SoundManager::InvalidReverbId()
@@ -121,7 +127,7 @@ CXR_SoundManager::CXR_SoundManager()
 CXR_SoundManager::~CXR_SoundManager()
 {
     ClearAll();
-    delete m_pAudioConfig;
+    FreeAudioConfig(m_pAudioConfig);
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
@@ -134,7 +140,7 @@ bool CXR_SoundManager::LoadAudioGeneralSettings(const char* path)
                       (loader.GetError().empty() ? "could not be read" : loader.GetError());
         return false;
     }
-    delete m_pAudioConfig;
+    FreeAudioConfig(m_pAudioConfig);
     m_pAudioConfig = config;
     CXR_Mixer* mixer = Mixer();
     for (soundLib::MasterVolume& volume : config->MasterVolume) {
