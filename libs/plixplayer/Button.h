@@ -41,10 +41,16 @@ public:
     bool HasFrameStep() const override { return true; }
     bool Draws() const override { return false; }
     bool NeedsDrawPreparation() const override { return true; }
+    // The sound of the transition the next press causes does not play (a page plays its own).
+    void SuppressTransitionSound() { m_bSuppressSound = true; }
+    bool IsTransitionSoundSuppressed() const { return m_bSuppressSound; }
 
     bool m_bTrackAsMenu = false;
     std::vector<Record> m_aRecords;
     CXR_ZAction* m_pActions = nullptr;
     std::vector<CondAction> m_aCondActions;
     std::unique_ptr<SoundRecord> m_pSound;
+
+private:
+    bool m_bSuppressSound = false;
 };

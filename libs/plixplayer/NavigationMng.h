@@ -3,6 +3,8 @@
 // transition lock (set while a transition runs or a "FRM_NAV_DIS" label stands) and hold.
 #pragma once
 
+class CXR_ZPlacedObj;
+
 class CXR_ZNavigationMng {
 public:
     void SetEnabled(bool on) { m_bEnabled = on; }
@@ -11,6 +13,8 @@ public:
     bool IsTransitionLocked() const { return m_bLock; }
     void SetHold(bool on) { m_bHold = on; }
     bool IsHeld() const { return m_bHold; }
+    // The object that has the focus; none until the navigation moves it.
+    CXR_ZPlacedObj* GetFocusObject() const { return m_pFocus; }
     void Frame() {}
     void Clear() {}
     void ResetForPads() {}
@@ -21,4 +25,5 @@ private:
     bool m_bEnabled = true;
     bool m_bLock = false;
     bool m_bHold = false;
+    CXR_ZPlacedObj* m_pFocus = nullptr;
 };

@@ -30,7 +30,24 @@ CXR_ZPlacedObj::CXR_ZPlacedObj(uint16_t depth, CXR_ZPlacedObj* parent, CXR_ZDisp
     Link();
 }
 
-CXR_ZPlacedObj::~CXR_ZPlacedObj() { Unlink(); }
+CXR_ZPlacedObj::~CXR_ZPlacedObj()
+{
+    // An object released without leaving the stage first still lets its binding go.
+    DetachBindings();
+    Unlink();
+}
+
+void CXR_ZPlacedObj::DetachBindings()
+{
+    IXR_ZInterfaceR* binding = m_pRegister;
+    m_pRegister = nullptr;
+    if (binding) binding->Detach();
+    m_pLabelBinding = nullptr;
+    m_pFrameBinding = nullptr;
+    m_pDraw = nullptr;
+    m_pTransformOverride = nullptr;
+    m_pColourOverride = nullptr;
+}
 
 CXR_ZFlashFile* CXR_ZPlacedObj::GetMovie() const { return m_pOwner->GetMovie(); }
 
@@ -128,7 +145,7 @@ void CXR_ZPlacedObj::Init()
 void CXR_ZPlacedObj::Uninit()
 {
     if (IsInitialised()) {
-        if (m_pRegister) m_pRegister->Detach();
+        DetachBindings();
         m_uiMoreFlags &= uint8_t(~kInitialised);
         if (m_pCharacter && PlatformMatches()) m_pCharacter->Release();
     }

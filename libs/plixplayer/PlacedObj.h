@@ -63,6 +63,11 @@ public:
         m_pLabelBinding = binding;
         if (alsoFrame) m_pFrameBinding = binding;
     }
+    void SetLabelBinding(IXR_ZInterfaceA* binding) { m_pLabelBinding = binding; }
+    void SetFrameBinding(IXR_ZInterfaceA* binding) { m_pFrameBinding = binding; }
+    // Tells the registered binding that the object goes and forgets every binding hook, so
+    // that nothing points from the object to a binding, or from a binding to the object.
+    void DetachBindings();
     IXR_ZInterfaceR* GetRegisterInterface() const { return m_pRegister; }
     IXR_ZInterfaceD* GetDrawInterface() const { return m_pDraw; }
     IXR_ZInterfaceA* GetLabelBinding() const { return m_pLabelBinding; }
@@ -97,6 +102,7 @@ public:
     const ZUN::GMatrix& GetLocalMatrix() const { return m_oLocal; }
     const ZUN::GMatrix& GetWorldMatrix() const { return m_oWorld; }
     const ZUN::GMatrix* GetTransformOverride() const { return m_pTransformOverride; }
+    const CXR_ZColorTransform* GetColorTransformOverride() const { return m_pColourOverride; }
     bool HasLocalMatrix() const { return m_uiFlags & kMatrixSet; }
     bool HasPlaceColor() const { return m_uiFlags & kColourSet; }
     const CXR_ZColorTransform& GetPlaceColor() const { return m_oPlaceColour; }
@@ -116,6 +122,7 @@ public:
     }
     const char* GetInstanceName() const { return m_szName; }
     bool IsSkinned() const { return m_bSkinned; }
+    void SetSkinned(bool on) { m_bSkinned = on; }
     CXR_ZPlacedObj* GetParent() const { return m_pParent; }
     CXR_ZPlacedObj* GetFirstChild() const { return m_pFirstChild; }
     CXR_ZPlacedObj* GetNext() const { return m_pNext; }

@@ -24,6 +24,9 @@ public:
     virtual void OnAfterFrame(float dt) {}
     // A named object was placed.
     virtual void OnObjectEvent(CXR_ZPlacedObj* object) {}
+    // A named object of this movie was placed or a binding became active on it; the views
+    // that want to know derive.
+    virtual void NotifyObjectObservers(CXR_ZPlacedObj* object) {}
     // The label number "FRM_NAV_EN<n>" labels are meant for; -1 for none.
     virtual int32_t GetNavigationVariant() const { return -1; }
 };

@@ -7,5 +7,8 @@ public:
     virtual ~IXR_ZInterfaceD() = default;
     // False skips the object's character and children this frame.
     virtual bool PreDraw(float dt) { return true; }
+    // After the object and its children were drawn (or skipped).
     virtual void PostDraw(float dt) {}
+    virtual void* GetChildNode() { return nullptr; }
+    virtual void* GetNode() { return nullptr; }
 };

@@ -8,6 +8,7 @@
 #include "libs/genericlib/MetadataClass.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/savesystem/Serializable.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "platform/engine/Hash.h"
 
@@ -95,20 +96,62 @@ void BufferStream::Fold(const char* name, size_t n)
 uint32_t BufferStream::IdOf(const void* object)
 {
     if (!object) return 0;
-    auto [it, added] = m_writeIds.emplace(object, uint32_t(m_writeIds.size() + 1));
-    return it->second;
+    return m_writeIds.Insert(reinterpret_cast<uintptr_t>(object), 0, uint32_t(m_writeIds.Count() + 1));
 }
 
-void BufferStream::Field(const char* name, ZUN::Metadata::PropertyTypeCode type, void* value)
+void BufferStream::FailAt(size_t offset, const char* what)
+{
+    const bool first = m_uiErrorBits == 0 && !m_szFailWhat;
+    Fail(kErrorFormat, what);
+    if (first) m_uiFailOffset = offset;
+}
+
+void BufferStream::Fail(uint32_t code, const char* what)
+{
+    if (code == 0) return;
+    if (m_uiErrorBits == 0 && !m_szFailWhat) {
+        m_szFailWhat = what ? what : "inconsistent data";
+        m_uiFailOffset = GetPosition();
+    }
+    m_uiErrorBits |= code;
+}
+
+std::string BufferStream::DescribeFailure() const
+{
+    if (!m_szFailWhat) return {};
+    return std::string(m_szFailWhat) + " at offset " + std::to_string(m_uiFailOffset);
+}
+
+void BufferStream::Field(const char* name, ZUN::Metadata::PropertyTypeCode type, void* value, bool transient)
 {
     Property p(name ? name : "Unnamed", type);
     p.bSaved = true;
-    SerializeMember(p, value, 1);
+    SerializeMember(p, value, 1, transient);
 }
 
-void BufferStream::SerializeObjectId(const char* name, ZUN::CObjectId* value)
+void BufferStream::SerializeStored(const char* name, void* value, size_t n)
 {
-    SerializeObject(name ? name : "Unnamed", ZUN::Metadata::GetObjectIdClass(), value);
+    Fold(name ? name : "Unnamed", n);
+    uint8_t* at = Advance(n);
+    if (!at || m_bSkipData) return;
+    if (IsParsing()) std::memcpy(value, at, n);
+    else if (m_eMode == kModeWrite) std::memcpy(at, value, n);
+}
+
+void BufferStream::SerializeObjectId(const char* name, ZUN::CObjectId* value, bool transient)
+{
+    Property p(name ? name : "Unnamed", ZUN::Metadata::kTypeStruct);
+    p.psStruct = const_cast<Class*>(ZUN::Metadata::GetObjectIdClass());
+    p.bSaved = true;
+    SerializeMember(p, value, 1, transient);
+}
+
+void BufferStream::SerializeSerializable(const char* name, Serializable* value, bool transient)
+{
+    Property p(name ? name : "Unnamed", ZUN::Metadata::kTypeStruct);
+    p.psStruct = Serializable::GetMetaClass();
+    p.bSaved = true;
+    SerializeMember(p, value, 1, transient);
 }
 
 void BufferStream::SerializeValues(const Property& p, void* address, size_t count)
@@ -132,6 +175,13 @@ void BufferStream::SerializeValues(const Property& p, void* address, size_t coun
     }
     if (m_eMode == kModeWrite) {
         std::memcpy(at, object, n);
+        if (IsTextInPlace(p)) {
+            // What lies past the terminator is left over from earlier texts: stored as 0.
+            const size_t unit = p.eType == ZUN::Metadata::kTypeString ? 1 : 2;
+            size_t end = 0;
+            while (end + unit <= n && (at[end] != 0 || (unit == 2 && at[end + 1] != 0))) end += unit;
+            if (end < n) std::memset(at + end, 0, n - end);
+        }
         return;
     }
     if (m_eMode != kModeRead) return;
@@ -159,36 +209,63 @@ bool BufferStream::SerializeRaw(const char* name, void* address, size_t n)
     return true;
 }
 
-bool BufferStream::SerializePointer(const char* name, void** slot, bool& present)
+bool BufferStream::ParsePointer(const char* name, void** slot, uint32_t& expected, bool transient)
 {
-    // Stored references are the per-stream ids of the objects, 0 for none.
-    uint32_t id = m_eMode == kModeRead ? 0u : IdOf(*slot);
-    bool moved = SerializeRaw(name, &id, 4);
-    if (m_eMode != kModeRead) {
-        present = *slot != nullptr;
-        return moved;
+    uint32_t id = 0;
+    const size_t at = GetPosition();
+    SerializeStored(name, &id, 4);
+    expected = id;
+    if (m_bOverflow || m_bSkipData) return false;
+    if (id == 0) {
+        if (m_eMode == kModeRead) *slot = nullptr;
+        return false;
     }
-    present = moved && id != 0;
-    if (present && !*slot) {
+    if (void** known = m_readIds.Find(id, 0)) {
+        // Written once and referenced again: the slot shares the object read before.
+        if (*slot && *slot != *known) {
+            FailAt(at, "a shared reference whose slot holds another object");
+        } else if (m_eMode == kModeRead) {
+            *slot = *known;
+        }
+        return false;
+    }
+    if (transient) {
+        // No body is stored behind a transient reference: nothing to point at.
+        if (m_eMode == kModeRead) *slot = nullptr;
+        return false;
+    }
+    if (!*slot) {
         // The format names no class, so there is nothing to read the stored body into.
-        Fail(kErrorFormat);
-        present = false;
+        Fail(kErrorFormat, "a stored object without an object to read it into");
+        return false;
     }
-    return moved;
+    if (m_readObjects.Contains(reinterpret_cast<uintptr_t>(*slot), 0)) {
+        // Two stored objects would land in one: the second would overwrite the first.
+        Fail(kErrorFormat, "two stored objects for one shared object");
+        return false;
+    }
+    return true;
 }
 
-bool BufferStream::BeginObject(const SerializeContext& context)
+bool BufferStream::BeginObject(const SerializeContext& context, bool bodyFollows, uint32_t expectedId)
 {
     if (context.bTransient) return false;
-    auto key = std::make_pair(static_cast<const void*>(context.pObject), context.pClass);
-    if (m_bTracking && context.iLevel == 0 && m_visited.count(key)) return false;
-    if (m_eMode == kModeRead) {
+    const uintptr_t object = reinterpret_cast<uintptr_t>(context.pObject);
+    const uintptr_t cls = reinterpret_cast<uintptr_t>(context.pClass);
+    // A pointer's body is announced by its stored reference; a member in place can only
+    // be judged by this side's objects, as the writer judged by its own.
+    if (!bodyFollows && m_bTracking && context.iLevel == 0 && m_visited.Contains(object, cls)) return false;
+    if (IsParsing()) {
         uint32_t id = 0;
-        SerializeInt("Unnamed", &id);
-        m_readIds[id] = context.pObject;
-        if (m_bTracking) m_visited.insert(key);
+        const size_t at = GetPosition();
+        SerializeStoredInt("Unnamed", &id);
+        if (bodyFollows && id != expectedId && !m_bOverflow) FailAt(at, "an object whose id differs from its reference");
+        // A later object stored under an id already read takes the id over.
+        m_readIds.Insert(id, 0, nullptr) = context.pObject;
+        m_readObjects.Insert(object, 0, 0);
+        if (m_bTracking) m_visited.Insert(object, cls, 0);
     } else {
-        if (m_bTracking) m_visited.insert(key);
+        if (m_bTracking) m_visited.Insert(object, cls, 0);
         uint32_t id = IdOf(context.pObject);
         SerializeInt("Unnamed", &id);
     }
@@ -209,7 +286,7 @@ void BufferStream::EndObject()
     } else if (m_eMode == kModeCheck) {
         if (!at || ZUN::LoadLittleEndian<uint32_t>(at) != word) {
             m_bVerifyOk = false;
-            Fail(kErrorFormat);
+            Fail(kErrorFormat, at ? "a check word of another layout" : "a missing check word");
         }
     }
     m_bCheckGuard = false;
@@ -235,13 +312,13 @@ void BufferStream::SerializeParts(SerializeContext& context, const Class* cls)
     }
 }
 
-void BufferStream::SerializeMember(const Property& p, void* address, size_t count)
+void BufferStream::SerializeMember(const Property& p, void* address, size_t count, bool transient)
 {
     if (!p.bSaved) return;
     if (count != 1) {
         uint32_t stored = uint32_t(count);
-        SerializeInt("Count", &stored);
-        if (m_eMode == kModeRead && stored != count) Fail(kErrorFormat);
+        SerializeStoredInt("Count", &stored);
+        if (IsParsing() && !m_bOverflow && stored != count) Fail(kErrorFormat, "an element count of another length");
     }
     if (p.eType != ZUN::Metadata::kTypeStruct || !p.psStruct) {
         SerializeValues(p, address, count);
@@ -249,22 +326,28 @@ void BufferStream::SerializeMember(const Property& p, void* address, size_t coun
     }
     const size_t stride = p.bPointer ? sizeof(void*) : p.psStruct->GetByteSize();
     for (size_t i = 0; i < count && address; ++i)
-        SerializeElementObject(p, static_cast<uint8_t*>(address) + i * stride);
+        SerializeElementObject(p, static_cast<uint8_t*>(address) + i * stride, transient);
 }
 
-bool BufferStream::SerializeElementObject(const Property& p, void* slot)
+bool BufferStream::SerializeElementObject(const Property& p, void* slot, bool transient)
 {
     void* object = p.bPointer ? *static_cast<void**>(slot) : slot;
-    const Class* cls = p.psStruct;
-    if (object) cls = cls->ResolveDynamicClass(object);
+    bool bodyFollows = false;
+    uint32_t expected = 0;
     if (p.bPointer) {
-        bool present = false;
-        SerializePointer(p.szName, static_cast<void**>(slot), present);
-        if (!present) return false;
+        if (IsParsing()) {
+            bodyFollows = ParsePointer(p.szName, static_cast<void**>(slot), expected, transient);
+            if (!bodyFollows) return false;
+        } else {
+            uint32_t id = IdOf(object);
+            SerializeRaw(p.szName, &id, 4);
+            if (!object) return false;
+        }
     }
     if (!object) return false;
-    SerializeContext context{this, cls, p.szName, object, 0, false};
-    if (BeginObject(context)) {
+    const Class* cls = p.psStruct->ResolveDynamicClass(object);
+    SerializeContext context{this, cls, p.szName, object, 0, transient};
+    if (BeginObject(context, bodyFollows, expected)) {
         SerializeParts(context, cls);
         EndObject();
     }
@@ -286,7 +369,7 @@ bool BufferStream::SerializeObjectPointer(const char* name, const Class* cls, vo
     p.psStruct = const_cast<Class*>(cls);
     p.bPointer = true;
     p.bSaved = true;
-    return SerializeElementObject(p, slot);
+    return SerializeElementObject(p, slot, false);
 }
 
 } // namespace SaveSystem

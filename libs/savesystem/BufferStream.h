@@ -5,12 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
-#include <utility>
+#include <string>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/MetadataProperty.h"
+#include "libs/savesystem/AddressTable.h"
 #include "libs/savesystem/Serializer.h"
 
 namespace ZUN {
@@ -20,6 +19,7 @@ class CObjectId;
 namespace SaveSystem {
 
 class SerializerTable;
+class Serializable;
 
 class BufferStream {
 public:
@@ -31,6 +31,8 @@ public:
     };
     // Error bit of a format or consistency fault.
     static constexpr uint32_t kErrorFormat = 1;
+    // Error bit the codec adds when the buffer ended before the data did.
+    static constexpr uint32_t kErrorOverflow = 2;
 
     // The buffer stays the caller's; count mode takes none.
     BufferStream(SerializerTable& table, Mode mode, void* buffer, size_t size);
@@ -42,8 +44,15 @@ public:
     bool IsWriting() const { return m_eMode == kModeWrite; }
     SerializerTable& GetTable() { return m_table; }
 
-    void Fail(uint32_t code) { m_uiErrorBits |= code; }
+    void Fail(uint32_t code) { Fail(code, nullptr); }
+    // The first failure keeps what was wrong and where, for the loader's message.
+    void Fail(uint32_t code, const char* what);
     uint32_t GetErrorBits() const { return m_uiErrorBits; }
+    // "what at offset N" of the first failure (or of the first overflow); "" when none.
+    std::string DescribeFailure() const;
+    // Shared objects written once (on unless the codec says otherwise).
+    void SetTracking(bool on) { m_bTracking = on; }
+    bool IsTracking() const { return m_bTracking; }
     // An access would have passed the buffer's end; nothing was moved by it.
     bool HasOverflowed() const { return m_bOverflow; }
     // Either of the two: what a loader checks before it keeps anything read.
@@ -63,7 +72,10 @@ public:
 
     // Moves one member (its saved elements from `address`, which for a pointer member is
     // the address of its first pointer slot).
-    void SerializeMember(const ZUN::Metadata::Property& property, void* address, size_t count);
+    // A transient structure member keeps its place (its count, a pointer's reference) but
+    // no object is written behind it.
+    void SerializeMember(const ZUN::Metadata::Property& property, void* address, size_t count,
+                         bool transient = false);
     // One object under a name, its parts through the table's serializers.
     void SerializeObject(const char* name, const ZUN::Metadata::Class* cls, void* object);
     // The object a pointer slot holds: its reference, then its body. Answers whether an
@@ -74,23 +86,72 @@ public:
     // A block of n bytes, never swapped. False when no bytes were moved.
     bool SerializeRaw(const char* name, void* address, size_t n);
 
-    // One field each, under its name ("Unnamed" when null).
-    void SerializeInt(const char* name, int32_t* value) { Field(name, ZUN::Metadata::kTypeInteger, value); }
-    void SerializeInt(const char* name, uint32_t* value) { Field(name, ZUN::Metadata::kTypeInteger, value); }
-    void SerializeFloat(const char* name, float* value) { Field(name, ZUN::Metadata::kTypeFloat, value); }
-    void SerializeBool(const char* name, bool* value) { Field(name, ZUN::Metadata::kTypeBoolean, value); }
-    void SerializeUInt8(const char* name, uint8_t* value) { Field(name, ZUN::Metadata::kTypeByte, value); }
-    void SerializeUInt64(const char* name, uint64_t* value) { Field(name, ZUN::Metadata::kTypeHash64, value); }
-    void SerializeObjectId(const char* name, ZUN::CObjectId* value);
+    // One field each, under its name ("Unnamed" when null). The transient mark only matters
+    // to nested objects: values are moved whatever it says.
+    void SerializeInt(const char* name, int32_t* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeInteger, value, transient);
+    }
+    void SerializeInt(const char* name, uint32_t* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeInteger, value, transient);
+    }
+    void SerializeFloat(const char* name, float* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeFloat, value, transient);
+    }
+    void SerializeBool(const char* name, bool* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeBoolean, value, transient);
+    }
+    // Four bytes in the format: the value's two, then two zeros.
+    void SerializeInt16(const char* name, int16_t* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeShort, value, transient);
+    }
+    void SerializeUInt8(const char* name, uint8_t* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeByte, value, transient);
+    }
+    // One character, moved as it is (no terminator forced on it).
+    void SerializeChar(const char* name, char* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeChar, value, transient);
+    }
+    void SerializeUInt64(const char* name, uint64_t* value, bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeHash64, value, transient);
+    }
+    void SerializeObjectId(const char* name, ZUN::CObjectId* value, bool transient = false);
+    // An object that moves its own fields (its Serialize), nested under a name.
+    void SerializeSerializable(const char* name, Serializable* value, bool transient = false);
+    // The space a record keeps for later versions: the format moves one byte of it.
+    void SerializeReservedSpace(const char* name, uint8_t (&space)[1024], bool transient = false)
+    {
+        Field(name, ZUN::Metadata::kTypeByte, space, transient);
+    }
+    // A value the caller keeps outside any object (a count, a reference, a frame field): it
+    // is read in the check mode too, where object members are never touched.
+    void SerializeStoredInt(const char* name, uint32_t* value) { SerializeStored(name, value, 4); }
+    void SerializeStoredChar(const char* name, char* value) { SerializeStored(name, value, 1); }
+    // n bytes of such a value, as they lie (little-endian on every target we build).
+    void SerializeStored(const char* name, void* value, size_t n);
 
     // Bytes one element of a kind takes in the format (0 for unknown kinds).
     static size_t ElementSize(const ZUN::Metadata::Property& property);
 
 private:
-    void Field(const char* name, ZUN::Metadata::PropertyTypeCode type, void* value);
-    bool SerializeElementObject(const ZUN::Metadata::Property& property, void* slot);
-    bool SerializePointer(const char* name, void** slot, bool& present);
-    bool BeginObject(const SerializeContext& context);
+    void Field(const char* name, ZUN::Metadata::PropertyTypeCode type, void* value, bool transient);
+    bool SerializeElementObject(const ZUN::Metadata::Property& property, void* slot, bool transient);
+    // Reading and checking: the stored reference decides. 0 empties the slot; an id read
+    // before points the slot at the object read under it (no body follows); a new id's
+    // body follows and fills the slot's object. Answers whether a body follows; `expected`
+    // is the id that body must carry.
+    bool ParsePointer(const char* name, void** slot, uint32_t& expected, bool transient);
+    // A format fault found at an earlier offset than the current one.
+    void FailAt(size_t offset, const char* what);
+    bool IsParsing() const { return m_eMode == kModeRead || m_eMode == kModeCheck; }
+    bool BeginObject(const SerializeContext& context, bool bodyFollows, uint32_t expectedId);
     void EndObject();
     void SerializeParts(SerializeContext& context, const ZUN::Metadata::Class* cls);
     void Fold(const char* name, size_t n);
@@ -113,9 +174,12 @@ private:
     bool m_bSkipData = false;
     size_t m_uiTotal = 0;
     ZUN::CGrowableArray<uint32_t> m_aCheckWords;
-    std::map<uint32_t, void*> m_readIds;          // reading: stored id -> object read under it
-    std::map<const void*, uint32_t> m_writeIds;   // other modes: object -> its id in the data
-    std::set<std::pair<const void*, const ZUN::Metadata::Class*>> m_visited;
+    AddressTable<void*> m_readIds;        // reading: stored id -> object read under it
+    AddressTable<uint8_t> m_readObjects;  // reading: objects a stored body filled
+    const char* m_szFailWhat = nullptr;
+    size_t m_uiFailOffset = 0;
+    AddressTable<uint32_t> m_writeIds;    // other modes: object -> its id in the data
+    AddressTable<uint8_t> m_visited;      // (object, class) already moved
 };
 
 } // namespace SaveSystem

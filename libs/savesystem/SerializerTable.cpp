@@ -1,11 +1,16 @@
 // The per-class choice of serializer.
 #include "libs/savesystem/SerializerTable.h"
 
+#include "libs/genericlib/MetadataClass.h"
+
 namespace SaveSystem {
 
-void SerializerTable::Register(const ZUN::Metadata::Class* cls, ISerializer* serializer)
+void SerializerTable::Register(const ZUN::Metadata::Class* cls, ISerializer* serializer, bool linked)
 {
-    if (cls && serializer) m_entries[cls] = serializer;
+    if (!cls || !serializer) return;
+    m_entries[cls] = serializer;
+    if (!linked) return;
+    for (const ZUN::Metadata::Class* c = cls->GetSubclassLink(); c; c = c->GetSubclassLink()) m_entries[c] = serializer;
 }
 
 ISerializer& SerializerTable::Find(const ZUN::Metadata::Class* cls)

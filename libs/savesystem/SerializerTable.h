@@ -9,8 +9,9 @@ namespace SaveSystem {
 
 class SerializerTable {
 public:
-    // Replaces an earlier entry. The table does not own the serializer.
-    void Register(const ZUN::Metadata::Class* cls, ISerializer* serializer);
+    // Replaces an earlier entry. The table does not own the serializer. `linked` gives the
+    // same serializer to the classes registered after this one in its family.
+    void Register(const ZUN::Metadata::Class* cls, ISerializer* serializer, bool linked = false);
     ISerializer& Find(const ZUN::Metadata::Class* cls);
 
 private:

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/render/MemBufferOutputStream.h"
+#include "platform/engine/MemBufferOutputStream.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {

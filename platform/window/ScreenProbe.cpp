@@ -6,7 +6,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace ZUN {
 
@@ -64,7 +66,16 @@ uint32_t Channel(unsigned long pixel, unsigned long mask)
 
 } // namespace
 
-ScreenProbe::ScreenProbe() : m_state(std::make_unique<State>()) { m_state->display = XOpenDisplay(nullptr); }
+ScreenProbe::ScreenProbe() : m_state(std::make_unique<State>())
+{
+    // A display that is there can still turn a connection away for a moment (a server busy
+    // closing the last client's resources): a probe tries for up to a second before it
+    // reports that there is none.
+    for (int attempt = 0; attempt < 50 && !m_state->display; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_state->display = XOpenDisplay(nullptr);
+    }
+}
 
 ScreenProbe::~ScreenProbe()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "libs/savesystem/tests/StreamRecords.h"
@@ -22,5 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read.SerializeObject("Root", StreamRecords::Stage::GetMetaClass(), &stage);
     SaveSystem::BufferStream check(table, SaveSystem::BufferStream::kModeCheck, bytes.data(), bytes.size());
     check.SerializeObject("Root", StreamRecords::Stage::GetMetaClass(), &stage);
+    // Through the codec as loaders read: framed, checked whole, then read.
+    StreamRecords::Split leaderAgain;
+    StreamRecords::Stage framed;
+    framed.m_pLeader = &leaderAgain;
+    framed.m_pSecond = &leaderAgain;
+    SaveSystem::BinaryObjectCodec codec(table);
+    codec.Verify(StreamRecords::Stage::GetMetaClass(), &framed, bytes.data(), bytes.size());
+    codec.Read(StreamRecords::Stage::GetMetaClass(), &framed, bytes.data(), bytes.size());
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/render/MemBufferOutputStream.h"
+#include "platform/engine/MemBufferOutputStream.h"
 
 #include <cstring>
 

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/engine/OutputStream.h"
+
 namespace ZUN {
 
-class MemBufferOutputStream {
+class MemBufferOutputStream : public OutputStream {
 public:
     MemBufferOutputStream(void* buffer, size_t capacity)
         : m_pBuffer(static_cast<uint8_t*>(buffer)), m_capacity(buffer ? capacity : 0)
@@ -14,7 +16,7 @@ public:
     }
 
     // False (nothing written) when the bytes do not fit.
-    bool Write(const void* data, size_t size);
+    bool Write(const void* data, size_t size) override;
     bool WriteZeros(size_t size);
     size_t GetSize() const { return m_size; }
     size_t GetCapacity() const { return m_capacity; }

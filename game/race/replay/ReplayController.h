@@ -1,0 +1,85 @@
+// The heart of replay and rewind: drives a list of replay elements in lock-step over one
+// frame counter. Each fixed race step it lets every element record the current frame; in
+// playback it steps all elements forwards or backwards, blends between frames, seeks, or cuts
+// the recording after a frame so that the race can go on from there. It keeps the range of
+// frames that can be replayed.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Replay {
+
+class ReplayElement;
+
+class ReplayController {
+public:
+    // maxReplayElements: room reserved for elements, and the mark of no highlight element.
+    // framesPerSlot and slotCount are kept for the state spill stream. The three texts
+    // identify the game and version a replay file belongs to.
+    ReplayController(uint32_t maxReplayElements, uint32_t framesPerSlot, uint32_t slotCount, const char* magic,
+                     const char* gameName, const char* version);
+    ReplayController(const ReplayController&) = delete;
+    ReplayController& operator=(const ReplayController&) = delete;
+    virtual ~ReplayController();
+
+    // Plays the current frame forwards on every element and advances; true while more
+    // recorded frames follow.
+    virtual bool StepForward();
+    // Plays the current frame backwards on every element and steps back; true while earlier
+    // frames remain.
+    virtual bool StepBackward();
+    virtual void Seek(uint32_t frame);
+    // Makes the frame current and drops everything recorded for it and after it.
+    virtual void Truncate(uint32_t frame);
+    // Records the current frame on every element and advances.
+    virtual void RecordStep();
+
+    // Takes ownership of the element and appends it; returns whether it owns a ring.
+    bool AddElement(ReplayElement* element, bool highlight);
+    void ResetElements();
+    void Reset();
+    void ResetToFrame(uint32_t frame);
+    void BlendForward(uint32_t frame, float fraction);
+    void BlendBackward(uint32_t frame, float fraction);
+    bool IsAnyBufferFull() const;
+    bool HasStateBuffers() const { return m_bHasStateBuffers; }
+    uint32_t GetKeyFrameInterval() const { return m_uKeyFrameInterval; }
+    void SetKeyFrameInterval(uint32_t interval) { m_uKeyFrameInterval = interval; }
+    uint32_t GetCurrentFrame() const { return m_uCurrentFrame; }
+    uint32_t GetFirstFrame() const { return m_uFirstFrame; }
+    uint32_t GetLastFrame() const { return m_uLastFrame; }
+    // The frame the highlight element kept for this frame, or 0 (also without one).
+    uint32_t KeepHighlight(uint32_t frame);
+    bool DropHighlight(uint32_t frame);
+    // Resets the other controller and exchanges rings with it, element by element of the same
+    // index: this controller receives the other's emptied rings, the other this one's with
+    // their contents. Refused, with the reason and nothing exchanged, when an element has no
+    // partner of its kind and record size.
+    bool AdoptStateBuffers(ReplayController& other, std::string& error);
+
+    size_t GetElementCount() const { return m_apElements.size(); }
+    ReplayElement* GetElement(size_t index) const { return m_apElements[index].get(); }
+    uint32_t GetFramesPerSlot() const { return m_uFramesPerSlot; }
+    uint32_t GetSlotCount() const { return m_uSlotCount; }
+    // The 64-bit hashes of the three identification texts, in the order given.
+    const uint64_t* GetIdentificationHashes() const { return m_auIdHashes; }
+
+private:
+    ReplayElement* FindPartner(uint32_t index) const;
+
+    std::vector<std::unique_ptr<ReplayElement>> m_apElements;
+    uint32_t m_uHighlightIndex;
+    uint32_t m_uCurrentFrame = 1;
+    uint32_t m_uFramesPerSlot;
+    uint32_t m_uSlotCount;
+    uint32_t m_uElementLimit;
+    uint32_t m_uFirstFrame = 1;
+    uint32_t m_uLastFrame = 0;
+    uint32_t m_uKeyFrameInterval = 0;
+    bool m_bHasStateBuffers = true;
+    uint64_t m_auIdHashes[3];
+};
+
+} // namespace Replay

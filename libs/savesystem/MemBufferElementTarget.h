@@ -1,0 +1,30 @@
+// A save file held in a caller's memory block: saved with the block's whole capacity,
+// loaded into it when the stored bytes fit.
+#pragma once
+#include "libs/savesystem/ElementTarget.h"
+
+namespace SaveSystem {
+
+class MemBufferElementTarget : public ElementTarget {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"MemBufferElementTarget", &ElementTarget::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // All three or none: false (and nothing bound) for a null buffer or no capacity.
+    bool SetBuffer(void* buffer, uint64_t capacity, uint64_t* bytesUsed);
+
+    bool IsReady() const override { return m_pBuffer && m_uiCapacity; }
+    bool PrepareSize() override;
+    EResult Begin(Direction direction, uint8_t** buffer) override;
+    uint8_t* GetBuffer() override { return m_pBuffer; }
+    EResult End() override;
+
+    uint64_t GetCapacity() const { return m_uiCapacity; }
+
+private:
+    uint64_t m_uiCapacity = 0;
+    uint64_t* m_pBytesUsed = nullptr;
+    uint8_t* m_pBuffer = nullptr;
+};
+
+} // namespace SaveSystem

@@ -1,0 +1,108 @@
+// The small "Header" file of every game-mode save: when the slot was saved and a few facts
+// of the game in progress, so the slot list can show them without loading the game. The
+// member names are the keys of the stored form.
+#pragma once
+#include <cstdint>
+
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
+
+namespace SaveGame {
+
+class BaseSaveHeader {
+public:
+    virtual ~BaseSaveHeader() = default;
+    // The struct id of the concrete header: how a stored header finds its class.
+    virtual uint64_t GetClassId() const = 0;
+    // The local clock's date and time into the six members.
+    void StampNow();
+    // "Year" -1: the slot was never saved.
+    bool WasSaved() const { return m_sYear != -1; }
+
+    uint8_t m_ucHour = 255;
+    uint8_t m_ucMinute = 255;
+    uint8_t m_ucSecond = 255;
+    uint8_t m_ucDay = 255;
+    uint8_t m_ucMonth = 255;
+    int16_t m_sYear = -1;
+    ZUN_METADATA_DECLARE(BaseSaveHeader);
+};
+
+class DLCDependentSaveHeader : public BaseSaveHeader {
+public:
+    // Ids of the downloadable content the saved game needs.
+    ZUN::CGrowableArray<uint64_t> m_aDLCDependency;
+    int32_t m_iDependencyNum = 0;
+    ZUN_METADATA_DECLARE(DLCDependentSaveHeader);
+};
+
+class SingleRallySaveHeader : public DLCDependentSaveHeader {
+public:
+    static constexpr uint64_t kStructId = 1;
+    uint64_t GetClassId() const override { return kStructId; }
+    ZUN::CObjectId m_PilotHash;
+    ZUN::CObjectId m_CarHash;
+    ZUN::CObjectId m_RallyHash;
+    // Low 16 bits: the next stage's number; high 16 bits: its place in the rally's stages.
+    int32_t m_iCurrentEventIndex = 0;
+    int32_t m_iNumEvents = 0;
+    int32_t m_iRallyPosition = 0;
+    ZUN_METADATA_DECLARE(SingleRallySaveHeader);
+};
+
+class PartyRallySaveHeader : public DLCDependentSaveHeader {
+public:
+    static constexpr uint64_t kStructId = 2;
+    uint64_t GetClassId() const override { return kStructId; }
+    ZUN::CObjectId m_RallyHash;
+    ZUN::CObjectId m_PlayerHash;
+    uint8_t m_ucNumPlayers = 0;
+    int32_t m_iCurrentSStageIndex = 0;
+    int32_t m_iNumEvents = 0;
+    ZUN_METADATA_DECLARE(PartyRallySaveHeader);
+};
+
+class SingleChampSaveHeader : public DLCDependentSaveHeader {
+public:
+    static constexpr uint64_t kStructId = 3;
+    uint64_t GetClassId() const override { return kStructId; }
+    ZUN::CObjectId m_PilotHash;
+    ZUN::CObjectId m_CarHash;
+    ZUN::CObjectId m_RallyHash;
+    int32_t m_iCurrentRallyIndex = 0;
+    int32_t m_iNumStages = 0;
+    int32_t m_iNumRallies = 0;
+    int32_t m_iCurrentSStageIndex = 0;
+    int32_t m_iChampPosition = 0;
+    ZUN_METADATA_DECLARE(SingleChampSaveHeader);
+};
+
+class PartyChampSaveHeader : public DLCDependentSaveHeader {
+public:
+    static constexpr uint64_t kStructId = 4;
+    uint64_t GetClassId() const override { return kStructId; }
+    ZUN::CObjectId m_RallyHash;
+    ZUN::CObjectId m_FirstPlayer;
+    uint8_t m_ucNumPlayers = 0;
+    int32_t m_iNumRallies = 0;
+    int32_t m_iCurrentSStageIndex = 0;
+    int32_t m_iCurrentRallyIndex = 0;
+    int32_t m_iNumStages = 0;
+    ZUN_METADATA_DECLARE(PartyChampSaveHeader);
+};
+
+class CareerSaveHeader : public BaseSaveHeader {
+public:
+    static constexpr uint64_t kStructId = 5;
+    static constexpr size_t kNameLength = 32;
+    uint64_t GetClassId() const override { return kStructId; }
+    char16_t m_PlayerName[kNameLength] = {};
+    char16_t m_TeamName[kNameLength] = {};
+    int32_t m_RepLevel = 0;
+    int32_t m_Completion = 0;
+    int32_t m_Season = 0;
+    ZUN_METADATA_DECLARE(CareerSaveHeader);
+};
+
+} // namespace SaveGame

@@ -1,0 +1,87 @@
+// The storage work of the save system: requests are prepared against the configured
+// packages, then run at once or on the "SaveSystemCore" worker thread, one at a time; the
+// outcome reaches the requester through the request's status.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libs/savesystem/EResult.h"
+#include "libs/savesystem/OperationRequest.h"
+#include "libs/savesystem/PC_SaveDevice.h"
+#include "libs/savesystem/PackageDescriptor.h"
+#include "libs/savesystem/Serializable.h"
+#include "libs/savesystem/SerializerTable.h"
+
+namespace ZUN {
+class CThread;
+}
+
+namespace SaveSystem {
+
+class SaveSystemCore {
+public:
+    // The worker's stack.
+    static constexpr size_t kWorkerStackSize = 256 * 1024;
+
+    SaveSystemCore();
+    ~SaveSystemCore();
+    SaveSystemCore(const SaveSystemCore&) = delete;
+    SaveSystemCore& operator=(const SaveSystemCore&) = delete;
+
+    // Reads the packages, the platform properties and the title from the core
+    // configuration and hands the packages to the device. False with the reason when the
+    // file cannot be read.
+    bool ReadCoreConfiguration(const char* path, std::string* error = nullptr);
+    // The same from descriptors already made (tools, tests).
+    void SetPackages(std::vector<PackageDescriptor> packages);
+    // The user's save root; the saves go into its "Saves" folder. The core starts with the
+    // engine's (ZUN::GetSaveRoot); without one nothing is saved (26).
+    void SetRoot(const std::string& saveRoot) { m_device.SetRoot(saveRoot); }
+
+    // Fills the request and sets its status to 27 (prepared) or 23 (refused).
+    void PrepareRequest(OperationRequest* request, const ZUN::CObjectId& packageId, int32_t kind,
+                        const RequestFilter* filter, int32_t mask, const char* name, int32_t slot);
+    void PrepareModeRequest(OperationRequest* request, int32_t mode);
+    // 1 when the worker was started, else the final code (refusals: 23, 26, 19, which
+    // leave the status as it was).
+    EResult Run(OperationRequest* request, bool asynchronous);
+    // Runs the request on the calling thread.
+    EResult Execute(OperationRequest* request);
+    bool IsBusy() const { return m_bBusy.load(); }
+    // Waits for the last worker to end (tests, shutdown).
+    void WaitForWorker();
+
+    const PackageDescriptor* FindPackage(const ZUN::CObjectId& packageId) const;
+    const std::vector<PackageDescriptor>& GetPackages() const { return m_packages; }
+    PC_SaveDevice& GetDevice() { return m_device; }
+    SerializerTable& GetSerializerTable() { return m_table; }
+    const PlatformProperties& GetPlatformProperties() const { return m_properties; }
+    const TextEntryRef& GetTitleName() const { return m_titleName; }
+    int32_t CountInstances(const ZUN::CObjectId& packageId);
+
+private:
+    struct WorkerArgument {
+        SaveSystemCore* core = nullptr;
+        OperationRequest* request = nullptr;
+    };
+    static uint32_t WorkerProcedure(void* argument);
+    // The work of a request; Finish sets the status and tells the requester.
+    EResult Work(OperationRequest* request);
+    EResult Finish(OperationRequest* request, EResult result);
+    std::unique_ptr<ElementTarget> MakeTarget(const SaveFileDescriptor& file, bool bytesOnly);
+
+    TextEntryRef m_titleName;
+    std::atomic<bool> m_bBusy{false};
+    std::unique_ptr<ZUN::CThread> m_pWorker;
+    WorkerArgument m_workerArgument;
+    PlatformProperties m_properties;
+    std::vector<PackageDescriptor> m_packages; // sorted by package id
+    PC_SaveDevice m_device;
+    SerializerTable m_table;
+    SerializableSerializer m_serializableSerializer;
+};
+
+} // namespace SaveSystem

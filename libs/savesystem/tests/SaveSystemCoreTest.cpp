@@ -1,0 +1,355 @@
+// The save core: preparation and its refusals, running at once and on the worker thread,
+// saving and loading bound objects, listings with their abort, and the configuration file.
+#include "libs/savesystem/SaveSystemCore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "libs/savesystem/MetadataTargetBinder.h"
+#include "libs/savesystem/OperationStatus.h"
+#include "libs/savesystem/RawBufferTargetBinder.h"
+#include "libs/savesystem/SaveHeaderTemplates.h"
+#include "libs/savesystem/SelectableList.h"
+#include "libs/savesystem/TemplateBinderFactory.h"
+#include "libs/savesystem/TextTargetBinder.h"
+#include "libs/savesystem/tests/SaveFolder.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/Threads.h"
+
+using namespace SaveSystem;
+
+namespace {
+
+SaveFileDescriptor File(const char* id, int32_t type, int32_t contains, bool notSlottable = false)
+{
+    SaveFileDescriptor f;
+    f.id = ZUN::CObjectId(id);
+    f.fileName = id;
+    f.type = type;
+    f.contains = contains;
+    f.isNotSlottable = notSlottable;
+    return f;
+}
+
+// Waits (boundedly) until the worker has reported.
+EResult WaitFor(const OperationStatus& status)
+{
+    for (int i = 0; i < 5000; ++i) {
+        const EResult s = status.GetStatus();
+        if (s != kResultPrepared && s != kResultIdle) return s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return status.GetStatus();
+}
+
+// An object whose size cannot be known until the test lets it go: keeps a worker busy.
+struct Gate : Serializable {
+    static inline std::atomic<bool> open{true};
+    static inline std::atomic<bool> entered{false};
+    int32_t m_iValue = 0;
+    void Serialize(SerializeContext* context) override
+    {
+        entered = true;
+        while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        context->pStream->SerializeInt("Value", &m_iValue);
+    }
+};
+
+} // namespace
+
+struct CoreFixture : ::testing::Test {
+    SaveSystemCore core;
+    OperationStatus status;
+    OperationRequest request{&status};
+    SaveGame::CareerSaveHeader header;
+    uint8_t profile[16] = {};
+
+    void SetUp() override
+    {
+        PackageDescriptor settings;
+        settings.packageId = ZUN::CObjectId("SettingsPackage");
+        settings.name = "Settings";
+        settings.hasUserDefinedName = true;
+        settings.files = {File("Header", kFileTypeHeader, kContentSerializable),
+                          File("Body", kFileTypeBody, kContentMemory)};
+        PackageDescriptor career;
+        career.packageId = ZUN::CObjectId("CareerPackage");
+        career.name = "Career";
+        career.isMultiSlot = true;
+        career.slotCount = 3;
+        career.files = {File("Header", kFileTypeHeader, kContentSerializable),
+                        File("Profile", kFileTypeBody, kContentMemory, true)};
+        PackageDescriptor champs = career;
+        champs.packageId = ZUN::CObjectId("ChampPackage");
+        champs.name = "Champ";
+        champs.isMultiInstance = true;
+        champs.maxInstances = 8;
+        core.SetPackages({settings, career, champs});
+        core.SetRoot(SaveSystemTest::FreshFolder("core"));
+    }
+    void TearDown() override
+    {
+        Gate::open = true;
+        core.WaitForWorker();
+    }
+
+    // Prepares a save of the career's header and profile in a slot and binds them.
+    void PrepareCareerSave(const char* package, const char* name, int32_t slot, MetadataTargetBinder& headerBinder,
+                           RawBufferTargetBinder& profileBinder)
+    {
+        core.PrepareRequest(&request, ZUN::CObjectId(package), OperationRequest::kSave, nullptr, 3, name, slot);
+        ASSERT_EQ(status.GetStatus(), kResultPrepared);
+        headerBinder.SetTypedObject(&header);
+        profileBinder.Init(profile, sizeof(profile), 0, nullptr);
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), headerBinder));
+        ASSERT_FALSE(request.Bind(ZUN::CObjectId("Header"), profileBinder)) << "a memory binder fits no object file";
+        ASSERT_TRUE(request.Bind(ZUN::CObjectId("Profile"), profileBinder));
+    }
+};
+
+TEST_F(CoreFixture, PreparationRefusesWhatThePackageDoesNotAllow)
+{
+    RequestFilter emptyWindow;
+    emptyWindow.firstInstance = 2;
+    emptyWindow.endInstance = 2;
+    RequestFilter foreignName;
+    foreignName.names = {"Champ_a", "../../etc"};
+    RequestFilter openWindow;
+    openWindow.firstInstance = 2;
+    openWindow.endInstance = -1;
+    struct Case {
+        const char* what;
+        const char* package;
+        int32_t kind;
+        const RequestFilter* filter;
+        const char* name;
+        int32_t slot;
+        EResult status;
+    } cases[] = {
+        {"a save of a slot package without a slot", "CareerPackage", OperationRequest::kSave, nullptr, "", -1, kResultRefused},
+        {"a save in the slot past the last", "CareerPackage", OperationRequest::kSave, nullptr, "", 3, kResultRefused},
+        {"a save in the last slot", "CareerPackage", OperationRequest::kSave, nullptr, "", 2, kResultPrepared},
+        {"a delete of a multi-instance package without a name", "ChampPackage", OperationRequest::kDelete, nullptr, "", -1, kResultRefused},
+        {"a load of a slot package without a slot", "CareerPackage", OperationRequest::kLoad, nullptr, "", -1, kResultRefused},
+        {"a listing with an empty window", "CareerPackage", OperationRequest::kEnumerate, &emptyWindow, "", -1, kResultRefused},
+        {"a listing to the last instance", "CareerPackage", OperationRequest::kEnumerate, &openWindow, "", -1, kResultPrepared},
+        {"a listing of a name with a path", "ChampPackage", OperationRequest::kEnumerate, &foreignName, "", -1, kResultRefused},
+        {"an unknown package", "NoPackage", OperationRequest::kLoad, nullptr, "", -1, kResultRefused},
+        {"an unknown kind", "SettingsPackage", 9, nullptr, "", -1, kResultRefused},
+        {"a name with a path in it", "ChampPackage", OperationRequest::kDelete, nullptr, "../Settings", -1, kResultRefused},
+        {"a name of 32 characters", "ChampPackage", OperationRequest::kDelete, nullptr, "Champ_67890123456789012345678901", -1, kResultRefused},
+        {"a name of 31 characters", "ChampPackage", OperationRequest::kDelete, nullptr, "Champ_6789012345678901234567890", -1, kResultPrepared},
+        {"a count of an unknown package", "NoPackage", OperationRequest::kCount, nullptr, "", -1, kResultPrepared},
+        {"a platform list", "", OperationRequest::kPlatformList, nullptr, "", -1, kResultPrepared},
+    };
+    for (const Case& c : cases) {
+        request.Reset();
+        core.PrepareRequest(&request, c.package[0] ? ZUN::CObjectId(c.package) : ZUN::CObjectId(), c.kind, c.filter,
+                            2, c.name, c.slot);
+        EXPECT_EQ(status.GetStatus(), c.status) << c.what;
+    }
+    core.PrepareModeRequest(&request, 2);
+    EXPECT_EQ(status.GetStatus(), kResultRefused);
+}
+
+TEST_F(CoreFixture, RunRefusesWithoutTouchingTheStatus)
+{
+    bool called = false;
+    core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kSave, nullptr, 2, "", -1);
+    status.SetCompletionCallback([&](EResult) { called = true; });
+    EXPECT_EQ(core.Run(&request, false), kResultRefused);
+    EXPECT_EQ(status.GetStatus(), kResultRefused);
+    EXPECT_FALSE(called);
+
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId(), OperationRequest::kCount, nullptr, 2, "", -1);
+    ASSERT_EQ(status.GetStatus(), kResultPrepared);
+    EXPECT_EQ(core.Run(&request, false), kResultUnknownPackage);
+    EXPECT_EQ(status.GetStatus(), kResultPrepared);
+
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId(), OperationRequest::kPlatformList, nullptr, 2, "", -1);
+    EXPECT_EQ(core.Run(&request, false), kResultUnavailable) << "not on this platform";
+    EXPECT_EQ(core.Run(nullptr, false), kResultRefused);
+}
+
+TEST_F(CoreFixture, SavesAndLoadsOnTheWorkerThread)
+{
+    header.m_Season = 3;
+    profile[0] = 42;
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    PrepareCareerSave("CareerPackage", "", 1, headerBinder, profileBinder);
+    std::string threadName;
+    status.SetCompletionCallback([&](EResult) {
+        std::ifstream comm("/proc/self/task/" + std::to_string(ZUN::GetCurrentThreadId()) + "/comm");
+        std::getline(comm, threadName);
+    });
+    ASSERT_EQ(core.Run(&request, true), kResultStarted);
+    EXPECT_EQ(WaitFor(status), kResultSuccess) << core.GetDevice().GetLastError();
+    core.WaitForWorker();
+    EXPECT_EQ(threadName, "SaveSystemCore");
+    EXPECT_EQ(request.m_instanceName, "Career");
+    EXPECT_EQ(request.m_iSlot, 1);
+    EXPECT_EQ(request.m_uiSize, 2316u + 16 + 64 + 12 + 221 + 64);
+    EXPECT_EQ(request.GetRequiredKB(), 3u);
+
+    header.m_Season = 0;
+    profile[0] = 0;
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kLoad, nullptr, 3, "", 1);
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), headerBinder));
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Profile"), profileBinder));
+    EXPECT_EQ(core.Run(&request, false), kResultSuccess) << core.GetDevice().GetLastError();
+    EXPECT_EQ(header.m_Season, 3);
+    EXPECT_EQ(profile[0], 42);
+
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kCount, nullptr, 2, "", -1);
+    EXPECT_EQ(core.Run(&request, false), kResultSuccess);
+    EXPECT_EQ(request.m_iCountedInstances, 1);
+
+    // A save with a file left unbound has no valid instance.
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kSave, nullptr, 2, "", 0);
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), headerBinder));
+    EXPECT_EQ(core.Run(&request, false), kResultNothingBound);
+}
+
+TEST_F(CoreFixture, SecondAsynchronousRunIsRefusedWhileTheFirstRuns)
+{
+    Gate gate;
+    Gate::open = false;
+    Gate::entered = false;
+    MetadataTargetBinder binder;
+    binder.SetObject(static_cast<Serializable*>(&gate), Serializable::GetMetaClass());
+    RawBufferTargetBinder body;
+    uint8_t block[4] = {};
+    body.Init(block, 4, 0, nullptr);
+    core.PrepareRequest(&request, ZUN::CObjectId("SettingsPackage"), OperationRequest::kSave, nullptr, 3, "", -1);
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Header"), binder));
+    ASSERT_TRUE(request.Bind(ZUN::CObjectId("Body"), body));
+    ASSERT_EQ(core.Run(&request, true), kResultStarted);
+    EXPECT_TRUE(core.IsBusy()) << "busy from the start, before the worker runs";
+
+    OperationStatus otherStatus;
+    OperationRequest other(&otherStatus);
+    core.PrepareRequest(&other, ZUN::CObjectId("SettingsPackage"), OperationRequest::kCount, nullptr, 2, "", -1);
+    EXPECT_EQ(core.Run(&other, true), kResultUnavailable);
+    EXPECT_EQ(core.Run(&other, false), kResultUnavailable);
+    EXPECT_EQ(otherStatus.GetStatus(), kResultPrepared);
+    Gate::open = true;
+    EXPECT_EQ(WaitFor(status), kResultSuccess) << core.GetDevice().GetLastError();
+    EXPECT_TRUE(Gate::entered);
+    EXPECT_FALSE(core.IsBusy()) << "free once the outcome is known";
+    EXPECT_EQ(core.Run(&other, true), kResultStarted);
+    EXPECT_EQ(WaitFor(otherStatus), kResultSuccess);
+}
+
+TEST_F(CoreFixture, AbortDuringAListingEndsOnlyThatInstancesLoop)
+{
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    for (const char* name : {"Champ_a", "Champ_b", "Champ_c"}) {
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            request.Reset();
+            PrepareCareerSave("ChampPackage", name, slot, headerBinder, profileBinder);
+            ASSERT_EQ(core.Run(&request, false), kResultSuccess) << core.GetDevice().GetLastError();
+        }
+    }
+    SelectableList list;
+    list.Begin(9);
+    int items = 0;
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId("ChampPackage"), OperationRequest::kEnumerate, nullptr, 1, "", -1);
+    request.m_pItemList = &list;
+    status.SetItemCallback([&] {
+        if (++items == 1) status.SetAbort(true);
+    });
+    ASSERT_EQ(core.Run(&request, true), kResultStarted);
+    EXPECT_EQ(WaitFor(status), kResultSuccess);
+    core.WaitForWorker();
+    list.End();
+    ASSERT_EQ(list.GetPublishedCount(), 3u) << "one item of each instance";
+    for (size_t i = 0; i < 3; ++i) {
+        const SelectableObj* item = list.PeekPublished(i);
+        EXPECT_EQ(item->m_iSlot, 0);
+        EXPECT_EQ(item->m_eState, SelectableObj::kStateLoaded);
+        EXPECT_EQ(item->GetInstanceName(), std::string("Champ_") + char('a' + i));
+        const auto* plain = dynamic_cast<const PlainSelectableObj*>(item);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(plain->FindFile(ZUN::CObjectId("Header")), nullptr);
+        EXPECT_EQ(plain->FindFile(ZUN::CObjectId("Header"))->size(), 221u);
+    }
+}
+
+TEST_F(CoreFixture, ListingWithTheHeaderTemplateReadsEverySlotsHeader)
+{
+    MetadataTargetBinder headerBinder;
+    RawBufferTargetBinder profileBinder;
+    header.m_Completion = 55;
+    PrepareCareerSave("CareerPackage", "", 2, headerBinder, profileBinder);
+    ASSERT_EQ(core.Run(&request, false), kResultSuccess) << core.GetDevice().GetLastError();
+    ASSERT_TRUE(TemplateBinderFactory::GetInstance()->Register(ZUN::CObjectId("CareerPackage"),
+                                                               &SaveGame::CareerSaveHeaderObjTemplate::Create));
+    SelectableList list;
+    list.Begin(3);
+    request.Reset();
+    core.PrepareRequest(&request, ZUN::CObjectId("CareerPackage"), OperationRequest::kEnumerate, nullptr, 1, "", -1);
+    request.m_pItemList = &list;
+    EXPECT_EQ(core.Run(&request, false), kResultSuccess);
+    list.End();
+    ASSERT_EQ(list.GetPublishedCount(), 3u);
+    const SelectableObj::State states[3] = {SelectableObj::kStateMissing, SelectableObj::kStateMissing,
+                                            SelectableObj::kStateLoaded};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto* item = static_cast<const SaveGame::CareerSaveHeaderObj*>(list.PeekPublished(i));
+        EXPECT_EQ(item->m_eState, states[i]) << i;
+        EXPECT_EQ(item->m_iSlot, int32_t(i));
+    }
+    EXPECT_EQ(static_cast<const SaveGame::CareerSaveHeaderObj*>(list.PeekPublished(2))->m_header.m_Completion, 55);
+    TemplateBinderFactory::GetInstance()->Register(ZUN::CObjectId("CareerPackage"), nullptr);
+}
+
+TEST(CoreConfiguration, SampleConfigurationReadsItsThreePackages)
+{
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    // The file the sample installation ships (paths with ".." are refused by the file layer).
+    const std::string path =
+        (std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data/Saves/SaveCore.xml")
+            .lexically_normal()
+            .string();
+    SaveSystemCore core;
+    std::string error;
+    ASSERT_TRUE(core.ReadCoreConfiguration(path.c_str(), &error)) << error;
+    EXPECT_EQ(core.GetTitleName().entry, "SAVE_TITLE");
+    EXPECT_TRUE(core.GetPlatformProperties().disableAutosaveOnError);
+    ASSERT_EQ(core.GetPackages().size(), 3u);
+    const PackageDescriptor* settings = core.FindPackage(ZUN::CObjectId("GameSettingsPackage"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->name, "GameSettings");
+    ASSERT_EQ(settings->files.size(), 2u);
+    EXPECT_EQ(settings->files[0].type, kFileTypeHeader);
+    EXPECT_EQ(settings->files[1].contains, kContentSerializable);
+    EXPECT_TRUE(settings->files[1].hasMaximumSize);
+    EXPECT_EQ(settings->files[1].sizeLimitKB, 64u);
+    EXPECT_TRUE(settings->isNecessary);
+    EXPECT_EQ(settings->dashboardName.entry, "SAVE_DASHBOARD_SETTINGS");
+    const PackageDescriptor* career = core.FindPackage(ZUN::CObjectId("CareerPackage"));
+    ASSERT_NE(career, nullptr);
+    EXPECT_TRUE(career->isMultiSlot);
+    EXPECT_EQ(career->slotCount, 4u);
+    EXPECT_TRUE(career->files[2].isNotSlottable);
+    const PackageDescriptor* ghosts = core.FindPackage(ZUN::CObjectId("GhostPackage"));
+    ASSERT_NE(ghosts, nullptr);
+    EXPECT_TRUE(ghosts->isMultiInstance);
+    EXPECT_EQ(ghosts->maxInstances, 16u);
+    EXPECT_TRUE(ghosts->hasUserDefinedName);
+    EXPECT_FALSE(core.ReadCoreConfiguration("/no/such/SaveCore.xml", &error));
+    EXPECT_NE(error.find("SaveCore.xml"), std::string::npos);
+    GetXmlManager()->SetOptions(0);
+}
