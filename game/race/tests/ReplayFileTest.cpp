@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
-#include "game/race/replay/ConstantFrameRateElement.h"
 #include "game/race/replay/ReplayController.h"
 #include "game/race/replay/ReplayFileHeader.h"
-#include "game/race/replay/VariableFrameRateElement.h"
 #include "game/race/tests/ReplayTestSupport.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "platform/engine/FilePaths.h"
@@ -21,31 +19,9 @@
 using namespace Replay;
 using ReplayTest::CounterRecordable;
 using ReplayTest::HeldValues;
-using ReplayTest::ScriptedPolicy;
+using Recording = ReplayTest::MainRecording;
 
 namespace {
-
-// A main controller as the replay mode has it: a key-frame element and a sparse one.
-struct Recording {
-    explicit Recording(const char* game = "Qel2", const char* version = "1.0")
-        : controller(4, 0, 0, "QEL2REPLAY", game, version)
-    {
-        policy.fires = {2, 3, 7};
-        controller.AddElement(new ConstantFrameRateElement(&keys, 8, 3, true), false);
-        controller.AddElement(new VariableFrameRateElement(&sparse, 8, &policy, nullptr, true), false);
-    }
-    void Record(int steps)
-    {
-        for (int k = 0; k < steps; ++k) {
-            keys.value = controller.GetCurrentFrame() * 10;
-            sparse.value = controller.GetCurrentFrame() * 100;
-            controller.RecordStep();
-        }
-    }
-    CounterRecordable keys, sparse;
-    ScriptedPolicy policy;
-    ReplayController controller;
-};
 
 void FillSettings(CAbsRaceSettings& s)
 {
