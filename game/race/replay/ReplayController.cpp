@@ -103,6 +103,8 @@ bool ReplayController::StepBackward()
 
 void ReplayController::Seek(uint32_t frame)
 {
+    // Frames count from 1: frame 0 would leave the play position before every recording.
+    if (frame == 0) frame = 1;
     m_uCurrentFrame = frame;
     for (auto& element : m_apElements)
         element->Seek(element->Holds(frame) ? frame : element->GetFirstRecordedFrame());
