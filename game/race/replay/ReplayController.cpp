@@ -324,7 +324,10 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
     const ZUN::Metadata::Class* cls = CAbsRaceSettings::GetMetaClass();
     const uint8_t* block = data + ReplayFileHeader::GetSize();
     {
+        // The stored image reads into an object of the live settings' shape: as many
+        // participants as the race has.
         CAbsRaceSettings scratch;
+        for (size_t k = 0; k < settings.Partecipant.Count(); ++k) scratch.AddParticipant();
         if (codec.codec.Read(cls, &scratch, block, header.m_uSettingsSize) != 0) {
             error = "race settings at " + Offset(ReplayFileHeader::GetSize()) + ": " + codec.codec.GetLastError();
             return kDamaged;

@@ -263,3 +263,35 @@ TEST_F(ReplayFile, ASavedReplayReplacesTheOldFileWhole)
     ASSERT_TRUE(r.controller.WriteReplay(settings, expected, error));
     EXPECT_EQ(ReadFile(QelTest::TempFolder() + "again.rpl"), expected);
 }
+
+TEST_F(ReplayFile, LoadedSettingsReplaceTheParticipantsTheRaceHad)
+{
+    Recording source;
+    source.Record(3);
+    CAbsRaceSettings settings;
+    settings.AddParticipant();
+    settings.NumVehicles = 1;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(source.controller.WriteReplay(settings, bytes, error)) << error;
+
+    Recording target;
+    CAbsRaceSettings live;
+    live.AddParticipant();
+    live.AddParticipant();
+    live.AddParticipant();
+    live.NumVehicles = 3;
+    ASSERT_EQ(target.controller.LoadReplay(live, bytes.data(), bytes.size(), error), 0) << error;
+    EXPECT_EQ(live.NumVehicles, 1);
+    EXPECT_EQ(live.Partecipant.Count(), 1u);
+
+    // The stored participants read into those the race has: a race without any cannot take
+    // them, and says so with nothing changed.
+    CAbsRaceSettings empty;
+    empty.NumVehicles = 5;
+    error.clear();
+    EXPECT_EQ(target.controller.LoadReplay(empty, bytes.data(), bytes.size(), error), -2);
+    EXPECT_NE(error.find("race settings"), std::string::npos) << error;
+    EXPECT_EQ(empty.NumVehicles, 5);
+    EXPECT_EQ(empty.Partecipant.Count(), 0u);
+}
