@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReplayTest::MainRecording target;
     target.Record(4);
     const std::vector<uint32_t> keysBefore = ReplayTest::HeldValues(*target.controller.GetElement(0));
+    // Stored participants read into those of the race: it has room for two.
     CAbsRaceSettings settings;
+    settings.AddParticipant();
+    settings.AddParticipant();
     settings.NumLaps = 77;
 
     std::string error;
@@ -29,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!target.controller.WriteReplay(settings, saved, error)) return 0; // settings the file format cannot hold
     ReplayTest::MainRecording copy;
     CAbsRaceSettings copySettings;
+    copySettings.AddParticipant();
+    copySettings.AddParticipant();
     if (copy.controller.LoadReplay(copySettings, saved.data(), saved.size(), error) != 0 ||
         !copy.controller.WriteReplay(copySettings, again, error) || again != saved)
         __builtin_trap();
