@@ -5,6 +5,7 @@
 #include "game/race/replay/ReplayElement.h"
 #include "libs/db/ObjectIdSerializer.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/savesystem/BinaryObjectCodec.h"
 #include "libs/savesystem/SerializerTable.h"
@@ -185,6 +186,21 @@ struct SettingsCodec {
 // Bytes after the race settings before the first element: last frame, element count, layout.
 constexpr uint32_t kRecordingHeadSize = 4 + 4 + 1;
 
+// Reads a stored race-settings image. The stored participants read into those the settings
+// have, and the array takes the stored length: participants it drops are freed here.
+uint32_t ReadSettings(SettingsCodec& codec, CAbsRaceSettings& settings, const uint8_t* block, uint32_t size)
+{
+    std::vector<CVehicleCfg*> before;
+    for (size_t k = 0; k < settings.Partecipant.Count(); ++k) before.push_back(settings.Partecipant[k]);
+    const uint32_t result = codec.codec.Read(CAbsRaceSettings::GetMetaClass(), &settings, block, size);
+    for (CVehicleCfg* cfg : before) {
+        bool kept = false;
+        for (size_t k = 0; k < settings.Partecipant.Count() && !kept; ++k) kept = settings.Partecipant[k] == cfg;
+        if (!kept) MemDeleteObject(cfg);
+    }
+    return result;
+}
+
 std::string Offset(size_t at)
 {
     return "offset " + std::to_string(at);
@@ -321,17 +337,17 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
 
     // The settings are read into a record of their own first: the live ones change last.
     SettingsCodec codec;
-    const ZUN::Metadata::Class* cls = CAbsRaceSettings::GetMetaClass();
     const uint8_t* block = data + ReplayFileHeader::GetSize();
+    size_t storedParticipants = 0;
     {
-        // The stored image reads into an object of the live settings' shape: as many
-        // participants as the race has.
+        // Room for every participant a race can have; the image says how many it holds.
         CAbsRaceSettings scratch;
-        for (size_t k = 0; k < settings.Partecipant.Count(); ++k) scratch.AddParticipant();
-        if (codec.codec.Read(cls, &scratch, block, header.m_uSettingsSize) != 0) {
+        for (int k = 0; k < kMaxRaceVehicles; ++k) scratch.AddParticipant();
+        if (ReadSettings(codec, scratch, block, header.m_uSettingsSize) != 0) {
             error = "race settings at " + Offset(ReplayFileHeader::GetSize()) + ": " + codec.codec.GetLastError();
             return kDamaged;
         }
+        storedParticipants = scratch.Partecipant.Count();
     }
     ZUN::MemInputStream body(data, size);
     std::vector<uint8_t> skipped(header.m_uDataOffset);
@@ -376,7 +392,9 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
         error = why;
         return kDamaged;
     }
-    codec.codec.Read(cls, &settings, block, header.m_uSettingsSize);
+    while (settings.Partecipant.Count() < storedParticipants && settings.AddParticipant()) {
+    }
+    ReadSettings(codec, settings, block, header.m_uSettingsSize);
     m_header = header;
     m_uCurrentFrame = m_uFirstFrame = 1;
     m_uLastFrame = lastFrame;

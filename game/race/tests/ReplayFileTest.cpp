@@ -285,13 +285,10 @@ TEST_F(ReplayFile, LoadedSettingsReplaceTheParticipantsTheRaceHad)
     EXPECT_EQ(live.NumVehicles, 1);
     EXPECT_EQ(live.Partecipant.Count(), 1u);
 
-    // The stored participants read into those the race has: a race without any cannot take
-    // them, and says so with nothing changed.
+    // A race without participants is given those of the replay.
     CAbsRaceSettings empty;
     empty.NumVehicles = 5;
-    error.clear();
-    EXPECT_EQ(target.controller.LoadReplay(empty, bytes.data(), bytes.size(), error), -2);
-    EXPECT_NE(error.find("race settings"), std::string::npos) << error;
-    EXPECT_EQ(empty.NumVehicles, 5);
-    EXPECT_EQ(empty.Partecipant.Count(), 0u);
+    ASSERT_EQ(target.controller.LoadReplay(empty, bytes.data(), bytes.size(), error), 0) << error;
+    EXPECT_EQ(empty.NumVehicles, 1);
+    EXPECT_EQ(empty.Partecipant.Count(), 1u);
 }
