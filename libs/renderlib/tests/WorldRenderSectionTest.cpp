@@ -29,6 +29,12 @@ struct CountingPlugIn : CWRSPlugInInterface {
         lastCount = objects.GetSize();
     }
     void Clear() override { ++clears; }
+    const SectionDrawList& GetDrawList(const uint32_t*, uint32_t, uint32_t, ZUN::CRenderDevice*,
+                                       ZUN::CCamera*) override
+    {
+        return list;
+    }
+    SectionDrawList list;
     int initialised = 0, handOvers = 0, clears = 0;
     size_t lastCount = 0;
 };
