@@ -60,7 +60,10 @@ protected:
     template <typename Visit>
     void WalkVisible(const uint32_t* visibility, uint32_t visibilityCount, uint32_t firstIndex, Visit visit)
     {
-        const size_t count = m_pObjects ? m_pObjects->GetSize() : 0;
+        // Objects that arrived after the last hand-over (or all, after a Clear) have no
+        // entry yet and wait for the next one.
+        const size_t objectCount = m_pObjects ? m_pObjects->GetSize() : 0;
+        const size_t count = objectCount < m_entries.size() ? objectCount : m_entries.size();
         for (size_t i = firstIndex, pos = 0; i < count; ++i, ++pos) {
             if (visibility && pos >= visibilityCount) break;
             ZUN::CObject3d* object = m_entries[i].object;

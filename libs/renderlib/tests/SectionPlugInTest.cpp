@@ -344,3 +344,19 @@ TEST(SectionSorters, EffectSorterOrdersByEffectThenTechniqueThenFarFirst)
     for (size_t i = 0; i + 1 < 6; ++i) runs += list[i]->mesh->GetMaterial() != list[i + 1]->mesh->GetMaterial();
     EXPECT_EQ(3, runs);
 }
+
+TEST(SectionPlugIns, AClearedPlugInListsNothingUntilItsNextHandOver)
+{
+    ItemScene scene;
+    ZUN::Material* material = scene.EffectMaterial();
+    for (float z : {1.0f, 2.0f}) scene.Add(new CObject3d(), z, {scene.Mesh(material)});
+    for (uint32_t id : {kPlugInSort, kPlugInPresort, kPlugInRealtimePresort}) {
+        HeldPlugIn<CWRSPlugInInterface> plugIn(CreatePlugInWithSorter(id, kSorterMeshesByMaterial));
+        plugIn->SetObjects(scene.objects);
+        EXPECT_EQ(2u, DrawnObjectsOf(plugIn->GetDrawList(nullptr, 0, 0, nullptr, nullptr)).size()) << std::hex << id;
+        plugIn->Clear();
+        EXPECT_TRUE(DrawnObjectsOf(plugIn->GetDrawList(nullptr, 0, 0, nullptr, nullptr)).empty()) << std::hex << id;
+        plugIn->SetObjects(scene.objects);
+        EXPECT_EQ(2u, DrawnObjectsOf(plugIn->GetDrawList(nullptr, 0, 0, nullptr, nullptr)).size()) << std::hex << id;
+    }
+}
