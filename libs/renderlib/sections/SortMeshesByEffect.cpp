@@ -22,7 +22,9 @@ bool CSortMeshesByEffect::Before(const SectionDrawItem* a, const SectionDrawItem
 void CSortMeshesByEffect::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
     last = GetSortRange(first, last);
-    std::sort(first, last, Before);
+    std::sort(first, last, [](const SectionDrawItem* a, const SectionDrawItem* b) {
+        return Before(a, b);
+    });
 }
 
 } // namespace RenderLib

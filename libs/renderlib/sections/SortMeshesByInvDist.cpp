@@ -18,7 +18,9 @@ bool CSortMeshesByInvDist::Before(const SectionDrawItem* a, const SectionDrawIte
 
 void CSortMeshesByInvDist::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
-    std::sort(first, last, Before);
+    std::sort(first, last, [](const SectionDrawItem* a, const SectionDrawItem* b) {
+        return Before(a, b);
+    });
 }
 
 } // namespace RenderLib

@@ -17,7 +17,9 @@ bool CSortMeshesByMaterial::Before(const SectionDrawItem* a, const SectionDrawIt
 void CSortMeshesByMaterial::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
     last = GetSortRange(first, last);
-    std::sort(first, last, Before);
+    std::sort(first, last, [](const SectionDrawItem* a, const SectionDrawItem* b) {
+        return Before(a, b);
+    });
 }
 
 } // namespace RenderLib

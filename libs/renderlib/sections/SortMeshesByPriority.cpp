@@ -16,7 +16,9 @@ bool CSortMeshesByPriority::Before(const SectionDrawItem* a, const SectionDrawIt
 
 void CSortMeshesByPriority::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
-    std::sort(first, last, Before);
+    std::sort(first, last, [](const SectionDrawItem* a, const SectionDrawItem* b) {
+        return Before(a, b);
+    });
 }
 
 } // namespace RenderLib

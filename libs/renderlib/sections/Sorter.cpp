@@ -11,16 +11,4 @@ SectionDrawItem** CSorter::PartitionByMaterial(SectionDrawItem** first, SectionD
     });
 }
 
-const void* CSorter::EffectOf(const SectionDrawItem* item)
-{
-    const ZUN::Material* material = item->mesh ? item->mesh->GetMaterial() : nullptr;
-    return material ? static_cast<const void*>(material->GetEffect()) : nullptr;
-}
-
-uintptr_t CSorter::TechniqueOf(const SectionDrawItem* item)
-{
-    const ZUN::Material* material = item->mesh ? item->mesh->GetMaterial() : nullptr;
-    return material ? reinterpret_cast<uintptr_t>(material->GetTechnique()) : 0;
-}
-
 } // namespace RenderLib

@@ -19,9 +19,18 @@ public:
 
     // Moves the items with a material to the front; returns the end of that part.
     static SectionDrawItem** PartitionByMaterial(SectionDrawItem** first, SectionDrawItem** last);
-    // The effect and active technique of an item's material (null without one).
-    static const void* EffectOf(const SectionDrawItem* item);
-    static uintptr_t TechniqueOf(const SectionDrawItem* item);
+    // The effect and active technique of an item's material (null without one). Inline:
+    // sorting a frame's list asks for them a hundred thousand times.
+    static const void* EffectOf(const SectionDrawItem* item)
+    {
+        const ZUN::Material* material = item->mesh ? item->mesh->GetMaterial() : nullptr;
+        return material ? static_cast<const void*>(material->GetEffect()) : nullptr;
+    }
+    static uintptr_t TechniqueOf(const SectionDrawItem* item)
+    {
+        const ZUN::Material* material = item->mesh ? item->mesh->GetMaterial() : nullptr;
+        return material ? reinterpret_cast<uintptr_t>(material->GetTechnique()) : 0;
+    }
 };
 
 } // namespace RenderLib

@@ -6,7 +6,8 @@
 
 namespace RenderLib {
 
-static ZUN::TRegistrar<CWRSPlugInInterface, CWRSPlugInPresort, unsigned int> s_WRSPlugInPresortKind(CWRSPlugInPresort::kClassId);
+static ZUN::TRegistrar<CWRSPlugInInterface, CWRSPlugInPresort, unsigned int>
+    s_WRSPlugInPresortKind(CWRSPlugInPresort::kClassId);
 
 void CWRSPlugInPresort::Clear()
 {
@@ -85,7 +86,9 @@ void CWRSPlugInPresort::Build(ZUN::CCamera* camera)
         m_visiblePositions.reserve(m_presorted.size());
     }
     // Without a sorter the list keeps the order it was built in.
-    if (GetSorter() && !m_presorted.empty()) GetSorter()->Sort(m_presorted.data(), m_presorted.data() + m_presorted.size());
+    if (GetSorter() && !m_presorted.empty()) {
+        GetSorter()->Sort(m_presorted.data(), m_presorted.data() + m_presorted.size());
+    }
     for (size_t p = 0; p < m_presorted.size(); ++p) m_presorted[p]->sortedPosition = uint32_t(p);
     m_bBuilt = true;
 }

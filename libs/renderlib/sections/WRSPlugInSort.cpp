@@ -4,7 +4,8 @@
 
 namespace RenderLib {
 
-static ZUN::TRegistrar<CWRSPlugInInterface, CWRSPlugInSort, unsigned int> s_WRSPlugInSortKind(CWRSPlugInSort::kClassId);
+static ZUN::TRegistrar<CWRSPlugInInterface, CWRSPlugInSort, unsigned int>
+    s_WRSPlugInSortKind(CWRSPlugInSort::kClassId);
 
 void CWRSPlugInSort::Clear()
 {
@@ -28,7 +29,9 @@ const SectionDrawList& CWRSPlugInSort::GetDrawList(const uint32_t* visibility, u
         });
     }
     for (uint32_t i = 0; i < m_itemCount; ++i) m_drawList.push_back(&m_pool[i]);
-    if (GetSorter() && !m_drawList.empty()) GetSorter()->Sort(m_drawList.data(), m_drawList.data() + m_drawList.size());
+    if (GetSorter() && !m_drawList.empty()) {
+        GetSorter()->Sort(m_drawList.data(), m_drawList.data() + m_drawList.size());
+    }
     return m_drawList;
 }
 

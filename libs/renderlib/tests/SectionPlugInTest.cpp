@@ -141,7 +141,8 @@ TEST(SectionPlugIns, RealtimePresortKeepsThePresortedOrderOfTheVisibleItems)
     std::vector<CObject3d*> made;
     // Built far first by the inverse distance sorter: 40, 30, 20, 10.
     for (float z : {10.0f, 20.0f, 30.0f, 40.0f}) made.push_back(scene.Add(new CObject3d(), z, {scene.Mesh(material)}));
-    HeldPlugIn<CWRSPlugInInterface> plugIn(CreatePlugInWithSorter(kPlugInRealtimePresort, kSorterMeshesByInverseCameraDistance));
+    HeldPlugIn<CWRSPlugInInterface> plugIn(
+        CreatePlugInWithSorter(kPlugInRealtimePresort, kSorterMeshesByInverseCameraDistance));
     plugIn->SetObjects(scene.objects);
     const uint32_t visibility[] = {1, 0, 1, 1};
     EXPECT_EQ((std::vector<CObject3d*>{made[3], made[2], made[0]}),
@@ -216,7 +217,8 @@ TEST(SectionPlugIns, HiddenFlagHidesAnObjectWhateverTheVisibilityFlagsSay)
         HeldPlugIn<CWRSPlugInInterface> plugIn(CreatePlugInWithSorter(id, kSorterMeshesByCameraDistance));
         plugIn->SetObjects(scene.objects);
         // A flag list shorter than the objects ends the walk at its length.
-        EXPECT_EQ(std::vector<CObject3d*>{shown}, DrawnObjectsOf(plugIn->GetDrawList(visibility, 3, 0, nullptr, nullptr)))
+        EXPECT_EQ(std::vector<CObject3d*>{shown},
+                  DrawnObjectsOf(plugIn->GetDrawList(visibility, 3, 0, nullptr, nullptr)))
             << std::hex << id;
         EXPECT_EQ((std::vector<CObject3d*>{shown, culled, beyondFlags}),
                   DrawnObjectsOf(plugIn->GetDrawList(nullptr, 0, 0, nullptr, nullptr)))
@@ -334,10 +336,12 @@ TEST(SectionSorters, EffectSorterOrdersByEffectThenTechniqueThenFarFirst)
             EXPECT_EQ(&farEntry, list[i]->entry) << i;
             EXPECT_EQ(&nearEntry, list[i + 1]->entry) << i;
         }
-        if (m0->GetEffect() == m1->GetEffect() && m0->GetTechnique() != m1->GetTechnique())
+        if (m0->GetEffect() == m1->GetEffect() && m0->GetTechnique() != m1->GetTechnique()) {
             EXPECT_GT(reinterpret_cast<uintptr_t>(m0->GetTechnique()), reinterpret_cast<uintptr_t>(m1->GetTechnique()));
-        if (m0->GetEffect() != m1->GetEffect())
+        }
+        if (m0->GetEffect() != m1->GetEffect()) {
             EXPECT_GT(reinterpret_cast<uintptr_t>(m0->GetEffect()), reinterpret_cast<uintptr_t>(m1->GetEffect()));
+        }
     }
     // Each material's two items are neighbours: three runs.
     int runs = 1;
