@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/components/DamageComponent.h"
-#include "game3d/graphic_component/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"

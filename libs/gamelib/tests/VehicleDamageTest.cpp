@@ -7,7 +7,7 @@
 
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
-#include "game3d/graphic_component/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/PhysicsObject.h"
