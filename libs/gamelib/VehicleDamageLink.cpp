@@ -115,7 +115,7 @@ float VehicleDamageLink::GetMass() const
 bool VehicleDamageLink::GetBoundingBox(float min[3], float max[3]) const
 {
     if (GCLib::GraphicComponentInterface* graphics = m_vehicle.GetGraphicComponent())
-        if (!graphics->FindComponent(ZUN::Hash64("Vehicle"))) return false;
+        if (!graphics->FindChildComponent(ZUN::CObjectId("Vehicle"))) return false;
     const CXR_PhysicsComponent* p = GetPhysics();
     const Physics::Object* body = p ? p->GetBody() : nullptr;
     if (!body) return false;

@@ -16,7 +16,7 @@ ZUN::CController* MakeBufferController()
 }
 
 // The class is known as soon as the library is loaded.
-const bool s_classRegistered = (BufferController::RegisterClass(), true);
+const bool s_bufferControllerRegistered = (BufferController::RegisterClass(), true);
 
 } // namespace
 

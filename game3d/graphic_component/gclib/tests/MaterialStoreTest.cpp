@@ -244,7 +244,6 @@ TEST_F(MaterialStores, AStoppedSynchroniserFinishesAtTheNextSync)
 struct CountedComponent : GCLib::GraphicComponentInterface {
     explicit CountedComponent(int* deleted) : m_pDeleted(deleted) {}
     ~CountedComponent() override { ++*m_pDeleted; }
-    GraphicComponentInterface* FindComponent(uint64_t) override { return nullptr; }
     int* m_pDeleted;
 };
 
@@ -252,7 +251,7 @@ TEST_F(MaterialStores, AReleasedComponentIsDeletedAtTheSynchronisationPoint)
 {
     int deleted = 0;
     using Sync = GCLib::GraphicComponentInterface::GCDeleteThreadSync;
-    m_threads.Add(MemNew<Sync>(new CountedComponent(&deleted)));
+    m_threads.Add(MemNew<Sync>(MemNew<CountedComponent>(&deleted)));
     m_threads.RunFirstHooks();
     EXPECT_EQ(deleted, 0);
     m_threads.RunThirdHooks();
