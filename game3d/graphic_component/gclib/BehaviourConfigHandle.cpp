@@ -56,7 +56,7 @@ bool BehaviourConfigHandle::Load(const char* fileName)
 
 bool BehaviourConfigHandle::Adopt(const char* fileName, sGraphicBehaviourConfig* config)
 {
-    std::unique_ptr<sGraphicBehaviourConfig> owned(config);
+    std::unique_ptr<sGraphicBehaviourConfig, RecordDeleter> owned(config);
     m_fileName = fileName ? fileName : "";
     if (!owned) return false;
     if (!CheckFormats(*owned)) return false;

@@ -40,7 +40,8 @@ public:
     // Reads the file; false, with the reason in GetError, when it cannot be read, a value is
     // refused or an alias format is not a plain text with at most one "%s".
     bool Load(const char* fileName);
-    // Takes a record read elsewhere; false (the record deleted) when an alias format is refused.
+    // Takes a record read elsewhere (made by the engine allocator); false (the record deleted)
+    // when an alias format is refused.
     bool Adopt(const char* fileName, sGraphicBehaviourConfig* config);
     const std::string& GetError() const { return m_error; }
     const std::string& GetFileName() const { return m_fileName; }
@@ -66,7 +67,7 @@ private:
     bool CheckFormats(const sGraphicBehaviourConfig& config);
 
     std::string m_fileName;
-    std::unique_ptr<sGraphicBehaviourConfig> m_config;
+    std::unique_ptr<sGraphicBehaviourConfig, RecordDeleter> m_config;
     std::string m_decoration;
     std::string m_error;
 };

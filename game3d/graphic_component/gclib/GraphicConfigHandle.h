@@ -34,7 +34,8 @@ public:
     // Reads the file; a decoration given here replaces the file's. False, with the reason in
     // GetError, when the file cannot be read or a value is refused.
     bool Load(const char* fileName, const char* decoration);
-    // Takes a record read elsewhere (tests, tools) as if loaded from the file name.
+    // Takes a record read elsewhere (tests, tools; made by the engine allocator) as if loaded
+    // from the file name.
     void Adopt(const char* fileName, sGraphicConfig* config, const char* decoration);
     const std::string& GetError() const { return m_error; }
     const std::string& GetFileName() const { return m_fileName; }
@@ -53,7 +54,7 @@ private:
     std::string DecoratedObjectName(const sObject3dInfo& info) const;
 
     std::string m_fileName;
-    std::unique_ptr<sGraphicConfig> m_config;
+    std::unique_ptr<sGraphicConfig, RecordDeleter> m_config;
     std::string m_error;
 };
 

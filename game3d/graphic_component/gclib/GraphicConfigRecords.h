@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/String.h"
 
@@ -118,6 +119,15 @@ struct sGraphicBehaviourConfig {
     ZUN::CGrowableArray<sGraphicItem> m_pGraphicItemEntry;
     ZUN::CGrowableArray<sGroup> m_pGroup;
     ZUN_METADATA_DECLARE(sGraphicBehaviourConfig);
+};
+
+// Loaded records come from the engine allocator and go back to it.
+struct RecordDeleter {
+    template <typename T>
+    void operator()(T* record) const
+    {
+        MemDeleteObject(record);
+    }
 };
 
 } // namespace GCLib
