@@ -3,11 +3,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "libs/cameralib/behaviours/BehavMover.h"
+#include "libs/cameralib/behaviours/BehavQuickWatch.h"
+#include "libs/cameralib/behaviours/BehavReplayZoom.h"
+#include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/BehaviourFactory.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraMng.h"
@@ -17,6 +24,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/InputManager.h"
 #include "platform/render/Camera.h"
 #include "cmake/TestTempFolder.h"
 
@@ -218,6 +226,115 @@ void BM_CameraFrameWithTrackGrading(benchmark::State& state)
     CXR_CameraFactory::SetCurrent(nullptr);
 }
 BENCHMARK(BM_CameraFrameWithTrackGrading);
+
+// A followed car with its frame placed by the race.
+struct PlacedTarget : CXR_BaseTarget {
+    ZUN::GMatrix matrix = ZUN::GMatrix::IDENTITY;
+    const ZUN::GMatrix* GetMatrix(uint32_t) const override { return &matrix; }
+};
+
+char* OwnedText(const char* text)
+{
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(MemAlloc(n));
+    std::memcpy(copy, text, n);
+    return copy;
+}
+
+CXR_ExtendedInput::SXR_Params PadAxis(const char* positive, const char* negative, float full)
+{
+    CXR_ExtendedInput::SXR_Params p;
+    p.m_szActionMap = "FreeCameraControls";
+    p.m_szPositiveCmdName = positive;
+    if (negative) p.m_szNegativeCmdName = negative;
+    p.m_fMinValue = -full;
+    p.m_fMaxValue = full;
+    p.m_fFilterHalvingTime = 0.1f;
+    return p;
+}
+
+// The photo-mode free camera while the player flies, turns, zooms and glances with the
+// sticks held: the still camera in incremental mode under five player behaviours.
+void BM_CameraFrameFreeCamera(benchmark::State& state)
+{
+    {
+        ZUN::CInputManager input;
+        input.LoadActionMaps("map FreeCameraControls pad 0\n"
+                             "CameraMoveForward axis LY +\nCameraMoveBackward axis LY -\n"
+                             "CameraMoveRight axis LX +\nCameraMoveLeft axis LX -\n"
+                             "CameraTurnRight axis RX +\nCameraTurnLeft axis RX -\n"
+                             "CameraTiltUp axis RY +\nCameraTiltDown axis RY -\n"
+                             "CameraZoomIn axis RT\nCameraGlanceBack axis LT\n");
+        input.SetPadConnected(0, true);
+        input.SetAxis(0, "LY", 0.4f);
+        input.SetAxis(0, "LX", -0.2f);
+        input.SetAxis(0, "RX", 0.3f);
+        input.SetAxis(0, "RY", 0.1f);
+        input.SetAxis(0, "RT", 0.5f);
+        input.SetAxis(0, "LT", 0.6f);
+
+        CXR_CameraMng::SXR_Params params;
+        auto* cam = MemNew<CXR_StillCamera::SXR_Params>();
+        cam->m_bIncrementalMode = true;
+        cam->m_vPosition = {0, 2, -8};
+        cam->m_vAt = {0, 1, 0};
+        auto* mover = MemNew<CXR_BehavMover::SXR_Params>();
+        mover->m_sFrontMoveConfig = PadAxis("CameraMoveForward", "CameraMoveBackward", 0.05f);
+        mover->m_sHorizontalMoveConfig = PadAxis("CameraMoveRight", "CameraMoveLeft", 0.05f);
+        auto* rotation = MemNew<CXR_BehavRotation::SXR_Params>();
+        rotation->m_sHorizontalConfig = PadAxis("CameraTurnRight", "CameraTurnLeft", 2.0f);
+        rotation->m_sVerticalConfig = PadAxis("CameraTiltUp", "CameraTiltDown", 2.0f);
+        rotation->m_fInterestFilter = 0.2f;
+        rotation->m_fNormalSpeedDegFocal = 60.0f;
+        auto* zoom = MemNew<CXR_BehavZoom::SXR_Params>();
+        zoom->m_sZoomControl = PadAxis("CameraZoomIn", nullptr, 1.0f);
+        zoom->m_sZoomControl.m_fMinValue = 20.0f;
+        zoom->m_sZoomControl.m_fMaxValue = 70.0f;
+        auto* replay = MemNew<CXR_BehavReplayZoom::SXR_Params>();
+        replay->m_sZoomControl = PadAxis("CameraZoomIn", nullptr, 1.0f);
+        replay->m_vTargetShift = {0, 0.5f, 0};
+        auto* glance = MemNew<CXR_BehavQuickWatch::SXR_Params>();
+        glance->m_szInputScript = OwnedText("FreeCameraControls");
+        glance->m_szPositiveCommand = OwnedText("CameraGlanceBack");
+        glance->m_vLocalPosition = {0, 1, 12};
+        cam->AddBehaviour(mover);
+        cam->AddBehaviour(rotation);
+        cam->AddBehaviour(zoom);
+        cam->AddBehaviour(replay);
+        cam->AddBehaviour(glance);
+        params.AddEntry(cam);
+        CXR_CameraMng mng;
+        mng.SetParams(&params);
+        mng.Initialise();
+        mng.AttachBehaviours(&mng);
+        PlacedTarget car;
+        CameraContext& context = mng.GetContext();
+        context.target = &car;
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 1.0f / 60.0f);
+        in.inputManager = &input;
+        float distance = 0.0f;
+        auto frame = [&] {
+            distance = distance > 1000.0f ? 0.0f : distance + 0.3f;
+            car.matrix.m[3][2] = distance;
+            context.targetState.matrix = car.matrix;
+            context.targetState.valid = 1;
+            mng.UpdateFrame(in);
+        };
+        frame();
+        if (!(context.frameFlags & 1) || !(context.frameFlags & 2) || !(context.frameFlags & 4))
+            state.SkipWithError("the player's controls are not bound");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            frame();
+            benchmark::DoNotOptimize(context.position);
+        }
+        ReportAllocations(state, before);
+        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        context.target = nullptr;
+    }
+}
+BENCHMARK(BM_CameraFrameFreeCamera);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "game/flow/StartReport.h"
 #include "game/flow/WindowAppBridge.h"
 #include "game/flow/machine/UIGeometry.h"
+#include "game/gamedata/results/Opponents.h"
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
@@ -306,6 +307,8 @@ bool CXR_App::LoadGameData()
     SettingsPropertiesCatalog* box = SettingsPropertiesCatalog::GetInstance();
     step("set-up box settings", box->Load("Data/Physics/BoxSettings.xml"));
     step("upgrade settings", box->Load("Data/Physics/UpgradeSettings.xml"));
+    GameData::Opponents* opponents = GameData::Opponents::GetInstance();
+    step("opponents", opponents && opponents->Load(&m_sLastError));
     NotBuilt("force feedback and rumble", "feedback and rumble come later");
     s_result = ok;
     return ok;

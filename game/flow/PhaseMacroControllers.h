@@ -21,6 +21,10 @@ public:
     SaveSystemModule* GetSaveSystem() const { return m_pSaveSystem; }
 
 private:
+    // The save packages of the saved events, the progression and the ghosts: their files'
+    // bindings, their header templates and their slot listings.
+    void DeclareSavePackages();
+
     bool m_bGameDataLoaded = false;
     DefaultMenuResourcesPreload m_menuPreload;
     ProfileChangeModule m_profileChange;

@@ -104,6 +104,8 @@ void Database::LoadAll()
     LoadList(m_FilterGroupList, "DB_FilterGroups.xml");
     LoadList(m_LoadingList, "DB_Loadings.xml");
     LoadList(m_PlayerConfigList, "DB_PlayerConfigs.xml");
+    LoadTable("PilotsSkills.xml",
+              [&](const char* path, ZUN::TString* reason) { return m_PilotSkillsList.Load(path, reason); });
     LoadList(m_IdealTimesList, "SpecialStagesTimes.xml");
     LoadList(m_GameManual, "DB_GameManual.xml");
 }

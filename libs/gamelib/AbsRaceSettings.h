@@ -10,6 +10,8 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
+struct ChallengeRules;
+
 // The most participants a race has: vehicle slots 0 to 20.
 inline constexpr int kMaxRaceVehicles = 21;
 
@@ -71,13 +73,22 @@ public:
     ZUN::CObjectId TyresCatalog;
     ZUN::CGrowableArray<CVehicleCfg*> Partecipant;
     bool AutoOptimizeMainSpline = false;
+    // How an online race starts (set by the online session).
+    uint8_t m_uiStartFlag = 0;
 
     // Set by code, not by data.
+    // The play rules the event adds to the race ("AutoRespawn" on lap tracks), by name.
+    struct Rule {
+        ZUN::CObjectId Name;
+        int32_t Value = 0;
+    };
+    ZUN::CGrowableArray<Rule> m_aRules;
     float m_fLapTargetTime = 0.0f;
     float m_fWreckDamageMultiplier = 1.0f;
     // Set: a race ended early leaves the laps a vehicle had not started unfilled.
     bool m_bNoLapCompletion = false;
-    const void* m_pChallengeConfig = nullptr;
+    // The rules of an academy challenge; null for any other race.
+    const ChallengeRules* m_pChallengeConfig = nullptr;
     const char* m_szOverprintList = "Data\\Overprint3d\\OverprintList.xml";
     const char* m_szOverprintListNoZBuffer = "Data\\Overprint3d\\OverprintList_NoZBuffer.xml";
 

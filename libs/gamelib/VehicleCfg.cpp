@@ -32,6 +32,11 @@ CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
     CodriverIsMan = other.CodriverIsMan;
     RealismSettings = other.RealismSettings;
     m_wsDisplayName = other.m_wsDisplayName;
+    m_wsSecondDisplayText = other.m_wsSecondDisplayText;
+    m_oCategory = other.m_oCategory;
+    m_iSide = other.m_iSide;
+    m_iDisplaySide = other.m_iDisplaySide;
+    m_fAISpeedParameter = other.m_fAISpeedParameter;
     Upgrades = other.Upgrades;
     m_oSecondVehicle = other.m_oSecondVehicle;
     m_customTexts = other.m_customTexts;
@@ -68,6 +73,10 @@ void CVehicleCfg::Construct()
 {
     DriverName.clear();
     m_wsDisplayName.clear();
+    m_wsSecondDisplayText.clear();
+    m_oCategory = ZUN::CObjectId();
+    m_iSide = m_iDisplaySide = 0;
+    m_fAISpeedParameter = 0.1f;
     Results.Clear();
     ParticipantHash = ParticipantId();
     Pilot = Team = Vehicle = m_oSecondVehicle = ZUN::CObjectId();

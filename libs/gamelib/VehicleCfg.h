@@ -76,6 +76,16 @@ public:
     Physics::RealismSettings RealismSettings;
 
     std::u16string m_wsDisplayName;
+    // Shown under the display name (a ghost shows a blank there).
+    std::u16string m_wsSecondDisplayText;
+    // The car's category, from its vehicle record.
+    ZUN::CObjectId m_oCategory;
+    // The side of a super special stage the car starts on, and the side it is shown on.
+    int32_t m_iSide = 0;
+    int32_t m_iDisplaySide = 0;
+    // How hard the computer drives the car (the head-to-head opponent of a super special
+    // stage is set by the simulated field).
+    float m_fAISpeedParameter = 0.1f;
     // The upgrades bought for the vehicle.
     ZUN::CGrowableArray<UpgradablePartFactory::Request> Upgrades;
 

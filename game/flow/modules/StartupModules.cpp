@@ -67,3 +67,23 @@ void InviteModule::Process()
     m_bPending = false;
     m_pAttached->OnInviteRequest();
 }
+
+SaveSystem::MetadataTargetBinder* SaveSystemModule::BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file)
+{
+    if (SaveSystem::MetadataTargetBinder* binder = FindBinding(package, file)) return binder;
+    m_bindings.push_back({package, file, std::make_unique<SaveSystem::MetadataTargetBinder>()});
+    return m_bindings.back().binder.get();
+}
+
+SaveSystem::MetadataTargetBinder* SaveSystemModule::FindBinding(const ZUN::CObjectId& package,
+                                                                const ZUN::CObjectId& file) const
+{
+    for (const Binding& b : m_bindings)
+        if (b.package.IsEqual(package) && b.file.IsEqual(file)) return b.binder.get();
+    return nullptr;
+}
+
+void SaveSystemModule::ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter)
+{
+    m_listings.push_back({package, view, converter ? converter : ""});
+}

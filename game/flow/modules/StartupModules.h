@@ -5,7 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "game/flow/machine/MacroController.h"
+#include "libs/savesystem/MetadataTargetBinder.h"
 
 class IProfileChangeModule : public IModule {
 public:
@@ -139,8 +144,37 @@ class ISaveSystemModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISaveSystemModuleTypeDescriptor;
 };
+// The game's way to the save system: the package files the controllers bind their records
+// to, and the slot listings they ask for (shown once the save layer and its slot list exist).
 class SaveSystemModule : public ISaveSystemModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"SaveSystemModule", &ISaveSystemModule::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
+    struct SlotListing {
+        ZUN::CObjectId package;
+        ZUN::CObjectId view;
+        std::string converter;
+    };
+
+    SaveSystemModule() = default;
+    SaveSystemModule(const SaveSystemModule&) = delete;
+    SaveSystemModule& operator=(const SaveSystemModule&) = delete;
+
+    // The binder of a package's file, made on the first call; the owner sets its object.
+    SaveSystem::MetadataTargetBinder* BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file);
+    // Null when the file has no binding.
+    SaveSystem::MetadataTargetBinder* FindBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
+    size_t GetBindingCount() const { return m_bindings.size(); }
+    void ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter);
+    const std::vector<SlotListing>& GetSlotListings() const { return m_listings; }
+
+private:
+    struct Binding {
+        ZUN::CObjectId package;
+        ZUN::CObjectId file;
+        std::unique_ptr<SaveSystem::MetadataTargetBinder> binder;
+    };
+    std::vector<Binding> m_bindings;
+    std::vector<SlotListing> m_listings;
 };

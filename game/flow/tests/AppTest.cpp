@@ -97,7 +97,7 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     // The game data the start-up work loads.
     EXPECT_TRUE(app.LoadGameData());
     for (const char* done : {"materials", "terrains, material physics and tyres", "race schedule",
-                             "vehicle properties", "set-up box settings", "upgrade settings"})
+                             "vehicle properties", "set-up box settings", "upgrade settings", "opponents"})
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }

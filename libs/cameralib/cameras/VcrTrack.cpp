@@ -22,8 +22,8 @@ void SerializeVector(Stream& stream, const char* name, ZUN::GVector3& v)
     stream.EndObject();
 }
 
-ZUN::GVector3 Lerp(const ZUN::GVector3& a, const ZUN::GVector3& b, float t) { return a + (b - a) * t; }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+ZUN::GVector3 LerpTrackPoint(const ZUN::GVector3& a, const ZUN::GVector3& b, float t) { return a + (b - a) * t; }
+float LerpTrackPoint(float a, float b, float t) { return a + (b - a) * t; }
 
 } // namespace
 
@@ -45,12 +45,12 @@ bool VcrTrack<VcrLocalKeyFrame>::Play(float time, CameraContext& context)
     VcrLocalKeyFrame k = m_keyFrames[i];
     if (i + 1 < n) {
         const VcrLocalKeyFrame& next = m_keyFrames[i + 1];
-        k.LocalPos = Lerp(k.LocalPos, next.LocalPos, frac);
-        k.LocalInterest = Lerp(k.LocalInterest, next.LocalInterest, frac);
-        k.Up = Lerp(k.Up, next.Up, frac);
-        k.RadFocal = Lerp(k.RadFocal, next.RadFocal, frac);
-        k.NearPlane = Lerp(k.NearPlane, next.NearPlane, frac);
-        k.FarPlane = Lerp(k.FarPlane, next.FarPlane, frac);
+        k.LocalPos = LerpTrackPoint(k.LocalPos, next.LocalPos, frac);
+        k.LocalInterest = LerpTrackPoint(k.LocalInterest, next.LocalInterest, frac);
+        k.Up = LerpTrackPoint(k.Up, next.Up, frac);
+        k.RadFocal = LerpTrackPoint(k.RadFocal, next.RadFocal, frac);
+        k.NearPlane = LerpTrackPoint(k.NearPlane, next.NearPlane, frac);
+        k.FarPlane = LerpTrackPoint(k.FarPlane, next.FarPlane, frac);
     }
     ZUN::GMatrix frame;
     GetUpAlignedMatrix(context, frame);

@@ -1,11 +1,31 @@
 #include "libs/cameralib/core/BehaviourFactory.h"
 
+#include "libs/cameralib/behaviours/Behav2DQuickWatch.h"
+#include "libs/cameralib/behaviours/BehavAutoFocal.h"
+#include "libs/cameralib/behaviours/BehavExtraFocal.h"
+#include "libs/cameralib/behaviours/BehavMover.h"
+#include "libs/cameralib/behaviours/BehavQuickWatch.h"
+#include "libs/cameralib/behaviours/BehavReplayZoom.h"
+#include "libs/cameralib/behaviours/BehavRoll.h"
+#include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
 
 namespace cameralib {
 
 namespace {
 CXR_BehaviourFactory g_libraryBehaviourFactory;
+
+template <typename B>
+CXR_Behaviour* Made(const CXR_Behaviour::SXR_Params* record)
+{
+    CXR_Behaviour* behaviour = MemNew<B>();
+    if (behaviour) behaviour->Init(record);
+    return behaviour;
+}
+
 CXR_BehaviourFactory* g_currentBehaviourFactory = &g_libraryBehaviourFactory;
 } // namespace
 
@@ -14,8 +34,24 @@ CXR_BehaviourFactory::~CXR_BehaviourFactory()
     if (g_currentBehaviourFactory == this) g_currentBehaviourFactory = nullptr;
 }
 
-// The behaviour kinds join this table with their own code.
-CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* record) { return nullptr; }
+// Type names are compared through their ids only; the behaviour kinds join this table with
+// their own code.
+CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* record)
+{
+    if (!record) return nullptr;
+    const uint64_t id = *record->GetClassId();
+    if (id == BehavMoverClassId()) return Made<CXR_BehavMover>(record);
+    if (id == BehavRollClassId()) return Made<CXR_BehavRoll>(record);
+    if (id == BehavRotationClassId()) return Made<CXR_BehavRotation>(record);
+    if (id == BehavZoomClassId()) return Made<CXR_BehavZoom>(record);
+    if (id == BehavReplayZoomClassId()) return Made<CXR_BehavReplayZoom>(record);
+    if (id == BehavAutoFocalClassId()) return Made<CXR_BehavAutoFocal>(record);
+    if (id == BehavExtraFocalClassId()) return Made<CXR_BehavExtraFocal>(record);
+    if (id == NearplaneAdjusterClassId()) return Made<CXR_NearplaneAdjuster>(record);
+    if (id == BehavQuickWatchClassId()) return Made<CXR_BehavQuickWatch>(record);
+    if (id == Behav2DQuickWatchClassId()) return Made<CXR_Behav2DQuickWatch>(record);
+    return nullptr;
+}
 
 void CXR_BehaviourFactory::Destroy(CXR_Behaviour* behaviour) { MemDeleteObject(behaviour); }
 

@@ -3,27 +3,12 @@
 #include <cmath>
 
 #include "libs/cameralib/core/CameraMng.h"
+#include "libs/cameralib/core/VectorOps.h"
 #include "libs/cameralib/targets/BaseTarget.h"
 #include "libs/cameralib/targets/TargetProvider.h"
 #include "libs/genericlib/Memory.h"
 
 namespace cameralib {
-
-namespace {
-
-ZUN::GVector3 Normalized(const ZUN::GVector3& v)
-{
-    float l = v.Length();
-    return l > 0.0f ? v * (1.0f / l) : v;
-}
-
-ZUN::GVector3 CrossOf(const ZUN::GVector3& a, const ZUN::GVector3& b)
-{
-    ZUN::GVector3 out;
-    return a.Cross(out, b);
-}
-
-} // namespace
 
 CameraContext::~CameraContext()
 {

@@ -2,6 +2,8 @@
 
 #include "libs/cameralib/cameras/OldTvCamera.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
+#include "libs/cameralib/cameras/OrbitCamera.h"
+#include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
@@ -35,6 +37,8 @@ CXR_Camera* CXR_CameraFactory::Create(const CXR_Camera::SXR_Params* record)
     if (id == CameraSetClassId()) return Finish(MemNew<CXR_CameraSet>(), record);
     if (id == TvCameraSetClassId()) return Finish(MemNew<CXR_OldTvCameraSet>(), record);
     if (id == OldTvCameraClassId()) return Finish(MemNew<CXR_OldTvCamera>(), record);
+    if (id == StillCameraClassId()) return Finish(MemNew<CXR_StillCamera>(), record);
+    if (id == OrbitCameraClassId()) return Finish(MemNew<CXR_OrbitCamera>(), record);
     return nullptr;
 }
 

@@ -22,6 +22,18 @@ CAMERALIB_CLASS_ID(TvCameraSetClassId, "TvCameraSet")
 CAMERALIB_CLASS_ID(BehavVibrationClassId, "BehavVibration")
 CAMERALIB_CLASS_ID(BehavTargetNoiseClassId, "BehavTargetNoise")
 CAMERALIB_CLASS_ID(BehavAnticipationClassId, "BehavAnticipation")
+CAMERALIB_CLASS_ID(BehavMoverClassId, "BehavMover")
+CAMERALIB_CLASS_ID(BehavRollClassId, "BehavRoll")
+CAMERALIB_CLASS_ID(BehavRotationClassId, "BehavRotation")
+CAMERALIB_CLASS_ID(BehavZoomClassId, "BehavZoom")
+CAMERALIB_CLASS_ID(BehavReplayZoomClassId, "BehavReplayZoom")
+CAMERALIB_CLASS_ID(BehavAutoFocalClassId, "BehavAutoFocal")
+CAMERALIB_CLASS_ID(BehavExtraFocalClassId, "BehavExtraFocal")
+CAMERALIB_CLASS_ID(NearplaneAdjusterClassId, "NearplaneAdjuster")
+CAMERALIB_CLASS_ID(BehavQuickWatchClassId, "BehavQuickWatch")
+CAMERALIB_CLASS_ID(Behav2DQuickWatchClassId, "Behav2DQuickWatch")
+CAMERALIB_CLASS_ID(StillCameraClassId, "StillCamera")
+CAMERALIB_CLASS_ID(OrbitCameraClassId, "OrbitCamera")
 
 #undef CAMERALIB_CLASS_ID
 

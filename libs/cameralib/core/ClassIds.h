@@ -18,6 +18,18 @@ const uint64_t& TvCameraSetClassId();   // "TvCameraSet"
 const uint64_t& BehavVibrationClassId();    // "BehavVibration"
 const uint64_t& BehavTargetNoiseClassId();  // "BehavTargetNoise"
 const uint64_t& BehavAnticipationClassId(); // "BehavAnticipation"
+const uint64_t& BehavMoverClassId();        // "BehavMover"
+const uint64_t& BehavRollClassId();         // "BehavRoll"
+const uint64_t& BehavRotationClassId();     // "BehavRotation"
+const uint64_t& BehavZoomClassId();         // "BehavZoom"
+const uint64_t& BehavReplayZoomClassId();   // "BehavReplayZoom"
+const uint64_t& BehavAutoFocalClassId();    // "BehavAutoFocal"
+const uint64_t& BehavExtraFocalClassId();   // "BehavExtraFocal"
+const uint64_t& NearplaneAdjusterClassId(); // "NearplaneAdjuster"
+const uint64_t& BehavQuickWatchClassId();   // "BehavQuickWatch"
+const uint64_t& Behav2DQuickWatchClassId(); // "Behav2DQuickWatch"
+const uint64_t& StillCameraClassId();       // "StillCamera"
+const uint64_t& OrbitCameraClassId();       // "OrbitCamera"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();

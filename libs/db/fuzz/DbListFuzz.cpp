@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/gamedata/results/Opponents.h"
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -67,6 +68,20 @@ void ReadTables(const CXR_XmlElement* root)
     times.ReadPackage(root, pack);
     (void)times.FindStage(ZUN::CObjectId("FUZZ_STAGE"));
     times.UnloadPackage(DB::DefaultContentId);
+
+    DB::PilotSkillsList skills;
+    skills.Read(root);
+    for (int32_t i = 0; i < skills.NOfPilots; ++i)
+        (void)skills.m_apPilotSkills[i]->GetSkill(ZUN::CObjectId("FUZZ_STAGE_AB"));
+    (void)skills.Find(ZUN::CObjectId("FUZZ_DRIVER"));
+
+    // The same image as the opponents' tuning, and a simulation over what was read.
+    GameData::Opponents opponents;
+    (void)opponents.Read(root);
+    opponents.SetReferenceData(&times, &skills);
+    const ZUN::CObjectId ids[2] = {ZUN::CObjectId("FUZZ_DRIVER"), ZUN::CObjectId()};
+    opponents.Simulate(7, ZUN::CObjectId("FUZZ_STAGE"), ZUN::CObjectId("FUZZ_CATEGORY"), 3, 2, ids);
+    (void)opponents.GetAISpeedParameter(ids[0], 12);
 }
 
 } // namespace

@@ -79,6 +79,7 @@ TEST_F(SampleDatabase, LoadsEveryListAndMarksTheGameDataLoaded)
     for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
     EXPECT_EQ(DB::GetVehicleCount(), 3u);
     EXPECT_EQ(db->m_PilotList.GetItemCount(), 4u);
+    EXPECT_EQ(db->m_PilotSkillsList.NOfPilots, 4) << "every roster driver has skills";
     EXPECT_EQ(db->m_TeamList.GetItemCount(), 2u);
     EXPECT_EQ(DB::GetDataContentCount(), 2u);
     ASSERT_NE(DB::FindRally(ZUN::CObjectId("RALLY_SAMPLE")), nullptr);

@@ -1,0 +1,83 @@
+// The start-up controller at the bottom of the stack: its seven modules reached from every
+// later controller, and the save packages it declares (bindings, header templates, listings).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/PhaseMacroControllers.h"
+#include "libs/savesystem/SaveHeaderTemplates.h"
+#include "libs/savesystem/TemplateBinderFactory.h"
+
+namespace {
+
+TEST(StartupController, ItsModulesAreFoundFromEveryLaterControllerUnlessHidden)
+{
+    CInitPhaseMacroController startUp;
+    CMainMenuMacroController menu;
+    GameModeMacroController mode;
+    const ZUN::TypeDescriptor* interfaces[] = {&ISaveSystemModule::kType,     &IProfileChangeModule::kType,
+                                               &IInviteModule::kType,         &IMenuResourcesPreload::kType,
+                                               &IMusicGame::kType,            &IGameAudioModule::kType,
+                                               &IResources3dModule::kType};
+    for (const ZUN::TypeDescriptor* type : interfaces) {
+        IModule* module = mode.GetModule(*type);
+        ASSERT_NE(module, nullptr) << type->GetId().Get64();
+        EXPECT_EQ(module->GetHandler(), &startUp);
+        EXPECT_EQ(menu.GetModule(*type), module);
+    }
+    // A later controller's own module hides the start-up one.
+    MusicGame own;
+    ASSERT_TRUE(mode.RegisterModule(&own));
+    EXPECT_EQ(mode.GetModule<IMusicGame>(), &own);
+    EXPECT_EQ(menu.GetModule<IMusicGame>(), &startUp.GetMusic());
+    for (int kind = 0; kind < DefaultMenuResourcesPreload::kKinds; ++kind)
+        EXPECT_TRUE(startUp.GetMenuPreload().IsEnabled(kind));
+}
+
+TEST(StartupController, TheSavePackagesAreDeclared)
+{
+    CInitPhaseMacroController startUp;
+    SaveSystemModule* save = startUp.GetSaveSystem();
+    ASSERT_NE(save, nullptr);
+    const ZUN::CObjectId body("Body"), header("Header");
+    struct Package {
+        const char* name;
+        const char* templateName; // null: no header template
+    };
+    const Package packages[] = {
+        {"Rally", "SRallySaveHeaderObjTemplate"},
+        {"PartyRally", "PartyRallySaveHeaderObjTemplate"},
+        {"Championship", "SingleChampSaveHeaderObjTemplate"},
+        {"PartyChampionship", "PartyChampSaveHeaderObjTemplate"},
+        {"Career", "CareerSaveHeaderObjTemplate"},
+        {"GameProgression", nullptr},
+        {"Phantom", nullptr},
+    };
+    for (const Package& p : packages) {
+        SCOPED_TRACE(p.name);
+        const ZUN::CObjectId id(p.name);
+        EXPECT_NE(save->FindBinding(id, body), nullptr);
+        EXPECT_EQ(save->FindBinding(id, header) != nullptr, p.templateName != nullptr);
+        SaveSystem::TemplateBinderPtr made = SaveSystem::TemplateBinderFactory::GetInstance()->Create(id);
+        if (!p.templateName) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        auto* tpl = dynamic_cast<SaveGame::SingleHeaderSaveTemplate*>(made.get());
+        ASSERT_NE(tpl, nullptr);
+        EXPECT_TRUE(tpl->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(p.templateName)));
+    }
+    // Five header-and-body packages and the two bodies of their own.
+    EXPECT_EQ(save->GetBindingCount(), 12u);
+    ASSERT_EQ(save->GetSlotListings().size(), 5u);
+    EXPECT_TRUE(save->GetSlotListings()[4].package.IsEqual(ZUN::CObjectId("Career")));
+    EXPECT_TRUE(save->GetSlotListings()[4].view.IsEqual(ZUN::CObjectId("ItemSelectionUIView")));
+    EXPECT_EQ(save->GetSlotListings()[4].converter, "CareerSaveHeaderObjConverter");
+    // Binding a file again gives the same binder.
+    EXPECT_EQ(save->BindFile(ZUN::CObjectId("Career"), body), save->FindBinding(ZUN::CObjectId("Career"), body));
+    EXPECT_EQ(save->GetBindingCount(), 12u);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// The race descriptor: its cars, ghosts and drivers, and the hand-over of results between
+// the race and the event's result lists.
+#include "game/gamedata/containers/RaceEvent.h"
+
+#include <cstring>
+
+#include "game/components/SettingsPropertiesCatalog.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/containers/RaceEventBehaviour.h"
+#include "game/gamedata/events/VehicleCustomInfo.h"
+#include "game/gamedata/playermade/DisplayTexts.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/Opponents.h"
+#include "libs/db/Queries.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/text/TextEntry.h"
+
+namespace GameData {
+
+namespace {
+
+constexpr size_t kMaxSimulatedCars = 21;
+
+const BoxSettings::Properties* SettingsOf(const DB::Vehicle& vehicle)
+{
+    SettingsPropertiesCatalog* catalog = SettingsPropertiesCatalog::GetInstance();
+    return catalog ? catalog->FindProperty(vehicle.m_oBoxSettings.Get64()) : nullptr;
+}
+
+void DeleteCars(ZUN::CGrowableArray<RaceEvent::Car>& cars)
+{
+    for (RaceEvent::Car& car : cars) MemDeleteObject(car.Config);
+    cars.Clear();
+}
+
+RaceEvent::Car* FindCar(ZUN::CGrowableArray<RaceEvent::Car>& cars, const ParticipantId& participant)
+{
+    for (RaceEvent::Car& car : cars)
+        if (car.Participant.IsEqual(participant)) return &car;
+    return nullptr;
+}
+
+} // namespace
+
+RaceEvent::~RaceEvent() { Clear(); }
+
+void RaceEvent::Clear()
+{
+    m_iSeed = -1;
+    m_pPreviousResults = nullptr;
+    m_pResults = nullptr;
+    m_pPlayerChoice = nullptr;
+    m_pRaceOptions = nullptr;
+    m_pOptions = nullptr;
+    m_pRaceSettings = nullptr;
+    m_bFlag = false;
+    ClearVehicles();
+    ClearGhosts();
+    for (CVehicleCfg*& config : simulatedCars) MemDeleteObject(config);
+    simulatedCars.Clear();
+    drivers.Clear();
+}
+
+void RaceEvent::ClearVehicles() { DeleteCars(vehicles); }
+
+void RaceEvent::ClearGhosts() { DeleteCars(ghosts); }
+
+ZUN::CObjectId RaceEvent::GetRosterId() const
+{
+    return m_pPlayerChoice ? m_pPlayerChoice->m_oCurrentRosterKey : ZUN::CObjectId();
+}
+
+int32_t RaceEvent::GetDifficulty() const { return m_pRaceOptions ? m_pRaceOptions->m_iOpponentsLevel : 0; }
+
+void RaceEvent::AddDriver(const ParticipantId& participant, const ZUN::CObjectId& driver)
+{
+    for (const Driver& d : drivers)
+        if (d.Participant.IsEqual(participant)) return;
+    drivers.PushBack(Driver{participant, driver});
+}
+
+CVehicleCfg* RaceEvent::AddVehicle(const ParticipantId& participant, const ZUN::CObjectId& driver, uint8_t flags,
+                                   VehicleCustomInfo* customInfo)
+{
+    if (FindCar(vehicles, participant)) return nullptr;
+    const DB::IPilot* pilot = DB::FindPilot(driver);
+    const DB::ITeam* team = pilot ? DB::FindTeam(pilot->GetTeam()) : nullptr;
+    const DB::Vehicle* vehicle = pilot ? DB::GetRosterEntryVehicle(GetRosterId(), driver) : nullptr;
+    if (!pilot || !team || !vehicle) return nullptr;
+    CVehicleCfg* config = MemNew<CVehicleCfg>();
+    if (!config) return nullptr;
+    config->Pilot = pilot->GetId();
+    config->Team = team->GetId();
+    config->ParticipantHash = participant;
+    config->Vehicle = vehicle->m_oId;
+    config->m_oCategory = vehicle->m_oCategory;
+    config->CodriverIsMan = pilot->IsCodriverMan();
+    config->SetSetupProperties(SettingsOf(*vehicle));
+    config->Flags = flags;
+    if (customInfo) customInfo->Apply(config);
+    if (!vehicles.PushBack(Car{participant, config})) {
+        MemDeleteObject(config);
+        return nullptr;
+    }
+    return config;
+}
+
+bool RaceEvent::PrepareGhost(CVehicleCfg& config, const ParticipantId& participant, const ZUN::CObjectId& driver,
+                             const ZUN::CObjectId& vehicleId, const CAbsVehicleResults* results, uint8_t flags,
+                             VehicleCustomInfo* customInfo)
+{
+    if (const DB::IPilot* pilot = DB::FindPilot(driver)) {
+        if (!DB::FindTeam(pilot->GetTeam())) return false;
+        TextLib::TextEntry name = pilot->GetCompleteName();
+        config.m_wsDisplayName = GetDisplayText(name);
+    } else if (!driver.IsEqual(ZUN::CObjectId("CUSTOM_DRIVER"))) {
+        return false;
+    }
+    config.Pilot = driver;
+    const DB::Vehicle* vehicle = DB::FindVehicle(vehicleId);
+    // A ghost of a car the database does not know cannot be built.
+    if (!vehicle) return false;
+    config.m_wsSecondDisplayText = u" ";
+    config.Team = ZUN::CObjectId();
+    config.ParticipantHash = participant;
+    config.Vehicle = vehicle->m_oId;
+    config.Flags = uint8_t(flags | kFlagGhost);
+    if (results) config.Results = *results;
+    if (customInfo) customInfo->Apply(&config);
+    const BoxSettings::Properties* settings = SettingsOf(*vehicle);
+    config.SetSetupProperties(settings);
+    return settings != nullptr;
+}
+
+CVehicleCfg* RaceEvent::AddGhost(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                                 const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
+                                 VehicleCustomInfo* customInfo)
+{
+    CVehicleCfg* config = MemNew<CVehicleCfg>();
+    if (!config) return nullptr;
+    if (!PrepareGhost(*config, participant, driver, vehicle, results, flags, customInfo) ||
+        !ghosts.PushBack(Car{participant, config})) {
+        MemDeleteObject(config);
+        return nullptr;
+    }
+    return config;
+}
+
+CVehicleCfg* RaceEvent::SetGhost(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                                 const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
+                                 VehicleCustomInfo* customInfo)
+{
+    Car* ghost = FindCar(ghosts, participant);
+    if (!ghost) return AddGhost(participant, driver, vehicle, results, flags, customInfo);
+    return PrepareGhost(*ghost->Config, participant, driver, vehicle, results, flags, customInfo) ? ghost->Config
+                                                                                                  : nullptr;
+}
+
+CVehicleCfg* RaceEvent::GetHumanVehicle(size_t n) const
+{
+    for (const Car& car : vehicles)
+        if ((car.Config->Flags & kFlagDriving) && n-- == 0) return car.Config;
+    return nullptr;
+}
+
+CVehicleCfg* RaceEvent::GetFirstHumanVehicle() const
+{
+    for (const Car& car : vehicles)
+        if ((car.Config->Flags & kFlagDriving) && !(car.Config->Flags & kFlagIdle)) return car.Config;
+    return nullptr;
+}
+
+CVehicleCfg* RaceEvent::FindVehicle(const ParticipantId& participant) const
+{
+    for (const Car& car : vehicles)
+        if (car.Participant.IsEqual(participant)) return car.Config;
+    for (const Car& car : ghosts)
+        if (car.Participant.IsEqual(participant)) return car.Config;
+    return nullptr;
+}
+
+void RaceEvent::AddCarDriver(const ParticipantId& participant)
+{
+    CVehicleCfg* car = FindVehicle(participant);
+    if (!car) return;
+    drivers.PushBack(Driver{participant, car->Pilot});
+    if (m_pResults) m_pResults->AddResult(participant, car->Pilot);
+}
+
+void RaceEvent::RemoveDriver(const ParticipantId& participant)
+{
+    for (size_t i = 0; i < drivers.Count(); ++i) {
+        if (!drivers[i].Participant.IsEqual(participant)) continue;
+        drivers.RemoveAt(i);
+        if (m_pResults) m_pResults->RemoveResult(participant);
+        return;
+    }
+}
+
+void RaceEvent::PrepareSimulatedCars()
+{
+    const Driver* simulated[kMaxSimulatedCars];
+    size_t count = 0;
+    for (const Driver& d : drivers)
+        if (count < kMaxSimulatedCars && !FindVehicle(d.Participant)) simulated[count++] = &d;
+    // The cars are kept between runs of the same race and refilled, so that a second turn
+    // on the stage makes none; a field of another size is made again.
+    if (simulatedCars.Count() != count) {
+        for (CVehicleCfg*& config : simulatedCars) MemDeleteObject(config);
+        simulatedCars.Clear();
+        for (size_t i = 0; i < count; ++i)
+            if (CVehicleCfg* config = MemNew<CVehicleCfg>(); config && !simulatedCars.PushBack(config))
+                MemDeleteObject(config);
+    }
+    for (size_t i = 0; i < count && i < simulatedCars.Count(); ++i) {
+        CVehicleCfg& config = *simulatedCars[i];
+        config.Construct();
+        const ZUN::CObjectId& driverId = simulated[i]->DriverId;
+        const DB::IPilot* pilot = DB::FindPilot(driverId);
+        const DB::ITeam* team = pilot ? DB::FindTeam(pilot->GetTeam()) : nullptr;
+        const DB::Vehicle* vehicle = DB::GetRosterEntryVehicle(GetRosterId(), driverId);
+        config.Pilot = pilot ? pilot->GetId() : driverId;
+        config.Team = team ? team->GetId() : ZUN::CObjectId();
+        config.ParticipantHash = ParticipantId(driverId);
+        config.Vehicle = vehicle ? vehicle->m_oId : ZUN::CObjectId();
+        config.Flags = kFlagSimulated;
+    }
+}
+
+void RaceEvent::PrepareRaceResults()
+{
+    if (m_pResults) {
+        for (const Driver& d : drivers) {
+            ItemResults* item = m_pResults->FindResult(d.Participant);
+            if (!item) {
+                m_pResults->AddResult(d.Participant, d.DriverId);
+                continue;
+            }
+            if (CVehicleCfg* car = FindVehicle(d.Participant)) item->WriteVehicleResults(car->Results);
+        }
+    }
+    PrepareSimulatedCars();
+    if (m_pFirstBehaviour) {
+        m_pFirstBehaviour->BroadcastGenerateResults(*this);
+    } else {
+        DefaultRaceEventBehaviour::Generate(*this, nullptr);
+    }
+}
+
+bool RaceEvent::PrepareResults()
+{
+    if (m_pFirstBehaviour) {
+        bool all = true;
+        for (RaceEventBehaviour* b = m_pFirstBehaviour; b; b = b->m_pNext) all = b->PrepareResults(*this) && all;
+        return all;
+    }
+    return m_pResults && m_pResults->ResetItems(false);
+}
+
+void RaceEvent::StoreCarResults(const ParticipantId& participant)
+{
+    CVehicleCfg* car = FindVehicle(participant);
+    if (!car || (car->Flags & kFlagIdle) || !m_pResults) return;
+    m_pResults->SetResult(participant, car->Pilot, car->Results, false);
+}
+
+void RaceEvent::StoreResults(const ParticipantId* participants, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) StoreCarResults(participants[i]);
+    if (m_pPreviousResults && m_pResults) m_pResults->AccumulateFrom(*m_pPreviousResults);
+}
+
+bool RaceEvent::StoreAllResults()
+{
+    for (const Driver& d : drivers) StoreCarResults(d.Participant);
+    if (m_pPreviousResults && m_pResults) m_pResults->AccumulateFrom(*m_pPreviousResults);
+    return true;
+}
+
+bool RaceEvent::DebugFinishFirstHuman(float seconds)
+{
+#ifdef NDEBUG
+    (void)seconds;
+    return false;
+#else
+    if (m_pRaceSettings && (m_pRaceSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline)) return false;
+    CVehicleCfg* car = GetFirstHumanVehicle();
+    if (!car) return false;
+    car->Results.fRaceTime = car->Results.fLapTime = car->Results.fBestLap = seconds;
+    car->Results.bFinish = true;
+    car->Results.bOut = false;
+    return true;
+#endif
+}
+
+void RaceEvent::OnRaceEvent(int32_t code, CVehicleCfg* vehicle, int32_t sector)
+{
+    if (!m_pFirstBehaviour) return;
+    switch (code) {
+    case kRaceEnd:
+        for (RaceEventBehaviour* b = m_pFirstBehaviour; b; b = b->m_pNext) b->OnRaceEnd(*this);
+        break;
+    case kVehicleFinished:
+    case kVehicleFinishedAgain:
+        if (!vehicle) return;
+        for (RaceEventBehaviour* b = m_pFirstBehaviour; b; b = b->m_pNext)
+            b->OnVehicleFinished(*this, *vehicle, vehicle->Results.iLap - 1);
+        break;
+    case kPartialTime:
+        if (!vehicle) return;
+        for (RaceEventBehaviour* b = m_pFirstBehaviour; b; b = b->m_pNext) b->OnPartialTime(*this, *vehicle, sector);
+        break;
+    default:
+        break;
+    }
+}
+
+void RaceEvent::OnRaceLabel(const char* label)
+{
+    if (!label) return;
+    if (std::strcmp(label, "END_RACE_RETIRED") == 0 || std::strcmp(label, "END_RACE_SUPER_RALLY_RULE") == 0)
+        OnPlayerRetired();
+}
+
+void RaceEvent::OnPlayerRetired()
+{
+    for (RaceEventBehaviour* b = m_pFirstBehaviour; b; b = b->m_pNext) b->OnPlayerRetired(*this);
+}
+
+} // namespace GameData

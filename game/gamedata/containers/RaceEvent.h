@@ -1,0 +1,136 @@
+// What a race is built from, as the leaf event container hands it out: the participants
+// with their cars, the ghosts, the computer drivers whose times are simulated, the seed,
+// the result lists, the player's choices and options, the race settings and the chain of
+// race behaviours of the events around the race. The descriptor also passes the race's
+// notifications on to that chain.
+#pragma once
+#include <cstdint>
+
+#include "game/gamedata/results/ParticipantId.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+
+class CAbsRaceSettings;
+class CAbsVehicleResults;
+class CVehicleCfg;
+
+namespace GameData {
+
+class EventResult;
+class Options;
+class PlayerChoice;
+class RaceEventBehaviour;
+class RaceOptions;
+class VehicleCustomInfo;
+
+class RaceEvent {
+public:
+    // Vehicle flags the containers give.
+    enum : uint8_t {
+        // The car of the player who drives now.
+        kFlagDriving = 0x01,
+        kFlagSimulated = 0x02,
+        // The head-to-head opponent of a super special stage.
+        kFlagOpponent = 0x20,
+        kFlagGhost = 0x40,
+        // Every other car of the event (and the recording ghost).
+        kFlagIdle = 0x80,
+    };
+    // The race notifications the descriptor passes on.
+    static constexpr int32_t kRaceEnd = 200;
+    static constexpr int32_t kVehicleFinished = 201;
+    static constexpr int32_t kVehicleFinishedAgain = 203;
+    static constexpr int32_t kPartialTime = 208;
+
+    struct Car {
+        ParticipantId Participant;
+        CVehicleCfg* Config = nullptr; // owned
+    };
+    struct Driver {
+        ParticipantId Participant;
+        ZUN::CObjectId DriverId;
+    };
+
+    RaceEvent() = default;
+    virtual ~RaceEvent();
+    RaceEvent(const RaceEvent&) = delete;
+    RaceEvent& operator=(const RaceEvent&) = delete;
+
+    // Seed -1, links null, the flag down, every list emptied (the cars deleted).
+    void Clear();
+    void ClearVehicles();
+    void ClearGhosts();
+    void ClearDrivers() { drivers.Clear(); }
+
+    // Appends the participant unless he is listed.
+    void AddDriver(const ParticipantId& participant, const ZUN::CObjectId& driver);
+    // A car for the driver's entry of the current roster, unless the participant has one;
+    // nothing when the driver, his team or his roster entry is missing. Null then.
+    CVehicleCfg* AddVehicle(const ParticipantId& participant, const ZUN::CObjectId& driver, uint8_t flags,
+                            VehicleCustomInfo* customInfo);
+    // A ghost car; nothing when it cannot be prepared.
+    CVehicleCfg* AddGhost(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                          const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
+                          VehicleCustomInfo* customInfo);
+    // Prepares the participant's ghost again with these values, or adds one.
+    CVehicleCfg* SetGhost(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                          const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
+                          VehicleCustomInfo* customInfo);
+    void ReserveDrivers(size_t count) { drivers.Reserve(count); }
+    // The n-th car, in car order, of a driving human player; null when there are fewer.
+    CVehicleCfg* GetHumanVehicle(size_t n) const;
+    // The first driven car that is not a recording; null when none.
+    CVehicleCfg* GetFirstHumanVehicle() const;
+    // The participant's car, else his ghost; null when he has neither.
+    CVehicleCfg* FindVehicle(const ParticipantId& participant) const;
+    // Lists a participant who has a car, with the car's driver, in the drivers and results.
+    void AddCarDriver(const ParticipantId& participant);
+    void RemoveDriver(const ParticipantId& participant);
+    // One car for each listed driver (at most 21) who has neither car nor ghost.
+    void PrepareSimulatedCars();
+    // Before the race: the cars get their event results, every driver a result item, the
+    // simulated drivers their times.
+    void PrepareRaceResults();
+    // Before each run: the behaviours clear what the run will set; true when all could.
+    bool PrepareResults();
+    // Each listed participant's car (else ghost), unless it is one of the event's idle
+    // cars, hands its results to the result list; then the previous results add in.
+    void StoreResults(const ParticipantId* participants, size_t count);
+    bool StoreAllResults();
+    // Debug finishes (10 s or an hour): the first driven car finishes in `seconds`. Only
+    // debug builds have them, and never in an online race; false when nothing changed.
+    bool DebugFinishFirstHuman(float seconds);
+
+    // The race's notifications: race events, and the race flow's labels ("END_RACE_RETIRED"
+    // and "END_RACE_SUPER_RALLY_RULE" tell that the player retired; others mean nothing here).
+    void OnRaceEvent(int32_t code, CVehicleCfg* vehicle, int32_t sector);
+    void OnRaceLabel(const char* label);
+    void OnPlayerRetired();
+
+    int32_t m_iSeed = -1;
+    EventResult* m_pPreviousResults = nullptr;
+    EventResult* m_pResults = nullptr;
+    PlayerChoice* m_pPlayerChoice = nullptr;
+    RaceOptions* m_pRaceOptions = nullptr;
+    Options* m_pOptions = nullptr;
+    ZUN::CGrowableArray<Car> vehicles;
+    ZUN::CGrowableArray<Car> ghosts;
+    ZUN::CGrowableArray<CVehicleCfg*> simulatedCars; // owned
+    ZUN::CGrowableArray<Driver> drivers;
+    CAbsRaceSettings* m_pRaceSettings = nullptr;
+    bool m_bFlag = false;
+    RaceEventBehaviour* m_pFirstBehaviour = nullptr;
+
+    // The roster the race's cars come from (the player choice's "CurrentRosterKey").
+    ZUN::CObjectId GetRosterId() const;
+    // The opponents' difficulty the race options give; 0 without them.
+    int32_t GetDifficulty() const;
+
+private:
+    void StoreCarResults(const ParticipantId& participant);
+    static bool PrepareGhost(CVehicleCfg& config, const ParticipantId& participant, const ZUN::CObjectId& driver,
+                             const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
+                             VehicleCustomInfo* customInfo);
+};
+
+} // namespace GameData

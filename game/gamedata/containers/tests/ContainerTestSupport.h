@@ -1,0 +1,92 @@
+// Shared by the event container tests: the sample installation's game database with the
+// set-up descriptions its cars name, the sample opponents' tuning, a player choice over
+// the sample roster, and small test containers (a composite that runs its children in
+// order and a leaf race) that log the hooks they run.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/components/SettingsPropertiesCatalog.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/containers/EventFactory.h"
+#include "game/gamedata/containers/EventPool.h"
+#include "game/gamedata/containers/RaceEventContainer.h"
+#include "game/gamedata/results/Opponents.h"
+#include "game/gamedata/results/RaceResult.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/tests/DbTestSupport.h"
+
+namespace containerstest {
+
+inline std::string SampleFiles()
+{
+    namespace fs = std::filesystem;
+    // Relative to the tests' installation root, the whole disk.
+    return fs::weakly_canonical(fs::path(QEL_TEST_DATA) / "../../../../../sample/installation/files").string().substr(1) +
+           "/";
+}
+
+inline const ZUN::CObjectId kAubert("PILOT_AUBERT"), kLaine("PILOT_LAINE"), kMorgan("PILOT_MORGAN"),
+    kVirta("PILOT_VIRTA");
+// Player i's participant: his player configuration.
+inline ParticipantId Player(int32_t i) { return ParticipantId(DB::GetPlayerConfigByNumber(i)); }
+
+inline const ZUN::CObjectId kPointToPoint("TRACK_TEST_UP"), kLapTrack("TRACK_TEST_SSS");
+
+// The sample database, set-ups and opponents; a player choice of `players` players
+// (Aubert, Laine, Morgan, Virta in slot order) on the sample roster and stage.
+class SampleGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DB::Database* db = DB::LoadGameDatabase((SampleFiles() + "Data/DB/").c_str(), SampleFiles().c_str());
+        ASSERT_NE(db, nullptr);
+        for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+        SettingsPropertiesCatalog* catalog = SettingsPropertiesCatalog::GetInstance();
+        catalog->Clear();
+        ASSERT_TRUE(catalog->Load((SampleFiles() + "Data/Physics/BoxSettings.xml").c_str()));
+        GameData::Opponents* opponents = GameData::Opponents::GetInstance();
+        ZUN::TString error;
+        ASSERT_TRUE(opponents->LoadFile((SampleFiles() + "Data/OpponentsConfig.xml").c_str(), &error)) << error;
+        opponents->SetReferenceData(nullptr, nullptr);
+        opponents->ResetScale();
+        SetPlayers(1);
+        choice.m_oCurrentRosterKey = ZUN::CObjectId("ROSTER_QEL");
+        choice.m_oTeamCategoryKey = ZUN::CObjectId("QEL");
+        choice.m_oTrackKey = kPointToPoint;
+        results.CreateSingleStageItems(21);
+    }
+    void TearDown() override
+    {
+        SettingsPropertiesCatalog::GetInstance()->Clear();
+        DB::DestroyDatabase();
+    }
+    void SetPlayers(int32_t count)
+    {
+        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        choice.SetNumPlayers(count);
+        for (int32_t i = 0; i < 4; ++i) choice.m_aoPilotKey[i] = drivers[i];
+    }
+    // Gives the container this game's choices, options and results, as a game mode does.
+    void Wire(GameData::EventContainer& root, GameData::EventResult* rootResults = nullptr)
+    {
+        root.SetResults(rootResults ? rootResults : &results);
+        root.SetPlayerChoice(&choice);
+        root.SetOptions(&options);
+        root.SetRaceOptions(&raceOptions);
+    }
+
+    dbtest::ParseXmlText parse;
+    GameData::PlayerChoice choice;
+    GameData::Options options;
+    GameData::RaceOptions raceOptions;
+    GameData::RaceResult results;
+};
+
+} // namespace containerstest

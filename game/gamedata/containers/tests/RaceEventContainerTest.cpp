@@ -1,0 +1,239 @@
+// The race events that are not stages, on the sample game: a time attack's laps and
+// recording ghost, an academy challenge's rules and ghost, an online stage's players.
+#include "game/gamedata/containers/TimeAttackContainer.h"
+
+#include <gtest/gtest.h>
+
+#include "ContainerTestSupport.h"
+#include "game/gamedata/containers/ChallengeContainer.h"
+#include "game/gamedata/containers/OnlineSingleStageContainer.h"
+#include "game/gamedata/containers/PhantomNameHelper.h"
+#include "game/gamedata/containers/StageRanking.h"
+#include "game/gamedata/online/OLPlayerData.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
+#include "libs/db/Queries.h"
+#include "libs/gamelib/VehicleCfg.h"
+
+using namespace containerstest;
+using GameData::EventContainer;
+using GameData::RaceEvent;
+
+TEST_F(SampleGame, ATimeAttackOnALapTrackRespawnsAndRunsTheTracksLaps)
+{
+    struct Case {
+        ZUN::CObjectId track;
+        int32_t laps;
+        bool respawn;
+    } cases[] = {{kLapTrack, 2, true}, {kPointToPoint, 1, false}};
+    GameData::TimeAttackContainer timeAttack;
+    for (const Case& c : cases) {
+        choice.m_oTrackKey = c.track;
+        Wire(timeAttack);
+        RaceEvent* race = nullptr;
+        ASSERT_EQ(timeAttack.StartNextRace(&race), EventContainer::kRaceReady);
+        const CAbsRaceSettings& s = *race->m_pRaceSettings;
+        EXPECT_EQ(s.NumLaps, c.laps);
+        ASSERT_EQ(s.m_aRules.Count(), c.respawn ? 1u : 0u);
+        if (c.respawn) {
+            EXPECT_TRUE(s.m_aRules[0].Name.EqualsName("AutoRespawn"));
+            EXPECT_EQ(s.m_aRules[0].Value, 0);
+        }
+        EXPECT_TRUE(s.GameMode.EqualsName("SingleStage"));
+        EXPECT_EQ(s.RaceType, EQuickRace);
+        EXPECT_FALSE(s.ShowDriverName);
+
+        timeAttack.AddPlayerVehicle(kLaine);
+        ASSERT_EQ(race->vehicles.Count(), 1u);
+        EXPECT_EQ(race->vehicles[0].Config->Flags, RaceEvent::kFlagDriving);
+        EXPECT_TRUE(race->vehicles[0].Participant.IsEqual(Player(0)));
+        ASSERT_EQ(race->ghosts.Count(), 1u);
+        EXPECT_TRUE(race->ghosts[0].Participant.GetId().EqualsName("__Recording_Phantom__"));
+        EXPECT_EQ(race->ghosts[0].Config->Flags, RaceEvent::kFlagGhost);
+        EXPECT_TRUE(race->ghosts[0].Config->Vehicle.EqualsName("CAR_ALPINA_A1")) << "the roster's car";
+        timeAttack.AddGhostCar(ZUN::CObjectId("GHOST_SLOT_1"), kVirta, ZUN::CObjectId("CAR_BOREAL_B4"), nullptr,
+                               nullptr);
+        EXPECT_EQ(race->ghosts.Count(), 2u);
+        EXPECT_EQ(race->FindVehicle(ParticipantId(ZUN::CObjectId("GHOST_SLOT_1"))), race->ghosts[1].Config);
+        EXPECT_EQ(timeAttack.AddGhostCar(ZUN::CObjectId("GHOST_SLOT_2"), kVirta, ZUN::CObjectId("NO_SUCH_CAR"),
+                                         nullptr, nullptr),
+                  nullptr)
+            << "a car the database does not know makes no ghost";
+
+        // Reset frees every car; the seed is cleared.
+        EXPECT_TRUE(timeAttack.Reset());
+        EXPECT_TRUE(race->vehicles.Empty());
+        EXPECT_TRUE(race->ghosts.Empty());
+        EXPECT_EQ(race->m_iSeed, -1);
+    }
+}
+
+TEST(PhantomNameHelper, NamesTheGhostItIsAppliedTo)
+{
+    GameData::PhantomNameHelper name(std::u16string(u"Downloaded"));
+    CVehicleCfg config;
+    name.Apply(&config);
+    EXPECT_EQ(config.m_wsDisplayName, u"Downloaded");
+    name.Apply(nullptr);
+}
+
+TEST_F(SampleGame, AChallengeSetsItsRulesAndItsGhost)
+{
+    choice.m_oChallengeKey = ZUN::CObjectId("CHALLENGE_BRAKING");
+    raceOptions.m_iOpponentsLevel = 6;
+    GameData::ChallengeContainer challenge;
+    Wire(challenge);
+    RaceEvent* race = nullptr;
+    ASSERT_EQ(challenge.StartNextRace(&race), EventContainer::kRaceReady);
+    const CAbsRaceSettings& s = *race->m_pRaceSettings;
+    EXPECT_TRUE(s.Track.IsEqual(kPointToPoint));
+    EXPECT_TRUE(s.GameMode.EqualsName("Challenge"));
+    EXPECT_EQ(s.RaceType, EChallenge);
+    EXPECT_EQ(s.NumRewind, 2);
+    EXPECT_EQ(s.DifficultyLevel, 6);
+    EXPECT_FLOAT_EQ(s.DamageMultiplier, 0.5f) << "the challenge's own damage setting";
+    ASSERT_EQ(s.m_pChallengeConfig, &challenge.GetRules());
+
+    const ChallengeRules& rules = challenge.GetRules();
+    EXPECT_FLOAT_EQ(rules.m_StartPoint.m_fPosition, 20.0f);
+    EXPECT_TRUE(rules.m_StartPoint.m_bSet);
+    EXPECT_FLOAT_EQ(rules.m_EndPoint.m_fPosition, 180.0f);
+    EXPECT_FALSE(rules.m_bFlag1);
+    EXPECT_TRUE(rules.m_bFlag2);
+    EXPECT_STREQ(rules.m_szGhostFile, "Data\\Ghosts\\Braking.ghost");
+    EXPECT_TRUE(rules.m_oGhostDriver.IsEqual(kMorgan));
+    EXPECT_TRUE(rules.m_oGhostVehicle.EqualsName("CAR_BOREAL_B4"));
+    EXPECT_TRUE(rules.m_oGhostTeam.EqualsName("TEAM_BOREAL"));
+    EXPECT_TRUE(challenge.GetRosterId().EqualsName("ROSTER_QEL"));
+
+    ASSERT_EQ(race->vehicles.Count(), 1u);
+    EXPECT_TRUE(race->vehicles[0].Config->Pilot.IsEqual(kAubert));
+    ASSERT_EQ(race->drivers.Count(), 2u);
+    EXPECT_TRUE(race->drivers[1].Participant.GetId().EqualsName("__Phantom00__"));
+    ASSERT_EQ(race->ghosts.Count(), 1u);
+    EXPECT_TRUE(race->ghosts[0].Config->Pilot.IsEqual(kMorgan));
+    EXPECT_EQ(race->ghosts[0].Config->Flags, RaceEvent::kFlagGhost);
+
+    EXPECT_TRUE(challenge.Reset());
+    EXPECT_TRUE(challenge.GetRosterId().IsEmpty());
+    EXPECT_EQ(challenge.GetRaceSettings().m_pChallengeConfig, nullptr);
+}
+
+TEST_F(SampleGame, AMissingChallengeAddsNothingButTheDifficulty)
+{
+    choice.m_oChallengeKey = ZUN::CObjectId("NO_SUCH_CHALLENGE");
+    raceOptions.m_iOpponentsLevel = 3;
+    GameData::ChallengeContainer challenge;
+    Wire(challenge);
+    RaceEvent* race = nullptr;
+    challenge.StartNextRace(&race);
+    EXPECT_TRUE(race->vehicles.Empty());
+    EXPECT_TRUE(race->ghosts.Empty());
+    EXPECT_TRUE(race->drivers.Empty());
+    EXPECT_EQ(race->m_pRaceSettings->DifficultyLevel, 3);
+    EXPECT_EQ(race->m_pRaceSettings->m_pChallengeConfig, nullptr);
+}
+
+TEST(ChallengeRanking, LowerRaceTimeFirst)
+{
+    GameData::EventResult result;
+    ASSERT_TRUE(result.CreateChallengeItems(3));
+    const float times[] = {30.0f, 10.0f, 20.0f};
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        ParticipantId p{ZUN::CObjectId(names[i])};
+        result.AddResult(p, p.GetId());
+        CAbsVehicleResults v;
+        v.fRaceTime = times[i];
+        result.GetResult(uint32_t(i))->SetFromVehicleResults(p, p.GetId(), v);
+    }
+    GameData::RankChallengeResults(result);
+    EXPECT_TRUE(result.GetResult(0)->GetParticipant().GetId().EqualsName("B"));
+    EXPECT_TRUE(result.GetResult(1)->GetParticipant().GetId().EqualsName("C"));
+    EXPECT_TRUE(result.GetResult(2)->GetParticipant().GetId().EqualsName("A"));
+}
+
+TEST_F(SampleGame, OnlinePlayersTakeAlternateSidesOnASuperSpecialStage)
+{
+    const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan};
+    const std::u16string level = u"Level";
+    for (bool superSpecial : {true, false}) {
+        SCOPED_TRACE(superSpecial);
+        choice.m_oTrackKey = superSpecial ? kLapTrack : kPointToPoint;
+        GameData::EventResult online;
+        ASSERT_TRUE(online.CreateOLSingleStageItems(4));
+        GameData::OnlineSingleStageContainer stage;
+        Wire(stage, &online);
+        RaceEvent* race = nullptr;
+        ASSERT_EQ(stage.StartNextRace(&race), EventContainer::kRaceReady);
+        stage.SetLevelPrefix(&level);
+        race->m_pRaceSettings->Track = choice.m_oTrackKey;
+        for (int32_t i = 0; i < 3; ++i) {
+            GameData::OLPlayerData player;
+            player.m_uiPlayerId = 1000 + uint64_t(i);
+            player.m_iListIndex = i;
+            player.m_bIsLocal = i == 0;
+            player.m_pDriver = DB::FindPilot(drivers[i]);
+            player.m_pCar = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, drivers[i]);
+            player.m_iRankLevel = 7;
+            stage.AddPlayer(player, true);
+        }
+        ASSERT_EQ(race->vehicles.Count(), 3u);
+        EXPECT_EQ(online.GetCount(), 3u) << "each player has a result";
+        const int32_t expectedSides[] = {superSpecial ? 0 : 0, superSpecial ? 1 : 0, 0};
+        for (int32_t i = 0; i < 3; ++i) {
+            const CVehicleCfg* car = race->vehicles[size_t(i)].Config;
+            EXPECT_EQ(car->m_iSide, expectedSides[i]) << i;
+            EXPECT_EQ(car->m_iDisplaySide, expectedSides[i]) << i;
+            EXPECT_EQ(car->Flags, i == 0 ? 1 : 3) << "the local player's car, the others' driven cars";
+            EXPECT_EQ(car->m_wsSecondDisplayText, u"Level 7");
+        }
+        ASSERT_EQ(race->ghosts.Count(), 1u) << "only the local player records his run";
+        EXPECT_EQ(race->ghosts[0].Config->Flags, 129 | RaceEvent::kFlagGhost);
+
+        GameData::OLPlayerData ghostPlayer;
+        ghostPlayer.m_uiPlayerId = 2000;
+        ghostPlayer.m_iListIndex = 3;
+        ghostPlayer.m_pDriver = DB::FindPilot(kVirta);
+        ghostPlayer.m_pCar = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, kVirta);
+        stage.AddPlayer(ghostPlayer, false);
+        ASSERT_EQ(race->ghosts.Count(), 2u) << "a player raced as a ghost";
+        EXPECT_EQ(race->ghosts[1].Config->Flags, RaceEvent::kFlagSimulated | RaceEvent::kFlagGhost);
+        EXPECT_EQ(race->ghosts[1].Config->m_iSide, superSpecial ? 1 : 0);
+
+        stage.SetStartFlag(3);
+        stage.SetDamageSetting(ZUN::CObjectId("DAMAGE_LOW"));
+        stage.GetRaceEvent(&race);
+        EXPECT_EQ(race->m_pRaceSettings->m_uiStartFlag, 3);
+        EXPECT_FLOAT_EQ(race->m_pRaceSettings->DamageMultiplier, 0.5f);
+        EXPECT_FLOAT_EQ(race->m_pRaceSettings->m_fWreckDamageMultiplier, 0.0f);
+        EXPECT_EQ(race->m_pRaceSettings->m_aRules.Count(), superSpecial ? 1u : 0u);
+        EXPECT_TRUE(stage.ResetRaceSetup());
+        EXPECT_TRUE(race->vehicles.Empty());
+        EXPECT_TRUE(race->ghosts.Empty());
+        EXPECT_TRUE(race->drivers.Empty());
+    }
+}
+
+TEST_F(SampleGame, DebugFinishesExistOnlyInDebugBuildsAndNeverOnline)
+{
+    GameData::TimeAttackContainer timeAttack;
+    Wire(timeAttack);
+    RaceEvent* race = nullptr;
+    timeAttack.StartNextRace(&race);
+    EXPECT_FALSE(race->DebugFinishFirstHuman(10.0f)) << "no driven car";
+    timeAttack.AddPlayerVehicle(kAubert);
+    CVehicleCfg* car = race->GetFirstHumanVehicle();
+    ASSERT_NE(car, nullptr);
+#ifdef NDEBUG
+    EXPECT_FALSE(race->DebugFinishFirstHuman(10.0f));
+    EXPECT_EQ(car->Results.fRaceTime, 0.0f);
+#else
+    EXPECT_TRUE(race->DebugFinishFirstHuman(3600.0f));
+    EXPECT_EQ(car->Results.fRaceTime, 3600.0f);
+    EXPECT_TRUE(car->Results.bFinish);
+    car->Results.fRaceTime = 0.0f;
+    race->m_pRaceSettings->RaceType = EOnlineQuickRace;
+    EXPECT_FALSE(race->DebugFinishFirstHuman(10.0f)) << "never online";
+    EXPECT_EQ(car->Results.fRaceTime, 0.0f);
+#endif
+}

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "PlayerPad.h"
+#include "PosedTarget.h"
+#include "libs/cameralib/behaviours/BehavMover.h"
+#include "libs/cameralib/behaviours/BehavRoll.h"
+#include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/StateBlend.h"
+#include "libs/cameralib/core/CameraMng.h"
+#include "libs/genericlib/Memory.h"
+
+using namespace camtest;
+using namespace cameralib;
+
+namespace {
+
+void ExpectNear(const ZUN::GVector3& a, const ZUN::GVector3& b, float eps = 1e-4f, const char* what = "")
+{
+    EXPECT_NEAR(a.x, b.x, eps) << what;
+    EXPECT_NEAR(a.y, b.y, eps) << what;
+    EXPECT_NEAR(a.z, b.z, eps) << what;
+}
+
+void LookFrom(CameraContext& c, const ZUN::GVector3& eye, const ZUN::GVector3& at)
+{
+    c.position = eye;
+    c.interest = at;
+    c.up = {0, 1, 0};
+}
+
+CXR_BehavMover::SXR_Params MoverRecord()
+{
+    CXR_BehavMover::SXR_Params p;
+    p.m_sHorizontalMoveConfig = PadAxis("MoveRight", "MoveLeft");
+    p.m_sVerticalMoveConfig = PadAxis("MoveUp", "MoveDown");
+    p.m_sFrontMoveConfig = PadAxis("TiltUp", "TiltDown");
+    return p;
+}
+
+struct InvertingMng : CXR_CameraMng {
+    bool inverted = false;
+    bool InvertVerticalInput() const override { return inverted; }
+};
+
+// Tilt axis in degrees per frame: full deflection gives `full` degrees.
+CXR_ExtendedInput::SXR_Params DegreesAxis(const char* positive, const char* negative, float full)
+{
+    CXR_ExtendedInput::SXR_Params p = PadAxis(positive, negative);
+    p.m_fMinValue = -full;
+    p.m_fMaxValue = full;
+    return p;
+}
+
+float ElevationDeg(const ZUN::GVector3& d) { return std::asin(d.y / d.Length()) * 57.29578f; }
+
+} // namespace
+
+TEST(CameraMover, MovingBothPointsKeepsTheViewMovingTheEyeTurnsIt)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    CXR_BehavMover::SXR_Params p = MoverRecord();
+    CXR_BehavMover mover;
+    mover.Init(&p);
+    mover.OnActivate(context);
+    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    pad.Pin("TiltUp", 128);
+    pad.Pin("MoveRight", 128);
+    mover.Apply(context);
+    ExpectNear(context.position, {1, 0, 1});
+    ExpectNear(context.interest, {1, 0, 11}, 1e-4f, "the view direction stays");
+
+    p.m_bApplyOnInterest = false;
+    pad.Pin("TiltUp", 0);
+    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    mover.Apply(context);
+    ExpectNear(context.position, {1, 0, 0});
+    ExpectNear(context.interest, {0, 0, 10}, 1e-6f, "the look-at point stays: the camera turns towards it");
+}
+
+TEST(CameraMover, TargetSpaceMovesAlongTheVehicleWhateverTheView)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    PosedTarget car;
+    car.Place(1.5707964f, {50, 0, 0}); // heading along world x
+    Follow(context, car);
+    CXR_BehavMover::SXR_Params p = MoverRecord();
+    p.m_bTargetSpace = true;
+    CXR_BehavMover mover;
+    mover.Init(&p);
+    mover.OnActivate(context);
+    LookFrom(context, {0, 5, 0}, {0, 0, -10}); // looking back and down
+    pad.Pin("TiltUp", 128);
+    mover.Apply(context);
+    ExpectNear(context.position, {1, 5, 0});
+    ExpectNear(context.interest, {1, 0, -10});
+}
+
+TEST(CameraMover, WorldUpKeepsTheMoveLevel)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    CXR_BehavMover::SXR_Params p = MoverRecord();
+    p.m_bUseWorldUp = true;
+    CXR_BehavMover mover;
+    mover.Init(&p);
+    mover.OnActivate(context);
+    LookFrom(context, {0, 10, 0}, {0, 0, 10}); // looking down at 45 degrees
+    pad.Pin("TiltUp", 128);
+    pad.Pin("MoveUp", 128);
+    mover.Apply(context);
+    ExpectNear(context.position, {0, 11, 1});
+    // Without it the move follows the tilted view.
+    p.m_bUseWorldUp = false;
+    LookFrom(context, {0, 10, 0}, {0, 0, 10});
+    mover.Apply(context);
+    ExpectNear(context.position, {0, 10, 1.4142135f});
+}
+
+TEST(CameraMover, ActivationDuringASwitchKeepsTheAxes)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    CXR_BehavMover::SXR_Params p = MoverRecord();
+    p.m_sFrontMoveConfig.m_bCumulative = true;
+    p.m_sFrontMoveConfig.m_fSpeed = 1.0f;
+    CXR_BehavMover mover;
+    mover.Init(&p);
+    mover.OnActivate(context);
+    pad.Pin("TiltUp", 128);
+    for (int frame = 0; frame < 5; ++frame) mover.Apply(context); // front axis at 0.5
+    pad.Pin("TiltUp", 0);
+    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    context.switchInProgress = true;
+    mover.OnActivate(context);
+    mover.Apply(context);
+    ExpectNear(context.position, {0, 0, 0.5f});
+    context.switchInProgress = false;
+    mover.OnActivate(context);
+    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    mover.Apply(context);
+    ExpectNear(context.position, {0, 0, 0}, 1e-6f, "a fresh activation restarts the axes");
+}
+
+TEST(CameraMover, FlagsTheFrameWhenABindingIsUsableEvenAtRest)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    CXR_BehavMover::SXR_Params bound = MoverRecord();
+    CXR_BehavMover::SXR_Params unbound;
+    unbound.m_sFrontMoveConfig = PadAxis("NoSuchAction", nullptr);
+    for (auto* p : {&bound, &unbound}) {
+        CXR_BehavMover mover;
+        mover.Init(p);
+        mover.OnActivate(context);
+        context.frameFlags = 0;
+        LookFrom(context, {0, 0, 0}, {0, 0, 10});
+        mover.Apply(context);
+        EXPECT_EQ(context.frameFlags, p == &bound ? 1 : 0);
+        ExpectNear(context.position, {0, 0, 0});
+    }
+}
+
+TEST(CameraRotation, ElevationLimits)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    pad.Pin("TiltUp", 128);
+    // Rotation: held at 80 degrees with the length kept.
+    CXR_BehavRotation::SXR_Params rp;
+    rp.m_sVerticalConfig = DegreesAxis("TiltUp", "TiltDown", 85.0f);
+    CXR_BehavRotation rotation;
+    rotation.Init(&rp);
+    rotation.OnActivate(context);
+    LookFrom(context, {0, 0, 0}, {6, 0, 8});
+    rotation.Apply(context);
+    ZUN::GVector3 d = context.interest - context.position;
+    EXPECT_NEAR(ElevationDeg(d), 80.0f, 1e-3f);
+    EXPECT_NEAR(d.Length(), 10.0f, 1e-4f);
+    EXPECT_NEAR(d.x / d.z, 0.75f, 1e-4f) << "the heading is kept";
+    // Roll: at 89 degrees only the height is set.
+    CXR_BehavRoll::SXR_Params lp;
+    lp.m_sVerticalConfig = DegreesAxis("TiltUp", "TiltDown", 89.5f);
+    CXR_BehavRoll roll;
+    roll.Init(&lp);
+    roll.OnActivate(context);
+    LookFrom(context, {0, 0, 0}, {6, 0, 8});
+    roll.Apply(context);
+    d = context.interest - context.position;
+    EXPECT_NEAR(d.y, 10.0f * std::sin(89.0f * 0.017453292f), 1e-4f);
+    EXPECT_NEAR(d.z, 8.0f * std::cos(89.5f * 0.017453292f), 1e-4f) << "the horizontal part is not rescaled";
+}
+
+TEST(CameraRotation, TurningSlowsDownAsTheViewNarrows)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    pad.Pin("TurnRight", 128);
+    CXR_BehavRotation::SXR_Params p;
+    p.m_sHorizontalConfig = DegreesAxis("TurnRight", "TurnLeft", 10.0f);
+    p.m_fNormalSpeedDegFocal = 60.0f;
+    CXR_BehavRotation rotation;
+    rotation.Init(&p);
+    rotation.OnActivate(context);
+    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    context.verticalFov = 30.0f * 0.01745329238474369f;
+    rotation.Apply(context);
+    const ZUN::GVector3 d = context.interest - context.position;
+    const float turned = std::atan2(d.x, d.z) * 57.29578f;
+    EXPECT_NEAR(turned / 10.0f, 0.4641f, 1e-3f);
+    EXPECT_EQ(context.frameFlags, 2) << "look flag; no roll binding";
+}
+
+TEST(CameraRotation, QuarterTurnSwitchHoldsUntilToggledAndActivationClearsIt)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context);
+    CXR_BehavRoll::SXR_Params p;
+    p.m_s90DegreeSwitch.m_szActionMap = static_cast<char*>(MemAlloc(4));
+    std::memcpy(p.m_s90DegreeSwitch.m_szActionMap, "Cam", 4);
+    p.m_s90DegreeSwitch.m_szCommandName = static_cast<char*>(MemAlloc(8));
+    std::memcpy(p.m_s90DegreeSwitch.m_szCommandName, "Quarter", 8);
+    CXR_BehavRoll roll;
+    roll.Init(&p);
+    roll.OnActivate(context);
+    auto frame = [&](bool button) {
+        pad.Button("A", button);
+        LookFrom(context, {0, 0, 0}, {0, 0, 10});
+        roll.Apply(context);
+        return context.up;
+    };
+    ExpectNear(frame(false), {0, 1, 0});
+    const ZUN::GVector3 turned = frame(true);
+    EXPECT_NEAR(std::fabs(turned.x), 1.0f, 1e-5f) << "a quarter turn of roll";
+    ExpectNear(frame(true), turned, 1e-6f, "held: no second toggle");
+    ExpectNear(frame(false), turned, 1e-6f, "released: still rolled");
+    ExpectNear(frame(true), {0, 1, 0}, 1e-5f, "pressed again: back");
+    frame(false);
+    frame(true);
+    EXPECT_TRUE(roll.IsSwitched());
+    frame(false);
+    roll.OnActivate(context);
+    EXPECT_FALSE(roll.IsSwitched());
+    ExpectNear(frame(false), {0, 1, 0}, 1e-5f, "activation took the quarter turn away");
+}
+
+TEST(CameraRotation, LookAtFilterSmoothsButSnapsAcrossAReversal)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context, 0.1f);
+    CXR_BehavRotation::SXR_Params p;
+    p.m_fInterestFilter = 1.0f;
+    CXR_BehavRotation rotation;
+    rotation.Init(&p);
+    LookFrom(context, {0, 0, 0}, {0, 0, 10});
+    rotation.OnActivate(context);
+    LookFrom(context, {0, 0, 0}, {10, 0, 10});
+    rotation.Apply(context);
+    const float k = 1.0f - std::pow(0.5f, 0.1f);
+    ExpectNear(context.interest, {10.0f * k, 0, 10}, 1e-4f, "smoothed");
+    LookFrom(context, {0, 0, 0}, {0, 0, -10});
+    rotation.Apply(context);
+    ExpectNear(context.interest, {0, 0, -10}, 1e-4f, "snapped, not swept through the eye");
+    LookFrom(context, {0, 0, 0}, {10, 0, -10});
+    rotation.Apply(context);
+    ExpectNear(context.interest, {10.0f * k, 0, -10}, 1e-4f, "smoothing from the snapped point");
+}
+
+TEST(CameraRotation, EntryIntoOrbitingEasesAndStopsWhenSwitchedOff)
+{
+    PlayerPad pad;
+    CameraContext context;
+    pad.Attach(context, 0.1f);
+    PosedTarget car;
+    car.Place(0.0f, {0, 0, 0});
+    Follow(context, car);
+    CXR_BehavRotation::SXR_Params p;
+    p.m_fForceInterestDist = 5.0f;
+    CXR_BehavRotation rotation;
+    rotation.Init(&p);
+    rotation.OnActivate(context);
+    LookFrom(context, {0, 0, -10}, {0, 0, 0});
+    rotation.Apply(context);
+    ExpectNear(context.position, {0, 0, -10}, 1e-5f, "free look: the eye stays");
+
+    p.m_bRotateAroundTarget = true;
+    float expected[4];
+    for (int frame = 0; frame < 4; ++frame) {
+        const float x = 0.1f * float(frame + 1) / 0.5f;
+        const float k = 1.0f - x * x;
+        expected[frame] = -10.0f + 5.0f * (1.0f - k * k);
+        LookFrom(context, {0, 0, -10}, {0, 0, 0});
+        rotation.Apply(context);
+        EXPECT_NEAR(context.position.z, expected[frame], 1e-4f) << frame;
+    }
+    // Without a target there is nothing to orbit: the frame is left as the camera gave it.
+    context.target = nullptr;
+    LookFrom(context, {0, 0, -10}, {0, 0, 3});
+    rotation.Apply(context);
+    ExpectNear(context.position, {0, 0, -10});
+    ExpectNear(context.interest, {0, 0, 3});
+    context.target = &car;
+    p.m_bRotateAroundTarget = false;
+    LookFrom(context, {0, 0, -10}, {0, 0, 0});
+    rotation.Apply(context);
+    EXPECT_FALSE(rotation.GetBlend().IsRunning());
+    ExpectNear(context.position, {0, 0, -10}, 1e-5f, "the blend stopped at once");
+}
+
+TEST(CameraRotation, StateBlendCurves)
+{
+    CameraContext context;
+    context.realTimeStep = 0.1f;
+    StateBlend blend;
+    context.position = {0, 0, 0};
+    blend.Start(context, 0.5f);
+    EXPECT_EQ(blend.GetEasing(), 1);
+    context.position = {10, 0, 0};
+    context.interest = {10, 0, 10};
+    blend.Update(context);
+    EXPECT_NEAR(context.position.x, 10.0f * (1.0f - 0.96f * 0.96f), 1e-4f);
+    // Started again while running: the gentler curve.
+    context.position = {0, 0, 0};
+    blend.Start(context, 0.5f);
+    EXPECT_EQ(blend.GetEasing(), 3);
+    context.position = {10, 0, 0};
+    blend.Update(context);
+    EXPECT_NEAR(context.position.x, 10.0f * (1.0f - 0.8f * 0.8f * 0.8f), 1e-4f);
+    // A cut ends it.
+    context.cut = true;
+    context.position = {10, 0, 0};
+    blend.Update(context);
+    EXPECT_FALSE(blend.IsRunning());
+    EXPECT_EQ(context.position.x, 10.0f);
+}
+
+TEST(CameraRotation, InvertedVerticalAxisSwapsAtActivationOnly)
+{
+    PlayerPad pad;
+    InvertingMng mng;
+    CameraContext& context = mng.GetContext();
+    pad.Attach(context);
+    pad.Pin("TiltUp", 128);
+    CXR_BehavRotation::SXR_Params p;
+    p.m_sVerticalConfig = DegreesAxis("TiltUp", "TiltDown", 10.0f);
+    CXR_BehavRotation rotation;
+    rotation.Init(&p);
+    auto tilt = [&] {
+        LookFrom(context, {0, 0, 0}, {0, 0, 10});
+        rotation.Apply(context);
+        return ElevationDeg(context.interest - context.position);
+    };
+    rotation.OnActivate(context);
+    EXPECT_NEAR(tilt(), 10.0f, 1e-3f);
+    mng.inverted = true;
+    EXPECT_NEAR(tilt(), 10.0f, 1e-3f) << "not before the next activation";
+    rotation.OnActivate(context);
+    EXPECT_NEAR(tilt(), -10.0f, 1e-3f);
+    mng.inverted = false;
+    EXPECT_NEAR(tilt(), -10.0f, 1e-3f);
+    EXPECT_EQ(p.m_sVerticalConfig.m_szPositiveCmdName, "TiltUp") << "the record is not touched";
+}
