@@ -247,7 +247,8 @@ void GraphicComponent::SetOpacity(uint8_t opacity)
     if (m_bOpacityApplied && opacity == m_ucLastOpacity) return;
     m_bOpacityApplied = true;
     m_ucLastOpacity = opacity;
-    std::vector<int32_t> materials;
+    // Kept between calls: a fade calls this every frame.
+    std::vector<int32_t>& materials = m_scratchMaterials;
     for (size_t i = 0; i < m_pAllObjects->GetObjectCount(); ++i) {
         materials.clear();
         m_materialStore.CollectObjectMaterials(m_pAllObjects->GetEntry(i).object, &materials);

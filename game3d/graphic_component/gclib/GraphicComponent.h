@@ -151,6 +151,7 @@ private:
     int32_t m_iUpdateMode = 2;
     bool m_bReady = false;
     BehaviourInput* m_pInput = nullptr;
+    std::vector<int32_t> m_scratchMaterials;
 };
 
 } // namespace GCLib
