@@ -2,6 +2,7 @@
 #include "game/gamedata/containers/EventFactory.h"
 
 #include "game/gamedata/containers/PowerStageContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
 #include "libs/genericlib/Memory.h"
@@ -39,6 +40,7 @@ void EventFactory::RegisterContainerClasses()
     registry->RegisterCreator(StructIdOf(kSingleStageContainerType), &CreateContainer<SingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kPowerStageContainerType), &CreateContainer<PowerStageContainer>);
     registry->RegisterCreator(StructIdOf(kSuperSingleStageContainerType), &CreateContainer<SuperSingleStageContainer>);
+    registry->RegisterCreator(StructIdOf(kRallyContainerType), &CreateContainer<RallyContainer>);
 }
 
 } // namespace GameData
