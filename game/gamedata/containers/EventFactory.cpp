@@ -1,6 +1,7 @@
 // The creatable container classes and their creators.
 #include "game/gamedata/containers/EventFactory.h"
 
+#include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/containers/PowerStageContainer.h"
 #include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
@@ -41,6 +42,7 @@ void EventFactory::RegisterContainerClasses()
     registry->RegisterCreator(StructIdOf(kPowerStageContainerType), &CreateContainer<PowerStageContainer>);
     registry->RegisterCreator(StructIdOf(kSuperSingleStageContainerType), &CreateContainer<SuperSingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kRallyContainerType), &CreateContainer<RallyContainer>);
+    registry->RegisterCreator(StructIdOf(kChampionshipContainerType), &CreateContainer<ChampionshipContainer>);
 }
 
 } // namespace GameData

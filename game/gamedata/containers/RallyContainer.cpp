@@ -45,6 +45,13 @@ void RallyContainer::Config::ClearStages()
 {
     Stages.Clear();
     for (int32_t i = 0; i < kMaxStages; ++i) Stages.PushBack(ZUN::CObjectId());
+    StageCount = 0;
+}
+
+void RallyContainer::Config::AddStage(const ZUN::CObjectId& track)
+{
+    if (StageCount < 0 || StageCount >= kMaxStages) return;
+    Stages[StageCount++] = track;
 }
 
 RallyContainer::RallyContainer() : EventContainer(kMaxStages)

@@ -25,6 +25,8 @@ public:
         const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kRallyEventConfigType; }
         // Seven empty stages.
         void ClearStages();
+        // Appends a stage; a rally holds seven at most, later ones are left out.
+        void AddStage(const ZUN::CObjectId& track);
 
         // The track of each stage, in running order; always seven entries.
         ZUN::CGrowableArray<ZUN::CObjectId> Stages;
