@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "game/audio/SoundManager.h"
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GDController.h"
@@ -19,6 +20,7 @@
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
 #include "libs/collisionlib/BulletWorld.h"
+#include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
@@ -232,7 +234,10 @@ void CXR_App::SetupAudio()
     const bool audio = CXR_AudioManager::InitManager(device, false);
     StartReport::Get().Add("audio manager", audio ? State::kDone : State::kFailed,
                            device ? "" : "no audio device: the game runs silent");
-    NotBuilt("reverb, wheel and collision sound scripts", "the game sound manager comes later");
+    // The game sound manager reads "sfx\AudioConfig.xml" when it is first asked for.
+    StartReport::Get().AddResult("game sound manager", CXR_SoundManager::GetInstance() != nullptr);
+    NotBuilt("reverb configuration, generic wheel and collision sound scripts",
+             "the device loads no reverb file and the member sounds come later");
 }
 
 void CXR_App::RefreshMenuInput()
@@ -333,6 +338,7 @@ void CXR_App::DecodeAccountField(char* output, size_t capacity, const uint8_t* s
 void CXR_App::Update(float total, float step)
 {
     UpdateManagers(total, step);
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->Update(step, false);
     if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance()) audio->Update(uint32_t(step * 1000.0f));
 }
 
@@ -351,6 +357,9 @@ void CXR_App::UpdateManagers(float total, float step)
         }
         m_pDirector->UpdateFrame(total, step);
     }
+    // The game observers (the race observer) watch every frame; the race's time factor
+    // scales their step once the race step controllers run here, 1 until then.
+    dblib::GetGameObserverRegistry()->UpdateAll(step);
     if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();

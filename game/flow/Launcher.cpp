@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/audio/SoundManager.h"
 #include "game/flow/App.h"
 #include "game/flow/AppBehaviour.h"
 #include "game/flow/ExitThreadSync.h"
@@ -161,6 +162,7 @@ void CLauncher::DestroyEngine()
 {
     if (!m_pEngine) return;
     // What holds the engine's devices lets them go first.
+    CXR_SoundManager::DestroyInstance();
     CXR_AudioManager::ShutdownManager();
     if (auto* targets = dynamic_cast<RenderLib::PrivateRenderTargetManager*>(
             RenderLib::RenderTargetManager::GetInstance()->GetInterface()))
