@@ -6,6 +6,7 @@
 #include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
 #include "libs/genericlib/Memory.h"
 
 namespace GameData {
@@ -43,6 +44,7 @@ void EventFactory::RegisterContainerClasses()
     registry->RegisterCreator(StructIdOf(kSuperSingleStageContainerType), &CreateContainer<SuperSingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kRallyContainerType), &CreateContainer<RallyContainer>);
     registry->RegisterCreator(StructIdOf(kChampionshipContainerType), &CreateContainer<ChampionshipContainer>);
+    registry->RegisterCreator(StructIdOf(kTournamentContainerType), &CreateContainer<TournamentContainer>);
 }
 
 } // namespace GameData
