@@ -13,10 +13,13 @@ class CCamera;
 class CLODModel3d : public CObject3d {
 public:
     static constexpr uint32_t kClassLODModel = 0x882313A2u;
+    // The engine's second level-of-detail model class (same levels, another loader).
+    static constexpr uint32_t kClassLODModelSecond = 0x4361A4F6u;
     // The level follows the distance to the camera.
     static constexpr int32_t kAutomaticLOD = -1;
 
-    uint32_t GetClassId() const override { return kClassLODModel; }
+    explicit CLODModel3d(uint32_t classId = kClassLODModel) : m_classId(classId) {}
+    uint32_t GetClassId() const override { return m_classId; }
     void SetActiveLOD(int32_t level) { m_activeLOD = level; }
     int32_t GetActiveLOD() const { return m_activeLOD; }
 
@@ -45,6 +48,7 @@ public:
     void SetDistanceLOD(int32_t level) { m_distanceLOD = level < 0 ? 0 : level; }
 
 private:
+    uint32_t m_classId;
     int32_t m_activeLOD = kAutomaticLOD;
     int32_t m_distanceLOD = 0;
     std::vector<std::vector<TRef<CMesh>>> m_levels;
