@@ -7,6 +7,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GDController.h"
 #include "game/flow/LauncherFunctions.h"
@@ -170,7 +171,11 @@ void CXR_App::Initialize()
     // 19.
     m_bFrameTimeReset = true;
 
-    NotBuilt("graphic buffer controllers", "vehicle graphics come later");
+    // 20. Matrices, levels and hidden flags of graphic components reach engine objects at the
+    // synchronisation point through these.
+    const bool buffers = GCLib::BufferControllersManager::Instance().Start(
+        m_pEngine, GCLib::BufferControllersManager::kDefaultNodeCount);
+    report.AddResult("graphic buffer controllers", buffers);
     NotBuilt("content helper", "downloadable content comes later");
 
     // 22.

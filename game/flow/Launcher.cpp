@@ -5,6 +5,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/flow/App.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
 #include "game/flow/AppBehaviour.h"
 #include "game/flow/ExitThreadSync.h"
 #include "game/flow/LauncherFunctions.h"
@@ -163,6 +164,7 @@ void CLauncher::DestroyEngine()
     if (!m_pEngine) return;
     // What holds the engine's devices lets them go first.
     CXR_SoundManager::DestroyInstance();
+    GCLib::BufferControllersManager::Instance().Stop();
     CXR_AudioManager::ShutdownManager();
     if (auto* targets = dynamic_cast<RenderLib::PrivateRenderTargetManager*>(
             RenderLib::RenderTargetManager::GetInstance()->GetInterface()))
