@@ -19,6 +19,7 @@
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
 #include "libs/collisionlib/BulletWorld.h"
+#include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/PhysicsMemoryPool.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
@@ -351,6 +352,9 @@ void CXR_App::UpdateManagers(float total, float step)
         }
         m_pDirector->UpdateFrame(total, step);
     }
+    // The game observers (the race observer) watch every frame; the race's time factor
+    // scales their step once the race step controllers run here, 1 until then.
+    dblib::GetGameObserverRegistry()->UpdateAll(step);
     if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();

@@ -108,6 +108,16 @@ void Database::LoadAll()
               [&](const char* path, ZUN::TString* reason) { return m_PilotSkillsList.Load(path, reason); });
     LoadList(m_IdealTimesList, "SpecialStagesTimes.xml");
     LoadList(m_GameManual, "DB_GameManual.xml");
+    LoadAchievements();
+}
+
+void Database::LoadAchievements()
+{
+    const ZUN::TString path = PathOf("DB_Achievements.xml");
+    LoadTable("DB_Achievements.xml",
+              [&](const char* file, ZUN::TString* reason) { return m_Achievements.LoadFromFile(file, reason); });
+    const dblib::LoadReport& report = m_Achievements.GetLoadReport();
+    for (size_t i = 0; i < report.GetCount(); ++i) m_aLoadFailures.PushBack(LoadFailure{path, report.GetAt(i)});
 }
 
 bool Database::LoadOptions()
@@ -147,6 +157,12 @@ bool Database::CompareDataContentOrder(ZUN::CObjectId a, ZUN::CObjectId b)
 }
 
 Database* GetQueriedDatabase() { return s_queried.load(std::memory_order_acquire); }
+
+dblib::UnlockableMng* GetAchievements()
+{
+    Database* db = GetQueriedDatabase();
+    return db ? &db->m_Achievements : nullptr;
+}
 
 Database* CreateDatabase(const char* folder, const char* dataRoot)
 {

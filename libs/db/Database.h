@@ -24,6 +24,7 @@
 #include "libs/db/Team.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/db/progression/UnlockableMng.h"
 #include "libs/genericlib/Functor.h"
 
 namespace DB {
@@ -58,6 +59,9 @@ public:
     void LoadRosters();
     void LoadDamageConfig();
     void LoadContentLists();
+    // The unlockables of "DB_Achievements.xml"; what the file could not give is kept in
+    // the load failures.
+    void LoadAchievements();
     // The option defaults; a file that cannot be read leaves them as they are.
     bool LoadOptions();
     void RegisterContentLists();
@@ -108,6 +112,7 @@ public:
     GameStyleList m_GameStyleList;
     PhotoAfxPresetList m_PhotoAfxPresetList;
     OptionDefaults m_OptionDefaults;
+    dblib::UnlockableMng m_Achievements;
 
 private:
     // The lists a downloadable pack may add to, under the names packs give them.
@@ -132,6 +137,10 @@ extern Database* g_database;
 // fills on its worker is handed to the queries only once its lists are filled, so that the
 // rest of the game never reads a list half read.
 Database* GetQueriedDatabase();
+
+// The unlockables of the database the queries read (null until it is there): the game
+// reports its events to them.
+dblib::UnlockableMng* GetAchievements();
 
 // A database the caller fills itself (tools and tests): the queries read it at once.
 Database* CreateDatabase(const char* folder, const char* dataRoot = "");

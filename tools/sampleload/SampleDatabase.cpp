@@ -150,5 +150,7 @@ void ShowDatabase(TextDictionarySet& texts)
     ShowRosters(texts);
     ShowConfiguration(*db);
     ShowStylesAndPresets(texts);
+    if (db->m_Achievements.GetCount() == 0) Fail("DB_Achievements.xml gave no achievements");
+    std::printf("  achievements: %zu\n", db->m_Achievements.GetCount());
     AddAndRemovePack(texts);
 }

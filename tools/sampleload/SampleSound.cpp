@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "game/audio/SoundComponent.h"
+#include "game/audio/SoundManager.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/JukeBox.h"
+#include "libs/soundlib/Mixer.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/SoundLib.h"
 #include "libs/soundlib/StreamPlayer.h"
@@ -74,6 +77,38 @@ void ShowMusic(CXR_AudioManager& manager)
     if (!first || !menu->IsPlaying()) Fail("the menu music does not play");
 }
 
+// The game sound manager as a race sets it up: the sample car's component through the
+// binding and its car script, a frame of the race in the cockpit view.
+void ShowGameSound(ZUN::CSoundManager& device)
+{
+    CXR_SoundManager* game = CXR_SoundManager::GetInstance();
+    if (!game->GetAudioConfig()) Fail(game->GetLastError());
+    CXR_SoundComponent* car = game->CreateVehicleSound(4);
+    game->SetFocusVehicleSound(car, false);
+    game->StartRaceSounds();
+    game->SetupRace("", {ZUN::CObjectId("TestCar").Get64()}, nullptr, false, 1);
+    if (!car->m_szCarScriptFile[0]) Fail("Sfx\\Scripts\\SoundScriptVehicleBinding.xml: no script for TestCar");
+    if (!car->ReadScripts()) Fail(std::string(car->m_szCarScriptFile) + ": the car script does not load");
+    game->SetRaceActive(true);
+    car->GetInput()->SetCameraMode(10);
+    RaceSoundListener::Input ears;
+    ears.viewMode = 1; // behind the car
+    game->SetListenerData(ears);
+    game->Update(0.02f, false);
+    const float* heard = device.GetListener()->GetPosition();
+    std::printf("sfx\\AudioConfig.xml: music %.2f, engine %.2f, compressor %s, pause attenuator %.2f; car script %s: "
+                "engine %s, view %d, cockpit engine gain %.2f, limiter %.2f, %s; listener at (%.2f, %.2f, %.2f)\n",
+                CXR_AudioManager::GetInstance()->mixer->GetCategory(0)->masterVolumeRef,
+                CXR_AudioManager::GetInstance()->mixer->GetCategory(4)->masterVolumeRef,
+                game->GetCompressorProperties().m_bEnabled ? "on" : "off", game->GetPauseMusicAttenuator(),
+                car->m_szCarScriptFile, car->m_poEngine ? "yes" : "none", car->m_iView,
+                car->m_sAttenuators.cockpit.engine, car->m_fLimiterAttenuator, car->m_bCulled ? "culled" : "audible",
+                heard[0], heard[1], heard[2]);
+    if (car->m_iView != 10) Fail("the sample car's sound component does not follow the view");
+    if (heard[1] != 1.5f || heard[2] != 2.5f) Fail("the race listener is not behind the car");
+    CXR_SoundManager::DestroyInstance();
+}
+
 } // namespace
 
 void ShowSound()
@@ -87,5 +122,6 @@ void ShowSound()
     CXR_AudioManager& manager = *CXR_AudioManager::GetInstance();
     ShowLibrary(manager);
     ShowMusic(manager);
+    ShowGameSound(device);
     CXR_AudioManager::ShutdownManager();
 }

@@ -8,6 +8,8 @@
 #include "game/flow/TMX09App.h"
 #include "platform/render/Archive.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "libs/db/progression/GameObserverRegistry.h"
+#include "platform/engine/Hash.h"
 
 namespace {
 
@@ -125,6 +127,40 @@ TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)
         s_session = state;
         EXPECT_TRUE(other.RequestQuit(nullptr)) << state;
     }
+}
+
+namespace {
+// A game observer that adds up the frame time it was given.
+struct FrameCounter : dblib::GameObserver {
+    static inline int s_frames = 0;
+    static inline float s_time = 0.0f;
+    void Update(float frameTime) override
+    {
+        ++s_frames;
+        s_time += frameTime;
+    }
+};
+} // namespace
+
+TEST_F(AppStart, EachFrameTicksTheActiveGameObserversWithItsStep)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    dblib::GameObserverRegistry* observers = dblib::GetGameObserverRegistry();
+    const uint64_t id = ZUN::Hash64("TestFrameCounter");
+    observers->RegisterCreator(id, []() -> dblib::GameObserver* { return MemNew<FrameCounter>(); });
+    dblib::GameObserver* active = observers->Create(id);
+    dblib::GameObserver* idle = observers->Create(id);
+    ASSERT_TRUE(active && idle);
+    active->SetActive(true);
+    FrameCounter::s_frames = 0;
+    FrameCounter::s_time = 0.0f;
+    app.UpdateManagers(0.05f, 0.05f);
+    app.UpdateManagers(0.10f, 0.05f);
+    observers->Remove(active);
+    observers->Remove(idle);
+    EXPECT_EQ(FrameCounter::s_frames, 2) << "once a frame, and not the inactive one";
+    EXPECT_FLOAT_EQ(FrameCounter::s_time, 0.1f);
 }
 
 TEST(AccountField, StoredTextsComeBackCutToTheirField)

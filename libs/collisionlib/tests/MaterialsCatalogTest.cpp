@@ -126,3 +126,15 @@ TEST(MaterialsCatalog, SixtyFifthGroupFails)
     EXPECT_EQ(c.GetGroups().Count(), 64u);
     EXPECT_EQ(c.GetLastError(), "Couldn't add group \"G64\". Were more than 64 groups specified?");
 }
+
+TEST(MaterialsCatalog, GroupLookUpComparesBothHashWordsAndAnEmptyListFindsNothing)
+{
+    MaterialsCatalog c;
+    const ZUN::CObjectId wanted("TerrainMaterials");
+    EXPECT_EQ(c.FindGroup(wanted), nullptr);
+    // Same low word, another high word: not the group.
+    ASSERT_NE(c.AddGroup(ZUN::CObjectId::FromHash(wanted.Get64() ^ (uint64_t(1) << 40))), nullptr);
+    EXPECT_EQ(c.FindGroup(wanted), nullptr);
+    ASSERT_NE(c.AddGroup(wanted), nullptr);
+    EXPECT_EQ(c.FindGroup(wanted)->index, 1);
+}

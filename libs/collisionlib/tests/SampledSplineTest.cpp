@@ -321,3 +321,16 @@ TEST(SampledSplineBuilder, CsvRefusesMalformedLinesNamingThem)
     EXPECT_EQ(s.GetSample(1).m_ucSector, 255);
     EXPECT_EQ(s.GetSample(1).m_vPosition, (ZUN::GVector3{4, 5, 6}));
 }
+
+TEST(SampledSpline, NextSampleWrapsForOffsetsOfAnySizeAndSign)
+{
+    CXR_SplineInfo samples[10];
+    CXR_SampledSpline spline;
+    spline.Assign(samples, 10, 9.0f, false);
+    const struct {
+        int from, offset, to;
+    } cases[] = {{9, 1, 0}, {0, -1, 9}, {3, -25, 8}, {4, 0, 4}, {2, 1000001, 3}, {5, -1000005, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(spline.GetNextSampleId(&spline.GetSample(c.from), c.offset), &spline.GetSample(c.to))
+            << c.from << " + " << c.offset;
+}

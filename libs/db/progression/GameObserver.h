@@ -1,0 +1,26 @@
+// A game observer: something that watches the running game every frame (the race
+// observer that fills the race statistics and reports race events is one), made by id
+// through the game observer registry.
+#pragma once
+
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/Publisher.h"
+
+namespace dblib {
+
+class GameObserver : public Observer, public IObject {
+public:
+    GameObserver() = default;
+    ~GameObserver() override = default;
+
+    // Called once a frame while active, with the frame time scaled by the race's time factor.
+    virtual void Update(float frameTime) {}
+
+    bool IsActive() const { return m_bActive; }
+    void SetActive(bool active) { m_bActive = active; }
+
+protected:
+    bool m_bActive = false; // off until its owner starts it
+};
+
+} // namespace dblib
