@@ -12,8 +12,10 @@
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/render/Effect.h"
 
 namespace {
 
@@ -98,6 +100,56 @@ void BM_WorldFrame(benchmark::State& state)
     for (ZUN::SkinController* skin : skins) ZUN::ObjectRef::Release(skin);
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond);
+
+// A default section's list: 10,000 objects in 40 effect materials, listed by the sort
+// plug-in and ordered by effect every frame. After the first frame the pooled items serve.
+void BM_SortPlugInList(benchmark::State& state)
+{
+    constexpr int kListed = 10000;
+    constexpr int kMaterials = 40;
+    RenderLib::RegisterWorldConstructionKinds();
+    std::vector<ZUN::TRef<ZUN::Object>> held;
+    std::vector<ZUN::Material*> materials;
+    for (int m = 0; m < kMaterials; ++m) {
+        auto* effect = new ZUN::CEffect("Bench");
+        effect->AddTechnique("Main");
+        auto* material = new ZUN::Material();
+        material->SetEffect(effect);
+        material->SetTechniqueByName("Main");
+        held.emplace_back(effect);
+        held.emplace_back(material);
+        materials.push_back(material);
+    }
+    ZUN::TManager<ZUN::CObject3d> objects;
+    for (int i = 0; i < kListed; ++i) {
+        auto* o = new ZUN::CObject3d();
+        held.emplace_back(o);
+        auto* mesh = new ZUN::CMesh(materials[size_t(i * 7) % kMaterials]);
+        held.emplace_back(mesh);
+        o->AddMesh(mesh);
+        ZUN::GMatrix at;
+        D3DXMatrixTranslation(&at, float(i % 100), 0.0f, float(i / 100));
+        o->SetLocalMatrix(at);
+        objects.Add(o);
+    }
+    RenderLib::CWRSPlugInInterface* plugIn =
+        RenderLib::CreatePlugInWithSorter(RenderLib::kPlugInSort, RenderLib::kSorterMeshesByEffect);
+    ZUN::ObjectRef::AddRef(plugIn);
+    plugIn->SetObjects(objects);
+    auto* camera = new ZUN::CCamera();
+    held.emplace_back(camera);
+    plugIn->GetDrawList(nullptr, 0, 0, nullptr, camera); // the first frame grows the pool
+
+    size_t listed = 0;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) listed = plugIn->GetDrawList(nullptr, 0, 0, nullptr, camera).size();
+    ReportAllocations(state, before);
+    if (listed != size_t(kListed)) state.SkipWithError("the list lost items");
+    state.SetItemsProcessed(state.iterations() * kListed);
+    ZUN::ObjectRef::Release(plugIn);
+    objects.RemoveAll();
+}
+BENCHMARK(BM_SortPlugInList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

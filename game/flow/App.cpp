@@ -5,7 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include "game/audio/SoundManager.h"
 #include "game/components/SettingsPropertiesCatalog.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GDController.h"
 #include "game/flow/LauncherFunctions.h"
@@ -169,7 +171,11 @@ void CXR_App::Initialize()
     // 19.
     m_bFrameTimeReset = true;
 
-    NotBuilt("graphic buffer controllers", "vehicle graphics come later");
+    // 20. Matrices, levels and hidden flags of graphic components reach engine objects at the
+    // synchronisation point through these.
+    const bool buffers = GCLib::BufferControllersManager::Instance().Start(
+        m_pEngine, GCLib::BufferControllersManager::kDefaultNodeCount);
+    report.AddResult("graphic buffer controllers", buffers);
     NotBuilt("content helper", "downloadable content comes later");
 
     // 22.
@@ -233,7 +239,10 @@ void CXR_App::SetupAudio()
     const bool audio = CXR_AudioManager::InitManager(device, false);
     StartReport::Get().Add("audio manager", audio ? State::kDone : State::kFailed,
                            device ? "" : "no audio device: the game runs silent");
-    NotBuilt("reverb, wheel and collision sound scripts", "the game sound manager comes later");
+    // The game sound manager reads "sfx\AudioConfig.xml" when it is first asked for.
+    StartReport::Get().AddResult("game sound manager", CXR_SoundManager::GetInstance() != nullptr);
+    NotBuilt("reverb configuration, generic wheel and collision sound scripts",
+             "the device loads no reverb file and the member sounds come later");
 }
 
 void CXR_App::RefreshMenuInput()
@@ -334,6 +343,7 @@ void CXR_App::DecodeAccountField(char* output, size_t capacity, const uint8_t* s
 void CXR_App::Update(float total, float step)
 {
     UpdateManagers(total, step);
+    if (CXR_SoundManager* sounds = CXR_SoundManager::PeekInstance()) sounds->Update(step, false);
     if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance()) audio->Update(uint32_t(step * 1000.0f));
 }
 

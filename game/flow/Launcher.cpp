@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/audio/SoundManager.h"
 #include "game/flow/App.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
 #include "game/flow/AppBehaviour.h"
 #include "game/flow/ExitThreadSync.h"
 #include "game/flow/LauncherFunctions.h"
@@ -161,6 +163,8 @@ void CLauncher::DestroyEngine()
 {
     if (!m_pEngine) return;
     // What holds the engine's devices lets them go first.
+    CXR_SoundManager::DestroyInstance();
+    GCLib::BufferControllersManager::Instance().Stop();
     CXR_AudioManager::ShutdownManager();
     if (auto* targets = dynamic_cast<RenderLib::PrivateRenderTargetManager*>(
             RenderLib::RenderTargetManager::GetInstance()->GetInterface()))

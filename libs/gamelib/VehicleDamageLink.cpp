@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/components/DamageComponent.h"
-#include "game3d/graphic_component/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
@@ -115,7 +115,7 @@ float VehicleDamageLink::GetMass() const
 bool VehicleDamageLink::GetBoundingBox(float min[3], float max[3]) const
 {
     if (GCLib::GraphicComponentInterface* graphics = m_vehicle.GetGraphicComponent())
-        if (!graphics->FindComponent(ZUN::Hash64("Vehicle"))) return false;
+        if (!graphics->FindChildComponent(ZUN::CObjectId("Vehicle"))) return false;
     const CXR_PhysicsComponent* p = GetPhysics();
     const Physics::Object* body = p ? p->GetBody() : nullptr;
     if (!body) return false;

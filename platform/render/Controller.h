@@ -7,13 +7,19 @@
 
 namespace ZUN {
 
+class CObject3d;
+
 class CController : public CRenderObject {
 public:
     explicit CController(uint32_t controllerId) : m_controllerId(controllerId) {}
     uint32_t GetControllerId() const { return m_controllerId; }
+    // The object the controller was set on (not counted: the object holds the controller).
+    CObject3d* GetOwner() const { return m_pOwner; }
+    void SetOwner(CObject3d* owner) { m_pOwner = owner; }
 
 private:
     uint32_t m_controllerId;
+    CObject3d* m_pOwner = nullptr;
 };
 
 } // namespace ZUN

@@ -2,23 +2,56 @@
 // distance, or held at one level when told so.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/Object3d.h"
 
 namespace ZUN {
 
+class CCamera;
+
 class CLODModel3d : public CObject3d {
 public:
     static constexpr uint32_t kClassLODModel = 0x882313A2u;
+    // The engine's second level-of-detail model class (same levels, another loader).
+    static constexpr uint32_t kClassLODModelSecond = 0x4361A4F6u;
     // The level follows the distance to the camera.
     static constexpr int32_t kAutomaticLOD = -1;
 
-    uint32_t GetClassId() const override { return kClassLODModel; }
+    explicit CLODModel3d(uint32_t classId = kClassLODModel) : m_classId(classId) {}
+    uint32_t GetClassId() const override { return m_classId; }
     void SetActiveLOD(int32_t level) { m_activeLOD = level; }
     int32_t GetActiveLOD() const { return m_activeLOD; }
 
+    // Meshes per level, level 0 the finest; the model holds a reference to each.
+    void AddLODMesh(uint32_t level, CMesh* mesh)
+    {
+        if (m_levels.size() <= level) m_levels.resize(level + 1);
+        m_levels[level].push_back(TRef<CMesh>(mesh));
+    }
+    uint32_t GetLODCount() const { return uint32_t(m_levels.size()); }
+    // Replaces `out` with the meshes of the level (none for a level the model lacks).
+    void GetLODMeshes(uint32_t level, std::vector<CMesh*>& out) const
+    {
+        out.clear();
+        if (level >= m_levels.size()) return;
+        for (const TRef<CMesh>& mesh : m_levels[level]) out.push_back(mesh.Get());
+    }
+    // The level the distance to the camera chooses. The stand-in has no distance bands: it
+    // gives the level a test set, clamped to the levels the model has.
+    int32_t GetLODLevel(const CCamera* camera) const
+    {
+        (void)camera;
+        if (m_levels.empty()) return 0;
+        return m_distanceLOD < int32_t(m_levels.size()) ? m_distanceLOD : int32_t(m_levels.size()) - 1;
+    }
+    void SetDistanceLOD(int32_t level) { m_distanceLOD = level < 0 ? 0 : level; }
+
 private:
+    uint32_t m_classId;
     int32_t m_activeLOD = kAutomaticLOD;
+    int32_t m_distanceLOD = 0;
+    std::vector<std::vector<TRef<CMesh>>> m_levels;
 };
 
 } // namespace ZUN

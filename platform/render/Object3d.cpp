@@ -19,6 +19,7 @@ bool CObject3d::AddController(CController* controller)
 {
     if (!controller || GetControllerById(controller->GetControllerId())) return false;
     m_controllers.emplace_back(controller);
+    controller->SetOwner(this);
     return true;
 }
 
@@ -115,7 +116,7 @@ GBox CObject3d::GetWorldBoundingBox() const
 
 bool CObject3d::IsVisible(const CFrustum& frustum) const
 {
-    return !m_bHidden && frustum.IntersectsBox(GetWorldBoundingBox());
+    return !IsHidden() && frustum.IntersectsBox(GetWorldBoundingBox());
 }
 
 void CObject3d::SetProperty(uint64_t nameHash, const GVariant& value)

@@ -19,6 +19,7 @@ namespace ZUN {
 class CObject3d : public CRenderObject {
 public:
     static constexpr uint32_t kClassObject3d = 0x0B1EC73Du;
+    static constexpr uint32_t kFlagHidden = 1u;
 
     CObject3d() = default;
     ~CObject3d() override;
@@ -64,8 +65,9 @@ public:
     const GBox& GetBoundingBox() const { return m_box; }
     GBox GetWorldBoundingBox() const;
 
-    void SetHidden(bool hidden) { m_bHidden = hidden; }
-    bool IsHidden() const { return m_bHidden; }
+    // Bit 0 of the flags word is the hidden state.
+    void SetHidden(bool hidden) { SetFlags(hidden ? kFlagHidden : 0u, kFlagHidden); }
+    bool IsHidden() const { return (m_flags & kFlagHidden) != 0; }
     // Not hidden and its world box meets the frustum.
     bool IsVisible(const CFrustum& frustum) const;
 
@@ -87,7 +89,9 @@ public:
     void SetFlags(uint32_t flags, uint32_t mask) { m_flags = (m_flags & ~mask) | (flags & mask); }
 
     // Controllers are held by the object; one per controller id (a second is refused).
+    // The object becomes the controller's owner.
     bool AddController(CController* controller);
+    bool SetController(CController* controller) { return AddController(controller); }
     CController* GetControllerById(uint32_t controllerId) const;
 
     // Per-frame rendering of the object; the stand-in counts the calls.
@@ -107,7 +111,6 @@ private:
     mutable bool m_bWorldDirty = false;
     GBox m_box;
     bool m_bHasBox = false;
-    bool m_bHidden = false;
     struct Property {
         uint64_t hash;
         GVariant value;

@@ -3,7 +3,18 @@
 #include <algorithm>
 
 #include "game/race/replay/ReplayElement.h"
+#include "libs/db/ObjectIdSerializer.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataTypeHandler.h"
+#include "libs/savesystem/BinaryObjectCodec.h"
+#include "libs/savesystem/SerializerTable.h"
+#include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
+#include "platform/engine/MemInputStream.h"
+#include "platform/engine/SaveFileReader.h"
+#include "platform/engine/VectorOutputStream.h"
 
 namespace Replay {
 
@@ -16,6 +27,9 @@ ReplayController::ReplayController(uint32_t maxReplayElements, uint32_t framesPe
       m_auIdHashes{ZUN::Hash64(magic), ZUN::Hash64(gameName), ZUN::Hash64(version)}
 {
     m_apElements.reserve(maxReplayElements);
+    m_header.m_uMagicId = m_auIdHashes[0];
+    m_header.m_uGameId = m_auIdHashes[1];
+    m_header.m_uVersionId = m_auIdHashes[2];
 }
 
 ReplayController::~ReplayController() = default;
@@ -90,6 +104,8 @@ bool ReplayController::StepBackward()
 
 void ReplayController::Seek(uint32_t frame)
 {
+    // Frames count from 1: frame 0 would leave the play position before every recording.
+    if (frame == 0) frame = 1;
     m_uCurrentFrame = frame;
     for (auto& element : m_apElements)
         element->Seek(element->Holds(frame) ? frame : element->GetFirstRecordedFrame());
@@ -155,6 +171,253 @@ bool ReplayController::AdoptStateBuffers(ReplayController& other, std::string& e
     m_bHasStateBuffers = true;
     other.m_bHasStateBuffers = false;
     return true;
+}
+
+namespace {
+
+// The race settings go into a replay as a stored object, object ids as their 64-bit hash.
+struct SettingsCodec {
+    SettingsCodec() { table.Register(ZUN::Metadata::GetObjectIdClass(), &objectIds); }
+    DB::ObjectIdSerializer objectIds;
+    SaveSystem::SerializerTable table;
+    SaveSystem::BinaryObjectCodec codec{table};
+};
+
+// Bytes after the race settings before the first element: last frame, element count, layout.
+constexpr uint32_t kRecordingHeadSize = 4 + 4 + 1;
+
+// Reads a stored race-settings image. The stored participants read into those the settings
+// have, and the array takes the stored length: participants it drops are freed here.
+uint32_t ReadSettings(SettingsCodec& codec, CAbsRaceSettings& settings, const uint8_t* block, uint32_t size)
+{
+    std::vector<CVehicleCfg*> before;
+    for (size_t k = 0; k < settings.Partecipant.Count(); ++k) before.push_back(settings.Partecipant[k]);
+    const uint32_t result = codec.codec.Read(CAbsRaceSettings::GetMetaClass(), &settings, block, size);
+    for (CVehicleCfg* cfg : before) {
+        bool kept = false;
+        for (size_t k = 0; k < settings.Partecipant.Count() && !kept; ++k) kept = settings.Partecipant[k] == cfg;
+        if (!kept) MemDeleteObject(cfg);
+    }
+    return result;
+}
+
+std::string Offset(size_t at)
+{
+    return "offset " + std::to_string(at);
+}
+
+} // namespace
+
+bool ReplayController::ResolveReplayPath(const char* name, std::string& native, std::string& error)
+{
+    std::string path = name ? name : "";
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty() || path.back() == '/') {
+        error = "replay name \"" + path + "\" names no file";
+        return false;
+    }
+    if (path[0] == '/' || path.find(':') != std::string::npos) {
+        error = "replay name \"" + path + "\" is not inside the save folder";
+        return false;
+    }
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) {
+            error = "replay name \"" + path + "\" leads out of the save folder";
+            return false;
+        }
+        start = end + 1;
+    }
+    const std::string root = ZUN::GetSaveRoot();
+    if (root.empty()) {
+        error = "no save folder to keep replays in";
+        return false;
+    }
+    native = root + "/" + path;
+    return true;
+}
+
+bool ReplayController::WriteReplay(CAbsRaceSettings& settings, std::vector<uint8_t>& bytes, std::string& error)
+{
+    SettingsCodec codec;
+    const ZUN::Metadata::Class* cls = CAbsRaceSettings::GetMetaClass();
+    const size_t size = codec.codec.ComputeSize(cls, &settings);
+    if (size < ReplayFileHeader::kMinSettingsSize || size > ReplayFileHeader::kMaxSettingsSize) {
+        error = "race settings of " + std::to_string(size) + " bytes do not fit a replay (" +
+                std::to_string(ReplayFileHeader::kMinSettingsSize) + " to " +
+                std::to_string(ReplayFileHeader::kMaxSettingsSize) + ")";
+        return false;
+    }
+    std::vector<uint8_t> block(size);
+    if (codec.codec.Write(cls, &settings, block.data(), size) != 0) {
+        error = "race settings: " + codec.codec.GetLastError();
+        return false;
+    }
+    ReplayFileHeader header = m_header;
+    header.m_uSettingsSize = uint32_t(size);
+    header.m_uDataOffset = ReplayFileHeader::GetSize() + uint32_t(size);
+    ZUN::VectorOutputStream out;
+    header.Write(out);
+    out.Write(block.data(), size);
+    out.WriteUInt32(m_uLastFrame);
+    out.WriteUInt32(uint32_t(m_apElements.size()));
+    // The states follow in full; a spill file is never written.
+    out.WriteBool(false);
+    for (size_t k = 0; k < m_apElements.size(); ++k) {
+        out.WriteUInt32(uint32_t(k));
+        m_apElements[k]->Save(out);
+    }
+    bytes = std::move(out.GetBytes());
+    return true;
+}
+
+int32_t ReplayController::Save(CAbsRaceSettings& settings, const char* fileName, std::string& error)
+{
+    std::string native;
+    std::vector<uint8_t> bytes;
+    if (!ResolveReplayPath(fileName, native, error) || !WriteReplay(settings, bytes, error)) return kNotOpen;
+    ZUN::AtomicFileWriter writer;
+    std::string reason;
+    if (writer.Begin(native, 0644, &reason) != ZUN::SaveIoError::None ||
+        writer.Write(bytes.data(), bytes.size(), &reason) != ZUN::SaveIoError::None ||
+        writer.Commit(&reason) != ZUN::SaveIoError::None) {
+        error = "replay " + native + ": " + reason;
+        return kNotOpen;
+    }
+    return kLoaded;
+}
+
+int32_t ReplayController::CheckHeader(ZUN::InputStream& in, uint64_t size, ReplayFileHeader& header,
+                                      std::string& error) const
+{
+    const uint32_t headerSize = ReplayFileHeader::GetSize();
+    if (size < headerSize || !header.Read(in)) {
+        error = "a file of " + std::to_string(size) + " bytes is shorter than a replay header (" +
+                std::to_string(headerSize) + ")";
+        return kTooShort;
+    }
+    // The game is judged before the version: another game's file is that, whatever its version.
+    if (header.m_uGameId != m_header.m_uGameId) {
+        error = "the replay was written by another game";
+        return kOtherGame;
+    }
+    if (header.m_uVersionId != m_header.m_uVersionId) {
+        error = "the replay was written by another version";
+        return kOtherVersion;
+    }
+    if (header.m_uMagicId != m_header.m_uMagicId || header.m_uFormatTag != ReplayFileHeader::kFormatTag) {
+        error = "offset 0: not a replay file";
+        return kDamaged;
+    }
+    if (header.m_uSettingsSize < ReplayFileHeader::kMinSettingsSize ||
+        header.m_uSettingsSize > ReplayFileHeader::kMaxSettingsSize) {
+        error = "offset 44: race settings of " + std::to_string(header.m_uSettingsSize) + " bytes";
+        return kDamaged;
+    }
+    if (header.m_uDataOffset != headerSize + header.m_uSettingsSize) {
+        error = "offset 52: data offset " + std::to_string(header.m_uDataOffset) + " does not follow the settings";
+        return kDamaged;
+    }
+    const uint64_t needed = uint64_t(header.m_uDataOffset) + header.m_uReservedSize + kRecordingHeadSize;
+    if (size < needed) {
+        error = "the file ends at " + std::to_string(size) + ", its header announces at least " +
+                std::to_string(needed) + " bytes";
+        return kTooShort;
+    }
+    return kLoaded;
+}
+
+int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* data, size_t size,
+                                     std::string& error)
+{
+    ZUN::MemInputStream in(data, size);
+    ReplayFileHeader header;
+    if (int32_t result = CheckHeader(in, size, header, error)) return result;
+
+    // The settings are read into a record of their own first: the live ones change last.
+    SettingsCodec codec;
+    const uint8_t* block = data + ReplayFileHeader::GetSize();
+    size_t storedParticipants = 0;
+    {
+        // Room for every participant a race can have; the image says how many it holds.
+        CAbsRaceSettings scratch;
+        for (int k = 0; k < kMaxRaceVehicles; ++k) scratch.AddParticipant();
+        if (ReadSettings(codec, scratch, block, header.m_uSettingsSize) != 0) {
+            error = "race settings at " + Offset(ReplayFileHeader::GetSize()) + ": " + codec.codec.GetLastError();
+            return kDamaged;
+        }
+        storedParticipants = scratch.Partecipant.Count();
+    }
+    ZUN::MemInputStream body(data, size);
+    std::vector<uint8_t> skipped(header.m_uDataOffset);
+    body.Read(skipped.data(), skipped.size());
+    uint32_t lastFrame = 0, count = 0;
+    uint8_t layout = 0;
+    body.ReadUInt32(lastFrame);
+    body.ReadUInt32(count);
+    body.ReadUInt8(layout);
+    if (layout != 0) {
+        error = Offset(header.m_uDataOffset + 8) + ": layout " + std::to_string(layout) +
+                (layout == 1 ? " (states in a spill file) is not read by this build" : " is unknown");
+        return kDamaged;
+    }
+
+    // Every element's recording is kept aside, so that a block refused half-way through the
+    // file can be undone.
+    std::vector<ZUN::VectorOutputStream> kept(m_apElements.size());
+    for (size_t k = 0; k < m_apElements.size(); ++k)
+        if (m_apElements[k]->GetStateBuffer()) m_apElements[k]->Save(kept[k]);
+    ResetElements();
+    std::string why;
+    for (uint32_t n = 0; n < count && why.empty(); ++n) {
+        const size_t at = body.GetPosition();
+        uint32_t index = 0;
+        if (!body.ReadUInt32(index)) why = Offset(at) + ": element " + std::to_string(n) + " of " +
+                                           std::to_string(count) + " is cut off";
+        else if (index >= m_apElements.size())
+            why = Offset(at) + ": element index " + std::to_string(index) + ", the controller has " +
+                  std::to_string(m_apElements.size());
+        else if (!m_apElements[index]->Load(body, why))
+            why = "element " + std::to_string(index) + ": " + why;
+    }
+    if (!why.empty()) {
+        ResetElements();
+        for (size_t k = 0; k < m_apElements.size(); ++k) {
+            if (kept[k].GetBytes().empty()) continue;
+            ZUN::MemInputStream back(kept[k].GetBytes().data(), kept[k].GetBytes().size());
+            std::string ignored;
+            m_apElements[k]->Load(back, ignored);
+        }
+        error = why;
+        return kDamaged;
+    }
+    while (settings.Partecipant.Count() < storedParticipants && settings.AddParticipant()) {
+    }
+    ReadSettings(codec, settings, block, header.m_uSettingsSize);
+    m_header = header;
+    m_uCurrentFrame = m_uFirstFrame = 1;
+    m_uLastFrame = lastFrame;
+    return kLoaded;
+}
+
+int32_t ReplayController::Load(CAbsRaceSettings& settings, const char* fileName, std::string& error)
+{
+    std::string native, reason;
+    if (!ResolveReplayPath(fileName, native, error)) return kNotOpen;
+    ZUN::SaveFileReader reader;
+    if (reader.Open(native, &reason) != ZUN::SaveIoError::None) {
+        error = "replay " + native + ": " + reason;
+        return kNotOpen;
+    }
+    std::vector<uint8_t> bytes(size_t(reader.GetSize()));
+    if (!bytes.empty() && reader.ReadAt(0, bytes.data(), bytes.size(), &reason) != ZUN::SaveIoError::None) {
+        error = "replay " + native + ": " + reason;
+        return kNotOpen;
+    }
+    const int32_t result = LoadReplay(settings, bytes.data(), bytes.size(), error);
+    if (result != kLoaded) error = "replay " + native + ": " + error;
+    return result;
 }
 
 } // namespace Replay

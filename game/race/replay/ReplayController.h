@@ -9,12 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "game/race/replay/ReplayFileHeader.h"
+
+class CAbsRaceSettings;
+
+namespace ZUN {
+class InputStream;
+} // namespace ZUN
+
 namespace Replay {
 
 class ReplayElement;
 
 class ReplayController {
 public:
+    // What loading a replay file found.
+    enum ELoadResult : int32_t {
+        kLoaded = 0,
+        kNotOpen = -1,
+        kDamaged = -2,     // not a replay file of this format, or its contents do not fit
+        kTooShort = -3,    // ends before what its header announces
+        kOtherVersion = -4,
+        kOtherGame = -5,
+    };
+
     // maxReplayElements: room reserved for elements, and the mark of no highlight element.
     // framesPerSlot and slotCount are kept for the state spill stream. The three texts
     // identify the game and version a replay file belongs to.
@@ -59,6 +77,23 @@ public:
     // partner of its kind and record size.
     bool AdoptStateBuffers(ReplayController& other, std::string& error);
 
+    // Writes a replay file of the race settings and every element's recording; the file is
+    // named inside the save folder. 0 when written, -1 (the reason in error) when not; an
+    // earlier file of the name stays whole until the new one is complete.
+    int32_t Save(CAbsRaceSettings& settings, const char* fileName, std::string& error);
+    // The bytes of that file.
+    bool WriteReplay(CAbsRaceSettings& settings, std::vector<uint8_t>& bytes, std::string& error);
+    // Reads a replay file into the race settings and the elements. The whole file is checked
+    // first: any refusal (an ELoadResult, the reason in error) leaves the settings, the
+    // recording and the header record as they were.
+    int32_t Load(CAbsRaceSettings& settings, const char* fileName, std::string& error);
+    int32_t LoadReplay(CAbsRaceSettings& settings, const uint8_t* data, size_t size, std::string& error);
+    // Reads a header from a file of `size` bytes and judges it against this controller.
+    int32_t CheckHeader(ZUN::InputStream& in, uint64_t size, ReplayFileHeader& header, std::string& error) const;
+    const ReplayFileHeader& GetHeader() const { return m_header; }
+    // A replay name inside the save folder: '\' or '/' separated, never absolute or with "..".
+    static bool ResolveReplayPath(const char* name, std::string& native, std::string& error);
+
     size_t GetElementCount() const { return m_apElements.size(); }
     ReplayElement* GetElement(size_t index) const { return m_apElements[index].get(); }
     uint32_t GetFramesPerSlot() const { return m_uFramesPerSlot; }
@@ -80,6 +115,7 @@ private:
     uint32_t m_uKeyFrameInterval = 0;
     bool m_bHasStateBuffers = true;
     uint64_t m_auIdHashes[3];
+    ReplayFileHeader m_header;
 };
 
 } // namespace Replay

@@ -65,6 +65,12 @@ TEST(ReplayController, RecordingThreeStepsThenPlayingThemBothWays)
     EXPECT_FALSE(c.StepBackward()) << "frame 1 is the first";
     EXPECT_EQ(c.GetCurrentFrame(), 0u) << "one before the first frame";
     EXPECT_EQ(r.shown, (std::vector<uint32_t>{3, 2, 1}));
+
+    r.shown.clear();
+    c.Seek(0);
+    EXPECT_EQ(c.GetCurrentFrame(), 1u) << "frame 0 is frame 1";
+    EXPECT_TRUE(c.StepForward());
+    EXPECT_EQ(r.shown, (std::vector<uint32_t>{1}));
 }
 
 TEST(ReplayController, FullOverwritingRingsRaiseTheFirstFrame)

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/race/replay/ConstantFrameRateElement.h"
 #include "game/race/replay/RawDataState.h"
 #include "game/race/replay/RawDataStateBuffer.h"
 #include "game/race/replay/Recordable.h"
 #include "game/race/replay/RecordingPolicy.h"
+#include "game/race/replay/ReplayController.h"
 #include "game/race/replay/ReplayElement.h"
+#include "game/race/replay/VariableFrameRateElement.h"
 
 namespace ReplayTest {
 
@@ -106,5 +109,28 @@ inline std::vector<uint32_t> HeldValues(const Replay::ReplayElement& e)
         values.push_back(CounterRecordable::ValueOf(*ring.Get(ring.GetHead() + k)));
     return values;
 }
+
+// A main controller as the replay mode has it: a key-frame element (every third frame) and
+// a sparse one (frames 2, 3 and 7); the counters are ten and a hundred times the frame.
+struct MainRecording {
+    explicit MainRecording(const char* game = "Qel2", const char* version = "1.0")
+        : controller(4, 0, 0, "QEL2REPLAY", game, version)
+    {
+        policy.fires = {2, 3, 7};
+        controller.AddElement(new Replay::ConstantFrameRateElement(&keys, 8, 3, true), false);
+        controller.AddElement(new Replay::VariableFrameRateElement(&sparse, 8, &policy, nullptr, true), false);
+    }
+    void Record(int steps)
+    {
+        for (int k = 0; k < steps; ++k) {
+            keys.value = controller.GetCurrentFrame() * 10;
+            sparse.value = controller.GetCurrentFrame() * 100;
+            controller.RecordStep();
+        }
+    }
+    CounterRecordable keys, sparse;
+    ScriptedPolicy policy;
+    Replay::ReplayController controller;
+};
 
 } // namespace ReplayTest

@@ -7,7 +7,7 @@
 
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
-#include "game3d/graphic_component/GraphicComponentInterface.h"
+#include "game3d/graphic_component/gclib/GraphicComponentInterface.h"
 #include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/PhysicsObject.h"
@@ -35,13 +35,13 @@ const uint64_t kVehicleChild = ZUN::Hash64("Vehicle");
 // Exterior graphics that have their "Vehicle" component or not yet.
 class Graphics : public GCLib::GraphicComponentInterface {
 public:
-    GCLib::GraphicComponentInterface* FindComponent(uint64_t nameHash) override
+    GCLib::GraphicComponentInterface* FindChildComponent(const ZUN::CObjectId& id) const override
     {
         ++asked;
-        return nameHash == kVehicleChild ? child : nullptr;
+        return id.Get64() == kVehicleChild ? child : nullptr;
     }
     GCLib::GraphicComponentInterface* child = nullptr;
-    int asked = 0;
+    mutable int asked = 0;
 };
 
 // The sample car in a Bullet world: its chassis body a 1.8 × 1.2 × 4.2 m box (the graphics

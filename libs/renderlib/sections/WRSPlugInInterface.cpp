@@ -1,15 +1,80 @@
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
 
 #include "libs/genericlib/CountedRef.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderObject.h"
 
 namespace RenderLib {
+
+static constexpr uint64_t kAlphaSortPriority = ZUN::Hash64("AlphaSortPriority", 17);
 
 CWRSPlugInInterface::~CWRSPlugInInterface() { ReleaseCountedRef(m_pSorter); }
 
 void CWRSPlugInInterface::SetSorter(CSorter* sorter)
 {
     ZUN::AssignRef(m_pSorter, sorter);
+}
+
+void CWRSPlugInInterface::Clear() { m_entries.clear(); }
+
+void CWRSPlugInInterface::SetObjects(ZUN::TManager<ZUN::CObject3d>& objects)
+{
+    Clear();
+    m_pObjects = &objects;
+    m_entries.reserve(objects.GetSize());
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        SectionSortEntry entry;
+        entry.object = objects.GetAt(i);
+        entry.lodModel = IsLodModel(entry.object);
+        entry.index = uint32_t(i);
+        if (const ZUN::GVariant* priority = ZUN::GetObjPropertyByHash(entry.object, kAlphaSortPriority)) {
+            entry.priority = priority->GetInt();
+        }
+        if (m_pSection) {
+            if (m_pSection->GetReflectionMode() == kReflectionPrecomputed) {
+                entry.reflectionMatrix = m_pSection->GetReflectionMatrix(entry.object);
+            } else if (m_pSection->GetReflectionMode() == kReflectionDynamic) {
+                entry.dynamicReflection = m_pSection->GetDynamicReflection(entry.object);
+            }
+        }
+        m_entries.push_back(entry);
+    }
+}
+
+ZUN::GMatrix CWRSPlugInInterface::ViewOf(ZUN::CCamera* camera)
+{
+    ZUN::GMatrix view;
+    view.SetIdentity();
+    if (camera) D3DXMatrixInverse(&view, nullptr, &camera->GetWorldMatrix());
+    return view;
+}
+
+void CWRSPlugInInterface::UpdateDepth(size_t i, const ZUN::GMatrix& view)
+{
+    const ZUN::GBox box = m_entries[i].object->GetWorldBoundingBox();
+    ZUN::GVector3 centre{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
+                         (box.min.z + box.max.z) * 0.5f};
+    centre.TransformCoordInPlace(view);
+    // Tenths of a unit, rounded half up and cut toward zero: near depths compare equal.
+    m_entries[i].depth = float(int(centre.z * 10.0f + 0.5f));
+}
+
+SectionDrawItem CWRSPlugInInterface::MakeItem(ZUN::CMesh* mesh, ZUN::CObject3d* object, SectionSortEntry* entry,
+                                              bool skinned, bool selfDrawn)
+{
+    SectionDrawItem item;
+    item.mesh = mesh;
+    item.worldMatrix = mesh ? &object->GetWorldMatrix() : nullptr;
+    item.object = object;
+    item.reflectionMatrix = entry->reflectionMatrix;
+    item.dynamicReflection = entry->dynamicReflection;
+    item.entry = entry;
+    item.skinned = skinned;
+    item.selfDrawn = selfDrawn;
+    if (skinned) item.skinController = object->GetControllerById(kSkinControllerId);
+    return item;
 }
 
 } // namespace RenderLib

@@ -104,6 +104,77 @@ void CWorldRenderSection::SetDefaultLowQualityLod(int32_t lod)
     m_bLodChangedPending = true;
 }
 
+void CWorldRenderSection::RebuildLowQualityLodLists()
+{
+    m_lowQualityLods.clear();
+    m_lowQualityLods.reserve(m_objects.GetSize());
+    for (size_t i = 0; i < m_objects.GetSize(); ++i) {
+        auto* model = dynamic_cast<ZUN::CLODModel3d*>(m_objects.GetAt(i));
+        if (!model) continue;
+        m_lowQualityLods.push_back(
+            {model, model->GetActiveLOD(), GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
+    }
+    m_lowQualityLods.shrink_to_fit();
+}
+
+// The level an object's property names by letter ("A" the most detailed); -1 for none.
+static int32_t LodLetter(const ZUN::CObject3d* object, uint64_t nameHash)
+{
+    const ZUN::GVariant* value = ZUN::GetObjPropertyByHash(object, nameHash);
+    if (!value) return -1;
+    const ZUN::TString text = ZUN::ToUpperAscii(value->GetString());
+    if (text.empty() || text[0] < 'A') return -1;
+    return int32_t(uint8_t(text[0]) - 'A');
+}
+
+int32_t CWorldRenderSection::GetLowQualityLod(const ZUN::CObject3d* object, uint32_t lodCount, int32_t fallback) const
+{
+    static constexpr uint64_t kLowQualityLod = ZUN::Hash64("LowQualityLOD", 13);
+    auto letter = [&]() {
+        int32_t lod = m_bLodPropertyGiven ? LodLetter(object, m_lodPropertyHash) : -1;
+        return lod >= 0 ? lod : LodLetter(object, kLowQualityLod);
+    };
+    switch (m_iLodMode) {
+    case 1:
+        return int32_t(lodCount) - 1;
+    case 2: {
+        const int32_t lod = letter();
+        return lod >= 0 ? lod : fallback;
+    }
+    case 3:
+        return ZUN::CLODModel3d::kAutomaticLOD;
+    case 4: {
+        const int32_t lod = letter();
+        return lod >= 0 ? lod : int32_t(lodCount) - 1;
+    }
+    default:
+        return fallback;
+    }
+}
+
+void CWorldRenderSection::ApplyLowQualityLods(const ZUN::CObject3d* camera)
+{
+    const ZUN::GVector3 eye = camera ? camera->GetWorldPosition() : ZUN::GVector3{};
+    for (LowQualityLod& entry : m_lowQualityLods) {
+        entry.savedLOD = entry.model->GetActiveLOD();
+        int32_t chosen = entry.chosenLOD;
+        if (chosen == ZUN::CLODModel3d::kAutomaticLOD) {
+            const ZUN::GVector3 at = entry.model->GetWorldPosition();
+            const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+            // Within 200 units the second level, beyond it the third.
+            chosen = dx * dx + dy * dy + dz * dz < 200.0f * 200.0f ? 1 : 2;
+        }
+        if (entry.savedLOD == ZUN::CLODModel3d::kAutomaticLOD || uint32_t(chosen) > uint32_t(entry.savedLOD)) {
+            entry.model->SetActiveLOD(chosen);
+        }
+    }
+}
+
+void CWorldRenderSection::RestoreLods()
+{
+    for (const LowQualityLod& entry : m_lowQualityLods) entry.model->SetActiveLOD(entry.savedLOD);
+}
+
 void CWorldRenderSection::SetTargets(ZUN::CRenderDevice* device, const TargetSet& set)
 {
     m_targets = set;

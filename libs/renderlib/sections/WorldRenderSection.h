@@ -12,6 +12,7 @@
 #include "libs/renderlib/scene/TargetSet.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
+#include "platform/render/LODModel3d.h"
 #include "libs/renderlib/util/AllocatedObject.h"
 #include "libs/zunutils/ThreadCommand.h"
 #include "platform/engine/String.h"
@@ -116,6 +117,19 @@ public:
     int32_t GetLodMode() const { return m_iLodMode; }
     void SetDefaultLowQualityLod(int32_t lod);
     bool IsLodRebuildDue() const { return m_bLodRebuildDue; }
+    bool UsesLowQualityModels() const { return m_bLowQualityModels; }
+
+    // --- Low-quality models: levels of detail forced down while the section draws ---
+    // Lists every level-of-detail model of the section with the level it is drawn at.
+    void RebuildLowQualityLodLists();
+    size_t GetLowQualityLodCount() const { return m_lowQualityLods.size(); }
+    // The level the section draws a model of `lodCount` levels at, by the LOD mode.
+    int32_t GetLowQualityLod(const ZUN::CObject3d* object, uint32_t lodCount, int32_t fallback) const;
+    // Forces the listed models down to their chosen levels (only ever to less detail),
+    // choosing by the distance to the camera where the choice is automatic; RestoreLods
+    // gives each model its own level back.
+    void ApplyLowQualityLods(const ZUN::CObject3d* camera);
+    void RestoreLods();
 
     // --- What the scene uses ---
     // Takes the entry's targets and gives the device the shadow map and its shading.
@@ -158,8 +172,8 @@ public:
     void ReleaseLinks();
 
 protected:
-    // Rebuilds the level-of-detail lists the drawer keeps (none yet in the base).
-    virtual void RebuildLodLists() {}
+    // Rebuilds the level-of-detail lists the drawer keeps.
+    virtual void RebuildLodLists() { RebuildLowQualityLodLists(); }
 
 private:
     bool Post(CThreadCommand* command);
@@ -200,6 +214,12 @@ private:
     int32_t m_iDefaultLowQualityLod = 2;
     bool m_bLodPropertyGiven = false;
     uint64_t m_lodPropertyHash = 0;
+    struct LowQualityLod {
+        ZUN::CLODModel3d* model;
+        int32_t savedLOD;
+        int32_t chosenLOD;
+    };
+    std::vector<LowQualityLod> m_lowQualityLods;
     bool m_bReset = false;
     bool m_bFovOverride = false;
     float m_fMipmapBias = 0.0f;

@@ -25,11 +25,14 @@ struct TestSection : CWorldRenderSection {
     uint32_t GetClassId() const override { return kId; }
     int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float) override { return 1; }
 };
-struct TestSortPlugIn : CWRSPlugInInterface {
-    uint32_t GetClassId() const override { return kPlugInSort; }
-};
 struct TestPlugIn : CWRSPlugInInterface {
     uint32_t GetClassId() const override { return kTestPlugIn; }
+    const SectionDrawList& GetDrawList(const uint32_t*, uint32_t, uint32_t, ZUN::CRenderDevice*,
+                                       ZUN::CCamera*) override
+    {
+        return list;
+    }
+    SectionDrawList list;
 };
 template <uint32_t kId>
 struct TestSorter : CSorter {
@@ -46,7 +49,6 @@ struct TestFunction : IRenderFunction {
 ZUN::TRegistrar<CWorldRenderSection, TestSection<kTestSection>, unsigned int> s_section(kTestSection);
 ZUN::TRegistrar<CWorldRenderSection, TestSection<kSectionAfxWaterDrops>, unsigned int>
     s_waterDrops(kSectionAfxWaterDrops);
-ZUN::TRegistrar<CWRSPlugInInterface, TestSortPlugIn, unsigned int> s_sort(kPlugInSort);
 ZUN::TRegistrar<CWRSPlugInInterface, TestPlugIn, unsigned int> s_plugIn(kTestPlugIn);
 ZUN::TRegistrar<CSorter, TestSorter<kTestSorter>, unsigned int> s_sorter(kTestSorter);
 ZUN::TRegistrar<CWorldScene, TestScene, unsigned int> s_scene(kTestScene);

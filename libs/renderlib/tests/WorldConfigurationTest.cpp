@@ -32,19 +32,12 @@ struct ConfiguredSection : CWorldRenderSection {
     uint32_t GetClassId() const override { return kId; }
     int Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float) override { return 1; }
 };
-template <uint32_t kId>
-struct ConfiguredPlugIn : CWRSPlugInInterface {
-    uint32_t GetClassId() const override { return kId; }
-};
 
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionDefault>, unsigned int> s_default(kSectionDefault);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionPriority>, unsigned int> s_priority(kSectionPriority);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionBlitTextureToViewport>, unsigned int>
     s_blit(kSectionBlitTextureToViewport);
 ZUN::TRegistrar<CWorldRenderSection, ConfiguredSection<kSectionUpscaler>, unsigned int> s_upscaler(kSectionUpscaler);
-ZUN::TRegistrar<CWRSPlugInInterface, ConfiguredPlugIn<kPlugInPresort>, unsigned int> s_presort(kPlugInPresort);
-ZUN::TRegistrar<CWRSPlugInInterface, ConfiguredPlugIn<kPlugInRealtimePresort>, unsigned int>
-    s_realtime(kPlugInRealtimePresort);
 
 const char* const kWorldXml = R"xml(<?xml version="1.0"?>
 <WorldXmlConfig WorldName="RaceWorld" LightForStatics="Sun">

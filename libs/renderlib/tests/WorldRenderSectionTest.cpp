@@ -29,6 +29,12 @@ struct CountingPlugIn : CWRSPlugInInterface {
         lastCount = objects.GetSize();
     }
     void Clear() override { ++clears; }
+    const SectionDrawList& GetDrawList(const uint32_t*, uint32_t, uint32_t, ZUN::CRenderDevice*,
+                                       ZUN::CCamera*) override
+    {
+        return list;
+    }
+    SectionDrawList list;
     int initialised = 0, handOvers = 0, clears = 0;
     size_t lastCount = 0;
 };
@@ -325,4 +331,91 @@ TEST(SectionHelpers, RenderableObjectsAndSharedBlends)
     EXPECT_FLOAT_EQ(1.0f, AngleFactorXZ({0, 1, 0}, {1, 0, 0}));
     EXPECT_EQ(2.0f, BlendTowardsIfSet(0.25f, 2.0f, kUnsetFloat));
     EXPECT_FLOAT_EQ(0.75f * 4.0f + 0.25f * 2.0f, BlendTowardsIfSet(0.25f, 2.0f, 4.0f));
+}
+
+TEST_F(SectionFixture, LowQualityLevelFollowsTheLodModeAndTheObjectsLetter)
+{
+    RecordingSection* s = NewSection(kSectionDefault);
+    s->SetDefaultLowQualityLod(2);
+    CObject3d* lettered = ObjectWith({{"LowQualityLOD", GVariant::FromText("b")}});
+    CObject3d* bare = ObjectWith({});
+    CObject3d* far = ObjectWith({{"LowQualityLOD", GVariant::FromText("z")}});
+    CObject3d* blank = ObjectWith({{"LowQualityLOD", GVariant::FromText("")}});
+    CObject3d* own = ObjectWith({{"CarLod", GVariant::FromText("A")}, {"LowQualityLOD", GVariant::FromText("C")}});
+    const struct {
+        int32_t mode;
+        CObject3d* object;
+        int32_t expected;
+    } cases[] = {
+        {4, lettered, 1}, {4, bare, 3},  {4, far, 25}, {4, blank, 3}, {4, own, 0},
+        {1, lettered, 3}, {2, bare, 2},  {2, lettered, 1}, {3, lettered, ZUN::CLODModel3d::kAutomaticLOD},
+        {7, lettered, 2},
+    };
+    s->SetLowQualityLodProperty("CarLod");
+    for (const auto& c : cases) {
+        s->SetLodMode(c.mode);
+        EXPECT_EQ(c.expected, s->GetLowQualityLod(c.object, 4, 2)) << "mode " << c.mode;
+    }
+    // Without a property name of its own the section reads "LowQualityLOD" alone.
+    s->SetLowQualityLodProperty(nullptr);
+    s->SetLodMode(4);
+    EXPECT_EQ(2, s->GetLowQualityLod(own, 4, 2));
+    for (CObject3d* o : {lettered, bare, far, blank, own}) ZUN::ObjectRef::Release(o);
+    ZUN::ObjectRef::Release(s);
+}
+
+TEST_F(SectionFixture, LowQualityModelsOnlyLoseDetailWhileDrawnAndGetTheirLevelBack)
+{
+    auto lodModel = [](int32_t active, float x, const char* letter) {
+        auto* model = Make<ZUN::CLODModel3d>();
+        model->AddLODMesh(3, nullptr);
+        model->SetActiveLOD(active);
+        if (letter) model->SetProperty("LowQualityLOD", GVariant::FromText(letter));
+        ZUN::GMatrix m;
+        m.SetIdentity();
+        m.SetTranslation({x, 0.0f, 0.0f});
+        model->SetLocalMatrix(m);
+        return model;
+    };
+    const struct {
+        int32_t mode;
+        int32_t active;
+        float x;
+        const char* letter;
+        int32_t drawn;
+    } cases[] = {
+        {4, 2, 0.0f, "b", 2},                                 // finer choice: stays
+        {4, 0, 0.0f, "b", 1},                                 // coarser choice: taken
+        {4, ZUN::CLODModel3d::kAutomaticLOD, 0.0f, nullptr, 3}, // automatic: always taken
+        {3, ZUN::CLODModel3d::kAutomaticLOD, 150.0f, nullptr, 1},
+        {3, 0, 250.0f, nullptr, 2},
+    };
+    auto* camera = Make<CObject3d>();
+    for (const auto& c : cases) {
+        RecordingSection* s = NewSection(kSectionDefault);
+        s->Initialize(nullptr, m_engine->GetThreadManager(), m_world);
+        s->SetLowQualityModels(true);
+        s->SetLodMode(c.mode);
+        ZUN::CLODModel3d* model = lodModel(c.active, c.x, c.letter);
+        CObject3d* plain = ObjectWith({});
+        ZUN::TManager<CObject3d> batch;
+        batch.Add(model);
+        batch.Add(plain);
+        ASSERT_TRUE(s->PostAddObjects(&batch));
+        Sync();
+        Sync();
+        EXPECT_EQ(1u, s->GetLowQualityLodCount()) << c.x;
+        s->ApplyLowQualityLods(camera);
+        EXPECT_EQ(c.drawn, model->GetActiveLOD()) << "mode " << c.mode << " at " << c.x;
+        s->RestoreLods();
+        EXPECT_EQ(c.active, model->GetActiveLOD()) << "mode " << c.mode << " at " << c.x;
+        batch.RemoveAll();
+        EXPECT_TRUE(s->Clear());
+        Sync();
+        ZUN::ObjectRef::Release(model);
+        ZUN::ObjectRef::Release(plain);
+        s->ReleaseLinks();
+        ZUN::ObjectRef::Release(s);
+    }
+    ZUN::ObjectRef::Release(camera);
 }

@@ -1,9 +1,10 @@
 // Scenes: entries added and switched by commands, the draw loop's binds, resolves and
 // final copy, the ping-pong start parity, auto-resolve runs, the one-frame reset pulse and
-// the shared visibility test.
+// the shared visibility test; the render hooks the world XML places around entries.
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/RenderDeviceTargetContext.h"
 
 using namespace RenderLib;
 using ZUN::RenderEventKind;
@@ -25,6 +28,7 @@ struct DrawingSection : CWorldRenderSection {
     int Render(ZUN::CRenderDevice* device, ZUN::CCamera*, const uint32_t* visibility, uint32_t, float, float) override
     {
         ++renders;
+        eventsAtRender = device->GetEventCount();
         drawnInto = device->GetBoundColor(0);
         boundCount = device->GetBoundCount();
         lastVisibility = visibility;
@@ -39,6 +43,7 @@ struct DrawingSection : CWorldRenderSection {
     int renders = 0, updates = 0, result = 1;
     ZUN::ITexture* drawnInto = nullptr;
     uint32_t boundCount = 0;
+    size_t eventsAtRender = 0;
     const uint32_t* lastVisibility = nullptr;
 };
 
@@ -361,4 +366,66 @@ TEST_F(SceneFixture, RootObjectTestsEachHierarchyOnce)
     roots->RemoveAllObjects();
     m_scene->ClearVisibilityList();
     for (ZUN::CObject3d* o : {root, child, behind}) ZUN::ObjectRef::Release(o);
+}
+
+TEST_F(SceneFixture, LastBeforeAfterFXResolvesRightAfterItsEntry)
+{
+    DrawingSection* a = Section();
+    DrawingSection* b = Section();
+    IRenderFunction* last = CreateRenderFunction(ZUN::Hash32("LastBeforeAfterFX"), m_world, a, "LastBeforeAfterFX");
+    ASSERT_NE(nullptr, last);
+    ZUN::ObjectRef::AddRef(last);
+    EXPECT_EQ("LastBeforeAfterFX", last->GetName());
+    EXPECT_EQ(a, last->GetOwnerSection());
+    ZUN::CGrowableArray<SceneEntryDesc> descs;
+    descs.EmplaceBack(a, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0}, nullptr, last);
+    descs.EmplaceBack(b, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
+    ASSERT_TRUE(m_scene->AddRenderSections(descs));
+    Sync();
+    ZUN::ObjectRef::Release(last);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(1, Render());
+        std::vector<size_t> at;
+        for (size_t i = 0; i < Device().GetEventCount(); ++i) {
+            const ZUN::RenderEvent& e = Device().GetEvent(i);
+            if (e.kind == RenderEventKind::kResolve && e.flags == 0x10007u) at.push_back(i);
+        }
+        ASSERT_EQ(1u, at.size()) << frame;
+        EXPECT_GE(at[0], a->eventsAtRender) << frame;
+        EXPECT_LT(at[0], b->eventsAtRender) << frame;
+    }
+}
+
+TEST_F(SceneFixture, RenderHooksByNameUnnamedAndUnregistered)
+{
+    IRenderFunction* unnamed = CreateRenderFunction(kRenderFunctionLastBeforeAfterFX);
+    ASSERT_NE(nullptr, unnamed);
+    ZUN::ObjectRef::AddRef(unnamed);
+    EXPECT_EQ("<unnamed>", unnamed->GetName());
+    EXPECT_EQ(kRenderFunctionLastBeforeAfterFX, unnamed->GetClassId());
+    ZUN::ObjectRef::Release(unnamed);
+    EXPECT_EQ(nullptr, CreateRenderFunction(ZUN::Hash32("NoSuchHook"), m_world, nullptr, "NoSuchHook"));
+    // A scene whose hook names match no class draws as it would without them.
+    DrawingSection* a = Section();
+    m_scene->SetRenderFunctions(m_world, "NoSuchHook", "NoSuchHookEither");
+    Add({{a, 2, 2, 1, 1}});
+    EXPECT_EQ(1, Render());
+    EXPECT_EQ(1, a->renders);
+}
+
+TEST_F(SceneFixture, InvalidateAllTextureBlitsLetsEachDepthCopyBeMadeAgain)
+{
+    auto* world = MemNew<Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    ASSERT_TRUE(world->AttachToEngine(m_engine.get(), m_targets.get()));
+    IRenderFunction* invalidate = CreateRenderFunction(ZUN::Hash32("InvalidateAllTextureBlits"), world);
+    ASSERT_NE(nullptr, invalidate);
+    ZUN::ObjectRef::AddRef(invalidate);
+    ZUN::CRenderDeviceTargetContext context(&Device());
+    EXPECT_TRUE(m_targets->BlitDepthOnce(2, &context));
+    EXPECT_FALSE(m_targets->BlitDepthOnce(2, &context));
+    EXPECT_EQ(1, invalidate->Render(&Device(), nullptr, 0.0f, 0.0f));
+    EXPECT_TRUE(m_targets->BlitDepthOnce(2, &context));
+    ZUN::ObjectRef::Release(invalidate);
+    ZUN::ObjectRef::Release(world);
 }

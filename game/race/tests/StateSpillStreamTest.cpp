@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "game/race/replay/ConstantFrameRateElement.h"
+#include "game/race/replay/StateSpillStream.h"
+#include "game/race/tests/ReplayTestSupport.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/MemInputStream.h"
+#include "platform/engine/VectorOutputStream.h"
+
+using namespace Replay;
+using ReplayTest::CounterRecordable;
+using ReplayTest::HeldValues;
+
+namespace {
+
+class SpillStream : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ZUN::SetSaveRoot(QelTest::TempFolder().c_str())); }
+
+    // Records frames 1 to `frames` of one element storing every frame (value = frame); each
+    // record is 12 bytes: element index, length word, counter.
+    std::vector<uint8_t> Record(const char* name, uint32_t frames, uint32_t framesPerSlot = 25)
+    {
+        std::string error;
+        auto spill = StateSpillStream::CreateForWriting(name, 100, framesPerSlot, error);
+        EXPECT_TRUE(spill) << error;
+        if (!spill) return {};
+        CounterRecordable r;
+        ConstantFrameRateElement element(&r, 8, 1, true);
+        element.SetOverwritable(true);
+        for (uint32_t f = 1; f <= frames; ++f) {
+            r.value = f;
+            element.Record(f);
+            spill->WriteRecord(f, element);
+            spill->EndFrame(f);
+        }
+        table = spill->GetTable();
+        ZUN::VectorOutputStream out;
+        EXPECT_TRUE(spill->WriteTable(out));
+        return out.GetBytes();
+    }
+
+    std::vector<uint32_t> table;
+};
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t w : words)
+        for (int k = 0; k < 4; ++k) bytes.push_back(uint8_t(w >> (8 * k)));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(SpillStream, SlotsHoldFrameOneThenRunsOfFramesPerSlot)
+{
+    const std::vector<uint8_t> written = Record("slots.spill", 51);
+    // Slot 0: frame 1; slot 1: frames 2 to 26; slot 2: frames 27 to 51; slot 3 opened empty.
+    EXPECT_EQ(table[0], 12u);
+    EXPECT_EQ(table[1] - table[0], 25u * 12);
+    EXPECT_EQ(table[2] - table[1], 25u * 12);
+    EXPECT_EQ(table[3], table[2]);
+    EXPECT_EQ(written, Words({4, 25, 12, 312, 612, 612}));
+}
+
+TEST_F(SpillStream, LoadingTheSlotOfAFrameRefillsTheRingsUntilOneIsFull)
+{
+    const std::vector<uint8_t> written = Record("load.spill", 51);
+    ZUN::MemInputStream tableIn(written.data(), written.size());
+    std::string error;
+    auto spill = StateSpillStream::CreateForReading("load.spill", tableIn, error);
+    ASSERT_TRUE(spill) << error;
+    EXPECT_EQ(spill->GetSlotCount(), 4u);
+    EXPECT_EQ(spill->GetFramesPerSlot(), 25u);
+
+    CounterRecordable r;
+    ConstantFrameRateElement element(&r, 10, 1, true);
+    std::vector<ReplayElement*> elements{&element};
+    spill->LoadSlotOf(30, elements);
+    // Frame 30 leads to slot 1, whose first ten records fill the ring; the rest is passed over.
+    EXPECT_EQ(HeldValues(element), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(spill->GetWindowFirstFrame(), 26u);
+    EXPECT_EQ(spill->GetCurrentSlot(), 2u);
+
+    // Frame 0 is the first frame; a ring with room takes every slot.
+    CounterRecordable all;
+    ConstantFrameRateElement big(&all, 64, 1, true);
+    std::vector<ReplayElement*> bigList{&big};
+    spill->LoadSlotOf(0, bigList);
+    EXPECT_EQ(HeldValues(big).size(), 51u);
+    EXPECT_EQ(HeldValues(big).back(), 51u);
+}
+
+TEST_F(SpillStream, TheWindowIsPastItsThresholdBeyondThreeQuarters)
+{
+    const std::vector<uint8_t> written = Record("window.spill", 76);
+    ZUN::MemInputStream tableIn(written.data(), written.size());
+    std::string error;
+    auto spill = StateSpillStream::CreateForReading("window.spill", tableIn, error);
+    ASSERT_TRUE(spill) << error;
+    CounterRecordable r;
+    ConstantFrameRateElement element(&r, 200, 1, true);
+    std::vector<ReplayElement*> elements{&element};
+    spill->LoadSlotOf(1, elements);
+    ASSERT_EQ(spill->GetWindowFirstFrame(), 1u);
+    ASSERT_EQ(spill->GetWindowLastFrame(), 101u);
+    EXPECT_FALSE(spill->IsPastThreshold(76));
+    EXPECT_TRUE(spill->IsPastThreshold(77));
+}
+
+TEST_F(SpillStream, BadSlotSizesAndTablesAreRefused)
+{
+    std::string error;
+    EXPECT_FALSE(StateSpillStream::CreateForWriting("one.spill", 100, 1, error)) << "one frame per slot never closes a slot";
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(StateSpillStream::CreateForWriting("none.spill", 0, 25, error));
+    EXPECT_FALSE(StateSpillStream::CreateForWriting("..\\out.spill", 100, 25, error));
+
+    const std::vector<uint8_t> written = Record("table.spill", 51);
+    const std::vector<std::vector<uint8_t>> tables = {
+        Words({4, 1, 12, 312, 612, 612}),  // one frame per slot
+        Words({4, 25, 12, 312, 612}),      // cut off
+        Words({4, 25, 12, 312, 612, 613}), // past the file
+        Words({4, 25, 312, 12, 612, 612}), // a slot ending before the one before it
+        Words({0, 25}),
+    };
+    for (size_t k = 0; k < tables.size(); ++k) {
+        ZUN::MemInputStream in(tables[k].data(), tables[k].size());
+        error.clear();
+        EXPECT_FALSE(StateSpillStream::CreateForReading("table.spill", in, error)) << k;
+        EXPECT_FALSE(error.empty()) << k;
+    }
+    ZUN::MemInputStream good(written.data(), written.size());
+    EXPECT_TRUE(StateSpillStream::CreateForReading("table.spill", good, error)) << error;
+}
+
+TEST_F(SpillStream, RecordingPastTheTableAddsToItsLastSlot)
+{
+    std::string error;
+    auto spill = StateSpillStream::CreateForWriting("short.spill", 2, 2, error);
+    ASSERT_TRUE(spill) << error;
+    CounterRecordable r;
+    ConstantFrameRateElement element(&r, 8, 1, true);
+    element.SetOverwritable(true);
+    for (uint32_t f = 1; f <= 9; ++f) {
+        r.value = f;
+        element.Record(f);
+        spill->WriteRecord(f, element);
+        spill->EndFrame(f);
+    }
+    EXPECT_EQ(spill->GetCurrentSlot(), 1u);
+    EXPECT_EQ(spill->GetTable(), (std::vector<uint32_t>{12, 108}));
+}

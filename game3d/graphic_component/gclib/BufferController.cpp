@@ -1,0 +1,264 @@
+#include "game3d/graphic_component/gclib/BufferController.h"
+
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "platform/render/ControllerManager.h"
+#include "platform/render/LODModel3d.h"
+
+namespace GCLib {
+
+namespace {
+
+ZUN::CController* MakeBufferController()
+{
+    auto* controller = new BufferController();
+    ZUN::ObjectRef::AddRef(controller);
+    return controller;
+}
+
+// The class is known as soon as the library is loaded.
+const bool s_bufferControllerRegistered = (BufferController::RegisterClass(), true);
+
+} // namespace
+
+BufferController::BufferController() : ZUN::CController(kControllerId) {}
+
+BufferController::~BufferController()
+{
+    if (m_pManager && !m_handle.IsInvalid()) m_pManager->Unregister(m_handle);
+}
+
+void BufferController::RegisterClass()
+{
+    ZUN::ControllerManager::Register(kControllerId, &MakeBufferController);
+}
+
+BufferController* BufferController::Get(const ZUN::CObject3d* object)
+{
+    if (!object) return nullptr;
+    return static_cast<BufferController*>(object->GetControllerById(kControllerId));
+}
+
+BufferController* BufferController::Attach(ZUN::CObject3d* object)
+{
+    if (!object) return nullptr;
+    if (BufferController* existing = Get(object)) return existing;
+    if (!ZUN::ControllerManager::IsRegistered(kControllerId)) RegisterClass();
+    auto* controller = static_cast<BufferController*>(ZUN::ControllerManager::Create(kControllerId));
+    if (!controller) return nullptr;
+    object->SetController(controller);
+    controller->Initialize(&BufferControllersManager::Instance());
+    ZUN::ObjectRef::Release(controller);
+    return Get(object);
+}
+
+void BufferController::Initialize(BufferControllersManager* manager)
+{
+    m_matrices.reserve(1);
+    m_matrices.resize(1);
+    m_values.reserve(2);
+    m_values.resize(2);
+    m_pManager = manager;
+    m_bInitialized = true;
+}
+
+int BufferController::SetMatrix(const ZUN::GMatrix& matrix, int index)
+{
+    if (!m_bInitialized || index < 0) return 0;
+    if (static_cast<size_t>(index) >= m_matrices.size()) m_matrices.resize(static_cast<size_t>(index) + 1);
+    MatrixEntry& entry = m_matrices[static_cast<size_t>(index)];
+    entry.pending = true;
+    entry.matrix = matrix;
+    if (index == 0) MarkWorldStale();
+    Register();
+    return 1;
+}
+
+int BufferController::SetTranslation(const ZUN::GVector3& translation)
+{
+    if (!m_bInitialized) return 0;
+    if (!m_matrices[0].pending) {
+        const ZUN::CObject3d* owner = GetOwner();
+        if (!SetMatrix(owner ? owner->GetLocalMatrix() : ZUN::GMatrix::IDENTITY, 0)) return 0;
+    }
+    m_matrices[0].matrix.SetTranslation(translation);
+    MarkWorldStale();
+    return 1;
+}
+
+int BufferController::SetValue(int32_t value, int index)
+{
+    if (!m_bInitialized || index < 0) return 0;
+    if (static_cast<size_t>(index) >= m_values.size()) m_values.resize(static_cast<size_t>(index) + 1);
+    ValueEntry& entry = m_values[static_cast<size_t>(index)];
+    entry.pending = true;
+    entry.value = value;
+    Register();
+    return 1;
+}
+
+const ZUN::GMatrix* BufferController::GetBufferedMatrix(int index) const
+{
+    if (!m_bInitialized || index < 0 || static_cast<size_t>(index) >= m_matrices.size()) return nullptr;
+    const MatrixEntry& entry = m_matrices[static_cast<size_t>(index)];
+    return entry.pending ? &entry.matrix : nullptr;
+}
+
+const int32_t* BufferController::GetBufferedValue(int index) const
+{
+    if (!m_bInitialized || index < 0 || static_cast<size_t>(index) >= m_values.size()) return nullptr;
+    const ValueEntry& entry = m_values[static_cast<size_t>(index)];
+    return entry.pending ? &entry.value : nullptr;
+}
+
+const ZUN::GMatrix* BufferController::GetWorldMatrix()
+{
+    if (!m_bInitialized) return nullptr;
+    if (!m_bWorldValid) {
+        const ZUN::CObject3d* owner = GetOwner();
+        const ZUN::GMatrix& local = m_matrices[0].pending || !owner ? m_matrices[0].matrix : owner->GetLocalMatrix();
+        m_world = local;
+        if (owner && owner->GetParent()) {
+            if (BufferController* parent = Get(owner->GetParent())) {
+                if (const ZUN::GMatrix* parentWorld = parent->GetWorldMatrix())
+                    ZUN::GMatrix::Multiply(m_world, local, *parentWorld);
+            }
+        }
+        m_bWorldValid = true;
+    }
+    return &m_world;
+}
+
+const ZUN::GMatrix* BufferController::GetEngineWorldMatrix()
+{
+    if (!m_bInitialized) return nullptr;
+    if (!m_bEngineWorldValid) {
+        m_engineWorld = ZUN::GMatrix::IDENTITY;
+        for (const ZUN::CObject3d* o = GetOwner(); o; o = o->GetParent())
+            ZUN::GMatrix::Multiply(m_engineWorld, m_engineWorld, o->GetLocalMatrix());
+        m_bEngineWorldValid = true;
+    }
+    return &m_engineWorld;
+}
+
+void BufferController::RefreshEngineWorldMatrix()
+{
+    if (!m_bInitialized || !GetOwner()) return;
+    m_engineWorld = GetOwner()->GetWorldMatrix();
+    m_bEngineWorldValid = true;
+}
+
+bool BufferController::HasPending() const
+{
+    for (const MatrixEntry& e : m_matrices)
+        if (e.pending) return true;
+    for (const ValueEntry& e : m_values)
+        if (e.pending) return true;
+    return false;
+}
+
+bool BufferController::Apply()
+{
+    if (!m_bInitialized) return false;
+    ZUN::CObject3d* owner = GetOwner();
+    bool applied = false;
+    if (owner) {
+        if (m_matrices[0].pending) {
+            owner->SetLocalMatrix(m_matrices[0].matrix);
+            applied = true;
+        }
+        if (m_values[kValueLod].pending) {
+            if (auto* lod = dynamic_cast<ZUN::CLODModel3d*>(owner)) lod->SetActiveLOD(m_values[kValueLod].value);
+            applied = true;
+        }
+        if (m_values[kValueHidden].pending) {
+            // 1 and above hide; 0 and negative values show. Only the hidden bit changes: the
+            // other flags (shadow casting) are the world's.
+            const bool hide = m_values[kValueHidden].value >= 1;
+            owner->SetFlags(hide ? ZUN::CObject3d::kFlagHidden : 0u, ZUN::CObject3d::kFlagHidden);
+            applied = true;
+        }
+    }
+    for (MatrixEntry& e : m_matrices) e.pending = false;
+    for (ValueEntry& e : m_values) e.pending = false;
+    return applied;
+}
+
+void BufferController::MarkWorldStale()
+{
+    m_bWorldValid = false;
+    MarkDescendantsStale(GetOwner());
+}
+
+void BufferController::MarkDescendantsStale(const ZUN::CObject3d* object)
+{
+    if (!object) return;
+    // Objects without a controller in between still pass the change on to theirs.
+    for (size_t i = 0; i < object->GetChildCount(); ++i) {
+        const ZUN::CObject3d* child = object->GetChild(i);
+        if (BufferController* c = Get(child)) c->m_bWorldValid = false;
+        MarkDescendantsStale(child);
+    }
+}
+
+void BufferController::Register()
+{
+    if (!m_handle.IsInvalid() || !m_pManager) return;
+    m_pManager->Register(this);
+}
+
+ZUN::GMatrix GetObjectDrivingMatrix(const ZUN::CObject3d* object)
+{
+    if (!object) return ZUN::GMatrix::IDENTITY;
+    if (const BufferController* c = BufferController::Get(object))
+        if (const ZUN::GMatrix* m = c->GetBufferedMatrix(0)) return *m;
+    return object->GetLocalMatrix();
+}
+
+ZUN::GMatrix GetObjectWorldMatrix(const ZUN::CObject3d* object)
+{
+    if (BufferController* c = BufferController::Get(object))
+        if (const ZUN::GMatrix* m = c->GetWorldMatrix()) return *m;
+    return ZUN::GMatrix::IDENTITY;
+}
+
+ZUN::GMatrix GetObjectCachedWorldMatrix(const ZUN::CObject3d* object)
+{
+    if (BufferController* c = BufferController::Get(object))
+        if (const ZUN::GMatrix* m = c->GetEngineWorldMatrix()) return *m;
+    return ZUN::GMatrix::IDENTITY;
+}
+
+int32_t GetObjectLod(const ZUN::CObject3d* object)
+{
+    if (!object) return ZUN::CLODModel3d::kAutomaticLOD;
+    if (const BufferController* c = BufferController::Get(object))
+        if (const int32_t* v = c->GetBufferedValue(BufferController::kValueLod)) return *v;
+    if (const auto* lod = dynamic_cast<const ZUN::CLODModel3d*>(object)) return lod->GetActiveLOD();
+    return ZUN::CLODModel3d::kAutomaticLOD;
+}
+
+bool IsObjectHidden(const ZUN::CObject3d* object)
+{
+    if (!object) return false;
+    if (const BufferController* c = BufferController::Get(object))
+        if (const int32_t* v = c->GetBufferedValue(BufferController::kValueHidden)) return (*v & 1) != 0;
+    return (object->GetFlags() & ZUN::CObject3d::kFlagHidden) != 0;
+}
+
+void SetObjectMatrix(ZUN::CObject3d* object, const ZUN::GMatrix& matrix)
+{
+    if (BufferController* c = BufferController::Attach(object)) c->SetMatrix(matrix, 0);
+}
+
+void SetObjectLod(ZUN::CObject3d* object, int32_t level)
+{
+    if (BufferController* c = BufferController::Attach(object)) c->SetValue(level, BufferController::kValueLod);
+}
+
+void SetObjectHidden(ZUN::CObject3d* object, int32_t flag)
+{
+    if (BufferController* c = BufferController::Attach(object))
+        c->SetValue(flag == 1 ? 1 : 0, BufferController::kValueHidden);
+}
+
+} // namespace GCLib

@@ -1,0 +1,37 @@
+#include "game3d/graphic_component/gclib/HiddenBehaviour.h"
+
+#include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "libs/genericlib/Registry.h"
+
+namespace GCLib {
+
+namespace {
+template <uint32_t Id>
+GraphicBehaviourInterface* MakeHidden()
+{
+    return MemNew<HiddenBehaviour>(Id);
+}
+const bool s_hiddenRegistered = [] {
+    if (auto* r = ZUN::TRegistry<GraphicBehaviourInterface>::GetInstance()) {
+        r->RegisterCreator(HiddenBehaviour::kClassFollowInput, &MakeHidden<HiddenBehaviour::kClassFollowInput>);
+        r->RegisterCreator(HiddenBehaviour::kClassAlwaysHidden, &MakeHidden<HiddenBehaviour::kClassAlwaysHidden>);
+        r->RegisterCreator(HiddenBehaviour::kClassNeverHidden, &MakeHidden<HiddenBehaviour::kClassNeverHidden>);
+    }
+    return true;
+}();
+} // namespace
+
+void HiddenBehaviour::Update(BehaviourInput* input)
+{
+    int32_t value = 0;
+    if (m_uiClassId == kClassAlwaysHidden) value = 1;
+    else if (m_uiClassId == kClassFollowInput) value = input && input->m_bHidden ? 1 : 0;
+    for (size_t i = 0; i < GetItemCount(); ++i) {
+        const GraphicItem* item = GetItem(i);
+        for (size_t j = 0; j < item->GetObjectCount(); ++j)
+            if (BufferController* c = item->GetEntry(j).controller) c->SetValue(value, BufferController::kValueHidden);
+    }
+}
+
+} // namespace GCLib

@@ -1,0 +1,33 @@
+// Applies a component's buffered material values at the synchronisation point, and reports
+// itself finished once its component has been released.
+#pragma once
+#include "platform/engine/ThreadSync.h"
+
+namespace GCLib {
+
+class MaterialStore;
+
+class MaterialStoreDataSynchronizer : public ZUN::ThreadSync {
+public:
+    explicit MaterialStoreDataSynchronizer(MaterialStore* store) : m_pStore(store) {}
+
+    void SetDirty() { m_bDirty = true; }
+    bool IsDirty() const { return m_bDirty; }
+    // The store is gone: the next synchronisation point frees the object.
+    void Finish()
+    {
+        m_bFinished = true;
+        m_pStore = nullptr;
+    }
+    bool IsFinished() const { return m_bFinished; }
+
+protected:
+    bool ThirdHook() override;
+
+private:
+    MaterialStore* m_pStore;
+    bool m_bDirty = false;
+    bool m_bFinished = false;
+};
+
+} // namespace GCLib

@@ -1,0 +1,245 @@
+// Buffered transforms, levels and visibility: nothing reaches an object before the
+// synchronisation point, and the pool gives idle controllers' nodes back.
+#include <gtest/gtest.h>
+
+#include "game3d/graphic_component/gclib/BufferController.h"
+#include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/zunutils/ThreadCommandManager.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/render/LODModel3d.h"
+
+using GCLib::BufferController;
+using GCLib::BufferControllersManager;
+using ZUN::CObject3d;
+using ZUN::GMatrix;
+using ZUN::TRef;
+
+namespace {
+
+GMatrix Translation(float x, float y, float z)
+{
+    GMatrix m = GMatrix::IDENTITY;
+    m.SetTranslation(ZUN::GVector3{x, y, z});
+    return m;
+}
+
+class BufferControllers : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Manager().Start(&m_threads, 4)); }
+    void TearDown() override { Manager().Stop(); }
+    static BufferControllersManager& Manager() { return BufferControllersManager::Instance(); }
+    void Sync() { m_threads.RunFrame(); }
+
+    ZUN::CThreadManager m_threads;
+};
+
+TEST_F(BufferControllers, NothingReachesTheObjectBeforeTheSynchronisationPointAndTheLastMatrixWins)
+{
+    TRef<CObject3d> object(new CObject3d());
+    GCLib::SetObjectMatrix(object.Get(), Translation(1, 2, 3));
+    GCLib::SetObjectMatrix(object.Get(), Translation(4, 5, 6));
+    EXPECT_TRUE(object->GetLocalMatrix().Equals(GMatrix::IDENTITY));
+    EXPECT_TRUE(GCLib::GetObjectDrivingMatrix(object.Get()).Equals(Translation(4, 5, 6)));
+    Sync();
+    EXPECT_TRUE(object->GetLocalMatrix().Equals(Translation(4, 5, 6)));
+    // Applied: nothing stays pending.
+    EXPECT_EQ(BufferController::Get(object.Get())->GetBufferedMatrix(0), nullptr);
+}
+
+TEST_F(BufferControllers, ANodeIsFreedAtTheSixtiethSyncAfterItsLastWrite)
+{
+    TRef<CObject3d> object(new CObject3d());
+    GCLib::SetObjectLod(object.Get(), 2);
+    BufferController* controller = BufferController::Get(object.Get());
+    ASSERT_NE(controller, nullptr);
+    const BufferController::Handle first = controller->GetHandle();
+    EXPECT_TRUE(Manager().IsRegistered(first));
+    Sync(); // applies the write
+    for (int i = 1; i < 60; ++i) {
+        Sync();
+        ASSERT_TRUE(Manager().IsRegistered(first)) << "released after " << i << " idle syncs";
+    }
+    Sync();
+    EXPECT_FALSE(Manager().IsRegistered(first));
+    EXPECT_TRUE(controller->GetHandle().IsInvalid());
+    EXPECT_EQ(Manager().GetUsedCount(), 0u);
+    // A later write registers again, under a new sequence number.
+    GCLib::SetObjectLod(object.Get(), 1);
+    EXPECT_TRUE(Manager().IsRegistered(controller->GetHandle()));
+    EXPECT_NE(controller->GetHandle().sequence, first.sequence);
+    EXPECT_FALSE(Manager().IsRegistered(first));
+}
+
+TEST_F(BufferControllers, AWriteEverySyncKeepsTheNode)
+{
+    TRef<CObject3d> object(new CObject3d());
+    GCLib::SetObjectHidden(object.Get(), 1);
+    const BufferController::Handle handle = BufferController::Get(object.Get())->GetHandle();
+    for (int i = 0; i < 200; ++i) {
+        GCLib::SetObjectHidden(object.Get(), i & 1);
+        Sync();
+    }
+    EXPECT_TRUE(Manager().IsRegistered(handle));
+}
+
+TEST_F(BufferControllers, HiddenValuesAtLeastOneHideAndOthersShowKeepingTheOtherFlags)
+{
+    struct Case {
+        int32_t value;
+        bool hidden;
+    };
+    const Case cases[] = {{1, true}, {2, true}, {0, false}, {-1, false}, {7, true}};
+    TRef<CObject3d> object(new CObject3d());
+    object->SetFlags(0x20u, 0x20u);
+    BufferController* controller = BufferController::Attach(object.Get());
+    for (const Case& c : cases) {
+        object->SetHidden(!c.hidden);
+        controller->SetValue(c.value, BufferController::kValueHidden);
+        Sync();
+        EXPECT_EQ(object->IsHidden(), c.hidden) << "value " << c.value;
+        EXPECT_EQ(object->GetFlags() & 0x20u, 0x20u) << "value " << c.value;
+    }
+}
+
+TEST_F(BufferControllers, SetObjectHiddenWritesOneOnlyForOne)
+{
+    TRef<CObject3d> object(new CObject3d());
+    GCLib::SetObjectHidden(object.Get(), 2);
+    EXPECT_EQ(*BufferController::Get(object.Get())->GetBufferedValue(BufferController::kValueHidden), 0);
+    EXPECT_FALSE(GCLib::IsObjectHidden(object.Get()));
+    GCLib::SetObjectHidden(object.Get(), 1);
+    EXPECT_TRUE(GCLib::IsObjectHidden(object.Get()));
+    EXPECT_FALSE(object->IsHidden());
+    Sync();
+    EXPECT_TRUE(object->IsHidden());
+    EXPECT_TRUE(GCLib::IsObjectHidden(object.Get()));
+}
+
+TEST_F(BufferControllers, LevelsReachLevelOfDetailModelsAtTheSync)
+{
+    TRef<ZUN::CLODModel3d> model(new ZUN::CLODModel3d());
+    GCLib::SetObjectLod(model.Get(), 3);
+    EXPECT_EQ(model->GetActiveLOD(), ZUN::CLODModel3d::kAutomaticLOD);
+    EXPECT_EQ(GCLib::GetObjectLod(model.Get()), 3);
+    Sync();
+    EXPECT_EQ(model->GetActiveLOD(), 3);
+    EXPECT_EQ(GCLib::GetObjectLod(model.Get()), 3);
+}
+
+TEST_F(BufferControllers, SetTranslationKeepsTheObjectsRotationAndScale)
+{
+    TRef<CObject3d> object(new CObject3d());
+    GMatrix local;
+    local.RotationZ(0.5f);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) local(r, c) *= 2.0f;
+    local.SetTranslation(ZUN::GVector3{9, 9, 9});
+    object->SetLocalMatrix(local);
+    BufferController* controller = BufferController::Attach(object.Get());
+    EXPECT_EQ(controller->SetTranslation(ZUN::GVector3{1, 2, 3}), 1);
+    Sync();
+    GMatrix expected = local;
+    expected.SetTranslation(ZUN::GVector3{1, 2, 3});
+    EXPECT_TRUE(object->GetLocalMatrix().Equals(expected));
+}
+
+TEST_F(BufferControllers, WorldMatricesFollowPendingMatricesOfParents)
+{
+    TRef<CObject3d> parent(new CObject3d());
+    TRef<CObject3d> middle(new CObject3d());
+    TRef<CObject3d> child(new CObject3d());
+    parent->AddChild(middle.Get());
+    middle->AddChild(child.Get());
+    child->SetLocalMatrix(Translation(0, 0, 1));
+    BufferController* childController = BufferController::Attach(child.Get());
+    BufferController::Attach(parent.Get());
+    EXPECT_TRUE(childController->GetWorldMatrix()->Equals(Translation(0, 0, 1)));
+    // The parent's pending matrix makes the cached world matrix of the grandchild stale
+    // although the object in between has no controller.
+    GCLib::SetObjectMatrix(parent.Get(), Translation(10, 0, 0));
+    // The middle object has no controller: the child composes with its own parent's
+    // controller only; middle is identity here, so the parent's move does not show through.
+    EXPECT_TRUE(GCLib::GetObjectWorldMatrix(child.Get()).Equals(Translation(0, 0, 1)));
+    BufferController::Attach(middle.Get());
+    GCLib::SetObjectMatrix(parent.Get(), Translation(20, 0, 0));
+    EXPECT_TRUE(GCLib::GetObjectWorldMatrix(child.Get()).Equals(Translation(20, 0, 1)));
+    // The engine's view changes only at the sync.
+    EXPECT_TRUE(GCLib::GetObjectCachedWorldMatrix(child.Get()).Equals(Translation(0, 0, 1)));
+    Sync();
+    EXPECT_TRUE(parent->GetLocalMatrix().Equals(Translation(20, 0, 0)));
+    EXPECT_TRUE(child->GetWorldMatrix().Equals(Translation(20, 0, 1)));
+}
+
+TEST_F(BufferControllers, AnUninitialisedControllerDoesNothing)
+{
+    TRef<CObject3d> object(new CObject3d());
+    TRef<BufferController> controller(new BufferController());
+    object->SetController(controller.Get());
+    EXPECT_EQ(controller->SetMatrix(Translation(1, 0, 0), 0), 0);
+    EXPECT_EQ(controller->SetValue(1, 1), 0);
+    EXPECT_EQ(controller->GetBufferedMatrix(0), nullptr);
+    EXPECT_EQ(controller->GetWorldMatrix(), nullptr);
+    EXPECT_TRUE(controller->GetHandle().IsInvalid());
+    EXPECT_EQ(Manager().GetUsedCount(), 0u);
+}
+
+TEST_F(BufferControllers, ThePoolDoublesWhenFull)
+{
+    const size_t before = Manager().GetNodeCount();
+    std::vector<TRef<CObject3d>> objects;
+    for (size_t i = 0; i <= before; ++i) {
+        objects.emplace_back(new CObject3d());
+        GCLib::SetObjectLod(objects.back().Get(), 1);
+    }
+    EXPECT_EQ(Manager().GetNodeCount(), before * 2);
+    EXPECT_EQ(Manager().GetUsedCount(), before + 1);
+    Sync();
+    for (const TRef<CObject3d>& o : objects) EXPECT_EQ(GCLib::GetObjectLod(o.Get()), -1);
+}
+
+TEST_F(BufferControllers, TheManagerStartsOnceAndRunsAfterEveryOtherSyncObject)
+{
+    EXPECT_FALSE(Manager().Start(&m_threads, 4));
+    EXPECT_EQ(m_threads.GetSyncCount(), 1u);
+    Manager().Stop();
+    EXPECT_EQ(m_threads.GetSyncCount(), 0u);
+    ASSERT_TRUE(Manager().Start(&m_threads, 4));
+
+    // A sync object reading the object at the synchronisation point with a lower order sees
+    // the old matrix: the buffered data is applied last.
+    struct Reader : ZUN::ThreadSync {
+        CObject3d* object = nullptr;
+        float seen = -1.0f;
+        bool ThirdHook() override
+        {
+            seen = object->GetLocalMatrix()(3, 0);
+            return false;
+        }
+    };
+    // Sync objects come from the engine allocator, which the thread manager frees them to.
+    auto* reader = MemNew<Reader>();
+    TRef<CObject3d> object(new CObject3d());
+    reader->object = object.Get();
+    reader->SetOrder(100);
+    m_threads.Add(reader);
+    GCLib::SetObjectMatrix(object.Get(), Translation(5, 0, 0));
+    Sync();
+    EXPECT_EQ(reader->seen, 0.0f);
+    EXPECT_EQ(object->GetLocalMatrix()(3, 0), 5.0f);
+    m_threads.Remove(reader);
+}
+
+TEST_F(BufferControllers, AnObjectHeldOnlyByThePoolGoesWhenItsNodeIsReleased)
+{
+    const int64_t live = ZUN::CRenderObject::GetLiveCount();
+    {
+        TRef<CObject3d> object(new CObject3d());
+        GCLib::SetObjectLod(object.Get(), 1);
+    }
+    EXPECT_GT(ZUN::CRenderObject::GetLiveCount(), live);
+    for (int i = 0; i < 61; ++i) Sync();
+    EXPECT_EQ(ZUN::CRenderObject::GetLiveCount(), live);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// What a section's plug-in hands the mesh drawer: one sort entry per object of the section
+// (its camera depth, priority and reflection) and the draw items made from its meshes.
+#pragma once
+#include <cstdint>
+
+#include "platform/render/LODModel3d.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
+
+namespace ZUN {
+class CController;
+} // namespace ZUN
+
+namespace RenderLib {
+
+// The skinned model classes, drawn with the skinning techniques.
+constexpr uint32_t kClassSkinnedLODModel = 0x4361A4F6u;
+constexpr uint32_t kClassSkinnedObject = 0x6D05AA34u;
+// The controller that deforms a skinned object's meshes.
+constexpr uint32_t kSkinControllerId = 0x3E4BE21Au;
+// The object flag that keeps an object from ever being drawn by a section.
+constexpr uint32_t kObjectFlagHidden = 1u;
+
+// True for a level-of-detail model (plain or skinned).
+bool IsLodModel(const ZUN::CObject3d* object);
+
+struct SectionSortEntry {
+    ZUN::CObject3d* object = nullptr;
+    // Camera depth in tenths, rounded: float(int(z * 10 + 0.5)) of the view-space z of the
+    // object's bounding centre; 0 until computed.
+    float depth = 0.0f;
+    bool lodModel = false;
+    // "AlphaSortPriority" of the object, else 0.
+    int32_t priority = 0;
+    uint32_t index = 0;
+    const ZUN::GMatrix* reflectionMatrix = nullptr;
+    uintptr_t dynamicReflection = 0;
+};
+
+struct SectionDrawItem {
+    ZUN::CMesh* mesh = nullptr;
+    const ZUN::GMatrix* worldMatrix = nullptr;
+    ZUN::CObject3d* object = nullptr;
+    const ZUN::GMatrix* reflectionMatrix = nullptr;
+    uintptr_t dynamicReflection = 0;
+    SectionSortEntry* entry = nullptr;
+    bool skinned = false;
+    // The object draws itself (no mesh, or a material the drawer cannot batch).
+    bool selfDrawn = false;
+    bool visible = true;
+    bool tessellation = false;
+    // Order within a group of the priority section, and the position in the presorted list.
+    uint32_t groupOrder = 0;
+    uint32_t sortedPosition = 0;
+    ZUN::CController* skinController = nullptr;
+    uint32_t techniqueIndex = 0;
+};
+
+// Gives the mesh its vertex declaration; false when its material is an effect material
+// (the drawer batches it), true when the object will have to draw itself.
+bool PrepareSectionMesh(ZUN::CMesh* mesh);
+
+} // namespace RenderLib
