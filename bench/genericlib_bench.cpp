@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/PropertiesRegister.h"
 #include "libs/genericlib/SortedIdMap.h"
 
 namespace {
@@ -60,5 +61,62 @@ void BM_ObjectIdFromName(benchmark::State& state)
 BENCHMARK(BM_ObjectIdFromName);
 
 } // namespace
+
+namespace {
+// A page object with scalar settings, as widgets and views have.
+struct ScalarTarget {
+    void SetFlag(bool v) { flag = v; }
+    void SetCount(int v) { count = v; }
+    void SetSize(unsigned int v) { size = v; }
+    void SetAlpha(unsigned char v) { alpha = v; }
+    void SetSpeed(float v) { speed = v; }
+    bool flag = false;
+    int count = 0;
+    unsigned int size = 0;
+    unsigned char alpha = 0;
+    float speed = 0.0f;
+};
+} // namespace
+
+// Applying descriptor properties as a page build does: 118 classes of 20 scalar properties
+// each, one setting per iteration (at least 5 million a second; no allocation).
+void BM_SetPropertyScalar(benchmark::State& state)
+{
+    constexpr size_t kClasses = 118, kProperties = 20;
+    CPropertiesRegister reg;
+    std::vector<ZUN::CObjectId> classes, names;
+    for (size_t p = 0; p < kProperties; ++p) names.emplace_back(std::string("Property") + std::to_string(p));
+    for (size_t c = 0; c < kClasses; ++c) {
+        classes.emplace_back(std::string("View") + std::to_string(c));
+        for (size_t p = 0; p < kProperties; ++p) {
+            const std::string name = "Property" + std::to_string(p);
+            std::unique_ptr<GSetFunctor> setter;
+            switch (p % 5) {
+            case 0: setter = std::make_unique<GSetPropretyFunctor1<ScalarTarget, bool>>(&ScalarTarget::SetFlag); break;
+            case 1: setter = std::make_unique<GSetPropretyFunctor1<ScalarTarget, int>>(&ScalarTarget::SetCount); break;
+            case 2: setter = std::make_unique<GSetPropretyFunctor1<ScalarTarget, unsigned int>>(&ScalarTarget::SetSize); break;
+            case 3: setter = std::make_unique<GSetPropretyFunctor1<ScalarTarget, unsigned char>>(&ScalarTarget::SetAlpha); break;
+            default: setter = std::make_unique<GSetPropretyFunctor1<ScalarTarget, float>>(&ScalarTarget::SetSpeed); break;
+            }
+            reg.RegisterSetter(classes.back(), name.c_str(), std::move(setter), "%NULL_VALUE%");
+        }
+    }
+    const char* texts[5] = {"true", "-42", "300", "200", "0.75"};
+    ScalarTarget target;
+    size_t c = 0, p = 0, applied = 0;
+    uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        applied += reg.SetProperty(classes[c], &target, names[p], texts[p % 5]) == PropertyOutcome::kApplied;
+        if (++p == kProperties) {
+            p = 0;
+            if (++c == kClasses) c = 0;
+        }
+    }
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(target);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    if (applied != size_t(state.iterations())) state.SkipWithError("a setting was not applied");
+}
+BENCHMARK(BM_SetPropertyScalar);
 
 BENCHMARK_MAIN();

@@ -35,6 +35,8 @@ public:
     }
 
     size_t Count() const { return m_links.Count(); }
+    // Links the list holds without growing.
+    size_t Capacity() const { return m_links.Capacity(); }
 
     // Calls fn(listener) for each link in order; returns the number of links. A listener
     // may notify this publisher again and unsubscribe itself or others at any depth:
@@ -108,11 +110,13 @@ private:
     Walk* m_walks = nullptr;
 };
 
-// A publisher that reserves room for a number of links up front.
+// A publisher that reserves room for a number of links up front: eight unless told
+// otherwise, so the usual few subscribers attach without growing the list.
 template <typename L>
 class PublisherHelper : public Publisher<L> {
 public:
-    explicit PublisherHelper(size_t reserve = 0) : Publisher<L>(reserve) {}
+    static constexpr size_t kDefaultReserve = 8;
+    explicit PublisherHelper(size_t reserve = kDefaultReserve) : Publisher<L>(reserve) {}
 };
 
 // The link of one listener; attaches through SetPublisher and detaches when destroyed.
@@ -122,9 +126,20 @@ public:
     explicit SubscriberHelper(L* listener) : m_listener(listener) {}
     SubscriberHelper(const SubscriberHelper&) = delete;
     SubscriberHelper& operator=(const SubscriberHelper&) = delete;
-    ~SubscriberHelper() override
+    ~SubscriberHelper() override { Detach(); }
+
+    // Leaves the publisher, when attached.
+    void Detach()
     {
         if (m_publisher) m_publisher->RemoveSubscriber(this);
+        m_publisher = nullptr;
+    }
+    // For owners whose listener exists only after the helper: a null listener detaches
+    // first; another listener replaces the old one and keeps the attachment.
+    void SetListener(L* listener)
+    {
+        if (!listener) Detach();
+        m_listener = listener;
     }
 
     // Moves the link to another publisher (null detaches). Nothing happens without a

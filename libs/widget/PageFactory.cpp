@@ -1,4 +1,4 @@
-// Reading binding texts of page descriptors.
+// The creator tables of page descriptors and the reading of their binding texts.
 #include "libs/widget/PageFactory.h"
 
 #include <cstdint>
@@ -8,6 +8,63 @@
 #include "libs/widget/NegationDataRequesterDecorator.h"
 
 namespace Widgets::Descriptors {
+
+namespace {
+
+template <typename Creator>
+void Store(SortedIdMap<Creator>& table, Creator creator, const ZUN::CObjectId& classId)
+{
+    table.InsertOrAssign(classId, creator);
+}
+
+template <typename Creator>
+Creator Lookup(const SortedIdMap<Creator>& table, const ZUN::CObjectId& classId)
+{
+    const Creator* found = table.Get(classId);
+    return found ? *found : nullptr;
+}
+
+} // namespace
+
+void CPageFactory::RegisterViewFactory(ViewCreator creator, const ZUN::CObjectId& classId)
+{
+    Store(m_ViewCreators, creator, classId);
+}
+void CPageFactory::RegisterPluginCreator(PluginCreator creator, const ZUN::CObjectId& classId)
+{
+    Store(m_PluginCreators, creator, classId);
+}
+void CPageFactory::RegisterWidgetCreator(WidgetCreator creator, const ZUN::CObjectId& classId)
+{
+    Store(m_WidgetCreators, creator, classId);
+}
+void CPageFactory::RegisterDataViewFactory(DataViewCreator creator, const ZUN::CObjectId& classId)
+{
+    Store(m_DataViewCreators, creator, classId);
+}
+
+ViewCreator CPageFactory::FindViewCreator(const ZUN::CObjectId& classId) const
+{
+    return Lookup(m_ViewCreators, classId);
+}
+PluginCreator CPageFactory::FindPluginCreator(const ZUN::CObjectId& classId) const
+{
+    return Lookup(m_PluginCreators, classId);
+}
+WidgetCreator CPageFactory::FindWidgetCreator(const ZUN::CObjectId& classId) const
+{
+    return Lookup(m_WidgetCreators, classId);
+}
+DataViewCreator CPageFactory::FindDataViewCreator(const ZUN::CObjectId& classId) const
+{
+    return Lookup(m_DataViewCreators, classId);
+}
+
+DataView::IModel* CPageFactory::CreateDataView(const ZUN::CObjectId& classId) const
+{
+    DataViewCreator creator = FindDataViewCreator(classId);
+    return creator ? creator() : nullptr;
+}
 
 std::unique_ptr<DataView::DataRequesterDecorator> CPageFactory::ParseBinding(std::string_view text, std::string* path,
                                                                            bool* braced)

@@ -40,6 +40,8 @@ using WidgetEventName = ZUN::TFixedStringA<33>;
 class Widget : public CXR_ZMovieInterface {
 public:
     static constexpr ZUN::TypeDescriptor kType{"Widget", nullptr};
+    // Descriptor properties reach every widget class through this class.
+    using PropertyRoot = Widget;
 
     explicit Widget(const char* name);
     Widget();

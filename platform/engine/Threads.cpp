@@ -1,5 +1,6 @@
 #include "platform/engine/Threads.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <sys/syscall.h>
@@ -44,9 +45,16 @@ uint32_t GetTickCount()
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+namespace {
+std::atomic<PerformanceCounterSource> s_counterSource{nullptr};
+} // namespace
+
+void SetPerformanceCounterSource(PerformanceCounterSource source) { s_counterSource.store(source); }
+
 bool QueryPerformanceCounter(int64_t* count)
 {
     if (!count) return false;
+    if (PerformanceCounterSource source = s_counterSource.load()) return source(count);
     *count = std::chrono::steady_clock::now().time_since_epoch().count();
     return true;
 }

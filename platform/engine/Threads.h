@@ -33,5 +33,9 @@ uint32_t GetTickCount();
 // A monotonic counter and its ticks per second.
 bool QueryPerformanceCounter(int64_t* count);
 bool QueryPerformanceFrequency(int64_t* frequency);
+// Replaces the counter's source (null: the clock again), so that what is drawn from the
+// counter can be repeated; the frequency stays.
+using PerformanceCounterSource = bool (*)(int64_t* count);
+void SetPerformanceCounterSource(PerformanceCounterSource source);
 
 } // namespace ZUN

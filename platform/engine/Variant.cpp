@@ -1,5 +1,7 @@
 #include "platform/engine/Variant.h"
 
+#include "platform/engine/Hash.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -88,7 +90,7 @@ bool GVariant::IsNumeric() const
 void GVariant::Clear()
 {
     m_type = kEmpty;
-    m_value.ul = 0;
+    std::memset(&m_value, 0, sizeof(m_value));
     m_text.clear();
     m_wtext.clear();
 }
@@ -137,6 +139,37 @@ int64_t GVariant::GetInt64() const
 }
 
 int32_t GVariant::GetInt() const { return int32_t(GetInt64()); }
+void GVariant::SetVector2(const GVector2& v) { SetVector4(GVector4{v.x, v.y, 0.0f, 0.0f}); m_type = kVector2; }
+void GVariant::SetVector3(const GVector3& v) { SetVector4(GVector4{v.x, v.y, v.z, 0.0f}); m_type = kVector3; }
+void GVariant::SetVector4(const GVector4& v)
+{
+    Clear();
+    m_type = kVector4;
+    m_value.v[0] = v.x;
+    m_value.v[1] = v.y;
+    m_value.v[2] = v.z;
+    m_value.v[3] = v.w;
+}
+void GVariant::SetObjectId(uint64_t id) { Clear(); m_type = kObjectId; m_value.ul = id; }
+
+GVector2 GVariant::GetVector2(bool* held) const
+{
+    GVector4 v = GetVector4(held);
+    return GVector2{v.x, v.y};
+}
+GVector3 GVariant::GetVector3(bool* held) const
+{
+    GVector4 v = GetVector4(held);
+    return GVector3{v.x, v.y, v.z};
+}
+GVector4 GVariant::GetVector4(bool* held) const
+{
+    const bool isVector = m_type == kVector2 || m_type == kVector3 || m_type == kVector4;
+    if (held) *held = isVector;
+    if (!isVector) return GVector4::ZERO;
+    return GVector4{m_value.v[0], m_value.v[1], m_value.v[2], m_value.v[3]};
+}
+
 uint32_t GVariant::GetUInt() const { return uint32_t(GetUInt64()); }
 
 uint64_t GVariant::GetUInt64() const
@@ -221,6 +254,23 @@ bool GVariant::FromString(const char* text, Type type)
     }
     case kString: SetString(text); return true;
     case kWString: SetWString(Utf8ToUtf16(text)); return true;
+    case kVector2:
+    case kVector3:
+    case kVector4: {
+        const int count = type == kVector2 ? 2 : type == kVector3 ? 3 : 4;
+        float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (std::sscanf(text, "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]) < 1) return false;
+        for (int i = count; i < 4; ++i) v[i] = 0.0f;
+        SetVector4(GVector4{v[0], v[1], v[2], v[3]});
+        m_type = type;
+        return true;
+    }
+    case kObjectId: {
+        const size_t length = std::strlen(text);
+        // The empty name has a fixed id of its own, never a computed hash.
+        SetObjectId(length ? Hash64(text, length) : 0x33FF64F132C2B49Dull);
+        return true;
+    }
     }
     return false;
 }
@@ -238,6 +288,18 @@ TString GVariant::ToString() const
     case kFloat: return FormatTrimmedFloat(m_value.f);
     case kString: return m_text;
     case kWString: return Utf16ToUtf8(m_wtext);
+    case kVector2:
+    case kVector3:
+    case kVector4: {
+        const int count = m_type == kVector2 ? 2 : m_type == kVector3 ? 3 : 4;
+        TString out;
+        for (int i = 0; i < count; ++i) {
+            if (i) out += ',';
+            out += FormatTrimmedFloat(m_value.v[i]);
+        }
+        return out;
+    }
+    case kObjectId: std::snprintf(text, sizeof(text), "0x%llx", static_cast<unsigned long long>(m_value.ul)); return text;
     }
     return TString();
 }
@@ -255,6 +317,10 @@ bool GVariant::operator==(const GVariant& o) const
     case kFloat: return m_value.f == o.m_value.f;
     case kString: return m_text == o.m_text;
     case kWString: return m_wtext == o.m_wtext;
+    case kVector2:
+    case kVector3:
+    case kVector4: return std::memcmp(m_value.v, o.m_value.v, sizeof(m_value.v)) == 0;
+    case kObjectId: return m_value.ul == o.m_value.ul;
     }
     return false;
 }

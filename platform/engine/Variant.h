@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/String.h"
 
 namespace ZUN {
@@ -25,8 +26,12 @@ public:
         kUInt = 4,    // unsigned 32-bit
         kUInt64 = 5,  // unsigned 64-bit
         kFloat = 6,   // 32-bit float
-        kString = 9,  // narrow text
-        kWString = 15 // wide (UTF-16) text
+        kString = 9,   // narrow text
+        kVector2 = 11, // "x,y"
+        kVector3 = 12, // "x,y,z"
+        kVector4 = 13, // "x,y,z,w"
+        kWString = 15, // wide (UTF-16) text
+        kObjectId = 16 // the 64-bit id of a name (the fixed empty-name id for "")
     };
 
     GVariant() = default;
@@ -58,6 +63,11 @@ public:
     void SetFloat(float v);
     void SetString(std::string_view text);
     void SetWString(std::u16string_view text);
+    void SetVector2(const GVector2& v);
+    void SetVector3(const GVector3& v);
+    void SetVector4(const GVector4& v);
+    // The 64-bit id as an object id keeps it (high word first when compared).
+    void SetObjectId(uint64_t id);
 
     // Numeric reads convert between the numeric kinds (C conversions; a bool reads as 0
     // or 1); a text or an empty value reads as 0 / false.
@@ -71,10 +81,19 @@ public:
     TString GetString() const;
     // The wide text; a narrow text is read as UTF-8. Empty for the other kinds.
     TWString GetWString() const;
+    // The vector kinds read as vectors of any size (missing components 0, extra ones
+    // dropped); `held` tells whether the value was a vector at all (ZERO otherwise).
+    GVector2 GetVector2(bool* held = nullptr) const;
+    GVector3 GetVector3(bool* held = nullptr) const;
+    GVector4 GetVector4(bool* held = nullptr) const;
+    // The id of an object-id value; 0 for the other kinds.
+    uint64_t GetObjectId() const { return m_type == kObjectId ? m_value.ul : 0; }
     const TString& GetStringRef() const { return m_text; }
     const TWString& GetWStringRef() const { return m_wtext; }
 
-    // Reads a value of the given kind from its text form (see ToString). A text that
+    // Reads a value of the given kind from its text form (see ToString). Vectors are
+    // numbers separated by ","; a text that starts with no number holds no vector, missing
+    // components after the first are 0. An object id is the hash of the whole text. A text that
     // does not read as that kind leaves the variant unchanged and answers false; kEmpty
     // clears it.
     bool FromString(const char* text, Type type);
@@ -102,6 +121,7 @@ private:
         uint32_t u;
         uint64_t ul;
         float f;
+        float v[4];
     } m_value{};
     TString m_text;
     TWString m_wtext;

@@ -1,9 +1,12 @@
 // The creatable container classes and their creators.
 #include "game/gamedata/containers/EventFactory.h"
 
+#include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/containers/PowerStageContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
 #include "libs/genericlib/Memory.h"
 
 namespace GameData {
@@ -39,6 +42,9 @@ void EventFactory::RegisterContainerClasses()
     registry->RegisterCreator(StructIdOf(kSingleStageContainerType), &CreateContainer<SingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kPowerStageContainerType), &CreateContainer<PowerStageContainer>);
     registry->RegisterCreator(StructIdOf(kSuperSingleStageContainerType), &CreateContainer<SuperSingleStageContainer>);
+    registry->RegisterCreator(StructIdOf(kRallyContainerType), &CreateContainer<RallyContainer>);
+    registry->RegisterCreator(StructIdOf(kChampionshipContainerType), &CreateContainer<ChampionshipContainer>);
+    registry->RegisterCreator(StructIdOf(kTournamentContainerType), &CreateContainer<TournamentContainer>);
 }
 
 } // namespace GameData

@@ -181,6 +181,12 @@ void SuperSingleStageContainer::OnMainEntered()
     for (int32_t j = 0; j < m_iCurrentDriver && j < players; ++j) m_RaceEvent.AddDriver(PlayerParticipant(j), PlayerDriver(j));
     if (m_pPlayerChoice && m_iCurrentDriver >= 1) {
         const ZUN::CObjectId opponent = m_pPlayerChoice->m_aoOpponent[std::min(m_iCurrentDriver, int32_t(kPlayerSlots)) - 1];
+        // A player nobody was drawn against (a rally leader whose follower retired) drives
+        // alone: no car or driver without a name joins the race.
+        if (opponent.IsEmpty()) {
+            AddRecordingGhost();
+            return;
+        }
         m_CustomInfo.m_iSide = 1;
         m_RaceEvent.AddVehicle(ParticipantId(opponent), opponent, RaceEvent::kFlagOpponent, &m_CustomInfo);
         m_RaceEvent.AddDriver(ParticipantId(opponent), opponent);

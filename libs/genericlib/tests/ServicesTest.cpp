@@ -122,6 +122,47 @@ TEST(Publisher, HelperDetachesWhenDestroyedAndNeedsAListener)
     EXPECT_EQ(nobody.GetPublisher(), nullptr);
 }
 
+TEST(Publisher, DefaultReserveIsEightAndTheNinthSubscriberGrowsTo16)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> pub;
+    EXPECT_EQ(pub.Capacity(), 8u);
+    std::vector<std::unique_ptr<RaceRecorder>> recorders;
+    for (int i = 0; i < 9; ++i) {
+        recorders.push_back(std::make_unique<RaceRecorder>(&log, std::to_string(i)));
+        recorders.back()->link.SetPublisher(&pub);
+        EXPECT_EQ(pub.Capacity(), i < 8 ? 8u : 16u) << "after subscriber " << i + 1;
+    }
+    PublisherHelper<RaceListener> unreserved(0);
+    EXPECT_EQ(unreserved.Capacity(), 0u);
+}
+
+TEST(Publisher, SetListenerNullDetachesAndDetachLeaves)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> pub;
+    RaceRecorder a(&log, "a"), b(&log, "b");
+    a.link.SetPublisher(&pub);
+    // Another listener keeps the attachment and is the one notified.
+    a.link.SetListener(&b);
+    EXPECT_EQ(a.link.GetPublisher(), &pub);
+    pub.NotifyAll(&RaceListener::OnEvent, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b1"}));
+    // Null detaches the attached helper.
+    a.link.SetListener(nullptr);
+    EXPECT_EQ(a.link.GetPublisher(), nullptr);
+    EXPECT_EQ(pub.Count(), 0u);
+    a.link.SetListener(&a);
+    EXPECT_EQ(a.link.GetPublisher(), nullptr);
+    a.link.SetPublisher(&pub);
+    EXPECT_EQ(pub.Count(), 1u);
+    a.link.Detach();
+    EXPECT_EQ(a.link.GetPublisher(), nullptr);
+    EXPECT_EQ(pub.Count(), 0u);
+    a.link.Detach(); // detached already: nothing
+    EXPECT_EQ(pub.Count(), 0u);
+}
+
 TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
 {
     std::vector<std::string> log;

@@ -7,6 +7,9 @@
 #include "libs/text/TextDictionaryBuilder.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/text/TextEntry.h"
+#include "libs/text/TextEntryProperty.h"
+#include "libs/genericlib/PropertiesRegister.h"
+#include "libs/genericlib/TypeDescriptor.h"
 #include "libs/text/ZTextDictionary.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
@@ -330,3 +333,53 @@ TEST_F(Entries, ReadFromDataFiles)
 }
 
 } // namespace
+
+TEST(TextEntryProperty, NameAndRowFromADescriptorValue)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        uint16_t row;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"TXT_A,3", "TXT_A", 3, true},
+        {"TXT_A", "TXT_A", 0, true},
+        {" TXT_A , 7 ", "TXT_A", 7, true},
+        {",TXT_B,,2", "TXT_B", 2, true},
+        {"TXT_A,65537", "TXT_A", 1, true},
+        {"TXT_A,x", "TXT_A", 0, false},
+        {"", "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLib::TextEntry entry("OLD", 9);
+        EXPECT_EQ(TextLib::ReadPropertyValue(c.text, &entry), c.clean);
+        EXPECT_TRUE(entry.GetId().IsEqual(ZUN::CObjectId(c.name)));
+        EXPECT_EQ(entry.GetRow(), c.row);
+    }
+}
+
+namespace {
+struct Captioned {
+    static constexpr ZUN::TypeDescriptor kType{"Captioned", nullptr};
+    void SetCaption(const TextLib::TextEntry& entry) { caption = entry; }
+    TextLib::TextEntry caption;
+};
+} // namespace
+
+TEST(TextEntryProperty, TheSetterTemplateFindsTheReading)
+{
+    CPropertiesRegister reg;
+    reg.RegisterProperty("Text", &Captioned::SetCaption, "TXT_DEFAULT,1");
+    Captioned c;
+    const ZUN::CObjectId cls = Captioned::kType.GetId();
+    EXPECT_EQ(reg.SetProperty(cls, &c, ZUN::CObjectId("Text"), "TXT_A,3"), PropertyOutcome::kApplied);
+    EXPECT_TRUE(c.caption.GetId().IsEqual(ZUN::CObjectId("TXT_A")));
+    EXPECT_EQ(c.caption.GetRow(), 3);
+    EXPECT_EQ(reg.SetProperty(cls, &c, ZUN::CObjectId("Text"), "USE_DEFAULT"), PropertyOutcome::kApplied);
+    EXPECT_TRUE(c.caption.GetId().IsEqual(ZUN::CObjectId("TXT_DEFAULT")));
+    EXPECT_EQ(c.caption.GetRow(), 1);
+    EXPECT_EQ(reg.SetProperty(cls, &c, ZUN::CObjectId("Text"), "TXT_B,row"), PropertyOutcome::kUnreadable);
+    EXPECT_EQ(c.caption.GetRow(), 0);
+}

@@ -1,6 +1,8 @@
 // The engine variant: typed values read from data texts by kind name, and their texts.
 #include "platform/engine/Variant.h"
 
+#include "platform/engine/Hash.h"
+
 #include <gtest/gtest.h>
 
 using ZUN::GVariant;
@@ -52,4 +54,59 @@ TEST(GVariant, TextFormsAndConversions)
     v.Clear();
     EXPECT_TRUE(v.IsEmpty());
     EXPECT_NE(GVariant::FromInt(1), GVariant::FromUInt(1)) << "kinds differ";
+}
+
+TEST(GVariant, VectorsAndObjectIdsReadFromText)
+{
+    struct Case {
+        const char* text;
+        GVariant::Type type;
+        bool read;
+        float x, y, z, w;
+    };
+    const Case cases[] = {
+        {"1,2", GVariant::kVector2, true, 1, 2, 0, 0},
+        {"1.5,-2,3", GVariant::kVector3, true, 1.5f, -2, 3, 0},
+        {"1,0.5,0,1", GVariant::kVector4, true, 1, 0.5f, 0, 1},
+        // Missing components are zero, surplus ones dropped.
+        {"4", GVariant::kVector3, true, 4, 0, 0, 0},
+        {"1,2,3,4", GVariant::kVector2, true, 1, 2, 0, 0},
+        // No number at the start: no vector.
+        {"", GVariant::kVector3, false, 0, 0, 0, 0},
+        {"abc", GVariant::kVector4, false, 0, 0, 0, 0},
+        {",1,2", GVariant::kVector2, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GVariant v;
+        EXPECT_EQ(v.FromString(c.text, c.type), c.read);
+        bool held = false;
+        ZUN::GVector4 got = v.GetVector4(&held);
+        EXPECT_EQ(held, c.read);
+        EXPECT_EQ(v.GetType(), c.read ? c.type : GVariant::kEmpty);
+        EXPECT_FLOAT_EQ(got.x, c.x);
+        EXPECT_FLOAT_EQ(got.y, c.y);
+        EXPECT_FLOAT_EQ(got.z, c.z);
+        EXPECT_FLOAT_EQ(got.w, c.w);
+    }
+
+    GVariant v;
+    ASSERT_TRUE(v.FromString("1.5,-2,3", GVariant::kVector3));
+    EXPECT_EQ(v.ToString(), "1.5,-2,3");
+    GVariant same;
+    same.SetVector3(ZUN::GVector3{1.5f, -2.0f, 3.0f});
+    EXPECT_TRUE(v == same);
+    // A number is not a vector.
+    GVariant number = GVariant::FromInt(3);
+    bool held = true;
+    EXPECT_FLOAT_EQ(number.GetVector2(&held).x, 0.0f);
+    EXPECT_FALSE(held);
+
+    GVariant id;
+    ASSERT_TRUE(id.FromString("Button", GVariant::kObjectId));
+    EXPECT_EQ(id.GetType(), GVariant::kObjectId);
+    EXPECT_EQ(id.GetObjectId(), ZUN::Hash64("Button", 6));
+    ASSERT_TRUE(id.FromString("", GVariant::kObjectId));
+    EXPECT_EQ(id.GetObjectId(), 0x33FF64F132C2B49Dull);
+    EXPECT_EQ(GVariant::FromInt(5).GetObjectId(), 0u);
 }

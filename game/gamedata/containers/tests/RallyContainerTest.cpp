@@ -1,0 +1,434 @@
+// Rallies on the sample game: the stages planned (kinds and seeds), driven one after the
+// other with their standings, the rest simulated once the players are out, the super
+// special stage opponents, the standings' tie-breaks, and a rally read from the database.
+#include "game/gamedata/containers/RallyContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ContainerTestSupport.h"
+#include "game/gamedata/containers/RallyStandings.h"
+#include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/results/RallyItemResults.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
+#include "platform/engine/Threads.h"
+
+using namespace containerstest;
+using GameData::EventContainer;
+using GameData::RaceEvent;
+using GameData::RallyContainer;
+
+namespace {
+
+const ZUN::CObjectId kRallyDown("TRACK_TEST_DOWN");
+
+// The counter the containers draw from, as the test sets it.
+int64_t s_rallyCounter = 0;
+bool FixedRallyCounter(int64_t* count)
+{
+    *count = s_rallyCounter;
+    return true;
+}
+
+class RallyGame : public SampleGame {
+protected:
+    void SetUp() override
+    {
+        SampleGame::SetUp();
+        ZUN::SetPerformanceCounterSource(&FixedRallyCounter);
+        s_rallyCounter = 123456789;
+        pool.AddContainers(GameData::kSingleStageContainerType.GetId(), 1);
+        pool.AddContainers(GameData::kPowerStageContainerType.GetId(), 1);
+        pool.AddContainers(GameData::kSuperSingleStageContainerType.GetId(), 1);
+        ASSERT_TRUE(rallyResults.CreateRallyItems(21));
+        rally.SetPool(&pool);
+    }
+    void TearDown() override
+    {
+        rally.Reset();
+        ZUN::SetPerformanceCounterSource(nullptr);
+        SampleGame::TearDown();
+    }
+    void Plan(std::initializer_list<ZUN::CObjectId> stages)
+    {
+        config.ClearStages();
+        int32_t i = 0;
+        for (const ZUN::CObjectId& s : stages) config.Stages[i++] = s;
+        config.StageCount = i;
+        Wire(rally, &rallyResults);
+        rally.SetPool(&pool);
+        rally.SetEventConfig(&config);
+    }
+    // The class of container the rally planned for the stage.
+    const ZUN::CObjectId* KindOf(int32_t stage) const
+    {
+        const auto& type = rally.GetHistory().GetItemTypeDescriptor(stage);
+        return rally.GetHistory().FindRowOfItemClass(type.GetId());
+    }
+    GameData::EventResult& StageResults(int32_t stage) { return rally.GetHistory().GetSlot(stage)->GetResults(); }
+    // Writes the stage's outcome: the player's time (negative: he retires) and each
+    // computer driver's.
+    void Drive(int32_t stage, float playerTime, const float computerTimes[3])
+    {
+        GameData::EventResult& r = StageResults(stage);
+        auto put = [&](const ParticipantId& p, const ZUN::CObjectId& driver, float time) {
+            CAbsVehicleResults v;
+            v.fRaceTime = time > 0 ? time : 0.0f;
+            v.bFinish = time > 0;
+            r.AddResult(p, driver);
+            r.SetResult(p, driver, v, false);
+        };
+        put(Player(0), kAubert, playerTime);
+        const ZUN::CObjectId others[] = {kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 3; ++i) put(ParticipantId(others[i]), others[i], computerTimes[i]);
+    }
+    // Starts the next stage; true when a race is ready.
+    bool StartStage() { return rally.StartNextRace(&race) == EventContainer::kRaceReady; }
+    const GameData::RallyItemResults& Standing(uint32_t position) const
+    {
+        return *static_cast<const GameData::RallyItemResults*>(rallyResults.GetResult(position));
+    }
+
+    GameData::EventPool pool;
+    RallyContainer rally;
+    RallyContainer::Config config;
+    GameData::EventResult rallyResults;
+    RaceEvent* race = nullptr;
+};
+
+float RallyStageTime(const GameData::EventResult& stage, const ParticipantId& p)
+{
+    const auto* item = static_cast<const GameData::SingleStageItemResults*>(stage.FindResult(p));
+    return item ? item->GetLapResults().GetTotalLapTime() : -1.0f;
+}
+
+} // namespace
+
+TEST_F(RallyGame, StageKindsFollowTheTracksAndThePowerStageRule)
+{
+    struct Case {
+        const char* title;
+        int32_t stages;
+        const char* category;
+        int32_t powerStage; // -1 when none
+    } cases[] = {
+        {"four stages end before the power stage", 4, "QEL", -1},
+        {"six stages with a category that allows it", 6, "QEL", 5},
+        {"seven stages: only the sixth", 7, "QEL", 5},
+        {"a category without power stages", 6, "NO_SUCH_CATEGORY", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        rally.Reset();
+        config.ClearStages();
+        for (int32_t i = 0; i < c.stages; ++i) config.Stages[i] = i == 1 ? kLapTrack : kPointToPoint;
+        config.StageCount = c.stages;
+        choice.m_oTeamCategoryKey = ZUN::CObjectId(c.category);
+        Wire(rally, &rallyResults);
+        rally.SetPool(&pool);
+        rally.SetEventConfig(&config);
+        EXPECT_EQ(rally.StartNextRace(&race), EventContainer::kNoRace) << "the first call plans";
+        EXPECT_EQ(rally.GetNextEvent(), 0);
+        EXPECT_EQ(rally.GetEventCount(), uint32_t(c.stages));
+        for (int32_t i = 0; i < c.stages; ++i) {
+            SCOPED_TRACE(i);
+            const ZUN::CObjectId* kind = KindOf(i);
+            ASSERT_NE(kind, nullptr);
+            const ZUN::TypeDescriptor& expected = i == 1                ? GameData::kSuperSingleStageContainerType
+                                                  : i == c.powerStage ? GameData::kPowerStageContainerType
+                                                                      : GameData::kSingleStageContainerType;
+            EXPECT_TRUE(kind->IsEqual(expected.GetId()));
+        }
+    }
+}
+
+TEST_F(RallyGame, StageSeedsDifferAndFollowTheCounter)
+{
+    Plan({kPointToPoint, kRallyDown, kPointToPoint});
+    int64_t frequency = 0;
+    ASSERT_TRUE(ZUN::QueryPerformanceFrequency(&frequency));
+    s_rallyCounter = frequency * 3 + frequency / 2; // 3.5 s
+    rally.StartNextRace(&race);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(uint32_t(rally.GetHistory().GetSlot(i)->GetRandomSeed()), uint32_t(uint64_t(i + 1) * 3500000u));
+}
+
+TEST_F(RallyGame, StagesRunInOrderAndTheStandingsAddThemUp)
+{
+    Plan({kPointToPoint, kRallyDown});
+    rally.StartNextRace(&race);
+    const float first[] = {100, 95, 110}, second[] = {100, 120, 80};
+    ASSERT_TRUE(StartStage());
+    EXPECT_TRUE(choice.m_oTrackKey.IsEqual(kPointToPoint)) << "the stage's track is handed on";
+    Drive(0, 90, first);
+    rally.EndRace();
+    EXPECT_EQ(rally.GetNextEvent(), 1);
+    EXPECT_FALSE(rally.IsEnded());
+    ASSERT_EQ(rallyResults.GetCount(), 4u) << "seeded from the first stage";
+    EXPECT_TRUE(Standing(0).GetParticipant().IsEqual(Player(0)));
+    ASSERT_TRUE(StartStage());
+    EXPECT_TRUE(choice.m_oTrackKey.IsEqual(kRallyDown));
+    auto* stage = static_cast<GameData::BaseStageContainer*>(rally.FindInChain(GameData::kBaseStageContainerType));
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->GetOldResults(), &StageResults(0)) << "the second stage sees the first";
+    Drive(1, 100, second);
+    rally.EndRace();
+    EXPECT_FALSE(rally.IsEnded());
+    EXPECT_EQ(rally.EndRace(), EventContainer::kRaceEndProcessed) << "the last stage ends the rally";
+    EXPECT_TRUE(rally.IsEnded());
+    // Totals: Aubert 190, Laine 200, Morgan 215, Virta 190 (after Aubert on equal terms).
+    const ZUN::CObjectId order[] = {kAubert, kVirta, kLaine, kMorgan};
+    const float totals[] = {190, 190, 200, 215};
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Standing(i).GetGameObjHash().IsEqual(order[i]));
+        EXPECT_FLOAT_EQ(Standing(i).GetTotalTime(), totals[i]);
+    }
+}
+
+TEST_F(RallyGame, TheOnlyPlayerRetiringLeavesTheRestSimulated)
+{
+    Plan({kPointToPoint, kRallyDown, kPointToPoint, kRallyDown, kPointToPoint});
+    rally.StartNextRace(&race);
+    const float times[] = {100, 95, 110};
+    for (int32_t s = 0; s < 2; ++s) {
+        ASSERT_TRUE(StartStage());
+        Drive(s, 90, times);
+        rally.EndRace();
+        EXPECT_EQ(rally.GetNextEvent(), s + 1);
+    }
+    ASSERT_TRUE(StartStage());
+    Drive(2, -1, times);
+    rally.EndRace();
+    EXPECT_TRUE(rally.RetiredPlayers[0]);
+    EXPECT_EQ(rally.GetNextEvent(), -1) << "nothing more to drive";
+    EXPECT_FALSE(rally.IsEnded());
+    EXPECT_EQ(rally.StartNextRace(&race), EventContainer::kNoRace);
+    auto retiredIn = [&](int32_t s, const ParticipantId& p) {
+        const auto* item = static_cast<const GameData::SingleStageItemResults*>(StageResults(s).FindResult(p));
+        return item && item->IsRetired();
+    };
+    const ParticipantId field[] = {Player(0), ParticipantId(kLaine), ParticipantId(kMorgan), ParticipantId(kVirta)};
+    for (int32_t s = 2; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        const GameData::EventResult& r = StageResults(s);
+        ASSERT_EQ(r.GetCount(), 4u) << "every participant has a result";
+        EXPECT_TRUE(retiredIn(s, Player(0))) << "a player out of the rally drives no more";
+        bool anyFinished = false;
+        for (uint32_t i = 0; i < 4; ++i) {
+            const auto* item = static_cast<const GameData::SingleStageItemResults*>(r.GetResult(i));
+            if (!item->IsRetired()) {
+                anyFinished = true;
+                EXPECT_GT(item->GetLapResults().GetTotalLapTime(), 0.0f) << "a simulated time";
+            }
+            if (i > 0) {
+                const auto* above = static_cast<const GameData::SingleStageItemResults*>(r.GetResult(i - 1));
+                EXPECT_FALSE(above->IsRetired() && !item->IsRetired()) << "the stage is ranked";
+            }
+        }
+        if (s == 2) {
+            EXPECT_TRUE(anyFinished);
+        }
+        for (const ParticipantId& p : field) {
+            if (retiredIn(s - 1, p)) {
+                EXPECT_TRUE(retiredIn(s, p)) << "a retirement carries forward";
+            }
+        }
+    }
+    EXPECT_EQ(rally.EndRace(), EventContainer::kRaceEndProcessed);
+    EXPECT_TRUE(rally.IsEnded());
+    ASSERT_EQ(rallyResults.GetCount(), 4u);
+    // The first stage each one retired in; 5 for none.
+    auto outAt = [&](const ParticipantId& p) {
+        for (int32_t s = 0; s < 5; ++s)
+            if (retiredIn(s, p)) return s;
+        return 5;
+    };
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const GameData::RallyItemResults& item = Standing(i);
+        EXPECT_EQ(item.IsRetired(), outAt(item.GetParticipant()) < 5);
+        if (!item.IsRetired()) {
+            float sum = 0;
+            for (int32_t s = 0; s < 5; ++s) sum += RallyStageTime(StageResults(s), item.GetParticipant());
+            EXPECT_NEAR(item.GetTotalTime(), sum, 0.01f) << "every stage counts";
+        }
+        if (i == 0) continue;
+        const GameData::RallyItemResults& above = Standing(i - 1);
+        if (!above.IsRetired() && !item.IsRetired()) {
+            EXPECT_LE(above.GetTotalTime(), item.GetTotalTime());
+        }
+        EXPECT_FALSE(above.IsRetired() && !item.IsRetired()) << "retirements last";
+        if (above.IsRetired() && item.IsRetired()) {
+            EXPECT_GE(outAt(above.GetParticipant()), outAt(item.GetParticipant())) << "the later retirement first";
+        }
+    }
+}
+
+TEST_F(RallyGame, FirstStageOpponentsAreDistinctRosterDriversNotPlayers)
+{
+    SetPlayers(2);
+    for (int64_t counter : {int64_t(0), int64_t(1), int64_t(77777), int64_t(0x7FFFFFFF)}) {
+        SCOPED_TRACE(counter);
+        rally.Reset();
+        choice.SetOpponent(0, ZUN::CObjectId());
+        choice.SetOpponent(1, ZUN::CObjectId());
+        Plan({kLapTrack, kPointToPoint});
+        s_rallyCounter = counter;
+        rally.StartNextRace(&race);
+        rally.StartNextRace(&race);
+        // Candidates in roster order: Morgan, Virta; the first player takes the drawn one.
+        const uint32_t r = ((uint32_t(counter) * 214013u + 2531011u) >> 16) & 0x7FFFu;
+        const ZUN::CObjectId candidates[] = {kMorgan, kVirta};
+        EXPECT_TRUE(choice.m_aoOpponent[0].IsEqual(candidates[r % 2]));
+        EXPECT_TRUE(choice.m_aoOpponent[1].IsEqual(candidates[1 - r % 2]));
+    }
+}
+
+TEST_F(RallyGame, SinglePlayerMeetsHisNeighbourInTheStandings)
+{
+    struct Case {
+        const char* title;
+        float player;
+        float others[3]; // Laine, Morgan, Virta; negative: retired
+        const ZUN::CObjectId* opponent; // null: none
+    } cases[] = {
+        {"leader meets the second", 80, {90, 100, 110}, &kLaine},
+        {"second (odd) meets the leader", 95, {90, 100, 110}, &kLaine},
+        {"third meets the fourth", 105, {90, 100, 110}, &kVirta},
+        {"last meets the one above", 120, {90, 100, 110}, &kVirta},
+        {"third whose follower retired meets the one above", 105, {90, 100, -1}, &kMorgan},
+        {"leader whose follower retired meets nobody", 80, {-1, -1, -1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        rally.Reset();
+        Plan({kPointToPoint, kLapTrack});
+        choice.SetOpponent(0, ZUN::CObjectId("STALE"));
+        rally.StartNextRace(&race);
+        ASSERT_TRUE(StartStage());
+        Drive(0, c.player, c.others);
+        rally.EndRace();
+        ASSERT_EQ(rally.StartNextRace(&race), EventContainer::kRaceReady);
+        ASSERT_NE(race, nullptr);
+        for (const RaceEvent::Driver& d : race->drivers) EXPECT_FALSE(d.DriverId.IsEmpty()) << "no nameless driver";
+        for (const RaceEvent::Car& car : race->vehicles) EXPECT_FALSE(car.Config->Pilot.IsEmpty()) << "no nameless car";
+        if (c.opponent) {
+            EXPECT_TRUE(choice.m_aoOpponent[0].IsEqual(*c.opponent));
+        } else {
+            EXPECT_TRUE(choice.m_aoOpponent[0].IsEmpty()) << "cleared, nobody set";
+        }
+    }
+}
+
+TEST_F(RallyGame, SeveralPlayersMeetTheLowestPlacedDriversStillIn)
+{
+    SetPlayers(2);
+    Plan({kPointToPoint, kLapTrack});
+    rally.StartNextRace(&race);
+    ASSERT_TRUE(StartStage());
+    // The two players' turns, then the computer drivers: Morgan 100, Virta 110.
+    GameData::EventResult& r = StageResults(0);
+    auto put = [&](const ParticipantId& p, const ZUN::CObjectId& driver, float time) {
+        CAbsVehicleResults v;
+        v.fRaceTime = time;
+        v.bFinish = true;
+        r.AddResult(p, driver);
+        r.SetResult(p, driver, v, false);
+    };
+    put(Player(0), kAubert, 90);
+    put(Player(1), kLaine, 95);
+    put(ParticipantId(kMorgan), kMorgan, 100);
+    put(ParticipantId(kVirta), kVirta, 110);
+    rally.EndRace();
+    rally.EndRace();
+    rally.StartNextRace(&race);
+    EXPECT_TRUE(choice.m_aoOpponent[0].IsEqual(kVirta)) << "the lowest placed";
+    EXPECT_TRUE(choice.m_aoOpponent[1].IsEqual(kMorgan)) << "the lowest placed not taken";
+}
+
+TEST_F(RallyGame, StandingsTieBreaksAndRetirements)
+{
+    GameData::EventHistory history(2);
+    ASSERT_TRUE(history.AddSingleStageRow(GameData::kSingleStageContainerType.GetId(), 2));
+    history.SetHistoryItem(0, GameData::kSingleStageContainerType.GetId());
+    history.SetHistoryItem(1, GameData::kSingleStageContainerType.GetId());
+    const ZUN::CObjectId comA("COMPUTER_A"), comB("COMPUTER_B"), earlyOut("OUT_EARLY"), lateOut("OUT_LATE");
+    struct Entry {
+        ParticipantId who;
+        ZUN::CObjectId driver;
+        float stage1, stage2; // negative: retired there
+    } entries[] = {
+        {ParticipantId(earlyOut), earlyOut, -1, -1}, {ParticipantId(comB), comB, 50, 50},
+        {Player(1), kLaine, 50, 50},                 {ParticipantId(lateOut), lateOut, 40, -1},
+        {ParticipantId(comA), comA, 50, 50},         {Player(0), kAubert, 50, 50},
+    };
+    for (int32_t s = 0; s < 2; ++s) {
+        GameData::EventResult& r = history.GetSlot(s)->GetResults();
+        for (const Entry& e : entries) {
+            CAbsVehicleResults v;
+            const float t = s == 0 ? e.stage1 : e.stage2;
+            v.fRaceTime = t > 0 ? t : 0.0f;
+            v.bFinish = t > 0;
+            r.AddResult(e.who, e.driver);
+            r.SetResult(e.who, e.driver, v, false);
+        }
+    }
+    GameData::HistoryItems items;
+    history.GetHistoryItems(items);
+    GameData::EventResult standings;
+    ASSERT_TRUE(standings.CreateRallyItems(21));
+    ASSERT_TRUE(GameData::RallyStandings(items, 1, standings));
+    const ZUN::CObjectId& firstComputer = comA.IsLess(comB) ? comA : comB;
+    const ZUN::CObjectId& secondComputer = comA.IsLess(comB) ? comB : comA;
+    const ZUN::CObjectId order[] = {kAubert, kLaine, firstComputer, secondComputer, lateOut, earlyOut};
+    ASSERT_EQ(standings.GetCount(), 6u);
+    for (uint32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(standings.GetResult(i)->GetGameObjHash().IsEqual(order[i]));
+    }
+    // Counting only the first stage: the late retirement is still in and leads.
+    ASSERT_TRUE(GameData::RallyStandings(items, 0, standings));
+    EXPECT_TRUE(standings.GetResult(0)->GetGameObjHash().IsEqual(lateOut));
+    EXPECT_TRUE(standings.GetResult(5)->GetGameObjHash().IsEqual(earlyOut));
+}
+
+TEST_F(RallyGame, WithoutConfigTheRallyComesFromTheDatabase)
+{
+    // The sample rally: UP, the super special SSS, DOWN.
+    struct Case {
+        int32_t maxStages;
+        uint32_t count;
+        const ZUN::CObjectId* stages[3];
+    } cases[] = {
+        {6, 3, {&kPointToPoint, &kLapTrack, &kRallyDown}},
+        {1, 2, {&kPointToPoint, &kLapTrack, nullptr}},
+        {0, 1, {&kLapTrack, nullptr, nullptr}},
+    };
+    choice.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
+    Wire(rally, &rallyResults);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxStages);
+        choice.SetMaxNumStages(c.maxStages);
+        EXPECT_EQ(rally.GetStageCount(), c.count);
+        for (int32_t i = 0; i < int32_t(c.count); ++i) EXPECT_TRUE(rally.GetStage(i).IsEqual(*c.stages[i]));
+    }
+    choice.m_oRallyKey = ZUN::CObjectId("NO_SUCH_RALLY");
+    EXPECT_EQ(rally.GetStageCount(), 0u);
+    EXPECT_TRUE(rally.GetStage(0).IsEqual(ZUN::CObjectId()));
+}
+
+TEST_F(RallyGame, FactoryMakesRalliesAndResetForgetsRetirements)
+{
+    GameData::EventFactory* factory = GameData::EventFactory::GetInstance();
+    factory->RegisterContainerClasses();
+    EventContainer* made = factory->Create(GameData::StructIdOf(GameData::kRallyContainerType));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetTypeDescriptor().IsA(GameData::kRallyContainerType));
+    EXPECT_EQ(static_cast<RallyContainer*>(made)->m_iPowerStageIndex, 5);
+    MemDeleteObject(made);
+    rally.RetiredPlayers[2] = true;
+    rally.Reset();
+    EXPECT_FALSE(rally.RetiredPlayers[2]);
+}

@@ -1,0 +1,202 @@
+// UI classes by name: the widget rows of the page factory (creator and descriptor
+// properties), the creator scheme's allocation rules, and the toolkit's class tree.
+#include "game/registration/PageCreatorRows.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/widget/Model.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
+#include "libs/widget/ToolkitClassDescriptors.h"
+#include "libs/widget/Widget.h"
+#include "platform/engine/Allocator.h"
+
+namespace {
+
+using Widgets::Widget;
+using Widgets::Descriptors::CPageFactory;
+
+// A widget class of a later toolkit issue, as it will copy the widget's properties.
+class ButtonLike : public Widget {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = Widgets::kButtonTypeDescriptor;
+    explicit ButtonLike(const char* name) : Widget(name) {}
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+};
+
+int g_constructed = 0;
+
+class CountedModel : public Widgets::DataView::IModel {
+public:
+    CountedModel() { ++g_constructed; }
+};
+
+class ThrowingWidget : public Widget {
+public:
+    explicit ThrowingWidget(const char* name) : Widget(name) { throw std::runtime_error("refused"); }
+};
+
+ZUN::CObjectId Id(const char* name) { return ZUN::CObjectId(name); }
+
+} // namespace
+
+TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 1u);
+    EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
+    EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
+    Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));
+    ASSERT_NE(create, nullptr);
+
+    Widget* made = create("Title");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetId().IsEqual(Id("Title")));
+    EXPECT_TRUE(made->GetTypeDescriptor()->GetId().IsEqual(Id("Widget")));
+    MemDeleteObject(made);
+}
+
+TEST(PageCreatorRows, WidgetPropertiesReachTheWidget)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    const ZUN::CObjectId cls = Widget::kType.GetId();
+    ASSERT_NE(reg.FindClass(cls), nullptr);
+    EXPECT_EQ(reg.FindClass(cls)->size(), 5u);
+
+    Widget w("Title");
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Visible"), "false"), PropertyOutcome::kApplied);
+    EXPECT_FALSE(w.IsVisible());
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Enabled"), "false"), PropertyOutcome::kApplied);
+    EXPECT_FALSE(w.IsEnabled());
+    EXPECT_FALSE(w.IsSkinningSet());
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("SkinningEnabled"), "true"), PropertyOutcome::kApplied);
+    EXPECT_TRUE(w.IsSkinningSet());
+
+    // (1, 0.5, 0, 1): alpha 255, red 255, green 127, blue 0.
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Color"), "1,0.5,0,1"), PropertyOutcome::kApplied);
+    EXPECT_EQ(w.GetColorTransform().add[0], 255);
+    EXPECT_EQ(w.GetColorTransform().add[1], 127);
+    EXPECT_EQ(w.GetColorTransform().add[2], 0);
+    EXPECT_EQ(w.GetColorTransform().add[3], 255);
+    EXPECT_TRUE(w.IsColorOverridden());
+    // Alpha keeps the low 8 bits of the number.
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Alpha"), "300"), PropertyOutcome::kApplied);
+    EXPECT_EQ(w.GetColorTransform().mul[3], 44);
+
+    // No defaults: "USE_DEFAULT" and "%NULL_VALUE%" leave the widget as it is.
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Visible"), "USE_DEFAULT"), PropertyOutcome::kNullValue);
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Visible"), "%NULL_VALUE%"), PropertyOutcome::kNullValue);
+    EXPECT_FALSE(w.IsVisible());
+    // A colour without numbers is black and transparent.
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Color"), "red"), PropertyOutcome::kUnreadable);
+    EXPECT_EQ(w.GetColorTransform().add[0], 0);
+    EXPECT_EQ(w.GetColorTransform().add[3], 0);
+    EXPECT_EQ(reg.SetProperty(cls, &w, Id("Text"), "x"), PropertyOutcome::kUnknownProperty);
+}
+
+TEST(PageCreatorRows, AClassDerivedFromWidgetAcceptsItsFiveProperties)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    reg.InheritProperties<Widget, ButtonLike>();
+    const ZUN::CObjectId cls = ButtonLike::kType.GetId();
+    ASSERT_NE(reg.FindClass(cls), nullptr);
+    EXPECT_EQ(reg.FindClass(cls)->size(), 5u);
+
+    ButtonLike b("Btn");
+    Widget* asWidget = &b;
+    for (const char* name : {"Visible", "Enabled", "SkinningEnabled"})
+        EXPECT_EQ(reg.SetProperty(cls, asWidget, Id(name), "false"), PropertyOutcome::kApplied) << name;
+    EXPECT_EQ(reg.SetProperty(cls, &b, Id("Alpha"), "7"), PropertyOutcome::kApplied);
+    EXPECT_EQ(reg.SetProperty(cls, &b, Id("Color"), "0,0,1,1"), PropertyOutcome::kApplied);
+    EXPECT_FALSE(b.IsVisible());
+    EXPECT_FALSE(b.IsEnabled());
+    EXPECT_EQ(b.GetColorTransform().add[2], 255);
+}
+
+TEST(PageCreators, RegistrationReplacesAndUnknownDataViewsGiveNull)
+{
+    CPageFactory factory;
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<CountedModel>, Id("NavBarDataView"));
+    EXPECT_EQ(factory.CreateDataView(Id("Missing")), nullptr);
+
+    g_constructed = 0;
+    Widgets::DataView::IModel* model = factory.CreateDataView(Id("NavBarDataView"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(g_constructed, 1);
+    MemDeleteObject(model);
+
+    auto nothing = []() -> Widgets::DataView::IModel* { return nullptr; };
+    factory.RegisterDataViewFactory(nothing, Id("NavBarDataView"));
+    EXPECT_EQ(factory.GetDataViewCreatorCount(), 1u);
+    EXPECT_EQ(factory.CreateDataView(Id("NavBarDataView")), nullptr);
+    EXPECT_EQ(g_constructed, 1);
+
+    factory.RegisterWidgetCreator(&Widgets::Descriptors::CreateWidgetObject<ButtonLike>, Id("Widget"));
+    factory.RegisterWidgetCreator(&Widgets::Descriptors::CreateWidgetObject<Widget>, Id("Widget"));
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 1u);
+    Widget* w = factory.FindWidgetCreator(Id("Widget"))("W");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetTypeDescriptor()->GetId().IsEqual(Id("Widget")));
+    MemDeleteObject(w);
+}
+
+TEST(PageCreators, ARefusingAllocatorGivesNullWithoutConstructing)
+{
+    g_constructed = 0;
+    ZUN::GetAllocatorStats().failNext = 1;
+    Widgets::DataView::IModel* model = Widgets::Descriptors::CreateDataViewObject<CountedModel>();
+    ZUN::GetAllocatorStats().failNext = 0;
+    EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(g_constructed, 0);
+
+    ZUN::GetAllocatorStats().failNext = 1;
+    Widget* w = Widgets::Descriptors::CreateWidgetObject<Widget>("W");
+    ZUN::GetAllocatorStats().failNext = 0;
+    EXPECT_EQ(w, nullptr);
+}
+
+TEST(PageCreators, AThrowingConstructorFreesItsBlock)
+{
+    const uint64_t frees = ZUN::GetAllocatorStats().frees.load();
+    EXPECT_THROW(Widgets::Descriptors::CreateWidgetObject<ThrowingWidget>("W"), std::runtime_error);
+    EXPECT_GT(ZUN::GetAllocatorStats().frees.load(), frees);
+}
+
+TEST(ToolkitClassDescriptors, TheClassTreeAnswersIsA)
+{
+    struct Case {
+        const ZUN::TypeDescriptor& type;
+        const char* other;
+        bool is;
+    };
+    const Case cases[] = {
+        {Widgets::kClippedImageTypeDescriptor, "ClippedImage", true},
+        {Widgets::kClippedImageTypeDescriptor, "Image", true},
+        {Widgets::kClippedImageTypeDescriptor, "Widget", true},
+        {Widgets::kClippedImageTypeDescriptor, "View", false},
+        {Widgets::kClippedImageTypeDescriptor, "Button", false},
+        {Widgets::kDynamicTableViewTypeDescriptor, "DynamicModelView", true},
+        {Widgets::kDynamicTableViewTypeDescriptor, "View", true},
+        {Widgets::kDynamicTableViewTypeDescriptor, "Widget", false},
+        {Widgets::kNavBarDataViewTypeDescriptor, "NavBarDataView", true},
+        {Widgets::kNavBarDataViewTypeDescriptor, "DynamicMenuBarDataView", false},
+        {Widgets::kNavBarDataViewTypeDescriptor, "View", false},
+        {Widgets::kNavBarDataViewTypeDescriptor, "Widget", false},
+        {Widgets::kSliderTypeDescriptor, "Plugin", true},
+        {Widgets::kDynamicMenuBarTypeDescriptor, "MenuBar", true},
+        {Widgets::kQueuedGenericEventTypeDescriptor, "GenericEvent", true},
+        {Widgets::kDialogViewTypeDescriptor, "View", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.type.IsA(Id(c.other)), c.is) << c.other;
+    EXPECT_EQ(&Widgets::kWidgetTypeDescriptor, &Widget::kType);
+    EXPECT_TRUE(Widgets::Ids::kViewKind.IsEqual(Id("View")));
+}
