@@ -12,6 +12,7 @@
 #include "libs/db/PilotSkills.h"
 #include "libs/db/tests/DbTestSupport.h"
 #include "libs/genericlib/Random.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(OpponentsTest, EntriesPastTheTablesAreLeftOutAndReported)
     EXPECT_FALSE(m_opponents.LoadFile(path.c_str(), &error));
     EXPECT_NE(error.find("OppOverflow.xml: entries past the tables' room left out in Difficulties (2)"), std::string::npos)
         << error;
-    EXPECT_FALSE(m_opponents.LoadFile((testing::TempDir() + "NoOpponents.xml").c_str(), &error));
+    EXPECT_FALSE(m_opponents.LoadFile((QelTest::TempFolder() + "NoOpponents.xml").c_str(), &error));
 }
 
 TEST_F(OpponentsTest, EqualGapBoundsGiveFixedTimesScaledByDifficultyAndScale)

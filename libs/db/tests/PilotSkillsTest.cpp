@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(PilotSkillsList, EntriesPastTheRoomAreLeftOutAndReported)
     EXPECT_EQ(list.Find(ZUN::CObjectId("PILOT_500")), nullptr);
 
     DB::PilotSkillsList missing;
-    EXPECT_FALSE(missing.Load((testing::TempDir() + "NoSuchSkills.xml").c_str(), &error));
+    EXPECT_FALSE(missing.Load((QelTest::TempFolder() + "NoSuchSkills.xml").c_str(), &error));
     EXPECT_FALSE(error.empty()) << "a file that cannot be read says why";
     EXPECT_EQ(missing.NOfPilots, 0);
 }
