@@ -94,4 +94,16 @@ void BaseStageContainer::AddRecordingGhost()
                          RaceEvent::kFlagIdle, nullptr);
 }
 
+void BaseStageContainer::RestoreAfterLoad()
+{
+    if (m_eCurrentState == FSM_MAIN) {
+        ClearParticipantFlags();
+        m_RaceEvent.ClearVehicles();
+        m_RaceEvent.ClearDrivers();
+        m_RaceEvent.ReserveDrivers(21);
+        if (m_iCurrentDriver > 0) --m_iCurrentDriver;
+    }
+    RaceEventContainer::RestoreAfterLoad();
+}
+
 } // namespace GameData

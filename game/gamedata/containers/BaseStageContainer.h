@@ -16,6 +16,8 @@ public:
 
     const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kBaseStageContainerType; }
     bool Reset() override;
+    // A stage loaded in the middle of its turns takes the current player's turn again.
+    void RestoreAfterLoad() override;
 
     virtual bool IsLastPlayer() { return IsLastEvent(); }
     virtual int32_t GetCurrentDriver() const { return m_iCurrentDriver; }
@@ -45,6 +47,8 @@ protected:
     void ApplyStageDefaults(const char* gameMode);
     // The ghost that records the current player's run, when his driver has a car in the roster.
     void AddRecordingGhost();
+    // Forgets what the stage noted of its participants (how each stage keys them is its own).
+    virtual void ClearParticipantFlags() {}
 
     EventResult* m_pOldResults = nullptr;
     bool m_abRetiredPlayers[kPlayerSlots] = {};

@@ -40,17 +40,7 @@ bool SingleStageContainer::Reset()
     return ResetStage();
 }
 
-void SingleStageContainer::RestoreAfterLoad()
-{
-    if (m_eCurrentState == FSM_MAIN) {
-        m_aParticipantFlags.Clear();
-        m_RaceEvent.ClearVehicles();
-        m_RaceEvent.ClearDrivers();
-        m_RaceEvent.ReserveDrivers(21);
-        if (m_iCurrentDriver > 0) --m_iCurrentDriver;
-    }
-    RaceEventContainer::RestoreAfterLoad();
-}
+void SingleStageContainer::ClearParticipantFlags() { m_aParticipantFlags.Clear(); }
 
 void SingleStageContainer::ApplyHandOutSettings()
 {

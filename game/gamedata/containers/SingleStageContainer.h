@@ -18,7 +18,6 @@ public:
     bool ResetRaceSetup() override { return true; }
     bool Reset() override;
     // An interrupted turn is prepared again.
-    void RestoreAfterLoad() override;
     int32_t GetRaceEvent(RaceEvent** out) override;
     // Prepares the next player's turn.
     void OnMainEntered() override;
@@ -41,6 +40,7 @@ protected:
     // Race settings shared by every stage's hand-out.
     void ApplyHandOutSettings();
 
+    void ClearParticipantFlags() override;
     ZUN::CGrowableArray<ParticipantFlags> m_aParticipantFlags;
     SingleStageRaceBehaviour m_Behaviour;
 };

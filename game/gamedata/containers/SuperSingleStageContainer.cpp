@@ -73,17 +73,7 @@ bool SuperSingleStageContainer::Reset()
     return ResetStage();
 }
 
-void SuperSingleStageContainer::RestoreAfterLoad()
-{
-    if (m_eCurrentState == FSM_MAIN) {
-        m_aParticipantFlags.Clear();
-        m_RaceEvent.ClearVehicles();
-        m_RaceEvent.ClearDrivers();
-        m_RaceEvent.ReserveDrivers(21);
-        if (m_iCurrentDriver > 0) --m_iCurrentDriver;
-    }
-    RaceEventContainer::RestoreAfterLoad();
-}
+void SuperSingleStageContainer::ClearParticipantFlags() { m_aParticipantFlags.Clear(); }
 
 int32_t SuperSingleStageContainer::GetRaceEvent(RaceEvent** out)
 {

@@ -50,7 +50,6 @@ public:
     StandingsCalculator GetStandingsFunctor() const override;
     bool ResetRaceSetup() override { return true; }
     bool Reset() override;
-    void RestoreAfterLoad() override;
     // 1 for a simulated race.
     int32_t GetRaceEvent(RaceEvent** out) override;
     void OnMainEntered() override;
@@ -74,6 +73,7 @@ private:
     void SetParticipantFlags(const ParticipantId& participant, uint8_t flags);
     void ApplyDefaults();
 
+    void ClearParticipantFlags() override;
     ZUN::CGrowableArray<ParticipantFlags> m_aParticipantFlags;
     SSStageContainerVehicleCustomInfo m_CustomInfo;
     SuperSingleStageRaceBehaviour m_Behaviour;
