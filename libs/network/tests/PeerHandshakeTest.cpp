@@ -219,3 +219,64 @@ TEST_F(Handshake, NamesAreCutToThirtyOneBytesOnACharacterBoundary)
     m.peer.SetPeerName(0xEE, u"nobody");
     EXPECT_EQ(m.peer.GetMesh().GetGraph().FindNode(0xEE), nullptr);
 }
+
+TEST_F(Handshake, AGraphIsTakenOnlyFromAReplyWithTheHostBitAndOnlyFromTheFirstHost)
+{
+    Machine member(0xB2);
+    const auto reply = [](bool hostBit, uint64_t listed) {
+        BitStream r;
+        r.WriteInt32(int32_t(kProtocol));
+        r.WriteBool(hostBit);
+        MsgEdgeList list;
+        list.m_aNodes = {listed};
+        list.Write(r);
+        r.SetCursor(0);
+        return r;
+    };
+    BitStream noHostBit = reply(false, 0x77);
+    member.peer.OnConnectionResult(0xA1, &noHostBit, kConnectionAccepted, true);
+    EXPECT_EQ(member.peer.GetMesh().GetHostId(), 0u);
+    EXPECT_FALSE(member.peer.GetMesh().GetGraph().FindNode(0x77));
+
+    BitStream fromHost = reply(true, 0xA1);
+    member.peer.OnConnectionResult(0xA1, &fromHost, kConnectionAccepted, true);
+    EXPECT_EQ(member.peer.GetMesh().GetHostId(), 0xA1u);
+    BitStream secondHost = reply(true, 0x66);
+    member.peer.OnConnectionResult(0x66, &secondHost, kConnectionAccepted, true);
+    EXPECT_EQ(member.peer.GetMesh().GetHostId(), 0xA1u) << "the first host stays";
+    EXPECT_EQ(member.peer.GetMesh().GetGraph().GetNodeList(), (std::vector<uint64_t>{0xA1, 0xB2}))
+        << "the second machine's graph is not taken, nor is it a member the host announced";
+}
+
+TEST_F(Handshake, TransportCallbacksBecomeEventsAndRouteAnswers)
+{
+    Machine m(0xB2);
+    m.peer.GetMesh().SetHostId(0xA1);
+    m.peer.GetMesh().GetGraph().AddNode(0xA1, "");
+    m.peer.GetMesh().GetGraph().AddNode(0xC3, "");
+    m.peer.GetMesh().GetGraph().AddEdge(0xB2, 0xA1);
+    m.peer.GetMesh().GetGraph().AddEdge(0xA1, 0xC3);
+    RouteInfo route;
+    m.peer.OnRouteRequest(0xC3, 0xB2, 0, &route);
+    EXPECT_EQ(route.m_uiNextHop, 0xA1u);
+    EXPECT_EQ(route.m_iCost, 1000) << "two links not measured yet";
+    m.peer.OnRouteRequest(0x99, 0xB2, 0, &route);
+    EXPECT_EQ(route.m_uiNextHop, 0u);
+    EXPECT_EQ(route.m_iCost, 666);
+
+    m.peer.OnCriticalSituation(kCriticalSilence);
+    BitStream data;
+    data.WriteByte(32); // a mesh id on a channel of the owner's is the owner's message
+    data.SetCursor(0);
+    m.peer.OnReceive(0xC3, 4, &data);
+    std::deque<NetworkEvent> events;
+    m.peer.Update(events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_uiType, NetworkEvent::kCriticalSituation);
+    EXPECT_EQ(events[1].m_uiType, NetworkEvent::kMessageReceived);
+    EXPECT_EQ(events[1].m_uiValue, 4);
+    EXPECT_EQ(events[1].m_uiPeerId, 0xC3u);
+    events.clear();
+    m.peer.Update(events);
+    EXPECT_TRUE(events.empty()) << "each event is handed over once";
+}
