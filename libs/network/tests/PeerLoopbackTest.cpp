@@ -83,6 +83,21 @@ TEST_F(ThreeMachines, MembersJoinTheHostLearnEachOtherAndLinkDirectly)
     EXPECT_EQ(got.m_uiValue, 4);
     ASSERT_TRUE(got.m_oData);
     EXPECT_EQ(got.m_oData->GetByteLength(), 5u);
+
+    // Every machine now holds the same triangle.
+    for (Machine* m : {&a, &b, &c})
+        for (uint64_t id : {uint64_t(0xA1), uint64_t(0xB2), uint64_t(0xC3)}) EXPECT_EQ(m->peer.GetEdgeCount(id), 2u) << m->id << " " << id;
+    EXPECT_EQ(a.peer.GetEdgeCount(0x99), 0u);
+
+    // The host speaks to every member at once.
+    BitStream all;
+    all.WriteByte(0x08);
+    a.peer.SendToAllNodes(all, 4, kQueueDefault, kModeDefault);
+    ASSERT_TRUE(RunUntil({&a, &b, &c}, [&] {
+        return b.Events(NetworkEvent::kMessageReceived).size() == 1 && c.Events(NetworkEvent::kMessageReceived).size() == 2;
+    }, 20));
+    EXPECT_EQ(b.Events(NetworkEvent::kMessageReceived)[0].m_uiPeerId, 0xA1u);
+    EXPECT_TRUE(a.Events(NetworkEvent::kMessageReceived).empty());
 }
 
 TEST_F(ThreeMachines, RoutesBetweenMembersGoThroughTheHostUntilTheDirectLinkStands)
