@@ -195,6 +195,13 @@ TEST_F(MemberMesh, TwoWaitingRespondersAreAnsweredOneAtATimeLowestIdFirst)
     EXPECT_EQ(member.resolver.started[0].cookie, 2u);
     EXPECT_TRUE(member.resolver.started[0].initiator) << "the responder's role flag: it connects";
 
+    // A responder leaves giving up to the initiator: a failed negotiation or a refused
+    // connection changes nothing on this side.
+    mesh.OnNegotiationFailed(0x20);
+    mesh.OnConnectionResult(0x20, false);
+    EXPECT_EQ(Negotiator(0x20)->GetState(), MeshNegotiator::kInProgress);
+    EXPECT_TRUE(member.resolver.cancelled.empty());
+
     // The link to 0x20 comes up: its negotiation ends (cancelling the kit's), 0x30's turn.
     mesh.OnConnectionResult(0x20, true);
     EXPECT_EQ(member.resolver.cancelled, (std::vector<uint32_t>{2}));
@@ -242,6 +249,14 @@ TEST_F(MemberMesh, InitiatorSteps)
     mesh.OnNegotiationFailed(0x50);
     EXPECT_EQ(Negotiator(0x50)->GetState(), MeshNegotiator::kAborted);
     EXPECT_EQ(member.resolver.cancelled.back(), cookie);
+
+    // A refused direct connection ends an initiator's negotiation as a failed one does.
+    graph.AddNode(0x60, "");
+    reply.SetCursor(0);
+    member.peer.OnConnectionResult(kHost, &reply, kConnectionAccepted, true);
+    ASSERT_NE(Negotiator(0x60), nullptr);
+    mesh.OnConnectionResult(0x60, false);
+    EXPECT_EQ(Negotiator(0x60)->GetState(), MeshNegotiator::kAborted);
 
     // A retry swaps the roles and takes the new cookie.
     ASSERT_NE(Negotiator(kOther), nullptr);
