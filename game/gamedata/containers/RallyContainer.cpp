@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/RallyStandings.h"
 #include "game/gamedata/history/EventHistoryItem.h"
@@ -17,16 +18,6 @@
 namespace GameData {
 
 namespace {
-
-int64_t CounterMicroseconds()
-{
-    int64_t count = 0, frequency = 0;
-    ZUN::QueryPerformanceCounter(&count);
-    ZUN::QueryPerformanceFrequency(&frequency);
-    if (frequency <= 0) return count;
-    // Whole seconds and the remainder apart, so that a long uptime does not overflow.
-    return (count / frequency) * 1000000 + (count % frequency) * 1000000 / frequency;
-}
 
 // One step of the conventions' linear generator from the counter's low word: 0 to 32767.
 uint32_t DrawFromCounter()

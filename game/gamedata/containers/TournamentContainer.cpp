@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
@@ -24,15 +25,6 @@ uint32_t Draw(uint32_t& state)
 {
     state = state * 214013u + 2531011u;
     return (state >> 16) & 0x7FFFu;
-}
-
-int64_t CounterMicroseconds()
-{
-    int64_t count = 0, frequency = 0;
-    ZUN::QueryPerformanceCounter(&count);
-    ZUN::QueryPerformanceFrequency(&frequency);
-    if (frequency <= 0) return count;
-    return (count / frequency) * 1000000 + (count % frequency) * 1000000 / frequency;
 }
 
 int32_t PlayerCount(const PlayerChoice* choice)
