@@ -5,9 +5,11 @@
 
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/containers/CounterSeed.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/RallyStandings.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
@@ -110,6 +112,14 @@ PlayerChoiceInformations RallyContainer::Informations() const
 void RallyContainer::OnBegin()
 {
     const int32_t n = int32_t(GetStageCount());
+    // Every player starts the rally with the first stage's own set-up.
+    if (n > 0 && m_pPlayerChoice) {
+        const DB::Track* first = DB::FindTrack(GetStage(0));
+        if (const DB::IIdealSettings* setup = first ? DB::FindIdealSettings(first->m_oIdealPreset) : nullptr) {
+            const DynamicPreset preset(*setup);
+            for (int32_t i = 0; i < PlayerChoice::kPlayerSlots; ++i) m_pPlayerChoice->SetPreset(preset, i);
+        }
+    }
     const bool powerStage = m_pPlayerChoice && DB::CategoryAllowsPowerStage(m_pPlayerChoice->m_oTeamCategoryKey);
     for (int32_t i = 0; i < n; ++i) {
         const ZUN::CObjectId track = GetStage(i);
@@ -216,6 +226,16 @@ void RallyContainer::OnEventEnded()
     if (!current) {
         m_iNextEvent = -1;
         return;
+    }
+    if (EventDebugSwitches::GetInstance().IsRallyWinOn()) {
+        // Every player retires, so the rest of the rally is simulated as won.
+        EventResult& stage = current->GetResults();
+        for (int32_t i = 0; i < GetNumPlayers(); ++i) {
+            ItemResults* item = stage.FindResult(PlayerParticipant(i));
+            if (item && item->GetTypeDescriptor()->IsA(kSingleStageItemResultsType))
+                static_cast<SingleStageItemResults*>(item)->SetRetired(true);
+            RetiredPlayers[i] = true;
+        }
     }
     UpdateRetiredPlayers(current->GetResults());
     HistoryItems items;
