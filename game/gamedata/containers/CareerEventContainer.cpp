@@ -7,6 +7,7 @@
 #include "game/gamedata/containers/RallyContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/playermade/DynamicPilot.h"
 #include "game/gamedata/results/EventResult.h"
 #include "libs/db/CareerRecords.h"
 #include "libs/db/SpecialIds.h"
@@ -93,6 +94,14 @@ bool CareerEventContainer::IsLastEvent()
 {
     // Without a child nothing would ever set "Ended".
     return Ended || !m_History.GetSlot(0);
+}
+
+ZUN_METADATA_DEFINE(CareerEventContainer, "GameData::CareerEventContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kCareerEventContainerType));
+    c.Member("DynamicPilot", &CareerEventContainer::Pilot);
+    c.Member("Ended", &CareerEventContainer::Ended);
+    c.Member("Event", &CareerEventContainer::Event);
 }
 
 } // namespace GameData

@@ -42,6 +42,8 @@ public:
     // The career event record's id; empty after Reset.
     ZUN::CObjectId Event;
 
+    ZUN_METADATA_DECLARE(CareerEventContainer);
+
 private:
     const DB::CareerEvent* FindRecord() const;
 };

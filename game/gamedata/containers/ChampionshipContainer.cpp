@@ -176,4 +176,24 @@ bool ChampionshipContainer::IsLastEvent()
     return EventDebugSwitches::GetInstance().IsChampionshipWinOn() || m_iCurrentEvent + 1 == int32_t(GetRallyCount());
 }
 
+ZUN_METADATA_DEFINE(ChampionshipContainer::RallyItem, "GameData::ChampionshipContainer::RallyItem")
+{
+    c.Member("Stages", &ChampionshipContainer::RallyItem::Stages);
+    c.Member("Rally", &ChampionshipContainer::RallyItem::Rally);
+    c.Member("Count", &ChampionshipContainer::RallyItem::Count);
+}
+
+ZUN_METADATA_DEFINE(ChampionshipContainer::Config, "GameData::ChampionshipContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kChampionshipEventConfigType));
+    c.Member("Rallies", &ChampionshipContainer::Config::Rallies);
+    c.Member("Count", &ChampionshipContainer::Config::Count);
+}
+
+ZUN_METADATA_DEFINE(ChampionshipContainer, "GameData::ChampionshipContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kChampionshipContainerType));
+    c.Member("RallyConfig", &ChampionshipContainer::RallyConfig);
+}
+
 } // namespace GameData

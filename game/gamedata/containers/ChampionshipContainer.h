@@ -30,6 +30,8 @@ public:
         ZUN::CGrowableArray<ZUN::CObjectId> Stages;
         ZUN::CObjectId Rally;
         int32_t Count = 0;
+
+        ZUN_METADATA_DECLARE(RallyItem);
     };
 
     class Config : public EventConfig {
@@ -46,6 +48,8 @@ public:
 
         ZUN::CGrowableArray<RallyItem> Rallies;
         int32_t Count = 0;
+
+        ZUN_METADATA_DECLARE(Config);
     };
 
     ChampionshipContainer();
@@ -70,6 +74,8 @@ public:
     void PrepareRallyConfig();
 
     RallyContainer::Config RallyConfig;
+
+    ZUN_METADATA_DECLARE(ChampionshipContainer);
 
 private:
     const Config* GetChampionshipConfig() const;

@@ -265,4 +265,17 @@ bool RallyContainer::IsLastEvent()
     return AreAllPlayersRetired() || m_iCurrentEvent + 1 == int32_t(GetStageCount());
 }
 
+ZUN_METADATA_DEFINE(RallyContainer::Config, "GameData::RallyContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kRallyEventConfigType));
+    c.Member("Stages", &RallyContainer::Config::Stages);
+    c.Member("StageCount", &RallyContainer::Config::StageCount);
+}
+
+ZUN_METADATA_DEFINE(RallyContainer, "GameData::RallyContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kRallyContainerType));
+    c.Member("RetiredPlayers", &RallyContainer::RetiredPlayers);
+}
+
 } // namespace GameData

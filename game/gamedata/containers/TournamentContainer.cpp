@@ -305,4 +305,28 @@ void SimulateTournamentMatches(const PlayerChoiceInformations& info, HistoryItem
     }
 }
 
+ZUN_METADATA_DEFINE(TournamentContainer::Config::ParticipantPair,
+                    "GameData::TournamentContainer::Config::ParticipantPair")
+{
+    c.Member("PartecipandId", &TournamentContainer::Config::ParticipantPair::PartecipandId);
+    c.Member("DriverId", &TournamentContainer::Config::ParticipantPair::DriverId);
+}
+
+ZUN_METADATA_DEFINE(TournamentContainer::Config, "GameData::TournamentContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kTournamentEventConfigType));
+    c.Member("Participants", &TournamentContainer::Config::Participants);
+    c.Member("NumPartecipants", &TournamentContainer::Config::NumPartecipants);
+    c.Member("Track", &TournamentContainer::Config::Track);
+}
+
+ZUN_METADATA_DEFINE(TournamentContainer, "GameData::TournamentContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kTournamentContainerType));
+    c.Member("SuperSpecialStageConfig", &TournamentContainer::SuperSpecialStageConfig);
+    c.Member("TournamentDefaultConfig", &TournamentContainer::TournamentDefaultConfig);
+    c.Member("currentPhaseNumEvents", &TournamentContainer::currentPhaseNumEvents);
+    c.Member("currentPhaseFirstEvent", &TournamentContainer::currentPhaseFirstEvent);
+}
+
 } // namespace GameData
