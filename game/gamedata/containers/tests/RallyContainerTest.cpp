@@ -516,3 +516,20 @@ TEST_F(RallyGame, WithTheRallySwitchTheFirstStageEndsTheRallyWon)
     }
 }
 #endif
+
+TEST_F(RallyGame, TheFirstOpponentDrawStopsWhenTheCandidatesRunOut)
+{
+    // The sample roster's four drivers: with three players one candidate is left, with
+    // four none.
+    for (int32_t players : {3, 4}) {
+        SCOPED_TRACE(players);
+        SetPlayers(players);
+        rally.Reset();
+        for (int32_t i = 0; i < 4; ++i) choice.SetOpponent(i, ZUN::CObjectId());
+        Plan({kLapTrack, kPointToPoint});
+        rally.StartNextRace(&race);
+        rally.StartNextRace(&race);
+        EXPECT_TRUE(choice.m_aoOpponent[0].IsEqual(players == 3 ? kVirta : ZUN::CObjectId()));
+        for (int32_t i = 1; i < 4; ++i) EXPECT_TRUE(choice.m_aoOpponent[i].IsEmpty()) << i;
+    }
+}
