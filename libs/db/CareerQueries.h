@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "libs/db/Database.h"
+#include "libs/db/SpecialIds.h"
 
 namespace DB {
 

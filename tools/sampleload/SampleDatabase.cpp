@@ -65,20 +65,17 @@ void ShowCareer(const DB::Database& db)
 {
     const DB::CareerObjectives& objectives = db.m_CareerObjectives;
     std::printf("career: %zu events, %zu programmes, %zu tournaments, %zu tokens, %zu tutorial steps, "
-                "%zu reward sets, %zu respect tables
-",
+                "%zu reward sets, %zu respect tables\n",
                 DB::GetCareerEventCount(), DB::GetCareerRaceProgramCount(), db.m_CareerTournamentList.GetItemCount(),
                 DB::GetCareerTokenCount(), DB::GetCareerFirstStepsCount(),
                 db.m_CareerOrganizationRewardsTable.GetItemCount(), db.m_CareerRespectTableList.GetItemCount());
     std::printf("career shop: %zu cars, %zu colours, %zu liveries, %zu sponsors, %zu sponsor levels, %zu logos, "
-                "%zu driver numbers, %zu teams
-",
+                "%zu driver numbers, %zu teams\n",
                 DB::GetCareerVehicleCount(), DB::GetCareerColorCount(), DB::GetCareerLiveryCount(),
                 DB::GetCareerSponsorCount(), db.m_CareerSponsorLevelList.GetItemCount(), DB::GetCareerTeamLogoCount(),
                 DB::GetCareerDriverNumberCount(), DB::GetCareerTeamInfoCount());
     std::printf("career office: %zu staff, %zu mechanics, %zu upgrades, %zu upgrade level sets, %zu category upgrades, "
-                "%zu research slot tables, %zu reputation levels, %zu office slots, %zu garage slots
-",
+                "%zu research slot tables, %zu reputation levels, %zu office slots, %zu garage slots\n",
                 DB::GetCareerStaffMemberCount(), DB::GetCareerMechanicCount(), DB::GetCareerUpgradeCount(),
                 db.m_CareerUpgradeLevelList.GetItemCount(), DB::GetCareerCategoryUpgradeCount(),
                 db.m_CareerResearchesSlotsList.GetItemCount(), db.m_CareerReputationLevelList.GetItemCount(),
