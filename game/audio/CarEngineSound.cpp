@@ -1,6 +1,8 @@
 // The engine sound's script name, its clone and what it takes each frame.
 #include "game/audio/CarEngineSound.h"
 
+#include <algorithm>
+
 #include "game/audio/SoundScripts.h"
 
 bool DUN_CarEngineSound::ReadScript(const char* fileName, bool insist)
@@ -29,4 +31,28 @@ void DUN_CarEngineSound::Update(const float* /*position*/, const float* /*veloci
 {
     ++m_updates;
     m_lastMs = ms;
+}
+
+void DUN_CarEngineSound::SetRpm(float rpm)
+{
+    const float r = std::min(rpm, vehicleMaxRpm * (1.0f + fOverRevPercent));
+    // Limits not given yet (or idle at the maximum) leave no speed range to map from.
+    if (!(vehicleMaxRpm > vehicleIdleRpm)) {
+        soundRpm = uiMinRpm;
+        return;
+    }
+    soundRpm = (r - vehicleIdleRpm) / (vehicleMaxRpm - vehicleIdleRpm) * (uiMaxRpm - uiMinRpm) + uiMinRpm;
+}
+
+void DUN_CarEngineSound::SetTorque(float t)
+{
+    transmissionTorque = gear != 0 ? t : 0.0f;
+    if (t <= 0.0f)
+        torque = 0.0f;
+    else if (soundRpm < 0.9f * uiMaxRpm)
+        torque = 0.3f * torque + 0.7f * t;
+    else
+        torque = t;
+    torque = std::max(torque, minTorque);
+    torque = std::min(torque, maxTorque);
 }

@@ -50,9 +50,16 @@ public:
     void SetTVMode(bool tv) { m_tvMode = tv; }
     void SetCulled(bool culled) { m_culled = culled; }
     void SetLimiterAttenuator(float value) { m_limiter = value; }
-    void SetMaxTorque(float torque) { m_maxTorque = torque; }
-    void SetMinTorque(float torque) { m_minTorque = torque; }
-    void SetTorque(float torque) { m_torque = torque; }
+    void SetMaxTorque(float value) { maxTorque = value; }
+    void SetMinTorque(float value) { minTorque = value; }
+    // The engine speed on the script's scale: the car's idle to maximum speed mapped onto
+    // uiMinRpm to uiMaxRpm, over-revving at most fOverRevPercent above the maximum.
+    void SetRpm(float rpm);
+    // The torque the curves are weighted by: smoothed below 90 % of uiMaxRpm, 0 for an engine
+    // brake, kept within [minTorque, maxTorque]; in gear the signed torque also drives the
+    // transmission and the backfire.
+    void SetTorque(float t);
+    void SetLoad(float l) { load = l; }
     // The engine state of the frame; true when it takes the exhaust pop the state carries.
     bool SetEngineState(const VehicleSound::EngineState& state);
     void SetWiperState(int state) { m_wiperState = state; }
@@ -81,8 +88,19 @@ public:
     int GetUpdateCount() const { return m_updates; }
     int GetLastUpdateMs() const { return m_lastMs; }
 
-    float vehicleMaxRpm = 0.0f;
-    float vehicleIdleRpm = 0.0f;
+    float uiMinRpm = 500.0f;
+    float uiMaxRpm = 5000.0f;
+    float vehicleIdleRpm = 500.0f;
+    float vehicleMaxRpm = 5000.0f;
+    float fOverRevPercent = 0.1f;
+    float soundRpm = 1000.0f;
+    float torque = 0.0f;
+    float load = 0.0f;
+    int gear = 0; // -1 reverse, 0 neutral
+    float transmissionTorque = 0.0f; // the torque while a gear is engaged, else 0
+    float maxTorque = 100.0f;
+    float minTorque = 0.0f;
+    float vehicleSpeed = 0.0f; // km/h
 
 private:
     std::string m_name;
@@ -94,9 +112,6 @@ private:
     float m_attenuation[5] = {1, 1, 1, 1, 1};
     float m_level = 1.0f;
     float m_limiter = 1.0f;
-    float m_maxTorque = 0.0f;
-    float m_minTorque = 0.0f;
-    float m_torque = 0.0f;
     float m_windInput = 0.0f;
     int m_wiperState = 0;
     int m_view = -1;
