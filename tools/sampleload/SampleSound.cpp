@@ -6,6 +6,7 @@
 
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/TurbineSound.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/JukeBox.h"
 #include "libs/soundlib/Mixer.h"
@@ -96,14 +97,18 @@ void ShowGameSound(ZUN::CSoundManager& device)
     game->SetListenerData(ears);
     game->Update(0.02f, false);
     const float* heard = device.GetListener()->GetPosition();
+    const TurbineSound* turbine = car->GetTurbine();
     std::printf("sfx\\AudioConfig.xml: music %.2f, engine %.2f, compressor %s, pause attenuator %.2f; car script %s: "
-                "engine %s, view %d, cockpit engine gain %.2f, limiter %.2f, %s; listener at (%.2f, %.2f, %.2f)\n",
+                "engine %s, turbine %s (%d wave forms, valve %s), view %d, cockpit engine gain %.2f, limiter %.2f, %s; listener at (%.2f, %.2f, %.2f)\n",
                 CXR_AudioManager::GetInstance()->mixer->GetCategory(0)->masterVolumeRef,
                 CXR_AudioManager::GetInstance()->mixer->GetCategory(4)->masterVolumeRef,
                 game->GetCompressorProperties().m_bEnabled ? "on" : "off", game->GetPauseMusicAttenuator(),
-                car->m_szCarScriptFile, car->m_poEngine ? "yes" : "none", car->m_iView,
+                car->m_szCarScriptFile, car->m_poEngine ? "yes" : "none", turbine ? "yes" : "none",
+                turbine ? turbine->uiWaveForms : 0, turbine && turbine->GetDumpValveSound() ? "yes" : "none", car->m_iView,
                 car->m_sAttenuators.cockpit.engine, car->m_fLimiterAttenuator, car->m_bCulled ? "culled" : "audible",
                 heard[0], heard[1], heard[2]);
+    if (!turbine || turbine->uiWaveForms != 2 || !turbine->GetDumpValveSound())
+        Fail("the sample car's turbo does not load its script and samples");
     if (car->m_iView != 10) Fail("the sample car's sound component does not follow the view");
     if (heard[1] != 1.5f || heard[2] != 2.5f) Fail("the race listener is not behind the car");
     CXR_SoundManager::DestroyInstance();

@@ -14,6 +14,13 @@ class SoundComponentTest : public AudioTest::Fixture {
 protected:
     // A member script: any struct script that opens.
     void WriteMember(const std::string& rel) { WriteText(rel, "TXT1\nfVolume 1\nEndStruct\n"); }
+    // A turbine script: its library must load, so it names one (with one whistle).
+    void WriteTurbine(const std::string& rel)
+    {
+        WriteBank("Sfx/Turbo/Turbo.xwb", {SoundTest::Entry("Whistle")});
+        WritePack("Sfx/Turbo/Turbo.xml", Wave("Whistle", "w.wav", 4, true));
+        WriteText(rel, "TXT1\nszDictionaryName Sfx\\Turbo\\Turbo.xml\nuiWaveForms 0\nEndStruct\n");
+    }
     // Two cars bound to the given car scripts, the first focused, set up for a race.
     std::vector<CXR_SoundComponent*> Race(CXR_SoundManager* manager, const std::vector<std::string>& scripts,
                                           const char* environment = "")
@@ -200,7 +207,7 @@ TEST_F(SoundComponentTest, EngineCacheHoldsSeventyAndAClonePlacesAfterItsOrigina
 TEST_F(SoundComponentTest, ViewsHandTheirGroupsAndTvSilencesTransmissionGearShiftAndPopOff)
 {
     WriteMember("Sfx/Engine/E.eng");
-    WriteMember("Sfx/Turbo/T.tur");
+    WriteTurbine("Sfx/Turbo/T.tur");
     WriteText("Sfx/Cars/A.car", "TXT1\nszEngineScript Sfx\\Engine\\E.eng\nszTurbineScript Sfx\\Turbo\\T.tur\n"
                                 "szWheelsScript NONE\nszAIWheelsScript NONE\nszCollisionsScript NONE\n"
                                 "szDamageScript NONE\nEndStruct\n");
@@ -243,7 +250,7 @@ TEST_F(SoundComponentTest, ViewsHandTheirGroupsAndTvSilencesTransmissionGearShif
 
 TEST_F(SoundComponentTest, CockpitViewLeavesTheTurbineFlagAlone)
 {
-    WriteMember("Sfx/Turbo/T.tur");
+    WriteTurbine("Sfx/Turbo/T.tur");
     WriteText("Sfx/Cars/A.car", "TXT1\nszTurbineScript Sfx\\Turbo\\T.tur\nEndStruct\n");
     CXR_SoundManager* manager = StartManager();
     auto cars = Race(manager, {"Sfx\\Cars\\A.car"});
