@@ -396,17 +396,18 @@ void CXR_SoundComponent::UpdateInputs()
     if (codriverVoice && manager->IsCodriverVoiceActive()) codriverVoice->CollectRequests();
     m_SoundCameraMode = input->GetCameraMode();
     transform = *input->GetTransform();
-    if (m_poEngine && m_poEngine->SetEngineState(*input->GetEngineState())) input->SetEventFlag(kEventExhaustPop, true);
+    if (m_poEngine && m_poEngine->SetEngineState(*input->GetEngineState(), transform.speed, transform.position))
+        input->SetEventFlag(kEventExhaustPop, true);
     if (turbine) {
         turbine->SetTurbo(*input->GetTurbo());
         if (input->GetTurbo()->blowOff) input->SetEventFlag(kEventBlowOff, true);
     }
     if (m_poEngine) {
         if (m_poEngine->UsesWiper()) {
-            m_poEngine->SetWiperState(input->GetWiperState());
+            m_poEngine->SetWiperMode(input->GetWiperState());
             input->SetEventFlag(kEventWiper, true);
         }
-        m_poEngine->SetWindInput(m_poEngine->HasWindSound() ? input->GetWindValue() : 0.0f);
+        m_poEngine->SetWindValue(m_poEngine->HasWindSound() ? input->GetWindValue() : 0.0f);
     }
     DUN_CarWheelsSoundManager* const members[4] = {wheels, aiWheels, wetWheels, aiWetWheels};
     for (int i = 0; i < m_iWheelsNumber; ++i)

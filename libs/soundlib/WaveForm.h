@@ -35,6 +35,8 @@ public:
     float GetGainWeight() const { return gainWeight; }
     float GetFreqWeight() const { return freqWeight; }
     float GetGainGlobalWeight() const { return gainGlobalWeight; }
+    // The rate the frequency points scale from: the bound sound's, or the last one bound.
+    int GetBaseFrequency() const { return baseFrequency; }
     float GetGainInput() const { return gainInput; }
     float GetFreqInput() const { return freqInput; }
     float GetGainWeightInput() const { return gainWeightInput; }

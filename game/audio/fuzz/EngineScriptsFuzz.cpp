@@ -1,6 +1,8 @@
-// Fuzz entry: any bytes as a turbine script, read through the file layer with a library that
-// loads, then cloned, fed, updated and released. Whatever the bytes, the turbine keeps at
-// most four wave forms, finite points after the rescale, and frees what it took.
+// Fuzz entry: the first byte picks an engine script (odd) or a turbine script (even), the rest
+// is the script, read through the file layer with a library that loads (engine samples and a
+// kit by the kit's names), then cloned, fed, updated and released. Whatever the bytes, the
+// tables are never overrun, the points stay within twice the samples' rates, and everything
+// taken is freed.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/audio/BackFireSound.h"
+#include "game/audio/CarEngineSound.h"
+#include "game/audio/TransmissionSound.h"
 #include "game/audio/TurbineSound.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Sound.h"
@@ -42,23 +47,71 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZUN::SetInstallRoot(folder.c_str());
         ZUN::IFileSystem::MountDefaultFileSystem();
         GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
-        // The library a script may name: two 3D loops and a 2D one-shot.
-        std::vector<ZUN::WaveBankFile::SourceEntry> entries = {{"A", 22050, 1, std::vector<int16_t>(2205, 0)},
-                                                               {"B", 11025, 1, std::vector<int16_t>(1102, 0)},
-                                                               {"C", 22050, 1, std::vector<int16_t>(2205, 0)}};
+        // The library a script may name (for samples or as a kit): loops in 3D and 2D, and one
+        // sound of each kit name.
+        const struct {
+            const char* name;
+            uint32_t rate;
+            bool is3D;
+        } waves[] = {{"A", 22050, true},           {"B", 11025, true},          {"C", 22050, false},
+                     {"Exhaust1", 22050, true},    {"Exhaust2", 22050, false},  {"GearUp", 22050, false},
+                     {"GearDownHiLoad", 22050, true}, {"Antilag1", 22050, true}, {"WindEffect", 22050, false},
+                     {"SnappedPiston", 22050, true}, {"WindscreenWiperUp", 22050, false},
+                     {"WindscreenWiperDown", 22050, false}, {"GearDamaged_blocked", 22050, true}};
+        std::vector<ZUN::WaveBankFile::SourceEntry> entries;
+        std::string pack = "<WavePack>";
+        for (const auto& w : waves) {
+            entries.push_back({w.name, w.rate, 1, std::vector<int16_t>(w.rate / 10, 0)});
+            pack += std::string("<Wave><szResourceName>") + w.name + "</szResourceName><szFileName>" + w.name +
+                    ".wav</szFileName><iCategory>4</iCategory><bIs3D>" + (w.is3D ? "true" : "false") + "</bIs3D></Wave>";
+        }
+        pack += "</WavePack>";
         std::vector<uint8_t> bank;
         std::string error;
         ZUN::WaveBankFile::Write(entries, bank, error);
         Write(folder + "Sfx/Turbo/Turbo.xwb", bank.data(), bank.size());
-        const std::string pack =
-            "<WavePack><Wave><szResourceName>A</szResourceName><szFileName>a.wav</szFileName><iCategory>4</iCategory>"
-            "<bIs3D>true</bIs3D></Wave><Wave><szResourceName>B</szResourceName><szFileName>b.wav</szFileName>"
-            "<iCategory>4</iCategory><bIs3D>true</bIs3D></Wave><Wave><szResourceName>C</szResourceName>"
-            "<szFileName>c.wav</szFileName><iCategory>4</iCategory><bIs3D>false</bIs3D></Wave></WavePack>";
         Write(folder + "Sfx/Turbo/Turbo.xml", pack.data(), pack.size());
         CXR_AudioManager::InitManager(&device, false);
         return folder;
     }();
+    if (size == 0) return 0;
+    const bool engineScript = (data[0] & 1) != 0;
+    ++data;
+    --size;
+    if (engineScript) {
+        Write(root + "Sfx/Engine/E.eng", data, size);
+        DUN_CarEngineSound engine("Engine");
+        if (!engine.ReadScript("Sfx\\Engine\\E.eng", false)) return 0;
+        if (engine.uiWaveForms < 0 || engine.uiWaveForms > DUN_CarEngineSound::kMaxWaveForms ||
+            engine.iTransmissionWaveforms < 0 ||
+            engine.iTransmissionWaveforms > DUN_CarEngineSound::kMaxTransmissionWaveForms ||
+            engine.exhaustCount > DUN_CarEngineSound::kMaxExhaustSounds ||
+            engine.antilagCount > DUN_CarEngineSound::kMaxAntilagSounds)
+            __builtin_trap();
+        DUN_CarEngineSound* clone = engine.Clone();
+        const float position[3] = {1, 2, 3}, velocity[3] = {0, 0, 0};
+        for (int frame = 0; frame < 4; ++frame) {
+            VehicleSound::EngineState state;
+            state.rpm = 1000.0f * float(frame + 1);
+            state.torque = frame == 3 ? -40.0f : 150.0f;
+            state.gear = frame;
+            state.gearEvent = frame == 1 ? 1 : 0;
+            state.exhaustPop = frame == 2;
+            state.antilag = 0.5f;
+            state.pistonLevel = 0.7f;
+            for (DUN_CarEngineSound* e : {&engine, clone}) {
+                e->SetEngineState(state, 80.0f, position);
+                e->SetWiperMode(frame % 3);
+                e->SetWindValue(0.6f);
+                e->Update(position, velocity, 100, frame == 0);
+            }
+        }
+        engine.SetTVMode(true);
+        engine.SetCulled(true);
+        engine.SetCulled(false);
+        delete clone;
+        return 0;
+    }
     Write(root + "Sfx/Turbo/T.tur", data, size);
     TurbineSound turbine("Turbine");
     if (!turbine.ReadScript("Sfx\\Turbo\\T.tur", false)) return 0;
