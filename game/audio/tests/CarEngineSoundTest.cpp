@@ -10,6 +10,7 @@
 #include "libs/genericlib/Random.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/Sound3D.h"
+#include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/soundlib/WaveForm.h"
 
 using SoundTest::Entry;
@@ -429,6 +430,30 @@ TEST_F(CarEngineSoundTest, ACloneHasTheScriptsValuesSoundsOfItsOwnAndItsOwnBackf
     EXPECT_NE(second->GetBackfire(), first->GetBackfire());
     EXPECT_NE(second->GetBackfire()->GetSound(), first->GetBackfire()->GetSound());
     manager->ClearAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST(CarEngineSoundReflection, FourMembersUnderItsOwnName)
+{
+    const ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass("DUN_CarEngineSound");
+    ASSERT_NE(cls, nullptr);
+    DUN_CarEngineSound engine("Engine");
+    engine.m_currentTorque = 0.25f;
+    engine.SetLoadEnginePreset({false, 1.5f});
+    const struct {
+        const char* name;
+        const char* text;
+    } members[] = {{"m_currentTorque", "0.25"},
+                   {"m_currentLoadEngine", "0"},
+                   {"m_loadEnginePreset.m_useLoadEngine", "false"},
+                   {"m_loadEnginePreset.m_inputFactor", "1.5"}};
+    for (const auto& m : members) {
+        ASSERT_NE(cls->FindProperty(m.name), nullptr) << m.name;
+        EXPECT_EQ(cls->FindProperty(m.name)->GetText(&engine), m.text) << m.name;
+    }
 }
 
 } // namespace
