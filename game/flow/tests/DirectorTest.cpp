@@ -122,7 +122,12 @@ TEST_F(Director, AGameModeKeepsItsControllerUnderTheRaceAndLosesItOnTheWayOut)
     auto* mode = dynamic_cast<GameModeMacroController*>(Phase("GameModeConf").GetMacroController());
     ASSERT_NE(mode, nullptr);
     mode->SetReturnLabel("GoToNextPlayer");
+    // The blocks the mode declares in its phase's package stay while the race runs.
+    ZUN::Metadata::DataPackageClass& package = Phase("GameModeConf").GetInformationPackage();
+    mode->RegisterConfigBlocks(&package);
+    ASSERT_EQ(package.GetMemberCount(), 3u);
     FlowExit("EXIT_TO_RACE_SSTAGE");
+    EXPECT_EQ(package.GetMemberCount(), 3u);
     ASSERT_EQ(Current(), "Race");
     CMacroController* race = Phase("Race").GetMacroController();
     ASSERT_NE(race, nullptr);
@@ -138,6 +143,7 @@ TEST_F(Director, AGameModeKeepsItsControllerUnderTheRaceAndLosesItOnTheWayOut)
     FlowExit("EXIT_BACK");
     EXPECT_EQ(Current(), "MainMenu");
     EXPECT_EQ(Phase("GameModeConf").GetMacroController(), nullptr);
+    EXPECT_EQ(package.GetMemberCount(), 0u) << "a torn-down phase empties its package";
     EXPECT_EQ(CMacroController::GetStackTop(), Phase("MainMenu").GetMacroController());
     // The next choice of a mode makes a new controller.
     FlowExit("EXIT_TO_RALLY");
