@@ -8,14 +8,14 @@
 
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "game/flow/DUN_GameModel.h"
-#include "game/flow/machine/FSMMachine.h"
+#include "game/flow/XR_GDController.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/text/TextDictionarySet.h"
 
 class CXR_ZPlayer;
 class FSMMenuState;
 
-class CGDController : public CFSMMachine {
+class CGDController : public CXR_GDController {
 public:
     class CInitState;
     class CMainMenu;
@@ -44,7 +44,7 @@ public:
     void BuildStateMachine();
     // Once per frame after the machine's ticks: the race controller while a race runs, and
     // the fade.
-    void UpdateFrame(float total, float step);
+    void UpdateFrame(float total, float step) override;
 
     // 1 once the player has confirmed quitting.
     int32_t GetQuit() const { return m_iQuit; }
