@@ -10,7 +10,7 @@ ZUN_METADATA_DEFINE(Background3dConfig::Background3dResource, "Background3dConfi
 
 ZUN_METADATA_DEFINE(Background3dConfig::Background3d, "Background3dConfig::Background3d")
 {
-    c.Member("Name", &Background3d::Name);
+    c.Member("Name", &Background3d::Name).Identifier();
     c.Member("ResourcesList", &Background3d::ResourcesList);
 }
 

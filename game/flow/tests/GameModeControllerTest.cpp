@@ -140,6 +140,17 @@ TEST(GameModeController, BackgroundsHoldFiveResourcesInTheirOrder)
     EXPECT_TRUE(fromRace->ResourcesList[3].Resource.IsEqual(ZUN::CObjectId()));
     EXPECT_TRUE(fromRace->ResourcesList[4].Resource.IsEqual(ZUN::CObjectId("Game2d")));
     EXPECT_TRUE(fromRace->ResourcesList[2].Resource.IsEqual(track));
+
+    // Reflected: the menus and the race reach an entry's resources by member path.
+    const ZUN::Metadata::Class* cls = Background3dConfig::GetMetaClass();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(ZUN::Metadata::FindClass("Background3dConfig"), cls);
+    const ZUN::Metadata::Property* member = nullptr;
+    void* type = ZUN::Metadata::Class::GetValueByPath(cls, &config, "ConfigList[FromRace]/ResourcesList[4]/Type", &member);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type, &fromRace->ResourcesList[4].Type);
+    void* first = ZUN::Metadata::Class::GetValueByPath(cls, &config, "ConfigList[0]/ResourcesList[0]/Resource");
+    EXPECT_EQ(first, &config.Find(ZUN::CObjectId("ToRace"))->ResourcesList[0].Resource);
 }
 
 TEST(GameModeController, ItsStatisticsRideUnderTheRaceObserverWhileItLives)
