@@ -6,8 +6,10 @@
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/PageFactory.h"
 
 namespace {
 
@@ -104,9 +106,12 @@ void CGDController::DestroyStates()
 
 void CGDController::Init()
 {
+    RegisterPageCreators();
+    RegisterCareerPageCreators();
+    RegisterStateCreators();
     // Still to come with their libraries: the page factory's player and descriptor list, the
-    // page, career and flow-state registrations, the flow descriptor list, the named lists of
-    // texture sets and menu preloads, the menus' list models and the settings' start-up.
+    // flow descriptor list, the named lists of texture sets and menu preloads, the menus'
+    // list models and the settings' start-up.
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     g_director = this;
@@ -114,6 +119,19 @@ void CGDController::Init()
     CFSMMachine::Init();
     m_bInitialized = true;
 }
+
+void CGDController::RegisterPageCreators()
+{
+    if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance()) Registration::RegisterPageCreators(*factory);
+}
+
+void CGDController::RegisterCareerPageCreators()
+{
+    if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance())
+        Registration::RegisterCareerPageCreators(*factory);
+}
+
+void CGDController::RegisterStateCreators() { Registration::RegisterStateCreators(); }
 
 void CGDController::BuildStateMachine()
 {
