@@ -9,16 +9,21 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
+#include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
+#include "libs/cameralib/behaviours/BehavLinearSmorzer.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
 #include "libs/cameralib/behaviours/BehavQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavReplayZoom.h"
 #include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/BehaviourFactory.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/targets/BaseTarget.h"
+#include "libs/cameralib/targets/TargetProviderMx.h"
 #include "libs/collisionlib/AbstractCurveFollower.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/xmllib/XmlMng.h"
@@ -335,6 +340,84 @@ void BM_CameraFrameFreeCamera(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CameraFrameFreeCamera);
+
+// A car publishing its speed, driving a bumpy curve.
+struct ChasedCar : CXR_BaseTarget {
+    ZUN::GMatrix matrix = ZUN::GMatrix::IDENTITY;
+    float speed = 25.0f;
+    ChasedCar() { AddStateVar<ChasedCar>("Speed", &ChasedCar::Speed); }
+    float Speed() const { return speed; }
+    const ZUN::GMatrix* GetMatrix(uint32_t) const override { return &matrix; }
+    float GetSpeed() const override { return speed; }
+};
+
+// The chase view: an orbiting eye on the Mx frame of the car, smoothed by a spring whose
+// stiffness follows the car's speed, then trailed in height, direction and look-at point.
+void BM_CameraFrameChaseCamera(benchmark::State& state)
+{
+    Cameras cameras;
+    CXR_CameraFactory::SetCurrent(&cameras);
+    {
+        CXR_CameraMng::SXR_Params params;
+        auto* cam = MemNew<OrbitParams>();
+        cam->m_poTargetProvider = MemNew<CXR_TargetProviderMx::SXR_Params>();
+        auto* smorzer = MemNew<CXR_BehavSmorzer::SXR_Params>();
+        smorzer->m_fExtraNaturalFrequency = 3.0f;
+        smorzer->m_bApplyOnTarget = true;
+        smorzer->m_sDependency.m_sInputName = "Speed";
+        smorzer->m_sDependency.m_fInputEnd = 50.0f;
+        smorzer->m_sDependency.m_fRaisingErrorHalvingTime = 0.3f;
+        auto* linear = MemNew<CXR_BehavLinearSmorzer::SXR_Params>();
+        linear->m_fVerticalFactor = 0.5f;
+        auto* angular = MemNew<CXR_BehavAngularSmorzer::SXR_Params>();
+        angular->m_fYFactor = 0.4f;
+        angular->m_fXFactor = 0.6f;
+        angular->m_fZFactor = 0.3f;
+        angular->m_fMaxYAngle = 40.0f;
+        auto* interest = MemNew<CXR_BehavInterestSmorzer::SXR_Params>();
+        interest->m_fYFactor = 0.5f;
+        cam->AddBehaviour(smorzer);
+        cam->AddBehaviour(linear);
+        cam->AddBehaviour(angular);
+        cam->AddBehaviour(interest);
+        params.AddEntry(cam);
+        CXR_CameraMng mng;
+        mng.SetParams(&params);
+        mng.Initialise();
+        mng.AttachBehaviours(&mng);
+        ChasedCar car;
+        CameraContext& context = mng.GetContext();
+        context.target = &car;
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 1.0f / 60.0f);
+        float distance = 0.0f;
+        auto frame = [&] {
+            distance = distance > 1000.0f ? 0.0f : distance + 0.4f;
+            const float yaw = 0.002f * distance, roll = 0.1f * std::sin(distance * 0.05f);
+            car.matrix.SetAxes({std::cos(yaw) * std::cos(roll), std::sin(roll), -std::sin(yaw)}, {0, 1, 0},
+                               {std::sin(yaw), 0, std::cos(yaw)}, {std::sin(yaw) * 50.0f, 0.3f * std::sin(distance), distance});
+            car.speed = 20.0f + 10.0f * std::sin(distance * 0.01f);
+            context.targetState.matrix = car.matrix;
+            context.targetState.velocity = {0, 0, car.speed};
+            context.targetState.valid = 1;
+            mng.UpdateFrame(in);
+        };
+        frame();
+        if (!mng.GetActiveLeafCamera() || mng.GetActiveLeafCamera()->GetBehaviourCount() != 4 ||
+            !mng.GetActiveLeafCamera()->GetTargetProvider())
+            state.SkipWithError("the chase camera is not built");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            frame();
+            benchmark::DoNotOptimize(context.position);
+        }
+        ReportAllocations(state, before);
+        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        context.target = nullptr;
+    }
+    CXR_CameraFactory::SetCurrent(nullptr);
+}
+BENCHMARK(BM_CameraFrameChaseCamera);
 
 } // namespace
 

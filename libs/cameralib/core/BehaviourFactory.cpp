@@ -1,13 +1,17 @@
 #include "libs/cameralib/core/BehaviourFactory.h"
 
 #include "libs/cameralib/behaviours/Behav2DQuickWatch.h"
+#include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
 #include "libs/cameralib/behaviours/BehavAutoFocal.h"
 #include "libs/cameralib/behaviours/BehavExtraFocal.h"
+#include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
+#include "libs/cameralib/behaviours/BehavLinearSmorzer.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
 #include "libs/cameralib/behaviours/BehavQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavReplayZoom.h"
 #include "libs/cameralib/behaviours/BehavRoll.h"
 #include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -50,6 +54,10 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == NearplaneAdjusterClassId()) return Made<CXR_NearplaneAdjuster>(record);
     if (id == BehavQuickWatchClassId()) return Made<CXR_BehavQuickWatch>(record);
     if (id == Behav2DQuickWatchClassId()) return Made<CXR_Behav2DQuickWatch>(record);
+    if (id == BehavSmorzerClassId()) return Made<CXR_BehavSmorzer>(record);
+    if (id == BehavLinearSmorzerClassId()) return Made<CXR_BehavLinearSmorzer>(record);
+    if (id == BehavAngularSmorzerClassId()) return Made<CXR_BehavAngularSmorzer>(record);
+    if (id == BehavInterestSmorzerClassId()) return Made<CXR_BehavInterestSmorzer>(record);
     return nullptr;
 }
 

@@ -1,8 +1,11 @@
 #include "libs/cameralib/core/CameraFactory.h"
 
+#include "libs/cameralib/cameras/AnimatedCamera.h"
+#include "libs/cameralib/cameras/FallCamera.h"
 #include "libs/cameralib/cameras/OldTvCamera.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/OrbitCamera.h"
+#include "libs/cameralib/cameras/SimpleAnimatedCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -39,6 +42,9 @@ CXR_Camera* CXR_CameraFactory::Create(const CXR_Camera::SXR_Params* record)
     if (id == OldTvCameraClassId()) return Finish(MemNew<CXR_OldTvCamera>(), record);
     if (id == StillCameraClassId()) return Finish(MemNew<CXR_StillCamera>(), record);
     if (id == OrbitCameraClassId()) return Finish(MemNew<CXR_OrbitCamera>(), record);
+    if (id == FallCameraClassId()) return Finish(MemNew<CXR_FallCamera>(), record);
+    if (id == AnimatedCameraClassId()) return Finish(MemNew<CXR_AnimatedCamera>(), record);
+    if (id == SimpleAnimatedCameraClassId()) return Finish(MemNew<CXR_SimpleAnimatedCamera>(), record);
     return nullptr;
 }
 

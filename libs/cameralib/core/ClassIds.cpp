@@ -34,6 +34,14 @@ CAMERALIB_CLASS_ID(BehavQuickWatchClassId, "BehavQuickWatch")
 CAMERALIB_CLASS_ID(Behav2DQuickWatchClassId, "Behav2DQuickWatch")
 CAMERALIB_CLASS_ID(StillCameraClassId, "StillCamera")
 CAMERALIB_CLASS_ID(OrbitCameraClassId, "OrbitCamera")
+CAMERALIB_CLASS_ID(TargetProviderMxClassId, "TargetProviderMx")
+CAMERALIB_CLASS_ID(BehavSmorzerClassId, "BehavSmorzer")
+CAMERALIB_CLASS_ID(BehavLinearSmorzerClassId, "BehavLinearSmorzer")
+CAMERALIB_CLASS_ID(BehavAngularSmorzerClassId, "BehavAngularSmorzer")
+CAMERALIB_CLASS_ID(BehavInterestSmorzerClassId, "BehavInterestSmorzer")
+CAMERALIB_CLASS_ID(FallCameraClassId, "FallCamera")
+CAMERALIB_CLASS_ID(AnimatedCameraClassId, "AnimatedCamera")
+CAMERALIB_CLASS_ID(SimpleAnimatedCameraClassId, "SimpleAnimatedCamera")
 
 #undef CAMERALIB_CLASS_ID
 

@@ -30,6 +30,14 @@ const uint64_t& BehavQuickWatchClassId();   // "BehavQuickWatch"
 const uint64_t& Behav2DQuickWatchClassId(); // "Behav2DQuickWatch"
 const uint64_t& StillCameraClassId();       // "StillCamera"
 const uint64_t& OrbitCameraClassId();       // "OrbitCamera"
+const uint64_t& TargetProviderMxClassId();  // "TargetProviderMx"
+const uint64_t& BehavSmorzerClassId();      // "BehavSmorzer"
+const uint64_t& BehavLinearSmorzerClassId();   // "BehavLinearSmorzer"
+const uint64_t& BehavAngularSmorzerClassId();  // "BehavAngularSmorzer"
+const uint64_t& BehavInterestSmorzerClassId(); // "BehavInterestSmorzer"
+const uint64_t& FallCameraClassId();           // "FallCamera"
+const uint64_t& AnimatedCameraClassId();       // "AnimatedCamera"
+const uint64_t& SimpleAnimatedCameraClassId(); // "SimpleAnimatedCamera"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();
