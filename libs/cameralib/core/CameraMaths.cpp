@@ -81,6 +81,31 @@ float SqrtLagFollow(float last, float current, float amount)
     return d > 0.0f ? current + s * s : current - s * s;
 }
 
+float WrapAngle(float a, float b)
+{
+    constexpr float kPi = 3.1415927f, kTwoPi = 6.2831855f;
+    float d = std::fmod(a - b, kTwoPi);
+    if (d > kPi)
+        d -= kTwoPi;
+    else if (d < -kPi)
+        d += kTwoPi;
+    return d;
+}
+
+float ChaseAngle(float current, float target, float step)
+{
+    const float d = WrapAngle(current, target);
+    const float r = std::sqrt(std::fabs(d)) - step;
+    if (!(r > 0.0f)) return target;
+    return d > 0.0f ? target + r * r : target - r * r;
+}
+
+ZUN::GVector3 RotateAboutX(const ZUN::GVector3& v, float a)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x, v.y * c - v.z * s, v.z * c + v.y * s};
+}
+
 float AngleBetween2D(ZUN::GVector2 a, ZUN::GVector2 b)
 {
     constexpr float kPi = 3.1415927f;

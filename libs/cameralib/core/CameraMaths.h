@@ -37,6 +37,17 @@ ZUN::GVector3 RotateAboutAxisInterpolate(float t, const ZUN::GVector3& from, con
 // and the value snaps to `current` rather than overshoot.
 float SqrtLagFollow(float last, float current, float amount);
 
+// a - b brought into [-pi, pi].
+float WrapAngle(float a, float b);
+
+// Chases `target` from `current` the short way round: the square root of the remaining
+// angle falls by `step` per call, snapping to the target instead of overshooting. The
+// result is not wrapped.
+float ChaseAngle(float current, float target, float step);
+
+// v turned about the x axis by a (radians).
+ZUN::GVector3 RotateAboutX(const ZUN::GVector3& v, float a);
+
 // The angle turning b onto a, in (-pi, pi].
 float AngleBetween2D(ZUN::GVector2 a, ZUN::GVector2 b);
 

@@ -42,6 +42,17 @@ CAMERALIB_CLASS_ID(BehavInterestSmorzerClassId, "BehavInterestSmorzer")
 CAMERALIB_CLASS_ID(FallCameraClassId, "FallCamera")
 CAMERALIB_CLASS_ID(AnimatedCameraClassId, "AnimatedCamera")
 CAMERALIB_CLASS_ID(SimpleAnimatedCameraClassId, "SimpleAnimatedCamera")
+CAMERALIB_CLASS_ID(InternalCameraClassId, "InternalCamera")
+CAMERALIB_CLASS_ID(PhysicCockpitCameraClassId, "PhysicCockpitCamera")
+CAMERALIB_CLASS_ID(RearCameraClassId, "RearCamera")
+CAMERALIB_CLASS_ID(Tmx2001CameraClassId, "Tmx2001Camera")
+CAMERALIB_CLASS_ID(Tmx2001FallCameraClassId, "Tmx2001FallCamera")
+CAMERALIB_CLASS_ID(CelebrationCameraClassId, "CelebrationCamera")
+CAMERALIB_CLASS_ID(TimedCameraSetClassId, "TimedCameraSet")
+CAMERALIB_CLASS_ID(SplineCameraClassId, "SplineCamera")
+CAMERALIB_CLASS_ID(SplineTVCameraClassId, "SplineTVCamera")
+CAMERALIB_CLASS_ID(SplineAttachedCameraClassId, "SplineAttachedCamera")
+CAMERALIB_CLASS_ID(SplineCameraSetClassId, "SplineCameraSet")
 
 #undef CAMERALIB_CLASS_ID
 

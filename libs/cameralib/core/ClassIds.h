@@ -38,6 +38,17 @@ const uint64_t& BehavInterestSmorzerClassId(); // "BehavInterestSmorzer"
 const uint64_t& FallCameraClassId();           // "FallCamera"
 const uint64_t& AnimatedCameraClassId();       // "AnimatedCamera"
 const uint64_t& SimpleAnimatedCameraClassId(); // "SimpleAnimatedCamera"
+const uint64_t& InternalCameraClassId();       // "InternalCamera"
+const uint64_t& PhysicCockpitCameraClassId();  // "PhysicCockpitCamera"
+const uint64_t& RearCameraClassId();           // "RearCamera"
+const uint64_t& Tmx2001CameraClassId();        // "Tmx2001Camera"
+const uint64_t& Tmx2001FallCameraClassId();    // "Tmx2001FallCamera"
+const uint64_t& CelebrationCameraClassId();    // "CelebrationCamera"
+const uint64_t& TimedCameraSetClassId();       // "TimedCameraSet"
+const uint64_t& SplineCameraClassId();         // "SplineCamera"
+const uint64_t& SplineTVCameraClassId();       // "SplineTVCamera"
+const uint64_t& SplineAttachedCameraClassId(); // "SplineAttachedCamera"
+const uint64_t& SplineCameraSetClassId();      // "SplineCameraSet"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();
