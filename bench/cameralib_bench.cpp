@@ -18,6 +18,8 @@
 #include "libs/cameralib/behaviours/BehavRotation.h"
 #include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/BehaviourFactory.h"
 #include "libs/cameralib/core/CameraFactory.h"
@@ -418,6 +420,62 @@ void BM_CameraFrameChaseCamera(benchmark::State& state)
     CXR_CameraFactory::SetCurrent(nullptr);
 }
 BENCHMARK(BM_CameraFrameChaseCamera);
+
+// The driver's-eye view on a bumpy road: the head swaying, the look leaning towards the
+// travel, the dazement after a crash blended into the picture, under a smorzer, an interest
+// smorzer and a near-plane adjuster.
+void BM_CameraFrameCockpit(benchmark::State& state)
+{
+    {
+        CXR_CameraMng::SXR_Params params;
+        auto* cam = MemNew<CXR_PhysicCockpitCamera::SXR_Params>();
+        cam->m_sDamageAfxCategory = OwnedText("Dazed");
+        cam->m_fSpeedTargetFactor = 0.3f;
+        cam->AddBehaviour(MemNew<CXR_BehavSmorzer::SXR_Params>());
+        cam->AddBehaviour(MemNew<CXR_BehavInterestSmorzer::SXR_Params>());
+        cam->AddBehaviour(MemNew<CXR_NearplaneAdjuster::SXR_Params>());
+        params.AddEntry(cam);
+        CXR_CameraMng mng;
+        mng.GetLibrary().Add("Dazed")->afx.m_CLUT.m_fExposure = 2.5f;
+        mng.SetParams(&params);
+        mng.Initialise();
+        mng.AttachBehaviours(&mng);
+        mng.BindVirtualCameras(mng.GetLibrary());
+        ChasedCar car;
+        CameraContext& context = mng.GetContext();
+        context.target = &car;
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 1.0f / 60.0f);
+        float distance = 0.0f;
+        auto frame = [&] {
+            distance = distance > 1000.0f ? 0.0f : distance + 0.4f;
+            const float yaw = 0.002f * distance;
+            car.matrix.SetAxes({std::cos(yaw), 0, -std::sin(yaw)}, {0, 1, 0}, {std::sin(yaw), 0, std::cos(yaw)},
+                               {std::sin(yaw) * 50.0f, 0.1f * std::sin(distance), distance});
+            context.targetState.matrix = car.matrix;
+            context.targetState.velocity = {std::sin(yaw) * 25.0f, 0, std::cos(yaw) * 25.0f};
+            context.targetState.speed = 25.0f;
+            context.targetState.valid = 1;
+            ZUN::GMatrix& head = context.secondaryTargetState.matrix;
+            head = ZUN::GMatrix::IDENTITY;
+            head.m[3][0] = 0.05f * std::sin(distance * 0.3f);
+            head.m[3][1] = 0.02f * std::cos(distance * 0.5f);
+            context.secondaryTargetState.driverDazement = 0.5f + 0.5f * std::sin(distance * 0.01f);
+            mng.UpdateFrame(in);
+        };
+        frame();
+        if (!(context.afx.m_CLUT.m_fExposure > 1.0f)) state.SkipWithError("the dazement is not blended");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            frame();
+            benchmark::DoNotOptimize(context.position);
+        }
+        ReportAllocations(state, before);
+        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        context.target = nullptr;
+    }
+}
+BENCHMARK(BM_CameraFrameCockpit);
 
 } // namespace
 
