@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CameraRig.h"
+#include "XmlFilesOnDisk.h"
+#include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/cameras/InternalCamera.h"
 #include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/cameras/RearCamera.h"
@@ -285,4 +287,34 @@ TEST(Tmx2001Camera, OwnAnglesChaseTheCar)
     r.Frame();
     EXPECT_NEAR(r.cam->GetHeading(), 1.5707964f, 1e-6f);
     r.c.cut = false;
+}
+
+TEST(InternalCamera, KeysNothingReadsLoadAndChangeNothing)
+{
+    camtest::XmlFilesOnDisk disk;
+    ZUN::CGrowableArray<ZUN::TString> problems;
+    CXR_Camera::SXR_Params* record =
+        LoadCameraRecord((std::string(QEL_TEST_DATA) + "/files/Internal.xml").c_str(), &problems);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(*record->GetClassId(), InternalCameraClassId());
+    auto* p = static_cast<CXR_InternalCamera::SXR_Params*>(record);
+    EXPECT_FLOAT_EQ(p->m_sVibration.m_fAmpMultLow, 0.2f);
+    EXPECT_FLOAT_EQ(p->m_sVibration.m_fMinSpeedB, 12.0f);
+    EXPECT_FLOAT_EQ(p->m_fCockpitInclinationFactor, 0.7f);
+    EXPECT_NEAR(p->m_fStillRadFocal, 50.0f * kRideDeg, 1e-6f); // degrees in the file
+    EXPECT_EQ(p->m_psModelParams.Count(), 0u); // a rear camera's record under an in-car camera
+    ASSERT_EQ(problems.Count(), 1u);
+
+    Ride<CXR_InternalCamera> plain, loaded;
+    plain.p->m_fStillRadFocal = p->m_fStillRadFocal;
+    MemDeleteObject(loaded.p);
+    loaded.p = p;
+    for (auto* r : {&plain, &loaded}) {
+        r->car.Place(0.3f, {1, 0, 2});
+        r->Start();
+        r->c.targetState.speed = 12.0f;
+        r->Frame();
+    }
+    ExpectAt(loaded.c.position, plain.c.position, 0.0f);
+    EXPECT_EQ(loaded.c.verticalFov, plain.c.verticalFov);
 }
