@@ -22,13 +22,18 @@ ZUN_METADATA_DEFINE(CXR_TimedCameraSet::SXR_Params, "cameralib::CXR_TimedCameraS
 
 const uint64_t* CXR_TimedCameraSet::SXR_Params::GetClassId() const { return &TimedCameraSetClassId(); }
 
-void SeedFromClock(uint32_t& seed)
+uint64_t ClockMicroseconds()
 {
     int64_t count = 0, frequency = 1;
     ZUN::QueryPerformanceCounter(&count);
     ZUN::QueryPerformanceFrequency(&frequency);
     if (frequency <= 0) frequency = 1;
-    const auto micros = uint64_t(int64_t(double(count) / double(frequency) * 1000000.0));
+    return uint64_t(int64_t(double(count) / double(frequency) * 1000000.0));
+}
+
+void SeedFromClock(uint32_t& seed)
+{
+    const uint64_t micros = ClockMicroseconds();
     seed = uint32_t(micros) ^ uint32_t(micros >> 32);
 }
 

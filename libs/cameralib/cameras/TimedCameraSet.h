@@ -34,6 +34,8 @@ private:
     float m_fCameraTime = 0.0f;
 };
 
+// The engine's counter in microseconds.
+uint64_t ClockMicroseconds();
 // The clock in microseconds, its two words folded by exclusive or.
 void SeedFromClock(uint32_t& seed);
 // An index below n drawn from the seed.

@@ -1,5 +1,16 @@
 #include "libs/cameralib/core/BehaviourFactory.h"
 
+#include "libs/cameralib/behaviours/BehavAnticipation.h"
+#include "libs/cameralib/behaviours/BehavBrakeAffector.h"
+#include "libs/cameralib/behaviours/BehavCollision.h"
+#include "libs/cameralib/behaviours/BehavLandingShake.h"
+#include "libs/cameralib/behaviours/BehavNearRectCollision.h"
+#include "libs/cameralib/behaviours/BehavObstacleReactor.h"
+#include "libs/cameralib/behaviours/BehavPhotoModeCollision.h"
+#include "libs/cameralib/behaviours/BehavShake.h"
+#include "libs/cameralib/behaviours/BehavTargetNoise.h"
+#include "libs/cameralib/behaviours/BehavVibration.h"
+#include "libs/cameralib/behaviours/BellEdgeEllipseCollision.h"
 #include "libs/cameralib/behaviours/Behav2DQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
 #include "libs/cameralib/behaviours/BehavAutoFocal.h"
@@ -58,6 +69,17 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == BehavLinearSmorzerClassId()) return Made<CXR_BehavLinearSmorzer>(record);
     if (id == BehavAngularSmorzerClassId()) return Made<CXR_BehavAngularSmorzer>(record);
     if (id == BehavInterestSmorzerClassId()) return Made<CXR_BehavInterestSmorzer>(record);
+    if (id == BehavCollisionClassId()) return Made<CXR_BehavCollision>(record);
+    if (id == BehavPhotoModeCollisionClassId()) return Made<CXR_BehavPhotoModeCollision>(record);
+    if (id == BehavNearRectCollisionClassId()) return Made<CXR_BehavNearRectCollision>(record);
+    if (id == BellEdgeEllipseCollisionClassId()) return Made<CXR_BellEdgeEllipseCollision>(record);
+    if (id == BehavObstacleReactorClassId()) return Made<CXR_BehavObstacleReactor>(record);
+    if (id == BehavShakeClassId()) return Made<CXR_BehavShake>(record);
+    if (id == BehavLandingShakeClassId()) return Made<CXR_BehavLandingShake>(record);
+    if (id == BehavVibrationClassId()) return Made<CXR_BehavVibration>(record);
+    if (id == BehavTargetNoiseClassId()) return Made<CXR_BehavTargetNoise>(record);
+    if (id == BehavAnticipationClassId()) return Made<CXR_BehavAnticipation>(record);
+    if (id == BehavBrakeAffectorClassId()) return Made<CXR_BehavBrakeAffector>(record);
     return nullptr;
 }
 

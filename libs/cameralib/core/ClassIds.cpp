@@ -53,6 +53,14 @@ CAMERALIB_CLASS_ID(SplineCameraClassId, "SplineCamera")
 CAMERALIB_CLASS_ID(SplineTVCameraClassId, "SplineTVCamera")
 CAMERALIB_CLASS_ID(SplineAttachedCameraClassId, "SplineAttachedCamera")
 CAMERALIB_CLASS_ID(SplineCameraSetClassId, "SplineCameraSet")
+CAMERALIB_CLASS_ID(BehavCollisionClassId, "BehavCollision")
+CAMERALIB_CLASS_ID(BehavPhotoModeCollisionClassId, "BehavPhotoModeCollision")
+CAMERALIB_CLASS_ID(BehavNearRectCollisionClassId, "BehavNearRectCollision")
+CAMERALIB_CLASS_ID(BellEdgeEllipseCollisionClassId, "BellEdgeEllipseCollision")
+CAMERALIB_CLASS_ID(BehavObstacleReactorClassId, "BehavObstacleReactor")
+CAMERALIB_CLASS_ID(BehavShakeClassId, "BehavShake")
+CAMERALIB_CLASS_ID(BehavLandingShakeClassId, "BehavLandingShake")
+CAMERALIB_CLASS_ID(BehavBrakeAffectorClassId, "BehavBrakeAffector")
 
 #undef CAMERALIB_CLASS_ID
 

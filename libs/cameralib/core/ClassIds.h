@@ -49,6 +49,14 @@ const uint64_t& SplineCameraClassId();         // "SplineCamera"
 const uint64_t& SplineTVCameraClassId();       // "SplineTVCamera"
 const uint64_t& SplineAttachedCameraClassId(); // "SplineAttachedCamera"
 const uint64_t& SplineCameraSetClassId();      // "SplineCameraSet"
+const uint64_t& BehavCollisionClassId();           // "BehavCollision"
+const uint64_t& BehavPhotoModeCollisionClassId();  // "BehavPhotoModeCollision"
+const uint64_t& BehavNearRectCollisionClassId();   // "BehavNearRectCollision"
+const uint64_t& BellEdgeEllipseCollisionClassId(); // "BellEdgeEllipseCollision"
+const uint64_t& BehavObstacleReactorClassId();     // "BehavObstacleReactor"
+const uint64_t& BehavShakeClassId();               // "BehavShake"
+const uint64_t& BehavLandingShakeClassId();        // "BehavLandingShake"
+const uint64_t& BehavBrakeAffectorClassId();       // "BehavBrakeAffector"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();
