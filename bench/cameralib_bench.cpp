@@ -10,6 +10,7 @@
 
 #include "BenchSupport.h"
 #include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
+#include "libs/cameralib/behaviours/BellEdgeEllipseCollision.h"
 #include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
 #include "libs/cameralib/behaviours/BehavLinearSmorzer.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
@@ -476,6 +477,41 @@ void BM_CameraFrameCockpit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CameraFrameCockpit);
+
+// The chase view rising over a pack of 16 cars around the followed one: the bell-edge lift
+// of the near plane's four corners.
+void BM_BellEdgeLift16(benchmark::State& state)
+{
+    CXR_CameraMng mng;
+    CameraContext& c = mng.GetContext();
+    c.targetState.followerValue = 0.0f;
+    c.nearPlane = 0.5f;
+    c.verticalFov = 1.0f;
+    ZUN::GMatrix bodies[16];
+    for (int i = 0; i < 16; ++i) {
+        const float yaw = 0.1f * float(i);
+        bodies[i].SetAxes({std::cos(yaw), 0.05f, -std::sin(yaw)}, {0, 1, 0}, {std::sin(yaw), 0.02f, std::cos(yaw)},
+                          {float(i % 4) * 2.5f - 4.0f, 0.4f, float(i / 4) * 4.0f - 6.0f});
+        c.obstacles.PushBack({&bodies[i], {float(i % 4) * 2.5f - 4.0f, 0.4f, float(i / 4) * 4.0f - 6.0f}, {0, 0, 0}});
+    }
+    CXR_BellEdgeEllipseCollision::SXR_Params params;
+    CXR_BellEdgeEllipseCollision bell;
+    bell.Init(&params);
+    float lifted = 0.0f;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        c.position = {0.3f, 0.2f, -7.0f};
+        c.interest = {0.0f, 0.5f, 2.0f};
+        c.up = {0, 1, 0};
+        bell.Apply(c);
+        lifted += c.position.y;
+    }
+    benchmark::DoNotOptimize(lifted);
+    ReportAllocations(state, before);
+    state.counters["lifts_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    c.obstacles.Clear();
+}
+BENCHMARK(BM_BellEdgeLift16);
 
 } // namespace
 

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PosedTarget.h"
+#include "XmlFilesOnDisk.h"
 #include "libs/cameralib/behaviours/BehavCollision.h"
 #include "libs/cameralib/behaviours/BehavNearRectCollision.h"
 #include "libs/cameralib/behaviours/BehavObstacleReactor.h"
@@ -20,6 +22,7 @@
 #include "libs/collisionlib/HeighMapTerrain.h"
 #include "libs/collisionlib/tests/SurfaceTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
 
 using namespace cameralib;
 
@@ -375,4 +378,27 @@ TEST(SplineParameterSpecializer, RangesBySideAndPlace)
     s.RemoveAllRanges();
     EXPECT_EQ(s.GetCurrentRange(), &s.GetDefaultRange());
     c.target = nullptr;
+}
+
+TEST(SplineParameterSpecializer, LoadsFromItsFileAndPlacesTheRangesOnTheSpline)
+{
+    camtest::XmlFilesOnDisk disk;
+    auto* s = static_cast<SplineParameterSpecializer*>(XmlMetadataSerializer().LoadObject(
+        (std::string(QEL_TEST_DATA) + "/files/Specializer.xml").c_str(), SplineParameterSpecializer::GetMetaClass()));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_DefaultRange.m_fCollisionNearPlaneMargin, 0.25f);
+    ASSERT_EQ(s->GetRanges().Count(), 2u);
+    CXR_SampledSpline spline;
+    SurfaceTest::MakeStraightSpline(spline, 101);
+    CXR_CameraMng mng;
+    s->Bind(&spline, &mng.GetContext());
+    const auto* first = dynamic_cast<const SplineParameterSpecializer::SpecialCollisionRange*>(s->GetRanges()[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->fStartPos, 20.0f);
+    EXPECT_EQ(first->fLength, 20.0f);
+    EXPECT_EQ(first->m_fCollisionNearPlaneMargin, 0.5f);
+    EXPECT_TRUE(first->m_CollisionCateogory.IsEqual(ZUN::CObjectId("Tunnel")));
+    EXPECT_EQ(s->FindRange(65.0f, 0), s->GetRanges()[1]);
+    EXPECT_EQ(s->GetCurrentRange(), &s->m_DefaultRange); // no car yet
+    MemDeleteObject(s);
 }

@@ -52,6 +52,8 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
     rig.mng.BindVirtualCameras(rig.mng.GetLibrary());
     auto* set = static_cast<CXR_CameraSet*>(rig.mng.GetEntry(0));
     ASSERT_EQ(set->GetEntryCount(), 4u);
+    EXPECT_EQ(set->GetEntry(0)->GetBehaviourCount(), 4u); // spring, collision, road shake, landing
+    EXPECT_EQ(set->GetEntry(3)->GetBehaviourCount(), 2u); // lift over cars, lead
     const int modes[] = {CXR_Camera::MODE_REAR_FAR, CXR_Camera::MODE_INSIDE, CXR_Camera::MODE_COCKPIT,
                          CXR_Camera::MODE_REAR_NEAR};
     for (size_t camera = 0; camera < 4; ++camera) {
