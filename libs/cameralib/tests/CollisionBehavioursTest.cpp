@@ -218,6 +218,7 @@ TEST_F(Collision, NearPlaneCornersAndTheTrackRangeMargin)
         k.b.Apply(c);
         EXPECT_NEAR(c.position.y, margin == 0.0f ? 0.5f : 1.1f, 1e-5f) << margin;
     }
+    EXPECT_EQ(k.b.GetFollowersMade(), 2); // each follower cloned once, then only copied
     c.target = nullptr;
     mng.SetSplineParameterSpecializer(nullptr);
 }

@@ -119,6 +119,19 @@ TEST_F(Feel, ForcedShakesStillReadTheirDependencies)
     Frame({0, 2, -6}, {0, 1, 0});
     shake.b.Apply(c);
     EXPECT_NEAR(c.targetVibrationOffset.y, 0.05f, 1e-6f); // frequency 0: cos 0
+    // The signal runs on the clock its record names: real time goes on while the game pauses.
+    for (bool gameTime : {true, false}) {
+        Behaviour<CXR_BehavShake> clocked;
+        clocked.p.m_bForceMaxVivration = true;
+        clocked.p.m_sNoiseConfig.m_bUseGameTime = gameTime;
+        clocked.b.OnActivate(c);
+        c.gameTimeStep = 0.0f;
+        c.realTimeStep = 0.02f;
+        Frame({0, 2, -6}, {0, 1, 0});
+        clocked.b.Apply(c);
+        EXPECT_EQ(c.targetVibrationOffset.y == 0.1f, gameTime) << gameTime; // cos 0 while paused
+        c.gameTimeStep = 0.02f;
+    }
     // Looking back switches it off.
     c.lookBack = true;
     Frame({0, 2, -6}, {0, 1, 0});
