@@ -1,6 +1,14 @@
 #include "libs/cameralib/core/BehaviourFactory.h"
 
+#include "libs/cameralib/behaviours/BehavAnimOffset.h"
+#include "libs/cameralib/behaviours/BehavAnimPosition.h"
+#include "libs/cameralib/behaviours/BehavAnimZoom.h"
 #include "libs/cameralib/behaviours/BehavAnticipation.h"
+#include "libs/cameralib/behaviours/BehavCameraModifier.h"
+#include "libs/cameralib/behaviours/BehavCameraSwitch.h"
+#include "libs/cameralib/behaviours/BehavRecorder.h"
+#include "libs/cameralib/behaviours/BehavVcrPlayer.h"
+#include "libs/cameralib/behaviours/ExternalSetBehav.h"
 #include "libs/cameralib/behaviours/BehavBrakeAffector.h"
 #include "libs/cameralib/behaviours/BehavCollision.h"
 #include "libs/cameralib/behaviours/BehavLandingShake.h"
@@ -80,6 +88,14 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == BehavTargetNoiseClassId()) return Made<CXR_BehavTargetNoise>(record);
     if (id == BehavAnticipationClassId()) return Made<CXR_BehavAnticipation>(record);
     if (id == BehavBrakeAffectorClassId()) return Made<CXR_BehavBrakeAffector>(record);
+    if (id == BehavVcrPlayerClassId()) return Made<CXR_BehavVcrPlayer>(record);
+    if (id == BehavRecorderClassId()) return Made<CXR_BehavRecorder>(record);
+    if (id == BehavAnimOffsetClassId()) return Made<CXR_BehavAnimOffset>(record);
+    if (id == BehavAnimPositionClassId()) return Made<CXR_BehavAnimPosition>(record);
+    if (id == BehavAnimZoomClassId()) return Made<CXR_BehavAnimZoom>(record);
+    if (id == BehavCameraSwitchClassId()) return Made<CXR_BehavCameraSwitch>(record);
+    if (id == BehavCameraModifierClassId()) return Made<CXR_BehavCameraModifier>(record);
+    if (id == ExternalSetBehavClassId()) return Made<CXR_ExternalSetBehav>(record);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "libs/cameralib/core/CameraFactory.h"
 
 #include "libs/cameralib/cameras/AnimatedCamera.h"
+#include "libs/cameralib/cameras/CameraReferenceSet.h"
 #include "libs/cameralib/cameras/CelebrationCamera.h"
 #include "libs/cameralib/cameras/FallCamera.h"
 #include "libs/cameralib/cameras/InternalCamera.h"
@@ -8,6 +9,8 @@
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/OrbitCamera.h"
 #include "libs/cameralib/cameras/PhysicCockpitCamera.h"
+#include "libs/cameralib/cameras/PlaylistCamera.h"
+#include "libs/cameralib/cameras/PlaylistSet.h"
 #include "libs/cameralib/cameras/RearCamera.h"
 #include "libs/cameralib/cameras/SimpleAnimatedCamera.h"
 #include "libs/cameralib/cameras/SplineAttachedCamera.h"
@@ -17,6 +20,7 @@
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/cameras/TimedCameraSet.h"
 #include "libs/cameralib/cameras/Tmx2001Camera.h"
+#include "libs/cameralib/cameras/VcrPlayerCamera.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
@@ -65,6 +69,10 @@ CXR_Camera* CXR_CameraFactory::Create(const CXR_Camera::SXR_Params* record)
     if (id == SplineTVCameraClassId()) return Finish(MemNew<CXR_SplineTVCamera>(), record);
     if (id == SplineAttachedCameraClassId()) return Finish(MemNew<CXR_SplineAttachedCamera>(), record);
     if (id == SplineCameraSetClassId()) return Finish(MemNew<CXR_SplineCameraSet>(), record);
+    if (id == VcrPlayerCameraClassId()) return Finish(MemNew<CXR_VcrPlayerCamera>(), record);
+    if (id == PlaylistSetClassId()) return Finish(MemNew<CXR_PlaylistSet>(), record);
+    if (id == PlaylistCameraClassId()) return Finish(MemNew<CXR_PlaylistCamera>(), record);
+    if (id == CameraReferenceSetClassId()) return Finish(MemNew<CXR_CameraReferenceSet>(), record);
     // "TimedCamera", "Tmx2001FallCamera" and the game cameras' own base record make no camera.
     return nullptr;
 }

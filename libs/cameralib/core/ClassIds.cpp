@@ -61,6 +61,18 @@ CAMERALIB_CLASS_ID(BehavObstacleReactorClassId, "BehavObstacleReactor")
 CAMERALIB_CLASS_ID(BehavShakeClassId, "BehavShake")
 CAMERALIB_CLASS_ID(BehavLandingShakeClassId, "BehavLandingShake")
 CAMERALIB_CLASS_ID(BehavBrakeAffectorClassId, "BehavBrakeAffector")
+CAMERALIB_CLASS_ID(VcrPlayerCameraClassId, "VcrPlayerCamera")
+CAMERALIB_CLASS_ID(BehavVcrPlayerClassId, "BehavVcrPlayer")
+CAMERALIB_CLASS_ID(BehavRecorderClassId, "BehavRecorder")
+CAMERALIB_CLASS_ID(PlaylistSetClassId, "PlaylistSet")
+CAMERALIB_CLASS_ID(PlaylistCameraClassId, "PlaylistCamera")
+CAMERALIB_CLASS_ID(CameraReferenceSetClassId, "CameraReferenceSet")
+CAMERALIB_CLASS_ID(BehavAnimOffsetClassId, "BehavAnimOffset")
+CAMERALIB_CLASS_ID(BehavAnimPositionClassId, "BehavAnimPosition")
+CAMERALIB_CLASS_ID(BehavAnimZoomClassId, "BehavAnimZoom")
+CAMERALIB_CLASS_ID(BehavCameraSwitchClassId, "BehavCameraSwitch")
+CAMERALIB_CLASS_ID(BehavCameraModifierClassId, "BehavCameraModifier")
+CAMERALIB_CLASS_ID(ExternalSetBehavClassId, "ExternalSetBehav")
 
 #undef CAMERALIB_CLASS_ID
 

@@ -57,6 +57,18 @@ const uint64_t& BehavObstacleReactorClassId();     // "BehavObstacleReactor"
 const uint64_t& BehavShakeClassId();               // "BehavShake"
 const uint64_t& BehavLandingShakeClassId();        // "BehavLandingShake"
 const uint64_t& BehavBrakeAffectorClassId();       // "BehavBrakeAffector"
+const uint64_t& VcrPlayerCameraClassId();          // "VcrPlayerCamera"
+const uint64_t& BehavVcrPlayerClassId();           // "BehavVcrPlayer"
+const uint64_t& BehavRecorderClassId();            // "BehavRecorder"
+const uint64_t& PlaylistSetClassId();              // "PlaylistSet"
+const uint64_t& PlaylistCameraClassId();           // "PlaylistCamera"
+const uint64_t& CameraReferenceSetClassId();       // "CameraReferenceSet"
+const uint64_t& BehavAnimOffsetClassId();          // "BehavAnimOffset"
+const uint64_t& BehavAnimPositionClassId();        // "BehavAnimPosition"
+const uint64_t& BehavAnimZoomClassId();            // "BehavAnimZoom"
+const uint64_t& BehavCameraSwitchClassId();        // "BehavCameraSwitch"
+const uint64_t& BehavCameraModifierClassId();      // "BehavCameraModifier"
+const uint64_t& ExternalSetBehavClassId();         // "ExternalSetBehav"
 
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();
