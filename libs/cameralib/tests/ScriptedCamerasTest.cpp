@@ -256,6 +256,25 @@ TEST(Playlists, ACameraRidesItsNodesAndWrapsWithACut)
     // An activation shows the next entry: after the last, the first.
     hero->Activate(rig.Context());
     EXPECT_EQ(hero->GetCurrentEntry(), 0u);
+    // Two stretches on one node: the end of the last wraps to the first, with a cut.
+    CXR_PlaylistCamera::SXR_Params loopRecord;
+    loopRecord.animatorName = "ShowroomAnimator";
+    loopRecord.animationName = "Showroom";
+    loopRecord.tracks.Resize(2);
+    std::strcpy(loopRecord.tracks[0].nodeName, "CamNodeA");
+    std::strcpy(loopRecord.tracks[1].nodeName, "CamNodeA");
+    CXR_PlaylistCamera loop;
+    loop.SetParams(&loopRecord);
+    loop.AttachToWorld(scene.world);
+    ASSERT_EQ(loop.GetEntryCount(), 2u);
+    loop.SelectEntry(1);
+    CameraContext& c = rig.Context();
+    c.realTimeStep = 4.5f;
+    c.cut = false;
+    loop.Update(c);
+    EXPECT_EQ(loop.GetCurrentEntry(), 0u);
+    EXPECT_TRUE(c.cut);
+    c.cut = false;
     playlists->SelectCameraByName("NOBODY");
     EXPECT_EQ(playlists->GetRequestedIndex(), 1);
     playlists->SelectCameraByName("hero");
