@@ -227,7 +227,9 @@ TEST_F(Descriptions, CockpitAndHandsKeysFollowTheCustomisation)
         ASSERT_NE(hands, nullptr) << c.title;
         EXPECT_EQ(Key(*cockpit, "CarId"), c.carId) << c.title;
         EXPECT_EQ(Has(*cockpit, "CockpitId"), c.cockpitId) << c.title;
-        if (c.cockpitId) EXPECT_EQ(Key(*cockpit, "CockpitId"), c.crew) << c.title;
+        if (c.cockpitId) {
+            EXPECT_EQ(Key(*cockpit, "CockpitId"), c.crew) << c.title;
+        }
         EXPECT_EQ(hands->GetParamCount(), 1u) << c.title;
         EXPECT_EQ(Key(*hands, c.handsKey), c.crew) << c.title;
         const auto* settings = dynamic_cast<const CockpitConfigParam*>(request.GetCustomParam());

@@ -250,7 +250,9 @@ protected:
     {
         component->AddBehaviour(LodBehaviourDebug::kClassId, "LodDebug");
         auto* debug = static_cast<LodBehaviourDebug*>(component->FindBehaviour(ZUN::Hash64("LodDebug")));
-        if (debug) EXPECT_TRUE(component->Prepare());
+        if (debug) {
+            EXPECT_TRUE(component->Prepare());
+        }
         return debug;
     }
     static int32_t PendingLevel(const ZUN::CObject3d* o)
