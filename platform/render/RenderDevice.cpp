@@ -243,6 +243,60 @@ int CRenderDevice::RecordBlit(ITexture* source)
     return 1;
 }
 
+int CRenderDevice::DrawIndexedPrimitive(uint32_t, int32_t, uint32_t, uint32_t vertexCount, uint32_t,
+                                        uint32_t primitiveCount)
+{
+    if (vertexCount == 0) return 0;
+    RenderEvent& e = Record(RenderEventKind::kDraw);
+    FillBound(e);
+    e.value = primitiveCount;
+    e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
+    NoteBoundWritten();
+    return 1;
+}
+
+int CRenderDevice::SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat)
+{
+    const bool record = buffer || m_pInstanceBuffer;
+    m_pInstanceBuffer = buffer;
+    if (!record) return 1;
+    RenderEvent& e = Record(RenderEventKind::kInstanceBuffer);
+    e.subject = buffer;
+    e.flags = offset;
+    e.value = instances;
+    e.count = indexRepeat;
+    return 1;
+}
+
+int CRenderDevice::SetSkinMatrixPalette(const GMatrix* palette, uint32_t count)
+{
+    const bool record = palette || m_pSkinPalette;
+    m_pSkinPalette = palette;
+    if (!record) return 1;
+    RenderEvent& e = Record(RenderEventKind::kSkinPalette);
+    e.subject = palette;
+    e.value = count;
+    return 1;
+}
+
+static void UpdateParameters(CRenderDevice* device, CEffect* effect, eParameterSet which)
+{
+    if (effect) effect->MarkChangesPending();
+    device->RecordEffectEvent(RenderEventKind::kParameters, effect, which);
+}
+
+void CRenderDevice::UpdateSharedParameters(CEffect* effect) { UpdateParameters(this, effect, kParametersShared); }
+void CRenderDevice::UpdateMatrixParameters(CEffect* effect) { UpdateParameters(this, effect, kParametersMatrix); }
+void CRenderDevice::UpdateInstanceParameters(CEffect* effect) { UpdateParameters(this, effect, kParametersInstance); }
+
+void CRenderDevice::RecordEffectEvent(RenderEventKind kind, const void* subject, uint32_t value)
+{
+    RenderEvent& e = Record(kind);
+    e.subject = subject;
+    if (kind == RenderEventKind::kParameters) e.flags = value;
+    else e.value = value;
+}
+
 int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record)
 {
     if (count > 4) count = 4;

@@ -19,6 +19,16 @@ bool CSortMeshesByEffect::Before(const SectionDrawItem* a, const SectionDrawItem
     return da > db;
 }
 
+bool CompareByEffectThenGroupOrder(const SectionDrawItem* a, const SectionDrawItem* b)
+{
+    const void* ea = CSorter::EffectOf(a);
+    const void* eb = CSorter::EffectOf(b);
+    if (ea != eb) return eb < ea;
+    const uintptr_t ha = CSorter::TechniqueOf(a), hb = CSorter::TechniqueOf(b);
+    if (ha != hb) return hb < ha;
+    return a->groupOrder < b->groupOrder;
+}
+
 void CSortMeshesByEffect::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
     last = GetSortRange(first, last);

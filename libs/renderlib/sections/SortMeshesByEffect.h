@@ -18,4 +18,7 @@ public:
     static bool Before(const SectionDrawItem* a, const SectionDrawItem* b);
 };
 
+// The priority section's order: by effect and technique as above, then by group order.
+bool CompareByEffectThenGroupOrder(const SectionDrawItem* a, const SectionDrawItem* b);
+
 } // namespace RenderLib

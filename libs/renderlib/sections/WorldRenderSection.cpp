@@ -12,6 +12,7 @@
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/RenderObject.h"
+#include "platform/render/SkinController.h"
 
 namespace RenderLib {
 
@@ -364,6 +365,186 @@ void CWorldRenderSection::ReleaseLinks()
     if (m_pPlugIn) m_pPlugIn->SetSection(nullptr);
     ReleaseCountedRef(m_pPlugIn);
     m_pCommands = nullptr;
+}
+
+void CWorldRenderSection::BeginViewState(ZUN::CRenderDevice* device, ViewState& state)
+{
+    state.invertedCull = m_iReflectionMode != kReflectionNone || m_bInvertedCull;
+    m_stateContext.SetRenderState(kRenderStateMisc, kRenderStateInvertedCull, state.invertedCull ? 1 : 0);
+    state.saved = device->GetTransform(ZUN::kTransformView);
+    state.last = &state.saved;
+    state.base = &state.saved;
+}
+
+void CWorldRenderSection::EndViewState(ZUN::CRenderDevice* device, const ViewState& state)
+{
+    if (state.last != &state.saved) device->SetTransform(ZUN::kTransformView, state.saved);
+}
+
+void CWorldRenderSection::SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item)
+{
+    const ZUN::GMatrix* view = item.reflectionMatrix;
+    if (item.dynamicReflection) {
+        const auto* record = reinterpret_cast<const DynamicReflectionRecord*>(item.dynamicReflection);
+        view = &record->matrices[record->current & 1];
+    }
+    if (!view) view = state.base;
+    if (view == state.last) return;
+    state.last = view;
+    if (view == state.base) {
+        device->SetTransform(ZUN::kTransformView, *state.base);
+    } else {
+        ZUN::GMatrix product;
+        D3DXMatrixMultiply(&product, view, state.base);
+        device->SetTransform(ZUN::kTransformView, product);
+    }
+}
+
+// The effect takes the parameters handed to it since its last commit.
+static void CommitEffect(ZUN::CEffect* effect)
+{
+    if (effect) effect->CommitChanges();
+}
+
+int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDevice* device, ZUN::CCamera* camera,
+                                     bool lowResRequested)
+{
+    if (list.empty() || !device) return 1;
+    // The scene opens the section's context around the draw; a draw outside one opens it
+    // for its own length, so that its states are undone after it.
+    const bool ownContext = !m_stateContext.IsOpen();
+    if (ownContext) m_stateContext.Open(device);
+    ZUN::CRenderDeviceStateContext* context = &m_stateContext;
+
+    ZUN::Material* lowRes = lowResRequested ? m_pLowResMaterial : nullptr;
+    ViewState view;
+    BeginViewState(device, view);
+
+    const ZUN::CEffect* lastEffect = nullptr;
+    const void* lastTechnique = nullptr;
+    uint32_t lastTechniqueIndex = 3;
+    const ZUN::Material* lastMaterial = nullptr;
+    ZUN::Material* begun = nullptr;
+    uint32_t passes = 0;
+    bool selfDrawnSeen = false;
+    ZUN::CEffect* lowResEffect = lowRes ? lowRes->GetEffect() : nullptr;
+
+    for (SectionDrawItem* item : list) {
+        if (!item->visible) continue;
+        if (item->selfDrawn) {
+            selfDrawnSeen = true;
+            continue;
+        }
+        ZUN::CMesh* mesh = item->mesh;
+        ZUN::Material* material = mesh ? mesh->GetMaterial() : nullptr;
+        if (!material || material->GetClassId() != ZUN::Material::kClassEffectMaterial) continue;
+        SetItemView(device, view, *item);
+
+        uint32_t repeat = 1;
+        if (mesh->GetInstanceBuffer() && mesh->HasIndexBuffer() && mesh->GetNumIndices() != 0) {
+            repeat = mesh->GetIndexBufferSize() / mesh->GetNumIndices();
+        }
+        device->SetTransform(ZUN::kTransformWorld, *item->worldMatrix);
+        device->SetInstanceBuffer(mesh->GetInstanceBuffer(), mesh->GetInstanceBufferOffset(), mesh->GetNumInstances(),
+                                  repeat);
+        device->SetSkinMatrixPalette(nullptr, 0);
+        if (auto* skin = dynamic_cast<ZUN::SkinController*>(item->skinController)) {
+            if (skin->IsSoftwareSkinningEnabled()) {
+                if (skin->IsSoftwareSkinningDoneAtRenderPass() || skin->IsSkinPaletteCompiledAtRenderPass()) {
+                    skin->DoSoftwareSkinning();
+                }
+            } else {
+                device->SetSkinMatrixPalette(skin->GetSkinMatrixPalette(), skin->GetSkinMatrixPaletteCount());
+            }
+        }
+
+        const uint32_t techniqueIndex = lowRes ? item->techniqueIndex : 3;
+        ZUN::CEffect* effect = material->GetEffect();
+        ZUN::Material* used = lowRes ? lowRes : material;
+        ZUN::CEffect* effectUsed = lowRes ? lowResEffect : effect;
+        const void* technique = GetMaterialTechniqueHandle(material);
+
+        if (lowRes && material != lastMaterial) {
+            // The low-resolution material draws in the object's colours and main texture.
+            lowRes->SetRenderFlags(material->GetRenderFlags());
+            for (uint32_t p = 0; p < 2; ++p) {
+                ZUN::GVector4 colour{0.0f, 0.0f, 0.0f, 0.0f};
+                if (GetInternalVector4Param(material, p, &colour)) {
+                    colour.x *= m_paramScales[p];
+                    colour.y *= m_paramScales[p];
+                    colour.z *= m_paramScales[p];
+                    colour.w *= m_paramScales[p];
+                    SetInternalVector4Param(lowRes, p, &colour);
+                }
+            }
+            ZUN::Object* texture = GetMaterialResourceByIndex(material, 0);
+            if (!texture) texture = GetMaterialResourceByIndex(material, 9);
+            SetMaterialResourceByIndex(lowRes, 0, texture);
+        }
+
+        if (begun && effect == lastEffect && technique == lastTechnique && techniqueIndex == lastTechniqueIndex) {
+            if (passes > 1) {
+                begun->EndPass();
+                used->BeginPass(0);
+            }
+            if (material == lastMaterial) {
+                if (mesh->GetInstanceBuffer()) device->UpdateInstanceParameters(effectUsed);
+                device->UpdateMatrixParameters(effectUsed);
+            } else {
+                used->ApplyParameters(context);
+                device->UpdateSharedParameters(effectUsed);
+            }
+            CommitEffect(effectUsed);
+        } else {
+            if (begun && (!lowRes || techniqueIndex != lastTechniqueIndex)) {
+                begun->EndPass();
+                begun->End();
+                begun = nullptr;
+            }
+            if (!lowRes) {
+                passes = material->Begin(context);
+                material->BeginPass(0);
+            } else if (techniqueIndex == lastTechniqueIndex) {
+                lowRes->ApplyParameters(context);
+                device->UpdateSharedParameters(lowResEffect);
+                CommitEffect(lowResEffect);
+            } else {
+                lowRes->SetTechniqueByHandle(m_techniques[techniqueIndex < 3 ? techniqueIndex : 0]);
+                passes = lowRes->Begin(context);
+                lowRes->BeginPass(0);
+            }
+        }
+
+        device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0,
+                                     mesh->GetNumPrimitives());
+        for (uint32_t p = 1; p < passes; ++p) {
+            used->EndPass();
+            used->BeginPass(p);
+            device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0,
+                                         mesh->GetNumPrimitives());
+        }
+        lastEffect = effect;
+        lastMaterial = material;
+        lastTechnique = technique;
+        begun = used;
+        lastTechniqueIndex = techniqueIndex;
+    }
+    if (begun) {
+        begun->EndPass();
+        begun->End();
+    }
+
+    if (selfDrawnSeen) {
+        for (SectionDrawItem* item : list) {
+            if (!item->visible || !item->selfDrawn) continue;
+            SetItemView(device, view, *item);
+            if (view.invertedCull) context->SetRenderState(kRenderStateMisc, kRenderStateCullMode, 0);
+            item->object->Render(context, device, camera, 0);
+        }
+    }
+    EndViewState(device, view);
+    if (ownContext) m_stateContext.Close();
+    return 1;
 }
 
 } // namespace RenderLib

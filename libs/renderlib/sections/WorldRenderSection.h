@@ -131,6 +131,27 @@ public:
     void ApplyLowQualityLods(const ZUN::CObject3d* camera);
     void RestoreLods();
 
+    // --- The shared mesh drawer ---
+    // One draw's view bookkeeping: the camera's view at entry and the view set now.
+    struct ViewState {
+        bool invertedCull = false;
+        ZUN::GMatrix saved;
+        const ZUN::GMatrix* last = nullptr;
+        const ZUN::GMatrix* base = nullptr;
+    };
+    // Draws the list in order: each visible item's mesh once per pass of its material,
+    // beginning a technique only when effect, technique or low-resolution technique change;
+    // then the objects that draw themselves. The view transform is as before afterwards. 1.
+    int DrawObjects(const SectionDrawList& list, ZUN::CRenderDevice* device, ZUN::CCamera* camera, bool lowRes);
+    void BeginViewState(ZUN::CRenderDevice* device, ViewState& state);
+    void EndViewState(ZUN::CRenderDevice* device, const ViewState& state);
+    // How much of the objects' ambient and diffuse colours the low-resolution material takes.
+    void SetLowResParamScales(float ambient, float diffuse)
+    {
+        m_paramScales[0] = ambient;
+        m_paramScales[1] = diffuse;
+    }
+
     // --- What the scene uses ---
     // Takes the entry's targets and gives the device the shadow map and its shading.
     void SetTargets(ZUN::CRenderDevice* device, const TargetSet& set);
@@ -177,6 +198,7 @@ protected:
 
 private:
     bool Post(CThreadCommand* command);
+    void SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item);
     void StoreReflection(ZUN::CObject3d* object);
     void EraseReflection(const ZUN::CObject3d* object);
 
