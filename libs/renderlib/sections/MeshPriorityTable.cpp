@@ -10,9 +10,18 @@ MeshPriorityTable* MeshPriorityTable::GetInstance()
     return &s_table;
 }
 
+static void DestroyRecord(MeshPriorityXml*& xml)
+{
+    if (xml) MeshPriorityXml::GetMetaClass()->GetInstancer()->Destroy(xml);
+    xml = nullptr;
+}
+
+MeshPriorityTable::~MeshPriorityTable() { DestroyRecord(m_xml); }
+
 bool MeshPriorityTable::Load(const char* fileName)
 {
-    m_xml.reset(fileName ? LoadXmlRecord<MeshPriorityXml>(fileName) : nullptr);
+    DestroyRecord(m_xml);
+    m_xml = fileName ? LoadXmlRecord<MeshPriorityXml>(fileName) : nullptr;
     return m_xml != nullptr;
 }
 
