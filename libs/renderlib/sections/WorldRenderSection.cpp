@@ -429,7 +429,17 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
     bool selfDrawnSeen = false;
     ZUN::CEffect* lowResEffect = lowRes ? lowRes->GetEffect() : nullptr;
 
-    for (SectionDrawItem* item : list) {
+    const size_t count = list.size();
+    for (size_t at = 0; at < count; ++at) {
+        // Sorted items, their meshes and objects lie anywhere in memory: ask for the ones a
+        // few items ahead while this one draws.
+        if (at + 8 < count) __builtin_prefetch(list[at + 8]);
+        if (at + 4 < count) {
+            const SectionDrawItem* ahead = list[at + 4];
+            __builtin_prefetch(ahead->mesh);
+            __builtin_prefetch(ahead->worldMatrix);
+        }
+        SectionDrawItem* item = list[at];
         if (!item->visible) continue;
         if (item->selfDrawn) {
             selfDrawnSeen = true;
@@ -462,7 +472,7 @@ int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDe
         ZUN::CEffect* effect = material->GetEffect();
         ZUN::Material* used = lowRes ? lowRes : material;
         ZUN::CEffect* effectUsed = lowRes ? lowResEffect : effect;
-        const void* technique = GetMaterialTechniqueHandle(material);
+        const void* technique = material->GetActiveTechniqueHandle(); // an effect material's
 
         if (lowRes && material != lastMaterial) {
             // The low-resolution material draws in the object's colours and main texture.
