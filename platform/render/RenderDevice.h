@@ -246,9 +246,13 @@ public:
     // declared to it, by file name (any case), with their techniques in the form
     // CEffect::LoadManifest reads. Declaring a name again replaces its techniques.
     void DeclareEffect(std::string_view fileName, std::string_view techniques);
-    // A new effect holding one reference for the caller; null for a file that is not
-    // declared. `params` are the engine's effect parameters (the defaults when null).
+    // A new effect holding one reference for the caller. A name not declared yet is first
+    // declared from its manifest file "Media/Shaders/<name>" of the installation. Null for
+    // a name without a declaration or readable manifest, and for a damaged manifest (which
+    // declares nothing). `params` are the engine's effect parameters (the defaults when null).
     CEffect* LoadEffect(const char* fileName, const void* params = nullptr);
+    // Why the last effect that did not load was refused (file and offset); empty after a load.
+    const TString& GetLastEffectError() const { return m_effectError; }
 
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
@@ -331,6 +335,7 @@ private:
     const GMatrix* m_pSkinPalette = nullptr;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
+    TString m_effectError;
 };
 
 } // namespace ZUN
