@@ -381,25 +381,28 @@ TEST_F(PrioritySection, ViewingAngleLiesInMinus180To180)
 {
     ZUN::GMatrix reference;
     reference.SetIdentity();
+    // Looking exactly along the car, and exactly against it (x and z turned about y).
+    ZUN::GMatrix along, against;
+    along.SetIdentity();
+    against.SetIdentity();
+    against(0, 0) = -1.0f;
+    against(2, 2) = -1.0f;
+    EXPECT_EQ(0.0f, PriorityRenderSection::ViewingAngle(reference, along));
+    EXPECT_EQ(180.0f, PriorityRenderSection::ViewingAngle(reference, against));
     const struct {
         float yaw;
         float angle;
-    } cases[] = {{0.0f, 0.0f}, {180.0f, 180.0f}, {-180.0f, 180.0f}, {30.0f, 30.0f}, {150.0f, 150.0f}};
+    } cases[] = {{30.0f, 30.0f}, {150.0f, 150.0f}, {-30.0f, 30.0f}, {-150.0f, 150.0f}, {90.0f, 90.0f}};
     for (const auto& c : cases) {
         ZUN::GMatrix camera;
         D3DXMatrixRotationYawPitchRoll(&camera, c.yaw * 0.01745329f, 0.0f, 0.0f);
         const float angle = PriorityRenderSection::ViewingAngle(reference, camera);
         EXPECT_NEAR(c.angle, std::fabs(angle), 1e-3f) << c.yaw;
-        EXPECT_GT(angle, -180.0f) << c.yaw;
+        // The two sides of the car have opposite signs.
+        ZUN::GMatrix mirrored;
+        D3DXMatrixRotationYawPitchRoll(&mirrored, -c.yaw * 0.01745329f, 0.0f, 0.0f);
+        EXPECT_LT(angle * PriorityRenderSection::ViewingAngle(reference, mirrored), 0.0f) << c.yaw;
     }
-    // The two sides of the car have opposite signs.
-    ZUN::GMatrix left, right;
-    D3DXMatrixRotationYawPitchRoll(&left, -0.5f, 0.0f, 0.0f);
-    D3DXMatrixRotationYawPitchRoll(&right, 0.5f, 0.0f, 0.0f);
-    EXPECT_GT(PriorityRenderSection::ViewingAngle(reference, left) * PriorityRenderSection::ViewingAngle(reference, right),
-              -1e9f);
-    EXPECT_LT(PriorityRenderSection::ViewingAngle(reference, left) * PriorityRenderSection::ViewingAngle(reference, right),
-              0.0f);
 }
 
 TEST_F(PrioritySection, AnAngleOnARangeBoundSelectsNothingAndNothingIsDrawn)

@@ -261,10 +261,10 @@ TEST_F(MeshDrawer, LowResolutionBeginsATechniqueOnlyWhenTheSkinningKindChanges)
     ZUN::CEffect* lowResEffect = Effect({{"Generic", 1}, {"Skinned_1Weight", 1}, {"Skinned_4Weights", 1}});
     ZUN::Material* lowRes = MaterialOf(lowResEffect, "Generic");
     m_section->SetLowResMaterial(lowRes, false);
-    ZUN::CEffect* effect = Effect({{"Main", 1}});
-    SectionDrawItem* a = Item(MaterialOf(effect, "Main"));
-    SectionDrawItem* b = Item(MaterialOf(effect, "Main"));
-    SectionDrawItem* c = Item(MaterialOf(effect, "Main"));
+    // Each object of an effect of its own: only the skinning kind keeps the technique.
+    SectionDrawItem* a = Item(MaterialOf(Effect({{"Main", 1}}), "Main"));
+    SectionDrawItem* b = Item(MaterialOf(Effect({{"Main", 1}}), "Main"));
+    SectionDrawItem* c = Item(MaterialOf(Effect({{"Main", 1}}), "Main"));
     a->techniqueIndex = 0;
     b->techniqueIndex = 0;
     c->techniqueIndex = 2;
@@ -274,6 +274,8 @@ TEST_F(MeshDrawer, LowResolutionBeginsATechniqueOnlyWhenTheSkinningKindChanges)
     for (const ZUN::RenderEvent* e : begins) EXPECT_EQ(lowRes, e->subject);
     EXPECT_EQ(m_section->GetLowResTechnique(2), lowRes->GetActiveTechniqueHandle());
     EXPECT_EQ(3u, Events(RenderEventKind::kDraw).size());
+    // The second item hands the low-resolution material's parameters to its effect instead.
+    EXPECT_EQ(1u, lowResEffect->GetCommitCount());
 
     // Without low-resolution drawing asked for, the objects' own materials draw.
     m_device.BeginFrame();
