@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"

@@ -108,14 +108,28 @@ void CWorldRenderSection::SetDefaultLowQualityLod(int32_t lod)
 void CWorldRenderSection::RebuildLowQualityLodLists()
 {
     m_lowQualityLods.clear();
+    m_lowQualityInstancing.clear();
     m_lowQualityLods.reserve(m_objects.GetSize());
+    m_lowQualityInstancing.reserve(m_objects.GetSize());
+    const sWorldXmlConfigXML* config = m_pWorld ? m_pWorld->GetConfiguration() : nullptr;
     for (size_t i = 0; i < m_objects.GetSize(); ++i) {
-        auto* model = dynamic_cast<ZUN::CLODModel3d*>(m_objects.GetAt(i));
-        if (!model) continue;
-        m_lowQualityLods.push_back(
-            {model, model->GetActiveLOD(), GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
+        ZUN::CObject3d* object = m_objects.GetAt(i);
+        if (auto* model = dynamic_cast<ZUN::CLODModel3d*>(object)) {
+            m_lowQualityLods.push_back({model, model->GetActiveLOD(),
+                                        GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
+            continue;
+        }
+        if (object->GetClassId() != ZUN::CInstancingLODModel3d::kClassInstancingLODModel || !config) continue;
+        bool isStatic = false;
+        for (const ZUN::TString& category : config->StaticZUNCategories)
+            isStatic = isStatic || ObjectCategoryIs(object, category.c_str());
+        if (!isStatic) continue;
+        auto* model = static_cast<ZUN::CInstancingLODModel3d*>(object);
+        m_lowQualityInstancing.push_back({model, model->GetConfig()->m_iLevel, model->GetConfig()->m_bFirstSwitch,
+                                          GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
     }
     m_lowQualityLods.shrink_to_fit();
+    m_lowQualityInstancing.shrink_to_fit();
 }
 
 // The level an object's property names by letter ("A" the most detailed); -1 for none.
@@ -156,17 +170,29 @@ int32_t CWorldRenderSection::GetLowQualityLod(const ZUN::CObject3d* object, uint
 void CWorldRenderSection::ApplyLowQualityLods(const ZUN::CObject3d* camera)
 {
     const ZUN::GVector3 eye = camera ? camera->GetWorldPosition() : ZUN::GVector3{};
+    // An automatic choice: within 200 units the second level, beyond it the third.
+    auto chosenFor = [&](const ZUN::CObject3d* model, int32_t chosen) {
+        if (chosen != ZUN::CLODModel3d::kAutomaticLOD) return chosen;
+        const ZUN::GVector3 at = model->GetWorldPosition();
+        const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+        return dx * dx + dy * dy + dz * dz < 200.0f * 200.0f ? 1 : 2;
+    };
     for (LowQualityLod& entry : m_lowQualityLods) {
         entry.savedLOD = entry.model->GetActiveLOD();
-        int32_t chosen = entry.chosenLOD;
-        if (chosen == ZUN::CLODModel3d::kAutomaticLOD) {
-            const ZUN::GVector3 at = entry.model->GetWorldPosition();
-            const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
-            // Within 200 units the second level, beyond it the third.
-            chosen = dx * dx + dy * dy + dz * dz < 200.0f * 200.0f ? 1 : 2;
-        }
+        const int32_t chosen = chosenFor(entry.model, entry.chosenLOD);
         if (entry.savedLOD == ZUN::CLODModel3d::kAutomaticLOD || uint32_t(chosen) > uint32_t(entry.savedLOD)) {
             entry.model->SetActiveLOD(chosen);
+        }
+    }
+    for (LowQualityInstancing& entry : m_lowQualityInstancing) {
+        ZUN::CInstancingLODModel3d::Config* config = entry.model->GetConfig();
+        entry.savedSwitch = config->m_bFirstSwitch;
+        entry.savedFixedLOD = config->m_iLevel;
+        config->m_bFirstSwitch = 1;
+        const int32_t chosen = chosenFor(entry.model, entry.chosenLOD);
+        if (!entry.savedSwitch || entry.savedFixedLOD == ZUN::CLODModel3d::kAutomaticLOD ||
+            uint32_t(chosen) > uint32_t(entry.savedFixedLOD)) {
+            config->m_iLevel = chosen;
         }
     }
 }
@@ -174,6 +200,10 @@ void CWorldRenderSection::ApplyLowQualityLods(const ZUN::CObject3d* camera)
 void CWorldRenderSection::RestoreLods()
 {
     for (const LowQualityLod& entry : m_lowQualityLods) entry.model->SetActiveLOD(entry.savedLOD);
+    for (const LowQualityInstancing& entry : m_lowQualityInstancing) {
+        entry.model->GetConfig()->m_bFirstSwitch = entry.savedSwitch;
+        entry.model->GetConfig()->m_iLevel = entry.savedFixedLOD;
+    }
 }
 
 void CWorldRenderSection::SetTargets(ZUN::CRenderDevice* device, const TargetSet& set)

@@ -12,6 +12,7 @@
 #include "libs/renderlib/scene/TargetSet.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
 #include "libs/renderlib/util/AllocatedObject.h"
 #include "libs/zunutils/ThreadCommand.h"
@@ -123,6 +124,8 @@ public:
     // Lists every level-of-detail model of the section with the level it is drawn at.
     void RebuildLowQualityLodLists();
     size_t GetLowQualityLodCount() const { return m_lowQualityLods.size(); }
+    // Instancing models of the world's static categories, held at one level instead.
+    size_t GetLowQualityInstancingCount() const { return m_lowQualityInstancing.size(); }
     // The level the section draws a model of `lodCount` levels at, by the LOD mode.
     int32_t GetLowQualityLod(const ZUN::CObject3d* object, uint32_t lodCount, int32_t fallback) const;
     // Forces the listed models down to their chosen levels (only ever to less detail),
@@ -242,6 +245,13 @@ private:
         int32_t chosenLOD;
     };
     std::vector<LowQualityLod> m_lowQualityLods;
+    struct LowQualityInstancing {
+        ZUN::CInstancingLODModel3d* model;
+        int32_t savedFixedLOD;
+        uint8_t savedSwitch;
+        int32_t chosenLOD;
+    };
+    std::vector<LowQualityInstancing> m_lowQualityInstancing;
     bool m_bReset = false;
     bool m_bFovOverride = false;
     float m_fMipmapBias = 0.0f;

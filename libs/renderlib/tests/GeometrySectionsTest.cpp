@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/tests/ConfigurationFiles.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
@@ -183,6 +184,50 @@ TEST_F(GeometrySections, DefaultSectionDrawsLowQualityLevelsAndGivesTheModelsThe
         if (e.kind == RenderEventKind::kTechniqueBegin) drawnWith.push_back(e.subject);
     EXPECT_EQ(std::vector<const void*>{coarse}, drawnWith);
     EXPECT_EQ(0, model->GetActiveLOD());
+}
+
+TEST_F(GeometrySections, StaticInstancingModelsAreHeldAtTheirLowQualityLevelWhileDrawn)
+{
+    {
+        ConfiguredWorldXml xml;
+        const std::string file = RenderLibTest::WriteFile(
+            "StaticCategories.xml", R"xml(<?xml version="1.0"?>
+<WorldXmlConfig WorldName="Stage" StaticZUNCategories="Static;Rocks"/>
+)xml");
+        m_world->Configure(file.c_str(), nullptr, nullptr);
+    }
+    ASSERT_NE(nullptr, m_world->GetConfiguration());
+    auto* s = NewSection<DefaultRenderSection>();
+    auto instancing = [&](const char* category, const char* letter) {
+        auto* model = new ZUN::CInstancingLODModel3d();
+        m_held.emplace_back(model);
+        for (uint32_t level = 0; level < 4; ++level) model->AddLODMesh(level, new ZUN::CMesh(SkyMaterial()));
+        model->SetProperty("ZUN_Category", ZUN::GVariant::FromText(category));
+        if (letter) model->SetProperty("LowQualityLOD", ZUN::GVariant::FromText(letter));
+        return model;
+    };
+    ZUN::CInstancingLODModel3d* rocks = instancing("rocks", "c");
+    ZUN::CInstancingLODModel3d* free = instancing("Foliage", "c");
+    ZUN::CInstancingLODModel3d* held = instancing("Static", "b");
+    s->SetLowQualityModels(true);
+    for (ZUN::CObject3d* o : {static_cast<ZUN::CObject3d*>(rocks), static_cast<ZUN::CObject3d*>(free),
+                              static_cast<ZUN::CObject3d*>(held)})
+        Add(s, o);
+    EXPECT_EQ(2u, s->GetLowQualityInstancingCount());
+    *rocks->GetConfig() = {0, 0, 1};
+    *free->GetConfig() = {0, 0, 1};
+    // Held at level 3 already: a less detailed level is never replaced by a finer one.
+    *held->GetConfig() = {1, 3, 1};
+    s->ApplyLowQualityLods(m_camera);
+    EXPECT_EQ(1, rocks->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(2, rocks->GetConfig()->m_iLevel);
+    EXPECT_EQ(0, free->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(3, held->GetConfig()->m_iLevel);
+    s->RestoreLods();
+    EXPECT_EQ(0, rocks->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(0, rocks->GetConfig()->m_iLevel);
+    EXPECT_EQ(1, held->GetConfig()->m_bFirstSwitch);
+    EXPECT_EQ(3, held->GetConfig()->m_iLevel);
 }
 
 TEST_F(GeometrySections, SkyStretchesTheFarPlaneForItsPassAlone)
