@@ -230,6 +230,44 @@ TEST_F(GeometrySections, StaticInstancingModelsAreHeldAtTheirLowQualityLevelWhil
     EXPECT_EQ(3, held->GetConfig()->m_iLevel);
 }
 
+struct EnvMapScene : CWorldScene {
+    uint32_t GetClassId() const override { return kSceneEnvMap; }
+};
+struct PlainScene : CWorldScene {
+    uint32_t GetClassId() const override { return kSceneDefault; }
+};
+
+TEST_F(GeometrySections, TheSceneASkyIsListedInSetsHowItsColourIsMade)
+{
+    {
+        ConfiguredWorldXml xml;
+        const std::string file = RenderLibTest::WriteFile("SkyWorld.xml", R"xml(<?xml version="1.0"?>
+<WorldXmlConfig WorldName="Stage">
+  <WorldRenderSection ClassId="Skybox" WRSectionName="Sky" ObjectFlag="Sky"/>
+  <Scene Type="Main"><RenderSectionName Name="Sky"/></Scene>
+</WorldXmlConfig>
+)xml");
+        ASSERT_TRUE(m_world->LoadConfiguration(file.c_str()));
+    }
+    m_engine->RunFrame(0.0f, 1.0f / 60);
+    auto* sky = dynamic_cast<SkyboxRenderSection*>(m_world->FindRenderSection(ZUN::Hash64("Sky")));
+    ASSERT_NE(nullptr, sky);
+    const sWorldSceneXML& config = m_world->GetConfiguration()->Scene[0];
+    const struct {
+        CWorldScene* scene;
+        bool interpolation, multiplier;
+    } cases[] = {{MemNew<EnvMapScene>(), false, true}, {MemNew<PlainScene>(), true, false}};
+    for (const auto& c : cases) {
+        ZUN::ObjectRef::AddRef(c.scene);
+        ZUN::CGrowableArray<SceneEntryDesc> entries;
+        m_world->BuildSceneEntries(c.scene, config, entries);
+        EXPECT_EQ(1u, entries.Count());
+        EXPECT_EQ(c.interpolation, sky->GetColourInterpolation());
+        EXPECT_EQ(c.multiplier, sky->GetSkyMultiplier());
+        ZUN::ObjectRef::Release(c.scene);
+    }
+}
+
 TEST_F(GeometrySections, SkyStretchesTheFarPlaneForItsPassAlone)
 {
     auto* s = NewSection<SkyboxRenderSection>();
