@@ -135,6 +135,19 @@ TEST_F(MeshDrawer, AnotherMaterialOfTheSameTechniqueAppliesItsParametersWithoutB
     EXPECT_EQ(1u, effect->GetCommitCount());
 }
 
+TEST_F(MeshDrawer, AMaterialWithoutAnEffectStillBeginsItsTechniqueFirst)
+{
+    // Its effect and technique (none) equal the drawer's empty cache: it must not be taken
+    // for a technique already begun.
+    auto* bare = new ZUN::Material();
+    m_held.emplace_back(bare);
+    Draw({Item(bare), Item(bare)});
+    ASSERT_EQ(1u, Events(RenderEventKind::kTechniqueBegin).size());
+    EXPECT_EQ(bare, Events(RenderEventKind::kTechniqueBegin)[0]->subject);
+    EXPECT_EQ(2u, Events(RenderEventKind::kDraw).size());
+    EXPECT_FALSE(bare->IsBegun());
+}
+
 TEST_F(MeshDrawer, EachPassDrawsTheMeshOnceInPassOrder)
 {
     ZUN::Material* material = MaterialOf(Effect({{"Three", 3}}), "Three");
