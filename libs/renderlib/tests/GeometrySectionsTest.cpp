@@ -5,6 +5,7 @@
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/sections/SkyboxRenderSection.h"
+#include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,17 @@ TEST_F(GeometrySections, DefaultSectionDrawsItsObjectsOnlyWithTheRenderBit)
     EXPECT_EQ(1u, Count(RenderEventKind::kTechniqueBegin));
     s->SetEnableFlags(kEnableUpdate);
     EXPECT_EQ(1, Render(s));
+    EXPECT_EQ(0u, m_device.GetEventCount());
+}
+
+TEST_F(GeometrySections, WaterSectionDrawsItsObjectsAsTheDefaultSectionDoes)
+{
+    auto* s = NewSection<WaterInteractionRenderSection>();
+    Add(s, MeshObject(SkyMaterial()));
+    EXPECT_EQ(1, Render(s));
+    EXPECT_EQ(1u, Count(RenderEventKind::kDraw));
+    s->SetEnableFlags(kEnableUpdate);
+    Render(s);
     EXPECT_EQ(0u, m_device.GetEventCount());
 }
 
