@@ -3,7 +3,13 @@
 // stage's objective and the texts bound to objective parameters.
 #pragma once
 #include "libs/db/TDataContentList.h"
-#include "libs/db/career/CareerObjectiveRecords.h"
+#include "libs/db/career/CareerChampionshipObjective.h"
+#include "libs/db/career/CareerHiddenObjective.h"
+#include "libs/db/career/CareerObjectivesGroup.h"
+#include "libs/db/career/CareerRallyObjective.h"
+#include "libs/db/career/CareerSSSObjective.h"
+#include "libs/db/career/CareerStageObjective.h"
+#include "libs/db/career/CareerTournamentObjective.h"
 
 namespace DB {
 
