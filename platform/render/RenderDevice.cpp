@@ -38,6 +38,7 @@ CRenderDevice::~CRenderDevice()
     for (Object*& l : m_lights) AssignRef(l, static_cast<Object*>(nullptr));
     AssignRef<ITexture>(m_pDisplay, nullptr);
     AssignRef<ITexture>(m_pDepthStencil, nullptr);
+    ReleaseBufferDrawing();
 }
 
 void CRenderDevice::BeginFrame()
@@ -114,6 +115,11 @@ int CRenderDevice::SetViewport(const SViewport& viewport)
 
 int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
 {
+    if (type == kTransformScreen2d) {
+        m_screen2d = matrix;
+        Record(RenderEventKind::kTransform).flags = type;
+        return 1;
+    }
     if (type >= kTransformCount) return 0;
     m_transforms[type] = matrix;
     Record(RenderEventKind::kTransform).flags = type;
@@ -122,6 +128,7 @@ int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
 
 const GMatrix& CRenderDevice::GetTransform(uint32_t type) const
 {
+    if (type == kTransformScreen2d) return m_screen2d;
     return m_transforms[type < kTransformCount ? type : 0];
 }
 

@@ -12,12 +12,17 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/String.h"
+#include "platform/render/BufferDraw.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
 
 class CEffect;
+class CVertexDeclaration;
+class EffectWrapper;
+class IVertexBuffer;
+struct SVertexElement;
 class CRenderDeviceStateContext;
 class CRenderDeviceTargetContext;
 
@@ -35,6 +40,9 @@ struct SViewport {
 enum eClearFlags : uint32_t { kClearColor = 1, kClearDepth = 2, kClearStencil = 4, kClearAll = 0xFFFFFFFFu };
 
 enum eTransformType : uint32_t { kTransformWorld = 0, kTransformView = 1, kTransformProjection = 2, kTransformCount = 3 };
+// Pixel coordinates of the bound target to the device's clip space (the UI draws through
+// it); kept apart from the three above.
+constexpr uint32_t kTransformScreen2d = 6;
 
 enum class RenderEventKind : uint8_t {
     kBeginScene,
@@ -77,6 +85,7 @@ struct RenderEvent {
     uint32_t stateKind = 0;
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
+    SBufferDraw draw;           // a kDraw from a vertex buffer (DrawIndexedPrimitive)
 };
 
 // The device's own copy of the engine parameters it was started with.
@@ -216,6 +225,35 @@ public:
     // declared. `params` are the engine's effect parameters (the defaults when null).
     CEffect* LoadEffect(const char* fileName, const void* params = nullptr);
 
+    // --- Drawing from vertex buffers with the default 2D effect (the UI) ---
+    // The effect stays the device's; its handles are fixed.
+    EffectWrapper* GetDefault2dFx();
+    void GetDefault2dFxDefaultHandle(uint32_t* matrix, uint32_t* colourMultiplier, uint32_t* texture) const;
+    void GetDefault2dFxMaskHandle(uint32_t* mask0, uint32_t* mask1, uint32_t* mask2) const;
+    // Textured, untextured, textured with mask colours, untextured with mask colours, and a
+    // fifth that is not drawn with.
+    void GetDefault2dFxDefaultTechniqueHandle(uint32_t techniques[5]) const;
+    // The effect whose technique is open (set by the effect itself).
+    void SetActiveEffect(EffectWrapper* effect) { m_pActiveEffect = effect; }
+    // A new declaration holding one reference for the caller; null for an unknown type.
+    CVertexDeclaration* CreateVertexDeclaration(const SVertexElement* elements);
+    int SetVertexDeclaration(CVertexDeclaration* declaration);
+    CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
+    // Only drawing without an index buffer is known to the device: null.
+    int SetIndices(Object* indices) { return indices ? 0 : 1; }
+    int SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    IVertexBuffer* GetStreamSource() const { return m_pStream; }
+    int SetInstanceBuffer(IVertexBuffer* buffer, uint32_t offset, uint32_t stride, uint32_t frequency);
+    IVertexBuffer* GetInstanceBuffer() const { return m_pInstances; }
+    // Stage `stage` samples `texture` with the filter and the address modes given.
+    int SetSampler(uint32_t stage, ITexture* texture, uint32_t filter, uint32_t addressU, uint32_t addressV,
+                   uint32_t addressW, uint32_t mipFilter);
+    // Records one draw of `primitiveCount` primitives from the bound vertex buffer, starting
+    // at vertex `baseVertex`; 0 without a buffer, a declaration or an open effect pass, or
+    // for vertices past the buffer's end.
+    int DrawIndexedPrimitive(uint32_t primitiveType, uint32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                             uint32_t startIndex, uint32_t primitiveCount);
+
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
     ITexture* GetBoundDepth() const { return m_pDepth; }
@@ -248,6 +286,7 @@ private:
     void FillBound(RenderEvent& e) const;
     void NoteBoundWritten();
     int64_t LastEventIndex() const { return static_cast<int64_t>(m_events.size()) - 1; }
+    void ReleaseBufferDrawing();
     void SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record);
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
@@ -293,6 +332,12 @@ private:
 
     ITexture* m_pDisplay = nullptr;
     ITexture* m_pDepthStencil = nullptr;
+    GMatrix m_screen2d = GMatrix::IDENTITY;
+    EffectWrapper* m_pDefault2dFx = nullptr;
+    EffectWrapper* m_pActiveEffect = nullptr;
+    CVertexDeclaration* m_pDeclaration = nullptr;
+    IVertexBuffer* m_pStream = nullptr;
+    IVertexBuffer* m_pInstances = nullptr;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
 };
