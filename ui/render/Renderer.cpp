@@ -43,6 +43,13 @@ bool Renderer::Initialize(ZUN::CEngine* engine, const char* name)
 {
     m_name = name ? name : "";
     ReleaseCommands();
+    // Room for a usual frame, so that every renderer of the ring records its first frame
+    // without allocating; a larger frame grows the lists once and keeps them.
+    m_matrices.reserve(16);
+    m_colours.reserve(16);
+    m_targets.reserve(8);
+    m_cameras.reserve(8);
+    m_commands.reserve(256);
     m_renderOnTexture.m_pEngine = engine;
     ZUN::CRenderDevice* device = engine ? engine->GetRenderDevice() : nullptr;
     if (device) {
