@@ -10,7 +10,14 @@
 #include "libs/plixplayer/QuadCurve.h"
 #include "libs/plixplayer/Shape.h"
 #include "libs/plixplayer/Triangulate.h"
+#include "platform/render/Engine.h"
 #include "platform/render/Texture.h"
+#include "platform/render/VertexBuffer.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+#include "ui/render/VertexManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -203,6 +210,10 @@ TEST(ShapeColours, GradientsInterpolateWithIntegerWeights)
     const std::vector<CXR_ZShape::GradientStop> upper = {{10, a}, {20, b}};
     EXPECT_EQ(a, CXR_ZShape::ColorAt(upper, 3));
     EXPECT_EQ(b, CXR_ZShape::ColorAt(upper, 200));
+    // Halfway between 10 and 20 both weigh 128 of 256.
+    expect = 0;
+    for (int s = 0; s < 32; s += 8) expect |= ((128 * ((a >> s) & 0xFF) >> 8) + (128 * ((b >> s) & 0xFF) >> 8)) << s;
+    EXPECT_EQ(expect, CXR_ZShape::ColorAt(upper, 15));
 }
 
 TEST(ShapeColours, ALinearGradientAtItsCentreTakesRatio127)
@@ -250,7 +261,8 @@ TEST(ShapeMeshes, EitherWindingTriangulatesIntoTheSameArea)
 {
     const ZUN::GVector2 ccw[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const ZUN::GVector2 cw[4] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
-    const ZUN::GVector2 collinear[5] = {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // The first corner tried is the middle one of the three in a row.
+    const ZUN::GVector2 collinear[5] = {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     struct Case {
         const char* what;
         const ZUN::GVector2* p;
@@ -277,6 +289,7 @@ TEST(ShapeMeshes, ASelfIntersectingOutlineKeepsTheTrianglesFound)
     const ZUN::GVector2 p[6] = {{0, 0}, {10, 0}, {10, 10}, {5, -5}, {0, 10}, {0, 5}};
     std::vector<uint16_t> indices;
     EXPECT_FALSE(CXR_ZTriangulate(p, 6, &indices));
+    EXPECT_GE(indices.size(), 3u);
     EXPECT_EQ(0u, indices.size() % 3);
     CXR_ZFillPath path;
     for (const ZUN::GVector2& q : p) path.AddPoint(q);
@@ -325,4 +338,38 @@ TEST(ShapeMeshes, ANullTextureRestoresTheOneBuiltWith)
     EXPECT_EQ(a, mesh.GetTexture());
     ZUN::ObjectRef::Release(a);
     ZUN::ObjectRef::Release(b);
+}
+
+TEST(ShapeMeshes, AMeshIsOneBatchOfTransformedColoursAndATransparentOneIsNone)
+{
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    const uint32_t sizes[2] = {5000, 13000};
+    UI::VertexManager pools[3];
+    for (UI::VertexManager& vm : pools) ASSERT_TRUE(vm.Initialize(&engine, "ui", sizes, 2, 1));
+    UI::MT_Renderer ring;
+    ASSERT_TRUE(ring.Initialize(&engine, "PlixFronRenderer", sizes, 2, 1, pools));
+    CXR_ZShape shape(1, nullptr);
+    shape.m_aFills = {Solid(0xFF204080u), Solid(0x00FFFFFFu)};
+    Record clear = Move(0, 0, 2);
+    shape.m_aRecords = {Move(10, 10, 1), Edge(10, 0), Edge(0, 10), Edge(-10, 0), Edge(0, -10),
+                        clear, Edge(5, 0), Edge(0, 5), Edge(-5, 0)};
+    shape.Build();
+    ASSERT_EQ(2u, shape.GetFillMeshes().size());
+    UI::VertexManager& pool = pools[ring.GetFillIndex()];
+    pool.BeginFrame();
+    ring.BeginFrame();
+    CXR_ZColorTransform half;
+    half.mul[0] = 128;
+    std::vector<CXR_ZMesh> meshes = shape.GetFillMeshes();
+    for (CXR_ZMesh& mesh : meshes) EXPECT_TRUE(mesh.Draw(&ring, true, half, nullptr));
+    ring.EndFrame();
+    pool.EndFrame();
+    const auto& commands = ring.GetRenderer(ring.GetFillIndex())->GetCommands();
+    ASSERT_EQ(1u, commands.size());
+    EXPECT_EQ(UI::Renderer::kTriangleList, commands[0].kind);
+    EXPECT_EQ(6u, commands[0].vertexCount);
+    uint32_t colour = 0;
+    std::memcpy(&colour, commands[0].pVertexBuffer->GetData() + 16, 4);
+    EXPECT_EQ(0xFF104080u, colour);
+    ring.Release();
 }
