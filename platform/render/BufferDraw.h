@@ -22,7 +22,7 @@ struct SBufferDraw {
     // Pixel-test states at the draw: colour write mask, stencil enable, function, reference.
     uint32_t colourWrite = 0, stencilEnable = 0, stencilFunc = 0, stencilRef = 0;
     GMatrix transform;                     // the effect's matrix
-    uint32_t instances = 0;                // serial of the instance buffer (0: none)
+    const void* instances = nullptr;       // the instance stream bound (null: none)
 };
 
 } // namespace ZUN

@@ -25,7 +25,6 @@ void CRenderDevice::ReleaseBufferDrawing()
     m_pActiveEffect = nullptr;
     AssignRef<CVertexDeclaration>(m_pDeclaration, nullptr);
     AssignRef<IVertexBuffer>(m_pStream, nullptr);
-    AssignRef<IVertexBuffer>(m_pInstances, nullptr);
 }
 
 EffectWrapper* CRenderDevice::GetDefault2dFx()
@@ -76,31 +75,31 @@ int CRenderDevice::SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint3
     return 1;
 }
 
-int CRenderDevice::SetInstanceBuffer(IVertexBuffer* buffer, uint32_t, uint32_t, uint32_t)
-{
-    AssignRef(m_pInstances, buffer);
-    return 1;
-}
-
 int CRenderDevice::SetSampler(uint32_t stage, ITexture* texture, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)
 {
     return SetTexture(stage, texture);
 }
 
-int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, uint32_t baseVertex, uint32_t, uint32_t vertexCount,
-                                        uint32_t, uint32_t primitiveCount)
+bool CRenderDevice::IsBufferDraw() const
+{
+    return m_pActiveEffect && m_pActiveEffect->IsInPass();
+}
+
+bool CRenderDevice::BufferDrawFits(int32_t baseVertex, uint32_t vertexCount) const
+{
+    return m_pStream && m_pDeclaration && baseVertex >= 0 &&
+           static_cast<uint64_t>(baseVertex) + vertexCount <= m_pStream->GetVertexCount();
+}
+
+void CRenderDevice::FillBufferDraw(RenderEvent& e, int32_t baseVertex, uint32_t vertexCount, uint32_t primitiveType)
 {
     EffectWrapper* fx = m_pActiveEffect;
-    if (!m_pStream || !m_pDeclaration || !fx || !fx->IsInPass() || vertexCount == 0) return 0;
-    if (static_cast<uint64_t>(baseVertex) + vertexCount > m_pStream->GetVertexCount()) return 0;
-    RenderEvent& e = Record(RenderEventKind::kDraw);
-    FillBound(e);
-    e.value = primitiveCount;
+    // The shader samples the effect's texture, not whatever stage 0 last held.
     ITexture* texture = fx->IsTexturedTechnique() ? fx->GetTexture() : nullptr;
     e.source = texture ? texture->GetSerial() : 0;
     SBufferDraw& d = e.draw;
     d.primitiveType = primitiveType;
-    d.firstVertex = baseVertex;
+    d.firstVertex = static_cast<uint32_t>(baseVertex);
     d.vertexCount = vertexCount;
     d.buffer = m_pStream->GetSerial();
     d.pBuffer = m_pStream;
@@ -113,10 +112,8 @@ int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, uint32_t baseVer
     d.stencilFunc = m_states[1][8];
     d.stencilRef = m_states[1][9];
     d.transform = fx->GetMatrix();
-    d.instances = m_pInstances ? m_pInstances->GetSerial() : 0;
+    d.instances = m_pInstanceBuffer;
     if (texture) texture->NoteRead(m_frame, LastEventIndex());
-    NoteBoundWritten();
-    return 1;
 }
 
 } // namespace ZUN
