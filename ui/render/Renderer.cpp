@@ -260,12 +260,13 @@ void Renderer::RenderMask(int32_t kind, ZUN::CRenderDeviceStateContext& context,
 void Renderer::BeginTarget(const Command& c, ZUN::CRenderDeviceStateContext& states, ZUN::CRenderDevice* device)
 {
     RenderOnTexture& rt = m_renderOnTexture;
+    const bool scene = device->BeginScene("RenderToTexture") == 1;
     if (rt.m_uiDepth < RenderOnTexture::kMaxDepth) {
+        rt.m_abScene[rt.m_uiDepth] = scene;
         ZUN::CRenderDeviceTargetContext& target = rt.m_contexts[rt.m_uiDepth++];
         target.Open(device);
         target.SetRenderTarget(c.pTexture, nullptr);
     }
-    device->BeginScene("RenderToTexture");
     device->ClearRenderTarget(ZUN::kClearAll, ZUN::GColor{}, 1.0f, 0);
     if (c.pCamera) c.pCamera->BeginCameraUpdate(device);
     // Depth test and writes off; colour blended over the target by source alpha; alpha
@@ -288,9 +289,11 @@ void Renderer::EndTarget(const Command& c, ZUN::CRenderDevice* device)
 {
     if (c.pCamera) c.pCamera->EndCameraUpdate();
     device->Resolve(0x1F);
-    device->EndScene();
     RenderOnTexture& rt = m_renderOnTexture;
-    if (rt.m_uiDepth > 0) rt.m_contexts[--rt.m_uiDepth].Close();
+    if (rt.m_uiDepth == 0) return;
+    --rt.m_uiDepth;
+    if (rt.m_abScene[rt.m_uiDepth]) device->EndScene();
+    rt.m_contexts[rt.m_uiDepth].Close();
 }
 
 void Renderer::DrawCommand(const Command& c, ZUN::CRenderDevice* device)

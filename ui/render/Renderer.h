@@ -31,6 +31,9 @@ class RenderOnTexture {
 public:
     static constexpr uint32_t kMaxDepth = 8;
     ZUN::CRenderDeviceTargetContext m_contexts[kMaxDepth];
+    // Whether the target's scene was opened here (inside another scene none is opened, and
+    // the enclosing one must not be ended with the target).
+    bool m_abScene[kMaxDepth] = {};
     uint32_t m_uiDepth = 0;
     ZUN::CEngine* m_pEngine = nullptr;
 };

@@ -305,6 +305,17 @@ TEST_F(UiRenderer, RenderToTextureDrawsIntoTheTargetWithAlphaBlending)
     }
     // The blend states are put back once the frame is played.
     EXPECT_EQ(0u, Device().GetRenderState(3, 34));
+    // Played inside the frame's scene, the target opens none of its own and leaves the
+    // enclosing one open.
+    Device().BeginFrame();
+    ASSERT_EQ(1, Device().BeginScene("2dManager"));
+    {
+        ZUN::CRenderDeviceStateContext context(&Device());
+        m_mt.Render(&context, 0, 0);
+    }
+    EXPECT_TRUE(Device().IsInScene());
+    EXPECT_EQ(target->GetSerial(), Draws()[0].targets[0]);
+    Device().EndScene();
     m_engine->GetThreadManager()->RunThirdHooks();
     EXPECT_EQ(1, target->GetRefCount()); // the device and effect never sampled it
     ZUN::ObjectRef::Release(target);
