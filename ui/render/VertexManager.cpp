@@ -8,6 +8,18 @@
 
 namespace UI {
 
+ZUN_METADATA_DEFINE(VertexManager::VertexBufferConfig, "VertexBufferConfig")
+{
+    c.Member("uiVertexCount", &VertexManager::VertexBufferConfig::uiVertexCount);
+}
+
+ZUN_METADATA_DEFINE(VertexManager::Config, "VertexManagerConfig")
+{
+    c.Member("Vertices2d", &VertexManager::Config::Vertices2d);
+    c.Member("Growable", &VertexManager::Config::Growable);
+    c.Member("VertexBuffers", &VertexManager::Config::VertexBuffers);
+}
+
 namespace {
 
 const ZUN::SVertexElement kElements[] = {

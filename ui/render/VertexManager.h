@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
+
 namespace ZUN {
 class CEngine;
 class CVertexDeclaration;
@@ -16,6 +19,19 @@ namespace UI {
 
 class VertexManager {
 public:
+    // How a set of vertex pools is described in data (the game's pools are set up in code:
+    // two buffers of 5,000 and 13,000 vertices).
+    struct VertexBufferConfig {
+        uint32_t uiVertexCount = 0;
+        ZUN_METADATA_DECLARE(VertexBufferConfig);
+    };
+    struct Config {
+        bool Vertices2d = false; // vertices carry 2D positions
+        bool Growable = false;   // buffers may grow
+        ZUN::CGrowableArray<VertexBufferConfig> VertexBuffers;
+        ZUN_METADATA_DECLARE(Config);
+    };
+
     // Bytes of one vertex: x, y, z floats; u, v halves; colour bytes B, G, R, A.
     static constexpr uint32_t kVertexSize = 20;
     // The usage word of the buffers (dynamic, written only).

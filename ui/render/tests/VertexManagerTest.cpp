@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "libs/genericlib/MetadataClass.h"
+#include "libs/genericlib/MetadataClassRegistry.h"
 #include "platform/render/Engine.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/VertexBufferManager.h"
@@ -141,4 +143,16 @@ TEST_F(VertexPools, AFailedBufferCreationFailsInitialisation)
     vm.Release();
     EXPECT_EQ(0u, vm.GetBufferCount());
     EXPECT_EQ(nullptr, vm.GetDeclaration());
+}
+
+TEST(VertexManagerConfig, RecordsAreRegisteredByTheirDataNames)
+{
+    const ZUN::Metadata::Class* config = ZUN::Metadata::FindClass("VertexManagerConfig");
+    ASSERT_NE(nullptr, config);
+    for (const char* member : {"Vertices2d", "Growable", "VertexBuffers"})
+        EXPECT_NE(nullptr, config->FindProperty(member)) << member;
+    EXPECT_EQ(nullptr, config->FindProperty("uiVertexCount"));
+    const ZUN::Metadata::Class* buffer = ZUN::Metadata::FindClass("VertexBufferConfig");
+    ASSERT_NE(nullptr, buffer);
+    EXPECT_NE(nullptr, buffer->FindProperty("uiVertexCount"));
 }
