@@ -36,9 +36,9 @@ public:
     // Destroys the controllers' settings (each with its elements').
     ~ReplaySettings();
 
-    // The file's settings, owned by the caller; null, with the file and the reason, when it
-    // cannot be read or lacks one of the four controllers or has one whose key-frame
-    // interval or element count is below 1.
+    // The file's settings, owned by the caller (freed with MemDeleteObject); null, with the
+    // file and the reason, when it cannot be read or lacks one of the four controllers or has
+    // one whose key-frame interval or element count is below 1.
     static ReplaySettings* Load(const char* fileName, std::string& error);
 
     // A controller of the entry, stamped with the three texts, its key-frame interval set

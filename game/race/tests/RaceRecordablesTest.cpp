@@ -23,6 +23,7 @@
 #include "game/race/replay/ReplaySettings.h"
 #include "game/race/tests/ReplayRaceSupport.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/tests/SeedFiles.h"
 
 using namespace Replay;
 using ReplayRaceTest::SampleRaceSetup;
@@ -296,6 +297,31 @@ TEST_F(SampleRace, TheInstallationsSettingsMakeTheFourControllers)
     EXPECT_EQ(settings->CreateController(ReplaySettings::kControllerCount, s.race, true, why), nullptr);
     EXPECT_NE(why.find("replay controller 4"), std::string::npos) << why;
     MemDeleteObject(settings);
+}
+
+// The seeds of the frame readers' fuzz entry are frames of this race that each kind takes:
+// the first byte names the kind (0 whole, 1 positions, 2 dynamics, 3 aids).
+TEST_F(SampleRace, FuzzSeedsAreFramesTheRaceTakes)
+{
+    BaseVehicleManagerReplay whole, positions;
+    positions.m_bPositionOnly = true;
+    DynamicsReplay dynamics;
+    RealismSettingsReplay aids;
+    RawDataReplay* kinds[] = {&whole, &positions, &dynamics, &aids};
+    const char* const names[] = {"whole", "positions", "dynamics", "aids"};
+    for (int k = 0; k < 4; ++k) {
+        kinds[k]->Bind(s.race);
+        const std::string path = std::string(QEL_RACE_FUZZ_CORPUS) + "/race_frame/" + names[k] + ".bin";
+        if (std::getenv("QEL_WRITE_SEEDS")) {
+            std::vector<uint8_t> seed = Bytes(*kinds[k]);
+            seed.insert(seed.begin(), uint8_t(k));
+            PhysicsTest::RewriteSeedFileIfAsked(path, seed);
+        }
+        const std::vector<uint8_t> seed = PhysicsTest::ReadSeedFile(path, 1u << 16);
+        ASSERT_GT(seed.size(), 1u) << path;
+        EXPECT_EQ(seed[0], k) << path;
+        EXPECT_TRUE(ReadBytes(*kinds[k], std::vector<uint8_t>(seed.begin() + 1, seed.end()))) << path;
+    }
 }
 
 TEST(ReplaySettingsFile, SettingsTheModesCannotRunOnAreRefusedNamingWhy)

@@ -228,6 +228,18 @@ TEST_F(Modes, APlayersRewindStartsAtTheKeyFrameBeforeTheRequest)
     EXPECT_EQ(rewind->GetPosition(), 76u);
     rewind->RequestRewind();
     EXPECT_EQ(mode & kModeRewindRequested, 0u) << "ignored while rewinding";
+
+    // Asked at frame 101, a key frame itself: two frames back is still before 101.
+    Modes::TearDown();
+    Modes::SetUp();
+    StartRecording();
+    for (int i = 0; i < 100; ++i) Step();
+    ASSERT_EQ(replay->GetCurrentFrame(), 101u);
+    rewind->RequestRewind();
+    HistoryShown().clear();
+    Step();
+    ASSERT_FALSE(HistoryShown().empty());
+    EXPECT_EQ(HistoryShown().back(), 76u);
 }
 
 TEST_F(Modes, AnAutomaticRewindGoesBackWholeKeyFrameIntervalsNeverBeforeTheHistory)
