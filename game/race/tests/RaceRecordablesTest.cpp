@@ -25,12 +25,12 @@
 #include "libs/physics/Suspension.h"
 #include "libs/physics/tests/SeedFiles.h"
 
+namespace RaceRecordablesTest {
+
 using namespace Replay;
 using ReplayRaceTest::SampleRaceSetup;
 using ZUN::GQuaternion;
 using ZUN::GVector3;
-
-namespace {
 
 std::vector<uint8_t> Bytes(RawDataReplay& kind)
 {
@@ -60,8 +60,6 @@ struct SampleRace : ::testing::Test {
     }
     SampleRaceSetup s;
 };
-
-} // namespace
 
 TEST_F(SampleRace, PositionsBlendAlongTheLineAndOrientationsAlongTheSphere)
 {
@@ -360,3 +358,5 @@ TEST(ReplaySettingsFile, SettingsTheModesCannotRunOnAreRefusedNamingWhy)
     EXPECT_NE(why.find("none.xml"), std::string::npos) << why;
     GetXmlManager()->SetOptions(options);
 }
+
+} // namespace RaceRecordablesTest

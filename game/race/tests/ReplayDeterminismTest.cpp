@@ -17,10 +17,10 @@
 #include "game/race/replay/RewindModeLogic.h"
 #include "game/race/tests/ReplayRaceSupport.h"
 
+namespace ReplayDeterminismTest {
+
 using namespace Replay;
 using ReplayRaceTest::SampleRaceSetup;
-
-namespace {
 
 // The recording step controller's order within one fixed step: the rewind mode first, then
 // the cut of the main recording after a rewind, then the replay mode; the race steps unless
@@ -113,8 +113,6 @@ struct RecordedRace : ::testing::Test {
     Recorder r;
 };
 
-} // namespace
-
 TEST_F(RecordedRace, ForwardAndBackwardPlayShowEachFrameAsDriven)
 {
     StartPlayback();
@@ -198,3 +196,5 @@ TEST_F(RecordedRace, AfterARewindTheRaceDrivesOnAsFirstDriven)
     EXPECT_EQ(s.Hash(), first.at(150)) << "at 6 s the race is the first run's";
     for (auto& [step, hash] : r.driven) EXPECT_EQ(hash, first.at(step)) << "step " << step;
 }
+
+} // namespace ReplayDeterminismTest

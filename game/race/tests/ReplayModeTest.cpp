@@ -18,9 +18,9 @@
 #include "game/race/tests/ReplayTestSupport.h"
 #include "libs/genericlib/Memory.h"
 
-using namespace Replay;
+namespace ReplayModeTest {
 
-namespace {
+using namespace Replay;
 
 // The race as a frame number: a capture records the frame the race is at, a frame shown
 // puts the race there.
@@ -140,8 +140,6 @@ struct Modes : ::testing::Test {
     std::unique_ptr<ReplayModeLogic> replay;
     std::unique_ptr<RewindModeLogic> rewind;
 };
-
-} // namespace
 
 TEST_F(Modes, TheFirstStartOnlyArmsTheSecondRuns)
 {
@@ -353,3 +351,5 @@ TEST_F(Modes, NothingIsKeptOfTheRaceBeforeItsStartLightsGoOut)
     EXPECT_FALSE(rewind->Step(12));
     EXPECT_FALSE(rewind->IsRewinding());
 }
+
+} // namespace ReplayModeTest
