@@ -332,6 +332,35 @@ TEST_F(Modes, SwitchingDirectionMovesTwoFramesWithinTheKeyFrames)
     EXPECT_EQ(HistoryShown().back(), 101u);
 }
 
+// Between two fixed steps the rewind shows the race between the frame just shown and the
+// next one in its direction of travel, and nothing while it repositions.
+TEST_F(Modes, TheRewindBlendsTowardsTheNextFrameInItsDirection)
+{
+    auto* history = static_cast<FrameRecordable*>(
+        settings->GetController(ReplaySettings::kRewind)->m_apReplayElementProperties[0]->m_pRecordableObject);
+    history->SetInterpolate(true);
+    StartRecording();
+    for (int i = 0; i < 119; ++i) Step();
+    rewind->RequestRewind();
+    Step();
+    ASSERT_EQ(rewind->GetCurrentFrame(), 102u);
+    rewind->Interpolate(0.25f);
+    ASSERT_EQ(history->blends.size(), 1u);
+    EXPECT_EQ(history->blends[0].a, 101u);
+    EXPECT_EQ(history->blends[0].b, 102u);
+    EXPECT_FLOAT_EQ(history->blends[0].t, 0.25f);
+    EXPECT_TRUE(history->blends[0].forward);
+    rewind->MoveBackward();
+    rewind->Interpolate(0.25f);
+    EXPECT_EQ(history->blends.size(), 1u) << "a direction switch waits for its step";
+    Step();
+    rewind->Interpolate(0.25f);
+    ASSERT_EQ(history->blends.size(), 2u);
+    EXPECT_FALSE(history->blends[1].forward);
+    EXPECT_EQ(history->blends[1].a, rewind->GetCurrentFrame() + 1);
+    EXPECT_EQ(history->blends[1].b, rewind->GetCurrentFrame());
+}
+
 TEST_F(Modes, NothingIsKeptOfTheRaceBeforeItsStartLightsGoOut)
 {
     StartRecording();
