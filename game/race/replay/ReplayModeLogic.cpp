@@ -346,14 +346,17 @@ void ReplayModeLogic::TruncateRecording(uint32_t frame)
     m_pMain->Truncate(frame);
 }
 
-void ReplayModeLogic::AdoptRewindBuffers(RewindModeLogic& rewind)
+bool ReplayModeLogic::AdoptRewindBuffers(RewindModeLogic& rewind, std::string* error)
 {
-    std::string error;
+    std::string why;
+    bool taken = true;
     if (m_pBackwardB->HasStateBuffers()) {
-        if (!m_pBackwardA->HasStateBuffers()) m_pBackwardA->AdoptStateBuffers(rewind.GetHistory(), error);
+        if (!m_pBackwardA->HasStateBuffers()) taken = m_pBackwardA->AdoptStateBuffers(rewind.GetHistory(), why);
     } else {
-        m_pBackwardB->AdoptStateBuffers(rewind.GetHistory(), error);
+        taken = m_pBackwardB->AdoptStateBuffers(rewind.GetHistory(), why);
     }
+    if (!taken && error) *error = "backward play cannot borrow the rewind history's rings: " + why;
+    return taken;
 }
 
 } // namespace Replay

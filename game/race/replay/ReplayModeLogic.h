@@ -53,8 +53,9 @@ public:
     void TruncateRecording(uint32_t frame);
     bool HasMoreFrames() const { return m_bMoreFrames; }
     bool CanContinueBackward() const { return m_bCanContinueBackward; }
-    // Backward play borrows the rewind history's rings.
-    void AdoptRewindBuffers(RewindModeLogic& rewind);
+    // Backward play borrows the rewind history's rings. False, with the reason, when the
+    // settings give the two controllers rings that cannot be exchanged (nothing moves then).
+    bool AdoptRewindBuffers(RewindModeLogic& rewind, std::string* error = nullptr);
 
     ReplayController& GetMain() const { return *m_pMain; }
     ReplayController& GetFine() const { return *m_pFine; }

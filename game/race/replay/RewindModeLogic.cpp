@@ -204,10 +204,13 @@ void RewindModeLogic::Reset()
     *m_puMode &= ~kRewindBits;
 }
 
-void RewindModeLogic::AdoptReplayBuffers(ReplayModeLogic& replay)
+bool RewindModeLogic::AdoptReplayBuffers(ReplayModeLogic& replay, std::string* error)
 {
-    std::string error;
-    if (!m_pHistory->HasStateBuffers()) m_pHistory->AdoptStateBuffers(replay.GetBackwardB(), error);
+    if (m_pHistory->HasStateBuffers()) return true;
+    std::string why;
+    if (m_pHistory->AdoptStateBuffers(replay.GetBackwardB(), why)) return true;
+    if (error) *error = "the rewind history cannot take its rings back: " + why;
+    return false;
 }
 
 } // namespace Replay

@@ -45,8 +45,9 @@ public:
     void ClearJustFinished() { m_bJustFinished = false; }
     // A race (re)start: the history emptied, every rewind flag cleared.
     void Reset();
-    // Takes the rings back from the replay mode's second backward controller.
-    void AdoptReplayBuffers(ReplayModeLogic& replay);
+    // Takes the rings back from the replay mode's second backward controller. False, with
+    // the reason, when they cannot be exchanged (nothing moves then).
+    bool AdoptReplayBuffers(ReplayModeLogic& replay, std::string* error = nullptr);
 
     ReplayController& GetHistory() const { return *m_pHistory; }
     bool IsAutomatic() const { return m_bAutomatic; }

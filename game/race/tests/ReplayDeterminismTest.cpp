@@ -16,6 +16,8 @@
 #include "game/race/replay/ReplaySettings.h"
 #include "game/race/replay/RewindModeLogic.h"
 #include "game/race/tests/ReplayRaceSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "platform/engine/FilePaths.h"
 
 namespace ReplayDeterminismTest {
 
@@ -195,6 +197,30 @@ TEST_F(RecordedRace, AfterARewindTheRaceDrivesOnAsFirstDriven)
     ASSERT_TRUE(first.count(150));
     EXPECT_EQ(s.Hash(), first.at(150)) << "at 6 s the race is the first run's";
     for (auto& [step, hash] : r.driven) EXPECT_EQ(hash, first.at(step)) << "step " << step;
+}
+
+// A replay saved, then loaded into a fresh recording of the same race, plays the race as
+// first driven; a file of another game changes nothing.
+TEST_F(RecordedRace, ASavedReplayLoadedAgainPlaysTheRaceAsDriven)
+{
+    ASSERT_TRUE(ZUN::SetSaveRoot(QelTest::TempFolder().c_str()));
+    ASSERT_EQ(r.replay->SaveReplay("race.rpl"), 0) << r.replay->GetLastError();
+    // The recording is forgotten: a new one is armed, and the file is read back.
+    r.replay->StartRecording();
+    ASSERT_EQ(r.replay->GetLastFrame(), 0u);
+    ASSERT_EQ(r.replay->LoadReplay("race.rpl"), 0) << r.replay->GetLastError();
+    EXPECT_EQ(r.replay->GetLastFrame(), 160u);
+    StartPlayback();
+    r.replay->Seek(60);
+    for (int i = 0; i < 30; ++i) r.Step();
+    r.replay->PlayBackward();
+    for (int i = 0; i < 40; ++i) r.Step();
+    EXPECT_EQ(r.shown.size(), 70u);
+    EXPECT_EQ(r.Mismatches(), std::vector<int>());
+
+    EXPECT_EQ(r.replay->LoadReplay("missing.rpl"), ReplayController::kNotOpen);
+    EXPECT_NE(r.replay->GetLastError().find("missing.rpl"), std::string::npos) << r.replay->GetLastError();
+    EXPECT_EQ(r.replay->GetLastFrame(), 160u);
 }
 
 } // namespace ReplayDeterminismTest

@@ -141,6 +141,19 @@ struct Modes : ::testing::Test {
     std::unique_ptr<RewindModeLogic> rewind;
 };
 
+// Backward play borrows the rewind history's rings and gives them back.
+TEST_F(Modes, TheRingsGoBetweenRewindAndBackwardPlay)
+{
+    std::string why;
+    EXPECT_FALSE(replay->GetBackwardB().HasStateBuffers());
+    ASSERT_TRUE(replay->AdoptRewindBuffers(*rewind, &why)) << why;
+    EXPECT_TRUE(replay->GetBackwardB().HasStateBuffers());
+    EXPECT_FALSE(rewind->GetHistory().HasStateBuffers());
+    ASSERT_TRUE(rewind->AdoptReplayBuffers(*replay, &why)) << why;
+    EXPECT_TRUE(rewind->GetHistory().HasStateBuffers());
+    EXPECT_FALSE(replay->GetBackwardB().HasStateBuffers());
+}
+
 TEST_F(Modes, TheFirstStartOnlyArmsTheSecondRuns)
 {
     replay->StartRecording();
