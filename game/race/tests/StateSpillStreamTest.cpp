@@ -7,7 +7,9 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/race/replay/ConstantFrameRateElement.h"
+#include "game/race/replay/ReplayController.h"
 #include "game/race/replay/StateSpillStream.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "game/race/tests/ReplayTestSupport.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/MemInputStream.h"
@@ -86,7 +88,9 @@ TEST_F(SpillStream, LoadingTheSlotOfAFrameRefillsTheRingsUntilOneIsFull)
     spill->LoadSlotOf(30, elements);
     // Frame 30 leads to slot 1, whose first ten records fill the ring; the rest is passed over.
     EXPECT_EQ(HeldValues(element), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-    EXPECT_EQ(spill->GetWindowFirstFrame(), 26u);
+    EXPECT_EQ(spill->GetWindowFirstFrame(), 2u) << "slot 1 begins with frame 2";
+    EXPECT_EQ(element.GetFirstHeldFrame(), 2u) << "each state held as the frame it was recorded at";
+    EXPECT_EQ(element.GetLastHeldFrame(), 11u);
     EXPECT_EQ(spill->GetCurrentSlot(), 2u);
 
     // Frame 0 is the first frame; a ring with room takes every slot.
@@ -157,4 +161,62 @@ TEST_F(SpillStream, RecordingPastTheTableAddsToItsLastSlot)
     }
     EXPECT_EQ(spill->GetCurrentSlot(), 1u);
     EXPECT_EQ(spill->GetTable(), (std::vector<uint32_t>{12, 108}));
+}
+
+// A controller given a spill-file name keeps every stored state in the file as well: a seek to
+// a frame that has left the ring reloads the ring from that frame's slot, forward play reads
+// ahead, and a replay saved with its states in the file plays the same after loading.
+TEST_F(SpillStream, AControllerWithASpillFileReplaysWhatLeftItsRing)
+{
+    CounterRecordable r;
+    CAbsRaceSettings settings;
+    settings.NumLaps = 3;
+    settings.Track = ZUN::CObjectId("Monza");
+    ReplayTest::MainRecording nameless;
+    ReplayController c(2, 5, 100, "QEL2REPLAY", "Qel2", "1.0", "race.spill");
+    ASSERT_NE(c.GetSpillStream(), nullptr) << c.GetSpillError();
+    // A ring of 16 frames, three slots and more.
+    c.AddElement(new ConstantFrameRateElement(&r, 16, 1, true), false);
+    EXPECT_TRUE(c.GetElement(0)->IsOverwritable()) << "what leaves the ring is still in the file";
+    for (uint32_t f = 1; f <= 40; ++f) {
+        r.value = f * 10;
+        c.RecordStep();
+    }
+    EXPECT_EQ(c.GetLastFrame(), 40u);
+    ASSERT_GT(c.GetElement(0)->GetFirstHeldFrame(), 3u);
+    EXPECT_EQ(c.GetElement(0)->GetFirstRecordedFrame(), 1u);
+
+    auto playFrom = [&](uint32_t from, int frames) {
+        r.shown.clear();
+        c.Seek(from);
+        for (int i = 0; i < frames; ++i) c.StepForward();
+        std::vector<uint32_t> expected;
+        for (int i = 0; i < frames; ++i) expected.push_back((from + uint32_t(i)) * 10);
+        if (r.shown != expected) {
+            std::string got;
+            for (uint32_t v : r.shown) got += std::to_string(v) + " ";
+            ADD_FAILURE() << "from " << from << ": " << got << " held " << c.GetElement(0)->GetFirstHeldFrame() << ".." << c.GetElement(0)->GetLastHeldFrame();
+        }
+        return r.shown == expected;
+    };
+    std::string error;
+    ASSERT_EQ(c.Save(settings, "spilled.rpl", error), 0) << error;
+    // Saved, the recording plays from its file.
+    EXPECT_TRUE(playFrom(3, 30)) << "frames 3 to 32, reloaded and read ahead";
+    EXPECT_EQ(c.GetElement(0)->GetFirstRecordedFrame(), 1u) << "a reload keeps the range recorded";
+    EXPECT_TRUE(playFrom(20, 15));
+    ASSERT_EQ(c.Load(settings, "spilled.rpl", error, 7), 0) << error;
+    EXPECT_EQ(c.GetLastFrame(), 40u);
+    EXPECT_TRUE(playFrom(7, 25)) << "loaded from the spill form";
+    EXPECT_TRUE(playFrom(2, 5));
+
+    // A recording without a spill-file name cannot take the spill form; nothing changes.
+    const uint32_t last = nameless.controller.GetLastFrame();
+    EXPECT_EQ(nameless.controller.Load(settings, "spilled.rpl", error), ReplayController::kDamaged);
+    EXPECT_NE(error.find("names none"), std::string::npos) << error;
+    EXPECT_EQ(nameless.controller.GetLastFrame(), last);
+    // A spill-file name the stream refuses leaves the controller without one.
+    ReplayController refused(2, 1, 100, "QEL2REPLAY", "Qel2", "1.0", "one.spill");
+    EXPECT_EQ(refused.GetSpillStream(), nullptr);
+    EXPECT_FALSE(refused.GetSpillError().empty());
 }
