@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,4 +222,61 @@ TEST_F(SpillStream, AControllerWithASpillFileReplaysWhatLeftItsRing)
     ReplayController refused(2, 1, 100, "QEL2REPLAY", "Qel2", "1.0", "one.spill");
     EXPECT_EQ(refused.GetSpillStream(), nullptr);
     EXPECT_FALSE(refused.GetSpillError().empty());
+}
+
+// The seeds of the spill-form fuzz entry: a file saved by its recording (one element, a ring
+// of 16, 5 frames a slot, 20 frames), then the same cut in its table and with a recorded
+// range that runs backwards. Written again when QEL_WRITE_SEEDS is set.
+TEST_F(SpillStream, SpillFormFuzzSeedsAreFilesOfTheFuzzedRecording)
+{
+    auto record = [](ReplayController& c, CounterRecordable& r, CAbsRaceSettings& settings) {
+        c.AddElement(new ConstantFrameRateElement(&r, 16, 1, true), false);
+        for (uint32_t f = 1; f <= 20; ++f) {
+            r.value = f;
+            c.RecordStep();
+        }
+        settings.NumLaps = 3;
+        settings.Track = ZUN::CObjectId("Monza");
+    };
+    const std::string folder = std::string(QEL_RACE_FUZZ_CORPUS) + "/replay_spill_form/";
+    if (std::getenv("QEL_WRITE_SEEDS")) {
+        CounterRecordable r(4096, 64);
+        ReplayController c(2, 5, 100, "QEL2REPLAY", "Qel2", "1.0", "seed.spill");
+        CAbsRaceSettings settings;
+        record(c, r, settings);
+        std::vector<uint8_t> saved;
+        std::string error;
+        ASSERT_TRUE(c.WriteReplay(settings, saved, error)) << error;
+        // The element's recorded range follows the flag byte: offset, first, last.
+        const size_t layoutAt = saved.size() - 4 * (2 + 5) - 12 - 1;
+        ASSERT_EQ(saved[layoutAt], 1u);
+        std::vector<uint8_t> backwards = saved;
+        backwards[layoutAt + 1 + 4] = 30;
+        const std::pair<const char*, std::vector<uint8_t>> seeds[] = {
+            {"saved.rpl", saved},
+            {"table_cut.rpl", std::vector<uint8_t>(saved.begin(), saved.end() - 6)},
+            {"range_backwards.rpl", backwards}};
+        for (const auto& [name, bytes] : seeds) {
+            FILE* f = std::fopen((folder + name).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+    }
+    const std::pair<const char*, int32_t> expected[] = {
+        {"saved.rpl", 0}, {"table_cut.rpl", -2}, {"range_backwards.rpl", -2}};
+    for (const auto& [name, result] : expected) {
+        std::ifstream in(folder + name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(bytes.empty()) << name;
+        CounterRecordable r(4096, 64);
+        ReplayController c(2, 5, 100, "QEL2REPLAY", "Qel2", "1.0", "seed.spill");
+        CAbsRaceSettings settings;
+        record(c, r, settings);
+        std::vector<uint8_t> ignored;
+        std::string error;
+        ASSERT_TRUE(c.WriteReplay(settings, ignored, error)) << error;
+        EXPECT_EQ(c.LoadReplay(settings, bytes.data(), bytes.size(), error, 7), result) << name << ": " << error;
+        EXPECT_EQ(c.GetLastFrame(), 20u) << name;
+    }
 }
