@@ -130,6 +130,16 @@ TEST(DataPackages, BuiltOnLeavingReadOnEnteringDroppedGoingBack)
     const std::vector<std::string> back = {"Quiet reset", "B reads internal 66"};
     EXPECT_EQ(g_events, back);
     EXPECT_EQ(flow->FindRecord("B")->inputPackage->GetMemberCount(), 0u);
+
+    // Back again to A: B saves nothing of its own on the way back, A finds what it saved and
+    // what B handed it.
+    g_events.clear();
+    ASSERT_EQ(flow->FireLabel("BACK"), 1);
+    Frames(*flow, 3);
+    const std::vector<std::string> toA = {"B declares output", "B fills output", "B reset", "A reads internal 65",
+                                          "A reads input 66"};
+    EXPECT_EQ(g_events, toA);
+    EXPECT_EQ(flow->FindRecord("B")->internalPackage->GetMemberCount(), 0u);
 }
 
 TEST(DataPackages, TheHandleAnswersNullForWhatIsMissing)
@@ -148,6 +158,9 @@ TEST(DataPackages, TheHandleAnswersNullForWhatIsMissing)
     EXPECT_TRUE(handle.HasProperty("Choice"));
     EXPECT_FALSE(handle.HasProperty("choice")) << "names compare case-sensitively";
     EXPECT_EQ(handle.GetValue("Missing"), nullptr);
+    const int32_t seven = 7;
+    ASSERT_TRUE(handle.SetValue("Choice", &seven));
+    EXPECT_EQ(*static_cast<int32_t*>(handle.GetProperty("Choice")), 7);
     EXPECT_EQ(handle.GetValue("Choice"), nullptr) << "not a pointer member";
     EXPECT_EQ(handle.GetValue("Source"), nullptr) << "an empty pointer";
     int32_t target = 9;

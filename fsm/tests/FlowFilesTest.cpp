@@ -94,7 +94,7 @@ TEST(FlowFiles, ALaterFlowOfOneNameWinsAndAMissingTemplateStopsResolution)
         <Property Name="EntryPoint" Value="Old"/><State Type="DefaultState" Name="Old"/></FSM></F>)");
     const std::string second = WriteFile("Second.xml", R"(<F><FSM Type="OLMenuFSM" Name="Flow">
         <Property Name="EntryPoint" Value="New"/><State Type="DefaultState" Name="New"/></FSM>
-        <FSM Name="Orphan" Template="NoSuchTemplate"/><FSM Name="After" Template="Flow"/></F>)");
+        <FSM Name="Orphan" Template="NoSuchTemplate"/><FSM Name="After" Type="MenuFSM" Template="Flow"/></F>)");
     const std::string list = WriteFile("List.xml", "<L><Descriptor file=\"" + first + "\"/><Other file=\"x\"/>" +
                                                        "<Descriptor file=\"" + second + "\"/></L>");
     ASSERT_TRUE(factory->LoadDescriptorList(list.c_str()));
@@ -105,7 +105,8 @@ TEST(FlowFiles, ALaterFlowOfOneNameWinsAndAMissingTemplateStopsResolution)
     EXPECT_EQ(flow->FindState("Old"), nullptr);
     EXPECT_TRUE(factory->GetDescriptors().HasPendingTemplates());
     EXPECT_TRUE(Reported(*factory, "template")) << "the stop is reported";
-    // The descriptor after the missing template stayed unresolved: it has no class.
+    // The descriptor after the missing template stayed unresolved: its "Type" was dropped
+    // for the template, so it has no class.
     EXPECT_EQ(factory->CreateFSM("After", nullptr, nullptr), nullptr);
     EXPECT_TRUE(Reported(*factory, "menu flow After names no class"));
 

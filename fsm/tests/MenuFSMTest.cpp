@@ -237,7 +237,7 @@ TEST_F(MachineTable, LabelsMoveTheFlowFrameByFrame)
          "A"},
         {"a false or unset condition skips its entry; '!' negates",
          R"(<State Type="RecordingState" Name="A">
-              <Property Name="Transition" Value="GO,Unset,C"/><Property Name="Transition" Value="GO,IsOn,C"/>
+              <Property Name="Transition" Value="GO,!Unset,C"/><Property Name="Transition" Value="GO,IsOn,C"/>
               <Property Name="Transition" Value="GO,!IsOn,B"/><Property Name="Transition" Value="GO,D"/></State>
             <State Type="RecordingState" Name="B"><Property Name="Transition" Value="GO,!IsOn,D"/>
               <Property Name="Transition" Value="GO,IsOn,C"/></State>
