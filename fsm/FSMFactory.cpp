@@ -7,6 +7,7 @@
 #include "fsm/State.h"
 #include "libs/genericlib/DescriptorFactoryManager.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
 
 namespace {
@@ -35,8 +36,15 @@ Descriptor* MakeDescriptor(const ZUN::CObjectId& kind, const ZUN::CObjectId& cla
 
 } // namespace
 
+ZUN_METADATA_DEFINE(CFSMFactory, "FSMFactory")
+{
+    c.Member("m_Descriptors", &CFSMFactory::m_Descriptors);
+}
+
 CFSMFactory::CFSMFactory()
 {
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
+        if (!registry->Find(kRegistryName)) registry->InsertObject(kRegistryName, this);
     if (DescriptorFactoryManager* manager = DescriptorFactoryManager::GetInstance()) {
         manager->Register(MemNew<TDescriptorFactory<StateDescriptor>>(kStateDescriptorKind));
         manager->Register(MemNew<TDescriptorFactory<FSMDescriptor>>(kFSMDescriptorKind));
@@ -44,7 +52,14 @@ CFSMFactory::CFSMFactory()
     }
 }
 
-CFSMFactory::~CFSMFactory() { ClearDescriptors(); }
+CFSMFactory::~CFSMFactory()
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry()) {
+        const ZUN::RegistryBinding* binding = registry->Find(kRegistryName);
+        if (binding && binding->pObject == this) registry->Unregister(kRegistryName);
+    }
+    ClearDescriptors();
+}
 
 void CFSMFactory::Report(std::string text)
 {

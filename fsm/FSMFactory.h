@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "libs/genericlib/DescriptorSet.h"
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/genericlib/Singleton.h"
@@ -33,6 +34,11 @@ public:
     // Reports kept; later ones are only counted.
     static constexpr size_t kMaxReports = 64;
 
+    // The name the first factory is published under in the named-object registry.
+    static constexpr const char* kRegistryName = "Ostra.FSM.FSMFactory";
+
+    // The first factory made publishes itself under kRegistryName; its destructor takes the
+    // name back.
     CFSMFactory();
     ~CFSMFactory() override;
     CFSMFactory(const CFSMFactory&) = delete;
@@ -84,6 +90,8 @@ public:
     void ClearReports();
     // Drops every descriptor and flow (the creators and properties stay).
     void ClearDescriptors();
+
+    ZUN_METADATA_DECLARE(CFSMFactory);
 
 private:
     template <typename Fn>

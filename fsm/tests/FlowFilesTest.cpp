@@ -6,6 +6,8 @@
 #include <string>
 
 #include "fsm/FSMDescriptors.h"
+#include "libs/genericlib/MetadataClass.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "fsm/OLMenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "fsm/tests/FlowTestSupport.h"
@@ -252,4 +254,23 @@ TEST(FlowFactory, TheRegisteredRowsAndTheirCopies)
         EXPECT_NE(factory->FindStateCreator(ZUN::CObjectId(cls)), nullptr) << cls;
     for (const char* cls : {"State", "SavedState", "defaultstate"})
         EXPECT_EQ(factory->FindStateCreator(ZUN::CObjectId(cls)), nullptr) << cls;
+}
+
+TEST(FlowFactory, AFactoryIsPublishedByNameWithItsDescriptors)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    ASSERT_NE(registry, nullptr);
+    const ZUN::RegistryBinding* before = registry->Find(CFSMFactory::kRegistryName);
+    void* owner = before ? before->pObject : nullptr;
+    {
+        CFSMFactory local;
+        const ZUN::RegistryBinding* now = registry->Find(CFSMFactory::kRegistryName);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->pObject, owner ? owner : &local) << "the first factory keeps the name";
+        ASSERT_NE(now->pClass, nullptr);
+        EXPECT_TRUE(now->pClass->GetId().EqualsName("FSMFactory"));
+        EXPECT_NE(now->pClass->FindProperty("m_Descriptors"), nullptr);
+    }
+    const ZUN::RegistryBinding* after = registry->Find(CFSMFactory::kRegistryName);
+    EXPECT_EQ(after ? after->pObject : nullptr, owner) << "a factory going away takes its name back";
 }
