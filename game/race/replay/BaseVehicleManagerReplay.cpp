@@ -140,14 +140,29 @@ bool BaseVehicleManagerReplay::ReadPositions(NET::BitStream& stream)
     return true;
 }
 
+bool BaseVehicleManagerReplay::ReadPartsAndVehicles(NET::BitStream& stream)
+{
+    return m_pManager->ReadReplayParts(stream) && m_oBackup.ReadAll(*m_pManager, stream);
+}
+
+bool BaseVehicleManagerReplay::ReadWhole(NET::BitStream& stream)
+{
+    CXR_StatusData status;
+    if (!m_pManager->ParseReplayStatus(stream, status)) return false;
+    const uint32_t partsStart = stream.GetCursor();
+    // Every car's part is tried first and the cars put back: the race's status goes in
+    // before the cars, as the frame was taken, and only once the whole frame is known good.
+    if (!ReadPartsAndVehicles(stream)) return false;
+    m_oBackup.PutBack(*m_pManager);
+    if (!m_pManager->ApplyReplayStatus(status)) return false;
+    stream.SetCursor(partsStart);
+    return ReadPartsAndVehicles(stream);
+}
+
 bool BaseVehicleManagerReplay::Read(NET::BitStream& stream, bool catchUp)
 {
     if (!m_pManager) return false;
-    if (m_bPositionOnly) return ReadPositions(stream);
-    if (!m_pManager->ReadReplayStatus(stream) || !m_pManager->ReadReplayParts(stream)) return false;
-    for (int i = 0; i < m_pManager->GetVehicleCount(); ++i)
-        if (CXR_BaseVehicle* v = m_pManager->GetVehicle(i); v && !v->ReadReplay(stream)) return false;
-    return true;
+    return m_bPositionOnly ? ReadPositions(stream) : ReadWhole(stream);
 }
 
 void BaseVehicleManagerReplay::BlendPositions(NET::BitStream& a, NET::BitStream& b, float t)
