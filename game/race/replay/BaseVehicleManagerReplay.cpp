@@ -184,10 +184,22 @@ void BaseVehicleManagerReplay::BlendPositions(NET::BitStream& a, NET::BitStream&
 
 void BaseVehicleManagerReplay::BlendWhole(NET::BitStream& a, NET::BitStream& b, float t)
 {
-    if (!m_pManager->ReadReplayStatus(b) || !m_pManager->ReadReplayParts(b)) return;
-    const float timeB = m_pManager->GetAccumulatedTime();
-    if (!m_pManager->ReadReplayStatus(a) || !m_pManager->ReadReplayParts(a)) return;
-    const float timeA = m_pManager->GetAccumulatedTime();
+    // Both statuses are read and every car's two parts tried (the cars put back after)
+    // before the race takes anything, so a blend that either frame refuses changes nothing.
+    // State b's status only lends its time: state a's is the one the race is left in.
+    CXR_StatusData statusA, statusB;
+    if (!m_pManager->ParseReplayStatus(b, statusB) || !m_pManager->ReadReplayParts(b)) return;
+    if (!m_pManager->ParseReplayStatus(a, statusA) || !m_pManager->ReadReplayParts(a)) return;
+    const uint32_t carsA = a.GetCursor(), carsB = b.GetCursor();
+    if (!m_oBackup.Take(*m_pManager)) return;
+    bool taken = true;
+    for (int i = 0; taken && i < m_pManager->GetVehicleCount(); ++i)
+        if (CXR_BaseVehicle* v = m_pManager->GetVehicle(i)) taken = v->ReadReplay(b) && v->ReadReplay(a);
+    m_oBackup.PutBack(*m_pManager);
+    if (!taken || !m_pManager->ApplyReplayStatus(statusA)) return;
+    a.SetCursor(carsA);
+    b.SetCursor(carsB);
+    const float timeA = statusA.fAccumulatedTime, timeB = statusB.fAccumulatedTime;
     for (int i = 0; i < m_pManager->GetVehicleCount(); ++i) {
         CXR_BaseVehicle* v = m_pManager->GetVehicle(i);
         if (!v) continue;

@@ -24,7 +24,7 @@ public:
     bool Read(NET::BitStream& stream, bool catchUp) override;
     // Positions along the straight line and orientations along the sphere from a to b; a
     // whole frame also blends each wheel's steering angle and rotation and each suspension's
-    // compression, over state a.
+    // compression, over state a. A blend that either frame refuses changes nothing.
     void Blend(NET::BitStream& a, NET::BitStream& b, float t, bool forward) override;
 
     CXR_BaseVehicleManager* GetManager() const { return m_pManager; }

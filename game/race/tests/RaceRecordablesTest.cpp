@@ -284,6 +284,38 @@ TEST(WholeFrames, AStatusTheRaceRefusesAfterTheCarsWereTriedChangesNoCar)
     EXPECT_NE(RecordsOf(*manager), now);
 }
 
+TEST(WholeFrames, ABlendThatEitherFrameRefusesChangesNeitherTheStatusNorAnyCar)
+{
+    SampleRaceSetup s;
+    std::string why;
+    ASSERT_TRUE(s.Open(3, why)) << why;
+    for (int i = 0; i < 30; ++i) s.Step();
+    CXR_BaseVehicleManager* manager = s.race->GetVehicleManager();
+    BaseVehicleManagerReplay whole;
+    whole.Bind(s.race);
+    const std::vector<uint8_t> good = Bytes(whole);
+    Physics::Vehicle& third = *s.Car(2);
+    const float efficiency = third.m_sData.fBrakeEfficiency;
+    third.m_sData.fBrakeEfficiency = std::nanf("");
+    const std::vector<uint8_t> spoilt = Bytes(whole);
+    third.m_sData.fBrakeEfficiency = efficiency;
+    for (int i = 0; i < 10; ++i) s.Step();
+    const RaceRecords now = RecordsOf(*manager);
+
+    auto blend = [&](const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+        NET::BitStream a(from.data(), uint32_t(from.size())), b(to.data(), uint32_t(to.size()));
+        whole.Blend(a, b, 0.5f, true);
+    };
+    blend(good, spoilt);
+    EXPECT_EQ(RecordsOf(*manager), now) << "the later frame refused";
+    blend(spoilt, good);
+    EXPECT_EQ(RecordsOf(*manager), now) << "the earlier frame refused";
+    blend(good, good);
+    const RaceRecords blended = RecordsOf(*manager);
+    EXPECT_NE(blended.status, now.status);
+    for (int car = 0; car < 3; ++car) EXPECT_NE(blended.cars[car], now.cars[car]) << "car " << car;
+}
+
 TEST_F(SampleRace, TheDynamicsCarryEveryCarAndNoClothInstance)
 {
     DynamicsReplay dynamics;
