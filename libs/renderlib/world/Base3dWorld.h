@@ -29,6 +29,7 @@
 #include "platform/render/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/Manager.h"
+#include "platform/render/PVSWorld.h"
 #include "platform/render/SHLighting.h"
 #include "platform/render/Scheduler.h"
 #include "platform/render/World.h"
@@ -302,6 +303,10 @@ public:
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
+    // The visibility database of the source world (counted; null: none). Scenes make their
+    // visibility object over it; the visibility-set sections cull with that.
+    void SetPVSWorld(ZUN::CPVSWorld* world);
+    ZUN::CPVSWorld* GetPVSWorld() const { return m_pPVSWorld; }
     ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
     // The configured light for statics or for dynamics when the name is theirs (any case);
     // else the first directional light of the light list named the name followed by the
@@ -466,6 +471,7 @@ private:
     ZUN::CGrowableArray<CWorldScene*> m_scenes;
     std::vector<std::pair<ZUN::TString, CWorldRenderSection*>> m_sections;
     ZUN::CWorld* m_pSourceWorld = nullptr;
+    ZUN::CPVSWorld* m_pPVSWorld = nullptr;
     ZUN::TManager<ZUN::CObject3d> m_lights;
     ZUN::TManager<ZUN::CObject3d> m_particleSystems;
     bool m_bAnimate = true;
