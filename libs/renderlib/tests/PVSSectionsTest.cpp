@@ -42,7 +42,7 @@ protected:
         m_world->SetSceneEnvSettings(m_env);
         m_effect = Hold(MakeEffect());
         m_camera = Hold(new ZUN::CCamera());
-        m_source = Hold(new ZUN::CWorld());
+        m_source = Hold(MemNew<ZUN::CWorld>());
         m_pvs = Hold(new ZUN::CPVSWorld());
         m_world->SetPVSWorld(m_pvs);
         m_scene = MemNew<CDefaultWorldScene>();
