@@ -244,7 +244,7 @@ void BM_PVSSectionsFrame(benchmark::State& state)
         held.emplace_back(material);
         materials.push_back(material);
     }
-    auto* source = MemNew<ZUN::CWorld>();
+    auto* source = MemNew<ZUN::CPVSWorld>();
     held.emplace_back(source);
     const char* categories[kPVSSections] = {"Trees", "Rocks", "Houses", "Fences"};
     std::vector<uint32_t> visible;
@@ -264,11 +264,8 @@ void BM_PVSSectionsFrame(benchmark::State& state)
             if (index % 8 == 3) visible.push_back(index);
         }
     }
-    auto* pvs = new ZUN::CPVSWorld();
-    held.emplace_back(pvs);
-    pvs->SetVisibleSet(visible);
+    source->SetVisibleSet(visible);
     world->SetSourceWorld(source);
-    world->SetPVSWorld(pvs);
     ZUN::CRenderDevice device;
     auto* scene = MemNew<RenderLib::CDefaultWorldScene>();
     ZUN::ObjectRef::AddRef(scene);
@@ -316,7 +313,6 @@ void BM_PVSSectionsFrame(benchmark::State& state)
     scene->DetachFromWorld();
     ZUN::ObjectRef::Release(scene);
     world->SetSourceWorld(nullptr);
-    world->SetPVSWorld(nullptr);
     ZUN::ObjectRef::Release(world);
 }
 BENCHMARK(BM_PVSSectionsFrame)->Unit(benchmark::kMillisecond);

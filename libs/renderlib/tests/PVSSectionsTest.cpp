@@ -42,9 +42,8 @@ protected:
         m_world->SetSceneEnvSettings(m_env);
         m_effect = Hold(MakeEffect());
         m_camera = Hold(new ZUN::CCamera());
-        m_source = Hold(MemNew<ZUN::CWorld>());
-        m_pvs = Hold(new ZUN::CPVSWorld());
-        m_world->SetPVSWorld(m_pvs);
+        m_pvs = Hold(MemNew<ZUN::CPVSWorld>());
+        m_source = m_pvs;
         m_scene = MemNew<CDefaultWorldScene>();
         ZUN::ObjectRef::AddRef(m_scene);
         ASSERT_TRUE(m_scene->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));

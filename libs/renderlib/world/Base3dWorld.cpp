@@ -412,7 +412,6 @@ void Base3dWorld::ReleaseContents()
     }
     m_sections.clear();
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
-    ZUN::AssignRef<ZUN::CPVSWorld>(m_pPVSWorld, nullptr);
     m_lights.RemoveAll();
     m_particleSystems.RemoveAll();
     m_skinning.Clear();
@@ -559,8 +558,6 @@ static void ForEachAnimator(ZUN::TManager<ZUN::Object>& animators, Fn&& fn)
     for (size_t i = 0; i < animators.GetSize(); ++i)
         if (auto* animator = dynamic_cast<ZUN::CAnimator*>(animators.GetAt(i))) fn(*animator);
 }
-
-void Base3dWorld::SetPVSWorld(ZUN::CPVSWorld* world) { ZUN::AssignRef(m_pPVSWorld, world); }
 
 void Base3dWorld::SetSourceWorld(ZUN::CWorld* world)
 {
@@ -1286,7 +1283,6 @@ void Base3dWorld::ClearAll()
     m_namedTextures.Clear();
     SetConfiguredLights(nullptr, nullptr, nullptr);
     ZUN::AssignRef<ZUN::CWorld>(m_pSourceWorld, nullptr);
-    ZUN::AssignRef<ZUN::CPVSWorld>(m_pPVSWorld, nullptr);
     m_materialSettings.Clear();
     for (CWorldRenderSection*& s : m_remembered) ReleaseCountedRef(s);
     m_freeCamera.Reset();

@@ -303,10 +303,9 @@ public:
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
-    // The visibility database of the source world (counted; null: none). Scenes make their
-    // visibility object over it; the visibility-set sections cull with that.
-    void SetPVSWorld(ZUN::CPVSWorld* world);
-    ZUN::CPVSWorld* GetPVSWorld() const { return m_pPVSWorld; }
+    // The source world when it carries a visibility database (null: none). Scenes make
+    // their visibility object over it; the visibility-set sections cull with that.
+    ZUN::CPVSWorld* GetPVSWorld() const { return dynamic_cast<ZUN::CPVSWorld*>(m_pSourceWorld); }
     ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
     // The configured light for statics or for dynamics when the name is theirs (any case);
     // else the first directional light of the light list named the name followed by the
@@ -471,7 +470,6 @@ private:
     ZUN::CGrowableArray<CWorldScene*> m_scenes;
     std::vector<std::pair<ZUN::TString, CWorldRenderSection*>> m_sections;
     ZUN::CWorld* m_pSourceWorld = nullptr;
-    ZUN::CPVSWorld* m_pPVSWorld = nullptr;
     ZUN::TManager<ZUN::CObject3d> m_lights;
     ZUN::TManager<ZUN::CObject3d> m_particleSystems;
     bool m_bAnimate = true;
