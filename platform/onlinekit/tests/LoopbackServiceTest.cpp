@@ -307,3 +307,73 @@ TEST(ServiceAddress, ConnectingWhereNoServiceListensFailsInTime)
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(c.IsOpen());
 }
+
+// A whole session recorded on both sides: every byte each way reads back as whole frames
+// and replies. With QEL_WRITE_ONLINE_SEEDS=<folder> the streams are written there as the
+// seeds of the frame and reply fuzz targets.
+TEST_F(LoopbackService, RecordedSessionReadsBackWhole)
+{
+    std::vector<uint8_t> hostSent, hostReceived, guestSent, guestReceived;
+    ServiceConnection host, guest;
+    host.Record(&hostSent, &hostReceived);
+    guest.Record(&guestSent, &guestReceived);
+    Connect(host);
+    Connect(guest);
+    uint32_t id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply);
+    Login(host, "host", "host@example.org", "wrong");
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply);
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::PresenceStatus, id).I32(1).Text("Racing").Text("Forest"), id, FrameKind::Done);
+    Report(host, FrameKind::ReportStart, 3658, "3");
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    List(guest, "gamemode=3 and hostname=1");
+    List(guest, "gamemode=3");
+    List(guest, "gamemode=");
+    id = guest.NextRequestId();
+    Ask(guest, FrameWriter(FrameKind::NatCookie, id).U32(0x0100007F).U16(3658).I32(1234), id, FrameKind::Done);
+    id = guest.NextRequestId();
+    Ask(guest, FrameWriter(FrameKind::UsageReport, id).U32(uint32_t(m_guestId)).I32(13677).Text("6.99.5.0").I32(0), id,
+        FrameKind::Done);
+    Report(host, FrameKind::ReportUpdate, 0, "4");
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::ReportStop, id), id, FrameKind::Done);
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::PresenceDisconnect, id), id, FrameKind::Done);
+    ASSERT_EQ(Login(host, "guest", "guest@example.org", "guestpw").result, 0); // the guest is told code 6
+    std::string error;
+    ASSERT_TRUE(guest.WaitFor(0, FrameKind::PresenceError, kWaitMs, error)) << error;
+
+    struct Stream {
+        const char* file;
+        const std::vector<uint8_t>* bytes;
+        bool replies;
+    } streams[] = {{"frames/host-session.bin", &hostSent, false},
+                   {"frames/guest-session.bin", &guestSent, false},
+                   {"replies/host-session.bin", &hostReceived, true},
+                   {"replies/guest-session.bin", &guestReceived, true}};
+    for (const Stream& s : streams) {
+        OnlineService::FrameAssembler assembler;
+        assembler.Feed(s.bytes->data(), s.bytes->size());
+        OnlineService::Frame frame;
+        size_t frames = 0;
+        while (assembler.Next(frame)) {
+            ++frames;
+            if (s.replies) {
+                KitReply reply;
+                EXPECT_TRUE(ReadKitReply(frame, reply, error)) << s.file << ": " << error;
+            }
+        }
+        EXPECT_GE(frames, 5u) << s.file;
+        EXPECT_EQ(assembler.Pending(), 0u) << s.file;
+        EXPECT_FALSE(assembler.Damaged()) << s.file;
+        if (const char* folder = std::getenv("QEL_WRITE_ONLINE_SEEDS")) {
+            const std::filesystem::path path = std::filesystem::path(folder) / s.file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(s.bytes->data()),
+                                                        std::streamsize(s.bytes->size()));
+        }
+    }
+}
