@@ -97,6 +97,10 @@ public:
     // integers in lower-case hexadecimal without leading zeros; false for no answer.
     bool AnswerServerKey(int32_t id, std::string& answer);
 
+    // The session record as it stands (read-only; for the online layer's diagnostics
+    // and tests).
+    const SGS_ServiceData& GetServiceData() const { return *m_data; }
+
     // For tests: the error path as a failure of the kit would take it.
     void RecordError(int32_t category, int32_t code) { m_data->RecordError(category, code); }
 

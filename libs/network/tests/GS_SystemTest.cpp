@@ -184,6 +184,26 @@ TEST_F(ServiceOwner, APresenceOnlyLoginHasNoCertificate)
     EXPECT_FALSE(m_system->IsFullLogin());
     EXPECT_EQ(m_system->GetCertificate(), nullptr);
     EXPECT_EQ(m_system->GetProfileId(), uint64_t(m_profileId));
+    // No authentication was asked for: the record holds no certificate at all.
+    const SGS_ServiceData& data = m_system->GetServiceData();
+    EXPECT_FALSE(data.hasCertificate.load());
+    for (uint8_t b : data.loginCertificate) ASSERT_EQ(b, 0);
+}
+
+TEST_F(ServiceOwner, ThePasswordCopyIsWipedOnceTheLoginSentIt)
+{
+    StartService();
+    LogIn();
+    const SGS_ServiceData& data = m_system->GetServiceData();
+    for (char c : data.password) ASSERT_EQ(c, 0);
+    EXPECT_EQ(std::string(data.nick), "driver");
+    // A login refused before it reached the kit leaves nothing behind either.
+    ASSERT_EQ(m_system->BeginDisconnect(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return m_system->GetState() == ServiceState_Idle; }));
+    OnlineKit::SetHostResolver([](const std::string&, std::string&) { return false; });
+    ASSERT_EQ(m_system->Login("driver", "driver@example.org", "fastpw", true), 1);
+    ASSERT_TRUE(FramesUntil([&] { return m_system->GetState() == ServiceState_Idle && Saw(ServiceEvent_BackToIdle); }));
+    for (char c : data.password) ASSERT_EQ(c, 0);
 }
 
 TEST_F(ServiceOwner, LoginFailuresRecordTheirPairs)
