@@ -19,6 +19,8 @@ TEST(ServerFilter, ReadsClausesAndRefusesEverythingElse)
         {"a=-9223372036854775808", true, 1},
         {"a=9223372036854775807", true, 1},
         {"a=9223372036854775808", false, 0},
+        {"a=99999999999999999999", false, 0},
+        {"a=-9223372036854775809", false, 0},
         {"a=", false, 0},
         {"a=+1", false, 0},
         {"a=1.5", false, 0},
