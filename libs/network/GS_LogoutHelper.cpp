@@ -16,7 +16,7 @@ int32_t CGS_LogoutHelper::Start()
 void CGS_LogoutHelper::Think()
 {
     if (m_state.load() != 1) return;
-    m_kit.BrowserHalt();
+    m_kit.BrowserHalt(); // the browser job is set idle by the owner's session reset
     m_kit.ReportingShutdown();
     if (m_data.presenceConnected) m_kit.PresenceDisconnect();
     m_data.presenceConnected = false;

@@ -60,6 +60,8 @@ struct SGS_ServiceData {
     int32_t nextKeyId = 50;
     bool keysChanged = false;
     uint16_t port = 0;
+    // The last NAT cookie sent.
+    std::atomic<int32_t> natCookie{0};
 
     void RecordError(int32_t category, int32_t code)
     {

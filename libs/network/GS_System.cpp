@@ -61,6 +61,8 @@ CGS_System::CGS_System(const char* gameName, const char* secretKey, int32_t game
     m_kit = std::make_unique<OnlineKit::OnlineKit>(address, port);
     m_login = std::make_unique<CGS_LoginHelper>(*m_data, *m_kit);
     m_logout = std::make_unique<CGS_LogoutHelper>(*m_data, *m_kit);
+    m_browser = std::make_unique<CGS_BrowserHelper>(*m_data, *m_kit);
+    m_natCookie = std::make_unique<CGS_NatCookieHelper>(*m_data, *m_kit);
     ZUN::CThread::Options options;
     options.name = "GSThread";
     m_thread.Start(&CGS_System::ServiceThreadMain, this, options);
@@ -112,6 +114,8 @@ void CGS_System::ServiceLoop()
             if (m_usageReportRequested.exchange(false)) SendUsageReport();
             if (m_data->errorCategory.load() == 0) ReportingStep();
             m_login->Think();
+            m_browser->Think();
+            m_natCookie->Think();
             m_logout->Think();
             if (IsPumping()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
@@ -145,6 +149,35 @@ int32_t CGS_System::Login(const char* nick, const char* email, const char* passw
     return started;
 }
 
+int32_t CGS_System::StartServerSearch(SGS_ServerList* results, const char* filter)
+{
+    if (m_state.load() != ServiceState_Connected || !results) return 2;
+    m_searchResults = results;
+    m_state = ServiceState_Searching;
+    return m_browser->Start(filter ? filter : "");
+}
+
+int32_t CGS_System::CancelServerSearch()
+{
+    if (m_state.load() == ServiceState_Searching) {
+        m_browser->RequestCancel();
+        m_state = ServiceState_Connected;
+    }
+    return 1;
+}
+
+void CGS_System::FinishServerSearch()
+{
+    if (m_state.load() == ServiceState_Searching) m_browser->SetIdle();
+}
+
+int32_t CGS_System::SendNatCookie(uint32_t address, uint16_t port)
+{
+    if (m_state.load() != ServiceState_Connected) return 2;
+    m_state = ServiceState_SendingNatCookie;
+    return m_natCookie->Start(address, port);
+}
+
 int32_t CGS_System::BeginDisconnect()
 {
     const int32_t state = m_state.load();
@@ -164,6 +197,8 @@ void CGS_System::ResetSession()
 {
     m_state = ServiceState_Resetting;
     m_login->Reset();
+    m_browser->SetIdle();
+    m_natCookie->SetIdle();
     m_data->RecordError(0, 0);
     // A login that failed before it reached the kit still held the password.
     ZUN::SecureWipe(m_data->password, sizeof m_data->password);
@@ -194,6 +229,23 @@ void CGS_System::Update()
             m_state = ServiceState_Connected;
             Notify(ServiceEvent_LoggedIn, 0);
             m_login->Reset();
+        }
+        break;
+    case ServiceState_Searching: {
+        const int32_t b = m_browser->GetState();
+        if (b == CGS_BrowserHelper::Idle || b == CGS_BrowserHelper::Complete) {
+            if (m_searchResults) m_browser->TakeResults(*m_searchResults);
+            Notify(ServiceEvent_SearchDone, 0);
+            m_browser->SetIdle();
+            m_state = ServiceState_Connected;
+        }
+        break;
+    }
+    case ServiceState_SendingNatCookie:
+        if (m_natCookie->GetDoneState() == 0) {
+            Notify(ServiceEvent_NatCookieSent, uintptr_t(uint32_t(m_data->natCookie.load())));
+            m_natCookie->SetIdle();
+            m_state = ServiceState_Connected;
         }
         break;
     case ServiceState_Disconnecting:

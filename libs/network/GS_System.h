@@ -9,8 +9,10 @@
 #include <string>
 
 #include "libs/genericlib/IObject.h"
+#include "libs/network/GS_BrowserHelper.h"
 #include "libs/network/GS_LoginHelper.h"
 #include "libs/network/GS_LogoutHelper.h"
+#include "libs/network/GS_NatCookieHelper.h"
 #include "libs/network/GS_ServiceData.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Thread.h"
@@ -58,6 +60,15 @@ public:
     // 1 logout started (state 2); 0 in state 0; 2 otherwise.
     int32_t BeginDisconnect();
     void ResetToIdle();
+    // Server search into the searcher's list (event 2 hands it over): 2 when not
+    // connected or without a list.
+    int32_t StartServerSearch(SGS_ServerList* results, const char* filter);
+    int32_t CancelServerSearch();
+    // Ends a running search: the next frame step hands over what was found so far.
+    void FinishServerSearch();
+    // Has the master server pass a fresh cookie to the host (address in network order);
+    // event 3 carries the cookie. 2 when not connected.
+    int32_t SendNatCookie(uint32_t address, uint16_t port);
     void RequestUsageReport() { m_usageReportRequested = true; }
     // The main thread's frame step.
     void Update();
@@ -118,6 +129,9 @@ private:
     std::unique_ptr<OnlineKit::OnlineKit> m_kit;
     std::unique_ptr<CGS_LoginHelper> m_login;
     std::unique_ptr<CGS_LogoutHelper> m_logout;
+    std::unique_ptr<CGS_BrowserHelper> m_browser;
+    std::unique_ptr<CGS_NatCookieHelper> m_natCookie;
+    SGS_ServerList* m_searchResults = nullptr;
     ZUN::CThread m_thread;
     ZUN::CEvent m_wake;
     std::atomic<bool> m_stop{false};

@@ -49,6 +49,8 @@ protected:
             std::string error;
             ASSERT_TRUE(store.Open(db, error)) << error;
             ASSERT_TRUE(store.AddAccount("driver", "driver@example.org", "fastpw", m_profileId, error)) << error;
+            int32_t rival = 0;
+            ASSERT_TRUE(store.AddAccount("rival", "rival@example.org", "rivalpw", rival, error)) << error;
         }
         OnlineService::OnlineService::Settings settings;
         settings.databasePath = db;
@@ -330,4 +332,101 @@ TEST_F(ServiceOwner, AReportedMatchIsFoundByAnotherClientUntilLogout)
     ASSERT_EQ(m_system->BeginDisconnect(), 1);
     ASSERT_TRUE(FramesUntil([&] { return m_system->GetState() == ServiceState_Idle; }));
     EXPECT_TRUE(FramesUntil([&] { return list("").empty(); }));
+}
+
+TEST(BrowserJob, OneEntryPerHostNameByRoomTime)
+{
+    const std::map<std::string, int32_t> keys = {{"hostname", 52}, {"roomtime", 53}};
+    auto host = [](const char* name, const char* time, uint16_t port) {
+        OnlineKit::ListedServer s;
+        s.publicPort = port;
+        if (name) s.keys.emplace_back(52, name);
+        if (time) s.keys.emplace_back(53, time);
+        return s;
+    };
+    struct Case {
+        const char* title;
+        const char* name;
+        const char* time;
+        bool accepted;
+        std::vector<uint16_t> after; // ports listed afterwards (before the caller appends)
+    } cases[] = {
+        {"no host name", nullptr, "200", false, {1, 2}},
+        {"no room time", "forest", nullptr, true, {1, 2}},
+        {"a new name", "Desert", "050", true, {1, 2}},
+        {"same name in other case, greater time", "FOREST", "200", true, {2}},
+        {"equal time", "forest", "100", true, {2}},
+        {"smaller time keeps the listed one", "Forest", "099", false, {1, 2}},
+        {"ff beats 100 as text", "forest", "ff", true, {2}},
+    };
+    for (const Case& c : cases) {
+        SGS_ServerList list = {host("Forest", "100", 1), host("Canyon", "300", 2)};
+        EXPECT_EQ(CGS_BrowserHelper::AcceptAddedServer(list, host(c.name, c.time, 9), keys), c.accepted) << c.title;
+        std::vector<uint16_t> ports;
+        for (const auto& s : list) ports.push_back(s.publicPort);
+        EXPECT_EQ(ports, c.after) << c.title;
+    }
+}
+
+TEST_F(ServiceOwner, ASearchHandsOverTheHostsFoundAndACookieComesBackWithEventThree)
+{
+    StartService();
+    // Another game hosts a match on the same service.
+    OnlineKit::OnlineKit host(0x7F000001, m_service.Port());
+    bool connected = false;
+    ASSERT_EQ(host.PresenceConnect("rival", "rival@example.org", "rivalpw",
+                                   [&](int32_t r, int32_t, uint32_t) { connected = r == 0; }, 1),
+              0);
+    host.RegisterKey(51, "gamemode");
+    host.RegisterKey(52, "hostname");
+    ASSERT_EQ(host.ReportingStart(
+                  3658,
+                  [](uint32_t key, OnlineKit::ReplyBuffer& reply) {
+                      if (key == 51) reply.AddInt(3);
+                      if (key == 52) reply.AddText("Forest");
+                  },
+                  [](OnlineKit::KeyBuffer& keys) {
+                      keys.AddKey(51);
+                      keys.AddKey(52);
+                  },
+                  nullptr),
+              0);
+    host.ReportingThink();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!connected && std::chrono::steady_clock::now() < deadline) {
+        host.PresenceProcess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(connected);
+
+    m_system->AddReportKey("gamemode", 1);
+    m_system->AddReportKey("hostname", 2);
+    SGS_ServerList results;
+    EXPECT_EQ(m_system->StartServerSearch(&results, "gamemode=3"), 2); // not connected yet
+    LogIn();
+    EXPECT_EQ(m_system->StartServerSearch(nullptr, ""), 2);
+    ASSERT_EQ(m_system->StartServerSearch(&results, "gamemode=3"), 1);
+    EXPECT_EQ(m_system->GetState(), ServiceState_Searching);
+    EXPECT_EQ(m_system->SendNatCookie(0x0100007F, 3658), 2); // one job at a time
+    ASSERT_TRUE(FramesUntil([&] { return Saw(ServiceEvent_SearchDone) || Saw(ServiceEvent_ServiceError); }));
+    ASSERT_TRUE(Saw(ServiceEvent_SearchDone));
+    EXPECT_EQ(m_system->GetState(), ServiceState_Connected);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].publicPort, 3658);
+
+    // A search finished before its update ends hands over what it has, without an error.
+    m_log.entries.clear();
+    results.clear();
+    ASSERT_EQ(m_system->StartServerSearch(&results, "gamemode=3"), 1);
+    m_system->FinishServerSearch();
+    m_system->Update();
+    EXPECT_EQ(m_log.Events(), std::vector<int32_t>{ServiceEvent_SearchDone});
+    EXPECT_EQ(m_system->GetState(), ServiceState_Connected);
+
+    m_log.entries.clear();
+    ASSERT_EQ(m_system->SendNatCookie(0x0100007F, 3658), 1);
+    EXPECT_EQ(m_system->GetState(), ServiceState_SendingNatCookie);
+    ASSERT_TRUE(FramesUntil([&] { return Saw(ServiceEvent_NatCookieSent) || Saw(ServiceEvent_ServiceError); }));
+    EXPECT_EQ(m_log.Events(), std::vector<int32_t>{ServiceEvent_NatCookieSent});
+    EXPECT_EQ(m_system->GetState(), ServiceState_Connected);
 }
