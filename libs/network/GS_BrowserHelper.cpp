@@ -107,13 +107,10 @@ int32_t CGS_BrowserHelper::BeginUpdate()
             if (AcceptAddedServer(m_results, server, m_data.keyNames)) m_results.push_back(server);
         },
         [this](bool completed, const std::string&) {
-            if (m_state.load() != Updating) return;
-            if (completed) {
-                m_state = Complete;
-            } else {
+            if (completed)
+                Leave(Complete);
+            else if (Leave(Failed))
                 m_data.RecordError(2, 1);
-                m_state = Failed;
-            }
         });
     if (started != 0) {
         // The kit could not reach the master server.
@@ -123,21 +120,29 @@ int32_t CGS_BrowserHelper::BeginUpdate()
     return Updating;
 }
 
+bool CGS_BrowserHelper::Leave(int32_t next)
+{
+    int32_t expected = Updating;
+    return m_state.compare_exchange_strong(expected, next);
+}
+
 void CGS_BrowserHelper::Think()
 {
     switch (m_state.load()) {
-    case UpdateRequested:
-        m_state = BeginUpdate();
+    case UpdateRequested: {
+        // The main thread may finish the search meanwhile (state 0): that choice stands.
+        int32_t expected = UpdateRequested;
+        m_state.compare_exchange_strong(expected, BeginUpdate());
         break;
+    }
     case Updating:
         if (m_cancel.exchange(false)) {
             m_kit.BrowserHalt();
-            m_state = Idle;
+            Leave(Idle);
             break;
         }
         if (!m_kit.Connected()) {
-            m_data.RecordError(2, 0);
-            m_state = Failed;
+            if (Leave(Failed)) m_data.RecordError(2, 0);
             break;
         }
         m_kit.BrowserThink();

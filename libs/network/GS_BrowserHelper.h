@@ -49,6 +49,9 @@ public:
 
 private:
     int32_t BeginUpdate();
+    // Moves on from a running update only: a search the main thread has finished or
+    // cancelled meanwhile stays so. True when it moved.
+    bool Leave(int32_t next);
 
     SGS_ServiceData& m_data;
     OnlineKit::OnlineKit& m_kit;
