@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "game/audio/CarCollisionSoundsManager.h"
 #include "game/audio/CarEngineSound.h"
+#include "game/audio/CarWheelsSoundManager.h"
+#include "game/audio/DamageSound.h"
 #include "game/audio/SoundInput.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "game/audio/SoundComponent.h"
