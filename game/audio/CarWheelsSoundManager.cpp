@@ -196,6 +196,8 @@ bool DUN_CarWheelsSoundManager::ReadScript(const char* fileName, bool insist)
         result = opened;
     }
     // The script's pitches are factors of each sample's own rate; the wave forms work in Hz.
+    // Only points just read are converted: a script that failed to open leaves them in Hz.
+    if (!opened) return result;
     for (DUN_CarSingleWheelSound* wheel : wheels)
         for (int t = 0; t < terrainCount; ++t)
             for (CXR_WaveForm* waveForm : wheel->waveForms[t]) {

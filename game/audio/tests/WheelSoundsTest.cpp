@@ -160,6 +160,12 @@ TEST_F(WheelSoundsTest, TwoTerrainsOfThreeWaveFormsMakeThreeColumnsInEveryRowAnd
     // Script ratios on a 22050 Hz sample: 1.5 gives 33075 Hz, 3.0 is held at twice the rate.
     EXPECT_FLOAT_EQ(wheels->GetWheel(0)->GetWaveForm(0, 0)->GetFreqPoint(6).value, 33075.0f);
     EXPECT_FLOAT_EQ(wheels->GetWheel(0)->GetWaveForm(1, 2)->GetFreqPoint(0).value, 44100.0f);
+    // Read again the points come fresh from the script; a script that fails to open leaves
+    // the rates as they are.
+    EXPECT_TRUE(wheels->ReadScript("", false));
+    EXPECT_FALSE(wheels->ReadScript("Sfx\\Wheels\\Missing.whl", false));
+    EXPECT_FLOAT_EQ(wheels->GetWheel(0)->GetWaveForm(0, 0)->GetFreqPoint(6).value, 33075.0f);
+    EXPECT_EQ(wheels->terrains.size(), 2u);
     EXPECT_EQ(wheels->gravelIndex, 2);
     ASSERT_EQ(wheels->terrains.size(), 2u);
     EXPECT_EQ(wheels->terrains[0].bumpMiddle, 5);
