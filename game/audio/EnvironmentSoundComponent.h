@@ -12,7 +12,13 @@ struct CrowdProperties;
 
 class CXR_EnvironmentSoundComponent {
 public:
-    explicit CXR_EnvironmentSoundComponent(const soundLib::CrowdProperties* crowd) : m_crowd(crowd) {}
+    explicit CXR_EnvironmentSoundComponent(const soundLib::CrowdProperties* crowd) : m_crowd(crowd) { ++s_live; }
+    ~CXR_EnvironmentSoundComponent() { --s_live; }
+    CXR_EnvironmentSoundComponent(const CXR_EnvironmentSoundComponent&) = delete;
+    CXR_EnvironmentSoundComponent& operator=(const CXR_EnvironmentSoundComponent&) = delete;
+
+    // The surroundings' sounds share their gain among the live components (at least one).
+    static int LiveCount() { return s_live > 0 ? s_live : 1; }
 
     bool ReadScript(const char* script, const CXR_SampledSpline* trackSpline);
     void SetActive(bool active, CXR_SoundComponent* owner)
@@ -33,6 +39,7 @@ public:
     int GetResetCount() const { return m_resets; }
 
 private:
+    static inline int s_live = 0;
     const soundLib::CrowdProperties* m_crowd;
     const CXR_SampledSpline* m_spline = nullptr;
     CXR_SoundComponent* m_owner = nullptr;
