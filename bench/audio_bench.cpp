@@ -4,7 +4,8 @@
 // 100,000 frames a second.
 // The sounds of a scripted field: 21 cars, each with an engine, a turbine, four wheels on two
 // surfaces with their wet twin, collision sounds and a damage sound, driving, hitting and
-// taking damage, through one game sound manager frame. After the first frame a frame
+// taking damage, and the stage's surroundings with crowds, through one game sound manager
+// frame. After the first frame a frame
 // allocates nothing; the goal is a frame under 1 ms (1,000 frames a second).
 // The engines of a full field: 21 engines of eight loops, a gearbox whine, a backfire and a
 // car kit, fed and updated in one frame. A frame allocates nothing; the goal is at least
@@ -20,6 +21,7 @@
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/CarWheelsSoundManager.h"
 #include "game/audio/DamageSound.h"
+#include "game/audio/EnvironmentSoundComponent.h"
 #include "game/audio/SoundInput.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "game/audio/SoundComponent.h"
@@ -252,6 +254,15 @@ void WriteScriptedCarFiles(const std::string& root)
     WriteLibrary(root, "Sfx/Damage/Damage", {"Crunch", "Bend", "Rattle"});
     WriteFile(root + "Sfx/Damage/D.dmg", "TXT1\nszFileName Sfx\\Damage\\Damage.xml\nfMinDist 1\nfMaxDist 60\n"
                                          "fIntensity_mintolerance 0.1\nfIntensity_maxtolerance 0.9\nEndStruct\n");
+    // The surroundings: a crowd along the track, repeated birds and endless loops by the road.
+    WriteLibrary(root, "Sfx/Stage/Stage", {"Quiet", "Cheer", "Spot", "Birds", "River"});
+    std::string stage = "TXT1\niEnvSoundsNumber 24\nszLibFileName Sfx\\Stage\\Stage.xml\nEndStruct\n";
+    for (int i = 0; i < 24; ++i)
+        stage += "iSoundIndex " + std::string(i % 6 == 0 ? "0" : i % 2 ? "3" : "4") + "\nvPosition " +
+                 std::to_string(i * 10) + " 0 5\nfMaxDist 60\nfMinDist 5\nfFreq 1\nfGain 0.8\niLoopsNumber " +
+                 (i % 2 ? "3" : "11") + "\niDelay " + (i % 2 ? "2" : "0") + "\niDistanceType " + (i % 6 == 0 ? "1" : "0") +
+                 "\nszClassName " + (i % 6 == 0 ? "EnvironmentCrowdSound" : "EnvironmentSound") + "\nEndStruct\n";
+    WriteFile(root + "Sfx/Stage/Stage.env", stage);
     WriteFile(root + "Sfx/Cars/Car.car", "TXT1\nszEngineScript Sfx\\Engine\\E.eng\nszAIEngineScript Sfx\\Engine\\E.eng\n"
                                          "szTurbineScript Sfx\\Turbo\\T.tur\nszWheelsScript Sfx\\Wheels\\Wheels.whl\n"
                                          "szAIWheelsScript Sfx\\Wheels\\Wheels.whl\nszCollisionsScript Sfx\\Collision\\C.col\n"
@@ -296,8 +307,12 @@ void BM_SoundManagerFrame21ScriptedCars(benchmark::State& state)
     WriteFile(root + "Sfx/Scripts/SoundScriptVehicleBinding.xml", binding + "</Binding>\n");
     manager->SetFocusVehicleSound(cars[0], false);
     manager->StartRaceSounds();
-    manager->SetupRace("", ids, nullptr, false, 1);
+    manager->SetupRace("Sfx\\Stage\\Stage.env", ids, nullptr, false, 1);
     manager->SetRaceActive(true);
+    if (!manager->GetEnvironment()) {
+        state.SkipWithError("the surroundings script did not load");
+        return;
+    }
     if (!cars[0]->GetWheels() || !cars[1]->GetAIWheels() || !cars[0]->GetCollisions() || !cars[0]->GetDamage()) {
         state.SkipWithError("a car's member scripts did not load");
         return;
@@ -346,6 +361,15 @@ void BM_SoundManagerFrame21ScriptedCars(benchmark::State& state)
                 input->SetCollisionCount(0);
             }
             input->SetDamageLevel((frame + i) % 90 == 0 ? 0.5f : 0.0f);
+            VehicleSound::RaceState race;
+            race.raceCounter = 1 + (frame / 100 + i) % 120;
+            race.trackDistance = float((frame + i * 40) % 1000);
+            race.trackLength = 1000.0f;
+            race.raceValue = 40.0f;
+            race.crowdMode = 1 + (frame / 300) % 3;
+            race.spotEnabled = true;
+            race.raceEvent = frame % 150 == 0;
+            input->SetRaceState(race);
             input->SetEventFlag(VehicleSound::kEventDamageLevel, false);
         }
         manager->Update(0.0166f, false);
@@ -358,8 +382,9 @@ void BM_SoundManagerFrame21ScriptedCars(benchmark::State& state)
     ReportAllocations(state, before);
     if (allocated) state.SkipWithError("a scripted sound manager frame allocated");
     if (cars[0]->GetWheels()->GetProcessCount() == 0 || cars[0]->GetCollisions()->GetCollisionCount() == 0 ||
-        cars[0]->GetDamage()->GetUpdateCount() == 0)
-        state.SkipWithError("the focused car's wheels, collisions or damage were not processed");
+        cars[0]->GetDamage()->GetUpdateCount() == 0 || manager->GetEnvironment()->GetUpdateCount() == 0 ||
+        !manager->GetEnvironment()->libraryLoaded)
+        state.SkipWithError("the focused car's wheels, collisions, damage or surroundings were not processed");
     CXR_SoundManager::DestroyInstance();
     CXR_AudioManager::ShutdownManager();
 }
