@@ -19,8 +19,9 @@ bool Before(const CXR_ZFlashFile* a, const CXR_ZFlashFile* b)
 }
 } // namespace
 
-CXR_ZPlayer::CXR_ZPlayer() : m_pPools(std::make_unique<CXR_ZPlayerPools>())
+CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input) : m_pPools(std::make_unique<CXR_ZPlayerPools>())
 {
+    m_oInput.SetOwner(this, input);
     m_aShared.reserve(16);
     m_aFinished.reserve(8);
     m_aUpdating.reserve(16);
@@ -314,6 +315,7 @@ void CXR_ZPlayer::ResumeAfterHold()
 void CXR_ZPlayer::Update(float dt)
 {
     m_fLastStep = dt;
+    m_oInput.Update(dt);
     m_aUpdating.assign(m_aOpen.begin(), m_aOpen.end());
     for (CXR_ZFlashFile* m : m_aUpdating) {
         if (!IsOpen(m)) continue; // closed by a movie updated before it
@@ -326,6 +328,7 @@ void CXR_ZPlayer::Update(float dt)
         m->Release();
     }
     m_aFinished.clear();
+    m_oInput.EndFrame();
 }
 
 void CXR_ZPlayer::Draw(float dt)

@@ -12,6 +12,7 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/PlayerPools.h"
 #include "libs/text/TextDictionarySet.h"
 #include "ui/render/MT_Renderer.h"
@@ -26,7 +27,9 @@ using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const c
 
 class CXR_ZPlayer {
 public:
-    CXR_ZPlayer();
+    // The player reads the UI pads through the engine's input manager (none: no pad gives
+    // input).
+    explicit CXR_ZPlayer(ZUN::CInputManager* input = nullptr);
     ~CXR_ZPlayer();
     CXR_ZPlayer(const CXR_ZPlayer&) = delete;
     CXR_ZPlayer& operator=(const CXR_ZPlayer&) = delete;
@@ -66,6 +69,7 @@ public:
     static std::string NormalizeMovieName(const char* name);
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
+    CXR_ZInputMng& GetInputMng() { return m_oInput; }
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
@@ -101,6 +105,7 @@ private:
     void OnMovieOpened(CXR_ZFlashFile* movie);
     void OnMovieClosing(CXR_ZFlashFile* movie);
 
+    CXR_ZInputMng m_oInput;
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
