@@ -328,6 +328,31 @@ TEST(InputMng, APadUnpluggedWhileHeldSendsNoRelease)
     EXPECT_EQ(input.GetMessageCount(), 0u);
 }
 
+// Without the device change (a device that goes unannounced) the pad is only passed over:
+// it keeps its repeating state until it is bound again.
+TEST(InputMng, APadGoneUnannouncedIsPassedOverAndKeepsItsRepeats)
+{
+    MenuInput in;
+    CXR_ZInputMng input;
+    input.SetOwner(nullptr, &in.engine);
+    in.engine.UnregisterDeviceEventListener(&input);
+    in.engine.SetButton(0, "A", true);
+    input.Update(0.02f);
+    ASSERT_EQ(input.GetMessageCount(), 1u);
+    in.engine.SetPadConnected(0, false);
+    for (int frame = 0; frame < 3; ++frame) {
+        input.Update(0.1f);
+        EXPECT_EQ(Describe(Messages(input)), "") << frame;
+    }
+    in.engine.SetPadConnected(0, true);
+    input.Update(0.2f); // past the first repeat's time
+    ASSERT_EQ(input.GetMessageCount(), 1u);
+    EXPECT_EQ(input.GetMessage(0).repeat, 1) << "the hold goes on where it stopped";
+    input.BindPad(0);
+    input.Update(0.1f);
+    EXPECT_EQ(input.GetMessageCount(), 0u);
+}
+
 TEST(InputMng, EventZeroBindsThePadsAgainAndOtherEventsDoNot)
 {
     MenuInput in;
