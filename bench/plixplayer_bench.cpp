@@ -3,13 +3,18 @@
 // rewind after the fourth). Goal: at least 2 million instance frames a second, and no
 // allocation once the first frame has placed everything (the objects come from the
 // player's pools).
+// The UI input manager's frame over all seven UI pads, every menu action bound on the four
+// pads and the keyboard, some held and repeating. Goal: at least 500,000 updates a second,
+// no allocation.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -101,6 +106,53 @@ void BM_SpriteFramesDrawn(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * kInstances, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SpriteFramesDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_InputManagerUpdate(benchmark::State& state)
+{
+    ZUN::CInputManager engine;
+    std::string maps;
+    for (int device = 0; device <= ZUN::CInputManager::kKeyboardDevice; ++device) {
+        const bool keyboard = device == ZUN::CInputManager::kKeyboardDevice;
+        maps += keyboard ? "map PLIX_MENU_SCRIPT keyboard\n" : "map PLIX_MENU_SCRIPT pad " + std::to_string(device) + "\n";
+        for (int code = 0; code < CXR_ZInputMng::kCodeCount; ++code)
+            maps += std::string(CXR_ZInputMng::GetCodeName(code)) + (keyboard ? " key K" : " button B") +
+                    std::to_string(code) + "\n";
+    }
+    std::string error;
+    if (!engine.LoadActionMaps(maps, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int pad = 0; pad < ZUN::CInputManager::kPadCount; ++pad) engine.SetPadConnected(pad, true);
+    CXR_ZInputMng input;
+    input.SetOwner(nullptr, &engine);
+    // Held after binding: a direction and confirm on every pad, so that every frame reads,
+    // repeats and filters.
+    for (int pad = 0; pad < ZUN::CInputManager::kPadCount; ++pad) {
+        engine.SetButton(pad, "B0", true);
+        engine.SetButton(pad, "B22", true);
+    }
+    engine.SetKey("K1", true);
+    const float frame = 1.0f / 60.0f;
+    input.Update(frame);
+    if (input.GetMessageCount() != 2 * ZUN::CInputManager::kPadCount + 1) {
+        state.SkipWithError("the held inputs did not press");
+        return;
+    }
+    const uint64_t before = AllocationsSoFar();
+    uint64_t messages = 0;
+    for (auto _ : state) {
+        input.Update(frame);
+        messages += input.GetMessageCount();
+        benchmark::ClobberMemory();
+    }
+    const bool allocated = AllocationsSoFar() != before;
+    ReportAllocations(state, before);
+    if (allocated) state.SkipWithError("an input update allocated");
+    state.counters["messages/update"] = benchmark::Counter(double(messages) / double(state.iterations()));
+    state.counters["updates/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InputManagerUpdate)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

@@ -124,7 +124,7 @@ bool CXR_ZActionStop::DoAction(CXR_ZFlashFile* movie)
 
 bool CXR_ZActionStopSounds::DoAction(CXR_ZFlashFile* movie)
 {
-    movie->GetSoundMng()->StopAll();
+    movie->GetSoundMng()->StopAll(false);
     return true;
 }
 

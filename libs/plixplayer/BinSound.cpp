@@ -50,8 +50,9 @@ bool CXR_ZBinSound::ParseTag(const CXR_ZTagHeader& tag)
             return true;
         }
         if (!PlixDefine::Wanted(m_pParser, m_pMovie, tag, id)) return true;
-        CXR_ZSound* s =
-            PlixDefine::Store(m_pParser, m_pMovie, tag, std::make_unique<CXR_ZSound>(id, m_pMovie->GetCharacterMng(), name));
+        auto sound = std::make_unique<CXR_ZSound>(id, m_pMovie->GetCharacterMng(), m_pMovie->GetSoundMng());
+        sound->SetName(name);
+        CXR_ZSound* s = PlixDefine::Store(m_pParser, m_pMovie, tag, std::move(sound));
         if (s) s->AddRef(); // builds it: its kind reads 7 from now on
         return true;
     }

@@ -60,7 +60,7 @@ bool CXR_ZFlashFile::Open(const char* name, const void* image, size_t imageSize)
     m_pCharacters = std::make_unique<CXR_ZCharacterMng>(this);
     m_pDisplayList = std::make_unique<CXR_ZDisplayList>(this, m_pCharacters.get());
     m_pTextures = std::make_unique<UI::TextureManager>(m_sFileName.c_str(), m_pPlayer->GetAsyncLoader());
-    m_pSounds = std::make_unique<CXR_ZSoundMng>();
+    m_pSounds = std::make_unique<CXR_ZSoundMng>(this, &m_pPlayer->GetSoundMng());
     m_pNavigation = std::make_unique<CXR_ZNavigationMng>();
     m_pTransitions = std::make_unique<CXR_ZTransitionMng>();
 
@@ -160,7 +160,7 @@ bool CXR_ZFlashFile::StepTimeline()
 
 bool CXR_ZFlashFile::OnTimelineEnd()
 {
-    m_pSounds->StopAll();
+    m_pSounds->StopAll(true);
     CXR_ZDefaultTransitionBehaviour* behaviour = m_pPlayer->GetTransitionBehaviour();
     if (m_pTransitions->HasCurrent()) {
         if (m_pView) m_pView->OnTransitionTarget(*m_pTransitions->GetCurrent());
@@ -393,7 +393,7 @@ void CXR_ZFlashFile::Release()
     }
     Rewind();
     m_pNavigation->Clear();
-    m_pSounds->StopAll();
+    m_pSounds->StopAll(true);
     m_pTransitions->Clear();
     if (m_pView) {
         m_pView->Release();
@@ -418,6 +418,8 @@ void CXR_ZFlashFile::Release()
 void CXR_ZFlashFile::Shutdown()
 {
     ReleasePendingActions();
+    // A menu sound still playing when its movie goes plays to its end under the player.
+    if (m_pSounds) m_pSounds->StopAll(true);
     if (m_pDisplayList) {
         m_pDisplayList->RemoveAllObjects();
         m_pDisplayList->ReleaseRenderTargets();

@@ -43,6 +43,8 @@ CXR_ZPlayer::~CXR_ZPlayer()
     std::vector<CXR_ZFlashFile*> shared;
     shared.swap(m_aShared);
     for (CXR_ZFlashFile* m : shared) delete m;
+    // Last: the movies' sounds were made from these libraries.
+    m_oSounds.ReleaseAll();
 }
 
 std::string CXR_ZPlayer::NormalizeMovieName(const char* name)
@@ -329,6 +331,7 @@ void CXR_ZPlayer::Update(float dt)
     }
     m_aFinished.clear();
     m_oInput.EndFrame();
+    m_oSounds.Update(dt);
 }
 
 void CXR_ZPlayer::Draw(float dt)

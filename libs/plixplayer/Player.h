@@ -14,6 +14,7 @@
 #include "libs/plixplayer/FontMng.h"
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/PlayerPools.h"
+#include "libs/plixplayer/PlayerSndMng.h"
 #include "libs/text/TextDictionarySet.h"
 #include "ui/render/MT_Renderer.h"
 #include "ui/render/TextureManager.h"
@@ -70,6 +71,7 @@ public:
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
     CXR_ZInputMng& GetInputMng() { return m_oInput; }
+    CXR_ZPlayerSndMng& GetSoundMng() { return m_oSounds; }
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
@@ -106,6 +108,7 @@ private:
     void OnMovieClosing(CXR_ZFlashFile* movie);
 
     CXR_ZInputMng m_oInput;
+    CXR_ZPlayerSndMng m_oSounds;
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;

@@ -1,30 +1,48 @@
-// A movie's sounds. Silent here: it counts what the movie starts and stops, so that what a
-// frame would play can be checked.
+// A movie's sounds: every sound character of the movie, the ones playing, and the way to
+// the player's menu libraries, where the sounds find their templates by name.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "libs/plixplayer/SoundInfo.h"
 
+class CXR_ZFlashFile;
+class CXR_ZPlayerSndMng;
 class CXR_ZSound;
+class CXR_SoundTemplate;
 
 class CXR_ZSoundMng {
 public:
-    struct Started {
-        std::string name;
-        bool stop;
-    };
-    // Starts a sound; the manager owns the info record from then on.
-    void Start(CXR_ZSound* sound, std::unique_ptr<CXR_ZSoundInfo> info);
-    void StopAll() { ++m_uiStopAllCount; }
-    void Update(float dt) {}
+    // Without a player sound manager no sound finds a template.
+    CXR_ZSoundMng(CXR_ZFlashFile* movie, CXR_ZPlayerSndMng* playerSounds);
+    CXR_ZSoundMng(const CXR_ZSoundMng&) = delete;
+    CXR_ZSoundMng& operator=(const CXR_ZSoundMng&) = delete;
 
-    const std::vector<Started>& GetStarted() const { return m_aStarted; }
-    uint32_t GetStopAllCount() const { return m_uiStopAllCount; }
+    CXR_SoundTemplate* FindSound(const char* name) const;
+    // A start-sound tag: the sound plays with the record, which it then owns.
+    void Start(CXR_ZSound* sound, std::unique_ptr<CXR_ZSoundInfo> info);
+    // Stops every sound of the movie; `letFinish` lets menu sounds play to their end under
+    // the player.
+    void StopAll(bool letFinish);
+    // One movie frame for every playing sound.
+    void Update(float dt);
+
+    void AddSound(CXR_ZSound* sound);
+    void RemoveSound(CXR_ZSound* sound);
+    void AddPlaying(CXR_ZSound* sound);
+    void RemovePlaying(CXR_ZSound* sound);
+
+    CXR_ZFlashFile* GetMovie() const { return m_pMovie; }
+    CXR_ZPlayerSndMng* GetPlayerSndMng() const { return m_pPlayerSounds; }
+    CXR_ZSound* GetFirstSound() const { return m_pSounds; }
+    CXR_ZSound* GetFirstPlaying() const { return m_pPlaying; }
+    // Start-sound tags run so far (whether or not their sound could play).
+    uint32_t GetStartCount() const { return m_uiStartCount; }
 
 private:
-    std::vector<Started> m_aStarted;
-    uint32_t m_uiStopAllCount = 0;
+    CXR_ZFlashFile* m_pMovie;
+    CXR_ZPlayerSndMng* m_pPlayerSounds;
+    CXR_ZSound* m_pSounds = nullptr;
+    CXR_ZSound* m_pPlaying = nullptr;
+    uint32_t m_uiStartCount = 0;
 };

@@ -43,7 +43,7 @@ TEST(Timeline, JumpBackToFrameOneReplaysOnlyFrameZerosTagsAndRunsNoScriptLabelOr
     for (int i = 0; i < 5; ++i) parser->Parse(nullptr);
     movie->Update(0.0f); // one more frame (frame 5), then the queued actions
     ASSERT_EQ(5, parser->GetCurrentFrame());
-    EXPECT_EQ(1u, movie->GetSoundMng()->GetStarted().size());
+    EXPECT_EQ(1u, movie->GetSoundMng()->GetStartCount());
     labels.clear();
 
     parser->GoToFrame(1, nullptr);
@@ -53,7 +53,7 @@ TEST(Timeline, JumpBackToFrameOneReplaysOnlyFrameZerosTagsAndRunsNoScriptLabelOr
     EXPECT_TRUE(AtDepth(movie, 1)->IsInitialised());
     EXPECT_EQ(nullptr, movie->GetPendingActions());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(1u, movie->GetSoundMng()->GetStarted().size());
+    EXPECT_EQ(1u, movie->GetSoundMng()->GetStartCount());
 
     EXPECT_EQ(1, parser->Parse(nullptr));
     EXPECT_NE(nullptr, AtDepth(movie, 2));
