@@ -34,7 +34,7 @@ bool CXR_ZBinButton::DefineButton(const CXR_ZTagHeader& tag)
         const uint8_t flags = r.ReadU8();
         if (!r.Ok() || flags == 0) break;
         CXR_ZButton::Record rec;
-        rec.states = flags & 0x0F;
+        rec.states = flags & 0x0Fu;
         rec.characterId = r.ReadU16();
         rec.depth = r.ReadU16();
         rec.matrix = PlixBin::ReadMatrix(r);
@@ -42,7 +42,7 @@ bool CXR_ZBinButton::DefineButton(const CXR_ZTagHeader& tag)
             rec.hasColour = true;
             rec.colour = PlixBin::ReadCxform(r);
         }
-        if (r.Ok()) button->m_aRecords.push_back(rec);
+        if (r.Ok()) button->AddRecord(rec);
     }
     if (!r.Ok()) {
         m_pParser->Report(tag.offset, "tag %u: a button record lies past its %u-byte payload", tag.code, tag.length);
@@ -55,17 +55,16 @@ bool CXR_ZBinButton::DefineButton(const CXR_ZTagHeader& tag)
         if (r.Ok() && r.Remaining() > 0) r.ReadU8();
     } else if (actionOffset != 0) {
         while (r.Ok() && r.Remaining() > 0) {
-            CXR_ZButton::CondAction c;
             r.ReadU16(); // record size: records follow one another to the payload's end
             const uint8_t a = r.ReadU8(), b = r.ReadU8();
             if (!r.Ok()) {
                 m_pParser->Report(tag.offset, "tag 34: a condition record lies past its payload");
                 break;
             }
-            c.transitions = uint16_t(a | ((b & 0x01) << 8));
-            c.keyCode = uint8_t(b >> 1);
-            const bool whole = actions->DoAction(r, &c.actions, tag.offset);
-            button->m_aCondActions.push_back(c);
+            auto* c = new CXR_ZButtonCondAction;
+            c->SetFlags(a, b);
+            const bool whole = actions->DoAction(r, &c->m_pActions, tag.offset);
+            button->AddCondAction(c);
             if (!whole) break;
         }
     }
@@ -77,10 +76,10 @@ bool CXR_ZBinButton::DefineButtonSound(const CXR_ZTagHeader& tag)
 {
     ZUN::ByteReader r = tag.payload;
     const uint16_t id = r.ReadU16();
-    auto record = std::make_unique<CXR_ZButton::SoundRecord>();
-    for (CXR_ZButton::SoundSlot& slot : record->slots) {
-        slot.soundId = r.ReadU16();
-        if (slot.soundId != 0) slot.info = CXR_ZBinSound::ReadSoundInfo(r);
+    auto record = std::make_unique<CXR_ZButtonSound>(id, nullptr, m_pMovie->GetCharacterMng());
+    for (int i = 0; i < CXR_ZButtonSound::kEntryCount; ++i) {
+        const uint16_t sound = r.ReadU16();
+        if (sound != 0) record->SetEntry(i, sound, CXR_ZBinSound::ReadSoundInfo(r));
     }
     if (!r.Ok()) {
         m_pParser->Report(tag.offset, "tag 17: a field lies past its %u-byte payload", tag.length);
@@ -92,6 +91,6 @@ bool CXR_ZBinButton::DefineButtonSound(const CXR_ZTagHeader& tag)
         return true;
     }
     auto* button = static_cast<CXR_ZButton*>(c);
-    if (!button->m_pSound) button->m_pSound = std::move(record);
+    if (!button->GetSound()) button->SetSound(std::move(record));
     return true;
 }

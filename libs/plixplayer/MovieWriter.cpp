@@ -111,9 +111,21 @@ bool MovieWriter::DefineEditText(uint16_t id, int32_t left, int32_t top, int32_t
 
 bool MovieWriter::DefineButton(uint16_t id, const std::vector<ButtonRecord>& records, const MovieActions& onRelease)
 {
+    std::vector<ButtonCondition> conditions;
+    if (!onRelease.IsEmpty() || onRelease.IsBad()) conditions.push_back({kOnRelease, onRelease});
+    return DefineButton(id, records, conditions);
+}
+
+bool MovieWriter::DefineButton(uint16_t id, const std::vector<ButtonRecord>& records,
+                               const std::vector<ButtonCondition>& conditions)
+{
     for (const ButtonRecord& r : records)
         if (!Known(r.character, "a button shows")) return false;
-    if (onRelease.IsBad()) return Refuse("button " + std::to_string(id) + ": a go-to label is longer than 15 characters");
+    for (const ButtonCondition& c : conditions) {
+        if (c.actions.IsBad()) return Refuse("button " + std::to_string(id) + ": a go-to label is longer than 15 characters");
+        if (c.conditions == 0 || c.conditions >= (1u << 9))
+            return Refuse("button " + std::to_string(id) + ": a condition action needs conditions among the nine");
+    }
     if (!Define(id)) return false;
     MovieBytes b;
     b.U16(id).U8(0);
@@ -121,16 +133,37 @@ bool MovieWriter::DefineButton(uint16_t id, const std::vector<ButtonRecord>& rec
     for (const ButtonRecord& r : records) {
         records2.U8(r.states).U16(r.character).U16(r.depth);
         PutMatrix(records2, r.matrix);
-        records2.Cxform(CXR_ZColorTransform());
+        records2.Cxform(r.colour);
     }
     records2.U8(0);
-    const bool actions = !onRelease.IsEmpty();
-    b.U16(actions ? uint32_t(records2.Size() + 2) : 0).Raw(records2.Get());
-    if (actions) {
-        // Released inside the button (over-down to over-up).
-        b.U16(0).U8(0x08).U8(0).Raw(onRelease.Bytes()).U8(0);
+    b.U16(conditions.empty() ? 0 : uint32_t(records2.Size() + 2)).Raw(records2.Get());
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        const ButtonCondition& c = conditions[i];
+        // Condition i is bit 7 - i of the first flag byte; the ninth is bit 0 of the second.
+        uint8_t first = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (c.conditions & (1u << bit)) first |= uint8_t(0x80u >> bit);
+        const uint8_t second = uint8_t((c.conditions >> 8) & 1u);
+        // The offset to the next record, 0 on the last.
+        const size_t size = 4 + c.actions.Bytes().size() + 1;
+        b.U16(i + 1 < conditions.size() ? uint32_t(size) : 0).U8(first).U8(second).Raw(c.actions.Bytes()).U8(0);
     }
     Tag(kTagDefineButton2, b.Get());
+    return true;
+}
+
+bool MovieWriter::DefineButtonSound(uint16_t button, const uint16_t (&sounds)[4])
+{
+    if (!Known(button, "button sounds name")) return false;
+    for (uint16_t s : sounds)
+        if (s != 0 && !Known(s, "a button sound plays")) return false;
+    MovieBytes b;
+    b.U16(button);
+    for (uint16_t s : sounds) {
+        b.U16(s);
+        if (s != 0) b.U8(0); // plain start: no in or out point, loop or envelope
+    }
+    Tag(kTagDefineButtonSound, b.Get());
     return true;
 }
 

@@ -47,7 +47,16 @@ public:
         uint16_t character = 0;
         uint16_t depth = 1;
         Matrix matrix;
+        CXR_ZColorTransform colour;
     };
+    // Actions a button runs on the state changes whose bits are set: bit i is the button's
+    // condition i (0 idle to over-down ... 4 over-down to over-up, i.e. released inside,
+    // ... 7 idle to over-up, 8 over-down to idle).
+    struct ButtonCondition {
+        uint16_t conditions = 0;
+        MovieActions actions;
+    };
+    static constexpr uint16_t kOnRelease = 1u << 4;
 
     MovieWriter(int32_t width, int32_t height, float frameRate);
 
@@ -63,6 +72,11 @@ public:
                         uint16_t height, uint32_t rgba, std::string_view key);
     // A button showing its records, with one click action list (on release) when not empty.
     bool DefineButton(uint16_t id, const std::vector<ButtonRecord>& records, const MovieActions& onRelease);
+    // A button with condition actions, in the given order.
+    bool DefineButton(uint16_t id, const std::vector<ButtonRecord>& records, const std::vector<ButtonCondition>& conditions);
+    // The sounds of a button's state changes (sound ids, 0 for none): focus lost, focus
+    // taken, pressed, released.
+    bool DefineButtonSound(uint16_t button, const uint16_t (&sounds)[4]);
     bool DefineSound(uint16_t id, std::string_view name);
     // A sprite's own timeline: its tags go between BeginSprite and EndSprite.
     bool BeginSprite(uint16_t id);

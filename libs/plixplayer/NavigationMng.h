@@ -15,6 +15,10 @@ public:
     bool IsHeld() const { return m_bHold; }
     // The object that has the focus; none until the navigation moves it.
     CXR_ZPlacedObj* GetFocusObject() const { return m_pFocus; }
+    // Whether an object had the focus when the frame began (a button's focus sound does not
+    // play for the focus a page sets on its first frame).
+    bool HadFocus() const { return m_bHadFocus; }
+    void SetHadFocus(bool on) { m_bHadFocus = on; }
     void Frame() {}
     void Clear() {}
     void ResetForPads() {}
@@ -25,5 +29,6 @@ private:
     bool m_bEnabled = true;
     bool m_bLock = false;
     bool m_bHold = false;
+    bool m_bHadFocus = false;
     CXR_ZPlacedObj* m_pFocus = nullptr;
 };

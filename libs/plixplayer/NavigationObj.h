@@ -14,8 +14,18 @@ public:
     }
     CXR_ZNavigationMng* GetNavigationMng() const { return m_pNavigation; }
     int32_t GetState() const { return m_iState; }
+    void SetState(int32_t state) { m_iState = state; }
+    // The state before the last change; the object's character sees each change once and
+    // then makes the two equal.
+    int32_t GetPrevState() const { return m_iPrevState; }
+    void SetPrevState(int32_t state) { m_iPrevState = state; }
+    // The state whose records a button shows (0: none yet).
+    int32_t GetShownState() const { return m_iShownState; }
+    void SetShownState(int32_t state) { m_iShownState = state; }
 
 private:
     CXR_ZNavigationMng* m_pNavigation;
     int32_t m_iState = 1;
+    int32_t m_iPrevState = 1;
+    int32_t m_iShownState = 0;
 };

@@ -2,6 +2,7 @@
 // queue and behaviour come with the transitions' own logic; here a movie has none pending.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CXR_ZPlacedObj;
 
@@ -16,9 +17,17 @@ struct CXR_ZTransitionRecord {
 class CXR_ZTransitionMng {
 public:
     static constexpr int32_t kMovieEnd = 100;
+    static constexpr int32_t kButtonAction = 40;
 
     bool HasCurrent() const { return false; }
     const CXR_ZTransitionRecord* GetCurrent() const { return nullptr; }
     void Frame(float dt) {}
-    void Clear() {}
+    void Clear() { m_aAdded.clear(); }
+    // A transition asked for (a released button's, kind 40, named after the button); kept
+    // for the transitions' own logic.
+    void AddTransition(const char* name, int32_t kind, CXR_ZPlacedObj* object) { m_aAdded.push_back({name, kind, object}); }
+    const std::vector<CXR_ZTransitionRecord>& GetAdded() const { return m_aAdded; }
+
+private:
+    std::vector<CXR_ZTransitionRecord> m_aAdded;
 };

@@ -11,48 +11,19 @@
 #include "libs/plixplayer/SoundMng.h"
 #include "libs/soundlib/SoundLib.h"
 #include "libs/soundlib/SoundTemplate.h"
-#include "libs/soundlib/tests/SoundTestSupport.h"
-#include "platform/engine/FilePaths.h"
+#include "MenuSoundFixture.h"
 #include "platform/engine/Sound.h"
 
 using SoundTest::Entry;
 
-namespace {
-constexpr const char* kFocus = "..\\Sfx\\MenuFlash\\UI_Focus.wav";
-constexpr const char* kPress = "..\\Sfx\\MenuFlash\\UI_Press.wav";
-} // namespace
-
-class PlayerSound : public SoundTest::Fixture {
+class PlayerSound : public MovieTest::MenuSoundFixture {
 protected:
-    void SetUp() override
-    {
-        // This program's other tests read files anywhere: their installation folder is kept.
-        m_sInstallRoot = ZUN::GetInstallRoot();
-        Fixture::SetUp();
-        Start();
-        // The focus sound lasts 100 ms, the press sound 1 s.
-        WriteBank("Sfx/Common.xwb", {Entry(kFocus, 22050, 100), Entry(kPress, 22050, 1000),
-                                     Entry(CXR_ZPlayerSndMng::kSemaphoreSound), Entry("Spatial")});
-        WritePack("Sfx/Common.xml", Wave(kFocus, "f.wav", 0, false) + Wave(kPress, "p.wav", 0, false) +
-                                        Wave(CXR_ZPlayerSndMng::kSemaphoreSound, "s.wav", 0, false) +
-                                        Wave("Spatial", "x.wav", 0, true));
-        WriteBank("Sfx/Other.xwb", {Entry("Other")});
-        WritePack("Sfx/Other.xml", Wave("Other", "o.wav", 0, false));
-    }
-    void TearDown() override
-    {
-        Fixture::TearDown();
-        ZUN::SetInstallRoot(m_sInstallRoot.c_str());
-    }
-    // Every voice of the device moves on by `ms`.
-    void Advance(uint32_t ms) { m_device.Advance(ms); }
     static int PlayingVoices(const CXR_ZSound& s)
     {
         int n = 0;
         for (int i = 0; i < s.GetVoiceCount(); ++i) n += s.GetVoice(i).instance && s.GetVoice(i).instance->IsPlaying();
         return n;
     }
-    std::string m_sInstallRoot;
 };
 
 TEST_F(PlayerSound, OneLibraryLoadedTwiceIsOneEntryCountedTwiceAndASecondLibraryFindsNoSlot)
