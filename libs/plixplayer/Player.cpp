@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
 
@@ -45,6 +47,19 @@ CXR_ZPlayer::~CXR_ZPlayer()
     for (CXR_ZFlashFile* m : shared) delete m;
     // Last: the movies' sounds were made from these libraries.
     m_oSounds.ReleaseAll();
+    for (auto& [id, world] : m_aWorlds) MemDeleteObject(world);
+    m_aWorlds.clear();
+}
+
+bool CXR_ZPlayer::AddWorld(const ZUN::CObjectId& id, I3dWorld* world)
+{
+    return m_aWorlds.emplace(id.Get64(), world).second;
+}
+
+I3dWorld* CXR_ZPlayer::FindNamedObject(const ZUN::CObjectId& id) const
+{
+    auto it = m_aWorlds.find(id.Get64());
+    return it == m_aWorlds.end() ? nullptr : it->second;
 }
 
 std::string CXR_ZPlayer::NormalizeMovieName(const char* name)

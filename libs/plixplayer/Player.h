@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 class CXR_ZFlashFile;
 class CXR_ZView;
 class CXR_ZDefaultTransitionBehaviour;
+class I3dWorld;
 
 // Makes the program-side view of a movie from the movie and its file name (or null).
 using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const char* name)>;
@@ -70,6 +72,18 @@ public:
     static std::string NormalizeMovieName(const char* name);
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
+    // The named 3D worlds. AddWorld files a world (made with MemNew; the player destroys it)
+    // under an id not filed yet and answers whether it did; a second world for an id is
+    // left to the caller.
+    bool AddWorld(const ZUN::CObjectId& id, I3dWorld* world);
+    I3dWorld* FindNamedObject(const ZUN::CObjectId& id) const;
+    size_t GetWorldCount() const { return m_aWorlds.size(); }
+    // The UI set-up makes the menu world's and the navigator's interfaces and files them
+    // under their names; each answers the world filed under the id (null when the world
+    // could not be made). A world made for an id already filed is destroyed.
+    I3dWorld* CreateMenuWorld(const ZUN::CObjectId& id);
+    I3dWorld* CreateGPSWorld(const ZUN::CObjectId& id);
+
     CXR_ZInputMng& GetInputMng() { return m_oInput; }
     CXR_ZPlayerSndMng& GetSoundMng() { return m_oSounds; }
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
@@ -126,6 +140,7 @@ private:
     UI::MT_Renderer m_oRenderer;
     CXR_ZFlashFile* m_pFocus = nullptr;
     std::vector<HeldMovie> m_aHeld;
+    std::map<uint64_t, I3dWorld*> m_aWorlds;
     bool m_bHold = false;
     bool m_bClosing = false; // the player is going: shared movies go all at once
     std::string m_sTextFolder = "Text\\";

@@ -1,0 +1,61 @@
+// The UI player's named 3D worlds: the set-up files the menu world and the navigator's
+// world under their names; a second world for a filed name leaves the first in place.
+#include <gtest/gtest.h>
+
+#include "game/overprints/UIGPSWorldInterface.h"
+#include "game/overprints/UIMenuWorldInterface.h"
+#include "libs/plixplayer/I3dWorld.h"
+#include "libs/plixplayer/Player.h"
+#include "platform/engine/Allocator.h"
+
+namespace {
+
+bool IsIdentity(const ZUN::GMatrix& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (m.m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(PlayerWorlds, TheSetUpFilesTheMenuAndNavigatorWorldsUnderTheirNames)
+{
+    CXR_ZPlayer player;
+    const ZUN::CObjectId menuId("MenuWorld"), gpsId("GPSWorld");
+    I3dWorld* menu = player.CreateMenuWorld(menuId);
+    I3dWorld* gps = player.CreateGPSWorld(gpsId);
+    ASSERT_TRUE(menu && gps);
+    EXPECT_EQ(player.GetWorldCount(), 2u);
+    EXPECT_EQ(player.FindNamedObject(menuId), menu);
+    EXPECT_EQ(player.FindNamedObject(gpsId), gps);
+    EXPECT_NE(dynamic_cast<UIMenuWorldInterface*>(menu), nullptr);
+    EXPECT_NE(dynamic_cast<UIGPSWorldInterface*>(gps), nullptr);
+    EXPECT_EQ(player.FindNamedObject(ZUN::CObjectId("OtherWorld")), nullptr);
+    // Without a loaded menu world its camera answers the identity; the navigator has no
+    // texture before the UI's render targets exist.
+    EXPECT_TRUE(IsIdentity(menu->GetViewMatrix()));
+    EXPECT_TRUE(IsIdentity(menu->GetProjectionMatrix()));
+    EXPECT_EQ(menu->GetRenderTarget(), nullptr);
+    EXPECT_EQ(gps->GetRenderTarget(), nullptr);
+}
+
+TEST(PlayerWorlds, ASecondWorldForAFiledNameLeavesTheFirstAndIsDestroyed)
+{
+    ZUN::AllocatorStats& stats = ZUN::GetAllocatorStats();
+    const int64_t liveBefore = stats.liveBytes;
+    {
+        CXR_ZPlayer player;
+        const ZUN::CObjectId id("MenuWorld");
+        I3dWorld* first = player.CreateMenuWorld(id);
+        ASSERT_TRUE(first);
+        const int64_t liveWithOne = stats.liveBytes;
+        EXPECT_EQ(player.CreateGPSWorld(id), first) << "the filed world answers";
+        EXPECT_EQ(player.CreateMenuWorld(id), first);
+        EXPECT_EQ(player.GetWorldCount(), 1u);
+        EXPECT_EQ(player.FindNamedObject(id), first);
+        EXPECT_EQ(stats.liveBytes, liveWithOne) << "the refused worlds went again";
+    }
+    EXPECT_EQ(stats.liveBytes, liveBefore) << "the player destroys its worlds";
+}
