@@ -106,6 +106,29 @@ public:
         return true;
     }
 
+    // The state changes a <condition> fires on: names from the list below, apart by spaces.
+    bool Conditions(const CXR_XmlElement* e, uint16_t* out)
+    {
+        static constexpr const char* kNames[9] = {"idleToOverDown",   "outDownToIdle",    "outDownToOverDown",
+                                                  "overDownToOutDown", "overDownToOverUp", "overUpToOverDown",
+                                                  "overUpToIdle",      "idleToOverUp",     "overDownToIdle"};
+        std::istringstream in(Text(e, "on"));
+        std::string word;
+        *out = 0;
+        while (in >> word) {
+            int found = -1;
+            for (int i = 0; i < 9; ++i)
+                if (word == kNames[i]) found = i;
+            if (found < 0)
+                return Fail(e, "on=\"" + word +
+                                   "\" is not idleToOverDown, outDownToIdle, outDownToOverDown, overDownToOutDown, "
+                                   "overDownToOverUp, overUpToOverDown, overUpToIdle, idleToOverUp or overDownToIdle");
+            *out = uint16_t(*out | (1u << found));
+        }
+        if (*out == 0) return Fail(e, "needs on, the state changes it fires on");
+        return true;
+    }
+
     bool Matrix(const CXR_XmlElement* e, MovieWriter::Matrix* m, bool* any)
     {
         *any = Has(e, "x") || Has(e, "y") || Has(e, "sx") || Has(e, "sy");
@@ -146,9 +169,23 @@ public:
             if (!Id(e, "id", &id)) return false;
             std::vector<MovieWriter::ButtonRecord> records;
             MovieActions actions;
+            std::vector<MovieWriter::ButtonCondition> conditions;
+            const CXR_XmlElement* sounds = nullptr;
             for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) {
                 if (!c->IsElement()) continue;
-                if (Name(c) == "record") {
+                if (Name(c) == "condition") {
+                    MovieWriter::ButtonCondition bc;
+                    if (!Conditions(c, &bc.conditions)) return false;
+                    for (const CXR_XmlElement* x = c->GetFirstChild(); x; x = x->GetNextSibling()) {
+                        if (!x->IsElement()) continue;
+                        if (Name(x) != "action") return Fail(x, "a condition holds <action> only");
+                        if (!Action(x, bc.actions)) return false;
+                    }
+                    conditions.push_back(bc);
+                } else if (Name(c) == "sounds") {
+                    if (sounds) return Fail(c, "a button has one <sounds>");
+                    sounds = c;
+                } else if (Name(c) == "record") {
                     MovieWriter::ButtonRecord rec;
                     bool any = false;
                     if (!Id(c, "char", &rec.character) || !Int(c, "depth", 1, 65535, 1, &a) ||
@@ -160,10 +197,22 @@ public:
                 } else if (Name(c) == "action") {
                     if (!Action(c, actions)) return false;
                 } else {
-                    return Fail(c, "a button holds <record> and <action> only");
+                    return Fail(c, "a button holds <record>, <action>, <condition> and <sounds> only");
                 }
             }
-            return Check(e, m_w.DefineButton(id, records, actions));
+            // The plain actions run on release, before the conditions given.
+            if (!actions.IsEmpty() || actions.IsBad())
+                conditions.insert(conditions.begin(), MovieWriter::ButtonCondition{MovieWriter::kOnRelease, actions});
+            if (!Check(e, m_w.DefineButton(id, records, conditions))) return false;
+            if (!sounds) return true;
+            // Focus lost, focus taken, pressed, released; 0 or absent: none.
+            static constexpr const char* kSoundNames[4] = {"out", "over", "press", "release"};
+            uint16_t entries[4] = {};
+            for (int i = 0; i < 4; ++i) {
+                if (!Int(sounds, kSoundNames[i], 0, 65535, 0, &a)) return false;
+                entries[i] = uint16_t(a);
+            }
+            return Check(sounds, m_w.DefineButtonSound(id, entries));
         }
         if (n == "sprite") {
             if (!Id(e, "id", &id) || !Check(e, m_w.BeginSprite(id))) return false;

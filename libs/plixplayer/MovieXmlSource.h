@@ -12,7 +12,13 @@
 //     <button id="7">                                    records shown in its states, and
 //       <record char="2" depth="1" states="15" x="0" y="0"/>   actions run on release
 //       <action do="label" label="FRM_NAV_EXIT"/>
-//     </button>
+//       <condition on="idleToOverUp overDownToIdle">     actions run on those state changes
+//         <action do="play"/>                            (idleToOverDown, outDownToIdle,
+//       </condition>                                     outDownToOverDown, overDownToOutDown,
+//                                                        overDownToOverUp, overUpToOverDown,
+//                                                        overUpToIdle, idleToOverUp, overDownToIdle)
+//       <sounds out="6" over="6" press="6" release="6"/> sound ids of focus lost, focus taken,
+//     </button>                                          pressed and released (0: none)
 //     <sprite id="8"> <frame>...</frame> ... </sprite>   a nested timeline
 //     <export id="7" name="TXT_menu"/>
 //     <import movie="Shared.mwf"> <asset id="9" name="SharedBackground"/> </import>

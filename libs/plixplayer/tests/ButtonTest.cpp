@@ -405,3 +405,45 @@ TEST_F(ButtonSound, ASuppressionWaitsForATransitionThatHasASound)
     Change(B::kPressed, B::kFocused);
     EXPECT_EQ(Playing(m_press), 1);
 }
+
+TEST(Button, ConditionRecordsAndSoundsAreReadAsWritten)
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFFFFFFFFu);
+    w.DefineSound(3, "Click");
+    std::vector<MovieWriter::ButtonCondition> conditions(2);
+    conditions[0].conditions = (1u << 0) | (1u << 8); // first byte 0x80, second byte 0x01
+    conditions[0].actions.Play();
+    conditions[1].conditions = 1u << 7;               // first byte 0x01
+    conditions[1].actions.Stop().NextFrame();
+    ASSERT_TRUE(w.DefineButton(2, {WRec(1, 0x01)}, conditions)) << w.GetError();
+    const uint16_t sounds[4] = {3, 0, 0, 3};
+    ASSERT_TRUE(w.DefineButtonSound(2, sounds));
+    w.ShowFrame();
+    const std::vector<uint8_t> bytes = w.Finish(false);
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = MovieTest::Open(player, bytes);
+    ASSERT_TRUE(movie);
+    movie->Update(kFrame);
+    CXR_ZCharacter* c = movie->GetCharacterMng()->GetCharacter(2);
+    ASSERT_TRUE(c && c->GetType() == CXR_ZCharacter::kButton);
+    auto* button = static_cast<B*>(c);
+    const CXR_ZButtonCondAction* first = button->GetCondActions();
+    ASSERT_TRUE(first && first->GetNext());
+    EXPECT_EQ(first->GetNext()->GetNext(), nullptr);
+    for (int i = 0; i < CXR_ZButtonCondAction::kConditionCount; ++i) {
+        EXPECT_EQ(first->m_aConditions[i], i == 0 || i == 8 ? 1 : 0) << i;
+        EXPECT_EQ(first->GetNext()->m_aConditions[i], i == 7 ? 1 : 0) << i;
+    }
+    int actions = 0;
+    for (CXR_ZAction* a = first->GetNext()->m_pActions; a; a = a->GetNext()) ++actions;
+    EXPECT_EQ(actions, 2);
+    ASSERT_TRUE(button->GetSound());
+    EXPECT_EQ(button->GetSound()->GetEntry(0).soundId, 3);
+    EXPECT_EQ(button->GetSound()->GetEntry(1).soundId, 0);
+    EXPECT_EQ(button->GetSound()->GetEntry(3).soundId, 3);
+    EXPECT_TRUE(button->GetSound()->GetEntry(3).info);
+    EXPECT_NE(button->GetSound()->GetSound(3), nullptr);
+    EXPECT_EQ(button->GetSound()->GetSound(1), nullptr);
+    EXPECT_EQ(button->GetSound()->GetButton(), button);
+}

@@ -60,6 +60,12 @@ TEST(MovieXmlSource, RefusalsNameTheElementAndWhy)
         {R"(<shape id="0" rect="0 0 1 1" color="FFFFFFFF"/>)", "<shape>: id=\"0\" is not a whole number from 1 to 65535"},
         {R"(<frame><wobble/></frame>)", "<wobble>: is not an element of a movie's frames"},
         {R"(<frame><action do="jump"/></frame>)", "<action>: do=\"jump\" is not stop"},
+        {R"(<shape id="1" rect="0 0 1 1" color="FFFFFFFF"/><button id="2"><condition on="idleToOverUp pressed"/></button>)",
+         "<condition>: on=\"pressed\" is not idleToOverDown"},
+        {R"(<shape id="1" rect="0 0 1 1" color="FFFFFFFF"/><button id="2"><condition/></button>)",
+         "<condition>: needs on"},
+        {R"(<shape id="1" rect="0 0 1 1" color="FFFFFFFF"/><button id="2"><sounds press="9"/></button>)",
+         "<sounds>: a button sound plays character 9, which is not defined before"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -70,4 +76,42 @@ TEST(MovieXmlSource, RefusalsNameTheElementAndWhy)
         EXPECT_NE(std::string::npos, error.find(c.error)) << error;
         EXPECT_NE(std::string::npos, error.find(".mwf.xml: ")) << "the file is named: " << error;
     }
+}
+
+TEST(MovieXmlSource, ButtonConditionsAndSoundsAreTheWritersBytes)
+{
+    const std::string path = WriteXml("Button.mwf.xml", R"(<movie width="320" height="200" rate="25">
+  <shape id="1" rect="0 0 10 20" color="FF000080"/>
+  <sound id="3" name="Click"/>
+  <button id="2">
+    <record char="1" depth="1" states="3"/>
+    <action do="stop"/>
+    <condition on="idleToOverUp overDownToIdle"><action do="play"/><action do="next"/></condition>
+    <condition on="overUpToOverDown"><action do="label" label="Pressed"/></condition>
+    <sounds over="3" release="3"/>
+  </button>
+  <frame/>
+</movie>)");
+    std::vector<uint8_t> fromXml;
+    std::string error;
+    ASSERT_TRUE(MovieXmlSource::BuildFile(path.c_str(), &fromXml, &error)) << error;
+
+    MovieWriter w(320, 200, 25.0f);
+    w.DefineShape(1, 0, 0, 10, 20, 0xFF000080u);
+    w.DefineSound(3, "Click");
+    MovieWriter::ButtonRecord r;
+    r.character = 1;
+    r.states = 3;
+    std::vector<MovieWriter::ButtonCondition> conditions(3);
+    conditions[0].conditions = MovieWriter::kOnRelease;
+    conditions[0].actions.Stop();
+    conditions[1].conditions = (1u << 7) | (1u << 8);
+    conditions[1].actions.Play().NextFrame();
+    conditions[2].conditions = 1u << 5;
+    conditions[2].actions.GoToLabel("Pressed");
+    ASSERT_TRUE(w.DefineButton(2, {r}, conditions)) << w.GetError();
+    const uint16_t sounds[4] = {0, 3, 0, 3};
+    ASSERT_TRUE(w.DefineButtonSound(2, sounds)) << w.GetError();
+    w.ShowFrame();
+    EXPECT_EQ(w.Finish(), fromXml);
 }
