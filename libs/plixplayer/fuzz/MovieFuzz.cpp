@@ -1,7 +1,7 @@
 // Fuzz entry point of the movie parser: opens the bytes as a movie, plays its main timeline
-// and every sprite timeline it places, jumps back to the first frames and plays again; then
-// builds every shape it defines and records them into a UI frame, whose vertices must all
-// be finite.
+// and every sprite timeline it places, focuses, presses and releases every button it
+// places, jumps back to the first frames and plays again; then builds every shape it
+// defines and records them into a UI frame, whose vertices must all be finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "libs/plixplayer/CharacterMng.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/Shape.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -66,6 +69,17 @@ void RecordShapes(CXR_ZCharacterMng* characters)
     frame.engine.GetThreadManager()->RunThirdHooks();
 }
 
+// Every button of the stage goes to the state, as the navigation would set it; one frame.
+void SetButtons(CXR_ZPlayer& player, int32_t key, int32_t state)
+{
+    CXR_ZFlashFile* movie = player.FindMovie(key);
+    if (!movie || !movie->GetDisplayList()) return;
+    movie->GetNavigationMng()->SetHadFocus(true);
+    for (CXR_ZPlacedObj* o = movie->GetDisplayList()->GetFirstObject(); o; o = o->NextInTree())
+        if (o->IsNavigationObject()) static_cast<CXR_ZNavigationObj*>(o)->SetState(state);
+    player.Update(1.0f / 30.0f);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -77,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.Update(1.0f / 30.0f);
         player.Draw(1.0f / 30.0f);
     }
+    for (int32_t state : {2, 4, 2, 4, 1}) SetButtons(player, key, state);
     if (CXR_ZFlashFile* movie = player.FindMovie(key)) {
         movie->GetParser()->GoToFrame(1, nullptr);
         movie->GetParser()->GoToFrame(0, nullptr);

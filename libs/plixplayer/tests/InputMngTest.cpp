@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -398,4 +399,39 @@ TEST(InputMng, ThePlayerConnectsOnceAndReadsThePadsAtTheStartOfItsFrame)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].pad, 4);
     EXPECT_EQ(got[0].code, M::kButtonBack);
+}
+
+// The sample installation's action maps: the menus read the keyboard as UI pad 4 (arrows,
+// Enter confirms, Escape goes back) and the first pad as UI pad 0.
+TEST(InputMng, TheSampleActionMapsDriveTheMenusFromKeyboardAndPad)
+{
+    const std::filesystem::path maps = std::filesystem::weakly_canonical(
+        std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data/GameActionMap.map");
+    ZUN::CInputManager engine;
+    std::string error;
+    ASSERT_TRUE(engine.LoadActionMapFile(maps.c_str(), &error)) << error;
+    engine.SetPadConnected(0, true);
+    CXR_ZInputMng input;
+    input.SetOwner(nullptr, &engine);
+    input.SetEnabledOnlyDefPad(4); // a start page gives the keyboard sole control
+    EXPECT_TRUE(input.IsDefPadEnabled(4));
+    struct Case {
+        const char* key;
+        int code;
+    };
+    for (const Case& c : {Case{"UP", M::kPovUp}, Case{"DOWN", M::kPovDown}, Case{"ENTER", M::kButtonOk},
+                          Case{"ESCAPE", M::kButtonBack}}) {
+        engine.SetKey(c.key, true);
+        input.Update(0.02f);
+        engine.SetKey(c.key, false);
+        const std::vector<SInputMessage> got = Messages(input);
+        ASSERT_EQ(got.size(), 1u) << c.key;
+        EXPECT_EQ(got[0].pad, 4) << c.key;
+        EXPECT_EQ(got[0].code, c.code) << c.key;
+        input.Update(0.02f); // the release
+    }
+    engine.SetButton(0, "A", true);
+    engine.SetAxis(0, "LY", 1.0f);
+    input.Update(0.02f);
+    EXPECT_EQ(Describe(Messages(input)), Describe({Msg(0, M::kJoy1Down), Msg(0, M::kButtonOk)}));
 }
