@@ -19,6 +19,7 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/StreamingManager.h"
 #include "platform/engine/String.h"
 
 namespace {
@@ -78,6 +79,7 @@ CRace::~CRace()
     m_pMarkers = nullptr;
     StopControllerFeedback();
     if (CurrentRace == this) CurrentRace = nullptr;
+    ZUN::Streaming::Manager::GetInstance()->StopRunning();
 }
 
 void CRace::Report(const std::string& line)
