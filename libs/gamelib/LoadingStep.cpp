@@ -5,9 +5,11 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Registry.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/String.h"
 
@@ -81,6 +83,12 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
         return data.Fail("the race settings ask for more participants than they list, or more than 21");
     race.SetTrackSurface(data.m_pTrackSurface);
     race.SetSceneFile(data.m_pSceneFile);
+    // The race's world, made by the engine's world registry; the race holds it.
+    auto* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    if (!world) return data.Fail("no memory for the race's world");
+    race.SetGameWorld(world);
+    data.m_pWorld = world;
     race.LoadExtraData();
     race.LoadCheckpoints();
     race.LoadMarkers();

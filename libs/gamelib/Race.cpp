@@ -8,6 +8,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
@@ -80,6 +81,14 @@ CRace::~CRace()
     StopControllerFeedback();
     if (CurrentRace == this) CurrentRace = nullptr;
     ZUN::Streaming::Manager::GetInstance()->StopRunning();
+    SetGameWorld(nullptr);
+}
+
+void CRace::SetGameWorld(ZUN::CGameWorld* world)
+{
+    if (world) ZUN::ObjectRef::AddRef(world);
+    if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
+    m_pWorld = world;
 }
 
 void CRace::Report(const std::string& line)
@@ -376,6 +385,7 @@ void CRace::RestartVehicleRun(bool countAttempt, int slot)
 
 void CRace::Activate()
 {
+    if (m_pWorld && m_pSettings) m_pWorld->SetWeather(m_pSettings->Weather);
     CurrentRace = this;
 }
 

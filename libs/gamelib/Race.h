@@ -14,6 +14,9 @@
 
 class SceneFile;
 class InputPeripheral;
+namespace ZUN {
+class CGameWorld;
+}
 namespace CollisionLib {
 class Terrain;
 }
@@ -102,7 +105,10 @@ public:
     // A player's run back to the start: race event 228, then (time attack and qualification
     // only) the run is restarted for the slot's vehicle (-1: the first local human).
     void RestartVehicleRun(bool countAttempt, int slot);
-    // The race becomes the current race.
+    // The race's 3D world; the race holds a reference from here on.
+    void SetGameWorld(ZUN::CGameWorld* world);
+    ZUN::CGameWorld* GetGameWorld() const { return m_pWorld; }
+    // The settings' weather goes to the world, and the race becomes the current race.
     virtual void Activate();
 
     // Finish lines into the play manager, the grid's first point into every play component,
@@ -130,6 +136,7 @@ private:
     SplitTable m_splits;
     const SceneFile* m_pSceneFile = nullptr;
     CollisionLib::Terrain* m_pTrackSurface = nullptr;
+    ZUN::CGameWorld* m_pWorld = nullptr;
     InputPeripheral* m_apInput[kMaxRaceVehicles] = {};
     std::string m_loadReport;
 };

@@ -16,6 +16,7 @@ class Terrain;
 namespace ZUN {
 class CThreadManager;
 class CInputManager;
+class CGameWorld;
 } // namespace ZUN
 
 namespace RaceConstruction {
@@ -40,6 +41,8 @@ public:
     RaceRequest* m_pRequest = nullptr;
     SceneFile* m_pSceneFile = nullptr;
     CRace* m_pRace = nullptr;
+    // The race's world (the race holds it).
+    ZUN::CGameWorld* m_pWorld = nullptr;
     CollisionLib::Terrain* m_pTrackSurface = nullptr;
     // Why a step failed, or what it skipped (one line each).
     std::string m_report;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Markers.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
@@ -55,6 +56,6 @@ bool QEL_SetupStep::Run(WorkSequence::SequenceData* base)
         info.vPosition = grid->Point[0].Position;
     }
     ZUN::Streaming::Manager::GetInstance()->SetUpdateParameters(info);
-    if (data.m_pSceneFile) StartStreaming(*data.m_pSceneFile, nullptr);
+    if (data.m_pSceneFile) StartStreaming(*data.m_pSceneFile, data.m_pWorld);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
@@ -144,6 +145,8 @@ constexpr const char kWholeTrack[] = "AdjFile = T.adj\nMarkersFile = m.xml\nChec
 TEST_F(TrackBuild, TheThreeStepsBuildTheRaceOfTheTrackAndStartItOnItsGrid)
 {
     Scene(kWholeTrack);
+    Write("T_streaming.tml", "<Streaming/>");
+    settings.Weather = ZUN::CObjectId("Fog");
     Build();
     ASSERT_FALSE(data->IsFailed()) << data->m_report;
     CRace* race = data->m_pRace;
@@ -178,6 +181,14 @@ TEST_F(TrackBuild, TheThreeStepsBuildTheRaceOfTheTrackAndStartItOnItsGrid)
     ZUN::Streaming::RuntimeInfo around = ZUN::Streaming::Manager::GetInstance()->GetUpdateParameters();
     EXPECT_TRUE(around.bHasPosition);
     EXPECT_FLOAT_EQ(around.vPosition.z, 30.0f) << "streaming starts around the grid's first point";
+
+    // The race's world: made with the race, given the weather when the race was activated,
+    // and the one the track's world streams into.
+    ASSERT_NE(data->m_pWorld, nullptr);
+    EXPECT_EQ(race->GetGameWorld(), data->m_pWorld);
+    EXPECT_EQ(data->m_pWorld->GetClassId(), ZUN::CGameWorld::kClassId);
+    EXPECT_TRUE(data->m_pWorld->GetWeather().EqualsName("Fog"));
+    EXPECT_EQ(ZUN::Streaming::Manager::GetInstance()->GetWorld(), data->m_pWorld);
 }
 
 TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)
