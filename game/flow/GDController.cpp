@@ -5,7 +5,9 @@
 
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
+#include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/widget/PageFactory.h"
 
 namespace {
 
@@ -96,12 +98,28 @@ void CGDController::DestroyStates()
 
 void CGDController::Init()
 {
+    RegisterPageCreators();
+    RegisterCareerPageCreators();
+    RegisterStateCreators();
     for (const char* dictionary : kMenuDictionaries) m_menuTexts.LoadDictionary(dictionary);
     g_director = this;
     BuildStateMachine();
     CFSMMachine::Init();
     m_bInitialized = true;
 }
+
+void CGDController::RegisterPageCreators()
+{
+    if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance()) Registration::RegisterPageCreators(*factory);
+}
+
+void CGDController::RegisterCareerPageCreators()
+{
+    if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance())
+        Registration::RegisterCareerPageCreators(*factory);
+}
+
+void CGDController::RegisterStateCreators() { Registration::RegisterStateCreators(); }
 
 void CGDController::BuildStateMachine()
 {

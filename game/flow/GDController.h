@@ -33,6 +33,11 @@ public:
     // "IntroFlow" (entered at the next tick).
     void Init() override;
     void BuildStateMachine();
+    // Start-up registrations, before any descriptor list is read: the page factory's classes
+    // and their descriptor properties, then the career pages', then the menu flows' states.
+    void RegisterPageCreators();
+    void RegisterCareerPageCreators();
+    void RegisterStateCreators();
     // Once per frame after the machine's ticks: the race while one runs, and the fade.
     void UpdateFrame(float total, float step);
 

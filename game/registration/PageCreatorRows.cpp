@@ -34,4 +34,8 @@ void RegisterPageCreators(CPageFactory& factory)
     RegisterWidgetProperties(factory.GetPropertiesRegister());
 }
 
+void RegisterCareerPageCreators(CPageFactory&) {}
+
+void RegisterStateCreators() {}
+
 } // namespace Registration

@@ -1,6 +1,7 @@
 // The page factory's rows for the classes built so far: the creator of each class under
 // its short name, and each class's descriptor properties with their defaults. The game
-// director calls these once at start-up, before any descriptor list is read.
+// director calls these once at start-up, before any descriptor list is read; each class
+// that joins the toolkit adds its rows here.
 #pragma once
 
 class CPropertiesRegister;
@@ -17,5 +18,10 @@ void RegisterWidgetCreators(Widgets::Descriptors::CPageFactory& factory);
 void RegisterWidgetProperties(CPropertiesRegister& properties);
 // Everything above, on the factory and its register.
 void RegisterPageCreators(Widgets::Descriptors::CPageFactory& factory);
+// The career pages' views and data views. None is built yet: each comes with its rows.
+void RegisterCareerPageCreators(Widgets::Descriptors::CPageFactory& factory);
+// The menu flows' state machines and states, with their properties. None is built yet:
+// they come with the menu flows' factory and its tables.
+void RegisterStateCreators();
 
 } // namespace Registration

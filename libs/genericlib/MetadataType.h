@@ -129,6 +129,34 @@ public:
     }
 };
 
+// An instancer whose arrays carry their element count and element size in the block
+// header (count, size, then the raw block just before the first element), as arrays of
+// ids are kept where other code walks them by their header.
+template <typename T>
+class CountedInstancer : public InstancerImpl<T> {
+public:
+    void* CreateArray(size_t count) const override
+    {
+        if (count == 0 || count > SIZE_MAX / sizeof(T)) return nullptr;
+        void* block = MemAllocAlignedBlock(count * sizeof(T), alignof(T) < 32 ? 32 : alignof(T));
+        if (!block) return nullptr;
+        auto* header = reinterpret_cast<AlignedBlockHeader*>(static_cast<char*>(block) - sizeof(AlignedBlockHeader));
+        header->size = count;
+        header->one = sizeof(T);
+        T* items = static_cast<T*>(block);
+        for (size_t i = 0; i < count; ++i) new (items + i) T();
+        return block;
+    }
+    void DestroyArray(void* array) const override
+    {
+        if (!array) return;
+        size_t count = GetAlignedBlockHeader(array)->size;
+        T* items = static_cast<T*>(array);
+        for (size_t i = 0; i < count; ++i) items[i].~T();
+        MemFreeAlignedBlock(array);
+    }
+};
+
 // A named operation of a class, invoked on an object of that class.
 class Action {
 public:

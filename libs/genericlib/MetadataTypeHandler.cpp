@@ -178,7 +178,7 @@ public:
 
 class ObjectIdHandler : public MetadataTypeHandler<CObjectId> {
 public:
-    ObjectIdHandler() : MetadataTypeHandler("CObjectId") {}
+    ObjectIdHandler() : MetadataTypeHandler("CObjectId") { SetInstancer(&m_arrays); }
     int CompareValues(const CObjectId& a, const CObjectId& b) const override
     {
         uint64_t x = a.Get64(), y = b.Get64();
@@ -187,6 +187,10 @@ public:
     void ParseValue(CObjectId& t, const char* text) const override { t = CObjectId(text); }
     // An id cannot be printed back as its name.
     size_t FormatValue(const CObjectId&, char* b, size_t s) const override { return CopyText("", b, s); }
+
+private:
+    // Arrays of ids carry their count and element size in front of them.
+    CountedInstancer<CObjectId> m_arrays;
 };
 
 class StringHandler : public MetadataTypeHandler<TString> {

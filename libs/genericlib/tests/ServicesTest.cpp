@@ -163,6 +163,60 @@ TEST(Publisher, SetListenerNullDetachesAndDetachLeaves)
     EXPECT_EQ(pub.Count(), 0u);
 }
 
+TEST(Publisher, MovingALinkLeavesTheFirstListInOrderAndJoinsTheEndOfTheSecond)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> first, second;
+    RaceRecorder a(&log, "a"), b(&log, "b"), c(&log, "c"), d(&log, "d");
+    a.link.SetPublisher(&first);
+    b.link.SetPublisher(&first);
+    c.link.SetPublisher(&first);
+    d.link.SetPublisher(&second);
+    ASSERT_TRUE(b.link.SetPublisher(&second));
+    EXPECT_EQ(b.link.GetPublisher(), &second);
+    first.NotifyAll(&RaceListener::OnEvent, 1);
+    second.NotifyAll(&RaceListener::OnEvent, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1", "d2", "b2"}));
+
+    // A link the list does not hold: nothing changes, and the answer is the count.
+    RaceRecorder stranger(&log, "s");
+    stranger.link.SetPublisher(&second);
+    EXPECT_EQ(first.RemoveSubscriber(&stranger.link), first.Count());
+    EXPECT_EQ(first.Count(), 2u);
+    EXPECT_EQ(stranger.link.GetPublisher(), &second);
+    EXPECT_EQ(second.Count(), 3u);
+
+    // Nobody to tell: nothing is called.
+    PublisherHelper<RaceListener> empty;
+    size_t calls = 0;
+    EXPECT_EQ(empty.ForEachSubscriber([&](RaceListener*) { ++calls; }), 0u);
+    EXPECT_EQ(calls, 0u);
+}
+
+TEST(Publisher, ALinkAttachedDuringNotificationIsToldByThatSameWalk)
+{
+    std::vector<std::string> log;
+    PublisherHelper<RaceListener> pub;
+    RaceRecorder late(&log, "late");
+    struct Inviter : RaceRecorder {
+        using RaceRecorder::RaceRecorder;
+        RaceRecorder* guest = nullptr;
+        void OnEvent(int code) override
+        {
+            RaceRecorder::OnEvent(code);
+            if (guest) guest->link.SetPublisher(link.GetPublisher());
+        }
+    };
+    Inviter a(&log, "a");
+    RaceRecorder b(&log, "b");
+    a.guest = &late;
+    a.link.SetPublisher(&pub);
+    b.link.SetPublisher(&pub);
+    pub.NotifyAll(&RaceListener::OnEvent, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"a5", "b5", "late5"}));
+    EXPECT_EQ(pub.Count(), 3u);
+}
+
 TEST(Publisher, ListenerLeavingDuringNotificationSkipsNobody)
 {
     std::vector<std::string> log;

@@ -305,6 +305,44 @@ ZUN_METADATA_DEFINE(Caption, "Test::Caption")
 }
 
 namespace {
+// A record with two texts in place, as menu records keep a title and a subtitle.
+struct TitlePair {
+    int32_t m_iIndex = 0;
+    TextEntry m_aoTexts[2];
+    ZUN_METADATA_DECLARE(TitlePair);
+};
+} // namespace
+
+ZUN_METADATA_DEFINE(TitlePair, "Test::TitlePair")
+{
+    c.Member("Index", &TitlePair::m_iIndex);
+    c.Member("Texts", &TitlePair::m_aoTexts);
+}
+
+namespace {
+
+TEST(TextEntryMember, TwoEntriesInPlaceAreOneMemberOfTwoElements)
+{
+    const ZUN::Metadata::Property* texts = TitlePair::GetMetaClass()->FindProperty("Texts");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->eType, ZUN::Metadata::kTypeStruct);
+    EXPECT_EQ(texts->psStruct, TextEntry::GetMetaClass());
+    EXPECT_EQ(texts->pValueClass, nullptr);
+    EXPECT_EQ(texts->iCardinality, 2);
+    EXPECT_FALSE(texts->bPointer);
+
+    TitlePair pair;
+    EXPECT_EQ(reinterpret_cast<char*>(&pair) + texts->iOffset, reinterpret_cast<char*>(&pair.m_aoTexts[0]));
+    EXPECT_EQ(texts->GetElementCount(&pair), 2u);
+    EXPECT_EQ(texts->GetElementAddress(&pair, 1), &pair.m_aoTexts[1]);
+    EXPECT_EQ(texts->GetElementAddress(&pair, 2), nullptr);
+    // The second entry's own members are reached through the entry's class.
+    const ZUN::Metadata::Property* row = TextEntry::GetMetaClass()->FindProperty("Row");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->SetFromText(texts->GetElementAddress(&pair, 1), 0, "4"));
+    EXPECT_EQ(pair.m_aoTexts[1].GetRow(), 4);
+    EXPECT_EQ(pair.m_aoTexts[0].GetRow(), 0);
+}
 
 TEST_F(Entries, ReadFromDataFiles)
 {
