@@ -9,16 +9,24 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
+#include "libs/cameralib/behaviours/BellEdgeEllipseCollision.h"
+#include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
+#include "libs/cameralib/behaviours/BehavLinearSmorzer.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
 #include "libs/cameralib/behaviours/BehavQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavReplayZoom.h"
 #include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/BehaviourFactory.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/targets/BaseTarget.h"
+#include "libs/cameralib/targets/TargetProviderMx.h"
 #include "libs/collisionlib/AbstractCurveFollower.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/xmllib/XmlMng.h"
@@ -335,6 +343,175 @@ void BM_CameraFrameFreeCamera(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CameraFrameFreeCamera);
+
+// A car publishing its speed, driving a bumpy curve.
+struct ChasedCar : CXR_BaseTarget {
+    ZUN::GMatrix matrix = ZUN::GMatrix::IDENTITY;
+    float speed = 25.0f;
+    ChasedCar() { AddStateVar<ChasedCar>("Speed", &ChasedCar::Speed); }
+    float Speed() const { return speed; }
+    const ZUN::GMatrix* GetMatrix(uint32_t) const override { return &matrix; }
+    float GetSpeed() const override { return speed; }
+};
+
+// The chase view: an orbiting eye on the Mx frame of the car, smoothed by a spring whose
+// stiffness follows the car's speed, then trailed in height, direction and look-at point.
+void BM_CameraFrameChaseCamera(benchmark::State& state)
+{
+    Cameras cameras;
+    CXR_CameraFactory::SetCurrent(&cameras);
+    {
+        CXR_CameraMng::SXR_Params params;
+        auto* cam = MemNew<OrbitParams>();
+        cam->m_poTargetProvider = MemNew<CXR_TargetProviderMx::SXR_Params>();
+        auto* smorzer = MemNew<CXR_BehavSmorzer::SXR_Params>();
+        smorzer->m_fExtraNaturalFrequency = 3.0f;
+        smorzer->m_bApplyOnTarget = true;
+        smorzer->m_sDependency.m_sInputName = "Speed";
+        smorzer->m_sDependency.m_fInputEnd = 50.0f;
+        smorzer->m_sDependency.m_fRaisingErrorHalvingTime = 0.3f;
+        auto* linear = MemNew<CXR_BehavLinearSmorzer::SXR_Params>();
+        linear->m_fVerticalFactor = 0.5f;
+        auto* angular = MemNew<CXR_BehavAngularSmorzer::SXR_Params>();
+        angular->m_fYFactor = 0.4f;
+        angular->m_fXFactor = 0.6f;
+        angular->m_fZFactor = 0.3f;
+        angular->m_fMaxYAngle = 40.0f;
+        auto* interest = MemNew<CXR_BehavInterestSmorzer::SXR_Params>();
+        interest->m_fYFactor = 0.5f;
+        cam->AddBehaviour(smorzer);
+        cam->AddBehaviour(linear);
+        cam->AddBehaviour(angular);
+        cam->AddBehaviour(interest);
+        params.AddEntry(cam);
+        CXR_CameraMng mng;
+        mng.SetParams(&params);
+        mng.Initialise();
+        mng.AttachBehaviours(&mng);
+        ChasedCar car;
+        CameraContext& context = mng.GetContext();
+        context.target = &car;
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 1.0f / 60.0f);
+        float distance = 0.0f;
+        auto frame = [&] {
+            distance = distance > 1000.0f ? 0.0f : distance + 0.4f;
+            const float yaw = 0.002f * distance, roll = 0.1f * std::sin(distance * 0.05f);
+            car.matrix.SetAxes({std::cos(yaw) * std::cos(roll), std::sin(roll), -std::sin(yaw)}, {0, 1, 0},
+                               {std::sin(yaw), 0, std::cos(yaw)}, {std::sin(yaw) * 50.0f, 0.3f * std::sin(distance), distance});
+            car.speed = 20.0f + 10.0f * std::sin(distance * 0.01f);
+            context.targetState.matrix = car.matrix;
+            context.targetState.velocity = {0, 0, car.speed};
+            context.targetState.valid = 1;
+            mng.UpdateFrame(in);
+        };
+        frame();
+        if (!mng.GetActiveLeafCamera() || mng.GetActiveLeafCamera()->GetBehaviourCount() != 4 ||
+            !mng.GetActiveLeafCamera()->GetTargetProvider())
+            state.SkipWithError("the chase camera is not built");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            frame();
+            benchmark::DoNotOptimize(context.position);
+        }
+        ReportAllocations(state, before);
+        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        context.target = nullptr;
+    }
+    CXR_CameraFactory::SetCurrent(nullptr);
+}
+BENCHMARK(BM_CameraFrameChaseCamera);
+
+// The driver's-eye view on a bumpy road: the head swaying, the look leaning towards the
+// travel, the dazement after a crash blended into the picture, under a smorzer, an interest
+// smorzer and a near-plane adjuster.
+void BM_CameraFrameCockpit(benchmark::State& state)
+{
+    {
+        CXR_CameraMng::SXR_Params params;
+        auto* cam = MemNew<CXR_PhysicCockpitCamera::SXR_Params>();
+        cam->m_sDamageAfxCategory = OwnedText("Dazed");
+        cam->m_fSpeedTargetFactor = 0.3f;
+        cam->AddBehaviour(MemNew<CXR_BehavSmorzer::SXR_Params>());
+        cam->AddBehaviour(MemNew<CXR_BehavInterestSmorzer::SXR_Params>());
+        cam->AddBehaviour(MemNew<CXR_NearplaneAdjuster::SXR_Params>());
+        params.AddEntry(cam);
+        CXR_CameraMng mng;
+        mng.GetLibrary().Add("Dazed")->afx.m_CLUT.m_fExposure = 2.5f;
+        mng.SetParams(&params);
+        mng.Initialise();
+        mng.AttachBehaviours(&mng);
+        mng.BindVirtualCameras(mng.GetLibrary());
+        ChasedCar car;
+        CameraContext& context = mng.GetContext();
+        context.target = &car;
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 1.0f / 60.0f);
+        float distance = 0.0f;
+        auto frame = [&] {
+            distance = distance > 1000.0f ? 0.0f : distance + 0.4f;
+            const float yaw = 0.002f * distance;
+            car.matrix.SetAxes({std::cos(yaw), 0, -std::sin(yaw)}, {0, 1, 0}, {std::sin(yaw), 0, std::cos(yaw)},
+                               {std::sin(yaw) * 50.0f, 0.1f * std::sin(distance), distance});
+            context.targetState.matrix = car.matrix;
+            context.targetState.velocity = {std::sin(yaw) * 25.0f, 0, std::cos(yaw) * 25.0f};
+            context.targetState.speed = 25.0f;
+            context.targetState.valid = 1;
+            ZUN::GMatrix& head = context.secondaryTargetState.matrix;
+            head = ZUN::GMatrix::IDENTITY;
+            head.m[3][0] = 0.05f * std::sin(distance * 0.3f);
+            head.m[3][1] = 0.02f * std::cos(distance * 0.5f);
+            context.secondaryTargetState.driverDazement = 0.5f + 0.5f * std::sin(distance * 0.01f);
+            mng.UpdateFrame(in);
+        };
+        frame();
+        if (!(context.afx.m_CLUT.m_fExposure > 1.0f)) state.SkipWithError("the dazement is not blended");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            frame();
+            benchmark::DoNotOptimize(context.position);
+        }
+        ReportAllocations(state, before);
+        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        context.target = nullptr;
+    }
+}
+BENCHMARK(BM_CameraFrameCockpit);
+
+// The chase view rising over a pack of 16 cars around the followed one: the bell-edge lift
+// of the near plane's four corners.
+void BM_BellEdgeLift16(benchmark::State& state)
+{
+    CXR_CameraMng mng;
+    CameraContext& c = mng.GetContext();
+    c.targetState.followerValue = 0.0f;
+    c.nearPlane = 0.5f;
+    c.verticalFov = 1.0f;
+    ZUN::GMatrix bodies[16];
+    for (int i = 0; i < 16; ++i) {
+        const float yaw = 0.1f * float(i);
+        bodies[i].SetAxes({std::cos(yaw), 0.05f, -std::sin(yaw)}, {0, 1, 0}, {std::sin(yaw), 0.02f, std::cos(yaw)},
+                          {float(i % 4) * 2.5f - 4.0f, 0.4f, float(i / 4) * 4.0f - 6.0f});
+        c.obstacles.PushBack({&bodies[i], {float(i % 4) * 2.5f - 4.0f, 0.4f, float(i / 4) * 4.0f - 6.0f}, {0, 0, 0}});
+    }
+    CXR_BellEdgeEllipseCollision::SXR_Params params;
+    CXR_BellEdgeEllipseCollision bell;
+    bell.Init(&params);
+    float lifted = 0.0f;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        c.position = {0.3f, 0.2f, -7.0f};
+        c.interest = {0.0f, 0.5f, 2.0f};
+        c.up = {0, 1, 0};
+        bell.Apply(c);
+        lifted += c.position.y;
+    }
+    benchmark::DoNotOptimize(lifted);
+    ReportAllocations(state, before);
+    state.counters["lifts_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    c.obstacles.Clear();
+}
+BENCHMARK(BM_BellEdgeLift16);
 
 } // namespace
 

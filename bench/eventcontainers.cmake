@@ -1,3 +1,4 @@
-# The end of a rally simulated once every player has retired, on the sample game.
+# The end of a rally simulated once every player has retired, and the live standings tree
+# of a championship taking a race result, on the sample game.
 qel_bench(NAME eventcontainers_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/eventcontainers_bench.cpp DEPS eventcontainers)
 target_compile_definitions(eventcontainers_bench PRIVATE QEL_SAMPLE_FILES="${CMAKE_SOURCE_DIR}/sample/installation/files/")

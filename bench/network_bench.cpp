@@ -18,6 +18,7 @@
 #include "libs/network/DatagramAssembler.h"
 #include "libs/network/DatagramChecksum.h"
 #include "libs/network/DatagramReader.h"
+#include "libs/network/Peer.h"
 #include "libs/network/MeshGraph.h"
 #include "libs/network/NetPacket.h"
 #include "libs/network/UdpSocket.h"
@@ -316,6 +317,25 @@ static void BM_MeshCachedRoute(benchmark::State& state)
     state.counters["routes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MeshCachedRoute);
+
+// The same cached answer as the transport asks the peer's mesh for it while relaying, for
+// the match's own peer (not started: the route needs no socket).
+static void BM_PeerMeshCachedRoute(benchmark::State& state)
+{
+    NET::Peer peer(false);
+    NET::PeerMesh& mesh = peer.GetMesh();
+    LinkSixteen(mesh.GetGraph());
+    benchmark::DoNotOptimize(mesh.GetRoute(2, 1, 0));
+    uint64_t destination = 2;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mesh.GetRoute(destination, 1, 0));
+        destination = destination == 16 ? 2 : destination + 1;
+    }
+    ReportAllocations(state, before);
+    state.counters["routes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PeerMeshCachedRoute);
 
 int main(int argc, char** argv)
 {

@@ -118,8 +118,12 @@ const char* OpenSample()
         if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet) return "no physics pool";
         worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
         if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) return "no vehicle catalogue";
-        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), "TestStage",
-                                                 "Data\\Tracks\\TestStage\\TestStage.scn");
+        auto* stage = MemNew<CTrackGfxZun>();
+        if (!stage) return "no memory for the stage's graphics entry";
+        stage->m_id = ZUN::CObjectId("TestStage");
+        stage->m_szId = "TestStage";
+        stage->m_szSceneFile = "Data\\Tracks\\TestStage\\TestStage.scn";
+        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
         return nullptr;
     }();
     return s_error;

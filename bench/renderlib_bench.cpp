@@ -12,6 +12,7 @@
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/DefaultRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -150,6 +151,69 @@ void BM_SortPlugInList(benchmark::State& state)
     objects.RemoveAll();
 }
 BENCHMARK(BM_SortPlugInList)->Unit(benchmark::kMillisecond);
+
+// A default section of 10,000 objects in 40 effect materials (one effect each), listed by
+// the "Sort" plug-in with the effect sorter and drawn by the shared mesh drawer every frame:
+// one technique begun per effect, nothing allocated once the first frame has sized the
+// plug-in's pool and the device's log.
+void BM_DefaultSectionDraw(benchmark::State& state)
+{
+    constexpr int kListed = 10000;
+    constexpr int kMaterials = 40;
+    RenderLib::RegisterWorldConstructionKinds();
+    std::vector<ZUN::TRef<ZUN::Object>> held;
+    std::vector<ZUN::Material*> materials;
+    for (int m = 0; m < kMaterials; ++m) {
+        auto* effect = new ZUN::CEffect("Bench");
+        effect->AddTechnique("Main");
+        auto* material = new ZUN::Material();
+        material->SetEffect(effect);
+        material->SetTechniqueByName("Main");
+        held.emplace_back(effect);
+        held.emplace_back(material);
+        materials.push_back(material);
+    }
+    auto* section = MemNew<RenderLib::DefaultRenderSection>();
+    ZUN::ObjectRef::AddRef(section);
+    section->SetPlugIn(RenderLib::CreatePlugInWithSorter(RenderLib::kPlugInSort, RenderLib::kSorterMeshesByEffect));
+    section->SetEnableFlags(RenderLib::kEnableUpdate | RenderLib::kEnableRender);
+    for (int i = 0; i < kListed; ++i) {
+        auto* o = new ZUN::CObject3d();
+        held.emplace_back(o);
+        auto* mesh = new ZUN::CMesh(materials[size_t(i * 7) % kMaterials]);
+        held.emplace_back(mesh);
+        o->AddMesh(mesh);
+        ZUN::GMatrix at;
+        D3DXMatrixTranslation(&at, float(i % 100), 0.0f, float(i / 100));
+        o->SetLocalMatrix(at);
+        section->TryAddObject(o);
+    }
+    section->RenderPhase();
+    auto* camera = new ZUN::CCamera();
+    held.emplace_back(camera);
+    ZUN::CRenderDevice device;
+    auto frame = [&] {
+        device.BeginFrame();
+        section->Render(&device, camera, nullptr, 0, 0.0f, 0.0f);
+    };
+    frame(); // the first frame sizes the pool and the log
+
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) frame();
+    ReportAllocations(state, before);
+    size_t begins = 0, draws = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        begins += e.kind == ZUN::RenderEventKind::kTechniqueBegin;
+        draws += e.kind == ZUN::RenderEventKind::kDraw;
+    }
+    state.counters["begins/frame"] = benchmark::Counter(double(begins));
+    if (begins != size_t(kMaterials)) state.SkipWithError("a technique was begun more than once per effect");
+    if (draws != size_t(kListed)) state.SkipWithError("the frame lost draws");
+    state.SetItemsProcessed(state.iterations() * kListed);
+    section->ReleaseLinks();
+    ZUN::ObjectRef::Release(section);
+}
+BENCHMARK(BM_DefaultSectionDraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,7 +14,9 @@ void FSMMenuState::CreateFlow()
 {
     m_pFlow = CFSMFactory::CreateFSM(m_flowName.c_str(), m_pController, GetMachine());
     if (m_pFlow) {
-        if (m_pController) m_pController->RegisterConfigBlocks(&GetInformationPackage());
+        ZUN::Metadata::DataPackageClass& package = GetInformationPackage();
+        if (m_pController) m_pController->RegisterConfigBlocks(&package);
+        if (package.GetMemberCount() && !package.GetStorage()) package.AllocateStorage();
         m_pFlow->Start(m_startState.c_str());
     }
     m_bRebuild = false;
@@ -23,6 +25,12 @@ void FSMMenuState::CreateFlow()
 void FSMMenuState::ResumeFlow()
 {
     if (m_pFlow) m_pFlow->RequestBack();
+}
+
+void FSMMenuState::ResetDataPackage()
+{
+    GetInformationPackage().ClearMembers();
+    m_bRebuild = true;
 }
 
 void FSMMenuState::DestroyMacroController()
@@ -74,4 +82,54 @@ void FSMMenuState::OnFlowExit(const char* event)
     FSMLabel label;
     if (!OnEvent(FSMLabel(std::string_view(event ? event : "")), label)) return;
     if (CFSMMachine* machine = GetMachine()) machine->SetEvent(label.c_str(), 1, 0);
+}
+
+void FSMMenuState::OnStateChanged(const char* from, const char* to, const FSMTagArray& fromTags,
+                                  const FSMTagArray& toTags)
+{
+    if (!m_pStateEvents) return;
+    const char* flow = m_flowName.c_str();
+    m_pStateEvents->ForEachSubscriber(
+        [&](FSMMenuStateEventsObserver* o) { o->OnStateChanged(flow, from, to, fromTags, toTags); });
+}
+
+void FSMMenuState::OnStateEntered(const char* state, const FSMTagArray& tags)
+{
+    if (!m_pStateEvents) return;
+    const char* flow = m_flowName.c_str();
+    m_pStateEvents->ForEachSubscriber([&](FSMMenuStateEventsObserver* o) { o->OnStateEntered(flow, state, tags); });
+}
+
+void FSMMenuState::OnStateReturned(const char* from, const char* to, const FSMTagArray& toTags,
+                                   const FSMTagArray& fromTags)
+{
+    if (!m_pStateEvents) return;
+    const char* flow = m_flowName.c_str();
+    m_pStateEvents->ForEachSubscriber(
+        [&](FSMMenuStateEventsObserver* o) { o->OnStateReturned(flow, from, to, toTags, fromTags); });
+}
+
+void FSMMenuState::OnTransitionStarted(const char* current, const char* target, const FSMTagArray& currentTags,
+                                       const FSMTagArray& targetTags)
+{
+    if (!m_pStateEvents) return;
+    const char* flow = m_flowName.c_str();
+    m_pStateEvents->ForEachSubscriber(
+        [&](FSMMenuStateEventsObserver* o) { o->OnTransitionStarted(flow, current, target, currentTags, targetTags); });
+}
+
+void FSMMenuState::OnStateExiting(const char* state, const FSMTagArray& tags)
+{
+    if (!m_pStateEvents) return;
+    const char* flow = m_flowName.c_str();
+    m_pStateEvents->ForEachSubscriber([&](FSMMenuStateEventsObserver* o) { o->OnStateExiting(flow, state, tags); });
+}
+
+void FSMMenuState::OnBackStarted(const char* current, const char* target, const FSMTagArray& currentTags,
+                                 const FSMTagArray& targetTags)
+{
+    if (!m_pStateEvents) return;
+    const char* flow = m_flowName.c_str();
+    m_pStateEvents->ForEachSubscriber(
+        [&](FSMMenuStateEventsObserver* o) { o->OnBackStarted(flow, current, target, currentTags, targetTags); });
 }

@@ -4,12 +4,15 @@
 #pragma once
 #include <string>
 
+#include "fsm/FSMMenuStateEventsObserver.h"
+#include "fsm/MenuFSMEventsObserver.h"
 #include "game/flow/machine/FSMState.h"
 #include "game/flow/machine/MacroController.h"
+#include "libs/genericlib/Publisher.h"
 
 class MenuFSM;
 
-class FSMMenuState : public CFSMState {
+class FSMMenuState : public CFSMState, public MenuFSMEventsObserver {
 public:
     FSMMenuState() = default;
     // Deletes the flow and the macro controller.
@@ -28,7 +31,7 @@ public:
     // Makes the flow the one the menus show (the layer manager's current flow).
     void MakeFlowCurrent() {}
     // Empties the phase's data package and has the flow rebuilt: released at the next exit.
-    void ResetDataPackage() { m_bRebuild = true; }
+    void ResetDataPackage();
     void DestroyMacroController();
     // Gives the controller the flow's label target and parameters (null without a flow).
     void ConnectFlow();
@@ -40,6 +43,21 @@ public:
     virtual bool OnEvent(const FSMLabel& event, FSMLabel& o_label);
     void OnFlowExit(const char* event);
     bool IsRebuildPending() const { return m_bRebuild; }
+
+    // Where the flow's notices go on to, with the flow's name in front (the director's
+    // publisher); null: nowhere.
+    void SetStateEventPublisher(PublisherHelper<FSMMenuStateEventsObserver>* publisher) { m_pStateEvents = publisher; }
+    PublisherHelper<FSMMenuStateEventsObserver>* GetStateEventPublisher() const { return m_pStateEvents; }
+    void OnStateChanged(const char* from, const char* to, const FSMTagArray& fromTags,
+                        const FSMTagArray& toTags) override;
+    void OnStateEntered(const char* state, const FSMTagArray& tags) override;
+    void OnStateReturned(const char* from, const char* to, const FSMTagArray& toTags,
+                         const FSMTagArray& fromTags) override;
+    void OnTransitionStarted(const char* current, const char* target, const FSMTagArray& currentTags,
+                             const FSMTagArray& targetTags) override;
+    void OnStateExiting(const char* state, const FSMTagArray& tags) override;
+    void OnBackStarted(const char* current, const char* target, const FSMTagArray& currentTags,
+                       const FSMTagArray& targetTags) override;
     // The parameter of the last entry (empty for none) and how many entries there were.
     const FSMLabel& GetLastEntryLabel() const { return m_lastEntry; }
     uint32_t GetEntryCount() const { return m_entries; }
@@ -47,6 +65,7 @@ public:
 private:
     CMacroController* m_pController = nullptr;
     MenuFSM* m_pFlow = nullptr;
+    PublisherHelper<FSMMenuStateEventsObserver>* m_pStateEvents = nullptr;
     std::string m_flowName;
     FSMLabel m_startState;
     FSMLabel m_lastEntry;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "game/audio/CarCollisionSoundsManager.h"
+#include "game/audio/CodriverVoiceInput.h"
+#include "game/audio/CodriverVoicePlayer.h"
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/CarWheelsSoundManager.h"
 #include "game/audio/DamageSound.h"
@@ -220,19 +222,36 @@ CXR_SoundComponent::CXR_SoundComponent(const char* carScriptFile, int wheelCount
     manager = CXR_SoundManager::GetInstance();
     FocusUpdateCount = 0;
     input = new SoundInput(wheelCount);
+    if (manager->IsCodriverVoiceActive() && !manager->GetCodriverVoiceScripts().empty())
+        codriverVoiceInput = new CodriverVoiceInput();
 }
 
-// The members belong to the manager's caches.
-CXR_SoundComponent::~CXR_SoundComponent() { delete input; }
+// The members belong to the manager's caches; the voice and the records are the component's.
+CXR_SoundComponent::~CXR_SoundComponent()
+{
+    delete input;
+    delete codriverVoice;
+    delete codriverVoiceInput;
+}
+
+bool CXR_SoundComponent::HasCodriverMessage(int kind) const { return codriverVoice && codriverVoice->HasMessage(kind); }
 
 bool CXR_SoundComponent::LoadScripts(const char* environmentScript, const CXR_SampledSpline* trackSpline,
-                                     int /*codriverVoiceType*/)
+                                     int codriverVoiceType)
 {
     if (CXR_AudioManager::IsAudioDisabled()) return false;
     const bool result = ReadScripts();
     if (!m_bIsHighlighted) return result;
     if (environmentScript && *environmentScript)
         environment = manager->CreateEnvironmentComponent(environmentScript, trackSpline);
+    if (!manager->IsCodriverVoiceActive() || manager->GetCodriverVoiceScripts().empty() || !codriverVoiceInput)
+        return result;
+    delete codriverVoice;
+    codriverVoice = new CodriverVoicePlayer(codriverVoiceInput, codriverVoiceType);
+    if (!codriverVoice->Load(manager->GetCodriverVoiceScripts().c_str())) {
+        delete codriverVoice;
+        codriverVoice = nullptr;
+    }
     return result;
 }
 
@@ -352,6 +371,10 @@ void CXR_SoundComponent::Update(float seconds, bool force)
             if (w) w->Process(position, velocity, ms, force);
         if (m_bIsHighlighted) {
             if (environment) environment->Update(ms);
+            if (codriverVoice && manager->IsCodriverVoiceActive()) {
+                codriverVoice->SetView(m_iView);
+                codriverVoice->Update(ms);
+            }
             if (damage) damage->Update(position, velocity, ms);
         }
     }
@@ -370,19 +393,21 @@ void CXR_SoundComponent::ApplyLimiterAttenuator()
 void CXR_SoundComponent::UpdateInputs()
 {
     using namespace VehicleSound;
+    if (codriverVoice && manager->IsCodriverVoiceActive()) codriverVoice->CollectRequests();
     m_SoundCameraMode = input->GetCameraMode();
     transform = *input->GetTransform();
-    if (m_poEngine && m_poEngine->SetEngineState(*input->GetEngineState())) input->SetEventFlag(kEventExhaustPop, true);
+    if (m_poEngine && m_poEngine->SetEngineState(*input->GetEngineState(), transform.speed, transform.position))
+        input->SetEventFlag(kEventExhaustPop, true);
     if (turbine) {
         turbine->SetTurbo(*input->GetTurbo());
         if (input->GetTurbo()->blowOff) input->SetEventFlag(kEventBlowOff, true);
     }
     if (m_poEngine) {
         if (m_poEngine->UsesWiper()) {
-            m_poEngine->SetWiperState(input->GetWiperState());
+            m_poEngine->SetWiperMode(input->GetWiperState());
             input->SetEventFlag(kEventWiper, true);
         }
-        m_poEngine->SetWindInput(m_poEngine->HasWindSound() ? input->GetWindValue() : 0.0f);
+        m_poEngine->SetWindValue(m_poEngine->HasWindSound() ? input->GetWindValue() : 0.0f);
     }
     DUN_CarWheelsSoundManager* const members[4] = {wheels, aiWheels, wetWheels, aiWetWheels};
     for (int i = 0; i < m_iWheelsNumber; ++i)

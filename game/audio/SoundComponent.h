@@ -12,6 +12,8 @@
 #include "libs/genericlib/ObjectId.h"
 
 class CRWStruct;
+class CodriverVoiceInput;
+class CodriverVoicePlayer;
 class CXR_EnvironmentSoundComponent;
 class CXR_SampledSpline;
 class CXR_SoundManager;
@@ -88,6 +90,12 @@ public:
     bool HasEnginePistonSound() const;
     bool HasEngineWindSound() const;
     bool HasGlassSounds() const;
+    // The focused car's voice has a message of this kind; the race asks before it writes one.
+    bool HasCodriverMessage(int kind) const;
+    CodriverVoicePlayer* GetCodriverVoicePlayer() const { return codriverVoice; }
+    // The record the race writes the co-driver's requests into; null while the settings
+    // leave the voice off.
+    CodriverVoiceInput* GetCodriverVoiceInput() const { return codriverVoiceInput; }
 
     SoundInput* GetInput() { return input; }
     const SoundInput* GetInput() const { return input; }
@@ -138,6 +146,8 @@ private:
     CXR_SoundManager* manager = nullptr;
     VehicleSound::Transform transform;
     SoundInput* input = nullptr;
+    CodriverVoicePlayer* codriverVoice = nullptr;
+    CodriverVoiceInput* codriverVoiceInput = nullptr;
     DUN_CarWheelsSoundManager* wheels = nullptr;
     DUN_CarWheelsSoundManager* wetWheels = nullptr;
     DUN_CarWheelsSoundManager* aiWheels = nullptr;

@@ -127,6 +127,8 @@ CXR_SoundManager::CXR_SoundManager()
 CXR_SoundManager::~CXR_SoundManager()
 {
     ClearAll();
+    delete m_pGenericWheels;
+    delete m_pGenericCollisions;
     FreeAudioConfig(m_pAudioConfig);
     if (s_pInstance == this) s_pInstance = nullptr;
 }
@@ -165,6 +167,33 @@ bool CXR_SoundManager::LoadAudioGeneralSettings(const char* path)
     m_bCodriverVoiceActive = config->CodriverVoiceConfig.CodriverVoiceActive;
     m_loadEnginePreset.m_inputFactor = config->InputLoadEnginePreset.m_inputFactor;
     m_loadEnginePreset.m_useLoadEngine = config->InputLoadEnginePreset.m_useLoadEngine;
+    return true;
+}
+
+bool CXR_SoundManager::LoadWheelScript(const char* script, int kind, bool insist)
+{
+    auto* wheels = new DUN_CarWheelsSoundManager("Generic Wheels", 0);
+    if (!wheels->ReadScript(script, insist)) {
+        delete wheels;
+        m_lastError = std::string("generic wheel sounds: cannot read ") + (script ? script : "");
+        return false;
+    }
+    wheels->SetKind(kind);
+    delete m_pGenericWheels;
+    m_pGenericWheels = wheels;
+    return true;
+}
+
+bool CXR_SoundManager::LoadCollisionScript(const char* script, bool insist)
+{
+    auto* collisions = new DUN_CarCollisionSoundsManager("Generic Collision");
+    if (!collisions->ReadScript(script, insist)) {
+        delete collisions;
+        m_lastError = std::string("generic collision sounds: cannot read ") + (script ? script : "");
+        return false;
+    }
+    delete m_pGenericCollisions;
+    m_pGenericCollisions = collisions;
     return true;
 }
 

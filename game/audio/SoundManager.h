@@ -102,6 +102,14 @@ public:
     DUN_CarCollisionSoundsManager* CreateCollisionSounds(const char* script, bool insist);
     DamageSound* CreateDamageSound(const char* script, bool insist);
 
+    // The generic wheel and collision scripts the application loads at start-up, kept for
+    // the whole game (a race's ClearAll leaves them); false, with the reason in
+    // GetLastError, when the script cannot be read (the one held before stays).
+    bool LoadWheelScript(const char* script, int kind, bool insist);
+    bool LoadCollisionScript(const char* script, bool insist);
+    DUN_CarWheelsSoundManager* GetGenericWheels() const { return m_pGenericWheels; }
+    DUN_CarCollisionSoundsManager* GetGenericCollisions() const { return m_pGenericCollisions; }
+
     // Set by the application from whether the reverb configuration loaded into the device.
     void SetReverbAvailable(bool available) { m_bReverbAvailable = available; }
     void SetRaceActive(bool active) { m_bRaceActive = active; }
@@ -114,6 +122,7 @@ public:
     const soundLib::CrowdProperties& GetCrowdProperties() const { return m_crowd; }
     const soundLib::AudioCompressorProperties& GetCompressorProperties() const { return m_compressorProperties; }
     float GetPauseMusicAttenuator() const { return m_fPauseMusicAttenuator; }
+    bool IsReverbAvailable() const { return m_bReverbAvailable; }
     bool IsCodriverVoiceActive() const { return m_bCodriverVoiceActive; }
     const std::string& GetCodriverVoiceScripts() const { return m_sCodriverVoiceScripts; }
     int GetMusicUsage() const { return m_iMusicUsage; }
@@ -173,6 +182,8 @@ private:
     DUN_CarCollisionSoundsManager* m_collisionCache[kCollisionSlots] = {};
     DamageSound* m_damageCache[kDamageSlots] = {};
     CXR_EnvironmentSoundComponent* m_pEnvironment = nullptr;
+    DUN_CarWheelsSoundManager* m_pGenericWheels = nullptr;
+    DUN_CarCollisionSoundsManager* m_pGenericCollisions = nullptr;
     CXR_AmbientSoundsManager* m_pAmbient = nullptr;
     int m_iMusicUsage = -1;
     // The manager's own wind values until the settings replace them.

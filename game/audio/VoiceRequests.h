@@ -38,3 +38,29 @@ struct VoicePacenoteRequest {
     // Back to the empty value.
     void Reset();
 };
+
+// A random remark of the co-driver.
+struct VoiceRandomEventRequest {
+    ZUN::CObjectId Id = kInvalidVoiceRequestId; // the remark's event
+    int32_t Value = 0;
+    // Back to the empty value.
+    void Reset();
+};
+
+// Arriving at a stage: what the co-driver says of the position so far.
+struct VoiceStageArrivalRequest {
+    uint8_t FirstStage = 0; // the first stage of the event
+    uint8_t Requested = 0;
+    int32_t Position = -1;
+    // Back to the empty value.
+    void Reset();
+};
+
+// Crossing a stage's finish: the position and what the finish means for the event.
+struct VoiceStageFinishRequest {
+    uint8_t Requested = 0;
+    int32_t Position = -1;
+    int32_t Outcome = -1; // 0 won the championship ... 4 did not cross the line; -1 none
+    // Back to the empty value.
+    void Reset();
+};

@@ -35,6 +35,7 @@
 #include "libs/zunutils/MainThread.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessEnd.h"
+#include "platform/engine/SoundManager.h"
 #include "platform/render/Archive.h"
 #include "platform/render/Engine.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -240,9 +241,18 @@ void CXR_App::SetupAudio()
     StartReport::Get().Add("audio manager", audio ? State::kDone : State::kFailed,
                            device ? "" : "no audio device: the game runs silent");
     // The game sound manager reads "sfx\AudioConfig.xml" when it is first asked for.
-    StartReport::Get().AddResult("game sound manager", CXR_SoundManager::GetInstance() != nullptr);
-    NotBuilt("reverb configuration, generic wheel and collision sound scripts",
-             "the device loads no reverb file and the member sounds come later");
+    CXR_SoundManager* sounds = CXR_SoundManager::GetInstance();
+    StartReport::Get().AddResult("game sound manager", sounds != nullptr);
+    if (!device || !sounds) return;
+    std::string reverbError;
+    const bool reverb = device->LoadReverbConfig("Media\\Audio\\ReverbConfig.tml", reverbError);
+    sounds->SetReverbAvailable(reverb);
+    StartReport::Get().AddResult("reverb configuration", reverb, reverbError);
+    const bool wheels = sounds->LoadWheelScript("Sfx\\Scripts\\Generic\\GenericRacingWheels.whl", 4, false);
+    StartReport::Get().AddResult("generic wheel sound script", wheels, wheels ? std::string() : sounds->GetLastError());
+    const bool collisions = sounds->LoadCollisionScript("Sfx\\Scripts\\Generic\\GenericCollision.col", false);
+    StartReport::Get().AddResult("generic collision sound script", collisions,
+                                 collisions ? std::string() : sounds->GetLastError());
 }
 
 void CXR_App::RefreshMenuInput()

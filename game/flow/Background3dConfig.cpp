@@ -1,39 +1,79 @@
 #include "game/flow/Background3dConfig.h"
 
-void Background3dConfig::AddEntry(const ZUN::CObjectId& name, size_t capacity)
+#include <algorithm>
+
+ZUN_METADATA_DEFINE(Background3dConfig::Background3dResource, "Background3dConfig::Background3dResource")
 {
-    if (ConfigList.size() >= kMaxEntries) return;
-    Background3d entry;
-    entry.capacity = capacity;
-    entry.ResourcesList.reserve(capacity);
-    entry.Name = name;
-    ConfigList.push_back(std::move(entry));
+    c.Member("Resource", &Background3dResource::Resource);
+    c.Member("Type", &Background3dResource::Type);
 }
 
-Background3dConfig::Background3d* Background3dConfig::FindEntry(const ZUN::CObjectId& name)
+ZUN_METADATA_DEFINE(Background3dConfig::Background3d, "Background3dConfig::Background3d")
 {
-    for (Background3d& e : ConfigList)
-        if (e.Name.IsEqual(name)) return &e;
+    c.Member("Name", &Background3d::Name).Identifier();
+    c.Member("ResourcesList", &Background3d::ResourcesList);
+}
+
+ZUN_METADATA_DEFINE(Background3dConfig, "Background3dConfig")
+{
+    c.Member("ConfigList", &Background3dConfig::ConfigList);
+}
+
+Background3dConfig::Background3d::Background3d(size_t capacity) : capacity(capacity)
+{
+    ResourcesList.Reserve(capacity);
+}
+
+Background3dConfig::Background3dConfig()
+{
+    ConfigList.Reserve(kMaxEntries);
+}
+
+Background3dConfig::~Background3dConfig()
+{
+    for (Background3d* entry : ConfigList) MemDeleteObject(entry);
+    ConfigList.Clear();
+}
+
+void Background3dConfig::AddEntry(const ZUN::CObjectId& name, size_t capacity)
+{
+    if (ConfigList.Count() >= kMaxEntries) return;
+    Background3d* entry = MemNew<Background3d>(capacity);
+    if (!entry) return;
+    entry->Name = name;
+    if (!ConfigList.PushBack(entry)) MemDeleteObject(entry);
+}
+
+Background3dConfig::Background3d* Background3dConfig::FindEntry(const ZUN::CObjectId& name) const
+{
+    for (Background3d* e : ConfigList)
+        if (e->Name.IsEqual(name)) return e;
     return nullptr;
 }
 
 const Background3dConfig::Background3d* Background3dConfig::Find(const ZUN::CObjectId& name) const
 {
-    for (const Background3d& e : ConfigList)
-        if (e.Name.IsEqual(name)) return &e;
-    return nullptr;
+    return FindEntry(name);
 }
 
 void Background3dConfig::Clear(const ZUN::CObjectId& name)
 {
-    if (Background3d* e = FindEntry(name)) e->ResourcesList.clear();
+    if (Background3d* e = FindEntry(name)) e->ResourcesList.Clear();
 }
 
 bool Background3dConfig::AddResource(const ZUN::CObjectId& name, const ZUN::CObjectId& type,
                                      const ZUN::CObjectId& resource)
 {
     Background3d* e = FindEntry(name);
-    if (!e || e->ResourcesList.size() >= e->capacity) return false;
-    e->ResourcesList.push_back({resource, type});
-    return true;
+    if (!e || e->ResourcesList.Count() >= e->capacity) return false;
+    return e->ResourcesList.PushBack(Background3dResource{resource, type}) != nullptr;
+}
+
+void Background3dConfig::SortResourcesByType()
+{
+    for (Background3d* e : ConfigList) {
+        Background3dResource* first = e->ResourcesList.Data();
+        std::sort(first, first + e->ResourcesList.Count(),
+                  [](const Background3dResource& a, const Background3dResource& b) { return a.Type.IsLess(b.Type); });
+    }
 }

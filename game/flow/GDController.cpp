@@ -5,8 +5,10 @@
 
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
+#include "game/flow/RaceController.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
 
 namespace {
@@ -81,6 +83,12 @@ CGDController::~CGDController()
 {
     if (g_director == this) g_director = nullptr;
     DestroyStates();
+    m_stateEvents.Destroy();
+}
+
+TextDictionarySet& CGDController::GetMenuTexts()
+{
+    return m_pUIPlayer ? m_pUIPlayer->GetTextDictionarySet() : m_menuTexts;
 }
 
 CGDController* CGDController::GetInstance() { return g_director; }
@@ -101,7 +109,11 @@ void CGDController::Init()
     RegisterPageCreators();
     RegisterCareerPageCreators();
     RegisterStateCreators();
-    for (const char* dictionary : kMenuDictionaries) m_menuTexts.LoadDictionary(dictionary);
+    // Still to come with their libraries: the page factory's player and descriptor list, the
+    // flow descriptor list, the named lists of texture sets and menu preloads, the menus'
+    // list models and the settings' start-up.
+    TextDictionarySet& texts = GetMenuTexts();
+    for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     g_director = this;
     BuildStateMachine();
     CFSMMachine::Init();
@@ -132,6 +144,7 @@ void CGDController::BuildStateMachine()
     static constexpr const char* kFlows[] = {"InitFlow", "MainMenu", nullptr, nullptr};
     for (int i = 0; i < 4; ++i) {
         m_pPhases[i]->SetNameId(kNames[i]);
+        m_pPhases[i]->SetStateEventPublisher(&m_stateEvents);
         if (kFlows[i]) m_pPhases[i]->SetFlowName(kFlows[i]);
     }
     SetInitialState(m_pPhases[0]);
@@ -176,6 +189,7 @@ uint8_t CGDController::FadeAlphaOf(float level)
 void CGDController::UpdateFrame(float total, float step)
 {
     if (m_iRaceMode != 2) return;
-    // The race controller's frame comes with the race's stepping.
+    // Race mode 2 is set only while a race controller exists.
+    if (RaceController* race = RaceController::GetInstance()) race->UpdateFrame(total, step);
     m_uiFadeAlpha = CurrentRace ? FadeAlphaOf(CurrentRace->GetFadeLevel()) : 0;
 }

@@ -6,12 +6,16 @@
 #pragma once
 #include <cstdint>
 
-#include "game/flow/machine/FSMMachine.h"
+#include "fsm/FSMMenuStateEventsObserver.h"
+#include "game/flow/DUN_GameModel.h"
+#include "game/flow/XR_GDController.h"
+#include "libs/genericlib/Publisher.h"
 #include "libs/text/TextDictionarySet.h"
 
+class CXR_ZPlayer;
 class FSMMenuState;
 
-class CGDController : public CFSMMachine {
+class CGDController : public CXR_GDController {
 public:
     class CInitState;
     class CMainMenu;
@@ -29,6 +33,11 @@ public:
     CGDController();
     ~CGDController() override;
 
+    // The application's UI movie player, handed over before Init when the application has
+    // one: the menu texts then go into its dictionaries.
+    void SetUIPlayer(CXR_ZPlayer* player) { m_pUIPlayer = player; }
+    CXR_ZPlayer* GetUIPlayer() const { return m_pUIPlayer; }
+
     // The director's start-up: the menu dictionaries, the six states, the machine's reset to
     // "IntroFlow" (entered at the next tick).
     void Init() override;
@@ -38,8 +47,9 @@ public:
     void RegisterPageCreators();
     void RegisterCareerPageCreators();
     void RegisterStateCreators();
-    // Once per frame after the machine's ticks: the race while one runs, and the fade.
-    void UpdateFrame(float total, float step);
+    // Once per frame after the machine's ticks: the race controller while a race runs, and
+    // the fade.
+    void UpdateFrame(float total, float step) override;
 
     // 1 once the player has confirmed quitting.
     int32_t GetQuit() const { return m_iQuit; }
@@ -56,8 +66,12 @@ public:
     static uint8_t FadeAlphaOf(float level);
 
     bool IsInitialized() const { return m_bInitialized; }
-    // The menu texts (the UI player takes them once it exists).
-    TextDictionarySet& GetMenuTexts() { return m_menuTexts; }
+    // The menu texts: the UI player's dictionaries, or the director's own without a player.
+    TextDictionarySet& GetMenuTexts();
+    CDUN_GameModel& GetGameModel() { return m_gameModel; }
+    // The phase states pass their flows' notices on through it (to the 3D backgrounds and
+    // the career tutorial).
+    PublisherHelper<FSMMenuStateEventsObserver>& GetStateEventPublisher() { return m_stateEvents; }
     FSMMenuState* GetPhaseState(const char* name) const;
     CFSMState* GetQuitDialogState() const { return m_pQuitDialog; }
 
@@ -68,11 +82,14 @@ private:
     void DestroyStates();
 
     int32_t m_iRaceMode = 0;
+    CDUN_GameModel m_gameModel;
+    PublisherHelper<FSMMenuStateEventsObserver> m_stateEvents;
     int32_t m_iQuit = 0;
     bool m_bQuitDialogEnabled = true;
     bool m_bInitialized = false;
     uint8_t m_uiFadeAlpha = 0;
     TextDictionarySet m_menuTexts;
+    CXR_ZPlayer* m_pUIPlayer = nullptr;
     FSMMenuState* m_pPhases[4] = {nullptr, nullptr, nullptr, nullptr};
     CFSMState* m_pQuitDialog = nullptr;
     CFSMState* m_pBackTracer = nullptr;

@@ -1,7 +1,9 @@
 #include "game/flow/GDPhaseStates.h"
 
 #include "game/flow/GameModeMacroController.h"
-#include "game/flow/PhaseMacroControllers.h"
+#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/RaceMacroController.h"
 #include "game/flow/modules/StartupModules.h"
 
 namespace {

@@ -1,7 +1,11 @@
 #include "game/flow/GameModeMacroController.h"
 
+#include "fsm/FSMParameterList.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/stats/QELRaceObserver.h"
 #include "libs/db/Roster.h"
+#include "libs/genericlib/DataPackageClass.h"
 
 namespace {
 
@@ -23,10 +27,14 @@ GameModeMacroController::GameModeMacroController(void* package) : CMacroControll
     m_backgrounds.AddEntry(kToRace, Background3dConfig::kResourceCapacity);
     m_backgrounds.AddEntry(kFromRace, Background3dConfig::kResourceCapacity);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeCreated();
+    m_gameStats.Bind(this);
+    if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->AddChild(&m_gameStats);
 }
 
 GameModeMacroController::~GameModeMacroController()
 {
+    // The race observer must never report to a mode that is gone.
+    if (QELRaceObserver* observer = QELRaceObserver::GetInstance()) observer->RemoveChild(&m_gameStats);
     if (auto* audio = GetModule<IGameAudioModule>()) audio->OnGameModeDestroyed();
 }
 
@@ -116,4 +124,32 @@ void GameModeMacroController::SetupFromRaceBackgroundForPlayer(const DB::Roster&
     AddPlayerResources(kFromRace, roster, participant, track);
     m_backgrounds.AddResource(kFromRace, kMenu2d, showGameScreen ? ZUN::CObjectId() : kMenu2d);
     m_backgrounds.AddResource(kFromRace, kGame2d, showGameScreen ? kGame2d : ZUN::CObjectId());
+}
+
+void GameModeMacroController::RegisterConfigBlocks(void* packageClass)
+{
+    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageClass);
+    if (!package) return;
+    package->AppendMember(ZUN::Metadata::Declare<Background3dConfig*>("BackGround3dConfig"));
+    package->AppendMember(ZUN::Metadata::Declare<GameData::OverprintConfig*>("OverprintConfig"));
+    package->AppendMember(ZUN::Metadata::Declare<FSMParameterList*>("FSMParams"));
+}
+
+void GameModeMacroController::LoadConfigBlocks(void* packageObject)
+{
+    auto* package = static_cast<ZUN::Metadata::DataPackageClass*>(packageObject);
+    if (!package) return;
+    package->EnsureClass();
+    if (!package->GetStorage() && !package->AllocateStorage()) return;
+    void* storage = package->GetStorage();
+    // A package whose blocks were not declared here keeps what it has. A pointer member
+    // takes null as well (the path setter refuses a null source).
+    auto point = [&](const char* name, const void* record) {
+        if (const ZUN::Metadata::Property* member = package->FindMember(name))
+            if (member->bPointer) member->SetElement(storage, 0, record);
+    };
+    IFSMParameterHandler* params = GetFsmParams();
+    point("BackGround3dConfig", &m_backgrounds);
+    point("OverprintConfig", GetOverprintConfig());
+    point("FSMParams", params ? params->GetParameterList() : nullptr);
 }

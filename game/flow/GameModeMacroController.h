@@ -1,13 +1,19 @@
 // The base of every game-mode controller: it turns the mode flow's "START_GAME" and
 // "EXIT_TO_RACE" into the mode's own steps, keeps the label of the next menu step while a
-// race runs and fires it when the flow comes back from the race, and describes the 3D
-// backgrounds shown on the way to and from a race.
+// race runs and fires it when the flow comes back from the race, owns the mode's player
+// statistics, describes the 3D backgrounds shown on the way to and from a race, and hands
+// those with the HUD settings and the flow's switches to the race through the flow's data
+// package.
 #pragma once
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/gamedata/stats/QelGameStats.h"
 
 namespace DB {
 class Roster;
+}
+namespace GameData {
+class OverprintConfig;
 }
 
 // The sound providers a mode chooses.
@@ -38,6 +44,10 @@ public:
     void Deactivate() override;
     bool OnLabel(const FSMLabel& label) override;
     bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    // Declares "BackGround3dConfig", "OverprintConfig" and "FSMParams" in the flow's data
+    // package (a `ZUN::Metadata::DataPackageClass`), and fills them when the phase is left.
+    void RegisterConfigBlocks(void* packageClass) override;
+    void LoadConfigBlocks(void* package) override;
 
     virtual void OnStartGame() {}
     // The mode writes the director's event of its race kind into the label.
@@ -47,6 +57,9 @@ public:
     // The mode records the race and stores the label of its next menu step.
     virtual void OnRaceExit(const FSMLabel& returnLabel) {}
     virtual void OnRaceStart() {}
+    // The in-race HUD settings of the mode's configuration; null while this base stands in
+    // for a mode that has none.
+    virtual GameData::OverprintConfig* GetOverprintConfig() { return nullptr; }
 
     void SetupToRaceBackground(const DB::Roster& roster, const ZUN::CObjectId& participant, const ZUN::CObjectId& track);
     void SetupFromRaceBackground();
@@ -54,6 +67,8 @@ public:
                                           const ZUN::CObjectId& track, bool showGameScreen);
 
     const Background3dConfig& GetBackgrounds() const { return m_backgrounds; }
+    Background3dConfig& GetBackgrounds() { return m_backgrounds; }
+    QelGameStats& GetGameStats() { return m_gameStats; }
     const FSMLabel& GetReturnLabel() const { return m_returnLabel; }
     void SetReturnLabel(std::string_view label) { m_returnLabel = label; }
 
@@ -65,6 +80,7 @@ private:
                             const ZUN::CObjectId& track);
 
     FSMLabel m_returnLabel;
+    QelGameStats m_gameStats;
     SoundProviderConfig m_soundProvider;
     Background3dConfig m_backgrounds;
 };

@@ -40,7 +40,7 @@ void QuitGameDialog::OnTransition(const char* eventName, bool flag, CFSMState* t
 
 void CBackTracer::OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package)
 {
-    if (CFSMMachine* machine = GetMachine()) machine->SetEvent("PROCEED", 1, 0);
+    FireProceed();
     CFSMState* state = GetParent();
     int depth = 0;
     while (state && state->IsFloating() && depth++ < CFSMState::kMaxDepth) state = state->GetParent();

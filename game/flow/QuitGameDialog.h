@@ -3,6 +3,7 @@
 // transitions set or clear the quit flag.
 #pragma once
 #include "game/dialogs/YesNoCancelDialog.h"
+#include "game/flow/XR_GDController.h"
 
 // Set while the quit question is open (the window's close prompt asks no second one).
 extern bool QuitDialogOpen;
@@ -21,7 +22,7 @@ private:
 
 // Inside the quit dialog: on "NO" it returns to the state that was active when the question
 // opened, without entering it again.
-class CBackTracer : public CFSMState {
+class CBackTracer : public CXR_GDController::CProceed {
 public:
     const char* GetName() const override { return "QuitDialogBackTracer"; }
     void OnEnter(const char* label, ZUN::Metadata::DataPackageClass* package) override;

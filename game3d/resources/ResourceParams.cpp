@@ -1,5 +1,10 @@
 #include "game3d/resources/ResourceParams.h"
 
+#include "game3d/resources/CockpitConfigParam.h"
+#include "game3d/resources/MenuWorldSettingParam.h"
+#include "game3d/resources/PilotConfigParam.h"
+#include "game3d/resources/VehicleConfigParam.h"
+
 #include <new>
 
 namespace ResourceManagement {
@@ -93,6 +98,30 @@ void ResourceParams::AddSubRequest(const ZUN::CObjectId& typeId, const ResourceP
     entry.resourceId = resourceId;
     entry.request = CopyRequest(&request);
     m_subRequests.push_back(std::move(entry));
+}
+
+void ResourceParams::SetCustomParam(const VehicleConfigParam& custom)
+{
+    m_pCustom.reset();
+    m_pCustom.reset(custom.Clone());
+}
+
+void ResourceParams::SetCustomParam(const PilotConfigParam& custom)
+{
+    m_pCustom.reset();
+    m_pCustom.reset(custom.Clone());
+}
+
+void ResourceParams::SetCustomParam(const CockpitConfigParam& custom)
+{
+    m_pCustom.reset();
+    m_pCustom.reset(custom.Clone());
+}
+
+void ResourceParams::SetCustomParam(const MenuWorldSettingParam& custom)
+{
+    m_pCustom.reset();
+    m_pCustom.reset(custom.Clone());
 }
 
 } // namespace ResourceManagement

@@ -11,6 +11,11 @@
 
 namespace ResourceManagement {
 
+class CockpitConfigParam;
+class MenuWorldSettingParam;
+class PilotConfigParam;
+class VehicleConfigParam;
+
 // Typed settings that do not fit in text (a participant's car customisation). Copies of a
 // request get their own clone.
 class CustomParamBase {
@@ -61,6 +66,11 @@ public:
     const CustomParamBase* GetCustomParam() const { return m_pCustom.get(); }
     // Takes ownership.
     void SetCustomParam(CustomParamBase* custom) { m_pCustom.reset(custom); }
+    // Store a copy of the settings; without memory for it the request has none.
+    void SetCustomParam(const VehicleConfigParam& custom);
+    void SetCustomParam(const PilotConfigParam& custom);
+    void SetCustomParam(const CockpitConfigParam& custom);
+    void SetCustomParam(const MenuWorldSettingParam& custom);
 
 private:
     size_t LowerBound(const ZUN::CObjectId& key) const;

@@ -70,8 +70,8 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     const CTrackGfxZun* track = CTrackGfxZunMng::GetInstance()->FindTrackGfx(data.m_pSettings->Track);
     if (!track) {
         data.Report("the race's track has no graphics entry: its scene file stays empty");
-    } else if (!data.m_pSceneFile->Load(track->GetSceneFile().c_str())) {
-        return data.Fail(track->GetSceneFile() + ": " + data.m_pSceneFile->GetLastError());
+    } else if (!data.m_pSceneFile->Load(track->m_szSceneFile.c_str())) {
+        return data.Fail(track->m_szSceneFile + ": " + data.m_pSceneFile->GetLastError());
     }
     if (!LoadTrackSurface(data)) return data.Fail("the track's surface is refused");
 

@@ -147,4 +147,51 @@ bool MsgEdgeList::Read(BitStream& stream)
     return true;
 }
 
+void MsgNegotiateResponse::Write(BitStream& stream) const
+{
+    stream.WriteByte(kNegotiateResponse);
+    stream.WriteByte(uint8_t(m_iType));
+    uint8_t cookie[4];
+    for (int i = 0; i < 4; ++i) cookie[i] = uint8_t(m_uiCookie >> (8 * i));
+    stream.WriteBlock4(cookie);
+    stream.WriteByte(m_bHasAddress ? 1 : 0);
+    uint8_t record[kAddressSize] = {};
+    const uint64_t id = m_oAddress.GetPeerId();
+    for (int i = 0; i < 8; ++i) record[8 + i] = uint8_t(id >> (8 * i));
+    const ZUN::SocketAddressV4& a = m_oAddress.GetSocketAddress();
+    record[16] = uint8_t(a.family);
+    record[17] = uint8_t(a.family >> 8);
+    const uint16_t port = m_oAddress.GetPort();
+    record[18] = uint8_t(port >> 8);
+    record[19] = uint8_t(port);
+    const uint32_t ip = m_oAddress.GetIp();
+    for (int i = 0; i < 4; ++i) record[20 + i] = uint8_t(ip >> (8 * (3 - i)));
+    stream.WriteBlock32(record);
+}
+
+bool MsgNegotiateResponse::Read(BitStream& stream)
+{
+    if (stream.ReadFailed()) return false;
+    const uint8_t type = stream.ReadByte();
+    uint8_t cookie[4];
+    stream.ReadBlock4(cookie);
+    const bool hasAddress = stream.ReadByte() == 1;
+    uint8_t record[kAddressSize];
+    stream.ReadBlock32(record);
+    if (stream.ReadFailed() || type > kAbort) return false;
+    uint64_t id = 0;
+    for (int i = 0; i < 8; ++i) id |= uint64_t(record[8 + i]) << (8 * i);
+    const uint16_t family = uint16_t(record[16] | (record[17] << 8));
+    const uint16_t port = uint16_t((record[18] << 8) | record[19]);
+    uint32_t ip = 0;
+    for (int i = 0; i < 4; ++i) ip = (ip << 8) | record[20 + i];
+    if (hasAddress && (family != 2 || port == 0 || ip == 0)) return false;
+    m_iType = type;
+    m_uiCookie = uint32_t(cookie[0]) | uint32_t(cookie[1]) << 8 | uint32_t(cookie[2]) << 16 | uint32_t(cookie[3]) << 24;
+    m_bHasAddress = hasAddress;
+    m_oAddress = UGNetAddress(ip, port);
+    m_oAddress.SetPeerId(id);
+    return true;
+}
+
 } // namespace NET

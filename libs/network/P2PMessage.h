@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libs/network/MeshRecords.h"
+#include "libs/network/UGNetAddress.h"
 
 namespace NET {
 
@@ -102,6 +103,26 @@ public:
     void Write(BitStream& stream) const override;
     // Refused whole: counts beyond the bytes, an index not below the node count, a zero or
     // repeated id, a pair joining a node to itself.
+    bool Read(BitStream& stream) override;
+};
+
+// One step of two members' negotiation of a direct link, relayed between them by the mesh.
+class MsgNegotiateResponse : public P2PMessage {
+public:
+    enum Type : int32_t { kRequest = 0, kAccept = 1, kRetry = 2, kAbort = 3 };
+    // The address record: 8 bytes of no meaning, the peer id, the IPv4 socket address.
+    static constexpr uint32_t kAddressSize = 32;
+
+    int32_t m_iType = kRequest;
+    // The NAT negotiation's cookie.
+    uint32_t m_uiCookie = 0;
+    // Whether the address is one at which the sender can be reached directly.
+    bool m_bHasAddress = false;
+    UGNetAddress m_oAddress;
+
+    void Write(BitStream& stream) const override;
+    // Refused: a type beyond abort; an address flagged as reachable that is not an IPv4
+    // address with a non-zero address and port.
     bool Read(BitStream& stream) override;
 };
 

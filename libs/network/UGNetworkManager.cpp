@@ -332,12 +332,16 @@ void UGNetworkManager::HandleConnectionControl(const NetPacket& packet, const UG
         break;
     case kControlHelloAccepted:
         // Only a connection waiting for its hello to be answered takes it, and only from a
-        // machine that names itself.
-        if (size != ConnectionControl::kSize || !connection || connection->IsRelayed()) break;
+        // machine that names itself. A direct attempt to a machine of the mesh (still
+        // relayed until it stands) must be answered by that machine.
+        if (size != ConnectionControl::kSize || !connection) break;
         if (c.m_uiPeerId == 0 || c.m_uiPeerId == GetLocalPeerId()) break;
         if (connection->GetRole() != UGNetConnection::kInitiator || connection->GetState() != AbstractNetConnection::kConnecting)
             break;
-        if (connection->GetPeerId() != c.m_uiPeerId) connection->SetPeerId(c.m_uiPeerId);
+        if (connection->GetPeerId() != c.m_uiPeerId) {
+            if (connection->IsRelayed()) break;
+            connection->SetPeerId(c.m_uiPeerId);
+        }
         connection->NotePeerControlSequence(packet.Header().m_uiSequence, true);
         connection->SendRequest();
         break;

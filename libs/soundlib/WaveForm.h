@@ -35,6 +35,12 @@ public:
     float GetGainWeight() const { return gainWeight; }
     float GetFreqWeight() const { return freqWeight; }
     float GetGainGlobalWeight() const { return gainGlobalWeight; }
+    // The rate the frequency points scale from: the bound sound's, or the last one bound.
+    int GetBaseFrequency() const { return baseFrequency; }
+    float GetGainInput() const { return gainInput; }
+    float GetFreqInput() const { return freqInput; }
+    float GetGainWeightInput() const { return gainWeightInput; }
+    float GetFreqWeightInput() const { return freqWeightInput; }
     // Sets one point; false for an index above 6 or (unless `unordered`) an input out of order
     // with its neighbours. `unchecked` stores without any test.
     bool SetFreqPoint(int index, float input, float value, bool unchecked, bool unordered);

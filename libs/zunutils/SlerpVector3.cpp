@@ -54,4 +54,11 @@ ZUN::GVector3& SlerpVector3(ZUN::GVector3& out, float t, const ZUN::GVector3& a,
     return SlerpVector3(out, 2.0f * t - 1.0f, m, b, true);
 }
 
+void InterpolateFrame(float t, const ZUN::GVector3 a[3], const ZUN::GVector3 b[3], ZUN::GVector3 out[3])
+{
+    out[0] = a[0] + (b[0] - a[0]) * t;
+    SlerpVector3(out[1], t, a[1], b[1], false);
+    SlerpVector3(out[2], t, a[2], b[2], false);
+}
+
 } // namespace ZUNUtilities

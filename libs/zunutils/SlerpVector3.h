@@ -12,4 +12,8 @@ namespace ZUNUtilities {
 ZUN::GVector3& SlerpVector3(ZUN::GVector3& out, float t, const ZUN::GVector3& a, const ZUN::GVector3& b,
                             bool noHalfTurn);
 
+// A frame of three vectors (a point, a direction, an up vector) moved from a to b by t: the
+// point linearly, the two directions turned on the sphere.
+void InterpolateFrame(float t, const ZUN::GVector3 a[3], const ZUN::GVector3 b[3], ZUN::GVector3 out[3]);
+
 } // namespace ZUNUtilities

@@ -58,6 +58,29 @@ void CSoundManager::Detach(ISound* voice)
     if (it != m_voices.end()) m_voices.erase(it);
 }
 
+bool CSoundManager::LoadReverbConfig(const char* path, std::string& o_error)
+{
+    std::vector<uint8_t> bytes;
+    uint64_t size = 0;
+    // One byte more than a configuration may hold tells a file that is too large.
+    if (!SoundDevice::ReadFileStart(path, ReverbConfigFile::kMaxFileSize + 1, bytes, size, o_error)) return false;
+    std::vector<ReverbPreset> presets;
+    if (!ReverbConfigFile::Read(bytes.data(), bytes.size(), presets, o_error)) {
+        o_error = std::string(path) + ": " + o_error;
+        return false;
+    }
+    m_reverbPresets = std::move(presets);
+    m_reverbConfigPath = path;
+    return true;
+}
+
+const ReverbPreset* CSoundManager::FindReverbPreset(uint64_t id) const
+{
+    for (const ReverbPreset& preset : m_reverbPresets)
+        if (preset.id == id) return &preset;
+    return nullptr;
+}
+
 namespace SoundDevice {
 
 void CountObject(int delta) { s_liveSoundObjects += delta; }

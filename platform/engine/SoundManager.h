@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ReverbConfigFile.h"
+
 namespace ZUN {
 
 class ISound;
@@ -77,7 +79,15 @@ public:
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
 
-    // Reverb of the surroundings.
+    // Reverb of the surroundings. The presets come from a reverb configuration file (format
+    // in ReverbConfigFile.h), read whole through the engine file functions; a refused file
+    // leaves the presets loaded before and says why (file, line, what was wrong).
+    bool LoadReverbConfig(const char* path, std::string& o_error);
+    const std::vector<ReverbPreset>& GetReverbPresets() const { return m_reverbPresets; }
+    const std::string& GetReverbConfigPath() const { return m_reverbConfigPath; }
+    const ReverbPreset* FindReverbPreset(uint64_t id) const;
+    // The loaded preset the reverb plays now: null while it is off or its id names none.
+    const ReverbPreset* GetActiveReverb() const { return m_reverbOn ? FindReverbPreset(m_reverbPreset) : nullptr; }
     void DisableReverb() { m_reverbOn = false; }
     void SelectReverbPreset(uint64_t id)
     {
@@ -109,6 +119,8 @@ private:
     SoundDeviceParams m_params;
     CSoundListener m_listener;
     std::vector<ISound*> m_voices;
+    std::vector<ReverbPreset> m_reverbPresets;
+    std::string m_reverbConfigPath;
     CSoundManager* m_previous = nullptr;
     uint64_t m_reverbPreset = 0;
     uint64_t m_clockMs = 0;

@@ -1,9 +1,15 @@
 // An engine animator: plays its animations on the objects it drives, advanced by the world
-// that owns it. The stand-in keeps how far it was advanced and whether it plays.
+// that owns it, or by hand with a blend weight and a time per animation. The stand-in keeps
+// how far it was advanced, whether it plays, each animation's weight and time and how
+// often it was updated by hand.
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
 #include "platform/engine/Object.h"
+#include "platform/render/Animation.h"
+#include "platform/render/Object3d.h"
 
 namespace ZUN {
 
@@ -24,7 +30,56 @@ public:
     float GetTime() const { return m_fTime; }
     uint32_t GetUpdateCount() const { return m_updates; }
 
+    // The animator does not own its animations.
+    void AddAnimation(CAnimation* animation) { m_anims.push_back({animation, 0.0f, 0.0f}); }
+    int GetAnimationsNumber() const { return static_cast<int>(m_anims.size()); }
+    CAnimation* GetAnimation(int i) const { return Valid(i) ? m_anims[size_t(i)].animation : nullptr; }
+    void SetAnimBlendingFactor(int i, float weight)
+    {
+        if (Valid(i)) m_anims[size_t(i)].weight = weight;
+    }
+    void SetAnimTime(int i, float time)
+    {
+        if (Valid(i)) m_anims[size_t(i)].time = time;
+    }
+    float GetAnimBlendingFactor(int i) const { return Valid(i) ? m_anims[size_t(i)].weight : 0.0f; }
+    float GetAnimTime(int i) const { return Valid(i) ? m_anims[size_t(i)].time : 0.0f; }
+    // Poses the driven objects from the weights and times set by hand (the stand-in asks
+    // its poser, when one is set, to place them for the first animation's time).
+    void ManualUpdate()
+    {
+        ++m_manualUpdates;
+        if (m_poser) m_poser(*this, GetAnimTime(0), m_poserUser);
+    }
+    uint32_t GetManualUpdateCount() const { return m_manualUpdates; }
+    using Poser = void (*)(CAnimator& animator, float time, void* user);
+    void SetPoser(Poser poser, void* user)
+    {
+        m_poser = poser;
+        m_poserUser = user;
+    }
+
+    void SetId(uint64_t id) { m_id = id; }
+    uint64_t GetId() const { return m_id; }
+    // The objects the animator moves (not owned).
+    void AddTarget(CObject3d* target) { m_targets.push_back(target); }
+    int GetTargets() const { return static_cast<int>(m_targets.size()); }
+    CObject3d* GetTarget(int i) const { return i >= 0 && size_t(i) < m_targets.size() ? m_targets[size_t(i)] : nullptr; }
+
 private:
+    struct Played {
+        CAnimation* animation;
+        float weight;
+        float time;
+    };
+    bool Valid(int i) const { return i >= 0 && size_t(i) < m_anims.size(); }
+
+    std::vector<Played> m_anims;
+    uint32_t m_manualUpdates = 0;
+    Poser m_poser = nullptr;
+    void* m_poserUser = nullptr;
+    uint64_t m_id = 0;
+    std::vector<CObject3d*> m_targets;
     bool m_bPlaying = false;
     float m_fTime = 0.0f;
     uint32_t m_updates = 0;

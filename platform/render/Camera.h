@@ -17,6 +17,8 @@ public:
     // Vertical field of view in radians, width / height, near and far distances.
     void SetProjection(float fovY, float aspect, float zNear, float zFar);
     float GetFov() const { return m_fov; }
+    // The vertical field of view in degrees; the rest of the projection stays.
+    void SetVerticalFovPerspectiveDeg(float degrees) { SetProjection(degrees * 0.017453292f, m_aspect, m_near, m_far); }
     float GetAspect() const { return m_aspect; }
     float GetNear() const { return m_near; }
     float GetFar() const { return m_far; }

@@ -1,8 +1,10 @@
-// An engine instancing level-of-detail model: one mesh drawn once per instance of its
-// instance buffers, the level chosen per instance against the camera before it is drawn.
-// The stand-in counts the preparations and keeps the last device and camera.
+// An engine instancing level-of-detail model: meshes per level, each drawn once per
+// instance of its level's part of the instance buffer, the level chosen per instance
+// against the camera before it is drawn. The stand-in counts the preparations, keeps the
+// last device and camera, and takes the instances of each level from its tests.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/Object3d.h"
 
@@ -33,11 +35,62 @@ public:
         ++m_preparations;
     }
     uint32_t GetPrepareCount() const { return m_preparations; }
+
+    // Meshes per level, level 0 the finest; the model holds a reference to each.
+    void AddLODMesh(uint32_t level, CMesh* mesh)
+    {
+        if (m_levels.size() <= level) m_levels.resize(level + 1);
+        m_levels[level].meshes.push_back(TRef<CMesh>(mesh));
+    }
+    uint32_t GetLODCount() const { return uint32_t(m_levels.size()); }
+    uint32_t GetNumLodMeshes(uint32_t level) const
+    {
+        return level < m_levels.size() ? uint32_t(m_levels[level].meshes.size()) : 0;
+    }
+    CMesh* GetMesh(uint32_t level, uint32_t j) const
+    {
+        return j < GetNumLodMeshes(level) ? m_levels[level].meshes[j].Get() : nullptr;
+    }
+    // The instances the last preparation gave a level: where they start in the instance
+    // buffer and how many there are.
+    void SetLevelInstances(uint32_t level, uint32_t offset, uint32_t count)
+    {
+        if (m_levels.size() <= level) m_levels.resize(level + 1);
+        m_levels[level].offset = offset;
+        m_levels[level].instances = count;
+    }
+    // The levels that have instances this frame, [first, last).
+    void GetCurrentLodRange(uint32_t* first, uint32_t* last) const
+    {
+        *first = 0;
+        *last = 0;
+        bool any = false;
+        for (uint32_t l = 0; l < m_levels.size(); ++l) {
+            if (m_levels[l].instances == 0) continue;
+            if (!any) *first = l;
+            *last = l + 1;
+            any = true;
+        }
+    }
+    // Points the level's mesh at the level's instances; 1, or 0 when the level has none.
+    int SetCurrentInstanceBufferRange(uint32_t level, uint32_t j)
+    {
+        CMesh* mesh = GetMesh(level, j);
+        if (!mesh || m_levels[level].instances == 0) return 0;
+        mesh->SetInstanceBuffer(this, m_levels[level].offset, m_levels[level].instances);
+        return 1;
+    }
     CRenderDevice* GetLastDevice() const { return m_pLastDevice; }
     CCamera* GetLastCamera() const { return m_pLastCamera; }
 
 private:
+    struct Level {
+        std::vector<TRef<CMesh>> meshes;
+        uint32_t offset = 0;
+        uint32_t instances = 1;
+    };
     Config m_config;
+    std::vector<Level> m_levels;
     uint32_t m_preparations = 0;
     CRenderDevice* m_pLastDevice = nullptr;
     CCamera* m_pLastCamera = nullptr;

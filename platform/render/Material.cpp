@@ -1,5 +1,8 @@
 #include "platform/render/Material.h"
 
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderDeviceStateContext.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -243,6 +246,48 @@ bool Material::SetTechniqueByName(const char* name)
         }
     }
     return false;
+}
+
+bool Material::SetTechniqueByHandle(const void* handle)
+{
+    if (!m_pEffect || !m_pEffect->FindTechnique(handle)) return false;
+    m_technique = handle;
+    return true;
+}
+
+uint32_t Material::Begin(CRenderDeviceStateContext* context)
+{
+    CRenderDevice* device = context ? context->GetDevice() : nullptr;
+    if (!device) return 0;
+    m_pBegunDevice = device;
+    const CEffect::Technique* technique = m_pEffect ? m_pEffect->FindTechnique(m_technique) : nullptr;
+    const uint32_t passes = technique ? technique->passes : 1;
+    device->RecordEffectEvent(RenderEventKind::kTechniqueBegin, this, passes);
+    return passes;
+}
+
+void Material::BeginPass(uint32_t pass)
+{
+    if (m_pBegunDevice) m_pBegunDevice->RecordEffectEvent(RenderEventKind::kPassBegin, this, pass);
+}
+
+void Material::EndPass()
+{
+    if (m_pBegunDevice) m_pBegunDevice->RecordEffectEvent(RenderEventKind::kPassEnd, this, 0);
+}
+
+void Material::End()
+{
+    if (!m_pBegunDevice) return;
+    m_pBegunDevice->RecordEffectEvent(RenderEventKind::kTechniqueEnd, this, 0);
+    m_pBegunDevice = nullptr;
+}
+
+void Material::ApplyParameters(CRenderDeviceStateContext* context)
+{
+    if (m_pEffect) m_pEffect->MarkChangesPending();
+    CRenderDevice* device = context ? context->GetDevice() : nullptr;
+    if (device) device->RecordEffectEvent(RenderEventKind::kParameters, this, kParametersMaterial);
 }
 
 } // namespace ZUN

@@ -13,6 +13,9 @@
 
 namespace ZUN {
 
+class CRenderDevice;
+class CRenderDeviceStateContext;
+
 // Entries of the engine's description tables: the semantic of each internal parameter
 // and of each texture slot. Internal entry 0 is the ambient colour, 1 the diffuse colour.
 struct MaterialParamDesc {
@@ -89,6 +92,23 @@ public:
     CEffect* GetEffect() const { return m_pEffect; }
     bool SetTechniqueByName(const char* name);
     const void* GetTechnique() const { return m_technique; }
+    const void* GetActiveTechniqueHandle() const { return m_technique; }
+    // False for a handle that is not one of the effect's techniques.
+    bool SetTechniqueByHandle(const void* handle);
+
+    // Drawing with the technique, recorded in the device's frame log: Begin opens the
+    // technique on the context's device and gives its pass count (1 without a technique),
+    // each pass is begun and ended around its draws, End closes the technique.
+    uint32_t Begin(CRenderDeviceStateContext* context);
+    void BeginPass(uint32_t pass);
+    void EndPass();
+    void End();
+    bool IsBegun() const { return m_pBegunDevice != nullptr; }
+    // Hands the material's parameters to its effect (they wait there until committed).
+    void ApplyParameters(CRenderDeviceStateContext* context);
+    // The engine's blending and alpha-test set-up of the material, copied as one value.
+    void SetRenderFlags(uint32_t flags) { m_renderFlags = flags; }
+    uint32_t GetRenderFlags() const { return m_renderFlags; }
 
 private:
     struct Resource {
@@ -110,6 +130,8 @@ private:
     mutable uint32_t m_resourceQueries = 0;
     CEffect* m_pEffect = nullptr;
     const void* m_technique = nullptr;
+    CRenderDevice* m_pBegunDevice = nullptr;
+    uint32_t m_renderFlags = 0;
 };
 
 } // namespace ZUN

@@ -1,5 +1,7 @@
 #include "platform/render/Object3d.h"
 
+#include "platform/render/RenderDevice.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -151,9 +153,10 @@ const GVariant* CObject3d::GetProperty(uint64_t nameHash) const
     return nullptr;
 }
 
-int CObject3d::Render(void*, void*, void*, int)
+int CObject3d::Render(void*, void* device, void*, int)
 {
     ++m_renders;
+    if (device) static_cast<CRenderDevice*>(device)->RecordEffectEvent(RenderEventKind::kSelfDraw, this, 0);
     return 1;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/render/RenderDevice.h"
 
+#include "platform/engine/FileSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Effect.h"
 
 namespace ZUN {
+
+static const LogContext s_effectLog("Render/Effects");
 
 // Enough for a race frame; a frame that records more grows the log once and keeps it.
 static constexpr size_t kInitialLogCapacity = 4096;
@@ -243,6 +246,60 @@ int CRenderDevice::RecordBlit(ITexture* source)
     return 1;
 }
 
+int CRenderDevice::DrawIndexedPrimitive(uint32_t, int32_t, uint32_t, uint32_t vertexCount, uint32_t,
+                                        uint32_t primitiveCount)
+{
+    if (vertexCount == 0) return 0;
+    RenderEvent& e = Record(RenderEventKind::kDraw);
+    FillBound(e);
+    e.value = primitiveCount;
+    e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
+    NoteBoundWritten();
+    return 1;
+}
+
+int CRenderDevice::SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat)
+{
+    const bool record = buffer || m_pInstanceBuffer;
+    m_pInstanceBuffer = buffer;
+    if (!record) return 1;
+    RenderEvent& e = Record(RenderEventKind::kInstanceBuffer);
+    e.subject = buffer;
+    e.flags = offset;
+    e.value = instances;
+    e.count = indexRepeat;
+    return 1;
+}
+
+int CRenderDevice::SetSkinMatrixPalette(const GMatrix* palette, uint32_t count)
+{
+    const bool record = palette || m_pSkinPalette;
+    m_pSkinPalette = palette;
+    if (!record) return 1;
+    RenderEvent& e = Record(RenderEventKind::kSkinPalette);
+    e.subject = palette;
+    e.value = count;
+    return 1;
+}
+
+static void UpdateParameters(CRenderDevice* device, CEffect* effect, eParameterSet which)
+{
+    if (effect) effect->MarkChangesPending();
+    device->RecordEffectEvent(RenderEventKind::kParameters, effect, which);
+}
+
+void CRenderDevice::UpdateSharedParameters(CEffect* effect) { UpdateParameters(this, effect, kParametersShared); }
+void CRenderDevice::UpdateMatrixParameters(CEffect* effect) { UpdateParameters(this, effect, kParametersMatrix); }
+void CRenderDevice::UpdateInstanceParameters(CEffect* effect) { UpdateParameters(this, effect, kParametersInstance); }
+
+void CRenderDevice::RecordEffectEvent(RenderEventKind kind, const void* subject, uint32_t value)
+{
+    RenderEvent& e = Record(kind);
+    e.subject = subject;
+    if (kind == RenderEventKind::kParameters) e.flags = value;
+    else e.value = value;
+}
+
 int CRenderDevice::BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record)
 {
     if (count > 4) count = 4;
@@ -263,17 +320,50 @@ void CRenderDevice::DeclareEffect(std::string_view fileName, std::string_view te
     m_effects.emplace_back(TString(fileName), TString(techniques));
 }
 
+// The installation's manifest of an effect; false when the file cannot be read.
+static bool ReadEffectManifest(const char* fileName, TString* text)
+{
+    const TString path = TString("Media/Shaders/") + fileName;
+    GFile* file = fopen(path.c_str(), kFileRead);
+    if (!file) return false;
+    // A manifest lists a few technique names; anything larger is not one.
+    constexpr int64_t kMaxManifest = 64 * 1024;
+    const int64_t size = fsize(file);
+    bool ok = size >= 0 && size <= kMaxManifest;
+    if (ok) {
+        text->resize(size_t(size));
+        ok = fread(text->data(), 1, text->size(), file) == text->size();
+    }
+    fclose(file);
+    return ok;
+}
+
 CEffect* CRenderDevice::LoadEffect(const char* fileName, const void*)
 {
     if (!fileName) return nullptr;
-    for (const auto& effect : m_effects) {
-        if (!EqualsNoCaseAscii(effect.first, fileName)) continue;
-        auto* loaded = new CEffect(fileName);
-        loaded->LoadManifest(effect.second);
-        ObjectRef::AddRef(loaded);
-        return loaded;
+    const std::pair<TString, TString>* declared = nullptr;
+    for (const auto& effect : m_effects)
+        if (EqualsNoCaseAscii(effect.first, fileName)) declared = &effect;
+    if (!declared) {
+        TString manifest;
+        if (!ReadEffectManifest(fileName, &manifest)) {
+            m_effectError = TString("Media/Shaders/") + fileName + ": no such effect";
+            return nullptr;
+        }
+        TString error;
+        if (!CEffect::CheckManifest(manifest, &error)) {
+            m_effectError = TString("Media/Shaders/") + fileName + ": " + error;
+            s_effectLog.Log(2, "%s", m_effectError.c_str());
+            return nullptr;
+        }
+        DeclareEffect(fileName, manifest);
+        declared = &m_effects.back();
     }
-    return nullptr;
+    auto* loaded = new CEffect(fileName);
+    loaded->LoadManifest(declared->second);
+    ObjectRef::AddRef(loaded);
+    m_effectError.clear();
+    return loaded;
 }
 
 } // namespace ZUN

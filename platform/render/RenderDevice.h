@@ -49,6 +49,22 @@ enum class RenderEventKind : uint8_t {
     kTransform, // flags = transform type
     kLight,     // flags = light index
     kGlobal,    // flags = which global (eDeviceGlobal)
+    // The mesh drawer's work: subject = the material, value = pass count (begin) or pass.
+    kTechniqueBegin,
+    kTechniqueEnd,
+    kPassBegin,
+    kPassEnd,
+    kParameters,     // flags = which parameters (eParameterSet); subject = material or effect
+    kInstanceBuffer, // subject = buffer, value = instances, count = index repeat, flags = offset
+    kSkinPalette,    // subject = palette, value = matrices
+    kSelfDraw,       // subject = the object drawing itself
+};
+
+enum eParameterSet : uint32_t {
+    kParametersMaterial,
+    kParametersShared,
+    kParametersMatrix,
+    kParametersInstance,
 };
 
 enum eDeviceGlobal : uint32_t {
@@ -77,6 +93,7 @@ struct RenderEvent {
     uint32_t stateKind = 0;
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
+    const void* subject = nullptr;
 };
 
 // What the race's world hands the device at each synchronisation: a capsule around what
@@ -230,15 +247,36 @@ public:
                                const void* vertices, uint32_t stride);
     // A copy of `source` into the bound targets (the texture utilities' blits).
     int RecordBlit(ITexture* source);
+    // One draw of a mesh's geometry with the technique pass in use (value = primitives).
+    int DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                             uint32_t startIndex, uint32_t primitiveCount);
+    // The instance stream of the next draws: null for none. `indexRepeat` is how many
+    // instances one draw covers. Recorded when an instance buffer is or was bound.
+    int SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances, uint32_t indexRepeat);
+    const void* GetInstanceBuffer() const { return m_pInstanceBuffer; }
+    // The bone matrices of the next skinned draws (null: none); recorded when one is or was set.
+    int SetSkinMatrixPalette(const GMatrix* palette, uint32_t count);
+    const GMatrix* GetSkinMatrixPalette() const { return m_pSkinPalette; }
+    // Hands the per-frame shared, the per-draw matrix and the per-instance parameters to
+    // the effect (they wait there until it commits them).
+    void UpdateSharedParameters(CEffect* effect);
+    void UpdateMatrixParameters(CEffect* effect);
+    void UpdateInstanceParameters(CEffect* effect);
+    // Entries of materials and objects that draw through the device.
+    void RecordEffectEvent(RenderEventKind kind, const void* subject, uint32_t value);
 
     // --- Effects ---
     // A device without a GPU compiles no shader files: the effects it can load are the ones
     // declared to it, by file name (any case), with their techniques in the form
     // CEffect::LoadManifest reads. Declaring a name again replaces its techniques.
     void DeclareEffect(std::string_view fileName, std::string_view techniques);
-    // A new effect holding one reference for the caller; null for a file that is not
-    // declared. `params` are the engine's effect parameters (the defaults when null).
+    // A new effect holding one reference for the caller. A name not declared yet is first
+    // declared from its manifest file "Media/Shaders/<name>" of the installation. Null for
+    // a name without a declaration or readable manifest, and for a damaged manifest (which
+    // declares nothing). `params` are the engine's effect parameters (the defaults when null).
     CEffect* LoadEffect(const char* fileName, const void* params = nullptr);
+    // Why the last effect that did not load was refused (file and offset); empty after a load.
+    const TString& GetLastEffectError() const { return m_effectError; }
 
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
@@ -320,8 +358,11 @@ private:
 
     ITexture* m_pDisplay = nullptr;
     ITexture* m_pDepthStencil = nullptr;
+    const void* m_pInstanceBuffer = nullptr;
+    const GMatrix* m_pSkinPalette = nullptr;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
+    TString m_effectError;
 };
 
 } // namespace ZUN

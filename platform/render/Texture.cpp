@@ -44,6 +44,10 @@ void ITexture::NoteRead(uint32_t frame, int64_t event)
 int CTexture2D::Create(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t, uint32_t,
                        uint32_t usage, uint32_t, uint32_t multisample)
 {
+    if (levels == kFullChain) {
+        levels = 1;
+        for (uint32_t edge = width > height ? width : height; edge > 1; edge >>= 1) ++levels;
+    }
     return Describe(width, height, levels, format, usage, multisample) ? 1 : 0;
 }
 

@@ -40,6 +40,8 @@ public:
     // A number no other texture of the process has; device events name targets by it.
     uint32_t GetSerial() const { return m_serial; }
     bool IsCreated() const { return m_bCreated; }
+    // The engine's validity test: a texture that was created and can be bound.
+    bool IsValid() const { return m_bCreated && m_levels > 0; }
     uint32_t GetWidth() const { return m_width; }
     uint32_t GetHeight() const { return m_height; }
     uint32_t GetLevels() const { return m_levels; }
@@ -85,6 +87,9 @@ private:
 
 class CTexture2D : public ITexture {
 public:
+    // A level count that asks for the whole chain down to one texel.
+    static constexpr uint32_t kFullChain = 0xFFFFFFFFu;
+
     CTexture2D() : ITexture(kClassTexture2D) {}
     // 1 on success. `pool` and `flags` are device details the stand-in keeps no record of.
     int Create(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, uint32_t pool, uint32_t flags,

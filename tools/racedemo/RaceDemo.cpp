@@ -176,8 +176,12 @@ int Run()
     settings.GameMode = ZUN::CObjectId("SingleStage");
     settings.Track = ZUN::CObjectId("TestStage");
     // The stage's graphics entry, as the tracks list will give it.
-    if (!CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), "TestStage", kStageScene))
-        return Fail("no memory for the stage's graphics entry");
+    auto* stage = MemNew<CTrackGfxZun>();
+    if (!stage) return Fail("no memory for the stage's graphics entry");
+    stage->m_id = ZUN::CObjectId("TestStage");
+    stage->m_szId = "TestStage";
+    stage->m_szSceneFile = kStageScene;
+    CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
 
     // The race's construction on the stand-in frame: the engine's hooks each frame, the
     // worker for the loading and set-up steps.

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "game/audio/SoundComponent.h"
+#include "game/audio/BackFireSound.h"
+#include "game/audio/CarEngineSound.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/TurbineSound.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/JukeBox.h"
 #include "libs/soundlib/Mixer.h"
@@ -96,14 +99,29 @@ void ShowGameSound(ZUN::CSoundManager& device)
     game->SetListenerData(ears);
     game->Update(0.02f, false);
     const float* heard = device.GetListener()->GetPosition();
+    const TurbineSound* turbine = car->GetTurbine();
     std::printf("sfx\\AudioConfig.xml: music %.2f, engine %.2f, compressor %s, pause attenuator %.2f; car script %s: "
-                "engine %s, view %d, cockpit engine gain %.2f, limiter %.2f, %s; listener at (%.2f, %.2f, %.2f)\n",
+                "engine %s, turbine %s (%d wave forms, valve %s), view %d, cockpit engine gain %.2f, limiter %.2f, %s; listener at (%.2f, %.2f, %.2f)\n",
                 CXR_AudioManager::GetInstance()->mixer->GetCategory(0)->masterVolumeRef,
                 CXR_AudioManager::GetInstance()->mixer->GetCategory(4)->masterVolumeRef,
                 game->GetCompressorProperties().m_bEnabled ? "on" : "off", game->GetPauseMusicAttenuator(),
-                car->m_szCarScriptFile, car->m_poEngine ? "yes" : "none", car->m_iView,
+                car->m_szCarScriptFile, car->m_poEngine ? "yes" : "none", turbine ? "yes" : "none",
+                turbine ? turbine->uiWaveForms : 0, turbine && turbine->GetDumpValveSound() ? "yes" : "none", car->m_iView,
                 car->m_sAttenuators.cockpit.engine, car->m_fLimiterAttenuator, car->m_bCulled ? "culled" : "audible",
                 heard[0], heard[1], heard[2]);
+    const DUN_CarEngineSound* engine = car->m_poEngine;
+    if (engine)
+        std::printf("engine %s: %d wave forms, transmission %s, backfire %s, kit: %d exhausts, %d anti-lag, wipers %s, "
+                    "wind %s, piston %s\n",
+                    engine->GetScriptFile().c_str(), engine->uiWaveForms, engine->GetTransmission() ? "yes" : "none",
+                    engine->GetBackfire() && engine->GetBackfire()->GetSound() ? "yes" : "none", engine->exhaustCount,
+                    engine->antilagCount, engine->UsesWiper() ? "yes" : "none", engine->HasWindSound() ? "yes" : "none",
+                    engine->HasPistonSound() ? "yes" : "none");
+    if (!engine || engine->uiWaveForms != 4 || !engine->GetTransmission() || !engine->GetBackfire() ||
+        !engine->GetBackfire()->GetSound() || engine->exhaustCount != 3 || !engine->IsAntilagActive())
+        Fail("the sample car's engine does not load its script, samples and kit");
+    if (!turbine || turbine->uiWaveForms != 2 || !turbine->GetDumpValveSound())
+        Fail("the sample car's turbo does not load its script and samples");
     if (car->m_iView != 10) Fail("the sample car's sound component does not follow the view");
     if (heard[1] != 1.5f || heard[2] != 2.5f) Fail("the race listener is not behind the car");
     CXR_SoundManager::DestroyInstance();

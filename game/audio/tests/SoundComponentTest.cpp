@@ -14,6 +14,20 @@ class SoundComponentTest : public AudioTest::Fixture {
 protected:
     // A member script: any struct script that opens.
     void WriteMember(const std::string& rel) { WriteText(rel, "TXT1\nfVolume 1\nEndStruct\n"); }
+    // An engine script: its library must load, so it names one (with one loop).
+    void WriteEngine(const std::string& rel)
+    {
+        WriteBank("Sfx/Engine/Engine.xwb", {SoundTest::Entry("Idle")});
+        WritePack("Sfx/Engine/Engine.xml", Wave("Idle", "i.wav", 4, true));
+        WriteText(rel, "TXT1\nszFileName Sfx\\Engine\\Engine.xml\nuiWaveForms 0\nEndStruct\nEndStruct\n");
+    }
+    // A turbine script: its library must load, so it names one (with one whistle).
+    void WriteTurbine(const std::string& rel)
+    {
+        WriteBank("Sfx/Turbo/Turbo.xwb", {SoundTest::Entry("Whistle")});
+        WritePack("Sfx/Turbo/Turbo.xml", Wave("Whistle", "w.wav", 4, true));
+        WriteText(rel, "TXT1\nszDictionaryName Sfx\\Turbo\\Turbo.xml\nuiWaveForms 0\nEndStruct\n");
+    }
     // Two cars bound to the given car scripts, the first focused, set up for a race.
     std::vector<CXR_SoundComponent*> Race(CXR_SoundManager* manager, const std::vector<std::string>& scripts,
                                           const char* environment = "")
@@ -147,7 +161,7 @@ TEST_F(SoundComponentTest, ScriptGainsAreReadAndWithoutExhaustKeysTheExhaustIsWh
 
 TEST_F(SoundComponentTest, MissingOrEmptyCarScriptsMakeNoMembersAndFail)
 {
-    WriteMember("Sfx/Engine/E.eng");
+    WriteEngine("Sfx/Engine/E.eng");
     CXR_SoundManager* manager = StartManager();
     CXR_SoundComponent* car = manager->CreateVehicleSound(4);
     EXPECT_FALSE(car->ReadScripts()) << "no car script name";
@@ -163,7 +177,7 @@ TEST_F(SoundComponentTest, MissingOrEmptyCarScriptsMakeNoMembersAndFail)
 
 TEST_F(SoundComponentTest, OneEngineScriptForTwoCarsIsTheReadObjectAndALaterClone)
 {
-    WriteMember("Sfx/Engine/E.eng");
+    WriteEngine("Sfx/Engine/E.eng");
     WriteCarScript("Sfx/Cars/A.car", "Sfx\\Engine\\E.eng", "NONE");
     CXR_SoundManager* manager = StartManager();
     auto cars = Race(manager, {"Sfx\\Cars\\A.car", "Sfx\\Cars\\A.car"});
@@ -182,8 +196,8 @@ TEST_F(SoundComponentTest, OneEngineScriptForTwoCarsIsTheReadObjectAndALaterClon
 
 TEST_F(SoundComponentTest, EngineCacheHoldsSeventyAndAClonePlacesAfterItsOriginal)
 {
-    WriteMember("Sfx/Engine/E.eng");
-    WriteMember("Sfx/Engine/F.eng");
+    WriteEngine("Sfx/Engine/E.eng");
+    WriteEngine("Sfx/Engine/F.eng");
     CXR_SoundManager* manager = StartManager();
     for (int i = 0; i < CXR_SoundManager::kEngineSlots; ++i)
         ASSERT_NE(manager->CreateEngineSound("Sfx\\Engine\\E.eng", false), nullptr) << i;
@@ -199,8 +213,8 @@ TEST_F(SoundComponentTest, EngineCacheHoldsSeventyAndAClonePlacesAfterItsOrigina
 
 TEST_F(SoundComponentTest, ViewsHandTheirGroupsAndTvSilencesTransmissionGearShiftAndPopOff)
 {
-    WriteMember("Sfx/Engine/E.eng");
-    WriteMember("Sfx/Turbo/T.tur");
+    WriteEngine("Sfx/Engine/E.eng");
+    WriteTurbine("Sfx/Turbo/T.tur");
     WriteText("Sfx/Cars/A.car", "TXT1\nszEngineScript Sfx\\Engine\\E.eng\nszTurbineScript Sfx\\Turbo\\T.tur\n"
                                 "szWheelsScript NONE\nszAIWheelsScript NONE\nszCollisionsScript NONE\n"
                                 "szDamageScript NONE\nEndStruct\n");
@@ -243,7 +257,7 @@ TEST_F(SoundComponentTest, ViewsHandTheirGroupsAndTvSilencesTransmissionGearShif
 
 TEST_F(SoundComponentTest, CockpitViewLeavesTheTurbineFlagAlone)
 {
-    WriteMember("Sfx/Turbo/T.tur");
+    WriteTurbine("Sfx/Turbo/T.tur");
     WriteText("Sfx/Cars/A.car", "TXT1\nszTurbineScript Sfx\\Turbo\\T.tur\nEndStruct\n");
     CXR_SoundManager* manager = StartManager();
     auto cars = Race(manager, {"Sfx\\Cars\\A.car"});
@@ -260,7 +274,7 @@ TEST_F(SoundComponentTest, CockpitViewLeavesTheTurbineFlagAlone)
 
 TEST_F(SoundComponentTest, ACulledCarOnlyTakesTheLimiter)
 {
-    WriteMember("Sfx/Engine/E.eng");
+    WriteEngine("Sfx/Engine/E.eng");
     WriteMember("Sfx/Wheels/Wheels.whl");
     WriteMember("Sfx/Wheels/WheelsWet.whl");
     WriteCarScript("Sfx/Cars/A.car", "Sfx\\Engine\\E.eng", "Sfx\\Wheels\\Wheels.whl");
@@ -326,7 +340,7 @@ TEST_F(SoundComponentTest, EventsAreAcknowledgedAndAGlassBreakWithoutAHitStillPa
 
 TEST_F(SoundComponentTest, ClearingTheRaceFreesEveryMemberAndComponent)
 {
-    WriteMember("Sfx/Engine/E.eng");
+    WriteEngine("Sfx/Engine/E.eng");
     WriteMember("Sfx/Env/Forest.env");
     WriteCarScript("Sfx/Cars/A.car", "Sfx\\Engine\\E.eng", "NONE");
     CXR_SoundManager* manager = StartManager();

@@ -1,7 +1,9 @@
 #include "game/audio/SoundManager.h"
 
 #include "game/audio/AmbientSoundsManager.h"
+#include "game/audio/CarCollisionSoundsManager.h"
 #include "game/audio/CarEngineSound.h"
+#include "game/audio/CarWheelsSoundManager.h"
 #include "game/audio/tests/AudioTestSupport.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/soundlib/JukeBox.h"
@@ -186,6 +188,54 @@ TEST_F(SoundManagerTest, IsReflectedUnderItsOwnName)
     EXPECT_NE(ZUN::Metadata::FindClass("CXR_SoundComponent::SAttenuators")->FindProperty("fBonnetAIAttenuator"),
               nullptr);
     EXPECT_NE(ZUN::Metadata::FindClass("soundLib::AudioConfig"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class GenericScriptsTest : public AudioTest::Fixture {};
+
+TEST_F(GenericScriptsTest, TheGenericScriptsOutliveARaceAndARefusedOneKeepsTheOneBefore)
+{
+    CXR_SoundManager* manager = StartManager();
+    EXPECT_FALSE(manager->LoadWheelScript("Sfx\\Scripts\\Generic\\GenericRacingWheels.whl", 4, false));
+    EXPECT_EQ(manager->GetLastError(),
+              "generic wheel sounds: cannot read Sfx\\Scripts\\Generic\\GenericRacingWheels.whl");
+    EXPECT_EQ(manager->GetGenericWheels(), nullptr);
+    EXPECT_FALSE(manager->LoadCollisionScript("NONE", false));
+    EXPECT_EQ(manager->GetGenericCollisions(), nullptr);
+
+    WriteText("Sfx/Scripts/Generic/GenericRacingWheels.whl", "TXT1\niTerrains 0\nEndStruct\n");
+    WriteText("Sfx/Scripts/Generic/GenericCollision.col", "TXT1\nm_iSurfaces 0\nEndStruct\n");
+    ASSERT_TRUE(manager->LoadWheelScript("sfx\\scripts\\generic\\GenericRacingWheels.whl", 4, false));
+    ASSERT_TRUE(manager->LoadCollisionScript("Sfx\\Scripts\\Generic\\GenericCollision.col", false));
+    DUN_CarWheelsSoundManager* wheels = manager->GetGenericWheels();
+    ASSERT_NE(wheels, nullptr);
+    EXPECT_EQ(wheels->GetKind(), 4);
+    EXPECT_EQ(wheels->GetScriptFile(), "sfx\\scripts\\generic\\GenericRacingWheels.whl");
+    EXPECT_EQ(manager->GetGenericCollisions()->GetScriptFile(), "Sfx\\Scripts\\Generic\\GenericCollision.col");
+
+    manager->StartRaceSounds();
+    manager->ClearAll();
+    EXPECT_EQ(manager->GetGenericWheels(), wheels) << "a race's end leaves the generic sounds";
+    EXPECT_FALSE(manager->LoadWheelScript("Sfx\\Scripts\\Generic\\Missing.whl", 4, false));
+    EXPECT_EQ(manager->GetGenericWheels(), wheels) << "a refused script keeps the one before";
+}
+
+TEST_F(GenericScriptsTest, APresetTheDeviceLoadedPlaysWhenTheZoneSelectsIt)
+{
+    WriteText("Media/Audio/ReverbConfig.tml", "QRV1\nPreset Forest 1.5 0.3 20\n");
+    CXR_SoundManager* manager = StartManager();
+    std::string error;
+    ASSERT_TRUE(m_device.LoadReverbConfig("Media\\Audio\\ReverbConfig.tml", error)) << error;
+    manager->SetReverbAvailable(true);
+    manager->StartRaceSounds();
+    manager->SetReverbPreset(ZUN::Hash64("Forest"));
+    ASSERT_NE(m_device.GetActiveReverb(), nullptr);
+    EXPECT_EQ(m_device.GetActiveReverb()->name, "Forest");
+    manager->SetReverbPreset(ZUN::Hash64("NONE"));
+    EXPECT_EQ(m_device.GetActiveReverb(), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 // Labels and named events travel as fixed 64-character texts.
 using FSMLabel = ZUN::TFixedStringA<64>;
 
+class FSMParameterList;
+
 class IFSMLabelHandler {
 public:
     virtual ~IFSMLabelHandler() = default;
@@ -20,4 +22,7 @@ public:
     virtual void SetParameter(std::string_view name, bool value) = 0;
     // False when the flow has no parameter of that name.
     virtual bool GetParameter(std::string_view name, bool& o_value) const = 0;
+    // The flow's whole list, which a game mode hands on to the race in its data package;
+    // null when the flow keeps none.
+    virtual FSMParameterList* GetParameterList() { return nullptr; }
 };

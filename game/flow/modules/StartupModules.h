@@ -75,6 +75,8 @@ private:
 class IMenuResourcesPreload : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMenuResourcesPreloadTypeDescriptor;
+    // Lets go of what was preloaded for a context ("CONTEXT_RACE", "CONTEXT_MENU" ...).
+    virtual void ReleaseContext(const ZUN::CObjectId& context) = 0;
 };
 class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
 public:
@@ -86,9 +88,14 @@ public:
         for (bool& e : m_enabled) e = true;
     }
     bool IsEnabled(int kind) const { return kind >= 0 && kind < kKinds && m_enabled[kind]; }
+    // Nothing is preloaded yet: the contexts let go of are kept, in order, for those that
+    // follow the menus' resources.
+    void ReleaseContext(const ZUN::CObjectId& context) override { m_released.PushBack(context); }
+    const ZUN::CGrowableArray<ZUN::CObjectId>& GetReleasedContexts() const { return m_released; }
 
 private:
     bool m_enabled[kKinds] = {false, false, false};
+    ZUN::CGrowableArray<ZUN::CObjectId> m_released;
 };
 
 class IMusicGame : public IModule {
@@ -114,6 +121,12 @@ public:
     virtual void OnGameModeCreated() = 0;
     virtual void OnGameModeDestroyed() = 0;
     virtual void SetGameModeActive(bool active) = 0;
+    virtual void OnRaceCreated() = 0;
+    virtual void OnRaceDestroyed() = 0;
+    virtual void SetRaceActive(bool active) = 0;
+    virtual void OnMainMenuCreated() = 0;
+    virtual void OnMainMenuDestroyed() = 0;
+    virtual void SetMainMenuActive(bool active) = 0;
 };
 class GameAudioModule : public IGameAudioModule {
 public:
@@ -122,12 +135,26 @@ public:
     void OnGameModeCreated() override { ++m_iModes; }
     void OnGameModeDestroyed() override { --m_iModes; }
     void SetGameModeActive(bool active) override { m_bModeActive = active; }
+    void OnRaceCreated() override { ++m_iRaces; }
+    void OnRaceDestroyed() override { --m_iRaces; }
+    void SetRaceActive(bool active) override { m_bRaceActive = active; }
+    void OnMainMenuCreated() override { ++m_iMainMenus; }
+    void OnMainMenuDestroyed() override { --m_iMainMenus; }
+    void SetMainMenuActive(bool active) override { m_bMainMenuActive = active; }
     int32_t GetGameModeCount() const { return m_iModes; }
     bool IsGameModeActive() const { return m_bModeActive; }
+    int32_t GetRaceCount() const { return m_iRaces; }
+    bool IsRaceActive() const { return m_bRaceActive; }
+    int32_t GetMainMenuCount() const { return m_iMainMenus; }
+    bool IsMainMenuActive() const { return m_bMainMenuActive; }
 
 private:
     int32_t m_iModes = 0;
+    int32_t m_iRaces = 0;
+    int32_t m_iMainMenus = 0;
     bool m_bModeActive = false;
+    bool m_bRaceActive = false;
+    bool m_bMainMenuActive = false;
 };
 
 class IResources3dModule : public IModule {

@@ -24,6 +24,7 @@ if(NOT code EQUAL 0)
 endif()
 foreach(line "Qel2 start-up \\(5 frames run\\)" "on +data.mix: verified" "on +engine and render device"
              "on +render targets" "on +input settings" "on +race configurations" "on +vehicle properties"
+             "on +reverb configuration" "on +generic wheel sound script" "on +generic collision sound script"
              "off +save system")
   if(NOT text MATCHES "${line}")
     message(FATAL_ERROR "Qel2's report lacks '${line}':\n${text}")

@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/GameModeMacroController.h"
-#include "game/flow/PhaseMacroControllers.h"
+#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/RaceMacroController.h"
 #include "game/flow/QuitGameDialog.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/plixplayer/Player.h"
 
 namespace {
 
@@ -103,7 +110,9 @@ TEST_F(Director, PhasesAreEnteredWithTheParametersTheirTransitionsCarry)
         }
         EXPECT_EQ(Current(), s.state);
         EXPECT_EQ(Phase(s.state).GetLastEntryLabel().view(), s.parameter);
-        if (s.flow) EXPECT_EQ(Phase(s.state).GetFlowName(), s.flow);
+        if (s.flow) {
+            EXPECT_EQ(Phase(s.state).GetFlowName(), s.flow);
+        }
     }
 }
 
@@ -113,7 +122,12 @@ TEST_F(Director, AGameModeKeepsItsControllerUnderTheRaceAndLosesItOnTheWayOut)
     auto* mode = dynamic_cast<GameModeMacroController*>(Phase("GameModeConf").GetMacroController());
     ASSERT_NE(mode, nullptr);
     mode->SetReturnLabel("GoToNextPlayer");
+    // The blocks the mode declares in its phase's package stay while the race runs.
+    ZUN::Metadata::DataPackageClass& package = Phase("GameModeConf").GetInformationPackage();
+    mode->RegisterConfigBlocks(&package);
+    ASSERT_EQ(package.GetMemberCount(), 3u);
     FlowExit("EXIT_TO_RACE_SSTAGE");
+    EXPECT_EQ(package.GetMemberCount(), 3u);
     ASSERT_EQ(Current(), "Race");
     CMacroController* race = Phase("Race").GetMacroController();
     ASSERT_NE(race, nullptr);
@@ -129,11 +143,33 @@ TEST_F(Director, AGameModeKeepsItsControllerUnderTheRaceAndLosesItOnTheWayOut)
     FlowExit("EXIT_BACK");
     EXPECT_EQ(Current(), "MainMenu");
     EXPECT_EQ(Phase("GameModeConf").GetMacroController(), nullptr);
+    EXPECT_EQ(package.GetMemberCount(), 0u) << "a torn-down phase empties its package";
     EXPECT_EQ(CMacroController::GetStackTop(), Phase("MainMenu").GetMacroController());
     // The next choice of a mode makes a new controller.
     FlowExit("EXIT_TO_RALLY");
     EXPECT_NE(Phase("GameModeConf").GetMacroController(), nullptr);
     EXPECT_EQ(Phase("GameModeConf").GetFlowName(), "RallyGameModeConf");
+}
+
+TEST_F(Director, AProfileChangeTravelsBackOnePhaseAtATime)
+{
+    CMacroController* startUp = Phase("IntroFlow").GetMacroController();
+    ToGameMode();
+    FlowExit("EXIT_TO_RACE_SSTAGE");
+    ASSERT_EQ(Current(), "Race");
+    struct Step {
+        const char* state;
+        const char* torn; // the phase whose controller went
+    };
+    for (const Step s : {Step{"GameModeConf", "Race"}, Step{"MainMenu", "GameModeConf"}, Step{"IntroFlow", "MainMenu"}}) {
+        SCOPED_TRACE(s.state);
+        FlowExit("EXIT_PROFILE");
+        EXPECT_EQ(Current(), s.state);
+        EXPECT_EQ(Phase(s.state).GetLastEntryLabel().view(), "EXIT_PROFILE");
+        EXPECT_EQ(Phase(s.torn).GetMacroController(), nullptr);
+    }
+    EXPECT_EQ(Phase("IntroFlow").GetMacroController(), startUp) << "the start-up controller stays";
+    EXPECT_EQ(CMacroController::GetStackTop(), startUp);
 }
 
 // A mode that will not let the player leave.
@@ -207,6 +243,162 @@ TEST_F(Director, TheQuitQuestionFloatsOverTheRaceAndPausesIt)
     m_director.SetEvent("QGE", 1, 0);
     Tick();
     EXPECT_EQ(Current(), "Race");
+}
+
+// A module following the menus: what the phases pass on of their flows.
+struct MenuFollower : FSMMenuStateEventsObserver {
+    void OnStateChanged(const char* flow, const char* from, const char* to, const FSMTagArray&,
+                        const FSMTagArray& toTags) override
+    {
+        heard.push_back(std::string(flow) + " changed " + from + ">" + to + " " + std::to_string(toTags.Count()));
+    }
+    void OnStateEntered(const char* flow, const char* state, const FSMTagArray&) override
+    {
+        heard.push_back(std::string(flow) + " entered " + state);
+    }
+    void OnStateReturned(const char* flow, const char* from, const char* to, const FSMTagArray&,
+                         const FSMTagArray&) override
+    {
+        heard.push_back(std::string(flow) + " returned " + from + ">" + to);
+    }
+    void OnTransitionStarted(const char* flow, const char* current, const char* target, const FSMTagArray&,
+                             const FSMTagArray&) override
+    {
+        heard.push_back(std::string(flow) + " transition " + current + ">" + target);
+    }
+    void OnStateExiting(const char* flow, const char* state, const FSMTagArray&) override
+    {
+        heard.push_back(std::string(flow) + " exiting " + state);
+    }
+    void OnBackStarted(const char* flow, const char* current, const char* target, const FSMTagArray&,
+                       const FSMTagArray&) override
+    {
+        heard.push_back(std::string(flow) + " back " + current + ">" + target);
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(Director, ThePhasesPassTheirFlowsNoticesOnWithTheFlowsName)
+{
+    MenuFollower backgrounds, tutorial;
+    SubscriberHelper<FSMMenuStateEventsObserver> first(&backgrounds), second(&tutorial);
+    ASSERT_TRUE(first.SetPublisher(&m_director.GetStateEventPublisher()));
+    ASSERT_TRUE(second.SetPublisher(&m_director.GetStateEventPublisher()));
+    for (const char* name : {"IntroFlow", "MainMenu", "GameModeConf", "Race"})
+        EXPECT_EQ(Phase(name).GetStateEventPublisher(), &m_director.GetStateEventPublisher()) << name;
+    FSMTagArray none, tags;
+    tags.PushBack(ZUN::CObjectId("Showroom"));
+    FSMMenuState& menu = Phase("MainMenu");
+    menu.OnTransitionStarted("Start", "Options", none, tags);
+    menu.OnStateExiting("Start", none);
+    menu.OnStateChanged("Start", "Options", none, tags);
+    menu.OnStateEntered("Options", tags);
+    menu.OnBackStarted("Options", "Start", tags, none);
+    menu.OnStateReturned("Options", "Start", none, tags);
+    const std::vector<std::string> expected = {
+        "MainMenu transition Start>Options", "MainMenu exiting Start",  "MainMenu changed Start>Options 1",
+        "MainMenu entered Options",          "MainMenu back Options>Start", "MainMenu returned Options>Start"};
+    EXPECT_EQ(backgrounds.heard, expected);
+    EXPECT_EQ(tutorial.heard, expected) << "every follower, in the order they subscribed";
+    // A state the director did not build passes nothing on.
+    CGDController::CMainMenu loose;
+    loose.OnStateEntered("Options", tags);
+    EXPECT_EQ(backgrounds.heard.size(), expected.size());
+}
+
+TEST_F(Director, TheGameModelRecordsHowTheGameWasStarted)
+{
+    CDUN_GameModel& model = m_director.GetGameModel();
+    EXPECT_EQ(model.GetStartupState(), CDUN_GameModel::EXR_Boot);
+    EXPECT_EQ(model.GetSettings(), nullptr);
+    // The start page confirmed in the main menu: started from the menus.
+    FlowExit("EXIT_PROCEED");
+    auto* menu = dynamic_cast<CMainMenuMacroController*>(Phase("MainMenu").GetMacroController());
+    ASSERT_NE(menu, nullptr);
+    menu->OnStartPageConfirmed();
+    EXPECT_EQ(model.GetStartupState(), 2);
+    for (int32_t refused : {0, 3, -1}) {
+        model.SetStartupState(refused);
+        EXPECT_EQ(model.GetStartupState(), 2) << refused;
+    }
+    model.SetStartupState(1);
+    EXPECT_EQ(model.GetStartupState(), 1);
+}
+
+TEST_F(Director, EachPhaseTellsTheGameAudioWhileItIsActive)
+{
+    auto* startUp = dynamic_cast<CInitPhaseMacroController*>(Phase("IntroFlow").GetMacroController());
+    ASSERT_NE(startUp, nullptr);
+    GameAudioModule& audio = startUp->GetGameAudio();
+    FlowExit("EXIT_PROCEED");
+    EXPECT_EQ(audio.GetMainMenuCount(), 1);
+    EXPECT_TRUE(audio.IsMainMenuActive());
+    FlowExit("EXIT_TO_SSTAGE");
+    EXPECT_FALSE(audio.IsMainMenuActive());
+    EXPECT_TRUE(audio.IsGameModeActive());
+    EXPECT_EQ(audio.GetGameModeCount(), 1);
+    FlowExit("EXIT_TO_RACE_SSTAGE");
+    EXPECT_FALSE(audio.IsGameModeActive());
+    EXPECT_TRUE(audio.IsRaceActive());
+    EXPECT_EQ(audio.GetRaceCount(), 1);
+    // Torn down before it is left: the race's end is heard as the controller goes.
+    FlowExit("EXIT_LEAVE_RACE");
+    EXPECT_EQ(audio.GetRaceCount(), 0);
+    EXPECT_TRUE(audio.IsGameModeActive());
+    FlowExit("EXIT_BACK");
+    EXPECT_EQ(audio.GetGameModeCount(), 0);
+    EXPECT_TRUE(audio.IsMainMenuActive());
+    FlowExit("EXIT_PROFILE");
+    EXPECT_EQ(audio.GetMainMenuCount(), 0);
+}
+
+TEST(DirectorFrame, TheRaceControllerRunsEveryFrameOnlyInRaceMode)
+{
+    CGDController director;
+    EXPECT_EQ(RaceController::GetInstance(), nullptr);
+    RaceController* race = RaceController::Create();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(RaceController::Create(), race) << "one race controller at a time";
+    director.UpdateFrame(1.0f, 0.04f);
+    EXPECT_EQ(race->GetFrameCount(), 0u);
+    director.SetRaceMode(2);
+    director.UpdateFrame(2.5f, 0.03f);
+    EXPECT_EQ(race->GetFrameCount(), 1u);
+    EXPECT_FLOAT_EQ(race->GetLastTime(), 2.5f);
+    EXPECT_FLOAT_EQ(race->GetLastStep(), 0.03f);
+    director.SetRaceMode(0);
+    director.UpdateFrame(3.0f, 0.04f);
+    EXPECT_EQ(race->GetFrameCount(), 1u);
+    race->Release();
+    EXPECT_EQ(RaceController::GetInstance(), nullptr);
+    // Race mode without a controller only fades.
+    director.SetRaceMode(2);
+    director.UpdateFrame(3.0f, 0.04f);
+    EXPECT_EQ(director.GetFadeAlpha(), 0);
+}
+
+// The director started on the sample installation's archives.
+class DirectorOnSample : public StartedProgram {};
+
+TEST_F(DirectorOnSample, TheMenuTextsGoIntoTheUIPlayersDictionaries)
+{
+    CXR_ZPlayer player;
+    CGDController director;
+    director.SetUIPlayer(&player);
+    director.Init();
+    TextDictionarySet& texts = player.GetTextDictionarySet();
+    EXPECT_EQ(&director.GetMenuTexts(), &texts);
+    size_t slot = 0;
+    for (const char* name : CGDController::kMenuDictionaries) {
+        EXPECT_EQ(texts.FindSlot(name), int(slot)) << name;
+        ++slot;
+    }
+    EXPECT_EQ(texts.GetDictionary(slot), nullptr);
+    // Without a player the director keeps them itself.
+    CGDController alone;
+    alone.Init();
+    EXPECT_NE(alone.GetMenuTexts().GetDictionary(8), nullptr);
+    EXPECT_NE(&alone.GetMenuTexts(), &texts);
 }
 
 TEST(DirectorFade, TheRacesFadeLevelBecomesTheAlphaOfTheScreen)

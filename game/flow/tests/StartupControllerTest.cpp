@@ -5,7 +5,9 @@
 #include <string>
 
 #include "game/flow/GameModeMacroController.h"
-#include "game/flow/PhaseMacroControllers.h"
+#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/RaceMacroController.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
 

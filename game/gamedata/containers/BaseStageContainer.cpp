@@ -106,4 +106,13 @@ void BaseStageContainer::RestoreAfterLoad()
     RaceEventContainer::RestoreAfterLoad();
 }
 
+ZUN_METADATA_DEFINE(BaseStageContainer, "GameData::BaseStageContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kBaseStageContainerType));
+    c.NoInstancer();
+    c.Member("OldResults", &BaseStageContainer::m_pOldResults);
+    c.Member("RetiredPlayers", &BaseStageContainer::m_abRetiredPlayers);
+    c.Member("CurrentDriver", &BaseStageContainer::m_iCurrentDriver);
+}
+
 } // namespace GameData

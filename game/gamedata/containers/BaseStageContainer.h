@@ -34,6 +34,8 @@ public:
     // A roster driver takes part without a car.
     void AddRosterDriver(const ZUN::CObjectId& driver);
 
+    ZUN_METADATA_DECLARE(BaseStageContainer);
+
 protected:
     // The number of players of the player choice (0 without one), at most four.
     int32_t GetNumPlayers() const;

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
+#include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/results/EventResult.h"
 #include "libs/db/Queries.h"
@@ -141,14 +143,57 @@ void ChampionshipContainer::Rank(int32_t last)
     ChampionshipStandings(items, last, *m_pResults);
 }
 
+void ChampionshipContainer::GiveDebugWin()
+{
+    if (!m_pResults || !EventDebugSwitches::GetInstance().IsChampionshipWinOn()) return;
+    const int32_t at = m_pResults->FindResultIndex(ParticipantId(DB::GetPlayerConfigByNumber(0)));
+    if (at < 0) return;
+    if (auto* item = static_cast<ChampItemResults*>(m_pResults->GetResult(uint32_t(at)));
+        item->GetTypeDescriptor()->IsA(kChampItemResultsType))
+        item->SetPoints(kDebugWinPoints);
+    // The standings are rebuilt from the rallies at every ranking: player 0 is moved to the
+    // top afterwards, the others keeping their order.
+    for (int32_t k = at; k > 0; --k) m_pResults->SwapResults(uint32_t(k), uint32_t(k - 1));
+}
+
 void ChampionshipContainer::OnEventEnded()
 {
     Rank(m_iCurrentEvent);
-    m_iNextEvent = m_iCurrentEvent + 1;
+    GiveDebugWin();
+    m_iNextEvent = EventDebugSwitches::GetInstance().IsChampionshipWinOn() ? -1 : m_iCurrentEvent + 1;
 }
 
-void ChampionshipContainer::OnEnd() { Rank(int32_t(GetEventCount()) - 1); }
+void ChampionshipContainer::OnEnd()
+{
+    // Over the rallies run: a championship the debug switch ends early would otherwise
+    // give points for the unraced rallies' listing order.
+    Rank(std::min(int32_t(GetEventCount()) - 1, m_iCurrentEvent));
+    GiveDebugWin();
+}
 
-bool ChampionshipContainer::IsLastEvent() { return m_iCurrentEvent + 1 == int32_t(GetRallyCount()); }
+bool ChampionshipContainer::IsLastEvent()
+{
+    return EventDebugSwitches::GetInstance().IsChampionshipWinOn() || m_iCurrentEvent + 1 == int32_t(GetRallyCount());
+}
+
+ZUN_METADATA_DEFINE(ChampionshipContainer::RallyItem, "GameData::ChampionshipContainer::RallyItem")
+{
+    c.Member("Stages", &ChampionshipContainer::RallyItem::Stages);
+    c.Member("Rally", &ChampionshipContainer::RallyItem::Rally);
+    c.Member("Count", &ChampionshipContainer::RallyItem::Count);
+}
+
+ZUN_METADATA_DEFINE(ChampionshipContainer::Config, "GameData::ChampionshipContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kChampionshipEventConfigType));
+    c.Member("Rallies", &ChampionshipContainer::Config::Rallies);
+    c.Member("Count", &ChampionshipContainer::Config::Count);
+}
+
+ZUN_METADATA_DEFINE(ChampionshipContainer, "GameData::ChampionshipContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kChampionshipContainerType));
+    c.Member("RallyConfig", &ChampionshipContainer::RallyConfig);
+}
 
 } // namespace GameData

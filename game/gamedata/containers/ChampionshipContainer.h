@@ -15,6 +15,8 @@ class ChampionshipContainer : public EventContainer {
 public:
     // A season has at most this many rallies.
     static constexpr int32_t kMaxRallies = 14;
+    // Player 0's points while the championship debug switch is on.
+    static constexpr int32_t kDebugWinPoints = 99999;
 
     // One rally of the calendar with the stages chosen for it.
     class RallyItem {
@@ -28,6 +30,8 @@ public:
         ZUN::CGrowableArray<ZUN::CObjectId> Stages;
         ZUN::CObjectId Rally;
         int32_t Count = 0;
+
+        ZUN_METADATA_DECLARE(RallyItem);
     };
 
     class Config : public EventConfig {
@@ -44,6 +48,8 @@ public:
 
         ZUN::CGrowableArray<RallyItem> Rallies;
         int32_t Count = 0;
+
+        ZUN_METADATA_DECLARE(Config);
     };
 
     ChampionshipContainer();
@@ -56,7 +62,8 @@ public:
     void OnBegin() override;
     // Names the rally to the player choice and hands the rally its stages.
     void OnEventStarted() override;
-    // Adds the rally's points and ranks.
+    // Adds the rally's points and ranks; with the championship debug switch on, player 0
+    // wins and the championship ends after this rally.
     void OnEventEnded() override;
     void OnEnd() override;
     bool IsLastEvent() override;
@@ -68,9 +75,12 @@ public:
 
     RallyContainer::Config RallyConfig;
 
+    ZUN_METADATA_DECLARE(ChampionshipContainer);
+
 private:
     const Config* GetChampionshipConfig() const;
     void Rank(int32_t last);
+    void GiveDebugWin();
 };
 
 // Lists every driver of the player choice's roster in the result: a player's driver under

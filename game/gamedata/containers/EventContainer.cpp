@@ -4,7 +4,12 @@
 
 #include "game/gamedata/containers/EventPool.h"
 #include "game/gamedata/containers/RaceEventBehaviour.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/events/EventConfig.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/results/EventResult.h"
 
 namespace GameData {
 
@@ -285,6 +290,39 @@ EventContainer* EventContainer::FindEndedOf(const ZUN::TypeDescriptor& type)
     for (EventContainer* c = this; c; c = c->m_pEventInProgress)
         if (c->m_pEventEnded && c->m_pEventEnded->GetTypeDescriptor().IsA(type)) return c->m_pEventEnded;
     return nullptr;
+}
+
+const ZUN::Metadata::XmlEnum* GetXmlEnum(EventState)
+{
+    static const ZUN::Metadata::XmlEnumItem kItems[] = {
+        {"FSM_NONE", FSM_NONE}, {"FSM_IDLE", FSM_IDLE}, {"FSM_MAIN", FSM_MAIN}, {"FSM_EVENT", FSM_EVENT}, {"FSM_END", FSM_END}};
+    static const ZUN::Metadata::XmlEnum kTable(kItems);
+    return &kTable;
+}
+
+// Only the pool makes containers; the class names the concrete one by "ClassID".
+ZUN_METADATA_DEFINE(EventContainer, "GameData::EventContainer")
+{
+    c.NoInstancer();
+    c.StructIdProperty("ClassID");
+    c.Getter("ClassID", &EventContainer::GetClassId);
+    c.Member("ParentEvent", &EventContainer::m_pParentEvent);
+    c.Member("EventInProgress", &EventContainer::m_pEventInProgress);
+    c.Member("EventEnded", &EventContainer::m_pEventEnded);
+    c.Member("Results", &EventContainer::m_pResults);
+    c.Member("Pool", &EventContainer::m_pPool);
+    c.Member("PlayerChoice", &EventContainer::m_pPlayerChoice);
+    c.Member("EventConfig", &EventContainer::m_pEventConfig);
+    c.Member("RandomSeed", &EventContainer::m_iRandomSeed);
+    c.Member("IsEnded", &EventContainer::m_bIsEnded);
+    c.Member("CurrentEvent", &EventContainer::m_iCurrentEvent);
+    c.Member("NextEvent", &EventContainer::m_iNextEvent);
+    c.Member("PreviousState", &EventContainer::m_ePreviousState);
+    c.Member("CurrentState", &EventContainer::m_eCurrentState);
+    c.Member("NextState", &EventContainer::m_eNextState);
+    c.Member("History", &EventContainer::m_History);
+    c.Member("Options", &EventContainer::m_pOptions).NotSaved();
+    c.Member("RaceOptions", &EventContainer::m_pRaceOptions).NotSaved();
 }
 
 } // namespace GameData

@@ -10,6 +10,7 @@
 #include "game/gamedata/reflection/TypeDescriptors.h"
 #include "game/gamedata/results/Standings.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 
 namespace GameData {
 
@@ -32,6 +33,8 @@ enum EventState : int32_t {
     FSM_EVENT = 2,
     FSM_END = 3,
 };
+// The state names of saves and menu bindings.
+const ZUN::Metadata::XmlEnum* GetXmlEnum(EventState);
 
 // What a simulation of child events is run with.
 struct PlayerChoiceInformations {
@@ -146,6 +149,8 @@ public:
     EventState GetNextState() const { return m_eNextState; }
     EventHistory& GetHistory() { return m_History; }
     const EventHistory& GetHistory() const { return m_History; }
+
+    ZUN_METADATA_DECLARE(EventContainer);
 
 protected:
     // The base's own reset, which subclasses run after clearing their fields.

@@ -1,6 +1,7 @@
 // The creatable container classes and their creators.
 #include "game/gamedata/containers/EventFactory.h"
 
+#include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/containers/PowerStageContainer.h"
 #include "game/gamedata/containers/RallyContainer.h"
@@ -41,9 +42,10 @@ void EventFactory::RegisterContainerClasses()
     if (!registry) return;
     registry->RegisterCreator(StructIdOf(kSingleStageContainerType), &CreateContainer<SingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kPowerStageContainerType), &CreateContainer<PowerStageContainer>);
-    registry->RegisterCreator(StructIdOf(kSuperSingleStageContainerType), &CreateContainer<SuperSingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kRallyContainerType), &CreateContainer<RallyContainer>);
     registry->RegisterCreator(StructIdOf(kChampionshipContainerType), &CreateContainer<ChampionshipContainer>);
+    registry->RegisterCreator(StructIdOf(kCareerEventContainerType), &CreateContainer<CareerEventContainer>);
+    registry->RegisterCreator(StructIdOf(kSuperSingleStageContainerType), &CreateContainer<SuperSingleStageContainer>);
     registry->RegisterCreator(StructIdOf(kTournamentContainerType), &CreateContainer<TournamentContainer>);
 }
 

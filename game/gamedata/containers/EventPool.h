@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/SortedIdMap.h"
 #include "libs/genericlib/TypeDescriptor.h"
 
 namespace GameData {
@@ -20,9 +22,11 @@ public:
     struct EventContainerItem {
         EventContainer* Container = nullptr; // owned
         bool Used = false;
+        ZUN_METADATA_DECLARE(EventContainerItem);
     };
     struct EventContainerItemList {
         ZUN::CGrowableArray<EventContainerItem> Events;
+        ZUN_METADATA_DECLARE(EventContainerItemList);
     };
 
     // Makes the event factory when there is none yet and registers its classes again.
@@ -41,20 +45,16 @@ public:
     // Resets a container of this pool and marks it free; false for one the pool does not hold.
     bool Release(EventContainer* container);
 
-    size_t GetClassCount() const { return m_aPool.Count(); }
-    const ZUN::CObjectId& GetClassId(size_t index) const { return m_aPool[index]->Id; }
+    size_t GetClassCount() const { return m_Pool.Count(); }
+    const ZUN::CObjectId& GetClassId(size_t index) const { return m_Pool[index].key; }
     // The list of the class; null when the pool has none.
     const EventContainerItemList* FindList(const ZUN::CObjectId& classId) const;
 
-private:
-    struct Entry {
-        ZUN::CObjectId Id;
-        EventContainerItemList List;
-    };
-    // The index of the first entry not below the id (high hash word first, then the low).
-    size_t LowerBound(const ZUN::CObjectId& classId) const;
+    ZUN_METADATA_DECLARE(EventPool);
 
-    ZUN::CGrowableArray<Entry*> m_aPool;
+private:
+    // Every container by class id, ordered by the id's high hash word, then the low.
+    SortedIdMap<EventContainerItemList> m_Pool;
 };
 
 } // namespace GameData

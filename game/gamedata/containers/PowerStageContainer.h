@@ -10,6 +10,8 @@ public:
     const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kPowerStageContainerType; }
 
     bool fake = false;
+
+    ZUN_METADATA_DECLARE(PowerStageContainer);
 };
 
 } // namespace GameData

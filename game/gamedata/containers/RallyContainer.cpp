@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/CounterSeed.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/RallyStandings.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
@@ -17,16 +20,6 @@
 namespace GameData {
 
 namespace {
-
-int64_t CounterMicroseconds()
-{
-    int64_t count = 0, frequency = 0;
-    ZUN::QueryPerformanceCounter(&count);
-    ZUN::QueryPerformanceFrequency(&frequency);
-    if (frequency <= 0) return count;
-    // Whole seconds and the remainder apart, so that a long uptime does not overflow.
-    return (count / frequency) * 1000000 + (count % frequency) * 1000000 / frequency;
-}
 
 // One step of the conventions' linear generator from the counter's low word: 0 to 32767.
 uint32_t DrawFromCounter()
@@ -119,6 +112,14 @@ PlayerChoiceInformations RallyContainer::Informations() const
 void RallyContainer::OnBegin()
 {
     const int32_t n = int32_t(GetStageCount());
+    // Every player starts the rally with the first stage's own set-up.
+    if (n > 0 && m_pPlayerChoice) {
+        const DB::Track* first = DB::FindTrack(GetStage(0));
+        if (const DB::IIdealSettings* setup = first ? DB::FindIdealSettings(first->m_oIdealPreset) : nullptr) {
+            const DynamicPreset preset(*setup);
+            for (int32_t i = 0; i < PlayerChoice::kPlayerSlots; ++i) m_pPlayerChoice->SetPreset(preset, i);
+        }
+    }
     const bool powerStage = m_pPlayerChoice && DB::CategoryAllowsPowerStage(m_pPlayerChoice->m_oTeamCategoryKey);
     for (int32_t i = 0; i < n; ++i) {
         const ZUN::CObjectId track = GetStage(i);
@@ -226,6 +227,16 @@ void RallyContainer::OnEventEnded()
         m_iNextEvent = -1;
         return;
     }
+    if (EventDebugSwitches::GetInstance().IsRallyWinOn()) {
+        // Every player retires, so the rest of the rally is simulated as won.
+        EventResult& stage = current->GetResults();
+        for (int32_t i = 0; i < GetNumPlayers(); ++i) {
+            ItemResults* item = stage.FindResult(PlayerParticipant(i));
+            if (item && item->GetTypeDescriptor()->IsA(kSingleStageItemResultsType))
+                static_cast<SingleStageItemResults*>(item)->SetRetired(true);
+            RetiredPlayers[i] = true;
+        }
+    }
     UpdateRetiredPlayers(current->GetResults());
     HistoryItems items;
     GetHistoryItems(items);
@@ -252,6 +263,19 @@ void RallyContainer::OnEnd()
 bool RallyContainer::IsLastEvent()
 {
     return AreAllPlayersRetired() || m_iCurrentEvent + 1 == int32_t(GetStageCount());
+}
+
+ZUN_METADATA_DEFINE(RallyContainer::Config, "GameData::RallyContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kRallyEventConfigType));
+    c.Member("Stages", &RallyContainer::Config::Stages);
+    c.Member("StageCount", &RallyContainer::Config::StageCount);
+}
+
+ZUN_METADATA_DEFINE(RallyContainer, "GameData::RallyContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kRallyContainerType));
+    c.Member("RetiredPlayers", &RallyContainer::RetiredPlayers);
 }
 
 } // namespace GameData

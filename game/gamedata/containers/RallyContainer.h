@@ -32,6 +32,8 @@ public:
         ZUN::CGrowableArray<ZUN::CObjectId> Stages;
         // How many of them are run.
         int32_t StageCount = 0;
+
+        ZUN_METADATA_DECLARE(Config);
     };
 
     RallyContainer();
@@ -62,6 +64,8 @@ public:
     bool RetiredPlayers[kPlayerSlots] = {};
     // The stage that is a power stage when the team category allows one: the sixth.
     int32_t m_iPowerStageIndex = 5;
+
+    ZUN_METADATA_DECLARE(RallyContainer);
 
 private:
     int32_t GetNumPlayers() const;

@@ -6,6 +6,7 @@
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/RallyContainer.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
@@ -19,6 +20,9 @@
 namespace GameData {
 
 namespace {
+
+// A player's simulated drive while the rally debug switch is on, in seconds.
+constexpr float kDebugWinTime = 10.0f;
 
 const EventResult* StageResult(const HistoryItems& history, int32_t k)
 {
@@ -183,8 +187,17 @@ void SimulateRallyStages(const PlayerChoiceInformations& info, HistoryItems& ite
             const ZUN::CObjectId gameObj = driver;
             CAbsVehicleResults drive;
             opponents->ApplySimulatedResult(driver, drive, false, 0);
-            // A player out of the rally drives no more.
-            if (IsPlayerParticipant(participant)) drive.bFinish = false;
+            // A player out of the rally drives no more, unless the rally debug switch lets
+            // him win the rest.
+            if (IsPlayerParticipant(participant)) {
+                if (EventDebugSwitches::GetInstance().IsRallyWinOn()) {
+                    drive.fRaceTime = drive.fLapTime = drive.fBestLap = kDebugWinTime;
+                    drive.bFinish = true;
+                    drive.bOut = false;
+                } else {
+                    drive.bFinish = false;
+                }
+            }
             stage.SetResult(participant, gameObj, drive, false);
         }
         if (previous) stage.AccumulateFrom(*previous);

@@ -142,4 +142,10 @@ bool SingleStageContainer::IsLastEvent()
     return true;
 }
 
+ZUN_METADATA_DEFINE(SingleStageContainer, "GameData::SingleStageContainer")
+{
+    c.Parent<BaseStageContainer>().StructId(StructIdOf(kSingleStageContainerType));
+    c.Member("m_iFake", &SingleStageContainer::m_iFake).NotSaved();
+}
+
 } // namespace GameData

@@ -31,6 +31,8 @@ public:
 
     int32_t m_iFake = 0;
 
+    ZUN_METADATA_DECLARE(SingleStageContainer);
+
 protected:
     struct ParticipantFlags {
         ZUN::CObjectId Driver;

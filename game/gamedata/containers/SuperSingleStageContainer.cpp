@@ -199,4 +199,17 @@ bool SuperSingleStageContainer::IsLastEvent()
     return true;
 }
 
+ZUN_METADATA_DEFINE(SuperSingleStageContainer::Config, "GameData::SuperSingleStageContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kSuperSingleStageEventConfigType));
+    c.Member("UseRosterForVirtualParticipants", &SuperSingleStageContainer::Config::UseRosterForVirtualParticipants);
+    c.Member("SimulateRace", &SuperSingleStageContainer::Config::SimulateRace);
+}
+
+ZUN_METADATA_DEFINE(SuperSingleStageContainer, "GameData::SuperSingleStageContainer")
+{
+    c.Parent<BaseStageContainer>().StructId(StructIdOf(kSuperSingleStageContainerType));
+    c.Member("m_iFake", &SuperSingleStageContainer::m_iFake).NotSaved();
+}
+
 } // namespace GameData

@@ -39,6 +39,8 @@ public:
         // The race is simulated instead of driven.
         bool SimulateRace = false;
 
+        ZUN_METADATA_DECLARE(Config);
+
     private:
         ZUN::CGrowableArray<Participant> m_aParticipants;
     };
@@ -61,6 +63,8 @@ public:
     uint8_t GetParticipantFlags(const ParticipantId& participant) const;
 
     int32_t m_iFake = 0;
+
+    ZUN_METADATA_DECLARE(SuperSingleStageContainer);
 
 private:
     struct ParticipantFlags {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
@@ -24,15 +25,6 @@ uint32_t Draw(uint32_t& state)
 {
     state = state * 214013u + 2531011u;
     return (state >> 16) & 0x7FFFu;
-}
-
-int64_t CounterMicroseconds()
-{
-    int64_t count = 0, frequency = 0;
-    ZUN::QueryPerformanceCounter(&count);
-    ZUN::QueryPerformanceFrequency(&frequency);
-    if (frequency <= 0) return count;
-    return (count / frequency) * 1000000 + (count % frequency) * 1000000 / frequency;
 }
 
 int32_t PlayerCount(const PlayerChoice* choice)
@@ -311,6 +303,30 @@ void SimulateTournamentMatches(const PlayerChoiceInformations& info, HistoryItem
         }
         RankSuperSpecialStageResults(match);
     }
+}
+
+ZUN_METADATA_DEFINE(TournamentContainer::Config::ParticipantPair,
+                    "GameData::TournamentContainer::Config::ParticipantPair")
+{
+    c.Member("PartecipandId", &TournamentContainer::Config::ParticipantPair::PartecipandId);
+    c.Member("DriverId", &TournamentContainer::Config::ParticipantPair::DriverId);
+}
+
+ZUN_METADATA_DEFINE(TournamentContainer::Config, "GameData::TournamentContainer::Config")
+{
+    c.Parent<EventConfig>().StructId(StructIdOf(kTournamentEventConfigType));
+    c.Member("Participants", &TournamentContainer::Config::Participants);
+    c.Member("NumPartecipants", &TournamentContainer::Config::NumPartecipants);
+    c.Member("Track", &TournamentContainer::Config::Track);
+}
+
+ZUN_METADATA_DEFINE(TournamentContainer, "GameData::TournamentContainer")
+{
+    c.Parent<EventContainer>().StructId(StructIdOf(kTournamentContainerType));
+    c.Member("SuperSpecialStageConfig", &TournamentContainer::SuperSpecialStageConfig);
+    c.Member("TournamentDefaultConfig", &TournamentContainer::TournamentDefaultConfig);
+    c.Member("currentPhaseNumEvents", &TournamentContainer::currentPhaseNumEvents);
+    c.Member("currentPhaseFirstEvent", &TournamentContainer::currentPhaseFirstEvent);
 }
 
 } // namespace GameData

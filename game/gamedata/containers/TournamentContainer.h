@@ -23,6 +23,7 @@ public:
         struct ParticipantPair {
             ParticipantId PartecipandId;
             ZUN::CObjectId DriverId;
+            ZUN_METADATA_DECLARE(ParticipantPair);
         };
         const ZUN::TypeDescriptor& GetTypeDescriptor() const override { return kTournamentEventConfigType; }
         void AddParticipant(const ParticipantId& participant, const ZUN::CObjectId& driver);
@@ -36,6 +37,8 @@ public:
         ZUN::CGrowableArray<ParticipantPair> Participants;
         int32_t NumPartecipants = 0;
         ZUN::CObjectId Track;
+
+        ZUN_METADATA_DECLARE(Config);
     };
 
     TournamentContainer();
@@ -67,6 +70,8 @@ public:
     Config TournamentDefaultConfig;
     int32_t currentPhaseNumEvents = 0;
     int32_t currentPhaseFirstEvent = 0;
+
+    ZUN_METADATA_DECLARE(TournamentContainer);
 
 private:
     const Config* GetConfig() const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/gamedata/reflection/TypeDescriptors.h"
+#include "libs/genericlib/Metadata.h"
 
 namespace GameData {
 
@@ -14,6 +15,8 @@ public:
     virtual ~EventConfig() = default;
     // "ClassID": the id of the record's kind.
     uint64_t GetClassId() const { return StructIdOf(GetTypeDescriptor()); }
+
+    ZUN_METADATA_DECLARE(EventConfig);
 };
 
 } // namespace GameData

@@ -8,6 +8,7 @@
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/events/DriverTuple.h"
+#include "game/gamedata/events/EventConfig.h"
 #include "game/gamedata/events/ResultGeneratorConfig.h"
 #include "game/gamedata/events/SingleStageInfo.h"
 #include "game/gamedata/history/EventHistory.h"
@@ -86,6 +87,7 @@ constexpr Registration kRegistrations[] = {
     &SingleStageInfo::ParticipantInfo::GetMetaClass,
     &SingleStageInfo::GetMetaClass,
     &DriverTuple::GetMetaClass,
+    &EventConfig::GetMetaClass,
     &ResultGeneratorConfig::PlayerSkills::GetMetaClass,
     &ResultGeneratorConfig::SStageTableItem::GetMetaClass,
     &ResultGeneratorConfig::SStageTable::GetMetaClass,

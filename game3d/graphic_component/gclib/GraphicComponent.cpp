@@ -365,13 +365,14 @@ void GraphicComponent::AddItem(const char* name, const std::vector<std::pair<std
     m_items[hash] = item;
 }
 
-void GraphicComponent::RemoveItem(uint64_t nameHash)
+bool GraphicComponent::RemoveItem(uint64_t nameHash)
 {
     auto it = m_items.find(nameHash);
-    if (it == m_items.end()) return;
+    if (it == m_items.end()) return false;
     // Behaviours listing the item are not told: callers remove only unused items.
     MemDeleteObject(it->second);
     m_items.erase(it);
+    return true;
 }
 
 void GraphicComponent::AttachItemToBehaviour(uint64_t behaviourHash, uint64_t itemHash)

@@ -73,16 +73,16 @@ public:
     ZUN::CWorld* GetWorld() const override { return m_pWorld.Get(); }
 
     // Material values, buffered through the material store.
-    bool SetMaterialParameter(int32_t material, uint32_t parameterId, const MaterialStore::Value& value);
-    bool GetMaterialParameter(int32_t material, uint32_t parameterId, MaterialStore::Value* out);
-    bool SetMaterialTexture(int32_t material, uint32_t slotId, ZUN::Object* texture);
-    bool GetMaterialTexture(int32_t material, uint32_t slotId, ZUN::Object** out);
+    bool SetMaterialParameter(int32_t material, uint32_t parameterId, const MaterialStore::Value& value) override;
+    bool GetMaterialParameter(int32_t material, uint32_t parameterId, MaterialStore::Value* out) override;
+    bool SetMaterialTexture(int32_t material, uint32_t slotId, ZUN::Object* texture) override;
+    bool GetMaterialTexture(int32_t material, uint32_t slotId, ZUN::Object** out) override;
 
     size_t AddBehaviour(uint32_t classId, const char* name) override;
     bool RemoveBehaviour(uint64_t nameHash) override;
     void AddItem(const char* name, const std::vector<std::pair<std::string, std::string>>& objects, const char* tag,
-                 uint32_t classId);
-    void RemoveItem(uint64_t nameHash) override;
+                 uint32_t classId) override;
+    bool RemoveItem(uint64_t nameHash) override;
     void AttachItemToBehaviour(uint64_t behaviourHash, uint64_t itemHash) override;
     void AddBehaviourToGroup(uint64_t behaviourHash, uint32_t priority, uint64_t groupHash) override;
     GraphicBehaviourInterface* FindBehaviour(uint64_t nameHash) const override;

@@ -4,7 +4,11 @@
 // waits for the engine's synchronisation point; so does its deletion.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "game3d/graphic_component/gclib/MaterialStore.h"
 
 #include "libs/genericlib/CriticalSection.h"
 #include "libs/genericlib/Memory.h"
@@ -29,7 +33,6 @@ class BehaviourInput;
 class GraphicBehaviourInterface;
 class GraphicConfigHandle;
 class GraphicItem;
-class MaterialStore;
 
 class GraphicComponentInterface {
 public:
@@ -96,7 +99,17 @@ public:
     virtual int32_t FindMaterial(uint64_t nameHash) const { return -1; }
     virtual int32_t FindMaterialByName(const char* name) const { return -1; }
     virtual MaterialStore* GetMaterialStore() { return nullptr; }
+    virtual bool SetMaterialParameter(int32_t material, uint32_t parameterId, const MaterialStore::Value& value)
+    {
+        return false;
+    }
+    virtual bool GetMaterialParameter(int32_t material, uint32_t parameterId, MaterialStore::Value* out)
+    {
+        return false;
+    }
     virtual void ResetMaterials() {}
+    virtual bool SetMaterialTexture(int32_t material, uint32_t slotId, ZUN::Object* texture) { return false; }
+    virtual bool GetMaterialTexture(int32_t material, uint32_t slotId, ZUN::Object** out) { return false; }
     virtual void ReplaceTexture(const ZUN::CObjectId& textureId, ZUN::Object* texture) {}
     virtual ZUN::Object* FindTexture(const ZUN::CObjectId& textureId) const { return nullptr; }
     virtual ZUN::CWorld* GetWorld() const { return nullptr; }
@@ -115,7 +128,12 @@ public:
 
     virtual size_t AddBehaviour(uint32_t classId, const char* name) { return 0; }
     virtual bool RemoveBehaviour(uint64_t nameHash) { return false; }
-    virtual void RemoveItem(uint64_t nameHash) {}
+    // An item of (logical name, tag) objects; class id 0x02A3D4EB is the plain item.
+    virtual void AddItem(const char* name, const std::vector<std::pair<std::string, std::string>>& objects,
+                         const char* tag, uint32_t classId)
+    {
+    }
+    virtual bool RemoveItem(uint64_t nameHash) { return false; }
     virtual void AttachItemToBehaviour(uint64_t behaviourHash, uint64_t itemHash) {}
     virtual void AddBehaviourToGroup(uint64_t behaviourHash, uint32_t priority, uint64_t groupHash) {}
     virtual GraphicBehaviourInterface* FindBehaviour(uint64_t nameHash) const { return nullptr; }

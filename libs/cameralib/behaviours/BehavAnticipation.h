@@ -1,5 +1,5 @@
-// Looks ahead of the followed vehicle by a multiplier that grows with its motion. The
-// parameters come first: trackside cameras of the older files carry them.
+// Looks ahead of the followed car along its heading: the lead grows while the car stays
+// near the centre of the screen and shrinks as it nears or leaves the screen's edges.
 #pragma once
 #include "libs/cameralib/core/Behaviour.h"
 
@@ -13,6 +13,13 @@ public:
         float m_fMultInit = 7.0f;
         ZUN_METADATA_DECLARE(SXR_Params);
     };
+
+    void Apply(CameraContext& context) override;
+    void OnActivate(CameraContext& context) override;
+    float GetMultiplier() const { return m_fMultiplier; }
+
+private:
+    float m_fMultiplier = 0.0f;
 };
 
 } // namespace cameralib

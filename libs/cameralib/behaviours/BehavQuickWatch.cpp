@@ -3,20 +3,12 @@
 #include <cmath>
 
 #include "libs/cameralib/core/CameraContext.h"
+#include "libs/cameralib/core/CameraMaths.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/core/VectorOps.h"
 #include "libs/genericlib/Memory.h"
 
 namespace cameralib {
-
-inline const ZUN::Metadata::XmlEnum* GetXmlEnum(filters::EInterpolationType)
-{
-    static const ZUN::Metadata::XmlEnumItem kItems[] = {{"eLinearInterpolation", filters::eLinearInterpolation},
-                                                        {"eCylindricalInterpolation", filters::eCylindricalInterpolation},
-                                                        {"eSphericalInterpolation", filters::eSphericalInterpolation}};
-    static const ZUN::Metadata::XmlEnum kTable(kItems);
-    return &kTable;
-}
 
 ZUN_METADATA_DEFINE(CXR_BehavQuickWatch::SXR_Params, "cameralib::CXR_BehavQuickWatchSXR_Params")
 {
@@ -35,7 +27,7 @@ ZUN_METADATA_DEFINE(CXR_BehavQuickWatch::SXR_Params, "cameralib::CXR_BehavQuickW
     c.Member("m_fNearPlane", &SXR_Params::m_fNearPlane);
     c.Member("m_fFarPlane", &SXR_Params::m_fFarPlane);
     c.Member("m_fTransitionHalvingTime", &SXR_Params::m_fTransitionHalvingTime);
-    c.Member("m_eTransitionType", &SXR_Params::m_eTransitionType, *GetXmlEnum(filters::EInterpolationType{}));
+    c.Member("m_eTransitionType", &SXR_Params::m_eTransitionType, InterpolationTypeNames());
 }
 
 CXR_BehavQuickWatch::SXR_Params::~SXR_Params()

@@ -1,6 +1,7 @@
-// A random, hand-held wander of the look-at point. The parameters come first: trackside
-// cameras of the older files carry them.
+// A random, hand-held wander of the look-at point: two springs, kicked again at random
+// strength and pitch each time they pass their rest point going up after a while.
 #pragma once
+#include "libs/cameralib/behaviours/NoiseSpring.h"
 #include "libs/cameralib/core/Behaviour.h"
 
 namespace cameralib {
@@ -17,6 +18,19 @@ public:
         float m_fFriction = 0.03f;
         ZUN_METADATA_DECLARE(SXR_Params);
     };
+
+    void Apply(CameraContext& context) override;
+    void OnActivate(CameraContext& context) override;
+
+    const NoiseSpring& GetSpring(int i) const { return m_springs[i]; }
+    // The seed every wander draws from; set from the clock at the first use in the process
+    // unless a test sets it first.
+    static void SetSharedSeed(uint32_t seed);
+
+private:
+    NoiseSpring m_springs[2];
+    float m_afTimers[2] = {0.0f, 0.0f};
+    float m_afPrevious[2] = {0.0f, 0.0f};
 };
 
 } // namespace cameralib

@@ -1,6 +1,7 @@
-// A pass-by tremor of the look-at point when the followed vehicle crosses the camera. The
-// parameters come first: trackside cameras of the older files carry them.
+// A pass-by tremor of the look-at point when the followed car crosses the camera: two
+// springs kicked by the pass, the harder the faster and nearer the car went by.
 #pragma once
+#include "libs/cameralib/behaviours/NoiseSpring.h"
 #include "libs/cameralib/core/Behaviour.h"
 #include "platform/engine/Math.h"
 
@@ -16,6 +17,20 @@ public:
         float fDelayBeforeStart = 0.0f;
         ZUN_METADATA_DECLARE(SXR_Params);
     };
+
+    void Apply(CameraContext& context) override;
+    void OnActivate(CameraContext& context) override;
+
+    const NoiseSpring& GetSpring(int i) const { return m_springs[i]; }
+
+private:
+    NoiseSpring m_springs[2];
+    float m_fPreviousSide = 0.0f;
+    bool m_bHasPrevious = false;
+    float m_fTimer = -1.0f;
+    float m_afAmplitudes[2] = {0.0f, 0.0f};
+    float m_fMaxVibrationTime = 0.0f;
+    float m_fDelay = 0.0f;
 };
 
 } // namespace cameralib

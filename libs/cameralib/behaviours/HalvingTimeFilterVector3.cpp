@@ -20,6 +20,11 @@ void HalvingTimeFilterVector3::Reset(float timeStep, float halvingTime, const ZU
 const ZUN::GVector3& HalvingTimeFilterVector3::Update(const ZUN::GVector3& input, float timeStep)
 {
     if (!(timeStep == m_fTimeStep)) ComputeFactor(timeStep);
+    if (m_bResetPending) {
+        m_bResetPending = false;
+        m_vValue = input;
+        return m_vValue;
+    }
     m_vValue = m_vValue + (input - m_vValue) * m_fFactor;
     return m_vValue;
 }

@@ -9,8 +9,12 @@ class HalvingTimeFilterVector3 {
 public:
     // Starts at value with the factor worked out for the step.
     void Reset(float timeStep, float halvingTime, const ZUN::GVector3& value);
-    // One step towards input; the factor is recomputed when the step changes.
+    // One step towards input; the factor is recomputed when the step changes. After
+    // ResetOnNextUpdate the input is taken as it is.
     const ZUN::GVector3& Update(const ZUN::GVector3& input, float timeStep);
+    void ResetOnNextUpdate() { m_bResetPending = true; }
+    bool IsResetPending() const { return m_bResetPending; }
+    float GetFactor() const { return m_fFactor; }
     void SetValue(const ZUN::GVector3& value) { m_vValue = value; }
     const ZUN::GVector3& GetValue() const { return m_vValue; }
 
@@ -21,6 +25,7 @@ private:
     float m_fFactor = 1.0f;
     float m_fTimeStep = 0.0f;
     float m_fHalvingTime = 0.0f;
+    bool m_bResetPending = false;
 };
 
 } // namespace cameralib

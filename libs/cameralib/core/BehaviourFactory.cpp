@@ -1,13 +1,36 @@
 #include "libs/cameralib/core/BehaviourFactory.h"
 
+#include "libs/cameralib/behaviours/BehavAnimOffset.h"
+#include "libs/cameralib/behaviours/BehavAnimPosition.h"
+#include "libs/cameralib/behaviours/BehavAnimZoom.h"
+#include "libs/cameralib/behaviours/BehavAnticipation.h"
+#include "libs/cameralib/behaviours/BehavCameraModifier.h"
+#include "libs/cameralib/behaviours/BehavCameraSwitch.h"
+#include "libs/cameralib/behaviours/BehavRecorder.h"
+#include "libs/cameralib/behaviours/BehavVcrPlayer.h"
+#include "libs/cameralib/behaviours/ExternalSetBehav.h"
+#include "libs/cameralib/behaviours/BehavBrakeAffector.h"
+#include "libs/cameralib/behaviours/BehavCollision.h"
+#include "libs/cameralib/behaviours/BehavLandingShake.h"
+#include "libs/cameralib/behaviours/BehavNearRectCollision.h"
+#include "libs/cameralib/behaviours/BehavObstacleReactor.h"
+#include "libs/cameralib/behaviours/BehavPhotoModeCollision.h"
+#include "libs/cameralib/behaviours/BehavShake.h"
+#include "libs/cameralib/behaviours/BehavTargetNoise.h"
+#include "libs/cameralib/behaviours/BehavVibration.h"
+#include "libs/cameralib/behaviours/BellEdgeEllipseCollision.h"
 #include "libs/cameralib/behaviours/Behav2DQuickWatch.h"
+#include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
 #include "libs/cameralib/behaviours/BehavAutoFocal.h"
 #include "libs/cameralib/behaviours/BehavExtraFocal.h"
+#include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
+#include "libs/cameralib/behaviours/BehavLinearSmorzer.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
 #include "libs/cameralib/behaviours/BehavQuickWatch.h"
 #include "libs/cameralib/behaviours/BehavReplayZoom.h"
 #include "libs/cameralib/behaviours/BehavRoll.h"
 #include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -50,6 +73,29 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == NearplaneAdjusterClassId()) return Made<CXR_NearplaneAdjuster>(record);
     if (id == BehavQuickWatchClassId()) return Made<CXR_BehavQuickWatch>(record);
     if (id == Behav2DQuickWatchClassId()) return Made<CXR_Behav2DQuickWatch>(record);
+    if (id == BehavSmorzerClassId()) return Made<CXR_BehavSmorzer>(record);
+    if (id == BehavLinearSmorzerClassId()) return Made<CXR_BehavLinearSmorzer>(record);
+    if (id == BehavAngularSmorzerClassId()) return Made<CXR_BehavAngularSmorzer>(record);
+    if (id == BehavInterestSmorzerClassId()) return Made<CXR_BehavInterestSmorzer>(record);
+    if (id == BehavCollisionClassId()) return Made<CXR_BehavCollision>(record);
+    if (id == BehavPhotoModeCollisionClassId()) return Made<CXR_BehavPhotoModeCollision>(record);
+    if (id == BehavNearRectCollisionClassId()) return Made<CXR_BehavNearRectCollision>(record);
+    if (id == BellEdgeEllipseCollisionClassId()) return Made<CXR_BellEdgeEllipseCollision>(record);
+    if (id == BehavObstacleReactorClassId()) return Made<CXR_BehavObstacleReactor>(record);
+    if (id == BehavShakeClassId()) return Made<CXR_BehavShake>(record);
+    if (id == BehavLandingShakeClassId()) return Made<CXR_BehavLandingShake>(record);
+    if (id == BehavVibrationClassId()) return Made<CXR_BehavVibration>(record);
+    if (id == BehavTargetNoiseClassId()) return Made<CXR_BehavTargetNoise>(record);
+    if (id == BehavAnticipationClassId()) return Made<CXR_BehavAnticipation>(record);
+    if (id == BehavBrakeAffectorClassId()) return Made<CXR_BehavBrakeAffector>(record);
+    if (id == BehavVcrPlayerClassId()) return Made<CXR_BehavVcrPlayer>(record);
+    if (id == BehavRecorderClassId()) return Made<CXR_BehavRecorder>(record);
+    if (id == BehavAnimOffsetClassId()) return Made<CXR_BehavAnimOffset>(record);
+    if (id == BehavAnimPositionClassId()) return Made<CXR_BehavAnimPosition>(record);
+    if (id == BehavAnimZoomClassId()) return Made<CXR_BehavAnimZoom>(record);
+    if (id == BehavCameraSwitchClassId()) return Made<CXR_BehavCameraSwitch>(record);
+    if (id == BehavCameraModifierClassId()) return Made<CXR_BehavCameraModifier>(record);
+    if (id == ExternalSetBehavClassId()) return Made<CXR_ExternalSetBehav>(record);
     return nullptr;
 }
 

@@ -91,6 +91,14 @@ public:
 
     void SetParams(const SXR_Params* params) { m_pParams = params; }
     const SXR_Params* GetParams() const { return m_pParams; }
+    // The id of the camera's name; the empty-name id while it has no name.
+    ZUN::CObjectId GetNameId() const
+    {
+        return ZUN::CObjectId(m_pParams ? static_cast<const char*>(m_pParams->m_szCameraName) : "");
+    }
+    // The camera that stands in after this one in a chain of cameras (null at its end).
+    CXR_Camera* GetNextCamera() const { return m_pNextCamera; }
+    void SetNextCamera(CXR_Camera* next) { m_pNextCamera = next; }
     CXR_CameraSet* GetParent() const { return m_pParent; }
     void SetParent(CXR_CameraSet* parent) { m_pParent = parent; }
     CXR_TargetProvider* GetTargetProvider() const { return m_pTargetProvider; }
@@ -106,6 +114,7 @@ private:
 
     CXR_TargetProvider* m_pTargetProvider = nullptr;
     const SXR_Params* m_pParams = nullptr;
+    CXR_Camera* m_pNextCamera = nullptr;
     ZUN::CGrowableArray<CXR_Behaviour*> m_behaviours;
     CXR_CameraSet* m_pParent = nullptr;
     const RenderLib::CXR_AfterEffectsConfig* m_pBoundAfx = nullptr;

@@ -73,6 +73,73 @@ ZUN::GVector2 PlanarInterpolate(float t, ZUN::GVector2 a, ZUN::GVector2 b, bool 
     return PlanarInterpolate(2.0f * t - 1.0f, m, b, true);
 }
 
+float SqrtLagFollow(float last, float current, float amount)
+{
+    const float d = last - current;
+    const float s = std::sqrt(std::fabs(d)) - amount;
+    if (!(s > 0.0f)) return current;
+    return d > 0.0f ? current + s * s : current - s * s;
+}
+
+float WrapAngle(float a, float b)
+{
+    constexpr float kPi = 3.1415927f, kTwoPi = 6.2831855f;
+    float d = std::fmod(a - b, kTwoPi);
+    if (d > kPi)
+        d -= kTwoPi;
+    else if (d < -kPi)
+        d += kTwoPi;
+    return d;
+}
+
+float ChaseAngle(float current, float target, float step)
+{
+    const float d = WrapAngle(current, target);
+    const float r = std::sqrt(std::fabs(d)) - step;
+    if (!(r > 0.0f)) return target;
+    return d > 0.0f ? target + r * r : target - r * r;
+}
+
+ZUN::GVector3 RotateAboutX(const ZUN::GVector3& v, float a)
+{
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x, v.y * c - v.z * s, v.z * c + v.y * s};
+}
+
+float AngleBetween2D(ZUN::GVector2 a, ZUN::GVector2 b)
+{
+    constexpr float kPi = 3.1415927f;
+    float angle = std::atan2(a.y, a.x) - std::atan2(b.y, b.x);
+    if (angle > kPi)
+        angle -= 2.0f * kPi;
+    else if (angle < -kPi)
+        angle += 2.0f * kPi;
+    return angle;
+}
+
+ZUN::GVector3 LiveAtHeading(const ZUN::GVector3& live, const ZUN::GVector3& turned, const ZUN::GVector3& up)
+{
+    const ZUN::GVector3 across = turned - up * turned.Dot(up);
+    const float length = across.Length();
+    if (!(length > 1e-6f)) return live;
+    const float height = live.Dot(up);
+    const float distance = (live - up * height).Length();
+    return across * (distance / length) + up * height;
+}
+
+float TrailShare(float factor, float step)
+{
+    if (factor >= 1.0f) return 1.0f;
+    const float k = 20.0f * step * factor;
+    return !(k > 0.0f) ? 0.0f : (k > 1.0f ? 1.0f : k);
+}
+
+ZUN::GVector2 Rotate2D(ZUN::GVector2 v, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {v.x * c - v.y * s, v.y * c + v.x * s};
+}
+
 ZUN::GVector3 RotateAboutAxisInterpolate(float t, const ZUN::GVector3& from, const ZUN::GVector3& to,
                                          const ZUN::GVector3& axis)
 {
@@ -93,6 +160,30 @@ ZUN::GVector3 RotateAboutAxisInterpolate(float t, const ZUN::GVector3& from, con
     float hf = from.Dot(axis);
     float h = hf + (to.Dot(axis) - hf) * t;
     return u1 * r.x + u2 * r.y + axis * h;
+}
+
+const ZUN::Metadata::XmlEnum& InterpolationTypeNames()
+{
+    static const ZUN::Metadata::XmlEnumItem kItems[] = {{"eLinearInterpolation", filters::eLinearInterpolation},
+                                                        {"eCylindricalInterpolation", filters::eCylindricalInterpolation},
+                                                        {"eSphericalInterpolation", filters::eSphericalInterpolation}};
+    static const ZUN::Metadata::XmlEnum kTable(kItems);
+    return kTable;
+}
+
+const ZUN::Metadata::XmlEnum& TimeFunctionNames()
+{
+    static const ZUN::Metadata::XmlEnumItem kItems[] = {
+        {"eFunctionLinear", eFunctionLinear},
+        {"eFunctionSShapedPolynomial", eFunctionSShapedPolynomial},
+        {"eFunctionExponential", eFunctionExponential},
+        {"eFunctionPseudoExponential", eFunctionPseudoExponential},
+        {"eFunctionSShapedPolynomial_1", eFunctionSShapedPolynomial_1},
+        {"eFunctionSShapedPolynomial_2", eFunctionSShapedPolynomial_2},
+        {"eFunctionSShapedPolynomial_3", eFunctionSShapedPolynomial_3},
+        {"eFunctionSShapedPolynomial_4", eFunctionSShapedPolynomial_4}};
+    static const ZUN::Metadata::XmlEnum kTable(kItems);
+    return kTable;
 }
 
 ZUN::GVector3 InterpolatePoint(float t, int type, const ZUN::GVector3& a, const ZUN::GVector3& b,

@@ -126,6 +126,21 @@ void CXR_CameraMng::SampleEyeVelocity(const ZUN::GVector3& sample, float step)
     m_eyeVelocity += (sample - m_eyeVelocity) * m_eyeVelocityFactor;
 }
 
+// Where the followed car is on the screen, in pixels, as the view of the last frame shows
+// it; a car behind that view leaves the last answer.
+void CXR_CameraMng::ProjectTarget(const ZUN::CCamera& camera, CameraContext& c)
+{
+    ZUN::GMatrix viewProjection;
+    ZUN::GMatrix::Multiply(viewProjection, camera.GetViewMatrix(), camera.GetProjectionMatrix());
+    const ZUN::GMatrix& m = viewProjection;
+    const float p[4] = {c.targetState.matrix.m[3][0], c.targetState.matrix.m[3][1], c.targetState.matrix.m[3][2], 1.0f};
+    float clip[4];
+    for (int k = 0; k < 4; ++k) clip[k] = p[0] * m.m[0][k] + p[1] * m.m[1][k] + p[2] * m.m[2][k] + p[3] * m.m[3][k];
+    if (!(clip[3] > 1e-6f)) return;
+    const float x = clip[0] / clip[3], y = clip[1] / clip[3];
+    c.targetState.screenPosition = {(x + 1.0f) * 0.5f * c.viewportWidth, (1.0f - y) * 0.5f * c.viewportHeight};
+}
+
 void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
 {
     if (!in.camera) return;
@@ -135,6 +150,7 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
     const ZUN::SViewport& viewport = in.camera->GetViewport();
     c.viewportWidth = float(viewport.Width);
     c.viewportHeight = float(viewport.Height);
+    ProjectTarget(*in.camera, c);
     c.gameTimeStep = in.gameTimeStep;
     c.realTimeStep = in.realTimeStep;
     c.gameTimeReversed = in.gameTimeReversed;
@@ -155,6 +171,9 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
     if (CXR_TargetProvider* provider = GetTargetProvider()) provider->Update(c);
     Update(c);
     ApplyBehaviours(c);
+    // The shakes' offsets of the look-at and eye sides.
+    c.interest += c.targetVibrationOffset;
+    c.position += c.cameraVibrationOffset;
     // A switch the context started (a target change) has no set to step it.
     if (c.transition.owner == &c) c.transition.StepTransition(c);
 

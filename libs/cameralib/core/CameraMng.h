@@ -94,7 +94,13 @@ public:
     virtual CXR_BaseTarget* GetTarget(int index) { return nullptr; }
     virtual bool SetCurrentTarget(CXR_BaseTarget* target) { return false; }
     virtual bool InvertVerticalInput() const { return false; }
-    virtual bool IsLineBlocked(const ZUN::GVector3& from, const ZUN::GVector3& to, int, int) { return false; }
+    // Whether the segment hits the world, with the first hit point and the surface normal
+    // there; the library's manager has no world and reports no hit.
+    virtual bool IsLineBlocked(const ZUN::GVector3& from, const ZUN::GVector3& to, ZUN::GVector3& hitPoint,
+                               ZUN::GVector3& hitNormal)
+    {
+        return false;
+    }
     virtual const curvelib::AbstractParametricCurve<ZUN::GVector3>* GetTrackCurve() const { return nullptr; }
     virtual void NotifyCameraChange(CXR_Camera* from, CXR_Camera* to);
     virtual void ResetEyeVelocity(CameraContext& context) { m_bEyeVelocityReset = true; }
@@ -106,6 +112,7 @@ public:
     bool IsFrozen() const { return m_frozen.load() != 0; }
     void SetFrozen(bool frozen) { m_frozen.store(frozen ? 1 : 0); }
     void SetSplineParameterSpecializer(SplineParameterSpecializer* specializer);
+    SplineParameterSpecializer* GetSplineParameterSpecializer() const { return m_pSplineSpecializer; }
 
     CameraContext& GetContext() { return m_context; }
     const CameraContext& GetContext() const { return m_context; }
@@ -118,6 +125,7 @@ public:
     void NotifyTargetChanged(const TargetChange& change);
 
 private:
+    static void ProjectTarget(const ZUN::CCamera& camera, CameraContext& c);
     void SampleEyeVelocity(const ZUN::GVector3& sample, float step);
 
     VirtualCameraLibrary m_library;

@@ -177,6 +177,14 @@ void CXR_CameraSet::SelectCameraByName(const char* name)
     m_requested = int(i);
 }
 
+void CXR_CameraSet::SwapEntries(size_t a, size_t b)
+{
+    if (a >= m_entries.Count() || b >= m_entries.Count()) return;
+    CXR_Camera* kept = m_entries[a];
+    m_entries[a] = m_entries[b];
+    m_entries[b] = kept;
+}
+
 void CXR_CameraSet::SelectNextCamera()
 {
     if (m_entries.Empty()) return;

@@ -45,6 +45,7 @@ public:
 
     // Selection only records the wish; the next Update switches.
     int SelectCamera(CXR_Camera* camera);
+    void RequestIndex(int index) { m_requested = index; }
     void SelectCameraByName(const char* name);
     void SelectNextCamera();
     void SelectPreviousCamera();
@@ -68,6 +69,10 @@ public:
     int GetCurrentIndex() const { return m_current; }
     int GetRequestedIndex() const { return m_requested; }
     CXR_Camera* GetHistory(int slot) const { return m_history[slot]; }
+
+protected:
+    // Exchanges two entries (their places only; the current and requested indices stay).
+    void SwapEntries(size_t a, size_t b);
 
 private:
     ZUN::CGrowableArray<CXR_Camera*> m_entries;

@@ -22,6 +22,11 @@ struct FileList {
 // The file list in the file, or null when it cannot be read (the caller owns it).
 FileList* LoadFileList(const char* path);
 // The camera record in the file, of the class the file names, or null (the caller owns it).
-CXR_Camera::SXR_Params* LoadCameraRecord(const char* path);
+// Per-model entries of game cameras that hold no record, or a record of another camera
+// kind, are dropped, each with a line in `problems` when given.
+CXR_Camera::SXR_Params* LoadCameraRecord(const char* path, ZUN::CGrowableArray<ZUN::TString>* problems = nullptr);
+
+// The same check on a record tree read by other means (sets are walked to their entries).
+void DropForeignModelParams(CXR_Camera::SXR_Params* record, ZUN::CGrowableArray<ZUN::TString>* problems);
 
 } // namespace cameralib

@@ -12,6 +12,15 @@ inline ZUN::GVector3 Normalized(const ZUN::GVector3& v)
     return l > 0.0f ? v * (1.0f / l) : v;
 }
 
+// v normalised and kept in `last`; `last` when v has no direction (a zero view or up
+// vector keeps the previous frame's).
+inline ZUN::GVector3 UnitOrLast(const ZUN::GVector3& v, ZUN::GVector3& last)
+{
+    const float l = v.Length();
+    if (l > 1e-12f && l < 3.4e38f) last = v * (1.0f / l);
+    return last;
+}
+
 inline ZUN::GVector3 CrossOf(const ZUN::GVector3& a, const ZUN::GVector3& b)
 {
     ZUN::GVector3 out;

@@ -32,23 +32,31 @@ void CXR_FunctionalDependency::SetTimeStep(float step)
     m_fTimeStep = step;
 }
 
-void CXR_FunctionalDependency::Resolve(CameraContext& context)
+void CXR_FunctionalDependency::Resolve(CameraContext& context) { ResolveFor(context.target, context.manager); }
+
+void CXR_FunctionalDependency::ResolveFor(CXR_BaseTarget* target, CXR_CameraMng* manager)
 {
-    m_pResolvedTarget = context.target;
-    if (!context.target || m_params.m_sInputName.empty()) {
+    if (!target || m_params.m_sInputName.empty()) {
         m_pVariable = nullptr;
         return;
     }
     const ZUN::CObjectId id(m_params.m_sInputName.c_str());
-    m_pVariable = context.target->FindStateVar(id);
+    m_pVariable = target->FindStateVar(id);
     if (m_pVariable) {
-        m_pSource = context.target;
+        m_pSource = target;
         return;
     }
     // Variables of the whole field (leader's gap ...) sit on the manager's target list.
-    CXR_BaseTargetList* list = context.manager ? context.manager->GetTargetList() : nullptr;
+    CXR_BaseTargetList* list = manager ? manager->GetTargetList() : nullptr;
     m_pVariable = list ? list->FindStateVar(id) : nullptr;
     if (m_pVariable) m_pSource = list;
+}
+
+// The switch is announced before the context takes the new target: bind to the incoming
+// one directly.
+void CXR_FunctionalDependency::TargetSwitchListener::OnTargetChanged(const CXR_CameraMng::TargetChange& change)
+{
+    m_owner.ResolveFor(change.to, m_pManager);
 }
 
 float CXR_FunctionalDependency::GetRawValue(CameraContext& context) const
@@ -68,12 +76,15 @@ void CXR_FunctionalDependency::Init(CameraContext& context, const SXR_Params& pa
     else if (m_params.m_bResetFilterOnEnter)
         m_fValue = GetRawValue(context);
     SetTimeStep(StepOf(context));
+    if (m_listener.m_pManager != context.manager || !m_listener.IsSubscribed()) {
+        m_listener.Subscribe(context.manager);
+        m_listener.m_pManager = context.manager;
+    }
     Resolve(context);
 }
 
 float CXR_FunctionalDependency::Evaluate(CameraContext& context)
 {
-    if (context.target != m_pResolvedTarget) Resolve(context);
     const float raw = GetRawValue(context);
     const float step = StepOf(context);
     if (!(step == m_fTimeStep)) SetTimeStep(step);

@@ -2,6 +2,7 @@
 // gear ...): read every frame, smoothed with separate rise and fall times and mapped to
 // [0, 1].
 #pragma once
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/cameralib/targets/BaseTarget.h"
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/String.h"
@@ -25,6 +26,13 @@ public:
         ZUN_METADATA_DECLARE(SXR_Params);
     };
 
+    CXR_FunctionalDependency() : m_listener(*this) {}
+    // The listener points back at its dependency: a dependency stays where it was made.
+    CXR_FunctionalDependency(const CXR_FunctionalDependency&) = delete;
+    CXR_FunctionalDependency& operator=(const CXR_FunctionalDependency&) = delete;
+
+    // Called when the owning behaviour becomes active: takes the record, restarts the
+    // filter as its flags say, listens to the manager's target switches, binds the variable.
     void Init(CameraContext& context, const SXR_Params& params);
     // The smoothed, mapped value in [0, 1]; call once a frame.
     float Evaluate(CameraContext& context);
@@ -33,8 +41,23 @@ public:
     // Finds the variable by name on the context's current target, else on the manager's
     // target list.
     void Resolve(CameraContext& context);
+    bool IsResolved() const { return m_pVariable != nullptr; }
+    bool IsListening() const { return m_listener.IsSubscribed(); }
 
 private:
+    // Binds the variable again when the manager switches to another target, so that a
+    // behaviour active across the switch reads the new target's value.
+    class TargetSwitchListener : public CXR_CameraMng::Listener {
+    public:
+        explicit TargetSwitchListener(CXR_FunctionalDependency& owner) : m_owner(owner) {}
+        void OnTargetChanged(const CXR_CameraMng::TargetChange& change) override;
+        CXR_CameraMng* m_pManager = nullptr;
+
+    private:
+        CXR_FunctionalDependency& m_owner;
+    };
+
+    void ResolveFor(CXR_BaseTarget* target, CXR_CameraMng* manager);
     void SetTimeStep(float step);
     float StepOf(const CameraContext& context) const;
 
@@ -47,8 +70,7 @@ private:
     float m_fFallingHalvingTime = 1.0f;
     CXR_FunctionalDependencySource::BaseStateVar* m_pVariable = nullptr;
     CXR_FunctionalDependencySource* m_pSource = nullptr;
-    // The target the variable was looked up for: a change of target resolves again.
-    const CXR_BaseTarget* m_pResolvedTarget = nullptr;
+    TargetSwitchListener m_listener;
 };
 
 } // namespace cameralib

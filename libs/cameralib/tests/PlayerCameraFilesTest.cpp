@@ -5,13 +5,20 @@
 
 #include "CameraRig.h"
 #include "XmlFilesOnDisk.h"
+#include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
+#include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
+#include "libs/cameralib/behaviours/BehavLinearSmorzer.h"
 #include "libs/cameralib/behaviours/BehavMover.h"
 #include "libs/cameralib/behaviours/BehavRotation.h"
+#include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/FallCamera.h"
 #include "libs/cameralib/cameras/OrbitCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
+#include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/core/FileList.h"
+#include "libs/cameralib/targets/TargetProviderMx.h"
 
 using namespace camtest;
 using namespace cameralib;
@@ -100,4 +107,56 @@ TEST(PlayerCameraFiles, OrbitRecordKeepsKeysTheCameraDoesNotRead)
     rig.Run();
     EXPECT_NEAR(rig.Context().position.x, 8.0f, 1e-4f) << "starts on its default side at its distance";
     EXPECT_EQ(rig.Context().frameFlags & 2, 2);
+}
+
+TEST(PlayerCameraFiles, ChaseAndFallCamerasLoadWithTheirProviderAndSmorzers)
+{
+    XmlFilesOnDisk disk;
+    CXR_Camera::SXR_Params* chase = LoadCameraRecord((playerfiles::kFiles + "/Chase.xml").c_str());
+    ASSERT_NE(chase, nullptr);
+    ASSERT_NE(chase->m_poTargetProvider, nullptr);
+    ASSERT_EQ(*chase->m_poTargetProvider->GetClassId(), TargetProviderMxClassId());
+    const auto* mx = static_cast<const CXR_TargetProviderMx::SXR_Params*>(chase->m_poTargetProvider);
+    EXPECT_FLOAT_EQ(mx->m_fShiftDelta, 2.0f);
+    EXPECT_FLOAT_EQ(mx->m_fHeightThreshold, 0.5f);
+    EXPECT_TRUE(mx->m_bSuppressPitch);
+    ASSERT_EQ(chase->m_oBehaviours.Count(), 4u);
+    const auto* spring = static_cast<const CXR_BehavSmorzer::SXR_Params*>(chase->m_oBehaviours[0]);
+    ASSERT_EQ(*spring->GetClassId(), BehavSmorzerClassId());
+    EXPECT_FLOAT_EQ(spring->m_fNaturalFrequency, 1.5f);
+    EXPECT_FLOAT_EQ(spring->m_vLocalPositionClamping.z, 2.0f);
+    EXPECT_EQ(spring->m_sDependency.m_sInputName, "Speed");
+    EXPECT_FLOAT_EQ(spring->m_sDependency.m_fInputEnd, 40.0f);
+    EXPECT_EQ(*chase->m_oBehaviours[1]->GetClassId(), BehavLinearSmorzerClassId());
+    EXPECT_FLOAT_EQ(static_cast<const CXR_BehavLinearSmorzer::SXR_Params*>(chase->m_oBehaviours[1])->m_fStartPositionHeight,
+                    2.0f);
+    EXPECT_FLOAT_EQ(static_cast<const CXR_BehavAngularSmorzer::SXR_Params*>(chase->m_oBehaviours[2])->m_fMaxYAngle,
+                    40.0f);
+    EXPECT_EQ(*chase->m_oBehaviours[3]->GetClassId(), BehavInterestSmorzerClassId());
+
+    // Driven: the car turns and leans; the view stays finite, behind it and near it.
+    CameraRig rig;
+    rig.Add(chase);
+    rig.Start();
+    rig.car.speed = 30.0f;
+    for (int i = 0; i < 200; ++i) {
+        rig.car.Place(0.004f * i, {0.1f * i, 0, 0.5f * i});
+        rig.car.matrix.m[0][1] = 0.1f; // a lean the chase frame levels
+        rig.Run(1.0f / 60.0f);
+    }
+    const ZUN::GVector3 eye = rig.Context().position;
+    EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+    const ZUN::GVector3 car{rig.car.matrix.m[3][0], 0, rig.car.matrix.m[3][2]};
+    EXPECT_LT((eye - car).Length(), 12.0f);
+    EXPECT_LT(eye.z, car.z);
+
+    CXR_Camera::SXR_Params* fall = LoadCameraRecord((playerfiles::kFiles + "/Fall.xml").c_str());
+    ASSERT_NE(fall, nullptr);
+    ASSERT_EQ(*fall->GetClassId(), FallCameraClassId());
+    const auto* f = static_cast<const CXR_FallCamera::SXR_Params*>(fall);
+    EXPECT_EQ(f->m_eInterpolationType, filters::eCylindricalInterpolation);
+    EXPECT_FLOAT_EQ(f->m_fTargetVelocityHalvingTime, 0.3f);
+    EXPECT_FALSE(f->m_bStartFromTrackCenter);
+    EXPECT_FLOAT_EQ(f->m_fDegFocal, 65.0f);
+    MemDeleteObject(fall);
 }

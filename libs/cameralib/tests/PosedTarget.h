@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 
+#include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/targets/BaseTarget.h"
 
 namespace camtest {

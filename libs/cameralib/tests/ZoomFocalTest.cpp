@@ -227,7 +227,8 @@ TEST(CameraExtraFocal, DependencyFindsVariablesOnTheTargetListAndFollowsATargetC
     focal.OnActivate(context);
     focal.Apply(context);
     EXPECT_FLOAT_EQ(context.lodFovDeg, 0.5f);
-    context.target = &second;
+    context.pendingTarget = &second; // the manager's switch of target, announced to listeners
+    context.CommitTargetSwitch();
     focal.Apply(context);
     EXPECT_FLOAT_EQ(context.lodFovDeg, 0.75f) << "the new target's variable";
     context.target = nullptr;

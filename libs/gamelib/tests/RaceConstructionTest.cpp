@@ -104,8 +104,11 @@ protected:
     void Scene(const std::string& keys)
     {
         Write("T.scn", "[SceneDatabase]\n" + keys);
-        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), m_track.c_str(),
-                                                 "Data\\Tracks\\T\\T.scn");
+        auto* track = MemNew<CTrackGfxZun>();
+        track->m_id = ZUN::CObjectId(std::string_view(m_track));
+        track->m_szId = m_track;
+        track->m_szSceneFile = "Data\\Tracks\\T\\T.scn";
+        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), track);
     }
     // Frames until the race data is ready; the current race seen after each frame.
     void Build()

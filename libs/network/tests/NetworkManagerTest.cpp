@@ -637,6 +637,37 @@ TEST_F(ManagerTest, MeshPeerAtANewAddressTakesItOnlyWhenAccepted)
     EXPECT_EQ(b.manager.FindConnectionByPeerId(0xEE)->GetAddress().GetPort(), r.socket.GetBoundPort());
 }
 
+TEST_F(ManagerTest, ADirectAttemptToAMeshPeerCompletesOnlyWithThatPeersAnswer)
+{
+    Endpoint a(0xA1), b(0xB2);
+    UGNetAddress bId;
+    bId.SetPeerId(0xB2);
+    ASSERT_EQ(a.manager.Connect(bId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_EQ(a.manager.Connect(b.Address(), nullptr, UGNetworkManager::kConnectMesh), 2);
+    Frames({&a, &b}, 6);
+    bool direct = false;
+    EXPECT_EQ(a.manager.GetConnectionState(0xB2, &direct), AbstractNetConnection::kConnected);
+    EXPECT_TRUE(direct);
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_TRUE(a.results[0].initiator);
+
+    // A machine answering under another name does not take over the mesh peer's link.
+    Endpoint c(0xC3);
+    Rogue r;
+    UGNetAddress dId;
+    dId.SetPeerId(0xDD);
+    ASSERT_EQ(c.manager.Connect(dId, nullptr, UGNetworkManager::kConnectRelayed), 1);
+    ASSERT_EQ(c.manager.Connect(r.Address(0xDD), nullptr, UGNetworkManager::kConnectMesh), 2);
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlHello}));
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xEE), c);
+    c.manager.Update();
+    EXPECT_TRUE(ControlTypesReceived(r.socket).empty()) << "no request for an answer naming another machine";
+    r.Send(ControlDatagram(kControlHelloAccepted, 0xDD), c);
+    c.manager.Update();
+    EXPECT_EQ(ControlTypesReceived(r.socket), (std::vector<int>{kControlRequest}));
+    EXPECT_EQ(c.manager.FindConnectionByPeerId(0xDD)->GetPeerId(), 0xDDu);
+}
+
 TEST_F(ManagerTest, PongEchoingAFutureTimeIsIgnored)
 {
     Endpoint a(0xA1), b(0xB2);

@@ -132,4 +132,59 @@ TEST(P2PMessage, MalformedMessagesAreRefusedWhole)
     EXPECT_EQ(node.m_uiPeerId, 4u);
 }
 
+
+TEST(P2PMessage, NegotiationBytes)
+{
+    NET::MsgNegotiateResponse m;
+    m.m_iType = NET::MsgNegotiateResponse::kRetry;
+    m.m_uiCookie = 0x11223344;
+    m.m_bHasAddress = true;
+    m.m_oAddress = NET::UGNetAddress(0xC0A80105, 0x1F90); // 192.168.1.5:8080
+    m.m_oAddress.SetPeerId(0x0102030405060708ull);
+    BitStream s;
+    m.Write(s);
+    const std::vector<uint8_t> expected = {43, 2, 0x44, 0x33, 0x22, 0x11, 1,
+                                           0, 0, 0, 0, 0, 0, 0, 0,                 // no meaning, padding
+                                           8, 7, 6, 5, 4, 3, 2, 1,                 // peer id
+                                           2, 0, 0x1F, 0x90, 192, 168, 1, 5,       // family, port, address
+                                           0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(Bytes(s), expected);
+    NET::MsgNegotiateResponse back;
+    ASSERT_TRUE(ReadBack(expected, back));
+    EXPECT_EQ(back.m_iType, NET::MsgNegotiateResponse::kRetry);
+    EXPECT_EQ(back.m_uiCookie, 0x11223344u);
+    EXPECT_TRUE(back.m_bHasAddress);
+    EXPECT_EQ(back.m_oAddress.GetIp(), 0xC0A80105u);
+    EXPECT_EQ(back.m_oAddress.GetPort(), 0x1F90);
+    EXPECT_EQ(back.m_oAddress.GetPeerId(), 0x0102030405060708ull);
+
+    // The first eight bytes of the record mean nothing; a flag other than 1 is no address.
+    std::vector<uint8_t> noise = expected;
+    for (int i = 7; i < 15; ++i) noise[size_t(i)] = 0xEE;
+    noise[6] = 2;
+    NET::MsgNegotiateResponse lenient;
+    ASSERT_TRUE(ReadBack(noise, lenient));
+    EXPECT_FALSE(lenient.m_bHasAddress);
+    EXPECT_EQ(lenient.m_oAddress.GetPeerId(), 0x0102030405060708ull);
+
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    } refused[] = {{"a type beyond abort", 1, 4}, {"a reachable address of another family", 23, 10},
+                   {"a reachable address without a port", 25, 0}, {"a reachable address 0.0.0.0", 30, 0}};
+    for (const Case& c : refused) {
+        std::vector<uint8_t> bytes = expected;
+        bytes[c.at] = c.value;
+        if (c.at == 25) bytes[26] = 0;
+        if (c.at == 30) bytes[27] = bytes[28] = bytes[29] = 0;
+        NET::MsgNegotiateResponse r;
+        EXPECT_FALSE(ReadBack(bytes, r)) << c.what;
+        EXPECT_EQ(r.m_uiCookie, 0u) << c.what;
+    }
+    std::vector<uint8_t> shortened(expected.begin(), expected.end() - 1);
+    NET::MsgNegotiateResponse r;
+    EXPECT_FALSE(ReadBack(shortened, r));
+}
+
 } // namespace p2p_message_test

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
@@ -23,6 +24,15 @@ constexpr uint32_t kObjectFlagHidden = 1u;
 
 // True for a level-of-detail model (plain or skinned).
 bool IsLodModel(const ZUN::CObject3d* object);
+
+// What the world keeps of an object it reflects every frame (registered with the world
+// under the record's address): bookkeeping words, the matrix in use now (0 or 1) and the
+// two matrices it alternates between, each applied before the camera's view.
+struct DynamicReflectionRecord {
+    uint32_t reserved[3] = {0, 0, 0};
+    uint32_t current = 0;
+    ZUN::GMatrix matrices[2];
+};
 
 struct SectionSortEntry {
     ZUN::CObject3d* object = nullptr;
@@ -59,5 +69,9 @@ struct SectionDrawItem {
 // Gives the mesh its vertex declaration; false when its material is an effect material
 // (the drawer batches it), true when the object will have to draw itself.
 bool PrepareSectionMesh(ZUN::CMesh* mesh);
+
+// The low-resolution technique a skinned mesh draws with: 0 without a mesh or controller
+// or when the controller skins in software, 2 for four bone weights, else 1.
+uint32_t GetSkinTechniqueIndex(const ZUN::CMesh* mesh, const ZUN::CController* controller);
 
 } // namespace RenderLib

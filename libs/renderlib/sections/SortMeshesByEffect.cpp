@@ -19,12 +19,33 @@ bool CSortMeshesByEffect::Before(const SectionDrawItem* a, const SectionDrawItem
     return da > db;
 }
 
+bool CompareByEffectThenGroupOrder(const SectionDrawItem* a, const SectionDrawItem* b)
+{
+    const void* ea = CSorter::EffectOf(a);
+    const void* eb = CSorter::EffectOf(b);
+    if (ea != eb) return eb < ea;
+    const uintptr_t ha = CSorter::TechniqueOf(a), hb = CSorter::TechniqueOf(b);
+    if (ha != hb) return hb < ha;
+    return a->groupOrder < b->groupOrder;
+}
+
 void CSortMeshesByEffect::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
     last = GetSortRange(first, last);
-    std::sort(first, last, [](const SectionDrawItem* a, const SectionDrawItem* b) {
-        return Before(a, b);
+    m_keys.clear();
+    for (SectionDrawItem** at = first; at != last; ++at) {
+        // The meshes lie anywhere in memory: ask for one a few items ahead.
+        if (last - at > 4) __builtin_prefetch(at[4]->mesh);
+        const SectionDrawItem* item = *at;
+        m_keys.push_back({EffectOf(item), TechniqueOf(item), item->entry ? item->entry->depth : 0.0f, *at});
+    }
+    // The order of Before, on the copied keys.
+    std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) {
+        if (a.effect != b.effect) return b.effect < a.effect;
+        if (a.technique != b.technique) return b.technique < a.technique;
+        return a.depth > b.depth;
     });
+    for (const Key& key : m_keys) *first++ = key.item;
 }
 
 } // namespace RenderLib

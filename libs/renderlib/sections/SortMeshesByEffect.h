@@ -1,6 +1,8 @@
 // SortMeshesByEffect: items with materials first, by effect, then technique, then far
 // first, so that the drawer changes effect and technique as seldom as it can.
 #pragma once
+#include <vector>
+
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/Sorter.h"
 
@@ -16,6 +18,20 @@ public:
         return PartitionByMaterial(first, last);
     }
     static bool Before(const SectionDrawItem* a, const SectionDrawItem* b);
+
+private:
+    // The keys of a frame's items side by side: sorting them touches no item. Kept from
+    // sort to sort, so that a frame of the usual size allocates nothing.
+    struct Key {
+        const void* effect;
+        uintptr_t technique;
+        float depth;
+        SectionDrawItem* item;
+    };
+    std::vector<Key> m_keys;
 };
+
+// The priority section's order: by effect and technique as above, then by group order.
+bool CompareByEffectThenGroupOrder(const SectionDrawItem* a, const SectionDrawItem* b);
 
 } // namespace RenderLib

@@ -73,7 +73,10 @@ SectionDrawItem CWRSPlugInInterface::MakeItem(ZUN::CMesh* mesh, ZUN::CObject3d* 
     item.entry = entry;
     item.skinned = skinned;
     item.selfDrawn = selfDrawn;
-    if (skinned) item.skinController = object->GetControllerById(kSkinControllerId);
+    if (skinned) {
+        item.skinController = object->GetControllerById(kSkinControllerId);
+        item.techniqueIndex = GetSkinTechniqueIndex(mesh, item.skinController);
+    }
     return item;
 }
 

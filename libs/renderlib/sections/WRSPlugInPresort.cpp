@@ -43,6 +43,13 @@ void CWRSPlugInPresort::BuildRecord(size_t index)
             lod->GetLODMeshes(l, m_meshes);
             addGroup(m_meshes, skinned);
         }
+    } else if (object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+        auto* model = static_cast<ZUN::CInstancingLODModel3d*>(object);
+        for (uint32_t l = 0; l < model->GetLODCount(); ++l) {
+            m_meshes.clear();
+            for (uint32_t j = 0; j < model->GetNumLodMeshes(l); ++j) m_meshes.push_back(model->GetMesh(l, j));
+            addGroup(m_meshes, false);
+        }
     } else {
         const auto* meshes = object->GetMeshArray();
         if (!meshes || meshes->empty()) {
@@ -123,7 +130,17 @@ const SectionDrawList& CWRSPlugInPresort::GetDrawList(const uint32_t* visibility
         }
         m_currentRecord = m_recordOfObject[i];
         Record& record = m_records[m_currentRecord];
-        if (m_currentLOD >= 0 && size_t(m_currentLOD) < record.size()) {
+        if (entry.object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+            // Every level with instances, or only the level the model is held at.
+            auto* model = static_cast<ZUN::CInstancingLODModel3d*>(entry.object);
+            const ZUN::CInstancingLODModel3d::Config* config = model->GetConfig();
+            for (uint32_t g = 0; g < record.size(); ++g) {
+                if (config->m_bFirstSwitch && int32_t(g) != config->m_iLevel) continue;
+                for (uint32_t j = 0; j < record[g].size(); ++j) {
+                    if (model->SetCurrentInstanceBufferRange(g, j) == 1) Mark(record[g][j]);
+                }
+            }
+        } else if (m_currentLOD >= 0 && size_t(m_currentLOD) < record.size()) {
             for (SectionDrawItem& item : record[size_t(m_currentLOD)]) Mark(item);
         }
     });

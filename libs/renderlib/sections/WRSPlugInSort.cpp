@@ -48,6 +48,16 @@ void CWRSPlugInSort::AddObjectItems(size_t index, ZUN::CCamera* camera)
         if (level < 0) level = lod->GetLODLevel(camera);
         lod->GetLODMeshes(uint32_t(level), m_meshes);
         skinned = object->GetClassId() == kClassSkinnedLODModel;
+    } else if (object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+        // The levels that have instances this frame, each mesh pointed at its level's part.
+        auto* model = static_cast<ZUN::CInstancingLODModel3d*>(object);
+        uint32_t first = 0, last = 0;
+        model->GetCurrentLodRange(&first, &last);
+        for (uint32_t level = first; level < last; ++level) {
+            for (uint32_t j = 0; j < model->GetNumLodMeshes(level); ++j) {
+                if (model->SetCurrentInstanceBufferRange(level, j) == 1) m_meshes.push_back(model->GetMesh(level, j));
+            }
+        }
     } else {
         skinned = object->GetClassId() == kClassSkinnedObject;
         const auto* meshes = object->GetMeshArray();

@@ -10,13 +10,13 @@ int WaterInteractionRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::C
                                               Base3dWorld* world)
 {
     m_bSimulationStarted = false;
-    return CWorldRenderSection::Initialize(device, threads, world);
+    return DefaultRenderSection::Initialize(device, threads, world);
 }
 
 int WaterInteractionRenderSection::Update(ZUN::CCamera* camera, float time, float elapsed)
 {
     if (!(GetEnableFlags() & kEnableUpdate)) return 1;
-    return CWorldRenderSection::Update(camera, time, elapsed);
+    return DefaultRenderSection::Update(camera, time, elapsed);
 }
 
 int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, float elapsed)
@@ -34,18 +34,21 @@ int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, 
 
 void WaterInteractionRenderSection::SyncPhase()
 {
-    CWorldRenderSection::SyncPhase();
+    DefaultRenderSection::SyncPhase();
     if (!m_bChoicePending) return;
     m_drawSlot = m_choiceSlot;
     m_choiceSlot ^= 1;
     m_bChoicePending = false;
 }
 
-int WaterInteractionRenderSection::Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float)
+int WaterInteractionRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
+                                          uint32_t firstIndex, float time, float elapsed)
 {
-    // The chosen object is drawn with the section's others by the default section's drawing,
-    // which this section takes on once that exists.
-    return 1;
+    if (!(GetEnableFlags() & kEnableRender)) return 1;
+    // The simulated water object would draw itself here first and be kept from the
+    // plug-in's list; without the engine's simulation none is chosen, and the section's
+    // objects are drawn as a default section draws them.
+    return DefaultRenderSection::Render(device, camera, visibility, firstIndex, time, elapsed);
 }
 
 } // namespace RenderLib

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "libs/genericlib/GrowableArray.h"
-#include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/sections/DefaultRenderSection.h"
 #include "platform/engine/Math.h"
 
 namespace RenderLib {
 
-class WaterInteractionRenderSection : public CWorldRenderSection {
+class WaterInteractionRenderSection : public DefaultRenderSection {
 public:
     static constexpr uint32_t kClassId = 0x15EC6642u;
 

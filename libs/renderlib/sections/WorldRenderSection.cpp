@@ -12,6 +12,7 @@
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/RenderObject.h"
+#include "platform/render/SkinController.h"
 
 namespace RenderLib {
 
@@ -107,14 +108,28 @@ void CWorldRenderSection::SetDefaultLowQualityLod(int32_t lod)
 void CWorldRenderSection::RebuildLowQualityLodLists()
 {
     m_lowQualityLods.clear();
+    m_lowQualityInstancing.clear();
     m_lowQualityLods.reserve(m_objects.GetSize());
+    m_lowQualityInstancing.reserve(m_objects.GetSize());
+    const sWorldXmlConfigXML* config = m_pWorld ? m_pWorld->GetConfiguration() : nullptr;
     for (size_t i = 0; i < m_objects.GetSize(); ++i) {
-        auto* model = dynamic_cast<ZUN::CLODModel3d*>(m_objects.GetAt(i));
-        if (!model) continue;
-        m_lowQualityLods.push_back(
-            {model, model->GetActiveLOD(), GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
+        ZUN::CObject3d* object = m_objects.GetAt(i);
+        if (auto* model = dynamic_cast<ZUN::CLODModel3d*>(object)) {
+            m_lowQualityLods.push_back({model, model->GetActiveLOD(),
+                                        GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
+            continue;
+        }
+        if (object->GetClassId() != ZUN::CInstancingLODModel3d::kClassInstancingLODModel || !config) continue;
+        bool isStatic = false;
+        for (const ZUN::TString& category : config->StaticZUNCategories)
+            isStatic = isStatic || ObjectCategoryIs(object, category.c_str());
+        if (!isStatic) continue;
+        auto* model = static_cast<ZUN::CInstancingLODModel3d*>(object);
+        m_lowQualityInstancing.push_back({model, model->GetConfig()->m_iLevel, model->GetConfig()->m_bFirstSwitch,
+                                          GetLowQualityLod(model, model->GetLODCount(), m_iDefaultLowQualityLod)});
     }
     m_lowQualityLods.shrink_to_fit();
+    m_lowQualityInstancing.shrink_to_fit();
 }
 
 // The level an object's property names by letter ("A" the most detailed); -1 for none.
@@ -155,17 +170,29 @@ int32_t CWorldRenderSection::GetLowQualityLod(const ZUN::CObject3d* object, uint
 void CWorldRenderSection::ApplyLowQualityLods(const ZUN::CObject3d* camera)
 {
     const ZUN::GVector3 eye = camera ? camera->GetWorldPosition() : ZUN::GVector3{};
+    // An automatic choice: within 200 units the second level, beyond it the third.
+    auto chosenFor = [&](const ZUN::CObject3d* model, int32_t chosen) {
+        if (chosen != ZUN::CLODModel3d::kAutomaticLOD) return chosen;
+        const ZUN::GVector3 at = model->GetWorldPosition();
+        const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+        return dx * dx + dy * dy + dz * dz < 200.0f * 200.0f ? 1 : 2;
+    };
     for (LowQualityLod& entry : m_lowQualityLods) {
         entry.savedLOD = entry.model->GetActiveLOD();
-        int32_t chosen = entry.chosenLOD;
-        if (chosen == ZUN::CLODModel3d::kAutomaticLOD) {
-            const ZUN::GVector3 at = entry.model->GetWorldPosition();
-            const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
-            // Within 200 units the second level, beyond it the third.
-            chosen = dx * dx + dy * dy + dz * dz < 200.0f * 200.0f ? 1 : 2;
-        }
+        const int32_t chosen = chosenFor(entry.model, entry.chosenLOD);
         if (entry.savedLOD == ZUN::CLODModel3d::kAutomaticLOD || uint32_t(chosen) > uint32_t(entry.savedLOD)) {
             entry.model->SetActiveLOD(chosen);
+        }
+    }
+    for (LowQualityInstancing& entry : m_lowQualityInstancing) {
+        ZUN::CInstancingLODModel3d::Config* config = entry.model->GetConfig();
+        entry.savedSwitch = config->m_bFirstSwitch;
+        entry.savedFixedLOD = config->m_iLevel;
+        config->m_bFirstSwitch = 1;
+        const int32_t chosen = chosenFor(entry.model, entry.chosenLOD);
+        if (!entry.savedSwitch || entry.savedFixedLOD == ZUN::CLODModel3d::kAutomaticLOD ||
+            uint32_t(chosen) > uint32_t(entry.savedFixedLOD)) {
+            config->m_iLevel = chosen;
         }
     }
 }
@@ -173,6 +200,10 @@ void CWorldRenderSection::ApplyLowQualityLods(const ZUN::CObject3d* camera)
 void CWorldRenderSection::RestoreLods()
 {
     for (const LowQualityLod& entry : m_lowQualityLods) entry.model->SetActiveLOD(entry.savedLOD);
+    for (const LowQualityInstancing& entry : m_lowQualityInstancing) {
+        entry.model->GetConfig()->m_bFirstSwitch = entry.savedSwitch;
+        entry.model->GetConfig()->m_iLevel = entry.savedFixedLOD;
+    }
 }
 
 void CWorldRenderSection::SetTargets(ZUN::CRenderDevice* device, const TargetSet& set)
@@ -364,6 +395,196 @@ void CWorldRenderSection::ReleaseLinks()
     if (m_pPlugIn) m_pPlugIn->SetSection(nullptr);
     ReleaseCountedRef(m_pPlugIn);
     m_pCommands = nullptr;
+}
+
+void CWorldRenderSection::BeginViewState(ZUN::CRenderDevice* device, ViewState& state)
+{
+    state.invertedCull = m_iReflectionMode != kReflectionNone || m_bInvertedCull;
+    m_stateContext.SetRenderState(kRenderStateMisc, kRenderStateInvertedCull, state.invertedCull ? 1 : 0);
+    state.saved = device->GetTransform(ZUN::kTransformView);
+    state.last = &state.saved;
+    state.base = &state.saved;
+}
+
+void CWorldRenderSection::EndViewState(ZUN::CRenderDevice* device, const ViewState& state)
+{
+    if (state.last != &state.saved) device->SetTransform(ZUN::kTransformView, state.saved);
+}
+
+void CWorldRenderSection::SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item)
+{
+    const ZUN::GMatrix* view = item.reflectionMatrix;
+    if (item.dynamicReflection) {
+        const auto* record = reinterpret_cast<const DynamicReflectionRecord*>(item.dynamicReflection);
+        view = &record->matrices[record->current & 1];
+    }
+    if (!view) view = state.base;
+    if (view == state.last) return;
+    state.last = view;
+    if (view == state.base) {
+        device->SetTransform(ZUN::kTransformView, *state.base);
+    } else {
+        ZUN::GMatrix product;
+        D3DXMatrixMultiply(&product, view, state.base);
+        device->SetTransform(ZUN::kTransformView, product);
+    }
+}
+
+// The effect takes the parameters handed to it since its last commit.
+static void CommitEffect(ZUN::CEffect* effect)
+{
+    if (effect) effect->CommitChanges();
+}
+
+int CWorldRenderSection::DrawObjects(const SectionDrawList& list, ZUN::CRenderDevice* device, ZUN::CCamera* camera,
+                                     bool lowResRequested)
+{
+    if (list.empty() || !device) return 1;
+    // The scene opens the section's context around the draw; a draw outside one opens it
+    // for its own length, so that its states are undone after it.
+    const bool ownContext = !m_stateContext.IsOpen();
+    if (ownContext) m_stateContext.Open(device);
+    ZUN::CRenderDeviceStateContext* context = &m_stateContext;
+
+    ZUN::Material* lowRes = lowResRequested ? m_pLowResMaterial : nullptr;
+    ViewState view;
+    BeginViewState(device, view);
+
+    const ZUN::CEffect* lastEffect = nullptr;
+    const void* lastTechnique = nullptr;
+    uint32_t lastTechniqueIndex = 3;
+    const ZUN::Material* lastMaterial = nullptr;
+    ZUN::Material* begun = nullptr;
+    uint32_t passes = 0;
+    bool selfDrawnSeen = false;
+    ZUN::CEffect* lowResEffect = lowRes ? lowRes->GetEffect() : nullptr;
+
+    const size_t count = list.size();
+    for (size_t at = 0; at < count; ++at) {
+        // Sorted items, their meshes and objects lie anywhere in memory: ask for the ones a
+        // few items ahead while this one draws.
+        if (at + 8 < count) __builtin_prefetch(list[at + 8]);
+        if (at + 4 < count) {
+            const SectionDrawItem* ahead = list[at + 4];
+            __builtin_prefetch(ahead->mesh);
+            __builtin_prefetch(ahead->worldMatrix);
+        }
+        SectionDrawItem* item = list[at];
+        if (!item->visible) continue;
+        if (item->selfDrawn) {
+            selfDrawnSeen = true;
+            continue;
+        }
+        ZUN::CMesh* mesh = item->mesh;
+        ZUN::Material* material = mesh ? mesh->GetMaterial() : nullptr;
+        if (!material || material->GetClassId() != ZUN::Material::kClassEffectMaterial) continue;
+        SetItemView(device, view, *item);
+
+        uint32_t repeat = 1;
+        if (mesh->GetInstanceBuffer() && mesh->HasIndexBuffer() && mesh->GetNumIndices() != 0) {
+            repeat = mesh->GetIndexBufferSize() / mesh->GetNumIndices();
+        }
+        device->SetTransform(ZUN::kTransformWorld, *item->worldMatrix);
+        device->SetInstanceBuffer(mesh->GetInstanceBuffer(), mesh->GetInstanceBufferOffset(), mesh->GetNumInstances(),
+                                  repeat);
+        device->SetSkinMatrixPalette(nullptr, 0);
+        if (auto* skin = dynamic_cast<ZUN::SkinController*>(item->skinController)) {
+            if (skin->IsSoftwareSkinningEnabled()) {
+                if (skin->IsSoftwareSkinningDoneAtRenderPass() || skin->IsSkinPaletteCompiledAtRenderPass()) {
+                    skin->DoSoftwareSkinning();
+                }
+            } else {
+                device->SetSkinMatrixPalette(skin->GetSkinMatrixPalette(), skin->GetSkinMatrixPaletteCount());
+            }
+        }
+
+        const uint32_t techniqueIndex = lowRes ? item->techniqueIndex : 3;
+        ZUN::CEffect* effect = material->GetEffect();
+        ZUN::Material* used = lowRes ? lowRes : material;
+        ZUN::CEffect* effectUsed = lowRes ? lowResEffect : effect;
+        const void* technique = material->GetActiveTechniqueHandle(); // an effect material's
+
+        if (lowRes && material != lastMaterial) {
+            // The low-resolution material draws in the object's colours and main texture.
+            lowRes->SetRenderFlags(material->GetRenderFlags());
+            for (uint32_t p = 0; p < 2; ++p) {
+                ZUN::GVector4 colour{0.0f, 0.0f, 0.0f, 0.0f};
+                if (GetInternalVector4Param(material, p, &colour)) {
+                    colour.x *= m_paramScales[p];
+                    colour.y *= m_paramScales[p];
+                    colour.z *= m_paramScales[p];
+                    colour.w *= m_paramScales[p];
+                    SetInternalVector4Param(lowRes, p, &colour);
+                }
+            }
+            ZUN::Object* texture = GetMaterialResourceByIndex(material, 0);
+            if (!texture) texture = GetMaterialResourceByIndex(material, 9);
+            SetMaterialResourceByIndex(lowRes, 0, texture);
+        }
+
+        if (begun && effect == lastEffect && technique == lastTechnique && techniqueIndex == lastTechniqueIndex) {
+            if (passes > 1) {
+                begun->EndPass();
+                used->BeginPass(0);
+            }
+            if (material == lastMaterial) {
+                if (mesh->GetInstanceBuffer()) device->UpdateInstanceParameters(effectUsed);
+                device->UpdateMatrixParameters(effectUsed);
+            } else {
+                used->ApplyParameters(context);
+                device->UpdateSharedParameters(effectUsed);
+            }
+            CommitEffect(effectUsed);
+        } else {
+            if (begun && (!lowRes || techniqueIndex != lastTechniqueIndex)) {
+                begun->EndPass();
+                begun->End();
+                begun = nullptr;
+            }
+            if (!lowRes) {
+                passes = material->Begin(context);
+                material->BeginPass(0);
+            } else if (techniqueIndex == lastTechniqueIndex) {
+                lowRes->ApplyParameters(context);
+                device->UpdateSharedParameters(lowResEffect);
+                CommitEffect(lowResEffect);
+            } else {
+                lowRes->SetTechniqueByHandle(m_techniques[techniqueIndex < 3 ? techniqueIndex : 0]);
+                passes = lowRes->Begin(context);
+                lowRes->BeginPass(0);
+            }
+        }
+
+        device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0,
+                                     mesh->GetNumPrimitives());
+        for (uint32_t p = 1; p < passes; ++p) {
+            used->EndPass();
+            used->BeginPass(p);
+            device->DrawIndexedPrimitive(mesh->GetPrimitiveType(), 0, 0, mesh->GetNumVertices(), 0,
+                                         mesh->GetNumPrimitives());
+        }
+        lastEffect = effect;
+        lastMaterial = material;
+        lastTechnique = technique;
+        begun = used;
+        lastTechniqueIndex = techniqueIndex;
+    }
+    if (begun) {
+        begun->EndPass();
+        begun->End();
+    }
+
+    if (selfDrawnSeen) {
+        for (SectionDrawItem* item : list) {
+            if (!item->visible || !item->selfDrawn) continue;
+            SetItemView(device, view, *item);
+            if (view.invertedCull) context->SetRenderState(kRenderStateMisc, kRenderStateCullMode, 0);
+            item->object->Render(context, device, camera, 0);
+        }
+    }
+    EndViewState(device, view);
+    if (ownContext) m_stateContext.Close();
+    return 1;
 }
 
 } // namespace RenderLib

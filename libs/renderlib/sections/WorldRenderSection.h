@@ -12,6 +12,7 @@
 #include "libs/renderlib/scene/TargetSet.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/WRSPlugInInterface.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
 #include "libs/renderlib/util/AllocatedObject.h"
 #include "libs/zunutils/ThreadCommand.h"
@@ -123,6 +124,8 @@ public:
     // Lists every level-of-detail model of the section with the level it is drawn at.
     void RebuildLowQualityLodLists();
     size_t GetLowQualityLodCount() const { return m_lowQualityLods.size(); }
+    // Instancing models of the world's static categories, held at one level instead.
+    size_t GetLowQualityInstancingCount() const { return m_lowQualityInstancing.size(); }
     // The level the section draws a model of `lodCount` levels at, by the LOD mode.
     int32_t GetLowQualityLod(const ZUN::CObject3d* object, uint32_t lodCount, int32_t fallback) const;
     // Forces the listed models down to their chosen levels (only ever to less detail),
@@ -130,6 +133,27 @@ public:
     // gives each model its own level back.
     void ApplyLowQualityLods(const ZUN::CObject3d* camera);
     void RestoreLods();
+
+    // --- The shared mesh drawer ---
+    // One draw's view bookkeeping: the camera's view at entry and the view set now.
+    struct ViewState {
+        bool invertedCull = false;
+        ZUN::GMatrix saved;
+        const ZUN::GMatrix* last = nullptr;
+        const ZUN::GMatrix* base = nullptr;
+    };
+    // Draws the list in order: each visible item's mesh once per pass of its material,
+    // beginning a technique only when effect, technique or low-resolution technique change;
+    // then the objects that draw themselves. The view transform is as before afterwards. 1.
+    int DrawObjects(const SectionDrawList& list, ZUN::CRenderDevice* device, ZUN::CCamera* camera, bool lowRes);
+    void BeginViewState(ZUN::CRenderDevice* device, ViewState& state);
+    void EndViewState(ZUN::CRenderDevice* device, const ViewState& state);
+    // How much of the objects' ambient and diffuse colours the low-resolution material takes.
+    void SetLowResParamScales(float ambient, float diffuse)
+    {
+        m_paramScales[0] = ambient;
+        m_paramScales[1] = diffuse;
+    }
 
     // --- What the scene uses ---
     // Takes the entry's targets and gives the device the shadow map and its shading.
@@ -177,6 +201,7 @@ protected:
 
 private:
     bool Post(CThreadCommand* command);
+    void SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item);
     void StoreReflection(ZUN::CObject3d* object);
     void EraseReflection(const ZUN::CObject3d* object);
 
@@ -220,6 +245,13 @@ private:
         int32_t chosenLOD;
     };
     std::vector<LowQualityLod> m_lowQualityLods;
+    struct LowQualityInstancing {
+        ZUN::CInstancingLODModel3d* model;
+        int32_t savedFixedLOD;
+        uint8_t savedSwitch;
+        int32_t chosenLOD;
+    };
+    std::vector<LowQualityInstancing> m_lowQualityInstancing;
     bool m_bReset = false;
     bool m_bFovOverride = false;
     float m_fMipmapBias = 0.0f;

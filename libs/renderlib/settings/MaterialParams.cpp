@@ -80,6 +80,33 @@ ZUN::Object* GetMaterialResourceByIndex(const ZUN::Material* material, uint32_t 
     return nullptr;
 }
 
+bool SetMaterialResourceByIndex(ZUN::Material* material, uint32_t index, ZUN::Object* resource)
+{
+    if (!material) return true;
+    const ParamSemantic s = MakeMaterialParamSemantic(index);
+    if (IsEffectMaterial(material)) {
+        if (!material->HasResource(s)) material->AddResourceSlot(s);
+        material->SetResource(s, resource);
+        return true;
+    }
+    material->SetUnknownResource(s, resource);
+    return true;
+}
+
+bool SetMaterialParamRaw(ZUN::Material* material, uint32_t semantic, const void* data, uint32_t byteCount)
+{
+    if (!IsEffectMaterial(material)) return false;
+    const ParamSemantic s = ParamSemantic::FromId(semantic);
+    if (material->HasParam(s)) return material->SetParamRaw(s, data, byteCount);
+    if (material->HasUnknownParam(s)) return material->SetUnknownParamRaw(s, data, byteCount);
+    return false;
+}
+
+const void* GetMaterialTechniqueHandle(const ZUN::Material* material)
+{
+    return IsEffectMaterial(material) ? material->GetActiveTechniqueHandle() : nullptr;
+}
+
 // Position of the first technique named `name` ignoring case; the count when none is.
 static size_t FindTechniqueIndex(const ZUN::CEffect* effect, const char* name)
 {

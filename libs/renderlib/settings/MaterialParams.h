@@ -36,6 +36,16 @@ bool GetInternalColorParam(const ZUN::Material* material, uint32_t index, ZUN::G
 // itself; null for other classes (without asking the material).
 ZUN::Object* GetMaterialResourceByIndex(const ZUN::Material* material, uint32_t index);
 
+// Sets the texture of a resource-table slot: through the table on an effect material,
+// else by the slot's semantic as the material's own texture. True.
+bool SetMaterialResourceByIndex(ZUN::Material* material, uint32_t index, ZUN::Object* resource);
+// Writes a raw parameter of an effect material by semantic: through its known table when
+// it has the semantic, else through the table of parameters only the effect knows; false
+// for other classes and for a semantic in neither table.
+bool SetMaterialParamRaw(ZUN::Material* material, uint32_t semantic, const void* data, uint32_t byteCount);
+// The technique an effect material draws with; null for other classes.
+const void* GetMaterialTechniqueHandle(const ZUN::Material* material);
+
 // The handle of the effect's technique named `name` ignoring case, or null.
 const void* FindEffectTechnique(const ZUN::CEffect* effect, const char* name);
 // Selects the technique on an effect material whose effect has it; false and no change

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/Effect.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
 #include "platform/render/Manager.h"
 
@@ -132,6 +133,44 @@ TEST(SectionPlugIns, PresortShowsOnlyTheActiveLevelOfALodModel)
         for (CMesh* mesh : shown) EXPECT_TRUE(mesh == levelMeshes[4] || mesh == levelMeshes[5]);
         lod->SetActiveLOD(1);
     }
+}
+
+TEST(SectionPlugIns, InstancingModelsListTheMeshesOfTheLevelsThatHaveInstances)
+{
+    ItemScene scene;
+    ZUN::Material* material = scene.EffectMaterial();
+    auto* model = new ZUN::CInstancingLODModel3d();
+    CMesh* fine = scene.Mesh(material);
+    CMesh* coarse = scene.Mesh(material);
+    CMesh* coarseTrunk = scene.Mesh(material);
+    model->AddLODMesh(0, fine);
+    model->AddLODMesh(1, coarse);
+    model->AddLODMesh(1, coarseTrunk);
+    // This frame every instance is far away: none at level 0, 5 at level 1 from the 10th on.
+    model->SetLevelInstances(0, 0, 0);
+    model->SetLevelInstances(1, 10, 5);
+    scene.Add(model, 5.0f);
+    auto shownBy = [&](uint32_t plugInId) {
+        HeldPlugIn<CWRSPlugInInterface> plugIn(CreatePlugInWithSorter(plugInId, kSorterNone));
+        plugIn->SetObjects(scene.objects);
+        std::vector<CMesh*> shown;
+        for (const SectionDrawItem* item : plugIn->GetDrawList(nullptr, 0, 0, nullptr, nullptr))
+            if (item->visible && item->mesh) shown.push_back(item->mesh);
+        return shown;
+    };
+    const std::vector<CMesh*> coarseOnly{coarse, coarseTrunk};
+    model->GetConfig()->m_bFirstSwitch = 0;
+    EXPECT_EQ(coarseOnly, shownBy(kPlugInSort));
+    EXPECT_EQ(model, coarse->GetInstanceBuffer());
+    EXPECT_EQ(10u, coarse->GetInstanceBufferOffset());
+    EXPECT_EQ(5u, coarse->GetNumInstances());
+    EXPECT_EQ(coarseOnly, shownBy(kPlugInPresort));
+    // Held at level 0 (which has no instances now) the presorted model shows nothing.
+    model->GetConfig()->m_bFirstSwitch = 1;
+    model->GetConfig()->m_iLevel = 0;
+    EXPECT_TRUE(shownBy(kPlugInPresort).empty());
+    model->GetConfig()->m_iLevel = 1;
+    EXPECT_EQ(coarseOnly, shownBy(kPlugInRealtimePresort));
 }
 
 TEST(SectionPlugIns, RealtimePresortKeepsThePresortedOrderOfTheVisibleItems)

@@ -16,6 +16,7 @@
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/RenderStateEntry.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
+#include "libs/renderlib/sections/SkyboxRenderSection.h"
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
@@ -358,6 +359,13 @@ void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneX
     for (const sRenderSectionNameXML& name : config.RenderSectionName) {
         CWorldRenderSection* section = FindRenderSection(ZUN::Hash64(name.Name.c_str()));
         if (!section) continue;
+        if (auto* sky = dynamic_cast<SkyboxRenderSection*>(section)) {
+            // The environment map's sky takes the lit colour times its own multiplier; every
+            // other scene blends between lit and unlit. The scene added last decides.
+            const bool envMap = scene && scene->GetClassId() == kSceneEnvMap;
+            sky->SetColourInterpolation(!envMap);
+            sky->SetSkyMultiplier(envMap);
+        }
         IRenderFunction* pre = name.PreRenderFunction.empty()
                                    ? nullptr
                                    : CreateRenderFunction(ZUN::Hash32(name.PreRenderFunction.c_str()),
@@ -387,7 +395,6 @@ void Base3dWorld::BuildSceneEntries(const CWorldScene* scene, const sWorldSceneX
         if (!noFlag) noFlag = CreateNoFlagRenderSection();
         if (noFlag) out.EmplaceBack(noFlag, kRootObject, SceneEntryTargets{1, 1, 0, 0, 0, 0});
     }
-    (void)scene;
 }
 
 void Base3dWorld::ReleaseContents()

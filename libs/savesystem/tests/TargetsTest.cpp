@@ -163,6 +163,26 @@ TEST(Binders, EachBinderFillsOnlyItsKindOfTarget)
     EXPECT_FALSE(texts.Bind(&metadata));
 }
 
+TEST(Binders, AnObjectBoundAgainReplacesTheFirstAndANullTargetTakesNothing)
+{
+    SerializerTable table;
+    MetadataElementTarget metadata(table);
+    StreamRecords::Split first, second;
+    MetadataTargetBinder objects;
+    objects.SetTypedObject(&first);
+    objects.SetTypedObject(&second);
+    ASSERT_TRUE(objects.HasObject());
+    ASSERT_TRUE(objects.Bind(&metadata));
+    EXPECT_EQ(metadata.GetObject(), &second);
+    EXPECT_EQ(metadata.GetClass(), StreamRecords::Split::GetMetaClass());
+    // The object info itself refuses a missing target and leaves the binder as it was.
+    const MetadataTargetBinder::MetadataObjInfo<StreamRecords::Split> info(&first);
+    EXPECT_FALSE(info.Apply(nullptr));
+    EXPECT_FALSE(objects.Bind(nullptr));
+    EXPECT_TRUE(objects.Bind(&metadata));
+    EXPECT_EQ(metadata.GetObject(), &second);
+}
+
 TEST(Targets, TextDeviceTargetKeepsItsBufferTerminated)
 {
     TextDeviceTarget unbound;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ContainerTestSupport.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/results/ChampItemResults.h"
 #include "game/gamedata/results/RallyItemResults.h"
@@ -222,3 +223,32 @@ TEST_F(ChampionshipGame, AChampionshipWithoutRalliesEndsAtTheNextEndRace)
     EXPECT_EQ(champ.EndRace(), EventContainer::kRaceEndProcessed);
     EXPECT_TRUE(champ.IsEnded());
 }
+
+#ifndef NDEBUG
+TEST_F(ChampionshipGame, WithTheChampionshipSwitchPlayerZeroWinsAfterTheCurrentRally)
+{
+    GameData::EventDebugSwitches& switches = GameData::EventDebugSwitches::GetInstance();
+    switches.Clear();
+    ChampionshipContainer::Config config;
+    config.AddRally(Rally("RALLY_SAMPLE", {kPointToPoint}));
+    config.AddRally(Rally("RALLY_SAMPLE", {kChampDown}));
+    Start(&config);
+    champ.StartNextRace(&race);
+    champ.StartNextRace(&race);
+    ASSERT_EQ(champ.StartNextRace(&race), EventContainer::kRaceReady);
+    switches.ToggleChampionshipWin();
+    EXPECT_TRUE(champ.IsLastEvent()) << "always, while the switch is on";
+    const float times[] = {130, 90, 110, 120}; // the player last
+    DriveStage(times);
+    champ.EndRace();
+    champ.EndRace();
+    EXPECT_EQ(champ.GetNextEvent(), -1);
+    EXPECT_EQ(champ.EndRace(), EventContainer::kRaceEndProcessed);
+    switches.Clear();
+    EXPECT_TRUE(champ.IsEnded()) << "after the first of two rallies";
+    EXPECT_EQ(PointsOf(Player(0)), ChampionshipContainer::kDebugWinPoints);
+    EXPECT_EQ(standings.FindResultIndex(Player(0)), 0);
+    EXPECT_EQ(standings.FindResultIndex(ParticipantId(kLaine)), 1) << "the others keep their order";
+    EXPECT_EQ(PointsOf(ParticipantId(kLaine)), 25);
+}
+#endif

@@ -293,3 +293,23 @@ TEST_F(BehaviourGame, AfterARallysFirstStageTheRallyStandingsLevelTheField)
     race->m_pFirstBehaviour->m_pPrevious = nullptr;
     pool.Release(stage);
 }
+
+TEST_F(BehaviourGame, ASuperSpecialStageWithoutOpponentRunsAndARetirementChangesNothing)
+{
+    // A single leader whose follower retired is given no opponent: the stage still runs.
+    choice.m_oTrackKey = kLapTrack;
+    choice.m_aoOpponent[0] = ZUN::CObjectId();
+    auto* stage = Take<GameData::SuperSingleStageContainer>(GameData::kSuperSingleStageContainerType);
+    ASSERT_EQ(stage->StartNextRace(&race), EventContainer::kRaceReady);
+    ASSERT_EQ(race->vehicles.Count(), 1u) << "only the player's car";
+    for (const RaceEvent::Driver& d : race->drivers) EXPECT_FALSE(d.DriverId.IsEmpty()) << "no nameless driver";
+    for (const RaceEvent::Car& car : race->vehicles) EXPECT_NE(car.Config->Flags & RaceEvent::kFlagOpponent, RaceEvent::kFlagOpponent);
+    race->PrepareRaceResults();
+    const uint32_t listed = results.GetCount();
+    const CAbsVehicleResults before = race->GetHumanVehicle(0)->Results;
+    race->OnRaceLabel("END_RACE_RETIRED");
+    EXPECT_EQ(results.GetCount(), listed) << "no opponent's result is added";
+    EXPECT_EQ(race->GetHumanVehicle(0)->Results.iLap, before.iLap);
+    EXPECT_EQ(race->GetHumanVehicle(0)->Results.bFinish, before.bFinish);
+    pool.Release(stage);
+}

@@ -8,10 +8,14 @@
 #include <cmath>
 
 #include "ContainerTestSupport.h"
+#include "game/gamedata/containers/EventDebugSwitches.h"
 #include "game/gamedata/containers/RallyStandings.h"
 #include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/playermade/DynamicPreset.h"
 #include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/SingleStageItemResults.h"
+#include "libs/db/IdealSettings.h"
+#include "libs/db/StageRecords.h"
 #include "platform/engine/Threads.h"
 
 using namespace containerstest;
@@ -431,4 +435,101 @@ TEST_F(RallyGame, FactoryMakesRalliesAndResetForgetsRetirements)
     rally.RetiredPlayers[2] = true;
     rally.Reset();
     EXPECT_FALSE(rally.RetiredPlayers[2]);
+}
+
+TEST_F(RallyGame, EveryPlayerStartsWithTheFirstStagesSetUp)
+{
+    // The sample stages name no set-up of their own: give the first one the tarmac set-up.
+    auto* first = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+    ASSERT_NE(first, nullptr);
+    const DB::IIdealSettings* tarmac = DB::FindIdealSettings(ZUN::CObjectId("SETUP_TARMAC"));
+    ASSERT_NE(tarmac, nullptr);
+    ASSERT_GT(tarmac->GetSettingCount(), 0u);
+    for (int32_t i = 0; i < 4; ++i) choice.GetPreset(i)->Initialize(ZUN::CObjectId("OLD_PRESET"));
+
+    Plan({kRallyDown, kPointToPoint});
+    rally.StartNextRace(&race);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(choice.GetPreset(i)->GetId().EqualsName("OLD_PRESET")) << "a first stage without set-up changes nothing";
+
+    rally.Reset();
+    first->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+    Plan({kPointToPoint, kRallyDown});
+    rally.StartNextRace(&race);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const GameData::DynamicPreset* preset = choice.GetPreset(i);
+        EXPECT_TRUE(preset->GetId().IsEqual(tarmac->GetId())) << "every slot, in play or not";
+        ASSERT_EQ(preset->GetSettingCount(), tarmac->GetSettingCount());
+        for (size_t k = 0; k < tarmac->GetSettingCount(); ++k)
+            EXPECT_EQ(preset->GetSetting(k)->GetValue(), tarmac->GetSetting(k)->GetValue());
+    }
+}
+
+TEST_F(RallyGame, DebugSwitchesTurnOnInDebugBuildsOnly)
+{
+    GameData::EventDebugSwitches& switches = GameData::EventDebugSwitches::GetInstance();
+    switches.Clear();
+#ifdef NDEBUG
+    EXPECT_EQ(switches.ToggleRallyWin(), nullptr);
+    EXPECT_EQ(switches.ToggleChampionshipWin(), nullptr);
+    EXPECT_FALSE(switches.IsRallyWinOn());
+    EXPECT_FALSE(switches.IsChampionshipWinOn());
+#else
+    EXPECT_STREQ(switches.ToggleRallyWin(), "Now you win all remaining stages when you retire from a rally\n");
+    EXPECT_TRUE(switches.IsRallyWinOn());
+    EXPECT_STREQ(switches.ToggleRallyWin(), "Now you DON'T win all remaining stages when you retire from a rally\n");
+    EXPECT_FALSE(switches.IsRallyWinOn());
+    EXPECT_STREQ(switches.ToggleChampionshipWin(), "Now you win the championship when you retire from a rally\n");
+    EXPECT_TRUE(switches.IsChampionshipWinOn());
+    EXPECT_FALSE(switches.IsRallyWinOn()) << "each command its own switch";
+    EXPECT_STREQ(switches.ToggleChampionshipWin(), "Now you DON'T win the championship when you retire from a rally\n");
+    EXPECT_FALSE(switches.IsChampionshipWinOn());
+#endif
+    switches.Clear();
+}
+
+#ifndef NDEBUG
+TEST_F(RallyGame, WithTheRallySwitchTheFirstStageEndsTheRallyWon)
+{
+    GameData::EventDebugSwitches& switches = GameData::EventDebugSwitches::GetInstance();
+    switches.Clear();
+    switches.ToggleRallyWin();
+    Plan({kPointToPoint, kRallyDown, kPointToPoint});
+    rally.StartNextRace(&race);
+    ASSERT_TRUE(StartStage());
+    const float computers[] = {50, 60, 70};
+    Drive(0, 80.0f, computers); // the player finishes the first stage last
+    rally.EndRace();
+    switches.Clear();
+    EXPECT_TRUE(rally.RetiredPlayers[0]);
+    EXPECT_EQ(rally.GetNextEvent(), -1) << "the rest is simulated at once";
+    for (int32_t s = 1; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const auto* mine = static_cast<const GameData::SingleStageItemResults*>(StageResults(s).FindResult(Player(0)));
+        ASSERT_NE(mine, nullptr);
+        CAbsVehicleResults drive;
+        mine->WriteVehicleResults(drive);
+        EXPECT_TRUE(drive.bFinish);
+        EXPECT_FLOAT_EQ(drive.fRaceTime, 10.0f);
+        EXPECT_EQ(StageResults(s).FindResultIndex(Player(0)), 0) << "ten seconds win the stage";
+    }
+}
+#endif
+
+TEST_F(RallyGame, TheFirstOpponentDrawStopsWhenTheCandidatesRunOut)
+{
+    // The sample roster's four drivers: with three players one candidate is left, with
+    // four none.
+    for (int32_t players : {3, 4}) {
+        SCOPED_TRACE(players);
+        SetPlayers(players);
+        rally.Reset();
+        for (int32_t i = 0; i < 4; ++i) choice.SetOpponent(i, ZUN::CObjectId());
+        Plan({kLapTrack, kPointToPoint});
+        rally.StartNextRace(&race);
+        rally.StartNextRace(&race);
+        EXPECT_TRUE(choice.m_aoOpponent[0].IsEqual(players == 3 ? kVirta : ZUN::CObjectId()));
+        for (int32_t i = 1; i < 4; ++i) EXPECT_TRUE(choice.m_aoOpponent[i].IsEmpty()) << i;
+    }
 }

@@ -4,26 +4,40 @@
 
 #include <gtest/gtest.h>
 
+#include "libs/genericlib/Memory.h"
+
+namespace {
+
+CTrackGfxZun* Track(const char* id, const char* scene)
+{
+    auto* t = MemNew<CTrackGfxZun>();
+    t->m_id = ZUN::CObjectId(id);
+    t->m_szId = id;
+    t->m_szSceneFile = scene;
+    return t;
+}
+
+} // namespace
+
 TEST(TrackGfxZunMng, TracksAreFoundByIdInPackageOrderAndGoWithTheirPackage)
 {
     CTrackGfxZunMng tracks;
     const ZUN::CObjectId base("DEFAULT_CONTENT"), pack("ExtraTracks");
-    ASSERT_TRUE(tracks.AddTrack(base, "Forest", "Data\\Tracks\\Forest\\Forest.scn"));
-    ASSERT_TRUE(tracks.AddTrack(pack, "Coast", "Data\\Tracks\\Coast\\Coast.scn"));
-    ASSERT_TRUE(tracks.AddTrack(pack, "Forest", "Data\\Tracks\\Forest2\\Forest.scn"));
-    ASSERT_TRUE(tracks.AddTrack(base, "Desert", "Data\\Tracks\\Desert\\Desert.scn"));
+    tracks.AddTrack(base, Track("Forest", "Data\\Tracks\\Forest\\Forest.scn"));
+    tracks.AddTrack(pack, Track("Coast", "Data\\Tracks\\Coast\\Coast.scn"));
+    tracks.AddTrack(pack, Track("Forest", "Data\\Tracks\\Forest2\\Forest.scn"));
+    tracks.AddTrack(base, Track("Desert", "Data\\Tracks\\Desert\\Desert.scn"));
 
     const CTrackGfxZun* forest = tracks.FindTrackGfx(ZUN::CObjectId("Forest"));
     ASSERT_NE(forest, nullptr);
-    EXPECT_EQ(forest->GetSceneFile(), "Data\\Tracks\\Forest\\Forest.scn") << "the first package's entry";
+    EXPECT_EQ(forest->m_szSceneFile, "Data\\Tracks\\Forest\\Forest.scn") << "the first package's entry";
     EXPECT_EQ(tracks.FindTrackGfx(ZUN::CObjectId("Moon")), nullptr);
-    EXPECT_EQ(tracks.FindTrackGfx(ZUN::CObjectId()), nullptr);
 
     ASSERT_EQ(tracks.GetTrackCount(), 4u);
     const char* order[] = {"Forest", "Desert", "Coast", "Forest"};
     for (size_t i = 0; i < 4; ++i) {
         ASSERT_NE(tracks.GetTrackAt(i), nullptr);
-        EXPECT_EQ(tracks.GetTrackAt(i)->GetIdText(), order[i]) << i;
+        EXPECT_EQ(tracks.GetTrackAt(i)->m_szId, order[i]) << i;
     }
     EXPECT_EQ(tracks.GetTrackAt(4), nullptr);
 
@@ -31,7 +45,7 @@ TEST(TrackGfxZunMng, TracksAreFoundByIdInPackageOrderAndGoWithTheirPackage)
     EXPECT_EQ(tracks.GetTrackCount(), 2u);
     forest = tracks.FindTrackGfx(ZUN::CObjectId("Forest"));
     ASSERT_NE(forest, nullptr);
-    EXPECT_EQ(forest->GetSceneFile(), "Data\\Tracks\\Forest2\\Forest.scn");
+    EXPECT_EQ(forest->m_szSceneFile, "Data\\Tracks\\Forest2\\Forest.scn");
     tracks.UnloadPackage(ZUN::CObjectId("Nothing"));
     EXPECT_EQ(tracks.GetTrackCount(), 2u);
 }

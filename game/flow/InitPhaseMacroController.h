@@ -1,6 +1,5 @@
-// The macro controllers of the start-up phase (the bottom of the stack, with the modules
-// every later phase reaches), the main menu and the race, as far as the director's phases
-// need them so far.
+// The macro controller of the start-up phase: the bottom of the stack, with the modules
+// every later phase reaches, and the save packages of the game declared once.
 #pragma once
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/StartupModules.h"
@@ -33,19 +32,4 @@ private:
     MusicGame m_music;
     GameAudioModule m_gameAudio;
     Resources3dModule m_resources3d;
-};
-
-class CMainMenuMacroController : public CMacroController {
-public:
-    explicit CMainMenuMacroController(void* package = nullptr) : CMacroController(package) {}
-};
-
-class RaceMacroController : public CMacroController {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kRaceMacroControllerTypeDescriptor;
-    RaceMacroController(void* package, int32_t mode) : CMacroController(package), m_iMode(mode) {}
-    const ZUN::TypeDescriptor& GetType() const override { return kType; }
-
-private:
-    int32_t m_iMode;
 };

@@ -1,4 +1,4 @@
-#include "game/flow/PhaseMacroControllers.h"
+#include "game/flow/InitPhaseMacroController.h"
 
 #include <new>
 

@@ -1,0 +1,87 @@
+// The macro controller of one race, pushed on top of the game mode's for the race's life:
+// it takes over the mode's HUD settings, flow switches and "ToRace" background, turns the
+// ways of leaving the race into the director's events and the mode's return label, and
+// switches the director in and out of race mode.
+#pragma once
+#include <cstdint>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/gamedata/config/OverprintConfig.h"
+
+namespace ZUN::Metadata {
+class DataPackageClass;
+}
+
+class RaceMacroController : public CMacroController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kRaceMacroControllerTypeDescriptor;
+
+    // How the race is being left.
+    enum EExitKind : int32_t {
+        kExitNormal = 0,
+        kExitForced = 1,
+        kExitForcedToMain = 2,
+        kExitRetired = 3,
+        kExitSuperRallyRule = 4,
+        kExitProfileChange = 5,
+        kExitInvite = 6,
+        kExitError = 7,
+    };
+
+    // What the background entry read last asks to show.
+    struct BackgroundSelection {
+        bool menu2dShown = false;
+        bool game2dShown = false;
+        ZUN::CObjectId track;
+        ZUN::CObjectId driver;
+        ZUN::CObjectId vehicle;
+    };
+
+    // `package`: the data package the "Race" state was entered with (the game mode's).
+    RaceMacroController(void* package, int32_t unused);
+    ~RaceMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    void Activate() override;
+    void Deactivate() override;
+    // Stores the handler, then sets every switch the game mode handed over on it.
+    void SetFsmParams(IFSMParameterHandler* params) override;
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    void OnProfileChange() override;
+    void OnInviteRequest() override;
+    // Lets go of the preloaded race or menu resources the return background does not show.
+    void ReleasePreloadContexts() override;
+
+    // The count-down is over: the mode hears of the start, the director steps the race.
+    void StartRace();
+    // The race is left: the director stops stepping it and the mode gets its return label
+    // and "FromRace" background.
+    void ExitRace();
+
+    void SetExitForced() { m_iExitKind = kExitForced; }
+    void SetExitForcedToMain() { m_iExitKind = kExitForcedToMain; }
+    void SetExitRetired() { m_iExitKind = kExitRetired; }
+    void SetExitSuperRallyRule() { m_iExitKind = kExitSuperRallyRule; }
+    // A profile change or an invitation already under way is not overruled.
+    void SetExitError();
+    int32_t GetExitKind() const { return m_iExitKind; }
+
+    // Reads the named entry of the package's "BackGround3dConfig" into the selection
+    // (cleared first; nothing more without such a member).
+    void ReadBackground(ZUN::Metadata::DataPackageClass* package, const ZUN::CObjectId& entry);
+    const BackgroundSelection& GetBackgroundSelection() const { return m_background; }
+    const GameData::OverprintConfig& GetOverprintConfig() const { return m_overprint; }
+    const FSMParameterList& GetFlowParameters() const { return m_flowParameters; }
+
+private:
+    void SetFlowParameter(std::string_view name, bool value);
+    // A switch the flow does not have reads as set.
+    bool GetFlowParameterOrTrue(std::string_view name) const;
+
+    int32_t m_iExitKind = kExitNormal;
+    GameData::OverprintConfig m_overprint;
+    FSMParameterList m_flowParameters;
+    BackgroundSelection m_background;
+    ZUN::Metadata::DataPackageClass* m_pEntryPackage;
+};

@@ -1,0 +1,383 @@
+// A game mode's controller and the race's above it: the mode's steps out of its flow, the
+// return label fired on the way back, the 3D backgrounds, the player statistics under the
+// race observer, and what the mode hands the race through the flow's data package.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/GDController.h"
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/RaceMacroController.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/stats/QELRaceObserver.h"
+#include "libs/db/Roster.h"
+#include "libs/genericlib/DataPackageClass.h"
+
+namespace {
+
+// The running flow as a controller sees it: the labels fired at it and its switches.
+struct FlowStandIn : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+// A mode as the concrete ones behave: its race kind on "EXIT_TO_RACE", its next step chosen
+// when the race is left, its own HUD settings.
+struct SingleStageMode : GameModeMacroController {
+    void OnStartGame() override { ++starts; }
+    void OnExitToRace(FSMLabel& o_label) override { o_label = std::string_view("EXIT_TO_RACE_SSTAGE"); }
+    void OnRaceExit(const FSMLabel& returnLabel) override
+    {
+        exits.push_back(std::string(returnLabel.view()));
+        SetReturnLabel(returnLabel.view() == "FromRace" ? "GoToNextPlayer" : "Exit_Race");
+    }
+    void OnRaceStart() override { ++raceStarts; }
+    GameData::OverprintConfig* GetOverprintConfig() override { return &overprint; }
+
+    int starts = 0;
+    int raceStarts = 0;
+    std::vector<std::string> exits;
+    GameData::OverprintConfig overprint;
+};
+
+std::vector<std::string> KindsOf(const Background3dConfig::Background3d& entry)
+{
+    std::vector<std::string> kinds;
+    for (const char* name : {"Driver", "Vehicle", "Track", "Menu2d", "Game2d"})
+        for (const auto& r : entry.ResourcesList)
+            if (r.Type.IsEqual(ZUN::CObjectId(name))) kinds.push_back(name);
+    return kinds;
+}
+
+TEST(GameModeController, StartGameStaysAndExitToRaceTakesTheModesRaceKind)
+{
+    SingleStageMode mode;
+    FSMLabel out("untouched");
+    EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
+    EXPECT_EQ(out.view(), "untouched");
+    EXPECT_EQ(mode.starts, 1);
+    EXPECT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE_SSTAGE");
+    EXPECT_TRUE(mode.OnEvent(FSMLabel("SAVE_GAME"), out));
+    EXPECT_EQ(out.view(), "SAVE_GAME");
+    // The base itself leaves the label as it was given.
+    GameModeMacroController base;
+    out = std::string_view("EXIT_TO_RACE");
+    EXPECT_TRUE(base.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(out.view(), "EXIT_TO_RACE");
+    EXPECT_TRUE(base.GetType().IsA(CMacroController::kType));
+    EXPECT_EQ(GameModeMacroController::From(&base), &base);
+}
+
+TEST(GameModeController, OnlyTheFromRaceLabelsFireTheReturnLabel)
+{
+    SingleStageMode mode;
+    FlowStandIn flow;
+    mode.SetLabelSink(&flow);
+    int setUp = 0;
+    struct Case {
+        const char* label;
+        bool fires;
+    };
+    const Case cases[] = {{"FromRace", true},          {"FromRace_Forced", true},  {"FromRace_RetiredFromEvent", true},
+                          {"FromRace_ForcedToMain", true}, {"FromRace_Error", false}, {"SINGLE_STAGE", false},
+                          {"fromrace", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        flow.fired.clear();
+        GameModeMacroController::SetRaceHandOver(&setUp);
+        mode.SetReturnLabel("GoToNextPlayer");
+        EXPECT_TRUE(mode.OnLabel(FSMLabel(std::string_view(c.label))));
+        EXPECT_EQ(flow.fired, c.fires ? std::vector<std::string>{"GoToNextPlayer"} : std::vector<std::string>{});
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), c.fires ? nullptr : &setUp);
+    }
+    // Without a sink nothing is fired, and the hand-over is still cleared.
+    mode.SetLabelSink(nullptr);
+    EXPECT_TRUE(mode.OnLabel(FSMLabel("FromRace")));
+    EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+    EXPECT_EQ(flow.fired.size(), 0u);
+}
+
+TEST(GameModeController, BackgroundsHoldFiveResourcesInTheirOrder)
+{
+    GameModeMacroController mode;
+    DB::Roster roster; // an empty roster gives the shared empty entry
+    const ZUN::CObjectId track("Mexico_AB"), nobody("Nobody");
+    mode.SetupToRaceBackground(roster, nobody, track);
+    const Background3dConfig::Background3d* toRace = mode.GetBackgrounds().Find(ZUN::CObjectId("ToRace"));
+    ASSERT_NE(toRace, nullptr);
+    ASSERT_EQ(toRace->ResourcesList.Count(), 5u);
+    const char* order[] = {"Driver", "Vehicle", "Track", "Menu2d", "Game2d"};
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(toRace->ResourcesList[i].Type.IsEqual(ZUN::CObjectId(order[i]))) << i;
+    EXPECT_TRUE(toRace->ResourcesList[2].Resource.IsEqual(track));
+    EXPECT_TRUE(toRace->ResourcesList[3].Resource.IsEqual(ZUN::CObjectId()));
+    EXPECT_TRUE(toRace->ResourcesList[4].Resource.IsEqual(ZUN::CObjectId("Game2d")));
+    // A sixth resource is refused; an unknown entry takes none; a third entry is not made.
+    Background3dConfig& config = mode.GetBackgrounds();
+    EXPECT_FALSE(config.AddResource(ZUN::CObjectId("ToRace"), ZUN::CObjectId("Track"), track));
+    EXPECT_EQ(toRace->ResourcesList.Count(), 5u);
+    EXPECT_FALSE(config.AddResource(ZUN::CObjectId("Elsewhere"), ZUN::CObjectId("Track"), track));
+    config.AddEntry(ZUN::CObjectId("Elsewhere"), 5);
+    EXPECT_EQ(config.GetEntryCount(), 2u);
+
+    mode.SetupFromRaceBackground();
+    const Background3dConfig::Background3d* fromRace = config.Find(ZUN::CObjectId("FromRace"));
+    ASSERT_NE(fromRace, nullptr);
+    EXPECT_EQ(KindsOf(*fromRace), (std::vector<std::string>{"Driver", "Vehicle", "Track", "Menu2d", "Game2d"}));
+    EXPECT_TRUE(fromRace->ResourcesList[3].Resource.IsEqual(ZUN::CObjectId("Menu2d")));
+    EXPECT_TRUE(fromRace->ResourcesList[4].Resource.IsEqual(ZUN::CObjectId()));
+    // Another player drives next: the game screen shown instead of the menu.
+    mode.SetupFromRaceBackgroundForPlayer(roster, nobody, track, true);
+    ASSERT_EQ(fromRace->ResourcesList.Count(), 5u);
+    EXPECT_TRUE(fromRace->ResourcesList[3].Resource.IsEqual(ZUN::CObjectId()));
+    EXPECT_TRUE(fromRace->ResourcesList[4].Resource.IsEqual(ZUN::CObjectId("Game2d")));
+    EXPECT_TRUE(fromRace->ResourcesList[2].Resource.IsEqual(track));
+
+    // Reflected: the menus and the race reach an entry's resources by member path.
+    const ZUN::Metadata::Class* cls = Background3dConfig::GetMetaClass();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(ZUN::Metadata::FindClass("Background3dConfig"), cls);
+    const ZUN::Metadata::Property* member = nullptr;
+    void* type = ZUN::Metadata::Class::GetValueByPath(cls, &config, "ConfigList[FromRace]/ResourcesList[4]/Type", &member);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type, &fromRace->ResourcesList[4].Type);
+    void* first = ZUN::Metadata::Class::GetValueByPath(cls, &config, "ConfigList[0]/ResourcesList[0]/Resource");
+    EXPECT_EQ(first, &config.Find(ZUN::CObjectId("ToRace"))->ResourcesList[0].Resource);
+}
+
+TEST(GameModeController, ItsStatisticsRideUnderTheRaceObserverWhileItLives)
+{
+    QELRaceObserver observer;
+    QELChildRaceObserver career;
+    observer.AddChild(&career);
+    auto* first = new GameModeMacroController();
+    auto* second = new GameModeMacroController();
+    ASSERT_EQ(observer.GetChildCount(), 3u);
+    EXPECT_EQ(observer.GetChildAt(1), &first->GetGameStats());
+    EXPECT_EQ(observer.GetChildAt(2), &second->GetGameStats());
+    EXPECT_EQ(first->GetGameStats().GetMode(), first);
+    EXPECT_EQ(first->GetGameStats().GetInfo().StageWinnerPlayerIndex, -1);
+    EXPECT_EQ(first->GetGameStats().GetInfo().GameStats.Count(), QelGameStats::kPlayers);
+    // Listed once however often it is added.
+    observer.AddChild(&second->GetGameStats());
+    EXPECT_EQ(observer.GetChildCount(), 3u);
+    delete second;
+    delete first;
+    ASSERT_EQ(observer.GetChildCount(), 1u);
+    EXPECT_EQ(observer.GetChildAt(0), &career);
+}
+
+TEST(GameModeController, TheFlowsPackageCarriesBackgroundsHudAndSwitchesToTheRace)
+{
+    CInitPhaseMacroController startUp;
+    SingleStageMode mode;
+    FlowStandIn modeFlow;
+    modeFlow.SetParameter("IsLastStage", false);
+    modeFlow.SetParameter("IsFirstStage", true);
+    mode.SetFsmParams(&modeFlow);
+    mode.overprint.m_iLapCount = 3;
+
+    ZUN::Metadata::DataPackageClass package("InformationsPackage");
+    mode.RegisterConfigBlocks(&package);
+    ASSERT_EQ(package.GetMemberCount(), 3u);
+    const char* names[] = {"BackGround3dConfig", "OverprintConfig", "FSMParams"};
+    for (int i = 0; i < 3; ++i) {
+        const ZUN::Metadata::Property& member = package.EnsureClass()->GetOwnProperties()[i];
+        EXPECT_STREQ(member.szName, names[i]);
+        EXPECT_TRUE(member.bPointer);
+        EXPECT_EQ(size_t(member.iOffset), i * sizeof(void*));
+    }
+    EXPECT_EQ(package.FindMember("BackGround3dConfig")->psStruct, Background3dConfig::GetMetaClass());
+    EXPECT_EQ(package.FindMember("FSMParams")->psStruct, FSMParameterList::GetMetaClass());
+
+    // The race is set up with the player's car, and only the menu shown on the way back.
+    DB::Roster roster;
+    mode.SetupToRaceBackground(roster, ZUN::CObjectId("Nobody"), ZUN::CObjectId("Mexico_AB"));
+    mode.GetBackgrounds().Clear(ZUN::CObjectId("FromRace"));
+    mode.GetBackgrounds().AddResource(ZUN::CObjectId("FromRace"), ZUN::CObjectId("Menu2d"), ZUN::CObjectId("Menu2d"));
+    mode.LoadConfigBlocks(&package);
+    void* storage = package.GetStorage();
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(package.FindMember("BackGround3dConfig")->GetElementAddress(storage, 0), &mode.GetBackgrounds());
+    EXPECT_EQ(package.FindMember("OverprintConfig")->GetElementAddress(storage, 0), &mode.overprint);
+    EXPECT_EQ(package.FindMember("FSMParams")->GetElementAddress(storage, 0), &modeFlow.list);
+
+    // The race takes its copies while it is made, and gives the flow's switches to its own flow.
+    FlowStandIn raceFlow;
+    {
+        RaceMacroController race(&package, 0);
+        EXPECT_EQ(race.GetOverprintConfig().m_iLapCount, 3);
+        const RaceMacroController::BackgroundSelection& shown = race.GetBackgroundSelection();
+        EXPECT_TRUE(shown.game2dShown);
+        EXPECT_FALSE(shown.menu2dShown) << "the \"Menu2d\" kind of \"ToRace\" has no resource";
+        EXPECT_TRUE(shown.track.IsEqual(ZUN::CObjectId("Mexico_AB")));
+        race.SetFsmParams(&raceFlow);
+        bool value = true;
+        ASSERT_TRUE(raceFlow.GetParameter("IsLastStage", value));
+        EXPECT_FALSE(value);
+        ASSERT_TRUE(raceFlow.GetParameter("IsFirstStage", value));
+        EXPECT_TRUE(value);
+
+        // Leaving it normally: the mode's return label, and the "FromRace" background read.
+        race.ExitRace();
+        EXPECT_EQ(mode.exits, std::vector<std::string>{"FromRace"});
+        EXPECT_EQ(mode.GetReturnLabel().view(), "GoToNextPlayer");
+        EXPECT_TRUE(race.GetBackgroundSelection().menu2dShown);
+        EXPECT_FALSE(race.GetBackgroundSelection().game2dShown);
+        race.ReleasePreloadContexts();
+        const auto& released = startUp.GetMenuPreload().GetReleasedContexts();
+        ASSERT_EQ(released.Count(), 1u) << "the menu shown keeps its contexts";
+        EXPECT_TRUE(released[0].IsEqual(ZUN::CObjectId("CONTEXT_RACE")));
+    }
+    // Without a parameter handler the package carries no switches.
+    mode.SetFsmParams(nullptr);
+    mode.LoadConfigBlocks(&package);
+    EXPECT_EQ(package.FindMember("FSMParams")->GetElementAddress(storage, 0), nullptr);
+    RaceMacroController bare(&package, 0);
+    EXPECT_EQ(bare.GetFlowParameters().Count(), 0u);
+}
+
+TEST(RaceController, TheWayTheRaceIsLeftChoosesTheDirectorsEventAndTheModesLabel)
+{
+    CGDController director;
+    director.Init();
+    struct Case {
+        const char* name;
+        void (*leave)(RaceMacroController&);
+        const char* event;
+        const char* returnLabel; // null: the mode is not told
+    };
+    const Case cases[] = {
+        {"normal", [](RaceMacroController&) {}, "EXIT_LEAVE_RACE", "FromRace"},
+        {"forced", [](RaceMacroController& r) { r.SetExitForced(); }, "FORCED_EXIT", "FromRace_Forced"},
+        {"to main", [](RaceMacroController& r) { r.SetExitForcedToMain(); }, "FORCED_EXIT_TO_MAIN", "FromRace_ForcedToMain"},
+        {"retired", [](RaceMacroController& r) { r.SetExitRetired(); }, "RETIRED_FROM_EVENT", "FromRace_RetiredFromEvent"},
+        {"super rally", [](RaceMacroController& r) { r.SetExitSuperRallyRule(); }, "EXIT_LEAVE_RACE", "FromRace"},
+        {"profile", [](RaceMacroController& r) { r.OnProfileChange(); }, "EXIT_PROFILE", nullptr},
+        {"invite then error",
+         [](RaceMacroController& r) {
+             r.OnInviteRequest();
+             r.SetExitError();
+         },
+         "EXIT_INVITE", nullptr},
+        {"error", [](RaceMacroController& r) { r.SetExitError(); }, "EXIT_ERROR", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleStageMode mode;
+        RaceMacroController race(nullptr, 0);
+        race.StartRace();
+        EXPECT_EQ(mode.raceStarts, 1);
+        EXPECT_EQ(director.GetRaceMode(), 2);
+        c.leave(race);
+        FSMLabel out;
+        EXPECT_TRUE(race.OnEvent(FSMLabel("EXIT_LEAVE_RACE"), out));
+        EXPECT_EQ(out.view(), c.event);
+        race.ExitRace();
+        EXPECT_EQ(director.GetRaceMode(), 0);
+        EXPECT_EQ(mode.exits, c.returnLabel ? std::vector<std::string>{c.returnLabel} : std::vector<std::string>{});
+    }
+}
+
+TEST(RaceController, RetiringAsTheLastPlayerEndsTheEventInTheFlow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> flow; // switches the flow has
+        bool last;
+    };
+    const Case cases[] = {
+        {"no switches", {}, true},
+        {"last of all", {{"IsLastPlayer", true}, {"AreAllOthersRetired", true}}, true},
+        {"others still driving", {{"IsLastPlayer", true}, {"AreAllOthersRetired", false}}, false},
+        {"not the last", {{"IsLastPlayer", false}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceMacroController race(nullptr, 0);
+        FlowStandIn flow;
+        for (const auto& [name, value] : c.flow) flow.SetParameter(name, value);
+        race.SetLabelSink(&flow);
+        race.SetFsmParams(&flow);
+        FSMLabel out("untouched");
+        EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_RETIRED"), out));
+        EXPECT_EQ(out.view(), "untouched");
+        EXPECT_EQ(race.GetExitKind(), RaceMacroController::kExitRetired);
+        EXPECT_EQ(flow.fired, std::vector<std::string>{"GoToRetiredFlow"});
+        bool value = false;
+        EXPECT_TRUE(flow.GetParameter("IsPlayerRetired", value) && value);
+        EXPECT_EQ(flow.GetParameter("IsLastStage", value) && value, c.last);
+        EXPECT_EQ(flow.GetParameter("AreAllRetired", value) && value, c.last);
+    }
+    RaceMacroController race(nullptr, 0);
+    FlowStandIn flow;
+    race.SetLabelSink(&flow);
+    FSMLabel out;
+    EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
+    EXPECT_EQ(race.GetExitKind(), RaceMacroController::kExitSuperRallyRule);
+    EXPECT_EQ(flow.fired, std::vector<std::string>{"GoToSuperRallyRuleFlow"});
+    // Without a sink the event is still kept inside the race.
+    race.SetLabelSink(nullptr);
+    EXPECT_FALSE(race.OnEvent(FSMLabel("END_RACE_SUPER_RALLY_RULE"), out));
+}
+
+TEST(RaceController, TheBackgroundEntryIsReadInKindOrder)
+{
+    GameModeMacroController mode;
+    ZUN::Metadata::DataPackageClass package("InformationsPackage");
+    mode.RegisterConfigBlocks(&package);
+    Background3dConfig& config = mode.GetBackgrounds();
+    const ZUN::CObjectId toRace("ToRace");
+    // Only the menu: only menu-2D shown.
+    config.AddResource(toRace, ZUN::CObjectId("Menu2d"), ZUN::CObjectId("Menu2d"));
+    mode.LoadConfigBlocks(&package);
+    RaceMacroController race(&package, 0);
+    EXPECT_TRUE(race.GetBackgroundSelection().menu2dShown);
+    EXPECT_FALSE(race.GetBackgroundSelection().game2dShown);
+    EXPECT_TRUE(race.GetBackgroundSelection().driver.IsEqual(ZUN::CObjectId()));
+    // Reading sorts the entry's resources by kind.
+    config.Clear(toRace);
+    for (const char* kind : {"Vehicle", "Game2d", "Driver", "Track", "Menu2d"})
+        config.AddResource(toRace, ZUN::CObjectId(kind), ZUN::CObjectId(std::string("my") + kind));
+    race.ReadBackground(&package, toRace);
+    const auto& list = config.Find(toRace)->ResourcesList;
+    for (size_t i = 1; i < list.Count(); ++i) EXPECT_FALSE(list[i].Type.IsLess(list[i - 1].Type)) << i;
+    EXPECT_TRUE(race.GetBackgroundSelection().vehicle.IsEqual(ZUN::CObjectId("myVehicle")));
+    EXPECT_TRUE(race.GetBackgroundSelection().driver.IsEqual(ZUN::CObjectId("myDriver")));
+    EXPECT_TRUE(race.GetBackgroundSelection().track.IsEqual(ZUN::CObjectId("myTrack")));
+    EXPECT_TRUE(race.GetBackgroundSelection().menu2dShown && race.GetBackgroundSelection().game2dShown);
+    // A package without the member clears the selection.
+    ZUN::Metadata::DataPackageClass empty("InformationsPackage");
+    race.ReadBackground(&empty, toRace);
+    EXPECT_FALSE(race.GetBackgroundSelection().menu2dShown);
+    EXPECT_TRUE(race.GetBackgroundSelection().vehicle.IsEqual(ZUN::CObjectId()));
+}
+
+TEST(FlowParameters, NamesAreKeptSortedAndCut)
+{
+    FSMParameterList list;
+    for (const char* name : {"IsLastStage", "AreAllRetired", "IsFirstStage", "AreAllRetired"}) list.Set(name, true);
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_STREQ(list.At(0).Name, "AreAllRetired");
+    EXPECT_STREQ(list.At(1).Name, "IsFirstStage");
+    EXPECT_STREQ(list.At(2).Name, "IsLastStage");
+    list.Set("IsFirstStage", false);
+    bool value = true;
+    ASSERT_TRUE(list.Get("IsFirstStage", value));
+    EXPECT_FALSE(value);
+    EXPECT_FALSE(list.Get("isfirststage", value));
+    const std::string longName(100, 'x');
+    ASSERT_TRUE(list.Set(longName, true));
+    EXPECT_EQ(std::string(list.At(3).Name), std::string(63, 'x'));
+    EXPECT_TRUE(list.Get(longName, value));
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+// The nationality flags the dressing files define, one table for the process; empty until the
+// dressing import fills it.
+#pragma once
+#include "game3d/graphic_component/dressing/DressingDefinitions.h"
+#include "game3d/graphic_component/dressing/NationalityFlagGfxZun.h"
+
+class NationalityFlagDefinitions : public TDressingDefinitions<CNationalityFlagGfxZun> {
+public:
+    static NationalityFlagDefinitions* GetInstance();
+};

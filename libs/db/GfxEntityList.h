@@ -1,0 +1,45 @@
+// What the graphic descriptions of drivers, teams, tyres and cars say, as the resource
+// requests read it: entries found by id with their name and named properties, and the
+// default assets that stand in for a participant whose own entry is missing.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/String.h"
+
+class GfxEntityList {
+public:
+    struct Entity {
+        ZUN::CObjectId id;
+        ZUN::TString name;
+        std::vector<std::pair<ZUN::CObjectId, ZUN::TString>> properties;
+
+        // The property's text, null when the entry does not have it.
+        const ZUN::TString* FindProperty(const ZUN::CObjectId& key) const;
+        void SetProperty(const ZUN::CObjectId& key, const char* value);
+    };
+
+    GfxEntityList() = default;
+    GfxEntityList(const GfxEntityList&) = delete;
+    GfxEntityList& operator=(const GfxEntityList&) = delete;
+    virtual ~GfxEntityList() = default;
+
+    // Null for an id the descriptions do not list.
+    const Entity* Find(const ZUN::CObjectId& id) const;
+    // Adds the entry (or replaces the one of that id) and answers it.
+    Entity& Add(const ZUN::CObjectId& id, const char* name);
+    size_t GetCount() const { return m_entities.size(); }
+
+    // The "DefaultAssets" node: the name that stands in for each default-asset key.
+    void SetDefaultAsset(const ZUN::CObjectId& assetKey, const char* name);
+    // The default name of the key; the node's first name when the key is not listed, empty
+    // when the node is empty.
+    const ZUN::TString& GetDefaultName(const ZUN::CObjectId& assetKey) const;
+
+    void Clear();
+
+private:
+    std::vector<Entity> m_entities;
+    std::vector<std::pair<ZUN::CObjectId, ZUN::TString>> m_defaults;
+};

@@ -1,0 +1,23 @@
+#include "libs/renderlib/sections/DefaultRenderSection.h"
+
+#include "libs/renderlib/sections/RenderRegistries.h"
+
+namespace RenderLib {
+
+static TWorldSectionRegistrar<DefaultRenderSection> s_defaultKind(DefaultRenderSection::kClassId);
+
+int DefaultRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility,
+                                 uint32_t firstIndex, float, float)
+{
+    if (!(GetEnableFlags() & kEnableRender) || !GetPlugIn()) return 1;
+    const bool lowQuality = UsesLowQualityModels();
+    if (lowQuality) ApplyLowQualityLods(camera);
+    const uint32_t count = uint32_t(GetObjects().GetSize());
+    const SectionDrawList& list =
+        GetPlugIn()->GetDrawList(visibility, count > firstIndex ? count - firstIndex : 0, firstIndex, device, camera);
+    if (!list.empty()) DrawObjects(list, device, camera, GetLowResMaterial() != nullptr);
+    if (lowQuality) RestoreLods();
+    return 1;
+}
+
+} // namespace RenderLib

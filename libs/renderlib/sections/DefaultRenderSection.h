@@ -1,0 +1,18 @@
+// The general opaque-geometry pass: the plug-in lists what is visible this frame and the
+// shared mesh drawer draws it, with levels of detail forced down when the section asks.
+#pragma once
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
+
+namespace RenderLib {
+
+class DefaultRenderSection : public CWorldRenderSection {
+public:
+    static constexpr uint32_t kClassId = kSectionDefault;
+
+    uint32_t GetClassId() const override { return kClassId; }
+    int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
+               float time, float elapsed) override;
+};
+
+} // namespace RenderLib

@@ -1,0 +1,31 @@
+// The program's one mesh-priority table: the loaded file, with the decorations (object
+// names) the race set-up adds for each vehicle, driver and co-driver of the race.
+#pragma once
+#include "libs/renderlib/sections/MeshPriorityXml.h"
+
+namespace RenderLib {
+
+class MeshPriorityTable {
+public:
+    MeshPriorityTable() = default;
+    MeshPriorityTable(const MeshPriorityTable&) = delete;
+    MeshPriorityTable& operator=(const MeshPriorityTable&) = delete;
+    ~MeshPriorityTable();
+    static MeshPriorityTable* GetInstance();
+
+    // Reads the file in place of the record held, also when it cannot be read (the table
+    // then holds none); true when a record was read.
+    bool Load(const char* fileName);
+    // Empties every model's decorations.
+    void ClearDecorations();
+    // Appends to the first model named so (any case); false without a record or model.
+    bool AddDecoration(const char* modelName, const char* decoration);
+    // Null until a file was read.
+    const MeshPriorityXml* GetXml() const { return m_xml; }
+
+private:
+    // Made by the record's instancer, given back through it.
+    MeshPriorityXml* m_xml = nullptr;
+};
+
+} // namespace RenderLib

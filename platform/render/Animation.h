@@ -1,0 +1,43 @@
+// An engine animation clip: what an animator plays. The stand-in names it, says how long it
+// lasts and which of an animator's targets it moves, over which stretch of its time.
+#pragma once
+#include <cstdint>
+
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+namespace ZUN {
+
+class CAnimation : public Object {
+public:
+    static constexpr uint32_t kClassAnimation = 0xA4E1A702u;
+
+    explicit CAnimation(float length = 0.0f) : m_fLength(length) {}
+    uint32_t GetClassId() const override { return kClassAnimation; }
+    float GetLength() const { return m_fLength; }
+    void SetId(uint64_t id) { m_id = id; }
+    uint64_t GetId() const { return m_id; }
+
+    // The part of the clip that moves one target of the animator.
+    struct AnimTrack {
+        int targetIndex;
+        float startTime;
+        float endTime;
+    };
+    void AddTrack(int targetIndex, float startTime, float endTime) { m_tracks.push_back({targetIndex, startTime, endTime}); }
+    // Null when the clip does not move that target.
+    const AnimTrack* FindAnimTrackByTargetIndex(int targetIndex) const
+    {
+        for (const AnimTrack& t : m_tracks)
+            if (t.targetIndex == targetIndex) return &t;
+        return nullptr;
+    }
+
+private:
+    float m_fLength;
+    uint64_t m_id = 0;
+    std::vector<AnimTrack> m_tracks;
+};
+
+} // namespace ZUN

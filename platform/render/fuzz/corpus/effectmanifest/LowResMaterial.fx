@@ -1,0 +1,6 @@
+Generic
+Skinned_1Weight
+Skinned_4Weights
+Generic_GammaCorrection
+Skinned_1Weight_GammaCorrection
+Skinned_4Weights_GammaCorrection

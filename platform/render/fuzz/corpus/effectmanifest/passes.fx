@@ -1,0 +1,2 @@
+Glow:2; GlowNoDepth
+Outline : 3 ,Fill
