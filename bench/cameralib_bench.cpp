@@ -100,6 +100,27 @@ struct Behaviours : CXR_BehaviourFactory {
     }
 };
 
+// A manager running the cameras of its record tree.
+void StartManager(CXR_CameraMng& mng, CXR_CameraMng::SXR_Params& params)
+{
+    mng.SetParams(&params);
+    mng.Initialise();
+    mng.AttachBehaviours(&mng);
+}
+
+// Times whole camera frames, counting the heap allocations they make.
+template <typename Frame>
+void TimeFrames(benchmark::State& state, Frame& frame, const CameraContext& context)
+{
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(context.position);
+    }
+    ReportAllocations(state, before);
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_CameraFrameDuringBlend(benchmark::State& state)
 {
     Cameras cameras;
@@ -122,9 +143,7 @@ void BM_CameraFrameDuringBlend(benchmark::State& state)
             params.AddEntry(set);
         }
         CXR_CameraMng mng;
-        mng.SetParams(&params);
-        mng.Initialise();
-        mng.AttachBehaviours(&mng);
+        StartManager(mng, params);
         mng.BindVirtualCameras(mng.GetLibrary());
         ZUN::CCamera engine;
         // A time step so small the blend never ends.
@@ -312,9 +331,7 @@ void BM_CameraFrameFreeCamera(benchmark::State& state)
         cam->AddBehaviour(glance);
         params.AddEntry(cam);
         CXR_CameraMng mng;
-        mng.SetParams(&params);
-        mng.Initialise();
-        mng.AttachBehaviours(&mng);
+        StartManager(mng, params);
         PlacedTarget car;
         CameraContext& context = mng.GetContext();
         context.target = &car;
@@ -332,13 +349,7 @@ void BM_CameraFrameFreeCamera(benchmark::State& state)
         frame();
         if (!(context.frameFlags & 1) || !(context.frameFlags & 2) || !(context.frameFlags & 4))
             state.SkipWithError("the player's controls are not bound");
-        const uint64_t before = AllocationsSoFar();
-        for (auto _ : state) {
-            frame();
-            benchmark::DoNotOptimize(context.position);
-        }
-        ReportAllocations(state, before);
-        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        TimeFrames(state, frame, context);
         context.target = nullptr;
     }
 }
@@ -385,9 +396,7 @@ void BM_CameraFrameChaseCamera(benchmark::State& state)
         cam->AddBehaviour(interest);
         params.AddEntry(cam);
         CXR_CameraMng mng;
-        mng.SetParams(&params);
-        mng.Initialise();
-        mng.AttachBehaviours(&mng);
+        StartManager(mng, params);
         ChasedCar car;
         CameraContext& context = mng.GetContext();
         context.target = &car;
@@ -409,13 +418,7 @@ void BM_CameraFrameChaseCamera(benchmark::State& state)
         if (!mng.GetActiveLeafCamera() || mng.GetActiveLeafCamera()->GetBehaviourCount() != 4 ||
             !mng.GetActiveLeafCamera()->GetTargetProvider())
             state.SkipWithError("the chase camera is not built");
-        const uint64_t before = AllocationsSoFar();
-        for (auto _ : state) {
-            frame();
-            benchmark::DoNotOptimize(context.position);
-        }
-        ReportAllocations(state, before);
-        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        TimeFrames(state, frame, context);
         context.target = nullptr;
     }
     CXR_CameraFactory::SetCurrent(nullptr);
@@ -438,9 +441,7 @@ void BM_CameraFrameCockpit(benchmark::State& state)
         params.AddEntry(cam);
         CXR_CameraMng mng;
         mng.GetLibrary().Add("Dazed")->afx.m_CLUT.m_fExposure = 2.5f;
-        mng.SetParams(&params);
-        mng.Initialise();
-        mng.AttachBehaviours(&mng);
+        StartManager(mng, params);
         mng.BindVirtualCameras(mng.GetLibrary());
         ChasedCar car;
         CameraContext& context = mng.GetContext();
@@ -466,13 +467,7 @@ void BM_CameraFrameCockpit(benchmark::State& state)
         };
         frame();
         if (!(context.afx.m_CLUT.m_fExposure > 1.0f)) state.SkipWithError("the dazement is not blended");
-        const uint64_t before = AllocationsSoFar();
-        for (auto _ : state) {
-            frame();
-            benchmark::DoNotOptimize(context.position);
-        }
-        ReportAllocations(state, before);
-        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        TimeFrames(state, frame, context);
         context.target = nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/VehicleStepper.h"
 
@@ -70,4 +71,15 @@ void PhysicsSimulation::Step()
 void PhysicsSimulation::ResetWorld()
 {
     if (m_pWorld) m_pWorld->ResetTerrainFollowers();
+}
+
+void PhysicsSimulation::WriteClothInstances(NET::BitStream& stream) const
+{
+    stream.WriteInt16(0);
+}
+
+bool PhysicsSimulation::ReadClothInstances(NET::BitStream& stream)
+{
+    const int16_t count = stream.ReadInt16();
+    return !stream.ReadFailed() && count == 0;
 }

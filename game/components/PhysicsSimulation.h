@@ -5,6 +5,9 @@
 
 #include "libs/genericlib/GrowableArray.h"
 
+namespace NET {
+class BitStream;
+}
 namespace Physics {
 class Vehicle;
 class World;
@@ -54,6 +57,15 @@ public:
     void Step();
     // The race's cloth animators around the focus vehicle; the game has none yet.
     void UpdateAnimators(float time) {}
+    // Before a replay applies a run of frames again: the animators forget what they were
+    // shown (with restart, also where they started). No animator keeps anything yet.
+    void ResetAnimators(bool restart) {}
+    // The cloth instances' part of a replay frame: their count (16 bits), then one bit per
+    // instance, set when it holds a cloth. The race has no cloth yet: a count of 0.
+    void WriteClothInstances(NET::BitStream& stream) const;
+    // False, changing nothing, when the record runs short or names another count of
+    // instances than the race has.
+    bool ReadClothInstances(NET::BitStream& stream);
     // The world's bodies are reset for a new run.
     void ResetWorld();
 

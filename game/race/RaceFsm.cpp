@@ -1,6 +1,7 @@
 #include "game/race/RaceFsm.h"
 
 #include "game/race/AbsSemaphoreRaceState.h"
+#include "game/race/SemaphoreRaceState.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
@@ -113,4 +114,43 @@ void RaceFsm::Shutdown(CAbsRace* race)
     m_states.Clear();
     m_pConfig = nullptr;
     m_pSemaphore = nullptr;
+}
+
+uint64_t RaceFsm::GetCurrentStateId() const
+{
+    const RaceState* current = GetCurrentState();
+    return current ? current->GetId().Get64() : 0;
+}
+
+bool RaceFsm::RestoreStateById(uint64_t id)
+{
+    if (id == 0) return true;
+    for (size_t i = 0; i < m_states.Count(); ++i) {
+        if (m_states[i]->GetId().Get64() != id) continue;
+        ChangeState(int(i));
+        return true;
+    }
+    return false;
+}
+
+bool RaceFsm::GetCountdownMoment(float& remaining, int& step, uint32_t& clockSeconds) const
+{
+    const auto* countdown = dynamic_cast<const SemaphoreRaceState*>(m_pSemaphore);
+    if (!countdown) return false;
+    remaining = countdown->GetRemaining();
+    step = countdown->GetCurrentStep();
+    clockSeconds = countdown->GetClockSeconds();
+    return true;
+}
+
+bool RaceFsm::RestoreCountdownMoment(float remaining, int step, uint32_t clockSeconds)
+{
+    auto* countdown = dynamic_cast<SemaphoreRaceState*>(m_pSemaphore);
+    if (!countdown || step < 0 || step >= countdown->GetStepCount() || clockSeconds >= 24u * 3600u) return false;
+    // The count-down already at that moment is left alone: resuming lights and ticks again.
+    if (GetCurrentState() == countdown && countdown->GetCurrentStep() == step &&
+        countdown->GetRemaining() == remaining && countdown->GetClockSeconds() == clockSeconds)
+        return true;
+    countdown->ResumeAt(remaining, step, clockSeconds);
+    return true;
 }

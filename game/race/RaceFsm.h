@@ -41,6 +41,11 @@ public:
     void ChangeStateByType(int type) override;
     int GetCurrentStateType() const override;
     AbsSemaphoreRaceState* GetSemaphoreState() const override { return m_pSemaphore; }
+    uint64_t GetCurrentStateId() const override;
+    // Id 0 (no state) keeps the current one.
+    bool RestoreStateById(uint64_t id) override;
+    bool GetCountdownMoment(float& remaining, int& step, uint32_t& clockSeconds) const override;
+    bool RestoreCountdownMoment(float remaining, int step, uint32_t clockSeconds) override;
     void PrePhysicsUpdate(const RaceStepContext& context) override;
     void Update(float dt) override;
     void Shutdown(CAbsRace* race) override;

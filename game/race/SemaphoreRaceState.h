@@ -44,6 +44,8 @@ public:
     int GetCurrentStep() const { return m_iCurrentStep; }
     uint32_t GetClockSeconds() const { return uint32_t(m_iClockHours * 3600 + m_iClockMinutes * 60 + m_iClockSeconds); }
     bool IsClockPresent() const { return m_bClockPresent; }
+    // The configured steps (0 before Init).
+    int GetStepCount() const { return m_pConfig ? int(GetSemaphoreConfig().State.Count()) : 0; }
 
 protected:
     const Config& GetSemaphoreConfig() const { return *static_cast<const Config*>(m_pConfig); }

@@ -258,6 +258,19 @@ void CAbsRace::FixedStep()
     for (int i = 0; i < GetNumVehicles(); ++i) StepVehicle(i);
 }
 
+int CAbsRace::GetSchedulerSlotIndex() const
+{
+    const UpdateScheduler* scheduler = m_pScheduler ? m_pScheduler : UpdateScheduler::GetInstance();
+    return scheduler ? scheduler->GetSlotIndex(*this) : 0;
+}
+
+bool CAbsRace::UpdateAnimators()
+{
+    if (PhysicsSimulation* simulation = m_pVehicleManager ? m_pVehicleManager->GetPhysicsSimulation() : nullptr)
+        simulation->UpdateAnimators(GetRaceStepLength());
+    return true;
+}
+
 bool CAbsRace::RunScheduledUpdates()
 {
     if (!m_abPhaseSwitches[m_iPhase][kSwitchScheduled]) return true;

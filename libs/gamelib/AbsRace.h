@@ -111,6 +111,17 @@ public:
 
     // Before physics, each fixed step: the flow's elements and states, then the concrete race.
     void PrePhysicsUpdate();
+    // The animators of the race's physics simulation, over one race step; a shown replay
+    // frame calls it between fixed steps. Always true.
+    virtual bool UpdateAnimators();
+    // Where the race stands in its update schedule's cycle (0 at the start of a cycle).
+    int GetSchedulerSlotIndex() const;
+    // The clock and step count a replay frame carries.
+    void RestoreRaceClock(float raceClock, int stepCount)
+    {
+        m_fRaceClock = raceClock;
+        m_iStepCount = stepCount;
+    }
 
     // The flow of the settings' game mode, built at Init (null without one).
     RaceFlow* GetRaceFlow() const { return m_pFlow; }

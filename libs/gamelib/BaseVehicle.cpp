@@ -6,6 +6,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/network/BitStream.h"
 
 ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")
 {
@@ -126,4 +127,43 @@ void CXR_BaseVehicle::CreateComponents(bool wet)
     SetDamageComponent(dynamic_cast<DamageComponent*>(adopt(find("Damage"))));
     PutComponent<GameObjectComponent*, 1>(kSlotCodriver, adopt(find("Codriver")));
     m_poMotionFeedback = adopt(find("MotionFeedbackComponent"));
+}
+
+void CXR_BaseVehicle::WriteReplay(NET::BitStream& stream) const
+{
+    if (m_poPhysicsComponent) {
+        m_poPhysicsComponent->Physics::Vehicle::WriteState(stream);
+        const Physics::Vehicle::Input& in = m_poPhysicsComponent->m_sInput;
+        for (uint8_t b : {in.cThrottle, in.bShiftUp, in.cFrontBrake, in.bShiftDown, in.cRearBrake, in.bReverse,
+                          in.cSteer, in.cDriver, in.bRespawn, in.cClutch})
+            stream.WriteByte(b);
+    }
+    if (m_poPlayComponent) m_poPlayComponent->WriteState(stream);
+    for (const GameObjectComponentWrapperInterface* slot : Slots)
+        if (slot) slot->WriteState(stream);
+}
+
+bool CXR_BaseVehicle::ReadReplay(NET::BitStream& stream)
+{
+    if (m_poPhysicsComponent) {
+        if (!m_poPhysicsComponent->Physics::Vehicle::ReadState(stream)) return false;
+        uint8_t b[10];
+        for (uint8_t& x : b) x = stream.ReadByte();
+        if (stream.ReadFailed()) return false;
+        Physics::Vehicle::Input& in = m_poPhysicsComponent->m_sInput;
+        in.cThrottle = b[0];
+        in.bShiftUp = b[1];
+        in.cFrontBrake = b[2];
+        in.bShiftDown = b[3];
+        in.cRearBrake = b[4];
+        in.bReverse = b[5];
+        in.cSteer = b[6];
+        in.cDriver = b[7];
+        in.bRespawn = b[8];
+        in.cClutch = b[9];
+    }
+    if (m_poPlayComponent && !m_poPlayComponent->ReadState(stream)) return false;
+    for (GameObjectComponentWrapperInterface* slot : Slots)
+        if (slot && !slot->ReadState(stream)) return false;
+    return !stream.ReadFailed();
 }

@@ -17,6 +17,9 @@
 
 struct CAbsVehicleResults;
 class CVehicleCfg;
+namespace NET {
+class BitStream;
+}
 namespace GCLib {
 class GraphicComponentInterface;
 }
@@ -116,6 +119,14 @@ public:
     void ResetForRaceStart();
     // The work of each fixed step after the physics step: the damage component's update.
     void PostPhysicsUpdate(float dt);
+
+    // The vehicle in a replay frame: its physics vehicle's whole state, the driver's input
+    // record of the step, its play component's state, then the state of every component
+    // slot whose holder carries one, in slot order.
+    void WriteReplay(NET::BitStream& stream) const;
+    // Reads what WriteReplay wrote. The physics vehicle refuses a record it cannot take as
+    // a whole (nothing of the vehicle changes then); false at the first part that refuses.
+    bool ReadReplay(NET::BitStream& stream);
 
     // Shown or hidden; an inactive vehicle keeps what it had.
     void SetVisible(bool visible)

@@ -11,11 +11,15 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/Random.h"
+#include "libs/network/BitStream.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "platform/engine/Log.h"
 
 namespace {
 const ZUN::LogContext s_managerLog("/GAME/RACE");
+// Widths of the count-down's step and trackside clock (seconds of a day) in a replay status.
+constexpr uint32_t kCountdownStepBits = 5;
+constexpr uint32_t kCountdownClockBits = 18;
 // Room for every vehicle of a race and more.
 constexpr size_t kSimulatedVehicles = 40;
 } // namespace
@@ -264,4 +268,87 @@ CXR_BaseVehicle* CXR_BaseVehicleManager::GetLocalHumanVehicle() const
     for (CXR_BaseVehicle* v : m_vehicles)
         if (v && v->LocalHuman) return v;
     return nullptr;
+}
+
+void CXR_BaseVehicleManager::WriteReplayStatus(NET::BitStream& stream) const
+{
+    RaceFlow* flow = m_pRace ? m_pRace->GetRaceFlow() : nullptr;
+    const int type = m_pRace ? m_pRace->GetCurrentStateType() : 0;
+    float remaining = 0.0f;
+    int step = 0;
+    uint32_t clock = 0;
+    const bool counting = flow && (type == 1 || type == 2) && flow->GetCountdownMoment(remaining, step, clock);
+    stream.WriteBool(counting);
+    if (counting) {
+        stream.WriteUInt32Bits(uint32_t(step), kCountdownStepBits);
+        stream.WriteFloat(remaining);
+        stream.WriteUInt32Bits(clock, kCountdownClockBits);
+    } else {
+        stream.WriteInt64(int64_t(flow ? flow->GetCurrentStateId() : 0));
+    }
+    stream.WriteFloat(m_fAccumulatedTime);
+    stream.WriteFloat(m_pRace ? m_pRace->GetRaceClock() : 0.0f);
+    stream.WriteInt32(m_pRace ? m_pRace->GetStepCount() : 0);
+    const int participants = m_pRace ? m_pRace->GetNumVehicles() : 0;
+    for (int i = 0; i < participants; ++i) {
+        const VData* v = m_pRace->GetVData(i);
+        const CAbsVehicleResults* r = v ? v->results : nullptr;
+        stream.WriteFloat(r ? r->fRaceTime : 0.0f);
+        stream.WriteFloat(r ? r->fLapTime : 0.0f);
+        stream.WriteFloat(r ? r->fBestLap : 0.0f);
+        stream.WriteByte(uint8_t(int8_t(r ? r->iLap : 0)));
+    }
+}
+
+bool CXR_BaseVehicleManager::ReadReplayStatus(NET::BitStream& stream)
+{
+    struct Times {
+        float race, lap, best;
+        int8_t lapNumber;
+    };
+    Times times[kMaxRaceVehicles] = {};
+    const bool counting = stream.ReadBool();
+    uint32_t step = 0, clock = 0;
+    float remaining = 0.0f;
+    uint64_t stateId = 0;
+    if (counting) {
+        step = stream.ReadUInt32Bits(kCountdownStepBits);
+        remaining = stream.ReadFloat();
+        clock = stream.ReadUInt32Bits(kCountdownClockBits);
+    } else {
+        stateId = uint64_t(stream.ReadInt64());
+    }
+    const float accumulated = stream.ReadFloat();
+    const float raceClock = stream.ReadFloat();
+    const int32_t steps = stream.ReadInt32();
+    const int participants = m_pRace ? m_pRace->GetNumVehicles() : 0;
+    bool finite = std::isfinite(remaining) && std::isfinite(accumulated) && std::isfinite(raceClock) && steps >= 0;
+    for (int i = 0; i < participants && i < kMaxRaceVehicles; ++i) {
+        Times& t = times[i];
+        t.race = stream.ReadFloat();
+        t.lap = stream.ReadFloat();
+        t.best = stream.ReadFloat();
+        t.lapNumber = int8_t(stream.ReadByte());
+        finite = finite && std::isfinite(t.race) && std::isfinite(t.lap) && std::isfinite(t.best);
+    }
+    if (stream.ReadFailed() || !finite) return false;
+    // The flow goes first: the only part that can still refuse.
+    if (RaceFlow* flow = m_pRace ? m_pRace->GetRaceFlow() : nullptr) {
+        if (counting ? !flow->RestoreCountdownMoment(remaining, int(step), clock) : !flow->RestoreStateById(stateId))
+            return false;
+    } else if (counting || stateId != 0) {
+        return false;
+    }
+    m_fAccumulatedTime = accumulated;
+    if (m_pRace) m_pRace->RestoreRaceClock(raceClock, steps);
+    for (int i = 0; i < participants && i < kMaxRaceVehicles; ++i) {
+        const VData* v = m_pRace->GetVData(i);
+        if (CAbsVehicleResults* r = v ? v->results : nullptr) {
+            r->fRaceTime = times[i].race;
+            r->fLapTime = times[i].lap;
+            r->fBestLap = times[i].best;
+            r->iLap = times[i].lapNumber;
+        }
+    }
+    return true;
 }

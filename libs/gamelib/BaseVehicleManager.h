@@ -11,6 +11,9 @@
 class CAbsRace;
 class CAbsRaceSettings;
 class CVehicleCfg;
+namespace NET {
+class BitStream;
+}
 namespace ZUN {
 class CInputManager;
 }
@@ -67,6 +70,22 @@ public:
         return index >= 0 && size_t(index) < m_vehicles.Count() ? m_vehicles[size_t(index)] : nullptr;
     }
     CXR_BaseVehicle* GetLocalHumanVehicle() const;
+
+    // The race's status as a replay frame carries it: whether the race is before or in its
+    // count-down, then the count-down's moment (5-bit step, remaining time, 18-bit clock
+    // seconds) or the flow's current state id (64 bits); the manager's accumulated time, the
+    // race clock and step count; for every participant its race, lap and best-lap times and
+    // its lap as a signed byte.
+    void WriteReplayStatus(NET::BitStream& stream) const;
+    // Reads what WriteReplayStatus wrote. A record that runs short or holds a value the race
+    // cannot take (a time that is not finite, a state or count-down step the flow does not
+    // have) is refused: false, nothing changed.
+    bool ReadReplayStatus(NET::BitStream& stream);
+    // The sub-systems' parts (play, AI and graphics managers): none of them keeps a state of
+    // its own yet, so nothing is written.
+    void WriteReplayParts(NET::BitStream& stream) const {}
+    bool ReadReplayParts(NET::BitStream& stream) { return true; }
+    void SetAccumulatedTime(float time) { m_fAccumulatedTime = time; }
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     CXR_PlayManager* GetPlayManager() const { return m_poPlayManager; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }

@@ -34,6 +34,17 @@ public:
     virtual int GetCurrentStateType() const = 0;
     // The count-down state, null when the flow has none.
     virtual AbsSemaphoreRaceState* GetSemaphoreState() const = 0;
+    // The current state's id as its 64-bit value (0 without a current state), and a change
+    // to the state of that id that tells nobody: what a replay keeps of the flow.
+    // False, with nothing changed, when no state has the id.
+    virtual uint64_t GetCurrentStateId() const { return 0; }
+    virtual bool RestoreStateById(uint64_t id) { return id == 0; }
+    // The count-down's moment (remaining time of its step, step index, trackside clock in
+    // seconds of the day); false when the flow has no count-down under way.
+    virtual bool GetCountdownMoment(float& remaining, int& step, uint32_t& clockSeconds) const { return false; }
+    // Puts the count-down back at a moment GetCountdownMoment gave; false, with nothing
+    // changed, for a step the count-down does not have.
+    virtual bool RestoreCountdownMoment(float remaining, int step, uint32_t clockSeconds) { return false; }
     virtual void PrePhysicsUpdate(const RaceStepContext& context) = 0;
     virtual void Update(float dt) = 0;
     // Leaves everything and destroys the states and elements.

@@ -124,15 +124,37 @@ void GraphicSteeringWheel::WriteState(NET::BitStream& stream) const
 {
     stream.WriteFloat(m_filter.GetVelocity());
     stream.WriteFloat(m_filter.GetValue());
+    // The kick under way: without it a state read back draws its kicks from the vehicle's
+    // seed at other steps, and a rewind no longer replays the seed.
+    stream.WriteFloat(m_fKickDirection);
+    stream.WriteUInt32Bits(m_uiKickFrames, 32);
+    // The front wheels' loads of the last step, which the next step reads before the wheels'
+    // forces give new ones: an exact state replays the drawn wheel too.
+    stream.WriteFloat(m_pWheelA ? m_pWheelA->m_fLoad : 0.0f);
+    stream.WriteFloat(m_pWheelB ? m_pWheelB->m_fLoad : 0.0f);
 }
 
 bool GraphicSteeringWheel::ReadState(NET::BitStream& stream)
 {
     const float rate = stream.ReadFloat();
     const float angle = stream.ReadFloat();
-    if (stream.ReadFailed() || !std::isfinite(rate) || !std::isfinite(angle)) return false;
+    const float kick = stream.ReadFloat();
+    const uint32_t frames = stream.ReadUInt32Bits(32);
+    const float loadA = stream.ReadFloat();
+    const float loadB = stream.ReadFloat();
+    // A kick runs at most its configured frames, one way or the other at full strength; a
+    // wheel's load pushes it onto the ground, never away.
+    const float longest = Properties1.TotFrames > 0 ? float(Properties1.TotFrames) : 0.0f;
+    if (stream.ReadFailed() || !std::isfinite(rate) || !std::isfinite(angle) || !(std::fabs(kick) <= 1.0f) ||
+        float(frames) > longest || !(loadA >= 0.0f) || !(loadB >= 0.0f) || !std::isfinite(loadA) ||
+        !std::isfinite(loadB))
+        return false;
     m_filter.SetVelocity(rate);
     m_filter.SetValue(angle);
+    m_fKickDirection = kick;
+    m_uiKickFrames = frames;
+    if (m_pWheelA) m_pWheelA->m_fLoad = loadA;
+    if (m_pWheelB) m_pWheelB->m_fLoad = loadB;
     return true;
 }
 

@@ -105,7 +105,8 @@ void ConstantFrameRateElement::Truncate(uint32_t f)
 uint32_t ConstantFrameRateElement::ReadRecord(ZUN::InputStream& in, uint32_t f)
 {
     RecordableState* slot = nullptr;
-    m_pRing->Acquire(slot, m_bOverwritable);
+    const uint32_t oldHead = m_pRing->GetHead();
+    const bool full = m_pRing->Acquire(slot, m_bOverwritable);
     if (!slot) return 0;
     std::string error;
     if (!slot->Read(in, error)) {
@@ -115,6 +116,13 @@ uint32_t ConstantFrameRateElement::ReadRecord(ZUN::InputStream& in, uint32_t f)
     const uint32_t n = m_uFrameInterval;
     if (m_uFirstHeldFrame != 0) {
         m_uLastHeldFrame += n;
+        // A full ring that took the record dropped its oldest states: the held range starts
+        // that much later.
+        if (full) {
+            const uint32_t head = m_pRing->GetHead();
+            const uint32_t moved = head >= oldHead ? head - oldHead : head + m_pRing->GetSlotCount() - oldHead;
+            m_uFirstHeldFrame += n * moved;
+        }
     } else {
         // The next recording frame at or after f.
         m_uFirstHeldFrame = m_uLastHeldFrame = f + ((n - f % n + 1) % n);

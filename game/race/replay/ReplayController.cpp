@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/race/replay/ReplayElement.h"
+#include "game/race/replay/StateSpillStream.h"
 #include "libs/db/ObjectIdSerializer.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/genericlib/Memory.h"
@@ -19,14 +20,18 @@
 namespace Replay {
 
 ReplayController::ReplayController(uint32_t maxReplayElements, uint32_t framesPerSlot, uint32_t slotCount,
-                                   const char* magic, const char* gameName, const char* version)
-    : m_uHighlightIndex(maxReplayElements),
+                                   const char* magic, const char* gameName, const char* version,
+                                   const char* spillFileName)
+    : m_spillName(spillFileName ? spillFileName : ""),
+      m_uHighlightIndex(maxReplayElements),
       m_uFramesPerSlot(framesPerSlot),
       m_uSlotCount(slotCount),
       m_uElementLimit(maxReplayElements),
       m_auIdHashes{ZUN::Hash64(magic), ZUN::Hash64(gameName), ZUN::Hash64(version)}
 {
     m_apElements.reserve(maxReplayElements);
+    m_apElementList.reserve(maxReplayElements);
+    if (!m_spillName.empty()) m_pSpill = StateSpillStream::CreateForWriting(m_spillName.c_str(), slotCount, framesPerSlot, m_spillError);
     m_header.m_uMagicId = m_auIdHashes[0];
     m_header.m_uGameId = m_auIdHashes[1];
     m_header.m_uVersionId = m_auIdHashes[2];
@@ -38,9 +43,14 @@ bool ReplayController::AddElement(ReplayElement* element, bool highlight)
 {
     element->SetIndex(uint32_t(m_apElements.size()));
     if (highlight) m_uHighlightIndex = uint32_t(m_apElements.size());
-    if (m_apElements.size() == m_apElements.capacity())
+    if (m_apElements.size() == m_apElements.capacity()) {
         m_apElements.reserve(std::max<size_t>(16, 2 * m_apElements.size()));
+        m_apElementList.reserve(m_apElements.capacity());
+    }
+    // States that leave the ring are still in the spill file.
+    if (m_pSpill) element->SetOverwritable(true);
     m_apElements.emplace_back(element);
+    m_apElementList.push_back(element);
     const bool hasRing = element->GetStateBuffer() != nullptr;
     if (!hasRing) m_bHasStateBuffers = false;
     return hasRing;
@@ -70,12 +80,13 @@ void ReplayController::RecordStep()
     uint32_t maxFirst = m_uFirstFrame;
     bool anyFull = false, anyOverwritable = false;
     for (auto& element : m_apElements) {
-        element->Record(m_uCurrentFrame);
+        if (element->Record(m_uCurrentFrame) && m_pSpill) m_pSpill->WriteRecord(m_uCurrentFrame, *element);
         const StateBuffer* ring = element->GetStateBuffer();
         if (ring && ring->IsFull()) anyFull = true;
         if (element->IsOverwritable()) anyOverwritable = true;
         maxFirst = std::max(maxFirst, element->GetFirstHeldFrame());
     }
+    if (m_pSpill) m_pSpill->EndFrame(m_uCurrentFrame);
     if (anyOverwritable) {
         m_uLastFrame = m_uCurrentFrame;
         ++m_uCurrentFrame;
@@ -90,6 +101,7 @@ bool ReplayController::StepForward()
 {
     bool any = false;
     for (auto& element : m_apElements) any = element->PlayForward(m_uCurrentFrame) || any;
+    if (any && m_pSpill) m_pSpill->ReadAhead(m_uCurrentFrame, m_apElementList);
     ++m_uCurrentFrame;
     return m_uCurrentFrame <= m_uLastFrame && any;
 }
@@ -107,6 +119,21 @@ void ReplayController::Seek(uint32_t frame)
     // Frames count from 1: frame 0 would leave the play position before every recording.
     if (frame == 0) frame = 1;
     m_uCurrentFrame = frame;
+    // A frame recorded but no longer in a ring comes back from the spill file; the elements
+    // keep the range they recorded.
+    for (auto& element : m_apElements) {
+        if (!m_pSpill || !m_pSpill->CanRead() || element->Holds(frame) || !element->HasRecorded(frame)) continue;
+        std::vector<SpilledElement>& kept = m_aKeptRanges;
+        kept.clear();
+        for (auto& e : m_apElements)
+            kept.push_back({e->GetSpillOffset(), e->GetFirstRecordedFrame(), e->GetLastRecordedFrame()});
+        ResetElements();
+        // The spill offsets tell the reload where each element's records end.
+        for (size_t k = 0; k < m_apElements.size(); ++k) m_apElements[k]->SetSpillOffset(kept[k].offset);
+        m_pSpill->LoadSlotOf(frame, m_apElementList);
+        for (size_t k = 0; k < m_apElements.size(); ++k) m_apElements[k]->SetRecordedRange(kept[k].first, kept[k].last);
+        break;
+    }
     for (auto& element : m_apElements)
         element->Seek(element->Holds(frame) ? frame : element->GetFirstRecordedFrame());
 }
@@ -142,7 +169,9 @@ bool ReplayController::IsAnyBufferFull() const
 uint32_t ReplayController::KeepHighlight(uint32_t frame)
 {
     if (m_uHighlightIndex >= m_uElementLimit || m_uHighlightIndex >= m_apElements.size()) return 0;
-    return m_apElements[m_uHighlightIndex]->KeepHighlight(frame);
+    const uint32_t kept = m_apElements[m_uHighlightIndex]->KeepHighlight(frame);
+    if (kept && m_pSpill) m_pSpill->WriteRecord(kept, *m_apElements[m_uHighlightIndex]);
+    return kept;
 }
 
 bool ReplayController::DropHighlight(uint32_t frame)
@@ -262,11 +291,25 @@ bool ReplayController::WriteReplay(CAbsRaceSettings& settings, std::vector<uint8
     out.Write(block.data(), size);
     out.WriteUInt32(m_uLastFrame);
     out.WriteUInt32(uint32_t(m_apElements.size()));
-    // The states follow in full; a spill file is never written.
-    out.WriteBool(false);
-    for (size_t k = 0; k < m_apElements.size(); ++k) {
-        out.WriteUInt32(uint32_t(k));
-        m_apElements[k]->Save(out);
+    if (m_pSpill) {
+        // The states stay in the spill file: where each element's begin, what it recorded,
+        // and the table of the file's slots. The file is played from now on.
+        out.WriteBool(true);
+        for (auto& element : m_apElements) {
+            out.WriteUInt32(element->GetSpillOffset());
+            out.WriteUInt32(element->GetFirstRecordedFrame());
+            out.WriteUInt32(element->GetLastRecordedFrame());
+        }
+        if (!m_pSpill->WriteTable(out)) {
+            error = "the spill file " + m_spillName + " cannot be played back";
+            return false;
+        }
+    } else {
+        out.WriteBool(false);
+        for (size_t k = 0; k < m_apElements.size(); ++k) {
+            out.WriteUInt32(uint32_t(k));
+            m_apElements[k]->Save(out);
+        }
     }
     bytes = std::move(out.GetBytes());
     return true;
@@ -328,8 +371,46 @@ int32_t ReplayController::CheckHeader(ZUN::InputStream& in, uint64_t size, Repla
     return kLoaded;
 }
 
+int32_t ReplayController::ReadSpilled(ZUN::MemInputStream& body, uint32_t count, std::vector<SpilledElement>& spilled,
+                                      std::unique_ptr<StateSpillStream>& spill, std::string& error) const
+{
+    const size_t listAt = body.GetPosition();
+    if (m_spillName.empty()) {
+        error = Offset(listAt - 1) + ": the states are in a spill file, and this recording names none";
+        return kDamaged;
+    }
+    if (count != m_apElements.size()) {
+        error = Offset(listAt - 5) + ": " + std::to_string(count) + " elements, the controller has " +
+                std::to_string(m_apElements.size());
+        return kDamaged;
+    }
+    spilled.resize(count);
+    for (uint32_t k = 0; k < count; ++k) {
+        const size_t at = body.GetPosition();
+        SpilledElement& e = spilled[k];
+        if (!body.ReadUInt32(e.offset) || !body.ReadUInt32(e.first) || !body.ReadUInt32(e.last)) {
+            error = Offset(at) + ": element " + std::to_string(k) + " is cut off";
+            return kDamaged;
+        }
+        // Nothing recorded is 0 to 0; otherwise a range of frames from 1.
+        if ((e.first == 0) != (e.last == 0) || e.first > e.last) {
+            error = Offset(at + 4) + ": element " + std::to_string(k) + " recorded frames " + std::to_string(e.first) +
+                    " to " + std::to_string(e.last);
+            return kDamaged;
+        }
+    }
+    std::string why;
+    const size_t tableAt = body.GetPosition();
+    spill = StateSpillStream::CreateForReading(m_spillName.c_str(), body, why);
+    if (!spill) {
+        error = "spill table at " + Offset(tableAt) + ": " + why;
+        return kDamaged;
+    }
+    return kLoaded;
+}
+
 int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* data, size_t size,
-                                     std::string& error)
+                                     std::string& error, uint32_t frame)
 {
     ZUN::MemInputStream in(data, size);
     ReplayFileHeader header;
@@ -357,9 +438,25 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
     body.ReadUInt32(lastFrame);
     body.ReadUInt32(count);
     body.ReadUInt8(layout);
+    if (layout == 1) {
+        std::vector<SpilledElement> spilled;
+        std::unique_ptr<StateSpillStream> spill;
+        if (int32_t result = ReadSpilled(body, count, spilled, spill, error)) return result;
+        while (settings.Partecipant.Count() < storedParticipants && settings.AddParticipant()) {
+        }
+        ReadSettings(codec, settings, block, header.m_uSettingsSize);
+        m_header = header;
+        m_pSpill = std::move(spill);
+        ResetElements();
+        for (uint32_t k = 0; k < count; ++k) m_apElements[k]->SetSpillOffset(spilled[k].offset);
+        m_pSpill->LoadSlotOf(frame ? frame : 1, m_apElementList);
+        for (uint32_t k = 0; k < count; ++k) m_apElements[k]->SetRecordedRange(spilled[k].first, spilled[k].last);
+        m_uCurrentFrame = m_uFirstFrame = 1;
+        m_uLastFrame = lastFrame;
+        return kLoaded;
+    }
     if (layout != 0) {
-        error = Offset(header.m_uDataOffset + 8) + ": layout " + std::to_string(layout) +
-                (layout == 1 ? " (states in a spill file) is not read by this build" : " is unknown");
+        error = Offset(header.m_uDataOffset + 8) + ": layout " + std::to_string(layout) + " is unknown";
         return kDamaged;
     }
 
@@ -401,7 +498,7 @@ int32_t ReplayController::LoadReplay(CAbsRaceSettings& settings, const uint8_t* 
     return kLoaded;
 }
 
-int32_t ReplayController::Load(CAbsRaceSettings& settings, const char* fileName, std::string& error)
+int32_t ReplayController::Load(CAbsRaceSettings& settings, const char* fileName, std::string& error, uint32_t frame)
 {
     std::string native, reason;
     if (!ResolveReplayPath(fileName, native, error)) return kNotOpen;
@@ -415,7 +512,7 @@ int32_t ReplayController::Load(CAbsRaceSettings& settings, const char* fileName,
         error = "replay " + native + ": " + reason;
         return kNotOpen;
     }
-    const int32_t result = LoadReplay(settings, bytes.data(), bytes.size(), error);
+    const int32_t result = LoadReplay(settings, bytes.data(), bytes.size(), error, frame);
     if (result != kLoaded) error = "replay " + native + ": " + error;
     return result;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/race/replay/ReplayFileHeader.h"
@@ -15,11 +16,13 @@ class CAbsRaceSettings;
 
 namespace ZUN {
 class InputStream;
+class MemInputStream;
 } // namespace ZUN
 
 namespace Replay {
 
 class ReplayElement;
+class StateSpillStream;
 
 class ReplayController {
 public:
@@ -35,9 +38,12 @@ public:
 
     // maxReplayElements: room reserved for elements, and the mark of no highlight element.
     // framesPerSlot and slotCount are kept for the state spill stream. The three texts
-    // identify the game and version a replay file belongs to.
+    // identify the game and version a replay file belongs to. With a spill-file name (inside
+    // the save folder) every stored state also goes to that file, and elements added drop
+    // their oldest states; a name the stream refuses leaves the controller without one
+    // (GetSpillError says why).
     ReplayController(uint32_t maxReplayElements, uint32_t framesPerSlot, uint32_t slotCount, const char* magic,
-                     const char* gameName, const char* version);
+                     const char* gameName, const char* version, const char* spillFileName = nullptr);
     ReplayController(const ReplayController&) = delete;
     ReplayController& operator=(const ReplayController&) = delete;
     virtual ~ReplayController();
@@ -86,8 +92,11 @@ public:
     // Reads a replay file into the race settings and the elements. The whole file is checked
     // first: any refusal (an ELoadResult, the reason in error) leaves the settings, the
     // recording and the header record as they were.
-    int32_t Load(CAbsRaceSettings& settings, const char* fileName, std::string& error);
-    int32_t LoadReplay(CAbsRaceSettings& settings, const uint8_t* data, size_t size, std::string& error);
+    // A file whose states are in a spill file is read with this controller's spill-file
+    // name, and the rings are filled from the slot of `frame`.
+    int32_t Load(CAbsRaceSettings& settings, const char* fileName, std::string& error, uint32_t frame = 0);
+    int32_t LoadReplay(CAbsRaceSettings& settings, const uint8_t* data, size_t size, std::string& error,
+                       uint32_t frame = 0);
     // Reads a header from a file of `size` bytes and judges it against this controller.
     int32_t CheckHeader(ZUN::InputStream& in, uint64_t size, ReplayFileHeader& header, std::string& error) const;
     const ReplayFileHeader& GetHeader() const { return m_header; }
@@ -100,11 +109,27 @@ public:
     uint32_t GetSlotCount() const { return m_uSlotCount; }
     // The 64-bit hashes of the three identification texts, in the order given.
     const uint64_t* GetIdentificationHashes() const { return m_auIdHashes; }
+    StateSpillStream* GetSpillStream() const { return m_pSpill.get(); }
+    const std::string& GetSpillError() const { return m_spillError; }
 
 private:
     ReplayElement* FindPartner(uint32_t index) const;
+    // Where a spilled element's states begin in the spill file and what it recorded.
+    struct SpilledElement {
+        uint32_t offset, first, last;
+    };
+    // The rest of a file whose states are in a spill file: each element's spill offset and
+    // recorded range, then the spill table, checked whole into `spilled` and `spill`.
+    int32_t ReadSpilled(ZUN::MemInputStream& body, uint32_t count, std::vector<SpilledElement>& spilled,
+                        std::unique_ptr<StateSpillStream>& spill, std::string& error) const;
 
     std::vector<std::unique_ptr<ReplayElement>> m_apElements;
+    // The same elements as the spill stream takes them.
+    std::vector<ReplayElement*> m_apElementList;
+    std::unique_ptr<StateSpillStream> m_pSpill;
+    std::string m_spillName;
+    std::string m_spillError;
+    std::vector<SpilledElement> m_aKeptRanges; // kept across a reload
     uint32_t m_uHighlightIndex;
     uint32_t m_uCurrentFrame = 1;
     uint32_t m_uFramesPerSlot;

@@ -87,6 +87,12 @@ public:
     uint32_t GetLastRecordedFrame() const { return m_uLastRecordedFrame; }
     uint32_t GetCursor() const { return m_uCursor; }
     uint32_t GetSpillOffset() const { return m_uSpillOffset; }
+    // The frames recorded, as a replay file gives them when the states are in a spill file.
+    void SetRecordedRange(uint32_t first, uint32_t last)
+    {
+        m_uFirstRecordedFrame = first;
+        m_uLastRecordedFrame = last;
+    }
     void SetSpillOffset(uint32_t offset) { m_uSpillOffset = offset; }
 
     ZUN_METADATA_DECLARE(ReplayElement);

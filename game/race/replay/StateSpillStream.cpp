@@ -136,12 +136,15 @@ void StateSpillStream::LoadSlotOf(uint32_t frame, const std::vector<ReplayElemen
     const uint32_t f = frame ? frame : 1;
     m_uCurrentSlot = std::min<uint32_t>((f - 1) / m_uFramesPerSlot, uint32_t(m_auTable.size()) - 1);
     m_pInput->SetPosition(SlotStart(m_uCurrentSlot));
-    m_uWindowFirst = m_uWindowLast = m_uCurrentSlot * m_uFramesPerSlot + 1;
+    // The slot's first frame: slot 0 holds frame 1, slot k frames 2 + (k - 1) F on. The
+    // records read are the frames from there.
+    m_uWindowFirst = m_uWindowLast = m_uCurrentSlot == 0 ? 1 : 2 + (m_uCurrentSlot - 1) * m_uFramesPerSlot;
     for (;;) {
         const bool room = ReadRecords(m_auTable[m_uCurrentSlot], m_uWindowFirst, elements);
+        // The window ends with the last frame of the slot just read.
+        m_uWindowLast = 1 + m_uCurrentSlot * m_uFramesPerSlot;
         if (m_uCurrentSlot + 1 >= m_auTable.size()) return;
         ++m_uCurrentSlot;
-        m_uWindowLast += m_uFramesPerSlot;
         if (!room) return;
     }
 }

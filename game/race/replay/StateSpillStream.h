@@ -43,6 +43,8 @@ public:
     void ReadAhead(uint32_t frame, const std::vector<ReplayElement*>& elements);
     bool IsPastThreshold(uint32_t frame) const;
 
+    // Whether the file can be played: after WriteTable, or made for reading.
+    bool CanRead() const { return m_pInput != nullptr; }
     uint32_t GetCurrentSlot() const { return m_uCurrentSlot; }
     uint32_t GetSlotCount() const { return uint32_t(m_auTable.size()); }
     uint32_t GetFramesPerSlot() const { return m_uFramesPerSlot; }

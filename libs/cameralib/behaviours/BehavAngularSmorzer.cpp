@@ -47,8 +47,7 @@ void CXR_BehavAngularSmorzer::Apply(CameraContext& context)
 
     // Turn about the up axis, the height kept as it was.
     const ZUN::GVector3 e = UnitOrLast(context.up, m_lastUnitUp);
-    const ZUN::GVector3 turnTarget = s + e * (m_lastRelative - s).Dot(e);
-    ZUN::GVector3 h = RotateAboutAxisInterpolate(TrailShare(p.m_fYFactor, dt), m_lastRelative, turnTarget, e);
+    ZUN::GVector3 h = TurnTowards(TrailShare(p.m_fYFactor, dt), m_lastRelative, s, e);
 
     // At most the limit away from straight behind the car, in the car's horizontal plane.
     context.GetTargetMatrix(m);
@@ -64,9 +63,7 @@ void CXR_BehavAngularSmorzer::Apply(CameraContext& context)
 
     // Tilt about the side axis towards the live elevation at the turned heading.
     const ZUN::GVector3 w = Normalized(CrossOf(e, UnitOrLast(context.interest - context.position, m_lastView)));
-    const ZUN::GVector3 live = LiveAtHeading(s, h, e);
-    const ZUN::GVector3 tiltTarget = live + w * (h - live).Dot(w);
-    const ZUN::GVector3 tilted = RotateAboutAxisInterpolate(TrailShare(p.m_fXFactor, dt), h, tiltTarget, w);
+    const ZUN::GVector3 tilted = TiltTowards(TrailShare(p.m_fXFactor, dt), h, s, e, w);
     context.position = tilted + t;
     m_lastRelative = tilted;
 }

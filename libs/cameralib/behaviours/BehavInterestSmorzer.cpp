@@ -32,14 +32,11 @@ void CXR_BehavInterestSmorzer::Apply(CameraContext& context)
         m_bRestart = false;
     }
     const ZUN::GVector3 u = UnitOrLast(context.up, m_lastUnitUp);
-    const ZUN::GVector3 turnTarget = r + u * (m_lastRelative - r).Dot(u);
-    const ZUN::GVector3 d = RotateAboutAxisInterpolate(TrailShare(p.m_fYFactor, dt), m_lastRelative, turnTarget, u);
+    const ZUN::GVector3 d = TurnTowards(TrailShare(p.m_fYFactor, dt), m_lastRelative, r, u);
     context.interest = d + t;
 
     const ZUN::GVector3 w = Normalized(CrossOf(u, UnitOrLast(context.interest - context.position, m_lastView)));
-    const ZUN::GVector3 live = LiveAtHeading(r, d, u);
-    const ZUN::GVector3 tiltTarget = live + w * (d - live).Dot(w);
-    const ZUN::GVector3 tilted = RotateAboutAxisInterpolate(TrailShare(p.m_fXFactor, dt), d, tiltTarget, w);
+    const ZUN::GVector3 tilted = TiltTowards(TrailShare(p.m_fXFactor, dt), d, r, u, w);
     context.interest = tilted + t;
     m_lastRelative = tilted;
 }

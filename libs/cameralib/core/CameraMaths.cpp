@@ -127,6 +127,18 @@ ZUN::GVector3 LiveAtHeading(const ZUN::GVector3& live, const ZUN::GVector3& turn
     return across * (distance / length) + up * height;
 }
 
+ZUN::GVector3 TurnTowards(float share, const ZUN::GVector3& last, const ZUN::GVector3& live, const ZUN::GVector3& axis)
+{
+    return RotateAboutAxisInterpolate(share, last, live + axis * (last - live).Dot(axis), axis);
+}
+
+ZUN::GVector3 TiltTowards(float share, const ZUN::GVector3& turned, const ZUN::GVector3& live, const ZUN::GVector3& up,
+                          const ZUN::GVector3& side)
+{
+    const ZUN::GVector3 atHeading = LiveAtHeading(live, turned, up);
+    return RotateAboutAxisInterpolate(share, turned, atHeading + side * (turned - atHeading).Dot(side), side);
+}
+
 float TrailShare(float factor, float step)
 {
     if (factor >= 1.0f) return 1.0f;

@@ -57,6 +57,13 @@ float AngleBetween2D(ZUN::GVector2 a, ZUN::GVector2 b);
 // limited turn keeps its heading and the live distance.
 ZUN::GVector3 LiveAtHeading(const ZUN::GVector3& live, const ZUN::GVector3& turned, const ZUN::GVector3& up);
 
+// The trailing smorzers' two steps on an offset from the target. Turn: from `last` towards
+// the live offset's heading about the unit axis, the height along it kept. Tilt: from
+// `turned` towards the live distance and height at the turned heading, about the side axis.
+ZUN::GVector3 TurnTowards(float share, const ZUN::GVector3& last, const ZUN::GVector3& live, const ZUN::GVector3& axis);
+ZUN::GVector3 TiltTowards(float share, const ZUN::GVector3& turned, const ZUN::GVector3& live, const ZUN::GVector3& up,
+                          const ZUN::GVector3& side);
+
 // The share of the remaining difference a trailing behaviour takes in a frame: factors of
 // 1 or more take the live value at once, others 20 x step x factor, within [0, 1].
 float TrailShare(float factor, float step);

@@ -717,6 +717,58 @@ TEST(GraphicSteeringWheel, CompactStateKeepsTheRatesSign)
     EXPECT_NEAR(wheel->GetAngle(), angle, 4.0f * 3.1415927f / 65535.0f);
 }
 
+// The full state carries the kick under way and the front loads it reads next: read back, the
+// wheel draws its next kick from the vehicle's seed at the same step as before.
+TEST(GraphicSteeringWheel, FullStateCarriesTheKickUnderWay)
+{
+    SampleCar s;
+    auto* wheel = Element<GraphicSteeringWheel>(s.car, "GfxSteeringWheel");
+    ASSERT_NE(wheel, nullptr);
+    uint32_t race = 9u;
+    s.car.SeedRandom(race);
+    wheel->Reset();
+    s.car.GetWheel(0)->SetOnGround(true);
+    s.car.GetWheel(2)->SetOnGround(true);
+    for (int i = 0; i < 3; ++i) wheel->UpdateForces();
+    ASSERT_EQ(wheel->GetKickFrames(), 3u);
+    const float kick = wheel->GetKickDirection();
+    // The loads the next step reads, from the step before.
+    s.car.GetWheel(0)->m_fLoad = 3100.5f;
+    s.car.GetWheel(2)->m_fLoad = 2900.25f;
+    NET::BitStream stream;
+    wheel->WriteState(stream);
+    EXPECT_EQ(stream.GetBitLength(), 6u * 32);
+    wheel->Reset();
+    s.car.GetWheel(0)->m_fLoad = s.car.GetWheel(2)->m_fLoad = 0.0f;
+    stream.SetCursor(0);
+    ASSERT_TRUE(wheel->ReadState(stream));
+    EXPECT_EQ(wheel->GetKickFrames(), 3u);
+    EXPECT_EQ(wheel->GetKickDirection(), kick);
+    EXPECT_EQ(s.car.GetWheel(0)->m_fLoad, 3100.5f);
+    EXPECT_EQ(s.car.GetWheel(2)->m_fLoad, 2900.25f);
+
+    // A kick longer than the configured one or stronger than full, or a load pulling a wheel
+    // off the ground, is refused whole.
+    struct Bad {
+        float direction;
+        uint32_t frames;
+        float load;
+    };
+    for (const Bad& b : {Bad{0.5f, 6u, 0.0f}, Bad{1.5f, 1u, 0.0f}, Bad{0.5f, 1u, -1.0f}}) {
+        NET::BitStream bad;
+        bad.WriteFloat(0.0f);
+        bad.WriteFloat(0.0f);
+        bad.WriteFloat(b.direction);
+        bad.WriteUInt32Bits(b.frames, 32);
+        bad.WriteFloat(b.load);
+        bad.WriteFloat(0.0f);
+        NET::BitStream in(bad.GetData(), bad.GetByteLength());
+        EXPECT_FALSE(wheel->ReadState(in)) << b.direction << " " << b.frames << " " << b.load;
+        EXPECT_EQ(wheel->GetKickFrames(), 3u);
+        EXPECT_EQ(s.car.GetWheel(0)->m_fLoad, 3100.5f);
+    }
+}
+
 TEST(GraphicSteeringWheel, NeedsThreeWheelsAndAKnownLock)
 {
     EXPECT_STRNE(GraphicSteeringWheel::CheckWheels(2), "");

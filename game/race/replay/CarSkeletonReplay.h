@@ -1,0 +1,26 @@
+// The vehicles' deformable bodies in a replay frame: the changed points of every vehicle
+// that has a deformable skeleton. No vehicle has one yet, so a frame holds nothing.
+#pragma once
+#include <cstdint>
+
+#include "game/race/replay/RawDataReplay.h"
+
+class CXR_BaseVehicleManager;
+
+namespace Replay {
+
+class CarSkeletonReplay : public RawDataReplay {
+public:
+    uint64_t GetClassId() const override;
+    void Bind(CAbsRace* race) override;
+    void Write(NET::BitStream& stream) override {}
+    bool Read(NET::BitStream& stream, bool catchUp) override { return true; }
+
+    CXR_BaseVehicleManager* GetManager() const { return m_pManager; }
+    ZUN_METADATA_DECLARE(CarSkeletonReplay);
+
+private:
+    CXR_BaseVehicleManager* m_pManager = nullptr;
+};
+
+} // namespace Replay
