@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "libs/iolib/EnFile.h"
+#include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/BinAction.h"
 #include "libs/plixplayer/BinBitmap.h"
 #include "libs/plixplayer/BinButton.h"

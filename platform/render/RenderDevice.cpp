@@ -41,6 +41,7 @@ CRenderDevice::~CRenderDevice()
     for (Object*& l : m_lights) AssignRef(l, static_cast<Object*>(nullptr));
     AssignRef<ITexture>(m_pDisplay, nullptr);
     AssignRef<ITexture>(m_pDepthStencil, nullptr);
+    ReleaseBufferDrawing();
 }
 
 void CRenderDevice::BeginFrame()
@@ -117,6 +118,11 @@ int CRenderDevice::SetViewport(const SViewport& viewport)
 
 int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
 {
+    if (type == kTransformScreen2d) {
+        m_screen2d = matrix;
+        Record(RenderEventKind::kTransform).flags = type;
+        return 1;
+    }
     if (type >= kTransformCount) return 0;
     m_transforms[type] = matrix;
     Record(RenderEventKind::kTransform).flags = type;
@@ -125,6 +131,7 @@ int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
 
 const GMatrix& CRenderDevice::GetTransform(uint32_t type) const
 {
+    if (type == kTransformScreen2d) return m_screen2d;
     return m_transforms[type < kTransformCount ? type : 0];
 }
 
@@ -246,14 +253,17 @@ int CRenderDevice::RecordBlit(ITexture* source)
     return 1;
 }
 
-int CRenderDevice::DrawIndexedPrimitive(uint32_t, int32_t, uint32_t, uint32_t vertexCount, uint32_t,
-                                        uint32_t primitiveCount)
+int CRenderDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t, uint32_t vertexCount,
+                                        uint32_t, uint32_t primitiveCount)
 {
     if (vertexCount == 0) return 0;
+    const bool buffered = IsBufferDraw();
+    if (buffered && !BufferDrawFits(baseVertex, vertexCount)) return 0;
     RenderEvent& e = Record(RenderEventKind::kDraw);
     FillBound(e);
     e.value = primitiveCount;
     e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
+    if (buffered) FillBufferDraw(e, baseVertex, vertexCount, primitiveType);
     NoteBoundWritten();
     return 1;
 }

@@ -12,12 +12,17 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/String.h"
+#include "platform/render/BufferDraw.h"
 #include "platform/render/ShadowmapShadingData.h"
 #include "platform/render/Texture.h"
 
 namespace ZUN {
 
 class CEffect;
+class CVertexDeclaration;
+class EffectWrapper;
+class IVertexBuffer;
+struct SVertexElement;
 class CRenderDeviceStateContext;
 class CRenderDeviceTargetContext;
 
@@ -35,6 +40,9 @@ struct SViewport {
 enum eClearFlags : uint32_t { kClearColor = 1, kClearDepth = 2, kClearStencil = 4, kClearAll = 0xFFFFFFFFu };
 
 enum eTransformType : uint32_t { kTransformWorld = 0, kTransformView = 1, kTransformProjection = 2, kTransformCount = 3 };
+// Pixel coordinates of the bound target to the device's clip space (the UI draws through
+// it); kept apart from the three above.
+constexpr uint32_t kTransformScreen2d = 6;
 
 enum class RenderEventKind : uint8_t {
     kBeginScene,
@@ -94,6 +102,7 @@ struct RenderEvent {
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
     const void* subject = nullptr;
+    SBufferDraw draw;           // a kDraw of the UI from a vertex buffer (DrawIndexedPrimitive)
 };
 
 // What the race's world hands the device at each synchronisation: a capsule around what
@@ -248,6 +257,8 @@ public:
     // A copy of `source` into the bound targets (the texture utilities' blits).
     int RecordBlit(ITexture* source);
     // One draw of a mesh's geometry with the technique pass in use (value = primitives).
+    // With a pass of the default 2D effect open, the draw reads the bound vertex buffer
+    // from `baseVertex` (0 for vertices past its end) and logs what the UI drew.
     int DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
                              uint32_t startIndex, uint32_t primitiveCount);
     // The instance stream of the next draws: null for none. `indexRepeat` is how many
@@ -277,6 +288,28 @@ public:
     CEffect* LoadEffect(const char* fileName, const void* params = nullptr);
     // Why the last effect that did not load was refused (file and offset); empty after a load.
     const TString& GetLastEffectError() const { return m_effectError; }
+
+    // --- Drawing from vertex buffers with the default 2D effect (the UI) ---
+    // The effect stays the device's; its handles are fixed.
+    EffectWrapper* GetDefault2dFx();
+    void GetDefault2dFxDefaultHandle(uint32_t* matrix, uint32_t* colourMultiplier, uint32_t* texture) const;
+    void GetDefault2dFxMaskHandle(uint32_t* mask0, uint32_t* mask1, uint32_t* mask2) const;
+    // Textured, untextured, textured with mask colours, untextured with mask colours, and a
+    // fifth that is not drawn with.
+    void GetDefault2dFxDefaultTechniqueHandle(uint32_t techniques[5]) const;
+    // The effect whose technique is open (set by the effect itself).
+    void SetActiveEffect(EffectWrapper* effect) { m_pActiveEffect = effect; }
+    // A new declaration holding one reference for the caller; null for an unknown type.
+    CVertexDeclaration* CreateVertexDeclaration(const SVertexElement* elements);
+    int SetVertexDeclaration(CVertexDeclaration* declaration);
+    CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
+    // Only drawing without an index buffer is known to the device: null.
+    int SetIndices(Object* indices) { return indices ? 0 : 1; }
+    int SetStreamSource(uint32_t stream, IVertexBuffer* buffer, uint32_t offset, uint32_t stride);
+    IVertexBuffer* GetStreamSource() const { return m_pStream; }
+    // Stage `stage` samples `texture` with the filter and the address modes given.
+    int SetSampler(uint32_t stage, ITexture* texture, uint32_t filter, uint32_t addressU, uint32_t addressV,
+                   uint32_t addressW, uint32_t mipFilter);
 
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
@@ -310,6 +343,11 @@ private:
     void FillBound(RenderEvent& e) const;
     void NoteBoundWritten();
     int64_t LastEventIndex() const { return static_cast<int64_t>(m_events.size()) - 1; }
+    void ReleaseBufferDrawing();
+    // A pass of the default 2D effect is open: the draw is the UI's, from the bound buffer.
+    bool IsBufferDraw() const;
+    bool BufferDrawFits(int32_t baseVertex, uint32_t vertexCount) const;
+    void FillBufferDraw(RenderEvent& e, int32_t baseVertex, uint32_t vertexCount, uint32_t primitiveType);
     void SetRenderStateRaw(uint32_t kind, uint32_t state, uint32_t value, bool record);
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
@@ -360,6 +398,11 @@ private:
     ITexture* m_pDepthStencil = nullptr;
     const void* m_pInstanceBuffer = nullptr;
     const GMatrix* m_pSkinPalette = nullptr;
+    GMatrix m_screen2d = GMatrix::IDENTITY;
+    EffectWrapper* m_pDefault2dFx = nullptr;
+    EffectWrapper* m_pActiveEffect = nullptr;
+    CVertexDeclaration* m_pDeclaration = nullptr;
+    IVertexBuffer* m_pStream = nullptr;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
     TString m_effectError;

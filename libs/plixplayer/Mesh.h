@@ -1,0 +1,71 @@
+// A built piece of a shape: a triangulated fill (triangle list) or a stroked line
+// (triangle strip), drawn every frame through the UI renderer with the placed object's
+// colour transform. Colours are transformed again only when the transform changes.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "libs/plixplayer/ColorTransform.h"
+#include "platform/engine/Math.h"
+
+namespace ZUN {
+class ITexture;
+}
+namespace UI {
+class MT_Renderer;
+}
+class CXR_ZFillPath;
+class CXR_ZLinePath;
+
+class CXR_ZMesh {
+public:
+    static constexpr int32_t kTriangleList = 1;
+    static constexpr int32_t kTriangleStrip = 3;
+
+    CXR_ZMesh() = default;
+    CXR_ZMesh(const CXR_ZMesh& other) { CopyFrom(other); }
+    CXR_ZMesh& operator=(const CXR_ZMesh& other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
+
+    void BuildFill(const CXR_ZFillPath& path);
+    void BuildLine(const CXR_ZLinePath& stroked);
+    void CopyFrom(const CXR_ZMesh& other);
+    // One batch into the renderer; nothing when every vertex is transparent. False when
+    // the renderer had no room.
+    bool Draw(UI::MT_Renderer* renderer, bool hasTransform, const CXR_ZColorTransform& transform,
+              const uint32_t* skin) ;
+    // The texture shown from now on; null returns to the texture the mesh was built with.
+    // Returns the one shown before.
+    ZUN::ITexture* SetTexture(ZUN::ITexture* texture);
+    // First hit of the ray on the mesh's edges, the positions moved by `matrix`.
+    bool IntersectRay(const ZUN::GMatrix& matrix, const ZUN::GVector2& origin, const ZUN::GVector2& direction,
+                      ZUN::GVector2* hit) const;
+    void SetColor(uint32_t index, uint32_t colour);
+
+    // Channel by channel (c x multiplier >> 8) + offset, limited to 0-255.
+    static uint32_t TransformColor(uint32_t colour, const CXR_ZColorTransform& transform);
+
+    int32_t GetKind() const { return m_iKind; }
+    uint32_t GetVertexCount() const { return m_uiCount; }
+    const std::vector<ZUN::GVector2>& GetPositions() const { return m_positions; }
+    const std::vector<uint32_t>& GetColors() const { return m_colours; }
+    const std::vector<uint32_t>& GetTransformedColors() const { return m_transformed; }
+    ZUN::ITexture* GetTexture() const { return m_pTexture ? m_pTexture : m_pInitialTexture; }
+
+private:
+    int32_t m_iKind = kTriangleList;
+    std::vector<ZUN::GVector2> m_positions;
+    std::vector<ZUN::GVector2> m_uvs;
+    std::vector<ZUN::GVector2> m_mappedUvs;
+    std::vector<uint32_t> m_colours;
+    std::vector<uint32_t> m_transformed;
+    CXR_ZColorTransform m_lastTransform;
+    uint32_t m_uiCount = 0;
+    ZUN::ITexture* m_pTexture = nullptr;        // not counted: the style's or the widget's
+    ZUN::ITexture* m_pInitialTexture = nullptr;
+    std::vector<ZUN::GVector2> m_initialMappedUvs;
+    bool m_bDirty = false;
+};

@@ -1,0 +1,30 @@
+#include "platform/render/VertexBuffer.h"
+
+#include <atomic>
+
+namespace ZUN {
+
+namespace {
+std::atomic<uint32_t> s_nextVertexBufferSerial{1};
+}
+
+IVertexBuffer::IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool)
+    : m_serial(s_nextVertexBufferSerial.fetch_add(1)), m_usage(usage), m_vertexCount(vertexCount),
+      m_stride(CVertexDeclaration::ComputeStride(elements)), m_pool(pool)
+{
+    for (const SVertexElement* e = elements; e && !CVertexDeclaration::IsEnd(*e); ++e) m_elements.push_back(*e);
+    m_data.assign(static_cast<size_t>(m_vertexCount) * m_stride, 0);
+}
+
+void* IVertexBuffer::Lock(uint32_t flags)
+{
+    if (m_bLocked) return nullptr;
+    m_bLocked = true;
+    m_lockFlags = flags;
+    ++m_lockCount;
+    return m_data.data();
+}
+
+void IVertexBuffer::Unlock() { m_bLocked = false; }
+
+} // namespace ZUN

@@ -1,0 +1,48 @@
+// A dynamic vertex buffer of the device without a GPU: real memory of the declared size,
+// locked whole for rewriting and read back by the draws that name it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/RenderObject.h"
+#include "platform/render/VertexDeclaration.h"
+
+namespace ZUN {
+
+class IVertexBuffer : public CRenderObject {
+public:
+    // Lock flags of a whole-buffer rewrite (the old contents are discarded).
+    static constexpr uint32_t kLockDiscard = 0x80000002u;
+
+    IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool);
+
+    uint32_t GetSerial() const { return m_serial; }
+    uint32_t GetVertexCount() const { return m_vertexCount; }
+    uint32_t GetStride() const { return m_stride; }
+    uint32_t GetUsage() const { return m_usage; }
+    uint32_t GetPool() const { return m_pool; }
+    const std::vector<SVertexElement>& GetElements() const { return m_elements; }
+
+    // The whole buffer for writing; null while it is locked already.
+    void* Lock(uint32_t flags);
+    void Unlock();
+    bool IsLocked() const { return m_bLocked; }
+    uint32_t GetLastLockFlags() const { return m_lockFlags; }
+    uint32_t GetLockCount() const { return m_lockCount; }
+    // What the draws read.
+    const uint8_t* GetData() const { return m_data.data(); }
+
+private:
+    uint32_t m_serial;
+    uint32_t m_usage;
+    uint32_t m_vertexCount;
+    uint32_t m_stride;
+    uint32_t m_pool;
+    std::vector<SVertexElement> m_elements;
+    std::vector<uint8_t> m_data;
+    bool m_bLocked = false;
+    uint32_t m_lockFlags = 0;
+    uint32_t m_lockCount = 0;
+};
+
+} // namespace ZUN

@@ -1,0 +1,37 @@
+#include "platform/render/VertexDeclaration.h"
+
+namespace ZUN {
+
+uint32_t CVertexDeclaration::GetTypeSize(uint8_t type)
+{
+    switch (type) {
+    case kTypeFloat3: return 12;
+    case kTypeColour: return 4;
+    case kTypeHalf2: return 4;
+    default: return 0;
+    }
+}
+
+uint32_t CVertexDeclaration::ComputeStride(const SVertexElement* elements, uint32_t maxElements)
+{
+    if (!elements) return 0;
+    uint32_t stride = 0;
+    for (uint32_t i = 0; i < maxElements; ++i) {
+        const SVertexElement& e = elements[i];
+        if (IsEnd(e)) return stride;
+        uint32_t size = GetTypeSize(e.type);
+        if (size == 0) return 0;
+        if (e.offset + size > stride) stride = e.offset + size;
+    }
+    return 0;
+}
+
+uint32_t CVertexDeclaration::GetStride() const
+{
+    uint32_t stride = 0;
+    for (const SVertexElement& e : m_elements)
+        if (e.offset + GetTypeSize(e.type) > stride) stride = e.offset + GetTypeSize(e.type);
+    return stride;
+}
+
+} // namespace ZUN

@@ -1,0 +1,45 @@
+// The layout of a vertex as the device reads it: a list of elements closed by the end
+// element (0, 255, 255, 0).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/RenderObject.h"
+
+namespace ZUN {
+
+struct SVertexElement {
+    uint16_t offset;
+    uint8_t type;
+    uint8_t usage;
+    uint8_t usageIndex;
+};
+
+class CVertexDeclaration : public CRenderObject {
+public:
+    // Element types the device understands, with their sizes in bytes.
+    static constexpr uint8_t kTypeFloat3 = 82;  // 12
+    static constexpr uint8_t kTypeColour = 91;  // 4, bytes B, G, R, A
+    static constexpr uint8_t kTypeHalf2 = 93;   // 4
+    static constexpr uint8_t kTypeEnd = 255;
+    // Usages: position, colour, texture coordinates.
+    static constexpr uint8_t kUsagePosition = 0;
+    static constexpr uint8_t kUsageColour = 5;
+    static constexpr uint8_t kUsageTexCoord = 6;
+
+    // Size of one element type; 0 for a type the device does not know.
+    static uint32_t GetTypeSize(uint8_t type);
+    static bool IsEnd(const SVertexElement& e) { return e.type == kTypeEnd; }
+    // Bytes of one vertex (the end of the furthest element); 0 when an element's type is
+    // unknown or the list is not closed within `maxElements`.
+    static uint32_t ComputeStride(const SVertexElement* elements, uint32_t maxElements = 64);
+
+    explicit CVertexDeclaration(const std::vector<SVertexElement>& elements) : m_elements(elements) {}
+    const std::vector<SVertexElement>& GetElements() const { return m_elements; }
+    uint32_t GetStride() const;
+
+private:
+    std::vector<SVertexElement> m_elements; // without the end element
+};
+
+} // namespace ZUN
