@@ -201,6 +201,23 @@ const CareerVehicle* FindCareerVehicleByLinkedId(const ZUN::CObjectId& vehicleId
     return list ? list->FindItemIf([&](const CareerVehicle& v) { return v.m_oVehicleKey.IsEqual(vehicleId); }) : nullptr;
 }
 
+void CollectCareerVehicleSiblings(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& careerVehicleId)
+{
+    const CareerVehicle* given = FindCareerVehicle(careerVehicleId);
+    const Vehicle* vehicle = given ? FindVehicle(given->m_oVehicleKey) : nullptr;
+    const CareerSettings* settings = GetCareerSettings();
+    if (!given || !vehicle || !settings) return;
+    for (size_t i = 0; i < GetCareerVehicleCount(); ++i) {
+        const CareerVehicle* other = GetCareerVehicle(i);
+        if (!other || !other->m_oCategory.IsEqual(settings->m_oCommonUpgradesCategory)) continue;
+        const Vehicle* linked = FindVehicle(other->m_oVehicleKey);
+        if (!linked || linked == vehicle || !linked->m_oManufacturer.IsEqual(vehicle->m_oManufacturer)) continue;
+        bool listed = false;
+        for (const ZUN::CObjectId& id : out) listed = listed || id.IsEqual(other->m_oVehicleKey);
+        if (!listed) out.PushBack(other->m_oVehicleKey);
+    }
+}
+
 const CareerQELTeamInfo* FindCareerTeamInfoByLinkedId(const ZUN::CObjectId& vehicleId)
 {
     const CareerQELTeamInfoList* list = Member(&Database::m_CareerQELTeamInfoList);

@@ -61,6 +61,10 @@ const CareerObjectives* GetCareerObjectives();
 
 // The first career vehicle whose car record is the id; the first team whose car is it.
 const CareerVehicle* FindCareerVehicleByLinkedId(const ZUN::CObjectId& vehicleId);
+// The cars an upgrade bought for a career car is carried over to: the other cars of the
+// settings' common-upgrades category by the same manufacturer, each once, in running
+// order. Nothing for an unknown career car or a car missing from the vehicle list.
+void CollectCareerVehicleSiblings(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& careerVehicleId);
 const CareerQELTeamInfo* FindCareerTeamInfoByLinkedId(const ZUN::CObjectId& vehicleId);
 // The first slot record with that quantity.
 const CareerEmployeeSlots* FindCareerOfficeSlotByNumber(int32_t quantity);

@@ -328,3 +328,29 @@ TEST_F(CareerFolder, PilotTiersSplitTheRankedDriversByTheirShares)
 }
 
 } // namespace
+
+TEST_F(CareerFolder, UpgradesCarryOverToTheSameMakersCarsOfTheCommonCategory)
+{
+    Write("DB_Vehicles.xml", R"(<L>
+        <Vehicle key="GIVEN"><Manufacturer>MAKER_A</Manufacturer></Vehicle>
+        <Vehicle key="SISTER"><Manufacturer>MAKER_A</Manufacturer></Vehicle>
+        <Vehicle key="RIVAL"><Manufacturer>MAKER_B</Manufacturer></Vehicle>
+        <Vehicle key="OTHER_CLASS"><Manufacturer>MAKER_A</Manufacturer></Vehicle></L>)");
+    Write("Career/DB_CareerVehicleList.xml", R"(<L>
+        <CareerVehicle Key="C_GIVEN"><VehicleKey>GIVEN</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_SISTER"><VehicleKey>SISTER</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_SISTER_AGAIN"><VehicleKey>SISTER</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_RIVAL"><VehicleKey>RIVAL</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_OTHER"><VehicleKey>OTHER_CLASS</VehicleKey><Category>OPEN</Category></CareerVehicle>
+        <CareerVehicle Key="C_GHOST"><VehicleKey>NOWHERE</VehicleKey><Category>QEL</Category></CareerVehicle></L>)");
+    DB::Database* db = Load();
+    db->LoadContentLists();
+    ZUN::CGrowableArray<CObjectId> out;
+    DB::CollectCareerVehicleSiblings(out, CObjectId("C_GIVEN"));
+    ASSERT_EQ(out.Count(), 1u); // the sister once; not the car itself, the rival or another class
+    EXPECT_TRUE(out[0].IsEqual(CObjectId("SISTER")));
+    out.Clear();
+    DB::CollectCareerVehicleSiblings(out, CObjectId("C_GHOST")); // a car the vehicle list lacks
+    DB::CollectCareerVehicleSiblings(out, CObjectId("NOBODY"));
+    EXPECT_EQ(out.Count(), 0u);
+}

@@ -1,0 +1,476 @@
+// The online service owner: session control on the main thread, the kit pumped on
+// "GSThread".
+#include "libs/network/GS_System.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "libs/genericlib/Random.h"
+#include "platform/engine/SecureWipe.h"
+#include "platform/onlinekit/OnlineKit.h"
+
+namespace GameSpy {
+
+namespace {
+
+CGS_System* g_instance = nullptr;
+
+// Copies at most `limit` characters and always ends the copy.
+void CopyText(char* to, size_t size, const char* from, size_t limit)
+{
+    size_t n = std::strlen(from);
+    if (n > limit) n = limit;
+    if (n >= size) n = size - 1;
+    std::memcpy(to, from, n);
+    to[n] = 0;
+}
+
+} // namespace
+
+std::string FormatGameVersion(uint32_t w)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", int(w >> 28), int((w >> 24) & 255), int((w >> 8) & 255),
+                  int(w & 255));
+    return text;
+}
+
+CGS_System::CGS_System(const char* gameName, const char* secretKey, int32_t gameId, int32_t productId,
+                       uint32_t versionWord, int32_t distributionId)
+    : m_data(std::make_unique<SGS_ServiceData>())
+{
+    CopyText(m_data->gameName, sizeof m_data->gameName, gameName ? gameName : "", 256);
+    CopyText(m_data->secretKey, sizeof m_data->secretKey, secretKey ? secretKey : "", 7);
+    m_data->gameId = gameId;
+    m_data->productId = productId;
+    m_data->versionWord = versionWord;
+    m_data->distributionId = distributionId;
+    m_data->localUniqueId = MakeRandomSeed();
+
+    uint32_t address = 0;
+    uint16_t port = 0;
+    std::string error;
+    if (!OnlineKit::ServiceAddressFromEnvironment(address, port, error)) {
+        // An address off this machine is never used: the kit then finds no service and
+        // the availability check answers unavailable.
+        address = 0x7F000001;
+        port = 0;
+    }
+    m_kit = std::make_unique<OnlineKit::OnlineKit>(address, port);
+    m_login = std::make_unique<CGS_LoginHelper>(*m_data, *m_kit);
+    m_logout = std::make_unique<CGS_LogoutHelper>(*m_data, *m_kit);
+    m_browser = std::make_unique<CGS_BrowserHelper>(*m_data, *m_kit);
+    m_natCookie = std::make_unique<CGS_NatCookieHelper>(*m_data, *m_kit);
+    ZUN::CThread::Options options;
+    options.name = "GSThread";
+    m_thread.Start(&CGS_System::ServiceThreadMain, this, options);
+}
+
+CGS_System::~CGS_System()
+{
+    StopServiceThread();
+    ZUN::SecureWipe(m_data->password, sizeof m_data->password);
+    ZUN::SecureWipe(m_data->loginPrivateData, sizeof m_data->loginPrivateData);
+    if (g_instance == this) g_instance = nullptr;
+}
+
+CGS_System* CGS_System::GetInstance()
+{
+    return g_instance;
+}
+
+CGS_System* CreateOnlineServiceSystem(const char* gameName, const char* secretKey, int32_t gameId, int32_t productId,
+                                      uint32_t versionWord, int32_t distributionId)
+{
+    if (!g_instance) g_instance = new CGS_System(gameName, secretKey, gameId, productId, versionWord, distributionId);
+    return g_instance;
+}
+
+void CGS_System::StopServiceThread()
+{
+    m_stop = true;
+    m_wake.Set();
+    if (m_thread.IsRunning()) m_thread.Join();
+    m_kit->CoreShutdown();
+}
+
+uint32_t CGS_System::ServiceThreadMain(void* self)
+{
+    static_cast<CGS_System*>(self)->ServiceLoop();
+    return 0;
+}
+
+void CGS_System::ServiceLoop()
+{
+    while (!m_stop.load()) {
+        m_wake.Wait();
+        if (m_stop.load()) break;
+        m_usageReportRequested = false;
+        while (IsPumping() && !m_stop.load()) {
+            m_kit->CoreThink();
+            m_kit->PresenceProcess();
+            if (m_usageReportRequested.exchange(false)) SendUsageReport();
+            if (m_data->errorCategory.load() == 0) ReportingStep();
+            m_login->Think();
+            m_browser->Think();
+            m_natCookie->Think();
+            m_logout->Think();
+            if (IsPumping()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        if (m_reporting.load() != 0) {
+            m_reporting = 0;
+            m_kit->ReportingShutdown();
+        }
+        m_kit->CoreShutdown();
+    }
+    m_wake.Set();
+}
+
+void CGS_System::SendUsageReport()
+{
+    if (m_usageReportSent.load()) return;
+    const std::string version = FormatGameVersion(m_data->versionWord);
+    if (m_kit->UsageReport(uint32_t(m_data->profileId.load()), m_data->productId, version, m_data->distributionId) == 1)
+        m_usageReportSent = true;
+}
+
+int32_t CGS_System::Login(const char* nick, const char* email, const char* password, bool fullLogin)
+{
+    if (!nick || !email || !password || !CanLogin()) return 2;
+    CopyText(m_data->nick, sizeof m_data->nick, nick, 30);
+    CopyText(m_data->email, sizeof m_data->email, email, 50);
+    CopyText(m_data->password, sizeof m_data->password, password, 30);
+    m_data->loginKind = fullLogin ? 3 : 1;
+    const int32_t started = m_login->Start();
+    if (started == 1) m_state = ServiceState_Connecting;
+    m_wake.Set();
+    return started;
+}
+
+int32_t CGS_System::StartServerSearch(SGS_ServerList* results, const char* filter)
+{
+    if (m_state.load() != ServiceState_Connected || !results) return 2;
+    m_searchResults = results;
+    m_state = ServiceState_Searching;
+    return m_browser->Start(filter ? filter : "");
+}
+
+int32_t CGS_System::CancelServerSearch()
+{
+    if (m_state.load() == ServiceState_Searching) {
+        m_browser->RequestCancel();
+        m_state = ServiceState_Connected;
+    }
+    return 1;
+}
+
+void CGS_System::FinishServerSearch()
+{
+    if (m_state.load() == ServiceState_Searching) m_browser->SetIdle();
+}
+
+int32_t CGS_System::SendNatCookie(uint32_t address, uint16_t port)
+{
+    if (m_state.load() != ServiceState_Connected) return 2;
+    m_state = ServiceState_SendingNatCookie;
+    return m_natCookie->Start(address, port);
+}
+
+int32_t CGS_System::BeginDisconnect()
+{
+    const int32_t state = m_state.load();
+    if (state == ServiceState_Idle) return 0;
+    if (state != ServiceState_Connected) return 2;
+    m_state = ServiceState_Disconnecting;
+    return m_logout->Start();
+}
+
+void CGS_System::ResetToIdle()
+{
+    ResetSession();
+    m_state = ServiceState_Idle;
+}
+
+void CGS_System::ResetSession()
+{
+    m_state = ServiceState_Resetting;
+    m_login->Reset();
+    m_browser->SetIdle();
+    m_natCookie->SetIdle();
+    m_data->RecordError(0, 0);
+    // A login that failed before it reached the kit still held the password.
+    ZUN::SecureWipe(m_data->password, sizeof m_data->password);
+    m_data->profileId = 0;
+    m_data->hasTicket = false;
+    m_data->hasCertificate = false;
+    Notify(ServiceEvent_SessionReset, 0);
+}
+
+void CGS_System::Update()
+{
+    const int32_t state = m_state.load();
+    const SGS_Error error = m_data->LastError();
+    if (error.category != 0 && state != ServiceState_Disconnecting && state != ServiceState_Resetting) {
+        m_reporting = 4;
+        Notify(ServiceEvent_ServiceError, 0);
+        // Only the category is cleared: observers read the code after the event.
+        m_data->errorCategory = 0;
+        if (state != ServiceState_Idle) {
+            m_state = ServiceState_Disconnecting;
+            m_logout->Start();
+            m_wake.Set();
+        }
+    }
+    switch (m_state.load()) {
+    case ServiceState_Connecting:
+        if (m_login->GetDoneState() == 0) {
+            m_state = ServiceState_Connected;
+            Notify(ServiceEvent_LoggedIn, 0);
+            m_login->Reset();
+        }
+        break;
+    case ServiceState_Searching: {
+        const int32_t b = m_browser->GetState();
+        if (b == CGS_BrowserHelper::Idle || b == CGS_BrowserHelper::Complete) {
+            if (m_searchResults) m_browser->TakeResults(*m_searchResults);
+            Notify(ServiceEvent_SearchDone, 0);
+            m_browser->SetIdle();
+            m_state = ServiceState_Connected;
+        }
+        break;
+    }
+    case ServiceState_SendingNatCookie:
+        if (m_natCookie->GetDoneState() == 0) {
+            Notify(ServiceEvent_NatCookieSent, uintptr_t(uint32_t(m_data->natCookie.load())));
+            m_natCookie->SetIdle();
+            m_state = ServiceState_Connected;
+        }
+        break;
+    case ServiceState_Disconnecting:
+        if (m_logout->GetDoneState() == 0) {
+            Notify(ServiceEvent_LoggedOut, 0);
+            m_logout->Reset();
+            ResetSession();
+        }
+        break;
+    case ServiceState_Resetting:
+        m_state = ServiceState_Idle;
+        Notify(ServiceEvent_BackToIdle, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CGS_System::IsPumping() const
+{
+    const int32_t s = m_state.load();
+    return s == 1 || s == 2 || s == 3 || s == 4 || s == 6;
+}
+
+bool CGS_System::CanLogin() const
+{
+    return m_state.load() == ServiceState_Idle && m_data->profileId.load() == 0 && !m_data->hasTicket.load();
+}
+
+bool CGS_System::IsLoggedIn() const
+{
+    const int32_t s = m_state.load();
+    if (s == 0 || s == 1 || s == 6 || s == 7) return false;
+    return m_data->profileId.load() != 0 || m_data->hasTicket.load();
+}
+
+bool CGS_System::IsFullLogin() const
+{
+    const int32_t s = m_state.load();
+    return (s == 2 || s == 3 || s == 4) && m_data->loginKind.load() == 3;
+}
+
+bool CGS_System::IsServiceAvailable() const
+{
+    const int32_t s = m_state.load();
+    return (s == 2 || s == 3 || s == 4) && m_data->serviceAvailable.load();
+}
+
+uint64_t CGS_System::GetProfileId() const
+{
+    return m_state.load() >= ServiceState_Connected ? m_data->profileId.load() : 0;
+}
+
+const uint8_t* CGS_System::GetCertificate() const
+{
+    return IsFullLogin() && m_data->hasCertificate.load() ? m_data->loginCertificate : nullptr;
+}
+
+const uint8_t* CGS_System::GetPrivateData() const
+{
+    return IsFullLogin() && m_data->hasCertificate.load() ? m_data->loginPrivateData : nullptr;
+}
+
+void CGS_System::AddReportKeyWithId(int32_t id, const char* name, int32_t type)
+{
+    if (!name) return;
+    const std::string key(name, ::strnlen(name, 32));
+    m_data->keyNames.emplace(key, id);
+    SGS_ReportValue value;
+    value.type = type;
+    std::lock_guard<std::mutex> hold(m_data->dataLock);
+    m_data->keyValues.emplace(id, value);
+}
+
+void CGS_System::AddReportKey(const char* name, int32_t type)
+{
+    if (!name || GetReportKeyId(name) >= 0) return;
+    AddReportKeyWithId(++m_data->nextKeyId, name, type);
+}
+
+int32_t CGS_System::GetReportKeyId(const char* name) const
+{
+    const auto it = m_data->keyNames.find(std::string(name, ::strnlen(name, 32)));
+    return it == m_data->keyNames.end() ? -1 : it->second;
+}
+
+bool CGS_System::SetReportValue(const char* name, const SGS_ReportValue& value)
+{
+    if (!name) return false;
+    const int32_t id = GetReportKeyId(name);
+    if (id < 0) return false;
+    std::lock_guard<std::mutex> hold(m_data->dataLock);
+    SGS_ReportValue& stored = m_data->keyValues[id];
+    bool differs = false;
+    if (value.type == 1)
+        differs = uint32_t(stored.value) != uint32_t(value.value);
+    else if (value.type == 3)
+        differs = stored.value != value.value;
+    else
+        differs = stored.text != value.text;
+    m_data->keysChanged = m_data->keysChanged || differs;
+    if (value.type == 1)
+        stored.value = int64_t((uint64_t(stored.value) & ~uint64_t(0xFFFFFFFFu)) | uint32_t(value.value));
+    else if (value.type == 3)
+        stored.value = value.value;
+    else
+        stored.text = value.text;
+    return true;
+}
+
+bool CGS_System::SetReportInt(const char* name, int32_t value)
+{
+    SGS_ReportValue v;
+    v.type = 1;
+    v.value = value;
+    return SetReportValue(name, v);
+}
+
+bool CGS_System::SetReportInt64(const char* name, int64_t value)
+{
+    SGS_ReportValue v;
+    v.type = 3;
+    v.value = value;
+    return SetReportValue(name, v);
+}
+
+bool CGS_System::SetReportString(const char* name, const char* text)
+{
+    SGS_ReportValue v;
+    v.type = 2;
+    v.text.assign(text ? text : "", text ? ::strnlen(text, 64) : 0);
+    return SetReportValue(name, v);
+}
+
+bool CGS_System::KeysChanged()
+{
+    std::lock_guard<std::mutex> hold(m_data->dataLock);
+    return m_data->keysChanged;
+}
+
+void CGS_System::StartReporting(uint16_t port)
+{
+    m_data->port = port;
+    m_reporting = 1;
+}
+
+void CGS_System::StopReporting()
+{
+    int32_t running = 2;
+    m_reporting.compare_exchange_strong(running, 3);
+}
+
+bool CGS_System::AnswerServerKey(int32_t id, std::string& answer)
+{
+    std::lock_guard<std::mutex> hold(m_data->dataLock);
+    if (id == 4) {
+        answer = std::to_string(m_data->port);
+        return true;
+    }
+    if (id == 8 || id == 9 || id == 10) {
+        answer = std::to_string(int32_t(m_data->keyValues[id].value));
+        return true;
+    }
+    const auto it = m_data->keyValues.find(id);
+    if (it == m_data->keyValues.end()) return false;
+    const SGS_ReportValue& v = it->second;
+    if (v.type == 1) {
+        answer = std::to_string(int32_t(v.value));
+    } else if (v.type == 2) {
+        answer = v.text;
+    } else if (v.type == 3) {
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(v.value));
+        answer = hex;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CGS_System::ReportingStep()
+{
+    switch (m_reporting.load()) {
+    case 1: {
+        for (const auto& [name, id] : m_data->keyNames) m_kit->RegisterKey(uint32_t(id), name);
+        const int started = m_kit->ReportingStart(
+            m_data->port,
+            [this](uint32_t key, OnlineKit::ReplyBuffer& reply) {
+                std::string answer;
+                if (AnswerServerKey(int32_t(key), answer)) reply.AddText(answer);
+            },
+            [this](OnlineKit::KeyBuffer& keys) {
+                // The game name (key 2) the kit reports itself.
+                for (const auto& entry : m_data->keyNames)
+                    if (entry.second != 2) keys.AddKey(uint32_t(entry.second));
+            },
+            [this](int32_t error, const std::string&) { m_data->RecordError(3, error == 4 || error == 5 ? 3 : 0); });
+        if (started != 0) {
+            m_kit->ReportingShutdown();
+            m_data->RecordError(3, 5);
+            m_reporting = 0;
+            return;
+        }
+        m_reporting = 2;
+        m_kit->ReportingThink();
+        break;
+    }
+    case 2: {
+        {
+            std::lock_guard<std::mutex> hold(m_data->dataLock);
+            if (m_data->keysChanged) {
+                m_kit->StateChanged();
+                m_data->keysChanged = false;
+            }
+        }
+        m_kit->ReportingThink();
+        break;
+    }
+    case 3:
+        m_reporting = 0;
+        m_kit->ReportingShutdown();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace GameSpy

@@ -1,0 +1,149 @@
+// The one owner of the game's connection to the online service: its state, the events it
+// tells observers, the error pair, the login and logout jobs, and the worker thread
+// "GSThread" that pumps the online kit every 30 ms while a session is active. Public
+// operations run on the main thread; Update is its once-a-frame step.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "libs/genericlib/IObject.h"
+#include "libs/network/GS_BrowserHelper.h"
+#include "libs/network/GS_LoginHelper.h"
+#include "libs/network/GS_LogoutHelper.h"
+#include "libs/network/GS_NatCookieHelper.h"
+#include "libs/network/GS_ServiceData.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Thread.h"
+
+namespace OnlineKit {
+class OnlineKit;
+}
+
+namespace GameSpy {
+
+enum ServiceState : int32_t {
+    ServiceState_Idle = 0,
+    ServiceState_Connecting = 1,
+    ServiceState_Connected = 2,
+    ServiceState_Searching = 3,
+    ServiceState_SendingNatCookie = 4,
+    ServiceState_Disconnecting = 6,
+    ServiceState_Resetting = 7,
+};
+
+enum ServiceEvent : int32_t {
+    ServiceEvent_LoggedIn = 0,
+    ServiceEvent_LoggedOut = 1,
+    ServiceEvent_SearchDone = 2,
+    ServiceEvent_NatCookieSent = 3,
+    ServiceEvent_SessionReset = 4,
+    ServiceEvent_BackToIdle = 5,
+    ServiceEvent_ServiceError = 6,
+};
+
+// "%d.%d.%d.%d" of a version word: bits 28 up, 24 to 27, 8 to 15 and 0 to 7.
+std::string FormatGameVersion(uint32_t versionWord);
+
+class CGS_System : public IObject {
+public:
+    // The service is reached at the address QEL_ONLINE_SERVICE names (see OnlineKit).
+    CGS_System(const char* gameName, const char* secretKey, int32_t gameId, int32_t productId, uint32_t versionWord,
+               int32_t distributionId);
+    ~CGS_System() override;
+
+    static CGS_System* GetInstance();
+
+    // 1 started; 2 refused (a text missing, not idle, or the login job busy).
+    int32_t Login(const char* nick, const char* email, const char* password, bool fullLogin);
+    // 1 logout started (state 2); 0 in state 0; 2 otherwise.
+    int32_t BeginDisconnect();
+    void ResetToIdle();
+    // Server search into the searcher's list (event 2 hands it over): 2 when not
+    // connected or without a list.
+    int32_t StartServerSearch(SGS_ServerList* results, const char* filter);
+    int32_t CancelServerSearch();
+    // Ends a running search: the next frame step hands over what was found so far.
+    void FinishServerSearch();
+    // Has the master server pass a fresh cookie to the host (address in network order);
+    // event 3 carries the cookie. 2 when not connected.
+    int32_t SendNatCookie(uint32_t address, uint16_t port);
+    void RequestUsageReport() { m_usageReportRequested = true; }
+    // The main thread's frame step.
+    void Update();
+
+    bool IsPumping() const;
+    bool IsConnecting() const { return m_state.load() == ServiceState_Connecting; }
+    bool CanLogin() const;
+    bool IsLoggedIn() const;
+    bool IsFullLogin() const;
+    bool IsServiceAvailable() const;
+    uint64_t GetProfileId() const;
+    uint64_t GetLocalUniqueId() const { return m_data->localUniqueId; }
+    static bool IsLocalId(uint64_t id) { return (id >> 32) & 1; }
+    const uint8_t* GetCertificate() const;
+    const uint8_t* GetPrivateData() const;
+    void GetLastError(SGS_Error& out) const { out = m_data->LastError(); }
+    uint32_t GetGameVersion() const { return m_data->versionWord; }
+    int32_t GetState() const { return m_state.load(); }
+    // Whether the usage report went out (once a process).
+    bool UsageReportSent() const { return m_usageReportSent.load(); }
+
+    // Reported keys of a hosted match.
+    void AddReportKeyWithId(int32_t id, const char* name, int32_t type);
+    void AddReportKey(const char* name, int32_t type);
+    // False for a name never registered (nothing is stored then).
+    bool SetReportInt(const char* name, int32_t value);
+    bool SetReportInt64(const char* name, int64_t value);
+    bool SetReportString(const char* name, const char* text);
+    // The key id of a registered name, -1 when none.
+    int32_t GetReportKeyId(const char* name) const;
+    // Whether a value changed since the last announcement.
+    bool KeysChanged();
+    void StartReporting(uint16_t port);
+    void StopReporting();
+    int32_t GetReportingState() const { return m_reporting.load(); }
+    // A key's answer to the master server: integers in decimal, texts as they are, 64-bit
+    // integers in lower-case hexadecimal without leading zeros; false for no answer.
+    bool AnswerServerKey(int32_t id, std::string& answer);
+
+    // The session record as it stands (read-only; for the online layer's diagnostics
+    // and tests).
+    const SGS_ServiceData& GetServiceData() const { return *m_data; }
+
+    // For tests: the error path as a failure of the kit would take it.
+    void RecordError(int32_t category, int32_t code) { m_data->RecordError(category, code); }
+
+private:
+    static uint32_t ServiceThreadMain(void* self);
+    void ServiceLoop();
+    void SendUsageReport();
+    void ResetSession();
+    void StopServiceThread();
+    void ReportingStep();
+    bool SetReportValue(const char* name, const SGS_ReportValue& value);
+
+    std::atomic<int32_t> m_state{ServiceState_Idle};
+    std::unique_ptr<SGS_ServiceData> m_data;
+    std::unique_ptr<OnlineKit::OnlineKit> m_kit;
+    std::unique_ptr<CGS_LoginHelper> m_login;
+    std::unique_ptr<CGS_LogoutHelper> m_logout;
+    std::unique_ptr<CGS_BrowserHelper> m_browser;
+    std::unique_ptr<CGS_NatCookieHelper> m_natCookie;
+    SGS_ServerList* m_searchResults = nullptr;
+    ZUN::CThread m_thread;
+    ZUN::CEvent m_wake;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_usageReportRequested{false};
+    std::atomic<bool> m_usageReportSent{false};
+    // 0 off, 1 start requested, 2 running, 3 stop requested, 4 set by a service error.
+    std::atomic<int32_t> m_reporting{0};
+};
+
+// Makes the process-wide instance (the application passes "Qel2011pc", "pQenKx", 3712,
+// 13677, 0x63000500 and 0); null when it cannot be made.
+CGS_System* CreateOnlineServiceSystem(const char* gameName, const char* secretKey, int32_t gameId, int32_t productId,
+                                      uint32_t versionWord, int32_t distributionId);
+
+} // namespace GameSpy

@@ -1,0 +1,217 @@
+// The kit's TCP connection to the local online service.
+#include "platform/onlinekit/ServiceConnection.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace OnlineKit {
+
+namespace {
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+bool ReadServiceAddress(const std::string& text, uint32_t& address, uint16_t& port, std::string& error)
+{
+    const size_t colon = text.rfind(':');
+    in_addr parsed{};
+    if (colon == std::string::npos || ::inet_pton(AF_INET, text.substr(0, colon).c_str(), &parsed) != 1) {
+        error = "online service address \"" + text + "\": expected a.b.c.d:port";
+        return false;
+    }
+    const std::string portText = text.substr(colon + 1);
+    unsigned long value = 0;
+    bool digits = !portText.empty() && portText.size() <= 5;
+    for (char c : portText) digits = digits && c >= '0' && c <= '9';
+    if (digits) value = std::strtoul(portText.c_str(), nullptr, 10);
+    if (!digits || value == 0 || value > 65535) {
+        error = "online service address \"" + text + "\": port must be 1 to 65535";
+        return false;
+    }
+    const uint32_t host = ntohl(parsed.s_addr);
+    if ((host >> 24) != 127) {
+        error = "online service address \"" + text + "\": only this machine's loopback addresses are allowed";
+        return false;
+    }
+    address = host;
+    port = uint16_t(value);
+    return true;
+}
+
+bool ServiceAddressFromEnvironment(uint32_t& address, uint16_t& port, std::string& error)
+{
+    const char* text = std::getenv("QEL_ONLINE_SERVICE");
+    if (!text || !*text) {
+        address = INADDR_LOOPBACK;
+        port = kDefaultServicePort;
+        return true;
+    }
+    return ReadServiceAddress(text, address, port, error);
+}
+
+ServiceConnection::~ServiceConnection()
+{
+    Close();
+}
+
+void ServiceConnection::Close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_input = OnlineService::FrameAssembler();
+}
+
+bool ServiceConnection::Connect(uint32_t address, uint16_t port, int timeoutMs, std::string& error)
+{
+    Close();
+    m_replies.clear();
+    if ((address >> 24) != 127) {
+        error = "the online service must be on this machine";
+        return false;
+    }
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_fd < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(address);
+    to.sin_port = htons(port);
+    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        if (errno != EINPROGRESS) {
+            error = "online service at port " + std::to_string(port) + ": " + std::strerror(errno);
+            Close();
+            return false;
+        }
+        pollfd p{m_fd, POLLOUT, 0};
+        int soError = 0;
+        socklen_t length = sizeof soError;
+        if (::poll(&p, 1, timeoutMs) != 1 || ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 ||
+            soError != 0) {
+            error = "online service at port " + std::to_string(port) + ": " +
+                    (soError ? std::strerror(soError) : "no answer in time");
+            Close();
+            return false;
+        }
+    }
+    const int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return true;
+}
+
+uint32_t ServiceConnection::NextRequestId()
+{
+    const uint32_t id = m_nextId++;
+    if (m_nextId == 0) m_nextId = 1;
+    return id;
+}
+
+bool ServiceConnection::Send(const std::vector<uint8_t>& frame, std::string& error)
+{
+    if (m_fd < 0) {
+        error = "not connected to the online service";
+        return false;
+    }
+    size_t sent = 0;
+    const int64_t deadline = NowMs() + 5000;
+    while (sent < frame.size()) {
+        const ssize_t n = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            if (m_sentLog) m_sentLog->insert(m_sentLog->end(), frame.data() + sent, frame.data() + sent + n);
+            sent += size_t(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            const int64_t left = deadline - NowMs();
+            pollfd p{m_fd, POLLOUT, 0};
+            if (left > 0 && ::poll(&p, 1, int(left)) >= 0) continue;
+        }
+        error = "sending to the online service failed";
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool ServiceConnection::Receive(int timeoutMs, std::string& error)
+{
+    if (m_fd < 0) {
+        error = "not connected to the online service";
+        return false;
+    }
+    pollfd p{m_fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    if (ready <= 0) return true;
+    uint8_t buffer[16384];
+    for (;;) {
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            if (m_receivedLog) m_receivedLog->insert(m_receivedLog->end(), buffer, buffer + n);
+            m_input.Feed(buffer, size_t(n));
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
+        error = "the online service closed the connection";
+        Close();
+        return false;
+    }
+    OnlineService::Frame frame;
+    while (m_input.Next(frame)) {
+        KitReply reply;
+        if (!ReadKitReply(frame, reply, error)) {
+            Close();
+            return false;
+        }
+        m_replies.push_back(std::move(reply));
+    }
+    if (m_input.Damaged()) {
+        error = m_input.Error();
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool ServiceConnection::Take(uint32_t requestId, KitReply& out)
+{
+    for (auto it = m_replies.begin(); it != m_replies.end(); ++it)
+        if (it->requestId == requestId) {
+            out = std::move(*it);
+            m_replies.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool ServiceConnection::WaitFor(uint32_t requestId, OnlineService::FrameKind kind, int timeoutMs, std::string& error)
+{
+    const int64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+        for (const KitReply& r : m_replies)
+            if (r.requestId == requestId && r.kind == kind) return true;
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) {
+            error = "no answer from the online service in " + std::to_string(timeoutMs) + " ms";
+            return false;
+        }
+        if (!Receive(int(left), error)) return false;
+    }
+}
+
+} // namespace OnlineKit

@@ -1,0 +1,64 @@
+// The kit's one connection to the local online service: requests out, replies and
+// unasked notices in, every wait bounded. The service's address comes from
+// QEL_ONLINE_SERVICE ("127.0.0.1:29100" when unset) and must be on this machine.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/onlinekit/KitReply.h"
+#include "platform/onlineservice/ServiceFrame.h"
+
+namespace OnlineKit {
+
+constexpr uint16_t kDefaultServicePort = 29100;
+
+// Reads "a.b.c.d:port" (port 1 to 65535) and accepts loopback addresses (127.0.0.0/8)
+// only; the address is returned in host order.
+bool ReadServiceAddress(const std::string& text, uint32_t& address, uint16_t& port, std::string& error);
+// The address QEL_ONLINE_SERVICE names, or the default.
+bool ServiceAddressFromEnvironment(uint32_t& address, uint16_t& port, std::string& error);
+
+class ServiceConnection {
+public:
+    ServiceConnection() = default;
+    ~ServiceConnection();
+    ServiceConnection(const ServiceConnection&) = delete;
+    ServiceConnection& operator=(const ServiceConnection&) = delete;
+
+    bool Connect(uint32_t address, uint16_t port, int timeoutMs, std::string& error);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // A fresh request id (never 0: 0 marks what the service sends unasked).
+    uint32_t NextRequestId();
+    // Sends a finished frame whole; false (and the connection closed) when it cannot.
+    bool Send(const std::vector<uint8_t>& frame, std::string& error);
+    // Reads what has arrived, waiting at most timeoutMs for the first bytes. Replies are
+    // queued; a damaged reply closes the connection and says why.
+    bool Receive(int timeoutMs, std::string& error);
+    // Takes the next reply queued for this request, or an unasked notice for id 0.
+    bool Take(uint32_t requestId, KitReply& out);
+    // Waits (at most timeoutMs in all) until a reply of the request with this kind is
+    // queued; the replies before it stay queued.
+    bool WaitFor(uint32_t requestId, OnlineService::FrameKind kind, int timeoutMs, std::string& error);
+
+    // Keeps a copy of every byte sent and received (recorded sessions seed the fuzz
+    // targets); null stops recording.
+    void Record(std::vector<uint8_t>* sent, std::vector<uint8_t>* received)
+    {
+        m_sentLog = sent;
+        m_receivedLog = received;
+    }
+
+private:
+    std::vector<uint8_t>* m_sentLog = nullptr;
+    std::vector<uint8_t>* m_receivedLog = nullptr;
+    int m_fd = -1;
+    uint32_t m_nextId = 1;
+    OnlineService::FrameAssembler m_input;
+    std::deque<KitReply> m_replies;
+};
+
+} // namespace OnlineKit

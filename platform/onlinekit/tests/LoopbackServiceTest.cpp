@@ -1,0 +1,379 @@
+// The kit's connection against the local online service on a free loopback port, the
+// database in this test's own temporary folder: login, authentication, a host reporting
+// keys that another client's filtered list update finds, and what ends a listing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/OnlineService.h"
+
+using namespace OnlineKit;
+using OnlineService::FrameKind;
+using OnlineService::FrameWriter;
+
+namespace {
+
+// Every wait of these tests: long enough for a loaded machine, never a hang.
+constexpr int kWaitMs = 5000;
+constexpr uint32_t kLoopback = 0x7F000001;
+
+} // namespace
+
+class LoopbackService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string db = QelTest::TempFolder() + "service-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        std::filesystem::remove(db);
+        {
+            OnlineService::AccountStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(db, error)) << error;
+            ASSERT_TRUE(store.AddAccount("host", "host@example.org", "hostpw", m_hostId, error)) << error;
+            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", m_guestId, error)) << error;
+        }
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = db;
+        settings.availability = Availability();
+        std::string error;
+        ASSERT_TRUE(m_service.Start(settings, error)) << error;
+        ASSERT_NE(m_service.Port(), 0);
+    }
+    void TearDown() override { m_service.Stop(); }
+    virtual int32_t Availability() const { return 1; }
+
+    void Connect(ServiceConnection& c)
+    {
+        std::string error;
+        ASSERT_TRUE(c.Connect(kLoopback, m_service.Port(), kWaitMs, error)) << error;
+    }
+    // Sends the frame and waits for the reply of the given kind to the request.
+    KitReply Ask(ServiceConnection& c, FrameWriter frame, uint32_t id, FrameKind answer)
+    {
+        std::string error;
+        KitReply reply;
+        reply.result = -12345;
+        EXPECT_TRUE(c.Send(frame.Finish(), error)) << error;
+        EXPECT_TRUE(c.WaitFor(id, answer, kWaitMs, error)) << error;
+        EXPECT_TRUE(c.Take(id, reply));
+        return reply;
+    }
+    KitReply Login(ServiceConnection& c, const char* nick, const char* email, const char* password)
+    {
+        const uint32_t id = c.NextRequestId();
+        return Ask(c, FrameWriter(FrameKind::PresenceConnect, id).Text(nick).Text(email).Text(password), id,
+                   FrameKind::ConnectReply);
+    }
+    // A list update; the hosts it names, then its end.
+    std::vector<KitReply> List(ServiceConnection& c, const std::string& filter, KitReply* end = nullptr)
+    {
+        const uint32_t id = c.NextRequestId();
+        std::string error;
+        EXPECT_TRUE(c.Send(FrameWriter(FrameKind::ListUpdate, id).U32(2).U32(51).U32(52).Text(filter).Finish(), error));
+        std::vector<KitReply> found;
+        for (;;) {
+            KitReply r;
+            if (!c.Take(id, r)) {
+                if (!c.Receive(kWaitMs, error)) {
+                    ADD_FAILURE() << error;
+                    return found;
+                }
+                if (!c.Take(id, r)) {
+                    ADD_FAILURE() << "no end of the list update";
+                    return found;
+                }
+            }
+            if (r.kind == FrameKind::ServerAdded) {
+                found.push_back(r);
+                continue;
+            }
+            if (end) *end = r;
+            return found;
+        }
+    }
+    void Report(ServiceConnection& c, FrameKind kind, uint16_t gamePort, const char* mode)
+    {
+        const uint32_t id = c.NextRequestId();
+        FrameWriter w(kind, id);
+        if (kind == FrameKind::ReportStart) w.U16(gamePort);
+        w.U32(2).U32(51).Text("gamemode").Text(mode).U32(52).Text("hostname").Text("Forest stage");
+        EXPECT_EQ(Ask(c, std::move(w), id, FrameKind::Done).result, 0);
+    }
+
+    OnlineService::OnlineService m_service;
+    int32_t m_hostId = 0;
+    int32_t m_guestId = 0;
+};
+
+TEST_F(LoopbackService, LoginAuthenticationAndWrongCredentials)
+{
+    ServiceConnection c;
+    Connect(c);
+    const uint32_t avail = c.NextRequestId();
+    EXPECT_EQ(Ask(c, FrameWriter(FrameKind::Availability, avail).Text("Qel2011pc"), avail, FrameKind::AvailabilityReply).result, 1);
+
+    // Authentication before a login is refused.
+    uint32_t id = c.NextRequestId();
+    EXPECT_NE(Ask(c, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+
+    EXPECT_EQ(Login(c, "nobody", "host@example.org", "hostpw").result, 0x102);
+    EXPECT_EQ(Login(c, "host", "wrong@example.org", "hostpw").result, 0x103);
+    EXPECT_EQ(Login(c, "host", "host@example.org", "wrong").result, 0x104);
+    const KitReply ok = Login(c, "host", "host@example.org", "hostpw");
+    EXPECT_EQ(ok.result, 0);
+    EXPECT_EQ(ok.profileId, m_hostId);
+    EXPECT_EQ(ok.text.size(), 24u);
+    const KitReply again = Login(c, "host", "host@example.org", "hostpw");
+    EXPECT_NE(again.text, ok.text); // a fresh ticket each login
+
+    id = c.NextRequestId();
+    const KitReply auth = Ask(c, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply);
+    ASSERT_EQ(auth.result, 0);
+    ASSERT_EQ(auth.certificate.size(), 896u);
+    ASSERT_EQ(auth.privateData.size(), 536u);
+    EXPECT_EQ(auth.certificate[0], 1);
+    EXPECT_EQ(auth.certificate[1] | auth.certificate[2] | auth.certificate[3], 0);
+    const uint32_t certId = uint32_t(auth.certificate[4]) | uint32_t(auth.certificate[5]) << 8 |
+                            uint32_t(auth.certificate[6]) << 16 | uint32_t(auth.certificate[7]) << 24;
+    EXPECT_EQ(certId, uint32_t(m_hostId));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&auth.certificate[8])), "host");
+
+    id = c.NextRequestId();
+    EXPECT_EQ(Ask(c, FrameWriter(FrameKind::UsageReport, id).U32(uint32_t(m_hostId)).I32(13677).Text("6.99.5.0").I32(0), id,
+                  FrameKind::Done).result, 1);
+    id = c.NextRequestId();
+    EXPECT_EQ(Ask(c, FrameWriter(FrameKind::NatCookie, id).U32(0x0100007F).U16(3658).I32(77), id, FrameKind::Done).result, 0);
+}
+
+TEST_F(LoopbackService, ASecondLoginOfAnAccountTellsTheFirstCodeSix)
+{
+    ServiceConnection first, second;
+    Connect(first);
+    Connect(second);
+    ASSERT_EQ(Login(first, "guest", "guest@example.org", "guestpw").result, 0);
+    ASSERT_EQ(Login(second, "guest", "guest@example.org", "guestpw").result, 0);
+    std::string error;
+    ASSERT_TRUE(first.WaitFor(0, FrameKind::PresenceError, kWaitMs, error)) << error;
+    KitReply notice;
+    ASSERT_TRUE(first.Take(0, notice));
+    EXPECT_EQ(notice.result, 6);
+    // The second stays logged in: it may authenticate, the first may not.
+    uint32_t id = second.NextRequestId();
+    EXPECT_EQ(Ask(second, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+    id = first.NextRequestId();
+    EXPECT_NE(Ask(first, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+}
+
+TEST_F(LoopbackService, AReportedHostIsFoundByFilterUntilItLeaves)
+{
+    ServiceConnection host, guest;
+    Connect(host);
+    Connect(guest);
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    Report(host, FrameKind::ReportStart, 3658, "3");
+
+    KitReply end;
+    std::vector<KitReply> found = List(guest, "gamemode=3", &end);
+    ASSERT_EQ(found.size(), 1u);
+    const ListedServer& s = found[0].server;
+    EXPECT_EQ(s.publicAddress, "127.0.0.1");
+    EXPECT_EQ(s.publicPort, 3658);
+    EXPECT_EQ(s.privateAddress, "127.0.0.1");
+    EXPECT_EQ(s.privatePort, 3658);
+    EXPECT_TRUE(s.hasPrivate);
+    const std::vector<std::pair<uint32_t, std::string>> keys = {{51, "3"}, {52, "Forest stage"}};
+    EXPECT_EQ(s.keys, keys);
+    EXPECT_EQ(end.kind, FrameKind::UpdateComplete);
+    EXPECT_EQ(end.publicAddress, 0x0100007Fu); // 127.0.0.1 in network order
+    EXPECT_EQ(List(guest, "").size(), 1u);
+    EXPECT_TRUE(List(guest, "gamemode=4").empty());
+
+    // A state change updates the listing.
+    Report(host, FrameKind::ReportUpdate, 0, "4");
+    EXPECT_TRUE(List(guest, "gamemode=3").empty());
+    EXPECT_EQ(List(guest, "gamemode=4").size(), 1u);
+
+    // A filter that is not one is a query error, and the connection goes on.
+    List(guest, "gamemode>3", &end);
+    EXPECT_EQ(end.kind, FrameKind::QueryError);
+    EXPECT_NE(end.text.find("offset 8"), std::string::npos) << end.text;
+
+    // Stopping removes the listing; so does a dropped connection.
+    uint32_t id = host.NextRequestId();
+    EXPECT_EQ(Ask(host, FrameWriter(FrameKind::ReportStop, id), id, FrameKind::Done).result, 0);
+    EXPECT_TRUE(List(guest, "").empty());
+    Report(host, FrameKind::ReportStart, 3659, "4");
+    EXPECT_EQ(List(guest, "").size(), 1u);
+    id = host.NextRequestId();
+    EXPECT_EQ(Ask(host, FrameWriter(FrameKind::PresenceDisconnect, id), id, FrameKind::Done).result, 0);
+    EXPECT_TRUE(List(guest, "").empty());
+    Report(host, FrameKind::ReportStart, 3660, "4");
+    ASSERT_EQ(List(guest, "").size(), 1u);
+    host.Close();
+    // The service notices the close on its own thread: ask until it is gone, bounded.
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) gone = List(guest, "").empty();
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(LoopbackService, ADamagedFrameClosesThatConnectionOnly)
+{
+    ServiceConnection bad, good;
+    Connect(bad);
+    Connect(good);
+    ASSERT_EQ(Login(good, "guest", "guest@example.org", "guestpw").result, 0);
+    std::string error;
+    // A frame claiming more than the most a frame may hold.
+    ASSERT_TRUE(bad.Send({0x01, 0x00, 0x20, 0x00, 2, 1, 0, 0, 0}, error)) << error;
+    EXPECT_FALSE(bad.WaitFor(1, FrameKind::ConnectReply, kWaitMs, error));
+    EXPECT_FALSE(bad.IsOpen());
+    // A known kind whose fields do not read.
+    ServiceConnection cut;
+    Connect(cut);
+    ASSERT_TRUE(cut.Send(FrameWriter(FrameKind::PresenceConnect, 1).Text("host").Finish(), error));
+    EXPECT_FALSE(cut.WaitFor(1, FrameKind::ConnectReply, kWaitMs, error));
+    EXPECT_FALSE(cut.IsOpen());
+
+    uint32_t id = good.NextRequestId();
+    EXPECT_EQ(Ask(good, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply).result, 0);
+}
+
+class TemporarilyUnavailableService : public LoopbackService {
+    int32_t Availability() const override { return 3; }
+};
+
+TEST_F(TemporarilyUnavailableService, AvailabilityAnswersWhatTheServiceIsSetTo)
+{
+    ServiceConnection c;
+    Connect(c);
+    const uint32_t id = c.NextRequestId();
+    EXPECT_EQ(Ask(c, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply).result, 3);
+}
+
+TEST(ServiceAddress, LoopbackOnly)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t address;
+        uint16_t port;
+    } cases[] = {
+        {"127.0.0.1:29100", true, 0x7F000001, 29100},
+        {"127.1.2.3:1", true, 0x7F010203, 1},
+        {"10.0.0.1:29100", false, 0, 0},
+        {"0.0.0.0:29100", false, 0, 0},
+        {"127.0.0.1:0", false, 0, 0},
+        {"127.0.0.1:65536", false, 0, 0},
+        {"127.0.0.1", false, 0, 0},
+        {"localhost:29100", false, 0, 0},
+        {"127.0.0.1:12a", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t address = 0;
+        uint16_t port = 0;
+        std::string error;
+        EXPECT_EQ(ReadServiceAddress(c.text, address, port, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(address, c.address) << c.text;
+            EXPECT_EQ(port, c.port) << c.text;
+        } else {
+            EXPECT_NE(error.find(c.text), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(ServiceAddress, ConnectingWhereNoServiceListensFailsInTime)
+{
+    // A port the service held and gave back: nothing listens there now.
+    uint16_t port = 0;
+    {
+        OnlineService::OnlineService service;
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = QelTest::TempFolder() + "closed.db";
+        std::string error;
+        ASSERT_TRUE(service.Start(settings, error)) << error;
+        port = service.Port();
+    }
+    ServiceConnection c;
+    std::string error;
+    EXPECT_FALSE(c.Connect(kLoopback, port, 2000, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(c.IsOpen());
+}
+
+// A whole session recorded on both sides: every byte each way reads back as whole frames
+// and replies. With QEL_WRITE_ONLINE_SEEDS=<folder> the streams are written there as the
+// seeds of the frame and reply fuzz targets.
+TEST_F(LoopbackService, RecordedSessionReadsBackWhole)
+{
+    std::vector<uint8_t> hostSent, hostReceived, guestSent, guestReceived;
+    ServiceConnection host, guest;
+    host.Record(&hostSent, &hostReceived);
+    guest.Record(&guestSent, &guestReceived);
+    Connect(host);
+    Connect(guest);
+    uint32_t id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::Availability, id).Text("Qel2011pc"), id, FrameKind::AvailabilityReply);
+    Login(host, "host", "host@example.org", "wrong");
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::AuthLogin, id), id, FrameKind::AuthReply);
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::PresenceStatus, id).I32(1).Text("Racing").Text("Forest"), id, FrameKind::Done);
+    Report(host, FrameKind::ReportStart, 3658, "3");
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    List(guest, "gamemode=3 and hostname=1");
+    List(guest, "gamemode=3");
+    List(guest, "gamemode=");
+    id = guest.NextRequestId();
+    Ask(guest, FrameWriter(FrameKind::NatCookie, id).U32(0x0100007F).U16(3658).I32(1234), id, FrameKind::Done);
+    id = guest.NextRequestId();
+    Ask(guest, FrameWriter(FrameKind::UsageReport, id).U32(uint32_t(m_guestId)).I32(13677).Text("6.99.5.0").I32(0), id,
+        FrameKind::Done);
+    Report(host, FrameKind::ReportUpdate, 0, "4");
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::ReportStop, id), id, FrameKind::Done);
+    id = host.NextRequestId();
+    Ask(host, FrameWriter(FrameKind::PresenceDisconnect, id), id, FrameKind::Done);
+    ASSERT_EQ(Login(host, "guest", "guest@example.org", "guestpw").result, 0); // the guest is told code 6
+    std::string error;
+    ASSERT_TRUE(guest.WaitFor(0, FrameKind::PresenceError, kWaitMs, error)) << error;
+
+    struct Stream {
+        const char* file;
+        const std::vector<uint8_t>* bytes;
+        bool replies;
+    } streams[] = {{"frames/host-session.bin", &hostSent, false},
+                   {"frames/guest-session.bin", &guestSent, false},
+                   {"replies/host-session.bin", &hostReceived, true},
+                   {"replies/guest-session.bin", &guestReceived, true}};
+    for (const Stream& s : streams) {
+        OnlineService::FrameAssembler assembler;
+        assembler.Feed(s.bytes->data(), s.bytes->size());
+        OnlineService::Frame frame;
+        size_t frames = 0;
+        while (assembler.Next(frame)) {
+            ++frames;
+            if (s.replies) {
+                KitReply reply;
+                EXPECT_TRUE(ReadKitReply(frame, reply, error)) << s.file << ": " << error;
+            }
+        }
+        EXPECT_GE(frames, 5u) << s.file;
+        EXPECT_EQ(assembler.Pending(), 0u) << s.file;
+        EXPECT_FALSE(assembler.Damaged()) << s.file;
+        if (const char* folder = std::getenv("QEL_WRITE_ONLINE_SEEDS")) {
+            const std::filesystem::path path = std::filesystem::path(folder) / s.file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(s.bytes->data()),
+                                                        std::streamsize(s.bytes->size()));
+        }
+    }
+}

@@ -1,0 +1,140 @@
+// The olservice program as a game machine meets it: an account added with the password
+// on standard input, the service started on a free port in this test's temporary folder,
+// a login through the kit's connection, and the end on a terminate request.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/onlinekit/ServiceConnection.h"
+
+namespace {
+
+const std::string kProgram = std::string(QEL_BINARY_DIR) + "/bin/olservice";
+
+// A started program with its standard input and output on pipes.
+struct Child {
+    pid_t pid = -1;
+    int in = -1;
+    int out = -1;
+};
+
+Child Start(const std::vector<std::string>& args)
+{
+    int toChild[2], fromChild[2];
+    Child c;
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) return c;
+    c.pid = ::fork();
+    if (c.pid == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(kProgram.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(kProgram.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    c.in = toChild[1];
+    c.out = fromChild[0];
+    return c;
+}
+
+// Everything the child writes until it closes its output or the time is up.
+std::string ReadLine(int fd, int timeoutMs)
+{
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (text.find('\n') == std::string::npos) {
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, left) != 1) break;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    return text;
+}
+
+// The child's exit status, waiting at most the given time (then it is killed: -1).
+int Wait(pid_t pid, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+TEST(OlServiceProgram, AddsAnAccountServesALoginAndEndsWhenAsked)
+{
+    const std::string db = QelTest::TempFolder() + "program.db";
+    Child add = Start({"add-account", db, "codriver", "codriver@example.org"});
+    ASSERT_GT(add.pid, 0);
+    const std::string password = "pacenotes\n";
+    ASSERT_EQ(::write(add.in, password.data(), password.size()), ssize_t(password.size()));
+    ::close(add.in);
+    const std::string said = ReadLine(add.out, 10000);
+    ::close(add.out);
+    EXPECT_EQ(Wait(add.pid, 10000), 0);
+    EXPECT_NE(said.find("codriver"), std::string::npos) << said;
+    EXPECT_EQ(said.find("pacenotes"), std::string::npos) << said; // the password is never repeated
+    struct stat info{};
+    ASSERT_EQ(::stat(db.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    Child serve = Start({"serve", db, "--port=0", "--availability=1"});
+    ASSERT_GT(serve.pid, 0);
+    const std::string line = ReadLine(serve.out, 10000);
+    const size_t at = line.find("listening on 127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << line;
+    const int port = std::atoi(line.c_str() + at + 23);
+    ASSERT_GT(port, 0);
+
+    OnlineKit::ServiceConnection c;
+    std::string error;
+    ASSERT_TRUE(c.Connect(0x7F000001, uint16_t(port), 5000, error)) << error;
+    const uint32_t id = c.NextRequestId();
+    ASSERT_TRUE(c.Send(OnlineService::FrameWriter(OnlineService::FrameKind::PresenceConnect, id)
+                           .Text("codriver").Text("codriver@example.org").Text("pacenotes").Finish(), error));
+    ASSERT_TRUE(c.WaitFor(id, OnlineService::FrameKind::ConnectReply, 5000, error)) << error;
+    OnlineKit::KitReply reply;
+    ASSERT_TRUE(c.Take(id, reply));
+    EXPECT_EQ(reply.result, 0);
+    EXPECT_GT(reply.profileId, 0);
+
+    ::kill(serve.pid, SIGTERM);
+    EXPECT_EQ(Wait(serve.pid, 10000), 0);
+    ::close(serve.in);
+    ::close(serve.out);
+}
+
+TEST(OlServiceProgram, RefusesAnAddressOffThisMachine)
+{
+    ::setenv("QEL_ONLINE_SERVICE", "192.168.1.2:29100", 1);
+    Child serve = Start({"serve", QelTest::TempFolder() + "refused.db"});
+    ::unsetenv("QEL_ONLINE_SERVICE");
+    ASSERT_GT(serve.pid, 0);
+    ::close(serve.in);
+    EXPECT_EQ(Wait(serve.pid, 10000), 1);
+    ::close(serve.out);
+}

@@ -1,0 +1,266 @@
+// The kit over the local online service: handlers run only inside the think or process
+// call of their role, availability answers in bounded time, reporting gathers its values
+// through the game's key handlers, and a second client's browser finds the host.
+#include "platform/onlinekit/OnlineKit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "cmake/TestTempFolder.h"
+#include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/OnlineService.h"
+
+using namespace OnlineKit;
+
+namespace {
+
+constexpr uint32_t kKitLoopback = 0x7F000001;
+
+// Calls step until done answers true, at most five seconds.
+template <typename Step, typename Done>
+bool Until(Step step, Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        step();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+} // namespace
+
+class KitOverService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string db = QelTest::TempFolder() + "kit-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        std::filesystem::remove(db);
+        {
+            OnlineService::AccountStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(db, error)) << error;
+            ASSERT_TRUE(store.AddAccount("host", "host@example.org", "hostpw", m_hostId, error)) << error;
+            ASSERT_TRUE(store.AddAccount("guest", "guest@example.org", "guestpw", m_guestId, error)) << error;
+        }
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = db;
+        std::string error;
+        ASSERT_TRUE(m_service.Start(settings, error)) << error;
+    }
+
+    // Logs the kit in; the profile id the handler was given.
+    int32_t LogIn(OnlineKit::OnlineKit& kit, const char* nick, const char* email, const char* password)
+    {
+        bool called = false;
+        int32_t result = -1, profile = 0;
+        EXPECT_EQ(kit.PresenceConnect(nick, email, password,
+                                      [&](int32_t r, int32_t p, uint32_t) {
+                                          called = true;
+                                          result = r;
+                                          profile = p;
+                                      },
+                                      7),
+                  0);
+        EXPECT_TRUE(Until([&] { kit.PresenceProcess(); }, [&] { return called; }));
+        return result == 0 ? profile : -result;
+    }
+
+    OnlineService::OnlineService m_service;
+    int32_t m_hostId = 0;
+    int32_t m_guestId = 0;
+};
+
+TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
+{
+    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    bool connected = false;
+    int32_t profile = 0;
+    uint32_t tag = 0;
+    ASSERT_EQ(kit.PresenceConnect("host", "host@example.org", "hostpw",
+                                  [&](int32_t r, int32_t p, uint32_t t) {
+                                      connected = r == 0;
+                                      profile = p;
+                                      tag = t;
+                                  },
+                                  0xABCD),
+              0);
+    // Other roles' calls read the reply but leave it to presence processing.
+    for (int i = 0; i < 50; ++i) {
+        kit.CoreThink();
+        kit.BrowserThink();
+        kit.ReportingThink();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(connected);
+    kit.PresenceProcess();
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(profile, m_hostId);
+    EXPECT_EQ(tag, 0xABCDu);
+    EXPECT_EQ(kit.LoginTicket().size(), 24u);
+
+    bool authenticated = false;
+    std::vector<uint8_t> certificate;
+    ASSERT_EQ(kit.AuthenticationLogin(
+                  [&](int32_t transfer, int32_t login, const uint8_t* cert, const uint8_t* priv, uint32_t) {
+                      authenticated = transfer == 0 && login == 0 && cert && priv;
+                      if (cert) certificate.assign(cert, cert + 896);
+                  },
+                  1),
+              0);
+    for (int i = 0; i < 50; ++i) {
+        kit.PresenceProcess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(authenticated);
+    ASSERT_TRUE(Until([&] { kit.CoreThink(); }, [&] { return authenticated; }));
+    ASSERT_EQ(certificate.size(), 896u);
+    EXPECT_EQ(certificate[0], 1);
+    EXPECT_EQ(certificate[4] | certificate[5] << 8 | certificate[6] << 16 | certificate[7] << 24, m_hostId);
+}
+
+TEST_F(KitOverService, RefusedLoginsReachTheErrorHandlerThenTheConnectHandler)
+{
+    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    std::vector<int32_t> errors;
+    kit.SetPresenceErrorHandler([&](int32_t code) { errors.push_back(code); });
+    EXPECT_EQ(LogIn(kit, "nobody", "host@example.org", "hostpw"), -0x102);
+    EXPECT_EQ(LogIn(kit, "host", "x@example.org", "hostpw"), -0x103);
+    EXPECT_EQ(LogIn(kit, "host", "host@example.org", "nope"), -0x104);
+    EXPECT_EQ(errors, (std::vector<int32_t>{0x102, 0x103, 0x104}));
+    EXPECT_TRUE(kit.LoginTicket().empty());
+}
+
+TEST_F(KitOverService, ALoginElsewhereReachesTheFirstAsCodeSix)
+{
+    OnlineKit::OnlineKit first(kKitLoopback, m_service.Port()), second(kKitLoopback, m_service.Port());
+    std::vector<int32_t> errors;
+    first.SetPresenceErrorHandler([&](int32_t code) { errors.push_back(code); });
+    ASSERT_EQ(LogIn(first, "guest", "guest@example.org", "guestpw"), m_guestId);
+    ASSERT_EQ(LogIn(second, "guest", "guest@example.org", "guestpw"), m_guestId);
+    ASSERT_TRUE(Until([&] { first.PresenceProcess(); }, [&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<int32_t>{6});
+    EXPECT_TRUE(first.LoginTicket().empty());
+}
+
+TEST_F(KitOverService, AHostsKeysReachAnotherClientsBrowser)
+{
+    OnlineKit::OnlineKit host(kKitLoopback, m_service.Port()), guest(kKitLoopback, m_service.Port());
+    ASSERT_EQ(LogIn(host, "host", "host@example.org", "hostpw"), m_hostId);
+    ASSERT_EQ(LogIn(guest, "guest", "guest@example.org", "guestpw"), m_guestId);
+
+    int32_t mode = 3;
+    host.RegisterKey(51, "gamemode");
+    host.RegisterKey(52, "hostname");
+    ASSERT_EQ(host.ReportingStart(
+                  3658,
+                  [&](uint32_t key, ReplyBuffer& reply) {
+                      if (key == 51) reply.AddInt(mode);
+                      if (key == 52) reply.AddText("Forest stage");
+                  },
+                  [](KeyBuffer& keys) {
+                      keys.AddKey(51);
+                      keys.AddKey(52);
+                  },
+                  nullptr),
+              0);
+    host.ReportingThink();
+
+    // One list update: the hosts it found, whether it completed, the query error.
+    auto list = [&](const std::string& filter, std::string* reason = nullptr) {
+        std::vector<ListedServer> found;
+        bool done = false, completed = false;
+        EXPECT_EQ(guest.ListUpdate({51, 52}, filter, [&](const ListedServer& s) { found.push_back(s); },
+                                   [&](bool c, const std::string& why) {
+                                       done = true;
+                                       completed = c;
+                                       if (reason) *reason = why;
+                                   }),
+                  0);
+        EXPECT_TRUE(Until([&] { guest.BrowserThink(); }, [&] { return done; }));
+        EXPECT_EQ(completed, reason == nullptr);
+        return found;
+    };
+    std::vector<ListedServer> found = list("gamemode=3");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].publicPort, 3658);
+    EXPECT_EQ(found[0].keys, (std::vector<std::pair<uint32_t, std::string>>{{51, "3"}, {52, "Forest stage"}}));
+    EXPECT_EQ(guest.PublicAddress(), 0x0100007Fu);
+
+    // A changed value is sent at the next reporting step after the state change only.
+    mode = 5;
+    host.ReportingThink();
+    EXPECT_EQ(list("gamemode=3").size(), 1u);
+    host.StateChanged();
+    host.ReportingThink();
+    // The service reads the update before the guest's later request on its poll loop.
+    EXPECT_TRUE(Until([] {}, [&] { return list("gamemode=5").size() == 1; }));
+
+    std::string reason;
+    list("gamemode=", &reason);
+    EXPECT_FALSE(reason.empty());
+
+    host.ReportingShutdown();
+    EXPECT_TRUE(Until([] {}, [&] { return list("").empty(); }));
+}
+
+TEST(Kit, AvailabilityAnswersUnavailableWhenNoServiceAnswers)
+{
+    uint16_t port = 0;
+    {
+        OnlineService::OnlineService service;
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = QelTest::TempFolder() + "gone.db";
+        std::string error;
+        ASSERT_TRUE(service.Start(settings, error)) << error;
+        port = service.Port();
+    }
+    OnlineKit::OnlineKit kit(kKitLoopback, port);
+    const auto start = std::chrono::steady_clock::now();
+    kit.AvailabilityStart("Qel2011pc");
+    int answer = kAvailabilityWaiting;
+    while (answer == kAvailabilityWaiting && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        answer = kit.AvailabilityThink();
+    EXPECT_EQ(answer, kUnavailable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(KitOverService, AvailabilityAnswersWhatTheServiceSays)
+{
+    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    kit.AvailabilityStart("Qel2011pc");
+    int answer = kAvailabilityWaiting;
+    EXPECT_TRUE(Until([&] { answer = kit.AvailabilityThink(); }, [&] { return answer != kAvailabilityWaiting; }));
+    EXPECT_EQ(answer, kAvailable);
+}
+
+TEST(Kit, KeyBufferTakesIdsOneTo254)
+{
+    KeyBuffer keys;
+    EXPECT_FALSE(keys.AddKey(0));
+    EXPECT_TRUE(keys.AddKey(1));
+    EXPECT_TRUE(keys.AddKey(254));
+    EXPECT_FALSE(keys.AddKey(255));
+    for (int i = 0; i < 300; ++i) keys.AddKey(51);
+    EXPECT_EQ(keys.Keys().size(), 254u);
+}
+
+TEST(Kit, HostNamesResolveThroughASeamTestsCanFail)
+{
+    std::string dotted;
+    ASSERT_TRUE(ResolveHostName("localhost", dotted));
+    EXPECT_EQ(dotted, "127.0.0.1");
+    SetHostResolver([](const std::string& name, std::string& out) {
+        if (name == "natneg2.localhost") return false;
+        out = "127.0.0.1";
+        return true;
+    });
+    EXPECT_TRUE(ResolveHostName("localhost", dotted));
+    EXPECT_FALSE(ResolveHostName("natneg2.localhost", dotted));
+    SetHostResolver(nullptr);
+}

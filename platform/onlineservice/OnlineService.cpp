@@ -1,0 +1,410 @@
+// The local online service: a poll loop over the listening socket and its connections.
+#include "platform/onlineservice/OnlineService.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <vector>
+
+#include "platform/engine/SecureWipe.h"
+#include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/ServerFilter.h"
+#include "platform/onlineservice/ServiceFrame.h"
+
+namespace OnlineService {
+
+namespace {
+
+// Bytes read from a connection at a time.
+constexpr size_t kReadChunk = 16384;
+// A client that leaves this much unread is dropped rather than held in memory.
+constexpr size_t kMaxQueuedOutput = 8u * 1024u * 1024u;
+
+} // namespace
+
+// One client's connection and what the service knows of it.
+struct ClientLink {
+    int fd = -1;
+    FrameAssembler input;
+    std::vector<uint8_t> output;
+    bool closing = false;
+    int32_t profileId = 0; // logged-in account, 0 none
+    std::string nick;
+    int32_t status = 0;
+    bool reporting = false;
+    uint16_t gamePort = 0;
+    std::map<uint32_t, std::string> keyNames;  // key id -> name
+    std::map<std::string, std::string> values; // key name -> value text
+    std::map<uint32_t, std::string> byId;      // key id -> value text
+};
+
+namespace {
+
+void WipeText(std::string& text)
+{
+    if (!text.empty()) ZUN::SecureWipe(text.data(), text.size());
+    text.clear();
+}
+
+} // namespace
+
+struct OnlineService::State {
+    Settings settings;
+    AccountStore accounts;
+    int listenFd = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::list<ClientLink> connections;
+
+    void Send(ClientLink& c, std::vector<uint8_t> bytes)
+    {
+        if (c.output.size() + bytes.size() > kMaxQueuedOutput) {
+            c.closing = true;
+            return;
+        }
+        c.output.insert(c.output.end(), bytes.begin(), bytes.end());
+    }
+    void Done(ClientLink& c, uint32_t id, int32_t result) { Send(c, FrameWriter(FrameKind::Done, id).I32(result).Finish()); }
+
+    // Handles one frame; false when it is damaged (unknown kind, fields that do not read).
+    bool Handle(ClientLink& c, const Frame& frame);
+    bool ReadKeys(FieldReader& in, ClientLink& c);
+};
+
+bool OnlineService::State::ReadKeys(FieldReader& in, ClientLink& c)
+{
+    const uint32_t count = in.U32();
+    if (!in.Ok() || count > kMaxKeys) return false;
+    std::vector<std::tuple<uint32_t, std::string, std::string>> keys;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t id = in.U32();
+        std::string name = in.Text();
+        std::string value = in.Text();
+        if (!in.Ok()) return false;
+        keys.emplace_back(id, std::move(name), std::move(value));
+    }
+    if (!in.Done()) return false;
+    for (auto& [id, name, value] : keys) {
+        c.keyNames[id] = name;
+        c.values[name] = value;
+        c.byId[id] = value;
+    }
+    return true;
+}
+
+bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
+{
+    FieldReader in(frame);
+    const uint32_t id = frame.requestId;
+    switch (frame.kind) {
+    case FrameKind::Availability: {
+        in.Text();
+        if (!in.Done()) return false;
+        Send(c, FrameWriter(FrameKind::AvailabilityReply, id).I32(settings.availability).Finish());
+        return true;
+    }
+    case FrameKind::PresenceConnect: {
+        std::string nick = in.Text();
+        std::string email = in.Text();
+        std::string password = in.Text();
+        if (!in.Done()) {
+            WipeText(password);
+            return false;
+        }
+        int32_t profileId = 0;
+        const int32_t result = accounts.CheckLogin(nick, email, password, profileId);
+        WipeText(password);
+        if (result != kLoginOk) {
+            Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(result).I32(0).Text("").Finish());
+            return true;
+        }
+        // One login per account: the earlier one is told it logged in elsewhere.
+        for (ClientLink& other : connections)
+            if (&other != &c && other.profileId == profileId) {
+                other.profileId = 0;
+                other.reporting = false;
+                Send(other, FrameWriter(FrameKind::PresenceError, 0).I32(6).Finish());
+            }
+        static const char kTicketChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        uint8_t random[24];
+        if (!FillRandom(random, sizeof random)) {
+            Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(kLoginServiceFault).I32(0).Text("").Finish());
+            return true;
+        }
+        std::string ticket;
+        for (uint8_t r : random) ticket += kTicketChars[r % 62];
+        c.profileId = profileId;
+        c.nick = nick;
+        Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(kLoginOk).I32(profileId).Text(ticket).Finish());
+        return true;
+    }
+    case FrameKind::AuthLogin: {
+        if (!in.Done()) return false;
+        if (c.profileId == 0) {
+            Send(c, FrameWriter(FrameKind::AuthReply, id).I32(1).Finish());
+            return true;
+        }
+        uint8_t certificate[kCertificateSize] = {};
+        uint8_t privateData[kPrivateDataSize];
+        ZUN::StoreLittleEndian<uint32_t>(certificate, 1);
+        ZUN::StoreLittleEndian<uint32_t>(certificate + 4, uint32_t(c.profileId));
+        std::memcpy(certificate + 8, c.nick.data(), c.nick.size() < 30 ? c.nick.size() : 30);
+        if (!FillRandom(privateData, sizeof privateData)) {
+            Send(c, FrameWriter(FrameKind::AuthReply, id).I32(1).Finish());
+            return true;
+        }
+        Send(c, FrameWriter(FrameKind::AuthReply, id)
+                    .I32(0)
+                    .Bytes(certificate, sizeof certificate)
+                    .Bytes(privateData, sizeof privateData)
+                    .Finish());
+        ZUN::SecureWipe(privateData, sizeof privateData);
+        return true;
+    }
+    case FrameKind::PresenceStatus: {
+        const int32_t status = in.I32();
+        in.Text();
+        in.Text();
+        if (!in.Done()) return false;
+        c.status = status;
+        Done(c, id, c.profileId ? 0 : 1);
+        return true;
+    }
+    case FrameKind::PresenceDisconnect:
+        if (!in.Done()) return false;
+        c.profileId = 0;
+        c.reporting = false;
+        Done(c, id, 0);
+        return true;
+    case FrameKind::ReportStart: {
+        const uint16_t port = in.U16();
+        if (!ReadKeys(in, c)) return false;
+        c.gamePort = port;
+        c.reporting = true;
+        Done(c, id, 0);
+        return true;
+    }
+    case FrameKind::ReportUpdate:
+        if (!ReadKeys(in, c)) return false;
+        Done(c, id, c.reporting ? 0 : 1);
+        return true;
+    case FrameKind::ReportStop:
+        if (!in.Done()) return false;
+        c.reporting = false;
+        Done(c, id, 0);
+        return true;
+    case FrameKind::ListUpdate: {
+        const uint32_t count = in.U32();
+        if (!in.Ok() || count > kMaxKeys) return false;
+        std::vector<uint32_t> keys(count);
+        for (uint32_t& k : keys) k = in.U32();
+        const std::string filterText = in.Text();
+        if (!in.Done()) return false;
+        ServerFilter filter;
+        std::string error;
+        if (!filter.Parse(filterText, error)) {
+            Send(c, FrameWriter(FrameKind::QueryError, id).Text(error).Finish());
+            return true;
+        }
+        for (ClientLink& host : connections) {
+            if (!host.reporting || host.closing || !filter.Matches(host.values)) continue;
+            FrameWriter w(FrameKind::ServerAdded, id);
+            w.Text("127.0.0.1").U16(host.gamePort).Text("127.0.0.1").U16(host.gamePort).U8(1);
+            std::vector<std::pair<uint32_t, const std::string*>> found;
+            for (uint32_t k : keys) {
+                const auto it = host.byId.find(k);
+                if (it != host.byId.end()) found.emplace_back(k, &it->second);
+            }
+            w.U32(uint32_t(found.size()));
+            for (auto& [k, v] : found) w.U32(k).Text(*v);
+            Send(c, w.Finish());
+        }
+        // The asker's public address as the master server sees it: this machine.
+        Send(c, FrameWriter(FrameKind::UpdateComplete, id).U32(htonl(INADDR_LOOPBACK)).Finish());
+        return true;
+    }
+    case FrameKind::NatCookie:
+        in.U32();
+        in.U16();
+        in.I32();
+        if (!in.Done()) return false;
+        Done(c, id, 0);
+        return true;
+    case FrameKind::UsageReport:
+        in.U32();
+        in.I32();
+        in.Text();
+        in.I32();
+        if (!in.Done()) return false;
+        Done(c, id, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+OnlineService::OnlineService() : m_state(std::make_unique<State>()) {}
+
+OnlineService::~OnlineService()
+{
+    Stop();
+}
+
+bool OnlineService::Start(const Settings& settings, std::string& error)
+{
+    Stop();
+    m_state = std::make_unique<State>();
+    State& s = *m_state;
+    s.settings = settings;
+    if (!s.accounts.Open(settings.databasePath, error)) return false;
+    s.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s.listenFd < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    const int one = 1;
+    ::setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(settings.port);
+    socklen_t length = sizeof address;
+    if (::bind(s.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(s.listenFd, 64) != 0 ||
+        ::getsockname(s.listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        error = "127.0.0.1:" + std::to_string(settings.port) + ": " + std::strerror(errno);
+        ::close(s.listenFd);
+        s.listenFd = -1;
+        return false;
+    }
+    m_port = ntohs(address.sin_port);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        ::close(s.listenFd);
+        s.listenFd = -1;
+        return false;
+    }
+    s.wakeRead = pipeFds[0];
+    s.wakeWrite = pipeFds[1];
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void OnlineService::Stop()
+{
+    if (!m_state) return;
+    State& s = *m_state;
+    if (m_thread.joinable()) {
+        const char byte = 1;
+        while (::write(s.wakeWrite, &byte, 1) < 0 && errno == EINTR) {
+        }
+        m_thread.join();
+    }
+    for (ClientLink& c : s.connections) ::close(c.fd);
+    s.connections.clear();
+    m_connectionCount = 0;
+    for (int* fd : {&s.listenFd, &s.wakeRead, &s.wakeWrite})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    s.accounts.Close();
+}
+
+void OnlineService::Run()
+{
+    State& s = *m_state;
+    std::vector<pollfd> fds;
+    std::vector<uint8_t> buffer(kReadChunk);
+    for (;;) {
+        fds.clear();
+        fds.push_back({s.wakeRead, POLLIN, 0});
+        fds.push_back({s.listenFd, POLLIN, 0});
+        for (ClientLink& c : s.connections)
+            fds.push_back({c.fd, short(POLLIN | (c.output.empty() ? 0 : POLLOUT)), 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents) return;
+        if (fds[1].revents & POLLIN) {
+            for (;;) {
+                const int fd = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0) break;
+                const int one = 1;
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                s.connections.emplace_back();
+                s.connections.back().fd = fd;
+            }
+        }
+        size_t index = 2;
+        for (ClientLink& c : s.connections) {
+            if (index >= fds.size() || fds[index].fd != c.fd) break; // accepted just now
+            const short events = fds[index++].revents;
+            if (events & (POLLIN | POLLHUP | POLLERR)) {
+                const ssize_t n = ::recv(c.fd, buffer.data(), buffer.size(), 0);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                    c.closing = true;
+                    continue;
+                }
+                if (n > 0) c.input.Feed(buffer.data(), size_t(n));
+                Frame frame;
+                while (!c.closing && c.input.Next(frame))
+                    if (!s.Handle(c, frame)) {
+                        std::fprintf(stderr, "olservice: frame of kind %u at request %u damaged; connection closed\n",
+                                     unsigned(frame.kind), frame.requestId);
+                        c.closing = true;
+                    }
+                if (c.input.Damaged()) {
+                    std::fprintf(stderr, "olservice: %s; connection closed\n", c.input.Error().c_str());
+                    c.closing = true;
+                }
+            }
+        }
+        for (ClientLink& c : s.connections) {
+            while (!c.closing && !c.output.empty()) {
+                const ssize_t n = ::send(c.fd, c.output.data(), c.output.size(), MSG_NOSIGNAL);
+                if (n < 0) {
+                    if (errno != EAGAIN && errno != EINTR) c.closing = true;
+                    break;
+                }
+                c.output.erase(c.output.begin(), c.output.begin() + n);
+            }
+        }
+        // A closed connection takes its listing with it.
+        for (auto it = s.connections.begin(); it != s.connections.end();) {
+            if (it->closing) {
+                ::close(it->fd);
+                it = s.connections.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_connectionCount = int(s.connections.size());
+    }
+}
+
+void OnlineService::WaitForEndSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    int signal = 0;
+    sigwait(&set, &signal);
+}
+
+} // namespace OnlineService

@@ -1,0 +1,48 @@
+// The local online service the game's kit talks to: accounts and login, presence status,
+// a master server listing the hosts that report their keys, NAT cookies and usage reports.
+// It listens on 127.0.0.1 only, one TCP connection per client, and runs on a thread of
+// its own between Start and Stop.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace OnlineService {
+
+class OnlineService {
+public:
+    struct Settings {
+        std::string databasePath;
+        uint16_t port = 0;     // 0: any free port, read back with Port()
+        int32_t availability = 1; // the availability check's answer: 1 available, 2 not, 3 not for now
+    };
+
+    OnlineService();
+    ~OnlineService();
+    OnlineService(const OnlineService&) = delete;
+    OnlineService& operator=(const OnlineService&) = delete;
+
+    // Opens the database and starts listening; false with the reason when it cannot.
+    bool Start(const Settings& settings, std::string& error);
+    // Closes every connection and ends the thread; safe to call twice.
+    void Stop();
+    uint16_t Port() const { return m_port; }
+    // Connections open now (a damaged frame closes its own only).
+    int ConnectionCount() const { return m_connectionCount.load(); }
+
+    // Blocks the calling thread until the process is asked to end (interrupt or terminate).
+    static void WaitForEndSignal();
+
+private:
+    struct State;
+    void Run();
+
+    std::unique_ptr<State> m_state;
+    std::thread m_thread;
+    uint16_t m_port = 0;
+    std::atomic<int> m_connectionCount{0};
+};
+
+} // namespace OnlineService

@@ -1,0 +1,94 @@
+// The service's accounts: what a login answers, and what the database file keeps.
+#include "platform/onlineservice/AccountStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cmake/TestTempFolder.h"
+
+using namespace OnlineService;
+
+namespace {
+
+std::string FreshDatabase(const char* name)
+{
+    const std::string path = QelTest::TempFolder() + name;
+    std::filesystem::remove(path);
+    return path;
+}
+
+} // namespace
+
+TEST(AccountStore, LoginAnswersNameWhatWasWrong)
+{
+    AccountStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(FreshDatabase("answers.db"), error)) << error;
+    int32_t id = 0;
+    ASSERT_TRUE(store.AddAccount("driver", "driver@example.org", "s3cret", id, error)) << error;
+    EXPECT_GE(id, 1);
+    struct Case {
+        const char* nick;
+        const char* email;
+        const char* password;
+        int32_t result;
+    } cases[] = {
+        {"driver", "driver@example.org", "s3cret", kLoginOk},
+        {"Driver", "driver@example.org", "s3cret", kLoginBadNick},
+        {"driver' OR '1'='1", "driver@example.org", "s3cret", kLoginBadNick},
+        {"driver", "other@example.org", "s3cret", kLoginBadEmail},
+        {"driver", "driver@example.org", "s3cre", kLoginBadPassword},
+        {"driver", "driver@example.org", "", kLoginBadPassword},
+    };
+    for (const Case& c : cases) {
+        int32_t got = 0;
+        EXPECT_EQ(store.CheckLogin(c.nick, c.email, c.password, got), c.result) << c.nick << " " << c.email;
+        EXPECT_EQ(got, c.result == kLoginOk ? id : 0);
+    }
+}
+
+TEST(AccountStore, TheFileIsTheOwnersAndHoldsNoPassword)
+{
+    const std::string path = FreshDatabase("file.db");
+    {
+        AccountStore store;
+        std::string error;
+        ASSERT_TRUE(store.Open(path, error)) << error;
+        int32_t id = 0;
+        ASSERT_TRUE(store.AddAccount("navigator", "nav@example.org", "PlainWord42", id, error)) << error;
+        int32_t again = 0;
+        EXPECT_FALSE(store.AddAccount("navigator", "x@example.org", "other", again, error));
+        EXPECT_NE(error.find("taken"), std::string::npos) << error;
+    }
+    struct stat info{};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("PlainWord42"), std::string::npos);
+    EXPECT_NE(bytes.find("$y$"), std::string::npos); // the yescrypt hash is what is kept
+
+    // Reopened, the account still logs in.
+    AccountStore reopened;
+    std::string error;
+    ASSERT_TRUE(reopened.Open(path, error)) << error;
+    int32_t id = 0;
+    EXPECT_EQ(reopened.CheckLogin("navigator", "nav@example.org", "PlainWord42", id), kLoginOk);
+}
+
+TEST(AccountStore, RefusesEmptyOrOverlongTexts)
+{
+    AccountStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(FreshDatabase("texts.db"), error)) << error;
+    int32_t id = 0;
+    EXPECT_FALSE(store.AddAccount("", "a@b", "pw", id, error));
+    EXPECT_FALSE(store.AddAccount(std::string(31, 'n'), "a@b", "pw", id, error));
+    EXPECT_FALSE(store.AddAccount("n", "a@b", "", id, error));
+    EXPECT_TRUE(store.AddAccount(std::string(30, 'n'), std::string(50, 'e'), std::string(30, 'p'), id, error)) << error;
+}

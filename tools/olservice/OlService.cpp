@@ -1,0 +1,95 @@
+// olservice: the local online service the game logs in to on this machine.
+//   olservice serve DB [--port=N] [--availability=N]
+//     listens on 127.0.0.1 (port N, 0 for any free one; default the port QEL_ONLINE_SERVICE
+//     names, else 29100), prints "listening on 127.0.0.1:PORT" and serves until interrupted.
+//   olservice add-account DB NICK EMAIL
+//     reads the password from the first line of standard input and stores the account.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/engine/SecureWipe.h"
+#include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/OnlineService.h"
+#include "tools/ToolMain.h"
+
+namespace {
+
+const ToolMain::Tool kTool{"olservice",
+                           "usage: olservice serve DB [--port=N] [--availability=N]\n"
+                           "       olservice add-account DB NICK EMAIL   (password on standard input)\n"};
+
+bool ReadNumberOption(const std::string& arg, const std::string& name, long low, long high, long& out)
+{
+    if (arg.compare(0, name.size(), name) != 0) return false;
+    const std::string text = arg.substr(name.size());
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || value < low || value > high) {
+        kTool.Note("%s expects a number from %ld to %ld", name.c_str(), low, high);
+        std::exit(2);
+    }
+    out = value;
+    return true;
+}
+
+int Serve(int argc, char** argv)
+{
+    OnlineService::OnlineService::Settings settings;
+    settings.databasePath = argv[2];
+    uint32_t address = 0;
+    std::string error;
+    if (!OnlineKit::ServiceAddressFromEnvironment(address, settings.port, error)) {
+        kTool.Note("%s", error.c_str());
+        return 1;
+    }
+    for (int i = 3; i < argc; ++i) {
+        long value = 0;
+        if (ReadNumberOption(argv[i], "--port=", 0, 65535, value))
+            settings.port = uint16_t(value);
+        else if (ReadNumberOption(argv[i], "--availability=", 0, 255, value))
+            settings.availability = int32_t(value);
+        else
+            return kTool.Usage();
+    }
+    OnlineService::OnlineService service;
+    if (!service.Start(settings, error)) {
+        kTool.Note("%s", error.c_str());
+        return 1;
+    }
+    std::printf("listening on 127.0.0.1:%u\n", unsigned(service.Port()));
+    std::fflush(stdout);
+    OnlineService::OnlineService::WaitForEndSignal();
+    service.Stop();
+    return 0;
+}
+
+int AddAccount(char** argv)
+{
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    OnlineService::AccountStore store;
+    std::string error;
+    int32_t profileId = 0;
+    const bool ok = store.Open(argv[2], error) && store.AddAccount(argv[3], argv[4], password, profileId, error);
+    if (!password.empty()) ZUN::SecureWipe(password.data(), password.size());
+    if (!ok) {
+        kTool.Note("%s", error.c_str());
+        return 1;
+    }
+    std::printf("account \"%s\" has profile id %d\n", argv[3], profileId);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "serve" && argc >= 3) return Serve(argc, argv);
+    if (command == "add-account" && argc == 5) return AddAccount(argv);
+    return kTool.Usage();
+}
