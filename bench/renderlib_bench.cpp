@@ -13,10 +13,12 @@
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/DefaultRenderSection.h"
+#include "libs/renderlib/sections/PVSRenderSection.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/render/Effect.h"
+#include "platform/render/PVSWorld.h"
 
 namespace {
 
@@ -214,6 +216,106 @@ void BM_DefaultSectionDraw(benchmark::State& state)
     ZUN::ObjectRef::Release(section);
 }
 BENCHMARK(BM_DefaultSectionDraw)->Unit(benchmark::kMillisecond);
+
+// Four visibility-set sections of 5,000 source-world objects each in one scene, the
+// visible set scripted (one object in eight): every frame the scene's update, the culling
+// tasks on the world's schedulers, the flags published at the synchronisation, the render
+// phase and the draw of what is visible. Counted in object flags published per second
+// (at least 20 million wanted); nothing allocated once every block has been answered.
+void BM_PVSSectionsFrame(benchmark::State& state)
+{
+    constexpr int kPVSSections = 4;
+    constexpr int kPerSection = 5000;
+    constexpr int kMaterials = 20;
+    RenderLib::RegisterWorldConstructionKinds();
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    auto* world = MemNew<RenderLib::Base3dWorld>();
+    ZUN::ObjectRef::AddRef(world);
+    world->AttachToEngine(&engine, nullptr);
+    std::vector<ZUN::TRef<ZUN::Object>> held;
+    std::vector<ZUN::Material*> materials;
+    for (int m = 0; m < kMaterials; ++m) {
+        auto* effect = new ZUN::CEffect("Scenery");
+        effect->AddTechnique("Main");
+        auto* material = new ZUN::Material();
+        material->SetEffect(effect);
+        material->SetTechniqueByName("Main");
+        held.emplace_back(effect);
+        held.emplace_back(material);
+        materials.push_back(material);
+    }
+    auto* source = MemNew<ZUN::CPVSWorld>();
+    held.emplace_back(source);
+    const char* categories[kPVSSections] = {"Trees", "Rocks", "Houses", "Fences"};
+    std::vector<uint32_t> visible;
+    for (int c = 0; c < kPVSSections; ++c) {
+        for (int i = 0; i < kPerSection; ++i) {
+            auto* o = new ZUN::CObject3d();
+            held.emplace_back(o);
+            auto* mesh = new ZUN::CMesh(materials[size_t(i) % kMaterials]);
+            held.emplace_back(mesh);
+            o->AddMesh(mesh);
+            o->SetProperty(ZUN::Hash64("ZUN_Category"), ZUN::GVariant::FromText(categories[c]));
+            ZUN::GMatrix at;
+            D3DXMatrixTranslation(&at, float(i % 100), float(c), float(i / 100));
+            o->SetLocalMatrix(at);
+            const uint32_t index = uint32_t(source->GetObjectManager().GetSize());
+            source->GetObjectManager().Add(o);
+            if (index % 8 == 3) visible.push_back(index);
+        }
+    }
+    source->SetVisibleSet(visible);
+    world->SetSourceWorld(source);
+    ZUN::CRenderDevice device;
+    auto* scene = MemNew<RenderLib::CDefaultWorldScene>();
+    ZUN::ObjectRef::AddRef(scene);
+    scene->Initialize(&device, engine.GetThreadManager(), nullptr, world, "");
+    auto* camera = new ZUN::CCamera();
+    held.emplace_back(camera);
+    std::vector<RenderLib::PVSRenderSection*> sections;
+    for (int c = 0; c < kPVSSections; ++c) {
+        auto* section = MemNew<RenderLib::PVSRenderSection>();
+        ZUN::ObjectRef::AddRef(section);
+        section->SetPlugIn(RenderLib::CreatePlugInWithSorter(RenderLib::kPlugInSort, RenderLib::kSorterMeshesByEffect));
+        section->SetEnableFlags(RenderLib::kEnableUpdate | RenderLib::kEnableRender);
+        section->Initialize(&device, engine.GetThreadManager(), world);
+        section->SetScene(scene);
+        section->TryAddObject(source->GetObjectManager().GetAt(size_t(c) * kPerSection));
+        sections.push_back(section);
+    }
+    auto frame = [&] {
+        scene->Update(0.0f, 0.0f);
+        for (auto* s : sections) s->Update(camera, 0.0f, 0.0f);
+        world->WaitForTasks();
+        scene->SyncPhase();
+        for (auto* s : sections) s->SyncPhase();
+        for (auto* s : sections) s->RenderPhase();
+        device.BeginFrame();
+        for (auto* s : sections) s->Render(&device, camera, nullptr, 0, 0.0f, 0.0f);
+    };
+    frame(); // the blocks are built
+    frame(); // the first culling registers them; only the first section's is in its update
+    frame(); // every block is answered: the lists, the pool and the log take their size
+
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) frame();
+    ReportAllocations(state, before);
+    size_t draws = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) draws += e.kind == ZUN::RenderEventKind::kDraw;
+    if (draws != visible.size()) state.SkipWithError("the frame drew other than the visible set");
+    state.counters["flags/s"] =
+        benchmark::Counter(double(state.iterations()) * kPVSSections * kPerSection, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * int64_t(kPVSSections) * kPerSection);
+    for (auto* s : sections) {
+        s->ReleaseLinks();
+        ZUN::ObjectRef::Release(s);
+    }
+    scene->DetachFromWorld();
+    ZUN::ObjectRef::Release(scene);
+    world->SetSourceWorld(nullptr);
+    ZUN::ObjectRef::Release(world);
+}
+BENCHMARK(BM_PVSSectionsFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,330 @@
 #include "fsm/FSMFactory.h"
 
-MenuFSM* CFSMFactory::CreateFSM(const char* flowName, CMacroController* owner, CFSMMachine* director)
+#include <algorithm>
+
+#include "fsm/FSMDescriptors.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/State.h"
+#include "libs/genericlib/DescriptorFactoryManager.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace {
+
+std::string AttributeText(const CXR_XmlElement& element, std::string_view name, size_t limit)
 {
-    return nullptr;
+    const char16_t* value = element.FindAttribute(name);
+    if (!value) return std::string();
+    std::string text = ZUN::Utf16ToUtf8(std::u16string_view(value));
+    text.resize(ZUN::Utf8CutPoint(text, limit));
+    return text;
+}
+
+bool Named(const CXR_XmlElement& element, std::string_view name)
+{
+    return XmlNames::EqualsUtf8(element.GetNameView(), name, true);
+}
+
+Descriptor* MakeDescriptor(const ZUN::CObjectId& kind, const ZUN::CObjectId& classId, const char* name,
+                           const char* templ)
+{
+    DescriptorFactoryManager* manager = DescriptorFactoryManager::GetInstance();
+    DescriptorFactory* factory = manager ? manager->Find(kind) : nullptr;
+    return factory ? factory->Create(classId, name, templ) : nullptr;
+}
+
+} // namespace
+
+ZUN_METADATA_DEFINE(CFSMFactory, "FSMFactory")
+{
+    c.Member("m_Descriptors", &CFSMFactory::m_Descriptors);
+}
+
+CFSMFactory::CFSMFactory()
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
+        if (!registry->Find(kRegistryName)) registry->InsertObject(kRegistryName, this);
+    if (DescriptorFactoryManager* manager = DescriptorFactoryManager::GetInstance()) {
+        manager->Register(MemNew<TDescriptorFactory<StateDescriptor>>(kStateDescriptorKind));
+        manager->Register(MemNew<TDescriptorFactory<FSMDescriptor>>(kFSMDescriptorKind));
+        manager->Register(MemNew<TDescriptorFactory<LabelDescriptor>>(kLabelDescriptorKind));
+    }
+}
+
+CFSMFactory::~CFSMFactory()
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry()) {
+        const ZUN::RegistryBinding* binding = registry->Find(kRegistryName);
+        if (binding && binding->pObject == this) registry->Unregister(kRegistryName);
+    }
+    ClearDescriptors();
+}
+
+void CFSMFactory::Report(std::string text)
+{
+    ++m_reportCount;
+    if (m_reports.size() < kMaxReports) m_reports.push_back(std::move(text));
+}
+
+void CFSMFactory::ClearReports()
+{
+    m_reports.clear();
+    m_reportCount = 0;
+}
+
+void CFSMFactory::ClearDescriptors()
+{
+    m_fsmTable.clear();
+    m_Descriptors.Clear();
+}
+
+// ---- reading ----
+
+bool CFSMFactory::LoadDescriptorList(const char* path)
+{
+    ScopedXmlDocument list(path);
+    if (!list.IsLoaded() || !list.GetRoot()) {
+        const std::string& why = list.GetDocument() ? list.GetDocument()->GetLastError() : std::string();
+        Report(std::string("menu flow list ") + (path ? path : "") + " not read" + (why.empty() ? "" : ": ") + why);
+        return false;
+    }
+    for (CXR_XmlElement* child = list.GetRoot()->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (!child->IsElement() || !Named(*child, "Descriptor")) continue;
+        const std::string file = AttributeText(*child, "file", kNameLimit);
+        LoadDescriptorFile(file.c_str());
+    }
+    ResolveTemplates();
+    return true;
+}
+
+bool CFSMFactory::LoadDescriptorFile(const char* path)
+{
+    ScopedXmlDocument flow(path);
+    if (!flow.IsLoaded() || !flow.GetRoot()) {
+        const std::string& why = flow.GetDocument() ? flow.GetDocument()->GetLastError() : std::string();
+        Report(std::string("menu flow file ") + (path ? path : "") + " skipped" + (why.empty() ? "" : ": ") + why);
+        return false;
+    }
+    ReadFlowElements(*flow.GetRoot());
+    return true;
+}
+
+void CFSMFactory::ReadFlowElements(const CXR_XmlElement& root)
+{
+    for (CXR_XmlElement* child = root.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (!child->IsElement()) continue;
+        if (Named(*child, "State")) ReadStateDescriptor(*child, nullptr);
+        else if (Named(*child, "FSM")) ReadFSMDescriptor(*child, nullptr);
+    }
+}
+
+void CFSMFactory::ReadHead(const CXR_XmlElement& element, std::string& type, std::string& name,
+                           std::string& templ) const
+{
+    type = AttributeText(element, "Type", kNameLimit);
+    name = AttributeText(element, "Name", kNameLimit);
+    templ = AttributeText(element, "Template", kNameLimit);
+    // The class always comes from the template.
+    if (!templ.empty()) type.clear();
+}
+
+void CFSMFactory::ReadProperty(const CXR_XmlElement& element, Descriptor& descriptor, size_t valueLimit)
+{
+    const std::string name = AttributeText(element, "Name", kNameLimit);
+    const std::string value = AttributeText(element, "Value", valueLimit);
+    descriptor.AddValue(name.c_str(), value);
+}
+
+void CFSMFactory::ReadStateDescriptor(const CXR_XmlElement& element, Descriptor* parent)
+{
+    std::string type, name, templ;
+    ReadHead(element, type, name, templ);
+    Descriptor* state =
+        MakeDescriptor(kStateDescriptorKind, ZUN::CObjectId(std::string_view(type)), name.c_str(), templ.c_str());
+    if (!state) return;
+    for (CXR_XmlElement* child = element.GetFirstChild(); child; child = child->GetNextSibling())
+        if (child->IsElement() && Named(*child, "Property")) ReadProperty(*child, *state, kStateValueLimit);
+    if (parent) parent->AddChild(state);
+    else AddDescriptor(state, true);
+}
+
+void CFSMFactory::ReadLabelDescriptor(const CXR_XmlElement& element, Descriptor* parent)
+{
+    const std::string name = AttributeText(element, "Name", kNameLimit);
+    Descriptor* label = MakeDescriptor(kLabelDescriptorKind, ZUN::CObjectId("Label"), name.c_str(), "");
+    if (!label) return;
+    label->AddValue("Name", name);
+    // Without the attribute the label leads to no state.
+    if (element.FindAttribute(std::string_view("StateName")))
+        label->AddValue("StateName", AttributeText(element, "StateName", kNameLimit));
+    if (parent) parent->AddChild(label);
+    else AddDescriptor(label, true);
+}
+
+void CFSMFactory::ReadFSMDescriptor(const CXR_XmlElement& element, Descriptor* parent)
+{
+    std::string type, name, templ;
+    ReadHead(element, type, name, templ);
+    Descriptor* fsm =
+        MakeDescriptor(kFSMDescriptorKind, ZUN::CObjectId(std::string_view(type)), name.c_str(), templ.c_str());
+    if (!fsm) return;
+    for (CXR_XmlElement* child = element.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (!child->IsElement()) continue;
+        if (Named(*child, "State")) ReadStateDescriptor(*child, fsm);
+        else if (Named(*child, "Label")) ReadLabelDescriptor(*child, fsm);
+        else if (Named(*child, "Property")) ReadProperty(*child, *fsm, kFSMValueLimit);
+    }
+    if (parent) parent->AddChild(fsm);
+    else AddDescriptor(fsm, true);
+}
+
+bool CFSMFactory::AddDescriptor(Descriptor* descriptor, bool deferResolution)
+{
+    if (!descriptor) return false;
+    ZUN::CObjectId kind;
+    descriptor->GetTypeId(kind);
+    const uint64_t name = ZUN::CObjectId(descriptor->GetName()).Get64();
+    if (!m_Descriptors.AddDescriptor(descriptor)) {
+        Report("menu flow descriptor " + descriptor->GetName() + " not stored");
+        return false;
+    }
+    if (kind.IsEqual(kFSMDescriptorKind)) m_fsmTable[name] = descriptor;
+    if (!deferResolution) ResolveTemplates();
+    return false;
+}
+
+bool CFSMFactory::ResolveTemplates()
+{
+    if (m_Descriptors.ResolveTemplates()) return true;
+    Report("a menu flow template names no descriptor; " + std::to_string(m_Descriptors.GetPendingCount()) +
+           " descriptors stay unresolved");
+    return false;
+}
+
+const Descriptor* CFSMFactory::FindFSMDescriptor(const char* name) const
+{
+    auto it = m_fsmTable.find(ZUN::CObjectId(name ? name : "").Get64());
+    return it == m_fsmTable.end() ? nullptr : it->second;
+}
+
+// ---- creators ----
+
+template <typename Fn>
+void CFSMFactory::Register(std::vector<CreatorEntry<Fn>>& table, Fn creator, const ZUN::CObjectId& id)
+{
+    auto at = std::lower_bound(table.begin(), table.end(), id,
+                               [](const CreatorEntry<Fn>& e, const ZUN::CObjectId& key) { return e.id.IsLess(key); });
+    if (at != table.end() && at->id.IsEqual(id)) at->creator = creator;
+    else table.insert(at, CreatorEntry<Fn>{id, creator});
+}
+
+template <typename Fn>
+Fn CFSMFactory::Find(const std::vector<CreatorEntry<Fn>>& table, const ZUN::CObjectId& id)
+{
+    auto at = std::lower_bound(table.begin(), table.end(), id,
+                               [](const CreatorEntry<Fn>& e, const ZUN::CObjectId& key) { return e.id.IsLess(key); });
+    return at != table.end() && at->id.IsEqual(id) ? at->creator : nullptr;
+}
+
+void CFSMFactory::RegisterFSMCreator(FSMCreator creator, const ZUN::CObjectId& classId)
+{
+    Register(m_fsmCreators, creator, classId);
+}
+
+void CFSMFactory::RegisterStateCreator(StateCreator creator, const ZUN::CObjectId& classId)
+{
+    Register(m_stateCreators, creator, classId);
+}
+
+CFSMFactory::FSMCreator CFSMFactory::FindFSMCreator(const ZUN::CObjectId& classId) const
+{
+    return Find(m_fsmCreators, classId);
+}
+
+CFSMFactory::StateCreator CFSMFactory::FindStateCreator(const ZUN::CObjectId& classId) const
+{
+    return Find(m_stateCreators, classId);
+}
+
+// ---- building ----
+
+template <typename T>
+void CFSMFactory::ApplyProperties(const Descriptor& descriptor, T* object, const char* what)
+{
+    for (size_t i = 0; i < descriptor.GetValueCount(); ++i) {
+        const SharedPropertyData& value = descriptor.GetValueAt(i);
+        if (!value) continue;
+        const PropertyOutcome outcome =
+            m_properties.SetProperty(descriptor.GetClassId(), object, value->m_oName, value->m_szValue.c_str());
+        // Unknown names belong to classes not built yet; a value that did not read is the
+        // data's fault and said so.
+        if (outcome == PropertyOutcome::kUnreadable || outcome == PropertyOutcome::kTruncated)
+            Report(std::string(what) + " " + descriptor.GetName() + ": property value \"" + value->m_szValue + "\" " +
+                   PropertyOutcomeName(outcome));
+    }
+}
+
+MenuFSM* CFSMFactory::CreateFSM(const char* name, CMacroController* owner, void* context)
+{
+    const Descriptor* descriptor = FindFSMDescriptor(name);
+    return descriptor ? CreateFSMFromDescriptor(*descriptor, owner, context) : nullptr;
+}
+
+MenuFSM* CFSMFactory::CreateFSMFromDescriptor(const Descriptor& descriptor, CMacroController* owner, void* context)
+{
+    const std::string& name = descriptor.GetName();
+    if (descriptor.GetClassId().IsEmpty()) {
+        Report("menu flow " + name + " names no class (\"Type\" or a template)");
+        return nullptr;
+    }
+    FSMCreator creator = FindFSMCreator(descriptor.GetClassId());
+    if (!creator) {
+        Report("menu flow " + name + ": no machine class of that type is registered");
+        return nullptr;
+    }
+    MenuFSM* machine = creator(name.c_str(), owner, context);
+    if (!machine) {
+        Report("menu flow " + name + ": the machine could not be made");
+        return nullptr;
+    }
+    ApplyProperties(descriptor, machine, "menu flow");
+    for (size_t i = 0; i < descriptor.GetChildCount(); ++i) {
+        const Descriptor* child = descriptor.GetChild(i);
+        if (!child) continue;
+        ZUN::CObjectId kind;
+        child->GetTypeId(kind);
+        if (kind.IsEqual(kStateDescriptorKind)) {
+            if (State* state = CreateState(*child, *machine, owner)) {
+                if (!machine->AddState(state)) Report("menu flow " + name + ": state " + child->GetName() + " named twice");
+            }
+        } else if (kind.IsEqual(kLabelDescriptorKind)) {
+            MenuFSM::GlobalLabel label;
+            label.name = std::string_view(child->GetName());
+            if (const ZUN::TString* target = child->FindValue("StateName")) label.target = std::string_view(*target);
+            machine->AddLabel(label);
+        }
+    }
+    return machine;
+}
+
+State* CFSMFactory::CreateState(const Descriptor& descriptor, MenuFSM& machine, CMacroController* owner)
+{
+    const std::string where = std::string("menu flow ") + machine.GetName() + ": state " + descriptor.GetName();
+    if (descriptor.GetClassId().IsEmpty()) {
+        Report(where + " names no class (\"Type\" or a template); left out");
+        return nullptr;
+    }
+    StateCreator creator = FindStateCreator(descriptor.GetClassId());
+    if (!creator) {
+        Report(where + ": no state class of that type is registered; left out");
+        return nullptr;
+    }
+    State* state = creator(&machine, descriptor.GetName().c_str(), owner);
+    if (!state) {
+        Report(where + ": the state could not be made; left out");
+        return nullptr;
+    }
+    ApplyProperties(descriptor, state, "state");
+    return state;
 }

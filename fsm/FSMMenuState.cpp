@@ -1,30 +1,54 @@
 #include "fsm/FSMMenuState.h"
 
 #include "fsm/FSMFactory.h"
+#include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
 #include "game/flow/machine/FSMMachine.h"
+#include "libs/genericlib/Memory.h"
 
 FSMMenuState::~FSMMenuState()
 {
-    delete m_pFlow;
+    DestroyFlow();
     DestroyMacroController();
+}
+
+void FSMMenuState::DestroyFlow()
+{
+    m_flowSubscription.Detach();
+    MemDeleteObject(m_pFlow);
+    m_pFlow = nullptr;
 }
 
 void FSMMenuState::CreateFlow()
 {
-    m_pFlow = CFSMFactory::CreateFSM(m_flowName.c_str(), m_pController, GetMachine());
+    // A flow still held (a rebuild asked for while the phase ran) gives way to the new one.
+    DestroyFlow();
+    CFSMFactory* factory = CFSMFactory::GetInstance();
+    m_pFlow = factory ? factory->CreateFSM(m_flowName.c_str(), m_pController, GetMachine()) : nullptr;
     if (m_pFlow) {
+        m_flowSubscription.SetPublisher(&m_pFlow->GetPublisher());
+        MakeFlowCurrent();
+        m_pFlow->SetOwner(m_pController);
         ZUN::Metadata::DataPackageClass& package = GetInformationPackage();
         if (m_pController) m_pController->RegisterConfigBlocks(&package);
         if (package.GetMemberCount() && !package.GetStorage()) package.AllocateStorage();
+        m_pFlow->SetTransitionHandler(this);
         m_pFlow->Start(m_startState.c_str());
     }
     m_bRebuild = false;
 }
 
+void FSMMenuState::MakeFlowCurrent()
+{
+    if (!m_pFlow) return;
+    if (Layers::LayerManager* layers = Layers::LayerManager::GetInstance()) layers->ObserveMachine(m_pFlow);
+}
+
 void FSMMenuState::ResumeFlow()
 {
-    if (m_pFlow) m_pFlow->RequestBack();
+    if (!m_pFlow) return;
+    MakeFlowCurrent();
+    m_pFlow->RequestBack();
 }
 
 void FSMMenuState::ResetDataPackage()
@@ -57,8 +81,7 @@ void FSMMenuState::OnExit()
 {
     if (m_pController) m_pController->Deactivate();
     if (m_bRebuild) {
-        delete m_pFlow;
-        m_pFlow = nullptr;
+        DestroyFlow();
         m_bRebuild = false;
     } else if (m_pController && m_pFlow) {
         m_pController->LoadConfigBlocks(&GetInformationPackage());
@@ -68,7 +91,9 @@ void FSMMenuState::OnExit()
 
 void FSMMenuState::Update(float dt)
 {
-    if (m_pFlow) m_pFlow->Update(dt);
+    if (!m_pFlow) return;
+    m_pFlow->Update(dt);
+    if (Layers::LayerManager* layers = Layers::LayerManager::GetInstance()) layers->UpdateDataViews(dt);
 }
 
 bool FSMMenuState::OnEvent(const FSMLabel& event, FSMLabel& o_label)

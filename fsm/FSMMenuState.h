@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fsm/FSMMenuStateEventsObserver.h"
+#include "fsm/FSMTransitionHandler.h"
 #include "fsm/MenuFSMEventsObserver.h"
 #include "game/flow/machine/FSMState.h"
 #include "game/flow/machine/MacroController.h"
@@ -12,7 +13,7 @@
 
 class MenuFSM;
 
-class FSMMenuState : public CFSMState, public MenuFSMEventsObserver {
+class FSMMenuState : public CFSMState, public IFSMTransitionHandler, public MenuFSMEventsObserver {
 public:
     FSMMenuState() = default;
     // Deletes the flow and the macro controller.
@@ -27,9 +28,13 @@ public:
     // Builds and starts the flow of the flow name; the state goes on without one when no
     // flow file describes it.
     void CreateFlow();
+    // The flow shown again and sent back through its history from where it parked.
     void ResumeFlow();
     // Makes the flow the one the menus show (the layer manager's current flow).
-    void MakeFlowCurrent() {}
+    void MakeFlowCurrent();
+    // The state the flow starts in when it is next built (empty: its entry point); cleared
+    // at every exit.
+    void SetStartState(const char* name) { m_startState = std::string_view(name ? name : ""); }
     // Empties the phase's data package and has the flow rebuilt: released at the next exit.
     void ResetDataPackage();
     void DestroyMacroController();
@@ -42,6 +47,13 @@ public:
     // The flow ended with `event`: the filter turns it into the director's event.
     virtual bool OnEvent(const FSMLabel& event, FSMLabel& o_label);
     void OnFlowExit(const char* event);
+    // The flow's "__Idle__" passes its exits here.
+    int32_t FireLabel(const char* event) override
+    {
+        OnFlowExit(event);
+        return 1;
+    }
+    void ExitDialogState(const char* label) override {}
     bool IsRebuildPending() const { return m_bRebuild; }
 
     // Where the flow's notices go on to, with the flow's name in front (the director's
@@ -63,9 +75,12 @@ public:
     uint32_t GetEntryCount() const { return m_entries; }
 
 private:
+    void DestroyFlow();
+
     CMacroController* m_pController = nullptr;
     MenuFSM* m_pFlow = nullptr;
     PublisherHelper<FSMMenuStateEventsObserver>* m_pStateEvents = nullptr;
+    SubscriberHelper<MenuFSMEventsObserver> m_flowSubscription{this};
     std::string m_flowName;
     FSMLabel m_startState;
     FSMLabel m_lastEntry;

@@ -47,9 +47,9 @@ namespace {
 CXR_App* g_app = nullptr;
 // Asks the player nothing: answers as the command line says.
 ScriptedMessageDispatcher g_scriptedDialogs;
-using State = StartReport::State;
+using StepState = StartReport::State;
 
-void NotBuilt(const char* step, const char* why) { StartReport::Get().Add(step, State::kNotBuilt, why); }
+void NotBuilt(const char* step, const char* why) { StartReport::Get().Add(step, StepState::kNotBuilt, why); }
 
 // The mark is set only for the full picture: 1280 x 720 or more, multisampling of quality 2
 // or more and every switch the photo grading looks at (particles and wet effects are not).
@@ -96,14 +96,14 @@ void CXR_App::Initialize()
         if (launcher.GetVideoMultiSampleQuality) launcher.GetVideoMultiSampleQuality(&quality);
         HighDetailMark = IsHighDetail(*record, width, height, quality) ? 1 : 0;
         if (record->hiResTextures == 0) ZUN::CDX9Archive::SkipTexture2dFirstMipmapLevel(512);
-        report.Add("high-detail mark", State::kDone, HighDetailMark ? "set" : "clear");
+        report.Add("high-detail mark", StepState::kDone, HighDetailMark ? "set" : "clear");
     } else {
-        report.Add("high-detail mark", State::kDone, "no launcher record: left as it was");
+        report.Add("high-detail mark", StepState::kDone, "no launcher record: left as it was");
     }
 
     // 3. Later loading code defers its engine work unless it runs here.
     RecordMainThread();
-    report.Add("main thread", State::kDone);
+    report.Add("main thread", StepState::kDone);
 
     // 4. From now on files come from the archives only.
     SetGlobalFileSource(kFileSourceArchives);
@@ -120,12 +120,12 @@ void CXR_App::Initialize()
 
     // 6.
     if (!SetupRenderTargets()) {
-        report.Add("render targets", State::kFailed);
+        report.Add("render targets", StepState::kFailed);
         ZUN::MessageBox("Error: Failed to initialize video device!", "QEL", ZUN::MB_ICONERROR);
         ZUN::EndProcess(-1);
         return;
     }
-    report.Add("render targets", State::kDone);
+    report.Add("render targets", StepState::kDone);
 
     // 7. The runtime's generator starts the same on every run.
     std::srand(1999);
@@ -139,7 +139,7 @@ void CXR_App::Initialize()
 
     // 10.
     m_pDirector = new CGDController();
-    report.Add("game director", State::kDone);
+    report.Add("game director", StepState::kDone);
 
     // 11.
     Init();
@@ -160,7 +160,10 @@ void CXR_App::Initialize()
     size_t texts = 0;
     for (size_t i = 0; i < TextDictionarySet::kSlotCount; ++i)
         texts += m_pDirector->GetMenuTexts().GetDictionary(i) ? 1 : 0;
-    report.Add("director and menu texts", State::kDone, std::to_string(texts) + " dictionaries");
+    report.Add("director and menu texts", StepState::kDone, std::to_string(texts) + " dictionaries");
+    std::string flowsNote;
+    const bool flowsRead = m_pDirector->DescribeMenuFlows(flowsNote);
+    report.AddResult("menu flows", flowsRead, flowsNote);
 
     NotBuilt("save system", "the save-system layer comes later");
     NotBuilt("content browser", "the content browser comes later");
@@ -181,7 +184,7 @@ void CXR_App::Initialize()
 
     // 22.
     CXR_LoadingManager::Create();
-    report.Add("loading manager", State::kDone);
+    report.Add("loading manager", StepState::kDone);
 
     // 23.
     SetupOnlineService();
@@ -238,7 +241,7 @@ void CXR_App::SetupAudio()
 {
     ZUN::CSoundManager* device = m_pEngine ? m_pEngine->GetAudioDevice() : nullptr;
     const bool audio = CXR_AudioManager::InitManager(device, false);
-    StartReport::Get().Add("audio manager", audio ? State::kDone : State::kFailed,
+    StartReport::Get().Add("audio manager", audio ? StepState::kDone : StepState::kFailed,
                            device ? "" : "no audio device: the game runs silent");
     // The game sound manager reads "sfx\AudioConfig.xml" when it is first asked for.
     CXR_SoundManager* sounds = CXR_SoundManager::GetInstance();
@@ -272,7 +275,7 @@ void CXR_App::Init()
         height = float(targets->fullHeight);
     }
     SetUIScreenSize(ZUN::GVector2(width, height));
-    StartReport::Get().Add("user-interface geometry", State::kDone);
+    StartReport::Get().Add("user-interface geometry", StepState::kDone);
     NotBuilt("user interface (movie player, fonts, dialogs, texture sets)", "the UI comes later");
 }
 
@@ -282,7 +285,7 @@ void CXR_App::SetupOnlineService()
     const LauncherFunctions& launcher = GetLauncherFunctions();
     const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr;
     if (!record) {
-        StartReport::Get().Add("online account", State::kDone, "no launcher record: skipped");
+        StartReport::Get().Add("online account", StepState::kDone, "no launcher record: skipped");
         return;
     }
     NotBuilt("online account and voice chat", "the profile manager and voice chat come later");

@@ -6,6 +6,8 @@
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "fsm/FSMFactory.h"
+#include "fsm/ProceedState.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/plixplayer/Player.h"
@@ -109,9 +111,12 @@ void CGDController::Init()
     RegisterPageCreators();
     RegisterCareerPageCreators();
     RegisterStateCreators();
+    // The menus count their waits at their own rate, set before any flow is made.
+    ProceedState::SetWaitFrameRate(kMenuFrameRate);
+    if (CFSMFactory* flows = CFSMFactory::GetInstance()) flows->LoadDescriptorList(kFlowDescriptorList);
     // Still to come with their libraries: the page factory's player and descriptor list, the
-    // flow descriptor list, the named lists of texture sets and menu preloads, the menus'
-    // list models and the settings' start-up.
+    // named lists of texture sets and menu preloads, the menus' list models and the
+    // settings' start-up.
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     g_director = this;
@@ -131,7 +136,24 @@ void CGDController::RegisterCareerPageCreators()
         Registration::RegisterCareerPageCreators(*factory);
 }
 
-void CGDController::RegisterStateCreators() { Registration::RegisterStateCreators(); }
+void CGDController::RegisterStateCreators()
+{
+    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterStateCreators(*flows);
+}
+
+bool CGDController::DescribeMenuFlows(std::string& o_note) const
+{
+    CFSMFactory* flows = CFSMFactory::GetInstance();
+    if (!flows) {
+        o_note = "no flow factory";
+        return false;
+    }
+    // Every file left out or refused is named in the factory's reports; the first stands here.
+    o_note = std::to_string(flows->GetFSMCount()) + " flows";
+    if (!flows->GetReports().empty())
+        o_note += "; " + std::to_string(flows->GetReportCount()) + " problems, first: " + flows->GetReports().front();
+    return flows->GetReportCount() == 0;
+}
 
 void CGDController::BuildStateMachine()
 {

@@ -5,6 +5,7 @@
 // director runs the race controller while a race runs.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "game/flow/DUN_GameModel.h"
@@ -27,6 +28,8 @@ public:
         "Menu\\Text\\Common_Dictionary.xml", "Menu\\Text\\Common_MSG.xml",  "Menu\\Text\\Racing_Dictionary.xml",
         "Menu\\Text\\Common_Platform.xml",   "Menu\\Text\\QEL_DB.xml",      "Menu\\Text\\QEL_MSG.xml",
         "Menu\\Text\\QEL_Texts.xml",         "Menu\\Text\\QEL_SaveData.xml", "Menu\\Text\\QEL_Platform.xml"};
+    // The list of the menu flow files, read once at start-up.
+    static constexpr const char* kFlowDescriptorList = "Data\\FSM\\FSMDescriptorList.xml";
     // Frames a second the menus count their waits in.
     static constexpr int32_t kMenuFrameRate = 30;
 
@@ -38,8 +41,9 @@ public:
     void SetUIPlayer(CXR_ZPlayer* player) { m_pUIPlayer = player; }
     CXR_ZPlayer* GetUIPlayer() const { return m_pUIPlayer; }
 
-    // The director's start-up: the menu dictionaries, the six states, the machine's reset to
-    // "IntroFlow" (entered at the next tick).
+    // The director's start-up: the registrations, the menu flow files, the menu
+    // dictionaries, the six states, the machine's reset to "IntroFlow" (entered at the next
+    // tick).
     void Init() override;
     void BuildStateMachine();
     // Start-up registrations, before any descriptor list is read: the page factory's classes
@@ -47,6 +51,9 @@ public:
     void RegisterPageCreators();
     void RegisterCareerPageCreators();
     void RegisterStateCreators();
+    // How many menu flows the flow files gave and, when any file or flow was refused, how
+    // many problems and the first of them; false in that case.
+    bool DescribeMenuFlows(std::string& o_note) const;
     // Once per frame after the machine's ticks: the race controller while a race runs, and
     // the fade.
     void UpdateFrame(float total, float step) override;

@@ -9,6 +9,9 @@
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/StartReport.h"
+#include "fsm/FSMMenuState.h"
+#include "fsm/MenuFSM.h"
+#include "game/flow/GDController.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
@@ -91,6 +94,21 @@ void PrintReport(const CLauncher& program)
     std::fflush(stdout);
 }
 
+// Where the game director and its menu flow stand when the frames asked for have run.
+void PrintMenuPosition()
+{
+    CGDController* director = CGDController::GetInstance();
+    if (!director) return;
+    CFSMState* phase = director->GetCurrentState();
+    if (phase == &director->GetRootState()) phase = phase->GetParent();
+    auto* host = dynamic_cast<FSMMenuState*>(phase);
+    const MenuFSM* flow = host ? host->GetFlow() : nullptr;
+    const State* state = flow ? flow->GetCurrentState() : nullptr;
+    std::printf("Qel2 menus: in %s, flow %s, state %s\n", phase ? phase->GetName() : "nothing",
+                flow ? flow->GetName() : "none", state ? state->GetName() : "none");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int RunProgram(int argc, const char* const* argv)
@@ -137,6 +155,7 @@ int RunProgram(int argc, const char* const* argv)
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
         program.Run(options.run);
+        PrintMenuPosition();
     } else {
         // A start that stopped says where: the message names the step.
         std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());

@@ -1,5 +1,10 @@
 #include "game/registration/PageCreatorRows.h"
 
+#include "fsm/FSMCreators.h"
+#include "fsm/FSMFactory.h"
+#include "fsm/OLMenuFSM.h"
+#include "fsm/ProceedState.h"
+#include "fsm/SavedState.h"
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -36,6 +41,31 @@ void RegisterPageCreators(CPageFactory& factory)
 
 void RegisterCareerPageCreators(CPageFactory&) {}
 
-void RegisterStateCreators() {}
+void RegisterStateCreators(CFSMFactory& factory)
+{
+    factory.RegisterFSMCreator(&CreateFSMObject<MenuFSM>, MenuFSM::kType.GetId());
+    factory.RegisterFSMCreator(&CreateFSMObject<OLMenuFSM>, OLMenuFSM::kType.GetId());
+    factory.RegisterStateCreator(&CreateStateObject<DefaultState>, DefaultState::kType.GetId());
+    factory.RegisterStateCreator(&CreateStateObject<ProceedState>, ProceedState::kType.GetId());
+
+    // Every property of the flow files defaults to the empty text.
+    CPropertiesRegister& properties = factory.GetPropertiesRegister();
+    properties.RegisterProperty("EntryPoint", &MenuFSM::SetEntryPoint, "");
+    properties.RegisterProperty("AltEntryPoint", &MenuFSM::AddAltEntryPoint, "");
+    properties.RegisterProperty("ExitTransition", &MenuFSM::AddExitTransition, "");
+    properties.RegisterProperty("Transition", &State::AddTransition, "");
+    properties.RegisterProperty("NoBackHistory", &State::SetNoBackHistory, "");
+    properties.RegisterProperty("Tag", &State::AddTag, "");
+    properties.RegisterProperty("SetBackHistory", &State::SetBackHistory, "");
+    properties.RegisterProperty("WaitFrames", &ProceedState::SetWaitFrames, "");
+    properties.RegisterProperty("WaitSeconds", &ProceedState::SetWaitSeconds, "");
+    properties.RegisterProperty("CloseAllLayers", &ProceedState::SetCloseAllLayers, "");
+
+    properties.InheritProperties<State, DefaultState>();
+    properties.InheritProperties<DefaultState, ProceedState>();
+    // A saved state is no default state in code, yet answers to the same keys.
+    properties.InheritProperties(DefaultState::kType.GetId(), SavedState::kType.GetId());
+    properties.InheritProperties<MenuFSM, OLMenuFSM>();
+}
 
 } // namespace Registration

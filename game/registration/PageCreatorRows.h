@@ -4,6 +4,7 @@
 // that joins the toolkit adds its rows here.
 #pragma once
 
+class CFSMFactory;
 class CPropertiesRegister;
 
 namespace Widgets::Descriptors {
@@ -20,8 +21,9 @@ void RegisterWidgetProperties(CPropertiesRegister& properties);
 void RegisterPageCreators(Widgets::Descriptors::CPageFactory& factory);
 // The career pages' views and data views. None is built yet: each comes with its rows.
 void RegisterCareerPageCreators(Widgets::Descriptors::CPageFactory& factory);
-// The menu flows' state machines and states, with their properties. None is built yet:
-// they come with the menu flows' factory and its tables.
-void RegisterStateCreators();
+// The menu flows' machines and states by class name ("MenuFSM", "OLMenuFSM", "DefaultState",
+// "ProceedState"), then their descriptor properties, then the copies of a base class's
+// properties into each derived class, each after everything its base receives.
+void RegisterStateCreators(CFSMFactory& factory);
 
 } // namespace Registration

@@ -108,6 +108,7 @@ void Database::LoadAll()
               [&](const char* path, ZUN::TString* reason) { return m_PilotSkillsList.Load(path, reason); });
     LoadList(m_IdealTimesList, "SpecialStagesTimes.xml");
     LoadList(m_GameManual, "DB_GameManual.xml");
+    LoadCareer();
     LoadAchievements();
 }
 
@@ -139,12 +140,157 @@ void Database::LoadContentLists()
     LoadList(m_AudioKitList, "DB_AudioKits.xml");
     LoadList(m_GameStyleList, "DB_GameStyles.xml");
     LoadList(m_PhotoAfxPresetList, "DB_PhotoAfxPresets.xml");
+    BuildCareerViews();
 }
 
 void Database::RegisterContentLists()
 {
     for (const NamedList& n : GetNamedLists()) RegisterDataContentList(ZUN::CObjectId(n.name), n.list);
     m_bRegistered = true;
+}
+
+template <typename Read>
+bool Database::LoadObject(const char* file, Read&& read)
+{
+    return LoadTable(file, [&](const char* path, ZUN::TString* reason) { return ReadXmlFile(path, reason, read); });
+}
+
+bool Database::LoadCareerConfig()
+{
+    return LoadObject("Career/DB_Career.xml", [&](const CXR_XmlElement* root) { m_CareerSettings.LoadFromXml(root); });
+}
+
+bool Database::LoadCareerObjectives()
+{
+    return LoadObject("Career/DB_CareerObjectives.xml",
+                      [&](const CXR_XmlElement* root) { m_CareerObjectives.LoadFromXml(root); });
+}
+
+bool Database::LoadEmployeeSlots()
+{
+    return LoadObject("Career/DB_CareerEmployeeSlots.xml",
+                      [&](const CXR_XmlElement* root) { m_CareerOfficeSlotsTable.LoadEmployeeSlots(root); });
+}
+
+void Database::LoadCareer()
+{
+    LoadCareerConfig();
+    LoadList(m_CareerEventList, "Career/DB_CareerEventList.xml");
+    LoadList(m_CareerRaceProgramList, "Career/DB_CareerRaceProgramList.xml");
+    LoadList(m_CareerTokenList, "Career/DB_CareerTokenList.xml");
+    LoadList(m_CareerVehicleList, "Career/DB_CareerVehicleList.xml");
+    LoadList(m_CareerColorList, "Career/DB_CareerColorList.xml");
+    LoadList(m_CareerLiveryList, "Career/DB_CareerLiveryList.xml");
+    LoadList(m_CareerSponsorList, "Career/DB_CareerSponsorList.xml");
+    LoadList(m_CareerTournamentList, "Career/DB_CareerTournamentList.xml");
+    LoadCareerObjectives();
+    LoadList(m_CareerOrganizationRewardsTable, "Career/DB_CareerOrganizationRewardsTable.xml");
+    LoadList(m_CareerFirstSteps, "Career/DB_CareerFirstSteps.xml");
+    LoadList(m_CareerTeamLogoList, "Career/DB_CareerTeamLogoList.xml");
+    LoadList(m_CareerDriverNumberList, "Career/DB_CareerDriverNumberList.xml");
+    LoadList(m_CareerRespectTableList, "Career/DB_CareerRespectTable.xml");
+    LoadList(m_CareerQELTeamInfoList, "Career/DB_CareerQELTeamInfoList.xml");
+    LoadList(m_CareerUpgradeList, "Career/DB_CareerUpgradeList.xml");
+    LoadList(m_CareerUpgradeLevelList, "Career/DB_CareerUpgradeLevelList.xml");
+    LoadList(m_CareerCategoryUpgradeList, "Career/DB_CareerCategoryUpgradeList.xml");
+    LoadList(m_CareerSponsorLevelList, "Career/DB_CareerSponsorLevelList.xml");
+    LoadEmployeeSlots();
+    LoadList(m_CareerStaffMembersList, "Career/DB_CareerStaffMembersList.xml");
+    LoadList(m_CareerMechanicsList, "Career/DB_CareerMechanicsList.xml");
+    LoadList(m_CareerResearchesSlotsList, "Career/DB_CareerResearcheSlotList.xml");
+    LoadList(m_CareerReputationLevelList, "Career/DB_CareerReputationLevelList.xml");
+}
+
+namespace {
+
+// Every record of a list, in running order, with the key `keyOf` gives it, sorted by key.
+template <typename R, typename List, typename KeyOf>
+void FillView(CareerView<R>& view, const List& list, KeyOf&& keyOf)
+{
+    view.Clear();
+    view.Reserve(list.GetItemCount());
+    for (size_t i = 0; i < list.GetItemCount(); ++i) {
+        const R* record = list.GetItem(i);
+        view.Add(record, keyOf(*record));
+    }
+    view.Sort();
+}
+
+} // namespace
+
+void Database::BuildCareerViews()
+{
+    auto reputation = [](const auto& r) { return r.m_iMinimumReputation; };
+    FillView(m_RaceProgramsByReputation, m_CareerRaceProgramList, reputation);
+    FillView(m_ColorsByReputation, m_CareerColorList, reputation);
+    FillView(m_LiveriesByReputation, m_CareerLiveryList, reputation);
+    FillView(m_EventsByReputation, m_CareerEventList, reputation);
+    FillView(m_VehiclesByReputation, m_CareerVehicleList, reputation);
+    FillView(m_OfficeSlotsByReputation, m_CareerOfficeSlotsTable, reputation);
+    FillView(m_StaffMembersByReputation, m_CareerStaffMembersList, reputation);
+    FillView(m_GarageSlotsByReputation, m_CareerOfficeSlotsTable.m_GarageSlots, reputation);
+    FillView(m_MechanicsByReputation, m_CareerMechanicsList, reputation);
+    FillView(m_SponsorsByPR, m_CareerSponsorList, [](const CareerSponsor& r) { return r.m_iMinimumPR; });
+    FillView(m_EventsByPR, m_CareerEventList, [](const CareerEvent& r) { return r.m_iMinimumPR; });
+
+    // A team whose career car or car record is missing has no manufacturer: it is left out.
+    m_TeamInfosByManufacturer.Clear();
+    for (size_t i = 0; i < m_CareerQELTeamInfoList.GetItemCount(); ++i) {
+        const CareerQELTeamInfo* team = m_CareerQELTeamInfoList.GetItem(i);
+        const CareerVehicle* careerVehicle = m_CareerVehicleList.FindItem(team->m_oVehicle);
+        const Vehicle* vehicle = careerVehicle ? m_VehicleList.FindItem(careerVehicle->m_oVehicleKey) : nullptr;
+        if (!vehicle) continue;
+        CareerView<CareerQELTeamInfo>* group = m_TeamInfosByManufacturer.Get(vehicle->m_oManufacturer);
+        if (!group) group = &m_TeamInfosByManufacturer.InsertOrAssign(vehicle->m_oManufacturer, {}).first->value;
+        if (group) group->Add(team, team->m_iMinimumRespect);
+    }
+    for (auto& group : m_TeamInfosByManufacturer) group.value.Sort();
+}
+
+void Database::BuildTokenIndex()
+{
+    m_CareerTokenIndex.Clear();
+    auto index = [this](CareerTokenUser kind, const auto& list) {
+        for (size_t i = 0; i < list.GetItemCount(); ++i) {
+            const auto* record = list.GetItem(i);
+            for (const ZUN::CObjectId& token : record->m_aTokenDependency) {
+                // Tokens the token list does not hold name nothing the career can unlock.
+                if (!m_CareerTokenList.FindItem(token)) continue;
+                auto* entries = m_CareerTokenIndex.Get(token);
+                if (!entries) {
+                    auto* inserted = m_CareerTokenIndex.InsertOrAssign(token, {}).first;
+                    entries = inserted ? &inserted->value : nullptr;
+                }
+                if (entries) entries->PushBack(CareerTokenEntry{kind, record->GetId()});
+            }
+        }
+    };
+    index(CareerTokenUser::RaceProgram, m_CareerRaceProgramList);
+    index(CareerTokenUser::Color, m_CareerColorList);
+    index(CareerTokenUser::Livery, m_CareerLiveryList);
+    index(CareerTokenUser::Event, m_CareerEventList);
+    index(CareerTokenUser::Sponsor, m_CareerSponsorList);
+    index(CareerTokenUser::Vehicle, m_CareerVehicleList);
+}
+
+void Database::BuildObjectivesIndex()
+{
+    m_CareerObjectivesIndex.Clear();
+    const CareerObjectivesSubTable* tables[] = {
+        &m_CareerObjectives.m_ChampionshipObjectives, &m_CareerObjectives.m_RallyObjectives,
+        &m_CareerObjectives.m_StageObjectives, &m_CareerObjectives.m_TournamentObjectives};
+    // A later objective with the same id replaces the earlier one.
+    for (const CareerObjectivesSubTable* table : tables)
+        for (size_t g = 0; g < table->GetItemCount(); ++g)
+            for (const CareerObjectiveLevel* level : table->GetItem(g)->m_aLevels)
+                for (const CareerBaseObjective* objective : level->m_aObjectives)
+                    m_CareerObjectivesIndex.InsertOrAssign(objective->GetId(), objective);
+    const CareerHiddenObjectivesTable& hidden = m_CareerObjectives.m_HiddenObjectives;
+    for (size_t i = 0; i < hidden.GetItemCount(); ++i) {
+        const CareerBaseObjective* objective = hidden.GetItem(i);
+        m_CareerObjectivesIndex.InsertOrAssign(objective->GetId(), objective);
+    }
+    m_CareerObjectivesIndex.InsertOrAssign(m_CareerObjectives.m_SSSObjective.GetId(), &m_CareerObjectives.m_SSSObjective);
 }
 
 bool Database::CompareDataContentOrder(ZUN::CObjectId a, ZUN::CObjectId b)
@@ -192,6 +338,8 @@ void LoadContentData()
     if (!g_database) return;
     g_database->LoadContentLists();
     g_database->RegisterContentLists();
+    g_database->BuildTokenIndex();
+    g_database->BuildObjectivesIndex();
 }
 
 Database* BeginGameDatabase(const char* folder, const char* dataRoot)

@@ -24,6 +24,10 @@
 #include "libs/db/Team.h"
 #include "libs/db/VehicleDamageConfig.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/db/career/CareerIndexes.h"
+#include "libs/db/career/CareerLists.h"
+#include "libs/db/career/CareerObjectives.h"
+#include "libs/db/career/CareerSettings.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/genericlib/Functor.h"
 
@@ -65,6 +69,19 @@ public:
     // The option defaults; a file that cannot be read leaves them as they are.
     bool LoadOptions();
     void RegisterContentLists();
+    // The career files under "Career/", in their load order: the settings, the calendar and
+    // shop lists, the objectives, the reward, team, upgrade and sponsor-level lists, the
+    // employee slots, then the staff, mechanic, research-slot and reputation-level lists.
+    void LoadCareer();
+    // The three career files read as one object each; a file that cannot be read leaves its
+    // object at its defaults (and is kept in the load failures).
+    bool LoadCareerConfig();
+    bool LoadCareerObjectives();
+    bool LoadEmployeeSlots();
+    // What is computed over the career tables once they are read.
+    void BuildCareerViews();
+    void BuildTokenIndex();
+    void BuildObjectivesIndex();
 
     // The order of the available rallies' packages: the packs' "OrderIndex"; a package
     // without a data-content record goes last.
@@ -114,6 +131,48 @@ public:
     OptionDefaults m_OptionDefaults;
     dblib::UnlockableMng m_Achievements;
 
+    CareerSettings m_CareerSettings;
+    CareerEventList m_CareerEventList;
+    CareerRaceProgramList m_CareerRaceProgramList;
+    CareerTokenList m_CareerTokenList;
+    CareerVehicleList m_CareerVehicleList;
+    CareerColorList m_CareerColorList;
+    CareerLiveryList m_CareerLiveryList;
+    CareerSponsorList m_CareerSponsorList;
+    CareerTournamentList m_CareerTournamentList;
+    CareerObjectives m_CareerObjectives;
+    CareerOrganizationRewardsTable m_CareerOrganizationRewardsTable;
+    CareerFirstSteps m_CareerFirstSteps;
+    CareerTeamLogoList m_CareerTeamLogoList;
+    CareerDriverNumberList m_CareerDriverNumberList;
+    CareerRespectTableList m_CareerRespectTableList;
+    CareerQELTeamInfoList m_CareerQELTeamInfoList;
+    CareerUpgradeList m_CareerUpgradeList;
+    CareerUpgradeLevelList m_CareerUpgradeLevelList;
+    CareerCategoryUpgradeList m_CareerCategoryUpgradeList;
+    CareerSponsorLevelList m_CareerSponsorLevelList;
+    CareerOfficeSlotsTable m_CareerOfficeSlotsTable;
+    CareerStaffMembersList m_CareerStaffMembersList;
+    CareerMechanicsList m_CareerMechanicsList;
+    CareerResearchesSlotsList m_CareerResearchesSlotsList;
+    CareerReputationLevelList m_CareerReputationLevelList;
+
+    CareerTokenIndex m_CareerTokenIndex;
+    CareerObjectivesIndex m_CareerObjectivesIndex;
+    CareerView<CareerRaceProgram> m_RaceProgramsByReputation;
+    CareerView<CareerColor> m_ColorsByReputation;
+    CareerView<CareerLivery> m_LiveriesByReputation;
+    CareerView<CareerEvent> m_EventsByReputation;
+    CareerView<CareerVehicle> m_VehiclesByReputation;
+    // Team infos by the manufacturer of their car, each sorted by the respect they need.
+    SortedIdMap<CareerView<CareerQELTeamInfo>> m_TeamInfosByManufacturer;
+    CareerView<CareerEmployeeSlots> m_OfficeSlotsByReputation;
+    CareerView<CareerStaffMember> m_StaffMembersByReputation;
+    CareerView<CareerEmployeeSlots> m_GarageSlotsByReputation;
+    CareerView<CareerStaffMember> m_MechanicsByReputation;
+    CareerView<CareerSponsor> m_SponsorsByPR;
+    CareerView<CareerEvent> m_EventsByPR;
+
 private:
     // The lists a downloadable pack may add to, under the names packs give them.
     struct NamedList {
@@ -122,6 +181,9 @@ private:
     };
     std::array<NamedList, 7> GetNamedLists();
     ZUN::TString PathOf(const char* file) const;
+    // Reads a file as one object: `read` takes the document's root.
+    template <typename Read>
+    bool LoadObject(const char* file, Read&& read);
 
     ZUN::GRetFunctor2C<Database, bool, ZUN::CObjectId, ZUN::CObjectId> m_DataContentOrder;
     ZUN::TString m_szFolder;

@@ -9,6 +9,7 @@
 #include "libs/db/CustomRecords.h"
 #include "libs/db/Database.h"
 #include "libs/db/SpecialIds.h"
+#include "libs/db/CareerQueries.h"
 
 namespace DB {
 

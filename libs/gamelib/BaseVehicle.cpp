@@ -15,6 +15,11 @@ ZUN_METADATA_DEFINE(CXR_BaseVehicle, "CXR_BaseVehicle")
     c.Member("m_poDamageComponent", &CXR_BaseVehicle::m_poDamageComponent);
 }
 
+ZUN_METADATA_DEFINE(CXR_BaseVehicle::ReplayData, "CXR_BaseVehicle::ReplayData")
+{
+    c.Member("PhysicsData", &CXR_BaseVehicle::ReplayData::PhysicsData);
+}
+
 CXR_BaseVehicle::CXR_BaseVehicle(const char* componentsFile)
 {
     ResetComponentSlots();

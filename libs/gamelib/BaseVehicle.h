@@ -151,6 +151,12 @@ public:
 
     ZUN_METADATA_DECLARE(CXR_BaseVehicle);
 
+    // A car's replay record as the replay settings and tools see it.
+    struct ReplayData {
+        CXR_PhysicsComponent::ReplayData PhysicsData;
+        ZUN_METADATA_DECLARE(ReplayData);
+    };
+
 private:
     void FreeSlot(int slot);
     void CreateComponents(bool wet);

@@ -1,6 +1,7 @@
 // Building, stepping and asking the race's vehicles.
 #include "libs/gamelib/BaseVehicleManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -302,52 +303,62 @@ void CXR_BaseVehicleManager::WriteReplayStatus(NET::BitStream& stream) const
 
 bool CXR_BaseVehicleManager::ReadReplayStatus(NET::BitStream& stream)
 {
-    struct Times {
-        float race, lap, best;
-        int8_t lapNumber;
-    };
-    Times times[kMaxRaceVehicles] = {};
-    const bool counting = stream.ReadBool();
-    uint32_t step = 0, clock = 0;
-    float remaining = 0.0f;
-    uint64_t stateId = 0;
-    if (counting) {
-        step = stream.ReadUInt32Bits(kCountdownStepBits);
-        remaining = stream.ReadFloat();
-        clock = stream.ReadUInt32Bits(kCountdownClockBits);
+    CXR_StatusData status;
+    return ParseReplayStatus(stream, status) && ApplyReplayStatus(status);
+}
+
+bool CXR_BaseVehicleManager::ParseReplayStatus(NET::BitStream& stream, CXR_StatusData& status) const
+{
+    CXR_StatusData d;
+    d.bCountingDown = stream.ReadBool();
+    if (d.bCountingDown) {
+        d.iCountdownStep = int32_t(stream.ReadUInt32Bits(kCountdownStepBits));
+        d.fCountdownRemaining = stream.ReadFloat();
+        d.uCountdownClock = stream.ReadUInt32Bits(kCountdownClockBits);
     } else {
-        stateId = uint64_t(stream.ReadInt64());
+        d.uStateId = uint64_t(stream.ReadInt64());
     }
-    const float accumulated = stream.ReadFloat();
-    const float raceClock = stream.ReadFloat();
-    const int32_t steps = stream.ReadInt32();
-    const int participants = m_pRace ? m_pRace->GetNumVehicles() : 0;
-    bool finite = std::isfinite(remaining) && std::isfinite(accumulated) && std::isfinite(raceClock) && steps >= 0;
-    for (int i = 0; i < participants && i < kMaxRaceVehicles; ++i) {
-        Times& t = times[i];
-        t.race = stream.ReadFloat();
-        t.lap = stream.ReadFloat();
-        t.best = stream.ReadFloat();
-        t.lapNumber = int8_t(stream.ReadByte());
-        finite = finite && std::isfinite(t.race) && std::isfinite(t.lap) && std::isfinite(t.best);
+    d.fAccumulatedTime = stream.ReadFloat();
+    d.fRaceTime = stream.ReadFloat();
+    d.fFrameCounter = stream.ReadInt32();
+    d.iParticipants = m_pRace ? std::min(m_pRace->GetNumVehicles(), kMaxRaceVehicles) : 0;
+    bool finite = std::isfinite(d.fCountdownRemaining) && std::isfinite(d.fAccumulatedTime) &&
+                  std::isfinite(d.fRaceTime) && d.fFrameCounter >= 0;
+    for (int i = 0; i < d.iParticipants; ++i) {
+        CXR_StatusData::Times& t = d.aTimes[i];
+        t.fRaceTime = stream.ReadFloat();
+        t.fLapTime = stream.ReadFloat();
+        t.fBestLap = stream.ReadFloat();
+        t.iLap = int8_t(stream.ReadByte());
+        finite = finite && std::isfinite(t.fRaceTime) && std::isfinite(t.fLapTime) && std::isfinite(t.fBestLap);
     }
     if (stream.ReadFailed() || !finite) return false;
+    status = d;
+    return true;
+}
+
+bool CXR_BaseVehicleManager::ApplyReplayStatus(const CXR_StatusData& status)
+{
     // The flow goes first: the only part that can still refuse.
     if (RaceFlow* flow = m_pRace ? m_pRace->GetRaceFlow() : nullptr) {
-        if (counting ? !flow->RestoreCountdownMoment(remaining, int(step), clock) : !flow->RestoreStateById(stateId))
+        if (status.bCountingDown
+                ? !flow->RestoreCountdownMoment(status.fCountdownRemaining, status.iCountdownStep,
+                                                status.uCountdownClock)
+                : !flow->RestoreStateById(status.uStateId))
             return false;
-    } else if (counting || stateId != 0) {
+    } else if (status.bCountingDown || status.uStateId != 0) {
         return false;
     }
-    m_fAccumulatedTime = accumulated;
-    if (m_pRace) m_pRace->RestoreRaceClock(raceClock, steps);
-    for (int i = 0; i < participants && i < kMaxRaceVehicles; ++i) {
+    m_fAccumulatedTime = status.fAccumulatedTime;
+    if (m_pRace) m_pRace->RestoreRaceClock(status.fRaceTime, status.fFrameCounter);
+    const int participants = m_pRace ? std::min({m_pRace->GetNumVehicles(), status.iParticipants, kMaxRaceVehicles}) : 0;
+    for (int i = 0; i < participants; ++i) {
         const VData* v = m_pRace->GetVData(i);
         if (CAbsVehicleResults* r = v ? v->results : nullptr) {
-            r->fRaceTime = times[i].race;
-            r->fLapTime = times[i].lap;
-            r->fBestLap = times[i].best;
-            r->iLap = times[i].lapNumber;
+            r->fRaceTime = status.aTimes[i].fRaceTime;
+            r->fLapTime = status.aTimes[i].fLapTime;
+            r->fBestLap = status.aTimes[i].fBestLap;
+            r->iLap = status.aTimes[i].iLap;
         }
     }
     return true;

@@ -6,6 +6,7 @@
 #include "game/components/PhysicsSimulation.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/StatusData.h"
 #include "libs/genericlib/GrowableArray.h"
 
 class CAbsRace;
@@ -81,6 +82,12 @@ public:
     // cannot take (a time that is not finite, a state or count-down step the flow does not
     // have) is refused: false, nothing changed.
     bool ReadReplayStatus(NET::BitStream& stream);
+    // The two halves of ReadReplayStatus: the record read and checked whole into a status
+    // (false, the status untouched, when it runs short or holds a value that is not finite
+    // or a negative step count), then taken by the race (false, nothing changed, when the
+    // flow has no such state or count-down step).
+    bool ParseReplayStatus(NET::BitStream& stream, CXR_StatusData& status) const;
+    bool ApplyReplayStatus(const CXR_StatusData& status);
     // The sub-systems' parts (play, AI and graphics managers): none of them keeps a state of
     // its own yet, so nothing is written.
     void WriteReplayParts(NET::BitStream& stream) const {}

@@ -30,6 +30,14 @@ ZUN_METADATA_DEFINE(CXR_PhysicsComponent, "PhysicsComponent")
     c.Member("m_driverDazement", &CXR_PhysicsComponent::m_driverDazement);
 }
 
+ZUN_METADATA_DEFINE(CXR_PhysicsComponent::ReplayData, "CXR_PhysicsComponent::ReplayData")
+{
+    using R = CXR_PhysicsComponent::ReplayData;
+    c.Member("Flags", &R::Flags);
+    c.Member("StartPositionData", &R::StartPositionData);
+    c.Member("InitialHeight", &R::InitialHeight);
+}
+
 namespace {
 
 constexpr float kKmhToMs = 1.0f / 3.6f;

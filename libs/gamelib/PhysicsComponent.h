@@ -195,6 +195,15 @@ public:
     float RideHeight = 0.0f;
     ZUN_METADATA_DECLARE(CXR_PhysicsComponent);
 
+    // The physics part of a car's replay record: its flags word, the state it starts from
+    // and the height it was first put down at.
+    struct ReplayData {
+        uint16_t Flags = 0;
+        Physics::Vehicle::SStatus StartPositionData;
+        float InitialHeight = 0.0f;
+        ZUN_METADATA_DECLARE(ReplayData);
+    };
+
 protected:
     // Whether the body would touch something at that pose; the world's placement test.
     virtual bool IsPlaceBlocked(const ZUN::GVector3& position, const ZUN::GVector3& forward, const ZUN::GVector3& up);

@@ -204,6 +204,26 @@ ZUN_METADATA_DEFINE(Vehicle::SBackupable, "Physics::Vehicle::SBackupable")
     c.Member("iRandSeed", &S::iRandSeed);
 }
 
+ZUN_METADATA_DEFINE(Vehicle::SStatus, "Physics::Vehicle::SStatus")
+{
+    using S = Vehicle::SStatus;
+    c.NestedMember("m_qRot.x", &S::m_qRot, &ZUN::GQuaternion::x);
+    c.NestedMember("m_qRot.y", &S::m_qRot, &ZUN::GQuaternion::y);
+    c.NestedMember("m_qRot.z", &S::m_qRot, &ZUN::GQuaternion::z);
+    c.NestedMember("m_qRot.w", &S::m_qRot, &ZUN::GQuaternion::w);
+    c.Member("m_vPos", &S::m_vPos);
+    c.Member("m_vAMomentum", &S::m_vAMomentum);
+    c.Member("m_vLMomentum", &S::m_vLMomentum);
+    c.Member("fBrakeEfficiency", &S::fBrakeEfficiency);
+    c.Member("fDistance", &S::fDistance);
+    c.Member("steerDamage", &S::steerDamage);
+    c.Member("iRespawnTimer", &S::iRespawnTimer);
+    c.Member("iRandSeed", &S::iRandSeed);
+    c.Member("Engine", &S::Engine);
+    c.Member("Suspension", &S::Suspension);
+    c.Member("Wheel", &S::Wheel);
+}
+
 // --- Records
 
 Vehicle::Properties::Properties(const Properties& other) { *this = other; }

@@ -13,6 +13,7 @@
 #include "libs/physics/Differential.h"
 #include "libs/physics/Engine.h"
 #include "libs/physics/RealismSettings.h"
+#include "libs/physics/Suspension.h"
 #include "libs/physics/VehicleElement.h"
 #include "libs/physics/Wheel.h"
 
@@ -117,6 +118,24 @@ public:
         int32_t iRespawnTimer = 0;
         uint32_t iRandSeed = 0;
         ZUN_METADATA_DECLARE(SBackupable);
+    };
+
+    // A car's whole state as a replay of its start position keeps it: its pose and momenta,
+    // the saved scalars, and the engine's, suspensions' and wheels' saved records.
+    struct SStatus {
+        ZUN::GQuaternion m_qRot = ZUN::GQuaternion::IDENTITY;
+        ZUN::GVector3 m_vPos = ZUN::GVector3::ZERO;
+        ZUN::GVector3 m_vAMomentum = ZUN::GVector3::ZERO;
+        ZUN::GVector3 m_vLMomentum = ZUN::GVector3::ZERO;
+        float fBrakeEfficiency = 1.0f;
+        float fDistance = 0.0f;
+        float steerDamage = 0.0f;
+        int32_t iRespawnTimer = 0;
+        int32_t iRandSeed = 0;
+        Physics::Engine::SBackupable Engine;
+        Physics::Suspension::Backupable Suspension[4];
+        Physics::Wheel::SBackupable Wheel[4];
+        ZUN_METADATA_DECLARE(SStatus);
     };
 
     // Builds its wheels and their suspensions: vertical ones for a car (wheels 0 and 2

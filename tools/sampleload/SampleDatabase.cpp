@@ -60,6 +60,36 @@ void AddAndRemovePack(TextDictionarySet& texts)
     ShowRallies(texts, "without it");
 }
 
+// The career tables: how many records each holds, and the indexes built over them.
+void ShowCareer(const DB::Database& db)
+{
+    const DB::CareerObjectives& objectives = db.m_CareerObjectives;
+    std::printf("career: %zu events, %zu programmes, %zu tournaments, %zu tokens, %zu tutorial steps, "
+                "%zu reward sets, %zu respect tables\n",
+                DB::GetCareerEventCount(), DB::GetCareerRaceProgramCount(), db.m_CareerTournamentList.GetItemCount(),
+                DB::GetCareerTokenCount(), DB::GetCareerFirstStepsCount(),
+                db.m_CareerOrganizationRewardsTable.GetItemCount(), db.m_CareerRespectTableList.GetItemCount());
+    std::printf("career shop: %zu cars, %zu colours, %zu liveries, %zu sponsors, %zu sponsor levels, %zu logos, "
+                "%zu driver numbers, %zu teams\n",
+                DB::GetCareerVehicleCount(), DB::GetCareerColorCount(), DB::GetCareerLiveryCount(),
+                DB::GetCareerSponsorCount(), db.m_CareerSponsorLevelList.GetItemCount(), DB::GetCareerTeamLogoCount(),
+                DB::GetCareerDriverNumberCount(), DB::GetCareerTeamInfoCount());
+    std::printf("career office: %zu staff, %zu mechanics, %zu upgrades, %zu upgrade level sets, %zu category upgrades, "
+                "%zu research slot tables, %zu reputation levels, %zu office slots, %zu garage slots\n",
+                DB::GetCareerStaffMemberCount(), DB::GetCareerMechanicCount(), DB::GetCareerUpgradeCount(),
+                db.m_CareerUpgradeLevelList.GetItemCount(), DB::GetCareerCategoryUpgradeCount(),
+                db.m_CareerResearchesSlotsList.GetItemCount(), db.m_CareerReputationLevelList.GetItemCount(),
+                DB::GetCareerOfficeSlotCount(), DB::GetCareerGarageSlotCount());
+    std::printf("career objectives: %zu championship, %zu rally, %zu tournament, %zu stage groups, %zu hidden, "
+                "%zu text bindings; %zu indexed objectives, %zu indexed tokens; starts in %d\n",
+                objectives.m_ChampionshipObjectives.GetItemCount(), objectives.m_RallyObjectives.GetItemCount(),
+                objectives.m_TournamentObjectives.GetItemCount(), objectives.m_StageObjectives.GetItemCount(),
+                DB::GetCareerObjectiveCount(), objectives.m_TextEntryBinds.Count(), db.m_CareerObjectivesIndex.Count(),
+                db.m_CareerTokenIndex.Count(), int(db.m_CareerSettings.m_iCareerYear));
+    if (DB::GetCareerEventCount() == 0 || DB::GetCareerObjectiveCount() == 0 || db.m_CareerObjectivesIndex.Count() == 0)
+        Fail("the career tables are empty");
+}
+
 void ShowRosters(TextDictionarySet& texts)
 {
     for (size_t i = 0; const DB::Roster* roster = DB::GetRosterAt(i); ++i) {
@@ -148,6 +178,7 @@ void ShowDatabase(TextDictionarySet& texts)
                     track->m_bIsSuperSingleStage ? " (super special)" : "");
     ShowRallies(texts, "of the game");
     ShowRosters(texts);
+    ShowCareer(*db);
     ShowConfiguration(*db);
     ShowStylesAndPresets(texts);
     if (db->m_Achievements.GetCount() == 0) Fail("DB_Achievements.xml gave no achievements");

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "fsm/FSMFactory.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
@@ -33,6 +36,8 @@ protected:
         SetMessageDispatcher(&m_dialogs);
         m_dialogs.SetAnswerDelay(0);
         m_director.Init();
+        // These tests end the phases' flows by hand: no flow file an earlier test read runs.
+        CFSMFactory::GetInstance()->ClearDescriptors();
         Tick();
     }
     void TearDown() override
@@ -399,6 +404,40 @@ TEST_F(DirectorOnSample, TheMenuTextsGoIntoTheUIPlayersDictionaries)
     alone.Init();
     EXPECT_NE(alone.GetMenuTexts().GetDictionary(8), nullptr);
     EXPECT_NE(&alone.GetMenuTexts(), &texts);
+}
+
+TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
+{
+    CGDController director;
+    director.Init();
+    ASSERT_NE(CFSMFactory::GetInstance()->FindFSMDescriptor("InitFlow"), nullptr);
+    EXPECT_EQ(ProceedState::GetWaitFrameRate(), CGDController::kMenuFrameRate);
+    auto current = [&]() -> FSMMenuState* {
+        CFSMState* s = director.GetCurrentState();
+        if (s == &director.GetRootState()) s = s->GetParent();
+        return dynamic_cast<FSMMenuState*>(s);
+    };
+    // The first tick enters "IntroFlow", whose flow proceeds at once and leaves with
+    // "EXIT_PROCEED"; the director takes it as its event at the frames after.
+    std::vector<std::string> phases;
+    for (int frame = 0; frame < 8; ++frame) {
+        while (director.Update(1.0f / 30.0f)) {
+        }
+        if (FSMMenuState* phase = current()) phases.emplace_back(phase->GetName());
+    }
+    ASSERT_EQ(phases.front(), "IntroFlow");
+    FSMMenuState* menu = current();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->GetName(), "MainMenu");
+    ASSERT_NE(menu->GetFlow(), nullptr);
+    EXPECT_STREQ(menu->GetFlow()->GetName(), "MainMenu");
+    ASSERT_NE(menu->GetFlow()->GetCurrentState(), nullptr);
+    EXPECT_STREQ(menu->GetFlow()->GetCurrentState()->GetName(), "Main");
+    // The start-up flow stays parked where it left, its owner the start-up controller.
+    MenuFSM* init = director.GetPhaseState("IntroFlow")->GetFlow();
+    ASSERT_NE(init, nullptr);
+    EXPECT_EQ(init->GetCurrentState(), init->GetIdleState());
+    EXPECT_EQ(init->GetOwner(), director.GetPhaseState("IntroFlow")->GetMacroController());
 }
 
 TEST(DirectorFade, TheRacesFadeLevelBecomesTheAlphaOfTheScreen)

@@ -9,7 +9,7 @@
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/playermade/DynamicPilot.h"
 #include "game/gamedata/results/EventResult.h"
-#include "libs/db/CareerRecords.h"
+#include "libs/db/CareerQueries.h"
 #include "libs/db/SpecialIds.h"
 
 namespace GameData {

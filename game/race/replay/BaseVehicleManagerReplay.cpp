@@ -140,14 +140,29 @@ bool BaseVehicleManagerReplay::ReadPositions(NET::BitStream& stream)
     return true;
 }
 
+bool BaseVehicleManagerReplay::ReadPartsAndVehicles(NET::BitStream& stream)
+{
+    return m_pManager->ReadReplayParts(stream) && m_oBackup.ReadAll(*m_pManager, stream);
+}
+
+bool BaseVehicleManagerReplay::ReadWhole(NET::BitStream& stream)
+{
+    CXR_StatusData status;
+    if (!m_pManager->ParseReplayStatus(stream, status)) return false;
+    const uint32_t partsStart = stream.GetCursor();
+    // Every car's part is tried first and the cars put back: the race's status goes in
+    // before the cars, as the frame was taken, and only once the whole frame is known good.
+    if (!ReadPartsAndVehicles(stream)) return false;
+    m_oBackup.PutBack(*m_pManager);
+    if (!m_pManager->ApplyReplayStatus(status)) return false;
+    stream.SetCursor(partsStart);
+    return ReadPartsAndVehicles(stream);
+}
+
 bool BaseVehicleManagerReplay::Read(NET::BitStream& stream, bool catchUp)
 {
     if (!m_pManager) return false;
-    if (m_bPositionOnly) return ReadPositions(stream);
-    if (!m_pManager->ReadReplayStatus(stream) || !m_pManager->ReadReplayParts(stream)) return false;
-    for (int i = 0; i < m_pManager->GetVehicleCount(); ++i)
-        if (CXR_BaseVehicle* v = m_pManager->GetVehicle(i); v && !v->ReadReplay(stream)) return false;
-    return true;
+    return m_bPositionOnly ? ReadPositions(stream) : ReadWhole(stream);
 }
 
 void BaseVehicleManagerReplay::BlendPositions(NET::BitStream& a, NET::BitStream& b, float t)
@@ -169,10 +184,22 @@ void BaseVehicleManagerReplay::BlendPositions(NET::BitStream& a, NET::BitStream&
 
 void BaseVehicleManagerReplay::BlendWhole(NET::BitStream& a, NET::BitStream& b, float t)
 {
-    if (!m_pManager->ReadReplayStatus(b) || !m_pManager->ReadReplayParts(b)) return;
-    const float timeB = m_pManager->GetAccumulatedTime();
-    if (!m_pManager->ReadReplayStatus(a) || !m_pManager->ReadReplayParts(a)) return;
-    const float timeA = m_pManager->GetAccumulatedTime();
+    // Both statuses are read and every car's two parts tried (the cars put back after)
+    // before the race takes anything, so a blend that either frame refuses changes nothing.
+    // State b's status only lends its time: state a's is the one the race is left in.
+    CXR_StatusData statusA, statusB;
+    if (!m_pManager->ParseReplayStatus(b, statusB) || !m_pManager->ReadReplayParts(b)) return;
+    if (!m_pManager->ParseReplayStatus(a, statusA) || !m_pManager->ReadReplayParts(a)) return;
+    const uint32_t carsA = a.GetCursor(), carsB = b.GetCursor();
+    if (!m_oBackup.Take(*m_pManager)) return;
+    bool taken = true;
+    for (int i = 0; taken && i < m_pManager->GetVehicleCount(); ++i)
+        if (CXR_BaseVehicle* v = m_pManager->GetVehicle(i)) taken = v->ReadReplay(b) && v->ReadReplay(a);
+    m_oBackup.PutBack(*m_pManager);
+    if (!taken || !m_pManager->ApplyReplayStatus(statusA)) return;
+    a.SetCursor(carsA);
+    b.SetCursor(carsB);
+    const float timeA = statusA.fAccumulatedTime, timeB = statusB.fAccumulatedTime;
     for (int i = 0; i < m_pManager->GetVehicleCount(); ++i) {
         CXR_BaseVehicle* v = m_pManager->GetVehicle(i);
         if (!v) continue;

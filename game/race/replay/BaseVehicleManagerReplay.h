@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/race/replay/RawDataReplay.h"
+#include "game/race/replay/VehicleRecordsBackup.h"
 
 class CXR_BaseVehicleManager;
 
@@ -16,14 +17,14 @@ public:
     // Keeps the race's vehicle manager.
     void Bind(CAbsRace* race) override;
     void Write(NET::BitStream& stream) override;
-    // A whole frame that a vehicle refuses stops there: the status and the vehicles before
-    // it have taken theirs. A positions frame is checked whole first (finite positions,
-    // orientations that are rotations, one entry per vehicle) and changes nothing when
-    // refused.
+    // A frame is taken whole or not at all. A whole frame's status is read and checked
+    // first, then every car's part is tried (the cars put back after); only then does the
+    // race take the status and the cars their parts. A positions frame is checked whole
+    // first (finite positions, orientations that are rotations, one entry per vehicle).
     bool Read(NET::BitStream& stream, bool catchUp) override;
     // Positions along the straight line and orientations along the sphere from a to b; a
     // whole frame also blends each wheel's steering angle and rotation and each suspension's
-    // compression, over state a.
+    // compression, over state a. A blend that either frame refuses changes nothing.
     void Blend(NET::BitStream& a, NET::BitStream& b, float t, bool forward) override;
 
     CXR_BaseVehicleManager* GetManager() const { return m_pManager; }
@@ -34,10 +35,13 @@ public:
 
 private:
     bool ReadPositions(NET::BitStream& stream);
+    bool ReadWhole(NET::BitStream& stream);
+    bool ReadPartsAndVehicles(NET::BitStream& stream);
     void BlendPositions(NET::BitStream& a, NET::BitStream& b, float t);
     void BlendWhole(NET::BitStream& a, NET::BitStream& b, float t);
 
     CXR_BaseVehicleManager* m_pManager = nullptr;
+    VehicleRecordsBackup m_oBackup;
 };
 
 } // namespace Replay

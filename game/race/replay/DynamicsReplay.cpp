@@ -34,9 +34,7 @@ bool DynamicsReplay::Read(NET::BitStream& stream, bool catchUp)
     if (PhysicsSimulation* simulation = manager->GetPhysicsSimulation();
         simulation && !simulation->ReadClothInstances(stream))
         return false;
-    for (int i = 0; i < manager->GetVehicleCount(); ++i)
-        if (CXR_BaseVehicle* v = manager->GetVehicle(i); v && !v->ReadReplay(stream)) return false;
-    return true;
+    return m_oBackup.ReadAll(*manager, stream);
 }
 
 } // namespace Replay

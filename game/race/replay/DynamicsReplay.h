@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/race/replay/RawDataReplay.h"
+#include "game/race/replay/VehicleRecordsBackup.h"
 
 namespace Replay {
 
@@ -13,7 +14,8 @@ public:
     // Keeps the race itself.
     void Bind(CAbsRace* race) override { m_pRace = race; }
     void Write(NET::BitStream& stream) override;
-    // Stops at the first part that refuses; the vehicles before it have taken theirs.
+    // The cars take their parts all or none: a car that refuses puts back the cars before
+    // it. (The cloth instances, read first, have no state of their own yet.)
     bool Read(NET::BitStream& stream, bool catchUp) override;
 
     CAbsRace* GetRace() const { return m_pRace; }
@@ -21,6 +23,7 @@ public:
 
 private:
     CAbsRace* m_pRace = nullptr;
+    VehicleRecordsBackup m_oBackup;
 };
 
 } // namespace Replay

@@ -185,6 +185,137 @@ TEST_F(SampleRace, TheStatusGoesBackWithTheFrameAndARefusedOneChangesNothing)
     EXPECT_EQ(v->results->iLap, 2);
 }
 
+// Each car's record as a frame carries it, and the race's status, to see what a read changed.
+struct RaceRecords {
+    std::vector<uint8_t> status;
+    std::vector<std::vector<uint8_t>> cars;
+    bool operator==(const RaceRecords&) const = default;
+};
+
+RaceRecords RecordsOf(const CXR_BaseVehicleManager& manager)
+{
+    RaceRecords r;
+    NET::BitStream status(4096);
+    manager.WriteReplayStatus(status);
+    r.status.assign(status.GetData(), status.GetData() + status.GetByteLength());
+    for (int i = 0; i < manager.GetVehicleCount(); ++i) {
+        NET::BitStream car(1u << 16);
+        manager.GetVehicle(i)->WriteReplay(car);
+        r.cars.emplace_back(car.GetData(), car.GetData() + car.GetByteLength());
+    }
+    return r;
+}
+
+TEST(WholeFrames, AFrameTheThirdCarRefusesChangesNeitherTheStatusNorAnyCar)
+{
+    SampleRaceSetup s;
+    std::string why;
+    ASSERT_TRUE(s.Open(3, why)) << why;
+    for (int i = 0; i < 30; ++i) s.Step();
+    CXR_BaseVehicleManager* manager = s.race->GetVehicleManager();
+    BaseVehicleManagerReplay whole;
+    whole.Bind(s.race);
+    DynamicsReplay dynamics;
+    dynamics.Bind(s.race);
+    RawDataReplay* kinds[] = {&whole, &dynamics};
+    for (RawDataReplay* kind : kinds) {
+        SCOPED_TRACE(kind == &whole ? "vehicles" : "dynamics");
+        // A frame of this moment whose third car has a brake efficiency no car can have.
+        const std::vector<uint8_t> good = Bytes(*kind);
+        Physics::Vehicle& third = *s.Car(2);
+        const float efficiency = third.m_sData.fBrakeEfficiency;
+        third.m_sData.fBrakeEfficiency = std::nanf("");
+        const std::vector<uint8_t> spoilt = Bytes(*kind);
+        third.m_sData.fBrakeEfficiency = efficiency;
+        ASSERT_EQ(spoilt.size(), good.size());
+        ASSERT_NE(spoilt, good);
+        const RaceRecords then = RecordsOf(*manager);
+
+        for (int i = 0; i < 10; ++i) s.Step();
+        const RaceRecords now = RecordsOf(*manager);
+        ASSERT_NE(now.status, then.status);
+        for (int car = 0; car < 3; ++car) ASSERT_NE(now.cars[car], then.cars[car]) << "car " << car;
+        const int steps = s.race->GetStepCount();
+
+        EXPECT_FALSE(ReadBytes(*kind, spoilt));
+        EXPECT_EQ(s.race->GetStepCount(), steps);
+        const RaceRecords after = RecordsOf(*manager);
+        EXPECT_EQ(after.status, now.status);
+        for (int car = 0; car < 3; ++car) EXPECT_EQ(after.cars[car], now.cars[car]) << "car " << car;
+
+        // The same frame unspoilt is taken whole.
+        ASSERT_TRUE(ReadBytes(*kind, good));
+        const RaceRecords taken = RecordsOf(*manager);
+        for (int car = 0; car < 3; ++car) EXPECT_EQ(taken.cars[car], then.cars[car]) << "car " << car;
+        if (kind == &whole) EXPECT_EQ(taken.status, then.status);
+    }
+}
+
+TEST(WholeFrames, AStatusTheRaceRefusesAfterTheCarsWereTriedChangesNoCar)
+{
+    SampleRaceSetup s;
+    std::string why;
+    ASSERT_TRUE(s.Open(3, why)) << why;
+    for (int i = 0; i < 30; ++i) s.Step();
+    CXR_BaseVehicleManager* manager = s.race->GetVehicleManager();
+    BaseVehicleManagerReplay whole;
+    whole.Bind(s.race);
+    const std::vector<uint8_t> good = Bytes(whole);
+    // The same frame naming a race state the race does not have (it has no flow): the flag
+    // bit of no count-down, then the state id in place of the 0 written.
+    NET::BitStream in(good.data(), uint32_t(good.size()));
+    ASSERT_FALSE(in.ReadBool());
+    ASSERT_EQ(in.ReadInt64(), 0);
+    const uint32_t rest = in.GetBitLength() - in.GetCursor();
+    std::vector<uint8_t> tail((rest + 7) / 8);
+    in.ReadBits(tail.data(), rest);
+    NET::BitStream out(1u << 18);
+    out.WriteBool(false);
+    out.WriteInt64(0x1234);
+    out.WriteBits(tail.data(), rest);
+    const std::vector<uint8_t> unknownState(out.GetData(), out.GetData() + out.GetByteLength());
+    ASSERT_EQ(unknownState.size(), good.size());
+
+    for (int i = 0; i < 10; ++i) s.Step();
+    const RaceRecords now = RecordsOf(*manager);
+    EXPECT_FALSE(ReadBytes(whole, unknownState));
+    EXPECT_EQ(RecordsOf(*manager), now);
+    EXPECT_TRUE(ReadBytes(whole, good));
+    EXPECT_NE(RecordsOf(*manager), now);
+}
+
+TEST(WholeFrames, ABlendThatEitherFrameRefusesChangesNeitherTheStatusNorAnyCar)
+{
+    SampleRaceSetup s;
+    std::string why;
+    ASSERT_TRUE(s.Open(3, why)) << why;
+    for (int i = 0; i < 30; ++i) s.Step();
+    CXR_BaseVehicleManager* manager = s.race->GetVehicleManager();
+    BaseVehicleManagerReplay whole;
+    whole.Bind(s.race);
+    const std::vector<uint8_t> good = Bytes(whole);
+    Physics::Vehicle& third = *s.Car(2);
+    const float efficiency = third.m_sData.fBrakeEfficiency;
+    third.m_sData.fBrakeEfficiency = std::nanf("");
+    const std::vector<uint8_t> spoilt = Bytes(whole);
+    third.m_sData.fBrakeEfficiency = efficiency;
+    for (int i = 0; i < 10; ++i) s.Step();
+    const RaceRecords now = RecordsOf(*manager);
+
+    auto blend = [&](const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+        NET::BitStream a(from.data(), uint32_t(from.size())), b(to.data(), uint32_t(to.size()));
+        whole.Blend(a, b, 0.5f, true);
+    };
+    blend(good, spoilt);
+    EXPECT_EQ(RecordsOf(*manager), now) << "the later frame refused";
+    blend(spoilt, good);
+    EXPECT_EQ(RecordsOf(*manager), now) << "the earlier frame refused";
+    blend(good, good);
+    const RaceRecords blended = RecordsOf(*manager);
+    EXPECT_NE(blended.status, now.status);
+    for (int car = 0; car < 3; ++car) EXPECT_NE(blended.cars[car], now.cars[car]) << "car " << car;
+}
+
 TEST_F(SampleRace, TheDynamicsCarryEveryCarAndNoClothInstance)
 {
     DynamicsReplay dynamics;

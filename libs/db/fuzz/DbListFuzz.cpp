@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/gamedata/results/Opponents.h"
+#include "libs/db/CareerQueries.h"
 #include "libs/db/Database.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -84,6 +85,71 @@ void ReadTables(const CXR_XmlElement* root)
     (void)opponents.GetAISpeedParameter(ids[0], 12);
 }
 
+// The career files: every list, and the three files read as one object each, with the
+// indexes and look-ups the career makes over what was read.
+void ReadCareer(const CXR_XmlElement* root)
+{
+    ReadAs<DB::CareerEventList>(root);
+    ReadAs<DB::CareerRaceProgramList>(root);
+    ReadAs<DB::CareerTokenList>(root);
+    ReadAs<DB::CareerVehicleList>(root);
+    ReadAs<DB::CareerColorList>(root);
+    ReadAs<DB::CareerLiveryList>(root);
+    ReadAs<DB::CareerSponsorList>(root);
+    ReadAs<DB::CareerTournamentList>(root);
+    ReadAs<DB::CareerOrganizationRewardsTable>(root);
+    ReadAs<DB::CareerFirstSteps>(root);
+    ReadAs<DB::CareerTeamLogoList>(root);
+    ReadAs<DB::CareerDriverNumberList>(root);
+    ReadAs<DB::CareerRespectTableList>(root);
+    ReadAs<DB::CareerQELTeamInfoList>(root);
+    ReadAs<DB::CareerUpgradeList>(root);
+    ReadAs<DB::CareerUpgradeLevelList>(root);
+    ReadAs<DB::CareerCategoryUpgradeList>(root);
+    ReadAs<DB::CareerSponsorLevelList>(root);
+    ReadAs<DB::CareerStaffMembersList>(root);
+    ReadAs<DB::CareerMechanicsList>(root);
+    ReadAs<DB::CareerResearchesSlotsList>(root);
+    ReadAs<DB::CareerReputationLevelList>(root);
+
+    DB::CareerSettings settings;
+    settings.LoadFromXml(root);
+    (void)settings.IsExcludedEvent(ZUN::CObjectId("FUZZ_EVENT"));
+    DB::CareerObjectives objectives;
+    objectives.LoadFromXml(root);
+    (void)objectives.m_TextEntryBinds.Find(ZUN::CObjectId("FUZZ_PARAM"));
+    DB::CareerOfficeSlotsTable slots;
+    slots.LoadEmployeeSlots(root);
+
+    // The same image as every career file of one database, indexed and looked up.
+    DB::Database* db = DB::CreateDatabase("");
+    if (!db) return;
+    db->m_CareerSettings.LoadFromXml(root);
+    db->m_CareerObjectives.LoadFromXml(root);
+    db->m_CareerOfficeSlotsTable.LoadEmployeeSlots(root);
+    IDataContentList* lists[] = {&db->m_CareerEventList, &db->m_CareerRaceProgramList, &db->m_CareerTokenList,
+                                 &db->m_CareerVehicleList, &db->m_CareerColorList, &db->m_CareerLiveryList,
+                                 &db->m_CareerSponsorList, &db->m_CareerQELTeamInfoList,
+                                 &db->m_CareerReputationLevelList, &db->m_CareerSponsorLevelList,
+                                 &db->m_CareerResearchesSlotsList, &db->m_CareerCategoryUpgradeList,
+                                 &db->m_CareerUpgradeLevelList, &db->m_CareerStaffMembersList,
+                                 &db->m_CareerMechanicsList};
+    for (IDataContentList* list : lists) list->ReadPackage(root, DB::DefaultContentId);
+    db->BuildCareerViews();
+    db->BuildTokenIndex();
+    db->BuildObjectivesIndex();
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    DB::GetCareerEventsByReputation(ids, INT32_MIN, INT32_MAX);
+    DB::GetCareerStaffMembersSorted(ids);
+    (void)DB::GetCareerReputationLevel(1000);
+    (void)DB::GetCareerSponsorLevel(1000);
+    (void)DB::GetCareerResearchSlotCount(DB::kOfficeId, 10);
+    (void)DB::GetCareerUpgradeMaxLevel(ZUN::CObjectId("QEL"), ZUN::CObjectId("FUZZ_UPGRADE"));
+    for (const ZUN::CObjectId* kind : {&DB::kChampionshipId, &DB::kRallyId, &DB::kTournamentId, &DB::kStageId})
+        (void)DB::FindCareerObjectiveGroup(*kind, 1);
+    DB::DestroyDatabase();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -126,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAs<DB::IdealSettingsList>(root);
         ReadPresets(root);
         ReadTables(root);
+        ReadCareer(root);
         DB::AvailableRallies rallies;
         rallies.ReadPackage(root, DB::DefaultContentId);
         for (size_t i = 0; i < rallies.GetItemCount(); ++i) (void)rallies.GetIdAt(i);

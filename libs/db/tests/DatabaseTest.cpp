@@ -318,7 +318,7 @@ TEST(DatabaseLoad, AMissingOrDamagedFileIsReportedAndTheRestLoads)
     // pack without a data-content record.
     fs::path folder = fs::path(QelTest::TempFolder()) / "DamagedDB";
     fs::remove_all(folder);
-    fs::copy(SampleRoot() + "Data/DB", folder);
+    fs::copy(SampleRoot() + "Data/DB", folder, fs::copy_options::recursive);
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".bml") fs::remove(entry.path());
     fs::remove(folder / "DB_PointsTables.xml");
@@ -415,7 +415,7 @@ TEST(DatabaseLoad, ValuesOutOfTheirRangeAreReportedWithTheirFileAndKey)
     dbtest::ParseXmlText parse;
     fs::path folder = fs::path(QelTest::TempFolder()) / "RefusedValuesDB";
     fs::remove_all(folder);
-    fs::copy(SampleRoot() + "Data/DB", folder);
+    fs::copy(SampleRoot() + "Data/DB", folder, fs::copy_options::recursive);
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".bml") fs::remove(entry.path());
     std::ofstream(folder / "DB_Tracks.xml") << "<Tracks><Track key=\"T_LAPS\"><LapCount>-1</LapCount></Track>"

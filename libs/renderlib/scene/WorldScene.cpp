@@ -1,5 +1,7 @@
 #include "libs/renderlib/scene/WorldScene.h"
 
+#include <new>
+
 #include "libs/genericlib/CountedRef.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/afx/AfterEffectRenderSection.h"
@@ -72,6 +74,7 @@ CWorldScene::~CWorldScene()
     ReleaseCountedRef(m_pPostRender);
     m_entries.Clear();
     m_visibility.Clear();
+    delete m_pPvsVisibility;
 }
 
 bool CWorldScene::Initialize(ZUN::CRenderDevice*, ZUN::CThreadManager* threads, RenderTargetInterface* targets,
@@ -207,6 +210,8 @@ bool CWorldScene::IsDrawn(const SceneEntry& e) const
 int CWorldScene::Update(float time, float elapsed)
 {
     if (!(m_flags & 1)) return 1;
+    if (!m_pPvsVisibility && m_pWorld && m_pWorld->GetPVSWorld())
+        m_pPvsVisibility = new (std::nothrow) ZUN::CPVSVisibility(m_pWorld->GetPVSWorld());
     int result = 1;
     for (SceneEntry& e : m_entries) {
         if (!IsUpdated(e)) continue;

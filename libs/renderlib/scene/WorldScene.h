@@ -14,6 +14,7 @@
 #include "platform/engine/String.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PVSVisibility.h"
 #include "platform/render/RenderDevice.h"
 
 class ThreadCommandManager;
@@ -99,6 +100,9 @@ public:
     ThreadCommandManager* GetCommandManager() const { return m_pCommands; }
     Base3dWorld* GetWorld() const { return m_pWorld; }
     CriticalSection& GetVisibilityLock() { return m_visibilityLock; }
+    // Made by Update once the world has a visibility database; null until then.
+    ZUN::CPVSVisibility* GetPvsVisibility() const { return m_pPvsVisibility; }
+    bool IsPvsUpdateAllowed() const { return m_bPvsUpdateAllowed; }
     bool IsPvsUpdatedThisFrame() const { return m_bPvsUpdatedThisFrame; }
     void SetPvsUpdatedThisFrame() { m_bPvsUpdatedThisFrame = true; }
 
@@ -120,6 +124,7 @@ protected:
     bool Post(CThreadCommand* command, int list);
 
 private:
+    ZUN::CPVSVisibility* m_pPvsVisibility = nullptr;
     bool m_bPvsUpdateAllowed = true;
     bool m_bPvsUpdatedThisFrame = false;
     CriticalSection m_visibilityLock;

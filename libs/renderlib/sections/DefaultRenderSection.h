@@ -13,6 +13,11 @@ public:
     uint32_t GetClassId() const override { return kClassId; }
     int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
                float time, float elapsed) override;
+
+protected:
+    // Draws what the flags show: `count` flags from object `firstIndex` on (null flags: all).
+    void DrawVisible(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t count,
+                     uint32_t firstIndex);
 };
 
 } // namespace RenderLib

@@ -281,6 +281,15 @@ bool CWorldRenderSection::TryAddObject(ZUN::CObject3d* object)
     return true;
 }
 
+bool CWorldRenderSection::AppendObject(ZUN::CObject3d* object, uint32_t worldIndex)
+{
+    if (!object || m_objects.Contains(object) || !m_worldIndices.PushBack(worldIndex)) return false;
+    m_objects.Add(object);
+    m_bObjectsChanged = true;
+    if (m_iReflectionMode == kReflectionPrecomputed) StoreReflection(object);
+    return true;
+}
+
 bool CWorldRenderSection::RemoveObject(ZUN::CObject3d* object)
 {
     const int32_t at = m_objects.Find(object);

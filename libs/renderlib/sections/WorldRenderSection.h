@@ -196,6 +196,12 @@ public:
     void ReleaseLinks();
 
 protected:
+    // Appends the object with its source-world index as it stands, without the membership
+    // rules (the visibility-set sections rebuild their lists so).
+    bool AppendObject(ZUN::CObject3d* object, uint32_t worldIndex);
+    void ReserveObjects(size_t count) { m_objects.Reserve(count); m_worldIndices.Reserve(count); }
+    void MarkObjectsChanged() { m_bObjectsChanged = true; }
+
     // Rebuilds the level-of-detail lists the drawer keeps.
     virtual void RebuildLodLists() { RebuildLowQualityLodLists(); }
 

@@ -255,6 +255,8 @@ TEST_F(ConfiguredWorld, ThresholdsAreBytesAndOnlyGivenWhileRecoveryIsOn)
         {true, "300", "20", 255, 20, 255, 255},
         {true, "-1", "100", 255, 100, 255, 255},
         {true, "10", "90", 10, 90, 10, 90},
+        // Off: the section keeps the thresholds it was made with (compared below with a
+        // section of the same class made afresh).
         {false, "10", "90", 10, 90, 0, 0},
     };
     for (const Case& c : cases) {
@@ -266,8 +268,19 @@ TEST_F(ConfiguredWorld, ThresholdsAreBytesAndOnlyGivenWhileRecoveryIsOn)
         EXPECT_EQ(m_world->GetSceneEnvSettings()->FramerateRecovery.PVSMinThreshold, c.storedLower);
         EXPECT_EQ(m_world->GetSceneEnvSettings()->FramerateRecovery.PVSMaxThreshold, c.storedUpper);
         Frame();
-        EXPECT_EQ(Section("Visible")->GetPVSLowerThreshold(), c.givenLower);
-        EXPECT_EQ(Section("Visible")->GetPVSUpperThreshold(), c.givenUpper);
+        uint8_t lower = c.givenLower, upper = c.givenUpper;
+        if (!c.recovery) {
+            CWorldRenderSection* fresh = CreateRenderSectionById(kSectionPVS, kPlugInSort, kSorterNone, kReflectionNone);
+            ASSERT_NE(fresh, nullptr);
+            ZUN::ObjectRef::AddRef(fresh);
+            lower = fresh->GetPVSLowerThreshold();
+            upper = fresh->GetPVSUpperThreshold();
+            ZUN::ObjectRef::Release(fresh);
+            EXPECT_NE(lower, 10u);
+            EXPECT_NE(upper, 90u);
+        }
+        EXPECT_EQ(Section("Visible")->GetPVSLowerThreshold(), lower);
+        EXPECT_EQ(Section("Visible")->GetPVSUpperThreshold(), upper);
     }
 }
 

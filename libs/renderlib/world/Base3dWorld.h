@@ -29,6 +29,7 @@
 #include "platform/render/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/Manager.h"
+#include "platform/render/PVSWorld.h"
 #include "platform/render/SHLighting.h"
 #include "platform/render/Scheduler.h"
 #include "platform/render/World.h"
@@ -302,6 +303,9 @@ public:
     // The world's particle systems; the pending buffer swaps happen at the synchronisation.
     ZUN::TManager<ZUN::CObject3d>& GetParticleSystems() { return m_particleSystems; }
     ZUN::CWorld* GetSourceWorld() const { return m_pSourceWorld; }
+    // The source world when it carries a visibility database (null: none). Scenes make
+    // their visibility object over it; the visibility-set sections cull with that.
+    ZUN::CPVSWorld* GetPVSWorld() const { return dynamic_cast<ZUN::CPVSWorld*>(m_pSourceWorld); }
     ZUN::TManager<ZUN::CObject3d>& GetLightManager() { return m_lights; }
     // The configured light for statics or for dynamics when the name is theirs (any case);
     // else the first directional light of the light list named the name followed by the

@@ -34,22 +34,23 @@ bool CareerCounter(int64_t* count)
 const ZUN::CObjectId kRoster("ROSTER_QEL");
 const ZUN::CObjectId kCup("CAREER_CUP");
 
-DB::CareerEvent Record(const char* id, const ZUN::CObjectId& type)
-{
-    DB::CareerEvent record;
-    record.m_oId = ZUN::CObjectId(id);
-    record.m_oType = type;
-    record.m_oChampionshipId = ZUN::CObjectId("QEL_CHAMP");
-    record.m_oRallyId = ZUN::CObjectId("RALLY_SAMPLE");
-    record.m_oTournamentId = kCup;
-    record.m_oRoster = kRoster;
-    return record;
-}
+// A career event record owns its lists, so it is filled in place rather than copied.
+struct Record : DB::CareerEvent {
+    Record(const char* id, const ZUN::CObjectId& type)
+    {
+        m_oId = ZUN::CObjectId(id);
+        m_oType = type;
+        m_oChampionshipId = ZUN::CObjectId("QEL_CHAMP");
+        m_oRallyId = ZUN::CObjectId("RALLY_SAMPLE");
+        m_oTournamentId = kCup;
+        m_oRoster = kRoster;
+    }
+};
 
 // The career records the look-ups answer with while the test runs.
-const DB::CareerEvent kChampionshipEvent = Record("CAREER_CHAMP", DB::kChampionshipId);
-const DB::CareerEvent kRallyEvent = Record("CAREER_RALLY", DB::kRallyId);
-const DB::CareerEvent kTournamentEvent = Record("CAREER_TOURNAMENT", DB::kTournamentId);
+const Record kChampionshipEvent("CAREER_CHAMP", DB::kChampionshipId);
+const Record kRallyEvent("CAREER_RALLY", DB::kRallyId);
+const Record kTournamentEvent("CAREER_TOURNAMENT", DB::kTournamentId);
 
 const DB::CareerEvent* FindEvent(const ZUN::CObjectId& id)
 {
@@ -177,7 +178,7 @@ TEST_F(CareerGame, ChampionshipsAndRalliesStartWithTheRosterTournamentsWithASeed
 
 TEST_F(CareerGame, AnUnknownRecordStartsNothingAndEndsAtTheNextEndRace)
 {
-    const DB::CareerEvent stray = Record("NOT_A_CAREER_EVENT", DB::kRallyId);
+    const Record stray("NOT_A_CAREER_EVENT", DB::kRallyId);
     career.SetCareerEvent(stray);
     EXPECT_TRUE(career.Event.IsEqual(stray.GetId()));
     EXPECT_EQ(career.GetNextEvent(), 0);

@@ -1,0 +1,19 @@
+// The creators the flow factory's tables hold: one instance a registered class, making a
+// new object of it from the engine allocator with the table's arguments; null when the
+// allocator refuses. The caller owns the result (MemDeleteObject).
+#pragma once
+#include "fsm/FSMFactory.h"
+#include "fsm/MenuFSM.h"
+#include "libs/genericlib/Memory.h"
+
+template <typename T>
+MenuFSM* CreateFSMObject(const char* name, CMacroController* owner, void* /*context: the machine's own*/)
+{
+    return MemNew<T>(name, owner);
+}
+
+template <typename T>
+State* CreateStateObject(MenuFSM* machine, const char* name, CMacroController* owner)
+{
+    return MemNew<T>(machine, name, owner);
+}

@@ -1,0 +1,42 @@
+#include "fsm/LayerManager.h"
+
+#include "fsm/MenuFSM.h"
+
+namespace Layers {
+
+LayerManager::LayerManager() { Reset(); }
+
+LayerManager::~LayerManager() { m_subscription.Detach(); }
+
+void LayerManager::Reset()
+{
+    m_subscription.Detach();
+    m_pMachine = nullptr;
+    m_iState = kStateIdle;
+}
+
+void LayerManager::ObserveMachine(MenuFSM* machine)
+{
+    m_subscription.Detach();
+    m_pMachine = machine;
+    if (machine) m_subscription.SetPublisher(&machine->GetPublisher());
+}
+
+void LayerManager::ForgetMachine(MenuFSM* machine)
+{
+    if (!machine || machine != m_pMachine) return;
+    m_subscription.Detach();
+    m_pMachine = nullptr;
+}
+
+bool LayerManager::CloseAllLayers()
+{
+    m_iState = kStateWaitingToOpen;
+    return false;
+}
+
+void LayerManager::OnStateChanged(const char*, const char*, const FSMTagArray&, const FSMTagArray&) { ++m_uiChanges; }
+
+void LayerManager::OnStateReturned(const char*, const char*, const FSMTagArray&, const FSMTagArray&) { ++m_uiChanges; }
+
+} // namespace Layers

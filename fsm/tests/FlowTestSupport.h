@@ -1,0 +1,90 @@
+// What the menu-flow tests share: flow files written as XML text into the test program's
+// own folder and read the way the game reads them, a factory with the game's
+// registrations, and a recorder of what a flow tells its observers.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "fsm/FSMFactory.h"
+#include "fsm/MenuFSM.h"
+#include "game/registration/PageCreatorRows.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace FlowTest {
+
+// Writes the text as a file of the test's folder; the path.
+inline std::string WriteFile(const std::string& name, const std::string& text)
+{
+    const std::string path = QelTest::TempFolder() + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// Reads XML text files (the game reads their images; the reading rules are the same).
+class ParseXml {
+public:
+    ParseXml() : m_saved(GetXmlManager()->GetOptions()) { GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml); }
+    ~ParseXml() { GetXmlManager()->SetOptions(m_saved); }
+
+private:
+    uint32_t m_saved;
+};
+
+// A factory of its own with the game's rows.
+inline std::unique_ptr<CFSMFactory> MakeFactory()
+{
+    auto factory = std::make_unique<CFSMFactory>();
+    Registration::RegisterStateCreators(*factory);
+    return factory;
+}
+
+// The factory reads one flow file of that text and resolves its templates.
+inline bool Read(CFSMFactory& factory, const std::string& name, const std::string& xml)
+{
+    ParseXml parse;
+    const bool read = factory.LoadDescriptorFile(WriteFile(name, xml).c_str());
+    factory.ResolveTemplates();
+    return read;
+}
+
+struct FlowDeleter {
+    void operator()(MenuFSM* flow) const { MemDeleteObject(flow); }
+};
+using FlowPtr = std::unique_ptr<MenuFSM, FlowDeleter>;
+
+// Every notice as one line: "changed A>B", "returned A>B", "entered B", "exiting A",
+// "started A>B", "back A>B".
+class Recorder : public MenuFSMEventsObserver {
+public:
+    std::vector<std::string> log;
+    void OnStateChanged(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&) override
+    {
+        log.push_back(std::string("changed ") + from + ">" + to);
+    }
+    void OnStateEntered(const char* state, const FSMTagArray&) override { log.push_back(std::string("entered ") + state); }
+    void OnStateReturned(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&) override
+    {
+        log.push_back(std::string("returned ") + from + ">" + to);
+    }
+    void OnTransitionStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&) override
+    {
+        log.push_back(std::string("started ") + current + ">" + target);
+    }
+    void OnStateExiting(const char* state, const FSMTagArray&) override { log.push_back(std::string("exiting ") + state); }
+    void OnBackStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&) override
+    {
+        log.push_back(std::string("back ") + current + ">" + target);
+    }
+};
+
+} // namespace FlowTest

@@ -1,0 +1,356 @@
+// The career tables as the database loads them at start, the indexes built over them and
+// the career's look-ups: from the sample installation, and from small career folders
+// written per test.
+#include "libs/db/CareerQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DbTestSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "libs/db/Queries.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ZUN::CObjectId;
+
+std::string CareerSampleRoot()
+{
+    return fs::weakly_canonical(fs::path(QEL_TEST_DATA) / "../../../../sample/installation/files").string() + "/";
+}
+
+std::vector<std::string> CareerNames(const ZUN::CGrowableArray<CObjectId>& ids, std::initializer_list<const char*> known)
+{
+    std::vector<std::string> names;
+    for (const CObjectId& id : ids) {
+        std::string name = "?";
+        for (const char* k : known)
+            if (id.EqualsName(k)) name = k;
+        names.push_back(name);
+    }
+    return names;
+}
+
+class SampleCareer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string root = CareerSampleRoot();
+        std::string dataRoot = root.substr(1);
+        db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), dataRoot.c_str());
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override { DB::DestroyDatabase(); }
+
+    dbtest::ParseXmlText parse;
+    DB::Database* db = nullptr;
+};
+
+TEST_F(SampleCareer, EveryCareerFileLoadsWithoutAFailure)
+{
+    for (const DB::LoadFailure& f : db->GetLoadFailures()) ADD_FAILURE() << f.file << ": " << f.reason;
+    EXPECT_EQ(DB::GetCareerEventCount(), 2u);
+    EXPECT_EQ(DB::GetCareerTokenCount(), 3u);
+    EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2012);
+    EXPECT_EQ(db->m_CareerSettings.m_PilotTierTable.GetItemCount(), 3u);
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_NE(champ, nullptr);
+    EXPECT_TRUE(champ->m_oType.IsEqual(DB::kChampionshipId));
+    EXPECT_EQ(champ->m_AllowedVehicles.GetItemCount(), 2u);
+    const DB::CareerTournament* cup = DB::FindCareerTournament(CObjectId("TOURNAMENT_CUP"));
+    ASSERT_NE(cup, nullptr);
+    EXPECT_EQ(cup->m_iMaxNumOfPartecipants, 8);
+    EXPECT_EQ(DB::GetCareerEventIndex(CObjectId("EVENT_SAMPLE_RALLY")), 1u);
+    EXPECT_TRUE(DB::IsQELCareerRaceProgram(CObjectId("PROGRAM_ROOKIE")));
+    EXPECT_FALSE(DB::IsExcludedCareerRaceProgram(CObjectId("PROGRAM_ROOKIE")));
+    EXPECT_TRUE(DB::IsExcludedCareerRaceProgram(CObjectId("PROGRAM_RETIRED")));
+    EXPECT_NE(DB::FindCareerCategory(CObjectId("SQEL")), nullptr);
+    EXPECT_TRUE(DB::IsExcludedCareerEvent(CObjectId("EVENT_RETIRED")));
+}
+
+TEST_F(SampleCareer, LinkedIdsSlotsRewardsAndUpgradesAreFound)
+{
+    const DB::CareerVehicle* a1 = DB::FindCareerVehicleByLinkedId(CObjectId("CAR_ALPINA_A1"));
+    ASSERT_NE(a1, nullptr);
+    EXPECT_TRUE(a1->GetId().EqualsName("CAREER_CAR_A1"));
+    EXPECT_EQ(DB::FindCareerVehicleByLinkedId(CObjectId("CAREER_CAR_A1")), nullptr);
+    const DB::CareerQELTeamInfo* team = DB::FindCareerTeamInfoByLinkedId(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(team, nullptr);
+    EXPECT_TRUE(team->GetId().EqualsName("TEAM_INFO_ALPINA"));
+
+    EXPECT_EQ(DB::GetCareerOfficeSlotReputation(1), 1000);
+    EXPECT_EQ(DB::GetCareerGarageSlotReputation(1), 1500);
+    EXPECT_EQ(DB::GetCareerGarageSlotReputation(2), 0);
+    ASSERT_NE(DB::FindCareerOfficeSlotByNumber(2), nullptr);
+    EXPECT_EQ(DB::FindCareerGarageSlotByNumber(3), nullptr);
+
+    const DB::CareerReward* second = DB::GetCareerOrganizationReward(CObjectId("REWARDS_CHAMP"), 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_iCredits, 15000);
+    EXPECT_EQ(DB::GetCareerOrganizationReward(CObjectId("REWARDS_CHAMP"), 3), nullptr);
+    EXPECT_EQ(DB::GetCareerOrganizationReward(CObjectId(), 0), nullptr);
+
+    const CObjectId qel("QEL"), engine("UPGRADE_ENGINE");
+    EXPECT_EQ(DB::GetCareerUpgradeMaxLevel(qel, engine), 3);
+    EXPECT_EQ(DB::GetCareerUpgradeMaxLevel(qel, CObjectId("UPGRADE_BRAKES")), 1);
+    EXPECT_EQ(DB::GetCareerUpgradeMaxLevel(CObjectId("SQEL"), engine), 0);
+    const DB::CareerUpgradeLevel* level2 = DB::FindCareerUpgradeLevelEntry(qel, engine, 2);
+    ASSERT_NE(level2, nullptr);
+    EXPECT_EQ(level2->m_iCost, 5000);
+    EXPECT_EQ(DB::FindCareerUpgradeLevelEntry(qel, engine, 4), nullptr);
+
+    EXPECT_EQ(DB::GetCareerOfficeResearchSkillPoints(1), 10);
+    EXPECT_EQ(DB::GetCareerGarageResearchSkillPoints(2), 20);
+    EXPECT_EQ(DB::GetCareerGarageResearchSkillPoints(3), 0);
+    EXPECT_EQ(DB::GetCareerResearchSlotCount(DB::kGarageId, 9), 2);
+    EXPECT_EQ(DB::GetCareerResearchSlotCount(CObjectId("LAB"), 99), 0);
+
+    EXPECT_EQ(DB::GetCareerSponsorLevel(999), 1);
+    EXPECT_EQ(DB::GetCareerSponsorLevel(1000), 2);
+    EXPECT_EQ(DB::GetCareerSponsorLevelXp(3), 3000);
+    EXPECT_EQ(DB::GetCareerSponsorLevelXp(4), 0);
+}
+
+TEST_F(SampleCareer, ReputationLevelsBelowAtAndAboveEachThreshold)
+{
+    struct Case {
+        int32_t reputation;
+        int32_t level;
+    };
+    // Levels open at 0, 1000 and 3000.
+    const Case cases[] = {{0, 1}, {1, 1}, {999, 1}, {1000, 2}, {1001, 2}, {2999, 2}, {3000, 3}, {50000, 3}};
+    for (const Case& c : cases) EXPECT_EQ(DB::GetCareerReputationLevel(c.reputation), c.level) << c.reputation;
+    EXPECT_EQ(DB::GetCareerReputationForLevel(2), 1000);
+    EXPECT_EQ(DB::GetCareerReputationForLevel(4), 0);
+}
+
+TEST_F(SampleCareer, ViewsAnswerInKeyOrderWithinTheirBounds)
+{
+    ZUN::CGrowableArray<CObjectId> ids;
+    // Colours need 0, 0 and 2000: the range excludes its lower bound.
+    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, -1, 5000), 3u);
+    EXPECT_TRUE(ids[2].EqualsName("COLOR_GOLD"));
+    ids.Clear();
+    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 0, 2000), 1u);
+    ids.Clear();
+    EXPECT_EQ(DB::GetCareerColorsByReputation(ids, 2000, 2000), 0u);
+    EXPECT_EQ(DB::GetCareerEventsByReputation(ids, -1, 1000), 2u);
+    EXPECT_EQ(CareerNames(ids, {"EVENT_QEL_CHAMP", "EVENT_SAMPLE_RALLY"}),
+              (std::vector<std::string>{"EVENT_SAMPLE_RALLY", "EVENT_QEL_CHAMP"}));
+    ids.Clear();
+    EXPECT_EQ(DB::GetCareerMechanicsAboveReputation(ids, 0), 1u);
+    EXPECT_TRUE(ids[0].EqualsName("MECHANIC_NIEMI"));
+    ids.Clear();
+    DB::GetCareerStaffMembersSorted(ids);
+    EXPECT_EQ(CareerNames(ids, {"STAFF_DUPONT", "STAFF_KORHONEN"}),
+              (std::vector<std::string>{"STAFF_DUPONT", "STAFF_KORHONEN"}));
+    ZUN::CGrowableArray<int32_t> quantities;
+    EXPECT_EQ(DB::GetCareerGarageSlotQuantitiesByReputation(quantities, -1, 2000), 2u);
+    EXPECT_EQ(quantities[1], 2);
+    ids.Clear();
+    EXPECT_EQ(DB::GetCareerTeamInfosByRespect(ids, CObjectId("MAKER_ALPINA"), 0, 50), 1u);
+    EXPECT_EQ(DB::GetCareerTeamInfosByRespect(ids, CObjectId("MAKER_BOREAL"), 0, 50), 1u);
+}
+
+TEST_F(SampleCareer, TokenAndObjectivesIndexes)
+{
+    // Named by the championship event's list and by the sponsor's.
+    const auto* done = DB::GetCareerTokenUsers(CObjectId("TOKEN_ROOKIE_DONE"));
+    ASSERT_NE(done, nullptr);
+    ASSERT_EQ(done->Count(), 3u);
+    EXPECT_EQ((*done)[0].kind, DB::CareerTokenUser::RaceProgram);
+    EXPECT_EQ((*done)[1].kind, DB::CareerTokenUser::Event);
+    EXPECT_EQ((*done)[2].kind, DB::CareerTokenUser::Sponsor);
+    EXPECT_TRUE((*done)[2].record.EqualsName("SPONSOR_TYRES"));
+    EXPECT_EQ(DB::GetCareerTokenUsers(CObjectId("TOKEN_ROOKIE_STARTED")), nullptr);
+
+    const DB::CareerBaseObjective* drift = DB::FindCareerObjectiveById(CObjectId("HIDDEN_LONG_DRIFT"));
+    ASSERT_NE(drift, nullptr);
+    EXPECT_EQ(drift->GetTypeDescriptor(), &DB::CareerHiddenObjective::kType);
+    EXPECT_EQ(DB::FindCareerObjectiveById(CObjectId("OBJ_SUPER_SPECIAL")), &db->m_CareerObjectives.m_SSSObjective);
+    EXPECT_NE(DB::FindCareerObjectiveById(CObjectId("OBJ_STAGE_CLEAN")), nullptr);
+    EXPECT_EQ(DB::GetCareerObjectiveIndex(CObjectId("HIDDEN_BIG_JUMP")), 1u);
+    EXPECT_EQ(DB::FindCareerObjective(CObjectId("OBJ_STAGE_CLEAN")), nullptr);
+
+    EXPECT_NE(DB::FindCareerObjectiveGroup(DB::kChampionshipId, 1), nullptr);
+    EXPECT_NE(DB::FindCareerObjectiveGroup(DB::kStageId, 1), nullptr);
+    EXPECT_EQ(DB::FindCareerObjectiveGroup(DB::kStageId, 2), nullptr);
+    EXPECT_EQ(DB::FindCareerObjectiveGroup(CObjectId("Event"), 1), nullptr);
+}
+
+// A career folder written for one test: the files given, nothing else.
+class CareerFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = QelTest::TempFolder() + "career_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        fs::create_directories(folder + "Career");
+    }
+    void TearDown() override { DB::DestroyDatabase(); }
+    void Write(const std::string& name, const std::string& text) { dbtest::WriteText(Relative(name), text); }
+    // WriteText writes under the temporary folder.
+    std::string Relative(const std::string& name) const { return folder.substr(QelTest::TempFolder().size()) + name; }
+    DB::Database* Load()
+    {
+        DB::Database* db = DB::CreateDatabase(folder.c_str());
+        db->LoadRosters();
+        db->LoadCareer();
+        db->BuildCareerViews();
+        db->BuildTokenIndex();
+        db->BuildObjectivesIndex();
+        return db;
+    }
+
+    dbtest::ParseXmlText parse;
+    std::string folder;
+};
+
+TEST_F(CareerFolder, AMissingObjectivesFileLeavesEveryObjectiveTableEmpty)
+{
+    DB::Database* db = Load();
+    const DB::CareerObjectives& o = db->m_CareerObjectives;
+    for (const DB::CareerObjectivesSubTable* t :
+         {&o.m_ChampionshipObjectives, &o.m_RallyObjectives, &o.m_TournamentObjectives, &o.m_StageObjectives})
+        EXPECT_EQ(t->GetItemCount(), 0u);
+    EXPECT_EQ(o.m_HiddenObjectives.GetItemCount(), 0u);
+    EXPECT_EQ(o.m_TextEntryBinds.Count(), 0u);
+    EXPECT_TRUE(o.m_SSSObjective.GetId().IsEmpty());
+    EXPECT_EQ(db->m_CareerSettings.m_iCareerYear, 2011);
+    // Each missing file is reported by its path.
+    bool reported = false;
+    for (const DB::LoadFailure& f : db->GetLoadFailures())
+        reported = reported || f.file.find("Career/DB_CareerObjectives.xml") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(DB::GetCareerReputationLevel(100), 0);
+    EXPECT_EQ(DB::GetCareerOfficeSlotReputation(0), 0);
+}
+
+TEST_F(CareerFolder, RepeatedKeysKeepBothRecordsAndCategoryUpgradesAreFoundByCategory)
+{
+    Write("Career/DB_CareerColorList.xml", R"(<L><CareerColor Key="C"><Prize>1</Prize></CareerColor>
+        <CareerColor Key="C"><Prize>2</Prize></CareerColor></L>)");
+    Write("Career/DB_CareerCategoryUpgradeList.xml", R"(<L><CareerCategoryUpgrade><Category>QEL</Category></CareerCategoryUpgrade></L>)");
+    Write("Career/DB_CareerResearcheSlotList.xml", R"(<L><Slots Key="OFFICE"><Slot/></Slots></L>)");
+    Load();
+    EXPECT_EQ(DB::GetCareerColorCount(), 2u);
+    EXPECT_EQ(DB::FindCareerColor(CObjectId("C"))->m_iPrize, 1);
+    EXPECT_EQ(DB::GetCareerColor(1)->m_iPrize, 2);
+    EXPECT_NE(DB::FindCareerCategoryUpgrade(CObjectId("QEL")), nullptr);
+    EXPECT_NE(DB::GetQueriedDatabase()->m_CareerResearchesSlotsList.FindItem(CObjectId()), nullptr);
+}
+
+TEST_F(CareerFolder, ResearchSlotRowsOutOfOrderStillGiveTheHighestReachable)
+{
+    Write("Career/DB_CareerResearcheSlotList.xml", R"(<L><Slots Id="OFFICE">
+        <Slot><SkillPoint>20</SkillPoint><AvailableSlotNumber>3</AvailableSlotNumber></Slot>
+        <Slot><SkillPoint>0</SkillPoint><AvailableSlotNumber>1</AvailableSlotNumber></Slot>
+        <Slot><SkillPoint>10</SkillPoint><AvailableSlotNumber>2</AvailableSlotNumber></Slot></Slots></L>)");
+    Load();
+    struct Case {
+        int32_t points;
+        int32_t slots;
+    };
+    const Case cases[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {500, 3}};
+    for (const Case& c : cases) EXPECT_EQ(DB::GetCareerResearchSlotCount(DB::kOfficeId, c.points), c.slots) << c.points;
+}
+
+TEST_F(CareerFolder, TokensMissingFromTheTokenListAreSkippedAndSharedTokensListEveryUser)
+{
+    Write("Career/DB_CareerTokenList.xml", R"(<L><CareerToken Key="KNOWN"/></L>)");
+    Write("Career/DB_CareerColorList.xml", R"(<L><CareerColor Key="C"><TokenDependency>KNOWN</TokenDependency>
+        <TokenDependency>UNKNOWN</TokenDependency></CareerColor></L>)");
+    Write("Career/DB_CareerLiveryList.xml", R"(<L><CareerLivery Key="L"><TokenDependency>KNOWN</TokenDependency></CareerLivery></L>)");
+    Load();
+    const auto* users = DB::GetCareerTokenUsers(CObjectId("KNOWN"));
+    ASSERT_NE(users, nullptr);
+    ASSERT_EQ(users->Count(), 2u);
+    EXPECT_EQ((*users)[0].kind, DB::CareerTokenUser::Color);
+    EXPECT_TRUE((*users)[0].record.EqualsName("C"));
+    EXPECT_EQ((*users)[1].kind, DB::CareerTokenUser::Livery);
+    EXPECT_EQ(DB::GetCareerTokenUsers(CObjectId("UNKNOWN")), nullptr);
+    EXPECT_EQ(DB::GetQueriedDatabase()->m_CareerTokenIndex.Count(), 1u);
+}
+
+TEST_F(CareerFolder, AnObjectiveIdGivenTwiceKeepsTheLater)
+{
+    Write("Career/DB_CareerObjectives.xml", R"(<O>
+        <ChampionshipObjectivesTable><ObjectivesGroup NumberOfRallies="1"><ObjectiveLevel>
+          <CareerChampionshipObjective Key="SAME"/></ObjectiveLevel></ObjectivesGroup></ChampionshipObjectivesTable>
+        <HiddenObjectivesTable><Objectives Key="SAME"/></HiddenObjectivesTable></O>)");
+    DB::Database* db = Load();
+    const DB::CareerBaseObjective* same = DB::FindCareerObjectiveById(CObjectId("SAME"));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same, db->m_CareerObjectives.m_HiddenObjectives.GetItem(0));
+}
+
+TEST_F(CareerFolder, PilotTiersSplitTheRankedDriversByTheirShares)
+{
+    std::string roster = "<Rosters><Roster Key=\"R\"><Category>QEL</Category>";
+    for (int i = 1; i <= 10; ++i) {
+        roster += "<Item Driver=\"D" + std::to_string(i) + "\" Vehicle=\"CAR\"/>";
+        if (i == 4) roster += "<Item Driver=\"CUSTOM_DRIVER\" Vehicle=\"CAR\"/>";
+    }
+    Write("DB_Rosters.xml", roster + "</Roster></Rosters>");
+    Write("Career/DB_Career.xml", R"(<Career><PilotTierTable>
+        <PilotTier><Level>2</Level><Percentage>30</Percentage></PilotTier>
+        <PilotTier><Level>1</Level><Percentage>20</Percentage></PilotTier></PilotTierTable></Career>)");
+    Load();
+    const CObjectId stage("STAGE"), r("R");
+    const char* known[] = {"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "CUSTOM_DRIVER"};
+    auto tier = [&](int32_t t) {
+        ZUN::CGrowableArray<CObjectId> out;
+        DB::CollectPilotTierDrivers(out, stage, r, t);
+        std::vector<std::string> names;
+        for (const CObjectId& id : out) {
+            std::string name = "?";
+            for (const char* k : known)
+                if (id.EqualsName(k)) name = k;
+            names.push_back(name);
+        }
+        return names;
+    };
+    // Without skills the drivers keep the roster's order.
+    EXPECT_EQ(tier(1), (std::vector<std::string>{"D1", "D2"}));
+    EXPECT_EQ(tier(2), (std::vector<std::string>{"D3", "D4", "D5"}));
+    EXPECT_TRUE(tier(3).empty());
+    CObjectId picked;
+    DB::PickPilotTierDriver(picked, 4, stage, r, 2);
+    EXPECT_TRUE(picked.EqualsName("D4"));
+    DB::PickPilotTierDriver(picked, 4, stage, r, 3);
+    EXPECT_TRUE(picked.IsEmpty());
+    ZUN::CGrowableArray<CObjectId> unknown;
+    DB::CollectPilotTierDrivers(unknown, stage, CObjectId("NO_ROSTER"), 1);
+    EXPECT_EQ(unknown.Count(), 0u);
+}
+
+} // namespace
+
+TEST_F(CareerFolder, UpgradesCarryOverToTheSameMakersCarsOfTheCommonCategory)
+{
+    Write("DB_Vehicles.xml", R"(<L>
+        <Vehicle key="GIVEN"><Manufacturer>MAKER_A</Manufacturer></Vehicle>
+        <Vehicle key="SISTER"><Manufacturer>MAKER_A</Manufacturer></Vehicle>
+        <Vehicle key="RIVAL"><Manufacturer>MAKER_B</Manufacturer></Vehicle>
+        <Vehicle key="OTHER_CLASS"><Manufacturer>MAKER_A</Manufacturer></Vehicle></L>)");
+    Write("Career/DB_CareerVehicleList.xml", R"(<L>
+        <CareerVehicle Key="C_GIVEN"><VehicleKey>GIVEN</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_SISTER"><VehicleKey>SISTER</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_SISTER_AGAIN"><VehicleKey>SISTER</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_RIVAL"><VehicleKey>RIVAL</VehicleKey><Category>QEL</Category></CareerVehicle>
+        <CareerVehicle Key="C_OTHER"><VehicleKey>OTHER_CLASS</VehicleKey><Category>OPEN</Category></CareerVehicle>
+        <CareerVehicle Key="C_GHOST"><VehicleKey>NOWHERE</VehicleKey><Category>QEL</Category></CareerVehicle></L>)");
+    DB::Database* db = Load();
+    db->LoadContentLists();
+    ZUN::CGrowableArray<CObjectId> out;
+    DB::CollectCareerVehicleSiblings(out, CObjectId("C_GIVEN"));
+    ASSERT_EQ(out.Count(), 1u); // the sister once; not the car itself, the rival or another class
+    EXPECT_TRUE(out[0].IsEqual(CObjectId("SISTER")));
+    out.Clear();
+    DB::CollectCareerVehicleSiblings(out, CObjectId("C_GHOST")); // a car the vehicle list lacks
+    DB::CollectCareerVehicleSiblings(out, CObjectId("NOBODY"));
+    EXPECT_EQ(out.Count(), 0u);
+}
