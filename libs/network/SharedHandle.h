@@ -47,6 +47,17 @@ public:
         return h;
     }
 
+    // The same for an object of a derived class held through this handle's type (a task
+    // queue holds every kind of task as its base).
+    template <typename U, typename... Args>
+    static SharedHandle MakeAs(Args&&... args)
+    {
+        SharedHandle h;
+        void* block = LockedHeapAlloc(sizeof(U));
+        if (block) h.ResetTo(new (block) U(std::forward<Args>(args)...));
+        return h;
+    }
+
     // Shares the other's object: both pointers copied, the count incremented.
     void CopyFrom(const SharedHandle& other)
     {
