@@ -57,9 +57,9 @@ public:
     int32_t Update() override;
     // While a kit request is out the task must stay findable for its reply; a service that
     // no longer pumps will never answer.
-    virtual bool CanRelease();
-    virtual void OnServiceError();
-    virtual void OnServiceEnd();
+    bool CanRelease() override;
+    void OnServiceError() override;
+    void OnServiceEnd() override;
     virtual void Cancel();
     virtual int32_t GetProgress() { return 0; }
     virtual void OnSucceeded() {}

@@ -19,16 +19,22 @@ public:
     virtual void Complete() = 0;
     // Service-thread step; answers the state (3, 4 and 5 end the task).
     virtual int32_t Update() = 0;
+    // Whether an ended task may be let go: a task whose kit request is still out stays
+    // findable for the reply.
+    virtual bool CanRelease() { return true; }
+    virtual void OnServiceError() {}
+    // The service thread stops pumping.
+    virtual void OnServiceEnd() {}
 
     void Lock() { ZUN::EnterCriticalSection(&m_lock); }
     void Unlock() { ZUN::LeaveCriticalSection(&m_lock); }
-    // 0 until the queue takes the task.
-    uint32_t GetTaskId() const { return m_uiTaskId; }
-    void SetTaskId(uint32_t id) { m_uiTaskId = id; }
+    // -1 until the queue takes the task.
+    int32_t GetTaskId() const { return m_iTaskId; }
+    void SetTaskId(int32_t id) { m_iTaskId = id; }
 
 private:
     ZUN::CRITICAL_SECTION m_lock;
-    uint32_t m_uiTaskId = 0;
+    int32_t m_iTaskId = -1;
 };
 
 // Holds a task's lock for one scope.
