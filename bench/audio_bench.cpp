@@ -2,6 +2,11 @@
 // sounds, spread around the focused car, the listener, the distance compressor, the culling
 // and every component's input and view. A frame allocates nothing; the goal is at least
 // 100,000 frames a second.
+// The sounds of a scripted field: 21 cars, each with an engine, a turbine, four wheels on two
+// surfaces with their wet twin, collision sounds and a damage sound, driving, hitting and
+// taking damage, and the stage's surroundings with crowds, through one game sound manager
+// frame. After the first frame a frame
+// allocates nothing; the goal is a frame under 1 ms (1,000 frames a second).
 // The engines of a full field: 21 engines of eight loops, a gearbox whine, a backfire and a
 // car kit, fed and updated in one frame. A frame allocates nothing; the goal is at least
 // 5,000 frames a second.
@@ -12,7 +17,13 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "game/audio/CarCollisionSoundsManager.h"
 #include "game/audio/CarEngineSound.h"
+#include "game/audio/CarWheelsSoundManager.h"
+#include "game/audio/DamageSound.h"
+#include "game/audio/EnvironmentSoundComponent.h"
+#include "game/audio/SoundInput.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
 #include "libs/soundlib/AudioManager.h"
@@ -168,6 +179,216 @@ void BM_EngineSounds21Cars(benchmark::State& state)
     CXR_AudioManager::ShutdownManager();
 }
 BENCHMARK(BM_EngineSounds21Cars);
+
+// A library of `names` 3D samples of a second each.
+void WriteLibrary(const std::string& root, const std::string& base, const std::vector<std::string>& names)
+{
+    std::vector<ZUN::WaveBankFile::SourceEntry> entries;
+    std::string pack = "<WavePack>";
+    for (const std::string& name : names) {
+        entries.push_back({name, 22050, 1, std::vector<int16_t>(22050, 0)});
+        pack += "<Wave><szResourceName>" + name + "</szResourceName><szFileName>" + name +
+                ".wav</szFileName><iCategory>4</iCategory><bIs3D>true</bIs3D></Wave>";
+    }
+    std::vector<uint8_t> bank;
+    std::string error;
+    ZUN::WaveBankFile::Write(entries, bank, error);
+    WriteFile(root + base + ".xwb", std::string(bank.begin(), bank.end()));
+    WriteFile(root + base + ".xml", pack + "</WavePack>");
+}
+
+// The points of a wave-form structure: inputs 0 to 1, pitch factor 1 and gain 0.5.
+std::string UnitPoints()
+{
+    std::string s;
+    for (int p = 1; p <= 7; ++p) {
+        const std::string n = std::to_string(p), x = std::to_string(float(p - 1) / 6.0f);
+        s += "fWaveFormFreqPoint" + n + "X " + x + "\nfWaveFormFreqPoint" + n + "Y 1\nfWaveFormGainPoint" + n + "X " +
+             x + "\nfWaveFormGainPoint" + n + "Y 0.5\n";
+    }
+    return s;
+}
+
+void WriteScriptedCarFiles(const std::string& root)
+{
+    WriteEngineFiles(root);
+    WriteLibrary(root, "Sfx/Turbo/Turbo", {"Whistle", "Dump"});
+    WriteFile(root + "Sfx/Turbo/T.tur", "TXT1\nszDictionaryName Sfx\\Turbo\\Turbo.xml\nuiWaveForms 1\nfMinDist 1\n"
+                                        "fMaxDist 50\nfMinDistTV 1\nfMaxDistTV 50\nfMinDistAI 1\nfMaxDistAI 50\n"
+                                        "fDumpvalveSampleIndex 1\nEndStruct\niWaveFormSampleIndex 0\n"
+                                        "iWaveFormLowFreqHold 1\niWaveFormLowGainHold 1\niWaveFormHighFreqHold 1\n"
+                                        "iWaveFormHighGainHold 1\n" +
+                                            UnitPoints() + "EndStruct\n");
+    WriteLibrary(root, "Sfx/Wheels/Wheels", {"Tarmac", "Tarmac2", "Gravel", "BumpLow", "BumpMid", "BumpHigh", "Splash"});
+    for (const bool wet : {false, true}) {
+        std::string script = "TXT1\nszFileName Sfx\\Wheels\\Wheels.xml\niTerrains 2\niWaveforms 2\nfMinDist 1\n"
+                             "fMaxDist 80\niSplashIndex 6\nfMaxSpeedPreset 150\niBumpLowThr 0.1\n"
+                             "iBumpMiddleThr 0.4\niBumpHighThr 0.8\nEndStruct\n";
+        const char* const terrains[2] = {"SoundWheelsTarmac", "SoundWheelsLoose"};
+        for (int t = 0; t < 2; ++t)
+            for (int w = 0; w < 2; ++w)
+                script += std::string("szID ") + terrains[t] + "\niBumpIndexLow 3\niBumpIndexMiddle 4\niBumpIndexHigh 5\n" +
+                          "fPriority " + (t ? "0.9" : "0.6") + "\nfFreqWeight 0.2\niWaveFormSampleIndex " +
+                          (t ? "2" : "0") + "\niWaveFormLowFreqHold 1\niWaveFormLowGainHold 1\n" +
+                          "bInvertedGainInput 0\nbInvertedFreqInput 0\nfGainWeight 0.5\niWaveFormHighFreqHold 1\n" +
+                          "iWaveFormHighGainHold 1\n" + UnitPoints() + "EndStruct\n";
+        WriteFile(root + (wet ? "Sfx/Wheels/WheelsWet.whl" : "Sfx/Wheels/Wheels.whl"), script);
+    }
+    WriteLibrary(root, "Sfx/Collision/Collision", {"Soft", "Medium", "Hard", "Scratch", "Crash", "Glass"});
+    std::string collision = "TXT1\nm_szFilename Sfx\\Collision\\Collision.xml\nm_iSurfaces 2\nm_fMinDist 1\n"
+                            "m_fMaxDist 80\nm_fMinDistTV 1\nm_fMaxDistTV 80\nm_bHasGlassBrokenSounds 1\n"
+                            "m_fSpecialSoundThr 900\nm_fSpecialSoundIndex 4\nEndStruct\n";
+    for (const char* surface : {"TerrainMaterials", "SoundCollisionHard"})
+        collision += std::string("m_szName ") + surface +
+                     "\nm_iSampleIndexImpact 0\nm_iSampleIndexImpactMed 1\nm_iSampleIndexImpactHard 2\n"
+                     "m_iSampleIndexScratch 3\nm_fMinGainImpact 0.2\nm_fMaxGainImpact 1\nm_fMinGainScratch 0.1\n"
+                     "m_fMaxGainScratch 0.5\nm_fMinFreqImpact 18000\nm_fMaxFreqImpact 24000\n"
+                     "m_fMinFreqScratch 16000\nm_fMaxFreqScratch 26000\nm_fMaxGainImpactInput 1000\n"
+                     "m_fMaxGainScratchInput 30\nm_fMaxFreqImpactInput 1000\nm_fMaxFreqScratchInput 30\nEndStruct\n";
+    for (const char* group : {"CARWINDOW", "LIGHT"}) {
+        collision += std::string("m_szName ") + group + "\nm_isoundIndex 5\nEndStruct\n";
+        for (int i = 0; i < 6; ++i)
+            collision += "m_szNameItem GLASSITEM_" + std::to_string(i) + "\nm_moveX 0.5\nm_moveZ 1\nEndStruct\n";
+    }
+    WriteFile(root + "Sfx/Collision/C.col", collision);
+    WriteLibrary(root, "Sfx/Damage/Damage", {"Crunch", "Bend", "Rattle"});
+    WriteFile(root + "Sfx/Damage/D.dmg", "TXT1\nszFileName Sfx\\Damage\\Damage.xml\nfMinDist 1\nfMaxDist 60\n"
+                                         "fIntensity_mintolerance 0.1\nfIntensity_maxtolerance 0.9\nEndStruct\n");
+    // The surroundings: a crowd along the track, repeated birds and endless loops by the road.
+    WriteLibrary(root, "Sfx/Stage/Stage", {"Quiet", "Cheer", "Spot", "Birds", "River"});
+    std::string stage = "TXT1\niEnvSoundsNumber 24\nszLibFileName Sfx\\Stage\\Stage.xml\nEndStruct\n";
+    for (int i = 0; i < 24; ++i)
+        stage += "iSoundIndex " + std::string(i % 6 == 0 ? "0" : i % 2 ? "3" : "4") + "\nvPosition " +
+                 std::to_string(i * 10) + " 0 5\nfMaxDist 60\nfMinDist 5\nfFreq 1\nfGain 0.8\niLoopsNumber " +
+                 (i % 2 ? "3" : "11") + "\niDelay " + (i % 2 ? "2" : "0") + "\niDistanceType " + (i % 6 == 0 ? "1" : "0") +
+                 "\nszClassName " + (i % 6 == 0 ? "EnvironmentCrowdSound" : "EnvironmentSound") + "\nEndStruct\n";
+    WriteFile(root + "Sfx/Stage/Stage.env", stage);
+    WriteFile(root + "Sfx/Cars/Car.car", "TXT1\nszEngineScript Sfx\\Engine\\E.eng\nszAIEngineScript Sfx\\Engine\\E.eng\n"
+                                         "szTurbineScript Sfx\\Turbo\\T.tur\nszWheelsScript Sfx\\Wheels\\Wheels.whl\n"
+                                         "szAIWheelsScript Sfx\\Wheels\\Wheels.whl\nszCollisionsScript Sfx\\Collision\\C.col\n"
+                                         "szDamageScript Sfx\\Damage\\D.dmg\nEndStruct\n");
+}
+
+void BM_SoundManagerFrame21ScriptedCars(benchmark::State& state)
+{
+    const std::string root = QelTest::TempFolder() + "scripted/";
+    WriteScriptedCarFiles(root);
+    ZUN::SetInstallRoot(root.c_str());
+    GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
+    // The surfaces the scripts name, as the race's catalogue holds them.
+    CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
+    const char* const groups[4][2] = {{"SoundWheelsTarmac", "TARMAC"},
+                                      {"SoundWheelsLoose", "GRAVEL"},
+                                      {"TerrainMaterials", "TARMAC"},
+                                      {"SoundCollisionHard", "WALL"}};
+    for (const auto& g : groups) {
+        CollisionLib::MaterialEntry* material = catalog->FindMaterial(ZUN::CObjectId(g[1]));
+        if (!material) material = catalog->AddMaterial(ZUN::CObjectId(g[1]));
+        CollisionLib::MaterialGroup* group = catalog->FindGroup(ZUN::CObjectId(g[0]));
+        if (!group) group = catalog->AddGroup(ZUN::CObjectId(g[0]));
+        if (material && group) group->AddMember(*material);
+    }
+    ZUN::CSoundManager device;
+    if (!CXR_AudioManager::InitManager(&device, false)) {
+        state.SkipWithError("the audio manager did not start");
+        return;
+    }
+    CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
+    constexpr int kCars = 21;
+    std::string binding = "<?xml version=\"1.0\"?>\n<Binding>";
+    std::vector<uint64_t> ids;
+    CXR_SoundComponent* cars[kCars] = {};
+    for (int i = 0; i < kCars; ++i) {
+        const std::string key = "Car" + std::to_string(i);
+        binding += "<Vehicle key=\"" + key + "\" scriptSound=\"Sfx\\Cars\\Car.car\"/>";
+        ids.push_back(ZUN::CObjectId(key.c_str()).Get64());
+        cars[i] = manager->CreateVehicleSound(4);
+    }
+    WriteFile(root + "Sfx/Scripts/SoundScriptVehicleBinding.xml", binding + "</Binding>\n");
+    manager->SetFocusVehicleSound(cars[0], false);
+    manager->StartRaceSounds();
+    manager->SetupRace("Sfx\\Stage\\Stage.env", ids, nullptr, false, 1);
+    manager->SetRaceActive(true);
+    if (!manager->GetEnvironment()) {
+        state.SkipWithError("the surroundings script did not load");
+        return;
+    }
+    if (!cars[0]->GetWheels() || !cars[1]->GetAIWheels() || !cars[0]->GetCollisions() || !cars[0]->GetDamage()) {
+        state.SkipWithError("a car's member scripts did not load");
+        return;
+    }
+    const CollisionLib::MaterialEntry* tarmac = catalog->FindMaterial(ZUN::CObjectId("TARMAC"));
+    const CollisionLib::MaterialEntry* gravel = catalog->FindMaterial(ZUN::CObjectId("GRAVEL"));
+    const CollisionLib::MaterialEntry* wall = catalog->FindMaterial(ZUN::CObjectId("WALL"));
+    const int tarmacGroup = catalog->FindGroup(ZUN::CObjectId("SoundWheelsTarmac"))->index;
+    const int gravelGroup = catalog->FindGroup(ZUN::CObjectId("SoundWheelsLoose"))->index;
+    int frame = 0;
+    auto feed = [&] {
+        ++frame;
+        for (int i = 0; i < kCars; ++i) {
+            SoundInput* input = cars[i]->GetInput();
+            VehicleSound::Transform t;
+            t.speed = 40.0f + float((frame + i * 7) % 100);
+            t.position[0] = float(i) * 8.0f + float(frame % 50) * 0.1f;
+            t.position[2] = float(i % 4) * 6.0f;
+            input->SetTransform(t);
+            VehicleSound::EngineState e;
+            e.rpm = 1500.0f + float((frame * 37 + i * 101) % 5000);
+            e.torque = (frame / 50) % 2 ? 250.0f : -30.0f;
+            e.gear = 1 + (frame / 40 + i) % 5;
+            input->SetEngineState(e);
+            const bool onGravel = (frame / 60 + i) % 2 != 0;
+            for (int w = 0; w < 4; ++w) {
+                VehicleSound::Wheel wheel;
+                const CollisionLib::MaterialEntry* m = onGravel ? gravel : tarmac;
+                wheel.material = {m->id, onGravel ? gravelGroup : tarmacGroup, m->bit};
+                wheel.rollValue = float((frame + w * 13) % 100) / 100.0f;
+                wheel.bumpValue = (frame + w) % 45 < 3 ? 0.6f : 0.0f;
+                wheel.wheelWeight = (frame / 200) % 2 ? 0.4f : 0.0f;
+                wheel.splash = (frame + i) % 300 == 0;
+                input->SetWheel(w, wheel);
+            }
+            if ((frame + i) % 25 == 0) {
+                VehicleSound::Collision hit;
+                hit.material = {wall->id, 64, wall->bit};
+                hit.intensity = float((frame * 13 + i) % 1200);
+                hit.normal[1] = 1.0f;
+                hit.impactVelocity[(frame / 25) % 2] = 6.0f;
+                input->SetCollision(0, hit);
+                input->SetCollisionCount(1);
+                input->SetEventFlag(VehicleSound::kEventCollision, false);
+            } else {
+                input->SetCollisionCount(0);
+            }
+            input->SetDamageLevel((frame + i) % 90 == 0 ? 0.5f : 0.0f);
+            VehicleSound::RaceState race;
+            race.raceCounter = 1 + (frame / 100 + i) % 120;
+            race.trackDistance = float((frame + i * 40) % 1000);
+            race.trackLength = 1000.0f;
+            race.raceValue = 40.0f;
+            race.crowdMode = 1 + (frame / 300) % 3;
+            race.spotEnabled = true;
+            race.raceEvent = frame % 150 == 0;
+            input->SetRaceState(race);
+            input->SetEventFlag(VehicleSound::kEventDamageLevel, false);
+        }
+        manager->Update(0.0166f, false);
+    };
+    feed(); // the first frame applies every view and starts the sounds
+    for (int i = 0; i < 300; ++i) feed();
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) feed();
+    const bool allocated = AllocationsSoFar() != before;
+    ReportAllocations(state, before);
+    if (allocated) state.SkipWithError("a scripted sound manager frame allocated");
+    if (cars[0]->GetWheels()->GetProcessCount() == 0 || cars[0]->GetCollisions()->GetCollisionCount() == 0 ||
+        cars[0]->GetDamage()->GetUpdateCount() == 0 || manager->GetEnvironment()->GetUpdateCount() == 0 ||
+        !manager->GetEnvironment()->libraryLoaded)
+        state.SkipWithError("the focused car's wheels, collisions, damage or surroundings were not processed");
+    CXR_SoundManager::DestroyInstance();
+    CXR_AudioManager::ShutdownManager();
+}
+BENCHMARK(BM_SoundManagerFrame21ScriptedCars)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

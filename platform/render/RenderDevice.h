@@ -105,6 +105,22 @@ struct RenderEvent {
     SBufferDraw draw;           // a kDraw of the UI from a vertex buffer (DrawIndexedPrimitive)
 };
 
+// What the race's world hands the device at each synchronisation: a capsule around what
+// sits right in front of the camera (drawn through, not in front of it) and the volume in
+// which the world bends its objects.
+struct SOccluderCapsule {
+    bool enabled = false;
+    float radius = 0.0f;
+    float halfHeight = 0.0f;
+    GVector3 centre{0.0f, 0.0f, 0.0f};
+    GVector3 axis{0.0f, 1.0f, 0.0f};
+};
+struct SBenderVolume {
+    bool enabled = false;
+    GVector3 vector{0.0f, 0.0f, 0.0f};
+    GMatrix matrix;
+};
+
 // The device's own copy of the engine parameters it was started with.
 struct SDeviceEngineParams {
     GColor clearColor = GColor::FromARGB(0xFF000000u);
@@ -203,6 +219,14 @@ public:
     float GetElapsedTime() const { return m_elapsedTime; }
     void SetClearColor(GColor colour);
     GColor GetClearColor() const { return m_clearColor; }
+    void SetOccluderCapsule(const SOccluderCapsule& capsule) { m_capsule = capsule; }
+    const SOccluderCapsule& GetOccluderCapsule() const { return m_capsule; }
+    void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
+    const SBenderVolume& GetBenderVolume() const { return m_bender; }
+    // How many frames the device may queue ahead of the one drawn (the race holds it at 0
+    // while it runs, so that what the player sees is never frames behind the controls).
+    void SetFrameQueueSetting(uint32_t frames) { m_uiFrameQueue = frames; }
+    uint32_t GetFrameQueueSetting() const { return m_uiFrameQueue; }
     // Per-frame engine shader parameters by slot.
     void SetEngineParameter(uint32_t slot, const GVector4& value);
     GVector4 GetEngineParameter(uint32_t slot) const;
@@ -364,6 +388,9 @@ private:
     float m_totalTime = 0.0f;
     float m_elapsedTime = 0.0f;
     GColor m_clearColor = GColor::FromARGB(0xFF000000u);
+    SOccluderCapsule m_capsule;
+    SBenderVolume m_bender;
+    uint32_t m_uiFrameQueue = 3;
     GVector4 m_engineParameters[kMaxEngineParameters];
     SDeviceEngineParams m_params;
 

@@ -14,6 +14,13 @@ class SoundComponentTest : public AudioTest::Fixture {
 protected:
     // A member script: any struct script that opens.
     void WriteMember(const std::string& rel) { WriteText(rel, "TXT1\nfVolume 1\nEndStruct\n"); }
+    // A wheels script: its library must load, so it names one (with one rolling sound).
+    void WriteWheels(const std::string& rel)
+    {
+        WriteBank("Sfx/Wheels/Wheels.xwb", {SoundTest::Entry("Roll")});
+        WritePack("Sfx/Wheels/Wheels.xml", Wave("Roll", "r.wav", 4, true));
+        WriteText(rel, "TXT1\nszFileName Sfx\\Wheels\\Wheels.xml\niTerrains 0\niWaveforms 0\nEndStruct\n");
+    }
     // An engine script: its library must load, so it names one (with one loop).
     void WriteEngine(const std::string& rel)
     {
@@ -117,8 +124,8 @@ TEST_F(SoundComponentTest, WheelsScriptsGetTheirWetTwin)
     EXPECT_TRUE(SoundScripts::WetWheelsName((std::string(120, 'a') + ".whl").c_str(), wet));
     EXPECT_EQ(std::strlen(wet), 127u);
 
-    WriteMember("Sfx/Wheels/Wheels.whl");
-    WriteMember("Sfx/Wheels/WheelsWet.whl");
+    WriteWheels("Sfx/Wheels/Wheels.whl");
+    WriteWheels("Sfx/Wheels/WheelsWet.whl");
     WriteCarScript("Sfx/Cars/A.car", "NONE", "Sfx\\Wheels\\Wheels.whl");
     WriteCarScript("Sfx/Cars/B.car", "NONE", "Sfx\\Wheels\\WheelsWet.whl");
     CXR_SoundManager* manager = StartManager();
@@ -275,8 +282,8 @@ TEST_F(SoundComponentTest, CockpitViewLeavesTheTurbineFlagAlone)
 TEST_F(SoundComponentTest, ACulledCarOnlyTakesTheLimiter)
 {
     WriteEngine("Sfx/Engine/E.eng");
-    WriteMember("Sfx/Wheels/Wheels.whl");
-    WriteMember("Sfx/Wheels/WheelsWet.whl");
+    WriteWheels("Sfx/Wheels/Wheels.whl");
+    WriteWheels("Sfx/Wheels/WheelsWet.whl");
     WriteCarScript("Sfx/Cars/A.car", "Sfx\\Engine\\E.eng", "Sfx\\Wheels\\Wheels.whl");
     CXR_SoundManager* manager = StartManager();
     auto cars = Race(manager, {"Sfx\\Cars\\A.car", "Sfx\\Cars\\A.car"});
@@ -299,7 +306,9 @@ TEST_F(SoundComponentTest, ACulledCarOnlyTakesTheLimiter)
 
 TEST_F(SoundComponentTest, EventsAreAcknowledgedAndAGlassBreakWithoutAHitStillPasses)
 {
-    WriteMember("Sfx/Coll/C.col");
+    WriteBank("Sfx/Coll/Coll.xwb", {SoundTest::Entry("Bang")});
+    WritePack("Sfx/Coll/Coll.xml", Wave("Bang", "b.wav", 4, true));
+    WriteText("Sfx/Coll/C.col", "TXT1\nm_szFilename Sfx\\Coll\\Coll.xml\nm_iSurfaces 0\nEndStruct\n");
     WriteText("Sfx/Cars/A.car", "TXT1\nszCollisionsScript Sfx\\Coll\\C.col\nEndStruct\n");
     CXR_SoundManager* manager = StartManager();
     auto cars = Race(manager, {"Sfx\\Cars\\A.car"});

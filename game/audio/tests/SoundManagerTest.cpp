@@ -206,8 +206,12 @@ TEST_F(GenericScriptsTest, TheGenericScriptsOutliveARaceAndARefusedOneKeepsTheOn
     EXPECT_FALSE(manager->LoadCollisionScript("NONE", false));
     EXPECT_EQ(manager->GetGenericCollisions(), nullptr);
 
-    WriteText("Sfx/Scripts/Generic/GenericRacingWheels.whl", "TXT1\niTerrains 0\nEndStruct\n");
-    WriteText("Sfx/Scripts/Generic/GenericCollision.col", "TXT1\nm_iSurfaces 0\nEndStruct\n");
+    WriteBank("Sfx/Wheels/Wheels.xwb", {SoundTest::Entry("Roll")});
+    WritePack("Sfx/Wheels/Wheels.xml", Wave("Roll", "r.wav", 4, true));
+    WriteText("Sfx/Scripts/Generic/GenericRacingWheels.whl",
+              "TXT1\nszFileName Sfx\\Wheels\\Wheels.xml\niTerrains 0\nEndStruct\n");
+    WriteText("Sfx/Scripts/Generic/GenericCollision.col",
+              "TXT1\nm_szFilename Sfx\\Wheels\\Wheels.xml\nm_iSurfaces 0\nEndStruct\n");
     ASSERT_TRUE(manager->LoadWheelScript("sfx\\scripts\\generic\\GenericRacingWheels.whl", 4, false));
     ASSERT_TRUE(manager->LoadCollisionScript("Sfx\\Scripts\\Generic\\GenericCollision.col", false));
     DUN_CarWheelsSoundManager* wheels = manager->GetGenericWheels();
