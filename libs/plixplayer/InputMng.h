@@ -76,7 +76,8 @@ public:
 
     // Connects the manager once: takes the engine's input manager (may be null: no pad then
     // gives input), listens to its device changes, binds every pad and remembers the player.
-    // False, changing nothing, when it was already connected.
+    // False, changing nothing, when it was already connected. The engine's input manager
+    // outlives this one (the manager stops listening when it goes).
     bool SetOwner(CXR_ZPlayer* player, ZUN::CInputManager* input);
     CXR_ZPlayer* GetOwner() const { return m_pOwner; }
     ZUN::CInputManager* GetEngineInput() const { return m_pInput; }

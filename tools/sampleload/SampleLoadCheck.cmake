@@ -85,7 +85,9 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Music.JukeBox.xml: 2 albums"
                "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
                "menu music: playing, loose song playing"
+               "Sfx.Common.xml: 5 menu sounds, 3 of 3 count-down beeps"
                "Menu.Sample.mwf: stopped after 4 updates at frame 4 \\(\"FRM_NAV_EN\" is frame 4\\)"
+               "BTN_Start focused: 1 sound\\(s\\) playing"
                "depth 5 sprite 7 \"BTN_Exit\" at \\(80, 360\\) alpha 255 frame 0 stopped\n    depth 1 button 5 \"\" at \\(80, 360\\) alpha 255\n      depth 1 shape 4 \"\" at \\(80, 360\\) alpha 255\n    depth 2 edittext 6 \"TXT_menu\"")
     set(found FALSE)
     if(out MATCHES "${line}")

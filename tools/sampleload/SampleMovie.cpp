@@ -1,26 +1,76 @@
 // Plays "Menu\Sample.mwf" (which imports its background from "Menu\SampleShared.mwf") at
 // 30 updates a second until its entry stops on "FRM_NAV_EN", then draws one frame and
-// prints the stage.
+// prints the stage; with the menu sounds of "Sfx\Common.xml" loaded, focuses its first
+// button and tells whether its focus sound plays.
 #include "tools/sampleload/SampleMovie.h"
 
 #include <cstdio>
 #include <string>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/StageDump.h"
+#include "libs/plixplayer/Sound.h"
+#include "libs/plixplayer/SoundMng.h"
 #include "libs/plixplayer/ZBinParser.h"
+#include "libs/soundlib/AudioManager.h"
+#include "libs/soundlib/Sound.h"
+#include "libs/soundlib/SoundLib.h"
 #include "libs/text/ZTextDictionary.h"
+#include "platform/engine/SoundManager.h"
 #include "platform/engine/String.h"
 #include "tools/sampleload/SampleReport.h"
 
 using SampleReport::Fail;
 
+namespace {
+
+// Voices of the movie's sounds that play now.
+int PlayingVoices(CXR_ZFlashFile* movie)
+{
+    int n = 0;
+    for (CXR_ZSound* s = movie->GetSoundMng()->GetFirstSound(); s; s = s->m_pNextSound)
+        for (int i = 0; i < s->GetVoiceCount(); ++i)
+            n += s->GetVoice(i).instance && s->GetVoice(i).instance->IsPlaying() ? 1 : 0;
+    return n;
+}
+
+void ShowPage(CXR_ZPlayer& player);
+
+} // namespace
+
 void ShowSampleMovie()
 {
+    ZUN::CSoundManager device;
+    if (!CXR_AudioManager::InitManager(&device, false)) {
+        Fail("the audio manager did not start for the menus");
+        CXR_AudioManager::ShutdownManager();
+        return;
+    }
+    {
+        CXR_ZPlayer player;
+        player.GetSoundMng().LoadMenuSounds();
+        const CXR_SoundLib* common = player.GetSoundMng().GetLibraries()[0].library;
+        int beeps = 0;
+        for (int i = 0; i < 3; ++i) beeps += player.GetSoundMng().GetSemaphoreSound(i) ? 1 : 0;
+        std::printf("%s: %d menu sounds, %d of 3 count-down beeps\n", CXR_ZPlayerSndMng::kCommonLibrary,
+                    common ? common->GetTemplateCount() : 0, beeps);
+        if (!common) Fail(std::string(CXR_ZPlayerSndMng::kCommonLibrary) + " did not load");
+        if (beeps != 3) Fail("the count-down's beeps are not all among the menu sounds");
+        ShowPage(player);
+    }
+    CXR_AudioManager::ShutdownManager();
+}
+
+namespace {
+
+void ShowPage(CXR_ZPlayer& player)
+{
     const char* name = "Menu\\Sample.mwf";
-    CXR_ZPlayer player;
     const int32_t key = player.OpenMovie(name, true);
     if (!key) {
         Fail(player.GetLastError());
@@ -49,4 +99,21 @@ void ShowSampleMovie()
     if (CXR_ZTextDictionary::IsMissing(title)) Fail("the page's texts Menu\\Text\\Sample.ztd are missing");
     std::fputs(StageDump::Dump(*movie).c_str(), stdout);
     for (const std::string& report : movie->GetReports()) Fail(report);
+
+    // The navigation had a focus when the frame began: the first button takes it, as the
+    // pads would move it, and its focus sound plays.
+    CXR_ZPlacedObj* start = movie->GetDisplayList()->FindPlacedByName("BTN_Start");
+    CXR_ZPlacedObj* button = start ? start->GetFirstChild() : nullptr;
+    if (!button || !button->IsNavigationObject()) {
+        Fail("the page's first button is missing");
+        return;
+    }
+    movie->GetNavigationMng()->SetHadFocus(true);
+    static_cast<CXR_ZNavigationObj*>(button)->SetState(2);
+    player.Update(1.0f / 30.0f);
+    const int playing = PlayingVoices(movie);
+    std::printf("  BTN_Start focused: %d sound(s) playing\n", playing);
+    if (playing != 1) Fail("the focused button's sound does not play");
 }
+
+} // namespace
