@@ -5,6 +5,7 @@
 #include "game/flow/RewindModule.h"
 #include "game/flow/VCR.h"
 #include "game/input/InputActionTable.h"
+#include "game/race/replay/ReplaySettings.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/InputManager.h"
@@ -38,15 +39,17 @@ bool IsCameraCommand(int32_t command)
 
 } // namespace
 
-RaceController::RaceController()
+RaceController::RaceController(Replay::ReplaySettings* replaySettings)
 {
     g_raceController = this;
     BindActions();
     if (CAbsRace* race = CurrentRace.Get()) {
         race->AddObserver(this);
         m_bRunning = race->GetCurrentStateType() == 3;
-        SetupStepController(race);
+        SetupStepController(race, replaySettings);
+        replaySettings = nullptr;
     }
+    MemDeleteObject(replaySettings);
 }
 
 RaceController::~RaceController()
@@ -69,15 +72,15 @@ RaceController* RaceController::Create()
 
 RaceController* RaceController::GetInstance() { return g_raceController; }
 
-void RaceController::SetupStepController(CAbsRace* race)
+void RaceController::SetupStepController(CAbsRace* race, Replay::ReplaySettings* replaySettings)
 {
-    if (!race || m_pStepController) return;
-    const CAbsRaceSettings* settings = race->GetSettings();
-    if (settings && (uint32_t(settings->RaceType) & CAbsRaceSettings::kRaceTypeOnline)) {
-        m_pStepController = MemNew<OnlineStepController>(race);
+    const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    if (!race || m_pStepController || (settings && (uint32_t(settings->RaceType) & CAbsRaceSettings::kRaceTypeOnline))) {
+        MemDeleteObject(replaySettings);
+        if (race && !m_pStepController) m_pStepController = MemNew<OnlineStepController>(race);
         return;
     }
-    VCR* vcr = MemNew<VCR>(race);
+    VCR* vcr = MemNew<VCR>(race, replaySettings);
     m_pStepController = vcr;
     if (!vcr) return;
     m_pReplayModule = MemNew<ReplayModule>(vcr);

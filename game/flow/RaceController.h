@@ -11,6 +11,9 @@ class CAbsRace;
 class RaceStepController;
 class ReplayModule;
 class RewindModule;
+namespace Replay {
+class ReplaySettings;
+}
 
 class RaceController : public IObject {
 public:
@@ -52,8 +55,10 @@ public:
     static constexpr int kPressedAbove = 32;
     static constexpr int kActionCount = 6;
 
-    // Binds the actions; with a current race, observes it and makes its step controller.
-    RaceController();
+    // Binds the actions; with a current race, observes it and makes its step controller. An
+    // offline race records with the replay settings given (owned from here on), or else with
+    // the installation's.
+    explicit RaceController(Replay::ReplaySettings* replaySettings = nullptr);
     ~RaceController() override;
     RaceController(const RaceController&) = delete;
     RaceController& operator=(const RaceController&) = delete;
@@ -64,7 +69,7 @@ public:
     static RaceController* GetInstance();
 
     // An online race steps without replay; every other race records through the VCR.
-    virtual void SetupStepController(CAbsRace* race);
+    virtual void SetupStepController(CAbsRace* race, Replay::ReplaySettings* replaySettings = nullptr);
     // One frame of the race: the frame's time and its length, in seconds.
     virtual void UpdateFrame(float time, float dt);
 
