@@ -65,16 +65,26 @@ TEST_F(Field, TheGhostsRowsStayEmptyAndTheRestAreMadeFromConfigurations)
 
 TEST_F(Field, MoreVehiclesThanParticipantsNeverWritesPastTheList)
 {
-    Make(2, 2, 0);
+    // Three slots with per-vehicle data, but the list cut to two afterwards: the rows' storage
+    // is exactly two rows, so a third copy would run past it (the address build reports it).
+    Make(3, 3, 0);
+    CVehicleCfg* third = settings.Partecipant.Back();
+    settings.Partecipant.PopBack();
+    CollectRaceParticipantRows(rows, &race);
+    EXPECT_EQ(rows.Count(), 2u);
+    EXPECT_EQ(rows.Capacity(), 2u);
     settings.NumVehicles = 4;
     CollectRaceParticipantRows(rows, &race);
     EXPECT_EQ(rows.Count(), 2u);
+    // The settings free the participants they list.
+    settings.Partecipant.PushBack(third);
     settings.NumVehicles = 2;
     settings.NumGhosts = 5;
     CollectRaceParticipantRows(rows, &race);
-    EXPECT_EQ(rows.Count(), 2u);
+    EXPECT_EQ(rows.Count(), 3u);
+    EXPECT_EQ(rows[2].participant.GetId(), ZUN::CObjectId()) << "more ghosts than entries: nothing made";
     CollectRaceParticipantRows(rows, nullptr);
-    EXPECT_EQ(rows.Count(), 2u) << "no race: the rows stay";
+    EXPECT_EQ(rows.Count(), 3u) << "no race: the rows stay";
 }
 
 } // namespace ParticipantRowTest

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/App.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceStepController.h"
 #include "game/flow/VCR.h"
@@ -97,6 +98,14 @@ TEST_F(Rig, AnOfflineRaceStepsThroughTheRecordingControllerWithItsModules)
     controller = nullptr;
     EXPECT_EQ(RaceController::GetInstance(), nullptr);
     EXPECT_EQ(race.GetObserverCount(), 0u) << "the controller stops observing the race";
+}
+
+TEST_F(Rig, TheGameObserversFollowTheRacesTimeFactor)
+{
+    EXPECT_EQ(CXR_App::GameObserverTimeFactor(), 1.0f) << "no race controller";
+    Make();
+    controller->GetStepController()->SetTimeFactorUnclamped(0.5f);
+    EXPECT_FLOAT_EQ(0.04f * CXR_App::GameObserverTimeFactor(), 0.02f);
 }
 
 TEST_F(Rig, AnOnlineRaceStepsWithoutReplay)

@@ -36,6 +36,18 @@ TEST(ReplayModule, JumpsLandJustAfterAKeyFrameAndOneFurtherWithinItsFirstQuarter
     EXPECT_EQ(ReplayModule::SkipForwardTarget(50, 25, 10, 200), 81u);
 }
 
+TEST(ReplayModule, AJumpBackFromFrameZeroDoesNothing)
+{
+    ScriptedRace race;
+    uint32_t frame = 0;
+    VCR vcr(&race, RaceStepTest::MakeSettings(&frame, 10));
+    ReplayModule replay(&vcr, nullptr);
+    ASSERT_EQ(replay.GetPlaybackFrame(), 0u) << "nothing recorded yet";
+    replay.SkipBack(5);
+    EXPECT_FALSE(race.IsPaused()) << "not even paused";
+    EXPECT_FALSE(race.IsFrozenDisplay());
+}
+
 struct Recorded : ::testing::Test {
     void SetUp() override
     {
