@@ -247,9 +247,8 @@ TEST(RaceElementConfigs, MembersNotGivenKeepTheirDefaultsAndClassIdsHashTheCapit
   </RaceConfig>
 </RaceConfSet>
 )";
-    // Files outside the installation are not opened: the installation is the whole disk here.
-    const std::string root = ZUN::GetInstallRoot();
-    ASSERT_TRUE(ZUN::SetInstallRoot("/"));
+    // The test's own files, from the disk.
+    RaceStepTest::DiskOnly disk("/");
     const std::string base = QelTest::TempFolder() + "elements";
     std::ofstream(base + "_source.xml") << text;
     std::string error;
@@ -286,7 +285,6 @@ TEST(RaceElementConfigs, MembersNotGivenKeepTheirDefaultsAndClassIdsHashTheCapit
     manager->SetConfigSet(nullptr);
     loaded->DeleteRecords();
     MemDeleteObject(loaded);
-    ZUN::SetInstallRoot(root.empty() ? "/" : root.c_str());
 }
 
 } // namespace RaceElementsTest

@@ -165,6 +165,7 @@ TEST(VCR, TheTimeFactorIsClampedAndTheControlCurveMeetsNormalSpeedAtHalfTravel)
 
 TEST(VCR, WithoutSettingsTheRaceStepsLiveAndTheReasonIsKept)
 {
+    DiskOnly noInstallation;
     ScriptedRace race;
     VCR vcr(&race, nullptr);
     EXPECT_EQ(vcr.GetReplayLogic(), nullptr);

@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
+#include "cmake/TestTempFolder.h"
 #include "game/race/replay/ConstantFrameRateElementProperties.h"
 #include "game/race/replay/ReplayControllerProperties.h"
 #include "game/race/replay/ReplaySettings.h"
 #include "game/race/tests/ReplayTestSupport.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
+#include "platform/engine/FilePaths.h"
 
 namespace RaceStepTest {
 
@@ -91,5 +96,28 @@ inline Replay::ReplaySettings* MakeSettings(uint32_t* frame, int keyInterval = 1
     }
     return settings;
 }
+
+// While it lives, files are read from the disk only, under the given root (an empty folder
+// of the test's own by default: no installation at all); what was set before comes back.
+class DiskOnly {
+public:
+    explicit DiskOnly(const std::string& root = QelTest::TempFolder())
+        : m_root(ZUN::GetInstallRoot()), m_source(GetGlobalFileSource())
+    {
+        ZUN::SetInstallRoot(root.c_str());
+        SetGlobalFileSource(kFileSourceDisk);
+    }
+    ~DiskOnly()
+    {
+        ZUN::SetInstallRoot(m_root.empty() ? "/" : m_root.c_str());
+        SetGlobalFileSource(m_source);
+    }
+    DiskOnly(const DiskOnly&) = delete;
+    DiskOnly& operator=(const DiskOnly&) = delete;
+
+private:
+    std::string m_root;
+    int m_source;
+};
 
 } // namespace RaceStepTest

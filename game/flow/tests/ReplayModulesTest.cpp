@@ -38,11 +38,11 @@ TEST(ReplayModule, JumpsLandJustAfterAKeyFrameAndOneFurtherWithinItsFirstQuarter
 
 TEST(ReplayModule, AJumpBackFromFrameZeroDoesNothing)
 {
+    RaceStepTest::DiskOnly noInstallation;
     ScriptedRace race;
-    uint32_t frame = 0;
-    VCR vcr(&race, RaceStepTest::MakeSettings(&frame, 10));
+    VCR vcr(&race);
     ReplayModule replay(&vcr, nullptr);
-    ASSERT_EQ(replay.GetPlaybackFrame(), 0u) << "nothing recorded yet";
+    ASSERT_EQ(replay.GetPlaybackFrame(), 0u) << "no replay";
     replay.SkipBack(5);
     EXPECT_FALSE(race.IsPaused()) << "not even paused";
     EXPECT_FALSE(race.IsFrozenDisplay());
