@@ -249,7 +249,9 @@ void RaceController::UpdateFrame(float time, float dt)
         m_bLookingBack = false;
         m_bLookBackReleasePending = false;
     }
-    if (m_bRewindHeld) {
+    // A held rewind counts only while the actions are read: under the overlay or the wreck
+    // sequence its release would go unseen.
+    if (m_bRewindHeld && !m_bInputSuspended && !m_bInputBlocked) {
         // A rewind needs the button held a moment, so that a tap does not spend one.
         m_fRewindHoldTime += dt;
         if (m_fRewindHoldTime > m_fRewindHoldDelay && CanRewind()) {

@@ -7,6 +7,7 @@
 #include "game/race/replay/ReplayController.h"
 #include "game/race/replay/RewindModeLogic.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 
@@ -32,17 +33,26 @@ void RewindModule::SetSpeedImmediate(float smoothing)
     m_fSmoothing = smoothing;
 }
 
+void RewindModule::SetPlayerControls(bool enabled)
+{
+    const VData* player = m_pVcr->GetRace() ? m_pVcr->GetRace()->GetHumanVData(0) : nullptr;
+    if (player && player->vehicle) player->vehicle->ControlsEnabled = enabled;
+}
+
 void RewindModule::StartRewind()
 {
     if (m_pRewind) m_pRewind->RequestRewind();
     m_bRewinding = 1;
     m_fCurrentSpeed = 0.0f;
+    // The history drives the player's car until the rewind is left.
+    SetPlayerControls(false);
 }
 
 void RewindModule::StopRewind()
 {
     if (m_pRewind) m_pRewind->RequestLeave();
     m_bRewinding = 0;
+    SetPlayerControls(true);
     m_fTargetSpeed = kNormalSpeed;
 }
 

@@ -50,6 +50,8 @@ public:
     float GetCurrentSpeed() const { return m_fCurrentSpeed; }
 
 private:
+    void SetPlayerControls(bool enabled);
+
     Input::InputItemContainer* m_pActions = nullptr;
     std::string m_actionsError;
     VCR* m_pVcr;

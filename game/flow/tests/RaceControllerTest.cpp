@@ -32,6 +32,7 @@ public:
 // Logs the commands the actions become, with the frame time at which they came.
 class LoggingController : public RaceController {
 public:
+    using RaceController::RaceController;
     void OnInputAction(int kind, const InputEvent& event) override
     {
         commands.push_back({event.command, event.wasHeld, event.release, now});
@@ -79,6 +80,7 @@ struct Rig : ::testing::Test {
 
     ZUN::CInputManager input;
     int map = -1;
+    CAbsRaceSettings settings;
     ScriptedRace race;
     LoggingController* controller = nullptr;
     EventLog log;
@@ -108,9 +110,41 @@ TEST_F(Rig, TheGameObserversFollowTheRacesTimeFactor)
     EXPECT_FLOAT_EQ(0.04f * CXR_App::GameObserverTimeFactor(), 0.02f);
 }
 
+TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
+{
+    settings.NumRewind = 1;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    uint32_t frame = 0;
+    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
+    controller->AddObserver(&log);
+    EventLog raceLog;
+    race.AddObserver(&raceLog);
+    race.NotifyCountdownStarted();
+    EXPECT_FALSE(controller->CanRewind()) << "nothing recorded";
+    for (int i = 0; i < 40; ++i) {
+        frame = controller->GetStepController() ? static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame() : 0;
+        Frames(1, 0.04f);
+    }
+    ASSERT_TRUE(controller->CanRewind());
+    Set(Input::kInputRewind, 127);
+    Frames(20, 0.04f);
+    EXPECT_TRUE(controller->IsRewindHeld());
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 0) << "a tap is not a rewind";
+    Frames(10, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 1) << "held past a second";
+    EXPECT_EQ(raceLog.Count(RaceController::kEventRewindRequest), 1) << "the race hears it too";
+    // The rewind page holds the in-race actions while it is up.
+    controller->SetInputSuspended(true);
+    Frames(40, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 1);
+    settings.NumRewind = 0;
+    EXPECT_FALSE(controller->CanRewind()) << "no rewinds allowed";
+    race.RemoveObserver(&raceLog);
+}
+
 TEST_F(Rig, AnOnlineRaceStepsWithoutReplay)
 {
-    CAbsRaceSettings settings;
     settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
     ASSERT_TRUE(race.Init(&settings));
     Make();
