@@ -331,7 +331,7 @@ void CXR_PlayComponent::SectorStep()
 {
     const CXR_SplineInfo* now = m_oFollower.GetCurrentSample();
     const CXR_SplineInfo* before = m_pPrevSample;
-    if (before && now && m_ucSectorCount && now->m_ucSector == m_ucNextSector &&
+    if (before && now && m_ucSectorCount && now->m_ucSector != before->m_ucSector && now->m_ucSector == m_ucNextSector &&
         (now->m_ucSector == before->m_ucSector + 1 || (now->m_ucSector == 0 && before->m_ucSector == m_ucSectorCount - 1))) {
         const float length = m_oFollower.GetSpline() ? m_oFollower.GetSpline()->GetLength() : 0.0f;
         float t = before->m_fDistanceToEnd - now->m_fDistanceToEnd;

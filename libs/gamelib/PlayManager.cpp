@@ -129,7 +129,12 @@ void CXR_PlayManager::StartRace()
         } else {
             // A stage's lap runs from the grid (or 100 m in) to the finish line.
             startDistance = finish;
-            const CXR_SplineInfo* grid = m_bHasStartPoint ? main->FindNearestSample(m_vStartPoint) : nullptr;
+            // Without a grid, from where the first vehicle stands.
+            const CXR_BaseVehicle* first = m_iTotal > 0 ? m_apVehicles[0] : nullptr;
+            const CXR_PhysicsComponent* p = first ? first->GetPhysicsComponent() : nullptr;
+            const CXR_SplineInfo* grid = m_bHasStartPoint ? main->FindNearestSample(m_vStartPoint)
+                                         : p               ? main->FindNearestSample(p->m_oReference.m_vPos)
+                                                           : nullptr;
             const float from = grid ? grid->m_fDistanceToEnd : main->GetSample(0).m_fDistanceToEnd - kStageEndMargin;
             lapLength = std::fmax(0.0f, from - finish);
         }
