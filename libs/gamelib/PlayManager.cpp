@@ -127,15 +127,18 @@ void CXR_PlayManager::StartRace()
             // A circuit's lap line is the line's seam.
             startDistance = main->GetSample(0).m_fDistanceToEnd;
         } else {
-            // A stage's lap runs from the grid (or 100 m in) to the finish line.
+            // A stage's lap runs from the back of the grid (or 100 m in) to the finish line:
+            // no vehicle starts with less than nothing covered.
             startDistance = finish;
-            // Without a grid, from where the first vehicle stands.
-            const CXR_BaseVehicle* first = m_iTotal > 0 ? m_apVehicles[0] : nullptr;
-            const CXR_PhysicsComponent* p = first ? first->GetPhysicsComponent() : nullptr;
-            const CXR_SplineInfo* grid = m_bHasStartPoint ? main->FindNearestSample(m_vStartPoint)
-                                         : p               ? main->FindNearestSample(p->m_oReference.m_vPos)
-                                                           : nullptr;
-            const float from = grid ? grid->m_fDistanceToEnd : main->GetSample(0).m_fDistanceToEnd - kStageEndMargin;
+            float from = -1.0f;
+            if (m_bHasStartPoint)
+                if (const CXR_SplineInfo* s = main->FindNearestSample(m_vStartPoint)) from = s->m_fDistanceToEnd;
+            for (int i = 0; i < m_iTotal; ++i) {
+                const CXR_PhysicsComponent* p = m_apVehicles[i] ? m_apVehicles[i]->GetPhysicsComponent() : nullptr;
+                const CXR_SplineInfo* s = p ? main->FindNearestSample(p->m_oReference.m_vPos) : nullptr;
+                if (s && s->m_fDistanceToEnd > from) from = s->m_fDistanceToEnd;
+            }
+            if (from < 0.0f) from = main->GetSample(0).m_fDistanceToEnd - kStageEndMargin;
             lapLength = std::fmax(0.0f, from - finish);
         }
     }
