@@ -9,6 +9,18 @@
 #include "libs/network/HalfFloat.h"
 
 namespace {
+// In place and stable: ties keep their order from the step before, and a field of at most
+// 21 takes no memory to sort (the standard stable sort asks for a buffer).
+template <typename T, typename Before>
+void InsertionSort(T* items, int n, Before before)
+{
+    for (int i = 1; i < n; ++i) {
+        T item = items[i];
+        int j = i;
+        for (; j > 0 && before(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
 // A stage's spline runs on past the finish by this much.
 constexpr float kStageRunOut = 200.0f;
 // Without a finish line a stage ends this far before its spline's end.
@@ -266,8 +278,7 @@ void CXR_PlayManager::RebuildStandings()
 
 void CXR_PlayManager::SortStandings()
 {
-    std::stable_sort(m_aStandings, m_aStandings + m_iTotal,
-                     [](const Standing& a, const Standing& b) { return a.value > b.value; });
+    InsertionSort(m_aStandings, m_iTotal, [](const Standing& a, const Standing& b) { return a.value > b.value; });
     SetTrackNeighbours();
 }
 
@@ -282,7 +293,7 @@ void CXR_PlayManager::SetTrackNeighbours()
         const CXR_PlayComponent* play = PlayOf(k);
         order[n++] = Near{k, play ? play->GetLapDistance() : 0.0f};
     }
-    std::stable_sort(order, order + n, [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    InsertionSort(order, n, [](const Near& a, const Near& b) { return a.distance < b.distance; });
     for (int i = 0; i < n; ++i)
         if (CXR_PlayComponent* play = PlayOf(order[i].vehicle))
             play->SetNeighbours(order[i == 0 ? n - 1 : i - 1].vehicle, order[i == n - 1 ? 0 : i + 1].vehicle);
