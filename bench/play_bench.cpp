@@ -1,6 +1,7 @@
 // The play manager's fixed step for a full field of 21 cars on a 2 km circuit: the gaps
 // between every pair, each car's track progress, lap line, splits, overtakes and the
-// standings with their overtake marks. The cars drive round at slightly different speeds,
+// standings with their overtake marks, and four play elements a car (the player's respawn
+// rule, whose control nobody holds). The cars drive round at slightly different speeds,
 // so places change and overtakes are confirmed as they would in a race. Goal: at least
 // 20,000 steps a second, none of them allocating.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/ManualRespawn.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/QelPlayComponent.h"
 #include "libs/genericlib/Memory.h"
@@ -56,6 +58,12 @@ void BM_PlayManagerStep(benchmark::State& state)
         physics[i]->m_oReference.m_vPos = At(along[i]);
     }
     manager.SetVehicles(vehicles, kCars, kCars);
+    ManualRespawn::Params rules[4];
+    for (ManualRespawn::Params& r : rules) {
+        r.PressingTime = 1.0f;
+        r.SpeedMax = 5.0f;
+        manager.AddPlayElement(r);
+    }
     manager.StartRace();
     for (int i = 0; i < kCars; ++i) plays[i].SetResults(&results[i]);
 
@@ -73,6 +81,7 @@ void BM_PlayManagerStep(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
     ReportAllocations(state, before);
+    manager.RemovePlayElements();
     for (int i = 0; i < kCars; ++i) {
         vehicles[i]->SetPlayComponent(nullptr);
         MemDeleteObject(vehicles[i]);

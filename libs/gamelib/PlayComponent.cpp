@@ -46,7 +46,32 @@ float LengthSquared(const ZUN::GVector3& v) { return v.x * v.x + v.y * v.y + v.z
 
 CXR_PlayComponent::CXR_PlayComponent() = default;
 
-CXR_PlayComponent::~CXR_PlayComponent() { FreeGaps(); }
+CXR_PlayComponent::~CXR_PlayComponent()
+{
+    RemovePlayElements();
+    FreeGaps();
+}
+
+void CXR_PlayComponent::AddPlayElement(PlayElement* element, const PlayElement::Settings* settings,
+                                       const PlayElement::Params* params)
+{
+    if (!element) return;
+    element->Init(this, Physics(), Owner ? Owner->GetAIComponent() : nullptr, settings, params);
+    if (!m_apElements.PushBack(element)) MemDeleteObject(element);
+}
+
+PlayElement* CXR_PlayComponent::FindPlayElement(const ZUN::CObjectId& id) const
+{
+    for (PlayElement* e : m_apElements)
+        if (e && e->GetParams() && e->GetParams()->Id.IsEqual(id)) return e;
+    return nullptr;
+}
+
+void CXR_PlayComponent::RemovePlayElements()
+{
+    for (PlayElement* e : m_apElements) MemDeleteObject(e);
+    m_apElements.Clear();
+}
 
 void CXR_PlayComponent::FreeGaps()
 {
@@ -162,6 +187,8 @@ void CXR_PlayComponent::Reset()
     UpdateLapDistance();
     m_fPrevLapDistance = m_fLapDistance;
     UpdateProgress();
+    for (PlayElement* e : m_apElements)
+        if (e) e->Reset();
 }
 
 // --- Track following
@@ -355,10 +382,9 @@ void CXR_PlayComponent::SectorStep()
 
 void CXR_PlayComponent::Update(float dt, CXR_BaseVehicle* const* vehicles, int count)
 {
-    (void)dt;
-    (void)vehicles;
-    (void)count;
     SectorStep();
+    for (PlayElement* e : m_apElements)
+        if (e && e->Enabled) e->Update(dt, vehicles, count);
 }
 
 void CXR_PlayComponent::DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicles, bool* out)

@@ -9,6 +9,8 @@
 #include "game/components/GameObjectComponent.h"
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayElement.h"
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
@@ -61,6 +63,7 @@ public:
     void BindSplines(const ZUN::GVector3& position);
     // The race (not owned): its state type holds the vehicles, its settings give the laps.
     void SetRace(CAbsRace* race) { m_pRace = race; }
+    CAbsRace* GetRace() const { return m_pRace; }
     // The stage's finish: the distance value at its finish line.
     void SetFinishDistance(float distance) { m_fFinishDistance = distance; }
     // One lap of the line: a circuit's length, a stage's run from its grid to its finish.
@@ -89,6 +92,7 @@ public:
     bool CheckLapLine();
     // The race clock the manager hands over before each update.
     void SetRaceClock(float clock) { m_fRaceClock = clock; }
+    float GetRaceClock() const { return m_fRaceClock; }
     // Sectors passed (splits) and the progress.
     virtual void Update(float dt, CXR_BaseVehicle* const* vehicles, int count);
     // Overtakes confirmed, the wreck delay, the speed statistics. `out` (may be null) is set
@@ -103,6 +107,15 @@ public:
     // The race finished the vehicle, or the race ended: distances and statistics into the
     // results (statistics in whole tenths of a second).
     void CommitResults();
+
+    // --- Play elements (owned): reset with the component, stepped in list order while
+    // enabled.
+    // Initialises the element on this vehicle and keeps it; null is not kept.
+    void AddPlayElement(PlayElement* element, const PlayElement::Settings* settings, const PlayElement::Params* params);
+    // The first element whose parameters carry the id, or null.
+    PlayElement* FindPlayElement(const ZUN::CObjectId& id) const;
+    void RemovePlayElements();
+    int GetPlayElementCount() const { return int(m_apElements.Count()); }
 
     // --- State record (replays and peers)
     void WriteState(NET::BitStream& stream) const override;
@@ -256,6 +269,7 @@ private:
     bool m_bPendingCrossing = false;
     bool m_bLapDone = false;
     int32_t m_iLastSplit = -1;
+    ZUN::CGrowableArray<PlayElement*> m_apElements; // owned
     float* m_pfGap = nullptr; // owned, one per vehicle
     int32_t m_iGapCount = 0;
     float m_fAverageSpeed = 0.0f;

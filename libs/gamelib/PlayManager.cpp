@@ -187,6 +187,28 @@ void CXR_PlayManager::Reset()
     ClearFinishes();
 }
 
+// --- Play elements
+
+void CXR_PlayManager::AddPlayElement(const PlayElement::Params& params)
+{
+    for (int i = 0; i < m_iTotal; ++i)
+        if (CXR_PlayComponent* play = PlayOf(i)) play->AddPlayElement(params.CreateElement(), nullptr, &params);
+}
+
+void CXR_PlayManager::SetPlayElementEnabled(const char* name, bool enabled)
+{
+    const ZUN::CObjectId id = name && *name ? ZUN::CObjectId(name) : ZUN::CObjectId();
+    for (int i = 0; i < m_iTotal; ++i)
+        if (CXR_PlayComponent* play = PlayOf(i))
+            if (PlayElement* e = play->FindPlayElement(id)) e->Enabled = enabled;
+}
+
+void CXR_PlayManager::RemovePlayElements()
+{
+    for (int i = 0; i < m_iTotal; ++i)
+        if (CXR_PlayComponent* play = PlayOf(i)) play->RemovePlayElements();
+}
+
 // --- Each step
 
 void CXR_PlayManager::UpdateGaps(float dt)

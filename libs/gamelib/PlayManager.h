@@ -7,6 +7,7 @@
 #include <string>
 
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/PlayElement.h"
 #include "platform/engine/Math.h"
 
 class CAbsRace;
@@ -81,6 +82,14 @@ public:
     void StartRace();
     // Every component back to its start values; the race is not over.
     void Reset();
+
+    // --- Play elements
+    // Every vehicle gets an element of the rule (made by the parameters, not owned here).
+    void AddPlayElement(const PlayElement::Params& params);
+    // Every vehicle's element of the rule with the hash of the name (the null id for an
+    // empty name) is switched on or off.
+    void SetPlayElementEnabled(const char* name, bool enabled);
+    void RemovePlayElements();
 
     // --- Each fixed step (before physics)
     // The gaps between the vehicles, then every active vehicle's track progress.

@@ -1,0 +1,103 @@
+// Play elements: made by their parameter records for every vehicle, found by the rule's id,
+// switched on and off, reset with the component; the player's own respawn rule.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PlayTestSupport.h"
+#include "libs/gamelib/ManualRespawn.h"
+
+namespace RaceTest {
+namespace {
+
+struct RespawnRig : PlayRig {
+    explicit RespawnRig(float pressing, float speedMax) : PlayRig(2)
+    {
+        params.PressingTime = pressing;
+        params.SpeedMax = speedMax;
+        DrawStage(play->EditTrackSpline(0), 400.0f);
+        play->UpdateSplineRecords();
+        Place(0, {0.0f, 0.0f, 20.0f});
+        Place(1, {0.0f, 0.0f, 10.0f});
+        play->AddPlayElement(params);
+        play->StartRace();
+        race.AddObserver(&raceLog);
+        clock = 1.0f;
+    }
+    ~RespawnRig() { race.RemoveObserver(&raceLog); }
+    // Steps of 0.1 s with the respawn control held (or not).
+    void Hold(int steps, bool held = true)
+    {
+        for (int i = 0; i < steps; ++i) {
+            Physics(0).GetDriverInput().bRespawn = held ? 1 : 0;
+            Step(0.1f);
+        }
+    }
+    ManualRespawn::Params params;
+    EventLog raceLog;
+};
+
+TEST(PlayElement, EveryVehicleGetsTheRuleFoundByItsId)
+{
+    RespawnRig rig(1.0f, 5.0f);
+    const ZUN::CObjectId id("ManualRespawn");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rig.plays[i].GetPlayElementCount(), 1);
+        PlayElement* e = rig.plays[i].FindPlayElement(id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetClassId(), ZUN::Hash64("ManualRespawn"));
+        EXPECT_EQ(e->GetParams(), &rig.params);
+        EXPECT_TRUE(e->Enabled);
+    }
+    EXPECT_EQ(rig.plays[0].FindPlayElement(ZUN::CObjectId("BlueFlag")), nullptr);
+    rig.play->SetPlayElementEnabled("ManualRespawn", false);
+    EXPECT_FALSE(rig.plays[1].FindPlayElement(id)->Enabled);
+    rig.play->RemovePlayElements();
+    EXPECT_EQ(rig.plays[0].GetPlayElementCount(), 0);
+}
+
+TEST(PlayElement, ManualRespawnAsksTheRaceOnceHeldLongEnoughAndSlowEnough)
+{
+    struct Case {
+        const char* what;
+        float pressing, speedMax, speed;
+        bool enabled;
+        uint16_t stateBits;
+        int requests; // after 2 s held, released, then 2 s held again
+    } cases[] = {
+        {"the default parameters never accept", 0.0f, 0.0f, 0.0f, true, 0, 0},
+        {"held 1 s while slow", 1.0f, 5.0f, 2.0f, true, 0, 2},
+        {"too fast", 1.0f, 5.0f, 6.0f, true, 0, 0},
+        {"switched off", 1.0f, 5.0f, 2.0f, false, 0, 0},
+        {"a remote vehicle's control", 1.0f, 5.0f, 2.0f, true, CXR_PhysicsComponent::kStateRemote, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RespawnRig rig(k.pressing, k.speedMax);
+        rig.Physics(0).m_fSpeed = k.speed;
+        rig.Physics(0).SetStateBits(k.stateBits);
+        rig.play->SetPlayElementEnabled("ManualRespawn", k.enabled);
+        rig.Hold(20);
+        rig.Hold(3, false);
+        rig.Hold(20);
+        EXPECT_EQ(rig.raceLog.Count(ManualRespawn::kEventRespawnRequest), k.requests);
+    }
+}
+
+TEST(PlayElement, ManualRespawnWaitsForThePressingTime)
+{
+    RespawnRig rig(1.0f, 5.0f);
+    rig.Hold(10); // 0.9 s after the press
+    EXPECT_EQ(rig.raceLog.Count(ManualRespawn::kEventRespawnRequest), 0);
+    rig.Hold(2);
+    EXPECT_EQ(rig.raceLog.Count(ManualRespawn::kEventRespawnRequest), 1);
+    auto* rule = static_cast<ManualRespawn*>(rig.plays[0].FindPlayElement(ZUN::CObjectId("ManualRespawn")));
+    EXPECT_EQ(rule->RespawnPressedTime, -1.0f) << "one request a press";
+    // A race restart resets the rule.
+    rule->RespawnPressed_PrevFrame = true;
+    rig.play->Reset();
+    EXPECT_FALSE(rule->RespawnPressed_PrevFrame);
+}
+
+} // namespace
+} // namespace RaceTest
