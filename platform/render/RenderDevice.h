@@ -66,6 +66,11 @@ enum class RenderEventKind : uint8_t {
     kInstanceBuffer, // subject = buffer, value = instances, count = index repeat, flags = offset
     kSkinPalette,    // subject = palette, value = matrices
     kSelfDraw,       // subject = the object drawing itself
+    // Screen-space drawing outside effects (RenderDevice2d.cpp).
+    kBegin2d,  // flags = the first filter, value = the last
+    kSprite2d, // source = texture; viewport = left, top, width, height; colour; the targets bound
+    kEnd2d,
+    kScissor,  // viewport = left, top, width, height
 };
 
 enum eParameterSet : uint32_t {
@@ -311,6 +316,16 @@ public:
     int SetSampler(uint32_t stage, ITexture* texture, uint32_t filter, uint32_t addressU, uint32_t addressV,
                    uint32_t addressW, uint32_t mipFilter);
 
+    // --- Screen-space sprites and the scissor rectangle (RenderDevice2d.cpp) ---
+    // Opens sprite drawing with the sampler filters; 0 when already open.
+    int Begin2d(uint32_t minFilter, uint32_t magFilter, uint32_t mipFilter, uint32_t addressU, uint32_t addressV);
+    // One textured rectangle in target pixels (left, top, right, bottom); 0 outside Begin2d.
+    int DrawSprite2d(ITexture* texture, float left, float top, float right, float bottom, GColor colour);
+    int End2d();
+    bool IsIn2d() const { return m_bIn2d; }
+    int SetScissorRect(uint32_t left, uint32_t top, uint32_t width, uint32_t height);
+    const SViewport& GetScissorRect() const { return m_scissor; }
+
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
     ITexture* GetBoundDepth() const { return m_pDepth; }
@@ -403,6 +418,8 @@ private:
     EffectWrapper* m_pActiveEffect = nullptr;
     CVertexDeclaration* m_pDeclaration = nullptr;
     IVertexBuffer* m_pStream = nullptr;
+    bool m_bIn2d = false;
+    SViewport m_scissor;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
     TString m_effectError;
