@@ -2,10 +2,13 @@
 // switched on and off, reset with the component; the player's own respawn rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "PlayTestSupport.h"
+#include "libs/gamelib/BlueFlag.h"
 #include "libs/gamelib/ManualRespawn.h"
+#include "libs/gamelib/YellowFlag.h"
 
 namespace RaceTest {
 namespace {
@@ -97,6 +100,59 @@ TEST(PlayElement, ManualRespawnWaitsForThePressingTime)
     rule->RespawnPressed_PrevFrame = true;
     rig.play->Reset();
     EXPECT_FALSE(rule->RespawnPressed_PrevFrame);
+}
+
+} // namespace
+} // namespace RaceTest
+
+namespace RaceTest {
+namespace {
+
+TEST(PlayElement, FlagsEdgeCases)
+{
+    // Two cars on a 200 m circuit, vehicle 1 starting before the line, vehicle 0 after it;
+    // both drive on to the given points (1 m a step). The blue flag is vehicle 0's.
+    struct Case {
+        const char* what;
+        float to0, to1;
+        bool blue;
+    } cases[] = {
+        {"not yet started its laps (lap -1)", 10.0f, 202.0f, false},
+        {"lapped, the lapper 8 m behind", 210.0f, 402.0f, true},
+        {"lapped, the lapper 30 m behind", 210.0f, 380.0f, false},
+        {"the same lap, 12 m behind", 210.0f, 198.0f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        PlayRig rig(2);
+        Circuit c;
+        c.Draw(rig.play->EditTrackSpline(0));
+        rig.play->UpdateSplineRecords();
+        BlueFlag::Params blue;
+        blue.BlueFlagDistance = 20.0f;
+        YellowFlag::Params yellow;
+        rig.play->AddPlayElement(blue);
+        rig.play->AddPlayElement(yellow);
+        float at[2] = {10.0f, 190.0f};
+        const float to[2] = {k.to0, k.to1};
+        for (int i = 0; i < 2; ++i) rig.Place(i, c.At(at[i]), c.Heading(at[i]));
+        rig.play->StartRace();
+        while (at[0] < to[0] || at[1] < to[1]) {
+            for (int i = 0; i < 2; ++i) {
+                at[i] = std::fmin(at[i] + 1.0f, to[i]);
+                rig.Place(i, c.At(at[i]), c.Heading(at[i]));
+            }
+            rig.Step();
+        }
+        rig.Step();
+        auto* flag = static_cast<BlueFlag*>(rig.plays[0].FindPlayElement(ZUN::CObjectId("BlueFlag")));
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->Raised, k.blue) << "laps " << rig.plays[0].GetHighestLapCount() << " and "
+                                        << rig.plays[1].GetHighestLapCount();
+        auto* warn = static_cast<YellowFlag*>(rig.plays[0].FindPlayElement(ZUN::CObjectId("YellowFlag")));
+        ASSERT_NE(warn, nullptr);
+        EXPECT_FALSE(warn->Raised) << "no incidents are recorded: the yellow flag stays down";
+    }
 }
 
 } // namespace
