@@ -64,6 +64,10 @@ public:
     // The race (not owned): its state type holds the vehicles, its settings give the laps.
     void SetRace(CAbsRace* race) { m_pRace = race; }
     CAbsRace* GetRace() const { return m_pRace; }
+    // The distance value at the track's hole-shot point (its "HoleShot" marker); -1000 when
+    // the track has none.
+    void SetHoleShotDistance(float distance) { m_fHoleShotDistance = distance; }
+    float GetHoleShotDistance() const { return m_fHoleShotDistance; }
     // The stage's finish: the distance value at its finish line.
     void SetFinishDistance(float distance) { m_fFinishDistance = distance; }
     // One lap of the line: a circuit's length, a stage's run from its grid to its finish.
@@ -253,6 +257,7 @@ private:
     float m_fPrevLapDistance = 0.0f;
     float m_fDistanceToFinish = 0.0f;
     float m_fFinishDistance = 100.0f;
+    float m_fHoleShotDistance = -1000.0f;
     float m_fTotalDistance = 0.0f;
     float m_fLapLength = -1.0f; // -1: the line's own
     float m_fJoinDistance = 0.0f;

@@ -101,6 +101,12 @@ float CXR_PlayManager::GetLapLength() const
     return length > 0.0f ? length : 0.0f;
 }
 
+void CXR_PlayManager::SetHoleShot(const ZUN::GVector3& point)
+{
+    const CXR_SampledSpline* main = GetTrackSpline(0);
+    if (const CXR_SplineInfo* s = main ? main->FindNearestSample(point) : nullptr) m_fHoleShotDistance = s->m_fDistanceToEnd;
+}
+
 float CXR_PlayManager::GetFinishDistance() const
 {
     const CXR_SampledSpline* main = GetTrackSpline(0);
@@ -166,6 +172,7 @@ void CXR_PlayManager::StartRace()
         play->Init(main, this, m_iTotal, at, nullptr);
         play->ResetAll(startDistance, m_iSectorCount, m_pRace ? m_pRace->GetTimingMode() : 0);
         play->SetFinishDistance(finish);
+        play->SetHoleShotDistance(m_fHoleShotDistance);
         play->SetLapLength(lapLength);
         play->SetTotalDistance(float(laps) * (main && main->IsClosed() ? main->GetLength() : lapLength));
         play->BindSplines(at);

@@ -138,6 +138,10 @@ public:
     void ClearFinishes();
 
     int GetMode() const { return m_iMode; }
+    // The hole-shot point: the distance value of the racing line's sample nearest the
+    // marker's point (nothing without a line).
+    void SetHoleShot(const ZUN::GVector3& point);
+    float GetHoleShotDistance() const { return m_fHoleShotDistance; }
     // Sectors of the racing line: its highest sector number on a stage, none on a circuit.
     int GetSectorCount() const { return m_iSectorCount; }
     // The distance value at the stage's finish line (100 before the line's end without one).
@@ -179,6 +183,7 @@ private:
     bool m_bRaceOver = false;
     ZUN::GVector3 m_vStartPoint{0.0f, 0.0f, 0.0f};
     bool m_bHasStartPoint = false;
+    float m_fHoleShotDistance = -1000.0f;
     int32_t m_iFinishLines = 0;
     ZUN::GVector3 m_avFinishLines[kMaxFinishLines];
 };

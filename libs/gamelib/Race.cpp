@@ -417,6 +417,8 @@ void CRace::PlaceOnStartingGrid()
     // The play rules start from where the vehicles now stand.
     if (CXR_PlayManager* play = m_pVehicleManager->GetPlayManager()) {
         if (grid && grid->Point.Count() > 0) play->SetStartPoint(grid->Point[0].Position);
+        const MarkerSection* hole = m_pMarkers ? m_pMarkers->Find("HoleShot") : nullptr;
+        if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
         play->StartRace();
     }
 }

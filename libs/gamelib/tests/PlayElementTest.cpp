@@ -7,6 +7,7 @@
 
 #include "PlayTestSupport.h"
 #include "libs/gamelib/BlueFlag.h"
+#include "libs/gamelib/HoleShot.h"
 #include "libs/gamelib/ManualRespawn.h"
 #include "libs/gamelib/YellowFlag.h"
 
@@ -153,6 +154,57 @@ TEST(PlayElement, FlagsEdgeCases)
         ASSERT_NE(warn, nullptr);
         EXPECT_FALSE(warn->Raised) << "no incidents are recorded: the yellow flag stays down";
     }
+}
+
+} // namespace
+} // namespace RaceTest
+
+namespace RaceTest {
+namespace {
+
+TEST(PlayElement, TheHoleShotIsTakenWithinSixMetresOfItsPoint)
+{
+    // A 400 m stage sampled every `spacing` metres; the hole-shot point 52 m up it lies
+    // 4 m from the nearest samples of the 8 m line.
+    struct Case {
+        float spacing;
+        bool taken;
+    } cases[] = {{2.0f, true}, {8.0f, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.spacing);
+        PlayRig rig(1);
+        std::vector<ZUN::GVector3> points;
+        for (float z = 0.0f; z <= 400.0f; z += k.spacing) points.push_back({0.0f, 0.0f, z});
+        DrawLine(rig.play->EditTrackSpline(0), points, false);
+        rig.play->UpdateSplineRecords();
+        HoleShot::Params params;
+        rig.play->AddPlayElement(params);
+        rig.Place(0, {0.0f, 0.0f, 10.0f});
+        rig.play->StartRace();
+        rig.plays[0].SetHoleShotDistance(400.0f - 52.0f);
+        auto* hole = static_cast<HoleShot*>(rig.plays[0].FindPlayElement(ZUN::CObjectId("HoleShot")));
+        ASSERT_NE(hole, nullptr);
+        for (float z = 10.0f; z <= 120.0f; z += 1.0f) {
+            rig.Results(0).fRaceTime = z / 10.0f;
+            rig.Place(0, {0.0f, 0.0f, z});
+            rig.Step();
+        }
+        EXPECT_EQ(hole->AlreadyTaken, k.taken);
+        // Taken once, on reaching the first sample inside the window (2 m short of the point).
+        if (k.taken) EXPECT_NEAR(hole->Time, 5.0f, 0.11f);
+    }
+}
+
+TEST(PlayManager, TheHoleShotPointIsTheRacingLinesNearestSample)
+{
+    PlayRig rig(1);
+    DrawStage(rig.play->EditTrackSpline(0), 400.0f);
+    rig.play->UpdateSplineRecords();
+    rig.play->SetHoleShot({1.0f, 0.0f, 53.2f});
+    EXPECT_EQ(rig.play->GetHoleShotDistance(), 400.0f - 54.0f);
+    rig.Place(0, {0.0f, 0.0f, 10.0f});
+    rig.play->StartRace();
+    EXPECT_EQ(rig.plays[0].GetHoleShotDistance(), 400.0f - 54.0f);
 }
 
 } // namespace
