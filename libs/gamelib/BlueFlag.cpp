@@ -7,14 +7,14 @@
 
 ZUN_METADATA_DEFINE(BlueFlag::Params, "BlueFlagParams")
 {
-    c.Parent<PlayElement::Params>();
+    c.Parent<PlayElement::Params>().StructId(ZUN::Hash64("BlueFlagParams"));
     c.Member("BlueFlagDistance", &BlueFlag::Params::BlueFlagDistance);
 }
 
 ZUN_METADATA_DEFINE(BlueFlag, "BlueFlag")
 {
     c.NoInstancer();
-    c.Parent<PlayElement>();
+    c.Parent<PlayElement>().StructId(ZUN::Hash64("BlueFlag"));
     c.Member("Raised", &BlueFlag::Raised);
 }
 

@@ -7,14 +7,14 @@
 
 ZUN_METADATA_DEFINE(HoleShot::Params, "HoleShotParams")
 {
-    c.Parent<PlayElement::Params>();
+    c.Parent<PlayElement::Params>().StructId(ZUN::Hash64("HoleShotParams"));
     c.Member("m_bNotUsed", &HoleShot::Params::m_bNotUsed);
 }
 
 ZUN_METADATA_DEFINE(HoleShot, "HoleShot")
 {
     c.NoInstancer();
-    c.Parent<PlayElement>();
+    c.Parent<PlayElement>().StructId(ZUN::Hash64("HoleShot"));
     c.Member("Time", &HoleShot::Time);
     c.Member("AlreadyTaken", &HoleShot::AlreadyTaken);
 }

@@ -15,7 +15,7 @@ constexpr int kFastForwardSamples = 5;
 
 ZUN_METADATA_DEFINE(ManualRespawn::Params, "ManualRespawnParams")
 {
-    c.Parent<PlayElement::Params>();
+    c.Parent<PlayElement::Params>().StructId(ZUN::Hash64("ManualRespawnParams"));
     c.Member("PressingTime", &ManualRespawn::Params::PressingTime);
     c.Member("SpeedMax", &ManualRespawn::Params::SpeedMax);
 }
@@ -23,7 +23,7 @@ ZUN_METADATA_DEFINE(ManualRespawn::Params, "ManualRespawnParams")
 ZUN_METADATA_DEFINE(ManualRespawn, "ManualRespawn")
 {
     c.NoInstancer();
-    c.Parent<PlayElement>();
+    c.Parent<PlayElement>().StructId(ZUN::Hash64("ManualRespawn"));
     c.Member("RespawnPressed_PrevFrame", &ManualRespawn::RespawnPressed_PrevFrame);
     c.Member("RespawnPressedTime", &ManualRespawn::RespawnPressedTime);
 }

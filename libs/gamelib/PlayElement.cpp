@@ -4,7 +4,7 @@
 
 ZUN_METADATA_DEFINE(PlayElement::Params, "PlayElementParams")
 {
-    c.NoInstancer();
+    c.NoInstancer().StructId(ZUN::Hash64("PlayElementParams"));
     c.StructIdProperty("ClassID");
     c.Getter("ClassID", &PlayElement::Params::GetClassId);
     c.Member("Id", &PlayElement::Params::Id);
@@ -12,7 +12,7 @@ ZUN_METADATA_DEFINE(PlayElement::Params, "PlayElementParams")
 
 ZUN_METADATA_DEFINE(PlayElement::Settings, "PlayElementSettings")
 {
-    c.NoInstancer();
+    c.NoInstancer().StructId(ZUN::Hash64("PlayElementSettings"));
     c.StructIdProperty("ClassID");
     c.Getter("ClassID", &PlayElement::Settings::GetClassId);
     c.Member("Id", &PlayElement::Settings::Id);
@@ -20,7 +20,7 @@ ZUN_METADATA_DEFINE(PlayElement::Settings, "PlayElementSettings")
 
 ZUN_METADATA_DEFINE(PlayElement, "PlayElement")
 {
-    c.NoInstancer();
+    c.NoInstancer().StructId(ZUN::Hash64("PlayElement"));
     c.Getter("ClassId", &PlayElement::GetClassId);
     c.Member("Enabled", &PlayElement::Enabled);
 }

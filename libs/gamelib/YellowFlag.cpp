@@ -5,7 +5,7 @@
 
 ZUN_METADATA_DEFINE(YellowFlag::Params, "YellowFlagParams")
 {
-    c.Parent<PlayElement::Params>();
+    c.Parent<PlayElement::Params>().StructId(ZUN::Hash64("YellowFlagParams"));
     c.Member("YellowFlagDuration", &YellowFlag::Params::YellowFlagDuration);
     c.Member("YellowFlagDistanceFront", &YellowFlag::Params::YellowFlagDistanceFront);
     c.Member("YellowFlagDistanceBack", &YellowFlag::Params::YellowFlagDistanceBack);
@@ -14,7 +14,7 @@ ZUN_METADATA_DEFINE(YellowFlag::Params, "YellowFlagParams")
 ZUN_METADATA_DEFINE(YellowFlag, "YellowFlag")
 {
     c.NoInstancer();
-    c.Parent<PlayElement>();
+    c.Parent<PlayElement>().StructId(ZUN::Hash64("YellowFlag"));
     c.Member("Raised", &YellowFlag::Raised);
 }
 
