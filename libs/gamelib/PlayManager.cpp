@@ -165,8 +165,11 @@ void CXR_PlayManager::StartRace()
         CXR_BaseVehicle* v = m_apVehicles[i];
         CXR_PlayComponent* play = PlayOf(i);
         if (!play) continue;
-        const CXR_PhysicsComponent* physics = v->GetPhysicsComponent();
+        CXR_PhysicsComponent* physics = v->GetPhysicsComponent();
         const ZUN::GVector3 at = physics ? physics->m_oReference.m_vPos : m_vStartPoint;
+        // The physics follows the vehicle on and off the road, and respawns it, where the
+        // play component has it on the track.
+        if (physics) physics->SetTrackPosition(play);
         play->SetRace(m_pRace);
         if (v->GetResults()) play->SetResults(v->GetResults());
         play->Init(main, this, m_iTotal, at, nullptr);

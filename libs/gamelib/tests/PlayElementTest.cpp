@@ -209,3 +209,27 @@ TEST(PlayManager, TheHoleShotPointIsTheRacingLinesNearestSample)
 
 } // namespace
 } // namespace RaceTest
+
+namespace RaceTest {
+namespace {
+
+TEST(PlayElement, InTheTestersModeAHeldRespawnSkipsAlongTheRoad)
+{
+    ManualRespawn::SetTestersMode(true);
+    RespawnRig rig(1.0f, 5.0f);
+    ManualRespawn::SetTestersMode(false);
+    auto* rule = static_cast<ManualRespawn*>(rig.plays[0].FindPlayElement(ZUN::CObjectId("ManualRespawn")));
+    rig.Physics(0).m_fSpeed = 50.0f; // however fast
+    rig.Hold(15);
+    EXPECT_FALSE(rule->WasFastForwardUsed());
+    EXPECT_EQ(rig.raceLog.Count(ManualRespawn::kEventRespawnRequest), 0) << "no request: the vehicle is put back at once";
+    const float before = rig.Physics(0).m_oReference.m_vPos.z;
+    rig.Hold(10);
+    EXPECT_TRUE(rule->WasFastForwardUsed()) << "held past 2 s";
+    // Past 2 s (the last 3 or 4 steps) it is put back on the road 5 samples (10 m) further
+    // each step, from where the play component has the car on the track.
+    EXPECT_GT(rig.Physics(0).m_oReference.m_vPos.z, before + 25.0f);
+}
+
+} // namespace
+} // namespace RaceTest
