@@ -104,7 +104,7 @@ int32_t CXR_ZPlayer::Open(const std::string& name, const void* image, size_t siz
     if (make)
         if (CXR_ZView* view = make(movie, name.c_str())) movie->SetView(view, attachArg);
     CXR_ZNavigationMng* navigation = movie->GetNavigationMng();
-    navigation->ResetForPads();
+    navigation->ResetPads();
     navigation->SetEnabled(true);
     navigation->SetTransitionLock(false);
     navigation->SetHold(false);
@@ -314,6 +314,7 @@ void CXR_ZPlayer::ResumeAfterHold()
 void CXR_ZPlayer::Update(float dt)
 {
     m_fLastStep = dt;
+    m_oInput.Update(dt);
     m_aUpdating.assign(m_aOpen.begin(), m_aOpen.end());
     for (CXR_ZFlashFile* m : m_aUpdating) {
         if (!IsOpen(m)) continue; // closed by a movie updated before it
@@ -326,6 +327,7 @@ void CXR_ZPlayer::Update(float dt)
         m->Release();
     }
     m_aFinished.clear();
+    m_oInput.EndFrame();
 }
 
 void CXR_ZPlayer::Draw(float dt)

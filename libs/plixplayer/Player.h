@@ -12,6 +12,7 @@
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/PlayerPools.h"
 #include "libs/text/TextDictionarySet.h"
 #include "ui/render/MT_Renderer.h"
@@ -66,6 +67,7 @@ public:
     static std::string NormalizeMovieName(const char* name);
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
+    CXR_ZInputMng& GetInputMng() { return m_oInput; }
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
+    CXR_ZInputMng m_oInput;
     CXR_ZDefaultTransitionBehaviour* m_pTransitionBehaviour = nullptr;
     std::vector<CXR_ZFlashFile*> m_aOpen;
     std::vector<CXR_ZFlashFile*> m_aShared;
