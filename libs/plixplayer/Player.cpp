@@ -299,6 +299,26 @@ void CXR_ZPlayer::OnMovieClosing(CXR_ZFlashFile* m)
     }
 }
 
+void CXR_ZPlayer::ApplyNavigationConfig(CXR_ZNavigationMng& navigation, const ZUN::CObjectId& id) const
+{
+    navigation.ClearButtonObjectNames();
+    m_oNavigationConfig.Apply(navigation, id);
+}
+
+bool CXR_ZPlayer::RegisterWorldInterface(const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world)
+{
+    if (!world || FindNamedObject(id)) return false;
+    m_aWorlds.emplace_back(id.Get64(), std::move(world));
+    return true;
+}
+
+I3dWorld* CXR_ZPlayer::FindNamedObject(const ZUN::CObjectId& id) const
+{
+    for (const auto& w : m_aWorlds)
+        if (w.first == id.Get64()) return w.second.get();
+    return nullptr;
+}
+
 void CXR_ZPlayer::Hold()
 {
     HoldAllExcept(m_pFocus);

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NavigationInputConfiguration.h"
 #include "libs/plixplayer/PlayerPools.h"
 #include "libs/text/TextDictionarySet.h"
 #include "ui/render/MT_Renderer.h"
@@ -21,6 +24,7 @@
 class CXR_ZFlashFile;
 class CXR_ZView;
 class CXR_ZDefaultTransitionBehaviour;
+class CXR_ZNavigationMng;
 
 // Makes the program-side view of a movie from the movie and its file name (or null).
 using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const char* name)>;
@@ -68,6 +72,21 @@ public:
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
     CXR_ZInputMng& GetInputMng() { return m_oInput; }
+    ColorsDictionary& GetColorsDictionary() { return m_oColors; }
+
+    // The pad-button tables of the screens ("Data\UI\NavigationInputConfigurations.xml").
+    bool LoadNavigationConfig(const char* fileName, std::string* error = nullptr)
+    {
+        return m_oNavigationConfig.Load(fileName, error);
+    }
+    NavigationInputConfiguration& GetNavigationConfig() { return m_oNavigationConfig; }
+    // The manager's table becomes the configuration's (empty for an unknown id).
+    void ApplyNavigationConfig(CXR_ZNavigationMng& navigation, const ZUN::CObjectId& id) const;
+
+    // The player keeps the world from then on; false when the id is taken (the first
+    // world stays, the new one is dropped).
+    bool RegisterWorldInterface(const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world);
+    I3dWorld* FindNamedObject(const ZUN::CObjectId& id) const;
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
@@ -107,6 +126,9 @@ private:
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
     CXR_ZInputMng m_oInput;
+    ColorsDictionary m_oColors;
+    NavigationInputConfiguration m_oNavigationConfig;
+    std::vector<std::pair<uint64_t, std::unique_ptr<I3dWorld>>> m_aWorlds;
     CXR_ZDefaultTransitionBehaviour* m_pTransitionBehaviour = nullptr;
     std::vector<CXR_ZFlashFile*> m_aOpen;
     std::vector<CXR_ZFlashFile*> m_aShared;
