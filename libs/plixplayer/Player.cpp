@@ -19,8 +19,9 @@ bool Before(const CXR_ZFlashFile* a, const CXR_ZFlashFile* b)
 }
 } // namespace
 
-CXR_ZPlayer::CXR_ZPlayer() : m_pPools(std::make_unique<CXR_ZPlayerPools>())
+CXR_ZPlayer::CXR_ZPlayer() : m_pPreviousInstance(s_pInstance), m_pPools(std::make_unique<CXR_ZPlayerPools>())
 {
+    s_pInstance = this;
     m_aShared.reserve(16);
     m_aFinished.reserve(8);
     m_aUpdating.reserve(16);
@@ -30,6 +31,7 @@ CXR_ZPlayer::CXR_ZPlayer() : m_pPools(std::make_unique<CXR_ZPlayerPools>())
 
 CXR_ZPlayer::~CXR_ZPlayer()
 {
+    if (s_pInstance == this) s_pInstance = m_pPreviousInstance;
     while (!m_aOpen.empty()) {
         CXR_ZFlashFile* m = m_aOpen.front();
         OnMovieClosing(m);

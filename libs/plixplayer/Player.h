@@ -33,6 +33,9 @@ class CXR_ZPlayer {
 public:
     CXR_ZPlayer();
     ~CXR_ZPlayer();
+    // The application's player (the last one made that still lives), for the menu flows
+    // that hold and resume the movies' input; null without one.
+    static CXR_ZPlayer* GetInstance() { return s_pInstance; }
     CXR_ZPlayer(const CXR_ZPlayer&) = delete;
     CXR_ZPlayer& operator=(const CXR_ZPlayer&) = delete;
 
@@ -121,6 +124,9 @@ private:
     CXR_ZFlashFile* FindNextFocusMovie(CXR_ZFlashFile* except) const;
     void OnMovieOpened(CXR_ZFlashFile* movie);
     void OnMovieClosing(CXR_ZFlashFile* movie);
+
+    static inline CXR_ZPlayer* s_pInstance = nullptr;
+    CXR_ZPlayer* m_pPreviousInstance;
 
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;

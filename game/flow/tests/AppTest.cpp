@@ -1,6 +1,8 @@
 // The application object's start-up choices: the high-detail mark and the texture detail
 // from the launcher's record, quit requests during an online session, the account texts the
 // launcher stores complemented, and which start-up steps run.
+#include "fsm/ZFSMMenuTransitionBehaviour.h"
+#include "libs/plixplayer/Player.h"
 #include "game/flow/App.h"
 #include "game/flow/GDController.h"
 #include "game/flow/Launcher.h"
@@ -82,7 +84,8 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     StartApp(app);
     const StartReport& report = StartReport::Get();
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
-                             "input presentations", "race configurations", "loading manager", "input settings"}) {
+                             "input presentations", "race configurations", "loading manager", "input settings",
+                             "movie player"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
@@ -95,6 +98,8 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     EXPECT_TRUE(app.IsInitialized());
     EXPECT_NE(app.GetDirector(), nullptr);
     EXPECT_TRUE(app.GetDirector()->IsInitialized());
+    ASSERT_NE(app.GetPlayer(), nullptr) << "the UI's movie player";
+    EXPECT_EQ(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal(), app.GetPlayer()->GetTransitionBehaviour());
     EXPECT_FLOAT_EQ(app.GetStandaloneStep(), 0.04f);
     // The game data the start-up work loads.
     EXPECT_TRUE(app.LoadGameData());

@@ -24,6 +24,7 @@ TEST(NavigationInputConfiguration, ALaterKeyReplacesAndAnUnknownIdEmptiesTheTabl
     const std::string file = WriteText("Config/Nav.xml", R"(<NavigationInputConfigurations>
   <NavigationInputConfiguration Key="DEFAULT_INPUT_CONFIGURATION">
     <Entry Action="XR_BUTTON_OK" NavigationObj="PCBTN_CONFIRM"/>
+    <Entry Action="XR_BUTTON_BACK" NavigationObj="PCBTN_REPLACED"/>
   </NavigationInputConfiguration>
   <NavigationInputConfiguration Key="OPTIONS">
     <Entry Action="XR_BUTTON_BACK" NavigationObj="PCBTN_LEAVE"/>
@@ -48,7 +49,7 @@ TEST(NavigationInputConfiguration, ALaterKeyReplacesAndAnUnknownIdEmptiesTheTabl
     EXPECT_EQ(2u, nav.GetButtonObjectNameCount());
     EXPECT_STREQ("PCBTN_GO", nav.GetButtonObjectName(22));
     EXPECT_STREQ("PCBTN_SEVEN", nav.GetButtonObjectName(33));
-    EXPECT_EQ(nullptr, nav.GetButtonObjectName(25));
+    EXPECT_EQ(nullptr, nav.GetButtonObjectName(25)) << "the first configuration of the key is gone whole";
     player.ApplyNavigationConfig(nav, ZUN::CObjectId("OPTIONS"));
     EXPECT_STREQ("PCBTN_LEAVE", nav.GetButtonObjectName(25));
     EXPECT_EQ(1u, nav.GetButtonObjectNameCount());
