@@ -206,7 +206,7 @@ void BM_NavigationFrame(benchmark::State& state)
     const uint64_t before = AllocationsSoFar();
     for (auto _ : state) {
         input.ClearMessages();
-        input.PostMessage(press);
+        input.QueueMessage(press);
         nav->Update();
         view->Update(1.0f / 30.0f);
         transitions->AddTransition("BTN_1", CXR_ZTransitionMng::kButtonKind, nav->GetFocusObject());

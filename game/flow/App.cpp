@@ -284,7 +284,7 @@ void CXR_App::Init()
     // Wider than 4:3 counts as 16:9: the movies' layout anchors stay where they are.
     CXR_ZView::SetWidescreen(height <= 0.0f || width / height > 1.5f);
 
-    if (!m_pPlayer) m_pPlayer = new CXR_ZPlayer();
+    if (!m_pPlayer) m_pPlayer = new CXR_ZPlayer(m_pEngine ? m_pEngine->GetInputManager() : nullptr);
     m_pPlayer->SetTransitionBehaviour(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal());
     report.Add("movie player", StepState::kDone, CXR_ZView::IsWidescreen() ? "16:9 layout" : "4:3 layout");
     std::string error;

@@ -19,9 +19,11 @@ bool Before(const CXR_ZFlashFile* a, const CXR_ZFlashFile* b)
 }
 } // namespace
 
-CXR_ZPlayer::CXR_ZPlayer() : m_pPreviousInstance(s_pInstance), m_pPools(std::make_unique<CXR_ZPlayerPools>())
+CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input)
+    : m_pPreviousInstance(s_pInstance), m_pPools(std::make_unique<CXR_ZPlayerPools>())
 {
     s_pInstance = this;
+    m_oInput.SetOwner(this, input);
     m_aShared.reserve(16);
     m_aFinished.reserve(8);
     m_aUpdating.reserve(16);

@@ -31,7 +31,9 @@ using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const c
 
 class CXR_ZPlayer {
 public:
-    CXR_ZPlayer();
+    // The player reads the UI pads through the engine's input manager (none: no pad gives
+    // input).
+    explicit CXR_ZPlayer(ZUN::CInputManager* input = nullptr);
     ~CXR_ZPlayer();
     // The application's player (the last one made that still lives), for the menu flows
     // that hold and resume the movies' input; null without one.
@@ -128,10 +130,10 @@ private:
     static inline CXR_ZPlayer* s_pInstance = nullptr;
     CXR_ZPlayer* m_pPreviousInstance;
 
+    CXR_ZInputMng m_oInput;
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
-    CXR_ZInputMng m_oInput;
     ColorsDictionary m_oColors;
     NavigationInputConfiguration m_oNavigationConfig;
     std::vector<std::pair<uint64_t, std::unique_ptr<I3dWorld>>> m_aWorlds;

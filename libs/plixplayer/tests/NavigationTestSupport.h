@@ -97,7 +97,7 @@ struct Movie {
         m.repeat = repeat;
         m.state = state;
         m.value = state == 0 ? 127 : 0;
-        player.GetInputMng().PostMessage(m);
+        player.GetInputMng().QueueMessage(m);
     }
     // One frame of the navigation with the messages posted since the last.
     void Frame()
