@@ -42,7 +42,10 @@ public:
     bool IsTransitionLocked() const { return m_bTransitionLock; }
     void SetHold(bool on) { m_bHold = on; }
     bool IsHeld() const { return m_bHold; }
-    bool IsSuspended() const { return m_bHold || m_bTransitionLock; }
+    // A page view's own lock on its navigation, beside the player's hold.
+    void SetViewLock(bool on) { m_bViewLock = on; }
+    bool IsViewLocked() const { return m_bViewLock; }
+    bool IsSuspended() const { return m_bHold || m_bTransitionLock || m_bViewLock; }
     void SetNoFocusStop(bool on) { m_bNoFocusStop = on; }
     void SetWrap(bool on) { m_bWrap = on; }
     bool GetWrap() const { return m_bWrap; }
@@ -106,6 +109,7 @@ private:
     bool m_bEnabled = true;
     bool m_bHold = false;
     bool m_bTransitionLock = false;
+    bool m_bViewLock = false;
     bool m_bNoFocusStop = false;
     bool m_bWrap = false;
     bool m_abPad[kPadCount] = {};

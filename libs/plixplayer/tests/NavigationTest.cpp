@@ -234,6 +234,7 @@ TEST(Navigation, HoldTransitionLockAndDisablingSuspendInput)
         [&](bool on) { m.nav->SetHold(on); },
         [&](bool on) { m.nav->SetTransitionLock(on); },
         [&](bool on) { m.nav->SetEnabled(!on); },
+        [&](bool on) { m.nav->SetViewLock(on); },
     };
     for (const auto& suspend : switches) {
         suspend(true);
