@@ -13,6 +13,8 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceStepController.h"
 #include "game/flow/StartReport.h"
 #include "game/flow/WindowAppBridge.h"
 #include "game/flow/machine/UIGeometry.h"
@@ -30,6 +32,9 @@
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "fsm/ZFSMMenuTransitionBehaviour.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/View.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/zunutils/MainThread.h"
@@ -68,6 +73,7 @@ CXR_App::~CXR_App()
     if (g_app == this) g_app = nullptr;
     if (GetMessageDispatcher() == &g_scriptedDialogs) SetMessageDispatcher(nullptr);
     delete m_pDirector;
+    delete m_pPlayer;
 }
 
 CXR_App* CXR_App::GetInstance() { return g_app; }
@@ -275,8 +281,27 @@ void CXR_App::Init()
         height = float(targets->fullHeight);
     }
     SetUIScreenSize(ZUN::GVector2(width, height));
-    StartReport::Get().Add("user-interface geometry", StepState::kDone);
-    NotBuilt("user interface (movie player, fonts, dialogs, texture sets)", "the UI comes later");
+    StartReport& report = StartReport::Get();
+    report.Add("user-interface geometry", StepState::kDone);
+    // Wider than 4:3 counts as 16:9: the movies' layout anchors stay where they are.
+    CXR_ZView::SetWidescreen(height <= 0.0f || width / height > 1.5f);
+
+    if (!m_pPlayer) m_pPlayer = new CXR_ZPlayer(m_pEngine ? m_pEngine->GetInputManager() : nullptr);
+    m_pPlayer->SetTransitionBehaviour(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal());
+    report.Add("movie player", StepState::kDone, CXR_ZView::IsWidescreen() ? "16:9 layout" : "4:3 layout");
+    std::string error;
+    if (m_pPlayer->LoadNavigationConfig("Data\\UI\\NavigationInputConfigurations.xml", &error))
+        report.Add("navigation input configurations", StepState::kDone,
+                   std::to_string(m_pPlayer->GetNavigationConfig().GetCount()) + " screen(s)");
+    else
+        report.Add("navigation input configurations", StepState::kFailed, error);
+    if (m_pPlayer->GetColorsDictionary().Load("Data\\ColorsDictionary.xml", &error))
+        report.Add("colour dictionary", StepState::kDone,
+                   std::to_string(m_pPlayer->GetColorsDictionary().GetCount()) + " colour(s)");
+    else
+        report.Add("colour dictionary", StepState::kFailed, error);
+    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs, texture sets)",
+             "the rest of the UI comes later");
 }
 
 void CXR_App::SetupOnlineService()
@@ -360,6 +385,13 @@ void CXR_App::Update(float total, float step)
     if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance()) audio->Update(uint32_t(step * 1000.0f));
 }
 
+float CXR_App::GameObserverTimeFactor()
+{
+    const RaceController* race = RaceController::GetInstance();
+    const RaceStepController* stepper = race ? race->GetStepController() : nullptr;
+    return stepper ? stepper->GetTimeFactor() : 1.0f;
+}
+
 void CXR_App::UpdateManagers(float total, float step)
 {
     ++m_frameUpdates;
@@ -375,12 +407,15 @@ void CXR_App::UpdateManagers(float total, float step)
         }
         m_pDirector->UpdateFrame(total, step);
     }
-    // The game observers (the race observer) watch every frame; the race's time factor
-    // scales their step once the race step controllers run here, 1 until then.
-    dblib::GetGameObserverRegistry()->UpdateAll(step);
+    // The UI's first half: pads, then the movies' frames, navigation and transitions.
+    if (m_pPlayer) m_pPlayer->Update(step);
+    // The game observers (the race observer) watch every frame, at the race's speed.
+    dblib::GetGameObserverRegistry()->UpdateAll(step * GameObserverTimeFactor());
     if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
+    // The UI's second half: the movies drawn.
+    if (m_pPlayer) m_pPlayer->Draw(step);
     if (m_bLoading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

@@ -21,8 +21,11 @@ bool Before(const CXR_ZFlashFile* a, const CXR_ZFlashFile* b)
 }
 } // namespace
 
-CXR_ZPlayer::CXR_ZPlayer() : m_pPools(std::make_unique<CXR_ZPlayerPools>())
+CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input)
+    : m_pPreviousInstance(s_pInstance), m_pPools(std::make_unique<CXR_ZPlayerPools>())
 {
+    s_pInstance = this;
+    m_oInput.SetOwner(this, input);
     m_aShared.reserve(16);
     m_aFinished.reserve(8);
     m_aUpdating.reserve(16);
@@ -32,6 +35,7 @@ CXR_ZPlayer::CXR_ZPlayer() : m_pPools(std::make_unique<CXR_ZPlayerPools>())
 
 CXR_ZPlayer::~CXR_ZPlayer()
 {
+    if (s_pInstance == this) s_pInstance = m_pPreviousInstance;
     while (!m_aOpen.empty()) {
         CXR_ZFlashFile* m = m_aOpen.front();
         OnMovieClosing(m);
@@ -111,7 +115,7 @@ int32_t CXR_ZPlayer::Open(const std::string& name, const void* image, size_t siz
     if (make)
         if (CXR_ZView* view = make(movie, name.c_str())) movie->SetView(view, attachArg);
     CXR_ZNavigationMng* navigation = movie->GetNavigationMng();
-    navigation->ResetForPads();
+    navigation->ResetPads();
     navigation->SetEnabled(true);
     navigation->SetTransitionLock(false);
     navigation->SetHold(false);
@@ -306,6 +310,26 @@ void CXR_ZPlayer::OnMovieClosing(CXR_ZFlashFile* m)
     }
 }
 
+void CXR_ZPlayer::ApplyNavigationConfig(CXR_ZNavigationMng& navigation, const ZUN::CObjectId& id) const
+{
+    navigation.ClearButtonObjectNames();
+    m_oNavigationConfig.Apply(navigation, id);
+}
+
+bool CXR_ZPlayer::RegisterWorldInterface(const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world)
+{
+    if (!world || FindNamedObject(id)) return false;
+    m_aWorlds.emplace_back(id.Get64(), std::move(world));
+    return true;
+}
+
+I3dWorld* CXR_ZPlayer::FindNamedObject(const ZUN::CObjectId& id) const
+{
+    for (const auto& w : m_aWorlds)
+        if (w.first == id.Get64()) return w.second.get();
+    return nullptr;
+}
+
 void CXR_ZPlayer::Hold()
 {
     HoldAllExcept(m_pFocus);
@@ -321,6 +345,7 @@ void CXR_ZPlayer::ResumeAfterHold()
 void CXR_ZPlayer::Update(float dt)
 {
     m_fLastStep = dt;
+    m_oInput.Update(dt);
     m_aUpdating.assign(m_aOpen.begin(), m_aOpen.end());
     for (CXR_ZFlashFile* m : m_aUpdating) {
         if (!IsOpen(m)) continue; // closed by a movie updated before it
@@ -333,6 +358,7 @@ void CXR_ZPlayer::Update(float dt)
         m->Release();
     }
     m_aFinished.clear();
+    m_oInput.EndFrame();
 }
 
 void CXR_ZPlayer::Draw(float dt)

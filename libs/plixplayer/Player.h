@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/I3dWorld.h"
+#include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NavigationInputConfiguration.h"
 #include "libs/plixplayer/PlayerPools.h"
 #include "libs/text/TextDictionarySet.h"
 #include "ui/render/MT_Renderer.h"
@@ -25,14 +29,20 @@ namespace ZUN {
 class CEngine;
 }
 class CXR_ZDefaultTransitionBehaviour;
+class CXR_ZNavigationMng;
 
 // Makes the program-side view of a movie from the movie and its file name (or null).
 using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const char* name)>;
 
 class CXR_ZPlayer {
 public:
-    CXR_ZPlayer();
+    // The player reads the UI pads through the engine's input manager (none: no pad gives
+    // input).
+    explicit CXR_ZPlayer(ZUN::CInputManager* input = nullptr);
     ~CXR_ZPlayer();
+    // The application's player (the last one made that still lives), for the menu flows
+    // that hold and resume the movies' input; null without one.
+    static CXR_ZPlayer* GetInstance() { return s_pInstance; }
     CXR_ZPlayer(const CXR_ZPlayer&) = delete;
     CXR_ZPlayer& operator=(const CXR_ZPlayer&) = delete;
 
@@ -71,6 +81,22 @@ public:
     static std::string NormalizeMovieName(const char* name);
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
+    CXR_ZInputMng& GetInputMng() { return m_oInput; }
+    ColorsDictionary& GetColorsDictionary() { return m_oColors; }
+
+    // The pad-button tables of the screens ("Data\UI\NavigationInputConfigurations.xml").
+    bool LoadNavigationConfig(const char* fileName, std::string* error = nullptr)
+    {
+        return m_oNavigationConfig.Load(fileName, error);
+    }
+    NavigationInputConfiguration& GetNavigationConfig() { return m_oNavigationConfig; }
+    // The manager's table becomes the configuration's (empty for an unknown id).
+    void ApplyNavigationConfig(CXR_ZNavigationMng& navigation, const ZUN::CObjectId& id) const;
+
+    // The player keeps the world from then on; false when the id is taken (the first
+    // world stays, the new one is dropped).
+    bool RegisterWorldInterface(const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world);
+    I3dWorld* FindNamedObject(const ZUN::CObjectId& id) const;
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
@@ -115,9 +141,16 @@ private:
     void OnMovieOpened(CXR_ZFlashFile* movie);
     void OnMovieClosing(CXR_ZFlashFile* movie);
 
+    static inline CXR_ZPlayer* s_pInstance = nullptr;
+    CXR_ZPlayer* m_pPreviousInstance;
+
+    CXR_ZInputMng m_oInput;
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
+    ColorsDictionary m_oColors;
+    NavigationInputConfiguration m_oNavigationConfig;
+    std::vector<std::pair<uint64_t, std::unique_ptr<I3dWorld>>> m_aWorlds;
     CXR_ZDefaultTransitionBehaviour* m_pTransitionBehaviour = nullptr;
     std::vector<CXR_ZFlashFile*> m_aOpen;
     std::vector<CXR_ZFlashFile*> m_aShared;

@@ -86,7 +86,8 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "usage 0: 2 songs \\[Menu Theme in the bank\\] \\[Menu Loose by file\\]"
                "menu music: playing, loose song playing"
                "Menu.Sample.mwf: stopped after 4 updates at frame 4 \\(\"FRM_NAV_EN\" is frame 4\\)"
-               "depth 5 sprite 7 \"BTN_Exit\" at \\(80, 360\\) alpha 255 frame 0 stopped\n    depth 1 button 5 \"\" at \\(80, 360\\) alpha 255\n    depth 2 edittext 6 \"TXT_menu\"")
+               "depth 5 sprite 7 \"BTN_Exit\" at \\(80, 360\\) alpha 255 frame 0 stopped\n    depth 1 button 5 \"\" at \\(80, 360\\) alpha 255\n    depth 2 edittext 6 \"TXT_menu\""
+               "depth 6 button 5 \"Continue\" at \\(80, 440\\) alpha 255 focus\n  depth 7 button 5 \"PCBTN_BACK\" at \\(900, 600\\) alpha 255\n")
     set(found FALSE)
     if(out MATCHES "${line}")
       set(found TRUE)
