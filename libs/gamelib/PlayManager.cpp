@@ -5,10 +5,12 @@
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/HalfFloat.h"
 
 namespace {
+constexpr const char* kHighlightsName = "HighlightsManager";
 // In place and stable: ties keep their order from the step before, and a field of at most
 // 21 takes no memory to sort (the standard stable sort asks for a buffer).
 template <typename T, typename Before>
@@ -33,9 +35,18 @@ CXR_PlayManager::CXR_PlayManager(int mode) : m_iMode(mode)
 {
     ClearFinishes();
     for (int i = 0; i < kMaxVehicles; ++i) m_aStandings[i] = Standing{i, i, 0.0f};
+    if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry()) {
+        if (registry->Find(kHighlightsName)) registry->Unregister(kHighlightsName);
+        registry->Insert(kHighlightsName, &m_oHighlights, HighlightsManager::GetMetaClass(), 0);
+    }
 }
 
-CXR_PlayManager::~CXR_PlayManager() = default;
+CXR_PlayManager::~CXR_PlayManager()
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    const ZUN::RegistryBinding* b = registry ? registry->Find(kHighlightsName) : nullptr;
+    if (b && b->pObject == &m_oHighlights) registry->Unregister(kHighlightsName);
+}
 
 // --- Track lines
 
@@ -195,6 +206,7 @@ void CXR_PlayManager::Reset()
         }
     m_bRaceOver = false;
     ClearFinishes();
+    m_oHighlights.Clear();
 }
 
 // --- Play elements

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/HighlightsManager.h"
 #include "libs/gamelib/PlayElement.h"
 #include "platform/engine/Math.h"
 
@@ -138,6 +139,9 @@ public:
     void ClearFinishes();
 
     int GetMode() const { return m_iMode; }
+    // The race's highlights, published as "HighlightsManager" while this manager is the
+    // latest made; emptied at each reset.
+    HighlightsManager& GetHighlights() { return m_oHighlights; }
     // The hole-shot point: the distance value of the racing line's sample nearest the
     // marker's point (nothing without a line).
     void SetHoleShot(const ZUN::GVector3& point);
@@ -184,6 +188,7 @@ private:
     ZUN::GVector3 m_vStartPoint{0.0f, 0.0f, 0.0f};
     bool m_bHasStartPoint = false;
     float m_fHoleShotDistance = -1000.0f;
+    HighlightsManager m_oHighlights;
     int32_t m_iFinishLines = 0;
     ZUN::GVector3 m_avFinishLines[kMaxFinishLines];
 };
