@@ -123,3 +123,111 @@ TEST(HighlightsManager, ThePlayManagersIsPublishedAndClearedAtEachReset)
 }
 
 } // namespace
+
+// The detector: what each vehicle's moments become.
+#include "PlayTestSupport.h"
+#include "libs/gamelib/HighlightsDetector.h"
+
+namespace RaceTest {
+namespace {
+
+// n cars on a 400 m stage at the given heights, a detector each, the race running (state
+// type 3) with a replay that gives marks.
+struct DetectorRig : PlayRig {
+    DetectorRig(const std::vector<float>& at, bool running = true) : PlayRig(int(at.size()))
+    {
+        DrawStage(play->EditTrackSpline(0), 400.0f);
+        play->UpdateSplineRecords();
+        for (size_t i = 0; i < at.size(); ++i) Place(int(i), {0.0f, 0.0f, at[i]});
+        params.LapBonus = 0;
+        params.HumanBonus = 0;
+        params.JumpMultiScore = 40;
+        params.OvertakesScore = 60;
+        params.OvertakesMultiScore = 70;
+        play->AddPlayElement(params);
+        play->StartRace();
+        play->GetHighlights().SetReplay(&replay);
+        if (running) race.SetStateType(3);
+    }
+    std::vector<int> Types() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < play->GetHighlights().GetCount(); ++i) out.push_back(play->GetHighlights().GetEvent(i).Type);
+        return out;
+    }
+    HighlightsDetector::Params params;
+    ScriptedReplay replay;
+};
+
+TEST(HighlightsDetector, AJumpWithThePackNeedsFourAirborneWithinFiveMetres)
+{
+    // Cars that are not built have no wheel on the ground: all of them are in the air. The
+    // detector of the last car (at 10 m) counts those up to 5 m ahead of it, itself included.
+    struct Case {
+        std::vector<float> at;
+        bool jump;
+    } cases[] = {
+        {{13.0f, 14.0f, 30.0f, 10.0f}, false},      // three in the window
+        {{13.0f, 14.0f, 12.0f, 10.0f}, true},       // four
+        {{13.0f, 14.0f, 15.5f, 10.0f}, false},      // the third one 5.5 m ahead
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.at[2]);
+        DetectorRig rig(k.at);
+        // Nobody human: no start moment, which would come later in the same step.
+        rig.settings.Partecipant[0]->Flags = 0;
+        rig.clock = 20.0f;
+        rig.Step();
+        int jumps = 0;
+        for (int i = 0; i < rig.play->GetHighlights().GetCount(); ++i) {
+            const HighlightEvent& e = rig.play->GetHighlights().GetEvent(i);
+            if (e.Type == HighlightsDetector::kJump && e.VehicleIndex_Target == 3) ++jumps;
+        }
+        EXPECT_EQ(jumps, k.jump ? 1 : 0);
+    }
+}
+
+TEST(HighlightsDetector, PlacesGainedCountOnceHeldTwoSecondsAndNotAtTheStart)
+{
+    struct Case {
+        const char* what;
+        float clock;
+        float passTo; // where the last car goes
+        std::vector<int> types;
+    } cases[] = {
+        {"one place, held", 20.0f, 35.0f, {HighlightsDetector::kOvertake}},
+        {"three places at once", 20.0f, 60.0f, {HighlightsDetector::kMultipleOvertakes}},
+        {"in the first 10 s", 2.0f, 60.0f, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Far apart, so that no jump is seen; the last car passes one or three others.
+        DetectorRig rig({50.0f, 40.0f, 30.0f, 10.0f});
+        rig.clock = k.clock;
+        rig.Step();
+        rig.replay.made = 0;
+        rig.play->GetHighlights().Clear();
+        rig.Place(3, {0.0f, 0.0f, k.passTo});
+        for (int i = 0; i < 40; ++i) rig.Step(0.04f); // 1.6 s: not yet
+        EXPECT_TRUE(rig.Types().empty());
+        for (int i = 0; i < 20; ++i) rig.Step(0.04f); // 2.4 s
+        EXPECT_EQ(rig.Types(), k.types);
+    }
+}
+
+TEST(HighlightsDetector, NothingIsSeenOutsideTheRunningRace)
+{
+    DetectorRig rig({13.0f, 14.0f, 12.0f, 10.0f}, false);
+    rig.clock = 20.0f;
+    rig.Step();
+    EXPECT_TRUE(rig.Types().empty());
+    rig.race.SetStateType(2);
+    rig.Step();
+    EXPECT_TRUE(rig.Types().empty());
+    rig.race.SetStateType(4);
+    rig.Step();
+    EXPECT_FALSE(rig.Types().empty());
+}
+
+} // namespace
+} // namespace RaceTest

@@ -10,6 +10,8 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/QelPlayComponent.h"
+#include "libs/gamelib/RaceFlow.h"
+#include "libs/genericlib/Memory.h"
 
 namespace RaceTest {
 
@@ -72,6 +74,29 @@ inline void DrawStage(CXR_SampledSpline& spline, float length, const std::functi
     DrawLine(spline, points, false, sector);
 }
 
+// A flow that stands in one state of the given type.
+class StandingFlow : public RaceFlow {
+public:
+    void Restart() override {}
+    void ChangeStateById(const ZUN::CObjectId&) override {}
+    int GetCurrentStateType() const override { return type; }
+    AbsSemaphoreRaceState* GetSemaphoreState() const override { return nullptr; }
+    void PrePhysicsUpdate(const RaceStepContext&) override {}
+    void Update(float) override {}
+    void Shutdown(CAbsRace*) override {}
+    int type = 0;
+};
+
+// The offline race whose flow state type a test sets (none until then).
+class PlayRace : public TestRace {
+public:
+    void SetStateType(int type)
+    {
+        if (!m_pFlow) m_pFlow = MemNew<StandingFlow>();
+        static_cast<StandingFlow*>(m_pFlow)->type = type;
+    }
+};
+
 // A race of n vehicles (the first a local human) with a play component each, no flow (the
 // race never holds its vehicles), stepped by hand.
 struct PlayRig {
@@ -121,7 +146,7 @@ struct PlayRig {
     }
 
     CAbsRaceSettings settings;
-    TestRace race;
+    PlayRace race;
     CXR_BaseVehicleManager* manager = nullptr;
     CXR_PlayManager* play = nullptr;
     CXR_QelPlayComponent plays[kMax];
