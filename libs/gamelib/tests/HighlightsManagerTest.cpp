@@ -197,7 +197,7 @@ TEST(HighlightsDetector, PlacesGainedCountOnceHeldTwoSecondsAndNotAtTheStart)
     } cases[] = {
         {"one place, held", 20.0f, 35.0f, {HighlightsDetector::kOvertake}},
         {"three places at once", 20.0f, 60.0f, {HighlightsDetector::kMultipleOvertakes}},
-        {"in the first 10 s", 2.0f, 60.0f, {}},
+        {"in the first 10 s", 5.0f, 60.0f, {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
