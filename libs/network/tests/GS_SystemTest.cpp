@@ -516,7 +516,8 @@ TEST_F(ServiceOwner, ACancelledTaskStaysFindableUntilItsReplyComes)
     EXPECT_FALSE(task->OnReplyArrived(OnlineTaskResult(0, NET::GSTaskCode_Success)));
     ASSERT_TRUE(FramesUntil([&] { return m_system->GetFinishedTaskCount() == 0; }));
     EXPECT_EQ(task->GetResult().GetCode(), NET::GSTaskCode_Cancelled);
-    EXPECT_EQ(task.GetCount(), 1);
+    // The service thread lets its share go just after the list empties.
+    EXPECT_TRUE(FramesUntil([&] { return task.GetCount() == 1; }));
 }
 
 TEST_F(ServiceOwner, LoggingOutEndsARunningTaskAsCancelled)
