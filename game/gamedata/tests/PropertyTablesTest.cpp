@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "libs/genericlib/Metadata.h"
 #include "platform/engine/Allocator.h"
 
 using GameData::PropertyTableDBExtension;
@@ -348,6 +350,30 @@ TEST(PropertyTableNewUpgrade, AnUnknownUpgradeAddressesTheFirstAndIndexesOutOfRa
     none.Set(0, CObjectId("ENGINE"), 0, true);
     EXPECT_FALSE(none.Get(0, CObjectId("ENGINE"), 0));
     EXPECT_EQ(none.GetFlagMap().GetByteSize(), 0u);
+}
+
+TEST(PropertyTableReflection, TheTablesAreFoundByNameWithTheirMembersInOrderAndNoneSaved)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> members;
+    };
+    const Case cases[] = {
+        {"GameData::PropertyTableDBExtension", {"ItemCount", "PropertiesCount", "Properties"}},
+        {"GameData::TPropertyTableDBExtension", {"ItemCount"}},
+        {"GameData::PropertyTableNewUpgrade", {"MaxLevelCount", "Upgrades"}},
+    };
+    for (const Case& c : cases) {
+        const ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass(c.name);
+        ASSERT_NE(cls, nullptr) << c.name;
+        std::vector<std::string> members;
+        for (int32_t i = 0; i < cls->GetOwnPropertyCount(); ++i) {
+            members.emplace_back(cls->GetOwnProperties()[i].szName);
+            EXPECT_FALSE(cls->GetOwnProperties()[i].bSaved) << c.name << "::" << members.back();
+        }
+        EXPECT_EQ(members, c.members) << c.name;
+    }
+    EXPECT_EQ(ZUN::Metadata::FindClass("GameData::PropertyTableNewUpgrade"), PropertyTableNewUpgrade::GetMetaClass());
 }
 
 } // namespace propertytablestest
