@@ -205,6 +205,10 @@ void TPropertyTableDBExtension::Serialize(SaveSystem::SerializeContext& context)
             stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a column count other than the table's");
             return;
         }
+        if (stream.IsReading() && itemCount < 0) {
+            stream.Fail(SaveSystem::BufferStream::kErrorFormat, "a negative item count");
+            return;
+        }
     }
     const bool reading = stream.IsReading();
     StagedColumns staged;

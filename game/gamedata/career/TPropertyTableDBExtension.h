@@ -82,7 +82,8 @@ public:
 
     // The saved form: the item count, the column count, then each column's property id and
     // its rows. A load whose column count, property id or row count differs from this
-    // table's fails the stream; a load that fails anywhere leaves the table as it was.
+    // table's, or whose item count is negative, fails the stream; a load that fails
+    // anywhere leaves the table as it was.
     void Serialize(SaveSystem::SerializeContext& context);
 
     ZUN_METADATA_DECLARE(TPropertyTableDBExtension);

@@ -386,6 +386,16 @@ TEST_F(PropertyTableSave, AColumnCountOrPropertyIdOtherThanTheTablesFails)
     const ColumnState renamedBefore = StateOf(renamed);
     EXPECT_NE(Load(renamed, saved).find("property id"), std::string::npos);
     EXPECT_EQ(StateOf(renamed), renamedBefore) << "the first column, read before, is not kept either";
+
+    TPropertyTableDBExtension same;
+    DefineColumns(same, 2);
+    const ColumnState sameBefore = StateOf(same);
+    std::vector<uint8_t> negative = saved;
+    ZUN::StoreLittleEndian<int32_t>(negative.data() + 4, -2);
+    EXPECT_NE(Load(same, negative).find("item count"), std::string::npos);
+    EXPECT_EQ(StateOf(same), sameBefore);
+    ASSERT_EQ(Load(same, saved), "");
+    EXPECT_EQ(StateOf(same), StateOf(columns));
 }
 
 TEST_F(PropertyTableSave, AnEmptySlotIsSavedAsTheEmptyIdWithoutRows)
