@@ -2,12 +2,21 @@
 #include "platform/engine/BitArray.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace ZUN {
 
-void CBitArray::SetByteSize(size_t n)
+bool CBitArray::SetByteSize(size_t n)
 {
-    m_aBytes.assign(n, 0);
+    try {
+        m_aBytes.assign(n, 0);
+        return true;
+    } catch (const std::exception&) {
+        // Too large for memory (or for the container): no flags rather than a failure
+        // that would leave the caller's table half sized.
+        Release();
+        return false;
+    }
 }
 
 bool CBitArray::GetBit(uint64_t index) const

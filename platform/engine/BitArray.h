@@ -10,10 +10,10 @@ namespace ZUN {
 class CBitArray {
 public:
     // The bytes that hold n flags.
-    static constexpr size_t BytesFor(uint64_t bits) { return size_t((bits + 7) / 8); }
+    static constexpr size_t BytesFor(uint64_t bits) { return size_t(bits / 8 + (bits % 8 != 0)); }
 
-    // Holds n bytes, every flag cleared.
-    void SetByteSize(size_t n);
+    // Holds n bytes, every flag cleared. False, and empty, when the bytes cannot be had.
+    bool SetByteSize(size_t n);
     size_t GetByteSize() const { return m_aBytes.size(); }
     uint64_t GetBitCount() const { return uint64_t(m_aBytes.size()) * 8; }
     // False past the last byte.

@@ -19,8 +19,14 @@ void PropertyTableDBExtension::Init(int32_t itemCount, int32_t propertyCount)
 {
     m_iItemCount = itemCount > 0 ? itemCount : 0;
     m_iPropertiesCount = propertyCount > 0 ? propertyCount : 0;
-    m_aProperties.Resize(size_t(m_iPropertiesCount));
-    m_FlagMap.SetByteSize(ZUN::CBitArray::BytesFor(uint64_t(m_iItemCount) * uint64_t(m_iPropertiesCount)));
+    if (!m_FlagMap.SetByteSize(ZUN::CBitArray::BytesFor(uint64_t(m_iItemCount) * uint64_t(m_iPropertiesCount))) ||
+        !m_aProperties.Resize(size_t(m_iPropertiesCount))) {
+        // Counts the memory cannot hold leave an empty table, never one larger than its map.
+        m_iItemCount = 0;
+        m_iPropertiesCount = 0;
+        m_aProperties.Clear();
+        m_FlagMap.Release();
+    }
 }
 
 void PropertyTableDBExtension::SetPropertyId(int32_t index, const ZUN::CObjectId& id)

@@ -19,8 +19,16 @@ void PropertyTableNewUpgrade::Init(int32_t vehicleCount, int32_t upgradeCount, i
     const uint64_t vehicles = vehicleCount > 0 ? uint64_t(vehicleCount) : 0;
     const uint64_t upgrades = upgradeCount > 0 ? uint64_t(upgradeCount) : 0;
     m_iMaxLevelCount = maxLevels > 0 ? maxLevels : 0;
-    m_aUpgrades.Resize(size_t(upgrades));
-    m_FlagMap.SetByteSize(ZUN::CBitArray::BytesFor(vehicles * upgrades * uint64_t(m_iMaxLevelCount)));
+    // Two counts below 2^31 multiply exactly; the third only when the product still fits.
+    const uint64_t slots = vehicles * upgrades;
+    const uint64_t levels = uint64_t(m_iMaxLevelCount);
+    const bool fits = levels == 0 || slots <= UINT64_MAX / levels;
+    if (!fits || !m_FlagMap.SetByteSize(ZUN::CBitArray::BytesFor(slots * levels)) ||
+        !m_aUpgrades.Resize(size_t(upgrades))) {
+        m_iMaxLevelCount = 0;
+        m_aUpgrades.Clear();
+        m_FlagMap.Release();
+    }
 }
 
 void PropertyTableNewUpgrade::SetUpgradeId(int32_t index, const ZUN::CObjectId& id)
@@ -50,7 +58,10 @@ bool FlagIndex(int32_t vehicle, int32_t upgrade, int32_t level, int32_t upgradeC
                uint64_t& index)
 {
     if (vehicle < 0 || upgrade < 0 || upgrade >= upgradeCount || level < 0 || level >= maxLevels) return false;
-    index = (uint64_t(upgradeCount) * uint64_t(vehicle) + uint64_t(upgrade)) * uint64_t(maxLevels) + uint64_t(level);
+    const uint64_t slot = uint64_t(upgradeCount) * uint64_t(vehicle) + uint64_t(upgrade);
+    // A level count read from a save may be large: an index past 2^64 would wrap into the map.
+    if (slot > (UINT64_MAX - uint64_t(level)) / uint64_t(maxLevels)) return false;
+    index = slot * uint64_t(maxLevels) + uint64_t(level);
     return true;
 }
 

@@ -143,6 +143,28 @@ TEST(PropertyTableDBExtension, SizingAgainClearsEveryFlag)
     EXPECT_TRUE(t.GetPropertyId(2) == kReached) << "the property names stay";
 }
 
+TEST(PropertyTableDBExtension, SizesThatCannotBeHadLeaveAnEmptyTable)
+{
+    PropertyTableDBExtension t = TenItemsThreeProperties(true, false, false);
+    // Five properties need more room for their ids than three had.
+    ZUN::GetAllocatorStats().failNext = 1;
+    t.Init(20, 5);
+    ZUN::GetAllocatorStats().failNext = 0;
+    EXPECT_EQ(t.GetItemCount(), 0);
+    EXPECT_EQ(t.GetPropertiesCount(), 0);
+    EXPECT_EQ(t.GetFlagMap().GetByteSize(), 0u);
+    t.Set(kNew, 15, true);
+    EXPECT_FALSE(t.Get(kNew, 15));
+
+    PropertyTableNewUpgrade upgrades;
+    ZUN::GetAllocatorStats().failNext = 1;
+    upgrades.Init(12, 30, 5);
+    ZUN::GetAllocatorStats().failNext = 0;
+    EXPECT_EQ(upgrades.GetMaxLevelCount(), 0);
+    EXPECT_EQ(upgrades.GetUpgradeCount(), 0);
+    EXPECT_EQ(upgrades.GetFlagMap().GetByteSize(), 0u);
+}
+
 TEST(TPropertyTableDBExtension, InitSizesTheTableOnlyOnce)
 {
     TPropertyTableDBExtension t;

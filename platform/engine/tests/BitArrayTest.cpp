@@ -9,7 +9,7 @@ using ZUN::CBitArray;
 TEST(CBitArray, BytesForRoundsUpToWholeBytes)
 {
     struct Case { uint64_t bits; size_t bytes; };
-    const Case cases[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {30, 4}, {1800, 225}, {1801, 226}};
+    const Case cases[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {30, 4}, {1800, 225}, {1801, 226}, {UINT64_MAX, size_t(UINT64_MAX / 8 + 1)}};
     for (const Case& c : cases) EXPECT_EQ(CBitArray::BytesFor(c.bits), c.bytes) << c.bits;
 }
 
@@ -60,5 +60,17 @@ TEST(CBitArray, ResizingClearsEveryFlag)
     EXPECT_FALSE(bits.GetBit(20));
     EXPECT_EQ(bits.GetByteSize(), 3u);
     bits.Release();
+    EXPECT_EQ(bits.GetByteSize(), 0u);
+}
+
+TEST(CBitArray, ASizeThatCannotBeHadLeavesTheArrayEmpty)
+{
+    CBitArray bits;
+    ASSERT_TRUE(bits.SetByteSize(2));
+    bits.SetBit(1, true);
+    EXPECT_FALSE(bits.SetByteSize(SIZE_MAX));
+    EXPECT_EQ(bits.GetByteSize(), 0u);
+    EXPECT_FALSE(bits.GetBit(1));
+    bits.SetBit(1, true);
     EXPECT_EQ(bits.GetByteSize(), 0u);
 }
