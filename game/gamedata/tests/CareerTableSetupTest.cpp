@@ -150,4 +150,35 @@ TEST_F(CareerTableSetup, WithoutCategoryUpgradesNoLevelIsReserved)
     EXPECT_FALSE(table.Get(0, CObjectId("U_ENGINE"), 0));
 }
 
+TEST(CareerTableSetupSample, TheSampleCareerGivesEachSponsorItsStartingExperienceAndThreeUpgradeLevels)
+{
+    const std::string root =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files")
+            .string() +
+        "/";
+    const std::string dataRoot = root.substr(1);
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), dataRoot.c_str());
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_NE(db, nullptr);
+    // The sample's sponsors start at levels 1 and 2: 0 and 1000 experience.
+    GameData::TPropertyTableDBExtension sponsors;
+    GameData::BuildSponsorProgressionTable(sponsors);
+    ASSERT_EQ(sponsors.GetItemCount(), 2);
+    unsigned int xp = 99;
+    ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 0, xp));
+    EXPECT_EQ(xp, 0u);
+    ASSERT_TRUE(sponsors.GetValue(kSponsorXp, 1, xp));
+    EXPECT_EQ(xp, 1000u);
+    // Two cars, the engine and the brakes, the engine's three levels in category "QEL".
+    GameData::PropertyTableNewUpgrade upgrades;
+    GameData::BuildNewUpgradeTable(upgrades);
+    EXPECT_EQ(upgrades.GetUpgradeCount(), 2);
+    EXPECT_EQ(upgrades.GetMaxLevelCount(), 3);
+    EXPECT_EQ(upgrades.GetFlagMap().GetByteSize(), 2u);
+    EXPECT_EQ(upgrades.IndexOfUpgrade(CObjectId("UPGRADE_BRAKES")), 1);
+    DB::DestroyDatabase();
+}
+
 } // namespace tablesetuptest
