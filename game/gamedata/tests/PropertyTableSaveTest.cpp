@@ -102,6 +102,25 @@ void DefineColumns(TPropertyTableDBExtension& t, int32_t sponsors)
     t.AddColumn(1, kRespect, 1);
 }
 
+// The career keeps its tables as members of its saved record, with other members after
+// them; the member walk hands each table to its own form.
+struct CareerTablesRecord {
+    PropertyTableDBExtension m_Flags;
+    TPropertyTableDBExtension m_Sponsors;
+    PropertyTableNewUpgrade m_Upgrades;
+    int32_t m_iAfter = 0;
+
+    // What a career does before it loads: every table defined again from the database.
+    void Define(int32_t items)
+    {
+        DefineFlags(m_Flags, items);
+        DefineColumns(m_Sponsors, 3);
+        m_Upgrades.Init(2, 3, 2);
+        m_Upgrades.SetUpgradeId(1, CObjectId("BRAKES"));
+    }
+    ZUN_METADATA_DECLARE(CareerTablesRecord);
+};
+
 
 struct PropertyTableSave : ::testing::Test {
     SaveSystem::SerializerTable table;
@@ -452,4 +471,43 @@ TEST_F(PropertyTableSave, AColumnTableCutShortOrEndingInAnotherLayoutIsNotTaken)
     EXPECT_EQ(StateOf(loaded), before);
 }
 
+TEST_F(PropertyTableSave, TablesSavedAsMembersOfARecordComeBackWithTheMembersAfterThem)
+{
+    CareerTablesRecord saved;
+    saved.Define(10);
+    saved.m_Flags.Set(kReached, 9, true);
+    saved.m_Sponsors.SetValue(kSponsorXp, 2, 3000);
+    saved.m_Upgrades.Set(1, CObjectId("BRAKES"), 1, true);
+    saved.m_iAfter = 77;
+    const std::vector<uint8_t> bytes = Save(saved);
+
+    CareerTablesRecord loaded;
+    loaded.Define(10);
+    ASSERT_EQ(Load(loaded, bytes), "");
+    EXPECT_TRUE(loaded.m_Flags.Get(kReached, 9));
+    unsigned int xp = 0;
+    ASSERT_TRUE(loaded.m_Sponsors.GetValue(kSponsorXp, 2, xp));
+    EXPECT_EQ(xp, 3000u);
+    EXPECT_TRUE(loaded.m_Upgrades.Get(1, CObjectId("BRAKES"), 1));
+    EXPECT_EQ(loaded.m_iAfter, 77);
+    EXPECT_EQ(Load(loaded, bytes, BufferStream::kModeCheck), "");
+
+    // A database with an item more: the flag table refuses its map and keeps its own.
+    CareerTablesRecord grown;
+    grown.Define(11);
+    grown.m_Flags.Set(kNew, 10, true);
+    EXPECT_NE(Load(grown, bytes).find("flag map size"), std::string::npos);
+    EXPECT_TRUE(grown.m_Flags.Get(kNew, 10));
+    EXPECT_EQ(grown.m_Flags.GetItemCount(), 11);
+}
+
 } // namespace tablesavetest
+
+ZUN_METADATA_DEFINE(tablesavetest::CareerTablesRecord, "tablesavetest::CareerTablesRecord")
+{
+    using R = tablesavetest::CareerTablesRecord;
+    c.Member("HiddenObjectivesStatus", &R::m_Flags);
+    c.Member("SponsorProgressionTable", &R::m_Sponsors);
+    c.Member("NewUpgradeTable", &R::m_Upgrades);
+    c.Member("After", &R::m_iAfter);
+}
