@@ -16,10 +16,10 @@ void RegisterSaveSerializers(SaveSystem::SerializerTable& table)
     // The serializers hold no state, so one of each serves every table.
     static DB::ObjectIdSerializer s_objectIds;
     static SaveSystem::MethodSerializer<EventResult> s_eventResults(&EventResult::Serialize);
-    table.Register(ZUN::Metadata::GetObjectIdClass(), &s_objectIds);
     static SaveSystem::MethodSerializer<PropertyTableDBExtension> s_flagTables(&PropertyTableDBExtension::Serialize);
     static SaveSystem::MethodSerializer<PropertyTableNewUpgrade> s_upgradeTables(&PropertyTableNewUpgrade::Serialize);
     static SaveSystem::MethodSerializer<TPropertyTableDBExtension> s_columnTables(&TPropertyTableDBExtension::Serialize);
+    table.Register(ZUN::Metadata::GetObjectIdClass(), &s_objectIds);
     table.Register(EventResult::GetMetaClass(), &s_eventResults);
     table.Register(PropertyTableDBExtension::GetMetaClass(), &s_flagTables);
     table.Register(PropertyTableNewUpgrade::GetMetaClass(), &s_upgradeTables);
