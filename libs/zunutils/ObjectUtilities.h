@@ -11,6 +11,7 @@
 
 namespace ZUN {
 class CObject3d;
+class Object;
 class GVariant;
 class Material;
 template <typename T>
@@ -38,6 +39,18 @@ void SetMaterialParam(ZUN::Material* material, ZUN::Graphics::ParamSemantic sema
                       uint32_t size);
 void SetMaterialParamOnAll(ZUN::TManager<ZUN::Material>& materials, ZUN::Graphics::ParamSemantic semantic,
                            const void* data, uint32_t size);
+
+// What a hierarchy copy takes besides the objects: new meshes (each with a material found
+// by the source material's name or made once), and the objects' user properties.
+enum eCloneFlags : uint32_t { kCloneMeshes = 1, kCloneUserData = 2 };
+
+// Copies the hierarchy under `root` breadth first into the managers: every object, its
+// place and local matrix, with the flags its meshes and properties; skins of copied
+// objects are rebound to the copied joints (a joint outside the copy stays the source's),
+// a skeleton shared by several skins rebuilt once. Without a material manager a temporary
+// one holds the new materials. Null without a root or either manager.
+ZUN::CObject3d* CloneObjectHierarchy(ZUN::CObject3d* root, uint32_t flags, ZUN::TManager<ZUN::CObject3d>* objects,
+                                     ZUN::TManager<ZUN::Object>* meshes, ZUN::TManager<ZUN::Material>* materials);
 
 // The on-screen information view the application's start-up made (null until then).
 OnScreenInfoView* GetOnScreenInfoView();
