@@ -2,14 +2,40 @@
 // physics and post-physics work) and one frame update per iteration, with a full field of
 // 21 vehicles whose physics is scripted. Goal: at least 100,000 iterations a second, none
 // of them allocating once the race has started.
+//
+// A field of 21 sample cars built headless by the race construction's three steps from the
+// sample stage's scene file, in the race's Bullet world (goal: under 250 ms a race); and the
+// frame of that race with its game world on the recording device: the race's update, then
+// the engine's frame (the world's update, synchronisation and render). Goal: at least
+// 20,000 frames a second, none of them allocating after the first frames.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <cstring>
+
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/resources/WorkingThread.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Threads.h"
+#include "platform/render/Engine.h"
+#include "platform/render/WorldManager.h"
 
 namespace {
 
@@ -73,6 +99,133 @@ void BM_RaceStepAndFrame(benchmark::State& state)
     for (ScriptedPhysics& p : physics) p.RemoveObserver(&race);
 }
 BENCHMARK(BM_RaceStepAndFrame);
+
+// The built sample installation, opened once: its archives, surfaces, the shared physics
+// data in the race's Bullet world, the vehicle catalogue and the stage's graphics entry.
+const char* OpenSample()
+{
+    static const char* s_error = [] () -> const char* {
+        if (!ZUN::SetInstallRoot(QEL_SAMPLE_ROOT)) return "no sample installation";
+        if (!MountInstallationArchives("mixfiles.lst")) return "the sample archives cannot be mounted";
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        if (materials->LoadMaterials("Data\\Materials.xml") || materials->LoadGroups("Data\\MaterialsGroups.xml"))
+            return "no collision materials";
+        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+        Physics::SetUpVehicleWorldData(worlds->GetData());
+        if (worlds->LoadData()) return "no shared physics data";
+        using Pool = Physics::PhysicsMemoryPool;
+        const Pool::SetupResult pool = SetupBulletMemory(0);
+        if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet) return "no physics pool";
+        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
+        if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) return "no vehicle catalogue";
+        auto* stage = MemNew<CTrackGfxZun>();
+        if (!stage) return "no memory for the stage's graphics entry";
+        stage->m_id = ZUN::CObjectId("TestStage");
+        stage->m_szId = "TestStage";
+        stage->m_szSceneFile = "Data\\Tracks\\TestStage\\TestStage.scn";
+        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
+        return nullptr;
+    }();
+    return s_error;
+}
+
+void FillField(CAbsRaceSettings& settings)
+{
+    for (int i = 0; i < kMaxRaceVehicles; ++i) {
+        CVehicleCfg* p = settings.AddParticipant();
+        p->Flags = i == 0 ? CVehicleCfg::kFlagHuman : 0;
+        p->Vehicle = ZUN::CObjectId("TestCar");
+        p->RealismSettings.bAutoTransmission = true;
+    }
+    settings.NumVehicles = kMaxRaceVehicles;
+    settings.Track = ZUN::CObjectId("TestStage");
+}
+
+// Runs the engine's frames until the construction has run; false when it failed.
+bool Construct(ZUN::CEngine& engine, RaceConstruction::RaceFactory& factory, const CAbsRaceSettings& settings,
+               WorkingThread& worker, RaceConstruction::RaceData*& data)
+{
+    data = factory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, engine.GetThreadManager(), nullptr, &worker);
+    for (int i = 0; data && !data->m_bReady && i < 100000; ++i) {
+        engine.RunFrame(0.0f, 0.04f);
+        if (!data->m_bReady) ZUN::Sleep(0);
+    }
+    return data && data->m_bReady && !data->IsFailed() && data->m_pRace;
+}
+
+void BM_BuildRaceOf21Cars(benchmark::State& state)
+{
+    if (const char* error = OpenSample()) {
+        state.SkipWithError(error);
+        return;
+    }
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    WorkingThread worker;
+    worker.Start(engine.GetThreadManager());
+    CAbsRaceSettings settings;
+    FillField(settings);
+    for (auto _ : state) {
+        RaceConstruction::RaceFactory factory;
+        RaceConstruction::RaceData* data = nullptr;
+        const bool built = Construct(engine, factory, settings, worker, data);
+        RaceConstruction::ReleaseRaceData(data);
+        if (!built) {
+            state.SkipWithError("the race was not built");
+            break;
+        }
+    }
+    worker.Stop();
+}
+BENCHMARK(BM_BuildRaceOf21Cars)->Unit(benchmark::kMillisecond);
+
+void BM_RaceFrameWithItsWorld(benchmark::State& state)
+{
+    if (const char* error = OpenSample()) {
+        state.SkipWithError(error);
+        return;
+    }
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    RenderLib::PrivateRenderTargetManager targets;
+    targets.Initialize(&engine, RenderLib::RenderTargetSettings());
+    WorkingThread worker;
+    worker.Start(engine.GetThreadManager());
+    CAbsRaceSettings settings;
+    FillField(settings);
+    RaceConstruction::RaceFactory factory;
+    RaceConstruction::RaceData* data = nullptr;
+    if (!Construct(engine, factory, settings, worker, data)) {
+        RaceConstruction::ReleaseRaceData(data);
+        worker.Stop();
+        state.SkipWithError("the race was not built");
+        return;
+    }
+    worker.Stop();
+    CRace& race = *data->m_pRace;
+    ZUN::CGameWorld* world = data->m_pWorld;
+    world->AttachToEngine(&engine, &targets);
+    engine.GetWorldManager()->AddWorld(world);
+    world->SetEnabledAll(ZUN::kWorldAll);
+    world->SetupRaceScenes();
+    world->ActivateForRace();
+    race.BeginRace();
+    // The warm-up frames, and the first ones after them that size what they reuse.
+    for (int i = 0; i < 8; ++i) {
+        race.Update(0, 0.04f, 0.04f);
+        engine.RunFrame(0.0f, 0.04f);
+    }
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        race.Update(0, 0.04f, 0.04f);
+        engine.RunFrame(0.0f, 0.04f);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    ReportAllocations(state, before);
+    world->Shutdown();
+    engine.RunFrame(0.0f, 0.04f);
+    engine.GetWorldManager()->RemoveWorld(world);
+    RaceConstruction::ReleaseRaceData(data);
+}
+BENCHMARK(BM_RaceFrameWithItsWorld);
 
 } // namespace
 

@@ -66,6 +66,16 @@ void RaceFsm::ChangeStateById(const ZUN::CObjectId& id)
     }
 }
 
+void RaceFsm::ChangeStateByType(int type)
+{
+    for (size_t i = 0; i < m_states.Count(); ++i) {
+        if (int(m_states[i]->GetStateType()) == type) {
+            ChangeState(int(i));
+            return;
+        }
+    }
+}
+
 void RaceFsm::Restart()
 {
     const RaceTransitionContext context;

@@ -38,6 +38,7 @@ public:
 
     void Restart() override;
     void ChangeStateById(const ZUN::CObjectId& id) override;
+    void ChangeStateByType(int type) override;
     int GetCurrentStateType() const override;
     AbsSemaphoreRaceState* GetSemaphoreState() const override { return m_pSemaphore; }
     uint64_t GetCurrentStateId() const override;

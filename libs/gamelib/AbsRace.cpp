@@ -11,7 +11,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/engine/Log.h"
 
-CAbsRace* CurrentRace = nullptr;
+CurrentRacePointer CurrentRace;
 
 namespace {
 // A wreck recorded in a participant's results is told to the race that runs.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/CurrentRacePointer.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/VData.h"
@@ -234,4 +235,4 @@ protected:
 };
 
 // The race being run, or null.
-extern CAbsRace* CurrentRace;
+extern CurrentRacePointer CurrentRace;

@@ -1,6 +1,8 @@
 // Reflection of the race settings: their member names are the keys of the data.
 #include "libs/gamelib/AbsRaceSettings.h"
 
+#include <cstring>
+
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
@@ -70,4 +72,70 @@ CVehicleCfg* CAbsRaceSettings::AddParticipant()
         return nullptr;
     }
     return cfg;
+}
+
+bool CAbsRaceSettings::CopyFrom(const CAbsRaceSettings& o)
+{
+    if (this == &o) return true;
+    // The participants first: nothing changes when one cannot be had.
+    ZUN::CGrowableArray<CVehicleCfg*> copies;
+    ZUN::CGrowableArray<Rule> rules;
+    bool ok = copies.Reserve(kMaxRaceVehicles) && rules.Assign(o.m_aRules);
+    for (size_t i = 0; ok && i < o.Partecipant.Count(); ++i) {
+        CVehicleCfg* cfg = MemNew<CVehicleCfg>(*o.Partecipant[i]);
+        ok = cfg && copies.PushBack(cfg);
+        if (!ok) MemDeleteObject(cfg);
+    }
+    if (!ok) {
+        for (CVehicleCfg* cfg : copies) MemDeleteObject(cfg);
+        return false;
+    }
+    for (size_t i = Partecipant.Count(); i-- > 0;) MemDeleteObject(Partecipant[i]);
+    Partecipant.Clear();
+    for (CVehicleCfg* cfg : copies) Partecipant.PushBack(cfg);
+    m_aRules.Assign(rules);
+
+    GameMode = o.GameMode;
+    NumVehicles = o.NumVehicles;
+    NumGhosts = o.NumGhosts;
+    NumLaps = o.NumLaps;
+    NumRewind = o.NumRewind;
+    Ghost = o.Ghost;
+    MaxRaceTime = o.MaxRaceTime;
+    MaxRaceExtraTime = o.MaxRaceExtraTime;
+    BestLapTime = o.BestLapTime;
+    eStartType = o.eStartType;
+    RaceType = o.RaceType;
+    LapSync = o.LapSync;
+    AllowPitStop = o.AllowPitStop;
+    AllowVehicleCollision = o.AllowVehicleCollision;
+    DifficultyLevel = o.DifficultyLevel;
+    DamageMultiplier = o.DamageMultiplier;
+    GraphicalDamageMultiplier = o.GraphicalDamageMultiplier;
+    DamageImpulseMultiplier = o.DamageImpulseMultiplier;
+    MinTimeModificator = o.MinTimeModificator;
+    MaxTimeModificator = o.MaxTimeModificator;
+    Weather = o.Weather;
+    WetCondition = o.WetCondition;
+    TrajectoryHelp = o.TrajectoryHelp;
+    FlagsActive = o.FlagsActive;
+    EnglishUnits = o.EnglishUnits;
+    InputMode = o.InputMode;
+    TelemetryEnabled = o.TelemetryEnabled;
+    RaceGrid = o.RaceGrid;
+    BoxLoading = o.BoxLoading;
+    ShowDriverName = o.ShowDriverName;
+    ShowPhantoms = o.ShowPhantoms;
+    std::memcpy(Terrains, o.Terrains, sizeof(Terrains));
+    Track = o.Track;
+    TyresCatalog = o.TyresCatalog;
+    AutoOptimizeMainSpline = o.AutoOptimizeMainSpline;
+    m_uiStartFlag = o.m_uiStartFlag;
+    m_fLapTargetTime = o.m_fLapTargetTime;
+    m_fWreckDamageMultiplier = o.m_fWreckDamageMultiplier;
+    m_bNoLapCompletion = o.m_bNoLapCompletion;
+    m_pChallengeConfig = o.m_pChallengeConfig;
+    m_szOverprintList = o.m_szOverprintList;
+    m_szOverprintListNoZBuffer = o.m_szOverprintListNoZBuffer;
+    return true;
 }

@@ -35,6 +35,10 @@ public:
 
     // Adds a participant in the next slot; the settings own it. Null when full.
     CVehicleCfg* AddParticipant();
+    // Becomes a copy of the other settings, participants included (each its own copy); the
+    // challenge rules and overprint lists are shared, not copied. False, with the settings as
+    // they were, when memory runs out.
+    bool CopyFrom(const CAbsRaceSettings& other);
     bool IsLapRace() const { return RaceType & kRaceTypeLaps; }
 
     ZUN::CObjectId GameMode;

@@ -7,6 +7,7 @@
 
 #include "game/components/GameObjectComponent.h"
 #include "libs/genericlib/Metadata.h"
+#include "platform/engine/Math.h"
 
 namespace ZUN {
 class CInputManager;
@@ -30,6 +31,8 @@ public:
 
     // The vehicle's index in the race (-1 until the vehicle manager numbers it).
     int32_t m_iVehicleIndex = -1;
+    // The first point of the stage's starting grid (the same for every vehicle).
+    ZUN::GVector3 m_vGridPosition{0.0f, 0.0f, 0.0f};
 
     ZUN_METADATA_DECLARE(CXR_PlayComponent);
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/engine/Math.h"
+
 class CXR_BaseVehicle;
 
 class CXR_PlayManager {
@@ -40,8 +42,21 @@ public:
 
     int GetMode() const { return m_iMode; }
 
+    // The stage's finish lines, from its "FinishLines" markers: the count first, then each
+    // line's point by index (indexes past kMaxFinishLines are not kept).
+    static constexpr int kMaxFinishLines = 8;
+    void SetFinishLineCount(int count) { m_iFinishLines = count < 0 ? 0 : (count > kMaxFinishLines ? kMaxFinishLines : count); }
+    void RegisterFinishLine(int index, const ZUN::GVector3& point)
+    {
+        if (index >= 0 && index < m_iFinishLines) m_avFinishLines[index] = point;
+    }
+    int GetFinishLineCount() const { return m_iFinishLines; }
+    const ZUN::GVector3& GetFinishLine(int index) const { return m_avFinishLines[index >= 0 && index < kMaxFinishLines ? index : 0]; }
+
 private:
     int m_iMode;
     SplineRecord m_aSplines[kSplineCount];
     int32_t m_aiFinish[kMaxVehicles];
+    int32_t m_iFinishLines = 0;
+    ZUN::GVector3 m_avFinishLines[kMaxFinishLines];
 };

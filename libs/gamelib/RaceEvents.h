@@ -24,9 +24,13 @@ enum RaceEventCode : int32_t {
     RaceEvent_Challenge106 = 221,
     RaceEvent_Challenge107 = 222,
     RaceEvent_Relayed109 = 224,
+    // A player's run restarts at the start (data: the vehicle).
+    RaceEvent_RunRestartedAtStart = 225,
     // A count-down step began (data: the step's index).
     RaceEvent_CountdownStep = 226,
     RaceEvent_Telemetry = 227,
+    // A run restart was asked for.
+    RaceEvent_RunRestart = 228,
     RaceEvent_RaceOver = 229,
     RaceEvent_PersonalBestLap = 231,
     RaceEvent_StateChanged = 232,

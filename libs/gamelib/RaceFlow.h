@@ -28,6 +28,9 @@ public:
     virtual void Restart() = 0;
     // Changes to the first state with that id; nothing when none has it.
     virtual void ChangeStateById(const ZUN::CObjectId& id) = 0;
+    // Changes to the first state of that type; nothing when none has it (a flow without
+    // typed states has none).
+    virtual void ChangeStateByType(int type) {}
     // The current state's type, 0 without a current state.
     virtual int GetCurrentStateType() const = 0;
     // The count-down state, null when the flow has none.

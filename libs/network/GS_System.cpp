@@ -2,6 +2,7 @@
 // "GSThread".
 #include "libs/network/GS_System.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,9 @@ CGS_System::CGS_System(const char* gameName, const char* secretKey, int32_t game
                        uint32_t versionWord, int32_t distributionId)
     : m_data(std::make_unique<SGS_ServiceData>())
 {
+    ZUN::InitializeCriticalSection(&m_taskLock);
+    // The tasks ask the owner whether the service still pumps.
+    if (!g_instance) g_instance = this;
     CopyText(m_data->gameName, sizeof m_data->gameName, gameName ? gameName : "", 256);
     CopyText(m_data->secretKey, sizeof m_data->secretKey, secretKey ? secretKey : "", 7);
     m_data->gameId = gameId;
@@ -74,6 +78,10 @@ CGS_System::~CGS_System()
     ZUN::SecureWipe(m_data->password, sizeof m_data->password);
     ZUN::SecureWipe(m_data->loginPrivateData, sizeof m_data->loginPrivateData);
     if (g_instance == this) g_instance = nullptr;
+    m_pendingTasks.clear();
+    m_activeTasks.clear();
+    m_finishedTasks.clear();
+    ZUN::DeleteCriticalSection(&m_taskLock);
 }
 
 CGS_System* CGS_System::GetInstance()
@@ -117,15 +125,150 @@ void CGS_System::ServiceLoop()
             m_browser->Think();
             m_natCookie->Think();
             m_logout->Think();
+            RunTasks();
+            PurgeFinishedTasks();
             if (IsPumping()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
         if (m_reporting.load() != 0) {
             m_reporting = 0;
             m_kit->ReportingShutdown();
         }
+        CancelAllTasks();
         m_kit->CoreShutdown();
     }
     m_wake.Set();
+}
+
+namespace {
+
+// Holds the task lists' lock for one scope.
+class TaskListLock {
+public:
+    explicit TaskListLock(ZUN::CRITICAL_SECTION& cs) : m_cs(cs) { ZUN::EnterCriticalSection(&m_cs); }
+    ~TaskListLock() { ZUN::LeaveCriticalSection(&m_cs); }
+    TaskListLock(const TaskListLock&) = delete;
+    TaskListLock& operator=(const TaskListLock&) = delete;
+
+private:
+    ZUN::CRITICAL_SECTION& m_cs;
+};
+
+} // namespace
+
+void CGS_System::AddTask(const SharedHandle<IGS_Task>& task)
+{
+    if (!task) return;
+    {
+        TaskListLock lock(m_taskLock);
+        if (m_state.load() == ServiceState_Connecting || IsLoggedIn()) {
+            m_pendingTasks.push_back(task);
+            return;
+        }
+    }
+    task->OnServiceError();
+}
+
+bool CGS_System::FindTask(int32_t taskId, SharedHandle<IGS_Task>& out)
+{
+    TaskListLock lock(m_taskLock);
+    for (const auto* list : {&m_activeTasks, &m_finishedTasks})
+        for (const SharedHandle<IGS_Task>& t : *list)
+            if (t->GetTaskId() == taskId) {
+                out.Assign(t);
+                return true;
+            }
+    return false;
+}
+
+size_t CGS_System::GetActiveTaskCount()
+{
+    TaskListLock lock(m_taskLock);
+    return m_activeTasks.size() + m_pendingTasks.size();
+}
+
+size_t CGS_System::GetFinishedTaskCount()
+{
+    TaskListLock lock(m_taskLock);
+    return m_finishedTasks.size();
+}
+
+void CGS_System::MergePendingTasks()
+{
+    for (SharedHandle<IGS_Task>& t : m_pendingTasks) {
+        t->SetTaskId(m_iNextTaskId++);
+        m_activeTasks.push_back(std::move(t));
+    }
+    m_pendingTasks.clear();
+}
+
+// The tasks are never called with the list lock held: a task's owner may hand in the next
+// task from inside the observer call its task makes under the task's own lock, so taking
+// the two locks in the other order here could hold both threads.
+void CGS_System::RunTasks()
+{
+    SharedHandle<IGS_Task> first;
+    {
+        TaskListLock lock(m_taskLock);
+        MergePendingTasks();
+        if (!IsLoggedIn() || m_activeTasks.empty()) return;
+        first = m_activeTasks.front();
+    }
+    const int32_t status = first->Update();
+    if (status != 3 && status != 4 && status != 5) return;
+    if (status == 4) m_data->RecordError(3, 5);
+    const bool keep = !first->CanRelease();
+    TaskListLock lock(m_taskLock);
+    if (keep) m_finishedTasks.push_back(first);
+    for (auto it = m_activeTasks.begin(); it != m_activeTasks.end(); ++it)
+        if (*it == first) {
+            m_activeTasks.erase(it);
+            break;
+        }
+}
+
+void CGS_System::PurgeFinishedTasks()
+{
+    std::vector<SharedHandle<IGS_Task>> finished;
+    {
+        TaskListLock lock(m_taskLock);
+        if (m_finishedTasks.empty()) return;
+        finished = m_finishedTasks;
+    }
+    std::vector<IGS_Task*> releasable;
+    for (const SharedHandle<IGS_Task>& t : finished)
+        if (t->CanRelease()) releasable.push_back(t.Get());
+    TaskListLock lock(m_taskLock);
+    std::erase_if(m_finishedTasks, [&](const SharedHandle<IGS_Task>& t) {
+        return std::find(releasable.begin(), releasable.end(), t.Get()) != releasable.end();
+    });
+}
+
+void CGS_System::CancelAllTasks()
+{
+    std::vector<SharedHandle<IGS_Task>> active;
+    {
+        TaskListLock lock(m_taskLock);
+        MergePendingTasks();
+        active.swap(m_activeTasks);
+    }
+    std::vector<SharedHandle<IGS_Task>> kept;
+    for (SharedHandle<IGS_Task>& t : active) {
+        t->OnServiceEnd();
+        if (!t->CanRelease()) kept.push_back(t);
+    }
+    TaskListLock lock(m_taskLock);
+    for (SharedHandle<IGS_Task>& t : kept) m_finishedTasks.push_back(std::move(t));
+}
+
+void CGS_System::NotifyTasksOfServiceError()
+{
+    std::vector<SharedHandle<IGS_Task>> active;
+    {
+        TaskListLock lock(m_taskLock);
+        MergePendingTasks();
+        active = m_activeTasks;
+    }
+    for (SharedHandle<IGS_Task>& t : active) t->OnServiceError();
 }
 
 void CGS_System::SendUsageReport()
@@ -213,6 +356,7 @@ void CGS_System::Update()
     const int32_t state = m_state.load();
     const SGS_Error error = m_data->LastError();
     if (error.category != 0 && state != ServiceState_Disconnecting && state != ServiceState_Resetting) {
+        NotifyTasksOfServiceError();
         m_reporting = 4;
         Notify(ServiceEvent_ServiceError, 0);
         // Only the category is cleared: observers read the code after the event.

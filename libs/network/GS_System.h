@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libs/genericlib/IObject.h"
 #include "libs/network/GS_BrowserHelper.h"
@@ -14,6 +15,8 @@
 #include "libs/network/GS_LogoutHelper.h"
 #include "libs/network/GS_NatCookieHelper.h"
 #include "libs/network/GS_ServiceData.h"
+#include "libs/network/IGS_Task.h"
+#include "libs/network/SharedHandle.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Thread.h"
 
@@ -70,6 +73,20 @@ public:
     // event 3 carries the cookie. 2 when not connected.
     int32_t SendNatCookie(uint32_t address, uint16_t port);
     void RequestUsageReport() { m_usageReportRequested = true; }
+
+    // Online tasks run one at a time on "GSThread" while logged in, in the order handed
+    // in. A task handed in while neither connecting nor logged in is told the service
+    // failed at once and not queued.
+    void AddTask(const SharedHandle<IGS_Task>& task);
+    // The queued or ended-but-kept task with the id (the kit's replies carry it).
+    bool FindTask(int32_t taskId, SharedHandle<IGS_Task>& out);
+    // Tasks queued, ended but kept, and handed in but not yet merged; for tests.
+    size_t GetActiveTaskCount();
+    size_t GetFinishedTaskCount();
+    // One service step of the queue; the service thread calls it, tests may too when no
+    // thread pumps.
+    void RunTasks();
+    void PurgeFinishedTasks();
     // The main thread's frame step.
     void Update();
 
@@ -123,6 +140,9 @@ private:
     void StopServiceThread();
     void ReportingStep();
     bool SetReportValue(const char* name, const SGS_ReportValue& value);
+    void MergePendingTasks();
+    void CancelAllTasks();
+    void NotifyTasksOfServiceError();
 
     std::atomic<int32_t> m_state{ServiceState_Idle};
     std::unique_ptr<SGS_ServiceData> m_data;
@@ -139,6 +159,13 @@ private:
     std::atomic<bool> m_usageReportSent{false};
     // 0 off, 1 start requested, 2 running, 3 stop requested, 4 set by a service error.
     std::atomic<int32_t> m_reporting{0};
+
+    // Guards the three task lists and the next id.
+    ZUN::CRITICAL_SECTION m_taskLock;
+    std::vector<SharedHandle<IGS_Task>> m_activeTasks;
+    std::vector<SharedHandle<IGS_Task>> m_finishedTasks;
+    std::vector<SharedHandle<IGS_Task>> m_pendingTasks;
+    int32_t m_iNextTaskId = 1;
 };
 
 // Makes the process-wide instance (the application passes "Qel2011pc", "pQenKx", 3712,

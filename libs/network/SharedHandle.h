@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "libs/genericlib/Memory.h"
@@ -15,6 +16,14 @@ class SharedHandle {
 public:
     SharedHandle() = default;
     SharedHandle(const SharedHandle& other) { CopyFrom(other); }
+    // A share held through a base class (a queue of tasks of every kind); the base's
+    // destructor is virtual, so the last share destroys the whole object.
+    template <typename U>
+        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
+    SharedHandle(const SharedHandle<U>& other) : m_pCounter(other.m_pCounter), m_pObject(other.m_pObject)
+    {
+        if (m_pCounter) ZUN::InterlockedIncrement(m_pCounter);
+    }
     SharedHandle& operator=(const SharedHandle& other)
     {
         Assign(other);
@@ -44,6 +53,17 @@ public:
         SharedHandle h;
         void* block = LockedHeapAlloc(sizeof(T));
         if (block) h.ResetTo(new (block) T(std::forward<Args>(args)...));
+        return h;
+    }
+
+    // The same for an object of a derived class held through this handle's type (a task
+    // queue holds every kind of task as its base).
+    template <typename U, typename... Args>
+    static SharedHandle MakeAs(Args&&... args)
+    {
+        SharedHandle h;
+        void* block = LockedHeapAlloc(sizeof(U));
+        if (block) h.ResetTo(new (block) U(std::forward<Args>(args)...));
         return h;
     }
 
@@ -110,6 +130,9 @@ public:
     bool operator==(const SharedHandle& other) const { return m_pObject == other.m_pObject; }
 
 private:
+    template <typename>
+    friend class SharedHandle;
+
     static void Destroy(T* object)
     {
         if (!object) return;

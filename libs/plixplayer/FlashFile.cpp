@@ -36,7 +36,7 @@ CXR_ZFlashFile::~CXR_ZFlashFile() { Shutdown(); }
 
 CXR_ZFontMng* CXR_ZFlashFile::GetFontMng() const { return m_pPlayer ? &m_pPlayer->GetFontMng() : nullptr; }
 
-UI::MT_Renderer* CXR_ZFlashFile::GetRenderer() const { return m_pPlayer ? &m_pPlayer->GetRenderer() : nullptr; }
+UI::MT_Renderer* CXR_ZFlashFile::GetRenderer() const { return m_pPlayer ? m_pPlayer->GetDrawRenderer() : nullptr; }
 
 const std::vector<std::string>& CXR_ZFlashFile::GetReports() const
 {

@@ -6,6 +6,8 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/Z2dManager.h"
+#include "platform/render/WorldManager.h"
 
 namespace {
 // The step a newly acquired shared movie runs, so that its first frame is placed.
@@ -42,6 +44,11 @@ CXR_ZPlayer::~CXR_ZPlayer()
     std::vector<CXR_ZFlashFile*> shared;
     shared.swap(m_aShared);
     for (CXR_ZFlashFile* m : shared) delete m;
+    if (m_p2dManager) {
+        m_p2dManager->SetPlayer(nullptr);
+        ZUN::ObjectRef::Release(m_p2dManager);
+        m_p2dManager = nullptr;
+    }
 }
 
 std::string CXR_ZPlayer::NormalizeMovieName(const char* name)
@@ -330,6 +337,51 @@ void CXR_ZPlayer::Update(float dt)
 
 void CXR_ZPlayer::Draw(float dt)
 {
-    m_oRenderer.BeginFrame();
-    for (CXR_ZFlashFile* m : m_aOpen) m->Draw(dt);
+    if (!m_p2dManager) {
+        m_oRenderer.BeginFrame();
+        for (CXR_ZFlashFile* m : m_aOpen) m->Draw(dt);
+        return;
+    }
+    CXR_Z2dManager& manager = *m_p2dManager;
+    UI::MT_Renderer* front = manager.GetLayer(CXR_Z2dManager::FrontLayerId());
+    manager.BeginVertexPools();
+    for (size_t i = 0; i < manager.GetLayerCount(); ++i) {
+        UI::MT_Renderer* layer = manager.GetLayerAt(i);
+        manager.SetCurrentLayer(layer);
+        layer->BeginFrame();
+        for (CXR_ZFlashFile* m : m_aOpen) {
+            UI::MT_Renderer* own = manager.GetLayer(m->GetRenderSection());
+            if ((own ? own : front) == layer) m->Draw(dt);
+        }
+        layer->EndFrame();
+    }
+    manager.SetCurrentLayer(nullptr);
+    manager.EndVertexPools();
+}
+
+bool CXR_ZPlayer::InitRendering(ZUN::CEngine* engine)
+{
+    if (m_p2dManager) return true;
+    ZUN::CWorld* world = ZUN::CWorldManager::Create(CXR_Z2dManager::kClassId);
+    auto* manager = dynamic_cast<CXR_Z2dManager*>(world);
+    if (!manager) {
+        if (world) ZUN::ObjectRef::Release(world);
+        m_sLastError = "the 2D manager world (class 0x76A2EEE7) could not be created";
+        return false;
+    }
+    ZUN::ObjectRef::AddRef(manager);
+    m_p2dManager = manager;
+    manager->SetPlayer(this);
+    if (!manager->Init(engine)) {
+        m_sLastError = "the 2D manager's vertex pools or layers could not be made";
+        return false;
+    }
+    manager->CreateCamera();
+    return true;
+}
+
+UI::MT_Renderer* CXR_ZPlayer::GetDrawRenderer()
+{
+    if (m_p2dManager && m_p2dManager->GetCurrentLayer()) return m_p2dManager->GetCurrentLayer();
+    return &m_oRenderer;
 }

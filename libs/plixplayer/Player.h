@@ -18,7 +18,12 @@
 #include "ui/render/TextureManager.h"
 
 class CXR_ZFlashFile;
+class CXR_Z2dManager;
 class CXR_ZView;
+
+namespace ZUN {
+class CEngine;
+}
 class CXR_ZDefaultTransitionBehaviour;
 
 // Makes the program-side view of a movie from the movie and its file name (or null).
@@ -69,6 +74,15 @@ public:
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
     UI::MT_Renderer& GetRenderer() { return m_oRenderer; }
+    // Creates the 2D manager world on the engine (its layers, vertex pools and camera) and
+    // from then on draws every movie into the layer its render section names (the front
+    // layer for a section without a layer). False when the world could not be made; the
+    // reason is in GetLastError().
+    bool InitRendering(ZUN::CEngine* engine);
+    CXR_Z2dManager* Get2dManager() const { return m_p2dManager; }
+    // Where a movie's drawing goes now: the 2D manager's current layer, or the player's
+    // own renderer without a manager.
+    UI::MT_Renderer* GetDrawRenderer();
     UI::TextureManager& GetTextureManager() { return *m_pTextures; }
     UI::TextureManagerAsyncLoader* GetAsyncLoader() const { return nullptr; }
     // Folders and extension of movies' companion files ("Text\", "GfxPak\", ".lib").
@@ -116,6 +130,7 @@ private:
     int32_t m_iNextInMemoryKey = 1;
     std::unique_ptr<CXR_ZPlayerPools> m_pPools;
     UI::MT_Renderer m_oRenderer;
+    CXR_Z2dManager* m_p2dManager = nullptr; // one counted reference
     CXR_ZFlashFile* m_pFocus = nullptr;
     std::vector<HeldMovie> m_aHeld;
     bool m_bHold = false;

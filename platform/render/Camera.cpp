@@ -10,6 +10,25 @@ void CCamera::SetProjection(float fovY, float aspect, float zNear, float zFar)
     m_far = zFar;
     D3DXMatrixPerspectiveFovLH(&m_projection, fovY, aspect, zNear, zFar);
     m_bProjectionSet = true;
+    m_bOrtho2d = false;
+}
+
+void CCamera::SetProjOrtho2d(float width, float height, float zNear, float zFar)
+{
+    // A degenerate size or depth range keeps the last projection rather than dividing by 0.
+    if (!(width > 0.0f) || !(height > 0.0f) || zFar == zNear) return;
+    m_near = zNear;
+    m_far = zFar;
+    m_aspect = width / height;
+    m_projection = GMatrix::IDENTITY;
+    m_projection.m[0][0] = 2.0f / width;
+    m_projection.m[1][1] = -2.0f / height;
+    m_projection.m[2][2] = 1.0f / (zFar - zNear);
+    m_projection.m[3][0] = -1.0f;
+    m_projection.m[3][1] = 1.0f;
+    m_projection.m[3][2] = -zNear / (zFar - zNear);
+    m_bProjectionSet = true;
+    m_bOrtho2d = true;
 }
 
 void CCamera::Refresh() const

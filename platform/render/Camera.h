@@ -16,6 +16,10 @@ public:
 
     // Vertical field of view in radians, width / height, near and far distances.
     void SetProjection(float fovY, float aspect, float zNear, float zFar);
+    // A screen-space projection: x from 0 to width runs left to right, y from 0 to height
+    // top to bottom, depth from zNear to zFar onto 0..1 (the UI's 2D cameras).
+    void SetProjOrtho2d(float width, float height, float zNear, float zFar);
+    bool IsOrtho2d() const { return m_bOrtho2d; }
     float GetFov() const { return m_fov; }
     // The vertical field of view in degrees; the rest of the projection stays.
     void SetVerticalFovPerspectiveDeg(float degrees) { SetProjection(degrees * 0.017453292f, m_aspect, m_near, m_far); }
@@ -48,6 +52,7 @@ private:
     mutable GMatrix m_view = GMatrix::IDENTITY;
     mutable CFrustum m_frustum;
     mutable bool m_bProjectionSet = false;
+    bool m_bOrtho2d = false;
     int m_updateDepth = 0;
 };
 

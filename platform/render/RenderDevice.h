@@ -66,6 +66,11 @@ enum class RenderEventKind : uint8_t {
     kInstanceBuffer, // subject = buffer, value = instances, count = index repeat, flags = offset
     kSkinPalette,    // subject = palette, value = matrices
     kSelfDraw,       // subject = the object drawing itself
+    // Screen-space drawing outside effects (RenderDevice2d.cpp).
+    kBegin2d,  // flags = the first filter, value = the last
+    kSprite2d, // source = texture; viewport = left, top, width, height; colour; the targets bound
+    kEnd2d,
+    kScissor,  // viewport = left, top, width, height
 };
 
 enum eParameterSet : uint32_t {
@@ -115,6 +120,22 @@ struct RenderEvent {
     const void* subject = nullptr;
     SBufferDraw draw;           // a kDraw of the UI from a vertex buffer (DrawIndexedPrimitive)
     SUserQuad quad;             // a kDraw of DrawUserQuad
+};
+
+// What the race's world hands the device at each synchronisation: a capsule around what
+// sits right in front of the camera (drawn through, not in front of it) and the volume in
+// which the world bends its objects.
+struct SOccluderCapsule {
+    bool enabled = false;
+    float radius = 0.0f;
+    float halfHeight = 0.0f;
+    GVector3 centre{0.0f, 0.0f, 0.0f};
+    GVector3 axis{0.0f, 1.0f, 0.0f};
+};
+struct SBenderVolume {
+    bool enabled = false;
+    GVector3 vector{0.0f, 0.0f, 0.0f};
+    GMatrix matrix;
 };
 
 // The device's own copy of the engine parameters it was started with.
@@ -215,6 +236,14 @@ public:
     float GetElapsedTime() const { return m_elapsedTime; }
     void SetClearColor(GColor colour);
     GColor GetClearColor() const { return m_clearColor; }
+    void SetOccluderCapsule(const SOccluderCapsule& capsule) { m_capsule = capsule; }
+    const SOccluderCapsule& GetOccluderCapsule() const { return m_capsule; }
+    void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
+    const SBenderVolume& GetBenderVolume() const { return m_bender; }
+    // How many frames the device may queue ahead of the one drawn (the race holds it at 0
+    // while it runs, so that what the player sees is never frames behind the controls).
+    void SetFrameQueueSetting(uint32_t frames) { m_uiFrameQueue = frames; }
+    uint32_t GetFrameQueueSetting() const { return m_uiFrameQueue; }
     // Per-frame engine shader parameters by slot.
     void SetEngineParameter(uint32_t slot, const GVector4& value);
     GVector4 GetEngineParameter(uint32_t slot) const;
@@ -302,6 +331,16 @@ public:
     int SetSampler(uint32_t stage, ITexture* texture, uint32_t filter, uint32_t addressU, uint32_t addressV,
                    uint32_t addressW, uint32_t mipFilter);
 
+    // --- Screen-space sprites and the scissor rectangle (RenderDevice2d.cpp) ---
+    // Opens sprite drawing with the sampler filters; 0 when already open.
+    int Begin2d(uint32_t minFilter, uint32_t magFilter, uint32_t mipFilter, uint32_t addressU, uint32_t addressV);
+    // One textured rectangle in target pixels (left, top, right, bottom); 0 outside Begin2d.
+    int DrawSprite2d(ITexture* texture, float left, float top, float right, float bottom, GColor colour);
+    int End2d();
+    bool IsIn2d() const { return m_bIn2d; }
+    int SetScissorRect(uint32_t left, uint32_t top, uint32_t width, uint32_t height);
+    const SViewport& GetScissorRect() const { return m_scissor; }
+
     // --- Bound targets (set through a target context) ---
     ITexture* GetBoundColor(uint32_t i) const { return i < 4 ? m_colour[i] : nullptr; }
     ITexture* GetBoundDepth() const { return m_pDepth; }
@@ -379,6 +418,9 @@ private:
     float m_totalTime = 0.0f;
     float m_elapsedTime = 0.0f;
     GColor m_clearColor = GColor::FromARGB(0xFF000000u);
+    SOccluderCapsule m_capsule;
+    SBenderVolume m_bender;
+    uint32_t m_uiFrameQueue = 3;
     GVector4 m_engineParameters[kMaxEngineParameters];
     SDeviceEngineParams m_params;
 
@@ -391,6 +433,8 @@ private:
     EffectWrapper* m_pActiveEffect = nullptr;
     CVertexDeclaration* m_pDeclaration = nullptr;
     IVertexBuffer* m_pStream = nullptr;
+    bool m_bIn2d = false;
+    SViewport m_scissor;
     // File name, techniques.
     std::vector<std::pair<TString, TString>> m_effects;
     TString m_effectError;

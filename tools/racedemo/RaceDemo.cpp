@@ -1,9 +1,12 @@
-// racedemo: one local human in the sample car on the sample stage, run through the race
-// flow of the sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
+// racedemo: one local human in the sample car on the sample stage, built by the race
+// construction's three steps (loading on the worker, transfer at the first hook, set-up on
+// the worker) from the stage's scene file "TestStage.scn" (ground, markers, checkpoints,
+// extra data), started on the stage's starting grid and run through the race flow of the
+// sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
 // scriptable input device read through the sample's action map and the input peripheral:
 // the handbrake held through the count-down, full throttle once the race has started; the
 // car carries the damage model of the installation's component catalogue. The
-// finish comes when the car reaches the stage's end. Prints every state change (232) and count-down step (226), the finish (201) with
+// finish comes when the car reaches the stage's finish line (its marker). Prints every state change (232) and count-down step (226), the finish (201) with
 // the race time, and the request for the results (241); then the race time beside the world
 // it ran in (the rigid-body world, "bullet", with the chassis' shape).
 //
@@ -22,10 +25,14 @@
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/collisionlib/Terrain.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/resources/WorkingThread.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
@@ -39,6 +46,8 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
 #include "platform/engine/InputManager.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/engine/Threads.h"
 
 #ifndef QEL_SAMPLE_ROOT
 #define QEL_SAMPLE_ROOT "build/sample"
@@ -48,7 +57,7 @@ namespace {
 
 constexpr const char kMaterialsFile[] = "Data\\Materials.xml";
 constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
-constexpr const char kStageGround[] = "Data\\Tracks\\TestStage\\TestStage.adj";
+constexpr const char kStageScene[] = "Data\\Tracks\\TestStage\\TestStage.scn";
 constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
 constexpr const char kRaceConfigs[] = "Data\\Race\\RaceConfigs.xml";
 constexpr const char kActionMaps[] = "Data\\GameActionMap.map";
@@ -57,9 +66,9 @@ constexpr const char kCar[] = "TestCar";
 // would ask the automatic gearbox for reverse), the throttle from the start (the count-down
 // is 4 s of 0.04 s steps).
 constexpr const char kDriverScript[] = "0 key SPACE down\n100 key SPACE up\n100 key UP down\n";
-// The stage runs straight up z from the start; its end is the finish.
-constexpr float kStartX = 0.0f, kStartZ = 10.0f, kFinishZ = 190.0f;
 constexpr float kGiveUpAfter = 120.0f;
+// Frames the construction may take (the worker steps are waited for a frame at a time).
+constexpr int kConstructionFrames = 5000;
 
 int Fail(const std::string& why)
 {
@@ -84,31 +93,17 @@ bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
     return loaded;
 }
 
-// The race: each step the player's device moves on, the peripheral reads it into the car's
-// input, and the stage's end is reported through the car's physics component as the
-// first lap.
-class DemoRace : public CAbsRace {
-public:
-    DemoRace(ZUN::CInputManager& input, InputPeripheral& player) : m_input(input), m_player(player) {}
-    void StepVehicle(int index) override
-    {
-        VData* v = GetVData(index);
-        CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
-        if (!car || !v->IsLocalHuman()) return;
-        m_input.Update();
-        m_player.Read(GetRaceCycleLength());
-        car->GetDriverInput() = m_player.GetFilteredInput();
-        if (IsClockRunning() && !m_bEndSent && car->m_oReference.m_vPos.z >= kFinishZ) {
-            m_bEndSent = true;
-            car->Notify(100, 1);
-        }
-    }
-
-private:
-    ZUN::CInputManager& m_input;
-    InputPeripheral& m_player;
-    bool m_bEndSent = false;
-};
+// Until the play rules follow the cars along the stage, the demo tells the race of the
+// finish itself: the car's first crossing of the stage's finish line (its marker) is
+// reported through the car's physics component as the end of the first lap.
+void ReportFinish(CRace& race, CXR_PhysicsComponent& car, bool& sent)
+{
+    const CXR_PlayManager* play = race.GetVehicleManager()->GetPlayManager();
+    if (sent || !race.IsClockRunning() || !play || play->GetFinishLineCount() < 1) return;
+    if (car.m_oReference.m_vPos.z < play->GetFinishLine(0).z) return;
+    sent = true;
+    car.Notify(100, 1);
+}
 
 class Printer : public IObject {
 public:
@@ -152,9 +147,6 @@ int Run()
     CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
     if (materials->LoadMaterials(kMaterialsFile) || materials->LoadGroups(kGroupsFile))
         return Fail(std::string("the collision materials cannot be loaded: ") + materials->GetLastError());
-    ZUN::TString error;
-    CollisionLib::Terrain* ground = CollisionLib::LoadTrackTerrain(kStageGround, &error);
-    if (!ground) return Fail(std::string(kStageGround) + " cannot be loaded: " + error);
     Physics::WorldFactory* factory = Physics::WorldFactory::GetInstance();
     Physics::SetUpVehicleWorldData(factory->GetData());
     if (factory->LoadData()) return Fail("the shared physics data cannot be loaded");
@@ -182,50 +174,69 @@ int Run()
     settings.NumVehicles = 1;
     settings.NumLaps = 1;
     settings.GameMode = ZUN::CObjectId("SingleStage");
+    settings.Track = ZUN::CObjectId("TestStage");
+    // The stage's graphics entry, as the tracks list will give it.
+    auto* stage = MemNew<CTrackGfxZun>();
+    if (!stage) return Fail("no memory for the stage's graphics entry");
+    stage->m_id = ZUN::CObjectId("TestStage");
+    stage->m_szId = "TestStage";
+    stage->m_szSceneFile = kStageScene;
+    CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
 
-    DemoRace* race = MemNew<DemoRace>(input, player);
-    if (!race) return Fail("no memory for the race");
-    Printer printer;
-    race->AddObserver(&printer);
+    // The race's construction on the stand-in frame: the engine's hooks each frame, the
+    // worker for the loading and set-up steps.
+    ZUN::CThreadManager engine;
+    WorkingThread worker;
+    if (!worker.Start(&engine)) return Fail("the worker cannot be started");
+    RaceConstruction::RaceFactory raceFactory;
+    RaceConstruction::RaceData* data =
+        raceFactory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, &engine, &input, &worker);
+    if (!data) return Fail("no memory for the race's construction");
+    for (int i = 0; i < kConstructionFrames && !data->m_bReady; ++i) {
+        ZUN::Sleep(i > 20 ? 1 : 0);
+        engine.RunFrame();
+    }
+    worker.Stop();
     int status = 0;
-    if (!race->Init(&settings)) {
-        status = Fail("the race cannot be set up");
+    CRace* race = data->m_pRace;
+    if (!data->m_bReady || data->IsFailed() || !race) {
+        status = Fail("the race cannot be built: " + (data->m_report.empty() ? std::string("it did not finish") : data->m_report));
     } else if (!race->GetRaceFlow()) {
         status = Fail("no race flow for \"SingleStage\"");
+    } else if (CurrentRace != race) {
+        status = Fail("the built race is not the current race");
     } else {
-        // The stage's ground goes into the world before the race start makes the chassis
-        // bodies, which follow it.
-        PhysicsSimulation* simulation = race->GetVehicleManager()->GetPhysicsSimulation();
-        if (Physics::World* world = simulation ? simulation->GetWorld() : nullptr) world->SetTerrain(ground);
+        std::printf("built from %s through the loading, transfer and set-up steps\n", kStageScene);
+        Printer printer;
+        race->AddObserver(&printer);
         CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);
         CXR_PhysicsComponent* car = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
         if (car) car->AddObserver(race);
         if (car && player.GetFilter()) player.GetFilter()->SetVehicle(car);
-        race->Start(1);
+        race->SetInputPeripheral(0, &player);
         // The car's damage model comes from the installation's component catalogue.
         const DamageComponent* damage = vehicle ? vehicle->GetDamageComponent() : nullptr;
+        const MarkerSection* grid = race->GetMarkers() ? race->GetMarkers()->Find("StartingGrid") : nullptr;
         if (!damage || !damage->GetSettings()) {
-            race->Release();
-            MemDeleteObject(ground);
-            return Fail("the car has no damage model");
-        }
-        std::printf("damage model: %zu parts, %zu zones\n",
-                    damage->GetParts().EveryStep.Count() + damage->GetParts().OnCollision.Count(),
-                    damage->GetDamageData().GetZoneCount());
-        if (car) {
-            car->FollowTerrain(*ground);
-            car->PlaceOnGround({kStartX, 0.0f, kStartZ}, {0.0f, 0.0f, 1.0f});
-        }
-        if (!car || !car->HasTerrain()) {
-            status = Fail("the car cannot be placed on the stage");
+            status = Fail("the car has no damage model");
+        } else if (!car || !car->HasTerrain() || !grid || grid->Point.Count() == 0) {
+            status = Fail("the car is not on the stage's starting grid");
         } else {
+            std::printf("damage model: %zu parts, %zu zones\n",
+                        damage->GetParts().EveryStep.Count() + damage->GetParts().OnCollision.Count(),
+                        damage->GetDamageData().GetZoneCount());
+            const ZUN::GVector3 at = car->m_oReference.m_vPos;
+            std::printf("on the grid at (%.1f, %.2f, %.1f), %d finish line(s)\n", double(at.x), double(at.y),
+                        double(at.z), race->GetVehicleManager()->GetPlayManager()->GetFinishLineCount());
             const float step = GetRaceCycleLength();
             std::printf("%s on the test stage, %.2f s steps; flow restarted\n", kCar, double(step));
-            race->RestartFlow();
             float time = 0.0f;
+            bool finishSent = false;
             while (time < kGiveUpAfter && printer.resultsAt < 0.0f) {
+                input.Update();
                 race->FixedStep();
                 race->RunScheduledUpdates();
+                ReportFinish(*race, *car, finishSent);
                 time += step;
                 printer.SetTime(time);
                 race->Update(0, step, step);
@@ -233,6 +244,7 @@ int Run()
             std::string wrong;
             std::printf("race time %.2f s; %s\n", double(printer.finishTime),
                         Physics::DescribeVehicleWorld(*car).c_str());
+            if (std::fabs(grid->Point[0].Position.z - at.z) > 0.01f) wrong += " the car did not start on its grid marker;";
             if (!Physics::VehicleStepper::IsCarriedBy(*car, car->GetWorld()))
                 wrong += " the chassis is not carried by the rigid-body world;";
             if (printer.gameAt < 0.0f || std::fabs(printer.gameAt - 4.0f) > step * 1.5f)
@@ -243,9 +255,9 @@ int Run()
             if (!wrong.empty()) status = Fail("the race did not run as its flow says:" + wrong);
             else std::printf("racedemo: the race ran its flow\n");
         }
+        race->RemoveObserver(&printer);
     }
-    race->Release();
-    MemDeleteObject(ground);
+    RaceConstruction::ReleaseRaceData(data);
     return status;
 }
 

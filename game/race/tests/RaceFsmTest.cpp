@@ -169,3 +169,19 @@ TEST_F(FlowFixture, AModeWithoutConfigurationRunsNoFlow)
     race->RestartFlow();
     EXPECT_EQ(events.DataOf(RaceEvent_StateChanged), (std::vector<uintptr_t>{0}));
 }
+
+TEST_F(FlowFixture, ChangingByTypeEntersTheFirstStateOfThatType)
+{
+    AddState("One", 2);
+    AddState("Two", 4);
+    AddState("Three", 4);
+    config().FSM.InitialState = ZUN::CObjectId("One");
+    StartRace();
+    race->RestartFlow();
+    fsm().ChangeStateByType(4);
+    EXPECT_EQ(fsm().GetCurrentIndex(), 1) << "the first of the two";
+    fsm().ChangeStateByType(7);
+    EXPECT_EQ(fsm().GetCurrentIndex(), 1) << "no state of that type: nothing changes";
+    fsm().ChangeStateByType(2);
+    EXPECT_EQ(fsm().GetCurrentIndex(), 0);
+}

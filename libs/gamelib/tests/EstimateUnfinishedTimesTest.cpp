@@ -232,8 +232,9 @@ TEST(VehicleForceFeedback, ReachesThePlayComponentOfThatVehicleOnly)
 
 TEST(VehicleForceFeedback, TheRaceFeedsSlotsWithAControllerAndStopsWhileFrozen)
 {
-    EstimateRace r;
+    // The play components outlive the race, which stops their feedback as it goes.
     FeedbackPlay withController, withoutController;
+    EstimateRace r;
     r.manager->GetVehicle(0)->SetPlayComponent(&withController);
     r.manager->GetVehicle(1)->SetPlayComponent(&withoutController);
     r.race.GetVData(0)->controller = 1;

@@ -1,10 +1,11 @@
-// A race with scripted vehicles, an event recorder and an observer recorder for the tests.
+// The offline race with a step counter, an event recorder and an observer recorder for the tests.
 #pragma once
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/Race.h"
 
 namespace RaceTest {
 
@@ -43,10 +44,14 @@ public:
     std::vector<std::string> calls;
 };
 
-// The concrete race's step only counts here.
-class TestRace : public CAbsRace {
+// The offline race, counting the slots it steps.
+class TestRace : public CRace {
 public:
-    void StepVehicle(int index) override { ++steppedVehicles; }
+    void StepVehicle(int index) override
+    {
+        ++steppedVehicles;
+        CRace::StepVehicle(index);
+    }
     int steppedVehicles = 0;
 };
 

@@ -2,9 +2,11 @@
 // login and logout with their events, the error path, what the login job records, and
 // the accessors in each state.
 #include "libs/network/GS_System.h"
+#include "libs/network/GSTask.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -429,4 +431,104 @@ TEST_F(ServiceOwner, ASearchHandsOverTheHostsFoundAndACookieComesBackWithEventTh
     ASSERT_TRUE(FramesUntil([&] { return Saw(ServiceEvent_NatCookieSent) || Saw(ServiceEvent_ServiceError); }));
     EXPECT_EQ(m_log.Events(), std::vector<int32_t>{ServiceEvent_NatCookieSent});
     EXPECT_EQ(m_system->GetState(), ServiceState_Connected);
+}
+
+namespace {
+
+// A queued request that the kit takes; the test plays the kit's reply through FindTask.
+class QueuedRequestTask : public NET::GSTask {
+public:
+    void Begin() { Start(); }
+    std::atomic<int> sends{0};
+
+protected:
+    void SendRequest() override { ++sends; }
+    void CheckRequestSent() override { SetReleasable(false); }
+};
+
+SharedHandle<QueuedRequestTask> MakeQueuedTask()
+{
+    auto task = SharedHandle<QueuedRequestTask>::Make();
+    task->Begin();
+    return task;
+}
+
+} // namespace
+
+TEST_F(ServiceOwner, ATaskHandedInWhileOfflineFailsAtOnceAndIsNotQueued)
+{
+    StartService();
+    auto task = MakeQueuedTask();
+    m_system->AddTask(task);
+    EXPECT_EQ(task->GetState(), NET::GSTaskState_Failed);
+    EXPECT_EQ(task->GetResult(), OnlineTaskResult(0, NET::GSTaskCode_Failed));
+    EXPECT_EQ(m_system->GetActiveTaskCount(), 0u);
+    EXPECT_EQ(task.GetCount(), 1) << "the queue kept no share";
+}
+
+TEST_F(ServiceOwner, QueuedTasksRunOneAtATimeAndRepliesFindThem)
+{
+    StartService();
+    LogIn();
+    auto first = MakeQueuedTask();
+    auto second = MakeQueuedTask();
+    m_system->AddTask(first);
+    m_system->AddTask(second);
+    ASSERT_TRUE(FramesUntil([&] { return first->GetState() == NET::GSTaskState_Running; }));
+    // Several service steps later the second still waits its turn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(second->GetState(), NET::GSTaskState_StartRequested);
+    EXPECT_EQ(second->sends.load(), 0);
+    EXPECT_GT(first->GetTaskId(), 0);
+    EXPECT_EQ(second->GetTaskId(), first->GetTaskId() + 1);
+
+    SharedHandle<IGS_Task> found;
+    ASSERT_TRUE(m_system->FindTask(first->GetTaskId(), found));
+    EXPECT_EQ(found.Get(), static_cast<IGS_Task*>(first.Get()));
+    EXPECT_TRUE(first->OnReplyArrived(OnlineTaskResult(0, NET::GSTaskCode_Success)));
+    found.Release();
+    ASSERT_TRUE(FramesUntil([&] { return second->GetState() == NET::GSTaskState_Running; }));
+    EXPECT_EQ(first->GetState(), NET::GSTaskState_Succeeded);
+    ASSERT_TRUE(FramesUntil([&] { return !m_system->FindTask(first->GetTaskId(), found); }));
+    EXPECT_EQ(first.GetCount(), 1) << "a released success is let go";
+}
+
+TEST_F(ServiceOwner, ACancelledTaskStaysFindableUntilItsReplyComes)
+{
+    StartService();
+    LogIn();
+    auto task = MakeQueuedTask();
+    m_system->AddTask(task);
+    ASSERT_TRUE(FramesUntil([&] { return task->GetState() == NET::GSTaskState_Running; }));
+    task->Cancel();
+    ASSERT_TRUE(FramesUntil([&] { return task->GetState() == NET::GSTaskState_Cancelled; }));
+    EXPECT_EQ(task->GetResult(), OnlineTaskResult(0, NET::GSTaskCode_Cancelled));
+    ASSERT_TRUE(FramesUntil([&] { return m_system->GetActiveTaskCount() == 0; }));
+    // The service still pumps and the request is out: the task is kept for the reply.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(m_system->GetFinishedTaskCount(), 1u);
+    EXPECT_FALSE(task->CanRelease());
+    SharedHandle<IGS_Task> found;
+    ASSERT_TRUE(m_system->FindTask(task->GetTaskId(), found));
+    found.Release();
+
+    EXPECT_FALSE(task->OnReplyArrived(OnlineTaskResult(0, NET::GSTaskCode_Success)));
+    ASSERT_TRUE(FramesUntil([&] { return m_system->GetFinishedTaskCount() == 0; }));
+    EXPECT_EQ(task->GetResult().GetCode(), NET::GSTaskCode_Cancelled);
+    EXPECT_EQ(task.GetCount(), 1);
+}
+
+TEST_F(ServiceOwner, LoggingOutEndsARunningTaskAsCancelled)
+{
+    StartService();
+    LogIn();
+    auto task = MakeQueuedTask();
+    m_system->AddTask(task);
+    ASSERT_TRUE(FramesUntil([&] { return task->GetState() == NET::GSTaskState_Running; }));
+    ASSERT_EQ(m_system->BeginDisconnect(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return m_system->GetState() == ServiceState_Idle; }));
+    ASSERT_TRUE(FramesUntil([&] { return task->GetState() == NET::GSTaskState_Cancelled; }));
+    EXPECT_EQ(task->GetResult().GetCode(), NET::GSTaskCode_Cancelled);
+    // The service no longer pumps: nobody will answer, so the task may go.
+    EXPECT_TRUE(task->CanRelease());
 }

@@ -1,0 +1,231 @@
+#include "libs/gamelib/GameWorld.h"
+
+#include <cmath>
+#include <utility>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Registry.h"
+#include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/RenderDeviceTargetContext.h"
+#include "platform/render/Texture.h"
+
+namespace ZUN {
+
+namespace {
+
+// The race's world is made by the engine's world registry under its class id.
+const TRegistrar<CWorld, CGameWorld, uint32_t> s_gameWorldKind(CGameWorld::kClassId);
+
+// The shared targets that may hold another race's last picture: the scene colours without
+// and with anti-aliasing.
+constexpr uint32_t kWarmUpTargets[] = {RenderLib::kTargetSceneColorNoAA0, RenderLib::kTargetSceneColorNoAA1,
+                                       RenderLib::kTargetSceneColor0, RenderLib::kTargetSceneColor1};
+
+} // namespace
+
+CGameWorld::CGameWorld()
+{
+    D3DXMatrixIdentity(&m_nearMatrix);
+}
+
+CGameWorld::~CGameWorld()
+{
+    RemoveThreadSyncs();
+    for (ThreadSync* s : m_pending) s->Free();
+    m_pending.Clear();
+    ReleaseTargets();
+    if (m_pNearObject) ObjectRef::Release(m_pNearObject);
+}
+
+void CGameWorld::ReleaseTargets()
+{
+    for (ITexture*& t : m_apTargets) {
+        if (t) ObjectRef::Release(t);
+        t = nullptr;
+    }
+}
+
+void CGameWorld::SetupRaceScenes()
+{
+    if (!m_pThreadWorldData) {
+        m_pThreadWorldData = MemNew<CThreadWorldData>();
+        if (m_pThreadWorldData) {
+            if (GetThreadManager()) m_pThreadWorldData->CopyIdentityFrom(*GetThreadManager());
+            if (GetEngine()) m_pThreadWorldData->SetDevice(GetEngine()->GetRenderDevice());
+            AddThreadSync(m_pThreadWorldData);
+        }
+    }
+    ReleaseTargets();
+    if (RenderLib::RenderTargetInterface* targets = GetRenderTargets())
+        for (uint32_t n = 1; n <= 4; ++n) {
+            ITexture* t = targets->GetTarget(n);
+            if (t) ObjectRef::AddRef(t);
+            m_apTargets[n - 1] = t;
+        }
+}
+
+void CGameWorld::AddThreadSync(ThreadSync* sync)
+{
+    if (!sync) return;
+    if (m_bActive && GetThreadManager()) GetThreadManager()->Add(sync);
+    else m_pending.PushBack(sync);
+}
+
+void CGameWorld::ActivateForRace()
+{
+    if (CThreadManager* threads = GetThreadManager()) {
+        for (ThreadSync* s : m_pending) threads->Add(s);
+        m_pending.Clear();
+    }
+    m_bActive = true;
+    m_iWarmUp = 0;
+    m_bUpdatedSinceSync = false;
+}
+
+void CGameWorld::Deactivate()
+{
+    m_bActive = false;
+    m_iWarmUp = 0;
+    m_bUpdatedSinceSync = false;
+}
+
+void CGameWorld::RemoveThreadSyncs()
+{
+    if (!m_pThreadWorldData) return;
+    // Still waiting for the activation: it was never the engine's.
+    for (size_t i = 0; i < m_pending.Count(); ++i)
+        if (m_pending[i] == m_pThreadWorldData) {
+            m_pending[i] = m_pending[m_pending.Count() - 1];
+            m_pending.PopBack();
+            m_pThreadWorldData->Free();
+            m_pThreadWorldData = nullptr;
+            return;
+        }
+    if (GetThreadManager()) GetThreadManager()->Remove(m_pThreadWorldData);
+    m_pThreadWorldData = nullptr;
+}
+
+void CGameWorld::SetCockpitView(bool inside)
+{
+    const int request = inside ? 1 : 0;
+    if (request == m_iCockpitRequest) return;
+    m_iCockpitRequest = request;
+    m_bCockpitPending = true;
+    m_bInside = inside;
+}
+
+void CGameWorld::ApplyCockpitView()
+{
+    if (!m_bCockpitPending || m_iCockpitRequest == -1) return;
+    m_bCockpitPending = false;
+    // Inside, the cockpit's own lighting records light the car's interior.
+    SetCockpitLighting(m_bInside);
+    ++m_uiCockpitApplications;
+}
+
+void CGameWorld::SetNearObject(CObject3d* object, const GMatrix& matrix)
+{
+    if (object) ObjectRef::AddRef(object);
+    if (m_pNearObject) ObjectRef::Release(m_pNearObject);
+    m_pNearObject = object;
+    m_nearMatrix = matrix;
+}
+
+void CGameWorld::UpdateNearObjectOccluder()
+{
+    CCamera* camera = GetCurrentCamera();
+    if (!m_pNearObject || !camera) return;
+    const GBox& box = m_pNearObject->GetBoundingBox();
+    const GVector3 local{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, (box.min.z + box.max.z) * 0.5f};
+    GVector3 centre;
+    D3DXVec3TransformCoord(&centre, &local, &m_nearMatrix);
+    const GVector3 eye = camera->GetWorldPosition();
+    const GVector3 d{centre.x - eye.x, centre.y - eye.y, centre.z - eye.z};
+    if (d.x * d.x + d.y * d.y + d.z * d.z > kNearObjectDistanceSq) {
+        m_capsule.enabled = false;
+        return;
+    }
+    const float halfX = (box.max.x - box.min.x) * 0.5f, halfZ = (box.max.z - box.min.z) * 0.5f;
+    m_capsule.enabled = true;
+    m_capsule.radius = 1.5f * std::sqrt(halfX * halfX + halfZ * halfZ);
+    m_capsule.halfHeight = 1.5f * (box.max.y - box.min.y) * 0.5f;
+    m_capsule.centre = centre;
+    m_capsule.axis = {m_nearMatrix.m[1][0], m_nearMatrix.m[1][1], m_nearMatrix.m[1][2]};
+}
+
+int CGameWorld::Update(float time, float elapsed)
+{
+    if (!m_bActive) return 1;
+    m_bUpdatedSinceSync = true;
+    const int result = Base3dWorld::Update(time, elapsed);
+    UpdateNearObjectOccluder();
+    return result;
+}
+
+void CGameWorld::SyncPhase()
+{
+    m_bRenderActive = m_bActive;
+    m_iRenderWarmUp = m_iWarmUp;
+    // This frame's update counts towards the warm-up from the next frame on.
+    if (m_bUpdatedSinceSync && m_iWarmUp < kWarmUpFrames) ++m_iWarmUp;
+    m_bUpdatedSinceSync = false;
+    ApplyCockpitView();
+    if (CEngine* engine = GetEngine())
+        if (CRenderDevice* device = engine->GetRenderDevice()) {
+            device->SetBenderVolume(m_bender);
+            device->SetOccluderCapsule(m_capsule);
+        }
+    Base3dWorld::SyncPhase();
+}
+
+int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
+{
+    if (!m_bRenderActive) return 1;
+    const int result = Base3dWorld::Render(device, time, elapsed);
+    if (device && m_iRenderWarmUp < kWarmUpFrames)
+        if (RenderLib::RenderTargetInterface* targets = GetRenderTargets()) {
+            CRenderDeviceTargetContext context(device);
+            for (uint32_t id : kWarmUpTargets) {
+                ITexture* target = targets->GetTarget(id);
+                if (!target) continue;
+                context.SetRenderTarget(target, nullptr);
+                device->ClearRenderTarget(kClearColor, device->GetClearColor(), 1.0f, 0);
+            }
+        }
+    return result;
+}
+
+void CGameWorld::SortParticlesByDepth(float* depth, GVector3* positions, float* sizes, uint32_t* colours, size_t count)
+{
+    // Heap sort: in place, no recursion and no allocation, whatever the count. A min-heap
+    // leaves the largest depth first.
+    auto swap = [&](size_t a, size_t b) {
+        std::swap(depth[a], depth[b]);
+        if (positions) std::swap(positions[a], positions[b]);
+        if (sizes) std::swap(sizes[a], sizes[b]);
+        if (colours) std::swap(colours[a], colours[b]);
+    };
+    auto sift = [&](size_t root, size_t end) {
+        for (;;) {
+            size_t child = 2 * root + 1;
+            if (child >= end) return;
+            if (child + 1 < end && depth[child + 1] < depth[child]) ++child;
+            if (!(depth[child] < depth[root])) return;
+            swap(root, child);
+            root = child;
+        }
+    };
+    if (!depth || count < 2) return;
+    for (size_t i = count / 2; i-- > 0;) sift(i, count);
+    for (size_t end = count - 1; end > 0; --end) {
+        swap(0, end);
+        sift(0, end);
+    }
+}
+
+} // namespace ZUN

@@ -1,0 +1,107 @@
+// The 3D world of a race: the render library's world with the race's own frame. It is
+// activated when the race's world is ready, clears its shared targets over the first
+// frames, follows the cockpit view, hides what sits right in front of the race camera
+// behind the capsule occluder, and hands its data across the engine's sides through its
+// thread syncs.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/ThreadWorldData.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/render/RenderDevice.h"
+
+namespace ZUN {
+
+class CObject3d;
+class ITexture;
+
+class CGameWorld : public RenderLib::Base3dWorld {
+public:
+    static constexpr uint32_t kClassId = 0xF388812Bu;
+    // Frames after activation that start from cleared targets.
+    static constexpr int kWarmUpFrames = 3;
+    // The race camera this close to the near object (squared: 1.2 m) hides it.
+    static constexpr float kNearObjectDistanceSq = 1.44f;
+    // What a depth sort gives particles that are not to be drawn.
+    static constexpr float kHiddenDepth = -1.7014117e38f;
+
+    CGameWorld();
+    ~CGameWorld() override;
+    uint32_t GetClassId() const override { return kClassId; }
+
+    // The main side's frame: nothing while inactive.
+    int Update(float time, float elapsed) override;
+    // The render side's frame: nothing while its copy of the active flag is clear.
+    int Render(CRenderDevice* device, float time, float elapsed) override;
+    // The frame synchronisation: the render side's copies, the pending cockpit view, the
+    // occluders to the device, then the render library's synchronisation.
+    void SyncPhase() override;
+
+    // The race's scenes: its thread world data made (once) and its four targets taken.
+    void SetupRaceScenes();
+    // The race's world-ready step: pending thread syncs go to the engine, the warm-up
+    // starts. Nothing is drawn before it.
+    void ActivateForRace();
+    void Deactivate();
+    // The world's thread syncs leave the engine's thread manager.
+    void RemoveThreadSyncs();
+    // To the engine at once while active, else when the world is activated.
+    void AddThreadSync(ThreadSync* sync);
+
+    // 1 inside (cockpit), 0 outside; a request equal to the current one changes nothing.
+    void SetCockpitView(bool inside);
+    void ApplyCockpitView();
+    int GetCockpitRequest() const { return m_iCockpitRequest; }
+    bool IsCockpitPending() const { return m_bCockpitPending; }
+    uint32_t GetCockpitApplications() const { return m_uiCockpitApplications; }
+
+    // The object right in front of the race camera (the car's bonnet or cockpit), counted.
+    void SetNearObject(CObject3d* object, const GMatrix& matrix);
+    const SOccluderCapsule& GetCapsule() const { return m_capsule; }
+    void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
+
+    bool IsActive() const { return m_bActive; }
+    int GetWarmUpCount() const { return m_iWarmUp; }
+    // Targets 1 to 4 of the render-target set, taken when the race's scenes are set up.
+    ITexture* GetRaceTarget(int number) const
+    {
+        return number >= 1 && number <= 4 ? m_apTargets[number - 1] : nullptr;
+    }
+    CThreadWorldData* GetThreadWorldData() const { return m_pThreadWorldData; }
+    size_t GetPendingThreadSyncCount() const { return m_pending.Count(); }
+    void SetWeather(const CObjectId& weather) { m_weather = weather; }
+    const CObjectId& GetWeather() const { return m_weather; }
+
+    // Orders particles far to near by depth (parallel arrays: each particle's position,
+    // size and colour move with its depth), without recursion whatever their count.
+    static void SortParticlesByDepth(float* depth, GVector3* positions, float* sizes, uint32_t* colours, size_t count);
+
+    // Set when the race's world reports ready; cleared when its construction is released.
+    bool m_bWorldReady = false;
+
+private:
+    void ReleaseTargets();
+    void UpdateNearObjectOccluder();
+
+    bool m_bActive = false;
+    bool m_bRenderActive = false;
+    int m_iWarmUp = 0;
+    int m_iRenderWarmUp = kWarmUpFrames;
+    bool m_bUpdatedSinceSync = false;
+    int m_iCockpitRequest = -1;
+    bool m_bCockpitPending = false;
+    bool m_bInside = false;
+    uint32_t m_uiCockpitApplications = 0;
+    CThreadWorldData* m_pThreadWorldData = nullptr;
+    CGrowableArray<ThreadSync*> m_pending;
+    ITexture* m_apTargets[4] = {};
+    CObject3d* m_pNearObject = nullptr;
+    GMatrix m_nearMatrix;
+    SOccluderCapsule m_capsule;
+    SBenderVolume m_bender;
+    CObjectId m_weather;
+};
+
+} // namespace ZUN

@@ -1,0 +1,25 @@
+// The race construction's loading step (on the worker): the track's scene file found
+// through its graphics entry, its surface, the race made and set up with the track's extra
+// data, checkpoints and markers.
+#pragma once
+#include <string>
+
+#include "libs/gamelib/WorkSequence.h"
+
+class SceneFile;
+namespace RaceConstruction {
+class RaceData;
+}
+
+class QEL_LoadingStep : public WorkSequence::SequenceStep {
+public:
+    QEL_LoadingStep() : SequenceStep(kWorker) {}
+    bool Run(WorkSequence::SequenceData* data) override;
+
+    // Declares the keys of a track's scene file with the extension each names.
+    static void DeclareTrackKeys(SceneFile& scene);
+    // The surface "AdjFile" names (by its extension: ".adj", ".hmt", ".mht", any case) into
+    // the data; none for any other extension. False when a named surface does not load
+    // (the reason reported in the data).
+    static bool LoadTrackSurface(RaceConstruction::RaceData& data);
+};

@@ -1,0 +1,416 @@
+#include "libs/gamelib/Race.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "game/input/InputPeripheral.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PropertyValueText.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/SceneFile.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/StreamingManager.h"
+#include "platform/engine/String.h"
+
+namespace {
+
+const ZUN::LogContext s_trackLog("/GAME/RACE");
+
+// Bits of the physics state word that keep a slot's input out of its car: driven by the
+// computer, or held by the race.
+constexpr uint16_t kStateNoLocalInput = 0x0002 | 0x0020;
+
+ZUN::TString ElementName(const CXR_XmlElement& e) { return ZUN::Utf16ToUtf8(e.GetNameView()); }
+
+// An element's text as 8-bit characters, at most 31 of them.
+ZUN::TString LaneText(const CXR_XmlElement& e)
+{
+    if (!e.GetFirstChild()) return {};
+    ZUN::TString text = ZUN::Utf16ToUtf8(e.GetValue());
+    if (text.size() > 31) text.resize(31);
+    return text;
+}
+
+float FloatAttribute(const CXR_XmlElement& e, const char16_t* name, float fallback)
+{
+    const char16_t* text = e.GetAttribute(name);
+    if (!text || !*text) return fallback;
+    const ZUN::TString narrow = ZUN::Utf16ToUtf8(text);
+    char* end = nullptr;
+    const float v = std::strtof(narrow.c_str(), &end);
+    return end != narrow.c_str() && std::isfinite(v) ? v : fallback;
+}
+
+template <typename F>
+void ForEachElementOf(const CXR_XmlElement& e, F&& f)
+{
+    for (const CXR_XmlElement* c = e.GetFirstChild(); c; c = c->GetNextSibling())
+        if (c->IsElement()) f(*c);
+}
+
+// The lanes' elements, in the order of the lane table.
+constexpr const char* kLaneElements[CRace::kLaneCount] = {"ABTrack", "ACTrack", "BATrack",
+                                                           "BCTrack", "CATrack", "CBTrack"};
+// From and to segments of each lane.
+constexpr int kLaneSegments[CRace::kLaneCount][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
+
+} // namespace
+
+CRace::CRace()
+{
+    // Only the transfer step's activation makes a race current.
+    CurrentRace = nullptr;
+}
+
+CRace::~CRace()
+{
+    UnpublishMarkers();
+    MemDeleteObject(m_pMarkers);
+    m_pMarkers = nullptr;
+    StopControllerFeedback();
+    if (CurrentRace == this) CurrentRace = nullptr;
+    ZUN::Streaming::Manager::GetInstance()->StopRunning();
+    SetGameWorld(nullptr);
+}
+
+void CRace::SetGameWorld(ZUN::CGameWorld* world)
+{
+    if (world) ZUN::ObjectRef::AddRef(world);
+    if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
+    m_pWorld = world;
+}
+
+void CRace::Report(const std::string& line)
+{
+    s_trackLog.Log(1, "%s", line.c_str());
+    m_loadReport += line;
+    m_loadReport += '\n';
+}
+
+void CRace::SetTrackSurface(CollisionLib::Terrain* surface)
+{
+    m_pTrackSurface = surface;
+    PhysicsSimulation* simulation = m_pVehicleManager ? m_pVehicleManager->GetPhysicsSimulation() : nullptr;
+    if (Physics::World* world = simulation ? simulation->GetWorld() : nullptr) world->SetTerrain(surface);
+}
+
+// --- Track files
+
+bool CRace::LoadDocument(const char* key, const char* what, bool (CRace::*read)(const void* root))
+{
+    const char* file = m_pSceneFile ? m_pSceneFile->GetValue(key) : "";
+    if (!file || !*file) return true;
+    CXR_XmlDoc* doc = GetXmlManager()->Open(file, true);
+    const CXR_XmlElement* root = doc && GetXmlManager()->LoadDocument(doc, false) ? doc->GetRootElement() : nullptr;
+    bool ok = root != nullptr;
+    if (!root) Report(std::string(file) + ": the " + what + " under \"" + key + "\" cannot be read");
+    else ok = (this->*read)(root);
+    if (doc) GetXmlManager()->Close(doc);
+    return ok;
+}
+
+bool CRace::LoadCheckpoints()
+{
+    return LoadDocument("Checkpoints", "checkpoints", &CRace::ReadCheckpoints);
+}
+
+bool CRace::ReadCheckpoints(const void* rootPtr)
+{
+    const auto& root = *static_cast<const CXR_XmlElement*>(rootPtr);
+    const char* file = m_pSceneFile->GetValue("Checkpoints");
+    ForEachElementOf(root, [&](const CXR_XmlElement& c) {
+        const ZUN::TString name = ElementName(c);
+        for (int lane = 0; lane < kLaneCount; ++lane) {
+            if (name != kLaneElements[lane]) continue;
+            const ZUN::TString text = LaneText(c);
+            m_checkpoints.aLaneIds[lane] = text.empty() ? ZUN::CObjectId() : ZUN::CObjectId(std::string_view(text));
+            return;
+        }
+        static const char* const kSegments[3] = {"SegmentA", "SegmentB", "SegmentC"};
+        for (int s = 0; s < 3; ++s) {
+            if (name != kSegments[s]) continue;
+            ForEachElementOf(c, [&](const CXR_XmlElement& p) {
+                if (ElementName(p) != "Checkpoint") return;
+                const char16_t* idText = p.GetAttribute(u"id");
+                const ZUN::TString id = idText ? ZUN::Utf16ToUtf8(idText) : ZUN::TString();
+                // Each segment has two checkpoints; any other id would write past them.
+                if (id != "0" && id != "1") {
+                    Report(std::string(file) + ": " + kSegments[s] + " checkpoint id \"" + std::string(id) +
+                           "\" is neither 0 nor 1; skipped");
+                    return;
+                }
+                Checkpoint& cp = m_checkpoints.aSegments[s].aCheckpoints[id == "1" ? 1 : 0];
+                cp.fValue = p.GetFloat(0.0f);
+                cp.fGfxDeltaRight = FloatAttribute(p, u"GfxDeltaRight", 0.0f);
+                cp.fGfxDeltaLeft = FloatAttribute(p, u"GfxDeltaLeft", 0.0f);
+            });
+            return;
+        }
+    });
+    return true;
+}
+
+bool CRace::LoadExtraData()
+{
+    return LoadDocument("ExtraData", "extra data", &CRace::ReadExtraData);
+}
+
+bool CRace::ReadExtraData(const void* rootPtr)
+{
+    const auto& root = *static_cast<const CXR_XmlElement*>(rootPtr);
+    auto vector = [](const CXR_XmlElement& e, const char16_t* name, ZUN::GVector3& out) {
+        const char16_t* text = e.GetAttribute(name);
+        if (!text) return;
+        ZUN::GVector3 v;
+        if (ReadPropertyValue(ZUN::Utf16ToUtf8(text).c_str(), &v)) out = v;
+    };
+    ForEachElementOf(root, [&](const CXR_XmlElement& c) {
+        // "AI" waits for the computer drivers' tuning record.
+        if (ElementName(c) != "Game") return;
+        ForEachElementOf(c, [&](const CXR_XmlElement& g) {
+            const ZUN::TString name = ElementName(g);
+            if (name == "ResultBackgroundCamera") {
+                vector(g, u"Position", m_extra.ResultCameraPosition);
+                vector(g, u"Interest", m_extra.ResultCameraInterest);
+                vector(g, u"Up", m_extra.ResultCameraUp);
+                m_extra.ResultCameraFocal = FloatAttribute(g, u"Focal", m_extra.ResultCameraFocal);
+            } else if (name == "RespawnData") {
+                m_extra.RespawnDistance = FloatAttribute(g, u"RespawnDistance", m_extra.RespawnDistance);
+            } else if (name == "StartClockData") {
+                const float hour = FloatAttribute(g, u"StartClockHour", float(m_extra.StartClockHour));
+                if (hour >= 0.0f && hour < 24.0f) m_extra.StartClockHour = int32_t(hour);
+            }
+        });
+    });
+    return true;
+}
+
+void CRace::UnpublishMarkers()
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    const ZUN::RegistryBinding* b = registry && m_pMarkers ? registry->Find(kMarkersName) : nullptr;
+    if (b && b->pObject == m_pMarkers) registry->Unregister(kMarkersName);
+}
+
+bool CRace::LoadMarkers()
+{
+    bool ok = true;
+    const char* file = m_pSceneFile ? m_pSceneFile->GetValue("MarkersFile") : "";
+    if (!file || !*file) {
+        if (!m_pMarkers) Report("the track names no \"MarkersFile\": no starting grid or finish lines");
+    } else {
+        XmlMetadataSerializer loader;
+        auto* markers = static_cast<Markers*>(loader.LoadObject(file, Markers::GetMetaClass()));
+        if (!markers) {
+            Report(std::string(file) + ": the markers cannot be read" +
+                   (loader.GetError().empty() ? std::string() : ": " + loader.GetError()));
+            ok = false;
+        } else {
+            UnpublishMarkers();
+            MemDeleteObject(m_pMarkers);
+            m_pMarkers = markers;
+            if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
+                registry->Insert(kMarkersName, m_pMarkers, Markers::GetMetaClass(), 0);
+        }
+    }
+    if (m_pTrackSurface && m_pVehicleManager)
+        for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i) {
+            CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i);
+            if (CXR_PhysicsComponent* car = v ? v->GetPhysicsComponent() : nullptr) car->FollowTerrain(*m_pTrackSurface);
+        }
+    return ok;
+}
+
+// --- Lanes
+
+bool CRace::FindLaneSegments(const ZUN::CObjectId& lane, float distance, float out[4]) const
+{
+    if (lane.IsEmpty()) return false;
+    for (int l = 0; l < kLaneCount; ++l) {
+        if (!m_checkpoints.aLaneIds[l].IsEqual(lane)) continue;
+        const Segment& from = m_checkpoints.aSegments[kLaneSegments[l][0]];
+        const Segment& to = m_checkpoints.aSegments[kLaneSegments[l][1]];
+        out[0] = from.aCheckpoints[0].fValue;
+        out[1] = from.aCheckpoints[1].fValue;
+        out[2] = distance - to.aCheckpoints[1].fValue;
+        out[3] = distance - to.aCheckpoints[0].fValue;
+        return true;
+    }
+    return false;
+}
+
+bool CRace::FindLaneOffsets(const ZUN::CObjectId& lane, float first[4], float second[4]) const
+{
+    if (lane.IsEmpty()) return false;
+    for (int l = 0; l < kLaneCount; ++l) {
+        if (!m_checkpoints.aLaneIds[l].IsEqual(lane)) continue;
+        const Segment& from = m_checkpoints.aSegments[kLaneSegments[l][0]];
+        const Segment& to = m_checkpoints.aSegments[kLaneSegments[l][1]];
+        first[0] = from.aCheckpoints[0].fGfxDeltaRight;
+        first[1] = from.aCheckpoints[1].fGfxDeltaRight;
+        first[2] = to.aCheckpoints[1].fGfxDeltaLeft;
+        first[3] = to.aCheckpoints[0].fGfxDeltaLeft;
+        second[0] = from.aCheckpoints[0].fGfxDeltaLeft;
+        second[1] = from.aCheckpoints[1].fGfxDeltaLeft;
+        second[2] = to.aCheckpoints[1].fGfxDeltaRight;
+        second[3] = to.aCheckpoints[0].fGfxDeltaRight;
+        return true;
+    }
+    return false;
+}
+
+// --- The race
+
+void CRace::SetInputPeripheral(int slot, InputPeripheral* peripheral)
+{
+    if (slot >= 0 && slot < kMaxRaceVehicles) m_apInput[slot] = peripheral;
+}
+
+void CRace::StepVehicle(int index)
+{
+    InputPeripheral* input = index >= 0 && index < kMaxRaceVehicles ? m_apInput[index] : nullptr;
+    VData* v = GetVData(index);
+    CXR_PhysicsComponent* car = v && v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr;
+    if (!input || !car) return;
+    if ((car->GetState() & kStateNoLocalInput) || v->vehicle->SpecialHuman) return;
+    input->Read(GetRaceCycleLength());
+    car->GetDriverInput() = input->GetFilteredInput();
+}
+
+int CRace::HandleVehicleEvent(VData* v, int code, uintptr_t data)
+{
+    if (!v) return -1;
+    const ChallengeRules* challenge = m_pSettings ? m_pSettings->m_pChallengeConfig : nullptr;
+    const int count = challenge ? int(challenge->m_iTimeCheckpointCount < int(ChallengeRules::kMaxTimeCheckpoints)
+                                          ? challenge->m_iTimeCheckpointCount
+                                          : int(ChallengeRules::kMaxTimeCheckpoints))
+                                : 0;
+    const int index = int(int32_t(data));
+    switch (code) {
+    case 102:
+        if (challenge && index >= 0 && index < count) {
+            const int kind = challenge->m_aTimeCheckpoints[index].m_iKind;
+            if (kind == ChallengeRules::kSetTimeLeft || kind == ChallengeRules::kExtendTimeLeft)
+                m_fTimeLimit = challenge->m_fEndTimeLimit;
+        }
+        EndRaceNow();
+        return 0;
+    case 106: Notify(RaceEvent_Challenge106, 0); return 0;
+    case 107: Notify(RaceEvent_Challenge107, 0); return 0;
+    case 108: return 0; // the camera's motion reset waits for the race cameras
+    case 109: Notify(RaceEvent_Relayed109, (data & 0xFFFF) | (uintptr_t(uint32_t(v->index)) << 16)); return 0;
+    case 112: Notify(RaceEvent_WreckDelayOver, data); return 0;
+    case 113: {
+        // The last entry is the finish, which the time checkpoints never reach.
+        if (!challenge || index < 0 || index >= count - 1) return 0;
+        const ChallengeRules::TimeCheckpoint& cp = challenge->m_aTimeCheckpoints[index];
+        if (cp.m_iKind == ChallengeRules::kSetTimeLeft)
+            m_fTimeLimit = cp.m_fValue;
+        else if (cp.m_iKind == ChallengeRules::kExtendTimeLeft)
+            m_fTimeLimit = cp.m_fValue - m_fRaceClock + m_fTimeLimit;
+        else
+            return 0;
+        if (v->results) {
+            v->results->fRaceTime = 0.0f;
+            v->results->fLapTime = 0.0f;
+        }
+        m_fRaceClock = 0.0f;
+        return 0;
+    }
+    default: return CAbsRace::HandleVehicleEvent(v, code, data);
+    }
+}
+
+void CRace::Start(int restart)
+{
+    CAbsRace::Start(restart);
+    PlaceOnStartingGrid();
+}
+
+void CRace::RestartFlow()
+{
+    CAbsRace::RestartFlow();
+    m_bRestartRequestA = m_bRestartRequestB = false;
+}
+
+void CRace::ChangeStateByType(int type)
+{
+    if (m_pFlow) m_pFlow->ChangeStateByType(type);
+}
+
+void CRace::CompleteRestart()
+{
+    ChangeStateByType(1);
+    if (IsRestartRequested() && !IsOnline()) Start(0);
+}
+
+void CRace::OnPrePhysics()
+{
+    if (IsRestartRequested() && m_pSettings && (m_pSettings->RaceType & EQuickRace)) CompleteRestart();
+    m_bRestartRequestA = m_bRestartRequestB = false;
+    if (GetCurrentStateType() == 1) ChangeStateByType(2);
+}
+
+void CRace::RestartVehicleRun(bool countAttempt, int slot)
+{
+    (void)countAttempt;
+    Notify(RaceEvent_RunRestart, 0);
+    const int type = m_pSettings ? int(m_pSettings->RaceType) : 0;
+    if (!(type & (ETimeAttack | EQualifications))) {
+        if (IsOnline()) Notify(RaceEvent_RunRestartedAtStart, 0);
+        return;
+    }
+    VData* v = nullptr;
+    if (slot == -1) {
+        v = GetHumanVData(0);
+        if (v) Notify(RaceEvent_RunRestartedAtStart, uintptr_t(v->vehicle));
+    } else {
+        v = GetVData(slot);
+    }
+    if (!v || !v->vehicle) return;
+    if ((type & ETimeAttack) && v->results) v->results->fLapTime = 0.0f;
+    PlaceOnStartingGrid();
+}
+
+void CRace::Activate()
+{
+    if (m_pWorld && m_pSettings) m_pWorld->SetWeather(m_pSettings->Weather);
+    CurrentRace = this;
+}
+
+void CRace::PlaceOnStartingGrid()
+{
+    if (!m_pVehicleManager) return;
+    const MarkerSection* finish = m_pMarkers ? m_pMarkers->Find("FinishLines") : nullptr;
+    const MarkerSection* grid = m_pMarkers ? m_pMarkers->Find("StartingGrid") : nullptr;
+    if (finish)
+        if (CXR_PlayManager* play = m_pVehicleManager->GetPlayManager()) {
+            play->SetFinishLineCount(int(finish->Point.Count()));
+            for (size_t i = 0; i < finish->Point.Count(); ++i) play->RegisterFinishLine(int(i), finish->Point[i].Position);
+        }
+    if (!grid || grid->Point.Count() == 0) return;
+    for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i) {
+        CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i);
+        if (!v) continue;
+        if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_vGridPosition = grid->Point[0].Position;
+        CXR_PhysicsComponent* car = v->GetPhysicsComponent();
+        if (!car || size_t(i) >= grid->Point.Count()) continue;
+        const Marker& m = grid->Point[size_t(i)];
+        ZUN::GVector3 dir = m.Direction;
+        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+        if (len > 0.0f) dir = {dir.x / len, dir.y / len, dir.z / len};
+        else dir = {0.0f, 0.0f, 1.0f};
+        car->PlaceOnGround(m.Position, dir);
+    }
+}

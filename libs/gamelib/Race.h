@@ -1,0 +1,142 @@
+// The race of every offline game mode: the abstract race plus what needs the track. It
+// reads the track's scene file (checkpoint segments, extra game data, markers), places the
+// vehicles on the starting grid, feeds each local player's input into their car, handles
+// the offline race's own vehicle events (time checkpoints, relayed events) and becomes the
+// current race when it is activated.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/Markers.h"
+#include "libs/gamelib/SplitTable.h"
+#include "platform/engine/Math.h"
+
+class SceneFile;
+class InputPeripheral;
+namespace ZUN {
+class CGameWorld;
+}
+namespace CollisionLib {
+class Terrain;
+}
+
+class CRace : public CAbsRace {
+public:
+    // The extra game data of a track ("Game" in its "ExtraData" file).
+    struct ExtraGameData {
+        ZUN::GVector3 ResultCameraPosition{0.0f, 10.0f, 0.0f};
+        ZUN::GVector3 ResultCameraInterest{0.0f, 0.0f, 0.0f};
+        ZUN::GVector3 ResultCameraUp{1.0f, 0.0f, 0.0f};
+        float ResultCameraFocal = 60.0f;
+        float RespawnDistance = 0.0f;
+        int32_t StartClockHour = 12;
+    };
+
+    // The checkpoint segments of a track with lanes: segments A, B and C of two checkpoints
+    // each, and the ids of the six lanes between them.
+    struct Checkpoint {
+        float fValue = 0.0f;
+        float fGfxDeltaRight = 0.0f;
+        float fGfxDeltaLeft = 0.0f;
+    };
+    struct Segment {
+        Checkpoint aCheckpoints[2];
+    };
+    enum Lane { kLaneAB = 0, kLaneAC, kLaneBA, kLaneBC, kLaneCA, kLaneCB, kLaneCount };
+    struct Checkpoints {
+        // Empty ids for lanes the track does not name.
+        ZUN::CObjectId aLaneIds[kLaneCount];
+        Segment aSegments[3];
+    };
+
+    static constexpr const char* kMarkersName = "Race.Markers";
+
+    // Clears the current race: a race becomes current only when activated.
+    CRace();
+    // Unpublishes and frees the markers; stops being the current race.
+    ~CRace() override;
+
+    // --- The track
+    // The track's scene file and surface (not owned); the construction's loading step
+    // hands them over.
+    void SetSceneFile(const SceneFile* scene) { m_pSceneFile = scene; }
+    const SceneFile* GetSceneFile() const { return m_pSceneFile; }
+    // The world carrying the vehicles follows the surface from now on.
+    void SetTrackSurface(CollisionLib::Terrain* surface);
+    CollisionLib::Terrain* GetTrackSurface() const { return m_pTrackSurface; }
+    // Each reads the file its scene file key names; a missing or empty key skips the work.
+    // False when the file is named but cannot be read; the reason in GetLoadReport.
+    bool LoadCheckpoints();
+    bool LoadExtraData();
+    // The markers file: the old markers go, the new ones are published as "Race.Markers";
+    // then every vehicle follows the track surface. A track without markers keeps what was
+    // loaded before (reported: the grid and finish lines are then skipped).
+    bool LoadMarkers();
+    // What the loaders skipped or refused, one line each, in the order they met it.
+    const std::string& GetLoadReport() const { return m_loadReport; }
+
+    // --- Lanes
+    // Lane id, distance: the from segment's two checkpoint values, then the distance less
+    // the to segment's second and first values. False for an unknown or empty id.
+    bool FindLaneSegments(const ZUN::CObjectId& lane, float distance, float out[4]) const;
+    // The graphic offsets of a lane: right of from 0, 1, left of to 1, 0 into the first
+    // list; left of from 0, 1, right of to 1, 0 into the second.
+    bool FindLaneOffsets(const ZUN::CObjectId& lane, float first[4], float second[4]) const;
+    const Checkpoints& GetCheckpoints() const { return m_checkpoints; }
+
+    // --- The race
+    // Each local player's slot reads its input through a peripheral (not owned).
+    void SetInputPeripheral(int slot, InputPeripheral* peripheral);
+    void StepVehicle(int index) override;
+    int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
+    void Start(int restart) override;
+    void RestartFlow() override;
+    void OnPrePhysics() override;
+    int GetStartClockHour() const override { return m_extra.StartClockHour; }
+
+    // Restarts asked for by the pause menu; the next pre-physics work completes them.
+    void RequestRestart() { m_bRestartRequestA = true; }
+    void RequestRestartKeepFlow() { m_bRestartRequestB = true; }
+    bool IsRestartRequested() const { return m_bRestartRequestA || m_bRestartRequestB; }
+    void CompleteRestart();
+    // The first state of the flow whose type this is; nothing when none.
+    void ChangeStateByType(int type);
+    // A player's run back to the start: race event 228, then (time attack and qualification
+    // only) the run is restarted for the slot's vehicle (-1: the first local human).
+    void RestartVehicleRun(bool countAttempt, int slot);
+    // The race's 3D world; the race holds a reference from here on.
+    void SetGameWorld(ZUN::CGameWorld* world);
+    ZUN::CGameWorld* GetGameWorld() const { return m_pWorld; }
+    // The settings' weather goes to the world, and the race becomes the current race.
+    virtual void Activate();
+
+    // Finish lines into the play manager, the grid's first point into every play component,
+    // and the vehicles onto their grid markers.
+    void PlaceOnStartingGrid();
+
+    const Markers* GetMarkers() const { return m_pMarkers; }
+    ExtraGameData* GetExtraGameData() { return &m_extra; }
+    SplitTable& GetSplitTable() { return m_splits; }
+
+protected:
+    void Report(const std::string& line);
+
+private:
+    bool LoadDocument(const char* key, const char* what, bool (CRace::*read)(const void* root));
+    bool ReadCheckpoints(const void* root);
+    bool ReadExtraData(const void* root);
+    void UnpublishMarkers();
+
+    bool m_bRestartRequestA = false;
+    bool m_bRestartRequestB = false;
+    Markers* m_pMarkers = nullptr;
+    ExtraGameData m_extra;
+    Checkpoints m_checkpoints;
+    SplitTable m_splits;
+    const SceneFile* m_pSceneFile = nullptr;
+    CollisionLib::Terrain* m_pTrackSurface = nullptr;
+    ZUN::CGameWorld* m_pWorld = nullptr;
+    InputPeripheral* m_apInput[kMaxRaceVehicles] = {};
+    std::string m_loadReport;
+};

@@ -1,0 +1,27 @@
+#include "libs/gamelib/RaceData.h"
+
+#include "libs/collisionlib/Terrain.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/Race.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/zunutils/SceneFile.h"
+
+namespace RaceConstruction {
+
+void ReleaseRaceData(RaceData* data)
+{
+    if (!data) return;
+    // The world is no longer ready for a race.
+    if (data->m_pWorld) data->m_pWorld->m_bWorldReady = false;
+    if (data->m_pRace) data->m_pRace->Release();
+    data->m_pRace = nullptr;
+    data->m_pWorld = nullptr;
+    MemDeleteObject(data->m_pSceneFile);
+    MemDeleteObject(data->m_pRequest);
+    MemDeleteObject(data->m_pSettings);
+    MemDeleteObject(data->m_pTrackSurface);
+    MemDeleteObject(data);
+}
+
+} // namespace RaceConstruction

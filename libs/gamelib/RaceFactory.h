@@ -1,0 +1,41 @@
+// Builds a race: the loading, transfer and set-up steps run one after the other on one
+// race data record, at the engine's hooks and on the worker; the data is marked ready when
+// the last has run (or failed, with its reason in the data's report).
+#pragma once
+#include "libs/gamelib/LoadingStep.h"
+#include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/SetupStep.h"
+#include "libs/gamelib/TransferStep.h"
+#include "libs/gamelib/WorkSequence.h"
+#include "libs/genericlib/Functor.h"
+
+class CAbsRaceSettings;
+class WorkingThread;
+
+namespace RaceConstruction {
+
+class RaceFactory {
+public:
+    RaceFactory();
+    ~RaceFactory();
+    RaceFactory(const RaceFactory&) = delete;
+    RaceFactory& operator=(const RaceFactory&) = delete;
+
+    // A new record with copies of the settings and request, and the sequence started on it
+    // at the engine's hooks (worker steps on the worker given, or the program's). Null when
+    // memory runs out. The caller releases the record (ReleaseRaceData) once it is ready.
+    RaceData* CreateRaceData(const CAbsRaceSettings& settings, const RaceRequest& request,
+                             ZUN::CThreadManager* engine, ZUN::CInputManager* input, WorkingThread* worker = nullptr);
+    WorkSequence::Sequence& GetSequence() { return m_sequence; }
+
+private:
+    void OnSequenceDone(WorkSequence::SequenceData* data);
+
+    ZUN::GFunctor1C<RaceFactory, WorkSequence::SequenceData*> m_done{this, &RaceFactory::OnSequenceDone};
+    QEL_LoadingStep m_loading;
+    TransferStep m_transfer;
+    QEL_SetupStep m_setup;
+    WorkSequence::Sequence m_sequence;
+};
+
+} // namespace RaceConstruction

@@ -1,0 +1,16 @@
+#include "libs/gamelib/TransferStep.h"
+
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceData.h"
+
+namespace RaceConstruction {
+
+bool TransferStep::Run(WorkSequence::SequenceData* base)
+{
+    auto& data = *static_cast<RaceData*>(base);
+    if (!data.m_pRace) return data.Fail("there is no race to activate");
+    data.m_pRace->Activate();
+    return true;
+}
+
+} // namespace RaceConstruction

@@ -1,0 +1,239 @@
+// The race's world on the recording device: nothing before its activation, clean targets
+// over its first frames, the cockpit view, the capsule occluder, the device setting its
+// world data holds off, its render functions, and the particles' depth order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/ThreadWorldData.h"
+#include "libs/gamelib/WorldRenderFunctions.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture.h"
+#include "platform/render/WorldManager.h"
+
+namespace GameWorldTest {
+
+using ZUN::CGameWorld;
+
+// A render-target set whose first target can be lost.
+class Targets : public RenderLib::PrivateRenderTargetManager {
+public:
+    ZUN::ITexture* GetTarget(uint32_t id) const override
+    {
+        return id == 1 && firstLost ? nullptr : PrivateRenderTargetManager::GetTarget(id);
+    }
+    bool firstLost = false;
+};
+
+class RaceWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(targets.Initialize(&engine, RenderLib::RenderTargetSettings()));
+        world = static_cast<CGameWorld*>(ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(CGameWorld::kClassId));
+        ASSERT_NE(world, nullptr) << "made by the world registry under its class id";
+        ZUN::ObjectRef::AddRef(world);
+        ASSERT_TRUE(world->AttachToEngine(&engine, &targets));
+        engine.GetWorldManager()->AddWorld(world);
+        world->SetEnabledAll(ZUN::kWorldAll);
+        camera = new ZUN::CCamera();
+        ZUN::ObjectRef::AddRef(camera);
+        world->SetCurrentCamera(camera);
+        Frame(); // the world's configuration arrives
+    }
+    void TearDown() override
+    {
+        world->Shutdown();
+        Frame();
+        engine.GetWorldManager()->RemoveWorld(world);
+        ZUN::ObjectRef::Release(world);
+        ZUN::ObjectRef::Release(camera);
+    }
+    void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
+    ZUN::CRenderDevice& Device() { return *engine.GetRenderDevice(); }
+    // The targets the frame cleared, by serial.
+    std::set<uint32_t> Cleared()
+    {
+        std::set<uint32_t> out;
+        for (const ZUN::RenderEvent& e : Device().GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kClear)
+                for (uint32_t i = 0; i < e.count; ++i) out.insert(e.targets[i]);
+        return out;
+    }
+    uint32_t Serial(uint32_t id) { return targets.GetTarget(id)->GetSerial(); }
+
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    Targets targets;
+    CGameWorld* world = nullptr;
+    ZUN::CCamera* camera = nullptr;
+};
+
+TEST_F(RaceWorld, TheFirstThreeFramesAfterActivationClearTheSharedTargets)
+{
+    EXPECT_EQ(world->GetClassId(), 0xF388812Bu);
+    world->SetupRaceScenes();
+    const std::set<uint32_t> warm = {Serial(19), Serial(20), Serial(1), Serial(2)};
+    Frame();
+    for (uint32_t s : warm) EXPECT_EQ(Cleared().count(s), 0u) << "nothing before the activation";
+    world->ActivateForRace();
+    for (int f = 1; f <= 4; ++f) {
+        Frame();
+        const std::set<uint32_t> cleared = Cleared();
+        for (uint32_t s : warm) EXPECT_EQ(cleared.count(s), f <= 3 ? 1u : 0u) << "frame " << f << " target " << s;
+    }
+    // A new activation starts a new warm-up.
+    world->Deactivate();
+    Frame();
+    EXPECT_TRUE(Cleared().empty());
+    world->ActivateForRace();
+    Frame();
+    EXPECT_EQ(Cleared().count(Serial(19)), 1u);
+}
+
+TEST_F(RaceWorld, AnEqualCockpitRequestIsIgnored)
+{
+    world->ActivateForRace();
+    world->SetCockpitView(true);
+    EXPECT_TRUE(world->IsCockpitPending());
+    Frame();
+    EXPECT_FALSE(world->IsCockpitPending()) << "applied at the synchronisation";
+    EXPECT_EQ(world->GetCockpitApplications(), 1u);
+    EXPECT_TRUE(world->IsCockpitLighting());
+    world->SetCockpitView(true);
+    EXPECT_FALSE(world->IsCockpitPending());
+    Frame();
+    EXPECT_EQ(world->GetCockpitApplications(), 1u);
+    world->SetCockpitView(false);
+    Frame();
+    EXPECT_EQ(world->GetCockpitApplications(), 2u);
+    EXPECT_FALSE(world->IsCockpitLighting());
+}
+
+TEST_F(RaceWorld, TheCapsuleHidesTheNearObjectOnlyWithin1Point2OfTheCamera)
+{
+    auto* bonnet = new ZUN::CObject3d();
+    ZUN::ObjectRef::AddRef(bonnet);
+    bonnet->SetBoundingBox({{-0.8f, -0.2f, -0.5f}, {0.8f, 0.2f, 0.5f}});
+    ZUN::GMatrix at;
+    D3DXMatrixTranslation(&at, 0.0f, 1.0f, 2.0f);
+    world->SetNearObject(bonnet, at);
+    ZUN::ObjectRef::Release(bonnet); // the world holds its own reference
+    world->ActivateForRace();
+    struct Case {
+        float cameraZ;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1.0f, true}, Case{0.81f, true}, Case{0.7f, false}, Case{1.9f, true}}) {
+        ZUN::GMatrix eye;
+        D3DXMatrixTranslation(&eye, 0.0f, 1.0f, c.cameraZ);
+        camera->SetLocalMatrix(eye);
+        Frame();
+        const ZUN::SOccluderCapsule& capsule = Device().GetOccluderCapsule();
+        EXPECT_EQ(capsule.enabled, c.enabled) << "camera at z " << c.cameraZ;
+        if (!c.enabled) continue;
+        EXPECT_NEAR(capsule.radius, 1.5f * std::sqrt(0.8f * 0.8f + 0.5f * 0.5f), 1e-4f);
+        EXPECT_NEAR(capsule.halfHeight, 1.5f * 0.2f, 1e-5f);
+        EXPECT_NEAR(capsule.centre.z, 2.0f, 1e-5f);
+        EXPECT_NEAR(capsule.axis.y, 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(RaceWorld, TheDeviceSettingIsSavedOnceAndRestoredOnlyWhenSaved)
+{
+    Device().SetFrameQueueSetting(3);
+    {
+        // Never synchronised: nothing saved, nothing restored.
+        CThreadWorldData idle;
+        idle.SetDevice(&Device());
+        Device().SetFrameQueueSetting(4);
+    }
+    EXPECT_EQ(Device().GetFrameQueueSetting(), 4u);
+    world->SetupRaceScenes();
+    world->ActivateForRace();
+    Frame();
+    ASSERT_NE(world->GetThreadWorldData(), nullptr);
+    EXPECT_TRUE(world->GetThreadWorldData()->HasSavedDeviceSetting());
+    EXPECT_EQ(Device().GetFrameQueueSetting(), 0u) << "held off while the race runs";
+    Device().SetFrameQueueSetting(9);
+    Frame();
+    EXPECT_EQ(Device().GetFrameQueueSetting(), 9u) << "saved once only";
+    world->RemoveThreadSyncs(); // the engine frees it: the first value comes back
+    EXPECT_EQ(world->GetThreadWorldData(), nullptr);
+    EXPECT_EQ(Device().GetFrameQueueSetting(), 4u);
+}
+
+TEST_F(RaceWorld, ThePreWholePassClearsTheSecondTargetEvenWithoutTheFirst)
+{
+    for (bool lost : {false, true}) {
+        targets.firstLost = lost;
+        world->SetupRaceScenes();
+        RenderLib::IRenderFunction* pass = RenderLib::CreateRenderFunction(Class_PreWholeRender::kClassId, world);
+        ASSERT_NE(pass, nullptr);
+        ZUN::ObjectRef::AddRef(pass);
+        Device().BeginFrame();
+        pass->Render(&Device(), camera, 0.0f, 0.0f);
+        ZUN::ObjectRef::Release(pass);
+        const std::set<uint32_t> cleared = Cleared();
+        EXPECT_EQ(cleared.count(Serial(2)), 1u) << (lost ? "first target lost" : "both targets");
+        EXPECT_EQ(cleared.count(targets.PrivateRenderTargetManager::GetTarget(1)->GetSerial()), lost ? 0u : 1u);
+        EXPECT_EQ(cleared.count(Serial(4)), 1u) << "the fourth, to white";
+        EXPECT_EQ(Device().GetBoundCount(), 0u) << "the targets given back";
+    }
+}
+
+TEST(RaceRenderFunctions, EachIsMadeByTheHashOfItsName)
+{
+    const std::pair<const char*, uint32_t> rows[] = {
+        {"PreStaticRender", Class_PreStaticRender::kClassId},   {"PostStaticRender", Class_PostStaticRender::kClassId},
+        {"PreWholeRender", Class_PreWholeRender::kClassId},     {"PostWholeRender", Class_PostWholeRender::kClassId},
+        {"FillAlphaMask", Class_FillAlphaMask::kClassId},
+    };
+    for (const auto& r : rows) {
+        RenderLib::IRenderFunction* f = RenderLib::CreateRenderFunction(ZUN::Hash32(r.first));
+        ASSERT_NE(f, nullptr) << r.first;
+        EXPECT_EQ(f->GetClassId(), ZUN::Hash32(r.first));
+        EXPECT_EQ(f->GetClassId(), r.second);
+        ZUN::ObjectRef::AddRef(f);
+        ZUN::ObjectRef::Release(f);
+    }
+    EXPECT_EQ(RenderLib::CreateRenderFunction(ZUN::Hash32("NoSuchRender")), nullptr);
+}
+
+TEST(ParticleDepthSort, FarToNearWithTheirDataAndNoRecursionWhateverTheCount)
+{
+    // Already in the wrong order and with runs of equal depths: the inputs that drive a
+    // partition sort deepest.
+    for (size_t n : {size_t(0), size_t(1), size_t(2), size_t(7), size_t(1) << 20}) {
+        std::vector<float> depth(n), sizes(n);
+        std::vector<ZUN::GVector3> positions(n);
+        std::vector<uint32_t> colours(n);
+        for (size_t i = 0; i < n; ++i) {
+            depth[i] = float(i / 3);
+            if (i % 5 == 0) depth[i] = CGameWorld::kHiddenDepth;
+            sizes[i] = depth[i] * 2.0f;
+            positions[i] = {depth[i], 0.0f, 0.0f};
+            colours[i] = uint32_t(int64_t(depth[i]));
+        }
+        CGameWorld::SortParticlesByDepth(depth.data(), positions.data(), sizes.data(), colours.data(), n);
+        EXPECT_TRUE(std::is_sorted(depth.rbegin(), depth.rend())) << n;
+        for (size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(sizes[i], depth[i] * 2.0f) << i;
+            ASSERT_EQ(positions[i].x, depth[i]) << i;
+            ASSERT_EQ(colours[i], uint32_t(int64_t(depth[i]))) << i;
+        }
+        if (n > 5) EXPECT_EQ(depth.back(), CGameWorld::kHiddenDepth) << "hidden particles last";
+    }
+}
+
+} // namespace GameWorldTest

@@ -1,0 +1,389 @@
+// Building a race from its track: the loading step (scene file through the track's graphics
+// entry, surface, race, extra data, checkpoints, markers), the transfer step making it the
+// current race at the first hook, the set-up step starting it on its grid and streaming its
+// world; and the release of what was built.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RaceTestSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/resources/WorkingThread.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/RaceFactory.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/SceneFile.h"
+#include "platform/engine/Allocator.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/StreamingManager.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/engine/Threads.h"
+
+namespace RaceConstructionTest {
+
+using RaceConstruction::RaceData;
+
+std::string ReadStageSource(const char* name)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+constexpr const char kMarkers[] = R"(<Markers>
+  <Section ID="StartingGrid">
+    <Point Position="-2,0,30" Direction="0,0,2"/>
+    <Point Position="2,0,26" Direction="0,0,1"/>
+    <Point Position="-2,0,22" Direction="0,0,1"/>
+  </Section>
+  <Section ID="FinishLines"><Point Position="0,3.8,190" Direction="0,0,1"/></Section>
+</Markers>
+)";
+
+// The sample stage's ground and a track of files around it, in the test program's own
+// folder; its graphics entry under a track id of the test's own.
+class TrackBuild : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
+        ASSERT_TRUE(m_files.Open());
+        m_root = QelTest::TempFolder() + "build-" + std::to_string(++s_count) + "/";
+        std::filesystem::create_directories(m_root + "Data/Tracks/T");
+        ZUN::SetInstallRoot(m_root.c_str());
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+        CollisionLib::AdjMapBuilder mesh;
+        ZUN::TString error;
+        ASSERT_TRUE(mesh.ParseText(ReadStageSource("TestStage.adj.mesh"), error)) << error;
+        ZUN::CGrowableArray<uint8_t> bytes;
+        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
+        Write("T.adj", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Count()));
+        Write("m.xml", kMarkers);
+        Write("cp.xml", "<Checkpoints><ABTrack>T</ABTrack><SegmentA><Checkpoint id=\"0\">36</Checkpoint>"
+                        "<Checkpoint id=\"1\">72</Checkpoint></SegmentA></Checkpoints>");
+        Write("x.xml", "<ExtraData><Game><StartClockData StartClockHour=\"9\"/></Game></ExtraData>");
+        m_track = "Track" + std::to_string(s_count);
+        ZUN::Streaming::Manager::GetInstance()->Reset();
+
+        RaceTest::FillSettings(settings, 3);
+        for (CVehicleCfg* p : settings.Partecipant) p->Vehicle = ZUN::CObjectId("TestCar");
+        settings.Track = ZUN::CObjectId(std::string_view(m_track));
+        ASSERT_TRUE(worker.Start(&engine));
+    }
+    void TearDown() override
+    {
+        worker.Stop();
+        if (data) RaceConstruction::ReleaseRaceData(data);
+        m_files.Close();
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot("/");
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_root + "Data/Tracks/T/" + name, std::ios::binary) << text;
+    }
+    void Remove(const std::string& name) { std::filesystem::remove(m_root + "Data/Tracks/T/" + name); }
+    // The track's scene file and its graphics entry.
+    void Scene(const std::string& keys)
+    {
+        Write("T.scn", "[SceneDatabase]\n" + keys);
+        auto* track = MemNew<CTrackGfxZun>();
+        track->m_id = ZUN::CObjectId(std::string_view(m_track));
+        track->m_szId = m_track;
+        track->m_szSceneFile = "Data\\Tracks\\T\\T.scn";
+        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), track);
+    }
+    // Frames until the race data is ready; the current race seen after each frame.
+    void Build()
+    {
+        data = factory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, &engine, nullptr, &worker);
+        ASSERT_NE(data, nullptr);
+        for (int i = 0; i < 5000 && !data->m_bReady; ++i) {
+            ZUN::Sleep(i > 20 ? 1 : 0);
+            engine.RunFrame();
+            seen.push_back({factory.GetSequence().GetCurrentIndex(), CurrentRace});
+        }
+        ASSERT_TRUE(data->m_bReady);
+    }
+    struct Seen {
+        size_t step;
+        CAbsRace* current;
+    };
+
+    CAbsRaceSettings settings;
+    ZUN::CThreadManager engine;
+    WorkingThread worker;
+    RaceConstruction::RaceFactory factory;
+    RaceData* data = nullptr;
+    std::vector<Seen> seen;
+
+private:
+    static inline int s_count = 0;
+    std::string m_root;
+    std::string m_track;
+    uint32_t m_options = 0;
+    RaceTest::SampleInstallation m_files;
+};
+
+constexpr const char kWholeTrack[] = "AdjFile = T.adj\nMarkersFile = m.xml\nCheckpoints = cp.xml\n"
+                                     "ExtraData = x.xml\nScnFile0 = T.bin\n";
+
+TEST_F(TrackBuild, TheThreeStepsBuildTheRaceOfTheTrackAndStartItOnItsGrid)
+{
+    Scene(kWholeTrack);
+    Write("T_streaming.tml", "<Streaming/>");
+    settings.Weather = ZUN::CObjectId("Fog");
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    CRace* race = data->m_pRace;
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(data->m_pTrackSurface, nullptr);
+    EXPECT_EQ(race->GetTrackSurface(), data->m_pTrackSurface);
+    EXPECT_EQ(race->GetStartClockHour(), 9) << "the extra data was read";
+    float lane[4];
+    EXPECT_TRUE(race->FindLaneSegments(ZUN::CObjectId("T"), 180.0f, lane)) << "the checkpoints were read";
+    const ZUN::RegistryBinding* markers = GetGlobalMetadataRegistry()->Find(CRace::kMarkersName);
+    ASSERT_NE(markers, nullptr);
+    EXPECT_EQ(markers->pObject, race->GetMarkers());
+    EXPECT_EQ(race->GetSettings(), data->m_pSettings) << "the race runs on the data's copy";
+    EXPECT_NE(race->GetSettings(), &settings);
+    EXPECT_EQ(race->GetSettings()->NumVehicles, 3);
+
+    // Every car stands on its grid marker on the stage's ground, facing up the stage.
+    const float grid[3][2] = {{-2.0f, 30.0f}, {2.0f, 26.0f}, {-2.0f, 22.0f}};
+    for (int i = 0; i < 3; ++i) {
+        CXR_PhysicsComponent* car = race->GetVehicleManager()->GetVehicle(i)->GetPhysicsComponent();
+        ASSERT_NE(car, nullptr);
+        EXPECT_TRUE(car->HasTerrain()) << i;
+        const ZUN::GVector3& p = car->m_oReference.m_vPos;
+        EXPECT_NEAR(p.x, grid[i][0], 0.01f) << i;
+        EXPECT_NEAR(p.z, grid[i][1], 0.01f) << i;
+        EXPECT_NEAR(p.y - 0.02f * p.z, car->RideHeight, 0.05f) << i << " on the ground";
+        EXPECT_NEAR(car->m_oReference.m_mRotation.m[2][2], 1.0f, 1e-3f) << i;
+    }
+    EXPECT_EQ(race->GetVehicleManager()->GetPlayManager()->GetFinishLineCount(), 1);
+    EXPECT_FLOAT_EQ(race->GetVehicleManager()->GetPlayManager()->GetFinishLine(0).z, 190.0f);
+
+    ZUN::Streaming::RuntimeInfo around = ZUN::Streaming::Manager::GetInstance()->GetUpdateParameters();
+    EXPECT_TRUE(around.bHasPosition);
+    EXPECT_FLOAT_EQ(around.vPosition.z, 30.0f) << "streaming starts around the grid's first point";
+
+    // The race's world: made with the race, given the weather when the race was activated,
+    // and the one the track's world streams into.
+    ASSERT_NE(data->m_pWorld, nullptr);
+    EXPECT_EQ(race->GetGameWorld(), data->m_pWorld);
+    EXPECT_EQ(data->m_pWorld->GetClassId(), ZUN::CGameWorld::kClassId);
+    EXPECT_TRUE(data->m_pWorld->GetWeather().EqualsName("Fog"));
+    EXPECT_EQ(ZUN::Streaming::Manager::GetInstance()->GetWorld(), data->m_pWorld);
+}
+
+TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)
+{
+    Scene(kWholeTrack);
+    CRace previous;
+    previous.Activate();
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    bool loadedSeen = false;
+    for (const Seen& s : seen) {
+        if (s.step == 1) {
+            loadedSeen = true;
+            EXPECT_EQ(s.current, nullptr) << "the new race cleared the current race and is not current yet";
+        }
+        if (s.step >= 2) EXPECT_EQ(s.current, data->m_pRace);
+    }
+    EXPECT_TRUE(loadedSeen) << "a frame between loading and transfer";
+    EXPECT_EQ(CurrentRace, data->m_pRace);
+    RaceConstruction::ReleaseRaceData(data);
+    data = nullptr;
+    EXPECT_EQ(CurrentRace, nullptr);
+}
+
+TEST_F(TrackBuild, TheMergedStreamingListWinsOverThePlainOne)
+{
+    struct Case {
+        bool merged, plain;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {true, true, "Data\\Tracks\\T\\T_streaming_merged.tml"},
+        {false, true, "Data\\Tracks\\T\\T_streaming.tml"},
+        {false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SceneFile scene;
+        scene.AddKey("ScnFile0", "bin", 0);
+        const std::string text = "[SceneDatabase]\nScnFile0 = T.bin\n";
+        ASSERT_TRUE(scene.LoadFromText("Data\\Tracks\\T\\T.scn", text.data(), text.size()));
+        Remove("T_streaming_merged.tml");
+        Remove("T_streaming.tml");
+        if (c.merged) Write("T_streaming_merged.tml", "<Streaming/>");
+        if (c.plain) Write("T_streaming.tml", "<Streaming/>");
+        ZUN::Streaming::Manager* streaming = ZUN::Streaming::Manager::GetInstance();
+        streaming->Reset();
+        QEL_SetupStep::StartStreaming(scene, nullptr);
+        EXPECT_EQ(streaming->GetRunList(), c.runs);
+        EXPECT_EQ(streaming->IsRunning(), *c.runs != 0);
+        EXPECT_EQ(streaming->GetDrivePath(), "") << "data paths have no drive";
+    }
+}
+
+TEST_F(TrackBuild, ATrackWithoutMarkersBuildsAndReportsIt)
+{
+    Scene("AdjFile = T.adj\n");
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    ASSERT_NE(data->m_pRace, nullptr);
+    EXPECT_EQ(data->m_pRace->GetMarkers(), nullptr);
+    EXPECT_NE(data->m_report.find("MarkersFile"), std::string::npos) << data->m_report;
+    EXPECT_FALSE(ZUN::Streaming::Manager::GetInstance()->GetUpdateParameters().bHasPosition);
+}
+
+TEST_F(TrackBuild, TheSurfaceFollowsItsExtensionInAnyCase)
+{
+    struct Case {
+        const char* value;
+        bool surface;
+    };
+    const Case cases[] = {{"T.adj", true}, {"T.ADJ", true}, {"T.bmp", false}, {"", false}};
+    // The file layer finds "T.ADJ" as "T.adj": the extension alone decides the kind.
+    for (const Case& c : cases) {
+        RaceData one;
+        one.m_pSceneFile = MemNew<SceneFile>();
+        QEL_LoadingStep::DeclareTrackKeys(*one.m_pSceneFile);
+        const std::string text = std::string("[SceneDatabase]\nAdjFile = ") + c.value + "\n";
+        ASSERT_TRUE(one.m_pSceneFile->LoadFromText("Data\\Tracks\\T\\T.scn", text.data(), text.size()));
+        EXPECT_TRUE(QEL_LoadingStep::LoadTrackSurface(one)) << c.value << one.m_report;
+        EXPECT_EQ(one.m_pTrackSurface != nullptr, c.surface) << c.value;
+        MemDeleteObject(one.m_pTrackSurface);
+        MemDeleteObject(one.m_pSceneFile);
+    }
+}
+
+TEST_F(TrackBuild, AGroundThatDoesNotLoadFailsTheLoadingStepNamingTheFile)
+{
+    Write("bad.adj", "not a ground");
+    Scene("AdjFile = bad.adj\n");
+    Build();
+    EXPECT_TRUE(data->IsFailed());
+    EXPECT_NE(data->m_report.find("bad.adj"), std::string::npos) << data->m_report;
+    EXPECT_EQ(data->m_pRace, nullptr);
+}
+
+TEST_F(TrackBuild, OnlineSettingsFailTheLoadingStepByName)
+{
+    Scene(kWholeTrack);
+    for (ERaceType type : {EOnlineRace, EOnlineTimeAttack}) {
+        settings.RaceType = type;
+        Build();
+        EXPECT_TRUE(data->IsFailed()) << int(type);
+        EXPECT_NE(data->m_report.find("online"), std::string::npos) << data->m_report;
+        EXPECT_EQ(data->m_pRace, nullptr);
+        RaceConstruction::ReleaseRaceData(data);
+        data = nullptr;
+    }
+}
+
+// Fails the one allocation of a race's size; every other goes through.
+class NoRoomForARace : public ZUN::IAllocator {
+public:
+    explicit NoRoomForARace(ZUN::IAllocator* next) : m_next(next) {}
+    void* Allocate(size_t size, const char* f, int l, const char* t, int k) override
+    {
+        if (size == sizeof(CRace) && !refused) {
+            refused = true;
+            return nullptr;
+        }
+        return m_next->Allocate(size, f, l, t, k);
+    }
+    void* AllocateZeroed(size_t c, size_t s) override { return m_next->AllocateZeroed(c, s); }
+    void* Reallocate(void* b, size_t s, const char* f, int l, const char* t) override
+    {
+        return m_next->Reallocate(b, s, f, l, t);
+    }
+    int Free(void* b, const char* f, int l, const char* t, int k) override { return m_next->Free(b, f, l, t, k); }
+    void* AlignedAllocate(size_t s, size_t a, const char* f, int l, const char* t, int k) override
+    {
+        if (s == sizeof(CRace) && !refused) {
+            refused = true;
+            return nullptr;
+        }
+        return m_next->AlignedAllocate(s, a, f, l, t, k);
+    }
+    void* AlignedReallocate(void* b, size_t s, size_t a, const char* f, int l, const char* t) override
+    {
+        return m_next->AlignedReallocate(b, s, a, f, l, t);
+    }
+    int AlignedFree(void* b, const char* f, int l, const char* t, int k) override
+    {
+        return m_next->AlignedFree(b, f, l, t, k);
+    }
+    bool refused = false;
+
+private:
+    ZUN::IAllocator* m_next;
+};
+
+TEST_F(TrackBuild, ARaceThatCannotBeAllocatedFailsTheLoadingStep)
+{
+    Scene(kWholeTrack);
+    RaceData* one = MemNew<RaceData>();
+    one->m_pSettings = MemNew<CAbsRaceSettings>();
+    ASSERT_TRUE(one->m_pSettings->CopyFrom(settings));
+    NoRoomForARace refusing(ZUN::IAllocator::Instance());
+    ZUN::IAllocator* previous = ZUN::IAllocator::SetInstance(&refusing);
+    QEL_LoadingStep step;
+    step.Run(one);
+    ZUN::IAllocator::SetInstance(previous);
+    EXPECT_TRUE(refusing.refused);
+    EXPECT_TRUE(one->IsFailed());
+    EXPECT_EQ(one->m_pRace, nullptr);
+    EXPECT_NE(one->m_report.find("no memory for the race"), std::string::npos) << one->m_report;
+    // What was loaded before is freed with the record, without a race.
+    EXPECT_NE(one->m_pSceneFile, nullptr);
+    EXPECT_NE(one->m_pTrackSurface, nullptr);
+    const int64_t live = ZUN::GetAllocatorStats().liveBytes;
+    RaceConstruction::ReleaseRaceData(one);
+    EXPECT_LT(ZUN::GetAllocatorStats().liveBytes, live);
+}
+
+TEST(RaceSettings, ACopyHasItsOwnParticipantsAndEveryValue)
+{
+    CAbsRaceSettings a;
+    RaceTest::FillSettings(a, 2);
+    a.Partecipant[1]->Vehicle = ZUN::CObjectId("TestCar");
+    a.RaceType = ETimeAttack;
+    a.MaxRaceTime = 55.0f;
+    a.Track = ZUN::CObjectId("TestStage");
+    a.m_fLapTargetTime = 3.0f;
+    CAbsRaceSettings b;
+    RaceTest::FillSettings(b, 5);
+    ASSERT_TRUE(b.CopyFrom(a));
+    ASSERT_EQ(b.Partecipant.Count(), 2u);
+    EXPECT_NE(b.Partecipant[1], a.Partecipant[1]);
+    EXPECT_TRUE(b.Partecipant[1]->Vehicle.IsEqual(a.Partecipant[1]->Vehicle));
+    EXPECT_EQ(b.NumVehicles, 2);
+    EXPECT_EQ(b.RaceType, ETimeAttack);
+    EXPECT_EQ(b.MaxRaceTime, 55.0f);
+    EXPECT_TRUE(b.Track.IsEqual(a.Track));
+    EXPECT_EQ(b.m_fLapTargetTime, 3.0f);
+}
+
+} // namespace RaceConstructionTest

@@ -1,0 +1,147 @@
+// The offline race as the game ships it: three sample cars with their driving aids on, their
+// chassis bodies in the race's Bullet world on the sample stage's ground, the player's
+// analogue pad read through the input peripheral into the car each race step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "RaceTestSupport.h"
+#include "SampleInstallation.h"
+#include "game/input/InputPeripheral.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/TyresCatalogCollection.h"
+#include "libs/physics/VehicleStepper.h"
+#include "platform/engine/InputManager.h"
+
+namespace RaceDriveTest {
+
+std::string ReadStageSource(const char* name)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ShippedRace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_files.Open());
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+        CollisionLib::AdjMapBuilder mesh;
+        ZUN::TString error;
+        ASSERT_TRUE(mesh.ParseText(ReadStageSource("TestStage.adj.mesh"), error)) << error;
+        ZUN::CGrowableArray<uint8_t> bytes;
+        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
+        ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
+
+        using Pool = Physics::PhysicsMemoryPool;
+        const Pool::SetupResult pool = SetupBulletMemory(0);
+        ASSERT_TRUE(pool == Pool::SetupResult::Ready || pool == Pool::SetupResult::AlreadySet);
+        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
+        Physics::SetUpVehicleWorldData(worlds->GetData());
+        ASSERT_FALSE(worlds->LoadData());
+
+        RaceTest::FillSettings(settings, 3);
+        for (CVehicleCfg* p : settings.Partecipant) {
+            p->Vehicle = ZUN::CObjectId("TestCar");
+            Physics::RealismSettings& aids = p->RealismSettings;
+            aids.bAutoTransmission = true;
+            aids.bAntilockBrakingSystem = true;
+            aids.bElectronicStabilityControl = true;
+            aids.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
+        }
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetTrackSurface(&ground);
+        race.Start(1);
+        race.BeginRace();
+        for (int i = 0; i < 3; ++i) {
+            cars[i] = race.GetVehicleManager()->GetVehicle(i)->GetPhysicsComponent();
+            ASSERT_NE(cars[i], nullptr);
+            cars[i]->FollowTerrain(ground);
+            cars[i]->PlaceOnGround({-4.0f + 4.0f * float(i), 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+        }
+
+        ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\n"
+                                         "MODE0_ACCELERATE axis RT +\n"
+                                         "MODE0_RIGHT axis LX +\n"
+                                         "MODE0_LEFT axis LX -\n"));
+        input.SetPadConnected(0, true);
+        for (InputPeripheral& p : pads) {
+            p.SetControlMode(0);
+            p.SetActionMapIndex(input.FindActionMap("GameActionMap", 0));
+            p.DestroyFilter(); // the records pass as read: the test sees the pad's values
+        }
+    }
+    void TearDown() override
+    {
+        race.Release();
+        m_files.Close();
+    }
+    // One race step: the slots' inputs, then the physics of every car.
+    void Step()
+    {
+        race.FixedStep();
+        race.StepVehiclesPhysics(GetRaceCycleLength());
+        race.StepRaceClock();
+    }
+
+    CXR_AdjMap ground;
+    CAbsRaceSettings settings;
+    CRace& race = *MemNew<CRace>();
+    CXR_PhysicsComponent* cars[3] = {};
+    ZUN::CInputManager input;
+    InputPeripheral pads[3];
+
+private:
+    RaceTest::SampleInstallation m_files;
+};
+
+TEST_F(ShippedRace, ThePlayersPadDrivesTheirCarAndNoOtherSlotsInputGetsIn)
+{
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Physics::VehicleStepper::IsCarriedBy(*cars[i], cars[i]->GetWorld())) << i;
+    race.SetInputPeripheral(0, &pads[0]);
+    // Slot 1 is driven by the computer, slot 2 is a human who takes no local controls.
+    race.SetInputPeripheral(1, &pads[1]);
+    race.SetInputPeripheral(2, &pads[2]);
+    cars[1]->SetStateBits(CXR_PhysicsComponent::kStateAIDriven);
+    race.GetVehicleManager()->GetVehicle(2)->SpecialHuman = true;
+
+    input.SetAxis(0, "RT", 0.5f);
+    input.SetAxis(0, "LX", -0.25f);
+    const float startZ = cars[0]->m_oReference.m_vPos.z;
+    const float parkedZ[2] = {cars[1]->m_oReference.m_vPos.z, cars[2]->m_oReference.m_vPos.z};
+    Step();
+    const Physics::Vehicle::Input& got = cars[0]->GetDriverInput();
+    EXPECT_NEAR(int(got.cThrottle), 63, 1) << "half the trigger";
+    EXPECT_NEAR(int(int8_t(got.cSteer)), -32, 1) << "a quarter to the left";
+    for (int i = 1; i < 3; ++i) EXPECT_EQ(cars[i]->GetDriverInput().cThrottle, 0) << "slot " << i;
+
+    input.SetAxis(0, "RT", 1.0f);
+    input.SetAxis(0, "LX", 0.0f);
+    for (int s = 0; s < 75; ++s) Step();
+    EXPECT_EQ(cars[0]->GetDriverInput().cThrottle, 127);
+    EXPECT_GT(cars[0]->m_oReference.m_vPos.z - startZ, 10.0f) << "the pad drove the car up the stage";
+    EXPECT_NEAR(cars[1]->m_oReference.m_vPos.z, parkedZ[0], 0.5f);
+    EXPECT_NEAR(cars[2]->m_oReference.m_vPos.z, parkedZ[1], 0.5f);
+}
+
+} // namespace RaceDriveTest
