@@ -1,6 +1,7 @@
 #include "libs/zunutils/TextureWriter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -77,6 +78,12 @@ bool TextureWriter::ApplyTextFormat(ZUN::CEngine* engine, const char* fileName)
     const ZUN::Metadata::Class* cls = TextFormat::GetMetaClass();
     auto* format = static_cast<TextFormat*>(XmlMetadataSerializer().LoadObject(fileName, cls));
     if (!format) return false;
+    // Numbers that are not finite place no text: the file is refused as unreadable.
+    if (!std::isfinite(format->m_fFontDimension) || !std::isfinite(format->m_oStartPoint_horiz) ||
+        !std::isfinite(format->m_oStartPoint_vert)) {
+        cls->GetInstancer()->Destroy(format);
+        return false;
+    }
     if (format->m_bMirrorHorizontally) SetMirrorHorizontally();
     if (format->m_bMirrorVertically) SetMirrorVertically();
     SetLayout(format->m_oStartPoint_horiz, format->m_oStartPoint_vert, format->m_iTextAlignment);
@@ -265,7 +272,10 @@ void TextureWriter::DrawGlyphs(ZUN::CRenderDevice* device, ZUN::CRenderDeviceSta
             }
         }
         if (!shrink) break;
-        s = std::max(s - kScaleStep, kMinScale);
+        // A scale a step cannot lower (not a number, or so large the step is lost in it)
+        // goes straight to the smallest, so that shrinking always ends.
+        const float next = std::max(s - kScaleStep, kMinScale);
+        s = next < s ? next : kMinScale;
     }
 
     if (m_bLimitWidth && width > m_fMaxWidth && width > 0.0f) {

@@ -35,7 +35,8 @@ public:
     void SetFont(CGfxFont* font);
     CGfxFont* GetFont() const { return m_pFont; }
     // Reads a "TextFormat" file: mirroring switched on where it says so, start point,
-    // alignment and glyph scale; a file that cannot be read changes nothing. False then.
+    // alignment and glyph scale; a file that cannot be read, or whose numbers are not
+    // finite, changes nothing. False then.
     bool ApplyTextFormat(ZUN::CEngine* engine, const char* fileName);
 
     // Mirroring can only be switched on.

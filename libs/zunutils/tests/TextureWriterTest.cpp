@@ -121,6 +121,14 @@ TEST_F(TextureWriting, ATooWideTextShrinksInTenthsUntilItFitsButNotBelowATenth)
     EXPECT_NEAR(q[0].x1 - q[0].x0, 0.0125f, 1e-6f);
     EXPECT_GT(q.back().x1, 1.0f);
 
+    // A scale the steps cannot lower, or no number at all, goes to a tenth at once.
+    for (float dimension : {1e30f, std::nanf("")}) {
+        writer.SetFontDimension(dimension);
+        q = Write(u"AB");
+        ASSERT_EQ(q.size(), 2u);
+        EXPECT_NEAR(q[0].x1 - q[0].x0, 0.0125f, 1e-6f) << dimension;
+    }
+
     // A text that fits keeps the font dimension.
     writer.SetFontDimension(1.5f);
     q = Write(u"AB");
@@ -338,6 +346,12 @@ TEST_F(TextureWriting, ATextFormatFileSetsLayoutScaleAndMirroring)
     EXPECT_FALSE(writer.ApplyTextFormat(&engine, (QelTest::TempFolder() + "Missing.xml").c_str()));
     EXPECT_EQ(writer.GetColor().ToARGB(), 0xFF102030u) << "a missing file changes nothing";
     EXPECT_FLOAT_EQ(writer.GetFontDimension(), 1.0f);
+
+    const std::string broken = QelTest::TempFolder() + "Broken.xml";
+    fonttest::WriteText(broken, "<TextFormat m_fFontDimension=\"1e39\" m_oStartPoint_horiz=\"0.5\"/>");
+    EXPECT_FALSE(writer.ApplyTextFormat(&engine, broken.c_str()));
+    EXPECT_FLOAT_EQ(writer.GetFontDimension(), 1.0f) << "a number out of range changes nothing";
+    EXPECT_FLOAT_EQ(writer.GetStartX(), 0.0f);
 
     EXPECT_TRUE(writer.ApplyTextFormat(&engine, path.c_str()));
     EXPECT_TRUE(writer.IsMirroredVertically());
