@@ -11,6 +11,7 @@
 #include "game/audio/SoundInput.h"
 #include "game/audio/SoundScripts.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/iolib/RWFieldTable.h"
 #include "libs/iolib/RWStruct.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Sound.h"
@@ -52,26 +53,12 @@ struct GlassItemRecord {
     float m_moveZ;
 };
 
-template <size_t N>
-struct CollisionFieldTable {
-    RWFieldDescriptor fields[N]{};
-    int count = 0;
-    void Add(const char* key, int32_t type, size_t offset, int32_t n = 1)
-    {
-        RWFieldDescriptor& f = fields[count++];
-        std::strncpy(f.szName, key, sizeof(f.szName) - 1);
-        f.eType = type;
-        f.iOffset = int32_t(offset);
-        f.iCount = n;
-    }
-};
-
 using F = RWFieldDescriptor;
 
 const RWStructDescription& CollisionHeaderDescription()
 {
     static const auto table = [] {
-        CollisionFieldTable<9> t;
+        RWFieldTable<9> t;
         t.Add("m_szFilename", F::kText, offsetof(CollisionHeaderRecord, m_szFilename), int32_t(kCollisionName));
         t.Add("m_iSurfaces", F::kInt, offsetof(CollisionHeaderRecord, m_iSurfaces));
         const char* const distances[4] = {"m_fMinDist", "m_fMaxDist", "m_fMinDistTV", "m_fMaxDistTV"};
@@ -90,7 +77,7 @@ const RWStructDescription& CollisionHeaderDescription()
 const RWStructDescription& SurfaceScriptDescription()
 {
     static const auto table = [] {
-        CollisionFieldTable<24> t;
+        RWFieldTable<24> t;
         t.Add("m_szName", F::kText, offsetof(SurfaceScriptRecord, m_szName), int32_t(kCollisionName));
         t.Add("m_szKind", F::kText, offsetof(SurfaceScriptRecord, m_szKind), int32_t(kCollisionName));
         const char* const samples[4] = {"m_iSampleIndexImpact", "m_iSampleIndexImpactMed", "m_iSampleIndexImpactHard",
@@ -115,7 +102,7 @@ const RWStructDescription& SurfaceScriptDescription()
 const RWStructDescription& GlassGroupDescription()
 {
     static const auto table = [] {
-        CollisionFieldTable<2> t;
+        RWFieldTable<2> t;
         t.Add("m_szName", F::kText, offsetof(GlassGroupRecord, m_szName), int32_t(kCollisionName));
         t.Add("m_isoundIndex", F::kInt, offsetof(GlassGroupRecord, m_isoundIndex));
         return t;
@@ -127,7 +114,7 @@ const RWStructDescription& GlassGroupDescription()
 const RWStructDescription& GlassItemDescription()
 {
     static const auto table = [] {
-        CollisionFieldTable<3> t;
+        RWFieldTable<3> t;
         t.Add("m_szNameItem", F::kText, offsetof(GlassItemRecord, m_szNameItem), int32_t(kCollisionName));
         t.Add("m_moveX", F::kFloat, offsetof(GlassItemRecord, m_moveX));
         t.Add("m_moveZ", F::kFloat, offsetof(GlassItemRecord, m_moveZ));
@@ -138,21 +125,6 @@ const RWStructDescription& GlassItemDescription()
 }
 
 CXR_Sound3D* Collision3D(CXR_Sound* sound) { return dynamic_cast<CXR_Sound3D*>(sound); }
-
-void SetCollisionDistances(CXR_Sound* sound, float minDist, float maxDist)
-{
-    if (CXR_Sound3D* placed = Collision3D(sound)) {
-        placed->SetMaxDist(maxDist);
-        placed->SetMinDist(minDist);
-    }
-}
-
-CXR_Sound* NewCollisionSound(CXR_SoundLib* lib, int index)
-{
-    if (!lib || index < 0 || index >= lib->GetTemplateCount()) return nullptr;
-    CXR_SoundTemplate* source = lib->GetSoundTemplate(index);
-    return source ? source->CreateSound() : nullptr;
-}
 
 const CollisionLib::MaterialGroup* CatalogGroup(const char* groupName)
 {
@@ -252,9 +224,9 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
     }
     if (result) {
         if (specialIndex >= 0) {
-            specialSound = NewCollisionSound(soundLib, specialIndex);
+            specialSound = SoundScripts::NewSound(soundLib, specialIndex);
             if (specialSound) {
-                SetCollisionDistances(specialSound, minDist, maxDist);
+                SoundScripts::SetDistances(specialSound, minDist, maxDist);
                 specialSound->SetLooping(false);
             }
         }
@@ -276,9 +248,9 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
             if (!surfaces[k]) surfaces[k] = new DUN_CarCollisionSurface();
             DUN_CarCollisionSurface& surface = *surfaces[k];
             auto assign = [&](int index, bool scratch, int kind) {
-                CXR_Sound* sound = NewCollisionSound(soundLib, index);
+                CXR_Sound* sound = SoundScripts::NewSound(soundLib, index);
                 if (!Collision3D(sound)) return; // hits are placed: a 2D sample stays unassigned
-                SetCollisionDistances(sound, minDist, maxDist);
+                SoundScripts::SetDistances(sound, minDist, maxDist);
                 surface.SetSound(sound, scratch, kind);
             };
             assign(r.samples[0], false, 0);
@@ -310,8 +282,8 @@ bool DUN_CarCollisionSoundsManager::ReadOpened(CRWStruct& reader, int slot, bool
                 if (selected < 0) Report("glass group \"" + std::string(groupRecord.m_szName) + "\" skipped");
                 if (selected >= 0) {
                     GlassSet::Group& target = glass->groups[selected];
-                    target.sound = NewCollisionSound(soundLib, groupRecord.m_isoundIndex);
-                    SetCollisionDistances(target.sound, minDist, maxDist);
+                    target.sound = SoundScripts::NewSound(soundLib, groupRecord.m_isoundIndex);
+                    SoundScripts::SetDistances(target.sound, minDist, maxDist);
                     target.name = groupRecord.m_szName;
                     target.soundIndex = groupRecord.m_isoundIndex;
                 }
@@ -341,16 +313,16 @@ void DUN_CarCollisionSoundsManager::SetOwner(CXR_SoundComponent* component)
 
 void DUN_CarCollisionSoundsManager::ActivateTVDistances(bool tv)
 {
-    SetCollisionDistances(specialSound, minDist, maxDist);
+    SoundScripts::SetDistances(specialSound, minDist, maxDist);
     if (!tv && glass)
-        for (GlassSet::Group& group : glass->groups) SetCollisionDistances(group.sound, minDist, maxDist);
+        for (GlassSet::Group& group : glass->groups) SoundScripts::SetDistances(group.sound, minDist, maxDist);
     const float lo = tv ? minDistTV : minDist;
     const float hi = tv ? maxDistTV : maxDist;
     for (DUN_CarCollisionSurface* surface : surfaces) {
         if (!surface) continue;
         if (Collision3D(surface->scratchSound)) {
-            SetCollisionDistances(surface->scratchSound, lo, hi);
-            SetCollisionDistances(surface->impactSound, lo, hi);
+            SoundScripts::SetDistances(surface->scratchSound, lo, hi);
+            SoundScripts::SetDistances(surface->impactSound, lo, hi);
         }
         cullDistance = hi;
     }

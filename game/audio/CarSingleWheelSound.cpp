@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/audio/SoundScripts.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/Sound3D.h"
 #include "libs/soundlib/WaveForm.h"
@@ -10,14 +11,6 @@
 namespace {
 
 CXR_Sound3D* WheelAs3D(CXR_Sound* sound) { return dynamic_cast<CXR_Sound3D*>(sound); }
-
-void SetWheelDistances(CXR_Sound* sound, float minDist, float maxDist)
-{
-    if (CXR_Sound3D* placed = WheelAs3D(sound)) {
-        placed->SetMaxDist(maxDist);
-        placed->SetMinDist(minDist);
-    }
-}
 
 void PlaceWheelSound(CXR_Sound* sound, const float* at, const float* velocity)
 {
@@ -90,7 +83,7 @@ void DUN_CarSingleWheelSound::SetSplashSound(CXR_Sound* sound, float minDist, fl
 {
     splashSound = sound;
     if (!sound) return;
-    SetWheelDistances(sound, minDist, maxDist);
+    SoundScripts::SetDistances(sound, minDist, maxDist);
     sound->SetLooping(false);
 }
 
@@ -104,7 +97,7 @@ void DUN_CarSingleWheelSound::AddBumpSounds(const ZUN::CObjectId& id, CXR_Sound*
 {
     for (CXR_Sound* sound : {low, middle, high}) {
         if (!sound) continue;
-        SetWheelDistances(sound, minDist, maxDist);
+        SoundScripts::SetDistances(sound, minDist, maxDist);
         sound->SetLooping(false);
     }
     if (middle) forcedMiddleBump = middle;

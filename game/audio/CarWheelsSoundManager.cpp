@@ -10,6 +10,7 @@
 #include "game/audio/SoundInput.h"
 #include "game/audio/SoundScripts.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/iolib/RWFieldTable.h"
 #include "libs/iolib/RWStruct.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Sound.h"
@@ -55,24 +56,10 @@ struct WheelWaveFormRecord {
 
 using F = RWFieldDescriptor;
 
-template <size_t N>
-struct WheelsFieldTable {
-    RWFieldDescriptor fields[N]{};
-    int count = 0;
-    void Add(const std::string& key, int32_t type, size_t offset, int32_t n = 1)
-    {
-        RWFieldDescriptor& f = fields[count++];
-        std::strncpy(f.szName, key.c_str(), sizeof(f.szName) - 1);
-        f.eType = type;
-        f.iOffset = int32_t(offset);
-        f.iCount = n;
-    }
-};
-
 const RWStructDescription& WheelsHeaderDescription()
 {
     static const auto table = [] {
-        WheelsFieldTable<15> t;
+        RWFieldTable<15> t;
         t.Add("szFileName", F::kText, offsetof(WheelsHeaderRecord, szFileName), int32_t(kWheelsName));
         t.Add("iTerrains", F::kInt, offsetof(WheelsHeaderRecord, iTerrains));
         t.Add("iWaveforms", F::kInt, offsetof(WheelsHeaderRecord, iWaveforms));
@@ -95,7 +82,7 @@ const RWStructDescription& WheelsHeaderDescription()
 const RWStructDescription& WheelWaveFormDescription()
 {
     static const auto table = [] {
-        WheelsFieldTable<42> t;
+        RWFieldTable<42> t;
         t.Add("szID", F::kText, offsetof(WheelWaveFormRecord, szID), int32_t(kWheelsName));
         const char* const bumps[3] = {"iBumpIndexLow", "iBumpIndexMiddle", "iBumpIndexHigh"};
         for (size_t i = 0; i < 3; ++i)
@@ -127,21 +114,6 @@ const RWStructDescription& WheelWaveFormDescription()
 }
 
 CXR_Sound3D* Wheels3D(CXR_Sound* sound) { return dynamic_cast<CXR_Sound3D*>(sound); }
-
-void SetWheelsDistances(CXR_Sound* sound, float minDist, float maxDist)
-{
-    if (CXR_Sound3D* placed = Wheels3D(sound)) {
-        placed->SetMaxDist(maxDist);
-        placed->SetMinDist(minDist);
-    }
-}
-
-CXR_Sound* NewWheelSound(CXR_SoundLib* lib, int index)
-{
-    if (!lib || index < 0 || index >= lib->GetTemplateCount()) return nullptr;
-    CXR_SoundTemplate* source = lib->GetSoundTemplate(index);
-    return source ? source->CreateSound() : nullptr;
-}
 
 bool WaveFormPlays(const CXR_WaveForm* waveForm)
 {
@@ -336,7 +308,7 @@ bool DUN_CarWheelsSoundManager::SetupSounds(const char* libraryFile)
     soundsReady = true;
     for (size_t b = 0; b < wheels.size(); ++b) {
         DUN_CarSingleWheelSound& wheel = *wheels[b];
-        if (splashIndex >= 0) wheel.SetSplashSound(NewWheelSound(soundLib, splashIndex), minDist, maxDist);
+        if (splashIndex >= 0) wheel.SetSplashSound(SoundScripts::NewSound(soundLib, splashIndex), minDist, maxDist);
         for (int t = 0; t < terrainCount; ++t) {
             for (CXR_WaveForm* waveForm : wheel.waveForms[t]) {
                 if (!waveForm) continue;
@@ -344,7 +316,7 @@ bool DUN_CarWheelsSoundManager::SetupSounds(const char* libraryFile)
                     waveForm->BindSound(nullptr, true);
                     continue;
                 }
-                CXR_Sound* sound = NewWheelSound(soundLib, waveForm->soundIndex);
+                CXR_Sound* sound = SoundScripts::NewSound(soundLib, waveForm->soundIndex);
                 if (!Wheels3D(sound)) continue; // a rolling wheel is placed: a 2D sample stays unbound
                 if (b == 1 || b == 2) {
                     // The middle wheels take a sample of their own where the library has
@@ -356,7 +328,7 @@ bool DUN_CarWheelsSoundManager::SetupSounds(const char* libraryFile)
                 if (ZUN::EqualsNoCaseAscii(sound->GetName(), "Gravel")) gravelIndex = waveForm->soundIndex;
                 waveForm->SetGainWeightAdjuster(10.0f / maxSpeedPreset);
                 sound->SetLooping(true);
-                SetWheelsDistances(sound, minDist, maxDist);
+                SoundScripts::SetDistances(sound, minDist, maxDist);
                 const int at = wheel.FirstFreeSound();
                 if (at >= DUN_CarSingleWheelSound::kMaxSounds) {
                     Report("wheel " + std::to_string(b) + " holds 256 sounds: the rest stay silent");
@@ -368,9 +340,9 @@ bool DUN_CarWheelsSoundManager::SetupSounds(const char* libraryFile)
         }
         for (int t = 0; t < terrainCount && size_t(t) < terrains.size(); ++t) {
             const Terrain& terrain = terrains[size_t(t)];
-            wheel.AddBumpSounds(ZUN::CObjectId(terrain.id.c_str()), NewWheelSound(soundLib, terrain.bumpLow),
-                                NewWheelSound(soundLib, terrain.bumpMiddle), NewWheelSound(soundLib, terrain.bumpHigh), minDist,
-                                maxDist);
+            wheel.AddBumpSounds(ZUN::CObjectId(terrain.id.c_str()), SoundScripts::NewSound(soundLib, terrain.bumpLow),
+                                SoundScripts::NewSound(soundLib, terrain.bumpMiddle),
+                                SoundScripts::NewSound(soundLib, terrain.bumpHigh), minDist, maxDist);
         }
     }
     return true;
@@ -382,10 +354,10 @@ void DUN_CarWheelsSoundManager::ActivateTVDistances(bool tv)
     const float hi = tv ? maxDistTV : maxDist;
     const int templates = soundLib ? std::min(soundLib->GetTemplateCount(), DUN_CarSingleWheelSound::kMaxSounds) : 0;
     for (DUN_CarSingleWheelSound* wheel : wheels) {
-        if (Wheels3D(wheel->splashSound)) SetWheelsDistances(wheel->splashSound, lo, hi);
+        if (Wheels3D(wheel->splashSound)) SoundScripts::SetDistances(wheel->splashSound, lo, hi);
         for (int i = 0; i < templates; ++i) {
             if (!Wheels3D(wheel->sounds[i])) continue;
-            SetWheelsDistances(wheel->sounds[i], lo, hi);
+            SoundScripts::SetDistances(wheel->sounds[i], lo, hi);
             cullDistance = hi;
         }
     }

@@ -7,6 +7,7 @@
 #include "game/audio/EnvironmentSoundComponent.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundInput.h"
+#include "game/audio/SoundScripts.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/Random.h"
 #include "libs/soundlib/Sound.h"
@@ -15,13 +16,6 @@
 #include "libs/soundlib/SoundTemplate.h"
 
 namespace {
-
-CXR_Sound* CrowdSoundOf(CXR_SoundLib* library, int index)
-{
-    if (!library || index < 0 || index >= library->GetTemplateCount()) return nullptr;
-    CXR_SoundTemplate* source = library->GetSoundTemplate(index);
-    return source ? source->CreateSound() : nullptr;
-}
 
 const SoundInput* OwnerInput(const CXR_EnvironmentSoundComponent* component)
 {
@@ -79,9 +73,9 @@ void CXR_EnvironmentCrowdSound::Setup(int index, CXR_SoundLib* library, float se
                                       const float* setPosition, int /*delay*/, int setLoops)
 {
     if (library && index >= 0) {
-        AttachSound(CrowdSoundOf(library, 1), 1, 0);
-        AttachSound(CrowdSoundOf(library, 0), 0, 1);
-        AttachSound(CrowdSoundOf(library, 2), 2, 2);
+        AttachSound(SoundScripts::NewSound(library, 1), 1, 0);
+        AttachSound(SoundScripts::NewSound(library, 0), 0, 1);
+        AttachSound(SoundScripts::NewSound(library, 2), 2, 2);
     }
     SetGain(setGain);
     SetMaxDist(setMaxDist);

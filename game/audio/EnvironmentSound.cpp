@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/audio/EnvironmentSoundComponent.h"
+#include "game/audio/SoundScripts.h"
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/Sound3D.h"
@@ -37,9 +38,7 @@ void CXR_EnvironmentSound::Setup(int index, CXR_SoundLib* library, float setGain
                                  float setMinDist, int setDistanceType, const float* setPosition, int setDelay,
                                  int setLoops)
 {
-    if (!library || index < 0 || index >= library->GetTemplateCount()) return;
-    CXR_SoundTemplate* source = library->GetSoundTemplate(index);
-    CXR_Sound* made = source ? source->CreateSound() : nullptr;
+    CXR_Sound* made = SoundScripts::NewSound(library, index);
     if (!made) return;
     AttachSound(made, index, 0);
     SetGain(setGain);

@@ -10,9 +10,11 @@
 #include "game/audio/MobileSound.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundInput.h"
+#include "game/audio/SoundScripts.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/SplineInfo.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/iolib/RWFieldTable.h"
 #include "libs/iolib/RWStruct.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Mixer.h"
@@ -44,24 +46,10 @@ struct EnvSoundRecord {
     char szClassName[kEnvName];
 };
 
-template <size_t N>
-struct EnvFieldTable {
-    RWFieldDescriptor fields[N]{};
-    int count = 0;
-    void Add(const char* key, int32_t type, size_t offset, int32_t n = 1)
-    {
-        RWFieldDescriptor& f = fields[count++];
-        std::strncpy(f.szName, key, sizeof(f.szName) - 1);
-        f.eType = type;
-        f.iOffset = int32_t(offset);
-        f.iCount = n;
-    }
-};
-
 const RWStructDescription& EnvHeaderDescription()
 {
     static const auto table = [] {
-        EnvFieldTable<5> t;
+        RWFieldTable<5> t;
         using F = RWFieldDescriptor;
         t.Add("iEnvSoundsNumber", F::kInt, offsetof(EnvHeaderRecord, iEnvSoundsNumber));
         t.Add("iDefaultMaxDist", F::kInt, offsetof(EnvHeaderRecord, iDefaultMaxDist));
@@ -77,7 +65,7 @@ const RWStructDescription& EnvHeaderDescription()
 const RWStructDescription& EnvSoundDescription()
 {
     static const auto table = [] {
-        EnvFieldTable<11> t;
+        RWFieldTable<11> t;
         using F = RWFieldDescriptor;
         t.Add("szEnvSoundName", F::kText, offsetof(EnvSoundRecord, szEnvSoundName), int32_t(kEnvName));
         t.Add("iSoundIndex", F::kInt, offsetof(EnvSoundRecord, iSoundIndex));
@@ -262,8 +250,8 @@ void CXR_EnvironmentSoundComponent::ReadMobileSounds(const char* xmlPath)
                 mobile->animName = text;
             } else if (SoundXml::NameIs(field, "iSoundIndex")) {
                 const int index = std::atoi(text.c_str());
-                if (libraryLoaded && index >= 0 && index < library->GetTemplateCount())
-                    if (CXR_SoundTemplate* source = library->GetSoundTemplate(index)) mobile->sound = source->CreateSound();
+                CXR_Sound* made = libraryLoaded ? SoundScripts::NewSound(library, index) : nullptr;
+                if (made) mobile->sound = made;
             } else {
                 const float value = float(std::atof(text.c_str()));
                 if (!(value >= 0.0f)) continue; // negative (or not a number): kept as it was

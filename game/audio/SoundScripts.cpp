@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "libs/iolib/RWStruct.h"
+#include "libs/soundlib/Sound.h"
+#include "libs/soundlib/Sound3D.h"
+#include "libs/soundlib/SoundLib.h"
+#include "libs/soundlib/SoundTemplate.h"
 #include "platform/engine/String.h"
 
 namespace SoundScripts {
@@ -46,6 +50,25 @@ bool WetWheelsName(const char* dry, char (&wet)[kMaxName + 1])
     std::memcpy(wet, dry, stem);
     std::memcpy(wet + stem, kSuffix, sizeof(kSuffix));
     return true;
+}
+
+} // namespace SoundScripts
+
+namespace SoundScripts {
+
+CXR_Sound* NewSound(CXR_SoundLib* library, int index)
+{
+    if (!library || index < 0 || index >= library->GetTemplateCount()) return nullptr;
+    CXR_SoundTemplate* source = library->GetSoundTemplate(index);
+    return source ? source->CreateSound() : nullptr;
+}
+
+void SetDistances(CXR_Sound* sound, float minDist, float maxDist)
+{
+    if (auto* placed = dynamic_cast<CXR_Sound3D*>(sound)) {
+        placed->SetMaxDist(maxDist);
+        placed->SetMinDist(minDist);
+    }
 }
 
 } // namespace SoundScripts

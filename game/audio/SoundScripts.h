@@ -2,6 +2,9 @@
 // means the car has no such sound, and scripts open only through the file layer.
 #pragma once
 
+class CXR_Sound;
+class CXR_SoundLib;
+
 namespace SoundScripts {
 
 // Script file names hold at most this many characters (a terminator makes 128).
@@ -22,5 +25,15 @@ namespace SoundScripts {
 // name whose three characters before its four-character extension are "Wet" stays as it is.
 // False (no wet script) for a name under 4 characters or a wet name over kMaxName.
 bool WetWheelsName(const char* dry, char (&wet)[kMaxName + 1]);
+
+} // namespace SoundScripts
+
+namespace SoundScripts {
+
+// A new sound of the library's template a script names by index; null without a library or
+// for an index outside it.
+CXR_Sound* NewSound(CXR_SoundLib* library, int index);
+// The distances of a placed sound; a flat (2D) sound has none and is left as it is.
+void SetDistances(CXR_Sound* sound, float minDist, float maxDist);
 
 } // namespace SoundScripts

@@ -13,6 +13,8 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceStepController.h"
 #include "game/flow/StartReport.h"
 #include "game/flow/WindowAppBridge.h"
 #include "game/flow/machine/UIGeometry.h"
@@ -360,6 +362,13 @@ void CXR_App::Update(float total, float step)
     if (CXR_AudioManager* audio = CXR_AudioManager::GetInstance()) audio->Update(uint32_t(step * 1000.0f));
 }
 
+float CXR_App::GameObserverTimeFactor()
+{
+    const RaceController* race = RaceController::GetInstance();
+    const RaceStepController* stepper = race ? race->GetStepController() : nullptr;
+    return stepper ? stepper->GetTimeFactor() : 1.0f;
+}
+
 void CXR_App::UpdateManagers(float total, float step)
 {
     ++m_frameUpdates;
@@ -375,9 +384,8 @@ void CXR_App::UpdateManagers(float total, float step)
         }
         m_pDirector->UpdateFrame(total, step);
     }
-    // The game observers (the race observer) watch every frame; the race's time factor
-    // scales their step once the race step controllers run here, 1 until then.
-    dblib::GetGameObserverRegistry()->UpdateAll(step);
+    // The game observers (the race observer) watch every frame, at the race's speed.
+    dblib::GetGameObserverRegistry()->UpdateAll(step * GameObserverTimeFactor());
     if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();

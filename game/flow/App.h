@@ -63,6 +63,9 @@ public:
     // One frame: the managers, then the mixer.
     virtual void Update(float total, float step);
     virtual void UpdateManagers(float total, float step);
+    // What the game observers' frame step is scaled by: the running race's time factor, 1
+    // outside a race.
+    static float GameObserverTimeFactor();
     // Releases what must be let go before the process ends.
     void ReleaseResources();
     // The answer the program's dialogs get while no dialog pages exist ("YES", "NO" ...;

@@ -1,20 +1,66 @@
 #include "game/flow/RaceController.h"
 
+#include "game/flow/OnlineStepController.h"
+#include "game/flow/ReplayModule.h"
+#include "game/flow/RewindModule.h"
+#include "game/flow/VCR.h"
+#include "game/input/InputActionTable.h"
+#include "game/race/replay/ReplaySettings.h"
+#include "libs/gamelib/AbsRace.h"
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/InputManager.h"
 
 namespace {
 
 RaceController* g_raceController = nullptr;
 
+constexpr const char* kActionMapName = "GameActionMap";
+// The pause also answers the keyboard's map.
+constexpr int kKeyboardPlayer = 4;
+
+struct BoundAction {
+    int input;
+    int32_t command;
+};
+// In the order of the controller's records.
+constexpr BoundAction kBoundActions[RaceController::kActionCount] = {
+    {Input::kInputCameraBack, RaceController::kCommandCameraBack},
+    {Input::kInputCameraCycle, RaceController::kCommandCameraCycle},
+    {Input::kInputPause, RaceController::kCommandPause},
+    {Input::kInputRewind, RaceController::kCommandRewind},
+    {Input::kInputShowGhost, RaceController::kCommandShowGhost},
+    {Input::kInputShowSpline, RaceController::kCommandShowSpline},
+};
+
+bool IsCameraCommand(int32_t command)
+{
+    return command == RaceController::kCommandCameraBack || command == RaceController::kCommandCameraCycle;
+}
+
 } // namespace
 
-RaceController::RaceController()
+RaceController::RaceController(Replay::ReplaySettings* replaySettings)
 {
     g_raceController = this;
+    BindActions();
+    if (CAbsRace* race = CurrentRace.Get()) {
+        race->AddObserver(this);
+        m_bRunning = race->GetCurrentStateType() == 3;
+        SetupStepController(race, replaySettings);
+        replaySettings = nullptr;
+    }
+    MemDeleteObject(replaySettings);
 }
 
 RaceController::~RaceController()
 {
+    if (CAbsRace* race = CurrentRace.Get()) race->RemoveObserver(this);
+    MemDeleteObject(m_pReplayModule);
+    MemDeleteObject(m_pRewindModule);
+    MemDeleteObject(m_pStepController);
+    m_pReplayModule = nullptr;
+    m_pRewindModule = nullptr;
+    m_pStepController = nullptr;
     if (g_raceController == this) g_raceController = nullptr;
 }
 
@@ -26,9 +72,193 @@ RaceController* RaceController::Create()
 
 RaceController* RaceController::GetInstance() { return g_raceController; }
 
+void RaceController::SetupStepController(CAbsRace* race, Replay::ReplaySettings* replaySettings)
+{
+    const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    if (!race || m_pStepController || (settings && (uint32_t(settings->RaceType) & CAbsRaceSettings::kRaceTypeOnline))) {
+        MemDeleteObject(replaySettings);
+        if (race && !m_pStepController) m_pStepController = MemNew<OnlineStepController>(race);
+        return;
+    }
+    VCR* vcr = MemNew<VCR>(race, replaySettings);
+    m_pStepController = vcr;
+    if (!vcr) return;
+    m_pReplayModule = MemNew<ReplayModule>(vcr);
+    m_pRewindModule = MemNew<RewindModule>(vcr);
+}
+
+void RaceController::BindActions()
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    m_iActionMap = input ? input->FindActionMap(kActionMapName, 0) : -1;
+    for (int i = 0; i < kActionCount; ++i) {
+        ActionRecord& record = m_aActions[i];
+        record = ActionRecord{};
+        const uint64_t* hash = GetInputActionHash(kBoundActions[i].input, 0);
+        record.hash = hash ? *hash : 0;
+        const bool exists = input && m_iActionMap >= 0 && hash && input->ActionExist(m_iActionMap, record.hash);
+        record.value = exists ? float(GetInputActionValue(m_iActionMap, record.hash)) : -1.0f;
+    }
+}
+
+void RaceController::ProcessInput(float dt)
+{
+    // The in-race overlay holds every action while it is up.
+    if (m_bInputSuspended) return;
+    for (int i = 0; i < kActionCount; ++i) {
+        // The wreck sequence leaves the player only the cameras.
+        if (m_bInputBlocked && !IsCameraCommand(kBoundActions[i].command)) continue;
+        ProcessAction(m_aActions[i], kBoundActions[i].command, dt);
+    }
+}
+
+void RaceController::ProcessAction(ActionRecord& record, int32_t command, float dt)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const bool exists = input && m_iActionMap >= 0 && input->ActionExist(m_iActionMap, record.hash);
+    if (record.value != 0.0f) {
+        // Held (or missing) when the controller was made: nothing until it is seen released.
+        if (exists) record.value = float(GetInputActionValue(m_iActionMap, record.hash));
+        return;
+    }
+    bool pressed = exists && GetInputActionValue(m_iActionMap, record.hash) > kPressedAbove;
+    if (!pressed && command == kCommandPause && input) {
+        const int keyboard = input->FindActionMapForDevice(kActionMapName, kKeyboardPlayer);
+        pressed = keyboard >= 0 && GetInputActionValue(keyboard, record.hash) > kPressedAbove;
+    }
+    if (pressed) {
+        if (record.repeat <= 0.0f) {
+            record.repeat = record.held ? kNextRepeat : kFirstRepeat;
+            const InputEvent event{0, uint8_t(command), uint8_t(record.held ? 1 : 0), 0};
+            record.held = true;
+            OnInputAction(1, event);
+        } else {
+            record.repeat -= dt;
+        }
+        return;
+    }
+    record.repeat = 0.0f;
+    if (record.held) {
+        record.held = false;
+        OnInputAction(1, InputEvent{0, uint8_t(command), 0, 1});
+    }
+}
+
+void RaceController::OnInputAction(int kind, const InputEvent& event)
+{
+    if (kind != 1 || event.state != 0) return;
+    CAbsRace* race = CurrentRace.Get();
+    const bool press = !event.wasHeld && !event.release;
+    if (event.release) {
+        if (event.command == kCommandRewind) m_bRewindHeld = false;
+        if (event.command == kCommandCameraBack) m_bLookBackReleasePending = true;
+        return;
+    }
+    switch (event.command) {
+    case kCommandShowGhost:
+        if (press) SetGhostVisible(!m_bGhostShown);
+        break;
+    case kCommandShowSpline:
+        if (press) m_bSplineShown = !m_bSplineShown;
+        break;
+    case kCommandPause:
+        if (press && race && race->IsPauseAllowed() && m_bRunning &&
+            (!m_pRewindModule || !m_pRewindModule->IsSpeedChanging()))
+            RequestPause();
+        break;
+    case kCommandRewind:
+        if (race && !race->IsPaused() && !m_bRewindHeld) {
+            m_bRewindHeld = true;
+            m_fRewindHoldTime = 0.0f;
+        }
+        break;
+    case kCommandCameraBack:
+        if (press) m_bLookingBack = true;
+        break;
+    default: break;
+    }
+}
+
+int RaceController::OnCommand(IObject* sender, int32_t code, uintptr_t value)
+{
+    CAbsRace* race = CurrentRace.Get();
+    if (!sender || sender != race) return 0;
+    switch (code) {
+    case RaceEvent_RaceEnded:
+    case 202: // the race ended for a local player
+        m_bLookBackReleasePending = true;
+        m_bRaceEnded = true;
+        m_bHudTogglesAllowed = false;
+        return 0;
+    case RaceEvent_StateChanged:
+        if (value >= 1 && value <= 3) {
+            if (m_pReplayModule && !m_pReplayModule->IsPlaying() && !race->IsPaused()) m_bHudTogglesAllowed = true;
+            m_bRunning = true;
+            m_bRaceEnded = false;
+            SetGhostVisible(m_bGhostShown);
+        } else {
+            m_bRunning = false;
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+int RaceController::SetGhostVisible(bool shown)
+{
+    if (!m_bHudTogglesAllowed) return 0;
+    m_bGhostShown = shown;
+    Notify(kEventGhostVisibility, shown ? 1 : 0);
+    return 1;
+}
+
+bool RaceController::RequestPause()
+{
+    Notify(kEventPauseRequest, 0);
+    return true;
+}
+
+bool RaceController::RequestRewind()
+{
+    const uint32_t used = m_pRewindModule ? m_pRewindModule->GetRewindsUsed() : 0;
+    Notify(kEventRewindRequest, used);
+    if (CAbsRace* race = CurrentRace.Get()) race->Notify(kEventRewindRequest, used);
+    return true;
+}
+
+bool RaceController::CanRewind() const
+{
+    if (!m_pRewindModule) return false;
+    const CAbsRace* race = CurrentRace.Get();
+    const int allowed = race && race->GetSettings() ? race->GetSettings()->NumRewind : 0;
+    return uint32_t(allowed) != m_pRewindModule->GetRewindsUsed() && m_pRewindModule->HasRecordedData();
+}
+
+void RaceController::SetInputSuspended(bool on)
+{
+    if (m_bSuspensionAllowed) m_bInputSuspended = on;
+}
+
 void RaceController::UpdateFrame(float time, float dt)
 {
     ++m_uiFrames;
     m_fLastTime = time;
     m_fLastStep = dt;
+    ProcessInput(dt);
+    if (m_bLookBackReleasePending) {
+        m_bLookingBack = false;
+        m_bLookBackReleasePending = false;
+    }
+    // A held rewind counts only while the actions are read: under the overlay or the wreck
+    // sequence its release would go unseen.
+    if (m_bRewindHeld && !m_bInputSuspended && !m_bInputBlocked) {
+        // A rewind needs the button held a moment, so that a tap does not spend one.
+        m_fRewindHoldTime += dt;
+        if (m_fRewindHoldTime > m_fRewindHoldDelay && CanRewind()) {
+            m_bRewindHeld = false;
+            RequestRewind();
+        }
+    }
+    if (m_pStepController) m_pStepController->Update(time, dt);
+    if (m_pRewindModule) m_pRewindModule->Update(time, dt);
 }

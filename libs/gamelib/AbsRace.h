@@ -58,6 +58,21 @@ public:
     virtual void SetPaused(bool on, int reason);
     virtual bool IsPauseAllowed() const { return true; }
     virtual bool IsPaused() const { return m_bPaused; }
+    // The frame time as the race counts it: an online race stretches or shrinks it to keep
+    // with its peers; offline it is the frame time itself.
+    virtual float AdjustTimeStep(float dt) { return dt; }
+    // Set while an online race is frozen by its session's error handling: no time passes.
+    virtual bool IsPausedOnline() const { return false; }
+    // The display held still (a paused replay, the slow-down and wreck effects): the
+    // vehicles are drawn where their bodies are, not between two steps.
+    void SetFrozenDisplay(bool on) { m_bFrozenDisplay = on; }
+    bool IsFrozenDisplay() const { return m_bFrozenDisplay; }
+    // Set while the frame shown is a replay or rewind frame played backwards.
+    void SetBackwardPlayback(bool on) { m_bBackwardPlayback = on; }
+    bool IsBackwardPlayback() const { return m_bBackwardPlayback; }
+    // The vehicles' graphics put where their bodies are; nothing until the race's vehicles
+    // have graphics of their own.
+    virtual void SyncVehicleGraphics() {}
     // Set while something (a replay, the start) holds the pause as it is: the quit prompt then
     // neither pauses nor resumes the race.
     bool IsPauseLocked() const { return m_bPauseLocked; }
@@ -214,6 +229,8 @@ protected:
     bool m_bEndPending = false;
     bool m_bPaused = false;
     bool m_bPauseLocked = false;
+    bool m_bFrozenDisplay = false;
+    bool m_bBackwardPlayback = false;
     float m_fFadeLevel = 0.0f;
     int m_iPhase = kPhaseRunning;
     bool m_bTimingFrozen = false;

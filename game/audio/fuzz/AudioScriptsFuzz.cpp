@@ -5,42 +5,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "game/audio/RaceSoundListener.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
-#include "platform/engine/FileSystem.h"
-#include "cmake/TestTempFolder.h"
-
-namespace {
-
-void Write(const std::string& root, const char* rel, const uint8_t* data, size_t size)
-{
-    std::string path = root + rel;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-} // namespace
+#include "game/audio/fuzz/AudioFuzzInstall.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string root = [] {
-        const std::string folder = QelTest::TempFolder() + "audio_fuzz/";
-        std::filesystem::create_directories(folder);
-        ZUN::SetInstallRoot(folder.c_str());
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
+        const std::string folder = AudioFuzz::MountInstallation("audio_fuzz");
         return folder;
     }();
     if (size == 0) return 0;
@@ -57,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (which == 3) {
-        Write(root, CXR_SoundManager::kListenerConfigFile, data, size);
+        AudioFuzz::WriteFile(root + CXR_SoundManager::kListenerConfigFile, data, size);
         RaceSoundListener listener;
         listener.LoadRaceSoundListenerPreset(CXR_SoundManager::kListenerConfigFile, false);
         RaceSoundListener::Input input;
@@ -69,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     static const char* const kFiles[3] = {CXR_SoundManager::kAudioConfigFile, CXR_SoundManager::kVehicleBindingFile,
                                           CXR_SoundManager::kAmbienceBindingFile};
-    Write(root, kFiles[which], data, size);
+    AudioFuzz::WriteFile(root + kFiles[which], data, size);
     CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
     if (which == 1) manager->LoadSoundScriptBinding();
     if (which == 2) manager->LoadAmbienceSongsTracksBinding();

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "game/audio/CodriverVoiceInput.h"
@@ -14,24 +12,11 @@
 #include "game/audio/StandingCarVoiceMessage.h"
 #include "game/audio/StartVoiceMessage.h"
 #include "game/audio/WrongWayVoiceMessage.h"
+#include "game/audio/fuzz/AudioFuzzInstall.h"
 #include "libs/soundlib/AudioManager.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
-#include "platform/engine/FileSystem.h"
 #include "platform/engine/SoundManager.h"
-#include "cmake/TestTempFolder.h"
 
 namespace {
-
-void Write(const std::string& root, const char* rel, const uint8_t* data, size_t size)
-{
-    const std::string path = root + rel;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
 
 bool FiniteOrUnset(float v) { return std::isfinite(v); }
 
@@ -41,11 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ZUN::CSoundManager device;
     static const std::string root = [] {
-        const std::string folder = QelTest::TempFolder() + "voice_fuzz/";
-        std::filesystem::create_directories(folder);
-        ZUN::SetInstallRoot(folder.c_str());
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
+        const std::string folder = AudioFuzz::MountInstallation("voice_fuzz");
         CXR_AudioManager::InitManager(&device, false);
         return folder;
     }();
@@ -54,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     if (list) {
-        Write(root, "Sfx/Voice/Messages.xml", data, size);
+        AudioFuzz::WriteFile(root + "Sfx/Voice/Messages.xml", data, size);
         CodriverVoiceInput input;
         CodriverVoicePlayer player(&input, 1);
         player.Load("Sfx\\Voice\\Messages.xml");
@@ -69,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         return 0;
     }
-    Write(root, "Sfx/Voice/Message.xml", data, size);
+    AudioFuzz::WriteFile(root + "Sfx/Voice/Message.xml", data, size);
     StandingCarVoiceMessage standing;
     standing.Initialise("Sfx\\Voice\\Message.xml", "UkEnglish\\", StandingCarVoiceMessage::kMaxSounds, 1, 8, false,
                         "Male\\");

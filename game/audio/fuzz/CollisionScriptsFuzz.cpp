@@ -4,66 +4,26 @@
 // Whatever the bytes, the surface table is never overrun and everything taken is freed.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/audio/CarCollisionSoundsManager.h"
+#include "game/audio/fuzz/AudioFuzzInstall.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/soundlib/AudioManager.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
-#include "platform/engine/FileSystem.h"
 #include "platform/engine/SoundManager.h"
-#include "platform/engine/WaveBankFile.h"
-#include "cmake/TestTempFolder.h"
-
-namespace {
-
-void Write(const std::string& path, const void* data, size_t size)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ZUN::CSoundManager device;
     static const std::string root = [] {
-        const std::string folder = QelTest::TempFolder() + "collision_fuzz/";
-        std::filesystem::create_directories(folder);
-        ZUN::SetInstallRoot(folder.c_str());
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
-        const char* const names[] = {"Soft", "Medium", "Hard", "Scratch", "Heavy", "Glass", "Flat"};
-        std::vector<ZUN::WaveBankFile::SourceEntry> entries;
-        std::string pack = "<WavePack>";
-        for (const char* n : names) {
-            entries.push_back({n, 22050, 1, std::vector<int16_t>(2205, 0)});
-            pack += std::string("<Wave><szResourceName>") + n + "</szResourceName><szFileName>" + n +
-                    ".wav</szFileName><iCategory>4</iCategory><bIs3D>" +
-                    (std::string(n) == "Flat" ? "false" : "true") + "</bIs3D></Wave>";
-        }
-        pack += "</WavePack>";
-        std::vector<uint8_t> bank;
-        std::string error;
-        ZUN::WaveBankFile::Write(entries, bank, error);
-        Write(folder + "Sfx/Collision/Collision.xwb", bank.data(), bank.size());
-        Write(folder + "Sfx/Collision/Collision.xml", pack.data(), pack.size());
-        CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
-        const char* const groups[3][2] = {
-            {"TerrainMaterials", "TARMAC"}, {"MobileObjectMaterials", "CONE"}, {"SoundCollisionHard", "WALL"}};
-        for (const auto& g : groups) {
-            CollisionLib::MaterialEntry* material = catalog->AddMaterial(ZUN::CObjectId(g[1]));
-            CollisionLib::MaterialGroup* group = catalog->AddGroup(ZUN::CObjectId(g[0]));
-            if (material && group) group->AddMember(*material);
-        }
+        const std::string folder = AudioFuzz::MountInstallation("collision_fuzz");
+        AudioFuzz::WriteLibrary(folder, "Sfx/Collision/Collision", {{"Soft", 22050, true}, {"Medium", 22050, true},
+                                                                    {"Hard", 22050, true}, {"Scratch", 22050, true},
+                                                                    {"Heavy", 22050, true}, {"Glass", 22050, true},
+                                                                    {"Flat", 22050, false}});
+        AudioFuzz::AddSurfaceGroups({{"TerrainMaterials", "TARMAC"}, {"MobileObjectMaterials", "CONE"},
+                                     {"SoundCollisionHard", "WALL"}});
         CXR_AudioManager::InitManager(&device, false);
         return folder;
     }();
@@ -73,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (fromMemory.surfaceCount < 0 || fromMemory.surfaceCount > DUN_CarCollisionSoundsManager::kMaxSurfaces)
             __builtin_trap();
     }
-    Write(root + "Sfx/Collision/C.col", data, size);
+    AudioFuzz::WriteFile(root + "Sfx/Collision/C.col", data, size);
     DUN_CarCollisionSoundsManager member("Collision");
     if (!member.ReadScript("Sfx\\Collision\\C.col", false)) return 0;
     if (member.surfaceCount < 0 || member.surfaceCount > DUN_CarCollisionSoundsManager::kMaxSurfaces) __builtin_trap();

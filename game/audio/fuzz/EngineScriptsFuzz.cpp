@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,62 +13,28 @@
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/TransmissionSound.h"
 #include "game/audio/TurbineSound.h"
+#include "game/audio/fuzz/AudioFuzzInstall.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/WaveForm.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
-#include "platform/engine/FileSystem.h"
 #include "platform/engine/SoundManager.h"
-#include "platform/engine/WaveBankFile.h"
-#include "cmake/TestTempFolder.h"
-
-namespace {
-
-void Write(const std::string& path, const void* data, size_t size)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ZUN::CSoundManager device;
     static const std::string root = [] {
-        const std::string folder = QelTest::TempFolder() + "engine_fuzz/";
-        std::filesystem::create_directories(folder);
-        ZUN::SetInstallRoot(folder.c_str());
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
+        const std::string folder = AudioFuzz::MountInstallation("engine_fuzz");
         // The library a script may name (for samples or as a kit): loops in 3D and 2D, and one
         // sound of each kit name.
-        const struct {
-            const char* name;
-            uint32_t rate;
-            bool is3D;
-        } waves[] = {{"A", 22050, true},           {"B", 11025, true},          {"C", 22050, false},
-                     {"Exhaust1", 22050, true},    {"Exhaust2", 22050, false},  {"GearUp", 22050, false},
-                     {"GearDownHiLoad", 22050, true}, {"Antilag1", 22050, true}, {"WindEffect", 22050, false},
-                     {"SnappedPiston", 22050, true}, {"WindscreenWiperUp", 22050, false},
-                     {"WindscreenWiperDown", 22050, false}, {"GearDamaged_blocked", 22050, true}};
-        std::vector<ZUN::WaveBankFile::SourceEntry> entries;
-        std::string pack = "<WavePack>";
-        for (const auto& w : waves) {
-            entries.push_back({w.name, w.rate, 1, std::vector<int16_t>(w.rate / 10, 0)});
-            pack += std::string("<Wave><szResourceName>") + w.name + "</szResourceName><szFileName>" + w.name +
-                    ".wav</szFileName><iCategory>4</iCategory><bIs3D>" + (w.is3D ? "true" : "false") + "</bIs3D></Wave>";
-        }
-        pack += "</WavePack>";
-        std::vector<uint8_t> bank;
-        std::string error;
-        ZUN::WaveBankFile::Write(entries, bank, error);
-        Write(folder + "Sfx/Turbo/Turbo.xwb", bank.data(), bank.size());
-        Write(folder + "Sfx/Turbo/Turbo.xml", pack.data(), pack.size());
+        AudioFuzz::WriteLibrary(folder, "Sfx/Turbo/Turbo", {{"A", 22050, true}, {"B", 11025, true},
+                                                            {"C", 22050, false}, {"Exhaust1", 22050, true},
+                                                            {"Exhaust2", 22050, false}, {"GearUp", 22050, false},
+                                                            {"GearDownHiLoad", 22050, true},
+                                                            {"Antilag1", 22050, true}, {"WindEffect", 22050, false},
+                                                            {"SnappedPiston", 22050, true},
+                                                            {"WindscreenWiperUp", 22050, false},
+                                                            {"WindscreenWiperDown", 22050, false},
+                                                            {"GearDamaged_blocked", 22050, true}});
         CXR_AudioManager::InitManager(&device, false);
         return folder;
     }();
@@ -79,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     if (engineScript) {
-        Write(root + "Sfx/Engine/E.eng", data, size);
+        AudioFuzz::WriteFile(root + "Sfx/Engine/E.eng", data, size);
         DUN_CarEngineSound engine("Engine");
         if (!engine.ReadScript("Sfx\\Engine\\E.eng", false)) return 0;
         if (engine.uiWaveForms < 0 || engine.uiWaveForms > DUN_CarEngineSound::kMaxWaveForms ||
@@ -112,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         delete clone;
         return 0;
     }
-    Write(root + "Sfx/Turbo/T.tur", data, size);
+    AudioFuzz::WriteFile(root + "Sfx/Turbo/T.tur", data, size);
     TurbineSound turbine("Turbine");
     if (!turbine.ReadScript("Sfx\\Turbo\\T.tur", false)) return 0;
     if (turbine.uiWaveForms < 0 || turbine.uiWaveForms > TurbineSound::kMaxWaveForms) __builtin_trap();

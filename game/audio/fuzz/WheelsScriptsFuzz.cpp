@@ -6,72 +6,27 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/audio/CarSingleWheelSound.h"
 #include "game/audio/CarWheelsSoundManager.h"
+#include "game/audio/fuzz/AudioFuzzInstall.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Sound.h"
 #include "libs/soundlib/WaveForm.h"
-#include "libs/xmllib/XmlMng.h"
-#include "platform/engine/FilePaths.h"
-#include "platform/engine/FileSystem.h"
 #include "platform/engine/SoundManager.h"
-#include "platform/engine/WaveBankFile.h"
-#include "cmake/TestTempFolder.h"
-
-namespace {
-
-void Write(const std::string& path, const void* data, size_t size)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ZUN::CSoundManager device;
     static const std::string root = [] {
-        const std::string folder = QelTest::TempFolder() + "wheels_fuzz/";
-        std::filesystem::create_directories(folder);
-        ZUN::SetInstallRoot(folder.c_str());
-        ZUN::IFileSystem::MountDefaultFileSystem();
-        GetXmlManager()->SetOptions(GetXmlManager()->GetOptions() | CXR_AbsXmlMng::kOptionParseXml);
-        const struct {
-            const char* name;
-            uint32_t rate;
-            bool is3D;
-        } waves[] = {{"Tarmac", 22050, true}, {"Tarmac2", 11025, true}, {"Gravel", 22050, true},
-                     {"Flat", 22050, false},  {"Bump", 22050, true},    {"Splash", 22050, false}};
-        std::vector<ZUN::WaveBankFile::SourceEntry> entries;
-        std::string pack = "<WavePack>";
-        for (const auto& w : waves) {
-            entries.push_back({w.name, w.rate, 1, std::vector<int16_t>(w.rate / 10, 0)});
-            pack += std::string("<Wave><szResourceName>") + w.name + "</szResourceName><szFileName>" + w.name +
-                    ".wav</szFileName><iCategory>4</iCategory><bIs3D>" + (w.is3D ? "true" : "false") + "</bIs3D></Wave>";
-        }
-        pack += "</WavePack>";
-        std::vector<uint8_t> bank;
-        std::string error;
-        ZUN::WaveBankFile::Write(entries, bank, error);
-        Write(folder + "Sfx/Wheels/Wheels.xwb", bank.data(), bank.size());
-        Write(folder + "Sfx/Wheels/Wheels.xml", pack.data(), pack.size());
-        CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
-        const char* const groups[2][2] = {{"SoundWheelsTarmac", "TARMAC"}, {"SoundWheelsLoose", "GRAVEL"}};
-        for (const auto& g : groups) {
-            CollisionLib::MaterialEntry* material = catalog->AddMaterial(ZUN::CObjectId(g[1]));
-            CollisionLib::MaterialGroup* group = catalog->AddGroup(ZUN::CObjectId(g[0]));
-            if (material && group) group->AddMember(*material);
-        }
+        const std::string folder = AudioFuzz::MountInstallation("wheels_fuzz");
+        AudioFuzz::WriteLibrary(folder, "Sfx/Wheels/Wheels", {{"Tarmac", 22050, true}, {"Tarmac2", 11025, true},
+                                                              {"Gravel", 22050, true}, {"Flat", 22050, false},
+                                                              {"Bump", 22050, true}, {"Splash", 22050, false}});
+        AudioFuzz::AddSurfaceGroups({{"SoundWheelsTarmac", "TARMAC"}, {"SoundWheelsLoose", "GRAVEL"}});
         CXR_AudioManager::InitManager(&device, false);
         return folder;
     }();
@@ -82,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fromMemory.waveFormCount > DUN_CarWheelsSoundManager::kMaxWaveForms)
             __builtin_trap();
     }
-    Write(root + "Sfx/Wheels/W.whl", data, size);
+    AudioFuzz::WriteFile(root + "Sfx/Wheels/W.whl", data, size);
     CollisionLib::MaterialsCatalog* catalog = CollisionLib::MaterialsCatalog::GetInstance();
     for (int kind = 0; kind < 2; ++kind) {
         DUN_CarWheelsSoundManager wheels("Wheels", 5);

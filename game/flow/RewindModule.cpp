@@ -1,0 +1,99 @@
+#include "game/flow/RewindModule.h"
+
+#include <cmath>
+
+#include "game/flow/VCR.h"
+#include "game/input/InputItemContainer.h"
+#include "game/race/replay/ReplayController.h"
+#include "game/race/replay/RewindModeLogic.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
+
+RewindModule::RewindModule(VCR* vcr, const char* actionsFile) : m_pVcr(vcr), m_pRewind(vcr->GetRewindLogic())
+{
+    if (!actionsFile) {
+        m_actionsError = "no actions file";
+        return;
+    }
+    XmlMetadataSerializer loader;
+    m_pActions = static_cast<Input::InputItemContainer*>(
+        loader.LoadObject(actionsFile, Input::InputItemContainer::GetMetaClass()));
+    if (!m_pActions)
+        m_actionsError = std::string(actionsFile) + ": cannot be read" +
+                         (loader.GetError().empty() ? "" : ": " + loader.GetError());
+}
+
+RewindModule::~RewindModule() { MemDeleteObject(m_pActions); }
+
+void RewindModule::SetSpeedImmediate(float smoothing)
+{
+    m_fTargetSpeed = 0.0f;
+    m_fSmoothing = smoothing;
+}
+
+void RewindModule::SetPlayerControls(bool enabled)
+{
+    const VData* player = m_pVcr->GetRace() ? m_pVcr->GetRace()->GetHumanVData(0) : nullptr;
+    if (player && player->vehicle) player->vehicle->ControlsEnabled = enabled;
+}
+
+void RewindModule::StartRewind()
+{
+    if (m_pRewind) m_pRewind->RequestRewind();
+    m_bRewinding = 1;
+    m_fCurrentSpeed = 0.0f;
+    // The history drives the player's car until the rewind is left.
+    SetPlayerControls(false);
+}
+
+void RewindModule::StopRewind()
+{
+    if (m_pRewind) m_pRewind->RequestLeave();
+    m_bRewinding = 0;
+    SetPlayerControls(true);
+    m_fTargetSpeed = kNormalSpeed;
+}
+
+bool RewindModule::HasRecordedData() const { return m_pRewind && m_pRewind->GetLength() > 1; }
+uint32_t RewindModule::GetRewindsUsed() const { return m_pRewind ? m_pRewind->GetRewindCount() : 0; }
+uint32_t RewindModule::GetAvailableFrames() const { return m_pRewind ? m_pRewind->GetLength() : 0; }
+uint32_t RewindModule::GetRewindPosition() const { return m_pRewind ? m_pRewind->GetPosition() : 0; }
+
+void RewindModule::SetTargetSpeed(float speed, float smoothing)
+{
+    m_fTargetSpeed = speed;
+    m_fSmoothing = smoothing;
+}
+
+bool RewindModule::IsSpeedChanging() const { return std::fabs(m_fTargetSpeed - m_fCurrentSpeed) > kSpeedTolerance; }
+
+void RewindModule::Update(float, float)
+{
+    CAbsRace* race = m_pVcr->GetRace();
+    if (m_bRewinding) {
+        m_fCurrentSpeed += (m_fTargetSpeed - m_fCurrentSpeed) * m_fSmoothing;
+        if (m_fTargetSpeed == 0.0f && std::fabs(m_fCurrentSpeed) < kSpeedTolerance) {
+            // Eased to a standstill: the history holds still on the frame shown.
+            m_fCurrentSpeed = 0.0f;
+            m_fTargetSpeed = 0.0f;
+            m_pVcr->SetTimeFactor(0.0f);
+            race->SetPaused(true, CAbsRace::kPhasePaused);
+            return;
+        }
+        m_pVcr->SetTimeFactor(VCR::TimeFactorFromControl(std::fabs(m_fCurrentSpeed)));
+        if (m_pRewind) {
+            if (m_fCurrentSpeed < 0.0f) m_pRewind->MoveBackward();
+            else m_pRewind->MoveForward();
+        }
+        race->SetPaused(false, 0);
+        return;
+    }
+    if (!IsSpeedChanging()) return;
+    // Back from a rewind: the race picks its speed up again.
+    race->SetPaused(false, 0);
+    m_fCurrentSpeed += (m_fTargetSpeed - m_fCurrentSpeed) * m_fSmoothing;
+    if (std::fabs(m_fTargetSpeed - m_fCurrentSpeed) < kSpeedTolerance) m_fCurrentSpeed = m_fTargetSpeed;
+    m_pVcr->SetTimeFactor(VCR::TimeFactorFromControl(std::fabs(m_fCurrentSpeed)));
+}

@@ -1,0 +1,63 @@
+// The in-race rewind, for the rewind page: winds the running race back through its recent
+// history at a speed that eases towards a target, and resumes from the moment chosen.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "game/flow/machine/Module.h"
+
+class VCR;
+namespace Input {
+class InputItemContainer;
+}
+namespace Replay {
+class RewindModeLogic;
+}
+
+class RewindModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"RewindModule", &IModule::kType};
+    static constexpr const char* kActionsFile = "Data\\RewindActions.xml";
+    // Half travel of the speed control: the normal speed.
+    static constexpr float kNormalSpeed = 0.5f;
+    // Closer than this counts as reached.
+    static constexpr float kSpeedTolerance = 0.01f;
+
+    explicit RewindModule(VCR* vcr, const char* actionsFile = kActionsFile);
+    ~RewindModule() override;
+    RewindModule(const RewindModule&) = delete;
+    RewindModule& operator=(const RewindModule&) = delete;
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    Input::InputItemContainer* GetActions() const { return m_pActions; }
+    const std::string& GetActionsError() const { return m_actionsError; }
+
+    // Eases the speed down to a standstill; smoothing is the share of the gap closed each frame.
+    void SetSpeedImmediate(float smoothing);
+    void StartRewind();
+    void StopRewind();
+    bool HasRecordedData() const;
+    uint32_t GetRewindsUsed() const;
+    // speed: signed control travel, below 0 backwards.
+    void SetTargetSpeed(float speed, float smoothing);
+    uint32_t GetAvailableFrames() const;
+    uint32_t GetRewindPosition() const;
+    void Update(float time, float dt);
+    bool IsSpeedChanging() const;
+
+    bool IsRewinding() const { return m_bRewinding != 0; }
+    float GetTargetSpeed() const { return m_fTargetSpeed; }
+    float GetCurrentSpeed() const { return m_fCurrentSpeed; }
+
+private:
+    void SetPlayerControls(bool enabled);
+
+    Input::InputItemContainer* m_pActions = nullptr;
+    std::string m_actionsError;
+    VCR* m_pVcr;
+    Replay::RewindModeLogic* m_pRewind;
+    uint8_t m_bRewinding = 0;
+    float m_fTargetSpeed = kNormalSpeed;
+    float m_fCurrentSpeed = kNormalSpeed;
+    float m_fSmoothing = 0.8f;
+};

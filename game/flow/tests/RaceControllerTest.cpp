@@ -1,0 +1,263 @@
+// The race controller: the race's events, the in-race actions read from "GameActionMap"
+// (presses, repeats, releases, an action held from the start), and what they command.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "game/flow/App.h"
+#include "game/flow/RaceController.h"
+#include "game/flow/RaceStepController.h"
+#include "game/flow/VCR.h"
+#include "game/flow/tests/RaceStepTestSupport.h"
+#include "game/input/InputActionTable.h"
+#include "platform/engine/InputManager.h"
+
+namespace RaceControllerTest {
+
+using RaceStepTest::ScriptedRace;
+
+class EventLog : public IObject {
+public:
+    void OnNotify(IObject*, int32_t event, uintptr_t argument) override { events.emplace_back(event, int(argument)); }
+    int Count(int32_t event) const
+    {
+        int n = 0;
+        for (auto& e : events) n += e.first == event;
+        return n;
+    }
+    std::vector<std::pair<int32_t, int>> events;
+};
+
+// Logs the commands the actions become, with the frame time at which they came.
+class LoggingController : public RaceController {
+public:
+    using RaceController::RaceController;
+    void OnInputAction(int kind, const InputEvent& event) override
+    {
+        commands.push_back({event.command, event.wasHeld, event.release, now});
+        RaceController::OnInputAction(kind, event);
+    }
+    struct Logged {
+        int command, wasHeld, release;
+        float at;
+    };
+    std::vector<Logged> commands;
+    float now = 0.0f;
+};
+
+const char* const kMaps = "map GameActionMap keyboard\n"
+                          "MODE0_CAMERA_BACK key B\nMODE0_CAMERA_CYCLE key C\nMODE0_GOTO_PAUSE key ESCAPE\n"
+                          "MODE0_REWIND key W\nMODE0_SHOW_GHOST key G\nMODE0_SHOW_SPLINE key S\n";
+
+struct Rig : ::testing::Test {
+    void SetUp() override
+    {
+        BuildInputActionTable();
+        ASSERT_TRUE(input.LoadActionMaps(kMaps));
+        map = input.FindActionMap("GameActionMap", 0);
+        ASSERT_GE(map, 0);
+        CurrentRace = &race;
+    }
+    void TearDown() override
+    {
+        delete controller;
+        CurrentRace = nullptr;
+    }
+    void Make()
+    {
+        controller = new LoggingController();
+        controller->AddObserver(&log);
+    }
+    void Set(int inputId, int value) { input.SetActionValue(map, *GetInputActionHash(inputId, 0), value); }
+    void Frames(int n, float dt)
+    {
+        for (int i = 0; i < n; ++i) {
+            controller->now += dt;
+            controller->UpdateFrame(controller->now, dt);
+        }
+    }
+
+    ZUN::CInputManager input;
+    int map = -1;
+    CAbsRaceSettings settings;
+    ScriptedRace race;
+    LoggingController* controller = nullptr;
+    EventLog log;
+};
+
+TEST_F(Rig, AnOfflineRaceStepsThroughTheRecordingControllerWithItsModules)
+{
+    Make();
+    EXPECT_EQ(RaceController::GetInstance(), controller);
+    ASSERT_NE(dynamic_cast<VCR*>(controller->GetStepController()), nullptr);
+    EXPECT_NE(controller->GetReplayModule(), nullptr);
+    EXPECT_NE(controller->GetRewindModule(), nullptr);
+    Frames(3, 0.04f);
+    EXPECT_EQ(race.fixedSteps, 3);
+    EXPECT_EQ(race.updates, 3);
+    delete controller;
+    controller = nullptr;
+    EXPECT_EQ(RaceController::GetInstance(), nullptr);
+    EXPECT_EQ(race.GetObserverCount(), 0u) << "the controller stops observing the race";
+}
+
+TEST_F(Rig, TheGameObserversFollowTheRacesTimeFactor)
+{
+    EXPECT_EQ(CXR_App::GameObserverTimeFactor(), 1.0f) << "no race controller";
+    Make();
+    controller->GetStepController()->SetTimeFactorUnclamped(0.5f);
+    EXPECT_FLOAT_EQ(0.04f * CXR_App::GameObserverTimeFactor(), 0.02f);
+}
+
+TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
+{
+    settings.NumRewind = 1;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    uint32_t frame = 0;
+    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
+    controller->AddObserver(&log);
+    EventLog raceLog;
+    race.AddObserver(&raceLog);
+    race.NotifyCountdownStarted();
+    EXPECT_FALSE(controller->CanRewind()) << "nothing recorded";
+    for (int i = 0; i < 40; ++i) {
+        frame = controller->GetStepController() ? static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame() : 0;
+        Frames(1, 0.04f);
+    }
+    ASSERT_TRUE(controller->CanRewind());
+    Set(Input::kInputRewind, 127);
+    Frames(20, 0.04f);
+    EXPECT_TRUE(controller->IsRewindHeld());
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 0) << "a tap is not a rewind";
+    Frames(10, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 1) << "held past a second";
+    EXPECT_EQ(raceLog.Count(RaceController::kEventRewindRequest), 1) << "the race hears it too";
+    // The rewind page holds the in-race actions while it is up.
+    controller->SetInputSuspended(true);
+    Frames(40, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventRewindRequest), 1);
+    settings.NumRewind = 0;
+    EXPECT_FALSE(controller->CanRewind()) << "no rewinds allowed";
+    race.RemoveObserver(&raceLog);
+}
+
+TEST_F(Rig, AnOnlineRaceStepsWithoutReplay)
+{
+    settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);
+    ASSERT_TRUE(race.Init(&settings));
+    Make();
+    EXPECT_EQ(dynamic_cast<VCR*>(controller->GetStepController()), nullptr);
+    EXPECT_NE(controller->GetStepController(), nullptr);
+    EXPECT_EQ(controller->GetReplayModule(), nullptr);
+    EXPECT_EQ(controller->GetRewindModule(), nullptr);
+    EXPECT_FALSE(controller->CanRewind());
+}
+
+TEST_F(Rig, RaceStatesOutsideRacingClearOnlyTheRunningMark)
+{
+    Make();
+    race.Notify(RaceEvent_StateChanged, 3);
+    EXPECT_TRUE(controller->IsRunning());
+    EXPECT_EQ(log.Count(RaceController::kEventGhostVisibility), 1) << "the ghost setting is applied again";
+    controller->SetGhostVisible(false);
+    for (int type : {0, 4}) {
+        race.Notify(RaceEvent_StateChanged, uintptr_t(type));
+        EXPECT_FALSE(controller->IsRunning()) << type;
+        EXPECT_TRUE(controller->AreHudTogglesAllowed()) << type;
+        EXPECT_FALSE(controller->IsGhostVisible()) << type;
+    }
+    race.Notify(RaceEvent_RaceEnded, 0);
+    EXPECT_TRUE(controller->IsRaceEnded());
+    EXPECT_FALSE(controller->AreHudTogglesAllowed());
+    EXPECT_EQ(controller->SetGhostVisible(true), 0) << "no toggles after the end";
+    EventLog stranger;
+    controller->OnCommand(&stranger, RaceEvent_StateChanged, 2);
+    EXPECT_FALSE(controller->IsRunning()) << "only the current race is heard";
+}
+
+TEST_F(Rig, AHeldToggleActsOnce)
+{
+    Make();
+    Set(Input::kInputShowGhost, 127);
+    Frames(40, 0.02f);
+    EXPECT_EQ(log.Count(RaceController::kEventGhostVisibility), 1);
+    EXPECT_FALSE(controller->IsGhostVisible());
+    Set(Input::kInputShowGhost, 0);
+    Frames(1, 0.02f);
+    Set(Input::kInputShowGhost, 127);
+    Frames(1, 0.02f);
+    EXPECT_TRUE(controller->IsGhostVisible());
+}
+
+TEST_F(Rig, AnActionHeldWhenTheControllerIsMadeWaitsForItsRelease)
+{
+    race.Notify(RaceEvent_StateChanged, 3);
+    Set(Input::kInputPause, 127);
+    Make();
+    race.Notify(RaceEvent_StateChanged, 3);
+    Frames(20, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 0);
+    EXPECT_TRUE(controller->commands.empty());
+    Set(Input::kInputPause, 0);
+    Frames(1, 0.04f);
+    Set(Input::kInputPause, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 1);
+}
+
+TEST_F(Rig, AHeldActionRepeatsAfterAFirstDelayThenFaster)
+{
+    Make();
+    Set(Input::kInputCameraCycle, 127);
+    Frames(50, 0.01f);
+    Set(Input::kInputCameraCycle, 0);
+    Frames(1, 0.01f);
+    const auto& c = controller->commands;
+    ASSERT_GE(c.size(), 5u);
+    EXPECT_EQ(c[0].wasHeld, 0);
+    EXPECT_EQ(c[1].wasHeld, 1);
+    const float first = c[1].at - c[0].at, next = c[2].at - c[1].at, after = c[3].at - c[2].at;
+    EXPECT_GE(first, 0.15f - 1e-4f);
+    EXPECT_LE(first, 0.17f);
+    EXPECT_GE(next, 0.075f - 1e-4f);
+    EXPECT_LE(next, 0.09f);
+    EXPECT_NEAR(after, next, 0.011f);
+    EXPECT_EQ(c.back().release, 1);
+    EXPECT_EQ(c.back().command, RaceController::kCommandCameraCycle);
+}
+
+TEST_F(Rig, ThePauseAsksOnlyWhileRacingAndTheWreckLeavesOnlyTheCameras)
+{
+    Make();
+    Set(Input::kInputPause, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 0) << "not racing";
+    Set(Input::kInputPause, 0);
+    Frames(1, 0.04f);
+    race.Notify(RaceEvent_StateChanged, 3);
+    controller->SetWreckEffectActive(true);
+    Set(Input::kInputPause, 127);
+    Set(Input::kInputCameraBack, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 0) << "blocked by the wreck";
+    EXPECT_TRUE(controller->IsLookingBack());
+    Set(Input::kInputCameraBack, 0);
+    Frames(1, 0.04f);
+    EXPECT_FALSE(controller->IsLookingBack()) << "the release ends the look back";
+    controller->SetWreckEffectActive(false);
+    Set(Input::kInputPause, 0);
+    Frames(1, 0.04f);
+    Set(Input::kInputPause, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 1);
+    controller->SetInputSuspended(true);
+    Set(Input::kInputPause, 0);
+    Frames(1, 0.04f);
+    Set(Input::kInputPause, 127);
+    Frames(1, 0.04f);
+    EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 1) << "suspended by the overlay";
+}
+
+} // namespace RaceControllerTest
