@@ -36,10 +36,13 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/View.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
+#include "libs/savesystem/PCProfile.h"
+#include "libs/savesystem/PCProfileMng.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/zunutils/MainThread.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessEnd.h"
+#include "platform/engine/SecureWipe.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/render/Archive.h"
 #include "platform/render/Engine.h"
@@ -313,7 +316,24 @@ void CXR_App::SetupOnlineService()
         StartReport::Get().Add("online account", StepState::kDone, "no launcher record: skipped");
         return;
     }
-    NotBuilt("online account and voice chat", "the profile manager and voice chat come later");
+    // Profile 0 takes the launcher's account: with all three fields filled in it has an
+    // online account, which the online login signs in.
+    CXR_PCProfileMng* profiles = dynamic_cast<CXR_PCProfileMng*>(CXR_PCProfileMng::GetOrCreate(3712, 13677));
+    if (CXR_PCProfile* first = profiles ? profiles->GetFirstProfile() : nullptr) {
+        char nick[31];
+        char email[51];
+        char password[31];
+        DecodeAccountField(nick, sizeof nick, record->accountNick.bytes);
+        DecodeAccountField(email, sizeof email, record->accountEmail.bytes);
+        DecodeAccountField(password, sizeof password, record->accountPassword.bytes);
+        first->SetAccount(nick, email, password);
+        ZUN::SecureWipe(email, sizeof email);
+        ZUN::SecureWipe(password, sizeof password);
+        StartReport::Get().Add("online account", StepState::kDone,
+                               first->HasOnlineAccount() ? "profile 0 has an online account"
+                                                         : "profile 0 without an online account");
+    }
+    NotBuilt("voice chat", "voice chat comes later");
 }
 
 bool CXR_App::LoadMaterials()
