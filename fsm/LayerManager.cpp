@@ -1,6 +1,7 @@
 #include "fsm/LayerManager.h"
 
 #include "fsm/MenuFSM.h"
+#include "libs/plixplayer/Player.h"
 
 namespace Layers {
 
@@ -35,7 +36,12 @@ bool LayerManager::CloseAllLayers()
     return false;
 }
 
-void LayerManager::OnStateChanged(const char*, const char*, const FSMTagArray&, const FSMTagArray&) { ++m_uiChanges; }
+void LayerManager::OnStateChanged(const char*, const char*, const FSMTagArray&, const FSMTagArray&)
+{
+    ++m_uiChanges;
+    // The new state stands: the movies read the pads again.
+    if (CXR_ZPlayer* player = CXR_ZPlayer::GetInstance()) player->ResumeAfterHold();
+}
 
 void LayerManager::OnStateReturned(const char*, const char*, const FSMTagArray&, const FSMTagArray&) { ++m_uiChanges; }
 

@@ -3,6 +3,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/StateDataPackageHandler.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Log.h"
 
@@ -10,6 +11,14 @@ namespace {
 
 const ZUN::LogContext g_menuLog("/FSM/Menu");
 uint32_t g_inputLocks = 0;
+
+// The movies' input stops while the flow changes state; the layer manager resumes it once
+// the new state stands.
+void HoldMovieInput()
+{
+    ++g_inputLocks;
+    if (CXR_ZPlayer* player = CXR_ZPlayer::GetInstance()) player->Hold();
+}
 const FSMTagArray g_noTags;
 
 bool IsLabel(std::string_view label, const char* name) { return ZUN::EqualsNoCaseAscii(label, name); }
@@ -317,7 +326,7 @@ void MenuFSM::StartTransition(State* target)
     m_bTransitionStarted = true;
     if (m_pCurrent) m_pCurrent->SetStay(false);
     CloseDialog();
-    ++g_inputLocks;
+    HoldMovieInput();
 }
 
 void MenuFSM::GoBack()
@@ -329,7 +338,7 @@ void MenuFSM::GoBack()
     m_bTransitionStarted = true;
     if (m_pCurrent) m_pCurrent->SetStay(false);
     CloseDialog();
-    ++g_inputLocks;
+    HoldMovieInput();
     ResetInternalPackage(m_pCurrent);
 }
 

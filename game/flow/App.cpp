@@ -32,11 +32,17 @@
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
+#include "fsm/ZFSMMenuTransitionBehaviour.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/View.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
+#include "libs/savesystem/PCProfile.h"
+#include "libs/savesystem/PCProfileMng.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/zunutils/MainThread.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessEnd.h"
+#include "platform/engine/SecureWipe.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/render/Archive.h"
 #include "platform/render/Engine.h"
@@ -70,6 +76,7 @@ CXR_App::~CXR_App()
     if (g_app == this) g_app = nullptr;
     if (GetMessageDispatcher() == &g_scriptedDialogs) SetMessageDispatcher(nullptr);
     delete m_pDirector;
+    delete m_pPlayer;
 }
 
 CXR_App* CXR_App::GetInstance() { return g_app; }
@@ -277,8 +284,27 @@ void CXR_App::Init()
         height = float(targets->fullHeight);
     }
     SetUIScreenSize(ZUN::GVector2(width, height));
-    StartReport::Get().Add("user-interface geometry", StepState::kDone);
-    NotBuilt("user interface (movie player, fonts, dialogs, texture sets)", "the UI comes later");
+    StartReport& report = StartReport::Get();
+    report.Add("user-interface geometry", StepState::kDone);
+    // Wider than 4:3 counts as 16:9: the movies' layout anchors stay where they are.
+    CXR_ZView::SetWidescreen(height <= 0.0f || width / height > 1.5f);
+
+    if (!m_pPlayer) m_pPlayer = new CXR_ZPlayer(m_pEngine ? m_pEngine->GetInputManager() : nullptr);
+    m_pPlayer->SetTransitionBehaviour(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal());
+    report.Add("movie player", StepState::kDone, CXR_ZView::IsWidescreen() ? "16:9 layout" : "4:3 layout");
+    std::string error;
+    if (m_pPlayer->LoadNavigationConfig("Data\\UI\\NavigationInputConfigurations.xml", &error))
+        report.Add("navigation input configurations", StepState::kDone,
+                   std::to_string(m_pPlayer->GetNavigationConfig().GetCount()) + " screen(s)");
+    else
+        report.Add("navigation input configurations", StepState::kFailed, error);
+    if (m_pPlayer->GetColorsDictionary().Load("Data\\ColorsDictionary.xml", &error))
+        report.Add("colour dictionary", StepState::kDone,
+                   std::to_string(m_pPlayer->GetColorsDictionary().GetCount()) + " colour(s)");
+    else
+        report.Add("colour dictionary", StepState::kFailed, error);
+    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs, texture sets)",
+             "the rest of the UI comes later");
 }
 
 void CXR_App::SetupOnlineService()
@@ -290,7 +316,24 @@ void CXR_App::SetupOnlineService()
         StartReport::Get().Add("online account", StepState::kDone, "no launcher record: skipped");
         return;
     }
-    NotBuilt("online account and voice chat", "the profile manager and voice chat come later");
+    // Profile 0 takes the launcher's account: with all three fields filled in it has an
+    // online account, which the online login signs in.
+    CXR_PCProfileMng* profiles = dynamic_cast<CXR_PCProfileMng*>(CXR_PCProfileMng::GetOrCreate(3712, 13677));
+    if (CXR_PCProfile* first = profiles ? profiles->GetFirstProfile() : nullptr) {
+        char nick[31];
+        char email[51];
+        char password[31];
+        DecodeAccountField(nick, sizeof nick, record->accountNick.bytes);
+        DecodeAccountField(email, sizeof email, record->accountEmail.bytes);
+        DecodeAccountField(password, sizeof password, record->accountPassword.bytes);
+        first->SetAccount(nick, email, password);
+        ZUN::SecureWipe(email, sizeof email);
+        ZUN::SecureWipe(password, sizeof password);
+        StartReport::Get().Add("online account", StepState::kDone,
+                               first->HasOnlineAccount() ? "profile 0 has an online account"
+                                                         : "profile 0 without an online account");
+    }
+    NotBuilt("voice chat", "voice chat comes later");
 }
 
 bool CXR_App::LoadMaterials()
@@ -384,11 +427,15 @@ void CXR_App::UpdateManagers(float total, float step)
         }
         m_pDirector->UpdateFrame(total, step);
     }
+    // The UI's first half: pads, then the movies' frames, navigation and transitions.
+    if (m_pPlayer) m_pPlayer->Update(step);
     // The game observers (the race observer) watch every frame, at the race's speed.
     dblib::GetGameObserverRegistry()->UpdateAll(step * GameObserverTimeFactor());
     if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
+    // The UI's second half: the movies drawn.
+    if (m_pPlayer) m_pPlayer->Draw(step);
     if (m_bLoading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

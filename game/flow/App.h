@@ -12,6 +12,7 @@
 
 struct LauncherSettings;
 class CGDController;
+class CXR_ZPlayer;
 namespace ZUN {
 class CEngine;
 }
@@ -73,6 +74,8 @@ public:
     static void SetScriptedAnswer(const std::string& answer);
 
     CGDController* GetDirector() const { return m_pDirector; }
+    // The UI movie player, made by Init; null before.
+    CXR_ZPlayer* GetPlayer() const { return m_pPlayer; }
     bool IsInitialized() const { return m_bInitialized; }
     bool IsPaused() const { return m_bPaused; }
     bool IsCursorHidden() const { return m_bCursorHidden; }
@@ -96,6 +99,7 @@ private:
     bool m_bQuitRequested = false;
     int32_t m_iExitValue = 0;
     CGDController* m_pDirector = nullptr;
+    CXR_ZPlayer* m_pPlayer = nullptr;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;
     bool m_bWindowBridgeMade = false;

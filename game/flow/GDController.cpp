@@ -6,6 +6,7 @@
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/ProceedState.h"
 #include "game/registration/PageCreatorRows.h"
@@ -79,7 +80,11 @@ bool QuitDialogEnabled(CFSMState* state)
 
 } // namespace
 
-CGDController::CGDController() = default;
+// The profile manager is made with the online service's numeric ids, which it keeps.
+CGDController::CGDController()
+{
+    CXR_PCProfileMng::GetOrCreate(3712, 13677);
+}
 
 CGDController::~CGDController()
 {

@@ -12,7 +12,7 @@ public:
 
     ZUN::GMatrix GetViewMatrix() override { return m_oView; }
     ZUN::GMatrix GetProjectionMatrix() override { return m_oProjection; }
-    const void* GetRenderTarget() override { return m_pTarget; }
+    const void* GetRenderTarget() const override { return m_pTarget; }
 
 private:
     ZUN::GMatrix m_oView = Identity();

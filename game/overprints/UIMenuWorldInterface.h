@@ -7,5 +7,5 @@ class UIMenuWorldInterface : public I3dWorld {
 public:
     ZUN::GMatrix GetViewMatrix() override;
     ZUN::GMatrix GetProjectionMatrix() override;
-    const void* GetRenderTarget() override { return nullptr; }
+    const void* GetRenderTarget() const override { return nullptr; }
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/race/PlayElement.h"
+#include "libs/gamelib/PlayElement.h"
 #include "game/race/RaceFsm.h"
 
 struct RaceConfig {

@@ -1,5 +1,7 @@
 #include "game/race/RaceConfigManager.h"
 
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
@@ -35,6 +37,17 @@ RaceFlow* RaceConfigManager::BuildFlow(CAbsRace& race, const ZUN::CObjectId& mod
     RaceFsm* fsm = MemNew<RaceFsm>();
     if (!fsm) return nullptr;
     fsm->Init(&config->FSM, &race);
+    // The play rules of the race come with its flow: those of every race first, then the
+    // mode's, each vehicle getting its own element of each (the records stay with the set,
+    // which is kept for the run).
+    CXR_BaseVehicleManager* vehicles = race.GetVehicleManager();
+    if (CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr) {
+        play->RemovePlayElements();
+        for (const PlayElement::Params* p : manager->GetConfigSet()->m_aGlobalPlayElements)
+            if (p) play->AddPlayElement(*p);
+        for (const PlayElement::Params* p : config->m_aPlayElements)
+            if (p) play->AddPlayElement(*p);
+    }
     if (ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry())
         registry->InsertObject(kFsmName, const_cast<RaceFsm::Config*>(&config->FSM));
     return fsm;

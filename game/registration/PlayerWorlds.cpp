@@ -3,17 +3,17 @@
 // belong to the race HUD, so they are made here.
 #include "game/overprints/UIGPSWorldInterface.h"
 #include "game/overprints/UIMenuWorldInterface.h"
-#include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/Player.h"
+
+#include <memory>
 
 namespace {
 
-// Files a new world under the id; a world made for an id already filed goes again, and the
-// one filed first answers.
-I3dWorld* File(CXR_ZPlayer& player, const ZUN::CObjectId& id, I3dWorld* world)
+// Registers a new world under the id; a world made for an id already filed is dropped by
+// the player, and the one filed first answers.
+I3dWorld* File(CXR_ZPlayer& player, const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world)
 {
-    if (player.AddWorld(id, world)) return world;
-    MemDeleteObject(world);
+    player.RegisterWorldInterface(id, std::move(world));
     return player.FindNamedObject(id);
 }
 
@@ -21,10 +21,10 @@ I3dWorld* File(CXR_ZPlayer& player, const ZUN::CObjectId& id, I3dWorld* world)
 
 I3dWorld* CXR_ZPlayer::CreateMenuWorld(const ZUN::CObjectId& id)
 {
-    return File(*this, id, MemNew<UIMenuWorldInterface>());
+    return File(*this, id, std::make_unique<UIMenuWorldInterface>());
 }
 
 I3dWorld* CXR_ZPlayer::CreateGPSWorld(const ZUN::CObjectId& id)
 {
-    return File(*this, id, MemNew<UIGPSWorldInterface>());
+    return File(*this, id, std::make_unique<UIGPSWorldInterface>());
 }

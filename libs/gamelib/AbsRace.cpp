@@ -379,6 +379,14 @@ bool CAbsRace::CheckVehicleFinished(VData* v)
     if (r.iLap != m_iLapsToRun && !HasVehicleReachedEnd(*v)) return false;
     r.bFinish = true;
     r.bOut = true;
+    // The play rules count the vehicle finished at the next free place: it stops being
+    // judged and keeps its place ahead of those still running.
+    if (CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr; play && v->vehicle) {
+        int place = 0;
+        for (int i = 0; i < GetNumVehicles(); ++i)
+            if (const VData* o = m_apVData[i]; o && o != v && o->results->bFinish) ++place;
+        play->RecordFinish(place, v->vehicle);
+    }
     Notify(RaceEvent_VehicleFinished, uintptr_t(v));
     bool othersRunning = false;
     for (int i = 0; i < GetNumVehicles(); ++i) {

@@ -144,6 +144,15 @@ public:
     // event 232 tells the new current state's type.
     virtual void ChangeRaceState(const ZUN::CObjectId& id);
     int GetCurrentStateType() const { return m_pFlow ? m_pFlow->GetCurrentStateType() : 0; }
+    // The race holds its vehicles on the grid (its state is the start's wait or count-down,
+    // types 1 and 2): laps are not counted, overtakes not judged.
+    bool IsHoldingVehicles() const
+    {
+        const int type = GetCurrentStateType();
+        return type == 1 || type == 2;
+    }
+    // The race's timing stands still (the online race's away state).
+    bool IsTimingFrozen() const { return m_bTimingFrozen; }
     AbsSemaphoreRaceState* GetSemaphoreState() const { return m_pFlow ? m_pFlow->GetSemaphoreState() : nullptr; }
     // A copy of the first local human's physics random seed; false without one.
     virtual bool CopyHumanRandomSeed(uint32_t& seed) const;

@@ -63,6 +63,7 @@ void CXR_BaseVehicleManager::Init(CAbsRace* race, int participants)
 {
     m_pRace = race;
     if (!m_poPlayManager) m_poPlayManager = MemNew<CXR_PlayManager>(1);
+    if (m_poPlayManager) m_poPlayManager->SetRace(race);
     // The order differs on purpose from race to race and no replay carries it: the seed is
     // the performance clock in microseconds.
     ShuffleStartOrder(participants, uint32_t(PerformanceClock::NowMicroseconds()));
@@ -101,6 +102,7 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         ConfigurePhysics(*v, *cfg, i);
         if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_iVehicleIndex = i;
     }
+    SyncPlayVehicles();
     return true;
 }
 
@@ -161,8 +163,18 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
     }
 }
 
+void CXR_BaseVehicleManager::SyncPlayVehicles()
+{
+    if (m_poPlayManager) m_poPlayManager->SetVehicles(m_vehicles.Data(), GetVehicleCount(), GetVehicleCount());
+}
+
 void CXR_BaseVehicleManager::PrePhysicsUpdate(float dt)
 {
+    // The play rules judge where the vehicles stand before this step moves them.
+    if (m_poPlayManager) {
+        m_poPlayManager->UpdateGaps(dt);
+        m_poPlayManager->Update(dt, m_pRace ? m_pRace->GetRaceClock() : 0.0f);
+    }
     // A human vehicle whose controls are off drives with an empty input record.
     for (CXR_BaseVehicle* v : m_vehicles) {
         CXR_PhysicsComponent* p = v ? v->GetPhysicsComponent() : nullptr;

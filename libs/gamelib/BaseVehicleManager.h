@@ -38,7 +38,8 @@ public:
     void StartRace(bool restart);
 
     // The fixed step's three parts; the physics step runs the simulation over the
-    // vehicles' physics components with the step length given.
+    // vehicles' physics components with the step length given. Before physics the play
+    // manager follows the vehicles, counts their laps and splits and keeps the standings.
     void PrePhysicsUpdate(float dt);
     void StepPhysics(float dt);
     void PostPhysicsStep(float dt);
@@ -101,6 +102,8 @@ public:
 
 private:
     void DestroyVehicles();
+    // The play manager judges the vehicles the manager holds now.
+    void SyncPlayVehicles();
     // The vehicle's physics takes its participant, its car's settings and its place in
     // the simulation.
     void ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index);

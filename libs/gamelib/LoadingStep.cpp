@@ -92,6 +92,7 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     race.LoadExtraData();
     race.LoadCheckpoints();
     race.LoadMarkers();
+    race.LoadTrackLines();
     if (!race.GetLoadReport().empty()) data.m_report += race.GetLoadReport();
     return true;
 }

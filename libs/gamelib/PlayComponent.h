@@ -1,42 +1,283 @@
-// The gameplay side of a race vehicle: where it is along the track, how fast it goes, what
-// it still has to drive, and its rumble and force feedback. The track following, the play
-// elements and the feedback effects fill this in; what stands is what the vehicle manager
-// reads and forwards.
+// The gameplay side of a race vehicle: where it is along the track (its lap distance,
+// progress and what it still has to drive), its laps, splits and finish at the line, the
+// vehicles it has still to overtake, its gameplay statistics and the wreck delay, and its
+// rumble and force feedback. The play manager steps it; what happens to the vehicle goes to
+// the race as vehicle events through the vehicle's physics component.
 #pragma once
 #include <cstdint>
 
 #include "game/components/GameObjectComponent.h"
+#include "libs/collisionlib/CurveFollower.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayElement.h"
+#include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
 namespace ZUN {
 class CInputManager;
 }
+class CAbsRace;
+struct CAbsVehicleResults;
+class CXR_BaseVehicle;
 
-class CXR_PlayComponent : public GameObjectComponent {
+class CXR_PlayComponent : public GameObjectComponent, public CXR_PhysicsComponent::TrackPosition {
 public:
+    // Vehicle events the component sends through the vehicle's physics component.
+    enum : int32_t {
+        kEventLap = 100,
+        kEventLapCounter = 101,
+        kEventRaceEnd = 102,
+        kEventSector = 104,
+        kEventSectorCounter = 105,
+        kEventOvertake = 111,
+        kEventWreckRaceEnd = 112,
+    };
+    // Bits of the physics state word the play rules read.
+    enum : uint32_t {
+        kStateHuman = 0x0001,
+        kStateNoRival = 0x0008,      // never a rival: no overtakes told, laps told to nobody
+        kStateNoOvertakes = 0x0040,  // kept out of the overtake marking
+        kStateFinished = 0x0100,
+        kStateRaceEnded = 0x0200,
+    };
+    // A sector number that no sample carries.
+    static constexpr uint8_t kNoSector = 255;
+    // How long a wrecked vehicle goes on before its race ends: the player's, everyone else's.
+    static constexpr float kHumanWreckDelay = 7.5f;
+    static constexpr float kOtherWreckDelay = 1.0f;
+    // The most vehicles a state record can name (21 bits of the vehicles-ahead mask).
+    static constexpr int kMaxVehicles = 21;
+
+    CXR_PlayComponent();
+    ~CXR_PlayComponent() override;
     const uint64_t* GetClassId() const override;
 
-    // The controller's rumble (or the wheel's force feedback) for this step, and the same
-    // switched off while the race stands still. Silent until the feedback effects exist.
+    // --- Set-up (the play manager)
+    // The track lines the component follows (not owned), the follower's user pointer, how
+    // many vehicles race (one gap each) and where the vehicle starts. The follower starts on
+    // the second line when there is one, else on the main line.
+    void Init(const CXR_SampledSpline* main, void* user, int vehicleCount, const ZUN::GVector3& start,
+              const CXR_SampledSpline* second);
+    // The follower seated again at the position, the lap distance taken from there.
+    void BindSplines(const ZUN::GVector3& position);
+    // The race (not owned): its state type holds the vehicles, its settings give the laps.
+    void SetRace(CAbsRace* race) { m_pRace = race; }
+    CAbsRace* GetRace() const { return m_pRace; }
+    // The distance value at the track's hole-shot point (its "HoleShot" marker); -1000 when
+    // the track has none.
+    void SetHoleShotDistance(float distance) { m_fHoleShotDistance = distance; }
+    float GetHoleShotDistance() const { return m_fHoleShotDistance; }
+    // The stage's finish: the distance value at its finish line.
+    void SetFinishDistance(float distance) { m_fFinishDistance = distance; }
+    // One lap of the line: a circuit's length, a stage's run from its grid to its finish.
+    void SetLapLength(float length) { m_fLapLength = length; }
+    float GetLapLength() const;
+    // The race's whole distance (every lap), from which the distance to the finish is left.
+    void SetTotalDistance(float distance) { m_fTotalDistance = distance; }
+    // The start grid lies before the lap line: its first crossing only starts lap 1.
+    void SetGridBeforeLine(bool before) { m_bGridBeforeLine = before; }
+    // Where the vehicle starts along the line (the distance value of its starting sample),
+    // the track's sector count and sector timing: the sector bookkeeping starts again.
+    void ResetAll(float startDistance, int sectorCount, int timingMode);
+    // A race start or restart: counters, distances and timers to their start values.
+    virtual void Reset();
+    // Both lap counters to their start values: -1 on a circuit, 0 on a stage (and on a
+    // circuit whose grid lies before the line).
+    void ResetLapCounters();
+    void SetResults(CAbsVehicleResults* results) { m_pResults = results; }
+    CAbsVehicleResults* GetResults() const { return m_pResults; }
+
+    // --- Each fixed step
+    // Follows the vehicle along the line: a jump of more than 200 m re-seats the follower;
+    // the wrong-way counter and the lap distance follow.
+    void UpdateTrackProgress(const ZUN::GVector3& position, float dt);
+    // True when a lap (or the stage's finish) was counted in this step.
+    bool CheckLapLine();
+    // The race clock the manager hands over before each update.
+    void SetRaceClock(float clock) { m_fRaceClock = clock; }
+    float GetRaceClock() const { return m_fRaceClock; }
+    // Sectors passed (splits) and the progress.
+    virtual void Update(float dt, CXR_BaseVehicle* const* vehicles, int count);
+    // Overtakes confirmed, the wreck delay, the speed statistics. `out` (may be null) is set
+    // when this vehicle passed another in this step.
+    virtual void DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicles, bool* out);
+
+    // The signed gap from this vehicle to the other along the lap, the shorter way round on
+    // a circuit: positive when the other is ahead.
+    float ComputeGap(const CXR_PlayComponent& other) const;
+    // What orders the standings: the distance covered, laps counted.
+    float UpdateStandingsValue() const;
+    // The race finished the vehicle, or the race ended: distances and statistics into the
+    // results (statistics in whole tenths of a second).
+    void CommitResults();
+
+    // --- Play elements (owned): reset with the component, stepped in list order while
+    // enabled.
+    // Initialises the element on this vehicle and keeps it; null is not kept.
+    void AddPlayElement(PlayElement* element, const PlayElement::Settings* settings, const PlayElement::Params* params);
+    // The first element whose parameters carry the id, or null.
+    PlayElement* FindPlayElement(const ZUN::CObjectId& id) const;
+    void RemovePlayElements();
+    int GetPlayElementCount() const { return int(m_apElements.Count()); }
+
+    // --- State record (replays and peers)
+    void WriteState(NET::BitStream& stream) const override;
+    // The record is read and checked whole before anything changes: a short record, a
+    // sample past the line's end or a value that is not finite refuses it.
+    bool ReadState(NET::BitStream& stream) override;
+
+    // --- The physics component's view of the track
+    const CXR_SampledSpline* GetSpline() const override { return m_oFollower.GetSpline(); }
+    const CXR_SplineInfo* GetCurrentSample() const override { return m_oFollower.GetCurrentSample(); }
+    void GetEdgeDistances(float& left, float& right) const override;
+    float GetDistanceOutside() const override;
+
+    // --- Rumble and force feedback (silent until the feedback effects exist)
     virtual void UpdateRumble(ZUN::CInputManager* input, int controller, float dt) {}
     virtual void StopRumble(ZUN::CInputManager* input, int controller, float dt) {}
 
-    // The vehicle's speed along the track as the last step measured it.
+    // --- What others read
     float GetCurrentSpeed() const { return m_fCurrentSpeed; }
     void SetCurrentSpeed(float speed) { m_fCurrentSpeed = speed; }
     // What is left of the race's whole distance; never below 0 once the progress is known.
     float GetDistanceToFinish() const { return m_fDistanceToFinish; }
     void SetDistanceToFinish(float distance) { m_fDistanceToFinish = distance; }
+    float GetLapDistance() const { return m_fLapDistance; }
+    float GetPreviousLapDistance() const { return m_fPrevLapDistance; }
+    void SetLapDistance(float value) { m_fLapDistance = value; }
+    void SetPreviousLapDistance(float value) { m_fPrevLapDistance = value; }
+    float GetProgressDistance() const { return m_fProgressDistance; }
+    // Laps counted so far (-1 before a circuit's first crossing) and the most reached.
+    int GetLapCount() const { return m_sLapCount; }
+    int GetHighestLapCount() const { return m_sHighestLap; }
+    int GetWrongWayCounter() const { return m_ucWrongWay; }
+    void SetWrongWayHold(float hold) { m_fWrongWayHold = hold; }
+    int GetSectorsPassed() const { return m_ucSectorsPassed; }
+    int GetNextSector() const { return m_ucNextSector; }
+    int GetLastSplit() const { return m_iLastSplit; }
+    const CXR_CurveFollower& GetFollower() const { return m_oFollower; }
+    // The vehicle's sideways distance from the line (positive to the right).
+    float LateralOffset = 0.0f;
+    // Standings: place (0 first) and the neighbours ahead and behind on the track.
+    int GetPosition() const { return m_cPosition; }
+    void SetPosition(int place) { m_cPosition = int8_t(place); }
+    int GetNeighbourAhead() const { return m_ucAhead; }
+    int GetNeighbourBehind() const { return m_ucBehind; }
+    void SetNeighbours(int ahead, int behind)
+    {
+        m_ucAhead = uint8_t(ahead);
+        m_ucBehind = uint8_t(behind);
+    }
+    // Bit i: vehicle i is ahead of this one and not yet overtaken.
+    uint32_t GetVehiclesAhead() const { return m_uiVehiclesAhead; }
+    void SetVehiclesAhead(uint32_t mask) { m_uiVehiclesAhead = mask; }
+    // The gap to every vehicle (entry i: to vehicle i), as the play manager keeps it.
+    float* Gap() { return m_pfGap; }
+    const float* Gap() const { return m_pfGap; }
+    int GetGapCount() const { return m_iGapCount; }
+    float GetWreckTimer() const { return m_fWreckTimer; }
+    float GetAverageSpeed() const { return m_fAverageSpeed; }
+    // Statistics periods as the state record and the results carry them.
+    void SetStatisticTimers(float wheelie, float stoppie, bool wheelieOn, bool stoppieOn)
+    {
+        m_fWheelieTime = wheelie;
+        m_fStoppieTime = stoppie;
+        m_bWheelie = wheelieOn;
+        m_bStoppie = stoppieOn;
+    }
+    bool IsOvertakeEligible() const { return m_bOvertakeEligible; }
+    void SetOvertakeEligible(bool on) { m_bOvertakeEligible = on; }
 
     // The vehicle's index in the race (-1 until the vehicle manager numbers it).
     int32_t m_iVehicleIndex = -1;
     // The first point of the stage's starting grid (the same for every vehicle).
     ZUN::GVector3 m_vGridPosition{0.0f, 0.0f, 0.0f};
+    float m_fPowerSlideTime = 0.0f;
 
     ZUN_METADATA_DECLARE(CXR_PlayComponent);
 
+protected:
+    CXR_PhysicsComponent* Physics() const;
+    // A vehicle event to the race, through the physics component (none without one).
+    void SendEvent(int32_t code, uintptr_t data) const;
+    bool IsRaceHolding() const;
+    bool IsClosed() const;
+
 private:
-    float m_fCurrentSpeed = 0.0f;
+    // The lap distance again from the follower.
+    void UpdateLapDistance();
+    // The distance covered since the start, and what is left of the race.
+    void UpdateProgress();
+    // Lap counting common to the circuit and the stage; `firstOfGrid` is the first
+    // crossing of a start whose grid lies before the line.
+    bool CountLap(bool checkPending, bool firstOfGrid);
+    void SectorStep();
+    void FreeGaps();
+    // A lap or sector counter read from a record changed: the race hears the new value and
+    // whether it went back.
+    static uintptr_t CounterEvent(int value, bool wentBack);
+
+    CAbsRace* m_pRace = nullptr;
+    CAbsVehicleResults* m_pResults = nullptr;
+    // The replayed block: timers and statistics periods.
+    float m_fWreckTimer = 0.0f;
+    float m_fWheelieTime = 0.0f;
+    float m_fStoppieTime = 0.0f;
+    float m_fSpinAngle = 0.0f;
+    uint32_t m_uiVehiclesAhead = 0;
+    uint8_t m_ucRumbleCues = 0;
+    int8_t m_cPosition = 0;
+    uint8_t m_ucAhead = 0;
+    uint8_t m_ucBehind = 0;
+    uint8_t m_ucStartState = 2;
+    int16_t m_sLapCount = -1;
+    int16_t m_sHighestLap = -1;
+    float m_fProgressDistance = 0.0f;
+    bool m_bWheelie = false;
+    bool m_bStoppie = false;
+    bool m_bSpin = false;
+    bool m_bPowerSlide = false;
+    // Set when the vehicle's lap changes are to be told as its race's end (a pit stop).
+    bool m_bLapFlag = false;
+
+    float m_fRaceClock = 0.0f;
+    float m_fChallengeClock = 0.0f;
+    uint8_t m_ucFirstSector = kNoSector;
+    uint8_t m_ucNextSector = kNoSector;
+    uint8_t m_ucSectorsPassed = 0;
+    uint8_t m_ucSectorCount = 0;
+    bool m_bSectorPassed = false;
+    int32_t m_iTimingMode = 0;
+    const CXR_SplineInfo* m_pPrevSample = nullptr;
+    bool m_bOvertakeEligible = false;
+    int32_t m_iVehicleCount = 0;
+    float m_fStartDistance = 0.0f;
+    float m_fLapDistance = 0.0f;
+    float m_fPrevLapDistance = 0.0f;
     float m_fDistanceToFinish = 0.0f;
+    float m_fFinishDistance = 100.0f;
+    float m_fHoleShotDistance = -1000.0f;
+    float m_fTotalDistance = 0.0f;
+    float m_fLapLength = -1.0f; // -1: the line's own
+    float m_fJoinDistance = 0.0f;
+    CXR_CurveFollower m_oFollower;
+    const CXR_SampledSpline* m_pMainSpline = nullptr;
+    const CXR_SampledSpline* m_pSecondSpline = nullptr;
+    void* m_pUser = nullptr;
+    ZUN::GVector3 m_vStartPoint{0.0f, 0.0f, 0.0f};
+    // Track bookkeeping: wrong way (0 to 4), the grid's side of the line, a crossing to
+    // count at the next check, the last split, the lap done mark.
+    uint8_t m_ucWrongWay = 0;
+    float m_fWrongWayHold = 0.0f;
+    bool m_bGridBeforeLine = false;
+    bool m_bPendingCrossing = false;
+    bool m_bLapDone = false;
+    int32_t m_iLastSplit = -1;
+    ZUN::CGrowableArray<PlayElement*> m_apElements; // owned
+    float* m_pfGap = nullptr; // owned, one per vehicle
+    int32_t m_iGapCount = 0;
+    float m_fAverageSpeed = 0.0f;
+    float m_fCurrentSpeed = 0.0f;
 };
+

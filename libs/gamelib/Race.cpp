@@ -399,18 +399,37 @@ void CRace::PlaceOnStartingGrid()
             play->SetFinishLineCount(int(finish->Point.Count()));
             for (size_t i = 0; i < finish->Point.Count(); ++i) play->RegisterFinishLine(int(i), finish->Point[i].Position);
         }
-    if (!grid || grid->Point.Count() == 0) return;
-    for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i) {
-        CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i);
-        if (!v) continue;
-        if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_vGridPosition = grid->Point[0].Position;
-        CXR_PhysicsComponent* car = v->GetPhysicsComponent();
-        if (!car || size_t(i) >= grid->Point.Count()) continue;
-        const Marker& m = grid->Point[size_t(i)];
-        ZUN::GVector3 dir = m.Direction;
-        const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-        if (len > 0.0f) dir = {dir.x / len, dir.y / len, dir.z / len};
-        else dir = {0.0f, 0.0f, 1.0f};
-        car->PlaceOnGround(m.Position, dir);
+    if (grid && grid->Point.Count() > 0) {
+        for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i) {
+            CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i);
+            if (!v) continue;
+            if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_vGridPosition = grid->Point[0].Position;
+            CXR_PhysicsComponent* car = v->GetPhysicsComponent();
+            if (!car || size_t(i) >= grid->Point.Count()) continue;
+            const Marker& m = grid->Point[size_t(i)];
+            ZUN::GVector3 dir = m.Direction;
+            const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+            if (len > 0.0f) dir = {dir.x / len, dir.y / len, dir.z / len};
+            else dir = {0.0f, 0.0f, 1.0f};
+            car->PlaceOnGround(m.Position, dir);
+        }
     }
+    // The play rules start from where the vehicles now stand.
+    if (CXR_PlayManager* play = m_pVehicleManager->GetPlayManager()) {
+        if (grid && grid->Point.Count() > 0) play->SetStartPoint(grid->Point[0].Position);
+        const MarkerSection* hole = m_pMarkers ? m_pMarkers->Find("HoleShot") : nullptr;
+        if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
+        play->StartRace();
+    }
+}
+
+bool CRace::LoadTrackLines()
+{
+    const char* file = m_pSceneFile ? m_pSceneFile->GetValue("BufFile") : "";
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    if (!file || !*file || !play) return true;
+    std::string error;
+    if (play->LoadSplines(file, &error)) return true;
+    Report(error);
+    return false;
 }

@@ -73,6 +73,9 @@ public:
     // then every vehicle follows the track surface. A track without markers keeps what was
     // loaded before (reported: the grid and finish lines are then skipped).
     bool LoadMarkers();
+    // The track's lines ("BufFile") into the play manager, which follows the vehicles on
+    // them.
+    bool LoadTrackLines();
     // What the loaders skipped or refused, one line each, in the order they met it.
     const std::string& GetLoadReport() const { return m_loadReport; }
 
@@ -112,7 +115,7 @@ public:
     virtual void Activate();
 
     // Finish lines into the play manager, the grid's first point into every play component,
-    // and the vehicles onto their grid markers.
+    // the vehicles onto their grid markers, and the play rules started from there.
     void PlaceOnStartingGrid();
 
     const Markers* GetMarkers() const { return m_pMarkers; }

@@ -10,6 +10,7 @@
 
 #include "libs/genericlib/Random.h"
 #include "platform/engine/SecureWipe.h"
+#include "platform/engine/String.h"
 #include "platform/onlinekit/OnlineKit.h"
 
 namespace GameSpy {
@@ -43,6 +44,8 @@ CGS_System::CGS_System(const char* gameName, const char* secretKey, int32_t game
     : m_data(std::make_unique<SGS_ServiceData>())
 {
     ZUN::InitializeCriticalSection(&m_taskLock);
+    ZUN::InitializeCriticalSection(&m_helperLock);
+    ZUN::InitializeCriticalSection(&m_presenceLock);
     // The tasks ask the owner whether the service still pumps.
     if (!g_instance) g_instance = this;
     CopyText(m_data->gameName, sizeof m_data->gameName, gameName ? gameName : "", 256);
@@ -81,7 +84,10 @@ CGS_System::~CGS_System()
     m_pendingTasks.clear();
     m_activeTasks.clear();
     m_finishedTasks.clear();
+    m_helpers.clear();
     ZUN::DeleteCriticalSection(&m_taskLock);
+    ZUN::DeleteCriticalSection(&m_helperLock);
+    ZUN::DeleteCriticalSection(&m_presenceLock);
 }
 
 CGS_System* CGS_System::GetInstance()
@@ -125,6 +131,8 @@ void CGS_System::ServiceLoop()
             m_browser->Think();
             m_natCookie->Think();
             m_logout->Think();
+            SendPresenceStatus();
+            PollHelpers();
             RunTasks();
             PurgeFinishedTasks();
             if (IsPumping()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -269,6 +277,75 @@ void CGS_System::NotifyTasksOfServiceError()
         active = m_activeTasks;
     }
     for (SharedHandle<IGS_Task>& t : active) t->OnServiceError();
+    TaskListLock lock(m_helperLock);
+    const std::vector<IGS_Task*> helpers = m_helpers;
+    for (IGS_Task* helper : helpers)
+        if (IsHelperListed(helper)) helper->OnServiceError();
+}
+
+void CGS_System::AddHelper(IGS_Task* helper)
+{
+    if (!helper) return;
+    TaskListLock lock(m_helperLock);
+    m_helpers.push_back(helper);
+}
+
+void CGS_System::RemoveHelper(IGS_Task* helper)
+{
+    TaskListLock lock(m_helperLock);
+    const auto it = std::find(m_helpers.begin(), m_helpers.end(), helper);
+    if (it != m_helpers.end()) m_helpers.erase(it);
+}
+
+size_t CGS_System::GetHelperCount()
+{
+    TaskListLock lock(m_helperLock);
+    return m_helpers.size();
+}
+
+bool CGS_System::IsHelperListed(IGS_Task* helper) const
+{
+    return std::find(m_helpers.begin(), m_helpers.end(), helper) != m_helpers.end();
+}
+
+void CGS_System::PollHelpers()
+{
+    TaskListLock lock(m_helperLock);
+    // A helper may remove itself or another from inside its step: each is stepped only while
+    // it is still listed.
+    const std::vector<IGS_Task*> helpers = m_helpers;
+    for (IGS_Task* helper : helpers)
+        if (IsHelperListed(helper) && helper->Update() == 4) m_data->RecordError(3, 5);
+}
+
+void CGS_System::SetPresenceStatus(int32_t status, const char16_t* statusText, const char16_t* locationText)
+{
+    const auto narrow = [](const char16_t* text) {
+        std::string utf8 = ZUN::Utf16ToUtf8(text ? std::u16string_view(text) : std::u16string_view());
+        utf8.resize(ZUN::Utf8CutPoint(utf8, 255));
+        return utf8;
+    };
+    TaskListLock lock(m_presenceLock);
+    m_iPresenceStatus = status;
+    m_sPresenceText = narrow(statusText);
+    m_sPresenceLocation = narrow(locationText);
+    m_bPresencePending = true;
+}
+
+void CGS_System::SendPresenceStatus()
+{
+    int32_t status = 0;
+    std::string text;
+    std::string location;
+    {
+        TaskListLock lock(m_presenceLock);
+        if (!m_bPresencePending || !m_data->hasTicket.load()) return;
+        m_bPresencePending = false;
+        status = m_iPresenceStatus;
+        text = m_sPresenceText;
+        location = m_sPresenceLocation;
+    }
+    m_kit->PresenceStatus(status, text, location);
 }
 
 void CGS_System::SendUsageReport()

@@ -80,6 +80,19 @@ public:
     void AddTask(const SharedHandle<IGS_Task>& task);
     // The queued or ended-but-kept task with the id (the kit's replies carry it).
     bool FindTask(int32_t taskId, SharedHandle<IGS_Task>& out);
+    // Helper tasks (the voice chat is one) are stepped on "GSThread" at every service step
+    // for as long as they are listed; the caller keeps them. A step answering 4 is a
+    // service error (3, 5). RemoveHelper waits for a running step of the helper to end, so
+    // the helper may go away once it returns; a helper may remove itself from its own step.
+    void AddHelper(IGS_Task* helper);
+    void RemoveHelper(IGS_Task* helper);
+    size_t GetHelperCount();
+    // One service step of the helpers; the service thread calls it, tests may too.
+    void PollHelpers();
+    // The account's presence as others see it: status and texts are handed to "GSThread",
+    // which passes them to the service while a presence connection exists (each text cut
+    // to 255 bytes of UTF-8 at a character boundary). Only the latest call is sent.
+    void SetPresenceStatus(int32_t status, const char16_t* statusText, const char16_t* locationText);
     // Tasks queued, ended but kept, and handed in but not yet merged; for tests.
     size_t GetActiveTaskCount();
     size_t GetFinishedTaskCount();
@@ -143,6 +156,9 @@ private:
     void MergePendingTasks();
     void CancelAllTasks();
     void NotifyTasksOfServiceError();
+    void SendPresenceStatus();
+    // The helpers that are still listed, at the moment of the call.
+    bool IsHelperListed(IGS_Task* helper) const;
 
     std::atomic<int32_t> m_state{ServiceState_Idle};
     std::unique_ptr<SGS_ServiceData> m_data;
@@ -166,6 +182,17 @@ private:
     std::vector<SharedHandle<IGS_Task>> m_finishedTasks;
     std::vector<SharedHandle<IGS_Task>> m_pendingTasks;
     int32_t m_iNextTaskId = 1;
+
+    // Guards the helper list; held while a helper is stepped or told of an error.
+    mutable ZUN::CRITICAL_SECTION m_helperLock;
+    std::vector<IGS_Task*> m_helpers;
+
+    // The latest presence status waiting for "GSThread", under its own lock.
+    ZUN::CRITICAL_SECTION m_presenceLock;
+    bool m_bPresencePending = false;
+    int32_t m_iPresenceStatus = 0;
+    std::string m_sPresenceText;
+    std::string m_sPresenceLocation;
 };
 
 // Makes the process-wide instance (the application passes "Qel2011pc", "pQenKx", 3712,

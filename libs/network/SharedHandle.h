@@ -125,8 +125,9 @@ public:
     T& operator*() const { return *m_pObject; }
     explicit operator bool() const { return m_pObject != nullptr; }
     bool IsEmpty() const { return m_pCounter == nullptr; }
-    // The current count (0 for an empty handle); for tests and diagnostics only.
-    int32_t GetCount() const { return m_pCounter ? *m_pCounter : 0; }
+    // The current count (0 for an empty handle); for tests and diagnostics only. Read
+    // atomically: other threads' handles change it.
+    int32_t GetCount() const { return m_pCounter ? ZUN::InterlockedCompareExchange(m_pCounter, 0, 0) : 0; }
     bool operator==(const SharedHandle& other) const { return m_pObject == other.m_pObject; }
 
 private:

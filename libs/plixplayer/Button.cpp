@@ -111,7 +111,7 @@ bool CXR_ZButton::UpdateAppearance(CXR_ZPlacedObj* placed)
     if (!nav || !placed->IsVisible()) return false;
     CXR_ZFlashFile* movie = placed->GetMovie();
     int32_t wanted = nav->GetState();
-    const int32_t shown = nav->GetShownState();
+    const int32_t shown = nav->GetDisplayedState();
     if (movie && !movie->IsNavigationEnabled() && wanted != kPressed) wanted = kNormal;
     if (wanted == shown) return false;
 
@@ -138,7 +138,7 @@ bool CXR_ZButton::UpdateAppearance(CXR_ZPlacedObj* placed)
         if (movie->GetParser()) movie->GetParser()->CreateBookMark(child);
         child->Init();
     }
-    nav->SetShownState(wanted);
+    nav->SetDisplayedState(uint8_t(wanted));
     return true;
 }
 
@@ -146,7 +146,7 @@ void CXR_ZButton::PlayTransitionSound(CXR_ZPlacedObj* placed)
 {
     CXR_ZNavigationObj* nav = NavigationOf(placed);
     if (!nav || !m_pSound) return;
-    const int32_t from = nav->GetPrevState(), to = nav->GetState();
+    const int32_t from = nav->GetPreviousState(), to = nav->GetState();
     if (m_bSuppressSound && (m_iSilencedFrom != 0 || m_iSilencedTo != 0) && (m_iSilencedFrom != from || m_iSilencedTo != to)) {
         m_bSuppressSound = false;
         m_iSilencedFrom = m_iSilencedTo = 0;
@@ -168,7 +168,7 @@ void CXR_ZButton::MakeAction(CXR_ZPlacedObj* placed)
     CXR_ZNavigationObj* nav = NavigationOf(placed);
     CXR_ZFlashFile* movie = placed ? placed->GetMovie() : nullptr;
     if (!nav || !movie) return;
-    const int32_t from = nav->GetPrevState(), to = nav->GetState();
+    const int32_t from = nav->GetPreviousState(), to = nav->GetState();
     CXR_ZPlacedObj* parent = placed->GetParent();
     CXR_ZBookMark* target = parent ? parent->GetBookMark() : nullptr;
     for (const CXR_ZButtonCondAction* c = m_pCondActions; c; c = c->GetNext()) {
@@ -184,7 +184,7 @@ void CXR_ZButton::MakeAction(CXR_ZPlacedObj* placed)
     }
     const char* name = placed->GetInstanceName();
     if (from == kPressed && to == kFocused && name && name[0] && movie->GetTransitionMng())
-        movie->GetTransitionMng()->AddTransition(name, kButtonTransition, placed);
+        movie->GetTransitionMng()->AddTransition(name, CXR_ZTransitionMng::kButtonKind, placed);
 }
 
 void CXR_ZButton::Frame(CXR_ZPlacedObj* placed, float dt)
@@ -192,12 +192,12 @@ void CXR_ZButton::Frame(CXR_ZPlacedObj* placed, float dt)
     CXR_ZNavigationObj* nav = NavigationOf(placed);
     if (!nav) return;
     UpdateAppearance(placed);
-    if (nav->GetPrevState() == nav->GetState()) return;
+    if (nav->GetPreviousState() == nav->GetState()) return;
     PlayTransitionSound(placed);
     CXR_ZFlashFile* movie = placed->GetMovie();
     if (movie && movie->IsNavigationEnabled()) MakeAction(placed);
-    // Each change is seen once.
-    nav->SetPrevState(nav->GetState());
+    // Each change is seen once: the navigation object makes the two states equal once its
+    // frame has been stepped.
 }
 
 const CXR_ZButton::Record* CXR_ZButton::FirstHitRecord() const
@@ -213,7 +213,7 @@ bool CXR_ZButton::HitTestState(const CXR_ZPlacedObj* placed, const ZUN::GVector2
     if (!nav) return false;
     for (const Record& r : m_aRecords) {
         if (!(r.states & mask)) continue;
-        if (!Shows(r.states, nav->GetShownState())) return false;
+        if (!Shows(r.states, nav->GetDisplayedState())) return false;
         for (const CXR_ZPlacedObj* c = placed->GetFirstChild(); c; c = c->GetNext())
             if (c->GetCharacter() && c->GetCharacter()->HitTestPlaced(c, point)) return true;
         return false;
@@ -226,7 +226,7 @@ bool CXR_ZButton::IntersectRayPlaced(const CXR_ZPlacedObj* placed, const ZUN::GV
 {
     const CXR_ZNavigationObj* nav = NavigationOf(placed);
     const Record* r = FirstHitRecord();
-    if (!nav || !r || !Shows(r->states, nav->GetShownState())) return false;
+    if (!nav || !r || !Shows(r->states, nav->GetDisplayedState())) return false;
     const CXR_ZPlacedObj* child = placed->GetFirstChild();
     return child && child->GetCharacter() && child->GetCharacter()->IntersectRayPlaced(child, origin, direction, nearest);
 }
@@ -236,7 +236,7 @@ bool CXR_ZButton::GetMiddlePointPlaced(const CXR_ZPlacedObj* placed, ZUN::GVecto
     ZUN_CHECK(out != nullptr, "CXR_ZButton::GetMiddlePointPlaced", "Invalid vector pointer");
     const CXR_ZNavigationObj* nav = NavigationOf(placed);
     const Record* r = FirstHitRecord();
-    if (!out || !nav || !r || !Shows(r->states, nav->GetShownState())) return false;
+    if (!out || !nav || !r || !Shows(r->states, nav->GetDisplayedState())) return false;
     const CXR_ZPlacedObj* child = placed->GetFirstChild();
     return child && child->GetCharacter() && child->GetCharacter()->GetMiddlePointPlaced(child, out);
 }

@@ -23,8 +23,6 @@ public:
     static constexpr uint32_t kUp = 0x1, kOver = 0x2, kDown = 0x4, kHitTest = 0x8;
     // Navigation states (also the record bits of those states).
     static constexpr int32_t kNormal = 1, kFocused = 2, kPressed = 4;
-    // The kind of transition a released press asks for.
-    static constexpr int32_t kButtonTransition = 40;
 
     struct Record {
         uint16_t characterId = 0xFFFF;

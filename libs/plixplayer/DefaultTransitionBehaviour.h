@@ -1,14 +1,14 @@
-// The program-wide judge of movie transitions: whether a transition leaves (a result not
-// 0 lets it happen) and how it is performed. The game's behaviour derives from it.
+// The program-wide judge of movie transitions: what a request means (0 nothing, 1 handed
+// back to the view, 2 an exit) and, once the exit animation ended, the change of screen.
+// The game's menu flows derive from it; this base lets every request be handed back.
 #pragma once
 #include <cstdint>
 
-class CXR_ZFlashFile;
+struct CXR_ZTransitionSlot;
 
 class CXR_ZDefaultTransitionBehaviour {
 public:
     virtual ~CXR_ZDefaultTransitionBehaviour() = default;
-    // -1 not handled, 0 refused, 1 and 2 handled.
-    virtual int32_t EvaluateTransition(CXR_ZFlashFile* movie, const char* name) { return -1; }
-    virtual void PerformTransition(CXR_ZFlashFile* movie, const char* name) {}
+    virtual int32_t Evaluate(const CXR_ZTransitionSlot& slot) { return 0; }
+    virtual bool Perform(const char* name) { return true; }
 };

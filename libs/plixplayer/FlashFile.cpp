@@ -61,8 +61,8 @@ bool CXR_ZFlashFile::Open(const char* name, const void* image, size_t imageSize)
     m_pDisplayList = std::make_unique<CXR_ZDisplayList>(this, m_pCharacters.get());
     m_pTextures = std::make_unique<UI::TextureManager>(m_sFileName.c_str(), m_pPlayer->GetAsyncLoader());
     m_pSounds = std::make_unique<CXR_ZSoundMng>(this, &m_pPlayer->GetSoundMng());
-    m_pNavigation = std::make_unique<CXR_ZNavigationMng>();
-    m_pTransitions = std::make_unique<CXR_ZTransitionMng>();
+    m_pNavigation = std::make_unique<CXR_ZNavigationMng>(&m_pPlayer->GetInputMng(), this);
+    m_pTransitions = std::make_unique<CXR_ZTransitionMng>(this);
 
     // The texture library lies in a graphics folder beside the movie's folder's parent
     // ("Data\UI\Menu.mwf": "Data\GfxPak\Menu.lib"), or at the top ("Menu\Sample.mwf":
@@ -116,7 +116,7 @@ bool CXR_ZFlashFile::Update(float dt)
     }
     const bool locked = m_pNavigation->IsTransitionLocked();
     if (!m_pPlayer->HasInputFocus(this)) m_pNavigation->SetTransitionLock(true);
-    m_pNavigation->Frame();
+    m_pNavigation->Update();
     if (!m_pPlayer->HasInputFocus(this)) m_pNavigation->SetTransitionLock(locked);
     for (int i = 0; i < count; ++i)
         if (m_pView) m_pView->Update(step);
@@ -162,22 +162,22 @@ bool CXR_ZFlashFile::OnTimelineEnd()
 {
     m_pSounds->StopAll(true);
     CXR_ZDefaultTransitionBehaviour* behaviour = m_pPlayer->GetTransitionBehaviour();
-    if (m_pTransitions->HasCurrent()) {
-        if (m_pView) m_pView->OnTransitionTarget(*m_pTransitions->GetCurrent());
-        if (behaviour) behaviour->PerformTransition(this, m_pTransitions->GetCurrent()->name);
+    if (CXR_ZTransitionSlot* exit = m_pTransitions->GetCurrentExit()) {
+        if (m_pView) m_pView->OnTransitionTarget(*exit);
+        if (behaviour) behaviour->Perform(exit->name);
         m_pNavigation->SetTransitionLock(true);
         return true;
     }
     int32_t result = 1;
     if (m_pView) {
-        CXR_ZTransitionRecord end;
-        end.name = "MOVIEEND";
-        end.kind = CXR_ZTransitionMng::kMovieEnd;
+        CXR_ZTransitionSlot end;
+        end.Set("MOVIEEND", CXR_ZTransitionMng::kMovieEnd, nullptr);
+        end.used = true;
         result = m_pView->OnTransition(end);
-        if (result == -1 && behaviour) result = behaviour->EvaluateTransition(this, "MOVIEEND");
+        if (result == -1 && behaviour) result = behaviour->Evaluate(end);
     }
     if (result == 0) return false;
-    if (behaviour) behaviour->PerformTransition(this, "MOVIEEND");
+    if (behaviour) behaviour->Perform("MOVIEEND");
     m_pNavigation->SetTransitionLock(true);
     return true;
 }
@@ -193,6 +193,7 @@ bool CXR_ZFlashFile::Draw(float dt)
 int32_t CXR_ZFlashFile::SetView(CXR_ZView* view, int32_t attachArg)
 {
     m_pView = view;
+    if (view && view->GetMovie() != this) view->SetMovie(this);
     const int32_t result = view ? view->OnAttach(attachArg) : 0;
     m_bViewAttached = view != nullptr;
     return result;

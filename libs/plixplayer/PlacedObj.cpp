@@ -101,6 +101,7 @@ void CXR_ZPlacedObj::ResetPlacement()
     m_uiClipDepth = 0;
     MarkMatrixDirty();
     MarkColourDirty();
+    OnReplaced();
 }
 
 void CXR_ZPlacedObj::ApplyNameFlags(const CXR_ZPlacedObjName& p)
@@ -119,6 +120,7 @@ void CXR_ZPlacedObj::ApplyNameFlags(const CXR_ZPlacedObjName& p)
     if (p.hideSeen) SetVisible(false);
     // The remaining name is the tail of a NUL-terminated name, so it is one itself.
     m_szName = p.remaining.empty() ? "" : p.remaining.data();
+    OnNameApplied();
 }
 
 void CXR_ZPlacedObj::SetClipDepth(uint16_t depth)
@@ -144,6 +146,7 @@ void CXR_ZPlacedObj::Init()
 
 void CXR_ZPlacedObj::Uninit()
 {
+    OnRemoving();
     if (IsInitialised()) {
         DetachBindings();
         m_uiMoreFlags &= uint8_t(~kInitialised);
@@ -186,6 +189,7 @@ void CXR_ZPlacedObj::Frame(float dt)
         if (c->m_bEnabled) c->Frame(dt);
         c = next;
     }
+    OnFrameStepped();
 }
 
 void CXR_ZPlacedObj::PostFrame()
@@ -237,8 +241,10 @@ void CXR_ZPlacedObj::PropagateEnabled()
 {
     const bool parent = m_pParent ? m_pParent->IsEffectivelyEnabled() : true;
     const bool e = m_bEnabled && parent;
+    const bool was = IsEffectivelyEnabled();
     m_uiMoreFlags = uint8_t(e ? (m_uiMoreFlags | kEffectivelyEnabled) : (m_uiMoreFlags & ~kEffectivelyEnabled));
     for (CXR_ZPlacedObj* c = m_pFirstChild; c; c = c->m_pNext) c->PropagateEnabled();
+    if (was != e) OnEffectiveEnabledChanged(e);
 }
 
 void CXR_ZPlacedObj::SetVisible(bool on)

@@ -134,6 +134,16 @@ public:
     uint32_t GetNestingDepth() const;
 
 protected:
+    // What a navigable object adds to the object's life: its name was applied, it leaves
+    // the stage, it stepped a frame, the timeline placed it again, its effective enabled
+    // flag turned.
+    virtual void OnNameApplied() {}
+    virtual void OnRemoving() {}
+    virtual void OnFrameStepped() {}
+    virtual void OnReplaced() {}
+    virtual void OnEffectiveEnabledChanged(bool on) {}
+    void SetInstanceName(const char* name) { m_szName = name ? name : ""; }
+
     bool m_bNavigation = false;
 
 private:

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/NameCompare.h"
@@ -23,8 +22,10 @@ bool Before(const CXR_ZFlashFile* a, const CXR_ZFlashFile* b)
 }
 } // namespace
 
-CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input) : m_pPools(std::make_unique<CXR_ZPlayerPools>())
+CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input)
+    : m_pPreviousInstance(s_pInstance), m_pPools(std::make_unique<CXR_ZPlayerPools>())
 {
+    s_pInstance = this;
     m_oInput.SetOwner(this, input);
     m_aShared.reserve(16);
     m_aFinished.reserve(8);
@@ -35,6 +36,7 @@ CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input) : m_pPools(std::make_unique<
 
 CXR_ZPlayer::~CXR_ZPlayer()
 {
+    if (s_pInstance == this) s_pInstance = m_pPreviousInstance;
     while (!m_aOpen.empty()) {
         CXR_ZFlashFile* m = m_aOpen.front();
         OnMovieClosing(m);
@@ -54,19 +56,7 @@ CXR_ZPlayer::~CXR_ZPlayer()
         ZUN::ObjectRef::Release(m_p2dManager);
         m_p2dManager = nullptr;
     }
-    for (auto& [id, world] : m_aWorlds) MemDeleteObject(world);
     m_aWorlds.clear();
-}
-
-bool CXR_ZPlayer::AddWorld(const ZUN::CObjectId& id, I3dWorld* world)
-{
-    return m_aWorlds.emplace(id.Get64(), world).second;
-}
-
-I3dWorld* CXR_ZPlayer::FindNamedObject(const ZUN::CObjectId& id) const
-{
-    auto it = m_aWorlds.find(id.Get64());
-    return it == m_aWorlds.end() ? nullptr : it->second;
 }
 
 std::string CXR_ZPlayer::NormalizeMovieName(const char* name)
@@ -129,7 +119,7 @@ int32_t CXR_ZPlayer::Open(const std::string& name, const void* image, size_t siz
     if (make)
         if (CXR_ZView* view = make(movie, name.c_str())) movie->SetView(view, attachArg);
     CXR_ZNavigationMng* navigation = movie->GetNavigationMng();
-    navigation->ResetForPads();
+    navigation->ResetPads();
     navigation->SetEnabled(true);
     navigation->SetTransitionLock(false);
     navigation->SetHold(false);
@@ -322,6 +312,26 @@ void CXR_ZPlayer::OnMovieClosing(CXR_ZFlashFile* m)
         if (!m_bHold) ReleaseAllHeld();
         m_pFocus = nullptr;
     }
+}
+
+void CXR_ZPlayer::ApplyNavigationConfig(CXR_ZNavigationMng& navigation, const ZUN::CObjectId& id) const
+{
+    navigation.ClearButtonObjectNames();
+    m_oNavigationConfig.Apply(navigation, id);
+}
+
+bool CXR_ZPlayer::RegisterWorldInterface(const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world)
+{
+    if (!world || FindNamedObject(id)) return false;
+    m_aWorlds.emplace_back(id.Get64(), std::move(world));
+    return true;
+}
+
+I3dWorld* CXR_ZPlayer::FindNamedObject(const ZUN::CObjectId& id) const
+{
+    for (const auto& w : m_aWorlds)
+        if (w.first == id.Get64()) return w.second.get();
+    return nullptr;
 }
 
 void CXR_ZPlayer::Hold()

@@ -6,14 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NavigationInputConfiguration.h"
 #include "libs/plixplayer/PlayerPools.h"
 #include "libs/plixplayer/PlayerSndMng.h"
 #include "libs/text/TextDictionarySet.h"
@@ -28,7 +30,7 @@ namespace ZUN {
 class CEngine;
 }
 class CXR_ZDefaultTransitionBehaviour;
-class I3dWorld;
+class CXR_ZNavigationMng;
 
 // Makes the program-side view of a movie from the movie and its file name (or null).
 using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const char* name)>;
@@ -39,6 +41,9 @@ public:
     // input).
     explicit CXR_ZPlayer(ZUN::CInputManager* input = nullptr);
     ~CXR_ZPlayer();
+    // The application's player (the last one made that still lives), for the menu flows
+    // that hold and resume the movies' input; null without one.
+    static CXR_ZPlayer* GetInstance() { return s_pInstance; }
     CXR_ZPlayer(const CXR_ZPlayer&) = delete;
     CXR_ZPlayer& operator=(const CXR_ZPlayer&) = delete;
 
@@ -77,10 +82,21 @@ public:
     static std::string NormalizeMovieName(const char* name);
 
     CXR_ZPlayerPools& GetPools() { return *m_pPools; }
-    // The named 3D worlds. AddWorld files a world (made with MemNew; the player destroys it)
-    // under an id not filed yet and answers whether it did; a second world for an id is
-    // left to the caller.
-    bool AddWorld(const ZUN::CObjectId& id, I3dWorld* world);
+    CXR_ZInputMng& GetInputMng() { return m_oInput; }
+    ColorsDictionary& GetColorsDictionary() { return m_oColors; }
+
+    // The pad-button tables of the screens ("Data\UI\NavigationInputConfigurations.xml").
+    bool LoadNavigationConfig(const char* fileName, std::string* error = nullptr)
+    {
+        return m_oNavigationConfig.Load(fileName, error);
+    }
+    NavigationInputConfiguration& GetNavigationConfig() { return m_oNavigationConfig; }
+    // The manager's table becomes the configuration's (empty for an unknown id).
+    void ApplyNavigationConfig(CXR_ZNavigationMng& navigation, const ZUN::CObjectId& id) const;
+
+    // The named 3D worlds. The player keeps a registered world from then on; false when the
+    // id is taken (the first world stays, the new one is dropped).
+    bool RegisterWorldInterface(const ZUN::CObjectId& id, std::unique_ptr<I3dWorld> world);
     I3dWorld* FindNamedObject(const ZUN::CObjectId& id) const;
     size_t GetWorldCount() const { return m_aWorlds.size(); }
     // The UI set-up makes the menu world's and the navigator's interfaces and files them
@@ -89,7 +105,6 @@ public:
     I3dWorld* CreateMenuWorld(const ZUN::CObjectId& id);
     I3dWorld* CreateGPSWorld(const ZUN::CObjectId& id);
 
-    CXR_ZInputMng& GetInputMng() { return m_oInput; }
     CXR_ZPlayerSndMng& GetSoundMng() { return m_oSounds; }
     TextDictionarySet& GetTextDictionarySet() { return m_oTexts; }
     CXR_ZFontMng& GetFontMng() { return m_oFonts; }
@@ -135,11 +150,17 @@ private:
     void OnMovieOpened(CXR_ZFlashFile* movie);
     void OnMovieClosing(CXR_ZFlashFile* movie);
 
+    static inline CXR_ZPlayer* s_pInstance = nullptr;
+    CXR_ZPlayer* m_pPreviousInstance;
+
     CXR_ZInputMng m_oInput;
     CXR_ZPlayerSndMng m_oSounds;
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
+    ColorsDictionary m_oColors;
+    NavigationInputConfiguration m_oNavigationConfig;
+    std::vector<std::pair<uint64_t, std::unique_ptr<I3dWorld>>> m_aWorlds;
     CXR_ZDefaultTransitionBehaviour* m_pTransitionBehaviour = nullptr;
     std::vector<CXR_ZFlashFile*> m_aOpen;
     std::vector<CXR_ZFlashFile*> m_aShared;
@@ -155,7 +176,6 @@ private:
     CXR_Z2dManager* m_p2dManager = nullptr; // one counted reference
     CXR_ZFlashFile* m_pFocus = nullptr;
     std::vector<HeldMovie> m_aHeld;
-    std::map<uint64_t, I3dWorld*> m_aWorlds;
     bool m_bHold = false;
     bool m_bClosing = false; // the player is going: shared movies go all at once
     std::string m_sTextFolder = "Text\\";

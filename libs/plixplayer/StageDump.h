@@ -1,5 +1,6 @@
 // A text listing of a movie's stage, one placed object a line, indented by nesting: depth,
-// character kind and id, instance name, position, alpha, flags and a sprite's frame. What
+// character kind and id, instance name, position, alpha, flags (the navigation's focus
+// among them) and a sprite's frame. What
 // tools print to show a page's state.
 #pragma once
 #include <string>

@@ -323,7 +323,7 @@ int32_t CXR_ZBinParser::OnFrameLabel(const char* name)
                 }
                 number = number * 10 + (c - '0');
             }
-            if (digits && number == view->GetNavigationVariant()) {
+            if (digits && number == view->GetNavigationLabelNumber()) {
                 if (navigation) navigation->SetTransitionLock(false);
                 if (CXR_ZAction* stop = m_pMovie->NewStopAction(nullptr)) m_pMovie->QueueAction(stop);
             }

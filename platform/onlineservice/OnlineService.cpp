@@ -15,6 +15,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/SecureWipe.h"
@@ -66,6 +67,9 @@ struct OnlineService::State {
     int wakeRead = -1;
     int wakeWrite = -1;
     std::list<ClientLink> connections;
+    // The latest presence each account set, for the service's callers (tests read it).
+    mutable std::mutex presenceLock;
+    std::map<int32_t, Presence> presence;
 
     void Send(ClientLink& c, std::vector<uint8_t> bytes)
     {
@@ -174,10 +178,14 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
     }
     case FrameKind::PresenceStatus: {
         const int32_t status = in.I32();
-        in.Text();
-        in.Text();
+        std::string text = in.Text();
+        std::string location = in.Text();
         if (!in.Done()) return false;
         c.status = status;
+        if (c.profileId) {
+            std::lock_guard<std::mutex> lock(presenceLock);
+            presence[c.profileId] = {status, std::move(text), std::move(location)};
+        }
         Done(c, id, c.profileId ? 0 : 1);
         return true;
     }
@@ -299,6 +307,16 @@ bool OnlineService::Start(const Settings& settings, std::string& error)
     s.wakeRead = pipeFds[0];
     s.wakeWrite = pipeFds[1];
     m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+bool OnlineService::GetPresence(int32_t profileId, Presence& out) const
+{
+    if (!m_state) return false;
+    std::lock_guard<std::mutex> lock(m_state->presenceLock);
+    const auto it = m_state->presence.find(profileId);
+    if (it == m_state->presence.end()) return false;
+    out = it->second;
     return true;
 }
 

@@ -32,6 +32,13 @@ public:
     // Connections open now (a damaged frame closes its own only).
     int ConnectionCount() const { return m_connectionCount.load(); }
 
+    // The latest presence status an account set while logged in; false when it set none.
+    struct Presence {
+        int32_t status = 0;
+        std::string text;
+        std::string location;
+    };
+    bool GetPresence(int32_t profileId, Presence& out) const;
     // Blocks the calling thread until the process is asked to end (interrupt or terminate).
     static void WaitForEndSignal();
 

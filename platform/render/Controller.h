@@ -12,6 +12,8 @@ class CObject3d;
 class CController : public CRenderObject {
 public:
     explicit CController(uint32_t controllerId) : m_controllerId(controllerId) {}
+    // A copy of the controller for another object (null: the controller is not copied).
+    virtual CController* CloneController() const { return nullptr; }
     uint32_t GetControllerId() const { return m_controllerId; }
     // The object the controller was set on (not counted: the object holds the controller).
     CObject3d* GetOwner() const { return m_pOwner; }

@@ -49,6 +49,30 @@ bool Material::Insert(std::vector<ParamEntry>& table, std::vector<std::unique_pt
     return true;
 }
 
+int Material::Copy(const Object& other)
+{
+    const auto* source = dynamic_cast<const Material*>(&other);
+    if (!source || source == this) return 0;
+    SetNameId(source->GetNameId());
+    m_params.clear();
+    m_unknownParams.clear();
+    m_storage.clear();
+    for (const ParamEntry& e : source->m_params)
+        Insert(m_params, m_storage, ParamSemantic::FromId(static_cast<uint32_t>(e.id)), e.byteSize, e.value);
+    for (const ParamEntry& e : source->m_unknownParams)
+        Insert(m_unknownParams, m_storage, ParamSemantic::FromId(static_cast<uint32_t>(e.id)), e.byteSize, e.value);
+    for (Resource& r : m_resources) ObjectRef::Release(r.object);
+    for (Resource& r : m_unknownResources) ObjectRef::Release(r.object);
+    m_resources = source->m_resources;
+    m_unknownResources = source->m_unknownResources;
+    for (Resource& r : m_resources) ObjectRef::AddRef(r.object);
+    for (Resource& r : m_unknownResources) ObjectRef::AddRef(r.object);
+    SetEffect(source->m_pEffect);
+    m_technique = source->m_technique;
+    m_renderFlags = source->m_renderFlags;
+    return 1;
+}
+
 bool Material::AddParam(ParamSemantic semantic, uint32_t byteSize, const void* initial)
 {
     return Insert(m_params, m_storage, semantic, byteSize, initial);

@@ -47,6 +47,11 @@ public:
     explicit Material(uint32_t classId = kClassEffectMaterial) : m_classId(classId) {}
     ~Material() override;
     uint32_t GetClassId() const override { return m_classId; }
+    // A new material of the same class (no reference taken).
+    Object* Instance() const override { return new Material(m_classId); }
+    // Takes another material's name, parameters with their values, textures, effect,
+    // technique and render flags; 0 for an object of another kind.
+    int Copy(const Object& other) override;
 
     // Declares a parameter (what loading an effect does): the table stays sorted. False
     // for a size other than 4, 8, 12 or 16 and for a semantic already declared.

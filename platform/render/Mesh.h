@@ -13,6 +13,26 @@ public:
     CMesh() = default;
     explicit CMesh(Material* material) { SetMaterial(material); }
     ~CMesh() override { SetMaterial(nullptr); }
+    // A new mesh (no reference taken).
+    Object* Instance() const override { return new CMesh(); }
+    // Takes another mesh's name, material, geometry and buffers; 0 for another kind.
+    int Copy(const Object& other) override
+    {
+        const auto* source = dynamic_cast<const CMesh*>(&other);
+        if (!source || source == this) return 0;
+        SetNameId(source->GetNameId());
+        SetMaterial(source->m_pMaterial);
+        m_primitiveType = source->m_primitiveType;
+        m_vertices = source->m_vertices;
+        m_indices = source->m_indices;
+        m_primitives = source->m_primitives;
+        m_indexBufferSize = source->m_indexBufferSize;
+        m_pInstanceBuffer = source->m_pInstanceBuffer;
+        m_instanceOffset = source->m_instanceOffset;
+        m_instances = source->m_instances;
+        m_bFourWeights = source->m_bFourWeights;
+        return 1;
+    }
 
     // Counted; null draws with none.
     void SetMaterial(Material* material) { AssignRef(m_pMaterial, material); }

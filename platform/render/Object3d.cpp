@@ -17,6 +17,24 @@ CObject3d::~CObject3d()
     }
 }
 
+int CObject3d::Copy(const Object& other)
+{
+    const auto* source = dynamic_cast<const CObject3d*>(&other);
+    if (!source || source == this) return 0;
+    SetNameId(source->GetNameId());
+    m_id = source->m_id;
+    m_uniqueId = source->m_uniqueId;
+    SetLocalMatrix(source->m_local);
+    m_box = source->m_box;
+    m_bHasBox = source->m_bHasBox;
+    m_flags = source->m_flags;
+    m_meshes = source->m_meshes;
+    m_controllers.clear();
+    for (const TRef<CController>& c : source->m_controllers)
+        if (CController* copy = c ? c->CloneController() : nullptr) AddController(copy);
+    return 1;
+}
+
 bool CObject3d::AddController(CController* controller)
 {
     if (!controller || GetControllerById(controller->GetControllerId())) return false;

@@ -24,6 +24,13 @@ public:
     CObject3d() = default;
     ~CObject3d() override;
     uint32_t GetClassId() const override { return kClassObject3d; }
+    // A new object (no reference taken).
+    Object* Instance() const override { return new CObject3d(); }
+    // Takes another object's ids, local matrix, box, flags, meshes (shared) and copies of
+    // its controllers; not its place in a hierarchy nor its user properties. 0 for another kind.
+    int Copy(const Object& other) override;
+    // The user properties of another object, replacing the object's own.
+    void CopyPropertiesFrom(const CObject3d& other) { m_properties = other.m_properties; }
 
     void SetId(uint64_t id) { m_id = id; }
     uint64_t GetId() const { return m_id; }
@@ -43,6 +50,13 @@ public:
     // The object's meshes in order (counted); null while it has none.
     void AddMesh(CMesh* mesh);
     const std::vector<TRef<CMesh>>* GetMeshArray() const { return m_meshes.empty() ? nullptr : &m_meshes; }
+    // Replaces mesh i (the old one released); false for an index past the array.
+    bool SetMesh(size_t i, CMesh* mesh)
+    {
+        if (i >= m_meshes.size()) return false;
+        m_meshes[i] = TRef<CMesh>(mesh);
+        return true;
+    }
 
     void SetLocalMatrix(const GMatrix& m);
     const GMatrix& GetLocalMatrix() const { return m_local; }

@@ -227,6 +227,20 @@ int CRenderDevice::SetTexture(uint32_t stage, ITexture* texture)
     return 1;
 }
 
+int CRenderDevice::DrawUserQuad(const SUserQuad& quad)
+{
+    RenderEvent& e = Record(RenderEventKind::kDraw);
+    FillBound(e);
+    e.value = 2;
+    e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
+    e.quad = quad;
+    e.quad.colourWrite = m_states[1][0];
+    const int64_t at = LastEventIndex();
+    if (m_stages[0]) m_stages[0]->NoteRead(m_frame, at);
+    NoteBoundWritten();
+    return 1;
+}
+
 int CRenderDevice::DrawIndexedPrimitiveUP(uint32_t, uint32_t, uint32_t vertexCount, uint32_t primitiveCount,
                                           const void* indices, uint32_t, const void* vertices, uint32_t)
 {

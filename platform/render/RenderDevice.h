@@ -91,6 +91,17 @@ enum eDeviceGlobal : uint32_t {
     kGlobalEngineParameter,
 };
 
+// A quad drawn from user memory (DrawUserQuad): corners in clip space and their texture
+// coordinates, in the order top-left, top-right, bottom-left, bottom-right.
+struct SUserQuad {
+    float x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+    float s[4] = {0, 0, 0, 0}, t[4] = {0, 0, 0, 0};
+    GColor colour;
+    uint32_t filters[3] = {0, 0, 0};  // minification, magnification, mip
+    uint32_t address[2] = {0, 0};     // u, v
+    uint32_t colourWrite = 0;         // pixel-test state 0 at the draw
+};
+
 // One recorded operation. Textures are named by their serial (0: none).
 struct RenderEvent {
     RenderEventKind kind = RenderEventKind::kBeginScene;
@@ -108,6 +119,7 @@ struct RenderEvent {
     const char* name = nullptr; // a scene's name (text with static storage)
     const void* subject = nullptr;
     SBufferDraw draw;           // a kDraw of the UI from a vertex buffer (DrawIndexedPrimitive)
+    SUserQuad quad;             // a kDraw of DrawUserQuad
 };
 
 // What the race's world hands the device at each synchronisation: a capsule around what
@@ -259,6 +271,9 @@ public:
     int DrawIndexedPrimitiveUP(uint32_t primitiveType, uint32_t minIndex, uint32_t vertexCount,
                                uint32_t primitiveCount, const void* indices, uint32_t indexFormat,
                                const void* vertices, uint32_t stride);
+    // One indexed draw from user memory of a quad (two triangles) with the texture of stage
+    // 0 sampled as given; the corners are kept in the event's quad.
+    int DrawUserQuad(const SUserQuad& quad);
     // A copy of `source` into the bound targets (the texture utilities' blits).
     int RecordBlit(ITexture* source);
     // One draw of a mesh's geometry with the technique pass in use (value = primitives).

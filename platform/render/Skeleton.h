@@ -12,6 +12,8 @@
 
 namespace ZUN {
 
+class CObject3d;
+
 class CSkeleton : public CRenderObject {
 public:
     // `joints` joints, each at the identity.
@@ -22,6 +24,21 @@ public:
     {
         if (joint < m_joints.size()) m_joints[joint] = m;
     }
+    // The object a joint follows (not counted: joints are objects of the hierarchy that
+    // holds the skinned object) and its pre-skin matrix (bind pose to joint space).
+    void SetJoint(uint32_t joint, CObject3d* object, const GMatrix& preSkin)
+    {
+        if (joint >= m_joints.size()) return;
+        if (m_jointObjects.size() < m_joints.size()) m_jointObjects.resize(m_joints.size(), nullptr);
+        if (m_preSkin.size() < m_joints.size()) m_preSkin.resize(m_joints.size(), GMatrix::IDENTITY);
+        m_jointObjects[joint] = object;
+        m_preSkin[joint] = preSkin;
+    }
+    CObject3d* GetJoint(uint32_t joint) const { return joint < m_jointObjects.size() ? m_jointObjects[joint] : nullptr; }
+    GMatrix GetPreSkinMatrix(uint32_t joint) const
+    {
+        return joint < m_preSkin.size() ? m_preSkin[joint] : GMatrix::IDENTITY;
+    }
 
     // Writes the skeleton's current skin matrices into the palette, as many as both hold.
     static void CompileSkinMatrixPalette(const CSkeleton* skeleton, CGrowableArray<GMatrix>& palette, int flags);
@@ -29,6 +46,8 @@ public:
 
 private:
     std::vector<GMatrix> m_joints;
+    std::vector<CObject3d*> m_jointObjects;
+    std::vector<GMatrix> m_preSkin;
     mutable std::atomic<uint32_t> m_compiles{0};
 };
 

@@ -19,6 +19,16 @@ public:
     static constexpr uint32_t kControllerId = 0x3E4BE21Au;
 
     SkinController() : CController(kControllerId) {}
+    // The same switches and skeletons (shared), for a copied object.
+    CController* CloneController() const override
+    {
+        auto* copy = new SkinController();
+        copy->m_bCompileAtRenderPass = m_bCompileAtRenderPass;
+        copy->m_bSoftwareSkinning = m_bSoftwareSkinning;
+        copy->m_bSoftwareAtRenderPass = m_bSoftwareAtRenderPass;
+        copy->m_skeletons = m_skeletons;
+        return copy;
+    }
 
     bool IsSkinPaletteCompiledAtRenderPass() const { return m_bCompileAtRenderPass; }
     void EnableCompileSkinPaletteAtRenderPass(bool enable) { m_bCompileAtRenderPass = enable; }
@@ -35,6 +45,13 @@ public:
     void AddSkeleton(CSkeleton* skeleton) { m_skeletons.emplace_back(skeleton); }
     uint32_t GetSkeletonsNumber() const { return static_cast<uint32_t>(m_skeletons.size()); }
     CSkeleton* GetSkeleton(uint32_t i) const { return i < m_skeletons.size() ? m_skeletons[i].Get() : nullptr; }
+    // Replaces skeleton i; false for an index past the list.
+    bool SetSkeleton(uint32_t i, CSkeleton* skeleton)
+    {
+        if (i >= m_skeletons.size()) return false;
+        m_skeletons[i] = TRef<CSkeleton>(skeleton);
+        return true;
+    }
 
     // The palette the shaders read this frame: one matrix per joint, owned by whoever
     // compiled it.

@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "libs/genericlib/Registry.h"
+
 #include <atomic>
 
 namespace ZUN {
@@ -79,7 +81,11 @@ ITexture* CTextureManager::Create(uint32_t classId)
     case kClassTexture2D: t = new CTexture2D(); break;
     case kClassCubeTexture: t = new CCubeTexture(); break;
     case kClassDepthBuffer: t = new CDepthBuffer(); break;
-    default: return nullptr;
+    default:
+        // Classes the program adds (composed textures) come with their creator; it gives the
+        // caller's reference itself.
+        if (auto* registry = TRegistry<ITexture, unsigned int>::GetInstance()) return registry->Create(classId);
+        return nullptr;
     }
     ObjectRef::AddRef(t);
     return t;

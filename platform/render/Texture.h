@@ -124,8 +124,9 @@ private:
 // Creates textures by engine class id.
 class CTextureManager {
 public:
-    // A new texture of the class, holding one reference for the caller; null for an
-    // unknown class.
+    // A new texture of the class, holding one reference for the caller; a class of none of
+    // the engine's kinds is made by the creator registered for it in
+    // TRegistry<ITexture, unsigned int>. Null for an unknown class.
     static ITexture* Create(uint32_t classId);
 };
 

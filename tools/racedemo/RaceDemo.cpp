@@ -5,10 +5,12 @@
 // sample's "Data\Race\RaceConfigs.xml" ("SingleStage"). The player is the
 // scriptable input device read through the sample's action map and the input peripheral:
 // the handbrake held through the count-down, full throttle once the race has started; the
-// car carries the damage model of the installation's component catalogue. The
-// finish comes when the car reaches the stage's finish line (its marker). Prints every state change (232) and count-down step (226), the finish (201) with
-// the race time, and the request for the results (241); then the race time beside the world
-// it ran in (the rigid-body world, "bullet", with the chassis' shape).
+// car carries the damage model and the play rules of the installation's component catalogue:
+// the play rules follow the car along the stage's line, time its split and finish it at the
+// stage's finish line (its marker). Prints every state change (232) and count-down step
+// (226), each split (208) and the finish (201) with the race time, and the request for the
+// results (241); then the race time beside the world it ran in (the rigid-body world,
+// "bullet", with the chassis' shape).
 //
 //   racedemo [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
@@ -93,18 +95,6 @@ bool LoadActionMaps(ZUN::CInputManager& input, std::string& error)
     return loaded;
 }
 
-// Until the play rules follow the cars along the stage, the demo tells the race of the
-// finish itself: the car's first crossing of the stage's finish line (its marker) is
-// reported through the car's physics component as the end of the first lap.
-void ReportFinish(CRace& race, CXR_PhysicsComponent& car, bool& sent)
-{
-    const CXR_PlayManager* play = race.GetVehicleManager()->GetPlayManager();
-    if (sent || !race.IsClockRunning() || !play || play->GetFinishLineCount() < 1) return;
-    if (car.m_oReference.m_vPos.z < play->GetFinishLine(0).z) return;
-    sent = true;
-    car.Notify(100, 1);
-}
-
 class Printer : public IObject {
 public:
     void OnNotify(IObject*, int32_t event, uintptr_t data) override
@@ -116,6 +106,14 @@ public:
             if (int(data) == 3 && gameAt < 0) gameAt = m_time;
             break;
         case RaceEvent_CountdownStep: std::printf("%7.2f s  226 count-down step %d\n", t, int(data)); break;
+        case RaceEvent_PartialTime: {
+            const RacePartialEvent* split = reinterpret_cast<const RacePartialEvent*>(data);
+            const int index = split ? split->index : -1;
+            const float time = split && split->vdata ? split->vdata->results->fPartialRaceTime[index] : -1.0f;
+            std::printf("%7.2f s  208 split %d at %.2f s\n", t, index, double(time));
+            ++splits;
+            break;
+        }
         case RaceEvent_VehicleFinished: {
             const VData* v = reinterpret_cast<const VData*>(data);
             finishTime = v ? v->results->fRaceTime : -1.0f;
@@ -132,6 +130,7 @@ public:
     }
     void SetTime(float t) { m_time = t; }
     float gameAt = -1.0f, finishAt = -1.0f, finishTime = -1.0f, resultsAt = -1.0f;
+    int splits = 0;
 
 private:
     float m_time = 0.0f;
@@ -231,12 +230,10 @@ int Run()
             const float step = GetRaceCycleLength();
             std::printf("%s on the test stage, %.2f s steps; flow restarted\n", kCar, double(step));
             float time = 0.0f;
-            bool finishSent = false;
             while (time < kGiveUpAfter && printer.resultsAt < 0.0f) {
                 input.Update();
                 race->FixedStep();
                 race->RunScheduledUpdates();
-                ReportFinish(*race, *car, finishSent);
                 time += step;
                 printer.SetTime(time);
                 race->Update(0, step, step);
@@ -250,6 +247,8 @@ int Run()
             if (printer.gameAt < 0.0f || std::fabs(printer.gameAt - 4.0f) > step * 1.5f)
                 wrong += " \"Game\" not 4 s after the restart;";
             if (printer.finishTime < 5.0f || printer.finishTime > 40.0f) wrong += " race time not 5 to 40 s;";
+            // The stage's line has one split, halfway up.
+            if (printer.splits != 1) wrong += " not one split time;";
             if (printer.resultsAt < 0.0f || std::fabs(printer.resultsAt - printer.finishAt - 2.0f) > 3 * step)
                 wrong += " results not asked for 2 s after the finish;";
             if (!wrong.empty()) status = Fail("the race did not run as its flow says:" + wrong);

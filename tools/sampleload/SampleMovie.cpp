@@ -1,7 +1,8 @@
 // Plays "Menu\Sample.mwf" (which imports its background from "Menu\SampleShared.mwf") at
 // 30 updates a second until its entry stops on "FRM_NAV_EN", then draws one frame and
-// prints the stage; with the menu sounds of "Sfx\Common.xml" loaded, focuses its first
-// button and tells whether its focus sound plays.
+// prints the stage (with the focus its "DEFAULT_" button takes); with the menu sounds of
+// "Sfx\Common.xml" loaded, moves the focus to its first button and tells whether its focus
+// sound plays.
 #include "tools/sampleload/SampleMovie.h"
 
 #include <cstdio>
@@ -100,16 +101,18 @@ void ShowPage(CXR_ZPlayer& player)
     std::fputs(StageDump::Dump(*movie).c_str(), stdout);
     for (const std::string& report : movie->GetReports()) Fail(report);
 
-    // The navigation had a focus when the frame began: the first button takes it, as the
-    // pads would move it, and its focus sound plays.
+    // The page's first focus ("DEFAULT_Continue") was set on an earlier frame, so the
+    // navigation has had a focus since: the first button takes it, as the pads would move
+    // it, and its focus sound plays.
     CXR_ZPlacedObj* start = movie->GetDisplayList()->FindPlacedByName("BTN_Start");
     CXR_ZPlacedObj* button = start ? start->GetFirstChild() : nullptr;
     if (!button || !button->IsNavigationObject()) {
         Fail("the page's first button is missing");
         return;
     }
-    movie->GetNavigationMng()->SetHadFocus(true);
-    static_cast<CXR_ZNavigationObj*>(button)->SetState(2);
+    CXR_ZNavigationMng* navigation = movie->GetNavigationMng();
+    if (!navigation->HadFocus()) Fail("the page had no focus before its first button took it");
+    navigation->SetFocus(static_cast<CXR_ZNavigationObj*>(button));
     player.Update(1.0f / 30.0f);
     const int playing = PlayingVoices(movie);
     std::printf("  BTN_Start focused: %d sound(s) playing\n", playing);

@@ -3,9 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/plixplayer/DefaultTransitionBehaviour.h"
+#include "libs/plixplayer/TransitionMng.h"
+
 class CFSMMachine;
 
-class CXR_ZFSMTransitionBehaviour {
+class CXR_ZFSMTransitionBehaviour : public CXR_ZDefaultTransitionBehaviour {
 public:
     // What a movie transition's event would do to the director.
     enum Result : int32_t { kNoTransition = 0, kStaysInside = 1, kLeaves = 2 };
@@ -18,6 +21,9 @@ public:
     virtual int32_t CheckTransition(const char* eventName);
     // Posts the event at the most urgent priority on cursor 0; false without a machine.
     virtual bool FireTransition(const char* eventName);
+    // The movies' transitions: the event named by the request.
+    int32_t Evaluate(const CXR_ZTransitionSlot& slot) override { return CheckTransition(slot.name); }
+    bool Perform(const char* name) override { return FireTransition(name); }
 
     // While clear, every transition found counts as staying inside (set from construction on).
     void SetLeavingChecked(bool checked) { m_bLeavingChecked = checked; }

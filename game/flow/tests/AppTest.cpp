@@ -8,7 +8,9 @@
 #include "game/flow/TMX09App.h"
 #include "platform/render/Archive.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/db/progression/GameObserverRegistry.h"
+#include "libs/plixplayer/Player.h"
 #include "platform/engine/Hash.h"
 
 namespace {
@@ -82,7 +84,8 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     StartApp(app);
     const StartReport& report = StartReport::Get();
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
-                             "input presentations", "race configurations", "loading manager", "input settings"}) {
+                             "input presentations", "race configurations", "loading manager", "input settings",
+                             "movie player", "navigation input configurations", "colour dictionary"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
@@ -95,6 +98,12 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     EXPECT_TRUE(app.IsInitialized());
     EXPECT_NE(app.GetDirector(), nullptr);
     EXPECT_TRUE(app.GetDirector()->IsInitialized());
+    ASSERT_NE(app.GetPlayer(), nullptr) << "the UI's movie player";
+    EXPECT_EQ(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal(), app.GetPlayer()->GetTransitionBehaviour());
+    EXPECT_EQ(app.GetPlayer(), CXR_ZPlayer::GetInstance());
+    // The sample's two screens and three colours (one made from another by "Template").
+    EXPECT_EQ(2u, app.GetPlayer()->GetNavigationConfig().GetCount());
+    EXPECT_EQ(3u, app.GetPlayer()->GetColorsDictionary().GetCount());
     EXPECT_FLOAT_EQ(app.GetStandaloneStep(), 0.04f);
     // The game data the start-up work loads.
     EXPECT_TRUE(app.LoadGameData());

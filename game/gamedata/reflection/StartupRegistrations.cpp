@@ -3,6 +3,9 @@
 
 #include <iterator>
 
+#include "game/gamedata/career/PropertyTableDBExtension.h"
+#include "game/gamedata/career/PropertyTableNewUpgrade.h"
+#include "game/gamedata/career/TPropertyTableDBExtension.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerChoice.h"
@@ -88,6 +91,9 @@ constexpr Registration kRegistrations[] = {
     &SingleStageInfo::GetMetaClass,
     &DriverTuple::GetMetaClass,
     &EventConfig::GetMetaClass,
+    &PropertyTableDBExtension::GetMetaClass,
+    &PropertyTableNewUpgrade::GetMetaClass,
+    &TPropertyTableDBExtension::GetMetaClass,
     &ResultGeneratorConfig::PlayerSkills::GetMetaClass,
     &ResultGeneratorConfig::SStageTableItem::GetMetaClass,
     &ResultGeneratorConfig::SStageTable::GetMetaClass,

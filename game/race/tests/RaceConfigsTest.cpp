@@ -6,6 +6,10 @@
 #include "game/race/FinishedRaceState.h"
 #include "game/race/GameRaceState.h"
 #include "game/race/SemaphoreRaceState.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/BlueFlag.h"
+#include "libs/gamelib/ManualRespawn.h"
+#include "libs/gamelib/QelPlayComponent.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
 #include "cmake/TestTempFolder.h"
@@ -114,4 +118,44 @@ TEST_F(ManagerReset, UnknownClassesAndCountdownsThatCannotStartAreLeftOut)
     EXPECT_EQ(config->FSM.State[0]->Name, ZUN::CObjectId("Ghost"));
     EXPECT_EQ(config->FSM.State[1]->Name, ZUN::CObjectId("Game"));
     EXPECT_EQ(config->FSM.Element.Count(), 0u);
+}
+
+TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
+{
+    RaceConfigManager* manager = RaceConfigManager::GetInstance();
+    ASSERT_TRUE(manager->Load(Image(QEL_SAMPLE_FILES "/Data/Race/RaceConfigs.xml", "sample_rules").c_str()));
+    ASSERT_EQ(manager->GetConfigSet()->m_aGlobalPlayElements.Count(), 1u);
+    auto* respawn = dynamic_cast<const ManualRespawn::Params*>(manager->GetConfigSet()->m_aGlobalPlayElements[0]);
+    ASSERT_NE(respawn, nullptr);
+    EXPECT_EQ(respawn->Id, ZUN::CObjectId("ManualRespawn"));
+    EXPECT_FLOAT_EQ(respawn->PressingTime, 1.0f);
+    EXPECT_FLOAT_EQ(respawn->SpeedMax, 5.0f);
+    const RaceConfig* config = manager->Find(ZUN::CObjectId("SingleStage"));
+    ASSERT_NE(config, nullptr);
+    ASSERT_EQ(config->m_aPlayElements.Count(), 1u);
+    auto* blue = dynamic_cast<const BlueFlag::Params*>(config->m_aPlayElements[0]);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_FLOAT_EQ(blue->BlueFlagDistance, 30.0f);
+
+    // A race of the mode: each vehicle's play component gets one element of each rule.
+    CAbsRaceSettings settings;
+    for (int i = 0; i < 2; ++i) settings.AddParticipant()->Flags = i == 0 ? CVehicleCfg::kFlagHuman : 0;
+    settings.NumVehicles = 2;
+    CXR_QelPlayComponent plays[2];
+    FlowRace race;
+    race.SetComponentsFile(nullptr);
+    // The race is made without a mode (no flow), its vehicles given play components; the
+    // mode's flow is then built for it, and its builder attaches the rules.
+    ASSERT_TRUE(race.Init(&settings));
+    for (int i = 0; i < 2; ++i) race.GetVehicleManager()->GetVehicle(i)->SetPlayComponent(&plays[i]);
+    RaceFlow* flow = RaceFlow::GetBuilder()(race, ZUN::CObjectId("SingleStage"));
+    ASSERT_NE(flow, nullptr);
+    for (CXR_QelPlayComponent& play : plays) {
+        EXPECT_EQ(play.GetPlayElementCount(), 2);
+        EXPECT_NE(play.FindPlayElement(ZUN::CObjectId("ManualRespawn")), nullptr);
+        EXPECT_NE(play.FindPlayElement(ZUN::CObjectId("BlueFlag")), nullptr);
+    }
+    flow->Shutdown(&race);
+    MemDeleteObject(flow);
+    for (CXR_QelPlayComponent& play : plays) play.RemovePlayElements();
 }

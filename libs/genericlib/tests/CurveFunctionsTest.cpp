@@ -76,3 +76,18 @@ TEST(HalvingTimeFilter, RecomputesTheFactorWhenTheStepChanges)
     EXPECT_TRUE(std::isnan(f.m_fTimeStep));
     EXPECT_FLOAT_EQ(ZUN::LerpFloat(0.25f, 2.0f, 6.0f), 3.0f);
 }
+
+TEST(HalvingTimeFilter, AlternatingStepsRecomputeTheFactorAtEveryCall)
+{
+    ZUN::HalvingTimeFilter f;
+    f.Init(0.5f, 0.5f, 0.0f);
+    // A whole second takes three quarters of the distance, half a second half of it.
+    const float steps[4] = {1.0f, 0.5f, 1.0f, 0.5f};
+    const float factors[4] = {0.75f, 0.5f, 0.75f, 0.5f};
+    const float values[4] = {0.75f, 0.875f, 0.96875f, 0.984375f};
+    for (int i = 0; i < 4; ++i) {
+        f.Update(1.0f, steps[i]);
+        EXPECT_FLOAT_EQ(f.m_fFactor, factors[i]) << i;
+        EXPECT_FLOAT_EQ(f.m_fValue, values[i]) << i;
+    }
+}

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -515,7 +516,8 @@ TEST_F(ServiceOwner, ACancelledTaskStaysFindableUntilItsReplyComes)
     EXPECT_FALSE(task->OnReplyArrived(OnlineTaskResult(0, NET::GSTaskCode_Success)));
     ASSERT_TRUE(FramesUntil([&] { return m_system->GetFinishedTaskCount() == 0; }));
     EXPECT_EQ(task->GetResult().GetCode(), NET::GSTaskCode_Cancelled);
-    EXPECT_EQ(task.GetCount(), 1);
+    // The service thread lets its share go just after the list empties.
+    EXPECT_TRUE(FramesUntil([&] { return task.GetCount() == 1; }));
 }
 
 TEST_F(ServiceOwner, LoggingOutEndsARunningTaskAsCancelled)
@@ -531,4 +533,112 @@ TEST_F(ServiceOwner, LoggingOutEndsARunningTaskAsCancelled)
     EXPECT_EQ(task->GetResult().GetCode(), NET::GSTaskCode_Cancelled);
     // The service no longer pumps: nobody will answer, so the task may go.
     EXPECT_TRUE(task->CanRelease());
+}
+
+// A helper task that counts its steps and error notices.
+struct CountingHelper : IGS_Task {
+    std::atomic<int> steps{0};
+    std::atomic<int> errors{0};
+    std::atomic<int32_t> answer{1};
+    std::function<void()> onStep;
+    std::vector<CountingHelper*>* order = nullptr;
+    void Complete() override {}
+    int32_t Update() override
+    {
+        ++steps;
+        if (order) order->push_back(this);
+        if (onStep) onStep();
+        return answer.load();
+    }
+    void OnServiceError() override { ++errors; }
+};
+
+TEST_F(ServiceOwner, HelpersAreSteppedInOrderWhileTheyAreListed)
+{
+    StartService();
+    std::vector<CountingHelper*> order;
+    CountingHelper a, b, c, d;
+    for (CountingHelper* h : {&a, &b, &c, &d}) h->order = &order;
+    m_system->AddHelper(&a);
+    m_system->AddHelper(nullptr);
+    m_system->AddHelper(&b);
+    m_system->PollHelpers();
+    EXPECT_EQ(order, (std::vector<CountingHelper*>{&a, &b}));
+    m_system->RemoveHelper(&a);
+    m_system->RemoveHelper(&d); // never listed: nothing changes
+    EXPECT_EQ(m_system->GetHelperCount(), 1u);
+    m_system->PollHelpers();
+    EXPECT_EQ(order, (std::vector<CountingHelper*>{&a, &b, &b}));
+
+    // A helper may take itself or a later one off the list from inside its step: the one
+    // taken off is not stepped again, not even in the same round.
+    order.clear();
+    b.onStep = [&] { m_system->RemoveHelper(&b); };
+    m_system->AddHelper(&c);
+    c.onStep = [&] { m_system->RemoveHelper(&d); };
+    m_system->AddHelper(&d);
+    m_system->PollHelpers();
+    EXPECT_EQ(order, (std::vector<CountingHelper*>{&b, &c}));
+    m_system->PollHelpers();
+    EXPECT_EQ(order, (std::vector<CountingHelper*>{&b, &c, &c}));
+    EXPECT_EQ(d.steps.load(), 0);
+    m_system->RemoveHelper(&c);
+    EXPECT_EQ(m_system->GetHelperCount(), 0u);
+}
+
+TEST_F(ServiceOwner, AHelperStepAnsweringFourIsAServiceErrorThatHelpersHear)
+{
+    StartService();
+    CountingHelper fine, failing;
+    failing.answer = 4;
+    m_system->AddHelper(&fine);
+    m_system->AddHelper(&failing);
+    m_system->PollHelpers();
+    EXPECT_EQ(Error().category, 3);
+    EXPECT_EQ(Error().code, 5);
+    EXPECT_EQ(fine.errors.load(), 0);
+    m_system->Update();
+    EXPECT_TRUE(Saw(ServiceEvent_ServiceError));
+    EXPECT_EQ(fine.errors.load(), 1);
+    EXPECT_EQ(failing.errors.load(), 1);
+    m_system->RemoveHelper(&fine);
+    m_system->RemoveHelper(&failing);
+}
+
+TEST_F(ServiceOwner, TheServiceThreadStepsHelpersOnlyWhileLoggedInAndStopsAtRemoval)
+{
+    StartService();
+    CountingHelper helper;
+    m_system->AddHelper(&helper);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(helper.steps.load(), 0); // nothing pumps while idle
+    LogIn();
+    ASSERT_TRUE(FramesUntil([&] { return helper.steps.load() >= 3; }));
+    m_system->RemoveHelper(&helper);
+    const int steps = helper.steps.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(helper.steps.load(), steps);
+}
+
+TEST_F(ServiceOwner, ThePresenceStatusReachesTheServiceOnceLoggedIn)
+{
+    StartService();
+    OnlineService::OnlineService::Presence presence;
+    // Set before the login: only the latest goes out, once there is a presence connection.
+    m_system->SetPresenceStatus(2, u"In the menus", u"");
+    m_system->SetPresenceStatus(1, u"Rally Finland", u"Stage 3 \u00e9");
+    EXPECT_FALSE(m_service.GetPresence(m_profileId, presence));
+    LogIn();
+    ASSERT_TRUE(FramesUntil([&] { return m_service.GetPresence(m_profileId, presence); }));
+    EXPECT_EQ(presence.status, 1);
+    EXPECT_EQ(presence.text, "Rally Finland");
+    EXPECT_EQ(presence.location, "Stage 3 \xc3\xa9");
+
+    // Each text is cut to 255 bytes of UTF-8 without splitting a character.
+    const std::u16string longText(300, u'\u00e9');
+    m_system->SetPresenceStatus(3, longText.c_str(), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return m_service.GetPresence(m_profileId, presence) && presence.status == 3; }));
+    EXPECT_EQ(presence.text.size(), 254u);
+    EXPECT_EQ(presence.text.substr(0, 2), "\xc3\xa9");
+    EXPECT_EQ(presence.location, "");
 }

@@ -69,14 +69,14 @@ void RecordShapes(CXR_ZCharacterMng* characters)
     frame.engine.GetThreadManager()->RunThirdHooks();
 }
 
-// Every button of the stage goes to the state, as the navigation would set it; one frame.
-void SetButtons(CXR_ZPlayer& player, int32_t key, int32_t state)
+// Every button of the stage changes to the state, as the navigation would change it; one
+// frame.
+void SetButtons(CXR_ZPlayer& player, int32_t key, uint8_t state)
 {
     CXR_ZFlashFile* movie = player.FindMovie(key);
     if (!movie || !movie->GetDisplayList()) return;
-    movie->GetNavigationMng()->SetHadFocus(true);
     for (CXR_ZPlacedObj* o = movie->GetDisplayList()->GetFirstObject(); o; o = o->NextInTree())
-        if (o->IsNavigationObject()) static_cast<CXR_ZNavigationObj*>(o)->SetState(state);
+        if (o->IsNavigationObject()) static_cast<CXR_ZNavigationObj*>(o)->ChangeState(state);
     player.Update(1.0f / 30.0f);
 }
 
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.Update(1.0f / 30.0f);
         player.Draw(1.0f / 30.0f);
     }
-    for (int32_t state : {2, 4, 2, 4, 1}) SetButtons(player, key, state);
+    for (uint8_t state : {2, 4, 2, 4, 1}) SetButtons(player, key, state);
     if (CXR_ZFlashFile* movie = player.FindMovie(key)) {
         movie->GetParser()->GoToFrame(1, nullptr);
         movie->GetParser()->GoToFrame(0, nullptr);

@@ -54,7 +54,11 @@ struct Binding : IXR_ZInterfaceA, IXR_ZInterfaceR, IXR_ZInterfaceD {
 
 struct ObjectView : RecordingView {
     std::vector<std::string>* objects = nullptr;
-    void OnObjectEvent(CXR_ZPlacedObj* o) override { objects->push_back(o->GetInstanceName()); }
+    bool OnObjectEvent(CXR_ZPlacedObj* o) override
+    {
+        objects->push_back(o->GetInstanceName());
+        return false;
+    }
 };
 
 } // namespace

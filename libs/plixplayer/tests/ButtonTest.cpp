@@ -14,6 +14,7 @@
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/Sound.h"
 #include "libs/plixplayer/TransitionMng.h"
+#include "libs/plixplayer/View.h"
 #include "libs/soundlib/Sound.h"
 #include "platform/engine/Sound.h"
 
@@ -118,6 +119,23 @@ std::vector<uint16_t> Shown(CXR_ZPlacedObj* placed)
     for (CXR_ZPlacedObj* c = placed->GetFirstChild(); c; c = c->GetNext()) ids.push_back(c->GetCharacterId());
     return ids;
 }
+
+// Records each transition the movie asks its view about and answers "nothing", so that no
+// request locks the navigation.
+class TransitionsView : public CXR_ZView {
+public:
+    struct Asked {
+        std::string name;
+        int32_t kind;
+        CXR_ZPlacedObj* object;
+    };
+    std::vector<Asked> asked;
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override
+    {
+        asked.push_back({slot.name, slot.kind, slot.object});
+        return CXR_ZTransitionMng::kNothing;
+    }
+};
 
 int PendingCount(CXR_ZFlashFile* movie)
 {
@@ -255,50 +273,52 @@ TEST(Button, AnUpOnlyButtonLooksTheSameInEveryStateAndIsHitThroughItsUpRecords)
 TEST(Button, ReleasingAPressQueuesItsConditionActionsAndTheTransitionNamedAfterIt)
 {
     CXR_ZPlayer player;
-    CXR_ZFlashFile* movie = MovieTest::Open(player, ButtonPage(false));
+    auto* view = new TransitionsView;
+    CXR_ZFlashFile* movie = MovieTest::Open(player, ButtonPage(false), view);
     ASSERT_TRUE(movie);
     movie->Update(kFrame);
     CXR_ZNavigationObj* go = Nav(movie, 1);
     CXR_ZNavigationObj* plain = Nav(movie, 2);
     ASSERT_TRUE(go && plain);
+    // Both already pressed: no change to see.
     go->SetState(B::kPressed);
-    go->SetPrevState(B::kPressed);
     plain->SetState(B::kPressed);
-    plain->SetPrevState(B::kPressed);
     movie->Update(kFrame);
     EXPECT_EQ(PendingCount(movie), 0);
 
-    go->SetState(B::kFocused);
-    plain->SetState(B::kFocused);
+    go->ChangeState(B::kFocused);
+    plain->ChangeState(B::kFocused);
     movie->Update(kFrame);
     EXPECT_EQ(PendingCount(movie), 2) << "conditions 3 and 4 fire on 4 -> 2, 7 and 0 do not";
-    EXPECT_EQ(go->GetPrevState(), B::kFocused) << "each change is seen once";
-    const auto& added = movie->GetTransitionMng()->GetAdded();
+    EXPECT_EQ(go->GetPreviousState(), B::kFocused) << "each change is seen once";
+    EXPECT_FALSE(go->IsStateChanged());
+    const auto& added = view->asked;
     ASSERT_EQ(added.size(), 1u) << "the unnamed button adds none";
-    EXPECT_STREQ(added[0].name, "Go");
+    EXPECT_EQ(added[0].name, "Go");
     EXPECT_EQ(added[0].kind, 40);
+    EXPECT_EQ(added[0].kind, CXR_ZTransitionMng::kButtonKind);
     EXPECT_EQ(added[0].object, go);
 
     // The queued actions run on the next frame.
     movie->Update(kFrame);
     EXPECT_EQ(PendingCount(movie), 0);
-    EXPECT_EQ(movie->GetTransitionMng()->GetAdded().size(), 1u) << "no change, nothing more";
+    EXPECT_EQ(view->asked.size(), 1u) << "no change, nothing more";
 
     // 1 -> 2 fires condition 7 only; with navigation off nothing is queued.
-    go->SetState(B::kNormal);
+    go->ChangeState(B::kNormal);
     movie->Update(kFrame);
     movie->Update(kFrame);
-    go->SetState(B::kFocused);
+    go->ChangeState(B::kFocused);
     movie->Update(kFrame);
     EXPECT_EQ(PendingCount(movie), 1);
     movie->Update(kFrame);
     movie->SetNavigationEnabled(false);
-    go->SetState(B::kPressed);
+    go->ChangeState(B::kPressed);
     movie->Update(kFrame);
-    go->SetState(B::kFocused);
+    go->ChangeState(B::kFocused);
     movie->Update(kFrame);
     EXPECT_EQ(PendingCount(movie), 0);
-    EXPECT_EQ(movie->GetTransitionMng()->GetAdded().size(), 1u);
+    EXPECT_EQ(view->asked.size(), 1u);
 }
 
 class ButtonSound : public MovieTest::MenuSoundFixture {
@@ -347,8 +367,8 @@ protected:
     // One change of the button's state, as the navigation would make it.
     void Change(int32_t from, int32_t to)
     {
-        m_go->SetPrevState(from);
-        m_go->SetState(to);
+        m_go->SetState(uint8_t(from));
+        m_go->ChangeState(uint8_t(to));
         Step();
     }
 
@@ -361,10 +381,17 @@ protected:
 
 TEST_F(ButtonSound, TheFocusAPageSetsOnItsFirstFrameIsSilent)
 {
-    m_movie->GetNavigationMng()->SetHadFocus(false);
-    Change(B::kNormal, B::kFocused);
+    // The set-up's first frame gave the page its first focus ("Go", the first navigable
+    // button) when no object had the focus at the frame's start; the button sees that
+    // change on the next frame.
+    CXR_ZNavigationMng* navigation = m_movie->GetNavigationMng();
+    ASSERT_TRUE(navigation->GetFocus().Is(m_go));
+    EXPECT_FALSE(navigation->HadFocus());
+    EXPECT_EQ(m_go->GetState(), B::kFocused);
+    EXPECT_EQ(m_go->GetPreviousState(), B::kNormal);
+    Step();
     EXPECT_EQ(Playing(m_focus), 0);
-    m_movie->GetNavigationMng()->SetHadFocus(true);
+    EXPECT_TRUE(navigation->HadFocus());
     Change(B::kNormal, B::kFocused);
     EXPECT_EQ(Playing(m_focus), 1);
     Change(B::kFocused, B::kPressed);
@@ -377,7 +404,9 @@ TEST_F(ButtonSound, TheFocusAPageSetsOnItsFirstFrameIsSilent)
 
 TEST_F(ButtonSound, ASuppressedTransitionAndItsRepeatsAreSilentUntilADifferentOne)
 {
-    m_movie->GetNavigationMng()->SetHadFocus(true);
+    // A frame with the focus the set-up's frame gave: the manager has had a focus since.
+    Step();
+    ASSERT_TRUE(m_movie->GetNavigationMng()->HadFocus());
     auto* button = static_cast<B*>(m_go->GetCharacter());
     button->SuppressTransitionSound();
     Change(B::kFocused, B::kPressed);
@@ -398,6 +427,7 @@ TEST_F(ButtonSound, ASuppressionWaitsForATransitionThatHasASound)
     auto* button = static_cast<B*>(m_go->GetCharacter());
     button->SuppressTransitionSound();
     // No focus at the frame's start: 1 -> 2 has no sound, so it is not the silenced one.
+    ASSERT_FALSE(m_movie->GetNavigationMng()->HadFocus());
     Change(B::kNormal, B::kFocused);
     EXPECT_TRUE(button->IsTransitionSoundSuppressed());
     Change(B::kFocused, B::kPressed);

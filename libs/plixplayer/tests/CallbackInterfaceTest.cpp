@@ -1,7 +1,7 @@
 #include "libs/plixplayer/CallbackInterface.h"
 #include "libs/plixplayer/DrawInterface.h"
 #include "libs/plixplayer/MovieInterface.h"
-#include "libs/plixplayer/PluginMovieInterface.h"
+#include "libs/plixplayer/Plugin.h"
 #include "libs/plixplayer/tests/MovieTestSupport.h"
 
 using namespace MovieTest;
@@ -66,10 +66,11 @@ class BindingView : public RecordingView {
 public:
     std::vector<CXR_ZCallbackInterface*> roots;
     std::vector<std::string>* observed = nullptr;
-    void OnObjectEvent(CXR_ZPlacedObj* o) override
+    bool OnObjectEvent(CXR_ZPlacedObj* o) override
     {
         for (CXR_ZCallbackInterface* r : roots)
-            if (r->Attach(o) || r->Offer(o)) return;
+            if (r->Attach(o) || r->Offer(o)) return true;
+        return false;
     }
     void NotifyObjectObservers(CXR_ZPlacedObj* o) override
     {

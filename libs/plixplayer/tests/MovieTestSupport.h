@@ -49,7 +49,6 @@ class RecordingView : public CXR_ZView {
 public:
     std::vector<std::string>* labels = nullptr;
     int32_t endAnswer = -1;
-    int32_t variant = -1;
     int* transitions = nullptr;
     void Release() override { delete this; }
     int32_t OnFrameLabel(const char* label) override
@@ -57,12 +56,11 @@ public:
         if (labels) labels->push_back(label);
         return 0;
     }
-    int32_t OnTransition(const CXR_ZTransitionRecord&) override
+    int32_t OnTransition(CXR_ZTransitionSlot&) override
     {
         if (transitions) ++*transitions;
         return endAnswer;
     }
-    int32_t GetNavigationVariant() const override { return variant; }
 };
 
 } // namespace MovieTest

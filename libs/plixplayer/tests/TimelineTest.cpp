@@ -148,7 +148,7 @@ TEST(Timeline, NavigationLabelsSwitchTheLockAndANumberedOneStopsTheMovie)
         for (int i = 0; i < 5; ++i) w.ShowFrame();
         CXR_ZPlayer player;
         auto* view = new RecordingView;
-        view->variant = c.variant;
+        view->SetNavigationLabelNumber(c.variant);
         CXR_ZFlashFile* movie = Open(player, w.Finish(false), view);
         ASSERT_NE(nullptr, movie);
         movie->Update(0.0f);

@@ -8,7 +8,7 @@
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/afx/DepthOfField.h"
 #include "libs/renderlib/afx/MotionBlur.h"
-#include "libs/renderlib/scene/DrawTextureToViewport.h"
+#include "libs/zunutils/DrawTexturedQuad2d.h"
 #include "libs/renderlib/scene/WorldSceneCommands.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
@@ -368,10 +368,8 @@ void CWorldScene::CopyFinalPicture(ZUN::CRenderDevice* device, ZUN::CRenderDevic
     if (!m_bSkipCameraUpdate && m_pCamera && m_pCamera->GetViewport().Width) device->SetViewport(m_pCamera->GetViewport());
     ZUN::CRenderDeviceStateContext states(device);
     states.SetRenderState(kRenderStateBlend, kBlendEnable, 0);
-    const uint32_t filters[3] = {2, 2, 0};
-    const uint32_t address[2] = {2, 2};
-    DrawTextureToViewport(device, last, ViewportRect{}, ViewportRect{}, ZUN::GColor::FromARGB(0xFFFFFFFFu), filters,
-                          address, true, &states);
+    DrawTexturedQuad2d(device, last, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, ZUN::GColor::FromARGB(0xFFFFFFFFu),
+                       2, 2, 0, 2, 2, true, &states);
     device->Resolve(kFinalCopyResolve);
     states.Close();
 }

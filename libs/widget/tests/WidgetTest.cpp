@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/BookMark.h"
 #include "libs/plixplayer/Button.h"
@@ -303,7 +304,10 @@ TEST(Widget, ButtonSoundFocusAndBoundsAskTheBoundObject)
     box.SuppressButtonSound(); // not a button: nothing
     button.SuppressButtonSound();
     EXPECT_TRUE(character->IsTransitionSoundSuppressed());
-    EXPECT_FALSE(button.HasFocus()) << "nothing has the focus yet";
+    EXPECT_TRUE(button.HasFocus()) << "the page's only button takes the first focus";
+    EXPECT_FALSE(box.HasFocus());
+    page.movie->GetNavigationMng()->SetFocus(nullptr);
+    EXPECT_FALSE(button.HasFocus()) << "the focus emptied";
     box.GetBounds(&r);
     EXPECT_FLOAT_EQ(10.0f, r.Width());
     const float x = 500.0f;

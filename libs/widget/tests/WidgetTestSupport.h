@@ -74,10 +74,11 @@ class PageView : public CXR_ZView {
 public:
     std::vector<CXR_ZCallbackInterface*> roots;
     void Release() override { delete this; }
-    void OnObjectEvent(CXR_ZPlacedObj* o) override
+    bool OnObjectEvent(CXR_ZPlacedObj* o) override
     {
         for (CXR_ZCallbackInterface* r : roots)
-            if (r->Attach(o) || r->Offer(o)) return;
+            if (r->Attach(o) || r->Offer(o)) return true;
+        return false;
     }
 };
 

@@ -1,9 +1,10 @@
-// Sync objects that carry device work to the engine's frame: a text drawing retried while
-// the device is lost, and a finished movie's target cleared and player released.
+// Sync objects that carry device work to the engine's frame: a finished movie's target
+// cleared and player released (the text drawing's is with the text writer's tests).
 #include <gtest/gtest.h>
 
 #include "libs/zunutils/FMVResourceHelper.h"
-#include "libs/zunutils/TextureWriter.h"
+#include "platform/engine/ThreadManager.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/RenderObject.h"
 
 namespace {
@@ -19,42 +20,6 @@ void Frame(ZUN::CThreadManager& threads, ZUN::CRenderDevice& device)
 {
     device.BeginFrame();
     threads.RunFrame();
-}
-
-TEST(TextureWriterSync, DrawsInTheRenderHookAndRetriesWhileTheDeviceIsLost)
-{
-    ZUN::CThreadManager threads;
-    ZUN::CRenderDevice device;
-    TextureWriter writer(&device);
-    ASSERT_TRUE(writer.WriteLater(&threads));
-    EXPECT_TRUE(writer.IsPending());
-    device.SetLost(true);
-    Frame(threads, device);
-    Frame(threads, device);
-    EXPECT_EQ(writer.GetRenderCount(), 0);
-    EXPECT_EQ(threads.GetSyncCount(), 1u) << "a postponed drawing keeps its sync object";
-    device.SetLost(false);
-    Frame(threads, device);
-    EXPECT_EQ(writer.GetRenderCount(), 1);
-    EXPECT_EQ(CountEvents(device, ZUN::RenderEventKind::kBeginScene), 1u);
-    Frame(threads, device);
-    EXPECT_EQ(threads.GetSyncCount(), 0u) << "dropped at the synchronisation after a drawing succeeded";
-    EXPECT_FALSE(writer.IsPending()) << "the writer forgets the freed object";
-    EXPECT_EQ(writer.GetRenderCount(), 1);
-}
-
-TEST(TextureWriterSync, ADestroyedWriterTakesItsDrawingAway)
-{
-    ZUN::CThreadManager threads;
-    ZUN::CRenderDevice device;
-    {
-        TextureWriter writer(&device);
-        writer.WriteLater(&threads);
-        EXPECT_EQ(threads.GetSyncCount(), 1u);
-    }
-    EXPECT_EQ(threads.GetSyncCount(), 0u);
-    Frame(threads, device);
-    EXPECT_EQ(CountEvents(device, ZUN::RenderEventKind::kBeginScene), 0u);
 }
 
 class CountedPlayer : public ZUN::IVideoPlayer {};

@@ -10,12 +10,6 @@ namespace {
 
 const std::string kData = QEL_TEST_DATA;
 
-class WholeDiskRoot : public ::testing::Environment {
-public:
-    void SetUp() override { ZUN::SetInstallRoot("/"); }
-};
-const ::testing::Environment* const s_roots = ::testing::AddGlobalTestEnvironment(new WholeDiskRoot);
-
 } // namespace
 
 TEST(SceneFile, ValuesResolveAgainstTheSceneFolder)

@@ -1,0 +1,110 @@
+// Typed value columns per item of a database list, kept beside the list by the career:
+// each sponsor's experience ("SponsorXP"). Columns are added once, by slot, and saved with
+// the property id they hold and their rows.
+#pragma once
+#include <cstdint>
+
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Variant.h"
+
+namespace SaveSystem {
+class BufferStream;
+struct SerializeContext;
+}
+
+namespace GameData {
+
+class TPropertyTableDBExtension {
+public:
+    // One column of values, one per row.
+    class ColumnBase {
+    public:
+        virtual ~ColumnBase() = default;
+        virtual void SetRowCount(int32_t n) = 0;
+        // The row's value, or an empty value when the row is out of range.
+        virtual void GetValue(ZUN::GVariant& out, int32_t row) const = 0;
+        // The column's part of the saved form: its row count, then its rows. False, with
+        // the stream failed and the rows untouched, when a saved row count differs from
+        // this column's.
+        virtual bool Serialize(SaveSystem::BufferStream& stream) = 0;
+        virtual int32_t GetRowCount() const = 0;
+        // A column of the same kind with the same rows: what a load reads into, so that a
+        // table keeps its columns until the whole saved table has been read.
+        virtual ColumnBase* Clone() const = 0;
+    };
+
+    // A column of plain values. Rows out of range are neither read nor written.
+    template <typename T>
+    class TColumn : public ColumnBase {
+    public:
+        // Added rows hold 0.
+        void SetRowCount(int32_t n) override;
+        void GetValue(ZUN::GVariant& out, int32_t row) const override;
+        bool Serialize(SaveSystem::BufferStream& stream) override;
+        int32_t GetRowCount() const override { return int32_t(m_aRows.Count()); }
+        ColumnBase* Clone() const override;
+        // False, with `out` unchanged, when the row is out of range.
+        bool GetRow(int32_t row, T& out) const;
+        void SetRow(int32_t row, const T& value);
+
+    private:
+        ZUN::CGrowableArray<T> m_aRows;
+    };
+
+    TPropertyTableDBExtension() = default;
+    ~TPropertyTableDBExtension();
+    TPropertyTableDBExtension(const TPropertyTableDBExtension&) = delete;
+    TPropertyTableDBExtension& operator=(const TPropertyTableDBExtension&) = delete;
+
+    // Only on a table without column slots: the item count and that many empty slots.
+    // Negative counts are taken as 0.
+    void Init(int32_t itemCount, int32_t columnCount);
+    // A column of "ItemCount" rows, each holding the value, in an empty slot; a slot that
+    // is out of range or holds a column already is left as it is.
+    void AddColumn(int32_t column, const ZUN::CObjectId& propertyId, unsigned int initialValue);
+    // The column of the first slot holding that property id; null when none does.
+    ColumnBase* FindColumn(const ZUN::CObjectId& propertyId) const;
+    // False, with `out` unchanged, without such a column or row.
+    bool GetValue(const ZUN::CObjectId& propertyId, int32_t row, unsigned int& out) const;
+    // Ignored without such a column, or for a row that is not below "ItemCount".
+    void SetValue(const ZUN::CObjectId& propertyId, int32_t row, unsigned int value);
+    // Every column deleted and the slots freed; Init may size the table again.
+    void ClearColumns();
+
+    int32_t GetItemCount() const { return m_iItemCount; }
+    int32_t GetColumnCount() const { return int32_t(m_aColumns.Count()); }
+    // The property id of a slot; the empty id for an empty slot or one out of range.
+    const ZUN::CObjectId& GetColumnId(int32_t column) const;
+    // Null for an empty slot or one out of range.
+    ColumnBase* GetColumn(int32_t column) const;
+
+    // The saved form: the item count, the column count, then each column's property id and
+    // its rows. A load whose column count, property id or row count differs from this
+    // table's, or whose item count is negative, fails the stream; a load that fails
+    // anywhere leaves the table as it was.
+    void Serialize(SaveSystem::SerializeContext& context);
+
+    ZUN_METADATA_DECLARE(TPropertyTableDBExtension);
+
+private:
+    struct ColumnEntry {
+        ZUN::CObjectId m_oPropertyId;
+        ColumnBase* m_pColumn = nullptr;
+    };
+
+    // Reading, the saved id of a column goes where the table's own is and must equal it;
+    // the table's id is kept either way. False when the stream has failed.
+    bool SerializeColumnId(SaveSystem::BufferStream& stream, ZUN::CObjectId& id);
+
+    int32_t m_iItemCount = 0;
+    ZUN::CGrowableArray<ColumnEntry*> m_aColumns;
+    // What a slot without a column saves as its id: the empty id.
+    ZUN::CObjectId m_oNoColumnId;
+};
+
+// The career's columns hold unsigned 32-bit values; their code is built once, with the table.
+extern template class TPropertyTableDBExtension::TColumn<unsigned int>;
+
+} // namespace GameData

@@ -1,0 +1,61 @@
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/tests/MovieTestSupport.h"
+
+namespace {
+struct Movies {
+    CXR_ZPlayer player;
+    std::string file = MovieTest::Write("Focus/Page.mwf", MovieTest::EmptyFrames(50));
+    CXR_ZFlashFile* Open(bool focus, int32_t layer = 1, int32_t position = 1)
+    {
+        const int32_t key = player.OpenMovie(file.c_str(), focus, 0, {}, layer, position);
+        EXPECT_NE(0, key) << player.GetLastError();
+        return player.FindMovie(key);
+    }
+    static bool Held(CXR_ZFlashFile* m) { return m->GetNavigationMng()->IsHeld(); }
+};
+} // namespace
+
+TEST(PlayerFocus, AMovieOpenedOverTheFocusTakesItAndGivesItBackWithTheHoldFlag)
+{
+    Movies s;
+    CXR_ZFlashFile* a = s.Open(true);
+    ASSERT_EQ(a, s.player.GetFocusMovie());
+    CXR_ZFlashFile* b = s.Open(true); // equal layer and position
+    EXPECT_EQ(b, s.player.GetFocusMovie());
+    EXPECT_TRUE(Movies::Held(a));
+    EXPECT_FALSE(Movies::Held(b));
+    s.player.CloseMovie(b->GetKey());
+    EXPECT_EQ(a, s.player.GetFocusMovie());
+    EXPECT_FALSE(Movies::Held(a)) << "its hold flag as it was before";
+}
+
+TEST(PlayerFocus, AMovieOpenedBelowTheFocusIsHeld)
+{
+    Movies s;
+    CXR_ZFlashFile* top = s.Open(true, 3, 1);
+    CXR_ZFlashFile* below = s.Open(true, 1, 1);
+    CXR_ZFlashFile* passive = s.Open(false, 4, 9);
+    EXPECT_EQ(top, s.player.GetFocusMovie());
+    EXPECT_TRUE(Movies::Held(below));
+    EXPECT_TRUE(Movies::Held(passive)) << "one that wants no focus is held while another has it";
+    EXPECT_FALSE(s.player.HasInputFocus(below));
+}
+
+TEST(PlayerFocus, DuringAHoldNewMoviesAreHeldAndResumingRestoresAll)
+{
+    Movies s;
+    CXR_ZFlashFile* page = s.Open(true);
+    CXR_ZFlashFile* overlay = s.Open(false);
+    EXPECT_TRUE(Movies::Held(overlay));
+    s.player.Hold();
+    EXPECT_FALSE(Movies::Held(page)) << "the focus movie itself keeps reading";
+    CXR_ZFlashFile* dialog = s.Open(true, 3, 1);
+    EXPECT_EQ(dialog, s.player.GetFocusMovie());
+    EXPECT_TRUE(Movies::Held(dialog)) << "during the hold the new movie is held, not the old focus";
+    EXPECT_FALSE(Movies::Held(page));
+    s.player.ResumeAfterHold();
+    EXPECT_FALSE(Movies::Held(dialog));
+    EXPECT_FALSE(Movies::Held(overlay)) << "every held movie back to its flag when first held";
+    s.player.CloseMovie(dialog->GetKey());
+    EXPECT_EQ(page, s.player.GetFocusMovie());
+}

@@ -1,0 +1,121 @@
+#include "libs/savesystem/ProfileMng.h"
+
+#include "libs/savesystem/Profile.h"
+
+namespace {
+
+CXR_ProfileMng* g_manager = nullptr;
+
+} // namespace
+
+CXR_ProfileMng* GetProfileManager()
+{
+    return g_manager;
+}
+
+CXR_ProfileMng::CXR_ProfileMng()
+{
+    if (!g_manager) g_manager = this;
+}
+
+CXR_ProfileMng::~CXR_ProfileMng()
+{
+    for (CXR_Profile*& profile : m_apProfiles) {
+        delete profile;
+        profile = nullptr;
+    }
+    if (g_manager == this) g_manager = nullptr;
+}
+
+void CXR_ProfileMng::Initialize(int32_t titleId1, int32_t titleId2)
+{
+    for (int32_t i = 0; i < kProfileCount; ++i)
+        if (m_apProfiles[i]) m_apProfiles[i]->SetIndex(i);
+    for (Listener& entry : m_aListeners) entry = Listener();
+    m_iTitleId1 = titleId1;
+    m_iTitleId2 = titleId2;
+    OnInitialized();
+    if (m_apProfiles[0]) m_apProfiles[0]->SignIn();
+}
+
+CXR_Profile* CXR_ProfileMng::GetProfile(int32_t index) const
+{
+    return index >= 0 && index < kProfileCount ? m_apProfiles[index] : nullptr;
+}
+
+const char* CXR_ProfileMng::GetOnlineNick() const
+{
+    return m_apProfiles[0] ? m_apProfiles[0]->GetAccountName() : "";
+}
+
+bool CXR_ProfileMng::IsSignedIn(int32_t index) const
+{
+    const CXR_Profile* profile = GetProfile(index);
+    return profile && profile->GetLocalUserId() != 0;
+}
+
+int32_t CXR_ProfileMng::GetCurrentProfileIndex() const
+{
+    const int32_t index = GetProfileIndex(m_uiActiveController);
+    return IsSignedIn(index) ? index : -1;
+}
+
+bool CXR_ProfileMng::AddListener(CXR_ProfileNotify* listener, uint32_t eventMask)
+{
+    if (!listener) return false;
+    for (Listener& entry : m_aListeners)
+        if (entry.listener == listener) {
+            entry.eventMask = eventMask;
+            return true;
+        }
+    for (Listener& entry : m_aListeners)
+        if (!entry.listener) {
+            entry.listener = listener;
+            entry.eventMask = eventMask;
+            return true;
+        }
+    return false;
+}
+
+void CXR_ProfileMng::RemoveListener(CXR_ProfileNotify* listener)
+{
+    for (Listener& entry : m_aListeners)
+        if (entry.listener == listener) entry = Listener();
+}
+
+bool CXR_ProfileMng::Notify(uint32_t event, intptr_t argument)
+{
+    bool answer = false;
+    // By index: a listener may remove itself or another from inside its call.
+    for (int32_t i = 0; i < kListenerCount; ++i) {
+        const Listener entry = m_aListeners[i];
+        if (entry.listener && (entry.eventMask & event) != 0)
+            answer = entry.listener->OnProfileEvent(event, argument) || answer;
+    }
+    return answer;
+}
+
+int32_t CXR_ProfileMng::GetListenerCount() const
+{
+    int32_t count = 0;
+    for (const Listener& entry : m_aListeners)
+        if (entry.listener) ++count;
+    return count;
+}
+
+void CXR_ProfileMng::SetActiveController(uint8_t controller)
+{
+    m_uiActiveController = controller;
+    m_uiPendingController = kNoController;
+    OnActiveControllerChanged();
+}
+
+void CXR_ProfileMng::SetProfile(int32_t index, CXR_Profile* profile)
+{
+    if (index < 0 || index >= kProfileCount) {
+        delete profile;
+        return;
+    }
+    delete m_apProfiles[index];
+    m_apProfiles[index] = profile;
+}

@@ -1,0 +1,86 @@
+// The platform layer for the game's local players: four profile slots, the listeners told
+// of profile events, and which controller drives the menus. One manager serves the process
+// (GetProfileManager); a platform derives its own with its profile kind.
+#pragma once
+#include <cstdint>
+
+#include "libs/savesystem/ProfileNotify.h"
+
+class CXR_Profile;
+
+class CXR_ProfileMng {
+public:
+    static constexpr int32_t kProfileCount = 4;
+    static constexpr int32_t kListenerCount = 5;
+    static constexpr uint8_t kNoController = 255;
+
+    // The first manager made becomes the process's manager until it is destroyed.
+    CXR_ProfileMng();
+    CXR_ProfileMng(const CXR_ProfileMng&) = delete;
+    CXR_ProfileMng& operator=(const CXR_ProfileMng&) = delete;
+    // Frees the profiles it owns.
+    virtual ~CXR_ProfileMng();
+
+    // Numbers the profiles 0 to 3, forgets every listener, keeps the two title ids (the
+    // online service's numeric ids) and signs profile 0 in.
+    virtual void Initialize(int32_t titleId1, int32_t titleId2);
+    // The profile a controller plays as; -1 would mean none. Every controller is profile 0
+    // on platforms with one local player.
+    virtual int32_t GetProfileIndex(int32_t controller) const { return 0; }
+    // An online sign-in attempt ended, well or not; platforms with a sign-in service of their
+    // own close it here.
+    virtual void NotifyOnlineSignInEnded() {}
+    // The online account of the first player: nick, e-mail address and password (empty
+    // texts where the platform keeps none). The password is never to be logged or stored.
+    virtual const char* GetOnlineNick() const;
+    virtual const char* GetOnlineEmail() const { return ""; }
+    virtual const char* GetOnlinePassword() const { return ""; }
+
+    // The profile at 0 to 3; null outside that or before initialisation.
+    CXR_Profile* GetProfile(int32_t index) const;
+    bool IsSignedIn(int32_t index) const;
+    // The signed-in profile the active controller plays as, -1 when there is none.
+    int32_t GetCurrentProfileIndex() const;
+
+    // The listener takes the first free entry; with all five taken it is not registered and
+    // false is answered. A listener registered already only gets the new mask.
+    bool AddListener(CXR_ProfileNotify* listener, uint32_t eventMask);
+    void RemoveListener(CXR_ProfileNotify* listener);
+    // Tells every listener whose mask shares a bit with the event; the or of their answers.
+    bool Notify(uint32_t event, intptr_t argument);
+    int32_t GetListenerCount() const;
+
+    // The controller that pressed start waits here until the menus take it as active.
+    void SetPendingController(uint8_t controller) { m_uiPendingController = controller; }
+    void SetActiveController(uint8_t controller);
+    void ClearActiveController() { m_uiActiveController = kNoController; }
+    uint8_t GetPendingController() const { return m_uiPendingController; }
+    uint8_t GetActiveController() const { return m_uiActiveController; }
+
+    int32_t GetTitleId1() const { return m_iTitleId1; }
+    int32_t GetTitleId2() const { return m_iTitleId2; }
+
+protected:
+    // A platform's profiles, taken over by the manager.
+    void SetProfile(int32_t index, CXR_Profile* profile);
+    // A platform's hook for what it does once the manager is set up.
+    virtual void OnInitialized() {}
+    // A platform's hook when the active controller changes.
+    virtual void OnActiveControllerChanged() {}
+
+private:
+    struct Listener {
+        uint32_t eventMask = 0;
+        CXR_ProfileNotify* listener = nullptr;
+    };
+
+    CXR_Profile* m_apProfiles[kProfileCount] = {};
+    Listener m_aListeners[kListenerCount];
+    uint8_t m_uiPendingController = kNoController;
+    uint8_t m_uiActiveController = kNoController;
+    int32_t m_iTitleId1 = 0;
+    int32_t m_iTitleId2 = 0;
+};
+
+// The process's manager; null before one is made.
+CXR_ProfileMng* GetProfileManager();

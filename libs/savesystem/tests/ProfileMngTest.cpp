@@ -1,0 +1,164 @@
+// The PC profile manager: profile 0 signed in from the start, the online account present only
+// with all three launcher fields, the listener entries and the controllers.
+#include "libs/savesystem/PCProfileMng.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/savesystem/PCProfile.h"
+
+namespace {
+
+struct CountingListener : CXR_ProfileNotify {
+    bool answer = false;
+    std::vector<uint32_t> events;
+    bool OnProfileEvent(uint32_t event, intptr_t) override
+    {
+        events.push_back(event);
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(ProfileManager, ProfileZeroIsSignedInWithoutAnOnlineAccountAtStart)
+{
+    ASSERT_EQ(GetProfileManager(), nullptr);
+    CXR_ProfileMng* manager = CXR_PCProfileMng::GetOrCreate(3712, 13677);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(GetProfileManager(), manager);
+    EXPECT_EQ(CXR_PCProfileMng::GetOrCreate(1, 2), manager); // made once
+    EXPECT_EQ(manager->GetTitleId1(), 3712);
+    EXPECT_EQ(manager->GetTitleId2(), 13677);
+    for (int32_t i = 0; i < CXR_ProfileMng::kProfileCount; ++i) {
+        ASSERT_NE(manager->GetProfile(i), nullptr);
+        EXPECT_EQ(manager->GetProfile(i)->GetIndex(), i);
+        EXPECT_EQ(manager->IsSignedIn(i), i == 0) << i;
+    }
+    const CXR_Profile* first = manager->GetProfile(0);
+    EXPECT_EQ(first->GetLocalUserId(), 1u);
+    EXPECT_EQ(first->GetOnlineUserId(), 0u);
+    EXPECT_EQ(first->GetState(), CXR_Profile::kStateSignedIn);
+    EXPECT_EQ(manager->GetCurrentProfileIndex(), 0);
+    EXPECT_EQ(manager->GetProfile(4), nullptr);
+    EXPECT_EQ(manager->GetProfile(-1), nullptr);
+    EXPECT_STREQ(manager->GetOnlineNick(), "");
+    EXPECT_STREQ(manager->GetOnlineEmail(), "");
+    EXPECT_STREQ(manager->GetOnlinePassword(), "");
+    delete manager;
+    EXPECT_EQ(GetProfileManager(), nullptr);
+}
+
+TEST(ProfileManager, AnOnlineAccountNeedsAllThreeLauncherFields)
+{
+    struct Case {
+        const char* nick;
+        const char* email;
+        const char* password;
+        bool online;
+    };
+    const Case cases[] = {
+        {"driver", "driver@example.org", "fastpw", true},
+        {"driver", "", "fastpw", false},
+        {"", "driver@example.org", "fastpw", false},
+        {"driver", "driver@example.org", "", false},
+        {"", "", "", false},
+    };
+    CXR_PCProfileMng manager;
+    manager.Initialize(3712, 13677);
+    CXR_PCProfile* first = manager.GetFirstProfile();
+    for (const Case& c : cases) {
+        first->SetAccount(c.nick, c.email, c.password);
+        SCOPED_TRACE(std::string(c.nick) + "/" + c.email);
+        EXPECT_EQ(first->HasOnlineAccount(), c.online);
+        EXPECT_EQ(first->GetState(), c.online ? (CXR_Profile::kStateSignedIn | CXR_Profile::kStateOnlineAccount)
+                                              : CXR_Profile::kStateSignedIn);
+        EXPECT_EQ(first->GetOnlineUserId(), c.online ? 2u : 0u);
+        EXPECT_EQ(first->GetLocalUserId(), 1u);
+        EXPECT_STREQ(manager.GetOnlineNick(), c.nick);
+        EXPECT_STREQ(manager.GetOnlineEmail(), c.email);
+        EXPECT_STREQ(manager.GetOnlinePassword(), c.password);
+    }
+    // Absent texts count as empty.
+    first->SetAccount(nullptr, "driver@example.org", "fastpw");
+    EXPECT_FALSE(first->HasOnlineAccount());
+}
+
+TEST(ProfileManager, AccountTextsAreCutToTheRoomOfTheProfile)
+{
+    CXR_PCProfileMng manager;
+    manager.Initialize(3712, 13677);
+    const std::string longText(100, 'x');
+    manager.GetFirstProfile()->SetAccount(longText.c_str(), longText.c_str(), longText.c_str());
+    EXPECT_EQ(std::string(manager.GetOnlineNick()), std::string(31, 'x'));
+    EXPECT_EQ(std::string(manager.GetOnlineEmail()), std::string(63, 'x'));
+    EXPECT_EQ(std::string(manager.GetOnlinePassword()), std::string(63, 'x'));
+}
+
+TEST(ProfileManager, AManagerNotYetInitialisedHasNoCurrentProfile)
+{
+    CXR_PCProfileMng manager;
+    EXPECT_EQ(manager.GetProfile(0), nullptr);
+    EXPECT_FALSE(manager.IsSignedIn(0));
+    EXPECT_EQ(manager.GetCurrentProfileIndex(), -1);
+    EXPECT_STREQ(manager.GetOnlineNick(), "");
+    EXPECT_STREQ(manager.GetOnlinePassword(), "");
+}
+
+TEST(ProfileManager, OnlyTheFirstManagerServesTheProcess)
+{
+    CXR_PCProfileMng first;
+    {
+        CXR_PCProfileMng second;
+        EXPECT_EQ(GetProfileManager(), &first);
+    }
+    EXPECT_EQ(GetProfileManager(), &first);
+}
+
+TEST(ProfileManager, FiveListenersAreHeardAndASixthIsNotRegistered)
+{
+    CXR_PCProfileMng manager;
+    manager.Initialize(3712, 13677);
+    CountingListener listeners[6];
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(manager.AddListener(&listeners[i], i < 4 ? 0x10000008u : 0x20u));
+    EXPECT_FALSE(manager.AddListener(&listeners[5], 0xFFFFFFFFu));
+    EXPECT_EQ(manager.GetListenerCount(), 5);
+    EXPECT_TRUE(manager.AddListener(&listeners[0], 0x10000008u)); // already there: no second entry
+    EXPECT_EQ(manager.GetListenerCount(), 5);
+
+    // Only listeners whose mask shares a bit hear the event; their answers are or-ed.
+    EXPECT_FALSE(manager.Notify(0x8, 7));
+    listeners[2].answer = true;
+    EXPECT_TRUE(manager.Notify(0x10000000, 7));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(listeners[i].events.size(), 2u) << i;
+    EXPECT_TRUE(listeners[4].events.empty());
+    EXPECT_TRUE(listeners[5].events.empty());
+
+    // A freed entry takes the next listener.
+    manager.RemoveListener(&listeners[1]);
+    EXPECT_EQ(manager.GetListenerCount(), 4);
+    EXPECT_TRUE(manager.AddListener(&listeners[5], 0x20u));
+    manager.Notify(0x20, 0);
+    EXPECT_EQ(listeners[5].events.size(), 1u);
+    EXPECT_EQ(listeners[4].events.size(), 1u);
+    EXPECT_EQ(listeners[1].events.size(), 2u);
+}
+
+TEST(ProfileManager, EveryControllerPlaysAsProfileZeroAndTakingOneClearsThePending)
+{
+    CXR_PCProfileMng manager;
+    manager.Initialize(3712, 13677);
+    EXPECT_EQ(manager.GetPendingController(), CXR_ProfileMng::kNoController);
+    EXPECT_EQ(manager.GetActiveController(), CXR_ProfileMng::kNoController);
+    for (int32_t controller : {0, 1, 2, 3, 255}) EXPECT_EQ(manager.GetProfileIndex(controller), 0) << controller;
+    manager.SetPendingController(2);
+    EXPECT_EQ(manager.GetPendingController(), 2);
+    manager.SetActiveController(1);
+    EXPECT_EQ(manager.GetActiveController(), 1);
+    EXPECT_EQ(manager.GetPendingController(), CXR_ProfileMng::kNoController);
+    EXPECT_EQ(manager.GetCurrentProfileIndex(), 0);
+    manager.ClearActiveController();
+    EXPECT_EQ(manager.GetActiveController(), CXR_ProfileMng::kNoController);
+}

@@ -1,0 +1,95 @@
+// A texture the program paints on the graphics card (the cars' liveries): a source texture
+// as the base, then an ordered list of flat and projected layers blended over it. Made by
+// class id through the engine's texture manager, loaded from an XML description, given the
+// meshes the decals are projected onto, and repainted by Update at the texture-writing step.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/ObjectId.h"
+#include "libs/zunutils/Layer2D.h"
+#include "platform/engine/Math.h"
+#include "platform/render/Texture.h"
+
+namespace ZUN {
+class CMesh;
+class CObject3d;
+class CRenderDeviceStateContext;
+class CRenderDeviceTargetContext;
+class Material;
+} // namespace ZUN
+class CLayer3D;
+
+class CComposedTexture : public ZUN::ITexture {
+public:
+    static constexpr uint32_t kClassId = 0x35D0BB07u;
+
+    CComposedTexture();
+    ~CComposedTexture() override;
+    uint32_t GetClassId() const override { return kClassId; }
+
+    // Makes CTextureManager::Create(kClassId) answer with a composed texture.
+    static void RegisterClass();
+
+    // Meshes and the objects whose world matrices place them (parallel lists), and the
+    // source drawn as the base. Names the texture "Composed N" and forgets the target.
+    void Initialize(const std::vector<ZUN::CObject3d*>& objects, const std::vector<ZUN::CMesh*>& meshes,
+                    ZUN::ITexture* source);
+    void SetTargetTexture(ZUN::ITexture* texture);
+    // Repaints the target. False, with nothing drawn and the reason in `why` when given,
+    // when there is no target or the renderer lacks its work targets, its projection
+    // material or its blend effect.
+    bool Update(CComposedTextureRender* renderer, std::string* why = nullptr);
+
+    // Reads the layers of a description file; a file that cannot be loaded adds none.
+    // Layers that cannot be used (a picture or mask missing) are dropped. Always true.
+    bool LoadDescription(const char* path, const char* baseFolder, CLayer2D::TextureLoader* loader);
+    // The same from the description's root element; the layers added.
+    size_t LoadLayers(const CXR_XmlElement* root, const char* baseFolder, CLayer2D::TextureLoader* loader);
+    void AddLayerCopy(const CLayer2D* layer);
+    // Destroys the layer when it is one of the list's.
+    void RemoveLayer(CLayer2D* layer);
+    size_t GetLayerCount() const { return m_layers.size(); }
+    CLayer2D* GetLayer(size_t i) const { return i < m_layers.size() ? m_layers[i] : nullptr; }
+
+    // Set before an update: the inverse of the world matrix of the object the livery is on.
+    void SetReferenceTransform(const ZUN::GMatrix& m) { m_reference = m; }
+    const ZUN::GMatrix& GetReferenceTransform() const { return m_reference; }
+
+    ZUN::ITexture* GetSourceTexture() const { return m_pSource; }
+    ZUN::ITexture* GetTargetTexture() const { return m_pTarget; }
+    const ZUN::CObjectId& GetNameIdObject() const { return m_oName; }
+    // Size and format are the target's (0 without one).
+    uint32_t GetFormat() const { return m_pTarget ? m_pTarget->GetFormat() : 0; }
+    uint32_t GetWidth() const { return m_pTarget ? m_pTarget->GetWidth() : 0; }
+    uint32_t GetHeight() const { return m_pTarget ? m_pTarget->GetHeight() : 0; }
+
+    // Used by the projected layers while an update runs.
+    // Projects the layer into the bound colour work target with colour `colour`; with
+    // `coverage` only its coverage (into alpha) when the renderer has no mask targets.
+    void ProjectLayer(CLayer3D* layer, ZUN::GColor colour, bool coverage, CComposedTextureRender* renderer,
+                      ZUN::CRenderDeviceStateContext& states);
+    // The coverage pass of a projected layer (renderers without mask targets).
+    void CoveragePass(CLayer3D* layer, CComposedTextureRender* renderer);
+    // Spreads the projected picture across the texture's seams, ending in colour target 0.
+    void ExpandSeams(CComposedTextureRender* renderer, ZUN::CRenderDeviceTargetContext& targets,
+                     ZUN::CRenderDeviceStateContext& states);
+    // Renders a layer's projection alone into the work targets (what Prepare of a layer
+    // that is not blended normally does).
+    void RenderProjection(CLayer3D* layer, CComposedTextureRender* renderer);
+
+private:
+    void RenderLayers(ZUN::CRenderDeviceTargetContext& targets, ZUN::CRenderDeviceStateContext& states,
+                      ZUN::ITexture* drawing, CComposedTextureRender* renderer);
+    void DrawMeshes(ZUN::CRenderDeviceStateContext& states, ZUN::Material* material, const ZUN::GMatrix& projector,
+                    ZUN::CRenderDevice* device);
+
+    ZUN::CObjectId m_oName;
+    ZUN::ITexture* m_pSource = nullptr;
+    ZUN::ITexture* m_pTarget = nullptr;
+    std::vector<CLayer2D*> m_layers;
+    std::vector<ZUN::CMesh*> m_meshes;
+    std::vector<ZUN::CObject3d*> m_objects;
+    ZUN::GMatrix m_reference = ZUN::GMatrix::IDENTITY;
+};

@@ -1,0 +1,218 @@
+#include "libs/zunutils/GfxFont.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
+#include "libs/zunutils/ArchiveLoading.h"
+#include "platform/render/Manager.h"
+#include "platform/render/Texture.h"
+
+namespace {
+
+// A metric line holds at most 259 characters; a longer one is dropped whole.
+constexpr size_t kLineBuffer = 260;
+// Only the first bytes of a spacing file are looked at.
+constexpr size_t kSpcBuffer = 260;
+// Glyph numbers are 16-bit and 0xFFFF means "none": lines past this many are not used.
+constexpr uint32_t kMaxGlyphs = 0xFFFF;
+
+bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes)
+{
+    if (!path) return false;
+    CEnFile* file = CreateEnFile();
+    if (!file) return false;
+    bool ok = false;
+    if (file->Open(path, "rb")) {
+        int64_t size = 0;
+        if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {
+            bytes.assign(block, block + size);
+            MemFreeAligned(block);
+            ok = true;
+        } else {
+            bytes.clear();
+            ok = file->GetSize() == 0;
+        }
+    }
+    file->Release();
+    return ok;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+// One decimal integer after optional blanks and a sign; false without digits or when the
+// value does not fit 32 bits.
+bool ReadInt(const char*& p, int64_t& out)
+{
+    while (IsBlank(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    int64_t value = 0;
+    bool fits = true;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > 0x80000000LL) {
+            fits = false;
+            value = 0x80000000LL;
+        }
+    }
+    out = negative ? -value : value;
+    return fits && out <= 0x7FFFFFFFLL;
+}
+
+struct MetLine {
+    int64_t code, x0, y0, x1, y1;
+};
+
+// A line is used when its five numbers are read, none is negative and the code is one
+// 16-bit unit of the text it will draw.
+bool ParseMetLine(const char* line, MetLine& out)
+{
+    const char* p = line;
+    int64_t* fields[5] = {&out.code, &out.x0, &out.y0, &out.x1, &out.y1};
+    for (int64_t* f : fields)
+        if (!ReadInt(p, *f) || *f < 0) return false;
+    return out.code <= 0xFFFF;
+}
+
+// Calls `use` for every usable line, in file order: lines end at a carriage return, line
+// feeds are ignored, text after the last carriage return is not read.
+template <typename Use>
+void ForEachMetLine(const uint8_t* data, size_t size, Use use)
+{
+    char line[kLineBuffer + 1];
+    size_t length = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (c == '\n') continue;
+        if (c == '\r') {
+            line[length] = 0;
+            length = 0;
+            MetLine parsed;
+            if (ParseMetLine(line, parsed)) use(parsed);
+            continue;
+        }
+        line[length++] = c == 0 ? ' ' : c;
+        if (length == kLineBuffer) length = 0; // too long: dropped, collection starts again
+    }
+}
+
+} // namespace
+
+CGfxFont::CGfxFont(ZUN::CRenderDevice* device, const char* folder, const char* name)
+    : m_oId(name ? name : "")
+{
+    std::string fileName = name ? name : "";
+    for (char& c : fileName)
+        if (c == ' ') c = '_';
+    m_basePath = std::string(folder ? folder : "") + fileName;
+
+    const size_t cut = m_basePath.find_last_of("\\/");
+    const std::string baseName = cut == std::string::npos ? m_basePath : m_basePath.substr(cut + 1);
+    ZUN::TManager<ZUN::ITexture> textures;
+    if (!LoadTextureArchive(device, (m_basePath + ".BIN").c_str(), textures, nullptr, GetArchiveLoadSettings()))
+        return;
+    const uint64_t wanted = ZUN::CObjectId(baseName).Get64();
+    for (size_t i = 0; i < textures.GetSize(); ++i) {
+        ZUN::ITexture* t = textures.GetAt(i);
+        if (t && t->GetNameId() == wanted) {
+            ZUN::ObjectRef::AddRef(t);
+            m_pTexture = t;
+            break;
+        }
+    }
+    textures.RemoveAll();
+    if (!m_pTexture) return;
+    LoadMetFile((m_basePath + ".MET").c_str());
+    LoadSpcFile((m_basePath + ".SPC").c_str());
+}
+
+CGfxFont::~CGfxFont() { ZUN::ObjectRef::Release(m_pTexture); }
+
+bool CGfxFont::LoadMetFile(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
+    ReadMetBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+void CGfxFont::ReadMetBytes(const uint8_t* data, size_t size)
+{
+    m_aIndex.clear();
+    m_aGlyphs.clear();
+    m_uiLowestCode = 0x10000;
+    m_uiHighestCode = 0;
+    if (!data) size = 0;
+
+    uint32_t count = 0;
+    ForEachMetLine(data, size, [&](const MetLine& line) {
+        if (count == kMaxGlyphs) return;
+        ++count;
+        const uint32_t code = static_cast<uint32_t>(line.code);
+        if (code < m_uiLowestCode) m_uiLowestCode = code;
+        if (code > m_uiHighestCode) m_uiHighestCode = code;
+    });
+    if (count == 0) return;
+
+    const float w = m_pTexture && m_pTexture->GetWidth() ? float(m_pTexture->GetWidth()) : 1.0f;
+    const float h = m_pTexture && m_pTexture->GetHeight() ? float(m_pTexture->GetHeight()) : 1.0f;
+    m_aIndex.assign(m_uiHighestCode - m_uiLowestCode + 1, kNoGlyph);
+    m_aGlyphs.reserve(count);
+    ForEachMetLine(data, size, [&](const MetLine& line) {
+        if (m_aGlyphs.size() == count) return;
+        m_aIndex[static_cast<uint32_t>(line.code) - m_uiLowestCode] = static_cast<uint16_t>(m_aGlyphs.size());
+        SGfxGlyph g;
+        const float gw = float(line.x1 - line.x0), gh = float(line.y1 - line.y0);
+        g.m_aCorner[0] = {0.0f, 0.0f};
+        g.m_aCorner[1] = {0.0f, gh};
+        g.m_aCorner[2] = {gw, 0.0f};
+        g.m_aCorner[3] = {gw, gh};
+        const float u0 = float(line.x0) / w, v0 = float(line.y0) / h, u1 = float(line.x1) / w, v1 = float(line.y1) / h;
+        g.m_aTexCoord[0] = {u0, v0};
+        g.m_aTexCoord[1] = {u0, v1};
+        g.m_aTexCoord[2] = {u1, v0};
+        g.m_aTexCoord[3] = {u1, v1};
+        g.m_vSize = {gw, gh};
+        m_aGlyphs.push_back(g);
+    });
+}
+
+bool CGfxFont::LoadSpcFile(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
+    m_fSpacing = ReadSpcBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+float CGfxFont::ReadSpcBytes(const uint8_t* data, size_t size)
+{
+    if (!data) return 0.0f;
+    char text[kSpcBuffer + 1];
+    const size_t n = size < kSpcBuffer ? size : kSpcBuffer;
+    for (size_t i = 0; i < n; ++i) text[i] = data[i] ? static_cast<char>(data[i]) : ' ';
+    text[n] = 0;
+    const char* second = std::strchr(text, '\n');
+    if (!second) return 0.0f;
+    ++second;
+    char* end = nullptr;
+    const float value = std::strtof(second, &end);
+    // A spacing that is not a finite number reads as none.
+    if (end == second || !std::isfinite(value)) return 0.0f;
+    return value;
+}
+
+const SGfxGlyph* CGfxFont::FindGlyph(uint32_t code, uint32_t* glyphNumber) const
+{
+    if (m_aGlyphs.empty()) return nullptr;
+    uint32_t number = kNoGlyph;
+    if (code >= m_uiLowestCode && code <= m_uiHighestCode) number = m_aIndex[code - m_uiLowestCode];
+    if (number == kNoGlyph || number >= m_aGlyphs.size()) number = m_aIndex[0];
+    if (number == kNoGlyph || number >= m_aGlyphs.size()) number = 0;
+    if (glyphNumber) *glyphNumber = number;
+    return &m_aGlyphs[number];
+}

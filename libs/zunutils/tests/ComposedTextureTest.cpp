@@ -1,0 +1,375 @@
+// Composed textures: their description files, the path rule of their pictures, the layer
+// list, and an update's drawing (the base, shared projections of "Normal" decals, the
+// "Multiply" blend, a renderer missing what it draws with).
+#include "libs/zunutils/ComposedTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/ComposedTextureRender.h"
+#include "libs/zunutils/Layer3D.h"
+#include "libs/zunutils/tests/FontFiles.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Object3d.h"
+#include "platform/render/RenderDevice.h"
+
+namespace {
+
+ZUN::ITexture* NewLayerTexture(uint32_t size, uint32_t usage = ZUN::kUsageRenderTarget)
+{
+    ZUN::ITexture* t = ZUN::CTextureManager::Create(ZUN::kClassTexture2D);
+    static_cast<ZUN::CTexture2D*>(t)->Create(size, size, 1, ZUN::kFormatColor, 0, 0, usage, 0, 0);
+    return t;
+}
+
+// Pictures that "exist" are the paths listed; every request is recorded.
+struct Loader : CLayer2D::TextureLoader {
+    std::set<std::string> files;
+    std::vector<std::pair<std::string, std::string>> asked;
+    ZUN::ITexture* LoadTexture(const char* path, const char* name, uint32_t, uint32_t) override
+    {
+        asked.emplace_back(path, name);
+        return files.count(path) ? NewLayerTexture(16, ZUN::kUsageTexture) : nullptr;
+    }
+};
+
+struct XmlFromText {
+    uint32_t saved = GetXmlManager()->GetOptions();
+    ZUN::IFileSystem* files = ZUN::IFileSystem::GetCurrentFileSystem();
+    XmlFromText()
+    {
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    }
+    ~XmlFromText()
+    {
+        GetXmlManager()->SetOptions(saved);
+        ZUN::IFileSystem::SetCurrentFileSystem(files);
+    }
+};
+
+size_t CountKind(const ZUN::CRenderDevice& device, ZUN::RenderEventKind kind)
+{
+    size_t n = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) n += e.kind == kind;
+    return n;
+}
+
+} // namespace
+
+TEST(ComposedTexturePath, FoldersAreResolvedAndAPathLeavingItsStartIsRefused)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a/b/../c.tga", "a/c.tga", true},
+        {"Cars\\Liveries\\.\\Decal.tga", "Cars/Liveries/Decal.tga", true},
+        {"a//b/c.tga", "a//b/c.tga", true},
+        {"C:\\a\\..\\b.tga", "C:/b.tga", true},
+        {"c.tga", "c.tga", true},
+        {"", "", true},
+        {"a/../../c.tga", "a/../../c.tga", false},
+        {"../c.tga", "../c.tga", false},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.in;
+        EXPECT_EQ(NormalizeTexturePath(path), c.taken) << c.in;
+        EXPECT_EQ(path, c.out) << c.in;
+    }
+}
+
+TEST(ComposedTextureDescription, LayersLoadWithTheirSettingsAndUnusableOnesAreDropped)
+{
+    XmlFromText xml;
+    const std::string path = QelTest::TempFolder() + "Livery.xml";
+    fonttest::WriteText(path,
+                        "<Livery>"
+                        "<Layer2D name=\"Base\" texture=\"Paint\\Base\" color=\"10,20,0x1E\" blend=\"Multiply\"/>"
+                        "<Layer3D name=\"NoMask\" texture=\"Paint\\Decal\"/>"
+                        "<Layer3D name=\"Sponsor\" texture=\"Paint\\Decal\" mask=\"Paint\\DecalMask\" tile=\"TRUE\" "
+                        "tileU=\"false\" matrix=\"1,0,0, 0,2,0, 0,0,3, 4,5,6\"/>"
+                        "<Layer3D texture=\"Paint\\Decal\" mask=\"Paint\\DecalMask\" color=\"1,2\" blend=\"Screen\" "
+                        "matrix=\"1,0,0,0,2,0,0,0,3,4,5\"/>"
+                        "<Layer2D texture=\"Sub\\Inner\\..\\..\\..\\..\\Outside\"/>"
+                        "<Layer2D texture=\"Sub\\Inner\\..\\Up\"/>"
+                        "<Other texture=\"Paint\\Base\"/>"
+                        "</Livery>");
+    Loader loader;
+    for (const char* f : {"Data/Paint/Base.tga", "Data/Paint/Decal.tga", "Data/Paint/DecalMask.tga",
+                          "Data/Sub/Up.tga", "Outside.tga"})
+        loader.files.insert(f);
+    auto* texture = new CComposedTexture;
+    ZUN::ObjectRef::AddRef(texture);
+    EXPECT_TRUE(texture->LoadDescription(path.c_str(), "Data\\", &loader));
+    ASSERT_EQ(texture->GetLayerCount(), 4u);
+
+    const CLayer2D* base = texture->GetLayer(0);
+    EXPECT_FALSE(base->IsLayer3D());
+    EXPECT_EQ(base->m_name, "Base");
+    EXPECT_TRUE(base->m_bEnabled);
+    EXPECT_EQ(base->m_iBlendMode, CLayer2D::kBlendMultiply);
+    EXPECT_EQ(base->m_color.ToARGB(), 0xFF0A141Eu);
+    EXPECT_EQ(loader.asked[0].second, "Base") << "named after the value's last part";
+
+    auto* sponsor = static_cast<const CLayer3D*>(texture->GetLayer(1));
+    ASSERT_TRUE(sponsor->IsLayer3D());
+    EXPECT_EQ(sponsor->m_name, "Sponsor") << "the layer without a mask was dropped";
+    EXPECT_TRUE(sponsor->m_bEnabled);
+    EXPECT_NE(sponsor->GetMask(), nullptr);
+    EXPECT_FALSE(sponsor->m_bTileU) << "tileU after tile wins";
+    EXPECT_TRUE(sponsor->m_bTileV);
+    EXPECT_FLOAT_EQ(sponsor->m_projector.m[1][1], 2.0f);
+    EXPECT_FLOAT_EQ(sponsor->m_projector.m[3][2], 6.0f);
+    EXPECT_FLOAT_EQ(sponsor->m_projector.m[3][3], 1.0f);
+
+    auto* eleven = static_cast<const CLayer3D*>(texture->GetLayer(2));
+    EXPECT_EQ(eleven->m_color.ToARGB(), 0xFFFFFFFFu) << "two colour numbers leave white";
+    EXPECT_EQ(eleven->m_iBlendMode, CLayer2D::kBlendOther);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(eleven->m_projector.m[r][c], r == c ? 1.0f : 0.0f) << "eleven numbers leave the identity";
+
+    EXPECT_EQ(texture->GetLayer(3)->GetTexture()->GetWidth(), 16u);
+    bool askedOutside = false;
+    for (const auto& a : loader.asked) askedOutside |= a.first.find("Outside") != std::string::npos;
+    EXPECT_FALSE(askedOutside) << "a picture outside the data folder is not even asked for";
+
+    // A description that cannot be loaded adds nothing and is not an error.
+    EXPECT_TRUE(texture->LoadDescription((QelTest::TempFolder() + "None.xml").c_str(), "Data\\", &loader));
+    EXPECT_EQ(texture->GetLayerCount(), 4u);
+    ZUN::ObjectRef::Release(texture);
+}
+
+TEST(ComposedTextureLayers, CopiesKeepSettingsButNotNamesAndRemovalIsByIdentity)
+{
+    auto* texture = new CComposedTexture;
+    ZUN::ObjectRef::AddRef(texture);
+    ZUN::ITexture* picture = NewLayerTexture(8);
+    ZUN::ITexture* mask = NewLayerTexture(8);
+    CLayer3D decal;
+    decal.m_name = "Number";
+    decal.m_bEnabled = true;
+    decal.m_iBlendMode = CLayer2D::kBlendMultiply;
+    decal.m_color = ZUN::GColor::FromARGB(0xFF00FF00u);
+    decal.m_bTileU = true;
+    decal.m_projector.m[3][0] = 7.0f;
+    decal.SetTexture(picture);
+    decal.SetMask(mask);
+    texture->AddLayerCopy(&decal);
+    ASSERT_EQ(texture->GetLayerCount(), 1u);
+    auto* copy = static_cast<CLayer3D*>(texture->GetLayer(0));
+    ASSERT_TRUE(copy->IsLayer3D());
+    EXPECT_TRUE(copy->m_name.empty());
+    EXPECT_EQ(copy->m_iBlendMode, CLayer2D::kBlendMultiply);
+    EXPECT_EQ(copy->m_color.ToARGB(), 0xFF00FF00u);
+    EXPECT_TRUE(copy->m_bTileU);
+    EXPECT_FLOAT_EQ(copy->m_projector.m[3][0], 7.0f);
+    EXPECT_EQ(copy->GetMask(), mask);
+    EXPECT_EQ(picture->GetRefCount(), 3) << "the test, the layer and its copy";
+
+    texture->RemoveLayer(&decal);
+    EXPECT_EQ(texture->GetLayerCount(), 1u) << "a layer not in the list is left alone";
+    texture->RemoveLayer(copy);
+    EXPECT_EQ(texture->GetLayerCount(), 0u);
+    EXPECT_EQ(picture->GetRefCount(), 2);
+    ZUN::ObjectRef::Release(texture);
+    ZUN::ObjectRef::Release(mask);
+    ZUN::ObjectRef::Release(picture);
+}
+
+TEST(ComposedTexture, MadeByClassIdAndInitialisedWithOneReferenceToItsSource)
+{
+    CComposedTexture::RegisterClass();
+    ZUN::ITexture* made = ZUN::CTextureManager::Create(CComposedTexture::kClassId);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetClassId(), 0x35D0BB07u);
+    EXPECT_EQ(made->GetRefCount(), 1);
+    auto* texture = static_cast<CComposedTexture*>(made);
+
+    ZUN::ITexture* source = NewLayerTexture(32);
+    ZUN::ITexture* target = NewLayerTexture(64);
+    texture->Initialize({}, {}, source);
+    texture->SetTargetTexture(target);
+    const ZUN::CObjectId first = texture->GetNameIdObject();
+    texture->Initialize({}, {}, source);
+    EXPECT_EQ(source->GetRefCount(), 2) << "the test's and one of the texture";
+    EXPECT_EQ(texture->GetTargetTexture(), nullptr) << "initialising forgets the target";
+    EXPECT_FALSE(texture->GetNameIdObject().IsEqual(first)) << "each initialisation takes the next number";
+    texture->SetTargetTexture(target);
+    EXPECT_EQ(texture->GetWidth(), 64u) << "sizes are the target's";
+    ZUN::ObjectRef::Release(made);
+    EXPECT_EQ(source->GetRefCount(), 1);
+    EXPECT_EQ(target->GetRefCount(), 1);
+    ZUN::ObjectRef::Release(source);
+    ZUN::ObjectRef::Release(target);
+}
+
+class ComposedUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device.DeclareEffect("CTProjectUV.fx", "ConstAlphaAsMask\nGeneric_tileUV\nGeneric_tileU\nGeneric_tileV\nGeneric_border");
+        device.DeclareEffect("CTExpand.fx", "ExpandAlphaMask:2\nExpand");
+        device.DeclareEffect("CTBlend.fx", "Normal");
+        ASSERT_TRUE(renderer.InitWithTargets(&device, "Media/Shaders/", ZUN::kClassTexture2D, 64));
+        texture = new CComposedTexture;
+        ZUN::ObjectRef::AddRef(texture);
+        target = NewLayerTexture(64);
+        object = new ZUN::CObject3d;
+        ZUN::ObjectRef::AddRef(object);
+        mesh = new ZUN::CMesh;
+        ZUN::ObjectRef::AddRef(mesh);
+        device.BeginFrame();
+    }
+    void TearDown() override
+    {
+        ZUN::ObjectRef::Release(texture);
+        ZUN::ObjectRef::Release(target);
+        ZUN::ObjectRef::Release(mesh);
+        ZUN::ObjectRef::Release(object);
+    }
+    CLayer3D* AddDecal(int32_t blend, ZUN::GColor colour)
+    {
+        CLayer3D decal;
+        ZUN::ITexture* picture = NewLayerTexture(8, ZUN::kUsageTexture);
+        decal.SetTexture(picture);
+        decal.SetMask(picture);
+        ZUN::ObjectRef::Release(picture);
+        decal.m_bEnabled = true;
+        decal.m_iBlendMode = blend;
+        decal.m_color = colour;
+        texture->AddLayerCopy(&decal);
+        return static_cast<CLayer3D*>(texture->GetLayer(texture->GetLayerCount() - 1));
+    }
+
+    ZUN::CRenderDevice device;
+    CComposedTextureRender renderer;
+    CComposedTexture* texture = nullptr;
+    ZUN::ITexture* target = nullptr;
+    ZUN::CObject3d* object = nullptr;
+    ZUN::CMesh* mesh = nullptr;
+};
+
+TEST_F(ComposedUpdate, WithoutLayersTheTargetIsTheSourceStretchedOrTransparentBlack)
+{
+    ZUN::ITexture* source = NewLayerTexture(32, ZUN::kUsageTexture);
+    texture->Initialize({object}, {mesh}, source);
+    texture->SetTargetTexture(target);
+    ASSERT_TRUE(texture->Update(&renderer));
+    size_t draws = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind != ZUN::RenderEventKind::kDraw) continue;
+        ++draws;
+        EXPECT_EQ(e.source, source->GetSerial());
+        EXPECT_EQ(e.targets[0], target->GetSerial());
+        EXPECT_FLOAT_EQ(e.quad.x[0], -1.0f);
+        EXPECT_FLOAT_EQ(e.quad.x[3], 1.0f);
+        EXPECT_FLOAT_EQ(e.quad.s[3], 1.0f);
+    }
+    EXPECT_EQ(draws, 1u);
+    EXPECT_EQ(CountKind(device, ZUN::RenderEventKind::kClear), 0u);
+
+    device.BeginFrame();
+    texture->Initialize({object}, {mesh}, nullptr);
+    texture->SetTargetTexture(target);
+    ASSERT_TRUE(texture->Update(&renderer));
+    EXPECT_EQ(CountKind(device, ZUN::RenderEventKind::kDraw), 0u);
+    ASSERT_EQ(CountKind(device, ZUN::RenderEventKind::kClear), 1u);
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kClear) {
+            EXPECT_EQ(e.colour.ToARGB(), 0u);
+            EXPECT_EQ(e.targets[0], target->GetSerial());
+        }
+    }
+    EXPECT_EQ(device.GetOpenStateContexts(), 0);
+    EXPECT_EQ(device.GetOpenTargetContexts(), 0);
+    EXPECT_FALSE(device.IsInScene());
+    ZUN::ObjectRef::Release(source);
+}
+
+TEST_F(ComposedUpdate, NormalDecalsShareOneProjectionAndAMultiplyDecalHasItsOwn)
+{
+    texture->Initialize({object}, {mesh}, nullptr);
+    texture->SetTargetTexture(target);
+    AddDecal(CLayer2D::kBlendNormal, ZUN::GColor::FromARGB(0xFFFF0000u));
+    AddDecal(CLayer2D::kBlendNormal, ZUN::GColor::FromARGB(0xFF0000FFu));
+    AddDecal(CLayer2D::kBlendMultiply, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+    ASSERT_TRUE(texture->Update(&renderer));
+
+    const uint32_t work0 = renderer.GetColorTarget(0)->GetSerial();
+    size_t workClears = 0, projections = 0;
+    std::vector<uint32_t> blendSources; // blend state 34 at each blend over the target
+    uint32_t source34 = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kState && e.stateKind == 3 && e.flags == 34) source34 = e.value;
+        if (e.kind == ZUN::RenderEventKind::kClear && e.targets[0] == work0) ++workClears;
+        if (e.kind == ZUN::RenderEventKind::kTechniqueBegin && e.subject == renderer.GetProjectionMaterial())
+            ++projections;
+        if (e.kind == ZUN::RenderEventKind::kDraw && e.targets[0] == target->GetSerial() && e.source == work0)
+            blendSources.push_back(source34);
+    }
+    EXPECT_EQ(workClears, 2u) << "one projection target for the two Normal decals, one for the Multiply";
+    // The two decals and the coverage of the last, then the Multiply decal and its coverage.
+    EXPECT_EQ(projections, 5u);
+    ASSERT_EQ(blendSources.size(), 2u) << "the Normal run is blended once";
+    EXPECT_EQ(blendSources[0], 4u);
+    EXPECT_EQ(blendSources[1], 8u);
+    EXPECT_EQ(texture->GetLayer(1)->m_color.ToARGB(), 0xFF0000FFu) << "the batched colour is put back";
+    EXPECT_EQ(device.GetOpenStateContexts(), 0);
+    EXPECT_EQ(device.GetOpenTargetContexts(), 0);
+}
+
+TEST_F(ComposedUpdate, ARendererWithoutWorkTargetsOrShadersDrawsNothingAndSaysWhy)
+{
+    texture->Initialize({object}, {mesh}, nullptr);
+    texture->SetTargetTexture(target);
+    AddDecal(CLayer2D::kBlendNormal, ZUN::GColor::FromARGB(0xFFFFFFFFu));
+
+    CComposedTextureRender noTargets;
+    noTargets.Init(&device, "Media/Shaders/");
+    std::string why;
+    EXPECT_FALSE(texture->Update(&noTargets, &why));
+    EXPECT_NE(why.find("work targets"), std::string::npos) << why;
+
+    ZUN::CRenderDevice bare; // no effect declared and no manifest to read
+    CComposedTextureRender noShaders;
+    EXPECT_FALSE(noShaders.InitWithTargets(&bare, "Media/Shaders/", ZUN::kClassTexture2D, 64));
+    EXPECT_EQ(noShaders.GetColorTarget(0), nullptr) << "a failed set-up releases everything";
+    EXPECT_FALSE(texture->Update(&noShaders, &why));
+    EXPECT_EQ(device.GetEventCount(), 0u);
+    EXPECT_EQ(bare.GetEventCount(), 0u);
+
+    CComposedTexture noTarget;
+    ZUN::ObjectRef::AddRef(&noTarget);
+    EXPECT_FALSE(noTarget.Update(&renderer, &why));
+    EXPECT_NE(why.find("target"), std::string::npos);
+}
+
+TEST_F(ComposedUpdate, ATargetThatCannotBeRenderedIntoIsPaintedThroughATemporary)
+{
+    ZUN::ITexture* plain = NewLayerTexture(64, ZUN::kUsageTexture);
+    texture->Initialize({object}, {mesh}, nullptr);
+    texture->SetTargetTexture(plain);
+    ASSERT_TRUE(texture->Update(&renderer));
+    uint32_t cleared = 0;
+    bool converted = false;
+    for (const ZUN::RenderEvent& e : device.GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kClear) cleared = e.targets[0];
+        if (e.kind == ZUN::RenderEventKind::kBlit && e.targets[0] == plain->GetSerial() && e.source == cleared)
+            converted = true;
+    }
+    EXPECT_NE(cleared, plain->GetSerial());
+    EXPECT_TRUE(converted);
+    ZUN::ObjectRef::Release(plain);
+}

@@ -1,0 +1,2 @@
+Spacing of the sample font: a share of the glyph height
+0.1

@@ -1,0 +1,2 @@
+Expand
+ExpandAlphaMask:2

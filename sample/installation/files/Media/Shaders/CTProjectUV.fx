@@ -1,0 +1,5 @@
+ConstAlphaAsMask
+Generic_tileUV
+Generic_tileU
+Generic_tileV
+Generic_border
