@@ -1,6 +1,7 @@
 #include "libs/renderlib/sections/SortMeshesByEffect.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "libs/renderlib/sections/RenderRegistries.h"
 
@@ -29,22 +30,54 @@ bool CompareByEffectThenGroupOrder(const SectionDrawItem* a, const SectionDrawIt
     return a->groupOrder < b->groupOrder;
 }
 
+namespace {
+
+// Far first: a depth's bits turned so that a larger depth gives a smaller number (and the
+// numbers of equal depths are equal, -0 and +0 alike).
+uint32_t FarFirst(float depth)
+{
+    if (depth == 0.0f) depth = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return ~ascending;
+}
+
+} // namespace
+
 void CSortMeshesByEffect::Sort(SectionDrawItem** first, SectionDrawItem** last)
 {
     last = GetSortRange(first, last);
+    const size_t count = size_t(last - first);
+    m_groups.clear();
+    // The distinct effect and technique pairs, in the order Before wants them (larger
+    // effect, then larger technique, first). A frame holds few of them; the item before
+    // usually shares its pair, so most items find it at once.
+    auto groupBefore = [](const Group& a, const Group& b) {
+        if (a.effect != b.effect) return b.effect < a.effect;
+        return b.technique < a.technique;
+    };
+    Group previous{nullptr, 0};
+    bool havePrevious = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (count - i > 4) __builtin_prefetch(first[i + 4]->mesh);
+        const Group g{EffectOf(first[i]), TechniqueOf(first[i])};
+        if (havePrevious && g.effect == previous.effect && g.technique == previous.technique) continue;
+        previous = g;
+        havePrevious = true;
+        auto at = std::lower_bound(m_groups.begin(), m_groups.end(), g, groupBefore);
+        if (at == m_groups.end() || at->effect != g.effect || at->technique != g.technique) m_groups.insert(at, g);
+    }
     m_keys.clear();
-    for (SectionDrawItem** at = first; at != last; ++at) {
-        // The meshes lie anywhere in memory: ask for one a few items ahead.
-        if (last - at > 4) __builtin_prefetch(at[4]->mesh);
-        const SectionDrawItem* item = *at;
-        m_keys.push_back({EffectOf(item), TechniqueOf(item), item->entry ? item->entry->depth : 0.0f, *at});
+    for (size_t i = 0; i < count; ++i) {
+        SectionDrawItem* item = first[i];
+        const Group g{EffectOf(item), TechniqueOf(item)};
+        const auto at = std::lower_bound(m_groups.begin(), m_groups.end(), g, groupBefore);
+        const uint64_t rank = uint64_t(at - m_groups.begin());
+        m_keys.push_back({(rank << 32) | FarFirst(item->entry ? item->entry->depth : 0.0f), item});
     }
     // The order of Before, on the copied keys.
-    std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) {
-        if (a.effect != b.effect) return b.effect < a.effect;
-        if (a.technique != b.technique) return b.technique < a.technique;
-        return a.depth > b.depth;
-    });
+    std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) { return a.order < b.order; });
     for (const Key& key : m_keys) *first++ = key.item;
 }
 

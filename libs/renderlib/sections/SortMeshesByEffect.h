@@ -20,14 +20,19 @@ public:
     static bool Before(const SectionDrawItem* a, const SectionDrawItem* b);
 
 private:
-    // The keys of a frame's items side by side: sorting them touches no item. Kept from
+    // The keys of a frame's items side by side: sorting them touches no item. An item's
+    // effect and technique become the rank of that pair among the frame's few distinct
+    // pairs, so that one 64-bit number orders it: pair rank above, depth below. Kept from
     // sort to sort, so that a frame of the usual size allocates nothing.
-    struct Key {
+    struct Group {
         const void* effect;
         uintptr_t technique;
-        float depth;
+    };
+    struct Key {
+        uint64_t order;
         SectionDrawItem* item;
     };
+    std::vector<Group> m_groups;
     std::vector<Key> m_keys;
 };
 
