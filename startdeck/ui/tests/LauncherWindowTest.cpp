@@ -79,7 +79,7 @@ class OnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ZUN::SkinWindow::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (run under xvfb-run)";
+        if (!ZUN::SkinWindow::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on (run under Xvfb)";
         ASSERT_TRUE(probe.IsOpen());
         ASSERT_GE(probe.ScreenWidth(), kWidth);
         ASSERT_GE(probe.ScreenHeight(), kHeight);
