@@ -27,7 +27,7 @@ const std::string& CareerFolder()
 {
     static std::string folder;
     if (!folder.empty()) return folder;
-    const fs::path sample = fs::path(__FILE__).parent_path() / "../sample/installation/files/Data/DB/Career";
+    const fs::path sample = fs::path(QEL_SOURCE_DIR) / "sample/installation/files/Data/DB/Career";
     const fs::path dir = fs::path(QelTest::TempFolder()) / "db_career_bench";
     fs::create_directories(dir / "Career");
     for (const fs::directory_entry& e : fs::directory_iterator(sample)) {

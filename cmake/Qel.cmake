@@ -115,6 +115,9 @@ function(qel_bench)
   add_executable(${Q_NAME} ${Q_SOURCES})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} benchmark::benchmark Threads::Threads)
   target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
+  # The checkout, for benchmarks that read the sample installation's sources (__FILE__ is
+  # relative to the build folder under ccache's base directory).
+  target_compile_definitions(${Q_NAME} PRIVATE QEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so that a new

@@ -25,6 +25,7 @@ echo "== racedemo"
 for b in "$BUILD_DIR"/bin/*_bench; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" --benchmark_min_time=0.05 2>/dev/null
+    # The figures only; a benchmark that stops or finds its own goal broken fails the job.
+    "$b" --benchmark_min_time=0.05 2>/dev/null || { echo "$(basename "$b") failed"; status=1; }
 done
 exit $status
