@@ -8,6 +8,9 @@
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentAnimated.h"
+#include "platform/render/Animator.h"
+#include "platform/render/World.h"
 #include "libs/genericlib/Registry.h"
 
 using GCLib::GraphicComponentVehicle;
@@ -108,4 +111,23 @@ TEST(BehaviourInputVehicle, InputsStartAtTheirRestValuesAndFindWheelsById)
         EXPECT_EQ(made->GetClassId(), id);
         MemDeleteObject(made);
     }
+}
+
+TEST(GraphicComponentAnimated, TheFirstAnimatorOfTheWorldIsFoundOnceAndKept)
+{
+    GCLib::GraphicComponentAnimated crew;
+    EXPECT_EQ(crew.GetAnimator(), nullptr) << "no world";
+    ZUN::TRef<ZUN::CWorld> world(new ZUN::CWorld());
+    crew.Build(nullptr, world.Get());
+    EXPECT_EQ(crew.GetAnimator(), nullptr) << "a world without animators";
+
+    ZUN::TRef<ZUN::CAnimator> first(new ZUN::CAnimator());
+    ZUN::TRef<ZUN::CAnimator> second(new ZUN::CAnimator());
+    world->GetAnimatorManager().Add(first.Get());
+    world->GetAnimatorManager().Add(second.Get());
+    EXPECT_EQ(crew.GetAnimator(), first.Get());
+    world->GetAnimatorManager().Remove(first.Get());
+    EXPECT_EQ(crew.GetAnimator(), first.Get()) << "kept when the world's animators change";
+    EXPECT_EQ(crew.GetClassId(), 0x310C67D8u);
+    crew.Build(nullptr, nullptr);
 }
