@@ -31,6 +31,9 @@ struct Car {
             body.AddObject3d(objects.back().Get(), wheel);
             body.AddItem(wheel, {{wheel, "WHEEL"}}, "WHEEL", GCLib::GraphicItem::kClassId);
         }
+        std::vector<GCLib::GraphicItem*> wheels;
+        body.CollectWheelItems(&wheels);
+        for (size_t i = 0; i < wheels.size(); ++i) body.AddWheelLink({uint32_t(i), wheels[i], 0.32f});
         for (Part* p : {&driver, &codriver, &interior, &hands}) {
             objects.emplace_back(new ZUN::CObject3d());
             p->AddObject3d(objects.back().Get(), "Root");
@@ -68,6 +71,7 @@ void BM_RaceFieldGraphicsFrame(benchmark::State& state)
 
     CXR_GraphicsManager::SVehicleFrame frame;
     frame.m_bHasPhysics = true;
+    frame.m_iWheelCount = 4;
     int n = 0;
     uint64_t before = 0;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
@@ -155,6 +156,50 @@ void CXR_GraphicsManager::FillVehicleInput(CXR_BaseVehicle& vehicle, BehaviourIn
         input.WiperAngleLeft = -cockpit->GetWiperSweep(0).phase;
         input.WiperAngleRight = -cockpit->GetWiperSweep(1).phase;
     }
+    if (auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(Child(vehicle.GetGraphicComponent(), kVehicleKey)))
+        FillWheels(*body, input, frame);
+}
+
+void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body, BehaviourInputVehicle& input,
+                                     const SVehicleFrame& frame)
+{
+    const int count = std::min(frame.m_iWheelCount, kMaxWheels);
+    for (int i = 0; i < count; ++i) {
+        const GCLib::GraphicComponentVehicle::WheelLink* link = nullptr;
+        for (const auto& l : body.GetWheelLinks())
+            if (l.m_uiWheelIndex == uint32_t(i)) link = &l;
+        if (!link || size_t(i) >= input.Wheels.Count()) continue;
+        const SWheelFrame& w = frame.m_aWheels[i];
+        BehaviourInputVehicle::WheelInput& out = input.Wheels[size_t(i)];
+        out.m_vCentre = w.m_vCentre;
+        out.m_vHub = w.m_vCentre;
+        out.m_vDir = w.m_vDir;
+        out.m_vUp = w.m_vUp;
+        out.m_vContactPosition = w.m_vContactPosition;
+        out.m_vContactNormal = w.m_vContactNormal;
+        // The wheel's axis, from its up and forward directions.
+        ZUN::GVector3 side;
+        w.m_vUp.Cross(side, w.m_vDir);
+        out.m_mRotation = ZUN::GMatrix::IDENTITY;
+        const ZUN::GVector3* rows[3] = {&side, &w.m_vUp, &w.m_vDir};
+        for (int r = 0; r < 3; ++r) {
+            out.m_mRotation.m[r][0] = rows[r]->x;
+            out.m_mRotation.m[r][1] = rows[r]->y;
+            out.m_mRotation.m[r][2] = rows[r]->z;
+        }
+        out.m_vPoint = w.m_vCentre;
+        if (frame.m_iWheelCount == 4) {
+            // Half the tyre's width along the axis: back for the first two wheels, forward for
+            // the others.
+            const float half = (i < 2 ? -0.5f : 0.5f) * w.m_fWidth;
+            out.m_vPoint.Set(w.m_vCentre.x + side.x * half, w.m_vCentre.y + side.y * half,
+                             w.m_vCentre.z + side.z * half);
+        }
+        out.m_fRadius = w.m_fRadius;
+        out.m_fModelRadius = link->m_fModelRadius;
+        out.m_uiWheelId = link->m_pItem ? link->m_pItem->GetNameHash() : 0;
+        out.m_fSpinSpeed = w.m_fSpinSpeed;
+    }
 }
 
 void CXR_GraphicsManager::FillCrewInput(CXR_BaseVehicle& vehicle, const BehaviourInputVehicle* body,
@@ -229,6 +274,20 @@ void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehi
     frame->m_fHandbrake = float(input.cRearBrake) / 127.0f;
     for (int i = 0; i < 4; ++i)
         if (const Physics::Wheel* wheel = physics->GetWheel(i)) frame->m_afWheelValues[i] = wheel->m_fSlip;
+    frame->m_iWheelCount = std::min(physics->GetWheelCount(), kMaxWheels);
+    for (int i = 0; i < frame->m_iWheelCount; ++i) {
+        Physics::Wheel* wheel = physics->GetWheel(i);
+        if (!wheel) continue;
+        SWheelFrame& w = frame->m_aWheels[i];
+        w.m_vCentre = wheel->m_vPos;
+        w.m_vDir = wheel->m_vDir;
+        w.m_vUp = wheel->m_vUp;
+        w.m_vContactPosition = wheel->GetContactPatch().GetPositionNoBump();
+        w.m_vContactNormal = wheel->GetContactPatch().GetNormal();
+        w.m_fRadius = wheel->m_fWheelRadius;
+        w.m_fWidth = wheel->m_width;
+        w.m_fSpinSpeed = wheel->GetRotationSpeed();
+    }
     const ZUN::GVector3 side{frame->m_mBody.m[0][0], frame->m_mBody.m[0][1], frame->m_mBody.m[0][2]};
     frame->m_fLateralVelocity = reference.m_vSpeed.Dot(side);
 }

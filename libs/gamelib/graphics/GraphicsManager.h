@@ -14,6 +14,7 @@ class BehaviourInput;
 class BehaviourInputVehicle;
 class CockpitBehaviourInput;
 class GraphicComponentInterface;
+class GraphicComponentVehicle;
 } // namespace GCLib
 namespace RenderLib {
 class SceneEnvSettings;
@@ -21,6 +22,20 @@ class SceneEnvSettings;
 
 class CXR_GraphicsManager {
 public:
+    static constexpr int kMaxWheels = 4;
+
+    // One physics wheel in one frame.
+    struct SWheelFrame {
+        ZUN::GVector3 m_vCentre;
+        ZUN::GVector3 m_vDir{0.0f, 0.0f, 1.0f};
+        ZUN::GVector3 m_vUp{0.0f, 1.0f, 0.0f};
+        ZUN::GVector3 m_vContactPosition; // without the bump
+        ZUN::GVector3 m_vContactNormal{0.0f, 1.0f, 0.0f};
+        float m_fRadius = 0.5f;
+        float m_fWidth = 0.0f;
+        float m_fSpinSpeed = 0.0f;
+    };
+
     // What the fills take from a vehicle's physics in one frame.
     struct SVehicleFrame {
         bool m_bHasPhysics = false;
@@ -39,6 +54,8 @@ public:
         float m_afWheelValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         float m_fLateralVelocity = 0.0f;
         float m_fShiftLight = 0.0f;
+        int m_iWheelCount = 0;
+        SWheelFrame m_aWheels[kMaxWheels];
     };
 
     static const ZUN::CObjectId kVehicleKey;
@@ -73,6 +90,9 @@ private:
                        GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel);
     void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,
                           bool withWipers);
+    // Entry i of the body input's wheels for each physics wheel i that has a wheel link.
+    static void FillWheels(const GCLib::GraphicComponentVehicle& body, GCLib::BehaviourInputVehicle& input,
+                           const SVehicleFrame& frame);
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
 
     RenderLib::SceneEnvSettings* m_pSceneSettings = nullptr;

@@ -221,3 +221,38 @@ TEST(GraphicsManager, WithoutPhysicsTheCrewKeepTheirDrivingValues)
     EXPECT_FALSE(read.m_bHasPhysics);
     EXPECT_FLOAT_EQ(read.m_fSpeed, 0.0f);
 }
+
+TEST(GraphicsManager, LinkedWheelsFillTheirEntriesAndTheOthersStay)
+{
+    RaceCar c;
+    std::vector<GCLib::GraphicItem*> wheels;
+    c.body.CollectWheelItems(&wheels);
+    ASSERT_EQ(wheels.size(), 4u);
+    // Physics wheels 0, 1 and 3 are linked; wheel 2 is not.
+    for (uint32_t i : {0u, 1u, 3u}) c.body.AddWheelLink({i, wheels[i], 0.3f});
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
+    f.m_iWheelCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        f.m_aWheels[i].m_vCentre.Set(float(i), 0.3f, 1.0f);
+        f.m_aWheels[i].m_fRadius = 0.33f;
+        f.m_aWheels[i].m_fWidth = 0.2f;
+        f.m_aWheels[i].m_fSpinSpeed = 10.0f + float(i);
+    }
+    graphics.FillBehaviourInputs(c.vehicle, f);
+    const auto& out = c.Body()->Wheels;
+    EXPECT_FLOAT_EQ(out[0].m_vCentre.x, 0.0f);
+    EXPECT_FLOAT_EQ(out[3].m_vCentre.x, 3.0f);
+    EXPECT_FLOAT_EQ(out[3].m_fModelRadius, 0.3f);
+    EXPECT_FLOAT_EQ(out[3].m_fRadius, 0.33f);
+    EXPECT_FLOAT_EQ(out[1].m_fSpinSpeed, 11.0f);
+    EXPECT_EQ(out[1].m_uiWheelId, wheels[1]->GetNameHash());
+    EXPECT_EQ(c.Body()->FindWheelInput(wheels[3]->GetNameHash()), &out[3]);
+    // Half the width along the wheel's axis (up x forward, +X here): back for the first two
+    // wheels, forward for the others.
+    EXPECT_FLOAT_EQ(out[0].m_vPoint.x, 0.0f - 0.1f);
+    EXPECT_FLOAT_EQ(out[3].m_vPoint.x, 3.0f + 0.1f);
+    EXPECT_FLOAT_EQ(out[2].m_fRadius, 0.5f) << "an unlinked wheel keeps its record";
+    EXPECT_EQ(out[2].m_uiWheelId, 0u);
+}
