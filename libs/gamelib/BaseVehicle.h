@@ -101,6 +101,15 @@ public:
     {
         return static_cast<GCLib::GraphicComponentInterface*>(GetComponent(kSlotGraphic));
     }
+    // The cockpit graphics (slot 1), drawn from the cockpit view; not owned.
+    void SetCockpitGraphicComponent(GCLib::GraphicComponentInterface* cockpit)
+    {
+        PutComponent<GCLib::GraphicComponentInterface*, 0>(kSlotCockpitGraphic, cockpit);
+    }
+    GCLib::GraphicComponentInterface* GetCockpitGraphicComponent() const
+    {
+        return static_cast<GCLib::GraphicComponentInterface*>(GetComponent(kSlotCockpitGraphic));
+    }
     CXR_PlayComponent* GetPlayComponent() const { return m_poPlayComponent; }
     // Installs a play component made elsewhere (not owned); its owner becomes this vehicle.
     void SetPlayComponent(CXR_PlayComponent* play)
@@ -138,6 +147,9 @@ public:
     bool Visible = true;
     bool CockpitView = false;
     bool ActiveFlag = true;
+    // Placed by the game rather than by its physics (a showroom or a synchronised remote
+    // car): the graphics take the vehicle input's stored matrix as its world matrix.
+    bool FixedPlacement = false;
     bool ControlsEnabled = true;
     bool LocalHuman = false;
     bool SpecialHuman = false;

@@ -19,8 +19,17 @@ public:
     void ComputeVisibilityRange(const CCamera* camera, uint32_t first, uint32_t end, CGrowableArray<uint32_t>& out,
                                 uint8_t threshold) const;
     uint32_t GetRangeQueryCount() const { return m_rangeQueries; }
+    // Named runs of object indices, first to last ("Static": the track's static objects).
+    void SetNamedRange(const char* name, uint32_t first, uint32_t last);
+    // False, outputs untouched, for a name the world does not have.
+    bool FindNamedRange(const char* name, uint32_t* first, uint32_t* last) const;
 
 private:
+    struct NamedRange {
+        uint64_t id;
+        uint32_t first, last;
+    };
+    std::vector<NamedRange> m_ranges;
     std::vector<uint32_t> m_visible;
     mutable uint32_t m_rangeQueries = 0;
 };

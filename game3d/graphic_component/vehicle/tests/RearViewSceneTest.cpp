@@ -131,3 +131,65 @@ TEST_F(RearViewScene, WithoutCameraOrRangeTheListStays)
 }
 
 } // namespace
+
+TEST_F(RearViewScene, TheRearCameraStandsOnTheSourceCameraAndLooksBack)
+{
+    ZUN::CCamera* rear = m_scene->GetRearCamera();
+    ASSERT_NE(rear, nullptr);
+    EXPECT_FLOAT_EQ(rear->GetFov(), 90.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(rear->GetFar(), 1000.0f);
+
+    // Along +Z from the origin, then turned a quarter about Y and moved.
+    ZUN::GMatrix quarter = ZUN::GMatrix::IDENTITY;
+    quarter.m[0][0] = 0.0f;
+    quarter.m[0][2] = -1.0f;
+    quarter.m[2][0] = 1.0f;
+    quarter.m[2][2] = 0.0f;
+    quarter.m[3][0] = 5.0f;
+    quarter.m[3][1] = 2.0f;
+    struct Case {
+        ZUN::GMatrix source;
+        ZUN::GVector3 forward, position;
+    } cases[] = {
+        {ZUN::GMatrix::IDENTITY, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f}},
+        {quarter, {-1.0f, 0.0f, 0.0f}, {5.0f, 2.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        m_camera->SetLocalMatrix(c.source);
+        m_scene->TakeCamera(m_camera);
+        m_scene->SetFlags(m_scene->GetFlags() | 1);
+        Update();
+        const ZUN::GMatrix& m = rear->GetLocalMatrix();
+        EXPECT_FLOAT_EQ(m.m[2][0], c.forward.x);
+        EXPECT_FLOAT_EQ(m.m[2][1], c.forward.y);
+        EXPECT_FLOAT_EQ(m.m[2][2], c.forward.z);
+        EXPECT_FLOAT_EQ(m.m[1][1], 1.0f) << "still upright";
+        EXPECT_FLOAT_EQ(m.m[3][0], c.position.x);
+        EXPECT_FLOAT_EQ(m.m[3][1], c.position.y);
+        EXPECT_FLOAT_EQ(rear->GetFov(), 60.0f * 0.017453292f);
+        EXPECT_FLOAT_EQ(rear->GetAspect(), 1.51f);
+        EXPECT_FLOAT_EQ(rear->GetNear(), 0.5f);
+        EXPECT_FLOAT_EQ(rear->GetFar(), 150.0f);
+    }
+}
+
+TEST_F(RearViewScene, TheStaticRangeBecomesOneFlagPerObjectShownInTheMirror)
+{
+    for (int i = 0; i < 110; ++i) TrackObject(i == 107 ? 0 : 1);
+    m_track->SetNamedRange("Static", 100, 109);
+    m_track->SetVisibleSet({3, 100, 105, 107, 112});
+    m_world->SetSourceWorld(m_track);
+    // The range is looked up at the first synchronisation, then used by the next update.
+    m_scene->SyncPhase();
+    Update();
+    m_scene->SyncPhase();
+    const ZUN::CGrowableArray<uint8_t>& flags = m_scene->GetStaticVisibilityFlags();
+    ASSERT_EQ(flags.Count(), 10u);
+    for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(flags[i], (i == 0 || i == 5) ? 1 : 0) << i;
+
+    // Without the visibility database the flags and the list are emptied.
+    m_world->SetSourceWorld(nullptr);
+    m_scene->SyncPhase();
+    EXPECT_EQ(m_scene->GetStaticVisibilityFlags().Count(), 0u);
+    EXPECT_EQ(m_scene->GetMirrorIndices().Count(), 0u);
+}

@@ -1,0 +1,293 @@
+// Creating and filling the behaviour inputs of the race vehicles' graphics.
+#include "libs/gamelib/graphics/GraphicsManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/genericlib/FloatCompare.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
+
+using GCLib::BehaviourInputVehicle;
+using GCLib::CockpitBehaviourInput;
+using GCLib::GraphicComponentInterface;
+
+const ZUN::CObjectId CXR_GraphicsManager::kVehicleKey("Vehicle");
+const ZUN::CObjectId CXR_GraphicsManager::kDriverKey("Driver");
+const ZUN::CObjectId CXR_GraphicsManager::kCodriverKey("Codriver");
+const ZUN::CObjectId CXR_GraphicsManager::kCockpitKey("CockpitTag");
+const ZUN::CObjectId CXR_GraphicsManager::kHandsKey("HandTag");
+
+namespace {
+
+// The damage model part whose level makes the cockpit read-outs flicker.
+constexpr uint64_t kShortCircuitPart = ZUN::Hash64("Short circuit");
+// A crew member's wheel counts as set above this value.
+constexpr float kWheelFlagThreshold = 0.1f;
+
+template <typename T>
+T* InputOf(GraphicComponentInterface* component)
+{
+    GCLib::BehaviourInput* input = component ? component->GetInput() : nullptr;
+    return input && input->GetClassId() == T::kClassId ? static_cast<T*>(input) : nullptr;
+}
+
+GraphicComponentInterface* Child(GraphicComponentInterface* parent, const ZUN::CObjectId& key)
+{
+    return parent ? parent->FindChildComponent(key) : nullptr;
+}
+
+GameCockpitGraphicComponent* CockpitOf(const CXR_BaseVehicle& vehicle)
+{
+    return dynamic_cast<GameCockpitGraphicComponent*>(vehicle.GetCockpitGraphicComponent());
+}
+
+// The shared part of the crew and cockpit fills: the driving values of the physics.
+void FillDriving(CockpitBehaviourInput& input, const CXR_GraphicsManager::SVehicleFrame& frame)
+{
+    input.Speed = frame.m_fSpeed;
+    input.SteeringAngle = frame.m_fSteeringAngle;
+    input.MaxSteeringAngle = frame.m_fMaxSteeringAngle;
+    input.EngineRpm = frame.m_fEngineRpm;
+    input.Gear = frame.m_iGear;
+    input.Handbrake = IsClearlyGreater(frame.m_fHandbrake, 0.0f);
+    input.Brake = frame.m_fBrake;
+    input.Throttle = frame.m_fThrottle;
+}
+
+} // namespace
+
+CXR_GraphicsManager::~CXR_GraphicsManager() { DestroyBehaviourInputs(); }
+
+void CXR_GraphicsManager::Give(GraphicComponentInterface* component, GCLib::BehaviourInput* input)
+{
+    if (!input) return;
+    component->SetInput(input);
+    m_inputs.emplace_back(component, input);
+}
+
+void CXR_GraphicsManager::CreateBehaviourInputs(CXR_BaseVehicle& vehicle)
+{
+    GraphicComponentInterface* graphics = vehicle.GetGraphicComponent();
+    if (GraphicComponentInterface* body = Child(graphics, kVehicleKey)) {
+        if (!body->GetInput() || vehicle.FixedPlacement) {
+            auto* input = MemNew<BehaviourInputVehicle>();
+            if (input) {
+                std::vector<GCLib::GraphicItem*> wheels;
+                body->CollectItemsWithTag(ZUN::CObjectId("WHEEL"), &wheels);
+                input->Wheels.Resize(wheels.size());
+            }
+            Give(body, input);
+        }
+    }
+    for (const ZUN::CObjectId& key : {kDriverKey, kCodriverKey})
+        if (GraphicComponentInterface* crew = Child(graphics, key); crew && !crew->GetInput())
+            Give(crew, MemNew<CockpitBehaviourInput>());
+
+    GraphicComponentInterface* cockpit = vehicle.GetCockpitGraphicComponent();
+    GraphicComponentInterface* cockpitChild = Child(cockpit, kCockpitKey);
+    if (cockpitChild && !cockpitChild->GetInput()) {
+        auto* input = MemNew<CockpitBehaviourInput>();
+        if (!input) return;
+        if (CXR_GameFileMng* files = CXR_GameFileMng::GetInstance()) {
+            const CXR_GameFileMng::SXR_VehicleEntry& range = files->FindVehicleEntry(vehicle.m_oVehicle);
+            if (range.m_iFloorRPM != range.m_iMaxRPM) {
+                input->FloorRpm = float(range.m_iFloorRPM);
+                input->MaxRpm = float(range.m_iMaxRPM);
+            }
+        }
+        // The cockpit hands its input on to its children.
+        Give(cockpit, input);
+    }
+}
+
+void CXR_GraphicsManager::DestroyBehaviourInputs()
+{
+    for (auto& [component, input] : m_inputs) {
+        // A composite answers no input of its own: its children hold it.
+        GCLib::BehaviourInput* held = component->GetInput();
+        if (held == input || !held) component->SetInput(nullptr);
+        MemDeleteObject(input);
+    }
+    m_inputs.clear();
+}
+
+void CXR_GraphicsManager::FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SVehicleFrame& frame)
+{
+    GraphicComponentInterface* graphics = vehicle.GetGraphicComponent();
+    BehaviourInputVehicle* body = InputOf<BehaviourInputVehicle>(Child(graphics, kVehicleKey));
+    if (body) FillVehicleInput(vehicle, *body, frame);
+    if (auto* driver = InputOf<CockpitBehaviourInput>(Child(graphics, kDriverKey)))
+        FillCrewInput(vehicle, body, *driver, frame, 0);
+    if (auto* codriver = InputOf<CockpitBehaviourInput>(Child(graphics, kCodriverKey)))
+        FillCrewInput(vehicle, body, *codriver, frame, 2);
+
+    GraphicComponentInterface* cockpit = vehicle.GetCockpitGraphicComponent();
+    if (auto* input = InputOf<CockpitBehaviourInput>(Child(cockpit, kCockpitKey)))
+        FillCockpitInput(vehicle, *input, frame, true);
+    if (auto* input = InputOf<CockpitBehaviourInput>(Child(cockpit, kHandsKey)))
+        FillCockpitInput(vehicle, *input, frame, false);
+}
+
+void CXR_GraphicsManager::FillVehicleInput(CXR_BaseVehicle& vehicle, BehaviourInputVehicle& input,
+                                           const SVehicleFrame& frame)
+{
+    if (m_pSceneSettings) {
+        input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
+        input.VehicleLighting = &m_pSceneSettings->m_VehicleLighting;
+    }
+    input.SceneSettings = m_pSceneSettings;
+    input.m_bHidden = !vehicle.Visible || vehicle.CockpitView;
+    input.m_mWorld = vehicle.FixedPlacement ? input.StoredMatrix : frame.m_mBody;
+    input.m_bFlag2 = vehicle.ActiveFlag;
+    input.InputFlag = 1;
+    input.Speed = frame.m_fSpeed;
+    input.SteeringAngle = frame.m_fSteeringAngle;
+    input.MaxSteeringAngle = frame.m_fMaxSteeringAngle;
+    if (const GameCockpitGraphicComponent* cockpit = CockpitOf(vehicle)) {
+        input.WiperAngleLeft = -cockpit->GetWiperSweep(0).phase;
+        input.WiperAngleRight = -cockpit->GetWiperSweep(1).phase;
+    }
+    if (auto* body = dynamic_cast<GCLib::GraphicComponentVehicle*>(Child(vehicle.GetGraphicComponent(), kVehicleKey)))
+        FillWheels(*body, input, frame);
+}
+
+void CXR_GraphicsManager::FillWheels(const GCLib::GraphicComponentVehicle& body, BehaviourInputVehicle& input,
+                                     const SVehicleFrame& frame)
+{
+    const int count = std::min(frame.m_iWheelCount, kMaxWheels);
+    for (int i = 0; i < count; ++i) {
+        const GCLib::GraphicComponentVehicle::WheelLink* link = nullptr;
+        for (const auto& l : body.GetWheelLinks())
+            if (l.m_uiWheelIndex == uint32_t(i)) link = &l;
+        if (!link || size_t(i) >= input.Wheels.Count()) continue;
+        const SWheelFrame& w = frame.m_aWheels[i];
+        BehaviourInputVehicle::WheelInput& out = input.Wheels[size_t(i)];
+        out.m_vCentre = w.m_vCentre;
+        out.m_vHub = w.m_vCentre;
+        out.m_vDir = w.m_vDir;
+        out.m_vUp = w.m_vUp;
+        out.m_vContactPosition = w.m_vContactPosition;
+        out.m_vContactNormal = w.m_vContactNormal;
+        // The wheel's axis, from its up and forward directions.
+        ZUN::GVector3 side;
+        w.m_vUp.Cross(side, w.m_vDir);
+        out.m_mRotation = ZUN::GMatrix::IDENTITY;
+        const ZUN::GVector3* rows[3] = {&side, &w.m_vUp, &w.m_vDir};
+        for (int r = 0; r < 3; ++r) {
+            out.m_mRotation.m[r][0] = rows[r]->x;
+            out.m_mRotation.m[r][1] = rows[r]->y;
+            out.m_mRotation.m[r][2] = rows[r]->z;
+        }
+        out.m_vPoint = w.m_vCentre;
+        if (frame.m_iWheelCount == 4) {
+            // Half the tyre's width along the axis: back for the first two wheels, forward for
+            // the others.
+            const float half = (i < 2 ? -0.5f : 0.5f) * w.m_fWidth;
+            out.m_vPoint.Set(w.m_vCentre.x + side.x * half, w.m_vCentre.y + side.y * half,
+                             w.m_vCentre.z + side.z * half);
+        }
+        out.m_fRadius = w.m_fRadius;
+        out.m_fModelRadius = link->m_fModelRadius;
+        out.m_uiWheelId = link->m_pItem ? link->m_pItem->GetNameHash() : 0;
+        out.m_fSpinSpeed = w.m_fSpinSpeed;
+    }
+}
+
+void CXR_GraphicsManager::FillCrewInput(CXR_BaseVehicle& vehicle, const BehaviourInputVehicle* body,
+                                        CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel)
+{
+    if (body) input.m_mWorld = body->m_mWorld;
+    if (m_pSceneSettings) {
+        input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
+    }
+    input.m_bHidden = !vehicle.Visible || vehicle.CockpitView;
+    if (!frame.m_bHasPhysics) return;
+    FillDriving(input, frame);
+    input.WheelFlag = IsClearlyGreater(frame.m_afWheelValues[wheel], kWheelFlagThreshold);
+    input.LateralVelocity = frame.m_fLateralVelocity;
+}
+
+void CXR_GraphicsManager::FillCockpitInput(CXR_BaseVehicle& vehicle, CockpitBehaviourInput& input,
+                                           const SVehicleFrame& frame, bool withWipers)
+{
+    if (frame.m_bHasPhysics) {
+        input.m_bHidden = !vehicle.Visible;
+        input.m_mWorld = frame.m_mBody;
+    }
+    input.m_bFlag2 = vehicle.ActiveFlag && vehicle.CockpitView;
+    if (!vehicle.CockpitView) input.m_bHidden = true;
+    if (m_pSceneSettings) {
+        input.DynamicParamMultipliers = &m_pSceneSettings->m_sDynamicParamMultipliers;
+        input.DynamicParamValues = &m_pSceneSettings->m_sDynamicParamValues;
+        input.CockpitLighting = &m_pSceneSettings->m_CockpitLighting;
+        input.CockpitDirt = &m_pSceneSettings->m_VehicleLighting.Dirt;
+    }
+    if (frame.m_bHasPhysics) {
+        FillDriving(input, frame);
+        input.ShiftLight = frame.m_fShiftLight;
+    }
+    if (const DamageComponent* damage = vehicle.GetDamageComponent())
+        input.ShortCircuit = damage->GetDamageLevel(kShortCircuitPart);
+    if (withWipers) {
+        if (const GameCockpitGraphicComponent* cockpit = CockpitOf(vehicle)) {
+            input.WiperAngleLeft = -cockpit->GetWiperSweep(0).phase;
+            input.WiperAngleRight = -cockpit->GetWiperSweep(1).phase;
+        }
+    }
+}
+
+void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame)
+{
+    if (!frame) return;
+    *frame = SVehicleFrame{};
+    CXR_PhysicsComponent* physics = vehicle.GetPhysicsComponent();
+    if (!physics) return;
+    frame->m_bHasPhysics = true;
+    const auto& reference = physics->m_oReference;
+    frame->m_mBody = reference.m_mRotation;
+    ZUN::GVector3 offset;
+    physics->m_vCM.TransformNormal(offset, reference.m_mRotation);
+    frame->m_mBody.m[3][0] = reference.m_vPos.x - offset.x;
+    frame->m_mBody.m[3][1] = reference.m_vPos.y - offset.y;
+    frame->m_mBody.m[3][2] = reference.m_vPos.z - offset.z;
+    frame->m_mBody.m[3][3] = 1.0f;
+
+    frame->m_fSpeed = physics->GetSpeed();
+    frame->m_fMaxSteeringAngle = physics->GetMaxSteer();
+    const auto& input = physics->m_sInput;
+    const float steerRatio = std::clamp(float(int8_t(input.cSteer)) / 127.0f, -1.0f, 1.0f);
+    frame->m_fSteeringAngle = frame->m_fMaxSteeringAngle * steerRatio;
+    frame->m_fEngineRpm = physics->GetEngine().GetRpm();
+    frame->m_iGear = physics->GetEngine().GetGear();
+    frame->m_fThrottle = physics->m_fThrottle;
+    frame->m_fBrake = physics->m_fFrontBrake;
+    frame->m_fHandbrake = float(input.cRearBrake) / 127.0f;
+    for (int i = 0; i < 4; ++i)
+        if (const Physics::Wheel* wheel = physics->GetWheel(i)) frame->m_afWheelValues[i] = wheel->m_fSlip;
+    frame->m_iWheelCount = std::min(physics->GetWheelCount(), kMaxWheels);
+    for (int i = 0; i < frame->m_iWheelCount; ++i) {
+        Physics::Wheel* wheel = physics->GetWheel(i);
+        if (!wheel) continue;
+        SWheelFrame& w = frame->m_aWheels[i];
+        w.m_vCentre = wheel->m_vPos;
+        w.m_vDir = wheel->m_vDir;
+        w.m_vUp = wheel->m_vUp;
+        w.m_vContactPosition = wheel->GetContactPatch().GetPositionNoBump();
+        w.m_vContactNormal = wheel->GetContactPatch().GetNormal();
+        w.m_fRadius = wheel->m_fWheelRadius;
+        w.m_fWidth = wheel->m_width;
+        w.m_fSpinSpeed = wheel->GetRotationSpeed();
+    }
+    const ZUN::GVector3 side{frame->m_mBody.m[0][0], frame->m_mBody.m[0][1], frame->m_mBody.m[0][2]};
+    frame->m_fLateralVelocity = reference.m_vSpeed.Dot(side);
+}

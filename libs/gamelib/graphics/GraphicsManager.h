@@ -1,0 +1,101 @@
+// The race's graphics manager: gives every race vehicle's car body, crew and cockpit their
+// behaviour inputs when the race graphics are built, and fills them each frame from the
+// vehicle, its physics and its damage before the components update.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Math.h"
+
+class CXR_BaseVehicle;
+namespace GCLib {
+class BehaviourInput;
+class BehaviourInputVehicle;
+class CockpitBehaviourInput;
+class GraphicComponentInterface;
+class GraphicComponentVehicle;
+} // namespace GCLib
+namespace RenderLib {
+class SceneEnvSettings;
+}
+
+class CXR_GraphicsManager {
+public:
+    static constexpr int kMaxWheels = 4;
+
+    // One physics wheel in one frame.
+    struct SWheelFrame {
+        ZUN::GVector3 m_vCentre;
+        ZUN::GVector3 m_vDir{0.0f, 0.0f, 1.0f};
+        ZUN::GVector3 m_vUp{0.0f, 1.0f, 0.0f};
+        ZUN::GVector3 m_vContactPosition; // without the bump
+        ZUN::GVector3 m_vContactNormal{0.0f, 1.0f, 0.0f};
+        float m_fRadius = 0.5f;
+        float m_fWidth = 0.0f;
+        float m_fSpinSpeed = 0.0f;
+    };
+
+    // What the fills take from a vehicle's physics in one frame.
+    struct SVehicleFrame {
+        bool m_bHasPhysics = false;
+        // The body's world matrix, its translation the body position minus the rotated
+        // centre-of-mass offset.
+        ZUN::GMatrix m_mBody = ZUN::GMatrix::IDENTITY;
+        float m_fSpeed = 0.0f;
+        float m_fSteeringAngle = 0.0f; // maximum steering angle x steering ratio in -1..1
+        float m_fMaxSteeringAngle = 0.0f;
+        float m_fEngineRpm = 0.0f;
+        int32_t m_iGear = 0; // physics gear number minus one
+        float m_fHandbrake = 0.0f;
+        float m_fBrake = 0.0f;
+        float m_fThrottle = 0.0f;
+        // The watched value of each wheel (the driver's is wheel 0, the co-driver's wheel 2).
+        float m_afWheelValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float m_fLateralVelocity = 0.0f;
+        float m_fShiftLight = 0.0f;
+        int m_iWheelCount = 0;
+        SWheelFrame m_aWheels[kMaxWheels];
+    };
+
+    static const ZUN::CObjectId kVehicleKey;
+    static const ZUN::CObjectId kDriverKey;
+    static const ZUN::CObjectId kCodriverKey;
+    static const ZUN::CObjectId kCockpitKey;
+    static const ZUN::CObjectId kHandsKey;
+
+    CXR_GraphicsManager() = default;
+    CXR_GraphicsManager(const CXR_GraphicsManager&) = delete;
+    CXR_GraphicsManager& operator=(const CXR_GraphicsManager&) = delete;
+    // Takes every input it made back from its component and deletes it.
+    ~CXR_GraphicsManager();
+
+    // The world's scene settings whose records the inputs point at; null for none.
+    void SetSceneSettings(RenderLib::SceneEnvSettings* settings) { m_pSceneSettings = settings; }
+
+    // Gives the vehicle's car body, crew and cockpit components the inputs they lack (a car
+    // placed by the game gets a new body input); the cockpit input takes the vehicle's gauge
+    // range from the game file manager when its two ends differ.
+    void CreateBehaviourInputs(CXR_BaseVehicle& vehicle);
+    // Fills the vehicle's inputs for this frame: the car body, the crew, then the cockpit.
+    void FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SVehicleFrame& frame);
+    // Reads the frame's values from the vehicle's physics (none without physics).
+    static void ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame);
+    // Takes every input it made back from its component and deletes it.
+    void DestroyBehaviourInputs();
+
+private:
+    void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
+    void FillCrewInput(CXR_BaseVehicle& vehicle, const GCLib::BehaviourInputVehicle* body,
+                       GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame, int wheel);
+    void FillCockpitInput(CXR_BaseVehicle& vehicle, GCLib::CockpitBehaviourInput& input, const SVehicleFrame& frame,
+                          bool withWipers);
+    // Entry i of the body input's wheels for each physics wheel i that has a wheel link.
+    static void FillWheels(const GCLib::GraphicComponentVehicle& body, GCLib::BehaviourInputVehicle& input,
+                           const SVehicleFrame& frame);
+    void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
+
+    RenderLib::SceneEnvSettings* m_pSceneSettings = nullptr;
+    // Inputs made here and the component each was given to.
+    std::vector<std::pair<GCLib::GraphicComponentInterface*, GCLib::BehaviourInput*>> m_inputs;
+};

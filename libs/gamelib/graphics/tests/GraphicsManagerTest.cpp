@@ -1,0 +1,258 @@
+// The race graphics manager's inputs: who gets one, what each fill writes (hidden flags
+// by view, the crew's wheel flag, the gauge range, the wipers, a car placed by the game),
+// and that the inputs go with the manager.
+#include "libs/gamelib/graphics/GraphicsManager.h"
+
+#include <gtest/gtest.h>
+
+#include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
+#include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "platform/render/Object3d.h"
+
+using GCLib::BehaviourInputVehicle;
+using GCLib::CockpitBehaviourInput;
+
+namespace {
+
+class Crew : public GCLib::OwnedGraphicComponent<CXR_BaseVehicle> {};
+
+// A race vehicle with its car, crew and cockpit graphics, no physics.
+struct RaceCar {
+    RaceCar()
+    {
+        for (const char* wheel : {"WHEEL_FL", "WHEEL_FR", "WHEEL_RL", "WHEEL_RR"}) {
+            ZUN::TRef<ZUN::CObject3d> object(new ZUN::CObject3d());
+            body.AddObject3d(object.Get(), wheel);
+            body.AddItem(wheel, {{wheel, "WHEEL"}}, "WHEEL", GCLib::GraphicItem::kClassId);
+        }
+        vehicle.m_oVehicle = ZUN::CObjectId("GraphicsTestCar");
+        vehicle.SetGraphicComponent(&car);
+        vehicle.SetCockpitGraphicComponent(&cockpit);
+    }
+    BehaviourInputVehicle* Body() { return static_cast<BehaviourInputVehicle*>(body.GetInput()); }
+    CockpitBehaviourInput* Driver() { return static_cast<CockpitBehaviourInput*>(driver.GetInput()); }
+    CockpitBehaviourInput* Codriver() { return static_cast<CockpitBehaviourInput*>(codriver.GetInput()); }
+    CockpitBehaviourInput* Cockpit() { return static_cast<CockpitBehaviourInput*>(interior.GetInput()); }
+
+    GCLib::GraphicComponentVehicle body;
+    Crew driver, codriver, interior, hands;
+    GameGraphicVehicle car{&body, &driver, &codriver};
+    GameCockpitGraphicComponent cockpit{&interior, &hands};
+    CXR_BaseVehicle vehicle{"NoComponentsForGraphicsTests.xml"};
+};
+
+CXR_GraphicsManager::SVehicleFrame DrivingFrame()
+{
+    CXR_GraphicsManager::SVehicleFrame f;
+    f.m_bHasPhysics = true;
+    f.m_mBody.m[3][0] = 12.0f;
+    f.m_fSpeed = 20.0f;
+    f.m_fSteeringAngle = 0.25f;
+    f.m_fMaxSteeringAngle = 0.5f;
+    f.m_fEngineRpm = 6100.0f;
+    f.m_iGear = 3;
+    f.m_fBrake = 0.4f;
+    f.m_fThrottle = 0.6f;
+    f.m_fShiftLight = 0.7f;
+    f.m_fLateralVelocity = -1.5f;
+    return f;
+}
+
+} // namespace
+
+TEST(GraphicsManager, CreationGivesEachPartItsInputOnce)
+{
+    RaceCar c;
+    CXR_GameFileMng::SXR_VehicleEntry& range =
+        CXR_GameFileMng::GetInstance()->FindVehicleEntry(ZUN::CObjectId("GraphicsTestCar"));
+    range.m_iFloorRPM = 1000;
+    range.m_iMaxRPM = 8000;
+    {
+        CXR_GraphicsManager graphics;
+        graphics.CreateBehaviourInputs(c.vehicle);
+        ASSERT_NE(c.Body(), nullptr);
+        EXPECT_EQ(c.Body()->GetClassId(), BehaviourInputVehicle::kClassId);
+        EXPECT_EQ(c.Body()->Wheels.Count(), 4u) << "one record per item tagged WHEEL";
+        ASSERT_NE(c.Driver(), nullptr);
+        ASSERT_NE(c.Codriver(), nullptr);
+        EXPECT_NE(c.Driver(), c.Codriver());
+        ASSERT_NE(c.Cockpit(), nullptr);
+        EXPECT_EQ(c.hands.GetInput(), c.Cockpit()) << "the cockpit hands its input to both children";
+        EXPECT_FLOAT_EQ(c.Cockpit()->FloorRpm, 1000.0f);
+        EXPECT_FLOAT_EQ(c.Cockpit()->MaxRpm, 8000.0f);
+        EXPECT_FLOAT_EQ(c.Driver()->MaxRpm, 1.0f) << "the crew keep the default range";
+
+        BehaviourInputVehicle* first = c.Body();
+        graphics.CreateBehaviourInputs(c.vehicle);
+        EXPECT_EQ(c.Body(), first) << "a part that has an input keeps it";
+        c.vehicle.FixedPlacement = true;
+        graphics.CreateBehaviourInputs(c.vehicle);
+        EXPECT_NE(c.Body(), first) << "a car placed by the game gets a new body input";
+    }
+    EXPECT_EQ(c.body.GetInput(), nullptr) << "the inputs go with the manager";
+    EXPECT_EQ(c.interior.GetInput(), nullptr);
+}
+
+TEST(GraphicsManager, EqualGaugeEndsKeepTheDefaultRange)
+{
+    RaceCar c;
+    c.vehicle.m_oVehicle = ZUN::CObjectId("GraphicsTestCarUnlisted");
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    ASSERT_NE(c.Cockpit(), nullptr);
+    EXPECT_FLOAT_EQ(c.Cockpit()->FloorRpm, 0.0f);
+    EXPECT_FLOAT_EQ(c.Cockpit()->MaxRpm, 1.0f);
+}
+
+TEST(GraphicsManager, TheCockpitIsDrawnOnlyInCockpitViewAndTheCarOnlyOutsideIt)
+{
+    struct Case {
+        bool visible, cockpitView, active;
+        bool carHidden, cockpitHidden, cockpitActive;
+    } cases[] = {
+        {true, false, true, false, true, false},
+        {true, true, true, true, false, true},
+        {false, false, true, true, true, false},
+        {false, true, true, true, true, true},
+        {true, true, false, true, false, false},
+    };
+    for (const Case& k : cases) {
+        RaceCar c;
+        CXR_GraphicsManager graphics;
+        graphics.CreateBehaviourInputs(c.vehicle);
+        c.vehicle.Visible = k.visible;
+        c.vehicle.CockpitView = k.cockpitView;
+        c.vehicle.ActiveFlag = k.active;
+        graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+        const std::string at = std::to_string(k.visible) + std::to_string(k.cockpitView) + std::to_string(k.active);
+        EXPECT_EQ(c.Body()->m_bHidden, k.carHidden) << at;
+        EXPECT_EQ(c.Driver()->m_bHidden, k.carHidden) << at;
+        EXPECT_EQ(c.Codriver()->m_bHidden, k.carHidden) << at;
+        EXPECT_EQ(c.Cockpit()->m_bHidden, k.cockpitHidden) << at;
+        EXPECT_EQ(c.Cockpit()->m_bFlag2, k.cockpitActive) << at;
+        EXPECT_EQ(c.Body()->m_bFlag2, k.active) << at;
+    }
+}
+
+TEST(GraphicsManager, FillsCarryTheDrivingValues)
+{
+    RaceCar c;
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
+    f.m_fHandbrake = 0.5f;
+    graphics.FillBehaviourInputs(c.vehicle, f);
+    EXPECT_FLOAT_EQ(c.Body()->Speed, 20.0f);
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][0], 12.0f);
+    EXPECT_EQ(c.Body()->InputFlag, 1u);
+    EXPECT_FLOAT_EQ(c.Driver()->m_mWorld.m[3][0], 12.0f) << "the crew sit in the car";
+    EXPECT_EQ(c.Driver()->Gear, 3);
+    EXPECT_FLOAT_EQ(c.Driver()->EngineRpm, 6100.0f);
+    EXPECT_FLOAT_EQ(c.Driver()->LateralVelocity, -1.5f);
+    EXPECT_TRUE(c.Driver()->Handbrake);
+    EXPECT_FLOAT_EQ(c.Cockpit()->Throttle, 0.6f);
+    EXPECT_FLOAT_EQ(c.Cockpit()->ShiftLight, 0.7f);
+    EXPECT_FLOAT_EQ(c.Driver()->ShiftLight, 0.0f) << "the shift light is the cockpit's";
+    EXPECT_FLOAT_EQ(c.Cockpit()->LateralVelocity, 0.0f) << "not the cockpit's";
+
+    f.m_fHandbrake = 0.0005f;
+    graphics.FillBehaviourInputs(c.vehicle, f);
+    EXPECT_FALSE(c.Driver()->Handbrake) << "within a thousandth of 0";
+}
+
+TEST(GraphicsManager, EachCrewMemberWatchesItsWheelAboveATenth)
+{
+    struct Case {
+        float driverWheel, codriverWheel;
+        bool driver, codriver;
+    } cases[] = {{0.102f, 0.0f, true, false}, {0.1005f, 0.102f, false, true}, {0.5f, 0.1f, true, false}};
+    for (const Case& k : cases) {
+        RaceCar c;
+        CXR_GraphicsManager graphics;
+        graphics.CreateBehaviourInputs(c.vehicle);
+        CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
+        f.m_afWheelValues[0] = k.driverWheel;
+        f.m_afWheelValues[1] = 0.9f;
+        f.m_afWheelValues[2] = k.codriverWheel;
+        graphics.FillBehaviourInputs(c.vehicle, f);
+        EXPECT_EQ(c.Driver()->WheelFlag, k.driver) << k.driverWheel;
+        EXPECT_EQ(c.Codriver()->WheelFlag, k.codriver) << k.codriverWheel;
+        EXPECT_FALSE(c.Cockpit()->WheelFlag);
+    }
+}
+
+TEST(GraphicsManager, WipersAndAPlacedCarReachTheirInputs)
+{
+    RaceCar c;
+    CXR_GraphicsManager graphics;
+    c.vehicle.FixedPlacement = true;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    c.Body()->StoredMatrix.m[3][1] = 7.0f;
+    c.cockpit.SetWiperSweep(0, 0.5f, 1.0f);
+    c.cockpit.SetWiperSweep(1, 0.8f, 2.0f);
+    c.cockpit.StartWipers();
+    c.cockpit.Update(0.0f, 0.2f, nullptr);
+    graphics.FillBehaviourInputs(c.vehicle, DrivingFrame());
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][1], 7.0f) << "the stored placement, not the physics";
+    EXPECT_FLOAT_EQ(c.Body()->WiperAngleLeft, -0.2f);
+    EXPECT_FLOAT_EQ(c.Body()->WiperAngleRight, -0.4f);
+    EXPECT_FLOAT_EQ(c.Cockpit()->WiperAngleLeft, -0.2f);
+    EXPECT_FLOAT_EQ(c.Cockpit()->WiperAngleRight, -0.4f);
+}
+
+TEST(GraphicsManager, WithoutPhysicsTheCrewKeepTheirDrivingValues)
+{
+    RaceCar c;
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    graphics.FillBehaviourInputs(c.vehicle, CXR_GraphicsManager::SVehicleFrame{});
+    EXPECT_FLOAT_EQ(c.Driver()->Speed, -1.0f);
+    EXPECT_EQ(c.Driver()->Gear, -1);
+    EXPECT_FLOAT_EQ(c.Cockpit()->EngineRpm, -1.0f);
+    CXR_GraphicsManager::SVehicleFrame read;
+    read.m_fSpeed = 5.0f;
+    CXR_GraphicsManager::ReadVehicleFrame(c.vehicle, &read);
+    EXPECT_FALSE(read.m_bHasPhysics);
+    EXPECT_FLOAT_EQ(read.m_fSpeed, 0.0f);
+}
+
+TEST(GraphicsManager, LinkedWheelsFillTheirEntriesAndTheOthersStay)
+{
+    RaceCar c;
+    std::vector<GCLib::GraphicItem*> wheels;
+    c.body.CollectWheelItems(&wheels);
+    ASSERT_EQ(wheels.size(), 4u);
+    // Physics wheels 0, 1 and 3 are linked; wheel 2 is not.
+    for (uint32_t i : {0u, 1u, 3u}) c.body.AddWheelLink({i, wheels[i], 0.3f});
+    CXR_GraphicsManager graphics;
+    graphics.CreateBehaviourInputs(c.vehicle);
+    CXR_GraphicsManager::SVehicleFrame f = DrivingFrame();
+    f.m_iWheelCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        f.m_aWheels[i].m_vCentre.Set(float(i), 0.3f, 1.0f);
+        f.m_aWheels[i].m_fRadius = 0.33f;
+        f.m_aWheels[i].m_fWidth = 0.2f;
+        f.m_aWheels[i].m_fSpinSpeed = 10.0f + float(i);
+    }
+    graphics.FillBehaviourInputs(c.vehicle, f);
+    const auto& out = c.Body()->Wheels;
+    EXPECT_FLOAT_EQ(out[0].m_vCentre.x, 0.0f);
+    EXPECT_FLOAT_EQ(out[3].m_vCentre.x, 3.0f);
+    EXPECT_FLOAT_EQ(out[3].m_fModelRadius, 0.3f);
+    EXPECT_FLOAT_EQ(out[3].m_fRadius, 0.33f);
+    EXPECT_FLOAT_EQ(out[1].m_fSpinSpeed, 11.0f);
+    EXPECT_EQ(out[1].m_uiWheelId, wheels[1]->GetNameHash());
+    EXPECT_EQ(c.Body()->FindWheelInput(wheels[3]->GetNameHash()), &out[3]);
+    // Half the width along the wheel's axis (up x forward, +X here): back for the first two
+    // wheels, forward for the others.
+    EXPECT_FLOAT_EQ(out[0].m_vPoint.x, 0.0f - 0.1f);
+    EXPECT_FLOAT_EQ(out[3].m_vPoint.x, 3.0f + 0.1f);
+    EXPECT_FLOAT_EQ(out[2].m_fRadius, 0.5f) << "an unlinked wheel keeps its record";
+    EXPECT_EQ(out[2].m_uiWheelId, 0u);
+}
