@@ -1,0 +1,5 @@
+#include "game/phantom/PhantomStateFactory.h"
+
+#include "libs/genericlib/Memory.h"
+
+Phantom::State* SinglePlayerGhostStateFactory::Create() { return MemNew<SinglePlayerGhostState>(); }
