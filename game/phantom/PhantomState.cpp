@@ -52,3 +52,15 @@ void SinglePlayerGhostState::Capture(const Physics::Vehicle& vehicle)
     const auto& parts = vehicle.GetDetachableParts();
     if (parts.Count() > 2 && parts[2]) extra = parts[2]->GetSwingSpeed();
 }
+
+void NetPhantomState::Reset()
+{
+    Phantom::State::Reset();
+    reserved[0] = reserved[1] = 0;
+}
+
+void NetPhantomState::Capture(const Physics::Vehicle& vehicle)
+{
+    Phantom::State::Capture(vehicle);
+    velocity = vehicle.m_oReference.m_vSpeed;
+}

@@ -1,7 +1,10 @@
 // A ghost's pose at one frame: where the car's body was and how it was turned, captured from
 // the physics vehicle and blended between two frames for drawing. The single-player kind
-// also keeps what the driver was pressing and one further value of the car.
+// also keeps what the driver was pressing and one further value of the car; the online kind
+// the car's velocity.
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/Math.h"
 
 namespace Physics {
@@ -48,4 +51,16 @@ public:
     bool mainBrakeOn = false;
     bool secondaryBrakeOn = false;
     float extra = 0.0f;
+};
+
+// The pose an online peer's car is shown with.
+class NetPhantomState : public Phantom::State {
+public:
+    void Reset() override;
+    // The pose, then the vehicle's linear velocity.
+    void Capture(const Physics::Vehicle& vehicle) override;
+
+    ZUN::GVector3 velocity;
+    // Two words kept for the online race, cleared by Reset.
+    uint32_t reserved[2] = {};
 };

@@ -3,3 +3,5 @@
 #include "libs/genericlib/Memory.h"
 
 Phantom::State* SinglePlayerGhostStateFactory::Create() { return MemNew<SinglePlayerGhostState>(); }
+
+Phantom::State* NetPhantomStateFactory::Create() { return MemNew<NetPhantomState>(); }

@@ -13,3 +13,8 @@ class SinglePlayerGhostStateFactory : public PhantomStateFactory {
 public:
     Phantom::State* Create() override;
 };
+
+class NetPhantomStateFactory : public PhantomStateFactory {
+public:
+    Phantom::State* Create() override;
+};

@@ -166,6 +166,27 @@ TEST(GhostState, BlendMovesThePoseAlongTheShortestArcAndKeepsThePedals)
     MemDeleteObject(made);
 }
 
+TEST(GhostState, TheOnlineKindCapturesTheVelocityAndBlendsThePoseAlike)
+{
+    Car car;
+    car.Place({1.0f, 2.0f, 3.0f});
+    car.vehicle.m_oReference.m_vSpeed = {4.0f, 0.0f, -9.0f};
+    NetPhantomStateFactory factory;
+    Phantom::State* made = factory.Create();
+    auto* net = dynamic_cast<NetPhantomState*>(made);
+    ASSERT_NE(net, nullptr);
+    net->reserved[1] = 7;
+    net->Capture(car.vehicle);
+    EXPECT_EQ(net->velocity, (ZUN::GVector3{4.0f, 0.0f, -9.0f}));
+    SinglePlayerGhostState single;
+    single.Capture(car.vehicle);
+    EXPECT_EQ(net->position, single.position);
+    net->Reset();
+    EXPECT_EQ(net->reserved[1], 0u);
+    EXPECT_EQ(net->position, ZUN::GVector3::ZERO);
+    MemDeleteObject(made);
+}
+
 TEST(VehicleReplay, WritingCapturesEachStepAndAFullBufferStopsIt)
 {
     Car car;
