@@ -21,7 +21,7 @@ public:
         count = 0;
         cursor = 0;
     }
-    // The frame at the cursor; only valid while the cursor is below `capacity`.
+    // The frame at the cursor (a stored frame, or the slot after the last one).
     virtual S& Current() = 0;
     // The slot at the cursor to write a frame into: writing at the end stores one more frame.
     virtual S& WriteSlot() = 0;

@@ -52,12 +52,12 @@ public:
         return true;
     }
 
-    S& Current() override { return frames[this->cursor]; }
+    S& Current() override { return Slot(); }
 
     S& WriteSlot() override
     {
         if (this->cursor == this->count && this->count < this->capacity) ++this->count;
-        return frames[this->cursor];
+        return Slot();
     }
 
     // A stored frame by index (below GetCount()).
@@ -66,8 +66,13 @@ public:
     uint32_t GetAllocated() const { return allocated; }
 
 private:
+    // A buffer without storage (never sized, or its storage could not be made) answers with
+    // a spare state rather than no state at all.
+    S& Slot() { return this->cursor < allocated ? frames[this->cursor] : spare; }
+
     S* frames = nullptr;
     uint32_t allocated = 0;
+    S spare;
 };
 
 } // namespace replay

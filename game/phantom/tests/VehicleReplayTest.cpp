@@ -64,6 +64,20 @@ TEST(FrameBuffer, StorageIsMadeOnceAlignedAndNeverGrown)
     EXPECT_EQ(&buffer.At(0), storage);
 }
 
+TEST(FrameBuffer, AnUnsizedBufferHoldsNothingAndStillAnswers)
+{
+    replay::SimpleFrameBuffer<SinglePlayerGhostState> buffer;
+    EXPECT_TRUE(buffer.Seek(0)) << "no room";
+    buffer.WriteSlot().extra = 1.0f;
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    EXPECT_EQ(buffer.Current().rotation.w, 1.0f);
+    Recording recording;
+    EXPECT_TRUE(recording.Step());
+    recording.Rewind(true);
+    EXPECT_FALSE(recording.IsPlaying());
+    EXPECT_NE(Read(recording, Stored(4, 30, {At(1, 2, 3)})), "") << "one frame for no room";
+}
+
 TEST(FrameBuffer, MoveBelowTheFirstFrameFails)
 {
     replay::SimpleFrameBuffer<SinglePlayerGhostState> buffer;
