@@ -114,8 +114,19 @@ TEST(PhantomSplineConfig, ValuesThatWouldStallTheTrailAreRefusedAndNamed)
         ExpectConfig(root.Parse(&refusals), 0.5f, 1.0f, 0.2f, c.attributes);
         EXPECT_EQ(refusals.rfind(c.named, 0), 0u) << c.attributes << ": " << refusals;
     }
-    // Read once per process: the same record every time.
-    EXPECT_EQ(&GetPhantomSplineConfig(), &GetPhantomSplineConfig());
+}
+
+// The only test of this program that asks for the program's record.
+TEST(PhantomSplineConfig, TheProgramReadsTheFileOnce)
+{
+    DataRoot root;
+    root.Write("<PhantomSplineConfiguration samplesTimeDistance=\"0.75\"/>");
+    const PhantomSplineConfig& first = GetPhantomSplineConfig();
+    EXPECT_EQ(first.samplesTimeDistance, 0.75f);
+    EXPECT_EQ(first.minSamplesSpaceDistance, 1.0f);
+    root.Write("<PhantomSplineConfiguration samplesTimeDistance=\"0.25\"/>");
+    EXPECT_EQ(&GetPhantomSplineConfig(), &first);
+    EXPECT_EQ(GetPhantomSplineConfig().samplesTimeDistance, 0.75f) << "not read again";
 }
 
 PhantomSplineConfig Config(float time, float space, float jump)
