@@ -90,8 +90,9 @@ TEST(GhostRecord, ARecordIsVersionRateResultsBlockAndSamples)
         ASSERT_EQ(b.size(), 4 + 4 + block + 4 + 29u) << version;
         EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{uint8_t(version), 0, 0, 0, 30, 0, 0, 0}));
         EXPECT_EQ(Bytes(b.begin() + 8, b.begin() + 16), (Bytes{3, 0, 0, 0, 0x00, 0x00, 0x48, 0x41})) << "lap, race time";
-        if (version >= 2)
+        if (version >= 2) {
             EXPECT_EQ(Bytes(b.begin() + 84, b.begin() + 88), (Bytes{0x00, 0x00, 0x20, 0x42})) << "the lap history";
+        }
         EXPECT_EQ(Bytes(b.begin() + 8 + block - 4, b.begin() + 8 + block), (Bytes{1, 0, 0, 0})) << "the wreck reason";
         EXPECT_EQ(Bytes(b.begin() + 8 + block, b.begin() + 12 + block), (Bytes{1, 0, 0, 0})) << "one sample";
     }
