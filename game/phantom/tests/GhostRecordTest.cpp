@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/flow/GhostRecord.h"
+#include "game/phantom/GhostRecord.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "platform/engine/ByteSwapOutputStream.h"
 #include "platform/engine/MemBufferOutputStream.h"
@@ -81,16 +81,18 @@ TEST(GhostRecord, ARecordIsVersionRateResultsBlockAndSamples)
     results.fLapTimeHistory[0] = 40.0f;
     results.eWreckReason = EXR_WR_BIKE_DAMAGED;
     const GhostRecord::Sample one = MakeSample();
-    for (uint32_t version : {1u, 3u, 4u}) {
+    for (uint32_t version : {1u, 2u, 3u, 4u}) {
         ZUN::VectorOutputStream out;
         ASSERT_TRUE(GhostRecord::WriteRecord(out, version, GhostRecord::kDefaultSampleRate, results, &one, 1));
         const Bytes& b = out.GetBytes();
-        const size_t block = version >= 2 ? 276 : 212;
+        // The lap history from version 2, the real distance from the end from version 3.
+        const size_t block = version >= 3 ? 276 : version >= 2 ? 272 : 208;
         ASSERT_EQ(b.size(), 4 + 4 + block + 4 + 29u) << version;
         EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{uint8_t(version), 0, 0, 0, 30, 0, 0, 0}));
         EXPECT_EQ(Bytes(b.begin() + 8, b.begin() + 16), (Bytes{3, 0, 0, 0, 0x00, 0x00, 0x48, 0x41})) << "lap, race time";
-        if (version >= 2)
+        if (version >= 2) {
             EXPECT_EQ(Bytes(b.begin() + 84, b.begin() + 88), (Bytes{0x00, 0x00, 0x20, 0x42})) << "the lap history";
+        }
         EXPECT_EQ(Bytes(b.begin() + 8 + block - 4, b.begin() + 8 + block), (Bytes{1, 0, 0, 0})) << "the wreck reason";
         EXPECT_EQ(Bytes(b.begin() + 8 + block, b.begin() + 12 + block), (Bytes{1, 0, 0, 0})) << "one sample";
     }
