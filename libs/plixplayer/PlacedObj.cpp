@@ -8,6 +8,7 @@
 #include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/CharacterMng.h"
 #include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/View.h"
 #include "libs/plixplayer/ZInterfaceA.h"
@@ -149,6 +150,9 @@ void CXR_ZPlacedObj::Uninit()
     OnRemoving();
     if (IsInitialised()) {
         DetachBindings();
+        if (m_pTextRenderer && m_pCharacter && m_pCharacter->GetType() == CXR_ZCharacter::kEditText)
+            static_cast<CXR_ZEditText*>(m_pCharacter)->ReleaseTextRenderer(m_uiTextKind, m_pTextRenderer);
+        m_pTextRenderer = nullptr;
         m_uiMoreFlags &= uint8_t(~kInitialised);
         if (m_pCharacter && PlatformMatches()) m_pCharacter->Release();
     }
