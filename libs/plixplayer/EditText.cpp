@@ -1,6 +1,8 @@
 // Edit texts: colours and their markup, the instance renderers and their sharing, drawing.
 #include "libs/plixplayer/EditText.h"
 
+#include <cstring>
+
 #include "libs/plixplayer/ColorsDictionary.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Font.h"
@@ -86,7 +88,7 @@ void CXR_ZEditText::ParseColorMarkup(const char16_t* text, const ColorsDictionar
         if (!*q) valid = false;
         name[length] = 0;
         uint32_t colour = fallback;
-        if (valid && colours) colours->Find(ZUN::CObjectId(name), &colour);
+        if (valid && colours && std::strcmp(name, "Default") != 0) colours->Find(ZUN::CObjectId(name), &colour);
         SetColor(colour, k++);
         // A marker run ends at its second marker, however long its name.
         while (*q && *q != CXR_ZGfxText::kColourMarker) ++q;
