@@ -60,7 +60,7 @@ void CXR_ZFont::LoadFiles(const std::string& base)
 {
     const std::string path = std::string(kFolder) + base;
     // A font name comes from a movie: it must not lead out of the data.
-    if (!IsInsideDataRoot(base) || base.find_first_of("\\/") != std::string::npos) {
+    if (!IsPlainDataName(base) || base.find_first_of("\\/") != std::string::npos) {
         m_sError = "font name \"" + base + "\" leaves the font folder";
         return;
     }
