@@ -45,7 +45,8 @@ void TextureLibrarySets::ReadPackage(const CXR_XmlElement* root, const ZUN::CObj
 
 bool TextureLibrarySets::LoadSet(UI::TextureManager* manager, const ZUN::CObjectId& setId)
 {
-    if (++m_iLoadNesting > kMaxNesting) {
+    if (m_iLoadNesting == 0) m_iLoadVisits = 0;
+    if (++m_iLoadNesting > kMaxNesting || ++m_iLoadVisits > kMaxVisits) {
         --m_iLoadNesting;
         return false;
     }
@@ -65,7 +66,8 @@ bool TextureLibrarySets::LoadSet(UI::TextureManager* manager, const ZUN::CObject
 
 bool TextureLibrarySets::UnloadSet(UI::TextureManager* manager, const ZUN::CObjectId& setId)
 {
-    if (++m_iUnloadNesting > kMaxNesting) {
+    if (m_iUnloadNesting == 0) m_iUnloadVisits = 0;
+    if (++m_iUnloadNesting > kMaxNesting || ++m_iUnloadVisits > kMaxVisits) {
         --m_iUnloadNesting;
         return false;
     }

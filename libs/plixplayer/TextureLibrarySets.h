@@ -35,6 +35,9 @@ class TextureLibrarySets : public ZUN::TSingleton<TextureLibrarySets>, public ID
 public:
     // Nesting deeper than this (also a set that contains itself) stops there.
     static constexpr int32_t kMaxNesting = 50;
+    // Sets visited by one outside call at most: a set listing itself twice would otherwise
+    // be visited 2^50 times within the nesting bound.
+    static constexpr int32_t kMaxVisits = 4096;
 
     TextureLibrarySets() = default;
 
@@ -56,4 +59,6 @@ protected:
 private:
     int32_t m_iLoadNesting = 0;
     int32_t m_iUnloadNesting = 0;
+    int32_t m_iLoadVisits = 0;
+    int32_t m_iUnloadVisits = 0;
 };

@@ -72,6 +72,21 @@ TEST(TextureLibrarySets, ASetListingItselfStopsAtFiftyLevels)
     EXPECT_TRUE(sets.LoadSet(nullptr, ZUN::CObjectId("B"))) << "the counter is back to 0";
 }
 
+TEST(TextureLibrarySets, ASetListingItselfTwiceStopsAfterItsVisitBound)
+{
+    XmlText xml;
+    TextTest::DataRoot root("twice");
+    root.Write("Sets.xml", R"(<S><TextureLibrarySet key="T"><TextureLib key="T.lib"/>)"
+                           R"(<TextureLibrarySet key="T"/><TextureLibrarySet key="T"/></TextureLibrarySet></S>)");
+    RecordingSets sets;
+    ASSERT_TRUE(sets.LoadPackage("Sets.xml", DB::DefaultContentId, nullptr));
+    EXPECT_TRUE(sets.LoadSet(nullptr, ZUN::CObjectId("T")));
+    EXPECT_EQ(sets.loaded.size(), size_t(TextureLibrarySets::kMaxVisits));
+    sets.loaded.clear();
+    EXPECT_TRUE(sets.LoadSet(nullptr, ZUN::CObjectId("T"))) << "each outside call has its own bound";
+    EXPECT_EQ(sets.loaded.size(), size_t(TextureLibrarySets::kMaxVisits));
+}
+
 TEST(TextureLibrarySets, TwoPackagesBothContributeAndRemovingOneKeepsTheOther)
 {
     XmlText xml;
