@@ -72,7 +72,15 @@ void CXR_ZGfxSemistaticText::Draw(UI::MT_Renderer* layer, const ZUN::GMatrix& ma
     if (applyColour && colour != m_oApplied) m_oApplied = colour;
     layer->PushTransform(matrix);
     static const int kOrder[6] = {0, 1, 2, 1, 3, 2};
+    // The colour of the current entry, worked out again only at a marker.
     uint32_t colourIndex = 0;
+    auto colourOf = [&](uint32_t index) {
+        const uint32_t* entry = m_pOwner->GetColor(index);
+        if (!entry) entry = m_pOwner->GetColor(0);
+        const uint32_t c = entry ? *entry : 0xFFFFFFFFu;
+        return applyColour ? ApplyColour(c, colour) : c;
+    };
+    uint32_t current = colourOf(0);
     ZUN::ITexture* texture = m_aGlyphs[0].m_pTexture;
     for (uint32_t first = 0; first < m_uiCount; first += kBatchGlyphs) {
         const uint32_t last = std::min(m_uiCount, first + kBatchGlyphs);
@@ -81,20 +89,16 @@ void CXR_ZGfxSemistaticText::Draw(UI::MT_Renderer* layer, const ZUN::GMatrix& ma
         for (uint32_t i = first; i < last; ++i) {
             const CXR_ZGlyph& g = m_aGlyphs[i];
             if (g.m_bColourMarker) {
-                ++colourIndex;
+                current = colourOf(++colourIndex);
                 continue;
             }
-            const uint32_t* entry = m_pOwner->GetColor(colourIndex);
-            if (!entry) entry = m_pOwner->GetColor(0);
-            uint32_t c = entry ? *entry : 0xFFFFFFFFu;
-            if (applyColour) c = ApplyColour(c, colour);
-            visible |= (c >> 24) != 0;
+            visible |= (current >> 24) != 0;
             for (int k : kOrder) {
                 s_aPositions[2 * vertices] = g.m_aCorner[k].x + g.m_vPosition.x;
                 s_aPositions[2 * vertices + 1] = g.m_aCorner[k].y + g.m_vPosition.y;
                 s_aTexCoords[2 * vertices] = g.m_aTexCoord[k].x;
                 s_aTexCoords[2 * vertices + 1] = g.m_aTexCoord[k].y;
-                s_aColours[vertices] = c;
+                s_aColours[vertices] = current;
                 ++vertices;
             }
         }

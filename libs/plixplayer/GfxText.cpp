@@ -92,11 +92,16 @@ Piece LayoutLine(Layout& l, const char16_t* p, float penX, float penY, float rem
         }
         return piece;
     }
-    // A word: measured first, so that a word given up places nothing.
+    // A word: measured first, so that a word given up places nothing. The glyphs found
+    // are kept for placing (a longer word looks them up again).
+    constexpr uint32_t kKept = 64;
+    const CXR_ZGlyph* found[kKept];
     uint32_t n = 0;
     float width = 0;
     while (IsWordChar(p + n)) {
-        if (const CXR_ZGlyph* g = l.font->GetGlyph(p[n])) width += l.font->GetAdvance(*g);
+        const CXR_ZGlyph* g = l.font->GetGlyph(p[n]);
+        if (n < kKept) found[n] = g;
+        if (g) width += l.font->GetAdvance(*g);
         ++n;
     }
     if (width > remaining && !singleLine) {
@@ -105,7 +110,7 @@ Piece LayoutLine(Layout& l, const char16_t* p, float penX, float penY, float rem
     }
     float x = 0;
     for (uint32_t i = 0; i < n; ++i)
-        if (const CXR_ZGlyph* g = l.font->GetGlyph(p[i])) {
+        if (const CXR_ZGlyph* g = i < kKept ? found[i] : l.font->GetGlyph(p[i])) {
             l.Place(*g, penX + x, penY, line);
             x += l.font->GetAdvance(*g);
         }
