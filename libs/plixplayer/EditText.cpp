@@ -190,7 +190,9 @@ void CXR_ZEditText::PrepareDraw(CXR_ZPlacedObj* placed)
 
 void CXR_ZEditText::Draw(CXR_ZPlacedObj* placed)
 {
-    CXR_ZGfxText* r = placed ? placed->GetTextRenderer() : nullptr;
+    if (!placed) return;
+    CXR_ZCharacter::Draw(placed); // the frame's summary of what was drawn
+    CXR_ZGfxText* r = placed->GetTextRenderer();
     if (!r) return;
     CXR_ZFlashFile* movie = GetMovie();
     UI::MT_Renderer* layer = movie ? movie->GetRenderer() : nullptr;
