@@ -1,3 +1,4 @@
+// Escaping colour markers in text that comes from outside the program.
 #include "libs/text/ColourMarkup.h"
 
 namespace TextLib {

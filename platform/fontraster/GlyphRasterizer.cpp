@@ -1,3 +1,4 @@
+// Glyph images through FreeType.
 #include "platform/fontraster/GlyphRasterizer.h"
 
 #include <ft2build.h>

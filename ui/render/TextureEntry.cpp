@@ -1,3 +1,4 @@
+// Texture entries: the sprite transform and the texture reference they hold.
 #include "ui/render/TextureEntry.h"
 
 #include "platform/engine/Object.h"
