@@ -9,6 +9,9 @@
 // A page's input frame: 100 buttons, a direction press searched across all of them, the
 // focus moved, the plug-in view told, a transition registered and handed back. Goal: at
 // least 20,000 frames a second, no allocation.
+// A long edit text laid out and recorded every frame: 2,048 glyphs (words, blanks and
+// colour markers) into a semi-static renderer, then drawn as batches into a UI layer.
+// Goal: at least 10 million glyphs a second, no allocation after the first frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +20,9 @@
 
 #include "bench/BenchSupport.h"
 #include "libs/plixplayer/Character.h"
+#include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/Font.h"
+#include "libs/plixplayer/GfxSemistaticText.h"
 #include "libs/plixplayer/CharacterMng.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
@@ -29,6 +35,11 @@
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/ZBinParser.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Texture.h"
+#include "ui/render/MT_Renderer.h"
+#include "ui/render/Renderer.h"
+#include "ui/render/VertexManager.h"
 
 namespace {
 
@@ -271,5 +282,61 @@ void BM_NavigationFrame(benchmark::State& state)
 BENCHMARK(BM_NavigationFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+void BM_TextLayoutAndRecord(benchmark::State& state)
+{
+    // A font of every printable code, 8 x 12 texels each.
+    auto* font = new CXR_ZFont("BenchFont", nullptr);
+    auto* page = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    page->Create(1024, 1024, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+    font->SetPage(page);
+    ZUN::ObjectRef::Release(page);
+    std::string met;
+    for (int c = 32; c < 248; ++c)
+        met += std::to_string(c) + " " + std::to_string((c % 64) * 8) + " " + std::to_string((c / 64) * 12) + " " +
+               std::to_string((c % 64) * 8 + 8) + " " + std::to_string((c / 64) * 12 + 12) + " #\r\n";
+    font->ReadMetrics(reinterpret_cast<const uint8_t*>(met.data()), met.size());
+    font->IncreaseReference();
+    CXR_ZEditText field(1, nullptr);
+    font->IncreaseReference();
+    field.SetFont(font);
+    field.m_oBounds = {0, 0, 1200, 4000};
+    field.SetColor(0xFFFFFFFFu, 0);
+    field.SetColor(0xFFFF0000u, 1);
+    std::u16string text;
+    // Longer than 2,048 glyphs: the layout stops there.
+    while (text.size() < 2400) text += u"\xF7Red\xF7Lap time 1:02.345  best  ";
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    static const uint32_t kPools[2] = {16000, 16000};
+    UI::VertexManager vms[3];
+    for (UI::VertexManager& vm : vms) vm.Initialize(&engine, "bench", kPools, 2, 1);
+    UI::MT_Renderer layer;
+    layer.Initialize(&engine, "BenchText", kPools, 2, 1, vms);
+    CXR_ZGfxSemistaticText renderer;
+    renderer.Init(&field);
+    auto frame = [&] {
+        UI::Renderer* r = layer.GetRenderer(layer.GetFillIndex());
+        r->ReleaseCommands();
+        r->GetVertexManager()->BeginFrame();
+        layer.BeginFrame();
+        renderer.SetText(text.c_str(), CXR_ZGfxText::kVTop);
+        renderer.Draw(&layer, ZUN::GMatrix::IDENTITY, false, CXR_ZColorTransform::Identity(), nullptr);
+        layer.EndFrame();
+        r->GetVertexManager()->EndFrame();
+    };
+    frame();
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(renderer.GetGlyphCount());
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(renderer.GetGlyphCount()));
+    state.counters["glyphs"] = double(renderer.GetGlyphCount());
+    layer.Release();
+    for (UI::VertexManager& vm : vms) vm.Release();
+    font->Release();
+}
+BENCHMARK(BM_TextLayoutAndRecord)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -63,12 +63,16 @@ bool CXR_ZBinText::DefineText(const CXR_ZTagHeader& tag)
         const uint8_t glyphs = r.ReadU8();
         if (r.Ok() && glyphs != 0) {
             m_pParser->Report(tag.offset, "tag %u: a text record carries %u glyphs; this format has none", tag.code, glyphs);
+            if (rec.font) rec.font->Release();
             return true;
         }
         char key[kTextCapacity];
         PlixBin::ReadStringCopy(r, key, sizeof key);
         rec.textId = ZUN::CObjectId(key);
-        if (r.Ok()) text->m_aRecords.push_back(rec);
+        if (r.Ok())
+            text->m_aRecords.push_back(rec);
+        else if (rec.font)
+            rec.font->Release();
     }
     const uint8_t end = r.ReadU8();
     if (!r.Ok()) {
@@ -105,11 +109,12 @@ bool CXR_ZBinText::DefineEditText(const CXR_ZTagHeader& tag)
         char font[kTextCapacity];
         PlixBin::ReadStringCopy(r, font, sizeof font);
         if (r.Ok()) edit->m_pFont = m_pMovie->GetFontMng()->GetFont(font);
-        edit->m_uiFontHeight = r.ReadU16();
+        edit->SetFontHeight(r.ReadU16());
     }
     if (flags & 0x0400) {
         edit->m_bHasColour = true;
         edit->m_uiColour = PlixBin::ReadRgba(r);
+        edit->SetColor(edit->m_uiColour, 0);
     }
     if (flags & 0x0200) r.ReadU16(); // maximum length, not used
     if (flags & 0x0020) {
@@ -128,6 +133,7 @@ bool CXR_ZBinText::DefineEditText(const CXR_ZTagHeader& tag)
         PlixBin::ReadStringCopy(r, key, sizeof key);
         edit->m_bHasText = true;
         edit->m_oText = ZUN::CObjectId(key);
+        edit->SetDefaultText(edit->m_oText);
     }
     if (!r.Ok()) {
         m_pParser->Report(tag.offset, "tag 37: a field lies past its %u-byte payload or a string is unterminated", tag.length);

@@ -5,7 +5,7 @@
 
 CXR_ZBitmap::~CXR_ZBitmap()
 {
-    if (m_pTexture && m_pTextureOwner) m_pTextureOwner->ReleaseTexture(m_pTexture);
+    if (m_pTexture && m_pTextureOwner) m_pTextureOwner->ReleaseTexture(m_pTexture->GetId());
 }
 
 UI::TextureManager* CXR_ZBitmap::Textures() const
@@ -25,7 +25,7 @@ void CXR_ZBitmap::ChangeTextureId(const ZUN::CObjectId& id)
     if (id == m_oTextureId) return;
     m_oTextureId = id;
     if (!IsInitialised()) return;
-    if (m_pTexture && m_pTextureOwner) m_pTextureOwner->ReleaseTexture(m_pTexture);
+    if (m_pTexture && m_pTextureOwner) m_pTextureOwner->ReleaseTexture(m_pTexture->GetId());
     m_pTexture = nullptr;
     if ((m_pTextureOwner = Textures())) m_pTexture = m_pTextureOwner->AcquireTexture(id);
 }

@@ -24,7 +24,7 @@ public:
     const ZUN::CObjectId& GetTextureId() const { return m_oTextureId; }
     uint16_t GetWidth() const { return m_uiWidth; }
     uint16_t GetHeight() const { return m_uiHeight; }
-    const UI::TextureManager::TextureEntry* GetTexture() const { return m_pTexture; }
+    const UI::TextureEntry* GetTexture() const { return m_pTexture; }
 
 private:
     UI::TextureManager* Textures() const;
@@ -32,6 +32,6 @@ private:
     ZUN::CObjectId m_oTextureId;
     uint16_t m_uiWidth = 0;
     uint16_t m_uiHeight = 0;
-    UI::TextureManager::TextureEntry* m_pTexture = nullptr;
+    UI::TextureEntry* m_pTexture = nullptr;
     UI::TextureManager* m_pTextureOwner = nullptr; // the manager the entry came from
 };

@@ -59,7 +59,7 @@ bool CXR_ZFlashFile::Open(const char* name, const void* image, size_t imageSize)
 
     m_pCharacters = std::make_unique<CXR_ZCharacterMng>(this);
     m_pDisplayList = std::make_unique<CXR_ZDisplayList>(this, m_pCharacters.get());
-    m_pTextures = std::make_unique<UI::TextureManager>(m_sFileName.c_str(), m_pPlayer->GetAsyncLoader());
+    m_pTextures = std::make_unique<UI::TextureManager>(nullptr, m_sFileName.c_str(), m_pPlayer->GetAsyncLoader());
     m_pSounds = std::make_unique<CXR_ZSoundMng>(this, &m_pPlayer->GetSoundMng());
     m_pNavigation = std::make_unique<CXR_ZNavigationMng>(&m_pPlayer->GetInputMng(), this);
     m_pTransitions = std::make_unique<CXR_ZTransitionMng>(this);

@@ -8,12 +8,26 @@
 #include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/CharacterMng.h"
 #include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/View.h"
 #include "libs/plixplayer/ZInterfaceA.h"
 #include "libs/plixplayer/ZInterfaceD.h"
 #include "libs/plixplayer/ZInterfaceR.h"
 #include "ui/render/MT_Renderer.h"
+
+namespace {
+
+// An edit text's instance renderer goes back to its field when the object leaves.
+void ReleaseInstanceText(CXR_ZPlacedObj* o)
+{
+    CXR_ZCharacter* c = o->GetCharacter();
+    if (o->GetTextRenderer() && c && c->GetType() == CXR_ZCharacter::kEditText)
+        static_cast<CXR_ZEditText*>(c)->ReleaseTextRenderer(o->GetTextKind(), o->GetTextRenderer());
+    o->SetTextRenderer(nullptr);
+}
+
+} // namespace
 
 CXR_ZPlacedObj::CXR_ZPlacedObj(uint16_t depth, CXR_ZPlacedObj* parent, CXR_ZDisplayList* owner)
     : m_uiDepth(depth), m_pOwner(owner), m_pParent(parent),
@@ -34,6 +48,7 @@ CXR_ZPlacedObj::~CXR_ZPlacedObj()
 {
     // An object released without leaving the stage first still lets its binding go.
     DetachBindings();
+    ReleaseInstanceText(this);
     Unlink();
 }
 
@@ -149,6 +164,7 @@ void CXR_ZPlacedObj::Uninit()
     OnRemoving();
     if (IsInitialised()) {
         DetachBindings();
+        ReleaseInstanceText(this);
         m_uiMoreFlags &= uint8_t(~kInitialised);
         if (m_pCharacter && PlatformMatches()) m_pCharacter->Release();
     }

@@ -14,7 +14,11 @@ class CXR_ZCharacter;
 class CXR_ZDisplayList;
 class CXR_ZBookMark;
 class CXR_ZFlashFile;
+class CXR_ZGfxText;
 class IXR_ZInterfaceA;
+namespace TextLib {
+class TextEntry;
+}
 class IXR_ZInterfaceR;
 class IXR_ZInterfaceD;
 
@@ -123,6 +127,18 @@ public:
     const char* GetInstanceName() const { return m_szName; }
     bool IsSkinned() const { return m_bSkinned; }
     void SetSkinned(bool on) { m_bSkinned = on; }
+    // Edit-text instances: the renderer kind (0 semi-static, 1 dynamic, 2 and 3 shared
+    // static), the text a widget bound (not owned; null shows the field's own text), the
+    // renderer the field made, and whether measuring is off (labels).
+    uint8_t GetTextKind() const { return m_uiTextKind; }
+    void SetTextKind(uint8_t kind) { m_uiTextKind = kind; }
+    TextLib::TextEntry* GetBoundText() const { return m_pBoundText; }
+    void SetBoundText(TextLib::TextEntry* text) { m_pBoundText = text; }
+    CXR_ZGfxText* GetTextRenderer() const { return m_pTextRenderer; }
+    void SetTextRenderer(CXR_ZGfxText* renderer) { m_pTextRenderer = renderer; }
+    bool IsNoLayout() const { return m_bNoLayout; }
+    void SetNoLayout(bool on) { m_bNoLayout = on; }
+    void SetVerticalAlignment(uint8_t v) { m_uiVertical = v; }
     CXR_ZPlacedObj* GetParent() const { return m_pParent; }
     CXR_ZPlacedObj* GetFirstChild() const { return m_pFirstChild; }
     CXR_ZPlacedObj* GetNext() const { return m_pNext; }
@@ -171,6 +187,9 @@ private:
     uint8_t m_uiHorizontal = 0;
     uint8_t m_uiPlatformMask = 255;
     uint8_t m_uiTextKind = 0;
+    TextLib::TextEntry* m_pBoundText = nullptr;
+    CXR_ZGfxText* m_pTextRenderer = nullptr;
+    bool m_bNoLayout = false;
     bool m_b3D = false;
     int32_t m_i3DSlot = -1;
     IXR_ZInterfaceA* m_pLabelBinding = nullptr;

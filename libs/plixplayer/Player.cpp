@@ -31,7 +31,7 @@ CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input)
     m_aFinished.reserve(8);
     m_aUpdating.reserve(16);
     m_aHeld.reserve(16);
-    m_pTextures = std::make_unique<UI::TextureManager>("ZPlayer", nullptr);
+    m_pTextures = std::make_unique<UI::TextureManager>(nullptr, "ZPlayer", nullptr);
 }
 
 CXR_ZPlayer::~CXR_ZPlayer()

@@ -22,6 +22,8 @@ public:
     };
 
     CXR_ZText(uint16_t id, CXR_ZCharacterMng* manager) : CXR_ZCharacter(id, manager) { m_iType = kText; }
+    // Each record holds one reference of its font.
+    ~CXR_ZText() override;
     bool HasFrameStep() const override { return false; }
     bool Draws() const override { return true; }
     bool NeedsDrawPreparation() const override { return false; }

@@ -20,3 +20,16 @@ bool IsInsideDataRoot(std::string_view path)
     }
     return true;
 }
+
+bool IsPlainDataName(std::string_view path)
+{
+    if (!IsInsideDataRoot(path)) return false;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t end = path.find_first_of("\\/", pos);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(pos, end - pos) == "..") return false;
+        pos = end + 1;
+    }
+    return true;
+}

@@ -30,6 +30,30 @@ bool Fail(std::string* error, const char* why, size_t offset, uint32_t value)
 
 } // namespace
 
+std::vector<uint8_t> DdsHeader::Make(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> b(kSize, 0);
+    auto put = [&b](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    };
+    std::memcpy(b.data(), "DDS ", 4);
+    put(4, 124);
+    put(8, 0x100F);  // caps, height, width, pitch, pixel format
+    put(12, height);
+    put(16, width);
+    put(20, width * 4);
+    put(28, 1);
+    put(76, 32);
+    put(80, kPixelRgb | kPixelAlpha);
+    put(88, 32);
+    put(92, 0x00FF0000u);
+    put(96, 0x0000FF00u);
+    put(100, 0x000000FFu);
+    put(104, 0xFF000000u);
+    put(108, 0x1000); // a texture
+    return b;
+}
+
 bool DdsHeader::Parse(const void* data, size_t size, std::string* error)
 {
     ZUN::ByteReader r(data, size);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ZUN {
 class ITexture;
@@ -18,6 +19,10 @@ struct DdsHeader {
     // The device format: the four-character code of compressed textures, or 21 (32-bit
     // with alpha), 22 (32-bit without) and 20 (24-bit) for uncompressed ones.
     uint32_t format = 0;
+
+    // The 128 bytes of an uncompressed 32-bit texture header with alpha (the pixels follow
+    // it in a file: width x height x 4 bytes, which the tools write).
+    static std::vector<uint8_t> Make(uint32_t width, uint32_t height);
 
     // False with a reason for anything that is not a usable texture header.
     bool Parse(const void* data, size_t size, std::string* error);

@@ -7,13 +7,12 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/zunutils/ArchiveLoading.h"
+#include "libs/zunutils/FontMetricLines.h"
 #include "platform/render/Manager.h"
 #include "platform/render/Texture.h"
 
 namespace {
 
-// A metric line holds at most 259 characters; a longer one is dropped whole.
-constexpr size_t kLineBuffer = 260;
 // Only the first bytes of a spacing file are looked at.
 constexpr size_t kSpcBuffer = 260;
 // Glyph numbers are 16-bit and 0xFFFF means "none": lines past this many are not used.
@@ -38,66 +37,6 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes)
     }
     file->Release();
     return ok;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
-
-// One decimal integer after optional blanks and a sign; false without digits or when the
-// value does not fit 32 bits.
-bool ReadInt(const char*& p, int64_t& out)
-{
-    while (IsBlank(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
-    int64_t value = 0;
-    bool fits = true;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > 0x80000000LL) {
-            fits = false;
-            value = 0x80000000LL;
-        }
-    }
-    out = negative ? -value : value;
-    return fits && out <= 0x7FFFFFFFLL;
-}
-
-struct MetLine {
-    int64_t code, x0, y0, x1, y1;
-};
-
-// A line is used when its five numbers are read, none is negative and the code is one
-// 16-bit unit of the text it will draw.
-bool ParseMetLine(const char* line, MetLine& out)
-{
-    const char* p = line;
-    int64_t* fields[5] = {&out.code, &out.x0, &out.y0, &out.x1, &out.y1};
-    for (int64_t* f : fields)
-        if (!ReadInt(p, *f) || *f < 0) return false;
-    return out.code <= 0xFFFF;
-}
-
-// Calls `use` for every usable line, in file order: lines end at a carriage return, line
-// feeds are ignored, text after the last carriage return is not read.
-template <typename Use>
-void ForEachMetLine(const uint8_t* data, size_t size, Use use)
-{
-    char line[kLineBuffer + 1];
-    size_t length = 0;
-    for (size_t i = 0; i < size; ++i) {
-        const char c = static_cast<char>(data[i]);
-        if (c == '\n') continue;
-        if (c == '\r') {
-            line[length] = 0;
-            length = 0;
-            MetLine parsed;
-            if (ParseMetLine(line, parsed)) use(parsed);
-            continue;
-        }
-        line[length++] = c == 0 ? ' ' : c;
-        if (length == kLineBuffer) length = 0; // too long: dropped, collection starts again
-    }
 }
 
 } // namespace
@@ -149,7 +88,7 @@ void CGfxFont::ReadMetBytes(const uint8_t* data, size_t size)
     if (!data) size = 0;
 
     uint32_t count = 0;
-    ForEachMetLine(data, size, [&](const MetLine& line) {
+    ForEachFontMetricLine(data, size, [&](const FontMetricLine& line) {
         if (count == kMaxGlyphs) return;
         ++count;
         const uint32_t code = static_cast<uint32_t>(line.code);
@@ -162,7 +101,7 @@ void CGfxFont::ReadMetBytes(const uint8_t* data, size_t size)
     const float h = m_pTexture && m_pTexture->GetHeight() ? float(m_pTexture->GetHeight()) : 1.0f;
     m_aIndex.assign(m_uiHighestCode - m_uiLowestCode + 1, kNoGlyph);
     m_aGlyphs.reserve(count);
-    ForEachMetLine(data, size, [&](const MetLine& line) {
+    ForEachFontMetricLine(data, size, [&](const FontMetricLine& line) {
         if (m_aGlyphs.size() == count) return;
         m_aIndex[static_cast<uint32_t>(line.code) - m_uiLowestCode] = static_cast<uint16_t>(m_aGlyphs.size());
         SGfxGlyph g;

@@ -1,6 +1,7 @@
 # Builds the sample installation from its sources (see CMakeLists.txt):
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
 #         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=... -DMOVIETOOL=...
+#         -DFONTTOOL=... -DSHEETTOOL=...
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
@@ -12,6 +13,8 @@
 #                                 NAME.adj beside it when there is one
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank)
 #   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
+#   NAME.font.txt   -> the UI font's ".dds", ".met", ".spc" and ".bin" beside it (fonttool build)
+#   NAME.sheet.txt  -> NAME.lib and its sheets NAME\NAMEnn.dds (sheettool build)
 #   anything else      copied as it is
 # The result is packed into ROOT/data.mix, listed in ROOT/mixfiles.lst, and the archive's
 # SHA-1 digest written to DIGEST_FILE (outside the installation: the expected digest is a
@@ -54,6 +57,11 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.wav\\.txt$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${SOUNDTOOL} wav ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.font\\.txt$")
+    run(${FONTTOOL} build ${SRC}/${_rel} ${_dir})
+  elseif(_lower MATCHES "\\.sheet\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".lib" _out ${_rel})
+    run(${SHEETTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.buf\\.csv$")
     list(APPEND _splines ${_rel})
   else()

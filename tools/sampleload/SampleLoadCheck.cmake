@@ -88,6 +88,8 @@ foreach(option "--data-mix-digest-file=${DIGEST_FILE}" "--data-mix-digest=${lowe
                "Sfx.Common.xml: 5 menu sounds, 3 of 3 count-down beeps"
                "Menu.Sample.mwf: stopped after 4 updates at frame 4 \\(\"FRM_NAV_EN\" is frame 4\\)"
                "BTN_Start focused: 1 sound\\(s\\) playing"
+               "text \"Menu item\": 9 glyphs in \\(16, [0-9]+\\)-\\([0-9]+, [0-9]+\\), font with glyphs"
+               "GfxPak.Sample.lib: preloaded for \"SampleMenu\", 5 sprite\\(s\\), NavBack held"
                "depth 5 sprite 7 \"BTN_Exit\" at \\(80, 360\\) alpha 255 frame 0 stopped\n    depth 1 button 5 \"\" at \\(80, 360\\) alpha 255\n      depth 1 shape 4 \"\" at \\(80, 360\\) alpha 255\n    depth 2 edittext 6 \"TXT_menu\""
                "depth 6 button 15 \"Continue\" at \\(80, 440\\) alpha 255 focus\n    depth 1 shape 11 \"\" at \\(80, 440\\) alpha 255\n  depth 7 button 15 \"PCBTN_BACK\" at \\(900, 600\\) alpha 255\n")
     set(found FALSE)

@@ -9,12 +9,20 @@
 #include <string>
 
 #include "libs/genericlib/ObjectId.h"
+#include "libs/db/IDataContentList.h"
+#include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/Font.h"
+#include "libs/plixplayer/GfxSemistaticText.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/StageDump.h"
+#include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/plixplayer/Sound.h"
 #include "libs/plixplayer/SoundMng.h"
 #include "libs/plixplayer/ZBinParser.h"
@@ -25,6 +33,7 @@
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/String.h"
 #include "tools/sampleload/SampleReport.h"
+#include "ui/render/TextureManager.h"
 
 using SampleReport::Fail;
 
@@ -41,6 +50,8 @@ int PlayingVoices(CXR_ZFlashFile* movie)
 }
 
 void ShowPage(CXR_ZPlayer& player);
+void ShowTexts(CXR_ZPlacedObj* first, int* shown);
+void ShowTextures(CXR_ZPlayer& player);
 
 } // namespace
 
@@ -100,6 +111,10 @@ void ShowPage(CXR_ZPlayer& player)
     if (CXR_ZTextDictionary::IsMissing(title)) Fail("the page's texts Menu\\Text\\Sample.ztd are missing");
     std::fputs(StageDump::Dump(*movie).c_str(), stdout);
     for (const std::string& report : movie->GetReports()) Fail(report);
+    int texts = 0;
+    ShowTexts(movie->GetDisplayList()->GetFirstObject(), &texts);
+    if (texts == 0) Fail("no edit text of the page was laid out");
+    ShowTextures(player);
 
     // The page's first focus ("DEFAULT_Continue") was set on an earlier frame, so the
     // navigation has had a focus since: the first button takes it, as the pads would move
@@ -117,6 +132,55 @@ void ShowPage(CXR_ZPlayer& player)
     const int playing = PlayingVoices(movie);
     std::printf("  BTN_Start focused: %d sound(s) playing\n", playing);
     if (playing != 1) Fail("the focused button's sound does not play");
+}
+
+// The page's edit texts as laid out with the UI fonts: where each went and how many glyphs.
+void ShowTexts(CXR_ZPlacedObj* first, int* shown)
+{
+    for (CXR_ZPlacedObj* o = first; o; o = o->GetNext()) {
+        CXR_ZCharacter* c = o->GetCharacter();
+        if (c && c->GetType() == CXR_ZCharacter::kEditText) {
+            auto* field = static_cast<CXR_ZEditText*>(c);
+            auto* text = dynamic_cast<CXR_ZGfxSemistaticText*>(o->GetTextRenderer());
+            if (text && text->GetText()) {
+                CXR_ZRect b;
+                text->GetBounds(&b);
+                std::printf("  text \"%s\": %u glyphs in (%.0f, %.0f)-(%.0f, %.0f), font %s\n",
+                            ZUN::Utf16ToUtf8(text->GetText()).c_str(), text->GetGlyphCount(), b.left, b.top, b.right,
+                            b.bottom, field->GetFont() && field->GetFont()->GetGlyphCount() ? "with glyphs" : "empty");
+                if (text->GetGlyphCount() == 0) Fail("an edit text of the page has no glyphs");
+                ++*shown;
+            }
+        }
+        ShowTexts(o->GetFirstChild(), shown);
+    }
+}
+
+// The sample's texture set through the library sets and the menu's preload context.
+void ShowTextures(CXR_ZPlayer& player)
+{
+    UI::TextureManager::SetRootPath("GfxPak");
+    ZUN::TString error;
+    TextureLibrarySets* sets = TextureLibrarySets::GetInstance();
+    if (!sets->LoadPackage("Data\\UI\\TextureLibrarySets.xml", DB::DefaultContentId, &error))
+        Fail(std::string("Data\\UI\\TextureLibrarySets.xml: ") + error.c_str());
+    CXR_ZPlixPreloader* preloader = CXR_ZPlixPreloader::GetInstance();
+    CXR_ZPlixPreloader::Bind(&player, CXR_RamDrive::GetInstance());
+    if (!preloader->LoadPackage("Data\\PreloadFiles.xml", DB::DefaultContentId, &error))
+        Fail(std::string("Data\\PreloadFiles.xml: ") + error.c_str());
+    const ZUN::CObjectId context("SampleMenu");
+    UI::TextureManager& textures = player.GetTextureManager();
+    const size_t before = textures.GetEntryCount();
+    preloader->PreloadTextures(context);
+    UI::TextureEntry* back = nullptr;
+    const bool found = textures.FindTexture(ZUN::CObjectId("NavBack"), &back);
+    std::printf("GfxPak\\Sample.lib: preloaded for \"SampleMenu\", %zu sprite(s), NavBack %s\n",
+                textures.GetEntryCount() - before, found ? "held" : "missing");
+    if (!found) Fail("the sample texture set did not load: " + textures.GetLastError());
+    preloader->UnloadTextures(context);
+    if (textures.GetEntryCount() != before) Fail("unloading the preload context left sprites behind");
+    CXR_ZPlixPreloader::Bind(nullptr, nullptr);
+    UI::TextureManager::SetRootPath("");
 }
 
 } // namespace

@@ -1,13 +1,24 @@
-// The textures of one UI owner (the player, a movie): library loads and requests recorded by
-// name, and counted entries handed to the bitmaps that show them.
+// The textures and sprites of one UI owner (the player, a movie), by id and counted: single
+// texture files loaded at once or on the worker, sprite sheets whose every sprite becomes an
+// entry of its own, and sprites added by code. Names from data stay inside the data root.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Math.h"
+#include "ui/render/SpriteSheet.h"
+#include "ui/render/TextureEntry.h"
+#include "ui/render/TextureLoadResult.h"
+
+namespace ZUN {
+class CRenderDevice;
+class ITexture;
+} // namespace ZUN
 
 namespace UI {
 
@@ -15,48 +26,60 @@ class TextureManagerAsyncLoader;
 
 class TextureManager {
 public:
-    // One texture in use: its id and how many holders share it.
-    struct TextureEntry {
-        ZUN::CObjectId id;
-        int32_t refs = 0;
-    };
-    // A library or single file asked for, as it was asked.
-    struct Request {
-        std::string name;
-        int32_t kind = 0;
-        bool asynchronous = false;
-        bool set = false; // a texture set (a library) rather than one texture file
-    };
+    // The kind every caller passes to the texture load.
+    static constexpr int32_t kDefaultKind = 4;
 
-    TextureManager(const char* name, TextureManagerAsyncLoader* loader);
+    TextureManager(ZUN::CRenderDevice* device, const char* name, TextureManagerAsyncLoader* loader);
     ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
-    // A texture set (library) of that kind. Without a render device nothing is read: the
-    // request is kept and the answer is false, as for a library that is not there.
-    bool LoadTexture(const char* name, int32_t kind);
-    // One texture file, now or through the asynchronous loader.
-    bool RequestTexture(const char* name, int32_t kind, bool asynchronous);
-    // Turns finished asynchronous loads into textures (none can finish headless).
-    void ProcessCompletedLoads();
+    // The folder relative paths are taken from ("GfxPak" once the UI is set up).
+    static void SetRootPath(const char* root);
+    static std::string MakeFullPath(const char* path);
 
-    // The entry of that id with one more holder (made on first need).
+    // One texture file; false when a synchronous load failed or there is no loader for an
+    // asynchronous one.
+    bool RequestTexture(const char* name, int32_t kind, bool asynchronous);
+    // A texture set by its description's name, loaded once per manager.
+    bool LoadTexture(const char* name, int32_t kind);
+    bool UnloadTexture(const ZUN::CObjectId& id);
+    TextureEntry* AddSprite(ZUN::ITexture* texture, const ZUN::CObjectId& id, const ZUN::GVector2& uv0,
+                            const ZUN::GVector2& uv1, bool rotated, bool skinned);
     TextureEntry* AcquireTexture(const ZUN::CObjectId& id);
-    // One holder fewer; the entry goes when none is left.
-    void ReleaseTexture(TextureEntry* entry);
+    bool FindTexture(const ZUN::CObjectId& id, TextureEntry** out) const;
+    bool ReleaseTexture(const ZUN::CObjectId& id);
+    bool IsLoaded(const ZUN::CObjectId& id) const;
+    bool IsPending(const ZUN::CObjectId& id) const;
+    void ProcessCompletedLoads();
     void ReleaseAll();
 
-    const std::string& GetName() const { return m_name; }
-    size_t GetEntryCount() const { return m_entries.size(); }
-    const TextureEntry* FindEntry(const ZUN::CObjectId& id) const;
-    const std::vector<Request>& GetRequests() const { return m_requests; }
+    // The process-wide cache of set descriptions.
+    static bool LoadSheetDescription(const char* name);
+    static SpriteSheet* FindSheetDescription(const ZUN::CObjectId& id);
+    static void ReleaseSheetDescription(const ZUN::CObjectId& id);
+    // Users of a cached description (0 when it is not cached).
+    static int32_t GetSheetDescriptionCount(const ZUN::CObjectId& id);
+
+    const std::string& GetName() const { return m_sName; }
+    uint64_t GetInstanceId() const { return m_uiInstance; }
+    size_t GetEntryCount() const { return m_aEntries.size(); }
+    bool IsSetLoaded(const ZUN::CObjectId& id) const { return m_aLoadedSets.count(id.Get64()) != 0; }
+    // Why the last load was refused (file, what was wrong).
+    const std::string& GetLastError() const { return m_sError; }
 
 private:
-    std::string m_name;
+    ZUN::ITexture* LoadTextureFile(const char* name, int32_t kind);
+    void ReleaseEntry(std::map<uint64_t, TextureEntry*>::iterator it);
+
+    std::map<uint64_t, TextureEntry*> m_aEntries;
+    std::set<uint64_t> m_aLoadedSets;
+    ZUN::CRenderDevice* m_pDevice;
+    std::string m_sName;
+    uint64_t m_uiInstance;
     TextureManagerAsyncLoader* m_pLoader;
-    std::vector<std::unique_ptr<TextureEntry>> m_entries;
-    std::vector<Request> m_requests;
+    std::vector<TextureLoadResult> m_aTransfer;
+    std::string m_sError;
 };
 
 } // namespace UI

@@ -8,6 +8,48 @@
 
 namespace UI {
 
+namespace {
+
+// Kept out of the exported symbol so that the vertex writers inline it.
+inline uint16_t UiVertexHalf(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    uint32_t sign = (bits >> 31) & 1u;
+    int32_t e = static_cast<int32_t>((bits >> 23) & 0xFFu);
+    uint32_t m = (bits >> 13) & 0x3FFu;
+    if (bits & 0x1000u) {
+        ++m;
+        if (m == 0x400u) {
+            m = 0;
+            ++e;
+        }
+    }
+    uint32_t h;
+    if (e < 113) {
+        h = e < 101 ? 0u : ((m | 0x400u) >> (113 - e));
+    } else if (e <= 142) {
+        h = (static_cast<uint32_t>(e - 112) << 10) | m;
+    } else {
+        h = (e > 255 || (e == 255 && m != 0)) ? 0x7FFFu : 0x7C00u;
+    }
+    return static_cast<uint16_t>(h | (sign << 15));
+}
+
+// One vertex of the 20-byte format.
+inline void PutUiVertex(uint8_t* p, float x, float y, float z, float u, float v, uint32_t colour)
+{
+    const float position[3] = {x, y, z};
+    const uint16_t uv[2] = {UiVertexHalf(u), UiVertexHalf(v)};
+    std::memcpy(p, position, 12);
+    std::memcpy(p + 12, uv, 4);
+    const uint8_t bgra[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                             static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+    std::memcpy(p + 16, bgra, 4);
+}
+
+} // namespace
+
 ZUN_METADATA_DEFINE(VertexManager::VertexBufferConfig, "VertexBufferConfig")
 {
     c.Member("uiVertexCount", &VertexManager::VertexBufferConfig::uiVertexCount);
@@ -106,45 +148,16 @@ bool VertexManager::Allocate(uint32_t count, ZUN::IVertexBuffer** buffer, int32_
 
 void VertexManager::WriteVertex2D(uint32_t index, float x, float y, float u, float v, uint32_t colour)
 {
-    WriteVertex3D(index, x, y, 0.0f, u, v, colour);
+    if (!m_pWrite || index >= m_uiCapacity) return;
+    PutUiVertex(m_pWrite + static_cast<size_t>(index) * kVertexSize, x, y, 0.0f, u, v, colour);
 }
 
 void VertexManager::WriteVertex3D(uint32_t index, float x, float y, float z, float u, float v, uint32_t colour)
 {
     if (!m_pWrite || index >= m_uiCapacity) return;
-    uint8_t* p = m_pWrite + static_cast<size_t>(index) * kVertexSize;
-    const float position[3] = {x, y, z};
-    const uint16_t uv[2] = {FloatToHalf(u), FloatToHalf(v)};
-    std::memcpy(p, position, 12);
-    std::memcpy(p + 12, uv, 4);
-    const uint8_t bgra[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
-                             static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
-    std::memcpy(p + 16, bgra, 4);
+    PutUiVertex(m_pWrite + static_cast<size_t>(index) * kVertexSize, x, y, z, u, v, colour);
 }
 
-uint16_t VertexManager::FloatToHalf(float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    uint32_t sign = (bits >> 31) & 1u;
-    int32_t e = static_cast<int32_t>((bits >> 23) & 0xFFu);
-    uint32_t m = (bits >> 13) & 0x3FFu;
-    if (bits & 0x1000u) {
-        ++m;
-        if (m == 0x400u) {
-            m = 0;
-            ++e;
-        }
-    }
-    uint32_t h;
-    if (e < 113) {
-        h = e < 101 ? 0u : ((m | 0x400u) >> (113 - e));
-    } else if (e <= 142) {
-        h = (static_cast<uint32_t>(e - 112) << 10) | m;
-    } else {
-        h = (e > 255 || (e == 255 && m != 0)) ? 0x7FFFu : 0x7C00u;
-    }
-    return static_cast<uint16_t>(h | (sign << 15));
-}
+uint16_t VertexManager::FloatToHalf(float f) { return UiVertexHalf(f); }
 
 } // namespace UI

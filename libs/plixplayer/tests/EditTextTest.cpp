@@ -1,0 +1,157 @@
+// Edit texts: colour markup, the colour table's bounds, renderers by text kind and their
+// sharing, bound texts laid out again at the next draw preparation.
+#include <gtest/gtest.h>
+
+#include "libs/plixplayer/ColorsDictionary.h"
+#include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/GfxDynamicText.h"
+#include "libs/plixplayer/GfxSemistaticText.h"
+#include "libs/plixplayer/GfxStaticText.h"
+#include "libs/plixplayer/ZBinParser.h"
+#include "libs/text/ColourMarkup.h"
+#include "libs/plixplayer/tests/MovieTestSupport.h"
+#include "libs/plixplayer/tests/TextTestSupport.h"
+
+using namespace MovieTest;
+
+namespace {
+
+TEST(EditText, MarkerNamesPickDictionaryColoursOrTheDefault)
+{
+    ColorsDictionary colours;
+    colours.Set(ZUN::CObjectId("Red"), 0xFFFF0000u);
+    colours.Set(ZUN::CObjectId("Default"), 0xFF123456u);
+    colours.Set(ZUN::CObjectId("ABCDEFGHIJKLMNOP"), 0xFF654321u);
+    CXR_ZEditText field(1, nullptr);
+    field.SetColor(0xFFEEEEEEu, 0);
+    field.ParseColorMarkup(u"\xF7Red\xF7" u"a \xF7Unknown\xF7" u"b \xF7" u"ABCDEFGHIJKLMNOP\xF7" u"c \xF7" u"Default\xF7",
+                           &colours);
+    ASSERT_EQ(field.GetColorCount(), 5u);
+    EXPECT_EQ(*field.GetColor(1), 0xFFFF0000u);
+    EXPECT_EQ(*field.GetColor(2), 0xFFEEEEEEu) << "a name the dictionary lacks: the text colour";
+    EXPECT_EQ(*field.GetColor(3), 0xFFEEEEEEu) << "16 characters read \"Default\"";
+    EXPECT_EQ(*field.GetColor(4), 0xFFEEEEEEu) << "\"Default\" is never looked up";
+    field.ParseColorMarkup(u"\xF7Red", &colours);
+    EXPECT_EQ(*field.GetColor(1), 0xFFEEEEEEu) << "a marker without its end reads \"Default\"";
+}
+
+TEST(EditText, EscapedPeerTextCarriesNoMarkers)
+{
+    ColorsDictionary colours;
+    colours.Set(ZUN::CObjectId("Red"), 0xFFFF0000u);
+    CXR_ZEditText field(1, nullptr);
+    field.SetColor(0xFFEEEEEEu, 0);
+    const std::u16string shown = u"\xF7Red\xF7" u"From: " + TextLib::EscapeColourMarkers(u"\xF7Red\xF7" u"Bob\xF7");
+    EXPECT_EQ(shown.substr(11), u"/Red/Bob/");
+    field.ParseColorMarkup(shown.c_str(), &colours);
+    EXPECT_EQ(field.GetColorCount(), 2u) << "only the program's own marker";
+}
+
+TEST(EditText, ColourIndexesPastTheTableAppendAndPastTheLimitAreIgnored)
+{
+    CXR_ZEditText field(1, nullptr);
+    field.SetColor(1, 0);
+    field.SetColor(2, 1);
+    field.SetColor(5, 5);
+    ASSERT_EQ(field.GetColorCount(), 3u);
+    EXPECT_EQ(*field.GetColor(2), 5u);
+    field.SetColor(7, 200);
+    field.SetColor(8, CXR_ZEditText::kMaxColours);
+    EXPECT_EQ(field.GetColorCount(), 3u);
+    EXPECT_EQ(field.GetColor(3), nullptr);
+    field.SetColor(9, 1);
+    EXPECT_EQ(*field.GetColor(1), 9u);
+}
+
+// A movie with one edit text placed at depths 1 and 2.
+struct TwoInstances {
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = nullptr;
+    CXR_ZEditText* field = nullptr;
+    CXR_ZPlacedObj* a = nullptr;
+    CXR_ZPlacedObj* b = nullptr;
+
+    TwoInstances()
+    {
+        MovieWriter w(1280, 720, 30.0f);
+        w.DefineEditText(1, 0, 0, 4000, 400, "NoSuchFont", 200, 0xFFFFFFFFu, "TITLE");
+        for (uint16_t depth : {1, 2}) {
+            MovieWriter::Place p;
+            p.depth = depth;
+            p.character = 1;
+            w.PlaceObject2(p);
+        }
+        w.ShowFrame();
+        movie = Open(player, w.Finish(false));
+        if (!movie) return;
+        movie->GetParser()->Parse(nullptr);
+        a = AtDepth(movie, 1);
+        b = AtDepth(movie, 2);
+        if (a) field = static_cast<CXR_ZEditText*>(a->GetCharacter());
+    }
+};
+
+TEST(EditText, SharedStaticInstancesOfOneTextShareARenderer)
+{
+    TwoInstances t;
+    ASSERT_NE(t.field, nullptr);
+    ASSERT_NE(t.b, nullptr);
+    TextLib::TextEntry text;
+    text.SetText(u"Same");
+    t.a->SetBoundText(&text);
+    t.b->SetBoundText(&text);
+    t.a->SetTextKind(CXR_ZEditText::kSharedStatic);
+    t.b->SetTextKind(CXR_ZEditText::kSharedStatic);
+    CXR_ZGfxText* ra = t.field->GetTextRenderer(t.a);
+    CXR_ZGfxText* rb = t.field->GetTextRenderer(t.b);
+    EXPECT_EQ(ra, rb);
+    EXPECT_EQ(t.field->GetSharedRendererCount(), 1u);
+    t.a->Uninit();
+    EXPECT_EQ(t.field->GetSharedRendererCount(), 1u) << "an instance going does not release the shared renderer";
+    EXPECT_EQ(t.field->RequestText(u"Same", 3), rb);
+    EXPECT_NE(t.field->RequestText(u"Other", 3), rb);
+    t.b->SetBoundText(nullptr);
+}
+
+TEST(EditText, KindsMakeTheirOwnRenderers)
+{
+    TwoInstances t;
+    ASSERT_NE(t.field, nullptr);
+    t.a->SetTextKind(CXR_ZEditText::kSemistatic);
+    t.b->SetTextKind(CXR_ZEditText::kDynamic);
+    EXPECT_NE(dynamic_cast<CXR_ZGfxSemistaticText*>(t.field->GetTextRenderer(t.a)), nullptr);
+    EXPECT_NE(dynamic_cast<CXR_ZGfxDynamicText*>(t.field->GetTextRenderer(t.b)), nullptr);
+    EXPECT_EQ(t.field->GetTextRenderer(t.a), t.a->GetTextRenderer()) << "made once, kept by the instance";
+    EXPECT_EQ(t.field->GetSharedRendererCount(), 0u);
+}
+
+TEST(EditText, AChangedBoundTextIsLaidOutAtTheNextPreparationOnly)
+{
+    TwoInstances t;
+    ASSERT_NE(t.field, nullptr);
+    CXR_ZFont* font = TextTest::MemoryFont(u" ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10, 10);
+    t.field->SetFont(font);
+    TextLib::TextEntry text;
+    text.SetText(u"AB");
+    t.a->SetTextKind(CXR_ZEditText::kSemistatic);
+    t.a->SetBoundText(&text);
+    t.field->PrepareDraw(t.a);
+    auto* r = dynamic_cast<CXR_ZGfxSemistaticText*>(t.a->GetTextRenderer());
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->IsSameText(u"AB"));
+    EXPECT_FALSE(text.IsChanged());
+    const char16_t* laidOut = r->GetText();
+    t.field->PrepareDraw(t.a);
+    EXPECT_EQ(r->GetText(), laidOut) << "an unchanged text is not laid out again";
+
+    text.SetText(u"XYZ");
+    ASSERT_TRUE(text.IsChanged());
+    EXPECT_TRUE(r->IsSameText(u"AB")) << "nothing before the preparation";
+    t.field->PrepareDraw(t.a);
+    EXPECT_TRUE(r->IsSameText(u"XYZ"));
+    EXPECT_EQ(r->GetGlyphCount(), 3u);
+    EXPECT_FALSE(text.IsChanged());
+    t.a->SetBoundText(nullptr);
+}
+
+} // namespace
