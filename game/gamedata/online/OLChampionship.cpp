@@ -392,12 +392,17 @@ bool OLChampionship::DecodeRows(NET::BitStream& stream, RaceBlock* block, const 
     const uint32_t rows = stream.ReadByte();
     if (stream.ReadFailed()) return Refuse(reason, "a race's row count is missing");
     if (rows > kMaxRows) return Refuse(reason, "a race holds more than 16 rows");
-    for (uint32_t i = 0; i < rows; ++i) {
-        OLSingleStageItemResult& row = block ? block->m_aRows[i] : m_oProbe;
-        if (!row.ReadFromStream(stream, keys, keyCount, reason)) return false;
-        if (block) row.GetPlayer().m_bIsLocal = row.GetParticipantKey() == m_LocalParticipant;
+    if (!block) {
+        for (uint32_t i = 0; i < rows; ++i)
+            if (!OLSingleStageItemResult::SkipRow(stream, reason)) return false;
+        return true;
     }
-    if (block) block->m_uiCount = rows;
+    for (uint32_t i = 0; i < rows; ++i) {
+        OLSingleStageItemResult& row = block->m_aRows[i];
+        if (!row.ReadFromStream(stream, keys, keyCount, reason)) return false;
+        row.GetPlayer().m_bIsLocal = row.GetParticipantKey() == m_LocalParticipant;
+    }
+    block->m_uiCount = rows;
     return true;
 }
 

@@ -148,8 +148,8 @@ public:
     uint32_t GetRefusedMessageCount() const { return m_uiRefusedMessages; }
 
 private:
-    // Reads (commit) or only checks a received message. Checking reads every row into the
-    // probe, so that a refused message leaves nothing changed.
+    // Reads (commit) or only checks a received message, so that a refused message leaves
+    // nothing changed.
     bool DecodeAll(NET::BitStream& stream, bool commit, const char** reason);
     bool DecodeRace(NET::BitStream& stream, bool commit, const char** reason);
     bool DecodeParticipants(NET::BitStream& stream, OLParticipantKey* keys, uint32_t* count, const char** reason);
@@ -185,8 +185,6 @@ private:
     bool m_bResultsChanged = false;
     bool m_bDecided = false;
     uint32_t m_uiRefusedMessages = 0;
-    // Where a received row is read while the message is checked.
-    OLSingleStageItemResult m_oProbe;
 };
 
 } // namespace GameData

@@ -87,6 +87,28 @@ bool OLSingleStageItemResult::ReadFromStream(NET::BitStream& stream, const OLPar
     return true;
 }
 
+bool OLSingleStageItemResult::SkipRow(NET::BitStream& stream, const char** reason)
+{
+    // The two times are the row's last 64 bits.
+    constexpr uint32_t kTimesAt = kRowBits - 64;
+    const uint32_t start = stream.GetCursor();
+    if (stream.ReadFailed() || !stream.SetCursor(start + kTimesAt)) {
+        if (reason) *reason = "the result row ends early";
+        return false;
+    }
+    const float total = stream.ReadFloat();
+    const float distanceToEnd = stream.ReadFloat();
+    if (stream.ReadFailed()) {
+        if (reason) *reason = "the result row ends early";
+        return false;
+    }
+    if (!std::isfinite(total) || !std::isfinite(distanceToEnd)) {
+        if (reason) *reason = "a result row's time or distance is not a finite number";
+        return false;
+    }
+    return true;
+}
+
 bool OLSingleStageItemResult::HasFinished() const
 {
     return m_LapResults.HasTotal() && !(m_LapResults.GetDistanceToEnd() > 0.0f);

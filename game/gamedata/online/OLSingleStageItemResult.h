@@ -50,6 +50,10 @@ public:
     bool ReadFromStream(NET::BitStream& stream, const OLParticipantKey* participants, uint32_t count,
                         const char** reason = nullptr);
 
+    // Passes over one row, checking what ReadFromStream checks (its length and its two
+    // times) without reading the rest: how a whole message is checked before it is taken.
+    static bool SkipRow(NET::BitStream& stream, const char** reason = nullptr);
+
     // Timed and at (or past) the end of the stage.
     bool HasFinished() const;
     // The order of an online race, winner first: connected before dropped out, finished
