@@ -8,6 +8,8 @@
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLRaceResults.h"
 #include "libs/db/ChampionshipPoints.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 
 using GameData::OLChampionship;
 using GameData::OLParticipantKey;
@@ -198,6 +200,40 @@ TEST_F(OnlineSeries, SuperSpecialLeadOfThreeWithThreeRacesLeftIsNotDecidedFourIs
     }
 }
 
+TEST_F(OnlineSeries, WithThreePlayersTheLeadIsOverTheSecondNotOverNobody)
+{
+    // 1 wins twice (4), 2 is second twice (2): a lead of 2 over the second, not 4 over
+    // nobody, with 3 races left.
+    Run(4, OLChampionship::kRuleSuperSpecialStage,
+        {{Row(1, 50.0f), Row(2, 51.0f), Row(3, 52.0f)}, {Row(1, 50.0f), Row(2, 51.0f), Row(3, 52.0f)}});
+    ASSERT_EQ(series.GetStandings().m_uiCount, 3u);
+    series.UpdateDecided();
+    EXPECT_FALSE(series.IsDecided());
+    EXPECT_FALSE(series.IsLeadBeyondReach()) << "2 is not beyond the 2 races after this one";
+}
+
+TEST_F(OnlineSeries, ThePowerStageIsTheSixthTimeRaceOnAStageInACategoryThatAllowsIt)
+{
+    OLChampionship& s = series;
+    s.Setup(7, 0, true, OLChampionship::kRuleTotalTime);
+    s.SetCurrentRaceToFirst();
+    for (int i = 0; i < 5; ++i) s.AdvanceRace();
+    ASSERT_EQ(s.GetCurrentRaceIndex(), 5);
+    ZUN::CObjectId allowing, refusing;
+    for (size_t i = 0; const DB::Category* c = DB::GetCategory(i); ++i)
+        (c->m_bAllowsPowerStage ? allowing : refusing) = c->m_oId;
+    ASSERT_NE(allowing, ZUN::CObjectId()) << "the shipped categories hold one that allows a power stage";
+    EXPECT_TRUE(s.IsPowerStageRace(allowing));
+    if (refusing != ZUN::CObjectId()) EXPECT_FALSE(s.IsPowerStageRace(refusing));
+    s.AdvanceRace();
+    EXPECT_FALSE(s.IsPowerStageRace(allowing)) << "the seventh race";
+    OLChampionship points;
+    points.Setup(7, 0, true, OLChampionship::kRuleChampionship);
+    points.SetCurrentRaceToFirst();
+    for (int i = 0; i < 5; ++i) points.AdvanceRace();
+    EXPECT_FALSE(points.IsPowerStageRace(allowing)) << "only the time rule";
+}
+
 TEST_F(OnlineSeries, LeadBeyondReachCountsTheRacesAfterTheCurrentOne)
 {
     Run(5, OLChampionship::kRuleSuperSpecialStage, {{Row(1, 50.0f), Row(2, 51.0f)}});
@@ -386,9 +422,10 @@ TEST_F(OnlineSeriesStream, BadMessagesAreRefusedWholeCountedAndChangeNothing)
                          return p.Bits(0, 128).Bytes();
                      }(),
                      false, true});
-    cases.push_back({"a time that is not finite", [&] {
+    cases.push_back({"a time that is not finite after a good row", [&] {
                          BitPacker p = header(1, 0);
-                         p.Byte(1);
+                         p.Byte(2);
+                         PackRow(p, 0, false, 55.0f, 0.0f);
                          PackRow(p, 0, false, std::numeric_limits<float>::infinity(), 0.0f);
                          return p.Bits(0, 128).Bytes();
                      }(),
