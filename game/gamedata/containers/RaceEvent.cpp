@@ -7,6 +7,7 @@
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game/gamedata/config/PlayerChoice.h"
 #include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/containers/DefaultRaceEventBehaviour.h"
 #include "game/gamedata/containers/RaceEventBehaviour.h"
 #include "game/gamedata/events/VehicleCustomInfo.h"
 #include "game/gamedata/playermade/DisplayTexts.h"

@@ -1,0 +1,1 @@
+qel_bench(NAME onlinedata_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/onlinedata_bench.cpp DEPS gamedata)

@@ -1,0 +1,71 @@
+// What the database keeps for the online game: the values of "Data\OLConfig.xml", the
+// online categories, the experience awards, the last race's experience gains and the
+// online mode of the current match. One per process, reached through GetOnlineConfig.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "libs/db/ExperienceGain.h"
+#include "libs/db/OnlineConfigValues.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+
+namespace DB {
+
+class Category;
+
+// One online category: its place, its name and the database's record of that name.
+struct OnlineCategoryEntry {
+    static constexpr size_t kNameSize = 64;
+
+    // The name is cut to its first 64 characters; the record is none for an empty name or
+    // one the database does not list.
+    OnlineCategoryEntry& Set(int32_t index, std::string_view name);
+
+    int32_t m_iIndex = 0;
+    char m_szName[kNameSize + 1] = {};
+    const Category* m_pCategory = nullptr;
+};
+
+class OnlineConfig {
+public:
+    // Online mode codes of a match: the single stage, the series by total time, by points,
+    // by super special stage points.
+    static constexpr int32_t kModeSeriesByTime = 102;
+    static constexpr int32_t kModeSeriesByPoints = 103;
+    static constexpr int32_t kModeSeriesBySuperSpecialPoints = 104;
+
+    // Reads "Data\OLConfig.xml" over the values; false with the reason when it cannot.
+    bool LoadValues(const char* path = "Data\\OLConfig.xml", ZUN::TString* error = nullptr);
+    // The six online categories in their fixed order, each with the database's record
+    // (called once the database's categories are loaded).
+    void SetDefaultCategories();
+
+    // A copy of the award filed under the key; a default gain (0 points) when absent.
+    ExperienceGain GetExperienceAward(const ZUN::CObjectId& key) const;
+    // Files an award; a key filed already keeps its first award.
+    void AddExperienceAward(const ZUN::CObjectId& key, const ExperienceGain& gain);
+
+    bool IsSeriesMode() const
+    {
+        return m_iOnlineMode >= kModeSeriesByTime && m_iOnlineMode <= kModeSeriesBySuperSpecialPoints;
+    }
+    float GetNotFinishedTime() const { return m_Values.m_fRallyNotFinishedOrNotPlayedTime; }
+
+    OnlineConfigValues m_Values;
+    ZUN::CGrowableArray<OnlineCategoryEntry> m_aCategories;
+    ExperienceGainList m_ExperienceGains;
+    int32_t m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;
+
+private:
+    struct Award {
+        ZUN::CObjectId key;
+        ExperienceGain gain;
+    };
+    ZUN::CGrowableArray<Award> m_aAwards;
+};
+
+// The process's online configuration (made on first use).
+OnlineConfig& GetOnlineConfig();
+
+} // namespace DB
