@@ -11,7 +11,10 @@
 #include "fsm/ProceedState.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/db/DataContentRegistry.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/PlixPreloader.h"
+#include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/widget/PageFactory.h"
 
 namespace {
@@ -119,9 +122,12 @@ void CGDController::Init()
     // The menus count their waits at their own rate, set before any flow is made.
     ProceedState::SetWaitFrameRate(kMenuFrameRate);
     if (CFSMFactory* flows = CFSMFactory::GetInstance()) flows->LoadDescriptorList(kFlowDescriptorList);
+    // Data packs may add texture sets and menu preloads: their lists go into the table of
+    // named data lists (a list that could not be made stays out, which reads as none).
+    RegisterDataContentList(ZUN::CObjectId("TextureLibrarySet"), TextureLibrarySets::GetInstance());
+    RegisterDataContentList(ZUN::CObjectId("MenuPreload"), CXR_ZPlixPreloader::GetInstance());
     // Still to come with their libraries: the page factory's player and descriptor list, the
-    // named lists of texture sets and menu preloads, the menus' list models and the
-    // settings' start-up.
+    // menus' list models and the settings' start-up.
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     g_director = this;

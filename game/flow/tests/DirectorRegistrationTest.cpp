@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GDController.h"
+#include "libs/db/DataContentRegistry.h"
+#include "libs/plixplayer/PlixPreloader.h"
+#include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/Widget.h"
@@ -24,4 +27,16 @@ TEST(DirectorRegistration, InitMakesTheToolkitClassesCreatableByName)
               PropertyOutcome::kApplied);
     EXPECT_FALSE(made->IsVisible());
     MemDeleteObject(made);
+}
+
+// Data packs reach the texture sets and the menu preloads through the named data lists the
+// director's initialisation fills.
+TEST(DirectorRegistration, InitNamesTheTextureSetAndMenuPreloadLists)
+{
+    CGDController director;
+    director.Init();
+    EXPECT_EQ(FindDataContentList(ZUN::CObjectId("TextureLibrarySet")),
+              static_cast<IDataContentList*>(TextureLibrarySets::GetInstance()));
+    EXPECT_EQ(FindDataContentList(ZUN::CObjectId("MenuPreload")),
+              static_cast<IDataContentList*>(CXR_ZPlixPreloader::GetInstance()));
 }
