@@ -242,7 +242,9 @@ void CXR_AIComponent::SetAIDriven()
 {
     CXR_PhysicsComponent* p = GetPhysics();
     if (!p) return;
-    if (p->GetPlayerSet() || p->GetAISet()) p->SetControlMode(CXR_PhysicsComponent::kModeAI, nullptr);
+    // A vehicle already driven with the computer's set keeps its build.
+    const bool built = p->IsAIDriven() && !p->IsPlayerDriven() && p->GetActiveSet() == p->GetAISet();
+    if ((p->GetPlayerSet() || p->GetAISet()) && !built) p->SetControlMode(CXR_PhysicsComponent::kModeAI, nullptr);
     else {
         p->ClearStateBits(kFlagHuman);
         p->SetStateBits(kFlagAI);
@@ -255,7 +257,8 @@ void CXR_AIComponent::SetHumanDriven()
 {
     CXR_PhysicsComponent* p = GetPhysics();
     if (!p) return;
-    if (p->GetPlayerSet() || p->GetAISet()) p->SetControlMode(CXR_PhysicsComponent::kModePlayer, nullptr);
+    const bool built = p->IsPlayerDriven() && !p->IsAIDriven() && p->GetActiveSet() == p->GetPlayerSet();
+    if ((p->GetPlayerSet() || p->GetAISet()) && !built) p->SetControlMode(CXR_PhysicsComponent::kModePlayer, nullptr);
     else {
         p->ClearStateBits(kFlagAI);
         p->SetStateBits(kFlagHuman);

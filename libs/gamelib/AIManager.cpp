@@ -29,7 +29,8 @@ void CXR_AIManager::StartRace(const CXR_SampledSpline* const* lines, int lineCou
 {
     for (CXR_BaseVehicle* v : m_vehicles) {
         CXR_AIComponent* ai = AIOf(v);
-        if (!ai) continue;
+        // Profiles are computed once per race set-up, never again at restarts.
+        if (!ai || ai->Initialised) continue;
         ai->SetTrackData(data);
         ai->ManagerFlag = Flags[0] != 0;
         ai->SlowMode = Flags[1] != 0;

@@ -29,7 +29,7 @@ public:
     void SetRace(CAbsRace* race) { m_pRace = race; }
     // The race's vehicles in race order (not owned).
     void SetVehicles(CXR_BaseVehicle* const* vehicles, int count);
-    // Every AI component takes the racing lines (up to 5, not owned), the track spline, the
+    // Every AI component not yet set up takes the racing lines (up to 5, not owned), the track spline, the
     // track's AI data and the vehicles, and builds its profiles and states.
     void StartRace(const CXR_SampledSpline* const* lines, int lineCount, const CXR_SampledSpline* track,
                    const AITrackData* data);
