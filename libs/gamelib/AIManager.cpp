@@ -91,12 +91,12 @@ void CXR_AIManager::ApplyRubberBand()
     const CXR_BaseVehicle* player = FindPlayer();
     const CXR_PlayComponent* own = player ? player->GetPlayComponent() : nullptr;
     if (!own) return;
-    const float mine = own->UpdateStandingsValue();
+    const float mine = own->GetProgressDistance();
     float gap = kNoRivalGap;
     bool any = false;
     for (const CXR_BaseVehicle* v : m_vehicles) {
         if (!v || v == player || !v->GetPlayComponent()) continue;
-        const float g = v->GetPlayComponent()->UpdateStandingsValue() - mine;
+        const float g = v->GetPlayComponent()->GetProgressDistance() - mine;
         gap = any ? std::min(gap, g) : g;
         any = true;
     }
