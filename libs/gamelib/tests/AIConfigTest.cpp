@@ -7,6 +7,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "libs/gamelib/AIConfig.h"
+#include "libs/gamelib/AITrackData.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/FileSystem.h"
@@ -189,6 +190,57 @@ TEST_F(ConfigFiles, MissingFilesKeepTheValuesAndSaySo)
     EXPECT_EQ(config.GetDriverCount(), 1u);
     EXPECT_NE(report.find("NoSuchFile.xml: cannot be read"), std::string::npos) << report;
     EXPECT_FALSE(config.LoadParams(Write("Broken.xml", "<AIParams><Open>").c_str(), &report));
+}
+
+TEST_F(ConfigFiles, TheTracksAIElementGivesGripsZonesHelpsAndRefusesWhatItCannotTake)
+{
+    const std::string good = Write("TrackAI.xml", R"(<AI>
+  <Grip Dry="0.95" Wet="0.8"/>
+  <Grip Vehicle="TestCar" Dry="0.9" Wet="0.7"/>
+  <Zones Line="0"><Zone Upper="900" Lower="700" DrySpeed="0.8" WetSpeed="0.7" DryBrake="0.9" WetBrake="0.6"/></Zones>
+  <Zones Line="0" Category="Rally2"><Zone Upper="500" Lower="400" DrySpeed="0.5"/></Zones>
+  <Helps AutoBrake_Amount="1.1"/>
+  <RacingLine OffsetPerCurvature="60" Passes="3"/>
+</AI>)");
+    AITrackData track;
+    std::string error;
+    {
+        ScopedXmlDocument doc(good.c_str());
+        ASSERT_NE(doc.GetRoot(), nullptr);
+        ASSERT_TRUE(track.Read(*doc.GetRoot(), &error)) << error;
+    }
+    EXPECT_FLOAT_EQ(track.GetGrip(ZUN::CObjectId("TestCar"), false), 0.9f);
+    EXPECT_FLOAT_EQ(track.GetGrip(ZUN::CObjectId("TestCar"), true), 0.7f);
+    EXPECT_FLOAT_EQ(track.GetGrip(ZUN::CObjectId("OtherCar"), true), 0.8f);
+    ASSERT_NE(track.FindZones(0, ZUN::CObjectId("Rally2")), nullptr);
+    EXPECT_FLOAT_EQ(track.FindZones(0, ZUN::CObjectId("Rally2"))->Zones[0].DrySpeed, 0.5f);
+    ASSERT_NE(track.FindZones(0, ZUN::CObjectId("Rally3")), nullptr);
+    EXPECT_FLOAT_EQ(track.FindZones(0, ZUN::CObjectId("Rally3"))->Zones[0].WetBrake, 0.6f);
+    EXPECT_EQ(track.FindZones(1, ZUN::CObjectId()), nullptr);
+    EXPECT_FLOAT_EQ(track.HelpOverrides.AutoBrake_Amount, 1.1f);
+    EXPECT_EQ(track.HelpOverrides.AutoBrake_HandbrakeSpeed, -1.0f) << "not given: the parameter holds";
+    EXPECT_EQ(track.Line.Passes, 3);
+
+    const struct {
+        const char* text;
+        const char* reason;
+    } bad[] = {
+        {"<AI><Zones Line=\"5\"/></AI>", "Line must be 0 to 4"},
+        {"<AI><Zones Line=\"0\"><Zone Upper=\"1\" Lower=\"2\"/></Zones></AI>", "Lower above Upper"},
+        {"<AI><Grip Dry=\"-1\"/></AI>", "below 0"},
+        {"<AI><Grip Dry=\"inf\"/></AI>", "must be numbers"},
+        {"<AI><Helps AutoBrake_Amount=\"x\"/></AI>", "AutoBrake_Amount"},
+    };
+    for (const auto& b : bad) {
+        ScopedXmlDocument doc(Write("BadAI.xml", b.text).c_str());
+        ASSERT_NE(doc.GetRoot(), nullptr) << b.text;
+        AITrackData before = track;
+        error.clear();
+        EXPECT_FALSE(track.Read(*doc.GetRoot(), &error)) << b.text;
+        EXPECT_NE(error.find(b.reason), std::string::npos) << error;
+        EXPECT_EQ(track.Grips.size(), before.Grips.size());
+        EXPECT_EQ(track.Zones.size(), before.Zones.size()) << "a refused element leaves the data as it was";
+    }
 }
 
 } // namespace AIConfigTest
