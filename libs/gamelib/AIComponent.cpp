@@ -858,6 +858,9 @@ float CXR_AIComponent::MaxCurvatureAhead() const
     if (!line || !Follower.GetCurrentSample()) return 0.0f;
     const int count = line->GetSampleCount();
     const bool closed = line->IsClosed();
+    // A curve is looked at over at most this many samples each way (a full lap of a round
+    // circuit would otherwise be one curve, walked every step).
+    const int window = std::min(count, kCurveWindow);
     int i = Follower.GetCurrentSampleIndex();
     auto k = [&](int index) { return std::fabs(GetCurvature(CurrentLine, index)); };
     auto step = [&](int index, int by) {
@@ -868,16 +871,16 @@ float CXR_AIComponent::MaxCurvatureAhead() const
     if (k(i) <= kStraight) {
         // On a straight: the next curve.
         int walked = 0;
-        while (i >= 0 && k(i) <= kStraight && walked++ < count) i = step(i, 1);
-        if (i < 0 || walked > count) return 0.0f;
+        while (i >= 0 && k(i) <= kStraight && walked++ < window) i = step(i, 1);
+        if (i < 0 || walked > window) return 0.0f;
     } else {
         // In a curve: back to its first curved sample.
         int walked = 0;
-        for (int b = step(i, -1); b >= 0 && k(b) > kStraight && walked++ < count; b = step(b, -1)) i = b;
+        for (int b = step(i, -1); b >= 0 && k(b) > kStraight && walked++ < window; b = step(b, -1)) i = b;
     }
     float best = 0.0f;
     int walked = 0;
-    while (i >= 0 && k(i) > kStraight && walked++ < count) {
+    while (i >= 0 && k(i) > kStraight && walked++ < 2 * window) {
         best = std::max(best, k(i));
         i = step(i, 1);
     }

@@ -41,6 +41,8 @@ public:
     static constexpr int32_t kEventWaitToRespawn = 245;
     // Curvatures below this count as straight.
     static constexpr float kStraight = 0.005f;
+    // Samples a curve is looked at each way from the vehicle (300 m at 2 m a sample).
+    static constexpr int kCurveWindow = 150;
 
     // What the speed-profile builder needs to know of the ground: the lateral grip and the
     // braking grip (already times gravity) for cornering and braking.
