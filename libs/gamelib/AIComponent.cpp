@@ -914,6 +914,33 @@ bool CXR_AIComponent::AllWheelsInAir() const
     return true;
 }
 
+bool CXR_AIComponent::IsNearEdge(float margin) const
+{
+    const CXR_PlayComponent* play = GetPlayComponent();
+    if (!play || !play->GetCurrentSample()) return false;
+    float left = 0.0f, right = 0.0f;
+    play->GetEdgeDistances(left, right);
+    return margin > left || margin > right;
+}
+
+namespace {
+
+CXR_BaseVehicle* Neighbour(const CXR_BaseVehicle* self, CXR_BaseVehicle* const* vehicles, int count, bool ahead)
+{
+    const CXR_PlayComponent* play = self ? self->GetPlayComponent() : nullptr;
+    if (!play) return nullptr;
+    const int index = ahead ? play->GetNeighbourAhead() : play->GetNeighbourBehind();
+    if (index < 0 || index >= count || play->m_iVehicleIndex == index) return nullptr;
+    CXR_BaseVehicle* v = vehicles[index];
+    return v != self ? v : nullptr;
+}
+
+} // namespace
+
+CXR_BaseVehicle* CXR_AIComponent::VehicleAhead() const { return Neighbour(Owner, Vehicles(), VehicleCount(), true); }
+
+CXR_BaseVehicle* CXR_AIComponent::VehicleBehind() const { return Neighbour(Owner, Vehicles(), VehicleCount(), false); }
+
 bool CXR_AIComponent::IsSliding() const
 {
     const CXR_PhysicsComponent* p = GetPhysics();

@@ -159,6 +159,12 @@ public:
     float MaxCurvatureAhead() const;
     int NextCurveDirection() const;
     bool AllWheelsInAir() const;
+    // The play component reports the vehicle within `margin` of a border (0: outside; a
+    // negative margin: further outside than its size). False without a play component.
+    bool IsNearEdge(float margin) const;
+    // The vehicle one place ahead or behind on the track (the play rules' neighbours), or null.
+    CXR_BaseVehicle* VehicleAhead() const;
+    CXR_BaseVehicle* VehicleBehind() const;
     bool IsSliding() const;
     void CountStopped();
     bool StoppedLongerThan(int steps) const { return StoppedSteps > steps; }
