@@ -140,6 +140,61 @@ TEST_F(AIComputations, NoSampleIsFasterThanBrakingToTheNextAllows)
     EXPECT_NEAR(rig.ai[1].GetProfileSpeed(0, 90), std::sqrt(9.81f * 20.0f), 0.3f) << "in the hairpin";
 }
 
+TEST_F(AIComputations, TheAutomaticBrakeHelpsAPlayerTooFastForTheBend)
+{
+    params().AutoBrake_Amount = 1.2f;
+    params().AutoBrake_MaxBlend = 0.8f;
+    params().AutoBrake_ThrottleReductionFactor = 2.0f;
+    params().AutoBrake_HandbrakeSpeed = 0.0f; // no handbrake help here
+    AIRig rig(2);
+    // Into a bend of 20 m radius at the end of a straight: the player's car in the bend.
+    std::vector<ZUN::GVector3> points;
+    for (int i = 0; i < 75; ++i) points.push_back({0.0f, 0.0f, 2.0f * float(i)});
+    for (int i = 1; i <= 31; ++i) {
+        const float a = float(i) * 2.0f / 20.0f;
+        points.push_back({20.0f - 20.0f * std::cos(a), 0.0f, 148.0f + 20.0f * std::sin(a)});
+    }
+    RaceTest::DrawLine(rig.play->EditTrackSpline(0), points, false);
+    rig.play->UpdateSplineRecords();
+    rig.Pose(0, points[85]);
+    rig.Pose(1, {0.0f, 0.0f, 4.0f});
+    rig.Physics(0).m_oCurrentSettings.fAutoBrake = 1.0f;
+    rig.Start();
+    CXR_CarAIComponent& ai = rig.ai[0];
+    ASSERT_STREQ(ai.GetStateName(), "HumanControlled");
+    Physics::Vehicle::Input& in = rig.Physics(0).m_sInput;
+    auto drive = [&](float speed, uint8_t brake) {
+        rig.Physics(0).m_fSpeed = speed;
+        in.cThrottle = 127;
+        in.cFrontBrake = brake;
+        rig.StepAI();
+    };
+    drive(5.0f, 0);
+    const float v = ai.GetTargetSpeed();
+    ASSERT_NEAR(v, std::sqrt(9.81f * 20.0f), 0.5f);
+    // Slower than the bend allows: the player's pedals stand.
+    drive(v - 1.0f, 0);
+    EXPECT_EQ(in.cThrottle, 127);
+    EXPECT_EQ(in.cFrontBrake, 0);
+    // Far too fast (above 1.2 v): throttle cut by the blend, the brake at the blend.
+    drive(1.5f * v, 0);
+    EXPECT_EQ(int(in.cThrottle), int(127.0f * (1.0f - 0.8f)));
+    EXPECT_EQ(int(in.cFrontBrake), int(127.0f * 0.8f));
+    // Halfway between v and 1.2 v: half the brake.
+    drive(1.1f * v, 0);
+    EXPECT_NEAR(int(in.cFrontBrake), int(63.0f * 0.8f), 1);
+    EXPECT_EQ(int(in.cThrottle), int(127.0f * 0.2f)) << "half the overspeed times 2 cuts the throttle by the blend";
+    // A player who brakes is left alone.
+    drive(1.5f * v, 40);
+    EXPECT_EQ(in.cThrottle, 127);
+    EXPECT_EQ(in.cFrontBrake, 40);
+    // Without the help nothing changes.
+    rig.Physics(0).m_oCurrentSettings.fAutoBrake = 0.0f;
+    drive(1.5f * v, 0);
+    EXPECT_EQ(in.cThrottle, 127);
+    EXPECT_EQ(in.cFrontBrake, 0);
+}
+
 TEST_F(AIComputations, ThePedalRampsRunFullToNothingOverTheirWidth)
 {
     AIRig rig(2);
