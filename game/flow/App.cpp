@@ -22,6 +22,7 @@
 #include "game/input/GlobalSettingsManager.h"
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
+#include "libs/gamelib/AIConfig.h"
 #include "libs/collisionlib/BulletWorld.h"
 #include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
@@ -377,6 +378,8 @@ bool CXR_App::LoadGameData()
     step("upgrade settings", box->Load("Data/Physics/UpgradeSettings.xml"));
     GameData::Opponents* opponents = GameData::Opponents::GetInstance();
     step("opponents", opponents && opponents->Load(&m_sLastError));
+    // The computer drivers' tuning and driver table; what cannot be read keeps its defaults.
+    step("computer drivers", AIConfig::GetInstance()->Load(&m_sLastError));
     NotBuilt("force feedback and rumble", "feedback and rumble come later");
     s_result = ok;
     return ok;

@@ -55,6 +55,8 @@ void CXR_BaseVehicleManager::SyncSimulatedVehicles()
 
 void CXR_BaseVehicleManager::DestroyVehicles()
 {
+    m_oAIManager.SetVehicles(nullptr, 0);
+    m_bAIStarted = false;
     for (size_t i = m_vehicles.Count(); i-- > 0;) MemDeleteObject(m_vehicles[i]);
     m_vehicles.Destroy();
 }
@@ -166,6 +168,23 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
 void CXR_BaseVehicleManager::SyncPlayVehicles()
 {
     if (m_poPlayManager) m_poPlayManager->SetVehicles(m_vehicles.Data(), GetVehicleCount(), GetVehicleCount());
+    m_oAIManager.SetRace(m_pRace);
+    m_oAIManager.SetVehicles(m_vehicles.Data(), GetVehicleCount());
+    m_bAIStarted = false;
+}
+
+void CXR_BaseVehicleManager::StartAI()
+{
+    const CXR_SampledSpline* lines[CXR_PlayManager::kSplineCount] = {};
+    int count = 0;
+    for (int i = 0; m_poPlayManager && i < CXR_PlayManager::kSplineCount; ++i) {
+        const CXR_SampledSpline* s = m_poPlayManager->GetTrackSpline(i);
+        if (!s || s->GetSampleCount() == 0) break;
+        lines[count++] = s;
+    }
+    m_oAIManager.StartRace(lines, count, count ? lines[0] : nullptr, &m_oAITrackData);
+    m_bAIStarted = true;
+    m_oAIManager.ResetAll();
 }
 
 void CXR_BaseVehicleManager::PrePhysicsUpdate(float dt)
@@ -174,6 +193,10 @@ void CXR_BaseVehicleManager::PrePhysicsUpdate(float dt)
     if (m_poPlayManager) {
         m_poPlayManager->UpdateGaps(dt);
         m_poPlayManager->Update(dt, m_pRace ? m_pRace->GetRaceClock() : 0.0f);
+    }
+    if (m_bAIStarted) {
+        m_oAIManager.UpdateFollowers();
+        m_oAIManager.Update(m_pRace ? m_pRace->GetRaceClock() : 0.0f, dt);
     }
     // A human vehicle whose controls are off drives with an empty input record.
     for (CXR_BaseVehicle* v : m_vehicles) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "game/components/PhysicsSimulation.h"
+#include "libs/gamelib/AIManager.h"
+#include "libs/gamelib/AITrackData.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/StatusData.h"
@@ -37,9 +39,18 @@ public:
     // first start also starts the physics; later ones skip it.
     void StartRace(bool restart);
 
+    // The computer drivers start: those not yet set up take the play manager's lines (the
+    // first is the racing line) and build their speed profiles; then all are reset and
+    // choose who drives. Called once the vehicles stand on the grid.
+    void StartAI();
+    CXR_AIManager& GetAIManager() { return m_oAIManager; }
+    // The track's AI data (speed zones, grips, help overrides) the drivers read.
+    AITrackData& GetAITrackData() { return m_oAITrackData; }
+
     // The fixed step's three parts; the physics step runs the simulation over the
     // vehicles' physics components with the step length given. Before physics the play
-    // manager follows the vehicles, counts their laps and splits and keeps the standings.
+    // manager follows the vehicles, counts their laps and splits and keeps the standings,
+    // then the computer drivers write their vehicles' inputs.
     void PrePhysicsUpdate(float dt);
     void StepPhysics(float dt);
     void PostPhysicsStep(float dt);
@@ -111,6 +122,9 @@ private:
     void SyncSimulatedVehicles();
 
     CAbsRace* m_pRace = nullptr;
+    CXR_AIManager m_oAIManager;
+    AITrackData m_oAITrackData;
+    bool m_bAIStarted = false;
     PhysicsSimulation* m_poSimulation = nullptr; // owned
     CXR_PlayManager* m_poPlayManager = nullptr;  // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;

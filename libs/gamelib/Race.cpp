@@ -421,6 +421,7 @@ void CRace::PlaceOnStartingGrid()
         if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
         play->StartRace();
     }
+    m_pVehicleManager->StartAI();
 }
 
 bool CRace::LoadTrackLines()

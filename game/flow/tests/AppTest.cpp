@@ -108,7 +108,8 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     // The game data the start-up work loads.
     EXPECT_TRUE(app.LoadGameData());
     for (const char* done : {"materials", "terrains, material physics and tyres", "race schedule",
-                             "vehicle properties", "set-up box settings", "upgrade settings", "opponents"})
+                             "vehicle properties", "set-up box settings", "upgrade settings", "opponents",
+                             "computer drivers"})
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }

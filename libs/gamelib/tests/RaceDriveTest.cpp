@@ -22,6 +22,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
+#include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/TyresCatalogCollection.h"

@@ -1,0 +1,281 @@
+// A race vehicle's computer driver (component slot 3). Every vehicle has one: on a computer
+// driver's vehicle it drives (racing lines, speed profiles from curvature and grip,
+// steering, pedals, overtaking); on a player's vehicle it only helps (automatic braking
+// and counter-steer) and takes over after the finish. The driving states write the
+// vehicle's driver input record each step.
+#pragma once
+#include <cstdint>
+
+#include "game/components/GameObjectComponent.h"
+#include "libs/collisionlib/CurveFollower.h"
+#include "libs/gamelib/AIParams.h"
+#include "libs/gamelib/AITrackData.h"
+#include "libs/gamelib/GameFSM.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "platform/engine/Math.h"
+
+class CAbsRace;
+class CXR_BaseVehicle;
+class CXR_PhysicsComponent;
+class CXR_PlayComponent;
+class CXR_SampledSpline;
+class CXR_SplineInfo;
+
+class CXR_AIComponent : public GameObjectComponent {
+public:
+    static constexpr int kMaxLines = 5;
+    static constexpr int kMaxHumans = 21;
+    // Physics state bits the computer driver reads.
+    enum : uint16_t {
+        kFlagHuman = 0x0001,
+        kFlagAI = 0x0002,
+        kFlagNoRival = 0x0008,      // reset into "HumanControlled"; never a human rival
+        kFlagNoYield = 0x0040,      // nobody yields to or overtakes it
+        kFlagFinished = 0x0100,
+        kFlagNoOvertaking = 0x0400, // on its own vehicle: no overtaking, yielding, avoiding
+        kFlagNoAvoiding = 0x4000,
+    };
+    // Bytes of the driver input record.
+    enum InputByte { kThrottle = 0, kBrake = 2, kHandbrake = 4, kRiderHelp = 5, kSteer = 6, kLean = 7, kClutch = 9 };
+    // The race event a vehicle waiting to be put back on the road sends (with its index).
+    static constexpr int32_t kEventWaitToRespawn = 245;
+    // Curvatures below this count as straight.
+    static constexpr float kStraight = 0.005f;
+    // Samples a curve is looked at each way from the vehicle (300 m at 2 m a sample).
+    static constexpr int kCurveWindow = 150;
+
+    // What the speed-profile builder needs to know of the ground: the lateral grip and the
+    // braking grip (already times gravity) for cornering and braking.
+    struct Grip {
+        float Lateral = 1.0f;
+        float Braking = 9.81f;
+    };
+
+    CXR_AIComponent();
+    ~CXR_AIComponent() override;
+    const uint64_t* GetClassId() const override;
+
+    // --- Set-up at the race's start
+    // The racing lines (not owned; up to 5), the track spline, the race (may be null) and
+    // every vehicle of the race in race order. Builds the speed profiles once, then the
+    // states; the vehicle's physics and play components come through the owner vehicle.
+    void Initialise(const CXR_SampledSpline* const* lines, int lineCount, const CXR_SampledSpline* track,
+                    CAbsRace* race, CXR_BaseVehicle* const* vehicles, int vehicleCount);
+    // The track's AI data (not owned; may be null): speed zones, grips, help overrides.
+    void SetTrackData(const AITrackData* data) { m_pTrackData = data; }
+    // A race start or restart: timers and inputs cleared, then the driving mode chosen.
+    virtual void Reset();
+    // One step: the seed to draw from (the AI manager's) and the step length.
+    virtual void Update(uint32_t* seed, float step);
+    virtual void BuildStates() = 0;
+    virtual void EnterHumanControlled() = 0;
+    virtual void EnterStart() = 0;
+    void EnterRemoteGhost() { m_oFSM.ChangeStateByName("RemoteGhost"); }
+    // The play component's current sample is where the vehicle goes back on the road,
+    // `offset` samples further.
+    void EnterWaitToRespawn(int offset);
+
+    // --- Who drives the physics
+    // The computer's settings set and the track's AI grip for the vehicle (wet or dry).
+    void SetAIDriven();
+    // The player's settings set and full grip.
+    void SetHumanDriven();
+
+    // --- State records (replays and peers)
+    void WriteState(NET::BitStream& stream) const override;
+    // Decoded whole before anything changes: a sample past the line, a line or state index
+    // past its list (255: no state) or a number that is not finite refuses the record.
+    bool ReadState(NET::BitStream& stream) override;
+    struct SavedState {
+        ZUN::GVector3 SavedVector;
+        float RaceTime = 0.0f;
+        int32_t StoppedSteps = 0;
+        uint8_t Flags = 0; // bit 0 StraightArmed, bit 1 SharpTurn, bit 2 the flag byte
+        float AimOffset = 0.0f;
+        uint8_t CurSteer = 0;
+    };
+    virtual void SaveState(SavedState& out) const;
+    virtual void RestoreState(const SavedState& in);
+
+    // --- Lines and aim
+    void SelectLine(int line);
+    int GetCurrentLine() const { return CurrentLine; }
+    int GetLineCount() const { return LineCount; }
+    const CXR_SampledSpline* GetLine(int line) const { return line >= 0 && line < LineCount ? Lines[line] : nullptr; }
+    const CXR_CurveFollower& GetFollower() const { return Follower; }
+    CXR_CurveFollower& GetFollower() { return Follower; }
+    // Re-seats the follower far from the vehicle, else moves it on (the AI manager, before
+    // the vehicle's update).
+    void UpdateFollower(int maxSampleMoves);
+    // The look-ahead sample on the current line; `end` when an open line ran out.
+    const CXR_SplineInfo* FindTarget(bool& end);
+    void LeaveStartLine();
+
+    // --- Speed profiles
+    void BuildSpeedProfiles(int mode, bool compute);
+    void BuildSpeedProfile(int line);
+    // The profile's target speed at a sample index of a line; -1 until computed.
+    float GetProfileSpeed(int line, int index) const;
+    float GetCurvature(int line, int index) const;
+    bool IsProfileValid(int line) const { return line >= 0 && line < LineCount && Profiles[line].Valid; }
+    int GetProfileMode(int line) const { return line >= 0 && line < LineCount ? Profiles[line].Mode : 0; }
+    float GetTargetSpeed() const;
+    void SetGrip(const Grip& grip) { m_oGrip = grip; }
+
+    // --- Pedals and steering
+    uint8_t ThrottleRamp(float fraction, float target) const;
+    uint8_t BrakeRamp(float target) const;
+    void FollowPedals(const CXR_SplineInfo* sample, float scale);
+    float FastAcos(float x) const;
+    // Signed steer (-127..127) towards the sample, offset sideways by `offset`.
+    virtual int ComputeSteer(const CXR_SplineInfo* sample, float gain, float offset) = 0;
+    void SteerWhenUpright(const CXR_SplineInfo* sample);
+    void ClearLean() { SetInput(kLean, 0); }
+
+    // --- Opponents
+    float WantDistance(const CXR_BaseVehicle& other) const;
+    bool WantsToOvertake(const CXR_BaseVehicle& other) const;
+    bool StopOvertaking(const CXR_BaseVehicle& other) const;
+    bool WantsToYield(const CXR_BaseVehicle& other) const;
+    bool StopYielding(const CXR_BaseVehicle& other) const;
+    int ChooseSide(const CXR_BaseVehicle& other) const;
+    int AdjustSteerForOpponent(const CXR_SplineInfo* sample, const CXR_BaseVehicle& other, int side);
+    int YieldSteer(const CXR_SplineInfo* sample, const CXR_BaseVehicle& other, int side);
+    struct CollisionRecord {
+        float CollisionWidth = 0.0f;
+        float Aggressiveness = 0.0f;
+        float SaveguardTime = 0.0f;
+        float LateralForecastSecs = 0.0f;
+    };
+    CollisionRecord RecordFor(const CXR_BaseVehicle& other) const;
+    float TimeToCollision(const CXR_BaseVehicle& other, const CollisionRecord& record) const;
+    bool WillCollide(const CXR_BaseVehicle& other, const CollisionRecord& record) const;
+    CXR_BaseVehicle* FindAvoidTarget() const;
+    bool OpponentJustAhead(const CXR_BaseVehicle& other, const CollisionRecord& record) const;
+    void OvertakePedals(const CXR_BaseVehicle& other, bool handbrake);
+
+    // --- Vehicle state tests
+    bool OnCurve() const;
+    float MaxCurvatureAhead() const;
+    int NextCurveDirection() const;
+    bool AllWheelsInAir() const;
+    // The play component reports the vehicle within `margin` of a border (0: outside; a
+    // negative margin: further outside than its size). False without a play component.
+    bool IsNearEdge(float margin) const;
+    // The vehicle one place ahead or behind on the track (the play rules' neighbours), or null.
+    CXR_BaseVehicle* VehicleAhead() const;
+    CXR_BaseVehicle* VehicleBehind() const;
+    bool IsSliding() const;
+    void CountStopped();
+    bool StoppedLongerThan(int steps) const { return StoppedSteps > steps; }
+    // Seconds before a delayed hand-over gives the car back to its player.
+    float HandOverTimeLeft() const { return 5.0f - (RaceTime - HandOverMark); }
+
+    // --- Owners
+    CXR_PhysicsComponent* GetPhysics() const;
+    CXR_PlayComponent* GetPlayComponent() const;
+    CAbsRace* GetRace() const { return m_pRace; }
+    // The driver input byte (signed bytes as their two's complement).
+    uint8_t GetInput(int byte) const;
+    void SetInput(int byte, uint8_t value);
+    void SetSteer(int steer) { SetInput(kSteer, uint8_t(int8_t(steer < -127 ? -127 : (steer > 127 ? 127 : steer)))); }
+    int GetSteer() const { return int(int8_t(GetInput(kSteer))); }
+    void ClearInput();
+    float GetSpeed() const;
+    ZUN::GVector3 GetPosition() const;
+    ZUN::GVector3 GetForward() const;
+    float Random(); // one draw of the manager's seed
+    const char* GetStateName() const { return m_oFSM.GetCurrentName(); }
+    GameFSM& GetFSM() { return m_oFSM; }
+    const AIParams& GetParams() const { return *Params; }
+    // The help overrides of the track (a negative value keeps the parameter).
+    float Override(float trackValue, float parameter) const { return trackValue >= 0.0f ? trackValue : parameter; }
+    const AITrackData* GetTrackData() const { return m_pTrackData; }
+
+    // --- Kept as the Parts name them; the states read and write them.
+    float SpeedFactor = 1.0f;
+    bool UseAlternativeLines = false;
+    bool MoveTargetAtStart = false;
+    float TargetMoveMark = 0.0f;
+    int RespawnOffset = 0;
+    int OpponentSide = 0;
+    CXR_BaseVehicle* Opponent = nullptr;
+    bool m_bVehicleCollision = false;
+    uint32_t CollisionWord = 0;
+    const CXR_SplineInfo* TargetSample = nullptr;
+    float StepTime = 0.04f;
+    bool SharpTurn = false;
+    ZUN::GVector3 SavedVector;
+    int StoppedSteps = 0;
+    float EdgeMargin = 0.0f;
+    float RaceTime = 0.0f;
+    bool ManagerFlag = false;
+    bool SlowMode = false;
+    bool StraightArmed = false;
+    float LastSteerAngle = 0.0f;
+    bool DelayedHandOver = false;
+    float HandOverMark = 0.0f;
+    bool Initialised = false;
+    bool FlagByte = false;
+    bool Wet = false;
+    float StartMark = 0.0f;
+    CXR_BaseVehicle* Humans[kMaxHumans] = {};
+    int HumanCount = 0;
+    float MaxDeceleration = 9.81f;
+    float MaxAcceleration = 5.0f;
+    bool EndOfLine = false;
+    bool ProfilesOnly = false;
+    uint8_t LastInput[10] = {};
+    float BrakeOnTime = 0.0f;
+    float HandbrakeOnTime = 0.0f;
+    const CXR_SplineInfo* RespawnSample = nullptr;
+    float AimOffset = 0.0f;
+    // The ramp width of this vehicle's driver (its record, or the parameter for players).
+    float ThrottleFraction = 0.1f;
+    ZUN::CObjectId Category;
+
+    ZUN_METADATA_DECLARE(CXR_AIComponent);
+
+protected:
+    // The kind's own fields of the state record: written after the common ones; read and
+    // checked (false refuses the record) before anything changes, then applied.
+    virtual void WriteKindState(NET::BitStream& stream) const {}
+    virtual bool ReadKindState(NET::BitStream& stream) { return true; }
+    virtual void ApplyKindState() {}
+    // Moves AimOffset towards the requested offset by at most 0.1.
+    void MoveAimOffset(float requested);
+    // The steering law of both kinds: tangent shift for cars, a minimum gain for bikes.
+    int SteerLaw(const CXR_SplineInfo* sample, float gain, float offset, bool tangentShift, float minGain,
+                 float sharpSpeed);
+    void RecordInput();
+    const CXR_SampledSpline* CurrentSpline() const { return GetLine(CurrentLine); }
+    // The vehicles of the race (not owned), in race order.
+    CXR_BaseVehicle* const* Vehicles() const { return m_apVehicles.Data(); }
+    int VehicleCount() const { return int(m_apVehicles.Count()); }
+    float ZoneMultiplier(int line, float distance, bool braking) const;
+
+    const AIParams* Params = nullptr;
+    GameFSM m_oFSM;
+    uint32_t* m_pSeed = nullptr;
+
+private:
+    struct Profile {
+        ZUN::CGrowableArray<float> Speeds;
+        ZUN::CGrowableArray<float> Curvature;
+        ZUN::CGrowableArray<float> NormalY;
+        int32_t Mode = 0;
+        bool Valid = false;
+    };
+
+    float m_afAcos[48] = {};
+    const CXR_SampledSpline* Lines[kMaxLines] = {};
+    const CXR_SampledSpline* TrackSpline = nullptr;
+    Profile Profiles[kMaxLines];
+    int LineCount = 0;
+    int CurrentLine = 0;
+    CXR_CurveFollower Follower;
+    CAbsRace* m_pRace = nullptr;
+    const AITrackData* m_pTrackData = nullptr;
+    ZUN::CGrowableArray<CXR_BaseVehicle*> m_apVehicles;
+    Grip m_oGrip;
+};

@@ -1,0 +1,156 @@
+#include "libs/gamelib/CarAIStates.h"
+
+#include <cmath>
+
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
+
+namespace CarAIFSM {
+
+namespace {
+
+// Steps of `seconds` at the component's step length.
+float Steps(const CXR_AIComponent& ai, float seconds) { return seconds / (ai.StepTime > 0.0f ? ai.StepTime : 0.04f); }
+
+bool Finished(const CXR_PhysicsComponent* p) { return p && p->IsRaceFinished(); }
+
+} // namespace
+
+CXR_CarAIComponent& CarAIState::Car() const { return *static_cast<CXR_CarAIComponent*>(AI); }
+
+void StateFollowSpline::Update()
+{
+    CXR_CarAIComponent& car = Car();
+    car.SteerOnLine(car.TargetSample);
+    car.FollowSplinePedals(car.TargetSample, car.SlowMode ? 0.7f : 1.0f);
+    if (car.StoppedSteps > int(3.0f / (car.StepTime > 0.0f ? car.StepTime : 0.04f))) {
+        const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
+        if (Vehicle) Vehicle->Respawn(true, 0, at);
+        car.StoppedSteps = 0;
+    }
+}
+
+ZUN::CObjectId StateFollowSpline::EvaluateTransitions()
+{
+    if (Finished(Vehicle)) return ZUN::CObjectId("RaceFinished");
+    if (Car().AllWheelsInAir()) return ZUN::CObjectId("Flying");
+    return GameFSMState::EvaluateTransitions();
+}
+
+void StateRaceFinished::Update()
+{
+    ++Ticks;
+    Car().SteerOnLine(Car().TargetSample);
+}
+
+ZUN::CObjectId StateRaceFinished::EvaluateTransitions()
+{
+    if (float(Ticks) > Steps(Car(), Car().GetParams().RaceFinishedBrakeDelay)) return ZUN::CObjectId("Park");
+    return GameFSMState::EvaluateTransitions();
+}
+
+void StateHumanControlled::Update()
+{
+    CXR_CarAIComponent& car = Car();
+    if (!Vehicle) return;
+    const AITrackData* track = car.GetTrackData();
+    const float duration = track ? car.Override(track->HelpOverrides.AutoCountersteer_Duration,
+                                                car.GetParams().AutoCountersteer_Duration)
+                                 : car.GetParams().AutoCountersteer_Duration;
+    const float amount = Vehicle->GetCurrentSettings().fAutoBrake;
+    bool assist = false;
+    if (amount > 0.0f) {
+        car.AutoBrake(amount);
+        assist = HandbrakeMark > 0.0f && car.RaceTime < HandbrakeMark + duration;
+    }
+    if (!assist) assist = Vehicle->GetCurrentSettings().bSteeringAssistance;
+    if (assist && std::abs(car.GetSteer()) < 20) car.AutoCounterSteer();
+    if (car.GetInput(CXR_AIComponent::kHandbrake) != 0) HandbrakeMark = car.RaceTime;
+}
+
+ZUN::CObjectId StateHumanControlled::EvaluateTransitions()
+{
+    if (Finished(Vehicle)) {
+        Vehicle->ClearStateBits(CXR_AIComponent::kFlagHuman);
+        Vehicle->SetStateBits(CXR_AIComponent::kFlagAI);
+        Car().StoppedSteps = 0;
+        return ZUN::CObjectId("RaceFinished");
+    }
+    return GameFSMState::EvaluateTransitions();
+}
+
+void StateWaitToRespawn::Enter()
+{
+    if (Vehicle) Vehicle->Notify(CXR_AIComponent::kEventWaitToRespawn, uintptr_t(Vehicle->Index));
+    Ticks = 0;
+}
+
+void StateWaitToRespawn::Update()
+{
+    ++Ticks;
+    Car().ClearInput();
+}
+
+ZUN::CObjectId StateWaitToRespawn::EvaluateTransitions()
+{
+    CXR_CarAIComponent& car = Car();
+    if (!(float(Ticks) > Steps(car, 0.25f))) return GameFSMState::EvaluateTransitions();
+    if (car.RespawnSample && Vehicle) {
+        Vehicle->Respawn(true, car.RespawnOffset, car.RespawnSample);
+        if (Play) Play->BindSplines(Vehicle->m_oReference.m_vPos);
+    }
+    car.RespawnSample = nullptr;
+    return ZUN::CObjectId(Vehicle && Vehicle->IsPlayerDriven() ? "HumanControlled" : "FollowSpline");
+}
+
+void StatePark::Update()
+{
+    CXR_CarAIComponent& car = Car();
+    const CXR_SampledSpline* spline = Play ? Play->GetSpline() : nullptr;
+    const CXR_SplineInfo* at = Play ? Play->GetCurrentSample() : nullptr;
+    // Near the line's start (less than 20 m along it) the car stops straight.
+    const bool nearStart = spline && at && spline->GetLength() - at->m_fDistanceToEnd < 20.0f;
+    if (nearStart) car.SetSteer(0);
+    else car.SteerOnLine(car.TargetSample);
+    car.SetInput(CXR_AIComponent::kBrake, 127);
+}
+
+ZUN::CObjectId StatePark::EvaluateTransitions()
+{
+    if (Car().GetSpeed() < 10.0f) return ZUN::CObjectId("EndPark");
+    return GameFSMState::EvaluateTransitions();
+}
+
+void StateEndPark::Update()
+{
+    if (Car().GetSpeed() > 1.0f) Car().SetInput(CXR_AIComponent::kBrake, 127);
+}
+
+void StateCounterSteer::Update()
+{
+    CXR_CarAIComponent& car = Car();
+    ++Ticks;
+    car.SteerOnLine(car.TargetSample);
+    car.SetSteer(car.GetSteer() * 2);
+    if (float(Ticks) <= Steps(car, 0.75f)) car.SetInput(CXR_AIComponent::kHandbrake, 127);
+    else car.SetInput(CXR_AIComponent::kThrottle, 127);
+}
+
+ZUN::CObjectId StateCounterSteer::EvaluateTransitions()
+{
+    if (!Car().IsSliding()) return ZUN::CObjectId("FollowSpline");
+    return GameFSMState::EvaluateTransitions();
+}
+
+void StateFlying::Update() { Car().SteerOnLine(Car().TargetSample); }
+
+ZUN::CObjectId StateFlying::EvaluateTransitions()
+{
+    if (!Car().AllWheelsInAir()) return ZUN::CObjectId("FollowSpline");
+    return GameFSMState::EvaluateTransitions();
+}
+
+} // namespace CarAIFSM

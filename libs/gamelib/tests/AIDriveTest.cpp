@@ -1,0 +1,192 @@
+// Computer drivers racing as the game ships them: sample cars with their chassis in the
+// race's Bullet world, stepped through the one vehicle stepper by the race, each driven by
+// its car AI (the shipped parameters) along a stage of straights, bends and a hairpin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "AITestTrack.h"
+#include "PlayTestSupport.h"
+#include "SampleInstallation.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/gamelib/AIConfig.h"
+#include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/physics/BumpGeneratorTable.h"
+#include "libs/physics/VehicleStepper.h"
+
+namespace AIDriveTest {
+
+// The stage: 1 km of straights and bends of 40 to 150 m with a hairpin, then 300 m to
+// the finish and a 300 m run-out past it.
+std::vector<AITest::Piece> Stage()
+{
+    return {{120.0f, 0.0f, 0.0f},  {0.0f, 150.0f, 40.0f}, {80.0f, 0.0f, 0.0f},  {0.0f, 60.0f, -70.0f},
+            {60.0f, 0.0f, 0.0f},   {0.0f, 40.0f, 90.0f},  {100.0f, 0.0f, 0.0f}, {0.0f, 18.0f, -170.0f},
+            {120.0f, 0.0f, 0.0f},  {0.0f, 80.0f, 60.0f},  {450.0f, 0.0f, 0.0f}};
+}
+
+class AIRace : public ::testing::Test {
+protected:
+    static constexpr int kCars = 4;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_files.Open());
+        AIConfig::GetInstance()->Clear();
+        std::string report;
+        ASSERT_TRUE(AIConfig::GetInstance()->Load(&report)) << report;
+        EXPECT_TRUE(report.empty()) << report;
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+        points = AITest::CentreLine(Stage());
+        CollisionLib::AdjMapBuilder mesh;
+        ZUN::TString error;
+        ASSERT_TRUE(mesh.ParseText(AITest::FlatGround(points), error)) << error;
+        ZUN::CGrowableArray<uint8_t> bytes;
+        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
+        ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
+
+        using Pool = Physics::PhysicsMemoryPool;
+        const Pool::SetupResult pool = SetupBulletMemory(0);
+        ASSERT_TRUE(pool == Pool::SetupResult::Ready || pool == Pool::SetupResult::AlreadySet);
+        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
+        Physics::SetUpVehicleWorldData(worlds->GetData());
+        ASSERT_FALSE(worlds->LoadData());
+
+        RaceTest::FillSettings(settings, kCars, 0);
+        for (int i = 0; i < kCars; ++i) {
+            CVehicleCfg* p = settings.Partecipant[size_t(i)];
+            p->Vehicle = ZUN::CObjectId("TestCar");
+            p->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string(i % 3 + 1)).c_str());
+            p->RealismSettings.bAutoTransmission = true;
+        }
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetTrackSurface(&ground);
+        race.Start(1);
+        race.BeginRace();
+        manager = race.GetVehicleManager();
+        CXR_PlayManager* play = manager->GetPlayManager();
+        RaceTest::DrawLine(play->EditTrackSpline(0), points, false);
+        play->UpdateSplineRecords();
+        for (int i = 0; i < kCars; ++i) {
+            CXR_BaseVehicle* v = manager->GetVehicle(i);
+            plays[i].m_iVehicleIndex = i;
+            v->SetPlayComponent(&plays[i]);
+            ai[i].Owner = v;
+            v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &ai[i]);
+            cars[i] = v->GetPhysicsComponent();
+            ASSERT_NE(cars[i], nullptr);
+            cars[i]->FollowTerrain(ground);
+            // Two by two on the start straight, 10 m between rows.
+            cars[i]->PlaceOnGround({i % 2 ? -2.5f : 2.5f, 0.0f, 40.0f - 10.0f * float(i / 2)}, {0.0f, 0.0f, 1.0f});
+            cars[i]->AddObserver(&events[i]);
+        }
+        play->SetStartPoint({0.0f, 0.0f, 0.0f});
+        play->StartRace();
+        manager->StartAI();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < kCars; ++i)
+            if (cars[i]) cars[i]->RemoveObserver(&events[i]);
+        race.Release();
+        AIConfig::GetInstance()->Clear();
+        m_files.Close();
+    }
+    // One race step as the race's schedule runs it: inputs, the play rules and the
+    // computer drivers, the physics of every car, the clock.
+    void Step()
+    {
+        const float dt = GetRaceCycleLength();
+        race.FixedStep();
+        race.VehiclesPrePhysicsUpdate(dt);
+        race.StepVehiclesPhysics(dt);
+        race.VehiclesPostPhysicsStep(dt);
+        race.StepRaceClock();
+    }
+    float Along(int i) const
+    {
+        const CXR_SplineInfo* s = plays[i].GetCurrentSample();
+        const CXR_SampledSpline* line = plays[i].GetSpline();
+        return s && line ? line->GetLength() - s->m_fDistanceToEnd : 0.0f;
+    }
+
+    std::vector<ZUN::GVector3> points;
+    CXR_AdjMap ground;
+    CAbsRaceSettings settings;
+    CRace& race = *MemNew<CRace>();
+    CXR_BaseVehicleManager* manager = nullptr;
+    CXR_QelPlayComponent plays[kCars];
+    CXR_CarAIComponent ai[kCars];
+    CXR_PhysicsComponent* cars[kCars] = {};
+    RaceTest::EventLog events[kCars];
+
+private:
+    RaceTest::SampleInstallation m_files;
+};
+
+TEST_F(AIRace, FourComputerDriversFinishTheStageOnTheRoadWithoutRespawnAndCloseTogether)
+{
+    for (int i = 0; i < kCars; ++i) {
+        ASSERT_TRUE(Physics::VehicleStepper::IsCarriedBy(*cars[i], cars[i]->GetWorld())) << i;
+        EXPECT_TRUE(cars[i]->IsAIDriven()) << i;
+        EXPECT_STREQ(ai[i].GetStateName(), "FollowSpline") << i;
+    }
+    const float finish = manager->GetPlayManager()->GetTrackSpline(0)->GetLength() - 300.0f;
+    float finishedAt[kCars];
+    float worstOutside[kCars] = {};
+    float worstAt[kCars] = {};
+    std::fill(std::begin(finishedAt), std::end(finishedAt), -1.0f);
+    const float dt = GetRaceCycleLength();
+    float t = 0.0f;
+    for (int step = 0; step < int(240.0f / dt); ++step) {
+        Step();
+        t += dt;
+        bool all = true;
+        for (int i = 0; i < kCars; ++i) {
+            if (plays[i].GetDistanceOutside() > worstOutside[i]) {
+                worstOutside[i] = plays[i].GetDistanceOutside();
+                worstAt[i] = Along(i);
+            }
+            if (finishedAt[i] < 0.0f && Along(i) > finish) {
+                finishedAt[i] = t;
+                cars[i]->SetStateBits(CXR_PhysicsComponent::kStateFinished);
+            }
+            all = all && finishedAt[i] >= 0.0f && std::string(ai[i].GetStateName()) == "EndPark";
+        }
+        if (all) break;
+    }
+    // Parked: the brake holds while the car still rolls.
+    for (int step = 0; step < int(3.0f / dt); ++step) Step();
+    float fastest = 1e9f;
+    for (int i = 0; i < kCars; ++i) {
+        ASSERT_GT(finishedAt[i], 0.0f) << "car " << i << " reached " << Along(i) << " m";
+        fastest = std::min(fastest, finishedAt[i]);
+    }
+    for (int i = 0; i < kCars; ++i) {
+        std::printf("car %d finished at %.1f s, worst %.2f m outside at %.0f m\n", i, double(finishedAt[i]),
+                    double(worstOutside[i]), double(worstAt[i]));
+        EXPECT_EQ(events[i].Count(CXR_PhysicsComponent::kEventRespawned), 0) << i;
+        EXPECT_LE(finishedAt[i], fastest * 1.25f) << i;
+        // Bunched in the hairpin, cars touch and one may run onto the verge; never beyond it.
+        EXPECT_LT(worstOutside[i], 3.0f) << i;
+        EXPECT_STREQ(ai[i].GetStateName(), "EndPark") << i;
+        EXPECT_LT(ai[i].GetSpeed(), 1.5f) << i;
+    }
+}
+
+} // namespace AIDriveTest

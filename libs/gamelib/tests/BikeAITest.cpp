@@ -1,0 +1,125 @@
+// A bike's computer driver on a small race placed by hand: its state list, the transitions
+// of its racing states, recovering a stopped bike and leaving and rejoining the road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "PlayTestSupport.h"
+#include "libs/gamelib/AIConfig.h"
+#include "libs/gamelib/BikeAIComponent.h"
+
+namespace BikeAITest {
+
+using RaceTest::PlayRig;
+
+// A stage of 300 m up +z, 6 m wide each side; vehicle 0 the player, vehicle 1 a bike AI.
+struct BikeRig : PlayRig {
+    BikeRig() : PlayRig(2)
+    {
+        RaceTest::DrawStage(play->EditTrackSpline(0), 300.0f);
+        play->UpdateSplineRecords();
+        for (int i = 0; i < 2; ++i) {
+            bikes[i].Owner = manager->GetVehicle(i);
+            manager->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &bikes[i]);
+        }
+        Place(0, {0.0f, 0.0f, 2.0f});
+        Place(1, {0.0f, 0.0f, 60.0f});
+        play->StartRace();
+        manager->StartAI();
+    }
+    void StepAI(float dt = 0.04f)
+    {
+        Step(dt);
+        manager->GetAIManager().UpdateFollowers();
+        manager->GetAIManager().Update(clock, dt);
+    }
+    float Outside() const
+    {
+        float left = 0.0f, right = 0.0f;
+        plays[1].GetEdgeDistances(left, right);
+        return -std::min(left, right);
+    }
+    CXR_BikeAIComponent bikes[2];
+};
+
+class BikeAI : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AIConfig::GetInstance()->Clear();
+        AIParams& p = AIConfig::GetInstance()->GetParams();
+        p.BlockedCheck_Count = 1.0f;
+        p.GetTarget_SpeedFactor = 0.3f;
+        p.NodesAtSpeedZero = 5;
+        p.AngleSteerFactor = 2.0f;
+    }
+    void TearDown() override { AIConfig::GetInstance()->Clear(); }
+};
+
+TEST_F(BikeAI, TheStatesStandInRecordOrderAndTheRacingStatesCarrySixTransitions)
+{
+    BikeRig rig;
+    const char* names[] = {"FollowRacingLine", "RaceFinished", "HumanControlled", "RemoteGhost", "OnStartGrid",
+                           "Recover",          "Overtake",     "Avoid",           "OutOfTrack",  "Falled",
+                           "BlueFlag",         "Flying",       "Starting",        "WaitToRespawn", "InBox"};
+    GameFSM& fsm = rig.bikes[1].GetFSM();
+    ASSERT_EQ(fsm.GetCount(), 15u);
+    for (size_t i = 0; i < 15; ++i) EXPECT_STREQ(fsm.GetState(i)->GetName(), names[i]) << i;
+    const char* driving[] = {"OutOfTrack", "RaceFinished", "Falled", "Recover", "Avoid", "Flying"};
+    for (size_t s : {0u, 6u, 10u}) {
+        const GameFSMState* state = fsm.GetState(s);
+        ASSERT_EQ(state->Transitions.Count(), 6u) << names[s];
+        for (size_t t = 0; t < 6; ++t) EXPECT_EQ(state->Transitions[t]->Target, ZUN::CObjectId(driving[t])) << names[s];
+    }
+    // A computer driver's bike waits on the grid; the player's is its player's.
+    EXPECT_STREQ(rig.bikes[1].GetStateName(), "OnStartGrid");
+    EXPECT_STREQ(rig.bikes[0].GetStateName(), "HumanControlled");
+}
+
+TEST_F(BikeAI, AStoppedBikeIsPutThreeSamplesOnAndRacesFromTheNextStep)
+{
+    BikeRig rig;
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    bike.GetFSM().ChangeStateByName("FollowRacingLine");
+    const int limit = 25; // "BlockedCheck_Count" (1 s) of 0.04 s steps
+    for (int s = 0; s < limit; ++s) rig.StepAI();
+    EXPECT_STREQ(bike.GetStateName(), "FollowRacingLine");
+    const int sample = rig.plays[1].GetFollower().GetCurrentSampleIndex();
+    rig.StepAI();
+    EXPECT_STREQ(bike.GetStateName(), "Recover");
+    EXPECT_EQ(rig.Data(CXR_PhysicsComponent::kEventRespawned).size(), 1u);
+    EXPECT_NEAR(rig.Physics(1).m_oReference.m_vPos.z, 2.0f * float(sample + 3), 0.01f);
+    EXPECT_EQ(bike.StoppedSteps, 0);
+    rig.StepAI();
+    EXPECT_STREQ(bike.GetStateName(), "FollowRacingLine");
+    rig.StepAI();
+    EXPECT_EQ(int(rig.Physics(1).GetDriverInput().cThrottle), 127) << "racing on";
+}
+
+TEST_F(BikeAI, OffTheRoadPastOneMetreTheBikeRecoversAndComesBackUnderHalfAMetre)
+{
+    BikeRig rig;
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    bike.GetFSM().ChangeStateByName("FollowRacingLine");
+    rig.Physics(1).m_fSpeed = 10.0f; // rolling: not stopped
+    struct Case {
+        float outside; // beyond the road's edge, metres
+        const char* state;
+    } cases[] = {{0.0f, "FollowRacingLine"}, {0.9f, "FollowRacingLine"}, {1.1f, "OutOfTrack"},
+                 {0.7f, "OutOfTrack"},       {0.4f, "FollowRacingLine"}};
+    rig.StepAI();
+    const float atCentre = rig.Outside(); // negative: inside by that much
+    ASSERT_LT(atCentre, -5.0f);
+    float z = 60.0f;
+    for (const Case& c : cases) {
+        // The road is as wide on each side: the place `outside` beyond the left edge.
+        rig.Place(1, {c.outside - atCentre, 0.0f, z});
+        rig.StepAI();
+        ASSERT_NEAR(rig.Outside(), c.outside, 0.01f);
+        EXPECT_STREQ(bike.GetStateName(), c.state) << c.outside;
+        z += 0.5f;
+    }
+}
+
+} // namespace BikeAITest
