@@ -10,7 +10,6 @@
 #include "libs/network/NetHostListBase.h"
 #include "libs/network/NetMatchMakingCallback.h"
 #include "libs/network/NetSessionFormats.h"
-#include "libs/network/P2PMessage.h"
 #include "libs/network/Peer.h"
 #include "libs/network/UGNetworkManager.h"
 
@@ -66,13 +65,16 @@ void NetMatchMakerBase::CreateTask::UpdateStep(float dt)
     NetMatchMakerBase& m = *m_pMatchMaker;
     switch (m_iStep) {
     case 1:
+    {
+        // The leave's end clears the match and with it this operation: keep what to re-issue.
+        CGS_NetSessionCreateFormat* format = m_pFormat;
         if (LeaveOver(&m, dt)) {
-            CGS_NetSessionCreateFormat* format = m_pFormat;
             Stop();
             m.SetStateSilently(kStateIdle);
             m.CreateSession(format);
         }
         return;
+    }
     case 2: {
         m.GetSession()->Reset();
         if (m.StartHosting() != 0 || !m_pFormat) {
@@ -176,13 +178,15 @@ void NetMatchMakerBase::JoinTask::UpdateStep(float dt)
     NetMatchMakerBase& m = *m_pMatchMaker;
     switch (m_iStep) {
     case 1:
+    {
+        CGS_NetHost* host = m_pHost;
         if (LeaveOver(&m, dt)) {
-            CGS_NetHost* host = m_pHost;
             Stop();
             m.SetStateSilently(kStateIdle);
             m.JoinSession(host);
         }
         return;
+    }
     case 2:
         if (!m_bQuick) m.GetSession()->Reset();
         if (!m_pHost) {
@@ -270,14 +274,7 @@ void NetMatchMakerBase::JoinTask::OnJoinResult(BitStream* reply, uint8_t transpo
     if (transportResult == 4) return Fail(kFailJoin, 6);
     if (transportResult == 6) return Fail(kFailJoin, 17);
     if ((transportResult != 0 && transportResult != Peer::kRefusedByOwner) || !reply) return Fail(kFailJoin, 13);
-    // The peer's own part of the reply: protocol, host bit, and the host's graph when accepted.
-    reply->SetCursor(0);
-    reply->ReadInt32();
-    reply->ReadBool();
-    if (transportResult == 0) {
-        MsgEdgeList graph;
-        if (!graph.Read(*reply)) return Fail(kFailJoin, 13);
-    }
+    // The peer has read its own part of the reply (protocol, host bit and the host's graph).
     uint8_t bytes[JoinReply::kSize];
     reply->ReadBytes(bytes, sizeof bytes);
     JoinReply r;
@@ -318,7 +315,9 @@ void NetMatchMakerBase::JoinTask::OnJoinData(BitStream& stream)
 {
     if (m_iStep != 11) return;
     m_oJoinData.Rewind();
-    m_oJoinData.WriteBytes(stream.GetData(), int32_t(std::min(stream.GetByteLength(), kJoinDataCapacity)));
+    const uint32_t start = stream.GetCursorByte();
+    const uint32_t length = stream.GetByteLength() > start ? stream.GetByteLength() - start : 0;
+    m_oJoinData.WriteBytes(stream.GetData() + start, int32_t(std::min(length, kJoinDataCapacity)));
     m_iStep = 12;
 }
 
@@ -499,16 +498,18 @@ void NetMatchMakerBase::SearchTask::UpdateStep(float dt)
     NetMatchMakerBase& m = *m_pMatchMaker;
     switch (m_iStep) {
     case 1:
+    {
+        CGS_NetSessionQueryFormat* q = m_pQuery;
+        CNetSearchCompleteCallback* cb = m_pCallback;
+        const int32_t max = m_iMaxResults;
+        const HostOrder order = m_pOrder;
         if (LeaveOver(&m, dt)) {
-            CGS_NetSessionQueryFormat* q = m_pQuery;
-            CNetSearchCompleteCallback* cb = m_pCallback;
-            const int32_t max = m_iMaxResults;
-            const HostOrder order = m_pOrder;
             Stop();
             m.SetStateSilently(kStateIdle);
             m.SearchSessions(q, max, cb, order);
         }
         return;
+    }
     case 2:
         if (m_oSearch.Start(m_pQuery, m_iMaxResults, &m_pHosts, m.GetLocalPlayer()) != 1) {
             Fail(kFailSearch, m_oSearch.GetErrorCode());
@@ -621,14 +622,16 @@ void NetMatchMakerBase::QuickJoinTask::UpdateStep(float dt)
     JoinTask& join = m.GetJoinTask();
     switch (m_iStep) {
     case 1:
+    {
+        CGS_NetSessionQueryFormat* q = m_pQuery;
+        const HostOrder order = m_pOrder;
         if (LeaveOver(&m, dt)) {
-            CGS_NetSessionQueryFormat* q = m_pQuery;
-            const HostOrder order = m_pOrder;
             Stop();
             m.SetStateSilently(kStateIdle);
             m.QuickJoin(q, order);
         }
         return;
+    }
     case 2:
         m.GetSession()->Reset();
         if (m_oSearch.Start(m_pQuery, 20, &m_pHosts, m.GetLocalPlayer()) != 1) {

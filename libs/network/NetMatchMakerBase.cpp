@@ -138,7 +138,8 @@ bool NetMatchMakerBase::SendToAll(BitStream& stream, uint32_t channel, uint32_t 
 
 void NetMatchMakerBase::CreateSession(CGS_NetSessionCreateFormat* format)
 {
-    if (m_iState != kStateIdle) return;
+    // Asked while leaving, the operation waits for the leave to end.
+    if (m_iState != kStateIdle && m_iState != kStateLeaving) return;
     m_oSlots = MatchSlotCounters{};
     m_oSlots.m_uiOverflowAllowed = 1;
     m_bIsHost = true;
@@ -150,14 +151,16 @@ void NetMatchMakerBase::CreateSession(CGS_NetSessionCreateFormat* format)
 void NetMatchMakerBase::SearchSessions(CGS_NetSessionQueryFormat* query, int32_t maxResults,
                                        CNetSearchCompleteCallback* callback, HostOrder order)
 {
-    if (m_iState != kStateIdle) return;
+    // Asked while leaving, the operation waits for the leave to end.
+    if (m_iState != kStateIdle && m_iState != kStateLeaving) return;
     m_pSearch->Init(query, maxResults, callback, order);
     m_pSearch->Start();
 }
 
 void NetMatchMakerBase::JoinSession(CGS_NetHost* host)
 {
-    if (m_iState != kStateIdle) return;
+    // Asked while leaving, the operation waits for the leave to end.
+    if (m_iState != kStateIdle && m_iState != kStateLeaving) return;
     m_pNetTime->Reset();
     m_pJoin->Init(host, false);
     m_pJoin->Start();
@@ -637,19 +640,21 @@ void NetMatchMakerBase::HandleIncoming(uint64_t senderId, uint32_t channel, BitS
 {
     CGS_NetClient* sender = m_pClients->FindConnected(senderId);
     if (channel == kChannelVoice) return; // voice is not carried yet
-    const uint32_t length = stream.GetByteLength();
+    // The message starts at the stream's read position.
+    stream.AlignForRead();
+    const uint32_t start = stream.GetCursorByte();
+    const uint32_t length = stream.GetByteLength() > start ? stream.GetByteLength() - start : 0;
     if (length == 0) {
         ++m_oCounters.m_uiTooShort;
         return;
     }
-    const uint8_t* bytes = stream.GetData();
+    const uint8_t* bytes = stream.GetData() + start;
     const uint8_t type = bytes[0];
     if (type >= kMsgFirstSessionMessage) {
         if (!sender) {
             ++m_oCounters.m_uiUnknownSender;
             return;
         }
-        stream.SetCursor(0);
         if (m_pListener) m_pListener->OnSessionMessage(stream, sender->GetPlayer(0));
         return;
     }
@@ -735,7 +740,7 @@ void NetMatchMakerBase::OnJoinDataReceived(uint64_t senderId)
 
 void NetMatchMakerBase::OnClientRecord(BitStream& stream)
 {
-    stream.SetCursor(8);
+    stream.ReadByte();
     CGS_NetClient* record = m_pClients->TakeFromPool();
     if (!record) {
         RequestLeave();
