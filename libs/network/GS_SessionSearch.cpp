@@ -118,8 +118,8 @@ void CGS_SessionSearch::OnNotify(IObject*, int32_t event, uintptr_t)
 void CGS_SessionSearch::BuildResults()
 {
     auto* list = new CNetHostListBase();
-    static const std::map<std::string, int32_t> kNoNames;
-    const std::map<std::string, int32_t>& names = SearchOwner() ? SearchOwner()->GetServiceData().keyNames : kNoNames;
+    const std::map<std::string, int32_t>& names =
+        m_aKeyNames.empty() && SearchOwner() ? SearchOwner()->GetServiceData().keyNames : m_aKeyNames;
     for (const OnlineKit::ListedServer& server : m_aServers) {
         if (int32_t(list->GetCount()) >= m_iMaxResults) break;
         auto record = std::make_unique<ListedServerRecord>(server, names);

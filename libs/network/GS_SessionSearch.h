@@ -2,7 +2,9 @@
 // become hosts a caller can join, in the order the service listed them.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "libs/genericlib/IObject.h"
 #include "libs/network/GS_BrowserHelper.h"
@@ -48,9 +50,10 @@ public:
     // Builds the host list from listed matches (the search's own list unless given).
     void BuildResults();
     GameSpy::SGS_ServerList& Servers() { return m_aServers; }
-    // For tests without a service: the listed matches have arrived.
+    // What Start keeps of its arguments; tests without a service name the key ids themselves.
     void SetQuery(const CGS_NetSessionQueryFormat* query, int32_t maxResults, CNetHostListBase** results,
                   const CGS_NetPlayer* excluded);
+    void SetKeyNames(const std::map<std::string, int32_t>& names) { m_aKeyNames = names; }
 
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
 
@@ -63,6 +66,8 @@ private:
     GameSpy::SGS_ServerList m_aServers;
     const CGS_NetPlayer* m_pExcluded = nullptr;
     bool m_bObserving = false;
+    // Reported key names to their ids (the service owner's unless set).
+    std::map<std::string, int32_t> m_aKeyNames;
 };
 
 } // namespace NET

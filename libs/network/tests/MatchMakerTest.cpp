@@ -9,6 +9,7 @@
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_Session.h"
 #include "libs/network/MatchMakerTasks.h"
+#include "libs/network/NetHostListBase.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 #include "libs/network/NetTimeTask.h"
 
@@ -309,6 +310,84 @@ TEST(MatchMaker, ACreateStartedDuringALeaveWaitsForIt)
     EXPECT_EQ(host.mm.GetPlayerCount(), 1);
     EXPECT_EQ(host.listener.states.back(), kStateInLobby);
     EXPECT_TRUE(host.listener.failures.empty());
+}
+
+} // namespace match_maker_test
+
+namespace match_maker_test {
+
+TEST(MatchMaker, ReportingThatStartsInTheFrameTheWaitRunsOutCompletesTheCreate)
+{
+    MatchTest::Machine host(0x100);
+    CGS_NetSessionCreateFormat format = MatchTest::Format(4);
+    host.mm.CreateSession(&format);
+    host.mm.Update(0.02f); // hosting started, reporting asked for (and started by this frame's step)
+    ASSERT_EQ(host.mm.GetState(), kStateCreating);
+    ASSERT_TRUE(host.mm.GetSession()->IsReporting());
+    host.mm.GetCreateTask().ExpireTimer();
+    host.mm.Update(0.02f);
+    EXPECT_EQ(host.mm.GetState(), kStateInLobby);
+    EXPECT_TRUE(host.listener.failures.empty());
+}
+
+class QuickJoinOnLoopback : public MatchOnLoopback {
+protected:
+    CNetHostListBase* Hosts(std::initializer_list<ListedNetHost*> hosts)
+    {
+        auto* list = new CNetHostListBase();
+        for (ListedNetHost* h : hosts) list->Append(h);
+        return list;
+    }
+    std::unique_ptr<ListedNetHost> Unreachable()
+    {
+        OnlineKit::ListedServer s; // no address: only the kit's NAT negotiation could reach it
+        return std::make_unique<ListedNetHost>(std::make_unique<ListedServerRecord>(s, std::map<std::string, int32_t>{}));
+    }
+};
+
+TEST_F(QuickJoinOnLoopback, TwoFullHostsAreSkippedQuietlyAndTheThirdIsJoined)
+{
+    Machine full1(0x100), full2(0x200), open(0x300), joiner(0x400);
+    Create(full1, 1);
+    Create(full2, 1);
+    Create(open, 4);
+    CGS_NetSessionQueryFormat query;
+    joiner.mm.QuickJoin(&query, nullptr);
+    ASSERT_EQ(joiner.mm.GetState(), kStateQuickJoining);
+    joiner.mm.GetQuickJoinTask().TakeHosts(
+        Hosts({full1.Listing().release(), full2.Listing().release(), open.Listing().release()}));
+    ASSERT_TRUE(Frames({&full1, &full2, &open, &joiner}, [&] {
+        return joiner.mm.GetState() == kStateInLobby || !joiner.listener.failures.empty();
+    }));
+    EXPECT_TRUE(joiner.listener.failures.empty());
+    EXPECT_EQ(joiner.mm.GetHostPlayer()->GetId(), 0x300u);
+    EXPECT_EQ(joiner.listener.states, (std::vector<int32_t>{kStateQuickJoining, kStateInLobby}));
+    EXPECT_EQ(full1.mm.GetPlayerCount(), 1);
+    EXPECT_EQ(full2.mm.GetPlayerCount(), 1);
+}
+
+TEST_F(QuickJoinOnLoopback, ANatFailureEndsTheQuickJoinWithItsSubcode)
+{
+    Machine open(0x300), joiner(0x400);
+    Create(open, 4);
+    CGS_NetSessionQueryFormat query;
+    joiner.mm.QuickJoin(&query, nullptr);
+    joiner.mm.GetQuickJoinTask().TakeHosts(Hosts({Unreachable().release(), open.Listing().release()}));
+    ASSERT_TRUE(Frames({&open, &joiner}, [&] { return !joiner.listener.failures.empty(); }));
+    EXPECT_EQ(joiner.listener.failures, (std::vector<std::pair<int32_t, int32_t>>{{kFailJoin, 11}}));
+    ASSERT_TRUE(Frames({&open, &joiner}, [&] { return joiner.mm.GetState() == kStateIdle; }));
+    EXPECT_EQ(open.mm.GetPlayerCount(), 1) << "the next host was not tried";
+}
+
+TEST_F(QuickJoinOnLoopback, NoHostAcceptingEndsWithOne)
+{
+    Machine full(0x100), joiner(0x400);
+    Create(full, 1);
+    CGS_NetSessionQueryFormat query;
+    joiner.mm.QuickJoin(&query, nullptr);
+    joiner.mm.GetQuickJoinTask().TakeHosts(Hosts({full.Listing().release()}));
+    ASSERT_TRUE(Frames({&full, &joiner}, [&] { return !joiner.listener.failures.empty(); }));
+    EXPECT_EQ(joiner.listener.failures, (std::vector<std::pair<int32_t, int32_t>>{{kFailQuickJoin, 1}}));
 }
 
 } // namespace match_maker_test
