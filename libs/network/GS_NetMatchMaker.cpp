@@ -1,9 +1,11 @@
 // The online service's match maker.
 #include "libs/network/GS_NetMatchMaker.h"
 
+#include "libs/network/ArbitrationTask.h"
 #include "libs/network/GS_NetClient.h"
 #include "libs/network/GS_Session.h"
 #include "libs/network/GS_System.h"
+#include "libs/network/MatchMessages.h"
 #include "libs/network/NATAddressResolver.h"
 #include "libs/network/NetMatchMakingCallback.h"
 #include "libs/network/NetSessionFormats.h"
@@ -22,6 +24,7 @@ CGS_NetMatchMaker::CGS_NetMatchMaker() : m_pOwnedSession(std::make_unique<CGS_Se
 CGS_NetMatchMaker::~CGS_NetMatchMaker()
 {
     Shutdown();
+    m_pArbitration.reset();
     if (m_bObserving && GameSpy::CGS_System::GetInstance()) GameSpy::CGS_System::GetInstance()->RemoveObserver(m_pSession);
     m_pSession = nullptr;
 }
@@ -57,11 +60,82 @@ void CGS_NetMatchMaker::ClearMatch()
     }
 }
 
+bool CGS_NetMatchMaker::UsesArbitration()
+{
+    GameSpy::CGS_System* s = GameSpy::CGS_System::GetInstance();
+    return m_pArbitrationService && (!s || s->IsFullLogin());
+}
+
+void CGS_NetMatchMaker::StartArbitration()
+{
+    if (!m_pArbitration) return;
+    m_pArbitration->Reset();
+    m_pArbitration->Start();
+}
+
+void CGS_NetMatchMaker::UpdateOperations(float dt)
+{
+    if (m_iState == kStateArbitrating && m_pArbitration)
+        m_pArbitration->Tick(dt);
+    else
+        NetMatchMakerBase::UpdateOperations(dt);
+}
+
+void CGS_NetMatchMaker::CreateExtraOperations()
+{
+    m_pArbitration = std::make_unique<ArbitrationTask>(this, m_pArbitrationService);
+}
+
+void CGS_NetMatchMaker::DeleteExtraOperations() { m_pArbitration.reset(); }
+
+void CGS_NetMatchMaker::HandleMessage(uint64_t senderId, const uint8_t* message, uint32_t length)
+{
+    if (message[0] == kMsgArbitrationSessionId)
+        OnArbitrationSessionIdMessage(senderId, message, length);
+    else if (message[0] == kMsgArbitrationPlayerData)
+        OnArbitrationPlayerDataMessage(senderId, message, length);
+    else
+        NetMatchMakerBase::HandleMessage(senderId, message, length);
+}
+
+void CGS_NetMatchMaker::OnArbitrationSessionIdMessage(uint64_t senderId, const uint8_t* message, uint32_t length)
+{
+    // Only the host's own machine names the competition session.
+    const CGS_NetClient* sender = FindClient(senderId);
+    if (m_bIsHost || !sender || sender != m_pHostClient) {
+        ++m_oCounters.m_uiWrongSender;
+        return;
+    }
+    ArbitrationSessionIdMessage m;
+    if (!m.Read(message, length)) {
+        ++m_oCounters.m_uiTooShort;
+        return;
+    }
+    if (m_pArbitration) m_pArbitration->OnSessionId(m);
+}
+
+void CGS_NetMatchMaker::OnArbitrationPlayerDataMessage(uint64_t senderId, const uint8_t* message, uint32_t length)
+{
+    // A machine speaks for its own player only, and only to the host.
+    CGS_NetClient* sender = FindClient(senderId);
+    if (!m_bIsHost || !sender || sender->IsLocal()) {
+        ++m_oCounters.m_uiWrongSender;
+        return;
+    }
+    static ArbitrationPlayerDataMessage m;
+    if (!m.Read(message, length)) {
+        ++m_oCounters.m_uiTooShort;
+        return;
+    }
+    if (m_pArbitration) m_pArbitration->OnPlayerData(m, sender->GetPlayer(0));
+}
+
 bool CGS_NetMatchMaker::MayStartWithoutArbitration()
 {
     GameSpy::CGS_System* s = GameSpy::CGS_System::GetInstance();
-    // Without the service (a local match) nothing is arbitrated.
-    return !s || GameSpy::CGS_System::IsLocalId(s->GetProfileId()) || !s->IsFullLogin();
+    // Without arbitration (no service owner, no competition service, or a login without
+    // certificate) a race starts at once.
+    return !UsesArbitration() || !s || GameSpy::CGS_System::IsLocalId(s->GetProfileId());
 }
 
 void CGS_NetMatchMaker::ApplyLocalProfile()

@@ -11,15 +11,29 @@ namespace NET {
 
 class UGNetAddress;
 
+class IArbitrationService;
+
 class CGS_NetMatchMaker : public NetMatchMakerBase {
 public:
+    class ArbitrationTask;
+
     CGS_NetMatchMaker();
     ~CGS_NetMatchMaker() override;
 
     void Update(float dt) override;
     int32_t StartHosting() override;
     void ClearMatch() override;
-    bool UsesArbitration() override { return false; }
+    // Arbitration runs for a full login (or a match without the service owner) once a
+    // competition service is given; without one races start unarbitrated.
+    bool UsesArbitration() override;
+    void StartArbitration() override;
+    void UpdateOperations(float dt) override;
+    void HandleMessage(uint64_t senderId, const uint8_t* message, uint32_t length) override;
+    void CreateExtraOperations() override;
+    void DeleteExtraOperations() override;
+    // Not owned; set before Initialise.
+    void SetArbitrationService(IArbitrationService* service) { m_pArbitrationService = service; }
+    ArbitrationTask* GetArbitrationTask() { return m_pArbitration.get(); }
     bool MayStartWithoutArbitration() override;
     void ApplyLocalProfile() override;
 
@@ -32,7 +46,12 @@ public:
 private:
     ZUN::GRetFunctorC<CGS_NetMatchMaker, bool, const UGNetAddress*, const uint8_t*, uint32_t> m_oRawPacket{
         this, &CGS_NetMatchMaker::OnRawPacket};
+    void OnArbitrationSessionIdMessage(uint64_t senderId, const uint8_t* message, uint32_t length);
+    void OnArbitrationPlayerDataMessage(uint64_t senderId, const uint8_t* message, uint32_t length);
+
     std::unique_ptr<CGS_Session> m_pOwnedSession;
+    std::unique_ptr<ArbitrationTask> m_pArbitration;
+    IArbitrationService* m_pArbitrationService = nullptr;
     int32_t m_iStatsWritten = -2;
     bool m_bObserving = false;
 };

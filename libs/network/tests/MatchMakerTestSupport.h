@@ -52,8 +52,9 @@ struct RecordingListener : NET::CNetMatchMakingCallback {
 };
 
 struct Machine {
-    explicit Machine(uint64_t profileId, const char* nick = "driver")
+    explicit Machine(uint64_t profileId, const char* nick = "driver", NET::IArbitrationService* arbitration = nullptr)
     {
+        mm.SetArbitrationService(arbitration);
         EXPECT_EQ(mm.Initialise(&listener, 8, kProtocol), 1);
         EXPECT_EQ(mm.SetLocalProfile(nick, profileId), 0);
         mm.SetHostingPort(0);
