@@ -140,6 +140,11 @@ void NetMatchMakerBase::JoinTask::OnStart()
 {
     m_iStep = FirstStep(m_pMatchMaker);
     if (!m_bQuick) m_pMatchMaker->SetState(kStateJoining);
+    if (m_bByReference) {
+        // No reference is kept, so there is nothing to join: the failure is told at once.
+        m_pMatchMaker->ReportFailure(kFailJoin, 13);
+        Stop();
+    }
 }
 
 void NetMatchMakerBase::JoinTask::OnStop()
@@ -278,7 +283,10 @@ void NetMatchMakerBase::JoinTask::OnJoinResult(BitStream* reply, uint8_t transpo
     uint8_t bytes[JoinReply::kSize];
     reply->ReadBytes(bytes, sizeof bytes);
     JoinReply r;
-    if (reply->ReadFailed() || !r.Read(bytes, sizeof bytes)) return Fail(kFailJoin, 13);
+    if (reply->ReadFailed() || !r.Read(bytes, sizeof bytes)) {
+        m_pMatchMaker->CountShortMessage();
+        return Fail(kFailJoin, 13);
+    }
     switch (r.m_iCode) {
     case kJoinAccepted: return Accept(r, *reply);
     case kJoinFull: return Fail(kFailJoin, 6);

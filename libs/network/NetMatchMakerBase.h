@@ -199,6 +199,7 @@ public:
     const MatchSlotCounters& GetSlotCounters() const { return m_oSlots; }
     MatchSlotCounters& SlotCounters() { return m_oSlots; }
     const MatchMessageCounters& GetMessageCounters() const { return m_oCounters; }
+    void CountShortMessage() { ++m_oCounters.m_uiTooShort; }
     BitStream& GetJoinData() { return m_oJoinData; }
     void ReleaseJoinData() { m_oJoinData.Rewind(); }
     int32_t GetPreviousState() const { return m_iPreviousState; }

@@ -290,8 +290,11 @@ TEST(MatchMaker, AJoinByReferenceFailsAtOnceWithThirteen)
 {
     MatchTest::Machine m(0x100);
     m.mm.JoinSessionByReference(SessionReference{1, 2, 3});
-    ASSERT_TRUE(MatchTest::Frames({&m}, [&] { return !m.listener.failures.empty(); }));
     EXPECT_EQ(m.listener.failures, (std::vector<std::pair<int32_t, int32_t>>{{kFailJoin, 13}}));
+    EXPECT_EQ(m.mm.GetState(), kStateFailed);
+    m.mm.Update(0.02f);
+    EXPECT_EQ(m.mm.GetState(), kStateIdle);
+    EXPECT_EQ(m.listener.failures.size(), 1u);
 }
 
 TEST(MatchMaker, ACreateStartedDuringALeaveWaitsForIt)
