@@ -118,6 +118,8 @@ public:
     int UsageReport(uint32_t userId, int32_t productId, const std::string& version, int32_t distributionId);
 
     bool Connected() const { return m_connection.IsOpen(); }
+    // Replies read from the service and waiting for their own role's call to run them.
+    size_t WaitingReplyCount() const { return m_arrived.size(); }
 
 private:
     enum class Role { Availability, Presence, Auth, Browser, Reporting, Other };

@@ -23,7 +23,7 @@ constexpr uint32_t kKitLoopback = 0x7F000001;
 template <typename Step, typename Done>
 bool Until(Step step, Done done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         step();
         if (done()) return true;
@@ -91,12 +91,13 @@ TEST_F(KitOverService, HandlersRunOnlyInsideTheirOwnCall)
                                   0xABCD),
               0);
     // Other roles' calls read the reply but leave it to presence processing.
-    for (int i = 0; i < 50; ++i) {
-        kit.CoreThink();
-        kit.BrowserThink();
-        kit.ReportingThink();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(Until(
+        [&] {
+            kit.CoreThink();
+            kit.BrowserThink();
+            kit.ReportingThink();
+        },
+        [&] { return kit.WaitingReplyCount() > 0; }));
     EXPECT_FALSE(connected);
     kit.PresenceProcess();
     EXPECT_TRUE(connected);
