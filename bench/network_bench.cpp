@@ -18,6 +18,10 @@
 #include "libs/network/DatagramAssembler.h"
 #include "libs/network/DatagramChecksum.h"
 #include "libs/network/DatagramReader.h"
+#include "libs/network/GS_NetClient.h"
+#include "libs/network/GS_NetMatchMaker.h"
+#include "libs/network/NetMatchMakingCallback.h"
+#include "libs/network/NetSessionFormats.h"
 #include "libs/network/Peer.h"
 #include "libs/network/MeshGraph.h"
 #include "libs/network/NetPacket.h"
@@ -336,6 +340,42 @@ static void BM_PeerMeshCachedRoute(benchmark::State& state)
     state.counters["routes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PeerMeshCachedRoute);
+
+// One frame step of a host's match maker in its lobby with 16 clients listed as connected
+// and no traffic: operations, clock, latency refresh, peer events and reporting. Goal: no
+// heap allocation, under 50 microseconds.
+static void BM_MatchMakerLobbyFrame16Clients(benchmark::State& state)
+{
+    NET::CNetMatchMakingCallback listener;
+    NET::CGS_NetMatchMaker host;
+    host.Initialise(&listener, 8, 0x63000500);
+    host.SetLocalProfile("host", 1);
+    host.SetHostingPort(0);
+    NET::CGS_NetSessionCreateFormat format;
+    format.m_iMaxPlayers = 16;
+    host.CreateSession(&format);
+    for (int i = 0; i < 10 && host.GetState() != NET::kStateInLobby; ++i) host.Update(0.016f);
+    if (host.GetState() != NET::kStateInLobby) {
+        state.SkipWithError("the match was not created");
+        return;
+    }
+    for (uint64_t id = 2; id <= 16; ++id) {
+        NET::CGS_NetClient* c = host.GetClientList().TakeFromPool();
+        c->SetLocalPlayer("member", 0, id);
+        c->SetClientId(id);
+        host.AddRemoteClient(c, false);
+        host.CompleteJoin(c);
+    }
+    if (host.GetPlayerCount() != 16) {
+        state.SkipWithError("16 clients were not listed");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) host.Update(0.016f); // containers at their working size
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) host.Update(0.016f);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_MatchMakerLobbyFrame16Clients);
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,43 @@
+// The join-time address resolution.
+#include "libs/network/GS_NatNegotiator.h"
+
+#include "libs/network/GS_NetHost.h"
+#include "libs/network/ListedServerRecord.h"
+
+namespace NET {
+
+void CGS_NatNegotiator::Start(const CGS_NetHost* host, int32_t gameSocket)
+{
+    m_iState = kResolving;
+    m_iSocket = gameSocket;
+    m_pHost = host;
+    m_iError = kNoError;
+}
+
+bool CGS_NatNegotiator::Update()
+{
+    if (m_iState != kResolving) return false;
+    const auto* record = m_pHost ? dynamic_cast<const ListedServerRecord*>(m_pHost->GetServer()) : nullptr;
+    if (record && record->HasPrivateAddress() && record->GetPublicIp() == kServicePublicIp && record->GetPrivateIp()) {
+        m_oAddress = UGNetAddress(record->GetPrivateIp(), record->GetPrivatePort());
+        m_iState = kSucceeded;
+    } else if (record && record->GetPublicIp() && !record->HasPrivateAddress()) {
+        m_oAddress = UGNetAddress(record->GetPublicIp(), record->GetPublicPort());
+        m_iState = kSucceeded;
+    } else {
+        // A negotiation through the kit: the local service has none.
+        m_iError = kKitFailure;
+        m_iState = kFailed;
+    }
+    return false;
+}
+
+void CGS_NatNegotiator::Reset()
+{
+    m_pHost = nullptr;
+    m_iState = kIdle;
+    m_iError = kNoError;
+    m_iSocket = -1;
+}
+
+} // namespace NET

@@ -1,0 +1,59 @@
+// The match maker bound to the online service: the session object reporting the match,
+// the kit's datagrams on the game socket, the service's ids, and the statistics outcome.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "libs/genericlib/Functor.h"
+#include "libs/network/NetMatchMakerBase.h"
+
+namespace NET {
+
+class UGNetAddress;
+
+class IArbitrationService;
+
+class CGS_NetMatchMaker : public NetMatchMakerBase {
+public:
+    class ArbitrationTask;
+
+    CGS_NetMatchMaker();
+    ~CGS_NetMatchMaker() override;
+
+    void Update(float dt) override;
+    int32_t StartHosting() override;
+    void ClearMatch() override;
+    // Arbitration runs for a full login (or a match without the service owner) once a
+    // competition service is given; without one races start unarbitrated.
+    bool UsesArbitration() override;
+    void StartArbitration() override;
+    void UpdateOperations(float dt) override;
+    void HandleMessage(uint64_t senderId, const uint8_t* message, uint32_t length) override;
+    void CreateExtraOperations() override;
+    void DeleteExtraOperations() override;
+    // Not owned; set before Initialise.
+    void SetArbitrationService(IArbitrationService* service) { m_pArbitrationService = service; }
+    ArbitrationTask* GetArbitrationTask() { return m_pArbitration.get(); }
+    bool MayStartWithoutArbitration() override;
+    void ApplyLocalProfile() override;
+
+    bool OnRawPacket(const UGNetAddress* sender, const uint8_t* bytes, uint32_t length);
+    int32_t GetStatsWritten() const { return m_iStatsWritten; }
+    void SetStatsWritten(int32_t result) { m_iStatsWritten = result; }
+    void FlushStatsWritten();
+    SessionReference GetSessionReference() const;
+
+private:
+    ZUN::GRetFunctorC<CGS_NetMatchMaker, bool, const UGNetAddress*, const uint8_t*, uint32_t> m_oRawPacket{
+        this, &CGS_NetMatchMaker::OnRawPacket};
+    void OnArbitrationSessionIdMessage(uint64_t senderId, const uint8_t* message, uint32_t length);
+    void OnArbitrationPlayerDataMessage(uint64_t senderId, const uint8_t* message, uint32_t length);
+
+    std::unique_ptr<CGS_Session> m_pOwnedSession;
+    std::unique_ptr<ArbitrationTask> m_pArbitration;
+    IArbitrationService* m_pArbitrationService = nullptr;
+    int32_t m_iStatsWritten = -2;
+    bool m_bObserving = false;
+};
+
+} // namespace NET

@@ -1,0 +1,30 @@
+// Direct addresses and cookies of the mesh's resolver.
+#include "libs/network/NATAddressResolver.h"
+
+#include "libs/network/Peer.h"
+#include "libs/network/UGNetworkManager.h"
+#include "platform/engine/Threads.h"
+
+namespace NET {
+
+bool NATAddressResolver::GetDirectAddress(UGNetAddress& address)
+{
+    UGNetworkManager* manager = m_pPeer ? m_pPeer->GetNetworkManager() : nullptr;
+    // The local service reports 127.0.0.1 as every machine's public address.
+    if (!manager || manager->GetLocalAddress().GetIp() != 0x7F000001) return false;
+    address = manager->GetLocalAddress();
+    return true;
+}
+
+uint32_t NATAddressResolver::NewCookie()
+{
+    // The minimal standard generator seeded from the tick count; the top bit always set.
+    if (m_uiRandom == 0) {
+        m_uiRandom = ZUN::GetTickCount() & 0x7FFFFFFF;
+        if (m_uiRandom == 0) m_uiRandom = 1;
+    }
+    m_uiRandom = uint32_t(uint64_t(m_uiRandom) * 16807 % 0x7FFFFFFF);
+    return 0x80000000u + m_uiRandom % 0x7FFFFFFFu;
+}
+
+} // namespace NET

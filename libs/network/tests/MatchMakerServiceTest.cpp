@@ -1,0 +1,172 @@
+// The match maker with the online service on a free loopback port: a created match is
+// listed with its keys, which a joiner reads back from the listing; its mode follows the
+// race; a session error of the service fails the match; once left, nothing is listed.
+// (One match maker per process uses the service owner: joins between two of them run in
+// two processes, see tools/onlinedemo.)
+#include "libs/network/GS_NetMatchMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "cmake/TestTempFolder.h"
+#include "libs/network/GS_Session.h"
+#include "libs/network/GS_System.h"
+#include "libs/network/NetTimeTask.h"
+#include "libs/network/tests/MatchMakerTestSupport.h"
+#include "platform/onlinekit/OnlineKit.h"
+#include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/OnlineService.h"
+
+namespace match_service_test {
+
+using namespace NET;
+using MatchTest::Machine;
+
+class MatchWithService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string db = QelTest::TempFolder() + "match-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        std::filesystem::remove(db);
+        {
+            OnlineService::AccountStore store;
+            std::string error;
+            ASSERT_TRUE(store.Open(db, error)) << error;
+            int32_t id = 0;
+            ASSERT_TRUE(store.AddAccount("driver", "driver@example.org", "fastpw", id, error)) << error;
+        }
+        OnlineService::OnlineService::Settings settings;
+        settings.databasePath = db;
+        std::string error;
+        ASSERT_TRUE(m_service.Start(settings, error)) << error;
+        const std::string address = "127.0.0.1:" + std::to_string(m_service.Port());
+        ::setenv("QEL_ONLINE_SERVICE", address.c_str(), 1);
+        m_system = std::make_unique<GameSpy::CGS_System>("Qel2011pc", "pQenKx", 3712, 13677, 0x63000500, 0);
+        ::unsetenv("QEL_ONLINE_SERVICE");
+        RegisterSessionReportKeys();
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        m_system.reset();
+        m_service.Stop();
+    }
+    bool Frames(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            m_system->Update();
+            if (m_host) m_host->mm.Update(0.02f);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    void LogIn(bool full)
+    {
+        ASSERT_EQ(m_system->Login("driver", "driver@example.org", "fastpw", full), 1);
+        ASSERT_TRUE(Frames([&] { return m_system->IsLoggedIn(); }));
+    }
+    // What the master server lists for a filter, as another machine's kit sees it.
+    std::vector<OnlineKit::ListedServer> Listed(const std::string& filter = "")
+    {
+        OnlineKit::OnlineKit other(0x7F000001, m_service.Port());
+        std::vector<OnlineKit::ListedServer> found;
+        bool done = false;
+        std::vector<uint32_t> keys;
+        for (const auto& [name, id] : m_system->GetServiceData().keyNames) keys.push_back(uint32_t(id));
+        EXPECT_EQ(other.ListUpdate(keys, filter, [&](const OnlineKit::ListedServer& s) { found.push_back(s); },
+                                   [&](bool, const std::string&) { done = true; }),
+                  0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            other.BrowserThink();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return found;
+    }
+    std::string Key(const OnlineKit::ListedServer& s, const char* name)
+    {
+        const int32_t id = m_system->GetReportKeyId(name);
+        for (const auto& [k, v] : s.keys)
+            if (int32_t(k) == id) return v;
+        return "(none)";
+    }
+    // A key of the one listed match, "(none)" when nothing is listed.
+    std::string FirstKey(const char* name)
+    {
+        const std::vector<OnlineKit::ListedServer> found = Listed();
+        return found.empty() ? "(none)" : Key(found[0], name);
+    }
+    void CreateMatch(bool askStats)
+    {
+        m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+        m_format = MatchTest::Format(4);
+        m_format.m_uiUseStats = askStats ? 1 : 0;
+        m_format.Add("hostname", NetAttribute("driver", false));
+        m_host->mm.CreateSession(&m_format);
+        ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInLobby; }));
+    }
+
+    OnlineService::OnlineService m_service;
+    std::unique_ptr<GameSpy::CGS_System> m_system;
+    std::unique_ptr<Machine> m_host;
+    CGS_NetSessionCreateFormat m_format;
+};
+
+TEST_F(MatchWithService, AHostedMatchIsListedWithItsKeysUntilItIsLeft)
+{
+    LogIn(false);
+    CreateMatch(true);
+    // The host's client id is the service's unique id of this machine.
+    EXPECT_EQ(m_host->mm.GetLocalClient().GetClientId(), m_system->GetLocalUniqueId());
+    std::vector<OnlineKit::ListedServer> found;
+    ASSERT_TRUE(Frames([&] { return (found = Listed()).size() == 1; }));
+    EXPECT_EQ(found[0].publicPort, m_host->Port());
+    EXPECT_EQ(Key(found[0], "gamemode"), "openwaiting");
+    EXPECT_EQ(Key(found[0], "maxplayers"), "4");
+    EXPECT_EQ(Key(found[0], "xmode"), "std");
+    EXPECT_EQ(Key(found[0], "usestats"), "1") << "statistics kept without a full login";
+    EXPECT_EQ(Key(found[0], "hostname"), "driver");
+
+    // A joining machine reads the listing's keys by their names.
+    ListedNetHost listing(std::make_unique<ListedServerRecord>(found[0], m_system->GetServiceData().keyNames));
+    EXPECT_EQ(listing.GetSessionId(), m_host->mm.GetSession()->GetSessionId());
+    EXPECT_EQ(listing.GetHostUid(), m_system->GetLocalUniqueId());
+    EXPECT_EQ(listing.GetMaxPlayers(), 4);
+    EXPECT_EQ(listing.GetNumPlayers(), 1);
+
+    m_host->mm.StartGame();
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame; }));
+    ASSERT_TRUE(Frames([&] { return FirstKey("gamemode") == "openplaying"; }));
+
+    m_host->mm.EndGame();
+    ASSERT_TRUE(Frames([&] { return FirstKey("gamemode") == "openwaiting"; }));
+    m_host->mm.LeaveSession();
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateIdle; }));
+    EXPECT_TRUE(Frames([&] { return Listed().empty(); }));
+    EXPECT_TRUE(m_host->listener.failures.empty());
+}
+
+TEST_F(MatchWithService, AFullLoginReportsNoStatisticsAndASessionErrorFailsTheMatch)
+{
+    LogIn(true);
+    CreateMatch(true);
+    std::vector<OnlineKit::ListedServer> found;
+    ASSERT_TRUE(Frames([&] { return (found = Listed()).size() == 1; }));
+    EXPECT_EQ(Key(found[0], "usestats"), "0");
+
+    // The account logged in elsewhere: category 3, code 1.
+    m_system->RecordError(3, 1);
+    ASSERT_TRUE(Frames([&] { return !m_host->listener.failures.empty(); }));
+    EXPECT_EQ(m_host->listener.failures, (std::vector<std::pair<int32_t, int32_t>>{{kFailService, 18}}));
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateIdle; }));
+    EXPECT_EQ(m_host->listener.failures.size(), 1u) << "reported once";
+}
+
+} // namespace match_service_test

@@ -1,0 +1,18 @@
+#!/bin/bash
+# A host and a joiner as two processes over the local online service: both must reach the
+# race and leave cleanly, and the service must list no match afterwards.
+set -u
+demo=$1 dir=$2
+export QEL_ONLINE_SERVICE=127.0.0.1:$(cat "$dir/port")
+echo hostpw | "$demo" --host host host@example.org --port=0 >"$dir/host.log" 2>&1 &
+host=$!
+echo guestpw | "$demo" --join guest guest@example.org >"$dir/join.log" 2>&1
+joined=$?
+wait $host
+hosted=$?
+echo "--- host"; cat "$dir/host.log"; echo "--- joiner"; cat "$dir/join.log"
+[ $hosted -eq 0 ] && [ $joined -eq 0 ] || { echo "host $hosted, joiner $joined"; exit 1; }
+grep -q '^racing' "$dir/host.log" && grep -q '^racing' "$dir/join.log" || { echo "a race was missing"; exit 1; }
+listed=$(echo guestpw | "$demo" --list guest guest@example.org)
+echo "--- listing"; echo "$listed"
+echo "$listed" | grep -q '^matches listed: 0$' || { echo "the service still lists a match"; exit 1; }
