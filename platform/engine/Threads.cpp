@@ -1,5 +1,7 @@
 #include "platform/engine/Threads.h"
 
+#include "platform/engine/ClockAdvance.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>

@@ -37,14 +37,5 @@ bool QueryPerformanceFrequency(int64_t* frequency);
 // counter can be repeated; the frequency stays.
 using PerformanceCounterSource = bool (*)(int64_t* count);
 void SetPerformanceCounterSource(PerformanceCounterSource source);
-// Moves GetTickCount and the counter (when it reads the clock) forward by that many
-// microseconds, for good: a main loop stepping a fixed frame time keeps the clocks at least
-// at the pace of the frames it has run, so that waits measured on them (legal screens,
-// minimum loading times) end after as many frames as they would at that frame rate.
-void AdvanceClocks(int64_t microseconds);
-// Replaces GetTickCount's source (null: the clock again), for tests that step it.
-using TickCountSource = uint32_t (*)();
-void SetTickCountSource(TickCountSource source);
-int64_t GetClockAdvance();
 
 } // namespace ZUN

@@ -6,6 +6,7 @@
 #include "platform/engine/Allocator.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/SoundManager.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
 
 namespace ZUN {

@@ -12,6 +12,7 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/GameModeMacroController.h"
@@ -25,6 +26,7 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/db/Database.h"
 #include "libs/plixplayer/Player.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
 
 namespace {
@@ -319,7 +321,9 @@ TEST_F(Director, TheGameModelRecordsHowTheGameWasStarted)
 {
     CDUN_GameModel& model = m_director.GetGameModel();
     EXPECT_EQ(model.GetStartupState(), CDUN_GameModel::EXR_Boot);
-    EXPECT_EQ(model.GetSettings(), nullptr);
+    // The model owns the settings in force from its start.
+    EXPECT_NE(model.GetSettings(), nullptr);
+    EXPECT_EQ(CDUNSettings::GetInstance(), model.GetSettings());
     // The start page confirmed in the main menu: started from the menus.
     FlowExit("EXIT_PROCEED");
     auto* menu = dynamic_cast<CMainMenuMacroController*>(Phase("MainMenu").GetMacroController());

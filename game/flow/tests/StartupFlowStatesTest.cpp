@@ -33,6 +33,7 @@
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/VideoPlayer.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/MessageBox.h"
+#include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
