@@ -200,7 +200,7 @@ TEST(FlowFactory, ClasslessDescriptorsAndNullCreatorsAreRefusedAndReported)
         <FSM Name="NoClass"><State Type="DefaultState" Name="A"/></FSM>
         <FSM Type="MenuFSM" Name="Flow">
           <Property Name="EntryPoint" Value="A"/>
-          <State Name="Bare"/><State Type="ViewState" Name="Page"/><State Type="DefaultState" Name="A"/>
+          <State Name="Bare"/><State Type="LayeredViewState" Name="Page"/><State Type="DefaultState" Name="A"/>
           <State Type="DefaultState" Name="A"/>
           <Label Name="NoTarget"/>
         </FSM>
@@ -227,7 +227,7 @@ TEST(FlowFactory, ClasslessDescriptorsAndNullCreatorsAreRefusedAndReported)
     // A second registration replaces the first: states of that class are now refused.
     factory->RegisterStateCreator([](MenuFSM*, const char*, CMacroController*) -> State* { return nullptr; },
                                   DefaultState::kType.GetId());
-    EXPECT_EQ(factory->GetStateCreatorCount(), 2u);
+    EXPECT_EQ(factory->GetStateCreatorCount(), 3u);
     FlowPtr again(factory->CreateFSM("Flow", nullptr, nullptr));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->FindState("A"), nullptr);

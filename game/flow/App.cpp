@@ -422,8 +422,6 @@ void CXR_App::UpdateManagers(float total, float step)
     if (!m_bWindowBridgeMade) {
         CreateWindowBridge(m_pEngine);
         m_bWindowBridgeMade = true;
-        // Until the start-up flow loads the game data on the worker, the first frame does.
-        LoadGameData();
     }
     if (m_pDirector) {
         while (m_pDirector->Update(step)) {

@@ -1,6 +1,15 @@
 #include "game/flow/DUN_GameModel.h"
 
-CDUN_GameModel::~CDUN_GameModel() = default;
+#include "game/flow/DUNSettings.h"
+#include "libs/genericlib/Memory.h"
+
+CDUN_GameModel::CDUN_GameModel() : m_pSettings(MemNew<CDUNSettings>()) {}
+
+CDUN_GameModel::~CDUN_GameModel()
+{
+    MemDeleteObject(m_pSettings);
+    m_pSettings = nullptr;
+}
 
 void CDUN_GameModel::SetStartupState(int32_t state)
 {

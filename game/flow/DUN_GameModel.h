@@ -13,7 +13,8 @@ public:
     // platform can start it.
     enum EStartupState : int32_t { EXR_Boot = 0 };
 
-    CDUN_GameModel() = default;
+    // Makes the settings (their defaults from the launcher, the language file read).
+    CDUN_GameModel();
     ~CDUN_GameModel() override;
     CDUN_GameModel(const CDUN_GameModel&) = delete;
     CDUN_GameModel& operator=(const CDUN_GameModel&) = delete;
@@ -22,7 +23,7 @@ public:
     // Only the two other start-up ways are taken; anything else leaves the state as it was.
     void SetStartupState(int32_t state);
 
-    // The player's settings; null until the settings exist.
+    // The player's settings; null only when they could not be made.
     CDUNSettings* GetSettings() const { return m_pSettings; }
 
 private:

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/flow/App.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "game/flow/states/GameFlowStateRows.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/ProceedState.h"
@@ -16,10 +18,12 @@
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/widget/PageFactory.h"
+#include "platform/render/Engine.h"
 
 namespace {
 
 CGDController* g_director = nullptr;
+std::string g_stopPhase;
 
 struct TransitionRow {
     int from; // phase index: 0 IntroFlow, 1 MainMenu, 2 GameModeConf, 3 Race
@@ -149,7 +153,11 @@ void CGDController::RegisterCareerPageCreators()
 
 void CGDController::RegisterStateCreators()
 {
-    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterStateCreators(*flows);
+    CFSMFactory* flows = CFSMFactory::GetInstance();
+    if (!flows) return;
+    Registration::RegisterStateCreators(*flows);
+    // The game-flow states build on the menu flows' bases, whose properties they copy.
+    GameFlow::RegisterStateCreators(*flows);
 }
 
 bool CGDController::DescribeMenuFlows(std::string& o_note) const
@@ -219,8 +227,24 @@ uint8_t CGDController::FadeAlphaOf(float level)
     return uint8_t(std::trunc(alpha));
 }
 
+void CGDController::SetStopPhase(const std::string& phase) { g_stopPhase = phase; }
+
+FSMMenuState* CGDController::GetCurrentPhase()
+{
+    const CFSMState* state = GetCurrentState();
+    if (state == &GetRootState()) state = state->GetParent();
+    for (FSMMenuState* phase : m_pPhases)
+        if (phase && phase == state) return phase;
+    return nullptr;
+}
+
 void CGDController::UpdateFrame(float total, float step)
 {
+    if (!g_stopPhase.empty()) {
+        const FSMMenuState* phase = GetCurrentPhase();
+        CXR_App* app = CXR_App::GetInstance();
+        if (phase && g_stopPhase == phase->GetName() && app && app->GetEngine()) app->GetEngine()->Stop();
+    }
     if (m_iRaceMode != 2) return;
     // Race mode 2 is set only while a race controller exists.
     if (RaceController* race = RaceController::GetInstance()) race->UpdateFrame(total, step);

@@ -73,6 +73,12 @@ public:
     static uint8_t FadeAlphaOf(float level);
 
     bool IsInitialized() const { return m_bInitialized; }
+    // The phase whose entry stops the engine's main loop (a run that ends on reaching the
+    // main menu); empty: none. Set for the process, before or after the director is made.
+    static void SetStopPhase(const std::string& phase);
+    // The phase the director is in (the quit dialog's floor while it shows); null before
+    // the first tick.
+    FSMMenuState* GetCurrentPhase();
     // The menu texts: the UI player's dictionaries, or the director's own without a player.
     TextDictionarySet& GetMenuTexts();
     CDUN_GameModel& GetGameModel() { return m_gameModel; }

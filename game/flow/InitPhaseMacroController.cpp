@@ -1,6 +1,13 @@
 #include "game/flow/InitPhaseMacroController.h"
 
 #include <new>
+#include <string>
+
+#include "game/flow/App.h"
+#include "game/flow/StartReport.h"
+#include "game3d/resources/WorkingThread.h"
+#include "platform/engine/Threads.h"
+#include "platform/render/Engine.h"
 
 #include "libs/savesystem/SaveHeaderTemplates.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
@@ -57,6 +64,52 @@ void CInitPhaseMacroController::DeclareSavePackages()
 
 CInitPhaseMacroController::~CInitPhaseMacroController()
 {
+    // The game-data work reports to this controller: taken off the queue, or waited for
+    // while the worker runs it.
+    if (m_uiGameDataWork != WorkingThread::kInvalidWorkId) {
+        WorkingThread& worker = WorkingThread::GetInstance();
+        if (!worker.CancelWork(m_uiGameDataWork))
+            while (worker.IsBusy()) ZUN::Sleep(1);
+    }
     delete m_pSaveSystem;
     m_pSaveSystem = nullptr;
+}
+
+void CInitPhaseMacroController::OnGameDataLoadEnded(bool loaded, size_t failedLists)
+{
+    StartReport::Get().AddResult("game database", loaded,
+                                 loaded ? (failedLists == 0 ? std::string("loaded on the worker")
+                                                            : std::to_string(failedLists) + " list(s) refused")
+                                        : std::string("not loaded"));
+}
+
+bool CInitPhaseMacroController::LoadGameData()
+{
+    CXR_App* app = CXR_App::GetInstance();
+    return !app || app->LoadGameData();
+}
+
+void CInitPhaseMacroController::StartInitialLoading()
+{
+    CXR_App* app = CXR_App::GetInstance();
+    if (app) app->SetLoadingMark();
+    // The PC's achievement service is ready at once (its status answers 1): nothing to wait
+    // for before the loading. The resource descriptions and sets join with their loader.
+    if (m_uiGameDataWork != WorkingThread::kInvalidWorkId) {
+        if (app) app->ClearLoadingMark();
+        return;
+    }
+    LoadDB::Register();
+    WorkingThread& worker = WorkingThread::GetInstance();
+    ZUN::CEngine* engine = app ? app->GetEngine() : nullptr;
+    if (worker.Start(engine ? engine->GetThreadManager() : nullptr)) {
+        const uint32_t parameter = 0;
+        WorkingThread::WorkRequest<uint32_t, IGameDataLoadOwner> request;
+        request.workTypeId = LoadDB::kTypeId;
+        request.pTarget = this;
+        request.pParams = &parameter;
+        m_uiGameDataWork = worker.AddWork(request);
+    }
+    if (IResources3dModule* resources = GetModule<IResources3dModule>()) resources->ApplyGraphicsSettings();
+    if (app) app->ClearLoadingMark();
 }

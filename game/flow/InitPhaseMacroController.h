@@ -1,22 +1,43 @@
 // The macro controller of the start-up phase: the bottom of the stack, with the modules
 // every later phase reaches, and the save packages of the game declared once.
 #pragma once
+#include <atomic>
+#include <cstdint>
+
 #include "game/flow/machine/MacroController.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game3d/resources/LoadDB.h"
 
-class CInitPhaseMacroController : public CMacroController {
+class CInitPhaseMacroController : public CMacroController, public IGameDataLoadOwner {
 public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCInitPhaseMacroControllerTypeDescriptor;
+
     explicit CInitPhaseMacroController(void* package = nullptr);
     ~CInitPhaseMacroController() override;
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
 
-    // Set by the start-up flow's game-data work when it has finished.
-    bool IsGameDataLoaded() const { return m_bGameDataLoaded; }
-    void SetGameDataLoaded(bool loaded) { m_bGameDataLoaded = loaded; }
+    // The start-up's loading, run once by the flow's pre-legals step: the loading mark set,
+    // the worker thread started with the game-data work queued on it (this controller is
+    // its owner), the graphics settings handed to the 3D resources, the mark cleared.
+    void StartInitialLoading();
+    // The id of the game-data work queued; WorkingThread::kInvalidWorkId before (or when
+    // it could not be queued).
+    uint32_t GetGameDataWorkId() const { return m_uiGameDataWork; }
+
+    // Set by the start-up flow's game-data work when it has finished (read on the main
+    // thread, written on the worker).
+    bool IsGameDataLoaded() const { return m_bGameDataLoaded.load(std::memory_order_acquire); }
+    void SetGameDataLoaded(bool loaded) override { m_bGameDataLoaded.store(loaded, std::memory_order_release); }
+    // The application's game data (nothing to load without an application).
+    bool LoadGameData() override;
+    // Reported as the start-up step "game database".
+    void OnGameDataLoadEnded(bool loaded, size_t failedLists) override;
     ProfileChangeModule& GetProfileChange() { return m_profileChange; }
     InviteModule& GetInvite() { return m_invite; }
     MusicGame& GetMusic() { return m_music; }
     GameAudioModule& GetGameAudio() { return m_gameAudio; }
     DefaultMenuResourcesPreload& GetMenuPreload() { return m_menuPreload; }
+    Resources3dModule& GetResources3d() { return m_resources3d; }
     SaveSystemModule* GetSaveSystem() const { return m_pSaveSystem; }
 
 private:
@@ -24,7 +45,8 @@ private:
     // bindings, their header templates and their slot listings.
     void DeclareSavePackages();
 
-    bool m_bGameDataLoaded = false;
+    std::atomic<bool> m_bGameDataLoaded{false};
+    uint32_t m_uiGameDataWork = 0xFFFFFFFFu;
     DefaultMenuResourcesPreload m_menuPreload;
     ProfileChangeModule m_profileChange;
     SaveSystemModule* m_pSaveSystem;

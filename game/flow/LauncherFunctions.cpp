@@ -8,7 +8,8 @@ const LauncherFunctions kStartdeck = {
     &ShowConfigurationDialog, &GetGameSettingsStruct,    &GetVideoDeviceResolution,
     &GetVideoVSyncState,      &GetVideoWindowedState,    &GetVideoDeviceRefreshRate,
     &GetVideoMultiSampleQuality, &GetAudioVoices,        &GetAudioMute,
-    &GetApplicationDataPath,  &StartdeckSetArguments,
+    &GetApplicationDataPath,  &StartdeckSetArguments,    &GetLanguageID,
+    &GetSpeakersConfiguration,
 };
 
 const LauncherFunctions* g_table = &kStartdeck;

@@ -20,6 +20,9 @@ struct LauncherFunctions {
     bool (*GetApplicationDataPath)(char** buffer, int* length);
     // The command line the dialog reads its start-up switches from.
     void (*SetArguments)(int argc, const char* const* argv);
+    // The language chosen (0 to 4) and the speaker set-up (0 mono ... 5 "7.1").
+    bool (*GetLanguageID)(int* language);
+    bool (*GetSpeakersConfiguration)(int* speakers);
 };
 
 // The table in force: Startdeck's exports unless a test installed another.

@@ -1,5 +1,6 @@
 #include "game/flow/ProgramEntry.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "fsm/FSMMenuState.h"
 #include "fsm/MenuFSM.h"
 #include "game/flow/GDController.h"
+#include "libs/db/Database.h"
 #include "libs/iolib/DataIntegrity.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
@@ -94,8 +96,9 @@ void PrintReport(const CLauncher& program)
     std::fflush(stdout);
 }
 
-// Where the game director and its menu flow stand when the frames asked for have run.
-void PrintMenuPosition()
+// Where the game director and its menu flow stand when the main loop has ended, whether
+// the game database is there, and the wall time the loop took.
+void PrintMenuPosition(const CLauncher& program, double wallSeconds)
 {
     CGDController* director = CGDController::GetInstance();
     if (!director) return;
@@ -106,6 +109,9 @@ void PrintMenuPosition()
     const State* state = flow ? flow->GetCurrentState() : nullptr;
     std::printf("Qel2 menus: in %s, flow %s, state %s\n", phase ? phase->GetName() : "nothing",
                 flow ? flow->GetName() : "none", state ? state->GetName() : "none");
+    std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
+    std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
+                wallSeconds);
     std::fflush(stdout);
 }
 
@@ -154,8 +160,10 @@ int RunProgram(int argc, const char* const* argv)
     }
     int exitCode = 0;
     if (program.Start() == CLauncher::kStarted) {
+        CGDController::SetStopPhase(options.stopIn);
+        const auto started = std::chrono::steady_clock::now();
         program.Run(options.run);
-        PrintMenuPosition();
+        PrintMenuPosition(program, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     } else {
         // A start that stopped says where: the message names the step.
         std::fprintf(stderr, "Qel2: the start-up failed at: %s\n", program.GetFailedStep().c_str());

@@ -58,10 +58,13 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option.starts_with("--answer=")) {
             options.answer = std::string(option.substr(9));
             good = !options.answer.empty();
+        } else if (option.starts_with("--stop-in=")) {
+            options.stopIn = std::string(option.substr(10));
+            good = !options.stopIn.empty();
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
-                   option == "--close-at-frame" || option == "--answer") {
+                   option == "--close-at-frame" || option == "--answer" || option == "--stop-in") {
             good = false;
         }
         if (!good) {

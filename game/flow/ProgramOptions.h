@@ -17,6 +17,8 @@ struct ProgramOptions {
     bool report = false;
     // The answer every question to the player gets ("YES", "NO" ...); empty: none.
     std::string answer;
+    // The director's phase ("MainMenu" ...) whose entry ends the main loop; empty: none.
+    std::string stopIn;
     // The whole command line after the program name, for the launcher.
     std::vector<std::string> arguments;
 };
@@ -24,5 +26,6 @@ struct ProgramOptions {
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
+//   --stop-in=PHASE
 // False, with the reason naming the argument, for a value that is missing or malformed.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

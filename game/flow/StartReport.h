@@ -2,6 +2,7 @@
 // said) or not in this program yet. `Qel2 --report` prints it; tests read it.
 #pragma once
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,17 @@ public:
     // Done when `ok`, failed otherwise.
     void AddResult(std::string name, bool ok, std::string note = std::string());
     const std::vector<Step>& GetSteps() const { return m_steps; }
+    // A copy: the list may grow meanwhile.
+    bool Find(const std::string& name, Step& o_step) const;
     const Step* Find(const std::string& name) const;
-    void Clear() { m_steps.clear(); }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_steps.clear();
+    }
     void Print(std::FILE* out) const;
 
 private:
+    mutable std::mutex m_lock;
     std::vector<Step> m_steps;
 };

@@ -5,6 +5,7 @@
 #include "fsm/OLMenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "fsm/SavedState.h"
+#include "fsm/ViewState.h"
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -47,6 +48,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     factory.RegisterFSMCreator(&CreateFSMObject<OLMenuFSM>, OLMenuFSM::kType.GetId());
     factory.RegisterStateCreator(&CreateStateObject<DefaultState>, DefaultState::kType.GetId());
     factory.RegisterStateCreator(&CreateStateObject<ProceedState>, ProceedState::kType.GetId());
+    factory.RegisterStateCreator(&CreateStateObject<ViewState>, ViewState::kType.GetId());
 
     // Every property of the flow files defaults to the empty text.
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
@@ -65,6 +67,8 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.InheritProperties<DefaultState, ProceedState>();
     // A saved state is no default state in code, yet answers to the same keys.
     properties.InheritProperties(DefaultState::kType.GetId(), SavedState::kType.GetId());
+    properties.InheritProperties<SavedState, ViewState>();
+    properties.RegisterProperty("View", &ViewState::SetView, "");
     properties.InheritProperties<MenuFSM, OLMenuFSM>();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Threads.h"
 
+#include "platform/engine/ClockAdvance.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -39,15 +41,28 @@ uint32_t GetCurrentThreadId()
 
 void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-uint32_t GetTickCount()
-{
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 namespace {
 std::atomic<PerformanceCounterSource> s_counterSource{nullptr};
+std::atomic<int64_t> s_clockAdvance{0}; // microseconds
+std::atomic<TickCountSource> s_tickSource{nullptr};
 } // namespace
+
+void SetTickCountSource(TickCountSource source) { s_tickSource.store(source); }
+
+void AdvanceClocks(int64_t microseconds)
+{
+    if (microseconds > 0) s_clockAdvance.fetch_add(microseconds);
+}
+
+int64_t GetClockAdvance() { return s_clockAdvance.load(); }
+
+uint32_t GetTickCount()
+{
+    if (TickCountSource source = s_tickSource.load()) return source();
+    using namespace std::chrono;
+    const int64_t micros = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return uint32_t((micros + s_clockAdvance.load()) / 1000);
+}
 
 void SetPerformanceCounterSource(PerformanceCounterSource source) { s_counterSource.store(source); }
 
@@ -55,7 +70,10 @@ bool QueryPerformanceCounter(int64_t* count)
 {
     if (!count) return false;
     if (PerformanceCounterSource source = s_counterSource.load()) return source(count);
-    *count = std::chrono::steady_clock::now().time_since_epoch().count();
+    using namespace std::chrono;
+    *count = (steady_clock::now() + duration_cast<steady_clock::duration>(microseconds(s_clockAdvance.load())))
+                 .time_since_epoch()
+                 .count();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/engine/Allocator.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/SoundManager.h"
+#include "platform/engine/ClockAdvance.h"
+#include "platform/engine/Threads.h"
 
 namespace ZUN {
 
@@ -139,6 +141,8 @@ int CEngine::Run(const SRunOptions& options)
     m_bStopRequested = false;
     double total = 0.0;
     Clock::time_point last = Clock::now();
+    const Clock::time_point start = last;
+    const int64_t startAdvance = GetClockAdvance();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (frame == options.closeAtFrame && m_pWindow) m_pWindow->PostMessage(WM_CLOSE, 0, 0);
         PumpMessages();
@@ -153,6 +157,12 @@ int CEngine::Run(const SRunOptions& options)
         total += step;
         RunFrame(float(total), step);
         ++m_frameCount;
+        if (options.frameTime > 0.0f) {
+            // The clocks keep at least the frames' pace (see AdvanceClocks).
+            const int64_t real = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+            const int64_t lead = int64_t(total * 1e6) - real - (GetClockAdvance() - startAdvance);
+            AdvanceClocks(lead);
+        }
         if (m_bStopRequested) break;
     }
     return kResultOk;

@@ -1,5 +1,7 @@
 #include "game/flow/machine/MacroController.h"
 
+#include <utility>
+
 #include "platform/engine/Log.h"
 
 namespace {
@@ -72,4 +74,48 @@ void CMacroController::FireLabel(std::string_view label) const
 {
     if (!m_pLabelSink) return;
     m_pLabelSink->FireLabel(FSMLabel(label));
+}
+
+size_t CMacroController::LowerBound(uint32_t id) const
+{
+    size_t low = 0, high = m_tasks.Count();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (m_tasks[mid].id < id) low = mid + 1;
+        else high = mid;
+    }
+    return low;
+}
+
+bool CMacroController::AddTask(uint32_t id, IMacroTask* task)
+{
+    if (!task) return false;
+    const size_t at = LowerBound(id);
+    if (at < m_tasks.Count() && m_tasks[at].id == id) {
+        m_tasks[at].task = task;
+        return true;
+    }
+    m_tasks.PushBack(Task{id, task});
+    // Moved down into its place: the table stays sorted for the binary search.
+    for (size_t i = m_tasks.Count() - 1; i > at; --i) std::swap(m_tasks[i], m_tasks[i - 1]);
+    return true;
+}
+
+void CMacroController::RemoveTask(uint32_t id)
+{
+    const size_t at = LowerBound(id);
+    if (at >= m_tasks.Count() || m_tasks[at].id != id) return;
+    for (size_t i = at; i + 1 < m_tasks.Count(); ++i) m_tasks[i] = m_tasks[i + 1];
+    m_tasks.PopBack();
+}
+
+bool CMacroController::IsTaskComplete(uint32_t id) const
+{
+    const size_t at = LowerBound(id);
+    if (at < m_tasks.Count() && m_tasks[at].id == id) return m_tasks[at].task->IsComplete();
+    for (size_t i = 0; i < m_reportedMissing.Count(); ++i)
+        if (m_reportedMissing[i] == id) return false;
+    m_reportedMissing.PushBack(id);
+    ZUN::AssertFailed("CMacroController::IsTaskComplete", "no task of that id: whoever polls it keeps waiting");
+    return false;
 }

@@ -18,6 +18,14 @@ public:
     virtual IModule* GetModule(const ZUN::TypeDescriptor& type) const = 0;
 };
 
+// A piece of work a controller follows (a save, a load, a connection): the flow's polling
+// states ask the controller whether it has completed.
+class IMacroTask {
+public:
+    virtual ~IMacroTask() = default;
+    virtual bool IsComplete() const = 0;
+};
+
 class IMacroController : public IModuleHandler {
 public:
     virtual const ZUN::TypeDescriptor& GetType() const = 0;
@@ -84,16 +92,27 @@ public:
     // Fires at the label sink; nothing without one.
     void FireLabel(std::string_view label) const;
 
+    // Files a task under its id (not owned; a second task of one id replaces the first);
+    // false for null.
+    bool AddTask(uint32_t id, IMacroTask* task);
+    void RemoveTask(uint32_t id);
+    // Whether the task of that id has completed. An id the table lacks answers false and is
+    // reported once per id, so that a polling state waiting for it keeps waiting quietly.
+    bool IsTaskComplete(uint32_t id) const;
+
 private:
     struct Task {
         uint32_t id;
-        void* task;
+        IMacroTask* task;
     };
+    // The first entry whose id is not below `id`.
+    size_t LowerBound(uint32_t id) const;
 
     CMacroController* m_pNext;
     IFSMLabelHandler* m_pLabelSink = nullptr;
     IFSMParameterHandler* m_pParams = nullptr;
-    ZUN::CGrowableArray<Task> m_tasks;
+    ZUN::CGrowableArray<Task> m_tasks; // sorted by id
+    mutable ZUN::CGrowableArray<uint32_t> m_reportedMissing;
     ZUN::MapArray m_modules;
 };
 

@@ -77,6 +77,10 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMenuResourcesPreloadTypeDescriptor;
     // Lets go of what was preloaded for a context ("CONTEXT_RACE", "CONTEXT_MENU" ...).
     virtual void ReleaseContext(const ZUN::CObjectId& context) = 0;
+    // Starts loading the resources of the contexts, in order, as one request.
+    virtual void PreloadContexts(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, uint32_t flags) = 0;
+    // A request is still loading.
+    virtual bool IsBusy() const = 0;
 };
 class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
 public:
@@ -92,8 +96,22 @@ public:
     // follow the menus' resources.
     void ReleaseContext(const ZUN::CObjectId& context) override { m_released.PushBack(context); }
     const ZUN::CGrowableArray<ZUN::CObjectId>& GetReleasedContexts() const { return m_released; }
+    // The menus' resources are not preloaded yet: a request is kept (the contexts of every
+    // request in order) and is done at once, unless a test holds the module busy.
+    void PreloadContexts(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, uint32_t flags) override
+    {
+        for (size_t i = 0; i < contexts.Count(); ++i) m_requested.PushBack(contexts[i]);
+        ++m_iRequests;
+    }
+    bool IsBusy() const override { return m_bBusy; }
+    void SetBusy(bool busy) { m_bBusy = busy; }
+    const ZUN::CGrowableArray<ZUN::CObjectId>& GetRequestedContexts() const { return m_requested; }
+    int32_t GetRequestCount() const { return m_iRequests; }
 
 private:
+    ZUN::CGrowableArray<ZUN::CObjectId> m_requested;
+    int32_t m_iRequests = 0;
+    bool m_bBusy = false;
     bool m_enabled[kKinds] = {false, false, false};
     ZUN::CGrowableArray<ZUN::CObjectId> m_released;
 };
@@ -102,13 +120,15 @@ class IMusicGame : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMusicGameTypeDescriptor;
     virtual void PlayMusic(int32_t music) = 0;
+    virtual void StopMusic() = 0;
 };
 class MusicGame : public IMusicGame {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"MusicGame", &IMusicGame::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
     void PlayMusic(int32_t music) override { m_iMusic = music; }
-    // The music asked for last; -1 before any.
+    void StopMusic() override { m_iMusic = -1; }
+    // The music asked for last; -1 before any and after a stop.
     int32_t GetMusic() const { return m_iMusic; }
 
 private:
@@ -160,11 +180,24 @@ private:
 class IResources3dModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIResources3dModuleTypeDescriptor;
+    // The graphics-quality block of the game settings reaches the 3D resources.
+    virtual void ApplyGraphicsSettings() = 0;
+    // The menus' 3D scene is built and can be shown.
+    virtual bool IsMenuSceneReady() const = 0;
 };
+// Headless there is no menu scene to build: it is ready unless a test holds it back.
 class Resources3dModule : public IResources3dModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"Resources3dModule", &IResources3dModule::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    void ApplyGraphicsSettings() override { ++m_iGraphicsApplied; }
+    bool IsMenuSceneReady() const override { return m_bMenuSceneReady; }
+    void SetMenuSceneReady(bool ready) { m_bMenuSceneReady = ready; }
+    int32_t GetGraphicsAppliedCount() const { return m_iGraphicsApplied; }
+
+private:
+    bool m_bMenuSceneReady = true;
+    int32_t m_iGraphicsApplied = 0;
 };
 
 class ISaveSystemModule : public IModule {

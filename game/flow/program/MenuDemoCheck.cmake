@@ -1,12 +1,15 @@
-# Runs Qel2 on the sample installation for 30 frames, as the player would start it, and
-# checks where the menus end: the director in "MainMenu", its flow on the state "Main",
-# with every menu flow file read.
+# Runs Qel2 on the sample installation as the player would start it, at a fixed frame time
+# until the director enters "MainMenu", and checks where the menus end: the start-up flow
+# passed (game data and database loaded on the worker, legal screens, intro, preload), the
+# flow of "MainMenu" on its state "Main", with every menu flow file read. The frame cap only
+# keeps a broken start-up from running for ever; the wall time is printed.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frames=30 --report --no-window
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --stop-in=MainMenu --frames=20000000 --report
+                        --no-window
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 120)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)
@@ -14,6 +17,12 @@ if(NOT code EQUAL 0)
 endif()
 if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
   message(FATAL_ERROR "Qel2 should end in MainMenu, state Main:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 game database: loaded\n" OR NOT text MATCHES "on +game database: loaded on the worker")
+  message(FATAL_ERROR "Qel2 should reach the main menu with the game database loaded:\n${text}")
+endif()
+if(text MATCHES "20000000 frames")
+  message(FATAL_ERROR "Qel2 should stop on entering the main menu, not at the frame cap:\n${text}")
 endif()
 if(NOT text MATCHES "on +menu flows: 2 flows")
   message(FATAL_ERROR "Qel2 should read the sample's two menu flows:\n${text}")

@@ -3,6 +3,8 @@
 // floating over any phase, the window's close answered once, the race's fade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/GameModeMacroController.h"
@@ -21,7 +24,10 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/db/Database.h"
 #include "libs/plixplayer/Player.h"
+#include "platform/engine/ClockAdvance.h"
+#include "platform/engine/Threads.h"
 
 namespace {
 
@@ -315,7 +321,9 @@ TEST_F(Director, TheGameModelRecordsHowTheGameWasStarted)
 {
     CDUN_GameModel& model = m_director.GetGameModel();
     EXPECT_EQ(model.GetStartupState(), CDUN_GameModel::EXR_Boot);
-    EXPECT_EQ(model.GetSettings(), nullptr);
+    // The model owns the settings in force from its start.
+    EXPECT_NE(model.GetSettings(), nullptr);
+    EXPECT_EQ(CDUNSettings::GetInstance(), model.GetSettings());
     // The start page confirmed in the main menu: started from the menus.
     FlowExit("EXIT_PROCEED");
     auto* menu = dynamic_cast<CMainMenuMacroController*>(Phase("MainMenu").GetMacroController());
@@ -406,8 +414,24 @@ TEST_F(DirectorOnSample, TheMenuTextsGoIntoTheUIPlayersDictionaries)
     EXPECT_NE(&alone.GetMenuTexts(), &texts);
 }
 
+namespace {
+// The clocks the start-up's waits read, stepped 40 ms a frame.
+uint32_t g_sampleTick = 1;
+int64_t g_sampleMicros = 0;
+uint32_t SampleTick() { return g_sampleTick; }
+bool SampleCounter(int64_t* count)
+{
+    int64_t frequency = 1;
+    ZUN::QueryPerformanceFrequency(&frequency);
+    *count = g_sampleMicros * frequency / 1000000;
+    return true;
+}
+} // namespace
+
 TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
 {
+    ZUN::SetTickCountSource(&SampleTick);
+    ZUN::SetPerformanceCounterSource(&SampleCounter);
     CGDController director;
     director.Init();
     ASSERT_NE(CFSMFactory::GetInstance()->FindFSMDescriptor("InitFlow"), nullptr);
@@ -417,27 +441,53 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
         if (s == &director.GetRootState()) s = s->GetParent();
         return dynamic_cast<FSMMenuState*>(s);
     };
-    // The first tick enters "IntroFlow", whose flow proceeds at once and leaves with
-    // "EXIT_PROCEED"; the director takes it as its event at the frames after.
-    std::vector<std::string> phases;
-    for (int frame = 0; frame < 8; ++frame) {
-        while (director.Update(1.0f / 30.0f)) {
+    // The start-up flow's states in the order it passed them, and the frames each took: the
+    // legal screens more than five seconds, the game data from the worker meanwhile, the
+    // intro skipped (the sample has no movie), then out to "MainMenu".
+    std::vector<std::string> states;
+    int frame = 0;
+    for (; frame < 4000; ++frame) {
+        while (director.Update(0.04f)) {
         }
-        if (FSMMenuState* phase = current()) phases.emplace_back(phase->GetName());
+        FSMMenuState* phase = current();
+        const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
+        const State* state = flow ? flow->GetCurrentState() : nullptr;
+        const std::string name = std::string(phase ? phase->GetName() : "") + "/" + (state ? state->GetName() : "");
+        if (states.empty() || states.back() != name) states.push_back(name);
+        if (phase && std::string(phase->GetName()) == "MainMenu") break;
+        g_sampleTick += 40;
+        g_sampleMicros += 40000;
+        // The worker loads the game data in real time.
+        if (state && std::string(state->GetName()) == "PostIntro") ZUN::Sleep(1);
     }
-    ASSERT_EQ(phases.front(), "IntroFlow");
-    FSMMenuState* menu = current();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_STREQ(menu->GetName(), "MainMenu");
-    ASSERT_NE(menu->GetFlow(), nullptr);
-    EXPECT_STREQ(menu->GetFlow()->GetName(), "MainMenu");
-    ASSERT_NE(menu->GetFlow()->GetCurrentState(), nullptr);
-    EXPECT_STREQ(menu->GetFlow()->GetCurrentState()->GetName(), "Main");
+    ZUN::SetTickCountSource(nullptr);
+    ZUN::SetPerformanceCounterSource(nullptr);
+    const std::vector<std::string> expected = {
+        "IntroFlow/PreIntro",         "IntroFlow/PreLegals", "IntroFlow/LoadingDuringLegals",
+        "IntroFlow/Legals",           "IntroFlow/Intro",     "IntroFlow/PostIntro",
+        "MainMenu/Main"};
+    std::vector<std::string> passed;
+    // A state left within its entry frame may not be seen: only the order is checked.
+    for (const std::string& name : states)
+        if (std::find(expected.begin(), expected.end(), name) != expected.end()) passed.push_back(name);
+    EXPECT_TRUE(std::is_sorted(passed.begin(), passed.end(), [&](const std::string& a, const std::string& b) {
+        return std::find(expected.begin(), expected.end(), a) < std::find(expected.begin(), expected.end(), b);
+    }));
+    ASSERT_FALSE(passed.empty());
+    EXPECT_EQ(passed.back(), "MainMenu/Main");
+    EXPECT_NE(std::find(passed.begin(), passed.end(), "IntroFlow/Legals"), passed.end());
+    // One second of loading, then more than five of legal screens: at least 150 frames.
+    EXPECT_GT(frame, 150);
+    EXPECT_TRUE(DB::IsGameDataLoaded());
+    auto* startUp = dynamic_cast<CInitPhaseMacroController*>(director.GetPhaseState("IntroFlow")->GetMacroController());
+    ASSERT_NE(startUp, nullptr);
+    EXPECT_TRUE(startUp->IsGameDataLoaded());
+    EXPECT_EQ(startUp->GetMenuPreload().GetRequestCount(), 1);
     // The start-up flow stays parked where it left, its owner the start-up controller.
     MenuFSM* init = director.GetPhaseState("IntroFlow")->GetFlow();
     ASSERT_NE(init, nullptr);
     EXPECT_EQ(init->GetCurrentState(), init->GetIdleState());
-    EXPECT_EQ(init->GetOwner(), director.GetPhaseState("IntroFlow")->GetMacroController());
+    EXPECT_EQ(init->GetOwner(), startUp);
 }
 
 TEST(DirectorFade, TheRacesFadeLevelBecomesTheAlphaOfTheScreen)

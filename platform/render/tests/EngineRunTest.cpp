@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/engine/MessageBox.h"
+#include "platform/engine/ClockAdvance.h"
+#include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
 namespace {
@@ -55,6 +57,33 @@ TEST(EngineRun, FramesRunAsAskedWithBehavioursInTheirUpdate)
     EXPECT_EQ(engine->GetFrameCount(), 8);
     engine->GetEntityManager()->RemoveAll();
     EXPECT_EQ(behaviour.GetRefCount(), 1);
+    delete engine;
+}
+
+TEST(EngineRun, AFixedFrameTimeKeepsTheClocksAtTheFramesPace)
+{
+    ZUN::CEngine* engine = StartedEngine(true);
+    ZUN::SRunOptions options;
+    options.frames = 8;
+    options.frameTime = 0.5f;
+    const uint32_t tickBefore = ZUN::GetTickCount();
+    int64_t counterBefore = 0, frequency = 1;
+    ZUN::QueryPerformanceCounter(&counterBefore);
+    ZUN::QueryPerformanceFrequency(&frequency);
+    engine->Run(options);
+    const uint32_t tickAfter = ZUN::GetTickCount();
+    int64_t counterAfter = 0;
+    ZUN::QueryPerformanceCounter(&counterAfter);
+    // Eight frames of half a second: four seconds on both clocks, though the loop took far less.
+    EXPECT_GE(tickAfter - tickBefore, 4000u);
+    EXPECT_LT(tickAfter - tickBefore, 4000u + 2000u);
+    EXPECT_GE(double(counterAfter - counterBefore) / double(frequency), 4.0 - 0.002);
+    // The real clock paces the loop by itself: nothing is added.
+    const int64_t advance = ZUN::GetClockAdvance();
+    options.frames = 2;
+    options.frameTime = 0.0f;
+    engine->Run(options);
+    EXPECT_EQ(ZUN::GetClockAdvance(), advance);
     delete engine;
 }
 

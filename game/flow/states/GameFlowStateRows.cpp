@@ -1,0 +1,80 @@
+#include "game/flow/states/GameFlowStateRows.h"
+
+#include "fsm/FSMCreators.h"
+#include "fsm/FSMFactory.h"
+#include "game/flow/states/InitPhasePostIntro.h"
+#include "game/flow/states/InitPhaseStates.h"
+#include "game/flow/states/LegalsViewState.h"
+#include "game/flow/states/LoadingDuringLegalsState.h"
+#include "game/flow/states/LoadingPageCloseState.h"
+#include "game/flow/states/LoadingPageOpenState.h"
+#include "game/flow/states/PollingPreLegalsState.h"
+#include "game/flow/states/TaskPollingState.h"
+#include "game/flow/states/VideoState.h"
+#include "libs/genericlib/PropertiesRegister.h"
+
+namespace GameFlow {
+
+namespace {
+
+template <typename T>
+void AddCreator(CFSMFactory& factory)
+{
+    factory.RegisterStateCreator(&CreateStateObject<T>, T::kType.GetId());
+}
+
+} // namespace
+
+void RegisterStateCreators(CFSMFactory& factory)
+{
+    AddCreator<InitPhasePreIntro>(factory);
+    AddCreator<InitPhasePreLegals>(factory);
+    AddCreator<InitPhasePostLegals>(factory);
+    AddCreator<InitPhasePostIntro>(factory);
+    AddCreator<PollingPreLegalsState>(factory);
+    AddCreator<LegalsViewState>(factory);
+    AddCreator<LoadingDuringLegalsState>(factory);
+    AddCreator<CheckInviteState>(factory);
+    AddCreator<EnableOnlineErrorState>(factory);
+    AddCreator<Trigger3dState>(factory);
+    AddCreator<VideoState>(factory);
+    AddCreator<LoadingPageOpenState>(factory);
+    AddCreator<LoadingPageCloseState>(factory);
+    AddCreator<TaskPollingState>(factory);
+    AddCreator<TaskPollingViewState>(factory);
+
+    CPropertiesRegister& properties = factory.GetPropertiesRegister();
+    properties.InheritProperties<DefaultState, InitPhasePreIntro>();
+    properties.InheritProperties<DefaultState, InitPhasePreLegals>();
+    properties.InheritProperties<DefaultState, InitPhasePostLegals>();
+    properties.InheritProperties<DefaultState, InitPhasePostIntro>();
+    properties.InheritProperties<DefaultState, CheckInviteState>();
+    properties.InheritProperties<ProceedState, EnableOnlineErrorState>();
+    properties.InheritProperties<ProceedState, Trigger3dState>();
+    properties.RegisterProperty("Trigger", &Trigger3dState::SetTrigger, "");
+
+    properties.InheritProperties<SavedState, TaskPollingState>();
+    properties.RegisterProperty("Task", &TaskPollingState::SetTask, "");
+    properties.InheritProperties<TaskPollingState, PollingPreLegalsState>();
+    properties.InheritProperties<ViewState, TaskPollingViewState>();
+    properties.RegisterProperty("Task", &TaskPollingViewState::SetTask, "");
+    properties.InheritProperties<ViewState, LegalsViewState>();
+
+    properties.InheritProperties<DefaultState, LoadingDuringLegalsState>();
+    properties.RegisterProperty("MinDurationMillis", &LoadingDuringLegalsState::SetMinDurationMillis, "5000");
+
+    // The video's "ExitTransition" is its own end label, in place of the machine's meaning.
+    properties.InheritProperties<DefaultState, VideoState>();
+    properties.RegisterProperty("MovieList", &VideoState::AddMovie, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ExitTransition", &VideoState::SetExitTransition, "");
+    properties.RegisterProperty("SkipAction", &VideoState::SetSkipAction, "");
+    properties.RegisterProperty("Loop", &VideoState::SetLoop, "false");
+    properties.RegisterProperty("Audio", &VideoState::SetAudio, "true");
+
+    properties.InheritProperties<DefaultState, LoadingPageOpenState>();
+    properties.RegisterProperty("ViewControllerPair", &LoadingPageOpenState::SetViewControllerPair,
+                                LoadingPageOpenState::kDefaultPage);
+    properties.InheritProperties<DefaultState, LoadingPageCloseState>();
+}
+
+} // namespace GameFlow

@@ -1,0 +1,39 @@
+#include "game/flow/states/InitPhasePostIntro.h"
+
+#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/states/GameFlowAccess.h"
+#include "libs/iolib/RamDrive.h"
+
+void ReleaseStartupRamFiles()
+{
+    if (CXR_RamDrive* drive = CXR_RamDrive::GetInstance()) drive->UnloadAll();
+}
+
+void InitPhasePostIntro::OnEnter()
+{
+    m_bPreloadRequested = false;
+    m_bPostIntroDone = false;
+}
+
+void InitPhasePostIntro::OnUpdate()
+{
+    auto* startup = GameFlow::ResolveController<CInitPhaseMacroController>(GetOwner());
+    if (!m_bPostIntroDone) {
+        if (startup && !startup->IsGameDataLoaded()) return;
+        if (startup) ReleaseStartupRamFiles();
+        m_bPostIntroDone = true;
+    }
+    if (const auto* resources = GameFlow::FindModule<IResources3dModule>(*this))
+        m_b3dReady = m_b3dReady || resources->IsMenuSceneReady();
+    auto* preload = GameFlow::FindModule<IMenuResourcesPreload>(*this);
+    if (!m_bPreloadRequested) {
+        if (!m_b3dReady || !preload) return;
+        ZUN::CGrowableArray<ZUN::CObjectId> contexts;
+        contexts.PushBack(ZUN::CObjectId("CONTEXT_COMMON"));
+        contexts.PushBack(ZUN::CObjectId("CONTEXT_MENU"));
+        preload->PreloadContexts(contexts, 1);
+        m_bPreloadRequested = true;
+    }
+    // Fired every update until the machine switches: the machine takes it once.
+    if (m_b3dReady && m_bPreloadRequested && preload && !preload->IsBusy()) GameFlow::FireLabel(*this, "PROCEED");
+}

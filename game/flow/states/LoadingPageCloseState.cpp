@@ -1,0 +1,56 @@
+#include "game/flow/states/LoadingPageCloseState.h"
+
+#include "game/flow/App.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/states/GameFlowAccess.h"
+#include "game/flow/states/LoadingPageOpenState.h"
+
+LoadingPageCloseState::LoadingPageCloseState(IFSMTransitionHandler* handler, const char* name,
+                                             CMacroController* owner)
+    : DefaultState(handler, name, owner)
+{
+}
+
+LoadingPageCloseState::~LoadingPageCloseState()
+{
+    if (CXR_LoadingManager* loading = CXR_LoadingManager::GetInstance()) loading->RemoveObserver(this);
+}
+
+void LoadingPageCloseState::OnEnter()
+{
+    if (CXR_LoadingManager* loading = CXR_LoadingManager::GetInstance()) {
+        loading->AddObserver(this);
+        loading->BeginClose();
+    }
+    if (CXR_App* app = CXR_App::GetInstance()) app->ClearLoadingMark();
+}
+
+void LoadingPageCloseState::OnNotify(IObject* source, int32_t event, uintptr_t)
+{
+    if (source != CXR_LoadingManager::GetInstance()) return;
+    if (event == CXR_LoadingManager::kPageReleased) m_bPageGone = true;
+    else if (event == CXR_LoadingManager::kExitPlayed) m_bPageGoing = true;
+}
+
+void LoadingPageCloseState::OnUpdate()
+{
+    if (m_bPageGoing) {
+        if (IInviteModule* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->UnblockAndProcess();
+        if (IProfileChangeModule* profiles = GameFlow::FindModule<IProfileChangeModule>(*this))
+            profiles->UnblockAndProcess();
+        m_bPageGoing = false;
+    } else if (m_bPageGone) {
+        GameFlow::FireLabel(*this, "PROCEED");
+        m_bPageGone = false;
+    }
+}
+
+void LoadingPageCloseState::OnExit()
+{
+    if (CXR_LoadingManager* loading = CXR_LoadingManager::GetInstance()) {
+        loading->RemoveObserver(this);
+        loading->ReleasePage();
+    }
+    LoadingPageOpenState::CountPageClosed();
+}

@@ -1,0 +1,213 @@
+// The player's settings: language bounds and the language file's records, the world view
+// from the launcher's switches, and the saved record (the pads' whole private-data buffer,
+// a loaded size the buffer cannot hold refused, a load leaving nothing marked changed).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "game/flow/DUNSettings.h"
+#include "game/flow/DUN_GameModel.h"
+#include "game/flow/LauncherFunctions.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/savesystem/BufferStream.h"
+#include "libs/savesystem/SerializerTable.h"
+#include "platform/engine/FilePaths.h"
+#include "startdeck/core/LauncherSettings.h"
+
+namespace {
+
+using Settings = CDUNSettings;
+
+// An installation of its own holding the language file of the sample's layout.
+class LanguageFileRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = ZUN::GetInstallRoot();
+        m_savedFolder = GetLanguageFolder();
+        // The file is on disk, whatever source an earlier test left the file layer on.
+        m_savedSource = GetGlobalFileSource();
+        SetGlobalFileSource(kFileSourceDisk);
+        const std::string root = QelTest::TempFolder() + "langroot";
+        std::filesystem::create_directories(root + "/Data");
+        if (std::FILE* f = std::fopen((root + "/Data/loc_e.dat").c_str(), "wb")) {
+            std::fputs("TXT1\n5\n", f);
+            for (const char* dir : {"R0", "R1", "R2", "R3", "R4"})
+                std::fprintf(f, "szDir %s\ndwLangCode 9\niKmUnit 1\nEndStruct\n", dir);
+            std::fclose(f);
+        }
+        ASSERT_TRUE(ZUN::SetInstallRoot(root.c_str()));
+    }
+    void TearDown() override
+    {
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
+        SetLanguageFolder(m_savedFolder.c_str());
+        SetGlobalFileSource(m_savedSource);
+    }
+    int m_savedSource = 0;
+    std::string m_savedRoot;
+    std::string m_savedFolder;
+};
+
+// Runs the object through a stream of that mode over the buffer; the stream's error bits.
+uint32_t Pass(SaveSystem::Serializable& object, SaveSystem::BufferStream::Mode mode, std::vector<uint8_t>& buffer,
+              size_t* total = nullptr)
+{
+    SaveSystem::SerializerTable table;
+    SaveSystem::BufferStream stream(table, mode, mode == SaveSystem::BufferStream::kModeCount ? nullptr : buffer.data(),
+                                    mode == SaveSystem::BufferStream::kModeCount ? 0 : buffer.size());
+    SaveSystem::SerializeContext context;
+    context.pStream = &stream;
+    object.Serialize(&context);
+    if (total) *total = stream.GetTotal();
+    return stream.HasFailed() ? (stream.GetErrorBits() | 0x100) : 0;
+}
+
+} // namespace
+
+TEST_F(LanguageFileRoot, EachLanguagePicksItsRecordAndOutOfRangeIsTheFirst)
+{
+    struct Case {
+        uint8_t language;
+        uint8_t stored;
+        const char* folder;
+    };
+    const Case cases[] = {{0, 0, "R0"}, {1, 1, "R4"}, {2, 2, "R2"}, {3, 3, "R1"}, {4, 4, "R3"}, {7, 0, "R0"},
+                          {255, 0, "R0"}};
+    for (const Case& c : cases) {
+        Settings settings;
+        // From another language, so that the change is applied.
+        settings.SetLanguage(c.language == 0 || c.language >= 5 ? 2 : 0);
+        settings.SetLanguage(c.language);
+        EXPECT_EQ(settings.GetCurrent().m_iLanguage, c.stored) << int(c.language);
+        EXPECT_STREQ(settings.GetLanguageFolder(), c.folder) << int(c.language);
+        EXPECT_EQ(GetLanguageFolder(), c.folder) << int(c.language);
+    }
+}
+
+TEST_F(LanguageFileRoot, TheLanguageAlreadySavedChangesNothing)
+{
+    Settings settings;
+    settings.SetLanguage(3);
+    EXPECT_EQ(settings.GetLanguageChangedMark(), 1);
+    EXPECT_EQ(settings.GetSaved().m_iLanguage, 3);
+    // A save clears the mark; the same language again leaves it clear and the folder alone.
+    std::vector<uint8_t> buffer(1 << 16);
+    EXPECT_EQ(Pass(settings, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    EXPECT_EQ(settings.GetLanguageChangedMark(), 0);
+    SetLanguageFolder("Elsewhere");
+    settings.SetLanguage(3);
+    EXPECT_EQ(settings.GetLanguageChangedMark(), 0);
+    EXPECT_EQ(GetLanguageFolder(), "Elsewhere");
+}
+
+TEST_F(LanguageFileRoot, AFolderOutsideTheDataIsRefused)
+{
+    const std::string root = ZUN::GetInstallRoot();
+    if (std::FILE* f = std::fopen((root + "/Data/loc_e.dat").c_str(), "wb")) {
+        std::fputs("TXT1\n2\nszDir ..\\..\\etc\ndwLangCode 9\niKmUnit 1\nEndStruct\nszDir /tmp\ndwLangCode 9\niKmUnit 1\nEndStruct\n", f);
+        std::fclose(f);
+    }
+    SetLanguageFolder("Kept");
+    Settings settings;
+    EXPECT_FALSE(settings.ReadLanguageFile());
+    EXPECT_EQ(GetLanguageFolder(), "Kept");
+    settings.SetLanguage(3); // record 1: an absolute folder
+    EXPECT_EQ(GetLanguageFolder(), "Kept");
+}
+
+TEST(GameSettings, TheLaunchersSwitchesAndQualityShapeTheWorldView)
+{
+    LauncherSettings record{};
+    record.fog = record.depthOfField = record.wetEffects = record.bloom = record.dynamicShadows = record.particles =
+        record.motionBlur = 1;
+    WorldViewSettings view;
+    Settings::AdjustWorldView(view, &record, 4);
+    EXPECT_EQ(view.m_iMultisample, 2);
+    record.particles = 0;
+    Settings::AdjustWorldView(view, &record, 3);
+    EXPECT_EQ(view.m_iMultisample, 0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(view.m_bFeatures[i], i != 5) << "feature " << i;
+    EXPECT_TRUE(view.m_bEnabled);
+    EXPECT_EQ(view.m_iMode, 1);
+    EXPECT_FLOAT_EQ(view.m_fAspectRatio, 16.0f / 9.0f);
+    for (const auto& [quality, level] : std::vector<std::pair<int, int>>{{2, 1}, {4, 2}, {6, 3}, {8, 0}, {0, 0}})
+        EXPECT_EQ(Settings::MultisampleLevelOf(quality), level) << quality;
+}
+
+TEST(GameSettings, AControllerAlwaysSavesItsWholeBuffer)
+{
+    Settings::SControllerConfig small, full;
+    small.m_uiBufferSize = 10;
+    full.m_uiBufferSize = Settings::SControllerConfig::kBufferSize;
+    std::vector<uint8_t> none;
+    size_t smallTotal = 0, fullTotal = 0;
+    EXPECT_EQ(Pass(small, SaveSystem::BufferStream::kModeCount, none, &smallTotal), 0u);
+    EXPECT_EQ(Pass(full, SaveSystem::BufferStream::kModeCount, none, &fullTotal), 0u);
+    EXPECT_EQ(smallTotal, fullTotal);
+    EXPECT_GT(smallTotal, 6144u);
+    EXPECT_LT(smallTotal, 6144u + 64u);
+}
+
+TEST(GameSettings, ALoadedPrivateDataSizeOverTheBufferIsAStreamError)
+{
+    Settings::SControllerConfig written;
+    written.m_uiBufferSize = 6145;
+    written.EnsureBuffer()[0] = 0x5A;
+    written.m_iControllerCfg = 3;
+    std::vector<uint8_t> buffer(8192);
+    ASSERT_EQ(Pass(written, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    Settings::SControllerConfig read;
+    read.m_uiBufferSize = 12;
+    EXPECT_NE(Pass(read, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(read.m_uiBufferSize, 12u);
+
+    written.m_uiBufferSize = 6144;
+    ASSERT_EQ(Pass(written, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    EXPECT_EQ(Pass(read, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(read.m_uiBufferSize, 6144u);
+    EXPECT_EQ(read.m_pBuffer[0], 0x5A);
+    EXPECT_EQ(read.m_iControllerCfg, 3);
+}
+
+TEST(GameSettings, AfterALoadTheCurrentBlockIsTheSavedOneAndNothingIsMarked)
+{
+    Settings settings;
+    EXPECT_EQ(settings.GetCurrent().m_iDifficultyLevel, 1);
+    EXPECT_EQ(settings.GetCurrent().m_iOpponentsNumber, 7);
+    EXPECT_TRUE(settings.GetCurrent().m_bAutoTransmission);
+    EXPECT_TRUE(settings.GetCurrent().m_bShowRacingLine);
+    Settings::SBlock edited = settings.GetCurrent();
+    edited.m_iNumLaps = 3;
+    edited.m_fAutoBrake = 0.5f;
+    settings.SetCurrent(edited, settings.GetControllers());
+    EXPECT_EQ(settings.GetCurrent().m_iChangedMark, 1);
+    std::vector<uint8_t> buffer(1 << 16);
+    ASSERT_EQ(Pass(settings, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+
+    Settings loaded;
+    EXPECT_EQ(loaded.GetCurrent().m_iNumLaps, 0);
+    ASSERT_EQ(Pass(loaded, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(loaded.GetCurrent().m_iNumLaps, 3);
+    EXPECT_FLOAT_EQ(loaded.GetCurrent().m_fAutoBrake, 0.5f);
+    EXPECT_TRUE(loaded.GetCurrent().SameValues(loaded.GetSaved()));
+    EXPECT_EQ(loaded.GetCurrent().m_iChangedMark, 0);
+    EXPECT_EQ(loaded.GetSoundChangedMark(), 0);
+    // The same block again is no change.
+    loaded.SetCurrent(loaded.GetCurrent(), loaded.GetControllers());
+    EXPECT_EQ(loaded.GetCurrent().m_iChangedMark, 0);
+}
+
+TEST(GameSettings, TheGameModelOwnsTheSettingsInForce)
+{
+    {
+        CDUN_GameModel model;
+        ASSERT_NE(model.GetSettings(), nullptr);
+        EXPECT_EQ(CDUNSettings::GetInstance(), model.GetSettings());
+    }
+    EXPECT_EQ(CDUNSettings::GetInstance(), nullptr);
+}

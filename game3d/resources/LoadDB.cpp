@@ -1,0 +1,33 @@
+#include "game3d/resources/LoadDB.h"
+
+#include <mutex>
+
+#include "game3d/resources/WorkingThread.h"
+#include "libs/db/Database.h"
+
+void LoadDB::Register()
+{
+    static std::once_flag s_registered;
+    std::call_once(s_registered, [] {
+        if (WorksRegistry* registry = WorksRegistry::GetInstance())
+            registry->RegisterCreator(kTypeId, []() -> WorkBase* { return MemNew<LoadDB>(); });
+    });
+}
+
+bool LoadDB::DoWork()
+{
+    IGameDataLoadOwner* owner = GetTarget();
+    if (owner) owner->SetGameDataLoaded(false);
+    // A failed game-data step is in the start-up report; the database still loads, so that
+    // the menus never wait for lists that are there.
+    if (owner) owner->LoadGameData();
+    // The database is kept until the process ends; a list that failed is among its load
+    // failures, and the queries answer from what did load.
+    const DB::Database* database = DB::LoadGameDatabase(kDatabaseFolder);
+    const bool loaded = DB::IsGameDataLoaded();
+    if (owner) {
+        owner->SetGameDataLoaded(loaded);
+        owner->OnGameDataLoadEnded(loaded, database ? database->GetLoadFailures().Count() : 0);
+    }
+    return loaded;
+}

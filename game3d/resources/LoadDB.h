@@ -1,0 +1,37 @@
+// The start-up's game-data work: on the worker thread it loads the application's game data
+// and then the game database, and reports the end through its owner's game-data-loaded
+// mark, which the start-up flow waits for before it preloads the menus.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "game3d/resources/WorkBase.h"
+
+// What the work reports to: the start-up controller.
+class IGameDataLoadOwner {
+public:
+    virtual ~IGameDataLoadOwner() = default;
+    // The physics, material and race data the application loads once.
+    virtual bool LoadGameData() = 0;
+    // The game-data-loaded mark: cleared when the work begins, set to its last step's
+    // result when it ends. Called on the worker thread: the owner keeps the mark where the
+    // main thread may read it.
+    virtual void SetGameDataLoaded(bool loaded) = 0;
+    // The end of the work: whether the database is there, and how many of its lists failed.
+    virtual void OnGameDataLoadEnded(bool loaded, size_t failedLists) = 0;
+};
+
+class LoadDB : public WorkWP<uint32_t, IGameDataLoadOwner> {
+public:
+    static constexpr uint64_t kTypeId = 0x0FBAF5E3212AA12Cull;
+    // Where the database's lists are (inside the data root).
+    static constexpr const char* kDatabaseFolder = "Data\\DB\\";
+
+    // Files the work under its id in the works registry (once; later calls do nothing).
+    static void Register();
+    uint64_t GetTypeId() const override { return kTypeId; }
+
+protected:
+    // The game data, then the database; true when the database is there for the queries.
+    bool DoWork() override;
+};

@@ -1,0 +1,18 @@
+// The clocks of a main loop that steps a fixed frame time, and a stepped tick count for
+// tests: what GetTickCount and QueryPerformanceCounter (Threads.h) add to the real clock.
+#pragma once
+#include <cstdint>
+
+namespace ZUN {
+
+// Moves GetTickCount and the counter (when it reads the clock) forward by that many
+// microseconds, for good: a main loop stepping a fixed frame time keeps the clocks at least
+// at the pace of the frames it has run, so that waits measured on them (legal screens,
+// minimum loading times) end after as many frames as they would at that frame rate.
+void AdvanceClocks(int64_t microseconds);
+int64_t GetClockAdvance();
+// Replaces GetTickCount's source (null: the clock again), for tests that step it.
+using TickCountSource = uint32_t (*)();
+void SetTickCountSource(TickCountSource source);
+
+} // namespace ZUN
