@@ -11,6 +11,7 @@
 #include "game3d/graphic_component/vehicle/GraphicComponentAnimated.h"
 #include "platform/render/Animator.h"
 #include "platform/render/World.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
 
 using GCLib::GraphicComponentVehicle;
@@ -117,7 +118,7 @@ TEST(GraphicComponentAnimated, TheFirstAnimatorOfTheWorldIsFoundOnceAndKept)
 {
     GCLib::GraphicComponentAnimated crew;
     EXPECT_EQ(crew.GetAnimator(), nullptr) << "no world";
-    ZUN::TRef<ZUN::CWorld> world(new ZUN::CWorld());
+    ZUN::TRef<ZUN::CWorld> world(MemNew<ZUN::CWorld>());
     crew.Build(nullptr, world.Get());
     EXPECT_EQ(crew.GetAnimator(), nullptr) << "a world without animators";
 
