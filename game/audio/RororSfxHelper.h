@@ -22,8 +22,9 @@ public:
     // How fast the loop's gain may move, in gain per second.
     static constexpr float kLoopRate = 4.0f;
 
-    // Neither the library nor the configuration is owned; a null configuration leaves the
-    // sound still (Update does nothing).
+    // Neither the library nor the configuration is owned; both must outlive the helper (its
+    // sounds belong to the library's templates). A null configuration leaves the sound still
+    // (Update does nothing).
     RororSfxHelper(CXR_SoundLib* library, const CXR_GameConfig::SXR_RewindAudio* config);
     // Gives the mixer back when a rewind is still running, then releases the sounds.
     ~RororSfxHelper();
