@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         SoundTest::Fixture::SetUp();
+        // Other tests of this program may leave files read from an archive: these are on disk.
+        m_disk = std::make_unique<RaceStepTest::DiskOnly>(m_root.string());
         Start();
         std::vector<ZUN::WaveBankFile::SourceEntry> entries;
         std::string waves;
@@ -42,6 +44,7 @@ protected:
         m_vcr = nullptr;
         if (m_audio) *m_audio = m_savedAudio;
         if (m_lib) m_manager->DestroySoundLib(m_lib);
+        m_disk = nullptr;
         SoundTest::Fixture::TearDown();
     }
     void Frame()
@@ -55,6 +58,7 @@ protected:
         return h && h->GetSound(i) && h->GetSound(i)->IsPlaying();
     }
 
+    std::unique_ptr<RaceStepTest::DiskOnly> m_disk;
     CXR_SoundLib* m_lib = nullptr;
     RaceStepTest::ScriptedRace m_race;
     uint32_t m_frame = 0;
