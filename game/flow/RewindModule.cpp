@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/audio/RororSfxHelper.h"
 #include "game/flow/VCR.h"
 #include "game/input/InputItemContainer.h"
 #include "game/race/replay/ReplayController.h"
@@ -9,6 +10,7 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 
 RewindModule::RewindModule(VCR* vcr, const char* actionsFile) : m_pVcr(vcr), m_pRewind(vcr->GetRewindLogic())
@@ -25,7 +27,23 @@ RewindModule::RewindModule(VCR* vcr, const char* actionsFile) : m_pVcr(vcr), m_p
                          (loader.GetError().empty() ? "" : ": " + loader.GetError());
 }
 
-RewindModule::~RewindModule() { MemDeleteObject(m_pActions); }
+RewindModule::~RewindModule()
+{
+    MemDeleteObject(m_pSound);
+    MemDeleteObject(m_pActions);
+}
+
+bool RewindModule::CreateSound(CXR_SoundLib* library, const CXR_GameConfig::SXR_RewindAudio* config)
+{
+    if (m_pSound || !library) return false;
+    if (!config)
+        if (CXR_GameFileMng* files = CXR_GameFileMng::GetInstance()) config = &files->GetGameConfig()->m_Rewind.m_Audio;
+    m_pSound = MemNew<RororSfxHelper>(library, config);
+    if (!m_pSound) return false;
+    m_pSound->Load();
+    m_pSound->SetSpeedWindow(VCR::MinTimeFactor(), VCR::TimeFactorFromControl(kNormalSpeed), VCR::MaxTimeFactor());
+    return true;
+}
 
 void RewindModule::SetSpeedImmediate(float smoothing)
 {
@@ -46,6 +64,7 @@ void RewindModule::StartRewind()
     m_fCurrentSpeed = 0.0f;
     // The history drives the player's car until the rewind is left.
     SetPlayerControls(false);
+    if (m_pSound) m_pSound->Start();
 }
 
 void RewindModule::StopRewind()
@@ -54,6 +73,7 @@ void RewindModule::StopRewind()
     m_bRewinding = 0;
     SetPlayerControls(true);
     m_fTargetSpeed = kNormalSpeed;
+    if (m_pSound) m_pSound->Stop();
 }
 
 bool RewindModule::HasRecordedData() const { return m_pRewind && m_pRewind->GetLength() > 1; }
@@ -69,7 +89,7 @@ void RewindModule::SetTargetSpeed(float speed, float smoothing)
 
 bool RewindModule::IsSpeedChanging() const { return std::fabs(m_fTargetSpeed - m_fCurrentSpeed) > kSpeedTolerance; }
 
-void RewindModule::Update(float, float)
+void RewindModule::Update(float, float dt)
 {
     CAbsRace* race = m_pVcr->GetRace();
     if (m_bRewinding) {
@@ -80,14 +100,17 @@ void RewindModule::Update(float, float)
             m_fTargetSpeed = 0.0f;
             m_pVcr->SetTimeFactor(0.0f);
             race->SetPaused(true, CAbsRace::kPhasePaused);
+            if (m_pSound) m_pSound->Idle(dt);
             return;
         }
         m_pVcr->SetTimeFactor(VCR::TimeFactorFromControl(std::fabs(m_fCurrentSpeed)));
+        if (m_pSound) m_pSound->Update(m_pVcr->GetTimeFactor(), dt);
         if (m_pRewind) {
             if (m_fCurrentSpeed < 0.0f) m_pRewind->MoveBackward();
             else m_pRewind->MoveForward();
         }
         race->SetPaused(false, 0);
+        if (m_pSound) m_pSound->PlayDirection(m_fCurrentSpeed > 0.0f);
         return;
     }
     if (!IsSpeedChanging()) return;

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "game/flow/machine/Module.h"
+#include "game3d/graphic_component/dressing/GameConfig.h"
 
+class CXR_SoundLib;
+class RororSfxHelper;
 class VCR;
 namespace Input {
 class InputItemContainer;
@@ -44,6 +47,11 @@ public:
     uint32_t GetRewindPosition() const;
     void Update(float time, float dt);
     bool IsSpeedChanging() const;
+    // Creates the rewind sound on the library once (nothing without a library) with the
+    // rewind sound values of the game configuration, or `config` when given, and the speed
+    // window of the time factor. True when this call created it.
+    bool CreateSound(CXR_SoundLib* library, const CXR_GameConfig::SXR_RewindAudio* config = nullptr);
+    RororSfxHelper* GetSound() const { return m_pSound; }
 
     bool IsRewinding() const { return m_bRewinding != 0; }
     float GetTargetSpeed() const { return m_fTargetSpeed; }
@@ -56,6 +64,7 @@ private:
     std::string m_actionsError;
     VCR* m_pVcr;
     Replay::RewindModeLogic* m_pRewind;
+    RororSfxHelper* m_pSound = nullptr;
     uint8_t m_bRewinding = 0;
     float m_fTargetSpeed = kNormalSpeed;
     float m_fCurrentSpeed = kNormalSpeed;
