@@ -53,6 +53,7 @@ int WaterInteractionRenderSection::Update(ZUN::CCamera* camera, float time, floa
 int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, float elapsed)
 {
     if (!(GetEnableFlags() & kEnableUpdate) || !m_pWheelPositions || !camera) return 1;
+    ++m_steps;
     m_bChoicePending = true;
     m_active[m_choiceSlot] = nullptr;
     float best = kNoWaterDistance;
@@ -81,7 +82,6 @@ int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, 
         const SceneEnvSettings* env = world ? world->GetSceneEnvSettings() : nullptr;
         if (env) controller->SetWaveLimits(env->WaterSimulation.MaxWaveDepth, env->WaterSimulation.MaxWaveHeight);
         controller->UpdateMesh(elapsed);
-        ++m_steps;
     }
     m_pWheelPositions = nullptr;
     return 1;
