@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderObject.h"
 
@@ -31,6 +32,8 @@ public:
         m_instanceOffset = source->m_instanceOffset;
         m_instances = source->m_instances;
         m_bFourWeights = source->m_bFourWeights;
+        m_box = source->m_box;
+        m_bHasBox = source->m_bHasBox;
         return 1;
     }
 
@@ -69,8 +72,22 @@ public:
     void SetFourBoneWeights(bool on) { m_bFourWeights = on; }
     bool HasFourBoneWeights() const { return m_bFourWeights; }
 
+    // The local box of one instance of the geometry, when the mesh was given one.
+    void SetLocalBoundingBoxSingleInstance(const GBox& box)
+    {
+        m_box = box;
+        m_bHasBox = true;
+    }
+    bool GetLocalBoundingBoxSingleInstance(GBox* box) const
+    {
+        if (m_bHasBox && box) *box = m_box;
+        return m_bHasBox;
+    }
+
 private:
     Material* m_pMaterial = nullptr;
+    GBox m_box;
+    bool m_bHasBox = false;
     uint32_t m_primitiveType = 4; // triangle list
     uint32_t m_vertices = 3;
     uint32_t m_indices = 3;

@@ -37,6 +37,7 @@ CRenderDevice::~CRenderDevice()
     AssignRef<ITexture>(m_pDepth, nullptr);
     for (ITexture*& t : m_stages) AssignRef<ITexture>(t, nullptr);
     AssignRef<ITexture>(m_pShadowMap, nullptr);
+    AssignRef<ITexture>(m_pHeightMap, nullptr);
     AssignRef<ITexture>(m_pReflectionMap, nullptr);
     for (Object*& l : m_lights) AssignRef(l, static_cast<Object*>(nullptr));
     AssignRef<ITexture>(m_pDisplay, nullptr);

@@ -200,6 +200,14 @@ public:
     ITexture* GetShadowMap() const { return m_pShadowMap; }
     void SetShadowmapShadingData(const ShadowmapShadingData& data) { m_shadowShading = data; }
     const ShadowmapShadingData& GetShadowmapShadingData() const { return m_shadowShading; }
+    // The height map the terrain is displaced from this frame (counted; null: none), the
+    // world rectangle it covers (x, z, width, depth) and its lowest height and range.
+    void SetHeightMap(ITexture* texture) { AssignRef(m_pHeightMap, texture); }
+    ITexture* GetHeightMap() const { return m_pHeightMap; }
+    void SetHeightMapRectWorldSpace(const GVector4& rect) { m_heightMapRect = rect; }
+    const GVector4& GetHeightMapRectWorldSpace() const { return m_heightMapRect; }
+    void SetHeightMapStartAndRange(const GVector2& startRange) { m_heightMapStartRange = startRange; }
+    const GVector2& GetHeightMapStartAndRange() const { return m_heightMapStartRange; }
     void SetDynamicReflectionMap(ITexture* texture);
     ITexture* GetDynamicReflectionMap() const { return m_pReflectionMap; }
     void SetGlobalAmbient(const GVector4& ambient);
@@ -403,6 +411,9 @@ private:
     float m_lodBias = 0.0f;
 
     ITexture* m_pShadowMap = nullptr;
+    ITexture* m_pHeightMap = nullptr;
+    GVector4 m_heightMapRect{0.0f, 0.0f, 0.0f, 0.0f};
+    GVector2 m_heightMapStartRange{0.0f, 0.0f};
     ShadowmapShadingData m_shadowShading;
     ITexture* m_pReflectionMap = nullptr;
     GVector4 m_ambient;

@@ -4,6 +4,7 @@
 #pragma once
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 #include "platform/engine/Math.h"
+#include "platform/render/SimpleConvexBody.h"
 
 namespace RenderLib {
 
@@ -21,6 +22,10 @@ struct ShadowFrame {
     ZUN::GVector3 focusPosition{0.0f, 0.0f, 0.0f};
     ZUN::GVector3 focusDirection{0.0f, 0.0f, 0.0f};
     bool focusSet = false;
+    // The region whose objects cast shadows, and an optional second one the race places
+    // around an object it designates.
+    ZUN::SimpleConvexBody casterVolume;
+    ZUN::SimpleConvexBody secondCasterVolume;
     bool useSecondVolume = false;
     // 0..1: multiplies the heights of the shadow viewports.
     float viewportScale = 1.0f;

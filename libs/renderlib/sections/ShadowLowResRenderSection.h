@@ -10,6 +10,10 @@ public:
     static constexpr uint32_t kClassId = 0xE047585Fu;
 
     uint32_t GetClassId() const override { return kClassId; }
+
+protected:
+    // The low-resolution shadow targets and the second settings group.
+    TargetGroup GetTargetGroup(const RenderTargetSettings& settings) const override;
 };
 
 } // namespace RenderLib

@@ -1,12 +1,14 @@
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderDeviceTargetContext.h"
 
 namespace RenderLib {
@@ -15,9 +17,42 @@ namespace {
 constexpr uint64_t kDoNotCastDynamicShadow = ZUN::Hash64("DoNotCastDynamicShadow");
 // Every target the null map was bound with becomes readable.
 constexpr uint32_t kNullShadowResolve = 31;
+constexpr uint64_t kCategory = ZUN::Hash64("ZUN_Category");
+// Size handed to the generator for its internal buffers.
+constexpr uint32_t kGeneratorSize = 512;
+// The generator's render flags for a section's casters.
+constexpr uint32_t kShadowRenderFlags = 10;
+
+ZUN::GBox UnionBox(const ZUN::GBox& a, const ZUN::GBox& b)
+{
+    return ZUN::GBox{{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+                     {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
 } // namespace
 
 static TWorldSectionRegistrar<ShadowRenderSection> s_shadowKind(ShadowRenderSection::kClassId);
+
+ShadowRenderSection::ShadowRenderSection()
+{
+    m_lock.Init();
+    m_pPrivateLight = new ZUN::CLight(ZUN::kClassDirectionalLight);
+    ZUN::ObjectRef::AddRef(m_pPrivateLight);
+    m_pPrivateCamera = new ZUN::CCamera();
+    ZUN::ObjectRef::AddRef(m_pPrivateCamera);
+}
+
+ShadowRenderSection::~ShadowRenderSection()
+{
+    delete m_pVisibility;
+    ZUN::ObjectRef::Release(m_pPrivateLight);
+    ZUN::ObjectRef::Release(m_pPrivateCamera);
+}
+
+ShadowRenderSection::TargetGroup ShadowRenderSection::GetTargetGroup(const RenderTargetSettings& s) const
+{
+    return TargetGroup{kTargetShadowMap, kTargetShadowMapStencil, kTargetShadowMapWork, s.shadowMappingMode,
+                       s.shadowArgA, s.shadowArgB, s.shadowArgC, s.shadowWorkBuffer != 0, s.shadowBlurMode};
+}
 
 int ShadowRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world)
 {
@@ -27,6 +62,32 @@ int ShadowRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadMana
     m_readSlot = 1;
     m_frames[0] = ShadowFrame();
     m_frames[1] = m_frames[0];
+    m_casterBounds = ZUN::GBox{};
+    m_bCasterBoundsAssigned = false;
+    if (m_manager.IsInitialized()) return 1;
+
+    RenderTargetInterface* targets = world ? world->GetRenderTargets() : nullptr;
+    const RenderTargetSettings defaults;
+    const RenderTargetSettings* settings = targets && targets->GetSettings() ? targets->GetSettings() : &defaults;
+    const TargetGroup g = GetTargetGroup(*settings);
+    ZUN::ITexture* map = targets ? targets->GetTarget(g.map) : nullptr;
+    ZUN::ITexture* depth = targets ? targets->GetTarget(g.depth) : nullptr;
+    const bool ok = depth ? m_manager.Initialize(device, depth, map, kGeneratorSize, nullptr)
+                          : m_manager.Initialize(device, g.argA, g.argB, g.argC, kGeneratorSize, nullptr);
+    m_manager.SetShadowmappingMode(g.mode);
+    m_manager.EnableBlurring(g.blurring);
+    m_manager.SetBlurMode(g.blurMode);
+    if (!ok) return -1;
+    if (ZUN::ITexture* work = targets ? targets->GetTarget(g.work) : nullptr) m_manager.SetBlurWorkBuffer(work);
+
+    uint32_t threshold = kDefaultAlphaThreshold;
+    const auto& states = GetRenderStates();
+    for (size_t i = states.Count(); i-- > 0;) {
+        if (states[i].state != kAlphaThresholdState) continue;
+        threshold = states[i].value;
+        break;
+    }
+    m_manager.SetAlphaThreshold(static_cast<uint8_t>(std::min<uint32_t>(threshold, 255)));
     return 1;
 }
 
@@ -51,19 +112,87 @@ void ShadowRenderSection::SetViewportScale(float scale)
     m_frames[m_writeSlot].viewportScale = std::clamp(scale, 0.0f, 1.0f);
 }
 
+void ShadowRenderSection::SetSecondCasterVolume(uint32_t slot, const ZUN::GBox& box, const ZUN::GMatrix& matrix)
+{
+    ZUN::GMatrix centred = ZUN::GMatrix::IDENTITY;
+    centred.SetTranslation((box.min + box.max) * 0.5f);
+    ZUN::GMatrix frame;
+    ZUN::GMatrix::Multiply(frame, centred, matrix);
+    const ZUN::GVector3 size = box.max - box.min;
+    ShadowFrame& f = m_frames[slot & 1];
+    f.secondCasterVolume.AssignOrientedBox(frame, size.x, size.y, size.z);
+    f.useSecondVolume = true;
+}
+
 void ShadowRenderSection::ClearSecondCasterVolume(uint32_t slot) { m_frames[slot & 1].useSecondVolume = false; }
 
 bool ShadowRenderSection::TryAddObject(ZUN::CObject3d* object)
 {
     bool present = false;
     if (ObjectBoolProperty(object, kDoNotCastDynamicShadow, &present) && present) return false;
+    if (object) m_manager.OptimizeObject3dForInstanceSorting(object, !ZUN::GetObjPropertyByHash(object, kCategory), true);
     return CWorldRenderSection::TryAddObject(object);
+}
+
+void ShadowRenderSection::ComputeCasterVolume(ShadowFrame& frame, const ZUN::CCamera* camera, const ZUN::GBox& box,
+                                              bool assigned)
+{
+    const SceneEnvSettings::SShadowParams& p = frame.settings;
+    const float top = p.m_fOOBBTop, bottom = p.m_fOOBBBottom, side = p.m_fOOBBSide;
+    if (frame.settingsValid && frame.focusSet && frame.focusDirection.LengthSq() > 0.0f) {
+        ZUN::GVector3 d = frame.focusDirection;
+        d.Normalize();
+        const ZUN::GVector3 eye = frame.focusPosition + d * ((top + bottom) * 0.5f);
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.SetTranslation(eye);
+        const ZUN::GMatrix& view = camera ? camera->GetWorldMatrix() : ZUN::GMatrix::IDENTITY;
+        m.SetLookAt(eye, eye + d, ZUN::GVector3{view.m[2][0], view.m[2][1], view.m[2][2]});
+        frame.casterVolume.AssignOrientedBox(m, side, side, top - bottom);
+        return;
+    }
+    ZUN::GBox region = box;
+    if (!assigned) {
+        const ZUN::GVector3 at = camera ? camera->GetWorldPosition() : ZUN::GVector3{};
+        region = ZUN::GBox{at + ZUN::GVector3{-side, bottom, -side}, at + ZUN::GVector3{side, top, side}};
+    }
+    frame.casterVolume.Assign(region);
+}
+
+bool ShadowRenderSection::UnionOfObjectBoxes(ZUN::GBox* box)
+{
+    bool any = false;
+    for (size_t i = 0; i < GetObjects().GetSize(); ++i) {
+        const ZUN::CObject3d* object = GetObjects().GetAt(i);
+        if (!object->GetLocalBoundingBox(nullptr)) continue;
+        const ZUN::GBox world = object->GetWorldBoundingBox();
+        *box = any ? UnionBox(*box, world) : world;
+        any = true;
+    }
+    return any;
 }
 
 int ShadowRenderSection::Update(ZUN::CCamera* camera, float time, float elapsed)
 {
     if (!(GetEnableFlags() & kEnableUpdate)) return 1;
-    return CWorldRenderSection::Update(camera, time, elapsed);
+    const int result = CWorldRenderSection::Update(camera, time, elapsed);
+    if (result == 1) ComputeCasterVolume(m_frames[m_writeSlot], camera, m_casterBounds, m_bCasterBoundsAssigned);
+    Base3dWorld* world = GetWorld();
+    if (!m_pVisibility && world && world->GetPVSWorld()) {
+        m_lock.Enter();
+        if (!m_pVisibility) m_pVisibility = new (std::nothrow) ZUN::CPVSVisibility(world->GetPVSWorld());
+        m_lock.Leave();
+    }
+    return result;
+}
+
+void ShadowRenderSection::RenderPhase()
+{
+    if (HaveObjectsChanged()) {
+        m_bBoundsDirty = true;
+        // New materials have not had the pair yet.
+        m_appliedBias[0] = m_appliedBias[1] = -1.0f;
+    }
+    CWorldRenderSection::RenderPhase();
 }
 
 void ShadowRenderSection::SyncPhase()
@@ -72,6 +201,14 @@ void ShadowRenderSection::SyncPhase()
     Base3dWorld* world = GetWorld();
     if (!world || world->GetEffectSwitches().shadows) {
         CWorldRenderSection::SyncPhase();
+        if (m_bBoundsDirty) {
+            ZUN::GBox grown;
+            if (UnionOfObjectBoxes(&grown)) {
+                m_casterBounds = m_bCasterBoundsAssigned ? UnionBox(m_casterBounds, grown) : grown;
+                m_bCasterBoundsAssigned = true;
+            }
+            m_bBoundsDirty = false;
+        }
         m_frames[m_readSlot].viewportScale = m_frames[m_writeSlot].viewportScale;
         std::swap(m_writeSlot, m_readSlot);
         ShadowFrame& next = m_frames[m_writeSlot];
@@ -106,11 +243,131 @@ void ShadowRenderSection::ClearNullShadowMap()
     device->SetShadowMap(null);
 }
 
-int ShadowRenderSection::Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float)
+void ShadowRenderSection::ApplySettings(ZUN::CShadowmapManager& manager, const SceneEnvSettings::SShadowParams& p,
+                                        float a, float b)
 {
-    // Without a light there is nothing to cast from; the previous map stays in place. The
-    // cascades themselves come from the engine's shadow-map generator, which this platform
-    // does not provide yet: the read slot's record is what it will be given.
+    manager.SetViewFrustumShadowNearDist(p.m_fAdjustedNearPlaneDist);
+    manager.SetViewFrustumShadowFarDist(p.m_fAdjustedFarPlaneDist);
+    manager.SetDepthBias(p.m_fConstDepthBias);
+    manager.SetScaleDepthBias(p.m_fScaleDepthBias);
+    manager.SetAlphaThreshold(static_cast<uint8_t>(p.m_uiAlphaThreshold & 0xFF));
+    manager.SetPushValue(p.m_fPushValue);
+
+    ZUN::CShadowmapManager::LiSPSMParams& lispsm = manager.GetLiSPSMParams();
+    lispsm.adjustFactor = p.m_fAdjustFactor;
+    lispsm.fovDependent = p.UseFOVDependentResolutionAdjustFactor;
+    lispsm.fovToFactor.clear();
+    for (int i = 0; i < 4; ++i)
+        lispsm.fovToFactor.emplace(p.FOVDependentResolutionAdjustFactors[2 * i],
+                                   p.FOVDependentResolutionAdjustFactors[2 * i + 1]);
+
+    manager.SetNormalizedViewport(p.NormalizedViewport[0], p.NormalizedViewport[1], p.NormalizedViewport[2],
+                                  p.NormalizedViewport[3] * a);
+
+    // A count outside the four described cascades would read past the settings' arrays.
+    const uint32_t count = static_cast<uint32_t>(
+        std::clamp<int32_t>(p.m_cascadeNumSplits, 0, static_cast<int32_t>(ZUN::CShadowmapManager::kMaxCascades)));
+    ZUN::CShadowmapManager::CascadeParams& cascades = manager.GetCascadeParams();
+    cascades.count = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        ZUN::CShadowmapManager::Cascade& c = cascades.cascades[i];
+        c.nearDist = i == 0 ? p.m_fNearPlaneDist : p.CascadeViewFarDistances[i - 1];
+        c.farDist = p.CascadeViewFarDistances[i];
+        c.viewport[0] = p.CascadeViewports[4 * i];
+        c.viewport[1] = p.CascadeViewports[4 * i + 1];
+        c.viewport[2] = p.CascadeViewports[4 * i + 2];
+        c.viewport[3] = p.CascadeViewports[4 * i + 3] * a;
+        c.scaleQuantizationSteps = p.CascadeNumOfScaleQuantizationSteps[i];
+        c.splitQuantizationStep = p.CascadeSplitBoundariesQuantizationStep[i];
+        c.depthBias = p.CascadeDepthBiases[i];
+        c.scaleDepthBias = p.CascadeScaleDepthBiases[i];
+        c.casterRadiusThreshold = p.CascadeCasterRadiusThreshold[i];
+        c.alphaThreshold = p.CascadeAlphaThresholds[i];
+    }
+    cascades.enabled = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        cascades.cascades[i].nearDist *= b;
+        cascades.cascades[i].farDist *= b;
+    }
+}
+
+void ShadowRenderSection::WriteDepthBias(const SceneEnvSettings::SShadowParams& p)
+{
+    if (p.m_fStartDepthBias == m_appliedBias[0] && p.m_fEndDepthBias == m_appliedBias[1]) return;
+    const ZUN::GVector2 pair{p.m_fStartDepthBias, p.m_fEndDepthBias};
+    const auto semantic = ZUN::Graphics::ParamSemantic::FromId(kDepthBiasSemantic);
+    for (size_t i = 0; i < GetObjects().GetSize(); ++i) {
+        const auto* meshes = GetObjects().GetAt(i)->GetMeshArray();
+        if (!meshes) continue;
+        for (const auto& mesh : *meshes) {
+            ZUN::Material* material = mesh ? mesh->GetMaterial() : nullptr;
+            if (material && material->GetEffect()) material->SetVector2Param(semantic, &pair);
+        }
+    }
+    m_appliedBias[0] = pair.x;
+    m_appliedBias[1] = pair.y;
+}
+
+int ShadowRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t*, uint32_t, float,
+                                float)
+{
+    // Without a light there is nothing to cast from; the previous map stays in place.
+    ZUN::CObject3d* light = GetSectionLight();
+    if (!light || !camera) return 1;
+    ShadowFrame& r = m_frames[m_readSlot];
+    if (m_bBoundsDirty) {
+        ZUN::GBox fresh;
+        const bool any = UnionOfObjectBoxes(&fresh);
+        ComputeCasterVolume(r, camera, fresh, any);
+    }
+    if (UsesLowQualityModels()) ApplyLowQualityLods(camera);
+
+    const SceneEnvSettings::SShadowParams defaults;
+    const SceneEnvSettings::SShadowParams& p = r.settingsValid ? r.settings : defaults;
+    ApplySettings(m_manager, p, r.viewportScale, r.distanceScale);
+    WriteDepthBias(p);
+
+    if (std::memcmp(&light->GetLocalMatrix(), &m_pPrivateLight->GetLocalMatrix(), sizeof(ZUN::GMatrix)) != 0)
+        m_pPrivateLight->Copy(*light);
+    m_manager.SetRenderFlags(kShadowRenderFlags);
+
+    ZUN::GPlane focusPlane;
+    if (r.focusSet) {
+        ZUN::GVector3 n = r.focusDirection;
+        if (n.LengthSq() > 0.0f) n.Normalize();
+        focusPlane = ZUN::GPlane{n.x, n.y, n.z, -n.Dot(r.focusPosition)};
+    }
+
+    m_pPrivateCamera->Copy(*camera);
+    ZUN::GMatrix placed = camera->GetWorldMatrix();
+    if (p.m_fViewCameraTranslationOnZAxis != 0.0f) {
+        const float t = p.m_fViewCameraTranslationOnZAxis;
+        for (int c = 0; c < 3; ++c) placed.m[3][c] += placed.m[2][c] * t;
+    }
+    m_pPrivateCamera->SetLocalMatrix(placed);
+
+    const auto& indices = GetWorldIndices();
+    if (m_bRegisterPending && m_pVisibility) {
+        for (size_t i = 0; i < indices.Count(); ++i)
+            if (indices[i] != UINT32_MAX) m_pVisibility->RegisterObject(indices[i]);
+        m_bRegisterPending = false;
+    }
+
+    m_generateObjects.clear();
+    m_generateIndices.clear();
+    for (size_t i = 0; i < GetObjects().GetSize(); ++i) {
+        m_generateObjects.push_back(GetObjects().GetAt(i));
+        m_generateIndices.push_back(i < indices.Count() ? indices[i] : UINT32_MAX);
+    }
+    m_manager.Generate(device, m_pPrivateCamera, m_pPrivateLight, r.casterVolume,
+                       r.useSecondVolume ? &r.secondCasterVolume : nullptr, m_generateObjects.data(),
+                       m_generateIndices.data(), m_generateObjects.size(), m_pVisibility,
+                       r.focusSet ? &focusPlane : nullptr);
+    if (UsesLowQualityModels()) RestoreLods();
+
+    if (Base3dWorld* world = GetWorld())
+        if (RenderTargetInterface* targets = world->GetRenderTargets())
+            targets->SetShadowMap(m_manager.GetShadowmap(), m_manager.GetShadowmapShadingData());
     return 1;
 }
 

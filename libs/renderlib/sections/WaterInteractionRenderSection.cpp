@@ -1,16 +1,47 @@
 #include "libs/renderlib/sections/WaterInteractionRenderSection.h"
 
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/render/WaterMeshController.h"
+#include "platform/render/WaterSimulation.h"
 
 namespace RenderLib {
 
+namespace {
+// Farther than any water the camera can see.
+constexpr float kNoWaterDistance = 1.0e9f;
+} // namespace
+
 static TWorldSectionRegistrar<WaterInteractionRenderSection> s_waterKind(WaterInteractionRenderSection::kClassId);
+
+WaterInteractionRenderSection::~WaterInteractionRenderSection()
+{
+    if (m_bSimulationStarted) ZUN::WaterSimulation::GetInstance().EndLevel();
+}
 
 int WaterInteractionRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads,
                                               Base3dWorld* world)
 {
     m_bSimulationStarted = false;
     return DefaultRenderSection::Initialize(device, threads, world);
+}
+
+bool WaterInteractionRenderSection::TryAddObject(ZUN::CObject3d* object)
+{
+    Base3dWorld* world = GetWorld();
+    const SceneEnvSettings* env = world ? world->GetSceneEnvSettings() : nullptr;
+    if (env && env->WaterSimulation.EnableSimulation && ZUN::WaterMeshController::IsSimulationEnabled()) {
+        m_bSimulationStarted = true;
+        if (ZUN::WaterMeshController::AddFromObject(object)) {
+            ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(object);
+            ZUN::WaterMeshParameters params = controller->GetParameters();
+            params.values[1] = env->WaterSimulation.MaxWaveDepth;
+            params.values[2] = env->WaterSimulation.MaxWaveHeight;
+            controller->SetParameters(params);
+            m_waterObjects.push_back(object);
+        }
+    }
+    return DefaultRenderSection::TryAddObject(object);
 }
 
 int WaterInteractionRenderSection::Update(ZUN::CCamera* camera, float time, float elapsed)
@@ -21,13 +52,37 @@ int WaterInteractionRenderSection::Update(ZUN::CCamera* camera, float time, floa
 
 int WaterInteractionRenderSection::UpdateWaterInteraction(ZUN::CCamera* camera, float elapsed)
 {
-    (void)elapsed;
     if (!(GetEnableFlags() & kEnableUpdate) || !m_pWheelPositions || !camera) return 1;
+    ++m_steps;
     m_bChoicePending = true;
     m_active[m_choiceSlot] = nullptr;
-    // The nearest visible water object is chosen among the registered ones; with no
-    // simulation none is registered, so nothing is chosen and nothing is simulated.
-    ++m_steps;
+    float best = kNoWaterDistance;
+    const ZUN::GVector3 eye = camera->GetWorldPosition();
+    for (ZUN::CObject3d* object : m_waterObjects) {
+        ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(object);
+        if (!controller || !controller->IsVisible(eye)) continue;
+        const float distance = controller->GetDistToCamera();
+        if (distance < best) {
+            m_active[m_choiceSlot] = object;
+            best = distance;
+        }
+    }
+    ZUN::CObject3d* chosen = m_active[m_choiceSlot];
+    ZUN::CObject3d* drawn = m_active[m_drawSlot];
+    if (chosen != drawn && drawn)
+        if (ZUN::WaterMeshController* old = ZUN::WaterMeshController::Of(drawn)) old->ResetWheelsPos();
+    if (ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(chosen)) {
+        // A mesh not yet prepared for drawing is still simulated, without the wheels.
+        if (controller->IsMeshPrepared()) controller->AddWheelsPos(*m_pWheelPositions);
+        Base3dWorld* world = GetWorld();
+        controller->SetWorld(world);
+        if (world)
+            ZUN::WaterSimulation::GetInstance().PlatformSetSchedulers(&world->GetTaskScheduler(),
+                                                                      &world->GetSecondScheduler());
+        const SceneEnvSettings* env = world ? world->GetSceneEnvSettings() : nullptr;
+        if (env) controller->SetWaveLimits(env->WaterSimulation.MaxWaveDepth, env->WaterSimulation.MaxWaveHeight);
+        controller->UpdateMesh(elapsed);
+    }
     m_pWheelPositions = nullptr;
     return 1;
 }
@@ -36,6 +91,8 @@ void WaterInteractionRenderSection::SyncPhase()
 {
     DefaultRenderSection::SyncPhase();
     if (!m_bChoicePending) return;
+    if (ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(m_active[m_choiceSlot]))
+        controller->PrepareToRender();
     m_drawSlot = m_choiceSlot;
     m_choiceSlot ^= 1;
     m_bChoicePending = false;
@@ -45,10 +102,20 @@ int WaterInteractionRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCame
                                           uint32_t firstIndex, float time, float elapsed)
 {
     if (!(GetEnableFlags() & kEnableRender)) return 1;
-    // The simulated water object would draw itself here first and be kept from the
-    // plug-in's list; without the engine's simulation none is chosen, and the section's
-    // objects are drawn as a default section draws them.
-    return DefaultRenderSection::Render(device, camera, visibility, firstIndex, time, elapsed);
+    ZUN::CObject3d* water = m_active[m_drawSlot];
+    uint32_t kept = 0;
+    if (water) {
+        kept = water->GetFlags();
+        ZUN::WaterMeshController* controller = ZUN::WaterMeshController::Of(water);
+        if (controller && controller->IsMeshPrepared()) {
+            water->Render(&GetStateContext(), device, camera, 0);
+            // Drawn already: the plug-in's list passes over it.
+            water->SetFlags(1, ~0u);
+        }
+    }
+    const int result = DefaultRenderSection::Render(device, camera, visibility, firstIndex, time, elapsed);
+    if (water) water->SetFlags(kept, ~0u);
+    return result;
 }
 
 } // namespace RenderLib

@@ -16,12 +16,20 @@ class WaterInteractionRenderSection : public DefaultRenderSection {
 public:
     static constexpr uint32_t kClassId = 0x15EC6642u;
 
+    WaterInteractionRenderSection() = default;
+    // Ends the simulation's level when this section started it.
+    ~WaterInteractionRenderSection() override;
+
     uint32_t GetClassId() const override { return kClassId; }
     int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world) override;
     int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
                float time, float elapsed) override;
     int Update(ZUN::CCamera* camera, float time, float elapsed) override;
     void SyncPhase() override;
+    // With the environment's simulation on, a water object is registered with the engine's
+    // simulation and takes the environment's wave limits; every object joins as in the
+    // default section.
+    bool TryAddObject(ZUN::CObject3d* object) override;
 
     // The world's simulation step (update phase): chooses the water object to simulate and
     // uses the wheel positions once. 1.
@@ -36,11 +44,12 @@ public:
     uint32_t GetDrawSlot() const { return m_drawSlot; }
     bool IsChoicePending() const { return m_bChoicePending; }
     uint32_t GetSimulationSteps() const { return m_steps; }
+    size_t GetWaterObjectCount() const { return m_waterObjects.size(); }
+    bool IsSimulationStarted() const { return m_bSimulationStarted; }
 
 private:
     const ZUN::CGrowableArray<ZUN::GVector4>* m_pWheelPositions = nullptr;
-    // Objects registered with the water simulation; the engine's simulation is not on this
-    // platform yet, so none are.
+    // Objects registered with the water simulation, in the order they were offered.
     std::vector<ZUN::CObject3d*> m_waterObjects;
     ZUN::CObject3d* m_active[2] = {nullptr, nullptr};
     uint32_t m_choiceSlot = 0;

@@ -1,0 +1,395 @@
+// The shadow-map sections: the generator set up on the shadow targets, the cascades, viewports
+// and biases it is given each frame, the caster volumes around the focus or the camera, and
+// what reaches the generator and the render-target manager.
+#include "libs/renderlib/sections/ShadowLowResRenderSection.h"
+#include "libs/renderlib/sections/ShadowRenderSection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "libs/renderlib/tests/WorldFixture.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Effect.h"
+#include "platform/render/Engine.h"
+#include "platform/render/Light.h"
+
+using namespace RenderLib;
+using ShadowParamsRecord = SceneEnvSettings::SShadowParams;
+
+namespace {
+
+class ShadowSections : public TWorldFixture<> {
+protected:
+    void SetUp() override
+    {
+        TWorldFixture<>::SetUp();
+        m_camera = Hold(new ZUN::CCamera());
+        m_camera->SetProjection(1.0f, 1.5f, 0.5f, 1000.0f);
+        m_sun = Hold(new ZUN::CLight(ZUN::kClassDirectionalLight));
+        m_sun->SetId(ZUN::Hash64("Sun"));
+        m_world->GetLightManager().Add(m_sun);
+    }
+    void TearDown() override
+    {
+        for (CWorldRenderSection* s : m_sections) {
+            s->ReleaseLinks();
+            ZUN::ObjectRef::Release(s);
+        }
+        m_held.clear();
+        TWorldFixture<>::TearDown();
+    }
+    template <typename T>
+    T* Hold(T* object)
+    {
+        m_held.emplace_back(object);
+        return object;
+    }
+    template <typename T = ShadowRenderSection>
+    T* NewSection(std::initializer_list<RenderStateEntry> states = {}, bool withLight = true)
+    {
+        T* s = MemNew<T>();
+        ZUN::ObjectRef::AddRef(s);
+        m_sections.push_back(s);
+        s->SetPlugIn(CreatePlugInWithSorter(kPlugInSort, kSorterNone));
+        s->SetEnableFlags(kEnableUpdate | kEnableRender);
+        for (const RenderStateEntry& e : states) s->GetRenderStates().PushBack(e);
+        if (withLight) s->SetLightName("Sun", false);
+        m_initialized = s->Initialize(Device(), m_engine->GetThreadManager(), m_world);
+        return s;
+    }
+    ZUN::CRenderDevice* Device() { return m_engine->GetRenderDevice(); }
+    ZUN::CObject3d* BoxObject(ZUN::GBox box, ZUN::GVector3 at)
+    {
+        auto* o = Hold(new ZUN::CObject3d());
+        o->SetBoundingBox(box);
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.SetTranslation(at);
+        o->SetLocalMatrix(m);
+        return o;
+    }
+    void PlaceCamera(ZUN::GVector3 at)
+    {
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.SetTranslation(at);
+        m_camera->SetLocalMatrix(m);
+    }
+    int Render(ShadowRenderSection* s) { return s->Render(Device(), m_camera, nullptr, 0, 0.0f, 0.0f); }
+
+    ZUN::CCamera* m_camera = nullptr;
+    ZUN::CLight* m_sun = nullptr;
+    int m_initialized = 0;
+    std::vector<ZUN::TRef<ZUN::Object>> m_held;
+    std::vector<CWorldRenderSection*> m_sections;
+};
+
+TEST_F(ShadowSections, GeneratorIsSetUpOnEachSectionsTargetsWithItsSettingsGroup)
+{
+    auto* main = NewSection<ShadowRenderSection>();
+    ASSERT_EQ(1, m_initialized);
+    auto* low = NewSection<ShadowLowResRenderSection>();
+    ASSERT_EQ(1, m_initialized);
+    struct Case {
+        ShadowRenderSection* section;
+        uint32_t map, work, mode;
+        bool blurring;
+        uint32_t blurMode;
+    } cases[] = {{main, kTargetShadowMap, kTargetShadowMapWork, 3, false, 0},
+                 {low, kTargetShadowMapLowRes, kTargetShadowMapWorkLowRes, 1, true, 7}};
+    for (const Case& c : cases) {
+        ZUN::CShadowmapManager& m = c.section->GetShadowmapManager();
+        EXPECT_TRUE(m.IsInitialized());
+        EXPECT_EQ(m_targets->GetTarget(c.map), m.GetShadowmap());
+        EXPECT_EQ(m_targets->GetTarget(c.work), m.GetBlurWorkBuffer());
+        EXPECT_EQ(c.mode, m.GetShadowmappingMode());
+        EXPECT_EQ(c.blurring, m.IsBlurringEnabled());
+        EXPECT_EQ(c.blurMode, m.GetBlurMode());
+        // A second initialisation keeps the generator as it is.
+        c.section->Initialize(Device(), m_engine->GetThreadManager(), m_world);
+        EXPECT_EQ(1u, m.GetInitializeCount());
+    }
+    // Without a device the generator cannot be set up.
+    auto* s = MemNew<ShadowRenderSection>();
+    ZUN::ObjectRef::AddRef(s);
+    m_sections.push_back(s);
+    s->SetPlugIn(CreatePlugInWithSorter(kPlugInSort, kSorterNone));
+    EXPECT_EQ(-1, s->Initialize(nullptr, m_engine->GetThreadManager(), m_world));
+}
+
+TEST_F(ShadowSections, AlphaThresholdIsTheLastState21ClampedTo255Or16WithoutOne)
+{
+    struct Case {
+        std::initializer_list<RenderStateEntry> states;
+        uint8_t expected;
+    } cases[] = {
+        {{}, 16},
+        {{{kRenderStateMisc, 21, 300}}, 255},
+        {{{kRenderStateMisc, 21, 40}, {kRenderStateBlend, 33, 1}, {kRenderStateMisc, 21, 90}}, 90},
+        {{{kRenderStateMisc, 20, 90}}, 16},
+    };
+    for (const Case& c : cases) {
+        auto* s = NewSection(c.states);
+        EXPECT_EQ(c.expected, s->GetShadowmapManager().GetAlphaThreshold());
+    }
+}
+
+TEST_F(ShadowSections, CascadesSpanTheFarDistancesTimesTheDistanceScale)
+{
+    auto* s = NewSection();
+    Frame();
+    ShadowParamsRecord p;
+    p.m_fNearPlaneDist = 0.0f;
+    s->SetShadowSettings(p);
+    s->SetShadowFocus(ShadowFocus{}, 2.0f);
+    Frame();
+    ASSERT_EQ(1, Render(s));
+    const auto& c = s->GetShadowmapManager().GetCascadeParams();
+    ASSERT_EQ(3u, c.count);
+    EXPECT_TRUE(c.enabled);
+    const float expected[3][2] = {{0.0f, 16.0f}, {16.0f, 90.0f}, {90.0f, 300.0f}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(expected[i][0], c.cascades[i].nearDist) << i;
+        EXPECT_FLOAT_EQ(expected[i][1], c.cascades[i].farDist) << i;
+        EXPECT_FLOAT_EQ(p.CascadeDepthBiases[i], c.cascades[i].depthBias) << i;
+        EXPECT_FLOAT_EQ(p.CascadeScaleDepthBiases[i], c.cascades[i].scaleDepthBias) << i;
+        EXPECT_FLOAT_EQ(p.CascadeCasterRadiusThreshold[i], c.cascades[i].casterRadiusThreshold) << i;
+        EXPECT_EQ(p.CascadeAlphaThresholds[i], c.cascades[i].alphaThreshold) << i;
+        EXPECT_EQ(p.CascadeNumOfScaleQuantizationSteps[i], c.cascades[i].scaleQuantizationSteps) << i;
+        EXPECT_FLOAT_EQ(p.CascadeSplitBoundariesQuantizationStep[i], c.cascades[i].splitQuantizationStep) << i;
+    }
+}
+
+TEST_F(ShadowSections, SettingsReachTheGeneratorAndTheLiSPSMTableIsRebuilt)
+{
+    ZUN::CShadowmapManager m;
+    m.GetLiSPSMParams().fovToFactor[99.0f] = 9.0f;
+    ShadowParamsRecord p;
+    p.m_fAdjustedNearPlaneDist = 1.5f;
+    p.m_fAdjustedFarPlaneDist = 180.0f;
+    p.m_uiAlphaThreshold = 0x1A0;
+    p.m_fAdjustFactor = 0.7f;
+    p.UseFOVDependentResolutionAdjustFactor = true;
+    p.m_cascadeNumSplits = 9; // more than the settings describe: the four there are
+    ShadowRenderSection::ApplySettings(m, p, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(1.5f, m.GetViewFrustumShadowNearDist());
+    EXPECT_FLOAT_EQ(180.0f, m.GetViewFrustumShadowFarDist());
+    EXPECT_FLOAT_EQ(p.m_fConstDepthBias, m.GetDepthBias());
+    EXPECT_FLOAT_EQ(p.m_fScaleDepthBias, m.GetScaleDepthBias());
+    EXPECT_FLOAT_EQ(p.m_fPushValue, m.GetPushValue());
+    EXPECT_EQ(0xA0, m.GetAlphaThreshold());
+    EXPECT_FLOAT_EQ(0.7f, m.GetLiSPSMParams().adjustFactor);
+    EXPECT_TRUE(m.GetLiSPSMParams().fovDependent);
+    const std::map<float, float> table{{30.0f, 0.8f}, {38.0f, 0.8f}, {45.0f, 0.5f}, {80.0f, 0.3f}};
+    EXPECT_EQ(table, m.GetLiSPSMParams().fovToFactor);
+    EXPECT_EQ(4u, m.GetCascadeParams().count);
+    EXPECT_FLOAT_EQ(150.0f, m.GetCascadeParams().cascades[3].nearDist);
+    EXPECT_FLOAT_EQ(700.0f, m.GetCascadeParams().cascades[3].farDist);
+}
+
+TEST_F(ShadowSections, ViewportScaleIsClampedAndMultipliesEveryViewportHeight)
+{
+    struct Case {
+        float given, stored;
+    } cases[] = {{0.5f, 0.5f}, {1.7f, 1.0f}, {-0.3f, 0.0f}};
+    const ShadowParamsRecord p;
+    for (const Case& c : cases) {
+        auto* s = NewSection();
+        Frame();
+        s->SetViewportScale(c.given);
+        EXPECT_FLOAT_EQ(c.stored, s->GetFrame(s->GetWriteSlot()).viewportScale);
+        Frame();
+        // The scale carries over to the next frame without being given again.
+        EXPECT_FLOAT_EQ(c.stored, s->GetFrame(s->GetWriteSlot()).viewportScale);
+        ASSERT_EQ(1, Render(s));
+        const ZUN::CShadowmapManager& m = s->GetShadowmapManager();
+        EXPECT_FLOAT_EQ(p.NormalizedViewport[2], m.GetNormalizedViewport()[2]);
+        EXPECT_FLOAT_EQ(p.NormalizedViewport[3] * c.stored, m.GetNormalizedViewport()[3]);
+        for (uint32_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(p.CascadeViewports[4 * i], m.GetCascadeParams().cascades[i].viewport[0]);
+            EXPECT_FLOAT_EQ(p.CascadeViewports[4 * i + 2], m.GetCascadeParams().cascades[i].viewport[2]);
+            EXPECT_FLOAT_EQ(p.CascadeViewports[4 * i + 3] * c.stored, m.GetCascadeParams().cascades[i].viewport[3]);
+        }
+    }
+}
+
+TEST_F(ShadowSections, ObjectsThatDoNotCastAreRefusedAndTheOthersPreparedForSorting)
+{
+    auto* s = NewSection();
+    auto* refused = Hold(new ZUN::CObject3d());
+    refused->SetProperty("DoNotCastDynamicShadow", ZUN::GVariant::FromBool(true));
+    auto* caster = Hold(new ZUN::CObject3d());
+    caster->SetProperty("DoNotCastDynamicShadow", ZUN::GVariant::FromBool(false));
+    EXPECT_FALSE(s->TryAddObject(refused));
+    EXPECT_EQ(0u, s->GetShadowmapManager().GetOptimizedCount());
+    EXPECT_TRUE(s->TryAddObject(caster));
+    EXPECT_EQ(1u, s->GetShadowmapManager().GetOptimizedCount());
+}
+
+TEST_F(ShadowSections, FocusedCasterBoxLiesAlongTheFocusDirection)
+{
+    auto* s = NewSection();
+    ShadowParamsRecord p;
+    p.m_fOOBBTop = 30.0f;
+    p.m_fOOBBBottom = -5.0f;
+    p.m_fOOBBSide = 400.0f;
+    PlaceCamera({0.0f, 2.0f, 0.0f});
+    s->SetShadowSettings(p);
+    s->SetShadowFocus(ShadowFocus{{10.0f, 0.0f, 20.0f}, {0.0f, -2.0f, 0.0f}, true}, 1.0f);
+    ASSERT_EQ(1, s->Update(m_camera, 0.0f, 0.0f));
+    const ZUN::SimpleConvexBody& v = s->GetFrame(s->GetWriteSlot()).casterVolume;
+    ASSERT_FALSE(v.IsEmpty());
+    EXPECT_FLOAT_EQ(35.0f, v.GetSize().z);
+    EXPECT_FLOAT_EQ(400.0f, v.GetSize().x);
+    EXPECT_FLOAT_EQ(400.0f, v.GetSize().y);
+    // 12.5 = (30 + -5) / 2 along the normalised direction.
+    EXPECT_NEAR(10.0f, v.GetCentre().x, 1e-4f);
+    EXPECT_NEAR(-12.5f, v.GetCentre().y, 1e-4f);
+    EXPECT_NEAR(20.0f, v.GetCentre().z, 1e-4f);
+    // The depth runs along the direction: 17.5 above and below the centre.
+    EXPECT_TRUE(v.ContainsPoint({10.0f, 4.9f, 20.0f}));
+    EXPECT_FALSE(v.ContainsPoint({10.0f, 5.1f, 20.0f}));
+    EXPECT_TRUE(v.ContainsPoint({10.0f, -29.9f, 20.0f}));
+    EXPECT_FALSE(v.ContainsPoint({10.0f, -30.1f, 20.0f}));
+}
+
+TEST_F(ShadowSections, UnfocusedCasterBoxFollowsTheCameraUntilObjectsGiveTheirBounds)
+{
+    auto* s = NewSection();
+    ShadowParamsRecord p;
+    p.m_fOOBBSide = 50.0f;
+    PlaceCamera({100.0f, 0.0f, 0.0f});
+    s->SetShadowSettings(p);
+    s->Update(m_camera, 0.0f, 0.0f);
+    const ZUN::SimpleConvexBody* v = &s->GetFrame(s->GetWriteSlot()).casterVolume;
+    EXPECT_FLOAT_EQ(100.0f, v->GetSize().x);
+    EXPECT_FLOAT_EQ(35.0f, v->GetSize().y);
+    EXPECT_FLOAT_EQ(100.0f, v->GetCentre().x);
+    EXPECT_FLOAT_EQ(12.5f, v->GetCentre().y);
+
+    s->PostAddObject(BoxObject({{-1, -1, -1}, {1, 1, 1}}, {5, 0, 0}));
+    s->PostAddObject(BoxObject({{-1, -2, -1}, {1, 2, 1}}, {-5, 10, 3}));
+    // Added at one synchronisation, the bounds grow at the next.
+    Frame();
+    EXPECT_TRUE(s->AreBoundsDirty());
+    Frame();
+    EXPECT_FALSE(s->AreBoundsDirty());
+    bool assigned = false;
+    const ZUN::GBox& bounds = s->GetCasterBounds(&assigned);
+    ASSERT_TRUE(assigned);
+    EXPECT_FLOAT_EQ(-6.0f, bounds.min.x);
+    EXPECT_FLOAT_EQ(-1.0f, bounds.min.y);
+    EXPECT_FLOAT_EQ(12.0f, bounds.max.y);
+    EXPECT_FLOAT_EQ(4.0f, bounds.max.z);
+    s->Update(m_camera, 0.0f, 0.0f);
+    v = &s->GetFrame(s->GetWriteSlot()).casterVolume;
+    EXPECT_FLOAT_EQ(12.0f, v->GetSize().x);
+    EXPECT_FLOAT_EQ(0.0f, v->GetCentre().x);
+    EXPECT_FLOAT_EQ(5.5f, v->GetCentre().y);
+}
+
+TEST_F(ShadowSections, GeneratorGetsTheReadFrameTheMovedCameraAndTheObjectsWithTheirIndices)
+{
+    auto* s = NewSection();
+    ZUN::CObject3d* a = BoxObject({{-1, -1, -1}, {1, 1, 1}}, {0, 0, 0});
+    ZUN::CObject3d* b = BoxObject({{-1, -1, -1}, {1, 1, 1}}, {3, 0, 0});
+    s->PostAddObject(a);
+    s->PostAddObject(b);
+    Frame();
+    ShadowParamsRecord p;
+    p.m_fViewCameraTranslationOnZAxis = -4.0f;
+    s->SetShadowSettings(p);
+    s->SetShadowFocus(ShadowFocus{{0.0f, 0.0f, 8.0f}, {0.0f, 0.0f, 3.0f}, true}, 1.0f);
+    s->SetSecondCasterVolume(s->GetWriteSlot(), ZUN::GBox{{0, 0, 0}, {2, 4, 6}}, ZUN::GMatrix::IDENTITY);
+    PlaceCamera({1.0f, 2.0f, 3.0f});
+    s->Update(m_camera, 0.0f, 0.0f);
+    Frame();
+    ASSERT_EQ(m_sun, s->GetSectionLight());
+    ASSERT_EQ(1, Render(s));
+    const ZUN::CShadowmapManager& m = s->GetShadowmapManager();
+    ASSERT_EQ(1u, m.GetGenerateCount());
+    const auto& g = m.GetLastGenerate();
+    EXPECT_EQ((std::vector<const ZUN::CObject3d*>{a, b}), g.objects);
+    EXPECT_EQ(2u, g.worldIndices.size());
+    EXPECT_EQ(10u, g.renderFlags);
+    EXPECT_NE(m_camera, g.camera);
+    EXPECT_NE(m_sun, g.light);
+    // Moved back along its own view axis by 4.
+    EXPECT_FLOAT_EQ(-1.0f, g.cameraWorld.m[3][2]);
+    EXPECT_FLOAT_EQ(1.0f, g.cameraWorld.m[3][0]);
+    ASSERT_TRUE(g.focusPlane.has_value());
+    EXPECT_FLOAT_EQ(1.0f, g.focusPlane->c);
+    EXPECT_FLOAT_EQ(-8.0f, g.focusPlane->d);
+    EXPECT_FLOAT_EQ(35.0f, g.casterVolume.GetSize().z);
+    ASSERT_TRUE(g.hasSecondVolume);
+    EXPECT_FLOAT_EQ(6.0f, g.secondVolume.GetSize().z);
+    EXPECT_FLOAT_EQ(2.0f, g.secondVolume.GetCentre().y);
+    // The map and its shading reach the render-target manager.
+    EXPECT_EQ(m_targets->GetTarget(kTargetShadowMap), m_targets->GetMainShadowMap());
+    EXPECT_EQ(3u, m_targets->GetMainShadowShading().cascades);
+    EXPECT_FLOAT_EQ(1.0f / m_targets->GetTarget(kTargetShadowMap)->GetWidth(),
+                    m_targets->GetMainShadowShading().texelWidth);
+
+    // The next frame was given nothing: defaults, no focus, no second volume.
+    Frame();
+    Render(s);
+    EXPECT_FALSE(m.GetLastGenerate().focusPlane.has_value());
+    EXPECT_FALSE(m.GetLastGenerate().hasSecondVolume);
+    EXPECT_FLOAT_EQ(3.0f, m.GetLastGenerate().cameraWorld.m[3][2]);
+}
+
+TEST_F(ShadowSections, WithoutALightNothingIsGenerated)
+{
+    auto* s = NewSection<ShadowRenderSection>({}, false);
+    Frame();
+    EXPECT_EQ(1, Render(s));
+    EXPECT_EQ(0u, s->GetShadowmapManager().GetGenerateCount());
+}
+
+TEST_F(ShadowSections, DepthBiasPairIsWrittenPerSectionAndAgainWhenItsObjectsChange)
+{
+    const auto semantic = ZUN::Graphics::ParamSemantic::FromId(ShadowRenderSection::kDepthBiasSemantic);
+    auto* effect = Hold(new ZUN::CEffect("Caster"));
+    auto makeCaster = [&] {
+        auto* material = Hold(new ZUN::Material());
+        material->SetEffect(effect);
+        material->AddParam(semantic, 8);
+        auto* o = BoxObject({{-1, -1, -1}, {1, 1, 1}}, {0, 0, 0});
+        o->AddMesh(Hold(new ZUN::CMesh(material)));
+        return std::make_pair(o, material);
+    };
+    auto bias = [&](ZUN::Material* m) {
+        float v[2] = {0.0f, 0.0f};
+        m->GetParamRaw(semantic, v, sizeof(v));
+        return std::make_pair(v[0], v[1]);
+    };
+    auto [first, firstMaterial] = makeCaster();
+    auto [second, secondMaterial] = makeCaster();
+    auto* one = NewSection();
+    auto* two = NewSection();
+    one->PostAddObject(first);
+    two->PostAddObject(second);
+    Frame();
+    ShadowParamsRecord p;
+    p.m_fStartDepthBias = 150.0f;
+    p.m_fEndDepthBias = 3.0f;
+    for (ShadowRenderSection* s : {one, two}) s->SetShadowSettings(p);
+    Frame();
+    Render(one);
+    Render(two);
+    // Both sections' materials take the same pair: one section writing it does not leave
+    // the other's unset.
+    EXPECT_EQ(std::make_pair(150.0f, 3.0f), bias(firstMaterial));
+    EXPECT_EQ(std::make_pair(150.0f, 3.0f), bias(secondMaterial));
+
+    // A material that joins later gets the unchanged pair too.
+    auto [third, thirdMaterial] = makeCaster();
+    one->PostAddObject(third);
+    Frame();
+    one->SetShadowSettings(p);
+    Frame();
+    Render(one);
+    EXPECT_EQ(std::make_pair(150.0f, 3.0f), bias(thirdMaterial));
+}
+
+} // namespace
