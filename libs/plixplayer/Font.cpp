@@ -17,27 +17,6 @@ namespace {
 // Only the first bytes of a spacing file are read.
 constexpr size_t kSpacingBytes = 260;
 constexpr uint32_t kUnderscore = 95;
-
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, size_t limit = SIZE_MAX)
-{
-    CEnFile* file = CreateEnFile();
-    if (!file) return false;
-    bool ok = false;
-    if (file->Open(path.c_str(), "rb")) {
-        int64_t size = 0;
-        if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {
-            out.assign(block, block + (size_t(size) < limit ? size_t(size) : limit));
-            MemFreeAligned(block);
-            ok = true;
-        } else {
-            out.clear();
-            ok = file->GetSize() == 0;
-        }
-    }
-    file->Release();
-    return ok;
-}
-
 } // namespace
 
 std::string CXR_ZFont::FileBase(const char* name)
@@ -83,11 +62,11 @@ void CXR_ZFont::LoadFiles(const std::string& base)
         return;
     }
     std::vector<uint8_t> bytes;
-    if (ReadBytes(path + ".met", bytes))
+    if (ReadFontFile((path + ".met").c_str(), bytes))
         ReadMetrics(bytes.data(), bytes.size());
     else
         m_sError = path + ".met: cannot be read";
-    if (ReadBytes(path + ".spc", bytes, kSpacingBytes))
+    if (ReadFontFile((path + ".spc").c_str(), bytes, kSpacingBytes))
         m_fSpacing = ReadSpacing(bytes.data(), bytes.size());
     else if (m_sError.empty())
         m_sError = path + ".spc: cannot be read";

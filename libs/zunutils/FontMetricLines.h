@@ -4,6 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/EnFile.h"
 
 struct FontMetricLine {
     int64_t code, x0, y0, x1, y1;
@@ -72,4 +76,27 @@ void ForEachFontMetricLine(const uint8_t* data, size_t size, Use use)
         line[length++] = c == 0 ? ' ' : c;
         if (length == FontMetrics::kLineBuffer) length = 0; // too long: dropped, collection starts again
     }
+}
+
+// A font file read whole through the file layer, at most `limit` bytes kept; false when it
+// cannot be opened or read (an empty file reads as no bytes).
+inline bool ReadFontFile(const char* path, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX)
+{
+    if (!path) return false;
+    CEnFile* file = CreateEnFile();
+    if (!file) return false;
+    bool ok = false;
+    if (file->Open(path, "rb")) {
+        int64_t size = 0;
+        if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {
+            bytes.assign(block, block + (size_t(size) < limit ? size_t(size) : limit));
+            MemFreeAligned(block);
+            ok = true;
+        } else {
+            bytes.clear();
+            ok = file->GetSize() == 0;
+        }
+    }
+    file->Release();
+    return ok;
 }

@@ -17,28 +17,6 @@ namespace {
 constexpr size_t kSpcBuffer = 260;
 // Glyph numbers are 16-bit and 0xFFFF means "none": lines past this many are not used.
 constexpr uint32_t kMaxGlyphs = 0xFFFF;
-
-bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes)
-{
-    if (!path) return false;
-    CEnFile* file = CreateEnFile();
-    if (!file) return false;
-    bool ok = false;
-    if (file->Open(path, "rb")) {
-        int64_t size = 0;
-        if (uint8_t* block = ReadWholeFileBlock(*file, &size)) {
-            bytes.assign(block, block + size);
-            MemFreeAligned(block);
-            ok = true;
-        } else {
-            bytes.clear();
-            ok = file->GetSize() == 0;
-        }
-    }
-    file->Release();
-    return ok;
-}
-
 } // namespace
 
 CGfxFont::CGfxFont(ZUN::CRenderDevice* device, const char* folder, const char* name)
@@ -74,7 +52,7 @@ CGfxFont::~CGfxFont() { ZUN::ObjectRef::Release(m_pTexture); }
 bool CGfxFont::LoadMetFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadFontFile(path, bytes)) return false;
     ReadMetBytes(bytes.data(), bytes.size());
     return true;
 }
@@ -123,7 +101,7 @@ void CGfxFont::ReadMetBytes(const uint8_t* data, size_t size)
 bool CGfxFont::LoadSpcFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadFontFile(path, bytes)) return false;
     m_fSpacing = ReadSpcBytes(bytes.data(), bytes.size());
     return true;
 }

@@ -7,7 +7,7 @@
 
 #include "game/phantom/PhantomSplineXMLParser.h"
 #include "libs/iolib/RamDrive.h"
-#include "libs/physics/fuzz/RamXmlDocument.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "RamXmlDocument.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
 
 #include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/physics/BumpGeneratorTable.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "RamXmlDocument.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
 
 #include "libs/physics/TyresCatalogCollection.h"
 

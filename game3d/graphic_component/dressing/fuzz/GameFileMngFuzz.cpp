@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "RamXmlFile.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
 
 #include "game3d/graphic_component/dressing/GameFileMng.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20)) return 0;
     static const char* const kName = "FuzzGameFile.xml";
-    if (!PutRamXmlFile(kName, data, size)) return 0;
+    if (!PutXmlDocument(kName, data, size)) return 0;
 
     CXR_GameFileMng files;
     ZUN::TString error;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "RamXmlFile.h"
+#include "libs/xmllib/fuzz/RamXmlDocument.h"
 
 #include "game3d/graphic_component/dressing/GenericGfxZun.h"
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20)) return 0;
     static const char* const kName = "FuzzDressing.xml";
-    if (!PutRamXmlFile(kName, data, size)) return 0;
+    if (!PutXmlDocument(kName, data, size)) return 0;
 
     FuzzReader reader;
     ZUN::TString error;
