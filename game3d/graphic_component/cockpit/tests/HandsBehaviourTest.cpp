@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game3d/graphic_component/cockpit/BikeStrategy.h"
 #include "game3d/graphic_component/cockpit/CarStrategy.h"
+#include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/cockpit/tests/CockpitTestParts.h"
 #include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
@@ -370,4 +372,31 @@ TEST_F(Hands, ResetReturnsHandsToRestAndWithoutAnimatorsNothingMoves)
     const uint32_t before = leftAnimator->GetManualUpdateCount();
     Frame(3);
     EXPECT_EQ(leftAnimator->GetManualUpdateCount(), before);
+}
+
+TEST(CockpitHandControls, PrepareHandsTheCockpitsGearControlToTheHandsBehaviour)
+{
+    struct Case {
+        const char* behaviourName;
+        std::vector<const char*> controls;
+        int shiftType;
+    } cases[] = {
+        {"HandsBehaviour", {"Gear"}, CarStrategy::kShiftPaddles},
+        {"HandsBehaviour", {"Gear", "GearStick", "Handbrake"}, CarStrategy::kShiftStick},
+        {"HandsBehaviour", {"LEVER_L", "GAS"}, CarStrategy::kShiftNone},
+        {"OtherHands", {"Gear"}, CarStrategy::kShiftNone},
+    };
+    for (const Case& c : cases) {
+        CockpitTest::Part cockpit;
+        CockpitTest::Part handsPart;
+        for (const char* name : c.controls) cockpit.Add(name);
+        handsPart.AddBehaviour(HandsBehaviour::kCarClassId, c.behaviourName);
+        GameCockpitGraphicComponent unit(&cockpit, &handsPart);
+        ASSERT_TRUE(unit.Prepare());
+        auto* made = static_cast<HandsBehaviour*>(handsPart.FindBehaviour(ZUN::Hash64(c.behaviourName)));
+        ASSERT_NE(made, nullptr);
+        const auto* car = static_cast<const CarStrategy*>(made->GetStrategy());
+        EXPECT_EQ(car->GetShiftType(), c.shiftType) << c.behaviourName << " " << c.controls.size();
+        EXPECT_EQ(car->GetShiftUpdater() != nullptr, c.shiftType != CarStrategy::kShiftNone);
+    }
 }
