@@ -1,5 +1,6 @@
 // An engine animation clip: what an animator plays. The stand-in names it, says how long it
-// lasts and which of an animator's targets it moves, over which stretch of its time.
+// lasts, between which times it plays and which of an animator's targets it moves, over
+// which stretch of its time.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +17,15 @@ public:
     explicit CAnimation(float length = 0.0f) : m_fLength(length) {}
     uint32_t GetClassId() const override { return kClassAnimation; }
     float GetLength() const { return m_fLength; }
+    // The clip plays from its start time to its end time (0 and its length unless set).
+    void SetTimeRange(float start, float end)
+    {
+        m_fStartTime = start;
+        m_fEndTime = end;
+        m_bRangeSet = true;
+    }
+    float GetStartTime() const { return m_bRangeSet ? m_fStartTime : 0.0f; }
+    float GetEndTime() const { return m_bRangeSet ? m_fEndTime : m_fLength; }
     void SetId(uint64_t id) { m_id = id; }
     uint64_t GetId() const { return m_id; }
 
@@ -36,6 +46,9 @@ public:
 
 private:
     float m_fLength;
+    float m_fStartTime = 0.0f;
+    float m_fEndTime = 0.0f;
+    bool m_bRangeSet = false;
     uint64_t m_id = 0;
     std::vector<AnimTrack> m_tracks;
 };

@@ -1,5 +1,6 @@
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 
+#include "game3d/graphic_component/cockpit/HandsBehaviour.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "platform/render/Object3d.h"
 
@@ -30,7 +31,30 @@ bool GameCockpitGraphicComponent::Prepare()
         dummy->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
         dummy->AddChild(hand);
     }
+    BindHandControls(cockpit, hands);
     return true;
+}
+
+void GameCockpitGraphicComponent::BindHandControls(GCLib::GraphicComponentInterface* cockpit,
+                                                   GCLib::GraphicComponentInterface* hands)
+{
+    GCLib::GraphicBehaviourInterface* behaviour = hands->FindBehaviour(ZUN::Hash64("HandsBehaviour"));
+    if (!behaviour || (behaviour->GetClassId() != GCLib::HandsBehaviour::kCarClassId &&
+                       behaviour->GetClassId() != GCLib::HandsBehaviour::kBikeClassId))
+        return;
+    auto* handsBehaviour = static_cast<GCLib::HandsBehaviour*>(behaviour);
+    using Bind = void (GCLib::HandsBehaviour::*)(ZUN::CObject3d*);
+    const struct {
+        const char* name;
+        Bind bind;
+    } controls[] = {{"LEVER_L", &GCLib::HandsBehaviour::BindLeftLever},
+                    {"LEVER_R", &GCLib::HandsBehaviour::BindRightLever},
+                    {"GAS", &GCLib::HandsBehaviour::BindThrottleGrip},
+                    {"Handbrake", &GCLib::HandsBehaviour::BindHandbrake},
+                    {"Gear", &GCLib::HandsBehaviour::BindGearWing},
+                    {"GearStick", &GCLib::HandsBehaviour::BindGearStick}};
+    for (const auto& control : controls)
+        if (ZUN::CObject3d* object = cockpit->FindObject3d(ZUN::CObjectId(control.name))) (handsBehaviour->*control.bind)(object);
 }
 
 void GameCockpitGraphicComponent::Update(float time1, float time2, ZUN::CCamera* camera)

@@ -16,7 +16,8 @@ public:
     GameCockpitGraphicComponent(GCLib::GraphicComponentInterface* cockpit, GCLib::GraphicComponentInterface* hands);
 
     // Every child prepared, then the hands hung on the cockpit's "LeftHandPosition" and
-    // "RightHandPosition" dummies. False when a child fails (nothing is wired then).
+    // "RightHandPosition" dummies and the cockpit's levers and gear control handed to the
+    // hands behaviour. False when a child fails (nothing is wired then).
     bool Prepare() override;
     // Advances the active sweeps by the frame's elapsed time (time2), then the children.
     void Update(float time1, float time2, ZUN::CCamera* camera) override;
@@ -35,6 +36,8 @@ public:
 
 private:
     void SwitchWipers(bool on);
+    // The cockpit's levers, throttle grip, handbrake and gear control handed to the hands.
+    void BindHandControls(GCLib::GraphicComponentInterface* cockpit, GCLib::GraphicComponentInterface* hands);
 
     ZUN::CObjectId m_WindscreenTag;
     WindscreenWiperSweep m_Sweeps[2];

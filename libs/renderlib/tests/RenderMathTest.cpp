@@ -204,3 +204,31 @@ TEST(ObjectHelpers, DeleteAndClearEmptiesTheSlotOnce)
     MemDeleteObjectAndClear(slot);
     EXPECT_EQ(1, destroyed);
 }
+
+TEST(ClosestPointOnTriangle, EachRegionGivesItsNearestPointAndWeights)
+{
+    // The triangle (0,0,0), (2,0,0), (0,2,0) in the z = 0 plane.
+    const ZUN::GVector3 a{0.0f, 0.0f, 0.0f}, b{2.0f, 0.0f, 0.0f}, c{0.0f, 2.0f, 0.0f};
+    struct Case {
+        const char* region;
+        ZUN::GVector3 p;
+        float distanceSq;
+        ZUN::GVector3 weights;
+    } cases[] = {
+        {"above the face", {0.5f, 0.5f, 3.0f}, 9.0f, {0.5f, 0.25f, 0.25f}},
+        {"beyond A", {-1.0f, -1.0f, 0.0f}, 2.0f, {1.0f, 0.0f, 0.0f}},
+        {"beyond B", {3.0f, -1.0f, 1.0f}, 3.0f, {0.0f, 1.0f, 0.0f}},
+        {"beyond C", {-1.0f, 3.0f, 0.0f}, 2.0f, {0.0f, 0.0f, 1.0f}},
+        {"off edge AB", {0.5f, -2.0f, 0.0f}, 4.0f, {0.75f, 0.25f, 0.0f}},
+        {"off edge AC", {-3.0f, 1.5f, 0.0f}, 9.0f, {0.25f, 0.0f, 0.75f}},
+        {"off edge BC", {2.0f, 2.0f, 0.0f}, 2.0f, {0.0f, 0.5f, 0.5f}},
+        {"on corner B", {2.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 1.0f, 0.0f}},
+    };
+    for (const Case& k : cases) {
+        ZUN::GVector3 w;
+        EXPECT_NEAR(ClosestPointOnTriangle(a, b, c, k.p, &w), k.distanceSq, 1e-5f) << k.region;
+        EXPECT_NEAR(w.x, k.weights.x, 1e-5f) << k.region;
+        EXPECT_NEAR(w.y, k.weights.y, 1e-5f) << k.region;
+        EXPECT_NEAR(w.z, k.weights.z, 1e-5f) << k.region;
+    }
+}

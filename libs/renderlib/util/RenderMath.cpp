@@ -44,3 +44,52 @@ ZUN::GColor& LerpColor(ZUN::GColor& out, const float& weight, ZUN::GColor a, ZUN
     out = result;
     return out;
 }
+
+float ClosestPointOnTriangle(const ZUN::GVector3& a, const ZUN::GVector3& b, const ZUN::GVector3& c,
+                             const ZUN::GVector3& p, ZUN::GVector3* weights)
+{
+    ZUN::GVector3 ab, ac, ap, bp, cp;
+    b.Subtract(ab, a);
+    c.Subtract(ac, a);
+    p.Subtract(ap, a);
+    p.Subtract(bp, b);
+    p.Subtract(cp, c);
+    const float d1 = ab.Dot(ap), d2 = ac.Dot(ap);
+    const float d3 = ab.Dot(bp), d4 = ac.Dot(bp);
+    const float d5 = ab.Dot(cp), d6 = ac.Dot(cp);
+    // The Voronoi region of the triangle that holds p decides the nearest point: a corner,
+    // an edge or the face.
+    float wa = 0.0f, wb = 0.0f, wc = 0.0f;
+    const float vc = d1 * d4 - d3 * d2;
+    const float vb = d5 * d2 - d1 * d6;
+    const float va = d3 * d6 - d5 * d4;
+    if (d1 <= 0.0f && d2 <= 0.0f) {
+        wa = 1.0f;
+    } else if (d3 >= 0.0f && d4 <= d3) {
+        wb = 1.0f;
+    } else if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
+        const float v = d1 / (d1 - d3);
+        wa = 1.0f - v;
+        wb = v;
+    } else if (d6 >= 0.0f && d5 <= d6) {
+        wc = 1.0f;
+    } else if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
+        const float w = d2 / (d2 - d6);
+        wa = 1.0f - w;
+        wc = w;
+    } else if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f) {
+        const float w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+        wb = 1.0f - w;
+        wc = w;
+    } else {
+        const float n = 1.0f / (va + vb + vc);
+        wb = vb * n;
+        wc = vc * n;
+        wa = 1.0f - wb - wc;
+    }
+    if (weights) weights->Set(wa, wb, wc);
+    const ZUN::GVector3 q{wa * a.x + wb * b.x + wc * c.x, wa * a.y + wb * b.y + wc * c.y, wa * a.z + wb * b.z + wc * c.z};
+    ZUN::GVector3 d;
+    p.Subtract(d, q);
+    return d.LengthSq();
+}

@@ -16,3 +16,7 @@ void QuaternionFromMatrix(ZUN::GQuaternion& out, const ZUN::GMatrix& m);
 ZUN::GVector4& ColorToVector4(ZUN::GColor colour, ZUN::GVector4& out);
 // Per channel a + (b - a) x weight in 16.16 fixed point, truncating towards zero.
 ZUN::GColor& LerpColor(ZUN::GColor& out, const float& weight, ZUN::GColor a, ZUN::GColor b);
+// Squared distance from p to the nearest point of triangle (a, b, c); `weights` receives that
+// point's barycentric weights for a, b and c (they sum to 1).
+float ClosestPointOnTriangle(const ZUN::GVector3& a, const ZUN::GVector3& b, const ZUN::GVector3& c,
+                             const ZUN::GVector3& p, ZUN::GVector3* weights);
