@@ -2,7 +2,7 @@
 # The main job: load the sample installation (built by the build under build/sample/) through
 # the game's own layers, with the expected digest of its data.mix from the build's setting
 # (build/sample-data-mix.sha1), and report what it loaded; start the game program Qel2 on it
-# for 60 frames and print its start-up report; drive the sample car on the sample stage with
+# until it enters the main menu and print its start-up report; drive the sample car on the sample stage with
 # the scripted input table; run one race of it through the sample race flow; then run every
 # benchmark and print its figures. Fails when the sample installation does not load, Qel2
 # does not start and end with 0, the drive breaks a drive band or the race does not run as
@@ -14,9 +14,11 @@ status=0
 echo "== sampleload"
 "$BUILD_DIR/bin/sampleload" "$BUILD_DIR/sample" --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" || status=$?
 echo "== Qel2"
-# The game program itself for two seconds of frames, its launcher settings kept in the build.
+# The game program itself from its start-up flow until it enters the main menu (at most
+# 20,000,000 frames while the worker loads), its launcher settings kept in the build.
 QEL_APPDATA="$BUILD_DIR/qel2-appdata" "$BUILD_DIR/bin/Qel2" --installation="$BUILD_DIR/sample" \
-    --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=60 --frame-time=0.0333 --report --no-window \
+    --data-mix-digest-file="$BUILD_DIR/sample-data-mix.sha1" --frames=20000000 --frame-time=0.04 --stop-in=MainMenu \
+    --report --no-window \
     || status=$?
 echo "== drivedemo"
 "$BUILD_DIR/bin/drivedemo" "$BUILD_DIR/sample" || status=$?
