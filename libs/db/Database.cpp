@@ -17,8 +17,11 @@ std::atomic<bool> s_gameDataLoaded{false};
 // Written once the database's lists are filled (release), read by the queries (acquire).
 std::atomic<Database*> s_queried{nullptr};
 
+// Loading the database again replaces the one loaded before (its lists leave the table of
+// named lists with it); the queries have been pointed away from it by the caller.
 Database* MakeDatabase(const char* folder, const char* dataRoot)
 {
+    MemDeleteObject(g_database);
     g_database = MemNew<Database>(folder, dataRoot);
     return g_database;
 }
@@ -312,6 +315,7 @@ dblib::UnlockableMng* GetAchievements()
 
 Database* CreateDatabase(const char* folder, const char* dataRoot)
 {
+    s_queried.store(nullptr, std::memory_order_release);
     s_queried.store(MakeDatabase(folder, dataRoot), std::memory_order_release);
     return g_database;
 }
