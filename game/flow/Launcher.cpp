@@ -9,6 +9,7 @@
 #include "game/flow/AppBehaviour.h"
 #include "game/flow/ExitThreadSync.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game3d/resources/WorkingThread.h"
 #include "game/flow/ProgramEntry.h"
 #include "game/flow/StartReport.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
@@ -170,6 +171,9 @@ void CLauncher::DestroyEngine()
             RenderLib::RenderTargetManager::GetInstance()->GetInterface()))
         if (targets->GetEngine() == m_pEngine) targets->ReleaseAll();
     if (EngineInstance == m_pEngine) EngineInstance = nullptr;
+    // A work still running (the game data's load) reports to the application the engine is
+    // about to destroy: the worker finishes it and stops first.
+    WorkingThread::GetInstance().Stop();
     delete m_pEngine;
     m_pEngine = nullptr;
 }
