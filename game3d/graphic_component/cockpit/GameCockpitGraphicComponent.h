@@ -3,9 +3,15 @@
 // sweeps it advances every frame.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "game3d/graphic_component/cockpit/WindscreenWiperSweep.h"
 #include "game3d/graphic_component/gclib/GraphicComponentComposite.h"
+#include "platform/engine/Math.h"
+
+namespace ZUN {
+class CMesh;
+}
 
 class GameCockpitGraphicComponent : public GCLib::GraphicComponentComposite {
 public:
@@ -15,9 +21,16 @@ public:
     // Either component may be null; it is then not added.
     GameCockpitGraphicComponent(GCLib::GraphicComponentInterface* cockpit, GCLib::GraphicComponentInterface* hands);
 
+    // The texture slot the mirror glasses show.
+    static constexpr uint32_t kMirrorTextureSlot = 0x264084FEu;
+    // Texture coordinates of a wiper point when no windscreen triangle is found: the
+    // middle of the windscreen texture.
+    static constexpr float kNoHitUV = 0.5f;
+
     // Every child prepared, then the hands hung on the cockpit's "LeftHandPosition" and
-    // "RightHandPosition" dummies and the cockpit's levers and gear control handed to the
-    // hands behaviour. False when a child fails (nothing is wired then).
+    // "RightHandPosition" dummies, the wiper frames read from the windscreen (when the
+    // cockpit has its wiper behaviour) and the cockpit's levers and gear control handed to
+    // the hands behaviour. False when a child fails (nothing is wired then).
     bool Prepare() override;
     // Advances the active sweeps by the frame's elapsed time (time2), then the children.
     void Update(float time1, float time2, ZUN::CCamera* camera) override;
@@ -34,10 +47,30 @@ public:
     void SetWindscreenTag(const ZUN::CObjectId& tag) { m_WindscreenTag = tag; }
     void SetWiperBehaviourName(const ZUN::CObjectId& name) { m_WiperBehaviourName = name; }
 
+    // The first object of the cockpit's first item tagged with the windscreen tag, or null.
+    ZUN::CObject3d* FindWindscreenObject() const;
+    // Sweep `index`'s pivot and blade ends on the windscreen texture (mapped to -1..1) from
+    // three world positions: the pivot, the blade's start and its end.
+    void ComputeWiperFrame(int index, ZUN::CObject3d* windscreen, const ZUN::GVector3& pivot,
+                           const ZUN::GVector3& start, const ZUN::GVector3& end);
+    // Texture coordinates of the windscreen point nearest to `point` (windscreen space)
+    // over all the meshes; (0.5, 0.5) when no mesh has a triangle to read.
+    static ZUN::GVector2 ProjectToWindscreen(const ZUN::GVector3& point, const std::vector<ZUN::TRef<ZUN::CMesh>>* meshes);
+    // The nearest point of the mesh's triangles (read as a list of three indices each) and
+    // its texture coordinates of set 2. False without an index buffer, positions, texture
+    // coordinates of two floats, or when a buffer is locked already; a triangle naming a
+    // vertex past the buffers is skipped. `distance` receives the squared distance.
+    static bool FindNearestTriangleUV(const ZUN::GVector3& point, ZUN::CMesh* mesh, float* distance, ZUN::GVector2* uv);
+
+    // The rear-view texture on every material of the cockpit's mirror glasses; a missing
+    // glass is skipped.
+    void SetMirrorTexture(ZUN::Object* texture);
+
 private:
     void SwitchWipers(bool on);
     // The cockpit's levers, throttle grip, handbrake and gear control handed to the hands.
     void BindHandControls(GCLib::GraphicComponentInterface* cockpit, GCLib::GraphicComponentInterface* hands);
+    void ComputeWiperFrames(GCLib::GraphicComponentInterface* cockpit);
 
     ZUN::CObjectId m_WindscreenTag;
     WindscreenWiperSweep m_Sweeps[2];
