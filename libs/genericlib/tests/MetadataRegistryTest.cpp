@@ -4,6 +4,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/MetadataRegistryListener.h"
 #include "libs/genericlib/PrefixMetadataRegistryContext.h"
+#include "libs/genericlib/PublishNamedObject.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +294,24 @@ TEST(MetadataRegistry, ListenerDetachesFromItsSubscriptionWhenDestroyed)
     Settings s;
     registry.Insert("Listened", &s, Settings::GetMetaClass(), 0, &kept);
     EXPECT_EQ(registry.Find("Listened")->pListener, &kept);
+}
+
+TEST(MetadataRegistry, PublishNamedObjectBindsTheObjectWithItsMostDerivedClass)
+{
+    ZUN::CXR_MetadataRegistryContext registry;
+    RegistryTest::RallyRecord record;
+    RegistryTest::Record* asBase = &record;
+    const ZUN::RegistryBinding* binding = ZUN::PublishNamedObject(&registry, "Menu.Record", asBase);
+    ASSERT_NE(binding, nullptr);
+    const ZUN::RegistryBinding* found = registry.Find("Menu.Record");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->pObject, static_cast<void*>(asBase));
+    EXPECT_EQ(found->pClass, ZUN::Metadata::ClassOf<RegistryTest::RallyRecord>::Get());
+    EXPECT_EQ(found->uiFlags, 0u);
+
+    EXPECT_EQ(ZUN::PublishNamedObject<RegistryTest::Settings>(nullptr, "Menu.Settings", nullptr), nullptr);
+    RegistryTest::Settings settings;
+    EXPECT_EQ(ZUN::PublishNamedObject(&registry, nullptr, &settings), nullptr);
+    EXPECT_EQ(ZUN::PublishNamedObject<RegistryTest::Settings>(&registry, "Menu.Settings", nullptr), nullptr);
+    EXPECT_EQ(registry.Find("Menu.Settings"), nullptr);
 }
