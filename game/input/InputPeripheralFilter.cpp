@@ -64,6 +64,19 @@ void InputPeripheralFilter::SetAxisProperties(int profile, const InputFilter::Pr
     if (profile == m_iProfile) LoadProfile(profile);
 }
 
+void InputPeripheralFilter::SetAxisCurve(int profile, const InputFilter::Properties& curve)
+{
+    if (profile < 0 || profile >= kProfileCount) return;
+    InputFilter::Properties& slot = m_axisProperties[profile];
+    if (&slot != &curve) {
+        const int32_t count = std::clamp<int32_t>(curve.AxesCount, 0, kAxisCount);
+        slot = InputFilter::Properties();
+        for (int32_t i = 0; i < count; ++i) slot.AxesProperties[i] = curve.AxesProperties[i];
+        slot.AxesCount = count;
+    }
+    if (profile == m_iProfile) LoadProfile(profile);
+}
+
 const InputFilter::Properties* InputPeripheralFilter::GetAxisProperties(int profile) const
 {
     return profile >= 0 && profile < kProfileCount ? &m_axisProperties[profile] : nullptr;

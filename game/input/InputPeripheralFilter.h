@@ -40,6 +40,10 @@ public:
     // Replaces a profile's axis curves (loaded into the functions when it is or becomes active).
     void SetAxisProperties(int profile, const InputFilter::Properties& properties);
     const InputFilter::Properties* GetAxisProperties(int profile) const;
+    // The options' and the race's way to give a profile a response curve: unless it is the
+    // profile's own, the slot is emptied and receives the curve's axes (five at most, a
+    // larger count is cut to five) and their count; the active profile takes it at once.
+    void SetAxisCurve(int profile, const InputFilter::Properties& curve);
     // Replaces a profile's steering tuning; the spring takes it at once when it is active.
     void SetSteerProperties(int profile, const InputFilter::SpecialSteerFilterProperties& properties);
     const InputFilter::SpecialSteerFilterProperties* GetSteerProperties(int profile) const;

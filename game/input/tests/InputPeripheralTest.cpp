@@ -112,6 +112,44 @@ TEST(InputPeripheralFilter, DeadZonesAndLinearity)
     EXPECT_EQ(FilterThrottle(bad, 64), 0);
 }
 
+TEST(InputPeripheralFilter, AxisCurveFillsItsSlotAndTheActiveProfileTakesItAtOnce)
+{
+    InputPeripheralFilter filter;
+    filter.SetProfile(2);
+    InputFilter::Properties curve;
+    curve.AxesProperties[InputFilter::kThrottle].Linearity = 2.0f;
+    curve.AxesProperties[InputFilter::kDriver].LowDeadZone = 0.3f;
+    curve.AxesCount = 3; // the driver axis lies past the count: not copied
+
+    filter.SetAxisCurve(1, curve);
+    const InputFilter::Properties* slot = filter.GetAxisProperties(1);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->AxesCount, 3);
+    EXPECT_EQ(slot->AxesProperties[InputFilter::kThrottle].Linearity, 2.0f);
+    EXPECT_EQ(slot->AxesProperties[InputFilter::kDriver].LowDeadZone, 0.0f);
+    DriverRecord out;
+    filter.Filter(out, Throttle(64), 0.01f);
+    EXPECT_EQ(out.cThrottle, 63) << "profile 1 is not the active one";
+
+    filter.SetAxisCurve(2, curve);
+    filter.Filter(out, Throttle(64), 0.01f);
+    EXPECT_EQ(out.cThrottle, 32) << "the active profile re-applied";
+
+    // A count past the five axes copies five; the slot's own curve is kept as it is.
+    curve.AxesCount = 9;
+    filter.SetAxisCurve(0, curve);
+    EXPECT_EQ(filter.GetAxisProperties(0)->AxesCount, InputFilter::kAxisCount);
+    EXPECT_EQ(filter.GetAxisProperties(0)->AxesProperties[InputFilter::kDriver].LowDeadZone, 0.3f);
+    curve.AxesCount = -4;
+    filter.SetAxisCurve(0, curve);
+    EXPECT_EQ(filter.GetAxisProperties(0)->AxesCount, 0);
+    EXPECT_EQ(filter.GetAxisProperties(0)->AxesProperties[InputFilter::kThrottle].Linearity, 1.0f) << "emptied";
+    filter.SetAxisCurve(2, *filter.GetAxisProperties(2));
+    EXPECT_EQ(filter.GetAxisProperties(2)->AxesProperties[InputFilter::kThrottle].Linearity, 2.0f);
+    filter.SetAxisCurve(3, curve); // no such profile
+    filter.SetAxisCurve(-1, curve);
+}
+
 TEST(InputPeripheralFilter, SignedAxesKeepTheirSignThroughTheCurve)
 {
     InputPeripheralFilter filter;
