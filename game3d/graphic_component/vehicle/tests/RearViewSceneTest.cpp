@@ -1,5 +1,6 @@
-// The rear-view mirror's list: what the mirror camera sees of its range of the track,
-// keeping only objects cast into mirrors and never instancing models.
+// The rear-view mirror: what the mirror camera sees of its range of the track, keeping only
+// objects cast into mirrors and never instancing models, and the mirror drawn into its own
+// targets.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +8,9 @@
 
 #include "game3d/graphic_component/vehicle/RearViewScene.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Engine.h"
@@ -17,11 +20,34 @@
 
 namespace {
 
+// A section that notes how it was drawn.
+struct MirrorSection : RenderLib::CWorldRenderSection {
+    uint32_t GetClassId() const override { return RenderLib::kSectionDefault; }
+    int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t, float,
+               float) override
+    {
+        ++renders;
+        drawnInto = device->GetBoundColor(0);
+        boundCount = device->GetBoundCount();
+        seenCamera = camera;
+        lastVisibility = visibility;
+        return result;
+    }
+    int Update(ZUN::CCamera*, float, float) override { return 1; }
+    int renders = 0, result = 1;
+    ZUN::ITexture* drawnInto = nullptr;
+    uint32_t boundCount = 0;
+    ZUN::CCamera* seenCamera = nullptr;
+    const uint32_t* lastVisibility = nullptr;
+};
+
 class RearViewScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
+        m_targets = std::make_unique<RenderLib::PrivateRenderTargetManager>();
+        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), RenderLib::RenderTargetSettings()));
         m_world = MemNew<RenderLib::Base3dWorld>();
         ZUN::ObjectRef::AddRef(m_world);
         ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), nullptr));
@@ -31,7 +57,7 @@ protected:
         m_scene = dynamic_cast<CRearViewScene*>(made);
         ASSERT_NE(m_scene, nullptr);
         ZUN::ObjectRef::AddRef(m_scene);
-        ASSERT_TRUE(m_scene->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));
+        ASSERT_TRUE(m_scene->Initialize(&m_device, m_engine->GetThreadManager(), m_targets.get(), m_world, ""));
         m_track = MemNew<ZUN::CPVSWorld>();
         m_held.emplace_back(m_track);
         m_camera = new ZUN::CCamera();
@@ -39,6 +65,11 @@ protected:
     }
     void TearDown() override
     {
+        for (MirrorSection* s : m_sections) {
+            s->ReleaseLinks();
+            ZUN::ObjectRef::Release(s);
+        }
+        m_sections.clear();
         if (m_scene) {
             m_scene->DetachFromWorld();
             ZUN::ObjectRef::Release(m_scene);
@@ -46,6 +77,27 @@ protected:
         ZUN::ObjectRef::Release(m_world);
         m_held.clear();
         m_engine.reset();
+        m_targets.reset();
+    }
+    MirrorSection* Section(const char* name, uint32_t visibility)
+    {
+        auto* s = MemNew<MirrorSection>();
+        ZUN::ObjectRef::AddRef(s);
+        s->SetEnableFlags(3);
+        s->SetName(name);
+        s->Initialize(&m_device, m_engine->GetThreadManager(), m_world);
+        m_sections.push_back(s);
+        ZUN::CGrowableArray<RenderLib::SceneEntryDesc> descs;
+        descs.EmplaceBack(s, visibility, RenderLib::SceneEntryTargets{0, 0, 0, 0, 2, 0});
+        EXPECT_TRUE(m_scene->AddRenderSections(descs));
+        m_engine->GetThreadManager()->RunFrame();
+        return s;
+    }
+    size_t Count(ZUN::RenderEventKind kind) const
+    {
+        size_t n = 0;
+        for (const ZUN::RenderEvent& e : m_device.GetEvents()) n += e.kind == kind;
+        return n;
     }
     ZUN::CObject3d* TrackObject(int cast, ZUN::CObject3d* object = nullptr)
     {
@@ -66,6 +118,8 @@ protected:
     }
 
     std::unique_ptr<ZUN::CEngine> m_engine;
+    std::unique_ptr<RenderLib::PrivateRenderTargetManager> m_targets;
+    std::vector<MirrorSection*> m_sections;
     RenderLib::Base3dWorld* m_world = nullptr;
     CRearViewScene* m_scene = nullptr;
     ZUN::CRenderDevice m_device;
@@ -183,7 +237,7 @@ TEST_F(RearViewScene, TheStaticRangeBecomesOneFlagPerObjectShownInTheMirror)
     m_scene->SyncPhase();
     Update();
     m_scene->SyncPhase();
-    const ZUN::CGrowableArray<uint8_t>& flags = m_scene->GetStaticVisibilityFlags();
+    const ZUN::CGrowableArray<uint32_t>& flags = m_scene->GetStaticVisibilityFlags();
     ASSERT_EQ(flags.Count(), 10u);
     for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(flags[i], (i == 0 || i == 5) ? 1 : 0) << i;
 
@@ -192,4 +246,98 @@ TEST_F(RearViewScene, TheStaticRangeBecomesOneFlagPerObjectShownInTheMirror)
     m_scene->SyncPhase();
     EXPECT_EQ(m_scene->GetStaticVisibilityFlags().Count(), 0u);
     EXPECT_EQ(m_scene->GetMirrorIndices().Count(), 0u);
+}
+
+TEST_F(RearViewScene, WithoutTargetsTheSceneIsNotUsable)
+{
+    RenderLib::CWorldScene* made = RenderLib::SceneRegistry::GetInstance()->Create(CRearViewScene::kClassId);
+    ASSERT_NE(made, nullptr);
+    ZUN::ObjectRef::AddRef(made);
+    EXPECT_FALSE(made->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));
+    made->DetachFromWorld();
+    ZUN::ObjectRef::Release(made);
+
+    // The set-up scene holds the mirror's three targets and looks through the whole colour one.
+    EXPECT_EQ(m_scene->GetRearColourTarget(), m_targets->GetTarget(RenderLib::kTargetRearView));
+    EXPECT_EQ(m_scene->GetRearDepthTarget(), m_targets->GetTarget(RenderLib::kTargetRearViewDepth));
+    EXPECT_EQ(m_scene->GetRearSecondTarget(), m_targets->GetTarget(RenderLib::kTargetRearViewSecond));
+    ASSERT_NE(m_scene->GetRearColourTarget(), nullptr);
+    EXPECT_EQ(m_scene->GetRearCamera()->GetViewport().Width, m_scene->GetRearColourTarget()->GetWidth());
+    EXPECT_EQ(m_scene->GetRearCamera()->GetViewport().Height, m_scene->GetRearColourTarget()->GetHeight());
+}
+
+TEST_F(RearViewScene, TheMirrorIsDrawnIntoItsOwnTargetsWithItsStaticFlags)
+{
+    for (int i = 0; i < 4; ++i) TrackObject(1);
+    m_track->SetNamedRange("Static", 0, 3);
+    m_track->SetVisibleSet({1, 2});
+    m_world->SetSourceWorld(m_track);
+    MirrorSection* statics = Section("RearViewOpaqueStaticSection", RenderLib::kEachObject);
+    MirrorSection* skipped = Section("RearViewSky", RenderLib::kSkipVisibility);
+    MirrorSection* cars = Section("RearViewCars", RenderLib::kEachObject);
+    m_scene->TakeCamera(m_camera);
+    m_scene->SyncPhase();
+    m_scene->SetFlags(3);
+    Update();
+    m_scene->SyncPhase();
+
+    m_device.BeginFrame();
+    EXPECT_EQ(m_scene->Render(&m_device, 0.0f, 0.0f), 1);
+    for (MirrorSection* s : {statics, skipped, cars}) {
+        EXPECT_EQ(s->renders, 1);
+        EXPECT_EQ(s->drawnInto, m_scene->GetRearColourTarget()) << s->GetName().c_str();
+        EXPECT_EQ(s->boundCount, 2u) << "rear colour and second colour";
+        EXPECT_EQ(s->seenCamera, m_scene->GetRenderCamera());
+    }
+    ASSERT_EQ(statics->lastVisibility, m_scene->GetStaticVisibilityFlags().Data());
+    EXPECT_EQ(statics->lastVisibility[1], 1u);
+    EXPECT_EQ(statics->lastVisibility[3], 0u);
+    EXPECT_EQ(skipped->lastVisibility, nullptr);
+    EXPECT_NE(cars->lastVisibility, statics->lastVisibility);
+    EXPECT_EQ(Count(ZUN::RenderEventKind::kClear), 1u);
+    bool whiteClear = false, resolved = false;
+    for (const ZUN::RenderEvent& e : m_device.GetEvents()) {
+        if (e.kind == ZUN::RenderEventKind::kClear)
+            whiteClear = e.colour == ZUN::GColor::FromARGB(0xFFFFFFFFu) && (e.flags & 3) == 3;
+        if (e.kind == ZUN::RenderEventKind::kResolve) resolved = resolved || e.flags == CRearViewScene::kResolveFlags;
+    }
+    EXPECT_TRUE(whiteClear);
+    EXPECT_TRUE(resolved);
+    EXPECT_FALSE(m_device.IsInScene());
+
+    // A failing section fails the mirror; the others still draw.
+    cars->result = 0;
+    EXPECT_EQ(m_scene->Render(&m_device, 0.0f, 0.0f), 0);
+    EXPECT_EQ(skipped->renders, 2);
+    // The render flag clear: nothing drawn, success.
+    m_scene->SetFlags(1);
+    EXPECT_EQ(m_scene->Render(&m_device, 0.0f, 0.0f), 1);
+    EXPECT_EQ(statics->renders, 2);
+}
+
+TEST_F(RearViewScene, WithoutAVisibilityDatabaseTheStaticSectionDrawsNothing)
+{
+    MirrorSection* statics = Section("RearViewOpaqueStaticSection", RenderLib::kEachObject);
+    MirrorSection* other = Section("RearViewCars", RenderLib::kEachObject);
+    m_scene->SetFlags(3);
+    m_scene->SyncPhase();
+    EXPECT_EQ(m_scene->Render(&m_device, 0.0f, 0.0f), 1);
+    EXPECT_EQ(statics->renders, 0);
+    EXPECT_EQ(other->renders, 1);
+}
+
+TEST_F(RearViewScene, TheRenderCameraTakesTheRearCameraAtTheSynchronisation)
+{
+    ZUN::GMatrix moved = ZUN::GMatrix::IDENTITY;
+    moved.m[3][2] = 7.0f;
+    m_camera->SetLocalMatrix(moved);
+    m_scene->TakeCamera(m_camera);
+    m_scene->SetFlags(3);
+    Update();
+    m_scene->SyncPhase();
+    ZUN::CCamera* render = m_scene->GetRenderCamera();
+    ASSERT_NE(render, nullptr);
+    EXPECT_FLOAT_EQ(render->GetLocalMatrix().m[2][2], -1.0f) << "looking back";
+    EXPECT_FLOAT_EQ(render->GetLocalMatrix().m[3][2], 7.0f);
+    EXPECT_FLOAT_EQ(render->GetFov(), 60.0f * 0.017453292f);
 }
