@@ -51,16 +51,23 @@ bool CannotRender(ZUN::CRenderDevice* device)
 
 TextureWriter::~TextureWriter()
 {
+    Cancel();
+    ZUN::ObjectRef::Release(m_pFont);
+}
+
+void TextureWriter::Cancel()
+{
     ZUN::ObjectRef::Release(m_pSource);
     ZUN::ObjectRef::Release(m_pWorkTarget);
     ZUN::ObjectRef::Release(m_pDestination);
+    m_pSource = m_pWorkTarget = m_pDestination = nullptr;
+    m_bPending = false;
     if (m_pCommand) {
         SynchCmdTexture* posted = m_pCommand;
         posted->SetWriter(nullptr);
         m_pCommand = nullptr;
         if (m_pEngine && m_pEngine->GetThreadManager()) m_pEngine->GetThreadManager()->Remove(posted);
     }
-    ZUN::ObjectRef::Release(m_pFont);
 }
 
 bool TextureWriter::Init(ZUN::CEngine* engine)

@@ -75,6 +75,10 @@ public:
     // A new destination holding the text once the posted drawing ran; null without a font.
     ZUN::ITexture* WriteToNewTexture(ZUN::ITexture* source, const std::u16string& text, const char* name);
 
+    // Forgets the drawing asked for: its textures are given back and a posted drawing is
+    // taken off the engine's thread manager. The font stays.
+    void Cancel();
+
     // The drawing: false when nothing is pending or the device is lost (the drawing then
     // stays pending for a later frame).
     bool Render();
