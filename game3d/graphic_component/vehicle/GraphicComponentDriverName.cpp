@@ -2,12 +2,18 @@
 
 #include "game3d/graphic_component/gclib/GraphicConfigHandle.h"
 #include "libs/genericlib/CountedRef.h"
+#include "libs/genericlib/Registry.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/Texture.h"
 
 namespace GCLib {
+
+namespace {
+const ZUN::TRegistrar<GraphicComponentInterface, GraphicComponentDriverName> s_registerDriverName(
+    GraphicComponentDriverName::kClassId);
+} // namespace
 
 DriverNameEntry::~DriverNameEntry()
 {

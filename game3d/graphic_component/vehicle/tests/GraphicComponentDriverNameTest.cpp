@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "game3d/graphic_component/vehicle/GraphicComponentDriverName.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Registry.h"
 #include "libs/zunutils/GfxFont.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Engine.h"
@@ -49,6 +51,11 @@ TEST_F(DriverNamePlate, IsKindOfOnlyItsOwnClass)
     EXPECT_EQ(m_component.GetClassId(), 0x3E0BAF06u);
     for (uint32_t id : {0x3E0BAF06u, 0xFDBF25FFu, 0x51A72CF5u, 0u})
         EXPECT_EQ(m_component.IsKindOf(id), id == 0x3E0BAF06u) << std::hex << id;
+    // Configurations make it by its class id.
+    auto* made = ZUN::TRegistry<GCLib::GraphicComponentInterface>::GetInstance()->Create(0x3E0BAF06u);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<GCLib::GraphicComponentDriverName*>(made), nullptr);
+    MemDeleteObject(made);
 }
 
 TEST_F(DriverNamePlate, EachPlateGetsANameTextureShapedLikeItsOriginal)
