@@ -160,6 +160,9 @@ public:
     virtual bool IsStartTimeReached() const { return true; }
     // The hour the trackside start clock shows when the stage starts.
     virtual int GetStartClockHour() const { return 12; }
+    // How far (m) a vehicle may stray past the road's edge before it is put back (the
+    // track's "RespawnDistance").
+    virtual float GetRespawnDistance() const { return 0.0f; }
     // The race's end has been told (every participant finished or the race was ended).
     bool HasEnded() const { return m_bAllFinished; }
     // The race-over event has been sent.

@@ -1,8 +1,13 @@
 #include "libs/gamelib/PlayComponent.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "game/components/DamageComponent.h"
+#include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/genericlib/Random.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -302,6 +307,16 @@ bool CXR_PlayComponent::CountLap(bool checkPending, bool firstOfGrid)
     }
     m_bLapDone = true;
     if (flags & quiet) return true;
+    // A computer driver's qualifying laps are not driven to time.
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    if (settings && settings->RaceType == EQualifications) {
+        const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+        const bool human = IsClosed() ? (config && config->IsHuman()) : (Owner && Owner->LocalHuman);
+        if (!human) {
+            EstimateQualifyingLap(uint32_t(std::rand()));
+            return true;
+        }
+    }
     SendEvent(kEventLap, uintptr_t(int32_t(m_sHighestLap - (m_bGridBeforeLine && IsClosed() ? 1 : 0))));
     m_bPendingCrossing = false;
     return true;
@@ -353,6 +368,48 @@ bool CXR_PlayComponent::CheckLapLine()
 }
 
 // --- Each step
+
+void CXR_PlayComponent::HoldAtStart()
+{
+    CXR_PhysicsComponent* physics = Physics();
+    if (!physics) return;
+    const int type = m_pRace ? m_pRace->GetCurrentStateType() : 0;
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    const bool online = settings && (settings->RaceType & CAbsRaceSettings::kRaceTypeOnline);
+    CXR_PhysicsComponent::DriverInput& input = physics->GetDriverInput();
+    if ((HasStartLock() && type == 2) || (online && (type == 5 || type == 1))) {
+        input.cRearBrake = 127;
+        input.cClutch = 127;
+        input.bShiftUp = 0;
+        input.bShiftDown = 0;
+        input.bReverse = 0;
+        if (DamageComponent* damage = Owner ? Owner->GetDamageComponent() : nullptr) damage->SkipNextUpdate();
+        m_bHeldAtStart = true;
+        return;
+    }
+    // Only the hold's own clutch is let go: the drivers keep theirs afterwards.
+    if (m_bHeldAtStart) {
+        input.cClutch = 0;
+        input.cRearBrake = 0;
+        m_bHeldAtStart = false;
+    }
+}
+
+float CXR_PlayComponent::EstimateQualifyingLap(uint32_t seed)
+{
+    const CXR_PhysicsComponent* physics = Physics();
+    const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+    const AIConfig::DriverRecord driver = AIConfig::GetInstance()->FindDriver(config ? config->GetPilot()->Get64() : 0);
+    const float r = RandomUnitFloat(&seed);
+    const float lo = m_fQualifyingReference * driver.MinQualTimeRatio, hi = m_fQualifyingReference * driver.MaxQualTimeRatio;
+    const float t = r * (hi - lo) + lo;
+    if (m_pResults) {
+        m_pResults->fPrevLapTime = t;
+        if (t < m_pResults->fBestLap || m_pResults->fBestLap <= 0.0f) m_pResults->fBestLap = t;
+    }
+    m_fReferenceTimeCopy = m_fRaceClock;
+    return t;
+}
 
 void CXR_PlayComponent::SectorStep()
 {

@@ -99,6 +99,17 @@ public:
     float GetRaceClock() const { return m_fRaceClock; }
     // Sectors passed (splits) and the progress.
     virtual void Update(float dt, CXR_BaseVehicle* const* vehicles, int count);
+    // The count-down hold: while the race counts down (or an online race waits for its
+    // common start) the vehicle stands with its handbrake and clutch held, no gear change
+    // and no reverse, and its damage skips a step; the step the hold ends lets both go.
+    virtual void HoldAtStart();
+    bool HasStartLock() const { return (m_ucStartState & 2) != 0; }
+    // A computer driver's lap of a qualifying session, not driven to time: a time drawn
+    // between its driver's lowest and highest ratio of the reference lap, kept as the last
+    // lap (and the best when better). Answers the time.
+    float EstimateQualifyingLap(uint32_t seed);
+    // The reference lap the qualifying times are drawn around (the play manager's).
+    void SetQualifyingReference(float seconds) { m_fQualifyingReference = seconds; }
     // Overtakes confirmed, the wreck delay, the speed statistics. `out` (may be null) is set
     // when this vehicle passed another in this step.
     virtual void DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicles, bool* out);
@@ -129,6 +140,7 @@ public:
 
     // --- The physics component's view of the track
     const CXR_SampledSpline* GetSpline() const override { return m_oFollower.GetSpline(); }
+    const CXR_SampledSpline* GetMainSpline() const { return m_pMainSpline; }
     const CXR_SplineInfo* GetCurrentSample() const override { return m_oFollower.GetCurrentSample(); }
     void GetEdgeDistances(float& left, float& right) const override;
     float GetDistanceOutside() const override;
@@ -242,6 +254,9 @@ private:
     bool m_bLapFlag = false;
 
     float m_fRaceClock = 0.0f;
+    float m_fQualifyingReference = 0.0f;
+    float m_fReferenceTimeCopy = 0.0f;
+    bool m_bHeldAtStart = false;
     float m_fChallengeClock = 0.0f;
     uint8_t m_ucFirstSector = kNoSector;
     uint8_t m_ucNextSector = kNoSector;

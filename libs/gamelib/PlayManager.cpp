@@ -285,7 +285,9 @@ void CXR_PlayManager::Update(float dt, float raceTime)
         CXR_PlayComponent* play = PlayOf(i);
         if (!play) continue;
         play->SetRaceClock(raceTime);
+        play->SetQualifyingReference(m_fReferenceLap);
         if (!m_apVehicles[i]->ActiveFlag) continue;
+        play->HoldAtStart();
         play->Update(dt, m_apVehicles, m_iTotal);
         if (m_bOvertakes) play->DetectOvertakes(dt, m_apVehicles, nullptr);
     }
