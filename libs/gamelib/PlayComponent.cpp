@@ -9,6 +9,7 @@
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Random.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/ChallengeRules.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
@@ -411,7 +412,152 @@ float CXR_PlayComponent::EstimateQualifyingLap(uint32_t seed)
     return t;
 }
 
-void CXR_PlayComponent::SectorStep()
+bool CXR_PlayComponent::IsChallengeOn() const
+{
+    const CXR_PhysicsComponent* physics = Physics();
+    return m_pChallenge && physics && (physics->GetState() & kStateHuman) && !IsRaceHolding();
+}
+
+void CXR_PlayComponent::EndChallenge(uint8_t reason)
+{
+    if (m_pResults) m_pResults->eChallengeReason = reason;
+    m_fChallengeClock = -1.1f;
+}
+
+void CXR_PlayComponent::FailChallengeAtFinish()
+{
+    const CXR_PhysicsComponent* physics = Physics();
+    if (!m_pChallenge || !physics || !(physics->GetState() & kStateHuman) || IsRaceHolding()) return;
+    m_fChallengeClock = -0.5f;
+    if (m_pResults) m_pResults->eChallengeReason = kReasonFinished;
+}
+
+bool CXR_PlayComponent::ChallengeStep(float dt, bool& scoring)
+{
+    scoring = false;
+    if (!IsChallengeOn()) return true;
+    const ChallengeRules& p = *m_pChallenge;
+    CXR_PhysicsComponent* physics = Physics();
+    if (m_fChallengeClock < 0.0f) {
+        // Ended: a short while shows the end, then the vehicle's race is over.
+        if (m_fChallengeClock < -1.0f) {
+            m_fChallengeClock += dt;
+            if (m_fChallengeClock >= -1.0f) {
+                m_fChallengeClock = -0.5f;
+                SendEvent(kEventRaceEnd, uintptr_t(m_ucSectorsPassed));
+                physics->SetStateBits(kStateFinished);
+            }
+        }
+        return false;
+    }
+    if (p.m_bTimeLimit) {
+        if (m_cPosition > p.m_iAllowedPosition) {
+            m_fChallengeClock = 0.0f;
+        } else {
+            m_fChallengeClock += dt;
+            if (m_fChallengeClock > p.m_fTimeLimit) {
+                EndChallenge(kReasonTimeOver);
+                return false;
+            }
+        }
+    }
+    if (m_pResults) {
+        const CAbsVehicleResults& r = *m_pResults;
+        uint8_t reason = 0;
+        if (p.m_bNoOvertaken && r.iNOfSufferedOvertakes != 0) reason = kReasonOvertaken;
+        else if (p.m_bDamageLimit && r.fChallengeDamage > p.m_fDamageLimit) reason = kReasonDamage;
+        else if (p.m_bLateralLimit && std::fabs(LateralOffset) > p.m_fLateralLimit) reason = kReasonLateral;
+        else if (p.m_bTargetCount && int(r.iNOfSectors) == p.m_iCount) reason = kReasonTargetReached;
+        if (reason) {
+            EndChallenge(reason);
+            return false;
+        }
+    }
+    if (p.m_iTaskKind == ChallengeRules::kMinimumSpeed && m_bSectorPassed && m_pResults) {
+        // Inside a section (an even count of lines passed) the speed must stay above its
+        // target; the slowest speed of each section is kept.
+        const int k = m_ucSectorsPassed ? int(m_ucSectorsPassed) - 1 : 2 * p.m_iCount - 1;
+        if (k >= 0 && (k & 1) == 0 && k / 2 < ChallengeRules::kMaxTargets && k < 15) {
+            const float target = p.m_afTargetSpeed[k / 2];
+            const float speed = physics->GetSpeed();
+            float& kept = m_pResults->fChallengeSpeed[k];
+            if (target > speed) {
+                kept = std::fmin(speed, 0.999f * target);
+                EndChallenge(kReasonSpeedTrapMissed);
+                return false;
+            }
+            kept = std::fmin(kept, speed);
+        }
+    }
+    scoring = true;
+    return true;
+}
+
+void CXR_PlayComponent::ScoreSector(int index)
+{
+    const ChallengeRules& p = *m_pChallenge;
+    CAbsVehicleResults* r = m_pResults;
+    const CXR_PhysicsComponent* physics = Physics();
+    const float speed = physics ? physics->GetSpeed() : 0.0f;
+    const auto count = [r] {
+        if (r && r->iNOfSectors < 255) ++r->iNOfSectors;
+    };
+    switch (p.m_iTaskKind) {
+    case ChallengeRules::kCheckpoints:
+        if (index < p.m_iCount - 1) SendEvent(kEventCheckpoint, uintptr_t(index));
+        else EndChallenge(kReasonAllCheckpoints);
+        break;
+    case ChallengeRules::kSectionTasks: {
+        if (!r) break;
+        const int k = m_ucSectorsPassed ? int(m_ucSectorsPassed) - 1 : 2 * p.m_iCount - 1;
+        // A section starts: its timers start from nothing.
+        if (!m_bSectorPassed || (k & 1) == 0) {
+            r->fSecondsPowerSlide = r->fSecondsWheelie = r->fSecondsStoppie = 0.0f;
+            r->iNOfZeroBurnOuts = 0;
+        }
+        if ((k & 1) == 0 || k / 2 >= ChallengeRules::kMaxTargets) break;
+        const int task = p.m_aiSectionTask[k / 2];
+        const float target = p.m_afSectionTarget[k / 2];
+        float* timers[3] = {&r->fSecondsPowerSlide, &r->fSecondsWheelie, &r->fSecondsStoppie};
+        if (task >= ChallengeRules::kPowerSlide && task <= ChallengeRules::kStoppie) {
+            if (target > *timers[task - 1]) EndChallenge(kReasonSectionFailed);
+            for (int t = 0; t < 3; ++t)
+                if (t != task - 1) *timers[t] = 0.0f;
+            r->iNOfZeroBurnOuts = 0;
+        } else if (task == ChallengeRules::kBurnOuts) {
+            if (r->iNOfZeroBurnOuts < int(target + 0.001f)) EndChallenge(kReasonSectionFailed);
+            for (float* t : timers) *t = 0.0f;
+        }
+        break;
+    }
+    case ChallengeRules::kSpeedTraps: {
+        // Judged in the units the player reads, whole numbers, as the screen shows them.
+        const bool miles = m_pRace && m_pRace->GetSettings() && m_pRace->GetSettings()->EnglishUnits;
+        const float unit = miles ? 2.2374146f : 3.6f;
+        const float target = index < ChallengeRules::kMaxTargets ? p.m_afTargetSpeed[index] : 0.0f;
+        if (int(speed * unit) < int(target * unit)) {
+            EndChallenge(kReasonSpeedTrapMissed);
+            break;
+        }
+        count();
+        if (r && index < 15) r->fChallengeSpeed[index] = speed;
+        SendEvent(kEventSpeedTrap, 0);
+        break;
+    }
+    case ChallengeRules::kMinimumSpeed:
+        if (index & 1) {
+            SendEvent(kEventMinimumSpeedSection, 0);
+            count();
+        }
+        break;
+    default:
+        count();
+        if (r && index < 15) r->fChallengeSpeed[index] = speed;
+        break;
+    }
+}
+
+void CXR_PlayComponent::SectorStep(bool scoring)
 {
     const CXR_SplineInfo* now = m_oFollower.GetCurrentSample();
     const CXR_SplineInfo* before = m_pPrevSample;
@@ -430,7 +576,10 @@ void CXR_PlayComponent::SectorStep()
             if (next >= bound) next = 0;
             m_ucNextSector = next == m_ucFirstSector ? kNoSector : uint8_t(next);
             m_iLastSplit = index;
-            SendEvent(kEventSector, uintptr_t(index));
+            const CXR_PhysicsComponent* physics = Physics();
+            const bool quiet = physics && (physics->GetState() & kStateNoRival);
+            if (!quiet && scoring && m_sHighestLap >= 0 && m_sHighestLap == m_sLapCount) ScoreSector(index);
+            if (!m_pChallenge || m_pChallenge->m_bSectorEvents) SendEvent(kEventSector, uintptr_t(index));
             m_bSectorPassed = true;
         }
     }
@@ -439,7 +588,8 @@ void CXR_PlayComponent::SectorStep()
 
 void CXR_PlayComponent::Update(float dt, CXR_BaseVehicle* const* vehicles, int count)
 {
-    SectorStep();
+    bool scoring = false;
+    if (ChallengeStep(dt, scoring)) SectorStep(scoring);
     for (PlayElement* e : m_apElements)
         if (e && e->Enabled) e->Update(dt, vehicles, count);
 }
@@ -472,7 +622,10 @@ void CXR_PlayComponent::DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicl
         if (m_fWreckTimer > -(human ? kHumanWreckDelay : kOtherWreckDelay)) return;
         m_fWreckTimer = 0.0f;
         if (physics) physics->SetStateBits(kStateRaceEnded);
-        if (Owner && Owner->LocalHuman && !(flags & kStateNoRival)) SendEvent(m_bLapFlag ? kEventWreckRaceEnd : kEventRaceEnd, 0);
+        if (Owner && Owner->LocalHuman && !(flags & kStateNoRival)) {
+            if (m_pChallenge) m_pResults->eChallengeReason = kReasonWrecked;
+            SendEvent(m_bLapFlag ? kEventWreckRaceEnd : kEventRaceEnd, 0);
+        }
         return;
     }
     const float speed = physics ? physics->GetSpeed() : m_fCurrentSpeed;
@@ -480,7 +633,8 @@ void CXR_PlayComponent::DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicl
     if (m_pResults && speed > m_pResults->fMaxSpeed) m_pResults->fMaxSpeed = speed;
     if (m_fRaceClock + dt > 0.0f) m_fAverageSpeed = (speed * dt + m_fAverageSpeed * m_fRaceClock) / (m_fRaceClock + dt);
     if ((flags & kStateHuman) && m_bSpin) {
-        if (m_pResults) m_pResults->iNOfZeroBurnOuts = int16_t(m_pResults->iNOfZeroBurnOuts + int(std::fabs(m_fSpinAngle) / 6.2831853f));
+        // In a challenge the spins count only inside a section.
+        if (m_pResults && (!m_pChallenge || IsChallengeHalf())) m_pResults->iNOfZeroBurnOuts = int16_t(m_pResults->iNOfZeroBurnOuts + int(std::fabs(m_fSpinAngle) / 6.2831853f));
         m_bSpin = false;
         m_fSpinAngle = 0.0f;
     }

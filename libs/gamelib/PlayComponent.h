@@ -20,6 +20,7 @@ class CInputManager;
 class CAbsRace;
 struct CAbsVehicleResults;
 class CXR_BaseVehicle;
+struct ChallengeRules;
 
 class CXR_PlayComponent : public GameObjectComponent, public CXR_PhysicsComponent::TrackPosition {
 public:
@@ -30,8 +31,24 @@ public:
         kEventRaceEnd = 102,
         kEventSector = 104,
         kEventSectorCounter = 105,
+        kEventMinimumSpeedSection = 106,
+        kEventSpeedTrap = 107,
         kEventOvertake = 111,
         kEventWreckRaceEnd = 112,
+        kEventCheckpoint = 113,
+    };
+    // Why a challenge ended, as the results keep it ("eChallengeReason").
+    enum ChallengeReason : uint8_t {
+        kReasonOvertaken = 1,
+        kReasonDamage = 2,
+        kReasonSectionFailed = 4,
+        kReasonAllCheckpoints = 5,
+        kReasonFinished = 6,
+        kReasonLateral = 7,
+        kReasonWrecked = 9,
+        kReasonSpeedTrapMissed = 11,
+        kReasonTimeOver = 12,
+        kReasonTargetReached = 13,
     };
     // Bits of the physics state word the play rules read.
     enum : uint32_t {
@@ -122,6 +139,16 @@ public:
     // The race finished the vehicle, or the race ended: distances and statistics into the
     // results (statistics in whole tenths of a second).
     void CommitResults();
+
+    // --- Challenges: the player's task (not owned; null outside challenges), judged at
+    // each step and each sector. The clock: below -1 the end is being shown, -0.5 ended.
+    void SetChallenge(const ChallengeRules* challenge) { m_pChallenge = challenge; }
+    const ChallengeRules* GetChallenge() const { return m_pChallenge; }
+    float GetChallengeClock() const { return m_fChallengeClock; }
+    // Half-way through a section: a sector was passed and an odd number of them.
+    bool IsChallengeHalf() const { return m_bSectorPassed && (m_ucSectorsPassed & 1) != 0; }
+    // The race finished the player's vehicle before its task ended: the task is lost.
+    void FailChallengeAtFinish();
 
     // --- Play elements (owned): reset with the component, stepped in list order while
     // enabled.
@@ -215,6 +242,7 @@ protected:
     void SendEvent(int32_t code, uintptr_t data) const;
     bool IsRaceHolding() const;
     bool IsClosed() const;
+    bool IsChallengeOn() const;
 
 private:
     // The lap distance again from the follower.
@@ -224,7 +252,12 @@ private:
     // Lap counting common to the circuit and the stage; `firstOfGrid` is the first
     // crossing of a start whose grid lies before the line.
     bool CountLap(bool checkPending, bool firstOfGrid);
-    void SectorStep();
+    // The challenge's clock and rules for the step; false when they stopped the step.
+    bool ChallengeStep(float dt, bool& scoring);
+    void EndChallenge(uint8_t reason);
+    void SectorStep(bool scoring);
+    // A sector passed with the challenge scoring it.
+    void ScoreSector(int index);
     void FreeGaps();
     // A lap or sector counter read from a record changed: the race hears the new value and
     // whether it went back.
@@ -258,6 +291,7 @@ private:
     float m_fReferenceTimeCopy = 0.0f;
     bool m_bHeldAtStart = false;
     float m_fChallengeClock = 0.0f;
+    const ChallengeRules* m_pChallenge = nullptr;
     uint8_t m_ucFirstSector = kNoSector;
     uint8_t m_ucNextSector = kNoSector;
     uint8_t m_ucSectorsPassed = 0;

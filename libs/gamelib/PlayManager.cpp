@@ -182,6 +182,7 @@ void CXR_PlayManager::StartRace()
         // play component has it on the track.
         if (physics) physics->SetTrackPosition(play);
         play->SetRace(m_pRace);
+        play->SetChallenge(m_pRace && m_pRace->GetSettings() ? m_pRace->GetSettings()->m_pChallengeConfig : nullptr);
         if (v->GetResults()) play->SetResults(v->GetResults());
         play->Init(main, this, m_iTotal, at, nullptr);
         play->ResetAll(startDistance, m_iSectorCount, m_pRace ? m_pRace->GetTimingMode() : 0);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "libs/gamelib/AutoRespawn.h"
 #include "libs/gamelib/BikeAutoRespawn.h"
 #include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/OutOfTrackMessage.h"
 #include "libs/gamelib/Skills.h"
 #include "libs/gamelib/Stamina.h"
@@ -407,6 +410,127 @@ TEST(PlayRules, StaminaListenersHearTheLevelAndTheTrend)
     ASSERT_EQ(heard.records.size(), 1u);
     EXPECT_FLOAT_EQ(heard.records[0].m_fPerc, 0.38f);
     EXPECT_FLOAT_EQ(heard.records[0].m_fGain, (-2.0f + 5.0f) / 10.0f);
+}
+
+
+// --- Challenges
+
+namespace {
+
+// A stage of 300 m whose sectors change every 50 m from 100 m on (lines at 100, 150, 200,
+// 250 m: four splits), the player's car driven up it 1 m a step at the speed the case sets.
+struct ChallengeCase {
+    const char* what;
+    std::function<void(ChallengeRules&)> rules;
+    float speed = 25.0f;
+    float sideways = 0.0f;
+    // Called with the distance before each step (changes the speed, the results ...).
+    std::function<void(RulesRig&, float)> during = nullptr;
+    std::vector<long> checkpoints, traps, splits;
+    int minimumSpeedEvents = 0;
+    uint8_t reason = 0;
+    bool finished = false; // the end shown, the vehicle's race over
+};
+
+} // namespace
+
+TEST(PlayRules, ChallengeRulesJudgeThePlayerAtEachSector)
+{
+    const std::vector<long> all{0, 1, 2, 3};
+    const ChallengeCase cases[] = {
+        {"checkpoints: the last one wins", [](ChallengeRules& r) { r.m_iTaskKind = ChallengeRules::kCheckpoints, r.m_iCount = 4; },
+         25.0f, 0.0f, nullptr, {0, 1, 2}, {}, all, 0, CXR_PlayComponent::kReasonAllCheckpoints, true},
+        {"speed traps passed fast enough",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kSpeedTraps, r.m_iCount = 4;
+             for (float& t : r.m_afTargetSpeed) t = 20.0f;
+         },
+         25.0f, 0.0f, nullptr, {}, {0, 0, 0, 0}, all},
+        {"a trap a hair too slow in km/h",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kSpeedTraps, r.m_iCount = 4;
+             for (float& t : r.m_afTargetSpeed) t = 20.0f;
+         },
+         19.99f, 0.0f, nullptr, {}, {}, {0}, 0, CXR_PlayComponent::kReasonSpeedTrapMissed, true},
+        {"the same speed passes in whole mph",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kSpeedTraps, r.m_iCount = 4;
+             for (float& t : r.m_afTargetSpeed) t = 20.0f;
+         },
+         19.99f, 0.0f, [](RulesRig& rig, float) { rig.settings.EnglishUnits = true; }, {}, {0, 0, 0, 0}, all},
+        {"minimum-speed sections kept above their target",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kMinimumSpeed, r.m_iCount = 2;
+             for (float& t : r.m_afTargetSpeed) t = 20.0f;
+         },
+         25.0f, 0.0f, nullptr, {}, {}, all, 2},
+        {"slowing inside a minimum-speed section",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kMinimumSpeed, r.m_iCount = 2;
+             for (float& t : r.m_afTargetSpeed) t = 20.0f;
+         },
+         25.0f, 0.0f, [](RulesRig& rig, float z) { rig.Physics(0).m_fSpeed = z > 120.0f ? 15.0f : 25.0f; }, {}, {}, {0}, 0,
+         CXR_PlayComponent::kReasonSpeedTrapMissed, true},
+        {"a wheelie section done",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kSectionTasks, r.m_iCount = 2;
+             r.m_aiSectionTask[0] = ChallengeRules::kWheelie, r.m_afSectionTarget[0] = 1.0f;
+         },
+         25.0f, 0.0f, [](RulesRig& rig, float z) { if (z == 120.0f) rig.Results(0).fSecondsWheelie = 1.5f; }, {}, {}, all},
+        {"a wheelie section short of its target",
+         [](ChallengeRules& r) {
+             r.m_iTaskKind = ChallengeRules::kSectionTasks, r.m_iCount = 2;
+             r.m_aiSectionTask[0] = ChallengeRules::kWheelie, r.m_afSectionTarget[0] = 1.0f;
+         },
+         25.0f, 0.0f, [](RulesRig& rig, float z) { if (z == 120.0f) rig.Results(0).fSecondsWheelie = 0.5f; }, {}, {}, {0, 1}, 0,
+         CXR_PlayComponent::kReasonSectionFailed, true},
+        {"further from the line than allowed", [](ChallengeRules& r) { r.m_bLateralLimit = true, r.m_fLateralLimit = 2.0f; },
+         25.0f, 3.0f, nullptr, {}, {}, {}, 0, CXR_PlayComponent::kReasonLateral, true},
+        {"within the lateral limit", [](ChallengeRules& r) { r.m_bLateralLimit = true, r.m_fLateralLimit = 2.0f; }, 25.0f, 1.0f,
+         nullptr, {}, {}, all},
+        {"out of time", [](ChallengeRules& r) { r.m_bTimeLimit = true, r.m_fTimeLimit = 4.0f; }, 25.0f, 0.0f, nullptr, {}, {},
+         {0}, 0, CXR_PlayComponent::kReasonTimeOver, true},
+        {"the clock stands while behind the allowed place",
+         [](ChallengeRules& r) { r.m_bTimeLimit = true, r.m_fTimeLimit = 4.0f, r.m_iAllowedPosition = -1; }, 25.0f, 0.0f, nullptr,
+         {}, {}, all},
+        {"splits kept from the race", [](ChallengeRules& r) { r.m_bSectorEvents = false; }, 25.0f, 0.0f, nullptr, {}, {}, {}},
+        {"overtaken once",
+         [](ChallengeRules& r) { r.m_bNoOvertaken = true; }, 25.0f, 0.0f,
+         [](RulesRig& rig, float z) { if (z == 130.0f) rig.Results(0).iNOfSufferedOvertakes = 1; }, {}, {}, {0}, 0,
+         CXR_PlayComponent::kReasonOvertaken, true},
+    };
+    for (const ChallengeCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        RulesRig rig(2, {});
+        RaceTest::DrawStage(rig.play->EditTrackSpline(0), 320.0f,
+                            [](int i) { return uint8_t(i < 50 ? 0 : std::min(4, 1 + (i - 50) / 25)); });
+        rig.play->UpdateSplineRecords();
+        ASSERT_EQ(rig.play->GetSectorCount(), 4);
+        ChallengeRules rules;
+        k.rules(rules);
+        rig.settings.m_pChallengeConfig = &rules;
+        rig.Place(0, {k.sideways, 0.0f, 10.0f});
+        rig.Place(1, {0.0f, 0.0f, 5.0f});
+        rig.Start();
+        rig.Physics(0).m_fSpeed = k.speed;
+        for (float z = 11.0f; z <= 270.0f; z += 1.0f) {
+            if (k.during) k.during(rig, z);
+            rig.Place(0, {k.sideways, 0.0f, z});
+            rig.Step();
+            if (rig.Physics(0).IsRaceFinished()) break;
+        }
+        EXPECT_EQ(rig.Data(CXR_PlayComponent::kEventCheckpoint), k.checkpoints);
+        EXPECT_EQ(rig.Data(CXR_PlayComponent::kEventSpeedTrap), k.traps);
+        EXPECT_EQ(rig.Data(CXR_PlayComponent::kEventSector), k.splits);
+        EXPECT_EQ(rig.Data(CXR_PlayComponent::kEventMinimumSpeedSection).size(), size_t(k.minimumSpeedEvents));
+        EXPECT_EQ(rig.Results(0).eChallengeReason, k.reason);
+        EXPECT_EQ(rig.Physics(0).IsRaceFinished(), k.finished);
+        if (k.finished) {
+            EXPECT_FLOAT_EQ(rig.plays[0].GetChallengeClock(), -0.5f);
+            EXPECT_EQ(rig.Data(CXR_PlayComponent::kEventRaceEnd).size(), 1u);
+        }
+        EXPECT_EQ(rig.Results(1).eChallengeReason, 0) << "a computer's car is never judged";
+    }
 }
 
 } // namespace PlayRulesTest
