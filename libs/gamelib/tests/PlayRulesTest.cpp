@@ -19,6 +19,7 @@
 #include "libs/gamelib/BikeAutoRespawn.h"
 #include "libs/gamelib/CarAIComponent.h"
 #include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/HighlightsDetector.h"
 #include "libs/gamelib/OutOfTrackMessage.h"
 #include "libs/gamelib/Skills.h"
 #include "libs/gamelib/Stamina.h"
@@ -531,6 +532,63 @@ TEST(PlayRules, ChallengeRulesJudgeThePlayerAtEachSector)
         }
         EXPECT_EQ(rig.Results(1).eChallengeReason, 0) << "a computer's car is never judged";
     }
+}
+
+// --- Falls
+
+TEST(PlayRules, ARiderComingOffIsOneHighlightPerFall)
+{
+    struct Marks : HighlightsManager::Replay {
+        int32_t MakeMarker(float time) override { return time < 0.0f ? 0 : ++made; }
+        void ReleaseMarker(int32_t) override {}
+        void SeekToMarker(int32_t) override {}
+        int32_t made = 0;
+    } marks;
+    static Physics::MXRider::Properties riderProps;
+    riderProps.ID = ZUN::CObjectId("Rider");
+    HighlightsDetector::Params params;
+    params.FallScore = 30;
+    RulesRig rig(2, {&params});
+    auto* rider = static_cast<Physics::Rider*>(riderProps.CreateElement(rig.Physics(1)));
+    ASSERT_NE(rider, nullptr);
+    rig.Physics(1).GetElements().PushBack(rider);
+    rig.settings.Partecipant[0]->Flags = 0; // nobody's start moment
+    rig.Start();
+    rig.play->GetHighlights().SetReplay(&marks);
+    rig.clock = 20.0f;
+    auto falls = [&] {
+        int n = 0;
+        for (int i = 0; i < rig.play->GetHighlights().GetCount(); ++i) {
+            const HighlightEvent& e = rig.play->GetHighlights().GetEvent(i);
+            if (e.Type == HighlightsDetector::kFall) {
+                EXPECT_EQ(e.VehicleIndex_Target, 1);
+                ++n;
+            }
+        }
+        return n;
+    };
+    auto* detector = rig.Rule<HighlightsDetector>(1, "HighlightsDetector");
+    rig.Step();
+    EXPECT_EQ(falls(), 0);
+    rider->SetFallen(true);
+    for (int s = 0; s < 30; ++s) {
+        // The bike slides on far while its rider is down: still the one fall.
+        if (s == 15) rig.Place(1, {0.0f, 0.0f, 260.0f});
+        rig.Step();
+    }
+    EXPECT_EQ(falls(), 1) << "once, however long the rider stays down";
+    EXPECT_TRUE(detector->Falled);
+    rider->SetFallen(false);
+    rig.Step();
+    EXPECT_FALSE(detector->Falled);
+    // Far from the first, so that the second is not taken as the same moment.
+    for (int s = 0; s < 200; ++s) rig.Step();
+    rig.Place(1, {0.0f, 0.0f, 120.0f});
+    rider->SetFallen(true);
+    rig.Step();
+    EXPECT_EQ(falls(), 2);
+    // A car has no rider: never a fall.
+    EXPECT_FALSE(rig.Rule<HighlightsDetector>(0, "HighlightsDetector")->Falled);
 }
 
 } // namespace PlayRulesTest
