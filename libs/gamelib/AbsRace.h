@@ -105,6 +105,9 @@ public:
     virtual void OnPrePhysics() {}
     virtual void FinishAll();
     virtual void FinishVehicleByIndex(int index);
+    // The vehicle's play rules write their part of its results (and, when the race finished
+    // it, judge a challenge still running as lost).
+    void CommitPlayResults(VData& v, bool finished);
     virtual bool IsOver();
     // True when no vehicle that must finish is still running.
     virtual bool CheckAllFinished();

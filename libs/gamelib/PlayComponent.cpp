@@ -10,6 +10,7 @@
 #include "libs/genericlib/Random.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/ManualRespawn.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
@@ -428,6 +429,8 @@ void CXR_PlayComponent::FailChallengeAtFinish()
 {
     const CXR_PhysicsComponent* physics = Physics();
     if (!m_pChallenge || !physics || !(physics->GetState() & kStateHuman) || IsRaceHolding()) return;
+    // A task already decided keeps its reason.
+    if (m_fChallengeClock < 0.0f) return;
     m_fChallengeClock = -0.5f;
     if (m_pResults) m_pResults->eChallengeReason = kReasonFinished;
 }
@@ -670,6 +673,8 @@ void CXR_PlayComponent::CommitResults()
         m_pResults->fDistanceFromEnd = m_fLapDistance;
         m_pResults->fRealDistanceFromEnd = m_fDistanceToFinish;
     }
+    const auto* respawn = dynamic_cast<const ManualRespawn*>(FindPlayElement(ZUN::CObjectId("ManualRespawn")));
+    m_pResults->bFastForwardUsed = respawn && respawn->WasFastForwardUsed();
     if (m_bWheelie) m_pResults->fSecondsWheelie += Tenths(m_fWheelieTime);
     if (m_bStoppie) m_pResults->fSecondsStoppie += Tenths(m_fStoppieTime);
     if (m_bPowerSlide) m_pResults->fSecondsPowerSlide += Tenths(m_fPowerSlideTime);

@@ -534,6 +534,35 @@ TEST(PlayRules, ChallengeRulesJudgeThePlayerAtEachSector)
     }
 }
 
+TEST(PlayRules, TheRaceFinishingThePlayerLosesAChallengeStillRunningOnly)
+{
+    for (bool decided : {false, true}) {
+        SCOPED_TRACE(decided ? "the task already won" : "the task still running");
+        RulesRig rig(2, {});
+        RaceTest::DrawStage(rig.play->EditTrackSpline(0), 320.0f,
+                            [](int i) { return uint8_t(i < 50 ? 0 : std::min(4, 1 + (i - 50) / 25)); });
+        rig.play->UpdateSplineRecords();
+        ChallengeRules rules;
+        rules.m_iTaskKind = ChallengeRules::kCheckpoints;
+        rules.m_iCount = 1;
+        rig.settings.m_pChallengeConfig = &rules;
+        rig.Place(0, {0.0f, 0.0f, 90.0f});
+        rig.Start();
+        rig.Step();
+        if (decided) {
+            rig.Place(0, {0.0f, 0.0f, 101.0f});
+            rig.Step();
+            ASSERT_EQ(rig.Results(0).eChallengeReason, CXR_PlayComponent::kReasonAllCheckpoints);
+        }
+        rig.Results(0).fDistanceFromEnd = 55.0f;
+        rig.race.FinishVehicleByIndex(0);
+        EXPECT_EQ(rig.Results(0).eChallengeReason,
+                  decided ? CXR_PlayComponent::kReasonAllCheckpoints : CXR_PlayComponent::kReasonFinished);
+        EXPECT_FLOAT_EQ(rig.plays[0].GetChallengeClock(), decided ? -1.1f : -0.5f);
+        EXPECT_FLOAT_EQ(rig.Results(0).fDistanceFromEnd, 0.0f) << "the finished vehicle's distances are committed";
+    }
+}
+
 // --- Falls
 
 TEST(PlayRules, ARiderComingOffIsOneHighlightPerFall)
