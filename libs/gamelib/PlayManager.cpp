@@ -5,6 +5,7 @@
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/HalfFloat.h"
@@ -215,7 +216,12 @@ void CXR_PlayManager::Reset()
 void CXR_PlayManager::AddPlayElement(const PlayElement::Params& params)
 {
     for (int i = 0; i < m_iTotal; ++i)
-        if (CXR_PlayComponent* play = PlayOf(i)) play->AddPlayElement(params.CreateElement(), nullptr, &params);
+        if (CXR_PlayComponent* play = PlayOf(i)) {
+            // The participant's own settings of the rule, when it has some.
+            const CXR_PhysicsComponent* physics = m_apVehicles[i]->GetPhysicsComponent();
+            const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+            play->AddPlayElement(params.CreateElement(), config ? config->FindPlayElementSettings(params.Id) : nullptr, &params);
+        }
 }
 
 void CXR_PlayManager::SetPlayElementEnabled(const char* name, bool enabled)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,36 @@ TEST(PlayRules, EnduranceSizesTheReserveAndAnEmptyReserveHalvesTheOtherSkills)
     auto* sk = rig.Rule<Skills>(1, "Skills");
     for (int i : {Skills::kStrength, Skills::kInstinct, Skills::kAgility}) EXPECT_EQ(sk->GetSkill(i), 50) << i;
     EXPECT_EQ(sk->GetSkill(Skills::kEndurance), 100);
+}
+
+TEST(PlayRules, AParticipantsOwnSettingsReachItsRulesOnly)
+{
+    Skills::Params skills;
+    Stamina::Params stamina;
+    RulesRig rig(3, {});
+    auto own = std::make_shared<Skills::SkillsSettings>();
+    own->Skills[Skills::kStrength] = 70;
+    own->Skills[Skills::kEndurance] = 0;
+    auto nervous = std::make_shared<Stamina::StaminaSettings>();
+    nervous->BikeNervousness = 4.0f;
+    rig.settings.Partecipant[1]->PlayElementSettings = {own, nervous};
+    // A copy of the participant shares the records.
+    const CVehicleCfg copy(*rig.settings.Partecipant[1]);
+    EXPECT_EQ(copy.FindPlayElementSettings(ZUN::CObjectId("Skills")), own.get());
+    rig.play->AddPlayElement(skills);
+    rig.play->AddPlayElement(stamina);
+    rig.Start();
+    rig.plays[1].Reset(); // the second reset reaches the stamina found in the first
+    EXPECT_EQ(rig.Rule<Skills>(1, "Skills")->GetSettings(), own.get());
+    EXPECT_EQ(rig.Rule<Skills>(1, "Skills")->GetBaseSkill(Skills::kStrength), 70);
+    EXPECT_FLOAT_EQ(rig.Rule<Stamina>(1, "Stamina")->StartAmount, 50.0f) << "endurance 0: the smallest reserve";
+    EXPECT_FLOAT_EQ(rig.Rule<Stamina>(1, "Stamina")->TmpBikeNervousness, 4.0f);
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rig.Rule<Skills>(i, "Skills")->GetSettings(), nullptr);
+        EXPECT_EQ(rig.Rule<Skills>(i, "Skills")->GetBaseSkill(Skills::kStrength), 100);
+        EXPECT_FLOAT_EQ(rig.Rule<Stamina>(i, "Stamina")->TmpBikeNervousness, 0.0f);
+    }
 }
 
 TEST(PlayRules, StaminaListenersHearTheLevelAndTheTrend)
