@@ -6,6 +6,7 @@
 
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -387,6 +388,7 @@ bool CAbsRace::CheckVehicleFinished(VData* v)
             if (const VData* o = m_apVData[i]; o && o != v && o->results->bFinish) ++place;
         play->RecordFinish(place, v->vehicle);
     }
+    CommitPlayResults(*v, true);
     Notify(RaceEvent_VehicleFinished, uintptr_t(v));
     bool othersRunning = false;
     for (int i = 0; i < GetNumVehicles(); ++i) {
@@ -421,6 +423,15 @@ void CAbsRace::FinishVehicleByIndex(int index)
     Notify(RaceEvent_VehicleFinished, uintptr_t(v));
     if (v->vehicle && v->vehicle->GetPhysicsComponent())
         v->vehicle->GetPhysicsComponent()->SetStateBits(CXR_PhysicsComponent::kStateFinished);
+    CommitPlayResults(*v, true);
+}
+
+void CAbsRace::CommitPlayResults(VData& v, bool finished)
+{
+    CXR_PlayComponent* play = v.vehicle ? v.vehicle->GetPlayComponent() : nullptr;
+    if (!play) return;
+    if (finished) play->FailChallengeAtFinish();
+    play->CommitResults();
 }
 
 void CAbsRace::FinishAll()
@@ -533,6 +544,9 @@ void CAbsRace::EndRace(int mode)
     // Whoever is still running gets the result it was heading for before anyone hears of
     // the end.
     if (m_pVehicleManager) m_pVehicleManager->EstimateUnfinishedTimes();
+    // The play rules' distances and statistics of those still running.
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (VData* v = m_apVData[i]; v && !v->results->bFinish) CommitPlayResults(*v, false);
     m_bAllFinished = true;
     m_bExtraTimeRunning = false;
     m_bEndPending = false;

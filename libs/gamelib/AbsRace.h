@@ -105,6 +105,9 @@ public:
     virtual void OnPrePhysics() {}
     virtual void FinishAll();
     virtual void FinishVehicleByIndex(int index);
+    // The vehicle's play rules write their part of its results (and, when the race finished
+    // it, judge a challenge still running as lost).
+    void CommitPlayResults(VData& v, bool finished);
     virtual bool IsOver();
     // True when no vehicle that must finish is still running.
     virtual bool CheckAllFinished();
@@ -160,6 +163,9 @@ public:
     virtual bool IsStartTimeReached() const { return true; }
     // The hour the trackside start clock shows when the stage starts.
     virtual int GetStartClockHour() const { return 12; }
+    // How far (m) a vehicle may stray past the road's edge before it is put back (the
+    // track's "RespawnDistance").
+    virtual float GetRespawnDistance() const { return 0.0f; }
     // The race's end has been told (every participant finished or the race was ended).
     bool HasEnded() const { return m_bAllFinished; }
     // The race-over event has been sent.

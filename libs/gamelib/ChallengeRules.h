@@ -37,4 +37,33 @@ struct ChallengeRules {
     TimeCheckpoint m_aTimeCheckpoints[kMaxTimeCheckpoints];
     // The time limit a race of time checkpoints ends with when it is ended early.
     float m_fEndTimeLimit = 0.0f;
+
+    // --- The player's task, judged by the play rules at each sector of the stage.
+    enum TaskKind : int32_t { kNoTask = 0, kSpeedTraps = 1, kMinimumSpeed = 2, kSectionTasks = 3, kCheckpoints = 4 };
+    // What a section of a section-task challenge asks for.
+    enum SectionTask : int32_t { kPowerSlide = 1, kWheelie = 2, kStoppie = 3, kBurnOuts = 4 };
+    static constexpr int kMaxTargets = 15;
+    int32_t m_iTaskKind = kNoTask;
+    // Traps, sections or checkpoints of the task.
+    int32_t m_iCount = 0;
+    // The clock runs only while the player is at most this place (0 first); past
+    // `m_fTimeLimit` seconds the challenge is lost.
+    bool m_bTimeLimit = false;
+    int32_t m_iAllowedPosition = 0;
+    float m_fTimeLimit = 0.0f;
+    // Lost once overtaken, once the damage passes the limit, once further than the limit
+    // (m) from the line; won when the count of sectors scored reaches `m_iCount`.
+    bool m_bNoOvertaken = false;
+    bool m_bDamageLimit = false;
+    float m_fDamageLimit = 0.0f;
+    bool m_bLateralLimit = false;
+    float m_fLateralLimit = 0.0f;
+    bool m_bTargetCount = false;
+    // Whether each sector passed is told to the race (the split event).
+    bool m_bSectorEvents = true;
+    // Per trap or section: the speed (m/s) to pass above, the section's task and its target
+    // (seconds of the task, or a count of burn-outs).
+    float m_afTargetSpeed[kMaxTargets] = {};
+    int32_t m_aiSectionTask[kMaxTargets] = {};
+    float m_afSectionTarget[kMaxTargets] = {};
 };

@@ -9,6 +9,7 @@
 #include "libs/gamelib/PlayManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
+#include "libs/physics/Rider.h"
 #include "libs/physics/Wheel.h"
 
 ZUN_METADATA_DEFINE(HighlightsDetector::Params, "HighlightsDetectorParams")
@@ -130,7 +131,14 @@ void HighlightsDetector::Update(float dt, CXR_BaseVehicle* const* vehicles, int 
     const bool human = m_pPhysics && m_pPhysics->GetConfig() && m_pPhysics->GetConfig()->IsHuman();
     const int place = m_pPlay->GetPosition();
 
-    // (The fall waits for the riders of bikes.)
+    // A rider coming off is a moment once per fall; getting up again ends it.
+    const auto* rider = m_pPhysics ? dynamic_cast<const Physics::Rider*>(m_pPhysics->FindElement(ZUN::CObjectId("Rider"))) : nullptr;
+    if (rider && rider->HasFallen() && !Falled) {
+        Falled = true;
+        AddHighlight(kFall, 0.0f);
+    } else if (Falled && !(rider && rider->HasFallen())) {
+        Falled = false;
+    }
     if (!m_bStartReported && human) {
         m_bStartReported = true;
         AddHighlight(kRaceStart, HighlightsDuration * 0.5f);

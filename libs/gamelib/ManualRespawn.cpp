@@ -46,6 +46,8 @@ uint64_t ManualRespawn::GetClassId() const
 
 void ManualRespawn::SetTestersMode(bool on) { s_testersMode = on; }
 
+bool ManualRespawn::IsTestersMode() { return s_testersMode; }
+
 void ManualRespawn::Reset()
 {
     RespawnPressed_PrevFrame = false;

@@ -31,6 +31,7 @@ public:
     // The testers' mode: a held control skips the vehicle along the road. Nothing in a
     // shipped installation turns it on; tests do.
     static void SetTestersMode(bool on);
+    static bool IsTestersMode();
 
     ZUN_METADATA_DECLARE(ManualRespawn);
 

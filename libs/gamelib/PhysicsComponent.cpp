@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/components/DamageComponent.h"
 #include "game/components/DamageSkeleton.h"
 #include "game/input/InputPeripheralFilter.h"
+#include "libs/collisionlib/PhysicsObject.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/Terrain.h"
@@ -638,8 +640,39 @@ void CXR_PhysicsComponent::RespawnPose(const CXR_SampledSpline& spline, const CX
     ProbeGround(position);
 }
 
+DamageComponent* CXR_PhysicsComponent::GetImpactReceiver() const { return Owner ? Owner->GetDamageComponent() : nullptr; }
+
+void CXR_PhysicsComponent::ReportRespawnImpact()
+{
+    DamageComponent* receiver = GetImpactReceiver();
+    if (!receiver || !ImpactPending) return;
+    ImpactPending = false;
+    const ZUN::GVector3 velocity = m_oReference.m_vSpeed;
+    const float speed = Length(velocity);
+    if (speed < 1e-8f || ImpactScale < 1e-8f) return;
+    receiver->SetRespawning(true);
+    // At the point of the body's box furthest along the velocity, as if it met a wall there.
+    ZUN::GVector3 lo{-1.0f, -0.5f, -2.0f}, hi{1.0f, 0.5f, 2.0f};
+    if (const Physics::Object* body = GetBody()) body->GetLocalBounds(lo, hi);
+    const ZUN::GMatrix& m = m_oReference.m_mRotation;
+    const ZUN::GVector3 local{velocity.Dot(Row(m, 0)), velocity.Dot(Row(m, 1)), velocity.Dot(Row(m, 2))};
+    const ZUN::GVector3 point{local.x > 0.0f ? hi.x : lo.x, local.y > 0.0f ? hi.y : lo.y, local.z > 0.0f ? hi.z : lo.z};
+    const ZUN::GVector3 normal = velocity * (1.0f / speed);
+    DamageComponent::Collision c;
+    const ZUN::GVector3* from[3] = {&point, &velocity, &normal};
+    float* to[3] = {c.Point, c.RelativeVelocity, c.Normal};
+    for (int k = 0; k < 3; ++k) {
+        to[k][0] = from[k]->x;
+        to[k][1] = from[k]->y;
+        to[k][2] = from[k]->z;
+    }
+    c.Impulse = speed * ImpactScale;
+    receiver->OnCollision(c);
+}
+
 void CXR_PhysicsComponent::Respawn(bool atSample, int sampleOffset, const CXR_SplineInfo* sample)
 {
+    ReportRespawnImpact();
     m_iRespawnCooldown = m_fLastStep > 0.0f ? int(6.0f / m_fLastStep) : 0;
     const CXR_SampledSpline* spline = m_pTrack ? m_pTrack->GetSpline() : nullptr;
     const CXR_SplineInfo* start = sample ? sample : (m_pTrack ? m_pTrack->GetCurrentSample() : nullptr);

@@ -20,6 +20,7 @@
 #include "libs/physics/Vehicle.h"
 
 class CVehicleCfg;
+class DamageComponent;
 class DamageSkeleton;
 class InputPeripheralFilter;
 namespace CollisionLib {
@@ -189,6 +190,12 @@ public:
     void AddRespawnObserver(Physics::VehicleRespawnObserver* observer);
     void RemoveRespawnObserver(Physics::VehicleRespawnObserver* observer);
 
+    // The next respawn reports one impact to the vehicle's damage model (its receiver), as
+    // strong as the speed times `ImpactScale`; the respawn rules set both.
+    DamageComponent* GetImpactReceiver() const;
+    bool ImpactPending = false;
+    float ImpactScale = 0.0f;
+
     int32_t Index = -1;
     float RespawnPosition = 0.0f;
     float m_driverDazement = 0.0f;
@@ -212,6 +219,8 @@ private:
     // Where a respawn at the sample puts the vehicle and which way it heads.
     void RespawnPose(const CXR_SampledSpline& spline, const CXR_SplineInfo& sample, bool shiftToWiderSide,
                      ZUN::GVector3& position, ZUN::GVector3& forward, ZUN::GVector3& up);
+    // The impact of a respawn, before the vehicle is moved.
+    void ReportRespawnImpact();
     void FreeUpgradableParts();
     void FreeBindings();
     const char* SetUpFrom(GameVehicleProperties& data);

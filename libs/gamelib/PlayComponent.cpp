@@ -1,9 +1,16 @@
 #include "libs/gamelib/PlayComponent.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "game/components/DamageComponent.h"
+#include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/genericlib/Random.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/ManualRespawn.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/network/BitStream.h"
@@ -302,6 +309,16 @@ bool CXR_PlayComponent::CountLap(bool checkPending, bool firstOfGrid)
     }
     m_bLapDone = true;
     if (flags & quiet) return true;
+    // A computer driver's qualifying laps are not driven to time.
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    if (settings && settings->RaceType == EQualifications) {
+        const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+        const bool human = IsClosed() ? (config && config->IsHuman()) : (Owner && Owner->LocalHuman);
+        if (!human) {
+            EstimateQualifyingLap(uint32_t(std::rand()));
+            return true;
+        }
+    }
     SendEvent(kEventLap, uintptr_t(int32_t(m_sHighestLap - (m_bGridBeforeLine && IsClosed() ? 1 : 0))));
     m_bPendingCrossing = false;
     return true;
@@ -354,7 +371,196 @@ bool CXR_PlayComponent::CheckLapLine()
 
 // --- Each step
 
-void CXR_PlayComponent::SectorStep()
+void CXR_PlayComponent::HoldAtStart()
+{
+    CXR_PhysicsComponent* physics = Physics();
+    if (!physics) return;
+    const int type = m_pRace ? m_pRace->GetCurrentStateType() : 0;
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    const bool online = settings && (settings->RaceType & CAbsRaceSettings::kRaceTypeOnline);
+    CXR_PhysicsComponent::DriverInput& input = physics->GetDriverInput();
+    if ((HasStartLock() && type == 2) || (online && (type == 5 || type == 1))) {
+        input.cRearBrake = 127;
+        input.cClutch = 127;
+        input.bShiftUp = 0;
+        input.bShiftDown = 0;
+        input.bReverse = 0;
+        if (DamageComponent* damage = Owner ? Owner->GetDamageComponent() : nullptr) damage->SkipNextUpdate();
+        m_bHeldAtStart = true;
+        return;
+    }
+    // Only the hold's own clutch is let go: the drivers keep theirs afterwards.
+    if (m_bHeldAtStart) {
+        input.cClutch = 0;
+        input.cRearBrake = 0;
+        m_bHeldAtStart = false;
+    }
+}
+
+float CXR_PlayComponent::EstimateQualifyingLap(uint32_t seed)
+{
+    const CXR_PhysicsComponent* physics = Physics();
+    const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+    const AIConfig::DriverRecord driver = AIConfig::GetInstance()->FindDriver(config ? config->GetPilot()->Get64() : 0);
+    const float r = RandomUnitFloat(&seed);
+    const float lo = m_fQualifyingReference * driver.MinQualTimeRatio, hi = m_fQualifyingReference * driver.MaxQualTimeRatio;
+    const float t = r * (hi - lo) + lo;
+    if (m_pResults) {
+        m_pResults->fPrevLapTime = t;
+        if (t < m_pResults->fBestLap || m_pResults->fBestLap <= 0.0f) m_pResults->fBestLap = t;
+    }
+    m_fReferenceTimeCopy = m_fRaceClock;
+    return t;
+}
+
+bool CXR_PlayComponent::IsChallengeOn() const
+{
+    const CXR_PhysicsComponent* physics = Physics();
+    return m_pChallenge && physics && (physics->GetState() & kStateHuman) && !IsRaceHolding();
+}
+
+void CXR_PlayComponent::EndChallenge(uint8_t reason)
+{
+    if (m_pResults) m_pResults->eChallengeReason = reason;
+    m_fChallengeClock = -1.1f;
+}
+
+void CXR_PlayComponent::FailChallengeAtFinish()
+{
+    const CXR_PhysicsComponent* physics = Physics();
+    if (!m_pChallenge || !physics || !(physics->GetState() & kStateHuman) || IsRaceHolding()) return;
+    // A task already decided keeps its reason.
+    if (m_fChallengeClock < 0.0f) return;
+    m_fChallengeClock = -0.5f;
+    if (m_pResults) m_pResults->eChallengeReason = kReasonFinished;
+}
+
+bool CXR_PlayComponent::ChallengeStep(float dt, bool& scoring)
+{
+    scoring = false;
+    if (!IsChallengeOn()) return true;
+    const ChallengeRules& p = *m_pChallenge;
+    CXR_PhysicsComponent* physics = Physics();
+    if (m_fChallengeClock < 0.0f) {
+        // Ended: a short while shows the end, then the vehicle's race is over.
+        if (m_fChallengeClock < -1.0f) {
+            m_fChallengeClock += dt;
+            if (m_fChallengeClock >= -1.0f) {
+                m_fChallengeClock = -0.5f;
+                SendEvent(kEventRaceEnd, uintptr_t(m_ucSectorsPassed));
+                physics->SetStateBits(kStateFinished);
+            }
+        }
+        return false;
+    }
+    if (p.m_bTimeLimit) {
+        if (m_cPosition > p.m_iAllowedPosition) {
+            m_fChallengeClock = 0.0f;
+        } else {
+            m_fChallengeClock += dt;
+            if (m_fChallengeClock > p.m_fTimeLimit) {
+                EndChallenge(kReasonTimeOver);
+                return false;
+            }
+        }
+    }
+    if (m_pResults) {
+        const CAbsVehicleResults& r = *m_pResults;
+        uint8_t reason = 0;
+        if (p.m_bNoOvertaken && r.iNOfSufferedOvertakes != 0) reason = kReasonOvertaken;
+        else if (p.m_bDamageLimit && r.fChallengeDamage > p.m_fDamageLimit) reason = kReasonDamage;
+        else if (p.m_bLateralLimit && std::fabs(LateralOffset) > p.m_fLateralLimit) reason = kReasonLateral;
+        else if (p.m_bTargetCount && int(r.iNOfSectors) == p.m_iCount) reason = kReasonTargetReached;
+        if (reason) {
+            EndChallenge(reason);
+            return false;
+        }
+    }
+    if (p.m_iTaskKind == ChallengeRules::kMinimumSpeed && m_bSectorPassed && m_pResults) {
+        // Inside a section (an even count of lines passed) the speed must stay above its
+        // target; the slowest speed of each section is kept.
+        const int k = m_ucSectorsPassed ? int(m_ucSectorsPassed) - 1 : 2 * p.m_iCount - 1;
+        if (k >= 0 && (k & 1) == 0 && k / 2 < ChallengeRules::kMaxTargets && k < 15) {
+            const float target = p.m_afTargetSpeed[k / 2];
+            const float speed = physics->GetSpeed();
+            float& kept = m_pResults->fChallengeSpeed[k];
+            if (target > speed) {
+                kept = std::fmin(speed, 0.999f * target);
+                EndChallenge(kReasonSpeedTrapMissed);
+                return false;
+            }
+            kept = std::fmin(kept, speed);
+        }
+    }
+    scoring = true;
+    return true;
+}
+
+void CXR_PlayComponent::ScoreSector(int index)
+{
+    const ChallengeRules& p = *m_pChallenge;
+    CAbsVehicleResults* r = m_pResults;
+    const CXR_PhysicsComponent* physics = Physics();
+    const float speed = physics ? physics->GetSpeed() : 0.0f;
+    const auto count = [r] {
+        if (r && r->iNOfSectors < 255) ++r->iNOfSectors;
+    };
+    switch (p.m_iTaskKind) {
+    case ChallengeRules::kCheckpoints:
+        if (index < p.m_iCount - 1) SendEvent(kEventCheckpoint, uintptr_t(index));
+        else EndChallenge(kReasonAllCheckpoints);
+        break;
+    case ChallengeRules::kSectionTasks: {
+        if (!r) break;
+        const int k = m_ucSectorsPassed ? int(m_ucSectorsPassed) - 1 : 2 * p.m_iCount - 1;
+        // A section starts: its timers start from nothing.
+        if (!m_bSectorPassed || (k & 1) == 0) {
+            r->fSecondsPowerSlide = r->fSecondsWheelie = r->fSecondsStoppie = 0.0f;
+            r->iNOfZeroBurnOuts = 0;
+        }
+        if ((k & 1) == 0 || k / 2 >= ChallengeRules::kMaxTargets) break;
+        const int task = p.m_aiSectionTask[k / 2];
+        const float target = p.m_afSectionTarget[k / 2];
+        float* timers[3] = {&r->fSecondsPowerSlide, &r->fSecondsWheelie, &r->fSecondsStoppie};
+        if (task >= ChallengeRules::kPowerSlide && task <= ChallengeRules::kStoppie) {
+            if (target > *timers[task - 1]) EndChallenge(kReasonSectionFailed);
+            for (int t = 0; t < 3; ++t)
+                if (t != task - 1) *timers[t] = 0.0f;
+            r->iNOfZeroBurnOuts = 0;
+        } else if (task == ChallengeRules::kBurnOuts) {
+            if (r->iNOfZeroBurnOuts < int(target + 0.001f)) EndChallenge(kReasonSectionFailed);
+            for (float* t : timers) *t = 0.0f;
+        }
+        break;
+    }
+    case ChallengeRules::kSpeedTraps: {
+        // Judged in the units the player reads, whole numbers, as the screen shows them.
+        const bool miles = m_pRace && m_pRace->GetSettings() && m_pRace->GetSettings()->EnglishUnits;
+        const float unit = miles ? 2.2374146f : 3.6f;
+        const float target = index < ChallengeRules::kMaxTargets ? p.m_afTargetSpeed[index] : 0.0f;
+        if (int(speed * unit) < int(target * unit)) {
+            EndChallenge(kReasonSpeedTrapMissed);
+            break;
+        }
+        count();
+        if (r && index < 15) r->fChallengeSpeed[index] = speed;
+        SendEvent(kEventSpeedTrap, 0);
+        break;
+    }
+    case ChallengeRules::kMinimumSpeed:
+        if (index & 1) {
+            SendEvent(kEventMinimumSpeedSection, 0);
+            count();
+        }
+        break;
+    default:
+        count();
+        if (r && index < 15) r->fChallengeSpeed[index] = speed;
+        break;
+    }
+}
+
+void CXR_PlayComponent::SectorStep(bool scoring)
 {
     const CXR_SplineInfo* now = m_oFollower.GetCurrentSample();
     const CXR_SplineInfo* before = m_pPrevSample;
@@ -373,7 +579,10 @@ void CXR_PlayComponent::SectorStep()
             if (next >= bound) next = 0;
             m_ucNextSector = next == m_ucFirstSector ? kNoSector : uint8_t(next);
             m_iLastSplit = index;
-            SendEvent(kEventSector, uintptr_t(index));
+            const CXR_PhysicsComponent* physics = Physics();
+            const bool quiet = physics && (physics->GetState() & kStateNoRival);
+            if (!quiet && scoring && m_sHighestLap >= 0 && m_sHighestLap == m_sLapCount) ScoreSector(index);
+            if (!m_pChallenge || m_pChallenge->m_bSectorEvents) SendEvent(kEventSector, uintptr_t(index));
             m_bSectorPassed = true;
         }
     }
@@ -382,7 +591,8 @@ void CXR_PlayComponent::SectorStep()
 
 void CXR_PlayComponent::Update(float dt, CXR_BaseVehicle* const* vehicles, int count)
 {
-    SectorStep();
+    bool scoring = false;
+    if (ChallengeStep(dt, scoring)) SectorStep(scoring);
     for (PlayElement* e : m_apElements)
         if (e && e->Enabled) e->Update(dt, vehicles, count);
 }
@@ -415,7 +625,10 @@ void CXR_PlayComponent::DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicl
         if (m_fWreckTimer > -(human ? kHumanWreckDelay : kOtherWreckDelay)) return;
         m_fWreckTimer = 0.0f;
         if (physics) physics->SetStateBits(kStateRaceEnded);
-        if (Owner && Owner->LocalHuman && !(flags & kStateNoRival)) SendEvent(m_bLapFlag ? kEventWreckRaceEnd : kEventRaceEnd, 0);
+        if (Owner && Owner->LocalHuman && !(flags & kStateNoRival)) {
+            if (m_pChallenge) m_pResults->eChallengeReason = kReasonWrecked;
+            SendEvent(m_bLapFlag ? kEventWreckRaceEnd : kEventRaceEnd, 0);
+        }
         return;
     }
     const float speed = physics ? physics->GetSpeed() : m_fCurrentSpeed;
@@ -423,7 +636,8 @@ void CXR_PlayComponent::DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicl
     if (m_pResults && speed > m_pResults->fMaxSpeed) m_pResults->fMaxSpeed = speed;
     if (m_fRaceClock + dt > 0.0f) m_fAverageSpeed = (speed * dt + m_fAverageSpeed * m_fRaceClock) / (m_fRaceClock + dt);
     if ((flags & kStateHuman) && m_bSpin) {
-        if (m_pResults) m_pResults->iNOfZeroBurnOuts = int16_t(m_pResults->iNOfZeroBurnOuts + int(std::fabs(m_fSpinAngle) / 6.2831853f));
+        // In a challenge the spins count only inside a section.
+        if (m_pResults && (!m_pChallenge || IsChallengeHalf())) m_pResults->iNOfZeroBurnOuts = int16_t(m_pResults->iNOfZeroBurnOuts + int(std::fabs(m_fSpinAngle) / 6.2831853f));
         m_bSpin = false;
         m_fSpinAngle = 0.0f;
     }
@@ -459,6 +673,8 @@ void CXR_PlayComponent::CommitResults()
         m_pResults->fDistanceFromEnd = m_fLapDistance;
         m_pResults->fRealDistanceFromEnd = m_fDistanceToFinish;
     }
+    const auto* respawn = dynamic_cast<const ManualRespawn*>(FindPlayElement(ZUN::CObjectId("ManualRespawn")));
+    m_pResults->bFastForwardUsed = respawn && respawn->WasFastForwardUsed();
     if (m_bWheelie) m_pResults->fSecondsWheelie += Tenths(m_fWheelieTime);
     if (m_bStoppie) m_pResults->fSecondsStoppie += Tenths(m_fStoppieTime);
     if (m_bPowerSlide) m_pResults->fSecondsPowerSlide += Tenths(m_fPowerSlideTime);

@@ -20,6 +20,7 @@ class CInputManager;
 class CAbsRace;
 struct CAbsVehicleResults;
 class CXR_BaseVehicle;
+struct ChallengeRules;
 
 class CXR_PlayComponent : public GameObjectComponent, public CXR_PhysicsComponent::TrackPosition {
 public:
@@ -30,8 +31,24 @@ public:
         kEventRaceEnd = 102,
         kEventSector = 104,
         kEventSectorCounter = 105,
+        kEventMinimumSpeedSection = 106,
+        kEventSpeedTrap = 107,
         kEventOvertake = 111,
         kEventWreckRaceEnd = 112,
+        kEventCheckpoint = 113,
+    };
+    // Why a challenge ended, as the results keep it ("eChallengeReason").
+    enum ChallengeReason : uint8_t {
+        kReasonOvertaken = 1,
+        kReasonDamage = 2,
+        kReasonSectionFailed = 4,
+        kReasonAllCheckpoints = 5,
+        kReasonFinished = 6,
+        kReasonLateral = 7,
+        kReasonWrecked = 9,
+        kReasonSpeedTrapMissed = 11,
+        kReasonTimeOver = 12,
+        kReasonTargetReached = 13,
     };
     // Bits of the physics state word the play rules read.
     enum : uint32_t {
@@ -99,6 +116,17 @@ public:
     float GetRaceClock() const { return m_fRaceClock; }
     // Sectors passed (splits) and the progress.
     virtual void Update(float dt, CXR_BaseVehicle* const* vehicles, int count);
+    // The count-down hold: while the race counts down (or an online race waits for its
+    // common start) the vehicle stands with its handbrake and clutch held, no gear change
+    // and no reverse, and its damage skips a step; the step the hold ends lets both go.
+    virtual void HoldAtStart();
+    bool HasStartLock() const { return (m_ucStartState & 2) != 0; }
+    // A computer driver's lap of a qualifying session, not driven to time: a time drawn
+    // between its driver's lowest and highest ratio of the reference lap, kept as the last
+    // lap (and the best when better). Answers the time.
+    float EstimateQualifyingLap(uint32_t seed);
+    // The reference lap the qualifying times are drawn around (the play manager's).
+    void SetQualifyingReference(float seconds) { m_fQualifyingReference = seconds; }
     // Overtakes confirmed, the wreck delay, the speed statistics. `out` (may be null) is set
     // when this vehicle passed another in this step.
     virtual void DetectOvertakes(float dt, CXR_BaseVehicle* const* vehicles, bool* out);
@@ -111,6 +139,16 @@ public:
     // The race finished the vehicle, or the race ended: distances and statistics into the
     // results (statistics in whole tenths of a second).
     void CommitResults();
+
+    // --- Challenges: the player's task (not owned; null outside challenges), judged at
+    // each step and each sector. The clock: below -1 the end is being shown, -0.5 ended.
+    void SetChallenge(const ChallengeRules* challenge) { m_pChallenge = challenge; }
+    const ChallengeRules* GetChallenge() const { return m_pChallenge; }
+    float GetChallengeClock() const { return m_fChallengeClock; }
+    // Half-way through a section: a sector was passed and an odd number of them.
+    bool IsChallengeHalf() const { return m_bSectorPassed && (m_ucSectorsPassed & 1) != 0; }
+    // The race finished the player's vehicle before its task ended: the task is lost.
+    void FailChallengeAtFinish();
 
     // --- Play elements (owned): reset with the component, stepped in list order while
     // enabled.
@@ -129,6 +167,7 @@ public:
 
     // --- The physics component's view of the track
     const CXR_SampledSpline* GetSpline() const override { return m_oFollower.GetSpline(); }
+    const CXR_SampledSpline* GetMainSpline() const { return m_pMainSpline; }
     const CXR_SplineInfo* GetCurrentSample() const override { return m_oFollower.GetCurrentSample(); }
     void GetEdgeDistances(float& left, float& right) const override;
     float GetDistanceOutside() const override;
@@ -203,6 +242,7 @@ protected:
     void SendEvent(int32_t code, uintptr_t data) const;
     bool IsRaceHolding() const;
     bool IsClosed() const;
+    bool IsChallengeOn() const;
 
 private:
     // The lap distance again from the follower.
@@ -212,7 +252,12 @@ private:
     // Lap counting common to the circuit and the stage; `firstOfGrid` is the first
     // crossing of a start whose grid lies before the line.
     bool CountLap(bool checkPending, bool firstOfGrid);
-    void SectorStep();
+    // The challenge's clock and rules for the step; false when they stopped the step.
+    bool ChallengeStep(float dt, bool& scoring);
+    void EndChallenge(uint8_t reason);
+    void SectorStep(bool scoring);
+    // A sector passed with the challenge scoring it.
+    void ScoreSector(int index);
     void FreeGaps();
     // A lap or sector counter read from a record changed: the race hears the new value and
     // whether it went back.
@@ -242,7 +287,11 @@ private:
     bool m_bLapFlag = false;
 
     float m_fRaceClock = 0.0f;
+    float m_fQualifyingReference = 0.0f;
+    float m_fReferenceTimeCopy = 0.0f;
+    bool m_bHeldAtStart = false;
     float m_fChallengeClock = 0.0f;
+    const ChallengeRules* m_pChallenge = nullptr;
     uint8_t m_ucFirstSector = kNoSector;
     uint8_t m_ucNextSector = kNoSector;
     uint8_t m_ucSectorsPassed = 0;

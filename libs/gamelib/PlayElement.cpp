@@ -1,5 +1,6 @@
 #include "libs/gamelib/PlayElement.h"
 
+#include "libs/gamelib/AIComponent.h"
 #include "libs/genericlib/MetadataRegistration.h"
 
 ZUN_METADATA_DEFINE(PlayElement::Params, "PlayElementParams")
@@ -52,3 +53,5 @@ void PlayElement::Init(CXR_PlayComponent* play, CXR_PhysicsComponent* physics, G
     m_pSettings = settings;
     m_pParams = params;
 }
+
+CXR_AIComponent* PlayElement::AI() const { return dynamic_cast<CXR_AIComponent*>(m_pAI); }

@@ -8,6 +8,7 @@
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
 
+class CXR_AIComponent;
 class CXR_BaseVehicle;
 class CXR_PhysicsComponent;
 class CXR_PlayComponent;
@@ -55,6 +56,9 @@ public:
     ZUN_METADATA_DECLARE(PlayElement);
 
 protected:
+    // The vehicle's computer driver, which puts it back on the road; null without one.
+    CXR_AIComponent* AI() const;
+
     CXR_PlayComponent* m_pPlay = nullptr;
     CXR_PhysicsComponent* m_pPhysics = nullptr;
     GameObjectComponent* m_pAI = nullptr;

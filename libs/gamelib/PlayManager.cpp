@@ -5,6 +5,7 @@
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/HalfFloat.h"
@@ -182,6 +183,7 @@ void CXR_PlayManager::StartRace()
         // play component has it on the track.
         if (physics) physics->SetTrackPosition(play);
         play->SetRace(m_pRace);
+        play->SetChallenge(m_pRace && m_pRace->GetSettings() ? m_pRace->GetSettings()->m_pChallengeConfig : nullptr);
         if (v->GetResults()) play->SetResults(v->GetResults());
         play->Init(main, this, m_iTotal, at, nullptr);
         play->ResetAll(startDistance, m_iSectorCount, m_pRace ? m_pRace->GetTimingMode() : 0);
@@ -214,7 +216,12 @@ void CXR_PlayManager::Reset()
 void CXR_PlayManager::AddPlayElement(const PlayElement::Params& params)
 {
     for (int i = 0; i < m_iTotal; ++i)
-        if (CXR_PlayComponent* play = PlayOf(i)) play->AddPlayElement(params.CreateElement(), nullptr, &params);
+        if (CXR_PlayComponent* play = PlayOf(i)) {
+            // The participant's own settings of the rule, when it has some.
+            const CXR_PhysicsComponent* physics = m_apVehicles[i]->GetPhysicsComponent();
+            const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+            play->AddPlayElement(params.CreateElement(), config ? config->FindPlayElementSettings(params.Id) : nullptr, &params);
+        }
 }
 
 void CXR_PlayManager::SetPlayElementEnabled(const char* name, bool enabled)
@@ -285,7 +292,9 @@ void CXR_PlayManager::Update(float dt, float raceTime)
         CXR_PlayComponent* play = PlayOf(i);
         if (!play) continue;
         play->SetRaceClock(raceTime);
+        play->SetQualifyingReference(m_fReferenceLap);
         if (!m_apVehicles[i]->ActiveFlag) continue;
+        play->HoldAtStart();
         play->Update(dt, m_apVehicles, m_iTotal);
         if (m_bOvertakes) play->DetectOvertakes(dt, m_apVehicles, nullptr);
     }

@@ -97,6 +97,7 @@ public:
     void RestartFlow() override;
     void OnPrePhysics() override;
     int GetStartClockHour() const override { return m_extra.StartClockHour; }
+    float GetRespawnDistance() const override { return m_extra.RespawnDistance; }
 
     // Restarts asked for by the pause menu; the next pre-physics work completes them.
     void RequestRestart() { m_bRestartRequestA = true; }

@@ -38,6 +38,7 @@ CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
     m_iDisplaySide = other.m_iDisplaySide;
     m_fAISpeedParameter = other.m_fAISpeedParameter;
     Upgrades = other.Upgrades;
+    PlayElementSettings = other.PlayElementSettings;
     m_oSecondVehicle = other.m_oSecondVehicle;
     m_customTexts = other.m_customTexts;
     MemDeleteObject(m_poSetup);
@@ -72,6 +73,7 @@ BoxSettings* CVehicleCfg::CloneSetup(const BoxSettings* from)
 void CVehicleCfg::Construct()
 {
     DriverName.clear();
+    PlayElementSettings.clear();
     m_wsDisplayName.clear();
     m_wsSecondDisplayText.clear();
     m_oCategory = ZUN::CObjectId();

@@ -3,12 +3,15 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/components/BoxSettings.h"
 #include "game/components/UpgradablePartFactory.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "libs/gamelib/PlayElement.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -88,6 +91,16 @@ public:
     float m_fAISpeedParameter = 0.1f;
     // The upgrades bought for the vehicle.
     ZUN::CGrowableArray<UpgradablePartFactory::Request> Upgrades;
+    // The participant's own settings of play rules (a rider's stamina and skills): each
+    // applies to the rule whose parameters carry its "Id". Records are shared by copies.
+    std::vector<std::shared_ptr<const PlayElement::Settings>> PlayElementSettings;
+    // The first of them for the rule, or null.
+    const PlayElement::Settings* FindPlayElementSettings(const ZUN::CObjectId& id) const
+    {
+        for (const auto& s : PlayElementSettings)
+            if (s && s->Id.IsEqual(id)) return s.get();
+        return nullptr;
+    }
 
     ZUN_METADATA_DECLARE(CVehicleCfg);
 

@@ -7,8 +7,11 @@
 #include "game/race/GameRaceState.h"
 #include "game/race/SemaphoreRaceState.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/AutoRespawn.h"
 #include "libs/gamelib/BlueFlag.h"
 #include "libs/gamelib/ManualRespawn.h"
+#include "libs/gamelib/OutOfTrackMessage.h"
+#include "libs/gamelib/UpsideDownRespawn.h"
 #include "libs/gamelib/QelPlayComponent.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
@@ -132,10 +135,18 @@ TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
     EXPECT_FLOAT_EQ(respawn->SpeedMax, 5.0f);
     const RaceConfig* config = manager->Find(ZUN::CObjectId("SingleStage"));
     ASSERT_NE(config, nullptr);
-    ASSERT_EQ(config->m_aPlayElements.Count(), 1u);
+    ASSERT_EQ(config->m_aPlayElements.Count(), 4u);
     auto* blue = dynamic_cast<const BlueFlag::Params*>(config->m_aPlayElements[0]);
     ASSERT_NE(blue, nullptr);
     EXPECT_FLOAT_EQ(blue->BlueFlagDistance, 30.0f);
+    auto* strayed = dynamic_cast<const AutoRespawn::Params*>(config->m_aPlayElements[1]);
+    ASSERT_NE(strayed, nullptr);
+    EXPECT_FLOAT_EQ(strayed->RespawnForbiddenZone, 0.0f);
+    EXPECT_FLOAT_EQ(strayed->RespawnDamageMultiplier, 0.2f);
+    auto* upside = dynamic_cast<const UpsideDownRespawn::Params*>(config->m_aPlayElements[2]);
+    ASSERT_NE(upside, nullptr);
+    EXPECT_FLOAT_EQ(upside->RespawnUpsideDown, 3.0f);
+    EXPECT_NE(dynamic_cast<const OutOfTrackMessage::Params*>(config->m_aPlayElements[3]), nullptr);
 
     // A race of the mode: each vehicle's play component gets one element of each rule.
     CAbsRaceSettings settings;
@@ -151,9 +162,9 @@ TEST_F(ManagerReset, TheSampleSetsPlayRulesReachEveryVehicleOfARace)
     RaceFlow* flow = RaceFlow::GetBuilder()(race, ZUN::CObjectId("SingleStage"));
     ASSERT_NE(flow, nullptr);
     for (CXR_QelPlayComponent& play : plays) {
-        EXPECT_EQ(play.GetPlayElementCount(), 2);
-        EXPECT_NE(play.FindPlayElement(ZUN::CObjectId("ManualRespawn")), nullptr);
-        EXPECT_NE(play.FindPlayElement(ZUN::CObjectId("BlueFlag")), nullptr);
+        EXPECT_EQ(play.GetPlayElementCount(), 5);
+        for (const char* rule : {"ManualRespawn", "BlueFlag", "AutoRespawn", "UpsideDownRespawn", "OutOfTrackMessage"})
+            EXPECT_NE(play.FindPlayElement(ZUN::CObjectId(rule)), nullptr) << rule;
     }
     flow->Shutdown(&race);
     MemDeleteObject(flow);

@@ -1,0 +1,232 @@
+// The respawn rules in a race as the game ships it: sample cars with their chassis in the
+// race's Bullet world, driven by their computer drivers along a stage of straights and
+// bends, one thrown far off the road and one turned onto its roof.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "AITestTrack.h"
+#include "PlayTestSupport.h"
+#include "SampleInstallation.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsObject.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/gamelib/AIConfig.h"
+#include "libs/gamelib/AutoRespawn.h"
+#include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/OutOfTrackMessage.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/UpsideDownRespawn.h"
+#include "libs/physics/VehicleStepper.h"
+#include "libs/physics/Wheel.h"
+
+namespace PlayRulesDriveTest {
+
+std::vector<AITest::Piece> Stage()
+{
+    return {{150.0f, 0.0f, 0.0f}, {0.0f, 120.0f, 45.0f}, {200.0f, 0.0f, 0.0f}, {0.0f, 90.0f, -60.0f}, {300.0f, 0.0f, 0.0f}};
+}
+
+class RulesRace : public ::testing::Test {
+protected:
+    static constexpr int kCars = 3;
+
+    // The race with the rules; the upside-down wait in seconds.
+    void Build(float upsideDownWait)
+    {
+        ASSERT_TRUE(m_files.Open());
+        AIConfig::GetInstance()->Clear();
+        std::string report;
+        ASSERT_TRUE(AIConfig::GetInstance()->Load(&report)) << report;
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+        points = AITest::CentreLine(Stage());
+        CollisionLib::AdjMapBuilder mesh;
+        ZUN::TString error;
+        ASSERT_TRUE(mesh.ParseText(AITest::FlatGround(points), error)) << error;
+        ZUN::CGrowableArray<uint8_t> bytes;
+        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
+        ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
+
+        using Pool = Physics::PhysicsMemoryPool;
+        const Pool::SetupResult pool = SetupBulletMemory(0);
+        ASSERT_TRUE(pool == Pool::SetupResult::Ready || pool == Pool::SetupResult::AlreadySet);
+        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
+        Physics::SetUpVehicleWorldData(worlds->GetData());
+        ASSERT_FALSE(worlds->LoadData());
+
+        // Only computer drivers: every car is put back at once when it strays.
+        RaceTest::FillSettings(settings, kCars, 0);
+        for (int i = 0; i < kCars; ++i) {
+            CVehicleCfg* p = settings.Partecipant[size_t(i)];
+            p->Vehicle = ZUN::CObjectId("TestCar");
+            p->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string(i % 3 + 1)).c_str());
+            p->RealismSettings.bAutoTransmission = true;
+        }
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetTrackSurface(&ground);
+        race.GetExtraGameData()->RespawnDistance = 5.0f;
+        race.Start(1);
+        race.BeginRace();
+        manager = race.GetVehicleManager();
+        CXR_PlayManager* play = manager->GetPlayManager();
+        RaceTest::DrawLine(play->EditTrackSpline(0), points, false);
+        play->UpdateSplineRecords();
+        for (int i = 0; i < kCars; ++i) {
+            CXR_BaseVehicle* v = manager->GetVehicle(i);
+            plays[i].m_iVehicleIndex = i;
+            v->SetPlayComponent(&plays[i]);
+            ai[i].Owner = v;
+            v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &ai[i]);
+            cars[i] = v->GetPhysicsComponent();
+            ASSERT_NE(cars[i], nullptr);
+            cars[i]->FollowTerrain(ground);
+            cars[i]->PlaceOnGround({i % 2 ? -2.5f : 2.5f, 0.0f, 40.0f - 10.0f * float(i / 2)}, {0.0f, 0.0f, 1.0f});
+            cars[i]->AddObserver(&events[i]);
+        }
+        strayed.RespawnDamageMultiplier = 0.2f;
+        upside.RespawnUpsideDown = upsideDownWait;
+        play->AddPlayElement(strayed);
+        play->AddPlayElement(upside);
+        play->AddPlayElement(message);
+        play->SetStartPoint({0.0f, 0.0f, 0.0f});
+        play->StartRace();
+        manager->StartAI();
+        race.AddObserver(&raceLog);
+    }
+    void TearDown() override
+    {
+        race.RemoveObserver(&raceLog);
+        for (int i = 0; i < kCars; ++i)
+            if (cars[i]) cars[i]->RemoveObserver(&events[i]);
+        race.Release();
+        AIConfig::GetInstance()->Clear();
+        m_files.Close();
+    }
+    void Step()
+    {
+        const float dt = GetRaceCycleLength();
+        race.FixedStep();
+        race.VehiclesPrePhysicsUpdate(dt);
+        race.StepVehiclesPhysics(dt);
+        race.VehiclesPostPhysicsStep(dt);
+        race.StepRaceClock();
+    }
+    void Run(float seconds)
+    {
+        for (int s = 0; s < int(seconds / GetRaceCycleLength()); ++s) Step();
+    }
+    float Along(int i) const
+    {
+        const CXR_SplineInfo* s = plays[i].GetCurrentSample();
+        const CXR_SampledSpline* line = plays[i].GetSpline();
+        return s && line ? line->GetLength() - s->m_fDistanceToEnd : 0.0f;
+    }
+    ZUN::GVector3 Up(int i) const
+    {
+        const ZUN::GMatrix& m = cars[i]->m_oReference.m_mRotation;
+        return {m.m[1][0], m.m[1][1], m.m[1][2]};
+    }
+    int WheelsOnGround(int i) const
+    {
+        int n = 0;
+        for (int w = 0; w < cars[i]->GetWheelCount(); ++w) n += cars[i]->GetWheel(w)->IsOnGround() ? 1 : 0;
+        return n;
+    }
+
+    // On the grid the car is turned over where it stands, half a metre up, and lies there
+    // half a second while the others drive off.
+    void TurnCarOver(int i)
+    {
+        const ZUN::GVector3 heading = cars[i]->m_vDirection;
+        const ZUN::GVector3 side{heading.z, 0.0f, -heading.x};
+        ZUN::GMatrix over = ZUN::GMatrix::IDENTITY;
+        over.SetAxes(side * -1.0f, {0.0f, -1.0f, 0.0f}, heading, {0.0f, 0.0f, 0.0f});
+        cars[i]->PlaceAt(cars[i]->m_oReference.m_vPos + ZUN::GVector3{0.0f, 0.5f, 0.0f}, over, heading, false, 0.0f);
+        if (Physics::Object* body = cars[i]->GetBody()) {
+            body->SetLinearVelocity(ZUN::GVector3::ZERO);
+            body->SetAngularVelocity(ZUN::GVector3::ZERO);
+        }
+        Run(0.5f);
+        EXPECT_LT(Up(i).y, -0.5f) << "on its roof";
+        EXPECT_LT(WheelsOnGround(i), 2);
+    }
+
+    std::vector<ZUN::GVector3> points;
+    CXR_AdjMap ground;
+    CAbsRaceSettings settings;
+    CRace& race = *MemNew<CRace>();
+    CXR_BaseVehicleManager* manager = nullptr;
+    CXR_QelPlayComponent plays[kCars];
+    CXR_CarAIComponent ai[kCars];
+    CXR_PhysicsComponent* cars[kCars] = {};
+    RaceTest::EventLog events[kCars];
+    RaceTest::EventLog raceLog;
+    AutoRespawn::Params strayed;
+    UpsideDownRespawn::Params upside;
+    OutOfTrackMessage::Params message;
+
+private:
+    RaceTest::SampleInstallation m_files;
+};
+
+TEST_F(RulesRace, ACarThrownFarOffTheRoadIsPutBackOnItAndRacesOn)
+{
+    Build(1.0f);
+    Run(6.0f);
+    for (int i = 0; i < kCars; ++i) {
+        EXPECT_EQ(events[i].Count(CXR_PhysicsComponent::kEventRespawned), 0) << "racing on the road: car " << i;
+        EXPECT_GT(Along(i), 60.0f) << i;
+    }
+    // Car 2 is thrown 25 m to the side of its sample, onto the open ground.
+    const CXR_SplineInfo* at = plays[2].GetCurrentSample();
+    ASSERT_NE(at, nullptr);
+    const ZUN::GVector3 side = at->m_vSide;
+    const ZUN::GVector3 heading = cars[2]->m_vDirection;
+    cars[2]->PlaceOnGround(at->m_vPosition + side * 25.0f, heading);
+    Step();
+    EXPECT_EQ(events[2].Count(CXR_PhysicsComponent::kEventRespawned), 1) << "a computer's car goes back at once";
+    Step();
+    EXPECT_LT(plays[2].GetDistanceOutside(), 0.01f);
+    EXPECT_LT(cars[2]->GetSpeed(), 1.0f) << "at rest where it was put";
+    const float backAt = Along(2);
+    Run(8.0f);
+    EXPECT_EQ(events[2].Count(CXR_PhysicsComponent::kEventRespawned), 1) << "once";
+    EXPECT_GT(Along(2), backAt + 60.0f) << "driving on from where it was put";
+    EXPECT_LT(plays[2].GetDistanceOutside(), 0.5f);
+    EXPECT_GT(Up(2).y, 0.9f);
+    EXPECT_EQ(raceLog.Count(OutOfTrackMessage::kEventOutOfTrack), 0) << "nobody stopped off the road";
+}
+
+TEST_F(RulesRace, ACarOnItsRoofIsPutBackOnItsWheelsAfterTheWait)
+{
+    Build(1.0f);
+    TurnCarOver(1);
+    EXPECT_EQ(events[1].Count(CXR_PhysicsComponent::kEventRespawned), 0) << "not before the wait";
+    Run(1.5f);
+    EXPECT_EQ(events[1].Count(CXR_PhysicsComponent::kEventRespawned), 1);
+    EXPECT_GT(Up(1).y, 0.9f) << "back on its wheels";
+    Run(1.0f);
+    EXPECT_EQ(WheelsOnGround(1), cars[1]->GetWheelCount());
+    EXPECT_EQ(events[1].Count(CXR_PhysicsComponent::kEventRespawned), 1);
+}
+
+TEST_F(RulesRace, ACarOnItsRoofStaysThereUntilTheWaitIsOver)
+{
+    Build(10.0f);
+    TurnCarOver(1);
+    Run(1.5f);
+    EXPECT_EQ(events[1].Count(CXR_PhysicsComponent::kEventRespawned), 0);
+    EXPECT_LT(Up(1).y, -0.5f) << "still on its roof";
+}
+
+} // namespace PlayRulesDriveTest
