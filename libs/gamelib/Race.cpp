@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "game/input/InputPeripheral.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -176,7 +178,12 @@ bool CRace::ReadExtraData(const void* rootPtr)
         if (ReadPropertyValue(ZUN::Utf16ToUtf8(text).c_str(), &v)) out = v;
     };
     ForEachElementOf(root, [&](const CXR_XmlElement& c) {
-        // "AI" waits for the computer drivers' tuning record.
+        if (ElementName(c) == "AI") {
+            // The computer drivers' tuning of the track; a refused element keeps the last one.
+            std::string why;
+            if (m_pVehicleManager && !m_pVehicleManager->GetAITrackData().Read(c, &why)) Report("extra data: " + why);
+            return;
+        }
         if (ElementName(c) != "Game") return;
         ForEachElementOf(c, [&](const CXR_XmlElement& g) {
             const ZUN::TString name = ElementName(g);
@@ -419,9 +426,31 @@ void CRace::PlaceOnStartingGrid()
         if (grid && grid->Point.Count() > 0) play->SetStartPoint(grid->Point[0].Position);
         const MarkerSection* hole = m_pMarkers ? m_pMarkers->Find("HoleShot") : nullptr;
         if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
+        LoadJumps(*play);
         play->StartRace();
     }
     m_pVehicleManager->StartAI();
+}
+
+void CRace::LoadJumps(CXR_PlayManager& play) const
+{
+    play.ClearJumps();
+    const MarkerSection* jumps = m_pMarkers ? m_pMarkers->Find("Jumps") : nullptr;
+    if (!jumps) return;
+    for (int line = 0; line < CXR_PlayManager::kSplineCount; ++line) {
+        const CXR_SampledSpline* spline = play.GetTrackSpline(line);
+        if (!spline) continue;
+        // Each pair of points spans a take-off across the road; the line must pass between.
+        for (size_t i = 0; i + 1 < jumps->Point.Count(); i += 2) {
+            const ZUN::GVector3 a = jumps->Point[i].Position, b = jumps->Point[i + 1].Position;
+            const CXR_SplineInfo* at = spline->FindNearestSample((a + b) * 0.5f);
+            if (!at) continue;
+            const ZUN::GVector3 side = at->GetSideXZ(*spline);
+            const float first = (a.x - at->m_vPosition.x) * side.x + (a.z - at->m_vPosition.z) * side.z;
+            const float second = (b.x - at->m_vPosition.x) * side.x + (b.z - at->m_vPosition.z) * side.z;
+            if (first < 0.0f && second > 0.0f) play.AddJump(line, {at->m_fDistanceToEnd, -first, second});
+        }
+    }
 }
 
 bool CRace::LoadTrackLines()

@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 
 class SceneFile;
+class CXR_PlayManager;
 class InputPeripheral;
 namespace ZUN {
 class CGameWorld;
@@ -130,6 +131,8 @@ private:
     bool ReadCheckpoints(const void* root);
     bool ReadExtraData(const void* root);
     void UnpublishMarkers();
+    // The jump list of every line from the "Jumps" markers.
+    void LoadJumps(CXR_PlayManager& play) const;
 
     bool m_bRestartRequestA = false;
     bool m_bRestartRequestB = false;
