@@ -14,6 +14,8 @@
 
 class SceneFile;
 class CXR_PlayManager;
+class CXR_BaseVehicle;
+class CXR_SplineInfo;
 class InputPeripheral;
 namespace ZUN {
 class CGameWorld;
@@ -109,6 +111,14 @@ public:
     // A player's run back to the start: race event 228, then (time attack and qualification
     // only) the run is restarted for the slot's vehicle (-1: the first local human).
     void RestartVehicleRun(bool countAttempt, int slot);
+    // The restart of one vehicle's run: put 100 m before the start sample on the racing
+    // line, its play rules re-seated there; a local car is driven up to the start by its
+    // computer driver, which hands it back 5 s later. False when there is no line to use.
+    static constexpr float kRollingStartDistance = -100.0f;
+    bool PutVehicleAtStart(CXR_BaseVehicle& vehicle);
+    // The racing line's sample nearest the grid's first point (its first sample without a
+    // grid); null without a line.
+    const CXR_SplineInfo* FindStartSample() const;
     // The race's 3D world; the race holds a reference from here on.
     void SetGameWorld(ZUN::CGameWorld* world);
     ZUN::CGameWorld* GetGameWorld() const { return m_pWorld; }

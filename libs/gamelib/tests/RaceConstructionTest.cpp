@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RaceTestSupport.h"
+#include "SampleInstallation.h"
 #include "cmake/TestTempFolder.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
