@@ -3,13 +3,35 @@
 // and the pedals in "FollowSpline", then the rubber band; the play rules, stepped apart,
 // are left out): goal at least 20,000 steps a
 // second, none of them allocating. The speed profile of a 1,000-sample line: goal under
-// 2 ms.
+// 2 ms. Against the physics: 20 sample cars racing a stage of bends in the race's Bullet
+// world, each race step's AI manager work and the vehicles' physics step timed apart;
+// ai_share is the first over the second (goal: under 0.05).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
 
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/collisionlib/TrackCentreLine.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/collisionlib/SampledSplineBuilder.h"
+#include "libs/gamelib/QelPlayComponent.h"
+#include "libs/iolib/FileLayer.h"
+#include "libs/physics/VehiclePropertiesCatalog.h"
+#include "platform/engine/FilePaths.h"
+#include "libs/physics/BumpGeneratorTable.h"
 
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AIManager.h"
@@ -146,6 +168,135 @@ void BM_BuildSpeedProfile(benchmark::State& state)
     AIConfig::GetInstance()->Clear();
 }
 BENCHMARK(BM_BuildSpeedProfile)->Unit(benchmark::kMicrosecond);
+
+void BM_AIStepAgainstPhysicsStep(benchmark::State& state)
+{
+    // The built sample installation, as the game reads it.
+    static const char* s_error = []() -> const char* {
+        if (!ZUN::SetInstallRoot(QEL_SAMPLE_ROOT)) return "no sample installation";
+        if (!MountInstallationArchives("mixfiles.lst")) return "the sample archives cannot be mounted";
+        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+        if (materials->LoadMaterials("Data\\Materials.xml") || materials->LoadGroups("Data\\MaterialsGroups.xml"))
+            return "no collision materials";
+        if (!Physics::LoadVehicleProperties("Data\\Physics\\VehicleProperties.xml")) return "no vehicle catalogue";
+        return nullptr;
+    }();
+    if (s_error) {
+        state.SkipWithError(s_error);
+        return;
+    }
+    AIConfig::GetInstance()->Clear();
+    std::string report;
+    if (!AIConfig::GetInstance()->Load(&report)) {
+        state.SkipWithError(report.c_str());
+        return;
+    }
+    CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+    if (!materials->FindMaterial(ZUN::CObjectId("TARMAC"))) materials->AddMaterial(ZUN::CObjectId("TARMAC"));
+    // Bends of 150 to 40 m and a long straight: 80 s of racing for the whole field.
+    CollisionLib::TrackCentreLine centre;
+    centre.SetPieces({{150.0f, 0.0f, 0.0f}, {0.0f, 150.0f, 40.0f}, {80.0f, 0.0f, 0.0f}, {0.0f, 60.0f, -70.0f},
+                      {60.0f, 0.0f, 0.0f}, {0.0f, 40.0f, 90.0f}, {1500.0f, 0.0f, 0.0f}});
+    CollisionLib::AdjMapBuilder mesh;
+    ZUN::TString error;
+    ZUN::CGrowableArray<uint8_t> bytes;
+    CXR_AdjMap ground;
+    if (!mesh.ParseText(centre.GroundMesh(), error) || !mesh.Build(bytes, error) ||
+        ground.LoadFromMemory(bytes.Data(), bytes.Count()) != 0) {
+        state.SkipWithError("the ground cannot be built");
+        return;
+    }
+    using Pool = Physics::PhysicsMemoryPool;
+    const Pool::SetupResult pool = SetupBulletMemory(0);
+    Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+    worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
+    Physics::SetUpVehicleWorldData(worlds->GetData());
+    if (pool != Pool::SetupResult::Ready && pool != Pool::SetupResult::AlreadySet) {
+        state.SkipWithError("no memory pool for the Bullet world");
+        return;
+    }
+    if (worlds->LoadData()) {
+        state.SkipWithError("the shared physics data cannot be loaded");
+        return;
+    }
+    CAbsRaceSettings settings;
+    for (int i = 0; i < kCars; ++i) {
+        CVehicleCfg* p = settings.AddParticipant();
+        p->Vehicle = ZUN::CObjectId("TestCar");
+        p->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string(i % 3 + 1)).c_str());
+        p->RealismSettings.bAutoTransmission = true;
+    }
+    settings.NumVehicles = kCars;
+    CRace& race = *MemNew<CRace>();
+    race.SetComponentsFile(nullptr);
+    if (!race.Init(&settings)) {
+        state.SkipWithError("the race cannot be set up");
+        MemDeleteObject(&race);
+        return;
+    }
+    race.SetTrackSurface(&ground);
+    race.Start(1);
+    race.BeginRace();
+    CXR_BaseVehicleManager* manager = race.GetVehicleManager();
+    CXR_PlayManager* play = manager->GetPlayManager();
+    CollisionLib::SampledSplineBuilder line;
+    if (!line.ParseCsv(centre.SplineCsv(), error) || !line.Build(play->EditTrackSpline(0), false, &ground, error)) {
+        state.SkipWithError("the stage's line cannot be built");
+        race.Release();
+        return;
+    }
+    play->UpdateSplineRecords();
+    std::vector<CXR_QelPlayComponent> plays(kCars);
+    std::vector<CXR_CarAIComponent> drivers(kCars);
+    for (int i = 0; i < kCars; ++i) {
+        CXR_BaseVehicle* v = manager->GetVehicle(i);
+        plays[size_t(i)].m_iVehicleIndex = i;
+        v->SetPlayComponent(&plays[size_t(i)]);
+        drivers[size_t(i)].Owner = v;
+        v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &drivers[size_t(i)]);
+        CXR_PhysicsComponent* car = v->GetPhysicsComponent();
+        car->FollowTerrain(ground);
+        // Two by two up the first straight, 10 m between rows.
+        car->PlaceOnGround({i % 2 ? -2.5f : 2.5f, 0.0f, 120.0f - 10.0f * float(i / 2)}, {0.0f, 0.0f, 1.0f});
+    }
+    play->SetStartPoint({0.0f, 0.0f, 0.0f});
+    play->StartRace();
+    manager->StartAI();
+    const float dt = GetRaceCycleLength();
+    CXR_AIManager& ai = manager->GetAIManager();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration aiTime{}, physicsTime{};
+    float clock = 0.0f;
+    for (auto _ : state) {
+        race.FixedStep();
+        play->UpdateGaps(dt);
+        play->Update(dt, clock);
+        const Clock::time_point a = Clock::now();
+        ai.UpdateFollowers();
+        ai.Update(clock, dt);
+        const Clock::time_point b = Clock::now();
+        race.StepVehiclesPhysics(dt);
+        const Clock::time_point c = Clock::now();
+        race.VehiclesPostPhysicsStep(dt);
+        race.StepRaceClock();
+        clock += dt;
+        aiTime += b - a;
+        physicsTime += c - b;
+    }
+    const double aiSeconds = std::chrono::duration<double>(aiTime).count();
+    const double physicsSeconds = std::chrono::duration<double>(physicsTime).count();
+    state.counters["ai_steps/s"] = aiSeconds > 0.0 ? double(state.iterations()) / aiSeconds : 0.0;
+    state.counters["physics_steps/s"] = physicsSeconds > 0.0 ? double(state.iterations()) / physicsSeconds : 0.0;
+    state.counters["ai_share"] = physicsSeconds > 0.0 ? aiSeconds / physicsSeconds : 0.0;
+    for (int i = 0; i < kCars; ++i) {
+        manager->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, nullptr);
+        manager->GetVehicle(i)->SetPlayComponent(nullptr);
+    }
+    race.Release();
+    AIConfig::GetInstance()->Clear();
+}
+// 2,000 race steps: 80 s of racing, the field spread over the stage's bends.
+BENCHMARK(BM_AIStepAgainstPhysicsStep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

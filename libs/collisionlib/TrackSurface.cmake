@@ -11,3 +11,6 @@ qel_fuzz(NAME spline_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/SplineFuzz.cpp
 qel_fuzz(NAME heightmap_loader SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/HeightmapFuzz.cpp
          CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/heightmap DEPS collisionlib)
 target_compile_definitions(collisionlib_tests PRIVATE QEL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/sample")
+# The track builder's centre-line text (trackgen).
+qel_fuzz(NAME track_centre_line SOURCE ${CMAKE_CURRENT_LIST_DIR}/fuzz/TrackCentreLineFuzz.cpp
+         CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus/track DEPS collisionlib)

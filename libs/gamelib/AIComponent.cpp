@@ -11,6 +11,9 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PoseMath.h"
+#include "libs/gamelib/RacingLineShaper.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/Random.h"
@@ -25,30 +28,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kStoppedSpeed = 2.0f;
 
 float HorizontalLength(const ZUN::GVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-
-// Signed curvature of the circle through three horizontal points: positive or negative by
-// the turning direction of a -> b -> c.
-float CircleCurvature(const ZUN::GVector3& a, const ZUN::GVector3& b, const ZUN::GVector3& c)
-{
-    const float ax = a.x, az = a.z, bx = b.x, bz = b.z, cx = c.x, cz = c.z;
-    const float d = 2.0f * (ax * (bz - cz) + bx * (cz - az) + cx * (az - bz));
-    float radius = 20000.0f;
-    const bool coincide = (std::fabs(ax - bx) < 1e-5f && std::fabs(az - bz) < 1e-5f) ||
-                          (std::fabs(bx - cx) < 1e-5f && std::fabs(bz - cz) < 1e-5f);
-    if (!coincide && std::fabs(d) >= 1e-5f) {
-        const float a2 = ax * ax + az * az, b2 = bx * bx + bz * bz, c2 = cx * cx + cz * cz;
-        const float ux = (a2 * (bz - cz) + b2 * (cz - az) + c2 * (az - bz)) / d;
-        const float uz = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
-        radius = std::sqrt((ax - ux) * (ax - ux) + (az - uz) * (az - uz));
-        if (!(radius > 0.0f) || radius > 20000.0f) radius = 20000.0f;
-    }
-    float k = 1.0f / radius;
-    if (std::fabs(k) < 0.0001f) return 0.0f;
-    // The vertical component of the cross product of the two directions.
-    const float d1x = bx - ax, d1z = bz - az, d2x = cx - bx, d2z = cz - bz;
-    const float cross = d1z * d2x - d1x * d2z;
-    return cross < 0.0f ? -k : k;
-}
 
 } // namespace
 
@@ -400,15 +379,7 @@ void CXR_AIComponent::BuildSpeedProfile(int line)
     const float braking = m_oGrip.Braking;
     for (int i = 0; i < count; ++i) {
         // The circle through the samples 10 before and 10 after.
-        int a = i - 10, c = i + 10;
-        if (closed) {
-            a = ((a % count) + count) % count;
-            c = c % count;
-        }
-        float k = 0.0f;
-        if (a >= 0 && c < count && a != i && c != i)
-            k = CircleCurvature(spline.GetSample(a).m_vPosition, spline.GetSample(i).m_vPosition,
-                                spline.GetSample(c).m_vPosition);
+        const float k = RacingLineShaper::SampleCurvature(spline, i);
         p.Curvature[size_t(i)] = k;
         // The ground's slope from the neighbouring samples: steep samples are driven as if bent.
         const CXR_SplineInfo& s = spline.GetSample(i);
@@ -470,8 +441,41 @@ float CXR_AIComponent::GetTargetSpeed() const
     int a = own + int(GetSpeed() * 0.25f);
     if (a >= size) a = line->IsClosed() ? a % size : own;
     const float v = p.Speeds[size_t(std::min(a, size - 1))];
-    // Without jump lists every profile can be reached: the speed zones are in the profile.
-    return v;
+    if (ProfilesOnly || CanReachProfile()) return v;
+    // Short of a jump the profile cannot be reached: the zone's own slowing is taken back.
+    const float m = ZoneMultiplier(CurrentLine, Follower.GetCurrentSample()->m_fDistanceToEnd, false);
+    return m > 0.0f ? v / std::sqrt(m) : v;
+}
+
+float CXR_AIComponent::DistanceToNextJump() const
+{
+    const CXR_SplineInfo* at = Follower.GetCurrentSample();
+    const CXR_BaseVehicleManager* vehicles = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
+    const CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr;
+    if (!at || !play) return -1.0f;
+    float best = -1.0f;
+    const int count = play->GetJumpCount(CurrentLine);
+    for (int i = 0; i < count; ++i) {
+        // Distances fall along the line: a jump ahead has the smaller value.
+        const float d = at->m_fDistanceToEnd - play->GetJump(CurrentLine, i).distance;
+        if (d > 0.0f && (best < 0.0f || d < best)) best = d;
+    }
+    return best;
+}
+
+bool CXR_AIComponent::CanReachProfile() const
+{
+    const float d = DistanceToNextJump();
+    if (d <= 0.0f) return true;
+    const Profile& p = Profiles[CurrentLine];
+    const int size = int(p.Speeds.Count());
+    const int own = Follower.GetCurrentSampleIndex();
+    if (size == 0 || own < 0) return true;
+    // Samples lie 2 m apart: half the distance in samples is the middle of the run-up.
+    int c = own + int(d * 0.5f);
+    if (c >= size) c = own;
+    const float delta = p.Speeds[size_t(c)] - GetSpeed();
+    return !(delta > 0.0f && MaxAcceleration < delta / d);
 }
 
 // --- Pedals

@@ -120,6 +120,12 @@ public:
     bool IsProfileValid(int line) const { return line >= 0 && line < LineCount && Profiles[line].Valid; }
     int GetProfileMode(int line) const { return line >= 0 && line < LineCount ? Profiles[line].Mode : 0; }
     float GetTargetSpeed() const;
+    // The distance along the current line to the next jump of its jump list (the play
+    // manager's), -1 without one ahead.
+    float DistanceToNextJump() const;
+    // False when the vehicle cannot speed up to the profile's speed halfway to the next
+    // jump within its acceleration; true without a jump ahead.
+    bool CanReachProfile() const;
     void SetGrip(const Grip& grip) { m_oGrip = grip; }
 
     // --- Pedals and steering

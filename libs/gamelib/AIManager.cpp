@@ -10,6 +10,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/RacingLineShaper.h"
 #include "libs/genericlib/Random.h"
 #include "libs/network/BitStream.h"
 
@@ -27,6 +28,19 @@ void CXR_AIManager::SetVehicles(CXR_BaseVehicle* const* vehicles, int count)
 void CXR_AIManager::StartRace(const CXR_SampledSpline* const* lines, int lineCount, const CXR_SampledSpline* track,
                               const AITrackData* data)
 {
+    m_iLines = std::min(lineCount, kMaxLines);
+    const bool shape = data && RacingLineShaper::Shapes(data->Line);
+    for (int i = 0; i < m_iLines; ++i) {
+        m_apLines[i] = lines ? lines[i] : nullptr;
+        if (!shape || !m_apLines[i]) continue;
+        // Components follow samples of the shaped copy: it is made once per line.
+        if (m_apShapedFrom[i] != lines[i] || m_aoShaped[i].GetSampleCount() != lines[i]->GetSampleCount()) {
+            if (!RacingLineShaper::Shape(*lines[i], data->Line, m_aoShaped[i])) continue;
+            m_apShapedFrom[i] = lines[i];
+        }
+        m_apLines[i] = &m_aoShaped[i];
+    }
+    lines = m_apLines;
     for (CXR_BaseVehicle* v : m_vehicles) {
         CXR_AIComponent* ai = AIOf(v);
         // Profiles are computed once per race set-up, never again at restarts.

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/genericlib/GrowableArray.h"
 
 class CAbsRace;
@@ -30,7 +31,9 @@ public:
     // The race's vehicles in race order (not owned).
     void SetVehicles(CXR_BaseVehicle* const* vehicles, int count);
     // Every AI component not yet set up takes the racing lines (up to 5, not owned), the track spline, the
-    // track's AI data and the vehicles, and builds its profiles and states.
+    // track's AI data and the vehicles, and builds its profiles and states. When the data's
+    // racing-line parameters move anything, the drivers race on the manager's shaped copies
+    // of the lines (made once for the same lines), the play rules on the lines as given.
     void StartRace(const CXR_SampledSpline* const* lines, int lineCount, const CXR_SampledSpline* track,
                    const AITrackData* data);
     // A race start or restart: every component's reset, the vehicle's physics seeded from the
@@ -57,10 +60,20 @@ public:
     // special human (a player's car the AI drives); null without one.
     CXR_BaseVehicle* FindPlayer() const;
     int GetVehicleCount() const { return int(m_vehicles.Count()); }
+    // The line the computer drivers race on: the shaped copy or the line given.
+    const CXR_SampledSpline* GetRacingLine(int line) const
+    {
+        return line >= 0 && line < m_iLines ? m_apLines[line] : nullptr;
+    }
 
 private:
     CAbsRace* m_pRace = nullptr;
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
     CXR_BaseVehicle* m_apHumans[kMaxHumans] = {};
     int m_iHumans = 0;
+    static constexpr int kMaxLines = 5;
+    const CXR_SampledSpline* m_apLines[kMaxLines] = {};
+    const CXR_SampledSpline* m_apShapedFrom[kMaxLines] = {};
+    CXR_SampledSpline m_aoShaped[kMaxLines];
+    int m_iLines = 0;
 };

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
+#include "platform/render/Mesh.h"
 #include "libs/genericlib/Registry.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "platform/engine/Object.h"
@@ -40,6 +42,66 @@ CGameWorld::~CGameWorld()
     m_pending.Clear();
     ReleaseTargets();
     if (m_pNearObject) ObjectRef::Release(m_pNearObject);
+}
+
+bool CGameWorld::Load(const char* worldSettings, const char* environment, const char* sequence,
+                      const char* renderPipe, std::string* reason)
+{
+    auto named = [](const char* file) { return file && *file; };
+    auto refuse = [&](const char* key, const char* file, const std::string& why) {
+        if (reason) *reason = std::string(key) + " \"" + file + "\": " + why;
+        return false;
+    };
+    if (named(renderPipe)) {
+        if (!FileExists(renderPipe)) return refuse("RenderPipeFile", renderPipe, "cannot be read");
+        m_renderPipeFile = renderPipe;
+    }
+    if (named(environment) && !LoadSceneEnvSettings(environment))
+        return refuse("EnvFile", environment, "no environment can be read from it");
+    if (named(sequence)) {
+        if (!FileExists(sequence)) return refuse("SeqFile", sequence, "cannot be read");
+        m_sequenceFile = sequence;
+    }
+    if (named(worldSettings)) {
+        if (!FileExists(worldSettings)) return refuse("WorldSettings", worldSettings, "cannot be read");
+        LoadWorldSettings(worldSettings);
+    }
+    m_bActive = false;
+    return true;
+}
+
+int CGameWorld::TransferResources(const RenderLib::WorldResources& resources)
+{
+    const int result = Base3dWorld::TransferResources(resources);
+    if (!resources.objects) return result;
+    for (size_t i = 0; i < resources.objects->GetSize(); ++i) {
+        const CObject3d* object = resources.objects->GetAt(i);
+        const auto* meshes = object ? object->GetMeshArray() : nullptr;
+        if (!meshes) continue;
+        for (const auto& mesh : *meshes) {
+            Material* material = mesh ? mesh->GetMaterial() : nullptr;
+            // Add refuses a material already listed.
+            if (material && material->GetClassId() == Material::kClassEffectMaterial && material->GetEffect() &&
+                material->GetEffect()->HasParameter("g_LiveTrackNormalizedTime"))
+                m_liveTrackMaterials.Add(material);
+        }
+    }
+    CollectSkidMaterials(*resources.objects);
+    return result;
+}
+
+void CGameWorld::CollectSkidMaterials(const TManager<CObject3d>& objects)
+{
+    static const uint64_t s_skid = Hash64("Skid");
+    for (size_t i = 0; i < objects.GetSize(); ++i) {
+        const CObject3d* object = objects.GetAt(i);
+        const auto* meshes = object && object->GetProperty(s_skid) ? object->GetMeshArray() : nullptr;
+        if (!meshes) continue;
+        for (const auto& mesh : *meshes) {
+            Material* material = mesh ? mesh->GetMaterial() : nullptr;
+            if (material && m_skidMaterials.Add(material)) m_skidColours.PushBack(0xFFFFFFFFu);
+        }
+    }
 }
 
 void CGameWorld::ReleaseTargets()

@@ -5,11 +5,15 @@
 // thread syncs.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/world/Base3dWorld.h"
+#include "libs/renderlib/world/WorldResourceTransfer.h"
+#include "platform/render/Manager.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderDevice.h"
 
 namespace ZUN {
@@ -74,6 +78,28 @@ public:
     void SetWeather(const CObjectId& weather) { m_weather = weather; }
     const CObjectId& GetWeather() const { return m_weather; }
 
+    // --- Loading (the race construction's loading step)
+    // The track's world files, each skipped when its name is empty: the world settings and
+    // the environment into the render library's world; the render pipeline and sequence
+    // files are checked readable and kept by name for their subsystems. The world is left
+    // inactive. False at the first file refused, with the file and why in `reason`.
+    bool Load(const char* worldSettings, const char* environment, const char* sequence, const char* renderPipe,
+              std::string* reason);
+    const TString& GetSequenceFile() const { return m_sequenceFile; }
+    const TString& GetRenderPipeFile() const { return m_renderPipeFile; }
+
+    // --- Resources handed over by the track's loading
+    // The render library's transfer, then the materials whose effect drives the live track
+    // (parameter "g_LiveTrackNormalizedTime") and those of the objects marked "Skid" are
+    // collected, each once.
+    int TransferResources(const RenderLib::WorldResources& resources) override;
+    const TManager<Material>& GetLiveTrackMaterials() const { return m_liveTrackMaterials; }
+    const TManager<Material>& GetSkidMaterials() const { return m_skidMaterials; }
+    // One colour per skid material, white until the race sets it.
+    const CGrowableArray<uint32_t>& GetSkidColours() const { return m_skidColours; }
+    // The skid materials of the objects with the property "Skid".
+    void CollectSkidMaterials(const TManager<CObject3d>& objects);
+
     // Orders particles far to near by depth (parallel arrays: each particle's position,
     // size and colour move with its depth), without recursion whatever their count.
     static void SortParticlesByDepth(float* depth, GVector3* positions, float* sizes, uint32_t* colours, size_t count);
@@ -102,6 +128,11 @@ private:
     SOccluderCapsule m_capsule;
     SBenderVolume m_bender;
     CObjectId m_weather;
+    TString m_sequenceFile;
+    TString m_renderPipeFile;
+    TManager<Material> m_liveTrackMaterials;
+    TManager<Material> m_skidMaterials;
+    CGrowableArray<uint32_t> m_skidColours;
 };
 
 } // namespace ZUN

@@ -57,6 +57,25 @@ bool QEL_LoadingStep::LoadTrackSurface(RaceConstruction::RaceData& data)
     return true;
 }
 
+bool QEL_LoadingStep::LoadWorld(RaceConstruction::RaceData& data)
+{
+    ZUN::CGameWorld* world = data.m_pWorld;
+    const SceneFile* scene = data.m_pSceneFile;
+    if (!world || !scene) return true;
+    std::string reason;
+    if (!world->Load(scene->GetValue("WorldSettings"), scene->GetValue("EnvFile"), scene->GetValue("SeqFile"),
+                     scene->GetValue("RenderPipeFile"), &reason)) {
+        data.Report("the race world: " + reason);
+        return false;
+    }
+    const char* light = scene->GetValue("SHAlongTrack");
+    if (light && *light && !world->LoadLightProbes(light)) {
+        data.Report("the race world: SHAlongTrack \"" + std::string(light) + "\": " + std::string(world->GetLightProbeMessage()));
+        return false;
+    }
+    return true;
+}
+
 bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
 {
     auto& data = *static_cast<RaceConstruction::RaceData*>(base);
@@ -91,6 +110,7 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     data.m_pWorld = world;
     race.LoadExtraData();
     race.LoadCheckpoints();
+    LoadWorld(data);
     race.LoadMarkers();
     race.LoadTrackLines();
     if (!race.GetLoadReport().empty()) data.m_report += race.GetLoadReport();

@@ -22,4 +22,9 @@ public:
     // the data; none for any other extension. False when a named surface does not load
     // (the reason reported in the data).
     static bool LoadTrackSurface(RaceConstruction::RaceData& data);
+    // The race world's files the scene file names ("RenderPipeFile", "EnvFile", "SeqFile",
+    // "WorldSettings"), then the light along the track ("SHAlongTrack") when named. False
+    // when one is refused; the key, file and reason reported in the data (the race still
+    // builds: the world only draws).
+    static bool LoadWorld(RaceConstruction::RaceData& data);
 };

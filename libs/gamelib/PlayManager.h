@@ -62,6 +62,28 @@ public:
     CXR_SampledSpline& EditTrackSpline(int index) { return m_aoSplines[index >= 0 && index < kSplineCount ? index : 0]; }
     const CXR_SampledSpline* GetTrackSpline(int index) const;
     void UpdateSplineRecords();
+    // The jumps of each line (race data the race builds from the track's "Jumps" markers):
+    // the line's distance value at the jump and how far its take-off reaches to the left
+    // and to the right of the line.
+    struct Jump {
+        float distance = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+    static constexpr int kMaxJumps = 64;
+    void ClearJumps()
+    {
+        for (int& n : m_aiJumps) n = 0;
+    }
+    // False when the line index is out of range or the line's list is full.
+    bool AddJump(int line, const Jump& jump)
+    {
+        if (line < 0 || line >= kSplineCount || m_aiJumps[line] >= kMaxJumps) return false;
+        m_aJumps[line][m_aiJumps[line]++] = jump;
+        return true;
+    }
+    int GetJumpCount(int line) const { return line >= 0 && line < kSplineCount ? m_aiJumps[line] : 0; }
+    const Jump& GetJump(int line, int index) const { return m_aJumps[line][index]; }
     // One lap of the racing line: its whole length on a circuit, less the 200 m run-out
     // past a stage's end; 0 while there is no line.
     float GetLapLength() const;
@@ -173,6 +195,8 @@ private:
     int m_iMode;
     CAbsRace* m_pRace = nullptr;
     SplineRecord m_aSplines[kSplineCount];
+    Jump m_aJumps[kSplineCount][kMaxJumps];
+    int m_aiJumps[kSplineCount] = {};
     CXR_SampledSpline m_aoSplines[kSplineCount];
     CXR_BaseVehicle* m_apVehicles[kMaxVehicles] = {};
     int32_t m_iRacing = 0;

@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "game/input/InputPeripheral.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/GridPlacer.h"
+#include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -176,7 +180,12 @@ bool CRace::ReadExtraData(const void* rootPtr)
         if (ReadPropertyValue(ZUN::Utf16ToUtf8(text).c_str(), &v)) out = v;
     };
     ForEachElementOf(root, [&](const CXR_XmlElement& c) {
-        // "AI" waits for the computer drivers' tuning record.
+        if (ElementName(c) == "AI") {
+            // The computer drivers' tuning of the track; a refused element keeps the last one.
+            std::string why;
+            if (m_pVehicleManager && !m_pVehicleManager->GetAITrackData().Read(c, &why)) Report("extra data: " + why);
+            return;
+        }
         if (ElementName(c) != "Game") return;
         ForEachElementOf(c, [&](const CXR_XmlElement& g) {
             const ZUN::TString name = ElementName(g);
@@ -380,7 +389,47 @@ void CRace::RestartVehicleRun(bool countAttempt, int slot)
     }
     if (!v || !v->vehicle) return;
     if ((type & ETimeAttack) && v->results) v->results->fLapTime = 0.0f;
-    PlaceOnStartingGrid();
+    PutVehicleAtStart(*v->vehicle);
+}
+
+const CXR_SplineInfo* CRace::FindStartSample() const
+{
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    if (!line) return nullptr;
+    const MarkerSection* grid = m_pMarkers ? m_pMarkers->Find("StartingGrid") : nullptr;
+    if (grid && grid->Point.Count() > 0) return line->FindNearestSample(grid->Point[0].Position);
+    return &line->GetSample(0);
+}
+
+bool CRace::PutVehicleAtStart(CXR_BaseVehicle& vehicle)
+{
+    CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+    const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+    const CXR_SplineInfo* start = FindStartSample();
+    if (!line || !start) return false;
+    // A rolling start from 100 m before the start sample; the others stay where they are.
+    const CXR_SplineInfo* at = GridPlacer::PlaceOneAlongSpline(*line, *start, kRollingStartDistance, vehicle);
+    if (!at) return false;
+    // The run starts again from there.
+    if (CXR_PlayComponent* p = vehicle.GetPlayComponent()) {
+        p->BindSplines(at->m_vPosition);
+        p->Reset();
+    }
+    if (auto* ai = dynamic_cast<CXR_AIComponent*>(vehicle.GetAIComponent())) {
+        if (vehicle.Remote) {
+            ai->SetHumanDriven();
+        } else {
+            // The computer drives the run-up, then hands the car back.
+            if (const CXR_SampledSpline* own = ai->GetLine(ai->GetCurrentLine()))
+                ai->GetFollower().Reset(own, at->m_vPosition);
+            ai->SetAIDriven();
+            ai->EnterStart();
+            ai->DelayedHandOver = vehicle.LocalHuman;
+            ai->HandOverMark = ai->RaceTime;
+        }
+    }
+    return true;
 }
 
 void CRace::Activate()
@@ -399,29 +448,46 @@ void CRace::PlaceOnStartingGrid()
             play->SetFinishLineCount(int(finish->Point.Count()));
             for (size_t i = 0; i < finish->Point.Count(); ++i) play->RegisterFinishLine(int(i), finish->Point[i].Position);
         }
-    if (grid && grid->Point.Count() > 0) {
-        for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i) {
-            CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i);
-            if (!v) continue;
-            if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_vGridPosition = grid->Point[0].Position;
-            CXR_PhysicsComponent* car = v->GetPhysicsComponent();
-            if (!car || size_t(i) >= grid->Point.Count()) continue;
-            const Marker& m = grid->Point[size_t(i)];
-            ZUN::GVector3 dir = m.Direction;
-            const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-            if (len > 0.0f) dir = {dir.x / len, dir.y / len, dir.z / len};
-            else dir = {0.0f, 0.0f, 1.0f};
-            car->PlaceOnGround(m.Position, dir);
-        }
+    if (grid && grid->Point.Count() > 0 && !GridPlacer::PlaceOnGrid(*m_pVehicleManager, *grid)) {
+        // Fewer entries than vehicles: spread along the line behind the grid's first point.
+        CXR_PlayManager* play = m_pVehicleManager->GetPlayManager();
+        const CXR_SampledSpline* line = play ? play->GetTrackSpline(0) : nullptr;
+        const CXR_SplineInfo* start = FindStartSample();
+        for (int i = 0; i < m_pVehicleManager->GetVehicleCount(); ++i)
+            if (CXR_BaseVehicle* v = m_pVehicleManager->GetVehicle(i))
+                if (CXR_PlayComponent* p = v->GetPlayComponent()) p->m_vGridPosition = grid->Point[0].Position;
+        if (line && start) GridPlacer::PlaceAlongSpline(*m_pVehicleManager, *line, *start, false, 0.0f, -1.0f);
     }
     // The play rules start from where the vehicles now stand.
     if (CXR_PlayManager* play = m_pVehicleManager->GetPlayManager()) {
         if (grid && grid->Point.Count() > 0) play->SetStartPoint(grid->Point[0].Position);
         const MarkerSection* hole = m_pMarkers ? m_pMarkers->Find("HoleShot") : nullptr;
         if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
+        LoadJumps(*play);
         play->StartRace();
     }
     m_pVehicleManager->StartAI();
+}
+
+void CRace::LoadJumps(CXR_PlayManager& play) const
+{
+    play.ClearJumps();
+    const MarkerSection* jumps = m_pMarkers ? m_pMarkers->Find("Jumps") : nullptr;
+    if (!jumps) return;
+    for (int line = 0; line < CXR_PlayManager::kSplineCount; ++line) {
+        const CXR_SampledSpline* spline = play.GetTrackSpline(line);
+        if (!spline) continue;
+        // Each pair of points spans a take-off across the road; the line must pass between.
+        for (size_t i = 0; i + 1 < jumps->Point.Count(); i += 2) {
+            const ZUN::GVector3 a = jumps->Point[i].Position, b = jumps->Point[i + 1].Position;
+            const CXR_SplineInfo* at = spline->FindNearestSample((a + b) * 0.5f);
+            if (!at) continue;
+            const ZUN::GVector3 side = at->GetSideXZ(*spline);
+            const float first = (a.x - at->m_vPosition.x) * side.x + (a.z - at->m_vPosition.z) * side.z;
+            const float second = (b.x - at->m_vPosition.x) * side.x + (b.z - at->m_vPosition.z) * side.z;
+            if (first < 0.0f && second > 0.0f) play.AddJump(line, {at->m_fDistanceToEnd, -first, second});
+        }
+    }
 }
 
 bool CRace::LoadTrackLines()

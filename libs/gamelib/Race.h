@@ -13,6 +13,9 @@
 #include "platform/engine/Math.h"
 
 class SceneFile;
+class CXR_PlayManager;
+class CXR_BaseVehicle;
+class CXR_SplineInfo;
 class InputPeripheral;
 namespace ZUN {
 class CGameWorld;
@@ -109,6 +112,14 @@ public:
     // A player's run back to the start: race event 228, then (time attack and qualification
     // only) the run is restarted for the slot's vehicle (-1: the first local human).
     void RestartVehicleRun(bool countAttempt, int slot);
+    // The restart of one vehicle's run: put 100 m before the start sample on the racing
+    // line, its play rules re-seated there; a local car is driven up to the start by its
+    // computer driver, which hands it back 5 s later. False when there is no line to use.
+    static constexpr float kRollingStartDistance = -100.0f;
+    bool PutVehicleAtStart(CXR_BaseVehicle& vehicle);
+    // The racing line's sample nearest the grid's first point (its first sample without a
+    // grid); null without a line.
+    const CXR_SplineInfo* FindStartSample() const;
     // The race's 3D world; the race holds a reference from here on.
     void SetGameWorld(ZUN::CGameWorld* world);
     ZUN::CGameWorld* GetGameWorld() const { return m_pWorld; }
@@ -131,6 +142,8 @@ private:
     bool ReadCheckpoints(const void* root);
     bool ReadExtraData(const void* root);
     void UnpublishMarkers();
+    // The jump list of every line from the "Jumps" markers.
+    void LoadJumps(CXR_PlayManager& play) const;
 
     bool m_bRestartRequestA = false;
     bool m_bRestartRequestB = false;

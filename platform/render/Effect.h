@@ -40,6 +40,19 @@ public:
     // The technique of a handle, or null for a handle of another effect.
     const Technique* FindTechnique(const void* handle) const;
 
+    // The names of the effect's parameters (what its compiled code declares), for look-ups
+    // by name; a name is kept once.
+    void AddParameterName(std::string_view name)
+    {
+        if (!HasParameter(name)) m_parameterNames.emplace_back(name);
+    }
+    bool HasParameter(std::string_view name) const
+    {
+        for (const TString& n : m_parameterNames)
+            if (std::string_view(n) == name) return true;
+        return false;
+    }
+
     // Parameters written since the last commit wait in the effect until it commits them
     // before a draw; a commit with nothing pending does nothing.
     void MarkChangesPending() { m_bChangesPending = true; }
@@ -58,6 +71,7 @@ private:
 
     TString m_name;
     std::vector<Technique> m_techniques;
+    std::vector<TString> m_parameterNames;
     bool m_bChangesPending = false;
     uint32_t m_commits = 0;
 };

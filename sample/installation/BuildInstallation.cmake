@@ -1,7 +1,7 @@
 # Builds the sample installation from its sources (see CMakeLists.txt):
 #   cmake -DSRC=... -DSTAGE=... -DROOT=... -DDIGEST_FILE=... -DBMLTOOL=... -DZTDTOOL=...
 #         -DADJTOOL=... -DSPLINETOOL=... -DMIXTOOL=... -DSOUNDTOOL=... -DSCENETOOL=... -DMOVIETOOL=...
-#         -DFONTTOOL=... -DSHEETTOOL=...
+#         -DFONTTOOL=... -DSHEETTOOL=... -DTRACKGEN=...
 #         -P BuildInstallation.cmake
 # Each source becomes the file the game reads, by its name:
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
@@ -11,6 +11,9 @@
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
 #   NAME.buf.csv    -> NAME.buf   sampled-spline package, each sample on the triangle of the
 #                                 NAME.adj beside it when there is one
+#   NAME.track.txt  -> NAME.adj and NAME.buf   a stage from its text centre line: trackgen
+#                                 writes the ground mesh and spline source, adjtool and
+#                                 splinetool build them (the sources are not shipped)
 #   NAME.xwb.txt    -> NAME.xwb   wave bank from a list of entries (soundtool bank)
 #   NAME.wav.txt    -> NAME.wav   WAV file of a tone (soundtool wav)
 #   NAME.font.txt   -> the UI font's ".dds", ".met", ".spc" and ".bin" beside it (fonttool build)
@@ -26,7 +29,7 @@ function(run)
   endif()
 endfunction()
 
-file(REMOVE_RECURSE ${STAGE})
+file(REMOVE_RECURSE ${STAGE} ${STAGE}.trackgen)
 file(MAKE_DIRECTORY ${STAGE} ${ROOT})
 file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*)
 list(SORT _files)
@@ -62,6 +65,14 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.sheet\\.txt$")
     string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" ".lib" _out ${_rel})
     run(${SHEETTOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
+  elseif(_lower MATCHES "\\.track\\.txt$")
+    string(REGEX REPLACE "\\.[^.]+\\.[^.]+$" "" _base ${_rel})
+    set(_gen ${STAGE}.trackgen/${_base})
+    get_filename_component(_genDir ${_gen} DIRECTORY)
+    file(MAKE_DIRECTORY ${_genDir})
+    run(${TRACKGEN} build ${SRC}/${_rel} ${_gen}.buf.csv ${_gen}.adj.mesh)
+    run(${ADJTOOL} build ${_gen}.adj.mesh ${STAGE}/${_base}.adj)
+    run(${SPLINETOOL} build ${_gen}.buf.csv ${STAGE}/${_base}.buf --adj ${STAGE}/${_base}.adj)
   elseif(_lower MATCHES "\\.buf\\.csv$")
     list(APPEND _splines ${_rel})
   else()

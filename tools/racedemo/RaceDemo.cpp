@@ -12,8 +12,14 @@
 // results (241); then the race time beside the world it ran in (the rigid-body world,
 // "bullet", with the chassis' shape).
 //
-//   racedemo [INSTALLATION_FOLDER]
+// With --ai N (1 to 3) the race is run on the sample stage "SampleStage.scn" instead: the
+// player's car is a special human slot that its computer driver drives (the rubber band
+// measures from it) beside N computer drivers of the installation's driver table; every car
+// must finish without being put back on the road, each within 25 % of the fastest.
+//
+//   racedemo [--ai N] [INSTALLATION_FOLDER]
 // Exits 1 when something cannot be loaded or the race does not run as the flow says.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +35,7 @@
 #include "libs/collisionlib/Terrain.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
@@ -60,6 +67,9 @@ namespace {
 constexpr const char kMaterialsFile[] = "Data\\Materials.xml";
 constexpr const char kGroupsFile[] = "Data\\MaterialsGroups.xml";
 constexpr const char kStageScene[] = "Data\\Tracks\\TestStage\\TestStage.scn";
+constexpr const char kSampleStageScene[] = "Data\\Tracks\\SampleStage\\SampleStage.scn";
+constexpr int kMaxComputerDrivers = 3;
+constexpr float kGiveUpRacingAfter = 300.0f;
 constexpr const char kVehicleCatalogue[] = "Data\\Physics\\VehicleProperties.xml";
 constexpr const char kRaceConfigs[] = "Data\\Race\\RaceConfigs.xml";
 constexpr const char kActionMaps[] = "Data\\GameActionMap.map";
@@ -136,7 +146,82 @@ private:
     float m_time = 0.0f;
 };
 
-int Run()
+// Counts the times a car is put back on the road.
+class RespawnCounter : public IObject {
+public:
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { count += event == CXR_PhysicsComponent::kEventRespawned; }
+    int count = 0;
+};
+
+// Every car's finish on the race clock, by participant index.
+class FinishLog : public IObject {
+public:
+    void OnNotify(IObject*, int32_t event, uintptr_t data) override
+    {
+        if (event != RaceEvent_VehicleFinished) return;
+        const VData* v = reinterpret_cast<const VData*>(data);
+        if (!v || v->index < 0 || v->index > kMaxComputerDrivers || !v->results) return;
+        times[v->index] = v->results->fRaceTime;
+        std::printf("%d finished, race time %.2f s\n", int(v->index), double(times[v->index]));
+    }
+    float times[kMaxComputerDrivers + 1] = {-1.0f, -1.0f, -1.0f, -1.0f};
+};
+
+// The player's car and the computer drivers race the sample stage to the end.
+int RaceComputerDrivers(CRace& race, int drivers)
+{
+    FinishLog finishes;
+    race.AddObserver(&finishes);
+    RespawnCounter respawns[kMaxComputerDrivers + 1];
+    CXR_PhysicsComponent* cars[kMaxComputerDrivers + 1] = {};
+    std::string wrong;
+    for (int i = 0; i <= drivers; ++i) {
+        CXR_BaseVehicle* vehicle = race.GetVehicleManager()->GetVehicle(i);
+        cars[i] = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+        if (!cars[i] || !vehicle->GetAIComponent()) {
+            wrong += " car " + std::to_string(i) + " has no computer driver;";
+            continue;
+        }
+        cars[i]->AddObserver(&race);
+        cars[i]->AddObserver(&respawns[i]);
+        if (!cars[i]->IsAIDriven()) wrong += " car " + std::to_string(i) + " is not driven by its computer driver;";
+    }
+    const float step = GetRaceCycleLength();
+    float time = 0.0f;
+    auto allFinished = [&] {
+        for (int i = 0; i <= drivers; ++i)
+            if (finishes.times[i] < 0.0f) return false;
+        return true;
+    };
+    if (wrong.empty())
+        while (time < kGiveUpRacingAfter && !allFinished()) {
+            race.FixedStep();
+            race.RunScheduledUpdates();
+            time += step;
+            race.Update(0, step, step);
+        }
+    float fastest = 1e9f;
+    for (int i = 0; i <= drivers; ++i)
+        if (finishes.times[i] > 0.0f) fastest = std::min(fastest, finishes.times[i]);
+    std::printf("raced %.1f s\n", double(time));
+    for (int i = 0; i <= drivers && cars[i]; ++i) {
+        const ZUN::GVector3 at = cars[i]->m_oReference.m_vPos;
+        std::printf("car %d (%s): %.2f s, %d respawn(s), at (%.0f, %.0f, %.0f)\n", i,
+                    i == 0 ? "the player's, driven" : "computer", double(finishes.times[i]), respawns[i].count,
+                    double(at.x), double(at.y), double(at.z));
+        if (finishes.times[i] < 0.0f) wrong += " car " + std::to_string(i) + " did not finish;";
+        else if (finishes.times[i] > fastest * 1.25f) wrong += " car " + std::to_string(i) + " more than 25 % slower;";
+        if (respawns[i].count) wrong += " car " + std::to_string(i) + " was put back on the road;";
+    }
+    for (int i = 0; i <= drivers; ++i)
+        if (cars[i]) cars[i]->RemoveObserver(&respawns[i]);
+    race.RemoveObserver(&finishes);
+    if (!wrong.empty()) return Fail("the computer drivers did not race as they should:" + wrong);
+    std::printf("racedemo: the player's car and %d computer driver(s) finished the sample stage\n", drivers);
+    return 0;
+}
+
+int Run(int drivers)
 {
     if (!MountInstallationArchives("mixfiles.lst")) return Fail("mixfiles.lst cannot be read");
     if (!RaceConfigManager::GetInstance()->Load(kRaceConfigs)) return Fail(std::string(kRaceConfigs) + " cannot be read");
@@ -157,6 +242,10 @@ int Run()
     factory->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
     if (!Physics::LoadVehicleProperties(kVehicleCatalogue)) return Fail(std::string(kVehicleCatalogue) + " cannot be read");
 
+    // The computer drivers' parameters and driver table, as the game loads them at start-up.
+    std::string aiReport;
+    if (!AIConfig::GetInstance()->Load(&aiReport)) return Fail("the computer drivers' configuration: " + aiReport);
+
     ZUN::CInputManager input;
     std::string inputError;
     if (!LoadActionMaps(input, inputError) || !input.LoadScript(kDriverScript, &inputError))
@@ -167,19 +256,28 @@ int Run()
 
     CAbsRaceSettings settings;
     CVehicleCfg* human = settings.AddParticipant();
-    human->Flags = CVehicleCfg::kFlagHuman;
+    // With computer drivers the player's car is theirs to drive too.
+    human->Flags = CVehicleCfg::kFlagHuman | (drivers ? CVehicleCfg::kFlagSpecial : 0);
     human->Vehicle = ZUN::CObjectId(kCar);
     human->RealismSettings.bAutoTransmission = true;
-    settings.NumVehicles = 1;
+    for (int i = 1; i <= drivers; ++i) {
+        CVehicleCfg* ai = settings.AddParticipant();
+        ai->Vehicle = ZUN::CObjectId(kCar);
+        ai->Pilot = ZUN::CObjectId(("AI_Driver_" + std::to_string(i)).c_str());
+        ai->RealismSettings.bAutoTransmission = true;
+    }
+    settings.NumVehicles = 1 + drivers;
     settings.NumLaps = 1;
     settings.GameMode = ZUN::CObjectId("SingleStage");
-    settings.Track = ZUN::CObjectId("TestStage");
+    const char* trackName = drivers ? "SampleStage" : "TestStage";
+    const char* sceneFile = drivers ? kSampleStageScene : kStageScene;
+    settings.Track = ZUN::CObjectId(trackName);
     // The stage's graphics entry, as the tracks list will give it.
     auto* stage = MemNew<CTrackGfxZun>();
     if (!stage) return Fail("no memory for the stage's graphics entry");
-    stage->m_id = ZUN::CObjectId("TestStage");
-    stage->m_szId = "TestStage";
-    stage->m_szSceneFile = kStageScene;
+    stage->m_id = ZUN::CObjectId(trackName);
+    stage->m_szId = trackName;
+    stage->m_szSceneFile = sceneFile;
     CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), stage);
 
     // The race's construction on the stand-in frame: the engine's hooks each frame, the
@@ -204,6 +302,10 @@ int Run()
         status = Fail("no race flow for \"SingleStage\"");
     } else if (CurrentRace != race) {
         status = Fail("the built race is not the current race");
+    } else if (drivers) {
+        std::printf("built from %s through the loading, transfer and set-up steps\n", sceneFile);
+        if (!race->GetLoadReport().empty()) std::printf("%s\n", race->GetLoadReport().c_str());
+        status = RaceComputerDrivers(*race, drivers);
     } else {
         std::printf("built from %s through the loading, transfer and set-up steps\n", kStageScene);
         Printer printer;
@@ -266,13 +368,19 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string root = QEL_SAMPLE_ROOT;
+    int drivers = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ai") == 0 && i + 1 < argc && std::strlen(argv[i + 1]) == 1 &&
+            argv[i + 1][0] >= '1' && argv[i + 1][0] <= '0' + kMaxComputerDrivers) {
+            drivers = argv[++i][0] - '0';
+            continue;
+        }
         if (argv[i][0] == '-') {
-            std::printf("usage: racedemo [INSTALLATION_FOLDER]\n");
+            std::printf("usage: racedemo [--ai N (1 to 3)] [INSTALLATION_FOLDER]\n");
             return 2;
         }
         root = argv[i];
     }
     if (!ZUN::SetInstallRoot(root.c_str())) return Fail("no installation at " + root);
-    return Run();
+    return Run(drivers);
 }

@@ -195,6 +195,49 @@ TEST_F(AIComputations, TheAutomaticBrakeHelpsAPlayerTooFastForTheBend)
     EXPECT_EQ(in.cFrontBrake, 0);
 }
 
+TEST_F(AIComputations, ShortOfAJumpTheZoneSlowingIsTakenBackUnlessTheProfileCanBeReached)
+{
+    AIRig rig(2);
+    Circuit c;
+    c.n = 157; // a radius of 50 m: 22.1 m/s, halved by a zone's 0.25
+    c.Draw(rig.play->EditTrackSpline(0));
+    rig.play->UpdateSplineRecords();
+    AITrackData& track = rig.manager->GetAITrackData();
+    AITrackData::ZoneList zones;
+    zones.Zones.push_back({1000.0f, 0.0f, 0.25f, 0.25f, 1.0f, 1.0f});
+    track.Zones.push_back(zones);
+    rig.Pose(0, c.At(0.0f), c.Heading(0.0f));
+    rig.Pose(1, c.At(40.0f), c.Heading(40.0f));
+    rig.Start();
+    CXR_CarAIComponent& ai = rig.ai[1];
+    rig.Physics(1).m_fSpeed = 0.0f;
+    const float slowed = std::sqrt(0.25f * 9.81f * c.Radius());
+    ASSERT_NEAR(ai.GetTargetSpeed(), slowed, 0.05f);
+    EXPECT_EQ(ai.DistanceToNextJump(), -1.0f);
+    const float here = ai.GetFollower().GetCurrentSample()->m_fDistanceToEnd;
+    struct Case {
+        float ahead;    // metres to the jump along the line (negative: behind)
+        float speed;    // the car's
+        bool reachable; // 11.07 m/s within 4.9 m/s² over the run-up
+    } cases[] = {{50.0f, 0.0f, true}, {1.5f, 0.0f, false}, {1.5f, 10.0f, true}, {-10.0f, 0.0f, true}};
+    for (const Case& k : cases) {
+        rig.play->ClearJumps();
+        ASSERT_TRUE(rig.play->AddJump(0, {here - k.ahead, 2.0f, 2.0f}));
+        rig.Physics(1).m_fSpeed = k.speed;
+        EXPECT_EQ(ai.CanReachProfile(), k.reachable) << k.ahead << " m, " << k.speed << " m/s";
+        const int a = ai.GetFollower().GetCurrentSampleIndex() + int(k.speed * 0.25f);
+        const float profile = ai.GetProfileSpeed(0, a);
+        EXPECT_NEAR(ai.GetTargetSpeed(), k.reachable ? profile : profile / 0.5f, 1e-3f) << k.ahead;
+    }
+    // Driving on profiles only, the jump changes nothing.
+    rig.play->ClearJumps();
+    rig.play->AddJump(0, {here - 1.5f, 2.0f, 2.0f});
+    rig.Physics(1).m_fSpeed = 0.0f;
+    ai.ProfilesOnly = true;
+    EXPECT_NEAR(ai.GetTargetSpeed(), slowed, 0.05f);
+    EXPECT_FALSE(rig.play->AddJump(CXR_PlayManager::kSplineCount, {}));
+}
+
 TEST_F(AIComputations, ThePedalRampsRunFullToNothingOverTheirWidth)
 {
     AIRig rig(2);

@@ -190,3 +190,80 @@ TEST_F(AIRace, FourComputerDriversFinishTheStageOnTheRoadWithoutRespawnAndCloseT
 }
 
 } // namespace AIDriveTest
+
+namespace AIDriveTest {
+
+// Racing cars in the Bullet world: the one close behind and faster wants to pass and pulls
+// out to its side; the slower one ahead yields and moves over; neither when the car behind
+// is the slower, nor towards a car nobody may pass or yield to.
+TEST_F(AIRace, AFasterCarCloseBehindPullsOutToPassAndTheSlowerOneAheadMovesOver)
+{
+    const float dt = GetRaceCycleLength();
+    for (int step = 0; step < int(8.0f / dt); ++step) Step();
+    // Car 2 started 10 m behind car 0 in the same lane.
+    CXR_BaseVehicle& ahead = *manager->GetVehicle(0);
+    CXR_BaseVehicle& behind = *manager->GetVehicle(2);
+    ASSERT_GT(cars[0]->m_fSpeed, 10.0f);
+    const float speed = cars[0]->m_fSpeed;
+    // The car ahead 5 m/s slower (as when it brakes for a bend).
+    cars[0]->m_fSpeed = speed - 5.0f;
+    cars[2]->m_fSpeed = speed;
+    EXPECT_TRUE(ai[2].WantsToOvertake(ahead));
+    EXPECT_TRUE(ai[0].WantsToYield(behind));
+    const CXR_SplineInfo* aim = ai[2].TargetSample;
+    ASSERT_NE(aim, nullptr);
+    for (int side : {0, 1}) {
+        const int base = ai[2].ComputeSteer(aim, 0.0f, 0.0f);
+        const int pass = ai[2].AdjustSteerForOpponent(aim, ahead, side);
+        if (side == 1) EXPECT_GE(pass, base) << "side 1 steers towards +";
+        else EXPECT_LE(pass, base) << "side 0 steers towards -";
+        const int yieldBase = ai[0].ComputeSteer(ai[0].TargetSample, 0.0f, 0.0f);
+        const int moveOver = ai[0].YieldSteer(ai[0].TargetSample, behind, side);
+        EXPECT_TRUE(std::abs(moveOver - yieldBase) == 38 || std::abs(moveOver) == 127 || moveOver == yieldBase);
+        EXPECT_TRUE(side == 1 ? moveOver >= yieldBase : moveOver <= yieldBase) << side;
+    }
+    // The car behind slower: no pass, no yield.
+    cars[0]->m_fSpeed = speed;
+    cars[2]->m_fSpeed = speed - 5.0f;
+    EXPECT_FALSE(ai[2].WantsToOvertake(ahead));
+    EXPECT_FALSE(ai[0].WantsToYield(behind));
+    // Nobody passes or yields to a car that carries the flag.
+    cars[0]->m_fSpeed = speed - 5.0f;
+    cars[2]->m_fSpeed = speed;
+    cars[0]->SetStateBits(CXR_AIComponent::kFlagNoYield);
+    EXPECT_FALSE(ai[2].WantsToOvertake(ahead));
+    cars[0]->ClearStateBits(CXR_AIComponent::kFlagNoYield);
+    cars[2]->SetStateBits(CXR_AIComponent::kFlagNoYield);
+    EXPECT_FALSE(ai[0].WantsToYield(behind));
+    cars[2]->ClearStateBits(CXR_AIComponent::kFlagNoYield);
+}
+
+// A player's car in the Bullet world that slides out of a bend gets the counter-steer help:
+// with the help on the computer steers it back towards the road, without it nothing.
+TEST_F(AIRace, APlayerSlidingOutOfABendIsCounterSteeredWhenTheHelpIsOn)
+{
+    CXR_PhysicsComponent& car = *cars[1];
+    car.ClearStateBits(CXR_AIComponent::kFlagAI);
+    car.SetStateBits(CXR_AIComponent::kFlagHuman);
+    ai[1].SetHumanDriven();
+    ai[1].EnterHumanControlled();
+    ASSERT_STREQ(ai[1].GetStateName(), "HumanControlled");
+    // In the 60 m bend (it turns towards -x), the car yawed 40 degrees further towards -x:
+    // the road lies to its +x side, and steering that way is a negative steer.
+    const ZUN::GVector3 at = points[size_t(170)];
+    const ZUN::GVector3 next = points[size_t(171)];
+    const float heading = std::atan2(next.x - at.x, next.z - at.z) - 0.7f;
+    const ZUN::GVector3 dir{std::sin(heading), 0.0f, std::cos(heading)};
+    for (bool help : {false, true}) {
+        car.PlaceOnGround(at, dir);
+        car.m_oCurrentSettings.bSteeringAssistance = help;
+        ai[1].GetFollower().Reset(ai[1].GetLine(0), at);
+        Step();
+        car.m_fSpeed = 20.0f;
+        manager->GetAIManager().Update(race.GetRaceClock(), GetRaceCycleLength());
+        if (help) EXPECT_LT(ai[1].GetSteer(), -20) << "back towards the road";
+        else EXPECT_EQ(ai[1].GetSteer(), 0);
+    }
+}
+
+} // namespace AIDriveTest

@@ -6,44 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "libs/collisionlib/TrackCentreLine.h"
 #include "platform/engine/Math.h"
 
 namespace AITest {
 
-// A straight (radius 0) or an arc turning by `degrees` (positive: to the left, towards +x
-// when heading +z) of the given radius.
-struct Piece {
-    float length = 0.0f;
-    float radius = 0.0f;
-    float degrees = 0.0f;
-};
+using Piece = CollisionLib::TrackCentreLine::Piece;
 
 // The centre line from the origin heading +z, a point every `spacing` metres.
 inline std::vector<ZUN::GVector3> CentreLine(const std::vector<Piece>& pieces, float spacing = 2.0f)
 {
-    std::vector<ZUN::GVector3> points{{0.0f, 0.0f, 0.0f}};
-    float x = 0.0f, z = 0.0f, heading = 0.0f; // heading: angle from +z towards +x
-    float carry = 0.0f;
-    for (const Piece& p : pieces) {
-        const bool arc = p.radius > 0.0f;
-        const float length = arc ? p.radius * std::fabs(p.degrees) * 3.14159265f / 180.0f : p.length;
-        const float turn = arc ? (p.degrees > 0.0f ? 1.0f : -1.0f) / p.radius : 0.0f;
-        // Walk in small steps; drop a point every `spacing` of path.
-        const int steps = std::max(1, int(length / 0.05f));
-        const float ds = length / float(steps);
-        for (int i = 0; i < steps; ++i) {
-            heading += turn * ds * 0.5f;
-            x += std::sin(heading) * ds;
-            z += std::cos(heading) * ds;
-            heading += turn * ds * 0.5f;
-            carry += ds;
-            if (carry >= spacing - 1e-4f) {
-                carry -= spacing;
-                points.push_back({x, 0.0f, z});
-            }
-        }
-    }
-    return points;
+    CollisionLib::TrackCentreLine line;
+    line.SetPieces(pieces);
+    line.Spacing = spacing;
+    return line.Points();
 }
 
 // Flat tarmac covering the points with a margin, in cells of `cell` metres.

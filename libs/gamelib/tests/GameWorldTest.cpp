@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <set>
 #include <vector>
 
+#include "cmake/TestTempFolder.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/gamelib/WorldRenderFunctions.h"
@@ -16,7 +20,11 @@
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/render/Effect.h"
 #include "platform/render/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
@@ -234,6 +242,94 @@ TEST(ParticleDepthSort, FarToNearWithTheirDataAndNoRecursionWhateverTheCount)
         }
         if (n > 5) EXPECT_EQ(depth.back(), CGameWorld::kHiddenDepth) << "hidden particles last";
     }
+}
+
+} // namespace GameWorldTest
+
+namespace GameWorldTest {
+
+// A material of the effect class whose effect declares the parameters named.
+ZUN::Material* EffectMaterial(std::initializer_list<const char*> parameters)
+{
+    auto* effect = new ZUN::CEffect("Track");
+    for (const char* p : parameters) effect->AddParameterName(p);
+    auto* material = new ZUN::Material();
+    material->SetEffect(effect);
+    return material;
+}
+
+TEST_F(RaceWorld, TheLiveTrackAndSkidMaterialsAreCollectedOnceFromTheTransferredObjects)
+{
+    ZUN::Material* live = EffectMaterial({"g_Diffuse", "g_LiveTrackNormalizedTime"});
+    ZUN::Material* plain = EffectMaterial({"g_Diffuse"});
+    ZUN::Material* skid = EffectMaterial({});
+    ZUN::Material* other = new ZUN::Material(0x12345678u); // not an effect material
+    other->SetEffect(new ZUN::CEffect("Other"));
+    other->GetEffect()->AddParameterName("g_LiveTrackNormalizedTime");
+    auto* road = new ZUN::CObject3d();
+    for (ZUN::Material* m : {live, plain, live, other}) road->AddMesh(new ZUN::CMesh(m));
+    auto* verge = new ZUN::CObject3d();
+    verge->AddMesh(new ZUN::CMesh(live));
+    auto* trail = new ZUN::CObject3d();
+    trail->SetProperty("Skid", ZUN::GVariant());
+    trail->AddMesh(new ZUN::CMesh(skid));
+    trail->AddMesh(new ZUN::CMesh(skid));
+    ZUN::TManager<ZUN::CObject3d> objects;
+    for (ZUN::CObject3d* o : {road, verge, trail}) objects.Add(o);
+
+    RenderLib::WorldResources none;
+    world->TransferResources(none);
+    EXPECT_EQ(world->GetLiveTrackMaterials().GetSize(), 0u) << "no objects: only the base transfer";
+
+    RenderLib::WorldResources resources;
+    resources.objects = &objects;
+    world->TransferResources(resources);
+    ASSERT_EQ(world->GetLiveTrackMaterials().GetSize(), 1u);
+    EXPECT_EQ(world->GetLiveTrackMaterials().GetAt(0), live);
+    ASSERT_EQ(world->GetSkidMaterials().GetSize(), 1u);
+    EXPECT_EQ(world->GetSkidMaterials().GetAt(0), skid);
+    ASSERT_EQ(world->GetSkidColours().Count(), 1u);
+    EXPECT_EQ(world->GetSkidColours()[0], 0xFFFFFFFFu);
+    // Handed over again: still once each.
+    world->TransferResources(resources);
+    EXPECT_EQ(world->GetLiveTrackMaterials().GetSize(), 1u);
+    EXPECT_EQ(world->GetSkidColours().Count(), 1u);
+}
+
+TEST_F(RaceWorld, LoadingTakesTheNamedFilesAndNamesTheOneItRefuses)
+{
+    const std::string root = QelTest::TempFolder() + "world/";
+    std::filesystem::create_directories(root + "Stage");
+    for (const char* name : {"Stage/Stage.rpl", "Stage/Stage_seq.xml", "Stage/Broken.env"}) {
+        std::ofstream out(root + name);
+        out << "not an environment";
+    }
+    ZUN::SetInstallRoot(root.c_str());
+    std::string reason;
+    EXPECT_TRUE(world->Load("", "", "", "", &reason)) << "nothing named, nothing to refuse";
+    EXPECT_TRUE(world->Load(nullptr, nullptr, "Stage\\Stage_seq.xml", "STAGE\\stage.rpl", &reason)) << reason;
+    EXPECT_EQ(world->GetSequenceFile(), "Stage\\Stage_seq.xml");
+    EXPECT_EQ(world->GetRenderPipeFile(), "STAGE\\stage.rpl");
+    struct Case {
+        const char* settings;
+        const char* environment;
+        const char* sequence;
+        const char* pipe;
+        const char* key;
+    } cases[] = {
+        {"", "", "", "Stage\\Missing.rpl", "RenderPipeFile \"Stage\\Missing.rpl\""},
+        {"", "Stage\\Missing.env", "", "", "EnvFile \"Stage\\Missing.env\""},
+        {"", "Stage\\Broken.env", "", "", "EnvFile \"Stage\\Broken.env\""},
+        {"", "", "Stage\\Missing.xml", "", "SeqFile \"Stage\\Missing.xml\""},
+        {"Stage\\Settings.xml", "", "", "", "WorldSettings \"Stage\\Settings.xml\""},
+    };
+    for (const Case& c : cases) {
+        reason.clear();
+        EXPECT_FALSE(world->Load(c.settings, c.environment, c.sequence, c.pipe, &reason)) << c.key;
+        EXPECT_EQ(reason.rfind(c.key, 0), 0u) << reason;
+    }
+    EXPECT_FALSE(world->IsActive());
+    ZUN::SetInstallRoot("/");
 }
 
 } // namespace GameWorldTest

@@ -257,6 +257,28 @@ TEST_F(TrackBuild, ATrackWithoutMarkersBuildsAndReportsIt)
     EXPECT_FALSE(ZUN::Streaming::Manager::GetInstance()->GetUpdateParameters().bHasPosition);
 }
 
+TEST_F(TrackBuild, TheWorldTakesTheTracksWorldFilesAndAFileItRefusesIsReportedNotFatal)
+{
+    Write("T.rpl", "pipeline");
+    Write("T_seq.xml", "<Sequence/>");
+    Scene(std::string(kWholeTrack) + "RenderPipeFile = T.rpl\nSeqFile = T_seq.xml\n");
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    EXPECT_EQ(data->m_pWorld->GetRenderPipeFile(), "Data\\Tracks\\T\\T.rpl");
+    EXPECT_EQ(data->m_pWorld->GetSequenceFile(), "Data\\Tracks\\T\\T_seq.xml");
+    EXPECT_EQ(data->m_report.find("the race world"), std::string::npos) << data->m_report;
+}
+
+TEST_F(TrackBuild, MissingLightAlongTheTrackIsReportedByKeyAndTheRaceStillBuilds)
+{
+    Scene(std::string(kWholeTrack) + "SHAlongTrack = Missing.tsh\n");
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    ASSERT_NE(data->m_pRace, nullptr);
+    EXPECT_NE(data->m_report.find("the race world: SHAlongTrack \"Data\\Tracks\\T\\Missing.tsh\""), std::string::npos)
+        << data->m_report;
+}
+
 TEST_F(TrackBuild, TheSurfaceFollowsItsExtensionInAnyCase)
 {
     struct Case {

@@ -1,0 +1,189 @@
+#include "libs/collisionlib/TrackCentreLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace CollisionLib {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kStep = 0.05f;
+
+bool Number(const std::string& word, float low, float high, float& out)
+{
+    const char* begin = word.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || !std::isfinite(v) || v < low || v > high) return false;
+    out = float(v);
+    return true;
+}
+
+std::string Text(float v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", double(v));
+    // Trailing zeros go: the files stay short and "-0" never appears.
+    std::string s = buffer;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+} // namespace
+
+bool TrackCentreLine::Parse(std::string_view text, std::string* error)
+{
+    TrackCentreLine read = *this;
+    read.m_pieces.clear();
+    float total = 0.0f;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string> words;
+        for (size_t i = 0; i < line.size();) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+            size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+            if (j > i) words.emplace_back(line.substr(i, j - i));
+            i = j;
+        }
+        if (words.empty()) continue;
+        const std::string& w = words[0];
+        auto count = [&](size_t n) { return words.size() == n; };
+        if (w == "width") {
+            if (!count(2) || !Number(words[1], 0.5f, 50.0f, read.HalfWidth)) return fail("width takes one number, 0.5 to 50");
+        } else if (w == "spacing") {
+            if (!count(2) || !Number(words[1], 0.5f, 20.0f, read.Spacing)) return fail("spacing takes one number, 0.5 to 20");
+        } else if (w == "ground") {
+            if (!count(4) || words[1].size() > 32 || !Number(words[2], 0.0f, 1000.0f, read.Margin) ||
+                !Number(words[3], 1.0f, 1000.0f, read.Cell))
+                return fail("ground takes a material name, a margin (0 to 1000) and a cell size (1 to 1000)");
+            read.Material = words[1];
+        } else if (w == "straight" || w == "arc") {
+            Piece p;
+            if (w == "straight") {
+                if (!count(2) || !Number(words[1], 0.1f, kMaxLength, p.length))
+                    return fail("straight takes one length, 0.1 to 20000");
+            } else if (!count(3) || !Number(words[1], 1.0f, 10000.0f, p.radius) ||
+                       !Number(words[2], -3600.0f, 3600.0f, p.degrees) || p.degrees == 0.0f) {
+                return fail("arc takes a radius (1 to 10000) and a turn in degrees (not 0, within 3600)");
+            }
+            total += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+            if (total > kMaxLength) return fail("the line is longer than 20 km");
+            if (read.m_pieces.size() >= size_t(kMaxPieces)) return fail("more than 256 pieces");
+            read.m_pieces.push_back(p);
+        } else {
+            return fail("unknown word \"" + w.substr(0, 32) + "\"");
+        }
+    }
+    // The ground must stay a mesh the adjacency tool builds in moments: at most a million cells.
+    const float side = (total + 2.0f * read.Margin) / read.Cell;
+    if (side * side > 1e6f) return fail("the ground would need more than a million cells: a larger cell size");
+    *this = read;
+    return true;
+}
+
+template <class Visit>
+void TrackCentreLine::Walk(Visit&& visit) const
+{
+    float x = 0.0f, z = 0.0f, heading = 0.0f, along = 0.0f; // heading: from +z towards +x
+    for (const Piece& p : m_pieces) {
+        const bool arc = p.radius > 0.0f;
+        const float length = arc ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+        const float turn = arc ? (p.degrees > 0.0f ? 1.0f : -1.0f) / p.radius : 0.0f;
+        const int steps = std::max(1, int(length / kStep));
+        const float ds = length / float(steps);
+        for (int i = 0; i < steps; ++i) {
+            heading += turn * ds * 0.5f;
+            x += std::sin(heading) * ds;
+            z += std::cos(heading) * ds;
+            heading += turn * ds * 0.5f;
+            along += ds;
+            if (!visit(x, z, heading, along)) return;
+        }
+    }
+}
+
+std::vector<ZUN::GVector3> TrackCentreLine::Points() const
+{
+    std::vector<ZUN::GVector3> points{{0.0f, 0.0f, 0.0f}};
+    float carry = 0.0f, last = 0.0f;
+    Walk([&](float x, float z, float, float along) {
+        carry += along - last;
+        last = along;
+        if (carry >= Spacing - 1e-4f) {
+            carry -= Spacing;
+            points.push_back({x, 0.0f, z});
+        }
+        return true;
+    });
+    return points;
+}
+
+float TrackCentreLine::Length() const
+{
+    float length = 0.0f;
+    for (const Piece& p : m_pieces) length += p.radius > 0.0f ? p.radius * std::fabs(p.degrees) * kPi / 180.0f : p.length;
+    return length;
+}
+
+ZUN::GVector3 TrackCentreLine::PointAt(float along, float offset, ZUN::GVector3* heading) const
+{
+    float px = 0.0f, pz = 0.0f, ph = 0.0f;
+    Walk([&](float x, float z, float h, float a) {
+        if (a > along + kStep * 0.5f) return false;
+        px = x, pz = z, ph = h;
+        return true;
+    });
+    if (heading) *heading = {std::sin(ph), 0.0f, std::cos(ph)};
+    // Across the road: +x when heading +z.
+    return {px + std::cos(ph) * offset, 0.0f, pz - std::sin(ph) * offset};
+}
+
+std::string TrackCentreLine::SplineCsv() const
+{
+    std::string text = "x,y,z,left,right,sector\n";
+    const std::string w = Text(HalfWidth);
+    for (const ZUN::GVector3& p : Points()) text += Text(p.x) + ",0," + Text(p.z) + "," + w + "," + w + ",0\n";
+    return text;
+}
+
+std::string TrackCentreLine::GroundMesh() const
+{
+    const std::vector<ZUN::GVector3> points = Points();
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    for (const ZUN::GVector3& p : points) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    }
+    x0 -= Margin, x1 += Margin, z0 -= Margin, z1 += Margin;
+    const int nx = std::max(1, int(std::ceil((x1 - x0) / Cell))), nz = std::max(1, int(std::ceil((z1 - z0) / Cell)));
+    std::string text = "g " + Material + "\n";
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i)
+            text += "v " + std::to_string(x0 + Cell * float(i)) + " 0 " + std::to_string(z0 + Cell * float(j)) + "\n";
+    auto at = [&](int i, int j) { return j * (nx + 1) + i; };
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) {
+            text += "t " + std::to_string(at(i, j)) + " " + std::to_string(at(i + 1, j)) + " " +
+                    std::to_string(at(i + 1, j + 1)) + "\n";
+            text += "t " + std::to_string(at(i, j)) + " " + std::to_string(at(i + 1, j + 1)) + " " +
+                    std::to_string(at(i, j + 1)) + "\n";
+        }
+    return text;
+}
+
+} // namespace CollisionLib

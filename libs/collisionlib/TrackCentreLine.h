@@ -1,0 +1,63 @@
+// A track's centre line described as text, for the track builder (trackgen) and the tests:
+// straights and arcs walked from the origin heading +z, sampled at a fixed spacing, with a
+// flat ground under it. It gives the spline tool's CSV source and the adjacency tool's text
+// mesh, so a stage is made from a few lines of text by our own tools.
+//
+//   # comment
+//   width 6              half-width of the road each side (metres, 0.5 to 50; default 6)
+//   spacing 2            metres between samples (0.5 to 20; default 2)
+//   ground TARMAC 60 20  the ground's material, margin round the line and cell size
+//   straight 120         metres
+//   arc 150 40           radius in metres, degrees turned (positive: towards +x from +z)
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace CollisionLib {
+
+class TrackCentreLine {
+public:
+    static constexpr int kMaxPieces = 256;
+    static constexpr float kMaxLength = 20000.0f;
+
+    // A straight (radius 0) or an arc turning by `degrees` of the given radius.
+    struct Piece {
+        float length = 0.0f;
+        float radius = 0.0f;
+        float degrees = 0.0f;
+    };
+
+    // False with the line number and the reason for an unknown word, a value that is no
+    // finite number or out of its range, too many pieces or too long a line; the line is
+    // then left as it was.
+    bool Parse(std::string_view text, std::string* error);
+    void SetPieces(const std::vector<Piece>& pieces) { m_pieces = pieces; }
+
+    // The sampled centre line (its first point the origin).
+    std::vector<ZUN::GVector3> Points() const;
+    // The point `along` metres from the start (clamped to the line) moved `offset` metres
+    // to the side of +x at the start; the heading there in `heading` when asked.
+    ZUN::GVector3 PointAt(float along, float offset = 0.0f, ZUN::GVector3* heading = nullptr) const;
+    float Length() const;
+    // "x,y,z,left,right,sector" lines, sector 0.
+    std::string SplineCsv() const;
+    // The flat ground covering the line with the margin, two triangles a cell.
+    std::string GroundMesh() const;
+
+    float HalfWidth = 6.0f;
+    float Spacing = 2.0f;
+    std::string Material = "TARMAC";
+    float Margin = 60.0f;
+    float Cell = 20.0f;
+
+private:
+    // Walks the pieces in steps of 5 cm; `visit` (x, z, heading, along) after each step.
+    template <class Visit>
+    void Walk(Visit&& visit) const;
+    std::vector<Piece> m_pieces;
+};
+
+} // namespace CollisionLib

@@ -1,0 +1,102 @@
+// The track builder's text centre line: the spline source it writes, byte for byte, where
+// its arcs lead, the ground under it and the reasons it refuses a line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "libs/collisionlib/TrackCentreLine.h"
+
+namespace {
+
+using CollisionLib::TrackCentreLine;
+
+TEST(TrackCentreLine, AStraightIsSampledAtTheSpacingIntoTheSplineSource)
+{
+    TrackCentreLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse("# two samples on\nwidth 4.5\nspacing 2\nstraight 4\n", &error)) << error;
+    EXPECT_EQ(line.SplineCsv(), "x,y,z,left,right,sector\n0,0,0,4.5,4.5,0\n0,0,2,4.5,4.5,0\n0,0,4,4.5,4.5,0\n");
+    EXPECT_FLOAT_EQ(line.Length(), 4.0f);
+}
+
+TEST(TrackCentreLine, ArcsTurnTowardsPlusXForPositiveDegreesAndPointsLieAside)
+{
+    TrackCentreLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse("straight 10\narc 50 90\narc 20 -90\n", &error)) << error;
+    ZUN::GVector3 heading;
+    // The first arc ends 50 m over and 50 m on, heading +x.
+    const float quarter = 50.0f * 3.14159265f / 2.0f;
+    ZUN::GVector3 p = line.PointAt(10.0f + quarter, 0.0f, &heading);
+    EXPECT_NEAR(p.x, 50.0f, 0.05f);
+    EXPECT_NEAR(p.z, 60.0f, 0.05f);
+    EXPECT_NEAR(heading.x, 1.0f, 1e-3f);
+    // The second turns back to +z.
+    p = line.PointAt(line.Length(), 0.0f, &heading);
+    EXPECT_NEAR(p.x, 70.0f, 0.05f);
+    EXPECT_NEAR(p.z, 80.0f, 0.05f);
+    EXPECT_NEAR(heading.z, 1.0f, 1e-3f);
+    // Aside on the first straight: towards +x; heading +x, aside is towards -z.
+    p = line.PointAt(4.0f, 2.5f);
+    EXPECT_NEAR(p.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(p.z, 4.0f, 1e-3f);
+    p = line.PointAt(10.0f + quarter, 2.0f);
+    EXPECT_NEAR(p.z, 58.0f, 0.05f);
+    // Samples lie the spacing apart along the bends too (to the 5 cm walking step).
+    const auto points = line.Points();
+    ASSERT_GT(points.size(), 50u);
+    for (size_t i = 1; i < points.size(); ++i) EXPECT_NEAR((points[i] - points[i - 1]).Length(), 2.0f, 0.06f) << i; // within a walking step
+}
+
+TEST(TrackCentreLine, TheGroundCoversTheLineWithItsMargin)
+{
+    TrackCentreLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse("ground GRAVEL 10 5\nstraight 20\n", &error)) << error;
+    const std::string mesh = line.GroundMesh();
+    EXPECT_EQ(mesh.rfind("g GRAVEL\n", 0), 0u);
+    // x from -10 to 10, z from -10 to 30: 4 by 8 cells of 5 m, two triangles each.
+    size_t triangles = 0, vertices = 0;
+    for (size_t at = 0; (at = mesh.find('\n', at)) != std::string::npos; ++at) {
+        triangles += mesh.compare(at + 1, 2, "t ") == 0;
+        vertices += mesh.compare(at + 1, 2, "v ") == 0;
+    }
+    EXPECT_EQ(triangles, 64u);
+    EXPECT_EQ(vertices, 45u);
+}
+
+TEST(TrackCentreLine, ABadLineIsRefusedWithItsLineAndReasonAndChangesNothing)
+{
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"straight 10\narc 10\n", "line 2: arc takes"},
+        {"straight -1\n", "line 1: straight takes"},
+        {"straight nan\n", "line 1: straight takes"},
+        {"arc 10 0\n", "line 1: arc takes"},
+        {"width 0\n", "line 1: width takes"},
+        {"ground TARMAC 10\n", "line 1: ground takes"},
+        {"\n\nbend 10\n", "line 3: unknown word \"bend\""},
+        {"straight 15000\nstraight 6000\n", "line 2: the line is longer than 20 km"},
+        {"ground TARMAC 10 1\nstraight 5000\n", "the ground would need more than a million cells"},
+    };
+    for (const Case& c : cases) {
+        TrackCentreLine line;
+        ASSERT_TRUE(line.Parse("width 3\nstraight 8\n", nullptr));
+        std::string error;
+        EXPECT_FALSE(line.Parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(line.HalfWidth, 3.0f) << c.text;
+        EXPECT_EQ(line.Length(), 8.0f) << c.text;
+    }
+    std::string text = "";
+    for (int i = 0; i < 257; ++i) text += "straight 1\n";
+    TrackCentreLine line;
+    std::string error;
+    EXPECT_FALSE(line.Parse(text, &error));
+    EXPECT_NE(error.find("line 257: more than 256 pieces"), std::string::npos) << error;
+}
+
+} // namespace

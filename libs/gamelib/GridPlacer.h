@@ -1,0 +1,43 @@
+// Where the race puts its vehicles before a start: on the track's starting-grid markers
+// (moved back by three metres along their direction when the game configuration asks for
+// it), or spread along the racing line from a start sample, or all at one position; and a
+// single vehicle put back along the line for a time-attack or qualification restart.
+#pragma once
+#include "platform/engine/Math.h"
+
+class CXR_BaseVehicle;
+class CXR_BaseVehicleManager;
+class CXR_SampledSpline;
+class CXR_SplineInfo;
+struct Marker;
+struct MarkerSection;
+
+class GridPlacer {
+public:
+    // The pose of a grid entry: its unit direction (+z when it has none) and its position,
+    // moved back by three times that direction when `offsetBack` is set.
+    static void GridPose(const Marker& entry, bool offsetBack, ZUN::GVector3& position, ZUN::GVector3& direction);
+    // The game configuration's choice ("Data\GameConfig.xml") for GridPose.
+    static bool OffsetStartingGrid();
+
+    // Every vehicle on the grid entry of its own index, facing its direction, the play
+    // component told the grid's first point. False (nothing placed) when the grid has fewer
+    // entries than vehicles: the caller spreads them along the line instead.
+    static bool PlaceOnGrid(CXR_BaseVehicleManager& manager, const MarkerSection& grid);
+    // The human vehicles at `startDistance` along the line from the start sample (wrapped by
+    // the line's length past three quarters of it); unless `timeAttack`, every other vehicle
+    // behind them: the first at `spacing` further back, the next ones twice the spacing
+    // apart, the spacing half the line's length shared among them when not positive.
+    static void PlaceAlongSpline(CXR_BaseVehicleManager& manager, const CXR_SampledSpline& line,
+                                 const CXR_SplineInfo& start, bool timeAttack, float startDistance, float spacing);
+    // Every vehicle at the position, facing +z.
+    static void PlaceAtPosition(CXR_BaseVehicleManager& manager, const ZUN::GVector3& position);
+    // The vehicle at the sample lying `distance` along the line from `start` (negative:
+    // back), facing along the line there; that sample, or null (nothing placed) when the
+    // line has no such sample.
+    static const CXR_SplineInfo* PlaceOneAlongSpline(const CXR_SampledSpline& line, const CXR_SplineInfo& start,
+                                                    float distance, CXR_BaseVehicle& vehicle);
+    // The sample lying `distance` along the line from `start`, stepping sample by sample;
+    // null past an open line's ends.
+    static const CXR_SplineInfo* SampleAlong(const CXR_SampledSpline& line, const CXR_SplineInfo& start, float distance);
+};

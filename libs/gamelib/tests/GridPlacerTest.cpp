@@ -1,0 +1,160 @@
+// Where vehicles are put before a start: grid poses (backed off when the game configuration
+// asks), the grid markers, the line from a start sample, and one car's rolling restart in a
+// time attack.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "PlayTestSupport.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "libs/gamelib/AIConfig.h"
+#include "libs/gamelib/CarAIComponent.h"
+#include "libs/gamelib/GridPlacer.h"
+#include "libs/gamelib/Markers.h"
+#include "libs/genericlib/Memory.h"
+
+namespace GridPlacerTest {
+
+TEST(GridPlacer, AGridPoseFacesItsUnitDirectionAndBacksOffThreeMetresWhenAsked)
+{
+    struct Case {
+        ZUN::GVector3 position, direction;
+        bool back;
+        ZUN::GVector3 wantPosition, wantDirection;
+    } cases[] = {
+        {{1.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 2.0f}, false, {1.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 1.0f}},
+        {{1.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 2.0f}, true, {1.0f, 0.0f, 7.0f}, {0.0f, 0.0f, 1.0f}},
+        {{0.0f, 1.0f, 0.0f}, {3.0f, 0.0f, 4.0f}, true, {-1.8f, 1.0f, -2.4f}, {0.6f, 0.0f, 0.8f}},
+        {{5.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, true, {5.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        Marker entry;
+        entry.Position = c.position;
+        entry.Direction = c.direction;
+        ZUN::GVector3 at, dir;
+        GridPlacer::GridPose(entry, c.back, at, dir);
+        EXPECT_NEAR((at - c.wantPosition).Length(), 0.0f, 1e-5f) << c.wantPosition.x << "," << c.wantPosition.z;
+        EXPECT_NEAR((dir - c.wantDirection).Length(), 0.0f, 1e-5f);
+    }
+    // The game configuration's choice.
+    CXR_GameConfig* config = CXR_GameFileMng::GetInstance()->GetGameConfig();
+    const bool before = config->m_bOffsetStartingGrid;
+    config->m_bOffsetStartingGrid = true;
+    EXPECT_TRUE(GridPlacer::OffsetStartingGrid());
+    config->m_bOffsetStartingGrid = false;
+    EXPECT_FALSE(GridPlacer::OffsetStartingGrid());
+    config->m_bOffsetStartingGrid = before;
+}
+
+TEST(GridPlacer, ASampleIsFoundByDistanceAlongTheLineAndNotPastAnOpenLinesEnds)
+{
+    CXR_SampledSpline stage;
+    RaceTest::DrawStage(stage, 300.0f); // a sample every 2 m
+    const CXR_SplineInfo& start = stage.GetSample(50);
+    struct Case {
+        float distance;
+        int index; // -1: none
+    } cases[] = {{0.0f, 50}, {20.0f, 60}, {21.0f, 61}, {-100.0f, 0}, {-101.0f, -1}, {200.0f, 150}, {201.0f, -1}};
+    for (const Case& c : cases) {
+        const CXR_SplineInfo* at = GridPlacer::SampleAlong(stage, start, c.distance);
+        EXPECT_EQ(at ? stage.GetSampleIndex(at) : -1, c.index) << c.distance;
+    }
+    // Round a circuit's seam (its chords a little under 2 m).
+    CXR_SampledSpline circuit;
+    RaceTest::Circuit{}.Draw(circuit);
+    const CXR_SplineInfo* back = GridPlacer::SampleAlong(circuit, circuit.GetSample(0), -9.9f);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(circuit.GetSampleIndex(back), circuit.GetSampleCount() - 5);
+}
+
+TEST(GridPlacer, VehiclesGoOnTheirGridEntriesOrAlongTheLine)
+{
+    RaceTest::PlayRig rig(3);
+    RaceTest::DrawStage(rig.play->EditTrackSpline(0), 400.0f);
+    rig.play->UpdateSplineRecords();
+    MarkerSection grid;
+    for (int i = 0; i < 2; ++i) {
+        Marker m;
+        m.Position = {i ? -2.0f : 2.0f, 0.0f, 40.0f - 10.0f * float(i)};
+        m.Direction = {0.0f, 0.0f, 1.0f};
+        grid.Point.PushBack(m);
+    }
+    EXPECT_FALSE(GridPlacer::PlaceOnGrid(*rig.manager, grid)) << "two entries for three cars";
+    EXPECT_EQ(rig.Physics(0).m_oReference.m_vPos.z, 0.0f) << "nothing placed";
+    Marker third;
+    third.Position = {2.0f, 0.0f, 20.0f};
+    third.Direction = {0.0f, 0.0f, 1.0f};
+    grid.Point.PushBack(third);
+    ASSERT_TRUE(GridPlacer::PlaceOnGrid(*rig.manager, grid));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(rig.Physics(i).m_oReference.m_vPos.z, grid.Point[size_t(i)].Position.z, 1e-3f) << i;
+        EXPECT_NEAR(rig.Physics(i).m_oReference.m_vPos.x, grid.Point[size_t(i)].Position.x, 1e-3f) << i;
+        EXPECT_NEAR(rig.plays[i].m_vGridPosition.z, 40.0f, 1e-6f) << "every car knows the grid's first point";
+    }
+    // Along the line from sample 100 (200 m up): the player at 20 m, the others 10 m and
+    // 30 m behind that; in a time attack only the player moves.
+    const CXR_SampledSpline& line = *rig.play->GetTrackSpline(0);
+    GridPlacer::PlaceAlongSpline(*rig.manager, line, line.GetSample(100), false, 20.0f, 10.0f);
+    const float want[] = {220.0f, 210.0f, 190.0f};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rig.Physics(i).m_oReference.m_vPos.z, want[i], 1e-3f) << i;
+    GridPlacer::PlaceAlongSpline(*rig.manager, line, line.GetSample(100), true, -100.0f, 10.0f);
+    EXPECT_NEAR(rig.Physics(0).m_oReference.m_vPos.z, 100.0f, 1e-3f);
+    EXPECT_NEAR(rig.Physics(1).m_oReference.m_vPos.z, 210.0f, 1e-3f) << "the others stay";
+    // Without a spacing, half the line shared among the two others.
+    GridPlacer::PlaceAlongSpline(*rig.manager, line, line.GetSample(180), false, 0.0f, -1.0f);
+    EXPECT_NEAR(rig.Physics(1).m_oReference.m_vPos.z, 360.0f - 100.0f, 1e-3f);
+    GridPlacer::PlaceAtPosition(*rig.manager, {7.0f, 0.0f, 7.0f});
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rig.Physics(i).m_oReference.m_vPos.x, 7.0f, 1e-6f) << i;
+}
+
+TEST(GridPlacer, ATimeAttackRestartPutsThePlayer100MetresBackForARollingStart)
+{
+    AIConfig::GetInstance()->Clear();
+    CAbsRaceSettings settings;
+    RaceTest::FillSettings(settings, 2);
+    settings.RaceType = ETimeAttack;
+    CRace& race = *MemNew<CRace>(); // Release frees it
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_BaseVehicleManager* manager = race.GetVehicleManager();
+    CXR_PlayManager* play = manager->GetPlayManager();
+    RaceTest::Circuit circuit;
+    circuit.n = 200; // 400 m round
+    circuit.Draw(play->EditTrackSpline(0));
+    play->UpdateSplineRecords();
+    CXR_QelPlayComponent plays[2];
+    CXR_CarAIComponent ai[2];
+    for (int i = 0; i < 2; ++i) {
+        CXR_BaseVehicle* v = manager->GetVehicle(i);
+        plays[i].m_iVehicleIndex = i;
+        v->SetPlayComponent(&plays[i]);
+        ai[i].Owner = v;
+        v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &ai[i]);
+        v->GetPhysicsComponent()->PlaceOnGround(circuit.At(40.0f + 20.0f * float(i)), circuit.Heading(40.0f));
+    }
+    race.Start(1);
+    ASSERT_STREQ(ai[0].GetStateName(), "HumanControlled");
+    const ZUN::GVector3 other = manager->GetVehicle(1)->GetPhysicsComponent()->m_oReference.m_vPos;
+    race.RestartVehicleRun(true, -1);
+    // Without a grid the start sample is the line's first: 100 m back round the circuit
+    // (the first sample at least that far along the chords).
+    const ZUN::GVector3 want = circuit.At(-102.0f);
+    const ZUN::GVector3 at = manager->GetVehicle(0)->GetPhysicsComponent()->m_oReference.m_vPos;
+    EXPECT_NEAR(at.x, want.x, 0.05f);
+    EXPECT_NEAR(at.z, want.z, 0.05f);
+    EXPECT_STREQ(ai[0].GetStateName(), "FollowSpline") << "the computer drives the run-up";
+    EXPECT_TRUE(ai[0].DelayedHandOver);
+    EXPECT_TRUE(manager->GetVehicle(0)->GetPhysicsComponent()->IsAIDriven());
+    const ZUN::GVector3 still = manager->GetVehicle(1)->GetPhysicsComponent()->m_oReference.m_vPos;
+    EXPECT_EQ(still.x, other.x) << "the other car stays";
+    EXPECT_EQ(still.z, other.z);
+    for (int i = 0; i < 2; ++i) {
+        manager->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, nullptr);
+        manager->GetVehicle(i)->SetPlayComponent(nullptr);
+    }
+    race.Release();
+    AIConfig::GetInstance()->Clear();
+}
+
+} // namespace GridPlacerTest

@@ -1,0 +1,67 @@
+// trackgen: the track builder's tool that makes a stage's spline source and ground mesh from
+// a text centre line (format: libs/collisionlib/TrackCentreLine.h).
+//   trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh   the two sources the spline and
+//                                                            adjacency tools build from
+//   trackgen point LINE.track.txt ALONG [OFFSET]             "x,y,z hx,hy,hz": the point that
+//                                                            far along (and aside), its heading
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "libs/collisionlib/TrackCentreLine.h"
+#include "tools/ToolMain.h"
+
+namespace {
+
+constexpr ToolMain::Tool kTool{"trackgen",
+                               "usage: trackgen build LINE.track.txt OUT.buf.csv OUT.adj.mesh\n"
+                               "       trackgen point LINE.track.txt ALONG [OFFSET]\n"};
+
+bool Read(const char* path, CollisionLib::TrackCentreLine& line, std::string& error)
+{
+    std::string text;
+    if (!ToolMain::ReadFile(path, text)) {
+        error = std::string("cannot read ") + path;
+        return false;
+    }
+    if (line.Parse(text, &error)) return true;
+    error = std::string(path) + ": " + error;
+    return false;
+}
+
+bool Number(const char* text, float& out)
+{
+    char* end = nullptr;
+    out = std::strtof(text, &end);
+    return end != text && *end == '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return kTool.Usage();
+    CollisionLib::TrackCentreLine line;
+    std::string error;
+    if (std::strcmp(argv[1], "build") == 0 && argc == 5) {
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        const std::string csv = "# Made by trackgen from " + std::string(argv[2]) + "\n" + line.SplineCsv();
+        const std::string mesh = "# Made by trackgen from " + std::string(argv[2]) + "\n" + line.GroundMesh();
+        if (!ToolMain::WriteFile(argv[3], csv.data(), csv.size())) return kTool.Fail("cannot write %s", argv[3]);
+        if (!ToolMain::WriteFile(argv[4], mesh.data(), mesh.size())) return kTool.Fail("cannot write %s", argv[4]);
+        std::printf("%s: %.1f m, %zu samples\n", argv[2], double(line.Length()), line.Points().size());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "point") == 0 && (argc == 4 || argc == 5)) {
+        float along = 0.0f, offset = 0.0f;
+        if (!Number(argv[3], along) || (argc == 5 && !Number(argv[4], offset))) return kTool.Usage();
+        if (!Read(argv[2], line, error)) return kTool.Fail("%s", error.c_str());
+        ZUN::GVector3 heading;
+        const ZUN::GVector3 p = line.PointAt(along, offset, &heading);
+        std::printf("%.2f,%.2f,%.2f %.4f,%.4f,%.4f\n", double(p.x), double(p.y), double(p.z), double(heading.x),
+                    double(heading.y), double(heading.z));
+        return 0;
+    }
+    return kTool.Usage();
+}
