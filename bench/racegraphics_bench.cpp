@@ -52,8 +52,7 @@ struct Car {
             cockpit.SetThreadManager(threads);
             cockpit.SetWiperSweep(0, 1.2f, 1.5f);
             cockpit.SetWiperSweep(1, 1.2f, 1.5f);
-            cockpit.StartWipers();
-            cockpit.Prepare();
+            cockpit.StartWipers(); // the race graphics prepare the cockpit with its input
             vehicle.SetCockpitGraphicComponent(&cockpit);
             vehicle.CockpitView = true;
         }
@@ -130,7 +129,7 @@ struct SampleCar {
             cockpit->SetThreadManager(threads);
             cockpit->SetWindscreenTag(ZUN::CObjectId("Glass_F"));
             cockpit->SetWiperBehaviourName(ZUN::CObjectId("WiperBehaviour"));
-            if (!cockpit->Prepare()) throw std::runtime_error("the sample cockpit does not prepare");
+            // The race graphics prepare the cockpit when they give it its input.
             cockpit->SetWiperSweep(0, 1.2f, 1.5f);
             cockpit->SetWiperSweep(1, 1.2f, 1.5f);
             cockpit->StartWipers();
