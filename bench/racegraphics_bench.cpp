@@ -1,9 +1,12 @@
 // A race field's graphics frame: 21 cars (one seen from its cockpit, with the interior and
 // the driver's arms), each with its body of four wheels and two crew members; every frame
 // their inputs are filled, the components updated and the buffered writes synchronised.
+// The second benchmark makes the same field from the sample installation's test car
+// configurations (car, crew, cockpit and hands files with their behaviours).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,14 @@
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
+#include "game3d/graphic_component/gclib/GraphicFactory.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/render/World.h"
 #include "platform/engine/ThreadManager.h"
 
 namespace {
@@ -45,8 +52,7 @@ struct Car {
             cockpit.SetThreadManager(threads);
             cockpit.SetWiperSweep(0, 1.2f, 1.5f);
             cockpit.SetWiperSweep(1, 1.2f, 1.5f);
-            cockpit.StartWipers();
-            cockpit.Prepare();
+            cockpit.StartWipers(); // the race graphics prepare the cockpit with its input
             vehicle.SetCockpitGraphicComponent(&cockpit);
             vehicle.CockpitView = true;
         }
@@ -95,6 +101,106 @@ void BM_RaceFieldGraphicsFrame(benchmark::State& state)
     manager.Stop();
 }
 BENCHMARK(BM_RaceFieldGraphicsFrame)->Unit(benchmark::kMicrosecond);
+
+// The sample installation's test car, read from the sources of its ".bml" files.
+const std::string kTestCar = std::string(QEL_SAMPLE_FILES) + "/Data/Cars/TestCar/";
+
+GCLib::GraphicComponentInterface* MakeSample(const char* name, ZUN::CWorld* world, ZUN::CThreadManager* threads)
+{
+    std::string error;
+    GCLib::GraphicComponentInterface* made = GCLib::CreateGraphicComponentFromFiles(
+        (kTestCar + name + ".xml").c_str(), (kTestCar + name + "Behaviours.xml").c_str(), world, nullptr, threads,
+        true, &error);
+    if (!made) throw std::runtime_error(std::string(name) + ": " + error);
+    return made;
+}
+
+struct SampleCar {
+    SampleCar(ZUN::CWorld* world, ZUN::CThreadManager* threads, bool withCockpit)
+    {
+        car = MemNew<GameGraphicVehicle>(MakeSample("Car", world, threads), MakeSample("CrewDriver", world, threads),
+                                         MakeSample("CrewCodriver", world, threads));
+        car->SetThreadManager(threads);
+        if (!car->Prepare()) throw std::runtime_error("the sample car does not prepare");
+        vehicle.SetGraphicComponent(car);
+        if (withCockpit) {
+            cockpit = MemNew<GameCockpitGraphicComponent>(MakeSample("Cockpit", world, threads),
+                                                          MakeSample("Hands", world, threads));
+            cockpit->SetThreadManager(threads);
+            cockpit->SetWindscreenTag(ZUN::CObjectId("Glass_F"));
+            cockpit->SetWiperBehaviourName(ZUN::CObjectId("WiperBehaviour"));
+            // The race graphics prepare the cockpit when they give it its input.
+            cockpit->SetWiperSweep(0, 1.2f, 1.5f);
+            cockpit->SetWiperSweep(1, 1.2f, 1.5f);
+            cockpit->StartWipers();
+            vehicle.SetCockpitGraphicComponent(cockpit);
+            vehicle.CockpitView = true;
+        }
+    }
+    ~SampleCar()
+    {
+        // Both units, with their children, go at the next synchronisation point.
+        car->Release();
+        if (cockpit) cockpit->Release();
+    }
+    GameGraphicVehicle* car = nullptr;
+    GameCockpitGraphicComponent* cockpit = nullptr;
+    CXR_BaseVehicle vehicle{"NoComponentsForTheBenchmark.xml"};
+};
+
+void BM_SampleCarsGraphicsFrame(benchmark::State& state)
+{
+    // The vehicle graphics' classes register when their library loads; a call into it keeps
+    // the library in the program.
+    GCLib::GraphicComponentVehicle keep;
+    benchmark::DoNotOptimize(keep.GetCollisionShapeObject());
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+
+    ZUN::CThreadManager threads;
+    GCLib::BufferControllersManager& manager = GCLib::BufferControllersManager::Instance();
+    manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
+    ZUN::TRef<ZUN::CWorld> world(MemNew<ZUN::CWorld>());
+    std::vector<std::unique_ptr<SampleCar>> cars;
+    try {
+        for (int i = 0; i < kCars; ++i) cars.push_back(std::make_unique<SampleCar>(world.Get(), &threads, i == 0));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    CXR_GraphicsManager graphics;
+    if (cars.size() == size_t(kCars))
+        for (auto& c : cars) graphics.CreateBehaviourInputs(c->vehicle);
+
+    CXR_GraphicsManager::SVehicleFrame frame;
+    frame.m_bHasPhysics = true;
+    frame.m_iWheelCount = 4;
+    int n = 0;
+    uint64_t before = 0;
+    for (auto _ : state) {
+        ++n;
+        if (n == 2) before = AllocationsSoFar();
+        frame.m_fSpeed = float(n % 50);
+        frame.m_fEngineRpm = float(1000 + n % 6000);
+        frame.m_fMaxSteeringAngle = 0.5f;
+        frame.m_fSteeringAngle = float(n % 200 - 100) / 200.0f;
+        frame.m_mBody.m[3][2] = float(n) * 0.1f;
+        for (auto& c : cars) graphics.FillBehaviourInputs(c->vehicle, frame);
+        for (auto& c : cars) {
+            c->car->Update(float(n), 1.0f / 60.0f, nullptr);
+            if (c->cockpit) c->cockpit->Update(float(n), 1.0f / 60.0f, nullptr);
+        }
+        manager.SynchronizeAll();
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    graphics.DestroyBehaviourInputs();
+    cars.clear();
+    threads.RunFrame();
+    manager.Stop();
+    world = nullptr;
+    GetXmlManager()->SetOptions(savedOptions);
+}
+BENCHMARK(BM_SampleCarsGraphicsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

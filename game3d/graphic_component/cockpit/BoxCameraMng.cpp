@@ -1,6 +1,47 @@
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
 
+#include <cstring>
+
+#include "libs/cameralib/behaviours/ExternalSetBehav.h"
 #include "libs/cameralib/core/ClassIds.h"
+#include "libs/genericlib/Memory.h"
+
+CXR_BoxCameraMng::~CXR_BoxCameraMng()
+{
+    // The cameras made from the records go before the records (behaviours do not read
+    // their records when they go).
+    ClearEntries();
+    SetParams(nullptr);
+    MemDeleteObject(m_pPlaylistSetParams);
+}
+
+void CXR_BoxCameraMng::Initialize(RenderLib::Base3dWorld* world, const char* cameraSetName,
+                                  const char* cameraFileName)
+{
+    if (m_bInitialized) return;
+    m_bInitialized = true;
+    LoadCameraSet(cameraFileName, cameraSetName);
+    if (auto* external = MemNew<cameralib::CXR_ExternalSetBehav::SXR_Params>()) {
+        if (!m_oParams.AddBehaviour(external)) MemDeleteObject(external);
+    }
+    SetParams(&m_oParams);
+    Initialise();
+    m_pWorld = world;
+}
+
+void CXR_BoxCameraMng::LoadCameraSet(const char* cameraFileName, const char* cameraSetName)
+{
+    cameralib::CXR_PlaylistSet::SXR_Params* loaded =
+        cameraFileName ? cameralib::CXR_PlaylistSet::Load(cameraFileName, cameraSetName) : nullptr;
+    if (loaded) {
+        auto* generic = MemNew<cameralib::CXR_Camera::SXR_Params>();
+        if (generic && !m_oParams.AddEntry(generic)) MemDeleteObject(generic);
+        MemDeleteObject(m_pPlaylistSetParams);
+        m_pPlaylistSetParams = loaded;
+    }
+    std::strncpy(m_szCameraSetName, "Menu", kCameraSetNameSize - 1);
+    m_szCameraSetName[kCameraSetNameSize - 1] = '\0';
+}
 
 void CXR_BoxCameraMng::Update(float elapsed)
 {

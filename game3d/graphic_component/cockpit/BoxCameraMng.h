@@ -1,8 +1,12 @@
 // The cameras of the menus' car showroom: a camera manager whose frames are one menu time
 // step each, with the showroom's camera parameters handed to the cameras of its playlists.
+// Set up once with the menu world: its playlist set read from the showroom's camera file and
+// the behaviours the showroom's cameras need.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "libs/cameralib/cameras/PlaylistSet.h"
 #include "libs/cameralib/core/CameraMng.h"
 
 namespace ZUN {
@@ -14,8 +18,23 @@ class Base3dWorld;
 
 class CXR_BoxCameraMng : public cameralib::CXR_CameraMng {
 public:
+    static constexpr size_t kCameraSetNameSize = 64;
+
     CXR_BoxCameraMng() = default;
-    ~CXR_BoxCameraMng() override = default;
+    ~CXR_BoxCameraMng() override;
+
+    // Once: the camera set of the file under its name, the external-set behaviour's record
+    // appended to the manager's behaviour records and the behaviours made from them, then the
+    // world kept (not owned). Later calls do nothing, whatever their arguments.
+    void Initialize(RenderLib::Base3dWorld* world, const char* cameraSetName, const char* cameraFileName);
+    bool IsInitialized() const { return m_bInitialized; }
+    // The playlist set of the file under the name; when it loads, a generic camera record
+    // joins the manager's camera records and the set becomes the manager's playlist set
+    // (replacing an earlier one). The camera-set name becomes "Menu" in every case.
+    void LoadCameraSet(const char* cameraFileName, const char* cameraSetName);
+    const cameralib::CXR_PlaylistSet::SXR_Params* GetPlaylistSetParams() const { return m_pPlaylistSetParams; }
+    const char* GetCameraSetName() const { return m_szCameraSetName; }
+    RenderLib::Base3dWorld* GetWorld() const { return m_pWorld; }
 
     // The engine camera the showroom is seen through and its world (neither owned).
     void SetView(ZUN::CCamera* camera, RenderLib::Base3dWorld* world)
@@ -39,7 +58,10 @@ private:
     static bool IsPlaylistSet(const cameralib::CXR_Camera* camera);
 
     const cameralib::CXR_Camera::SXR_Params* m_pShowroomParams = nullptr;
-    cameralib::CXR_Camera::SXR_Params m_oParams;
+    cameralib::CXR_CameraMng::SXR_Params m_oParams;
+    cameralib::CXR_PlaylistSet::SXR_Params* m_pPlaylistSetParams = nullptr;
+    char m_szCameraSetName[kCameraSetNameSize] = {};
+    bool m_bInitialized = false;
     ZUN::CCamera* m_pViewCamera = nullptr;
     RenderLib::Base3dWorld* m_pWorld = nullptr;
 };

@@ -119,4 +119,13 @@ void GraphicComponentDriverName::SetNameText(uint64_t id, const std::u16string& 
         }
 }
 
+void GraphicComponentDriverName::SetNameEntryValue(uint64_t id, int32_t value)
+{
+    for (DriverNameEntry* entry : m_NameEntries)
+        if (entry->id.Get64() == id) {
+            entry->value = value;
+            return;
+        }
+}
+
 } // namespace GCLib

@@ -21,10 +21,12 @@ class ITexture;
 namespace GCLib {
 
 // One name plate: its object, the name written on it, the plate's original texture and the
-// texture the name is written into (both counted), the plate's material and its writer.
+// texture the name is written into (both counted), the plate's material, its writer and the
+// value the race set-up gives the plate beside its text.
 struct DriverNameEntry {
     ZUN::CObjectId id;
     std::u16string text;
+    int32_t value = 0;
     ZUN::ITexture* sourceTexture = nullptr;
     ZUN::ITexture* nameTexture = nullptr;
     int32_t targetMaterial = -1;
@@ -72,6 +74,8 @@ public:
     void SetNameFont(CGfxFont* font);
     // The text of the first entry of that plate id; nothing when none has it.
     void SetNameText(uint64_t id, const std::u16string& text);
+    // The value of the first entry of that plate id; nothing when none has it.
+    void SetNameEntryValue(uint64_t id, int32_t value);
 
     size_t GetNameEntryCount() const { return m_NameEntries.Count(); }
     const DriverNameEntry* GetNameEntry(size_t i) const { return i < m_NameEntries.Count() ? m_NameEntries[i] : nullptr; }

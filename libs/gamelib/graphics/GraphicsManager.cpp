@@ -13,6 +13,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/RenderTargetInterface.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 
 using GCLib::BehaviourInputVehicle;
@@ -105,6 +106,11 @@ void CXR_GraphicsManager::CreateBehaviourInputs(CXR_BaseVehicle& vehicle)
         }
         // The cockpit hands its input on to its children.
         Give(cockpit, input);
+        // Once, with its input: the cockpit is prepared, then its mirrors show the rear view.
+        cockpit->Prepare();
+        auto* unit = dynamic_cast<GameCockpitGraphicComponent*>(cockpit);
+        ZUN::ITexture* rear = m_pRenderTargets ? m_pRenderTargets->GetTarget(RenderLib::kTargetRearView) : nullptr;
+        if (unit && rear) unit->SetMirrorTexture(rear);
     }
 }
 

@@ -17,8 +17,9 @@ class GraphicComponentInterface;
 class GraphicComponentVehicle;
 } // namespace GCLib
 namespace RenderLib {
+class RenderTargetInterface;
 class SceneEnvSettings;
-}
+} // namespace RenderLib
 
 class CXR_GraphicsManager {
 public:
@@ -72,10 +73,14 @@ public:
 
     // The world's scene settings whose records the inputs point at; null for none.
     void SetSceneSettings(RenderLib::SceneEnvSettings* settings) { m_pSceneSettings = settings; }
+    // The render targets whose rear-view colour target the cockpits' mirrors show; null for
+    // none (the mirrors keep their own texture).
+    void SetRenderTargets(RenderLib::RenderTargetInterface* targets) { m_pRenderTargets = targets; }
 
     // Gives the vehicle's car body, crew and cockpit components the inputs they lack (a car
     // placed by the game gets a new body input); the cockpit input takes the vehicle's gauge
-    // range from the game file manager when its two ends differ.
+    // range from the game file manager when its two ends differ. A cockpit that gets its
+    // input here is prepared then, and its mirrors take the rear-view colour target.
     void CreateBehaviourInputs(CXR_BaseVehicle& vehicle);
     // Fills the vehicle's inputs for this frame: the car body, the crew, then the cockpit.
     void FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SVehicleFrame& frame);
@@ -96,6 +101,7 @@ private:
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
 
     RenderLib::SceneEnvSettings* m_pSceneSettings = nullptr;
+    RenderLib::RenderTargetInterface* m_pRenderTargets = nullptr;
     // Inputs made here and the component each was given to.
     std::vector<std::pair<GCLib::GraphicComponentInterface*, GCLib::BehaviourInput*>> m_inputs;
 };

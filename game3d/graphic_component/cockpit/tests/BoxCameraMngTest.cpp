@@ -1,8 +1,16 @@
 // The showroom's camera manager: its playlist set found among its sets, the showroom's
-// parameters handed to the playlist cameras, frames of one menu time step.
+// parameters handed to the playlist cameras, frames of one menu time step, its set-up from
+// the showroom's camera file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "cmake/TestTempFolder.h"
 #include "game3d/graphic_component/cockpit/BoxCameraMng.h"
+#include "libs/cameralib/behaviours/ExternalSetBehav.h"
+#include "libs/cameralib/core/ClassIds.h"
+#include "libs/xmllib/XmlMng.h"
 #include "libs/cameralib/cameras/PlaylistSet.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Camera.h"
@@ -26,7 +34,78 @@ Set* MakeSet(const CXR_Camera::SXR_Params* setParams, const CXR_Camera::SXR_Para
     return set;
 }
 
+std::string WriteText(const std::string& name, const char* text)
+{
+    const std::string path = QelTest::TempFolder() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// While one lives, XML documents are parsed from their text.
+struct ShowroomXmlText {
+    uint32_t saved = GetXmlManager()->GetOptions();
+    ShowroomXmlText() { GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml); }
+    ~ShowroomXmlText() { GetXmlManager()->SetOptions(saved); }
+};
+
 } // namespace
+
+TEST(BoxCameraMng, LoadingTheCameraSetKeepsThePlaylistAndNamesTheSetMenu)
+{
+    ShowroomXmlText text;
+    const std::string showroom = WriteText("BoxCameraAnim.xml", "<Playlists Default=\"Orbit\"/>");
+    const struct {
+        std::string file;
+        bool loads;
+    } cases[] = {
+        {showroom, true},
+        {WriteText("NotAPlaylist.xml", "<Cameras/>"), false},
+        {QelTest::TempFolder() + "Missing.xml", false},
+    };
+    for (const auto& c : cases) {
+        CXR_BoxCameraMng manager;
+        EXPECT_STREQ(manager.GetCameraSetName(), "");
+        manager.LoadCameraSet(c.file.c_str(), "menu3d");
+        EXPECT_STREQ(manager.GetCameraSetName(), "Menu") << c.file << ": named in every case";
+        ASSERT_EQ(manager.GetPlaylistSetParams() != nullptr, c.loads) << c.file;
+        if (c.loads) EXPECT_EQ(manager.GetPlaylistSetParams()->defaultEntryName, "Orbit");
+        EXPECT_EQ(static_cast<const CXR_CameraSet::SXR_Params&>(manager.GetOwnParams()).psCameras.Count(),
+                  c.loads ? 1u : 0u)
+            << c.file << ": a generic camera record only for a loaded set";
+    }
+}
+
+TEST(BoxCameraMng, SetUpOnceWithTheExternalSetBehaviourLastAndTheFirstWorld)
+{
+    ShowroomXmlText text;
+    const std::string showroom = WriteText("BoxCameraAnimOnce.xml", "<Playlists Default=\"Orbit\"/>");
+    auto* first = reinterpret_cast<RenderLib::Base3dWorld*>(uintptr_t(0x1000));
+    auto* second = reinterpret_cast<RenderLib::Base3dWorld*>(uintptr_t(0x2000));
+    CXR_BoxCameraMng manager;
+    EXPECT_FALSE(manager.IsInitialized());
+    manager.Initialize(first, "menu3d", showroom.c_str());
+    EXPECT_TRUE(manager.IsInitialized());
+    EXPECT_EQ(manager.GetWorld(), first);
+    EXPECT_NE(manager.GetPlaylistSetParams(), nullptr);
+    EXPECT_STREQ(manager.GetCameraSetName(), "Menu");
+
+    const auto& records = manager.GetOwnParams().m_oBehaviours;
+    ASSERT_GE(records.Count(), 1u);
+    EXPECT_EQ(*records[records.Count() - 1]->GetClassId(), cameralib::ExternalSetBehavClassId())
+        << "the external-set record ends the list";
+    EXPECT_EQ(manager.GetParams(), &manager.GetOwnParams()) << "the manager runs on its own records";
+    ASSERT_EQ(manager.GetBehaviourCount(), records.Count()) << "one behaviour per record";
+    EXPECT_NE(dynamic_cast<cameralib::CXR_ExternalSetBehav*>(manager.GetBehaviour(manager.GetBehaviourCount() - 1)),
+              nullptr);
+    const size_t entries = manager.GetEntryCount();
+
+    // A second set-up changes nothing, whatever it is given.
+    manager.Initialize(second, "other", (QelTest::TempFolder() + "Missing.xml").c_str());
+    EXPECT_EQ(manager.GetWorld(), first);
+    EXPECT_EQ(records.Count(), manager.GetBehaviourCount());
+    EXPECT_EQ(manager.GetBehaviourCount(), 1u) << "behaviours made once";
+    EXPECT_EQ(manager.GetEntryCount(), entries);
+}
 
 TEST(BoxCameraMng, ShowroomParametersReachOnlyThePlaylistCameras)
 {

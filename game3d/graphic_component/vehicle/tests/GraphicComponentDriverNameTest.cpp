@@ -109,6 +109,19 @@ TEST_F(DriverNamePlate, AWrittenNameReachesThePlateAtTheNextUpdate)
     EXPECT_FALSE(m_component.IsNameTexturePending());
 }
 
+TEST_F(DriverNamePlate, AValueGoesToTheFirstEntryOfItsPlateOnly)
+{
+    const uint64_t ids[] = {ZUN::Hash64("NAME_PLATE"), ZUN::Hash64("NAME_PLATE")};
+    ASSERT_TRUE(m_component.CreateNameEntries(ids, 2));
+    EXPECT_EQ(m_component.GetNameEntry(0)->value, 0) << "an entry starts at 0";
+    m_component.SetNameEntryValue(ids[0], 7);
+    m_component.SetNameEntryValue(ZUN::Hash64("OTHER"), 9);
+    EXPECT_EQ(m_component.GetNameEntry(0)->value, 7);
+    EXPECT_EQ(m_component.GetNameEntry(1)->value, 0) << "only the first entry of the plate";
+    m_component.SetNameEntryValue(ids[0], -3);
+    EXPECT_EQ(m_component.GetNameEntry(0)->value, -3);
+}
+
 TEST(DriverNameTextWriter, WritesOnlyOnceSetUpWithAFontAndGivesEverythingBackWhenDestroyed)
 {
     auto engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());

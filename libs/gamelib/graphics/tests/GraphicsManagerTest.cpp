@@ -13,14 +13,33 @@
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Object3d.h"
+#include "platform/render/Texture.h"
 
 using GCLib::BehaviourInputVehicle;
 using GCLib::CockpitBehaviourInput;
 
 namespace {
 
-class Crew : public GCLib::OwnedGraphicComponent<CXR_BaseVehicle> {};
+class Crew : public GCLib::OwnedGraphicComponent<CXR_BaseVehicle> {
+public:
+    bool Prepare() override
+    {
+        ++prepared;
+        return GCLib::OwnedGraphicComponent<CXR_BaseVehicle>::Prepare();
+    }
+    int prepared = 0;
+};
+
+// Render targets whose rear-view colour target is a texture of the test's.
+class RearViewTargets : public RenderLib::PrivateRenderTargetManager {
+public:
+    ZUN::ITexture* GetTarget(uint32_t id) const override { return id == RenderLib::kTargetRearView ? rear : nullptr; }
+    ZUN::ITexture* rear = nullptr;
+};
 
 // A race vehicle with its car, crew and cockpit graphics, no physics.
 struct RaceCar {
@@ -97,6 +116,36 @@ TEST(GraphicsManager, CreationGivesEachPartItsInputOnce)
     }
     EXPECT_EQ(c.body.GetInput(), nullptr) << "the inputs go with the manager";
     EXPECT_EQ(c.interior.GetInput(), nullptr);
+}
+
+TEST(GraphicsManager, TheCockpitIsPreparedOnceWithItsInputAndItsMirrorsShowTheRearView)
+{
+    const auto slot = ZUN::Graphics::ParamSemantic::FromId(GameCockpitGraphicComponent::kMirrorTextureSlot);
+    ZUN::TRef<ZUN::CTexture2D> rear(new ZUN::CTexture2D());
+    RearViewTargets targets;
+    targets.rear = rear.Get();
+    const struct {
+        bool withTargets;
+    } cases[] = {{true}, {false}};
+    for (const auto& t : cases) {
+        RaceCar c;
+        ZUN::TRef<ZUN::Material> glassMaterial(new ZUN::Material());
+        glassMaterial->AddResourceSlot(slot);
+        ZUN::TRef<ZUN::CObject3d> glass(new ZUN::CObject3d());
+        glass->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(glassMaterial.Get())).Get());
+        c.interior.AddObject3d(glass.Get(), "L_GLASS_MIRROR");
+
+        CXR_GraphicsManager graphics;
+        if (t.withTargets) graphics.SetRenderTargets(&targets);
+        graphics.CreateBehaviourInputs(c.vehicle);
+        EXPECT_EQ(c.interior.prepared, 1) << t.withTargets;
+        EXPECT_EQ(c.hands.prepared, 1) << t.withTargets;
+        EXPECT_EQ(c.driver.prepared, 0) << "the car is prepared by its maker";
+        EXPECT_EQ(glassMaterial->GetResource(slot), t.withTargets ? rear.Get() : nullptr);
+
+        graphics.CreateBehaviourInputs(c.vehicle);
+        EXPECT_EQ(c.interior.prepared, 1) << "a cockpit that has its input is not prepared again";
+    }
 }
 
 TEST(GraphicsManager, EqualGaugeEndsKeepTheDefaultRange)
