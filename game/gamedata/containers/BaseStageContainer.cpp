@@ -81,6 +81,7 @@ void BaseStageContainer::ApplyStageDefaults(const char* gameMode)
     s.BoxLoading = false;
     s.AutoOptimizeMainSpline = true;
     s.m_pChallengeConfig = nullptr;
+    ApplyGameConfig(s);
 }
 
 void BaseStageContainer::AddRecordingGhost()
