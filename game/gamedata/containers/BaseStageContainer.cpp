@@ -111,7 +111,7 @@ ZUN_METADATA_DEFINE(BaseStageContainer, "GameData::BaseStageContainer")
 {
     c.Parent<EventContainer>().StructId(StructIdOf(kBaseStageContainerType));
     c.NoInstancer();
-    c.Member("OldResults", &BaseStageContainer::m_pOldResults);
+    c.Member("OldResults", &BaseStageContainer::m_pOldResults).Reference();
     c.Member("RetiredPlayers", &BaseStageContainer::m_abRetiredPlayers);
     c.Member("CurrentDriver", &BaseStageContainer::m_iCurrentDriver);
 }
