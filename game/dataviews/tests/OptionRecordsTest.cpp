@@ -13,21 +13,6 @@
 using namespace dataviewtest;
 using namespace DataView;
 
-namespace {
-
-constexpr int32_t kInt = 0, kFloat = 1, kBool = 2, kShort = 4, kString = 6, kWString = 7, kStruct = 8;
-
-MemberSpec Int(const char* n) { return {n, kInt, nullptr, "GInt"}; }
-MemberSpec Bool(const char* n) { return {n, kBool, nullptr, "GBool"}; }
-MemberSpec Float(const char* n) { return {n, kFloat, nullptr, "GReal"}; }
-MemberSpec Short(const char* n) { return {n, kShort, nullptr, "GInt16"}; }
-MemberSpec Text(const char* n) { return {n, kStruct, "TextEntry", nullptr}; }
-MemberSpec StringPointer(const char* n) { return {n, kString, nullptr, "GChar*", true}; }
-MemberSpec Chars(const char* n, size_t count) { return {n, kString, nullptr, "GChar*", false, false, count}; }
-MemberSpec WideChars(const char* n, size_t count) { return {n, kWString, nullptr, "GWChar*", false, false, count}; }
-MemberSpec Growable(const char* n, const char* cls) { return {n, kStruct, cls, nullptr, false, true, 0}; }
-
-} // namespace
 
 TEST(OptionRecords, EachRecordListsItsMembersInOrderWithTheirKinds)
 {
