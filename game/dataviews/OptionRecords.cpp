@@ -2,6 +2,9 @@
 // pages list them, none saved, no instancer (their holders make them), no actions.
 #include "game/dataviews/OptionRecords.h"
 
+#include "libs/genericlib/MetadataFixedArray.h"
+#include "libs/genericlib/MetadataVariant.h"
+
 namespace DataView {
 
 ZUN_METADATA_DEFINE(Option, "DataView::Option")
@@ -172,7 +175,7 @@ ZUN_METADATA_DEFINE(DLCLoadInfoList, "DataView::DLCLoadInfoList")
 {
     c.NoInstancer();
     c.SavedByDefault(false);
-    c.FixedArray("List", &DLCLoadInfoList::List);
+    ZUN::Metadata::FixedArrayMember(c, "List", &DLCLoadInfoList::List);
     c.Member("NumItems", &DLCLoadInfoList::NumItems);
 }
 

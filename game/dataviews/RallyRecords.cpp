@@ -2,6 +2,8 @@
 // order the pages list them, none saved, no instancer, no actions.
 #include "game/dataviews/RallyRecords.h"
 
+#include "libs/genericlib/MetadataFixedArray.h"
+
 namespace DataView {
 
 ZUN_METADATA_DEFINE(Terrain, "DataView::Terrain")
@@ -94,7 +96,7 @@ ZUN_METADATA_DEFINE(RallyCalendarItem, "DataView::RallyCalendarItem")
 {
     c.NoInstancer();
     c.SavedByDefault(false);
-    c.FixedArray("CustomStages", &RallyCalendarItem::CustomStages);
+    ZUN::Metadata::FixedArrayMember(c, "CustomStages", &RallyCalendarItem::CustomStages);
     c.Member("StageCount", &RallyCalendarItem::StageCount);
     c.Member("AvailableStages", &RallyCalendarItem::AvailableStages);
     c.Member("RallyIndex", &RallyCalendarItem::RallyIndex);
@@ -106,7 +108,7 @@ ZUN_METADATA_DEFINE(RallyCalendarItemList, "DataView::RallyCalendarItemList")
 {
     c.NoInstancer();
     c.SavedByDefault(false);
-    c.FixedArray("Rally", &RallyCalendarItemList::Rally);
+    ZUN::Metadata::FixedArrayMember(c, "Rally", &RallyCalendarItemList::Rally);
 }
 
 ZUN_METADATA_DEFINE(CalendarSelection, "DataView::CalendarSelection")

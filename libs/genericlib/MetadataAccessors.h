@@ -125,14 +125,6 @@ public:
     explicit MemberArrayAccessor(size_t offset) : MemberArrayAccessorBase(offset, sizeof(T), N) {}
 };
 
-// A fixed-capacity array in place that menus list as an array: it always reports its
-// capacity, whatever count the record keeps beside it, and cannot be resized.
-template <typename T, size_t N>
-class FixedArrayAccessor : public MemberArrayAccessorBase {
-public:
-    explicit FixedArrayAccessor(size_t offset) : MemberArrayAccessorBase(offset, sizeof(T), N) {}
-};
-
 // A value computed by a const member function of the class (a family's "ClassID"). It is
 // read only: there is no storage to write to, and each read calls the function again.
 template <typename V, typename C>

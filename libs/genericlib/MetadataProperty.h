@@ -62,9 +62,6 @@ struct Property {
     bool bDynamicArray = false;   // elements live in separately allocated storage
     uint8_t ucMark = 0;           // a subsystem's own mark (the save headers mark dates and times)
     bool bSaved = false;          // the save format writes this member
-    // A pointer to an object someone else owns and saves: the save format stores only
-    // which object it names, never the object.
-    bool bReference = false;
     Accessor* pAccessor = nullptr;
     Type* pValueClass = nullptr;
 
@@ -122,7 +119,6 @@ struct Property {
     Property& Identifier(bool on = true) { bIdentifier = on; return *this; }
     Property& Saved(bool on = true) { bSaved = on; return *this; }
     Property& NotSaved() { bSaved = false; return *this; }
-    Property& Reference(bool on = true) { bReference = on; return *this; }
     Property& Mark(uint8_t mark) { ucMark = mark; return *this; }
     // Gives a 4-byte number member one of the kinds Hash, Time, Date, Speed or Angle (or
     // a float triple Vector, etc.) with its value class; the cardinality follows the

@@ -24,7 +24,6 @@ struct GVector2;
 struct GVector3;
 struct GVector4;
 struct GColor;
-class GVariant;
 } // namespace ZUN
 
 namespace ZUN::Metadata {
@@ -148,9 +147,6 @@ void DescribeElement(Property& p)
         static_assert(sizeof(U) == 4);
         p.eType = kTypeColor;
         p.pValueClass = GetColorTypeHandler();
-    } else if constexpr (std::is_same_v<U, GVariant>) {
-        // A value of any kind: reached as a member, but neither a class nor text converts it.
-        p.eType = kTypeStruct;
     } else if constexpr (std::is_class_v<U>) {
         p.eType = kTypeStruct;
         p.psStruct = ClassOf<U>::Get();
@@ -329,30 +325,6 @@ public:
         static_assert(std::is_enum_v<M>, "an item table goes with an enumeration member");
         Property& p = Member(name, member);
         p.psEnum = &items;
-        return p;
-    }
-    // A fixed array of records (or of unsigned numbers) listed as an array of its whole
-    // capacity: the count a record keeps beside it is its own business.
-    template <typename E, size_t N, typename B>
-    Property& FixedArray(const char* name, E (B::*member)[N])
-    {
-        static_assert(std::is_base_of_v<B, T>, "the member must belong to the class or a base");
-        static_assert(std::is_class_v<E> || std::is_unsigned_v<E>, "records or unsigned numbers");
-        E(T::*full)[N] = member;
-        const size_t offset = Detail::OffsetOf(full);
-        Property& p = Add(name);
-        p.iOffset = int32_t(offset);
-        if constexpr (std::is_class_v<E>) {
-            Detail::DescribeElement<E>(p);
-        } else {
-            static_assert(sizeof(E) == 4, "unsigned 32-bit elements");
-            p.eType = kTypeInteger;
-            p.pValueClass = GetIntTypeHandler();
-        }
-        p.iCardinality = int32_t(N);
-        p.bDynamicArray = true;
-        p.iCountOffset = int32_t(offset);
-        p.pAccessor = MemNew<FixedArrayAccessor<E, N>>(offset);
         return p;
     }
     // Separately allocated elements with their count in another member; the storage is

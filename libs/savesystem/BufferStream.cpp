@@ -6,6 +6,7 @@
 
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/MetadataClass.h"
+#include "libs/genericlib/MetadataMarks.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/savesystem/Serializable.h"
@@ -382,7 +383,7 @@ void BufferStream::ResolvePendingReferences(uint32_t id, void* object, const Cla
 
 bool BufferStream::SerializeElementObject(const Property& p, void* slot, bool transient)
 {
-    if (p.bPointer && p.bReference) {
+    if (p.bPointer && (p.ucMark & ZUN::Metadata::kMarkReference)) {
         SerializeReference(p.szName, p.psStruct, static_cast<void**>(slot));
         return false;
     }

@@ -81,7 +81,8 @@ public:
     // The object a pointer slot holds: its reference, then its body. Answers whether an
     // object followed; reading, the slot keeps its object, which the stored body fills.
     bool SerializeObjectPointer(const char* name, const ZUN::Metadata::Class* cls, void** slot);
-    // A pointer to an object its owner saves (a link of a tree): only the object's id is
+    // A pointer to an object its owner saves (a link of a tree, a member marked
+    // ZUN::Metadata::kMarkReference): only the object's id is
     // stored. Reading, the slot gets the object read under that id, now when it was read
     // before, else as soon as it is; an id no body in the data carries leaves the slot
     // null. An object of another class than the slot's is refused, the slot left null.

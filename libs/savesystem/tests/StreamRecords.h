@@ -3,6 +3,7 @@
 // Included by one source per program (the tests, the fuzz entry).
 #pragma once
 #include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/MetadataMarks.h"
 
 namespace StreamRecords {
 
@@ -88,7 +89,7 @@ ZUN_METADATA_DEFINE(Stage, "StreamRecords::Stage")
 ZUN_METADATA_DEFINE(Node, "StreamRecords::Node")
 {
     c.Member("Value", &Node::m_iValue);
-    c.Member("Split", &Node::m_pSplit).Reference();
+    c.Member("Split", &Node::m_pSplit).Mark(ZUN::Metadata::kMarkReference);
 }
 
 ZUN_METADATA_DEFINE(Chain, "StreamRecords::Chain")
