@@ -1,0 +1,46 @@
+// The filling routines the set-up and result pages share: nation records from the
+// database, the texts of stage rows (length in the player's units, the stage's record
+// holder and time) and of dates.
+#pragma once
+#include <cstdint>
+
+#include "game/dataviews/RallyRecords.h"
+#include "game/dataviews/VehicleRecords.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/text/TextEntry.h"
+
+class TextDictionarySet;
+namespace DB {
+struct Nation;
+}
+
+namespace DataView {
+
+// Yards in a metre, as the pages convert stage lengths.
+inline constexpr float kYardsPerMetre = 1.09361f;
+
+// "SpeedUnit" the text "METERS" or "YARDS" (left unset when the dictionaries lack it, or
+// without dictionaries) and "Length" the length in that unit, truncated.
+void SetLengthParams(TextLib::TextEntry& entry, uint32_t metres, bool metric, const TextDictionarySet* dictionaries);
+// The entry becomes "DATE_TIME_FORMAT" with the date's and time's parameters; the packed
+// time holds hour, minute and second from its lowest byte up.
+void SetDateTimeText(TextLib::TextEntry& entry, uint32_t day, uint32_t month, uint16_t year, uint32_t packedTime);
+// The "Time" text of a stage record: minutes and seconds on two digits, milliseconds as
+// they are ("01:05:7" for 65.007 s).
+void FormatRecordTime(float seconds, char* buffer, size_t size);
+// Each row's "Description" gets the stage's name, its length and the stage record's holder
+// and time.
+void FillStageRowTexts(ZUN::CGrowableArray<Stage>& rows, const TrackRecord& record, bool metric,
+                       const TextDictionarySet* dictionaries);
+
+// A nation as the pages show it; "InUse" only for the given id (never for the empty id).
+// Nothing happens for a null nation.
+void FillNationRecord(Nation& out, const DB::Nation* nation, const ZUN::CObjectId& inUse);
+// The same with the nation the database knows by that id.
+void FillNationRecordById(Nation& out, const ZUN::CObjectId& nationId, const ZUN::CObjectId& inUse);
+// Every nation of the database, in its order, the one in use marked. False, with the list
+// empty, when memory runs out.
+bool FillNationList(ZUN::CGrowableArray<Nation>& out, const ZUN::CObjectId& inUse);
+
+} // namespace DataView
