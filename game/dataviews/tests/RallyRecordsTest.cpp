@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "RecordTestSupport.h"
+#include "libs/genericlib/MetadataPath.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 
 using namespace dataviewtest;
 using namespace DataView;
@@ -90,4 +92,36 @@ TEST(RallyRecords, AChallengeAndTheRaceMenuEmbedWholeRecordsAndTerrainsStayOutsi
     stage.Terrains[0].Percentage = 60;
     Stage copy = stage;
     EXPECT_EQ(copy.Terrains[0].Percentage, 60) << "a copied stage keeps its terrains";
+}
+
+TEST(RallyRecords, AViewReadsTheCalendarThroughItsRegisteredName)
+{
+    CalendarSelection calendar;
+    calendar.CustomRallies.Rally[12].CustomStages[6] = 5;
+    calendar.CustomRallies.Rally[3].RallyId = ZUN::CObjectId("RALLY_NORTH");
+    ZUN::CXR_MetadataRegistryContext registry;
+    ASSERT_NE(registry.InsertObject("Controller.CalendarSelection", &calendar), nullptr);
+    struct Case {
+        const char* path;
+        const void* reached;
+    } cases[] = {
+        {"Controller.CalendarSelection/CustomRallies/Rally[12]/CustomStages[6]",
+         &calendar.CustomRallies.Rally[12].CustomStages[6]},
+        {"Controller.CalendarSelection/CustomRallies/Rally[3]/RallyId", &calendar.CustomRallies.Rally[3].RallyId},
+        {"Controller.CalendarSelection/NumRallies", &calendar.NumRallies},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MetadataPath path;
+        ASSERT_TRUE(path.ParseRegistered(c.path, &registry)) << path.GetError().c_str();
+        MetadataObjectList found;
+        ASSERT_TRUE(path.Evaluate(found));
+        ASSERT_EQ(found.GetCount(), 1u);
+        EXPECT_EQ(found.GetObject(0), c.reached);
+    }
+    MetadataPath beyond;
+    ASSERT_TRUE(beyond.ParseRegistered("Controller.CalendarSelection/CustomRallies/Rally[13]", &registry));
+    MetadataObjectList none;
+    ASSERT_TRUE(beyond.Evaluate(none));
+    EXPECT_EQ(none.GetCount(), 0u) << "past the 13 rallies";
 }
