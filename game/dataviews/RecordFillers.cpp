@@ -3,7 +3,13 @@
 
 #include <cstdio>
 
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/ItemResults.h"
+#include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/Team.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/StageRecords.h"
 #include "libs/text/TextDictionarySet.h"
 
@@ -97,6 +103,66 @@ bool FillNationList(ZUN::CGrowableArray<Nation>& out, const ZUN::CObjectId& inUs
         return false;
     }
     for (size_t i = 0; i < count; ++i) FillNationRecord(out[i], DB::GetNation(i), inUse);
+    return true;
+}
+
+void FillDriverRecord(Driver& out, const DB::IPilot* driver, const DB::Vehicle* vehicle)
+{
+    if (!driver) return;
+    out.Key = driver->GetId();
+    out.Preview = driver->GetPicture().c_str();
+    const DB::ITeam* team = DB::FindTeam(driver->GetTeam());
+    out.TeamName = team ? team->GetText() : TextLib::TextEntry();
+    out.Name = driver->GetCompleteName();
+    out.Trivia = driver->GetTrivia();
+    out.CoDriverName = driver->GetCodriverCompleteName();
+    // Emptied first: a nation the database lacks fills nothing.
+    out.Nation = Nation();
+    out.CoDriverNation = Nation();
+    FillNationRecordById(out.Nation, driver->GetNation(), ZUN::CObjectId());
+    FillNationRecordById(out.CoDriverNation, driver->GetCodriverNation(), ZUN::CObjectId());
+    out.Car = Vehicle();
+    if (vehicle) {
+        out.Car.Key = vehicle->GetId();
+        out.Car.Icon = driver->GetCarIcon().c_str();
+    }
+    out.RaceNumber = 0;
+    out.SpecialStageWins = 0;
+    out.RallyWins = 0;
+    out.ChampionshipWins = 0;
+    out.Number = driver->GetNumber();
+    out.Enabled = true;
+}
+
+bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const GameData::EventResult& standings,
+                        const ZUN::CObjectId& rosterId, const ZUN::CObjectId* humans, size_t humanCount)
+{
+    // The number shown for a driver no player drives.
+    constexpr int32_t kNoPlayer = 5;
+    out.Clear();
+    for (uint32_t b = 0; b < standings.GetCount(); ++b) {
+        const GameData::ItemResults* entry = standings.GetResult(b);
+        if (!entry) continue;
+        const ZUN::CObjectId& driverId = entry->GetGameObjHash();
+        int32_t player = kNoPlayer;
+        for (size_t h = 0; humans && h < humanCount; ++h)
+            if (humans[h].IsEqual(driverId)) {
+                player = int32_t(h);
+                break;
+            }
+        if (b >= 3 && player == kNoPlayer) continue;
+        RallyPartyStandingsRow* row = out.EmplaceBack();
+        if (!row) {
+            out.Clear();
+            return false;
+        }
+        BaseResultRow& base = row->BaseInfo;
+        base.Position = int32_t(b) + 1;
+        const DB::RosterEntry& roster = DB::FindRosterEntry(rosterId, driverId);
+        FillDriverRecord(base.Pilot, DB::FindPilot(roster.m_oDriver), DB::FindVehicle(roster.m_oVehicle));
+        base.State = player != kNoPlayer ? HIGHLIGHTED : DEFAULT;
+        base.PlayerNumber = player;
+    }
     return true;
 }
 

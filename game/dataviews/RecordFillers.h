@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/dataviews/RallyRecords.h"
+#include "game/dataviews/ResultRecords.h"
 #include "game/dataviews/VehicleRecords.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -12,7 +13,12 @@
 
 class TextDictionarySet;
 namespace DB {
+class IPilot;
+class Vehicle;
 struct Nation;
+} // namespace DB
+namespace GameData {
+class EventResult;
 }
 
 namespace DataView {
@@ -42,5 +48,18 @@ void FillNationRecordById(Nation& out, const ZUN::CObjectId& nationId, const ZUN
 // Every nation of the database, in its order, the one in use marked. False, with the list
 // empty, when memory runs out.
 bool FillNationList(ZUN::CGrowableArray<Nation>& out, const ZUN::CObjectId& inUse);
+
+// A driver as the set-up and result pages show him: his team's name, his and his
+// co-driver's nations (none in use), his car's key with his own car icon, his number; the
+// wins are not counted here. A team, nation or car the database lacks leaves that member
+// empty. The database keeps no filter list of drivers, so every driver is enabled.
+// Nothing happens for a null driver.
+void FillDriverRecord(Driver& out, const DB::IPilot* driver, const DB::Vehicle* vehicle);
+
+// The party standings: the first three places always, then only the human players' rows,
+// in standings order; a human's row is highlighted and carries his player number (5 for
+// the others). Each row's driver comes from the roster entry of its result.
+bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const GameData::EventResult& standings,
+                        const ZUN::CObjectId& rosterId, const ZUN::CObjectId* humans, size_t humanCount);
 
 } // namespace DataView

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "libs/db/Database.h"
+#include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/tests/DbTestSupport.h"
 #include "libs/text/TextDictionaryBuilder.h"
@@ -159,4 +162,78 @@ TEST(RecordFillers, ANationIsInUseOnlyForItsOwnId)
     for (const Nation& n : list) inUse += n.InUse ? 1 : 0;
     EXPECT_EQ(inUse, 1u) << "exactly the nation in use";
     DB::DestroyDatabase();
+}
+
+namespace {
+
+// The sample database, loaded for one test.
+struct SampleDatabase {
+    SampleDatabase()
+    {
+        db = DB::LoadGameDatabase((SampleFiles() + "Data/DB/").c_str(), SampleFiles().c_str());
+        EXPECT_NE(db, nullptr);
+    }
+    ~SampleDatabase() { DB::DestroyDatabase(); }
+    dbtest::ParseXmlText parse;
+    DB::Database* db = nullptr;
+};
+
+} // namespace
+
+TEST(RecordFillers, ADriverGetsHisNationsTeamAndCarAndIsEnabled)
+{
+    SampleDatabase sample;
+    const DB::IPilot* aubert = DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT"));
+    ASSERT_NE(aubert, nullptr);
+    const DB::Vehicle* car = DB::FindVehicle(ZUN::CObjectId("CAR_ALPINA_A1"));
+    ASSERT_NE(car, nullptr);
+    Driver record;
+    record.RallyWins = 4;
+    FillDriverRecord(record, aubert, car);
+    EXPECT_TRUE(record.Key.EqualsName("PILOT_AUBERT"));
+    EXPECT_TRUE(record.Nation.Key.EqualsName("FRA"));
+    EXPECT_FALSE(record.Nation.InUse) << "no nation is in use on a driver";
+    EXPECT_FALSE(record.TeamName.GetId().IsEmpty()) << "the team's name";
+    EXPECT_TRUE(record.Car.Key.EqualsName("CAR_ALPINA_A1"));
+    EXPECT_EQ(record.Number, 1);
+    EXPECT_EQ(record.RallyWins, 0);
+    EXPECT_TRUE(record.Enabled) << "the database lists no drivers to filter";
+
+    // What the database lacks stays empty rather than keeping an earlier driver's values.
+    FillDriverRecord(record, aubert, nullptr);
+    EXPECT_TRUE(record.Car.Key.IsEmpty());
+    EXPECT_EQ(record.Car.Icon, nullptr);
+    Driver untouched;
+    untouched.Number = 9;
+    FillDriverRecord(untouched, nullptr, car);
+    EXPECT_EQ(untouched.Number, 9) << "no driver fills nothing";
+}
+
+TEST(RecordFillers, PartyStandingsKeepTheTopThreeAndEveryHumanPlayer)
+{
+    GameData::EventResult standings;
+    ASSERT_TRUE(standings.CreateRallyItems(8));
+    ZUN::CObjectId drivers[8];
+    for (int32_t i = 0; i < 8; ++i) {
+        drivers[i] = ZUN::CObjectId(("DRIVER_" + std::to_string(i + 1)).c_str());
+        ASSERT_TRUE(standings.AddResult(ParticipantId(drivers[i]), drivers[i]));
+    }
+    // Human players at places 2, 5 and 7, listed as players 0, 1 and 2.
+    const ZUN::CObjectId humans[] = {drivers[4], drivers[1], drivers[6]};
+    ZUN::CGrowableArray<RallyPartyStandingsRow> rows;
+    ASSERT_TRUE(FillPartyStandings(rows, standings, ZUN::CObjectId("ROSTER_QEL"), humans, 3));
+    struct Expected {
+        int32_t position;
+        ItemState state;
+        int32_t player;
+    } expected[] = {{1, DEFAULT, 5}, {2, HIGHLIGHTED, 1}, {3, DEFAULT, 5}, {5, HIGHLIGHTED, 0}, {7, HIGHLIGHTED, 2}};
+    ASSERT_EQ(rows.Count(), std::size(expected));
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].BaseInfo.Position, expected[i].position);
+        EXPECT_EQ(rows[i].BaseInfo.State, expected[i].state);
+        EXPECT_EQ(rows[i].BaseInfo.PlayerNumber, expected[i].player);
+    }
+    ASSERT_TRUE(FillPartyStandings(rows, standings, ZUN::CObjectId("ROSTER_QEL"), nullptr, 0));
+    EXPECT_EQ(rows.Count(), 3u) << "without players, the podium alone";
 }
