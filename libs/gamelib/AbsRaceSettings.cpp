@@ -96,6 +96,7 @@ bool CAbsRaceSettings::CopyFrom(const CAbsRaceSettings& o)
     m_aRules.Assign(rules);
 
     GameMode = o.GameMode;
+    m_pGameConfig = o.m_pGameConfig;
     NumVehicles = o.NumVehicles;
     NumGhosts = o.NumGhosts;
     NumLaps = o.NumLaps;

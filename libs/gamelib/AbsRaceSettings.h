@@ -11,6 +11,7 @@
 #include "libs/genericlib/ObjectId.h"
 
 struct ChallengeRules;
+class CXR_GameConfig;
 
 // The most participants a race has: vehicle slots 0 to 20.
 inline constexpr int kMaxRaceVehicles = 21;
@@ -91,6 +92,9 @@ public:
     float m_fWreckDamageMultiplier = 1.0f;
     // Set: a race ended early leaves the laps a vehicle had not started unfilled.
     bool m_bNoLapCompletion = false;
+    // The game configuration the race reads its tuning from (the one of the game-file
+    // manager the event containers name); shared, never owned. Null before an event set it.
+    const CXR_GameConfig* m_pGameConfig = nullptr;
     // The rules of an academy challenge; null for any other race.
     const ChallengeRules* m_pChallengeConfig = nullptr;
     const char* m_szOverprintList = "Data\\Overprint3d\\OverprintList.xml";

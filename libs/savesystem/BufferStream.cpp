@@ -6,6 +6,7 @@
 
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/MetadataClass.h"
+#include "libs/genericlib/MetadataMarks.h"
 #include "libs/genericlib/MetadataTypeHandler.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/savesystem/Serializable.h"
@@ -261,7 +262,16 @@ bool BufferStream::BeginObject(const SerializeContext& context, bool bodyFollows
         SerializeStoredInt("Unnamed", &id);
         if (bodyFollows && id != expectedId && !m_bOverflow) FailAt(at, "an object whose id differs from its reference");
         // A later object stored under an id already read takes the id over.
-        m_readIds.Insert(id, 0, nullptr) = context.pObject;
+        void*& known = m_readIds.Insert(id, 0, nullptr);
+        if (m_eMode == kModeRead && id != 0) {
+            // A member that starts its object shares the object's address and id: links
+            // name the outer object, read first. Another object under the id replaces it.
+            bool added = false;
+            const ZUN::Metadata::Class*& knownClass = m_readClasses.Insert(id, 0, context.pClass, &added);
+            if (!added && known != context.pObject) knownClass = context.pClass;
+            if (!m_aPendingReferences.Empty()) ResolvePendingReferences(id, context.pObject, context.pClass);
+        }
+        known = context.pObject;
         m_readObjects.Insert(object, 0, 0);
         if (m_bTracking) m_visited.Insert(object, cls, 0);
     } else {
@@ -329,8 +339,54 @@ void BufferStream::SerializeMember(const Property& p, void* address, size_t coun
         SerializeElementObject(p, static_cast<uint8_t*>(address) + i * stride, transient);
 }
 
+void BufferStream::SerializeReference(const char* name, const Class* cls, void** slot)
+{
+    if (!slot) return;
+    uint32_t id = 0;
+    const size_t at = GetPosition();
+    if (!IsParsing()) {
+        // The id is the one the object's body gets wherever its owner writes it.
+        id = IdOf(*slot);
+        SerializeStored(name, &id, 4);
+        return;
+    }
+    SerializeStored(name, &id, 4);
+    if (m_bOverflow || m_bSkipData || m_eMode != kModeRead) return;
+    *slot = nullptr;
+    if (id == 0) return;
+    if (void** known = m_readIds.Find(id, 0)) {
+        const Class* const* knownClass = m_readClasses.Find(id, 0);
+        if (cls && (!knownClass || !*knownClass || !(*knownClass)->IsA(cls))) {
+            FailAt(at, "a reference to an object of another class");
+            return;
+        }
+        *slot = *known;
+        return;
+    }
+    if (!m_aPendingReferences.PushBack(PendingReference{slot, cls, id, at}))
+        Fail(kErrorFormat, "more references than memory for them");
+}
+
+void BufferStream::ResolvePendingReferences(uint32_t id, void* object, const Class* cls)
+{
+    for (size_t i = m_aPendingReferences.Count(); i-- > 0;) {
+        const PendingReference pending = m_aPendingReferences[i];
+        if (pending.id != id) continue;
+        m_aPendingReferences.RemoveAt(i);
+        if (pending.cls && (!cls || !cls->IsA(pending.cls))) {
+            FailAt(pending.offset, "a reference to an object of another class");
+            continue;
+        }
+        *pending.slot = object;
+    }
+}
+
 bool BufferStream::SerializeElementObject(const Property& p, void* slot, bool transient)
 {
+    if (p.bPointer && (p.ucMark & ZUN::Metadata::kMarkReference)) {
+        SerializeReference(p.szName, p.psStruct, static_cast<void**>(slot));
+        return false;
+    }
     void* object = p.bPointer ? *static_cast<void**>(slot) : slot;
     bool bodyFollows = false;
     uint32_t expected = 0;

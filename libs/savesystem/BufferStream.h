@@ -81,6 +81,14 @@ public:
     // The object a pointer slot holds: its reference, then its body. Answers whether an
     // object followed; reading, the slot keeps its object, which the stored body fills.
     bool SerializeObjectPointer(const char* name, const ZUN::Metadata::Class* cls, void** slot);
+    // A pointer to an object its owner saves (a link of a tree, a member marked
+    // ZUN::Metadata::kMarkReference): only the object's id is
+    // stored. Reading, the slot gets the object read under that id, now when it was read
+    // before, else as soon as it is; an id no body in the data carries leaves the slot
+    // null. An object of another class than the slot's is refused, the slot left null.
+    void SerializeReference(const char* name, const ZUN::Metadata::Class* cls, void** slot);
+    // References read whose object the data has not carried (yet): their slots are null.
+    size_t GetUnresolvedReferenceCount() const { return m_aPendingReferences.Count(); }
     // The values of a member that is not a structure; `count` elements from `address`.
     void SerializeValues(const ZUN::Metadata::Property& property, void* address, size_t count);
     // A block of n bytes, never swapped. False when no bytes were moved.
@@ -148,6 +156,8 @@ private:
     // body follows and fills the slot's object. Answers whether a body follows; `expected`
     // is the id that body must carry.
     bool ParsePointer(const char* name, void** slot, uint32_t& expected, bool transient);
+    // Reading: the object read under `id` (of class `cls`) fills the references waiting for it.
+    void ResolvePendingReferences(uint32_t id, void* object, const ZUN::Metadata::Class* cls);
     // A format fault found at an earlier offset than the current one.
     void FailAt(size_t offset, const char* what);
     bool IsParsing() const { return m_eMode == kModeRead || m_eMode == kModeCheck; }
@@ -176,6 +186,14 @@ private:
     ZUN::CGrowableArray<uint32_t> m_aCheckWords;
     AddressTable<void*> m_readIds;        // reading: stored id -> object read under it
     AddressTable<uint8_t> m_readObjects;  // reading: objects a stored body filled
+    AddressTable<const ZUN::Metadata::Class*> m_readClasses; // reading: stored id -> class read under it
+    struct PendingReference {
+        void** slot;
+        const ZUN::Metadata::Class* cls;
+        uint32_t id;
+        size_t offset;
+    };
+    ZUN::CGrowableArray<PendingReference> m_aPendingReferences;
     const char* m_szFailWhat = nullptr;
     size_t m_uiFailOffset = 0;
     AddressTable<uint32_t> m_writeIds;    // other modes: object -> its id in the data

@@ -8,6 +8,7 @@
 #include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/db/Queries.h"
 #include "libs/db/VehicleRecords.h"
+#include "libs/genericlib/MetadataMarks.h"
 
 namespace GameData {
 
@@ -81,6 +82,7 @@ void BaseStageContainer::ApplyStageDefaults(const char* gameMode)
     s.BoxLoading = false;
     s.AutoOptimizeMainSpline = true;
     s.m_pChallengeConfig = nullptr;
+    ApplyGameConfig(s);
 }
 
 void BaseStageContainer::AddRecordingGhost()
@@ -110,7 +112,7 @@ ZUN_METADATA_DEFINE(BaseStageContainer, "GameData::BaseStageContainer")
 {
     c.Parent<EventContainer>().StructId(StructIdOf(kBaseStageContainerType));
     c.NoInstancer();
-    c.Member("OldResults", &BaseStageContainer::m_pOldResults);
+    c.Member("OldResults", &BaseStageContainer::m_pOldResults).Mark(ZUN::Metadata::kMarkReference);
     c.Member("RetiredPlayers", &BaseStageContainer::m_abRetiredPlayers);
     c.Member("CurrentDriver", &BaseStageContainer::m_iCurrentDriver);
 }

@@ -10,6 +10,7 @@
 #include "game/gamedata/events/EventConfig.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/results/EventResult.h"
+#include "libs/genericlib/MetadataMarks.h"
 
 namespace GameData {
 
@@ -306,13 +307,13 @@ ZUN_METADATA_DEFINE(EventContainer, "GameData::EventContainer")
     c.NoInstancer();
     c.StructIdProperty("ClassID");
     c.Getter("ClassID", &EventContainer::GetClassId);
-    c.Member("ParentEvent", &EventContainer::m_pParentEvent);
-    c.Member("EventInProgress", &EventContainer::m_pEventInProgress);
-    c.Member("EventEnded", &EventContainer::m_pEventEnded);
-    c.Member("Results", &EventContainer::m_pResults);
-    c.Member("Pool", &EventContainer::m_pPool);
-    c.Member("PlayerChoice", &EventContainer::m_pPlayerChoice);
-    c.Member("EventConfig", &EventContainer::m_pEventConfig);
+    c.Member("ParentEvent", &EventContainer::m_pParentEvent).Mark(ZUN::Metadata::kMarkReference);
+    c.Member("EventInProgress", &EventContainer::m_pEventInProgress).Mark(ZUN::Metadata::kMarkReference);
+    c.Member("EventEnded", &EventContainer::m_pEventEnded).Mark(ZUN::Metadata::kMarkReference);
+    c.Member("Results", &EventContainer::m_pResults).Mark(ZUN::Metadata::kMarkReference);
+    c.Member("Pool", &EventContainer::m_pPool).Mark(ZUN::Metadata::kMarkReference);
+    c.Member("PlayerChoice", &EventContainer::m_pPlayerChoice).Mark(ZUN::Metadata::kMarkReference);
+    c.Member("EventConfig", &EventContainer::m_pEventConfig).Mark(ZUN::Metadata::kMarkReference);
     c.Member("RandomSeed", &EventContainer::m_iRandomSeed);
     c.Member("IsEnded", &EventContainer::m_bIsEnded);
     c.Member("CurrentEvent", &EventContainer::m_iCurrentEvent);

@@ -1,6 +1,7 @@
 // The leaf event's race: settings, descriptor and hand-out.
 #include "game/gamedata/containers/RaceEventContainer.h"
 
+#include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
 
@@ -54,6 +55,13 @@ void RaceEventContainer::ApplyRaceDefaults(const char* gameMode, ERaceType raceT
     s.RaceGrid = true;
     s.BoxLoading = false;
     s.m_pChallengeConfig = nullptr;
+    ApplyGameConfig(s);
+}
+
+void RaceEventContainer::ApplyGameConfig(CAbsRaceSettings& settings)
+{
+    CXR_GameFileMng* files = CXR_GameFileMng::GetInstance();
+    settings.m_pGameConfig = files ? files->GetGameConfig() : nullptr;
 }
 
 void RaceEventContainer::ApplyDamageSetting(CAbsRaceSettings& settings, const ZUN::CObjectId& setting)

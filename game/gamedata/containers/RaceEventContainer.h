@@ -48,6 +48,9 @@ protected:
     // The race settings every race event but a stage starts from: the mode and kind of
     // race, one lap, no rewinds, no time limit, no ghost race, imperial units shown.
     void ApplyRaceDefaults(const char* gameMode, ERaceType raceType);
+    // Every set of defaults names the game configuration of the game-file manager (made on
+    // first use), so the race reads the tuning the game loaded.
+    static void ApplyGameConfig(CAbsRaceSettings& settings);
     // Clears the descriptor, then the base's reset.
     bool ResetRaceEvent();
 

@@ -1,5 +1,6 @@
 // Fuzz entry: any bytes read as a saved record with values of every width, nested records,
-// a growable array and pointers. A damaged image must fail the read and never touch memory
+// a growable array, pointers and links
+// (references to objects the data carries elsewhere). A damaged image must fail the read and never touch memory
 // outside the buffer or the record.
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read.SerializeObject("Root", StreamRecords::Stage::GetMetaClass(), &stage);
     SaveSystem::BufferStream check(table, SaveSystem::BufferStream::kModeCheck, bytes.data(), bytes.size());
     check.SerializeObject("Root", StreamRecords::Stage::GetMetaClass(), &stage);
+    // The same bytes as nodes linking to splits: a link may only ever land on a split.
+    StreamRecords::Split owned;
+    StreamRecords::Chain chain;
+    chain.m_pOwned = &owned;
+    SaveSystem::BufferStream links(table, SaveSystem::BufferStream::kModeRead, bytes.data(), bytes.size());
+    links.SerializeObject("Root", StreamRecords::Chain::GetMetaClass(), &chain);
+    for (const StreamRecords::Node* node : {&chain.m_First, &chain.m_Second})
+        if (node->m_pSplit && node->m_pSplit != &owned && node->m_pSplit != &chain.m_Split) __builtin_trap();
     // Through the codec as loaders read: framed, checked whole, then read.
     StreamRecords::Split leaderAgain;
     StreamRecords::Stage framed;

@@ -301,3 +301,135 @@ TEST(BufferStream, AnObjectCanAskWhetherItsClosingCheckWordIsThere)
         EXPECT_EQ(target.m_iPosition, 9) << c.what << ": the fields themselves were all there";
     }
 }
+
+namespace {
+
+// Two nodes naming splits: the first names the owned split, whose body comes after it;
+// the second names the split held in place, written before it.
+struct ChainFixture : ::testing::Test {
+    SaveSystem::SerializerTable table;
+    Split owned{7.5f, 2};
+    Chain chain;
+
+    void SetUp() override
+    {
+        chain.m_iTag = 0x51;
+        chain.m_First.m_iValue = 10;
+        chain.m_Second.m_iValue = 20;
+        chain.m_Split = {3.25f, 1};
+        chain.m_pOwned = &owned;
+        chain.m_First.m_pSplit = &owned;
+        chain.m_Second.m_pSplit = &chain.m_Split;
+    }
+    static void NodeBody(SaveSystem::ExpectedImage& e, const char* member, uint32_t id, int32_t value, uint32_t split)
+    {
+        e.Begin(member, id);
+        e.Count(1);
+        e.Value<int32_t>("Value", value);
+        e.Count(1);
+        e.Value<uint32_t>("Split", split); // the id alone, never a body
+        e.End();
+    }
+    void Read(std::vector<uint8_t> bytes, Chain& into, BufferStream::Mode mode, size_t* unresolved,
+                              bool* failed)
+    {
+        BufferStream read(table, mode, bytes.data(), bytes.size());
+        read.SerializeObject("Root", Chain::GetMetaClass(), &into);
+        *unresolved = read.GetUnresolvedReferenceCount();
+        *failed = read.HasFailed();
+    }
+    // Where the first node's reference lies: the root's id, the tag, the node's id and value.
+    static constexpr size_t kFirstReference = 4 + 8 + 4 + 4 + 8 + 4;
+};
+
+} // namespace
+
+TEST_F(ChainFixture, WritesLinksAsTheIdsTheirObjectsAreWrittenUnder)
+{
+    SaveSystem::ExpectedImage e;
+    e.Begin("Root", 1);
+    e.Count(1);
+    e.Value<int32_t>("Tag", 0x51);
+    e.Count(1);
+    NodeBody(e, "First", 2, 10, 3); // the owned split takes id 3 here, before its body
+    e.Count(1);
+    SplitBody(e, "Split", 4, 3.25f, 1);
+    e.Count(1);
+    e.Value<uint32_t>("Owned", 3);
+    SplitBody(e, "Owned", 3, 7.5f, 2);
+    e.Count(1);
+    NodeBody(e, "Second", 5, 20, 4);
+    e.End();
+    EXPECT_EQ(Write(table, Chain::GetMetaClass(), &chain), e.bytes);
+}
+
+TEST_F(ChainFixture, ReadsEachLinkOntoTheObjectReadUnderItsId)
+{
+    const std::vector<uint8_t> bytes = Write(table, Chain::GetMetaClass(), &chain);
+    Split target;
+    Split stale;
+    Chain loaded;
+    loaded.m_pOwned = &target;
+    loaded.m_First.m_pSplit = &stale; // what a slot held before is not kept
+    size_t unresolved = 9;
+    bool failed = true;
+    Read(bytes, loaded, BufferStream::kModeRead, &unresolved, &failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(unresolved, 0u);
+    EXPECT_EQ(loaded.m_First.m_pSplit, &target) << "a link written before its object";
+    EXPECT_EQ(loaded.m_Second.m_pSplit, &loaded.m_Split) << "a link written after its object";
+    EXPECT_EQ(target.m_fTime, 7.5f);
+    EXPECT_EQ(loaded.m_Second.m_iValue, 20);
+    EXPECT_EQ(Write(table, Chain::GetMetaClass(), &loaded), bytes);
+}
+
+TEST_F(ChainFixture, LinksTheDataCannotAnswerAreLeftNull)
+{
+    struct Case {
+        const char* what;
+        uint32_t firstReference; // stored over the first node's link; 0 keeps it
+        bool ownedWritten;       // the owned split is in the data
+        bool failed;
+        size_t unresolved;
+    } cases[] = {
+        {"an object outside the data", 0, false, false, 1},
+        {"an id no object carries", 99, true, false, 1},
+        {"the root, of another class", 1, true, true, 0},
+        {"a node read later, of another class", 5, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Split outside{1.0f, 1};
+        Chain source;
+        source.m_pOwned = c.ownedWritten ? &owned : nullptr;
+        source.m_First.m_pSplit = c.ownedWritten ? &owned : &outside;
+        source.m_Second.m_pSplit = &source.m_Split;
+        std::vector<uint8_t> bytes = Write(table, Chain::GetMetaClass(), &source);
+        if (c.firstReference) ZUN::StoreLittleEndian<uint32_t>(bytes.data() + kFirstReference, c.firstReference);
+        Split target;
+        Chain loaded;
+        loaded.m_pOwned = &target;
+        loaded.m_First.m_pSplit = &target;
+        size_t unresolved = 0;
+        bool failed = false;
+        Read(bytes, loaded, BufferStream::kModeRead, &unresolved, &failed);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(unresolved, c.unresolved);
+        EXPECT_EQ(loaded.m_First.m_pSplit, nullptr);
+    }
+}
+
+TEST_F(ChainFixture, CheckingReadsLinksWithoutTouchingThem)
+{
+    const std::vector<uint8_t> bytes = Write(table, Chain::GetMetaClass(), &chain);
+    Split target;
+    Chain other;
+    other.m_pOwned = &target;
+    other.m_First.m_pSplit = &target;
+    BufferStream check(table, BufferStream::kModeCheck, const_cast<uint8_t*>(bytes.data()), bytes.size());
+    check.SerializeObject("Root", Chain::GetMetaClass(), &other);
+    EXPECT_TRUE(check.IsVerifyOk());
+    EXPECT_EQ(check.GetUnresolvedReferenceCount(), 0u);
+    EXPECT_EQ(other.m_First.m_pSplit, &target);
+    EXPECT_EQ(other.m_Second.m_pSplit, nullptr);
+}

@@ -3,6 +3,7 @@
 // Included by one source per program (the tests, the fuzz entry).
 #pragma once
 #include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/MetadataMarks.h"
 
 namespace StreamRecords {
 
@@ -37,6 +38,24 @@ struct Stage {
     ZUN_METADATA_DECLARE(Stage);
 };
 
+// A node of a linked structure: it names a split someone else owns.
+struct Node {
+    int32_t m_iValue = 0;
+    Split* m_pSplit = nullptr;
+    ZUN_METADATA_DECLARE(Node);
+};
+
+// Two nodes and the splits they name: one split held in place, one owned through a pointer
+// and written after the node that names it.
+struct Chain {
+    int32_t m_iTag = 0;
+    Node m_First;
+    Split m_Split;
+    Split* m_pOwned = nullptr;
+    Node m_Second;
+    ZUN_METADATA_DECLARE(Chain);
+};
+
 ZUN_METADATA_DEFINE(Split, "StreamRecords::Split")
 {
     c.Member("Time", &Split::m_fTime);
@@ -65,6 +84,21 @@ ZUN_METADATA_DEFINE(Stage, "StreamRecords::Stage")
     c.Member("Leader", &Stage::m_pLeader);
     c.Member("Second", &Stage::m_pSecond);
     c.Member("Fixed", &Stage::m_aFixed);
+}
+
+ZUN_METADATA_DEFINE(Node, "StreamRecords::Node")
+{
+    c.Member("Value", &Node::m_iValue);
+    c.Member("Split", &Node::m_pSplit).Mark(ZUN::Metadata::kMarkReference);
+}
+
+ZUN_METADATA_DEFINE(Chain, "StreamRecords::Chain")
+{
+    c.Member("Tag", &Chain::m_iTag);
+    c.Member("First", &Chain::m_First);
+    c.Member("Split", &Chain::m_Split);
+    c.Member("Owned", &Chain::m_pOwned);
+    c.Member("Second", &Chain::m_Second);
 }
 
 } // namespace StreamRecords

@@ -16,11 +16,14 @@
 #include "game/gamedata/containers/EventFactory.h"
 #include "game/gamedata/containers/EventPool.h"
 #include "game/gamedata/containers/RaceEventContainer.h"
+#include "game/gamedata/reflection/SaveSerializers.h"
 #include "game/gamedata/results/Opponents.h"
 #include "game/gamedata/results/RaceResult.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/db/tests/DbTestSupport.h"
+#include "libs/savesystem/BufferStream.h"
+#include "libs/savesystem/SerializerTable.h"
 
 namespace containerstest {
 
@@ -87,6 +90,41 @@ protected:
     GameData::Options options;
     GameData::RaceOptions raceOptions;
     GameData::RaceResult results;
+};
+
+} // namespace containerstest
+
+namespace containerstest {
+
+// The saved form of a game's tree of containers: the objects a game mode owns, written
+// one after the other in one stream, links between them stored as references.
+struct TreeStream {
+    struct Part {
+        const char* name;
+        const ZUN::Metadata::Class* cls;
+        void* object;
+    };
+    TreeStream() { GameData::RegisterSaveSerializers(table); }
+    std::vector<uint8_t> Save(const std::vector<Part>& parts)
+    {
+        SaveSystem::BufferStream count(table, SaveSystem::BufferStream::kModeCount, nullptr, 0);
+        for (const Part& p : parts) count.SerializeObject(p.name, p.cls, p.object);
+        std::vector<uint8_t> bytes(count.GetTotal());
+        SaveSystem::BufferStream write(table, SaveSystem::BufferStream::kModeWrite, bytes.data(), bytes.size());
+        for (const Part& p : parts) write.SerializeObject(p.name, p.cls, p.object);
+        EXPECT_FALSE(write.HasFailed());
+        return bytes;
+    }
+    // True when every part read and every link found its object.
+    bool Load(const std::vector<Part>& parts, std::vector<uint8_t> bytes)
+    {
+        SaveSystem::BufferStream read(table, SaveSystem::BufferStream::kModeRead, bytes.data(), bytes.size());
+        for (const Part& p : parts) read.SerializeObject(p.name, p.cls, p.object);
+        if (read.HasFailed()) ADD_FAILURE() << "read: " << read.DescribeFailure();
+        if (read.GetUnresolvedReferenceCount()) ADD_FAILURE() << read.GetUnresolvedReferenceCount() << " links unresolved";
+        return !read.HasFailed() && read.GetUnresolvedReferenceCount() == 0;
+    }
+    SaveSystem::SerializerTable table;
 };
 
 } // namespace containerstest

@@ -13,6 +13,7 @@
 #include "TestContainers.h"
 #include "game/gamedata/containers/PowerStageContainer.h"
 #include "game/gamedata/containers/SingleStageContainer.h"
+#include "libs/savesystem/tests/ExpectedImage.h"
 
 using namespace containerstest;
 using GameData::EventContainer;
@@ -273,6 +274,29 @@ TEST_F(ContainerChain, ALoadRebindsTheChainAndAnInterruptedRaceIsPreparedAgain)
     EXPECT_EQ(root->GetCurrentState(), GameData::FSM_EVENT);
     EXPECT_EQ(root->StartNextRace(&race), EventContainer::kRaceReady);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"Leaf.OnBegin", "Leaf.OnMainEntered"}));
+}
+
+TEST_F(ContainerChain, AContainerStoresItsLinksAsTheIdsOfTheObjectsTheyName)
+{
+    root->StartNextRace(&race);
+    root->StartNextRace(&race);
+    ASSERT_NE(root->GetEventInProgress(), nullptr);
+    TreeStream stream;
+    const std::vector<uint8_t> bytes = stream.Save({{"Root", EventContainer::GetMetaClass(), root}});
+    // The root is object 1; each link is a count of one and an id, new ids given in the
+    // order the links name their objects: the child 2, the results 3, the pool 4, the
+    // player choice 5; no parent, no ended child, no configuration.
+    SaveSystem::ExpectedImage e;
+    e.Begin("Root", 1);
+    const std::pair<const char*, uint32_t> links[] = {{"ParentEvent", 0}, {"EventInProgress", 2}, {"EventEnded", 0},
+                                                      {"Results", 3},     {"Pool", 4},            {"PlayerChoice", 5},
+                                                      {"EventConfig", 0}};
+    for (const auto& [name, id] : links) {
+        e.Count(1);
+        e.Value<uint32_t>(name, id);
+    }
+    ASSERT_GT(bytes.size(), e.bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(e.bytes.size())), e.bytes);
 }
 
 TEST_F(ContainerChain, ThePoolKeepsItsClassesSortedAndLendsOnlyItsOwn)

@@ -8,6 +8,10 @@
 #include "game/gamedata/containers/ChallengeContainer.h"
 #include "game/gamedata/containers/OnlineSingleStageContainer.h"
 #include "game/gamedata/containers/PhantomNameHelper.h"
+#include "game/gamedata/containers/PowerStageContainer.h"
+#include "game/gamedata/containers/SingleStageContainer.h"
+#include "game/gamedata/containers/SuperSingleStageContainer.h"
+#include "game3d/graphic_component/dressing/GameFileMng.h"
 #include "game/gamedata/containers/StageRanking.h"
 #include "game/gamedata/online/OLPlayerData.h"
 #include "game/gamedata/results/VehicleResultsItemResults.h"
@@ -64,6 +68,28 @@ TEST_F(SampleGame, ATimeAttackOnALapTrackRespawnsAndRunsTheTracksLaps)
         EXPECT_TRUE(race->vehicles.Empty());
         EXPECT_TRUE(race->ghosts.Empty());
         EXPECT_EQ(race->m_iSeed, -1);
+    }
+}
+
+TEST_F(SampleGame, EveryRaceEventNamesTheGameConfigurationOfTheGameFileManager)
+{
+    const CXR_GameConfig* config = CXR_GameFileMng::GetInstance()->GetGameConfig();
+    GameData::TimeAttackContainer timeAttack;
+    GameData::ChallengeContainer challenge;
+    GameData::OnlineSingleStageContainer online;
+    GameData::SingleStageContainer stage;
+    GameData::PowerStageContainer power;
+    GameData::SuperSingleStageContainer superSpecial;
+    GameData::RaceEventContainer* events[] = {&timeAttack, &challenge, &online, &stage, &power, &superSpecial};
+    for (GameData::RaceEventContainer* event : events) {
+        SCOPED_TRACE(event->GetTypeDescriptor().GetId().Get64());
+        EXPECT_EQ(event->GetRaceSettings().m_pGameConfig, config) << "from construction";
+        event->GetRaceSettings().m_pGameConfig = nullptr;
+        EXPECT_TRUE(event->Reset());
+        EXPECT_EQ(event->GetRaceSettings().m_pGameConfig, config) << "again by the reset";
+        CAbsRaceSettings copy;
+        ASSERT_TRUE(copy.CopyFrom(event->GetRaceSettings()));
+        EXPECT_EQ(copy.m_pGameConfig, config) << "shared by a copy";
     }
 }
 

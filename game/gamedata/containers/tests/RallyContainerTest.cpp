@@ -533,3 +533,75 @@ TEST_F(RallyGame, TheFirstOpponentDrawStopsWhenTheCandidatesRunOut)
         for (int32_t i = 1; i < 4; ++i) EXPECT_TRUE(choice.m_aoOpponent[i].IsEmpty()) << i;
     }
 }
+
+TEST_F(RallyGame, ATreeOfLinkedContainersReadsBackOntoAGameOfTheSameShapeAndRunsOn)
+{
+    Plan({kPointToPoint, kRallyDown});
+    rally.StartNextRace(&race);
+    ASSERT_TRUE(StartStage());
+    auto* stage = static_cast<GameData::BaseStageContainer*>(rally.GetEventInProgress());
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->GetResults(), &StageResults(0));
+
+    // A second game of the same shape, as a game mode that loads builds it.
+    GameData::PlayerChoice choice2;
+    RallyContainer::Config config2;
+    GameData::EventResult rallyResults2;
+    ASSERT_TRUE(rallyResults2.CreateRallyItems(21));
+    GameData::EventPool pool2;
+    pool2.AddContainers(GameData::kSingleStageContainerType.GetId(), 1);
+    pool2.AddContainers(GameData::kPowerStageContainerType.GetId(), 1);
+    pool2.AddContainers(GameData::kSuperSingleStageContainerType.GetId(), 1);
+    RallyContainer rally2;
+    using Part = TreeStream::Part;
+    TreeStream stream;
+    // What a rally game mode owns, in the order it writes it.
+    auto tree = [](GameData::PlayerChoice& c, RallyContainer::Config& cfg, GameData::EventResult& r,
+                   GameData::EventPool& p, RallyContainer& root) {
+        return std::vector<Part>{{"PlayerChoice", GameData::PlayerChoice::GetMetaClass(), &c},
+                                 {"EventConfig", RallyContainer::Config::GetMetaClass(), &cfg},
+                                 {"Results", GameData::EventResult::GetMetaClass(), &r},
+                                 {"Pool", GameData::EventPool::GetMetaClass(), &p},
+                                 {"Root", RallyContainer::GetMetaClass(), &root}};
+    };
+    const std::vector<uint8_t> bytes = stream.Save(tree(choice, config, rallyResults, pool, rally));
+    ASSERT_TRUE(stream.Load(tree(choice2, config2, rallyResults2, pool2, rally2), bytes));
+
+    // Every link lands on the second game's own objects.
+    auto* stage2 = static_cast<GameData::BaseStageContainer*>(rally2.GetEventInProgress());
+    ASSERT_NE(stage2, nullptr);
+    const GameData::EventPool::EventContainerItemList* lent =
+        pool2.FindList(stage->GetTypeDescriptor().GetId());
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(lent->Events[0].Container, stage2) << "the child in progress is the pool's lent one";
+    EXPECT_TRUE(lent->Events[0].Used);
+    EXPECT_EQ(stage2->GetParentEvent(), &rally2);
+    EXPECT_EQ(stage2->GetPool(), &pool2);
+    EXPECT_EQ(stage2->GetPlayerChoice(), &choice2);
+    EXPECT_EQ(stage2->GetResults(), &rally2.GetHistory().GetSlot(0)->GetResults()) << "a result the rally's history holds";
+    EXPECT_EQ(rally2.GetParentEvent(), nullptr);
+    EXPECT_EQ(rally2.GetPool(), &pool2);
+    EXPECT_EQ(rally2.GetResults(), &rallyResults2);
+    EXPECT_EQ(rally2.GetEventConfig(), &config2);
+    EXPECT_EQ(rally2.GetPlayerChoice(), &choice2);
+    EXPECT_EQ(rally2.GetOptions(), nullptr) << "options are the game's, given again after a load";
+    EXPECT_EQ(stream.Save(tree(choice2, config2, rallyResults2, pool2, rally2)), bytes);
+
+    // Both games run on alike: the interrupted stage is prepared again and ended.
+    GameData::Options options2;
+    GameData::RaceOptions raceOptions2;
+    rally.RebindAfterLoad(&raceOptions, &options);
+    rally2.RebindAfterLoad(&raceOptions2, &options2);
+    EXPECT_EQ(rally2.GetOptions(), &options2);
+    EXPECT_EQ(stage2->GetRaceOptions(), &raceOptions2);
+    RaceEvent* race2 = nullptr;
+    ASSERT_EQ(rally.StartNextRace(&race), EventContainer::kRaceReady);
+    ASSERT_EQ(rally2.StartNextRace(&race2), EventContainer::kRaceReady);
+    EXPECT_NE(race2, race);
+    rally.EndRace();
+    rally2.EndRace();
+    EXPECT_EQ(rally2.GetNextEvent(), 1);
+    EXPECT_EQ(rally2.GetEventInProgress(), nullptr);
+    EXPECT_EQ(stream.Save(tree(choice2, config2, rallyResults2, pool2, rally2)),
+              stream.Save(tree(choice, config, rallyResults, pool, rally)));
+}
