@@ -9,6 +9,8 @@
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
+#include "libs/widget/Plugin.h"
+#include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
 
 namespace Registration {
@@ -18,7 +20,41 @@ using Widgets::Descriptors::CreateWidgetObject;
 
 void RegisterWidgetCreators(CPageFactory& factory)
 {
-    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Widget>, Widgets::Widget::kType.GetId());
+    using namespace Widgets;
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
+}
+
+void RegisterViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::View;
+    constexpr const char* kNone = CPropertiesRegister::kNullValue;
+    properties.RegisterProperty("FlashFile", &View::SetFlashFile, kNone);
+    properties.RegisterProperty("LayerType", &View::SetLayerType, "standard");
+    properties.RegisterProperty("LayerPosition", &View::SetLayerPosition, "default");
+    properties.RegisterProperty("BackgroundVisible", &View::SetBackgroundVisible, kNone);
+    properties.RegisterProperty("NavigationEnabled", &View::SetNavigationEnabled, kNone);
+    properties.RegisterProperty("Visible", &View::SetVisible, kNone);
+    properties.RegisterProperty("TextureLibrary", &View::AddTextureLibrary, kNone);
+    properties.RegisterProperty("TextureLibrarySet", &View::AddTextureLibrarySet, kNone);
+    properties.RegisterProperty("Texture", &View::AddTexture, kNone);
+    properties.RegisterProperty("ExpectedTransitions", &View::AddExpectedTransitions, kNone);
+    properties.RegisterProperty("NavigationInputBind", &View::SetNavigationInputBind, kNone);
+    properties.RegisterProperty("3DPosition", &View::Set3DPosition, kNone);
+    properties.RegisterProperty("3DXAxis", &View::Set3DXAxis, kNone);
+    properties.RegisterProperty("3DYAxis", &View::Set3DYAxis, kNone);
+    properties.RegisterProperty("3DWorldWrapper", &View::Set3DWorldWrapper, kNone);
+    properties.RegisterProperty("DataView", &View::SetDataView, kNone);
+    properties.RegisterProperty("SkinningEnabled", &View::SetSkinningEnabled, kNone);
+    properties.RegisterProperty("EventNotification", &View::AddEventNotification, kNone);
+}
+
+void RegisterPluginProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Plugin;
+    properties.RegisterProperty("Visible", &Plugin::SetVisible, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("SaveData", &Plugin::SetSaveData, CPropertiesRegister::kNullValue);
 }
 
 void RegisterWidgetProperties(CPropertiesRegister& properties)
@@ -34,10 +70,29 @@ void RegisterWidgetProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("Color", &Widget::SetColorFromVector, CPropertiesRegister::kNullValue);
 }
 
+const std::vector<PagePropertyStep>& GetPagePropertySteps()
+{
+    // Classes join at their place in this order with their rows and copies.
+    static const std::vector<PagePropertyStep> s_steps = {
+        {"View", &RegisterViewProperties, nullptr},
+        {"Plugin", &RegisterPluginProperties, nullptr},
+        {"Widget", &RegisterWidgetProperties, nullptr},
+    };
+    return s_steps;
+}
+
+void RegisterPageProperties(CPropertiesRegister& properties)
+{
+    for (const PagePropertyStep& step : GetPagePropertySteps()) {
+        if (step.own) step.own(properties);
+        else properties.InheritProperties(ZUN::CObjectId(step.base), ZUN::CObjectId(step.cls));
+    }
+}
+
 void RegisterPageCreators(CPageFactory& factory)
 {
     RegisterWidgetCreators(factory);
-    RegisterWidgetProperties(factory.GetPropertiesRegister());
+    RegisterPageProperties(factory.GetPropertiesRegister());
 }
 
 void RegisterCareerPageCreators(CPageFactory&) {}

@@ -155,6 +155,10 @@ public:
     void SetRenderSection(const ZUN::CObjectId& id) { m_oRenderSection.Assign(id); }
     bool WantsFocus() const { return m_bWantsFocus; }
     void SetWantsFocus(bool on) { m_bWantsFocus = on; }
+    // Whether the movie draws its stage background (a page's root shows it, nested pages
+    // do not).
+    bool IsBackgroundVisible() const { return m_bBackgroundVisible; }
+    void SetBackgroundVisible(bool on) { m_bBackgroundVisible = on; }
     bool GetSkinSwitch() const { return m_bSkinSwitch; }
     void SetSkinSwitch(bool on) { m_bSkinSwitch = on; }
     void RequestClose() { m_bCloseRequested = true; }
@@ -217,6 +221,7 @@ private:
     int32_t m_iPosition = 1;
     bool m_bWantsFocus = false;
     bool m_bSkinSwitch = true;
+    bool m_bBackgroundVisible = true;
     int32_t m_iShareCount = 0;
     std::vector<CXR_ZFlashFile*> m_aImported;
     std::unique_ptr<UI::TextureManager> m_pTextures;
