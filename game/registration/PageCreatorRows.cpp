@@ -9,7 +9,15 @@
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
+#include "libs/text/TextEntryProperty.h"
+#include "libs/widget/Bitmap.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/ClippedImage.h"
+#include "libs/widget/FillBar.h"
+#include "libs/widget/Image.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/Plugin.h"
+#include "libs/widget/ProgressBar.h"
 #include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
 
@@ -18,18 +26,93 @@ namespace Registration {
 using Widgets::Descriptors::CPageFactory;
 using Widgets::Descriptors::CreateWidgetObject;
 
+namespace {
+
+// Clipped images made from descriptors stretch from the near edge on both axes.
+Widgets::Widget* CreateClippedImage(const char* name) { return MemNew<Widgets::ClippedImage>(name, 1, 3); }
+
+constexpr const char* kNone = CPropertiesRegister::kNullValue;
+
+void RegisterBitmapProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("Image", &Widgets::Bitmap::SetImage, kNone);
+}
+
+void RegisterButtonProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Button;
+    properties.RegisterProperty("Image", &Button::SetImage, kNone);
+    properties.RegisterProperty("Response", &Button::SetResponse, kNone);
+    properties.RegisterProperty("Text", &Button::SetIconText, kNone);
+    properties.RegisterProperty("TextScaleIfTooBig", &Button::SetTextScaleIfTooBig, kNone);
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Button::SetAutomaticScaleIfTooBig, kNone);
+    properties.RegisterProperty("CanHaveFocus", &Button::SetSelectable, kNone);
+}
+
+void RegisterButtonDescriptionProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Button;
+    properties.RegisterProperty("Description", &Button::SetDescription, kNone);
+    properties.RegisterProperty("LongDescription", &Button::SetLongDescription, kNone);
+    properties.RegisterProperty("DescriptionAlignment", &Button::SetDescriptionAlignment, kNone);
+}
+
+void RegisterLabelProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Label;
+    properties.RegisterProperty("Text", &Label::SetText, kNone);
+    properties.RegisterProperty("TextScaleIfTooBig", &Label::SetTextScaleIfTooBig, kNone);
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Label::SetAutomaticScaleIfTooBig, kNone);
+    properties.RegisterProperty("TextAlignment", &Label::SetTextAlignment, kNone);
+    properties.RegisterProperty("ScrollingSpeed", &Label::SetScrollingSpeed, kNone);
+    properties.RegisterProperty("VerticalScrool", &Label::SetVerticalScroll, kNone);
+    properties.RegisterProperty("TimeBeforeScrolling", &Label::SetTimeBeforeScrolling, kNone);
+    properties.RegisterProperty("TextOffset", &Label::SetTextOffset, kNone);
+    properties.RegisterProperty("ForceScrolling", &Label::SetForceScrolling, kNone);
+}
+
+void RegisterProgressBarProperties(CPropertiesRegister& properties)
+{
+    using Widgets::ProgressBar;
+    properties.RegisterProperty("Mode", &ProgressBar::SetMode, kNone);
+    properties.RegisterProperty("Range", &ProgressBar::SetRangeVector, kNone);
+    properties.RegisterProperty("Value", &ProgressBar::SetValue, kNone);
+    properties.RegisterProperty("SliderName", &ProgressBar::SetSliderName, kNone);
+}
+
+void RegisterFillBarProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("Vertical", &Widgets::FillBar::SetVertical, kNone);
+}
+
+void RegisterClippedImageProperties(CPropertiesRegister& properties)
+{
+    using Widgets::ClippedImage;
+    properties.RegisterProperty("DirectionY", &ClippedImage::SetStretchDirection, kNone);
+    properties.RegisterProperty("StretchDirection", &ClippedImage::SetStretchAxes, kNone);
+}
+
+} // namespace
+
 void RegisterWidgetCreators(CPageFactory& factory)
 {
     using namespace Widgets;
+    using Descriptors::CreateWidgetObject;
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Image>, Image::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Bitmap>, Bitmap::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateClippedImage, ClippedImage::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<ProgressBar>, ProgressBar::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<FillBar>, FillBar::kType.GetId());
 }
 
 void RegisterViewProperties(CPropertiesRegister& properties)
 {
     using Widgets::View;
-    constexpr const char* kNone = CPropertiesRegister::kNullValue;
     properties.RegisterProperty("FlashFile", &View::SetFlashFile, kNone);
     properties.RegisterProperty("LayerType", &View::SetLayerType, "standard");
     properties.RegisterProperty("LayerPosition", &View::SetLayerPosition, "default");
@@ -77,6 +160,21 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"View", &RegisterViewProperties, nullptr},
         {"Plugin", &RegisterPluginProperties, nullptr},
         {"Widget", &RegisterWidgetProperties, nullptr},
+        {"Bitmap", &RegisterBitmapProperties, nullptr},
+        {"Button", &RegisterButtonProperties, nullptr},
+        {"Label", &RegisterLabelProperties, nullptr},
+        {"Button", &RegisterButtonDescriptionProperties, nullptr},
+        {"ProgressBar", &RegisterProgressBarProperties, nullptr},
+        {"FillBar", &RegisterFillBarProperties, nullptr},
+        {"ClippedImage", &RegisterClippedImageProperties, nullptr},
+        {"Button", nullptr, "Widget"},
+        {"Label", nullptr, "Widget"},
+        {"Image", nullptr, "Widget"},
+        {"Bitmap", nullptr, "Widget"},
+        {"ClippedImage", nullptr, "Widget"},
+        {"ClippedImage", nullptr, "Image"},
+        {"ProgressBar", nullptr, "Widget"},
+        {"FillBar", nullptr, "Widget"},
     };
     return s_steps;
 }

@@ -11,6 +11,7 @@
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
+#include "libs/widget/Button.h"
 #include "libs/widget/Widget.h"
 #include "platform/engine/Allocator.h"
 
@@ -47,7 +48,8 @@ TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
-    EXPECT_EQ(factory.GetWidgetCreatorCount(), 1u);
+    // "Widget" and the seven basic widgets that stand.
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 8u);
     EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
     EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
     Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));
@@ -100,17 +102,16 @@ TEST(PageCreatorRows, WidgetPropertiesReachTheWidget)
     EXPECT_EQ(reg.SetProperty(cls, &w, Id("Text"), "x"), PropertyOutcome::kUnknownProperty);
 }
 
-TEST(PageCreatorRows, AClassDerivedFromWidgetAcceptsItsFiveProperties)
+TEST(PageCreatorRows, AButtonAcceptsTheWidgetsFivePropertiesBesidesItsOwnNine)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
     CPropertiesRegister& reg = factory.GetPropertiesRegister();
-    reg.InheritProperties<Widget, ButtonLike>();
-    const ZUN::CObjectId cls = ButtonLike::kType.GetId();
+    const ZUN::CObjectId cls = Widgets::Button::kType.GetId();
     ASSERT_NE(reg.FindClass(cls), nullptr);
-    EXPECT_EQ(reg.FindClass(cls)->size(), 5u);
+    EXPECT_EQ(reg.FindClass(cls)->size(), 14u);
 
-    ButtonLike b("Btn");
+    Widgets::Button b("Btn");
     Widget* asWidget = &b;
     for (const char* name : {"Visible", "Enabled", "SkinningEnabled"})
         EXPECT_EQ(reg.SetProperty(cls, asWidget, Id(name), "false"), PropertyOutcome::kApplied) << name;
@@ -119,6 +120,9 @@ TEST(PageCreatorRows, AClassDerivedFromWidgetAcceptsItsFiveProperties)
     EXPECT_FALSE(b.IsVisible());
     EXPECT_FALSE(b.IsEnabled());
     EXPECT_EQ(b.GetColorTransform().add[2], 255);
+    for (const char* name : {"Image", "Response", "Text", "TextScaleIfTooBig", "AutomaticScaleIfTooBig", "CanHaveFocus",
+                             "Description", "LongDescription", "DescriptionAlignment"})
+        EXPECT_NE(reg.FindProperty(cls, Id(name)), nullptr) << name;
 }
 
 TEST(PageCreators, RegistrationReplacesAndUnknownDataViewsGiveNull)

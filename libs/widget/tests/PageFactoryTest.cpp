@@ -300,7 +300,18 @@ TEST_F(PageFactoryTest, PropertiesAreTextOrBindingsToThePagesDataView)
     EXPECT_FALSE(view->FindWidget("Plain")->IsVisible());
     EXPECT_EQ(dynamic_cast<Probe*>(view->FindWidget("Text"))->m_text, "Sub/Laps");
     EXPECT_TRUE(view->FindWidget("Missing")->IsVisible()) << "a path selecting nothing binds nothing";
+    // Bound, not set from their texts: the models move them.
+    shown.Set(false);
+    visible.Set(true);
+    laps.Set(8);
+    page.CommitChanges();
+    EXPECT_TRUE(view->FindWidget("Negated")->IsVisible());
+    EXPECT_TRUE(view->FindWidget("Plain")->IsVisible());
+    TextLib::TextEntry eight;
+    eight.SetNumber(8);
+    EXPECT_EQ(converted->m_entry, eight);
     MemDeleteObject(view);
+    EXPECT_EQ(shown.GetObserverCount(), 0u) << "the page's widgets leave the models they observed";
 
     view = factory.CreatePage("NoData", true);
     ASSERT_NE(view, nullptr);
@@ -310,8 +321,8 @@ TEST_F(PageFactoryTest, PropertiesAreTextOrBindingsToThePagesDataView)
 
 TEST_F(PageFactoryTest, ChildrenAfterANestedViewSeeTheirParentsDataViewAgain)
 {
-    WrappedProperty<bool> outerFlag(false);
-    WrappedProperty<bool> innerFlag(false);
+    WrappedProperty<bool> outerFlag(true);
+    WrappedProperty<bool> innerFlag(true);
     IModel outer, inner;
     outer.RegisterProperty("Flag", &outerFlag);
     inner.RegisterProperty("Flag", &innerFlag);
@@ -327,11 +338,15 @@ TEST_F(PageFactoryTest, ChildrenAfterANestedViewSeeTheirParentsDataViewAgain)
                      "</Pages>"));
     View* view = factory.CreatePage("P", true);
     ASSERT_NE(view, nullptr);
-    outer.SetChangedTree(true);
+    // Bound, not set from the text "{Flag}": each flag has its one observer.
+    EXPECT_EQ(outerFlag.GetObserverCount(), 1u);
+    EXPECT_EQ(innerFlag.GetObserverCount(), 1u);
+    EXPECT_TRUE(view->FindWidget("After")->IsVisible());
+    outerFlag.Set(false);
     outer.CommitChanges();
     EXPECT_FALSE(view->FindWidget("After")->IsVisible());
     EXPECT_TRUE(view->GetChildView(0)->FindWidget("In")->IsVisible());
-    inner.SetChangedTree(true);
+    innerFlag.Set(false);
     inner.CommitChanges();
     EXPECT_FALSE(view->GetChildView(0)->FindWidget("In")->IsVisible());
     MemDeleteObject(view);
