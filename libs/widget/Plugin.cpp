@@ -29,7 +29,7 @@ void Plugin::AddWidget(Widget* widget)
 bool Plugin::OfferObject(CXR_ZPlacedObj* object)
 {
     for (Widget* widget : m_aWidgets)
-        if (widget->Attach(object) || widget->Offer(object)) return true;
+        if (widget->Attach(object)) return true;
     for (Plugin* plugin : m_aPlugins)
         if (plugin->OfferObject(object)) return true;
     return false;

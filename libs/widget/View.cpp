@@ -43,8 +43,10 @@ int32_t View::OnFrameLabel(const char* label)
 
 bool View::OnObjectEvent(CXR_ZPlacedObj* object)
 {
+    // By name only: a widget's children bind inside its own object, whose binding is
+    // offered the objects placed there first.
     for (Widget* widget : m_aWidgets)
-        if (widget->Attach(object) || widget->Offer(object)) return true;
+        if (widget->Attach(object)) return true;
     for (Plugin* plugin : m_aPlugins)
         if (plugin->OfferObject(object)) return true;
     return CXR_ZPluginView::OnObjectEvent(object);
