@@ -2,8 +2,10 @@
 #include "libs/widget/View.h"
 
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/Plugin.h"
@@ -71,6 +73,38 @@ bool View::BindProperty(std::unique_ptr<DataView::DataRequesterDecorator> decora
     return m_oData.Bind(std::move(decorator), property, model);
 }
 
+namespace {
+
+// The named objects below one a binding took, offered down its chain as the movie offers
+// the objects it places inside a bound one.
+void OfferDescendants(Widget& widget, CXR_ZPlacedObj* object)
+{
+    for (CXR_ZPlacedObj* child = object->GetFirstChild(); child; child = child->GetNext()) {
+        const char* name = child->GetInstanceName();
+        if (name && *name) widget.Offer(child);
+        OfferDescendants(widget, child);
+    }
+}
+
+} // namespace
+
+void View::BindPlacedObjects(Widget& widget)
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    if (!movie || !movie->GetDisplayList()) return;
+    for (CXR_ZPlacedObj* object = movie->GetDisplayList()->GetFirstObject(); object; object = object->GetNext())
+        if (widget.Attach(object)) {
+            OfferDescendants(widget, object);
+            return;
+        }
+}
+
+void View::BindPlacedObjects(Plugin& plugin)
+{
+    for (size_t i = 0; i < plugin.GetWidgetCount(); ++i) BindPlacedObjects(*plugin.GetWidget(i));
+    for (size_t i = 0; i < plugin.GetPluginCount(); ++i) BindPlacedObjects(*plugin.GetPlugin(i));
+}
+
 void View::AddChildView(View* child)
 {
     if (child) m_aChildViews.push_back(child);
@@ -78,12 +112,16 @@ void View::AddChildView(View* child)
 
 void View::AddPlugin(Plugin* plugin)
 {
-    if (plugin) m_aPlugins.push_back(plugin);
+    if (!plugin) return;
+    m_aPlugins.push_back(plugin);
+    BindPlacedObjects(*plugin);
 }
 
 void View::AddWidget(Widget* widget)
 {
-    if (widget) m_aWidgets.push_back(widget);
+    if (!widget) return;
+    m_aWidgets.push_back(widget);
+    BindPlacedObjects(*widget);
 }
 
 Widget* View::FindWidget(const char* name) const

@@ -80,7 +80,8 @@ public:
                       DataView::IModel* model);
     IDataRequester* FindDataRequester(const ZUN::CObjectId& property) const { return m_oData.Find(property); }
 
-    // Owned from now on (null is ignored).
+    // Owned from now on (null is ignored). A widget (or a plug-in's widget) whose object the
+    // movie placed already binds it at once, with the named objects inside it.
     void AddChildView(View* child);
     using CXR_ZPluginView::AddPlugin;
     void AddPlugin(Plugin* plugin);
@@ -151,6 +152,8 @@ public:
 
 private:
     bool OnVisibleData(DataView::IModel* model);
+    void BindPlacedObjects(Widget& widget);
+    void BindPlacedObjects(Plugin& plugin);
     void PlaceMovie(int32_t layer, int32_t position);
 
     ZUN::TString m_szName;
