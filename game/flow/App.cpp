@@ -165,7 +165,8 @@ void CXR_App::Initialize()
     report.AddResult("input presentations", input->LoadPresentations("Data\\InputIconConfiguration.xml"),
                      "Data\\InputIconConfiguration.xml");
 
-    // 15.
+    // 15. The director's menus and pages play on the UI player.
+    m_pDirector->SetUIPlayer(m_pPlayer);
     m_pDirector->Init();
     size_t texts = 0;
     for (size_t i = 0; i < TextDictionarySet::kSlotCount; ++i)

@@ -8,6 +8,9 @@
 #include "game/flow/TMX09App.h"
 #include "platform/render/Archive.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/widget/View.h"
+#include "libs/widget/PageFactory.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/plixplayer/Player.h"
@@ -76,6 +79,24 @@ TEST_F(AppStart, TheHighDetailMarkNeedsTheFullPicture)
     StartApp(app);
     EXPECT_EQ(HighDetailMark, 7);
     EXPECT_EQ(ZUN::CDX9Archive::GetSkippedMipmapSize(), 0u);
+}
+
+TEST_F(AppStart, ThePageFactoryBuildsTheSamplePageOnTheUIPlayer)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    auto* factory = Widgets::Descriptors::CPageFactory::GetInstance();
+    ASSERT_NE(factory, nullptr);
+    ASSERT_NE(app.GetPlayer(), nullptr);
+    EXPECT_EQ(factory->GetPlayer(), app.GetPlayer());
+    EXPECT_EQ(factory->GetDescriptorFileName(), "Data\\UI\\DescriptorList.xml");
+    ASSERT_NE(factory->FindPage(ZUN::CObjectId("Sample")), nullptr);
+    const size_t open = app.GetPlayer()->GetMovieCount();
+    Widgets::View* page = factory->CreatePage("Sample", true);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open + 1);
+    MemDeleteObject(page);
+    EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open);
 }
 
 TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
