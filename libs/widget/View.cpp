@@ -56,8 +56,16 @@ bool View::OnObjectEvent(CXR_ZPlacedObj* object)
 
 void View::RegisterDataProperties()
 {
-    m_oData.Add(ZUN::CObjectId("Visible"),
-                std::make_unique<DataView::DataRequesterFunctor<View>>(this, &View::OnVisibleData));
+    using Functor = DataView::DataRequesterFunctor<View>;
+    m_oData.Add(ZUN::CObjectId("Visible"), std::make_unique<Functor>(this, &View::OnVisibleData));
+    m_oData.Add(ZUN::CObjectId("Position"), std::make_unique<Functor>(this, &View::OnPositionData));
+}
+
+bool View::OnPositionData(DataView::IModel* model)
+{
+    ZUN::GVector2 position{};
+    if (DataView::TryGetValue(model, &position)) SetStageOrigin(position.x, position.y);
+    return false;
 }
 
 bool View::OnVisibleData(DataView::IModel* model)

@@ -73,7 +73,8 @@ public:
 
     // The page factory calls it once the view and its children are built.
     virtual void OnShow() { m_bShown = true; }
-    // Registers the data properties ("Visible"); view classes add their own.
+    // Registers the data properties ("Visible", and "Position": where the movie's stage is
+    // placed); view classes add their own.
     virtual void RegisterDataProperties();
     // Binds a registered data property to a model (see DataPropertyTable::Bind).
     bool BindProperty(std::unique_ptr<DataView::DataRequesterDecorator> decorator, const ZUN::CObjectId& property,
@@ -152,6 +153,7 @@ public:
 
 private:
     bool OnVisibleData(DataView::IModel* model);
+    bool OnPositionData(DataView::IModel* model);
     void BindPlacedObjects(Widget& widget);
     void BindPlacedObjects(Plugin& plugin);
     void PlaceMovie(int32_t layer, int32_t position);

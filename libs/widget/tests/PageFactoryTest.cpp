@@ -319,6 +319,31 @@ TEST_F(PageFactoryTest, PropertiesAreTextOrBindingsToThePagesDataView)
     MemDeleteObject(view);
 }
 
+TEST_F(PageFactoryTest, AViewsOwnDataPropertiesMoveItsMovie)
+{
+    WrappedProperty<bool> shown(true);
+    WrappedProperty<ZUN::GVector2> where(ZUN::GVector2(12.0f, -4.0f));
+    IModel page;
+    page.RegisterProperty("Shown", &shown);
+    page.RegisterProperty("Where", &where);
+    dataViews.models[Id("PageData").Get64()] = &page;
+    ASSERT_TRUE(Read("<Pages>" +
+                     Page("P", "<Property Name='DataView' Value='PageData'/><Property Name='Visible' Value='!{Shown}'/>"
+                               "<Property Name='Position' Value='{Where}'/>") +
+                     "</Pages>"));
+    View* view = factory.CreatePage("P", true);
+    ASSERT_NE(view, nullptr);
+    page.SetChangedTree(true);
+    page.CommitChanges();
+    EXPECT_FALSE(view->GetMovie()->IsVisible());
+    EXPECT_EQ(view->GetMovie()->GetDisplayList()->GetStageOriginX(), 12.0f);
+    EXPECT_EQ(view->GetMovie()->GetDisplayList()->GetStageOriginY(), -4.0f);
+    shown.Set(false);
+    page.CommitChanges();
+    EXPECT_TRUE(view->GetMovie()->IsVisible());
+    MemDeleteObject(view);
+}
+
 TEST_F(PageFactoryTest, ChildrenAfterANestedViewSeeTheirParentsDataViewAgain)
 {
     WrappedProperty<bool> outerFlag(true);
@@ -455,7 +480,12 @@ TEST_F(PageFactoryTest, TheFactoryIsPublishedAndReloadsItsList)
     ASSERT_TRUE(factory.LoadDescriptorList(list.c_str()));
     EXPECT_NE(factory.FindPage(Id("One")), nullptr);
     WriteText("Reload.xml", "<Pages>" + Page("Two", "") + "</Pages>");
-    factory.ReloadXml();
+    // The reflected class's action, as the debugging tools run it.
+    const auto* cls = CPageFactory::GetMetaClass();
+    ASSERT_NE(cls, nullptr);
+    EXPECT_NE(cls->FindProperty("m_Descriptors"), nullptr);
+    EXPECT_NE(cls->FindProperty("m_szDescriptorFileName"), nullptr);
+    EXPECT_TRUE(cls->InvokeAction(&factory, "ReloadXml"));
     EXPECT_EQ(factory.FindPage(Id("One")), nullptr);
     EXPECT_NE(factory.FindPage(Id("Two")), nullptr);
 }
