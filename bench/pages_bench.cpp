@@ -88,7 +88,7 @@ void BM_BuildPage(benchmark::State& state)
     PageSet set;
     for (auto _ : state) {
         uint32_t views = 0;
-        Widgets::View* page = set.factory.CreatePage("V0", true, nullptr, &views);
+        Widgets::View* page = set.factory.CreatePage("V0", true, {}, &views);
         if (!page || views != kViews || page->GetWidgetCount() != kWidgetsPerView) {
             state.SkipWithError("the page was not built whole");
             MemDeleteObject(page);

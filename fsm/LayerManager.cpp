@@ -2,8 +2,9 @@
 
 #include "fsm/MenuFSM.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/widget/Model.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/Model.h"
+#include "libs/widget/PageFactory.h"
 
 namespace Layers {
 

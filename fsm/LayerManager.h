@@ -10,10 +10,14 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/Singleton.h"
-#include "libs/widget/PageFactory.h"
+#include "libs/widget/DataViewSource.h"
 
 class MenuFSM;
 class ViewController;
+
+namespace Widgets::Descriptors {
+class CPageFactory;
+}
 
 namespace Layers {
 

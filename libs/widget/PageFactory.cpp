@@ -477,14 +477,14 @@ void CPageFactory::ApplyProperties(const Descriptor& descriptor, T* object, cons
     }
 }
 
-View* CPageFactory::CreatePage(const char* pageName, bool wantsFocus, LifeTimeSubscriber* subscribers,
+View* CPageFactory::CreatePage(const char* pageName, bool wantsFocus, Subscribers subscribers,
                                uint32_t* count)
 {
     return CreatePageById(ZUN::CObjectId(std::string_view(pageName ? pageName : "")), wantsFocus, subscribers,
                           count);
 }
 
-View* CPageFactory::CreatePageById(const ZUN::CObjectId& pageId, bool wantsFocus, LifeTimeSubscriber* subscribers,
+View* CPageFactory::CreatePageById(const ZUN::CObjectId& pageId, bool wantsFocus, Subscribers subscribers,
                                    uint32_t* count)
 {
     const Descriptor* descriptor = FindPage(pageId);
@@ -507,7 +507,7 @@ View* CPageFactory::CreatePageById(const ZUN::CObjectId& pageId, bool wantsFocus
 }
 
 View* CPageFactory::BuildView(View* parent, const Descriptor& descriptor, bool wantsFocus,
-                              LifeTimeSubscriber* subscribers, uint32_t* count)
+                              Subscribers subscribers, uint32_t* count)
 {
     const std::string& name = descriptor.GetName();
     std::string file;
@@ -541,7 +541,7 @@ View* CPageFactory::BuildView(View* parent, const Descriptor& descriptor, bool w
     movie->SetBackgroundVisible(false);
     movie->SetView(view, 0);
     if (count) {
-        if (subscribers) subscribers[*count].SetPublisher(&view->GetLifeTimePublisher());
+        if (*count < subscribers.size()) subscribers[*count].SetPublisher(&view->GetLifeTimePublisher());
         ++*count;
     }
 
@@ -566,7 +566,7 @@ View* CPageFactory::BuildView(View* parent, const Descriptor& descriptor, bool w
     return view;
 }
 
-void CPageFactory::BuildChild(View& view, const Descriptor& child, LifeTimeSubscriber* subscribers, uint32_t* count)
+void CPageFactory::BuildChild(View& view, const Descriptor& child, Subscribers subscribers, uint32_t* count)
 {
     switch (DescriptorKindOf(child)) {
     case kView: view.AddChildView(BuildView(&view, child, false, subscribers, count)); break;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "libs/genericlib/SortedIdMap.h"
 #include "libs/genericlib/Singleton.h"
 #include "libs/widget/DataRequesterDecorator.h"
+#include "libs/widget/DataViewSource.h"
 #include "libs/widget/View.h"
 #include "platform/engine/String.h"
 
@@ -44,16 +46,10 @@ using PluginCreator = Plugin* (*)(const char* name, View* owner);
 using WidgetCreator = Widget* (*)(const char* name);
 using DataViewCreator = DataView::IModel* (*)();
 
-// Where the pages' shared data views come from: the layer manager creates each once and
-// keeps it; tests install a table.
-class IDataViewSource {
-public:
-    virtual ~IDataViewSource() = default;
-    // The shared data view of the class, or null.
-    virtual DataView::IModel* GetDataView(const ZUN::CObjectId& classId) = 0;
-};
-
 using LifeTimeSubscriber = SubscriberHelper<View::LifeTimeObserver>;
+// The caller's subscribers to the views of a page, one a view in building order; views
+// past the end get none.
+using Subscribers = std::span<LifeTimeSubscriber>;
 
 class CPageFactory : public ZUN::TSingleton<CPageFactory> {
 public:
@@ -134,19 +130,19 @@ public:
 
     // ---- building ----
     // The page of that name (null or empty: the empty name's id); see CreatePageById.
-    View* CreatePage(const char* pageName, bool wantsFocus, LifeTimeSubscriber* subscribers = nullptr,
+    View* CreatePage(const char* pageName, bool wantsFocus, Subscribers subscribers = {},
                      uint32_t* count = nullptr);
     // The page's view tree, owned by the caller (destroying the root closes its movies).
     // The count, when given, ends as the number of views built; the i-th view built takes
-    // subscribers[i]. Null, reported, for an unknown page or when its root view could not
+    // subscribers[i] when there is one. Null, reported, for an unknown page or when its root view could not
     // be made; nothing is then left open.
-    View* CreatePageById(const ZUN::CObjectId& pageId, bool wantsFocus, LifeTimeSubscriber* subscribers = nullptr,
+    View* CreatePageById(const ZUN::CObjectId& pageId, bool wantsFocus, Subscribers subscribers = {},
                          uint32_t* count = nullptr);
     // One view with its children, or null (reported) when its movie did not open or its
     // class made no view.
-    View* BuildView(View* parent, const Descriptor& descriptor, bool wantsFocus, LifeTimeSubscriber* subscribers,
+    View* BuildView(View* parent, const Descriptor& descriptor, bool wantsFocus, Subscribers subscribers,
                     uint32_t* count);
-    void BuildChild(View& view, const Descriptor& child, LifeTimeSubscriber* subscribers, uint32_t* count);
+    void BuildChild(View& view, const Descriptor& child, Subscribers subscribers, uint32_t* count);
     // One plug-in or widget with its children, or null (reported).
     Plugin* CreatePlugin(View* owner, const Descriptor& descriptor);
     Widget* CreateWidget(const Descriptor& descriptor);

@@ -75,7 +75,7 @@ void ShowSamplePages()
     std::printf("%s: %zu page(s), %zu descriptor(s)\n", list, factory.GetPageCount(),
                 factory.GetDescriptors().GetCount());
     uint32_t views = 0;
-    Widgets::View* page = factory.CreatePage("Sample", true, nullptr, &views);
+    Widgets::View* page = factory.CreatePage("Sample", true, {}, &views);
     for (const std::string& report : factory.GetReports()) Fail("page factory: " + report);
     if (!page) {
         Fail("the page \"Sample\" was not built");

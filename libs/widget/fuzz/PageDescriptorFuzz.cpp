@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < set.GetCount() && i < 16; ++i) {
         const Descriptor* descriptor = set.GetAt(i);
         uint32_t count = 0;
-        View* view = h.factory.CreatePage(descriptor->GetName().c_str(), true, nullptr, &count);
+        View* view = h.factory.CreatePage(descriptor->GetName().c_str(), true, {}, &count);
         if (!view) continue;
         for (int frame = 0; frame < 3; ++frame) {
             h.models.flag.Set(frame % 2 == 0);

@@ -234,7 +234,7 @@ TEST_F(PageFactoryTest, TheCounterCountsTheViewsAndEachSubscriberHearsItsView)
     ASSERT_TRUE(Read("<Pages>" + Page("P", Page("A", Page("A1", "")) + "<Widget Type='Widget' Name='W'/>" + Page("B", "")) +
                      "</Pages>"));
     uint32_t count = 99;
-    View* view = factory.CreatePage("P", true, nullptr, &count);
+    View* view = factory.CreatePage("P", true, {}, &count);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(count, 4u);
     MemDeleteObject(view);
@@ -261,6 +261,19 @@ TEST_F(PageFactoryTest, TheCounterCountsTheViewsAndEachSubscriberHearsItsView)
     ASSERT_EQ(destroyed.size(), 4u);
     EXPECT_EQ(destroyed.front(), built[0]) << "the root goes first";
     for (const auto& s : subscribers) EXPECT_EQ(s.GetPublisher(), nullptr);
+
+    // Fewer subscribers than views: the first views take them, the others none.
+    LifeTime few[2];
+    for (LifeTime& o : few) o.destroyed = &destroyed;
+    LifeTimeSubscriber two[2] = {LifeTimeSubscriber(&few[0]), LifeTimeSubscriber(&few[1])};
+    view = factory.CreatePage("P", true, two, &count);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(two[0].GetPublisher(), &view->GetLifeTimePublisher());
+    EXPECT_EQ(two[1].GetPublisher(), &view->GetChildView(0)->GetLifeTimePublisher());
+    destroyed.clear();
+    MemDeleteObject(view);
+    EXPECT_EQ(destroyed.size(), 2u);
 }
 
 TEST_F(PageFactoryTest, PropertiesAreTextOrBindingsToThePagesDataView)
