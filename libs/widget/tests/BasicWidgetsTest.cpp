@@ -167,3 +167,31 @@ TEST(BasicWidgets, AClippedImageWithoutAxesShowsTheWholePicture)
         EXPECT_EQ(image.GetShownVertical(), c.vertical) << int(c.flags);
     }
 }
+
+TEST(BasicWidgets, AWidgetAddedAfterItsObjectWasPlacedBindsItWithTheObjectsInside)
+{
+    CXR_ZPlayer player;
+    Widgets::View* view = nullptr;
+    const std::vector<uint8_t> bytes = WidgetTest::PageMovie();
+    const int32_t key =
+        player.OpenMovieImage("Menu\\Late.mwf", bytes.data(), bytes.size(), true, [&](CXR_ZFlashFile* movie, const char*) {
+            view = MemNew<Widgets::View>(movie, "Late", nullptr);
+            return view;
+        });
+    ASSERT_NE(key, 0) << player.GetLastError();
+    view->SetPlayer(&player);
+    for (int i = 0; i < 2; ++i) {
+        player.Update(1.0f / 30.0f);
+        player.Draw(1.0f / 30.0f);
+    }
+    ASSERT_NE(player.FindMovie(key)->GetDisplayList()->FindPlacedByName("Clip"), nullptr);
+    auto* clip = MemNew<Widgets::Widget>("Clip");
+    auto* inner = MemNew<Widgets::Widget>("Inner");
+    clip->AddChild(inner);
+    view->AddWidget(clip);
+    EXPECT_TRUE(clip->IsBound());
+    ASSERT_TRUE(inner->IsBound());
+    EXPECT_EQ(inner->GetObject()->GetParent(), clip->GetObject());
+    MemDeleteObject(view);
+    EXPECT_EQ(player.GetMovieCount(), 0u);
+}
