@@ -1,0 +1,126 @@
+// What the basic widget tests share: a page of edit texts, shapes and buttons written with
+// the movie writer, opened in a player whose view hands named objects to the widgets.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "libs/plixplayer/CharacterMng.h"
+#include "libs/plixplayer/EditText.h"
+#include "libs/plixplayer/ZBinParser.h"
+#include "libs/plixplayer/tests/TextTestSupport.h"
+#include "libs/widget/tests/WidgetTestSupport.h"
+
+namespace WidgetTest {
+
+// Edit texts "TXT" (a 200 x 20 box, authored text key "AUTHORED") and "TXT_empty" (no
+// authored text), the shape "Pic", the button "Btn" with the label "TXT_menu" and the icon
+// "IMG_icon" inside (the shape "Pic" alone placed away from x 0), a clip "Bar" holding "IMG_slider" and "MOV_bar_1" to "MOV_bar_3".
+inline std::vector<uint8_t> WidgetMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineEditText(1, 0, 0, 200, 20, "NoSuchFont", 200, 0xFFFFFFFFu, "AUTHORED");
+    w.DefineEditText(2, 0, 0, 4000, 400, "NoSuchFont", 200, 0xFFFFFFFFu, "");
+    w.DefineShape(3, 0, 0, 200, 200, 0xFF00FF00u);
+    // A button whose shape holds the label and the icon.
+    w.BeginSprite(4);
+    MovieWriter::Place inner;
+    inner.character = 2;
+    inner.name = "TXT_menu";
+    w.PlaceObject2(inner);
+    inner.depth = 2;
+    inner.character = 3;
+    inner.name = "IMG_icon";
+    w.PlaceObject2(inner);
+    w.ShowFrame();
+    w.EndSprite();
+    MovieWriter::ButtonRecord record;
+    record.character = 4;
+    w.DefineButton(5, {record}, MovieActions());
+    w.BeginSprite(6);
+    MovieWriter::Place part;
+    part.character = 3;
+    part.name = "IMG_slider";
+    w.PlaceObject2(part);
+    for (uint16_t i = 1; i <= 3; ++i) {
+        part.depth = uint16_t(i + 1);
+        part.name = "MOV_bar_" + std::to_string(i);
+        w.PlaceObject2(part);
+    }
+    w.ShowFrame();
+    w.EndSprite();
+    const char* names[] = {"TXT", "TXT_empty", "Pic", "Btn", "Bar"};
+    const uint16_t characters[] = {1, 2, 3, 5, 6};
+    for (uint16_t i = 0; i < 5; ++i) {
+        MovieWriter::Place p;
+        p.depth = uint16_t(i + 1);
+        p.character = characters[i];
+        p.name = names[i];
+        if (i == 2) { // the picture stands apart from the shapes inside the others
+            p.hasMatrix = true;
+            p.matrix.tx = 400;
+        }
+        w.PlaceObject2(p);
+    }
+    for (int i = 0; i < 10; ++i) w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+// The widget movie open with the widgets given; fonts in memory for its edit texts.
+struct WidgetPage {
+    static constexpr float kFrame = 1.0f / 30.0f;
+    CXR_ZPlayer player;
+    PageView* view = new PageView; // the movie's once opened
+    CXR_ZFlashFile* movie = nullptr;
+    CXR_ZFont* font = nullptr;
+
+    void Open(std::vector<CXR_ZCallbackInterface*> roots)
+    {
+        view->roots = std::move(roots);
+        const std::vector<uint8_t> bytes = WidgetMovie();
+        PageView* v = view;
+        const int32_t key = player.OpenMovieImage("Menu\\WidgetBasics.mwf", bytes.data(), bytes.size(), true,
+                                                  [v](CXR_ZFlashFile*, const char*) { return v; });
+        ASSERT_NE(0, key) << player.GetLastError();
+        movie = player.FindMovie(key);
+        movie->GetParser()->Parse(nullptr);
+        for (uint16_t id : {1, 2}) {
+            auto* field = dynamic_cast<CXR_ZEditText*>(movie->GetCharacterMng()->GetCharacter(id));
+            ASSERT_NE(field, nullptr);
+            field->SetFont(TextTest::MemoryFont(u" ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.'+-/", 10, 10));
+        }
+        Step();
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            player.Update(kFrame);
+            player.Draw(kFrame);
+        }
+    }
+    CXR_ZPlacedObj* Find(const char* name) const { return movie->GetDisplayList()->FindPlacedByName(name); }
+    CXR_ZEditText* Field(const char* name) const
+    {
+        CXR_ZPlacedObj* o = Find(name);
+        return o ? dynamic_cast<CXR_ZEditText*>(o->GetCharacter()) : nullptr;
+    }
+};
+
+// Records the scroll notifications an object sends.
+class NotifyRecorder : public IObject {
+public:
+    struct Heard {
+        int32_t event;
+        int32_t direction;
+    };
+    std::vector<Heard> heard;
+    void OnNotify(IObject*, int32_t event, uintptr_t argument) override
+    {
+        heard.push_back({event, int32_t(intptr_t(argument))});
+    }
+};
+
+} // namespace WidgetTest
