@@ -16,7 +16,9 @@ namespace WidgetTest {
 
 // Edit texts "TXT" (a 200 x 20 box, authored text key "AUTHORED") and "TXT_empty" (no
 // authored text), the shape "Pic", the button "Btn" with the label "TXT_menu" and the icon
-// "IMG_icon" inside (the shape "Pic" alone placed away from x 0), a clip "Bar" holding "IMG_slider" and "MOV_bar_1" to "MOV_bar_3".
+// "IMG_icon" inside (the shape "Pic" alone placed away from x 0), a clip "Bar" holding
+// "IMG_slider" and "MOV_bar_1" to "MOV_bar_3", a clip "Clock" holding the edit texts
+// "TXT_time" and "TXT_title".
 inline std::vector<uint8_t> WidgetMovie()
 {
     MovieWriter w(1280, 720, 30.0f);
@@ -50,9 +52,19 @@ inline std::vector<uint8_t> WidgetMovie()
     }
     w.ShowFrame();
     w.EndSprite();
-    const char* names[] = {"TXT", "TXT_empty", "Pic", "Btn", "Bar"};
-    const uint16_t characters[] = {1, 2, 3, 5, 6};
-    for (uint16_t i = 0; i < 5; ++i) {
+    w.BeginSprite(7);
+    MovieWriter::Place clock;
+    clock.character = 2;
+    clock.name = "TXT_time";
+    w.PlaceObject2(clock);
+    clock.depth = 2;
+    clock.name = "TXT_title";
+    w.PlaceObject2(clock);
+    w.ShowFrame();
+    w.EndSprite();
+    const char* names[] = {"TXT", "TXT_empty", "Pic", "Btn", "Bar", "Clock"};
+    const uint16_t characters[] = {1, 2, 3, 5, 6, 7};
+    for (uint16_t i = 0; i < 6; ++i) {
         MovieWriter::Place p;
         p.depth = uint16_t(i + 1);
         p.character = characters[i];
