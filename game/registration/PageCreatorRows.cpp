@@ -6,9 +6,17 @@
 #include "fsm/ProceedState.h"
 #include "fsm/SavedState.h"
 #include "fsm/ViewState.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
+#include "libs/text/TextEntryProperty.h"
+#include "libs/widget/Bitmap.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/ClippedImage.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
+#include "libs/widget/ProgressBar.h"
+#include "libs/widget/Time.h"
 #include "libs/widget/Widget.h"
 
 namespace Registration {
@@ -16,9 +24,24 @@ namespace Registration {
 using Widgets::Descriptors::CPageFactory;
 using Widgets::Descriptors::CreateWidgetObject;
 
+namespace {
+// Pages make clipped images that keep the bottom of the picture and cut both ways.
+Widgets::Widget* CreateClippedImage(const char* name)
+{
+    return MemNew<Widgets::ClippedImage>(name, true, uint8_t(Widgets::ClippedImage::kVertical | Widgets::ClippedImage::kHorizontal));
+}
+} // namespace
+
 void RegisterWidgetCreators(CPageFactory& factory)
 {
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Widget>, Widgets::Widget::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Label>, Widgets::Label::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Button>, Widgets::Button::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Bitmap>, Widgets::Bitmap::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Image>, Widgets::Image::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateClippedImage, Widgets::ClippedImage::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::ProgressBar>, Widgets::ProgressBar::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Time>, Widgets::Time::kType.GetId());
 }
 
 void RegisterWidgetProperties(CPropertiesRegister& properties)
@@ -32,6 +55,54 @@ void RegisterWidgetProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("SkinningEnabled", &Widget::SetSkinningEnabled, CPropertiesRegister::kNullValue);
     properties.RegisterProperty("Alpha", &Widget::SetAlpha, CPropertiesRegister::kNullValue);
     properties.RegisterProperty("Color", &Widget::SetColorFromVector, CPropertiesRegister::kNullValue);
+    RegisterBasicWidgetProperties(properties);
+}
+
+void RegisterBasicWidgetProperties(CPropertiesRegister& properties)
+{
+    using namespace Widgets;
+    constexpr const char* kNull = CPropertiesRegister::kNullValue;
+    // Every class answers to the widget's five as well.
+    properties.InheritProperties<Widget, Label>();
+    properties.RegisterProperty("Text", &Label::SetText, kNull);
+    properties.RegisterProperty("TextScaleIfTooBig", &Label::SetTextScaleIfTooBigVector, kNull);
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Label::SetAutomaticScaleIfTooBig, kNull);
+    properties.RegisterProperty("TextAlignment", &Label::SetTextAlignmentByName, kNull);
+    properties.RegisterProperty("ScrollingSpeed", &Label::SetScrollingSpeed, kNull);
+    properties.RegisterProperty("VerticalScrool", &Label::SetVerticalScroll, kNull);
+    properties.RegisterProperty("TimeBeforeScrolling", &Label::SetTimeBeforeScrolling, kNull);
+    properties.RegisterProperty("TextOffset", &Label::SetTextOffsetVector, kNull);
+    properties.RegisterProperty("ForceScrolling", &Label::SetForceScrolling, kNull);
+
+    properties.InheritProperties<Widget, Button>();
+    properties.RegisterProperty("Image", &Button::SetImageByName, kNull);
+    properties.RegisterProperty("Response", &Button::SetResponse, kNull);
+    properties.RegisterProperty("Text", &Button::SetIconText, kNull);
+    properties.RegisterProperty<Button, const ZUN::GVector2&, void>("TextScaleIfTooBig", &Button::SetTextScaleIfTooBig,
+                                                                    kNull);
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Button::SetAutomaticScaleIfTooBig, kNull);
+    properties.RegisterProperty("CanHaveFocus", &Button::SetSelectable, kNull);
+    properties.RegisterProperty("Description", &Button::SetDescription, kNull);
+    properties.RegisterProperty("LongDescription", &Button::SetLongDescription, kNull);
+    properties.RegisterProperty("DescriptionAlignment", &Button::SetDescriptionAlignmentByName, kNull);
+
+    properties.InheritProperties<Widget, Bitmap>();
+    properties.RegisterProperty("Image", &Bitmap::SetTextureByName, kNull);
+    properties.InheritProperties<Widget, Image>();
+    properties.InheritProperties<Image, ClippedImage>();
+    properties.RegisterProperty("DirectionY", &ClippedImage::SetDirectionY, kNull);
+    properties.RegisterProperty("StretchDirection", &ClippedImage::SetStretchDirectionByName, kNull);
+
+    properties.InheritProperties<Widget, ProgressBar>();
+    properties.RegisterProperty("Mode", &ProgressBar::SetMode, kNull);
+    properties.RegisterProperty("Range", &ProgressBar::SetRangeVector, kNull);
+    properties.RegisterProperty("Value", &ProgressBar::SetValue, kNull);
+    properties.RegisterProperty("SliderName", &ProgressBar::SetSliderName, kNull);
+
+    properties.InheritProperties<Widget, Time>();
+    properties.RegisterProperty("TimeFormat", &Time::SetTimeFormat, kNull);
+    properties.RegisterProperty("TitleName", &Time::SetLabelObjectName, kNull);
+    properties.RegisterProperty("TitleText", &Time::SetTitleText, kNull);
 }
 
 void RegisterPageCreators(CPageFactory& factory)

@@ -6,6 +6,7 @@
 
 #include "libs/plixplayer/DrawInterface.h"
 #include "libs/widget/TextureRef.h"
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include "libs/widget/Widget.h"
 
 class CXR_ZFlashFile;
@@ -14,7 +15,7 @@ namespace Widgets {
 
 class Bitmap : public Widget {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"Bitmap", &Widget::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kBitmapTypeDescriptor;
 
     // The hook the object calls before it draws itself.
     class BitmapDraw : public CXR_ZDrawInterface {
@@ -74,7 +75,7 @@ private:
 // A plain picture: a widget with a colour override of its own that nothing sets yet.
 class Image : public Widget {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"Image", &Widget::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kImageTypeDescriptor;
     Image() = default;
     explicit Image(const char* name) : Widget(name) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }

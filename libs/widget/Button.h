@@ -2,6 +2,7 @@
 // show, the response it sends when pressed, and two switches applied again at every attach:
 // deactivated (hidden, disabled, out of navigation) and selectable (may take the focus).
 #pragma once
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include <cstdint>
 
 #include "libs/text/TextEntry.h"
@@ -13,7 +14,7 @@ namespace Widgets {
 
 class Button : public Widget {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"Button", &Widget::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kButtonTypeDescriptor;
     // The navigation state of a pressed object.
     static constexpr uint8_t kPressedState = 4;
 
@@ -49,6 +50,9 @@ public:
     const char* GetResponse() const { return m_sResponse.empty() ? nullptr : m_sResponse.c_str(); }
     // The icon shows that texture.
     void SetImageByName(const char* name);
+    // Forwarded to the label.
+    void SetTextScaleIfTooBig(const ZUN::GVector2& scale) { m_oLabel.SetTextScaleIfTooBig(scale.x, scale.y); }
+    void SetAutomaticScaleIfTooBig(bool on) { m_oLabel.SetAutomaticScaleIfTooBig(on); }
     // Stored, and written into the bound object's navigation; the object or null.
     CXR_ZPlacedObj* SetSelectable(bool selectable);
     void ClearFocusRequest() { m_bFocusRequested = false; }

@@ -2,6 +2,7 @@
 // of the shape's rectangle with its far edge moved in, and its texture coordinates cut at
 // that edge so the picture is cut rather than squeezed (unless asked to squeeze).
 #pragma once
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include <cstdint>
 #include <memory>
 
@@ -13,7 +14,7 @@ namespace Widgets {
 
 class ClippedImage : public Image {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"ClippedImage", &Image::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kClippedImageTypeDescriptor;
     // Directions of stretchDirections.
     static constexpr uint8_t kVertical = 1, kHorizontal = 2;
 

@@ -8,6 +8,7 @@
 
 #include "libs/genericlib/IObject.h"
 #include "libs/text/TextEntry.h"
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include "libs/widget/Widget.h"
 
 class CXR_ZEditText;
@@ -16,7 +17,7 @@ namespace Widgets {
 
 class Label : public Widget, public IObject {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"Label", &Widget::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kLabelTypeDescriptor;
     // Scroll modes: none, towards negative x, positive x, negative y, positive y.
     enum : int32_t { kScrollNone = 0, kScrollLeft = 1, kScrollRight = 2, kScrollUp = 3, kScrollDown = 4 };
     // The text mode that leaves the object's own.
@@ -61,6 +62,9 @@ public:
     // nothing and answers false.
     bool SetTextAlignmentByName(const char* word);
     void SetTextScaleIfTooBig(float x, float y);
+    // The descriptor forms of the two-value setters.
+    void SetTextScaleIfTooBigVector(const ZUN::GVector2& scale) { SetTextScaleIfTooBig(scale.x, scale.y); }
+    void SetTextOffsetVector(const ZUN::GVector2& offset) { SetTextOffset(offset.x, offset.y); }
     void SetAutomaticScaleIfTooBig(bool on);
     void SetNoLayout(bool on);
     // Positive: towards negative coordinates at that speed; negative: the other way; 0 stops.

@@ -88,9 +88,20 @@ bool ProgressBar::OnValueData(DataView::IModel* model)
 bool ProgressBar::OnRangeData(DataView::IModel* model)
 {
     ZUN::GVector2 v;
-    // Truncated; a negative bound counts as 0.
-    if (DataView::TryGetValue(model, &v)) SetRange(uint32_t(v.x > 0 ? v.x : 0), uint32_t(v.y > 0 ? v.y : 0));
+    if (DataView::TryGetValue(model, &v)) SetRangeVector(v);
     return false;
+}
+
+void ProgressBar::SetRangeVector(const ZUN::GVector2& range)
+{
+    // Out of the unsigned range (or not a number) is held at its ends rather than converted
+    // with undefined results.
+    auto whole = [](float f) -> uint32_t {
+        if (!(f > 0.0f)) return 0;
+        if (f >= 4294967040.0f) return 4294967040u;
+        return uint32_t(f);
+    };
+    SetRange(whole(range.x), whole(range.y));
 }
 
 } // namespace Widgets

@@ -1,6 +1,7 @@
 // A bar showing a value within a range: the slider picture cut to value / maximum, or one of
 // ten step marks; in step mode the range frame matching the maximum shows too.
 #pragma once
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@ namespace Widgets {
 
 class ProgressBar : public Widget {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"ProgressBar", &Widget::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kProgressBarTypeDescriptor;
     static constexpr uint32_t kNoValue = 999999;
     static constexpr int32_t kSteps = 10;
     enum : int32_t { kModeClip = 0, kModeSteps = 1 };
@@ -29,6 +30,8 @@ public:
     // The value is kept inside the range (a bar without a value takes the maximum).
     void SetRange(uint32_t minimum, uint32_t maximum);
     void SetValue(uint32_t value);
+    // (minimum, maximum) as floats, each truncated (negative ones count as 0).
+    void SetRangeVector(const ZUN::GVector2& range);
     void SetMode(int32_t mode) { m_iMode = mode; }
     void SetSliderName(const char* name) { m_oSlider.SetName(name); }
     void ShowValueAsClip();

@@ -1,6 +1,7 @@
 // A race clock text: minutes, seconds and milliseconds put into a format text, rebuilt only
 // for the parts that changed; the label prepares the glyphs of its few characters once.
 #pragma once
+#include "libs/widget/ToolkitClassDescriptors.h"
 #include <cstdint>
 
 #include "libs/text/TextEntry.h"
@@ -11,7 +12,7 @@ namespace Widgets {
 
 class Time : public Widget {
 public:
-    static constexpr ZUN::TypeDescriptor kType{"Time", &Widget::kType};
+    static constexpr const ZUN::TypeDescriptor& kType = kTimeTypeDescriptor;
     // A part not shown yet.
     static constexpr int32_t kNone = 999999;
     // The characters a clock text is made of.
