@@ -10,6 +10,7 @@
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/text/TextEntryProperty.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/Box.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/Label.h"
@@ -42,6 +43,8 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterWidgetCreator(&CreateClippedImage, Widgets::ClippedImage::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::ProgressBar>, Widgets::ProgressBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Time>, Widgets::Time::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Box>, Widgets::Box::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::FillBar>, Widgets::FillBar::kType.GetId());
 }
 
 void RegisterWidgetProperties(CPropertiesRegister& properties)
@@ -103,6 +106,10 @@ void RegisterBasicWidgetProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TimeFormat", &Time::SetTimeFormat, kNull);
     properties.RegisterProperty("TitleName", &Time::SetLabelObjectName, kNull);
     properties.RegisterProperty("TitleText", &Time::SetTitleText, kNull);
+
+    properties.InheritProperties<Widget, Box>();
+    properties.InheritProperties<Widget, FillBar>();
+    properties.RegisterProperty("Vertical", &FillBar::SetVertical, kNull);
 }
 
 void RegisterPageCreators(CPageFactory& factory)

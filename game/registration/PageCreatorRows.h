@@ -18,7 +18,7 @@ void RegisterWidgetCreators(Widgets::Descriptors::CPageFactory& factory);
 // The widget properties: "Visible", "Enabled", "SkinningEnabled", "Alpha", "Color".
 void RegisterWidgetProperties(CPropertiesRegister& properties);
 // The descriptor properties of labels, buttons, bitmaps, images, clipped images, progress
-// bars and time widgets (each with the widget's own five); part of the widget properties.
+// bars, time widgets, boxes and fill bars (each with the widget's own five); part of the widget properties.
 void RegisterBasicWidgetProperties(CPropertiesRegister& properties);
 // Everything above, on the factory and its register.
 void RegisterPageCreators(Widgets::Descriptors::CPageFactory& factory);

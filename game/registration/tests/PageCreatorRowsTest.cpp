@@ -26,7 +26,7 @@ using Widgets::Descriptors::CPageFactory;
 // A widget class of a later toolkit issue, as it will copy the widget's properties.
 class ButtonLike : public Widget {
 public:
-    static constexpr const ZUN::TypeDescriptor& kType = Widgets::kFillBarTypeDescriptor;
+    static constexpr const ZUN::TypeDescriptor& kType = Widgets::kPivotBarTypeDescriptor;
     explicit ButtonLike(const char* name) : Widget(name) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 };
@@ -51,7 +51,7 @@ TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
-    EXPECT_EQ(factory.GetWidgetCreatorCount(), 8u) << "the widget and the seven basic widgets";
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 10u) << "the widget and the nine basic widgets";
     EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
     EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
     Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));
@@ -210,7 +210,8 @@ TEST(PageCreatorRows, BasicWidgetsAreCreatedByNameAndTakeTheirDescriptorProperti
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
     CPropertiesRegister& reg = factory.GetPropertiesRegister();
-    for (const char* name : {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time"}) {
+    for (const char* name :
+         {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time", "Box", "FillBar"}) {
         Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id(name));
         ASSERT_NE(create, nullptr) << name;
         Widget* made = create("Made");

@@ -18,7 +18,7 @@ namespace WidgetTest {
 // authored text), the shape "Pic", the button "Btn" with the label "TXT_menu" and the icon
 // "IMG_icon" inside (the shape "Pic" alone placed away from x 0), a clip "Bar" holding
 // "IMG_slider" and "MOV_bar_1" to "MOV_bar_3", a clip "Clock" holding the edit texts
-// "TXT_time" and "TXT_title".
+// "TXT_time" and "TXT_title", a clip "Frame" holding the five parts of a box.
 inline std::vector<uint8_t> WidgetMovie()
 {
     MovieWriter w(1280, 720, 30.0f);
@@ -62,9 +62,35 @@ inline std::vector<uint8_t> WidgetMovie()
     w.PlaceObject2(clock);
     w.ShowFrame();
     w.EndSprite();
-    const char* names[] = {"TXT", "TXT_empty", "Pic", "Btn", "Bar", "Clock"};
-    const uint16_t characters[] = {1, 2, 3, 5, 6, 7};
-    for (uint16_t i = 0; i < 6; ++i) {
+    // A frame: left and right edges 10 wide beside a centre 100 x 20, a top and a bottom 5
+    // high over and under it.
+    w.DefineShape(8, 0, 0, 10, 20, 0xFF000000u);
+    w.DefineShape(9, 0, 0, 100, 20, 0xFF000000u);
+    w.DefineShape(10, 0, 0, 100, 5, 0xFF000000u);
+    w.BeginSprite(11);
+    struct PartRow {
+        const char* name;
+        uint16_t character;
+        int32_t x, y;
+    };
+    const PartRow parts[] = {{"MOV_left", 8, 0, 0},  {"MOV_Center", 9, 10, 0}, {"MOV_right", 8, 110, 0},
+                             {"MOV_top", 10, 10, -5}, {"MOV_bottom", 10, 10, 20}};
+    uint16_t depth = 1;
+    for (const PartRow& r : parts) {
+        MovieWriter::Place p;
+        p.depth = depth++;
+        p.character = r.character;
+        p.name = r.name;
+        p.hasMatrix = true;
+        p.matrix.tx = r.x;
+        p.matrix.ty = r.y;
+        w.PlaceObject2(p);
+    }
+    w.ShowFrame();
+    w.EndSprite();
+    const char* names[] = {"TXT", "TXT_empty", "Pic", "Btn", "Bar", "Clock", "Frame"};
+    const uint16_t characters[] = {1, 2, 3, 5, 6, 7, 11};
+    for (uint16_t i = 0; i < 7; ++i) {
         MovieWriter::Place p;
         p.depth = uint16_t(i + 1);
         p.character = characters[i];
