@@ -6,18 +6,21 @@
 #include "fsm/ProceedState.h"
 #include "fsm/SavedState.h"
 #include "fsm/ViewState.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
-#include "libs/widget/PageCreators.h"
-#include "libs/widget/PageFactory.h"
 #include "libs/text/TextEntryProperty.h"
 #include "libs/widget/Bitmap.h"
+#include "libs/widget/Box.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/ProgressBar.h"
+#include "libs/widget/Time.h"
 #include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
 
@@ -28,23 +31,30 @@ using Widgets::Descriptors::CreateWidgetObject;
 
 namespace {
 
-// Clipped images made from descriptors stretch from the near edge on both axes.
-Widgets::Widget* CreateClippedImage(const char* name) { return MemNew<Widgets::ClippedImage>(name, 1, 3); }
+// Clipped images made from descriptors: direction 1 (the vertical cut keeps the bottom of
+// the picture) and both axes cut.
+Widgets::Widget* CreateClippedImage(const char* name)
+{
+    return MemNew<Widgets::ClippedImage>(name, true,
+                                         uint8_t(Widgets::ClippedImage::kVertical | Widgets::ClippedImage::kHorizontal));
+}
 
+// No defaults: "USE_DEFAULT" leaves an object as its movie or constructor made it.
 constexpr const char* kNone = CPropertiesRegister::kNullValue;
 
 void RegisterBitmapProperties(CPropertiesRegister& properties)
 {
-    properties.RegisterProperty("Image", &Widgets::Bitmap::SetImage, kNone);
+    properties.RegisterProperty("Image", &Widgets::Bitmap::SetTextureByName, kNone);
 }
 
 void RegisterButtonProperties(CPropertiesRegister& properties)
 {
     using Widgets::Button;
-    properties.RegisterProperty("Image", &Button::SetImage, kNone);
+    properties.RegisterProperty("Image", &Button::SetImageByName, kNone);
     properties.RegisterProperty("Response", &Button::SetResponse, kNone);
     properties.RegisterProperty("Text", &Button::SetIconText, kNone);
-    properties.RegisterProperty("TextScaleIfTooBig", &Button::SetTextScaleIfTooBig, kNone);
+    properties.RegisterProperty<Button, const ZUN::GVector2&, void>("TextScaleIfTooBig", &Button::SetTextScaleIfTooBig,
+                                                                    kNone);
     properties.RegisterProperty("AutomaticScaleIfTooBig", &Button::SetAutomaticScaleIfTooBig, kNone);
     properties.RegisterProperty("CanHaveFocus", &Button::SetSelectable, kNone);
 }
@@ -54,20 +64,20 @@ void RegisterButtonDescriptionProperties(CPropertiesRegister& properties)
     using Widgets::Button;
     properties.RegisterProperty("Description", &Button::SetDescription, kNone);
     properties.RegisterProperty("LongDescription", &Button::SetLongDescription, kNone);
-    properties.RegisterProperty("DescriptionAlignment", &Button::SetDescriptionAlignment, kNone);
+    properties.RegisterProperty("DescriptionAlignment", &Button::SetDescriptionAlignmentByName, kNone);
 }
 
 void RegisterLabelProperties(CPropertiesRegister& properties)
 {
     using Widgets::Label;
     properties.RegisterProperty("Text", &Label::SetText, kNone);
-    properties.RegisterProperty("TextScaleIfTooBig", &Label::SetTextScaleIfTooBig, kNone);
+    properties.RegisterProperty("TextScaleIfTooBig", &Label::SetTextScaleIfTooBigVector, kNone);
     properties.RegisterProperty("AutomaticScaleIfTooBig", &Label::SetAutomaticScaleIfTooBig, kNone);
-    properties.RegisterProperty("TextAlignment", &Label::SetTextAlignment, kNone);
+    properties.RegisterProperty("TextAlignment", &Label::SetTextAlignmentByName, kNone);
     properties.RegisterProperty("ScrollingSpeed", &Label::SetScrollingSpeed, kNone);
     properties.RegisterProperty("VerticalScrool", &Label::SetVerticalScroll, kNone);
     properties.RegisterProperty("TimeBeforeScrolling", &Label::SetTimeBeforeScrolling, kNone);
-    properties.RegisterProperty("TextOffset", &Label::SetTextOffset, kNone);
+    properties.RegisterProperty("TextOffset", &Label::SetTextOffsetVector, kNone);
     properties.RegisterProperty("ForceScrolling", &Label::SetForceScrolling, kNone);
 }
 
@@ -88,8 +98,16 @@ void RegisterFillBarProperties(CPropertiesRegister& properties)
 void RegisterClippedImageProperties(CPropertiesRegister& properties)
 {
     using Widgets::ClippedImage;
-    properties.RegisterProperty("DirectionY", &ClippedImage::SetStretchDirection, kNone);
-    properties.RegisterProperty("StretchDirection", &ClippedImage::SetStretchAxes, kNone);
+    properties.RegisterProperty("DirectionY", &ClippedImage::SetDirectionY, kNone);
+    properties.RegisterProperty("StretchDirection", &ClippedImage::SetStretchDirectionByName, kNone);
+}
+
+void RegisterTimeProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Time;
+    properties.RegisterProperty("TimeFormat", &Time::SetTimeFormat, kNone);
+    properties.RegisterProperty("TitleName", &Time::SetLabelObjectName, kNone);
+    properties.RegisterProperty("TitleText", &Time::SetTitleText, kNone);
 }
 
 } // namespace
@@ -107,6 +125,8 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterWidgetCreator(&CreateWidgetObject<Bitmap>, Bitmap::kType.GetId());
     factory.RegisterWidgetCreator(&CreateClippedImage, ClippedImage::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<ProgressBar>, ProgressBar::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Time>, Time::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Box>, Box::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<FillBar>, FillBar::kType.GetId());
 }
 
@@ -167,6 +187,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"ProgressBar", &RegisterProgressBarProperties, nullptr},
         {"FillBar", &RegisterFillBarProperties, nullptr},
         {"ClippedImage", &RegisterClippedImageProperties, nullptr},
+        {"Time", &RegisterTimeProperties, nullptr},
         {"Button", nullptr, "Widget"},
         {"Label", nullptr, "Widget"},
         {"Image", nullptr, "Widget"},
@@ -175,6 +196,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"ClippedImage", nullptr, "Image"},
         {"ProgressBar", nullptr, "Widget"},
         {"FillBar", nullptr, "Widget"},
+        {"Time", nullptr, "Widget"},
+        {"Box", nullptr, "Widget"},
     };
     return s_steps;
 }

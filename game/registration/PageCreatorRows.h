@@ -15,7 +15,8 @@ class CPageFactory;
 namespace Registration {
 
 // Creators of the view, plug-in and widget tables ("View", "Plugin", "Widget" and the basic
-// widgets).
+// widgets: labels, buttons, bitmaps, images, clipped images, progress bars, time widgets,
+// boxes and fill bars).
 void RegisterWidgetCreators(Widgets::Descriptors::CPageFactory& factory);
 // The view's eighteen properties ("FlashFile" ... "EventNotification").
 void RegisterViewProperties(CPropertiesRegister& properties);

@@ -14,6 +14,7 @@
 #include "libs/plixplayer/SoundInfo.h"
 
 class CXR_ZPlayer;
+class CXR_ZTextDictionary;
 class CXR_ZBinParser;
 class CXR_ZCharacterMng;
 class CXR_ZDisplayList;
@@ -179,6 +180,8 @@ public:
     // The movie's texture library and text dictionary, as opening named them.
     const std::string& GetTextureLibraryName() const { return m_sLibrary; }
     const std::string& GetTextDictionaryName() const { return m_sDictionary; }
+    // The movie's dictionary in the player's set; null while none of that name is loaded.
+    CXR_ZTextDictionary* GetTextDictionary() const;
     // What the parser refused while reading (file name and offset first).
     const std::vector<std::string>& GetReports() const;
 

@@ -1,7 +1,8 @@
-// A menu button.
+// Buttons: label and icon inside the object, focus requests, activation and presses.
 #include "libs/widget/Button.h"
 
-#include "libs/plixplayer/NameCompare.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/DataRequesterFunctor.h"
@@ -9,21 +10,132 @@
 
 namespace Widgets {
 
-Button::Button(const char* name) : Widget(name), m_oLabel("TXT_menu"), m_oIcon("IMG_icon")
+namespace {
+CXR_ZNavigationObj* NavigationOf(CXR_ZPlacedObj* object) { return dynamic_cast<CXR_ZNavigationObj*>(object); }
+} // namespace
+
+Button::Button() : Widget() { m_oIcon.SetVisible(false); }
+
+Button::Button(const char* name) : Widget(name), m_oLabel("TXT_menu"), m_oIcon("IMG_icon") { m_oIcon.SetVisible(false); }
+
+Button::Button(const char* name, const char* labelObject, const char* textName, uint16_t index)
+    : Widget(name), m_oLabel(labelObject, textName, index)
 {
     m_oIcon.SetVisible(false);
-    LinkMovieObjectChain(&m_oLabel);
-    LinkMovieObjectChain(&m_oIcon);
 }
 
-Button::Button() { m_oIcon.SetVisible(false); }
+Button::~Button() { ReleaseObject(); }
 
-Button::Button(const char* name, const char* labelName, const char* textIdName, uint16_t textIndex)
-    : Widget(name), m_oLabel(labelName, textIdName, textIndex)
+bool Button::OnOffer(CXR_ZPlacedObj* object)
 {
-    m_oIcon.SetVisible(false);
-    // The unnamed icon stays out of the chain, where it would take the button's name.
-    LinkMovieObjectChain(&m_oLabel);
+    if (m_oLabel.GetName()[0] && (m_oLabel.Attach(object) || m_oLabel.Offer(object))) return true;
+    if (m_oIcon.GetName()[0] && (m_oIcon.Attach(object) || m_oIcon.Offer(object))) return true;
+    return false;
+}
+
+void Button::Detach()
+{
+    // The object going is not the program deactivating the button: only the binding ends.
+    if (IsActive()) Widget::Deactivate();
+    Widget::Detach();
+}
+
+void Button::OnAttached()
+{
+    Widget::OnAttached();
+    if (m_bDeactivated) {
+        m_bDeactivated = false;
+        DeactivateButton();
+    }
+    WriteSelectable();
+    if (m_bFocusRequested) {
+        RequestFocus();
+        m_bFocusRequested = false;
+    }
+}
+
+void Button::WriteSelectable()
+{
+    CXR_ZPlacedObj* object = GetObject();
+    if (!object) return;
+    if (CXR_ZNavigationObj* nav = NavigationOf(object)) {
+        nav->SetNavigable(m_bSelectable);
+        return;
+    }
+    // A button sprite: the button characters directly inside it take the flag.
+    for (CXR_ZPlacedObj* child = object->GetFirstChild(); child; child = child->GetNext())
+        if (CXR_ZNavigationObj* nav = NavigationOf(child)) nav->SetNavigable(m_bSelectable);
+}
+
+CXR_ZPlacedObj* Button::SetSelectable(bool selectable)
+{
+    m_bSelectable = selectable;
+    WriteSelectable();
+    return GetObject();
+}
+
+bool Button::RequestFocus()
+{
+    m_bFocusRequested = true;
+    CXR_ZPlacedObj* object = GetObject();
+    if (!object) return false;
+    CXR_ZFlashFile* movie = object->GetMovie();
+    CXR_ZNavigationObj* nav = NavigationOf(object);
+    if (movie && movie->GetNavigationMng() && nav) movie->GetNavigationMng()->SetFocus(nav);
+    return true;
+}
+
+bool Button::Activate()
+{
+    if (!m_bDeactivated) return false;
+    m_bDeactivated = false;
+    SetEnabled(true);
+    SetVisible(true);
+    CXR_ZPlacedObj* object = GetObject();
+    if (object && !(object->GetMoreFlags() & CXR_ZPlacedObj::kInitialised)) {
+        StopAnimation();
+        if (CXR_ZNavigationObj* nav = NavigationOf(object); nav && object->IsEnabled()) nav->SetNavigable(m_bSelectable);
+    }
+    return true;
+}
+
+void Button::DeactivateButton()
+{
+    if (m_bDeactivated) return;
+    m_bDeactivated = true;
+    SetEnabled(false);
+    SetVisible(false);
+    CXR_ZPlacedObj* object = GetObject();
+    if (!object) return;
+    if (CXR_ZNavigationObj* nav = NavigationOf(object)) nav->SetState(0);
+    RewindAnimation();
+    WriteSelectable();
+}
+
+bool Button::Press(bool checkState)
+{
+    CXR_ZPlacedObj* object = GetObject();
+    if (!object) return false;
+    if (checkState && !(object->IsVisible() && object->IsEnabled())) return false;
+    if (CXR_ZNavigationObj* nav = NavigationOf(object)) nav->ChangeState(kPressedState);
+    object->Restart();
+    return true;
+}
+
+void Button::SetIconText(const TextLib::TextEntry& text) { m_oLabel.GetText().Assign(text); }
+
+bool Button::SetDescriptionAlignmentByName(const char* word)
+{
+    const int32_t code = Label::ParseAlignment(word);
+    if (code < 0) return false;
+    m_iDescriptionAlignment = code;
+    return true;
+}
+
+void Button::SetImageByName(const char* name)
+{
+    m_oIcon.SetTextureByName(name);
+    m_oIcon.SetVisible(true);
 }
 
 void Button::RegisterDataProperties()
@@ -32,7 +144,7 @@ void Button::RegisterDataProperties()
     using Functor = DataView::DataRequesterFunctor<Button>;
     AddDataRequester(ZUN::CObjectId("Text"), std::make_unique<Functor>(this, &Button::OnTextData));
     AddDataRequester(ZUN::CObjectId("Descriptor"), std::make_unique<Functor>(this, &Button::OnTextData));
-    AddDataRequester(ZUN::CObjectId("CanHaveFocus"), std::make_unique<Functor>(this, &Button::OnFocusData));
+    AddDataRequester(ZUN::CObjectId("CanHaveFocus"), std::make_unique<Functor>(this, &Button::OnCanHaveFocusData));
     AddDataRequester(ZUN::CObjectId("Response"), std::make_unique<Functor>(this, &Button::OnResponseData));
     AddDataRequester(ZUN::CObjectId("Image"), std::make_unique<Functor>(this, &Button::OnImageData));
 }
@@ -40,11 +152,11 @@ void Button::RegisterDataProperties()
 bool Button::OnTextData(DataView::IModel* model)
 {
     const TextLib::TextEntry* text = nullptr;
-    if (DataView::TryGetClassValue(model, &text)) SetIconText(*text);
+    if (DataView::TryGetClassValue(model, &text) && text) SetIconText(*text);
     return false;
 }
 
-bool Button::OnFocusData(DataView::IModel* model)
+bool Button::OnCanHaveFocusData(DataView::IModel* model)
 {
     bool value = false;
     if (DataView::TryGetValue(model, &value)) SetSelectable(value);
@@ -54,53 +166,15 @@ bool Button::OnFocusData(DataView::IModel* model)
 bool Button::OnResponseData(DataView::IModel* model)
 {
     const char* value = nullptr;
-    if (DataView::TryGetValue(model, &value)) m_sResponse = value ? value : "";
+    if (DataView::TryGetValue(model, &value)) SetResponse(value);
     return false;
 }
 
 bool Button::OnImageData(DataView::IModel* model)
 {
     const char* value = nullptr;
-    if (DataView::TryGetValue(model, &value)) SetImageByName(value);
+    if (DataView::TryGetValue(model, &value) && value) SetImageByName(value);
     return false;
-}
-
-void Button::OnAttached()
-{
-    Widget::OnAttached();
-    ApplySelectable();
-}
-
-void Button::SetImageByName(const char* name)
-{
-    m_oIcon.SetTextureByName(name);
-    m_oIcon.SetVisible(true);
-}
-
-void Button::SetSelectable(bool selectable)
-{
-    m_bSelectable = selectable;
-    ApplySelectable();
-}
-
-void Button::ApplySelectable()
-{
-    CXR_ZPlacedObj* object = GetObject();
-    if (!object) return;
-    // The bound object, or the button characters directly inside a button sprite.
-    if (object->IsNavigationObject()) {
-        static_cast<CXR_ZNavigationObj*>(object)->SetNavigable(m_bSelectable);
-        return;
-    }
-    for (CXR_ZPlacedObj* child = object->GetFirstChild(); child; child = child->GetNext())
-        if (child->IsNavigationObject()) static_cast<CXR_ZNavigationObj*>(child)->SetNavigable(m_bSelectable);
-}
-
-void Button::SetDescriptionAlignment(const ZUN::TString& text)
-{
-    static constexpr const char* kNames[] = {"Left", "Center", "Right"};
-    for (int32_t i = 0; i < 3; ++i)
-        if (PlixName::EqualNoCase(text, kNames[i])) m_iDescriptionAlignment = i;
 }
 
 } // namespace Widgets

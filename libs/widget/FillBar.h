@@ -1,6 +1,10 @@
 // A gauge that fills: its bar ("IMG_bar_stamina"), the fluid inside ("MOV_fluid") and the
-// size mark ("IMG_size_stamina"), horizontal unless told vertical.
+// size mark ("IMG_size_stamina"), three parts bound inside its object; horizontal unless
+// told vertical.
 #pragma once
+#include <array>
+#include <cstddef>
+
 #include "libs/widget/ToolkitClassDescriptors.h"
 #include "libs/widget/Widget.h"
 
@@ -9,22 +13,20 @@ namespace Widgets {
 class FillBar : public Widget {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kFillBarTypeDescriptor;
+    enum Part : size_t { kBar = 0, kFluid, kSize, kPartCount };
 
     explicit FillBar(const char* name);
+    ~FillBar() override;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // Each part in member order.
+    bool OnOffer(CXR_ZPlacedObj* object) override;
 
-    void SetVertical(bool vertical) { m_bVertical = vertical; }
+    void SetVertical(bool on) { m_bVertical = on; }
     bool IsVertical() const { return m_bVertical; }
-    Widget& GetBar() { return m_oBar; }
-    Widget& GetFluid() { return m_oFluid; }
-    Widget& GetSize() { return m_oSize; }
+    Widget& GetPart(size_t i) { return m_aParts[i]; }
 
 private:
-    Widget m_oBar{"IMG_bar_stamina"};
-    Widget m_oFluid{"MOV_fluid"};
-    Widget m_oSize{"IMG_size_stamina"};
-    ZUN::GMatrix m_oFill;
-    float m_fFill = 0.0f;
+    std::array<Widget, kPartCount> m_aParts;
     bool m_bVertical = false;
 };
 

@@ -1,7 +1,9 @@
-// A picture of a page: a widget over a movie object whose colour the program may override.
+// A picture of a page: a widget over a movie object with a colour override of its own
+// (multipliers 256 = 1.0, offsets 0), applied to the object at attachment once set.
 #pragma once
 #include <cstdint>
 
+#include "libs/plixplayer/ColorTransform.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
 #include "libs/widget/Widget.h"
 
@@ -11,19 +13,18 @@ class Image : public Widget {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kImageTypeDescriptor;
 
-    explicit Image(const char* name) : Widget(name) {}
     Image() = default;
+    explicit Image(const char* name) : Widget(name) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
-    // Multipliers (256 = 1.0) and offsets, red, green, blue, alpha; applied at attach once set.
-    int16_t GetOverrideMultiplier(int i) const { return m_aiOverrideMul[i]; }
-    int16_t GetOverrideOffset(int i) const { return m_aiOverrideAdd[i]; }
-    bool IsOverrideSet() const { return m_bOverrideSet; }
+    // Red, green, blue, alpha (0 ... 3).
+    int16_t GetOverrideMultiplier(int i) const { return m_oImageColour.mul[i]; }
+    int16_t GetOverrideOffset(int i) const { return m_oImageColour.add[i]; }
+    bool IsOverrideSet() const { return m_bImageColourSet; }
 
-private:
-    int16_t m_aiOverrideMul[4] = {256, 256, 256, 256};
-    int16_t m_aiOverrideAdd[4] = {0, 0, 0, 0};
-    bool m_bOverrideSet = false;
+protected:
+    CXR_ZColorTransform m_oImageColour;
+    bool m_bImageColourSet = false;
 };
 
 } // namespace Widgets

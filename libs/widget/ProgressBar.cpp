@@ -1,32 +1,73 @@
-// A bar of a page.
+// Progress bars: range, value, and the two ways of showing it.
 #include "libs/widget/ProgressBar.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "libs/plixplayer/Plugin.h"
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/TryGetValue.h"
 
 namespace Widgets {
 
-ProgressBar::ProgressBar(const char* name)
-    : Widget(name), m_oSlider(CXR_ZPlugin::kUnusedInterface, 1, 3)
+ProgressBar::ProgressBar(const char* name) : Widget(name)
 {
-    for (int i = 0; i < kSteps; ++i) {
-        char frame[32], mark[32];
-        std::snprintf(frame, sizeof frame, "MOV_barra_%02d", i + 1);
-        std::snprintf(mark, sizeof mark, "MOV_bar_%d", i + 1);
-        m_aFrames[i].Name(frame);
-        m_aMarks[i].Name(mark);
-        LinkMovieObjectChain(&m_aFrames[i]);
-        LinkMovieObjectChain(&m_aMarks[i]);
+    char text[32];
+    for (int32_t i = 1; i <= kSteps; ++i) {
+        std::snprintf(text, sizeof text, "%s%0*u", "MOV_barra_", 2, unsigned(i));
+        m_aRange[size_t(i - 1)] = std::make_unique<CXR_ZMovieInterface>(text);
+        std::snprintf(text, sizeof text, "%s%0*u", "MOV_bar_", 1, unsigned(i));
+        m_aSteps[size_t(i - 1)] = std::make_unique<CXR_ZMovieInterface>(text);
+        LinkMovieObjectChain(m_aRange[size_t(i - 1)].get());
+        LinkMovieObjectChain(m_aSteps[size_t(i - 1)].get());
     }
-    m_oSlider.SetName("IMG_slider");
-    m_oSlider.SetStretchDirection(false);
-    m_oSlider.SetAxisFlags(ClippedImage::kClipHorizontal);
-    m_oSlider.SetClipFlag(2);
-    LinkMovieObjectChain(&m_oSlider);
+    m_oSlider.SetClipFlag(true);
+}
+
+ProgressBar::~ProgressBar()
+{
+    ReleaseObject();
+    // The step objects leave the chain before they go.
+    for (int32_t i = kSteps; i-- > 0;) {
+        m_aSteps[size_t(i)].reset();
+        m_aRange[size_t(i)].reset();
+    }
+}
+
+bool ProgressBar::OnOffer(CXR_ZPlacedObj* object)
+{
+    if (!m_oSlider.Attach(object)) return false;
+    ShowValueAsClip();
+    return true;
+}
+
+void ProgressBar::SetRange(uint32_t minimum, uint32_t maximum)
+{
+    m_uiMinimum = minimum;
+    m_uiMaximum = maximum;
+    if (m_uiValue > m_uiMaximum) m_uiValue = m_uiMaximum;
+    if (m_uiValue < m_uiMinimum) m_uiValue = m_uiMinimum;
+    if (m_iMode == kModeSteps)
+        for (int32_t i = 1; i <= kSteps; ++i) GetRangeFrame(i).SetVisible(uint32_t(i) == m_uiMaximum);
+}
+
+void ProgressBar::SetValue(uint32_t value)
+{
+    if (value == m_uiValue) return;
+    m_uiValue = value;
+    if (m_iMode == kModeClip) ShowValueAsClip();
+    else if (m_iMode == kModeSteps) ShowValueAsSteps();
+}
+
+void ProgressBar::ShowValueAsClip()
+{
+    if (!m_oSlider.IsBound() || m_uiValue == kNoValue) return;
+    // A bar whose maximum is 0 shows nothing of its slider rather than dividing by zero.
+    const float fraction = m_uiMaximum == 0 ? 0.0f : float(m_uiValue) / float(m_uiMaximum);
+    m_oSlider.SetPercentage(fraction, 1.0f);
+}
+
+void ProgressBar::ShowValueAsSteps()
+{
+    for (int32_t i = 1; i <= kSteps; ++i) GetStepMark(i).SetVisible(uint32_t(i) == m_uiValue);
 }
 
 void ProgressBar::RegisterDataProperties()
@@ -39,52 +80,28 @@ void ProgressBar::RegisterDataProperties()
 
 bool ProgressBar::OnValueData(DataView::IModel* model)
 {
-    int32_t value = 0;
-    if (DataView::TryGetValue(model, &value)) SetValue(uint32_t(value));
+    uint32_t v = 0;
+    if (DataView::TryGetValue(model, &v)) SetValue(v);
     return false;
 }
 
 bool ProgressBar::OnRangeData(DataView::IModel* model)
 {
-    ZUN::GVector2 range{};
-    if (DataView::TryGetValue(model, &range)) SetRangeVector(range);
+    ZUN::GVector2 v;
+    if (DataView::TryGetValue(model, &v)) SetRangeVector(v);
     return false;
-}
-
-void ProgressBar::SetRange(uint32_t minimum, uint32_t maximum)
-{
-    m_uiMin = minimum;
-    m_uiMax = maximum;
-    if (m_uiValue > m_uiMax) m_uiValue = m_uiMax;
-    if (m_uiValue < m_uiMin) m_uiValue = m_uiMin;
-    if (m_iMode == kModeSteps)
-        for (int i = 0; i < kSteps; ++i) m_aFrames[i].SetVisible(uint32_t(i + 1) == m_uiMax);
 }
 
 void ProgressBar::SetRangeVector(const ZUN::GVector2& range)
 {
-    // Truncated toward zero; negative and unrepresentable components read as 0.
-    auto whole = [](float f) -> uint32_t { return std::isfinite(f) && f > 0.0f && f < 4294967040.0f ? uint32_t(f) : 0; };
+    // Out of the unsigned range (or not a number) is held at its ends rather than converted
+    // with undefined results.
+    auto whole = [](float f) -> uint32_t {
+        if (!(f > 0.0f)) return 0;
+        if (f >= 4294967040.0f) return 4294967040u;
+        return uint32_t(f);
+    };
     SetRange(whole(range.x), whole(range.y));
-}
-
-void ProgressBar::SetValue(uint32_t value)
-{
-    if (value == m_uiValue) return;
-    m_uiValue = value;
-    Redraw();
-}
-
-void ProgressBar::Redraw()
-{
-    if (m_iMode == kModeSteps) {
-        for (int i = 0; i < kSteps; ++i) m_aMarks[i].SetVisible(uint32_t(i + 1) == m_uiValue);
-        return;
-    }
-    if (m_uiValue == kNoValue || !m_oSlider.IsBound()) return;
-    // A bar of maximum 0 is empty rather than divided by zero.
-    const float fraction = m_uiMax ? float(m_uiValue) / float(m_uiMax) : 0.0f;
-    m_oSlider.SetPercentage(fraction, 1.0f);
 }
 
 } // namespace Widgets

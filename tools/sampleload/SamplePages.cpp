@@ -45,7 +45,7 @@ void ShowWidget(const Widgets::Widget& widget, int depth, int* bound)
     if (auto* button = dynamic_cast<const Widgets::Button*>(&widget)) {
         auto& b = const_cast<Widgets::Button&>(*button);
         std::printf(", text \"%s\" %s, response \"%s\"", b.GetLabel().GetName(), Bound(b.GetLabel()),
-                    b.GetResponse().c_str());
+                    b.GetResponse() ? b.GetResponse() : "");
     }
     std::printf("\n");
 }

@@ -72,7 +72,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 10u);
+    EXPECT_EQ(reg.GetClassCount(), 12u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -82,7 +82,7 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
         const char* cls;
         size_t count;
     } cases[] = {{"View", 18}, {"Plugin", 2}, {"Widget", 5}, {"Button", 14}, {"Label", 14}, {"Image", 5},
-                 {"Bitmap", 6}, {"ClippedImage", 7}, {"ProgressBar", 9}, {"FillBar", 6}};
+                 {"Bitmap", 6}, {"ClippedImage", 7}, {"ProgressBar", 9}, {"FillBar", 6}, {"Time", 8}, {"Box", 5}};
     for (const auto& c : cases) {
         ASSERT_NE(rows.reg.FindClass(NameId(c.cls)), nullptr) << c.cls;
         EXPECT_EQ(rows.reg.FindClass(NameId(c.cls))->size(), c.count) << c.cls;
@@ -151,9 +151,9 @@ TEST(PagePropertyRows, ColorScrollingAndTheWidgetRowsReadTheirTexts)
     rows.reg.SetProperty(labelClass, &label, NameId("ScrollingSpeed"), "0");
     EXPECT_EQ(label.GetScrollMode(), 0);
     rows.reg.SetProperty(labelClass, &label, NameId("TextAlignment"), "cEnTeR");
-    EXPECT_EQ(label.GetAlignment(), 1);
+    EXPECT_EQ(label.GetTextAlignment(), 1);
     rows.reg.SetProperty(labelClass, &label, NameId("TextAlignment"), "Middle");
-    EXPECT_EQ(label.GetAlignment(), 1);
+    EXPECT_EQ(label.GetTextAlignment(), 1);
 
     Widgets::ClippedImage clipped("C", 1, 3);
     const ZUN::CObjectId clippedClass = Widgets::ClippedImage::kType.GetId();
@@ -163,7 +163,7 @@ TEST(PagePropertyRows, ColorScrollingAndTheWidgetRowsReadTheirTexts)
     } axes[] = {{"Y", 1}, {"X", 2}, {"XY", 3}, {"y", 3}, {"X", 2}, {"YX", 3}, {"Z", 3}};
     for (const auto& a : axes) {
         rows.reg.SetProperty(clippedClass, &clipped, NameId("StretchDirection"), a.text);
-        EXPECT_EQ(clipped.GetAxisFlags(), a.flags) << a.text;
+        EXPECT_EQ(clipped.GetStretchDirections(), a.flags) << a.text;
     }
     EXPECT_EQ(rows.reg.SetProperty(clippedClass, &clipped, NameId("Visible"), "false"), PropertyOutcome::kApplied)
         << "a clipped image takes the widget's properties through the image";

@@ -1,5 +1,5 @@
 // The basic widgets' bound names, start values and data properties: a button's text and
-// icon inside its object, a bar's step objects and slider in chain order, its range and
+// icon inside its object, a bar's step objects in chain order and its slider, its range and
 // value, a button a model takes out of navigation, a clipped image without axes.
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(BasicWidgets, AFactoryButtonBindsItsTextAndIconAButtonWithTextsNeverItsIcon
     EXPECT_EQ(player.GetMovieCount(), 0u);
 }
 
-TEST(BasicWidgets, TheBarChainsFrameThenMarkThenItsSlider)
+TEST(BasicWidgets, TheBarChainsFrameThenMarkAndOffersItsSlider)
 {
     ProgressBar bar("Bar");
     std::vector<std::string> chain;
@@ -102,16 +102,17 @@ TEST(BasicWidgets, TheBarChainsFrameThenMarkThenItsSlider)
         expected.push_back((i < 10 ? "MOV_barra_0" : "MOV_barra_") + std::to_string(i));
         expected.push_back("MOV_bar_" + std::to_string(i));
     }
-    expected.push_back("IMG_slider");
     EXPECT_EQ(chain, expected);
-    EXPECT_EQ(bar.GetSlider().GetStretchDirection(), 0);
-    EXPECT_EQ(bar.GetSlider().GetAxisFlags(), Widgets::ClippedImage::kClipHorizontal);
-    EXPECT_EQ(bar.GetSlider().GetClipFlags(), 2);
+    // The slider is offered by the bar itself, which redraws the value when it binds.
+    EXPECT_STREQ(bar.GetSlider().GetName(), "IMG_slider");
+    EXPECT_FALSE(bar.GetSlider().IsDirectionY());
+    EXPECT_EQ(bar.GetSlider().GetStretchDirections(), Widgets::ClippedImage::kHorizontal);
+    EXPECT_TRUE(bar.GetSlider().IsKeepingTextureCoordinates());
 
     Widgets::FillBar fill("Fill");
-    chain.clear();
-    for (CXR_ZCallbackInterface* b = fill.GetNext(); b; b = b->GetNext()) chain.emplace_back(b->GetName());
-    EXPECT_EQ(chain, (std::vector<std::string>{"IMG_bar_stamina", "MOV_fluid", "IMG_size_stamina"}));
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < Widgets::FillBar::kPartCount; ++i) parts.emplace_back(fill.GetPart(i).GetName());
+    EXPECT_EQ(parts, (std::vector<std::string>{"IMG_bar_stamina", "MOV_fluid", "IMG_size_stamina"}));
 }
 
 TEST(BasicWidgets, ABarsRangeClampsItsValueAndAnUnchangedValueDrawsNothing)
@@ -120,7 +121,7 @@ TEST(BasicWidgets, ABarsRangeClampsItsValueAndAnUnchangedValueDrawsNothing)
     EXPECT_EQ(bar.GetMinimum(), 0u);
     EXPECT_EQ(bar.GetMaximum(), 1u);
     EXPECT_EQ(bar.GetValue(), ProgressBar::kNoValue);
-    EXPECT_EQ(bar.GetSlider().GetHorizontalFraction(), 1.0f) << "no value: the slider is whole";
+    EXPECT_EQ(bar.GetSlider().GetFractionX(), 1.0f) << "no value: the slider is whole";
     bar.SetRange(0, 5);
     EXPECT_EQ(bar.GetValue(), 5u);
     bar.SetRange(7, 9);
@@ -128,12 +129,12 @@ TEST(BasicWidgets, ABarsRangeClampsItsValueAndAnUnchangedValueDrawsNothing)
 
     bar.SetMode(ProgressBar::kModeSteps);
     bar.SetValue(3);
-    for (int i = 0; i < ProgressBar::kSteps; ++i) EXPECT_EQ(bar.GetStepMark(i).IsVisible(), i == 2) << i;
-    bar.GetStepMark(2).SetVisible(false);
+    for (int i = 1; i <= ProgressBar::kSteps; ++i) EXPECT_EQ(bar.GetStepMark(i).IsVisible(), i == 3) << i;
+    bar.GetStepMark(3).SetVisible(false);
     bar.SetValue(3);
-    EXPECT_FALSE(bar.GetStepMark(2).IsVisible()) << "the same value again redraws nothing";
+    EXPECT_FALSE(bar.GetStepMark(3).IsVisible()) << "the same value again redraws nothing";
     bar.SetRange(0, 4);
-    for (int i = 0; i < ProgressBar::kSteps; ++i) EXPECT_EQ(bar.GetStepFrame(i).IsVisible(), i == 3) << i;
+    for (int i = 1; i <= ProgressBar::kSteps; ++i) EXPECT_EQ(bar.GetRangeFrame(i).IsVisible(), i == 4) << i;
 }
 
 TEST(BasicWidgets, AModelsCanHaveFocusFalseTakesTheButtonOutOfNavigation)
@@ -192,6 +193,62 @@ TEST(BasicWidgets, AWidgetAddedAfterItsObjectWasPlacedBindsItWithTheObjectsInsid
     EXPECT_TRUE(clip->IsBound());
     ASSERT_TRUE(inner->IsBound());
     EXPECT_EQ(inner->GetObject()->GetParent(), clip->GetObject());
+    MemDeleteObject(view);
+    EXPECT_EQ(player.GetMovieCount(), 0u);
+}
+
+TEST(BasicWidgets, ASpriteButtonPassesItsSelectableFlagToTheButtonsDirectlyInsideIt)
+{
+    // "BTN_S": a sprite holding the button character "Hit" and a shape.
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
+    MovieWriter::ButtonRecord record;
+    record.character = 1;
+    w.DefineButton(2, {record}, MovieActions());
+    w.BeginSprite(3);
+    MovieWriter::Place hit;
+    hit.character = 2;
+    hit.name = "Hit";
+    w.PlaceObject2(hit);
+    MovieWriter::Place shape;
+    shape.character = 1;
+    shape.depth = 2;
+    w.PlaceObject2(shape);
+    w.ShowFrame();
+    w.EndSprite();
+    MovieWriter::Place sprite;
+    sprite.character = 3;
+    sprite.name = "BTN_S";
+    w.PlaceObject2(sprite);
+    for (int i = 0; i < 5; ++i) w.ShowFrame();
+    const std::vector<uint8_t> bytes = w.Finish(false);
+    ASSERT_FALSE(w.Failed()) << w.GetError();
+
+    CXR_ZPlayer player;
+    Widgets::View* view = nullptr;
+    const int32_t key =
+        player.OpenMovieImage("Menu\\Sprite.mwf", bytes.data(), bytes.size(), true, [&](CXR_ZFlashFile* movie, const char*) {
+            view = MemNew<Widgets::View>(movie, "Sprite", nullptr);
+            return view;
+        });
+    ASSERT_NE(key, 0) << player.GetLastError();
+    view->SetPlayer(&player);
+    auto* button = MemNew<Button>("BTN_S");
+    view->AddWidget(button);
+    for (int i = 0; i < 3 && !button->IsBound(); ++i) {
+        player.Update(1.0f / 30.0f);
+        player.Draw(1.0f / 30.0f);
+    }
+    ASSERT_TRUE(button->IsBound());
+    ASSERT_FALSE(button->GetObject()->IsNavigationObject());
+    CXR_ZNavigationObj* inner = nullptr;
+    for (CXR_ZPlacedObj* child = button->GetObject()->GetFirstChild(); child; child = child->GetNext())
+        if (child->IsNavigationObject()) inner = static_cast<CXR_ZNavigationObj*>(child);
+    ASSERT_NE(inner, nullptr);
+    button->SetSelectable(false);
+    EXPECT_FALSE(inner->GetNavigableFlag());
+    button->SetSelectable(true);
+    EXPECT_TRUE(inner->GetNavigableFlag());
     MemDeleteObject(view);
     EXPECT_EQ(player.GetMovieCount(), 0u);
 }
