@@ -1,13 +1,36 @@
 #include "fsm/LayerManager.h"
 
 #include "fsm/MenuFSM.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/Model.h"
+#include "libs/widget/PageFactory.h"
 
 namespace Layers {
 
 LayerManager::LayerManager() { Reset(); }
 
-LayerManager::~LayerManager() { m_subscription.Detach(); }
+LayerManager::~LayerManager()
+{
+    m_subscription.Detach();
+    if (m_pPageFactory) m_pPageFactory->SetDataViewSource(nullptr);
+    for (auto& entry : m_dataViews) MemDeleteObject(entry.second);
+}
+
+void LayerManager::ServeDataViews(Widgets::Descriptors::CPageFactory& factory)
+{
+    m_pPageFactory = &factory;
+    factory.SetDataViewSource(this);
+}
+
+Widgets::DataView::IModel* LayerManager::GetOrCreateDataView(const ZUN::CObjectId& classId)
+{
+    auto found = m_dataViews.find(classId.Get64());
+    if (found != m_dataViews.end()) return found->second;
+    Widgets::DataView::IModel* model = m_pPageFactory ? m_pPageFactory->CreateDataView(classId) : nullptr;
+    if (model) m_dataViews.emplace(classId.Get64(), model);
+    return model;
+}
 
 void LayerManager::Reset()
 {

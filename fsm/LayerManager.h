@@ -4,16 +4,26 @@
 #pragma once
 #include <cstdint>
 
+#include <map>
+
 #include "fsm/MenuFSMEventsObserver.h"
+#include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/Singleton.h"
+#include "libs/widget/DataViewSource.h"
 
 class MenuFSM;
 class ViewController;
 
+namespace Widgets::Descriptors {
+class CPageFactory;
+}
+
 namespace Layers {
 
-class LayerManager : public ZUN::TSingleton<LayerManager>, public MenuFSMEventsObserver {
+class LayerManager : public ZUN::TSingleton<LayerManager>,
+                     public MenuFSMEventsObserver,
+                     public Widgets::Descriptors::IDataViewSource {
 public:
     // Where a layer change stands.
     enum LayerState : int32_t {
@@ -25,7 +35,19 @@ public:
     };
 
     LayerManager();
+    // Takes itself back from the page factory it serves and destroys its data views.
     ~LayerManager() override;
+
+    // The pages this factory builds bind to the manager's shared data views.
+    void ServeDataViews(Widgets::Descriptors::CPageFactory& factory);
+    // The shared data view of the class: created through the page factory served the first
+    // time it is asked for, then kept (null when the class has no creator).
+    Widgets::DataView::IModel* GetOrCreateDataView(const ZUN::CObjectId& classId);
+    Widgets::DataView::IModel* GetDataView(const ZUN::CObjectId& classId) override
+    {
+        return GetOrCreateDataView(classId);
+    }
+    size_t GetDataViewCount() const { return m_dataViews.size(); }
 
     // Back to no machine, no layers, state 0.
     void Reset();
@@ -67,6 +89,8 @@ private:
     MenuFSM* m_pMachine = nullptr;
     SubscriberHelper<MenuFSMEventsObserver> m_subscription{this};
     uint32_t m_uiChanges = 0;
+    Widgets::Descriptors::CPageFactory* m_pPageFactory = nullptr;
+    std::map<uint64_t, Widgets::DataView::IModel*> m_dataViews; // owned
 };
 
 } // namespace Layers

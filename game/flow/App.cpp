@@ -35,8 +35,10 @@
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/plixplayer/View.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
+#include "ui/render/TextureManager.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "libs/soundlib/AudioManager.h"
@@ -165,7 +167,8 @@ void CXR_App::Initialize()
     report.AddResult("input presentations", input->LoadPresentations("Data\\InputIconConfiguration.xml"),
                      "Data\\InputIconConfiguration.xml");
 
-    // 15.
+    // 15. The director's menus and pages play on the UI player.
+    m_pDirector->SetUIPlayer(m_pPlayer);
     m_pDirector->Init();
     size_t texts = 0;
     for (size_t i = 0; i < TextDictionarySet::kSlotCount; ++i)
@@ -290,7 +293,11 @@ void CXR_App::Init()
     // Wider than 4:3 counts as 16:9: the movies' layout anchors stay where they are.
     CXR_ZView::SetWidescreen(height <= 0.0f || width / height > 1.5f);
 
+    // Movies' textures load on the worker thread; the player reads the setting as it is made.
+    CXR_ZPlayer::SetAsyncTextureLoading(true);
     if (!m_pPlayer) m_pPlayer = new CXR_ZPlayer(m_pEngine ? m_pEngine->GetInputManager() : nullptr);
+    // Relative texture names from data are taken from the graphics folder.
+    UI::TextureManager::SetRootPath("GfxPak");
     m_pPlayer->SetTransitionBehaviour(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal());
     report.Add("movie player", StepState::kDone, CXR_ZView::IsWidescreen() ? "16:9 layout" : "4:3 layout");
     std::string error;
@@ -304,7 +311,16 @@ void CXR_App::Init()
                    std::to_string(m_pPlayer->GetColorsDictionary().GetCount()) + " colour(s)");
     else
         report.Add("colour dictionary", StepState::kFailed, error);
-    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs, texture sets)",
+    // The texture library sets of the game's own data; data packs add theirs under their
+    // packages through the named data lists.
+    if (TextureLibrarySets* sets = TextureLibrarySets::GetInstance()) {
+        ZUN::TString why;
+        if (sets->LoadPackage("Data\\UI\\TextureLibrarySets.xml", DB::DefaultContentId, &why))
+            report.Add("texture library sets", StepState::kDone, std::to_string(sets->LibrarySets.Count()) + " package(s)");
+        else
+            report.Add("texture library sets", StepState::kFailed, why);
+    }
+    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs, menu preloads)",
              "the rest of the UI comes later");
 }
 

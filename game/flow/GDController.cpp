@@ -17,6 +17,7 @@
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
+#include "fsm/LayerManager.h"
 #include "libs/widget/PageFactory.h"
 #include "platform/render/Engine.h"
 
@@ -130,8 +131,13 @@ void CGDController::Init()
     // named data lists (a list that could not be made stays out, which reads as none).
     RegisterDataContentList(ZUN::CObjectId("TextureLibrarySet"), TextureLibrarySets::GetInstance());
     RegisterDataContentList(ZUN::CObjectId("MenuPreload"), CXR_ZPlixPreloader::GetInstance());
-    // Still to come with their libraries: the page factory's player and descriptor list, the
-    // menus' list models and the settings' start-up.
+    // The pages are built on the UI player, bound to the layer manager's shared data views.
+    if (auto* pages = Widgets::Descriptors::CPageFactory::GetInstance()) {
+        pages->SetPlayer(m_pUIPlayer);
+        if (auto* layers = Layers::LayerManager::GetInstance()) layers->ServeDataViews(*pages);
+        pages->LoadDescriptorList(kPageDescriptorList);
+    }
+    // Still to come with their libraries: the menus' list models and the settings' start-up.
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     g_director = this;

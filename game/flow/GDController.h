@@ -30,6 +30,8 @@ public:
         "Menu\\Text\\QEL_Texts.xml",         "Menu\\Text\\QEL_SaveData.xml", "Menu\\Text\\QEL_Platform.xml"};
     // The list of the menu flow files, read once at start-up.
     static constexpr const char* kFlowDescriptorList = "Data\\FSM\\FSMDescriptorList.xml";
+    // The list of the UI page descriptor files.
+    static constexpr const char* kPageDescriptorList = "Data\\UI\\DescriptorList.xml";
     // Frames a second the menus count their waits in.
     static constexpr int32_t kMenuFrameRate = 30;
 

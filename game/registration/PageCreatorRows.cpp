@@ -6,9 +6,22 @@
 #include "fsm/ProceedState.h"
 #include "fsm/SavedState.h"
 #include "fsm/ViewState.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
+#include "libs/text/TextEntryProperty.h"
+#include "libs/widget/Bitmap.h"
+#include "libs/widget/Box.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/ClippedImage.h"
+#include "libs/widget/FillBar.h"
+#include "libs/widget/Image.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
+#include "libs/widget/Plugin.h"
+#include "libs/widget/ProgressBar.h"
+#include "libs/widget/Time.h"
+#include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
 
 namespace Registration {
@@ -16,9 +29,135 @@ namespace Registration {
 using Widgets::Descriptors::CPageFactory;
 using Widgets::Descriptors::CreateWidgetObject;
 
+namespace {
+
+// Clipped images made from descriptors: direction 1 (the vertical cut keeps the bottom of
+// the picture) and both axes cut.
+Widgets::Widget* CreateClippedImage(const char* name)
+{
+    return MemNew<Widgets::ClippedImage>(name, true,
+                                         uint8_t(Widgets::ClippedImage::kVertical | Widgets::ClippedImage::kHorizontal));
+}
+
+// No defaults: "USE_DEFAULT" leaves an object as its movie or constructor made it.
+constexpr const char* kNone = CPropertiesRegister::kNullValue;
+
+void RegisterBitmapProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("Image", &Widgets::Bitmap::SetTextureByName, kNone);
+}
+
+void RegisterButtonProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Button;
+    properties.RegisterProperty("Image", &Button::SetImageByName, kNone);
+    properties.RegisterProperty("Response", &Button::SetResponse, kNone);
+    properties.RegisterProperty("Text", &Button::SetIconText, kNone);
+    properties.RegisterProperty<Button, const ZUN::GVector2&, void>("TextScaleIfTooBig", &Button::SetTextScaleIfTooBig,
+                                                                    kNone);
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Button::SetAutomaticScaleIfTooBig, kNone);
+    properties.RegisterProperty("CanHaveFocus", &Button::SetSelectable, kNone);
+}
+
+void RegisterButtonDescriptionProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Button;
+    properties.RegisterProperty("Description", &Button::SetDescription, kNone);
+    properties.RegisterProperty("LongDescription", &Button::SetLongDescription, kNone);
+    properties.RegisterProperty("DescriptionAlignment", &Button::SetDescriptionAlignmentByName, kNone);
+}
+
+void RegisterLabelProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Label;
+    properties.RegisterProperty("Text", &Label::SetText, kNone);
+    properties.RegisterProperty("TextScaleIfTooBig", &Label::SetTextScaleIfTooBigVector, kNone);
+    properties.RegisterProperty("AutomaticScaleIfTooBig", &Label::SetAutomaticScaleIfTooBig, kNone);
+    properties.RegisterProperty("TextAlignment", &Label::SetTextAlignmentByName, kNone);
+    properties.RegisterProperty("ScrollingSpeed", &Label::SetScrollingSpeed, kNone);
+    properties.RegisterProperty("VerticalScrool", &Label::SetVerticalScroll, kNone);
+    properties.RegisterProperty("TimeBeforeScrolling", &Label::SetTimeBeforeScrolling, kNone);
+    properties.RegisterProperty("TextOffset", &Label::SetTextOffsetVector, kNone);
+    properties.RegisterProperty("ForceScrolling", &Label::SetForceScrolling, kNone);
+}
+
+void RegisterProgressBarProperties(CPropertiesRegister& properties)
+{
+    using Widgets::ProgressBar;
+    properties.RegisterProperty("Mode", &ProgressBar::SetMode, kNone);
+    properties.RegisterProperty("Range", &ProgressBar::SetRangeVector, kNone);
+    properties.RegisterProperty("Value", &ProgressBar::SetValue, kNone);
+    properties.RegisterProperty("SliderName", &ProgressBar::SetSliderName, kNone);
+}
+
+void RegisterFillBarProperties(CPropertiesRegister& properties)
+{
+    properties.RegisterProperty("Vertical", &Widgets::FillBar::SetVertical, kNone);
+}
+
+void RegisterClippedImageProperties(CPropertiesRegister& properties)
+{
+    using Widgets::ClippedImage;
+    properties.RegisterProperty("DirectionY", &ClippedImage::SetDirectionY, kNone);
+    properties.RegisterProperty("StretchDirection", &ClippedImage::SetStretchDirectionByName, kNone);
+}
+
+void RegisterTimeProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Time;
+    properties.RegisterProperty("TimeFormat", &Time::SetTimeFormat, kNone);
+    properties.RegisterProperty("TitleName", &Time::SetLabelObjectName, kNone);
+    properties.RegisterProperty("TitleText", &Time::SetTitleText, kNone);
+}
+
+} // namespace
+
 void RegisterWidgetCreators(CPageFactory& factory)
 {
-    factory.RegisterWidgetCreator(&CreateWidgetObject<Widgets::Widget>, Widgets::Widget::kType.GetId());
+    using namespace Widgets;
+    using Descriptors::CreateWidgetObject;
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Image>, Image::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Bitmap>, Bitmap::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateClippedImage, ClippedImage::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<ProgressBar>, ProgressBar::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Time>, Time::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Box>, Box::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<FillBar>, FillBar::kType.GetId());
+}
+
+void RegisterViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::View;
+    properties.RegisterProperty("FlashFile", &View::SetFlashFile, kNone);
+    properties.RegisterProperty("LayerType", &View::SetLayerType, "standard");
+    properties.RegisterProperty("LayerPosition", &View::SetLayerPosition, "default");
+    properties.RegisterProperty("BackgroundVisible", &View::SetBackgroundVisible, kNone);
+    properties.RegisterProperty("NavigationEnabled", &View::SetNavigationEnabled, kNone);
+    properties.RegisterProperty("Visible", &View::SetVisible, kNone);
+    properties.RegisterProperty("TextureLibrary", &View::AddTextureLibrary, kNone);
+    properties.RegisterProperty("TextureLibrarySet", &View::AddTextureLibrarySet, kNone);
+    properties.RegisterProperty("Texture", &View::AddTexture, kNone);
+    properties.RegisterProperty("ExpectedTransitions", &View::AddExpectedTransitions, kNone);
+    properties.RegisterProperty("NavigationInputBind", &View::SetNavigationInputBind, kNone);
+    properties.RegisterProperty("3DPosition", &View::Set3DPosition, kNone);
+    properties.RegisterProperty("3DXAxis", &View::Set3DXAxis, kNone);
+    properties.RegisterProperty("3DYAxis", &View::Set3DYAxis, kNone);
+    properties.RegisterProperty("3DWorldWrapper", &View::Set3DWorldWrapper, kNone);
+    properties.RegisterProperty("DataView", &View::SetDataView, kNone);
+    properties.RegisterProperty("SkinningEnabled", &View::SetSkinningEnabled, kNone);
+    properties.RegisterProperty("EventNotification", &View::AddEventNotification, kNone);
+}
+
+void RegisterPluginProperties(CPropertiesRegister& properties)
+{
+    using Widgets::Plugin;
+    properties.RegisterProperty("Visible", &Plugin::SetVisible, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("SaveData", &Plugin::SetSaveData, CPropertiesRegister::kNullValue);
 }
 
 void RegisterWidgetProperties(CPropertiesRegister& properties)
@@ -34,10 +173,47 @@ void RegisterWidgetProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("Color", &Widget::SetColorFromVector, CPropertiesRegister::kNullValue);
 }
 
+const std::vector<PagePropertyStep>& GetPagePropertySteps()
+{
+    // Classes join at their place in this order with their rows and copies.
+    static const std::vector<PagePropertyStep> s_steps = {
+        {"View", &RegisterViewProperties, nullptr},
+        {"Plugin", &RegisterPluginProperties, nullptr},
+        {"Widget", &RegisterWidgetProperties, nullptr},
+        {"Bitmap", &RegisterBitmapProperties, nullptr},
+        {"Button", &RegisterButtonProperties, nullptr},
+        {"Label", &RegisterLabelProperties, nullptr},
+        {"Button", &RegisterButtonDescriptionProperties, nullptr},
+        {"ProgressBar", &RegisterProgressBarProperties, nullptr},
+        {"FillBar", &RegisterFillBarProperties, nullptr},
+        {"ClippedImage", &RegisterClippedImageProperties, nullptr},
+        {"Time", &RegisterTimeProperties, nullptr},
+        {"Button", nullptr, "Widget"},
+        {"Label", nullptr, "Widget"},
+        {"Image", nullptr, "Widget"},
+        {"Bitmap", nullptr, "Widget"},
+        {"ClippedImage", nullptr, "Widget"},
+        {"ClippedImage", nullptr, "Image"},
+        {"ProgressBar", nullptr, "Widget"},
+        {"FillBar", nullptr, "Widget"},
+        {"Time", nullptr, "Widget"},
+        {"Box", nullptr, "Widget"},
+    };
+    return s_steps;
+}
+
+void RegisterPageProperties(CPropertiesRegister& properties)
+{
+    for (const PagePropertyStep& step : GetPagePropertySteps()) {
+        if (step.own) step.own(properties);
+        else properties.InheritProperties(ZUN::CObjectId(step.base), ZUN::CObjectId(step.cls));
+    }
+}
+
 void RegisterPageCreators(CPageFactory& factory)
 {
     RegisterWidgetCreators(factory);
-    RegisterWidgetProperties(factory.GetPropertiesRegister());
+    RegisterPageProperties(factory.GetPropertiesRegister());
 }
 
 void RegisterCareerPageCreators(CPageFactory&) {}

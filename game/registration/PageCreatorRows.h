@@ -3,6 +3,7 @@
 // director calls these once at start-up, before any descriptor list is read; each class
 // that joins the toolkit adds its rows here.
 #pragma once
+#include <vector>
 
 class CFSMFactory;
 class CPropertiesRegister;
@@ -13,11 +14,30 @@ class CPageFactory;
 
 namespace Registration {
 
-// Creators of the widget table ("Widget").
+// Creators of the view, plug-in and widget tables ("View", "Plugin", "Widget" and the basic
+// widgets: labels, buttons, bitmaps, images, clipped images, progress bars, time widgets,
+// boxes and fill bars).
 void RegisterWidgetCreators(Widgets::Descriptors::CPageFactory& factory);
+// The view's eighteen properties ("FlashFile" ... "EventNotification").
+void RegisterViewProperties(CPropertiesRegister& properties);
+// The plug-in's: "Visible", "SaveData".
+void RegisterPluginProperties(CPropertiesRegister& properties);
 // The widget properties: "Visible", "Enabled", "SkinningEnabled", "Alpha", "Color".
 void RegisterWidgetProperties(CPropertiesRegister& properties);
-// Everything above, on the factory and its register.
+
+// One step of the page classes' property registrations: a class's own rows (`own` set), or
+// a copy of everything `base` holds into `cls`.
+struct PagePropertyStep {
+    const char* cls;
+    void (*own)(CPropertiesRegister& properties);
+    const char* base;
+};
+// The steps in the order they run: every copy after all its base receives, no class
+// receiving a name it registers itself, no copy from a base without properties.
+const std::vector<PagePropertyStep>& GetPagePropertySteps();
+// Runs the steps in order.
+void RegisterPageProperties(CPropertiesRegister& properties);
+// Creators and properties, on the factory and its register.
 void RegisterPageCreators(Widgets::Descriptors::CPageFactory& factory);
 // The career pages' views and data views. None is built yet: each comes with its rows.
 void RegisterCareerPageCreators(Widgets::Descriptors::CPageFactory& factory);

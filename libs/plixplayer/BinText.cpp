@@ -39,40 +39,29 @@ bool CXR_ZBinText::DefineText(const CXR_ZTagHeader& tag)
         m_pParser->Report(tag.offset, "tag %u: the record count 0 leaves out the end record", tag.code);
         return true;
     }
+    // The count includes the end record.
+    text->CreateTextRecords(records - 1u);
     for (uint16_t i = 1; i < records && r.Ok(); ++i) {
-        CXR_ZText::Record rec;
+        CXR_ZTextRecord& rec = *text->GetTextRecords(i - 1u);
         const uint8_t flags = r.ReadU8();
         if (flags & 0x08) {
             char font[kTextCapacity];
             PlixBin::ReadStringCopy(r, font, sizeof font);
-            if (r.Ok()) rec.font = m_pMovie->GetFontMng()->GetFont(font);
+            CXR_ZFont* f = r.Ok() ? m_pMovie->GetFontMng()->GetFont(font) : nullptr;
+            if (f) rec.SetFont(f);
         }
-        if (flags & 0x04) {
-            rec.hasColour = true;
-            rec.colour = PlixBin::ReadRgba(r);
-        }
-        if (flags & 0x01) {
-            rec.hasX = true;
-            rec.x = int16_t(r.ReadU16());
-        }
-        if (flags & 0x02) {
-            rec.hasY = true;
-            rec.y = int16_t(r.ReadU16());
-        }
-        if (flags & 0x08) rec.height = r.ReadU16();
+        if (flags & 0x04) rec.SetColor(PlixBin::ReadRgba(r));
+        if (flags & 0x01) rec.SetXOffset(int16_t(r.ReadU16()));
+        if (flags & 0x02) rec.SetYOffset(int16_t(r.ReadU16()));
+        if (flags & 0x08) rec.SetHeight(r.ReadU16());
         const uint8_t glyphs = r.ReadU8();
         if (r.Ok() && glyphs != 0) {
             m_pParser->Report(tag.offset, "tag %u: a text record carries %u glyphs; this format has none", tag.code, glyphs);
-            if (rec.font) rec.font->Release();
             return true;
         }
         char key[kTextCapacity];
         PlixBin::ReadStringCopy(r, key, sizeof key);
-        rec.textId = ZUN::CObjectId(key);
-        if (r.Ok())
-            text->m_aRecords.push_back(rec);
-        else if (rec.font)
-            rec.font->Release();
+        if (r.Ok()) rec.SetTextKey(ZUN::CObjectId(key), m_pMovie);
     }
     const uint8_t end = r.ReadU8();
     if (!r.Ok()) {

@@ -35,6 +35,8 @@ public:
     void SetStageSize(float width, float height);
     void SetBackgroundColor(uint32_t argb);
     void SetStageOrigin(float x, float y);
+    float GetStageOriginX() const { return m_fOriginX; }
+    float GetStageOriginY() const { return m_fOriginY; }
     void AlignStage(float fx, float fy);
     void MoveStageTo(float x, float y);
     void SetAlpha(int16_t alpha);

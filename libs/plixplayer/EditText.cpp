@@ -10,6 +10,7 @@
 #include "libs/plixplayer/GfxDynamicText.h"
 #include "libs/plixplayer/GfxSemistaticText.h"
 #include "libs/plixplayer/GfxStaticText.h"
+#include "libs/plixplayer/ISkinManager.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "platform/engine/Log.h"
@@ -210,6 +211,9 @@ void CXR_ZEditText::Draw(CXR_ZPlacedObj* placed)
         black.add[3] = colour.add[3];
         r->Draw(layer, shifted, true, black, nullptr);
     }
+    // A skinned field takes the skin's colours now, so a changed skin shows at once.
+    if (placed->IsSkinned() && movie->GetPlayer())
+        if (ISkinManager* skin = movie->GetPlayer()->GetSkinManager()) skin->ColourEditText(placed, movie, this);
     r->Draw(layer, world, apply, colour, nullptr);
 }
 

@@ -36,6 +36,14 @@ CXR_ZFlashFile::~CXR_ZFlashFile() { Shutdown(); }
 
 CXR_ZFontMng* CXR_ZFlashFile::GetFontMng() const { return m_pPlayer ? &m_pPlayer->GetFontMng() : nullptr; }
 
+CXR_ZTextDictionary* CXR_ZFlashFile::GetTextDictionary() const
+{
+    if (!m_pPlayer || m_sDictionary.empty()) return nullptr;
+    TextDictionarySet& set = m_pPlayer->GetTextDictionarySet();
+    const int slot = set.FindSlot(m_sDictionary.c_str());
+    return slot < 0 ? nullptr : set.GetDictionary(size_t(slot));
+}
+
 UI::MT_Renderer* CXR_ZFlashFile::GetRenderer() const { return m_pPlayer ? m_pPlayer->GetDrawRenderer() : nullptr; }
 
 const std::vector<std::string>& CXR_ZFlashFile::GetReports() const

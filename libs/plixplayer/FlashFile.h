@@ -14,6 +14,7 @@
 #include "libs/plixplayer/SoundInfo.h"
 
 class CXR_ZPlayer;
+class CXR_ZTextDictionary;
 class CXR_ZBinParser;
 class CXR_ZCharacterMng;
 class CXR_ZDisplayList;
@@ -155,6 +156,10 @@ public:
     void SetRenderSection(const ZUN::CObjectId& id) { m_oRenderSection.Assign(id); }
     bool WantsFocus() const { return m_bWantsFocus; }
     void SetWantsFocus(bool on) { m_bWantsFocus = on; }
+    // Whether the movie draws its stage background (a page's root shows it, nested pages
+    // do not).
+    bool IsBackgroundVisible() const { return m_bBackgroundVisible; }
+    void SetBackgroundVisible(bool on) { m_bBackgroundVisible = on; }
     bool GetSkinSwitch() const { return m_bSkinSwitch; }
     void SetSkinSwitch(bool on) { m_bSkinSwitch = on; }
     void RequestClose() { m_bCloseRequested = true; }
@@ -175,6 +180,8 @@ public:
     // The movie's texture library and text dictionary, as opening named them.
     const std::string& GetTextureLibraryName() const { return m_sLibrary; }
     const std::string& GetTextDictionaryName() const { return m_sDictionary; }
+    // The movie's dictionary in the player's set; null while none of that name is loaded.
+    CXR_ZTextDictionary* GetTextDictionary() const;
     // What the parser refused while reading (file name and offset first).
     const std::vector<std::string>& GetReports() const;
 
@@ -217,6 +224,7 @@ private:
     int32_t m_iPosition = 1;
     bool m_bWantsFocus = false;
     bool m_bSkinSwitch = true;
+    bool m_bBackgroundVisible = true;
     int32_t m_iShareCount = 0;
     std::vector<CXR_ZFlashFile*> m_aImported;
     std::unique_ptr<UI::TextureManager> m_pTextures;

@@ -54,6 +54,19 @@ public:
     const std::vector<uint32_t>& GetColors() const { return m_colours; }
     const std::vector<uint32_t>& GetTransformedColors() const { return m_transformed; }
     ZUN::ITexture* GetTexture() const { return m_pTexture ? m_pTexture : m_pInitialTexture; }
+    // The texture coordinates drawn with the texture shown now.
+    const std::vector<ZUN::GVector2>& GetShownUvs() const { return m_pTexture ? m_mappedUvs : m_initialMappedUvs; }
+    // Widgets that cut a copy of a mesh move its corners and texture coordinates; an index
+    // past the vertices changes nothing.
+    void SetPosition(uint32_t index, const ZUN::GVector2& p)
+    {
+        if (index < m_positions.size()) m_positions[index] = p;
+    }
+    void SetShownUv(uint32_t index, const ZUN::GVector2& uv)
+    {
+        std::vector<ZUN::GVector2>& uvs = m_pTexture ? m_mappedUvs : m_initialMappedUvs;
+        if (index < uvs.size()) uvs[index] = uv;
+    }
 
 private:
     int32_t m_iKind = kTriangleList;

@@ -31,7 +31,9 @@ CXR_ZPlayer::CXR_ZPlayer(ZUN::CInputManager* input)
     m_aFinished.reserve(8);
     m_aUpdating.reserve(16);
     m_aHeld.reserve(16);
-    m_pTextures = std::make_unique<UI::TextureManager>(nullptr, "ZPlayer", nullptr);
+    if (s_bAsyncTextureLoading)
+        m_pAsyncLoader = std::make_unique<UI::TextureManagerAsyncLoader>(nullptr, kAsyncLoaderName);
+    m_pTextures = std::make_unique<UI::TextureManager>(nullptr, kTextureManagerName, m_pAsyncLoader.get());
 }
 
 CXR_ZPlayer::~CXR_ZPlayer()

@@ -21,9 +21,11 @@
 #include "libs/text/TextDictionarySet.h"
 #include "ui/render/MT_Renderer.h"
 #include "ui/render/TextureManager.h"
+#include "ui/render/TextureManagerAsyncLoader.h"
 
 class CXR_ZFlashFile;
 class CXR_Z2dManager;
+class ISkinManager;
 class CXR_ZView;
 
 namespace ZUN {
@@ -39,6 +41,16 @@ class CXR_ZPlayer {
 public:
     // The player reads the UI pads through the engine's input manager (none: no pad gives
     // input).
+    // Names of the player's own texture manager and of the loader every movie's manager
+    // loads through.
+    static constexpr const char* kTextureManagerName = "ZPlayer";
+    static constexpr const char* kAsyncLoaderName = "ZPlayer Async Texture Loader";
+
+    // Whether players made from now on load textures on the worker thread (off until the
+    // application's UI set-up turns it on, before it makes the player).
+    static void SetAsyncTextureLoading(bool on) { s_bAsyncTextureLoading = on; }
+    static bool IsAsyncTextureLoading() { return s_bAsyncTextureLoading; }
+
     explicit CXR_ZPlayer(ZUN::CInputManager* input = nullptr);
     ~CXR_ZPlayer();
     // The application's player (the last one made that still lives), for the menu flows
@@ -119,7 +131,12 @@ public:
     // own renderer without a manager.
     UI::MT_Renderer* GetDrawRenderer();
     UI::TextureManager& GetTextureManager() { return *m_pTextures; }
-    UI::TextureManagerAsyncLoader* GetAsyncLoader() const { return nullptr; }
+    // Null when the player was made with asynchronous texture loading off.
+    UI::TextureManagerAsyncLoader* GetAsyncLoader() const { return m_pAsyncLoader.get(); }
+    // The application's UI skin (not owned; null until stored): skinned objects let it
+    // recolour them before they draw.
+    void SetSkinManager(ISkinManager* skin) { m_pSkinManager = skin; }
+    ISkinManager* GetSkinManager() const { return m_pSkinManager; }
     // Folders and extension of movies' companion files ("Text\", "GfxPak\", ".lib").
     const std::string& GetTextFolder() const { return m_sTextFolder; }
     const std::string& GetGraphicsFolder() const { return m_sGraphicsFolder; }
@@ -151,10 +168,14 @@ private:
     void OnMovieClosing(CXR_ZFlashFile* movie);
 
     static inline CXR_ZPlayer* s_pInstance = nullptr;
+    static inline bool s_bAsyncTextureLoading = false;
     CXR_ZPlayer* m_pPreviousInstance;
 
     CXR_ZInputMng m_oInput;
     CXR_ZPlayerSndMng m_oSounds;
+    // Declared before the texture manager: every manager that loads through it, the
+    // player's own and the movies', is gone before it is.
+    std::unique_ptr<UI::TextureManagerAsyncLoader> m_pAsyncLoader;
     std::unique_ptr<UI::TextureManager> m_pTextures;
     TextDictionarySet m_oTexts;
     CXR_ZFontMng m_oFonts;
@@ -182,4 +203,5 @@ private:
     std::string m_sGraphicsFolder = "GfxPak\\";
     std::string m_sGraphicsExtension = ".lib";
     std::string m_sLastError;
+    ISkinManager* m_pSkinManager = nullptr;
 };

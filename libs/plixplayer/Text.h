@@ -1,29 +1,18 @@
 // A static text character: its bounds and matrix, and records naming texts of the movie's
 // dictionary with their font, colour, offsets and height.
 #pragma once
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "libs/genericlib/ObjectId.h"
 #include "libs/plixplayer/Character.h"
 #include "libs/plixplayer/Rect.h"
+#include "libs/plixplayer/TextRecord.h"
 #include "platform/engine/Math.h"
-
-class CXR_ZFont;
 
 class CXR_ZText : public CXR_ZCharacter {
 public:
-    struct Record {
-        CXR_ZFont* font = nullptr;
-        bool hasColour = false, hasX = false, hasY = false;
-        uint32_t colour = 0;
-        int16_t x = 0, y = 0;
-        uint16_t height = 0;
-        ZUN::CObjectId textId;
-    };
-
     CXR_ZText(uint16_t id, CXR_ZCharacterMng* manager) : CXR_ZCharacter(id, manager) { m_iType = kText; }
-    // Each record holds one reference of its font.
-    ~CXR_ZText() override;
     bool HasFrameStep() const override { return false; }
     bool Draws() const override { return true; }
     bool NeedsDrawPreparation() const override { return false; }
@@ -32,7 +21,19 @@ public:
         GetBoundsRule(placed, m_oBounds, out, withOverride);
     }
 
+    // The record table is made once; a second call is refused ("The textrecords is already
+    // set up!") and changes nothing.
+    bool CreateTextRecords(size_t count);
+    // Null for an index at or past the count ("Index out of range!").
+    CXR_ZTextRecord* GetTextRecords(size_t index);
+    size_t GetTextRecordCount() const { return m_uiRecordCount; }
+    void SetBounds(const CXR_ZRect& bounds) { m_oBounds = bounds; }
+    void SetMatrix(const ZUN::GMatrix& matrix) { m_oMatrix = matrix; }
+
     CXR_ZRect m_oBounds;
     ZUN::GMatrix m_oMatrix;
-    std::vector<Record> m_aRecords;
+
+private:
+    size_t m_uiRecordCount = 0;
+    std::unique_ptr<CXR_ZTextRecord[]> m_aRecords; // each holds one reference of its font
 };

@@ -1,8 +1,25 @@
 // Texture library sets: reading the set file and loading groups into texture managers.
 #include "libs/plixplayer/TextureLibrarySets.h"
 
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlElement.h"
 #include "ui/render/TextureManager.h"
+
+ZUN_METADATA_DEFINE(TextureLibraryList, "TextureLibraryList")
+{
+    c.Member("TextureList", &TextureLibraryList::TextureList);
+    c.Member("TextureSetList", &TextureLibraryList::TextureSetList);
+}
+
+ZUN_METADATA_DEFINE(TextureLibrarySet, "TextureLibrarySet")
+{
+    c.Member("Set", &TextureLibrarySet::Set);
+}
+
+ZUN_METADATA_DEFINE(TextureLibrarySets, "TextureLibrarySets")
+{
+    c.Member("LibrarySets", &TextureLibrarySets::LibrarySets);
+}
 
 namespace {
 
@@ -22,6 +39,20 @@ bool Key(const CXR_XmlElement* e, std::string& out)
 
 } // namespace
 
+TextureLibrarySets::TextureLibrarySets()
+{
+    LibrarySets.Reserve(8);
+    GetGlobalMetadataRegistry()->InsertObject(kRegistryName, this);
+}
+
+TextureLibrarySets::~TextureLibrarySets()
+{
+    // Only our own publication is withdrawn: another set object may have taken the name.
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    const ZUN::RegistryBinding* b = registry->Find(kRegistryName);
+    if (b && b->pObject == static_cast<void*>(this)) registry->Unregister(kRegistryName);
+}
+
 void TextureLibrarySets::ReadPackage(const CXR_XmlElement* root, const ZUN::CObjectId& packageId)
 {
     if (!root) return;
@@ -34,13 +65,13 @@ void TextureLibrarySets::ReadPackage(const CXR_XmlElement* root, const ZUN::CObj
         for (const CXR_XmlElement* c = e->GetFirstChild(); c; c = c->GetNextSibling()) {
             std::string name;
             if (Named(c, "TextureLib") && Key(c, name))
-                list.TextureList.push_back(name);
+                list.TextureList.PushBack(name);
             else if (Named(c, "TextureLibrarySet") && Key(c, name))
-                list.TextureSetList.push_back(ZUN::CObjectId(name));
+                list.TextureSetList.PushBack(ZUN::CObjectId(name));
         }
-        file.Set[id.Get64()] = std::move(list);
+        file.Set.InsertOrAssign(id, std::move(list));
     }
-    if (!file.Set.empty()) LibrarySets[packageId.Get64()] = std::move(file);
+    if (!file.Set.Empty()) LibrarySets.InsertOrAssign(packageId, std::move(file));
 }
 
 bool TextureLibrarySets::LoadSet(UI::TextureManager* manager, const ZUN::CObjectId& setId)
@@ -51,13 +82,14 @@ bool TextureLibrarySets::LoadSet(UI::TextureManager* manager, const ZUN::CObject
         return false;
     }
     bool found = false;
-    for (auto& [package, sets] : LibrarySets) {
-        auto it = sets.Set.find(setId.Get64());
-        if (it == sets.Set.end()) continue;
+    for (size_t p = 0; p < LibrarySets.Count(); ++p) {
+        const TextureLibraryList* list = LibrarySets[p].value.Set.Get(setId);
+        if (!list) continue;
         found = true;
-        for (const std::string& name : it->second.TextureList) LoadLibrary(manager, name);
-        // Copied: a nested load must not see the list change under it.
-        const std::vector<ZUN::CObjectId> nested = it->second.TextureSetList;
+        // Copied: a library's load must not see the lists change under it.
+        const ZUN::CGrowableArray<ZUN::TString> names = list->TextureList;
+        const ZUN::CGrowableArray<ZUN::CObjectId> nested = list->TextureSetList;
+        for (const ZUN::TString& name : names) LoadLibrary(manager, name);
         for (const ZUN::CObjectId& n : nested) LoadSet(manager, n);
     }
     --m_iLoadNesting;
@@ -72,12 +104,13 @@ bool TextureLibrarySets::UnloadSet(UI::TextureManager* manager, const ZUN::CObje
         return false;
     }
     bool found = false;
-    for (auto& [package, sets] : LibrarySets) {
-        auto it = sets.Set.find(setId.Get64());
-        if (it == sets.Set.end()) continue;
+    for (size_t p = 0; p < LibrarySets.Count(); ++p) {
+        const TextureLibraryList* list = LibrarySets[p].value.Set.Get(setId);
+        if (!list) continue;
         found = true;
-        for (const std::string& name : it->second.TextureList) UnloadLibrary(manager, name);
-        const std::vector<ZUN::CObjectId> nested = it->second.TextureSetList;
+        const ZUN::CGrowableArray<ZUN::TString> names = list->TextureList;
+        const ZUN::CGrowableArray<ZUN::CObjectId> nested = list->TextureSetList;
+        for (const ZUN::TString& name : names) UnloadLibrary(manager, name);
         for (const ZUN::CObjectId& n : nested) UnloadSet(manager, n);
     }
     --m_iUnloadNesting;

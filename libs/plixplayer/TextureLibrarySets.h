@@ -10,25 +10,30 @@
 //   </TextureLibrarySets>
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "libs/db/IDataContentList.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/Singleton.h"
+#include "libs/genericlib/SortedIdMap.h"
+#include "platform/engine/String.h"
 
 namespace UI {
 class TextureManager;
 }
 
+// Reflected, so that menus browse the sets by member name.
 struct TextureLibraryList {
-    std::vector<std::string> TextureList; // library names as written
-    std::vector<ZUN::CObjectId> TextureSetList; // nested sets
+    ZUN::CGrowableArray<ZUN::TString> TextureList; // library names as written
+    ZUN::CGrowableArray<ZUN::CObjectId> TextureSetList; // nested sets
+    ZUN_METADATA_DECLARE(TextureLibraryList);
 };
 
 struct TextureLibrarySet {
-    std::map<uint64_t, TextureLibraryList> Set; // by the set's id
+    SortedIdMap<TextureLibraryList> Set; // by the set's id
+    ZUN_METADATA_DECLARE(TextureLibrarySet);
 };
 
 class TextureLibrarySets : public ZUN::TSingleton<TextureLibrarySets>, public IDataContentList {
@@ -39,17 +44,25 @@ public:
     // be visited 2^50 times within the nesting bound.
     static constexpr int32_t kMaxVisits = 4096;
 
-    TextureLibrarySets() = default;
+    // The name under which the sets are published in the named-object registry.
+    static constexpr const char* kRegistryName = "Ostra.TextureLibrarySets";
+
+    // Publishes the sets under kRegistryName; the destructor withdraws them.
+    TextureLibrarySets();
+    ~TextureLibrarySets() override;
+    TextureLibrarySets(const TextureLibrarySets&) = delete;
+    TextureLibrarySets& operator=(const TextureLibrarySets&) = delete;
 
     // The file's sets become the package's when it holds at least one.
     void ReadPackage(const CXR_XmlElement* root, const ZUN::CObjectId& packageId) override;
-    void UnloadPackage(const ZUN::CObjectId& packageId) override { LibrarySets.erase(packageId.Get64()); }
+    void UnloadPackage(const ZUN::CObjectId& packageId) override { LibrarySets.Erase(packageId); }
 
     // True when the set was found in at least one package.
     bool LoadSet(UI::TextureManager* manager, const ZUN::CObjectId& setId);
     bool UnloadSet(UI::TextureManager* manager, const ZUN::CObjectId& setId);
 
-    std::map<uint64_t, TextureLibrarySet> LibrarySets; // by package id
+    SortedIdMap<TextureLibrarySet> LibrarySets; // by package id
+    ZUN_METADATA_DECLARE(TextureLibrarySets);
 
 protected:
     // One library into or out of the manager.

@@ -29,11 +29,18 @@ ZUN::TWString PlaceholderMark(std::u16string_view name)
 // again.
 void ReplacePlaceholder(ZUN::TWString& text, std::u16string_view name, std::u16string_view value)
 {
-    const ZUN::TWString mark = PlaceholderMark(name);
+    // Matched in place, so that a clock rebuilding its text every frame allocates nothing.
+    constexpr std::u16string_view kMark = u"%%";
     size_t at = 0;
-    while ((at = text.find(mark, at)) != ZUN::TWString::npos) {
-        text.replace(at, mark.size(), value);
-        at += value.size();
+    while ((at = text.find(kMark.data(), at, kMark.size())) != ZUN::TWString::npos) {
+        const size_t end = at + kMark.size() + name.size();
+        if (std::u16string_view(text).substr(at + kMark.size(), name.size()) == name &&
+            std::u16string_view(text).substr(end, kMark.size()) == kMark) {
+            text.replace(at, end + kMark.size() - at, value);
+            at += value.size();
+        } else {
+            at += 1;
+        }
     }
 }
 
@@ -308,7 +315,9 @@ void TextEntry::Compose(Lookup lookup)
         m_templateGeneration = generation;
         m_lookupNeeded = false;
     }
-    ZUN::TWString work;
+    // One working buffer per thread: composing again reuses its room.
+    static thread_local ZUN::TWString work;
+    work.clear();
     if (CXR_ZTextDictionary::IsMissing(m_pTemplate) && (HasLiteralText() || m_templateIsLiteral)) {
         // The dictionary lacks the text: the literal text given by code is the template.
         if (!m_templateIsLiteral) {

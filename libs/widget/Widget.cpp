@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "libs/genericlib/ColourPacking.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/Action.h"
 #include "libs/plixplayer/BookMark.h"
 #include "libs/plixplayer/Button.h"
@@ -97,6 +98,8 @@ size_t Widget::FindChildIndex(const ZUN::CObjectId& id) const
     return size_t(it - m_aChildren.begin());
 }
 
+void Widget::ChildDeleter::operator()(Widget* child) const { MemDeleteObject(child); }
+
 void Widget::AddChild(Widget* child)
 {
     if (!child || child == this) return;
@@ -107,7 +110,7 @@ void Widget::AddChild(Widget* child)
         // The widget it replaces is owned by nobody else: it goes (and leaves the chain).
         m_aChildren[i].child.reset(child);
     } else {
-        m_aChildren.insert(m_aChildren.begin() + std::ptrdiff_t(i), ChildEntry{child->m_oId, std::unique_ptr<Widget>(child)});
+        m_aChildren.insert(m_aChildren.begin() + std::ptrdiff_t(i), ChildEntry{child->m_oId, std::unique_ptr<Widget, ChildDeleter>(child)});
     }
 }
 

@@ -73,7 +73,8 @@ public:
     // subclasses call it first and add their own.
     virtual void RegisterDataProperties();
 
-    // Owned from now on; links it into this widget's chain of bindings. A child of the same
+    // Owned from now on (made from the engine allocator, as the page factory's creators
+    // make widgets); links it into this widget's chain of bindings. A child of the same
     // name replaces (and destroys) the one before.
     void AddChild(Widget* child);
     // A direct child first, then the children's subtrees in table order.
@@ -136,9 +137,12 @@ protected:
     void AddDataRequester(const ZUN::CObjectId& property, std::unique_ptr<IDataRequester> requester);
 
 private:
+    struct ChildDeleter {
+        void operator()(Widget* child) const;
+    };
     struct ChildEntry {
         ZUN::CObjectId key;
-        std::unique_ptr<Widget> child;
+        std::unique_ptr<Widget, ChildDeleter> child;
     };
     struct HandlerEntry {
         WidgetEventName name;

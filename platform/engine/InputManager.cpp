@@ -1,4 +1,5 @@
 #include "platform/engine/InputManager.h"
+#include "platform/engine/Keyboard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -355,6 +356,8 @@ void CInputManager::Notify(int pad)
 
 void CInputManager::SetKey(std::string_view key, bool down)
 {
+    // The same key reaches the PC keyboard that text fields read.
+    Keyboard::SetKeyDown(Keyboard::VirtualKeyFromName(key), down);
     SetMember(m_keysDown, key, down);
     Refresh();
 }

@@ -6,14 +6,14 @@
 namespace ZUN {
 
 namespace {
-ProcessEndHook g_hook = nullptr;
+ProcessEndHook g_processEndHook = nullptr;
 void* g_context = nullptr;
 } // namespace
 
 void EndProcess(int exitCode)
 {
-    if (g_hook) {
-        g_hook(exitCode, g_context);
+    if (g_processEndHook) {
+        g_processEndHook(exitCode, g_context);
         return;
     }
     std::fflush(stdout);
@@ -23,7 +23,7 @@ void EndProcess(int exitCode)
 
 void SetProcessEndHook(ProcessEndHook hook, void* context)
 {
-    g_hook = hook;
+    g_processEndHook = hook;
     g_context = context;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/engine/FileSystem.h"
 #include "tools/sampleload/SampleDatabase.h"
 #include "tools/sampleload/SampleMovie.h"
+#include "tools/sampleload/SamplePages.h"
 #include "tools/sampleload/SampleRally.h"
 #include "tools/sampleload/SampleReport.h"
 #include "tools/sampleload/SampleSettings.h"
@@ -233,6 +234,7 @@ int main(int argc, char** argv)
         ShowDatabase(databaseTexts);
         ShowSound();
         ShowSampleMovie();
+        ShowSamplePages();
     }
     const int failures = SampleReport::GetFailureCount();
     std::printf(failures ? "sampleload: %d failure(s)\n" : "sampleload: everything loaded\n", failures);

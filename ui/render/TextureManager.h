@@ -63,6 +63,8 @@ public:
 
     const std::string& GetName() const { return m_sName; }
     uint64_t GetInstanceId() const { return m_uiInstance; }
+    // The loader asynchronous requests go through; null: they are refused.
+    TextureManagerAsyncLoader* GetLoader() const { return m_pLoader; }
     size_t GetEntryCount() const { return m_aEntries.size(); }
     bool IsSetLoaded(const ZUN::CObjectId& id) const { return m_aLoadedSets.count(id.Get64()) != 0; }
     // Why the last load was refused (file, what was wrong).

@@ -8,9 +8,15 @@
 #include "game/flow/TMX09App.h"
 #include "platform/render/Archive.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/widget/View.h"
+#include "libs/widget/PageFactory.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/db/progression/GameObserverRegistry.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TextureLibrarySets.h"
+#include "ui/render/TextureManager.h"
 #include "platform/engine/Hash.h"
 
 namespace {
@@ -78,6 +84,24 @@ TEST_F(AppStart, TheHighDetailMarkNeedsTheFullPicture)
     EXPECT_EQ(ZUN::CDX9Archive::GetSkippedMipmapSize(), 0u);
 }
 
+TEST_F(AppStart, ThePageFactoryBuildsTheSamplePageOnTheUIPlayer)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    auto* factory = Widgets::Descriptors::CPageFactory::GetInstance();
+    ASSERT_NE(factory, nullptr);
+    ASSERT_NE(app.GetPlayer(), nullptr);
+    EXPECT_EQ(factory->GetPlayer(), app.GetPlayer());
+    EXPECT_EQ(factory->GetDescriptorFileName(), "Data\\UI\\DescriptorList.xml");
+    ASSERT_NE(factory->FindPage(ZUN::CObjectId("Sample")), nullptr);
+    const size_t open = app.GetPlayer()->GetMovieCount();
+    Widgets::View* page = factory->CreatePage("Sample", true);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open + 1);
+    MemDeleteObject(page);
+    EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open);
+}
+
 TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
 {
     ZUN::CTMX09App app;
@@ -85,7 +109,8 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     const StartReport& report = StartReport::Get();
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
-                             "movie player", "navigation input configurations", "colour dictionary"}) {
+                             "movie player", "navigation input configurations", "colour dictionary",
+                             "texture library sets"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
@@ -104,6 +129,18 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     // The sample's two screens and three colours (one made from another by "Template").
     EXPECT_EQ(2u, app.GetPlayer()->GetNavigationConfig().GetCount());
     EXPECT_EQ(3u, app.GetPlayer()->GetColorsDictionary().GetCount());
+    // Movies' textures load on the worker through the player's loader, relative names from
+    // the graphics folder; the sample's sets are published for the menus.
+    ASSERT_NE(app.GetPlayer()->GetAsyncLoader(), nullptr);
+    EXPECT_EQ(app.GetPlayer()->GetTextureManager().GetLoader(), app.GetPlayer()->GetAsyncLoader());
+    EXPECT_EQ(UI::TextureManager::MakeFullPath("Menu\\Pic.dds"), "GfxPak\\Menu\\Pic.dds");
+    const ZUN::RegistryBinding* sets = GetGlobalMetadataRegistry()->Find("Ostra.TextureLibrarySets");
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->pObject, static_cast<void*>(TextureLibrarySets::GetInstance()));
+    const TextureLibrarySet* sample = TextureLibrarySets::GetInstance()->LibrarySets.Get(DB::DefaultContentId);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(sample->Set.Contains(ZUN::CObjectId("SampleMenu")));
+    EXPECT_TRUE(sample->Set.Contains(ZUN::CObjectId("SampleLogos")));
     EXPECT_FLOAT_EQ(app.GetStandaloneStep(), 0.04f);
     // The game data the start-up work loads.
     EXPECT_TRUE(app.LoadGameData());

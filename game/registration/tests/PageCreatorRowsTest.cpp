@@ -7,7 +7,11 @@
 #include <stdexcept>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
 #include "libs/widget/Model.h"
+#include "libs/widget/ProgressBar.h"
+#include "libs/widget/Time.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
@@ -22,7 +26,7 @@ using Widgets::Descriptors::CPageFactory;
 // A widget class of a later toolkit issue, as it will copy the widget's properties.
 class ButtonLike : public Widget {
 public:
-    static constexpr const ZUN::TypeDescriptor& kType = Widgets::kButtonTypeDescriptor;
+    static constexpr const ZUN::TypeDescriptor& kType = Widgets::kPivotBarTypeDescriptor;
     explicit ButtonLike(const char* name) : Widget(name) {}
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 };
@@ -47,7 +51,7 @@ TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
-    EXPECT_EQ(factory.GetWidgetCreatorCount(), 1u);
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 10u) << "the widget and the nine basic widgets";
     EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
     EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
     Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));
@@ -100,17 +104,16 @@ TEST(PageCreatorRows, WidgetPropertiesReachTheWidget)
     EXPECT_EQ(reg.SetProperty(cls, &w, Id("Text"), "x"), PropertyOutcome::kUnknownProperty);
 }
 
-TEST(PageCreatorRows, AClassDerivedFromWidgetAcceptsItsFiveProperties)
+TEST(PageCreatorRows, AButtonAcceptsTheWidgetsFivePropertiesBesidesItsOwnNine)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
     CPropertiesRegister& reg = factory.GetPropertiesRegister();
-    reg.InheritProperties<Widget, ButtonLike>();
-    const ZUN::CObjectId cls = ButtonLike::kType.GetId();
+    const ZUN::CObjectId cls = Widgets::Button::kType.GetId();
     ASSERT_NE(reg.FindClass(cls), nullptr);
-    EXPECT_EQ(reg.FindClass(cls)->size(), 5u);
+    EXPECT_EQ(reg.FindClass(cls)->size(), 14u);
 
-    ButtonLike b("Btn");
+    Widgets::Button b("Btn");
     Widget* asWidget = &b;
     for (const char* name : {"Visible", "Enabled", "SkinningEnabled"})
         EXPECT_EQ(reg.SetProperty(cls, asWidget, Id(name), "false"), PropertyOutcome::kApplied) << name;
@@ -119,6 +122,9 @@ TEST(PageCreatorRows, AClassDerivedFromWidgetAcceptsItsFiveProperties)
     EXPECT_FALSE(b.IsVisible());
     EXPECT_FALSE(b.IsEnabled());
     EXPECT_EQ(b.GetColorTransform().add[2], 255);
+    for (const char* name : {"Image", "Response", "Text", "TextScaleIfTooBig", "AutomaticScaleIfTooBig", "CanHaveFocus",
+                             "Description", "LongDescription", "DescriptionAlignment"})
+        EXPECT_NE(reg.FindProperty(cls, Id(name)), nullptr) << name;
 }
 
 TEST(PageCreators, RegistrationReplacesAndUnknownDataViewsGiveNull)
@@ -199,4 +205,59 @@ TEST(ToolkitClassDescriptors, TheClassTreeAnswersIsA)
         EXPECT_EQ(c.type.IsA(Id(c.other)), c.is) << c.other;
     EXPECT_EQ(&Widgets::kWidgetTypeDescriptor, &Widget::kType);
     EXPECT_TRUE(Widgets::Ids::kViewKind.IsEqual(Id("View")));
+}
+
+TEST(PageCreatorRows, BasicWidgetsAreCreatedByNameAndTakeTheirDescriptorProperties)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    for (const char* name :
+         {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time", "Box", "FillBar"}) {
+        Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id(name));
+        ASSERT_NE(create, nullptr) << name;
+        Widget* made = create("Made");
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_TRUE(made->GetTypeDescriptor()->GetId().IsEqual(Id(name))) << name;
+        EXPECT_EQ(reg.SetProperty(made->GetTypeDescriptor()->GetId(), made, Id("Visible"), "false"),
+                  PropertyOutcome::kApplied)
+            << name << " answers to the widget's properties";
+        EXPECT_FALSE(made->IsVisible()) << name;
+        MemDeleteObject(made);
+    }
+
+    Widgets::Label label("TXT");
+    const ZUN::CObjectId labelClass = Widgets::Label::kType.GetId();
+    EXPECT_EQ(reg.SetProperty(labelClass, &label, Id("TextAlignment"), "center"), PropertyOutcome::kApplied);
+    EXPECT_EQ(label.GetTextAlignment(), 1);
+    reg.SetProperty(labelClass, &label, Id("TextAlignment"), "Middle");
+    EXPECT_EQ(label.GetTextAlignment(), 1) << "another word changes nothing";
+    reg.SetProperty(labelClass, &label, Id("VerticalScrool"), "true");
+    EXPECT_EQ(reg.SetProperty(labelClass, &label, Id("ScrollingSpeed"), "-2"), PropertyOutcome::kApplied);
+    EXPECT_EQ(label.GetScrollMode(), 4);
+    EXPECT_EQ(reg.SetProperty(labelClass, &label, Id("Text"), "MENU_TITLE,3"), PropertyOutcome::kApplied);
+    EXPECT_TRUE(label.GetText().HasId(Id("MENU_TITLE")));
+    EXPECT_EQ(label.GetText().GetRow(), 3);
+
+    Widgets::ProgressBar bar("Bar");
+    const ZUN::CObjectId barClass = Widgets::ProgressBar::kType.GetId();
+    EXPECT_EQ(reg.SetProperty(barClass, &bar, Id("Range"), "0,10.9"), PropertyOutcome::kApplied);
+    EXPECT_EQ(bar.GetMaximum(), 10u) << "truncated";
+    EXPECT_EQ(bar.GetValue(), 10u);
+    reg.SetProperty(barClass, &bar, Id("Range"), "-5,1e20");
+    EXPECT_EQ(bar.GetMinimum(), 0u);
+    EXPECT_EQ(bar.GetMaximum(), 4294967040u) << "held at the end of the range";
+
+    Widgets::Button button("Btn");
+    const ZUN::CObjectId buttonClass = Widgets::Button::kType.GetId();
+    EXPECT_EQ(reg.SetProperty(buttonClass, &button, Id("CanHaveFocus"), "false"), PropertyOutcome::kApplied);
+    EXPECT_FALSE(button.IsSelectable());
+    EXPECT_EQ(reg.SetProperty(buttonClass, &button, Id("Response"), "GO"), PropertyOutcome::kApplied);
+    EXPECT_STREQ(button.GetResponse(), "GO");
+    EXPECT_EQ(reg.SetProperty(buttonClass, &button, Id("DescriptionAlignment"), "RIGHT"), PropertyOutcome::kApplied);
+    EXPECT_EQ(button.GetDescriptionAlignment(), 2);
+
+    Widgets::Time clock("Clock");
+    reg.SetProperty(Widgets::Time::kType.GetId(), &clock, Id("TimeFormat"), "TIME_FORMAT_3");
+    EXPECT_EQ(clock.GetTimeFormat(), "TIME_FORMAT_3");
 }

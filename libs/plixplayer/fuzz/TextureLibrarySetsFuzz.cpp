@@ -22,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WithFuzzXmlFile(data, size, "TextureLibrarySets.xml", [](const std::string& path) {
         CountingSets sets;
         sets.LoadPackage(path.c_str(), DB::DefaultContentId, nullptr);
-        for (const auto& [package, file] : sets.LibrarySets)
-            for (const auto& [id, list] : file.Set) {
+        for (const auto& file : sets.LibrarySets)
+            for (const auto& set : file.value.Set) {
                 sets.loads = 0;
-                sets.LoadSet(nullptr, ZUN::CObjectId::FromHash(id));
-                sets.UnloadSet(nullptr, ZUN::CObjectId::FromHash(id));
+                sets.LoadSet(nullptr, set.key);
+                sets.UnloadSet(nullptr, set.key);
                 // However the sets nest, one call visits a bounded number of sets.
                 size_t most = 0;
-                for (const auto& [otherPackage, otherFile] : sets.LibrarySets)
-                    for (const auto& [otherId, otherList] : otherFile.Set)
-                        most = std::max(most, otherList.TextureList.size());
+                for (const auto& otherFile : sets.LibrarySets)
+                    for (const auto& other : otherFile.value.Set)
+                        most = std::max(most, other.value.TextureList.Count());
                 if (sets.loads > most * size_t(TextureLibrarySets::kMaxVisits)) std::abort();
             }
     });

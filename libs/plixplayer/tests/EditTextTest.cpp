@@ -7,6 +7,8 @@
 #include "libs/plixplayer/GfxDynamicText.h"
 #include "libs/plixplayer/GfxSemistaticText.h"
 #include "libs/plixplayer/GfxStaticText.h"
+#include "libs/plixplayer/ISkinManager.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/ZBinParser.h"
 #include "libs/text/ColourMarkup.h"
 #include "libs/plixplayer/tests/MovieTestSupport.h"
@@ -63,7 +65,7 @@ TEST(EditText, ColourIndexesPastTheTableAppendAndPastTheLimitAreIgnored)
     EXPECT_EQ(*field.GetColor(1), 9u);
 }
 
-// A movie with one edit text placed at depths 1 and 2.
+// A movie with one edit text placed at depths 1 and 2 (under the names given).
 struct TwoInstances {
     CXR_ZPlayer player;
     CXR_ZFlashFile* movie = nullptr;
@@ -71,7 +73,7 @@ struct TwoInstances {
     CXR_ZPlacedObj* a = nullptr;
     CXR_ZPlacedObj* b = nullptr;
 
-    TwoInstances()
+    explicit TwoInstances(const char* nameA = "", const char* nameB = "")
     {
         MovieWriter w(1280, 720, 30.0f);
         w.DefineEditText(1, 0, 0, 4000, 400, "NoSuchFont", 200, 0xFFFFFFFFu, "TITLE");
@@ -79,6 +81,7 @@ struct TwoInstances {
             MovieWriter::Place p;
             p.depth = depth;
             p.character = 1;
+            p.name = depth == 1 ? nameA : nameB;
             w.PlaceObject2(p);
         }
         w.ShowFrame();
@@ -111,6 +114,59 @@ TEST(EditText, SharedStaticInstancesOfOneTextShareARenderer)
     EXPECT_EQ(t.field->RequestText(u"Same", 3), rb);
     EXPECT_NE(t.field->RequestText(u"Other", 3), rb);
     t.b->SetBoundText(nullptr);
+}
+
+// A skin that paints skinned fields one colour and notes whom it painted.
+struct PaintingSkin : ISkinManager {
+    uint32_t colour = 0xFF00C000u;
+    std::vector<CXR_ZPlacedObj*> painted;
+    CXR_ZFlashFile* movie = nullptr;
+    void SetSkin(const ZUN::CObjectId&) override {}
+    void ReapplySkin() override {}
+    void ColourEditText(CXR_ZPlacedObj* placed, CXR_ZFlashFile* in, CXR_ZEditText* field) override
+    {
+        painted.push_back(placed);
+        movie = in;
+        field->SetColor(colour, 0);
+    }
+};
+
+TEST(EditText, OnlySkinnedInstancesTakeTheSkinsColoursWhenTheyDraw)
+{
+    TwoInstances t("s_Title", "Plain");
+    ASSERT_NE(t.field, nullptr);
+    ASSERT_NE(t.b, nullptr);
+    ASSERT_TRUE(t.a->IsSkinned());
+    ASSERT_FALSE(t.b->IsSkinned());
+    t.field->SetFont(TextTest::MemoryFont(u" ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10, 10));
+    TextLib::TextEntry text;
+    text.SetText(u"AB");
+    for (CXR_ZPlacedObj* p : {t.a, t.b}) {
+        p->SetTextKind(CXR_ZEditText::kSemistatic);
+        p->SetBoundText(&text);
+        t.field->PrepareDraw(p);
+        ASSERT_NE(p->GetTextRenderer(), nullptr);
+    }
+
+    t.field->Draw(t.a);
+    EXPECT_EQ(*t.field->GetColor(0), 0xFFFFFFFFu) << "no skin manager stored: nothing recolours";
+
+    PaintingSkin skin;
+    t.player.SetSkinManager(&skin);
+    EXPECT_EQ(t.player.GetSkinManager(), &skin);
+    t.field->Draw(t.b);
+    EXPECT_TRUE(skin.painted.empty()) << "an instance without the skin mark keeps its colours";
+    EXPECT_EQ(*t.field->GetColor(0), 0xFFFFFFFFu);
+    t.field->Draw(t.a);
+    ASSERT_EQ(skin.painted.size(), 1u);
+    EXPECT_EQ(skin.painted[0], t.a);
+    EXPECT_EQ(skin.movie, t.movie);
+    EXPECT_EQ(*t.field->GetColor(0), 0xFF00C000u);
+    skin.colour = 0xFF0000C0u;
+    t.field->Draw(t.a);
+    EXPECT_EQ(*t.field->GetColor(0), 0xFF0000C0u) << "a changed skin shows at the next draw";
+    t.player.SetSkinManager(nullptr);
+    for (CXR_ZPlacedObj* p : {t.a, t.b}) p->SetBoundText(nullptr);
 }
 
 TEST(EditText, KindsMakeTheirOwnRenderers)

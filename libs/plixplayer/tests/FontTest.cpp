@@ -1,9 +1,15 @@
 // UI fonts: the three font files, glyph look-up and its fallbacks, sharing by name, the
-// "Edo" aliases and the default font.
+// "Edo" aliases and the default font; the text records of static texts that use them.
 #include <gtest/gtest.h>
 
+#include "libs/plixplayer/CharacterMng.h"
 #include "libs/plixplayer/FontMng.h"
+#include "libs/plixplayer/Text.h"
+#include "libs/plixplayer/ZBinParser.h"
+#include "libs/plixplayer/tests/MovieTestSupport.h"
 #include "libs/plixplayer/tests/TextTestSupport.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -151,4 +157,93 @@ TEST(Font, GlyphCacheLivesWithItsUsers)
     font->Release();
 }
 
+// Counts failed preconditions while it lives.
+struct CheckCounter {
+    static inline int count = 0;
+    ZUN::AssertHookFn previous;
+    CheckCounter() : previous(ZUN::SetAssertHook([](const char*, const char*) { ++count; })) { count = 0; }
+    ~CheckCounter() { ZUN::SetAssertHook(previous); }
+};
+
+TEST(TextRecord, StaticTextRecordsResolveTheirKeysInTheMoviesDictionary)
+{
+    TextTest::DataRoot root("records");
+    TextTest::WriteFont(root, "Rec_Face", "65 0 0 10 12 #\r\n", kSpc);
+    TextDictionaryBuilder words;
+    words.Add("HELLO", u"Hello");
+    std::vector<uint8_t> ztd;
+    std::string error;
+    ASSERT_TRUE(words.Build(&ztd, &error)) << error;
+    root.Write("Menu/Text/Words.ztd", ztd);
+
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineText(1, 0, 0, 2000, 400, "Rec Face", 0x102030FFu, 240, "HELLO");
+    w.DefineText(2, 0, 0, 2000, 400, "Rec Face", 0x102030FFu, 240, "NOT_THERE");
+    w.ShowFrame();
+    CXR_ZPlayer player;
+    CXR_ZFlashFile* movie = MovieTest::Open(player, w.Finish(false), nullptr, "Menu\\Words.mwf");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->GetTextDictionary(), nullptr) << movie->GetTextDictionaryName();
+    movie->GetParser()->Parse(nullptr);
+    auto* text = dynamic_cast<CXR_ZText*>(movie->GetCharacterMng()->GetCharacter(1));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetTextRecordCount(), 1u) << "the end record is not a record";
+    const CXR_ZTextRecord* r = text->GetTextRecords(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetDictionary(), movie->GetTextDictionary());
+    EXPECT_TRUE(r->GetTextId() == ZUN::CObjectId("HELLO"));
+    ASSERT_NE(r->GetText(), nullptr);
+    EXPECT_EQ(std::u16string(r->GetText()), u"Hello");
+    ASSERT_NE(r->GetFont(), nullptr);
+    EXPECT_EQ(r->GetFont(), player.GetFontMng().Find(ZUN::CObjectId("Rec Face")));
+    r->GetFont()->Release(); // the reference Find took
+    EXPECT_EQ(r->GetColor(), 0xFF102030u);
+    EXPECT_EQ(r->GetHeight(), 240u);
+    EXPECT_EQ(r->GetXOffset(), 0);
+
+    auto* missing = dynamic_cast<CXR_ZText*>(movie->GetCharacterMng()->GetCharacter(2));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->GetTextRecords(0)->GetTextId() == ZUN::CObjectId("NOT_THERE"));
+    const char16_t* shown = missing->GetTextRecords(0)->GetText();
+    EXPECT_TRUE(shown == nullptr || std::u16string(shown) != u"Hello") << "a key not in the dictionary is not another's";
+}
+
+TEST(TextRecord, TheTableIsMadeOnceAndRecordsKeepTheirFontOnRefusedChanges)
+{
+    CheckCounter checks;
+    CXR_ZText text(1, nullptr);
+    EXPECT_EQ(text.GetTextRecordCount(), 0u);
+    EXPECT_EQ(text.GetTextRecords(0), nullptr);
+    ASSERT_TRUE(text.CreateTextRecords(2));
+    EXPECT_FALSE(text.CreateTextRecords(5)) << "made once";
+    EXPECT_EQ(text.GetTextRecordCount(), 2u);
+    EXPECT_EQ(text.GetTextRecords(2), nullptr);
+    EXPECT_EQ(CheckCounter::count, 3) << "index out of range twice, the table set up twice";
+
+    CXR_ZTextRecord* r = text.GetTextRecords(1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetColor(), CXR_ZTextRecord::kNoColour);
+    EXPECT_TRUE(r->GetTextId() == ZUN::CObjectId());
+    EXPECT_EQ(r->GetText(), nullptr);
+    r->SetTextKey(ZUN::CObjectId("KEY"), nullptr);
+    EXPECT_TRUE(r->GetTextId() == ZUN::CObjectId("KEY"));
+    EXPECT_EQ(r->GetText(), nullptr) << "no movie, no dictionary";
+
+    CXR_ZFont* first = TextTest::MemoryFont(u"A", 4, 4);
+    first->IncreaseReference(); // the test's own, to watch the record's go
+    ASSERT_TRUE(r->SetFont(first));
+    EXPECT_EQ(first->GetReferenceCount(), 2u);
+    EXPECT_FALSE(r->SetFont(static_cast<CXR_ZFont*>(nullptr)));
+    EXPECT_EQ(r->GetFont(), first) << "a null font is refused";
+    EXPECT_FALSE(r->SetFont(ZUN::CObjectId("Never Loaded"), nullptr));
+    EXPECT_EQ(r->GetFont(), first) << "a font that is not loaded is not looked for on disk";
+    CXR_ZFont* second = TextTest::MemoryFont(u"B", 4, 4);
+    ASSERT_TRUE(r->SetFont(second));
+    EXPECT_EQ(first->GetReferenceCount(), 1u) << "the font held before is released";
+    r->ReleaseFont();
+    EXPECT_EQ(r->GetFont(), nullptr);
+    first->Release();
+}
+
 } // namespace
+

@@ -195,3 +195,37 @@ TEST(ExportAssets, NamesAreAddedOnceAndBounded)
     EXPECT_EQ(0, e.FindId("title"));
     EXPECT_STREQ("Title", e.FindName(3));
 }
+
+TEST(Player, TheAsynchronousTextureLoaderIsMadeOnlyWhenTheSettingIsOnAndServesEveryMovie)
+{
+    const std::vector<uint8_t> bytes = EmptyFrames(2);
+    ASSERT_FALSE(CXR_ZPlayer::IsAsyncTextureLoading()) << "off until the UI set-up turns it on";
+    {
+        CXR_ZPlayer player;
+        EXPECT_EQ(player.GetAsyncLoader(), nullptr);
+        EXPECT_EQ(player.GetTextureManager().GetName(), "ZPlayer");
+        EXPECT_EQ(player.GetTextureManager().GetLoader(), nullptr);
+        const int32_t key = player.OpenMovieImage("Menu\\Page.mwf", bytes.data(), bytes.size(), false);
+        ASSERT_NE(key, 0);
+        UI::TextureManager* textures = player.FindMovie(key)->GetTextureManager();
+        ASSERT_NE(textures, nullptr);
+        EXPECT_EQ(textures->GetLoader(), nullptr);
+        EXPECT_FALSE(textures->RequestTexture("Menu\\Pic.dds", UI::TextureManager::kDefaultKind, true))
+            << "without a loader an asynchronous request is refused";
+    }
+    CXR_ZPlayer::SetAsyncTextureLoading(true);
+    {
+        CXR_ZPlayer player;
+        CXR_ZPlayer::SetAsyncTextureLoading(false); // read once, at construction
+        ASSERT_NE(player.GetAsyncLoader(), nullptr);
+        EXPECT_EQ(player.GetAsyncLoader()->GetName(), "ZPlayer Async Texture Loader");
+        EXPECT_EQ(player.GetTextureManager().GetName(), "ZPlayer");
+        EXPECT_EQ(player.GetTextureManager().GetLoader(), player.GetAsyncLoader());
+        const int32_t a = player.OpenMovieImage("Menu\\A.mwf", bytes.data(), bytes.size(), false);
+        const int32_t b = player.OpenMovieImage("Menu\\B.mwf", bytes.data(), bytes.size(), false);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(player.FindMovie(a)->GetTextureManager()->GetLoader(), player.GetAsyncLoader());
+        EXPECT_EQ(player.FindMovie(b)->GetTextureManager()->GetLoader(), player.GetAsyncLoader());
+    }
+    CXR_ZPlayer::SetAsyncTextureLoading(false);
+}

@@ -2,8 +2,12 @@
 // preload contexts with their platforms, instances and kinds, idempotent preloading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "libs/genericlib/MetadataObjectList.h"
+#include "libs/genericlib/MetadataPath.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
@@ -104,6 +108,45 @@ TEST(TextureLibrarySets, TwoPackagesBothContributeAndRemovingOneKeepsTheOther)
     sets.loaded.clear();
     sets.LoadSet(nullptr, ZUN::CObjectId("A"));
     EXPECT_EQ(sets.loaded, (std::vector<std::string>{"Two.lib"}));
+}
+
+TEST(TextureLibrarySets, PublishedUnderTheirNameForMenusToBrowseByMemberNames)
+{
+    XmlText xml;
+    TextTest::DataRoot root("published");
+    root.Write("One.xml", kSets);
+    root.Write("Two.xml", R"(<S><TextureLibrarySet key="C"><TextureLib key="C.lib"/></TextureLibrarySet></S>)");
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    void* published = nullptr;
+    {
+        RecordingSets sets;
+        published = static_cast<TextureLibrarySets*>(&sets);
+        const ZUN::RegistryBinding* b = registry->Find("Ostra.TextureLibrarySets");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->pObject, static_cast<void*>(static_cast<TextureLibrarySets*>(&sets)));
+        ASSERT_TRUE(sets.LoadPackage("One.xml", ZUN::CObjectId("P1"), nullptr));
+        ASSERT_TRUE(sets.LoadPackage("Two.xml", ZUN::CObjectId("P2"), nullptr));
+
+        MetadataObjectList found;
+        MetadataPath packages;
+        ASSERT_TRUE(packages.ParseRegistered("Ostra.TextureLibrarySets/LibrarySets"));
+        ASSERT_TRUE(packages.Evaluate(found));
+        EXPECT_EQ(found.GetCount(), 2u);
+        MetadataPath lists;
+        ASSERT_TRUE(lists.ParseRegistered("Ostra.TextureLibrarySets/LibrarySets/Set"));
+        ASSERT_TRUE(lists.Evaluate(found));
+        EXPECT_EQ(found.GetCount(), 4u) << "A, B and Self in the first package, C in the second";
+        MetadataPath names;
+        ASSERT_TRUE(names.ParseRegistered("Ostra.TextureLibrarySets/LibrarySets/Set/TextureList"));
+        ASSERT_TRUE(names.Evaluate(found));
+        ASSERT_EQ(found.GetCount(), 5u);
+        std::vector<std::string> libraries;
+        for (size_t i = 0; i < found.GetCount(); ++i) libraries.push_back(*static_cast<ZUN::TString*>(found.GetObject(i)));
+        std::sort(libraries.begin(), libraries.end());
+        EXPECT_EQ(libraries, (std::vector<std::string>{"C.lib", "L1.lib", "L2.lib", "L3.lib", "S.lib"}));
+    }
+    const ZUN::RegistryBinding* after = registry->Find("Ostra.TextureLibrarySets");
+    EXPECT_TRUE(after == nullptr || after->pObject != published) << "the destroyed sets are no longer published";
 }
 
 const char* const kPreload = R"(<PreloadFiles>

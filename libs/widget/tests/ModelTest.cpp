@@ -17,9 +17,9 @@ using namespace Widgets::DataView;
 namespace {
 
 // Records every notice under its name; answers with `consume`.
-class Observer : public IDataRequester {
+class LoggingObserver : public IDataRequester {
 public:
-    Observer(std::string name, std::vector<std::string>* log, bool consume = false)
+    LoggingObserver(std::string name, std::vector<std::string>* log, bool consume = false)
         : m_name(std::move(name)), m_log(log), m_consume(consume)
     {
     }
@@ -60,7 +60,7 @@ TEST(Model, APropertyChangedTwiceGivesOneNotice)
 {
     PageData page;
     std::vector<std::string> log;
-    Observer laps("laps", &log);
+    LoggingObserver laps("laps", &log);
     page.laps.AddObserver(&laps);
     page.laps.Set(1);
     page.laps.Set(2);
@@ -80,7 +80,7 @@ TEST(Model, ChangedPropertiesWithoutObserversNotifyTheNearestObservedModelOnce)
 {
     PageData page;
     std::vector<std::string> log;
-    Observer parent("page", &log);
+    LoggingObserver parent("page", &log);
     page.AddObserver(&parent);
     page.laps.Set(3);
     page.ready.Set(true);
@@ -103,7 +103,7 @@ TEST(Model, APropertysOwnObserverGetsItAndTheParentsAreNotCalled)
 {
     PageData page;
     std::vector<std::string> log;
-    Observer parent("page", &log), ready("ready", &log);
+    LoggingObserver parent("page", &log), ready("ready", &log);
     page.AddObserver(&parent);
     page.ready.AddObserver(&ready);
     page.ready.Set(true);
@@ -121,7 +121,7 @@ TEST(Model, TheFirstObserverThatConsumesStopsTheRestAndSettlesTheSubtree)
 {
     PageData page;
     std::vector<std::string> log;
-    Observer first("first", &log), taker("taker", &log, true), after("after", &log), laps("laps", &log);
+    LoggingObserver first("first", &log), taker("taker", &log, true), after("after", &log), laps("laps", &log);
     page.AddObserver(&first);
     page.AddObserver(&taker);
     page.AddObserver(&after);
@@ -140,7 +140,7 @@ TEST(Model, ObserversMayBeAddedTwiceAndRemovedOneAtATime)
 {
     WrappedProperty<int32_t> p;
     std::vector<std::string> log;
-    Observer a("a", &log), b("b", &log);
+    LoggingObserver a("a", &log), b("b", &log);
     p.AddObserver(&a);
     p.AddObserver(&b);
     p.AddObserver(&a);
@@ -246,7 +246,7 @@ TEST(Model, AModelThatGoesLeavesItsParentAndItsObservers)
 {
     PageData page;
     std::vector<std::string> log;
-    Observer watcher("w", &log);
+    LoggingObserver watcher("w", &log);
     {
         WrappedProperty<int32_t> extra;
         page.RegisterProperty("Extra", &extra);
@@ -273,9 +273,9 @@ TEST(Model, AnObserverThatGoesLeavesEveryModelItObserved)
 {
     PageData page;
     std::vector<std::string> log;
-    Observer stays("stays", &log);
+    LoggingObserver stays("stays", &log);
     {
-        Observer goes("goes", &log);
+        LoggingObserver goes("goes", &log);
         page.laps.AddObserver(&goes);
         page.laps.AddObserver(&goes);
         page.ready.AddObserver(&goes);

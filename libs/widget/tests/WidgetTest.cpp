@@ -7,6 +7,7 @@
 #include "libs/plixplayer/BookMark.h"
 #include "libs/plixplayer/Button.h"
 #include "libs/widget/WidgetEventName.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/widget/tests/WidgetTestSupport.h"
 
 using namespace WidgetTest;
@@ -176,13 +177,13 @@ TEST(Widget, ColoursPackAndReplaceTheObjectsColour)
 TEST(Widget, FindChildPrefersADirectChildThenSearchesTheSubtrees)
 {
     Widget root("Root");
-    auto* a = new Widget("A");
-    auto* deepTarget = new Widget("Target");
-    auto* onlyDeep = new Widget("OnlyDeep");
+    auto* a = MemNew<Widget>("A");
+    auto* deepTarget = MemNew<Widget>("Target");
+    auto* onlyDeep = MemNew<Widget>("OnlyDeep");
     a->AddChild(deepTarget);
     a->AddChild(onlyDeep);
     root.AddChild(a);
-    auto* direct = new Widget("Target");
+    auto* direct = MemNew<Widget>("Target");
     root.AddChild(direct);
     EXPECT_EQ(direct, root.FindChild("Target"));
     EXPECT_EQ(onlyDeep, root.FindChild("OnlyDeep"));
@@ -212,8 +213,8 @@ TEST(Widget, AnEmptyNameHasTheFixedEmptyId)
 TEST(Widget, UnnamedChildrenTakeTheirRootsName)
 {
     Widget unnamedRoot, namedRoot("Panel");
-    auto* a = new Widget;
-    auto* b = new Widget;
+    auto* a = MemNew<Widget>();
+    auto* b = MemNew<Widget>();
     unnamedRoot.AddChild(a);
     namedRoot.AddChild(b);
     EXPECT_STREQ("UNNAMED_MOVIE", a->GetName());
@@ -344,7 +345,7 @@ TEST(Widget, AWidgetThatGoesLeavesNothingInItsObject)
 TEST(Widget, AMovieThatGoesFirstLeavesItsWidgetsUnbound)
 {
     Widget clip("Clip");
-    auto* inner = new Widget("Inner");
+    auto* inner = MemNew<Widget>("Inner");
     clip.AddChild(inner);
     {
         Page page;

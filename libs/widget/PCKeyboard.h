@@ -1,0 +1,40 @@
+// The PC keyboard for text fields: polled every update, each key's transitions become press,
+// auto-repeat (first after 0.3 s, then every 0.05 s) and release notifications to the
+// listeners, with the key's character on the current layout.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "libs/genericlib/IObject.h"
+
+class CXR_PCKeyboard : public IObject {
+public:
+    // Notifications: (kEventKeyState, key) with 1 while down / 0 released, then (kEventKey,
+    // key) for a key that is down.
+    enum : int32_t { kEventReleased = 0, kEventPressed = 1, kEventKey = 2 };
+    enum : int32_t { kStatePressed = 0, kStateRepeating = 1, kStateUp = 2, kStateReleased = 3 };
+    static constexpr float kFirstRepeat = 0.3f;
+    static constexpr float kRepeat = 0.05f;
+
+    struct KeyState {
+        int32_t state = kStateUp;
+        float timer = 0.0f;
+    };
+
+    // Reads the whole keyboard and reports every key that changed or repeats (the mouse
+    // buttons are not keys).
+    void Poll(float dt);
+    // Whether the key's step reports an event.
+    static bool StepKey(KeyState& key, bool down, float dt);
+    // The character of the last event (0 for a key without one).
+    uint16_t GetCharacter(bool* valid) const
+    {
+        if (valid) *valid = true;
+        return m_uiCharacter;
+    }
+    const KeyState& GetKey(int32_t virtualKey) const { return m_aKeys[size_t(virtualKey & 0xFF)]; }
+
+private:
+    std::array<KeyState, 256> m_aKeys{};
+    uint16_t m_uiCharacter = 0;
+};

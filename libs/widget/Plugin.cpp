@@ -1,0 +1,70 @@
+// A plug-in of a page built from descriptors.
+#include "libs/widget/Plugin.h"
+
+#include "libs/genericlib/Memory.h"
+#include "libs/widget/DataRequesterFunctor.h"
+#include "libs/widget/TryGetValue.h"
+#include "libs/widget/Widget.h"
+
+namespace Widgets {
+
+Plugin::Plugin(const char* name, View* owner) : m_szName(name ? name : ""), m_pOwner(owner) {}
+
+Plugin::~Plugin()
+{
+    for (auto it = m_aWidgets.rbegin(); it != m_aWidgets.rend(); ++it) MemDeleteObject(*it);
+    for (auto it = m_aPlugins.rbegin(); it != m_aPlugins.rend(); ++it) MemDeleteObject(*it);
+}
+
+void Plugin::AddPlugin(Plugin* plugin)
+{
+    if (plugin) m_aPlugins.push_back(plugin);
+}
+
+void Plugin::AddWidget(Widget* widget)
+{
+    if (widget) m_aWidgets.push_back(widget);
+}
+
+bool Plugin::OfferObject(CXR_ZPlacedObj* object)
+{
+    for (Widget* widget : m_aWidgets)
+        if (widget->Attach(object)) return true;
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin->OfferObject(object)) return true;
+    return false;
+}
+
+void Plugin::RegisterDataProperties()
+{
+    m_oData.Add(ZUN::CObjectId("Visible"),
+                std::make_unique<DataView::DataRequesterFunctor<Plugin>>(this, &Plugin::OnVisibleData));
+}
+
+bool Plugin::OnVisibleData(DataView::IModel* model)
+{
+    bool value = false;
+    if (DataView::TryGetValue(model, &value)) SetVisible(value);
+    return false;
+}
+
+bool Plugin::BindProperty(std::unique_ptr<DataView::DataRequesterDecorator> decorator,
+                          const ZUN::CObjectId& property, DataView::IModel* model)
+{
+    return m_oData.Bind(std::move(decorator), property, model);
+}
+
+void Plugin::SetVisible(bool visible)
+{
+    m_bVisible = visible;
+    for (Plugin* plugin : m_aPlugins) plugin->SetVisible(visible);
+    for (Widget* widget : m_aWidgets) widget->SetVisible(visible);
+}
+
+void Plugin::SetSaveData(const PropertyStringList32& names)
+{
+    m_aSaveData.clear();
+    for (const auto& name : names) m_aSaveData.emplace_back(name.view());
+}
+
+} // namespace Widgets

@@ -1,0 +1,74 @@
+// A plug-in of a page built from descriptors: a named piece of page behaviour that owns
+// its own plug-ins and widgets, names the values it saves, and may be fed by data-view
+// models. Menu bars, switches and tables derive.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/PropertyValueList.h"
+#include "libs/widget/DataPropertyTable.h"
+#include "libs/widget/ToolkitClassDescriptors.h"
+#include "platform/engine/String.h"
+
+class CXR_ZPlacedObj;
+
+namespace Widgets {
+
+class View;
+class Widget;
+
+class Plugin {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kPluginTypeDescriptor;
+    // Descriptor properties reach every plug-in class through this class.
+    using PropertyRoot = Plugin;
+
+    Plugin(const char* name, View* owner);
+    // Destroys its widgets and plug-ins.
+    virtual ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+    virtual const ZUN::TypeDescriptor* GetTypeDescriptor() const { return &kType; }
+
+    // Owned from now on (null is ignored).
+    void AddPlugin(Plugin* plugin);
+    void AddWidget(Widget* widget);
+    size_t GetPluginCount() const { return m_aPlugins.size(); }
+    Plugin* GetPlugin(size_t i) const { return m_aPlugins[i]; }
+    size_t GetWidgetCount() const { return m_aWidgets.size(); }
+    Widget* GetWidget(size_t i) const { return m_aWidgets[i]; }
+    // A named movie object offered to its widgets, then to its plug-ins; true when taken.
+    bool OfferObject(CXR_ZPlacedObj* object);
+
+    // Registers the data properties ("Visible"); plug-in classes add their own.
+    virtual void RegisterDataProperties();
+    bool BindProperty(std::unique_ptr<DataView::DataRequesterDecorator> decorator, const ZUN::CObjectId& property,
+                      DataView::IModel* model);
+    IDataRequester* FindDataRequester(const ZUN::CObjectId& property) const { return m_oData.Find(property); }
+
+    // Passed on to its plug-ins; its widgets are shown or hidden.
+    virtual void SetVisible(bool visible);
+    // Replaces the names of the values it saves.
+    void SetSaveData(const PropertyStringList32& names);
+
+    const ZUN::TString& GetName() const { return m_szName; }
+    View* GetOwner() const { return m_pOwner; }
+    bool IsVisible() const { return m_bVisible; }
+    const std::vector<std::string>& GetSaveDataNames() const { return m_aSaveData; }
+
+private:
+    bool OnVisibleData(DataView::IModel* model);
+
+    ZUN::TString m_szName;
+    View* m_pOwner;
+    std::vector<Plugin*> m_aPlugins;
+    std::vector<Widget*> m_aWidgets;
+    std::vector<std::string> m_aSaveData;
+    DataView::DataPropertyTable m_oData;
+    bool m_bVisible = true;
+};
+
+} // namespace Widgets

@@ -1,0 +1,170 @@
+// Buttons and bitmaps: switches kept while unbound and applied at attach, focus requests,
+// checked presses, responses and descriptions; bitmaps not drawn until their texture is there.
+#include "libs/genericlib/QaMode.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/tests/BasicWidgetsTestSupport.h"
+#include "ui/render/TextureEntry.h"
+#include "ui/render/TextureManager.h"
+
+using namespace WidgetTest;
+
+namespace {
+
+CXR_ZNavigationObj* Nav(CXR_ZPlacedObj* o) { return dynamic_cast<CXR_ZNavigationObj*>(o); }
+
+TEST(Button, DeactivatedBeforeItsMovieLoadsItComesUpHiddenDisabledAndOutOfNavigation)
+{
+    Widgets::Button button("Btn");
+    button.DeactivateButton();
+    EXPECT_TRUE(button.IsDeactivated());
+    WidgetPage page;
+    page.Open({&button});
+    ASSERT_TRUE(button.IsBound());
+    CXR_ZPlacedObj* object = page.Find("Btn");
+    ASSERT_NE(Nav(object), nullptr);
+    EXPECT_FALSE(object->IsVisible());
+    EXPECT_FALSE(object->IsEnabled());
+    EXPECT_FALSE(Nav(object)->IsNavigable());
+    EXPECT_TRUE(button.IsDeactivated());
+    EXPECT_TRUE(button.Activate());
+    EXPECT_FALSE(button.Activate()) << "only a deactivated button activates";
+    EXPECT_TRUE(object->IsVisible());
+    EXPECT_TRUE(object->IsEnabled());
+    page.Step(1);
+    EXPECT_TRUE(Nav(object)->IsNavigable());
+}
+
+TEST(Button, AFocusRequestWhileUnboundIsCarriedOutAtAttach)
+{
+    Widgets::Button button("Btn");
+    EXPECT_FALSE(button.RequestFocus()) << "not bound yet";
+    EXPECT_TRUE(button.IsFocusRequested());
+    WidgetPage page;
+    page.Open({&button});
+    ASSERT_TRUE(button.IsBound());
+    EXPECT_EQ(page.movie->GetNavigationMng()->GetFocusObject(), page.Find("Btn"));
+    EXPECT_FALSE(button.IsFocusRequested()) << "done once";
+}
+
+TEST(Button, PressWithTheCheckRefusesAHiddenOrDisabledButton)
+{
+    Widgets::Button unbound("Btn");
+    EXPECT_FALSE(unbound.Press(false));
+    Widgets::Button button("Btn");
+    WidgetPage page;
+    page.Open({&button});
+    ASSERT_TRUE(button.IsBound());
+    CXR_ZNavigationObj* nav = Nav(page.Find("Btn"));
+    ASSERT_NE(nav, nullptr);
+    button.SetVisible(false);
+    EXPECT_FALSE(button.Press(true));
+    EXPECT_NE(nav->GetState(), Widgets::Button::kPressedState) << "a refused press leaves the state alone";
+    button.SetVisible(true);
+    button.SetEnabled(false);
+    EXPECT_FALSE(button.Press(true));
+    EXPECT_TRUE(button.Press(false)) << "without the check any bound button presses";
+    EXPECT_EQ(nav->GetState(), Widgets::Button::kPressedState);
+}
+
+TEST(Button, LabelAndIconBindInsideTheObjectAndSelectableReachesNavigation)
+{
+    Widgets::Button button("Btn");
+    button.SetSelectable(false);
+    WidgetPage page;
+    page.Open({&button});
+    ASSERT_TRUE(button.IsBound());
+    EXPECT_TRUE(button.GetLabel().IsBound());
+    EXPECT_TRUE(button.GetIcon().IsBound());
+    EXPECT_FALSE(button.GetIcon().IsVisible()) << "the icon is hidden until it has a picture";
+    EXPECT_FALSE(Nav(page.Find("Btn"))->IsNavigable());
+    EXPECT_EQ(button.SetSelectable(true), page.Find("Btn"));
+    EXPECT_TRUE(Nav(page.Find("Btn"))->IsNavigable());
+    button.SetImageByName("Icon.dds");
+    EXPECT_TRUE(button.GetIcon().IsVisible());
+
+    Widgets::Button texts("Btn", "TXT_menu", "MENU_TEXT", 2);
+    EXPECT_TRUE(texts.GetLabel().GetText().HasId(ZUN::CObjectId("MENU_TEXT")));
+    EXPECT_EQ(texts.GetLabel().GetText().GetRow(), 2);
+    EXPECT_STREQ(texts.GetIcon().GetName(), "") << "an unnamed icon never binds";
+}
+
+TEST(Button, ResponsesAndDescriptionAlignmentWords)
+{
+    Widgets::Button button("Btn");
+    EXPECT_EQ(button.GetResponse(), nullptr);
+    button.SetResponse("START");
+    EXPECT_STREQ(button.GetResponse(), "START");
+    button.SetResponse("");
+    EXPECT_EQ(button.GetResponse(), nullptr);
+    EXPECT_EQ(button.GetDescriptionAlignment(), 1);
+    EXPECT_TRUE(button.SetDescriptionAlignmentByName("left"));
+    EXPECT_EQ(button.GetDescriptionAlignment(), 0);
+    EXPECT_FALSE(button.SetDescriptionAlignmentByName("Middle"));
+    EXPECT_EQ(button.GetDescriptionAlignment(), 0);
+    button.SetDescriptionById("DESC", 3);
+    EXPECT_TRUE(button.GetDescription().HasId(ZUN::CObjectId("DESC")));
+}
+
+// Whether the shape "Pic" (character 3, the only one placed right of x 0) was drawn in the
+// last frame.
+bool PicDrawn(WidgetPage& page)
+{
+    for (const UI::MT_Renderer::Record& r : page.player.GetRenderer().GetRecords())
+        if (r.call == UI::MT_Renderer::kCharacter && r.id == 3 && r.matrix[4] > 0.0f) return true;
+    return false;
+}
+
+TEST(Bitmap, AnUnloadedTextureSkipsTheObjectUnlessQaModeShowsIt)
+{
+    Widgets::Bitmap picture("Pic");
+    picture.SetTextureByName("Sample.dds");
+    WidgetPage page;
+    page.Open({&picture});
+    ASSERT_TRUE(picture.IsBound());
+    UI::TextureManager* textures = page.movie->GetTextureManager();
+    ASSERT_EQ(picture.GetTextureRef().GetManager(), textures);
+    page.Step(1);
+    EXPECT_FALSE(PicDrawn(page)) << "no texture of that name yet";
+    SetQaModeEnabled(true);
+    page.Step(1);
+    EXPECT_TRUE(PicDrawn(page)) << "testers see it as made";
+    SetQaModeEnabled(false);
+
+    // A texture added to the manager is taken at the next draw and held once.
+    auto* texture = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
+    texture->Create(16, 16, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
+    UI::TextureEntry* added =
+        textures->AddSprite(texture, ZUN::CObjectId("Sample.dds"), {0, 0}, {1, 1}, false, false);
+    ZUN::ObjectRef::Release(texture);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetReferenceCount(), 1);
+    page.Step(1);
+    EXPECT_TRUE(PicDrawn(page));
+    EXPECT_EQ(picture.GetTextureRef().GetEntry(), added);
+    EXPECT_EQ(added->GetReferenceCount(), 2);
+    picture.ClearTexture();
+    EXPECT_EQ(added->GetReferenceCount(), 1) << "a cleared bitmap lets its texture go";
+    picture.SetTextureByName("Sample.dds");
+    EXPECT_EQ(added->GetReferenceCount(), 2);
+    picture.Deactivate();
+    EXPECT_EQ(added->GetReferenceCount(), 1) << "deactivation releases the texture";
+    EXPECT_EQ(picture.GetTextureRef().GetManager(), nullptr);
+}
+
+TEST(Bitmap, ListIndexesOutsideTheListShowNothing)
+{
+    const ZUN::CObjectId list[2] = {ZUN::CObjectId("A.dds"), ZUN::CObjectId("B.dds")};
+    Widgets::Bitmap picture("Pic");
+    picture.SetTextureList(list, 2, 1);
+    EXPECT_TRUE(picture.GetTextureRef().GetId() == list[1]);
+    picture.SetTextureIndex(0);
+    EXPECT_TRUE(picture.GetTextureRef().GetId() == list[0]);
+    picture.SetTextureIndex(2);
+    EXPECT_TRUE(picture.GetTextureRef().GetId().IsEmpty());
+    picture.SetTextureIndex(-1);
+    EXPECT_TRUE(picture.GetTextureRef().GetId().IsEmpty());
+}
+
+} // namespace
