@@ -6,6 +6,8 @@
 //   onlinedemo --join NICK EMAIL              quick-joins the match, races, ends and leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The password is the first line of standard input. Each step is printed as it happens.
+// Both log in fully, so the race starts through arbitration with the service's competition
+// session (state 8 before the race).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_SessionSearch.h"
@@ -91,13 +94,15 @@ public:
 
     bool LogIn(const std::string& nick, const std::string& email, std::string& password)
     {
-        const int32_t started = m_system.Login(nick.c_str(), email.c_str(), password.c_str(), false);
+        // A full login: its certificate lets the race run through arbitration.
+        const int32_t started = m_system.Login(nick.c_str(), email.c_str(), password.c_str(), true);
         if (!password.empty()) ZUN::SecureWipe(password.data(), password.size());
         if (started != 1) return false;
         if (!Until([&] { return m_system.IsLoggedIn() || m_system.GetState() == GameSpy::ServiceState_Idle; }, 10) ||
             !m_system.IsLoggedIn())
             return false;
         NET::RegisterSessionReportKeys();
+        m_mm.SetArbitrationService(&m_competition);
         if (m_mm.Initialise(&m_listener, 8, 0x63000500) != 1) return false;
         if (m_mm.SetLocalProfile(nick, m_system.GetProfileId()) != 0) return false;
         std::printf("logged in as %s\n", nick.c_str());
@@ -169,6 +174,7 @@ public:
 
 private:
     GameSpy::CGS_System m_system;
+    NET::GS_CompetitionService m_competition{&m_system};
     Listener m_listener;
     NET::CGS_NetMatchMaker m_mm;
 };
