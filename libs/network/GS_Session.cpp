@@ -1,6 +1,8 @@
 // Reporting of a hosted match, the joiner's copy of its values, and session errors.
 #include "libs/network/GS_Session.h"
 
+#include "libs/network/NetProperty.h"
+
 #include <ctime>
 
 #include "libs/genericlib/Random.h"
@@ -121,6 +123,11 @@ void CGS_Session::ReportValue(const char* name, const NetAttribute& value)
     case NetAttribute::kTypeText: ReportString(name, value.GetText() ? value.GetText() : ""); break;
     default: break;
     }
+}
+
+void CGS_Session::ReportProperty(const CNetProperty& property)
+{
+    ReportValue(property.GetName().c_str(), property);
 }
 
 void CGS_Session::SetFromHost(const CGS_NetHost& host)

@@ -17,6 +17,7 @@ namespace NET {
 class CGS_NetClient;
 class CGS_NetHost;
 class CGS_NetSessionCreateFormat;
+class CNetProperty;
 class NetAttribute;
 struct SessionReference;
 
@@ -59,6 +60,7 @@ public:
     void OnClientJoined(const CGS_NetClient& client);
     void OnClientRemoved(const CGS_NetClient& client);
     void ReportValue(const char* name, const NetAttribute& value);
+    void ReportProperty(const CNetProperty& property);
     // One reporting step a frame: -1 when it failed or an error is held, else 0.
     int32_t UpdateReporting();
     bool ReportingStep();
