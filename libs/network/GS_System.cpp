@@ -355,6 +355,13 @@ int32_t CGS_System::SetCompetitionSessionId(const std::string& id)
     return m_kit->CompetitionSetSessionId(id, kCompetitionWaitMs) == 0 ? 0 : 1;
 }
 
+int32_t CGS_System::SubmitCompetitionReport(const OnlineService::CompetitionReport& report,
+                                            std::function<void(int32_t result)> done)
+{
+    if (!IsLoggedIn()) return 1;
+    return m_kit->CompetitionSubmitReport(report, std::move(done)) == 0 ? 0 : 1;
+}
+
 void CGS_System::SetPresenceStatus(int32_t status, const char16_t* statusText, const char16_t* locationText)
 {
     const auto narrow = [](const char16_t* text) {

@@ -24,6 +24,9 @@
 namespace OnlineKit {
 class OnlineKit;
 }
+namespace OnlineService {
+struct CompetitionReport;
+}
 
 namespace GameSpy {
 
@@ -102,6 +105,11 @@ public:
     // Makes the session of another machine's id this one's; waits for the service (at
     // most two seconds): 0 done, 1 refused.
     int32_t SetCompetitionSessionId(const std::string& id);
+    // Submits a race's report in the competition session taken last, from a queued task's
+    // step on "GSThread"; `done` (0 accepted, else refused) runs at a later service step.
+    // 0 started, 1 refused (not logged in, no connection), and then `done` never runs.
+    int32_t SubmitCompetitionReport(const OnlineService::CompetitionReport& report,
+                                    std::function<void(int32_t result)> done);
     // The account's presence as others see it: status and texts are handed to "GSThread",
     // which passes them to the service while a presence connection exists (each text cut
     // to 255 bytes of UTF-8 at a character boundary). Only the latest call is sent.

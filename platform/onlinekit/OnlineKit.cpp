@@ -153,6 +153,7 @@ void OnlineKit::CoreShutdown()
     m_connectHandlers.clear();
     m_authHandlers.clear();
     m_competitionHandlers.clear();
+    m_reportHandlers.clear();
     m_tags.clear();
     m_ticket.clear();
     m_reporting = m_reportStarted = m_stateChanged = false;
@@ -380,9 +381,27 @@ int OnlineKit::CompetitionSetSessionId(const std::string& sessionId, int waitMs)
     return reply.result == 0 ? 0 : 1;
 }
 
+int OnlineKit::CompetitionSubmitReport(const OnlineService::CompetitionReport& report, ReportHandler handler)
+{
+    if (!m_connection.IsOpen()) return 1;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::CompetitionReport, id);
+    OnlineService::WriteCompetitionReport(w, report);
+    if (!Send(w, id, Role::Competition)) return 1;
+    m_reportHandlers[id] = std::move(handler);
+    return 0;
+}
+
 void OnlineKit::CompetitionThink()
 {
     for (const KitReply& r : TakeRole(Role::Competition)) {
+        const auto report = m_reportHandlers.find(r.requestId);
+        if (report != m_reportHandlers.end()) {
+            const ReportHandler call = std::move(report->second);
+            m_reportHandlers.erase(report);
+            if (call) call(r.kind == FrameKind::Done ? r.result : 1);
+            continue;
+        }
         const auto handler = m_competitionHandlers.find(r.requestId);
         if (handler == m_competitionHandlers.end()) continue;
         const CompetitionHandler call = std::move(handler->second);
@@ -396,6 +415,12 @@ void OnlineKit::CompetitionThink()
         m_competitionHandlers.clear();
         for (const auto& [id, call] : waiting)
             if (call) call(std::string());
+    }
+    if (!m_connection.IsOpen() && !m_reportHandlers.empty()) {
+        const auto waiting = std::move(m_reportHandlers);
+        m_reportHandlers.clear();
+        for (const auto& [id, call] : waiting)
+            if (call) call(1);
     }
 }
 

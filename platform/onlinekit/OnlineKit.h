@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlineservice/CompetitionReport.h"
 
 namespace OnlineKit {
 
@@ -72,6 +73,8 @@ public:
     using ReportingErrorHandler = std::function<void(int32_t error, const std::string& message)>;
     // A competition answer: the 40-character id, or empty when the service refused.
     using CompetitionHandler = std::function<void(const std::string& id)>;
+    // A report's answer: 0 accepted, else refused (or the connection lost).
+    using ReportHandler = std::function<void(int32_t result)>;
 
     // The service at this loopback address (host order) and port.
     OnlineKit(uint32_t address, uint16_t port) : m_address(address), m_port(port) {}
@@ -126,6 +129,9 @@ public:
     // Makes an existing session this connection's, waiting at most waitMs for the
     // service: 0 done, 1 refused (unknown id, no login, no answer).
     int CompetitionSetSessionId(const std::string& id, int waitMs);
+    // Submits a race's report in the session taken: 0 started (the handler runs inside
+    // CompetitionThink), else refused.
+    int CompetitionSubmitReport(const OnlineService::CompetitionReport& report, ReportHandler handler);
     void CompetitionThink();
 
     bool Connected() const { return m_connection.IsOpen(); }
@@ -171,6 +177,7 @@ private:
     ReportingErrorHandler m_reportingError;
 
     std::map<uint32_t, CompetitionHandler> m_competitionHandlers;
+    std::map<uint32_t, ReportHandler> m_reportHandlers;
 };
 
 } // namespace OnlineKit

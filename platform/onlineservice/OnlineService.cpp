@@ -21,6 +21,7 @@
 
 #include "platform/engine/SecureWipe.h"
 #include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/ServerFilter.h"
 #include "platform/onlineservice/ServiceFrame.h"
 
@@ -58,6 +59,7 @@ struct CompetitionSession {
     std::string id;
     int32_t creator = 0;
     std::vector<std::pair<std::string, int32_t>> connections; // connection id, account
+    size_t reports = 0;
 };
 
 namespace {
@@ -104,6 +106,12 @@ struct OnlineService::State {
     CompetitionSession* FindCompetition(const std::string& id)
     {
         for (CompetitionSession& s : competitions)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+    const CompetitionSession* FindCompetition(const std::string& id) const
+    {
+        for (const CompetitionSession& s : competitions)
             if (s.id == id) return &s;
         return nullptr;
     }
@@ -341,6 +349,29 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         CompetitionReply(c, id, &connection);
         return true;
     }
+    case FrameKind::CompetitionReport: {
+        CompetitionReport report;
+        std::string error;
+        if (!ReadCompetitionReport(in, report, error)) {
+            std::fprintf(stderr, "olservice: %s\n", error.c_str());
+            return false;
+        }
+        // Every reported player must be one whose machine reported its intention in the
+        // caller's session, under the account the report names.
+        std::lock_guard<std::mutex> lock(competitionLock);
+        CompetitionSession* session = c.profileId ? FindCompetition(c.competition) : nullptr;
+        bool accepted = session != nullptr;
+        for (const CompetitionPlayer& p : report.players) {
+            bool known = false;
+            if (session)
+                for (const auto& [connection, account] : session->connections)
+                    known = known || (connection == p.connectionId && uint32_t(account) == p.profileId);
+            accepted = accepted && known;
+        }
+        if (accepted) ++session->reports;
+        Done(c, id, accepted ? 0 : 1);
+        return true;
+    }
     case FrameKind::UsageReport:
         in.U32();
         in.I32();
@@ -417,6 +448,14 @@ size_t OnlineService::CompetitionSessionCount() const
     if (!m_state) return 0;
     std::lock_guard<std::mutex> lock(m_state->competitionLock);
     return m_state->competitions.size();
+}
+
+size_t OnlineService::CompetitionReportCount(const std::string& sessionId) const
+{
+    if (!m_state) return 0;
+    std::lock_guard<std::mutex> lock(m_state->competitionLock);
+    const CompetitionSession* s = m_state->FindCompetition(sessionId);
+    return s ? s->reports : 0;
 }
 
 bool OnlineService::FindCompetitionConnection(const std::string& connectionId, int32_t& profileId,

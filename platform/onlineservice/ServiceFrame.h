@@ -28,6 +28,7 @@ enum class FrameKind : uint8_t {
     CompetitionCreate = 12,    // nothing: a new competition session, now the caller's
     CompetitionSetSession = 13, // 40-byte session id: an existing session becomes the caller's
     CompetitionIntention = 14, // u8 authoritative: a connection id in the caller's session
+    CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
 
     AvailabilityReply = 65, // i32 answer
     ConnectReply = 66,      // i32 result (0 or the kit's error code), i32 profile id, text ticket

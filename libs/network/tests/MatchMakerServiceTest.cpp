@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -17,6 +18,8 @@
 #include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_Session.h"
+#include "libs/network/GS_WriteStatsHelper.h"
+#include "libs/network/StatsRequests.h"
 #include "libs/network/MatchMakerTasks.h"
 #include "libs/network/NetHostListBase.h"
 #include "libs/network/NetProperty.h"
@@ -221,6 +224,53 @@ TEST_F(MatchWithService, AFullLoginsRaceIsArbitratedWithTheServicesCompetitionSe
     EXPECT_EQ(session, std::string(reinterpret_cast<const char*>(sessionId), kCompetitionIdSize));
     EXPECT_EQ(list[0].m_aCertificate[0], 1) << "the login certificate goes with it";
     EXPECT_TRUE(m_host->listener.failures.empty());
+}
+
+TEST_F(MatchWithService, TheRacesStatisticsAreAcceptedForArbitratedPlayersOnly)
+{
+    LogIn(true);
+    GS_CompetitionService competition(m_system.get());
+    CreateMatch(false, &competition);
+    m_host->mm.StartGame();
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame || m_host->mm.GetState() == kStateIdle; }));
+    ASSERT_EQ(m_host->mm.GetState(), kStateInGame);
+    uint8_t sessionBytes[kCompetitionIdSize];
+    m_host->mm.GetArbitrationTask()->GetHelper().GetSessionId(sessionBytes);
+    const std::string session(reinterpret_cast<const char*>(sessionBytes), kCompetitionIdSize);
+
+    GS_WriteStatsHelper::SetReportTables(1, 2, 7);
+    const uint64_t me = m_host->mm.GetLocalPlayer()->GetId();
+    StatsWriteRequest request;
+    StatsPlayerEntry entry;
+    entry.m_uiPlayerId = me;
+    entry.m_iKind = 0;
+    request.AddPlayer(entry);
+    request.AddValue(CWriteStatField(1, me, 10, NetAttribute(int32_t(3))));
+    request.AddValue(CWriteStatField(2, me, 20, NetAttribute(12.5f)));
+    request.SetValue(2);
+    m_host->mm.WriteSessionStats(request);
+    ASSERT_TRUE(Frames([&] { return !m_host->listener.statsWritten.empty(); }));
+    EXPECT_EQ(m_host->listener.statsWritten, std::vector<bool>{true});
+    EXPECT_EQ(m_service.CompetitionReportCount(session), 1u);
+    EXPECT_EQ(m_host->mm.GetStatsWritten(), -2) << "told once";
+
+    // A record whose connection id the service never gave is refused, and so is the write.
+    auto& list = m_host->mm.GetSession()->GetArbitrationList();
+    ASSERT_EQ(list.size(), 1u);
+    std::memset(list[0].m_aConnectionId, 'z', kCompetitionIdSize);
+    m_host->mm.WriteSessionStats(request);
+    ASSERT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == 2; }));
+    EXPECT_EQ(m_host->listener.statsWritten, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_service.CompetitionReportCount(session), 1u);
+
+    // A value of a type a report cannot carry fails the write before it is sent.
+    StatsWriteRequest blocks = request;
+    static const uint8_t bytes[3] = {1, 2, 3};
+    blocks.AddValue(CWriteStatField(2, me, 30, NetAttribute(bytes, sizeof bytes, false)));
+    m_host->mm.WriteSessionStats(blocks);
+    ASSERT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == 3; }));
+    EXPECT_FALSE(m_host->listener.statsWritten.back());
+    GS_WriteStatsHelper::SetReportTables(-1, -1, -1);
 }
 
 TEST_F(MatchWithService, AnArbitrationWithoutALoginFailsTheStartOnce)
