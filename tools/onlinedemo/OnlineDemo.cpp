@@ -7,7 +7,7 @@
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The password is the first line of standard input. Each step is printed as it happens.
 // Both log in fully, so the race starts through arbitration with the service's competition
-// session (state 8 before the race).
+// session (state 8 before the race), and the host writes the race's statistics after it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,7 @@
 #include "libs/network/NetMatchMakingCallback.h"
 #include "libs/network/NetSessionFormats.h"
 #include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/StatsRequests.h"
 #include "libs/network/Peer.h"
 #include "libs/network/UGNetworkManager.h"
 #include "platform/engine/SecureWipe.h"
@@ -53,6 +54,12 @@ struct Listener : NET::CNetMatchMakingCallback {
         std::printf("fatal 0x%x %d\n", unsigned(code), subcode);
         fatal = true;
     }
+    void OnStatsWritten(bool written) override
+    {
+        std::printf("statistics %s\n", written ? "written" : "refused");
+        statsTold = true;
+    }
+    bool statsTold = false;
     static unsigned long long ULL(NET::CGS_NetPlayer* p) { return p ? (unsigned long long)p->GetId() : 0ull; }
     int32_t lastFailure = 0;
     bool fatal = false;
@@ -127,6 +134,18 @@ public:
         std::printf("racing\n");
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
+        // The race's statistics for both arbitrated players, the host first.
+        NET::StatsWriteRequest stats;
+        std::vector<NET::CGS_NetPlayer*> players;
+        m_mm.GetPlayers(players);
+        for (size_t i = 0; i < players.size(); ++i) {
+            NET::StatsPlayerEntry entry;
+            entry.m_uiPlayerId = players[i]->GetId();
+            entry.m_iKind = i == 0 ? 0 : 1;
+            stats.AddPlayer(entry);
+        }
+        m_mm.WriteSessionStats(stats);
+        if (!Until([&] { return m_listener.statsTold; }, 20)) return kTool.Fail("no statistics outcome");
         if (!Until([&] { return m_mm.GetPlayerCount() == 1; }, 30)) return kTool.Fail("the joiner did not leave");
         m_mm.LeaveSession();
         if (!Until([&] { return m_mm.GetState() == NET::kStateIdle; }, 20)) return kTool.Fail("did not leave");
