@@ -1,6 +1,8 @@
 // Creating the database and reading its lists at start.
 #include "libs/db/Database.h"
 
+#include "libs/db/OnlineConfig.h"
+
 #include <climits>
 #include <cstring>
 
@@ -131,6 +133,15 @@ bool Database::LoadOptions()
     });
 }
 
+void Database::LoadOnlineConfig()
+{
+    // Files the installation may lack: their absence leaves the defaults, unreported.
+    OnlineConfig& online = GetOnlineConfig();
+    online.Reset();
+    online.LoadValues(PathOf("Data\\OLConfig.xml").c_str());
+    online.LoadAwards(PathOf("Data\\OnlineRanks.xml").c_str());
+}
+
 void Database::LoadContentLists()
 {
     LoadOptions();
@@ -141,6 +152,7 @@ void Database::LoadContentLists()
     LoadList(m_IdealSettingsList, "DB_IdealSettings.xml");
     LoadList(m_PilotList, "DB_Pilots.xml");
     LoadList(m_AudioKitList, "DB_AudioKits.xml");
+    LoadOnlineConfig();
     LoadList(m_GameStyleList, "DB_GameStyles.xml");
     LoadList(m_PhotoAfxPresetList, "DB_PhotoAfxPresets.xml");
     BuildCareerViews();
@@ -325,6 +337,8 @@ void DestroyDatabase()
     s_queried.store(nullptr, std::memory_order_release);
     MemDeleteObject(g_database);
     g_database = nullptr;
+    // The online configuration lives with the database.
+    GetOnlineConfig().Reset();
 }
 
 void LoadDataContents()
@@ -355,6 +369,8 @@ Database* BeginGameDatabase(const char* folder, const char* dataRoot)
 void EndGameDatabase()
 {
     s_queried.store(g_database, std::memory_order_release);
+    // The online categories find their records once the queries answer.
+    if (g_database) GetOnlineConfig().SetDefaultCategories();
     s_gameDataLoaded.store(true, std::memory_order_release);
 }
 

@@ -68,6 +68,9 @@ public:
     void LoadAchievements();
     // The option defaults; a file that cannot be read leaves them as they are.
     bool LoadOptions();
+    // The online configuration: "Data\OLConfig.xml" and the awards of "Data\OnlineRanks.xml";
+    // its categories are set when the load ends and the queries answer.
+    void LoadOnlineConfig();
     void RegisterContentLists();
     // The career files under "Career/", in their load order: the settings, the calendar and
     // shop lists, the objectives, the reward, team, upgrade and sponsor-level lists, the

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "libs/db/Queries.h"
+#include "libs/db/XmlRecordReaders.h"
+#include "libs/xmllib/XmlElement.h"
+#include "platform/engine/Variant.h"
 
 namespace DB {
 
@@ -15,6 +18,15 @@ OnlineCategoryEntry& OnlineCategoryEntry::Set(int32_t index, std::string_view na
     std::copy_n(name.data(), n, m_szName);
     m_pCategory = n ? FindCategory(ZUN::CObjectId(std::string_view(m_szName, n))) : nullptr;
     return *this;
+}
+
+void OnlineConfig::Reset()
+{
+    m_Values = OnlineConfigValues();
+    m_aCategories.Clear();
+    m_ExperienceGains.Clear();
+    m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;
+    m_aAwards.Clear();
 }
 
 bool OnlineConfig::LoadValues(const char* path, ZUN::TString* error) { return m_Values.Load(path, error); }
@@ -38,6 +50,34 @@ void OnlineConfig::AddExperienceAward(const ZUN::CObjectId& key, const Experienc
     for (const Award& a : m_aAwards)
         if (a.key.IsEqual(key)) return;
     m_aAwards.PushBack(Award{key, gain});
+}
+
+bool OnlineConfig::LoadAwards(const char* path, ZUN::TString* error)
+{
+    return ReadXmlFile(path, error, [&](const CXR_XmlElement* root) { ReadAwards(root); });
+}
+
+void OnlineConfig::ReadAwards(const CXR_XmlElement* root)
+{
+    ForEachChildElement(root, [&](const CXR_XmlElement* element) {
+        if (!XmlIsNamed(element, u"SimpleExperience")) return;
+        ExperienceGain gain;
+        if (const char16_t* points = element->FindAttribute(std::string_view("points"))) {
+            ZUN::GVariant value;
+            if (value.FromString(ZUN::Utf16ToUtf8(points).c_str(), ZUN::GVariant::kInt)) gain.m_iPoints = value.GetInt();
+        }
+        if (const char16_t* icon = element->FindAttribute(std::string_view("icon"))) gain.m_sIcon = icon;
+        // With several names, the last one counts.
+        ForEachChildElement(element, [&](const CXR_XmlElement* c) { XmlReadTextEntryIfNamed(&gain.m_oTitle, c, u"Name"); });
+        const char16_t* name = element->FindAttribute(std::string_view("name"));
+        const ZUN::CObjectId key(ZUN::Utf16ToUtf8(name ? name : u""));
+        for (Award& a : m_aAwards)
+            if (a.key.IsEqual(key)) {
+                a.gain = gain;
+                return;
+            }
+        m_aAwards.PushBack(Award{key, gain});
+    });
 }
 
 OnlineConfig& GetOnlineConfig()

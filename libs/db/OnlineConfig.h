@@ -10,6 +10,8 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 
+class CXR_XmlElement;
+
 namespace DB {
 
 class Category;
@@ -35,12 +37,22 @@ public:
     static constexpr int32_t kModeSeriesByPoints = 103;
     static constexpr int32_t kModeSeriesBySuperSpecialPoints = 104;
 
+    // Back to the state of a new configuration (the database's end).
+    void Reset();
     // Reads "Data\OLConfig.xml" over the values; false with the reason when it cannot.
     bool LoadValues(const char* path = "Data\\OLConfig.xml", ZUN::TString* error = nullptr);
     // The six online categories in their fixed order, each with the database's record
     // (called once the database's categories are loaded).
     void SetDefaultCategories();
 
+    // Reads the experience awards of "Data\OnlineRanks.xml" (its "SimpleExperience"
+    // elements) into the award table; false with the reason when the file cannot be read.
+    bool LoadAwards(const char* path = "Data\\OnlineRanks.xml", ZUN::TString* error = nullptr);
+    // The awards of an online ranks document's root: each "SimpleExperience" files the gain
+    // of its "points", "icon" and last "Name" text under the id of its "name", replacing an
+    // award of the same name.
+    void ReadAwards(const CXR_XmlElement* root);
+    size_t GetExperienceAwardCount() const { return m_aAwards.Count(); }
     // A copy of the award filed under the key; a default gain (0 points) when absent.
     ExperienceGain GetExperienceAward(const ZUN::CObjectId& key) const;
     // Files an award; a key filed already keeps its first award.

@@ -33,6 +33,8 @@ CVehicleCfg& CVehicleCfg::operator=(const CVehicleCfg& other)
     RealismSettings = other.RealismSettings;
     m_wsDisplayName = other.m_wsDisplayName;
     m_wsSecondDisplayText = other.m_wsSecondDisplayText;
+    m_wsLevelLabel = other.m_wsLevelLabel;
+    m_OnlinePlayer = other.m_OnlinePlayer;
     m_oCategory = other.m_oCategory;
     m_iSide = other.m_iSide;
     m_iDisplaySide = other.m_iDisplaySide;
@@ -76,6 +78,8 @@ void CVehicleCfg::Construct()
     PlayElementSettings.clear();
     m_wsDisplayName.clear();
     m_wsSecondDisplayText.clear();
+    m_wsLevelLabel.clear();
+    m_OnlinePlayer = OnlinePlayerBlock();
     m_oCategory = ZUN::CObjectId();
     m_iSide = m_iDisplaySide = 0;
     m_fAISpeedParameter = 0.1f;

@@ -9,6 +9,7 @@
 
 #include "game/components/BoxSettings.h"
 #include "game/components/UpgradablePartFactory.h"
+#include "game/gamedata/online/OnlinePlayerBlock.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/PlayElement.h"
@@ -81,6 +82,10 @@ public:
     std::u16string m_wsDisplayName;
     // Shown under the display name (a ghost shows a blank there).
     std::u16string m_wsSecondDisplayText;
+    // The level label an online player's car shows ("Level 12").
+    std::u16string m_wsLevelLabel;
+    // The online player the car belongs to (empty offline).
+    OnlinePlayerBlock m_OnlinePlayer;
     // The car's category, from its vehicle record.
     ZUN::CObjectId m_oCategory;
     // The side of a super special stage the car starts on, and the side it is shown on.

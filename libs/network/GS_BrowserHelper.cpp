@@ -38,12 +38,36 @@ int CompareIgnoringCase(const std::string& a, const std::string& b)
 
 int32_t CGS_BrowserHelper::Start(const std::string& filter)
 {
-    m_filter = filter.substr(0, 1024);
-    if (m_state.load() != Idle) {
+    const auto setFilter = [&] {
+        std::lock_guard<std::mutex> hold(m_resultsLock);
+        m_filter = filter.substr(0, 1024);
+    };
+    int32_t state = m_state.load();
+    // A search that ended after its cancel: its results are not wanted, and the service
+    // thread no longer touches it.
+    if ((state == Complete || state == Failed) && m_cancel.load()) {
+        setFilter();
+        if (m_state.compare_exchange_strong(state, UpdateRequested)) {
+            m_cancel = false;
+            m_restart = false;
+            return 1;
+        }
+    }
+    // A cancelled search the service thread has not wound down yet: it begins the new one
+    // once the old one is halted.
+    if ((state == UpdateRequested || state == Updating) && m_cancel.load()) {
+        setFilter();
+        m_restart = true;
+        m_cancel = false;
+        return 1;
+    }
+    if (state != Idle) {
         m_data.RecordError(2, 1);
         return 2;
     }
+    setFilter();
     m_cancel = false;
+    m_restart = false;
     m_state = UpdateRequested;
     return 1;
 }
@@ -98,9 +122,14 @@ int32_t CGS_BrowserHelper::BeginUpdate()
     }
     std::vector<uint32_t> fields;
     for (const auto& entry : m_data.keyNames) fields.push_back(uint32_t(entry.second));
+    std::string filter;
+    {
+        std::lock_guard<std::mutex> hold(m_resultsLock);
+        filter = m_filter;
+    }
     m_kit.BrowserHalt();
     const int started = m_kit.ListUpdate(
-        fields, m_filter,
+        fields, filter,
         [this](const OnlineKit::ListedServer& server) {
             std::lock_guard<std::mutex> hold(m_resultsLock);
             if (m_state.load() != Updating) return;
@@ -132,13 +161,27 @@ void CGS_BrowserHelper::Think()
     case UpdateRequested: {
         // The main thread may finish the search meanwhile (state 0): that choice stands.
         int32_t expected = UpdateRequested;
+        m_restart = false;
         m_state.compare_exchange_strong(expected, BeginUpdate());
         break;
     }
     case Updating:
+        // A new search asked after a cancel: the running update is halted and the new one
+        // begins; the halted one's late replies are not its own.
+        if (m_restart.exchange(false)) {
+            m_cancel = false;
+            int32_t expected = Updating;
+            m_state.compare_exchange_strong(expected, BeginUpdate());
+            break;
+        }
         if (m_cancel.exchange(false)) {
             m_kit.BrowserHalt();
-            Leave(Idle);
+            if (m_restart.exchange(false)) {
+                int32_t expected = Updating;
+                m_state.compare_exchange_strong(expected, BeginUpdate());
+            } else {
+                Leave(Idle);
+            }
             break;
         }
         if (!m_kit.Connected()) {

@@ -29,7 +29,8 @@ public:
         m_results.reserve(1024);
     }
 
-    // 1 started; 2 when busy (and (2, 1) recorded).
+    // 1 started; 2 when busy (and (2, 1) recorded). A cancelled search still winding down,
+    // or one that ended after its cancel, gives way to the new one.
     int32_t Start(const std::string& filter);
     void Think();
     // 0 when it ran into an error or the searcher's list changed hands; 2 while running
@@ -57,8 +58,11 @@ private:
     OnlineKit::OnlineKit& m_kit;
     std::atomic<int32_t> m_state{Idle};
     std::atomic<bool> m_cancel{false};
-    // Guards the results: a search may be finished on the main thread while a listed
-    // host arrives on the service thread.
+    // A new search asked while a cancelled one still runs: the service thread begins it
+    // once the old one is halted.
+    std::atomic<bool> m_restart{false};
+    // Guards the results and the filter: a search may be finished or asked again on the
+    // main thread while a listed host arrives on the service thread.
     std::mutex m_resultsLock;
     SGS_ServerList m_results;
     std::string m_filter;

@@ -4,6 +4,7 @@
 #include "libs/network/ArbitrationTask.h"
 #include "libs/network/GS_NetClient.h"
 #include "libs/network/GS_Session.h"
+#include "libs/network/GS_WriteStatsHelper.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/MatchMessages.h"
 #include "libs/network/NATAddressResolver.h"
@@ -23,17 +24,23 @@ CGS_NetMatchMaker::CGS_NetMatchMaker() : m_pOwnedSession(std::make_unique<CGS_Se
 
 CGS_NetMatchMaker::~CGS_NetMatchMaker()
 {
+    if (auto* helper = static_cast<GS_WriteStatsHelper*>(m_oStatsTask.Get())) helper->Detach();
     Shutdown();
     m_pArbitration.reset();
     if (m_bObserving && GameSpy::CGS_System::GetInstance()) GameSpy::CGS_System::GetInstance()->RemoveObserver(m_pSession);
     m_pSession = nullptr;
 }
 
+void CGS_NetMatchMaker::WriteSessionStats(const StatsWriteRequest& request)
+{
+    if (auto* earlier = static_cast<GS_WriteStatsHelper*>(m_oStatsTask.Get())) earlier->Detach();
+    m_oStatsTask = m_pSession->WriteStats(request, *this);
+}
+
 void CGS_NetMatchMaker::FlushStatsWritten()
 {
-    if (m_iStatsWritten == -2) return;
-    if (m_pListener) m_pListener->OnStatsWritten(m_iStatsWritten == 0);
-    m_iStatsWritten = -2;
+    const int32_t result = m_iStatsWritten.exchange(-2);
+    if (result != -2 && m_pListener) m_pListener->OnStatsWritten(result == 0);
 }
 
 void CGS_NetMatchMaker::Update(float dt)

@@ -1,17 +1,22 @@
 // The match maker bound to the online service: the session object reporting the match,
 // the kit's datagrams on the game socket, the service's ids, and the statistics outcome.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "libs/genericlib/Functor.h"
+#include "libs/network/IGS_Task.h"
 #include "libs/network/NetMatchMakerBase.h"
+#include "libs/network/SharedHandle.h"
 
 namespace NET {
 
 class UGNetAddress;
 
 class IArbitrationService;
+class GS_WriteStatsHelper;
+class StatsWriteRequest;
 
 class CGS_NetMatchMaker : public NetMatchMakerBase {
 public:
@@ -38,8 +43,13 @@ public:
     void ApplyLocalProfile() override;
 
     bool OnRawPacket(const UGNetAddress* sender, const uint8_t* bytes, uint32_t length);
-    int32_t GetStatsWritten() const { return m_iStatsWritten; }
+    // The statistics write's outcome: -2 nothing to tell, -1 failed, 0 accepted. The
+    // writer sets it on the service thread; the frame step tells the listener.
+    int32_t GetStatsWritten() const { return m_iStatsWritten.load(); }
     void SetStatsWritten(int32_t result) { m_iStatsWritten = result; }
+    // Writes the race's statistics with the arbitrated players' records; the listener
+    // hears the outcome (OnStatsWritten) at a frame step after the service answered.
+    void WriteSessionStats(const StatsWriteRequest& request);
     void FlushStatsWritten();
     SessionReference GetSessionReference() const;
 
@@ -52,7 +62,9 @@ private:
     std::unique_ptr<CGS_Session> m_pOwnedSession;
     std::unique_ptr<ArbitrationTask> m_pArbitration;
     IArbitrationService* m_pArbitrationService = nullptr;
-    int32_t m_iStatsWritten = -2;
+    std::atomic<int32_t> m_iStatsWritten{-2};
+    // The last statistics write, told when this match maker goes.
+    SharedHandle<GameSpy::IGS_Task> m_oStatsTask;
     bool m_bObserving = false;
 };
 

@@ -1,6 +1,10 @@
 // Reporting of a hosted match, the joiner's copy of its values, and session errors.
 #include "libs/network/GS_Session.h"
 
+#include "libs/network/GS_NetMatchMaker.h"
+#include "libs/network/GS_WriteStatsHelper.h"
+#include "libs/network/NetProperty.h"
+
 #include <ctime>
 
 #include "libs/genericlib/Random.h"
@@ -121,6 +125,28 @@ void CGS_Session::ReportValue(const char* name, const NetAttribute& value)
     case NetAttribute::kTypeText: ReportString(name, value.GetText() ? value.GetText() : ""); break;
     default: break;
     }
+}
+
+void CGS_Session::ReportProperty(const CNetProperty& property)
+{
+    ReportValue(property.GetName().c_str(), property);
+}
+
+SharedHandle<GameSpy::IGS_Task> CGS_Session::WriteStats(const StatsWriteRequest& request,
+                                                        CGS_NetMatchMaker& matchMaker)
+{
+    SharedHandle<GameSpy::IGS_Task> task = SharedHandle<GameSpy::IGS_Task>::MakeAs<GS_WriteStatsHelper>(&matchMaker);
+    auto* helper = static_cast<GS_WriteStatsHelper*>(task.Get());
+    if (!helper) {
+        matchMaker.SetStatsWritten(-1);
+        return task;
+    }
+    helper->Submit(request, m_iReportingStep == kReporting, m_aArbitrationList);
+    if (GameSpy::CGS_System* s = GameSpy::CGS_System::GetInstance())
+        s->AddTask(task);
+    else
+        helper->OnServiceError();
+    return task;
 }
 
 void CGS_Session::SetFromHost(const CGS_NetHost& host)

@@ -9,14 +9,19 @@
 
 #include "libs/genericlib/IObject.h"
 #include "libs/network/GS_NatNegotiator.h"
+#include "libs/network/IGS_Task.h"
 #include "libs/network/MatchMessages.h"
+#include "libs/network/SharedHandle.h"
 #include "libs/network/UGNetAddress.h"
 
 namespace NET {
 
 class CGS_NetClient;
 class CGS_NetHost;
+class CGS_NetMatchMaker;
 class CGS_NetSessionCreateFormat;
+class CNetProperty;
+class StatsWriteRequest;
 class NetAttribute;
 struct SessionReference;
 
@@ -59,6 +64,11 @@ public:
     void OnClientJoined(const CGS_NetClient& client);
     void OnClientRemoved(const CGS_NetClient& client);
     void ReportValue(const char* name, const NetAttribute& value);
+    void ReportProperty(const CNetProperty& property);
+    // Queues the statistics write of the race with the service owner; the returned task
+    // reports to the match maker (empty when the online pool has no room: then the match
+    // maker is told the write failed).
+    SharedHandle<GameSpy::IGS_Task> WriteStats(const StatsWriteRequest& request, CGS_NetMatchMaker& matchMaker);
     // One reporting step a frame: -1 when it failed or an error is held, else 0.
     int32_t UpdateReporting();
     bool ReportingStep();

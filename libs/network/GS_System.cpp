@@ -311,11 +311,55 @@ bool CGS_System::IsHelperListed(IGS_Task* helper) const
 void CGS_System::PollHelpers()
 {
     TaskListLock lock(m_helperLock);
+    m_kit->CompetitionThink();
     // A helper may remove itself or another from inside its step: each is stepped only while
     // it is still listed.
     const std::vector<IGS_Task*> helpers = m_helpers;
     for (IGS_Task* helper : helpers)
         if (IsHelperListed(helper) && helper->Update() == 4) m_data->RecordError(3, 5);
+}
+
+namespace {
+
+// How long the service may take to accept another machine's competition session.
+constexpr int kCompetitionWaitMs = 2000;
+
+} // namespace
+
+int32_t CGS_System::CreateCompetitionSession(IGS_Task* asker, CompetitionAnswer done)
+{
+    if (!IsLoggedIn()) return 1;
+    // The answer runs inside PollHelpers, under the helper lock: a helper removed before it
+    // arrives is not reached.
+    return m_kit->CompetitionCreateSession([this, asker, done = std::move(done)](const std::string& id) {
+        if (IsHelperListed(asker) && done) done(id);
+    }) == 0
+               ? 0
+               : 1;
+}
+
+int32_t CGS_System::ReportCompetitionIntention(IGS_Task* asker, bool authoritative, CompetitionAnswer done)
+{
+    if (!IsLoggedIn()) return 1;
+    return m_kit->CompetitionReportIntention(authoritative,
+                                             [this, asker, done = std::move(done)](const std::string& id) {
+                                                 if (IsHelperListed(asker) && done) done(id);
+                                             }) == 0
+               ? 0
+               : 1;
+}
+
+int32_t CGS_System::SetCompetitionSessionId(const std::string& id)
+{
+    if (!IsLoggedIn()) return 1;
+    return m_kit->CompetitionSetSessionId(id, kCompetitionWaitMs) == 0 ? 0 : 1;
+}
+
+int32_t CGS_System::SubmitCompetitionReport(const OnlineService::CompetitionReport& report,
+                                            std::function<void(int32_t result)> done)
+{
+    if (!IsLoggedIn()) return 1;
+    return m_kit->CompetitionSubmitReport(report, std::move(done)) == 0 ? 0 : 1;
 }
 
 void CGS_System::SetPresenceStatus(int32_t status, const char16_t* statusText, const char16_t* locationText)

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 
 namespace OnlineKit {
 class OnlineKit;
+}
+namespace OnlineService {
+struct CompetitionReport;
 }
 
 namespace GameSpy {
@@ -87,8 +91,25 @@ public:
     void AddHelper(IGS_Task* helper);
     void RemoveHelper(IGS_Task* helper);
     size_t GetHelperCount();
-    // One service step of the helpers; the service thread calls it, tests may too.
+    // One service step of the helpers; the service thread calls it, tests may too. The
+    // competition answers that arrived are handed out first.
     void PollHelpers();
+
+    // Competition sessions of race arbitration, asked from a listed helper's step on
+    // "GSThread". Create and intention answer later through `done` (the 40-character id,
+    // or empty when refused), only while `asker` is still listed; 0 started, 1 refused
+    // (not logged in, no connection), and then `done` never runs.
+    using CompetitionAnswer = std::function<void(const std::string& id)>;
+    int32_t CreateCompetitionSession(IGS_Task* asker, CompetitionAnswer done);
+    int32_t ReportCompetitionIntention(IGS_Task* asker, bool authoritative, CompetitionAnswer done);
+    // Makes the session of another machine's id this one's; waits for the service (at
+    // most two seconds): 0 done, 1 refused.
+    int32_t SetCompetitionSessionId(const std::string& id);
+    // Submits a race's report in the competition session taken last, from a queued task's
+    // step on "GSThread"; `done` (0 accepted, else refused) runs at a later service step.
+    // 0 started, 1 refused (not logged in, no connection), and then `done` never runs.
+    int32_t SubmitCompetitionReport(const OnlineService::CompetitionReport& report,
+                                    std::function<void(int32_t result)> done);
     // The account's presence as others see it: status and texts are handed to "GSThread",
     // which passes them to the service while a presence connection exists (each text cut
     // to 255 bytes of UTF-8 at a character boundary). Only the latest call is sent.

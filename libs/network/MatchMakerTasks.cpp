@@ -77,6 +77,7 @@ void NetMatchMakerBase::CreateTask::UpdateStep(float dt)
     }
     case 2: {
         m.GetSession()->Reset();
+        m.GetVoice().StartSession();
         if (m.StartHosting() != 0 || !m_pFormat) {
             Fail(kFailTransport, 11);
             return;
@@ -193,7 +194,10 @@ void NetMatchMakerBase::JoinTask::UpdateStep(float dt)
         return;
     }
     case 2:
-        if (!m_bQuick) m.GetSession()->Reset();
+        if (!m_bQuick) {
+            m.GetSession()->Reset();
+            m.GetVoice().StartSession();
+        }
         if (!m_pHost) {
             // No target: a join by reference, which keeps no reference.
             Fail(kFailJoin, 13);
@@ -642,6 +646,7 @@ void NetMatchMakerBase::QuickJoinTask::UpdateStep(float dt)
     }
     case 2:
         m.GetSession()->Reset();
+        m.GetVoice().StartSession();
         if (m_oSearch.Start(m_pQuery, 20, &m_pHosts, m.GetLocalPlayer()) != 1) {
             FailSearch(kFailSearch);
             return;

@@ -191,6 +191,7 @@ void NetMatchMakerBase::LeaveSession()
     m_uiMatchKey = 0;
     m_aBannedIds.clear();
     if (m_iState == kStateLeaving || m_iState == kStateFailed) return;
+    m_pVoice->ResetPlayers();
     m_pLeave->Init(m_iState);
     m_pLeave->Start();
 }
@@ -326,7 +327,60 @@ void NetMatchMakerBase::ResetAfterMatch()
 {
     m_uiMatchKey = 0;
     if (m_pSession) m_pSession->Reset();
+    m_pVoice->EndSession();
     ClearMatch();
+}
+
+int32_t NetMatchMakerBase::GetRacingPlayerCount() const
+{
+    int32_t count = 0;
+    if (m_pClients)
+        for (const CGS_NetClient* c : m_pClients->Connected())
+            if (!c->IsSpectator()) ++count;
+    return count;
+}
+
+int32_t NetMatchMakerBase::GetHostLatency() const
+{
+    return m_pHostClient ? m_pHostClient->GetLatency() : 0;
+}
+
+int32_t NetMatchMakerBase::GetLatency(const CGS_NetPlayer* player) const
+{
+    if (!player || !m_pClients) return 0;
+    for (const std::vector<CGS_NetClient*>* list : {&m_pClients->Connected(), &m_pClients->Pending()})
+        for (const CGS_NetClient* c : *list)
+            if (c->GetPlayer(0) == player) return c->GetLatency();
+    return 0;
+}
+
+int32_t NetMatchMakerBase::GetSendBudget(float dt) const
+{
+    const AbstractNetworkManager* manager = m_pPeer ? m_pPeer->GetNetworkManager() : nullptr;
+    if (!manager) return 0;
+    const int32_t total = manager->GetUploadBudget(dt);
+    const int32_t reserve = manager->GetReservedBudget(dt);
+    const int64_t voice = m_pVoice->GetPendingByteCount();
+    if (voice == 0) return total;
+    return voice < reserve ? int32_t(total - voice) : total - reserve;
+}
+
+void NetMatchMakerBase::SetSessionProperty(const CNetProperty& property)
+{
+    if (m_pSession && m_iState >= kStateInLobby && m_iState <= kStateEnded) m_pSession->ReportProperty(property);
+}
+
+void NetMatchMakerBase::SetPlayerMuted(bool muted, uint64_t id)
+{
+    if (CGS_NetPlayer* p = FindPlayer(id)) m_pVoice->SetPlayerMuted(muted, p);
+}
+
+void NetMatchMakerBase::SetVoice(NetVoiceLink* voice)
+{
+    NetVoiceLink* next = voice ? voice : &m_oNoVoice;
+    next->SetPushToTalk(m_pVoice->GetPushToTalk());
+    next->SetTalkKeyPressed(m_pVoice->GetTalkKeyPressed());
+    m_pVoice = next;
 }
 
 void NetMatchMakerBase::ClearSpectators()
@@ -355,6 +409,7 @@ void NetMatchMakerBase::Update(float dt)
         for (CGS_NetClient* c : m_pClients->Connected())
             if (!c->IsLocal()) c->SetLatency(m_pPeer->GetRouteCost(c->GetClientId()));
     HandlePeerEvents();
+    if (m_iState >= kStateInLobby && m_iState <= kStateEnded) m_pVoice->Update(dt);
     if (m_pSession && m_pSession->UpdateReporting() == -1) ReportFailure(kFailService, m_pSession->GetErrorCode());
     if (m_bLeaveRequested) HandleLeaveRequest();
 }

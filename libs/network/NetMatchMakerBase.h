@@ -16,6 +16,7 @@
 #include "libs/network/ChannelDescriptor.h"
 #include "libs/network/INetMatchMaker.h"
 #include "libs/network/MatchClientList.h"
+#include "libs/network/NetVoiceLink.h"
 #include "libs/network/NetworkEvent.h"
 #include "libs/network/PeerOwner.h"
 
@@ -23,6 +24,7 @@ namespace NET {
 
 class CGS_NetClient;
 class CGS_Session;
+class CNetProperty;
 class NetSessionOperation;
 class Peer;
 class INATAddressResolver;
@@ -193,6 +195,29 @@ public:
     bool IsLocalSpectator() { return GetLocalClient().IsSpectator(); }
     MatchClientList& GetClientList() { return *m_pClients; }
     int32_t GetPlayerCount() const { return m_pClients ? int32_t(m_pClients->Connected().size()) : 0; }
+    // Connected clients that race (not spectators).
+    int32_t GetRacingPlayerCount() const;
+    // Latencies (milliseconds of route cost, refreshed every frame in a match); 0 without
+    // the host or the player.
+    int32_t GetHostLatency() const;
+    int32_t GetLatencyById(uint64_t id) const { return GetLatency(FindPlayer(id)); }
+    int32_t GetLatency(const CGS_NetPlayer* player) const;
+    // Bytes this frame may send: the upload budget for dt, less what waiting voice takes
+    // of it (at most the reserved share).
+    int32_t GetSendBudget(float dt) const;
+    // Publishes a session property with the hosted match, in states 5 to 12 only.
+    void SetSessionProperty(const CNetProperty& property);
+    // The voice chat's talk options (A: push to talk, B: the talk key held).
+    void SetVoiceFlagA(bool on) { m_pVoice->SetPushToTalk(on); }
+    void SetVoiceFlagB(bool on) { m_pVoice->SetTalkKeyPressed(on); }
+    bool GetVoiceFlagA() const { return m_pVoice->GetPushToTalk(); }
+    bool GetVoiceFlagB() const { return m_pVoice->GetTalkKeyPressed(); }
+    // Tells the voice chat a known player's new mute flag; an unknown id changes nothing.
+    void SetPlayerMuted(bool muted, uint64_t id);
+    // The voice chat (not owned; null: the built-in link without voice). The talk options
+    // pass to the new link.
+    void SetVoice(NetVoiceLink* voice);
+    NetVoiceLink& GetVoice() const { return *m_pVoice; }
     Peer* GetPeer() const { return m_pPeer.get(); }
     uint64_t GetMatchKey() const { return m_uiMatchKey; }
     size_t GetBannedCount() const { return m_aBannedIds.size(); }
@@ -272,6 +297,8 @@ protected:
     std::unique_ptr<Peer> m_pPeer;
     std::unique_ptr<INATAddressResolver> m_pResolver;
     std::deque<NetworkEvent> m_aEvents;
+    NetVoiceLink m_oNoVoice;
+    NetVoiceLink* m_pVoice = &m_oNoVoice;
 
 private:
     static constexpr uint32_t kJoinDataBytes = 10240;

@@ -1,6 +1,8 @@
 // Reading the local online service's replies.
 #include "platform/onlinekit/KitReply.h"
 
+#include <cctype>
+
 namespace OnlineKit {
 
 using OnlineService::FieldReader;
@@ -61,6 +63,18 @@ bool ReadKitReply(const OnlineService::Frame& frame, KitReply& out, std::string&
         break;
     case FrameKind::QueryError:
         reply.text = in.Text();
+        break;
+    case FrameKind::CompetitionReply:
+        reply.result = in.I32();
+        if (in.Ok() && reply.result == 0) {
+            reply.competitionId.assign(OnlineService::kCompetitionIdSize, '\0');
+            in.Bytes(reply.competitionId.data(), reply.competitionId.size());
+            for (char ch : reply.competitionId)
+                if (in.Ok() && !std::isalnum(static_cast<unsigned char>(ch))) {
+                    error = "competition reply: an id with a character other than a letter or digit";
+                    return false;
+                }
+        }
         break;
     default:
         error = "reply of unknown kind " + std::to_string(unsigned(frame.kind)) + " (request " +

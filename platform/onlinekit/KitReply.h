@@ -30,6 +30,7 @@ struct KitReply {
     std::vector<uint8_t> privateData; // AuthReply on success
     ListedServer server;         // ServerAdded
     uint32_t publicAddress = 0;  // UpdateComplete: this machine's address, network order
+    std::string competitionId;   // CompetitionReply on success: 40 characters of [A-Za-z0-9]
 };
 
 // Reads a reply frame; false with the reason (kind and what was wrong) when it is not a

@@ -152,6 +152,8 @@ void OnlineKit::CoreShutdown()
     m_arrived.clear();
     m_connectHandlers.clear();
     m_authHandlers.clear();
+    m_competitionHandlers.clear();
+    m_reportHandlers.clear();
     m_tags.clear();
     m_ticket.clear();
     m_reporting = m_reportStarted = m_stateChanged = false;
@@ -342,6 +344,84 @@ int OnlineKit::SendNatCookie(uint32_t address, uint16_t port, int32_t cookie)
     if (!EnsureConnected()) return 1;
     const uint32_t id = m_connection.NextRequestId();
     return Send(FrameWriter(FrameKind::NatCookie, id).U32(address).U16(port).I32(cookie), id, Role::Other) ? 0 : 1;
+}
+
+int OnlineKit::CompetitionCreateSession(CompetitionHandler handler)
+{
+    if (!m_connection.IsOpen()) return 1;
+    const uint32_t id = m_connection.NextRequestId();
+    if (!Send(FrameWriter(FrameKind::CompetitionCreate, id), id, Role::Competition)) return 1;
+    m_competitionHandlers[id] = std::move(handler);
+    return 0;
+}
+
+int OnlineKit::CompetitionReportIntention(bool authoritative, CompetitionHandler handler)
+{
+    if (!m_connection.IsOpen()) return 1;
+    const uint32_t id = m_connection.NextRequestId();
+    if (!Send(FrameWriter(FrameKind::CompetitionIntention, id).U8(authoritative ? 1 : 0), id, Role::Competition))
+        return 1;
+    m_competitionHandlers[id] = std::move(handler);
+    return 0;
+}
+
+int OnlineKit::CompetitionSetSessionId(const std::string& sessionId, int waitMs)
+{
+    if (!m_connection.IsOpen() || sessionId.size() != OnlineService::kCompetitionIdSize) return 1;
+    const uint32_t id = m_connection.NextRequestId();
+    std::vector<uint8_t> bytes = FrameWriter(FrameKind::CompetitionSetSession, id)
+                                     .Bytes(sessionId.data(), sessionId.size())
+                                     .Finish();
+    std::string error;
+    KitReply reply;
+    // Not listed as pending: the answer is taken here, the other replies stay queued.
+    if (!m_connection.Send(bytes, error) || !m_connection.WaitFor(id, FrameKind::Done, waitMs, error) ||
+        !m_connection.Take(id, reply))
+        return 1;
+    return reply.result == 0 ? 0 : 1;
+}
+
+int OnlineKit::CompetitionSubmitReport(const OnlineService::CompetitionReport& report, ReportHandler handler)
+{
+    if (!m_connection.IsOpen()) return 1;
+    const uint32_t id = m_connection.NextRequestId();
+    FrameWriter w(FrameKind::CompetitionReport, id);
+    OnlineService::WriteCompetitionReport(w, report);
+    if (!Send(w, id, Role::Competition)) return 1;
+    m_reportHandlers[id] = std::move(handler);
+    return 0;
+}
+
+void OnlineKit::CompetitionThink()
+{
+    for (const KitReply& r : TakeRole(Role::Competition)) {
+        const auto report = m_reportHandlers.find(r.requestId);
+        if (report != m_reportHandlers.end()) {
+            const ReportHandler call = std::move(report->second);
+            m_reportHandlers.erase(report);
+            if (call) call(r.kind == FrameKind::Done ? r.result : 1);
+            continue;
+        }
+        const auto handler = m_competitionHandlers.find(r.requestId);
+        if (handler == m_competitionHandlers.end()) continue;
+        const CompetitionHandler call = std::move(handler->second);
+        m_competitionHandlers.erase(handler);
+        const bool ok = r.kind == FrameKind::CompetitionReply && r.result == 0;
+        if (call) call(ok ? r.competitionId : std::string());
+    }
+    // A lost connection answers nothing more: whoever still waits is refused.
+    if (!m_connection.IsOpen() && !m_competitionHandlers.empty()) {
+        const auto waiting = std::move(m_competitionHandlers);
+        m_competitionHandlers.clear();
+        for (const auto& [id, call] : waiting)
+            if (call) call(std::string());
+    }
+    if (!m_connection.IsOpen() && !m_reportHandlers.empty()) {
+        const auto waiting = std::move(m_reportHandlers);
+        m_reportHandlers.clear();
+        for (const auto& [id, call] : waiting)
+            if (call) call(1);
+    }
 }
 
 int OnlineKit::UsageReport(uint32_t userId, int32_t productId, const std::string& version, int32_t distributionId)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/onlinekit/ServiceConnection.h"
+#include "platform/onlineservice/CompetitionReport.h"
 
 namespace OnlineKit {
 
@@ -70,6 +71,10 @@ public:
     using ServerKeyHandler = std::function<void(uint32_t keyId, ReplyBuffer& reply)>;
     using KeyListHandler = std::function<void(KeyBuffer& keys)>;
     using ReportingErrorHandler = std::function<void(int32_t error, const std::string& message)>;
+    // A competition answer: the 40-character id, or empty when the service refused.
+    using CompetitionHandler = std::function<void(const std::string& id)>;
+    // A report's answer: 0 accepted, else refused (or the connection lost).
+    using ReportHandler = std::function<void(int32_t result)>;
 
     // The service at this loopback address (host order) and port.
     OnlineKit(uint32_t address, uint16_t port) : m_address(address), m_port(port) {}
@@ -117,12 +122,24 @@ public:
     // 1 sent.
     int UsageReport(uint32_t userId, int32_t productId, const std::string& version, int32_t distributionId);
 
+    // Competition sessions of race arbitration. Create and intention: 0 started, the
+    // handler runs inside CompetitionThink; else refused and the handler never runs.
+    int CompetitionCreateSession(CompetitionHandler handler);
+    int CompetitionReportIntention(bool authoritative, CompetitionHandler handler);
+    // Makes an existing session this connection's, waiting at most waitMs for the
+    // service: 0 done, 1 refused (unknown id, no login, no answer).
+    int CompetitionSetSessionId(const std::string& id, int waitMs);
+    // Submits a race's report in the session taken: 0 started (the handler runs inside
+    // CompetitionThink), else refused.
+    int CompetitionSubmitReport(const OnlineService::CompetitionReport& report, ReportHandler handler);
+    void CompetitionThink();
+
     bool Connected() const { return m_connection.IsOpen(); }
     // Replies read from the service and waiting for their own role's call to run them.
     size_t WaitingReplyCount() const { return m_arrived.size(); }
 
 private:
-    enum class Role { Availability, Presence, Auth, Browser, Reporting, Other };
+    enum class Role { Availability, Presence, Auth, Browser, Reporting, Competition, Other };
     bool EnsureConnected();
     uint32_t Send(OnlineService::FrameWriter& frame, uint32_t id, Role role);
     uint32_t Send(OnlineService::FrameWriter&& frame, uint32_t id, Role role) { return Send(frame, id, role); }
@@ -158,6 +175,9 @@ private:
     ServerKeyHandler m_serverKey;
     KeyListHandler m_keyList;
     ReportingErrorHandler m_reportingError;
+
+    std::map<uint32_t, CompetitionHandler> m_competitionHandlers;
+    std::map<uint32_t, ReportHandler> m_reportHandlers;
 };
 
 } // namespace OnlineKit

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <list>
 #include <map>
 #include <mutex>
@@ -20,6 +21,7 @@
 
 #include "platform/engine/SecureWipe.h"
 #include "platform/onlineservice/AccountStore.h"
+#include "platform/onlineservice/CompetitionReport.h"
 #include "platform/onlineservice/ServerFilter.h"
 #include "platform/onlineservice/ServiceFrame.h"
 
@@ -48,9 +50,35 @@ struct ClientLink {
     std::map<uint32_t, std::string> keyNames;  // key id -> name
     std::map<std::string, std::string> values; // key name -> value text
     std::map<uint32_t, std::string> byId;      // key id -> value text
+    std::string competition;                   // the competition session made or set, empty none
+};
+
+// A competition session: the race arbitration registers with it, and each machine's
+// reported intention gets a connection id bound to the machine's account.
+struct CompetitionSession {
+    std::string id;
+    int32_t creator = 0;
+    std::vector<std::pair<std::string, int32_t>> connections; // connection id, account
+    size_t reports = 0;
 };
 
 namespace {
+
+// An id of kCompetitionIdSize characters of [A-Za-z0-9] from the system's random numbers,
+// each character equally likely; false when the system gives none.
+bool RandomIdText(std::string& out)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    out.clear();
+    uint8_t random[64];
+    while (out.size() < kCompetitionIdSize) {
+        if (!FillRandom(random, sizeof random)) return false;
+        for (uint8_t r : random)
+            // 248 = 4 x 62: bytes above it would make the first characters likelier.
+            if (r < 248 && out.size() < kCompetitionIdSize) out += kChars[r % 62];
+    }
+    return true;
+}
 
 void WipeText(std::string& text)
 {
@@ -70,6 +98,30 @@ struct OnlineService::State {
     // The latest presence each account set, for the service's callers (tests read it).
     mutable std::mutex presenceLock;
     std::map<int32_t, Presence> presence;
+    // Competition sessions, oldest first; the service thread changes them under the lock,
+    // the service's callers read them.
+    mutable std::mutex competitionLock;
+    std::deque<CompetitionSession> competitions;
+
+    CompetitionSession* FindCompetition(const std::string& id)
+    {
+        for (CompetitionSession& s : competitions)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+    const CompetitionSession* FindCompetition(const std::string& id) const
+    {
+        for (const CompetitionSession& s : competitions)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+    void CompetitionReply(ClientLink& c, uint32_t id, const std::string* competitionId)
+    {
+        FrameWriter w(FrameKind::CompetitionReply, id);
+        w.I32(competitionId ? 0 : 1);
+        if (competitionId) w.Bytes(competitionId->data(), kCompetitionIdSize);
+        Send(c, w.Finish());
+    }
 
     void Send(ClientLink& c, std::vector<uint8_t> bytes)
     {
@@ -249,6 +301,77 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         if (!in.Done()) return false;
         Done(c, id, 0);
         return true;
+    case FrameKind::CompetitionCreate: {
+        if (!in.Done()) return false;
+        std::string made;
+        if (c.profileId == 0 || !RandomIdText(made)) {
+            CompetitionReply(c, id, nullptr);
+            return true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(competitionLock);
+            // 62^40 ids: a repeat is practically impossible, but it must never merge two races.
+            if (FindCompetition(made)) {
+                CompetitionReply(c, id, nullptr);
+                return true;
+            }
+            if (competitions.size() >= kMaxCompetitionSessions) competitions.pop_front();
+            competitions.push_back({made, c.profileId, {}});
+        }
+        c.competition = made;
+        CompetitionReply(c, id, &made);
+        return true;
+    }
+    case FrameKind::CompetitionSetSession: {
+        std::string wanted(kCompetitionIdSize, '\0');
+        in.Bytes(wanted.data(), wanted.size());
+        if (!in.Done()) return false;
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> lock(competitionLock);
+            known = c.profileId != 0 && FindCompetition(wanted) != nullptr;
+        }
+        if (known) c.competition = wanted;
+        Done(c, id, known ? 0 : 1);
+        return true;
+    }
+    case FrameKind::CompetitionIntention: {
+        in.U8(); // authoritative or not: every intention is recorded alike
+        if (!in.Done()) return false;
+        std::string connection;
+        std::lock_guard<std::mutex> lock(competitionLock);
+        CompetitionSession* session = c.profileId ? FindCompetition(c.competition) : nullptr;
+        if (!session || session->connections.size() >= kMaxCompetitionConnections || !RandomIdText(connection)) {
+            CompetitionReply(c, id, nullptr);
+            return true;
+        }
+        session->connections.emplace_back(connection, c.profileId);
+        CompetitionReply(c, id, &connection);
+        return true;
+    }
+    case FrameKind::CompetitionReport: {
+        CompetitionReport report;
+        std::string error;
+        if (!ReadCompetitionReport(in, report, error)) {
+            std::fprintf(stderr, "olservice: %s\n", error.c_str());
+            return false;
+        }
+        // Every reported player must be one whose machine reported its intention in the
+        // caller's session, under the account the report names.
+        std::lock_guard<std::mutex> lock(competitionLock);
+        CompetitionSession* session = c.profileId ? FindCompetition(c.competition) : nullptr;
+        bool accepted = session != nullptr;
+        for (const CompetitionPlayer& p : report.players) {
+            bool known = false;
+            if (session)
+                for (const auto& [connection, account] : session->connections)
+                    known = known || (connection == p.connectionId && uint32_t(account) == p.profileId);
+            accepted = accepted && known;
+        }
+        if (accepted) ++session->reports;
+        Done(c, id, accepted ? 0 : 1);
+        return true;
+    }
     case FrameKind::UsageReport:
         in.U32();
         in.I32();
@@ -318,6 +441,36 @@ bool OnlineService::GetPresence(int32_t profileId, Presence& out) const
     if (it == m_state->presence.end()) return false;
     out = it->second;
     return true;
+}
+
+size_t OnlineService::CompetitionSessionCount() const
+{
+    if (!m_state) return 0;
+    std::lock_guard<std::mutex> lock(m_state->competitionLock);
+    return m_state->competitions.size();
+}
+
+size_t OnlineService::CompetitionReportCount(const std::string& sessionId) const
+{
+    if (!m_state) return 0;
+    std::lock_guard<std::mutex> lock(m_state->competitionLock);
+    const CompetitionSession* s = m_state->FindCompetition(sessionId);
+    return s ? s->reports : 0;
+}
+
+bool OnlineService::FindCompetitionConnection(const std::string& connectionId, int32_t& profileId,
+                                              std::string& sessionId) const
+{
+    if (!m_state) return false;
+    std::lock_guard<std::mutex> lock(m_state->competitionLock);
+    for (const CompetitionSession& s : m_state->competitions)
+        for (const auto& [connection, account] : s.connections)
+            if (connection == connectionId) {
+                profileId = account;
+                sessionId = s.id;
+                return true;
+            }
+    return false;
 }
 
 void OnlineService::Stop()

@@ -39,6 +39,13 @@ public:
         std::string location;
     };
     bool GetPresence(int32_t profileId, Presence& out) const;
+    // Competition sessions made and kept now (at most kMaxCompetitionSessions).
+    size_t CompetitionSessionCount() const;
+    // The account and the competition session a reported connection id belongs to; false
+    // for an id the service never gave (or dropped with its session).
+    // Reports the service accepted for a competition session.
+    size_t CompetitionReportCount(const std::string& sessionId) const;
+    bool FindCompetitionConnection(const std::string& connectionId, int32_t& profileId, std::string& sessionId) const;
     // Blocks the calling thread until the process is asked to end (interrupt or terminate).
     static void WaitForEndSignal();
 

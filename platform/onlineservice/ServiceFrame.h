@@ -25,6 +25,10 @@ enum class FrameKind : uint8_t {
     ListUpdate = 9,       // u32 count, u32 key id each, text filter
     NatCookie = 10,       // u32 address (network order), u16 port, i32 cookie
     UsageReport = 11,     // u32 user id, i32 product id, text version, i32 distribution id
+    CompetitionCreate = 12,    // nothing: a new competition session, now the caller's
+    CompetitionSetSession = 13, // 40-byte session id: an existing session becomes the caller's
+    CompetitionIntention = 14, // u8 authoritative: a connection id in the caller's session
+    CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
 
     AvailabilityReply = 65, // i32 answer
     ConnectReply = 66,      // i32 result (0 or the kit's error code), i32 profile id, text ticket
@@ -33,6 +37,7 @@ enum class FrameKind : uint8_t {
     ServerAdded = 73,       // one listed host, see ServerRecord
     UpdateComplete = 74,    // the list update has named every match
     QueryError = 75,        // text reason
+    CompetitionReply = 76,  // i32 result (0 or 1 refused); on 0 the 40-byte id
     PresenceError = 80,     // i32 kit error code, sent unasked
 };
 
@@ -47,6 +52,12 @@ constexpr uint32_t kMaxKeys = 256;
 
 constexpr size_t kCertificateSize = 896;
 constexpr size_t kPrivateDataSize = 536;
+// Competition session and connection ids: 40 characters of [A-Za-z0-9].
+constexpr size_t kCompetitionIdSize = 40;
+// Competition sessions the service keeps at once; a new one beyond this drops the oldest.
+constexpr size_t kMaxCompetitionSessions = 1024;
+// Connection ids one competition session keeps (16 machines, each reporting a few times).
+constexpr size_t kMaxCompetitionConnections = 64;
 
 struct Frame {
     FrameKind kind = FrameKind::Done;

@@ -6,6 +6,8 @@
 //   onlinedemo --join NICK EMAIL              quick-joins the match, races, ends and leaves.
 //   onlinedemo --list NICK EMAIL              prints how many matches a search finds.
 // The password is the first line of standard input. Each step is printed as it happens.
+// Both log in fully, so the race starts through arbitration with the service's competition
+// session (state 8 before the race), and the host writes the race's statistics after it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "libs/network/GS_CompetitionService.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_SessionSearch.h"
@@ -24,6 +27,7 @@
 #include "libs/network/NetMatchMakingCallback.h"
 #include "libs/network/NetSessionFormats.h"
 #include "libs/network/NetworkMemoryPool.h"
+#include "libs/network/StatsRequests.h"
 #include "libs/network/Peer.h"
 #include "libs/network/UGNetworkManager.h"
 #include "platform/engine/SecureWipe.h"
@@ -50,6 +54,12 @@ struct Listener : NET::CNetMatchMakingCallback {
         std::printf("fatal 0x%x %d\n", unsigned(code), subcode);
         fatal = true;
     }
+    void OnStatsWritten(bool written) override
+    {
+        std::printf("statistics %s\n", written ? "written" : "refused");
+        statsTold = true;
+    }
+    bool statsTold = false;
     static unsigned long long ULL(NET::CGS_NetPlayer* p) { return p ? (unsigned long long)p->GetId() : 0ull; }
     int32_t lastFailure = 0;
     bool fatal = false;
@@ -91,13 +101,15 @@ public:
 
     bool LogIn(const std::string& nick, const std::string& email, std::string& password)
     {
-        const int32_t started = m_system.Login(nick.c_str(), email.c_str(), password.c_str(), false);
+        // A full login: its certificate lets the race run through arbitration.
+        const int32_t started = m_system.Login(nick.c_str(), email.c_str(), password.c_str(), true);
         if (!password.empty()) ZUN::SecureWipe(password.data(), password.size());
         if (started != 1) return false;
         if (!Until([&] { return m_system.IsLoggedIn() || m_system.GetState() == GameSpy::ServiceState_Idle; }, 10) ||
             !m_system.IsLoggedIn())
             return false;
         NET::RegisterSessionReportKeys();
+        m_mm.SetArbitrationService(&m_competition);
         if (m_mm.Initialise(&m_listener, 8, 0x63000500) != 1) return false;
         if (m_mm.SetLocalProfile(nick, m_system.GetProfileId()) != 0) return false;
         std::printf("logged in as %s\n", nick.c_str());
@@ -122,6 +134,18 @@ public:
         std::printf("racing\n");
         m_mm.EndGame();
         if (!Until([&] { return m_mm.GetState() == NET::kStateEnded; }, 20)) return kTool.Fail("the race did not end");
+        // The race's statistics for both arbitrated players, the host first.
+        NET::StatsWriteRequest stats;
+        std::vector<NET::CGS_NetPlayer*> players;
+        m_mm.GetPlayers(players);
+        for (size_t i = 0; i < players.size(); ++i) {
+            NET::StatsPlayerEntry entry;
+            entry.m_uiPlayerId = players[i]->GetId();
+            entry.m_iKind = i == 0 ? 0 : 1;
+            stats.AddPlayer(entry);
+        }
+        m_mm.WriteSessionStats(stats);
+        if (!Until([&] { return m_listener.statsTold; }, 20)) return kTool.Fail("no statistics outcome");
         if (!Until([&] { return m_mm.GetPlayerCount() == 1; }, 30)) return kTool.Fail("the joiner did not leave");
         m_mm.LeaveSession();
         if (!Until([&] { return m_mm.GetState() == NET::kStateIdle; }, 20)) return kTool.Fail("did not leave");
@@ -169,6 +193,7 @@ public:
 
 private:
     GameSpy::CGS_System m_system;
+    NET::GS_CompetitionService m_competition{&m_system};
     Listener m_listener;
     NET::CGS_NetMatchMaker m_mm;
 };

@@ -13,6 +13,8 @@ hosted=$?
 echo "--- host"; cat "$dir/host.log"; echo "--- joiner"; cat "$dir/join.log"
 [ $hosted -eq 0 ] && [ $joined -eq 0 ] || { echo "host $hosted, joiner $joined"; exit 1; }
 grep -q '^racing' "$dir/host.log" && grep -q '^racing' "$dir/join.log" || { echo "a race was missing"; exit 1; }
+grep -q '^state 8$' "$dir/host.log" && grep -q '^state 8$' "$dir/join.log" || { echo "a race started unarbitrated"; exit 1; }
+grep -q '^statistics written$' "$dir/host.log" || { echo "the race's statistics were not accepted"; exit 1; }
 listed=$(echo guestpw | "$demo" --list guest guest@example.org)
 echo "--- listing"; echo "$listed"
 echo "$listed" | grep -q '^matches listed: 0$' || { echo "the service still lists a match"; exit 1; }

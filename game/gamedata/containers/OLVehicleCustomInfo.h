@@ -15,11 +15,12 @@ public:
         : m_Player(player), m_pLevelPrefix(levelPrefix), m_iSide1(side1), m_iSide2(side2)
     {
     }
-    // The car shows the player's name and starts on his side.
+    // The car carries the player's online block and colour, shows his cup decal, name and
+    // level label ("<prefix> <rank>"), and starts on his side.
     void Apply(CVehicleCfg* vehicleConfig) override;
 
     OLPlayerData m_Player;
-    // The text the level is shown after ("Level"); not owned.
+    // The text the rank is shown after ("Level"); not owned.
     const std::u16string* m_pLevelPrefix = nullptr;
     int32_t m_iSide1 = 0;
     int32_t m_iSide2 = 0;

@@ -15,6 +15,7 @@
 namespace GameData {
 
 class Options;
+class RaceEvent;
 class RaceOptions;
 
 class OnlineSingleStageConfig {
@@ -39,6 +40,17 @@ public:
     void SetRaceOptions(RaceOptions* raceOptions) { m_pRaceOptions = raceOptions; }
     void SetDamageSetting(const ZUN::CObjectId& setting) { m_Container.SetDamageSetting(setting); }
     void SetStartFlag(uint8_t flag) { m_Container.SetStartFlag(flag); }
+    OverprintConfig& GetOverprintConfig() { return m_OverprintConfig; }
+
+    // Prepares the next online race from the player's choices: the stage container runs
+    // the chosen track and the HUD is told the stage, its map, the rally's flag and the
+    // car's gauge. False, with the reason and nothing started, when the chosen track or
+    // rally is not in the database.
+    bool StartNextRace(ZUN::TString* error = nullptr);
+    // The race the last StartNextRace prepared; null before one.
+    RaceEvent* GetRaceEvent() const { return m_pRaceEvent; }
+    // The stage container's end of the race.
+    int32_t EndRace() { return m_Container.EndRace(); }
 
     // At the end of a race: the results into the race's order, then, in the series modes
     // (online modes 102 to 104), recorded into the series; any other mode leaves it.
@@ -55,6 +67,7 @@ private:
     OLChampionship m_Championship;
     Options* m_pOptions = nullptr;
     RaceOptions* m_pRaceOptions = nullptr;
+    RaceEvent* m_pRaceEvent = nullptr;
 };
 
 } // namespace GameData

@@ -1,6 +1,10 @@
 // Online player data.
 #include "game/gamedata/online/OLPlayerData.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "game/gamedata/online/OnlinePlayerBlock.h"
 #include "libs/db/Pilot.h"
 
 namespace GameData {
@@ -16,6 +20,16 @@ void OLBasePlayerData::SetName(const char16_t* name)
 ZUN::CObjectId OLPlayerData::GetDriverId() const
 {
     return m_pDriver ? m_pDriver->GetId() : ZUN::CObjectId();
+}
+
+void OLPlayerData::WriteColour(OnlinePlayerBlock& block) const
+{
+    std::copy(std::begin(m_aColour), std::end(m_aColour), block.m_aColour);
+}
+
+void OLPlayerData::ReadColour(const OnlinePlayerBlock& block)
+{
+    std::copy(std::begin(block.m_aColour), std::end(block.m_aColour), m_aColour);
 }
 
 } // namespace GameData

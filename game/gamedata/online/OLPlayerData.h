@@ -6,6 +6,8 @@
 
 #include "libs/genericlib/ObjectId.h"
 
+struct OnlinePlayerBlock;
+
 namespace DB {
 class IPilot;
 class Vehicle;
@@ -25,6 +27,10 @@ public:
     // Cut to the name's 31 units; none gives the empty name.
     void SetName(const char16_t* name);
     std::u16string_view GetName() const { return m_szName; }
+    // The colour a car shows of its player: written to, read from the online block of the
+    // car's configuration.
+    virtual void WriteColour(OnlinePlayerBlock&) const {}
+    virtual void ReadColour(const OnlinePlayerBlock&) {}
 
     char16_t m_szName[kNameLength] = {};
     uint64_t m_uiPlayerId = 0;
@@ -44,6 +50,8 @@ public:
     // The id of the driver record, the participant's game object in results; the empty
     // id when the player has no driver.
     ZUN::CObjectId GetDriverId() const;
+    void WriteColour(OnlinePlayerBlock& block) const override;
+    void ReadColour(const OnlinePlayerBlock& block) override;
 
     const DB::IPilot* m_pDriver = nullptr;
     const DB::Vehicle* m_pCar = nullptr;

@@ -124,6 +124,46 @@ TEST(OnlineConfig, AMissingAwardIsADefaultGain)
     EXPECT_EQ(missing.m_pCategory, nullptr);
 }
 
+TEST(OnlineConfig, AwardsAreReadByNameWithTheirPointsIconAndLastTitleALaterOneReplacing)
+{
+    gamedatatest::XmlFiles files;
+    dbtest::XmlText doc("ranks_awards.xml",
+                        "<OnlineRanks><SimpleExperience name=\"WIN\" points=\"50\" icon=\"cup\">"
+                        "<Name entry=\"T_FIRST\" row=\"0\"/><Name entry=\"T_WIN\" row=\"2\"/></SimpleExperience>"
+                        "<SimpleExperience name=\"LOSS\" points=\"-5\"/>"
+                        "<simpleexperience name=\"DUP\" points=\"1\"/><SimpleExperience name=\"DUP\" points=\"9\"/>"
+                        "<Mode value=\"SSS\"/><SimpleExperience points=\"nonsense\" name=\"BAD\"/></OnlineRanks>");
+    ASSERT_NE(doc.Root(), nullptr);
+    DB::OnlineConfig config;
+    config.ReadAwards(doc.Root());
+    EXPECT_EQ(config.GetExperienceAwardCount(), 4u);
+    const DB::ExperienceGain win = config.GetExperienceAward(ZUN::CObjectId("WIN"));
+    EXPECT_EQ(win.m_iPoints, 50);
+    EXPECT_EQ(win.m_sIcon, u"cup");
+    EXPECT_TRUE(win.m_oTitle.GetId().IsEqual(ZUN::CObjectId("T_WIN"))) << "the last name counts";
+    EXPECT_EQ(win.m_oTitle.GetRow(), 2);
+    const DB::ExperienceGain loss = config.GetExperienceAward(ZUN::CObjectId("LOSS"));
+    EXPECT_EQ(loss.m_iPoints, -5);
+    EXPECT_TRUE(loss.m_sIcon.empty());
+    EXPECT_EQ(config.GetExperienceAward(ZUN::CObjectId("DUP")).m_iPoints, 9) << "the later one replaces";
+    EXPECT_EQ(config.GetExperienceAward(ZUN::CObjectId("BAD")).m_iPoints, 0) << "points that do not read stay 0";
+}
+
+TEST(OnlineConfig, TheShippedRanksGiveTheSamplesAwards)
+{
+    gamedatatest::XmlFiles files;
+    std::string path = ShippedOLConfig();
+    path.replace(path.rfind("OLConfig.xml"), std::string("OLConfig.xml").size(), "OnlineRanks.xml");
+    DB::OnlineConfig config;
+    ZUN::TString error;
+    ASSERT_TRUE(config.LoadAwards(path.c_str(), &error)) << error;
+    EXPECT_EQ(config.GetExperienceAward(ZUN::CObjectId("EXP_WIN")).m_iPoints, 50);
+    EXPECT_EQ(config.GetExperienceAward(ZUN::CObjectId("EXP_DISCONNECTED")).m_iPoints, -40);
+    EXPECT_FALSE(config.LoadAwards("Data\\absent\\OnlineRanks.xml", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(config.GetExperienceAwardCount(), 3u) << "a file that is not there changes nothing";
+}
+
 TEST(PendingResultsList, AKeyAddedThreeTimesAndResolvedTwiceKeepsOne)
 {
     GameData::PendingResultsList list;

@@ -2,6 +2,7 @@
 // a thread of its own) and the look-ups the rest of the game makes on it.
 #include "libs/db/Database.h"
 #include "libs/db/DataContentRegistry.h"
+#include "libs/db/OnlineConfig.h"
 #include "libs/db/Queries.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,21 @@ TEST_F(SampleDatabase, StylesPresetsAndOptionDefaultsLoadWithTheContentLists)
     EXPECT_TRUE(defaults->m_oGameStyle.EqualsName("STYLE_AMATEUR"));
     EXPECT_NE(DB::FindGameStyle(defaults->m_oGameStyle), nullptr) << "the default style is a stock one";
     EXPECT_EQ(defaults->m_Audio.CodriverTiming, "IN ADVANCE");
+}
+
+TEST_F(SampleDatabase, TheOnlineConfigurationLoadsWithTheContentListsAndGoesWithTheDatabase)
+{
+    const DB::OnlineConfig& online = DB::GetOnlineConfig();
+    EXPECT_EQ(online.GetNotFinishedTime(), 120.0f) << "the sample's Data\\OLConfig.xml";
+    EXPECT_EQ(online.m_Values.m_uiLobbyTimer, 90u);
+    EXPECT_EQ(online.GetExperienceAward(ZUN::CObjectId("EXP_WIN")).m_iPoints, 50) << "Data\\OnlineRanks.xml";
+    ASSERT_EQ(online.m_aCategories.Count(), 6u);
+    EXPECT_NE(online.m_aCategories[0].m_pCategory, nullptr) << "the categories are read before";
+    DB::DestroyDatabase();
+    db = nullptr;
+    EXPECT_EQ(online.GetNotFinishedTime(), 60.0f);
+    EXPECT_EQ(online.GetExperienceAwardCount(), 0u);
+    EXPECT_EQ(online.m_aCategories.Count(), 0u);
 }
 
 TEST_F(SampleDatabase, APackAddsAndRemovesRalliesInItsOrder)

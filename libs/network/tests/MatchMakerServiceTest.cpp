@@ -9,11 +9,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "cmake/TestTempFolder.h"
+#include "libs/network/ArbitrationTask.h"
+#include "libs/network/GS_CompetitionService.h"
+#include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_Session.h"
+#include "libs/network/GS_WriteStatsHelper.h"
+#include "libs/network/StatsRequests.h"
+#include "libs/network/MatchMakerTasks.h"
+#include "libs/network/NetHostListBase.h"
+#include "libs/network/NetProperty.h"
 #include "libs/network/GS_System.h"
 #include "libs/network/NetTimeTask.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
@@ -103,9 +112,9 @@ protected:
         const std::vector<OnlineKit::ListedServer> found = Listed();
         return found.empty() ? "(none)" : Key(found[0], name);
     }
-    void CreateMatch(bool askStats)
+    void CreateMatch(bool askStats, IArbitrationService* arbitration = nullptr)
     {
-        m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+        m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver", arbitration);
         m_format = MatchTest::Format(4);
         m_format.m_uiUseStats = askStats ? 1 : 0;
         m_format.Add("hostname", NetAttribute("driver", false));
@@ -167,6 +176,181 @@ TEST_F(MatchWithService, AFullLoginReportsNoStatisticsAndASessionErrorFailsTheMa
     EXPECT_EQ(m_host->listener.failures, (std::vector<std::pair<int32_t, int32_t>>{{kFailService, 18}}));
     ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateIdle; }));
     EXPECT_EQ(m_host->listener.failures.size(), 1u) << "reported once";
+}
+
+TEST_F(MatchWithService, ASessionPropertyIsPublishedOnlyWhileInAMatch)
+{
+    LogIn(false);
+    m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+    std::string answer;
+    const int32_t mapKey = m_system->GetReportKeyId("mapname");
+    m_host->mm.SetSessionProperty(CNetProperty("mapname", NetAttribute("Too early", false)));
+    m_system->AnswerServerKey(mapKey, answer);
+    EXPECT_NE(answer, "Too early") << "no match: nothing is published";
+    m_host.reset();
+
+    CreateMatch(false);
+    m_host->mm.SetSessionProperty(CNetProperty("mapname", NetAttribute("Forest stage", false)));
+    ASSERT_TRUE(Frames([&] { return FirstKey("mapname") == "Forest stage"; }));
+    m_host->mm.SetSessionProperty(CNetProperty("numteams", NetAttribute(int32_t(3))));
+    ASSERT_TRUE(Frames([&] { return FirstKey("numteams") == "3"; }));
+}
+
+TEST_F(MatchWithService, AFullLoginsRaceIsArbitratedWithTheServicesCompetitionSession)
+{
+    LogIn(true);
+    GS_CompetitionService competition(m_system.get());
+    CreateMatch(false, &competition);
+    ASSERT_TRUE(m_host->mm.UsesArbitration());
+    m_host->mm.StartGame();
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame || m_host->mm.GetState() == kStateIdle; }));
+    ASSERT_EQ(m_host->mm.GetState(), kStateInGame);
+    EXPECT_EQ(m_host->listener.states,
+              (std::vector<int32_t>{kStateCreating, kStateInLobby, kStateArbitrating, kStateArbitrated, kStateStarting,
+                                    kStateInGame}));
+
+    // The match of one is listed with the connection id the service gave this account in
+    // the session the service made.
+    const auto& list = m_host->mm.GetSession()->GetArbitrationList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].m_uiPlayerId, m_host->mm.GetLocalPlayer()->GetId());
+    const std::string connection(reinterpret_cast<const char*>(list[0].m_aConnectionId), kCompetitionIdSize);
+    int32_t account = 0;
+    std::string session;
+    ASSERT_TRUE(m_service.FindCompetitionConnection(connection, account, session));
+    EXPECT_EQ(uint64_t(account), m_system->GetProfileId() & 0xFFFFFFFFu);
+    uint8_t sessionId[kCompetitionIdSize];
+    m_host->mm.GetArbitrationTask()->GetHelper().GetSessionId(sessionId);
+    EXPECT_EQ(session, std::string(reinterpret_cast<const char*>(sessionId), kCompetitionIdSize));
+    EXPECT_EQ(list[0].m_aCertificate[0], 1) << "the login certificate goes with it";
+    EXPECT_TRUE(m_host->listener.failures.empty());
+}
+
+TEST_F(MatchWithService, TheRacesStatisticsAreAcceptedForArbitratedPlayersOnly)
+{
+    LogIn(true);
+    GS_CompetitionService competition(m_system.get());
+    CreateMatch(false, &competition);
+    m_host->mm.StartGame();
+    ASSERT_TRUE(Frames([&] { return m_host->mm.GetState() == kStateInGame || m_host->mm.GetState() == kStateIdle; }));
+    ASSERT_EQ(m_host->mm.GetState(), kStateInGame);
+    uint8_t sessionBytes[kCompetitionIdSize];
+    m_host->mm.GetArbitrationTask()->GetHelper().GetSessionId(sessionBytes);
+    const std::string session(reinterpret_cast<const char*>(sessionBytes), kCompetitionIdSize);
+
+    GS_WriteStatsHelper::SetReportTables(1, 2, 7);
+    const uint64_t me = m_host->mm.GetLocalPlayer()->GetId();
+    StatsWriteRequest request;
+    StatsPlayerEntry entry;
+    entry.m_uiPlayerId = me;
+    entry.m_iKind = 0;
+    request.AddPlayer(entry);
+    request.AddValue(CWriteStatField(1, me, 10, NetAttribute(int32_t(3))));
+    request.AddValue(CWriteStatField(2, me, 20, NetAttribute(12.5f)));
+    request.SetValue(2);
+    m_host->mm.WriteSessionStats(request);
+    ASSERT_TRUE(Frames([&] { return !m_host->listener.statsWritten.empty(); }));
+    EXPECT_EQ(m_host->listener.statsWritten, std::vector<bool>{true});
+    EXPECT_EQ(m_service.CompetitionReportCount(session), 1u);
+    EXPECT_EQ(m_host->mm.GetStatsWritten(), -2) << "told once";
+
+    // A record whose connection id the service never gave is refused, and so is the write.
+    auto& list = m_host->mm.GetSession()->GetArbitrationList();
+    ASSERT_EQ(list.size(), 1u);
+    std::memset(list[0].m_aConnectionId, 'z', kCompetitionIdSize);
+    m_host->mm.WriteSessionStats(request);
+    ASSERT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == 2; }));
+    EXPECT_EQ(m_host->listener.statsWritten, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_service.CompetitionReportCount(session), 1u);
+
+    // A value of a type a report cannot carry fails the write before it is sent.
+    StatsWriteRequest blocks = request;
+    static const uint8_t bytes[3] = {1, 2, 3};
+    blocks.AddValue(CWriteStatField(2, me, 30, NetAttribute(bytes, sizeof bytes, false)));
+    m_host->mm.WriteSessionStats(blocks);
+    ASSERT_TRUE(Frames([&] { return m_host->listener.statsWritten.size() == 3; }));
+    EXPECT_FALSE(m_host->listener.statsWritten.back());
+    GS_WriteStatsHelper::SetReportTables(-1, -1, -1);
+}
+
+TEST_F(MatchWithService, AnArbitrationWithoutALoginFailsTheStartOnce)
+{
+    LogIn(true);
+    GS_CompetitionService competition(m_system.get());
+    CreateMatch(false, &competition);
+    // The service's connection goes: the competition session cannot be made.
+    ASSERT_EQ(m_system->BeginDisconnect(), 1);
+    ASSERT_TRUE(Frames([&] { return !m_system->IsLoggedIn(); }));
+    m_host->mm.StartArbitration();
+    ASSERT_TRUE(Frames([&] { return !m_host->listener.failures.empty(); }));
+    EXPECT_EQ(m_host->listener.failures.front(), (std::pair<int32_t, int32_t>{kFailArbitration, 1}));
+}
+
+struct SearchOutcome : CNetSearchCompleteCallback {
+    void OnSearchComplete(bool c, int32_t n, CNetHostListBase* hosts) override
+    {
+        ++calls;
+        cancelled = c;
+        count = n;
+        hadList = hosts != nullptr;
+        DeleteHostList(hosts);
+    }
+    int calls = 0;
+    bool cancelled = false;
+    int32_t count = -1;
+    bool hadList = true;
+};
+
+TEST_F(MatchWithService, ACancelledSearchTellsItsCallbackCancelledWithNothingFound)
+{
+    LogIn(false);
+    m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+    CGS_NetSessionQueryFormat query;
+    query.m_iSessionKind = 1;
+    SearchOutcome outcome;
+    m_host->mm.SearchSessions(&query, 20, &outcome, nullptr);
+    EXPECT_EQ(m_host->mm.GetState(), kStateSearching);
+    m_host->mm.Update(0.02f); // the search goes out
+    ASSERT_EQ(m_host->mm.GetSearchTask().GetStep(), 3);
+    m_host->mm.CancelSearch();
+    m_host->mm.Update(0.02f);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.count, 0);
+    EXPECT_FALSE(outcome.hadList);
+    EXPECT_EQ(m_host->mm.GetState(), kStateIdle);
+    EXPECT_TRUE(m_host->listener.failures.empty());
+
+    // A search run to its end is not cancelled by the flag of the one before.
+    SearchOutcome second;
+    m_host->mm.SearchSessions(&query, 20, &second, nullptr);
+    ASSERT_TRUE(Frames([&] { return second.calls == 1 || !m_host->listener.failures.empty(); }))
+        << "state " << m_host->mm.GetState() << " service " << m_system->GetState();
+    ASSERT_TRUE(m_host->listener.failures.empty()) << std::hex << m_host->listener.failures[0].first << " "
+                                                   << m_host->listener.failures[0].second;
+    EXPECT_FALSE(second.cancelled);
+    EXPECT_EQ(second.count, 0);
+}
+
+TEST_F(MatchWithService, AnAbortedSearchEndsWithoutTellingItsCallback)
+{
+    LogIn(false);
+    m_host = std::make_unique<Machine>(m_system->GetProfileId(), "driver");
+    CGS_NetSessionQueryFormat query;
+    query.m_iSessionKind = 1;
+    SearchOutcome outcome;
+    m_host->mm.SearchSessions(&query, 20, &outcome, nullptr);
+    m_host->mm.Update(0.02f);
+    ASSERT_EQ(m_host->mm.GetSearchTask().GetStep(), 3);
+    m_host->mm.GetSearchTask().Abort();
+    EXPECT_FALSE(m_host->mm.GetSearchTask().IsRunning());
+    EXPECT_EQ(m_host->mm.GetSearchTask().GetStep(), NetSessionOperation::kIdle);
+    for (int i = 0; i < 10; ++i) {
+        m_system->Update();
+        m_host->mm.Update(0.02f);
+    }
+    EXPECT_EQ(outcome.calls, 0);
+    EXPECT_TRUE(m_host->listener.failures.empty());
 }
 
 } // namespace match_service_test

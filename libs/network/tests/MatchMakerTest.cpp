@@ -249,6 +249,79 @@ TEST_F(MatchOnLoopback, HostOnlyMessagesFromAnotherMemberAreDroppedAndCounted)
     EXPECT_EQ(b.listener.sessionMessages.front(), 70);
 }
 
+// A voice chat that records what the match maker asks of it.
+struct RecordingVoice : NetVoiceLink {
+    void StartSession() override { ++started; }
+    void EndSession() override { ++ended; }
+    void ResetPlayers() override { ++resets; }
+    void Update(float) override { ++updates; }
+    void SetPlayerMuted(bool muted, CGS_NetPlayer* player) override { mutes.push_back({muted, player ? player->GetId() : 0}); }
+    uint32_t GetPendingByteCount() const override { return pending; }
+
+    int started = 0, ended = 0, resets = 0, updates = 0;
+    std::vector<std::pair<bool, uint64_t>> mutes;
+    uint32_t pending = 0;
+};
+
+TEST_F(MatchOnLoopback, RacingCountLatenciesMutesAndTheVoiceChatsShareOfAMatch)
+{
+    Machine host(0x100, "host"), joiner(0x200, "joiner");
+    RecordingVoice voice;
+    host.mm.SetVoiceFlagA(true);
+    host.mm.SetVoice(&voice);
+    EXPECT_TRUE(voice.GetPushToTalk()) << "the talk options pass to the new voice chat";
+    EXPECT_TRUE(host.mm.GetVoiceFlagA());
+    EXPECT_FALSE(host.mm.GetVoiceFlagB());
+    host.mm.SetVoiceFlagB(true);
+    EXPECT_TRUE(voice.GetTalkKeyPressed());
+    Create(host);
+    EXPECT_EQ(voice.started, 1);
+    Join(joiner, host, {&host, &joiner});
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return host.mm.GetPlayerCount() == 2; }));
+    EXPECT_GT(voice.updates, 0);
+
+    EXPECT_EQ(host.mm.GetRacingPlayerCount(), 2);
+    host.mm.FindClient(0x200)->SetSpectator(true);
+    EXPECT_EQ(host.mm.GetRacingPlayerCount(), 1);
+    EXPECT_EQ(host.mm.GetPlayerCount(), 2);
+    host.mm.FindClient(0x200)->SetSpectator(false);
+
+    // Latencies are the clients' own, refreshed from the route cost every frame.
+    host.mm.FindClient(0x200)->SetLatency(37);
+    EXPECT_EQ(host.mm.GetLatencyById(0x200), 37);
+    EXPECT_EQ(host.mm.GetLatency(host.mm.FindPlayer(0x200)), 37);
+    EXPECT_EQ(host.mm.GetLatencyById(0x999), 0);
+    EXPECT_EQ(host.mm.GetLatency(nullptr), 0);
+    joiner.mm.GetHostClient()->SetLatency(41);
+    EXPECT_EQ(joiner.mm.GetHostLatency(), 41);
+    host.mm.Update(0.02f);
+    EXPECT_EQ(host.mm.GetLatencyById(0x200), host.mm.GetPeer()->GetRouteCost(0x200));
+
+    // Mutes reach the voice chat for known players only.
+    host.mm.SetPlayerMuted(true, 0x200);
+    host.mm.SetPlayerMuted(true, 0x999);
+    host.mm.SetPlayerMuted(false, 0x200);
+    EXPECT_EQ(voice.mutes, (std::vector<std::pair<bool, uint64_t>>{{true, 0x200}, {false, 0x200}}));
+
+    // The send budget for a tenth of a second: 2969 bytes of upload, 716 of them reserved.
+    struct Case {
+        uint32_t voice;
+        int32_t budget;
+    } cases[] = {{0, 2969}, {1, 2968}, {500, 2469}, {715, 2254}, {716, 2253}, {5000, 2253}};
+    for (const Case& c : cases) {
+        voice.pending = c.voice;
+        EXPECT_EQ(host.mm.GetSendBudget(0.1f), c.budget) << c.voice << " bytes of voice";
+    }
+
+    host.mm.LeaveSession();
+    EXPECT_EQ(voice.resets, 1);
+    ASSERT_TRUE(Frames({&host, &joiner}, [&] { return host.mm.GetState() == kStateIdle; }));
+    EXPECT_GE(voice.ended, 1);
+    host.mm.SetVoice(nullptr);
+    EXPECT_TRUE(host.mm.GetVoiceFlagA());
+    EXPECT_EQ(host.mm.GetSendBudget(0.1f), 2969) << "the built-in link carries no voice";
+}
+
 TEST(MatchMaker, SetMatchKeyStoresSixSixSixForZeroAndClearMatchKeyClears)
 {
     MatchTest::Machine m(0x100);

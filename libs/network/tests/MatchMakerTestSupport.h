@@ -36,6 +36,7 @@ struct RecordingListener : NET::CNetMatchMakingCallback {
     }
     void OnFailure(int32_t code, int32_t subcode) override { failures.push_back({code, subcode}); }
     void OnFatalError(int32_t code, int32_t subcode) override { fatals.push_back({code, subcode}); }
+    void OnStatsWritten(bool written) override { statsWritten.push_back(written); }
     void OnSessionMessage(NET::BitStream& stream, NET::CGS_NetPlayer* sender) override
     {
         sessionMessages.push_back(stream.GetData()[0]);
@@ -48,6 +49,7 @@ struct RecordingListener : NET::CNetMatchMakingCallback {
     std::vector<std::pair<int32_t, int32_t>> failures;
     std::vector<std::pair<int32_t, int32_t>> fatals;
     std::vector<uint8_t> sessionMessages;
+    std::vector<bool> statsWritten;
     std::function<void(int32_t)> onState;
 };
 

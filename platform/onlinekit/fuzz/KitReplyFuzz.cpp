@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         if (reply.kind == FrameKind::ConnectReply && reply.result == 0 && reply.text.size() != 24) __builtin_trap();
         if (reply.server.keys.size() > kMaxKeys) __builtin_trap();
+        if (reply.kind == FrameKind::CompetitionReply && reply.result == 0 &&
+            reply.competitionId.size() != kCompetitionIdSize)
+            __builtin_trap();
     }
     return 0;
 }

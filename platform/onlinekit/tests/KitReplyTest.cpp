@@ -45,6 +45,11 @@ TEST(KitReply, EachKindReadsWholeOrNotAtAll)
         {"server too many keys", FrameWriter(FrameKind::ServerAdded, 4).Text("a").U16(1).Text("a").U16(1).U8(1).U32(0xFFFFFFFF).Finish(), false},
         {"complete", FrameWriter(FrameKind::UpdateComplete, 4).U32(0x0100007F).Finish(), true},
         {"query error", FrameWriter(FrameKind::QueryError, 4).Text("why").Finish(), true},
+        {"competition", FrameWriter(FrameKind::CompetitionReply, 5).I32(0).Bytes(std::string(40, 'k').data(), 40).Finish(), true},
+        {"competition refused", FrameWriter(FrameKind::CompetitionReply, 5).I32(1).Finish(), true},
+        {"competition id cut", FrameWriter(FrameKind::CompetitionReply, 5).I32(0).Bytes(std::string(39, 'k').data(), 39).Finish(), false},
+        {"competition id not alphanumeric", FrameWriter(FrameKind::CompetitionReply, 5).I32(0).Bytes((std::string(39, 'k') + "/").data(), 40).Finish(), false},
+        {"competition refused with id", FrameWriter(FrameKind::CompetitionReply, 5).I32(1).Bytes(std::string(40, 'k').data(), 40).Finish(), false},
         {"a request is no reply", FrameWriter(FrameKind::Availability, 4).Text("x").Finish(), false},
         {"unknown", FrameWriter(FrameKind(200), 4).Finish(), false},
     };

@@ -3,6 +3,7 @@
 // keys that another client's filtered list update finds, and what ends a listing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,92 @@ protected:
     int32_t m_hostId = 0;
     int32_t m_guestId = 0;
 };
+
+namespace {
+
+bool IsCompetitionId(const std::string& id)
+{
+    if (id.size() != 40) return false;
+    for (char ch : id)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(LoopbackService, CompetitionSessionsAreMadeTakenAndReportedByLoggedInMachines)
+{
+    ServiceConnection host, guest, stranger;
+    Connect(host);
+    Connect(guest);
+    Connect(stranger);
+    const auto create = [&](ServiceConnection& c) {
+        const uint32_t id = c.NextRequestId();
+        return Ask(c, FrameWriter(FrameKind::CompetitionCreate, id), id, FrameKind::CompetitionReply);
+    };
+    const auto setSession = [&](ServiceConnection& c, const std::string& session) {
+        const uint32_t id = c.NextRequestId();
+        return Ask(c, FrameWriter(FrameKind::CompetitionSetSession, id).Bytes(session.data(), session.size()), id,
+                   FrameKind::Done);
+    };
+    const auto intention = [&](ServiceConnection& c) {
+        const uint32_t id = c.NextRequestId();
+        return Ask(c, FrameWriter(FrameKind::CompetitionIntention, id).U8(0), id, FrameKind::CompetitionReply);
+    };
+
+    // Nothing before a login, and an intention needs a session.
+    EXPECT_EQ(create(stranger).result, 1);
+    ASSERT_EQ(Login(host, "host", "host@example.org", "hostpw").result, 0);
+    ASSERT_EQ(Login(guest, "guest", "guest@example.org", "guestpw").result, 0);
+    EXPECT_EQ(intention(guest).result, 1);
+
+    const KitReply made = create(host);
+    ASSERT_EQ(made.result, 0);
+    EXPECT_TRUE(IsCompetitionId(made.competitionId)) << made.competitionId;
+    const KitReply other = create(host);
+    ASSERT_EQ(other.result, 0);
+    EXPECT_NE(other.competitionId, made.competitionId);
+    EXPECT_EQ(m_service.CompetitionSessionCount(), 2u);
+
+    // Only a session the service made can be taken, and only when logged in.
+    EXPECT_EQ(setSession(guest, std::string(40, 'A')).result, 1);
+    EXPECT_EQ(setSession(stranger, made.competitionId).result, 1);
+    EXPECT_EQ(setSession(guest, made.competitionId).result, 0);
+    EXPECT_EQ(setSession(host, made.competitionId).result, 0);
+
+    // Each intention gets its own connection id, bound to the account and the session.
+    const KitReply hostConnection = intention(host);
+    const KitReply guestConnection = intention(guest);
+    ASSERT_EQ(hostConnection.result, 0);
+    ASSERT_EQ(guestConnection.result, 0);
+    EXPECT_TRUE(IsCompetitionId(guestConnection.competitionId));
+    EXPECT_NE(hostConnection.competitionId, guestConnection.competitionId);
+    int32_t account = 0;
+    std::string session;
+    ASSERT_TRUE(m_service.FindCompetitionConnection(guestConnection.competitionId, account, session));
+    EXPECT_EQ(account, m_guestId);
+    EXPECT_EQ(session, made.competitionId);
+    ASSERT_TRUE(m_service.FindCompetitionConnection(hostConnection.competitionId, account, session));
+    EXPECT_EQ(account, m_hostId);
+    EXPECT_FALSE(m_service.FindCompetitionConnection(std::string(40, 'z'), account, session));
+    EXPECT_EQ(m_service.ConnectionCount(), 3);
+}
+
+TEST_F(LoopbackService, ACompetitionFrameWithFieldsOfTheWrongSizeClosesThatConnection)
+{
+    ServiceConnection c, bystander;
+    Connect(c);
+    Connect(bystander);
+    ASSERT_EQ(Login(c, "host", "host@example.org", "hostpw").result, 0);
+    std::string error;
+    // A session id one byte short.
+    ASSERT_TRUE(c.Send(FrameWriter(FrameKind::CompetitionSetSession, 9).Bytes(std::string(39, 'a').data(), 39).Finish(),
+                       error));
+    EXPECT_FALSE(c.WaitFor(9, FrameKind::Done, kWaitMs, error));
+    EXPECT_FALSE(c.IsOpen());
+    const uint32_t id = bystander.NextRequestId();
+    EXPECT_EQ(Ask(bystander, FrameWriter(FrameKind::CompetitionCreate, id), id, FrameKind::CompetitionReply).result, 1);
+}
 
 TEST_F(LoopbackService, LoginAuthenticationAndWrongCredentials)
 {

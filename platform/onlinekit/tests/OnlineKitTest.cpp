@@ -265,3 +265,53 @@ TEST(Kit, HostNamesResolveThroughASeamTestsCanFail)
     EXPECT_FALSE(ResolveHostName("natneg2.localhost", dotted));
     SetHostResolver(nullptr);
 }
+
+TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAreShared)
+{
+    OnlineKit::OnlineKit host(kKitLoopback, m_service.Port());
+    OnlineKit::OnlineKit guest(kKitLoopback, m_service.Port());
+    // No connection yet: refused, and the handler never runs.
+    bool refusedCalled = false;
+    EXPECT_EQ(host.CompetitionCreateSession([&](const std::string&) { refusedCalled = true; }), 1);
+    ASSERT_EQ(LogIn(host, "host", "host@example.org", "hostpw"), m_hostId);
+    ASSERT_EQ(LogIn(guest, "guest", "guest@example.org", "guestpw"), m_guestId);
+
+    std::string session;
+    bool answered = false;
+    ASSERT_EQ(host.CompetitionCreateSession([&](const std::string& id) {
+        answered = true;
+        session = id;
+    }),
+              0);
+    // Other roles' calls leave the answer for the competition call.
+    ASSERT_TRUE(Until(
+        [&] {
+            host.CoreThink();
+            host.PresenceProcess();
+        },
+        [&] { return host.WaitingReplyCount() > 0; }));
+    EXPECT_FALSE(answered);
+    host.CompetitionThink();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(session.size(), 40u);
+
+    EXPECT_EQ(guest.CompetitionSetSessionId(std::string(40, 'Q'), 5000), 1);
+    EXPECT_EQ(guest.CompetitionSetSessionId(session.substr(1), 5000), 1);
+    EXPECT_EQ(guest.CompetitionSetSessionId(session, 5000), 0);
+    std::string connection = "unset";
+    ASSERT_EQ(guest.CompetitionReportIntention(false, [&](const std::string& id) { connection = id; }), 0);
+    ASSERT_TRUE(Until([&] { guest.CompetitionThink(); }, [&] { return connection != "unset"; }));
+    int32_t account = 0;
+    std::string owner;
+    ASSERT_TRUE(m_service.FindCompetitionConnection(connection, account, owner));
+    EXPECT_EQ(account, m_guestId);
+    EXPECT_EQ(owner, session);
+    EXPECT_FALSE(refusedCalled);
+
+    // A connection that goes away refuses whoever still waits.
+    std::string late = "unset";
+    ASSERT_EQ(guest.CompetitionReportIntention(false, [&](const std::string& id) { late = id; }), 0);
+    m_service.Stop();
+    ASSERT_TRUE(Until([&] { guest.CompetitionThink(); }, [&] { return late != "unset"; }));
+    EXPECT_TRUE(late.empty());
+}

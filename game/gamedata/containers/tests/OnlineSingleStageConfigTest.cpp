@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/gamedata/containers/OnlineSingleStageConfig.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 
@@ -86,3 +89,89 @@ TEST(OnlineSingleStageConfig, RecordsARaceInItsFinishingOrderOnlyInTheSeriesMode
         if (c.recorded) EXPECT_EQ(series.GetRace(0)->m_aRows[0].GetPlayer().m_uiPlayerId, 3u);
     }
 }
+
+namespace online_config_race_test {
+
+using containerstest::kLapTrack;
+using containerstest::kPointToPoint;
+
+class OnlineRaceStart : public containerstest::SampleGame {
+protected:
+    void Choose(OnlineSingleStageConfig& config, const ZUN::CObjectId& track)
+    {
+        GameData::PlayerChoice& c = config.GetPlayerChoice();
+        c = choice;
+        c.m_oTrackKey = track;
+        c.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+    }
+};
+
+TEST_F(OnlineRaceStart, PreparesTheChosenStageAndTellsTheHudItsMapFlagAndLaps)
+{
+    struct Case {
+        int32_t mode;
+        const ZUN::CObjectId* track;
+        int32_t laps;
+        bool superSpecial;
+        int32_t currentStage;
+        uint8_t modeByte;
+    } cases[] = {
+        {101, &kPointToPoint, 5, false, 0, 1},
+        {102, &kPointToPoint, 5, false, 2, 1}, // the series by time shows the series' race
+        {103, &kLapTrack, 2, true, 0, 1},
+        {104, &kLapTrack, 2, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        OnlineMode mode(c.mode);
+        OnlineSingleStageConfig config;
+        Choose(config, *c.track);
+        config.GetChampionship().Setup(4, 0, true, 0);
+        config.GetChampionship().SetCurrentRaceToFirst();
+        config.GetChampionship().AdvanceRace();
+        config.GetChampionship().AdvanceRace();
+        ZUN::TString error;
+        ASSERT_TRUE(config.StartNextRace(&error)) << error;
+        GameData::RaceEvent* race = config.GetRaceEvent();
+        ASSERT_NE(race, nullptr);
+        ASSERT_NE(race->m_pRaceSettings, nullptr);
+        EXPECT_TRUE(race->m_pRaceSettings->Track.IsEqual(*c.track));
+        EXPECT_EQ(race->m_pRaceSettings->NumLaps, c.superSpecial ? 2 : 1);
+
+        const GameData::OverprintConfig& o = config.GetOverprintConfig();
+        EXPECT_FALSE(o.m_bOfflineFlag);
+        EXPECT_EQ(o.m_uiCurrentStage, c.currentStage);
+        EXPECT_STREQ(o.m_szFlagTexture, "Flag_FRA.dds");
+        EXPECT_STREQ(o.m_szMapFile, "Data\\Tracks\\TestStage\\TestStage");
+        EXPECT_EQ(o.m_eHudMode, GameData::OverprintConfig::kOnline);
+        EXPECT_EQ(o.m_iLapCount, c.laps);
+        EXPECT_EQ(o.m_bSuperSpecial, c.superSpecial);
+        EXPECT_EQ(o.m_ucOnlineMode, c.modeByte);
+        const DB::Vehicle* car = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, choice.m_aoPilotKey[0]);
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(o.m_szGaugeName, car->m_szGaugeName.c_str());
+
+        EXPECT_EQ(config.EndRace(), GameData::EventContainer::kRaceEndProcessed) << "a single race ends at once";
+    }
+}
+
+TEST_F(OnlineRaceStart, AnUnknownTrackOrRallyStartsNothingAndSaysWhich)
+{
+    OnlineSingleStageConfig config;
+    Choose(config, ZUN::CObjectId("NO_SUCH_TRACK"));
+    ZUN::TString error;
+    EXPECT_FALSE(config.StartNextRace(&error));
+    EXPECT_NE(error.find("track"), std::string::npos) << error;
+    EXPECT_EQ(config.GetRaceEvent(), nullptr);
+    EXPECT_TRUE(config.GetOverprintConfig().m_bOfflineFlag) << "the HUD is left as it was";
+
+    Choose(config, kPointToPoint);
+    config.GetPlayerChoice().m_oRallyKey = ZUN::CObjectId("NO_SUCH_RALLY");
+    EXPECT_FALSE(config.StartNextRace(&error));
+    EXPECT_NE(error.find("rally"), std::string::npos) << error;
+    EXPECT_EQ(config.GetRaceEvent(), nullptr);
+}
+
+} // namespace online_config_race_test

@@ -200,7 +200,9 @@ TEST_F(SampleGame, OnlinePlayersTakeAlternateSidesOnASuperSpecialStage)
             player.m_bIsLocal = i == 0;
             player.m_pDriver = DB::FindPilot(drivers[i]);
             player.m_pCar = DB::GetRosterEntryVehicle(choice.m_oCurrentRosterKey, drivers[i]);
-            player.m_iRankLevel = 7;
+            player.m_iRank = 7;
+            const char16_t name[] = {u'P', char16_t(u'0' + i), 0};
+            player.SetName(name);
             stage.AddPlayer(player, true);
         }
         ASSERT_EQ(race->vehicles.Count(), 3u);
@@ -211,7 +213,9 @@ TEST_F(SampleGame, OnlinePlayersTakeAlternateSidesOnASuperSpecialStage)
             EXPECT_EQ(car->m_iSide, expectedSides[i]) << i;
             EXPECT_EQ(car->m_iDisplaySide, expectedSides[i]) << i;
             EXPECT_EQ(car->Flags, i == 0 ? 1 : 3) << "the local player's car, the others' driven cars";
-            EXPECT_EQ(car->m_wsSecondDisplayText, u"Level 7");
+            EXPECT_EQ(car->m_wsLevelLabel, u"Level 7");
+            EXPECT_EQ(car->m_wsSecondDisplayText, (std::u16string{u'P', char16_t(u'0' + i)}));
+            EXPECT_EQ(car->m_OnlinePlayer.m_uiPlayerId, 1000 + uint64_t(i));
         }
         ASSERT_EQ(race->ghosts.Count(), 1u) << "only the local player records his run";
         EXPECT_EQ(race->ghosts[0].Config->Flags, 129 | RaceEvent::kFlagGhost);
