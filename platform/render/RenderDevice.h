@@ -118,8 +118,18 @@ struct RenderEvent {
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
     const void* subject = nullptr;
-    SBufferDraw draw;           // a kDraw of the UI from a vertex buffer (DrawIndexedPrimitive)
-    SUserQuad quad;             // a kDraw of DrawUserQuad
+    // A kDraw of the UI from a vertex buffer (DrawIndexedPrimitive) or of DrawUserQuad: the
+    // large records sit in tables of the device beside the log, so that the many events
+    // without one (a world frame's transforms and draws) stay small. Readable until the
+    // device's next frame; other events read a default record.
+    const SBufferDraw& GetBufferDraw() const;
+    const SUserQuad& GetQuad() const;
+
+private:
+    friend class CRenderDevice;
+    const CRenderDevice* m_pOwner = nullptr;
+    uint32_t m_iBufferDraw = 0; // 1 + index in the owner's table; 0: none
+    uint32_t m_iQuad = 0;
 };
 
 // What the race's world hands the device at each synchronisation: a capsule around what
@@ -376,6 +386,7 @@ public:
 private:
     friend class CRenderDeviceStateContext;
     friend class CRenderDeviceTargetContext;
+    friend struct RenderEvent;
 
     RenderEvent& Record(RenderEventKind kind);
     void FillBound(RenderEvent& e) const;
@@ -390,6 +401,8 @@ private:
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
     std::vector<RenderEvent> m_events;
+    std::vector<SBufferDraw> m_bufferDraws; // the frame's UI buffer draws (RenderEvent::GetBufferDraw)
+    std::vector<SUserQuad> m_quads;         // the frame's quads (RenderEvent::GetQuad)
     uint32_t m_frame = 0;
     bool m_bInScene = false;
     bool m_bLost = false;
