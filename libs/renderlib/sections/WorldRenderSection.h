@@ -201,6 +201,8 @@ protected:
     bool AppendObject(ZUN::CObject3d* object, uint32_t worldIndex);
     void ReserveObjects(size_t count) { m_objects.Reserve(count); m_worldIndices.Reserve(count); }
     void MarkObjectsChanged() { m_bObjectsChanged = true; }
+    // The change is taken care of by the section itself (the plug-in gets nothing).
+    void ClearObjectsChanged() { m_bObjectsChanged = false; }
 
     // Rebuilds the level-of-detail lists the drawer keeps.
     virtual void RebuildLodLists() { RebuildLowQualityLodLists(); }
