@@ -81,6 +81,7 @@ public:
     SceneEntry* FindEntry(uint64_t sectionId);
     CWorldRenderSection* FindSectionByClassId(uint32_t classId) const;
     void RequestReset() { m_bResetRequest = true; }
+    bool IsResetRequested() const { return m_bResetRequest; }
     void RequestPrecomputedRefresh() { m_bPrecomputedRefreshRequest = true; }
     void ClearVisibilityList();
     void InitObjectVisibilityTest();
