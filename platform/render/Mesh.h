@@ -1,19 +1,36 @@
-// A drawable part of an object: the material it is drawn with and the sizes of its
-// geometry (a device without a GPU keeps no vertices). Objects hold their meshes in an array.
+// A drawable part of an object: the material it is drawn with, the sizes of its geometry
+// and, when it was built with them, its vertex and index buffers. Objects hold their meshes
+// in an array.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "platform/render/BoundingSphere.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/IndexBuffer.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderObject.h"
+#include "platform/render/VertexBuffer.h"
 
 namespace ZUN {
 
 class CMesh : public CRenderObject {
 public:
+    // Primitive types, as the device names them.
+    static constexpr uint32_t kTriangleList = 1;
+    static constexpr uint32_t kTriangleStrip = 3;
+    static constexpr uint32_t kLineList = 4;
+    static constexpr uint32_t kLineStrip = 5;
+
     CMesh() = default;
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
     explicit CMesh(Material* material) { SetMaterial(material); }
-    ~CMesh() override { SetMaterial(nullptr); }
+    ~CMesh() override
+    {
+        SetMaterial(nullptr);
+        RemoveBuffers();
+    }
     // A new mesh (no reference taken).
     Object* Instance() const override { return new CMesh(); }
     // Takes another mesh's name, material, geometry and buffers; 0 for another kind.
@@ -34,12 +51,64 @@ public:
         m_bFourWeights = source->m_bFourWeights;
         m_box = source->m_box;
         m_bHasBox = source->m_bHasBox;
+        m_sphere = source->m_sphere;
+        RemoveBuffers();
+        for (IVertexBuffer* buffer : source->m_vertexBuffers) AddVertexBufferOnly(buffer);
+        AssignRef(m_pIndexBuffer, source->m_pIndexBuffer);
         return 1;
     }
 
     // Counted; null draws with none.
     void SetMaterial(Material* material) { AssignRef(m_pMaterial, material); }
     Material* GetMaterial() const { return m_pMaterial; }
+    // The engine's name for giving a mesh its material.
+    void AddMaterial(Material* material) { SetMaterial(material); }
+    void SetType(uint32_t primitiveType) { m_primitiveType = primitiveType; }
+
+    // Vertex buffers, counted, in the order added; the first one gives the mesh its vertex
+    // count. Null and a buffer already held are refused.
+    bool AddVertexBuffer(IVertexBuffer* buffer)
+    {
+        if (!AddVertexBufferOnly(buffer)) return false;
+        if (m_vertexBuffers.size() == 1) m_vertices = buffer->GetVertexCount();
+        return true;
+    }
+    uint32_t GetVertexBufferCount() const { return static_cast<uint32_t>(m_vertexBuffers.size()); }
+    IVertexBuffer* GetVertexBuffer(uint32_t i) const { return i < m_vertexBuffers.size() ? m_vertexBuffers[i] : nullptr; }
+    // The last vertex buffer whose layout has that usage and usage index, or null.
+    IVertexBuffer* FindVertexBuffer(uint8_t usage, uint8_t usageIndex) const
+    {
+        for (size_t i = m_vertexBuffers.size(); i-- > 0;)
+            if (m_vertexBuffers[i]->Has(usage, usageIndex)) return m_vertexBuffers[i];
+        return nullptr;
+    }
+    // The index buffer, counted (a later one replaces it): the mesh then draws all its
+    // indices, as many primitives as they make for the mesh's primitive type.
+    void AddIndexBuffer(IIndexBuffer* buffer)
+    {
+        AssignRef(m_pIndexBuffer, buffer);
+        if (!buffer) return;
+        m_indices = buffer->GetIndexCount();
+        m_indexBufferSize = m_indices;
+        m_primitives = CountPrimitives(m_primitiveType, m_indices);
+    }
+    IIndexBuffer* GetIndexBuffer() const { return m_pIndexBuffer; }
+    // Primitives that `indices` indices make: lists of three or two, strips one per index
+    // past the first two or one.
+    static uint32_t CountPrimitives(uint32_t primitiveType, uint32_t indices)
+    {
+        switch (primitiveType) {
+        case kTriangleList: return indices / 3;
+        case kTriangleStrip: return indices >= 3 ? indices - 2 : 0;
+        case kLineList: return indices / 2;
+        case kLineStrip: return indices >= 2 ? indices - 1 : 0;
+        default: return 0;
+        }
+    }
+
+    // The local sphere holding the mesh (empty until set).
+    void SetBoundingSphere(const CBoundingSphere& sphere) { m_sphere = sphere; }
+    const CBoundingSphere& GetBoundingSphere() const { return m_sphere; }
 
     // The geometry drawn: primitive type, vertices, indices and primitives of one draw.
     void SetGeometry(uint32_t primitiveType, uint32_t vertices, uint32_t indices, uint32_t primitives)
@@ -53,10 +122,11 @@ public:
     uint32_t GetNumVertices() const { return m_vertices; }
     uint32_t GetNumIndices() const { return m_indices; }
     uint32_t GetNumPrimitives() const { return m_primitives; }
-    // The index buffer: how many indices it holds (0: the mesh has none). An instanced
+    // The index buffer's size without a buffer (a mesh built with one gets its count): how
+    // many indices it holds (0: the mesh has none). An instanced
     // mesh's buffer repeats the mesh's indices once per instance it draws at a time.
     void SetIndexBuffer(uint32_t indexCount) { m_indexBufferSize = indexCount; }
-    bool HasIndexBuffer() const { return m_indexBufferSize != 0; }
+    bool HasIndexBuffer() const { return m_pIndexBuffer != nullptr || m_indexBufferSize != 0; }
     uint32_t GetIndexBufferSize() const { return m_indexBufferSize; }
     // The instance buffer (any non-null token stands for it), its offset and the instances.
     void SetInstanceBuffer(const void* buffer, uint32_t offset, uint32_t instances)
@@ -85,10 +155,32 @@ public:
     }
 
 private:
+    bool AddVertexBufferOnly(IVertexBuffer* buffer)
+    {
+        if (!buffer) return false;
+        for (IVertexBuffer* held : m_vertexBuffers)
+            if (held == buffer) return false;
+        ObjectRef::AddRef(buffer);
+        m_vertexBuffers.push_back(buffer);
+        return true;
+    }
+    void RemoveBuffers()
+    {
+        while (!m_vertexBuffers.empty()) {
+            IVertexBuffer* buffer = m_vertexBuffers.back();
+            m_vertexBuffers.pop_back();
+            ObjectRef::Release(buffer);
+        }
+        AssignRef(m_pIndexBuffer, static_cast<IIndexBuffer*>(nullptr));
+    }
+
     Material* m_pMaterial = nullptr;
+    std::vector<IVertexBuffer*> m_vertexBuffers;
+    IIndexBuffer* m_pIndexBuffer = nullptr;
+    CBoundingSphere m_sphere;
     GBox m_box;
     bool m_bHasBox = false;
-    uint32_t m_primitiveType = 4; // triangle list
+    uint32_t m_primitiveType = kTriangleList;
     uint32_t m_vertices = 3;
     uint32_t m_indices = 3;
     uint32_t m_primitives = 1;

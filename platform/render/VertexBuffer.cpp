@@ -16,6 +16,13 @@ IVertexBuffer::IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertex
     m_data.assign(static_cast<size_t>(m_vertexCount) * m_stride, 0);
 }
 
+const SVertexElement* IVertexBuffer::FindElement(uint8_t usage, uint8_t usageIndex) const
+{
+    for (const SVertexElement& e : m_elements)
+        if (e.usage == usage && e.usageIndex == usageIndex) return &e;
+    return nullptr;
+}
+
 void* IVertexBuffer::Lock(uint32_t flags)
 {
     if (m_bLocked) return nullptr;

@@ -1,5 +1,5 @@
-// A dynamic vertex buffer of the device without a GPU: real memory of the declared size,
-// locked whole for rewriting and read back by the draws that name it.
+// A vertex buffer of the device without a GPU: real memory of the declared size, locked
+// whole for writing or reading, and read back by the draws that name it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -13,6 +13,8 @@ class IVertexBuffer : public CRenderObject {
 public:
     // Lock flags of a whole-buffer rewrite (the old contents are discarded).
     static constexpr uint32_t kLockDiscard = 0x80000002u;
+    // Lock flags of a read that leaves the contents as they are.
+    static constexpr uint32_t kLockReadOnly = 0x10u;
 
     IVertexBuffer(uint32_t usage, uint32_t vertexCount, const SVertexElement* elements, uint32_t pool);
 
@@ -22,8 +24,12 @@ public:
     uint32_t GetUsage() const { return m_usage; }
     uint32_t GetPool() const { return m_pool; }
     const std::vector<SVertexElement>& GetElements() const { return m_elements; }
+    // The element of that usage and usage index, or null when the layout has none.
+    const SVertexElement* FindElement(uint8_t usage, uint8_t usageIndex) const;
+    bool Has(uint8_t usage, uint8_t usageIndex) const { return FindElement(usage, usageIndex) != nullptr; }
 
-    // The whole buffer for writing; null while it is locked already.
+    // The whole buffer (GetVertexCount() x GetStride() bytes) to write or read; null while
+    // it is locked already.
     void* Lock(uint32_t flags);
     void Unlock();
     bool IsLocked() const { return m_bLocked; }

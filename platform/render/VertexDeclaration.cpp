@@ -5,9 +5,13 @@ namespace ZUN {
 uint32_t CVertexDeclaration::GetTypeSize(uint8_t type)
 {
     switch (type) {
+    case kTypeFloat1: return 4;
+    case kTypeFloat2: return 8;
     case kTypeFloat3: return 12;
+    case kTypeFloat4: return 16;
     case kTypeColour: return 4;
     case kTypeHalf2: return 4;
+    case kTypeHalf4: return 8;
     default: return 0;
     }
 }
@@ -24,6 +28,18 @@ uint32_t CVertexDeclaration::ComputeStride(const SVertexElement* elements, uint3
         if (e.offset + size > stride) stride = e.offset + size;
     }
     return 0;
+}
+
+uint32_t CVertexDeclaration::AssignOffsets(SVertexElement* elements, uint32_t maxElements)
+{
+    // Checked whole first, so that a refused list keeps the offsets it came with.
+    if (ComputeStride(elements, maxElements) == 0 && !(elements && IsEnd(elements[0]))) return 0;
+    uint32_t offset = 0;
+    for (SVertexElement* e = elements; !IsEnd(*e); ++e) {
+        e->offset = static_cast<uint16_t>(offset);
+        offset += GetTypeSize(e->type);
+    }
+    return offset;
 }
 
 uint32_t CVertexDeclaration::GetStride() const

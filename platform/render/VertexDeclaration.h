@@ -18,9 +18,13 @@ struct SVertexElement {
 class CVertexDeclaration : public CRenderObject {
 public:
     // Element types the device understands, with their sizes in bytes.
+    static constexpr uint8_t kTypeFloat1 = 80;  // 4
+    static constexpr uint8_t kTypeFloat2 = 81;  // 8
     static constexpr uint8_t kTypeFloat3 = 82;  // 12
+    static constexpr uint8_t kTypeFloat4 = 83;  // 16
     static constexpr uint8_t kTypeColour = 91;  // 4, bytes B, G, R, A
     static constexpr uint8_t kTypeHalf2 = 93;   // 4
+    static constexpr uint8_t kTypeHalf4 = 95;   // 8
     static constexpr uint8_t kTypeEnd = 255;
     // Usages: position, colour, texture coordinates.
     static constexpr uint8_t kUsagePosition = 0;
@@ -33,6 +37,10 @@ public:
     // Bytes of one vertex (the end of the furthest element); 0 when an element's type is
     // unknown or the list is not closed within `maxElements`.
     static uint32_t ComputeStride(const SVertexElement* elements, uint32_t maxElements = 64);
+    // Lays the elements out one after another from offset 0 in list order (each offset the
+    // sum of the sizes before it); answers the stride, 0 (offsets untouched) for an unknown
+    // type or a list not closed within `maxElements`.
+    static uint32_t AssignOffsets(SVertexElement* elements, uint32_t maxElements = 64);
 
     explicit CVertexDeclaration(const std::vector<SVertexElement>& elements) : m_elements(elements) {}
     const std::vector<SVertexElement>& GetElements() const { return m_elements; }
@@ -41,5 +49,11 @@ public:
 private:
     std::vector<SVertexElement> m_elements; // without the end element
 };
+
+// The engine's free-standing name for laying out a list of elements.
+inline uint32_t AssignVertexElementsOffsets(SVertexElement* elements)
+{
+    return CVertexDeclaration::AssignOffsets(elements);
+}
 
 } // namespace ZUN

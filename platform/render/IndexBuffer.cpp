@@ -1,0 +1,44 @@
+#include "platform/render/IndexBuffer.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace ZUN {
+
+namespace {
+std::atomic<uint32_t> s_nextIndexBufferSerial{1};
+}
+
+IIndexBuffer::IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format)
+    : m_serial(s_nextIndexBufferSerial.fetch_add(1)), m_usage(usage), m_indexCount(indexCount), m_pool(pool),
+      m_format(format == kFormatIndex32 ? kFormatIndex32 : kFormatIndex16)
+{
+    m_data.assign(static_cast<size_t>(m_indexCount) * GetIndexSize(), 0);
+}
+
+void* IIndexBuffer::Lock(uint32_t flags)
+{
+    if (m_bLocked) return nullptr;
+    m_bLocked = true;
+    m_lockFlags = flags;
+    ++m_lockCount;
+    return m_data.data();
+}
+
+void IIndexBuffer::Unlock() { m_bLocked = false; }
+
+uint32_t IIndexBuffer::ReadIndex(const void* locked, uint32_t i) const
+{
+    if (!locked || i >= m_indexCount) return 0;
+    const auto* bytes = static_cast<const uint8_t*>(locked) + static_cast<size_t>(i) * GetIndexSize();
+    if (m_format == kFormatIndex32) {
+        uint32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
+    uint16_t v;
+    std::memcpy(&v, bytes, 2);
+    return v;
+}
+
+} // namespace ZUN

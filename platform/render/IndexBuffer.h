@@ -1,0 +1,54 @@
+// An index buffer of the device without a GPU: real memory of 16- or 32-bit indices that
+// meshes draw with, locked whole for writing or reading.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/RenderObject.h"
+
+namespace ZUN {
+
+class IIndexBuffer : public CRenderObject {
+public:
+    // Index formats, as the device names them.
+    static constexpr uint32_t kFormatIndex16 = 101;
+    static constexpr uint32_t kFormatIndex32 = 102;
+    static constexpr uint32_t kLockDiscard = 0x80000002u;
+    static constexpr uint32_t kLockReadOnly = 0x10u;
+
+    // `format` is one of the two index formats (anything else is taken as 16-bit).
+    IIndexBuffer(uint32_t usage, uint32_t indexCount, uint32_t pool, uint32_t format);
+
+    uint32_t GetSerial() const { return m_serial; }
+    uint32_t GetUsage() const { return m_usage; }
+    uint32_t GetPool() const { return m_pool; }
+    uint32_t GetFormat() const { return m_format; }
+    uint32_t GetIndexCount() const { return m_indexCount; }
+    // Bytes of one index: 2 or 4.
+    uint32_t GetIndexSize() const { return m_format == kFormatIndex32 ? 4u : 2u; }
+
+    // The whole buffer (GetIndexCount() x GetIndexSize() bytes); null while it is locked.
+    void* Lock(uint32_t flags);
+    void Unlock();
+    bool IsLocked() const { return m_bLocked; }
+    uint32_t GetLastLockFlags() const { return m_lockFlags; }
+    uint32_t GetLockCount() const { return m_lockCount; }
+
+    // Index `i` of locked memory of this buffer's format; 0 past the end.
+    uint32_t ReadIndex(const void* locked, uint32_t i) const;
+    // What the draws read.
+    const uint8_t* GetData() const { return m_data.data(); }
+
+private:
+    uint32_t m_serial;
+    uint32_t m_usage;
+    uint32_t m_indexCount;
+    uint32_t m_pool;
+    uint32_t m_format;
+    std::vector<uint8_t> m_data;
+    bool m_bLocked = false;
+    uint32_t m_lockFlags = 0;
+    uint32_t m_lockCount = 0;
+};
+
+} // namespace ZUN
