@@ -218,6 +218,18 @@ public:
     const GVector4& GetHeightMapRectWorldSpace() const { return m_heightMapRect; }
     void SetHeightMapStartAndRange(const GVector2& startRange) { m_heightMapStartRange = startRange; }
     const GVector2& GetHeightMapStartAndRange() const { return m_heightMapStartRange; }
+    // The displaced terrain grid: the patch rectangle in its local space (x, z, width,
+    // depth), the distance over which the displacement fades in (start, range) and the part
+    // of the height map one patch reads (u, v scale; u, v offset).
+    void SetHeightMapTesselRectLocalSpace(float x, float z, float width, float depth)
+    {
+        m_heightMapTesselRect = GVector4{x, z, width, depth};
+    }
+    const GVector4& GetHeightMapTesselRectLocalSpace() const { return m_heightMapTesselRect; }
+    void SetHeightMapFadingStartAndRange(float start, float range) { m_heightMapFading = GVector2{start, range}; }
+    const GVector2& GetHeightMapFadingStartAndRange() const { return m_heightMapFading; }
+    void SetHeightMapTesselUVScaleOffset(const GVector4& scaleOffset) { m_heightMapTesselUV = scaleOffset; }
+    const GVector4& GetHeightMapTesselUVScaleOffset() const { return m_heightMapTesselUV; }
     void SetDynamicReflectionMap(ITexture* texture);
     ITexture* GetDynamicReflectionMap() const { return m_pReflectionMap; }
     void SetGlobalAmbient(const GVector4& ambient);
@@ -427,6 +439,9 @@ private:
     ITexture* m_pHeightMap = nullptr;
     GVector4 m_heightMapRect{0.0f, 0.0f, 0.0f, 0.0f};
     GVector2 m_heightMapStartRange{0.0f, 0.0f};
+    GVector4 m_heightMapTesselRect{0.0f, 0.0f, 0.0f, 0.0f};
+    GVector2 m_heightMapFading{0.0f, 1.0f};
+    GVector4 m_heightMapTesselUV{1.0f, 1.0f, 0.0f, 0.0f};
     ShadowmapShadingData m_shadowShading;
     ITexture* m_pReflectionMap = nullptr;
     GVector4 m_ambient;

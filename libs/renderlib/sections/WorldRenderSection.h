@@ -148,6 +148,8 @@ public:
     int DrawObjects(const SectionDrawList& list, ZUN::CRenderDevice* device, ZUN::CCamera* camera, bool lowRes);
     void BeginViewState(ZUN::CRenderDevice* device, ViewState& state);
     void EndViewState(ZUN::CRenderDevice* device, const ViewState& state);
+    // The item's view: its reflection before the camera's view, or the camera's view.
+    void SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item);
     // How much of the objects' ambient and diffuse colours the low-resolution material takes.
     void SetLowResParamScales(float ambient, float diffuse)
     {
@@ -209,7 +211,6 @@ protected:
 
 private:
     bool Post(CThreadCommand* command);
-    void SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item);
     void StoreReflection(ZUN::CObject3d* object);
     void EraseReflection(const ZUN::CObject3d* object);
 
