@@ -238,6 +238,9 @@ public:
     void SetDynamicShadowFadingParams(const GVector2& params) { m_shadowFading = params; }
     const GVector2& GetDynamicShadowFadingParams() const { return m_shadowFading; }
     // The colours the low-resolution material lights with.
+    // The point the environment map was captured around (w 1), for the shaders' parallax.
+    void SetEnvReflCenterWorld(const GVector4& centre) { m_envReflCentre = centre; }
+    const GVector4& GetEnvReflCenterWorld() const { return m_envReflCentre; }
     void SetLowResAmbient(const GVector4& colour) { m_lowResAmbient = colour; }
     const GVector4& GetLowResAmbient() const { return m_lowResAmbient; }
     void SetLowResDiffuse(const GVector4& colour) { m_lowResDiffuse = colour; }
@@ -440,6 +443,7 @@ private:
     GVector4 m_heightMapRect{0.0f, 0.0f, 0.0f, 0.0f};
     GVector2 m_heightMapStartRange{0.0f, 0.0f};
     GVector4 m_heightMapTesselRect{0.0f, 0.0f, 0.0f, 0.0f};
+    GVector4 m_envReflCentre{0.0f, 0.0f, 0.0f, 1.0f};
     GVector2 m_heightMapFading{0.0f, 1.0f};
     GVector4 m_heightMapTesselUV{1.0f, 1.0f, 0.0f, 0.0f};
     ShadowmapShadingData m_shadowShading;

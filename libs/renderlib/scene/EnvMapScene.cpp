@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/sections/RenderFunction.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/SectionHelpers.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
@@ -239,9 +240,13 @@ int CEnvMapScene::Render(ZUN::CRenderDevice* device, float time, float elapsed)
     }
     const SceneEnvSettings* env = GetWorld() ? GetWorld()->GetSceneEnvSettings() : nullptr;
     if (env) config.clearColour = env->m_sSky.BackgroundColorViewport.ToARGB();
+    if (IRenderFunction* pre = GetPreRenderFunction()) pre->Render(device, GetRenderCamera(), time, elapsed);
+    const ZUN::GVector3 centre = m_bounds[read].GetCentre();
+    if (device) device->SetEnvReflCenterWorld(ZUN::GVector4{centre.x, centre.y, centre.z, 1.0f});
     m_pFaceDevice = device;
     m_cubeMap.Render(device, m_noObjects, m_bounds[read]);
     m_pFaceDevice = nullptr;
+    if (IRenderFunction* post = GetPostRenderFunction()) post->Render(device, GetRenderCamera(), time, elapsed);
     return 1;
 }
 

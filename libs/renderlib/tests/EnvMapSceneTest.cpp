@@ -201,6 +201,13 @@ TEST_F(EnvMapFaces, EachRenderedFaceHandsItsSectionTheCastersItSeesFromTheStatic
         EXPECT_EQ(m_scene->GetCubeMapManager().GetFaceCamera(), call.camera);
     }
     EXPECT_FALSE(section->GetInvertedCull()) << "the section's own winding is given back";
+    // The shaders learn the point the cube was captured around.
+    m_scene->SetCapturePoint(3.0f, 1.5f, -2.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(3.0f, m_device.GetEnvReflCenterWorld().x);
+    EXPECT_FLOAT_EQ(1.5f, m_device.GetEnvReflCenterWorld().y);
+    EXPECT_FLOAT_EQ(-2.0f, m_device.GetEnvReflCenterWorld().z);
+    EXPECT_FLOAT_EQ(1.0f, m_device.GetEnvReflCenterWorld().w);
     ZUN::CPVSVisibility* pvs = m_scene->GetPvsVisibility();
     ASSERT_NE(nullptr, pvs);
     EXPECT_EQ(1u, pvs->GetRangeRegistrationCount());
