@@ -12,6 +12,12 @@ void CPVSVisibility::RegisterObject(uint32_t index)
     ++m_registered[index];
 }
 
+void CPVSVisibility::RegisterRange(uint32_t first, uint32_t end)
+{
+    for (uint32_t i = first; i < end; ++i) RegisterObject(i);
+    ++m_rangeRegistrations;
+}
+
 void CPVSVisibility::Update(CCamera* camera)
 {
     ++m_updates;

@@ -21,6 +21,9 @@ public:
 
     CPVSWorld* GetPVSWorld() const { return m_pWorld; }
     void RegisterObject(uint32_t index);
+    // Registers every index of [first, end).
+    void RegisterRange(uint32_t first, uint32_t end);
+    uint32_t GetRangeRegistrationCount() const { return m_rangeRegistrations; }
     bool IsRegistered(uint32_t index) const { return index < m_registered.size() && m_registered[index] != 0; }
     // Registrations of the index so far (a second registration is counted, not doubled).
     uint32_t GetRegistrationCount(uint32_t index) const
@@ -44,6 +47,7 @@ private:
     std::vector<uint8_t> m_visible;
     uint8_t m_threshold = 0;
     uint32_t m_updates = 0;
+    uint32_t m_rangeRegistrations = 0;
     CCamera* m_pLastCamera = nullptr;
 };
 

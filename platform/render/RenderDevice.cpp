@@ -48,7 +48,21 @@ CRenderDevice::~CRenderDevice()
 void CRenderDevice::BeginFrame()
 {
     m_events.clear();
+    m_bufferDraws.clear();
+    m_quads.clear();
     ++m_frame;
+}
+
+const SBufferDraw& RenderEvent::GetBufferDraw() const
+{
+    static const SBufferDraw kNone;
+    return m_iBufferDraw && m_pOwner ? m_pOwner->m_bufferDraws[m_iBufferDraw - 1] : kNone;
+}
+
+const SUserQuad& RenderEvent::GetQuad() const
+{
+    static const SUserQuad kNone;
+    return m_iQuad && m_pOwner ? m_pOwner->m_quads[m_iQuad - 1] : kNone;
 }
 
 RenderEvent& CRenderDevice::Record(RenderEventKind kind)
@@ -234,8 +248,10 @@ int CRenderDevice::DrawUserQuad(const SUserQuad& quad)
     FillBound(e);
     e.value = 2;
     e.source = m_stages[0] ? m_stages[0]->GetSerial() : 0;
-    e.quad = quad;
-    e.quad.colourWrite = m_states[1][0];
+    SUserQuad& q = m_quads.emplace_back(quad);
+    q.colourWrite = m_states[1][0];
+    e.m_pOwner = this;
+    e.m_iQuad = uint32_t(m_quads.size());
     const int64_t at = LastEventIndex();
     if (m_stages[0]) m_stages[0]->NoteRead(m_frame, at);
     NoteBoundWritten();

@@ -118,8 +118,18 @@ struct RenderEvent {
     SViewport viewport;
     const char* name = nullptr; // a scene's name (text with static storage)
     const void* subject = nullptr;
-    SBufferDraw draw;           // a kDraw of the UI from a vertex buffer (DrawIndexedPrimitive)
-    SUserQuad quad;             // a kDraw of DrawUserQuad
+    // A kDraw of the UI from a vertex buffer (DrawIndexedPrimitive) or of DrawUserQuad: the
+    // large records sit in tables of the device beside the log, so that the many events
+    // without one (a world frame's transforms and draws) stay small. Readable until the
+    // device's next frame; other events read a default record.
+    const SBufferDraw& GetBufferDraw() const;
+    const SUserQuad& GetQuad() const;
+
+private:
+    friend class CRenderDevice;
+    const CRenderDevice* m_pOwner = nullptr;
+    uint32_t m_iBufferDraw = 0; // 1 + index in the owner's table; 0: none
+    uint32_t m_iQuad = 0;
 };
 
 // What the race's world hands the device at each synchronisation: a capsule around what
@@ -208,6 +218,18 @@ public:
     const GVector4& GetHeightMapRectWorldSpace() const { return m_heightMapRect; }
     void SetHeightMapStartAndRange(const GVector2& startRange) { m_heightMapStartRange = startRange; }
     const GVector2& GetHeightMapStartAndRange() const { return m_heightMapStartRange; }
+    // The displaced terrain grid: the patch rectangle in its local space (x, z, width,
+    // depth), the distance over which the displacement fades in (start, range) and the part
+    // of the height map one patch reads (u, v scale; u, v offset).
+    void SetHeightMapTesselRectLocalSpace(float x, float z, float width, float depth)
+    {
+        m_heightMapTesselRect = GVector4{x, z, width, depth};
+    }
+    const GVector4& GetHeightMapTesselRectLocalSpace() const { return m_heightMapTesselRect; }
+    void SetHeightMapFadingStartAndRange(float start, float range) { m_heightMapFading = GVector2{start, range}; }
+    const GVector2& GetHeightMapFadingStartAndRange() const { return m_heightMapFading; }
+    void SetHeightMapTesselUVScaleOffset(const GVector4& scaleOffset) { m_heightMapTesselUV = scaleOffset; }
+    const GVector4& GetHeightMapTesselUVScaleOffset() const { return m_heightMapTesselUV; }
     void SetDynamicReflectionMap(ITexture* texture);
     ITexture* GetDynamicReflectionMap() const { return m_pReflectionMap; }
     void SetGlobalAmbient(const GVector4& ambient);
@@ -216,6 +238,9 @@ public:
     void SetDynamicShadowFadingParams(const GVector2& params) { m_shadowFading = params; }
     const GVector2& GetDynamicShadowFadingParams() const { return m_shadowFading; }
     // The colours the low-resolution material lights with.
+    // The point the environment map was captured around (w 1), for the shaders' parallax.
+    void SetEnvReflCenterWorld(const GVector4& centre) { m_envReflCentre = centre; }
+    const GVector4& GetEnvReflCenterWorld() const { return m_envReflCentre; }
     void SetLowResAmbient(const GVector4& colour) { m_lowResAmbient = colour; }
     const GVector4& GetLowResAmbient() const { return m_lowResAmbient; }
     void SetLowResDiffuse(const GVector4& colour) { m_lowResDiffuse = colour; }
@@ -376,6 +401,7 @@ public:
 private:
     friend class CRenderDeviceStateContext;
     friend class CRenderDeviceTargetContext;
+    friend struct RenderEvent;
 
     RenderEvent& Record(RenderEventKind kind);
     void FillBound(RenderEvent& e) const;
@@ -390,6 +416,8 @@ private:
     int BindTargets(ITexture* const* colours, uint32_t count, ITexture* depth, bool record);
 
     std::vector<RenderEvent> m_events;
+    std::vector<SBufferDraw> m_bufferDraws; // the frame's UI buffer draws (RenderEvent::GetBufferDraw)
+    std::vector<SUserQuad> m_quads;         // the frame's quads (RenderEvent::GetQuad)
     uint32_t m_frame = 0;
     bool m_bInScene = false;
     bool m_bLost = false;
@@ -414,6 +442,10 @@ private:
     ITexture* m_pHeightMap = nullptr;
     GVector4 m_heightMapRect{0.0f, 0.0f, 0.0f, 0.0f};
     GVector2 m_heightMapStartRange{0.0f, 0.0f};
+    GVector4 m_heightMapTesselRect{0.0f, 0.0f, 0.0f, 0.0f};
+    GVector4 m_envReflCentre{0.0f, 0.0f, 0.0f, 1.0f};
+    GVector2 m_heightMapFading{0.0f, 1.0f};
+    GVector4 m_heightMapTesselUV{1.0f, 1.0f, 0.0f, 0.0f};
     ShadowmapShadingData m_shadowShading;
     ITexture* m_pReflectionMap = nullptr;
     GVector4 m_ambient;

@@ -97,7 +97,9 @@ void CRenderDevice::FillBufferDraw(RenderEvent& e, int32_t baseVertex, uint32_t 
     // The shader samples the effect's texture, not whatever stage 0 last held.
     ITexture* texture = fx->IsTexturedTechnique() ? fx->GetTexture() : nullptr;
     e.source = texture ? texture->GetSerial() : 0;
-    SBufferDraw& d = e.draw;
+    SBufferDraw& d = m_bufferDraws.emplace_back();
+    e.m_pOwner = this;
+    e.m_iBufferDraw = uint32_t(m_bufferDraws.size());
     d.primitiveType = primitiveType;
     d.firstVertex = static_cast<uint32_t>(baseVertex);
     d.vertexCount = vertexCount;

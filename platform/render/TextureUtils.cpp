@@ -48,4 +48,15 @@ int TextureUtils::BlitDepth(CRenderDeviceTargetContext* context, ITexture* sourc
     return 1;
 }
 
+int TextureUtils::Blur(CRenderDeviceTargetContext* context, ITexture* texture, uint32_t mode,
+                       const SViewport& viewport, uint32_t passes, uint32_t faces)
+{
+    if (!m_pDevice || !texture) return 0;
+    CRenderDevice* device = context ? context->GetDevice() : m_pDevice;
+    if (!device->RecordBlit(texture)) return 0;
+    m_lastBlur = BlurCall{texture, mode, passes, faces, viewport.Width, viewport.Height};
+    ++m_blurs;
+    return 1;
+}
+
 } // namespace ZUN

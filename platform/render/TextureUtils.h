@@ -10,6 +10,7 @@ namespace ZUN {
 
 class CRenderDevice;
 class CRenderDeviceTargetContext;
+struct SViewport;
 
 class TextureUtils {
 public:
@@ -32,6 +33,22 @@ public:
     int BlitDepth(CRenderDeviceTargetContext* context, ITexture* source, const GVector2& topLeft,
                   const GVector2& bottomRight);
     uint32_t GetBlitCount() const { return m_blits; }
+
+    // Blurs a texture in place (the context has it bound): `mode` picks the kernel, `passes`
+    // how often it runs, `faces` the cube faces (all bits: every face). The device logs it as
+    // a blit of the texture into what is bound. 1 on success, 0 without a device or texture.
+    int Blur(CRenderDeviceTargetContext* context, ITexture* texture, uint32_t mode, const SViewport& viewport,
+             uint32_t passes, uint32_t faces);
+    struct BlurCall {
+        const ITexture* texture = nullptr;
+        uint32_t mode = 0;
+        uint32_t passes = 0;
+        uint32_t faces = 0;
+        uint32_t width = 0;  // of the viewport given
+        uint32_t height = 0;
+    };
+    uint32_t GetBlurCount() const { return m_blurs; }
+    const BlurCall& GetLastBlur() const { return m_lastBlur; }
     const GVector2& GetLastBlitTopLeft() const { return m_lastTopLeft; }
     const GVector2& GetLastBlitBottomRight() const { return m_lastBottomRight; }
 
@@ -39,6 +56,8 @@ private:
     CRenderDevice* m_pDevice = nullptr;
     ITexture* m_pTexture = nullptr;
     uint32_t m_blits = 0;
+    uint32_t m_blurs = 0;
+    BlurCall m_lastBlur;
     GVector2 m_lastTopLeft;
     GVector2 m_lastBottomRight;
 };

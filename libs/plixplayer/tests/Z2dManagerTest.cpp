@@ -269,7 +269,7 @@ TEST_F(Z2dManager, ItsOwnPassDrawsTheFrontLayerButNeverTheBackgroundLayer)
     m_manager->Render(&Device(), 0.0f, 0.016f);
     const auto draws = EventsOf(Device(), ZUN::RenderEventKind::kDraw);
     ASSERT_EQ(1u, draws.size());
-    EXPECT_EQ(6u, draws[0].draw.vertexCount);
+    EXPECT_EQ(6u, draws[0].GetBufferDraw().vertexCount);
     EXPECT_EQ(target->GetSerial(), draws[0].targets[0]);
     // The UI target is then copied, letterboxed, to the display.
     const auto sprites = EventsOf(Device(), ZUN::RenderEventKind::kSprite2d);
@@ -335,5 +335,5 @@ TEST(Z2dPlayer, ThePlayerDrawsEachMovieIntoTheLayerOfItsRenderSection)
     manager->Render(&device, 0.0f, 0.016f);
     const auto draws = EventsOf(device, ZUN::RenderEventKind::kDraw);
     ASSERT_EQ(1u, draws.size());
-    EXPECT_EQ(6u, draws[0].draw.vertexCount);
+    EXPECT_EQ(6u, draws[0].GetBufferDraw().vertexCount);
 }

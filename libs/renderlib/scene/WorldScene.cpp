@@ -8,6 +8,7 @@
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/afx/DepthOfField.h"
 #include "libs/renderlib/afx/MotionBlur.h"
+#include "libs/renderlib/sections/ParticleRenderSection.h"
 #include "libs/zunutils/DrawTexturedQuad2d.h"
 #include "libs/renderlib/scene/WorldSceneCommands.h"
 #include "libs/renderlib/sections/ClassIds.h"
@@ -225,6 +226,11 @@ void CWorldScene::SyncPhase()
     if (!m_pCommands) return;
     if (m_pSourceCamera && m_pCamera) m_pCamera->Copy(*m_pSourceCamera);
     m_bPvsUpdatedThisFrame = false;
+    // While the effect mixer is on it blends the particles' half buffer into its composite.
+    if (CXR_AfxMixer* mixer = GetAfxMixer()) {
+        if (auto* particles = dynamic_cast<ParticleRenderSection*>(GetParticleSection()))
+            particles->SetCompositeHere(!mixer->GetParams().enable);
+    }
     for (SceneEntry& e : m_entries) {
         e.visibleFlagsCopy = e.visibleFlags;
         if (e.section) e.section->SetResetFlag(m_bResetRequest);

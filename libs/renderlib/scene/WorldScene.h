@@ -81,6 +81,10 @@ public:
     SceneEntry* FindEntry(uint64_t sectionId);
     CWorldRenderSection* FindSectionByClassId(uint32_t classId) const;
     void RequestReset() { m_bResetRequest = true; }
+    bool IsResetRequested() const { return m_bResetRequest; }
+    // The scene's own hooks around its draw (null: none).
+    IRenderFunction* GetPreRenderFunction() const { return m_pPreRender; }
+    IRenderFunction* GetPostRenderFunction() const { return m_pPostRender; }
     void RequestPrecomputedRefresh() { m_bPrecomputedRefreshRequest = true; }
     void ClearVisibilityList();
     void InitObjectVisibilityTest();

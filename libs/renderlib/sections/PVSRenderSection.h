@@ -41,6 +41,7 @@ public:
     // own (the environment scene, face by face) hands it over here.
     void SetCullingCamera(ZUN::CCamera* camera);
     const ZUN::CGrowableArray<uint32_t>& GetVisibleIndices() const { return m_visibleIndices; }
+    ZUN::CCamera* GetCullingCamera() const { return m_pCullingCamera; }
 
     // The threshold follows the frame-rate recovery level from the lower to the upper one;
     // an upper below the lower is the lower.

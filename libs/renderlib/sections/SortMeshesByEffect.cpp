@@ -77,8 +77,39 @@ void CSortMeshesByEffect::Sort(SectionDrawItem** first, SectionDrawItem** last)
         m_keys.push_back({(rank << 32) | FarFirst(item->entry ? item->entry->depth : 0.0f), item});
     }
     // The order of Before, on the copied keys.
-    std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) { return a.order < b.order; });
-    for (const Key& key : m_keys) *first++ = key.item;
+    const Key* sorted = m_keys.data();
+    if (count < kRadixFrom) {
+        std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) { return a.order < b.order; });
+    } else {
+        sorted = RadixSort();
+    }
+    for (size_t i = 0; i < count; ++i) *first++ = sorted[i].item;
+}
+
+const CSortMeshesByEffect::Key* CSortMeshesByEffect::RadixSort()
+{
+    // Least significant byte first, each pass stable; a byte every key shares is skipped
+    // (a frame's depths and ranks use few of the 64 bits).
+    const size_t count = m_keys.size();
+    m_scratch.resize(count);
+    uint32_t counts[8][256] = {};
+    for (const Key& key : m_keys)
+        for (uint32_t b = 0; b < 8; ++b) ++counts[b][(key.order >> (8 * b)) & 0xFF];
+    Key* from = m_keys.data();
+    Key* to = m_scratch.data();
+    for (uint32_t b = 0; b < 8; ++b) {
+        const uint32_t shift = 8 * b;
+        if (counts[b][(from[0].order >> shift) & 0xFF] == count) continue;
+        uint32_t at = 0;
+        for (uint32_t& c : counts[b]) {
+            const uint32_t n = c;
+            c = at;
+            at += n;
+        }
+        for (size_t i = 0; i < count; ++i) to[counts[b][(from[i].order >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    return from;
 }
 
 } // namespace RenderLib

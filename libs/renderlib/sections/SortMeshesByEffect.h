@@ -32,8 +32,15 @@ private:
         uint64_t order;
         SectionDrawItem* item;
     };
+    // Lists this long are ordered by the keys' bytes (a few passes over them) rather than
+    // by comparisons; shorter ones by comparisons.
+    static constexpr size_t kRadixFrom = 256;
+    // m_keys ordered; the array returned is m_keys' or m_scratch's storage.
+    const Key* RadixSort();
+
     std::vector<Group> m_groups;
     std::vector<Key> m_keys;
+    std::vector<Key> m_scratch;
 };
 
 // The priority section's order: by effect and technique as above, then by group order.

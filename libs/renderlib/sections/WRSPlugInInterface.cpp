@@ -54,11 +54,15 @@ ZUN::GMatrix CWRSPlugInInterface::ViewOf(ZUN::CCamera* camera)
 void CWRSPlugInInterface::UpdateDepth(size_t i, const ZUN::GMatrix& view)
 {
     const ZUN::GBox box = m_entries[i].object->GetWorldBoundingBox();
-    ZUN::GVector3 centre{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
-                         (box.min.z + box.max.z) * 0.5f};
-    centre.TransformCoordInPlace(view);
+    const float x = (box.min.x + box.max.x) * 0.5f, y = (box.min.y + box.max.y) * 0.5f,
+                z = (box.min.z + box.max.z) * 0.5f;
+    // The centre's view depth, as a full transform of the point would give it (same terms,
+    // same order), without the other two coordinates.
+    const auto& v = view.m;
+    const float depth = (x * v[0][2] + y * v[1][2] + z * v[2][2] + v[3][2]) /
+                        (x * v[0][3] + y * v[1][3] + z * v[2][3] + v[3][3]);
     // Tenths of a unit, rounded half up and cut toward zero: near depths compare equal.
-    m_entries[i].depth = float(int(centre.z * 10.0f + 0.5f));
+    m_entries[i].depth = float(int(depth * 10.0f + 0.5f));
 }
 
 SectionDrawItem CWRSPlugInInterface::MakeItem(ZUN::CMesh* mesh, ZUN::CObject3d* object, SectionSortEntry* entry,

@@ -43,7 +43,8 @@ void CWRSPlugInSort::AddObjectItems(size_t index, ZUN::CCamera* camera)
     m_meshes.clear();
     bool skinned = false;
     bool hasMeshArray = true;
-    if (auto* lod = dynamic_cast<ZUN::CLODModel3d*>(object)) {
+    // The entry knows since the hand-over whether the object is a level-of-detail model.
+    if (auto* lod = entry.lodModel ? static_cast<ZUN::CLODModel3d*>(object) : nullptr) {
         int32_t level = lod->GetActiveLOD();
         if (level < 0) level = lod->GetLODLevel(camera);
         lod->GetLODMeshes(uint32_t(level), m_meshes);

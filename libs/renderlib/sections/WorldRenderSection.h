@@ -148,6 +148,8 @@ public:
     int DrawObjects(const SectionDrawList& list, ZUN::CRenderDevice* device, ZUN::CCamera* camera, bool lowRes);
     void BeginViewState(ZUN::CRenderDevice* device, ViewState& state);
     void EndViewState(ZUN::CRenderDevice* device, const ViewState& state);
+    // The item's view: its reflection before the camera's view, or the camera's view.
+    void SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item);
     // How much of the objects' ambient and diffuse colours the low-resolution material takes.
     void SetLowResParamScales(float ambient, float diffuse)
     {
@@ -201,13 +203,14 @@ protected:
     bool AppendObject(ZUN::CObject3d* object, uint32_t worldIndex);
     void ReserveObjects(size_t count) { m_objects.Reserve(count); m_worldIndices.Reserve(count); }
     void MarkObjectsChanged() { m_bObjectsChanged = true; }
+    // The change is taken care of by the section itself (the plug-in gets nothing).
+    void ClearObjectsChanged() { m_bObjectsChanged = false; }
 
     // Rebuilds the level-of-detail lists the drawer keeps.
     virtual void RebuildLodLists() { RebuildLowQualityLodLists(); }
 
 private:
     bool Post(CThreadCommand* command);
-    void SetItemView(ZUN::CRenderDevice* device, ViewState& state, const SectionDrawItem& item);
     void StoreReflection(ZUN::CObject3d* object);
     void EraseReflection(const ZUN::CObject3d* object);
 

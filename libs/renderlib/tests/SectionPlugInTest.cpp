@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/render/Effect.h"
@@ -386,6 +387,42 @@ TEST(SectionSorters, EffectSorterOrdersByEffectThenTechniqueThenFarFirst)
     int runs = 1;
     for (size_t i = 0; i + 1 < 6; ++i) runs += list[i]->mesh->GetMaterial() != list[i + 1]->mesh->GetMaterial();
     EXPECT_EQ(3, runs);
+}
+
+// A frame's list of a section's size takes the byte-wise path: the same order as the
+// pairwise rule, with negative, zero and large depths, every item kept once.
+TEST(SectionSorters, EffectSorterKeepsItsOrderOnLongLists)
+{
+    ItemScene scene;
+    std::vector<ZUN::Material*> materials;
+    for (int e = 0; e < 5; ++e) {
+        auto* effect = new ZUN::CEffect("E");
+        scene.held.emplace_back(effect);
+        effect->AddTechnique("One");
+        effect->AddTechnique("Two");
+        materials.push_back(scene.EffectMaterial(effect, "One"));
+        materials.push_back(scene.EffectMaterial(effect, "Two"));
+    }
+    constexpr size_t kItems = 1000;
+    std::vector<SectionSortEntry> entries(kItems);
+    std::vector<SectionDrawItem> items(kItems);
+    std::vector<SectionDrawItem*> list;
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < kItems; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        entries[i].depth = float(int(seed >> 16) % 70000 - 20000) * 0.5f; // -10000 .. 25000
+        if (i % 97 == 0) entries[i].depth = -0.0f;
+        items[i].mesh = scene.Mesh(materials[(seed >> 8) % materials.size()]);
+        items[i].entry = &entries[i];
+        list.push_back(&items[i]);
+    }
+    CSortMeshesByEffect sorter;
+    sorter.Sort(list.data(), list.data() + list.size());
+    for (size_t i = 0; i + 1 < kItems; ++i)
+        ASSERT_FALSE(CSortMeshesByEffect::Before(list[i + 1], list[i])) << "items " << i << " and " << i + 1;
+    std::vector<SectionDrawItem*> seen = list;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(kItems, size_t(std::unique(seen.begin(), seen.end()) - seen.begin()));
 }
 
 TEST(SectionPlugIns, AClearedPlugInListsNothingUntilItsNextHandOver)

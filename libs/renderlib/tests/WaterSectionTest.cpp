@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "platform/render/Engine.h"
 #include "platform/render/WaterMeshController.h"

@@ -9,6 +9,7 @@
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/afx/DepthOfField.h"
+#include "libs/renderlib/scene/EnvMapScene.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
@@ -1086,6 +1087,9 @@ void Base3dWorld::ApplyEnvironment()
     };
     light(m_pLightForStatics, m_pEnvSettings->LightForStatics);
     light(m_pLightForDynamics, m_pEnvSettings->LightForDynamics);
+    const uint32_t faceStride = CEnvMapScene::FaceStrideFor(m_pEnvSettings->EnvMapping.FacesPerFrame);
+    for (size_t i = 0; i < m_scenes.Count(); ++i)
+        if (auto* envMap = dynamic_cast<CEnvMapScene*>(m_scenes[i])) envMap->SetFaceStride(faceStride);
     ZUN::CRenderDevice* device = m_pEngine ? m_pEngine->GetRenderDevice() : nullptr;
     if (auto* ambient = dynamic_cast<ZUN::CLight*>(m_pAmbientLight)) {
         ambient->SetColor(m_pEnvSettings->GlobalAmbient.GlobalAmbient);

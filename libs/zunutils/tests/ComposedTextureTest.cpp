@@ -273,9 +273,9 @@ TEST_F(ComposedUpdate, WithoutLayersTheTargetIsTheSourceStretchedOrTransparentBl
         ++draws;
         EXPECT_EQ(e.source, source->GetSerial());
         EXPECT_EQ(e.targets[0], target->GetSerial());
-        EXPECT_FLOAT_EQ(e.quad.x[0], -1.0f);
-        EXPECT_FLOAT_EQ(e.quad.x[3], 1.0f);
-        EXPECT_FLOAT_EQ(e.quad.s[3], 1.0f);
+        EXPECT_FLOAT_EQ(e.GetQuad().x[0], -1.0f);
+        EXPECT_FLOAT_EQ(e.GetQuad().x[3], 1.0f);
+        EXPECT_FLOAT_EQ(e.GetQuad().s[3], 1.0f);
     }
     EXPECT_EQ(draws, 1u);
     EXPECT_EQ(CountKind(device, ZUN::RenderEventKind::kClear), 0u);

@@ -53,14 +53,14 @@ TEST(DrawTexturedQuad2d, CornersGoToClipSpaceAndTransformsAreGivenBack)
     const float x[4] = {-0.5f, 0.5f, -0.5f, 0.5f}, y[4] = {0.0f, 0.0f, -1.0f, -1.0f};
     const float s[4] = {0.1f, 0.3f, 0.1f, 0.3f}, t[4] = {0.2f, 0.2f, 0.4f, 0.4f};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(draw->quad.x[i], x[i]) << i;
-        EXPECT_FLOAT_EQ(draw->quad.y[i], y[i]) << i;
-        EXPECT_FLOAT_EQ(draw->quad.s[i], s[i]) << i;
-        EXPECT_FLOAT_EQ(draw->quad.t[i], t[i]) << i;
+        EXPECT_FLOAT_EQ(draw->GetQuad().x[i], x[i]) << i;
+        EXPECT_FLOAT_EQ(draw->GetQuad().y[i], y[i]) << i;
+        EXPECT_FLOAT_EQ(draw->GetQuad().s[i], s[i]) << i;
+        EXPECT_FLOAT_EQ(draw->GetQuad().t[i], t[i]) << i;
     }
-    EXPECT_EQ(draw->quad.colour.ToARGB(), 0x80FF0000u);
-    EXPECT_EQ(draw->quad.filters[2], 3u);
-    EXPECT_EQ(draw->quad.address[1], 5u);
+    EXPECT_EQ(draw->GetQuad().colour.ToARGB(), 0x80FF0000u);
+    EXPECT_EQ(draw->GetQuad().filters[2], 3u);
+    EXPECT_EQ(draw->GetQuad().address[1], 5u);
     EXPECT_FLOAT_EQ(device.GetTransform(ZUN::kTransformView).m[3][0], 5.0f);
     EXPECT_EQ(device.GetTexture(0), nullptr) << "the stage gets back what it held";
     EXPECT_EQ(device.GetOpenStateContexts(), 0) << "the local context is closed";
@@ -93,10 +93,10 @@ TEST(DrawTexturedQuad2d, ViewportRelativeCoordinatesReadTheViewportsShareOfTarge
     DrawTexturedQuad2d(&device, nullptr, 0, 0, 1, 1, 0.0f, 0.0f, 0.5f, 1.0f, ZUN::GColor{}, 2, 2, 2, 2, 2, true, &states);
     const ZUN::RenderEvent* draw = LastDraw(device);
     ASSERT_NE(draw, nullptr);
-    EXPECT_FLOAT_EQ(draw->quad.s[0], 0.25f);
-    EXPECT_FLOAT_EQ(draw->quad.s[3], 0.5f);
-    EXPECT_FLOAT_EQ(draw->quad.t[0], 0.25f);
-    EXPECT_FLOAT_EQ(draw->quad.t[3], 0.75f);
+    EXPECT_FLOAT_EQ(draw->GetQuad().s[0], 0.25f);
+    EXPECT_FLOAT_EQ(draw->GetQuad().s[3], 0.5f);
+    EXPECT_FLOAT_EQ(draw->GetQuad().t[0], 0.25f);
+    EXPECT_FLOAT_EQ(draw->GetQuad().t[3], 0.75f);
     EXPECT_EQ(device.GetOpenStateContexts(), 1) << "the caller's context stays open";
     EXPECT_EQ(device.GetRenderState(1, 1), 0u);
     states.Close();

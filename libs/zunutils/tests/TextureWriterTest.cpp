@@ -33,7 +33,7 @@ std::vector<Quad> DrawnQuads(const ZUN::CRenderDevice& device)
     std::vector<Quad> quads;
     for (const ZUN::RenderEvent& e : device.GetEvents()) {
         if (e.kind != ZUN::RenderEventKind::kDraw) continue;
-        const ZUN::SUserQuad& q = e.quad;
+        const ZUN::SUserQuad& q = e.GetQuad();
         quads.push_back({(q.x[0] + 1) / 2, (1 - q.y[0]) / 2, (q.x[3] + 1) / 2, (1 - q.y[3]) / 2, q.s[0], q.t[0], q.s[3],
                          q.t[3], e.source, q.colourWrite});
     }

@@ -153,11 +153,11 @@ TEST_F(UiRenderer, TriangleListsWithOtherMaskColoursOpenTheirOwnCommand)
     Play();
     auto draws = Draws();
     ASSERT_EQ(3u, draws.size());
-    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueUntexturedMask, draws[0].draw.technique);
-    EXPECT_EQ(0xFF102030u, draws[0].draw.mask[0]);
+    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueUntexturedMask, draws[0].GetBufferDraw().technique);
+    EXPECT_EQ(0xFF102030u, draws[0].GetBufferDraw().mask[0]);
     EXPECT_EQ(2u, draws[0].value);
-    EXPECT_EQ(0xFFA0B0C0u, draws[1].draw.mask[0]);
-    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueUntextured, draws[2].draw.technique);
+    EXPECT_EQ(0xFFA0B0C0u, draws[1].GetBufferDraw().mask[0]);
+    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueUntextured, draws[2].GetBufferDraw().technique);
 }
 
 TEST_F(UiRenderer, ColoursModulateWithTheStackTop)
@@ -245,10 +245,10 @@ TEST_F(UiRenderer, MasksMarkTheStencilThenDrawOnlyWhereItWasMarked)
         uint32_t colourWrite, stencilEnable, stencilFunc, stencilRef;
     } expect[3] = {{0, 1, 7, 1}, {0xF, 1, 1, 0}, {0xF, 0, 1, 0}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(expect[i].colourWrite, draws[i].draw.colourWrite) << i;
-        EXPECT_EQ(expect[i].stencilEnable, draws[i].draw.stencilEnable) << i;
-        EXPECT_EQ(expect[i].stencilFunc, draws[i].draw.stencilFunc) << i;
-        EXPECT_EQ(expect[i].stencilRef, draws[i].draw.stencilRef) << i;
+        EXPECT_EQ(expect[i].colourWrite, draws[i].GetBufferDraw().colourWrite) << i;
+        EXPECT_EQ(expect[i].stencilEnable, draws[i].GetBufferDraw().stencilEnable) << i;
+        EXPECT_EQ(expect[i].stencilFunc, draws[i].GetBufferDraw().stencilFunc) << i;
+        EXPECT_EQ(expect[i].stencilRef, draws[i].GetBufferDraw().stencilRef) << i;
     }
     // Begin mask replaces (2) on every outcome and clears the stencil alone.
     for (uint32_t op = 5; op <= 7; ++op) ASSERT_NE(nullptr, FindState(1, op)) << op;
@@ -261,9 +261,9 @@ TEST_F(UiRenderer, MasksMarkTheStencilThenDrawOnlyWhereItWasMarked)
             EXPECT_EQ(0u, e.stencil);
         }
     EXPECT_EQ(1u, clears);
-    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueUntextured, draws[0].draw.technique);
-    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueTextured, draws[1].draw.technique);
-    EXPECT_EQ(m_texture->GetSerial(), draws[1].draw.texture);
+    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueUntextured, draws[0].GetBufferDraw().technique);
+    EXPECT_EQ(ZUN::EffectWrapper::kTechniqueTextured, draws[1].GetBufferDraw().technique);
+    EXPECT_EQ(m_texture->GetSerial(), draws[1].GetBufferDraw().texture);
 }
 
 TEST_F(UiRenderer, RenderToTextureDrawsIntoTheTargetWithAlphaBlending)
@@ -283,8 +283,8 @@ TEST_F(UiRenderer, RenderToTextureDrawsIntoTheTargetWithAlphaBlending)
     EXPECT_EQ(target->GetSerial(), draws[0].targets[0]);
     EXPECT_NE(target->GetSerial(), draws[1].targets[0]);
     // The half-pixel offset follows the target drawn into.
-    EXPECT_FLOAT_EQ(-1.0f / 256.0f, draws[0].draw.transform(3, 0));
-    EXPECT_FLOAT_EQ(1.0f / 128.0f, draws[0].draw.transform(3, 1));
+    EXPECT_FLOAT_EQ(-1.0f / 256.0f, draws[0].GetBufferDraw().transform(3, 0));
+    EXPECT_FLOAT_EQ(1.0f / 128.0f, draws[0].GetBufferDraw().transform(3, 1));
     bool cleared = false, resolved = false;
     for (const ZUN::RenderEvent& e : Device().GetEvents()) {
         if (e.kind == ZUN::RenderEventKind::kClear && e.targets[0] == target->GetSerial())
@@ -332,7 +332,7 @@ TEST_F(UiRenderer, APlayedFrameReplaysTheRecordedVertices)
     Play();
     auto draws = Draws();
     ASSERT_EQ(1u, draws.size());
-    const ZUN::SBufferDraw& d = draws[0].draw;
+    const ZUN::SBufferDraw& d = draws[0].GetBufferDraw();
     EXPECT_EQ(Renderer::kPrimitiveTriangleList, d.primitiveType);
     EXPECT_EQ(3u, d.vertexCount);
     EXPECT_EQ(20u, d.stride);

@@ -1,0 +1,372 @@
+// The tessellable terrain section: the shared displaced grid and its stitched half-
+// resolution list, the grid sized from the first patch, the path each patch is drawn by, and
+// the sub-meshes its tessellation controllers are handed.
+#include "libs/renderlib/sections/TessellablePVSRenderSection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/DefaultWorldScene.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/world/Base3dWorld.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Effect.h"
+#include "platform/render/Engine.h"
+#include "platform/render/MeshManager.h"
+#include "platform/render/PVSWorld.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TessellatedHMeshController.h"
+
+using namespace RenderLib;
+
+namespace {
+
+std::vector<uint32_t> IndicesOf(ZUN::IIndexBuffer* buffer)
+{
+    std::vector<uint32_t> out;
+    if (!buffer) return out;
+    for (uint32_t i = 0; i < buffer->GetIndexCount(); ++i) out.push_back(buffer->ReadIndex(buffer->GetData(), i));
+    return out;
+}
+
+// Twice the area the triangles cover, in cells of the grid of `a` columns: each triangle's
+// corners turned back into (column, row).
+double TwiceCoveredArea(const std::vector<uint32_t>& indices, uint32_t a)
+{
+    const uint32_t w = a + 1;
+    double sum = 0.0;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const double x0 = indices[t] % w, y0 = indices[t] / w;
+        const double x1 = indices[t + 1] % w, y1 = indices[t + 1] / w;
+        const double x2 = indices[t + 2] % w, y2 = indices[t + 2] / w;
+        sum += std::fabs((x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0));
+    }
+    return sum;
+}
+
+TEST(TessellableGrid, ASixtyFourGridHasItsVerticesAndAlternatingDiagonals)
+{
+    ZUN::IIndexBuffer* stitched = nullptr;
+    ZUN::CMesh* grid = TessellablePVSRenderSection::BuildPatchGrid({0, 0, 0}, {64.0f, 64.0f}, 64, 64, false, &stitched);
+    ASSERT_NE(nullptr, grid);
+    EXPECT_EQ(4225u, grid->GetNumVertices());
+    EXPECT_EQ(24576u, grid->GetNumIndices());
+    EXPECT_EQ(ZUN::CMesh::kTriangleList, grid->GetPrimitiveType());
+    const std::vector<uint32_t> full = IndicesOf(grid->GetIndexBuffer());
+    EXPECT_EQ((std::vector<uint32_t>{0, 65, 1, 1, 65, 66}), std::vector<uint32_t>(full.begin(), full.begin() + 6));
+    EXPECT_EQ((std::vector<uint32_t>{1, 66, 67, 1, 67, 2}), std::vector<uint32_t>(full.begin() + 6, full.begin() + 12));
+    EXPECT_DOUBLE_EQ(2.0 * 64 * 64, TwiceCoveredArea(full, 64));
+
+    // The stitched list: 6 indices per corner, 9 per odd border cell, 6 per interior cell
+    // of odd row and column; it covers the whole patch with no index past the grid.
+    ASSERT_NE(nullptr, stitched);
+    const std::vector<uint32_t> half = IndicesOf(stitched);
+    const size_t oddBorder = 4 * 31, oddInterior = 31 * 31;
+    EXPECT_EQ(6 * 4 + 9 * oddBorder + 6 * oddInterior, half.size());
+    EXPECT_DOUBLE_EQ(2.0 * 64 * 64, TwiceCoveredArea(half, 64));
+    for (uint32_t i : half) ASSERT_LT(i, 4225u);
+    ZUN::ObjectRef::Release(stitched);
+    ZUN::ObjectRef::Release(grid);
+}
+
+TEST(TessellableGrid, SmallGridsStitchEveryBorderCellToTheHalfResolutionInside)
+{
+    for (uint32_t cells : {2u, 4u, 6u, 8u}) {
+        std::vector<uint32_t> list;
+        TessellablePVSRenderSection::BuildStitchedIndices(cells, cells, list);
+        EXPECT_DOUBLE_EQ(2.0 * cells * cells, TwiceCoveredArea(list, cells)) << cells;
+    }
+    std::vector<uint32_t> wide;
+    TessellablePVSRenderSection::BuildStitchedIndices(8, 4, wide);
+    EXPECT_DOUBLE_EQ(2.0 * 8 * 4, TwiceCoveredArea(wide, 8));
+}
+
+TEST(TessellableGrid, GridsThatCannotBeBuiltOrHalvedGiveNothing)
+{
+    const struct {
+        float size;
+        uint32_t cellsX, cellsZ;
+        bool grid, stitched;
+    } cases[] = {
+        {64.0f, 64, 64, true, true},
+        {64.0f, 63, 64, true, false}, // odd: the halving would run off the grid
+        {64.0f, 64, 1, true, false},
+        {64.0f, 0, 64, false, false}, // no cell: every step would divide by zero
+        {0.0f, 64, 64, false, false}, // no area
+    };
+    for (const auto& c : cases) {
+        ZUN::IIndexBuffer* stitched = nullptr;
+        ZUN::CMesh* grid =
+            TessellablePVSRenderSection::BuildPatchGrid({0, 0, 0}, {c.size, c.size}, c.cellsX, c.cellsZ, false, &stitched);
+        EXPECT_EQ(c.grid, grid != nullptr) << c.cellsX << " x " << c.cellsZ << ", " << c.size;
+        EXPECT_EQ(c.stitched, stitched != nullptr) << c.cellsX << " x " << c.cellsZ << ", " << c.size;
+        ZUN::ObjectRef::Release(stitched);
+        ZUN::ObjectRef::Release(grid);
+    }
+}
+
+TEST(TessellableGrid, TheCompactGridPacksPositionAndTextureCoordinates)
+{
+    ZUN::CMesh* grid = TessellablePVSRenderSection::BuildPatchGrid({0, 0, 0}, {8.0f, 4.0f}, 2, 2, true, nullptr);
+    ASSERT_NE(nullptr, grid);
+    ZUN::IVertexBuffer* vb = grid->GetVertexBuffer(0);
+    ASSERT_NE(nullptr, vb);
+    // Vertex 5: row 1, column 2 (the far x edge, middle row).
+    float v[4];
+    std::memcpy(v, vb->GetData() + 5 * 16, sizeof v);
+    EXPECT_FLOAT_EQ(4.0f, v[0]);
+    EXPECT_FLOAT_EQ(0.0f, v[1]);
+    EXPECT_FLOAT_EQ(1.0f, v[2]);
+    EXPECT_FLOAT_EQ(0.5f, v[3]);
+    ZUN::ObjectRef::Release(grid);
+}
+
+class TessellableSection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterWorldConstructionKinds();
+        m_baseline = ZUN::CRenderObject::GetLiveCount();
+        m_engine = std::make_unique<ZUN::CEngine>(ZUN::SEngineParams());
+        m_targets = std::make_unique<PrivateRenderTargetManager>();
+        RenderTargetSettings settings;
+        settings.heightMapDivisor = m_divisor;
+        settings.heightMapExtent = 200.0f;
+        settings.heightMapFullDetailRadius = 10.0f;
+        ASSERT_TRUE(m_targets->Initialize(m_engine.get(), settings));
+        m_world = MemNew<Base3dWorld>();
+        ZUN::ObjectRef::AddRef(m_world);
+        ASSERT_TRUE(m_world->AttachToEngine(m_engine.get(), m_targets.get()));
+        m_effect = Hold(new ZUN::CEffect("Terrain"));
+        for (const char* t : {"MainTechnique", "DisplaceTechnique", "DisplaceRTTechniqueOpt"}) m_effect->AddTechnique(t);
+        m_camera = Hold(new ZUN::CCamera());
+        m_source = Hold(MemNew<ZUN::CPVSWorld>());
+        m_scene = MemNew<CDefaultWorldScene>();
+        ZUN::ObjectRef::AddRef(m_scene);
+        ASSERT_TRUE(m_scene->Initialize(&m_device, m_engine->GetThreadManager(), nullptr, m_world, ""));
+    }
+    void TearDown() override
+    {
+        if (m_section) {
+            m_section->ReleaseLinks();
+            ZUN::ObjectRef::Release(m_section);
+        }
+        m_scene->DetachFromWorld();
+        ZUN::ObjectRef::Release(m_scene);
+        m_world->SetSourceWorld(nullptr);
+        m_held.clear();
+        ZUN::ObjectRef::Release(m_world);
+        m_engine.reset();
+        m_targets.reset();
+        EXPECT_EQ(m_baseline, ZUN::CRenderObject::GetLiveCount());
+    }
+    template <typename T>
+    T* Hold(T* object)
+    {
+        m_held.emplace_back(object);
+        return object;
+    }
+    TessellablePVSRenderSection* NewSection()
+    {
+        m_section = MemNew<TessellablePVSRenderSection>();
+        ZUN::ObjectRef::AddRef(m_section);
+        m_section->SetPlugIn(CreatePlugInWithSorter(kPlugInSort, kSorterNone));
+        m_section->SetEnableFlags(kEnableUpdate | kEnableRender);
+        m_section->Initialize(&m_device, m_engine->GetThreadManager(), m_world);
+        m_section->SetScene(m_scene);
+        return m_section;
+    }
+    // A terrain patch of `size` units at (x, 0, z), one mesh of one triangle.
+    ZUN::CObject3d* Patch(float size, float x, float z, bool withController = false)
+    {
+        auto* o = Hold(new ZUN::CObject3d());
+        auto* material = Hold(new ZUN::Material());
+        material->SetEffect(m_effect);
+        material->SetTechniqueByName("MainTechnique");
+        auto* mesh = Hold(new ZUN::CMesh(material));
+        mesh->SetGeometry(ZUN::CMesh::kTriangleList, 3, 3, 1);
+        mesh->SetLocalBoundingBoxSingleInstance({{-size * 0.5f, 0.0f, -size * 0.5f}, {size * 0.5f, 1.0f, size * 0.5f}});
+        o->AddMesh(mesh);
+        o->SetBoundingBox({{-size * 0.5f, 0.0f, -size * 0.5f}, {size * 0.5f, 1.0f, size * 0.5f}});
+        o->SetProperty(ZUN::Hash64("ZUN_Category"), ZUN::GVariant::FromText("Terrain"));
+        ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+        m.SetTranslation({x, 0.0f, z});
+        o->SetLocalMatrix(m);
+        if (withController) o->AddController(Hold(new ZUN::TessellatedHMeshController()));
+        return o;
+    }
+    void Frame()
+    {
+        m_scene->Update(0.0f, 0.0f);
+        m_section->Update(m_camera, 0.0f, 0.0f);
+        m_world->WaitForTasks();
+        m_scene->SyncPhase();
+        m_section->SyncPhase();
+        m_section->RenderPhase();
+    }
+    // The primitive counts of the frame's draws, in order.
+    std::vector<uint32_t> DrawnPrimitives() const
+    {
+        std::vector<uint32_t> out;
+        for (const ZUN::RenderEvent& e : m_device.GetEvents())
+            if (e.kind == ZUN::RenderEventKind::kDraw) out.push_back(e.value);
+        return out;
+    }
+
+    float m_divisor = 0.0f;
+    int64_t m_baseline = 0;
+    std::unique_ptr<ZUN::CEngine> m_engine;
+    std::unique_ptr<PrivateRenderTargetManager> m_targets;
+    Base3dWorld* m_world = nullptr;
+    CWorldScene* m_scene = nullptr;
+    ZUN::CRenderDevice m_device;
+    ZUN::CCamera* m_camera = nullptr;
+    ZUN::CPVSWorld* m_source = nullptr;
+    ZUN::CEffect* m_effect = nullptr;
+    TessellablePVSRenderSection* m_section = nullptr;
+    std::vector<ZUN::TRef<ZUN::Object>> m_held;
+};
+
+class TessellableSectionHalfTexels : public TessellableSection {
+protected:
+    void SetUp() override
+    {
+        m_divisor = 0.5f;
+        TessellableSection::SetUp();
+    }
+};
+
+TEST_F(TessellableSectionHalfTexels, TheFirstPatchSizesTheGridByTheHeightMapsTexel)
+{
+    TessellablePVSRenderSection* s = NewSection();
+    s->TryAddObject(Patch(64.0f, 0.0f, 0.0f));
+    EXPECT_EQ(128u, s->GetCellsX());
+    EXPECT_EQ(128u, s->GetCellsZ());
+    ASSERT_NE(nullptr, s->GetGridMesh());
+    EXPECT_EQ(129u * 129u, s->GetGridMesh()->GetNumVertices());
+    ASSERT_NE(nullptr, s->GetCompactGridMesh());
+    EXPECT_NE(nullptr, s->GetStitchedIndexBuffer());
+    // The displacement fades in from the height map's extent less two patches, over one.
+    EXPECT_FLOAT_EQ(200.0f - 128.0f, s->GetFade().x);
+    EXPECT_FLOAT_EQ(64.0f, s->GetFade().y);
+}
+
+TEST_F(TessellableSection, APatchUnderOneUnitBuildsNoGrid)
+{
+    TessellablePVSRenderSection* s = NewSection();
+    ZUN::CObject3d* tiny = Patch(0.6f, 0.0f, 0.0f);
+    s->TryAddObject(tiny);
+    EXPECT_EQ(nullptr, s->GetGridMesh());
+    EXPECT_EQ(nullptr, s->GetStitchedIndexBuffer());
+    EXPECT_NE(nullptr, s->FindRecord(tiny)) << "the object still has its record";
+}
+
+TEST_F(TessellableSection, WithoutAHeightMapOnlyPatchesNearTheCameraAreDisplaced)
+{
+    TessellablePVSRenderSection* s = NewSection();
+    ZUN::CObject3d* nearPatch = Patch(8.0f, 30.0f, 0.0f); // 900 < 1000
+    ZUN::CObject3d* farPatch = Patch(8.0f, 32.0f, 0.0f);  // 1024
+    s->TryAddObject(farPatch);
+    s->TryAddObject(nearPatch);
+    ASSERT_NE(nullptr, s->GetGridMesh());
+    SectionDrawItem items[2];
+    const ZUN::CObject3d* objects[2] = {farPatch, nearPatch};
+    SectionDrawList list;
+    for (int i = 0; i < 2; ++i) {
+        items[i].object = const_cast<ZUN::CObject3d*>(objects[i]);
+        items[i].mesh = (*objects[i]->GetMeshArray())[0].Get();
+        items[i].worldMatrix = &objects[i]->GetWorldMatrix();
+        list.push_back(&items[i]);
+    }
+    m_device.BeginFrame();
+    s->DrawTessellated(list, &m_device, m_camera);
+    // The displaced grid first (64 × 64 cells, two triangles each), then the far patch's own
+    // triangle, with the technique of each path.
+    EXPECT_EQ((std::vector<uint32_t>{64u * 64u * 2u, 1u}), DrawnPrimitives());
+    EXPECT_EQ(nullptr, m_device.GetHeightMap());
+}
+
+TEST_F(TessellableSection, ACentredPatchOutsideTheFullDetailRegionDrawsTheStitchedList)
+{
+    TessellablePVSRenderSection* s = NewSection();
+    const float e = s->GetFullDetailHalfExtent().x;
+    ASSERT_GT(e, 0.0f);
+    m_device.SetHeightMap(m_targets->GetTarget(kTargetSceneDepth));
+    m_device.SetHeightMapRectWorldSpace({-100.0f, -100.0f, 200.0f, 200.0f});
+    const struct {
+        float x;
+        bool stitched;
+    } cases[] = {{0.0f, false}, {e, false}, {e + 0.5f, true}, {-e - 0.5f, true}};
+    std::vector<ZUN::CObject3d*> patches;
+    for (const auto& c : cases) patches.push_back(Patch(8.0f, c.x, 0.0f, true));
+    for (ZUN::CObject3d* p : patches) s->TryAddObject(p);
+    ASSERT_NE(nullptr, s->GetCompactGridMesh());
+    ASSERT_NE(nullptr, s->GetStitchedIndexBuffer());
+    const uint32_t full = s->GetCompactGridMesh()->GetNumPrimitives();
+    const uint32_t stitched = s->GetStitchedIndexBuffer()->GetIndexCount() / 3;
+    ASSERT_LT(stitched, full);
+    for (size_t i = 0; i < patches.size(); ++i) {
+        SectionDrawItem item;
+        item.object = patches[i];
+        item.mesh = (*patches[i]->GetMeshArray())[0].Get();
+        item.worldMatrix = &patches[i]->GetWorldMatrix();
+        item.tessellation = true;
+        SectionDrawList list{&item};
+        m_device.BeginFrame();
+        s->DrawTessellated(list, &m_device, m_camera);
+        EXPECT_EQ((std::vector<uint32_t>{cases[i].stitched ? stitched : full}), DrawnPrimitives()) << cases[i].x;
+    }
+    m_device.SetHeightMap(nullptr);
+}
+
+TEST_F(TessellableSection, ControllersAreHandedTheSubMeshesOfVisiblePatchesOnly)
+{
+    ZUN::CObject3d* seen = Patch(8.0f, 0.0f, 0.0f, true);
+    ZUN::CObject3d* hidden = Patch(8.0f, 8.0f, 0.0f, true);
+    ZUN::CObject3d* plain = Patch(8.0f, 16.0f, 0.0f);
+    for (ZUN::CObject3d* o : {seen, hidden, plain}) m_source->GetObjectManager().Add(o);
+    m_world->SetSourceWorld(m_source);
+    TessellablePVSRenderSection* s = NewSection();
+    ASSERT_TRUE(s->TryAddObject(seen));
+    auto* seenController = static_cast<ZUN::TessellatedHMeshController*>(
+        seen->GetControllerById(ZUN::TessellatedHMeshController::kControllerId));
+    auto* hiddenController = static_cast<ZUN::TessellatedHMeshController*>(
+        hidden->GetControllerById(ZUN::TessellatedHMeshController::kControllerId));
+    ZUN::CMesh* sub[2] = {Hold(new ZUN::CMesh()), Hold(new ZUN::CMesh())};
+    ZUN::CGrowableArray<ZUN::CMesh*> visible, second;
+    visible.PushBack(sub[0]);
+    second.PushBack(sub[1]);
+    seenController->ScriptVisibleMeshes(visible, second);
+    hiddenController->ScriptVisibleMeshes(visible, second);
+    Frame(); // the block is built
+    for (ZUN::CObject3d* o : {hidden, plain}) s->TryAddObject(o);
+    m_source->SetVisibleSet({0, 1, 2});
+    Frame();
+    Frame();
+    ASSERT_EQ(1u, hiddenController->GetGivenVisible().Count()) << "in sight, it is given its sub-meshes";
+    // Out of sight: no longer searched, and handed nothing.
+    m_source->SetVisibleSet({0, 2});
+    Frame();
+    const uint32_t searched = hiddenController->GetFindCount();
+    Frame();
+    ASSERT_NE(nullptr, s->FindRecord(plain));
+    EXPECT_EQ(nullptr, s->FindRecord(plain)->controller);
+    EXPECT_GT(seenController->GetFindCount(), 0u);
+    EXPECT_EQ(searched, hiddenController->GetFindCount()) << "only visible patches are searched";
+    ASSERT_EQ(1u, seenController->GetGivenVisible().Count());
+    EXPECT_EQ(sub[0], seenController->GetGivenVisible()[0]);
+    EXPECT_EQ(sub[1], seenController->GetGivenSecond()[0]);
+    EXPECT_GT(hiddenController->GetSetCount(), 0u);
+    EXPECT_EQ(0u, hiddenController->GetGivenVisible().Count()) << "a patch out of sight is given nothing";
+    // Without a controller the object's own meshes are its visible ones.
+    ASSERT_EQ(1u, s->FindRecord(plain)->visibleMeshes.Count());
+    EXPECT_EQ((*plain->GetMeshArray())[0].Get(), s->FindRecord(plain)->visibleMeshes[0]);
+}
+
+} // namespace
