@@ -511,6 +511,7 @@ void CXR_PhysicsComponent::SetPose(const ZUN::GVector3& position, const ZUN::GVe
         GetSuspension(i)->ResetCompression();
     }
     ClearInput();
+    StopMotion();
     if (GetWheelCount() > 0) RefreshState();
     // The driver's body and the aids' memories follow the chassis to its new place.
     for (Physics::VehicleElement* e : GetElements()) e->Reset();

@@ -282,6 +282,11 @@ public:
     void Repair();
     // On the ground below (or above) the position, facing the forward direction.
     void PlaceOnTrack(const ZUN::GVector3& position, const ZUN::GVector3& forward);
+    // At rest where it stands, for a car put somewhere else: the chassis and its body in the
+    // world lose all speed, the wheels stop turning and the engine drops back to idle in
+    // neutral (a running engine runs on), so no stored spin drives the car back to its
+    // old speed.
+    void StopMotion();
     // Jumps the chassis to a pose another peer sent, velocity given.
     void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity);
     // Takes one draw of the race's generator (its state word) as the vehicle's own seed.

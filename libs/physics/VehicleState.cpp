@@ -209,9 +209,7 @@ void Vehicle::PlaceOnTrack(const ZUN::GVector3& position, const ZUN::GVector3& f
     using CollisionLib::CrossProduct;
     CIReference& frame = m_oReference;
     frame.m_vPos = position - ZUN::GVector3{0.0f, 2.0f, 0.0f};
-    frame.m_vForce = frame.m_vTorque = ZUN::GVector3::ZERO;
-    frame.m_vLMomentum = frame.m_vAMomentum = ZUN::GVector3::ZERO;
-    frame.m_linearAcceleration = frame.m_angularAcceleration = ZUN::GVector3::ZERO;
+    StopMotion();
     const ZUN::GVector3 up{0.0f, 1.0f, 0.0f};
     SetOrientationFromRows(CrossProduct(up, forward), up, forward);
     for (int i = 0; i < m_iWheelCount; ++i)
@@ -237,6 +235,22 @@ void Vehicle::PlaceOnTrack(const ZUN::GVector3& position, const ZUN::GVector3& f
     RefreshState();
     SyncChassisBody(true);
     RestoreDetachableParts();
+}
+
+void Vehicle::StopMotion()
+{
+    CIReference& frame = m_oReference;
+    frame.m_vForce = frame.m_vTorque = ZUN::GVector3::ZERO;
+    frame.SetVelocity(ZUN::GVector3::ZERO);
+    frame.m_vAMomentum = frame.m_vOmega = ZUN::GVector3::ZERO;
+    frame.m_linearAcceleration = frame.m_angularAcceleration = ZUN::GVector3::ZERO;
+    m_vControlForce = m_vControlTorque = ZUN::GVector3::ZERO;
+    // The drivetrain's momentum lives in the wheels' spin and the engine's speed.
+    for (int i = 0; i < m_iWheelCount; ++i) m_poWheels[i].Reset();
+    const bool off = m_oEngine.IsSwitchedOff();
+    m_oEngine.Reset();
+    m_oEngine.SetSwitchedOff(off);
+    SyncChassisBody(true);
 }
 
 void Vehicle::SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& orientation, const ZUN::GVector3& velocity)

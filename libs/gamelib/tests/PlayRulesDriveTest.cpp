@@ -3,6 +3,7 @@
 // bends, one thrown far off the road and one turned onto its roof.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -144,19 +145,17 @@ protected:
         return n;
     }
 
-    // On the grid the car is turned over where it stands, half a metre up, and lies there
-    // half a second while the others drive off.
+    // Driving off the grid the car is turned over where it is, half a metre up, and lies
+    // there half a second while the others drive on.
     void TurnCarOver(int i)
     {
+        for (int s = 0; s < 200 && cars[i]->GetSpeed() < 5.0f; ++s) Step();
+        ASSERT_GE(cars[i]->GetSpeed(), 5.0f) << "moving";
         const ZUN::GVector3 heading = cars[i]->m_vDirection;
         const ZUN::GVector3 side{heading.z, 0.0f, -heading.x};
         ZUN::GMatrix over = ZUN::GMatrix::IDENTITY;
         over.SetAxes(side * -1.0f, {0.0f, -1.0f, 0.0f}, heading, {0.0f, 0.0f, 0.0f});
         cars[i]->PlaceAt(cars[i]->m_oReference.m_vPos + ZUN::GVector3{0.0f, 0.5f, 0.0f}, over, heading, false, 0.0f);
-        if (Physics::Object* body = cars[i]->GetBody()) {
-            body->SetLinearVelocity(ZUN::GVector3::ZERO);
-            body->SetAngularVelocity(ZUN::GVector3::ZERO);
-        }
         Run(0.5f);
         EXPECT_LT(Up(i).y, -0.5f) << "on its roof";
         EXPECT_LT(WheelsOnGround(i), 2);
@@ -229,5 +228,96 @@ TEST_F(RulesRace, ACarOnItsRoofStaysThereUntilTheWaitIsOver)
     EXPECT_EQ(events[1].Count(CXR_PhysicsComponent::kEventRespawned), 0);
     EXPECT_LT(Up(1).y, -0.5f) << "still on its roof";
 }
+
+// A car taken from its driver at speed and put somewhere else, upright or on its roof,
+// a little above the road: it comes down and stays where it lands.
+class PlacedAtSpeed : public RulesRace, public ::testing::WithParamInterface<bool> {
+protected:
+    static float Horizontal(const ZUN::GVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+};
+
+TEST_P(PlacedAtSpeed, StartsFromRestAndStaysThereUntilDriven)
+{
+    const bool onRoof = GetParam();
+    Build(60.0f);
+    CXR_PhysicsComponent& car = *cars[0];
+    for (int s = 0; s < 400 && car.GetSpeed() < 9.0f; ++s) Step();
+    ASSERT_GE(car.GetSpeed(), 9.0f) << "up to speed";
+    ASSERT_GT(car.GetEngine().GetGear(), 0) << "driven in gear";
+    // Nobody drives it from here on: its driver is taken out, the car left as it is.
+    manager->GetVehicle(0)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, nullptr);
+
+    const ZUN::GVector3 heading{0.0f, 0.0f, 1.0f};
+    const ZUN::GVector3 side{1.0f, 0.0f, 0.0f};
+    ZUN::GMatrix pose = ZUN::GMatrix::IDENTITY;
+    if (onRoof)
+        pose.SetAxes(side * -1.0f, {0.0f, -1.0f, 0.0f}, heading, {0.0f, 0.0f, 0.0f});
+    else
+        pose.SetAxes(side, {0.0f, 1.0f, 0.0f}, heading, {0.0f, 0.0f, 0.0f});
+    // Back near the start of the road, behind the others driving away.
+    const ZUN::GVector3 at{2.5f, car.m_oReference.m_vPos.y + 0.5f, 15.0f};
+    car.PlaceAt(at, pose, heading, false, 0.0f);
+
+    // Nothing of the old motion is left: chassis, its body in the world, wheels, engine.
+    EXPECT_LT(car.m_oReference.m_vSpeed.Length(), 1e-4f);
+    EXPECT_LT(car.m_oReference.m_vOmega.Length(), 1e-4f);
+    ASSERT_NE(car.GetBody(), nullptr);
+    ZUN::GVector3 linear, angular;
+    car.GetBody()->GetLinearVelocity(linear);
+    car.GetBody()->GetAngularVelocity(angular);
+    EXPECT_LT(linear.Length(), 1e-4f);
+    EXPECT_LT(angular.Length(), 1e-4f);
+    for (int w = 0; w < car.GetWheelCount(); ++w)
+        EXPECT_EQ(car.GetWheel(w)->GetRotationSpeed(), 0.0f) << "wheel " << w;
+    EXPECT_FALSE(car.GetEngine().IsSwitchedOff()) << "the engine runs on";
+
+    // It lands and stays: at most a settling crawl along the ground, no old speed back.
+    float fastest = 0.0f;
+    for (int s = 0; s < int(3.0f / GetRaceCycleLength()); ++s) {
+        Step();
+        fastest = std::max(fastest, Horizontal(car.m_oReference.m_vSpeed));
+    }
+    EXPECT_LT(fastest, 0.5f);
+    EXPECT_LT(Horizontal(car.m_oReference.m_vPos - at), 0.5f) << "where it was put";
+    EXPECT_FALSE(car.GetEngine().IsSwitchedOff());
+    if (onRoof) {
+        EXPECT_LT(Up(0).y, -0.5f) << "still on its roof";
+    } else {
+        EXPECT_GT(Up(0).y, 0.9f);
+        EXPECT_EQ(WheelsOnGround(0), car.GetWheelCount());
+        for (int w = 0; w < car.GetWheelCount(); ++w)
+            EXPECT_LT(std::fabs(car.GetWheel(w)->GetRotationSpeed()), 1.0f) << "wheel " << w;
+        // Its driver back, it drives off from there.
+        manager->GetVehicle(0)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &ai[0]);
+        Run(3.0f);
+        EXPECT_GT(Horizontal(car.m_oReference.m_vPos - at), 5.0f);
+    }
+}
+
+// Put down standing on the road with its driver still at the wheel, as a respawn leaves
+// it: the wheels grip at once, and they take it away from rest, not at its old speed.
+TEST_F(RulesRace, ACarPutDownOnTheRoadAtSpeedPullsAwayFromRest)
+{
+    Build(60.0f);
+    CXR_PhysicsComponent& car = *cars[0];
+    for (int s = 0; s < 400 && car.GetSpeed() < 9.0f; ++s) Step();
+    ASSERT_GE(car.GetSpeed(), 9.0f) << "up to speed";
+    const ZUN::GVector3 heading{0.0f, 0.0f, 1.0f};
+    ZUN::GMatrix pose = ZUN::GMatrix::IDENTITY;
+    pose.SetAxes({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, heading, {0.0f, 0.0f, 0.0f});
+    car.PlaceAt({2.5f, car.m_oReference.m_vPos.y, 15.0f}, pose, heading, false, 0.0f);
+    EXPECT_FALSE(car.GetEngine().IsSwitchedOff());
+    for (int s = 0; s < 3; ++s) {
+        Step();
+        EXPECT_EQ(WheelsOnGround(0), car.GetWheelCount()) << "step " << s;
+        EXPECT_LT(car.GetSpeed(), 0.1f) << "step " << s;
+    }
+    Run(3.0f);
+    EXPECT_GT(car.GetSpeed(), 2.0f) << "driven off";
+    EXPECT_GT(car.GetEngine().GetGear(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(UprightAndOnItsRoof, PlacedAtSpeed, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnItsRoof" : "Upright"; });
 
 } // namespace PlayRulesDriveTest

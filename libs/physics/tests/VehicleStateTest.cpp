@@ -442,11 +442,18 @@ TEST(VehicleState, PlacementLiftsTheDeepestWheelToTheGround)
     for (const Case& c : cases) {
         const float y = 2.0f - lowest - c.depth;
         s.car.m_oReference.m_vLMomentum = {100.0f, 0.0f, 0.0f};
+        s.car.m_oReference.m_vAMomentum = {0.0f, 30.0f, 0.0f};
+        s.car.GetWheel(0)->m_sData.fRotSpeed = 30.0f;
+        s.car.GetEngine().m_sData.fRps = 500.0f;
         s.car.PlaceOnTrack({5.0f, y, 7.0f}, {1.0f, 0.0f, 0.0f});
         const CIReference& f = s.car.m_oReference;
         EXPECT_NEAR(f.m_vPos.y, y - 2.0f + c.lift, 1e-4f) << c.depth;
         EXPECT_EQ(f.m_vPos.x, 5.0f);
         EXPECT_EQ(f.m_vLMomentum.LengthSq(), 0.0f);
+        EXPECT_EQ(f.m_vAMomentum.LengthSq(), 0.0f);
+        EXPECT_EQ(s.car.GetWheel(0)->GetRotationSpeed(), 0.0f) << "the wheels stop";
+        EXPECT_EQ(s.car.GetEngine().GetSpeed(), 0.0f) << "the engine starts again from idle";
+        EXPECT_FALSE(s.car.GetEngine().IsSwitchedOff());
         // Facing +x, upright.
         EXPECT_NEAR(f.m_mRotation.m[2][0], 1.0f, 1e-5f);
         EXPECT_NEAR(f.m_mRotation.m[1][1], 1.0f, 1e-5f);
