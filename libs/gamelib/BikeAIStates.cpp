@@ -111,7 +111,17 @@ ZUN::CObjectId StateFollowRacingLine::EvaluateTransitions()
 void StateOvertake::Enter()
 {
     CXR_BikeAIComponent& b = Bike();
-    if (b.Opponent) b.OpponentSide = b.ChooseSide(*b.Opponent);
+    if (b.Opponent) {
+        b.OpponentSide = b.ChooseSide(*b.Opponent);
+        // In a change zone the rider takes the outer line on the side the rival leaves free.
+        const auto* rival = dynamic_cast<const CXR_AIComponent*>(b.Opponent->GetAIComponent());
+        if (rival && b.UseAlternativeLines && b.GetCurrentLine() != 1 && b.InOvertakeZone()) {
+            if (rival->GetCurrentLine() == 3 && b.OpponentSide == 0)
+                b.SelectLine(2);
+            else if (rival->GetCurrentLine() == 2 && b.OpponentSide == 1)
+                b.SelectLine(3);
+        }
+    }
     Ticks = 0;
 }
 

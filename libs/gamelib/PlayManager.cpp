@@ -119,6 +119,32 @@ void CXR_PlayManager::SetHoleShot(const ZUN::GVector3& point)
     if (const CXR_SplineInfo* s = main ? main->FindNearestSample(point) : nullptr) m_fHoleShotDistance = s->m_fDistanceToEnd;
 }
 
+void CXR_PlayManager::SetChangeZones(const ZUN::GVector3* points, int count)
+{
+    m_iChangeZones = 0;
+    const CXR_SampledSpline* main = GetTrackSpline(0);
+    if (!main || !points) return;
+    for (int i = 0; i + 1 < count && m_iChangeZones < kMaxChangeZones; i += 2) {
+        const CXR_SplineInfo* a = main->FindNearestSample(points[i]);
+        const CXR_SplineInfo* b = main->FindNearestSample(points[i + 1]);
+        if (!a || !b) continue;
+        m_afChangeZones[m_iChangeZones][0] = a->m_fDistanceToEnd;
+        m_afChangeZones[m_iChangeZones][1] = b->m_fDistanceToEnd;
+        ++m_iChangeZones;
+    }
+}
+
+bool CXR_PlayManager::InChangeZone(float distance) const
+{
+    for (int i = 0; i < m_iChangeZones; ++i) {
+        // Distance values fall along the line: a zone's points may come in either order.
+        const float a = m_afChangeZones[i][0], b = m_afChangeZones[i][1];
+        const float lo = a < b ? a : b, hi = a < b ? b : a;
+        if (distance > lo && distance < hi) return true;
+    }
+    return false;
+}
+
 float CXR_PlayManager::GetFinishDistance() const
 {
     const CXR_SampledSpline* main = GetTrackSpline(0);

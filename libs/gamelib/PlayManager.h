@@ -168,6 +168,15 @@ public:
     // marker's point (nothing without a line).
     void SetHoleShot(const ZUN::GVector3& point);
     float GetHoleShotDistance() const { return m_fHoleShotDistance; }
+    // The stretches where computer drivers may change line to overtake, from the track's
+    // "ChangeZone" points taken two by two (an odd last point is ignored): each pair whose
+    // points both find a racing-line sample becomes the pair of those samples' distance
+    // values. The list is emptied first; nothing is kept without a line.
+    static constexpr int kMaxChangeZones = 32;
+    void SetChangeZones(const ZUN::GVector3* points, int count);
+    int GetChangeZoneCount() const { return m_iChangeZones; }
+    // Whether the distance value lies strictly between the two ends of a change zone.
+    bool InChangeZone(float distance) const;
     // Sectors of the racing line: its highest sector number on a stage, none on a circuit.
     int GetSectorCount() const { return m_iSectorCount; }
     // The distance value at the stage's finish line (100 before the line's end without one).
@@ -212,6 +221,8 @@ private:
     ZUN::GVector3 m_vStartPoint{0.0f, 0.0f, 0.0f};
     bool m_bHasStartPoint = false;
     float m_fHoleShotDistance = -1000.0f;
+    float m_afChangeZones[kMaxChangeZones][2] = {};
+    int32_t m_iChangeZones = 0;
     HighlightsManager m_oHighlights;
     int32_t m_iFinishLines = 0;
     ZUN::GVector3 m_avFinishLines[kMaxFinishLines];

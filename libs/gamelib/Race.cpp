@@ -464,6 +464,7 @@ void CRace::PlaceOnStartingGrid()
         const MarkerSection* hole = m_pMarkers ? m_pMarkers->Find("HoleShot") : nullptr;
         if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
         LoadJumps(*play);
+        SetupChangeZones(*play);
         play->StartRace();
     }
     m_pVehicleManager->StartAI();
@@ -488,6 +489,17 @@ void CRace::LoadJumps(CXR_PlayManager& play) const
             if (first < 0.0f && second > 0.0f) play.AddJump(line, {at->m_fDistanceToEnd, -first, second});
         }
     }
+}
+
+void CRace::SetupChangeZones(CXR_PlayManager& play) const
+{
+    const MarkerSection* zones = m_pMarkers ? m_pMarkers->Find("ChangeZone") : nullptr;
+    ZUN::GVector3 points[2 * CXR_PlayManager::kMaxChangeZones];
+    int count = 0;
+    if (zones)
+        for (size_t i = 0; i < zones->Point.Count() && count < 2 * CXR_PlayManager::kMaxChangeZones; ++i)
+            points[count++] = zones->Point[i].Position;
+    play.SetChangeZones(points, count);
 }
 
 bool CRace::LoadTrackLines()

@@ -15,9 +15,9 @@ using RaceTest::PlayRig;
 
 // A stage of 300 m up +z, 6 m wide each side; vehicle 0 the player, vehicle 1 a bike AI.
 struct BikeRig : PlayRig {
-    BikeRig() : PlayRig(2)
+    explicit BikeRig(int lines = 1) : PlayRig(2)
     {
-        RaceTest::DrawStage(play->EditTrackSpline(0), 300.0f);
+        for (int l = 0; l < lines; ++l) RaceTest::DrawStage(play->EditTrackSpline(l), 300.0f);
         play->UpdateSplineRecords();
         for (int i = 0; i < 2; ++i) {
             bikes[i].Owner = manager->GetVehicle(i);
@@ -120,6 +120,41 @@ TEST_F(BikeAI, OffTheRoadPastOneMetreTheBikeRecoversAndComesBackUnderHalfAMetre)
         EXPECT_STREQ(bike.GetStateName(), c.state) << c.outside;
         z += 0.5f;
     }
+}
+
+TEST_F(BikeAI, InAChangeZoneTheOvertakerTakesTheLineTheRivalLeavesFree)
+{
+    BikeRig rig(4);
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    CXR_BikeAIComponent& rival = rig.bikes[0];
+    ASSERT_TRUE(bike.UseAlternativeLines);
+    rig.StepAI();
+    // The bike's place on the racing line: 60 m up a 300 m stage.
+    ASSERT_EQ(rig.plays[1].GetCurrentSample()->m_fDistanceToEnd, 240.0f);
+    struct Case {
+        float from, to; // the zone's two points, metres up the stage
+        bool inside;
+    } cases[] = {{40.0f, 80.0f, true}, {80.0f, 40.0f, true}, {60.0f, 80.0f, false}, {100.0f, 140.0f, false}};
+    for (const Case& c : cases) {
+        const ZUN::GVector3 points[] = {{0.0f, 0.0f, c.from}, {0.0f, 0.0f, c.to}};
+        rig.play->SetChangeZones(points, 2);
+        EXPECT_EQ(bike.InOvertakeZone(), c.inside) << c.from << " " << c.to;
+        const int side = bike.ChooseSide(*rig.manager->GetVehicle(0));
+        // The rival holds the line on the side the overtaker picks, so the free one is taken.
+        rival.SelectLine(side == 0 ? 3 : 2);
+        bike.SelectLine(0);
+        bike.Opponent = rig.manager->GetVehicle(0);
+        bike.GetFSM().ChangeStateByName("FollowRacingLine");
+        bike.GetFSM().ChangeStateByName("Overtake");
+        EXPECT_EQ(bike.GetCurrentLine(), c.inside ? (side == 0 ? 2 : 3) : 0) << c.from << " " << c.to;
+    }
+    // On the start line the bike never changes line.
+    const ZUN::GVector3 zone[] = {{0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 80.0f}};
+    rig.play->SetChangeZones(zone, 2);
+    bike.SelectLine(1);
+    bike.GetFSM().ChangeStateByName("FollowRacingLine");
+    bike.GetFSM().ChangeStateByName("Overtake");
+    EXPECT_EQ(bike.GetCurrentLine(), 1);
 }
 
 } // namespace BikeAITest

@@ -23,6 +23,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/UpsideDownRespawn.h"
+#include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/VehicleStepper.h"
 #include "libs/physics/Wheel.h"
 
