@@ -61,6 +61,12 @@ public:
     // A line the manager owns, to fill (tools, tests); UpdateSplineRecords takes it in.
     CXR_SampledSpline& EditTrackSpline(int index) { return m_aoSplines[index >= 0 && index < kSplineCount ? index : 0]; }
     const CXR_SampledSpline* GetTrackSpline(int index) const;
+    // Where the track's lines join (from the package: the junctions towards a pit lane).
+    void AddLink(const SampledSplineLinkNode& node) { m_aLinks.PushBack(node); }
+    void ClearLinks() { m_aLinks.Clear(); }
+    int GetLinkCount() const { return int(m_aLinks.Count()); }
+    // Whether that sample of that line is one side of a link node.
+    bool IsLinkNode(const CXR_SampledSpline* spline, int sampleIndex) const;
     void UpdateSplineRecords();
     // The jumps of each line (race data the race builds from the track's "Jumps" markers):
     // the line's distance value at the jump and how far its take-off reaches to the left
@@ -207,6 +213,7 @@ private:
     Jump m_aJumps[kSplineCount][kMaxJumps];
     int m_aiJumps[kSplineCount] = {};
     CXR_SampledSpline m_aoSplines[kSplineCount];
+    SampledSplineLinkList m_aLinks;
     CXR_BaseVehicle* m_apVehicles[kMaxVehicles] = {};
     int32_t m_iRacing = 0;
     int32_t m_iTotal = 0;
