@@ -53,6 +53,7 @@ protected:
     }
 
     SceneFile scene;
+    CAbsRaceSettings settings; // outlives the race
     CRace race;
 
 private:
@@ -219,6 +220,30 @@ TEST_F(TrackFiles, TheTrackLinesJunctionsNameThePlayManagersOwnLines)
     // A file that cannot be read keeps the junctions loaded before.
     EXPECT_FALSE(play.LoadSplines("Data\\Tracks\\T\\none.buf", &error));
     EXPECT_EQ(play.GetLinkCount(), 1);
+}
+
+TEST_F(TrackFiles, TheRaceHandsItsChangeZonesToThePlayManagerAtTheStart)
+{
+    RaceTest::FillSettings(settings, 1);
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_PlayManager* play = race.GetVehicleManager()->GetPlayManager();
+    RaceTest::DrawStage(play->EditTrackSpline(0), 300.0f);
+    play->UpdateSplineRecords();
+    Write("zones.xml", "<Markers><Section ID=\"ChangeZone\"><Point Position=\"0,0,40\"/>"
+                       "<Point Position=\"0,0,80\"/><Point Position=\"0,0,200\"/></Section></Markers>");
+    LoadScene("MarkersFile = zones.xml\n");
+    ASSERT_TRUE(race.LoadMarkers());
+    race.PlaceOnStartingGrid();
+    ASSERT_EQ(play->GetChangeZoneCount(), 1) << "the odd last point is left";
+    EXPECT_TRUE(play->InChangeZone(240.0f));
+    EXPECT_FALSE(play->InChangeZone(100.0f));
+    // A track without the section leaves none.
+    Write("none.xml", "<Markers><Section ID=\"HoleShot\"><Point Position=\"0,0,3\"/></Section></Markers>");
+    LoadScene("MarkersFile = none.xml\n");
+    ASSERT_TRUE(race.LoadMarkers());
+    race.PlaceOnStartingGrid();
+    EXPECT_EQ(play->GetChangeZoneCount(), 0);
 }
 
 TEST_F(TrackFiles, ATrackWithoutMarkersBuildsAndSaysItHasNoGridNorFinishLines)
