@@ -463,6 +463,15 @@ float CXR_AIComponent::DistanceToNextJump() const
     return best;
 }
 
+bool CXR_AIComponent::InOvertakeZone() const
+{
+    const CXR_PlayComponent* own = GetPlayComponent();
+    const CXR_SplineInfo* at = own ? own->GetCurrentSample() : nullptr;
+    const CXR_BaseVehicleManager* vehicles = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
+    const CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr;
+    return at && play && play->InChangeZone(at->m_fDistanceToEnd);
+}
+
 bool CXR_AIComponent::CanReachProfile() const
 {
     const float d = DistanceToNextJump();

@@ -3,7 +3,14 @@
 #include <cmath>
 
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/BikeAIStates.h"
+#include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/RaceFlow.h"
+#include "libs/gamelib/RaceType.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PoseMath.h"
 #include "libs/genericlib/Memory.h"
@@ -38,8 +45,31 @@ void CXR_BikeAIComponent::EnterHumanControlled() { m_oFSM.ChangeStateByName("Hum
 
 void CXR_BikeAIComponent::EnterStart()
 {
-    // Races without a pit box (no box nodes on the track) start on the grid.
-    m_oFSM.ChangeStateByName("OnStartGrid");
+    // Riders of a session with pit boxes start in their box; the others on the grid.
+    m_oFSM.ChangeStateByName(HasPitBoxes() ? "InBox" : "OnStartGrid");
+}
+
+bool CXR_BikeAIComponent::HasPitBoxes() const
+{
+    const CAbsRaceSettings* settings = GetRace() ? GetRace()->GetSettings() : nullptr;
+    return settings && (int(settings->RaceType) & EQualifications);
+}
+
+bool CXR_BikeAIComponent::ShouldEnterBox() const
+{
+    if (!HasPitBoxes()) return false;
+    const CXR_PlayComponent* play = GetPlayComponent();
+    const CXR_BaseVehicleManager* vehicles = GetRace()->GetVehicleManager();
+    const CXR_PlayManager* manager = vehicles ? vehicles->GetPlayManager() : nullptr;
+    if (!play || !manager || play->BoxDone) return false;
+    if (!manager->IsLinkNode(play->GetSpline(), play->GetFollower().GetCurrentSampleIndex())) return false;
+    return play->GetLapCount() + 2 < GetRace()->GetSettings()->NumLaps;
+}
+
+bool CXR_BikeAIComponent::InGateSelection() const
+{
+    const RaceFlow* flow = GetRace() ? GetRace()->GetRaceFlow() : nullptr;
+    return flow && flow->GetCurrentStateId() == ZUN::CObjectId("GateSelection").Get64();
 }
 
 void CXR_BikeAIComponent::Reset()

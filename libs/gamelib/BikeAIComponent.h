@@ -22,6 +22,14 @@ public:
     void UpdateFallChance(const CXR_SplineInfo* sample);
     // Level in flight: full lean against the pitch error beyond 0.01.
     void LevelInAir();
+    // Whether the race has pit boxes (a qualification session): riders start in their box.
+    bool HasPitBoxes() const;
+    // Whether the rider turns into the pit lane here: the race has pit boxes, the rider's
+    // place on the track is a junction of the track's lines, the box was not used yet in
+    // this race and more than two laps are left to drive.
+    bool ShouldEnterBox() const;
+    // Whether the race stands in its "GateSelection" state (the player picks a start gate).
+    bool InGateSelection() const;
     // The rider's lean (the bike's tilt); 0 until the rider reports one.
     float GetLean() const { return Lean; }
 

@@ -105,13 +105,24 @@ ZUN::CObjectId StateFollowRacingLine::EvaluateTransitions()
             b.Opponent = behind;
             return ZUN::CObjectId("BlueFlag");
         }
+    if (b.ShouldEnterBox()) return ZUN::CObjectId("InBox");
     return GameFSMState::EvaluateTransitions();
 }
 
 void StateOvertake::Enter()
 {
     CXR_BikeAIComponent& b = Bike();
-    if (b.Opponent) b.OpponentSide = b.ChooseSide(*b.Opponent);
+    if (b.Opponent) {
+        b.OpponentSide = b.ChooseSide(*b.Opponent);
+        // In a change zone the rider takes the outer line on the side the rival leaves free.
+        const auto* rival = dynamic_cast<const CXR_AIComponent*>(b.Opponent->GetAIComponent());
+        if (rival && b.UseAlternativeLines && b.GetCurrentLine() != 1 && b.InOvertakeZone()) {
+            if (rival->GetCurrentLine() == 3 && b.OpponentSide == 0)
+                b.SelectLine(2);
+            else if (rival->GetCurrentLine() == 2 && b.OpponentSide == 1)
+                b.SelectLine(3);
+        }
+    }
     Ticks = 0;
 }
 
@@ -139,6 +150,7 @@ void StateOvertake::Update()
 ZUN::CObjectId StateOvertake::EvaluateTransitions()
 {
     if (!Bike().Opponent || Bike().StopOvertaking(*Bike().Opponent)) return ZUN::CObjectId("FollowRacingLine");
+    if (Bike().ShouldEnterBox()) return ZUN::CObjectId("InBox");
     return GameFSMState::EvaluateTransitions();
 }
 
@@ -166,6 +178,7 @@ void StateBlueFlag::Update()
 ZUN::CObjectId StateBlueFlag::EvaluateTransitions()
 {
     if (!Bike().Opponent || Bike().StopYielding(*Bike().Opponent)) return ZUN::CObjectId("FollowRacingLine");
+    if (Bike().ShouldEnterBox()) return ZUN::CObjectId("InBox");
     return GameFSMState::EvaluateTransitions();
 }
 
@@ -288,6 +301,8 @@ void StateHumanControlled::Update()
 {
     CXR_BikeAIComponent& b = Bike();
     if (b.UseAlternativeLines) b.SelectLine(Play && Play->LateralOffset > 0.0f ? 3 : 2);
+    // While the player picks a start gate the bike stays put.
+    if (b.InGateSelection()) b.ClearInput();
 }
 
 ZUN::CObjectId StateHumanControlled::EvaluateTransitions()
@@ -369,6 +384,11 @@ ZUN::CObjectId StateWaitToRespawn::EvaluateTransitions()
 
 void StateInBox::Enter()
 {
+    // The rider sits in the box, out of sight, where the race started it; once per race.
+    if (Play) {
+        Play->BoxDone = true;
+        if (Vehicle) Vehicle->Teleport(Play->StartPosition, Play->StartDirection);
+    }
     if (CXR_BaseVehicle* owner = Bike().Owner) owner->SetVisible(false);
     Ticks = 0;
 }

@@ -197,6 +197,9 @@ public:
     float ImpactScale = 0.0f;
 
     int32_t Index = -1;
+    // Mode flags: with kModeResetTyres a restarted run starts on fresh tyres.
+    enum : uint8_t { kModeResetTyres = 0x02 };
+    uint8_t ModeFlags = 0;
     float RespawnPosition = 0.0f;
     float m_driverDazement = 0.0f;
     float RideHeight = 0.0f;

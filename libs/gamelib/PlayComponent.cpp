@@ -168,6 +168,7 @@ void CXR_PlayComponent::ResetLapCounters()
 
 void CXR_PlayComponent::Reset()
 {
+    BoxDone = false;
     m_cPosition = 0;
     m_ucAhead = 0;
     m_ucBehind = 0;

@@ -198,6 +198,17 @@ public:
     const CXR_CurveFollower& GetFollower() const { return m_oFollower; }
     // The vehicle's sideways distance from the line (positive to the right).
     float LateralOffset = 0.0f;
+    // Where the vehicle stood at the race's start and which way it faced: a rider's pit box.
+    ZUN::GVector3 StartPosition{0.0f, 0.0f, 0.0f};
+    ZUN::GVector3 StartDirection{0.0f, 0.0f, 1.0f};
+    // Set once the rider sat in the pit box: no further box entry in this race.
+    bool BoxDone = false;
+    // Runs of a time attack or qualification: the runs started again so far and the most
+    // ever recorded (a run's reset keeps both). A qualification run counts while its
+    // session says so.
+    int16_t Attempts = 0;
+    int16_t MaxAttempts = 0;
+    bool AttemptCounts = true;
     // Standings: place (0 first) and the neighbours ahead and behind on the track.
     int GetPosition() const { return m_cPosition; }
     void SetPosition(int place) { m_cPosition = int8_t(place); }

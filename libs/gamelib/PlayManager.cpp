@@ -5,6 +5,8 @@
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PoseMath.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/network/BitStream.h"
@@ -55,7 +57,8 @@ bool CXR_PlayManager::LoadSplines(const char* path, std::string* error)
 {
     CXR_SampledSpline loaded[kSplineCount];
     ZUN::TString why;
-    const int count = CXR_SampledSpline::LoadPackage(path, loaded, kSplineCount, nullptr, &why);
+    SampledSplineLinkList links;
+    const int count = CXR_SampledSpline::LoadPackage(path, loaded, kSplineCount, &links, &why);
     if (count < 0) {
         if (error) *error = std::string(path ? path : "") + ": the track lines cannot be read: " + std::string(why);
         return false;
@@ -66,8 +69,27 @@ bool CXR_PlayManager::LoadSplines(const char* path, std::string* error)
             m_aoSplines[i].Assign(loaded[i].GetSamples(), loaded[i].GetSampleCount(), loaded[i].GetLength(),
                                   loaded[i].IsClosed());
     }
+    // The links name the loaded lines: they now name the manager's copies.
+    auto own = [&](CXR_SampledSpline* s) -> CXR_SampledSpline* {
+        for (int i = 0; i < kSplineCount; ++i)
+            if (s == &loaded[i]) return &m_aoSplines[i];
+        return nullptr;
+    };
+    m_aLinks.Clear();
+    for (size_t i = 0; i < links.Count(); ++i) {
+        SampledSplineLinkNode node = links[i];
+        node.m_poSplineA = own(node.m_poSplineA);
+        node.m_poSplineB = own(node.m_poSplineB);
+        if (node.m_poSplineA && node.m_poSplineB) m_aLinks.PushBack(node);
+    }
     UpdateSplineRecords();
     return true;
+}
+
+bool CXR_PlayManager::IsLinkNode(const CXR_SampledSpline* spline, int sampleIndex) const
+{
+    SampledSplineLinkNode node;
+    return spline && CXR_SampledSpline::FindLink(m_aLinks, spline, sampleIndex, node);
 }
 
 const CXR_SampledSpline* CXR_PlayManager::GetTrackSpline(int index) const
@@ -117,6 +139,32 @@ void CXR_PlayManager::SetHoleShot(const ZUN::GVector3& point)
 {
     const CXR_SampledSpline* main = GetTrackSpline(0);
     if (const CXR_SplineInfo* s = main ? main->FindNearestSample(point) : nullptr) m_fHoleShotDistance = s->m_fDistanceToEnd;
+}
+
+void CXR_PlayManager::SetChangeZones(const ZUN::GVector3* points, int count)
+{
+    m_iChangeZones = 0;
+    const CXR_SampledSpline* main = GetTrackSpline(0);
+    if (!main || !points) return;
+    for (int i = 0; i + 1 < count && m_iChangeZones < kMaxChangeZones; i += 2) {
+        const CXR_SplineInfo* a = main->FindNearestSample(points[i]);
+        const CXR_SplineInfo* b = main->FindNearestSample(points[i + 1]);
+        if (!a || !b) continue;
+        m_afChangeZones[m_iChangeZones][0] = a->m_fDistanceToEnd;
+        m_afChangeZones[m_iChangeZones][1] = b->m_fDistanceToEnd;
+        ++m_iChangeZones;
+    }
+}
+
+bool CXR_PlayManager::InChangeZone(float distance) const
+{
+    for (int i = 0; i < m_iChangeZones; ++i) {
+        // Distance values fall along the line: a zone's points may come in either order.
+        const float a = m_afChangeZones[i][0], b = m_afChangeZones[i][1];
+        const float lo = a < b ? a : b, hi = a < b ? b : a;
+        if (distance > lo && distance < hi) return true;
+    }
+    return false;
 }
 
 float CXR_PlayManager::GetFinishDistance() const
@@ -186,6 +234,8 @@ void CXR_PlayManager::StartRace()
         play->SetChallenge(m_pRace && m_pRace->GetSettings() ? m_pRace->GetSettings()->m_pChallengeConfig : nullptr);
         if (v->GetResults()) play->SetResults(v->GetResults());
         play->Init(main, this, m_iTotal, at, nullptr);
+        play->StartPosition = at;
+        if (physics) play->StartDirection = PoseMath::Row(physics->m_oReference.m_mRotation, 2);
         play->ResetAll(startDistance, m_iSectorCount, m_pRace ? m_pRace->GetTimingMode() : 0);
         play->SetFinishDistance(finish);
         play->SetHoleShotDistance(m_fHoleShotDistance);

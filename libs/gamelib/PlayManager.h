@@ -61,6 +61,12 @@ public:
     // A line the manager owns, to fill (tools, tests); UpdateSplineRecords takes it in.
     CXR_SampledSpline& EditTrackSpline(int index) { return m_aoSplines[index >= 0 && index < kSplineCount ? index : 0]; }
     const CXR_SampledSpline* GetTrackSpline(int index) const;
+    // Where the track's lines join (from the package: the junctions towards a pit lane).
+    void AddLink(const SampledSplineLinkNode& node) { m_aLinks.PushBack(node); }
+    void ClearLinks() { m_aLinks.Clear(); }
+    int GetLinkCount() const { return int(m_aLinks.Count()); }
+    // Whether that sample of that line is one side of a link node.
+    bool IsLinkNode(const CXR_SampledSpline* spline, int sampleIndex) const;
     void UpdateSplineRecords();
     // The jumps of each line (race data the race builds from the track's "Jumps" markers):
     // the line's distance value at the jump and how far its take-off reaches to the left
@@ -168,6 +174,15 @@ public:
     // marker's point (nothing without a line).
     void SetHoleShot(const ZUN::GVector3& point);
     float GetHoleShotDistance() const { return m_fHoleShotDistance; }
+    // The stretches where computer drivers may change line to overtake, from the track's
+    // "ChangeZone" points taken two by two (an odd last point is ignored): each pair whose
+    // points both find a racing-line sample becomes the pair of those samples' distance
+    // values. The list is emptied first; nothing is kept without a line.
+    static constexpr int kMaxChangeZones = 32;
+    void SetChangeZones(const ZUN::GVector3* points, int count);
+    int GetChangeZoneCount() const { return m_iChangeZones; }
+    // Whether the distance value lies strictly between the two ends of a change zone.
+    bool InChangeZone(float distance) const;
     // Sectors of the racing line: its highest sector number on a stage, none on a circuit.
     int GetSectorCount() const { return m_iSectorCount; }
     // The distance value at the stage's finish line (100 before the line's end without one).
@@ -198,6 +213,7 @@ private:
     Jump m_aJumps[kSplineCount][kMaxJumps];
     int m_aiJumps[kSplineCount] = {};
     CXR_SampledSpline m_aoSplines[kSplineCount];
+    SampledSplineLinkList m_aLinks;
     CXR_BaseVehicle* m_apVehicles[kMaxVehicles] = {};
     int32_t m_iRacing = 0;
     int32_t m_iTotal = 0;
@@ -212,6 +228,8 @@ private:
     ZUN::GVector3 m_vStartPoint{0.0f, 0.0f, 0.0f};
     bool m_bHasStartPoint = false;
     float m_fHoleShotDistance = -1000.0f;
+    float m_afChangeZones[kMaxChangeZones][2] = {};
+    int32_t m_iChangeZones = 0;
     HighlightsManager m_oHighlights;
     int32_t m_iFinishLines = 0;
     ZUN::GVector3 m_avFinishLines[kMaxFinishLines];

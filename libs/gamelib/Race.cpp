@@ -14,6 +14,7 @@
 #include "libs/gamelib/AIComponent.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -22,6 +23,7 @@
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/physics/Wheel.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StreamingManager.h"
@@ -373,7 +375,6 @@ void CRace::OnPrePhysics()
 
 void CRace::RestartVehicleRun(bool countAttempt, int slot)
 {
-    (void)countAttempt;
     Notify(RaceEvent_RunRestart, 0);
     const int type = m_pSettings ? int(m_pSettings->RaceType) : 0;
     if (!(type & (ETimeAttack | EQualifications))) {
@@ -388,8 +389,33 @@ void CRace::RestartVehicleRun(bool countAttempt, int slot)
         v = GetVData(slot);
     }
     if (!v || !v->vehicle) return;
+    CXR_BaseVehicle& vehicle = *v->vehicle;
+    CXR_PlayComponent* play = vehicle.GetPlayComponent();
+    CXR_PhysicsComponent* physics = vehicle.GetPhysicsComponent();
+    const bool online = IsOnline();
+    if (play && play->Attempts < play->MaxAttempts) play->Attempts = play->MaxAttempts;
+    if (physics && (physics->ModeFlags & CXR_PhysicsComponent::kModeResetTyres) && !online)
+        for (int w = 0; w < physics->GetWheelCount(); ++w)
+            if (Physics::Wheel* wheel = physics->GetWheel(w)) wheel->ResetTyreCondition();
     if ((type & ETimeAttack) && v->results) v->results->fLapTime = 0.0f;
-    PutVehicleAtStart(*v->vehicle);
+    PutVehicleAtStart(vehicle);
+    if (type & EQualifications) {
+        if (play && play->AttemptCounts && countAttempt && play->Attempts < INT16_MAX) {
+            ++play->Attempts;
+            if (play->Attempts > play->MaxAttempts) play->MaxAttempts = play->Attempts;
+        }
+        v->restarted = true;
+    }
+    // The run is driven alone: the cars kept out of rivalry leave the road.
+    if (!online || (type & ETimeAttack))
+        for (int i = 0; m_pVehicleManager && i < m_pVehicleManager->GetVehicleCount(); ++i) {
+            CXR_BaseVehicle* other = m_pVehicleManager->GetVehicle(i);
+            const CXR_PhysicsComponent* p = other && other != &vehicle ? other->GetPhysicsComponent() : nullptr;
+            if (p && (p->GetState() & CXR_AIComponent::kFlagNoRival)) {
+                other->Visible = false;
+                other->ActiveFlag = false;
+            }
+        }
 }
 
 const CXR_SplineInfo* CRace::FindStartSample() const
@@ -464,6 +490,7 @@ void CRace::PlaceOnStartingGrid()
         const MarkerSection* hole = m_pMarkers ? m_pMarkers->Find("HoleShot") : nullptr;
         if (hole && hole->Point.Count() > 0) play->SetHoleShot(hole->Point[0].Position);
         LoadJumps(*play);
+        SetupChangeZones(*play);
         play->StartRace();
     }
     m_pVehicleManager->StartAI();
@@ -488,6 +515,17 @@ void CRace::LoadJumps(CXR_PlayManager& play) const
             if (first < 0.0f && second > 0.0f) play.AddJump(line, {at->m_fDistanceToEnd, -first, second});
         }
     }
+}
+
+void CRace::SetupChangeZones(CXR_PlayManager& play) const
+{
+    const MarkerSection* zones = m_pMarkers ? m_pMarkers->Find("ChangeZone") : nullptr;
+    ZUN::GVector3 points[2 * CXR_PlayManager::kMaxChangeZones];
+    int count = 0;
+    if (zones)
+        for (size_t i = 0; i < zones->Point.Count() && count < 2 * CXR_PlayManager::kMaxChangeZones; ++i)
+            points[count++] = zones->Point[i].Position;
+    play.SetChangeZones(points, count);
 }
 
 bool CRace::LoadTrackLines()

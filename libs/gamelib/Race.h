@@ -144,6 +144,8 @@ private:
     void UnpublishMarkers();
     // The jump list of every line from the "Jumps" markers.
     void LoadJumps(CXR_PlayManager& play) const;
+    // The track's "ChangeZone" points handed to the play manager (none without the section).
+    void SetupChangeZones(CXR_PlayManager& play) const;
 
     bool m_bRestartRequestA = false;
     bool m_bRestartRequestB = false;

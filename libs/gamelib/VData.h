@@ -23,6 +23,8 @@ struct VData {
     bool started = false;
     // The next completed lap may not become the best lap.
     bool noBestLap = false;
+    // The slot's run was started again (a time attack or qualification restart).
+    bool restarted = false;
 
     bool IsHuman() const { return flags & CVehicleCfg::kFlagHuman; }
     bool IsRemote() const { return flags & CVehicleCfg::kFlagRemote; }

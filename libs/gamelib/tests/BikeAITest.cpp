@@ -15,9 +15,9 @@ using RaceTest::PlayRig;
 
 // A stage of 300 m up +z, 6 m wide each side; vehicle 0 the player, vehicle 1 a bike AI.
 struct BikeRig : PlayRig {
-    BikeRig() : PlayRig(2)
+    explicit BikeRig(int lines = 1) : PlayRig(2)
     {
-        RaceTest::DrawStage(play->EditTrackSpline(0), 300.0f);
+        for (int l = 0; l < lines; ++l) RaceTest::DrawStage(play->EditTrackSpline(l), 300.0f);
         play->UpdateSplineRecords();
         for (int i = 0; i < 2; ++i) {
             bikes[i].Owner = manager->GetVehicle(i);
@@ -119,6 +119,116 @@ TEST_F(BikeAI, OffTheRoadPastOneMetreTheBikeRecoversAndComesBackUnderHalfAMetre)
         ASSERT_NEAR(rig.Outside(), c.outside, 0.01f);
         EXPECT_STREQ(bike.GetStateName(), c.state) << c.outside;
         z += 0.5f;
+    }
+}
+
+TEST_F(BikeAI, InAChangeZoneTheOvertakerTakesTheLineTheRivalLeavesFree)
+{
+    BikeRig rig(4);
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    CXR_BikeAIComponent& rival = rig.bikes[0];
+    ASSERT_TRUE(bike.UseAlternativeLines);
+    rig.StepAI();
+    // The bike's place on the racing line: 60 m up a 300 m stage.
+    ASSERT_EQ(rig.plays[1].GetCurrentSample()->m_fDistanceToEnd, 240.0f);
+    struct Case {
+        float from, to; // the zone's two points, metres up the stage
+        bool inside;
+    } cases[] = {{40.0f, 80.0f, true}, {80.0f, 40.0f, true}, {60.0f, 80.0f, false}, {100.0f, 140.0f, false}};
+    for (const Case& c : cases) {
+        const ZUN::GVector3 points[] = {{0.0f, 0.0f, c.from}, {0.0f, 0.0f, c.to}};
+        rig.play->SetChangeZones(points, 2);
+        EXPECT_EQ(bike.InOvertakeZone(), c.inside) << c.from << " " << c.to;
+        const int side = bike.ChooseSide(*rig.manager->GetVehicle(0));
+        // The rival holds the line on the side the overtaker picks, so the free one is taken.
+        rival.SelectLine(side == 0 ? 3 : 2);
+        bike.SelectLine(0);
+        bike.Opponent = rig.manager->GetVehicle(0);
+        bike.GetFSM().ChangeStateByName("FollowRacingLine");
+        bike.GetFSM().ChangeStateByName("Overtake");
+        EXPECT_EQ(bike.GetCurrentLine(), c.inside ? (side == 0 ? 2 : 3) : 0) << c.from << " " << c.to;
+    }
+    // On the start line the bike never changes line.
+    const ZUN::GVector3 zone[] = {{0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 80.0f}};
+    rig.play->SetChangeZones(zone, 2);
+    bike.SelectLine(1);
+    bike.GetFSM().ChangeStateByName("FollowRacingLine");
+    bike.GetFSM().ChangeStateByName("Overtake");
+    EXPECT_EQ(bike.GetCurrentLine(), 1);
+}
+
+TEST_F(BikeAI, InAQualificationRidersStartHiddenInTheirBoxAndComeOutAtRandomAfterHalfASecond)
+{
+    BikeRig rig;
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    EXPECT_STREQ(bike.GetStateName(), "OnStartGrid") << "no boxes outside a qualification";
+    rig.settings.RaceType = EQualifications;
+    // Started at 60 m, then moved: the box is where the race started the rider.
+    rig.Place(1, {0.0f, 0.0f, 100.0f});
+    rig.manager->StartAI();
+    ASSERT_STREQ(bike.GetStateName(), "InBox");
+    CXR_BaseVehicle& owner = *rig.manager->GetVehicle(1);
+    EXPECT_FALSE(owner.Visible);
+    EXPECT_TRUE(rig.plays[1].BoxDone);
+    EXPECT_NEAR(rig.Physics(1).m_oReference.m_vPos.z, 60.0f, 1e-4f);
+    EXPECT_STREQ(rig.bikes[0].GetStateName(), "HumanControlled") << "the player's bike is its player's";
+    int steps = 0;
+    while (steps < 200000 && std::string(bike.GetStateName()) == "InBox") {
+        rig.StepAI();
+        ++steps;
+        if (steps <= 12) ASSERT_FALSE(owner.Visible) << "out only after 0.5 s";
+    }
+    EXPECT_STREQ(bike.GetStateName(), "OnStartGrid");
+    EXPECT_TRUE(owner.Visible);
+    EXPECT_GT(steps, 12);
+}
+
+TEST_F(BikeAI, ARiderTurnsIntoThePitLaneAtAJunctionOnceWithMoreThanTwoLapsToGo)
+{
+    BikeRig rig(2);
+    CXR_BikeAIComponent& bike = rig.bikes[1];
+    rig.settings.RaceType = EQualifications;
+    rig.settings.NumLaps = 3;
+    rig.StepAI();
+    const int at = rig.plays[1].GetFollower().GetCurrentSampleIndex();
+    ASSERT_EQ(rig.plays[1].GetLapCount(), 0);
+    struct Case {
+        int type, laps, link; // link: the junction's sample on the racing line
+        bool boxDone, enter;
+    } cases[] = {{EQualifications, 3, at, false, true},     {ETimeAttack, 3, at, false, false},
+                 {EQualifications, 3, at + 1, false, false}, {EQualifications, 3, at, true, false},
+                 {EQualifications, 2, at, false, false}};
+    for (const Case& c : cases) {
+        rig.settings.RaceType = ERaceType(c.type);
+        rig.settings.NumLaps = c.laps;
+        rig.play->ClearLinks();
+        rig.play->AddLink({&rig.play->EditTrackSpline(1), &rig.play->EditTrackSpline(0), 3, c.link});
+        rig.plays[1].BoxDone = c.boxDone;
+        EXPECT_EQ(bike.ShouldEnterBox(), c.enter) << c.type << " " << c.laps << " " << c.link << " " << c.boxDone;
+    }
+    // Racing along the line it turns in, sits in the box and is put where it started.
+    rig.settings.RaceType = EQualifications;
+    rig.settings.NumLaps = 3;
+    rig.plays[1].BoxDone = false;
+    rig.Physics(1).m_fSpeed = 10.0f;
+    bike.GetFSM().ChangeStateByName("FollowRacingLine");
+    rig.StepAI();
+    EXPECT_STREQ(bike.GetStateName(), "InBox");
+    EXPECT_TRUE(rig.plays[1].BoxDone);
+    EXPECT_FALSE(rig.manager->GetVehicle(1)->Visible);
+    EXPECT_FALSE(bike.ShouldEnterBox()) << "once a race";
+}
+
+TEST_F(BikeAI, WhileThePlayerPicksAStartGateThePlayersBikeHasNoInput)
+{
+    BikeRig rig;
+    for (const char* state : {"Countdown", "GateSelection"}) {
+        rig.race.SetStateName(state);
+        rig.Physics(0).GetDriverInput().cThrottle = 100;
+        rig.StepAI();
+        EXPECT_EQ(rig.bikes[0].InGateSelection(), std::string(state) == "GateSelection");
+        EXPECT_EQ(int(rig.Physics(0).GetDriverInput().cThrottle), std::string(state) == "GateSelection" ? 0 : 100)
+            << state;
     }
 }
 

@@ -108,53 +108,120 @@ TEST(GridPlacer, VehiclesGoOnTheirGridEntriesOrAlongTheLine)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(rig.Physics(i).m_oReference.m_vPos.x, 7.0f, 1e-6f) << i;
 }
 
+// A race of computer-driven cars on a 400 m circuit, 20 m apart from 40 m on; the first
+// the player's.
+struct RestartRig {
+    static constexpr int kMax = 3;
+    explicit RestartRig(ERaceType type, int n = 2) : count(n)
+    {
+        AIConfig::GetInstance()->Clear();
+        RaceTest::FillSettings(settings, n);
+        settings.RaceType = type;
+        race.SetComponentsFile(nullptr);
+        EXPECT_TRUE(race.Init(&settings));
+        manager = race.GetVehicleManager();
+        CXR_PlayManager* play = manager->GetPlayManager();
+        circuit.n = 200; // 400 m round
+        circuit.Draw(play->EditTrackSpline(0));
+        play->UpdateSplineRecords();
+        for (int i = 0; i < n; ++i) {
+            CXR_BaseVehicle* v = manager->GetVehicle(i);
+            plays[i].m_iVehicleIndex = i;
+            v->SetPlayComponent(&plays[i]);
+            ai[i].Owner = v;
+            v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &ai[i]);
+            v->GetPhysicsComponent()->PlaceOnGround(circuit.At(40.0f + 20.0f * float(i)), circuit.Heading(40.0f));
+        }
+        race.Start(1);
+    }
+    ~RestartRig()
+    {
+        for (int i = 0; i < count; ++i) {
+            manager->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, nullptr);
+            manager->GetVehicle(i)->SetPlayComponent(nullptr);
+        }
+        race.Release();
+        AIConfig::GetInstance()->Clear();
+    }
+    int count;
+    CAbsRaceSettings settings;
+    CRace& race = *MemNew<CRace>(); // Release frees it
+    CXR_BaseVehicleManager* manager = nullptr;
+    RaceTest::Circuit circuit;
+    CXR_QelPlayComponent plays[kMax];
+    CXR_CarAIComponent ai[kMax];
+};
+
 TEST(GridPlacer, ATimeAttackRestartPutsThePlayer100MetresBackForARollingStart)
 {
-    AIConfig::GetInstance()->Clear();
-    CAbsRaceSettings settings;
-    RaceTest::FillSettings(settings, 2);
-    settings.RaceType = ETimeAttack;
-    CRace& race = *MemNew<CRace>(); // Release frees it
-    race.SetComponentsFile(nullptr);
-    ASSERT_TRUE(race.Init(&settings));
-    CXR_BaseVehicleManager* manager = race.GetVehicleManager();
-    CXR_PlayManager* play = manager->GetPlayManager();
-    RaceTest::Circuit circuit;
-    circuit.n = 200; // 400 m round
-    circuit.Draw(play->EditTrackSpline(0));
-    play->UpdateSplineRecords();
-    CXR_QelPlayComponent plays[2];
-    CXR_CarAIComponent ai[2];
-    for (int i = 0; i < 2; ++i) {
-        CXR_BaseVehicle* v = manager->GetVehicle(i);
-        plays[i].m_iVehicleIndex = i;
-        v->SetPlayComponent(&plays[i]);
-        ai[i].Owner = v;
-        v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, &ai[i]);
-        v->GetPhysicsComponent()->PlaceOnGround(circuit.At(40.0f + 20.0f * float(i)), circuit.Heading(40.0f));
-    }
-    race.Start(1);
-    ASSERT_STREQ(ai[0].GetStateName(), "HumanControlled");
+    RestartRig rig(ETimeAttack);
+    CXR_BaseVehicleManager* manager = rig.manager;
+    ASSERT_STREQ(rig.ai[0].GetStateName(), "HumanControlled");
     const ZUN::GVector3 other = manager->GetVehicle(1)->GetPhysicsComponent()->m_oReference.m_vPos;
-    race.RestartVehicleRun(true, -1);
+    rig.race.RestartVehicleRun(true, -1);
     // Without a grid the start sample is the line's first: 100 m back round the circuit
     // (the first sample at least that far along the chords).
-    const ZUN::GVector3 want = circuit.At(-102.0f);
+    const ZUN::GVector3 want = rig.circuit.At(-102.0f);
     const ZUN::GVector3 at = manager->GetVehicle(0)->GetPhysicsComponent()->m_oReference.m_vPos;
     EXPECT_NEAR(at.x, want.x, 0.05f);
     EXPECT_NEAR(at.z, want.z, 0.05f);
-    EXPECT_STREQ(ai[0].GetStateName(), "FollowSpline") << "the computer drives the run-up";
-    EXPECT_TRUE(ai[0].DelayedHandOver);
+    EXPECT_STREQ(rig.ai[0].GetStateName(), "FollowSpline") << "the computer drives the run-up";
+    EXPECT_TRUE(rig.ai[0].DelayedHandOver);
     EXPECT_TRUE(manager->GetVehicle(0)->GetPhysicsComponent()->IsAIDriven());
     const ZUN::GVector3 still = manager->GetVehicle(1)->GetPhysicsComponent()->m_oReference.m_vPos;
     EXPECT_EQ(still.x, other.x) << "the other car stays";
     EXPECT_EQ(still.z, other.z);
-    for (int i = 0; i < 2; ++i) {
-        manager->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotAI, nullptr);
-        manager->GetVehicle(i)->SetPlayComponent(nullptr);
+    EXPECT_TRUE(manager->GetVehicle(1)->Visible) << "a rival stays on the road";
+    EXPECT_TRUE(manager->GetVehicle(1)->ActiveFlag);
+}
+
+TEST(GridPlacer, AQualificationRestartCountsTheAttemptOnlyWhenItCountsAndMarksTheSlot)
+{
+    struct Case {
+        ERaceType type;
+        bool countAttempt, sessionCounts;
+        int attempts; // after two restarts
+    } cases[] = {{EQualifications, true, true, 2},
+                 {EQualifications, false, true, 0},
+                 {EQualifications, true, false, 0},
+                 {ETimeAttack, true, true, 0}};
+    for (const Case& c : cases) {
+        RestartRig rig(c.type);
+        rig.plays[0].AttemptCounts = c.sessionCounts;
+        rig.race.RestartVehicleRun(c.countAttempt, -1);
+        rig.race.RestartVehicleRun(c.countAttempt, -1);
+        EXPECT_EQ(rig.plays[0].Attempts, c.attempts) << c.type << c.countAttempt << c.sessionCounts;
+        EXPECT_EQ(rig.plays[0].MaxAttempts, c.attempts);
+        EXPECT_EQ(rig.race.GetVData(0)->restarted, c.type == EQualifications);
+        EXPECT_EQ(rig.plays[1].Attempts, 0) << "only the restarted slot";
     }
-    race.Release();
-    AIConfig::GetInstance()->Clear();
+    // A counter that fell back (a rewound run) rises to the recorded most before counting.
+    RestartRig rig(EQualifications);
+    rig.plays[0].Attempts = 1;
+    rig.plays[0].MaxAttempts = 4;
+    rig.race.RestartVehicleRun(true, 0);
+    EXPECT_EQ(rig.plays[0].Attempts, 5);
+    EXPECT_EQ(rig.plays[0].MaxAttempts, 5);
+}
+
+TEST(GridPlacer, ARestartedRunTakesTheCarsKeptOutOfRivalryOffTheRoad)
+{
+    struct Case {
+        int type;
+        bool hidden;
+    } cases[] = {{ETimeAttack, true}, {EQualifications, true}, {ETimeAttack | EOnlineRace, true},
+                 {EQualifications | EOnlineRace, false}};
+    for (const Case& c : cases) {
+        RestartRig rig(ERaceType(c.type), 3);
+        rig.manager->GetVehicle(1)->GetPhysicsComponent()->SetStateBits(CXR_AIComponent::kFlagNoRival);
+        rig.manager->GetVehicle(0)->GetPhysicsComponent()->SetStateBits(CXR_AIComponent::kFlagNoRival);
+        rig.race.RestartVehicleRun(true, 0);
+        EXPECT_EQ(rig.manager->GetVehicle(1)->Visible, !c.hidden) << c.type;
+        EXPECT_EQ(rig.manager->GetVehicle(1)->ActiveFlag, !c.hidden) << c.type;
+        EXPECT_TRUE(rig.manager->GetVehicle(0)->ActiveFlag) << "never the restarted car";
+        EXPECT_TRUE(rig.manager->GetVehicle(2)->ActiveFlag) << "a rival stays";
+        EXPECT_TRUE(rig.manager->GetVehicle(2)->Visible);
+    }
 }
 
 } // namespace GridPlacerTest

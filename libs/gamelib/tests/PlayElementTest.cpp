@@ -103,6 +103,28 @@ TEST(PlayElement, ManualRespawnWaitsForThePressingTime)
     EXPECT_FALSE(rule->RespawnPressed_PrevFrame);
 }
 
+TEST(PlayManager, ChangeZonesArePairsOfRacingLineDistancesAndAnOddLastPointIsIgnored)
+{
+    PlayRig rig(1);
+    const ZUN::GVector3 points[] = {{0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 100.0f}};
+    // No line yet: nothing is kept.
+    rig.play->SetChangeZones(points, 2);
+    EXPECT_EQ(rig.play->GetChangeZoneCount(), 0);
+    DrawStage(rig.play->EditTrackSpline(0), 400.0f);
+    rig.play->UpdateSplineRecords();
+    rig.play->SetChangeZones(points, 3);
+    EXPECT_EQ(rig.play->GetChangeZoneCount(), 1);
+    struct Case {
+        float distance;
+        bool inside;
+    } cases[] = {{370.0f, true}, {380.0f, false}, {360.0f, false}, {381.0f, false}, {300.0f, false}};
+    for (const Case& c : cases) EXPECT_EQ(rig.play->InChangeZone(c.distance), c.inside) << c.distance;
+    // A new list replaces the old one; fewer than two points give none.
+    rig.play->SetChangeZones(points + 2, 1);
+    EXPECT_EQ(rig.play->GetChangeZoneCount(), 0);
+    EXPECT_FALSE(rig.play->InChangeZone(370.0f));
+}
+
 } // namespace
 } // namespace RaceTest
 

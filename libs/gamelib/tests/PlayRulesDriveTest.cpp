@@ -207,6 +207,36 @@ TEST_F(RulesRace, ACarThrownFarOffTheRoadIsPutBackOnItAndRacesOn)
     EXPECT_EQ(raceLog.Count(OutOfTrackMessage::kEventOutOfTrack), 0) << "nobody stopped off the road";
 }
 
+TEST_F(RulesRace, ARestartedTimeAttackRunStartsOnFreshTyresOnlyWhenTheCarsModeAsks)
+{
+    Build(1.0f);
+    Run(6.0f);
+    settings.RaceType = ETimeAttack;
+    auto worn = [&](int car) {
+        float least = 1e9f;
+        for (int w = 0; w < cars[car]->GetWheelCount(); ++w)
+            least = std::fmin(least, cars[car]->GetWheel(w)->m_sData.fDistanceCovered);
+        return least;
+    };
+    ASSERT_EQ(cars[0]->GetWheelCount(), 4);
+    const float driven = worn(0);
+    ASSERT_GT(driven, 50.0f) << "every tyre has run";
+    // Without the mode the tyres keep what they ran.
+    race.RestartVehicleRun(true, 0);
+    EXPECT_EQ(worn(0), driven);
+    Run(2.0f);
+    const float again = worn(0);
+    ASSERT_GT(again, driven);
+    cars[0]->ModeFlags = CXR_PhysicsComponent::kModeResetTyres;
+    race.RestartVehicleRun(true, 0);
+    for (int w = 0; w < 4; ++w) EXPECT_EQ(cars[0]->GetWheel(w)->m_sData.fDistanceCovered, 0.0f) << w;
+    EXPECT_GT(worn(1), 50.0f) << "only the restarted car";
+    // The run goes on from the rolling start on the new tyres.
+    Run(4.0f);
+    EXPECT_GT(worn(0), 20.0f);
+    EXPECT_EQ(events[0].Count(CXR_PhysicsComponent::kEventRespawned), 0);
+}
+
 TEST_F(RulesRace, ACarOnItsRoofIsPutBackOnItsWheelsAfterTheWait)
 {
     Build(1.0f);

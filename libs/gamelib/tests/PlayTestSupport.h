@@ -80,11 +80,13 @@ public:
     void Restart() override {}
     void ChangeStateById(const ZUN::CObjectId&) override {}
     int GetCurrentStateType() const override { return type; }
+    uint64_t GetCurrentStateId() const override { return name ? ZUN::CObjectId(name).Get64() : 0; }
     AbsSemaphoreRaceState* GetSemaphoreState() const override { return nullptr; }
     void PrePhysicsUpdate(const RaceStepContext&) override {}
     void Update(float) override {}
     void Shutdown(CAbsRace*) override {}
     int type = 0;
+    const char* name = nullptr; // the current state's name
 };
 
 // The offline race whose flow state type a test sets (none until then).
@@ -94,6 +96,11 @@ public:
     {
         if (!m_pFlow) m_pFlow = MemNew<StandingFlow>();
         static_cast<StandingFlow*>(m_pFlow)->type = type;
+    }
+    void SetStateName(const char* name)
+    {
+        SetStateType(GetCurrentStateType());
+        static_cast<StandingFlow*>(m_pFlow)->name = name;
     }
 };
 

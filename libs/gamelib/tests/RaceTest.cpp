@@ -8,10 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "PlayTestSupport.h"
 #include "RaceTestSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/Race.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/SceneFile.h"
@@ -50,6 +53,7 @@ protected:
     }
 
     SceneFile scene;
+    CAbsRaceSettings settings; // outlives the race
     CRace race;
 
 private:
@@ -193,6 +197,53 @@ TEST_F(TrackFiles, MarkersArePublishedAndAReloadRebindsTheNameToTheNewRecord)
     b = registry->Find(CRace::kMarkersName);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->pObject, race.GetMarkers()) << "re-bound to the new record";
+}
+
+TEST_F(TrackFiles, TheTrackLinesJunctionsNameThePlayManagersOwnLines)
+{
+    CXR_SampledSpline lines[2];
+    for (CXR_SampledSpline& line : lines) RaceTest::DrawStage(line, 18.0f);
+    SampledSplineLinkList links;
+    links.PushBack({&lines[0], &lines[1], 4, 2});
+    const CXR_SampledSpline* both[] = {&lines[0], &lines[1]};
+    ZUN::CGrowableArray<uint8_t> bytes;
+    CXR_SampledSpline::WritePackage(both, 2, &links, bytes);
+    Write("t.buf", std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Count()));
+    CXR_PlayManager play;
+    std::string error;
+    ASSERT_TRUE(play.LoadSplines("Data\\Tracks\\T\\t.buf", &error)) << error;
+    ASSERT_EQ(play.GetLinkCount(), 1);
+    EXPECT_TRUE(play.IsLinkNode(play.GetTrackSpline(0), 4));
+    EXPECT_TRUE(play.IsLinkNode(play.GetTrackSpline(1), 2));
+    EXPECT_FALSE(play.IsLinkNode(play.GetTrackSpline(0), 2));
+    EXPECT_FALSE(play.IsLinkNode(&lines[0], 4)) << "the written lines are not the manager's";
+    // A file that cannot be read keeps the junctions loaded before.
+    EXPECT_FALSE(play.LoadSplines("Data\\Tracks\\T\\none.buf", &error));
+    EXPECT_EQ(play.GetLinkCount(), 1);
+}
+
+TEST_F(TrackFiles, TheRaceHandsItsChangeZonesToThePlayManagerAtTheStart)
+{
+    RaceTest::FillSettings(settings, 1);
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_PlayManager* play = race.GetVehicleManager()->GetPlayManager();
+    RaceTest::DrawStage(play->EditTrackSpline(0), 300.0f);
+    play->UpdateSplineRecords();
+    Write("zones.xml", "<Markers><Section ID=\"ChangeZone\"><Point Position=\"0,0,40\"/>"
+                       "<Point Position=\"0,0,80\"/><Point Position=\"0,0,200\"/></Section></Markers>");
+    LoadScene("MarkersFile = zones.xml\n");
+    ASSERT_TRUE(race.LoadMarkers());
+    race.PlaceOnStartingGrid();
+    ASSERT_EQ(play->GetChangeZoneCount(), 1) << "the odd last point is left";
+    EXPECT_TRUE(play->InChangeZone(240.0f));
+    EXPECT_FALSE(play->InChangeZone(100.0f));
+    // A track without the section leaves none.
+    Write("none.xml", "<Markers><Section ID=\"HoleShot\"><Point Position=\"0,0,3\"/></Section></Markers>");
+    LoadScene("MarkersFile = none.xml\n");
+    ASSERT_TRUE(race.LoadMarkers());
+    race.PlaceOnStartingGrid();
+    EXPECT_EQ(play->GetChangeZoneCount(), 0);
 }
 
 TEST_F(TrackFiles, ATrackWithoutMarkersBuildsAndSaysItHasNoGridNorFinishLines)
