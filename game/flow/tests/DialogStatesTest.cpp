@@ -11,6 +11,7 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/tests/FlowTestSupport.h"
 #include "game/dialogs/DialogResponseIds.h"
+#include "game/flow/GDController.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/flow/states/DialogState.h"
 #include "game/flow/states/DialogStateRows.h"
@@ -19,6 +20,9 @@
 #include "game/flow/states/InternalVirtualKeyboardDialogState.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/iolib/FileLayer.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionaryBuilder.h"
+#include "libs/text/TextDictionarySet.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/engine/FilePaths.h"
 
@@ -243,6 +247,33 @@ TEST_F(DialogStates, TheKeyboardReturnsTheLabelWithTheTypedText)
     EXPECT_TRUE(machine.fired.empty());
 }
 
+TEST_F(DialogStates, TheKeyboardTitleAndBodyComeFromTheTextDictionaries)
+{
+    TextDictionaryBuilder builder;
+    builder.Add("KB_TITLE", u"First");
+    builder.Add("KB_TITLE", u"Your name?");
+    builder.Add("KB_BODY", u"Eight letters at most");
+    std::vector<uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(builder.Build(&image, &error)) << error;
+    TextDictionarySet set;
+    ASSERT_TRUE(set.AddDictionaryImage("Keyboard", image.data(), image.size()));
+    PlixTextsManager texts(&set);
+    PlixTextsManager* previous = GetPlixTextsManager();
+    SetPlixTextsManager(&texts);
+
+    InternalVirtualKeyboardDialogState keyboard(&machine, "Keys", nullptr);
+    keyboard.SetTitle(PropertyStringList64("KB_TITLE, 1"));
+    keyboard.SetText(PropertyStringList64("KB_BODY"));
+    keyboard.Enter();
+    SetPlixTextsManager(previous);
+
+    ASSERT_EQ(dispatcher.params.size(), 1u);
+    EXPECT_EQ(Text(dispatcher.params[0], "Title"), "Your name?");
+    EXPECT_EQ(Text(dispatcher.params[0], "Text"), "Eight letters at most");
+    EXPECT_EQ(Text(dispatcher.params[0], "Desc"), "");
+}
+
 TEST_F(DialogStates, ThePlayerInformationDialogReturnsLikeTheKeyboard)
 {
     InternalPlayerInfoDialogState info(&machine, "Info", nullptr);
@@ -326,6 +357,27 @@ TEST_F(DialogStates, TheFlowFileMakesTheStatesAndTheAnswerLeadsOn)
     for (int i = 0; i < 6; ++i) flow->Update(0.04f);
     EXPECT_EQ(flow->GetCurrentState(), flow->FindState("Done"));
     EXPECT_TRUE(dispatcher.closed.empty());
+}
+
+// The game director's initialisation makes the dialog states by name with their keys.
+TEST(DialogStateRegistration, TheDirectorMakesTheDialogStatesByName)
+{
+    CGDController director;
+    director.Init();
+    CFSMFactory* factory = CFSMFactory::GetInstance();
+    ASSERT_NE(factory, nullptr);
+    for (const char* type : {"DialogState", "InternalDialogState", "InternalVirtualKeyboardDialogState",
+                             "InternalPlayerInfoDialogState"}) {
+        EXPECT_NE(factory->FindStateCreator(ZUN::CObjectId(type)), nullptr) << type;
+        for (const char* key : {"Dialog", "ResponseBinding", "Controller", "Param", "Transition"})
+            EXPECT_NE(factory->GetPropertiesRegister().FindProperty(ZUN::CObjectId(type), ZUN::CObjectId(key)), nullptr)
+                << type << " " << key;
+    }
+    for (const char* key : {"Title", "Text", "MaxTextLength"})
+        EXPECT_NE(factory->GetPropertiesRegister().FindProperty(InternalVirtualKeyboardDialogState::kType.GetId(),
+                                                                ZUN::CObjectId(key)),
+                  nullptr)
+            << key;
 }
 
 } // namespace DialogStatesTest
