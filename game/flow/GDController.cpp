@@ -7,6 +7,7 @@
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
+#include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
@@ -164,6 +165,7 @@ void CGDController::RegisterStateCreators()
     Registration::RegisterStateCreators(*flows);
     // The game-flow states build on the menu flows' bases, whose properties they copy.
     GameFlow::RegisterStateCreators(*flows);
+    GameFlow::RegisterDialogStateCreators(*flows);
 }
 
 bool CGDController::DescribeMenuFlows(std::string& o_note) const
