@@ -49,12 +49,40 @@ void FillNationRecordById(Nation& out, const ZUN::CObjectId& nationId, const ZUN
 // empty, when memory runs out.
 bool FillNationList(ZUN::CGrowableArray<Nation>& out, const ZUN::CObjectId& inUse);
 
+// The bars of a car are out of this.
+inline constexpr float kVehicleBarLimit = 10.0f;
+// The tyre logo every car shows.
+inline constexpr const char* kVehicleTyresLogo = "sponsor_small";
+// The database's filter list of the drivers the pages offer.
+inline constexpr const char* kDriverFilterList = "Driver";
+
+// A car as the pages show it: its name (also as description), its maker's three logos
+// (kept as they were when the database lacks the maker), its icon, its four bars out of
+// 10, its power and traction. A null car clears the five pictures and nothing else.
+void FillVehicleRecord(Vehicle& out, const DB::Vehicle* vehicle);
+
 // A driver as the set-up and result pages show him: his team's name, his and his
-// co-driver's nations (none in use), his car's key with his own car icon, his number; the
-// wins are not counted here. A team, nation or car the database lacks leaves that member
-// empty. The database keeps no filter list of drivers, so every driver is enabled.
-// Nothing happens for a null driver.
+// co-driver's nations (none in use), his car with his own car icon, his number; the wins
+// are not counted here. A team, nation or car the database lacks leaves that member
+// empty. "Enabled" unless the database's "Driver" filter list rules him out; without
+// that list every driver is enabled. Nothing happens for a null driver.
 void FillDriverRecord(Driver& out, const DB::IPilot* driver, const DB::Vehicle* vehicle);
+
+// The saved progress of an academy challenge that make a pass or a mastery not the first.
+inline constexpr uint32_t kChallengeSavedPassed = 32;
+inline constexpr uint32_t kChallengeSavedMastered = 64;
+// A challenge run has the player's entry and the ghost's.
+inline constexpr uint32_t kChallengeEntryCount = 2;
+
+// The result page of an academy challenge, from the challenge container's results: the
+// time to beat, one row per entry in order (the player's highlighted with his car's name,
+// the other shown as the ghost driver), whether the player beat the time (a time equal to
+// it is not a pass) or came first (mastered), and whether either is new against the
+// challenge's saved progress. The flags and rows are rebuilt on every call. False, with
+// no rows, when the run holds more than two entries or entries that are not challenge
+// runs, or when memory runs out.
+bool FillChallengeResults(ChallengeResults& out, const ZUN::CObjectId& challengeId, const ZUN::CObjectId& rosterId,
+                          const GameData::EventResult& challengeRun, uint32_t savedProgress);
 
 // The party standings: the first three places always, then only the human players' rows,
 // in standings order; a human's row is highlighted and carries his player number (5 for
