@@ -7,6 +7,7 @@
 #include "game/gamedata/results/ItemResults.h"
 #include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "libs/db/ChallengeRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
@@ -239,6 +240,25 @@ bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const 
         FillDriverRecord(base.Pilot, DB::FindPilot(roster.m_oDriver), DB::FindVehicle(roster.m_oVehicle));
         base.State = player != kNoPlayer ? HIGHLIGHTED : DEFAULT;
         base.PlayerNumber = player;
+    }
+    return true;
+}
+
+bool CollectUnteamedCareerVehicles(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& brandId, bool check,
+                                   const ItemCheck* filter)
+{
+    out.Clear();
+    const size_t count = DB::GetCareerVehicleCount();
+    for (size_t i = 0; i < count; ++i) {
+        const DB::CareerVehicle* career = DB::GetCareerVehicle(i);
+        if (!career || DB::FindTeamByRecordId(career->m_oVehicleKey)) continue;
+        const DB::Vehicle* vehicle = DB::FindVehicle(career->m_oVehicleKey);
+        if (!vehicle || !vehicle->m_oManufacturer.IsEqual(brandId)) continue;
+        if (check && (!filter || !filter->Check(ItemCheck::kCareerVehicle, career->GetId()))) continue;
+        if (!out.PushBack(career->GetId())) {
+            out.Clear();
+            return false;
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/dataviews/ItemCheck.h"
 #include "game/dataviews/RallyRecords.h"
 #include "game/dataviews/ResultRecords.h"
 #include "game/dataviews/VehicleRecords.h"
@@ -89,5 +90,12 @@ bool FillChallengeResults(ChallengeResults& out, const ZUN::CObjectId& challenge
 // the others). Each row's driver comes from the roster entry of its result.
 bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const GameData::EventResult& standings,
                         const ZUN::CObjectId& rosterId, const ZUN::CObjectId* humans, size_t humanCount);
+
+// The career cars of a brand that no team drives, in the database's order, by their
+// career ids; with `check` set, only those the check passes as career cars (no check
+// passes none). A career car whose car record the database lacks has no brand. False,
+// with the list empty, when memory runs out.
+bool CollectUnteamedCareerVehicles(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& brandId, bool check,
+                                   const ItemCheck* filter);
 
 } // namespace DataView

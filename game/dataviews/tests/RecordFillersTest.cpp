@@ -406,3 +406,68 @@ TEST(RecordFillers, AChallengeRefusesARunOfAnotherKindAndRebuildsItsRows)
     EXPECT_EQ(record.Results.Result.Count(), 0u) << "no rows of the earlier run are left";
     EXPECT_FALSE(record.Passed);
 }
+
+namespace {
+
+// Passes the career cars it lists, and records what it was asked.
+struct OwnedCars : ItemCheck {
+    bool Check(int32_t kind, const ZUN::CObjectId& item) const override
+    {
+        kinds.push_back(kind);
+        for (const char* owned : ownedIds)
+            if (item.EqualsName(owned)) return true;
+        return false;
+    }
+    std::vector<const char*> ownedIds;
+    mutable std::vector<int32_t> kinds;
+};
+
+std::vector<std::string> Names(const ZUN::CGrowableArray<ZUN::CObjectId>& ids,
+                               std::initializer_list<const char*> candidates)
+{
+    std::vector<std::string> names;
+    for (const ZUN::CObjectId& id : ids) {
+        std::string name = "(other)";
+        for (const char* c : candidates)
+            if (id.EqualsName(c)) name = c;
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(RecordFillers, UnteamedCareerCarsOfABrand)
+{
+    SampleDatabase sample;
+    // Next to the sample's two teamed career cars, two unteamed Alpinas and one whose car
+    // record is missing.
+    dbtest::XmlText doc("MoreCareerCars.xml", "<CareerVehicleList>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_S2\"><VehicleKey>CAR_ALPINA_S2</VehicleKey></CareerVehicle>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_GONE\"><VehicleKey>CAR_GONE</VehicleKey></CareerVehicle>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ALPINA_S2</VehicleKey></CareerVehicle>"
+                                              "</CareerVehicleList>");
+    ASSERT_NE(doc.Root(), nullptr);
+    sample.db->m_CareerVehicleList.ReadPackage(doc.Root(), ZUN::CObjectId("PACK_CARS"));
+    ASSERT_EQ(DB::GetCareerVehicleCount(), 5u);
+    const std::initializer_list<const char*> all = {"CAREER_CAR_A1", "CAREER_CAR_B4", "CAREER_CAR_S2", "CAREER_CAR_GONE",
+                                                    "CAREER_CAR_S2_EVO"};
+
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    ASSERT_TRUE(ids.PushBack(ZUN::CObjectId("STALE")));
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), false, nullptr));
+    EXPECT_EQ(Names(ids, all), (std::vector<std::string>{"CAREER_CAR_S2", "CAREER_CAR_S2_EVO"}))
+        << "the teamed A1 is left out, the order is the database's";
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_BOREAL"), false, nullptr));
+    EXPECT_EQ(ids.Count(), 0u) << "Boreal's only career car has a team";
+
+    OwnedCars owned;
+    owned.ownedIds = {"CAREER_CAR_S2_EVO", "CAREER_CAR_A1"};
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), true, &owned));
+    EXPECT_EQ(Names(ids, all), (std::vector<std::string>{"CAREER_CAR_S2_EVO"}));
+    EXPECT_EQ(owned.kinds, (std::vector<int32_t>{2, 2})) << "asked as career cars, only for the unteamed of the brand";
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), false, &owned));
+    EXPECT_EQ(ids.Count(), 2u) << "the check is not asked without its flag";
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), true, nullptr));
+    EXPECT_EQ(ids.Count(), 0u) << "no check passes none";
+}
