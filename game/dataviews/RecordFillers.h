@@ -76,10 +76,10 @@ inline constexpr uint32_t kChallengeSavedMastered = 64;
 inline constexpr uint32_t kChallengeEntryCount = 2;
 
 // The result page of an academy challenge, from the challenge container's results: the
-// time to beat, one row per entry in order (the player's highlighted with his car's name,
-// the other shown as the ghost driver), whether the player beat the time (a time equal to
-// it is not a pass) or came first (mastered), and whether either is new against the
-// challenge's saved progress. The flags and rows are rebuilt on every call. False, with
+// time to beat, one row per entry in order (the player's, on player configuration 0,
+// highlighted with his car's name, the other shown as the ghost driver), whether the
+// player beat the time (a time equal to it is not a pass) or came first (mastered), and
+// whether either is new against the challenge's saved progress. The flags and rows are rebuilt on every call. False, with
 // no rows, when the run holds more than two entries or entries that are not challenge
 // runs, or when memory runs out.
 bool FillChallengeResults(ChallengeResults& out, const ZUN::CObjectId& challengeId, const ZUN::CObjectId& rosterId,
