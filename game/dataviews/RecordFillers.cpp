@@ -5,6 +5,9 @@
 
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ItemResults.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
+#include "libs/db/ChallengeRecords.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
 #include "libs/db/Roster.h"
@@ -106,6 +109,39 @@ bool FillNationList(ZUN::CGrowableArray<Nation>& out, const ZUN::CObjectId& inUs
     return true;
 }
 
+void FillVehicleRecord(Vehicle& out, const DB::Vehicle* vehicle)
+{
+    if (!vehicle) {
+        out.Icon = nullptr;
+        out.Logo = nullptr;
+        out.LogoBig = nullptr;
+        out.LogoPic = nullptr;
+        out.TyresLogo = nullptr;
+        return;
+    }
+    out.Name = vehicle->m_Texts;
+    out.Description = vehicle->m_Texts;
+    out.Key = vehicle->GetId();
+    if (const DB::Manufacturer* brand = DB::FindManufacturer(vehicle->m_oManufacturer)) {
+        out.Logo = brand->m_szBrandTextureName.c_str();
+        out.LogoBig = brand->m_szBrandTextureNameBig.c_str();
+        out.LogoPic = brand->m_szBrandTextureNamePic.c_str();
+    }
+    out.Icon = vehicle->m_szIcon.c_str();
+    out.TyresLogo = kVehicleTyresLogo;
+    out.MaxSpeedBar = vehicle->m_fMaxSpeed;
+    out.AccelerationBar = vehicle->m_fAcceleration;
+    out.HandlingBar = vehicle->m_fHandling;
+    out.OverallBar = vehicle->m_fOverall;
+    out.MaxSpeedBarLimit = kVehicleBarLimit;
+    out.AccelerationBarLimit = kVehicleBarLimit;
+    out.HandlingBarLimit = kVehicleBarLimit;
+    out.OverallBarLimit = kVehicleBarLimit;
+    out.Power.CV = vehicle->m_iPowerCV;
+    out.Power.RPM = vehicle->m_iPowerRPM;
+    out.Traction = vehicle->m_Traction;
+}
+
 void FillDriverRecord(Driver& out, const DB::IPilot* driver, const DB::Vehicle* vehicle)
 {
     if (!driver) return;
@@ -121,9 +157,10 @@ void FillDriverRecord(Driver& out, const DB::IPilot* driver, const DB::Vehicle* 
     out.CoDriverNation = Nation();
     FillNationRecordById(out.Nation, driver->GetNation(), ZUN::CObjectId());
     FillNationRecordById(out.CoDriverNation, driver->GetCodriverNation(), ZUN::CObjectId());
+    // Emptied first as well: a car the database lacks shows nothing of an earlier one.
     out.Car = Vehicle();
     if (vehicle) {
-        out.Car.Key = vehicle->GetId();
+        FillVehicleRecord(out.Car, vehicle);
         out.Car.Icon = driver->GetCarIcon().c_str();
     }
     out.RaceNumber = 0;
@@ -131,7 +168,48 @@ void FillDriverRecord(Driver& out, const DB::IPilot* driver, const DB::Vehicle* 
     out.RallyWins = 0;
     out.ChampionshipWins = 0;
     out.Number = driver->GetNumber();
-    out.Enabled = true;
+    out.Enabled = !DB::IsExcludedByList(ZUN::CObjectId(kDriverFilterList), driver->GetId());
+}
+
+bool FillChallengeResults(ChallengeResults& out, const ZUN::CObjectId& challengeId, const ZUN::CObjectId& rosterId,
+                          const GameData::EventResult& challengeRun, uint32_t savedProgress)
+{
+    out.Passed = false;
+    out.PassedFirstTime = false;
+    out.Mastered = false;
+    out.MasteredFirstTime = false;
+    out.Results.Result.Clear();
+    if (const DB::Challenge* challenge = DB::FindChallenge(challengeId)) out.TimeToBeat = challenge->m_fTimeToBeat;
+
+    // The run is read through a result of challenge entries of its own: a run of another
+    // kind or of more entries is refused whole.
+    GameData::EventResult run;
+    if (!run.CreateChallengeItems(kChallengeEntryCount) || !run.CopyFrom(challengeRun)) return false;
+    const int32_t player = run.FindResultIndex(ParticipantId(DB::GetPlayerConfigByNumber(0)));
+    for (uint32_t i = 0; i < run.GetCount(); ++i) {
+        const auto* entry = static_cast<const GameData::ChallengeItemResults*>(run.GetResult(i));
+        BaseResultRow* row = out.Results.Result.EmplaceBack();
+        if (!row) {
+            out.Results.Result.Clear();
+            return false;
+        }
+        row->Position = int32_t(i) + 1;
+        row->RaceTime = entry->GetVehicleResults().fRaceTime;
+        const DB::RosterEntry& roster = DB::FindRosterEntry(rosterId, entry->GetGameObjHash());
+        FillDriverRecord(row->Pilot, DB::FindPilot(roster.m_oDriver), DB::FindVehicle(roster.m_oVehicle));
+        if (int32_t(i) == player) {
+            row->State = HIGHLIGHTED;
+            out.Passed = out.TimeToBeat > row->RaceTime;
+            out.Mastered = player == 0;
+            out.CarName = row->Pilot.Car.Name;
+        } else {
+            row->State = DEFAULT;
+            row->Pilot.Name.SetFromName("GHOST_DRIVER", 0);
+        }
+    }
+    out.PassedFirstTime = out.Passed && savedProgress != kChallengeSavedPassed && savedProgress != kChallengeSavedMastered;
+    out.MasteredFirstTime = out.Mastered && savedProgress != kChallengeSavedMastered;
+    return true;
 }
 
 bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const GameData::EventResult& standings,
@@ -162,6 +240,25 @@ bool FillPartyStandings(ZUN::CGrowableArray<RallyPartyStandingsRow>& out, const 
         FillDriverRecord(base.Pilot, DB::FindPilot(roster.m_oDriver), DB::FindVehicle(roster.m_oVehicle));
         base.State = player != kNoPlayer ? HIGHLIGHTED : DEFAULT;
         base.PlayerNumber = player;
+    }
+    return true;
+}
+
+bool CollectUnteamedCareerVehicles(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& brandId, bool check,
+                                   const ItemCheck* filter)
+{
+    out.Clear();
+    const size_t count = DB::GetCareerVehicleCount();
+    for (size_t i = 0; i < count; ++i) {
+        const DB::CareerVehicle* career = DB::GetCareerVehicle(i);
+        if (!career || DB::FindTeamByRecordId(career->m_oVehicleKey)) continue;
+        const DB::Vehicle* vehicle = DB::FindVehicle(career->m_oVehicleKey);
+        if (!vehicle || !vehicle->m_oManufacturer.IsEqual(brandId)) continue;
+        if (check && (!filter || !filter->Check(ItemCheck::kCareerVehicle, career->GetId()))) continue;
+        if (!out.PushBack(career->GetId())) {
+            out.Clear();
+            return false;
+        }
     }
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "game/gamedata/results/VehicleResultsItemResults.h"
 #include "libs/db/Database.h"
 #include "libs/db/Pilot.h"
 #include "libs/db/Queries.h"
@@ -195,6 +196,10 @@ TEST(RecordFillers, ADriverGetsHisNationsTeamAndCarAndIsEnabled)
     EXPECT_FALSE(record.Nation.InUse) << "no nation is in use on a driver";
     EXPECT_FALSE(record.TeamName.GetId().IsEmpty()) << "the team's name";
     EXPECT_TRUE(record.Car.Key.EqualsName("CAR_ALPINA_A1"));
+    EXPECT_TRUE(record.Car.Name.HasId(car->m_Texts.GetId())) << "the car's record is filled, not only its key";
+    EXPECT_STREQ(record.Car.Logo, "Alpina.dds");
+    EXPECT_EQ(record.Car.Icon, aubert->GetCarIcon().c_str()) << "the driver's own car icon";
+    EXPECT_EQ(record.Car.Power.CV, 300);
     EXPECT_EQ(record.Number, 1);
     EXPECT_EQ(record.RallyWins, 0);
     EXPECT_TRUE(record.Enabled) << "the database lists no drivers to filter";
@@ -236,4 +241,233 @@ TEST(RecordFillers, PartyStandingsKeepTheTopThreeAndEveryHumanPlayer)
     }
     ASSERT_TRUE(FillPartyStandings(rows, standings, ZUN::CObjectId("ROSTER_QEL"), nullptr, 0));
     EXPECT_EQ(rows.Count(), 3u) << "without players, the podium alone";
+}
+
+TEST(RecordFillers, ACarShowsItsNameMakerBarsAndPower)
+{
+    SampleDatabase sample;
+    DB::Vehicle car;
+    car.m_oId = ZUN::CObjectId("CAR_TEST");
+    car.m_Texts.SetFromName("DB_CAR_TEST", 0);
+    car.m_oManufacturer = ZUN::CObjectId("MAKER_BOREAL");
+    car.m_szIcon = "CarTest.dds";
+    car.m_fMaxSpeed = 7.5f;
+    car.m_fAcceleration = 6.0f;
+    car.m_fHandling = 8.25f;
+    car.m_fOverall = 7.0f;
+    car.m_iPowerCV = 290;
+    car.m_iPowerRPM = 6500;
+    car.m_Traction.SetFromName("DB_TRACTION_4WD", 0);
+
+    Vehicle record;
+    FillVehicleRecord(record, &car);
+    EXPECT_TRUE(record.Key.EqualsName("CAR_TEST"));
+    EXPECT_TRUE(record.Name.HasId(car.m_Texts.GetId()));
+    EXPECT_TRUE(record.Description.HasId(car.m_Texts.GetId())) << "the name serves as description";
+    EXPECT_STREQ(record.Logo, "Boreal.dds");
+    EXPECT_STREQ(record.Icon, "CarTest.dds");
+    EXPECT_STREQ(record.TyresLogo, "sponsor_small");
+    const float bars[] = {record.MaxSpeedBar, record.AccelerationBar, record.HandlingBar, record.OverallBar};
+    const float expected[] = {7.5f, 6.0f, 8.25f, 7.0f};
+    for (size_t i = 0; i < std::size(bars); ++i) EXPECT_FLOAT_EQ(bars[i], expected[i]) << i;
+    for (float limit : {record.MaxSpeedBarLimit, record.AccelerationBarLimit, record.HandlingBarLimit,
+                        record.OverallBarLimit})
+        EXPECT_FLOAT_EQ(limit, 10.0f);
+    EXPECT_EQ(record.Power.CV, 290);
+    EXPECT_EQ(record.Power.RPM, 6500);
+    EXPECT_TRUE(record.Traction.HasId(car.m_Traction.GetId()));
+
+    // A maker the database lacks keeps the logos the record held.
+    car.m_oManufacturer = ZUN::CObjectId("NO_SUCH_MAKER");
+    FillVehicleRecord(record, &car);
+    EXPECT_STREQ(record.Logo, "Boreal.dds");
+
+    // No car: the pictures go, the rest stays.
+    FillVehicleRecord(record, nullptr);
+    for (const char* picture : {record.Icon, record.Logo, record.LogoBig, record.LogoPic, record.TyresLogo})
+        EXPECT_EQ(picture, nullptr);
+    EXPECT_TRUE(record.Key.EqualsName("CAR_TEST"));
+    EXPECT_EQ(record.Power.CV, 290);
+}
+
+TEST(RecordFillers, TheDriverFilterListDecidesWhoIsEnabled)
+{
+    struct Case {
+        const char* mode;
+        bool aubertEnabled;
+        bool virtaEnabled;
+    } cases[] = {{"yes", true, false}, {"no", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SampleDatabase fresh;
+        dbtest::XmlText doc("DriverFilter.xml", std::string("<ExcludeLists><Exclude Name=\"Driver\" Excluded=\"") + c.mode +
+                                                    "\"><Item>PILOT_VIRTA</Item></Exclude></ExcludeLists>");
+        ASSERT_NE(doc.Root(), nullptr);
+        fresh.db->m_ExcludeList.ReadPackage(doc.Root(), ZUN::CObjectId("PACK_FILTER"));
+        ASSERT_NE(DB::FindPilot(ZUN::CObjectId("PILOT_VIRTA")), nullptr);
+        Driver record;
+        FillDriverRecord(record, DB::FindPilot(ZUN::CObjectId("PILOT_AUBERT")), nullptr);
+        EXPECT_EQ(record.Enabled, c.aubertEnabled);
+        FillDriverRecord(record, DB::FindPilot(ZUN::CObjectId("PILOT_VIRTA")), nullptr);
+        EXPECT_EQ(record.Enabled, c.virtaEnabled);
+    }
+}
+
+namespace {
+
+// A challenge run of the player (on player configuration 0) and the ghost, in that order
+// or the ghost first.
+struct ChallengeRun {
+    ChallengeRun(float playerTime, bool playerFirst)
+    {
+        EXPECT_TRUE(run.CreateChallengeItems(2));
+        const ParticipantId player(DB::GetPlayerConfigByNumber(0));
+        const ParticipantId ghost(ZUN::CObjectId("__Phantom00__"));
+        struct Entry {
+            ParticipantId who;
+            const char* driver;
+            float time;
+        } entries[] = {{player, "PILOT_AUBERT", playerTime}, {ghost, "PILOT_MORGAN", 12.5f}};
+        if (!playerFirst) std::swap(entries[0], entries[1]);
+        for (const Entry& e : entries) {
+            const ZUN::CObjectId driver(e.driver);
+            EXPECT_TRUE(run.AddResult(e.who, driver));
+            CAbsVehicleResults results;
+            results.fRaceTime = e.time;
+            run.GetResult(run.GetCount() - 1)->SetFromVehicleResults(e.who, driver, results);
+        }
+    }
+    GameData::EventResult run;
+};
+
+} // namespace
+
+TEST(RecordFillers, AChallengeIsPassedOnlyBelowTheTimeToBeat)
+{
+    SampleDatabase sample;
+    ASSERT_FALSE(DB::GetPlayerConfigByNumber(0).IsEmpty());
+    const ZUN::CObjectId challenge("CHALLENGE_BRAKING"); // 12.5 s to beat
+    const ZUN::CObjectId roster("ROSTER_QEL");
+    struct Case {
+        float time;
+        bool playerFirst;
+        uint32_t saved;
+        bool passed, passedFirst, mastered, masteredFirst;
+    } cases[] = {
+        {12.5f, true, 0, false, false, true, true},  // equal to the time to beat: not passed
+        {12.49f, true, 0, true, true, true, true},   {12.0f, false, 0, true, true, false, false},
+        {12.0f, true, 32, true, false, true, true},  {12.0f, true, 64, true, false, true, false},
+        {12.0f, true, 16, true, true, true, true},   {13.0f, false, 0, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.time << (c.playerFirst ? " first" : " second") << " saved " << c.saved);
+        ChallengeRun run(c.time, c.playerFirst);
+        ChallengeResults record;
+        ASSERT_TRUE(FillChallengeResults(record, challenge, roster, run.run, c.saved));
+        EXPECT_FLOAT_EQ(record.TimeToBeat, 12.5f);
+        EXPECT_EQ(record.Passed, c.passed);
+        EXPECT_EQ(record.PassedFirstTime, c.passedFirst);
+        EXPECT_EQ(record.Mastered, c.mastered);
+        EXPECT_EQ(record.MasteredFirstTime, c.masteredFirst);
+        ASSERT_EQ(record.Results.Result.Count(), 2u);
+        const BaseResultRow& mine = record.Results.Result[c.playerFirst ? 0 : 1];
+        const BaseResultRow& ghost = record.Results.Result[c.playerFirst ? 1 : 0];
+        EXPECT_EQ(record.Results.Result[0].Position, 1);
+        EXPECT_EQ(record.Results.Result[1].Position, 2);
+        EXPECT_EQ(mine.State, HIGHLIGHTED);
+        EXPECT_FLOAT_EQ(mine.RaceTime, c.time);
+        EXPECT_TRUE(mine.Pilot.Key.EqualsName("PILOT_AUBERT"));
+        EXPECT_TRUE(record.CarName.HasId(DB::FindVehicle(ZUN::CObjectId("CAR_ALPINA_A1"))->m_Texts.GetId()))
+            << "the name of the player's car";
+        EXPECT_EQ(ghost.State, DEFAULT);
+        EXPECT_FLOAT_EQ(ghost.RaceTime, 12.5f);
+        TextLib::TextEntry ghostName;
+        ghostName.SetFromName("GHOST_DRIVER", 0);
+        EXPECT_TRUE(ghost.Pilot.Name.HasId(ghostName.GetId()));
+        EXPECT_TRUE(ghost.Pilot.Key.EqualsName("PILOT_MORGAN"));
+    }
+}
+
+TEST(RecordFillers, AChallengeRefusesARunOfAnotherKindAndRebuildsItsRows)
+{
+    SampleDatabase sample;
+    ChallengeResults record;
+    ChallengeRun good(12.0f, true);
+    ASSERT_TRUE(FillChallengeResults(record, ZUN::CObjectId("CHALLENGE_BRAKING"), ZUN::CObjectId("ROSTER_QEL"),
+                                     good.run, 0));
+    ASSERT_EQ(record.Results.Result.Count(), 2u);
+    ASSERT_TRUE(record.Passed);
+
+    GameData::EventResult rally;
+    ASSERT_TRUE(rally.CreateRallyItems(2));
+    ASSERT_TRUE(rally.AddResult(ParticipantId(DB::GetPlayerConfigByNumber(0)), ZUN::CObjectId("PILOT_AUBERT")));
+    EXPECT_FALSE(FillChallengeResults(record, ZUN::CObjectId("CHALLENGE_BRAKING"), ZUN::CObjectId("ROSTER_QEL"),
+                                      rally, 0));
+    EXPECT_EQ(record.Results.Result.Count(), 0u) << "no rows of the earlier run are left";
+    EXPECT_FALSE(record.Passed);
+}
+
+namespace {
+
+// Passes the career cars it lists, and records what it was asked.
+struct OwnedCars : ItemCheck {
+    bool Check(int32_t kind, const ZUN::CObjectId& item) const override
+    {
+        kinds.push_back(kind);
+        for (const char* owned : ownedIds)
+            if (item.EqualsName(owned)) return true;
+        return false;
+    }
+    std::vector<const char*> ownedIds;
+    mutable std::vector<int32_t> kinds;
+};
+
+std::vector<std::string> Names(const ZUN::CGrowableArray<ZUN::CObjectId>& ids,
+                               std::initializer_list<const char*> candidates)
+{
+    std::vector<std::string> names;
+    for (const ZUN::CObjectId& id : ids) {
+        std::string name = "(other)";
+        for (const char* c : candidates)
+            if (id.EqualsName(c)) name = c;
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(RecordFillers, UnteamedCareerCarsOfABrand)
+{
+    SampleDatabase sample;
+    // Next to the sample's two teamed career cars, two unteamed Alpinas and one whose car
+    // record is missing.
+    dbtest::XmlText doc("MoreCareerCars.xml", "<CareerVehicleList>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_S2\"><VehicleKey>CAR_ALPINA_S2</VehicleKey></CareerVehicle>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_GONE\"><VehicleKey>CAR_GONE</VehicleKey></CareerVehicle>"
+                                              "<CareerVehicle Key=\"CAREER_CAR_S2_EVO\"><VehicleKey>CAR_ALPINA_S2</VehicleKey></CareerVehicle>"
+                                              "</CareerVehicleList>");
+    ASSERT_NE(doc.Root(), nullptr);
+    sample.db->m_CareerVehicleList.ReadPackage(doc.Root(), ZUN::CObjectId("PACK_CARS"));
+    ASSERT_EQ(DB::GetCareerVehicleCount(), 5u);
+    const std::initializer_list<const char*> all = {"CAREER_CAR_A1", "CAREER_CAR_B4", "CAREER_CAR_S2", "CAREER_CAR_GONE",
+                                                    "CAREER_CAR_S2_EVO"};
+
+    ZUN::CGrowableArray<ZUN::CObjectId> ids;
+    ASSERT_TRUE(ids.PushBack(ZUN::CObjectId("STALE")));
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), false, nullptr));
+    EXPECT_EQ(Names(ids, all), (std::vector<std::string>{"CAREER_CAR_S2", "CAREER_CAR_S2_EVO"}))
+        << "the teamed A1 is left out, the order is the database's";
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_BOREAL"), false, nullptr));
+    EXPECT_EQ(ids.Count(), 0u) << "Boreal's only career car has a team";
+
+    OwnedCars owned;
+    owned.ownedIds = {"CAREER_CAR_S2_EVO", "CAREER_CAR_A1"};
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), true, &owned));
+    EXPECT_EQ(Names(ids, all), (std::vector<std::string>{"CAREER_CAR_S2_EVO"}));
+    EXPECT_EQ(owned.kinds, (std::vector<int32_t>{2, 2})) << "asked as career cars, only for the unteamed of the brand";
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), false, &owned));
+    EXPECT_EQ(ids.Count(), 2u) << "the check is not asked without its flag";
+    ASSERT_TRUE(CollectUnteamedCareerVehicles(ids, ZUN::CObjectId("MAKER_ALPINA"), true, nullptr));
+    EXPECT_EQ(ids.Count(), 0u) << "no check passes none";
 }
