@@ -14,7 +14,9 @@
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "ui/render/TextureManager.h"
 #include "platform/engine/Hash.h"
@@ -110,7 +112,7 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
                              "movie player", "navigation input configurations", "colour dictionary",
-                             "texture library sets"}) {
+                             "texture library sets", "menu preloads"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
@@ -150,6 +152,32 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }
+}
+
+TEST_F(AppStart, TheMenuPreloadListIsReadAndShutdownLeavesNothingLoaded)
+{
+    const ZUN::CObjectId context("SampleMenu");
+    CXR_ZPlixPreloader* preloader = CXR_ZPlixPreloader::GetInstance();
+    CXR_RamDrive* drive = CXR_RamDrive::GetInstance();
+    {
+        ZUN::CTMX09App app;
+        StartApp(app);
+        const StartReport::Step* step = StartReport::Get().Find("menu preloads");
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->state, StartReport::State::kDone) << step->note;
+        const CXR_ZPlixPreloader::Context* sample = preloader->FindContext(DB::DefaultContentId, context);
+        ASSERT_NE(sample, nullptr) << "the sample's list was read";
+        EXPECT_EQ(sample->pages.GetCount(), 1u);
+        EXPECT_EQ(sample->textures.GetCount(), 2u) << "the set and the PC texture, not the console one";
+        // Loaded on the app's player and the RAM drive.
+        preloader->PreloadPages(context);
+        preloader->PreloadTextures(context);
+        EXPECT_TRUE(drive->HasFile("Menu\\Sample.mwf"));
+        UI::TextureEntry* back = nullptr;
+        EXPECT_TRUE(app.GetPlayer()->GetTextureManager().FindTexture(ZUN::CObjectId("NavBack"), &back));
+    }
+    EXPECT_EQ(preloader->FindContext(DB::DefaultContentId, context), nullptr) << "the package outlived the app";
+    EXPECT_FALSE(drive->HasFile("Menu\\Sample.mwf"));
 }
 
 TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)
