@@ -100,6 +100,8 @@ TEST_F(AppStart, ThePageFactoryBuildsTheSamplePageOnTheUIPlayer)
     Widgets::View* page = factory->CreatePage("Sample", true);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open + 1);
+    EXPECT_TRUE(app.GetPlayer()->GetTextureManager().IsSetLoaded(ZUN::CObjectId("Sample.lib")))
+        << "the page's texture library was loaded by its view";
     MemDeleteObject(page);
     EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open);
 }
@@ -178,6 +180,44 @@ TEST_F(AppStart, TheMenuPreloadListIsReadAndShutdownLeavesNothingLoaded)
     }
     EXPECT_EQ(preloader->FindContext(DB::DefaultContentId, context), nullptr) << "the package outlived the app";
     EXPECT_FALSE(drive->HasFile("Menu\\Sample.mwf"));
+}
+
+TEST_F(AppStart, AViewLoadsTheTexturesItsPropertiesNameOnThePlayersTextureManager)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    UI::TextureManager& textures = app.GetPlayer()->GetTextureManager();
+    const ZUN::CObjectId file("Sample\\Sample00.dds"), library("Sample.lib");
+    ASSERT_FALSE(textures.IsLoaded(file));
+    {
+        Widgets::View view(nullptr, "Textured", nullptr);
+        view.SetPlayer(app.GetPlayer());
+        view.AddTexture("Sample\\Sample00.dds");
+        view.AddTexture("sample\\SAMPLE00.DDS"); // the same name: added and loaded once
+        EXPECT_TRUE(textures.IsLoaded(file));
+        UI::TextureEntry* entry = nullptr;
+        ASSERT_TRUE(textures.FindTexture(file, &entry));
+        EXPECT_EQ(entry->GetReferenceCount(), 1);
+        view.AddTexture("Missing.dds");
+        EXPECT_EQ(view.GetTextures().size(), 2u);
+        view.AddTextureLibrary("Sample.lib");
+        EXPECT_TRUE(textures.IsSetLoaded(library));
+        EXPECT_TRUE(textures.IsLoaded(ZUN::CObjectId("NavBack")));
+    }
+    EXPECT_FALSE(textures.IsLoaded(file)) << "the view's reference on the file went with it";
+    EXPECT_TRUE(textures.IsSetLoaded(library)) << "libraries stay with the manager";
+    EXPECT_TRUE(textures.UnloadTexture(library));
+    EXPECT_FALSE(textures.IsLoaded(ZUN::CObjectId("NavBack")));
+    // A set by name loads its libraries.
+    Widgets::View view(nullptr, "Sets", nullptr);
+    view.SetPlayer(app.GetPlayer());
+    view.AddTextureLibrarySet("SampleMenu");
+    EXPECT_TRUE(textures.IsSetLoaded(library));
+    // Without a player the names are only kept.
+    Widgets::View bare(nullptr, "Bare", nullptr);
+    bare.AddTexture("Sample\\Sample00.dds");
+    EXPECT_EQ(bare.GetTextures().size(), 1u);
+    EXPECT_FALSE(textures.IsLoaded(file));
 }
 
 TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)
