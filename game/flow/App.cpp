@@ -34,7 +34,9 @@
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
+#include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/plixplayer/View.h"
 #include "libs/renderlib/scene/RenderTargetManager.h"
@@ -79,6 +81,11 @@ CXR_App::~CXR_App()
     if (g_app == this) g_app = nullptr;
     if (GetMessageDispatcher() == &g_scriptedDialogs) SetMessageDispatcher(nullptr);
     delete m_pDirector;
+    // The menu preloads hold pages and textures of this player: they go before it.
+    if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
+        CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);
+        CXR_ZPlixPreloader::Bind(nullptr, nullptr);
+    }
     delete m_pPlayer;
 }
 
@@ -320,7 +327,16 @@ void CXR_App::Init()
         else
             report.Add("texture library sets", StepState::kFailed, why);
     }
-    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs, menu preloads)",
+    // What the menus load ahead of time, kept on this player and the RAM drive.
+    if (CXR_ZPlixPreloader* preloader = CXR_ZPlixPreloader::GetInstance()) {
+        CXR_ZPlixPreloader::Bind(m_pPlayer, CXR_RamDrive::GetInstance());
+        ZUN::TString why;
+        if (preloader->LoadPackage("Data\\PreloadFiles.xml", DB::DefaultContentId, &why))
+            report.Add("menu preloads", StepState::kDone, "Data\\PreloadFiles.xml");
+        else
+            report.Add("menu preloads", StepState::kFailed, why);
+    }
+    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs)",
              "the rest of the UI comes later");
 }
 

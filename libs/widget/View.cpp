@@ -7,6 +7,7 @@
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/TryGetValue.h"
@@ -26,6 +27,10 @@ View::~View()
     for (auto it = m_aWidgets.rbegin(); it != m_aWidgets.rend(); ++it) MemDeleteObject(*it);
     for (auto it = m_aPlugins.rbegin(); it != m_aPlugins.rend(); ++it) MemDeleteObject(*it);
     for (auto it = m_aChildViews.rbegin(); it != m_aChildViews.rend(); ++it) MemDeleteObject(*it);
+    // The texture files it named go back; libraries and sets stay with the manager, which
+    // loads each once for all its users.
+    if (m_pPlayer)
+        for (const ZUN::CObjectId& id : m_aHeldTextures) m_pPlayer->GetTextureManager().ReleaseTexture(id);
     CXR_ZFlashFile* movie = GetMovie();
     if (!movie) return;
     // The movie would call this view again when it goes: it forgets the view first.
@@ -204,6 +209,8 @@ void View::AddTextureLibrary(const ZUN::TString& library)
     for (const std::string& known : m_aTextureLibraries)
         if (PlixName::EqualNoCase(known, library)) return;
     m_aTextureLibraries.push_back(library);
+    if (m_pPlayer) m_pPlayer->GetTextureManager().LoadTexture(m_aTextureLibraries.back().c_str(),
+                                                              UI::TextureManager::kDefaultKind);
 }
 
 void View::AddTextureLibrarySet(const ZUN::TString& set)
@@ -212,6 +219,8 @@ void View::AddTextureLibrarySet(const ZUN::TString& set)
     for (const ZUN::CObjectId& known : m_aTextureLibrarySets)
         if (known.IsEqual(id)) return;
     m_aTextureLibrarySets.push_back(id);
+    if (m_pPlayer)
+        if (TextureLibrarySets* sets = TextureLibrarySets::GetInstance()) sets->LoadSet(&m_pPlayer->GetTextureManager(), id);
 }
 
 void View::AddTexture(const ZUN::TString& texture)
@@ -219,6 +228,9 @@ void View::AddTexture(const ZUN::TString& texture)
     for (const std::string& known : m_aTextures)
         if (PlixName::EqualNoCase(known, texture)) return;
     m_aTextures.push_back(texture);
+    if (m_pPlayer && m_pPlayer->GetTextureManager().RequestTexture(m_aTextures.back().c_str(),
+                                                                   UI::TextureManager::kDefaultKind, false))
+        m_aHeldTextures.emplace_back(m_aTextures.back());
 }
 
 void View::AddExpectedTransitions(const PropertyStringList32& names)

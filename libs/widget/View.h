@@ -118,6 +118,9 @@ public:
     void SetBackgroundVisible(bool visible);
     void SetNavigationEnabled(bool enabled);
     void SetVisible(bool visible);
+    // Each name once (case-insensitive; sets by id), loaded at once through the player's UI
+    // texture manager when the view has a player; a texture file's reference is the view's
+    // until it goes.
     void AddTextureLibrary(const ZUN::TString& library);
     void AddTextureLibrarySet(const ZUN::TString& set);
     void AddTexture(const ZUN::TString& texture);
@@ -176,6 +179,7 @@ private:
     std::vector<std::string> m_aTextureLibraries;
     std::vector<ZUN::CObjectId> m_aTextureLibrarySets;
     std::vector<std::string> m_aTextures;
+    std::vector<ZUN::CObjectId> m_aHeldTextures; // references this view took on textures
     std::vector<ZUN::CObjectId> m_aExpectedTransitions;
     ZUN::CObjectId m_oNavigationInputBind;
     ZUN::GVector3 m_v3DPosition{};

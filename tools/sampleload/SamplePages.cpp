@@ -15,6 +15,7 @@
 #include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
 #include "tools/sampleload/SampleReport.h"
+#include "ui/render/TextureManager.h"
 
 using SampleReport::Fail;
 
@@ -75,10 +76,15 @@ void ShowSamplePages()
     std::printf("%s: %zu page(s), %zu descriptor(s)\n", list, factory.GetPageCount(),
                 factory.GetDescriptors().GetCount());
     uint32_t views = 0;
+    // As in the game, the views' texture names are taken from the graphics folder.
+    UI::TextureManager::SetRootPath("GfxPak");
     Widgets::View* page = factory.CreatePage("Sample", true, {}, &views);
+    if (page && !player.GetTextureManager().IsSetLoaded(ZUN::CObjectId("Sample.lib")))
+        Fail("the page's texture library was not loaded: " + player.GetTextureManager().GetLastError());
     for (const std::string& report : factory.GetReports()) Fail("page factory: " + report);
     if (!page) {
         Fail("the page \"Sample\" was not built");
+        UI::TextureManager::SetRootPath("");
         return;
     }
     CXR_ZFlashFile* movie = page->GetMovie();
@@ -90,5 +96,6 @@ void ShowSamplePages()
     std::printf("  %d widget(s) bound to their movie objects\n", bound);
     if (bound == 0) Fail("no widget of the sample page bound its movie object");
     MemDeleteObject(page);
+    UI::TextureManager::SetRootPath("");
     if (player.GetMovieCount() != 0) Fail("the page's movie stayed open after the page went");
 }

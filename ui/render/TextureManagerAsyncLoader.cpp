@@ -29,10 +29,32 @@ void TextureManagerLoaderWork::Register()
 
 bool TextureManagerLoaderWork::DoWork()
 {
-    TextureManagerAsyncLoader* loader = GetTarget();
-    if (!loader || m_params.path.empty()) return false;
-    return loader->LoadOnWorker(GetWorkId(), m_params.managerId, m_params.textureId, m_params.path.c_str(),
-                                m_params.kind);
+    TextureManagerAsyncLoader::WorkLink* link = GetTarget();
+    if (!link || m_params.path.empty()) return false;
+    // The loader's end waits on this lock, so it cannot go while the body runs.
+    ScopedCriticalSection guard(link->lock);
+    if (!link->loader) return false;
+    return link->loader->LoadOnWorker(GetWorkId(), m_params.managerId, m_params.textureId,
+                                      m_params.path.c_str(), m_params.kind);
+}
+
+TextureManagerAsyncLoader::WorkLink::WorkLink() { lock.Init(); }
+
+void TextureManagerAsyncLoader::WorkLink::OnWorkDone(unsigned handle, WorkingThread::eWorkResult result)
+{
+    if (owed > 0) --owed;
+    TextureManagerAsyncLoader* target = nullptr;
+    {
+        ScopedCriticalSection guard(lock);
+        target = loader;
+    }
+    if (target) {
+        target->OnWorkDone(handle, result);
+        return;
+    }
+    // The loader is gone (its end released every stored result): the last owed completion
+    // frees the detached link.
+    if (owed == 0) MemDeleteObject(this);
 }
 
 TextureManagerAsyncLoader::ManagerState::~ManagerState()
@@ -76,12 +98,22 @@ TextureManagerAsyncLoader::TextureManagerAsyncLoader(ZUN::CRenderDevice* device,
       m_pWorker(worker ? worker : &WorkingThread::GetInstance())
 {
     m_lock.Init();
+    m_pLink = MemNew<WorkLink>();
+    m_pLink->loader = this;
     TextureManagerLoaderWork::Register();
 }
 
 TextureManagerAsyncLoader::~TextureManagerAsyncLoader()
 {
     while (!m_aStates.empty()) RemoveManager(m_aStates.begin()->first);
+    // Waits for a running work's body to end, then detaches the link; completions still
+    // owed free it with the last one.
+    {
+        ScopedCriticalSection guard(m_pLink->lock);
+        m_pLink->loader = nullptr;
+    }
+    if (m_pLink->owed == 0) MemDeleteObject(m_pLink);
+    m_pLink = nullptr;
     ScopedCriticalSection guard(m_lock);
     for (auto& [handle, r] : m_aResults) ZUN::ObjectRef::Release(r.texture);
     m_aResults.clear();
@@ -104,13 +136,13 @@ bool TextureManagerAsyncLoader::RequestLoad(uint64_t managerId, const ZUN::CObje
     params.path = path ? path : "";
     params.textureId = id;
     params.kind = kind;
-    const uint32_t handle = m_pWorker->AddWork(WorkingThread::WorkRequest<TextureManagerWorkParams,
-                                                                          TextureManagerAsyncLoader>{
-        TextureManagerLoaderWork::kClassId, this, &params, kPriority, &m_oCompletion});
+    const uint32_t handle = m_pWorker->AddWork(WorkingThread::WorkRequest<TextureManagerWorkParams, WorkLink>{
+        TextureManagerLoaderWork::kClassId, m_pLink, &params, kPriority, &m_pLink->completion});
     if (handle == WorkingThread::kInvalidWorkId) {
         Cancel(managerId, id, false);
         return false;
     }
+    ++m_pLink->owed;
     slot->works.insert(handle);
     return true;
 }
@@ -160,7 +192,8 @@ void TextureManagerAsyncLoader::RemoveManager(uint64_t managerId)
     if (it == m_aStates.end()) return;
     std::unique_ptr<ManagerState> state = std::move(it->second);
     m_aStates.erase(it);
-    for (uint32_t handle : state->works) m_pWorker->CancelWork(handle);
+    for (uint32_t handle : state->works)
+        if (m_pWorker->CancelWork(handle) && m_pLink->owed > 0) --m_pLink->owed; // no completion comes
     // Works already running finish; OnWorkDone finds no state and releases their results.
 }
 

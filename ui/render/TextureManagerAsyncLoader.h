@@ -2,6 +2,8 @@
 // the worker thread and hands the results back, on the main thread, to the texture manager
 // that asked, which turns them into entries once a frame. Requests of one id are counted
 // and share one work; withdrawn requests and removed managers have their results released.
+// Works reach the loader through a link it shares with them: the loader's end waits for a
+// running work to leave the link and detaches it, so late completions reach nobody.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -37,6 +39,18 @@ public:
         ~ManagerState();
     };
 
+    // What the works and their completions hold instead of the loader. It outlives the
+    // loader while completions are owed (it then frees itself with the last one).
+    struct WorkLink {
+        WorkLink();
+        void OnWorkDone(unsigned handle, WorkingThread::eWorkResult result);
+
+        CriticalSection lock;                       // held by a running work's body
+        TextureManagerAsyncLoader* loader = nullptr; // null once the loader is gone
+        uint32_t owed = 0;                          // completions still to come (main thread)
+        ZUN::GFunctor2C<WorkLink, unsigned, WorkingThread::eWorkResult> completion{this, &WorkLink::OnWorkDone};
+    };
+
     // `worker` null: the program's worker thread.
     TextureManagerAsyncLoader(ZUN::CRenderDevice* device, const char* name, WorkingThread* worker = nullptr);
     ~TextureManagerAsyncLoader();
@@ -65,15 +79,15 @@ private:
     std::map<uint32_t, TextureLoadResult> m_aResults; // under m_lock
     std::map<uint64_t, std::unique_ptr<ManagerState>> m_aStates;
     CriticalSection m_lock;
-    ZUN::GFunctor2C<TextureManagerAsyncLoader, unsigned, WorkingThread::eWorkResult> m_oCompletion{
-        this, &TextureManagerAsyncLoader::OnWorkDone};
+    WorkLink* m_pLink = nullptr; // owned until the destructor detaches it
     std::string m_sName;
     ZUN::CRenderDevice* m_pDevice;
     WorkingThread* m_pWorker;
 };
 
 // The load of one texture on the worker thread.
-class TextureManagerLoaderWork : public WorkWP<TextureManagerWorkParams, TextureManagerAsyncLoader> {
+class TextureManagerLoaderWork
+    : public WorkWP<TextureManagerWorkParams, TextureManagerAsyncLoader::WorkLink> {
 public:
     static constexpr uint64_t kClassId = 0x9D189CEE144B76AAull;
     static WorkBase* Create();

@@ -14,7 +14,9 @@
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/iolib/RamDrive.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "ui/render/TextureManager.h"
 #include "platform/engine/Hash.h"
@@ -98,6 +100,8 @@ TEST_F(AppStart, ThePageFactoryBuildsTheSamplePageOnTheUIPlayer)
     Widgets::View* page = factory->CreatePage("Sample", true);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open + 1);
+    EXPECT_TRUE(app.GetPlayer()->GetTextureManager().IsSetLoaded(ZUN::CObjectId("Sample.lib")))
+        << "the page's texture library was loaded by its view";
     MemDeleteObject(page);
     EXPECT_EQ(app.GetPlayer()->GetMovieCount(), open);
 }
@@ -110,7 +114,7 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
                              "movie player", "navigation input configurations", "colour dictionary",
-                             "texture library sets"}) {
+                             "texture library sets", "menu preloads"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
@@ -150,6 +154,70 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }
+}
+
+TEST_F(AppStart, TheMenuPreloadListIsReadAndShutdownLeavesNothingLoaded)
+{
+    const ZUN::CObjectId context("SampleMenu");
+    CXR_ZPlixPreloader* preloader = CXR_ZPlixPreloader::GetInstance();
+    CXR_RamDrive* drive = CXR_RamDrive::GetInstance();
+    {
+        ZUN::CTMX09App app;
+        StartApp(app);
+        const StartReport::Step* step = StartReport::Get().Find("menu preloads");
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->state, StartReport::State::kDone) << step->note;
+        const CXR_ZPlixPreloader::Context* sample = preloader->FindContext(DB::DefaultContentId, context);
+        ASSERT_NE(sample, nullptr) << "the sample's list was read";
+        EXPECT_EQ(sample->pages.GetCount(), 1u);
+        EXPECT_EQ(sample->textures.GetCount(), 2u) << "the set and the PC texture, not the console one";
+        // Loaded on the app's player and the RAM drive.
+        preloader->PreloadPages(context);
+        preloader->PreloadTextures(context);
+        EXPECT_TRUE(drive->HasFile("Menu\\Sample.mwf"));
+        UI::TextureEntry* back = nullptr;
+        EXPECT_TRUE(app.GetPlayer()->GetTextureManager().FindTexture(ZUN::CObjectId("NavBack"), &back));
+    }
+    EXPECT_EQ(preloader->FindContext(DB::DefaultContentId, context), nullptr) << "the package outlived the app";
+    EXPECT_FALSE(drive->HasFile("Menu\\Sample.mwf"));
+}
+
+TEST_F(AppStart, AViewLoadsTheTexturesItsPropertiesNameOnThePlayersTextureManager)
+{
+    ZUN::CTMX09App app;
+    StartApp(app);
+    UI::TextureManager& textures = app.GetPlayer()->GetTextureManager();
+    const ZUN::CObjectId file("Sample\\Sample00.dds"), library("Sample.lib");
+    ASSERT_FALSE(textures.IsLoaded(file));
+    {
+        Widgets::View view(nullptr, "Textured", nullptr);
+        view.SetPlayer(app.GetPlayer());
+        view.AddTexture("Sample\\Sample00.dds");
+        view.AddTexture("sample\\SAMPLE00.DDS"); // the same name: added and loaded once
+        EXPECT_TRUE(textures.IsLoaded(file));
+        UI::TextureEntry* entry = nullptr;
+        ASSERT_TRUE(textures.FindTexture(file, &entry));
+        EXPECT_EQ(entry->GetReferenceCount(), 1);
+        view.AddTexture("Missing.dds");
+        EXPECT_EQ(view.GetTextures().size(), 2u);
+        view.AddTextureLibrary("Sample.lib");
+        EXPECT_TRUE(textures.IsSetLoaded(library));
+        EXPECT_TRUE(textures.IsLoaded(ZUN::CObjectId("NavBack")));
+    }
+    EXPECT_FALSE(textures.IsLoaded(file)) << "the view's reference on the file went with it";
+    EXPECT_TRUE(textures.IsSetLoaded(library)) << "libraries stay with the manager";
+    EXPECT_TRUE(textures.UnloadTexture(library));
+    EXPECT_FALSE(textures.IsLoaded(ZUN::CObjectId("NavBack")));
+    // A set by name loads its libraries.
+    Widgets::View view(nullptr, "Sets", nullptr);
+    view.SetPlayer(app.GetPlayer());
+    view.AddTextureLibrarySet("SampleMenu");
+    EXPECT_TRUE(textures.IsSetLoaded(library));
+    // Without a player the names are only kept.
+    Widgets::View bare(nullptr, "Bare", nullptr);
+    bare.AddTexture("Sample\\Sample00.dds");
+    EXPECT_EQ(bare.GetTextures().size(), 1u);
+    EXPECT_FALSE(textures.IsLoaded(file));
 }
 
 TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)

@@ -2,6 +2,13 @@
 // description, sprite transforms, paths, and loads on the worker thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "libs/genericlib/CriticalSection.h"
+#include "libs/iolib/FileLayer.h"
 #include "platform/engine/ThreadManager.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Texture.h"
@@ -240,6 +247,85 @@ TEST_F(UiTextureAsync, AManagerRemovedMidLoadReleasesItsResults)
     Settle();
     EXPECT_EQ(loader.GetStoredResultCount(), 0u);
     EXPECT_EQ(ZUN::CRenderObject::GetLiveCount(), before);
+}
+
+// Loaders built in storage the test fills with garbage once they are gone, so anything still
+// pointing at one meets it.
+struct LoaderStorage {
+    alignas(UI::TextureManagerAsyncLoader) unsigned char bytes[sizeof(UI::TextureManagerAsyncLoader)];
+    UI::TextureManagerAsyncLoader* Make(WorkingThread& worker)
+    {
+        return new (bytes) UI::TextureManagerAsyncLoader(nullptr, "Loader", &worker);
+    }
+    void Destroy(UI::TextureManagerAsyncLoader* loader)
+    {
+        loader->~TextureManagerAsyncLoader();
+        std::memset(bytes, 0xA5, sizeof bytes);
+    }
+};
+
+TEST_F(UiTextureAsync, DestroyingTheLoaderWaitsForALoadRunningOnTheWorker)
+{
+    root.WriteTexture("GfxPak/Held.dds", 16, 16);
+    const int64_t before = ZUN::CRenderObject::GetLiveCount();
+    LoaderStorage storage;
+    UI::TextureManagerAsyncLoader* loader = storage.Make(worker);
+    // The load's file read waits on the file layer, which another thread holds.
+    std::atomic<bool> holding{false}, letGo{false}, destroyed{false};
+    std::thread holder([&] {
+        ScopedCriticalSection files(FileLayerLock());
+        holding = true;
+        for (int i = 0; i < 200 && !destroyed; ++i) ZUN::Sleep(1);
+        letGo = true;
+    });
+    while (!holding) ZUN::Sleep(1);
+    EXPECT_TRUE(loader->RequestLoad(7, ZUN::CObjectId("Held.dds"), "Held.dds", 4));
+    for (int i = 0; i < 5000 && !worker.IsBusy(); ++i) ZUN::Sleep(1);
+    ZUN::Sleep(20);
+    storage.Destroy(loader);
+    const bool waited = letGo;
+    destroyed = true;
+    holder.join();
+    EXPECT_TRUE(waited) << "the loader went while its load was still running";
+    Settle();
+    EXPECT_EQ(ZUN::CRenderObject::GetLiveCount(), before) << "the running load's texture was released";
+}
+
+// A load held on the worker before its body runs, until the test lets it go.
+std::atomic<bool> s_heldStarted{false};
+std::atomic<bool> s_heldRelease{false};
+class HeldLoaderWork : public UI::TextureManagerLoaderWork {
+public:
+    static WorkBase* Create() { return MemNew<HeldLoaderWork>(); }
+
+protected:
+    bool DoWork() override
+    {
+        s_heldStarted = true;
+        while (!s_heldRelease) ZUN::Sleep(1);
+        return UI::TextureManagerLoaderWork::DoWork();
+    }
+};
+
+TEST_F(UiTextureAsync, AWorkStartedBeforeTheLoaderWentLoadsNothingAndItsCompletionReachesNobody)
+{
+    root.WriteTexture("GfxPak/Late.dds", 16, 16);
+    const int64_t before = ZUN::CRenderObject::GetLiveCount();
+    LoaderStorage storage;
+    UI::TextureManagerAsyncLoader* loader = storage.Make(worker);
+    WorksRegistry::GetInstance()->RegisterCreator(UI::TextureManagerLoaderWork::kClassId, &HeldLoaderWork::Create);
+    s_heldStarted = false;
+    s_heldRelease = false;
+    EXPECT_TRUE(loader->RequestLoad(7, ZUN::CObjectId("Late.dds"), "Late.dds", 4));
+    WorksRegistry::GetInstance()->RegisterCreator(UI::TextureManagerLoaderWork::kClassId,
+                                                  &UI::TextureManagerLoaderWork::Create);
+    for (int i = 0; i < 5000 && !s_heldStarted; ++i) ZUN::Sleep(1);
+    ASSERT_TRUE(s_heldStarted);
+    storage.Destroy(loader);
+    s_heldRelease = true;
+    Settle(); // the body and the completion run against the detached link
+    EXPECT_EQ(ZUN::CRenderObject::GetLiveCount(), before);
+    EXPECT_FALSE(worker.IsBusy());
 }
 
 TEST(UiTextureAsyncRegistry, TheLoaderRegistersItsWorkClass)
