@@ -9,6 +9,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PropertiesRegister.h"
 #include "libs/text/TextEntryProperty.h"
+#include "libs/widget/Balloon.h"
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Box.h"
 #include "libs/widget/Button.h"
@@ -128,6 +129,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     factory.RegisterWidgetCreator(&CreateWidgetObject<Time>, Time::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Box>, Box::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<FillBar>, FillBar::kType.GetId());
+    factory.RegisterWidgetCreator(&CreateWidgetObject<Balloon>, Balloon::kType.GetId());
 }
 
 void RegisterViewProperties(CPropertiesRegister& properties)
@@ -198,6 +200,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"FillBar", nullptr, "Widget"},
         {"Time", nullptr, "Widget"},
         {"Box", nullptr, "Widget"},
+        {"Balloon", nullptr, "Widget"},
     };
     return s_steps;
 }

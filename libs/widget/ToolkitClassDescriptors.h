@@ -11,7 +11,8 @@ namespace Widgets {
 
 // Widgets.
 inline constexpr const ZUN::TypeDescriptor& kWidgetTypeDescriptor = Widget::kType;
-inline constexpr ZUN::TypeDescriptor kBalloonTypeDescriptor{"Balloon", &Widget::kType};
+inline constexpr ZUN::TypeDescriptor kAbstractObjectSetTypeDescriptor{"PTK_AbstractObjectSet", &Widget::kType};
+inline constexpr ZUN::TypeDescriptor kBalloonTypeDescriptor{"Balloon", &kAbstractObjectSetTypeDescriptor};
 inline constexpr ZUN::TypeDescriptor kBitmapTypeDescriptor{"Bitmap", &Widget::kType};
 inline constexpr ZUN::TypeDescriptor kBoxTypeDescriptor{"Box", &Widget::kType};
 inline constexpr ZUN::TypeDescriptor kButtonTypeDescriptor{"Button", &Widget::kType};

@@ -51,7 +51,7 @@ TEST(PageCreatorRows, WidgetIsCreatableByItsShortNameOnly)
 {
     CPageFactory factory;
     Registration::RegisterPageCreators(factory);
-    EXPECT_EQ(factory.GetWidgetCreatorCount(), 10u) << "the widget and the nine basic widgets";
+    EXPECT_EQ(factory.GetWidgetCreatorCount(), 11u) << "the widget and the ten basic widgets";
     EXPECT_EQ(factory.FindWidgetCreator(Id("Widgets::Widget")), nullptr);
     EXPECT_EQ(factory.FindWidgetCreator(Id("widget")), nullptr);
     Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id("Widget"));
@@ -200,6 +200,8 @@ TEST(ToolkitClassDescriptors, TheClassTreeAnswersIsA)
         {Widgets::kDynamicMenuBarTypeDescriptor, "MenuBar", true},
         {Widgets::kQueuedGenericEventTypeDescriptor, "GenericEvent", true},
         {Widgets::kDialogViewTypeDescriptor, "View", false},
+        {Widgets::kBalloonTypeDescriptor, "PTK_AbstractObjectSet", true},
+        {Widgets::kBalloonTypeDescriptor, "Widget", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.type.IsA(Id(c.other)), c.is) << c.other;
@@ -213,7 +215,7 @@ TEST(PageCreatorRows, BasicWidgetsAreCreatedByNameAndTakeTheirDescriptorProperti
     Registration::RegisterPageCreators(factory);
     CPropertiesRegister& reg = factory.GetPropertiesRegister();
     for (const char* name :
-         {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time", "Box", "FillBar"}) {
+         {"Label", "Button", "Bitmap", "Image", "ClippedImage", "ProgressBar", "Time", "Box", "FillBar", "Balloon"}) {
         Widgets::Descriptors::WidgetCreator create = factory.FindWidgetCreator(Id(name));
         ASSERT_NE(create, nullptr) << name;
         Widget* made = create("Made");
