@@ -4,7 +4,11 @@
 // join it with the track's collisions.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "platform/engine/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/RenderObject.h"
 
@@ -19,6 +23,70 @@ int32_t GetCollidableObjectLod(const ZUN::CObject3d* object);
 class CDeformableCollidableObj3d : public ZUN::CRenderObject {
 public:
     static constexpr uint32_t kClassId = 0x1C3FBABEu;
+
+    // What a record transfers to the engine (capability) and what changed since the last
+    // transfer (pending); the same bits.
+    enum : uint32_t {
+        kTranslation = 0x1,
+        kRotation = 0x2,
+        kScale = 0x4,
+        kFullTransform = 0x40,
+        kMorphWeights = 0x80,
+        kPersistentInstanceId = 0x100,
+        kMorphParameters = 0x400,
+        kUniformScaleTranslation = 0x800,
+        kWholeTransform = 0x847,
+        kWholeMorph = 0x480,
+    };
+    static constexpr int kMorphPoints = 9;
+    static constexpr int kScratchPoints = 8;
+    static constexpr int kJoints = 64;
+
+    // How the object's effect bends it: a kind and the materials whose effect takes the
+    // morph parameters (each once).
+    class BaseMorphData {
+    public:
+        explicit BaseMorphData(int32_t kind) : m_kind(kind) {}
+        virtual ~BaseMorphData() = default;
+        int32_t m_kind;
+        std::vector<ZUN::TRef<ZUN::Material>> m_materials;
+    };
+    // Kind 0: the box's three deformation weights.
+    class MorphBBoxData : public BaseMorphData {
+    public:
+        MorphBBoxData() : BaseMorphData(0) {}
+        ZUN::GVector4 m_weights[3] = {};
+    };
+    // Kind 1: nine impact points (object-space x, y, z and 1 / r squared) with one weight each,
+    // points 0..8 in the first nine floats of the three weight vectors.
+    class MorphUserPointData : public BaseMorphData {
+    public:
+        MorphUserPointData() : BaseMorphData(1) {}
+        float& Weight(int point) { return (&m_weights[0].x)[point]; }
+        ZUN::GVector4 m_points[kMorphPoints] = {};
+        ZUN::GVector4 m_weights[3] = {};
+
+    protected:
+        explicit MorphUserPointData(int32_t kind) : BaseMorphData(kind) {}
+    };
+    // Kind 2: as kind 1 with a scratch amount for points 0..7.
+    class MorphUserPointScratchData : public MorphUserPointData {
+    public:
+        MorphUserPointScratchData() : MorphUserPointData(2) {}
+        float& Scratch(int point) { return (&m_scratch[0].x)[point]; }
+        ZUN::GVector4 m_scratch[2] = {};
+    };
+    // Kind 3: 64 joints placed through a slot table, and a noise multiplier.
+    class MorphJointNoiseData : public BaseMorphData {
+    public:
+        MorphJointNoiseData();
+        ZUN::GVector4 m_joints[kJoints] = {};
+        int32_t m_slots[kJoints];
+        float m_fNoise = 0.03f;
+    };
+
+    // The morph kind an effect's parameters ask for (the highest present), or -1.
+    static int32_t MorphKindOfEffect(const ZUN::CEffect* effect);
 
     CDeformableCollidableObj3d() = default;
     // The engine object (counted), or null.
@@ -35,6 +103,29 @@ public:
     int32_t GetLod() const { return m_lod; }
     void SetOwner(CDeformableCollidableObj3dManager* owner) { m_pOwner = owner; }
     CDeformableCollidableObj3dManager* GetOwner() const { return m_pOwner; }
+    // The transform: stored and marked changed.
+    void SetMatrix(const ZUN::GMatrix& m);
+    const ZUN::GMatrix& GetMatrix() const { return m_matrix; }
+    // The engine object's world matrix.
+    ZUN::GMatrix GetObjectMatrix() const;
+    // Kinds 0, 1, 2: the three deformation-weight vectors (kind 2 clears its scratch amounts).
+    void SetMorphWeights(const ZUN::GVector4& w1, const ZUN::GVector4& w2, const ZUN::GVector4& w3);
+    // False, with nothing written, for another kind or none.
+    bool GetMorphWeights(ZUN::GVector4 out[3]) const;
+    // An impact at a world point (kinds 1 and 2): a point within the radius takes the new
+    // amount plus its weight; without one the farthest point is replaced.
+    void AddMorphPoint(const ZUN::GVector3& worldPoint, float radius, float amount);
+    // Pending |= mask & capability; queues the record on its owner's changed records.
+    void Invalidate(uint32_t mask);
+    uint32_t GetCapability() const { return m_capability; }
+    void SetCapability(uint32_t capability) { m_capability = capability; }
+    uint32_t GetPending() const { return m_pending; }
+    void ClearPending() { m_pending = 0; }
+    BaseMorphData* GetMorphData() const { return m_morph.get(); }
+    int32_t GetMorphKind() const { return m_morph ? m_morph->m_kind : -1; }
+    // Finds the morph kind from the effects of the object's meshes and collects their materials.
+    void SetupMorphState();
+
     // Back to the unbent shape.
     void ResetDeformation() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
@@ -44,4 +135,8 @@ private:
     int32_t m_lod = -1;
     CDeformableCollidableObj3dManager* m_pOwner = nullptr;
     uint32_t m_resets = 0;
+    ZUN::GMatrix m_matrix = ZUN::GMatrix::IDENTITY;
+    uint32_t m_capability = 0;
+    uint32_t m_pending = 0;
+    std::unique_ptr<BaseMorphData> m_morph;
 };

@@ -17,7 +17,7 @@
 #include "libs/renderlib/sections/ShadowFrame.h"
 #include "libs/renderlib/settings/MaterialSettings.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
-#include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
+#include "libs/zunutils/DeformableCollidableObj3dManager.h"
 #include "libs/renderlib/world/NamedTextureTable.h"
 #include "libs/renderlib/world/WorldResourceTransfer.h"
 #include "libs/renderlib/world/WorldFreeCamera.h"

@@ -37,6 +37,9 @@ public:
     RecordList& GetSecondWorkList() { return m_secondWork; }
     RecordList& GetThirdWorkList() { return m_thirdWork; }
     const RecordList& GetPendingRemovals() const { return m_pendingRemovals; }
+    // Queues a record on the list of changed records (the first work list; once, with a
+    // reference); false when it is there already or null.
+    bool QueueChanged(CDeformableCollidableObj3d* record);
     // Queues a record on the third work list (once, with a reference).
     bool AddToThirdWorkList(CDeformableCollidableObj3d* record);
     // On the render side, before the scenes draw: every instancing LOD model among the third

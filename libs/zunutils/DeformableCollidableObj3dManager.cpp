@@ -1,4 +1,4 @@
-#include "libs/renderlib/world/DeformableCollidableObj3dManager.h"
+#include "libs/zunutils/DeformableCollidableObj3dManager.h"
 
 #include "platform/render/InstancingLODModel3d.h"
 
@@ -64,6 +64,14 @@ void CDeformableCollidableObj3dManager::ResetObjects()
         GetAt(i)->SetOwner(this);
         GetAt(i)->ResetDeformation();
     }
+}
+
+bool CDeformableCollidableObj3dManager::QueueChanged(CDeformableCollidableObj3d* record)
+{
+    if (!record || m_firstWork.IndexOf(record) != m_firstWork.Count()) return false;
+    ZUN::ObjectRef::AddRef(record);
+    m_firstWork.PushBack(record);
+    return true;
 }
 
 bool CDeformableCollidableObj3dManager::AddToThirdWorkList(CDeformableCollidableObj3d* record)
