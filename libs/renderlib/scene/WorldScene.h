@@ -101,8 +101,6 @@ public:
 
     ZUN::CCamera* GetSourceCamera() const { return m_pSourceCamera; }
     ZUN::CCamera* GetRenderCamera() const { return m_pCamera; }
-    IRenderFunction* GetPreRenderFunction() const { return m_pPreRender; }
-    IRenderFunction* GetPostRenderFunction() const { return m_pPostRender; }
     ThreadCommandManager* GetCommandManager() const { return m_pCommands; }
     Base3dWorld* GetWorld() const { return m_pWorld; }
     CriticalSection& GetVisibilityLock() { return m_visibilityLock; }
