@@ -138,6 +138,7 @@ void Database::LoadOnlineConfig()
     // Files the installation may lack: their absence leaves the defaults, unreported.
     OnlineConfig& online = GetOnlineConfig();
     online.Reset();
+    online.LoadVariantDocuments(PathOf("Data\\Onlinespa.xml").c_str(), PathOf("Data\\OnlineToPlatform.xml").c_str());
     online.LoadValues(PathOf("Data\\OLConfig.xml").c_str());
     online.LoadAwards(PathOf("Data\\OnlineRanks.xml").c_str());
 }

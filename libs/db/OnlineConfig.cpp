@@ -6,6 +6,7 @@
 #include "libs/db/Queries.h"
 #include "libs/db/XmlRecordReaders.h"
 #include "libs/xmllib/XmlElement.h"
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/Variant.h"
 
 namespace DB {
@@ -30,6 +31,24 @@ void OnlineConfig::Reset()
 }
 
 bool OnlineConfig::LoadValues(const char* path, ZUN::TString* error) { return m_Values.Load(path, error); }
+
+bool OnlineConfig::LoadVariantDocuments(const char* matchPath, const char* platformPath, ZUN::TString* error)
+{
+    VariantXmlReader& reader = VariantXmlReader::GetInstance();
+    bool all = true;
+    for (const char* path : {matchPath, platformPath}) {
+        ZUN::TString reason;
+        if (reader.Load(path, &reason)) continue;
+        all = false;
+        if (error) *error = ZUN::TString(path ? path : "") + ": " + reason;
+    }
+    return all;
+}
+
+const NamedParameterList& OnlineConfig::GetGameToPlatform() const
+{
+    return VariantXmlReader::GetInstance().FindDocument("game_to_platform");
+}
 
 void OnlineConfig::SetDefaultCategories()
 {

@@ -11,6 +11,7 @@
 #include "libs/genericlib/ObjectId.h"
 
 class CXR_XmlElement;
+class NamedParameterList;
 
 namespace DB {
 
@@ -57,6 +58,16 @@ public:
     ExperienceGain GetExperienceAward(const ZUN::CObjectId& key) const;
     // Files an award; a key filed already keeps its first award.
     void AddExperienceAward(const ZUN::CObjectId& key, const ExperienceGain& gain);
+
+    // Reads the online variant documents ("Data\Onlinespa.xml", then
+    // "Data\OnlineToPlatform.xml") into the process's variant reader; a file that cannot be
+    // read is skipped and its reason given (the last one); false when any was skipped.
+    bool LoadVariantDocuments(const char* matchPath = "Data\\Onlinespa.xml",
+                              const char* platformPath = "Data\\OnlineToPlatform.xml", ZUN::TString* error = nullptr);
+    // The table mapping the game's match parameters to the keys the online service reports
+    // them under (one child per parameter, its text the service's key); an empty table is
+    // made when no file defined it.
+    const NamedParameterList& GetGameToPlatform() const;
 
     bool IsSeriesMode() const
     {

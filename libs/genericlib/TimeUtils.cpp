@@ -48,3 +48,21 @@ void GetLocalDateTime(DateTime& record)
     record.second = static_cast<uint8_t>(t.wSecond);
     record.milliseconds = t.wMilliseconds;
 }
+
+uint64_t PackDateTime(const DateTime& record)
+{
+    auto field = [](int64_t value, unsigned bits, unsigned shift) {
+        return (uint64_t(value) & ((uint64_t(1) << bits) - 1)) << shift;
+    };
+    const uint64_t low = field(record.hour, 5, 0) | field(record.minute, 6, 5) | field(record.second, 6, 11) |
+                         field(record.milliseconds, 10, 17) | field(record.day, 5, 27);
+    const uint64_t high = field(record.month, 4, 0) | field(record.year, 16, 4) | field(record.dayOfWeek, 3, 20);
+    return (high << 32) | low;
+}
+
+bool IsLeapYear(int32_t year)
+{
+    if (year % 400 == 0) return true;
+    if (year % 4 != 0) return false;
+    return year % 100 != 0;
+}

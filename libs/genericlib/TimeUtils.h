@@ -26,3 +26,10 @@ struct DateTime {
 };
 
 void GetLocalDateTime(DateTime& record);
+
+// A date and time as one value (save stamps): the low word holds hour (bits 0-4), minute
+// (5-10), second (11-16), millisecond (17-26) and day (27-31); the high word month (0-3),
+// year (4-19) and day of the week (20-22). Each field is cut to its width first.
+uint64_t PackDateTime(const DateTime& record);
+// Gregorian leap years: every fourth year, except centuries not divisible by 400.
+bool IsLeapYear(int32_t year);

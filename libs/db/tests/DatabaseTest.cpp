@@ -15,6 +15,7 @@
 
 #include "DbTestSupport.h"
 #include "cmake/TestTempFolder.h"
+#include "libs/genericlib/NamedParameterList.h"
 
 namespace {
 
@@ -206,6 +207,11 @@ TEST_F(SampleDatabase, TheOnlineConfigurationLoadsWithTheContentListsAndGoesWith
     EXPECT_EQ(online.GetExperienceAward(ZUN::CObjectId("EXP_WIN")).m_iPoints, 50) << "Data\\OnlineRanks.xml";
     ASSERT_EQ(online.m_aCategories.Count(), 6u);
     EXPECT_NE(online.m_aCategories[0].m_pCategory, nullptr) << "the categories are read before";
+    // The variant documents are read with it: the service's key of each match parameter.
+    const NamedParameterList& map = online.GetGameToPlatform();
+    EXPECT_STREQ(map.GetName(), "game_to_platform");
+    EXPECT_EQ(map.GetVariant("rally").GetString(), "QEL_RALLY") << "Data\\OnlineToPlatform.xml";
+    EXPECT_EQ(map.GetVariant("champstatus").GetString(), "QEL_CHAMPSTATUS");
     DB::DestroyDatabase();
     db = nullptr;
     EXPECT_EQ(online.GetNotFinishedTime(), 60.0f);
@@ -451,4 +457,16 @@ TEST(DatabaseLoad, ValuesOutOfTheirRangeAreReportedWithTheirFileAndKey)
     EXPECT_EQ(track->m_iLength, 900);
     EXPECT_EQ(DB::FindTrack(ZUN::CObjectId("T_LAPS"))->m_iLapCount, 1);
     DB::DestroyDatabase();
+}
+
+TEST(OnlineVariantDocuments, MissingFilesAreReportedAndTheTableIsStillGiven)
+{
+    const std::string folder = QelTest::TempFolder();
+    const std::string match = folder + "/NoOnlinespa.xml", platform = folder + "/NoOnlineToPlatform.xml";
+    ZUN::TString error;
+    EXPECT_FALSE(DB::GetOnlineConfig().LoadVariantDocuments(match.c_str(), platform.c_str(), &error));
+    EXPECT_NE(error.find("NoOnlineToPlatform.xml"), std::string::npos) << error;
+    const NamedParameterList& map = DB::GetOnlineConfig().GetGameToPlatform();
+    EXPECT_STREQ(map.GetName(), "game_to_platform");
+    EXPECT_EQ(&map, &DB::GetOnlineConfig().GetGameToPlatform()) << "one table, made once";
 }
