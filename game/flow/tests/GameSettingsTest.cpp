@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/DUNSettings.h"
 #include "game/flow/DUN_GameModel.h"
 #include "game/flow/LauncherFunctions.h"
@@ -210,4 +211,21 @@ TEST(GameSettings, TheGameModelOwnsTheSettingsInForce)
         EXPECT_EQ(CDUNSettings::GetInstance(), model.GetSettings());
     }
     EXPECT_EQ(CDUNSettings::GetInstance(), nullptr);
+}
+
+TEST(GameSettings, TheGameModelMakesTheSoundManagerAndTakesOnlyItsOwnAway)
+{
+    CXR_SoundManager::DestroyInstance();
+    {
+        CDUN_GameModel model;
+        EXPECT_NE(CXR_SoundManager::PeekInstance(), nullptr) << "made before the settings";
+    }
+    EXPECT_EQ(CXR_SoundManager::PeekInstance(), nullptr) << "the model's own manager goes with it";
+    CXR_SoundManager* earlier = CXR_SoundManager::GetInstance();
+    {
+        CDUN_GameModel model;
+        EXPECT_EQ(CXR_SoundManager::PeekInstance(), earlier);
+    }
+    EXPECT_EQ(CXR_SoundManager::PeekInstance(), earlier) << "a manager made before the model stays";
+    CXR_SoundManager::DestroyInstance();
 }
