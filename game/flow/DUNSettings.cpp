@@ -11,6 +11,7 @@
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Mixer.h"
 #include "libs/zunutils/DataRoot.h"
+#include "platform/engine/InputManager.h"
 #include "startdeck/core/LauncherSettings.h"
 
 namespace {
@@ -244,7 +245,17 @@ void CDUNSettings::ApplyAll()
 {
     ApplyVolumes();
     SetLanguage(m_current.m_iLanguage);
-    // Force feedback follows the pads' vibration flags once the input devices carry motors.
+    for (int pad = 0; pad < kPadCount; ++pad) ApplyForceFeedback(pad);
+}
+
+void CDUNSettings::ApplyForceFeedback(int pad)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const SControllerConfig* config = m_controllers.Get(pad);
+    if (!input || !config) return;
+    const int map = input->FindActionMapForDevice("GameActionMap", pad);
+    if (map < 0) return;
+    input->SetPadMotorsEnabled(input->GetActionMapDevice(map), config->m_iNotVibration == 0);
 }
 
 void CDUNSettings::SetCurrent(const SBlock& block, const SControllerConfigContainer& controllers)

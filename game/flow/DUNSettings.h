@@ -90,6 +90,10 @@ public:
     void Serialize(SaveSystem::SerializeContext* context) override;
     void ApplyAll();
     void ApplyVolumes();
+    // The physical device of the pad's game action map gets its motors on, unless the pad's
+    // configuration turns vibration off; nothing without an input manager, for the keyboard
+    // or for a pad above 4.
+    void ApplyForceFeedback(int pad);
     // Values 5 to 255 become 0; the language already saved changes nothing.
     void SetLanguage(uint8_t language);
     void ApplyLanguage();

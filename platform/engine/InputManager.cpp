@@ -324,6 +324,16 @@ const CWheelConfig* CInputManager::GetWheelConfig(int pad) const
     return pad >= 0 && pad < kPadCount ? &m_pads[pad].wheelConfig : nullptr;
 }
 
+void CInputManager::SetPadMotorsEnabled(int pad, bool enabled)
+{
+    if (pad >= 0 && pad < kPadCount) m_pads[pad].motors = enabled;
+}
+
+bool CInputManager::ArePadMotorsEnabled(int pad) const
+{
+    return pad >= 0 && pad < kPadCount && m_pads[pad].motors;
+}
+
 void CInputManager::SetWheelNonLinearFactor(int pad, float factor)
 {
     if (pad >= 0 && pad < kPadCount) m_pads[pad].nonLinearFactor = factor;

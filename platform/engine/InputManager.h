@@ -122,6 +122,9 @@ public:
 
     void SetWheelConfig(int pad, bool fullRangeSteering, int fullRangeDegrees, bool combinePedals);
     const CWheelConfig* GetWheelConfig(int pad) const;
+    // A pad's vibration motors (off at first); unknown pads are ignored and read as off.
+    void SetPadMotorsEnabled(int pad, bool enabled);
+    bool ArePadMotorsEnabled(int pad) const;
     void SetWheelNonLinearFactor(int pad, float factor);
     float GetWheelNonLinearFactor(int pad) const;
 
@@ -182,6 +185,7 @@ private:
         std::vector<std::pair<std::string, float>> axes;
         CWheelConfig wheelConfig;
         float nonLinearFactor = 1.0f;
+        bool motors = false;
     };
     struct Command {
         uint32_t frame = 0;

@@ -17,6 +17,7 @@
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/InputManager.h"
 #include "startdeck/core/LauncherSettings.h"
 
 namespace {
@@ -228,4 +229,27 @@ TEST(GameSettings, TheGameModelMakesTheSoundManagerAndTakesOnlyItsOwnAway)
     }
     EXPECT_EQ(CXR_SoundManager::PeekInstance(), earlier) << "a manager made before the model stays";
     CXR_SoundManager::DestroyInstance();
+}
+
+TEST(GameSettings, ForceFeedbackFollowsEachPadsVibrationFlag)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap keyboard\nMODE0_LEFT key LEFT\n"
+                                     "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT axis LX -\n"
+                                     "map OrbitScript pad 2\nMODE0_LEFT axis LX -\n"));
+    input.SetPadMotorsEnabled(1, true);
+    input.SetPadMotorsEnabled(2, true);
+    CDUNSettings settings;
+    settings.GetControllers().Get(1)->m_iNotVibration = 1;
+    settings.ApplyAll();
+    EXPECT_TRUE(input.ArePadMotorsEnabled(0)) << "vibration on";
+    EXPECT_FALSE(input.ArePadMotorsEnabled(1)) << "vibration off";
+    EXPECT_TRUE(input.ArePadMotorsEnabled(2)) << "no game action map: untouched";
+    EXPECT_FALSE(input.ArePadMotorsEnabled(3));
+    settings.GetControllers().Get(1)->m_iNotVibration = 0;
+    settings.ApplyForceFeedback(1);
+    EXPECT_TRUE(input.ArePadMotorsEnabled(1));
+    settings.ApplyForceFeedback(5); // no such pad: nothing
+    settings.ApplyForceFeedback(-1);
 }
