@@ -8,6 +8,7 @@
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/states/GameFlowStateRows.h"
+#include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/ProceedState.h"
@@ -140,6 +141,9 @@ void CGDController::Init()
     // Still to come with their libraries: the menus' list models and the settings' start-up.
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
+    // The platform's achievement service, made once for the program.
+    static WINPC_AchievementWrapper s_achievements;
+    if (!IAchievementWrapper::GetInstance()) IAchievementWrapper::SetInstance(&s_achievements);
     g_director = this;
     BuildStateMachine();
     CFSMMachine::Init();

@@ -34,6 +34,8 @@
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/genericlib/Random.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/savesystem/AchievementWrapper.h"
+#include "game3d/resources/WorkingThread.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "fsm/DataPackage.h"
@@ -728,4 +730,74 @@ TEST(LoadingPageStates, WithoutTheRandomModuleOrTheStatisticsARandomPageIsTheQui
         LoadingPageOpenState::CountPageClosed();
     }
     CXR_LoadingManager::Destroy();
+}
+
+namespace {
+
+// Answers the statuses given, in order (the last one again once they run out), and logs
+// the calls.
+class ScriptedAchievements : public IAchievementWrapper {
+public:
+    explicit ScriptedAchievements(std::vector<int> statuses) : m_statuses(std::move(statuses)) {}
+    bool Initialize() override { log.push_back("initialize"); return true; }
+    bool Synchronize() override { log.push_back("synchronize"); return true; }
+    void AddUnlocked(int32_t) override {}
+    bool Commit() override { return true; }
+    bool IsUnlocked(int32_t) const override { return false; }
+    int GetStatus() const override
+    {
+        const int status = m_statuses[m_next < m_statuses.size() ? m_next : m_statuses.size() - 1];
+        ++m_next;
+        log.push_back(std::to_string(status));
+        return status;
+    }
+    mutable std::vector<std::string> log;
+
+private:
+    std::vector<int> m_statuses;
+    mutable size_t m_next = 0;
+};
+
+// Sets the program's achievement service for one scope.
+struct UsedAchievements {
+    explicit UsedAchievements(IAchievementWrapper* wrapper) : previous(IAchievementWrapper::GetInstance())
+    {
+        IAchievementWrapper::SetInstance(wrapper);
+    }
+    ~UsedAchievements() { IAchievementWrapper::SetInstance(previous); }
+    IAchievementWrapper* previous;
+};
+
+} // namespace
+
+TEST(StartupStates, TheAchievementServiceIsPolledUntilStartedThenUntilReady)
+{
+    const struct {
+        std::vector<int> statuses;
+        std::vector<std::string> log;
+    } cases[] = {
+        {{1}, {"initialize", "1", "synchronize", "1"}},
+        {{7, 0, 4, -1}, {"initialize", "7", "0", "synchronize", "4", "-1"}},
+        {{-1, 0, 1}, {"initialize", "-1", "synchronize", "0", "1"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedAchievements achievements(c.statuses);
+        UsedAchievements use(&achievements);
+        EXPECT_TRUE(CInitPhaseMacroController::WaitForAchievements());
+        EXPECT_EQ(achievements.log, c.log);
+    }
+    UsedAchievements none(nullptr);
+    EXPECT_TRUE(CInitPhaseMacroController::WaitForAchievements()) << "no service: nothing to wait for";
+}
+
+TEST(StartupStates, AnAbandonedAchievementStartEndsTheInitialLoadingWithTheMarkSet)
+{
+    MarkOnlyApp app;
+    ScriptedAchievements achievements({3, 2, 1});
+    UsedAchievements use(&achievements);
+    CInitPhaseMacroController startUp;
+    startUp.StartInitialLoading();
+    EXPECT_EQ(achievements.log, (std::vector<std::string>{"initialize", "3", "2"}));
+    EXPECT_TRUE(app.IsLoading()) << "the loading mark stays set";
+    EXPECT_EQ(startUp.GetGameDataWorkId(), WorkingThread::kInvalidWorkId) << "no game-data work queued";
 }
