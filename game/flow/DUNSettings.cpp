@@ -10,6 +10,8 @@
 #include "libs/savesystem/BufferStream.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Mixer.h"
+#include "libs/soundlib/StreamPlayer.h"
+#include "libs/text/TextFileIo.h"
 #include "libs/zunutils/DataRoot.h"
 #include "platform/engine/InputManager.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -239,6 +241,37 @@ void CDUNSettings::ApplyVolumes()
     set(kSoundCategoryMenu, m_iMenuFXVolume);
     set(kSoundCategoryMusic, m_iMusicVolume);
     set(kSoundCategoryMusicMenu, m_iMusicVolume);
+}
+
+void CDUNSettings::ApplyStartup()
+{
+    if (m_bStarted) return;
+    m_bStarted = true;
+    LoadActionMapFile(kMenuActionMapFile);
+    for (const char* name : kGameActionMapFiles) LoadActionMapFile(name);
+    ApplyLanguage();
+    ApplyAll();
+    // The first album only when there is one (asking for a missing album is reported).
+    CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
+    if (audio && audio->streamPlayers[0]) {
+        CXR_StreamPlayer* album = audio->GetAlbum(0);
+        album->Stop(false);
+        album->currentSong = 0;
+    }
+}
+
+void CDUNSettings::LoadActionMapFile(const char* name)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (!input) return;
+    const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(name);
+    if (file.status == TextFileIo::kMissing) return;
+    std::string error = "unreadable";
+    if (file.status == TextFileIo::kRead &&
+        input->LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error))
+        error.clear();
+    if (file.data) MemFreeAligned(file.data);
+    if (!error.empty()) m_startupReport += std::string(name) + ": " + error + "\n";
 }
 
 void CDUNSettings::ApplyAll()

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/flow/App.h"
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
@@ -138,7 +139,8 @@ void CGDController::Init()
         if (auto* layers = Layers::LayerManager::GetInstance()) layers->ServeDataViews(*pages);
         pages->LoadDescriptorList(kPageDescriptorList);
     }
-    // Still to come with their libraries: the menus' list models and the settings' start-up.
+    // Still to come with its library: the menus' list models.
+    if (CDUNSettings* settings = m_gameModel.GetSettings()) settings->ApplyStartup();
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
     // The platform's achievement service, made once for the program.

@@ -253,3 +253,45 @@ TEST(GameSettings, ForceFeedbackFollowsEachPadsVibrationFlag)
     settings.ApplyForceFeedback(5); // no such pad: nothing
     settings.ApplyForceFeedback(-1);
 }
+
+namespace {
+
+void WriteDataFile(const std::string& root, const char* name, const char* text)
+{
+    if (std::FILE* f = std::fopen((root + "/Data/" + name).c_str(), "wb")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
+TEST_F(LanguageFileRoot, StartupLoadsTheActionMapsThenAppliesTheLanguageAndThePads)
+{
+    const std::string root = QelTest::TempFolder() + "langroot";
+    WriteDataFile(root, "JoyMenuScript.tml", "map MenuActionMap keyboard\nMENU_OK key RETURN\n");
+    WriteDataFile(root, "JoyGameScript0.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n");
+    WriteDataFile(root, "JoyGameScript2.tml", "map GameActionMap pad 2\nMODE0_LEFT wheel LX\n");
+    // Pad 1's and pad 3's files are missing: skipped without a word.
+    ZUN::CInputManager input;
+    CDUNSettings settings;
+    settings.GetCurrent().m_iLanguage = 3;
+    ASSERT_FALSE(settings.IsStarted());
+    settings.ApplyStartup();
+    EXPECT_TRUE(settings.IsStarted());
+    EXPECT_EQ(input.GetActionMapCount(), 2);
+    EXPECT_GE(input.FindActionMapForDevice("MenuActionMap", ZUN::CInputManager::kKeyboardDevice), 0);
+    EXPECT_GE(input.FindActionMapForDevice("GameActionMap", 0), 0);
+    EXPECT_EQ(input.FindActionMapForDevice("GameActionMap", 2), -1) << "a refused file adds nothing";
+    const std::string report = settings.GetStartupReport();
+    EXPECT_NE(report.find("JoyGameScript2.tml"), std::string::npos) << report;
+    EXPECT_EQ(report.find("JoyGameScript1.tml"), std::string::npos) << report;
+    EXPECT_EQ(report.find("JoyMenuScript.tml"), std::string::npos) << report;
+    // The pads are applied after their maps are there; the language's record is in force.
+    EXPECT_TRUE(input.ArePadMotorsEnabled(0));
+    EXPECT_FALSE(input.ArePadMotorsEnabled(2));
+    EXPECT_STREQ(settings.GetLanguageFolder(), "R1");
+    // Once only: a second start-up loads nothing more.
+    settings.ApplyStartup();
+    EXPECT_EQ(input.GetActionMapCount(), 2);
+}
