@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/flow/LauncherFunctions.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/RWStruct.h"
@@ -104,7 +105,15 @@ void CDUNSettings::SControllerConfigContainer::Serialize(SaveSystem::SerializeCo
 {
     SaveSystem::BufferStream* stream = StreamOf(context);
     if (!stream) return;
+    // Device 0 holds the player's bindings while they are saved or loaded.
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (input) switcher->ExchangeWithFirst(*input);
     for (SControllerConfig& config : m_aConfigs) stream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
+    // Saves made before the device was kept end here: they load, the device stays as it is.
+    const bool savedWithoutDevice = stream->IsReading() && stream->ObjectEndsIntact();
+    if (!savedWithoutDevice) stream->SerializeSerializable("roSwitcher", switcher);
+    if (input) switcher->ExchangeWithFirst(*input);
 }
 
 bool CDUNSettings::SBlock::SameValues(const SBlock& o) const

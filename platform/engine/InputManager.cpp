@@ -221,6 +221,17 @@ bool CInputManager::LoadActionMapFile(const char* path, std::string* error)
     return LoadActionMaps(text, error);
 }
 
+bool CInputManager::SwapDevice(const char* mapName, int deviceA, int deviceB)
+{
+    const int a = FindActionMapForDevice(mapName, deviceA), b = FindActionMapForDevice(mapName, deviceB);
+    if (a < 0 || b < 0) return false;
+    if (a != b) {
+        std::swap(m_maps[size_t(a)].actions, m_maps[size_t(b)].actions);
+        Refresh();
+    }
+    return true;
+}
+
 int CInputManager::FindActionMap(const char* name, int from) const
 {
     if (!name) return -1;

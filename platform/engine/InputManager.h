@@ -99,6 +99,9 @@ public:
     // The map of that name reading that device (4 keyboard, 0-3 pads), or -1.
     int FindActionMapForDevice(const char* name, int device) const;
     int GetActionMapCount() const { return int(m_maps.size()); }
+    // Exchanges the bindings of the named maps of two devices (4 keyboard, 0-3 pads); false
+    // (nothing changed) unless both maps exist. The same device changes nothing.
+    bool SwapDevice(const char* mapName, int deviceA, int deviceB);
     // The map's device index (4 keyboard, 0-3 pads), -1 for an unknown map.
     int GetActionMapDevice(int map) const;
 

@@ -3,6 +3,7 @@
 // a loaded size the buffer cannot hold refused, a load leaving nothing marked changed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include "game/flow/DUNSettings.h"
 #include "game/flow/DUN_GameModel.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game/input/InputDeviceSwitcher.h"
+#include "platform/engine/Hash.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/SerializerTable.h"
@@ -60,6 +63,8 @@ uint32_t Pass(SaveSystem::Serializable& object, SaveSystem::BufferStream::Mode m
               size_t* total = nullptr)
 {
     SaveSystem::SerializerTable table;
+    SaveSystem::SerializableSerializer serializer;
+    table.Register(SaveSystem::Serializable::GetMetaClass(), &serializer);
     SaveSystem::BufferStream stream(table, mode, mode == SaveSystem::BufferStream::kModeCount ? nullptr : buffer.data(),
                                     mode == SaveSystem::BufferStream::kModeCount ? 0 : buffer.size());
     SaveSystem::SerializeContext context;
@@ -294,4 +299,101 @@ TEST_F(LanguageFileRoot, StartupLoadsTheActionMapsThenAppliesTheLanguageAndThePa
     // Once only: a second start-up loads nothing more.
     settings.ApplyStartup();
     EXPECT_EQ(input.GetActionMapCount(), 2);
+}
+
+namespace {
+
+// The pads' container as it was saved before it kept the input device: the five entries only.
+struct FiveEntriesOnly : SaveSystem::Serializable {
+    void Serialize(SaveSystem::SerializeContext* context) override
+    {
+        for (Settings::SControllerConfig& config : configs)
+            context->pStream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
+    }
+    Settings::SControllerConfig configs[Settings::kPadCount];
+};
+
+// An object holding the pads' container (new or old), as the settings do.
+struct Holder : SaveSystem::Serializable {
+    explicit Holder(SaveSystem::Serializable& pads) : held(pads) {}
+    void Serialize(SaveSystem::SerializeContext* context) override
+    {
+        context->pStream->SerializeSerializable("m_controllers", &held);
+    }
+    SaveSystem::Serializable& held;
+};
+
+} // namespace
+
+TEST(GameSettings, ThePadsKeepTheInputDeviceAfterTheirEntries)
+{
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    switcher->m_iPrevDevice = 0x03020104;
+    Settings::SControllerConfigContainer pads;
+    FiveEntriesOnly old;
+    std::vector<uint8_t> withDevice(1 << 16), without(1 << 16);
+    size_t withTotal = 0, withoutTotal = 0;
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, withDevice, &withTotal), 0u);
+    ASSERT_EQ(Pass(old, SaveSystem::BufferStream::kModeWrite, without, &withoutTotal), 0u);
+    // The entries' bytes are unchanged; the device follows them, little-endian, in its own
+    // object with its check word.
+    ASSERT_GT(withTotal, withoutTotal + 4);
+    EXPECT_TRUE(std::equal(without.begin(), without.begin() + std::ptrdiff_t(withoutTotal), withDevice.begin()));
+    const std::vector<uint8_t> device(withDevice.begin() + std::ptrdiff_t(withoutTotal),
+                                      withDevice.begin() + std::ptrdiff_t(withTotal));
+    const uint8_t pinned[] = {0x04, 0x01, 0x02, 0x03};
+    EXPECT_NE(std::search(device.begin(), device.end(), std::begin(pinned), std::end(pinned)), device.end());
+
+    switcher->m_iPrevDevice = 2;
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, withDevice), 0u);
+    switcher->m_iPrevDevice = 0;
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeRead, withDevice), 0u);
+    EXPECT_EQ(switcher->m_iPrevDevice, 2);
+    switcher->m_iPrevDevice = 0;
+}
+
+TEST(GameSettings, SavingThePadsGivesDeviceZeroThePlayersBindingsOnlyMeanwhile)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT button P0\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT button P1\n"));
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 1;
+    Settings::SControllerConfigContainer pads;
+    std::vector<uint8_t> buffer(1 << 16);
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    const char* names[1] = {};
+    ASSERT_EQ(input.FindInputAction("GameActionMap", ZUN::Hash64("MODE0_LEFT"), 1, names, 1), 1);
+    EXPECT_STREQ(names[0], "P1") << "exchanged back after the save";
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+}
+
+TEST(GameSettings, PadsSavedBeforeTheDeviceWasKeptStillLoad)
+{
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    FiveEntriesOnly old;
+    old.configs[4].m_iControllerCfg = 7;
+    Holder oldHolder(old);
+    std::vector<uint8_t> buffer(1 << 16);
+    ASSERT_EQ(Pass(oldHolder, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    switcher->m_iPrevDevice = 3;
+    Settings::SControllerConfigContainer pads;
+    Holder holder(pads);
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(pads.Get(4)->m_iControllerCfg, 7);
+    EXPECT_EQ(switcher->m_iPrevDevice, 3) << "nothing saved: the device stays";
+
+    // A save that keeps it reads it back.
+    switcher->m_iPrevDevice = 1;
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    switcher->m_iPrevDevice = 0;
+    pads.Get(4)->m_iControllerCfg = 0;
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(switcher->m_iPrevDevice, 1);
+    EXPECT_EQ(pads.Get(4)->m_iControllerCfg, 7);
+    // A save cut short is refused.
+    size_t total = 0;
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeCount, buffer, &total), 0u);
+    std::vector<uint8_t> cut(buffer.begin(), buffer.begin() + std::ptrdiff_t(total - 6));
+    EXPECT_NE(Pass(holder, SaveSystem::BufferStream::kModeRead, cut), 0u);
+    switcher->m_iPrevDevice = 0;
 }
