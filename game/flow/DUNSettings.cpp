@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/flow/LauncherFunctions.h"
+#include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/RWStruct.h"
@@ -10,7 +11,10 @@
 #include "libs/savesystem/BufferStream.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/soundlib/Mixer.h"
+#include "libs/soundlib/StreamPlayer.h"
+#include "libs/text/TextFileIo.h"
 #include "libs/zunutils/DataRoot.h"
+#include "platform/engine/InputManager.h"
 #include "startdeck/core/LauncherSettings.h"
 
 namespace {
@@ -101,7 +105,15 @@ void CDUNSettings::SControllerConfigContainer::Serialize(SaveSystem::SerializeCo
 {
     SaveSystem::BufferStream* stream = StreamOf(context);
     if (!stream) return;
+    // Device 0 holds the player's bindings while they are saved or loaded.
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (input) switcher->ExchangeWithFirst(*input);
     for (SControllerConfig& config : m_aConfigs) stream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
+    // Saves made before the device was kept end here: they load, the device stays as it is.
+    const bool savedWithoutDevice = stream->IsReading() && stream->ObjectEndsIntact();
+    if (!savedWithoutDevice) stream->SerializeSerializable("roSwitcher", switcher);
+    if (input) switcher->ExchangeWithFirst(*input);
 }
 
 bool CDUNSettings::SBlock::SameValues(const SBlock& o) const
@@ -240,11 +252,52 @@ void CDUNSettings::ApplyVolumes()
     set(kSoundCategoryMusicMenu, m_iMusicVolume);
 }
 
+void CDUNSettings::ApplyStartup()
+{
+    if (m_bStarted) return;
+    m_bStarted = true;
+    LoadActionMapFile(kMenuActionMapFile);
+    for (const char* name : kGameActionMapFiles) LoadActionMapFile(name);
+    ApplyLanguage();
+    ApplyAll();
+    // The first album only when there is one (asking for a missing album is reported).
+    CXR_AudioManager* audio = CXR_AudioManager::GetInstance();
+    if (audio && audio->streamPlayers[0]) {
+        CXR_StreamPlayer* album = audio->GetAlbum(0);
+        album->Stop(false);
+        album->currentSong = 0;
+    }
+}
+
+void CDUNSettings::LoadActionMapFile(const char* name)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (!input) return;
+    const TextFileIo::ReadResult file = TextFileIo::ReadWholeFile(name);
+    if (file.status == TextFileIo::kMissing) return;
+    std::string error = "unreadable";
+    if (file.status == TextFileIo::kRead &&
+        input->LoadActionMaps(std::string_view(reinterpret_cast<const char*>(file.data), file.size), &error))
+        error.clear();
+    if (file.data) MemFreeAligned(file.data);
+    if (!error.empty()) m_startupReport += std::string(name) + ": " + error + "\n";
+}
+
 void CDUNSettings::ApplyAll()
 {
     ApplyVolumes();
     SetLanguage(m_current.m_iLanguage);
-    // Force feedback follows the pads' vibration flags once the input devices carry motors.
+    for (int pad = 0; pad < kPadCount; ++pad) ApplyForceFeedback(pad);
+}
+
+void CDUNSettings::ApplyForceFeedback(int pad)
+{
+    ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    const SControllerConfig* config = m_controllers.Get(pad);
+    if (!input || !config) return;
+    const int map = input->FindActionMapForDevice("GameActionMap", pad);
+    if (map < 0) return;
+    input->SetPadMotorsEnabled(input->GetActionMapDevice(map), config->m_iNotVibration == 0);
 }
 
 void CDUNSettings::SetCurrent(const SBlock& block, const SControllerConfigContainer& controllers)

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "libs/genericlib/IObject.h"
 #include "libs/renderlib/world/WorldViewSettings.h"
@@ -88,8 +89,24 @@ public:
     static CDUNSettings* GetInstance();
 
     void Serialize(SaveSystem::SerializeContext* context) override;
+    // The settings' start-up, run once by the director's initialisation: the menu action map
+    // file, then each of the four pads' game action map file (pad 0 to 3 in the name), the
+    // language, ApplyAll, then the first music album stopped and rewound. A missing map file
+    // is skipped; one the input manager refuses adds nothing and its reason goes to the
+    // start-up report. A second call does nothing.
+    static constexpr const char* kMenuActionMapFile = "Data\\JoyMenuScript.tml";
+    static constexpr const char* kGameActionMapFiles[4] = {"Data\\JoyGameScript0.tml", "Data\\JoyGameScript1.tml",
+                                                           "Data\\JoyGameScript2.tml", "Data\\JoyGameScript3.tml"};
+    void ApplyStartup();
+    bool IsStarted() const { return m_bStarted; }
+    // One line per action map file refused at start-up (empty: none).
+    const std::string& GetStartupReport() const { return m_startupReport; }
     void ApplyAll();
     void ApplyVolumes();
+    // The physical device of the pad's game action map gets its motors on, unless the pad's
+    // configuration turns vibration off; nothing without an input manager, for the keyboard
+    // or for a pad above 4.
+    void ApplyForceFeedback(int pad);
     // Values 5 to 255 become 0; the language already saved changes nothing.
     void SetLanguage(uint8_t language);
     void ApplyLanguage();
@@ -133,4 +150,8 @@ private:
     uint8_t m_iSoundChanged = 0;
     uint8_t m_iLanguageChanged = 0;
     char m_szLanguageFolder[64] = {};
+    bool m_bStarted = false;
+    std::string m_startupReport;
+
+    void LoadActionMapFile(const char* name);
 };

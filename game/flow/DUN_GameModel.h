@@ -13,7 +13,9 @@ public:
     // platform can start it.
     enum EStartupState : int32_t { EXR_Boot = 0 };
 
-    // Makes the settings (their defaults from the launcher, the language file read).
+    // Makes sure the game's sound manager exists, then makes the settings (their defaults
+    // from the launcher, the language file read). The sound manager made here is destroyed
+    // with the model.
     CDUN_GameModel();
     ~CDUN_GameModel() override;
     CDUN_GameModel(const CDUN_GameModel&) = delete;
@@ -28,5 +30,6 @@ public:
 
 private:
     int32_t m_iStartupState = EXR_Boot;
+    bool m_bMadeSoundManager = false;
     CDUNSettings* m_pSettings = nullptr;
 };

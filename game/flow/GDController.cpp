@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "game/flow/App.h"
+#include "game/flow/DUNSettings.h"
 #include "game/flow/GDPhaseStates.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
+#include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/ProceedState.h"
@@ -138,9 +140,13 @@ void CGDController::Init()
         if (auto* layers = Layers::LayerManager::GetInstance()) layers->ServeDataViews(*pages);
         pages->LoadDescriptorList(kPageDescriptorList);
     }
-    // Still to come with their libraries: the menus' list models and the settings' start-up.
+    // Still to come with its library: the menus' list models.
+    if (CDUNSettings* settings = m_gameModel.GetSettings()) settings->ApplyStartup();
     TextDictionarySet& texts = GetMenuTexts();
     for (const char* dictionary : kMenuDictionaries) texts.LoadDictionary(dictionary);
+    // The platform's achievement service, made once for the program.
+    static WINPC_AchievementWrapper s_achievements;
+    if (!IAchievementWrapper::GetInstance()) IAchievementWrapper::SetInstance(&s_achievements);
     g_director = this;
     BuildStateMachine();
     CFSMMachine::Init();

@@ -9,6 +9,7 @@
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
+#include "libs/savesystem/AchievementWrapper.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
 
@@ -89,12 +90,36 @@ bool CInitPhaseMacroController::LoadGameData()
     return !app || app->LoadGameData();
 }
 
+bool CInitPhaseMacroController::WaitForAchievements()
+{
+    IAchievementWrapper* achievements = IAchievementWrapper::GetInstance();
+    if (!achievements) return true;
+    achievements->Initialize();
+    for (;;) {
+        ZUN::Sleep(1);
+        const int status = achievements->GetStatus();
+        if (status == IAchievementWrapper::kStatusAbandon) return false;
+        if (status == IAchievementWrapper::kStatusIdle || status == IAchievementWrapper::kStatusReady ||
+            status == IAchievementWrapper::kStatusFailed)
+            break;
+    }
+    achievements->Synchronize();
+    for (;;) {
+        ZUN::Sleep(1);
+        const int status = achievements->GetStatus();
+        if (status == IAchievementWrapper::kStatusReady || status == IAchievementWrapper::kStatusFailed) break;
+    }
+    return true;
+}
+
 void CInitPhaseMacroController::StartInitialLoading()
 {
     CXR_App* app = CXR_App::GetInstance();
     if (app) app->SetLoadingMark();
-    // The PC's achievement service is ready at once (its status answers 1): nothing to wait
-    // for before the loading. The resource descriptions and sets join with their loader.
+    // The achievement service comes up first; one that abandons the start-up ends the step
+    // here, the loading mark left set. The resource descriptions and sets join with their
+    // loader.
+    if (!WaitForAchievements()) return;
     if (m_uiGameDataWork != WorkingThread::kInvalidWorkId) {
         if (app) app->ClearLoadingMark();
         return;

@@ -20,6 +20,9 @@ public:
     // the worker thread started with the game-data work queued on it (this controller is
     // its owner), the graphics settings handed to the 3D resources, the mark cleared.
     void StartInitialLoading();
+    // Starts the achievement service and waits (1 ms between polls) until it is ready;
+    // false when it abandons the start-up. Ready at once without a service.
+    static bool WaitForAchievements();
     // The id of the game-data work queued; WorkingThread::kInvalidWorkId before (or when
     // it could not be queued).
     uint32_t GetGameDataWorkId() const { return m_uiGameDataWork; }

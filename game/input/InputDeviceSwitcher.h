@@ -1,16 +1,21 @@
-// The player's input device as saved: the device index used last (4 keyboard, 0-3 pads).
+// The player's input device as saved: the device index used last (4 keyboard, 0-3 pads),
+// and the move of the game's action maps onto it. The player's bindings are kept on device 0
+// and exchanged with the chosen device's, so that the chosen device plays with them.
 #pragma once
 #include <cstdint>
 
 #include "libs/genericlib/Metadata.h"
+#include "libs/savesystem/Serializable.h"
 
 namespace ZUN {
 class CInputManager;
 }
 
-class CXR_InputDeviceSwitcher {
+class CXR_InputDeviceSwitcher : public SaveSystem::Serializable {
 public:
     static constexpr int32_t kKeyboard = 4;
+    // The maps that follow the player's device.
+    static constexpr const char* kSwappedMaps[2] = {"GameActionMap", "OrbitScript"};
 
     // The one switcher, created on first use.
     static CXR_InputDeviceSwitcher* GetInstance();
@@ -18,7 +23,17 @@ public:
     // After a read from a save: a stored pad that is not among the pads connected from
     // pad 0 on without a gap reads as the keyboard. Without an input manager no pad counts.
     void CheckAfterRead(const ZUN::CInputManager* inputManager);
+    // Saves and loads the device (4 bytes, "m_iPrevDevice").
+    void Serialize(SaveSystem::SerializeContext* context) override;
+    // For each swapped map, exchanges the bindings of device 0 and the current device (a map
+    // missing on either leaves that map as it is).
+    void ExchangeWithFirst(ZUN::CInputManager& inputManager) const;
 
     int32_t m_iPrevDevice = 0;
     ZUN_METADATA_DECLARE(CXR_InputDeviceSwitcher);
 };
+
+// Gives the player's bindings to `device`: each swapped map's device 0 and current device are
+// exchanged back, then device 0 and `device`, and `device` is remembered. Without an input
+// manager only the device is remembered.
+void SwapGameInputDevice(int device);

@@ -221,6 +221,17 @@ bool CInputManager::LoadActionMapFile(const char* path, std::string* error)
     return LoadActionMaps(text, error);
 }
 
+bool CInputManager::SwapDevice(const char* mapName, int deviceA, int deviceB)
+{
+    const int a = FindActionMapForDevice(mapName, deviceA), b = FindActionMapForDevice(mapName, deviceB);
+    if (a < 0 || b < 0) return false;
+    if (a != b) {
+        std::swap(m_maps[size_t(a)].actions, m_maps[size_t(b)].actions);
+        Refresh();
+    }
+    return true;
+}
+
 int CInputManager::FindActionMap(const char* name, int from) const
 {
     if (!name) return -1;
@@ -322,6 +333,16 @@ void CInputManager::SetWheelConfig(int pad, bool fullRangeSteering, int fullRang
 const CWheelConfig* CInputManager::GetWheelConfig(int pad) const
 {
     return pad >= 0 && pad < kPadCount ? &m_pads[pad].wheelConfig : nullptr;
+}
+
+void CInputManager::SetPadMotorsEnabled(int pad, bool enabled)
+{
+    if (pad >= 0 && pad < kPadCount) m_pads[pad].motors = enabled;
+}
+
+bool CInputManager::ArePadMotorsEnabled(int pad) const
+{
+    return pad >= 0 && pad < kPadCount && m_pads[pad].motors;
 }
 
 void CInputManager::SetWheelNonLinearFactor(int pad, float factor)

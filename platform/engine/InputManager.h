@@ -99,6 +99,9 @@ public:
     // The map of that name reading that device (4 keyboard, 0-3 pads), or -1.
     int FindActionMapForDevice(const char* name, int device) const;
     int GetActionMapCount() const { return int(m_maps.size()); }
+    // Exchanges the bindings of the named maps of two devices (4 keyboard, 0-3 pads); false
+    // (nothing changed) unless both maps exist. The same device changes nothing.
+    bool SwapDevice(const char* mapName, int deviceA, int deviceB);
     // The map's device index (4 keyboard, 0-3 pads), -1 for an unknown map.
     int GetActionMapDevice(int map) const;
 
@@ -122,6 +125,9 @@ public:
 
     void SetWheelConfig(int pad, bool fullRangeSteering, int fullRangeDegrees, bool combinePedals);
     const CWheelConfig* GetWheelConfig(int pad) const;
+    // A pad's vibration motors (off at first); unknown pads are ignored and read as off.
+    void SetPadMotorsEnabled(int pad, bool enabled);
+    bool ArePadMotorsEnabled(int pad) const;
     void SetWheelNonLinearFactor(int pad, float factor);
     float GetWheelNonLinearFactor(int pad) const;
 
@@ -182,6 +188,7 @@ private:
         std::vector<std::pair<std::string, float>> axes;
         CWheelConfig wheelConfig;
         float nonLinearFactor = 1.0f;
+        bool motors = false;
     };
     struct Command {
         uint32_t frame = 0;

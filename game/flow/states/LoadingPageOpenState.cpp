@@ -3,9 +3,15 @@
 #include "game/flow/App.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/IRandomObjectModule.h"
 #include "game/flow/states/GameFlowAccess.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/GameConfig.h"
 #include "libs/db/Queries.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/genericlib/Random.h"
 
 namespace {
 int32_t g_openPages = 0;
@@ -32,9 +38,21 @@ ZUN::CObjectId LoadingPageOpenState::ChooseRandomGroup(float probability, float 
 void LoadingPageOpenState::ChoosePage()
 {
     if (m_oPageId != ZUN::CObjectId(kRandomPage)) return;
-    // The random pick needs the random-object module and the player's statistics; until
-    // they are there every random page is the quick one.
-    m_oPageId = ZUN::CObjectId(kDefaultPage);
+    IRandomObjectModule* random = GameFlow::FindModule<IRandomObjectModule>(*this);
+    static const uint64_t s_statsId = ZUN::Hash64("StatsContainer");
+    dblib::Statistic* stats = dblib::GetGameStatsRegistry()->Find(s_statsId);
+    if (!random || !stats) {
+        m_oPageId = ZUN::CObjectId(kDefaultPage);
+        return;
+    }
+    // The registry files an object under its own type id: this one is the container.
+    auto* container = static_cast<GameStats::StatsContainer*>(stats);
+    const int32_t played = container->GetActiveStats().HallOfFameStats.General.RacedTime;
+    const DB::GameConfig* config = DB::GameConfig::GetCurrent();
+    const float probability = config ? config->GetStageLoadingProbability(static_cast<uint32_t>(played < 0 ? 0 : played)) : 1.0f;
+    uint32_t seed = static_cast<uint32_t>(PerformanceClock::NowMicroseconds());
+    const float draw = RandomUnitFloat(&seed);
+    m_oPageId = random->GetRandomItem(ChooseRandomGroup(probability, draw));
 }
 
 void LoadingPageOpenState::OnEnter()

@@ -83,6 +83,12 @@ protected:
     CGDController m_director;
 };
 
+TEST_F(Director, ItsInitialisationStartsTheGameModelsSettings)
+{
+    ASSERT_NE(m_director.GetGameModel().GetSettings(), nullptr);
+    EXPECT_TRUE(m_director.GetGameModel().GetSettings()->IsStarted());
+}
+
 TEST_F(Director, PhasesAreEnteredWithTheParametersTheirTransitionsCarry)
 {
     EXPECT_EQ(Current(), "IntroFlow");

@@ -3,19 +3,24 @@
 // a loaded size the buffer cannot hold refused, a load leaving nothing marked changed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/DUNSettings.h"
 #include "game/flow/DUN_GameModel.h"
 #include "game/flow/LauncherFunctions.h"
+#include "game/input/InputDeviceSwitcher.h"
+#include "platform/engine/Hash.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/savesystem/BufferStream.h"
 #include "libs/savesystem/SerializerTable.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/InputManager.h"
 #include "startdeck/core/LauncherSettings.h"
 
 namespace {
@@ -58,6 +63,8 @@ uint32_t Pass(SaveSystem::Serializable& object, SaveSystem::BufferStream::Mode m
               size_t* total = nullptr)
 {
     SaveSystem::SerializerTable table;
+    SaveSystem::SerializableSerializer serializer;
+    table.Register(SaveSystem::Serializable::GetMetaClass(), &serializer);
     SaveSystem::BufferStream stream(table, mode, mode == SaveSystem::BufferStream::kModeCount ? nullptr : buffer.data(),
                                     mode == SaveSystem::BufferStream::kModeCount ? 0 : buffer.size());
     SaveSystem::SerializeContext context;
@@ -210,4 +217,183 @@ TEST(GameSettings, TheGameModelOwnsTheSettingsInForce)
         EXPECT_EQ(CDUNSettings::GetInstance(), model.GetSettings());
     }
     EXPECT_EQ(CDUNSettings::GetInstance(), nullptr);
+}
+
+TEST(GameSettings, TheGameModelMakesTheSoundManagerAndTakesOnlyItsOwnAway)
+{
+    CXR_SoundManager::DestroyInstance();
+    {
+        CDUN_GameModel model;
+        EXPECT_NE(CXR_SoundManager::PeekInstance(), nullptr) << "made before the settings";
+    }
+    EXPECT_EQ(CXR_SoundManager::PeekInstance(), nullptr) << "the model's own manager goes with it";
+    CXR_SoundManager* earlier = CXR_SoundManager::GetInstance();
+    {
+        CDUN_GameModel model;
+        EXPECT_EQ(CXR_SoundManager::PeekInstance(), earlier);
+    }
+    EXPECT_EQ(CXR_SoundManager::PeekInstance(), earlier) << "a manager made before the model stays";
+    CXR_SoundManager::DestroyInstance();
+}
+
+TEST(GameSettings, ForceFeedbackFollowsEachPadsVibrationFlag)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap keyboard\nMODE0_LEFT key LEFT\n"
+                                     "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT axis LX -\n"
+                                     "map OrbitScript pad 2\nMODE0_LEFT axis LX -\n"));
+    input.SetPadMotorsEnabled(1, true);
+    input.SetPadMotorsEnabled(2, true);
+    CDUNSettings settings;
+    settings.GetControllers().Get(1)->m_iNotVibration = 1;
+    settings.ApplyAll();
+    EXPECT_TRUE(input.ArePadMotorsEnabled(0)) << "vibration on";
+    EXPECT_FALSE(input.ArePadMotorsEnabled(1)) << "vibration off";
+    EXPECT_TRUE(input.ArePadMotorsEnabled(2)) << "no game action map: untouched";
+    EXPECT_FALSE(input.ArePadMotorsEnabled(3));
+    settings.GetControllers().Get(1)->m_iNotVibration = 0;
+    settings.ApplyForceFeedback(1);
+    EXPECT_TRUE(input.ArePadMotorsEnabled(1));
+    settings.ApplyForceFeedback(5); // no such pad: nothing
+    settings.ApplyForceFeedback(-1);
+}
+
+namespace {
+
+void WriteDataFile(const std::string& root, const char* name, const char* text)
+{
+    if (std::FILE* f = std::fopen((root + "/Data/" + name).c_str(), "wb")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
+TEST_F(LanguageFileRoot, StartupLoadsTheActionMapsThenAppliesTheLanguageAndThePads)
+{
+    const std::string root = QelTest::TempFolder() + "langroot";
+    WriteDataFile(root, "JoyMenuScript.tml", "map MenuActionMap keyboard\nMENU_OK key RETURN\n");
+    WriteDataFile(root, "JoyGameScript0.tml", "map GameActionMap pad 0\nMODE0_LEFT axis LX -\n");
+    WriteDataFile(root, "JoyGameScript2.tml", "map GameActionMap pad 2\nMODE0_LEFT wheel LX\n");
+    // Pad 1's and pad 3's files are missing: skipped without a word.
+    ZUN::CInputManager input;
+    CDUNSettings settings;
+    settings.GetCurrent().m_iLanguage = 3;
+    ASSERT_FALSE(settings.IsStarted());
+    settings.ApplyStartup();
+    EXPECT_TRUE(settings.IsStarted());
+    EXPECT_EQ(input.GetActionMapCount(), 2);
+    EXPECT_GE(input.FindActionMapForDevice("MenuActionMap", ZUN::CInputManager::kKeyboardDevice), 0);
+    EXPECT_GE(input.FindActionMapForDevice("GameActionMap", 0), 0);
+    EXPECT_EQ(input.FindActionMapForDevice("GameActionMap", 2), -1) << "a refused file adds nothing";
+    const std::string report = settings.GetStartupReport();
+    EXPECT_NE(report.find("JoyGameScript2.tml"), std::string::npos) << report;
+    EXPECT_EQ(report.find("JoyGameScript1.tml"), std::string::npos) << report;
+    EXPECT_EQ(report.find("JoyMenuScript.tml"), std::string::npos) << report;
+    // The pads are applied after their maps are there; the language's record is in force.
+    EXPECT_TRUE(input.ArePadMotorsEnabled(0));
+    EXPECT_FALSE(input.ArePadMotorsEnabled(2));
+    EXPECT_STREQ(settings.GetLanguageFolder(), "R1");
+    // Once only: a second start-up loads nothing more.
+    settings.ApplyStartup();
+    EXPECT_EQ(input.GetActionMapCount(), 2);
+}
+
+namespace {
+
+// The pads' container as it was saved before it kept the input device: the five entries only.
+struct FiveEntriesOnly : SaveSystem::Serializable {
+    void Serialize(SaveSystem::SerializeContext* context) override
+    {
+        for (Settings::SControllerConfig& config : configs)
+            context->pStream->SerializeSerializable("sControllerCfg_uiPhysicPad", &config);
+    }
+    Settings::SControllerConfig configs[Settings::kPadCount];
+};
+
+// An object holding the pads' container (new or old), as the settings do.
+struct Holder : SaveSystem::Serializable {
+    explicit Holder(SaveSystem::Serializable& pads) : held(pads) {}
+    void Serialize(SaveSystem::SerializeContext* context) override
+    {
+        context->pStream->SerializeSerializable("m_controllers", &held);
+    }
+    SaveSystem::Serializable& held;
+};
+
+} // namespace
+
+TEST(GameSettings, ThePadsKeepTheInputDeviceAfterTheirEntries)
+{
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    switcher->m_iPrevDevice = 0x03020104;
+    Settings::SControllerConfigContainer pads;
+    FiveEntriesOnly old;
+    std::vector<uint8_t> withDevice(1 << 16), without(1 << 16);
+    size_t withTotal = 0, withoutTotal = 0;
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, withDevice, &withTotal), 0u);
+    ASSERT_EQ(Pass(old, SaveSystem::BufferStream::kModeWrite, without, &withoutTotal), 0u);
+    // The entries' bytes are unchanged; the device follows them, little-endian, in its own
+    // object with its check word.
+    ASSERT_GT(withTotal, withoutTotal + 4);
+    EXPECT_TRUE(std::equal(without.begin(), without.begin() + std::ptrdiff_t(withoutTotal), withDevice.begin()));
+    const std::vector<uint8_t> device(withDevice.begin() + std::ptrdiff_t(withoutTotal),
+                                      withDevice.begin() + std::ptrdiff_t(withTotal));
+    const uint8_t pinned[] = {0x04, 0x01, 0x02, 0x03};
+    EXPECT_NE(std::search(device.begin(), device.end(), std::begin(pinned), std::end(pinned)), device.end());
+
+    switcher->m_iPrevDevice = 2;
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, withDevice), 0u);
+    switcher->m_iPrevDevice = 0;
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeRead, withDevice), 0u);
+    EXPECT_EQ(switcher->m_iPrevDevice, 2);
+    switcher->m_iPrevDevice = 0;
+}
+
+TEST(GameSettings, SavingThePadsGivesDeviceZeroThePlayersBindingsOnlyMeanwhile)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT button P0\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT button P1\n"));
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 1;
+    Settings::SControllerConfigContainer pads;
+    std::vector<uint8_t> buffer(1 << 16);
+    ASSERT_EQ(Pass(pads, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    const char* names[1] = {};
+    ASSERT_EQ(input.FindInputAction("GameActionMap", ZUN::Hash64("MODE0_LEFT"), 1, names, 1), 1);
+    EXPECT_STREQ(names[0], "P1") << "exchanged back after the save";
+    CXR_InputDeviceSwitcher::GetInstance()->m_iPrevDevice = 0;
+}
+
+TEST(GameSettings, PadsSavedBeforeTheDeviceWasKeptStillLoad)
+{
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    FiveEntriesOnly old;
+    old.configs[4].m_iControllerCfg = 7;
+    Holder oldHolder(old);
+    std::vector<uint8_t> buffer(1 << 16);
+    ASSERT_EQ(Pass(oldHolder, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    switcher->m_iPrevDevice = 3;
+    Settings::SControllerConfigContainer pads;
+    Holder holder(pads);
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(pads.Get(4)->m_iControllerCfg, 7);
+    EXPECT_EQ(switcher->m_iPrevDevice, 3) << "nothing saved: the device stays";
+
+    // A save that keeps it reads it back.
+    switcher->m_iPrevDevice = 1;
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeWrite, buffer), 0u);
+    switcher->m_iPrevDevice = 0;
+    pads.Get(4)->m_iControllerCfg = 0;
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeRead, buffer), 0u);
+    EXPECT_EQ(switcher->m_iPrevDevice, 1);
+    EXPECT_EQ(pads.Get(4)->m_iControllerCfg, 7);
+    // A save cut short is refused.
+    size_t total = 0;
+    ASSERT_EQ(Pass(holder, SaveSystem::BufferStream::kModeCount, buffer, &total), 0u);
+    std::vector<uint8_t> cut(buffer.begin(), buffer.begin() + std::ptrdiff_t(total - 6));
+    EXPECT_NE(Pass(holder, SaveSystem::BufferStream::kModeRead, cut), 0u);
+    switcher->m_iPrevDevice = 0;
 }

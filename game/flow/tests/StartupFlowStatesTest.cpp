@@ -27,6 +27,15 @@
 #include "game/flow/states/PollingPreLegalsState.h"
 #include "game/flow/states/TaskPollingState.h"
 #include "game/flow/states/VideoState.h"
+#include "game/flow/modules/IRandomObjectModule.h"
+#include "game/gamedata/stats/GameStatsRecords.h"
+#include "libs/db/GameConfig.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/genericlib/PerformanceClock.h"
+#include "libs/genericlib/Random.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/savesystem/AchievementWrapper.h"
+#include "game3d/resources/WorkingThread.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "fsm/DataPackage.h"
@@ -593,4 +602,202 @@ TEST(LoadingPageStates, ARandomPageIsATutorialWhenTheDrawIsAboveTheProbability)
     EXPECT_TRUE(LoadingPageOpenState::ChooseRandomGroup(0.25f, 0.3f).IsEqual(ZUN::CObjectId("LoadingTutorial")));
     EXPECT_TRUE(LoadingPageOpenState::ChooseRandomGroup(0.25f, 0.2f).IsEqual(ZUN::CObjectId("LoadingDefault")));
     EXPECT_TRUE(LoadingPageOpenState::ChooseRandomGroup(0.25f, 0.25f).IsEqual(ZUN::CObjectId("LoadingDefault")));
+}
+
+namespace {
+
+// Answers a page of the group asked for, and keeps the groups asked.
+class ScriptedRandomObjects : public IRandomObjectModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"ScriptedRandomObjects", &IRandomObjectModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    ZUN::CObjectId GetRandomItem(const ZUN::CObjectId& group) override
+    {
+        asked.push_back(group);
+        return ZUN::CObjectId(group == ZUN::CObjectId("LoadingTutorial") ? "TutorialPage" : "DefaultPage");
+    }
+    std::vector<ZUN::CObjectId> asked;
+};
+
+// A clock reading (microseconds) whose draw lands within 0.002 of the wanted value; 0 when
+// none is found near the start.
+uint64_t ReadingThatDraws(float wanted)
+{
+    for (uint64_t us = 1000000; us < 50000000; ++us) {
+        uint32_t seed = static_cast<uint32_t>(us);
+        const float draw = RandomUnitFloat(&seed);
+        if (draw > wanted - 0.002f && draw < wanted + 0.002f) return us;
+    }
+    return 0;
+}
+
+// The statistics container filed (or no container, when `file` is false) in the program's
+// registry for one scope, the entry it replaced put back afterwards.
+struct FiledStats {
+    explicit FiledStats(bool file = true)
+    {
+        dblib::Statistic** slot = dblib::GetGameStatsRegistry()->GetOrAdd(*container.GetTypeId());
+        previous = *slot;
+        *slot = file ? &container : nullptr;
+    }
+    ~FiledStats() { *dblib::GetGameStatsRegistry()->GetOrAdd(*container.GetTypeId()) = previous; }
+    GameStats::StatsContainer container;
+    dblib::Statistic* previous = nullptr;
+};
+
+} // namespace
+
+TEST(LoadingPageStates, ARandomPageIsDrawnFromTheGroupThePlayTimeAndTheDrawChoose)
+{
+    // Play time 100 s; the first threshold above it (600 s) gives the probability 0.25.
+    const std::string path = QelTest::TempFolder() + "LoadingProbability.xml";
+    std::remove((QelTest::TempFolder() + "LoadingProbability.bml").c_str());
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<GameConfig><LoadingConfig><PlayTimeThreshold PlayTime=\"60\" StageLoadingProbability=\"0.9\"/>"
+                   "<PlayTimeThreshold PlayTime=\"600\" StageLoadingProbability=\"0.25\"/></LoadingConfig></GameConfig>",
+                   f);
+        std::fclose(f);
+    }
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    const std::string savedRoot = ZUN::GetInstallRoot();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot("/");
+    DB::GameConfig config;
+    ZUN::TString error;
+    const bool loaded = config.Load(path.c_str(), &error);
+    ZUN::SetInstallRoot(savedRoot.c_str());
+    GetXmlManager()->SetOptions(savedOptions);
+    ASSERT_TRUE(loaded) << error.c_str();
+    ASSERT_FLOAT_EQ(config.GetStageLoadingProbability(100), 0.25f);
+
+    const uint64_t drawsAbove = ReadingThatDraws(0.3f);
+    const uint64_t drawsBelow = ReadingThatDraws(0.2f);
+    ASSERT_NE(drawsAbove, 0u);
+    ASSERT_NE(drawsBelow, 0u);
+
+    MarkOnlyApp app;
+    CXR_LoadingManager::Create();
+    FiledStats stats;
+    stats.container.m_OfflineGameStats.HallOfFameStats.General.RacedTime = 100;
+    stats.container.m_OnlineGameStats.HallOfFameStats.General.RacedTime = 5000; // not the active block
+    CInitPhaseMacroController startUp;
+    ScriptedRandomObjects random;
+    ASSERT_TRUE(startUp.RegisterModule(&random));
+    CountingMachine machine;
+    const struct {
+        uint64_t reading;
+        const char* group;
+        const char* page;
+    } cases[] = {{drawsAbove, "LoadingTutorial", "TutorialPage"}, {drawsBelow, "LoadingDefault", "DefaultPage"}};
+    for (const auto& c : cases) {
+        ScopedManualClock clock(c.reading);
+        LoadingPageOpenState open(&machine, "Open", &startUp);
+        open.SetViewControllerPair("LoadingRandom");
+        random.asked.clear();
+        open.BeginEnter();
+        ASSERT_EQ(random.asked.size(), 1u) << c.group;
+        EXPECT_TRUE(random.asked[0].IsEqual(ZUN::CObjectId(c.group))) << c.group;
+        EXPECT_TRUE(open.GetPageId().IsEqual(ZUN::CObjectId(c.page))) << c.group;
+        // The picked page stays: entering again draws nothing.
+        open.Tick();
+        open.BeginEnter();
+        EXPECT_EQ(random.asked.size(), 1u) << c.group;
+        open.Tick();
+        LoadingPageOpenState::CountPageClosed();
+        LoadingPageOpenState::CountPageClosed();
+    }
+    CXR_LoadingManager::Destroy();
+}
+
+TEST(LoadingPageStates, WithoutTheRandomModuleOrTheStatisticsARandomPageIsTheQuickOne)
+{
+    MarkOnlyApp app;
+    CXR_LoadingManager::Create();
+    CountingMachine machine;
+    for (int withModule = 0; withModule < 2; ++withModule) {
+        CInitPhaseMacroController startUp;
+        ScriptedRandomObjects random;
+        if (withModule) ASSERT_TRUE(startUp.RegisterModule(&random));
+        FiledStats stats(withModule == 0);
+        LoadingPageOpenState open(&machine, "Open", &startUp);
+        open.SetViewControllerPair("LoadingRandom");
+        open.BeginEnter();
+        EXPECT_TRUE(open.GetPageId().IsEqual(ZUN::CObjectId("QuickLoading"))) << withModule;
+        EXPECT_TRUE(random.asked.empty());
+        open.Tick();
+        LoadingPageOpenState::CountPageClosed();
+    }
+    CXR_LoadingManager::Destroy();
+}
+
+namespace {
+
+// Answers the statuses given, in order (the last one again once they run out), and logs
+// the calls.
+class ScriptedAchievements : public IAchievementWrapper {
+public:
+    explicit ScriptedAchievements(std::vector<int> statuses) : m_statuses(std::move(statuses)) {}
+    bool Initialize() override { log.push_back("initialize"); return true; }
+    bool Synchronize() override { log.push_back("synchronize"); return true; }
+    void AddUnlocked(int32_t) override {}
+    bool Commit() override { return true; }
+    bool IsUnlocked(int32_t) const override { return false; }
+    int GetStatus() const override
+    {
+        const int status = m_statuses[m_next < m_statuses.size() ? m_next : m_statuses.size() - 1];
+        ++m_next;
+        log.push_back(std::to_string(status));
+        return status;
+    }
+    mutable std::vector<std::string> log;
+
+private:
+    std::vector<int> m_statuses;
+    mutable size_t m_next = 0;
+};
+
+// Sets the program's achievement service for one scope.
+struct UsedAchievements {
+    explicit UsedAchievements(IAchievementWrapper* wrapper) : previous(IAchievementWrapper::GetInstance())
+    {
+        IAchievementWrapper::SetInstance(wrapper);
+    }
+    ~UsedAchievements() { IAchievementWrapper::SetInstance(previous); }
+    IAchievementWrapper* previous;
+};
+
+} // namespace
+
+TEST(StartupStates, TheAchievementServiceIsPolledUntilStartedThenUntilReady)
+{
+    const struct {
+        std::vector<int> statuses;
+        std::vector<std::string> log;
+    } cases[] = {
+        {{1}, {"initialize", "1", "synchronize", "1"}},
+        {{7, 0, 4, -1}, {"initialize", "7", "0", "synchronize", "4", "-1"}},
+        {{-1, 0, 1}, {"initialize", "-1", "synchronize", "0", "1"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedAchievements achievements(c.statuses);
+        UsedAchievements use(&achievements);
+        EXPECT_TRUE(CInitPhaseMacroController::WaitForAchievements());
+        EXPECT_EQ(achievements.log, c.log);
+    }
+    UsedAchievements none(nullptr);
+    EXPECT_TRUE(CInitPhaseMacroController::WaitForAchievements()) << "no service: nothing to wait for";
+}
+
+TEST(StartupStates, AnAbandonedAchievementStartEndsTheInitialLoadingWithTheMarkSet)
+{
+    MarkOnlyApp app;
+    ScriptedAchievements achievements({3, 2, 1});
+    UsedAchievements use(&achievements);
+    CInitPhaseMacroController startUp;
+    startUp.StartInitialLoading();
+    EXPECT_EQ(achievements.log, (std::vector<std::string>{"initialize", "3", "2"}));
+    EXPECT_TRUE(app.IsLoading()) << "the loading mark stays set";
+    EXPECT_EQ(startUp.GetGameDataWorkId(), WorkingThread::kInvalidWorkId) << "no game-data work queued";
 }

@@ -9,6 +9,9 @@
 #include "game/input/InputDeviceSwitcher.h"
 #include "libs/genericlib/MetadataClassRegistry.h"
 #include "libs/genericlib/MetadataClass.h"
+#include "platform/engine/Hash.h"
+
+#include <string>
 
 namespace DeviceObservationTest {
 
@@ -195,3 +198,43 @@ TEST(GlobalSettingsManager, LoadedSettingsReachEveryPad)
     manager->SetInputManager(nullptr);
     manager->Settings = Input::GlobalSettings();
 }
+
+namespace DeviceObservationTest {
+
+// The name bound to the action of the map of that device ("" when none).
+std::string Bound(const ZUN::CInputManager& input, const char* map, const char* action, int device)
+{
+    const char* names[1] = {};
+    return input.FindInputAction(map, ZUN::Hash64(action), device, names, 1) == 1 ? names[0] : "";
+}
+
+TEST(InputDeviceSwitcher, ThePlayersBindingsFollowTheChosenDevice)
+{
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT button P0\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT button P1\n"
+                                     "map GameActionMap pad 2\nMODE0_LEFT button P2\n"
+                                     "map OrbitScript pad 0\nORBIT button O0\n"
+                                     "map OrbitScript pad 1\nORBIT button O1\n"));
+    CXR_InputDeviceSwitcher* switcher = CXR_InputDeviceSwitcher::GetInstance();
+    switcher->m_iPrevDevice = 0;
+    SwapGameInputDevice(1);
+    EXPECT_EQ(switcher->m_iPrevDevice, 1);
+    EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", 1), "P0");
+    EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", 0), "P1");
+    EXPECT_EQ(Bound(input, "OrbitScript", "ORBIT", 1), "O0");
+    // The last device gets its own bindings back before the next one takes the player's.
+    SwapGameInputDevice(2);
+    EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", 2), "P0");
+    EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", 1), "P1");
+    EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", 0), "P2");
+    // Pad 2 has no orbit map: that map stays as it was.
+    EXPECT_EQ(Bound(input, "OrbitScript", "ORBIT", 0), "O0");
+    EXPECT_EQ(Bound(input, "OrbitScript", "ORBIT", 1), "O1");
+    SwapGameInputDevice(0);
+    for (int pad = 0; pad < 3; ++pad)
+        EXPECT_EQ(Bound(input, "GameActionMap", "MODE0_LEFT", pad), "P" + std::to_string(pad));
+    switcher->m_iPrevDevice = 0;
+}
+
+} // namespace DeviceObservationTest

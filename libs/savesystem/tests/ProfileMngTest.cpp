@@ -1,5 +1,6 @@
 // The PC profile manager: profile 0 signed in from the start, the online account present only
 // with all three launcher fields, the listener entries and the controllers.
+#include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,20 @@ TEST(ProfileManager, EveryControllerPlaysAsProfileZeroAndTakingOneClearsThePendi
     EXPECT_EQ(manager.GetCurrentProfileIndex(), 0);
     manager.ClearActiveController();
     EXPECT_EQ(manager.GetActiveController(), CXR_ProfileMng::kNoController);
+}
+
+TEST(PCAchievements, AlwaysReadyNothingUnlockedAndACommitEmptiesTheList)
+{
+    WINPC_AchievementWrapper achievements;
+    EXPECT_TRUE(achievements.Initialize());
+    EXPECT_TRUE(achievements.Synchronize());
+    EXPECT_EQ(achievements.GetStatus(), IAchievementWrapper::kStatusReady);
+    for (int32_t number : {3, 9, 12}) {
+        achievements.AddUnlocked(number);
+        ASSERT_EQ(achievements.GetPending().Count(), 1u);
+        EXPECT_EQ(achievements.GetPending()[0], number);
+        EXPECT_FALSE(achievements.IsUnlocked(number));
+        EXPECT_TRUE(achievements.Commit());
+        EXPECT_EQ(achievements.GetPending().Count(), 0u) << number;
+    }
 }

@@ -224,3 +224,27 @@ TEST(InputManager, BadTextIsRefusedWithTheLineAndChangesNothing)
     input.Update();
     EXPECT_TRUE(input.IsDeviceConnected(ZUN::kInputDevicePad, 1)) << "the earlier script stays";
 }
+
+TEST(InputManager, SwappingDevicesExchangesTheBindingsOfOneMapOnly)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_LEFT button X\n"
+                                     "map GameActionMap pad 1\nMODE0_LEFT button Y\nMODE0_RIGHT button B\n"
+                                     "map OrbitScript pad 0\nORBIT button Z\n"));
+    const uint64_t left = ZUN::Hash64("MODE0_LEFT");
+    const char* names[2] = {};
+    EXPECT_TRUE(input.SwapDevice("GameActionMap", 0, 1));
+    ASSERT_EQ(input.FindInputAction("GameActionMap", left, 0, names, 2), 1);
+    EXPECT_STREQ(names[0], "Y");
+    ASSERT_EQ(input.FindInputAction("GameActionMap", left, 1, names, 2), 1);
+    EXPECT_STREQ(names[0], "X");
+    EXPECT_TRUE(input.ActionExist(input.FindActionMapForDevice("GameActionMap", 0), ZUN::Hash64("MODE0_RIGHT")));
+    // A device without that map, or an unknown map: refused, nothing moves.
+    EXPECT_FALSE(input.SwapDevice("OrbitScript", 0, 1));
+    EXPECT_FALSE(input.SwapDevice("Nothing", 0, 1));
+    ASSERT_EQ(input.FindInputAction("OrbitScript", ZUN::Hash64("ORBIT"), 0, names, 2), 1);
+    EXPECT_STREQ(names[0], "Z");
+    EXPECT_TRUE(input.SwapDevice("GameActionMap", 1, 1));
+    ASSERT_EQ(input.FindInputAction("GameActionMap", left, 1, names, 2), 1);
+    EXPECT_STREQ(names[0], "X");
+}
