@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AITestTrack.h"
+#include "DrivingWorldSetup.h"
 #include "PlayTestSupport.h"
 #include "SampleInstallation.h"
 #include "libs/collisionlib/AdjMap.h"
@@ -47,24 +48,9 @@ protected:
         std::string report;
         ASSERT_TRUE(AIConfig::GetInstance()->Load(&report)) << report;
         EXPECT_TRUE(report.empty()) << report;
-        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
-            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
         points = AITest::CentreLine(Stage());
-        CollisionLib::AdjMapBuilder mesh;
-        ZUN::TString error;
-        ASSERT_TRUE(mesh.ParseText(AITest::FlatGround(points), error)) << error;
-        ZUN::CGrowableArray<uint8_t> bytes;
-        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
-        ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
-
-        using Pool = Physics::PhysicsMemoryPool;
-        const Pool::SetupResult pool = SetupBulletMemory(0);
-        ASSERT_TRUE(pool == Pool::SetupResult::Ready || pool == Pool::SetupResult::AlreadySet);
-        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
-        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
-        Physics::SetUpVehicleWorldData(worlds->GetData());
-        ASSERT_FALSE(worlds->LoadData());
+        RaceTest::SetUpDrivingWorld(AITest::FlatGround(points), ground);
+        if (HasFatalFailure()) return;
 
         RaceTest::FillSettings(settings, kCars, 0);
         for (int i = 0; i < kCars; ++i) {

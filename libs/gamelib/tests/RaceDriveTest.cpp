@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "DrivingWorldSetup.h"
 #include "RaceTestSupport.h"
 #include "SampleInstallation.h"
 #include "game/input/InputPeripheral.h"
@@ -42,23 +43,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_files.Open());
-        CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
-        for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
-            if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
-        CollisionLib::AdjMapBuilder mesh;
-        ZUN::TString error;
-        ASSERT_TRUE(mesh.ParseText(ReadStageSource("TestStage.adj.mesh"), error)) << error;
-        ZUN::CGrowableArray<uint8_t> bytes;
-        ASSERT_TRUE(mesh.Build(bytes, error)) << error;
-        ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
-
-        using Pool = Physics::PhysicsMemoryPool;
-        const Pool::SetupResult pool = SetupBulletMemory(0);
-        ASSERT_TRUE(pool == Pool::SetupResult::Ready || pool == Pool::SetupResult::AlreadySet);
-        Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
-        worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
-        Physics::SetUpVehicleWorldData(worlds->GetData());
-        ASSERT_FALSE(worlds->LoadData());
+        RaceTest::SetUpDrivingWorld(ReadStageSource("TestStage.adj.mesh"), ground);
+        if (HasFatalFailure()) return;
 
         RaceTest::FillSettings(settings, 3);
         for (CVehicleCfg* p : settings.Partecipant) {

@@ -1,0 +1,39 @@
+#pragma once
+// What every driving test in the shipped configuration sets up before its race: the surfaces
+// the sample cars drive on, the stage's ground built from its mesh text and the Bullet world the
+// cars' chassis live in. Failures are fatal to the caller's SetUp (it checks HasFatalFailure()).
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <string>
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
+#include "libs/collisionlib/BulletWorld.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/PhysicsMemoryPool.h"
+#include "libs/collisionlib/PhysicsWorldFactory.h"
+#include "libs/physics/BumpGeneratorTable.h"
+
+namespace RaceTest {
+
+inline void SetUpDrivingWorld(const std::string& meshText, CXR_AdjMap& ground)
+{
+    CollisionLib::MaterialsCatalog* materials = CollisionLib::MaterialsCatalog::GetInstance();
+    for (const char* name : {"TARMAC", "GRASS", "GRAVEL", "MUD"})
+        if (!materials->FindMaterial(ZUN::CObjectId(name))) materials->AddMaterial(ZUN::CObjectId(name));
+    CollisionLib::AdjMapBuilder mesh;
+    ZUN::TString error;
+    ASSERT_TRUE(mesh.ParseText(meshText, error)) << error;
+    ZUN::CGrowableArray<uint8_t> bytes;
+    ASSERT_TRUE(mesh.Build(bytes, error)) << error;
+    ASSERT_EQ(ground.LoadFromMemory(bytes.Data(), bytes.Count()), 0) << ground.GetLoadError();
+
+    using Pool = Physics::PhysicsMemoryPool;
+    const Pool::SetupResult pool = SetupBulletMemory(0);
+    ASSERT_TRUE(pool == Pool::SetupResult::Ready || pool == Pool::SetupResult::AlreadySet);
+    Physics::WorldFactory* worlds = Physics::WorldFactory::GetInstance();
+    worlds->SetBuilder(MemNew<Physics::BulletWorld::Builder>());
+    Physics::SetUpVehicleWorldData(worlds->GetData());
+    ASSERT_FALSE(worlds->LoadData());
+}
+
+} // namespace RaceTest
