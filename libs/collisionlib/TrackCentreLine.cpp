@@ -164,17 +164,22 @@ std::string TrackCentreLine::SplineCsv() const
 
 std::string TrackCentreLine::GroundMesh() const
 {
-    const std::vector<ZUN::GVector3> points = Points();
+    return GroundMeshAround(Points(), Material, Margin, Cell);
+}
+
+std::string TrackCentreLine::GroundMeshAround(const std::vector<ZUN::GVector3>& points, const std::string& material,
+                                              float margin, float cell)
+{
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     for (const ZUN::GVector3& p : points) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
     }
-    x0 -= Margin, x1 += Margin, z0 -= Margin, z1 += Margin;
-    const int nx = std::max(1, int(std::ceil((x1 - x0) / Cell))), nz = std::max(1, int(std::ceil((z1 - z0) / Cell)));
-    std::string text = "g " + Material + "\n";
+    x0 -= margin, x1 += margin, z0 -= margin, z1 += margin;
+    const int nx = std::max(1, int(std::ceil((x1 - x0) / cell))), nz = std::max(1, int(std::ceil((z1 - z0) / cell)));
+    std::string text = "g " + material + "\n";
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i)
-            text += "v " + std::to_string(x0 + Cell * float(i)) + " 0 " + std::to_string(z0 + Cell * float(j)) + "\n";
+            text += "v " + std::to_string(x0 + cell * float(i)) + " 0 " + std::to_string(z0 + cell * float(j)) + "\n";
     auto at = [&](int i, int j) { return j * (nx + 1) + i; };
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {

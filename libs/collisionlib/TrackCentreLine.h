@@ -46,6 +46,10 @@ public:
     std::string SplineCsv() const;
     // The flat ground covering the line with the margin, two triangles a cell.
     std::string GroundMesh() const;
+    // Flat ground of `material` covering `points` with `margin` metres around them, in square
+    // cells of `cell` metres, as a text mesh for the adjacency map.
+    static std::string GroundMeshAround(const std::vector<ZUN::GVector3>& points, const std::string& material,
+                                        float margin, float cell);
 
     float HalfWidth = 6.0f;
     float Spacing = 2.0f;

@@ -1,5 +1,6 @@
 // Calendar arithmetic of the career's dates and their saved form.
 #include "game/gamedata/playermade/DynamicDate.h"
+#include "libs/genericlib/TimeUtils.h"
 
 namespace GameData {
 

@@ -32,7 +32,6 @@ public:
     // Strictly later: year, then month, then day decide.
     bool IsLaterThan(const DynamicDate& other) const;
 
-    static bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
     ZUN_METADATA_DECLARE(DynamicDate);
 };
