@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "libs/genericlib/LittleEndian.h"
 #include "libs/genericlib/TimeUtils.h"
 #include "libs/savesystem/EnumerationTemplate.h"
@@ -22,6 +24,20 @@ namespace {
 constexpr unsigned kFolderMode = 0700;
 constexpr unsigned kFileMode = 0600;
 constexpr size_t kNameBytes = 32;
+// The container's check value sits in the first table entry's reserved word.
+constexpr size_t kChecksumInEntry = 36;
+constexpr size_t kChecksumChunk = 64 * 1024;
+
+uint32_t Crc(uint32_t crc, const uint8_t* bytes, size_t n)
+{
+    while (n) {
+        const uInt step = uInt(std::min<size_t>(n, 1u << 30));
+        crc = uint32_t(crc32(crc, bytes, step));
+        bytes += step;
+        n -= step;
+    }
+    return crc;
+}
 
 EResult FromIo(ZUN::SaveIoError error)
 {
@@ -228,10 +244,12 @@ EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<Table
     std::string reason;
     ZUN::SaveIoError io = writer.Begin(path, kFileMode, &reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
+    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
     if (texts) {
         uint8_t head[kTextsSize];
         PutText(head, texts->displayName, PackageInstance::kDisplayNameUnits);
         PutText(head + 256, texts->displayDescription, PackageInstance::kDisplayDescriptionUnits);
+        crc = Crc(crc, head, sizeof(head));
         io = writer.Write(head, sizeof(head), &reason);
         if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
     }
@@ -249,6 +267,7 @@ EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<Table
             return Fail(begun, why);
         }
         const uint64_t size = e.target->GetOwnSize();
+        if (size) crc = Crc(crc, bytes, size_t(size));
         io = size ? writer.Write(bytes, size_t(size), &reason) : ZUN::SaveIoError::None;
         const EResult ended = e.target->End();
         if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
@@ -266,6 +285,11 @@ EResult PC_SaveDevice::WriteContainer(const std::string& path, std::vector<Table
         ZUN::StoreLittleEndian<uint64_t>(at + 48, table[i].offset);
     }
     ZUN::StoreLittleEndian<uint64_t>(trailer.data() + trailer.size() - 8, uint64_t(trailer.size()));
+    // The whole image is checked when read: the check value covers every byte with its own
+    // word taken as zero. A container without files holds no game data and carries none.
+    if (!table.empty())
+        ZUN::StoreLittleEndian<uint32_t>(trailer.data() + 4 + kChecksumInEntry,
+                                         Crc(crc, trailer.data(), trailer.size()));
     io = writer.Write(trailer.data(), trailer.size(), &reason);
     if (io == ZUN::SaveIoError::None) io = writer.Commit(&reason);
     if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
@@ -387,18 +411,60 @@ EResult PC_SaveDevice::ReadTable(ZUN::SaveFileReader& reader, const std::string&
                                               " bytes, outside the package's size limit");
         e.target->SetIncomingSize(e.size);
     }
-    if (hasTexts) {
-        uint8_t texts_[kTextsSize];
-        io = reader.ReadAt(0, texts_, kTextsSize, &reason);
-        if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
-        if (texts) {
-            texts->displayName = GetText(texts_, PackageInstance::kDisplayNameUnits);
-            texts->displayDescription = GetText(texts_ + 256, PackageInstance::kDisplayDescriptionUnits);
-            if (texts->nameTarget) texts->nameTarget->SetText(texts->displayName.c_str(), 128);
-            if (texts->descriptionTarget) texts->descriptionTarget->SetText(texts->displayDescription.c_str(), 1024);
-        }
+    if (count) {
+        const EResult checked = VerifyChecksum(reader, path, size - footer + 4 + kChecksumInEntry,
+                                               ZUN::LoadLittleEndian<uint32_t>(entries.data() + kChecksumInEntry));
+        if (checked != kResultSuccess) return checked;
     }
+    if (hasTexts && texts) return ApplyTexts(reader, *texts);
     return kResultSuccess;
+}
+
+EResult PC_SaveDevice::VerifyChecksum(ZUN::SaveFileReader& reader, const std::string& path, uint64_t at,
+                                      uint32_t stored)
+{
+    const uint64_t size = reader.GetSize();
+    std::vector<uint8_t> chunk(size_t(std::min<uint64_t>(size, kChecksumChunk)));
+    uint32_t crc = uint32_t(crc32(0, nullptr, 0));
+    std::string reason;
+    for (uint64_t done = 0; done < size;) {
+        const size_t n = size_t(std::min<uint64_t>(size - done, chunk.size()));
+        const ZUN::SaveIoError io = reader.ReadAt(done, chunk.data(), n, &reason);
+        if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
+        // The check value's own word counts as zero.
+        for (uint64_t k = std::max(at, done); k < std::min(at + 4, done + n); ++k) chunk[size_t(k - done)] = 0;
+        crc = Crc(crc, chunk.data(), n);
+        done += n;
+    }
+    if (crc != stored)
+        return Fail(kResultCorrupted, "\"" + path + "\": the check value at offset " + std::to_string(at) +
+                                          " does not match the container's bytes");
+    return kResultSuccess;
+}
+
+EResult PC_SaveDevice::ApplyTexts(ZUN::SaveFileReader& reader, PackageInstance& texts)
+{
+    uint8_t bytes[kTextsSize];
+    std::string reason;
+    const ZUN::SaveIoError io = reader.ReadAt(0, bytes, kTextsSize, &reason);
+    if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
+    texts.displayName = GetText(bytes, PackageInstance::kDisplayNameUnits);
+    texts.displayDescription = GetText(bytes + 256, PackageInstance::kDisplayDescriptionUnits);
+    if (texts.nameTarget) texts.nameTarget->SetText(texts.displayName.c_str(), 128);
+    if (texts.descriptionTarget) texts.descriptionTarget->SetText(texts.displayDescription.c_str(), 1024);
+    return kResultSuccess;
+}
+
+bool PC_SaveDevice::SealContainer(std::vector<uint8_t>& image)
+{
+    const uint64_t size = image.size();
+    if (size < kTrailerSize) return false;
+    const uint64_t footer = ZUN::LoadLittleEndian<uint64_t>(image.data() + size - 8);
+    if (footer < kTrailerSize + kEntrySize || footer > size) return false;
+    const size_t at = size_t(size - footer + 4 + kChecksumInEntry);
+    std::memset(image.data() + at, 0, 4);
+    ZUN::StoreLittleEndian<uint32_t>(image.data() + at, Crc(uint32_t(crc32(0, nullptr, 0)), image.data(), image.size()));
+    return true;
 }
 
 EResult PC_SaveDevice::ReadFiles(ZUN::SaveFileReader& reader, const std::string& path, std::vector<TableEntry>& table)
@@ -460,11 +526,21 @@ EResult PC_SaveDevice::Load(PackageInstance& instance)
         return Fail(kResultCorrupted, "\"" + dir + "/Main\" is missing");
     if (ZUN::GetSavePathKind(slotPath) != ZUN::SavePathKind::File)
         return Fail(kResultNotFound, "\"" + slotPath + "\" does not exist");
+    // Both containers are checked whole before a byte of either reaches the game's objects.
     std::vector<TableEntry> main = PrepareTable(instance, Part::Main);
-    EResult result = ReadContainer(dir + "/Main", main, true, &instance);
-    if (result != kResultSuccess) return result;
     std::vector<TableEntry> slot = PrepareTable(instance, Part::Slot);
-    return ReadContainer(slotPath, slot, false, nullptr);
+    ZUN::SaveFileReader mainReader, slotReader;
+    std::string reason;
+    ZUN::SaveIoError io = mainReader.Open(dir + "/Main", &reason);
+    if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
+    io = slotReader.Open(slotPath, &reason);
+    if (io != ZUN::SaveIoError::None) return Fail(FromIo(io), reason);
+    EResult result = ReadTable(mainReader, dir + "/Main", main, true, nullptr);
+    if (result == kResultSuccess) result = ReadTable(slotReader, slotPath, slot, false, nullptr);
+    if (result == kResultSuccess) result = ApplyTexts(mainReader, instance);
+    if (result == kResultSuccess) result = ReadFiles(mainReader, dir + "/Main", main);
+    if (result == kResultSuccess) result = ReadFiles(slotReader, slotPath, slot);
+    return result;
 }
 
 EResult PC_SaveDevice::Delete(PackageInstance& instance)

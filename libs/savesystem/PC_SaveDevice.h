@@ -1,7 +1,8 @@
 // The device of this platform: the folder "Saves" under the user's save root, one container
 // file per package instance (a folder with "Main" and one file per slot for multi-slot
 // packages). Containers are replaced atomically, and a stored container is checked against
-// its own size and the package before anything is allocated or loaded.
+// its own size, the package and its check value (a CRC-32 over the whole image, kept in the
+// first table entry's reserved word) before anything is allocated or loaded.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,9 @@ public:
     // The instance name a request without a valid one gets (multi-instance packages).
     std::string MakeInstanceName(const PackageDescriptor& package) const;
     static bool IsPlainName(const std::string& name);
+    // Writes the check value of a container image (tools and tests that build containers
+    // by hand); false when the image has no table entry to carry it.
+    static bool SealContainer(std::vector<uint8_t>& image);
     // Slot named by a slot file, or -1.
     static int32_t SlotOfFileName(const std::string& name);
 
@@ -91,6 +95,9 @@ private:
     // record and text targets when it is given.
     EResult ReadTable(ZUN::SaveFileReader& reader, const std::string& path, std::vector<TableEntry>& table,
                       bool hasTexts, PackageInstance* texts);
+    // The check value stored at `at` against every byte of the container.
+    EResult VerifyChecksum(ZUN::SaveFileReader& reader, const std::string& path, uint64_t at, uint32_t stored);
+    EResult ApplyTexts(ZUN::SaveFileReader& reader, PackageInstance& texts);
     EResult ReadFiles(ZUN::SaveFileReader& reader, const std::string& path, std::vector<TableEntry>& table);
     EResult ReadContainer(const std::string& path, std::vector<TableEntry>& table, bool hasTexts,
                           PackageInstance* texts);

@@ -1,11 +1,14 @@
 // Fuzz entry: any bytes as a stored container of a package with an object file and a memory
-// file, loaded and listed by the save device. A damaged container must be refused with a
+// file, loaded and listed by the save device, first as they are (the check value refuses
+// almost all of them) and then with their check value written again, so the table and the
+// targets behind the check see the damage too. A damaged container must be refused with a
 // reason, never read outside its bytes nor allocate more than the file holds.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cmake/TestTempFolder.h"
 #include "libs/savesystem/MemBufferElementTarget.h"
@@ -52,11 +55,23 @@ struct Bench {
     }
 };
 
+void LoadAndList(Bench& bench, const uint8_t* data, size_t size);
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Bench bench;
+    LoadAndList(bench, data, size);
+    std::vector<uint8_t> sealed(data, data + size);
+    if (PC_SaveDevice::SealContainer(sealed)) LoadAndList(bench, sealed.data(), sealed.size());
+    return 0;
+}
+
+namespace {
+
+void LoadAndList(Bench& bench, const uint8_t* data, size_t size)
+{
     {
         std::ofstream out(bench.root / "Saves" / "Rally", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -91,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.Begin(1);
     bench.device.Enumerate(listing, &status, 3, &list, nullptr, nullptr, -1, -1);
     list.End();
-    return 0;
 }
+
+} // namespace

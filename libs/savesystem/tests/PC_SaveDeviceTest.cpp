@@ -185,6 +185,15 @@ TEST_F(DeviceFixture, ContainerHoldsTextsFilesAndTable)
     EXPECT_EQ(ZUN::LoadLittleEndian<uint64_t>(table + 4 + 64 + 40), 32u);
     EXPECT_EQ(ZUN::LoadLittleEndian<uint64_t>(table + 4 + 64 + 48), 2304 + headerSize);
     EXPECT_EQ(ZUN::LoadLittleEndian<uint64_t>(bytes.data() + bytes.size() - 8), 4u + 128 + 8);
+    // The first entry's reserved word carries the check value of the whole image; the
+    // second entry's stays zero.
+    std::vector<uint8_t> unsealed = bytes;
+    std::fill_n(unsealed.begin() + (table + 4 + 36 - bytes.data()), 4, 0);
+    std::vector<uint8_t> resealed = unsealed;
+    ASSERT_TRUE(PC_SaveDevice::SealContainer(resealed));
+    EXPECT_EQ(resealed, bytes);
+    EXPECT_NE(ZUN::LoadLittleEndian<uint32_t>(table + 4 + 36), 0u);
+    EXPECT_EQ(ZUN::LoadLittleEndian<uint32_t>(table + 4 + 64 + 36), 0u);
 
     split = {0.0f, 0};
     std::fill(std::begin(block), std::end(block), 0);
@@ -263,9 +272,11 @@ TEST_F(DeviceFixture, DamagedContainersAreRefusedWithAReason)
     ASSERT_EQ(device.Save(first, needed), kResultSuccess);
     const std::vector<uint8_t> good = ReadAll(Saves() + "Rally");
     const size_t tableAt = good.size() - 8 - 128 - 4;
+    // Damage made by hand, its check value written again, so the table's own checks are seen.
     auto with = [&](size_t at, uint64_t value, size_t bytes) {
         std::vector<uint8_t> d = good;
         for (size_t i = 0; i < bytes; ++i) d[at + i] = uint8_t(value >> (8 * i));
+        PC_SaveDevice::SealContainer(d);
         return d;
     };
     struct Case {
@@ -284,6 +295,7 @@ TEST_F(DeviceFixture, DamagedContainersAreRefusedWithAReason)
         {"offset inside the texts", with(tableAt + 4 + 48, 10, 8), "outside"},
         {"a renamed entry", with(tableAt + 4, 'X', 1), "no entry"},
         {"a header file of another layout", with(2304 + 20 + 4 + 8 + 8 + 3, 0x77, 1), "check word"},
+        {"a changed byte, check value left", [&] { auto d = good; d[2304 + 5] ^= 0x10; return d; }(), "check value"},
     };
     for (const Case& c : cases) {
         WriteAll(Saves() + "Rally", c.bytes);
@@ -297,6 +309,41 @@ TEST_F(DeviceFixture, DamagedContainersAreRefusedWithAReason)
     fs::remove(Saves() + "Rally");
     PackageInstance missing = Instance(0);
     EXPECT_EQ(device.Load(missing), kResultNotFound);
+}
+
+// Any single changed byte of a saved career (its shared "Main" or its slot file) is refused
+// with 12, and neither container reaches the game's objects.
+TEST_F(DeviceFixture, EveryFlippedOrCutByteOfACareerSaveIsRefused)
+{
+    PackageInstance saved = Instance(1, 1);
+    uint64_t needed = 0;
+    ASSERT_EQ(device.Save(saved, needed), kResultSuccess) << device.GetLastError();
+    for (const char* file : {"Career/Main", "Career/1"}) {
+        const std::vector<uint8_t> good = ReadAll(Saves() + file);
+        ASSERT_GT(good.size(), 64u);
+        auto refused = [&](const std::vector<uint8_t>& bytes, const std::string& what) {
+            WriteAll(Saves() + file, bytes);
+            split = {-1.0f, -1};
+            std::fill(std::begin(block), std::end(block), 0xAA);
+            PackageInstance load = Instance(1, 1);
+            const EResult result = device.Load(load);
+            const bool untouched = split.m_fTime == -1.0f && block[0] == 0xAA && block[31] == 0xAA;
+            if (result == kResultCorrupted && untouched) return true;
+            ADD_FAILURE() << file << " " << what << ": " << result << " " << device.GetLastError();
+            return false;
+        };
+        for (size_t at = 0; at < good.size(); ++at) {
+            std::vector<uint8_t> bytes = good;
+            bytes[at] ^= uint8_t(1u << (at % 8));
+            if (!refused(bytes, "flipped at " + std::to_string(at))) break;
+        }
+        for (size_t keep : {size_t(0), size_t(12), good.size() / 2, good.size() - 1}) {
+            if (!refused(std::vector<uint8_t>(good.begin(), good.begin() + keep), "cut to " + std::to_string(keep))) break;
+        }
+        WriteAll(Saves() + file, good);
+    }
+    PackageInstance load = Instance(1, 1);
+    EXPECT_EQ(device.Load(load), kResultSuccess) << device.GetLastError();
 }
 
 TEST_F(DeviceFixture, SizeLimitsOfThePackageAreChecked)
