@@ -43,8 +43,10 @@
 #include "ui/render/TextureManager.h"
 #include "libs/savesystem/PCProfile.h"
 #include "libs/savesystem/PCProfileMng.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/soundlib/AudioManager.h"
 #include "libs/zunutils/MainThread.h"
+#include "platform/engine/FilePaths.h"
 #include "platform/engine/MessageBox.h"
 #include "platform/engine/ProcessEnd.h"
 #include "platform/engine/SecureWipe.h"
@@ -185,7 +187,20 @@ void CXR_App::Initialize()
     const bool flowsRead = m_pDirector->DescribeMenuFlows(flowsNote);
     report.AddResult("menu flows", flowsRead, flowsNote);
 
-    NotBuilt("save system", "the save-system layer comes later");
+    // 16. The save layer: the dialogs it asks through, the player's folder it saves in, its
+    // packages and flows.
+    SaveSystem::SaveSystemLayer* saves = SaveSystem::SaveSystemLayer::GetInstance();
+    if (saves) {
+        saves->SetDialogDispatcher(GetMessageDispatcher());
+        saves->SetRootFolder(ZUN::GetSaveRoot().c_str());
+        saves->Initialize();
+        std::string savesNote;
+        const bool savesRead = saves->LoadConfiguration("Data/Saves/SaveSystemLayer.xml", &savesNote);
+        if (savesRead) saves->PreparePackages();
+        for (const std::string& warning : saves->GetWarnings()) savesNote += (savesNote.empty() ? "" : "; ") + warning;
+        report.AddResult("save system", savesRead && saves->GetWarnings().empty(),
+                         savesNote.empty() ? "Data/Saves/SaveSystemLayer.xml" : savesNote);
+    }
     NotBuilt("content browser", "the content browser comes later");
 
     // 18.
@@ -465,6 +480,8 @@ void CXR_App::UpdateManagers(float total, float step)
     // The game observers (the race observer) watch every frame, at the race's speed.
     dblib::GetGameObserverRegistry()->UpdateAll(step * GameObserverTimeFactor());
     if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
+    // One step of the running save flow.
+    if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Update();
     Input::GlobalSettingsManager::GetInstance()->Update(step);
     CMixerRTLib::FreeReleasedLibs();
     // The UI's second half: the movies drawn.

@@ -22,6 +22,16 @@ std::vector<std::string> BaseSaveDevice::ListedInstances(const ZUN::CObjectId& p
     return names;
 }
 
+std::vector<std::pair<std::string, BaseSaveDevice::InstanceRecord>>
+BaseSaveDevice::ListedRecords(const ZUN::CObjectId& packageId) const
+{
+    std::lock_guard guard(m_listLock);
+    std::vector<std::pair<std::string, InstanceRecord>> records;
+    auto p = m_instanceList.find(packageId);
+    if (p != m_instanceList.end()) records.assign(p->second.instances.begin(), p->second.instances.end());
+    return records;
+}
+
 bool BaseSaveDevice::IsPackageListed(const ZUN::CObjectId& packageId) const
 {
     std::lock_guard guard(m_listLock);

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
@@ -29,6 +30,8 @@ public:
     // The listed names of a package, in name order (empty when it is unknown).
     std::vector<std::string> ListedInstances(const ZUN::CObjectId& packageId) const;
     bool IsPackageListed(const ZUN::CObjectId& packageId) const;
+    // The listed instances of a package with their slots, in name order.
+    std::vector<std::pair<std::string, InstanceRecord>> ListedRecords(const ZUN::CObjectId& packageId) const;
 
 protected:
     struct PackageEntry {

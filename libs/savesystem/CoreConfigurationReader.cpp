@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "libs/savesystem/XmlValues.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/DataPaths.h"
@@ -15,26 +16,14 @@ namespace {
 constexpr size_t kMaxPath = 254;
 constexpr size_t kMaxIdText = 1023;
 
-std::string Narrow(std::u16string_view text, size_t limit)
-{
-    std::string s = ZUN::Utf16ToUtf8(text);
-    if (s.size() > limit) {
-        size_t n = limit;
-        while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n; // never half a character
-        s.resize(n);
-    }
-    return s;
-}
+std::string Narrow(std::u16string_view text, size_t limit) { return NarrowText(text, limit); }
 
 std::string Value(const CXR_XmlElement* e, size_t limit)
 {
     return Narrow(e->GetValue(), limit);
 }
 
-bool Is(const CXR_XmlElement* e, std::u16string_view name)
-{
-    return e->GetNameView() == name;
-}
+bool Is(const CXR_XmlElement* e, std::u16string_view name) { return IsNamed(e, name); }
 
 void ReadBool(const CXR_XmlElement* e, bool& out)
 {

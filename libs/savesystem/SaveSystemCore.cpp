@@ -73,6 +73,12 @@ const PackageDescriptor* SaveSystemCore::FindPackage(const ZUN::CObjectId& packa
     return it != m_packages.end() && it->packageId == packageId ? &*it : nullptr;
 }
 
+void SaveSystemCore::SetPackageNecessary(const ZUN::CObjectId& packageId, bool necessary)
+{
+    for (PackageDescriptor& p : m_packages)
+        if (p.packageId == packageId) p.isNecessary = necessary;
+}
+
 int32_t SaveSystemCore::CountInstances(const ZUN::CObjectId& packageId)
 {
     int32_t count = 0;

@@ -55,6 +55,9 @@ public:
     void WaitForWorker();
 
     const PackageDescriptor* FindPackage(const ZUN::CObjectId& packageId) const;
+    // The package's "IsNecessary" flag, set by the game modes that use it; nothing in the
+    // save system acts on it. Unknown ids are ignored.
+    void SetPackageNecessary(const ZUN::CObjectId& packageId, bool necessary);
     const std::vector<PackageDescriptor>& GetPackages() const { return m_packages; }
     PC_SaveDevice& GetDevice() { return m_device; }
     SerializerTable& GetSerializerTable() { return m_table; }

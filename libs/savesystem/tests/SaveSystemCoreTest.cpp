@@ -315,7 +315,7 @@ TEST_F(CoreFixture, ListingWithTheHeaderTemplateReadsEverySlotsHeader)
     TemplateBinderFactory::GetInstance()->Register(ZUN::CObjectId("CareerPackage"), nullptr);
 }
 
-TEST(CoreConfiguration, SampleConfigurationReadsItsThreePackages)
+TEST(CoreConfiguration, SampleConfigurationReadsItsPackages)
 {
     GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
     // The file the sample installation ships (paths with ".." are refused by the file layer).
@@ -328,7 +328,7 @@ TEST(CoreConfiguration, SampleConfigurationReadsItsThreePackages)
     ASSERT_TRUE(core.ReadCoreConfiguration(path.c_str(), &error)) << error;
     EXPECT_EQ(core.GetTitleName().entry, "SAVE_TITLE");
     EXPECT_TRUE(core.GetPlatformProperties().disableAutosaveOnError);
-    ASSERT_EQ(core.GetPackages().size(), 3u);
+    ASSERT_EQ(core.GetPackages().size(), 5u);
     const PackageDescriptor* settings = core.FindPackage(ZUN::CObjectId("GameSettingsPackage"));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->name, "GameSettings");

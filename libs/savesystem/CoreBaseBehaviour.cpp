@@ -1,0 +1,62 @@
+#include "libs/savesystem/CoreBaseBehaviour.h"
+
+#include "libs/savesystem/BehaviourContext.h"
+#include "libs/savesystem/BindingTable.h"
+#include "libs/savesystem/OperationHandle.h"
+#include "libs/savesystem/SaveSystemCore.h"
+
+namespace SaveSystem {
+
+CoreBaseBehaviour::CoreBaseBehaviour() = default;
+
+CoreBaseBehaviour::~CoreBaseBehaviour()
+{
+    // A request still on the worker keeps this behaviour's status: it must end first. The
+    // runner waits for the worker before deleting a step, so this is the last guard only.
+    if (m_pCore && m_status.GetStatus() == kResultPrepared) m_pCore->WaitForWorker();
+    m_status.SetCompletionCallback(nullptr);
+}
+
+void CoreBaseBehaviour::PrepareCoreRequest(OperationRequest& request, const ZUN::CObjectId& packageId, int32_t kind,
+                                           const RequestFilter* filter, int32_t mask, const char* name, int32_t slot)
+{
+    if (!m_pCore) return;
+    m_pCore->PrepareRequest(&request, packageId, kind, filter, mask, name, slot);
+    if (request.m_pStatus && request.m_pStatus->GetStatus() == kResultPrepared)
+        request.m_pStatus->SetCompletionCallback([this](EResult status) { OnRequestEnded(status); });
+}
+
+void CoreBaseBehaviour::PrepareCoreModeRequest(OperationRequest& request, int32_t mode)
+{
+    if (!m_pCore) return;
+    m_pCore->PrepareModeRequest(&request, mode);
+    if (request.m_pStatus && request.m_pStatus->GetStatus() == kResultPrepared)
+        request.m_pStatus->SetCompletionCallback([this](EResult status) { OnRequestEnded(status); });
+}
+
+EResult CoreBaseBehaviour::RunCoreRequest(OperationRequest& request, bool asynchronous)
+{
+    if (!m_pCore) return kResultRefused;
+    const EResult run = m_pCore->Run(&request, asynchronous);
+    // A request the core refused never completes: its refusal is its end.
+    if (run != kResultStarted && run != kResultSuccess && request.m_pStatus &&
+        request.m_pStatus->GetStatus() == kResultPrepared) {
+        request.m_pStatus->SetStatus(run);
+        OnRequestEnded(run);
+    }
+    return run;
+}
+
+bool CoreBaseBehaviour::AttachBindings(OperationRequest& request)
+{
+    return m_pContext && m_pContext->pBindings ? m_pContext->pBindings->AttachBindings(request) : true;
+}
+
+void CoreBaseBehaviour::OnRequestEnded(EResult status)
+{
+    if (m_pHandle) m_pHandle->NotifyOperationEnd(status);
+    OnCoreOperationEnd(status);
+    m_bOperationEnded = true;
+}
+
+} // namespace SaveSystem
