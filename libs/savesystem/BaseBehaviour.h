@@ -62,6 +62,7 @@ protected:
         m_eResult = result;
         m_iDirection = result == kResultSuccess ? kForward : kBack;
     }
+    void Finish() { Finish(m_eResult); }
 
     const BehaviourFlow* m_pFlow = nullptr;
     OperationHandle* m_pHandle = nullptr;

@@ -20,18 +20,55 @@ CoreBaseBehaviour::~CoreBaseBehaviour()
 void CoreBaseBehaviour::PrepareCoreRequest(OperationRequest& request, const ZUN::CObjectId& packageId, int32_t kind,
                                            const RequestFilter* filter, int32_t mask, const char* name, int32_t slot)
 {
-    if (!m_pCore) return;
+    if (!m_pCore) {
+        if (request.m_pStatus) request.m_pStatus->SetStatus(kResultRefused);
+        m_bOperationEnded = true;
+        return;
+    }
     m_pCore->PrepareRequest(&request, packageId, kind, filter, mask, name, slot);
-    if (request.m_pStatus && request.m_pStatus->GetStatus() == kResultPrepared)
-        request.m_pStatus->SetCompletionCallback([this](EResult status) { OnRequestEnded(status); });
+    AwaitCompletion(request);
 }
 
 void CoreBaseBehaviour::PrepareCoreModeRequest(OperationRequest& request, int32_t mode)
 {
-    if (!m_pCore) return;
+    if (!m_pCore) {
+        if (request.m_pStatus) request.m_pStatus->SetStatus(kResultRefused);
+        m_bOperationEnded = true;
+        return;
+    }
     m_pCore->PrepareModeRequest(&request, mode);
-    if (request.m_pStatus && request.m_pStatus->GetStatus() == kResultPrepared)
+    AwaitCompletion(request);
+}
+
+void CoreBaseBehaviour::AwaitCompletion(OperationRequest& request)
+{
+    if (!request.m_pStatus) return;
+    if (request.m_pStatus->GetStatus() == kResultPrepared)
         request.m_pStatus->SetCompletionCallback([this](EResult status) { OnRequestEnded(status); });
+    else
+        m_bOperationEnded = true; // refused: its refusal is its end, no completion will come
+}
+
+bool CoreBaseBehaviour::RunModeStep(int32_t mode)
+{
+    const bool entered = EnterTick();
+    switch (GetStep()) {
+    case 1:
+        if (entered) {
+            m_status.Reset();
+            m_request.Reset();
+            PrepareCoreModeRequest(m_request, mode);
+            if (m_status.GetStatus() == kResultPrepared) RunCoreRequest(m_request);
+        }
+        if (!HasOperationEnded()) return false;
+        m_eResult = m_status.GetStatus();
+        SetStep(2);
+        return true;
+    case 2:
+        if (entered) Finish();
+        return true;
+    default: return false;
+    }
 }
 
 EResult CoreBaseBehaviour::RunCoreRequest(OperationRequest& request, bool asynchronous)

@@ -33,14 +33,32 @@ protected:
     // True once after each ended request.
     bool HasOperationEnded() { return m_bOperationEnded.exchange(false); }
 
+    // Step bookkeeping of the behaviours' machines: a step's entry action runs on the first
+    // tick the behaviour spends in it. Call once at the start of each `Execute`; true when
+    // the current step is entered in this tick.
+    bool EnterTick()
+    {
+        const bool entered = m_iStep != m_iLastTickStep;
+        m_iLastTickStep = m_iStep;
+        return entered;
+    }
+    void SetStep(int32_t step) { m_iStep = step; }
+    int32_t GetStep() const { return m_iStep; }
+    // The whole machine of a step that runs one request of the device's instance list (mode
+    // 0 fills it, 1 empties it): step 1 runs it, step 2 finishes with its status.
+    bool RunModeStep(int32_t mode);
+
     SaveSystemCore* m_pCore = nullptr;
     OperationStatus m_status;
     OperationRequest m_request{&m_status};
 
 private:
     void OnRequestEnded(EResult status);
+    void AwaitCompletion(OperationRequest& request);
 
     std::atomic<bool> m_bOperationEnded{false};
+    int32_t m_iStep = 0;
+    int32_t m_iLastTickStep = -1;
 };
 
 } // namespace SaveSystem

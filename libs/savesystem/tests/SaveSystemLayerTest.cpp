@@ -21,6 +21,7 @@
 #include "libs/savesystem/PC_SaveDevice.h"
 #include "libs/savesystem/RawBufferTargetBinder.h"
 #include "libs/savesystem/SaveSystemCore.h"
+#include "libs/savesystem/SelectableList.h"
 #include "libs/savesystem/TextTargetBinder.h"
 #include "libs/savesystem/tests/SaveFolder.h"
 #include "libs/xmllib/XmlMng.h"
@@ -179,6 +180,16 @@ const char* kFlows = R"(<BehaviourFlows>
   </BehaviourFlow>
   <BehaviourFlow><FlowId>Scripted</FlowId>
     <BehaviourList><BehaviourId>Step0</BehaviourId><BehaviourId>Step1</BehaviourId><BehaviourId>Step2</BehaviourId></BehaviourList>
+  </BehaviourFlow>
+  <BehaviourFlow><FlowId>Count</FlowId>
+    <BehaviourList><BehaviourId>FillEnumerationMapBehaviour</BehaviourId><BehaviourId>CountBehaviour</BehaviourId></BehaviourList>
+  </BehaviourFlow>
+  <BehaviourFlow><FlowId>List</FlowId>
+    <Config><Param Id="PureEnumeration" Type="bool">yes</Param></Config>
+    <BehaviourList><BehaviourId>FillEnumerationMapBehaviour</BehaviourId><BehaviourId>EnumerateBehaviour</BehaviourId></BehaviourList>
+  </BehaviourFlow>
+  <BehaviourFlow><FlowId>Forget</FlowId>
+    <BehaviourList><BehaviourId>CleanEnumerationMapBehaviour</BehaviourId><BehaviourId>CountBehaviour</BehaviourId></BehaviourList>
   </BehaviourFlow>
   <BehaviourFlow><FlowId>Unknown</FlowId>
     <BehaviourList><BehaviourId>Step0</BehaviourId><BehaviourId>NoSuchBehaviour</BehaviourId></BehaviourList>
@@ -600,6 +611,71 @@ TEST_F(LayerFixture, SaveAndLoadThroughFlowsAndRefuseADamagedSave)
     EXPECT_EQ(listener.last.load(), kResultCorrupted);
     EXPECT_EQ(block[3], 0xEE) << "nothing of a damaged save reaches the game's object";
     EXPECT_NE(layer.GetCore().GetDevice().GetLastError().find("check value"), std::string::npos);
+}
+
+// The listing steps: the device's list read afresh, counted into the handle, listed into
+// the handle's list by window or by name, cancelled before it starts, refused without a list.
+TEST_F(LayerFixture, CountAndListThroughFlows)
+{
+    const ZUN::CObjectId career("CareerPackage");
+    uint8_t block[16] = {5};
+    auto* binder = MemNew<RawBufferTargetBinder>();
+    binder->Init(block, sizeof(block), 0, nullptr);
+    ASSERT_TRUE(layer.BindTarget(career, ZUN::CObjectId("Body"), binder));
+    for (const char* name : {"Career1", "Career2", "Career3"}) {
+        layer.StartOperation(&handle, career, ZUN::CObjectId("Save"), name);
+        RunToEnd();
+        ASSERT_EQ(handle.GetResult(), kResultSuccess);
+    }
+    // Another program's save appears on disk: only reading the list afresh finds it.
+    std::filesystem::copy_file(folder + "/Saves/Career3", folder + "/Saves/Career4");
+    EXPECT_EQ(layer.CountInstances(career), 3);
+    handle.Reset();
+    layer.StartOperation(&handle, career, ZUN::CObjectId("Count"));
+    RunToEnd();
+    EXPECT_EQ(handle.GetResult(), kResultSuccess);
+    EXPECT_EQ(handle.m_iCountedInstances, 4);
+
+    SelectableList list;
+    const std::vector<std::string> named = {"Career2", "Career4"};
+    struct Case {
+        int32_t first, end;
+        const std::vector<std::string>* names;
+        size_t items;
+    } cases[] = {{-1, -1, nullptr, 4}, {1, 3, nullptr, 2}, {-1, -1, &named, 2}};
+    for (const Case& c : cases) {
+        handle.Reset();
+        handle.m_pItemList = &list;
+        handle.m_iFirstInstance = c.first;
+        handle.m_iEndInstance = c.end;
+        handle.m_pNameFilter = c.names;
+        layer.StartOperation(&handle, career, ZUN::CObjectId("List"));
+        RunToEnd();
+        EXPECT_EQ(handle.GetResult(), kResultSuccess) << c.first << " " << c.end;
+        EXPECT_EQ(list.GetPublishedCount(), c.items) << c.first << " " << c.end << " (the old items went first)";
+        EXPECT_FALSE(list.IsInProgress());
+    }
+
+    // Cancelled before its first tick: 7, and the list is not touched by a request.
+    handle.Reset();
+    handle.m_pItemList = &list;
+    layer.StartOperation(&handle, career, ZUN::CObjectId("List"));
+    while (layer.IsBusy() && !(layer.GetFlowRunner().GetBehaviourIndex() == 1)) layer.Update();
+    handle.m_bCancelRequested = 1;
+    RunToEnd();
+    EXPECT_EQ(handle.GetResult(), kResultEnumerationCancelled);
+    EXPECT_EQ(list.GetPublishedCount(), 0u);
+
+    handle.Reset();
+    layer.StartOperation(&handle, career, ZUN::CObjectId("List"));
+    RunToEnd();
+    EXPECT_EQ(handle.GetResult(), kResultRefused) << "a listing without a list to fill";
+
+    handle.Reset();
+    layer.StartOperation(&handle, career, ZUN::CObjectId("Forget"));
+    RunToEnd();
+    EXPECT_EQ(handle.GetResult(), kResultSuccess);
+    EXPECT_EQ(handle.m_iCountedInstances, 0) << "the emptied list counts nothing";
 }
 
 // Reset while a save is on the worker: the flow ends with 6 at once, the worker's request
