@@ -1,8 +1,11 @@
 #include "libs/zunutils/DeformableCollidableObj3d.h"
 
+#include <algorithm>
+
 #include "libs/zunutils/DeformableCollidableObj3dManager.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Effect.h"
+#include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/Mesh.h"
 
 namespace {
@@ -92,6 +95,11 @@ void CDeformableCollidableObj3d::SetMatrix(const ZUN::GMatrix& m)
 
 ZUN::GMatrix CDeformableCollidableObj3d::GetObjectMatrix() const
 {
+    if (m_bInstanced && GetObject()) {
+        // The model's own transform first, then the instance's.
+        ZUN::GMatrix m;
+        return ZUN::GMatrix::Multiply(m, GetObject()->GetLocalMatrix(), m_matrix);
+    }
     return GetObject() ? GetObject()->GetWorldMatrix() : m_matrix;
 }
 
@@ -160,5 +168,241 @@ void CDeformableCollidableObj3d::AddMorphPoint(const ZUN::GVector3& worldPoint, 
 void CDeformableCollidableObj3d::Invalidate(uint32_t mask)
 {
     m_pending |= mask & m_capability;
+    // The change reaches both of the model's instance buffers, one per synchronisation.
+    if (m_bInstanced) {
+        m_pToUpdate[0] = m_pBuffers[0];
+        m_pToUpdate[1] = m_pBuffers[1];
+    }
     if (m_pOwner) m_pOwner->QueueChanged(this);
+}
+
+bool CDeformableCollidableObj3d::CreateFromInstance(ZUN::CObject3d* model, ZUN::CInstanceBuffer* buffer,
+                                                    ZUN::CInstanceBuffer* second, int32_t index)
+{
+    uint32_t flags = 0;
+    ZUN::InstanceData data;
+    if (!model || !buffer || index < 0 || !buffer->GetInstanceData(uint32_t(index), &flags, &data)) return false;
+    m_capability = 0;
+    m_bInstanced = true;
+    SetObject(model);
+    m_pBuffers[0] = buffer;
+    m_pBuffers[1] = second;
+    m_instanceIndex = m_instanceId = index;
+    ApplyInstanceData(flags, data, index);
+    SetupMorphState();
+    if (m_morph) {
+        if (flags & ZUN::InstanceData::kMorphWeights) {
+            m_capability |= kWholeMorph;
+            SetMorphWeights(data.morphWeights[0], data.morphWeights[1], ZUN::GVector4{});
+        } else {
+            // The instances carry no morph weights: this model does not bend.
+            m_morph.reset();
+        }
+    }
+    return true;
+}
+
+void CDeformableCollidableObj3d::ApplyInstanceData(uint32_t flags, const ZUN::InstanceData& data, int32_t index)
+{
+    if (flags & ZUN::InstanceData::kInstanceId) {
+        m_capability |= kPersistentInstanceId;
+        m_instanceId = data.instanceId;
+    } else {
+        m_instanceId = index;
+    }
+    m_instanceIndex = index;
+    if (flags & ZUN::InstanceData::kRows) {
+        ZUN::GMatrix rows = ZUN::GMatrix::IDENTITY;
+        for (int r = 0; r < 3; ++r) {
+            rows.m[r][0] = data.rows[r].x;
+            rows.m[r][1] = data.rows[r].y;
+            rows.m[r][2] = data.rows[r].z;
+            rows.m[r][3] = data.rows[r].w;
+        }
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) m_matrix.m[r][c] = rows.m[c][r];
+        m_capability |= kFullTransform;
+    } else {
+        ZUN::GVector3 scale{1.0f, 1.0f, 1.0f};
+        ZUN::GQuaternion rotation = ZUN::GQuaternion::IDENTITY;
+        ZUN::GVector3 translation{0.0f, 0.0f, 0.0f};
+        if (flags & ZUN::InstanceData::kTranslation) {
+            translation = data.translation;
+            m_capability |= kTranslation;
+        }
+        if (flags & ZUN::InstanceData::kRotation) {
+            rotation = data.rotation;
+            m_capability |= kRotation;
+        }
+        if (flags & ZUN::InstanceData::kScale) {
+            scale = data.scale;
+            m_capability |= kScale;
+        }
+        if (flags & ZUN::InstanceData::kUniformScale) {
+            translation = data.translation;
+            scale = ZUN::GVector3{data.uniformScale, data.uniformScale, data.uniformScale};
+            m_capability |= kUniformScaleTranslation;
+        }
+        m_matrix.MakeTransformation(scale, rotation, translation);
+    }
+    m_matrix.Decompose(&m_scale, nullptr, nullptr);
+}
+
+void CDeformableCollidableObj3d::CloneTo(CDeformableCollidableObj3d& target) const
+{
+    target.m_object = m_object;
+    target.m_lod = m_lod;
+    target.m_matrix = m_matrix;
+    target.m_instanceIndex = m_instanceIndex;
+    target.m_pOwner = m_pOwner;
+    target.m_instanceId = m_instanceId;
+    target.m_bInstanced = m_bInstanced;
+    target.m_capability = m_capability;
+    target.m_morph.reset();
+    if (m_morph) {
+        switch (m_morph->m_kind) {
+        case 0: target.m_morph = std::make_unique<MorphBBoxData>(*static_cast<const MorphBBoxData*>(m_morph.get())); break;
+        case 1:
+            target.m_morph = std::make_unique<MorphUserPointData>(*static_cast<const MorphUserPointData*>(m_morph.get()));
+            break;
+        case 2:
+            target.m_morph = std::make_unique<MorphUserPointScratchData>(
+                *static_cast<const MorphUserPointScratchData*>(m_morph.get()));
+            break;
+        default:
+            target.m_morph =
+                std::make_unique<MorphJointNoiseData>(*static_cast<const MorphJointNoiseData*>(m_morph.get()));
+            break;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        target.m_pBuffers[i] = m_pBuffers[i];
+        target.m_pToUpdate[i] = m_pToUpdate[i];
+    }
+    target.m_pending = m_pending;
+}
+
+ZUN::CInstanceBuffer* CDeformableCollidableObj3d::GetInstanceBufferToUpdate() const
+{
+    if (!m_bInstanced || !m_pending || !GetObject() ||
+        GetObject()->GetClassId() != ZUN::CInstancingLODModel3d::kClassInstancingLODModel)
+        return nullptr;
+    const bool wanted = (m_capability & kPersistentInstanceId) || (m_pending & kWholeTransform) ||
+                        (m_morph && (m_pending & kMorphWeights));
+    if (!wanted) return nullptr;
+    return static_cast<ZUN::CInstancingLODModel3d*>(GetObject())->GetInstanceBuffer(false);
+}
+
+namespace {
+
+template <typename T>
+void SetParam(ZUN::Material* material, const char* name, const T* data, uint32_t bytes)
+{
+    if (material) material->SetParamRaw(ZUN::Graphics::ParamSemantic(name), data, bytes);
+}
+
+} // namespace
+
+void CDeformableCollidableObj3d::WriteMorphParameters() const
+{
+    if (!m_morph) return;
+    for (const ZUN::TRef<ZUN::Material>& m : m_morph->m_materials) {
+        ZUN::Material* material = m.Get();
+        if (m_morph->m_kind == 1 || m_morph->m_kind == 2) {
+            const auto* data = static_cast<const MorphUserPointData*>(m_morph.get());
+            SetParam(material, "g_vMorphPoint", data->m_points, sizeof(data->m_points));
+        } else if (m_morph->m_kind == 3) {
+            const auto* data = static_cast<const MorphJointNoiseData*>(m_morph.get());
+            SetParam(material, "g_vMorphJoints", data->m_joints, sizeof(data->m_joints));
+            SetParam(material, "g_fHidefNoiseMultiplier", &data->m_fNoise, sizeof(float));
+        }
+    }
+}
+
+bool CDeformableCollidableObj3d::Synchronize(CDeformableCollidableObj3dManager* /*owner*/,
+                                             const std::vector<LockedBuffer>& locked)
+{
+    if (m_bInstanced) {
+        if (!GetObject() || GetObject()->GetClassId() != ZUN::CInstancingLODModel3d::kClassInstancingLODModel)
+            return false;
+        ZUN::CInstanceBuffer* buffer = GetInstanceBufferToUpdate();
+        if (buffer) {
+            for (ZUN::CInstanceBuffer*& slot : m_pToUpdate)
+                if (slot == buffer) slot = nullptr;
+            ZUN::InstanceData* entries = nullptr;
+            for (const LockedBuffer& l : locked)
+                if (l.buffer == buffer) entries = l.entries;
+            const int32_t count = int32_t(buffer->GetVertexCount());
+            if (entries && (m_capability & kPersistentInstanceId) && m_instanceIndex >= 0 && m_instanceIndex < count &&
+                entries[m_instanceIndex].instanceId != m_instanceId) {
+                // The instances moved inside the buffer: find this one again by its id.
+                m_instanceIndex = buffer->FindInstanceId(m_instanceId);
+            }
+            if (entries && m_instanceIndex >= 0 && m_instanceIndex < count) {
+                ZUN::InstanceData& entry = entries[m_instanceIndex];
+                ZUN::GVector3 scale, translation;
+                ZUN::GQuaternion rotation;
+                m_matrix.Decompose(&scale, &rotation, &translation);
+                if (m_pending & kFullTransform) {
+                    ZUN::GMatrix rebuilt;
+                    rebuilt.MakeTransformation(m_scale, rotation, translation);
+                    for (int r = 0; r < 3; ++r)
+                        entry.rows[r] = ZUN::GVector4{rebuilt.m[0][r], rebuilt.m[1][r], rebuilt.m[2][r], rebuilt.m[3][r]};
+                } else if (m_pending & (kTranslation | kRotation | kScale | kUniformScaleTranslation)) {
+                    if (m_pending & kTranslation) entry.translation = translation;
+                    if (m_pending & kRotation) entry.rotation = rotation;
+                    if (m_pending & kScale) entry.scale = m_scale;
+                    if (m_pending & kUniformScaleTranslation) {
+                        entry.translation = translation;
+                        entry.uniformScale = std::max(m_scale.x, std::max(m_scale.y, m_scale.z));
+                    }
+                }
+                ZUN::GVector4 weights[3];
+                if ((m_pending & kMorphWeights) && GetMorphWeights(weights)) {
+                    entry.morphWeights[0] = weights[0];
+                    entry.morphWeights[1] = weights[1];
+                }
+            }
+            if (m_morph && (m_pending & kMorphParameters)) {
+                WriteMorphParameters();
+                m_pending &= ~uint32_t(kMorphParameters);
+            }
+            if (m_pToUpdate[0] || m_pToUpdate[1]) return true;
+        }
+        m_pending = 0;
+        return false;
+    }
+    ZUN::CObject3d* object = GetObject();
+    if (object && (m_pending & kWholeTransform)) object->SetLocalMatrix(m_matrix);
+    if (m_morph && (m_pending & kMorphWeights)) {
+        for (const ZUN::TRef<ZUN::Material>& m : m_morph->m_materials) {
+            ZUN::Material* material = m.Get();
+            ZUN::GVector4 weights[3];
+            if (GetMorphWeights(weights)) {
+                SetParam(material, "g_vMeshDeformationWeigth1", &weights[0], sizeof(ZUN::GVector4));
+                SetParam(material, "g_vMeshDeformationWeigth2", &weights[1], sizeof(ZUN::GVector4));
+                SetParam(material, "g_vMeshDeformationWeigth3", &weights[2], sizeof(ZUN::GVector4));
+            }
+            if (m_morph->m_kind == 2) {
+                const auto* data = static_cast<const MorphUserPointScratchData*>(m_morph.get());
+                SetParam(material, "g_vMeshScratchWeigth1", &data->m_scratch[0], sizeof(ZUN::GVector4));
+                SetParam(material, "g_vMeshScratchWeigth2", &data->m_scratch[1], sizeof(ZUN::GVector4));
+            } else if (m_morph->m_kind == 3) {
+                const auto* data = static_cast<const MorphJointNoiseData*>(m_morph.get());
+                SetParam(material, "g_vMorphJoints", data->m_joints, sizeof(data->m_joints));
+                SetParam(material, "g_fHidefNoiseMultiplier", &data->m_fNoise, sizeof(float));
+            }
+        }
+    }
+    if (m_morph && (m_pending & kMorphParameters)) WriteMorphParameters();
+    m_pending = 0;
+    return false;
+}
+
+void CDeformableCollidableObj3d::Requeue(CDeformableCollidableObj3dManager* owner)
+{
+    if (!m_bInstanced || !owner) return;
+    owner->QueueChanged(this);
+    if (GetObject() && GetObject()->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel)
+        owner->AddToThirdWorkList(this);
 }

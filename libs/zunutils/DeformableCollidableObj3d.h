@@ -8,11 +8,19 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/InstanceBuffer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/RenderObject.h"
 
 class CDeformableCollidableObj3dManager;
+
+// An instance buffer locked for one synchronisation, with its entries.
+struct LockedBuffer {
+    ZUN::CInstanceBuffer* buffer = nullptr;
+    ZUN::CInstanceBuffer* shadow = nullptr;
+    ZUN::InstanceData* entries = nullptr;
+};
 
 // The level of detail the object's "CollidableObject" property names: a boolean gives 0, a
 // text its first letter, upper-cased, minus 'A' ("A" 0, "b" 1 ...); no property, another
@@ -93,6 +101,28 @@ public:
     explicit CDeformableCollidableObj3d(ZUN::CObject3d* object) : m_object(object) {}
     // A record over the object for the level of detail; null without an object.
     static CDeformableCollidableObj3d* CreateFromObject(ZUN::CObject3d* object, int32_t lod);
+    // Makes this record stand for instance `index` of an instancing model whose instance
+    // data the two buffers hold; false (nothing changed) when the buffer has no such instance.
+    bool CreateFromInstance(ZUN::CObject3d* model, ZUN::CInstanceBuffer* buffer, ZUN::CInstanceBuffer* second,
+                            int32_t index);
+    // Takes the instance's transform (and persistent id) from its data.
+    void ApplyInstanceData(uint32_t flags, const ZUN::InstanceData& data, int32_t index);
+    // Copies this record into another one standing for a further instance of the same model
+    // (the target keeps its own scale).
+    void CloneTo(CDeformableCollidableObj3d& target) const;
+
+    // The instance buffer a synchronisation writes this record into; null for a plain
+    // record or one with nothing for the buffers pending.
+    ZUN::CInstanceBuffer* GetInstanceBufferToUpdate() const;
+    // Writes the pending changes into the engine (the object, its materials or the locked
+    // instance entries); true when the record must stay queued for the other buffer.
+    bool Synchronize(CDeformableCollidableObj3dManager* owner, const std::vector<LockedBuffer>& locked);
+    // Queues an instanced record again for the next synchronisation.
+    void Requeue(CDeformableCollidableObj3dManager* owner);
+    bool IsInstanced() const { return m_bInstanced; }
+    int32_t GetInstanceIndex() const { return m_instanceIndex; }
+    int32_t GetInstanceId() const { return m_instanceId; }
+    const ZUN::GVector3& GetStoredScale() const { return m_scale; }
 
     uint32_t GetClassId() const override { return kClassId; }
     // Copies nothing.
@@ -131,6 +161,9 @@ public:
     uint32_t GetResetCount() const { return m_resets; }
 
 private:
+    // The morph points or joints into every material of the morph data.
+    void WriteMorphParameters() const;
+
     ZUN::TRef<ZUN::CObject3d> m_object;
     int32_t m_lod = -1;
     CDeformableCollidableObj3dManager* m_pOwner = nullptr;
@@ -139,4 +172,12 @@ private:
     uint32_t m_capability = 0;
     uint32_t m_pending = 0;
     std::unique_ptr<BaseMorphData> m_morph;
+    // The instance side: where the instance sits in the buffers, its persistent id, the
+    // model's two buffers and those still to receive the pending change.
+    bool m_bInstanced = false;
+    int32_t m_instanceIndex = -1;
+    int32_t m_instanceId = -1;
+    ZUN::CInstanceBuffer* m_pBuffers[2] = {nullptr, nullptr};
+    ZUN::CInstanceBuffer* m_pToUpdate[2] = {nullptr, nullptr};
+    ZUN::GVector3 m_scale = {1.0f, 1.0f, 1.0f};
 };

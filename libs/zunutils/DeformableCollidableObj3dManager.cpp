@@ -1,6 +1,10 @@
 #include "libs/zunutils/DeformableCollidableObj3dManager.h"
 
+#include <vector>
+
 #include "platform/render/InstancingLODModel3d.h"
+#include "platform/render/LODModel3d.h"
+#include "platform/render/ShadowInstanceBufferController.h"
 
 CDeformableCollidableObj3dManager::~CDeformableCollidableObj3dManager() { Clear(); }
 
@@ -90,4 +94,115 @@ void CDeformableCollidableObj3dManager::PrepareInstancingModels(ZUN::CRenderDevi
             static_cast<ZUN::CInstancingLODModel3d*>(object)->PrepareForRendering(device, camera);
     }
     ReleaseAll(m_thirdWork);
+}
+
+namespace {
+
+// Objects whose records are made from the object itself.
+bool IsPlainDeformable(uint32_t classId)
+{
+    return classId == ZUN::CLODModel3d::kClassLODModel || classId == ZUN::CLODModel3d::kClassLODModelSecond ||
+           classId == 0x5C16D012u || classId == 0x6D05AA34u;
+}
+
+} // namespace
+
+size_t CDeformableCollidableObj3dManager::AddModel(ZUN::CObject3d* model)
+{
+    if (!model) return 0;
+    const uint32_t classId = model->GetClassId();
+    if (classId == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+        auto* instancing = static_cast<ZUN::CInstancingLODModel3d*>(model);
+        ZUN::CInstanceBuffer* current = instancing->GetInstanceBuffer(false);
+        ZUN::CInstanceBuffer* previous = instancing->GetInstanceBuffer(true);
+        if (!current) return 0;
+        // Read whole under one lock.
+        if (!current->Lock(ZUN::CInstanceBuffer::kLockRead)) return 0;
+        size_t added = 0;
+        auto* first = new CDeformableCollidableObj3d();
+        ZUN::ObjectRef::AddRef(first);
+        if (first->CreateFromInstance(model, current, previous, 0)) {
+            first->SetOwner(this);
+            added += Add(first) ? 1 : 0;
+            for (uint32_t i = 1; i < current->GetVertexCount(); ++i) {
+                uint32_t flags = 0;
+                ZUN::InstanceData data;
+                if (!current->GetInstanceData(i, &flags, &data)) break;
+                auto* record = new CDeformableCollidableObj3d();
+                ZUN::ObjectRef::AddRef(record);
+                first->CloneTo(*record);
+                record->ApplyInstanceData(flags, data, int32_t(i));
+                added += Add(record) ? 1 : 0;
+                ZUN::ObjectRef::Release(record);
+            }
+        }
+        ZUN::ObjectRef::Release(first);
+        current->Unlock();
+        return added;
+    }
+    if (!IsPlainDeformable(classId)) return 0;
+    return AddCollidable(model, GetCollidableObjectLod(model)) ? 1 : 0;
+}
+
+void CDeformableCollidableObj3dManager::InvalidateAll()
+{
+    for (size_t i = 0; i < GetSize(); ++i) {
+        CDeformableCollidableObj3d* record = GetAt(i);
+        record->SetOwner(this);
+        record->Invalidate(~0u);
+    }
+}
+
+bool CDeformableCollidableObj3dManager::SetMatrixById(uint32_t uniqueId, const ZUN::GMatrix& matrix)
+{
+    for (size_t i = 0; i < GetSize(); ++i) {
+        CDeformableCollidableObj3d* record = GetAt(i);
+        if (record->GetObject() && record->GetObject()->GetUniqueId() == uniqueId) {
+            record->SetMatrix(matrix);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDeformableCollidableObj3dManager::Synchronize(ZUN::CRenderDevice* device)
+{
+    CompleteRemovals(device);
+    std::vector<LockedBuffer> locked;
+    for (CDeformableCollidableObj3d* record : m_firstWork) {
+        ZUN::CInstanceBuffer* buffer = record->GetInstanceBufferToUpdate();
+        if (!buffer) continue;
+        bool known = false;
+        for (const LockedBuffer& l : locked) known |= l.buffer == buffer;
+        if (known) continue;
+        // A buffer someone else holds locked is left for the next step.
+        if (!buffer->Lock(ZUN::CInstanceBuffer::kLockWrite)) continue;
+        LockedBuffer entry{buffer, nullptr, buffer->GetLockedEntries()};
+        if (auto* shadow = static_cast<ZUN::CShadowInstanceBufferController*>(
+                record->GetObject()->GetControllerById(ZUN::CShadowInstanceBufferController::kControllerId))) {
+            entry.shadow = &shadow->GetBuffer();
+            shadow->SwapActiveBuffer(device);
+        }
+        locked.push_back(entry);
+    }
+    for (CDeformableCollidableObj3d* record : m_firstWork) {
+        if (record->Synchronize(this, locked)) {
+            ZUN::ObjectRef::AddRef(record);
+            m_secondWork.PushBack(record);
+        }
+        ZUN::ObjectRef::Release(record);
+    }
+    m_firstWork.Clear();
+    for (const LockedBuffer& l : locked) {
+        if (l.shadow && l.shadow->Lock(ZUN::CInstanceBuffer::kLockDiscard)) {
+            l.shadow->GetEntries().assign(l.buffer->GetEntries().begin(), l.buffer->GetEntries().end());
+            l.shadow->Unlock();
+        }
+        l.buffer->Unlock();
+    }
+    for (CDeformableCollidableObj3d* record : m_secondWork) {
+        record->Requeue(this);
+        ZUN::ObjectRef::Release(record);
+    }
+    m_secondWork.Clear();
 }

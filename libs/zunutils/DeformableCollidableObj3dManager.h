@@ -31,6 +31,20 @@ public:
     // Every object returns to this manager and to its unbent shape.
     void ResetObjects();
 
+    // The records of a world object: one per instance of an instancing LOD model, one for a
+    // LOD model or a skinned object, none for anything else. The number added.
+    size_t AddModel(ZUN::CObject3d* model);
+    // The model's records leave the manager (as Detach).
+    void RemoveModel(const ZUN::CObject3d* model) { Detach(model); }
+    // Every record comes back to this manager with all it can transfer marked changed.
+    void InvalidateAll();
+    // The construction steps place objects by their engine id; false when no record has it.
+    bool SetMatrixById(uint32_t uniqueId, const ZUN::GMatrix& matrix);
+    // The world's synchronisation step: removals first, then every changed record written
+    // into the engine, each instance buffer locked once (its shadow copy refreshed), and the
+    // instanced records that still owe their second buffer queued for the next step.
+    void Synchronize(ZUN::CRenderDevice* device);
+
     // Records the next completion processes, those needing a further step, and those taken
     // out together with a detached object.
     RecordList& GetFirstWorkList() { return m_firstWork; }

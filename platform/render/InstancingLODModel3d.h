@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/InstanceBuffer.h"
 #include "platform/render/Object3d.h"
 
 namespace ZUN {
@@ -83,6 +84,15 @@ public:
     CRenderDevice* GetLastDevice() const { return m_pLastDevice; }
     CCamera* GetLastCamera() const { return m_pLastCamera; }
 
+    // The instance data of the first mesh: the buffer written this frame and the previous
+    // one; null while the model has no meshes.
+    CInstanceBuffer* GetInstanceBuffer(bool previous)
+    {
+        return GetMeshArray() ? &m_instanceBuffers[previous ? 1 - m_iCurrentBuffer : m_iCurrentBuffer] : nullptr;
+    }
+    // The end of a frame: the buffer written becomes the one drawn, and the other is written.
+    void SwapInstanceBuffers() { m_iCurrentBuffer = 1 - m_iCurrentBuffer; }
+
 private:
     struct Level {
         std::vector<TRef<CMesh>> meshes;
@@ -91,6 +101,8 @@ private:
     };
     Config m_config;
     std::vector<Level> m_levels;
+    CInstanceBuffer m_instanceBuffers[2];
+    int m_iCurrentBuffer = 0;
     uint32_t m_preparations = 0;
     CRenderDevice* m_pLastDevice = nullptr;
     CCamera* m_pLastCamera = nullptr;

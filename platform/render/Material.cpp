@@ -37,12 +37,14 @@ Material::~Material()
 bool Material::Insert(std::vector<ParamEntry>& table, std::vector<std::unique_ptr<uint8_t[]>>& storage,
                       ParamSemantic semantic, uint32_t byteSize, const void* initial)
 {
-    if (byteSize != 4 && byteSize != 8 && byteSize != 12 && byteSize != 16) return false;
+    const bool vector = byteSize == 4 || byteSize == 8 || byteSize == 12 || byteSize == 16;
+    const bool array = byteSize > 16 && byteSize % 16 == 0 && byteSize <= Material::kMaxArrayBytes;
+    if (!vector && !array) return false;
     int32_t id = static_cast<int32_t>(semantic.GetId());
     auto at = std::lower_bound(table.begin(), table.end(), id,
                                [](const ParamEntry& e, int32_t v) { return e.id < v; });
     if (at != table.end() && at->id == id) return false;
-    auto block = std::make_unique<uint8_t[]>(16);
+    auto block = std::make_unique<uint8_t[]>(std::max<uint32_t>(16, byteSize));
     if (initial) std::memcpy(block.get(), initial, byteSize);
     table.insert(at, ParamEntry{id, byteSize, block.get()});
     storage.push_back(std::move(block));

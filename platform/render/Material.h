@@ -40,9 +40,12 @@ public:
 
     struct ParamEntry {
         int32_t id;         // semantic id
-        uint32_t byteSize;  // 4, 8, 12 or 16
+        uint32_t byteSize;  // 4, 8, 12 or 16; an array of vectors up to kMaxArrayBytes
         void* value;        // the value's storage
     };
+
+    // The largest array parameter (64 vectors: a skeleton's joints).
+    static constexpr uint32_t kMaxArrayBytes = 1024;
 
     explicit Material(uint32_t classId = kClassEffectMaterial) : m_classId(classId) {}
     ~Material() override;
@@ -54,7 +57,8 @@ public:
     int Copy(const Object& other) override;
 
     // Declares a parameter (what loading an effect does): the table stays sorted. False
-    // for a size other than 4, 8, 12 or 16 and for a semantic already declared.
+    // for a size other than 4, 8, 12, 16 or a whole number of 16-byte vectors up to
+    // kMaxArrayBytes, and for a semantic already declared.
     bool AddParam(Graphics::ParamSemantic semantic, uint32_t byteSize, const void* initial = nullptr);
     bool AddUnknownParam(Graphics::ParamSemantic semantic, uint32_t byteSize, const void* initial = nullptr);
     size_t GetParamCount() const { return m_params.size(); }

@@ -1030,7 +1030,8 @@ void Base3dWorld::SyncPhase()
         if (particles->IsBufferSwapNeeded()) particles->SwapBuffers();
     }
     ForEachAnimator(GetAnimatorManager(), [this](ZUN::CAnimator& a) { a.Update(m_updateTime.frameTime); });
-    m_collidables.CompleteRemovals(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr);
+    // Bent and moved track objects reach the engine: plain ones and instances alike.
+    m_collidables.Synchronize(m_pEngine ? m_pEngine->GetRenderDevice() : nullptr);
     ZUN::GVector3 viewDirection;
     if (ZUN::CCamera* camera = GetCurrentCamera()) {
         const ZUN::GMatrix& m = camera->GetWorldMatrix();

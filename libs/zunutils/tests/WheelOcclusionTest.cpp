@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cmake/TestTempFolder.h"
+#include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/ObjectUtilities.h"
 #include "libs/zunutils/WheelOcclusion.h"

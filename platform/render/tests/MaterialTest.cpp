@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace ZUN;
 using Graphics::ParamSemantic;
 
@@ -81,4 +83,17 @@ TEST(Material, TechniquesComeFromTheEffectManifest)
     EXPECT_EQ(effect.GetTechnique(2).handle, m.GetTechnique());
     EXPECT_FALSE(m.SetTechniqueByName("grass_noshadows"));
     m.SetEffect(nullptr);
+}
+
+TEST(Material, ArrayParametersAreWholeVectorsUpToTheLimit)
+{
+    Material m;
+    EXPECT_FALSE(m.AddParam(ParamSemantic::FromId(12), 20)) << "arrays are whole vectors";
+    EXPECT_FALSE(m.AddParam(ParamSemantic::FromId(13), Material::kMaxArrayBytes + 16));
+    uint8_t joints[Material::kMaxArrayBytes];
+    for (size_t i = 0; i < sizeof(joints); ++i) joints[i] = uint8_t(i * 7);
+    ASSERT_TRUE(m.AddParam(ParamSemantic::FromId(14), Material::kMaxArrayBytes, joints));
+    uint8_t back[Material::kMaxArrayBytes] = {};
+    ASSERT_TRUE(m.GetParamRaw(ParamSemantic::FromId(14), back, sizeof(back)));
+    EXPECT_EQ(std::memcmp(back, joints, sizeof(back)), 0) << "an array parameter keeps all its bytes";
 }
