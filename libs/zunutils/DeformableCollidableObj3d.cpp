@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "libs/zunutils/DeformableCollidableController.h"
 #include "libs/zunutils/DeformableCollidableObj3dManager.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Effect.h"
 #include "platform/render/InstancingLODModel3d.h"
+#include "platform/render/LODModel3d.h"
 #include "platform/render/Mesh.h"
 
 namespace {
@@ -40,6 +42,7 @@ CDeformableCollidableObj3d* CDeformableCollidableObj3d::CreateFromObject(ZUN::CO
 {
     if (!object) return nullptr;
     auto* record = new CDeformableCollidableObj3d(object);
+    DeformableCollidableController::Attach(record, object);
     record->m_lod = lod;
     record->SetupMorphState();
     record->m_capability |= record->m_morph ? uint32_t(kWholeMorph) : uint32_t(kWholeTransform);
@@ -62,8 +65,108 @@ int32_t CDeformableCollidableObj3d::MorphKindOfEffect(const ZUN::CEffect* effect
     return -1;
 }
 
+CDeformableCollidableObj3d::~CDeformableCollidableObj3d()
+{
+    if (GetObject()) DeformableCollidableController::Detach(this, GetObject());
+}
+
+namespace {
+
+void Grow(ZUN::GBox& box, bool& has, const ZUN::GBox& add)
+{
+    if (!has) {
+        box = add;
+        has = true;
+        return;
+    }
+    box.min = ZUN::GVector3{std::min(box.min.x, add.min.x), std::min(box.min.y, add.min.y), std::min(box.min.z, add.min.z)};
+    box.max = ZUN::GVector3{std::max(box.max.x, add.max.x), std::max(box.max.y, add.max.y), std::max(box.max.z, add.max.z)};
+}
+
+constexpr uint64_t kCollisionShape = ZUN::Hash64("COLLISIONSHAPE");
+
+} // namespace
+
+void CDeformableCollidableObj3d::ComputeBoundingBox()
+{
+    const ZUN::CObject3d* object = GetObject();
+    if (!object) return;
+    const uint32_t classId = object->GetClassId();
+    const int32_t lod = GetCollidableObjectLod(object);
+    auto addMesh = [this](const ZUN::CMesh* mesh) {
+        ZUN::GBox b;
+        if (mesh && mesh->GetLocalBoundingBoxSingleInstance(&b)) Grow(m_box, m_bHasBox, b);
+    };
+    const bool lodModel = classId == ZUN::CLODModel3d::kClassLODModel || classId == ZUN::CLODModel3d::kClassLODModelSecond;
+    if (lod >= 0 && lodModel) {
+        const auto* model = static_cast<const ZUN::CLODModel3d*>(object);
+        if (uint32_t(lod) < model->GetLODCount()) {
+            std::vector<ZUN::CMesh*> meshes;
+            model->GetLODMeshes(uint32_t(lod), meshes);
+            for (const ZUN::CMesh* mesh : meshes) addMesh(mesh);
+        }
+    } else if (lod >= 0 && classId == ZUN::CInstancingLODModel3d::kClassInstancingLODModel) {
+        const auto* model = static_cast<const ZUN::CInstancingLODModel3d*>(object);
+        if (uint32_t(lod) < model->GetLODCount())
+            for (uint32_t j = 0; j < model->GetNumLodMeshes(uint32_t(lod)); ++j) addMesh(model->GetMesh(uint32_t(lod), j));
+    } else if (lod == -1 || classId == 0x5C16D012u || classId == 0x6D05AA34u) {
+        if (const auto* meshes = object->GetMeshArray())
+            for (const ZUN::TRef<ZUN::CMesh>& mesh : *meshes) addMesh(mesh.Get());
+    }
+    // A collision shape of its own replaces the box.
+    for (size_t i = 0; i < object->GetChildCount(); ++i) {
+        const ZUN::CObject3d* child = object->GetChild(i);
+        const auto* meshes = child ? child->GetMeshArray() : nullptr;
+        if (!meshes || child->GetId() != kCollisionShape) continue;
+        ZUN::GBox b;
+        if (meshes->front().Get() && meshes->front()->GetLocalBoundingBoxSingleInstance(&b)) {
+            m_box = b;
+            m_bHasBox = true;
+        }
+    }
+}
+
+void CDeformableCollidableObj3d::WriteBoxAxes() const
+{
+    if (!m_morph || m_morph->m_kind != 0 || !m_bHasBox) return;
+    const ZUN::GVector3 size{m_box.max.x - m_box.min.x, m_box.max.y - m_box.min.y, m_box.max.z - m_box.min.z};
+    auto inverse = [](float v) { return v != 0.0f ? 1.0f / v : 0.0f; };
+    // The box's x, y and z edges from its first corner.
+    const ZUN::GVector4 axisX{1.0f, 0.0f, 0.0f, inverse(size.x)};
+    const ZUN::GVector4 axisY{0.0f, 1.0f, 0.0f, inverse(size.y)};
+    const ZUN::GVector4 axisZ{0.0f, 0.0f, 1.0f, inverse(size.z)};
+    const ZUN::GVector4 corner{m_box.min.x, m_box.min.y, m_box.min.z, 1.0f};
+    for (const ZUN::TRef<ZUN::Material>& m : m_morph->m_materials) {
+        ZUN::Material* material = m.Get();
+        if (!material) continue;
+        material->SetParamRaw(ZUN::Graphics::ParamSemantic("g_vMeshAxisX"), &axisX, sizeof(axisX));
+        material->SetParamRaw(ZUN::Graphics::ParamSemantic("g_vMeshAxisY"), &axisY, sizeof(axisY));
+        material->SetParamRaw(ZUN::Graphics::ParamSemantic("g_vMeshAxisZ"), &axisZ, sizeof(axisZ));
+        material->SetParamRaw(ZUN::Graphics::ParamSemantic("g_vMeshInfVertex"), &corner, sizeof(corner));
+    }
+}
+
+void CDeformableCollidableObj3d::SetJoints(const ZUN::GVector4* joints, size_t count)
+{
+    if (GetMorphKind() != 3 || !joints) return;
+    auto* data = static_cast<MorphJointNoiseData*>(m_morph.get());
+    for (size_t i = 0; i < std::min<size_t>(count, kJoints); ++i) {
+        const int32_t slot = data->m_slots[i];
+        if (slot >= 0 && slot < kJoints) data->m_joints[slot] = joints[i];
+    }
+    Invalidate(kMorphParameters);
+}
+
+void CDeformableCollidableObj3d::SetJointOrder(const int32_t* slots, size_t count)
+{
+    if (GetMorphKind() != 3 || !slots) return;
+    auto* data = static_cast<MorphJointNoiseData*>(m_morph.get());
+    for (size_t i = 0; i < std::min<size_t>(count, kJoints); ++i) data->m_slots[i] = slots[i];
+}
+
 void CDeformableCollidableObj3d::SetupMorphState()
 {
+    ComputeBoundingBox();
     const ZUN::CObject3d* object = GetObject();
     const auto* meshes = object ? object->GetMeshArray() : nullptr;
     if (!meshes) return;
@@ -85,6 +188,9 @@ void CDeformableCollidableObj3d::SetupMorphState()
         for (const auto& m : m_morph->m_materials) known |= m.Get() == material;
         if (!known) m_morph->m_materials.emplace_back(material);
     }
+    // The shaders start from the unbent state.
+    WriteBoxAxes();
+    WriteMorphParameters();
 }
 
 void CDeformableCollidableObj3d::SetMatrix(const ZUN::GMatrix& m)
@@ -185,6 +291,7 @@ bool CDeformableCollidableObj3d::CreateFromInstance(ZUN::CObject3d* model, ZUN::
     m_capability = 0;
     m_bInstanced = true;
     SetObject(model);
+    DeformableCollidableController::Attach(this, model);
     m_pBuffers[0] = buffer;
     m_pBuffers[1] = second;
     m_instanceIndex = m_instanceId = index;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/InstanceBuffer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Object3d.h"
@@ -99,6 +100,8 @@ public:
     CDeformableCollidableObj3d() = default;
     // The engine object (counted), or null.
     explicit CDeformableCollidableObj3d(ZUN::CObject3d* object) : m_object(object) {}
+    // Leaves the object's controller (when it names this record).
+    ~CDeformableCollidableObj3d() override;
     // A record over the object for the level of detail; null without an object.
     static CDeformableCollidableObj3d* CreateFromObject(ZUN::CObject3d* object, int32_t lod);
     // Makes this record stand for instance `index` of an instancing model whose instance
@@ -156,6 +159,17 @@ public:
     // Finds the morph kind from the effects of the object's meshes and collects their materials.
     void SetupMorphState();
 
+    // Kind 3: joint i of the array goes to the slot the slot table gives for it (at most 64).
+    void SetJoints(const ZUN::GVector4* joints, size_t count);
+    // Kind 3: the slot table (at most 64 entries are taken).
+    void SetJointOrder(const int32_t* slots, size_t count);
+    // The collision box in object space; false before one is known.
+    bool GetBoundingBox(ZUN::GBox* box) const
+    {
+        if (m_bHasBox && box) *box = m_box;
+        return m_bHasBox;
+    }
+
     // Back to the unbent shape.
     void ResetDeformation() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
@@ -163,6 +177,11 @@ public:
 private:
     // The morph points or joints into every material of the morph data.
     void WriteMorphParameters() const;
+    // The box axes of kind 0 into the materials, once.
+    void WriteBoxAxes() const;
+    // The collision box: the meshes of the collision level, or of the whole object, or a
+    // "COLLISIONSHAPE" child's mesh.
+    void ComputeBoundingBox();
 
     ZUN::TRef<ZUN::CObject3d> m_object;
     int32_t m_lod = -1;
@@ -180,4 +199,6 @@ private:
     ZUN::CInstanceBuffer* m_pBuffers[2] = {nullptr, nullptr};
     ZUN::CInstanceBuffer* m_pToUpdate[2] = {nullptr, nullptr};
     ZUN::GVector3 m_scale = {1.0f, 1.0f, 1.0f};
+    ZUN::GBox m_box;
+    bool m_bHasBox = false;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "libs/zunutils/DeformableCollidableController.h"
 #include "platform/render/InstancingLODModel3d.h"
 #include "platform/render/LODModel3d.h"
 #include "platform/render/ShadowInstanceBufferController.h"
@@ -141,6 +142,11 @@ size_t CDeformableCollidableObj3dManager::AddModel(ZUN::CObject3d* model)
         return added;
     }
     if (!IsPlainDeformable(classId)) return 0;
+    // An object seen before keeps its record (and its bends).
+    if (DeformableCollidableController* link = DeformableCollidableController::Find(model); link && link->GetRecord()) {
+        link->GetRecord()->SetOwner(this);
+        return Add(link->GetRecord()) ? 1 : 0;
+    }
     return AddCollidable(model, GetCollidableObjectLod(model)) ? 1 : 0;
 }
 

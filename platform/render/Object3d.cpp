@@ -50,6 +50,17 @@ CController* CObject3d::GetControllerById(uint32_t controllerId) const
     return nullptr;
 }
 
+bool CObject3d::RemoveController(uint32_t controllerId)
+{
+    for (size_t i = 0; i < m_controllers.size(); ++i) {
+        if (m_controllers[i]->GetControllerId() != controllerId) continue;
+        m_controllers[i]->SetOwner(nullptr);
+        m_controllers.erase(m_controllers.begin() + ptrdiff_t(i));
+        return true;
+    }
+    return false;
+}
+
 void CObject3d::AddChild(CObject3d* child)
 {
     if (!child || child == this || child->m_pParent == this) return;

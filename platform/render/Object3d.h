@@ -107,6 +107,9 @@ public:
     bool AddController(CController* controller);
     bool SetController(CController* controller) { return AddController(controller); }
     CController* GetControllerById(uint32_t controllerId) const;
+    // Takes the controller with that id off the object (its reference given back); false
+    // when the object has none.
+    bool RemoveController(uint32_t controllerId);
 
     // Per-frame rendering of the object; the stand-in counts the calls.
     virtual int Render(void* stateContext, void* device, void* camera, int flags);

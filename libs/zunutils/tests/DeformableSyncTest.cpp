@@ -3,6 +3,8 @@
 // the model's instance buffers in turn, with the shadow copy refreshed.
 #include <gtest/gtest.h>
 
+#include "libs/genericlib/ObjectId.h"
+#include "libs/zunutils/DeformableCollidableController.h"
 #include "libs/zunutils/DeformableCollidableObj3d.h"
 #include "libs/zunutils/DeformableCollidableObj3dManager.h"
 #include "platform/render/Effect.h"
@@ -219,4 +221,85 @@ TEST(DeformableSync, InstanceMorphWeightsFollowTheFormat)
         EXPECT_EQ(m.Current().GetEntries()[1].morphWeights[1].y, withWeights ? 0.5f : 0.0f);
         manager.Clear();
     }
+}
+
+// The controller links the object to its record: a second look-up reuses the record, the
+// graphics read its matrix, and the record's end takes the controller off the object.
+TEST(DeformableSync, TheControllerLinksTheObjectToItsRecord)
+{
+    ZUN::TRef<ZUN::CLODModel3d> object(new ZUN::CLODModel3d());
+    CDeformableCollidableObj3dManager first, second;
+    ASSERT_EQ(first.AddModel(object.Get()), 1u);
+    Deformable* record = first.GetAt(0);
+    DeformableCollidableController* link = DeformableCollidableController::Find(object.Get());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetRecord(), record);
+    record->SetMatrix(Placed(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(link->GetMatrix().m[3][0], 3.0f);
+    ASSERT_EQ(second.AddModel(object.Get()), 1u);
+    EXPECT_EQ(second.GetAt(0), record) << "the same record, bends and all";
+    first.Clear();
+    EXPECT_NE(DeformableCollidableController::Find(object.Get()), nullptr) << "still held by the second manager";
+    second.Clear();
+    EXPECT_EQ(DeformableCollidableController::Find(object.Get()), nullptr) << "gone with the record";
+}
+
+// Joints go through the slot table; the box axes of kind 0 and a collision shape's box.
+TEST(DeformableSync, JointsFollowTheirSlotsAndTheBoxGivesTheAxes)
+{
+    auto material = [](const char* parameter, uint32_t bytes) {
+        auto* effect = new ZUN::CEffect("Morph.fx");
+        effect->AddParameterName(parameter);
+        ZUN::TRef<ZUN::CEffect> effectRef(effect);
+        ZUN::TRef<ZUN::Material> m(new ZUN::Material());
+        m->SetEffect(effect);
+        m->AddParam(ZUN::Graphics::ParamSemantic(parameter), bytes);
+        return m;
+    };
+    ZUN::TRef<ZUN::Material> joints = material("g_vMorphJoints", 1024);
+    ZUN::TRef<ZUN::CObject3d> skinned(new ZUN::CObject3d());
+    skinned->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(joints.Get())).Get());
+    ZUN::TRef<Deformable> record(Deformable::CreateFromObject(skinned.Get(), -1));
+    ASSERT_EQ(record->GetMorphKind(), 3);
+    const int32_t order[3] = {5, 0, 63};
+    record->SetJointOrder(order, 3);
+    const ZUN::GVector4 given[3] = {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}};
+    record->SetCapability(record->GetCapability() | Deformable::kMorphParameters);
+    record->SetJoints(given, 3);
+    CDeformableCollidableObj3dManager manager;
+    manager.Add(record.Get());
+    record->SetOwner(&manager);
+    record->Invalidate(Deformable::kMorphParameters);
+    manager.Synchronize(nullptr);
+    ZUN::GVector4 written[64];
+    ASSERT_TRUE(joints->GetParamRaw(ZUN::Graphics::ParamSemantic("g_vMorphJoints"), written, sizeof(written)));
+    EXPECT_EQ(written[5].x, 1.0f);
+    EXPECT_EQ(written[0].x, 2.0f);
+    EXPECT_EQ(written[63].x, 3.0f);
+    manager.Clear();
+
+    ZUN::TRef<ZUN::Material> box = material("g_vMeshAxisX", 16);
+    ZUN::TRef<ZUN::CObject3d> fence(new ZUN::CObject3d());
+    ZUN::TRef<ZUN::CMesh> mesh(new ZUN::CMesh(box.Get()));
+    mesh->SetLocalBoundingBoxSingleInstance(ZUN::GBox{{0, 0, 0}, {10, 1, 1}});
+    fence->AddMesh(mesh.Get());
+    ZUN::TRef<Deformable> bent(Deformable::CreateFromObject(fence.Get(), -1));
+    ZUN::GBox b;
+    ASSERT_TRUE(bent->GetBoundingBox(&b));
+    EXPECT_EQ(b.max.x, 10.0f);
+    ZUN::GVector4 axis;
+    ASSERT_TRUE(box->GetParamRaw(ZUN::Graphics::ParamSemantic("g_vMeshAxisX"), &axis, sizeof(axis)));
+    EXPECT_EQ(axis.x, 1.0f);
+    EXPECT_FLOAT_EQ(axis.w, 0.1f) << "one over the box's width";
+
+    // A child named "COLLISIONSHAPE" gives the box instead.
+    ZUN::TRef<ZUN::CObject3d> shape(new ZUN::CObject3d());
+    shape->SetId(ZUN::CObjectId("COLLISIONSHAPE").Get64());
+    ZUN::TRef<ZUN::CMesh> shapeMesh(new ZUN::CMesh());
+    shapeMesh->SetLocalBoundingBoxSingleInstance(ZUN::GBox{{-1, -1, -1}, {1, 1, 1}});
+    shape->AddMesh(shapeMesh.Get());
+    fence->AddChild(shape.Get());
+    ZUN::TRef<Deformable> shaped(Deformable::CreateFromObject(fence.Get(), -1));
+    ASSERT_TRUE(shaped->GetBoundingBox(&b));
+    EXPECT_EQ(b.max.x, 1.0f);
 }
