@@ -123,6 +123,13 @@ public:
     // Queues an instanced record again for the next synchronisation.
     void Requeue(CDeformableCollidableObj3dManager* owner);
     bool IsInstanced() const { return m_bInstanced; }
+    // Whether the record is on its owner's list of changed records (kept by the owner, so
+    // that queuing stays one test however many records change).
+    bool IsQueuedAsChanged() const { return m_bQueuedAsChanged; }
+    void SetQueuedAsChanged(bool queued) { m_bQueuedAsChanged = queued; }
+    // The same for the owner's list of instanced records to prepare for drawing.
+    bool IsQueuedForInstances() const { return m_bQueuedForInstances; }
+    void SetQueuedForInstances(bool queued) { m_bQueuedForInstances = queued; }
     int32_t GetInstanceIndex() const { return m_instanceIndex; }
     int32_t GetInstanceId() const { return m_instanceId; }
     const ZUN::GVector3& GetStoredScale() const { return m_scale; }
@@ -201,4 +208,6 @@ private:
     ZUN::GVector3 m_scale = {1.0f, 1.0f, 1.0f};
     ZUN::GBox m_box;
     bool m_bHasBox = false;
+    bool m_bQueuedAsChanged = false;
+    bool m_bQueuedForInstances = false;
 };

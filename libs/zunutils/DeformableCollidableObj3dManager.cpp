@@ -18,8 +18,10 @@ void CDeformableCollidableObj3dManager::ReleaseAll(RecordList& list)
 void CDeformableCollidableObj3dManager::Clear()
 {
     ReleaseAll(m_pendingRemovals);
+    for (CDeformableCollidableObj3d* record : m_firstWork) record->SetQueuedAsChanged(false);
     ReleaseAll(m_firstWork);
     ReleaseAll(m_secondWork);
+    for (CDeformableCollidableObj3d* record : m_thirdWork) record->SetQueuedForInstances(false);
     ReleaseAll(m_thirdWork);
     RemoveAll();
 }
@@ -55,6 +57,8 @@ void CDeformableCollidableObj3dManager::CompleteRemovals(ZUN::CRenderDevice* dev
         for (RecordList* list : {&m_firstWork, &m_secondWork, &m_thirdWork})
             for (size_t i = list->Count(); i-- > 0;) {
                 if ((*list)[i] != removed) continue;
+                if (list == &m_firstWork) removed->SetQueuedAsChanged(false);
+                if (list == &m_thirdWork) removed->SetQueuedForInstances(false);
                 ZUN::ObjectRef::Release((*list)[i]);
                 list->RemoveAt(i);
             }
@@ -73,23 +77,26 @@ void CDeformableCollidableObj3dManager::ResetObjects()
 
 bool CDeformableCollidableObj3dManager::QueueChanged(CDeformableCollidableObj3d* record)
 {
-    if (!record || m_firstWork.IndexOf(record) != m_firstWork.Count()) return false;
+    if (!record || record->IsQueuedAsChanged()) return false;
     ZUN::ObjectRef::AddRef(record);
     m_firstWork.PushBack(record);
+    record->SetQueuedAsChanged(true);
     return true;
 }
 
 bool CDeformableCollidableObj3dManager::AddToThirdWorkList(CDeformableCollidableObj3d* record)
 {
-    if (!record || m_thirdWork.IndexOf(record) != m_thirdWork.Count()) return false;
+    if (!record || record->IsQueuedForInstances()) return false;
     ZUN::ObjectRef::AddRef(record);
     m_thirdWork.PushBack(record);
+    record->SetQueuedForInstances(true);
     return true;
 }
 
 void CDeformableCollidableObj3dManager::PrepareInstancingModels(ZUN::CRenderDevice* device, ZUN::CCamera* camera)
 {
     for (CDeformableCollidableObj3d* record : m_thirdWork) {
+        record->SetQueuedForInstances(false);
         ZUN::CObject3d* object = record->GetObject();
         if (object && object->GetClassId() == ZUN::CInstancingLODModel3d::kClassInstancingLODModel)
             static_cast<ZUN::CInstancingLODModel3d*>(object)->PrepareForRendering(device, camera);
@@ -174,7 +181,8 @@ bool CDeformableCollidableObj3dManager::SetMatrixById(uint32_t uniqueId, const Z
 void CDeformableCollidableObj3dManager::Synchronize(ZUN::CRenderDevice* device)
 {
     CompleteRemovals(device);
-    std::vector<LockedBuffer> locked;
+    std::vector<LockedBuffer>& locked = m_locked;
+    locked.clear();
     for (CDeformableCollidableObj3d* record : m_firstWork) {
         ZUN::CInstanceBuffer* buffer = record->GetInstanceBufferToUpdate();
         if (!buffer) continue;
@@ -192,6 +200,7 @@ void CDeformableCollidableObj3dManager::Synchronize(ZUN::CRenderDevice* device)
         locked.push_back(entry);
     }
     for (CDeformableCollidableObj3d* record : m_firstWork) {
+        record->SetQueuedAsChanged(false);
         if (record->Synchronize(this, locked)) {
             ZUN::ObjectRef::AddRef(record);
             m_secondWork.PushBack(record);

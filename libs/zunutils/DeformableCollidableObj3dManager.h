@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/zunutils/DeformableCollidableObj3d.h"
@@ -68,4 +69,6 @@ private:
     RecordList m_thirdWork;
     RecordList m_pendingRemovals;
     ZUN::CGrowableArray<uint64_t> m_fifth;
+    // The instance buffers locked during one synchronisation (kept to reuse its room).
+    std::vector<LockedBuffer> m_locked;
 };
