@@ -1,5 +1,8 @@
 #include "game/flow/modules/StartupModules.h"
 
+#include "libs/genericlib/Memory.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+
 void ProfileChangeModule::Attach(CMacroController* controller)
 {
     if (!controller || !controller->GetType().IsA(CMacroController::kType)) return;
@@ -68,18 +71,39 @@ void InviteModule::Process()
     m_pAttached->OnInviteRequest();
 }
 
+SaveSystemModule::~SaveSystemModule()
+{
+    SaveSystem::SaveSystemLayer* layer =
+        SaveSystem::SaveSystemLayer::HasInstance() ? SaveSystem::SaveSystemLayer::GetInstance() : nullptr;
+    for (Binding& b : m_bindings) {
+        if (b.inLayer && layer) layer->UnbindTarget(b.binder);
+        else if (!b.inLayer) MemDeleteObject(b.binder);
+    }
+}
+
 SaveSystem::MetadataTargetBinder* SaveSystemModule::BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file)
 {
     if (SaveSystem::MetadataTargetBinder* binder = FindBinding(package, file)) return binder;
-    m_bindings.push_back({package, file, std::make_unique<SaveSystem::MetadataTargetBinder>()});
-    return m_bindings.back().binder.get();
+    auto* binder = MemNew<SaveSystem::MetadataTargetBinder>();
+    if (!binder) return nullptr;
+    SaveSystem::SaveSystemLayer* layer = SaveSystem::SaveSystemLayer::GetInstance();
+    const bool inLayer = layer && layer->BindTarget(package, file, binder);
+    m_bindings.push_back({package, file, binder, inLayer});
+    return binder;
+}
+
+bool SaveSystemModule::IsBoundInLayer(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const
+{
+    for (const Binding& b : m_bindings)
+        if (b.package.IsEqual(package) && b.file.IsEqual(file)) return b.inLayer;
+    return false;
 }
 
 SaveSystem::MetadataTargetBinder* SaveSystemModule::FindBinding(const ZUN::CObjectId& package,
                                                                 const ZUN::CObjectId& file) const
 {
     for (const Binding& b : m_bindings)
-        if (b.package.IsEqual(package) && b.file.IsEqual(file)) return b.binder.get();
+        if (b.package.IsEqual(package) && b.file.IsEqual(file)) return b.binder;
     return nullptr;
 }
 

@@ -205,7 +205,8 @@ public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISaveSystemModuleTypeDescriptor;
 };
 // The game's way to the save system: the package files the controllers bind their records
-// to, and the slot listings they ask for (shown once the save layer and its slot list exist).
+// to (through the save layer, which writes and reads them with its flows), and the slot
+// listings they ask for (shown once the slot list exists).
 class SaveSystemModule : public ISaveSystemModule {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"SaveSystemModule", &ISaveSystemModule::kType};
@@ -218,11 +219,16 @@ public:
     };
 
     SaveSystemModule() = default;
+    // The binders the save layer took are unbound there (and deleted by it).
+    ~SaveSystemModule() override;
     SaveSystemModule(const SaveSystemModule&) = delete;
     SaveSystemModule& operator=(const SaveSystemModule&) = delete;
 
-    // The binder of a package's file, made on the first call; the owner sets its object.
+    // The binder of a package's file, made on the first call and bound in the save layer;
+    // the owner sets its object. A package the layer does not know keeps its binder here.
     SaveSystem::MetadataTargetBinder* BindFile(const ZUN::CObjectId& package, const ZUN::CObjectId& file);
+    // Whether the save layer holds the file's binder.
+    bool IsBoundInLayer(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
     // Null when the file has no binding.
     SaveSystem::MetadataTargetBinder* FindBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
     size_t GetBindingCount() const { return m_bindings.size(); }
@@ -233,7 +239,8 @@ private:
     struct Binding {
         ZUN::CObjectId package;
         ZUN::CObjectId file;
-        std::unique_ptr<SaveSystem::MetadataTargetBinder> binder;
+        SaveSystem::MetadataTargetBinder* binder = nullptr; // made with MemNew
+        bool inLayer = false; // the layer owns it; otherwise this module does
     };
     std::vector<Binding> m_bindings;
     std::vector<SlotListing> m_listings;

@@ -9,7 +9,10 @@
 #include "game/flow/MainMenuMacroController.h"
 #include "game/flow/RaceMacroController.h"
 #include "libs/savesystem/SaveHeaderTemplates.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/TemplateBinderFactory.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
 
@@ -80,6 +83,40 @@ TEST(StartupController, TheSavePackagesAreDeclared)
     // Binding a file again gives the same binder.
     EXPECT_EQ(save->BindFile(ZUN::CObjectId("Career"), body), save->FindBinding(ZUN::CObjectId("Career"), body));
     EXPECT_EQ(save->GetBindingCount(), 12u);
+}
+
+// With the save layer set up from the installation, the declared files are bound there, so
+// the layer's flows write and read them; the controller's end takes them out again.
+TEST(StartupController, TheDeclaredFilesAreBoundInTheSaveLayer)
+{
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+    SaveSystem::SaveSystemLayer* layer = SaveSystem::SaveSystemLayer::GetInstance();
+    layer->Initialize();
+    const bool loaded = layer->LoadConfiguration("Data/Saves/SaveSystemLayer.xml");
+    ZUN::SetInstallRoot("/");
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(layer->PreparePackages());
+    const ZUN::CObjectId body("Body"), header("Header");
+    {
+        CInitPhaseMacroController startUp;
+        SaveSystemModule* save = startUp.GetSaveSystem();
+        ASSERT_NE(save, nullptr);
+        for (const char* name : {"Rally", "PartyRally", "Championship", "PartyChampionship", "Career", "GameProgression",
+                                 "Phantom"}) {
+            SCOPED_TRACE(name);
+            const ZUN::CObjectId id(name);
+            EXPECT_TRUE(save->IsBoundInLayer(id, body));
+            EXPECT_EQ(layer->GetBinder(id, body), save->FindBinding(id, body));
+        }
+        EXPECT_TRUE(save->IsBoundInLayer(ZUN::CObjectId("Career"), header));
+        EXPECT_FALSE(save->IsBoundInLayer(ZUN::CObjectId("NoSuchPackage"), body));
+        EXPECT_NE(save->BindFile(ZUN::CObjectId("NoSuchPackage"), body), nullptr) << "kept by the module instead";
+    }
+    EXPECT_EQ(layer->GetBinder(ZUN::CObjectId("Career"), body), nullptr);
+    EXPECT_EQ(layer->GetBinder(ZUN::CObjectId("Phantom"), body), nullptr);
 }
 
 } // namespace

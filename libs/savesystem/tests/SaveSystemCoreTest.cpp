@@ -328,7 +328,7 @@ TEST(CoreConfiguration, SampleConfigurationReadsItsPackages)
     ASSERT_TRUE(core.ReadCoreConfiguration(path.c_str(), &error)) << error;
     EXPECT_EQ(core.GetTitleName().entry, "SAVE_TITLE");
     EXPECT_TRUE(core.GetPlatformProperties().disableAutosaveOnError);
-    ASSERT_EQ(core.GetPackages().size(), 5u);
+    ASSERT_EQ(core.GetPackages().size(), 9u);
     const PackageDescriptor* settings = core.FindPackage(ZUN::CObjectId("GameSettingsPackage"));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->name, "GameSettings");
@@ -339,12 +339,12 @@ TEST(CoreConfiguration, SampleConfigurationReadsItsPackages)
     EXPECT_EQ(settings->files[1].sizeLimitKB, 64u);
     EXPECT_TRUE(settings->isNecessary);
     EXPECT_EQ(settings->dashboardName.entry, "SAVE_DASHBOARD_SETTINGS");
-    const PackageDescriptor* career = core.FindPackage(ZUN::CObjectId("CareerPackage"));
+    const PackageDescriptor* career = core.FindPackage(ZUN::CObjectId("Career"));
     ASSERT_NE(career, nullptr);
     EXPECT_TRUE(career->isMultiSlot);
     EXPECT_EQ(career->slotCount, 4u);
     EXPECT_TRUE(career->files[2].isNotSlottable);
-    const PackageDescriptor* ghosts = core.FindPackage(ZUN::CObjectId("GhostPackage"));
+    const PackageDescriptor* ghosts = core.FindPackage(ZUN::CObjectId("Phantom"));
     ASSERT_NE(ghosts, nullptr);
     EXPECT_TRUE(ghosts->isMultiInstance);
     EXPECT_EQ(ghosts->maxInstances, 16u);

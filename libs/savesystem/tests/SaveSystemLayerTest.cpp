@@ -717,7 +717,9 @@ TEST(SaveLayerSample, ShippedConfigurationReadsWhole)
     ASSERT_TRUE(loaded) << error;
     EXPECT_TRUE(layer.GetWarnings().empty()) << layer.GetWarnings()[0];
     ASSERT_TRUE(layer.PreparePackages());
-    for (const char* package : {"GameSettingsPackage", "CareerPackage", "GhostPackage", "GameProgression", "PhotoPackage"})
+    // The packages by the ids the game binds and saves them under.
+    for (const char* package : {"GameSettingsPackage", "Career", "Phantom", "GameProgression", "PhotoPackage", "Rally",
+                                "PartyRally", "Championship", "PartyChampionship"})
         EXPECT_NE(layer.GetPackageDescriptor(ZUN::CObjectId(package)), nullptr) << package;
     for (const char* flow : {"AutoSaveFlow", "AutosaveFlow", "AutoLoadFlow", "LoadBehaviourFlow", "DeleteBehaviourFlow",
                              "CountBehaviourFlow", "EnumBehaviourFlow", "PhotoSaveFlow", "PhotoCountFlow",
