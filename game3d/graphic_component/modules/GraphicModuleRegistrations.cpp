@@ -3,6 +3,7 @@
 
 #include "game3d/graphic_component/modules/BenderVolumeModule.h"
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
@@ -34,6 +35,7 @@ bool RegisterGraphicModules()
     if (!registry) return false;
     Register<LodSelectionModule>(*registry);
     Register<PhotoModeLodModule>(*registry);
+    Register<PhantomModule>(*registry);
     Register<BenderVolumeModule>(*registry);
     Register<WiperGraphicModule>(*registry);
     Register<WaterInteractionModule>(*registry);

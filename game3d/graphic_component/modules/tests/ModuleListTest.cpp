@@ -11,9 +11,11 @@
 #include "game3d/graphic_component/modules/BenderVolumeModule.h"
 #include "game3d/graphic_component/modules/GraphicModuleRegistrations.h"
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
+#include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
@@ -44,24 +46,6 @@ GraphicModule::IGraphicModule* MakeRecorder()
 {
     return MemNew<Recorder<N>>();
 }
-
-// A document written to the test's folder and parsed from its text.
-struct Document {
-    explicit Document(const char* text)
-    {
-        const std::string path = QelTest::TempFolder() + "ModuleList.xml";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fputs(text, f);
-        std::fclose(f);
-        const uint32_t options = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        doc = std::make_unique<ScopedXmlDocument>(path.c_str());
-        GetXmlManager()->SetOptions(options);
-    }
-    const CXR_XmlElement* Root() const { return doc->GetRoot(); }
-    std::string Error() const { return doc->GetDocument() ? doc->GetDocument()->GetLastError() : "not opened"; }
-    std::unique_ptr<ScopedXmlDocument> doc;
-};
 
 struct ModuleList : ::testing::Test {
     void SetUp() override
@@ -107,7 +91,7 @@ TEST_F(ModuleList, RemovingKeepsTheOrderOfTheOthersAndUpdatesRunInListOrder)
 
 TEST_F(ModuleList, TwoElementsOfOneClassConfigureOneModuleTwiceAndUnknownOnesMakeNothing)
 {
-    Document doc(R"(<GraphicManager>
+    moduletest::Document doc(R"(<GraphicManager>
         <Module ClassId="Test::Recorder"/>
         <Module/>
         <Module ClassId=""/>
@@ -146,6 +130,7 @@ TEST(GraphicManagerFile, TheSampleFileMakesEveryModuleWithItsSettings)
     ASSERT_TRUE(loaded) << reason;
     const ClassIdList& modules = graphics.GetModules();
     for (uint64_t id : {GraphicModule::LodSelectionModule::kClassId, GraphicModule::PhotoModeLodModule::kClassId,
+                        GraphicModule::PhantomModule::kClassId,
                         GraphicModule::BenderVolumeModule::kClassId, GraphicModule::WiperGraphicModule::kClassId,
                         GraphicModule::WaterInteractionModule::kClassId})
         EXPECT_NE(modules.Find(id), nullptr) << std::hex << id;
@@ -153,6 +138,10 @@ TEST(GraphicManagerFile, TheSampleFileMakesEveryModuleWithItsSettings)
     EXPECT_FLOAT_EQ(bender->GetConfig().m_WidthScale, 1.5f);
     EXPECT_FLOAT_EQ(bender->GetConfig().m_LengthScale, 1.2f);
     EXPECT_FLOAT_EQ(bender->GetConfig().m_Offset.y, 0.2f);
+    auto* ghosts = static_cast<GraphicModule::PhantomModule*>(modules.Find(GraphicModule::PhantomModule::kClassId));
+    EXPECT_FLOAT_EQ(ghosts->GetConfig().m_Reflectivity, 0.6f);
+    EXPECT_FLOAT_EQ(ghosts->GetConfig().m_HueShift, 0.1f);
+    EXPECT_EQ(ghosts->GetGhostPool().GetCapacity(0), 5);
     // Unbound modules skip their updates.
     graphics.Update(1.0f, 0.04f);
 }
@@ -172,7 +161,7 @@ TEST(GraphicModulesFuzzSeeds, EverySeedLoadsOrIsRefusedWithoutHarm)
         CXR_GraphicsManager graphics;
         if (image) graphics.LoadModules(doc->GetRootElement());
         GetXmlManager()->Close(doc);
-        if (std::string(name) == "sample_graphic_manager.bin") EXPECT_EQ(graphics.GetModules().Count(), 5u);
+        if (std::string(name) == "sample_graphic_manager.bin") EXPECT_EQ(graphics.GetModules().Count(), 6u);
         if (std::string(name) == "odd_elements.bin") {
             // The refused element left the module as it was; the second configured it.
             auto* bender = static_cast<GraphicModule::BenderVolumeModule*>(

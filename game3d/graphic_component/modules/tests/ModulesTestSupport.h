@@ -1,8 +1,12 @@
 // Shared by the graphic module tests: a component that holds an input, children and named
 // behaviours, a behaviour that does nothing, and a race world with a camera.
 #pragma once
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+
+#include "cmake/TestTempFolder.h"
 
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
@@ -10,6 +14,8 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/render/Camera.h"
 
 namespace moduletest {
@@ -71,5 +77,23 @@ inline CXR_GraphicsManager::SVehicleFrame& TestFrame()
     return frame;
 }
 inline void ReadTestFrame(const CXR_BaseVehicle&, CXR_GraphicsManager::SVehicleFrame* frame) { *frame = TestFrame(); }
+
+// A document written to the test's folder and parsed from its text.
+struct Document {
+    explicit Document(const char* text, const char* name = "ModuleList.xml")
+    {
+        const std::string path = QelTest::TempFolder() + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs(text, f);
+        std::fclose(f);
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        doc = std::make_unique<ScopedXmlDocument>(path.c_str());
+        GetXmlManager()->SetOptions(options);
+    }
+    const CXR_XmlElement* Root() const { return doc->GetRoot(); }
+    std::string Error() const { return doc->GetDocument() ? doc->GetDocument()->GetLastError() : "not opened"; }
+    std::unique_ptr<ScopedXmlDocument> doc;
+};
 
 } // namespace moduletest
