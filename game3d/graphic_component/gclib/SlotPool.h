@@ -3,6 +3,7 @@
 // Slots sit in fixed storage per level and free ones are linked in place, so taking and
 // giving back a slot never allocates.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
