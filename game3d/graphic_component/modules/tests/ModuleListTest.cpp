@@ -13,9 +13,11 @@
 #include "game3d/graphic_component/modules/LodSelectionModule.h"
 #include "game3d/graphic_component/modules/PhantomModule.h"
 #include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/RaceModuleBinding.h"
 #include "game3d/graphic_component/modules/WaterInteractionModule.h"
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
+#include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
@@ -171,4 +173,37 @@ TEST(GraphicModulesFuzzSeeds, EverySeedLoadsOrIsRefusedWithoutHarm)
         }
         if (std::string(name) == "garbage.bin") EXPECT_FALSE(image);
     }
+}
+
+TEST(RaceModuleBinding, TheSetUpBindsEveryModuleAndDropsAnUnreadyWiper)
+{
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager graphics;
+    std::string reason;
+    const bool loaded = graphics.LoadModules(path.c_str(), &reason);
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+
+    moduletest::CameraWorld scene;
+    CXR_BaseVehicle player(nullptr), other(nullptr);
+    PhantomList ghosts;
+    GraphicModule::RaceModuleBinding race;
+    race.world = scene.world;
+    race.player = &player;
+    race.vehicles = {&player, &other};
+    race.phantoms = &ghosts;
+    GraphicModule::BindRaceModules(graphics, race);
+
+    const ClassIdList& modules = graphics.GetModules();
+    EXPECT_EQ(modules.Find(GraphicModule::WiperGraphicModule::kClassId), nullptr) << "no cockpit, no drops";
+    ASSERT_EQ(modules.Count(), 5u);
+    for (size_t i = 0; i < modules.Count(); ++i) EXPECT_TRUE(modules.At(i)->IsReady()) << std::hex << modules.At(i)->GetClassId();
+    auto* water = static_cast<GraphicModule::WaterInteractionModule*>(
+        modules.Find(GraphicModule::WaterInteractionModule::kClassId));
+    EXPECT_EQ(water->GetPoints().size(), 8u) << "four points for each car without physics";
+    graphics.Update(1.0f, 0.04f);
+    EXPECT_EQ(scene.world->GetWaterInteractionPointCount(), 8u);
 }
