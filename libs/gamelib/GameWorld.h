@@ -65,6 +65,7 @@ public:
     void SetNearObject(CObject3d* object, const GMatrix& matrix);
     const SOccluderCapsule& GetCapsule() const { return m_capsule; }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
+    const SBenderVolume& GetBenderVolume() const { return m_bender; }
 
     bool IsActive() const { return m_bActive; }
     int GetWarmUpCount() const { return m_iWarmUp; }

@@ -2,6 +2,7 @@
 // distance, or held at one level when told so.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Object3d.h"
@@ -46,11 +47,29 @@ public:
         return m_distanceLOD < int32_t(m_levels.size()) ? m_distanceLOD : int32_t(m_levels.size()) - 1;
     }
     void SetDistanceLOD(int32_t level) { m_distanceLOD = level < 0 ? 0 : level; }
+    int32_t GetNumLODs() const { return int32_t(m_levels.size()); }
+    // The distance at which each coarser level takes over (level i + 1 from the i-th).
+    void SetLODDistances(std::vector<float> distances) { m_switchDistances = std::move(distances); }
+    // The level for a squared distance to the camera seen through a zoom (the projection's
+    // scale against the reference one: a zoom of 2 makes things look half as far). Without
+    // switch distances the test level is given, as by GetLODLevel.
+    int32_t GetLODLevelBySquareDistance(float squareDistance, float zoom) const
+    {
+        if (m_switchDistances.empty()) return GetLODLevel(nullptr);
+        if (m_levels.empty()) return 0;
+        const float z = zoom > 0.0f ? zoom : 1.0f;
+        const float seen = squareDistance / (z * z);
+        int32_t level = 0;
+        for (float d : m_switchDistances)
+            if (seen >= d * d) ++level;
+        return level < int32_t(m_levels.size()) ? level : int32_t(m_levels.size()) - 1;
+    }
 
 private:
     uint32_t m_classId;
     int32_t m_activeLOD = kAutomaticLOD;
     int32_t m_distanceLOD = 0;
+    std::vector<float> m_switchDistances;
     std::vector<std::vector<TRef<CMesh>>> m_levels;
 };
 

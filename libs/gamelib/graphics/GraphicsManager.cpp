@@ -10,7 +10,12 @@
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/genericlib/StringRoutines.h"
+#include "libs/xmllib/XmlDoc.h"
+#include "libs/xmllib/XmlElement.h"
+#include "libs/xmllib/XmlMng.h"
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
@@ -65,7 +70,85 @@ void FillDriving(CockpitBehaviourInput& input, const CXR_GraphicsManager::SVehic
 
 } // namespace
 
-CXR_GraphicsManager::~CXR_GraphicsManager() { DestroyBehaviourInputs(); }
+CXR_GraphicsManager::~CXR_GraphicsManager()
+{
+    m_modules.DeleteAll();
+    DestroyBehaviourInputs();
+}
+
+// --- Graphic modules
+
+GraphicModule::IGraphicModule* CXR_GraphicsManager::CreateModule(uint64_t id)
+{
+    if (m_modules.Find(id)) return nullptr;
+    GraphicModule::ModuleRegistry* registry = GraphicModule::ModuleRegistry::GetInstance();
+    GraphicModule::IGraphicModule* module = registry ? registry->Create(id) : nullptr;
+    if (module) m_modules.Append(module);
+    return module;
+}
+
+void CXR_GraphicsManager::LoadModules(const CXR_XmlElement* root)
+{
+    if (!root) return;
+    for (const CXR_XmlElement* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetNameView() != u"Module") continue;
+        const ZUN::TString name = ZUN::ConstructNarrowFromWide(child->FindAttribute("ClassId"));
+        const uint64_t id = ZUN::CObjectId::HashOf(std::string_view(name));
+        GraphicModule::IGraphicModule* module = m_modules.Find(id);
+        if (!module) module = CreateModule(id);
+        if (module) module->Configure(child);
+    }
+}
+
+bool CXR_GraphicsManager::LoadModules(const char* path, std::string* reason)
+{
+    ScopedXmlDocument doc(path);
+    if (!doc.GetRoot()) {
+        if (reason) {
+            *reason = std::string(path ? path : "") + ": the graphic module file cannot be read";
+            if (doc.GetDocument() && !doc.GetDocument()->GetLastError().empty())
+                *reason += " (" + doc.GetDocument()->GetLastError() + ")";
+        }
+        return false;
+    }
+    LoadModules(doc.GetRoot());
+    return true;
+}
+
+void CXR_GraphicsManager::Update(float time, float frameTime)
+{
+    for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(time, frameTime);
+}
+
+void CXR_GraphicsManager::AddUpdatedComponent(GraphicComponentInterface* component, int kind)
+{
+    if (!component) return;
+    for (auto& entry : m_updated) {
+        if (entry.first == component) {
+            entry.second = kind;
+            return;
+        }
+    }
+    m_updated.emplace_back(component, kind);
+}
+
+bool CXR_GraphicsManager::RemoveUpdatedComponent(GraphicComponentInterface* component)
+{
+    for (auto it = m_updated.begin(); it != m_updated.end(); ++it) {
+        if (it->first == component) {
+            m_updated.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CXR_GraphicsManager::FindUpdatedComponentKind(const GraphicComponentInterface* component) const
+{
+    for (const auto& entry : m_updated)
+        if (entry.first == component) return entry.second;
+    return -1;
+}
 
 void CXR_GraphicsManager::Give(GraphicComponentInterface* component, GCLib::BehaviourInput* input)
 {
@@ -293,6 +376,8 @@ void CXR_GraphicsManager::ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehi
         w.m_fRadius = wheel->m_fWheelRadius;
         w.m_fWidth = wheel->m_width;
         w.m_fSpinSpeed = wheel->GetRotationSpeed();
+        w.m_vContactBump = wheel->GetContactPatch().GetPosition();
+        w.m_fWaterHeight = wheel->GetContactPatch().GetWaterHeight();
     }
     const ZUN::GVector3 side{frame->m_mBody.m[0][0], frame->m_mBody.m[0][1], frame->m_mBody.m[0][2]};
     frame->m_fLateralVelocity = reference.m_vSpeed.Dot(side);

@@ -3,12 +3,15 @@
 // vehicle, its physics and its damage before the components update.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "libs/gamelib/graphics/ClassIdList.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
 
 class CXR_BaseVehicle;
+class CXR_XmlElement;
 namespace GCLib {
 class BehaviourInput;
 class BehaviourInputVehicle;
@@ -35,6 +38,8 @@ public:
         float m_fRadius = 0.5f;
         float m_fWidth = 0.0f;
         float m_fSpinSpeed = 0.0f;
+        ZUN::GVector3 m_vContactBump; // the contact point with the bump
+        float m_fWaterHeight = 0.0f;  // water height at the contact
     };
 
     // What the fills take from a vehicle's physics in one frame.
@@ -47,7 +52,7 @@ public:
         float m_fSteeringAngle = 0.0f; // maximum steering angle x steering ratio in -1..1
         float m_fMaxSteeringAngle = 0.0f;
         float m_fEngineRpm = 0.0f;
-        int32_t m_iGear = 0; // physics gear number minus one
+        int32_t m_iGear = 0; // physics gear number minus one (-1 reverse, 0 neutral)
         float m_fHandbrake = 0.0f;
         float m_fBrake = 0.0f;
         float m_fThrottle = 0.0f;
@@ -86,8 +91,38 @@ public:
     void FillBehaviourInputs(CXR_BaseVehicle& vehicle, const SVehicleFrame& frame);
     // Reads the frame's values from the vehicle's physics (none without physics).
     static void ReadVehicleFrame(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame);
+    // What reads a vehicle's frame for the race-wide modules (ReadVehicleFrame in the race).
+    using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, SVehicleFrame* frame);
     // Takes every input it made back from its component and deletes it.
     void DestroyBehaviourInputs();
+
+    // --- Race-wide graphic modules (owned, deleted with the manager)
+    // The race's module file.
+    static constexpr const char* kModulesFile = "Data/GraphicManager.xml";
+    // A new module of the class, appended to the list; null when the list has one of that
+    // id already or the registry makes none.
+    GraphicModule::IGraphicModule* CreateModule(uint64_t id);
+    // Every "Module" child of the file's root: the hash of its "ClassId" finds or creates
+    // the module, which reads the element. False, with the file and why in `reason`, when
+    // the document does not load (no module is made then).
+    bool LoadModules(const char* path, std::string* reason);
+    void LoadModules(const CXR_XmlElement* root);
+    ClassIdList& GetModules() { return m_modules; }
+    const ClassIdList& GetModules() const { return m_modules; }
+    // The frame: every module's update in list order.
+    void Update(float time, float frameTime);
+    // Components the race updates besides the vehicles', with their kind (4 ghost cars,
+    // 12 ghost driver names); a component is listed once.
+    void AddUpdatedComponent(GCLib::GraphicComponentInterface* component, int kind);
+    bool RemoveUpdatedComponent(GCLib::GraphicComponentInterface* component);
+    size_t GetUpdatedComponentCount() const { return m_updated.size(); }
+    int FindUpdatedComponentKind(const GCLib::GraphicComponentInterface* component) const;
+    // Whether the ghost cars may show, and whether the ghost's path line shows; the ghost
+    // module reads both each frame.
+    void SetPhantomsVisible(bool enabled) { m_bPhantomsVisible = enabled; }
+    bool ArePhantomsVisible() const { return m_bPhantomsVisible; }
+    void SetPhantomSplineVisible(bool visible) { m_bPhantomSplineVisible = visible; }
+    bool IsPhantomSplineVisible() const { return m_bPhantomSplineVisible; }
 
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
@@ -104,4 +139,8 @@ private:
     RenderLib::RenderTargetInterface* m_pRenderTargets = nullptr;
     // Inputs made here and the component each was given to.
     std::vector<std::pair<GCLib::GraphicComponentInterface*, GCLib::BehaviourInput*>> m_inputs;
+    ClassIdList m_modules;
+    std::vector<std::pair<GCLib::GraphicComponentInterface*, int>> m_updated;
+    bool m_bPhantomsVisible = false;
+    bool m_bPhantomSplineVisible = true;
 };

@@ -70,6 +70,9 @@ public:
     bool SetEntryFlags(uint32_t index, uint32_t flags);
     void SetFlags(uint32_t flags) { m_flags = flags; }
     uint32_t GetFlags() const { return m_flags; }
+    // What the scene draws for its owner (the lens-drop scene: 3 while drops run, 0 idle).
+    void SetMode(int mode) { m_iMode = mode; }
+    int GetMode() const { return m_iMode; }
     void SetSceneOptions(bool skipBeginScene, bool skipCameraUpdate, bool autoResolve);
     // Hooks created by the hash of their names for the world; an empty name gives none.
     void SetRenderFunctions(Base3dWorld* world, const char* preName, const char* postName);
@@ -137,6 +140,7 @@ private:
     ZUN::CCamera* m_pSourceCamera = nullptr;
     ZUN::CCamera* m_pCamera = nullptr;
     uint32_t m_flags = 3;
+    int m_iMode = 0;
     ZUN::CGrowableArray<SceneEntry> m_entries;
     bool m_bVisibilityDirty = true;
     ZUN::CGrowableArray<SceneVisibilityRecord> m_visibility;

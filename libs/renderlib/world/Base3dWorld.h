@@ -281,6 +281,19 @@ public:
     const void* GetPendingCameraAfterEffects() const { return m_pPendingCameraAfx; }
     void SetDetailFactor(float factor) { m_fDetailFactor = factor; }
     float GetDetailFactor() const { return m_fDetailFactor; }
+    // False holds every level-of-detail model of the world at its finest level (photo mode);
+    // true returns them to selection by distance.
+    void SetAutomaticDetail(bool automatic) { m_bAutomaticDetail = automatic; }
+    bool IsAutomaticDetail() const { return m_bAutomaticDetail; }
+    // The wheels' water contacts (x, y, z and the vehicle's speed in w) the water-interaction
+    // section reads in place each frame; the caller keeps the array.
+    void SetWaterInteractionPoints(const ZUN::GVector4* points, size_t count)
+    {
+        m_pWaterPoints = points;
+        m_waterPointCount = count;
+    }
+    const ZUN::GVector4* GetWaterInteractionPoints() const { return m_pWaterPoints; }
+    size_t GetWaterInteractionPointCount() const { return m_waterPointCount; }
     float GetFovOverride() const { return m_fFovOverride; }
     struct ListenerState {
         ZUN::GVector3 point, lookAt, direction, velocity;
@@ -496,6 +509,9 @@ private:
     float m_fFovOverride = -1.0f;
     const void* m_pPendingCameraAfx = nullptr;
     float m_fDetailFactor = 1.0f;
+    bool m_bAutomaticDetail = true;
+    const ZUN::GVector4* m_pWaterPoints = nullptr;
+    size_t m_waterPointCount = 0;
     ListenerState m_listener;
     int m_temporalResets = 0;
     uint32_t m_processors = 1;

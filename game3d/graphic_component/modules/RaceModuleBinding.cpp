@@ -1,0 +1,61 @@
+// Binding the race-wide graphic modules at the race set-up.
+#include "game3d/graphic_component/modules/RaceModuleBinding.h"
+
+#include "game3d/graphic_component/modules/BenderVolumeModule.h"
+#include "game3d/graphic_component/modules/LodSelectionModule.h"
+#include "game3d/graphic_component/modules/PhantomModule.h"
+#include "game3d/graphic_component/modules/PhotoModeLodModule.h"
+#include "game3d/graphic_component/modules/WaterInteractionModule.h"
+#include "game3d/graphic_component/modules/WiperGraphicModule.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/genericlib/Memory.h"
+
+namespace GraphicModule {
+
+namespace {
+template <typename T>
+T* Find(CXR_GraphicsManager& graphics)
+{
+    return static_cast<T*>(graphics.GetModules().Find(T::kClassId));
+}
+} // namespace
+
+void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& race)
+{
+    if (auto* lod = Find<LodSelectionModule>(graphics)) lod->SetWorld(race.world);
+    if (auto* photo = Find<PhotoModeLodModule>(graphics)) {
+        photo->SetWorld(race.world);
+        photo->AttachToCameraManager(race.cameras);
+    }
+    if (auto* ghosts = Find<PhantomModule>(graphics)) {
+        ghosts->SetWorld(race.world);
+        ghosts->SetGraphicsManager(&graphics);
+        ghosts->SetReferenceVehicle(race.player);
+        if (race.phantoms)
+            for (size_t i = 0; i < race.phantoms->Count(); ++i) ghosts->BindPhantom(*race.phantoms->At(i));
+        ghosts->AttachToPhantomList(race.phantoms);
+    }
+    if (auto* bender = Find<BenderVolumeModule>(graphics)) {
+        bender->SetWorld(race.world);
+        bender->SetVehicle(race.player);
+    }
+    if (auto* wiper = Find<WiperGraphicModule>(graphics)) {
+        if (race.player && race.player->GetCockpitGraphicComponent() && race.drops) {
+            wiper->SetWaterDropScene(race.world);
+            wiper->SetDropManager(race.drops);
+            wiper->SetVehicle(race.player);
+        }
+        if (!wiper->IsReady()) {
+            graphics.GetModules().Remove(WiperGraphicModule::kClassId);
+            MemDeleteObject(static_cast<IGraphicModule*>(wiper));
+        }
+    }
+    if (auto* water = Find<WaterInteractionModule>(graphics)) {
+        water->SetWorld(race.world);
+        for (CXR_BaseVehicle* vehicle : race.vehicles) water->AddVehicle(vehicle);
+    }
+}
+
+} // namespace GraphicModule

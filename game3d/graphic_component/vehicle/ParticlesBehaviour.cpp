@@ -1,0 +1,143 @@
+// The car body's particle effects and tyre marks behaviour.
+#include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
+
+#include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Registry.h"
+#include "libs/physics/Wheel.h"
+#include "platform/render/Camera.h"
+
+namespace GCLib {
+
+namespace {
+
+GraphicBehaviourInterface* MakeParticles() { return MemNew<ParticlesBehaviour>(); }
+
+bool RegisterParticles()
+{
+    auto* registry = ZUN::TRegistry<GraphicBehaviourInterface>::GetInstance();
+    if (!registry) return false;
+    registry->RegisterCreator(ParticlesBehaviour::kClassId, &MakeParticles);
+    return true;
+}
+
+const bool s_registerParticles = RegisterParticles();
+
+// The car's frame from its physics; materials stay unknown (no mark, no skid smoke).
+void ReadPhysicsFrame(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame)
+{
+    *frame = VehicleParticleSet::Frame{};
+    CXR_PhysicsComponent* physics = vehicle.GetPhysicsComponent();
+    if (!physics) return;
+    frame->speed = physics->GetSpeed();
+    frame->wheelCount = std::min(physics->GetWheelCount(), VehicleParticleSet::kMaxWheels);
+    for (int i = 0; i < frame->wheelCount; ++i) {
+        Physics::Wheel* wheel = physics->GetWheel(i);
+        if (!wheel) continue;
+        VehicleParticleSet::WheelState& w = frame->wheels[i];
+        const Physics::ContactPatch& contact = wheel->GetContactPatch();
+        w.onGround = wheel->IsOnGround();
+        w.pos = wheel->m_vPos;
+        w.up = wheel->m_vUp;
+        w.dir = wheel->m_vDir;
+        w.side = wheel->m_vSide;
+        w.radius = wheel->m_fWheelRadius;
+        w.width = wheel->m_width;
+        w.spin = wheel->GetRotationSpeed();
+        w.slip = wheel->m_fSlip;
+        w.waterHeight = contact.GetWaterHeight();
+        w.wetPercentage = contact.GetWetPercentage();
+        w.contactNoBump = contact.GetPositionNoBump();
+        w.contactDirection = contact.GetDirection();
+        w.contactWidth = contact.GetWidth();
+    }
+}
+
+} // namespace
+
+bool ParticlesBehaviour::Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterPool* pool,
+                               std::vector<FurrowEntry> furrows)
+{
+    if (!vehicle || vehicle->SpecialHuman) return false;
+    m_pVehicle = vehicle;
+    VehicleParticleSet::Frame frame;
+    (m_reader ? m_reader : &ReadPhysicsFrame)(*vehicle, &frame);
+    m_pSet = std::make_unique<VehicleParticleSet>(frame.wheelCount > 0 ? frame.wheelCount : 4, vehicle->LocalHuman);
+    m_pSet->SetTrackSurfaceMode(trackSurfaceMode);
+    if (vehicle->LocalHuman) m_pSet->SetFurrowEntries(std::move(furrows));
+    if (pool) m_pSet->BindEmitters(pool);
+    return true;
+}
+
+void ParticlesBehaviour::DestroyParticleSet()
+{
+    if (!m_pSet) return;
+    m_pSet->Shutdown();
+    m_pSet.reset();
+}
+
+void ParticlesBehaviour::OnExhaustEvent(uint32_t status)
+{
+    if (!m_pSet || (status & kNoBackfireStatus) || !m_pVehicle || !m_pVehicle->Visible) return;
+    m_pSet->StartBackfire();
+}
+
+void ParticlesBehaviour::OnCollision(const VehicleParticleSet::Collision& collision)
+{
+    if (m_pSet) m_pSet->OnCollision(collision);
+}
+
+void ParticlesBehaviour::Reset()
+{
+    if (m_pSet) m_pSet->Reset();
+}
+
+uint32_t ParticlesBehaviour::ComputeMask(bool presentable, bool inFrustum, float dt, bool localHuman, int32_t lodLevel,
+                                         uint32_t effectsOff, bool* inView)
+{
+    *inView = false;
+    if (!presentable) {
+        m_fOutOfView += dt;
+        return VehicleParticleSet::kAllOff;
+    }
+    if (inFrustum) {
+        m_fOutOfView = 0.0f;
+        *inView = true;
+    } else {
+        m_fOutOfView += dt;
+    }
+    if (m_fOutOfView > kOutOfViewLimit) return VehicleParticleSet::kAllOff;
+    if (localHuman) return effectsOff;
+    // -1 (no model) allows effects.
+    return lodLevel <= kCoarsestLevel ? effectsOff : VehicleParticleSet::kAllOff;
+}
+
+void ParticlesBehaviour::Update(BehaviourInput* input)
+{
+    if (!m_pSet || !input || !m_pVehicle) return;
+    const CXR_BaseVehicle& v = *m_pVehicle;
+    const bool presentable = v.ActiveFlag && !v.SpecialHuman && (v.Visible || v.CockpitView || m_bShowAll);
+    bool inFrustum = false;
+    if (ZUN::CCamera* camera = input->GetCamera()) {
+        const ZUN::GVector3 p{input->m_mWorld.m[3][0], input->m_mWorld.m[3][1], input->m_mWorld.m[3][2]};
+        const ZUN::GVector3 r{m_fRadius, m_fRadius, m_fRadius};
+        inFrustum = camera->GetFrustum().IntersectsBox(ZUN::GBox{p - r, p + r});
+    }
+    const uint32_t effectsOff =
+        input->GetClassId() == BehaviourInputVehicle::kClassId ? static_cast<BehaviourInputVehicle*>(input)->EffectsOffMask : 0u;
+    bool inView = false;
+    const uint32_t mask = ComputeMask(presentable, inFrustum, input->m_fTime2, v.LocalHuman, input->m_iLodLevel, effectsOff,
+                                      &inView);
+    VehicleParticleSet::Frame frame;
+    (m_reader ? m_reader : &ReadPhysicsFrame)(v, &frame);
+    frame.root = input->m_mWorld;
+    if (ZUN::CCamera* camera = input->GetCamera()) {
+        const ZUN::GMatrix& eye = camera->GetWorldMatrix();
+        frame.cameraPosition = ZUN::GVector3{eye.m[3][0], eye.m[3][1], eye.m[3][2]};
+    }
+    m_pSet->Update(mask, input->m_fTime2, inView, frame);
+}
+
+} // namespace GCLib

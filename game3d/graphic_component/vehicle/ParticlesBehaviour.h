@@ -1,0 +1,65 @@
+// The car body's behaviour that drives its particle effects and tyre marks: each frame it
+// decides from what the camera sees, the level of detail and the effects-off mask which
+// categories run, and feeds the vehicle's particle set with the car's frame.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
+#include "game3d/graphic_component/vehicle/VehicleParticleSet.h"
+
+class CXR_BaseVehicle;
+class ParticleEmitterPool;
+
+namespace GCLib {
+
+class ParticlesBehaviour : public GraphicBehaviourInterface {
+public:
+    static constexpr uint32_t kClassId = 0xEFD26124u;
+    // Off screen this long, a car runs no effects.
+    static constexpr float kOutOfViewLimit = 1.0f;
+    // Coarser levels of detail than this run none (other than the local player's car).
+    static constexpr int32_t kCoarsestLevel = 3;
+    // Physics status bits that suppress a backfire.
+    static constexpr uint32_t kNoBackfireStatus = (1u << 6) | (1u << 13);
+    // Fills the car's frame for the particle set (from its physics in the race).
+    using FrameReader = void (*)(const CXR_BaseVehicle& vehicle, VehicleParticleSet::Frame* frame);
+
+    uint32_t GetClassId() const override { return kClassId; }
+    // Nothing without a particle set or an input.
+    void Update(BehaviourInput* input) override;
+
+    // Makes the vehicle's particle set, borrows its emitters and (for the local player's car)
+    // takes the tyre-mark entries. A special car gets none. False when none was made.
+    bool Setup(CXR_BaseVehicle* vehicle, int trackSurfaceMode, ParticleEmitterPool* pool,
+               std::vector<FurrowEntry> furrows = {});
+    void DestroyParticleSet();
+    VehicleParticleSet* GetParticleSet() const { return m_pSet.get(); }
+    void SetFrameReader(FrameReader reader) { m_reader = reader; }
+    // The race shows every car's effects, also of cars not drawn.
+    void SetShowAll(bool showAll) { m_bShowAll = showAll; }
+    // Half the extent of the box around the car tested against the camera.
+    void SetBoundingRadius(float radius) { m_fRadius = radius; }
+
+    // The physics' exhaust event, with its status word.
+    void OnExhaustEvent(uint32_t status);
+    void OnCollision(const VehicleParticleSet::Collision& collision);
+    void Reset();
+
+    // The frame's effects-off mask: all ones while the car is not presentable, has been out
+    // of view beyond the limit, or (an opponent) is coarser than level 3.
+    uint32_t ComputeMask(bool presentable, bool inFrustum, float dt, bool localHuman, int32_t lodLevel,
+                         uint32_t effectsOff, bool* inView);
+    float GetOutOfViewTime() const { return m_fOutOfView; }
+
+private:
+    std::unique_ptr<VehicleParticleSet> m_pSet;
+    CXR_BaseVehicle* m_pVehicle = nullptr;
+    float m_fOutOfView = 0.0f;
+    float m_fRadius = 3.0f;
+    bool m_bShowAll = false;
+    FrameReader m_reader = nullptr;
+};
+
+} // namespace GCLib
