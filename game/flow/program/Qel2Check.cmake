@@ -26,7 +26,7 @@ endif()
 foreach(line "Qel2 menus: in MainMenu" "on +game database: loaded" "on +data.mix: verified" "on +engine and render device"
              "on +render targets" "on +input settings" "on +race configurations" "on +vehicle properties"
              "on +reverb configuration" "on +generic wheel sound script" "on +generic collision sound script"
-             "off +save system")
+             "on +save system: Data/Saves/SaveSystemLayer.xml")
   if(NOT text MATCHES "${line}")
     message(FATAL_ERROR "Qel2's report lacks '${line}':\n${text}")
   endif()
