@@ -27,10 +27,18 @@ void DirtComponent::DeleteParts()
 
 void DirtComponent::CreateParts(const DirtProperties& properties)
 {
+    Physics::Wheel* wheels[kMaxWheels] = {};
+    size_t count = 0;
+    for (int i = 0; m_pVehicle && i < m_pVehicle->GetWheelCount() && count < kMaxWheels; ++i)
+        wheels[count++] = m_pVehicle->GetWheel(i);
+    CreatePartsForWheels(properties, wheels, count);
+}
+
+void DirtComponent::CreatePartsForWheels(const DirtProperties& properties, Physics::Wheel* const* wheels, size_t count)
+{
     DeleteParts();
-    const int wheels = m_pVehicle ? m_pVehicle->GetWheelCount() : 0;
-    for (int i = 0; i < wheels && size_t(i) < kMaxWheels; ++i) {
-        Physics::Wheel* wheel = m_pVehicle->GetWheel(i);
+    for (size_t i = 0; i < count && i < kMaxWheels; ++i) {
+        Physics::Wheel* wheel = wheels[i];
         const std::string corner = kDirtWheelCorners[i];
         if (const DirtyPartSlot* slot = properties.FindPart(ZUN::CObjectId("WheelThread" + corner)))
             m_parts[slot->index] = MemNew<DirtyWheelThread>(&properties, wheel);

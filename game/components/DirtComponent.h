@@ -9,7 +9,8 @@
 class DirtProperties;
 namespace Physics {
 class Vehicle;
-}
+class Wheel;
+} // namespace Physics
 
 class DirtComponent : public GameObjectComponent {
 public:
@@ -23,6 +24,8 @@ public:
     // Parts for the vehicle's wheels (at most four): a tread and a rim per wheel whose slots
     // the properties hold. Parts made before are replaced.
     void CreateParts(const DirtProperties& properties);
+    // The same for the given wheels (a vehicle's wheels 0 to count - 1).
+    void CreatePartsForWheels(const DirtProperties& properties, Physics::Wheel* const* wheels, size_t count);
     void Update(float dt);
     void ClearLevels();
     void DeleteParts();

@@ -15,12 +15,7 @@ public:
     bool Parse(CXR_XmlElement* root) override
     {
         if (!root) return true;
-        for (CXR_XmlElement* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
-            if (!child->IsElement() || child->GetNameView() != u"Link") continue;
-            const std::string anchor = ReadAttribute(child, u"Anchor");
-            const std::string connected = ReadAttribute(child, u"ConnectedTo");
-            m_links.AddLink(anchor.c_str(), connected.c_str(), m_suffix.c_str());
-        }
+        m_links.ReadRoot(root, m_suffix.c_str());
         return false;
     }
 
@@ -37,6 +32,18 @@ std::string AttachablePartLinks::Load(const char* path, const char* suffix)
     if (reader.ParseFile(ZUN::TString(path ? path : "")))
         return std::string("\"") + (path ? path : "") + "\" cannot be read";
     return std::string();
+}
+
+void AttachablePartLinks::ReadRoot(const CXR_XmlElement* root, const char* suffix)
+{
+    if (!root) return;
+    for (CXR_XmlElement* child = root->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (!child->IsElement() || child->GetNameView() != u"Link") continue;
+        const char16_t* anchor = child->FindAttribute(u"Anchor");
+        const char16_t* connected = child->FindAttribute(u"ConnectedTo");
+        AddLink(anchor ? ZUN::Utf16ToUtf8(anchor).c_str() : "", connected ? ZUN::Utf16ToUtf8(connected).c_str() : "",
+                suffix);
+    }
 }
 
 void AttachablePartLinks::AddLink(const char* anchor, const char* connected, const char* suffix)

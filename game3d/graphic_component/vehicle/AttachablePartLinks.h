@@ -9,6 +9,7 @@
 #include "game3d/graphic_component/vehicle/IAttachablePartObserver.h"
 #include "libs/genericlib/GrowableArray.h"
 
+class CXR_XmlElement;
 namespace Physics {
 class Vehicle;
 }
@@ -22,6 +23,8 @@ public:
     // Appends a link per "Link" child of the root, in file order. A file that cannot be
     // opened or parsed adds nothing; the answer is why (empty when it was read).
     std::string Load(const char* path, const char* suffix);
+    // The same for a document's root element already loaded.
+    void ReadRoot(const CXR_XmlElement* root, const char* suffix);
     void AddLink(const char* anchor, const char* connected, const char* suffix);
     void AddObserver(IAttachablePartObserver* observer);
     // Observers leave before they are destroyed (the graphics unbind).
