@@ -50,8 +50,19 @@ void CXR_BaseVehicle::SetDamageComponent(DamageComponent* damage)
     damage->SetEffectTarget(&m_oDamageLink);
 }
 
+void CXR_BaseVehicle::SetDirtComponent(DirtComponent* dirt)
+{
+    PutComponent<GameObjectComponent*, 1>(kSlotDirt, dirt);
+}
+
+DirtComponent* CXR_BaseVehicle::GetDirtComponent() const
+{
+    return dynamic_cast<DirtComponent*>(static_cast<GameObjectComponent*>(GetComponent(kSlotDirt)));
+}
+
 void CXR_BaseVehicle::ResetForRaceStart()
 {
+    if (DirtComponent* dirt = GetDirtComponent()) dirt->ClearLevels();
     DamageComponent* damage = GetDamageComponent();
     if (!damage) return;
     m_oDamageLink.SubscribeCollisions();
@@ -64,6 +75,7 @@ void CXR_BaseVehicle::ResetForRaceStart()
 
 void CXR_BaseVehicle::PostPhysicsUpdate(float dt)
 {
+    if (DirtComponent* dirt = GetDirtComponent()) dirt->Update(dt);
     if (DamageComponent* damage = GetDamageComponent()) {
         // A rebuild of the physics may have replaced its skeleton element.
         damage->SetSkeleton(m_poPhysicsComponent ? m_poPhysicsComponent->GetDeformableSkeleton() : nullptr);

@@ -5,6 +5,7 @@
 
 #include "game/components/ComponentsManager.h"
 #include "game/components/DamageComponent.h"
+#include "game/components/DirtComponent.h"
 #include "game/components/GameObjectComponent.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/gamelib/GameObjectComponentWrapper.h"
@@ -83,6 +84,10 @@ public:
     {
         return static_cast<GameObjectComponent*>(GetComponent(kSlotCodriver));
     }
+    // Slot 4: the wheels' dirt, stepped after each physics step, cleared at the race start and
+    // carried in the vehicle's state; not owned. Null while the slot holds none.
+    void SetDirtComponent(DirtComponent* dirt);
+    DirtComponent* GetDirtComponent() const;
     // Null while slot 10 holds no damage component (or something else).
     DamageComponent* GetDamageComponent() const
     {

@@ -148,6 +148,12 @@ public:
     bool ReadCompactState(NET::BitStream& stream) { return ReadStateFrom(stream, true); }
 
     float GetRotationSpeed() const { return m_sData.fRotSpeed; }
+    void SetRotationSpeed(float speed) { m_sData.fRotSpeed = speed; }
+    // The tyre's record for the ground under it (its dirt's distance to cover, among others).
+    const TyreProperties::TerrainSpecificProperties& GetCurrentTerrainTyreProperties() const
+    {
+        return m_currentTerrainTyreProperties;
+    }
     bool IsOnGround() const { return m_bOnGround; }
     ContactPatch& GetContactPatch() { return m_sContact; }
     CollisionLib::TerrainFollower* GetTerrainFollower() const { return m_poTerrainFollower; }

@@ -38,6 +38,7 @@ public:
     void SetTag(const char* text);
     bool HasTag(const ZUN::CObjectId& id) const;
     size_t GetTagCount() const { return m_tags.size(); }
+    const ZUN::CObjectId& GetTag(size_t i) const { return m_tags[i]; }
     void SetGraphicConfig(GraphicConfigHandle* handle) { m_pGraphicConfig = handle; }
     GraphicConfigHandle* GetGraphicConfig() const { return m_pGraphicConfig; }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "RaceTestSupport.h"
+#include "game/components/DirtProperties.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/physics/Wheel.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/Random.h"
@@ -68,6 +70,33 @@ TEST(BaseVehicle, SlotsHoldComponentsAndReplacingFreesTheOldHolder)
     EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotCount), nullptr);
     v.ResetComponentSlots();
     EXPECT_EQ(v.GetDamageComponent(), nullptr);
+}
+
+TEST(BaseVehicle, SlotFourDirtIsSteppedAfterThePhysicsAndClearedAtTheStart)
+{
+    DirtProperties properties;
+    properties.AddDirtType(ZUN::CObjectId("Fine"));
+    properties.AddPartSlot(ZUN::CObjectId("WheelThreadFrontLeft"));
+    properties.GetFord() = FordSettings{10.0f, 1.0f, 1.0f};
+    Physics::Wheel wheel;
+    wheel.SetRotationSpeed(1.0f);
+    wheel.GetContactPatch().SetMaxWaterLevel(1.0f);
+    wheel.GetContactPatch().SetWaterHeight(0.5f);
+    Physics::Wheel* wheels[] = {&wheel};
+    DirtComponent dirt;
+    dirt.CreatePartsForWheels(properties, wheels, 1);
+    dirt.GetPart(0)->SetLevel(0, 0.5f);
+    CXR_BaseVehicle v(nullptr);
+    v.SetDirtComponent(&dirt);
+    EXPECT_EQ(v.GetComponent(CXR_BaseVehicle::kSlotDirt), static_cast<GameObjectComponent*>(&dirt));
+    EXPECT_EQ(v.GetDirtComponent(), &dirt);
+    // Through the ford: 1 x 0.5 / 1 x 0.5 washed off.
+    v.PostPhysicsUpdate(0.5f);
+    EXPECT_FLOAT_EQ(dirt.GetPart(0)->GetLevel(0), 0.25f);
+    v.ResetForRaceStart();
+    EXPECT_EQ(dirt.GetPart(0)->GetLevel(0), 0.0f);
+    v.SetDirtComponent(nullptr);
+    EXPECT_EQ(v.GetDirtComponent(), nullptr);
 }
 
 TEST(BaseVehicle, HiddenOnlyWhileActive)
