@@ -32,8 +32,8 @@ std::vector<FurrowEntry> SampleEntries()
 }
 
 // The player's car on one material, wheel 0 at x along the track, sliding as asked.
-struct Car {
-    Car() : set(4, true) { set.SetFurrowEntries(SampleEntries()); }
+struct MarkingCar {
+    MarkingCar() : set(4, true) { set.SetFurrowEntries(SampleEntries()); }
     Set::Frame At(float z, uint64_t material, float slip)
     {
         Set::Frame frame;
@@ -96,7 +96,7 @@ TEST(TyreMarks, ALaterRecordForAMaterialReplacesTheEarlierAndOtherTypesNeverMark
 
 TEST(TyreMarks, ASkidMarkFadesInOverItsFirstHalfSecond)
 {
-    Car car;
+    MarkingCar car;
     // Slip 1 at speed 10 (threshold 0.567): start, then segments every 0.05 s at 0.25 m.
     float z = 0.0f;
     car.set.Update(0u, 0.05f, true, car.At(z, kTarmac, 1.0f));
@@ -115,7 +115,7 @@ TEST(TyreMarks, ASkidMarkFadesInOverItsFirstHalfSecond)
 
 TEST(TyreMarks, SegmentsOnlyAfterMovingMoreThanTwentyCentimetres)
 {
-    Car car;
+    MarkingCar car;
     float z = 0.0f;
     car.set.Update(0u, 0.05f, true, car.At(z, kTarmac, 1.0f));
     int written = 0;
@@ -129,7 +129,7 @@ TEST(TyreMarks, SegmentsOnlyAfterMovingMoreThanTwentyCentimetres)
 
 TEST(TyreMarks, AJumpOfMoreThanFiveLeavesNoVisibleMark)
 {
-    Car car;
+    MarkingCar car;
     float z = 0.0f;
     for (int frame = 0; frame < 15; ++frame, z += 0.5f) car.set.Update(0u, 0.05f, true, car.At(z, kTarmac, 1.0f));
     EXPECT_GT(car.Alpha(kTarmac), 0u);
@@ -140,7 +140,7 @@ TEST(TyreMarks, AJumpOfMoreThanFiveLeavesNoVisibleMark)
 
 TEST(TyreMarks, FromSkidToFurrowTheSkidClosesTransparentlyAndTheFurrowStartsTransparent)
 {
-    Car car;
+    MarkingCar car;
     float z = 0.0f;
     for (int frame = 0; frame < 15; ++frame, z += 0.5f) car.set.Update(0u, 0.05f, true, car.At(z, kTarmac, 1.0f));
     ASSERT_EQ(car.set.GetSkidMark(0).state, Set::kLaying);
@@ -163,7 +163,7 @@ TEST(TyreMarks, FromSkidToFurrowTheSkidClosesTransparentlyAndTheFurrowStartsTran
 
 TEST(TyreMarks, LeavingTheViewResetsEveryWheelAndOpponentsMakeNoMarks)
 {
-    Car car;
+    MarkingCar car;
     float z = 0.0f;
     for (int frame = 0; frame < 5; ++frame, z += 0.5f) car.set.Update(0u, 0.05f, true, car.At(z, kTarmac, 1.0f));
     car.set.Update(0u, 0.05f, false, car.At(z, kTarmac, 1.0f));
@@ -177,7 +177,7 @@ TEST(TyreMarks, LeavingTheViewResetsEveryWheelAndOpponentsMakeNoMarks)
 
 TEST(TyreMarks, TheStopBitClosesTheMarkAndClearingRestartsTheMeshes)
 {
-    Car car;
+    MarkingCar car;
     float z = 0.0f;
     for (int frame = 0; frame < 5; ++frame, z += 0.5f) car.set.Update(0u, 0.05f, true, car.At(z, kTarmac, 1.0f));
     car.set.Update(Set::kSkidOff, 0.05f, true, car.At(z, kTarmac, 1.0f));
