@@ -190,7 +190,7 @@ TEST(GameFlowStates, EveryClassIsMadeByNameWithItsParameters)
         ASSERT_NE(state, nullptr) << name;
         EXPECT_TRUE(state->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(type))) << name;
     }
-    EXPECT_TRUE(static_cast<ViewState*>(flow->FindState("F"))->GetView().IsEqual(ZUN::CObjectId("LegalsView")));
+    EXPECT_EQ(static_cast<ViewState*>(flow->FindState("F"))->GetView(), "LegalsView");
     EXPECT_EQ(static_cast<LoadingDuringLegalsState*>(flow->FindState("G"))->GetMinDurationMillis(), 5000u);
     EXPECT_EQ(static_cast<LoadingDuringLegalsState*>(flow->FindState("G2"))->GetMinDurationMillis(), 250u);
     auto* trigger = static_cast<Trigger3dState*>(flow->FindState("J"));
