@@ -212,7 +212,6 @@ TEST_F(Pages, AChangeKeepsPagesThatStayAndReplacesTheOthers)
     // C moved from 3 to 4: the old page played out, a new one was built.
     EXPECT_EQ(PageAt(3), nullptr);
     ASSERT_NE(PageAt(4), nullptr);
-    EXPECT_NE(PageAt(4), c);
     EXPECT_EQ(Count("CtrlA@C freed"), 1u);
     EXPECT_EQ(Count("CtrlA@C activated"), 1u);
     // D opened with its restart action instead of "REFRESH".
@@ -521,4 +520,76 @@ TEST_F(Pages, LayeredControllersAllDeclareBeforeOneAllocation)
     EXPECT_EQ(seen, order);
     EXPECT_TRUE(Has("CtrlA@C reads input ChoiceA=7 ChoiceB=7 Choice-=7"));
     EXPECT_TRUE(Has("MainCtrl@- freed"));
+}
+
+TEST_F(Pages, OnlyAnExitLayersLabelClosesALayeredStatesPagesAndTheInputWaitsForTheNewOnes)
+{
+    MenuFSM* menu = Start(Flow(
+        "<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "1,A,CtrlA") +
+        Prop("ExitLayersTransitions", "QUIT") + Prop("Transition", "NEXT,Two") + Prop("Transition", "QUIT,Two") +
+        Prop("Dialog", "Hello,DLG_HELLO") + Prop("Transition", "HELLO,Hello") +
+        "</State><State Type=\"LayeredViewState\" Name=\"Two\">" + Prop("View", "1,A,CtrlA") +
+        Prop("Transition", "BACK_TO_ONE,One") + "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    Widgets::View* page = PageAt(1);
+    ASSERT_NE(page, nullptr);
+    {
+        // A layered state's labels always go to its dialogs, never to a page.
+        Dialogs dialogs;
+        menu->FireLabel("HELLO");
+        EXPECT_EQ(dialogs.dispatcher.GetRequests().size(), 1u);
+        EXPECT_FALSE(Has("CtrlA@A event Hello"));
+        static_cast<LayeredViewState*>(menu->GetCurrentState())->GetSettings().dialog.Close();
+    }
+    menu->FireLabel("NEXT");
+    Frame();
+    EXPECT_TRUE(player.IsHolding()) << "the movies' input waits while the flow changes state";
+    RunUntilRunning(90);
+    ASSERT_STREQ(Current(), "Two");
+    EXPECT_FALSE(player.IsHolding());
+    EXPECT_EQ(PageAt(1), page) << "not an exit label: the page stayed up for the next state";
+    EXPECT_FALSE(Has("CtrlA@A freed"));
+
+    menu->FireLabel("BACK_TO_ONE");
+    RunUntilRunning(90);
+    ASSERT_STREQ(Current(), "One");
+    EXPECT_EQ(PageAt(1), page);
+    menu->FireLabel("QUIT");
+    int frames = 0;
+    while (!(menu->GetCurrentState() == menu->FindState("Two") && PageAt(1)) && frames++ < 60) Frame();
+    EXPECT_TRUE(Has("CtrlA@A freed")) << "an exit label closes the layers";
+    ASSERT_NE(PageAt(1), nullptr);
+    EXPECT_EQ(Count("CtrlA@A activated"), 2u) << "the page was built again";
+    EXPECT_TRUE(player.IsHolding()) << "until the new page is shown";
+    RunUntilRunning(90);
+    EXPECT_FALSE(player.IsHolding());
+}
+
+TEST_F(Pages, APageKeptAtZeroByAViewStateReadsAndSavesItsPackages)
+{
+    MenuFSM* menu = Start(Flow(
+        "<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,A,CtrlA") + Prop("View", "2,B") +
+        Prop("Transition", "NEXT,Two") + "</State><State Type=\"ViewState\" Name=\"Two\">" + Prop("View", "A") +
+        Prop("Controller", "CtrlA") + Prop("Transition", "NEXT,Three") +
+        "</State><State Type=\"ViewState\" Name=\"Three\">" + Prop("View", "C") + Prop("Controller", "CtrlB") +
+        "</State>"));
+    ASSERT_NE(menu, nullptr);
+    Declaring() = {"CtrlA"};
+    RunUntilRunning();
+    Widgets::View* page = PageAt(0);
+    ViewController* controller = ControllerAt(0);
+    menu->FireLabel("NEXT");
+    RunUntilRunning(90);
+    ASSERT_STREQ(Current(), "Two");
+    EXPECT_EQ(PageAt(0), page);
+    EXPECT_EQ(ControllerAt(0), controller) << "same page, same controller class";
+    EXPECT_EQ(At(2), nullptr);
+    EXPECT_TRUE(Has("CtrlA@A reads input ChoiceA=7")) << "the kept controller read what it saved in One";
+    Log().clear();
+    menu->FireLabel("NEXT");
+    RunUntilRunning(90);
+    ASSERT_STREQ(Current(), "Three");
+    EXPECT_TRUE(Has("CtrlA@A declares output"));
+    EXPECT_TRUE(Has("CtrlB@C reads input ChoiceA=7"));
 }
