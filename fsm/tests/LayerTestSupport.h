@@ -29,12 +29,12 @@
 
 namespace LayerTest {
 
-// Frame 4 "FRM_NAV_EN" (the page stops there, shown), frame 5 "FRM_NAV_EXIT" (playing
-// again), then two frames to the end, where the movie closes.
-inline std::vector<uint8_t> PageMovie()
+// Frame `entry` "FRM_NAV_EN" (the page stops there, shown), the next "FRM_NAV_EXIT"
+// (playing again), then two frames to the end, where the movie closes.
+inline std::vector<uint8_t> PageMovie(int entry = 4)
 {
     MovieWriter w(1280, 720, 30.0f);
-    for (int frame = 1; frame <= 3; ++frame) w.ShowFrame();
+    for (int frame = 1; frame < entry; ++frame) w.ShowFrame();
     w.FrameLabel("FRM_NAV_EN");
     w.DoAction(MovieActions().Stop());
     w.ShowFrame();
@@ -201,13 +201,11 @@ protected:
         Registration::RegisterPageCreators(pages);
         pages.RegisterDataViewFactory([]() -> Widgets::DataView::IModel* { return MemNew<NavBarDataView>(); },
                                       ZUN::CObjectId("NavBarDataView"));
-        const std::vector<uint8_t> movie = PageMovie();
-        const std::string path = QelTest::TempFolder() + "LayerPage.mwf";
-        if (FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(movie.data(), 1, movie.size(), f);
-            std::fclose(f);
-        }
-        std::string xml = "<Pages>";
+        const std::string path = WriteMovie("LayerPage.mwf", PageMovie());
+        // A page that takes a second to enter.
+        const std::string slow = WriteMovie("SlowPage.mwf", PageMovie(30));
+        std::string xml = "<Pages><View Type=\"View\" Name=\"Slow\"><Property Name=\"FlashFile\" Value=\"" + slow +
+                          "\"/></View>";
         for (const char* name : {"A", "B", "C", "D", "CtrlA"})
             xml += std::string("<View Type=\"View\" Name=\"") + name + "\"><Property Name=\"FlashFile\" Value=\"" +
                    path + "\"/></View>";
@@ -228,6 +226,15 @@ protected:
         layers->SetControllerFactory(nullptr);
     }
 
+    static std::string WriteMovie(const char* name, const std::vector<uint8_t>& movie)
+    {
+        const std::string path = QelTest::TempFolder() + name;
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(movie.data(), 1, movie.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
     // Reads the flow file and builds and starts the flow of that name.
     MenuFSM* Start(const std::string& xml, const char* name = "Menu")
     {

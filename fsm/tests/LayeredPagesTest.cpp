@@ -266,22 +266,26 @@ TEST_F(Pages, AStateRunsOnlyOnceItsPagesAreShown)
     EXPECT_EQ(At(1)->GetLayerState(), Layers::ViewLayer::kShown);
 }
 
-TEST_F(Pages, ALayerClosedWhileItOpensPlaysItsExitAndTheMenuGoesOn)
+TEST_F(Pages, ALayerClosedWhileItOpensPlaysItsExitAndTheCloseEnds)
 {
-    MenuFSM* menu = Start(Flow("<State Type=\"ViewState\" Name=\"One\">" + Prop("View", "A") +
-                               Prop("Controller", "CtrlA") + Prop("Transition", "NEXT,Two") +
-                               "</State><State Type=\"ViewState\" Name=\"Two\">" + Prop("View", "B") + "</State>"));
+    MenuFSM* menu = Start(Flow("<State Type=\"ViewState\" Name=\"One\">" + Prop("View", "Slow") +
+                               Prop("Controller", "CtrlA") + "</State>"));
     ASSERT_NE(menu, nullptr);
     Frame();
     ASSERT_NE(At(0), nullptr);
     ASSERT_EQ(At(0)->GetLayerState(), Layers::ViewLayer::kOpened) << "still entering";
-    menu->FireLabel("NEXT");
-    RunUntilRunning(90);
-    EXPECT_STREQ(Current(), "Two");
-    EXPECT_TRUE(Has("CtrlA@A freed"));
-    ASSERT_NE(PageAt(0), nullptr);
-    EXPECT_STREQ(PageAt(0)->GetName().c_str(), "B");
-    EXPECT_EQ(player.GetMovieCount(), 1u);
+    EXPECT_EQ(menu->GetCurrentState()->GetPhase(), State::kPhaseEntered) << "the state waits for its page";
+    // Every layer is closed under the entering page (as when its host leaves the flow).
+    EXPECT_TRUE(layers->CloseAllLayers());
+    EXPECT_EQ(At(0)->GetLayerState(), Layers::ViewLayer::kClosing);
+    EXPECT_EQ(At(0)->GetShownCount(), 0u);
+    int frames = 0;
+    while (!layers->IsWaitingToOpen() && frames++ < 90) Frame();
+    EXPECT_TRUE(layers->IsWaitingToOpen()) << "the exit played once the page had entered";
+    EXPECT_GT(frames, 20);
+    EXPECT_TRUE(Has("CtrlA@Slow freed"));
+    EXPECT_EQ(At(0), nullptr);
+    EXPECT_EQ(player.GetMovieCount(), 0u);
 }
 
 TEST_F(Pages, AutoSkipFiresProceedOncePerVisitAfterThePageIsUp)
