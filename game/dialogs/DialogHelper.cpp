@@ -4,6 +4,8 @@
 
 #include "game/dialogs/DialogResponseIds.h"
 #include "game/dialogs/MessageDispatcher.h"
+#include "libs/genericlib/MetadataQuery.h"
+#include "platform/engine/String.h"
 
 DialogHelper::~DialogHelper() { Close(); }
 
@@ -69,19 +71,33 @@ bool DialogHelper::FindTriggerByEvent(const char* event, ZUN::CObjectId& trigger
     return false;
 }
 
+namespace {
+
+// The text a data path reaches from the context ("Controller/Name": the member "Name" of
+// what "Controller" names); empty when it reaches nothing.
+std::string ReadPathText(ZUN::CXR_MetadataRegistryContext* registry, const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    MetadataQuery rows;
+    if (!MetadataQuery(registry).Select(path.substr(0, slash).c_str(), rows) || rows.GetCount() == 0)
+        return std::string();
+    const char* text = rows.GetItemString(path.c_str() + slash + 1, 0);
+    return text ? std::string(text) : std::string();
+}
+
+} // namespace
+
 void DialogHelper::FillParams(const Trigger& entry, ZUN::CXR_MetadataRegistryContext* registry)
 {
     m_params = DialogManager::DialogParams();
     // Without a registry context there is nothing to read the values from.
     if (!registry) return;
     for (const ParamSpec& p : entry.params) {
+        const std::string text = ReadPathText(registry, p.value);
         ZUN::GVariant value;
-        if (p.wide) {
-            std::u16string wide(p.value.begin(), p.value.end());
-            value.SetWString(wide);
-        } else {
-            value.SetString(p.value);
-        }
+        if (p.wide) value.SetWString(ZUN::Utf8ToUtf16(text));
+        else value.SetString(text);
         m_params.Set(p.name, value);
     }
 }
