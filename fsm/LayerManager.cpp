@@ -507,12 +507,22 @@ void LayerManager::SendEventToLayers(const char* event, ViewController* controll
 
 void LayerManager::ReleaseControllers()
 {
+    // The machine and its states are going: nothing of theirs stays reachable from the pages
+    // (their label target, dialogs and parameter tables included).
+    auto release = [](ViewController* controller) {
+        if (!controller) return;
+        controller->SetOwner(nullptr);
+        controller->SetDialogHelper(nullptr);
+        controller->SetLabelTarget(nullptr);
+        controller->SetParameters(nullptr);
+    };
     for (int32_t position = 0; position < kLayerCount; ++position) {
         ViewLayer* layer = m_current.Get(position);
-        if (!layer || !layer->m_pController) continue;
-        layer->m_pController->SetOwner(nullptr);
-        layer->m_pController->SetDialogHelper(nullptr);
+        if (!layer) continue;
+        release(layer->m_pController);
+        if (layer->m_pPage) layer->m_pPage->SetViewParameters(nullptr);
     }
+    release(m_pMainController);
 }
 
 void LayerManager::DeliverLayerMessage(const LayerMessage& message)

@@ -155,6 +155,10 @@ void LayeredViewState::FinishEnter()
 
 void LayeredViewState::Update()
 {
+    // The layers as they stand (a layer closed under the state has left them), for the
+    // packages built when the state is left.
+    if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
+        if (manager->GetState() == Layers::LayerManager::kStateOpened) m_layers = manager->GetCurrent();
     if (m_settings.dialog.Poll(m_settings.dialogOutcome)) {
         const DialogOutcome& outcome = m_settings.dialogOutcome;
         if (outcome.kind == DialogHelper::kSendEvent) {

@@ -20,7 +20,8 @@ ViewState::ViewState(IFSMTransitionHandler* handler, const char* name, CMacroCon
 void ViewState::SetOwner(CMacroController* owner)
 {
     SavedState::SetOwner(owner);
-    if (m_pLayer && m_pLayer->GetController()) m_pLayer->GetController()->SetOwner(owner);
+    // Only during a visit: the layer of an earlier visit may be gone.
+    if (m_bPrepared && m_pLayer && m_pLayer->GetController()) m_pLayer->GetController()->SetOwner(owner);
 }
 
 void ViewState::PrepareLayer()
@@ -55,6 +56,8 @@ void ViewState::Enter()
     FillChangeParams();
     Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     if (!layers || !layers->AdvanceLayerChange(m_changeParams)) return;
+    // The layer as the manager keeps it.
+    m_pLayer = layers->GetCurrent().Get(0);
     m_settings.StartTimer();
     SavedState::Enter();
 }
@@ -95,7 +98,7 @@ void ViewState::OnAction(const char* action)
 
 void ViewState::SendEventToPage(const char* event)
 {
-    if (ViewController* controller = m_pLayer ? m_pLayer->GetController() : nullptr)
+    if (ViewController* controller = m_bPrepared && m_pLayer ? m_pLayer->GetController() : nullptr)
         controller->SendEvent(event, g_noValue, g_noSender);
 }
 

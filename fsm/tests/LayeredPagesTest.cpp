@@ -597,3 +597,26 @@ TEST_F(Pages, APageKeptAtZeroByAViewStateReadsAndSavesItsPackages)
     EXPECT_TRUE(Has("CtrlA@A declares output"));
     EXPECT_TRUE(Has("CtrlB@C reads input ChoiceA=7"));
 }
+
+TEST_F(Pages, AFlowGoingAwayLeavesItsPagesNothingOfItsOwn)
+{
+    MenuFSM* menu = Start(Flow("<State Type=\"LayeredViewState\" Name=\"One\">" + Prop("View", "0,A,CtrlA") +
+                               Prop("ControllerParam", "Count,int,3") + Prop("ViewParam", "Mode,int,1") +
+                               Prop("Dialog", "ASK,DLG_ASK") + "</State>"));
+    ASSERT_NE(menu, nullptr);
+    RunUntilRunning();
+    ViewController* controller = ControllerAt(0);
+    ASSERT_NE(controller, nullptr);
+    ZUN::GVariant count;
+    ASSERT_TRUE(controller->GetParameter("Count", count));
+    EXPECT_EQ(count.GetInt(), 3);
+    EXPECT_EQ(controller->GetLabelTarget(), static_cast<IFSMTransitionHandler*>(menu));
+    EXPECT_NE(controller->GetDialogHelper(), nullptr);
+    ASSERT_NE(PageAt(0)->GetViewParameters(), nullptr);
+    flow.reset();
+    EXPECT_EQ(ControllerAt(0), controller) << "the page stays up";
+    EXPECT_EQ(controller->GetLabelTarget(), nullptr);
+    EXPECT_EQ(controller->GetDialogHelper(), nullptr);
+    EXPECT_FALSE(controller->GetParameter("Count", count));
+    EXPECT_EQ(PageAt(0)->GetViewParameters(), nullptr);
+}
