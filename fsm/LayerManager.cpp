@@ -248,13 +248,14 @@ void LayerManager::StartClosing(ViewLayer* layer)
 {
     if (!layer) return;
     if (layer->m_iLayerState == ViewLayer::kClosing) return;
-    if (layer->m_iLayerState == ViewLayer::kClosed) {
-        if (std::find(m_aClosed.begin(), m_aClosed.end(), layer) == m_aClosed.end()) m_aClosed.push_back(layer);
-        return;
-    }
     if (ViewController* controller = layer->m_pController) {
         controller->SetDialogHelper(nullptr);
         controller->SetMainController(nullptr);
+    }
+    if (layer->m_iLayerState == ViewLayer::kClosed) {
+        // Its movie is gone already: nothing plays out.
+        if (std::find(m_aClosed.begin(), m_aClosed.end(), layer) == m_aClosed.end()) m_aClosed.push_back(layer);
+        return;
     }
     Widgets::View* page = layer->m_pPage;
     if (!page || !page->GetMovie()) {

@@ -46,8 +46,12 @@ void ViewLayer::OnViewMovieGone(Widgets::View*)
     if (m_uiViewCount > 0) --m_uiViewCount;
     if (m_pController) m_pController->DropPageLinkIfFlagged();
     if (m_uiViewCount != 0) return;
-    DestroyController();
-    m_pRegistry.reset();
+    // A page whose movie ended by itself keeps its controller, which its state may still
+    // hold, until the layer is closed.
+    if (m_iLayerState == kClosing) {
+        DestroyController();
+        m_pRegistry.reset();
+    }
     m_iLayerState = kClosed;
     m_manager.OnLayerClosed(this);
 }

@@ -29,7 +29,7 @@ public:
         kOpened = 1,  // page and controller made
         kShown = 2,   // every view finished entering
         kClosing = 3, // exit started
-        kClosed = 4,  // every view gone; controller freed
+        kClosed = 4,  // every view gone; controller freed when it was closing
     };
 
     ViewLayer(LayerManager& manager, const LayerRequest& request);

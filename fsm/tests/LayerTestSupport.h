@@ -31,12 +31,12 @@ namespace LayerTest {
 
 // Frame `entry` "FRM_NAV_EN" (the page stops there, shown), the next "FRM_NAV_EXIT"
 // (playing again), then two frames to the end, where the movie closes.
-inline std::vector<uint8_t> PageMovie(int entry = 4)
+inline std::vector<uint8_t> PageMovie(int entry = 4, bool stops = true)
 {
     MovieWriter w(1280, 720, 30.0f);
     for (int frame = 1; frame < entry; ++frame) w.ShowFrame();
     w.FrameLabel("FRM_NAV_EN");
-    w.DoAction(MovieActions().Stop());
+    if (stops) w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.FrameLabel("FRM_NAV_EXIT");
     w.DoAction(MovieActions().Play());
@@ -204,8 +204,11 @@ protected:
         const std::string path = WriteMovie("LayerPage.mwf", PageMovie());
         // A page that takes a second to enter.
         const std::string slow = WriteMovie("SlowPage.mwf", PageMovie(30));
+        // A page whose movie plays on to its end and closes by itself.
+        const std::string brief = WriteMovie("ShortPage.mwf", PageMovie(4, false));
         std::string xml = "<Pages><View Type=\"View\" Name=\"Slow\"><Property Name=\"FlashFile\" Value=\"" + slow +
-                          "\"/></View>";
+                          "\"/></View><View Type=\"View\" Name=\"Short\"><Property Name=\"FlashFile\" Value=\"" +
+                          brief + "\"/></View>";
         for (const char* name : {"A", "B", "C", "D", "CtrlA"})
             xml += std::string("<View Type=\"View\" Name=\"") + name + "\"><Property Name=\"FlashFile\" Value=\"" +
                    path + "\"/></View>";

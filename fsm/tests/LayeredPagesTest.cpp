@@ -620,3 +620,25 @@ TEST_F(Pages, AFlowGoingAwayLeavesItsPagesNothingOfItsOwn)
     EXPECT_FALSE(controller->GetParameter("Count", count));
     EXPECT_EQ(PageAt(0)->GetViewParameters(), nullptr);
 }
+
+TEST_F(Pages, APageWhoseMovieEndsByItselfKeepsItsControllerUntilItsStateIsLeft)
+{
+    MenuFSM* menu = Start(Flow("<State Type=\"ViewState\" Name=\"One\">" + Prop("View", "Short") +
+                               Prop("Controller", "CtrlA") + Prop("Transition", "NEXT,Two") +
+                               "</State><State Type=\"ViewState\" Name=\"Two\">" + Prop("View", "B") +
+                               Prop("Controller", "CtrlB") + "</State>"));
+    ASSERT_NE(menu, nullptr);
+    Declaring() = {"CtrlA"};
+    RunUntilRunning();
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_NE(At(0), nullptr);
+    EXPECT_EQ(At(0)->GetLayerState(), Layers::ViewLayer::kClosed) << "the movie played to its end";
+    EXPECT_EQ(player.GetMovieCount(), 0u);
+    EXPECT_FALSE(Has("CtrlA@Short freed"));
+    menu->FireLabel("NEXT");
+    RunUntilRunning(90);
+    ASSERT_STREQ(Current(), "Two");
+    EXPECT_TRUE(Has("CtrlA@Short fills output"));
+    EXPECT_TRUE(Has("CtrlA@Short freed"));
+    EXPECT_TRUE(Has("CtrlB@B reads input ChoiceShort=7"));
+}
