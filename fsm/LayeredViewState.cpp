@@ -112,7 +112,8 @@ void LayeredViewState::PrepareLayers()
     if (m_bPrepared) return;
     m_layers.Clear();
     if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
-        for (const auto& [position, request] : m_aRequests) m_layers.Set(position, manager->RequestLayer(request));
+        for (const auto& [position, request] : m_aRequests)
+            if (position >= 0 && position < Layers::kLayerCount) m_layers.Set(position, manager->RequestLayer(request));
     m_bPrepared = true;
     m_handler.SetLayers(&m_layers);
 }
