@@ -17,3 +17,10 @@ State* CreateStateObject(MenuFSM* machine, const char* name, CMacroController* o
 {
     return MemNew<T>(machine, name, owner);
 }
+
+template <typename T>
+ViewController* CreateControllerObject(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                       IFSMTransitionHandler* labelTarget, CMacroController* owner)
+{
+    return MemNew<T>(page, registry, labelTarget, owner);
+}

@@ -237,6 +237,24 @@ void CFSMFactory::RegisterStateCreator(StateCreator creator, const ZUN::CObjectI
     Register(m_stateCreators, creator, classId);
 }
 
+void CFSMFactory::RegisterControllerCreator(ControllerCreator creator, const ZUN::CObjectId& classId)
+{
+    Register(m_controllerCreators, creator, classId);
+}
+
+CFSMFactory::ControllerCreator CFSMFactory::FindControllerCreator(const ZUN::CObjectId& classId) const
+{
+    return Find(m_controllerCreators, classId);
+}
+
+ViewController* CFSMFactory::CreateController(const ZUN::CObjectId& classId, Widgets::View* page,
+                                              ZUN::CXR_MetadataRegistryContext* registry,
+                                              IFSMTransitionHandler* labelTarget, CMacroController* owner)
+{
+    ControllerCreator creator = FindControllerCreator(classId);
+    return creator ? creator(page, registry, labelTarget, owner) : nullptr;
+}
+
 CFSMFactory::FSMCreator CFSMFactory::FindFSMCreator(const ZUN::CObjectId& classId) const
 {
     return Find(m_fsmCreators, classId);

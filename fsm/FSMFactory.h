@@ -19,12 +19,25 @@ class CMacroController;
 class CXR_XmlElement;
 class Descriptor;
 class MenuFSM;
+class IFSMTransitionHandler;
 class State;
+class ViewController;
+
+namespace Widgets {
+class View;
+}
+namespace ZUN {
+class CXR_MetadataRegistryContext;
+}
 
 class CFSMFactory : public ZUN::TSingleton<CFSMFactory> {
 public:
     using FSMCreator = MenuFSM* (*)(const char* name, CMacroController* owner, void* context);
     using StateCreator = State* (*)(MenuFSM* machine, const char* name, CMacroController* owner);
+    // A page controller for the page (null for a main controller) with the layer's registry
+    // context, the label target and the owner.
+    using ControllerCreator = ViewController* (*)(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                                  IFSMTransitionHandler* labelTarget, CMacroController* owner);
 
     // Longest "Type", "Name", "Template", "StateName", property name and list-file "file"
     // (characters); a state's property value, and an FSM's.
@@ -73,7 +86,14 @@ public:
     // Registering a key again replaces its creator.
     void RegisterFSMCreator(FSMCreator creator, const ZUN::CObjectId& classId);
     void RegisterStateCreator(StateCreator creator, const ZUN::CObjectId& classId);
+    void RegisterControllerCreator(ControllerCreator creator, const ZUN::CObjectId& classId);
     FSMCreator FindFSMCreator(const ZUN::CObjectId& classId) const;
+    ControllerCreator FindControllerCreator(const ZUN::CObjectId& classId) const;
+    size_t GetControllerCreatorCount() const { return m_controllerCreators.size(); }
+    // The page controller of the class, or null when no creator has its id or it made none.
+    ViewController* CreateController(const ZUN::CObjectId& classId, Widgets::View* page,
+                                     ZUN::CXR_MetadataRegistryContext* registry, IFSMTransitionHandler* labelTarget,
+                                     CMacroController* owner);
     StateCreator FindStateCreator(const ZUN::CObjectId& classId) const;
     size_t GetFSMCreatorCount() const { return m_fsmCreators.size(); }
     size_t GetStateCreatorCount() const { return m_stateCreators.size(); }
@@ -115,6 +135,7 @@ private:
     CPropertiesRegister m_properties;
     std::vector<CreatorEntry<FSMCreator>> m_fsmCreators;
     std::vector<CreatorEntry<StateCreator>> m_stateCreators;
+    std::vector<CreatorEntry<ControllerCreator>> m_controllerCreators;
     std::vector<std::string> m_reports;
     size_t m_reportCount = 0;
 };

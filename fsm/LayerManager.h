@@ -1,17 +1,26 @@
-// The owner of the pages the menu flows show on the ten layer positions. Until pages exist
-// it holds no layers: it follows the machine whose states would choose them and answers the
-// close and open hand-shake the menu states wait on.
+// The owner of the pages the menu flows show on the ten layer positions. When the flow
+// changes state it compares the layers the new view state asks for with those on screen:
+// a page that stays at its position is kept and handed to the new state, the others play
+// their exit and go, and the new ones are built with their controllers, parameters and
+// data packages. It also keeps the pages' shared data views (committed once a frame) and
+// passes the controllers' layer messages between layers.
 #pragma once
 #include <cstdint>
-
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "fsm/LayerMessage.h"
+#include "fsm/LayerRequest.h"
 #include "fsm/MenuFSMEventsObserver.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/PrefixMetadataRegistryContext.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/Singleton.h"
 #include "libs/widget/DataViewSource.h"
 
+class CFSMFactory;
 class MenuFSM;
 class ViewController;
 
@@ -21,25 +30,31 @@ class CPageFactory;
 
 namespace Layers {
 
+class ViewLayer;
+
 class LayerManager : public ZUN::TSingleton<LayerManager>,
                      public MenuFSMEventsObserver,
                      public Widgets::Descriptors::IDataViewSource {
 public:
     // Where a layer change stands.
     enum LayerState : int32_t {
-        kStateIdle = 0,
+        kStateIdle = 0, // as 1
         kStateUpdateRequested = 1,
         kStateClosing = 2,
         kStateWaitingToOpen = 3, // every layer that had to go is closed
-        kStateOpened = 4,
+        kStateOpened = 4,        // the new state's layers are up
     };
 
     LayerManager();
-    // Takes itself back from the page factory it serves and destroys its data views.
+    // Takes itself back from the page factory it serves, frees its layers and data views.
     ~LayerManager() override;
 
-    // The pages this factory builds bind to the manager's shared data views.
+    // Pages are built by this factory, whose pages bind to the manager's shared data views.
     void ServeDataViews(Widgets::Descriptors::CPageFactory& factory);
+    Widgets::Descriptors::CPageFactory* GetPageFactory() const;
+    // Controllers are made by this flow factory (null: the process's one, when it exists).
+    void SetControllerFactory(CFSMFactory* factory) { m_pControllerFactory = factory; }
+
     // The shared data view of the class: created through the page factory served the first
     // time it is asked for, then kept (null when the class has no creator).
     Widgets::DataView::IModel* GetOrCreateDataView(const ZUN::CObjectId& classId);
@@ -47,9 +62,11 @@ public:
     {
         return GetOrCreateDataView(classId);
     }
+    Widgets::DataView::IModel* FindDataView(const ZUN::CObjectId& classId) const;
+    void RemoveDataView(const ZUN::CObjectId& classId);
     size_t GetDataViewCount() const { return m_dataViews.size(); }
 
-    // Back to no machine, no layers, state 0.
+    // Back to no machine, no layers (every page and controller freed), state 0.
     void Reset();
     // Follows that machine's state changes (one at a time; null follows none).
     void ObserveMachine(MenuFSM* machine);
@@ -57,20 +74,40 @@ public:
     void ForgetMachine(MenuFSM* machine);
     MenuFSM* GetMachine() const { return m_pMachine; }
 
+    // A layer for the request: the pool's layer of the same page at the same position
+    // (updated from the request), or a new one; null when none could be made.
+    ViewLayer* RequestLayer(const LayerRequest& request);
+    // Called every frame by an entering view state; true only on the call that commits.
+    bool AdvanceLayerChange(const LayerChangeParams& params);
     void RequestUpdate() { m_iState = kStateUpdateRequested; }
     bool IsWaitingToOpen() const { return m_iState == kStateWaitingToOpen; }
     // Starts closing every current layer; with none there is nothing to wait for: the
     // manager is at once waiting to open, and the answer is false.
     bool CloseAllLayers();
-    // The event goes to the pages of the current layers (to one controller's page when
-    // given); there are none yet.
-    void SendEventToLayers(const char* event, ViewController* controller) {}
-    // The shared data views' changes and the end of closing, once a frame.
-    void UpdateDataViews(float dt) {}
-    // Detaches the current pages' controllers from their owner before a machine goes.
-    void ReleaseControllers() {}
+    // True once every layer the last change opened has shown its page; the UI player then
+    // takes the movies' input back.
+    bool AreOpenedLayersShown();
+    // To the named controller only, or to each layer's controller in position order up to
+    // the first that opens a dialog with it.
+    void SendEventToLayers(const char* event, ViewController* controller);
+    // Once a frame: the shared data views commit their changes, closed layers go.
+    void UpdateDataViews(float dt);
+    // The layers that finished closing leave (state 2 to 3 once all have).
+    void FinishClosing();
+    // Detaches the current pages' controllers from their owner and dialogs.
+    void ReleaseControllers();
+    // A layer message to the layers it addresses.
+    void DeliverLayerMessage(const LayerMessage& message);
+    // A layer's page is gone.
+    void OnLayerClosed(ViewLayer* layer);
+
     int32_t GetState() const { return m_iState; }
-    // State changes seen since the manager was made (what the pages will be chosen on).
+    const LayerSet& GetCurrent() const { return m_current; }
+    const LayerSet& GetRequested() const { return m_requested; }
+    ViewController* GetMainController() const { return m_pMainController; }
+    size_t GetPoolSize() const { return m_aPool.size(); }
+    size_t GetClosingCount() const { return m_aToClose.size(); }
+    // State changes seen since the manager was made.
     uint32_t GetStateChangesSeen() const { return m_uiChanges; }
 
     void OnStateChanged(const char* from, const char* to, const FSMTagArray& fromTags,
@@ -85,11 +122,38 @@ public:
                        const FSMTagArray& targetTags) override {}
 
 private:
+    CFSMFactory* ControllerFactory() const;
+    void SeeState(const char* name);
+    void DiffLayerSets();
+    void StartClosing(ViewLayer* layer);
+    void OpenLayer(ViewLayer* layer, const LayerChangeParams& params);
+    void RebindLayer(ViewLayer* layer, const LayerRequest& request, const LayerChangeParams& params);
+    ViewController* CreateController(ViewLayer* layer, const LayerChangeParams& params);
+    void ApplyFocus(ViewLayer* layer);
+    void BindToMain(ViewLayer* layer);
+    void UnbindFromMain(ViewLayer* layer);
+    void FreeMainController();
+    void DestroyLayer(ViewLayer* layer);
+    void SuspendNavigation();
+    void RestoreNavigation();
+
     int32_t m_iState = kStateIdle;
+    LayerSet m_current;
+    LayerSet m_requested;
+    ZUN::CXR_MetadataRegistryContext* m_pRegistry = nullptr;
+    std::vector<ViewLayer*> m_aPool; // owned
+    std::vector<ViewLayer*> m_aToClose;
+    std::vector<ViewLayer*> m_aClosed;
+    std::vector<std::pair<ViewLayer*, int32_t>> m_aToOpen;
+    bool m_bMultipleOpened = false;
+    std::vector<std::pair<ViewLayer*, LayerRequest>> m_aKept;
     MenuFSM* m_pMachine = nullptr;
     SubscriberHelper<MenuFSMEventsObserver> m_subscription{this};
+    ViewController* m_pMainController = nullptr; // owned
+    std::unique_ptr<ZUN::CXR_PrefixMetadataRegistryContext> m_pMainRegistry;
     uint32_t m_uiChanges = 0;
     Widgets::Descriptors::CPageFactory* m_pPageFactory = nullptr;
+    CFSMFactory* m_pControllerFactory = nullptr;
     std::map<uint64_t, Widgets::DataView::IModel*> m_dataViews; // owned
 };
 

@@ -1,6 +1,7 @@
 // Fuzz entry: any bytes as a menu flow file. Read through the file layer, its templates
-// resolved, every flow it describes built, started, fired at with every label its states
-// name (and "BACK", "MOVIEEND", the global jumps) and run for a few frames, then deleted.
+// resolved, every flow it describes built, started with the layer manager following it,
+// fired at with every label its states name (and "BACK", "MOVIEEND", the global jumps) and
+// run for a few frames, then deleted and the layer manager set back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "fsm/FSMFactory.h"
+#include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
@@ -28,16 +30,28 @@ CFSMFactory& Factory()
     return *s_factory;
 }
 
+// One frame of the game's order: the flow, then the layer manager's data views and closing.
+void Frame(MenuFSM& flow, Layers::LayerManager* layers)
+{
+    flow.Update(1.0f / 30.0f);
+    if (layers) layers->UpdateDataViews(1.0f / 30.0f);
+}
+
 void Drive(MenuFSM& flow, const std::vector<std::string>& labels)
 {
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    if (layers) {
+        layers->Reset();
+        layers->ObserveMachine(&flow);
+    }
     flow.Start("");
     for (const std::string& label : labels) {
         flow.FireLabel(label.c_str());
         flow.FireLabel(FSMLabel(std::string_view(label)));
-        for (int frame = 0; frame < 4; ++frame) flow.Update(1.0f / 30.0f);
+        for (int frame = 0; frame < 4; ++frame) Frame(flow, layers);
     }
     flow.RequestBack();
-    for (int frame = 0; frame < 4; ++frame) flow.Update(1.0f / 30.0f);
+    for (int frame = 0; frame < 4; ++frame) Frame(flow, layers);
 }
 
 } // namespace
@@ -74,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (labels.size() > 64) labels.resize(64);
         Drive(*flow, labels);
         MemDeleteObject(flow);
+        if (Layers::LayerManager* layers = Layers::LayerManager::GetInstance()) layers->Reset();
     }
     return 0;
 }

@@ -200,7 +200,7 @@ TEST(FlowFactory, ClasslessDescriptorsAndNullCreatorsAreRefusedAndReported)
         <FSM Name="NoClass"><State Type="DefaultState" Name="A"/></FSM>
         <FSM Type="MenuFSM" Name="Flow">
           <Property Name="EntryPoint" Value="A"/>
-          <State Name="Bare"/><State Type="LayeredViewState" Name="Page"/><State Type="DefaultState" Name="A"/>
+          <State Name="Bare"/><State Type="NoSuchState" Name="Page"/><State Type="DefaultState" Name="A"/>
           <State Type="DefaultState" Name="A"/>
           <Label Name="NoTarget"/>
         </FSM>
@@ -227,7 +227,7 @@ TEST(FlowFactory, ClasslessDescriptorsAndNullCreatorsAreRefusedAndReported)
     // A second registration replaces the first: states of that class are now refused.
     factory->RegisterStateCreator([](MenuFSM*, const char*, CMacroController*) -> State* { return nullptr; },
                                   DefaultState::kType.GetId());
-    EXPECT_EQ(factory->GetStateCreatorCount(), 3u);
+    EXPECT_EQ(factory->GetStateCreatorCount(), 4u);
     FlowPtr again(factory->CreateFSM("Flow", nullptr, nullptr));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->FindState("A"), nullptr);
@@ -243,14 +243,14 @@ TEST(FlowFactory, TheRegisteredRowsAndTheirCopies)
         size_t properties;
     };
     const Row rows[] = {{"MenuFSM", 3}, {"OLMenuFSM", 3}, {"State", 4}, {"DefaultState", 4}, {"SavedState", 4},
-                        {"ProceedState", 7}};
+                        {"ProceedState", 7}, {"ViewState", 15}, {"LayeredViewState", 16}};
     for (const Row& r : rows) {
         const CPropertiesRegister::PropertyList* list = reg.FindClass(ZUN::CObjectId(r.cls));
         ASSERT_NE(list, nullptr) << r.cls;
         EXPECT_EQ(list->size(), r.properties) << r.cls;
     }
     for (const char* cls : {"MenuFSM", "OLMenuFSM"}) EXPECT_NE(factory->FindFSMCreator(ZUN::CObjectId(cls)), nullptr);
-    for (const char* cls : {"DefaultState", "ProceedState"})
+    for (const char* cls : {"DefaultState", "ProceedState", "ViewState", "LayeredViewState"})
         EXPECT_NE(factory->FindStateCreator(ZUN::CObjectId(cls)), nullptr) << cls;
     for (const char* cls : {"State", "SavedState", "defaultstate"})
         EXPECT_EQ(factory->FindStateCreator(ZUN::CObjectId(cls)), nullptr) << cls;

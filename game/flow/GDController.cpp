@@ -21,6 +21,8 @@
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "fsm/LayerManager.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/State.h"
 #include "libs/widget/PageFactory.h"
 #include "platform/render/Engine.h"
 
@@ -257,7 +259,11 @@ void CGDController::UpdateFrame(float total, float step)
     if (!g_stopPhase.empty()) {
         const FSMMenuState* phase = GetCurrentPhase();
         CXR_App* app = CXR_App::GetInstance();
-        if (phase && g_stopPhase == phase->GetName() && app && app->GetEngine()) app->GetEngine()->Stop();
+        // The phase's flow first settles: its state runs, its pages shown.
+        const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
+        const State* state = flow ? flow->GetCurrentState() : nullptr;
+        const bool settled = !state || state->GetPhase() == State::kPhaseRunning;
+        if (phase && g_stopPhase == phase->GetName() && settled && app && app->GetEngine()) app->GetEngine()->Stop();
     }
     if (m_iRaceMode != 2) return;
     // Race mode 2 is set only while a race controller exists.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
 #include "game/flow/App.h"
 #include "game/flow/ExitThreadSync.h"
 #include "game/flow/Launcher.h"
@@ -109,6 +111,17 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
     const State* state = flow ? flow->GetCurrentState() : nullptr;
     std::printf("Qel2 menus: in %s, flow %s, state %s\n", phase ? phase->GetName() : "nothing",
                 flow ? flow->GetName() : "none", state ? state->GetName() : "none");
+    // The pages on the layers, with whether each has finished entering.
+    std::string pages;
+    if (Layers::LayerManager::HasInstance())
+        for (int32_t position = 0; position < Layers::kLayerCount; ++position) {
+            const Layers::ViewLayer* layer = Layers::LayerManager::GetInstance()->GetCurrent().Get(position);
+            if (!layer || layer->GetRequest().view.empty()) continue;
+            pages += std::string(pages.empty() ? "" : ", ") + "layer " + std::to_string(position) + " " +
+                     layer->GetRequest().view.c_str() +
+                     (layer->GetLayerState() == Layers::ViewLayer::kShown ? " (shown)" : " (not shown)");
+        }
+    std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);

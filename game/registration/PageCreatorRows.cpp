@@ -2,6 +2,7 @@
 
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
+#include "fsm/LayeredViewState.h"
 #include "fsm/OLMenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "fsm/SavedState.h"
@@ -228,6 +229,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     factory.RegisterStateCreator(&CreateStateObject<DefaultState>, DefaultState::kType.GetId());
     factory.RegisterStateCreator(&CreateStateObject<ProceedState>, ProceedState::kType.GetId());
     factory.RegisterStateCreator(&CreateStateObject<ViewState>, ViewState::kType.GetId());
+    factory.RegisterStateCreator(&CreateStateObject<LayeredViewState>, LayeredViewState::kType.GetId());
 
     // Every property of the flow files defaults to the empty text.
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
@@ -248,6 +250,29 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.InheritProperties(DefaultState::kType.GetId(), SavedState::kType.GetId());
     properties.InheritProperties<SavedState, ViewState>();
     properties.RegisterProperty("View", &ViewState::SetView, "");
+    properties.RegisterProperty("Controller", &ViewState::SetController, "");
+    properties.RegisterProperty("ViewParam", &ViewState::SetViewParam, "");
+    properties.RegisterProperty("ControllerParam", &ViewState::SetControllerParam, "");
+    properties.RegisterProperty("AutoSkipTimeMillis", &ViewState::SetAutoSkipTimeMillis, "");
+    properties.RegisterProperty("Dialog", &ViewState::SetDialog, "");
+    properties.RegisterProperty("DialogParam", &ViewState::SetDialogParam, "");
+    properties.RegisterProperty("DialogTrigger", &ViewState::SetDialogTrigger, "");
+    properties.RegisterProperty("DialogResponse", &ViewState::SetDialogResponse, "");
+    properties.RegisterProperty("DialogTransition", &ViewState::SetDialogTransition, "");
+    properties.RegisterProperty("Action", &ViewState::AddActionName, "");
+    properties.InheritProperties<SavedState, LayeredViewState>();
+    properties.RegisterProperty("View", &LayeredViewState::AddView, "");
+    properties.RegisterProperty("ViewParam", &LayeredViewState::SetViewParam, "");
+    properties.RegisterProperty("ControllerParam", &LayeredViewState::SetControllerParam, "");
+    properties.RegisterProperty("AutoSkipTimeMillis", &LayeredViewState::SetAutoSkipTimeMillis, "");
+    properties.RegisterProperty("Dialog", &LayeredViewState::SetDialog, "");
+    properties.RegisterProperty("DialogParam", &LayeredViewState::SetDialogParam, "");
+    properties.RegisterProperty("DialogTrigger", &LayeredViewState::SetDialogTrigger, "");
+    properties.RegisterProperty("DialogResponse", &LayeredViewState::SetDialogResponse, "");
+    properties.RegisterProperty("DialogTransition", &LayeredViewState::SetDialogTransition, "");
+    properties.RegisterProperty("UnfocusedLayers", &LayeredViewState::SetUnfocusedLayers, "");
+    properties.RegisterProperty("ExitLayersTransitions", &LayeredViewState::SetExitLayersTransitions, "");
+    properties.RegisterProperty("MainController", &LayeredViewState::SetMainController, "");
     properties.InheritProperties<MenuFSM, OLMenuFSM>();
 }
 

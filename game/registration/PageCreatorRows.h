@@ -42,7 +42,7 @@ void RegisterPageCreators(Widgets::Descriptors::CPageFactory& factory);
 // The career pages' views and data views. None is built yet: each comes with its rows.
 void RegisterCareerPageCreators(Widgets::Descriptors::CPageFactory& factory);
 // The menu flows' machines and states by class name ("MenuFSM", "OLMenuFSM", "DefaultState",
-// "ProceedState", "ViewState"), then their descriptor properties, then the copies of a base class's
+// "ProceedState", "ViewState", "LayeredViewState"), then their descriptor properties, then the copies of a base class's
 // properties into each derived class, each after everything its base receives.
 void RegisterStateCreators(CFSMFactory& factory);
 

@@ -84,6 +84,8 @@ public:
 
     void Hold();
     void ResumeAfterHold();
+    // Between Hold and ResumeAfterHold.
+    bool IsHolding() const { return m_bHold; }
     bool HasInputFocus(const CXR_ZFlashFile* movie) const { return m_pFocus == movie || m_pFocus == nullptr; }
     CXR_ZFlashFile* GetFocusMovie() const { return m_pFocus; }
 

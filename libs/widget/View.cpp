@@ -5,9 +5,11 @@
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/NameCompare.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
+#include "libs/widget/ActionController.h"
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/TryGetValue.h"
@@ -38,7 +40,58 @@ View::~View()
     if (m_pPlayer && m_pPlayer->FindMovie(movie->GetKey()) == movie) m_pPlayer->CloseMovie(movie->GetKey());
 }
 
-void View::Release() { SetMovie(nullptr); }
+void View::Release()
+{
+    const bool had = GetMovie() != nullptr;
+    SetMovie(nullptr);
+    if (had) m_oLifeTime.NotifyAll(&LifeTimeObserver::OnViewMovieGone, this);
+}
+
+void View::Update(float dt)
+{
+    CXR_ZPluginView::Update(dt);
+    if (m_pController) m_pController->Update(dt);
+}
+
+void View::SetRenderSection(const ZUN::CObjectId& section)
+{
+    m_oRenderSection = section;
+    if (m_pPlayer && GetMovie()) m_pPlayer->SetMovieRenderSection(GetMovie(), section);
+}
+
+void View::SetMenuContext(CXR_ZDefaultTransitionBehaviour* context)
+{
+    m_pMenuContext = context;
+    for (View* child : m_aChildViews) child->SetMenuContext(context);
+}
+
+void View::SetNavigationCallbacks(std::function<void()> suspend, std::function<void()> restore)
+{
+    m_fnSuspendNavigation = std::move(suspend);
+    m_fnRestoreNavigation = std::move(restore);
+}
+
+void View::SuspendAllNavigation() const
+{
+    if (m_fnSuspendNavigation) m_fnSuspendNavigation();
+}
+
+void View::RestoreAllNavigation() const
+{
+    if (m_fnRestoreNavigation) m_fnRestoreNavigation();
+}
+
+bool View::IsNavigationEnabled() const
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    return movie && movie->GetNavigationMng() && movie->GetNavigationMng()->IsEnabled();
+}
+
+void View::ClearNavigationFocus()
+{
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SetFocus(nullptr);
+}
 
 int32_t View::OnFrameLabel(const char* label)
 {

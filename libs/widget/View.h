@@ -5,6 +5,7 @@
 // its life time hear when its movie's navigation comes on and when it goes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,19 @@
 #include "platform/engine/String.h"
 
 class CXR_ZPlayer;
+class CXR_ZDefaultTransitionBehaviour;
+
+namespace ZUN {
+class CXR_MetadataRegistryContext;
+namespace Metadata {
+class DataPackageClass;
+}
+} // namespace ZUN
 
 namespace Widgets {
 
+class IActionController;
+class NamedParameters;
 class Plugin;
 class Widget;
 
@@ -49,6 +60,8 @@ public:
         virtual ~LifeTimeObserver() = default;
         virtual void OnViewNavigationEnabled(View* view) {}
         virtual void OnViewDestroyed(View* view) {}
+        // Its movie is gone (its exit played out, or it was closed); the view itself stays.
+        virtual void OnViewMovieGone(View* view) {}
     };
 
     // One event a page asks to be told of, with up to two typed values (type name, text).
@@ -138,6 +151,38 @@ public:
     // Navigation changes wait (SetNavigationEnabled stores them) while deferred.
     void SetDeferNavigation(bool defer) { m_bDeferNavigation = defer; }
 
+    // ---- what the layer that shows the page gives it ----
+    // The page's events go to it and it is updated with the view (not owned; null: none).
+    void SetController(IActionController* controller) { m_pController = controller; }
+    IActionController* GetController() const { return m_pController; }
+    void Update(float dt) override;
+    // The state's "ViewParam" table (not owned).
+    void SetViewParameters(const NamedParameters* params) { m_pViewParameters = params; }
+    const NamedParameters* GetViewParameters() const { return m_pViewParameters; }
+    // The render section the page's movie draws in, through the player.
+    void SetRenderSection(const ZUN::CObjectId& section);
+    const ZUN::CObjectId& GetRenderSection() const { return m_oRenderSection; }
+    // The drawing depth among the pages opened together (the layer position, or 0).
+    void SetDepth(int32_t depth) { m_iDepth = depth; }
+    int32_t GetDepth() const { return m_iDepth; }
+    // The menu flow's transition object, for this view and its nested views.
+    void SetMenuContext(CXR_ZDefaultTransitionBehaviour* context);
+    CXR_ZDefaultTransitionBehaviour* GetMenuContext() const { return m_pMenuContext; }
+    // What the page calls to stop and restore every page's navigation around its own moves.
+    void SetNavigationCallbacks(std::function<void()> suspend, std::function<void()> restore);
+    void SuspendAllNavigation() const;
+    void RestoreAllNavigation() const;
+    bool IsNavigationEnabled() const;
+    // The movie's navigation loses its focus.
+    void ClearNavigationFocus();
+    // The controller asks the page to read its values again from that context.
+    virtual void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) { ++m_uiDataReceived; }
+    uint32_t GetDataReceivedCount() const { return m_uiDataReceived; }
+    // The page's own part of its state's internal package (nothing by default).
+    virtual void DeclareInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+    virtual void FillInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+    virtual void ReadInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+
     const ZUN::TString& GetFlashFile() const { return m_szFlashFile; }
     int32_t GetLayerType() const { return m_iLayerType; }
     int32_t GetLayerPosition() const { return m_iLayerPosition; }
@@ -188,6 +233,15 @@ private:
     ZUN::CObjectId m_o3DWorldWrapper;
     ZUN::CObjectId m_oDataViewClassId;
     std::vector<EventNotification> m_aEventNotifications;
+
+    IActionController* m_pController = nullptr;
+    const NamedParameters* m_pViewParameters = nullptr;
+    ZUN::CObjectId m_oRenderSection;
+    int32_t m_iDepth = 0;
+    CXR_ZDefaultTransitionBehaviour* m_pMenuContext = nullptr;
+    std::function<void()> m_fnSuspendNavigation;
+    std::function<void()> m_fnRestoreNavigation;
+    uint32_t m_uiDataReceived = 0;
 };
 
 } // namespace Widgets

@@ -1,7 +1,8 @@
 # Runs Qel2 on the sample installation as the player would start it, at a fixed frame time
-# until the director enters "MainMenu", and checks where the menus end: the start-up flow
-# passed (game data and database loaded on the worker, legal screens, intro, preload), the
-# flow of "MainMenu" on its state "Main", with every menu flow file read. The frame cap only
+# until the director's "MainMenu" runs its first state, and checks where the menus end: the
+# start-up flow passed (game data and database loaded on the worker, legal screens, intro,
+# preload), the flow of "MainMenu" on its state "Main" with the sample page shown on layer
+# 0, with every menu flow file read. The frame cap only
 # keeps a broken start-up from running for ever; the wall time is printed.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -17,6 +18,9 @@ if(NOT code EQUAL 0)
 endif()
 if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state Main\n")
   message(FATAL_ERROR "Qel2 should end in MainMenu, state Main:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 pages: layer 0 Sample \\(shown\\)\n")
+  message(FATAL_ERROR "Qel2 should end with the sample page shown on layer 0:\n${text}")
 endif()
 if(NOT text MATCHES "Qel2 game database: loaded\n" OR NOT text MATCHES "on +game database: loaded on the worker")
   message(FATAL_ERROR "Qel2 should reach the main menu with the game database loaded:\n${text}")

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fsm/FSMFactory.h"
+#include "fsm/LayerManager.h"
+#include "fsm/ViewLayer.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
@@ -26,6 +28,8 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/db/Database.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/PageFactory.h"
+#include "libs/widget/View.h"
 #include "platform/engine/ClockAdvance.h"
 #include "platform/engine/Threads.h"
 
@@ -494,6 +498,50 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     ASSERT_NE(init, nullptr);
     EXPECT_EQ(init->GetCurrentState(), init->GetIdleState());
     EXPECT_EQ(init->GetOwner(), startUp);
+}
+
+TEST_F(DirectorOnSample, TheMainMenuShowsTheSamplePageOnLayerZero)
+{
+    ZUN::SetTickCountSource(&SampleTick);
+    ZUN::SetPerformanceCounterSource(&SampleCounter);
+    CXR_ZPlayer player;
+    CGDController director;
+    director.SetUIPlayer(&player);
+    director.Init();
+    const State* state = nullptr;
+    std::string phaseName;
+    for (int frame = 0; frame < 4000; ++frame) {
+        while (director.Update(0.04f)) {
+        }
+        player.Update(0.04f);
+        CFSMState* s = director.GetCurrentState();
+        if (s == &director.GetRootState()) s = s->GetParent();
+        auto* phase = dynamic_cast<FSMMenuState*>(s);
+        phaseName = phase ? phase->GetName() : "";
+        state = phase && phase->GetFlow() ? phase->GetFlow()->GetCurrentState() : nullptr;
+        if (phaseName == "MainMenu" && state && state->GetPhase() == State::kPhaseRunning) break;
+        g_sampleTick += 40;
+        g_sampleMicros += 40000;
+        if (state && std::string(state->GetName()) == "PostIntro") ZUN::Sleep(1);
+    }
+    ZUN::SetTickCountSource(nullptr);
+    ZUN::SetPerformanceCounterSource(nullptr);
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    EXPECT_EQ(phaseName, "MainMenu");
+    ASSERT_NE(state, nullptr);
+    EXPECT_STREQ(state->GetName(), "Main");
+    EXPECT_EQ(state->GetPhase(), State::kPhaseRunning) << "the page finished entering";
+    const Layers::ViewLayer* layer = layers->GetCurrent().Get(0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->GetPage(), nullptr);
+    EXPECT_EQ(layer->GetPage()->GetName(), "Sample");
+    EXPECT_EQ(layer->GetPage()->GetPlayer(), &player);
+    EXPECT_EQ(layer->GetLayerState(), Layers::ViewLayer::kShown);
+    for (int32_t position = 1; position < Layers::kLayerCount; ++position)
+        EXPECT_EQ(layers->GetCurrent().Get(position), nullptr) << position;
+    // The pages go before the player that shows them.
+    layers->Reset();
+    if (auto* pages = Widgets::Descriptors::CPageFactory::GetInstance()) pages->SetPlayer(nullptr);
 }
 
 TEST(DirectorFade, TheRacesFadeLevelBecomesTheAlphaOfTheScreen)

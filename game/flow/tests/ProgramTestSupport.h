@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fsm/LayerManager.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/OnlineSessionState.h"
@@ -98,6 +99,8 @@ protected:
         EndRecorder::codes.clear();
         ZUN::SetProcessEndHook(&EndRecorder::Hook, nullptr);
         StartReport::Get().Clear();
+        // A program starts with no pages on its layers.
+        if (Layers::LayerManager::HasInstance()) Layers::LayerManager::GetInstance()->Reset();
         m_cwd = std::filesystem::current_path();
         std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -39,6 +39,7 @@
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "fsm/DataPackage.h"
+#include "fsm/LayerManager.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/InputManager.h"
 #include "platform/engine/Log.h"
@@ -190,7 +191,7 @@ TEST(GameFlowStates, EveryClassIsMadeByNameWithItsParameters)
         ASSERT_NE(state, nullptr) << name;
         EXPECT_TRUE(state->GetTypeDescriptor()->GetId().IsEqual(ZUN::CObjectId(type))) << name;
     }
-    EXPECT_TRUE(static_cast<ViewState*>(flow->FindState("F"))->GetView().IsEqual(ZUN::CObjectId("LegalsView")));
+    EXPECT_EQ(static_cast<ViewState*>(flow->FindState("F"))->GetView(), "LegalsView");
     EXPECT_EQ(static_cast<LoadingDuringLegalsState*>(flow->FindState("G"))->GetMinDurationMillis(), 5000u);
     EXPECT_EQ(static_cast<LoadingDuringLegalsState*>(flow->FindState("G2"))->GetMinDurationMillis(), 250u);
     auto* trigger = static_cast<Trigger3dState*>(flow->FindState("J"));
@@ -290,6 +291,7 @@ TEST(TaskPolling, AnIdTheControllerLacksWaitsAndIsReportedOnce)
     ZUN::AssertHookFn saved = ZUN::SetAssertHook(&CountAssert);
     CountingMachine machine;
     TaskPollingViewState state(&machine, "Poll", &controller);
+    Layers::LayerManager::GetInstance()->Reset();
     state.SetTask("Id");
     TaskPackage package(2);
     state.ReadInputPackage(&package.package);
@@ -340,9 +342,13 @@ TEST(StartupStates, TheLegalScreensGoOnlyAfterMoreThanFiveSeconds)
     SteppedClocks clocks;
     CountingMachine machine;
     LegalsViewState legals(&machine, "Legals", nullptr);
-    legals.BeginEnter();
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    layers->Reset();
+    legals.BeginEnter(); // the layer manager compares the layers: nothing to close
     EXPECT_EQ(legals.GetStartTick(), 1000u);
-    legals.Tick(); // running
+    legals.Tick(); // the change commits (a page the factory does not know shows nothing)
+    legals.Tick(); // the pages are shown: running
+    EXPECT_EQ(legals.GetPhase(), State::kPhaseRunning);
     g_tick = 1000 + 5000;
     legals.Tick();
     EXPECT_TRUE(machine.labels.empty()) << "5000 ms is not more than five seconds";
@@ -351,6 +357,7 @@ TEST(StartupStates, TheLegalScreensGoOnlyAfterMoreThanFiveSeconds)
     EXPECT_EQ(machine.labels, std::vector<std::string>{"PROCEED"});
     // Entered again later: the start tick and the fired flag stay, nothing fires again.
     g_tick = 90000;
+    layers->RequestUpdate(); // as the state's exit asks
     legals.BeginEnter();
     EXPECT_EQ(legals.GetStartTick(), 1000u);
     for (int i = 0; i < 3; ++i) legals.Tick();
