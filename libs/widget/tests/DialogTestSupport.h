@@ -18,6 +18,7 @@
 #include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/MovieActions.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/PlayerCfg.h"
 #include "libs/plixplayer/Player.h"
@@ -25,7 +26,9 @@
 #include "libs/plixplayer/tests/TextTestSupport.h"
 #include "libs/widget/DialogSlot.h"
 #include "libs/widget/DialogView.h"
+#include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/InputManager.h"
 #include "platform/engine/Threads.h"
 
 namespace DialogTest {
@@ -115,6 +118,7 @@ inline std::vector<uint8_t> DialogMovie(int buttons, const std::vector<std::stri
     w.DoAction(MovieActions().Stop());
     w.ShowFrame();
     w.FrameLabel("FRM_NAV_EXIT");
+    w.DoAction(MovieActions().Play());
     w.ShowFrame();
     w.ShowFrame();
     w.ShowFrame();
@@ -122,6 +126,13 @@ inline std::vector<uint8_t> DialogMovie(int buttons, const std::vector<std::stri
     EXPECT_FALSE(w.Failed()) << w.GetError();
     return bytes;
 }
+
+// XML text files are parsed while one of these lives (the game reads binary images).
+struct ParseXmlText {
+    uint32_t options = GetXmlManager()->GetOptions();
+    ParseXmlText() { GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml); }
+    ~ParseXmlText() { GetXmlManager()->SetOptions(options); }
+};
 
 // "Menu\dialog_1" to "Menu\dialog_3" (1 to 3 buttons, growing main text boxes) as the family
 // "generic" of "Data\ZOptions.xml", written and read.
@@ -142,10 +153,12 @@ inline void InstallGenericFamily()
 )");
     CXR_ZPlayerCfg::ResetOptions();
     std::string notes;
+    ParseXmlText parse;
     ASSERT_TRUE(CXR_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml", &notes)) << notes;
 }
 
-// A stepped performance counter (1 000 000 a second): tests move time by hand.
+// A stepped performance counter (at the counter's frequency, nanoseconds): tests move time
+// by hand.
 inline int64_t& CounterNow()
 {
     static int64_t now = 1000000;
@@ -156,13 +169,29 @@ inline bool SteppedCounter(int64_t* count)
     *count = CounterNow();
     return true;
 }
-inline void AdvanceMilliseconds(int64_t ms) { CounterNow() += ms * 1000; }
+inline void AdvanceMilliseconds(int64_t ms)
+{
+    int64_t frequency = 0;
+    ZUN::QueryPerformanceFrequency(&frequency);
+    CounterNow() += ms * frequency / 1000;
+}
 
 // The player dialogs open on, with a view factory for the dialog movies and a 10-pixel font
 // "DialogFont" that the models measure with.
 struct DialogPlayer {
     static constexpr float kFrame = 1.0f / 30.0f;
-    CXR_ZPlayer player;
+    // The pad the menus read: pad 0's A confirms, B cancels, BACK goes back.
+    ZUN::CInputManager engine;
+    bool mapsRead = [this] {
+        std::string error;
+        const bool read = engine.LoadActionMaps("map PLIX_MENU_SCRIPT pad 0\nXR_BUTTON_OK button A\n"
+                                                "XR_BUTTON_CANCEL button B\nXR_BUTTON_BACK button BACK\n",
+                                                &error);
+        EXPECT_TRUE(read) << error;
+        engine.SetPadConnected(0, true);
+        return read;
+    }();
+    CXR_ZPlayer player{&engine};
     std::function<CXR_ZView*(CXR_ZFlashFile*, const char*)> make = [](CXR_ZFlashFile* movie, const char*) {
         return new Widgets::DialogView(movie);
     };
@@ -187,18 +216,14 @@ struct DialogPlayer {
             AdvanceMilliseconds(33);
         }
     }
-    // A pad press and release of the confirm button over two frames.
-    void Confirm(int8_t code = 22)
+    // A press and release of a button of pad 0 ("A" confirms, "B" cancels), a frame each,
+    // and the frame in which the released button's transition reaches the view.
+    void Press(const char* button = "A")
     {
-        for (uint8_t state : {uint8_t(0), uint8_t(1)}) {
-            SInputMessage m;
-            m.pad = 0;
-            m.code = code;
-            m.state = state;
-            m.value = state == 0 ? 127 : 0;
-            player.GetInputMng().QueueMessage(m);
-            Step();
-        }
+        engine.SetButton(0, button, true);
+        Step();
+        engine.SetButton(0, button, false);
+        Step(2);
     }
     // Fonts for every edit text of the movie, so that texts lay out.
     static CXR_ZEditText* Field(CXR_ZFlashFile* movie, const char* name)
