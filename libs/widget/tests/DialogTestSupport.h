@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/EditText.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Font.h"
 #include "libs/plixplayer/InputMng.h"
