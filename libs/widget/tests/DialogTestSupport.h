@@ -64,7 +64,8 @@ inline void WriteBytes(const std::string& relative, const std::vector<uint8_t>& 
 // extra objects named: frames 1-3 enter, "FRM_NAV_EN" stops, "FRM_NAV_EXIT" leads to the end
 // two frames later. Text objects are 300 x 40; buttons stand 100 apart from x 0.
 inline std::vector<uint8_t> DialogMovie(int buttons, const std::vector<std::string>& extraButtons = {},
-                                        const std::vector<std::string>& extraClips = {})
+                                        const std::vector<std::string>& extraClips = {},
+                                        const std::vector<std::string>& extraTexts = {})
 {
     MovieWriter w(1280, 720, 30.0f);
     w.DefineEditText(1, 0, 0, 300, 40, "NoSuchFont", 200, 0xFFFFFFFFu, "");
@@ -84,7 +85,9 @@ inline std::vector<uint8_t> DialogMovie(int buttons, const std::vector<std::stri
     record.character = 3;
     w.DefineButton(4, {record}, MovieActions());
     uint16_t depth = 1;
-    for (const char* name : {"TXT_TITLE", "TXT_SUBTITLE", "TXT_MAIN"}) {
+    std::vector<std::string> texts = {"TXT_TITLE", "TXT_SUBTITLE", "TXT_MAIN"};
+    texts.insert(texts.end(), extraTexts.begin(), extraTexts.end());
+    for (const std::string& name : texts) {
         MovieWriter::Place p;
         p.depth = depth++;
         p.character = 1;
@@ -223,6 +226,15 @@ struct DialogPlayer {
     {
         engine.SetButton(0, button, true);
         Step();
+        engine.SetButton(0, button, false);
+        Step(2);
+    }
+    // The same for a named button ("PCBTN_CONFIRM" when nothing has the focus): the frame
+    // after a named press handles no input, so the button is held a frame longer.
+    void PressNamed(const char* button = "A")
+    {
+        engine.SetButton(0, button, true);
+        Step(2);
         engine.SetButton(0, button, false);
         Step(2);
     }
