@@ -163,6 +163,15 @@ DialogManager::~DialogManager()
 void DialogManager::SetPlayer(CXR_ZPlayer* player)
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    if (player != m_pPlayer) {
+        // The dialogs on screen belong to the player going: their askers hear them closed.
+        for (ShownDialog& shown : m_aShown) {
+            DialogSlot::DetachDialogResponseListener(shown.slot);
+            if (shown.response) shown.response->SetResponse(kClosedResponseId, ZUN::GVariant());
+        }
+        m_aShown.clear();
+        m_aCloseRequests.clear();
+    }
     m_pPlayer = player;
     DialogSlot::SetDialogMoviePlayer(player);
 }
@@ -376,6 +385,7 @@ uint64_t DialogManager::PostLocked(const ZUN::CObjectId& dialog, IMessageRespons
     // 0 is no request of the queue and all bits set means nothing posted.
     if (m_uiNextRequest == kNoRequest) m_uiNextRequest = 1;
     const uint64_t id = request.id;
+    m_aPosted.push_back(dialog);
     m_aQueue.push_back(std::move(request));
     return id;
 }
@@ -578,6 +588,12 @@ const PlixMovieSlot* DialogManager::FindShownSlot(uint64_t request) const
     for (const ShownDialog& s : m_aShown)
         if (s.request == request) return &s.slot;
     return nullptr;
+}
+
+std::vector<ZUN::CObjectId> DialogManager::GetPostedDialogs() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_oLock);
+    return m_aPosted;
 }
 
 std::string DialogManager::GetLastShowError() const

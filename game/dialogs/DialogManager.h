@@ -102,7 +102,8 @@ public:
     DialogManager(const DialogManager&) = delete;
     DialogManager& operator=(const DialogManager&) = delete;
 
-    // The player dialogs open on (also the dialog views' player).
+    // The player dialogs open on (also the dialog views' player); the dialogs shown on an
+    // earlier player are dropped, their askers told "CLOSED_RESPONSE".
     void SetPlayer(CXR_ZPlayer* player);
 
     // Reads one dialog file. A file that cannot be read or is not XML adds nothing and
@@ -132,6 +133,8 @@ public:
     size_t GetShownCount() const;
     // Request ids of every request taken from the queue to be shown, in order.
     std::vector<uint64_t> GetShownLog() const;
+    // The dialog of every request queued, in posting order.
+    std::vector<ZUN::CObjectId> GetPostedDialogs() const;
     // The slot of a shown request, or null.
     const PlixMovieSlot* FindShownSlot(uint64_t request) const;
     // Why the last request that could not be shown was not.
@@ -163,6 +166,7 @@ private:
     std::vector<std::pair<uint64_t, IMessageResponse*>> m_aCloseRequests; // a stack
     std::map<uint64_t, std::string> m_oNames;
     std::vector<uint64_t> m_aShownLog;
+    std::vector<ZUN::CObjectId> m_aPosted;
     std::string m_sLastShowError;
     std::string m_sScriptedAnswer;
     CXR_ZPlayer* m_pPlayer = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/PlixDialogModel.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/String.h"
@@ -219,5 +220,26 @@ const CXR_ZPlayerCfg::ModelList* CXR_ZPlayerCfg::FindDialogFamily(const char* fa
 }
 
 void CXR_ZPlayerCfg::ClearDialogFamilies() { Get().families.clear(); }
+
+bool CXR_ZPlayerCfg::IsDialogMovie(const char* movieName, const char* family)
+{
+    auto normal = [](std::string s) {
+        std::replace(s.begin(), s.end(), '/', '\\');
+        return s;
+    };
+    const std::string wanted = normal(movieName ? movieName : "");
+    auto inList = [&](const ModelList& models) {
+        for (const PlixDialogModel& m : models)
+            if (PlixName::EqualNoCase(normal(m.m_szName), wanted)) return true;
+        return false;
+    };
+    if (family) {
+        const ModelList* models = FindDialogFamily(family);
+        return models && inList(*models);
+    }
+    for (const auto& entry : Get().families)
+        if (inList(entry.second)) return true;
+    return false;
+}
 
 void CXR_ZPlayerCfg::ResetOptions() { Get() = Options(); }

@@ -45,6 +45,9 @@ public:
     // Null for a family never read.
     static const ModelList* FindDialogFamily(const char* family);
     static void ClearDialogFamilies();
+    // Whether a movie is a model of the family (of any family for null), names compared
+    // ignoring letter case and the kind of slash.
+    static bool IsDialogMovie(const char* movieName, const char* family = nullptr);
     // The built-in values again (mouse, colour, no families).
     static void ResetOptions();
 
