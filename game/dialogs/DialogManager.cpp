@@ -164,11 +164,10 @@ void DialogManager::SetPlayer(CXR_ZPlayer* player)
 {
     std::lock_guard<std::recursive_mutex> guard(m_oLock);
     if (player != m_pPlayer) {
-        // The dialogs on screen belong to the player going: their askers hear them closed.
-        for (ShownDialog& shown : m_aShown) {
-            DialogSlot::DetachDialogResponseListener(shown.slot);
-            if (shown.response) shown.response->SetResponse(kClosedResponseId, ZUN::GVariant());
-        }
+        // The dialogs on screen belong to the player going; their askers may be going too
+        // (the program is closing): they are forgotten, not told.
+        for (ShownDialog& shown : m_aShown) DialogSlot::DetachDialogResponseListener(shown.slot);
+        m_aQueue.clear();
         m_aShown.clear();
         m_aCloseRequests.clear();
     }

@@ -103,7 +103,7 @@ public:
     DialogManager& operator=(const DialogManager&) = delete;
 
     // The player dialogs open on (also the dialog views' player); the dialogs shown on an
-    // earlier player are dropped, their askers told "CLOSED_RESPONSE".
+    // earlier player and the requests still queued are dropped, their askers forgotten.
     void SetPlayer(CXR_ZPlayer* player);
 
     // Reads one dialog file. A file that cannot be read or is not XML adds nothing and

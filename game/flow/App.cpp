@@ -79,11 +79,11 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
+    // The dialogs on screen go with the player, and their askers with the director.
     DialogManager* dialogs = DialogManager::GetInstance();
     if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
-    delete m_pDirector;
-    // The dialogs on screen go with the player.
     if (dialogs && m_pPlayer) dialogs->SetPlayer(nullptr);
+    delete m_pDirector;
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
         CXR_ZPlixPreloader::GetInstance()->UnloadPackage(DB::DefaultContentId);

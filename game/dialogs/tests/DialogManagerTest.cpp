@@ -61,6 +61,7 @@ TEST_F(Manager, RequestIdsStartAtOneAndThreePostsShowNextFrameInOrder)
     EXPECT_EQ(manager.GetShownCount(), 3u);
     EXPECT_EQ(manager.GetQueuedCount(), 0u);
     ASSERT_NE(ViewOf(second), nullptr);
+    ASSERT_NE(manager.FindShownSlot(first), nullptr);
     EXPECT_EQ(manager.FindShownSlot(second)->GetMovie()->GetPosition(), 9) << "high priority";
     EXPECT_EQ(manager.FindShownSlot(second)->GetMovie()->GetLayer(), 3) << "the dialog layer";
     EXPECT_EQ(manager.FindShownSlot(first)->GetMovie()->GetPosition(), 1);
