@@ -16,9 +16,9 @@ const char* const kInputDialogs = R"(<?xml version="1.0"?>
   <Dialog id="VIRTUAL_KEYBOARD" family="keyboard"/>
   <Dialog id="PICK" family="dropdown">
     <ButtonList>
+      <Button><Text id="TXT_Z"/><Response>ROW_Z</Response><Param>z</Param></Button>
+      <Button><Text id="TXT_M"/><Response>ROW_M</Response><Param>m</Param></Button>
       <Button><Text id="TXT_A"/><Response>ROW_A</Response><Param>a</Param></Button>
-      <Button><Text id="TXT_B"/><Response>ROW_B</Response><Param>b</Param></Button>
-      <Button><Text id="TXT_C"/><Response>ROW_C</Response><Param>c</Param></Button>
     </ButtonList>
   </Dialog>
 </DialogList></Dialogs>
@@ -156,17 +156,17 @@ TEST_F(InputDialogs, DropDownRowsFollowButtonOrderAndARowAnswers)
 {
     AsyncMessageResponse response;
     DialogManager::DialogParams params;
-    // Named in reverse: listed in the buttons' order all the same.
-    params.Set("ROW_C", ZUN::GVariant::FromInt(1));
+    // The parameters come in name order (ROW_A, ROW_Z); the rows in button order.
     params.Set("ROW_A", ZUN::GVariant::FromInt(1));
+    params.Set("ROW_Z", ZUN::GVariant::FromInt(1));
     params.Set("IS_UPPER_PLACED", ZUN::GVariant::FromInt(0));
     const uint64_t id = manager.PostMessage(ZUN::CObjectId("PICK"), &response, nullptr, &params, 0);
     Frame(5);
     auto* view = ViewAs<Widgets::OlDropDownDialogView>(id);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetListedCount(), 2);
-    EXPECT_EQ(view->GetRowButton(0), 0) << "ROW_A first";
-    EXPECT_EQ(view->GetRowButton(1), 2) << "then ROW_C";
+    EXPECT_EQ(view->GetRowButton(0), 0) << "ROW_Z first";
+    EXPECT_EQ(view->GetRowButton(1), 2) << "then ROW_A";
     EXPECT_EQ(view->GetRowButton(2), -1);
     EXPECT_TRUE(Shows(id, "BTN_CHOICE00"));
     EXPECT_TRUE(Shows(id, "BTN_CHOICE01"));
@@ -179,8 +179,8 @@ TEST_F(InputDialogs, DropDownRowsFollowButtonOrderAndARowAnswers)
     EXPECT_FALSE(view->HasResponded());
     view->SelectRow(1);
     Frame(8);
-    EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId("ROW_C")));
-    EXPECT_EQ(response.GetResponseValue().GetWString(), u"c");
+    EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId("ROW_A")));
+    EXPECT_EQ(response.GetResponseValue().GetWString(), u"a");
 }
 
 } // namespace
