@@ -183,7 +183,7 @@ TEST_F(Manager, TheSpecialDialogs)
 
 TEST(ManagerFiles, ADamagedFileAddsNothingAndSaysWhyAndLongNamesAreCut)
 {
-    ZUN::SetInstallRoot(Folder().string().c_str());
+    DialogInstallation installation;
     Write("Data/Damaged.xml", "<Dialogs><DialogList><Dialog id=\"A\"></DialogList>");
     Write("Data/Long.xml", "<Dialogs><DialogList><Dialog id=\"" + std::string(300, 'D') + "\" family=\"" +
                                std::string(70, 'F') + "\"/></DialogList></Dialogs>");

@@ -140,9 +140,18 @@ struct ParseXmlText {
 
 // "Menu\dialog_1" to "Menu\dialog_3" (1 to 3 buttons, growing main text boxes) as the family
 // "generic" of "Data\ZOptions.xml", written and read.
+// Points the installation at the dialog tests' folder while it lives.
+struct DialogInstallation {
+    std::string previous = ZUN::GetInstallRoot();
+    DialogInstallation() { ZUN::SetInstallRoot(Folder().string().c_str()); }
+    ~DialogInstallation()
+    {
+        ZUN::SetInstallRoot(previous.c_str());
+    }
+};
+
 inline void InstallGenericFamily()
 {
-    ZUN::SetInstallRoot(Folder().string().c_str());
     for (int n = 1; n <= 3; ++n) WriteBytes("Menu/dialog_" + std::to_string(n) + ".mwf", DialogMovie(n));
     Write("Data/ZOptions.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <PlixConfig>
@@ -195,6 +204,7 @@ struct DialogPlayer {
         engine.SetPadConnected(0, true);
         return read;
     }();
+    DialogInstallation installation;
     CXR_ZPlayer player{&engine};
     std::function<CXR_ZView*(CXR_ZFlashFile*, const char*)> make = [](CXR_ZFlashFile* movie, const char*) {
         return new Widgets::DialogView(movie);
