@@ -160,15 +160,15 @@ void LayeredViewState::Update()
     // packages built when the state is left.
     if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
         if (manager->GetState() == Layers::LayerManager::kStateOpened) m_layers = manager->GetCurrent();
-    if (m_settings.dialog.Poll(m_settings.dialogOutcome)) {
-        const DialogOutcome& outcome = m_settings.dialogOutcome;
+    if (m_settings.dialog.Poll(&m_settings.dialogOutcome)) {
+        const DialogHelper::DialogOutcome& outcome = m_settings.dialogOutcome;
         if (outcome.kind == DialogHelper::kSendEvent) {
             if (Layers::LayerManager* manager = Layers::LayerManager::GetInstance())
-                manager->SendEventToLayers(outcome.text.c_str(), outcome.opener);
+                manager->SendEventToLayers(outcome.outcome.c_str(), outcome.opener);
             ViewController* main = m_layers.GetMainController();
-            if (main && outcome.opener == main) main->SendEvent(outcome.text.c_str(), ZUN::GVariant(), ZUN::CObjectId());
+            if (main && outcome.opener == main) main->SendEvent(outcome.outcome.c_str(), ZUN::GVariant(), ZUN::CObjectId());
         } else if (outcome.kind == DialogHelper::kFireLabel) {
-            if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.text.c_str());
+            if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.outcome.c_str());
         }
     }
     if (m_settings.AutoSkipDue())

@@ -70,7 +70,7 @@ bool ViewController::HandleEventFromDescriptor(const char* name)
 {
     if (!m_pDialogHelper) return false;
     ZUN::CObjectId trigger;
-    if (m_pDialogHelper->FindTriggerByEvent(name, trigger)) return TriggerDialog(trigger);
+    if (m_pDialogHelper->FindTriggerByEvent(name, &trigger)) return TriggerDialog(trigger);
     return TriggerDialog(ZUN::CObjectId(name));
 }
 

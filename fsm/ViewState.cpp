@@ -70,13 +70,13 @@ void ViewState::FinishEnter()
 
 void ViewState::Update()
 {
-    if (m_settings.dialog.Poll(m_settings.dialogOutcome)) {
-        const DialogOutcome& outcome = m_settings.dialogOutcome;
+    if (m_settings.dialog.Poll(&m_settings.dialogOutcome)) {
+        const DialogHelper::DialogOutcome& outcome = m_settings.dialogOutcome;
         if (outcome.kind == DialogHelper::kSendEvent) {
             if (Layers::LayerManager* layers = Layers::LayerManager::GetInstance())
-                layers->SendEventToLayers(outcome.text.c_str(), outcome.opener);
+                layers->SendEventToLayers(outcome.outcome.c_str(), outcome.opener);
         } else if (outcome.kind == DialogHelper::kFireLabel) {
-            if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.text.c_str());
+            if (IFSMTransitionHandler* target = GetTransitionHandler()) target->FireLabel(outcome.outcome.c_str());
         }
     }
     if (m_settings.AutoSkipDue())

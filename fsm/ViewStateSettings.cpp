@@ -39,7 +39,7 @@ void ViewStateSettings::SetDialog(const PropertyStringList32& items, State& stat
 {
     if (items.Count() != 2) return;
     state.AddAction(items[0].c_str());
-    dialog.SetDialog(items[0].view(), items[1].view());
+    dialog.SetDialog(items[0].c_str(), items[1].c_str());
 }
 
 void ViewStateSettings::SetDialogParam(const char* text)
@@ -48,14 +48,14 @@ void ViewStateSettings::SetDialogParam(const char* text)
     const size_t count = SplitItems(text ? text : "", items, 4);
     if (count != 3 && count != 4) return;
     const bool wide = count == 4 && ZUN::EqualsNoCaseAscii(items[3], "WSTRING");
-    dialog.SetParam(items[0], items[1], items[2], wide);
+    dialog.SetParam(std::string(items[0]).c_str(), std::string(items[1]).c_str(), std::string(items[2]).c_str(), wide);
 }
 
 void ViewStateSettings::SetDialogTrigger(const char* text)
 {
     std::string_view items[2];
     if (SplitItems(text ? text : "", items, 2) != 2) return;
-    dialog.SetTriggerEvent(items[0], items[1]);
+    dialog.SetTriggerEvent(std::string(items[0]).c_str(), std::string(items[1]).c_str());
 }
 
 void ViewStateSettings::SetDialogResponse(const PropertyStringList64& items)
@@ -65,13 +65,13 @@ void ViewStateSettings::SetDialogResponse(const PropertyStringList64& items)
     if (items.Count() == 3) {
         if (!ReadPropertyValue(items[2].c_str(), &flag)) flag = false;
     }
-    dialog.AddAnswer(items[0].view(), DialogHelper::kSendEvent, items[1].view(), flag);
+    dialog.AddAnswer(items[0].c_str(), DialogHelper::kSendEvent, items[1].c_str(), flag);
 }
 
 void ViewStateSettings::SetDialogTransition(const PropertyStringList64& items)
 {
     if (items.Count() != 2) return;
-    dialog.AddAnswer(items[0].view(), DialogHelper::kFireLabel, items[1].view(), false);
+    dialog.AddAnswer(items[0].c_str(), DialogHelper::kFireLabel, items[1].c_str(), false);
 }
 
 void ViewStateSettings::StartTimer()

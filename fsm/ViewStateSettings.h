@@ -45,7 +45,7 @@ public:
     Widgets::NamedParameters viewParams;
     Widgets::NamedParameters controllerParams;
     DialogHelper dialog;
-    DialogOutcome dialogOutcome;
+    DialogHelper::DialogOutcome dialogOutcome;
     uint32_t autoSkipMillis = 0; // 0: never
     int64_t counterFrequency = 1;
     int64_t enteredAt = 0;

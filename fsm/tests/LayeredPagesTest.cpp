@@ -142,7 +142,7 @@ TEST(LayerRequests, DialogRowsFillTheHelper)
     EXPECT_TRUE(state->HasAction("ASK")) << "a trigger is one of the state's actions";
     EXPECT_FALSE(state->HasAction("X"));
     ASSERT_EQ(dialog.GetTriggerCount(), 1u) << "rows of the wrong length add nothing";
-    const DialogHelper::Trigger* ask = dialog.FindTrigger(ZUN::CObjectId("ASK"));
+    const DialogHelper::DialogTrigger* ask = dialog.FindTrigger(ZUN::CObjectId("ASK"));
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->dialog, "DLG_ASK");
     EXPECT_EQ(ask->event, "PAGE_ASK");
@@ -151,14 +151,14 @@ TEST(LayerRequests, DialogRowsFillTheHelper)
     ASSERT_EQ(ask->answers.size(), 3u);
     for (const auto& [id, answer] : ask->answers) {
         if (answer.response == "YES") {
-            EXPECT_EQ(answer.kind, uint32_t(DialogHelper::kSendEvent));
+            EXPECT_EQ(answer.kind, int32_t(DialogHelper::kSendEvent));
             EXPECT_TRUE(answer.flag);
         } else if (answer.response == "MAYBE") {
             EXPECT_FALSE(answer.flag);
         } else {
             EXPECT_EQ(answer.response, "NO");
-            EXPECT_EQ(answer.kind, uint32_t(DialogHelper::kFireLabel));
-            EXPECT_EQ(answer.text, "GO_NO");
+            EXPECT_EQ(answer.kind, int32_t(DialogHelper::kFireLabel));
+            EXPECT_EQ(answer.outcome, "GO_NO");
         }
     }
 }

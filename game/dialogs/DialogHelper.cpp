@@ -3,145 +3,154 @@
 #include <algorithm>
 
 #include "game/dialogs/DialogResponseIds.h"
-#include "game/dialogs/MessageDispatcher.h"
+#include "game/flow/machine/DataQueryModule.h"
+#include "game/flow/machine/MacroController.h"
+#include "libs/genericlib/MetadataProperty.h"
 #include "libs/genericlib/MetadataQuery.h"
+#include "libs/genericlib/MetadataType.h"
 #include "platform/engine/String.h"
 
 DialogHelper::~DialogHelper() { Close(); }
 
-DialogHelper::Trigger& DialogHelper::Entry(std::string_view trigger)
+IMessageDispatcher* DialogHelper::Dispatcher() const { return m_pDispatcher ? m_pDispatcher : GetMessageDispatcher(); }
+
+std::string DialogHelper::ReadPathText(ZUN::CXR_MetadataRegistryContext* context, const char* path)
 {
-    const ZUN::CObjectId id{trigger};
-    auto at = std::lower_bound(m_triggers.begin(), m_triggers.end(), id,
-                               [](const Trigger& t, const ZUN::CObjectId& key) { return t.id.IsLess(key); });
-    if (at != m_triggers.end() && at->id.IsEqual(id)) return *at;
-    // The table changes only while the descriptor is applied, before anything is opened.
-    Trigger entry;
-    entry.id = id;
-    return *m_triggers.insert(at, std::move(entry));
+    if (!context || !path) return {};
+    MetadataQuery root(context);
+    MetadataQuery found;
+    if (!root.Select(path, found) || found.GetCount() == 0) return {};
+    const ZUN::Metadata::Property* member = found.GetResults().GetProperty();
+    ZUN::Metadata::Type* valueClass = member ? member->GetValueClass() : nullptr;
+    const void* value = found.GetItem(0);
+    return valueClass && value ? std::string(valueClass->ToText(value, member)) : std::string();
 }
 
-const DialogHelper::Trigger* DialogHelper::FindTrigger(const ZUN::CObjectId& trigger) const
+DialogHelper::DialogTrigger& DialogHelper::Entry(const char* trigger)
 {
-    auto at = std::lower_bound(m_triggers.begin(), m_triggers.end(), trigger,
-                               [](const Trigger& t, const ZUN::CObjectId& key) { return t.id.IsLess(key); });
-    return at != m_triggers.end() && at->id.IsEqual(trigger) ? &*at : nullptr;
+    const ZUN::CObjectId id{std::string_view(trigger ? trigger : "")};
+    auto at = std::lower_bound(m_aTriggers.begin(), m_aTriggers.end(), id.Get64(),
+                               [](const DialogTrigger& t, uint64_t key) { return t.id.Get64() < key; });
+    if (at == m_aTriggers.end() || !at->id.IsEqual(id)) {
+        DialogTrigger entry;
+        entry.id = id;
+        at = m_aTriggers.insert(at, std::move(entry));
+    }
+    return *at;
 }
 
-void DialogHelper::SetDialog(std::string_view trigger, std::string_view dialog) { Entry(trigger).dialog = dialog; }
-
-void DialogHelper::SetParam(std::string_view trigger, std::string_view name, std::string_view value, bool wide)
+const DialogHelper::DialogTrigger* DialogHelper::FindTrigger(const ZUN::CObjectId& trigger) const
 {
-    std::vector<ParamSpec>& params = Entry(trigger).params;
-    auto at = std::lower_bound(params.begin(), params.end(), name,
-                               [](const ParamSpec& p, std::string_view key) { return p.name < key; });
-    if (at == params.end() || at->name != name) at = params.insert(at, ParamSpec{std::string(name), {}, false});
-    at->value = value;
-    at->wide = wide;
+    auto at = std::lower_bound(m_aTriggers.begin(), m_aTriggers.end(), trigger.Get64(),
+                               [](const DialogTrigger& t, uint64_t key) { return t.id.Get64() < key; });
+    return at != m_aTriggers.end() && at->id.IsEqual(trigger) ? &*at : nullptr;
 }
 
-void DialogHelper::SetTriggerEvent(std::string_view event, std::string_view trigger) { Entry(trigger).event = event; }
+void DialogHelper::SetDialog(const char* trigger, const char* dialog) { Entry(trigger).dialog = dialog ? dialog : ""; }
 
-void DialogHelper::AddAnswer(std::string_view key, uint32_t kind, std::string_view text, bool flag)
+void DialogHelper::SetParam(const char* trigger, const char* name, const char* value, bool wide)
 {
-    const size_t dot = key.find('.');
-    if (dot == std::string_view::npos) return;
-    const std::string_view trigger = key.substr(0, dot);
-    std::string_view response = key.substr(dot + 1);
-    response = response.substr(0, response.find('.'));
-    if (response.empty()) return;
-    auto& answers = Entry(trigger).answers;
-    const uint64_t id = ZUN::CObjectId(response).Get64();
-    auto at = std::lower_bound(answers.begin(), answers.end(), id,
-                               [](const std::pair<uint64_t, Answer>& a, uint64_t k) { return a.first < k; });
-    Answer answer{kind, std::string(response), std::string(text), flag};
-    if (at != answers.end() && at->first == id) at->second = std::move(answer);
-    else answers.insert(at, {id, std::move(answer)});
+    DialogTrigger& entry = Entry(trigger);
+    DialogParamSpec spec{name ? name : "", value ? value : "", wide};
+    auto at = std::lower_bound(entry.params.begin(), entry.params.end(), spec.name,
+                               [](const DialogParamSpec& p, const std::string& key) { return p.name < key; });
+    if (at != entry.params.end() && at->name == spec.name) *at = std::move(spec);
+    else entry.params.insert(at, std::move(spec));
 }
 
-bool DialogHelper::FindTriggerByEvent(const char* event, ZUN::CObjectId& trigger) const
+void DialogHelper::SetTriggerEvent(const char* event, const char* trigger) { Entry(trigger).event = event ? event : ""; }
+
+bool DialogHelper::AddAnswer(const char* key, int32_t kind, const char* outcome, bool flag)
+{
+    const std::string text = key ? key : "";
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos) return false;
+    const size_t end = text.find('.', dot + 1);
+    const std::string trigger = text.substr(0, dot);
+    const std::string response = text.substr(dot + 1, end == std::string::npos ? std::string::npos : end - dot - 1);
+    if (response.empty()) return false;
+    DialogTrigger& entry = Entry(trigger.c_str());
+    const ZUN::CObjectId id{std::string_view(response)};
+    DialogAnswer answer{kind, response, outcome ? outcome : "", kind == kFireLabel ? false : flag};
+    auto at = std::lower_bound(entry.answers.begin(), entry.answers.end(), id.Get64(),
+                               [](const auto& a, uint64_t k) { return a.first.Get64() < k; });
+    if (at != entry.answers.end() && at->first.IsEqual(id)) at->second = std::move(answer);
+    else entry.answers.insert(at, {id, std::move(answer)});
+    return true;
+}
+
+bool DialogHelper::FindTriggerByEvent(const char* event, ZUN::CObjectId* trigger) const
 {
     if (!event) return false;
-    const std::string_view name(event);
-    for (const Trigger& t : m_triggers)
-        if (!t.event.empty() && t.event == name) {
-            trigger = t.id;
+    for (const DialogTrigger& t : m_aTriggers)
+        if (t.event == event) {
+            if (trigger) *trigger = t.id;
             return true;
         }
     return false;
 }
 
-namespace {
-
-// The text a data path reaches from the context ("Controller/Name": the member "Name" of
-// what "Controller" names); empty when it reaches nothing.
-std::string ReadPathText(ZUN::CXR_MetadataRegistryContext* registry, const std::string& path)
+void DialogHelper::FillParams(const DialogTrigger& entry, ZUN::CXR_MetadataRegistryContext* context,
+                              CMacroController* owner)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    MetadataQuery rows;
-    if (!MetadataQuery(registry).Select(path.substr(0, slash).c_str(), rows) || rows.GetCount() == 0)
-        return std::string();
-    const char* text = rows.GetItemString(path.c_str() + slash + 1, 0);
-    return text ? std::string(text) : std::string();
-}
-
-} // namespace
-
-void DialogHelper::FillParams(const Trigger& entry, ZUN::CXR_MetadataRegistryContext* registry)
-{
-    m_params = DialogManager::DialogParams();
-    // Without a registry context there is nothing to read the values from.
-    if (!registry) return;
-    for (const ParamSpec& p : entry.params) {
-        const std::string text = ReadPathText(registry, p.value);
+    m_oParams.Clear();
+    IDataQueryModule* query = owner ? owner->GetModule<IDataQueryModule>() : nullptr;
+    for (const DialogParamSpec& spec : entry.params) {
+        std::u16string answer;
         ZUN::GVariant value;
-        if (p.wide) value.SetWString(ZUN::Utf8ToUtf16(text));
-        else value.SetString(text);
-        m_params.Set(p.name, value);
+        if (query && query->Query(spec.value.c_str(), answer)) {
+            value = ZUN::GVariant::FromWideText(answer);
+        } else if (context) {
+            const std::string text = ReadPathText(context, spec.value.c_str());
+            value = spec.wide ? ZUN::GVariant::FromWideText(ZUN::Utf8ToUtf16(text)) : ZUN::GVariant::FromText(text);
+        } else {
+            continue;
+        }
+        m_oParams.Set(spec.name, value);
     }
 }
 
 bool DialogHelper::OpenTrigger(const ZUN::CObjectId& trigger, ViewController* opener,
-                               ZUN::CXR_MetadataRegistryContext* registry, CMacroController* owner)
+                               ZUN::CXR_MetadataRegistryContext* context, CMacroController* owner)
 {
     if (IsWaiting()) return false;
-    m_pCurrent = FindTrigger(trigger);
-    if (!m_pCurrent) return false;
-    FillParams(*m_pCurrent, registry);
-    IMessageDispatcher* dispatcher = GetMessageDispatcher();
+    const DialogTrigger* entry = FindTrigger(trigger);
+    m_oCurrent = trigger;
+    if (!entry) return false;
+    IMessageDispatcher* dispatcher = Dispatcher();
     if (!dispatcher) return false;
-    const uint64_t request = dispatcher->PostMessage(ZUN::CObjectId(std::string_view(m_pCurrent->dialog)), &m_response,
-                                                     &m_expected, &m_params, 0);
-    if (request == IMessageDispatcher::kNoRequest) return false;
-    m_uiPending = request;
+    FillParams(*entry, context, owner);
+    const ZUN::CObjectId dialog =
+        entry->dialog.empty() ? ZUN::CObjectId() : ZUN::CObjectId(std::string_view(entry->dialog));
+    m_uiPending = dispatcher->PostMessage(dialog, &m_oResponse, &m_oExpected, &m_oParams, 0);
     m_pOpener = opener;
     return true;
 }
 
-bool DialogHelper::Poll(DialogOutcome& outcome)
+bool DialogHelper::Poll(DialogOutcome* outcome)
 {
     if (!IsWaiting()) return false;
-    const ZUN::CObjectId response = m_response.GetResponseId();
-    if (response.IsEqual(kWaitingResponseId)) return false;
+    const ZUN::CObjectId id = m_oResponse.GetResponseId();
+    if (!IsFinalResponse(id)) return false;
     m_uiPending = kNoRequest;
-    if (!m_pCurrent) return false;
-    const uint64_t id = response.Get64();
-    for (const auto& [key, answer] : m_pCurrent->answers)
-        if (key == id) {
-            outcome.kind = answer.kind;
-            outcome.response = answer.response;
-            outcome.text = answer.text;
-            outcome.flag = answer.flag;
-            outcome.opener = m_pOpener;
-            return true;
-        }
-    return false;
+    const DialogTrigger* entry = FindTrigger(m_oCurrent);
+    if (!entry) return false;
+    auto at = std::lower_bound(entry->answers.begin(), entry->answers.end(), id.Get64(),
+                               [](const auto& a, uint64_t k) { return a.first.Get64() < k; });
+    if (at == entry->answers.end() || !at->first.IsEqual(id)) return false;
+    if (outcome) {
+        outcome->kind = at->second.kind;
+        outcome->response = at->second.response;
+        outcome->outcome = at->second.outcome;
+        outcome->flag = at->second.flag;
+        outcome->opener = m_pOpener;
+    }
+    return true;
 }
 
 void DialogHelper::Close()
 {
     if (!IsWaiting()) return;
-    if (IMessageDispatcher* dispatcher = GetMessageDispatcher()) dispatcher->CloseMessage(m_uiPending, nullptr, true);
+    if (IMessageDispatcher* dispatcher = Dispatcher()) dispatcher->CloseMessage(m_uiPending, nullptr, true);
     m_uiPending = kNoRequest;
 }

@@ -1,26 +1,43 @@
-// The dialog manager as its callers build their requests: the named parameters of a
-// dialog's texts and the answers a caller accepts. The manager itself, which shows the
-// dialogs, comes with the dialog pages; until then a scripted dispatcher answers.
+// The one place through which the program asks the player something. Dialog definitions
+// are read at start from the dialog files; askers post a dialog by id from any thread, with
+// named parameters for its texts and a response object that later carries the answer. Once
+// a frame, on the main thread, the queued requests are shown as dialog movies (the smallest
+// movie of the dialog's family that fits) and close requests are carried out.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/dialogs/MessageDispatcher.h"
+#include "libs/plixplayer/PlixMovieSlot.h"
+#include "libs/widget/DialogInfo.h"
 
-class DialogManager {
+class CXR_XmlElement;
+class CXR_ZPlayer;
+
+class DialogManager : public IMessageDispatcher {
 public:
-    // Parameter names are at most 16 characters; a name given again replaces its value.
+    // Parameter names are at most 16 characters, kept in name order.
     class DialogParams : public IMessageDispatcher::IMessageParams {
     public:
         static constexpr size_t kMaxNameLength = 16;
-        // False for an empty or over-long name.
+        // Inserts or replaces; false for an empty or over-long name.
         bool Set(const std::string& name, const ZUN::GVariant& value);
+        bool Add(const std::string& name, const ZUN::GVariant& value) override;
+        // False when the name is absent.
+        bool Replace(const std::string& name, const ZUN::GVariant& value);
+        const ZUN::GVariant& Get(const std::string& name) const override;
         const ZUN::GVariant* Find(const std::string& name) const;
-        size_t Count() const { return m_entries.size(); }
+        size_t Count() const override { return m_entries.size(); }
+        const std::string& GetNameAt(size_t index) const override { return m_entries[index].first; }
+        const ZUN::GVariant& GetValueAt(size_t index) const override { return m_entries[index].second; }
+        void Clear() override { m_entries.clear(); }
 
     private:
-        // Kept in name order.
         std::vector<std::pair<std::string, ZUN::GVariant>> m_entries;
     };
 
@@ -31,12 +48,126 @@ public:
         {
             for (const char* n : names) Add(ZUN::CObjectId(n));
         }
-        void Add(const ZUN::CObjectId& id) { m_ids.push_back(id); }
+        bool Add(const ZUN::CObjectId& id)
+        {
+            m_ids.push_back(id);
+            return true;
+        }
         size_t Count() const override { return m_ids.size(); }
         const ZUN::CObjectId& Get(size_t index) const override { return m_ids[index]; }
+        void Clear() { m_ids.clear(); }
         bool Contains(const ZUN::CObjectId& id) const;
 
     private:
         std::vector<ZUN::CObjectId> m_ids;
     };
+
+    // How a parameter's value becomes text: as it is, through the definition's value
+    // table, or through the table and then the text dictionaries.
+    enum ParamKind : int32_t { kTextParam = 1, kTextEntryParam = 2, kDataParam = 3 };
+    struct ParamDefinition {
+        uint64_t id = 0;
+        int32_t kind = kTextParam;
+        std::vector<std::pair<uint64_t, uint64_t>> values; // value id -> text id, by value id
+    };
+    struct DialogDefinition {
+        ZUN::CObjectId id;
+        DialogInfo description;
+        std::vector<ParamDefinition> params; // by id
+    };
+    struct QueuedRequest {
+        DialogInfo description;
+        IMessageResponse* response = nullptr;
+        uint32_t option = 0;
+        DialogParams params;
+        uint64_t id = 0;
+        ZUN::CObjectId dialog;
+    };
+    struct ShownDialog {
+        uint64_t request = 0;
+        ZUN::CObjectId dialog;
+        IMessageResponse* response = nullptr; // the asker, until detached
+        PlixMovieSlot slot;
+    };
+
+    // Longest dialog id and parameter name or value name read from the files.
+    static constexpr size_t kMaxIdLength = 255;
+    static constexpr const char* kNotHashed = "STRING NOT HASHED";
+
+    // The program's manager, made on first use.
+    static DialogManager* GetInstance();
+
+    DialogManager();
+    ~DialogManager() override;
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
+
+    // The player dialogs open on (also the dialog views' player); the dialogs shown on an
+    // earlier player and the requests still queued are dropped, their askers forgotten.
+    void SetPlayer(CXR_ZPlayer* player);
+
+    // Reads one dialog file. A file that cannot be read or is not XML adds nothing and
+    // answers false with the reason; otherwise true, `notes` listing what was cut.
+    bool LoadDialogDefinitions(const char* fileName, std::string* notes = nullptr);
+    bool ReadDialogDefinitions(const CXR_XmlElement& root, std::string* notes = nullptr);
+
+    // Once a frame on the main thread.
+    void ProcessQueue();
+    // The texts that replace the placeholders of the dialog's texts.
+    Widgets::DialogTextParams PrepareDialog(const ZUN::CObjectId& dialog, const IMessageParams* params) const;
+
+    uint64_t PostMessage(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses* expected,
+                         const IMessageParams* params, uint32_t option) override;
+    void CloseMessage(uint64_t request, IMessageResponse* closing, bool detach) override;
+    void CloseAll() override;
+
+    // A headless run's answer ("YES" ...): every shown dialog with a choice of that response
+    // takes it on the next frame. Empty: none.
+    void SetScriptedAnswer(const std::string& answer);
+
+    // What tests and reports look at.
+    const DialogDefinition* FindDefinition(const ZUN::CObjectId& id) const;
+    const char* FindName(uint64_t hash) const;
+    size_t GetDefinitionCount() const { return m_aDefinitions.size(); }
+    size_t GetQueuedCount() const;
+    size_t GetShownCount() const;
+    // Request ids of every request taken from the queue to be shown, in order.
+    std::vector<uint64_t> GetShownLog() const;
+    // The dialog of every request queued, in posting order.
+    std::vector<ZUN::CObjectId> GetPostedDialogs() const;
+    // The slot of a shown request, or null.
+    const PlixMovieSlot* FindShownSlot(uint64_t request) const;
+    // Why the last request that could not be shown was not.
+    std::string GetLastShowError() const;
+    // What the last "DeviceSelector" and "VirtualKeyboard" requests asked.
+    int32_t GetDeviceSelectorSize() const { return m_iDeviceRequiredSize; }
+    IMessageResponse* GetDeviceSelectorResponse() const { return m_pDeviceResponse; }
+
+private:
+    void ReadParam(const CXR_XmlElement& param, std::vector<ParamDefinition>& list, std::string* notes);
+    void ReadDialog(const CXR_XmlElement& dialog, std::string* notes);
+    uint64_t AddName(std::string_view text);
+    uint64_t PostLocked(const ZUN::CObjectId& dialog, IMessageResponse* response, const IExpectedResponses* expected,
+                        const IMessageParams* params, uint32_t option);
+    uint64_t PostKeyboard(IMessageResponse* response, const IMessageParams* params);
+    void Show(QueuedRequest& request);
+    bool IsCloseRequested(uint64_t request) const;
+    void AnswerScripted();
+
+    mutable std::recursive_mutex m_oLock;
+    uint64_t m_uiNextRequest = 1;
+    // The device selector's request.
+    IMessageResponse* m_pDeviceResponse = nullptr;
+    int32_t m_iDeviceRequiredSize = 0;
+    std::vector<ParamDefinition> m_aGlobalParams;
+    std::vector<DialogDefinition> m_aDefinitions; // by id
+    std::vector<ShownDialog> m_aShown;
+    std::vector<QueuedRequest> m_aQueue;
+    std::vector<std::pair<uint64_t, IMessageResponse*>> m_aCloseRequests; // a stack
+    std::map<uint64_t, std::string> m_oNames;
+    std::vector<uint64_t> m_aShownLog;
+    std::vector<ZUN::CObjectId> m_aPosted;
+    std::string m_sLastShowError;
+    std::string m_sScriptedAnswer;
+    CXR_ZPlayer* m_pPlayer = nullptr;
 };

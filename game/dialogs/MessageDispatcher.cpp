@@ -1,8 +1,29 @@
 #include "game/dialogs/MessageDispatcher.h"
 
+#include <atomic>
+#include <new>
+
+#include "game/dialogs/AsyncMessageResponse.h"
+#include "game/dialogs/DialogManager.h"
+
 namespace {
-IMessageDispatcher* g_dispatcher = nullptr;
+std::atomic<IMessageDispatcher*> g_dispatcher{nullptr};
 } // namespace
+
+IMessageDispatcher::IMessageResponse* IMessageDispatcher::CreateAsyncResponse()
+{
+    return new (std::nothrow) AsyncMessageResponse();
+}
+
+IMessageDispatcher::IExpectedResponses* IMessageDispatcher::CreateExpectedResponses()
+{
+    return new (std::nothrow) DialogManager::ExpectedResponses();
+}
+
+IMessageDispatcher::IMessageParams* IMessageDispatcher::CreateParams()
+{
+    return new (std::nothrow) DialogManager::DialogParams();
+}
 
 IMessageDispatcher* GetMessageDispatcher() { return g_dispatcher; }
 

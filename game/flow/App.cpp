@@ -8,7 +8,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
-#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/DialogViewFactory.h"
 #include "game/flow/GDController.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
@@ -35,6 +36,7 @@
 #include "libs/physics/VehiclePropertiesCatalog.h"
 #include "fsm/ZFSMMenuTransitionBehaviour.h"
 #include "libs/iolib/RamDrive.h"
+#include "libs/plixplayer/PlayerCfg.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/plixplayer/PlixPreloader.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
@@ -60,8 +62,6 @@ uint8_t HighDetailMark = 0;
 namespace {
 
 CXR_App* g_app = nullptr;
-// Asks the player nothing: answers as the command line says.
-ScriptedMessageDispatcher g_scriptedDialogs;
 using StepState = StartReport::State;
 
 void NotBuilt(const char* step, const char* why) { StartReport::Get().Add(step, StepState::kNotBuilt, why); }
@@ -81,7 +81,10 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
-    if (GetMessageDispatcher() == &g_scriptedDialogs) SetMessageDispatcher(nullptr);
+    // The dialogs on screen go with the player, and their askers with the director.
+    DialogManager* dialogs = DialogManager::GetInstance();
+    if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
+    if (dialogs && m_pPlayer) dialogs->SetPlayer(nullptr);
     delete m_pDirector;
     // The menu preloads hold pages and textures of this player: they go before it.
     if (m_pPlayer && CXR_ZPlixPreloader::HasInstance()) {
@@ -93,7 +96,10 @@ CXR_App::~CXR_App()
 
 CXR_App* CXR_App::GetInstance() { return g_app; }
 
-void CXR_App::SetScriptedAnswer(const std::string& answer) { g_scriptedDialogs.SetAnswer(answer); }
+void CXR_App::SetScriptedAnswer(const std::string& answer)
+{
+    if (DialogManager* dialogs = DialogManager::GetInstance()) dialogs->SetScriptedAnswer(answer);
+}
 
 bool CXR_App::BindToEngine(void* instance, void* window)
 {
@@ -164,7 +170,7 @@ void CXR_App::Initialize()
 
     // 11.
     Init();
-    if (!GetMessageDispatcher()) SetMessageDispatcher(&g_scriptedDialogs);
+    if (!GetMessageDispatcher()) SetMessageDispatcher(DialogManager::GetInstance());
 
     NotBuilt("downloadable-content loader", "downloadable content comes later");
     NotBuilt("composed custom-car textures", "composed textures come later");
@@ -351,8 +357,24 @@ void CXR_App::Init()
         else
             report.Add("menu preloads", StepState::kFailed, why);
     }
-    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins, dialogs)",
-             "the rest of the UI comes later");
+    // The player's options with the dialog movies, then the dialogs themselves (the order of
+    // the files matters: a dialog inherits only from one read before it).
+    std::string notes;
+    if (CXR_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml", &notes))
+        report.Add("UI options", StepState::kDone, notes.empty() ? "Data\\ZOptions.xml" : notes);
+    else
+        report.Add("UI options", StepState::kFailed, notes);
+    if (DialogManager* dialogs = DialogManager::GetInstance()) {
+        dialogs->SetPlayer(m_pPlayer);
+        m_pPlayer->AttachCBView(&DialogViewFactory::MakeDialogView);
+        for (const char* file : {"Data\\SaveDialogs.xml", "Data\\OLDialogs.xml", "Data\\GenericDialogs.xml"}) {
+            if (dialogs->LoadDialogDefinitions(file, &notes))
+                report.Add(std::string("dialogs ") + file, StepState::kDone, notes);
+            else
+                report.Add(std::string("dialogs ") + file, StepState::kFailed, notes);
+        }
+    }
+    NotBuilt("user interface (sounds, fonts, world interfaces, mouse icon, skins)", "the rest of the UI comes later");
 }
 
 void CXR_App::SetupOnlineService()
@@ -479,7 +501,8 @@ void CXR_App::UpdateManagers(float total, float step)
     if (m_pPlayer) m_pPlayer->Update(step);
     // The game observers (the race observer) watch every frame, at the race's speed.
     dblib::GetGameObserverRegistry()->UpdateAll(step * GameObserverTimeFactor());
-    if (GetMessageDispatcher() == &g_scriptedDialogs) g_scriptedDialogs.ProcessQueue();
+    if (DialogManager* dialogs = DialogManager::GetInstance())
+        if (GetMessageDispatcher() == dialogs) dialogs->ProcessQueue();
     // One step of the running save flow.
     if (SaveSystem::SaveSystemLayer::HasInstance()) SaveSystem::SaveSystemLayer::GetInstance()->Update();
     Input::GlobalSettingsManager::GetInstance()->Update(step);

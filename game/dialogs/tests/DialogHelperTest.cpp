@@ -1,119 +1,115 @@
-// A view state's dialogs: triggers found by page event, one dialog posted at a time with
-// its parameters read from the asker's registry, answers mapped to events or labels (an
-// unmapped answer ends the wait without outcome), and a withdrawn dialog giving nothing.
+// The dialog helper: descriptor keys, a trigger event opening its dialog through the
+// manager with parameters the query module answers, answers mapped to labels or events, an
+// unmapped answer ending without outcome, one dialog at a time, and the withdrawal on exit.
 #include "game/dialogs/DialogHelper.h"
 
-#include <gtest/gtest.h>
+#include "game/dialogs/tests/ManagerFixture.h"
+#include "game/flow/machine/DataQueryModule.h"
+#include "game/flow/machine/MacroController.h"
 
-#include "game/dialogs/DialogResponseIds.h"
-#include "game/dialogs/ScriptedMessageDispatcher.h"
-#include "libs/genericlib/Metadata.h"
-#include "libs/genericlib/MetadataRegistryContext.h"
+using namespace DialogTest;
 
 namespace {
 
-struct Asker {
-    ZUN::TString m_szName;
-    ZUN_METADATA_DECLARE(Asker);
+// Answers "current.player" and nothing else.
+constexpr ZUN::TypeDescriptor kQuestionsType{"Questions", &ZUN::kIDataQueryModuleTypeDescriptor};
+class Questions : public IDataQueryModule {
+public:
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kQuestionsType; }
+    bool Query(const char* question, std::u16string& answer) override
+    {
+        if (std::string_view(question) != "current.player") return false;
+        answer = u"P1";
+        return true;
+    }
 };
-ZUN_METADATA_DEFINE(Asker, "DialogHelperTest::Asker")
+
+struct Helper : Manager {
+    DialogHelper helper;
+    void SetUp() override
+    {
+        Manager::SetUp();
+        helper.SetDispatcher(&manager);
+        helper.SetDialog("Quit", "QuitDialog");
+        helper.SetTriggerEvent("ASK_QUIT", "Quit");
+        helper.SetParam("Quit", "WHO", "current.player", true);
+        helper.SetParam("Quit", "WHERE", "nowhere.known", false);
+        EXPECT_TRUE(helper.AddAnswer("Quit.YES", DialogHelper::kFireLabel, "EXIT_GAME", true));
+        EXPECT_TRUE(helper.AddAnswer("Quit.NO.ignored", DialogHelper::kSendEvent, "STAY", true));
+    }
+};
+
+TEST_F(Helper, KeysWithoutAResponseAddNothingAndATransitionCarriesNoFlag)
 {
-    c.Member("Name", &Asker::m_szName);
+    EXPECT_FALSE(helper.AddAnswer("Quit", DialogHelper::kFireLabel, "X", false));
+    EXPECT_FALSE(helper.AddAnswer("Quit.", DialogHelper::kFireLabel, "X", false));
+    const DialogHelper::DialogTrigger* entry = helper.FindTrigger(ZUN::CObjectId("Quit"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->answers.size(), 2u);
+    for (const auto& [id, answer] : entry->answers) {
+        if (answer.response == "YES") EXPECT_FALSE(answer.flag) << "a transition has no flag";
+        if (answer.response == "NO") EXPECT_TRUE(answer.flag);
+    }
+    ZUN::CObjectId found;
+    EXPECT_TRUE(helper.FindTriggerByEvent("ASK_QUIT", &found));
+    EXPECT_TRUE(found.IsEqual(ZUN::CObjectId("Quit")));
+    EXPECT_FALSE(helper.FindTriggerByEvent("ask_quit", &found)) << "events match exactly";
 }
 
-struct Dispatcher {
-    ScriptedMessageDispatcher scripted;
-    IMessageDispatcher* saved = GetMessageDispatcher();
-    Dispatcher() { SetMessageDispatcher(&scripted); }
-    ~Dispatcher() { SetMessageDispatcher(saved); }
-};
-
-DialogHelper& Configured(DialogHelper& helper)
+TEST_F(Helper, TheMappedAnswerFiresItsLabelAndTheParametersAreAnswered)
 {
-    helper.SetDialog("ASK", "DLG_ASK");
-    helper.SetTriggerEvent("PAGE_ASK", "ASK");
-    helper.SetParam("ASK", "Who", "Asker/Name", false);
-    helper.SetParam("ASK", "WhoWide", "Asker/Name", true);
-    helper.SetParam("ASK", "Nothing", "Asker/Missing", false);
-    helper.AddAnswer("ASK.YES", DialogHelper::kSendEvent, "SAID_YES", true);
-    helper.AddAnswer("ASK.NO", DialogHelper::kFireLabel, "GO_NO", false);
-    helper.AddAnswer("ASK", DialogHelper::kFireLabel, "NO_RESPONSE", false);
-    helper.AddAnswer("ASK.NO.EXTRA", DialogHelper::kFireLabel, "GO_NO_AGAIN", false);
-    return helper;
+    Questions questions;
+    CMacroController owner;
+    ASSERT_TRUE(owner.RegisterModule(&questions));
+    ZUN::CObjectId trigger;
+    ASSERT_TRUE(helper.FindTriggerByEvent("ASK_QUIT", &trigger));
+    ASSERT_TRUE(helper.OpenTrigger(trigger, nullptr, nullptr, &owner));
+    EXPECT_EQ(helper.GetParams().Count(), 1u) << "no path context: the unanswered parameter is skipped";
+    EXPECT_EQ(helper.GetParams().Get("WHO").GetWString(), u"P1");
+    EXPECT_FALSE(helper.OpenTrigger(trigger, nullptr, nullptr, &owner)) << "one dialog at a time";
+    DialogHelper::DialogOutcome outcome;
+    Frame(5);
+    EXPECT_FALSE(helper.Poll(&outcome)) << "still waiting";
+    EXPECT_TRUE(helper.IsWaiting());
+    manager.SetScriptedAnswer("YES");
+    Frame(8);
+    ASSERT_TRUE(helper.Poll(&outcome));
+    EXPECT_EQ(outcome.kind, DialogHelper::kFireLabel);
+    EXPECT_EQ(outcome.outcome, "EXIT_GAME");
+    EXPECT_FALSE(helper.IsWaiting());
+}
+
+TEST_F(Helper, AnotherButtonEndsTheDialogWithoutOutcome)
+{
+    helper.SetDialog("Other", "QuitDialog");
+    EXPECT_TRUE(helper.AddAnswer("Other.YES", DialogHelper::kFireLabel, "EXIT_GAME", false));
+    ASSERT_TRUE(helper.OpenTrigger(ZUN::CObjectId("Other"), nullptr, nullptr, nullptr));
+    Frame(5);
+    ui.Press(); // "NO", the default button: "Other" maps only "YES"
+    Frame(8);
+    DialogHelper::DialogOutcome outcome;
+    EXPECT_FALSE(helper.Poll(&outcome));
+    EXPECT_FALSE(helper.IsWaiting()) << "ended all the same";
+    EXPECT_FALSE(helper.OpenTrigger(ZUN::CObjectId("Unknown"), nullptr, nullptr, nullptr));
+}
+
+TEST_F(Helper, CloseAtTheStatesExitDetachesSoNoOutcomeFollows)
+{
+    ASSERT_TRUE(helper.OpenTrigger(ZUN::CObjectId("Quit"), nullptr, nullptr, nullptr));
+    Frame(5);
+    const uint64_t request = helper.GetPendingRequest();
+    ASSERT_NE(manager.FindShownSlot(request), nullptr);
+    helper.Close();
+    EXPECT_FALSE(helper.IsWaiting());
+    manager.SetScriptedAnswer("YES");
+    Frame(10);
+    EXPECT_EQ(manager.GetShownCount(), 0u) << "the dialog went";
+    DialogHelper::DialogOutcome outcome;
+    EXPECT_FALSE(helper.Poll(&outcome));
+    // Open again: a fresh request, answered this time.
+    ASSERT_TRUE(helper.OpenTrigger(ZUN::CObjectId("Quit"), nullptr, nullptr, nullptr));
+    Frame(10);
+    EXPECT_TRUE(helper.Poll(&outcome));
 }
 
 } // namespace
-
-TEST(DialogHelper, ATriggerPostsItsDialogWithParametersReadFromTheAsker)
-{
-    Dispatcher dispatcher;
-    DialogHelper helper;
-    Configured(helper);
-    ZUN::CObjectId trigger;
-    EXPECT_TRUE(helper.FindTriggerByEvent("PAGE_ASK", trigger));
-    EXPECT_TRUE(trigger.IsEqual(ZUN::CObjectId("ASK")));
-    EXPECT_FALSE(helper.FindTriggerByEvent("page_ask", trigger)) << "events compare exactly";
-    EXPECT_FALSE(helper.OpenTrigger(ZUN::CObjectId("OTHER"), nullptr, nullptr, nullptr));
-
-    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
-    ASSERT_NE(registry, nullptr);
-    Asker asker{"Lena"};
-    registry->InsertObject("Asker", &asker);
-    EXPECT_TRUE(helper.OpenTrigger(trigger, nullptr, registry, nullptr));
-    registry->Unregister("Asker");
-    ASSERT_EQ(dispatcher.scripted.GetRequests().size(), 1u);
-    EXPECT_TRUE(dispatcher.scripted.GetRequests()[0].dialog.IsEqual(ZUN::CObjectId("DLG_ASK")));
-    EXPECT_TRUE(helper.IsWaiting());
-    const DialogManager::DialogParams& params = helper.GetParams();
-    ASSERT_NE(params.Find("Who"), nullptr);
-    EXPECT_EQ(std::string(params.Find("Who")->GetString().c_str()), "Lena");
-    ASSERT_NE(params.Find("WhoWide"), nullptr);
-    EXPECT_EQ(params.Find("WhoWide")->GetWString(), ZUN::Utf8ToUtf16("Lena"));
-    ASSERT_NE(params.Find("Nothing"), nullptr);
-    EXPECT_EQ(std::string(params.Find("Nothing")->GetString().c_str()), "") << "a path reaching nothing: empty";
-    EXPECT_FALSE(helper.OpenTrigger(trigger, nullptr, registry, nullptr)) << "one dialog at a time";
-
-    DialogOutcome outcome;
-    EXPECT_FALSE(helper.Poll(outcome)) << "still waiting";
-    dispatcher.scripted.SetAnswer("YES");
-    dispatcher.scripted.ProcessQueue();
-    dispatcher.scripted.ProcessQueue();
-    ASSERT_TRUE(helper.Poll(outcome));
-    EXPECT_EQ(outcome.kind, uint32_t(DialogHelper::kSendEvent));
-    EXPECT_EQ(outcome.text, "SAID_YES");
-    EXPECT_TRUE(outcome.flag);
-    EXPECT_FALSE(helper.IsWaiting());
-    EXPECT_FALSE(helper.Poll(outcome)) << "once";
-
-    // Without a registry the parameters are left out.
-    EXPECT_TRUE(helper.OpenTrigger(trigger, nullptr, nullptr, nullptr));
-    EXPECT_EQ(helper.GetParams().Count(), 0u);
-    dispatcher.scripted.SetAnswer("NO");
-    dispatcher.scripted.ProcessQueue();
-    dispatcher.scripted.ProcessQueue();
-    ASSERT_TRUE(helper.Poll(outcome));
-    EXPECT_EQ(outcome.kind, uint32_t(DialogHelper::kFireLabel));
-    EXPECT_EQ(outcome.text, "GO_NO_AGAIN") << "\"ASK.NO.EXTRA\" is the answer to NO again: it replaced the first";
-}
-
-TEST(DialogHelper, AnUnmappedOrWithdrawnAnswerEndsTheWaitWithoutOutcome)
-{
-    Dispatcher dispatcher;
-    DialogHelper helper;
-    Configured(helper);
-    const ZUN::CObjectId trigger("ASK");
-    DialogOutcome outcome;
-    ASSERT_TRUE(helper.OpenTrigger(trigger, nullptr, nullptr, nullptr));
-    dispatcher.scripted.SetAnswer("CANCEL");
-    dispatcher.scripted.ProcessQueue();
-    dispatcher.scripted.ProcessQueue();
-    EXPECT_FALSE(helper.Poll(outcome));
-    EXPECT_FALSE(helper.IsWaiting());
-
-    dispatcher.scripted.SetAnswer("");
-    ASSERT_TRUE(helper.OpenTrigger(trigger, nullptr, nullptr, nullptr));
-    helper.Close();
-    EXPECT_FALSE(helper.IsWaiting());
-    EXPECT_EQ(dispatcher.scripted.GetOpenCount(), 0u) << "withdrawn";
-    EXPECT_FALSE(helper.Poll(outcome));
-}

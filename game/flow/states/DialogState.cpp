@@ -3,29 +3,14 @@
 #include <algorithm>
 
 #include "fsm/MenuFSM.h"
-#include "libs/genericlib/MetadataProperty.h"
-#include "libs/genericlib/MetadataQuery.h"
+#include "game/dialogs/DialogHelper.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
-#include "libs/genericlib/MetadataType.h"
 
 namespace {
 
 ZUN::TString Cut(std::string_view text, size_t limit)
 {
     return ZUN::TString(text.substr(0, std::min(text.size(), limit)));
-}
-
-// The value text run as a path from the context, its first result as text; empty when the
-// path reaches no value.
-ZUN::TString QueryText(ZUN::CXR_MetadataRegistryContext* context, const char* path)
-{
-    MetadataQuery root(context);
-    MetadataQuery found;
-    if (!root.Select(path, found) || found.GetCount() == 0) return {};
-    const ZUN::Metadata::Property* member = found.GetResults().GetProperty();
-    ZUN::Metadata::Type* valueClass = member ? member->GetValueClass() : nullptr;
-    const void* value = found.GetItem(0);
-    return valueClass && value ? valueClass->ToText(value, member) : ZUN::TString();
 }
 
 } // namespace
@@ -78,7 +63,7 @@ void DialogState::ShowDialog()
     DialogManager::DialogParams params;
     for (const Parameter& parameter : m_parameters)
         params.Set(parameter.name, ZUN::GVariant::FromWideText(
-                                       ZUN::Utf8ToUtf16(QueryText(m_pDataContext, parameter.value.c_str()))));
+                                       ZUN::Utf8ToUtf16(DialogHelper::ReadPathText(m_pDataContext, parameter.value.c_str()))));
     Post(m_dialogName.empty() ? ZUN::CObjectId() : ZUN::CObjectId(m_dialogName), params);
 }
 

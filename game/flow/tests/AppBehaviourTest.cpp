@@ -7,7 +7,7 @@
 #include "game/flow/Launcher.h"
 #include "game/flow/OnlineSessionState.h"
 #include "game/flow/WindowAppBridge.h"
-#include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/flow/QuitGameDialog.h"
 #include "game/flow/program/GameInterface.h"
 #include "platform/engine/Allocator.h"
@@ -97,15 +97,15 @@ TEST_F(RunningGame, QuittingEndsTheProcessAndPostsOneCloseTenFramesLater)
 TEST_F(RunningGame, ClosingTheWindowAsksThePlayerOnceAndYesQuits)
 {
     Loop(3);
-    auto* dialogs = dynamic_cast<ScriptedMessageDispatcher*>(GetMessageDispatcher());
+    auto* dialogs = dynamic_cast<DialogManager*>(GetMessageDispatcher());
     ASSERT_NE(dialogs, nullptr);
-    const size_t before = dialogs->GetRequests().size();
+    const size_t before = dialogs->GetPostedDialogs().size();
     m_engine->GetWindow()->PostMessage(ZUN::WM_CLOSE, 0, 0);
     Loop(2);
     EXPECT_FALSE(m_engine->GetWindow()->IsDestroyed());
     EXPECT_EQ(GetWindowBridge()->GetRaisedCount(CXR_WindowAppBridge::kRequestClose), 1u);
-    ASSERT_EQ(dialogs->GetRequests().size(), before + 1);
-    EXPECT_TRUE(dialogs->GetRequests().back().dialog.IsEqual(ZUN::CObjectId("QuitDialog")));
+    ASSERT_EQ(dialogs->GetPostedDialogs().size(), before + 1);
+    EXPECT_TRUE(dialogs->GetPostedDialogs().back().IsEqual(ZUN::CObjectId("QuitDialog")));
     EXPECT_TRUE(QuitDialogOpen);
     // A second close while the question is open asks nothing more (the engine's own option
     // posts the same close).
@@ -115,10 +115,13 @@ TEST_F(RunningGame, ClosingTheWindowAsksThePlayerOnceAndYesQuits)
     options.closeAtFrame = 1;
     EXPECT_EQ(m_engine->Run(options), 1);
     EXPECT_EQ(GetWindowBridge()->GetRaisedCount(CXR_WindowAppBridge::kRequestClose), 2u);
-    EXPECT_EQ(dialogs->GetRequests().size(), before + 1);
+    EXPECT_EQ(dialogs->GetPostedDialogs().size(), before + 1);
+    EXPECT_EQ(dialogs->GetShownCount(), 1u) << "the question is on screen";
     EXPECT_EQ(App().GetDirector()->GetQuit(), 0);
     // "YES": the director's quit flag, then the exit.
+    // The answer picks the dialog's "YES"; the dialog plays its exit, then the asker hears.
     CXR_App::SetScriptedAnswer("YES");
+    for (int i = 0; i < 60 && App().GetDirector()->GetQuit() == 0; ++i) Loop(1);
     Loop(4);
     EXPECT_EQ(App().GetDirector()->GetQuit(), 1);
     EXPECT_EQ(ConfirmedQuitCount, 1);

@@ -51,9 +51,10 @@ inline void WriteFont(const DataRoot& root, const std::string& base, const std::
 }
 
 // A monospaced font in memory: every code of `codes` is a w x h glyph, spacing 0.
-inline CXR_ZFont* MemoryFont(const std::u16string& codes, int w, int h, float spacing = 0.0f)
+inline CXR_ZFont* MemoryFont(const std::u16string& codes, int w, int h, float spacing = 0.0f,
+                             const char* name = "MemoryFont", CXR_ZFontMng* manager = nullptr)
 {
-    auto* font = new CXR_ZFont("MemoryFont", nullptr);
+    auto* font = new CXR_ZFont(name, manager);
     auto* page = static_cast<ZUN::CTexture2D*>(ZUN::CTextureManager::Create(ZUN::kClassTexture2D));
     page->Create(256, 256, 1, ZUN::kFormatColor, 0, 0, ZUN::kUsageTexture, 0, 0);
     font->SetPage(page);

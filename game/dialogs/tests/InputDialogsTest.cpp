@@ -1,0 +1,186 @@
+// The keyboard and drop-down dialogs opened through the dialog manager: the keyboard's
+// parameters, the confirm button following the text's length, the clear button, masking
+// and the typed text reaching the asker; the drop-down's rows in button order and the row
+// answer.
+#include "game/dialogs/InputDialogKeyboard.h"
+#include "game/dialogs/OlDropDownDialogView.h"
+#include "game/dialogs/tests/ManagerFixture.h"
+#include "libs/plixplayer/TransitionMng.h"
+
+using namespace DialogTest;
+
+namespace {
+
+const char* const kInputDialogs = R"(<?xml version="1.0"?>
+<Dialogs><DialogList>
+  <Dialog id="VIRTUAL_KEYBOARD" family="keyboard"/>
+  <Dialog id="PICK" family="dropdown">
+    <ButtonList>
+      <Button><Text id="TXT_Z"/><Response>ROW_Z</Response><Param>z</Param></Button>
+      <Button><Text id="TXT_M"/><Response>ROW_M</Response><Param>m</Param></Button>
+      <Button><Text id="TXT_A"/><Response>ROW_A</Response><Param>a</Param></Button>
+    </ButtonList>
+  </Dialog>
+</DialogList></Dialogs>
+)";
+
+struct InputDialogs : Manager {
+    void SetUp() override
+    {
+        Manager::SetUp();
+        WriteBytes("Menu/keyboard.mwf",
+                   DialogMovie(0, {"PCBTN_CONFIRM", "PCBTN_back", "PCBTN_EXTRA1"}, {}, {"TXT_text_input"}));
+        std::vector<std::string> clips;
+        for (int i = 0; i < 16; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "MOV_background_%02d", i);
+            clips.push_back(name);
+            std::snprintf(name, sizeof name, "MOV_check_%02d", i);
+            clips.push_back(name);
+        }
+        WriteBytes("Menu/dropdown.mwf", DialogMovie(16, {}, clips));
+        Write("Data/ZOptions.xml", R"(<PlixConfig><Dialog>
+  <Family Name="keyboard"><Model Name="Menu\keyboard.mwf"/></Family>
+  <Family Name="dropdown"><Model Name="Menu\dropdown.mwf"/></Family>
+</Dialog></PlixConfig>)");
+        Write("Data/InputDialogs.xml", kInputDialogs);
+        ParseXmlText parse;
+        std::string notes;
+        ASSERT_TRUE(CXR_ZPlayerCfg::LoadOptions("Data\\ZOptions.xml", &notes)) << notes;
+        ASSERT_TRUE(manager.LoadDialogDefinitions("Data\\InputDialogs.xml", &notes)) << notes;
+        ui.make = [](CXR_ZFlashFile* movie, const char* name) -> CXR_ZView* {
+            const std::string n = name ? name : "";
+            if (n.find("keyboard") != std::string::npos) return new InputDialogKeyboard(movie);
+            if (n.find("dropdown") != std::string::npos) return new Widgets::OlDropDownDialogView(movie);
+            return new Widgets::DialogView(movie);
+        };
+    }
+    uint64_t AskText(AsyncMessageResponse& response, const std::u16string& text, int32_t maxLenText)
+    {
+        DialogManager::DialogParams params;
+        params.Set("Title", ZUN::GVariant::FromWideText(u"YOUR NAME"));
+        params.Set("Desc", ZUN::GVariant::FromWideText(u""));
+        params.Set("Text", ZUN::GVariant::FromWideText(text));
+        params.Set("MaxLenText", ZUN::GVariant::FromInt(maxLenText));
+        const uint64_t id = manager.PostMessage(ZUN::CObjectId("VirtualKeyboard"), &response, nullptr, &params, 0);
+        Frame(5);
+        return id;
+    }
+    template <typename View>
+    View* ViewAs(uint64_t request)
+    {
+        const PlixMovieSlot* slot = manager.FindShownSlot(request);
+        return slot ? dynamic_cast<View*>(DialogSlot::GetDialogView(*slot)) : nullptr;
+    }
+    bool Shows(uint64_t request, const char* name)
+    {
+        const PlixMovieSlot* slot = manager.FindShownSlot(request);
+        CXR_ZPlacedObj* o = slot && slot->GetMovie() ? slot->GetMovie()->GetDisplayList()->FindPlacedByName(name) : nullptr;
+        return o && o->IsVisible();
+    }
+};
+
+TEST_F(InputDialogs, TheKeyboardTakesItsParametersAndCutsTheMaximumAt63)
+{
+    AsyncMessageResponse response;
+    const uint64_t id = AskText(response, u"PILOT", 101);
+    auto* keyboard = ViewAs<InputDialogKeyboard>(id);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->GetMaxLength(), 63) << "\"MaxLength\" 100";
+    EXPECT_EQ(keyboard->GetText(), u"PILOT");
+    EXPECT_TRUE(keyboard->IsCaseSensitive());
+    EXPECT_EQ(keyboard->GetTitle().GetText().GetLiteralText(), u"YOUR NAME");
+    EXPECT_TRUE(Shows(id, "PCBTN_CONFIRM")) << "no minimum: any text confirms";
+    keyboard->SetText(std::u16string(80, u'Q'));
+    EXPECT_LE(keyboard->GetText().size(), 63u) << "an over-long text is cut";
+}
+
+TEST_F(InputDialogs, ConfirmShowsFromTheMinimumLengthAndTheTypedTextReachesTheAsker)
+{
+    AsyncMessageResponse response;
+    const uint64_t id = AskText(response, u"", 21);
+    auto* keyboard = ViewAs<InputDialogKeyboard>(id);
+    ASSERT_NE(keyboard, nullptr);
+    // The page's own minimum, as an online page passes it.
+    keyboard->Show(keyboard->GetInfo(), {{u"MinLength", u"3"}, {u"MaxLength", u"20"}, {u"CaseSensitive", u"1"}},
+                   &response, 0);
+    EXPECT_EQ(keyboard->GetMinLength(), 3);
+    for (const char16_t* text : {u"", u"AB"}) {
+        keyboard->SetText(text);
+        Frame();
+        EXPECT_FALSE(Shows(id, "PCBTN_CONFIRM")) << ZUN::Utf16ToUtf8(text);
+        EXPECT_FALSE(keyboard->CanConfirm());
+    }
+    keyboard->SetText(u"ABc");
+    Frame();
+    EXPECT_TRUE(Shows(id, "PCBTN_CONFIRM")) << "from the third character";
+    ui.PressNamed(); // no button has the focus: the pad's confirm presses "PCBTN_CONFIRM"
+    Frame(8);
+    EXPECT_TRUE(response.GetResponseId().IsEqual(InputDialogBase::kTextEntered));
+    EXPECT_EQ(response.GetResponseValue().GetWString(), u"ABc");
+}
+
+TEST_F(InputDialogs, ExtraOneClearsTheTextAndBackAborts)
+{
+    AsyncMessageResponse response;
+    const uint64_t id = AskText(response, u"NAME", 21);
+    auto* keyboard = ViewAs<InputDialogKeyboard>(id);
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->Show(keyboard->GetInfo(), {{u"MinLength", u"1"}, {u"InputText", u"NAME"}}, &response, 0);
+    CXR_ZTransitionSlot clear;
+    clear.Set("PCBTN_EXTRA1", 40, nullptr);
+    EXPECT_EQ(keyboard->OnTransition(clear), 0);
+    EXPECT_TRUE(keyboard->GetText().empty());
+    Frame();
+    EXPECT_FALSE(Shows(id, "PCBTN_CONFIRM")) << "the minimum is above 0";
+    CXR_ZTransitionSlot back;
+    back.Set("pcbtn_BACK", 40, nullptr);
+    EXPECT_EQ(keyboard->OnTransition(back), 0);
+    Frame(8);
+    EXPECT_TRUE(response.GetResponseId().IsEqual(InputDialogBase::kAbort));
+}
+
+TEST_F(InputDialogs, AMaskedTextShowsOneXACharacter)
+{
+    AsyncMessageResponse response;
+    const uint64_t id = AskText(response, u"", 21);
+    auto* keyboard = ViewAs<InputDialogKeyboard>(id);
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->Show(keyboard->GetInfo(), {{u"IsTextMasked", u""}, {u"InputText", u"PASS"}}, &response, 0);
+    EXPECT_TRUE(keyboard->IsMasked());
+    EXPECT_EQ(keyboard->GetField().GetShownText(), u"XXXX");
+    EXPECT_EQ(keyboard->GetText(), u"PASS");
+}
+
+TEST_F(InputDialogs, DropDownRowsFollowButtonOrderAndARowAnswers)
+{
+    AsyncMessageResponse response;
+    DialogManager::DialogParams params;
+    // The parameters come in name order (ROW_A, ROW_Z); the rows in button order.
+    params.Set("ROW_A", ZUN::GVariant::FromInt(1));
+    params.Set("ROW_Z", ZUN::GVariant::FromInt(1));
+    params.Set("IS_UPPER_PLACED", ZUN::GVariant::FromInt(0));
+    const uint64_t id = manager.PostMessage(ZUN::CObjectId("PICK"), &response, nullptr, &params, 0);
+    Frame(5);
+    auto* view = ViewAs<Widgets::OlDropDownDialogView>(id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetListedCount(), 2);
+    EXPECT_EQ(view->GetRowButton(0), 0) << "ROW_Z first";
+    EXPECT_EQ(view->GetRowButton(1), 2) << "then ROW_A";
+    EXPECT_EQ(view->GetRowButton(2), -1);
+    EXPECT_TRUE(Shows(id, "BTN_CHOICE00"));
+    EXPECT_TRUE(Shows(id, "BTN_CHOICE01"));
+    EXPECT_FALSE(Shows(id, "BTN_CHOICE02"));
+    EXPECT_TRUE(Shows(id, "MOV_background_01")) << "the last listed row's background";
+    EXPECT_FALSE(Shows(id, "MOV_background_00"));
+    EXPECT_TRUE(Shows(id, "MOV_check_01")) << "not upper placed: the last row's check";
+    EXPECT_FALSE(Shows(id, "MOV_check_00"));
+    view->SelectRow(5); // never listed: ignored
+    EXPECT_FALSE(view->HasResponded());
+    view->SelectRow(1);
+    Frame(8);
+    EXPECT_TRUE(response.GetResponseId().IsEqual(ZUN::CObjectId("ROW_A")));
+    EXPECT_EQ(response.GetResponseValue().GetWString(), u"a");
+}
+
+} // namespace
