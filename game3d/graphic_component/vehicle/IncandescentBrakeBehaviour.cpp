@@ -48,16 +48,13 @@ void IncandescentBrakeBehaviour::AddDiscRecord(const GraphicItem* item)
 void IncandescentBrakeBehaviour::BuildDiscRecords()
 {
     if (m_bWheels) {
-        // Rebuilt every frame from the wheel items, keeping the heats last written.
-        std::vector<float> heats;
-        for (const DiscRecord& d : m_Discs) heats.push_back(d.lastHeat);
+        // The records follow the wheel items: rebuilt whenever those are (rebuilding them
+        // every frame gives the same records, and would forget the heats last written).
+        if (!WereWheelsRebound() && !(m_Discs.empty() && GetWheelItemCount() > 0)) return;
         m_Discs.clear();
+        m_WheelCache.clear();
         for (size_t i = 0; i < GetWheelItemCount(); ++i)
             if (const GraphicItem* item = GetWheelItem(i)) AddDiscRecord(item);
-        if (heats.size() == m_Discs.size())
-            for (size_t i = 0; i < heats.size(); ++i) m_Discs[i].lastHeat = heats[i];
-        else
-            m_WheelCache.clear();
     } else if (m_Discs.empty()) {
         for (size_t i = 0; i < GetItemCount(); ++i) AddDiscRecord(GetItem(i));
     }
