@@ -6,6 +6,7 @@
 #include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/gclib/OwnedGraphicComponent.h"
+#include "game3d/graphic_component/vehicle/BoneMath.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/UpdateScheduler.h"
@@ -31,24 +32,8 @@ const ZUN::TRegistrar<GraphicBehaviourInterface, AntennaBehaviour> s_registerAnt
 using ZUN::GMatrix;
 using ZUN::GVector3;
 
-GVector3 Row(const GMatrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
-void SetRow(GMatrix& m, int r, const GVector3& v)
-{
-    m.m[r][0] = v.x;
-    m.m[r][1] = v.y;
-    m.m[r][2] = v.z;
-}
-GVector3 Cross(const GVector3& a, const GVector3& b)
-{
-    GVector3 out;
-    a.Cross(out, b);
-    return out;
-}
-GVector3 Unit(GVector3 v)
-{
-    const float l = v.Length();
-    return l > 0.0f ? v * (1.0f / l) : v;
-}
+using namespace BoneMath;
+
 // First row normalised, third = first x second normalised, second = third x first.
 GMatrix Orthonormalised(GMatrix m)
 {
@@ -59,7 +44,6 @@ GMatrix Orthonormalised(GMatrix m)
     SetRow(m, 1, Cross(z, x));
     return m;
 }
-GVector3 Rotate(const GVector3& v, const GMatrix& m) { return Row(m, 0) * v.x + Row(m, 1) * v.y + Row(m, 2) * v.z; }
 
 void ConfigureSpring(AntennaSpring& spring)
 {

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "game3d/graphic_component/gclib/BufferController.h"
+#include "game3d/graphic_component/vehicle/BoneMath.h"
 
 namespace GCLib {
 
-namespace {
-ZUN::GVector3 Row(const ZUN::GMatrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
-} // namespace
+using BoneMath::Row;
 
 void SuspensionLink::SetUp(ZUN::CObject3d* damperObject, ZUN::CObject3d* dummyObject)
 {
