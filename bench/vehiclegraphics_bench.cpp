@@ -19,7 +19,7 @@
 #include "game3d/graphic_component/vehicle/BlurWheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/IncandescentBrakeBehaviour.h"
 #include "game3d/graphic_component/vehicle/LightBehaviour.h"
-#include "game3d/graphic_component/vehicle/VehicleLightItem.h"
+#include "game3d/graphic_component/vehicle/QEL_VehicleLightItem.h"
 #include "game3d/graphic_component/vehicle/WheelBehaviour.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"

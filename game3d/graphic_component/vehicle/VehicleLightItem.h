@@ -1,11 +1,9 @@
 // One lamp of a car as the light behaviour switches it: on or off, whole or broken, and
-// whether it can still shine (a lamp hanging loose or torn off cannot). The game's light
-// item (QEL_VehicleLightItem) adds the lamp's material and its whole and broken parts.
+// whether it can still shine (a lamp hanging loose or torn off cannot).
 #pragma once
 #include <cstdint>
 
 #include "game3d/graphic_component/gclib/GraphicItem.h"
-#include "platform/engine/Hash.h"
 
 class VehicleLightItem : public GCLib::GraphicItem {
 public:
@@ -30,18 +28,4 @@ private:
     int32_t m_iLightState = kStateNotSet;
     int32_t m_iSecondState = 0;
     int32_t m_iDamageState = kStateNotSet;
-};
-
-// The game's lamp: a broken lamp stays dark whatever light state it is given. Registered in
-// the graphic-item registry under the hash of its name.
-class QEL_VehicleLightItem : public VehicleLightItem {
-public:
-    static constexpr uint32_t kClassId = ZUN::Hash32("QEL_VehicleLightItem");
-
-    uint32_t GetClassId() const override { return kClassId; }
-    bool Build() override { return true; }
-    // A lamp that breaks goes off.
-    void SetDamageState(int32_t state) override;
-    // Whether the lamp is lit now: on and not broken.
-    bool IsLit() const { return GetLightState() == 1 && GetDamageState() != 1; }
 };

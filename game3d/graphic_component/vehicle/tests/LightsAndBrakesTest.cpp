@@ -14,7 +14,7 @@
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/IncandescentBrakeBehaviour.h"
 #include "game3d/graphic_component/vehicle/LightBehaviour.h"
-#include "game3d/graphic_component/vehicle/VehicleLightItem.h"
+#include "game3d/graphic_component/vehicle/QEL_VehicleLightItem.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/physics/Vehicle.h"
 #include "platform/engine/ThreadManager.h"
