@@ -149,7 +149,7 @@ bool CrewAnimationsBehaviour::BuildAnimationSlots()
     for (const AnimationRecord& record : m_AnimationRecords) {
         for (int k = 0; k < kCategoryCount; ++k) {
             if (ZUN::Hash64(kCategoryTags[k]) != record.categoryId) continue;
-            auto* slot = new AnimationSlot{m_pAnimator, record.animation.Get(), record.animation->GetStartTime(),
+            auto* slot = new AnimationSlot{m_pAnimator.Get(), record.animation.Get(), record.animation->GetStartTime(),
                                            record.animation->GetEndTime(), 0, 0};
             slot->Ensure();
             slot->SetTime(0.0f);

@@ -115,7 +115,7 @@ public:
     const AnimationRecord& GetRecord(size_t i) const { return m_AnimationRecords[i]; }
     size_t GetSlotCount(Category category) const { return m_CategorySlots[category].Count(); }
     AnimationSlot* GetSlot(Category category, size_t i) const { return m_CategorySlots[category][i]; }
-    ZUN::CAnimator* GetAnimator() const { return m_pAnimator; }
+    ZUN::CAnimator* GetAnimator() const { return m_pAnimator.Get(); }
     bool IsBumpPlaying() const { return m_BumpState == kPlaying; }
     bool IsCrashPlaying() const { return m_CrashState == kPlaying; }
     int32_t GetEndPlaying() const { return m_EndPlaying; }
@@ -139,7 +139,8 @@ protected:
 
     uint32_t m_RandomSeed = 0;
     ZUN::CGrowableArray<AnimationSlot*> m_CategorySlots[kCategoryCount];
-    ZUN::CAnimator* m_pAnimator = nullptr;
+    // Kept alive while the slots may still take their animations out of it.
+    ZUN::TRef<ZUN::CAnimator> m_pAnimator;
     ZUN::CGrowableArray<AnimationRecord> m_AnimationRecords;
     ZUN::TFixedStringA<256> m_szAnimationsFile;
     int32_t m_BumpState = kIdle;
