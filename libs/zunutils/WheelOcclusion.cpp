@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include <new>
+
 #include "libs/genericlib/Memory.h"
+#include "libs/genericlib/Registry.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlElement.h"
 #include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/DdsHeader.h"
 #include "libs/zunutils/ObjectUtilities.h"
 #include "libs/zunutils/RenderStateCodes.h"
 #include "libs/zunutils/WheelOcclusionUpdate.h"
@@ -71,6 +75,12 @@ void ReleaseAs(T*& object)
 
 } // namespace
 
+void CWheelOcclusion::RegisterClass()
+{
+    if (auto* registry = ZUN::TRegistry<ZUN::CObject3d>::GetInstance())
+        registry->RegisterCreator(kClassId, []() -> ZUN::CObject3d* { return new (std::nothrow) CWheelOcclusion(); });
+}
+
 CWheelOcclusion::CWheelOcclusion()
 {
     SetNameId(ZUN::CObjectId("WheelOcclusion").Get64());
@@ -91,6 +101,7 @@ void CWheelOcclusion::Release()
     ReleaseAs(m_pVertexBuffers[0]);
     ReleaseAs(m_pVertexBuffers[1]);
     ReleaseAs(m_pIndexBuffer);
+    ReleaseAs(m_pTexture);
     m_vertices.clear();
     m_uiFilledInstances = 0;
     m_uiSampleCount = 0;
@@ -162,6 +173,7 @@ bool CWheelOcclusion::Init(ZUN::CEngine* engine, uint32_t mode, uint32_t maxInst
     WheelOcclusion_Metadata::GetMetaClass()->GetInstancer()->Destroy(params);
 
     ZUN::CRenderDevice* device = engine->GetRenderDevice();
+    LoadTexture(paramFile);
     m_pMaterial = new ZUN::Material(kMaterialClass);
     ZUN::ObjectRef::AddRef(m_pMaterial);
     m_pMaterial->SetNameId(ZUN::CObjectId("WheelOcclusion").Get64());
@@ -171,10 +183,30 @@ bool CWheelOcclusion::Init(ZUN::CEngine* engine, uint32_t mode, uint32_t maxInst
         m_pMaterial->SetTechniqueByName("Generic");
         ZUN::ObjectRef::Release(effect);
     }
+    const auto slot = ParamSemantic::FromId(kTextureSemantic);
+    m_pMaterial->AddResourceSlot(slot);
+    m_pMaterial->SetResource(slot, m_pTexture);
 
     m_uiMode = mode;
     if (SamplesPerInstance(mode) == 0) return true;
     return BuildGeometry(why);
+}
+
+void CWheelOcclusion::LoadTexture(const char* paramFile)
+{
+    ReleaseAs(m_pTexture);
+    m_textureError.clear();
+    if (m_textureFile.empty()) {
+        m_textureError = std::string(paramFile) + ": no TextureFile";
+        return;
+    }
+    // A name with a folder is an installation path; a bare name sits beside the parameters.
+    std::string path = m_textureFile;
+    const std::string file(paramFile);
+    const size_t slash = file.find_last_of("/\\");
+    if (m_textureFile.find_first_of("/\\") == std::string::npos && slash != std::string::npos)
+        path = file.substr(0, slash + 1) + m_textureFile;
+    m_pTexture = LoadDdsTexture(path.c_str(), m_textureFile.c_str(), &m_textureError);
 }
 
 bool CWheelOcclusion::BuildGeometry(std::string* why)

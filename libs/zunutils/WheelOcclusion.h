@@ -16,6 +16,7 @@ class CRenderDevice;
 class CThreadManager;
 class CVertexDeclaration;
 class IIndexBuffer;
+class ITexture;
 class IVertexBuffer;
 class Material;
 } // namespace ZUN
@@ -36,6 +37,8 @@ public:
     static constexpr uint32_t kIndexUsage = 0x4CFFFFCEu;
     static constexpr const char* kEffectFile = "WheelOcclusion.fx";
     static constexpr const char* kBiasParameter = "g_fOcclusionBias";
+    // The material's texture slot the footprint texture fills.
+    static constexpr uint32_t kTextureSemantic = 0x264084FEu;
     // Beyond this many units from the first wheel the camera sees no depth bias.
     static constexpr float kBiasDistance = 10.0f;
     // A wheel this high above its ground plane casts nothing.
@@ -57,6 +60,10 @@ public:
     uint32_t GetClassId() const override { return kClassId; }
     Object* Instance() const override { return new CWheelOcclusion(); }
 
+    // Makes the class known to the engine's 3D-object factory (the registry of
+    // ZUN::CObject3d) under kClassId; idempotent. A failed allocation creates null.
+    static void RegisterClass();
+
     // Samples per instance, vertices, indices and triangles of one instance for a mode
     // (0: one wheel, 1: front and rear wheel, 2: four wheels); all 0 for another mode.
     static uint32_t SamplesPerInstance(uint32_t mode);
@@ -71,6 +78,9 @@ public:
     bool Init(ZUN::CEngine* engine, uint32_t mode, uint32_t maxInstances, const char* paramFile,
               std::string* why = nullptr);
     const std::vector<std::string>& GetMissingKeys() const { return m_missingKeys; }
+    // Why the footprint texture could not be loaded (empty when it was): the occlusion is
+    // then drawn untextured rather than not at all.
+    const std::string& GetTextureError() const { return m_textureError; }
 
     // One wheel: P its position, Q its axle direction and w its width (the footprint moves
     // half of w along Q), V the vehicle's forward direction, O a point of the ground plane
@@ -104,6 +114,7 @@ public:
     ZUN::Material* GetMaterial() const { return m_pMaterial; }
     CWheelOcclusionUpdate* GetUpdateHook() const { return m_pUpdate; }
     const std::string& GetTextureFile() const { return m_textureFile; }
+    ZUN::ITexture* GetTexture() const { return m_pTexture; }
     const ZUN::GVector2& GetSizes() const { return m_sizes; }
     uint8_t GetAlpha() const { return m_uiAlpha; }
     float GetHeight() const { return m_fHeight; }
@@ -113,6 +124,7 @@ public:
 
 private:
     bool BuildGeometry(std::string* why);
+    void LoadTexture(const char* paramFile);
     void BuildInstance(uint32_t instance);
     void Release();
 
@@ -127,6 +139,8 @@ private:
     float m_fHeight = 0.01f;
     float m_fZBias = 0.0f;
     std::string m_textureFile;
+    ZUN::ITexture* m_pTexture = nullptr;
+    std::string m_textureError;
     uint32_t m_uiMode = kNoMode;
     uint32_t m_uiSampleCount = 0;
     uint32_t m_uiSamplesPerInstance = 0;

@@ -26,6 +26,9 @@ public:
     }
     float GetStartTime() const { return m_bRangeSet ? m_fStartTime : 0.0f; }
     float GetEndTime() const { return m_bRangeSet ? m_fEndTime : m_fLength; }
+    // Turns the clip into one that adds its motion to the pose instead of replacing it.
+    void ConvertToDeltaAnimation() { m_bDelta = true; }
+    bool IsDeltaAnimation() const { return m_bDelta; }
     void SetId(uint64_t id) { m_id = id; }
     uint64_t GetId() const { return m_id; }
 
@@ -49,6 +52,7 @@ private:
     float m_fStartTime = 0.0f;
     float m_fEndTime = 0.0f;
     bool m_bRangeSet = false;
+    bool m_bDelta = false;
     uint64_t m_id = 0;
     std::vector<AnimTrack> m_tracks;
 };

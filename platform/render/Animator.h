@@ -3,6 +3,7 @@
 // how far it was advanced, whether it plays, each animation's weight and time and how
 // often it was updated by hand.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include <vector>
@@ -42,6 +43,22 @@ public:
     {
         if (Valid(i)) m_anims[size_t(i)].time = time;
     }
+    // Adds the animation to play from the given time.
+    void AddAnimation(CAnimation* animation, float time) { m_anims.push_back({animation, 0.0f, time}); }
+    // Position of the animation among those played, or -1.
+    int FindAnimation(const CAnimation* animation) const
+    {
+        for (size_t i = 0; i < m_anims.size(); ++i)
+            if (m_anims[i].animation == animation) return static_cast<int>(i);
+        return -1;
+    }
+    // Takes the animation out (every time it was added); the others keep their order.
+    void RemoveAnimation(const CAnimation* animation)
+    {
+        for (size_t i = m_anims.size(); i-- > 0;)
+            if (m_anims[i].animation == animation) m_anims.erase(m_anims.begin() + static_cast<ptrdiff_t>(i));
+    }
+    void RemoveAllAnimation() { m_anims.clear(); }
     float GetAnimBlendingFactor(int i) const { return Valid(i) ? m_anims[size_t(i)].weight : 0.0f; }
     float GetAnimTime(int i) const { return Valid(i) ? m_anims[size_t(i)].time : 0.0f; }
     // Poses the driven objects from the weights and times set by hand (the stand-in asks

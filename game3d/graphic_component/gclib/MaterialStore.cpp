@@ -38,8 +38,10 @@ constexpr KnownParameter kKnownParameters[] = {
     {0x56379498u, 4}, {0x59852822u, 4}, {0x5CAAA983u, 4}, {0x61EAD83Eu, 4}, {0x6352236Bu, 4},
     {0x7419BA12u, 4}, {0x74910A36u, 4}, {0x75FE72E9u, 4}, {0x77313354u, 4}, {0x7B73FD5Eu, 4},
     {0x7F22A3BAu, 4},
+    // The brake discs' glow: the heat in the first word.
+    {0x1261C1D9u, 4},
 };
-static_assert(sizeof(kKnownParameters) / sizeof(kKnownParameters[0]) == 65, "65 known parameters");
+static_assert(sizeof(kKnownParameters) / sizeof(kKnownParameters[0]) == 66, "66 known parameters");
 
 // Bytes a value of that kind carries.
 uint32_t KindBytes(int32_t kind)

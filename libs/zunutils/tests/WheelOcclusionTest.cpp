@@ -1,4 +1,7 @@
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -6,7 +9,9 @@
 
 #include "cmake/TestTempFolder.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/Registry.h"
 #include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/DdsHeader.h"
 #include "libs/zunutils/ObjectUtilities.h"
 #include "libs/zunutils/WheelOcclusion.h"
 #include "libs/zunutils/WheelOcclusionUpdate.h"
@@ -18,6 +23,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderDeviceStateContext.h"
+#include "platform/render/Texture.h"
 #include "platform/render/VertexBuffer.h"
 
 namespace {
@@ -336,5 +342,80 @@ TEST_F(WheelOcclusionTest, TheThreadManagerRunsTheUploadAndFreesTheHookOnceRemov
     ZUN::ObjectRef::Release(o);
     EXPECT_EQ(threads->GetSyncCount(), before);
 }
+
+
+TEST_F(WheelOcclusionTest, TheEngineFactoryMakesTheOcclusionByItsClassId)
+{
+    auto* registry = ZUN::TRegistry<ZUN::CObject3d>::GetInstance();
+    ASSERT_NE(registry, nullptr);
+    CWheelOcclusion::RegisterClass();
+    CWheelOcclusion::RegisterClass();
+    ZUN::CObject3d* made = registry->Create(0x1C3FC58Au);
+    ASSERT_NE(made, nullptr);
+    ZUN::ObjectRef::AddRef(made);
+    EXPECT_EQ(made->GetClassId(), CWheelOcclusion::kClassId);
+    EXPECT_EQ(made->GetNameId(), ZUN::CObjectId("WheelOcclusion").Get64());
+    EXPECT_TRUE(ObjectHasCategory(made, "WheelOcclusionOverlay"));
+    ZUN::ObjectRef::Release(made);
+    EXPECT_EQ(registry->Create(0x1C3FC58Bu), nullptr);
+}
+
+TEST_F(WheelOcclusionTest, TheFootprintTextureBesideTheParametersFillsTheMaterialsTextureSlot)
+{
+    const std::vector<uint8_t> header = DdsHeader::Make(8, 4);
+    Write("WheelOcclusion.dds", std::string(header.begin(), header.end()) + std::string(8 * 4 * 4, '\x40'));
+    CWheelOcclusion* o = Make(2, 1);
+    ASSERT_NE(o->GetTexture(), nullptr) << o->GetTextureError();
+    EXPECT_TRUE(o->GetTextureError().empty());
+    EXPECT_EQ(o->GetTexture()->GetNameId(), ZUN::Hash64("WheelOcclusion.dds"));
+    EXPECT_EQ(o->GetTexture()->GetWidth(), 8u);
+    EXPECT_EQ(o->GetTexture()->GetHeight(), 4u);
+    const auto slot = ZUN::Graphics::ParamSemantic::FromId(0x264084FEu);
+    EXPECT_EQ(o->GetMaterial()->GetResource(slot), o->GetTexture());
+}
+
+TEST_F(WheelOcclusionTest, AMissingOrDamagedTextureIsReportedAndTheFootprintsStillDraw)
+{
+    struct Case {
+        const char* bytes; // null: no file
+        const char* reason;
+    } cases[] = {{nullptr, "cannot be read"}, {"DDS damaged", "WheelOcclusion.dds"}};
+    for (const Case& c : cases) {
+        const std::string path = QelTest::TempFolder() + "WheelOcclusion.dds";
+        std::remove(path.c_str());
+        if (c.bytes) Write("WheelOcclusion.dds", c.bytes);
+        CWheelOcclusion* o = Make(0, 1);
+        EXPECT_EQ(o->GetTexture(), nullptr);
+        EXPECT_NE(o->GetTextureError().find(c.reason), std::string::npos) << o->GetTextureError();
+        const auto slot = ZUN::Graphics::ParamSemantic::FromId(CWheelOcclusion::kTextureSemantic);
+        EXPECT_TRUE(o->GetMaterial()->HasResource(slot));
+        EXPECT_EQ(o->GetMaterial()->GetResource(slot), nullptr);
+        Wheel(o, 0, 0, 0);
+        EndFrame(o);
+        o->UploadVertices();
+        EXPECT_EQ(o->GetVertexCount(), 4u);
+    }
+}
+
+#ifdef QEL_SAMPLE_FILES
+TEST_F(WheelOcclusionTest, TheTestCarsParametersGiveEveryKeyTheirTextureAndAGenericEffect)
+{
+    const std::string car = std::string(QEL_SAMPLE_FILES) + "/Data/Cars/TestCar/";
+    std::ifstream manifest(std::string(QEL_SAMPLE_FILES) + "/Media/Shaders/WheelOcclusion.fx", std::ios::binary);
+    ASSERT_TRUE(manifest.good());
+    const std::string techniques((std::istreambuf_iterator<char>(manifest)), std::istreambuf_iterator<char>());
+    device()->DeclareEffect("WheelOcclusion.fx", techniques);
+    m_path = car + "WheelOcclusionParams.xml";
+    CWheelOcclusion* o = Make(2, 1);
+    EXPECT_TRUE(o->GetMissingKeys().empty());
+    EXPECT_GT(o->GetSizes().x, 0.0f);
+    EXPECT_GT(o->GetSizes().y, 0.0f);
+    EXPECT_GT(o->GetAlpha(), 0);
+    EXPECT_GT(o->GetHeight(), 0.0f);
+    ASSERT_NE(o->GetTexture(), nullptr) << o->GetTextureError();
+    ASSERT_NE(o->GetMaterial()->GetEffect(), nullptr);
+    EXPECT_NE(o->GetMaterial()->GetTechnique(), nullptr) << "the manifest names the \"Generic\" technique";
+}
+#endif
 
 } // namespace

@@ -1,0 +1,34 @@
+// Where the graphics place a car whose physics placement jumps (another player's car in an
+// online race): the displayed placement turns towards the body's and slides its offset
+// away. While interpolation is off it shows the placement it is given and keeps capturing
+// the body's.
+#pragma once
+#include "platform/engine/Math.h"
+
+namespace Physics {
+class Vehicle;
+}
+
+class VehiclePlacementInterpolator {
+public:
+    // Offset 0; with a vehicle, the displayed placement becomes the body's.
+    void Capture(const Physics::Vehicle* vehicle);
+    bool IsInterpolating() const { return m_bInterpolating; }
+    // Switches interpolation on or off; the accumulated time is kept to 0.6 at most and,
+    // when switching on, remembered (at least 0.3) and restarted.
+    void Reset(bool on);
+    // The placement to show: with interpolation off (or no vehicle) the given matrix.
+    ZUN::GMatrix Compute(const ZUN::GMatrix& world, const Physics::Vehicle* vehicle);
+
+    const ZUN::GVector3& GetDisplayedPosition() const { return m_vDisplayedPosition; }
+
+private:
+    ZUN::GVector3 m_vDisplayedPosition;
+    ZUN::GQuaternion m_qDisplayedOrientation;
+    ZUN::GMatrix m_mResult = ZUN::GMatrix::IDENTITY;
+    float m_fAngleRate = 0.03f;
+    bool m_bInterpolating = false;
+    ZUN::GVector3 m_vOffset;
+    float m_fAccumulatedTime = 0.0f;
+    float m_fRememberedTime = 0.0f;
+};
