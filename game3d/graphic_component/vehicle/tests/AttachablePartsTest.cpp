@@ -14,6 +14,7 @@
 #include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "game3d/graphic_component/vehicle/tests/SurfaceTestSupport.h"
 #include "libs/collisionlib/BulletObject.h"
+#include "libs/collisionlib/CollisionShape.h"
 #include "libs/collisionlib/CollisionShapeProperties.h"
 #include "libs/collisionlib/tests/PhysicsTestSupport.h"
 #include "libs/physics/DetachablePart.h"
