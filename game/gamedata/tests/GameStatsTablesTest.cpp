@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/gamedata/stats/GameStatsRecords.h"
+#include "game/gamedata/stats/QELRallyStats.h"
+#include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
 #include "libs/xmllib/XmlMng.h"
@@ -223,6 +225,33 @@ TEST_F(SampleStatsDatabase, CategoriesShareTheirStatisticsKeyAndTheHallOfFameSum
     EXPECT_EQ(half.HallOfFameStats.General.Tracks.m_iUsedElements, 1);
     EXPECT_EQ(half.HallOfFameStats.General.FavouriteStage.m_uiFavoriteHash, Id("TRACK_TEST_UP"));
     EXPECT_EQ(half.HallOfFameStats.General.CurrentStageWonInARow, 4) << "the hall of fame keeps its streaks";
+}
+
+TEST_F(SampleStatsDatabase, FinishedRalliesCountInTheActiveHalfWithTheirWinStreaks)
+{
+    GameStats::StatsContainer stats;
+    stats.m_OfflineGameStats.Init(12, 16);
+    stats.m_OnlineGameStats.Init(12, 16);
+    stats.m_eStatsMode = GameStats::StatsMode::Online;
+    dblib::GetGameStatsRegistry()->Register("GameStats_StatsContainer", &stats, GameStats::StatsContainer::GetMetaClass());
+    QELRallyStats rallies;
+    for (int32_t won : {1, 1, 0, 1}) rallies.OnRallyFinished({CObjectId("SQEL"), CObjectId("RALLY_A"), won});
+    rallies.OnRallyFinished({CObjectId("NO_SUCH_CATEGORY"), CObjectId("RALLY_A"), 1});
+    dblib::GetGameStatsRegistry()->Unregister(&stats, GameStats::StatsContainer::GetMetaClass());
+
+    EXPECT_EQ(stats.m_OfflineGameStats.CategoriesStats.m_iUsedElements, 0) << "the online half is the current one";
+    GameStats::CategoryStats* sqel = stats.m_OnlineGameStats.FindCategory(CObjectId("SQEL"));
+    ASSERT_NE(sqel, nullptr);
+    const GameStats::RallyStats& rally = sqel->SinglePlayerOnlyStats.Rallies[0];
+    EXPECT_EQ(rally.CompletedRallies, 4);
+    EXPECT_EQ(rally.RalliesWon, 3);
+    EXPECT_EQ(sqel->SinglePlayerOnlyStats.CurrentRalliesWonInARow, 1);
+    EXPECT_EQ(sqel->SinglePlayerOnlyStats.RalliesWonInARow, 2);
+    EXPECT_EQ(sqel->SinglePlayerOnlyStats.WonRallies, 3);
+    const GameStats::EventExtendedStats& hall = stats.m_OnlineGameStats.HallOfFameStats.SinglePlayerOnlyStats;
+    EXPECT_EQ(hall.RacedRallies, 4);
+    EXPECT_EQ(hall.RalliesWonInARow, 2);
+    EXPECT_FLOAT_EQ(hall.RallyVictoryPercentage, 0.75f);
 }
 
 TEST(TrackRecord, ANewRecordHoldsAnHourAndANameKeepsEighteenCharacters)
