@@ -7,6 +7,7 @@
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/db/Database.h"
 #include "libs/db/Queries.h"
+#include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/gamelib/AbsRace.h"
@@ -45,6 +46,9 @@ bool IsCactusStage(uint64_t track)
 }
 
 } // namespace
+
+// The registry makes the observer by its id (the main-menu configuration asks for it).
+const bool s_creatorRegistered = dblib::GetGameObserverRegistry()->RegisterCreator(QELRaceObserver::kObserverId, &QELRaceObserver::Create);
 
 QELRaceObserver::QELRaceObserver()
 {
@@ -103,6 +107,14 @@ CXR_BaseVehicle* QELRaceObserver::GetPlayerVehicle() const
 {
     const VData* human = m_pRace ? m_pRace->GetHumanVData(0) : nullptr;
     return human ? human->vehicle : nullptr;
+}
+
+void QELRaceObserver::OnStatsLoaded()
+{
+    GameStats::StatsContainer* stats = FindStatsContainer();
+    if (!stats) return;
+    stats->m_OfflineGameStats.RecomputeAll();
+    stats->m_OnlineGameStats.RecomputeAll();
 }
 
 void QELRaceObserver::ResetStats()

@@ -59,6 +59,8 @@ public:
     void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
     virtual void OnActiveChanged() {}
     void Update(float frameTime) override;
+    // Both halves of the loaded statistics summed afresh.
+    void OnStatsLoaded() override;
     void OnCollision(const Physics::CollisionReport& report) override;
 
     CAbsRace* GetRace() const { return m_pRace; }
