@@ -18,20 +18,6 @@ namespace {
 // The item's id as the database knows it.
 ZUN::CObjectId IdOf(uint64_t hash) { return ZUN::CObjectId::FromHash(hash); }
 
-// Counts distinct ids among the entries passing `raced`.
-template <typename X, typename P>
-int32_t CountDistinct(const StatsArray<X>& table, P raced)
-{
-    int32_t count = 0;
-    for (size_t i = 0; i < table.GetUsedCount(); ++i) {
-        if (!raced(table[i])) continue;
-        bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j) seen = raced(table[j]) && table[j].Id == table[i].Id;
-        if (!seen) ++count;
-    }
-    return count;
-}
-
 // The favourite takes the new id with the record's name, or is cleared when the database has
 // no such record; an unchanged id keeps what is stored.
 template <typename R, typename N>
@@ -159,7 +145,7 @@ void EventExtendedStats::Recompute()
         RacedRallies += Rallies[i].CompletedRallies;
         WonRallies += Rallies[i].RalliesWon;
     }
-    DifferentRacedRallies = CountDistinct(Rallies, [](const RallyStats& r) { return r.CompletedRallies > 0; });
+    DifferentRacedRallies = Rallies.CountDistinct([](const RallyStats& r) { return r.CompletedRallies > 0; });
     RallyVictoryPercentage = float(WonRallies) / float(std::max(RacedRallies, 1));
 
     const RallyStats* most = nullptr;
@@ -236,7 +222,7 @@ void GenericStats::Recompute()
         WonStages += Tracks[i].Won;
     }
     StageVictoryPercentage = float(WonStages) / float(std::max(RacedStages, 1));
-    DifferentRacedStages = CountDistinct(Tracks, [](const TrackStats& t) { return t.RacedTimes > 0; });
+    DifferentRacedStages = Tracks.CountDistinct([](const TrackStats& t) { return t.RacedTimes > 0; });
 
     // The most raced stage, unless a stage raced often enough was won every time: the ratio
     // is taken in whole numbers.

@@ -90,6 +90,37 @@ TEST(StatsArray, AMergeAddsTheCountersOfPresentIdsAndClaimsTheMissingWhileThereI
     EXPECT_EQ(mine.FindOrClaim(3, false), nullptr) << "the third id found the table full and was dropped";
 }
 
+TEST(StatsArray, AMergeLandsWhereAClaimWouldAndDistinctIdsCountOnce)
+{
+    // A loaded table with a hole: the merge claims the hole, as a claim would.
+    StatsArray<TrackStats> loaded, other;
+    loaded.Init(4);
+    other.Init(4);
+    loaded[0] = {7, 1, 0};
+    loaded[2] = {9, 1, 0};
+    loaded.m_iUsedElements = 3;
+    *other.FindOrClaim(9, true) = {9, 2, 1};
+    *other.FindOrClaim(7, true) = {7, 3, 0};
+    loaded.MergeFrom(other);
+    EXPECT_EQ(loaded[0].RacedTimes, 4);
+    EXPECT_EQ(loaded[1].Id, 9u) << "9 sits behind the hole: the scan stopped there and claimed it";
+    EXPECT_EQ(loaded[1].RacedTimes, 2);
+    EXPECT_EQ(loaded[2].RacedTimes, 1);
+
+    // The same id twice (an old save) is one stage.
+    StatsArray<TrackStats> twice;
+    twice.Init(300);
+    for (uint64_t id = 1; id <= 280; ++id) *twice.FindOrClaim(id, true) = {id, 1, 0};
+    twice[5].Id = 1;
+    const auto raced = [](const TrackStats& t) { return t.RacedTimes > 0; };
+    EXPECT_EQ(twice.CountDistinct(raced), 279) << "past the stack index as well";
+    StatsArray<TrackStats> small;
+    small.Init(3);
+    for (uint64_t id : {4u, 5u}) *small.FindOrClaim(id, true) = {id, 1, 0};
+    small[1].Id = 4;
+    EXPECT_EQ(small.CountDistinct(raced), 1);
+}
+
 TEST(StatsStreak, SuccessSuccessFailureSuccessReadsOneAndTwo)
 {
     int32_t current = 0, best = 0;
