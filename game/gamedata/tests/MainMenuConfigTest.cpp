@@ -13,6 +13,7 @@
 
 #include "cmake/TestTempFolder.h"
 #include "game/gamedata/config/AcademyConfig.h"
+#include "game/gamedata/config/ChallengeTest.h"
 #include "game/gamedata/config/MainMenuConfig.h"
 #include "game/gamedata/config/OptionsOutput.h"
 #include "game/gamedata/config/UnlockableObject.h"
@@ -286,6 +287,50 @@ TEST_F(AcademyDatabase, AWinInNoTimeCompletesAndABetterTimeMastersAndTheTotalsAr
     const std::vector<int32_t> rebuilt(academy.GetStatuses().begin(), academy.GetStatuses().end());
     EXPECT_EQ(rebuilt, (std::vector<int32_t>{2, 64, 0, 32, 0}));
     EXPECT_EQ(config.GetGameStats()->m_oAchievementStats.m_uiQelAccademyCompletedChallenges, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped academy: one objective test that unlocks the braking challenge once a race is
+// finished.
+TEST(AcademyRecord, TheShippedObjectiveTestUnlocksItsChallengeWhenItsConditionHolds)
+{
+    const std::string root =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files").string() + "/";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str());
+    ASSERT_NE(db, nullptr);
+    CXR_XmlDoc* doc = GetXmlManager()->Open((root + "Data/DB/DB_GameConfig.xml").c_str(), true);
+    ASSERT_TRUE(doc && GetXmlManager()->Reparse(doc, false));
+    GetXmlManager()->SetOptions(options);
+    const CXR_XmlElement* academyElement = doc->GetRootElement()->FindChild(std::string_view("Academy"));
+    ASSERT_NE(academyElement, nullptr);
+    GameData::AcademyRecord academy;
+    dblib::LoadContext context;
+    ASSERT_TRUE(GameData::ReadAcademy(academy, academyElement, context));
+    EXPECT_FALSE(GameData::ReadAcademy(academy, doc->GetRootElement(), context)) << "not an academy element";
+    GetXmlManager()->Close(doc);
+    EXPECT_EQ(academy.m_oKey, CObjectId("ACADEMY"));
+    ASSERT_EQ(academy.m_aTests.Count(), 1u);
+    DB::ChallengeTest& test = *academy.m_aTests[0];
+    EXPECT_EQ(test.GetItem(), CObjectId("CHALLENGE_BRAKING"));
+
+    {
+        MainMenuConfig config(MainMenuConfig::GameSettingsView{});
+        ASSERT_EQ(config.GetChallengeStates()->Array.Count(), 1u);
+        config.GetChallengeStates()->Array[0].Status = UnlockStatus::Locked;
+        EXPECT_FALSE(test.IsUnlocked());
+        EXPECT_FALSE(test.Check()) << "no race finished yet";
+        config.GetGameStats()->Race.PlayerFinished = true;
+        EXPECT_TRUE(test.Check());
+        EXPECT_TRUE(GameData::IsChallengeUnlocked(CObjectId("CHALLENGE_BRAKING")));
+        EXPECT_TRUE(test.IsUnlocked());
+        EXPECT_FALSE(test.Check()) << "unlocked once";
+    }
+    DB::DestroyDatabase();
 }
 
 } // namespace
