@@ -176,6 +176,8 @@ void QELRaceObserver::ForwardRaceNotice(int32_t a, int32_t b, int32_t c, CAbsRac
 
 void QELRaceObserver::Attach()
 {
+    // A race announced while another is still followed: the old one is let go first.
+    if (m_pRace) Detach();
     m_pRace = CurrentRace;
     if (!m_pRace) return;
     m_pRace->AddObserver(this);
