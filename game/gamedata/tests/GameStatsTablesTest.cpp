@@ -154,6 +154,7 @@ TEST_F(SampleStatsDatabase, AStageWonEveryTimeOfFiveBeatsAMoreRacedStageButSixOf
         {7, 6, 5, 5, "TRACK_TEST_DOWN"}, // 5 of 5 wins by ratio though raced less
         {7, 7, 5, 5, "TRACK_TEST_UP"},   // both won every time: the first
         {9, 0, 4, 4, "TRACK_TEST_UP"},   // 4 races are too few for the ratio
+        {7, 6, 9, 0, "TRACK_TEST_DOWN"}, // 6 of 7 is no ratio favourite: the more raced stage
     };
     for (const Case& c : cases) {
         GenericStats stats;
