@@ -3,7 +3,7 @@
 #include "fsm/FSMParameterList.h"
 #include "game/flow/modules/StartupModules.h"
 #include "game/gamedata/config/OverprintConfig.h"
-#include "game/gamedata/stats/QELRaceObserver.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/DataPackageClass.h"
 

@@ -1,5 +1,8 @@
 #include "game/flow/RaceMacroController.h"
 
+#include "fsm/PortalsManager.h"
+#include "libs/gamelib/AbsRace.h"
+
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GameModeMacroController.h"
@@ -149,11 +152,15 @@ void RaceMacroController::StartRace()
 {
     if (GameModeMacroController* mode = GameModeMacroController::From(GetNext())) mode->OnRaceStart();
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(2);
+    // The game observers attach to the race now running.
+    PortalsManager::GetInstance()->NotifyRaceRunning(true, CurrentRace);
 }
 
 void RaceMacroController::ExitRace()
 {
+    PortalsManager::GetInstance()->NotifyRaceRunning(false, CurrentRace);
     if (CGDController* director = CGDController::GetInstance()) director->SetRaceMode(0);
+    PortalsManager::GetInstance()->NotifyRaceLeft(CurrentRace);
     GameModeMacroController* mode = GameModeMacroController::From(GetNext());
     if (!mode) return;
     if (m_iExitKind == kExitProfileChange || m_iExitKind == kExitInvite || m_iExitKind == kExitError) {

@@ -57,10 +57,18 @@ void RewindModule::SetPlayerControls(bool enabled)
     if (player && player->vehicle) player->vehicle->ControlsEnabled = enabled;
 }
 
+void RewindModule::SetSettingsRewinding(bool on)
+{
+    // The race statistics record nothing while the race is wound back.
+    CAbsRace* race = m_pVcr->GetRace();
+    if (race && race->GetSettings()) race->GetSettings()->Rewinding = on;
+}
+
 void RewindModule::StartRewind()
 {
     if (m_pRewind) m_pRewind->RequestRewind();
     m_bRewinding = 1;
+    SetSettingsRewinding(true);
     m_fCurrentSpeed = 0.0f;
     // The history drives the player's car until the rewind is left.
     SetPlayerControls(false);
@@ -71,6 +79,7 @@ void RewindModule::StopRewind()
 {
     if (m_pRewind) m_pRewind->RequestLeave();
     m_bRewinding = 0;
+    SetSettingsRewinding(false);
     SetPlayerControls(true);
     m_fTargetSpeed = kNormalSpeed;
     if (m_pSound) m_pSound->Stop();

@@ -59,6 +59,8 @@ public:
 
 private:
     void SetPlayerControls(bool enabled);
+    // Sets the race settings' rewinding flag.
+    void SetSettingsRewinding(bool on);
 
     Input::InputItemContainer* m_pActions = nullptr;
     std::string m_actionsError;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "libs/db/ExperienceGain.h"
+#include "libs/db/PlayerColors.h"
 #include "libs/db/OnlineConfigValues.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
@@ -79,6 +80,14 @@ public:
     ZUN::CGrowableArray<OnlineCategoryEntry> m_aCategories;
     ExperienceGainList m_ExperienceGains;
     int32_t m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;
+
+    // The colours of the online players; false with the reason (and no colours) when the
+    // file cannot be read.
+    bool LoadPlayerColors(const char* path = "Data\\OnlinePlayersColors.xml", ZUN::TString* error = nullptr)
+    {
+        return m_PlayerColors.Load(path, error);
+    }
+    PlayerColorTable m_PlayerColors;
 
 private:
     struct Award {

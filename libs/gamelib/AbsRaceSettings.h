@@ -47,6 +47,8 @@ public:
     int32_t NumGhosts = 0;
     int32_t NumLaps = 0;
     int32_t NumRewind = 0;
+    // Set while a rewind winds the race back: the statistics record nothing meanwhile.
+    bool Rewinding = false;
     bool Ghost = false;
     float MaxRaceTime = -1.0f;
     float MaxRaceExtraTime = -1.0f;

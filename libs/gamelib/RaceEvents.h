@@ -18,6 +18,8 @@ enum RaceEventCode : int32_t {
     RaceEvent_Overtake = 213,
     RaceEvent_Relayed116 = 214,
     RaceEvent_WreckDelayOver = 215,
+    // A rewind was used (data: the rewinds used before it).
+    RaceEvent_RewindUsed = 217,
     RaceEvent_Paused = 218,
     RaceEvent_Resumed = 219,
     RaceEvent_RaceEndedLast = 220,

@@ -56,6 +56,12 @@ public:
     void ClearActiveController() { m_uiActiveController = kNoController; }
     uint8_t GetPendingController() const { return m_uiPendingController; }
     uint8_t GetActiveController() const { return m_uiActiveController; }
+    // The profile of the current pad: -1 while no pad is current, else what the platform
+    // answers for that pad (the pad byte read as signed, as the platforms keep it).
+    int32_t GetCurrentPadProfile() const
+    {
+        return m_uiActiveController == kNoController ? -1 : GetProfileIndex(int32_t(int8_t(m_uiActiveController)));
+    }
 
     int32_t GetTitleId1() const { return m_iTitleId1; }
     int32_t GetTitleId2() const { return m_iTitleId2; }

@@ -12,7 +12,7 @@
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/RaceMacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
-#include "game/gamedata/stats/QELRaceObserver.h"
+#include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/DataPackageClass.h"
 

@@ -10,13 +10,35 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 
+namespace TextLib {
+class TextEntry;
+}
+
 namespace GameStats {
+
+// Races an item needs before its win ratio can make it the favourite.
+inline constexpr int32_t kMinRacesForRatioFavourite = 5;
+
+// A current run and the best run of something (stages won in a row ...).
+struct StatsStreak {
+    int32_t& current;
+    int32_t& best;
+    // One more on success, back to 0 otherwise; the best keeps the longest run.
+    void Update(bool success)
+    {
+        current = success ? current + 1 : 0;
+        if (current > best) best = current;
+    }
+};
 
 // A favourite item (stage, car, driver ...): its id, its name and how favoured it is.
 struct FavouriteInfo {
     uint64_t m_uiFavoriteHash = 0;
     char16_t m_zsFavouriteName[128] = {};
     int32_t m_uiFavouritionValue = 0;
+    // Takes the id and the shown form of the name (at most 127 characters).
+    void Set(uint64_t id, const TextLib::TextEntry& name);
+    void Clear() { *this = FavouriteInfo(); }
     ZUN_METADATA_DECLARE(FavouriteInfo);
 };
 
@@ -59,18 +81,31 @@ struct RallyStats {
     ZUN_METADATA_DECLARE(RallyStats);
 };
 
+// The time a record holds before any is set: every valid race time (below an hour) beats it.
+inline constexpr float kNoRecordTime = 3600.0f;
+
 struct TrackRecord {
     char16_t PlayerName[19] = {};
-    uint64_t UsedCar = 0;
-    float RecordTime = 0.0f;
+    uint64_t UsedCar = ZUN::CObjectId::kEmpty;
+    float RecordTime = kNoRecordTime;
+    // At most 18 characters of the name are kept, the rest zero; null empties the name.
+    void SetPlayerName(const char16_t* name);
     ZUN_METADATA_DECLARE(TrackRecord);
 };
 
 struct SingleTrackRecordStats {
     // The best times a stage keeps.
     static constexpr size_t kMaxRecords = 10;
-    uint64_t Id = 0;
+    uint64_t Id = ZUN::CObjectId::kEmpty;
     TrackRecord Records[kMaxRecords];
+    // Entries counted as held, 0 to 10; a new table counts all ten.
+    int32_t m_iRecordCount = int32_t(kMaxRecords);
+
+    // Moves the entries from the position on one place down and writes the entry there; a
+    // table holding ten entries (or a position past the count) ignores it.
+    void InsertRecord(size_t position, const TrackRecord& entry);
+    // One entry fewer (none stays none); answers the new count.
+    int32_t DropLast();
     ZUN_METADATA_DECLARE(SingleTrackRecordStats);
 };
 
@@ -82,6 +117,13 @@ struct TracksRecordStats : dblib::Statistic {
 
 struct RaceStats : dblib::Statistic {
     const uint64_t* GetTypeId() const override;
+    RaceStats() = default;
+    RaceStats(const RaceStats& other) : dblib::Statistic() { *this = other; }
+    // Copies every reflected member (of "TrackTime" the name's first 19 characters); the
+    // statistic base part stays.
+    RaceStats& operator=(const RaceStats& other);
+    // Back to the state of a new record (the race observer's reset).
+    void Clear() { *this = RaceStats(); }
     uint64_t Pilot = 0;
     uint64_t Track = 0;
     uint64_t Vehicle = 0;
@@ -117,6 +159,15 @@ struct EventExtendedStats {
     int32_t DifferentRacedRallies = 0;
     float RallyVictoryPercentage = 0.0f;
     FavouriteInfo FavouriteRally;
+
+    static constexpr size_t kRallies = 22;
+    void Init();
+    // Totals to 0 and "Rallies" emptied; without `keep` the streak and the favourite too.
+    void Reset(bool keep);
+    void AddFrom(const EventExtendedStats& other);
+    // Totals from "Rallies", the victory ratio and the favourite rally.
+    void Recompute();
+    StatsStreak RalliesWonStreak() { return {CurrentRalliesWonInARow, RalliesWonInARow}; }
     ZUN_METADATA_DECLARE(EventExtendedStats);
 };
 
@@ -146,6 +197,26 @@ struct GenericStats {
     FavouriteInfo FavouriteCar;
     FavouriteInfo FavouriteDriver;
     FavouriteInfo FavouriteSurface;
+
+    static constexpr size_t kTracks = 142;
+    static constexpr size_t kSurfaces = 20;
+    static constexpr size_t kVehicles = 26;
+    void Init();
+    // Totals and derived values to 0 and the tables emptied; without `keep` the streaks and
+    // the favourites too.
+    void Reset(bool keep);
+    void AddFrom(const GenericStats& other);
+    // Stage totals from "Tracks", the victory ratio, the distinct stages, the favourite
+    // stage and the favourite surface.
+    void Recompute();
+    // The entry of the vehicle's statistics key, claimed when missing; null for a vehicle the
+    // database lacks or a full table.
+    VehicleStats* ClaimVehicle(const ZUN::CObjectId& vehicle);
+    void UpdateFavouriteCar();
+    // Over the drivers of the category (all drivers for 0 or the empty id).
+    void UpdateFavouriteDriver(const StatsArray<PilotStats>& pilots, uint64_t category);
+    StatsStreak StageWonStreak() { return {CurrentStageWonInARow, StageWonInARow}; }
+    StatsStreak NoDamageStreak() { return {CurrentStageInARowWithoutDamage, StageInARowWithoutDamage}; }
     ZUN_METADATA_DECLARE(GenericStats);
 };
 
@@ -153,6 +224,16 @@ struct CategoryStats {
     uint64_t Id = 0;
     GenericStats General;
     EventExtendedStats SinglePlayerOnlyStats;
+    void Init()
+    {
+        General.Init();
+        SinglePlayerOnlyStats.Init();
+    }
+    void Reset(bool keep)
+    {
+        General.Reset(keep);
+        SinglePlayerOnlyStats.Reset(keep);
+    }
     ZUN_METADATA_DECLARE(CategoryStats);
 };
 
@@ -162,6 +243,25 @@ struct GlobalStats : dblib::Statistic {
     StatsArray<CategoryStats> CategoriesStats;
     FavouriteInfo FavouriteCategory;
     StatsArray<PilotStats> Pilots;
+
+    // The hall of fame and every category entry get their tables; room for that many
+    // categories and drivers.
+    void Init(size_t categories, size_t pilots);
+    // The category's entry under its statistics key (its "StatisticsRefCategory" or its own
+    // id); null when the database lacks the category or (claiming) the table is full.
+    CategoryStats* FindCategory(const ZUN::CObjectId& category);
+    CategoryStats* ClaimCategory(const ZUN::CObjectId& category);
+    // An entry for each category the database lists for single-player play, in its order.
+    void ClaimCategoriesOfMode();
+    // The hall of fame adds every claimed category, then recomputes.
+    void AggregateHallOfFame();
+    // The hall of fame summed afresh (its streaks and favourites kept) and its favourite
+    // driver over all drivers.
+    void RecomputeAll();
+    // Seconds raced over all categories, each cut to whole minutes.
+    float GetTotalRacedTime() const;
+    // Metres over all categories, each cut to whole kilometres.
+    float GetTotalDistanceRun() const;
     ZUN_METADATA_DECLARE(GlobalStats);
 };
 
@@ -184,6 +284,11 @@ struct AchievementStats {
     int32_t m_iLeadingPlayerCount = 0;
     ZUN_METADATA_DECLARE(AchievementStats);
 };
+
+// What a merge of two tables adds up per entry kind.
+void AddCounters(TrackStats& to, const TrackStats& from);
+void AddCounters(SurfaceStats& to, const SurfaceStats& from);
+void AddCounters(RallyStats& to, const RallyStats& from);
 
 // Which block of the container the game fills: offline play or online play.
 enum class StatsMode : int32_t { Offline = 0, Online = 1 };

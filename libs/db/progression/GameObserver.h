@@ -15,6 +15,8 @@ public:
 
     // Called once a frame while active, with the frame time scaled by the race's time factor.
     virtual void Update(float frameTime) {}
+    // The saved statistics it works on were loaded: whatever it derives from them is rebuilt.
+    virtual void OnStatsLoaded() {}
 
     bool IsActive() const { return m_bActive; }
     void SetActive(bool active) { m_bActive = active; }

@@ -478,3 +478,12 @@ TEST(Engine, RecordReadFromAVehicleFile)
     EXPECT_EQ(mappings->GetElementAddress(&p, 7), &p.engineMappings[7]);
     EXPECT_EQ(Engine::Properties::GetMetaClass()->FindProperty("fManualShiftHoldTime"), nullptr) << "no key";
 }
+
+TEST(Engine, AnAngularSpeedOfOneHundredRadiansASecondIs954Point9296Rpm)
+{
+    TestEngine t;
+    t.engine.m_sData.fRps = 100.0f;
+    EXPECT_FLOAT_EQ(t.engine.GetRpm(), 954.9296f);
+    t.engine.m_sData.fRps = 0.0f;
+    EXPECT_EQ(t.engine.GetRpm(), 0.0f);
+}

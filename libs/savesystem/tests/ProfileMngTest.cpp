@@ -179,3 +179,14 @@ TEST(PCAchievements, AlwaysReadyNothingUnlockedAndACommitEmptiesTheList)
         EXPECT_EQ(achievements.GetPending().Count(), 0u) << number;
     }
 }
+
+TEST(ProfileManager, TheCurrentPadsProfileIsMinusOneUntilAPadIsBound)
+{
+    CXR_PCProfileMng manager;
+    manager.Initialize(1, 2);
+    EXPECT_EQ(manager.GetCurrentPadProfile(), -1);
+    manager.SetActiveController(2);
+    EXPECT_EQ(manager.GetCurrentPadProfile(), 0);
+    manager.ClearActiveController();
+    EXPECT_EQ(manager.GetCurrentPadProfile(), -1);
+}

@@ -1,0 +1,88 @@
+// The race observer: the one watcher of every race the player drives. It attaches to the race
+// the portals manager announces, follows its events, samples the player's car each frame
+// (skids, jumps, top speed), fills the "Race" record of the player's statistics, reports the
+// race's game events to the achievements and steps the statistics that ride along with it
+// (its children), in the order they joined.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "game/gamedata/career/JumpTracker.h"
+#include "game/gamedata/career/SkidTracker.h"
+#include "game/gamedata/stats/QELChildRaceObserver.h"
+#include "libs/collisionlib/VehicleObservers.h"
+#include "libs/db/progression/GameObserver.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "platform/engine/Hash.h"
+
+class CAbsRace;
+class CXR_BaseVehicle;
+namespace GameStats {
+struct StatsContainer;
+}
+
+class QELRaceObserver : public dblib::GameObserver, public Physics::VehicleCollisionsObserver {
+public:
+    // The id its creator is registered under with the game-observer registry.
+    static constexpr uint64_t kObserverId = ZUN::Hash64("QELRaceObserver");
+    // Room the child list holds without growing.
+    static constexpr size_t kReservedChildren = 8;
+    // A race time counts when it is above 0 and below this (seconds).
+    static constexpr float kMaxValidRaceTime = 3600.0f;
+    // The car counts as upside down below this dot product of its up axis with the world's.
+    static constexpr float kRolledOverDot = -0.7f;
+
+    QELRaceObserver();
+    ~QELRaceObserver() override;
+
+    // The observer while it exists, else null.
+    static QELRaceObserver* GetInstance();
+    // The game-observer registry's creator.
+    static dblib::GameObserver* Create();
+
+    // Appends the child unless it is listed already (or null).
+    void AddChild(QELChildRaceObserver* child);
+    // Removes the child; later children move up one place.
+    void RemoveChild(QELChildRaceObserver* child);
+    size_t GetChildCount() const { return m_children.Count(); }
+    QELChildRaceObserver* GetChildAt(size_t index) const { return m_children[index]; }
+
+    // Both trackers afresh, the children told, the "Race" record cleared.
+    void ResetStats();
+    // A race begins: the record names its stage, car and driver.
+    void BeginRaceStats();
+    // The player's race ended: the result members of the record, then the children.
+    void OnPlayerFinished(int32_t position, bool crossedFinishLine);
+    void ForwardRaceNotice(int32_t a, int32_t b, int32_t c, CAbsRace* race);
+
+    // The portals manager's and the attached race's events.
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+    virtual void OnActiveChanged() {}
+    void Update(float frameTime) override;
+    // Both halves of the loaded statistics summed afresh.
+    void OnStatsLoaded() override;
+    void OnCollision(const Physics::CollisionReport& report) override;
+
+    CAbsRace* GetRace() const { return m_pRace; }
+    bool IsSubscribedToCollisions() const { return m_collisions.GetPublisher() != nullptr; }
+    const GameData::SkidTracker& GetSkidTracker() const { return m_oSkid; }
+    const GameData::JumpTracker& GetJumpTracker() const { return m_oJump; }
+    GameData::SkidTracker& GetSkidTracker() { return m_oSkid; }
+    GameData::JumpTracker& GetJumpTracker() { return m_oJump; }
+
+    // The player's statistics container of the game-stats registry, or null.
+    static GameStats::StatsContainer* FindStatsContainer();
+
+private:
+    void SetActiveState(bool active);
+    void Attach();
+    void Detach();
+    CXR_BaseVehicle* GetPlayerVehicle() const;
+    void Report(const char* event, int32_t value);
+
+    CAbsRace* m_pRace = nullptr;
+    GameData::SkidTracker m_oSkid;
+    GameData::JumpTracker m_oJump;
+    SubscriberHelper<Physics::VehicleCollisionsObserver> m_collisions{this};
+    ZUN::CGrowableArray<QELChildRaceObserver*> m_children;
+};

@@ -1,0 +1,336 @@
+// The profile record and the academy's challenge states: the safe buffer and its repair, the
+// save actions, the challenge states made from the database, the status queries of the
+// current challenge table and the academy's totals reported to the achievements.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "game/gamedata/config/AcademyConfig.h"
+#include "game/gamedata/config/ChallengeTest.h"
+#include "game/gamedata/config/MainMenuConfig.h"
+#include "game/gamedata/config/OptionsOutput.h"
+#include "game/gamedata/config/UnlockableObject.h"
+#include "game/gamedata/reflection/SaveSerializers.h"
+#include "libs/db/Database.h"
+#include "libs/db/progression/GameObserverRegistry.h"
+#include "libs/db/progression/GameStatsRegistry.h"
+#include "libs/db/progression/UnlockableMng.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/BinaryObjectCodec.h"
+#include "libs/savesystem/MetadataElementTarget.h"
+#include "libs/savesystem/SerializerTable.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/Hash.h"
+
+namespace {
+
+using GameData::MainMenuConfig;
+using GameData::UnlockStatus;
+using ZUN::CObjectId;
+
+// Counts how often the achievements hear its event.
+class EventCounter : public dblib::Unlockable {
+public:
+    EventCounter(const char* event, int* counter) : m_pCounter(counter) { m_szContext = event; }
+    void OnUnlocked() override {}
+    bool Check() override
+    {
+        ++*m_pCounter;
+        return false;
+    }
+
+private:
+    int* m_pCounter;
+};
+
+// Five challenges in three categories (2, 1 and 2 challenges), with their first states, and
+// achievements that count the academy's events.
+class AcademyDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = QelTest::TempFolder() + "academy_db/";
+        std::filesystem::create_directories(folder);
+        std::string challenges = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Challenges>";
+        const char* initial[] = {"Unlocked", "Locked", "Bought", "Completed", "bought"};
+        for (int i = 0; i < 5; ++i)
+            challenges += "<Challenge Key=\"CH" + std::to_string(i) + "\"><InitialStatus>" + initial[i] +
+                          "</InitialStatus><TimeToBeat>" + std::to_string(10 + i) + "</TimeToBeat><Record>" +
+                          std::to_string(60 + i) + "</Record></Challenge>";
+        std::ofstream(folder + "DB_Challenges.xml") << challenges << "</Challenges>";
+        std::ofstream(folder + "DB_ChallengeCategories.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ChallengeCategories>"
+               "<ChallengeCategory Key=\"FIRST\"><Challenge>CH0</Challenge><Challenge>CH1</Challenge></ChallengeCategory>"
+               "<ChallengeCategory Key=\"SECOND\"><Challenge>CH2</Challenge></ChallengeCategory>"
+               "<ChallengeCategory Key=\"THIRD\"><Challenge>CH3</Challenge><Challenge>CH4</Challenge></ChallengeCategory>"
+               "</ChallengeCategories>";
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        db = DB::CreateDatabase(folder.c_str());
+        ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(db->LoadList(db->m_ChallengeList, "DB_Challenges.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_ChallengeCategoryList, "DB_ChallengeCategories.xml"));
+        GetXmlManager()->SetOptions(options);
+        for (const char* event : {"CHALLENGE", "ALL_CHALLENGES_COMPLETED", "ALL_CHALLENGES_STORMED"})
+            db->m_Achievements.Add(MemNew<EventCounter>(event, &heard[event]));
+    }
+    void TearDown() override
+    {
+        GameData::SetCurrentChallengeTable(nullptr);
+        DB::DestroyDatabase();
+    }
+    DB::Database* db = nullptr;
+    std::map<std::string, int> heard;
+};
+
+TEST(MainMenuConfigWords, ChallengeStatusWordsAreExactAndAnythingElseIsMinusOne)
+{
+    const std::pair<const char*, int32_t> cases[] = {{"Locked", 0},     {"Unlocked", 2},  {"UnlockedAndChecked", 8},
+                                                     {"Bought", 16},    {"Completed", 32}, {"Mastered", 64},
+                                                     {"bought", -1},    {"", -1},          {"UnlockedAndNotified", -1},
+                                                     {nullptr, -1}};
+    for (const auto& [text, status] : cases) EXPECT_EQ(MainMenuConfig::ParseChallengeStatus(text), status) << (text ? text : "null");
+}
+
+TEST(MainMenuConfigSafeBuffer, AResetBufferStartsWithTheMarkerAndItsZeroAndIsZeroAfter)
+{
+    std::vector<uint8_t> buffer(MainMenuConfig::kSafeBufferSize, 0xAB);
+    EXPECT_FALSE(MainMenuConfig::HasSafeBufferMarker(buffer.data()));
+    MainMenuConfig::ResetSafeBuffer(buffer.data());
+    const uint8_t marker[8] = {'S', 'B', 'U', 'F', 'C', 'H', 'K', 0};
+    EXPECT_EQ(std::memcmp(buffer.data(), marker, 8), 0);
+    EXPECT_TRUE(MainMenuConfig::HasSafeBufferMarker(buffer.data()));
+    for (size_t i = 8; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0) << i;
+    buffer[7] = '!';
+    EXPECT_FALSE(MainMenuConfig::HasSafeBufferMarker(buffer.data())) << "the zero belongs to the marker";
+}
+
+// The volumes the options send when applied.
+struct RecordingOutput : GameData::OptionsOutput {
+    void SetVolume(int32_t channel, int32_t volume) override { volumes[channel] = volume; }
+    void ApplyGameSettings() override {}
+    void SetGammaCorrection(float) override {}
+    std::map<int32_t, int32_t> volumes;
+};
+
+TEST_F(AcademyDatabase, ANewProfileIsPublishedWithItsStatesAndItsStatisticsAndLeavesNothingBehind)
+{
+    MainMenuConfig::GameSettingsView settings;
+    settings.volumes[0] = 7;
+    settings.volumes[3] = 4;
+    {
+        MainMenuConfig config(settings);
+        EXPECT_TRUE(MainMenuConfig::HasSafeBufferMarker(config.GetSafeBuffer()));
+        EXPECT_FALSE(config.IsFirstTimeDone());
+        EXPECT_EQ(config.GetPresetAddon()->m_aAddons.Count(), 10u);
+        EXPECT_EQ(config.GetCustomData()->UploadedGhost.Records.Count(), 142u);
+        EXPECT_EQ(config.GetOLCustomData()->OlSelectedDrivers.DriversArray.Count(), 16u);
+        EXPECT_EQ(config.GetOptions()->GetControllerConfig(), nullptr);
+
+        const auto& states = config.GetChallengeStates()->Array;
+        ASSERT_EQ(states.Count(), 5u);
+        const int32_t expected[] = {2, 0, 16, 32, -1};
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(int32_t(states[i].Status), expected[i]) << i;
+            EXPECT_EQ(states[i].TimeToBeat, float(10 + i));
+            EXPECT_EQ(states[i].Record, float(60 + i));
+        }
+        EXPECT_EQ(GameData::GetCurrentChallengeTable(), config.GetChallengeStates());
+        EXPECT_TRUE(GameData::IsChallengeUnlocked(CObjectId("CH0")));
+
+        const ZUN::RegistryBinding* published = ::GetGlobalMetadataRegistry()->Find(MainMenuConfig::kPublishedName);
+        ASSERT_NE(published, nullptr);
+        EXPECT_EQ(dblib::GetGameStatsRegistry()->Find(ZUN::Hash64("StatsContainer")), config.GetGameStats());
+        EXPECT_EQ(dblib::GetGameStatsRegistry()->Find(ZUN::Hash64("TracksRecordStats")), config.GetRecordsStats());
+        EXPECT_EQ(config.GetGameStats()->m_OfflineGameStats.HallOfFameStats.General.Tracks.m_oValues.Count(), 142u);
+
+        RecordingOutput output;
+        GameData::OptionsOutput::Set(&output);
+        config.GetOptions()->ApplyAudioAndGamma();
+        GameData::OptionsOutput::Set(nullptr);
+        EXPECT_EQ(output.volumes[0], 7) << "music from the game settings' channel 0";
+        EXPECT_EQ(output.volumes[3], 4) << "co-driver from channel 3";
+    }
+    EXPECT_EQ(::GetGlobalMetadataRegistry()->Find(MainMenuConfig::kPublishedName), nullptr);
+    EXPECT_EQ(dblib::GetGameStatsRegistry()->Find(ZUN::Hash64("StatsContainer")), nullptr);
+    EXPECT_EQ(GameData::GetCurrentChallengeTable(), nullptr);
+}
+
+// Saved and loaded as the save system does it: the element target runs the record's actions.
+TEST_F(AcademyDatabase, ALoadedProfileWithoutItsMarkerIsRepairedAndItsVolumesTakeEffect)
+{
+    SaveSystem::SerializerTable table;
+    GameData::RegisterSaveSerializers(table);
+    std::vector<uint8_t> image;
+    {
+        MainMenuConfig saved(MainMenuConfig::GameSettingsView{});
+        saved.GetOptions()->SetMusic(3);
+        saved.GetPlayerChoice()->m_oChallengeKey = CObjectId("CH2");
+        saved.GetRaceOptions()->SetBrakeHelp(!saved.GetRaceOptions()->m_bBrakeHelp);
+        ASSERT_TRUE(saved.GetOptions()->IsChanged() && saved.GetRaceOptions()->IsChanged());
+        std::memset(saved.GetSafeBuffer(), 0, MainMenuConfig::kSafeBufferSize);
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&saved, MainMenuConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
+        image.assign(bytes, bytes + target.GetOwnSize());
+        target.End();
+        EXPECT_TRUE(MainMenuConfig::HasSafeBufferMarker(saved.GetSafeBuffer())) << "repaired before the save";
+        EXPECT_FALSE(saved.GetOptions()->IsChanged()) << "a save clears both changed flags";
+        EXPECT_FALSE(saved.GetRaceOptions()->IsChanged());
+    }
+    // The stored buffer without its marker, as an older save may hold it.
+    const auto at = std::search(image.begin(), image.end(), std::begin(MainMenuConfig::kSafeBufferMarker),
+                                std::end(MainMenuConfig::kSafeBufferMarker));
+    ASSERT_NE(at, image.end());
+    std::fill(at, at + 8, uint8_t(0));
+
+    MainMenuConfig loaded(MainMenuConfig::GameSettingsView{});
+    RecordingOutput output;
+    GameData::OptionsOutput::Set(&output);
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&loaded, MainMenuConfig::GetMetaClass());
+    target.SetIncomingSize(image.size());
+    uint8_t* into = nullptr;
+    ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+    std::memcpy(into, image.data(), image.size());
+    const SaveSystem::EResult result = target.End();
+    GameData::OptionsOutput::Set(nullptr);
+    ASSERT_EQ(result, SaveSystem::kResultSuccess) << target.GetLastError();
+    EXPECT_TRUE(MainMenuConfig::HasSafeBufferMarker(loaded.GetSafeBuffer())) << "the marker restored on load";
+    EXPECT_EQ(output.volumes[0], 3) << "the loaded music volume applied at once";
+    EXPECT_EQ(loaded.GetPlayerChoice()->m_oChallengeKey, CObjectId("CH2"));
+    EXPECT_FALSE(loaded.GetOptions()->IsChanged());
+}
+
+TEST_F(AcademyDatabase, StatusQueriesReadTheCurrentTableAndAnUnknownKeyAddressesTheFirstEntry)
+{
+    EXPECT_FALSE(GameData::IsChallengeLocked(CObjectId("CH1"))) << "no table: false";
+    GameData::SetChallengeUnlocked(CObjectId("CH1"));
+    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 0.0f);
+
+    MainMenuConfig config(MainMenuConfig::GameSettingsView{});
+    EXPECT_TRUE(GameData::IsChallengeLocked(CObjectId("CH1")));
+    EXPECT_TRUE(GameData::IsChallengeCompleted(CObjectId("CH3")));
+    EXPECT_FALSE(GameData::IsChallengeMastered(CObjectId("CH3")));
+    GameData::SetChallengeMastered(CObjectId("CH3"));
+    EXPECT_TRUE(GameData::IsChallengeCompleted(CObjectId("CH3"))) << "mastered counts as completed";
+    EXPECT_EQ(GameData::GetChallengeValue(CObjectId("CH2")), 12.0f);
+    GameData::SetChallengeRecord(CObjectId("CH2"), 33.0f);
+    EXPECT_EQ(config.GetChallengeStates()->Array[2].Record, 33.0f);
+    EXPECT_TRUE(GameData::IsChallengeUnlocked(CObjectId("NOT_A_CHALLENGE"))) << "the first entry: CH0";
+    config.GetChallengeStates()->Array[4].Status = UnlockStatus::UnlockedAndChecked;
+    EXPECT_TRUE(GameData::IsChallengeChecked(CObjectId("CH4")));
+}
+
+TEST_F(AcademyDatabase, ACategoryStartsAfterEveryEarlierCategorysChallengesAndAShortTableReadsLocked)
+{
+    MainMenuConfig config(MainMenuConfig::GameSettingsView{});
+    auto& states = config.GetChallengeStates()->Array;
+    // FIRST: CH0 unlocked, CH1 locked. SECOND: CH2 bought. THIRD: CH3 completed, CH4 -1.
+    EXPECT_TRUE(GameData::IsAnyChallengeUnlocked(CObjectId("FIRST")));
+    EXPECT_TRUE(GameData::IsAnyChallengeLocked(CObjectId("FIRST")));
+    EXPECT_FALSE(GameData::IsCategoryCleared(CObjectId("FIRST"))) << "an unlocked challenge is still to do";
+    EXPECT_FALSE(GameData::IsAnyChallengeUnlocked(CObjectId("SECOND")));
+    EXPECT_FALSE(GameData::IsAnyChallengeLocked(CObjectId("SECOND"))) << "starts at CH2, not at CH1";
+    EXPECT_TRUE(GameData::IsCategoryCleared(CObjectId("SECOND")));
+    EXPECT_FALSE(GameData::IsAnyChallengeLocked(CObjectId("THIRD")));
+    EXPECT_TRUE(GameData::IsCategoryCleared(CObjectId("THIRD")));
+    EXPECT_FALSE(GameData::IsAnyChallengeUnlocked(CObjectId("NO_SUCH_CATEGORY")));
+
+    states.Resize(3);
+    EXPECT_TRUE(GameData::IsAnyChallengeLocked(CObjectId("THIRD"))) << "entries past a short table read as locked";
+    EXPECT_FALSE(GameData::IsCategoryCleared(CObjectId("THIRD")));
+}
+
+TEST_F(AcademyDatabase, AWinInNoTimeCompletesAndABetterTimeMastersAndTheTotalsAreReported)
+{
+    MainMenuConfig config(MainMenuConfig::GameSettingsView{});
+    GameData::AcademyConfig academy(config.GetPlayerChoice());
+    config.GetPlayerChoice()->m_oChallengeKey = CObjectId("CH1");
+    academy.OnChallengeEnded(true, 0.0f);
+    EXPECT_TRUE(GameData::IsChallengeCompleted(CObjectId("CH1")));
+    EXPECT_FALSE(GameData::IsChallengeMastered(CObjectId("CH1"))) << "a time of 0 never masters";
+    academy.OnChallengeEnded(true, 61.5f);
+    EXPECT_FALSE(GameData::IsChallengeMastered(CObjectId("CH1"))) << "61.5 does not beat the record of 61";
+    academy.OnChallengeEnded(true, 50.0f);
+    EXPECT_TRUE(GameData::IsChallengeMastered(CObjectId("CH1")));
+    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 50.0f);
+    academy.OnChallengeEnded(true, 55.0f);
+    EXPECT_TRUE(GameData::IsChallengeMastered(CObjectId("CH1"))) << "a slower win keeps it mastered";
+    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 50.0f);
+    academy.OnChallengeEnded(false, 10.0f);
+    EXPECT_EQ(GameData::GetChallengeRecord(CObjectId("CH1")), 50.0f) << "a loss changes nothing";
+
+    // One completed, one mastered: "CHALLENGE" and "ALL_CHALLENGES_COMPLETED" only, count 2.
+    academy.GetStatuses().Clear();
+    academy.GetStatuses().PushBack(32);
+    academy.GetStatuses().PushBack(64);
+    const int before = heard["CHALLENGE"];
+    const int completedBefore = heard["ALL_CHALLENGES_COMPLETED"];
+    const int stormedBefore = heard["ALL_CHALLENGES_STORMED"];
+    academy.ReportChallengeTotals();
+    EXPECT_EQ(heard["ALL_CHALLENGES_COMPLETED"], completedBefore + 1);
+    EXPECT_EQ(heard["CHALLENGE"], before + 1);
+    EXPECT_EQ(heard["ALL_CHALLENGES_STORMED"], stormedBefore);
+    EXPECT_EQ(config.GetGameStats()->m_oAchievementStats.m_uiQelAccademyCompletedChallenges, 2);
+
+    // The rebuilt list: CH0 unlocked, CH1 mastered, CH2 bought reads 0, CH3 completed, CH4 0.
+    academy.RebuildChallengeStatuses();
+    const std::vector<int32_t> rebuilt(academy.GetStatuses().begin(), academy.GetStatuses().end());
+    EXPECT_EQ(rebuilt, (std::vector<int32_t>{2, 64, 0, 32, 0}));
+    EXPECT_EQ(config.GetGameStats()->m_oAchievementStats.m_uiQelAccademyCompletedChallenges, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped academy: one objective test that unlocks the braking challenge once a race is
+// finished.
+TEST(AcademyRecord, TheShippedObjectiveTestUnlocksItsChallengeWhenItsConditionHolds)
+{
+    const std::string root =
+        std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files").string() + "/";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+    DB::Database* db = DB::LoadGameDatabase((root + "Data/DB/").c_str(), root.substr(1).c_str());
+    ASSERT_NE(db, nullptr);
+    CXR_XmlDoc* doc = GetXmlManager()->Open((root + "Data/DB/DB_GameConfig.xml").c_str(), true);
+    ASSERT_TRUE(doc && GetXmlManager()->Reparse(doc, false));
+    GetXmlManager()->SetOptions(options);
+    const CXR_XmlElement* academyElement = doc->GetRootElement()->FindChild(std::string_view("Academy"));
+    ASSERT_NE(academyElement, nullptr);
+    GameData::AcademyRecord academy;
+    dblib::LoadContext context;
+    ASSERT_TRUE(GameData::ReadAcademy(academy, academyElement, context));
+    EXPECT_FALSE(GameData::ReadAcademy(academy, doc->GetRootElement(), context)) << "not an academy element";
+    GetXmlManager()->Close(doc);
+    EXPECT_EQ(academy.m_oKey, CObjectId("ACADEMY"));
+    ASSERT_EQ(academy.m_aTests.Count(), 1u);
+    DB::ChallengeTest& test = *academy.m_aTests[0];
+    EXPECT_EQ(test.GetItem(), CObjectId("CHALLENGE_BRAKING"));
+
+    {
+        MainMenuConfig config(MainMenuConfig::GameSettingsView{});
+        ASSERT_EQ(config.GetChallengeStates()->Array.Count(), 1u);
+        config.GetChallengeStates()->Array[0].Status = UnlockStatus::Locked;
+        EXPECT_FALSE(test.IsUnlocked());
+        EXPECT_FALSE(test.Check()) << "no race finished yet";
+        config.GetGameStats()->Race.PlayerFinished = true;
+        EXPECT_TRUE(test.Check());
+        EXPECT_TRUE(GameData::IsChallengeUnlocked(CObjectId("CHALLENGE_BRAKING")));
+        EXPECT_TRUE(test.IsUnlocked());
+        EXPECT_FALSE(test.Check()) << "unlocked once";
+    }
+    DB::DestroyDatabase();
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "libs/db/CheatManager.h"
+
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/Hash.h"
+#include "platform/engine/InputManager.h"
+
+const CheatManager::Entry* CheatManager::Find(int32_t number) const
+{
+    for (const Entry& entry : m_aCheats)
+        if (entry.action.m_iNumber == number) return &entry;
+    return nullptr;
+}
+
+void CheatManager::Register(const CheatAction& cheat)
+{
+    for (Entry& entry : m_aCheats)
+        if (entry.action.m_iNumber == cheat.m_iNumber) {
+            entry = Entry{cheat, false};
+            return;
+        }
+    m_aCheats.PushBack(Entry{cheat, false});
+}
+
+bool CheatManager::IsCheatActionActive(const ZUN::CInputManager& input, int mapIndex, int32_t number) const
+{
+    const Entry* entry = Find(number);
+    if (!entry) return false;
+    const ZUN::CInputAction* action = input.GetActionByHash(mapIndex, ZUN::Hash64(entry->action.m_szName.c_str()));
+    return action && action->m_iValue != 0;
+}
+
+bool CheatManager::IsActive(int32_t number) const
+{
+    const Entry* entry = Find(number);
+    return entry && entry->active;
+}
+
+void CheatManager::Update(ZUN::CInputManager& input)
+{
+    int map = input.FindActionMap(kActionMapName, 0);
+    if (map < 0 && !m_bMapTried) {
+        m_bMapTried = true;
+        std::string native, error;
+        if (!ZUN::ResolveGamePath(kActionMapFile, native))
+            m_szLoadError = std::string(kActionMapFile) + ": not found";
+        else if (!input.LoadActionMapFile(native.c_str(), &error))
+            m_szLoadError = std::string(kActionMapFile) + ": " + error;
+        map = input.FindActionMap(kActionMapName, 0);
+    }
+    if (map < 0) return;
+    const auto held = [&](const char* name) {
+        const ZUN::CInputAction* action = input.GetActionByHash(map, ZUN::Hash64(name));
+        return action && action->m_iValue != 0;
+    };
+    if (held("CHEAT_ENABLE")) m_bOn = true;
+    if (held("CHEAT_DISABLE")) m_bOn = false;
+    if (!m_bOn) return;
+    for (Entry& entry : m_aCheats) {
+        const bool active = IsCheatActionActive(input, map, entry.action.m_iNumber);
+        if (active == entry.active) continue;
+        entry.active = active;
+        const CheatHandler& handler = active ? entry.action.m_onPressed : entry.action.m_onReleased;
+        if (handler) handler(entry.action.m_iNumber);
+    }
+}

@@ -1,0 +1,43 @@
+// The debug cheats: the cheat action map ("data\CheatActionMap.tml") is loaded on the first
+// frame; "CHEAT_ENABLE" switches the cheats on and "CHEAT_DISABLE" off, and only while they
+// are on does each registered cheat follow its action (the online cheats included).
+#pragma once
+#include <cstdint>
+
+#include "libs/db/CheatAction.h"
+#include "libs/genericlib/GrowableArray.h"
+
+namespace ZUN {
+class CInputManager;
+}
+
+class CheatManager {
+public:
+    static constexpr const char* kActionMapFile = "data\\CheatActionMap.tml";
+    static constexpr const char* kActionMapName = "CheatActionMap";
+
+    // A second cheat of the same number replaces the first.
+    void Register(const CheatAction& cheat);
+    // Whether the cheat's action is held in that action map; false for a number never
+    // registered or an action the map lacks.
+    bool IsCheatActionActive(const ZUN::CInputManager& input, int mapIndex, int32_t number) const;
+    // One frame: the map loaded when missing (its reason kept), the switch read, and while
+    // cheats are on each cheat's state kept and its handlers run on a change.
+    void Update(ZUN::CInputManager& input);
+
+    bool AreCheatsOn() const { return m_bOn; }
+    bool IsActive(int32_t number) const;
+    const ZUN::TString& GetLoadError() const { return m_szLoadError; }
+
+private:
+    struct Entry {
+        CheatAction action;
+        bool active;
+    };
+    const Entry* Find(int32_t number) const;
+
+    ZUN::CGrowableArray<Entry> m_aCheats;
+    bool m_bOn = false;
+    bool m_bMapTried = false;
+    ZUN::TString m_szLoadError;
+};
