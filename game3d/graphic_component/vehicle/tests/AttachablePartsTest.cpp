@@ -61,8 +61,9 @@ uint64_t Id(const char* name) { return ZUN::CObjectId(name).Get64(); }
 
 // While one lives, files are named from the disk's root.
 struct DiskRoot {
+    std::string previous = ZUN::GetInstallRoot();
     DiskRoot() { ZUN::SetInstallRoot("/"); }
-    ~DiskRoot() { ZUN::SetInstallRoot(nullptr); }
+    ~DiskRoot() { ZUN::SetInstallRoot(previous.empty() ? nullptr : previous.c_str()); }
 };
 
 std::string LinksFile(const std::string& name, const std::string& text)
@@ -80,12 +81,15 @@ class SampleCar : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        const std::string root = ZUN::GetInstallRoot();
         ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
         const uint32_t options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(options | CXR_XmlMng::kOptionParseXml);
-        ASSERT_TRUE(Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml"));
+        const bool loaded = Physics::LoadVehicleProperties("Data/Physics/VehicleProperties.xml");
         GetXmlManager()->SetOptions(options);
-        ZUN::SetInstallRoot(nullptr);
+        // Back to the program's own root (the whole disk for this program).
+        ZUN::SetInstallRoot(root.empty() ? nullptr : root.c_str());
+        ASSERT_TRUE(loaded);
     }
     static void TearDownTestSuite()
     {

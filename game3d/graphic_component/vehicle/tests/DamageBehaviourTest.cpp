@@ -229,12 +229,13 @@ TEST(DamageBehaviour, ScratchesFollowTheSixZonesHeldToOne)
   <ScratchEffect ID="SCR_MIDDLE_RIGHT"/><ScratchEffect ID="SCR_REAR_LEFT"/><ScratchEffect ID="SCR_REAR_RIGHT"/>
 </DamageComponentSettings>)";
     // Files are named from the disk's root.
+    const std::string root = ZUN::GetInstallRoot();
     ZUN::SetInstallRoot("/");
     std::string error;
     ASSERT_TRUE(GetXmlManager()->WriteImage((base + "_src.xml").c_str(), (base + ".bml").c_str(), false, &error)) << error;
     DamagedBody b;
     b.damage.Init((base + ".xml").c_str());
-    ZUN::SetInstallRoot(nullptr);
+    ZUN::SetInstallRoot(root.empty() ? nullptr : root.c_str());
     ASSERT_NE(b.damage.GetSettings(), nullptr);
     b.behaviour.SetDamageComponent(&b.damage);
     // 250 % and 30 %; the others untouched.
