@@ -20,6 +20,7 @@ bool MessageDispatcher::Register(uint8_t id, MessageListener* listener, IMsgExec
     if (!listener || m_aEntries[id].listener) return false;
     m_aEntries[id].listener = listener;
     m_aEntries[id].executor = executor;
+    m_aEntries[id].serial = ++m_uiSerial;
     if (executor) executor->SetDispatcher(this);
     return true;
 }

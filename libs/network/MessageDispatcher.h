@@ -35,6 +35,8 @@ public:
 
     bool IsRegistered(uint8_t id) const { return m_aEntries[id].listener != nullptr; }
     const MessageListener* GetListener(uint8_t id) const { return m_aEntries[id].listener; }
+    // When the id's registration was made, counted over the dispatcher's life (0: none).
+    uint32_t GetRegistrationSerial(uint8_t id) const { return m_aEntries[id].serial; }
     // Messages an executor refused (a payload that did not read whole or in range).
     uint32_t GetRefusedCount() const { return m_uiRefused; }
     void CountRefused() { ++m_uiRefused; }
@@ -43,9 +45,11 @@ private:
     struct Entry {
         MessageListener* listener = nullptr;
         IMsgExecutor* executor = nullptr;
+        uint32_t serial = 0;
     };
     Entry m_aEntries[256];
     uint32_t m_uiRefused = 0;
+    uint32_t m_uiSerial = 0;
 };
 
 } // namespace NET

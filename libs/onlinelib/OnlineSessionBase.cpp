@@ -40,22 +40,25 @@ uint32_t OnlineSessionBase::GetNetworkTime() const
     return uint32_t(int64_t(PerformanceClock::NowMicroseconds() / 1000) + m_iClockOffsetMs);
 }
 
+bool OnlineSessionBase::Deliver(NET::BitStream& stream, uint64_t to, int mode)
+{
+    return m_pTransport && m_pTransport->SendTo(to, stream, ChannelOf(mode), NET::kQueueDefault, NET::kModeDefault, 0);
+}
+
 bool OnlineSessionBase::SendToAll(NET::BitStream& stream, int mode)
 {
-    if (!m_pTransport) return false;
     stream.AlignForWrite();
     bool all = true;
     for (uint64_t id : m_aPlayers)
-        if (id != m_uiLocalId)
-            all = m_pTransport->SendTo(id, stream, ChannelOf(mode), NET::kQueueDefault, NET::kModeDefault, 0) && all;
+        if (id != m_uiLocalId) all = Deliver(stream, id, mode) && all;
     return all;
 }
 
 bool OnlineSessionBase::SendToPeer(NET::BitStream& stream, uint64_t id, int mode)
 {
-    if (!m_pTransport || id == m_uiLocalId || !HasPlayer(id)) return false;
+    if (id == m_uiLocalId || !HasPlayer(id)) return false;
     stream.AlignForWrite();
-    return m_pTransport->SendTo(id, stream, ChannelOf(mode), NET::kQueueDefault, NET::kModeDefault, 0);
+    return Deliver(stream, id, mode);
 }
 
 void OnlineSessionBase::OnDataReceived(uint64_t sender, uint32_t, NET::BitStream* stream)

@@ -62,6 +62,10 @@ public:
     void NotifyLocalLoaded() { Notify(kEventLocalLoaded, 0); }
     void NotifySessionLost() { Notify(kEventSessionLost, 0); }
 
+protected:
+    // One message to one player through the transport.
+    virtual bool Deliver(NET::BitStream& stream, uint64_t to, int mode);
+
 private:
     static uint32_t ChannelOf(int mode) { return mode == 3 ? kChannelStates : kChannelOrdered; }
 
