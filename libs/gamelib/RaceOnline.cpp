@@ -193,6 +193,12 @@ void CRaceOnline::OnLapPassed(VData* v, int lap)
     CRace::OnLapPassed(v, lap);
 }
 
+void CRaceOnline::UpdateVehicleTime(VData* v, float dt)
+{
+    if (!v || v->IsRemote()) return;
+    CRace::UpdateVehicleTime(v, dt);
+}
+
 void CRaceOnline::StorePartialTime(VData* v, int index)
 {
     if (!v || v->IsRemote()) return;

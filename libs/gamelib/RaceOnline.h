@@ -53,6 +53,8 @@ public:
     bool CheckAllFinished() override { return false; }
     bool MayEndWhenAllFinished() const override { return false; }
     void OnLapPassed(VData* v, int lap) override;
+    // A remote participant's times come from its own machine only.
+    void UpdateVehicleTime(VData* v, float dt) override;
     void StorePartialTime(VData* v, int index) override;
     int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
     // The host's start signal has arrived (the semaphore state waits for it).

@@ -25,6 +25,11 @@ TEST(RaceOnline, ARemoteLapChangesNothingHereALocalOneCounts)
     rig.race.HandleVehicleEvent(remote, 104, 1);
     EXPECT_EQ(rig.events.Count(RaceEvent_PartialTime), 0);
     EXPECT_EQ(rig.race.HandleVehicleEvent(local, 108, 0), 0);
+    // Nor is a remote car timed here.
+    rig.race.BeginRace();
+    rig.race.StepRaceClock();
+    EXPECT_GT(rig.Results(0).fRaceTime, 0.0f);
+    EXPECT_EQ(rig.Results(1).fRaceTime, 0.0f);
 }
 
 TEST(RaceOnline, TheMatchStartEventPicksTheStateByPlayersAndData)
