@@ -82,8 +82,10 @@ void NetPhantomSlot::MergeStates(const NetPhantomState* states, int n, uint32_t 
         }
         return;
     }
+    // A peer's ticks that do not rise are dropped: the replay needs them in order.
     m_iCount = 0;
-    for (int k = 0; k < n; ++k) m_aStates[m_iCount++] = states[k];
+    for (int k = 0; k < n; ++k)
+        if (m_iCount == 0 || states[k].tick > m_aStates[m_iCount - 1].tick) m_aStates[m_iCount++] = states[k];
 }
 
 void NetPhantomSlot::ApplyState(const NetPhantomState& state, float dt)

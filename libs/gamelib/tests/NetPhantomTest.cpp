@@ -253,6 +253,7 @@ TEST(NetPhantomSlot, MergeKeepsTheFutureAndIgnoresThePast)
         {"unless the tick is past them", {10, 20, 30}, {25, 29, 33}, 22, {10, 20, 30, 33}},
         {"more than ten: the newest held give way", {1, 2, 3, 4, 5, 6, 7, 8}, {9, 11, 13}, 1, {1, 2, 3, 4, 5, 6, 7, 9, 11, 13}},
         {"the empty slot takes them", {}, {5, 6}, 0, {5, 6}},
+        {"ticks that do not rise are dropped", {}, {5, 5, 4, 6}, 0, {5, 6}},
     };
     for (const Case& c : cases) {
         SlotRig rig(c.held);
