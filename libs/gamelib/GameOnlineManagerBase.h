@@ -40,6 +40,11 @@ public:
     ~GameOnlineManagerBase() override;
 
     ONLINE::OnlineSessionBase* GetSession() const { return m_pSession; }
+    // The session, when it is known only after the race was made (before Start).
+    void SetSession(ONLINE::OnlineSessionBase* session)
+    {
+        if (!m_bStarted) m_pSession = session;
+    }
     CRaceOnline* GetRace() const { return m_pRace; }
     bool SendToAll(NET::BitStream& stream, int mode = kSendMode);
     bool SendToPeer(NET::BitStream& stream, uint64_t id, int mode = kSendMode);

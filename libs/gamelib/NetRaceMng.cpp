@@ -5,6 +5,8 @@
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/UpdateScheduler.h"
@@ -81,7 +83,10 @@ void NetRaceMng::SetupParticipants()
         if (p->local) m_iLocalIndex = i;
         if (m_pSession && p->key.id == m_pSession->GetHostId()) m_iHostIndex = i;
         m_phantoms.SetupSlot(i, p->key, !p->local, p->results, m_fStartDistance);
-        Synchronizable* object = p->local ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, m_pLocalSource, period))
+        if (p->local && !m_pLocalSource)
+            m_vehicleSource.Bind(v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, v->results);
+        const IPhantomSource* source = m_pLocalSource ? m_pLocalSource : &m_vehicleSource;
+        Synchronizable* object = p->local ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
                                           : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(i));
         if (object) m_synchronizer.Register(object);
     }
@@ -233,6 +238,12 @@ void NetRaceMng::AfterStep(float dt)
     const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
     if (!IsRacingState() || !local || !local->started) return;
     m_phantoms.UpdateAll(GetRaceTick(), dt);
+}
+
+void NetRaceMng::ResyncPrediction()
+{
+    for (Synchronizable* o : m_synchronizer.GetObjects())
+        if (auto* phantom = dynamic_cast<SyncPhantom*>(o); phantom && phantom->IsLocal()) phantom->Restart();
 }
 
 void NetRaceMng::PauseLocal()

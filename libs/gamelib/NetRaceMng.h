@@ -9,6 +9,7 @@
 
 #include "libs/gamelib/GameOnlineManagerBase.h"
 #include "libs/gamelib/NetPhantomTable.h"
+#include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
 
 class CAbsRaceSettings;
@@ -57,7 +58,8 @@ public:
                NET::MessageDispatcher& dispatcher = NET::MessageDispatcher::Instance());
     ~NetRaceMng() override;
 
-    // Where the local car's states come from (not owned); set before Start.
+    // Where the local car's states come from (not owned); set before Start. Without one, the
+    // local participant's vehicle.
     void SetLocalSource(const IPhantomSource* source) { m_pLocalSource = source; }
     // The distance the phantoms start at (laps x the main spline's length, less 200 on an
     // open spline).
@@ -82,8 +84,8 @@ public:
 
     void PauseLocal();
     void ResumeLocal();
-    // The prediction starts afresh (the race re-synchronises when racing begins).
-    void ResyncPrediction() {}
+    // The local car's samples start afresh (the race re-synchronises when racing begins).
+    void ResyncPrediction();
     void OnParticipantLeft(uint64_t id) override;
 
     void SendRaceResult(NetRaceParticipant& p);
@@ -134,6 +136,7 @@ private:
     Timer m_timerB{0.2f};
     Synchronizer m_synchronizer;
     const IPhantomSource* m_pLocalSource = nullptr;
+    VehiclePhantomSource m_vehicleSource;
     float m_fStartDistance = 0.0f;
     bool m_bStartSignalled = false;
     bool m_bExtraTimeStarted = false;

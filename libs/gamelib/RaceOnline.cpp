@@ -36,6 +36,9 @@ void CRaceOnline::SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::Mess
 {
     m_pSession = session;
     m_pDispatcher = dispatcher;
+    // A manager made already (the loading step makes the race first) takes the session; it
+    // keeps the dispatcher it registered with.
+    if (m_pOnlineManager) m_pOnlineManager->SetSession(session);
 }
 
 bool CRaceOnline::Init(CAbsRaceSettings* settings)
@@ -117,11 +120,8 @@ float CRaceOnline::AdjustTimeStep(float dt)
     } else if (dt > kLongestClockJump) {
         dt = GetRaceStepLength();
     }
-    NotifyStepTime(dt);
     return dt;
 }
-
-void CRaceOnline::NotifyStepTime(float) {}
 
 void CRaceOnline::OnlinePreUpdate(float dt)
 {
@@ -215,8 +215,6 @@ bool CRaceOnline::IsStartTimeReached() const
 {
     return !m_pOnlineManager || m_pOnlineManager->IsStartSignalled() || m_pOnlineManager->IsHost();
 }
-
-bool CRaceOnline::IsSessionBehind() const { return false; }
 
 void CRaceOnline::SetPausedOnline(bool on)
 {

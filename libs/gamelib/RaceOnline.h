@@ -21,8 +21,8 @@ public:
     // The online manager first, then the race.
     ~CRaceOnline() override;
 
-    // The session and dispatcher the online manager uses (before Init; null session: no
-    // sends).
+    // The session and dispatcher the online manager uses (null session: no sends). Given
+    // after Init, the manager takes the session and keeps the process's dispatcher.
     void SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::MessageDispatcher* dispatcher);
     bool Init(CAbsRaceSettings* settings) override;
     // The online manager for this race, the race observing it.
@@ -40,7 +40,6 @@ public:
 
     int OnObjectEvent(IObject* sender, int code, uintptr_t data) override;
     float AdjustTimeStep(float dt) override;
-    void NotifyStepTime(float dt);
     void OnlinePreUpdate(float dt);
     bool ForcePause() override;
     bool IsPauseAllowed() const override;
@@ -61,7 +60,6 @@ public:
     bool IsStartTimeReached() const override;
 
     void ResetStepCount() { m_iStepCount = 0; }
-    bool IsSessionBehind() const;
     void SetPausedOnline(bool on);
     // The session's clock in seconds; returns the change since the last reading.
     float ReadOnlineClock();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/gamedata/results/AbsVehicleResults.h"
 #include "libs/gamelib/NetPhantomSlot.h"
 
 int PredictionSchedule::IntervalFor(float period)
@@ -10,6 +11,13 @@ int PredictionSchedule::IntervalFor(float period)
     if (!(period > 0.0f) || !std::isfinite(period)) return 4;
     const float steps = kWindow / period / float(kCapacity - 1);
     return std::clamp(int(steps), 1, 15);
+}
+
+void VehiclePhantomSource::CaptureState(NetPhantomState& out) const
+{
+    out.Reset();
+    if (m_pVehicle) out.Capture(*m_pVehicle);
+    if (m_pResults) out.distance = m_pResults->fRealDistanceFromEnd;
 }
 
 SyncPhantom::SyncPhantom(const NetParticipantKey& key, const IPhantomSource* source, float period)

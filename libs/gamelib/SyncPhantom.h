@@ -8,6 +8,7 @@
 #include "libs/gamelib/NetPhantomPacket.h"
 #include "libs/gamelib/Synchronizable.h"
 
+class CAbsVehicleResults;
 class NetPhantomSlot;
 
 struct PredictionSchedule {
@@ -34,6 +35,23 @@ public:
     virtual bool IsWrongWay() const { return false; }
 };
 
+// The local car of the race: its physics body's pose and velocity, its results' real
+// distance from the end.
+class VehiclePhantomSource : public IPhantomSource {
+public:
+    void Bind(const Physics::Vehicle* vehicle, const CAbsVehicleResults* results)
+    {
+        m_pVehicle = vehicle;
+        m_pResults = results;
+    }
+    // A reset state without a vehicle.
+    void CaptureState(NetPhantomState& out) const override;
+
+private:
+    const Physics::Vehicle* m_pVehicle = nullptr;
+    const CAbsVehicleResults* m_pResults = nullptr;
+};
+
 class SyncPhantom : public Synchronizable {
 public:
     // The local participant's object.
@@ -47,6 +65,12 @@ public:
     bool WriteState(NET::BitStream& stream, uint32_t tick) override;
     bool ReadState(NET::BitStream& stream, uint32_t tick) override;
 
+    // The next write takes its samples afresh.
+    void Restart()
+    {
+        m_schedule.count = 0;
+        m_uiLastPrediction = 0;
+    }
     const PredictionSchedule& GetSchedule() const { return m_schedule; }
     uint32_t GetLastPredictionTick() const { return m_uiLastPrediction; }
 

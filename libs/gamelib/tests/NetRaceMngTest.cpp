@@ -6,6 +6,8 @@
 #include "OnlineRaceSupport.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
+#include "libs/gamelib/NetPhantomPacket.h"
+#include "libs/gamelib/SyncPhantom.h"
 
 namespace OnlineTest {
 
@@ -255,6 +257,73 @@ TEST(NetRaceMng, SessionEventsMarkLoadedLostAndLeft)
     rig.session.NotifySessionLost();
     EXPECT_TRUE(rig.Manager().IsSessionLost());
     EXPECT_EQ(listener.Count(NetRaceMng::kEventSessionLost), 1);
+}
+
+// Message 141 as player `from` sends it: one entry for `about`'s car.
+std::string StateMessage(int about, uint32_t firstTick)
+{
+    NetPackedState records[5];
+    for (int k = 0; k < 5; ++k) {
+        NetPhantomState st;
+        st.position = {0.0f, 0.0f, 10.0f + float(k)};
+        st.tick = firstTick + 4 * uint32_t(k);
+        st.distance = 200.0f;
+        PackNetPhantomState(st, records[k]);
+    }
+    NET::BitStream s;
+    s.WriteByte(Synchronizer::kMessageId);
+    s.WriteUInt32Bits(firstTick, 20);
+    OnlineRig::Key(about).Write(s);
+    NetPhantomPacket::Write(s, firstTick, records, 5);
+    return std::string(reinterpret_cast<const char*>(s.GetData()), s.GetByteLength());
+}
+
+TEST(NetRaceMng, CarStatesCountOnlyFromTheirOwnMachineOnceRacing)
+{
+    OnlineRig rig(3, 1, 0);
+    const NetPhantomSlot& slot = *rig.Manager().GetPhantomTable().GetSlot(0);
+    rig.ReceiveBytes(0, StateMessage(0, 10));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 9u) << "not before racing";
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    rig.ReceiveBytes(2, StateMessage(0, 10));
+    rig.ReceiveBytes(0, StateMessage(1, 10));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 9u) << "another machine's car, or this one's own";
+    EXPECT_EQ(rig.Manager().GetSynchronizer().GetRefusedCount(), 2u);
+    rig.ReceiveBytes(0, StateMessage(0, 10));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 26u);
+    EXPECT_EQ(slot.GetCount(), 10);
+    std::string cut = StateMessage(0, 40);
+    rig.ReceiveBytes(0, cut.substr(0, cut.size() - 4));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 26u) << "a short entry is dropped whole";
+    EXPECT_EQ(rig.Manager().GetSynchronizer().GetRefusedCount(), 3u);
+}
+
+TEST(SyncPhantom, TheLocalCarWritesFiveSamplesOncePerTick)
+{
+    struct Car : IPhantomSource {
+        void CaptureState(NetPhantomState& out) const override
+        {
+            out.Reset();
+            out.position = {0.0f, 0.0f, 100.0f};
+            out.velocity = {0.0f, 0.0f, 10.0f};
+            out.distance = 400.0f;
+        }
+    } car;
+    SyncPhantom local({0x5000, 0, 0}, &car, 0.04f);
+    NET::BitStream s;
+    ASSERT_TRUE(local.WriteState(s, 50));
+    EXPECT_EQ(s.GetBitLength(), 707u);
+    EXPECT_EQ(local.GetLastPredictionTick(), 50u);
+    NET::BitStream in(s.GetData(), s.GetByteLength());
+    uint32_t tick;
+    NetPhantomState states[5];
+    ASSERT_EQ(NetPhantomPacket::Read(in, tick, states), 5);
+    // 4 steps of 0.04 s apart at 10 m/s: 1.6 m each, the distance falling alike.
+    EXPECT_EQ(states[4].tick, 66u);
+    EXPECT_NEAR(states[4].position.z, 106.4f, 0.03f) << "four 13-bit deltas";
+    EXPECT_NEAR(states[4].distance, 393.6f, 0.2f);
+    local.Restart();
+    EXPECT_EQ(local.GetSchedule().count, 0);
 }
 
 } // namespace OnlineTest
