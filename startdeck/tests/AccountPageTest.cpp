@@ -21,12 +21,12 @@
 
 using namespace Startdeck;
 using StartdeckTest::OpenDialog;
-using Page = CNetworkSettingsDlg;
+using NetPage = CNetworkSettingsDlg;
 
 namespace {
 
 struct AccountDialog : OpenDialog {
-    Page& page() { return dialog.NetworkPage(); }
+    NetPage& page() { return dialog.NetworkPage(); }
     // A check that answers as told, counting its calls.
     void Answer(bool contacted, int32_t result, bool callbackRuns = true)
     {
@@ -59,9 +59,9 @@ TEST(AccountPage, AMissingTextShowsItsMessageInRedWithoutACheck)
         d.page().SetAccount(c.nick, c.email, c.password);
         EXPECT_FALSE(d.page().OnValidateLogin());
         EXPECT_STREQ(d.page().StatusId(), c.message);
-        EXPECT_EQ(d.page().StatusColourCode(), Page::kRed);
+        EXPECT_EQ(d.page().StatusColourCode(), NetPage::kRed);
         EXPECT_TRUE(d.page().IsStatusShown());
-        EXPECT_EQ(d.page().Static(Page::kStatusLine)->TextColour(), Rgb(255, 0, 0));
+        EXPECT_EQ(d.page().Static(NetPage::kStatusLine)->TextColour(), Rgb(255, 0, 0));
     }
     EXPECT_EQ(d.calls, 0);
 }
@@ -78,14 +78,14 @@ TEST(AccountPage, TheOutcomeOfACheckShowsInItsColour)
         const char* message;
         int colour;
     } cases[] = {
-        {true, 0, true, "GAMESPY_SUCCESS", Page::kGreen},
-        {true, 3585, true, "GAMESPY_INVALID_EMAIL", Page::kRed},
-        {true, 3586, true, "GAMESPY_INVALID_NICK", Page::kRed},
-        {true, 3587, true, "GAMESPY_INVALID_PASSWORD", Page::kRed},
-        {true, 99, true, "GAMESPY_ERROR", Page::kRed},
+        {true, 0, true, "GAMESPY_SUCCESS", NetPage::kGreen},
+        {true, 3585, true, "GAMESPY_INVALID_EMAIL", NetPage::kRed},
+        {true, 3586, true, "GAMESPY_INVALID_NICK", NetPage::kRed},
+        {true, 3587, true, "GAMESPY_INVALID_PASSWORD", NetPage::kRed},
+        {true, 99, true, "GAMESPY_ERROR", NetPage::kRed},
         // An earlier success does not stand for a check whose answer never came.
-        {true, 0, false, "GAMESPY_ERROR", Page::kRed},
-        {false, 0, true, "GAMESPY_FAILED", Page::kRed},
+        {true, 0, false, "GAMESPY_ERROR", NetPage::kRed},
+        {false, 0, true, "GAMESPY_FAILED", NetPage::kRed},
     };
     for (const auto& c : cases) {
         d.Answer(c.contacted, c.result, c.callbackRuns);
@@ -95,7 +95,7 @@ TEST(AccountPage, TheOutcomeOfACheckShowsInItsColour)
         EXPECT_EQ(d.page().StatusColourCode(), c.colour) << c.result;
         EXPECT_TRUE(d.page().IsStatusShown());
     }
-    EXPECT_EQ(d.page().Static(Page::kStatusLine)->TextColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(d.page().Static(NetPage::kStatusLine)->TextColour(), Rgb(255, 0, 0));
     // A change of language hides the line.
     d.page().Localize();
     EXPECT_FALSE(d.page().IsStatusShown());
@@ -115,7 +115,7 @@ TEST(AccountPage, OneCheckRunsAtATimeAndItsOutcomeWaitsForTheDialogsThread)
     });
     ASSERT_TRUE(d.page().OnValidateLogin());
     EXPECT_STREQ(d.page().StatusId(), "GAMESPY_VALIDATING");
-    EXPECT_EQ(d.page().StatusColourCode(), Page::kBlack);
+    EXPECT_EQ(d.page().StatusColourCode(), NetPage::kBlack);
     EXPECT_FALSE(d.page().OnValidateLogin()) << "a second press while the first runs";
     // The edits change under the running check: it keeps its own copies.
     d.page().SetAccount("other", "a@b.c", "pw");
