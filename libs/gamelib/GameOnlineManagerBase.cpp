@@ -87,7 +87,7 @@ void GameOnlineManagerBase::OnSessionEvent(int type, uintptr_t data)
     case ONLINE::OnlineSessionBase::kEventPlayerLeft:
         if (data) OnParticipantLeft(*reinterpret_cast<const uint64_t*>(data));
         break;
-    case ONLINE::OnlineSessionBase::kEventSessionLost:
+    case ONLINE::OnlineSessionBase::kEventMatchEnded:
         m_iState = kStateLost;
         Notify(0, 0);
         break;

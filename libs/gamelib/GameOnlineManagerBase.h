@@ -73,7 +73,8 @@ public:
     // Messages dropped for their sender or content.
     uint32_t GetRefusedCount() const { return m_uiRefused; }
 
-    // Session events: 8 a player left, 21 the session lost, 251 the local player loaded.
+    // Session events: 8 a player left, 21 the match ended (the session is lost to the race),
+    // 251 the local player loaded.
     void OnSessionEvent(int type, uintptr_t data);
     virtual void OnParticipantLeft(uint64_t id) = 0;
     virtual void MarkRetired();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/phantom/PhantomObject.h"
@@ -17,9 +18,9 @@
 namespace {
 
 template <typename P = NET::NullSerializer, typename H>
-NET::IMsgExecutor* Executor(NetRaceMng* m, H handler)
+std::unique_ptr<NET::IMsgExecutor> Executor(NetRaceMng* m, H handler)
 {
-    return MemNew<NET::MsgExecutor<NetRaceMng, P>>(m, handler);
+    return NET::MsgExecutor<NetRaceMng, P>::Make(m, handler);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "libs/gamelib/NetPhantomTable.h"
 #include "libs/gamelib/SyncPhantom.h"
 #include "libs/gamelib/Synchronizer.h"
+#include "libs/network/MessageDispatcher.h"
 
 class CAbsRaceSettings;
 class IPhantomSource;

@@ -106,7 +106,7 @@ int CRaceOnline::OnObjectEvent(IObject* sender, int code, uintptr_t data)
 
 float CRaceOnline::ReadOnlineClock()
 {
-    const float now = m_pSession ? float(m_pSession->GetNetworkTime()) / 1000.0f : m_fOnlineClock;
+    const float now = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : m_fOnlineClock;
     const float delta = now - m_fOnlineClock;
     m_fOnlineClock = now;
     return delta;
@@ -153,7 +153,7 @@ bool CRaceOnline::IsPauseAllowed() const { return m_pOnlineManager ? m_pOnlineMa
 void CRaceOnline::BeginRace()
 {
     CRace::BeginRace();
-    m_fOnlineClock = m_pSession ? float(m_pSession->GetNetworkTime()) / 1000.0f : 0.0f;
+    m_fOnlineClock = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : 0.0f;
 }
 
 bool CRaceOnline::CheckVehicleFinished(VData* v)

@@ -5,7 +5,7 @@
 #include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/Synchronizable.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/network/MsgExecutor.h"
+#include "libs/network/MessageDispatcher.h"
 
 Synchronizer::Synchronizer(NET::MessageDispatcher& dispatcher) : NET::MessageListener(dispatcher) {}
 
@@ -15,7 +15,7 @@ void Synchronizer::Init(NetRaceMng* manager)
 {
     m_pManager = manager;
     if (!GetDispatcher().IsRegistered(kMessageId))
-        RegisterExecutor(kMessageId, MemNew<NET::MsgExecutor<Synchronizer>>(this, &Synchronizer::OnSyncMessage));
+        Listen(kMessageId, &Synchronizer::OnSyncMessage);
 }
 
 void Synchronizer::Register(Synchronizable* object)

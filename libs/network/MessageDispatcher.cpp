@@ -1,62 +1,80 @@
+// The process's message dispatcher.
 #include "libs/network/MessageDispatcher.h"
 
-#include "libs/genericlib/Memory.h"
 #include "libs/network/BitStream.h"
 #include "libs/network/MessageListener.h"
 #include "libs/network/MsgExecutor.h"
 
 namespace NET {
 
-MessageDispatcher::~MessageDispatcher() { Clear(); }
-
 MessageDispatcher& MessageDispatcher::Instance()
 {
-    static MessageDispatcher dispatcher;
-    return dispatcher;
+    static MessageDispatcher s_Dispatcher;
+    return s_Dispatcher;
 }
 
-bool MessageDispatcher::Register(uint8_t id, MessageListener* listener, IMsgExecutor* executor)
+MessageDispatcher::~MessageDispatcher() { Clear(); }
+
+bool MessageDispatcher::Register(uint8_t id, MessageListener* listener, std::unique_ptr<IMsgExecutor> executor)
 {
-    if (!listener || m_aEntries[id].listener) return false;
-    m_aEntries[id].listener = listener;
-    m_aEntries[id].executor = executor;
-    m_aEntries[id].serial = ++m_uiSerial;
-    if (executor) executor->SetDispatcher(this);
+    if (!listener) return false;
+    auto [it, inserted] = m_aRegistrations.try_emplace(id);
+    if (!inserted) return false;
+    it->second.listener = listener;
+    it->second.executor = std::move(executor);
+    it->second.serial = ++m_uiSerial;
+    if (it->second.executor) it->second.executor->SetDispatcher(this);
     return true;
 }
 
 void MessageDispatcher::UnregisterListener(const MessageListener* listener)
 {
-    for (Entry& e : m_aEntries) {
-        if (e.listener != listener) continue;
-        if (e.executor) DeleteViaAllocator(e.executor);
-        e = Entry{};
+    for (auto it = m_aRegistrations.begin(); it != m_aRegistrations.end();) {
+        if (it->second.listener == listener)
+            it = m_aRegistrations.erase(it);
+        else
+            ++it;
     }
 }
 
-void MessageDispatcher::Dispatch(const BitStream& message, uint64_t sender)
+const MessageListener* MessageDispatcher::GetListener(uint8_t id) const
 {
-    Dispatch(message.GetData(), message.GetByteLength(), sender);
+    auto it = m_aRegistrations.find(id);
+    return it == m_aRegistrations.end() ? nullptr : it->second.listener;
 }
 
-void MessageDispatcher::Dispatch(const uint8_t* bytes, uint32_t size, uint64_t sender)
+uint32_t MessageDispatcher::GetRegistrationSerial(uint8_t id) const
 {
-    if (!bytes || size == 0) return;
-    const uint8_t id = bytes[0];
-    Entry& e = m_aEntries[id];
-    if (!e.listener) return;
-    if (e.executor)
-        e.executor->Execute(id, bytes + 1, size - 1, sender);
+    auto it = m_aRegistrations.find(id);
+    return it == m_aRegistrations.end() ? 0 : it->second.serial;
+}
+
+void MessageDispatcher::Dispatch(const uint8_t* message, uint32_t length, CNetPlayerBase* sender)
+{
+    if (!message || length == 0) return;
+    const uint8_t id = message[0];
+    auto it = m_aRegistrations.find(id);
+    if (it == m_aRegistrations.end()) return;
+    if (it->second.executor)
+        it->second.executor->Execute(id, message + 1, length - 1, sender);
     else
-        e.listener->OnUnhandledMessage(id, bytes + 1, size - 1, sender);
+        it->second.listener->OnUnhandledMessage(id, message + 1, length - 1, sender);
 }
 
-void MessageDispatcher::Clear()
+void MessageDispatcher::Dispatch(BitStream& stream, CNetPlayerBase* sender)
 {
-    for (Entry& e : m_aEntries) {
-        if (e.executor) DeleteViaAllocator(e.executor);
-        e = Entry{};
-    }
+    stream.AlignForRead();
+    const uint32_t start = stream.GetCursorByte();
+    const uint32_t end = stream.GetByteLength();
+    if (end <= start || !stream.GetData()) return;
+    Dispatch(stream.GetData() + start, end - start, sender);
 }
+
+void IMsgExecutor::CountRefused()
+{
+    if (m_pDispatcher) m_pDispatcher->CountRefused();
+}
+
+void MessageDispatcher::Clear() { m_aRegistrations.clear(); }
 
 } // namespace NET

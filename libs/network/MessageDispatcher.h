@@ -1,53 +1,62 @@
-// The process's one table from a typed message's id (its first byte) to the receiver that
-// registered it: a received message goes to that receiver's executor, which turns the
-// payload into the argument of one of its member functions.
+// The one receiver of every session and race message: for each message id (64 and up) the
+// listener that registered it first, and the executor that turns the payload into the
+// argument of that listener's handler.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 
 namespace NET {
 
 class BitStream;
+class CNetPlayerBase;
 class IMsgExecutor;
 class MessageListener;
 
 class MessageDispatcher {
 public:
+    // The process's dispatcher, made on first use and kept to the program's end.
+    static MessageDispatcher& Instance();
+
+    // A dispatcher of its own (a test that runs two machines in one process gives each one).
     MessageDispatcher() = default;
-    // Deletes every executor still registered.
     ~MessageDispatcher();
     MessageDispatcher(const MessageDispatcher&) = delete;
     MessageDispatcher& operator=(const MessageDispatcher&) = delete;
 
-    // The process's dispatcher, made on first use.
-    static MessageDispatcher& Instance();
-
-    // The first registration of an id stays: a second one (by any listener) is refused and
-    // the offered executor stays the caller's. On success the dispatcher owns the executor
-    // (null: the listener's OnUnhandledMessage receives the id).
-    bool Register(uint8_t id, MessageListener* listener, IMsgExecutor* executor);
-    // Every registration of the listener goes, its executors deleted.
+    // Files the executor (may be none) for the id on behalf of the listener; an id already
+    // filed, by anyone, keeps its first registration and the call answers false. The
+    // executor counts what it refuses on this dispatcher.
+    bool Register(uint8_t id, MessageListener* listener, std::unique_ptr<IMsgExecutor> executor);
+    // Drops every registration of the listener, with its executors.
     void UnregisterListener(const MessageListener* listener);
-    // The received message (id byte first) from the sender's 64-bit id to its receiver;
-    // nothing for an empty message or an unregistered id.
-    void Dispatch(const BitStream& message, uint64_t sender);
-    void Dispatch(const uint8_t* bytes, uint32_t size, uint64_t sender);
+    // One whole received message: its first byte is the id, the rest its payload. Nothing
+    // happens for an empty message or an id nobody filed.
+    void Dispatch(const uint8_t* message, uint32_t length, CNetPlayerBase* sender);
+    // The message that starts at the stream's read position (rounded up to a byte) and runs
+    // to the stream's end.
+    void Dispatch(BitStream& stream, CNetPlayerBase* sender);
+    // Deletes every executor and empties the table.
     void Clear();
 
-    bool IsRegistered(uint8_t id) const { return m_aEntries[id].listener != nullptr; }
-    const MessageListener* GetListener(uint8_t id) const { return m_aEntries[id].listener; }
-    // When the id's registration was made, counted over the dispatcher's life (0: none).
-    uint32_t GetRegistrationSerial(uint8_t id) const { return m_aEntries[id].serial; }
-    // Messages an executor refused (a payload that did not read whole or in range).
+    bool IsRegistered(uint8_t id) const { return m_aRegistrations.count(id) != 0; }
+    const MessageListener* GetListener(uint8_t id) const;
+    size_t GetRegistrationCount() const { return m_aRegistrations.size(); }
+    // When the id was filed, counted over the dispatcher's life (0: not filed).
+    uint32_t GetRegistrationSerial(uint8_t id) const;
+
+    // Messages an executor refused: a payload shorter than the record it carries, or one
+    // that does not read whole or in range.
     uint32_t GetRefusedCount() const { return m_uiRefused; }
     void CountRefused() { ++m_uiRefused; }
 
 private:
-    struct Entry {
+    struct Registration {
         MessageListener* listener = nullptr;
-        IMsgExecutor* executor = nullptr;
+        std::unique_ptr<IMsgExecutor> executor;
         uint32_t serial = 0;
     };
-    Entry m_aEntries[256];
+    std::map<uint8_t, Registration> m_aRegistrations;
     uint32_t m_uiRefused = 0;
     uint32_t m_uiSerial = 0;
 };

@@ -1,21 +1,21 @@
+// Receivers of typed messages and their registrations.
 #include "libs/network/MessageListener.h"
 
-#include "libs/genericlib/Memory.h"
-#include "libs/network/MsgExecutor.h"
+#include "libs/network/MessageDispatcher.h"
 
 namespace NET {
 
-MessageListener::MessageListener() : m_pDispatcher(&MessageDispatcher::Instance()) {}
+MessageListener::MessageListener() : m_Dispatcher(MessageDispatcher::Instance()) {}
 
-MessageListener::MessageListener(MessageDispatcher& dispatcher) : m_pDispatcher(&dispatcher) {}
+MessageListener::MessageListener(MessageDispatcher& dispatcher) : m_Dispatcher(dispatcher) {}
 
-MessageListener::~MessageListener() { m_pDispatcher->UnregisterListener(this); }
+MessageListener::~MessageListener() { m_Dispatcher.UnregisterListener(this); }
 
-bool MessageListener::RegisterExecutor(uint8_t id, IMsgExecutor* executor)
+void MessageListener::OnUnhandledMessage(uint8_t, const uint8_t*, uint32_t, CNetPlayerBase*) {}
+
+bool MessageListener::RegisterExecutor(uint8_t id, std::unique_ptr<IMsgExecutor> executor)
 {
-    if (m_pDispatcher->Register(id, this, executor)) return true;
-    if (executor) DeleteViaAllocator(executor);
-    return false;
+    return m_Dispatcher.Register(id, this, std::move(executor));
 }
 
 } // namespace NET

@@ -1,33 +1,35 @@
-// What turns a received payload into the argument of a receiver's member function: nothing,
-// the sender's id, a bit stream over the payload, or a payload record read from it.
+// Executors: what turns a received payload into the argument of one receiver's handler.
+// `MsgExecutor` reads a payload record through a bit stream (or hands over the stream, the
+// sender or nothing); `CastMsgExecutor` reads a fixed record whose byte layout starts at the
+// message's id byte.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "libs/network/BitStream.h"
-#include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetPlayerBase.h"
 
 namespace NET {
 
+class MessageDispatcher;
+
 class IMsgExecutor {
 public:
-    // payload: the bytes after the id byte; sender: the sending player's 64-bit id.
-    virtual void Execute(uint8_t id, const uint8_t* payload, uint32_t size, uint64_t sender) = 0;
+    // payload: the bytes after the id byte, size of them; sender may be none.
+    virtual void Execute(uint8_t id, const uint8_t* payload, uint32_t size, CNetPlayerBase* sender) = 0;
     virtual ~IMsgExecutor() = default;
-    // The dispatcher that counts what this executor refuses.
+    // The dispatcher that filed this executor counts what it refuses.
     void SetDispatcher(MessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
 
 protected:
-    void CountRefused()
-    {
-        if (m_pDispatcher) m_pDispatcher->CountRefused();
-    }
+    void CountRefused();
 
 private:
     MessageDispatcher* m_pDispatcher = nullptr;
 };
 
-// A payload record: written after the id byte, read back from the bytes after it. Read
-// answers false for a payload that is short or out of range; the record is then not used.
+// A payload that writes and reads itself through a bit stream. Read answers false for a
+// payload that is short or out of range; the record is then not handed on.
 class SerializableInterface {
 public:
     virtual ~SerializableInterface() = default;
@@ -42,53 +44,139 @@ public:
     bool Read(BitStream&) override { return true; }
 };
 
-// Binding kinds: 0 nothing, 1 the sender's id, 2 a stream over the payload and the sender's
-// id, 7 the payload record read from it and the sender's id.
-template <typename R, typename P = NullSerializer>
+inline uint64_t SenderId(const CNetPlayerBase* sender) { return sender ? sender->GetId() : 0; }
+
+template <class R, class P>
 class MsgExecutor : public IMsgExecutor {
 public:
-    using Handler0 = void (R::*)();
-    using Handler1 = void (R::*)(uint64_t);
-    using Handler2 = void (R::*)(BitStream&, uint64_t);
-    using Handler7 = void (R::*)(P*, uint64_t);
+    // The binding kinds: what the handler receives.
+    enum Kind : uint8_t {
+        kNothing = 0,
+        kSender = 1,
+        kStream = 2,
+        kPayload = 6,
+        kPayloadAndSender = 7,
+    };
 
-    MsgExecutor(R* receiver, Handler0 h) : m_pReceiver(receiver), m_iKind(0), m_h0(h) {}
-    MsgExecutor(R* receiver, Handler1 h) : m_pReceiver(receiver), m_iKind(1), m_h1(h) {}
-    MsgExecutor(R* receiver, Handler2 h) : m_pReceiver(receiver), m_iKind(2), m_h2(h) {}
-    MsgExecutor(R* receiver, Handler7 h) : m_pReceiver(receiver), m_iKind(7), m_h7(h) {}
-
-    int GetKind() const { return m_iKind; }
-
-    void Execute(uint8_t, const uint8_t* payload, uint32_t size, uint64_t sender) override
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)())
     {
-        switch (m_iKind) {
-        case 0: (m_pReceiver->*m_h0)(); break;
-        case 1: (m_pReceiver->*m_h1)(sender); break;
-        case 2: {
-            BitStream s = BitStream::BitStreamOnBuffer(payload, size);
-            (m_pReceiver->*m_h2)(s, sender);
+        auto e = std::unique_ptr<MsgExecutor>(new MsgExecutor(receiver, kNothing));
+        e->m_pfnNothing = handler;
+        return e;
+    }
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)(uint64_t))
+    {
+        auto e = std::unique_ptr<MsgExecutor>(new MsgExecutor(receiver, kSender));
+        e->m_pfnSender = handler;
+        return e;
+    }
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)(BitStream&, uint64_t))
+    {
+        auto e = std::unique_ptr<MsgExecutor>(new MsgExecutor(receiver, kStream));
+        e->m_pfnStream = handler;
+        return e;
+    }
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)(P*))
+    {
+        auto e = std::unique_ptr<MsgExecutor>(new MsgExecutor(receiver, kPayload));
+        e->m_pfnPayload = handler;
+        return e;
+    }
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)(P*, uint64_t))
+    {
+        auto e = std::unique_ptr<MsgExecutor>(new MsgExecutor(receiver, kPayloadAndSender));
+        e->m_pfnPayloadAndSender = handler;
+        return e;
+    }
+
+    void Execute(uint8_t, const uint8_t* payload, uint32_t size, CNetPlayerBase* sender) override
+    {
+        switch (m_eKind) {
+        case kNothing: (m_pReceiver->*m_pfnNothing)(); break;
+        case kSender: (m_pReceiver->*m_pfnSender)(SenderId(sender)); break;
+        case kStream: {
+            BitStream stream = BitStream::BitStreamOnBuffer(payload, size);
+            (m_pReceiver->*m_pfnStream)(stream, SenderId(sender));
             break;
         }
-        default: {
-            BitStream s = BitStream::BitStreamOnBuffer(payload, size);
-            P record;
-            if (!record.Read(s) || s.ReadFailed()) {
+        case kPayload:
+        case kPayloadAndSender: {
+            P record{};
+            BitStream stream = BitStream::BitStreamOnBuffer(payload, size);
+            if (!record.Read(stream) || stream.ReadFailed()) {
                 CountRefused();
                 return;
             }
-            (m_pReceiver->*m_h7)(&record, sender);
+            if (m_eKind == kPayload)
+                (m_pReceiver->*m_pfnPayload)(&record);
+            else
+                (m_pReceiver->*m_pfnPayloadAndSender)(&record, SenderId(sender));
             break;
         }
         }
     }
 
+    Kind GetKind() const { return m_eKind; }
+
 private:
+    MsgExecutor(R* receiver, Kind kind) : m_pReceiver(receiver), m_eKind(kind) {}
+
     R* m_pReceiver;
-    int m_iKind;
-    Handler0 m_h0 = nullptr;
-    Handler1 m_h1 = nullptr;
-    Handler2 m_h2 = nullptr;
-    Handler7 m_h7 = nullptr;
+    Kind m_eKind;
+    void (R::*m_pfnNothing)() = nullptr;
+    void (R::*m_pfnSender)(uint64_t) = nullptr;
+    void (R::*m_pfnStream)(BitStream&, uint64_t) = nullptr;
+    void (R::*m_pfnPayload)(P*) = nullptr;
+    void (R::*m_pfnPayloadAndSender)(P*, uint64_t) = nullptr;
+};
+
+// S is a fixed record: `S::kSize` bytes from the id byte on, read by `S::Read` (stream)
+// starting at the id byte. A message shorter than the record is dropped and counted refused.
+template <class R, class S>
+class CastMsgExecutor : public IMsgExecutor {
+public:
+    enum Kind : uint8_t {
+        kRecordAndSender = 4,
+        kRecord = 5,
+    };
+
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)(const S*, uint64_t))
+    {
+        auto e = std::unique_ptr<CastMsgExecutor>(new CastMsgExecutor(receiver, kRecordAndSender));
+        e->m_pfnRecordAndSender = handler;
+        return e;
+    }
+    static std::unique_ptr<IMsgExecutor> Make(R* receiver, void (R::*handler)(const S*))
+    {
+        auto e = std::unique_ptr<CastMsgExecutor>(new CastMsgExecutor(receiver, kRecord));
+        e->m_pfnRecord = handler;
+        return e;
+    }
+
+    void Execute(uint8_t, const uint8_t* payload, uint32_t size, CNetPlayerBase* sender) override
+    {
+        if (uint64_t(size) + 1 < S::kSize) {
+            CountRefused();
+            return;
+        }
+        S record{};
+        BitStream stream = BitStream::BitStreamOnBuffer(payload - 1, S::kSize);
+        record.Read(stream);
+        if (m_eKind == kRecord)
+            (m_pReceiver->*m_pfnRecord)(&record);
+        else
+            (m_pReceiver->*m_pfnRecordAndSender)(&record, SenderId(sender));
+    }
+
+    Kind GetKind() const { return m_eKind; }
+
+private:
+    CastMsgExecutor(R* receiver, Kind kind) : m_pReceiver(receiver), m_eKind(kind) {}
+
+    R* m_pReceiver;
+    Kind m_eKind;
+    void (R::*m_pfnRecord)(const S*) = nullptr;
+    void (R::*m_pfnRecordAndSender)(const S*, uint64_t) = nullptr;
 };
 
 } // namespace NET

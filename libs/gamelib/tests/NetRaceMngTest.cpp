@@ -254,7 +254,7 @@ TEST(NetRaceMng, SessionEventsMarkLoadedLostAndLeft)
     rig.Receive(0, NetRaceMng::kMsgLoaded);
     EXPECT_TRUE(rig.Manager().GetParticipant(0)->flags & NetRaceParticipant::kLoaded);
     EXPECT_EQ(listener.Count(NetRaceMng::kEventParticipantLoaded), 2);
-    rig.session.NotifySessionLost();
+    rig.session.OnMatchMakerStateChanged(ONLINE::OnlineSessionBase::kMMEnded, ONLINE::OnlineSessionBase::kMMInRace);
     EXPECT_TRUE(rig.Manager().IsSessionLost());
     EXPECT_EQ(listener.Count(NetRaceMng::kEventSessionLost), 1);
 }

@@ -60,8 +60,9 @@ struct Machine {
     ZUN::GRetFunctorC<Machine, void, uint64_t, NET::BitStream*, NET::ConnectionResponse, bool> fResult{this, &Machine::OnResult};
     ZUN::GRetFunctorC<Machine, bool, uint64_t, NET::EDisconnectionReason> fDisconnection{this, &Machine::OnDisconnection};
 
-    Machine(int i, float speed) : session(&transport, dispatcher, PlayerId(i)), car(speed), index(i)
+    Machine(int i, float speed) : session(nullptr, dispatcher), car(speed), index(i)
     {
+        session.SetTransport(&transport, PlayerId(i));
         NET::NetworkCallbacks c;
         c.m_pConnectionRequest = &fRequest;
         c.m_pConnectionResult = &fResult;
@@ -212,6 +213,11 @@ TEST_F(OnlineLoopback, TwoMachinesRaceOneStageAndEndWithOneTable)
     EXPECT_EQ(client.PhantomOf(0).GetPosition().z, stopped);
     EXPECT_EQ(host.Manager().GetRefusedCount(), 0u);
     EXPECT_EQ(client.Manager().GetRefusedCount(), 0u);
+    // Every message came whole from the other player of the match.
+    for (Machine* m : {&host, &client}) {
+        EXPECT_EQ(m->dispatcher.GetRefusedCount(), 0u) << m->index;
+        EXPECT_EQ(m->session.GetDroppedCount(), 0u) << m->index;
+    }
     EXPECT_GT(host.Manager().GetSynchronizer().GetSentCount(), 10u);
 }
 

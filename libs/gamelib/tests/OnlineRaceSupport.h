@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetPlayerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace OnlineTest {
@@ -88,8 +90,9 @@ struct OnlineRig {
     int local;
 
     OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline)
-        : session(nullptr, dispatcher, PlayerId(localIndex)), local(localIndex)
+        : session(nullptr, dispatcher), local(localIndex)
     {
+        session.SetTransport(nullptr, PlayerId(localIndex));
         for (int i = 0; i < n; ++i) {
             CVehicleCfg* cfg = settings.AddParticipant();
             cfg->Flags = i == localIndex ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
@@ -110,18 +113,28 @@ struct OnlineRig {
     }
     NetRaceMng& Manager() { return *race.GetOnlineManager(); }
     CAbsVehicleResults& Results(int i) { return *race.GetVData(i)->results; }
+    // The sender player `from` is: the session's for a player of the match, else a stranger
+    // with that id (the race's own checks see him).
+    NET::CNetPlayerBase* Sender(int from)
+    {
+        if (NET::CNetPlayerBase* p = session.FindSender(PlayerId(from))) return p;
+        auto& s = strangers.emplace_back(std::make_unique<NET::CNetPlayerBase>(nullptr, 0));
+        s->SetId(PlayerId(from));
+        return s.get();
+    }
     // A message as player `from` sends it.
     void Receive(int from, uint8_t id, const NET::SerializableInterface* payload = nullptr)
     {
         NET::BitStream s;
         s.WriteByte(id);
         if (payload) payload->Write(s);
-        dispatcher.Dispatch(s, PlayerId(from));
+        dispatcher.Dispatch(s.GetData(), s.GetByteLength(), Sender(from));
     }
     void ReceiveBytes(int from, const std::string& bytes)
     {
-        dispatcher.Dispatch(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), PlayerId(from));
+        dispatcher.Dispatch(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), Sender(from));
     }
+    std::vector<std::unique_ptr<NET::CNetPlayerBase>> strangers;
     // The local car over the line: its results, then race event 201.
     void FinishLocal(float time)
     {
