@@ -24,6 +24,8 @@
 #include "libs/network/NetSessionFormats.h"
 #include "libs/network/Peer.h"
 #include "libs/network/MeshGraph.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/network/MessageListener.h"
 #include "libs/network/NetPacket.h"
 #include "libs/network/UdpSocket.h"
 #include "libs/genericlib/PerformanceClock.h"
@@ -376,6 +378,53 @@ static void BM_MatchMakerLobbyFrame16Clients(benchmark::State& state)
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_MatchMakerLobbyFrame16Clients);
+
+// A 64-byte session message handed to a struct handler and to a cast handler: the dispatch
+// path allocates nothing and must pass 2 million messages a second.
+struct BenchPayload : SerializableInterface {
+    void Write(BitStream& s) const override { s.WriteBytes(m_aBytes, sizeof m_aBytes); }
+    bool Read(BitStream& s) override
+    {
+        s.ReadBytes(m_aBytes, sizeof m_aBytes);
+        return true;
+    }
+    uint8_t m_aBytes[63] = {};
+};
+struct BenchCast {
+    static constexpr uint32_t kSize = 64;
+    void Read(BitStream& s)
+    {
+        s.SkipBytes(4);
+        for (int32_t& v : m_aValues) v = s.ReadInt32();
+    }
+    int32_t m_aValues[15] = {};
+};
+struct BenchReceiver : MessageListener {
+    BenchReceiver()
+    {
+        ListenStruct(200, &BenchReceiver::OnStruct);
+        ListenCast(201, &BenchReceiver::OnCast);
+    }
+    void OnStruct(BenchPayload* p, uint64_t) { sum += p->m_aBytes[62]; }
+    void OnCast(const BenchCast* c) { sum += uint64_t(c->m_aValues[14]); }
+    uint64_t sum = 0;
+};
+
+void BM_DispatchSixtyFourByteMessage(benchmark::State& state)
+{
+    BenchReceiver receiver;
+    uint8_t message[64];
+    for (int i = 0; i < 64; ++i) message[i] = uint8_t(i);
+    message[0] = uint8_t(state.range(0));
+    MessageDispatcher& dispatcher = MessageDispatcher::Instance();
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) dispatcher.Dispatch(message, sizeof message, nullptr);
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(receiver.sum);
+    state.counters["messages/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DispatchSixtyFourByteMessage)->Arg(200)->Arg(201);
+
 
 int main(int argc, char** argv)
 {

@@ -56,11 +56,14 @@ void SinglePlayerGhostState::Capture(const Physics::Vehicle& vehicle)
 void NetPhantomState::Reset()
 {
     Phantom::State::Reset();
-    reserved[0] = reserved[1] = 0;
+    tick = 0;
+    distance = 0.0f;
 }
 
 void NetPhantomState::Capture(const Physics::Vehicle& vehicle)
 {
     Phantom::State::Capture(vehicle);
     velocity = vehicle.m_oReference.m_vSpeed;
+    tick = 0;
+    distance = 0.0f;
 }

@@ -57,10 +57,13 @@ public:
 class NetPhantomState : public Phantom::State {
 public:
     void Reset() override;
-    // The pose, then the vehicle's linear velocity.
+    // The pose, then the vehicle's linear velocity; tick and distance 0.
     void Capture(const Physics::Vehicle& vehicle) override;
 
     ZUN::GVector3 velocity;
-    // Two words kept for the online race, cleared by Reset.
-    uint32_t reserved[2] = {};
+    // The race step the pose belongs to, and the participant's distance to the end of the
+    // race then (as the results' real distance from the end); both cleared by Reset and
+    // Capture.
+    uint32_t tick = 0;
+    float distance = 0.0f;
 };

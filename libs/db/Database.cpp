@@ -141,6 +141,7 @@ void Database::LoadOnlineConfig()
     online.LoadVariantDocuments(PathOf("Data\\Onlinespa.xml").c_str(), PathOf("Data\\OnlineToPlatform.xml").c_str());
     online.LoadValues(PathOf("Data\\OLConfig.xml").c_str());
     online.LoadAwards(PathOf("Data\\OnlineRanks.xml").c_str());
+    online.LoadRanks(PathOf("Data\\OnlineRanks.xml").c_str());
 }
 
 void Database::LoadContentLists()

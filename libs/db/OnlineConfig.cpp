@@ -28,6 +28,8 @@ void OnlineConfig::Reset()
     m_ExperienceGains.Clear();
     m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;
     m_aAwards.Clear();
+    m_Ranks.Clear();
+    m_ContentInfo.Clear();
 }
 
 bool OnlineConfig::LoadValues(const char* path, ZUN::TString* error) { return m_Values.Load(path, error); }

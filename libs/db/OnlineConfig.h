@@ -8,6 +8,8 @@
 #include "libs/db/ExperienceGain.h"
 #include "libs/db/PlayerColors.h"
 #include "libs/db/OnlineConfigValues.h"
+#include "libs/db/OnlineContentInfo.h"
+#include "libs/db/OnlineRanks.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
 
@@ -76,7 +78,22 @@ public:
     }
     float GetNotFinishedTime() const { return m_Values.m_fRallyNotFinishedOrNotPlayedTime; }
 
+    // Reads the ranks and points tables of "Data\OnlineRanks.xml" (its awards are read by
+    // LoadAwards); false with the reason when the file cannot be read.
+    bool LoadRanks(const char* path = "Data\\OnlineRanks.xml", ZUN::TString* error = nullptr)
+    {
+        return m_Ranks.Load(path, error);
+    }
+    // The downloadable-content table the online service sent, compressed; false, with the
+    // reason, when it is refused (the table is then as it was).
+    bool SetOnlineContentInfo(const void* buffer, size_t size, ZUN::TString* error = nullptr)
+    {
+        return m_ContentInfo.SetFromBlock(buffer, size, error);
+    }
+
     OnlineConfigValues m_Values;
+    OnlineRanks m_Ranks;
+    OnlineContentInfo m_ContentInfo;
     ZUN::CGrowableArray<OnlineCategoryEntry> m_aCategories;
     ExperienceGainList m_ExperienceGains;
     int32_t m_iOnlineMode = ExperienceGainList::kDefaultOnlineMode;

@@ -149,6 +149,7 @@ void CAbsRace::Publish()
 
 void CAbsRace::Start(int restart)
 {
+    m_bStartWasRestart = restart != 0;
     m_bPaused = false;
     m_iPhase = kPhaseRunning;
     m_bExtraTimeRunning = false;

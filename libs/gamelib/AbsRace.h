@@ -39,6 +39,8 @@ public:
     virtual bool Init(CAbsRaceSettings* settings);
     // Phase rows reset and results cleared: the race waits for its start.
     virtual void Start(int restart);
+    // The last start was a restart (the vehicles' runs started again).
+    bool WasStartARestart() const { return m_bStartWasRestart; }
 
     // Once per rendered frame, after the frame's fixed steps (simulated: the time they
     // covered): observers hear of the frame, and in the race-over phase the clock checks run.
@@ -264,6 +266,7 @@ protected:
     CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
     const char* m_szComponentsFile = nullptr;
     RaceFlow* m_pFlow = nullptr;
+    bool m_bStartWasRestart = false;
 };
 
 // The race being run, or null.

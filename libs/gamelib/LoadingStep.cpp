@@ -8,6 +8,7 @@
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
 #include "libs/zunutils/SceneFile.h"
@@ -80,8 +81,6 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
 {
     auto& data = *static_cast<RaceConstruction::RaceData*>(base);
     if (!data.m_pSettings) return data.Fail("the race has no settings");
-    // Online races are the online race's to build.
-    if (data.m_pSettings->RaceType & EOnlineRace) return data.Fail("an online race cannot be built yet (RaceType 0x10)");
 
     data.m_pSceneFile = MemNew<SceneFile>();
     if (!data.m_pSceneFile) return data.Fail("no memory for the track's scene file");
@@ -94,7 +93,11 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     }
     if (!LoadTrackSurface(data)) return data.Fail("the track's surface is refused");
 
-    data.m_pRace = MemNew<CRace>();
+    // An online match's race follows the other machines (its session is handed over later).
+    if (data.m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline)
+        data.m_pRace = MemNew<CRaceOnline>();
+    else
+        data.m_pRace = MemNew<CRace>();
     if (!data.m_pRace) return data.Fail("no memory for the race");
     CRace& race = *data.m_pRace;
     race.SetInputManager(data.m_pInputManager);

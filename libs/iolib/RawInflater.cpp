@@ -111,3 +111,32 @@ bool DeflateRawBlock(const void* src, size_t srcSize, std::vector<uint8_t>& out)
     deflateEnd(&z);
     return r == Z_STREAM_END;
 }
+
+int64_t InflateZlibBlock(const void* src, size_t srcSize, void* dst, size_t dstSize)
+{
+    if (!src || !dst || srcSize == 0 || srcSize > UINT32_MAX || dstSize > UINT32_MAX) return -1;
+    z_stream z{};
+    z.zalloc = ZAlloc;
+    z.zfree = ZFree;
+    if (inflateInit(&z) != Z_OK) return -1;
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(src));
+    z.avail_in = uInt(srcSize);
+    z.next_out = static_cast<Bytef*>(dst);
+    z.avail_out = uInt(dstSize);
+    const int r = inflate(&z, Z_FINISH);
+    const int64_t produced = int64_t(z.total_out);
+    inflateEnd(&z);
+    return r == Z_STREAM_END ? produced : -1;
+}
+
+bool DeflateZlibBlock(const void* src, size_t srcSize, std::vector<uint8_t>& out)
+{
+    if (srcSize > UINT32_MAX || (!src && srcSize)) return false;
+    uLongf size = compressBound(uLong(srcSize));
+    out.resize(size);
+    static const Bytef empty = 0;
+    if (compress2(out.data(), &size, src ? static_cast<const Bytef*>(src) : &empty, uLong(srcSize), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(size);
+    return true;
+}

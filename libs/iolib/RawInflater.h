@@ -45,3 +45,9 @@ private:
 int64_t InflateRawBlock(const void* src, size_t srcSize, void* dst, size_t dstSize);
 // Deflates a block as a raw stream (best compression). False when zlib failed.
 bool DeflateRawBlock(const void* src, size_t srcSize, std::vector<uint8_t>& out);
+// Inflates a whole zlib stream (with its header and check value) that must end within
+// [dst, dst + dstSize). Returns the bytes produced, or -1 when the stream is damaged, runs
+// short or needs more room.
+int64_t InflateZlibBlock(const void* src, size_t srcSize, void* dst, size_t dstSize);
+// Deflates a block as a zlib stream. False when zlib failed.
+bool DeflateZlibBlock(const void* src, size_t srcSize, std::vector<uint8_t>& out);

@@ -2,6 +2,8 @@
 // of joiners, and the handling of every message a peer sends.
 #include "libs/network/NetMatchMakerBase.h"
 
+#include "libs/network/MessageDispatcher.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "libs/network/GS_Session.h"
 #include "libs/network/INATAddressResolver.h"
 #include "libs/network/MatchMakerTasks.h"
+#include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetMatchMakingCallback.h"
 #include "libs/network/NetSessionFormats.h"
 #include "libs/network/NetTimeTask.h"
@@ -710,6 +713,11 @@ void NetMatchMakerBase::HandleIncoming(uint64_t senderId, uint32_t channel, BitS
             ++m_oCounters.m_uiUnknownSender;
             return;
         }
+        // Session and race messages reach their one receiver; the stream is left at the
+        // message's start for the listener.
+        const uint32_t cursor = stream.GetCursor();
+        MessageDispatcher::Instance().Dispatch(bytes, length, sender->GetPlayer(0));
+        stream.SetCursor(cursor);
         if (m_pListener) m_pListener->OnSessionMessage(stream, sender->GetPlayer(0));
         return;
     }

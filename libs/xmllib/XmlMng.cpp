@@ -279,6 +279,47 @@ bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
     return true;
 }
 
+bool CXR_XmlMng::ParseText(CXR_AbsXmlDoc* document, const char* text, size_t size)
+{
+    auto* doc = static_cast<CXR_XmlDoc*>(document);
+    if (!doc) return false;
+    ScopedCriticalSection guard(m_lock);
+    if (doc->GetXmlDocument() || doc->GetRootElement()) {
+        doc->SetLastError("document already loaded");
+        return false;
+    }
+    doc->SetTextRefused(true);
+    if (!text || size == 0 || size > size_t(INT32_MAX)) {
+        doc->SetLastError(std::string(doc->GetFileName()) + ": no text");
+        return false;
+    }
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) return false;
+    xmlDocPtr xml = xmlCtxtReadMemory(ctxt, text, int(size), doc->GetFileName(), nullptr, kParseOptions);
+    if (!xml) {
+        const xmlError* e = &ctxt->lastError;
+        std::string why = e->message ? e->message : "parse error";
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+        doc->SetLastError(std::string(doc->GetFileName()) + ":" + std::to_string(e->line) + ": " + why);
+        xmlFreeParserCtxt(ctxt);
+        return false;
+    }
+    xmlFreeParserCtxt(ctxt);
+    if (const xmlNode* ref = FindEntityReference(xmlDocGetRootElement(xml))) {
+        doc->SetLastError(std::string(doc->GetFileName()) + ":" + std::to_string(LineOf(ref->parent)) +
+                          ": entity reference &" + (ref->name ? reinterpret_cast<const char*>(ref->name) : "") +
+                          "; is not supported");
+        xmlFreeDoc(xml);
+        return false;
+    }
+    if (!doc->SetDocument(xml)) {
+        doc->SetLastError("document has no root element");
+        return false;
+    }
+    doc->SetTextRefused(false);
+    return true;
+}
+
 CXR_XmlMng* GetXmlManager()
 {
     static CXR_XmlMng s_manager;

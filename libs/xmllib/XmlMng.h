@@ -67,6 +67,8 @@ public:
     // not predefined, declared in its own DTD) is refused rather than read without its text.
     // The reason for a failure is kept in the document.
     bool Reparse(CXR_AbsXmlDoc* document, bool report) override;
+    // The same over XML text held in memory (the document's name only names it in errors).
+    bool ParseText(CXR_AbsXmlDoc* document, const char* text, size_t size);
 };
 
 CXR_XmlMng* GetXmlManager();

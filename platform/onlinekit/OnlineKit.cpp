@@ -1,6 +1,8 @@
 // The online kit over the local online service.
 #include "platform/onlinekit/OnlineKit.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -379,6 +381,25 @@ int OnlineKit::CompetitionSetSessionId(const std::string& sessionId, int waitMs)
         !m_connection.Take(id, reply))
         return 1;
     return reply.result == 0 ? 0 : 1;
+}
+
+int OnlineKit::PresenceInitialise(int32_t, int32_t, int32_t) { return EnsureConnected() ? 0 : 1; }
+
+int OnlineKit::PresenceCheckUser(const std::string& nick, const std::string& email, const std::string& password,
+                                 CheckUserHandler handler, int waitMs)
+{
+    if (!m_connection.IsOpen()) return 1;
+    const uint32_t id = m_connection.NextRequestId();
+    std::vector<uint8_t> bytes = FrameWriter(FrameKind::PresenceCheckUser, id).Text(nick).Text(email).Text(password).Finish();
+    std::string error;
+    KitReply reply;
+    const bool answered = m_connection.Send(bytes, error) && m_connection.WaitFor(id, FrameKind::Done, waitMs, error) &&
+                          m_connection.Take(id, reply);
+    // The request held the password: wipe it before the buffer goes.
+    std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+    if (!answered) return 1;
+    if (handler) handler(reply.result);
+    return 0;
 }
 
 int OnlineKit::CompetitionSubmitReport(const OnlineService::CompetitionReport& report, ReportHandler handler)

@@ -101,6 +101,17 @@ public:
 
     int AuthenticationLogin(AuthHandler handler, uint32_t tag);
 
+    // The account check of the launcher, on a presence connection of its own: initialise
+    // (0 connected, else refused), check a user and destroy. The check is blocking: it
+    // waits at most waitMs for the service and runs the handler with the answer
+    // (OnlineService::kCheckUser...) before it returns 0; 1 when no answer came (the
+    // handler never runs).
+    using CheckUserHandler = std::function<void(int32_t result)>;
+    int PresenceInitialise(int32_t productId, int32_t namespaceId, int32_t partnerId);
+    int PresenceCheckUser(const std::string& nick, const std::string& email, const std::string& password,
+                          CheckUserHandler handler, int waitMs = kAvailabilityWaitMs);
+    void PresenceDestroy() { CoreShutdown(); }
+
     // Server browser: asks for the hosts passing the filter with these keys.
     int ListUpdate(const std::vector<uint32_t>& keys, const std::string& filter, ServerAddedHandler added,
                    BrowserDoneHandler done);

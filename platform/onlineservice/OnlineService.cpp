@@ -205,6 +205,25 @@ bool OnlineService::State::Handle(ClientLink& c, const Frame& frame)
         Send(c, FrameWriter(FrameKind::ConnectReply, id).I32(kLoginOk).I32(profileId).Text(ticket).Finish());
         return true;
     }
+    case FrameKind::PresenceCheckUser: {
+        // Checks an account without logging in; the texts are wiped once checked.
+        std::string nick = in.Text();
+        std::string email = in.Text();
+        std::string password = in.Text();
+        const bool whole = in.Done();
+        int32_t profileId = 0;
+        const int32_t result = whole ? accounts.CheckLogin(nick, email, password, profileId) : kLoginServiceFault;
+        WipeText(password);
+        WipeText(email);
+        if (!whole) return false;
+        const int32_t answer = result == kLoginOk           ? kCheckUserOk
+                               : result == kLoginBadEmail    ? kCheckUserBadEmail
+                               : result == kLoginBadNick     ? kCheckUserBadNick
+                               : result == kLoginBadPassword ? kCheckUserBadPassword
+                                                             : result;
+        Send(c, FrameWriter(FrameKind::Done, id).I32(answer).Finish());
+        return true;
+    }
     case FrameKind::AuthLogin: {
         if (!in.Done()) return false;
         if (c.profileId == 0) {

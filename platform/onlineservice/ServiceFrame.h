@@ -29,6 +29,7 @@ enum class FrameKind : uint8_t {
     CompetitionSetSession = 13, // 40-byte session id: an existing session becomes the caller's
     CompetitionIntention = 14, // u8 authoritative: a connection id in the caller's session
     CompetitionReport = 15,    // a race's report (CompetitionReport.h) for the caller's session
+    PresenceCheckUser = 16,    // text nick, text e-mail, text password: is this account good?
 
     AvailabilityReply = 65, // i32 answer
     ConnectReply = 66,      // i32 result (0 or the kit's error code), i32 profile id, text ticket
@@ -58,6 +59,13 @@ constexpr size_t kCompetitionIdSize = 40;
 constexpr size_t kMaxCompetitionSessions = 1024;
 // Connection ids one competition session keeps (16 machines, each reporting a few times).
 constexpr size_t kMaxCompetitionConnections = 64;
+
+// The answers to an account check (in Done's result): the account is good, or which of its
+// three texts is wrong; anything else is a fault of the service.
+constexpr int32_t kCheckUserOk = 0;
+constexpr int32_t kCheckUserBadEmail = 3585;
+constexpr int32_t kCheckUserBadNick = 3586;
+constexpr int32_t kCheckUserBadPassword = 3587;
 
 struct Frame {
     FrameKind kind = FrameKind::Done;

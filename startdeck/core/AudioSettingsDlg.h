@@ -4,7 +4,11 @@
 #pragma once
 #include "startdeck/core/TabDialogTemplate.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/onlinekit/VoiceKit.h"
 
 namespace Startdeck {
 
@@ -28,6 +32,75 @@ public:
     // Sound is off when the user disabled it or the machine has no sound device.
     bool IsMuted() const { return m_bMute || !HasAudioDevice(); }
     void SetMuted(bool mute);
+
+    // The voice-chat set-up of the page's right half.
+    enum VoiceControl {
+        kPlaybackList = 1040,
+        kCaptureList = 1069,
+        kMicrophoneSlider = 1070,
+        kLevelMeter = 1072,
+        kSetupButton = 1077,
+        kAcceptButton = 1079,
+        kCancelButton = 1080,
+        kReceiveSlider = 1083,
+    };
+    // The value of the lists' "None" item.
+    static constexpr int kNoneValue = 666;
+    static constexpr int kMaxVoiceDevices = 10;
+    static constexpr float kCaptureThreshold = 0.3f;
+
+    // The set-up button: starts the voice kit, lists its devices, opens the chosen ones and
+    // runs the loop-back test. A kit that fails to start shows its message and closes only
+    // the set-up.
+    void OpenVoiceSetup();
+    // Stores the chosen devices and volumes in the record and closes the set-up.
+    void AcceptVoiceSetup();
+    // Closes the set-up; the lists and sliders show the record again.
+    void CancelVoiceSetup();
+    // A list's new selection opens its device.
+    void SelectCapture(int item);
+    void SelectPlayback(int item);
+    void SetMicrophoneSlider(int position);
+    void SetReceiveSlider(int position);
+    // The page's 10 ms timer: the loop-back test while it runs.
+    void OnVoiceTimer();
+    // The lists and sliders show the record's voice choices.
+    void FillVoiceDevicesFromSettings();
+
+    bool IsVoiceTestRunning() const { return m_bTestRunning; }
+    bool AreVoiceControlsEnabled() const { return m_bVoiceControls; }
+    bool IsSetupButtonEnabled() const { return m_bSetupButton; }
+    int LevelMeter() const { return m_iLevel; }
+    int MicrophoneSlider() const { return m_iMicrophone; }
+    int ReceiveSlider() const { return m_iReceive; }
+    const OnlineKit::VoiceKit* Kit() const { return m_pKit.get(); }
+    const OnlineKit::VoiceDevice* CaptureDevice() const { return m_pCapture; }
+    const OnlineKit::VoiceDevice* PlaybackDevice() const { return m_pPlayback; }
+
+private:
+    void EnableVoiceControls(bool on);
+    bool StartVoice();
+    void StopVoice();
+    void ListVoiceDevices();
+    void OpenCaptureDevice();
+    void OpenPlaybackDevice();
+    void ForgetDevices();
+    CComboBox& VoiceList(int id);
+
+    std::unique_ptr<OnlineKit::VoiceKit> m_pKit;
+    std::vector<OnlineKit::VoiceDeviceInfo> m_aDevices;
+    // The device index of each item of the capture and playback lists; kNoneValue for
+    // "None", -1 for a stored name shown while the set-up is closed.
+    std::vector<int> m_aCaptureValues;
+    std::vector<int> m_aPlaybackValues;
+    OnlineKit::VoiceDevice* m_pCapture = nullptr;
+    OnlineKit::VoiceDevice* m_pPlayback = nullptr;
+    bool m_bTestRunning = false;
+    bool m_bVoiceControls = false;
+    bool m_bSetupButton = true;
+    int m_iLevel = 0;
+    int m_iMicrophone = 0;
+    int m_iReceive = 0;
 
 private:
     int m_iDevice = 0;

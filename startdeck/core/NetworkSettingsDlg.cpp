@@ -1,9 +1,43 @@
-// The network page: the online account in the settings record.
+// The network page: the online account in the settings record and its check.
 #include "startdeck/core/NetworkSettingsDlg.h"
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "platform/onlinekit/OnlineKit.h"
+#include "platform/onlineservice/ServiceFrame.h"
 #include "startdeck/core/LauncherDialog.h"
 
 namespace Startdeck {
+
+namespace {
+
+uint32_t StatusRgb(int code)
+{
+    switch (code) {
+    case CNetworkSettingsDlg::kGreen: return Rgb(0, 128, 0);
+    case CNetworkSettingsDlg::kRed: return Rgb(255, 0, 0);
+    default: return Rgb(0, 0, 0);
+    }
+}
+
+void WipeString(std::string& s)
+{
+    std::fill(s.begin(), s.end(), '\0');
+    s.clear();
+}
+
+} // namespace
+
+CNetworkSettingsDlg::CNetworkSettingsDlg() : m_check(&CNetworkSettingsDlg::CheckWithOnlineService) {}
+
+CNetworkSettingsDlg::~CNetworkSettingsDlg() { Join(); }
+
+void CNetworkSettingsDlg::Join()
+{
+    if (m_worker.joinable()) m_worker.join();
+}
 
 void CNetworkSettingsDlg::Wipe()
 {
@@ -12,7 +46,10 @@ void CNetworkSettingsDlg::Wipe()
 
 bool CNetworkSettingsDlg::InitPage()
 {
-    return AttachToLauncher();
+    if (!Static(kStatusLine)) AddStatic(kStatusLine, {20, 250, 555, 270}, CTransparentStatic::kStyleCenter, false);
+    if (!AttachToLauncher()) return false;
+    ShowStatus("GAMESPY_VALIDATING", kBlack, false);
+    return true;
 }
 
 bool CNetworkSettingsDlg::LoadFromSettings()
@@ -37,6 +74,7 @@ bool CNetworkSettingsDlg::SaveToSettings()
 
 bool CNetworkSettingsDlg::Localize()
 {
+    if (CTransparentStatic* status = Static(kStatusLine)) status->Show(false);
     LocalizeCaption("NETWORKSETTINGSDLG_CAPTION");
     return true;
 }
@@ -51,6 +89,126 @@ void CNetworkSettingsDlg::SetAccount(std::string_view nick, std::string_view ema
     m_szNick.Assign(nick);
     m_szEmail.Assign(email);
     m_szPassword.Assign(password);
+}
+
+void CNetworkSettingsDlg::ShowStatus(const char* stringId, int colourCode, bool show)
+{
+    m_szStatusId = stringId;
+    m_iStatusColour = colourCode;
+    if (CTransparentStatic* status = Static(kStatusLine)) {
+        status->SetTextColor(StatusRgb(colourCode));
+        status->SetWindowText(Text(stringId));
+        status->Show(show);
+    }
+}
+
+bool CNetworkSettingsDlg::IsStatusShown() const
+{
+    const CTransparentStatic* status = const_cast<CNetworkSettingsDlg*>(this)->Static(kStatusLine);
+    return status && status->IsVisible();
+}
+
+bool CNetworkSettingsDlg::IsCheckRunning() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bRunning;
+}
+
+bool CNetworkSettingsDlg::OnValidateLogin()
+{
+    if (IsCheckRunning()) return false;
+    if (m_szNick.empty()) {
+        ShowStatus("GAMESPY_NO_NICK", kRed, true);
+        return false;
+    }
+    if (m_szEmail.empty()) {
+        ShowStatus("GAMESPY_NO_EMAIL", kRed, true);
+        return false;
+    }
+    if (m_szPassword.empty()) {
+        ShowStatus("GAMESPY_NO_PASSWORD", kRed, true);
+        return false;
+    }
+    ShowStatus("GAMESPY_VALIDATING", kBlack, true);
+    Join(); // a finished worker whose outcome was taken
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bRunning = true;
+        m_bOutcomeReady = false;
+        m_bContacted = false;
+        m_iResult = kNoAnswer;
+    }
+    // The worker checks copies: the edits may change while it runs.
+    m_worker = std::thread([this, nick = m_szNick, email = m_szEmail, password = m_szPassword, check = m_check] {
+        int32_t result = kNoAnswer;
+        const bool contacted = check && check(nick, email, password, result);
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bContacted = contacted;
+        m_iResult = result;
+        m_bOutcomeReady = true;
+    });
+    return true;
+}
+
+bool CNetworkSettingsDlg::PumpAccountCheck()
+{
+    bool contacted = false;
+    int32_t result = kNoAnswer;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_bOutcomeReady) return false;
+        m_bOutcomeReady = false;
+        m_bRunning = false;
+        contacted = m_bContacted;
+        result = m_iResult;
+    }
+    Join();
+    OnAccountChecked(contacted, result);
+    return true;
+}
+
+void CNetworkSettingsDlg::WaitForAccountCheck()
+{
+    Join();
+    PumpAccountCheck();
+}
+
+void CNetworkSettingsDlg::OnAccountChecked(bool contacted, int32_t result)
+{
+    if (!contacted) {
+        ShowStatus("GAMESPY_FAILED", kRed, true);
+        return;
+    }
+    switch (result) {
+    case 0: ShowStatus("GAMESPY_SUCCESS", kGreen, true); break;
+    case kBadEmail: ShowStatus("GAMESPY_INVALID_EMAIL", kRed, true); break;
+    case kBadNick: ShowStatus("GAMESPY_INVALID_NICK", kRed, true); break;
+    case kBadPassword: ShowStatus("GAMESPY_INVALID_PASSWORD", kRed, true); break;
+    default: ShowStatus("GAMESPY_ERROR", kRed, true); break;
+    }
+}
+
+bool CNetworkSettingsDlg::CheckWithOnlineService(const AccountText& nick, const AccountText& email,
+                                                 const AccountText& password, int32_t& result)
+{
+    uint32_t address = 0;
+    uint16_t port = 0;
+    std::string error;
+    if (!OnlineKit::ServiceAddressFromEnvironment(address, port, error)) return false;
+    OnlineKit::OnlineKit kit(address, port);
+    kit.AvailabilityStart("qelpc");
+    int availability = OnlineKit::kAvailabilityWaiting;
+    while ((availability = kit.AvailabilityThink()) == OnlineKit::kAvailabilityWaiting)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (availability == OnlineKit::kUnavailable || availability == OnlineKit::kTemporarilyUnavailable) return false;
+    if (kit.PresenceInitialise(12443, 1, 0) != 0) return false;
+    std::string n(nick.View()), e(email.View()), p(password.View());
+    kit.PresenceCheckUser(n, e, p, [&](int32_t code) { result = code; });
+    WipeString(n);
+    WipeString(e);
+    WipeString(p);
+    kit.PresenceDestroy();
+    return true;
 }
 
 } // namespace Startdeck

@@ -462,6 +462,8 @@ void LauncherWindow::HandleDialog(const ZUN::WindowEvent& e)
 bool LauncherWindow::Step(int timeoutMs)
 {
     if (m_dialog.EndResult() != 0 && !ShownMessage()) return false;
+    // A finished account check shows its outcome on this thread.
+    if (m_dialog.NetworkPage().PumpAccountCheck()) m_bDirty = true;
     if (m_bDirty) Paint();
     ZUN::WindowEvent event;
     if (m_window->WaitEvent(event, timeoutMs)) Handle(event);

@@ -191,14 +191,18 @@ TEST(GhostState, TheOnlineKindCapturesTheVelocityAndBlendsThePoseAlike)
     Phantom::State* made = factory.Create();
     auto* net = dynamic_cast<NetPhantomState*>(made);
     ASSERT_NE(net, nullptr);
-    net->reserved[1] = 7;
+    net->tick = 7;
+    net->distance = 5.0f;
     net->Capture(car.vehicle);
+    EXPECT_EQ(net->tick, 0u);
+    EXPECT_EQ(net->distance, 0.0f);
+    net->tick = 7;
     EXPECT_EQ(net->velocity, (ZUN::GVector3{4.0f, 0.0f, -9.0f}));
     SinglePlayerGhostState single;
     single.Capture(car.vehicle);
     EXPECT_EQ(net->position, single.position);
     net->Reset();
-    EXPECT_EQ(net->reserved[1], 0u);
+    EXPECT_EQ(net->tick, 0u);
     EXPECT_EQ(net->position, ZUN::GVector3::ZERO);
     MemDeleteObject(made);
 }

@@ -3,6 +3,7 @@
 #include "libs/db/Database.h"
 #include "libs/db/DataContentRegistry.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "libs/db/Queries.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,14 @@ TEST_F(SampleDatabase, TheOnlineConfigurationLoadsWithTheContentListsAndGoesWith
     EXPECT_STREQ(map.GetName(), "game_to_platform");
     EXPECT_EQ(map.GetVariant("rally").GetString(), "QEL_RALLY") << "Data\\OnlineToPlatform.xml";
     EXPECT_EQ(map.GetVariant("champstatus").GetString(), "QEL_CHAMPSTATUS");
+    // The match creation defaults of "Data\Onlinespa.xml".
+    const NamedParameterList& create = VariantXmlReader::GetInstance().FindDocument("CreateMatchData");
+    EXPECT_EQ(create.GetVariant("maxplayers").GetInt(), 8) << "Data\\Onlinespa.xml";
+    // The ranks and points tables of "Data\OnlineRanks.xml", both modes.
+    EXPECT_EQ(DB::GetOnlineRank(250, nullptr, false), 3);
+    EXPECT_EQ(DB::GetOnlineRank(80, nullptr, true), 2) << "the \"sss\" mode";
+    EXPECT_EQ(online.m_Ranks.GetPositionStagePoints(0, 8, false), 20);
+    EXPECT_EQ(online.m_Ranks.m_aRanks.Count(), 2u);
     DB::DestroyDatabase();
     db = nullptr;
     EXPECT_EQ(online.GetNotFinishedTime(), 60.0f);

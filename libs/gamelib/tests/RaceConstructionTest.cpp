@@ -22,9 +22,11 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/NetRaceMng.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -310,15 +312,18 @@ TEST_F(TrackBuild, AGroundThatDoesNotLoadFailsTheLoadingStepNamingTheFile)
     EXPECT_EQ(data->m_pRace, nullptr);
 }
 
-TEST_F(TrackBuild, OnlineSettingsFailTheLoadingStepByName)
+TEST_F(TrackBuild, OnlineSettingsBuildTheOnlineRaceWithItsManager)
 {
     Scene(kWholeTrack);
     for (ERaceType type : {EOnlineRace, EOnlineTimeAttack}) {
         settings.RaceType = type;
         Build();
-        EXPECT_TRUE(data->IsFailed()) << int(type);
-        EXPECT_NE(data->m_report.find("online"), std::string::npos) << data->m_report;
-        EXPECT_EQ(data->m_pRace, nullptr);
+        ASSERT_FALSE(data->IsFailed()) << data->m_report;
+        auto* online = dynamic_cast<CRaceOnline*>(data->m_pRace);
+        ASSERT_NE(online, nullptr) << int(type);
+        ASSERT_NE(online->GetOnlineManager(), nullptr);
+        EXPECT_TRUE(online->GetOnlineManager()->IsStarted()) << "started with the race";
+        EXPECT_TRUE(online->WasStartARestart());
         RaceConstruction::ReleaseRaceData(data);
         data = nullptr;
     }

@@ -9,6 +9,7 @@
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/network/GS_Session.h"
 #include "libs/network/MatchMakerTasks.h"
+#include "libs/network/MessageListener.h"
 #include "libs/network/NetHostListBase.h"
 #include "libs/network/tests/MatchMakerTestSupport.h"
 #include "libs/network/NetTimeTask.h"
@@ -247,6 +248,35 @@ TEST_F(MatchOnLoopback, HostOnlyMessagesFromAnotherMemberAreDroppedAndCounted)
     a.mm.SendBytes(0x300, &chat, 1, kChannelSession, 4, 4);
     ASSERT_TRUE(Frames({&host, &a, &b}, [&] { return !b.listener.sessionMessages.empty(); }));
     EXPECT_EQ(b.listener.sessionMessages.front(), 70);
+}
+
+// Receives one session id with its sender and payload.
+struct SessionReceiver : MessageListener {
+    SessionReceiver() { Listen(100, &SessionReceiver::OnData); }
+    void OnData(BitStream& stream, uint64_t sender)
+    {
+        senders.push_back(sender);
+        values.push_back(stream.ReadInt32());
+    }
+    std::vector<uint64_t> senders;
+    std::vector<int32_t> values;
+};
+
+TEST_F(MatchOnLoopback, SessionMessagesReachTheirReceiverWithTheSendingPlayer)
+{
+    Machine host(0x100), a(0x200);
+    Create(host);
+    Join(a, host, {&host, &a});
+    ASSERT_TRUE(Frames({&host, &a}, [&] { return a.mm.GetPlayerCount() == 2 && host.mm.GetPlayerCount() == 2; }));
+    SessionReceiver receiver;
+    const uint8_t message[] = {100, 0x78, 0x56, 0x34, 0x12};
+    a.mm.SendBytes(0x100, message, sizeof message, kChannelSession, 4, 4);
+    ASSERT_TRUE(Frames({&host, &a}, [&] { return !receiver.senders.empty(); }));
+    EXPECT_EQ(receiver.senders, std::vector<uint64_t>{0x200});
+    EXPECT_EQ(receiver.values, std::vector<int32_t>{0x12345678});
+    // The match maker's listener still sees the message from its first byte.
+    ASSERT_FALSE(host.listener.sessionMessages.empty());
+    EXPECT_EQ(host.listener.sessionMessages.back(), 100);
 }
 
 // A voice chat that records what the match maker asks of it.

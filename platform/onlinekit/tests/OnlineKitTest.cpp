@@ -315,3 +315,31 @@ TEST_F(KitOverService, CompetitionAnswersRunInsideCompetitionThinkAndSessionsAre
     ASSERT_TRUE(Until([&] { guest.CompetitionThink(); }, [&] { return late != "unset"; }));
     EXPECT_TRUE(late.empty());
 }
+
+TEST_F(KitOverService, TheAccountCheckAnswersWhichTextIsWrongWithoutLoggingIn)
+{
+    OnlineKit::OnlineKit kit(kKitLoopback, m_service.Port());
+    ASSERT_EQ(kit.PresenceInitialise(12443, 1, 0), 0);
+    const struct {
+        const char* nick;
+        const char* email;
+        const char* password;
+        int32_t result;
+    } cases[] = {
+        {"host", "host@example.org", "hostpw", OnlineService::kCheckUserOk},
+        {"host", "other@example.org", "hostpw", OnlineService::kCheckUserBadEmail},
+        {"nobody", "host@example.org", "hostpw", OnlineService::kCheckUserBadNick},
+        {"host", "host@example.org", "wrong", OnlineService::kCheckUserBadPassword},
+    };
+    for (const auto& c : cases) {
+        int32_t result = -1;
+        EXPECT_EQ(kit.PresenceCheckUser(c.nick, c.email, c.password, [&](int32_t r) { result = r; }), 0) << c.nick;
+        EXPECT_EQ(result, c.result) << c.nick << " " << c.email << " " << c.password;
+    }
+    EXPECT_TRUE(kit.LoginTicket().empty()) << "a check is not a login";
+    kit.PresenceDestroy();
+    EXPECT_FALSE(kit.Connected());
+    int32_t result = -1;
+    EXPECT_EQ(kit.PresenceCheckUser("host", "host@example.org", "hostpw", [&](int32_t r) { result = r; }), 1);
+    EXPECT_EQ(result, -1) << "without a connection the handler never runs";
+}

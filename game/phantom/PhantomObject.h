@@ -1,0 +1,48 @@
+// One ghost car shown in a race: its current pose, whether it is shown and moves, and its
+// progress along the track's spline (with the distance where it started, so that its laps
+// and distance count from there).
+#pragma once
+#include "game/phantom/PhantomState.h"
+#include "libs/collisionlib/CurveFollower.h"
+
+class PhantomStateFactory;
+
+class PhantomObject {
+public:
+    // The pose from the factory (null factory or failed allocation: a plain pose).
+    explicit PhantomObject(PhantomStateFactory* factory = nullptr);
+    ~PhantomObject();
+    PhantomObject(const PhantomObject&) = delete;
+    PhantomObject& operator=(const PhantomObject&) = delete;
+
+    const Phantom::State& GetState() const { return *m_pState; }
+    Phantom::State& GetState() { return *m_pState; }
+    const ZUN::GVector3& GetPosition() const { return m_pState->position; }
+    const ZUN::GQuaternion& GetRotation() const { return m_pState->rotation; }
+    void SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& rotation);
+
+    bool IsActive() const { return m_bActive; }
+    void SetActive(bool on) { m_bActive = on; }
+    // Drawn or not (an online phantom hidden for a while after its owner respawned).
+    bool IsVisible() const { return m_bVisible; }
+    void SetVisible(bool on) { m_bVisible = on; }
+
+    // Follows the spline from the position on; `reference` is the distance along it where
+    // the ghost's run started.
+    void StartFollower(const CXR_SampledSpline* spline, float reference);
+    // The follower moved to the current position (nothing without a spline).
+    void Update();
+    const CXR_CurveFollower& GetFollower() const { return m_follower; }
+    float GetReference() const { return m_fReference; }
+    bool HasReference() const { return m_bReferenceSet; }
+
+private:
+    Phantom::State* m_pState = nullptr;
+    Phantom::State m_oFallback;
+    bool m_bOwnsState = false;
+    bool m_bActive = false;
+    bool m_bVisible = true;
+    CXR_CurveFollower m_follower;
+    float m_fReference = 0.0f;
+    bool m_bReferenceSet = false;
+};

@@ -1,0 +1,96 @@
+// The base of the race's link to its online session: the participants by network key, the
+// session, the sending helpers (every race message goes out ordered, mode 1) and the
+// session events the race reacts to.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/NetRaceResults.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/network/MessageListener.h"
+
+class CAbsVehicleResults;
+class CRaceOnline;
+namespace ONLINE {
+class OnlineSessionBase;
+}
+
+// One participant of the online race.
+struct NetRaceParticipant {
+    enum Flags : uint32_t { kPresent = 0x1, kPaused = 0x20, kPauseChanged = 0x40, kLoaded = 0x800 };
+
+    NetParticipantKey key;
+    uint32_t flags = 0;
+    int32_t raceIndex = 0;
+    int32_t vehicleIndex = 0;
+    SNetRaceResult record;
+    bool started = false;
+    bool local = false;
+    uint8_t marker = 0;
+    int32_t pauseCounter = 0;
+    CAbsVehicleResults* results = nullptr;
+};
+
+class GameOnlineManagerBase : public IObject, public NET::MessageListener {
+public:
+    static constexpr int kMaxParticipants = 16;
+    static constexpr int kSendMode = 1;
+    enum State : int32_t { kStateSetup = 0, kStateRetired = 1, kStateRacing = 3, kStateLeft = 6, kStateLost = 7 };
+
+    GameOnlineManagerBase(CRaceOnline* race, ONLINE::OnlineSessionBase* session, NET::MessageDispatcher& dispatcher);
+    ~GameOnlineManagerBase() override;
+
+    ONLINE::OnlineSessionBase* GetSession() const { return m_pSession; }
+    // The session, when it is known only after the race was made (before Start).
+    void SetSession(ONLINE::OnlineSessionBase* session)
+    {
+        if (!m_bStarted) m_pSession = session;
+    }
+    CRaceOnline* GetRace() const { return m_pRace; }
+    bool SendToAll(NET::BitStream& stream, int mode = kSendMode);
+    bool SendToPeer(NET::BitStream& stream, uint64_t id, int mode = kSendMode);
+    bool SendToParticipant(NET::BitStream& stream, int index, int mode = kSendMode);
+    bool SendToHost(NET::BitStream& stream, int mode = kSendMode);
+    // A message of the id byte alone, to all.
+    bool SendIdOnly(uint8_t id);
+
+    NetRaceParticipant* FindParticipant(const NetParticipantKey& key) const;
+    NetRaceParticipant* FindParticipantById(uint64_t id) const;
+    NetRaceParticipant* GetParticipant(int index) const
+    {
+        return index >= 0 && index < kMaxParticipants ? m_apParticipants[index] : nullptr;
+    }
+    bool IsParticipantPresent(int index) const;
+    // Present participants whose key flag byte and marker are both 0.
+    int CountPresentPlayers() const;
+    int GetParticipantCount() const { return m_iParticipantCount; }
+    int GetLocalIndex() const { return m_iLocalIndex; }
+    int GetHostIndex() const { return m_iHostIndex; }
+    bool IsHost() const { return m_bIsHost; }
+    bool IsStarted() const { return m_bStarted; }
+    int GetState() const { return m_iState; }
+    bool IsSessionLost() const { return m_iState == kStateLost; }
+    uint32_t GetRaceTick() const;
+    // Messages dropped for their sender or content.
+    uint32_t GetRefusedCount() const { return m_uiRefused; }
+
+    // Session events: 8 a player left, 21 the match ended (the session is lost to the race),
+    // 251 the local player loaded.
+    void OnSessionEvent(int type, uintptr_t data);
+    virtual void OnParticipantLeft(uint64_t id) = 0;
+    virtual void MarkRetired();
+
+protected:
+    void FreeParticipantRecords();
+    void CountRefused() { ++m_uiRefused; }
+
+    int m_iParticipantCount = 0;
+    int m_iLocalIndex = -1;
+    int m_iHostIndex = 0;
+    bool m_bIsHost = false;
+    bool m_bStarted = false;
+    CRaceOnline* m_pRace;
+    ONLINE::OnlineSessionBase* m_pSession;
+    NetRaceParticipant* m_apParticipants[kMaxParticipants] = {};
+    int m_iState = kStateSetup;
+    uint32_t m_uiRefused = 0;
+};

@@ -1,0 +1,492 @@
+#include "libs/gamelib/NetRaceMng.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/phantom/PhantomObject.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/gamelib/SyncPhantom.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/MsgExecutor.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
+namespace {
+
+template <typename P = NET::NullSerializer, typename H>
+std::unique_ptr<NET::IMsgExecutor> Executor(NetRaceMng* m, H handler)
+{
+    return NET::MsgExecutor<NetRaceMng, P>::Make(m, handler);
+}
+
+} // namespace
+
+bool NetRaceMng::Timer::Step(float dt)
+{
+    if (!active) return false;
+    if (mode != 1) {
+        value += dt;
+        if (value < high) return false;
+    } else {
+        value -= dt;
+        if (value > 0.0f) return false;
+    }
+    active = false;
+    return true;
+}
+
+NetRaceMng::NetRaceMng(CRaceOnline* race, ONLINE::OnlineSessionBase* session, NET::MessageDispatcher& dispatcher)
+    : GameOnlineManagerBase(race, session, dispatcher), m_synchronizer(dispatcher)
+{
+}
+
+NetRaceMng::~NetRaceMng()
+{
+    if (m_pRace) m_pRace->RemoveObserver(this);
+    if (m_pSession) m_pSession->RemoveObserver(this);
+    FreeParticipants();
+}
+
+void NetRaceMng::Start(CAbsRaceSettings*)
+{
+    if (m_bStarted) return;
+    m_bIsHost = m_pSession && m_pSession->IsHost();
+    SetupParticipants();
+    StartSync();
+    if (m_pRace) m_pRace->AddObserver(this);
+    if (m_pSession) m_pSession->AddObserver(this);
+    m_bStarted = true;
+}
+
+void NetRaceMng::SetupParticipants()
+{
+    FreeParticipants();
+    m_synchronizer.Init(this);
+    m_iLocalIndex = -1;
+    const int slots = m_pRace ? std::min(m_pRace->GetNumVehicles(), int(kMaxParticipants)) : 0;
+    const float period = GetRaceStepLength();
+    for (int i = 0; i < slots; ++i) {
+        VData* v = m_pRace->GetVData(i);
+        if (!v || !v->participant.HasCustomGuid()) continue;
+        auto* p = MemNew<NetRaceParticipant>();
+        if (!p) continue;
+        p->key.id = v->participant.GetCustomGuid();
+        p->raceIndex = p->vehicleIndex = i;
+        p->local = !v->IsRemote();
+        p->results = v->results;
+        p->record.key = p->key;
+        m_apParticipants[i] = p;
+        m_iParticipantCount = i + 1;
+        if (p->local) m_iLocalIndex = i;
+        if (m_pSession && p->key.id == m_pSession->GetHostId()) m_iHostIndex = i;
+        m_phantoms.SetupSlot(i, p->key, !p->local, p->results, m_fStartDistance);
+        if (p->local && !m_pLocalSource)
+            m_vehicleSource.Bind(v->vehicle ? v->vehicle->GetPhysicsComponent() : nullptr, v->results);
+        const IPhantomSource* source = m_pLocalSource ? m_pLocalSource : &m_vehicleSource;
+        Synchronizable* object = p->local ? static_cast<Synchronizable*>(MemNew<SyncPhantom>(p->key, source, period))
+                                          : MemNew<SyncPhantom>(p->key, m_phantoms.GetSlot(i));
+        if (object) m_synchronizer.Register(object);
+    }
+    m_aFinished.clear();
+    m_aFinished.reserve(size_t(m_iParticipantCount));
+}
+
+void NetRaceMng::StartSync()
+{
+    for (NetRaceParticipant* p : m_apParticipants)
+        if (p) p->flags |= NetRaceParticipant::kPresent;
+    m_iState = kStateSetup;
+    for (uint8_t id : kRegistrationOrder) {
+        switch (id) {
+        case kMsgPaused: RegisterExecutor(id, Executor(this, &NetRaceMng::OnParticipantPaused)); break;
+        case kMsgResumed: RegisterExecutor(id, Executor(this, &NetRaceMng::OnParticipantResumed)); break;
+        case kMsgRespawned: RegisterExecutor(id, Executor(this, &NetRaceMng::OnParticipantRespawned)); break;
+        case kMsgRaceResult: RegisterExecutor(id, Executor<SNetRaceResult>(this, &NetRaceMng::OnRaceResult)); break;
+        case kMsgSector: RegisterExecutor(id, Executor<SNetSectorResult>(this, &NetRaceMng::OnSectorResult)); break;
+        case kMsgLap: RegisterExecutor(id, Executor<SNetLapResult>(this, &NetRaceMng::OnLapResult)); break;
+        case kMsgAllResults: RegisterExecutor(id, Executor(this, &NetRaceMng::OnAllResults)); break;
+        // Registered with the sender, so that only the host's start counts (the wire carries
+        // the id alone either way).
+        case kMsgRaceStart: RegisterExecutor(id, Executor(this, &NetRaceMng::OnRaceStartMessage)); break;
+        case kMsgLoaded: RegisterExecutor(id, Executor(this, &NetRaceMng::OnParticipantRetired)); break;
+        case kMsgVehicleSetup: RegisterExecutor(id, Executor(this, &NetRaceMng::OnVehicleSetup)); break;
+        default: break;
+        }
+    }
+}
+
+void NetRaceMng::FreeParticipants()
+{
+    m_synchronizer.Clear();
+    m_phantoms.Clear();
+    m_aFinished.clear();
+    FreeParticipantRecords();
+}
+
+VData* NetRaceMng::VDataOf(const NetRaceParticipant& p) const { return m_pRace ? m_pRace->GetVData(p.raceIndex) : nullptr; }
+
+bool NetRaceMng::IsLocalVData(const VData* v) const
+{
+    const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    return v && local && VDataOf(*local) == v;
+}
+
+bool NetRaceMng::MayReportFor(const NetRaceParticipant& about, uint64_t sender) const
+{
+    if (about.key.id == sender) return true;
+    const NetRaceParticipant* host = GetParticipant(m_iHostIndex);
+    return host && !host->local && host->key.id == sender;
+}
+
+bool NetRaceMng::IsRacingState() const
+{
+    const int type = m_pRace ? m_pRace->GetCurrentStateType() : 0;
+    return type == 2 || type == 3;
+}
+
+void NetRaceMng::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (source && source == static_cast<IObject*>(m_pRace))
+        OnRaceEvent(event, argument);
+    else if (source && source == static_cast<IObject*>(m_pSession))
+        OnSessionEvent(event, argument);
+}
+
+void NetRaceMng::OnRaceEvent(int32_t event, uintptr_t argument)
+{
+    NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    switch (event) {
+    case RaceEvent_VehicleFinished: {
+        const auto* v = reinterpret_cast<const VData*>(argument);
+        if (!local || !IsLocalVData(v) || !local->results) return;
+        local->record.FillFrom(*local->results);
+        local->record.key = local->key;
+        local->record.finished = true;
+        SendRaceResult(*local);
+        m_timerA.Arm();
+        m_timerB.Arm();
+        OnResultReceived(*local);
+        return;
+    }
+    case RaceEvent_LapCompleted: {
+        const auto* v = reinterpret_cast<const VData*>(argument);
+        if (!local || !IsLocalVData(v) || !local->results) return;
+        SNetLapResult r;
+        r.key = local->key;
+        r.index = local->results->iLap - 1;
+        if (r.index >= 0 && r.index < SNetLapResult::kLaps) {
+            r.first = local->results->fLapTimeHistory[r.index];
+            r.second = local->results->fLapRaceTimeHistory[r.index];
+        }
+        SendLapResult(r);
+        return;
+    }
+    case RaceEvent_LineCrossed: {
+        const auto* v = reinterpret_cast<const VData*>(argument);
+        if (!local || !IsLocalVData(v) || !local->results || local->results->iLap > 0) return;
+        SNetLapResult r;
+        r.key = local->key;
+        r.index = -1;
+        SendLapResult(r);
+        return;
+    }
+    case RaceEvent_PartialTime: {
+        const auto* e = reinterpret_cast<const RacePartialEvent*>(argument);
+        if (!e || !local || !IsLocalVData(e->vdata) || !local->results) return;
+        SNetSectorResult r;
+        r.key = local->key;
+        r.index = e->index;
+        r.first = local->results->fPartialLapTime[std::clamp(e->index, 0, 3)];
+        r.second = local->results->fRaceTime;
+        SendSectorResult(r);
+        return;
+    }
+    case RaceEvent_StateChanged:
+        if (int(argument) != 3) return;
+        m_iState = kStateRacing;
+        for (NetRaceParticipant* p : m_apParticipants) {
+            if (!p) continue;
+            p->started = true;
+            if (!p->local) m_phantoms.SetPhantomActive(p->raceIndex, true, m_fStartDistance);
+        }
+        if (m_bIsHost) SendIdOnly(kMsgRaceStart);
+        return;
+    case RaceEvent_RespawnRequest:
+    case RaceEvent_PitBox: SendIdOnly(kMsgRespawned); return;
+    default: return;
+    }
+}
+
+void NetRaceMng::Update(float dt)
+{
+    if (m_timerA.Step(dt) && m_pRace) m_pRace->Notify(RaceEvent_OnlineFirstFinishTimer, 0);
+    if (m_timerB.Step(dt) && m_pRace) m_pRace->Notify(RaceEvent_OnlineRaceEnded, 0);
+    for (NetRaceParticipant* p : m_apParticipants)
+        if (p && p->pauseCounter > 0 && --p->pauseCounter == 0) p->flags &= ~uint32_t(NetRaceParticipant::kPauseChanged);
+}
+
+void NetRaceMng::PreUpdate(float dt)
+{
+    if (IsRacingState() && CountPresentPlayers() > 1) m_synchronizer.SendUpdates(dt);
+}
+
+void NetRaceMng::AfterStep(float dt)
+{
+    const NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    if (!IsRacingState() || !local || !local->started) return;
+    m_phantoms.UpdateAll(GetRaceTick(), dt);
+}
+
+void NetRaceMng::ResyncPrediction()
+{
+    for (Synchronizable* o : m_synchronizer.GetObjects())
+        if (auto* phantom = dynamic_cast<SyncPhantom*>(o); phantom && phantom->IsLocal()) phantom->Restart();
+}
+
+void NetRaceMng::PauseLocal()
+{
+    NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    if (!local || (local->flags & NetRaceParticipant::kPaused)) return;
+    local->flags |= NetRaceParticipant::kPaused;
+    if (m_pRace) m_pRace->StopControllerFeedback();
+    SendIdOnly(kMsgPaused);
+}
+
+void NetRaceMng::ResumeLocal()
+{
+    NetRaceParticipant* local = GetParticipant(m_iLocalIndex);
+    if (!local || !(local->flags & NetRaceParticipant::kPaused)) return;
+    local->flags &= ~uint32_t(NetRaceParticipant::kPaused);
+    SendIdOnly(kMsgResumed);
+}
+
+void NetRaceMng::SendRaceResult(NetRaceParticipant& p)
+{
+    NET::BitStream s;
+    s.WriteByte(kMsgRaceResult);
+    p.record.Write(s);
+    if (m_bIsHost)
+        SendToAll(s);
+    else if (p.local)
+        SendToHost(s);
+}
+
+void NetRaceMng::SendSectorResult(const SNetSectorResult& r)
+{
+    NET::BitStream s;
+    s.WriteByte(kMsgSector);
+    r.Write(s);
+    SendToAll(s);
+}
+
+void NetRaceMng::SendLapResult(const SNetLapResult& r)
+{
+    NET::BitStream s;
+    s.WriteByte(kMsgLap);
+    r.Write(s);
+    if (m_bIsHost)
+        SendToAll(s);
+    else
+        SendToHost(s);
+}
+
+void NetRaceMng::BroadcastAllResults()
+{
+    if (!m_bIsHost) return;
+    NET::BitStream s(kAllResultsCapacity);
+    s.WriteByte(kMsgAllResults);
+    for (int i = 0; i < m_iParticipantCount; ++i)
+        if (NetRaceParticipant* p = m_apParticipants[i]) p->record.Write(s);
+    SendToAll(s);
+}
+
+void NetRaceMng::ApplyAllRaceResults()
+{
+    for (NetRaceParticipant* p : m_apParticipants)
+        if (p && !p->local && p->results) p->record.ApplyTo(*p->results);
+}
+
+bool NetRaceMng::InFinished(const NetRaceParticipant& p) const
+{
+    return std::find(m_aFinished.begin(), m_aFinished.end(), &p) != m_aFinished.end();
+}
+
+void NetRaceMng::AddFinished(NetRaceParticipant& p)
+{
+    if (InFinished(p)) return;
+    auto at = std::lower_bound(m_aFinished.begin(), m_aFinished.end(), &p,
+                               [](const NetRaceParticipant* a, const NetRaceParticipant* b) { return a->raceIndex < b->raceIndex; });
+    m_aFinished.insert(at, &p);
+}
+
+void NetRaceMng::OnResultReceived(NetRaceParticipant& p)
+{
+    bool onlyLeavers = true;
+    for (const NetRaceParticipant* f : m_aFinished)
+        if (!f->record.disconnected) onlyLeavers = false;
+    if (m_pRace && !m_bExtraTimeStarted && (p.flags & NetRaceParticipant::kPresent) && onlyLeavers &&
+        !p.record.disconnected) {
+        m_bExtraTimeStarted = true;
+        m_pRace->StartExtraTime();
+    }
+    AddFinished(p);
+    if (m_bIsHost && !m_bAllResultsReceived && int(m_aFinished.size()) >= m_iParticipantCount) {
+        if (m_pRace) {
+            m_pRace->StopExtraTime();
+            m_pRace->RequestFinishAll();
+        }
+        m_bAllResultsReceived = true;
+        ApplyAllRaceResults();
+        BroadcastAllResults();
+    }
+    if (m_pRace) m_pRace->Notify(RaceEvent_OnlineResultStored, 0);
+}
+
+void NetRaceMng::OnParticipantLeft(uint64_t id)
+{
+    NetRaceParticipant* p = FindParticipantById(id);
+    if (!p || !(p->flags & NetRaceParticipant::kPresent)) return;
+    p->flags &= ~uint32_t(NetRaceParticipant::kPresent);
+    if (m_bAllResultsReceived) return;
+    if (!InFinished(*p) && p->results) p->record.FillFrom(*p->results);
+    p->record.key = p->key;
+    p->record.raceTime = -1.0f;
+    p->record.disconnected = true;
+    p->record.finished = true;
+    if (p->results) p->record.ApplyTo(*p->results);
+    m_phantoms.SetPhantomActive(p->raceIndex, false);
+    OnResultReceived(*p);
+}
+
+void NetRaceMng::OnParticipantRetired(uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipantById(sender);
+    if (!p || p->local) return CountRefused();
+    p->flags |= NetRaceParticipant::kLoaded;
+    Notify(kEventParticipantLoaded, 0);
+}
+
+void NetRaceMng::OnRaceStartMessage(uint64_t sender)
+{
+    const NetRaceParticipant* host = GetParticipant(m_iHostIndex);
+    if (!host || host->local || host->key.id != sender) return CountRefused();
+    if (m_iState != kStateRetired && m_iState != 2 && m_iState != kStateRacing) {
+        // Too early: the start is kept for when this machine has loaded.
+        m_bStartSignalled = true;
+        return;
+    }
+    const int type = m_pRace ? m_pRace->GetCurrentStateType() : 0;
+    m_bStartSignalled = true;
+    if (m_pRace && (type == 1 || type == 2 || !m_pRace->IsClockRunning())) m_pRace->StartRacing();
+}
+
+void NetRaceMng::OnParticipantPaused(uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipantById(sender);
+    if (!p || p->local) return CountRefused();
+    if (!IsRacingState()) return;
+    p->flags |= NetRaceParticipant::kPaused | NetRaceParticipant::kPauseChanged;
+    p->pauseCounter = 20;
+}
+
+void NetRaceMng::OnParticipantResumed(uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipantById(sender);
+    if (!p || p->local) return CountRefused();
+    if (!IsRacingState()) return;
+    p->flags &= ~uint32_t(NetRaceParticipant::kPaused);
+    p->flags |= NetRaceParticipant::kPauseChanged;
+    p->pauseCounter = 20;
+}
+
+void NetRaceMng::OnParticipantRespawned(uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipantById(sender);
+    if (!p || p->local) return CountRefused();
+    if (!IsRacingState()) return;
+    m_phantoms.HidePhantom(p->raceIndex);
+}
+
+void NetRaceMng::OnSectorResult(SNetSectorResult* r, uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipantById(sender);
+    // Only a participant's own sectors, from that participant.
+    if (!p || p->local || !p->key.Matches(r->key) || !p->results) return CountRefused();
+    CAbsVehicleResults& res = *p->results;
+    res.fPartialRaceTime[r->index] = res.fPartialLapTime[r->index] = res.fBestPartialTime[r->index] = r->first;
+    RacePartialEvent record{VDataOf(*p), r->index};
+    if (m_pRace) m_pRace->Notify(RaceEvent_PartialTime, uintptr_t(&record));
+}
+
+void NetRaceMng::OnLapResult(SNetLapResult* r, uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipant(r->key);
+    if (!p) return CountRefused();
+    // The host's relay of this machine's own lap.
+    if (p->local) return;
+    if (!MayReportFor(*p, sender) || !p->results) return CountRefused();
+    CAbsVehicleResults& res = *p->results;
+    if (r->index >= 0) {
+        res.fLapTimeHistory[r->index] = r->first;
+        res.fLapRaceTimeHistory[r->index] = r->second;
+        res.iLap = r->index + 1;
+        res.fDistanceFromEnd = 0.0f;
+        if (m_pRace) m_pRace->Notify(RaceEvent_LapCompleted, uintptr_t(VDataOf(*p)));
+    } else {
+        res.iLap = 0;
+        res.fDistanceFromEnd = 0.0f;
+    }
+    if (m_bIsHost && sender == p->key.id) SendLapResult(*r);
+}
+
+void NetRaceMng::OnRaceResult(SNetRaceResult* r, uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipant(r->key);
+    if (!p) return CountRefused();
+    if (p->local) return;
+    if (!(p->flags & NetRaceParticipant::kPresent) || !MayReportFor(*p, sender)) return CountRefused();
+    const NetParticipantKey own = p->key;
+    p->record = *r;
+    p->record.key = own;
+    if (p->results) p->record.ApplyTo(*p->results);
+    if (m_bIsHost && sender == p->key.id) SendRaceResult(*p);
+    OnResultReceived(*p);
+}
+
+void NetRaceMng::OnAllResults(NET::BitStream& s, uint64_t sender)
+{
+    const NetRaceParticipant* host = GetParticipant(m_iHostIndex);
+    if (!host || host->local || host->key.id != sender) return CountRefused();
+    // Read whole into scratch first: a short or malformed table changes nothing.
+    SNetRaceResult table[kMaxParticipants];
+    for (int i = 0; i < m_iParticipantCount; ++i)
+        if (m_apParticipants[i] && !table[i].Read(s)) return CountRefused();
+    for (int i = 0; i < m_iParticipantCount; ++i) {
+        NetRaceParticipant* p = m_apParticipants[i];
+        if (!p) continue;
+        const NetParticipantKey own = p->key;
+        p->record = table[i];
+        p->record.key = own;
+        AddFinished(*p);
+    }
+    if (m_pRace) m_pRace->RequestFinishAll();
+    m_bAllResultsReceived = true;
+    ApplyAllRaceResults();
+}
+
+void NetRaceMng::OnVehicleSetup(NET::BitStream& s, uint64_t sender)
+{
+    NetRaceParticipant* p = FindParticipantById(sender);
+    if (!p || p->local) return CountRefused();
+    const int32_t bytes = s.ReadInt32();
+    const uint32_t left = s.GetByteLength() > s.GetCursorByte() ? s.GetByteLength() - s.GetCursorByte() : 0;
+    if (s.ReadFailed() || bytes < 0 || uint32_t(bytes) > kMaxSetupBytes || uint32_t(bytes) > left) return CountRefused();
+    uint8_t scratch[kMaxSetupBytes];
+    s.ReadBytes(scratch, bytes);
+    if (s.ReadFailed()) return CountRefused();
+    ++m_uiSetups;
+}

@@ -1,0 +1,145 @@
+// The online race's link to the other machines during the race: the race messages (laps,
+// sectors, race results, pause and respawn notices, the host's start signal and final
+// table), the phantoms of the other cars and the sending of the local car's states. One
+// machine hosts: it relays laps and results to everybody, sends the start and, once every
+// result is in, the full table.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "libs/gamelib/GameOnlineManagerBase.h"
+#include "libs/gamelib/NetPhantomTable.h"
+#include "libs/gamelib/SyncPhantom.h"
+#include "libs/gamelib/Synchronizer.h"
+#include "libs/network/MessageDispatcher.h"
+
+class CAbsRaceSettings;
+class IPhantomSource;
+struct VData;
+
+class NetRaceMng : public GameOnlineManagerBase {
+public:
+    enum MessageId : uint8_t {
+        kMsgLoaded = 129,
+        kMsgRaceStart = 131,
+        kMsgPaused = 132,
+        kMsgResumed = 133,
+        kMsgRespawned = 134,
+        kMsgSector = 136,
+        kMsgLap = 137,
+        kMsgRaceResult = 138,
+        kMsgAllResults = 139,
+        kMsgVehicleSetup = 140,
+    };
+    // The order the executors are registered in.
+    static constexpr uint8_t kRegistrationOrder[10] = {132, 133, 134, 138, 136, 137, 139, 131, 129, 140};
+    static constexpr uint32_t kMaxSetupBytes = 2048;
+    static constexpr uint32_t kAllResultsCapacity = 3200;
+    // Listener events.
+    enum : int32_t { kEventSessionLost = 0, kEventParticipantLoaded = 252 };
+    // Events the race hears from its manager (250: the match starts racing).
+    static constexpr int32_t kEventStartRacing = 250;
+
+    struct Timer {
+        float high = 0.0f;
+        float value = 0.0f;
+        int mode = -1;
+        bool active = false;
+        // True once when it runs out.
+        bool Step(float dt);
+        void Arm()
+        {
+            value = 0.0f;
+            mode = -1;
+            active = true;
+        }
+    };
+
+    NetRaceMng(CRaceOnline* race, ONLINE::OnlineSessionBase* session,
+               NET::MessageDispatcher& dispatcher = NET::MessageDispatcher::Instance());
+    ~NetRaceMng() override;
+
+    // Where the local car's states come from (not owned); set before Start. Without one, the
+    // local participant's vehicle.
+    void SetLocalSource(const IPhantomSource* source) { m_pLocalSource = source; }
+    // The distance the phantoms start at (laps x the main spline's length, less 200 on an
+    // open spline).
+    void SetStartDistance(float distance) { m_fStartDistance = distance; }
+
+    // Once: the participants from the race's slots (online players by their network id),
+    // their phantoms and shared objects, the message executors; observes race and session.
+    void Start(CAbsRaceSettings* settings);
+    void SetupParticipants();
+    void StartSync();
+    void FreeParticipants();
+
+    void OnNotify(IObject* source, int32_t event, uintptr_t argument) override;
+
+    // Once per frame: the finish timers; once per step before and after it: distances and
+    // sending, phantoms.
+    void Update(float dt);
+    void PreUpdate(float dt);
+    void AfterStep(float dt);
+    float AdjustTimeStep(float dt) const { return dt; }
+    bool IsPauseAllowed() const { return true; }
+
+    void PauseLocal();
+    void ResumeLocal();
+    // The local car's samples start afresh (the race re-synchronises when racing begins).
+    void ResyncPrediction();
+    void OnParticipantLeft(uint64_t id) override;
+
+    void SendRaceResult(NetRaceParticipant& p);
+    void SendSectorResult(const SNetSectorResult& r);
+    void SendLapResult(const SNetLapResult& r);
+    void BroadcastAllResults();
+    void ApplyAllRaceResults();
+    bool AllResultsReceived() const { return m_bAllResultsReceived; }
+
+    // Handlers of the race messages.
+    void OnParticipantRetired(uint64_t sender);
+    void OnRaceStartMessage(uint64_t sender);
+    void OnParticipantPaused(uint64_t sender);
+    void OnParticipantResumed(uint64_t sender);
+    void OnParticipantRespawned(uint64_t sender);
+    void OnSectorResult(SNetSectorResult* r, uint64_t sender);
+    void OnLapResult(SNetLapResult* r, uint64_t sender);
+    void OnRaceResult(SNetRaceResult* r, uint64_t sender);
+    void OnAllResults(NET::BitStream& s, uint64_t sender);
+    void OnVehicleSetup(NET::BitStream& s, uint64_t sender);
+
+    NetPhantomTable& GetPhantomTable() { return m_phantoms; }
+    Synchronizer& GetSynchronizer() { return m_synchronizer; }
+    // Finished participants (results in, or left), in race index order.
+    const std::vector<NetRaceParticipant*>& GetFinishedList() const { return m_aFinished; }
+    const Timer& GetTimerA() const { return m_timerA; }
+    const Timer& GetTimerB() const { return m_timerB; }
+    bool IsStartSignalled() const { return m_bStartSignalled; }
+    // Vehicle set-ups accepted from peers (their records are applied once full vehicle
+    // synchronisation reads them).
+    uint32_t GetAcceptedSetupCount() const { return m_uiSetups; }
+
+private:
+    void OnRaceEvent(int32_t event, uintptr_t argument);
+    void OnResultReceived(NetRaceParticipant& p);
+    void AddFinished(NetRaceParticipant& p);
+    bool InFinished(const NetRaceParticipant& p) const;
+    bool IsLocalVData(const VData* v) const;
+    // A participant's results may be reported by that participant or relayed by the host.
+    bool MayReportFor(const NetRaceParticipant& about, uint64_t sender) const;
+    bool IsRacingState() const;
+    VData* VDataOf(const NetRaceParticipant& p) const;
+
+    NetPhantomTable m_phantoms;
+    std::vector<NetRaceParticipant*> m_aFinished;
+    bool m_bAllResultsReceived = false;
+    Timer m_timerA{2.0f};
+    Timer m_timerB{0.2f};
+    Synchronizer m_synchronizer;
+    const IPhantomSource* m_pLocalSource = nullptr;
+    VehiclePhantomSource m_vehicleSource;
+    float m_fStartDistance = 0.0f;
+    bool m_bStartSignalled = false;
+    bool m_bExtraTimeStarted = false;
+    uint32_t m_uiSetups = 0;
+};

@@ -1,0 +1,267 @@
+#include "libs/gamelib/RaceOnline.h"
+
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceType.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
+namespace {
+
+// The online paused state is one for the process: two online races in a row share it until
+// a new race clears it.
+bool s_bOnlinePaused = false;
+
+constexpr float kLongestClockJump = 2.0f;
+const ZUN::CObjectId kGameState("Game");
+
+} // namespace
+
+bool CRaceOnline::IsOnlinePausedProcessWide() { return s_bOnlinePaused; }
+
+CRaceOnline::CRaceOnline() { s_bOnlinePaused = false; }
+
+CRaceOnline::~CRaceOnline()
+{
+    if (m_pOnlineManager) {
+        RemoveObserver(m_pOnlineManager);
+        m_pOnlineManager->RemoveObserver(this);
+        MemDeleteObject(m_pOnlineManager);
+        m_pOnlineManager = nullptr;
+    }
+}
+
+void CRaceOnline::SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::MessageDispatcher* dispatcher)
+{
+    m_pSession = session;
+    m_pDispatcher = dispatcher;
+    // A manager made already (the loading step makes the race first) takes the session; it
+    // keeps the dispatcher it registered with.
+    if (m_pOnlineManager) m_pOnlineManager->SetSession(session);
+}
+
+bool CRaceOnline::Init(CAbsRaceSettings* settings)
+{
+    if (!CRace::Init(settings)) return false;
+    CreateOnlineManager();
+    return true;
+}
+
+void CRaceOnline::CreateOnlineManager()
+{
+    if (m_pOnlineManager) return;
+    m_pOnlineManager = MemNew<NetRaceMng>(this, m_pSession,
+                                          m_pDispatcher ? *m_pDispatcher : NET::MessageDispatcher::Instance());
+    if (m_pOnlineManager) m_pOnlineManager->AddObserver(this);
+}
+
+void CRaceOnline::Start(int)
+{
+    CRace::Start(1);
+    if (m_pOnlineManager) m_pOnlineManager->Start(m_pSettings);
+    m_fOnlineClock = 0.0f;
+    m_bFinishAll = m_bFinishLocal = false;
+    m_iStepInfo = 0;
+    m_iAllowedSteps = 0;
+}
+
+void CRaceOnline::SetPaused(bool on, int reason)
+{
+    if (on == s_bOnlinePaused) return;
+    const int previous = m_iPauseKind;
+    s_bOnlinePaused = on;
+    m_iPauseKind = reason;
+    if (on) {
+        if (reason == 2 && m_pSettings && (m_pSettings->RaceType & EQuickRace)) m_bPaused = true;
+        if (reason == 2) m_uiWorldUpdateFlags = 0;
+        if (reason == 1 && m_pOnlineManager) m_pOnlineManager->PauseLocal();
+        OnPaused();
+    } else {
+        m_uiWorldUpdateFlags = 3;
+        if ((previous & 1) && m_pOnlineManager) m_pOnlineManager->ResumeLocal();
+        m_bPaused = false;
+        OnResumed();
+    }
+}
+
+void CRaceOnline::RestartRun() { RestartVehicleRun(true, -1); }
+
+int CRaceOnline::OnObjectEvent(IObject* sender, int code, uintptr_t data)
+{
+    if (!m_pOnlineManager || sender != static_cast<IObject*>(m_pOnlineManager)) return CRace::OnObjectEvent(sender, code, data);
+    if (code != NetRaceMng::kEventStartRacing) return 0;
+    ResetStepCount();
+    const int type = m_pSettings ? int(m_pSettings->RaceType) : 0;
+    if (type & (1 | 8)) {
+        ClearTimingFreeze();
+        ChangeRaceState(kGameState);
+    } else if (m_pOnlineManager->CountPresentPlayers() >= 2) {
+        if (data == 1) ChangeStateByType(2);
+    } else {
+        ChangeRaceState(kGameState);
+    }
+    return 0;
+}
+
+float CRaceOnline::ReadOnlineClock()
+{
+    const float now = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : m_fOnlineClock;
+    const float delta = now - m_fOnlineClock;
+    m_fOnlineClock = now;
+    return delta;
+}
+
+float CRaceOnline::AdjustTimeStep(float dt)
+{
+    if (m_pSession) dt = ReadOnlineClock();
+    if (m_bClockRunning) {
+        if (m_pOnlineManager) dt = m_pOnlineManager->AdjustTimeStep(dt);
+    } else if (dt > kLongestClockJump) {
+        dt = GetRaceStepLength();
+    }
+    return dt;
+}
+
+void CRaceOnline::OnlinePreUpdate(float dt)
+{
+    if (m_bPaused) return;
+    if (m_pOnlineManager) m_pOnlineManager->PreUpdate(dt);
+    if (m_bFinishLocal) {
+        for (int i = 0; i < GetNumVehicles(); ++i)
+            if (VData* v = GetVData(i); v && v->IsLocalPlayer()) FinishVehicleByIndex(i);
+        m_bFinishLocal = false;
+    }
+    if (m_bFinishAll && m_bClockRunning) {
+        FinishAll();
+        bool all = true;
+        for (int i = 0; i < GetNumVehicles(); ++i)
+            if (VData* v = GetVData(i); v && !v->results->bFinish) all = false;
+        m_bFinishAll = !all;
+    }
+}
+
+bool CRaceOnline::ForcePause()
+{
+    CRace::ForcePause();
+    m_bClockRunning = false;
+    return true;
+}
+
+bool CRaceOnline::IsPauseAllowed() const { return m_pOnlineManager ? m_pOnlineManager->IsPauseAllowed() : true; }
+
+void CRaceOnline::BeginRace()
+{
+    CRace::BeginRace();
+    m_fOnlineClock = m_pSession ? float(m_pSession->GetNetTime()) / 1000.0f : 0.0f;
+}
+
+bool CRaceOnline::CheckVehicleFinished(VData* v)
+{
+    if (!v || v->IsRemote()) return false;
+    return CRace::CheckVehicleFinished(v);
+}
+
+void CRaceOnline::EndRace(int mode)
+{
+    CRace::EndRace(mode);
+    if (m_pOnlineManager) m_pOnlineManager->ApplyAllRaceResults();
+}
+
+void CRaceOnline::ResetPhaseFlags()
+{
+    CRace::ResetPhaseFlags();
+    const bool k = !(m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnlinePostRace));
+    const bool paused[5] = {true, true, true, true, false};
+    const bool over[5] = {false, k, k, k, false};
+    for (int s = 0; s < 5; ++s) {
+        m_abPhaseSwitches[kPhasePaused][s] = paused[s];
+        m_abPhaseSwitches[kPhaseOver][s] = over[s];
+    }
+}
+
+void CRaceOnline::FinishVehicleByIndex(int index)
+{
+    VData* v = GetVData(index);
+    if (!v || v->IsRemote()) return;
+    CRace::FinishVehicleByIndex(index);
+}
+
+void CRaceOnline::OnLapPassed(VData* v, int lap)
+{
+    if (!v || v->IsRemote()) return;
+    CRace::OnLapPassed(v, lap);
+}
+
+void CRaceOnline::UpdateVehicleTime(VData* v, float dt)
+{
+    if (!v || v->IsRemote()) return;
+    CRace::UpdateVehicleTime(v, dt);
+}
+
+void CRaceOnline::StorePartialTime(VData* v, int index)
+{
+    if (!v || v->IsRemote()) return;
+    CRace::StorePartialTime(v, index);
+}
+
+int CRaceOnline::HandleVehicleEvent(VData* v, int code, uintptr_t data)
+{
+    if (code == 108) return 0;
+    return CRace::HandleVehicleEvent(v, code, data);
+}
+
+bool CRaceOnline::IsStartTimeReached() const
+{
+    return !m_pOnlineManager || m_pOnlineManager->IsStartSignalled() || m_pOnlineManager->IsHost();
+}
+
+void CRaceOnline::SetPausedOnline(bool on)
+{
+    m_bPaused = on;
+    m_bOnlinePaused = on;
+    if (m_iPhase != kPhaseRunning) return;
+    if (on) {
+        m_iPhase = kPhasePaused;
+        OnPaused();
+        if (m_pOnlineManager) m_pOnlineManager->PauseLocal();
+        m_iPhase = kPhaseRunning;
+    } else {
+        OnResumed();
+        if (m_pOnlineManager) m_pOnlineManager->ResumeLocal();
+    }
+}
+
+void CRaceOnline::CancelEnd()
+{
+    StopExtraTime();
+    m_bEndPending = false;
+}
+
+void CRaceOnline::EndForAll()
+{
+    if (!m_bEndPending) return;
+    m_bAllFinished = true;
+    m_bEndPending = false;
+    for (int i = 0; i < GetNumVehicles(); ++i)
+        if (VData* v = GetVData(i)) {
+            v->results->bFinish = true;
+            if (m_pSession && v->participant.HasCustomGuid() && !m_pSession->HasPlayer(v->participant.GetCustomGuid()))
+                v->results->bDisconnected = true;
+        }
+    Notify(RaceEvent_RaceEnded, 0);
+    Notify(RaceEvent_RaceEnded2, 0);
+    Notify(RaceEvent_RaceEnded3, 0);
+}
+
+void CRaceOnline::RequestFinishAll()
+{
+    m_bAllFinished = false;
+    m_bFinishAll = true;
+}
+
+void CRaceOnline::StartRacing()
+{
+    if (m_pOnlineManager) m_pOnlineManager->ResyncPrediction();
+    ChangeRaceState(kGameState);
+}

@@ -1,0 +1,99 @@
+// The race of an online match: its clock follows the session's, pausing never stops the
+// match, remote participants are never timed, finished or given laps here, and the start
+// and the end are decided with the other machines through its online manager.
+#pragma once
+#include <cstdint>
+
+#include "libs/gamelib/Race.h"
+
+class NetRaceMng;
+namespace NET {
+class MessageDispatcher;
+}
+namespace ONLINE {
+class OnlineSessionBase;
+}
+
+class CRaceOnline : public CRace {
+public:
+    // Clears the process-wide online paused state.
+    CRaceOnline();
+    // The online manager first, then the race.
+    ~CRaceOnline() override;
+
+    // The session and dispatcher the online manager uses (null session: no sends). Given
+    // after Init, the manager takes the session and keeps the process's dispatcher.
+    void SetOnlineSession(ONLINE::OnlineSessionBase* session, NET::MessageDispatcher* dispatcher);
+    bool Init(CAbsRaceSettings* settings) override;
+    // The online manager for this race, the race observing it.
+    void CreateOnlineManager();
+    NetRaceMng* GetOnlineManager() const { return m_pOnlineManager; }
+
+    // Always a restart; then the online manager starts with the settings.
+    void Start(int restart) override;
+    // Kind 1: the local player goes away / comes back (the manager tells the others); kind
+    // 2: the world's updates stop (and an online quick race is marked paused). No race
+    // event 218 or 219; a request equal to the process-wide state does nothing.
+    void SetPaused(bool on, int reason) override;
+    // Back to the start without race event 245.
+    void RestartRun();
+
+    int OnObjectEvent(IObject* sender, int code, uintptr_t data) override;
+    float AdjustTimeStep(float dt) override;
+    void OnlinePreUpdate(float dt);
+    bool ForcePause() override;
+    bool IsPauseAllowed() const override;
+    bool IsPaused() const override { return m_iPhase != kPhaseRunning; }
+    void BeginRace() override;
+    bool CheckVehicleFinished(VData* v) override;
+    void EndRace(int mode) override;
+    void ResetPhaseFlags() override;
+    void FinishVehicleByIndex(int index) override;
+    bool CheckAllFinished() override { return false; }
+    bool MayEndWhenAllFinished() const override { return false; }
+    void OnLapPassed(VData* v, int lap) override;
+    // A remote participant's times come from its own machine only.
+    void UpdateVehicleTime(VData* v, float dt) override;
+    void StorePartialTime(VData* v, int index) override;
+    int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
+    // The host's start signal has arrived (the semaphore state waits for it).
+    bool IsStartTimeReached() const override;
+
+    void ResetStepCount() { m_iStepCount = 0; }
+    void SetPausedOnline(bool on);
+    // The session's clock in seconds; returns the change since the last reading.
+    float ReadOnlineClock();
+    void SetSessionCounters(int value, int a)
+    {
+        m_iAllowedSteps = value;
+        m_iStepInfo = a;
+    }
+    void CancelEnd();
+    void EndForAll();
+    // The next online pre-updates finish every vehicle.
+    void RequestFinishAll();
+    void RequestFinishLocal() { m_bFinishLocal = true; }
+    // The prediction re-synchronised, then the state "Game".
+    void StartRacing();
+
+    static bool IsOnlinePausedProcessWide();
+    bool IsOnlinePaused() const { return m_bOnlinePaused; }
+    int GetPauseKind() const { return m_iPauseKind; }
+    // What the race asks of its world while paused: 0 stops its per-frame update, 3 runs it.
+    uint32_t GetWorldUpdateFlags() const { return m_uiWorldUpdateFlags; }
+    float GetOnlineClock() const { return m_fOnlineClock; }
+    bool IsFinishAllPending() const { return m_bFinishAll; }
+
+private:
+    NetRaceMng* m_pOnlineManager = nullptr;
+    ONLINE::OnlineSessionBase* m_pSession = nullptr;
+    NET::MessageDispatcher* m_pDispatcher = nullptr;
+    int m_iAllowedSteps = 0;
+    int m_iStepInfo = 0;
+    float m_fOnlineClock = 0.0f;
+    bool m_bFinishAll = false;
+    bool m_bFinishLocal = false;
+    bool m_bOnlinePaused = false;
+    int m_iPauseKind = 0;
+    uint32_t m_uiWorldUpdateFlags = 3;
+};

@@ -1,0 +1,92 @@
+#include "libs/gamelib/Synchronizer.h"
+
+#include <cstring>
+
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/Synchronizable.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/MessageDispatcher.h"
+
+Synchronizer::Synchronizer(NET::MessageDispatcher& dispatcher) : NET::MessageListener(dispatcher) {}
+
+Synchronizer::~Synchronizer() { Clear(); }
+
+void Synchronizer::Init(NetRaceMng* manager)
+{
+    m_pManager = manager;
+    if (!GetDispatcher().IsRegistered(kMessageId))
+        Listen(kMessageId, &Synchronizer::OnSyncMessage);
+}
+
+void Synchronizer::Register(Synchronizable* object)
+{
+    if (object) m_aObjects.push_back(object);
+}
+
+void Synchronizer::Clear()
+{
+    for (Synchronizable* o : m_aObjects) MemDeleteObject(o);
+    m_aObjects.clear();
+}
+
+Synchronizable* Synchronizer::Find(const uint8_t key[16]) const
+{
+    NET::BitStream s(key, 16);
+    NetParticipantKey k;
+    k.Read(s);
+    for (Synchronizable* o : m_aObjects)
+        if (o->GetKey().Matches(k)) return o;
+    return nullptr;
+}
+
+void Synchronizer::SendUpdates(float dt)
+{
+    if (!m_pManager) return;
+    m_fSinceSend += dt;
+    if (m_fSinceSend < kSendInterval) return;
+    m_fSinceSend = 0.0f;
+    const uint32_t now = m_pManager->GetRaceTick();
+    NET::BitStream s;
+    s.WriteByte(kMessageId);
+    s.WriteUInt32Bits(now & 0xFFFFF, 20);
+    bool written = false;
+    for (Synchronizable* o : m_aObjects) {
+        if (!o->IsLocal()) continue;
+        NET::BitStream state;
+        if (!o->WriteState(state, now)) continue;
+        o->GetKey().Write(s);
+        s.Append(state);
+        written = true;
+    }
+    if (!written) return;
+    for (int i = 0; i < m_pManager->GetParticipantCount(); ++i) {
+        const NetRaceParticipant* p = m_pManager->GetParticipant(i);
+        if (!p || p->local || !(p->flags & NetRaceParticipant::kPresent)) continue;
+        if (m_pManager->SendToPeer(s, p->key.id, 3)) ++m_uiSent;
+    }
+}
+
+void Synchronizer::OnSyncMessage(NET::BitStream& s, uint64_t sender)
+{
+    if (!m_pManager) return;
+    const NetRaceParticipant* local = m_pManager->GetParticipant(m_pManager->GetLocalIndex());
+    if (!local || !local->started) return;
+    const NetRaceParticipant* from = m_pManager->FindParticipantById(sender);
+    if (!from || from->local) {
+        ++m_uiRefused;
+        return;
+    }
+    const uint32_t tick = m_pManager->GetRaceTick();
+    s.ReadUInt32Bits(20); // the sender's step: the clock estimate reads it once full synchronisation runs
+    while (!s.ReadFailed() && s.GetCursor() / 8 + 1 < s.GetByteLength()) {
+        uint8_t key[16];
+        s.ReadBytes(key, 16);
+        if (s.ReadFailed()) break;
+        Synchronizable* o = Find(key);
+        // A peer reports only for its own car.
+        if (!o || o->IsLocal() || o->GetOwnerId() != sender || !o->ReadState(s, tick)) {
+            ++m_uiRefused;
+            return;
+        }
+    }
+}

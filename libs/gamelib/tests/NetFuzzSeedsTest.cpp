@@ -1,0 +1,102 @@
+// The seeds of the online race's fuzz targets are what the writers make: each file equals
+// the bytes built here (QEL_WRITE_SEEDS=1 writes them again).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "libs/gamelib/NetPhantomPacket.h"
+#include "libs/gamelib/NetRaceResults.h"
+
+namespace {
+
+struct Seed {
+    std::string folder, name, bytes;
+};
+
+std::string Bytes(const NET::BitStream& s) { return std::string(reinterpret_cast<const char*>(s.GetData()), s.GetByteLength()); }
+
+std::string Record(uint8_t kind, const std::vector<const NET::SerializableInterface*>& records)
+{
+    NET::BitStream s(4096);
+    s.WriteByte(kind);
+    for (auto* r : records) r->Write(s);
+    return Bytes(s);
+}
+
+std::string Packet(uint32_t tick, uint32_t first, int count, uint8_t receiverTick, bool emptyFirst = false)
+{
+    NetPackedState r[5];
+    for (int k = 0; k < 5; ++k) {
+        NetPhantomState st;
+        st.position = {10.0f, 1.0f, 20.0f + 2.0f * float(k)};
+        st.rotation = {0.0f, 0.0998f, 0.0f, 0.995f};
+        st.tick = first + 4 * uint32_t(k);
+        st.distance = 900.0f - 2.0f * float(k);
+        PackNetPhantomState(st, r[k]);
+    }
+    if (emptyFirst) r[0].tick = NetPackedState::kEmptyTick;
+    NET::BitStream s;
+    NetPhantomPacket::Write(s, tick, r, count);
+    s.AlignForWrite();
+    return Bytes(s) + std::string(1, char(receiverTick));
+}
+
+std::vector<Seed> Seeds()
+{
+    SNetSectorResult sector;
+    sector.key = {0x5001, 0, 0};
+    sector.index = 2;
+    sector.first = 33.25f;
+    sector.second = 120.0f;
+    SNetLapResult lap;
+    lap.key = {0x5002, 0, 0};
+    lap.index = 0;
+    lap.first = 61.5f;
+    lap.second = 61.5f;
+    SNetLapResult reset = lap;
+    reset.index = -1;
+    reset.first = reset.second = 0.0f;
+    SNetRaceResult result;
+    result.key = {0x5001, 7, 9};
+    result.raceTime = 95.5f;
+    result.lap = 1;
+    result.position = 1;
+    result.finished = true;
+    result.lapTimes[0] = result.lapRaceTimes[0] = 95.5f;
+    SNetRaceResult leaver = result;
+    leaver.key.id = 0x5002;
+    leaver.raceTime = -1.0f;
+    leaver.disconnected = true;
+    std::vector<const NET::SerializableInterface*> table(16, &result);
+    table[1] = &leaver;
+    return {
+        {"race_message_corpus", "sector", Record(0, {&sector})},
+        {"race_message_corpus", "lap", Record(1, {&lap})},
+        {"race_message_corpus", "lap_reset", Record(1, {&reset})},
+        {"race_message_corpus", "race_result", Record(2, {&result})},
+        {"race_message_corpus", "final_table", Record(3, table)},
+        {"phantom_packet_corpus", "five_ahead", Packet(100, 100, 5, 98)},
+        {"phantom_packet_corpus", "in_the_past", Packet(10, 10, 5, 200)},
+        {"phantom_packet_corpus", "one_record", Packet(50, 50, 1, 40)},
+        {"phantom_packet_corpus", "empty_first", Packet(60, 60, 5, 55, true)},
+    };
+}
+
+TEST(NetFuzzSeeds, CorpusFilesAreTheWritersOutput)
+{
+    const bool write = std::getenv("QEL_WRITE_SEEDS") != nullptr;
+    for (const Seed& s : Seeds()) {
+        const std::string path = std::string(QEL_NET_FUZZ_CORPUS) + "/" + s.folder + "/" + s.name;
+        if (write) std::ofstream(path, std::ios::binary) << s.bytes;
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, s.bytes) << path;
+    }
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// The in-race online manager on one machine: what it does with each race message, who may
+// send which, the finish count-down and the final table, and what it sends for the local
+// player's race events.
+#include <gtest/gtest.h>
+
+#include "OnlineRaceSupport.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/phantom/PhantomObject.h"
+#include "libs/gamelib/NetPhantomPacket.h"
+#include "libs/gamelib/SyncPhantom.h"
+
+namespace OnlineTest {
+
+SNetLapResult Lap(int about, int index, float first = 61.0f, float second = 122.0f)
+{
+    SNetLapResult r;
+    r.key = OnlineRig::Key(about);
+    r.index = index;
+    r.first = first;
+    r.second = second;
+    return r;
+}
+
+SNetRaceResult Result(int about, float time, bool disconnected = false)
+{
+    SNetRaceResult r;
+    r.key = OnlineRig::Key(about);
+    r.raceTime = time;
+    r.finished = true;
+    r.disconnected = disconnected;
+    r.lap = 3;
+    return r;
+}
+
+TEST(NetRaceMng, MessageIdsRegisterInTheirOrderAndOnce)
+{
+    OnlineRig rig(2, 0, 0);
+    const uint8_t order[] = {132, 133, 134, 138, 136, 137, 139, 131, 129, 140};
+    uint32_t last = 0;
+    for (uint8_t id : order) {
+        EXPECT_EQ(rig.dispatcher.GetListener(id), static_cast<NET::MessageListener*>(&rig.Manager())) << int(id);
+        EXPECT_GT(rig.dispatcher.GetRegistrationSerial(id), last) << int(id);
+        last = rig.dispatcher.GetRegistrationSerial(id);
+    }
+    rig.Manager().Start(&rig.settings);
+    EXPECT_EQ(rig.dispatcher.GetRegistrationSerial(140), last) << "a second start registers nothing";
+    // Another manager on the same dispatcher gets none of them.
+    NetRaceMng other(&rig.race, &rig.session, rig.dispatcher);
+    other.StartSync();
+    EXPECT_EQ(rig.dispatcher.GetListener(138), static_cast<NET::MessageListener*>(&rig.Manager()));
+}
+
+TEST(NetRaceMng, ALapResultStoresTheLapAndMinusOneClearsWithoutEvent)
+{
+    OnlineRig rig(2, 0, 1);
+    const SNetLapResult lap = Lap(1, 1);
+    rig.Receive(1, NetRaceMng::kMsgLap, &lap);
+    EXPECT_EQ(rig.Results(1).iLap, 2);
+    EXPECT_EQ(rig.Results(1).fLapTimeHistory[1], 61.0f);
+    EXPECT_EQ(rig.Results(1).fLapRaceTimeHistory[1], 122.0f);
+    EXPECT_EQ(rig.events.Count(RaceEvent_LapCompleted), 1);
+    const SNetLapResult reset = Lap(1, -1, 0.0f, 0.0f);
+    rig.Receive(1, NetRaceMng::kMsgLap, &reset);
+    EXPECT_EQ(rig.Results(1).iLap, 0);
+    EXPECT_EQ(rig.Results(1).fDistanceFromEnd, 0.0f);
+    EXPECT_EQ(rig.events.Count(RaceEvent_LapCompleted), 1) << "no event for the reset";
+}
+
+TEST(NetRaceMng, ASectorFillsTheThreePartialArraysOfItsSender)
+{
+    OnlineRig rig(2, 0, 0);
+    SNetSectorResult s;
+    s.key = OnlineRig::Key(1);
+    s.index = 2;
+    s.first = 44.5f;
+    rig.Receive(1, NetRaceMng::kMsgSector, &s);
+    EXPECT_EQ(rig.Results(1).fPartialRaceTime[2], 44.5f);
+    EXPECT_EQ(rig.Results(1).fPartialLapTime[2], 44.5f);
+    EXPECT_EQ(rig.Results(1).fBestPartialTime[2], 44.5f);
+    EXPECT_EQ(rig.events.Count(RaceEvent_PartialTime), 1);
+}
+
+TEST(NetRaceMng, PeersReportOnlyForThemselvesAndTheHostRelays)
+{
+    // This machine (0) hosts; 1 and 2 are clients.
+    OnlineRig rig(3, 0, 0);
+    const SNetLapResult aboutTwo = Lap(2, 0);
+    rig.Receive(1, NetRaceMng::kMsgLap, &aboutTwo);
+    EXPECT_EQ(rig.Results(2).iLap, 0) << "1 may not report 2's lap";
+    SNetSectorResult forged;
+    forged.key = OnlineRig::Key(2);
+    forged.index = 0;
+    forged.first = 9.0f;
+    rig.Receive(1, NetRaceMng::kMsgSector, &forged);
+    EXPECT_EQ(rig.Results(2).fPartialRaceTime[0], 0.0f);
+    const SNetRaceResult twoDone = Result(2, 90.0f);
+    rig.Receive(1, NetRaceMng::kMsgRaceResult, &twoDone);
+    EXPECT_FALSE(rig.Results(2).bFinish);
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), 3u);
+
+    const SNetLapResult own = Lap(2, 0);
+    rig.Receive(2, NetRaceMng::kMsgLap, &own);
+    EXPECT_EQ(rig.Results(2).iLap, 1);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgLap), (std::vector<uint64_t>{PlayerId(1), PlayerId(2)}))
+        << "the host relays to everybody";
+    rig.Receive(2, NetRaceMng::kMsgRaceResult, &twoDone);
+    EXPECT_TRUE(rig.Results(2).bFinish);
+    EXPECT_EQ(rig.Results(2).fRaceTime, 90.0f);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgRaceResult).size(), 2u);
+
+    // The start and the final table count only from the host.
+    OnlineRig client(3, 1, 0);
+    client.Receive(2, NetRaceMng::kMsgRaceStart);
+    EXPECT_FALSE(client.Manager().IsStartSignalled());
+    client.Receive(0, NetRaceMng::kMsgRaceStart);
+    EXPECT_TRUE(client.Manager().IsStartSignalled());
+    // A client ignores the host's relay of its own result, and takes others' from the host.
+    const SNetRaceResult mine = Result(1, 50.0f);
+    client.Receive(0, NetRaceMng::kMsgRaceResult, &mine);
+    EXPECT_FALSE(client.Results(1).bFinish);
+    client.Receive(0, NetRaceMng::kMsgRaceResult, &twoDone);
+    EXPECT_TRUE(client.Results(2).bFinish);
+}
+
+TEST(NetRaceMng, TheCountdownStartsAtTheFirstConnectedFinish)
+{
+    OnlineRig rig(3, 0, 0);
+    rig.session.RemovePlayer(PlayerId(2)); // 2 leaves first: no count-down
+    EXPECT_EQ(rig.events.Count(RaceEvent_ExtraTimeStarted), 0);
+    ASSERT_EQ(rig.Manager().GetFinishedList().size(), 1u);
+    const SNetRaceResult one = Result(1, 80.0f);
+    rig.Receive(1, NetRaceMng::kMsgRaceResult, &one);
+    EXPECT_EQ(rig.events.Count(RaceEvent_ExtraTimeStarted), 1);
+    EXPECT_TRUE(rig.race.IsExtraTimeRunning());
+    EXPECT_EQ(rig.events.Count(RaceEvent_OnlineResultStored), 2);
+}
+
+TEST(NetRaceMng, ALeaverIsFinishedAtMinusOneUnlessTheResultsAreFinal)
+{
+    OnlineRig rig(3, 0, 0);
+    rig.Results(2).fDistanceRun = 300.0f;
+    rig.race.GetOnlineManager()->GetPhantomTable().SetPhantomActive(2, true);
+    rig.session.RemovePlayer(PlayerId(2));
+    const NetRaceParticipant* p = rig.Manager().GetParticipant(2);
+    EXPECT_EQ(p->record.raceTime, -1.0f);
+    EXPECT_TRUE(p->record.disconnected);
+    EXPECT_TRUE(p->record.finished);
+    EXPECT_EQ(p->record.distanceRun, 300.0f);
+    EXPECT_EQ(rig.Results(2).fRaceTime, -1.0f);
+    EXPECT_TRUE(rig.Results(2).bDisconnected);
+    EXPECT_FALSE(rig.Manager().GetPhantomTable().GetSlot(2)->GetPhantom()->IsVisible());
+    EXPECT_EQ(rig.Manager().GetFinishedList().back(), p);
+    // A result from someone who left changes nothing.
+    const SNetRaceResult late = Result(2, 70.0f);
+    rig.Receive(2, NetRaceMng::kMsgRaceResult, &late);
+    EXPECT_EQ(rig.Results(2).fRaceTime, -1.0f);
+
+    // Once final, a leaver keeps the result it has.
+    OnlineRig done(2, 0, 0);
+    const SNetRaceResult one = Result(1, 80.0f);
+    done.FinishLocal(75.0f);
+    done.Receive(1, NetRaceMng::kMsgRaceResult, &one);
+    ASSERT_TRUE(done.Manager().AllResultsReceived());
+    done.session.RemovePlayer(PlayerId(1));
+    EXPECT_EQ(done.Results(1).fRaceTime, 80.0f);
+}
+
+TEST(NetRaceMng, TheHostCompletesTheTableAndClientsTakeItWhole)
+{
+    OnlineRig host(2, 0, 0);
+    host.FinishLocal(75.0f);
+    EXPECT_EQ(host.session.To(NetRaceMng::kMsgRaceResult), std::vector<uint64_t>{PlayerId(1)});
+    const SNetRaceResult one = Result(1, 80.0f);
+    host.Receive(1, NetRaceMng::kMsgRaceResult, &one);
+    EXPECT_TRUE(host.Manager().AllResultsReceived());
+    EXPECT_TRUE(host.race.IsFinishAllPending());
+    ASSERT_EQ(host.session.To(NetRaceMng::kMsgAllResults).size(), 1u);
+    std::string table;
+    for (const Sent& s : host.session.sent)
+        if (s.Id() == NetRaceMng::kMsgAllResults) table = s.bytes;
+
+    OnlineRig client(2, 1, 0);
+    client.ReceiveBytes(1, table);
+    EXPECT_FALSE(client.Manager().AllResultsReceived()) << "only the host's table counts";
+    client.ReceiveBytes(0, table.substr(0, table.size() - 3));
+    EXPECT_FALSE(client.Manager().AllResultsReceived()) << "a short table changes nothing";
+    EXPECT_FALSE(client.Results(0).bFinish);
+    client.ReceiveBytes(0, table);
+    EXPECT_TRUE(client.Manager().AllResultsReceived());
+    EXPECT_TRUE(client.Results(0).bFinish);
+    EXPECT_EQ(client.Results(0).fRaceTime, host.Results(0).fRaceTime);
+}
+
+TEST(NetRaceMng, VehicleSetupsAreBoundedByTheBufferAndTheBytesLeft)
+{
+    OnlineRig rig(2, 0, 0);
+    auto setup = [](int32_t length, size_t bytes) {
+        std::string s(1, char(NetRaceMng::kMsgVehicleSetup));
+        for (int i = 0; i < 4; ++i) s += char(uint8_t(uint32_t(length) >> (8 * i)));
+        return s + std::string(bytes, 'x');
+    };
+    rig.ReceiveBytes(1, setup(10, 10));
+    EXPECT_EQ(rig.Manager().GetAcceptedSetupCount(), 1u);
+    rig.ReceiveBytes(1, setup(11, 10));
+    rig.ReceiveBytes(1, setup(2049, 2049));
+    rig.ReceiveBytes(1, setup(-1, 10));
+    rig.ReceiveBytes(1, std::string(1, char(NetRaceMng::kMsgVehicleSetup)));
+    EXPECT_EQ(rig.Manager().GetAcceptedSetupCount(), 1u);
+    EXPECT_EQ(rig.Manager().GetRefusedCount(), 4u);
+}
+
+TEST(NetRaceMng, LocalRaceEventsGoOutAsMessages)
+{
+    OnlineRig client(2, 1, 0);
+    VData* local = client.race.GetVData(1);
+    local->results->fPartialLapTime[1] = 12.0f;
+    RacePartialEvent split{local, 1};
+    client.race.Notify(RaceEvent_PartialTime, uintptr_t(&split));
+    client.race.Notify(RaceEvent_LineCrossed, uintptr_t(local));
+    local->results->iLap = 1;
+    local->results->fLapTimeHistory[0] = 70.0f;
+    client.race.Notify(RaceEvent_LapCompleted, uintptr_t(local));
+    client.race.Notify(RaceEvent_LapCompleted, uintptr_t(client.race.GetVData(0)));
+    client.race.Notify(RaceEvent_RespawnRequest, 0);
+    EXPECT_EQ(client.session.To(NetRaceMng::kMsgSector), std::vector<uint64_t>{PlayerId(0)});
+    EXPECT_EQ(client.session.To(NetRaceMng::kMsgLap), (std::vector<uint64_t>{PlayerId(0), PlayerId(0)}))
+        << "the line and the lap, to the host; not the remote car's lap";
+    EXPECT_EQ(client.session.To(NetRaceMng::kMsgRespawned), std::vector<uint64_t>{PlayerId(0)});
+    // Racing begins: every participant started, the phantom shown; only the host signals.
+    client.race.Notify(RaceEvent_StateChanged, 3);
+    EXPECT_EQ(client.Manager().GetState(), NetRaceMng::kStateRacing);
+    EXPECT_TRUE(client.Manager().GetParticipant(0)->started);
+    EXPECT_TRUE(client.Manager().GetPhantomTable().GetSlot(0)->GetPhantom()->IsActive());
+    EXPECT_TRUE(client.session.To(NetRaceMng::kMsgRaceStart).empty());
+    // Respawn, pause and resume notices from the other machine while racing.
+    client.race.Flow().type = 3;
+    client.Receive(0, NetRaceMng::kMsgRespawned);
+    EXPECT_EQ(client.Manager().GetPhantomTable().GetSlot(0)->GetHideTimer(), 2000);
+    client.Receive(0, NetRaceMng::kMsgPaused);
+    EXPECT_TRUE(client.Manager().GetParticipant(0)->flags & NetRaceParticipant::kPaused);
+    client.Receive(0, NetRaceMng::kMsgResumed);
+    EXPECT_FALSE(client.Manager().GetParticipant(0)->flags & NetRaceParticipant::kPaused);
+}
+
+TEST(NetRaceMng, SessionEventsMarkLoadedLostAndLeft)
+{
+    OnlineRig rig(2, 1, 0);
+    RaceTest::EventLog listener;
+    rig.Manager().AddObserver(&listener);
+    rig.session.NotifyLocalLoaded();
+    EXPECT_EQ(rig.Manager().GetState(), NetRaceMng::kStateRetired);
+    EXPECT_TRUE(rig.Manager().GetParticipant(1)->flags & NetRaceParticipant::kLoaded);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgLoaded), std::vector<uint64_t>{PlayerId(0)});
+    rig.Receive(0, NetRaceMng::kMsgLoaded);
+    EXPECT_TRUE(rig.Manager().GetParticipant(0)->flags & NetRaceParticipant::kLoaded);
+    EXPECT_EQ(listener.Count(NetRaceMng::kEventParticipantLoaded), 2);
+    rig.session.OnMatchMakerStateChanged(ONLINE::OnlineSessionBase::kMMEnded, ONLINE::OnlineSessionBase::kMMInRace);
+    EXPECT_TRUE(rig.Manager().IsSessionLost());
+    EXPECT_EQ(listener.Count(NetRaceMng::kEventSessionLost), 1);
+}
+
+// Message 141 as player `from` sends it: one entry for `about`'s car.
+std::string StateMessage(int about, uint32_t firstTick)
+{
+    NetPackedState records[5];
+    for (int k = 0; k < 5; ++k) {
+        NetPhantomState st;
+        st.position = {0.0f, 0.0f, 10.0f + float(k)};
+        st.tick = firstTick + 4 * uint32_t(k);
+        st.distance = 200.0f;
+        PackNetPhantomState(st, records[k]);
+    }
+    NET::BitStream s;
+    s.WriteByte(Synchronizer::kMessageId);
+    s.WriteUInt32Bits(firstTick, 20);
+    OnlineRig::Key(about).Write(s);
+    NetPhantomPacket::Write(s, firstTick, records, 5);
+    return std::string(reinterpret_cast<const char*>(s.GetData()), s.GetByteLength());
+}
+
+TEST(NetRaceMng, CarStatesCountOnlyFromTheirOwnMachineOnceRacing)
+{
+    OnlineRig rig(3, 1, 0);
+    const NetPhantomSlot& slot = *rig.Manager().GetPhantomTable().GetSlot(0);
+    rig.ReceiveBytes(0, StateMessage(0, 10));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 9u) << "not before racing";
+    rig.race.Notify(RaceEvent_StateChanged, 3);
+    rig.ReceiveBytes(2, StateMessage(0, 10));
+    rig.ReceiveBytes(0, StateMessage(1, 10));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 9u) << "another machine's car, or this one's own";
+    EXPECT_EQ(rig.Manager().GetSynchronizer().GetRefusedCount(), 2u);
+    rig.ReceiveBytes(0, StateMessage(0, 10));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 26u);
+    EXPECT_EQ(slot.GetCount(), 10);
+    std::string cut = StateMessage(0, 40);
+    rig.ReceiveBytes(0, cut.substr(0, cut.size() - 4));
+    EXPECT_EQ(slot.GetHeldState(slot.GetCount() - 1).tick, 26u) << "a short entry is dropped whole";
+    EXPECT_EQ(rig.Manager().GetSynchronizer().GetRefusedCount(), 3u);
+}
+
+TEST(SyncPhantom, TheLocalCarWritesFiveSamplesOncePerTick)
+{
+    struct Car : IPhantomSource {
+        void CaptureState(NetPhantomState& out) const override
+        {
+            out.Reset();
+            out.position = {0.0f, 0.0f, 100.0f};
+            out.velocity = {0.0f, 0.0f, 10.0f};
+            out.distance = 400.0f;
+        }
+    } car;
+    SyncPhantom local({0x5000, 0, 0}, &car, 0.04f);
+    NET::BitStream s;
+    ASSERT_TRUE(local.WriteState(s, 50));
+    EXPECT_EQ(s.GetBitLength(), 707u);
+    EXPECT_EQ(local.GetLastPredictionTick(), 50u);
+    NET::BitStream in(s.GetData(), s.GetByteLength());
+    uint32_t tick;
+    NetPhantomState states[5];
+    ASSERT_EQ(NetPhantomPacket::Read(in, tick, states), 5);
+    // 4 steps of 0.04 s apart at 10 m/s: 1.6 m each, the distance falling alike.
+    EXPECT_EQ(states[4].tick, 66u);
+    EXPECT_NEAR(states[4].position.z, 106.4f, 0.03f) << "four 13-bit deltas";
+    EXPECT_NEAR(states[4].distance, 393.6f, 0.2f);
+    local.Restart();
+    EXPECT_EQ(local.GetSchedule().count, 0);
+}
+
+} // namespace OnlineTest

@@ -1,0 +1,150 @@
+// An online race on one machine for the tests: its own dispatcher, a session that records
+// what it sends, a flow whose state type the test reads, and helpers that hand it messages
+// as if another machine had sent them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RaceTestSupport.h"
+#include "game/gamedata/results/ParticipantId.h"
+#include "libs/gamelib/NetRaceMng.h"
+#include "libs/gamelib/RaceFlow.h"
+#include "libs/gamelib/RaceOnline.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetPlayerBase.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
+namespace OnlineTest {
+
+struct Sent {
+    uint64_t to;
+    std::string bytes;
+    uint8_t Id() const { return bytes.empty() ? 0 : uint8_t(bytes[0]); }
+};
+
+class RecordingSession : public ONLINE::OnlineSessionBase {
+public:
+    using ONLINE::OnlineSessionBase::OnlineSessionBase;
+    std::vector<Sent> sent;
+    std::vector<uint64_t> To(uint8_t id) const
+    {
+        std::vector<uint64_t> out;
+        for (const Sent& s : sent)
+            if (s.Id() == id) out.push_back(s.to);
+        return out;
+    }
+
+protected:
+    bool Deliver(NET::BitStream& stream, uint64_t to, int) override
+    {
+        sent.push_back({to, std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetByteLength())});
+        return true;
+    }
+};
+
+// Types: 1 waiting, 2 count-down, 3 "Game".
+class TypedFlow : public RaceFlow {
+public:
+    void Restart() override {}
+    void ChangeStateById(const ZUN::CObjectId& id) override
+    {
+        if (id.IsEqual(ZUN::CObjectId("Game"))) type = 3;
+        changes.push_back(type);
+    }
+    void ChangeStateByType(int t) override
+    {
+        type = t;
+        changes.push_back(t);
+    }
+    int GetCurrentStateType() const override { return type; }
+    AbsSemaphoreRaceState* GetSemaphoreState() const override { return nullptr; }
+    void PrePhysicsUpdate(const RaceStepContext&) override {}
+    void Update(float) override {}
+    void Shutdown(CAbsRace*) override {}
+    int type = 1;
+    std::vector<int> changes;
+};
+
+class TestOnlineRace : public CRaceOnline {
+public:
+    TypedFlow& Flow()
+    {
+        if (!m_pFlow) m_pFlow = MemNew<TypedFlow>();
+        return *static_cast<TypedFlow*>(m_pFlow);
+    }
+};
+
+inline uint64_t PlayerId(int i) { return 0x5000 + uint64_t(i); }
+
+// n players, this machine the local one, the host given; RaceType as asked.
+struct OnlineRig {
+    NET::MessageDispatcher dispatcher;
+    RecordingSession session;
+    CAbsRaceSettings settings;
+    TestOnlineRace race;
+    RaceTest::EventLog events;
+    int local;
+
+    OnlineRig(int n, int localIndex, int hostIndex, int raceType = CAbsRaceSettings::kRaceTypeOnline)
+        : session(nullptr, dispatcher), local(localIndex)
+    {
+        session.SetTransport(nullptr, PlayerId(localIndex));
+        for (int i = 0; i < n; ++i) {
+            CVehicleCfg* cfg = settings.AddParticipant();
+            cfg->Flags = i == localIndex ? CVehicleCfg::kFlagHuman : CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+            cfg->SetParticipantId(ParticipantId::ConstructFromGuid(PlayerId(i)));
+            session.AddPlayer(PlayerId(i));
+        }
+        settings.NumVehicles = n;
+        settings.NumLaps = 3;
+        settings.MaxRaceExtraTime = 30.0f;
+        settings.RaceType = ERaceType(raceType);
+        session.SetHostId(PlayerId(hostIndex));
+        race.SetComponentsFile(nullptr);
+        race.SetOnlineSession(&session, &dispatcher);
+        EXPECT_TRUE(race.Init(&settings));
+        race.Flow();
+        race.Start(0);
+        race.AddObserver(&events);
+    }
+    NetRaceMng& Manager() { return *race.GetOnlineManager(); }
+    CAbsVehicleResults& Results(int i) { return *race.GetVData(i)->results; }
+    // The sender player `from` is: the session's for a player of the match, else a stranger
+    // with that id (the race's own checks see him).
+    NET::CNetPlayerBase* Sender(int from)
+    {
+        if (NET::CNetPlayerBase* p = session.FindSender(PlayerId(from))) return p;
+        auto& s = strangers.emplace_back(std::make_unique<NET::CNetPlayerBase>(nullptr, 0));
+        s->SetId(PlayerId(from));
+        return s.get();
+    }
+    // A message as player `from` sends it.
+    void Receive(int from, uint8_t id, const NET::SerializableInterface* payload = nullptr)
+    {
+        NET::BitStream s;
+        s.WriteByte(id);
+        if (payload) payload->Write(s);
+        dispatcher.Dispatch(s.GetData(), s.GetByteLength(), Sender(from));
+    }
+    void ReceiveBytes(int from, const std::string& bytes)
+    {
+        dispatcher.Dispatch(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()), Sender(from));
+    }
+    std::vector<std::unique_ptr<NET::CNetPlayerBase>> strangers;
+    // The local car over the line: its results, then race event 201.
+    void FinishLocal(float time)
+    {
+        VData* v = race.GetVData(local);
+        v->results->fRaceTime = time;
+        v->results->bFinish = true;
+        v->results->iLap = settings.NumLaps;
+        race.Notify(RaceEvent_VehicleFinished, uintptr_t(v));
+    }
+    static NetParticipantKey Key(int i) { return NetParticipantKey{PlayerId(i), 0, 0}; }
+};
+
+} // namespace OnlineTest

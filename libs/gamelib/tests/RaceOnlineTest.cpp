@@ -1,0 +1,119 @@
+// The online race: remote participants are never timed here, the match's start event, the
+// online pause (no pause events, the process-wide state), starts that are always restarts
+// and run restarts without event 245.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "OnlineRaceSupport.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+
+namespace OnlineTest {
+
+TEST(RaceOnline, ARemoteLapChangesNothingHereALocalOneCounts)
+{
+    OnlineRig rig(2, 0, 0);
+    VData* remote = rig.race.GetVData(1);
+    VData* local = rig.race.GetVData(0);
+    rig.race.HandleVehicleEvent(remote, 100, 0);
+    rig.race.HandleVehicleEvent(remote, 100, 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_LineCrossed), 0);
+    EXPECT_EQ(rig.Results(1).iLap, 0);
+    rig.race.HandleVehicleEvent(local, 100, 0);
+    EXPECT_EQ(rig.events.Count(RaceEvent_LineCrossed), 1);
+    // A remote split is not stored either, and code 108 is ignored.
+    rig.race.HandleVehicleEvent(remote, 104, 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_PartialTime), 0);
+    EXPECT_EQ(rig.race.HandleVehicleEvent(local, 108, 0), 0);
+    // Nor is a remote car timed here.
+    rig.race.BeginRace();
+    rig.race.StepRaceClock();
+    EXPECT_GT(rig.Results(0).fRaceTime, 0.0f);
+    EXPECT_EQ(rig.Results(1).fRaceTime, 0.0f);
+}
+
+TEST(RaceOnline, TheMatchStartEventPicksTheStateByPlayersAndData)
+{
+    struct Case {
+        int players;
+        int raceType;
+        uintptr_t data;
+        std::vector<int> changes;
+    } cases[] = {
+        {3, CAbsRaceSettings::kRaceTypeOnline, 1, {2}},
+        {3, CAbsRaceSettings::kRaceTypeOnline, 0, {}},
+        {1, CAbsRaceSettings::kRaceTypeOnline, 0, {3}},
+        {3, CAbsRaceSettings::kRaceTypeOnline | 1, 0, {3}}, // an online time attack goes straight to "Game"
+    };
+    for (const Case& c : cases) {
+        OnlineRig rig(c.players, 0, 0, c.raceType);
+        rig.race.RestoreRaceClock(0.0f, 77);
+        rig.Manager().Notify(NetRaceMng::kEventStartRacing, c.data);
+        EXPECT_EQ(rig.race.Flow().changes, c.changes) << c.players << " " << c.data;
+        EXPECT_EQ(rig.race.GetStepCount(), 0) << "the step count restarts";
+    }
+}
+
+TEST(RaceOnline, PausingSendsNoPauseEventsAndTellsThePeers)
+{
+    OnlineRig rig(2, 0, 0);
+    rig.race.SetPaused(true, 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_Paused), 0);
+    EXPECT_TRUE(CRaceOnline::IsOnlinePausedProcessWide());
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgPaused), std::vector<uint64_t>{PlayerId(1)});
+    rig.race.SetPaused(true, 1);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgPaused).size(), 1u) << "the same state again does nothing";
+    rig.race.SetPaused(false, 0);
+    EXPECT_EQ(rig.events.Count(RaceEvent_Resumed), 0);
+    EXPECT_EQ(rig.session.To(NetRaceMng::kMsgResumed).size(), 1u);
+    EXPECT_FALSE(rig.race.IsPaused());
+
+    // Kind 2 stops the world's updates; only a quick race marks itself paused.
+    rig.race.SetPaused(true, 2);
+    EXPECT_EQ(rig.race.GetWorldUpdateFlags(), 0u);
+    EXPECT_FALSE(rig.race.CAbsRace::IsPaused());
+    rig.race.SetPaused(false, 0);
+    EXPECT_EQ(rig.race.GetWorldUpdateFlags(), 3u);
+    OnlineRig quick(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | EQuickRace);
+    quick.race.SetPaused(true, 2);
+    EXPECT_TRUE(quick.race.CAbsRace::IsPaused());
+    EXPECT_TRUE(quick.session.To(NetRaceMng::kMsgPaused).empty());
+}
+
+TEST(RaceOnline, ThePausedStateIsOneForTheProcessUntilANewRace)
+{
+    {
+        OnlineRig first(2, 0, 0);
+        first.race.SetPaused(true, 2);
+    }
+    EXPECT_TRUE(CRaceOnline::IsOnlinePausedProcessWide());
+    OnlineRig second(2, 0, 0);
+    EXPECT_FALSE(CRaceOnline::IsOnlinePausedProcessWide()) << "a new online race clears it";
+}
+
+TEST(RaceOnline, StartIsAlwaysARestartAndRunRestartsSendNo245)
+{
+    OnlineRig rig(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | ETimeAttack);
+    EXPECT_TRUE(rig.race.WasStartARestart());
+    rig.race.Start(0);
+    EXPECT_TRUE(rig.race.WasStartARestart());
+    rig.race.RestartRun();
+    EXPECT_EQ(rig.events.Count(RaceEvent_RunRestart), 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_RunRestartedAtStart), 1);
+    EXPECT_EQ(rig.events.Count(RaceEvent_PitBox), 0);
+}
+
+TEST(RaceOnline, PhaseRowsKeepAPausedOnlineRaceRunning)
+{
+    OnlineRig rig(2, 0, 0);
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(rig.race.GetPhaseSwitch(CAbsRace::kPhasePaused, s)) << s;
+    EXPECT_FALSE(rig.race.GetPhaseSwitch(CAbsRace::kPhasePaused, 4));
+    EXPECT_FALSE(rig.race.GetPhaseSwitch(CAbsRace::kPhaseOver, 0));
+    EXPECT_TRUE(rig.race.GetPhaseSwitch(CAbsRace::kPhaseOver, 3));
+    OnlineRig post(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | CAbsRaceSettings::kRaceTypeOnlinePostRace);
+    EXPECT_FALSE(post.race.GetPhaseSwitch(CAbsRace::kPhaseOver, 3));
+    EXPECT_FALSE(rig.race.CheckAllFinished());
+    EXPECT_FALSE(rig.race.MayEndWhenAllFinished());
+}
+
+} // namespace OnlineTest

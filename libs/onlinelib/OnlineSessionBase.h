@@ -1,0 +1,271 @@
+// The session of one online match as this machine sees it: the players' lobby records, the
+// lobby countdown on the network clock, the host's welcome block for a joining player, the
+// roster exchange that takes every racer from the lobby into the race and the way back. It
+// receives the session messages 64 to 71; the game's session fills in the hooks.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "libs/genericlib/Functor.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/network/MessageListener.h"
+#include "libs/onlinelib/PlayerData.h"
+#include "libs/onlinelib/SessionMessages.h"
+
+namespace NET {
+class CGS_NetPlayer;
+class CNetPlayerBase;
+class INetMatchMaker;
+class MessageDispatcher;
+class UGNetworkManager;
+}
+
+namespace ONLINE {
+
+class OnlineManagerBase;
+
+class OnlineSessionBase : public IObject, public NET::MessageListener {
+public:
+    // Phases of the match.
+    static constexpr int32_t kPhaseLobby = 1024;
+    static constexpr int32_t kPhaseRace = 1025;
+    // Player status in the lobby and the race.
+    enum EStatus : int32_t {
+        kStatusNone = 0,
+        kStatusNotReady = 1,
+        kStatusReady = 2,
+        kStatusRaceOver = 3,
+        kStatusSpectator = 4,
+        kStatusStarting = 5,
+        kStatusClosing = 6,
+        kStatusRacing = 7,
+    };
+    // Match-maker states the session acts on.
+    enum EMatchState : int32_t {
+        kMMJoining = 3,
+        kMMQuickJoining = 4,
+        kMMLobby = 5,
+        kMMLobbySpectating = 6,
+        kMMArbitrating = 7,
+        kMMStarting = 9,
+        kMMInRace = 10,
+        kMMEnding = 11,
+        kMMEnded = 12,
+        kMMLeaving = 13,
+    };
+    // Events to the observers; the argument points at the player's 64-bit id where one is
+    // concerned.
+    enum EEvent : int32_t {
+        kEventPlayerJoined = 7,
+        kEventPlayerLeft = 8,
+        kEventPlayerChanged = 9,
+        kEventPlayerClosing = 10,
+        kEventSessionChanged = 11,
+        kEventPlayersChanged = 12,
+        kEventMatchDataChanged = 13,
+        kEventMatchStarting = 14,
+        kEventRaceStarting = 15,
+        kEventRosterComplete = 16,
+        kEventMatchEnded = 21,
+        kEventBackInLobby = 22,
+        // The local player has loaded the race.
+        kEventLocalLoaded = 251,
+    };
+    // The race's transport channels: mode 1 (every race message) travels ordered and never
+    // dropped; mode 3 (vehicle states) unreliable.
+    static constexpr uint32_t kChannelOrdered = 1;
+    static constexpr uint32_t kChannelStates = 2;
+    // Errors the session reports to the manager.
+    static constexpr int32_t kErrorShortOfPlayers = 43;
+    static constexpr int32_t kErrorMatchMaker = 42;
+    static constexpr int32_t kErrorMatchMakerLost = 46;
+    static constexpr uint32_t kConnectionThresholdCount = 4;
+
+    explicit OnlineSessionBase(OnlineManagerBase* manager);
+    // Files the session messages with the dispatcher given (a test that runs two machines in
+    // one process gives each its own); received race messages go there too.
+    OnlineSessionBase(OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher);
+    ~OnlineSessionBase() override;
+
+    // Process-wide: the lobby countdown's length and the connection thresholds (ms), both
+    // set from the online configuration by the game's session.
+    static void SetLobbyDuration(uint32_t milliseconds) { s_uiLobbyDuration = milliseconds; }
+    static uint32_t GetLobbyDuration() { return s_uiLobbyDuration; }
+    static void SetConnectionThresholds(const int32_t* values, uint32_t count);
+
+    // The match maker's view. Without a match maker the session's own link stands in: the
+    // local id, the host id and the players it was given (see SetTransport).
+    NET::INetMatchMaker* GetMatchMaker() const;
+    OnlineManagerBase* GetManager() const { return m_pManager; }
+    bool IsHost() const;
+    int32_t GetMatchMakerState() const;
+    uint32_t GetNetTime() const;
+    void GetNetPlayers(std::vector<NET::CGS_NetPlayer*>& out) const;
+    uint32_t GetPlayerCount() const;
+    NET::CGS_NetPlayer* FindNetPlayer(uint64_t id) const;
+    NET::CGS_NetPlayer* GetLocalPlayer() const;
+    uint64_t GetLocalPlayerId() const;
+    static bool IsSpectator(const NET::CGS_NetPlayer* player);
+    bool IsLocalNetSpectator() const { return IsSpectator(GetLocalPlayer()); }
+
+    // The player list.
+    PlayerData* FindPlayer(uint64_t id) { return m_Players.Find(id); }
+    bool HasPlayer(uint64_t id) const { return m_Players.Find(id) != nullptr; }
+    PlayerData* GetLocalPlayerRecord() { return FindPlayer(GetLocalPlayerId()); }
+    int32_t GetPlayerStatus(uint64_t id) const;
+    TPlayerDataContainer& GetPlayers() { return m_Players; }
+
+    void SetLocalStatus(int32_t status);
+    void SetReady(bool ready) { SetLocalStatus(ready ? kStatusReady : kStatusNotReady); }
+    // A session message on the session channel.
+    bool SendToAll(NET::BitStream& stream);
+    bool SendTo(NET::CGS_NetPlayer* player, NET::BitStream& stream);
+
+    // The race's link. The transport the race's messages travel on directly (not owned;
+    // none: through the match maker) and this machine's player id on it.
+    void SetTransport(NET::UGNetworkManager* transport, uint64_t localId);
+    // A player of the match met over the transport: his record and his sender identity.
+    void AddPlayer(uint64_t id);
+    // Observers hear kEventPlayerLeft with the id; false when the id was not a player.
+    bool RemovePlayer(uint64_t id);
+    uint64_t GetHostId() const;
+    void SetHostId(uint64_t id) { m_uiHostId = id; }
+    // Without a match maker: the local clock moved by the offset the host's clock gave.
+    void SetClockOffset(int64_t offsetMs) { m_iClockOffsetMs = offsetMs; }
+    // A race message (id byte first) to every other player / to one player of the match,
+    // on the channel of its mode. False when nothing could carry it.
+    bool SendToAll(NET::BitStream& stream, int mode);
+    bool SendToPeer(NET::BitStream& stream, uint64_t id, int mode);
+    // What the transport received: to the dispatcher with its sender, from another player
+    // of the match only.
+    void OnDataReceived(uint64_t sender, uint32_t channel, NET::BitStream* stream);
+    ZUN::GRetFunctorBase<void, uint64_t, uint32_t, NET::BitStream*>* GetDataCallback() { return &m_fData; }
+    // Messages dropped because their sender is no other player of the match.
+    uint32_t GetDroppedCount() const { return m_uiDropped; }
+    // The sender a player's messages carry; none for a stranger.
+    NET::CNetPlayerBase* FindSender(uint64_t id) const;
+    void NotifyLocalLoaded() { Notify(kEventLocalLoaded, 0); }
+
+    // The lobby countdown.
+    void StartLobbyTimer(uint32_t deadline);
+    void RestartLobbyTimer() { StartLobbyTimer(0); }
+    void ResetLobbyTimer();
+    void SetLobbyTimerEnabled(bool enabled) { m_bLobbyTimerEnabled = enabled; }
+    bool IsLobbyTimerEnabled() const { return m_bLobbyTimerEnabled; }
+    void UpdateLobbyTimer(uint32_t netTime);
+    uint32_t GetLobbyTimeLeft() const;
+    uint32_t GetLobbyDeadline() const { return m_uiLobbyDeadline; }
+    bool IsLobbyTimerChanged() const { return m_bLobbyTimerChanged; }
+    void ClearLobbyTimerChanged() { m_bLobbyTimerChanged = false; }
+    bool IsLobbyTimerShown() const;
+    bool IsInMatchPhase() const;
+    int32_t GetPhase() const { return m_iPhase; }
+    bool IsMatchInProgress() const { return m_bMatchLocked; }
+
+    // The frame step: the host's work, the lobby countdown, the host's return to the lobby.
+    virtual void Update(float frameTime);
+    // The match maker's callbacks, forwarded by the manager.
+    virtual void OnNetPlayerJoined(NET::CGS_NetPlayer* player);
+    virtual void OnNetPlayerLeft(NET::CGS_NetPlayer* player);
+    virtual void OnMatchMakerStateChanged(int32_t state, int32_t previous);
+    virtual void OnMatchMakerError(int32_t code, int32_t argument);
+    // The host's welcome block for a joining player, after the match maker's reply id.
+    virtual void WriteJoinInfo(NET::CGS_NetPlayer* joiner, NET::BitStream& stream);
+    // The joiner reads it back (the match maker's reply id first); false when it is missing,
+    // empty or does not read whole (what was read before the fault stays).
+    bool ReadJoinInfo(NET::BitStream& stream);
+    // On reaching the lobby after creating or joining; false for a client without welcome.
+    bool EnterLobby();
+
+    void StartMatch();
+    void MarkLocalPlayerStarting();
+    void EnterRacePhase();
+    void LeaveSession();
+    bool AllPlayersReady() const;
+    bool AreAllBackInLobby() const;
+    uint32_t GetRacePlayerCount() const { return m_uiRacePlayerCount; }
+    const std::set<uint64_t>& GetRosterSet() const { return m_aRoster; }
+
+    // 0 (worst) to 4 (best) from the player's latency; 0 for the local player.
+    int32_t GetConnectionLevel(uint64_t id) const;
+    // 0 none, 1 silent, 2 talking, 3 muted here, 6 not heard by a spectator, 7 disabled.
+    int32_t GetVoiceState(uint64_t id) const;
+
+    // Message receivers.
+    void OnLobbyTimerMessage(const MsgLobbyTimer* message);
+    void OnPlayerStatusMessage(const MsgPlayerStatusChanged* message);
+    void OnPlayerRecordMessage(NET::BitStream& stream, uint64_t sender);
+    void OnRosterEntryMessage(NET::BitStream& stream, uint64_t sender);
+    void OnMatchDataMessage(NET::BitStream& stream, uint64_t sender);
+    void OnBackToLobbyMessage();
+    void OnGameInitEndMessage(const MsgGameInitEnd* message, uint64_t sender);
+    void OnNotEnoughPlayersMessage();
+
+protected:
+    // The game's session fills these in.
+    virtual void AddPlayerRecord(NET::CGS_NetPlayer* player);
+    virtual void OnLobbyHosted() {}
+    virtual void HostUpdate(uint32_t /*netTime*/) {}
+    virtual void OnPlayerLeft(NET::CGS_NetPlayer*) {}
+    virtual void OnPlayerJoined(NET::CGS_NetPlayer*) {}
+    virtual void ClearRaceInfo() {}
+    virtual bool IsShortOfPlayers() { return false; }
+    virtual void OnLobbyEntered() {}
+    virtual void OnReturnedToLobby() {}
+    virtual void OnLobbyRestarted() {}
+    virtual void OnMatchStarting() {}
+    virtual void OnMatchStarted() {}
+    virtual void OnRaceRunning() {}
+    virtual void OnMatchClosing() {}
+    virtual void OnRosterComplete() {}
+    virtual void OnOwnRosterEntryEchoed() {}
+    virtual void OnGameInitEnd();
+    // The match description (message 68 and the welcome block); the base sends none.
+    virtual void WriteMatchData(NET::BitStream&) const {}
+    virtual void ReadMatchData(NET::BitStream&) {}
+    // The joiner's game data at the end of the welcome block.
+    virtual void WritePlayerGameData(NET::CGS_NetPlayer*, NET::BitStream&) {}
+    virtual void ReadPlayerGameData(NET::BitStream&) {}
+
+    // One race message to one player: over the transport, else through the match maker.
+    virtual bool Deliver(NET::BitStream& stream, uint64_t to, int mode);
+    void GetPlayerIds(std::vector<uint64_t>& out) const;
+
+    void SendRecord(uint8_t id, const PlayerData& record, NET::CGS_NetPlayer* to);
+    void SendMatchDataToAll();
+    void NotifyPlayer(int32_t event, uint64_t id);
+    void CheckRoster();
+    void HandlePlayerRecord(NET::BitStream& stream);
+    void ShortageCheck();
+
+    std::set<uint64_t> m_aRoster;
+    uint32_t m_uiRacePlayerCount = 0;
+    OnlineManagerBase* m_pManager;
+    uint32_t m_uiLobbyTimeLeft = 0;
+    uint32_t m_uiLobbyDeadline = 0;
+    bool m_bLobbyTimerChanged = false;
+    bool m_bShortageReportable = true;
+    bool m_bLobbyTimerEnabled = false;
+    // The match description's locked flag: a race of the match is under way.
+    bool m_bMatchLocked = false;
+    int32_t m_iPhase = kPhaseLobby;
+    TPlayerDataContainer m_Players;
+
+    // The race's link.
+    NET::UGNetworkManager* m_pTransport = nullptr;
+    uint64_t m_uiLinkLocalId = 0;
+    uint64_t m_uiHostId = 0;
+    int64_t m_iClockOffsetMs = 0;
+    uint32_t m_uiDropped = 0;
+    std::map<uint64_t, std::unique_ptr<NET::CNetPlayerBase>> m_aLinkPlayers;
+    ZUN::GRetFunctorC<OnlineSessionBase, void, uint64_t, uint32_t, NET::BitStream*> m_fData{
+        this, &OnlineSessionBase::OnDataReceived};
+
+    static uint32_t s_uiLobbyDuration;
+    static int32_t s_aConnectionThresholds[kConnectionThresholdCount];
+};
+
+} // namespace ONLINE
