@@ -4,11 +4,14 @@
 // receives the session messages 64 to 71; the game's session fills in the hooks.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "libs/genericlib/IObject.h"
 #include "libs/network/MessageListener.h"
+#include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/onlinelib/SessionMessages.h"
 
@@ -152,6 +155,13 @@ public:
     // 0 none, 1 silent, 2 talking, 3 muted here, 6 not heard by a spectator, 7 disabled.
     int32_t GetVoiceState(uint64_t id) const;
 
+    // The session's tasks, by key: a task added under the key of another is the one kept
+    // (the other is deleted); adding the same task again changes nothing.
+    void AddTask(OnlineTask* task);
+    OnlineTask* FindTask(int32_t key) const;
+    bool RemoveTask(int32_t key);
+    size_t GetTaskCount() const { return m_aTasks.size(); }
+
     // Message receivers.
     void OnLobbyTimerMessage(const MsgLobbyTimer* message);
     void OnPlayerStatusMessage(const MsgPlayerStatusChanged* message);
@@ -207,6 +217,7 @@ protected:
     bool m_bMatchLocked = false;
     int32_t m_iPhase = kPhaseLobby;
     TPlayerDataContainer m_Players;
+    std::map<int32_t, std::unique_ptr<OnlineTask>> m_aTasks;
 
     static uint32_t s_uiLobbyDuration;
     static int32_t s_aConnectionThresholds[kConnectionThresholdCount];
