@@ -49,7 +49,7 @@ OnlineSessionBase::OnlineSessionBase(OnlineManagerBase* manager, NET::MessageDis
     Listen(kMsgNotEnoughPlayers, &OnlineSessionBase::OnNotEnoughPlayersMessage);
 }
 
-OnlineSessionBase::~OnlineSessionBase() = default;
+OnlineSessionBase::~OnlineSessionBase() { m_aTasks.clear(); }
 
 NET::INetMatchMaker* OnlineSessionBase::GetMatchMaker() const { return m_pManager ? m_pManager->GetMatchMaker() : nullptr; }
 
@@ -333,7 +333,33 @@ void OnlineSessionBase::Update(float)
         if (m_pManager) m_pManager->SetState(0);
         m_iPhase = kPhaseLobby;
     }
+    // The tasks in key order; a finished or failed one goes.
+    for (auto it = m_aTasks.begin(); it != m_aTasks.end();) {
+        const int32_t state = it->second->Update();
+        if (state == OnlineTask::kFinished || state == OnlineTask::kFailed)
+            it = m_aTasks.erase(it);
+        else
+            ++it;
+    }
 }
+
+void OnlineSessionBase::AddTask(OnlineTask* task)
+{
+    if (!task) return;
+    task->Bind(this);
+    std::unique_ptr<OnlineTask>& slot = m_aTasks[task->GetTaskId()];
+    if (slot.get() == task) return;
+    // The task it replaces is deleted (it was leaked before).
+    slot.reset(task);
+}
+
+OnlineTask* OnlineSessionBase::FindTask(int32_t key) const
+{
+    auto it = m_aTasks.find(key);
+    return it == m_aTasks.end() ? nullptr : it->second.get();
+}
+
+bool OnlineSessionBase::RemoveTask(int32_t key) { return m_aTasks.erase(key) != 0; }
 
 void OnlineSessionBase::AddPlayerRecord(NET::CGS_NetPlayer* player)
 {
@@ -357,12 +383,14 @@ void OnlineSessionBase::OnNetPlayerJoined(NET::CGS_NetPlayer* player)
     if (!HasPlayer(player->GetId())) AddPlayerRecord(player);
     NotifyPlayer(kEventPlayerJoined, player->GetId());
     OnPlayerJoined(player);
+    for (auto& [key, task] : m_aTasks) task->OnPlayerJoined(player);
 }
 
 void OnlineSessionBase::OnNetPlayerLeft(NET::CGS_NetPlayer* player)
 {
     if (!player) return;
     const uint64_t id = player->GetId();
+    for (auto& [key, task] : m_aTasks) task->OnPlayerLeft(player);
     OnPlayerLeft(player);
     if (GetPlayerCount() < 2) {
         if (IsHost()) RestartLobbyTimer();

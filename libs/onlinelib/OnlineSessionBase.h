@@ -12,6 +12,7 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/network/MessageListener.h"
+#include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/onlinelib/SessionMessages.h"
 
@@ -194,6 +195,13 @@ public:
     // 0 none, 1 silent, 2 talking, 3 muted here, 6 not heard by a spectator, 7 disabled.
     int32_t GetVoiceState(uint64_t id) const;
 
+    // The session's tasks, by key: a task added under the key of another is the one kept
+    // (the other is deleted); adding the same task again changes nothing.
+    void AddTask(OnlineTask* task);
+    OnlineTask* FindTask(int32_t key) const;
+    bool RemoveTask(int32_t key);
+    size_t GetTaskCount() const { return m_aTasks.size(); }
+
     // Message receivers.
     void OnLobbyTimerMessage(const MsgLobbyTimer* message);
     void OnPlayerStatusMessage(const MsgPlayerStatusChanged* message);
@@ -253,6 +261,7 @@ protected:
     bool m_bMatchLocked = false;
     int32_t m_iPhase = kPhaseLobby;
     TPlayerDataContainer m_Players;
+    std::map<int32_t, std::unique_ptr<OnlineTask>> m_aTasks;
 
     // The race's link.
     NET::UGNetworkManager* m_pTransport = nullptr;

@@ -468,3 +468,54 @@ TEST(OnlineSessionLink, RaceMessagesGoThroughTheMatchMakerToOtherPlayersWhenTher
     EXPECT_EQ(mm.sent[0].to, 0x20u);
     EXPECT_EQ(mm.sent[0].bytes, std::vector<uint8_t>{130});
 }
+
+namespace {
+
+// A task that answers a given state and counts what it is told; its deletion is counted.
+struct CountingTask : OnlineTask {
+    CountingTask(int32_t key, int* deleted) : OnlineTask(key), m_pDeleted(deleted) {}
+    ~CountingTask() override { ++*m_pDeleted; }
+    int32_t Update() override
+    {
+        ++updates;
+        return answer;
+    }
+    void OnPlayerLeft(NET::CGS_NetPlayer*) override { ++leaves; }
+    int* m_pDeleted;
+    int32_t answer = kRunning;
+    int updates = 0;
+    int leaves = 0;
+};
+
+} // namespace
+
+TEST_F(SessionFixture, TasksAreReplacedDeletedWhenTheyEndAndToldOfLeaves)
+{
+    int deleted = 0;
+    Machine host(true, 0x10);
+    NET::CGS_NetPlayer* a = host.mm.AddPlayer(0x20);
+    auto* first = new CountingTask(2, &deleted);
+    host.session.AddTask(first);
+    host.session.AddTask(first);
+    EXPECT_EQ(deleted, 0) << "the same task again";
+    EXPECT_EQ(first->GetSession(), &host.session);
+    auto* second = new CountingTask(2, &deleted);
+    host.session.AddTask(second);
+    EXPECT_EQ(deleted, 1) << "the replaced task is deleted";
+    EXPECT_EQ(host.session.FindTask(2), second);
+
+    auto* other = new CountingTask(11, &deleted);
+    host.session.AddTask(other);
+    host.session.Update(0.016f);
+    EXPECT_EQ(second->updates, 1);
+    host.mm.RemovePlayer(0x20);
+    host.session.OnNetPlayerLeft(a);
+    EXPECT_EQ(other->leaves, 1);
+    second->answer = OnlineTask::kFinished;
+    host.session.Update(0.016f);
+    EXPECT_EQ(host.session.FindTask(2), nullptr);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_TRUE(host.session.RemoveTask(11));
+    EXPECT_FALSE(host.session.RemoveTask(11));
+    EXPECT_EQ(deleted, 3);
+}
