@@ -231,30 +231,12 @@ bool CXR_XmlMng::Save(CXR_AbsXmlDoc* document, bool report)
     return written != -1;
 }
 
-bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
+
+// What a parse gave, for files and texts alike: the document taken over, or the reason it
+// was refused (the parser's message with its line, or an entity reference). Frees the
+// parser context.
+static bool AdoptParsed(CXR_XmlDoc* doc, xmlParserCtxtPtr ctxt, xmlDocPtr xml)
 {
-    auto* doc = static_cast<CXR_XmlDoc*>(document);
-    if (!doc) return false;
-    ScopedCriticalSection guard(m_lock);
-    if (doc->GetXmlDocument() || doc->GetRootElement()) {
-        doc->SetLastError("document already loaded");
-        return false;
-    }
-    doc->SetTextRefused(false);
-    XmlFileIo::Handle* file = XmlFileIo::Open(doc->GetFileName(), "rb");
-    if (!file) {
-        doc->SetLastError(std::string("cannot open ") + doc->GetFileName());
-        return false;
-    }
-    // From here on a failure is the text's own.
-    doc->SetTextRefused(true);
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) {
-        XmlFileIo::Close(file);
-        return false;
-    }
-    // The context owns the file from here and closes it.
-    xmlDocPtr xml = xmlCtxtReadIO(ctxt, HookRead, HookClose, file, doc->GetFileName(), nullptr, kParseOptions);
     if (!xml) {
         const xmlError* e = &ctxt->lastError;
         std::string why = e->message ? e->message : "parse error";
@@ -279,6 +261,33 @@ bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
     return true;
 }
 
+bool CXR_XmlMng::Reparse(CXR_AbsXmlDoc* document, bool report)
+{
+    auto* doc = static_cast<CXR_XmlDoc*>(document);
+    if (!doc) return false;
+    ScopedCriticalSection guard(m_lock);
+    if (doc->GetXmlDocument() || doc->GetRootElement()) {
+        doc->SetLastError("document already loaded");
+        return false;
+    }
+    doc->SetTextRefused(false);
+    XmlFileIo::Handle* file = XmlFileIo::Open(doc->GetFileName(), "rb");
+    if (!file) {
+        doc->SetLastError(std::string("cannot open ") + doc->GetFileName());
+        return false;
+    }
+    // From here on a failure is the text's own.
+    doc->SetTextRefused(true);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        XmlFileIo::Close(file);
+        return false;
+    }
+    // The context owns the file from here and closes it.
+    xmlDocPtr xml = xmlCtxtReadIO(ctxt, HookRead, HookClose, file, doc->GetFileName(), nullptr, kParseOptions);
+    return AdoptParsed(doc, ctxt, xml);
+}
+
 bool CXR_XmlMng::ParseText(CXR_AbsXmlDoc* document, const char* text, size_t size)
 {
     auto* doc = static_cast<CXR_XmlDoc*>(document);
@@ -296,28 +305,7 @@ bool CXR_XmlMng::ParseText(CXR_AbsXmlDoc* document, const char* text, size_t siz
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) return false;
     xmlDocPtr xml = xmlCtxtReadMemory(ctxt, text, int(size), doc->GetFileName(), nullptr, kParseOptions);
-    if (!xml) {
-        const xmlError* e = &ctxt->lastError;
-        std::string why = e->message ? e->message : "parse error";
-        while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
-        doc->SetLastError(std::string(doc->GetFileName()) + ":" + std::to_string(e->line) + ": " + why);
-        xmlFreeParserCtxt(ctxt);
-        return false;
-    }
-    xmlFreeParserCtxt(ctxt);
-    if (const xmlNode* ref = FindEntityReference(xmlDocGetRootElement(xml))) {
-        doc->SetLastError(std::string(doc->GetFileName()) + ":" + std::to_string(LineOf(ref->parent)) +
-                          ": entity reference &" + (ref->name ? reinterpret_cast<const char*>(ref->name) : "") +
-                          "; is not supported");
-        xmlFreeDoc(xml);
-        return false;
-    }
-    if (!doc->SetDocument(xml)) {
-        doc->SetLastError("document has no root element");
-        return false;
-    }
-    doc->SetTextRefused(false);
-    return true;
+    return AdoptParsed(doc, ctxt, xml);
 }
 
 CXR_XmlMng* GetXmlManager()
