@@ -35,7 +35,8 @@ bool TestCounter(int64_t* count)
 {
     int64_t frequency = 1;
     ZUN::QueryPerformanceFrequency(&frequency);
-    *count = g_micros * frequency / 1000000;
+    // Wide enough for hours of microseconds at a nanosecond counter.
+    *count = int64_t(static_cast<__int128>(g_micros) * frequency / 1000000);
     return true;
 }
 struct ManualClock {

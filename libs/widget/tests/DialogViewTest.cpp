@@ -8,9 +8,11 @@ using namespace DialogTest;
 namespace {
 
 struct DialogViews : testing::Test {
+    // The asker outlives the player: the dialogs still shown are closed when it goes, and
+    // they tell their asker.
+    Heard asker;
     DialogPlayer ui;
     PlixMovieSlot slot;
-    Heard asker;
 
     void SetUp() override { InstallGenericFamily(); }
     void TearDown() override { CXR_ZPlayerCfg::ResetOptions(); }

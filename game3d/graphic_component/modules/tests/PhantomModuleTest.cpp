@@ -220,9 +220,10 @@ TEST(PhantomModule, Replacements)
         {"a receiver with that car already changes nothing", true, car, car, false},
     };
     for (const Case& c : cases) {
+        // The receiver's graphics outlive the race whose module holds them.
+        moduletest::Component receiverCar;
         GhostRace race;
         race.Add(0, 50.0f); // the recorded ghost
-        moduletest::Component receiverCar;
         if (c.receiverHasRecord) race.module.AddPhantom(Ghost(1), c.receiverModel, &receiverCar, nullptr);
         GCLib::BehaviourInput* giverInput = race.cars[0].GetInput();
         race.list.Replace(PhantomReplacement{Ghost(0), Ghost(1), c.replacementModel});
