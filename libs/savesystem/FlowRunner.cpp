@@ -134,18 +134,8 @@ void FlowRunner::EndFlow(EResult result)
 
 void FlowRunner::Abort()
 {
-    DeleteBehaviour();
-    if (m_pHandle) {
-        m_pHandle->m_eResult = kResultAborted;
-        m_pHandle->m_bCancelRequested = 0;
-    }
-    m_pHandle = nullptr;
-    m_pFlow = nullptr;
-    m_context.pHandle = nullptr;
-    m_iIndex = -1;
-    m_bBusy = false;
-    m_eRunning = kResultIdle;
-    m_iDirection = 0;
+    // The running flow ends as any flow does, with 6; an idle runner has nothing to end.
+    if (m_bBusy) EndFlow(kResultAborted);
 }
 
 } // namespace SaveSystem
