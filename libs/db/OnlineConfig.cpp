@@ -101,6 +101,13 @@ void OnlineConfig::ReadAwards(const CXR_XmlElement* root)
     });
 }
 
+std::array<uint8_t, 4> OnlineConfig::GetPlayerColour(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= m_PlayerColors.GetCount()) return {255, 255, 255, 255};
+    const ArgbColor& color = m_PlayerColors.GetAt(size_t(index));
+    return {color.b, color.g, color.r, color.a};
+}
+
 OnlineConfig& GetOnlineConfig()
 {
     static OnlineConfig s_config;

@@ -2,6 +2,7 @@
 // online categories, the experience awards, the last race's experience gains and the
 // online mode of the current match. One per process, reached through GetOnlineConfig.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -105,6 +106,10 @@ public:
         return m_PlayerColors.Load(path, error);
     }
     PlayerColorTable m_PlayerColors;
+    // The colour of the player the session gave this colour index, as the car's colour
+    // field takes it: the table's bytes reversed (blue, green, red, alpha); white, opaque
+    // for an index outside the table.
+    std::array<uint8_t, 4> GetPlayerColour(int32_t index) const;
 
 private:
     struct Award {

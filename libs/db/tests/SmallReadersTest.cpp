@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ TEST(PlayerColorTable, TheShippedColoursAreThreeAndAChannelKeepsItsLowEightBits)
     const DB::ArgbColor& second = config.m_PlayerColors.GetAt(1);
     EXPECT_EQ(std::vector<int>({second.a, second.r, second.g, second.b}), std::vector<int>({0, 44, 0, 0}))
         << "300 keeps 44; missing channels are 0";
+    // A car takes the colour with its bytes reversed; an index outside the table gives white.
+    EXPECT_EQ(config.GetPlayerColour(0), (std::array<uint8_t, 4>{48, 32, 16, 255}));
+    EXPECT_EQ(config.GetPlayerColour(1), (std::array<uint8_t, 4>{0, 0, 44, 0}));
+    for (int32_t outside : {-1, 2, 1000})
+        EXPECT_EQ(config.GetPlayerColour(outside), (std::array<uint8_t, 4>{255, 255, 255, 255})) << outside;
 
     error.clear();
     EXPECT_FALSE(config.LoadPlayerColors((QelTest::TempFolder() + "NoColors.xml").c_str(), &error));
