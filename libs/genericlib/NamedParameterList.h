@@ -36,6 +36,7 @@ public:
     const Attribute* Find(std::string_view name) const;
 
     const std::vector<NamedParameterList>& GetChildren() const { return m_aChildren; }
+    std::vector<NamedParameterList>& GetChildren() { return m_aChildren; }
     // Appends an empty child of that name and returns it (valid until the next append).
     NamedParameterList& AddChild(std::string_view name);
     // The first child of that name in document order, or null.

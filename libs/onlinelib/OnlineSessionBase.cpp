@@ -1,6 +1,8 @@
 // The online session shared by every machine of a match.
 #include "libs/onlinelib/OnlineSessionBase.h"
 
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
+
 #include <algorithm>
 
 #include "libs/genericlib/PerformanceClock.h"
@@ -11,6 +13,7 @@
 #include "libs/network/NetTypes.h"
 #include "libs/network/UGNetworkManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
 
 namespace ONLINE {
 
@@ -429,7 +432,7 @@ void OnlineSessionBase::OnMatchMakerStateChanged(int32_t state, int32_t previous
         OnMatchStarting();
         break;
     case kMMStarting: {
-        m_bMatchLocked = true;
+        m_MatchData.SetInProgress(true);
         m_bShortageReportable = true;
         NET::CGS_NetPlayer* local = GetLocalPlayer();
         if (!IsHost() && local && !IsSpectator(local)) {
@@ -449,7 +452,7 @@ void OnlineSessionBase::OnMatchMakerStateChanged(int32_t state, int32_t previous
         OnRaceRunning();
         break;
     case kMMEnded:
-        m_bMatchLocked = false;
+        m_MatchData.SetInProgress(false);
         m_aRoster.clear();
         m_bShortageReportable = true;
         ResetLobbyTimer();
@@ -460,7 +463,7 @@ void OnlineSessionBase::OnMatchMakerStateChanged(int32_t state, int32_t previous
     case kMMLobbySpectating: {
         // Coming back from a race; the first arrival is EnterLobby's.
         if (previous >= 2 && previous <= kMMLobbySpectating) break;
-        m_bMatchLocked = false;
+        m_MatchData.SetInProgress(false);
         if (!IsHost()) m_iPhase = kPhaseLobby;
         if (m_pManager) m_pManager->SetState(0);
         NET::CGS_NetPlayer* local = GetLocalPlayer();
@@ -519,11 +522,12 @@ bool OnlineSessionBase::ReadJoinInfo(NET::BitStream& stream)
         if (stream.ReadFailed()) return false;
     }
     if (stream.ReadByte() != kMsgMatchData || stream.ReadFailed()) return false;
-    ReadMatchData(stream);
-    if (stream.ReadFailed()) return false;
+    if (!ReadMatchData(stream) || stream.ReadFailed()) return false;
     Notify(kEventMatchDataChanged, 0);
     if (stream.ReadByte() != kMsgLobbyTimer) return false;
-    stream.SkipBytes(3);
+    // The description ends on any bit, so the padding is read, not skipped to a byte.
+    uint8_t padding[3];
+    stream.ReadBytes(padding, 3);
     MsgLobbyTimer timer;
     timer.m_uiDeadline = uint32_t(stream.ReadInt32());
     if (stream.ReadFailed()) return false;
@@ -538,7 +542,7 @@ bool OnlineSessionBase::EnterLobby()
     if (IsHost()) {
         RestartLobbyTimer();
         OnLobbyHosted();
-        m_bMatchLocked = false;
+        m_MatchData.SetInProgress(false);
         m_iPhase = kPhaseLobby;
         if (m_pManager) {
             m_pManager->SetState(0);
@@ -621,11 +625,27 @@ void OnlineSessionBase::EnterRacePhase()
     }
 }
 
+void OnlineSessionBase::SetMatchData(const MatchData* match)
+{
+    if (match) {
+        m_MatchData = *match;
+    } else {
+        m_MatchData.ResetToDefaults();
+        VariantXmlReader& reader = VariantXmlReader::GetInstance();
+        if (reader.Contains("CreateMatchData"))
+            KVElementContainer::AssignTree(m_MatchData.GetRoot(), reader.GetContainer("CreateMatchData"));
+    }
+    m_aRoster.clear();
+    m_Players.Clear();
+    ClearRaceInfo();
+    if (NET::CGS_NetPlayer* local = GetLocalPlayer()) AddPlayerRecord(local);
+}
+
 void OnlineSessionBase::LeaveSession()
 {
     NET::INetMatchMaker* mm = GetMatchMaker();
     if (GetMatchMakerState() != 0 && m_pManager) m_pManager->SendEvent(5);
-    m_bMatchLocked = false;
+    m_MatchData.SetInProgress(false);
     ResetLobbyTimer();
     if (mm) mm->LeaveSession();
     m_aRoster.clear();
@@ -743,14 +763,13 @@ void OnlineSessionBase::OnMatchDataMessage(NET::BitStream& stream, uint64_t send
     // Only the host describes the match.
     const NET::CGS_NetPlayer* from = FindNetPlayer(sender);
     if (!from || !from->IsPlayerHost()) return;
-    ReadMatchData(stream);
-    if (stream.ReadFailed()) return;
+    if (!ReadMatchData(stream) || stream.ReadFailed()) return;
     Notify(kEventMatchDataChanged, 0);
 }
 
 void OnlineSessionBase::OnBackToLobbyMessage()
 {
-    m_bMatchLocked = false;
+    m_MatchData.SetInProgress(false);
     m_aRoster.clear();
     ClearRaceInfo();
     SetLocalStatus(kStatusNotReady);

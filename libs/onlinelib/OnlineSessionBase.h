@@ -12,6 +12,7 @@
 #include "libs/genericlib/Functor.h"
 #include "libs/genericlib/IObject.h"
 #include "libs/network/MessageListener.h"
+#include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/onlinelib/SessionMessages.h"
@@ -164,7 +165,13 @@ public:
     bool IsLobbyTimerShown() const;
     bool IsInMatchPhase() const;
     int32_t GetPhase() const { return m_iPhase; }
-    bool IsMatchInProgress() const { return m_bMatchLocked; }
+    bool IsMatchInProgress() const { return m_MatchData.IsInProgress(); }
+    // The match description the players share.
+    const MatchData& GetMatchData() const { return m_MatchData; }
+    MatchData& GetMatchData() { return m_MatchData; }
+    // Takes a copy of the description (none: the defaults, with the match creation values of
+    // "CreateMatchData" over them), then starts the player list again from the local player.
+    void SetMatchData(const MatchData* match);
 
     // The frame step: the host's work, the lobby countdown, the host's return to the lobby.
     virtual void Update(float frameTime);
@@ -231,9 +238,10 @@ protected:
     virtual void OnRosterComplete() {}
     virtual void OnOwnRosterEntryEchoed() {}
     virtual void OnGameInitEnd();
-    // The match description (message 68 and the welcome block); the base sends none.
-    virtual void WriteMatchData(NET::BitStream&) const {}
-    virtual void ReadMatchData(NET::BitStream&) {}
+    // The match description (message 68 and the welcome block); false when what was sent
+    // does not read as a description of this shape (the description is then unchanged).
+    virtual void WriteMatchData(NET::BitStream& stream) const { m_MatchData.Write(stream); }
+    virtual bool ReadMatchData(NET::BitStream& stream) { return m_MatchData.Read(stream); }
     // The joiner's game data at the end of the welcome block.
     virtual void WritePlayerGameData(NET::CGS_NetPlayer*, NET::BitStream&) {}
     virtual void ReadPlayerGameData(NET::BitStream&) {}
@@ -257,8 +265,8 @@ protected:
     bool m_bLobbyTimerChanged = false;
     bool m_bShortageReportable = true;
     bool m_bLobbyTimerEnabled = false;
-    // The match description's locked flag: a race of the match is under way.
-    bool m_bMatchLocked = false;
+    // Its in-progress flag is set while a race of the match is under way.
+    MatchData m_MatchData;
     int32_t m_iPhase = kPhaseLobby;
     TPlayerDataContainer m_Players;
     std::map<int32_t, std::unique_ptr<OnlineTask>> m_aTasks;

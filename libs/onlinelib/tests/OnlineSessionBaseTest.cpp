@@ -39,7 +39,11 @@ struct Session : OnlineSessionBase {
     using OnlineSessionBase::OnlineSessionBase;
     void OnRosterComplete() override { ++rosterCompletions; }
     void WriteMatchData(NET::BitStream& s) const override { s.WriteInt32(matchType); }
-    void ReadMatchData(NET::BitStream& s) override { matchType = s.ReadInt32(); }
+    bool ReadMatchData(NET::BitStream& s) override
+    {
+        matchType = s.ReadInt32();
+        return true;
+    }
     int32_t rosterCompletions = 0;
     int32_t matchType = 101;
 };

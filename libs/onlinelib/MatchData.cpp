@@ -1,0 +1,71 @@
+#include "libs/onlinelib/MatchData.h"
+
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
+
+namespace ONLINE {
+
+const NamedParameterList& MatchData::GetTemplate(ZUN::TString* error)
+{
+    VariantXmlReader& reader = VariantXmlReader::GetInstance();
+    if (!reader.Contains(kTemplateKey)) {
+        ZUN::TString reason;
+        if (!reader.Load(kFile, &reason) && error) *error = reason;
+    }
+    return reader.GetContainer(kTemplateKey);
+}
+
+MatchData::MatchData() : KVElementContainer(GetTemplate()) {}
+
+void MatchData::Copy(const MatchData& other)
+{
+    m_iKind = other.m_iKind;
+    m_iMatchType = other.m_iMatchType;
+    m_bInProgress = other.m_bInProgress;
+    AssignTree(m_Root, other.m_Root);
+}
+
+void MatchData::ResetToDefaults()
+{
+    m_iKind = kKindDefault;
+    m_iMatchType = kTypeNone;
+    m_bInProgress = false;
+    AssignTree(m_Root, GetTemplate());
+}
+
+void MatchData::Write(NET::BitStream& stream) const
+{
+    stream.WriteInt32(m_iKind);
+    stream.WriteInt32(m_iMatchType);
+    stream.WriteBool(m_bInProgress);
+    KVElementContainer::Write(stream);
+}
+
+bool MatchData::Read(NET::BitStream& stream)
+{
+    const int32_t kind = stream.ReadInt32();
+    const int32_t matchType = stream.ReadInt32();
+    const bool inProgress = stream.ReadBool();
+    if (stream.ReadFailed() || !KVElementContainer::Read(stream)) return false;
+    m_iKind = kind;
+    m_iMatchType = matchType;
+    m_bInProgress = inProgress;
+    return true;
+}
+
+bool MatchData::SetUInt(std::string_view key, uint32_t value)
+{
+    for (NamedParameterList& child : m_Root.GetChildren()) {
+        if (key != child.GetName()) continue;
+        child.GetValue().SetUInt(value);
+        return true;
+    }
+    return false;
+}
+
+bool MatchData::IsParameterSet(std::string_view key) const
+{
+    const NamedParameterList* child = m_Root.FindChild(key);
+    return child && child->GetValue().GetType() == ZUN::GVariant::kUInt && child->GetValue().GetUInt() != kUnset;
+}
+
+} // namespace ONLINE
