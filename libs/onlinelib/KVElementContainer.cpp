@@ -85,9 +85,8 @@ bool ReadNode(NET::BitStream& stream, NamedParameterList& node, Pending& pending
     const bool carriesValue = IsImageKind(kind) || kind == KVElementContainer::kTextKind;
     if (carriesValue && kind != local) return false;
     if (IsImageKind(kind)) {
-        ZUN::GVariant value;
-        if (!ReadValueImage(stream, kind, value)) return false;
-        pending.emplace_back(&node, std::move(value));
+        pending.emplace_back(&node, ZUN::GVariant());
+        if (!ReadValueImage(stream, kind, pending.back().second)) return false;
     } else if (kind == KVElementContainer::kTextKind) {
         const uint32_t length = uint32_t(stream.ReadInt32());
         if (stream.ReadFailed() || length == 0 || length > KVElementContainer::kMaxTextBytes) return false;
@@ -107,10 +106,12 @@ void KVElementContainer::Write(NET::BitStream& stream) const { WriteNode(stream,
 
 bool KVElementContainer::Read(NET::BitStream& stream)
 {
-    Pending pending;
-    if (!ReadNode(stream, m_Root, pending)) return false;
-    for (auto& [node, value] : pending) node->SetValue(value);
-    return true;
+    m_aPending.clear();
+    const bool read = ReadNode(stream, m_Root, m_aPending);
+    if (read)
+        for (auto& [node, value] : m_aPending) node->SetValue(value);
+    m_aPending.clear();
+    return read;
 }
 
 void KVElementContainer::AssignTree(NamedParameterList& target, const NamedParameterList& source)

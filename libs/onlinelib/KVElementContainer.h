@@ -3,6 +3,8 @@
 // pre-order, the value's kind and the value, never a name or a count.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "libs/genericlib/NamedParameterList.h"
 #include "libs/network/MsgExecutor.h"
@@ -37,4 +39,9 @@ public:
 
 protected:
     NamedParameterList m_Root;
+
+private:
+    // Values read but not yet taken; kept between reads so that a read allocates nothing
+    // once warm.
+    std::vector<std::pair<NamedParameterList*, ZUN::GVariant>> m_aPending;
 };
