@@ -37,7 +37,17 @@ public:
     virtual NET::BitStream* GetJoinReply();
     virtual void ReleaseJoinReply();
 
+    // The manager's seeded generator, for the draws every machine may be asked to repeat
+    // (a tied vote): 15 bits, 0 to 32767.
+    void SetRandomSeed(uint32_t seed) { m_uiRandom = seed; }
+    uint32_t NextRandom15()
+    {
+        m_uiRandom = m_uiRandom * 1103515245u + 12345u;
+        return (m_uiRandom >> 16) & 0x7FFFu;
+    }
+
 private:
+    uint32_t m_uiRandom = 1;
     NET::INetMatchMaker* m_pMatchMaker;
     int32_t m_iState = 0;
     int32_t m_iErrorCode = 0;

@@ -13,20 +13,32 @@
 #include "libs/network/NetTypes.h"
 #include "libs/network/UGNetworkManager.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/RematchTask.h"
+#include "libs/onlinelib/SyncKickTask.h"
+#include "libs/onlinelib/VotingTask.h"
+#include "libs/text/PlixTextsManager.h"
+#include "libs/text/TextDictionarySet.h"
+#include "libs/text/TextEntry.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 
 namespace ONLINE {
 
 namespace {
 // Every session message goes on the session channel with send option 4.
-constexpr uint32_t kSessionChannel = 4;
-constexpr uint32_t kSendOption = 4;
 // The latency assumed for a player the match maker does not know.
 constexpr int32_t kUnknownLatency = 500;
 constexpr int32_t kMatchMakerLostCode = 0x8200003;
 } // namespace
 
 uint32_t OnlineSessionBase::s_uiLobbyDuration = 0;
+int32_t OnlineSessionBase::s_iGoToRaceTimeout = 30;
+int32_t OnlineSessionBase::s_iGoToLobbyTimeout = 30;
+
+void OnlineSessionBase::SetSyncKickTimeouts(int32_t goToRace, int32_t goToLobby)
+{
+    s_iGoToRaceTimeout = goToRace;
+    s_iGoToLobbyTimeout = goToLobby;
+}
 int32_t OnlineSessionBase::s_aConnectionThresholds[kConnectionThresholdCount] = {170, 110, 80, 60};
 
 void OnlineSessionBase::SetConnectionThresholds(const int32_t* values, uint32_t count)
@@ -50,6 +62,14 @@ OnlineSessionBase::OnlineSessionBase(OnlineManagerBase* manager, NET::MessageDis
     Listen(kMsgMatchData, &OnlineSessionBase::OnMatchDataMessage);
     ListenCast(kMsgLobbyTimer, &OnlineSessionBase::OnLobbyTimerMessage);
     Listen(kMsgNotEnoughPlayers, &OnlineSessionBase::OnNotEnoughPlayersMessage);
+    ListenCast(kMsgSyncKick, &OnlineSessionBase::OnSyncKickMessage);
+    ListenStruct(kMsgVotingAnnounce, &OnlineSessionBase::OnVotingAnnounceMessage);
+    ListenStruct(kMsgVotingStart, &OnlineSessionBase::OnVotingStartMessage);
+    ListenStruct(kMsgVotingCast, &OnlineSessionBase::OnVotingCastMessage);
+    ListenStruct(kMsgVotingResults, &OnlineSessionBase::OnVotingResultsMessage);
+    ListenStruct(kMsgVotingAnnounceSpectator, &OnlineSessionBase::OnVotingAnnounceSpectatorMessage);
+    m_ChatLog.Bind(GetMatchMaker());
+    ListenStruct(kMsgChat, &OnlineSessionBase::OnChatMessage);
 }
 
 OnlineSessionBase::~OnlineSessionBase() { m_aTasks.clear(); }
@@ -181,7 +201,7 @@ bool OnlineSessionBase::Deliver(NET::BitStream& stream, uint64_t to, int mode)
     if (m_pTransport) return m_pTransport->SendTo(to, stream, channel, NET::kQueueDefault, NET::kModeDefault, 0);
     NET::INetMatchMaker* mm = GetMatchMaker();
     NET::CGS_NetPlayer* player = FindNetPlayer(to);
-    return mm && player && mm->SendToPlayer(player, stream, channel, kSendOption, kSendOption);
+    return mm && player && mm->SendToPlayer(player, stream, channel, kSessionSendOption, kSessionSendOption);
 }
 
 bool OnlineSessionBase::SendToAll(NET::BitStream& stream, int mode)
@@ -231,13 +251,13 @@ void OnlineSessionBase::NotifyPlayer(int32_t event, uint64_t id)
 bool OnlineSessionBase::SendToAll(NET::BitStream& stream)
 {
     NET::INetMatchMaker* mm = GetMatchMaker();
-    return mm && mm->SendToAll(stream, kSessionChannel, kSendOption, kSendOption);
+    return mm && mm->SendToAll(stream, kSessionChannel, kSessionSendOption, kSessionSendOption);
 }
 
 bool OnlineSessionBase::SendTo(NET::CGS_NetPlayer* player, NET::BitStream& stream)
 {
     NET::INetMatchMaker* mm = GetMatchMaker();
-    return mm && player && mm->SendToPlayer(player, stream, kSessionChannel, kSendOption, kSendOption);
+    return mm && player && mm->SendToPlayer(player, stream, kSessionChannel, kSessionSendOption, kSessionSendOption);
 }
 
 void OnlineSessionBase::SendRecord(uint8_t id, const PlayerData& record, NET::CGS_NetPlayer* to)
@@ -792,6 +812,195 @@ void OnlineSessionBase::OnGameInitEndMessage(const MsgGameInitEnd* message, uint
 void OnlineSessionBase::OnNotEnoughPlayersMessage()
 {
     if (m_pManager) m_pManager->ReportError(kErrorShortOfPlayers, 0);
+}
+
+// Session tasks.
+
+bool OnlineSessionBase::SendToPlayerId(uint64_t id, NET::BitStream& stream)
+{
+    NET::CGS_NetPlayer* player = FindNetPlayer(id);
+    return player && SendTo(player, stream);
+}
+
+SyncKickTask* OnlineSessionBase::StartSyncKick(int32_t key, int32_t timeoutSeconds, bool skipSpectators)
+{
+    auto* task = new SyncKickTask(key);
+    task->Start(key, timeoutSeconds);
+    AddTask(task);
+    task->AddExpectedPlayers(skipSpectators);
+    return task;
+}
+
+SyncKickTask* OnlineSessionBase::StartLobbySyncKick()
+{
+    if (FindTask(SyncKickTask::kKeyGoToRace)) return nullptr;
+    return StartSyncKick(SyncKickTask::kKeyGoToRace, s_iGoToRaceTimeout, true);
+}
+
+void OnlineSessionBase::ConfirmSyncKick(int32_t key)
+{
+    if (!SyncKickTask::IsKickKey(key)) return;
+    if (auto* task = static_cast<SyncKickTask*>(FindTask(key))) task->ConfirmLocal();
+}
+
+VotingTask* OnlineSessionBase::StartVote(int32_t voteKey)
+{
+    if (!VotingTask::IsVoteKey(voteKey)) return nullptr;
+    auto* task = new VotingTask(voteKey);
+    AddTask(task);
+    task->StartVote(voteKey);
+    m_iCurrentVote = voteKey;
+    return task;
+}
+
+VotingTask* OnlineSessionBase::GetCurrentVote() const
+{
+    return VotingTask::IsVoteKey(m_iCurrentVote) ? static_cast<VotingTask*>(FindTask(m_iCurrentVote)) : nullptr;
+}
+
+uint32_t OnlineSessionBase::GetCurrentVoteTotal() const
+{
+    const VotingTask* vote = GetCurrentVote();
+    return vote ? vote->GetTotalVotes() : 0;
+}
+
+uint32_t OnlineSessionBase::GetCurrentVoteSecondsLeft() const
+{
+    const VotingTask* vote = GetCurrentVote();
+    return vote ? vote->GetSecondsLeft() : 0;
+}
+
+uint8_t OnlineSessionBase::GetWinningOption() const
+{
+    const VotingTask* vote = GetCurrentVote();
+    return vote ? vote->GetLeadingOption() : 0;
+}
+
+void OnlineSessionBase::ExcludeVoter(uint64_t id)
+{
+    if (VotingTask* vote = GetCurrentVote()) vote->ExcludeVoter(id);
+}
+
+void OnlineSessionBase::IncludeVoter(uint64_t id)
+{
+    if (VotingTask* vote = GetCurrentVote()) vote->IncludeVoter(id);
+}
+
+RematchTask* OnlineSessionBase::StartRematch(const std::vector<uint64_t>& playerIds, uint32_t firstSeconds)
+{
+    // The task files message 79; the one it replaces has to go first.
+    RemoveTask(RematchTask::kKey);
+    auto* task = new RematchTask(GetDispatcher());
+    AddTask(task);
+    task->Start(playerIds, firstSeconds, RematchTask::kSecondsBeforeDeadlines);
+    return task;
+}
+
+// Session task messages: each checked against its real sender before a task sees it.
+
+void OnlineSessionBase::OnSyncKickMessage(const MsgSyncKick* message, uint64_t sender)
+{
+    const NET::CGS_NetPlayer* from = FindNetPlayer(sender);
+    if (!message || !from || !SyncKickTask::IsKickKey(message->m_iTaskKey)) return;
+    // The end of a round only from the host; a confirmation only about its sender.
+    if (message->m_uiPlayerId == 0 ? !from->IsPlayerHost() : message->m_uiPlayerId != sender) return;
+    if (auto* task = static_cast<SyncKickTask*>(FindTask(message->m_iTaskKey))) task->OnMsgSyncKick(*message);
+}
+
+namespace {
+bool FromHost(const OnlineSessionBase& session, uint64_t sender)
+{
+    const NET::CGS_NetPlayer* from = session.FindNetPlayer(sender);
+    return from && from->IsPlayerHost();
+}
+} // namespace
+
+void OnlineSessionBase::OnVotingAnnounceMessage(MsgVotingAnnounce* message, uint64_t sender)
+{
+    if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
+    auto* task = new VotingTask(message->m_iVoteKey);
+    AddTask(task);
+    task->StartVote(message->m_iVoteKey);
+    m_iCurrentVote = message->m_iVoteKey;
+    task->OnMsgVotingAnnounce(*message);
+}
+
+void OnlineSessionBase::OnVotingAnnounceSpectatorMessage(MsgVotingAnnounceSpectator* message, uint64_t sender)
+{
+    if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
+    auto* task = new VotingTask(message->m_iVoteKey);
+    AddTask(task);
+    task->StartVote(message->m_iVoteKey);
+    m_iCurrentVote = message->m_iVoteKey;
+    task->OnMsgVotingAnnounceSpectator(*message);
+}
+
+void OnlineSessionBase::OnVotingStartMessage(MsgVotingStart* message, uint64_t sender)
+{
+    if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
+    if (auto* task = static_cast<VotingTask*>(FindTask(message->m_iVoteKey))) task->OnMsgVotingStart(*message);
+}
+
+void OnlineSessionBase::OnVotingResultsMessage(MsgVotingResults* message, uint64_t sender)
+{
+    if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
+    if (auto* task = static_cast<VotingTask*>(FindTask(message->m_iVoteKey))) task->OnMsgVotingResults(*message);
+}
+
+void OnlineSessionBase::OnVotingCastMessage(MsgVotingCast* message, uint64_t sender)
+{
+    if (!message || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
+    if (message->m_uiVoterId == GetLocalPlayerId()) return;
+    // The host takes a voter's own vote; everyone else takes the host's relay.
+    if (IsHost() ? message->m_uiVoterId != sender : !FromHost(*this, sender)) return;
+    if (!FindNetPlayer(sender)) return;
+    if (auto* task = static_cast<VotingTask*>(FindTask(message->m_iVoteKey))) task->OnMsgVotingCast(*message);
+}
+
+void OnlineSessionBase::OnChatMessage(MsgChat* message, uint64_t sender)
+{
+    if (!message || !SessionChatLog::ValidateText(message->m_sText)) return;
+    if (m_ChatLog.AddLine(message->m_sText, sender, message->m_uiTime, false)) Notify(kEventChatLine, 0);
+}
+
+// The match log.
+
+void OnlineSessionBase::AddLogLine(const char* textId, uint64_t playerId, int32_t parameter)
+{
+    const NET::CGS_NetPlayer* player = FindNetPlayer(playerId);
+    PlixTextsManager* texts = GetPlixTextsManager();
+    if (!player || !texts || !textId) return;
+    TextLib::TextEntry entry(textId, 0);
+    entry.SetParamText(u"player", player->GetName());
+    entry.SetParamInt(u"param1", parameter);
+    const char16_t* text = texts->GetText(entry);
+    if (text && m_ChatLog.AddLine(text, GetLocalPlayerId(), GetNetTime(), true)) Notify(kEventLogLine, 0);
+}
+
+void OnlineSessionBase::AddPlayerLogLine(const char* textId, const NET::CGS_NetPlayer* player)
+{
+    PlixTextsManager* texts = GetPlixTextsManager();
+    if (!player || !texts || !textId) return;
+    TextLib::TextEntry entry(textId, 0);
+    entry.SetParamText(u"player", player->GetName());
+    const char16_t* text = texts->GetText(entry);
+    if (text && m_ChatLog.AddLine(text, GetLocalPlayerId(), GetNetTime(), true)) Notify(kEventLogLine, 0);
+}
+
+void OnlineSessionBase::AddPlayerLogLineById(const char* textId, uint64_t playerId)
+{
+    AddPlayerLogLine(textId, FindNetPlayer(playerId));
+}
+
+void OnlineSessionBase::SendLogEvent(uint8_t kind, uint8_t value, uint64_t playerId)
+{
+    MsgLogChat message;
+    message.m_uKind = kind;
+    message.m_uValue = value;
+    message.m_uiPlayerId = playerId;
+    NET::BitStream stream(11);
+    message.Write(stream);
+    SendToAll(stream);
 }
 
 } // namespace ONLINE

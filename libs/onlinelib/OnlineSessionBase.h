@@ -15,6 +15,7 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/PlayerData.h"
+#include "libs/onlinelib/SessionChatLog.h"
 #include "libs/onlinelib/SessionMessages.h"
 
 namespace NET {
@@ -28,6 +29,9 @@ class UGNetworkManager;
 namespace ONLINE {
 
 class OnlineManagerBase;
+class RematchTask;
+class SyncKickTask;
+class VotingTask;
 
 class OnlineSessionBase : public IObject, public NET::MessageListener {
 public:
@@ -73,6 +77,14 @@ public:
         kEventRosterComplete = 16,
         kEventMatchEnded = 21,
         kEventBackInLobby = 22,
+        // A synchronised kick round ended (the argument is its key).
+        kEventSyncKickEnded = 28,
+        // A vote moved on: 0 announced, 1 open, 2 a vote counted, 3 decided, 4 state sent.
+        kEventVote = 29,
+        kEventChatLine = 33,
+        kEventLogLine = 34,
+        // The rematch moved on (the argument is the kind of its message).
+        kEventRematch = 35,
         // The local player has loaded the race.
         kEventLocalLoaded = 251,
     };
@@ -125,6 +137,43 @@ public:
     // A session message on the session channel.
     bool SendToAll(NET::BitStream& stream);
     bool SendTo(NET::CGS_NetPlayer* player, NET::BitStream& stream);
+    // To the player of that id; nothing is sent to an id the match maker does not know.
+    bool SendToPlayerId(uint64_t id, NET::BitStream& stream);
+    // Observers hear the event with the value itself as the argument.
+    void NotifyValue(int32_t event, int32_t value) { Notify(event, uintptr_t(uint32_t(value))); }
+
+    // Process-wide: the seconds the going-to-the-race and back-to-the-lobby kick rounds
+    // wait, set from the online configuration by the game's session.
+    static void SetSyncKickTimeouts(int32_t goToRace, int32_t goToLobby);
+    static int32_t GetGoToRaceTimeout() { return s_iGoToRaceTimeout; }
+    static int32_t GetGoToLobbyTimeout() { return s_iGoToLobbyTimeout; }
+
+    // The session's tasks by kind.
+    SyncKickTask* StartSyncKick(int32_t key, int32_t timeoutSeconds, bool skipSpectators);
+    // The going-to-the-race round, unless one runs.
+    SyncKickTask* StartLobbySyncKick();
+    void ConfirmSyncKick(int32_t key);
+    // Host: a new vote under its key (the menus then give the options and announce it);
+    // none for a key that is no vote's.
+    VotingTask* StartVote(int32_t voteKey);
+    VotingTask* GetCurrentVote() const;
+    int32_t GetCurrentVoteKey() const { return m_iCurrentVote; }
+    uint32_t GetCurrentVoteTotal() const;
+    uint32_t GetCurrentVoteSecondsLeft() const;
+    uint8_t GetWinningOption() const;
+    void ExcludeVoter(uint64_t id);
+    void IncludeVoter(uint64_t id);
+    RematchTask* StartRematch(const std::vector<uint64_t>& playerIds, uint32_t firstSeconds);
+
+    // The chat and match log.
+    SessionChatLog& GetChatLog() { return m_ChatLog; }
+    // A match-log line from a text of the dictionaries with the player's name as "player"
+    // and the parameter as "param1"; nothing without a text manager or for an unknown player.
+    void AddLogLine(const char* textId, uint64_t playerId, int32_t parameter);
+    void AddPlayerLogLine(const char* textId, const NET::CGS_NetPlayer* player);
+    void AddPlayerLogLineById(const char* textId, uint64_t playerId);
+    // A race event worth a log line, to every player (message 88).
+    void SendLogEvent(uint8_t kind, uint8_t value, uint64_t playerId);
 
     // The race's link. The transport the race's messages travel on directly (not owned;
     // none: through the match maker) and this machine's player id on it.
@@ -218,6 +267,13 @@ public:
     void OnBackToLobbyMessage();
     void OnGameInitEndMessage(const MsgGameInitEnd* message, uint64_t sender);
     void OnNotEnoughPlayersMessage();
+    void OnSyncKickMessage(const MsgSyncKick* message, uint64_t sender);
+    void OnVotingAnnounceMessage(MsgVotingAnnounce* message, uint64_t sender);
+    void OnVotingStartMessage(MsgVotingStart* message, uint64_t sender);
+    void OnVotingCastMessage(MsgVotingCast* message, uint64_t sender);
+    void OnVotingResultsMessage(MsgVotingResults* message, uint64_t sender);
+    void OnVotingAnnounceSpectatorMessage(MsgVotingAnnounceSpectator* message, uint64_t sender);
+    void OnChatMessage(MsgChat* message, uint64_t sender);
 
 protected:
     // The game's session fills these in.
@@ -270,6 +326,8 @@ protected:
     int32_t m_iPhase = kPhaseLobby;
     TPlayerDataContainer m_Players;
     std::map<int32_t, std::unique_ptr<OnlineTask>> m_aTasks;
+    int32_t m_iCurrentVote = 0;
+    SessionChatLog m_ChatLog;
 
     // The race's link.
     NET::UGNetworkManager* m_pTransport = nullptr;
@@ -282,6 +340,8 @@ protected:
         this, &OnlineSessionBase::OnDataReceived};
 
     static uint32_t s_uiLobbyDuration;
+    static int32_t s_iGoToRaceTimeout;
+    static int32_t s_iGoToLobbyTimeout;
     static int32_t s_aConnectionThresholds[kConnectionThresholdCount];
 };
 

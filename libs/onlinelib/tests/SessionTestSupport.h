@@ -78,13 +78,14 @@ struct ScriptedMatchMaker : NET::INetMatchMaker {
     bool IsHost() const override { return host; }
     int32_t GetState() const override { return state; }
     void GetPlayers(std::vector<NET::CGS_NetPlayer*>& out) override { out = players; }
-    void KickPlayer(uint64_t, int32_t) override {}
+    void KickPlayer(uint64_t id, int32_t) override { kicked.push_back(id); }
     void SetPeerOpen(uint32_t) override {}
     void ClearMatchKey() override {}
 
     std::deque<NET::CGS_NetClient> clients;
     std::vector<NET::CGS_NetPlayer*> players;
     std::vector<Sent> sent;
+    std::vector<uint64_t> kicked;
     uint32_t netTime = 0;
     bool host = false;
     int32_t state = 0;
