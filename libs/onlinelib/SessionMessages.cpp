@@ -97,4 +97,61 @@ bool MsgChat::Read(NET::BitStream& s)
     return !s.ReadFailed();
 }
 
+void MsgSpectatorInfo::Write(NET::BitStream& s) const
+{
+    const size_t count = std::min(m_aEntries.size(), kMaxEntries);
+    s.WriteByte(kId);
+    s.WriteByte(uint8_t(count));
+    for (size_t i = 0; i < count; ++i) {
+        const Entry& e = m_aEntries[i];
+        e.m_Key.Write(s);
+        s.WritePartialByte(e.m_bFlag ? 1 : 0, 1);
+        s.WritePartialByte(uint8_t(e.m_uValue & 0x1F), 5);
+        for (uint8_t v : e.m_aSmall) s.WritePartialByte(uint8_t(v & 3), 2);
+    }
+    s.AlignForWrite();
+}
+
+bool MsgSpectatorInfo::Read(NET::BitStream& s)
+{
+    const uint8_t count = s.ReadByte();
+    if (s.ReadFailed() || count > kMaxEntries) return false;
+    std::vector<Entry> entries(count);
+    for (Entry& e : entries) {
+        e.m_Key.Read(s);
+        e.m_bFlag = s.ReadPartialByte(1) != 0;
+        e.m_uValue = s.ReadPartialByte(5);
+        for (uint8_t& v : e.m_aSmall) v = s.ReadPartialByte(2);
+        e.m_bRead = true;
+    }
+    if (s.ReadFailed()) return false;
+    m_aEntries.swap(entries);
+    return true;
+}
+
+void MsgSlotTable::Write(NET::BitStream& s) const
+{
+    const size_t count = std::min(m_aEntries.size(), kMaxEntries);
+    s.WriteByte(kId);
+    s.WriteInt32(int32_t(count));
+    for (size_t i = 0; i < count; ++i) {
+        m_aEntries[i].m_Key.Write(s);
+        s.WriteInt32(m_aEntries[i].m_iSlot);
+    }
+}
+
+bool MsgSlotTable::Read(NET::BitStream& s)
+{
+    const int32_t count = s.ReadInt32();
+    if (s.ReadFailed() || count < 0 || size_t(count) > kMaxEntries) return false;
+    std::vector<Entry> entries(static_cast<size_t>(count));
+    for (Entry& e : entries) {
+        e.m_Key.Read(s);
+        e.m_iSlot = s.ReadInt32();
+    }
+    if (s.ReadFailed()) return false;
+    m_aEntries.swap(entries);
+    return true;
+}
+
 } // namespace ONLINE

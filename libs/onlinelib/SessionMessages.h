@@ -30,6 +30,10 @@ enum ESessionMessage : uint8_t {
     kMsgVotingAnnounceSpectator = 77,
     kMsgChat = 78,
     kMsgRematch = 79,
+    kMsgPlayerGameData = 81,
+    kMsgSpectatorInfo = 82,
+    kMsgSlotTable = 83,
+    kMsgShortStats = 84,
     kMsgLogChat = 88,
 };
 
@@ -267,6 +271,59 @@ struct MsgLogChat : NET::SerializableInterface {
     uint8_t m_uKind = 0;
     uint8_t m_uValue = 0;
     uint64_t m_uiPlayerId = 0;
+};
+
+// A participant of a race as 16 bytes: the player id, a kind (0 for a player of the
+// session), then 7 bytes carrying nothing (written as zeros).
+struct SessionParticipantKey {
+    static constexpr uint32_t kSize = 16;
+    void Write(NET::BitStream& s) const
+    {
+        s.WriteInt64(int64_t(m_uiPlayerId));
+        s.WriteByte(m_uKind);
+        for (int i = 0; i < 7; ++i) s.WriteByte(0);
+    }
+    void Read(NET::BitStream& s)
+    {
+        m_uiPlayerId = uint64_t(s.ReadInt64());
+        m_uKind = s.ReadByte();
+        uint8_t rest[7];
+        s.ReadBytes(rest, 7);
+    }
+    bool operator==(const SessionParticipantKey& o) const { return m_uiPlayerId == o.m_uiPlayerId && m_uKind == o.m_uKind; }
+    uint64_t m_uiPlayerId = 0;
+    uint8_t m_uKind = 0;
+};
+
+// 82: what a spectator shows of each participant of the running race, from the host every
+// 2 seconds; at most 16 entries, then zero bits to the next byte.
+struct MsgSpectatorInfo : NET::SerializableInterface {
+    static constexpr uint8_t kId = kMsgSpectatorInfo;
+    static constexpr size_t kMaxEntries = 16;
+    struct Entry {
+        SessionParticipantKey m_Key;
+        bool m_bFlag = false;
+        uint8_t m_uValue = 0;      // 5 bits
+        uint8_t m_aSmall[5] = {};  // 2 bits each
+        bool m_bRead = false;
+    };
+    void Write(NET::BitStream& s) const override;
+    bool Read(NET::BitStream& s) override;
+    std::vector<Entry> m_aEntries;
+};
+
+// 83: the grid slot of each participant once the race roster is complete (from the host;
+// at most 16 entries).
+struct MsgSlotTable : NET::SerializableInterface {
+    static constexpr uint8_t kId = kMsgSlotTable;
+    static constexpr size_t kMaxEntries = 16;
+    struct Entry {
+        SessionParticipantKey m_Key;
+        int32_t m_iSlot = 0;
+    };
+    void Write(NET::BitStream& s) const override;
+    bool Read(NET::BitStream& s) override;
+    std::vector<Entry> m_aEntries;
 };
 
 } // namespace ONLINE

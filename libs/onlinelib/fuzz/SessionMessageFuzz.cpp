@@ -56,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool heap = CreateLockedHeap();
     (void)heap;
+    // The records the game's session reads itself.
+    if (size > 0 && (data[0] == ONLINE::kMsgSpectatorInfo || data[0] == ONLINE::kMsgSlotTable)) {
+        NET::BitStream in = NET::BitStream::BitStreamOnBuffer(data + 1, uint32_t(size - 1));
+        if (data[0] == ONLINE::kMsgSpectatorInfo) {
+            ONLINE::MsgSpectatorInfo info;
+            if (info.Read(in) && info.m_aEntries.size() > ONLINE::MsgSpectatorInfo::kMaxEntries) std::abort();
+        } else {
+            ONLINE::MsgSlotTable table;
+            if (table.Read(in) && table.m_aEntries.size() > ONLINE::MsgSlotTable::kMaxEntries) std::abort();
+        }
+    }
     Side host(true);
     Side client(false);
     host.dispatcher.Dispatch(data, uint32_t(size), host.mm.players[1]);

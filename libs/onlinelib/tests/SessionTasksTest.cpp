@@ -456,3 +456,49 @@ TEST(ChatLog, LinesAreKeptFortyDeepFromKnownUnmutedPlayersAndTextsAreCleaned)
 }
 
 } // namespace SessionTasksTest
+
+namespace SessionTasksTest {
+
+TEST(SessionMessageBytes, SpectatorEntriesPackTheirBitsAndSlotTablesAreBounded)
+{
+    ONLINE::MsgSpectatorInfo none;
+    EXPECT_EQ(Written(none), (std::vector<uint8_t>{82, 0})) << "no entry: id and count";
+    ONLINE::MsgSpectatorInfo info;
+    ONLINE::MsgSpectatorInfo::Entry e;
+    e.m_Key.m_uiPlayerId = 0x20;
+    e.m_bFlag = true;
+    e.m_uValue = 17;
+    for (uint8_t i = 0; i < 5; ++i) e.m_aSmall[i] = uint8_t(i % 4);
+    info.m_aEntries = {e};
+    const std::vector<uint8_t> bytes = Written(info);
+    ASSERT_EQ(bytes.size(), 2u + 16u + 2u) << "16 bits of fields, then padding";
+    EXPECT_EQ(bytes[2], 0x20);
+    // 1 | 10001 | 00 01 10 11 00, then zero bits.
+    EXPECT_EQ(bytes[18], 0xC4);
+    EXPECT_EQ(bytes[19], 0x6C);
+    ONLINE::MsgSpectatorInfo back;
+    NET::BitStream in = NET::BitStream::BitStreamOnBuffer(bytes.data() + 1, uint32_t(bytes.size() - 1));
+    ASSERT_TRUE(back.Read(in));
+    ASSERT_EQ(back.m_aEntries.size(), 1u);
+    EXPECT_TRUE(back.m_aEntries[0].m_bRead);
+    EXPECT_EQ(back.m_aEntries[0].m_uValue, 17);
+    EXPECT_EQ(back.m_aEntries[0].m_aSmall[3], 3);
+
+    ONLINE::MsgSlotTable table;
+    table.m_aEntries.resize(1);
+    table.m_aEntries[0].m_Key.m_uiPlayerId = 0x30;
+    table.m_aEntries[0].m_iSlot = 4;
+    const std::vector<uint8_t> slots = Written(table);
+    EXPECT_EQ(slots.size(), 1u + 4u + 16u + 4u);
+    EXPECT_EQ(std::vector<uint8_t>(slots.end() - 4, slots.end()), (std::vector<uint8_t>{4, 0, 0, 0}));
+    for (uint8_t count : {17, 2}) {
+        std::vector<uint8_t> bad(slots.begin() + 1, slots.end());
+        bad[0] = count;
+        NET::BitStream badIn = NET::BitStream::BitStreamOnBuffer(bad.data(), uint32_t(bad.size()));
+        ONLINE::MsgSlotTable kept = table;
+        EXPECT_FALSE(kept.Read(badIn)) << int(count);
+        EXPECT_EQ(kept.m_aEntries.size(), 1u) << int(count);
+    }
+}
+
+} // namespace SessionTasksTest
