@@ -6,9 +6,17 @@ namespace ONLINE {
 
 namespace {
 
-void WriteOptions(NET::BitStream& s, const std::vector<int32_t>& values, size_t count)
+// Both vote messages open with the key, the seconds and the options; the option count
+// written (at most 255) is returned.
+size_t WriteVoteOpening(NET::BitStream& s, uint8_t id, int32_t key, uint8_t seconds, const std::vector<int32_t>& options)
 {
-    for (size_t i = 0; i < count; ++i) s.WriteInt32(values[i]);
+    const size_t count = std::min<size_t>(options.size(), 255);
+    s.WriteByte(id);
+    s.WriteInt32(key);
+    s.WriteByte(seconds);
+    s.WriteByte(uint8_t(count));
+    for (size_t i = 0; i < count; ++i) s.WriteInt32(options[i]);
+    return count;
 }
 
 // Reads a count byte's worth of values; false when the stream runs short.
@@ -21,15 +29,7 @@ bool ReadValues(NET::BitStream& s, std::vector<int32_t>& values, size_t count)
 
 } // namespace
 
-void MsgVotingStart::Write(NET::BitStream& s) const
-{
-    const size_t count = std::min<size_t>(m_aOptions.size(), 255);
-    s.WriteByte(kId);
-    s.WriteInt32(m_iVoteKey);
-    s.WriteByte(m_uSeconds);
-    s.WriteByte(uint8_t(count));
-    WriteOptions(s, m_aOptions, count);
-}
+void MsgVotingStart::Write(NET::BitStream& s) const { WriteVoteOpening(s, kId, m_iVoteKey, m_uSeconds, m_aOptions); }
 
 bool MsgVotingStart::Read(NET::BitStream& s)
 {
@@ -41,12 +41,7 @@ bool MsgVotingStart::Read(NET::BitStream& s)
 
 void MsgVotingAnnounceSpectator::Write(NET::BitStream& s) const
 {
-    const size_t count = std::min<size_t>(m_aOptions.size(), 255);
-    s.WriteByte(kId);
-    s.WriteInt32(m_iVoteKey);
-    s.WriteByte(m_uSeconds);
-    s.WriteByte(uint8_t(count));
-    WriteOptions(s, m_aOptions, count);
+    const size_t count = WriteVoteOpening(s, kId, m_iVoteKey, m_uSeconds, m_aOptions);
     for (size_t i = 0; i < count; ++i) s.WriteInt32(i < m_aCounts.size() ? m_aCounts[i] : 0);
     s.WriteByte(m_uHostChoice);
     const size_t voters = std::min(m_aVotes.size(), kMaxVoters);
