@@ -12,16 +12,10 @@
 
 using cameralib::RowOf;
 using ZUN::GMatrix;
+using racecam::ExpectNear;
 using ZUN::GVector3;
 
 namespace {
-
-void ExpectNear(const GVector3& a, const GVector3& b, float eps = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // A car leaning to its side: wheels front-left, rear-left, front-right, rear-right.
 CXR_QelCameraTarget::FrameInput LeaningCar()

@@ -14,6 +14,13 @@
 
 namespace racecam {
 
+inline void ExpectNear(const ZUN::GVector3& a, const ZUN::GVector3& b, float eps = 1e-5f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
 struct Car {
     // The play and physics components go after the vehicle (it frees its target first).
     CXR_PlayComponent play;
