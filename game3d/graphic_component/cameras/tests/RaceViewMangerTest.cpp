@@ -259,3 +259,31 @@ TEST(RaceViewManger, ReplayAndRewindSwitches)
     rig.mng.SetRewindActive(true);
     EXPECT_EQ(rewind->GetValue(*rig.mng.GetQelTargetList()), 1.0f);
 }
+
+TEST(RaceViewManger, CameraKindsAndTheEndOfTheRace)
+{
+    Installation install;
+    install.Write("Data/Cameras/ExtraCameras.xml", R"(<?xml version="1.0"?>
+<FileList><Files FileName="Data\Cameras\Retire.xml"/></FileList>
+)");
+    install.Write("Data/Cameras/Retire.xml", R"(<?xml version="1.0"?>
+<Camera m_uiClassId="StillCamera" m_szCameraName="OnlineRetire"/>
+)");
+    ManagerRig rig;
+    rig.Load(nullptr);
+    auto* game = rig.mng.GetGameCameras();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(CXR_RaceViewManger::IsRearCamera(game->GetEntry(0)));
+    EXPECT_FALSE(CXR_RaceViewManger::IsRearCamera(game->GetEntry(1)));
+    EXPECT_FALSE(CXR_RaceViewManger::IsTmx2001Camera(game->GetEntry(0)));
+    EXPECT_FALSE(CXR_RaceViewManger::IsOrbitCamera(nullptr));
+    // The retired participant's camera is an extra camera of the manager; celebration is absent.
+    rig.mng.SelectEndCamera(false);
+    ASSERT_LT(size_t(rig.mng.GetRequestedIndex()), rig.mng.GetEntryCount());
+    EXPECT_STREQ(NameOf(rig.mng.GetEntry(size_t(rig.mng.GetRequestedIndex()))), "OnlineRetire");
+    rig.mng.SelectEndCamera(true);
+    EXPECT_EQ(size_t(rig.mng.GetRequestedIndex()), rig.mng.GetEntryCount());
+    // Points closer than a millimetre never hit anything.
+    ZUN::GVector3 hit, normal;
+    EXPECT_FALSE(rig.mng.IsLineBlocked({1, 2, 3}, {1, 2, 3.0001f}, hit, normal));
+}

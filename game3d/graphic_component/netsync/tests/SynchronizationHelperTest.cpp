@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/netsync/MatchMakerSyncClock.h"
 #include "game3d/graphic_component/netsync/SynchronizationHelper.h"
 #include "libs/gamelib/tests/OnlineRaceSupport.h"
 #include "libs/network/BitStream.h"
@@ -213,4 +214,14 @@ TEST(SynchronizationHelper, TheStartAnnouncementPinsItsBytes)
     const uint8_t expected[20] = {0x04, 0x03, 0x02, 0x01, 0xD0, 0x07, 0, 0, 0xFF, 0xFF,
                                   0xFF, 0xFF, 0,    0,    0,    0,    7, 0, 0,    0};
     for (int i = 0; i < 20; ++i) EXPECT_EQ(b[i], expected[i]) << i;
+}
+
+TEST(MatchMakerSyncClock, WithoutAMatchMakerTheClockStandsStill)
+{
+    MatchMakerSyncClock clock(nullptr);
+    EXPECT_EQ(clock.GetNetworkTime(), 0u);
+    EXPECT_FALSE(clock.IsNetTimeMeasured());
+    clock.RestartNetTimeSync();
+    clock.KickPlayer(1, 0);
+    EXPECT_EQ(clock.GetPlayerPing(1), 0u);
 }
