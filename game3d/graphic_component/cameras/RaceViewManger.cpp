@@ -7,6 +7,7 @@
 #include "game3d/graphic_component/cameras/QelTargetList.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/SplineCameraSet.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -226,8 +227,8 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
     CXR_Camera::SXR_Params* orbitRecord = cameralib::LoadCameraRecord(orbit.c_str());
     CXR_Camera::SXR_Params* pauseRecord = cameralib::LoadCameraRecord(kPauseFile);
 
-    // The track's TV cameras: an XML camera set, else an empty spline set. Camera files of
-    // other formats are not read by this build and fall back the same way.
+    // The track's TV cameras: a camera set of an ".xml" file (any case), else a TV camera
+    // file; without cameras, an empty spline set.
     CXR_CameraSet::SXR_Params* tv = nullptr;
     const std::string camFile = ValueOr(scene, "CamFile", "");
     if (!camFile.empty()) {
@@ -237,6 +238,12 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
             CXR_Camera::SXR_Params* record = cameralib::LoadCameraRecord(camFile.c_str());
             tv = dynamic_cast<CXR_CameraSet::SXR_Params*>(record);
             if (!tv) MemDeleteObject(record);
+        } else {
+            auto* file = MemNew<cameralib::CXR_OldTvCameraSet::SXR_Params>();
+            if (file && file->LoadTvCameraFile(camFile.c_str(), kTvCameras, &afx) && file->psCameras.Count() > 0)
+                tv = file;
+            else
+                MemDeleteObject(file);
         }
     }
     if (!tv) tv = EmptyTrackSet();

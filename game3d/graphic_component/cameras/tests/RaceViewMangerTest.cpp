@@ -147,17 +147,37 @@ TEST(RaceViewManger, BuildsTheRaceCameraTreeAndStartsOnGameCameras)
     EXPECT_EQ(rig.field.race.GetVData(0)->vehicle->GetCameraTarget(), m.GetCurrentTarget());
 }
 
-TEST(RaceViewManger, OtherCameraFilesFallBackToAnEmptyTrackSet)
+TEST(RaceViewManger, OtherCameraFilesAreReadAsTvCameraFiles)
+{
+    Installation install;
+    install.Write("Data/Tracks/Stage/Track.cam", R"(<?xml version="1.0"?>
+<TvCameras Version="2">
+  <default_group>
+    <CAMERA index="0" szName="Hairpin" vPosition="10, 2, 30" fStartPos="100" fStopPos="300"/>
+    <CAMERA index="1" szName="Flat" vPosition="1, 1, 1" fStartPos="300" fStopPos="400"/>
+  </default_group>
+</TvCameras>
+)");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "CamFile=Track.cam\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->GetEntryCount(), 2u);
+    EXPECT_STREQ(rig.mng.GetLibrary().GetNameSuffix(), "_AB");
+}
+
+TEST(RaceViewManger, AMissingTrackCameraFileGivesAnEmptyTrackSet)
 {
     Installation install;
     SceneFile scene;
-    install.Scene(scene, "Stage.scn", "CamFile=Cameras.cam\n");
+    install.Scene(scene, "Stage.scn", "CamFile=Missing.cam\n");
     ManagerRig rig;
     rig.Load(&scene);
     auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
     ASSERT_NE(tv, nullptr);
     EXPECT_EQ(tv->GetEntryCount(), 0u);
-    EXPECT_STREQ(rig.mng.GetLibrary().GetNameSuffix(), "_AB");
 }
 
 TEST(RaceViewManger, GameCameraIndexIsMinusOneWhenNothingIsSelected)
