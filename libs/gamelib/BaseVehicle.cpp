@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "libs/cameralib/targets/BaseTarget.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -28,12 +29,20 @@ CXR_BaseVehicle::CXR_BaseVehicle(const char* componentsFile)
 
 CXR_BaseVehicle::~CXR_BaseVehicle()
 {
+    SetCameraTarget(nullptr);
     for (size_t i = 0; i < Slots.Count(); ++i) FreeSlot(int(i));
     Slots.Destroy();
     // The catalogue's damage component goes first: until then it may read through the link.
     MemDeleteObject(m_pComponents);
     m_oDamageLink.UnsubscribeCollisions();
     MemDeleteObject(m_poOwnedPhysics);
+}
+
+void CXR_BaseVehicle::SetCameraTarget(cameralib::CXR_BaseTarget* target)
+{
+    if (target == m_poCameraTarget) return;
+    MemDeleteObject(m_poCameraTarget);
+    m_poCameraTarget = target;
 }
 
 void CXR_BaseVehicle::SetDamageComponent(DamageComponent* damage)

@@ -24,6 +24,9 @@ class BitStream;
 namespace GCLib {
 class GraphicComponentInterface;
 }
+namespace cameralib {
+class CXR_BaseTarget;
+}
 
 // The damage model every race vehicle reads at its first race start.
 inline constexpr const char* kDamageComponentSettingsFile = "data\\DamageComponentSettings.xml";
@@ -123,6 +126,11 @@ public:
         if (play) play->Owner = this;
     }
     GameObjectComponent* GetMotionFeedbackComponent() const { return m_poMotionFeedback; }
+    // What the race cameras aim at when they follow this vehicle; owned, and freed before
+    // the vehicle's physics (it listens to the physics' collisions). Null until the race's
+    // cameras give the vehicle one.
+    void SetCameraTarget(cameralib::CXR_BaseTarget* target);
+    cameralib::CXR_BaseTarget* GetCameraTarget() const { return m_poCameraTarget; }
     CAbsVehicleResults* GetResults() const { return m_pResults; }
     const ComponentsManager* GetComponentsConfiguration() const { return m_pComponents; }
 
@@ -179,6 +187,7 @@ private:
     void CreateComponents(bool wet);
 
     CXR_PlayComponent* m_poPlayComponent = nullptr;
+    cameralib::CXR_BaseTarget* m_poCameraTarget = nullptr;
     CXR_PhysicsComponent* m_poPhysicsComponent = nullptr;
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
     DamageComponent* m_poDamageComponent = nullptr;

@@ -12,6 +12,31 @@ GameOnlineManagerBase::GameOnlineManagerBase(CRaceOnline* race, ONLINE::OnlineSe
 
 GameOnlineManagerBase::~GameOnlineManagerBase() { FreeParticipantRecords(); }
 
+void NetRaceParticipant::UpdateTimers(float dt)
+{
+    if (countdown > 1e-6f) countdown -= dt;
+    if ((flags & kHoldRunning) && pauseCounter > 0 && --pauseCounter == 0)
+        flags &= ~uint32_t(kHoldRunning | kHoldExtra);
+}
+
+void NetRaceParticipant::BeginHold()
+{
+    flags |= kHoldRunning;
+    pauseCounter = kHoldFrames;
+}
+
+void NetRaceParticipant::SetHeld()
+{
+    BeginHold();
+    flags |= kHeld;
+}
+
+void NetRaceParticipant::ClearHeld()
+{
+    BeginHold();
+    flags &= ~uint32_t(kHeld);
+}
+
 void GameOnlineManagerBase::FreeParticipantRecords()
 {
     for (NetRaceParticipant*& p : m_apParticipants) {

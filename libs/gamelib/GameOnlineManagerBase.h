@@ -16,7 +16,31 @@ class OnlineSessionBase;
 
 // One participant of the online race.
 struct NetRaceParticipant {
-    enum Flags : uint32_t { kPresent = 0x1, kPaused = 0x20, kPauseChanged = 0x40, kLoaded = 0x800 };
+    // Held (paused) is 0x20; 0x40 stays set for 20 frames after the held state changed.
+    enum Flags : uint32_t {
+        kPresent = 0x1,
+        kReady = 0x2,
+        kPaused = 0x20,
+        kHeld = kPaused,
+        kPauseChanged = 0x40,
+        kHoldRunning = kPauseChanged,
+        kInactive = 0x100,
+        kHoldExtra = 0x200,
+        kLoaded = 0x800,
+    };
+    static constexpr int32_t kHoldFrames = 20;
+
+    // Once a frame: the count-down runs down; a running hold counts its frames and ends
+    // (0x40 and 0x200 cleared) at the last.
+    void UpdateTimers(float dt);
+    // A change of the held state: 0x40 for the next 20 frames.
+    void BeginHold();
+    void SetHeld();
+    void ClearHeld();
+    // Present, and neither held nor set inactive.
+    bool IsActive() const { return (flags & kPresent) && !(flags & (kHeld | kInactive)); }
+    // The participant's set-up data (not owned), null when none was given.
+    const void* GetData() const { return data; }
 
     NetParticipantKey key;
     uint32_t flags = 0;
@@ -27,7 +51,9 @@ struct NetRaceParticipant {
     bool local = false;
     uint8_t marker = 0;
     int32_t pauseCounter = 0;
+    float countdown = 0.0f;
     CAbsVehicleResults* results = nullptr;
+    const void* data = nullptr;
 };
 
 class GameOnlineManagerBase : public IObject, public NET::MessageListener {

@@ -226,7 +226,7 @@ void NetRaceMng::Update(float dt)
     if (m_timerA.Step(dt) && m_pRace) m_pRace->Notify(RaceEvent_OnlineFirstFinishTimer, 0);
     if (m_timerB.Step(dt) && m_pRace) m_pRace->Notify(RaceEvent_OnlineRaceEnded, 0);
     for (NetRaceParticipant* p : m_apParticipants)
-        if (p && p->pauseCounter > 0 && --p->pauseCounter == 0) p->flags &= ~uint32_t(NetRaceParticipant::kPauseChanged);
+        if (p) p->UpdateTimers(dt);
 }
 
 void NetRaceMng::PreUpdate(float dt)
@@ -389,8 +389,7 @@ void NetRaceMng::OnParticipantPaused(uint64_t sender)
     NetRaceParticipant* p = FindParticipantById(sender);
     if (!p || p->local) return CountRefused();
     if (!IsRacingState()) return;
-    p->flags |= NetRaceParticipant::kPaused | NetRaceParticipant::kPauseChanged;
-    p->pauseCounter = 20;
+    p->SetHeld();
 }
 
 void NetRaceMng::OnParticipantResumed(uint64_t sender)
@@ -398,9 +397,7 @@ void NetRaceMng::OnParticipantResumed(uint64_t sender)
     NetRaceParticipant* p = FindParticipantById(sender);
     if (!p || p->local) return CountRefused();
     if (!IsRacingState()) return;
-    p->flags &= ~uint32_t(NetRaceParticipant::kPaused);
-    p->flags |= NetRaceParticipant::kPauseChanged;
-    p->pauseCounter = 20;
+    p->ClearHeld();
 }
 
 void NetRaceMng::OnParticipantRespawned(uint64_t sender)

@@ -19,6 +19,8 @@ struct VData;
 
 class NetRaceMng : public GameOnlineManagerBase {
 public:
+    // One participant of the race as the manager and the start handshake see it.
+    using ParticipantState = NetRaceParticipant;
     enum MessageId : uint8_t {
         kMsgLoaded = 129,
         kMsgRaceStart = 131,

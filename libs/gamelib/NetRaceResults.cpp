@@ -48,6 +48,13 @@ bool SNetSectorResult::Read(NET::BitStream& s)
 
 bool SNetLapResult::Read(NET::BitStream& s) { return SNetSplitRecord::Read(s) && index >= -1 && index < kLaps; }
 
+void SNetRaceResult::Reset()
+{
+    const uint32_t extra = key.extra;
+    *this = SNetRaceResult();
+    key.extra = extra;
+}
+
 void SNetRaceResult::FillFrom(const CAbsVehicleResults& r)
 {
     for (int i = 0; i < 4; ++i) partialTimes[i] = r.fPartialRaceTime[i];

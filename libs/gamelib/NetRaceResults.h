@@ -71,6 +71,9 @@ struct SNetRaceResult : public NET::SerializableInterface {
     bool finished = false;
     float distanceRun = 0.0f;
 
+    // Race time, distance run and every time 0, both distances from the end far, lap,
+    // position and both flags 0, the key's first 12 bytes 0 (its last 4 kept).
+    void Reset();
     // From a participant's results (the partial times from fPartialRaceTime).
     void FillFrom(const CAbsVehicleResults& r);
     // Into a participant's results: the partial times into all three partial arrays.

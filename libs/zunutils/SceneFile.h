@@ -23,6 +23,8 @@ public:
     // The resolved path of the key; empty when it was never added or the file had none.
     const char* GetValue(const char* name) const;
 
+    // The path the file was loaded from (empty before a load).
+    const char* GetPath() const { return m_scenePath.c_str(); }
     // Why the last load failed (empty after a success).
     const std::string& GetLastError() const { return m_lastError; }
     // Text that replaces "[GamePath]"; empty: the working folder.

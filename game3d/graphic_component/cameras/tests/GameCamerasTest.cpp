@@ -1,0 +1,190 @@
+// The race's own camera kinds: the finish-line framing, the count-down camera set, and the
+// game factory that makes them and passes every other kind to the camera library.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RaceCameraSupport.h"
+#include "game/race/AbsSemaphoreRaceState.h"
+#include "game3d/graphic_component/cameras/FinishlineCamera.h"
+#include "game3d/graphic_component/cameras/GameCameraFactory.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "game3d/graphic_component/cameras/SemaphoreCamera.h"
+#include "libs/cameralib/cameras/SplineAttachedCamera.h"
+#include "libs/cameralib/cameras/StillCamera.h"
+#include "libs/cameralib/cameras/TimedCamera.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PlayManager.h"
+#include "libs/genericlib/Memory.h"
+
+using racecam::ExpectNear;
+using ZUN::GVector3;
+
+namespace {
+
+class CountDown : public AbsSemaphoreRaceState {
+public:
+    void GetStepDurations(ZUN::CGrowableArray<float>& out) const override
+    {
+        for (float d : durations) out.PushBack(d);
+    }
+    bool IsStartReached() const override { return false; }
+    void At(int step, float elapsed)
+    {
+        m_iStepNumber = step;
+        m_fElapsed = elapsed;
+    }
+    std::vector<float> durations{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// A timed child whose time line lasts ten seconds.
+class TenSeconds : public cameralib::CXR_TimedCamera {
+public:
+    float GetDuration() const override { return 10.0f; }
+};
+
+} // namespace
+
+TEST(FinishlineCamera, DefaultStatesKeepOneFramingBeyondTheLine)
+{
+    const FinishlineCamera::SXR_Params params;
+    const GVector3 finish{10, 2, 30};
+    const GVector3 road{0, 0, 1};
+    for (float t : {0.0f, 0.5f, 1.0f}) {
+        const auto state = params.m_InitialState.BlendedTowards(params.m_FinalState, t);
+        const FinishlineCamera::View v = FinishlineCamera::Frame(state, finish, road);
+        // Side = up x road = (1, 0, 0).
+        ExpectNear(v.eye, finish + road * std::sqrt(399.0f) + GVector3{1, 0, 0} + GVector3{0, 1, 0});
+        ExpectNear(v.lookAt, finish);
+    }
+}
+
+TEST(FinishlineCamera, ADistanceShorterThanTheSideOffsetPutsTheEyeOnTheLine)
+{
+    FinishlineCamera::SXR_Params::State s;
+    s.m_fDistanceFromTarget = 0.5f;
+    s.m_fHorizontalOffset = 2.0f;
+    s.m_fVerticalOffset = 0.0f;
+    const FinishlineCamera::View v = FinishlineCamera::Frame(s, {0, 0, 0}, {0, 0, 1});
+    EXPECT_FALSE(std::isnan(v.eye.z));
+    ExpectNear(v.eye, {2, 0, 0});
+}
+
+TEST(FinishlineCamera, BlendsToTheFinalFramingOverItsTransition)
+{
+    racecam::RaceOf field(1);
+    CXR_PlayManager* play = field.race.GetVehicleManager()->GetPlayManager();
+    ASSERT_NE(play, nullptr);
+    play->SetFinishLineCount(1);
+    play->RegisterFinishLine(0, {5, 0, 5});
+    CXR_RaceViewManger mng;
+    mng.LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny");
+    FinishlineCamera::SXR_Params params;
+    params.m_FinalState.m_fDegFocal = 40.0f;
+    params.m_FinalState.m_fVerticalOffset = 3.0f;
+    params.m_fTransitionDuration = 2.0f;
+    FinishlineCamera camera;
+    camera.SetParams(&params);
+    cameralib::CameraContext& c = mng.GetContext();
+    c.gameTimeStep = 1.0f;
+    camera.Activate(c);
+    camera.Update(c); // t = 0
+    EXPECT_NEAR(c.verticalFov, 60.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(c.position.y, 1.0f, 1e-5f);
+    camera.Update(c); // t = 0.5
+    EXPECT_NEAR(c.verticalFov, 50.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(c.position.y, 2.0f, 1e-5f);
+    camera.Update(c); // t = 1, then held
+    camera.Update(c);
+    EXPECT_NEAR(c.verticalFov, 40.0f * 0.017453292f, 1e-6f);
+    ExpectNear(c.interest, {5, 0, 5});
+    camera.Activate(c); // starts again
+    camera.Update(c);
+    EXPECT_NEAR(c.position.y, 1.0f, 1e-5f);
+}
+
+TEST(SemaphoreCamera, GroupsOfStepsAndTheirLengths)
+{
+    ZUN::CGrowableArray<float> durations;
+    for (float d : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) durations.PushBack(d);
+    const SemaphoreCamera::GroupPlace second = SemaphoreCamera::Place(3, 0.5f, 2, durations);
+    EXPECT_EQ(second.group, 1);
+    EXPECT_EQ(second.groupCount, 2);
+    EXPECT_FLOAT_EQ(second.timeInGroup, 3.5f);
+    EXPECT_FLOAT_EQ(second.groupLength, 7.0f);
+    const SemaphoreCamera::GroupPlace fifth = SemaphoreCamera::Place(4, 0.0f, 2, durations);
+    EXPECT_EQ(fifth.group, 2);
+    EXPECT_FLOAT_EQ(fifth.groupLength, 5.0f); // the step beyond the list is skipped
+}
+
+TEST(SemaphoreCamera, ProgressShapedByTheThreeSpeeds)
+{
+    const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {0.25f, 0.375f}, {0.5f, 0.5f}, {1.0f, 1.0f}};
+    for (const auto& [progress, shaped] : cases) EXPECT_FLOAT_EQ(SemaphoreCamera::Shape(progress, 1, 0, 1), shaped);
+    EXPECT_FLOAT_EQ(SemaphoreCamera::Shape(0.75f, 1, 0, 1), 0.625f);
+}
+
+TEST(SemaphoreCamera, EachGroupShowsItsChildAlongItsTimeLine)
+{
+    racecam::RaceOf field(3);
+    CXR_RaceViewManger mng;
+    mng.LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny");
+    mng.SetTargetVehicle(&field.Vehicle(0), false);
+    cameralib::CameraContext& c = mng.GetContext();
+    c.CommitTargetSwitch();
+    CountDown countDown;
+    SemaphoreCamera::SXR_Params params;
+    SemaphoreCamera set;
+    set.SetParams(&params);
+    set.SetSemaphore(&countDown);
+    auto* first = MemNew<TenSeconds>();
+    auto* second = MemNew<TenSeconds>();
+    auto* plain = MemNew<cameralib::CXR_Camera>();
+    set.AddEntry(first);
+    set.AddEntry(second);
+    set.AddEntry(plain);
+    set.SetOwners(&mng, nullptr);
+    set.Activate(c);
+    countDown.At(0, 0.5f); // group 0, a quarter through
+    set.Update(c);
+    EXPECT_FLOAT_EQ(first->GetElapsed(), 3.75f);
+    EXPECT_EQ(c.pendingTarget, c.target);
+    countDown.At(3, 0.0f); // group 1, half-way: the next car is followed
+    set.Update(c);
+    EXPECT_EQ(set.GetRequestedIndex(), 1);
+    EXPECT_FLOAT_EQ(second->GetElapsed(), 5.0f);
+    EXPECT_EQ(c.pendingTarget, field.Target(1));
+    EXPECT_EQ(set.GetLastGroup(), 1);
+    // Step 4 lies in a third group that five steps do not fill: nothing changes.
+    countDown.At(4, 0.5f);
+    set.Update(c);
+    EXPECT_EQ(set.GetRequestedIndex(), 1);
+    EXPECT_FLOAT_EQ(second->GetElapsed(), 5.0f);
+    EXPECT_EQ(set.GetLastGroup(), 1);
+    // A group of no length leaves its child where it was.
+    countDown.durations = {0.0f, 0.0f, 1.0f, 1.0f};
+    set.Activate(c);
+    countDown.At(1, 0.0f);
+    set.Update(c);
+    EXPECT_FLOAT_EQ(first->GetElapsed(), 3.75f);
+}
+
+TEST(GameCameraFactory, MakesTheRaceKindsAndPassesOthersOn)
+{
+    ASSERT_EQ(cameralib::CXR_CameraFactory::GetCurrent(), &CXR_GameCameraFactory::Instance());
+    CXR_GameCameraFactory& factory = CXR_GameCameraFactory::Instance();
+    SemaphoreCamera::SXR_Params semaphore;
+    FinishlineCamera::SXR_Params finish;
+    cameralib::CXR_StillCamera::SXR_Params still;
+    cameralib::CXR_TimedCamera::SXR_Params timed;
+    cameralib::CXR_Camera* a = factory.Create(&semaphore);
+    cameralib::CXR_Camera* b = factory.Create(&finish);
+    cameralib::CXR_Camera* d = factory.Create(&still);
+    EXPECT_NE(dynamic_cast<SemaphoreCamera*>(a), nullptr);
+    EXPECT_NE(dynamic_cast<FinishlineCamera*>(b), nullptr);
+    EXPECT_NE(dynamic_cast<cameralib::CXR_StillCamera*>(d), nullptr);
+    EXPECT_EQ(d->GetParams(), &still);
+    EXPECT_EQ(factory.Create(&timed), nullptr);
+    EXPECT_EQ(factory.Create(nullptr), nullptr);
+    for (cameralib::CXR_Camera* c : {a, b, d}) factory.Destroy(c);
+}

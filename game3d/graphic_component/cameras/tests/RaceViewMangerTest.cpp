@@ -1,0 +1,309 @@
+// The race camera manager: the camera tree built from a track's scene file and the camera
+// files of an installation, the followed car, cycling cameras and cars, and the player's
+// camera kept from one race to the next.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "RaceCameraSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/cameras/QelTargetList.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "game3d/graphic_component/dressing/GameConfig.h"
+#include "libs/cameralib/core/CameraSet.h"
+#include "libs/gamelib/LoadingStep.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/SceneFile.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
+#include "platform/engine/Hash.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCamerasXml = R"(<?xml version="1.0"?>
+<Camera m_uiClassId="CameraSet" m_szCameraName="Cameras">
+  <psCameras m_uiClassId="CameraSet" m_szCameraName="Game Cameras">
+    <psCameras m_uiClassId="RearCamera" m_szCameraName="Rear"/>
+    <psCameras m_uiClassId="InternalCamera" m_szCameraName="Bonnet" m_vLocalPos="0, 1.1, 0.9"/>
+    <psCameras m_uiClassId="RearCamera" m_szCameraName="Far"/>
+  </psCameras>
+  <psCameras m_uiClassId="CameraSet" m_szCameraName="Replay Cameras">
+    <psCameras m_uiClassId="StillCamera" m_szCameraName="Stand"/>
+  </psCameras>
+  <psCameras m_uiClassId="CameraSet" m_szCameraName="Highlight Cameras">
+    <psCameras m_uiClassId="RearCamera" m_szCameraName="Show"/>
+  </psCameras>
+</Camera>
+)";
+
+constexpr const char* kOrbitXml = R"(<?xml version="1.0"?>
+<Camera m_uiClassId="OrbitCamera" m_szCameraName="Orbit Camera"/>
+)";
+
+constexpr const char* kTrackCamerasXml = R"(<?xml version="1.0"?>
+<Camera m_uiClassId="CameraSet" m_szCameraName="Track">
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="Bend"/>
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="Crest"/>
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="bend"/>
+</Camera>
+)";
+
+// An installation in the test's folder with the camera files and a track.
+struct Installation {
+    std::string root = QelTest::TempFolder() + "racecam/";
+    uint32_t savedOptions = GetXmlManager()->GetOptions();
+
+    Installation()
+    {
+        Write("Data/Cameras/Cameras.xml", kCamerasXml);
+        Write("Data/Cameras/OrbitCamera.xml", kOrbitXml);
+        Write("Data/Tracks/Stage/Cameras.XML", kTrackCamerasXml);
+        ZUN::SetInstallRoot(root.c_str());
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    }
+    ~Installation()
+    {
+        GetXmlManager()->SetOptions(savedOptions);
+        ZUN::SetInstallRoot(nullptr);
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        fs::create_directories(fs::path(root + name).parent_path());
+        std::ofstream(root + name) << text;
+    }
+    // A scene file of the stage with the lines given; loaded with the race's keys.
+    void Scene(SceneFile& scene, const std::string& name, const std::string& lines)
+    {
+        Write("Data/Tracks/Stage/" + name, "[SceneDatabase]\n" + lines);
+        QEL_LoadingStep::DeclareTrackKeys(scene);
+        ASSERT_TRUE(scene.Load(("Data\\Tracks\\Stage\\" + name).c_str())) << scene.GetLastError();
+    }
+};
+
+struct ManagerRig {
+    racecam::RaceOf field{2};
+    CXR_GameConfig config;
+    CXR_RaceViewManger mng;
+
+    void Load(const SceneFile* scene)
+    {
+        field.Vehicle(0).LocalHuman = true;
+        mng.SetGameConfig(&config);
+        mng.LoadRaceCameras(&field.race, nullptr, scene, "Sunny");
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) mng.UpdateRaceCameras(0.04f);
+    }
+};
+
+const char* NameOf(const cameralib::CXR_Camera* c) { return c && c->GetParams() ? c->GetParams()->m_szCameraName : ""; }
+
+} // namespace
+
+TEST(RaceViewManger, TheSceneFileNameGivesTheTrackVariant)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Data\\Tracks\\Stage_CD.scn", "_CD"}, {"Data\\Tracks\\Stage.scn", "_AB"}, {"Stage-CD.scn", "_AB"},
+        {"_EF.scn", "_EF"},                    {"EF.scn", "_AB"},                   {"", "_AB"},
+    };
+    for (const auto& [path, suffix] : cases) EXPECT_STREQ(CXR_RaceViewManger::TrackVariantSuffix(path).c_str(), suffix) << path;
+}
+
+TEST(RaceViewManger, BuildsTheRaceCameraTreeAndStartsOnGameCameras)
+{
+    Installation install;
+    SceneFile scene;
+    install.Scene(scene, "Stage_CD.scn", "CamFile=Cameras.XML\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    CXR_RaceViewManger& m = rig.mng;
+    ASSERT_NE(m.GetCameras(), nullptr);
+    ASSERT_NE(m.GetGameCameras(), nullptr);
+    EXPECT_NE(m.GetReplayCameras(), nullptr);
+    EXPECT_NE(m.GetHighlightCameras(), nullptr);
+    ASSERT_NE(m.GetOrbitCamera(), nullptr);
+    EXPECT_TRUE(CXR_RaceViewManger::IsOrbitCamera(m.GetOrbitCamera()));
+    EXPECT_STREQ(m.GetLibrary().GetNameSuffix(), "_CD");
+    // The track's XML cameras, written ".XML", with the earlier of two same-named ones gone.
+    auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
+    ASSERT_NE(tv, nullptr);
+    ASSERT_EQ(tv->GetEntryCount(), 2u);
+    EXPECT_STREQ(NameOf(tv->GetEntry(0)), "Crest");
+    EXPECT_STREQ(NameOf(tv->GetEntry(1)), "bend");
+    // Nothing is current before the first frame.
+    EXPECT_EQ(m.GetGameCameraIndex(), -1);
+    m.SetTargetVehicle(&rig.field.Vehicle(0), true);
+    rig.Frames(1);
+    EXPECT_EQ(m.GetCurrentEntry(), m.GetCameras());
+    EXPECT_EQ(m.GetCameras()->GetCurrentEntry(), m.GetGameCameras());
+    EXPECT_EQ(m.GetGameCameraIndex(), 0);
+    EXPECT_EQ(rig.field.race.GetVData(0)->vehicle->GetCameraTarget(), m.GetCurrentTarget());
+}
+
+TEST(RaceViewManger, OtherCameraFilesAreReadAsTvCameraFiles)
+{
+    Installation install;
+    install.Write("Data/Tracks/Stage/Track.cam", R"(<?xml version="1.0"?>
+<TvCameras Version="2">
+  <default_group>
+    <CAMERA index="0" szName="Hairpin" vPosition="10, 2, 30" fStartPos="100" fStopPos="300"/>
+    <CAMERA index="1" szName="Flat" vPosition="1, 1, 1" fStartPos="300" fStopPos="400"/>
+  </default_group>
+</TvCameras>
+)");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "CamFile=Track.cam\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->GetEntryCount(), 2u);
+    EXPECT_STREQ(rig.mng.GetLibrary().GetNameSuffix(), "_AB");
+}
+
+TEST(RaceViewManger, AMissingTrackCameraFileGivesAnEmptyTrackSet)
+{
+    Installation install;
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "CamFile=Missing.cam\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->GetEntryCount(), 0u);
+}
+
+TEST(RaceViewManger, GameCameraIndexIsMinusOneWhenNothingIsSelected)
+{
+    Installation install;
+    ManagerRig rig;
+    rig.Load(nullptr);
+    rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), true);
+    rig.Frames(1);
+    rig.mng.GetGameCameras()->SelectCameraByName("NoSuchCamera");
+    rig.Frames(1);
+    EXPECT_EQ(rig.mng.GetGameCameras()->GetCurrentIndex(), 3);
+    EXPECT_EQ(rig.mng.GetGameCameraIndex(), -1);
+    rig.mng.SetGameCameraIndex(7); // out of range: nothing
+    rig.mng.SetGameCameraIndex(2);
+    rig.Frames(1);
+    EXPECT_EQ(rig.mng.GetGameCameraIndex(), 2);
+}
+
+TEST(RaceViewManger, TheChosenGameCameraIsChosenAgainNextRace)
+{
+    Installation install;
+    CXR_GameConfig config;
+    {
+        ManagerRig rig;
+        rig.Load(nullptr);
+        rig.mng.SetGameConfig(&config);
+        rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), true);
+        rig.Frames(1);
+        rig.mng.NextGameCamera();
+        rig.Frames(1);
+        EXPECT_EQ(rig.mng.GetGameCameraIndex(), 1);
+    }
+    EXPECT_EQ(config.m_uiRaceCameraHash, ZUN::Hash32("Bonnet"));
+    ManagerRig next;
+    next.mng.SetGameConfig(&config);
+    next.mng.LoadRaceCameras(&next.field.race, nullptr, nullptr, "Wet");
+    next.mng.SetTargetVehicle(&next.field.Vehicle(0), true);
+    next.Frames(1);
+    EXPECT_EQ(next.mng.GetGameCameraIndex(), 1);
+}
+
+TEST(RaceViewManger, TheFollowedCarIsPublishedWhileTheManagerLives)
+{
+    Installation install;
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    {
+        ManagerRig rig;
+        rig.Load(nullptr);
+        EXPECT_EQ(registry->Find(CXR_RaceViewManger::kHighlightedName), nullptr);
+        rig.mng.SetTargetVehicle(&rig.field.Vehicle(1), false);
+        rig.Frames(1);
+        const ZUN::RegistryBinding* b = registry->Find(CXR_RaceViewManger::kHighlightedName);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->pObject, &rig.field.Vehicle(1));
+        EXPECT_EQ(rig.mng.GetTargetVehicle(), &rig.field.Vehicle(1));
+    }
+    EXPECT_EQ(registry->Find(CXR_RaceViewManger::kHighlightedName), nullptr);
+}
+
+TEST(RaceViewManger, NeighbourOfTwoCarsWithOneHiddenIsTheStartingCar)
+{
+    ManagerRig rig;
+    rig.mng.LoadRaceCameras(&rig.field.race, nullptr, nullptr, "Sunny");
+    rig.field.cars[0]->play.SetNeighbours(1, 1);
+    rig.field.cars[1]->play.SetNeighbours(0, 0);
+    rig.field.Vehicle(1).Visible = false;
+    EXPECT_EQ(rig.mng.FindNeighbourVehicle(&rig.field.Vehicle(0), CXR_RaceViewManger::kNeighbourAhead, false),
+              &rig.field.Vehicle(0));
+    rig.field.Vehicle(1).Visible = true;
+    EXPECT_EQ(rig.mng.FindNeighbourVehicle(&rig.field.Vehicle(0), CXR_RaceViewManger::kNeighbourAhead, false),
+              &rig.field.Vehicle(1));
+    // Without a car: the local human's.
+    rig.field.Vehicle(1).LocalHuman = true;
+    rig.field.race.GetVData(1)->flags = CVehicleCfg::kFlagHuman;
+    rig.field.race.GetVData(0)->flags = 0;
+    EXPECT_EQ(rig.mng.FindNeighbourVehicle(nullptr, CXR_RaceViewManger::kNeighbourAhead, false), &rig.field.Vehicle(1));
+}
+
+TEST(RaceViewManger, ReplayAndRewindSwitches)
+{
+    Installation install;
+    ManagerRig rig;
+    rig.Load(nullptr);
+    rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), true);
+    rig.Frames(1);
+    rig.mng.SetReplayCameras(true);
+    rig.Frames(1);
+    EXPECT_EQ(rig.mng.GetCameras()->GetCurrentEntry(), rig.mng.GetReplayCameras());
+    EXPECT_TRUE(rig.mng.GetModeId().IsEqual(ZUN::CObjectId("Replay")));
+    rig.mng.SetCameraResetMode(5); // blocked while the replay cameras run
+    EXPECT_EQ(rig.mng.GetResetMode(), 0);
+    rig.mng.SetReplayCameras(false);
+    EXPECT_TRUE(rig.mng.GetModeId().IsEmpty());
+    // The target list publishes the rewind flag.
+    const auto* rewind = rig.mng.GetQelTargetList()->FindStateVar(ZUN::CObjectId("Rewind"));
+    ASSERT_NE(rewind, nullptr);
+    EXPECT_EQ(rewind->GetValue(*rig.mng.GetQelTargetList()), 0.0f);
+    rig.mng.SetRewindActive(true);
+    EXPECT_EQ(rewind->GetValue(*rig.mng.GetQelTargetList()), 1.0f);
+}
+
+TEST(RaceViewManger, CameraKindsAndTheEndOfTheRace)
+{
+    Installation install;
+    install.Write("Data/Cameras/ExtraCameras.xml", R"(<?xml version="1.0"?>
+<FileList><Files FileName="Data\Cameras\Retire.xml"/></FileList>
+)");
+    install.Write("Data/Cameras/Retire.xml", R"(<?xml version="1.0"?>
+<Camera m_uiClassId="StillCamera" m_szCameraName="OnlineRetire"/>
+)");
+    ManagerRig rig;
+    rig.Load(nullptr);
+    auto* game = rig.mng.GetGameCameras();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(CXR_RaceViewManger::IsRearCamera(game->GetEntry(0)));
+    EXPECT_FALSE(CXR_RaceViewManger::IsRearCamera(game->GetEntry(1)));
+    EXPECT_FALSE(CXR_RaceViewManger::IsTmx2001Camera(game->GetEntry(0)));
+    EXPECT_FALSE(CXR_RaceViewManger::IsOrbitCamera(nullptr));
+    // The retired participant's camera is an extra camera of the manager; celebration is absent.
+    rig.mng.SelectEndCamera(false);
+    ASSERT_LT(size_t(rig.mng.GetRequestedIndex()), rig.mng.GetEntryCount());
+    EXPECT_STREQ(NameOf(rig.mng.GetEntry(size_t(rig.mng.GetRequestedIndex()))), "OnlineRetire");
+    rig.mng.SelectEndCamera(true);
+    EXPECT_EQ(size_t(rig.mng.GetRequestedIndex()), rig.mng.GetEntryCount());
+    // Points closer than a millimetre never hit anything.
+    ZUN::GVector3 hit, normal;
+    EXPECT_FALSE(rig.mng.IsLineBlocked({1, 2, 3}, {1, 2, 3.0001f}, hit, normal));
+}

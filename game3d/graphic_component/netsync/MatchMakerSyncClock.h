@@ -1,0 +1,23 @@
+// The start handshake's clock over the session's match maker: its network time, its clock
+// measurement and its kick. The match maker keeps no ping per player yet, so every player
+// counts as 0 ms away (the start delay is then the shortest, 2 s).
+#pragma once
+#include "game3d/graphic_component/netsync/SynchronizationHelper.h"
+
+namespace NET {
+class INetMatchMaker;
+}
+
+class MatchMakerSyncClock : public SynchronizationHelper::Clock {
+public:
+    explicit MatchMakerSyncClock(NET::INetMatchMaker* matchMaker) : m_pMatchMaker(matchMaker) {}
+
+    uint32_t GetNetworkTime() override;
+    bool IsNetTimeMeasured() override;
+    void RestartNetTimeSync() override;
+    void KickPlayer(uint64_t id, int32_t reason) override;
+    uint32_t GetPlayerPing(uint64_t) override { return 0; }
+
+private:
+    NET::INetMatchMaker* m_pMatchMaker;
+};
