@@ -528,3 +528,34 @@ TEST_F(ResourceSets, KeptFilesSurviveTheRemovalOfTheirFirstUser)
     EXPECT_EQ(ground->GetFileAt(0).handle, shared);
     EXPECT_NE(ground->GetFileAt(0).world, nullptr);
 }
+
+namespace {
+
+class DataOwner : public IGameDataLoadOwner {
+public:
+    bool LoadGameData() override
+    {
+        marks.push_back("game data");
+        return false;
+    }
+    void SetGameDataLoaded(bool loaded) override { marks.push_back(loaded ? "set" : "cleared"); }
+    void OnGameDataLoadEnded(bool, size_t) override { marks.push_back("ended"); }
+    std::vector<std::string> marks;
+};
+
+} // namespace
+
+TEST(GameDataLoad, TheMarkIsSetAlsoWithFilesMissing)
+{
+    RegisterResourceWorks();
+    WorkBase* work = WorksRegistry::GetInstance()->Create(LoadDB::kTypeId);
+    auto* load = dynamic_cast<LoadDB*>(work);
+    ASSERT_NE(load, nullptr);
+    DataOwner owner;
+    const uint32_t none = 0;
+    load->Bind(&none, &owner);
+    // No game data and no database files where the test runs.
+    EXPECT_TRUE(work->Run());
+    EXPECT_EQ(owner.marks, (std::vector<std::string>{"cleared", "game data", "ended", "set"}));
+    MemDeleteObject(work);
+}
