@@ -37,11 +37,32 @@ public:
     }
     const std::vector<std::string>& GetWheelPositions() const { return m_wheelPositions; }
 
+    // The track's scene ("TrackBin") as a world resource; an id already built is answered
+    // without loading again. Null when the scene does not load (its reason in
+    // GetLastFileError).
+    Resource* CreateTrack(const Id& id, const Params& request) override;
+    // The graphic dressing lists the request's files name (tracks into "DEFAULT_CONTENT",
+    // liveries, sponsors, flags), each only when its label gives a path; the composite is
+    // registered whatever the readers answered (their refusals in GetDressingReport).
+    Resource* ImportGfxZunXmlFiles(const Id& id, const Params& request) override;
+    // The pool of render textures the composed car textures are written through, found by
+    // its alias "CustomTexturePool"; null (and the id free again) when its textures cannot
+    // be made.
+    Resource* CreateCustomTexturePool(const Id& id) override;
+    // What the last dressing import read and refused, one line each.
+    std::string GetDressingReport();
+
+    // The pool's texture sizes: the main set, the glass and the glass mask.
+    static constexpr uint32_t kPoolMainSize = 2048;
+    static constexpr uint32_t kPoolSecondSize = 512;
+    static constexpr uint32_t kPoolThirdSize = 256;
+
 private:
     std::vector<MaterialTextureParam> m_materialTextureParams;
     std::vector<std::string> m_wheelMaterialPrefixes[kSurfaceCount];
     std::vector<std::string> m_wheelPositions;
     bool m_bTablesFilled = false;
+    std::string m_dressingReport;
 };
 
 } // namespace ResourceManagement
