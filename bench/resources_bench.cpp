@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "cmake/TestTempFolder.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/ResourcesManager.h"
+#include "game3d/resources/SetManager.h"
+#include "libs/xmllib/XmlMng.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/zunutils/ThreadCommandManager.h"
 #include "platform/engine/FilePaths.h"
@@ -183,3 +187,74 @@ BENCHMARK(BM_LoadLargeWorldArchive)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMi
 } // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// Two resource sets of 100 files-only resources sharing 50, switched back and forth: the
+// main side's part (resolving, keeping, releasing, queueing, then taking the completions
+// in the dispatcher's hook); the worker's builds run while the clock is paused.
+class SwitchingSets {
+public:
+    SwitchingSets()
+    {
+        const std::string folder = QelTest::TempFolder();
+        // Description files are read from inside the installation.
+        ZUN::SetInstallRoot(folder.c_str());
+        const std::string types = "BenchTypes.xml";
+        const std::string sets = "BenchSets.xml";
+        std::ofstream(folder + types) << "<Resources><Resource Type=\"Prop\" Params=\"Name\"/></Resources>";
+        std::ofstream(folder + sets) << "<SetData><ResourceSet Id=\"A\"><Resource Type=\"Prop\" Multiplicity=\"0..100\"/>"
+                               "</ResourceSet><ResourceSet Id=\"B\"><Resource Type=\"Prop\" Multiplicity=\"0..100\"/>"
+                               "</ResourceSet></SetData>";
+        const uint32_t saved = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        graphics.Initialize(types.c_str(), nullptr);
+        manager.Initialize(sets.c_str(), &graphics, &engine);
+        GetXmlManager()->SetOptions(saved);
+        for (int i = 0; i < 150; ++i) {
+            ResourceManagement::ResourceParams p;
+            p.AddParam(ZUN::CObjectId("Name"), "Prop" + std::to_string(i));
+            (i < 100 ? listA : listB).push_back({ZUN::CObjectId("Prop"), p});
+            if (i >= 50 && i < 100) listB.push_back({ZUN::CObjectId("Prop"), p});
+        }
+    }
+    ~SwitchingSets() { worker.Stop(); }
+    void WaitForWorker()
+    {
+        while (worker.GetQueuedCount() || worker.IsBusy()) ZUN::Sleep(0);
+    }
+
+    ZUN::CThreadManager engine;
+    WorkingThread worker;
+    ResourceManagement::QEL_GraphicResourceManager graphics;
+    ResourceManagement::SetManager manager{&worker};
+    ResourceManagement::SetParameterList listA, listB;
+};
+
+void BM_RequestSetSwitch(benchmark::State& state)
+{
+    SwitchingSets s;
+    if (!s.graphics.IsInitialized()) {
+        state.SkipWithError(s.graphics.GetInitializeError().c_str());
+        return;
+    }
+    s.manager.RequestSet(ZUN::CObjectId("A"), s.listA);
+    s.WaitForWorker();
+    s.engine.RunFrame();
+    bool toB = true;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        s.manager.RequestSet(ZUN::CObjectId(toB ? "B" : "A"), toB ? s.listB : s.listA);
+        state.PauseTiming();
+        s.WaitForWorker();
+        state.ResumeTiming();
+        s.engine.RunFrame();
+        toB = !toB;
+    }
+    ReportAllocations(state, before);
+    std::vector<ResourceManagement::ResourceId> tracked;
+    state.counters["tracked"] = double(s.manager.GetTrackedResources(ZUN::CObjectId("Prop"), tracked));
+}
+BENCHMARK(BM_RequestSetSwitch)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -5,6 +5,8 @@
 
 #include "game/flow/App.h"
 #include "game/flow/StartReport.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
@@ -112,6 +114,22 @@ bool CInitPhaseMacroController::WaitForAchievements()
     return true;
 }
 
+void CInitPhaseMacroController::InitializeResourceSets(ZUN::CEngine* engine)
+{
+    // The types first: the sets resolve their requests through them. The program goes on
+    // without either (nothing is then built), with the reason in the start-up report.
+    using namespace ResourceManagement;
+    QEL_GraphicResourceManager& graphics = QEL_GraphicResourceManager::GetInstance();
+    const bool typesRead = graphics.Initialize("Data\\ResourceDescriptors.xml", engine) || graphics.IsInitialized();
+    StartReport::Get().AddResult("resource descriptions", typesRead,
+                                 typesRead ? std::string("read") : graphics.GetInitializeError());
+    SetManager* sets = SetManager::GetInstance();
+    const bool setsRead =
+        sets && sets->Initialize("Data/ResourceSetQEL.xml", &graphics, engine ? engine->GetThreadManager() : nullptr);
+    StartReport::Get().AddResult("resource sets", setsRead,
+                                 setsRead ? std::string("read") : sets ? sets->GetInitializeError() : "no memory");
+}
+
 void CInitPhaseMacroController::StartInitialLoading()
 {
     CXR_App* app = CXR_App::GetInstance();
@@ -127,6 +145,7 @@ void CInitPhaseMacroController::StartInitialLoading()
     LoadDB::Register();
     WorkingThread& worker = WorkingThread::GetInstance();
     ZUN::CEngine* engine = app ? app->GetEngine() : nullptr;
+    InitializeResourceSets(engine);
     if (worker.Start(engine ? engine->GetThreadManager() : nullptr)) {
         const uint32_t parameter = 0;
         WorkingThread::WorkRequest<uint32_t, IGameDataLoadOwner> request;

@@ -8,6 +8,10 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game3d/resources/LoadDB.h"
 
+namespace ZUN {
+class CEngine;
+}
+
 class CInitPhaseMacroController : public CMacroController, public IGameDataLoadOwner {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCInitPhaseMacroControllerTypeDescriptor;
@@ -20,6 +24,9 @@ public:
     // the worker thread started with the game-data work queued on it (this controller is
     // its owner), the graphics settings handed to the 3D resources, the mark cleared.
     void StartInitialLoading();
+    // The resource types ("Data\ResourceDescriptors.xml") and sets ("Data/ResourceSetQEL.xml")
+    // read into the program's graphic resource manager and set manager, each in the report.
+    static void InitializeResourceSets(ZUN::CEngine* engine);
     // Starts the achievement service and waits (1 ms between polls) until it is ready;
     // false when it abandons the start-up. Ready at once without a service.
     static bool WaitForAchievements();

@@ -13,8 +13,9 @@ public:
     virtual ~IGameDataLoadOwner() = default;
     // The physics, material and race data the application loads once.
     virtual bool LoadGameData() = 0;
-    // The game-data-loaded mark: cleared when the work begins, set to its last step's
-    // result when it ends. Called on the worker thread: the owner keeps the mark where the
+    // The game-data-loaded mark: cleared when the work begins, set when it ends, also when
+    // files were missing (OnGameDataLoadEnded reports how it went, just before). Called on
+    // the worker thread: the owner keeps the mark where the
     // main thread may read it.
     virtual void SetGameDataLoaded(bool loaded) = 0;
     // The end of the work: whether the database is there, and how many of its lists failed.
@@ -32,6 +33,6 @@ public:
     uint64_t GetTypeId() const override { return kTypeId; }
 
 protected:
-    // The game data, then the database; true when the database is there for the queries.
+    // The game data, then the database; always true (its failures are reported).
     bool DoWork() override;
 };

@@ -75,6 +75,8 @@ public:
     const ZUN::CObjectId& GetClassId() const { return m_classId; }
     int32_t GetRefCount() const { return m_refCount; }
     const ResourceId& GetResourceId() const { return m_id; }
+    // The table position the graphic resource manager found the resource at.
+    void RepairInstance(int32_t slot) { m_id.instance = slot; }
     const ResourceId& GetAlias() const { return m_alias; }
     void SetAlias(const ResourceId& alias) { m_alias = alias; }
     ResourcesManager* GetManager() const { return m_pManager; }

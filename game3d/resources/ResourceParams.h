@@ -62,6 +62,11 @@ public:
     const KeyParam& GetParamAt(size_t index) const { return m_params[index]; }
     size_t GetSubRequestCount() const { return m_subRequests.size(); }
     const SubRequest& GetSubRequestAt(size_t index) const { return m_subRequests[index]; }
+    // The id the sub-request's resource resolved to (the set manager fills it in).
+    void SetSubRequestResourceId(size_t index, const ZUN::CObjectId& id)
+    {
+        if (index < m_subRequests.size()) m_subRequests[index].resourceId = id;
+    }
 
     const CustomParamBase* GetCustomParam() const { return m_pCustom.get(); }
     // Takes ownership.

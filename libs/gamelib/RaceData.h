@@ -19,6 +19,11 @@ class CInputManager;
 class CGameWorld;
 } // namespace ZUN
 
+namespace ResourceManagement {
+class QEL_GraphicResourceManager;
+class SetManager;
+} // namespace ResourceManagement
+
 namespace RaceConstruction {
 
 // What the game mode asks of the race's graphics: three words, of which the first byte of
@@ -31,6 +36,10 @@ class RaceData : public WorkSequence::SequenceData {
 public:
     // Not owned: the resources module's manager.
     void* m_pResourcesOwner = nullptr;
+    // The resource managers the race's sets are asked of (not owned); without them the
+    // race is built from its track files alone.
+    ResourceManagement::QEL_GraphicResourceManager* m_pGraphics = nullptr;
+    ResourceManagement::SetManager* m_pSets = nullptr;
     // The engine the race runs in (not owned).
     ZUN::CThreadManager* m_pThreadManager = nullptr;
     ZUN::CInputManager* m_pInputManager = nullptr;

@@ -7,6 +7,7 @@ namespace RaceConstruction {
 
 RaceFactory::RaceFactory()
 {
+    m_sequence.AddStep(&m_preLoading);
     m_sequence.AddStep(&m_loading);
     m_sequence.AddStep(&m_transfer);
     m_sequence.AddStep(&m_setup);
@@ -32,6 +33,8 @@ RaceData* RaceFactory::CreateRaceData(const CAbsRaceSettings& settings, const Ra
         return nullptr;
     }
     data->m_pThreadManager = engine;
+    data->m_pGraphics = m_pGraphics;
+    data->m_pSets = m_pSets;
     data->m_pInputManager = input;
     if (worker) m_sequence.SetWorker(worker);
     m_sequence.AttachThreadManager(engine);

@@ -1,8 +1,10 @@
-// Builds a race: the loading, transfer and set-up steps run one after the other on one
-// race data record, at the engine's hooks and on the worker; the data is marked ready when
-// the last has run (or failed, with its reason in the data's report).
+// Builds a race: the pre-loading (the race's resource sets), loading, transfer and set-up
+// steps run one after the other on one race data record, at the engine's hooks and on the
+// worker; the data is marked ready when the last has run (or failed, with its reason in
+// the data's report).
 #pragma once
 #include "libs/gamelib/LoadingStep.h"
+#include "libs/gamelib/PreLoadingStep.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/TransferStep.h"
@@ -27,11 +29,23 @@ public:
     RaceData* CreateRaceData(const CAbsRaceSettings& settings, const RaceRequest& request,
                              ZUN::CThreadManager* engine, ZUN::CInputManager* input, WorkingThread* worker = nullptr);
     WorkSequence::Sequence& GetSequence() { return m_sequence; }
+    // The managers the next races ask their resource sets of (not owned; null: the races
+    // are built from their track files alone).
+    void SetResourceManagers(ResourceManagement::QEL_GraphicResourceManager* graphics,
+                             ResourceManagement::SetManager* sets)
+    {
+        m_pGraphics = graphics;
+        m_pSets = sets;
+    }
+    QEL_PreLoadingStep& GetPreLoadingStep() { return m_preLoading; }
 
 private:
     void OnSequenceDone(WorkSequence::SequenceData* data);
 
     ZUN::GFunctor1C<RaceFactory, WorkSequence::SequenceData*> m_done{this, &RaceFactory::OnSequenceDone};
+    ResourceManagement::QEL_GraphicResourceManager* m_pGraphics = nullptr;
+    ResourceManagement::SetManager* m_pSets = nullptr;
+    QEL_PreLoadingStep m_preLoading;
     QEL_LoadingStep m_loading;
     TransferStep m_transfer;
     QEL_SetupStep m_setup;

@@ -184,7 +184,24 @@ public:
         uint64_t x = a.Get64(), y = b.Get64();
         return CompareOrdered(x, y);
     }
-    void ParseValue(CObjectId& t, const char* text) const override { t = CObjectId(text); }
+    // "0x" and sixteen hex digits is an id given as its number (a class id from before our
+    // hash); any other text is a name.
+    void ParseValue(CObjectId& t, const char* text) const override
+    {
+        std::string_view s(text);
+        uint64_t value = 0;
+        bool number = s.size() == 18 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+        for (size_t i = 2; number && i < s.size(); ++i) {
+            const char c = s[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) number = false;
+            value = (value << 4) | uint64_t(digit & 0xF);
+        }
+        t = number ? CObjectId::FromHash(value) : CObjectId(text);
+    }
     // An id cannot be printed back as its name.
     size_t FormatValue(const CObjectId&, char* b, size_t s) const override { return CopyText("", b, s); }
 

@@ -21,3 +21,24 @@ public:
 private:
     std::vector<Entry> m_entries;
 };
+
+// A list read from a dressing list file: its entries, and its common definitions, of which
+// the first is the one every entry uses (found through the list, so it stays valid when a
+// later file adds more).
+template <typename Entry, typename Common>
+class TDressingList : public TDressingDefinitions<Entry> {
+public:
+    // The first common definition; null while no file gave one.
+    const Common* GetCommonDefinition() const { return m_commons.empty() ? nullptr : &m_commons.front(); }
+    size_t GetCommonCount() const { return m_commons.size(); }
+    const Common& GetCommonAt(size_t index) const { return m_commons[index]; }
+    void AddCommon(const Common& common) { m_commons.push_back(common); }
+    void ClearAll()
+    {
+        this->Clear();
+        m_commons.clear();
+    }
+
+private:
+    std::vector<Common> m_commons;
+};

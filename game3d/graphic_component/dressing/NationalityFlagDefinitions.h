@@ -1,10 +1,16 @@
 // The nationality flags the dressing files define, one table for the process; empty until the
 // dressing import fills it.
 #pragma once
+#include <string>
+
+#include "game3d/graphic_component/dressing/CommonGfxZun.h"
 #include "game3d/graphic_component/dressing/DressingDefinitions.h"
 #include "game3d/graphic_component/dressing/NationalityFlagGfxZun.h"
 
-class NationalityFlagDefinitions : public TDressingDefinitions<CNationalityFlagGfxZun> {
+class NationalityFlagDefinitions : public TDressingList<CNationalityFlagGfxZun, CCommonNationalityFlagGfxZun> {
 public:
     static NationalityFlagDefinitions* GetInstance();
+    // Appends the file's "CommonDefinitions" and "NationalityFlag" entries. False, with the file and
+    // the reason in `error`, when the file does not load (nothing is added).
+    bool Load(const char* path, std::string* error = nullptr);
 };

@@ -1,10 +1,16 @@
 // The sponsors the dressing files define, one table for the process; empty until the
 // dressing import fills it.
 #pragma once
+#include <string>
+
+#include "game3d/graphic_component/dressing/CommonGfxZun.h"
 #include "game3d/graphic_component/dressing/DressingDefinitions.h"
 #include "game3d/graphic_component/dressing/SponsorGfxZun.h"
 
-class SponsorDefinitions : public TDressingDefinitions<CSponsorGfxZun> {
+class SponsorDefinitions : public TDressingList<CSponsorGfxZun, CCommonSponsorGfxZun> {
 public:
     static SponsorDefinitions* GetInstance();
+    // Appends the file's "CommonDefinitions" and "Sponsor" entries. False, with the file and
+    // the reason in `error`, when the file does not load (nothing is added).
+    bool Load(const char* path, std::string* error = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 
+#include "game3d/graphic_component/dressing/DressingListReader.h"
 #include "libs/genericlib/Memory.h"
 
 CTrackGfxZunMng* CTrackGfxZunMng::GetInstance()
@@ -59,4 +60,21 @@ CTrackGfxZun* CTrackGfxZunMng::GetTrackAt(size_t index) const
         index -= package.second.size();
     }
     return nullptr;
+}
+
+bool CTrackGfxZunMng::LoadPackage(const char* path, const ZUN::CObjectId& packageId, std::string* error)
+{
+    std::vector<CCommonTrackGfxZun> commons;
+    if (!DressingList::ReadEntries(path, "CommonDefinitions", commons, error)) return false;
+    m_commons.insert(m_commons.end(), commons.begin(), commons.end());
+    std::vector<CTrackGfxZun> tracks;
+    DressingList::ReadEntries(path, "Track", tracks, error);
+    for (const CTrackGfxZun& t : tracks) {
+        if (!DressingList::IsInstallationPath(t.m_szSceneFile) || !DressingList::IsInstallationPath(t.m_szBasePath)) {
+            if (error) *error = std::string(path) + ": track \"" + t.m_szId + "\" leads outside the installation";
+            continue;
+        }
+        if (CTrackGfxZun* copy = MemNew<CTrackGfxZun>(t)) AddTrack(packageId, copy);
+    }
+    return true;
 }

@@ -1,9 +1,11 @@
 // The tracks' graphics, grouped by the data-content package that brought them and found
 // by track id. One manager for the process.
 #pragma once
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "game3d/graphic_component/dressing/CommonGfxZun.h"
 #include "game3d/graphic_component/dressing/TrackGfxZun.h"
 
 class CTrackGfxZunMng {
@@ -17,6 +19,13 @@ public:
 
     // Appends a track to the package (made when new); the manager deletes it.
     void AddTrack(const ZUN::CObjectId& packageId, CTrackGfxZun* track);
+    // Appends the file's "CommonDefinitions" and its "Track" entries to the package (made
+    // when new). A track whose "SceneFile" or "BasePath" leads outside the installation is
+    // left out, its id in `error`; false, with the reason, when the file does not load.
+    bool LoadPackage(const char* path, const ZUN::CObjectId& packageId, std::string* error = nullptr);
+    // The first common definition of the track lists; null while none was read.
+    const CCommonTrackGfxZun* GetCommonDefinition() const { return m_commons.empty() ? nullptr : &m_commons.front(); }
+    size_t GetCommonCount() const { return m_commons.size(); }
     // Deletes the package's tracks.
     void UnloadPackage(const ZUN::CObjectId& packageId);
     // The first track of the id, packages in order; null when none has it.
@@ -27,4 +36,5 @@ public:
 
 private:
     std::vector<std::pair<ZUN::CObjectId, std::vector<CTrackGfxZun*>>> m_packages;
+    std::vector<CCommonTrackGfxZun> m_commons;
 };

@@ -206,11 +206,11 @@ TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)
     ASSERT_FALSE(data->IsFailed()) << data->m_report;
     bool loadedSeen = false;
     for (const Seen& s : seen) {
-        if (s.step == 1) {
+        if (s.step == 2) {
             loadedSeen = true;
             EXPECT_EQ(s.current, nullptr) << "the new race cleared the current race and is not current yet";
         }
-        if (s.step >= 2) EXPECT_EQ(s.current, data->m_pRace);
+        if (s.step >= 3) EXPECT_EQ(s.current, data->m_pRace);
     }
     EXPECT_TRUE(loadedSeen) << "a frame between loading and transfer";
     EXPECT_EQ(CurrentRace, data->m_pRace);

@@ -1,0 +1,68 @@
+// The one graphic resource manager of the game: the registry of built resources with the
+// start-up registration of the works that build them, and the tables the car builders read
+// (wheel materials per surface, wheel positions, the textures a tyre material sets).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game3d/resources/IGameGraphicResourceManager.h"
+
+namespace ResourceManagement {
+
+class QEL_GraphicResourceManager : public IGameGraphicResourceManager {
+public:
+    struct MaterialTextureParam {
+        ZUN::CObjectId label;
+        uint32_t shaderParamId;
+    };
+    enum eSurface : int { kAsphalt = 0, kGravel, kSnow, kSurfaceCount };
+
+    // The program's instance, made on first use and kept until the process ends.
+    static QEL_GraphicResourceManager& GetInstance();
+
+    QEL_GraphicResourceManager() = default;
+
+    // Reads the resource types, files the construction works and the game-data load in the
+    // works registry, gives the font registry the render device and fills the tables.
+    // True only when the descriptions loaded and the font registry took the device; the
+    // works and tables are there either way. A second call files the works again (a
+    // creator filed again replaces itself) and leaves the tables as they are.
+    bool Initialize(const char* descriptorFile, ZUN::CEngine* engine) override;
+
+    const std::vector<MaterialTextureParam>& GetMaterialTextureParams() const { return m_materialTextureParams; }
+    const std::vector<std::string>& GetWheelMaterialPrefixes(eSurface surface) const
+    {
+        return m_wheelMaterialPrefixes[surface];
+    }
+    const std::vector<std::string>& GetWheelPositions() const { return m_wheelPositions; }
+
+    // The track's scene ("TrackBin") as a world resource; an id already built is answered
+    // without loading again. Null when the scene does not load (its reason in
+    // GetLastFileError).
+    Resource* CreateTrack(const Id& id, const Params& request) override;
+    // The graphic dressing lists the request's files name (tracks into "DEFAULT_CONTENT",
+    // liveries, sponsors, flags), each only when its label gives a path; the composite is
+    // registered whatever the readers answered (their refusals in GetDressingReport).
+    Resource* ImportGfxZunXmlFiles(const Id& id, const Params& request) override;
+    // The pool of render textures the composed car textures are written through, found by
+    // its alias "CustomTexturePool"; null (and the id free again) when its textures cannot
+    // be made.
+    Resource* CreateCustomTexturePool(const Id& id) override;
+    // What the last dressing import read and refused, one line each.
+    std::string GetDressingReport();
+
+    // The pool's texture sizes: the main set, the glass and the glass mask.
+    static constexpr uint32_t kPoolMainSize = 2048;
+    static constexpr uint32_t kPoolSecondSize = 512;
+    static constexpr uint32_t kPoolThirdSize = 256;
+
+private:
+    std::vector<MaterialTextureParam> m_materialTextureParams;
+    std::vector<std::string> m_wheelMaterialPrefixes[kSurfaceCount];
+    std::vector<std::string> m_wheelPositions;
+    bool m_bTablesFilled = false;
+    std::string m_dressingReport;
+};
+
+} // namespace ResourceManagement

@@ -1,0 +1,74 @@
+// The race construction's first step (at the first hook, once a frame until done): asks the
+// resource-set manager for the participants' car resources and textures, prepares the
+// composed car textures, then asks for the race's own set (track, cars, cockpit, dirt,
+// phantoms) and waits until the track is there. A race on the track of the previous race
+// skips straight to the race set.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game3d/resources/SetManager.h"
+#include "libs/gamelib/WorkSequence.h"
+
+namespace RaceConstruction {
+class RaceData;
+}
+
+class QEL_PreLoadingStep : public WorkSequence::SequenceStep, private ResourceManagement::SetManager::Observer {
+public:
+    // The progress of one race; 0 again once the step has finished.
+    enum eState : int32_t {
+        kBegin = 0,
+        kRequestPreLoading,
+        kWaitPreLoading,
+        kDriverTexts,
+        kPassFrame,
+        kCarTextures,
+        kWaitCarTextures,
+        kGlassTextures,
+        kWaitGlassTextures,
+        kRequestRaceSet,
+        kWaitTrack,
+    };
+    // One composition of a participant's textures; "finished" once the texture sequence has
+    // written it (a job that could not be started is dropped, not waited for).
+    struct TextureJob {
+        int32_t participant;
+        bool glass;
+        bool finished;
+    };
+
+    QEL_PreLoadingStep() : SequenceStep(kFirstHook) {}
+    ~QEL_PreLoadingStep() override;
+    bool Run(WorkSequence::SequenceData* data) override;
+
+    eState GetState() const { return m_state; }
+    // The jobs of the current race (kept until the next race begins).
+    const std::vector<TextureJob>& GetTextureJobs() const { return m_jobLog; }
+    // The participant whose driver texts were posted for this race; -1 for none.
+    int32_t GetDriverTextsParticipant() const { return m_driverTexts; }
+    const std::vector<ZUN::CObjectId>& GetRequestedIds() const { return m_requestedIds; }
+
+    // The set asked for the participants' car resources.
+    static constexpr ZUN::CObjectId kPreLoadingSet{"PreLoading"};
+
+private:
+    void OnCreationFailed(const ZUN::CObjectId& group, const ResourceManagement::ResourceParams& request) override;
+    void RequestPreLoading(RaceConstruction::RaceData& data);
+    bool IsPreLoadingServed(RaceConstruction::RaceData& data);
+    void StartTextureJobs(RaceConstruction::RaceData& data, bool glass);
+    bool TextureJobsFinished() const;
+    void RequestRaceSet(RaceConstruction::RaceData& data);
+    void Watch(ResourceManagement::SetManager* sets);
+
+    eState m_state = kBegin;
+    std::vector<TextureJob> m_jobs;
+    std::vector<TextureJob> m_jobLog;
+    std::vector<ZUN::CObjectId> m_requestedIds;
+    int32_t m_driverTexts = -1;
+    // Set when the resource-set manager reports that a track could not be built.
+    bool m_bTrackFailed = false;
+    std::string m_trackFailure;
+    ResourceManagement::SetManager* m_pWatched = nullptr;
+};

@@ -1,0 +1,189 @@
+// The race construction's pre-loading step: the states it passes, the track of the previous
+// race skipping the pre-loading, which participants get composed textures and driver texts,
+// and a track that cannot be built failing the construction.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+#include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
+#include "game3d/resources/ParticipantRequests.h"
+#include "game3d/resources/QEL_GraphicResourceManager.h"
+#include "game3d/resources/SetManager.h"
+#include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/PreLoadingStep.h"
+#include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/VehicleCfg.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/ThreadManager.h"
+
+using namespace ResourceManagement;
+
+namespace {
+
+// Builds tracks as plain composites, or refuses them.
+class TrackBuilder : public QEL_GraphicResourceManager {
+public:
+    Resource* CreateTrack(const Id& id, const Params& request) override
+    {
+        if (refuse) return nullptr;
+        ResourceComposite r({id, -1}, &GetResourcesManager());
+        BeginComposite(r, id, ZUN::CObjectId("Track"), &request);
+        return RegisterComposite(r);
+    }
+    bool refuse = false;
+};
+
+class PreLoading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(m_options | CXR_XmlMng::kOptionParseXml);
+        const std::string root = QelTest::TempFolder() + "preloading-" + std::to_string(++s_count) + "/";
+        std::filesystem::create_directories(root + "Data/Tracks/P");
+        ZUN::SetInstallRoot(root.c_str());
+        std::ofstream(root + "Data/Tracks/P/P.scn") << "[SceneDatabase]\nScnFile0 = Tracks\\P\\P\n";
+        std::ofstream(root + "Types.xml")
+            << "<Resources><Resource Type=\"Track\" Params=\"TrackPathAndFileName\" "
+               "CommandId=\"0x724A5AC13AB6759C\"/></Resources>";
+        std::ofstream(root + "Sets.xml") << "<SetData><ResourceSet Id=\"PreLoading\"/><ResourceSet Id=\"Race\">"
+                                            "<Resource Type=\"Track\"/></ResourceSet></SetData>";
+        m_trackName = "PreTrack" + std::to_string(s_count);
+        auto* track = MemNew<CTrackGfxZun>();
+        track->m_id = ZUN::CObjectId(std::string_view(m_trackName));
+        track->m_szId = m_trackName;
+        track->m_szSceneFile = "Data\\Tracks\\P\\P.scn";
+        CTrackGfxZunMng::GetInstance()->AddTrack(ZUN::CObjectId("DEFAULT_CONTENT"), track);
+
+        graphics.Initialize("Types.xml", nullptr);
+        ASSERT_TRUE(graphics.IsInitialized()) << graphics.GetInitializeError();
+        ASSERT_TRUE(sets.Initialize("Sets.xml", &graphics, &engine)) << sets.GetInitializeError();
+
+        settings.Track = ZUN::CObjectId(std::string_view(m_trackName));
+        settings.GameMode = ZUN::CObjectId("Race");
+        data.m_pGraphics = &graphics;
+        data.m_pSets = &sets;
+        data.m_pSettings = &settings;
+    }
+    void TearDown() override
+    {
+        worker.Stop();
+        data.m_pSettings = nullptr;
+        GetXmlManager()->SetOptions(m_options);
+        ZUN::SetInstallRoot("/");
+    }
+    void Participants(std::initializer_list<std::pair<uint8_t, const char*>> list)
+    {
+        for (const auto& [flags, pilot] : list) {
+            CVehicleCfg* p = settings.AddParticipant();
+            p->Flags = flags;
+            p->Pilot = ZUN::CObjectId(pilot);
+        }
+        settings.NumVehicles = int32_t(list.size());
+    }
+    // One call a frame, the worker's completions taken after each; the states seen.
+    std::vector<int> RunToEnd()
+    {
+        std::vector<int> states;
+        for (int frame = 0; frame < 3000; ++frame) {
+            const bool done = step.Run(&data);
+            states.push_back(step.GetState());
+            if (done) break;
+            ZUN::Sleep(frame > 20 ? 1 : 0);
+            engine.RunFrame();
+        }
+        return states;
+    }
+    ZUN::CObjectId TrackId()
+    {
+        SetParameterList list;
+        EXPECT_TRUE(AddTrackRequest(settings.Track, list));
+        return graphics.MakeResourceId(ZUN::CObjectId("Track"), &list.front().params, 0);
+    }
+
+    ZUN::CThreadManager engine;
+    WorkingThread worker;
+    TrackBuilder graphics;
+    SetManager sets{&worker};
+    CAbsRaceSettings settings;
+    RaceConstruction::RaceData data;
+    QEL_PreLoadingStep step;
+
+private:
+    static inline int s_count = 0;
+    std::string m_trackName;
+    uint32_t m_options = 0;
+};
+
+constexpr uint8_t kLocal = CVehicleCfg::kFlagHuman;
+constexpr uint8_t kRemote = CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+
+} // namespace
+
+TEST_F(PreLoading, ANewTrackPassesEveryStateAndEndsWhenTheTrackIsTracked)
+{
+    Participants({{kLocal, "A"}, {0, "B"}, {kLocal, "C"}, {kRemote, "D"}});
+    const std::vector<int> states = RunToEnd();
+    ASSERT_FALSE(data.IsFailed()) << data.m_report;
+    ASSERT_GE(states.size(), 11u);
+    EXPECT_EQ(states.back(), QEL_PreLoadingStep::kBegin) << "ready for the next race";
+    const std::vector<int> firsts(states.begin(), states.begin() + 10);
+    EXPECT_EQ(firsts, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    std::vector<ResourceId> tracks;
+    EXPECT_EQ(sets.GetTrackedResources(ZUN::CObjectId("Track"), tracks), 1u);
+    EXPECT_EQ(tracks[0].id, TrackId());
+
+    // The first local human, then every participant that is not a local human.
+    std::vector<int32_t> carJobs;
+    for (const QEL_PreLoadingStep::TextureJob& j : step.GetTextureJobs())
+        if (!j.glass) carJobs.push_back(j.participant);
+    EXPECT_EQ(carJobs, (std::vector<int32_t>{0, 1, 3})) << "the second local human gets no job";
+    EXPECT_EQ(step.GetDriverTextsParticipant(), -1) << "no player-made driver, no driver texts";
+}
+
+TEST_F(PreLoading, OnlyTheFirstPlayerMadeDriverGetsItsTexts)
+{
+    const char* custom = "CUSTOM_DRIVER";
+    Participants({{0, "A"}, {0, custom}, {kLocal, custom}});
+    RunToEnd();
+    EXPECT_EQ(step.GetDriverTextsParticipant(), 1);
+}
+
+TEST_F(PreLoading, TheTrackOfThePreviousRaceGoesStraightToTheRaceSet)
+{
+    Participants({{kLocal, "A"}});
+    const ZUN::CObjectId id = TrackId();
+    ResourceComposite previous({id, -1}, &graphics.GetResourcesManager());
+    graphics.BeginComposite(previous, id, ZUN::CObjectId("Track"), nullptr);
+    ASSERT_NE(graphics.RegisterComposite(previous), nullptr);
+
+    const std::vector<int> states = RunToEnd();
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[0], QEL_PreLoadingStep::kRequestPreLoading);
+    EXPECT_EQ(states[1], QEL_PreLoadingStep::kRequestRaceSet);
+    EXPECT_TRUE(step.GetTextureJobs().empty()) << "no textures composed again";
+    EXPECT_FALSE(data.IsFailed());
+}
+
+TEST_F(PreLoading, ATrackThatCannotBeBuiltFailsTheConstruction)
+{
+    Participants({{kLocal, "A"}});
+    graphics.refuse = true;
+    const std::vector<int> states = RunToEnd();
+    ASSERT_LT(states.size(), 3000u) << "the step does not wait for ever";
+    EXPECT_TRUE(data.IsFailed());
+    EXPECT_NE(data.m_report.find("could not be built"), std::string::npos) << data.m_report;
+    EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kBegin);
+}
+
+TEST_F(PreLoading, WithoutResourceManagersTheStepFinishesAtOnce)
+{
+    data.m_pSets = nullptr;
+    EXPECT_TRUE(step.Run(&data));
+    EXPECT_EQ(step.GetState(), QEL_PreLoadingStep::kBegin);
+}
