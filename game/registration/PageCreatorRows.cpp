@@ -1,5 +1,7 @@
 #include "game/registration/PageCreatorRows.h"
 
+#include "game/registration/PageDataViewRows.h"
+
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/LayeredViewState.h"
@@ -218,6 +220,7 @@ void RegisterPageCreators(CPageFactory& factory)
 {
     RegisterWidgetCreators(factory);
     RegisterPageProperties(factory.GetPropertiesRegister());
+    RegisterPageDataViews(factory);
 }
 
 void RegisterCareerPageCreators(CPageFactory&) {}
