@@ -6,6 +6,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
@@ -25,6 +26,30 @@ View::View(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
     : CXR_ZPluginView(movie), m_szName(name), m_oId(std::string_view(name)), m_pParent(parent)
 {
     m_aNavigationStack.reserve(kNavigationStackRoom);
+    m_o3DTransform.SetIdentity();
+    m_pDebugger = std::make_unique<BaseViewDebugger>();
+}
+
+void View::SetDebugger(std::unique_ptr<BaseViewDebugger> debugger)
+{
+    m_pDebugger = debugger ? std::move(debugger) : std::make_unique<BaseViewDebugger>();
+}
+
+void View::OnShow()
+{
+    m_bShown = true;
+    CXR_ZFlashFile* movie = GetMovie();
+    if (m_pPlayer && movie && movie->GetDisplayList() && !m_o3DWorldWrapper.IsEmpty())
+        if (I3dWorld* world = m_pPlayer->FindNamedObject(m_o3DWorldWrapper))
+            movie->GetDisplayList()->SetRenderTarget(0, world->GetRenderTarget());
+    for (Plugin* plugin : m_aPlugins) plugin->OnShow();
+}
+
+void View::OnDetach()
+{
+    CXR_ZPluginView::OnDetach();
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (movie->GetDisplayList()) movie->GetDisplayList()->SetRenderTarget(0, nullptr);
 }
 
 View::~View()
@@ -64,6 +89,24 @@ void View::Release()
 
 void View::Update(float dt)
 {
+    CXR_ZFlashFile* movie = GetMovie();
+    if (m_pPlayer && movie && movie->GetDisplayList() && !m_o3DWorldWrapper.IsEmpty())
+        if (I3dWorld* world = m_pPlayer->FindNamedObject(m_o3DWorldWrapper)) {
+            m_pDebugger->SetPosition(m_v3DPosition);
+            m_pDebugger->SetXAxis(m_v3DXAxis);
+            m_pDebugger->SetYAxis(m_v3DYAxis);
+            m_pDebugger->Update(dt);
+            const ZUN::GVector3& x = m_v3DXAxis;
+            const ZUN::GVector3& y = m_v3DYAxis;
+            const float rows[4][3] = {{x.x, x.y, x.z},
+                                      {y.x, y.y, y.z},
+                                      {x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x},
+                                      {m_v3DPosition.x, m_v3DPosition.y, m_v3DPosition.z}};
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c) m_o3DTransform(r, c) = rows[r][c];
+            movie->GetDisplayList()->Set3DTransform(world->GetViewMatrix(), world->GetProjectionMatrix(),
+                                                    m_o3DTransform);
+        }
     if (m_pController) m_pController->Update(dt);
     for (Plugin* plugin : m_aPlugins) plugin->Update(dt);
     CXR_ZPluginView::Update(dt);

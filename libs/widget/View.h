@@ -15,6 +15,7 @@
 #include "libs/genericlib/Publisher.h"
 #include "libs/plixplayer/PluginView.h"
 #include "libs/widget/ActionProvider.h"
+#include "libs/widget/BaseViewDebugger.h"
 #include "libs/widget/DataPropertyTable.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
 #include "platform/engine/Math.h"
@@ -116,8 +117,13 @@ public:
     // The page's widgets (and its plug-ins' widgets) first, then the plug-in chain.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
 
-    // The page factory calls it once the view and its children are built.
-    virtual void OnShow() { m_bShown = true; }
+    // The page factory calls it once the view and its children are built: the movie draws
+    // the texture of its named 3D world (when the player holds one under the view's
+    // wrapper id) in render-target slot 0, then every plug-in is shown. Page classes fill
+    // their widgets here and call it.
+    virtual void OnShow();
+    // The base, then render-target slot 0 is cleared.
+    void OnDetach() override;
     // Registers the data properties ("Visible", and "Position": where the movie's stage is
     // placed); view classes add their own.
     virtual void RegisterDataProperties();
@@ -243,7 +249,15 @@ public:
     // Runs the event notifications of that data event, in the order they were added.
     void PublishEvent(const ZUN::CObjectId& event, const ZUN::GVariant& value);
     IActionController* GetController() const { return m_pController; }
+    // The 3D placement (when the player holds the view's named 3D world: the debugger sees
+    // the transform, the Z axis becomes X cross Y, and the movie is drawn on that plane
+    // with the world's view and projection), then the controller, every plug-in and the
+    // base.
     void Update(float dt) override;
+    // The rows of the 3D placement: X axis, Y axis, Z axis, position.
+    const ZUN::GMatrix& Get3DTransform() const { return m_o3DTransform; }
+    // Owned; null puts the hook that does nothing back.
+    void SetDebugger(std::unique_ptr<BaseViewDebugger> debugger);
     // The state's "ViewParam" table (not owned).
     void SetViewParameters(const NamedParameters* params) { m_pViewParameters = params; }
     const NamedParameters* GetViewParameters() const { return m_pViewParameters; }
@@ -341,8 +355,10 @@ private:
     std::vector<ZUN::CObjectId> m_aExpectedTransitions;
     ZUN::CObjectId m_oNavigationInputBind;
     ZUN::GVector3 m_v3DPosition{};
-    ZUN::GVector3 m_v3DXAxis{};
-    ZUN::GVector3 m_v3DYAxis{};
+    ZUN::GVector3 m_v3DXAxis{1.0f, 0.0f, 0.0f};
+    ZUN::GVector3 m_v3DYAxis{0.0f, 1.0f, 0.0f};
+    ZUN::GMatrix m_o3DTransform;
+    std::unique_ptr<BaseViewDebugger> m_pDebugger;
     ZUN::CObjectId m_o3DWorldWrapper;
     ZUN::CObjectId m_oDataViewClassId;
     std::vector<EventNotification> m_aEventNotifications;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Player.h"
@@ -348,4 +350,57 @@ TEST_F(PageViewTest, TheControllerReachesEveryViewAndEventsCarryTheViewsId)
     // A child destroyed by someone else leaves its parent's table.
     MemDeleteObject(grandchild);
     EXPECT_EQ(child->GetChildViewCount(), 0u);
+}
+
+namespace {
+
+// A named 3D world whose texture and matrices the test knows.
+class World : public I3dWorld {
+public:
+    ZUN::GMatrix GetViewMatrix() override { return ZUN::GMatrix().SetIdentity(); }
+    ZUN::GMatrix GetProjectionMatrix() override { return ZUN::GMatrix().SetIdentity(); }
+    const void* GetRenderTarget() const override { return &texture; }
+    int texture = 0;
+};
+
+struct SeenPlacement : Widgets::BaseViewDebugger {
+    int* updates = nullptr;
+    ZUN::GVector3* position = nullptr;
+    void SetPosition(const ZUN::GVector3& p) override { *position = p; }
+    void Update(float) override { ++*updates; }
+};
+
+} // namespace
+
+TEST_F(PageViewTest, APageOnANamed3dWorldDrawsItsTextureAndLiesOnThePlaneOfItsAxes)
+{
+    root = Open("Root");
+    auto world = std::make_unique<World>();
+    const void* texture = world->GetRenderTarget();
+    ASSERT_TRUE(player.RegisterWorldInterface(ZUN::CObjectId("Garage3D"), std::move(world)));
+    int updates = 0;
+    ZUN::GVector3 seen{};
+    auto debugger = std::make_unique<SeenPlacement>();
+    debugger->updates = &updates;
+    debugger->position = &seen;
+    root->SetDebugger(std::move(debugger));
+    CXR_ZDisplayList* display = root->GetMovie()->GetDisplayList();
+
+    root->Update(0.0f);
+    EXPECT_EQ(updates, 0) << "no world named yet";
+    root->Set3DWorldWrapper(ZUN::CObjectId("Garage3D"));
+    root->Set3DXAxis({1.0f, 0.0f, 0.0f});
+    root->Set3DYAxis({0.0f, 0.0f, 1.0f});
+    root->Set3DPosition({2.0f, 3.0f, 4.0f});
+    root->OnShow();
+    EXPECT_EQ(display->GetRenderTarget(0), texture);
+    root->Update(0.0f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_FLOAT_EQ(seen.z, 4.0f);
+    const ZUN::GMatrix& placed = root->Get3DTransform();
+    const float expected[4][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {2, 3, 4}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(placed(r, c), expected[r][c]) << r << "," << c;
+    root->OnDetach();
+    EXPECT_EQ(display->GetRenderTarget(0), nullptr);
 }
