@@ -182,11 +182,8 @@ int32_t View::OnFrameLabel(const char* label)
     for (Plugin* plugin : m_aPlugins) plugin->OnFrameLabel(text);
     if (PlixName::EqualNoCase(text, "FRM_NAV_EXIT")) {
         // Copied: closing a child's movie may reach back into this view.
-        View* children[64];
-        const size_t count = std::min(m_aChildViews.size(), std::size(children));
-        std::copy_n(m_aChildViews.begin(), count, children);
-        for (size_t i = 0; i < count; ++i) {
-            View* child = children[i];
+        const std::vector<View*> children = m_aChildViews;
+        for (View* child : children) {
             CXR_ZFlashFile* movie = child->GetMovie();
             if (!movie) continue;
             if (child->m_bExitByClosing) {
