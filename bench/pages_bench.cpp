@@ -1,7 +1,9 @@
 // Pages built from descriptor files, with the game's class rows: a page of 10 views (each on
 // its own movie kept in memory), 20 plug-ins and 200 widgets built and destroyed (goal:
-// 1,000 pages a second or more); and 2,000 descriptors read from their files' binary
-// images with their templates linked (goal: 50,000 descriptors a second or more).
+// 1,000 pages a second or more); a frame of that page (every view updated, a focus change
+// and a frame label; goal: no allocation); a widget found by a path three deep (goal:
+// 5 million a second or more); and 2,000 descriptors read from their files' binary images
+// with their templates linked (goal: 50,000 descriptors a second or more).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,7 +16,11 @@
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/widget/ActionController.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/Widget.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
 #include "platform/engine/FilePaths.h"
@@ -101,6 +107,69 @@ void BM_BuildPage(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * kViews * kWidgetsPerView, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BuildPage)->Unit(benchmark::kMicrosecond);
+
+// A controller that only counts what reaches it.
+class CountingController : public Widgets::IActionController {
+public:
+    void SendEvent(const char*, const ZUN::GVariant&, const ZUN::CObjectId&) override { ++events; }
+    void Update(float) override { ++updates; }
+    uint64_t events = 0;
+    uint64_t updates = 0;
+};
+
+void BM_PageFrame(benchmark::State& state)
+{
+    PageSet set;
+    Widgets::View* page = set.factory.CreatePage("V0", true);
+    if (!page || page->GetChildViewCount() != kViews - 1) {
+        state.SkipWithError("the page was not built whole");
+        MemDeleteObject(page);
+        return;
+    }
+    CountingController controller;
+    page->SetController(&controller);
+    const CXR_ZPlacedObjRef nowhere;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        page->Update(1.0f / 60.0f);
+        for (size_t i = 0; i < page->GetChildViewCount(); ++i) page->GetChildView(i)->Update(1.0f / 60.0f);
+        page->OnFocusChanged(nowhere);
+        page->OnFrameLabel("FRM_IDLE");
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (controller.updates < uint64_t(state.iterations())) state.SkipWithError("the controller was not updated");
+    page->SetController(nullptr);
+    MemDeleteObject(page);
+}
+BENCHMARK(BM_PageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FindWidgetByPath(benchmark::State& state)
+{
+    PageSet set;
+    Widgets::View* page = set.factory.CreatePage("V0", true);
+    if (!page) {
+        state.SkipWithError("the page was not built");
+        return;
+    }
+    Widgets::Widget* outer = Widgets::Descriptors::CreateWidgetObject<Widgets::Widget>("Outer");
+    Widgets::Widget* middle = Widgets::Descriptors::CreateWidgetObject<Widgets::Widget>("Middle");
+    Widgets::Widget* inner = Widgets::Descriptors::CreateWidgetObject<Widgets::Widget>("Inner");
+    middle->AddChild(inner);
+    outer->AddChild(middle);
+    page->AddWidget(outer);
+    for (auto _ : state) {
+        Widgets::Widget* found = page->FindWidgetByPath("Outer/Middle/Inner");
+        benchmark::DoNotOptimize(found);
+        if (found != inner) {
+            state.SkipWithError("the path did not lead to its widget");
+            break;
+        }
+    }
+    state.counters["finds/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    MemDeleteObject(page);
+}
+BENCHMARK(BM_FindWidgetByPath);
 
 // The list's path: 20 files of 100 descriptors, a quarter of them from a template.
 const std::string& WriteDescriptorFiles()

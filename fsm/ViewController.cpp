@@ -17,7 +17,7 @@ ViewController::ViewController(Widgets::View* page, ZUN::CXR_MetadataRegistryCon
 
 ViewController::~ViewController()
 {
-    if (m_pRegistry && m_bPackagePublished) m_pRegistry->Unregister(kDataPackageName);
+    if (m_pRegistry) m_pRegistry->Unregister(kDataPackageName);
     m_publisher.Destroy();
 }
 
@@ -29,6 +29,7 @@ void ViewController::SendEvent(const char* name, const ZUN::GVariant& value, con
         return;
     }
     if (!HandleEventFromDescriptor(name)) HandleAction(name, value, sender);
+    if (m_pListener) m_pListener->SendEvent(name, value, sender);
 }
 
 void ViewController::ReadInputPackage(DataPackage& package)
@@ -36,7 +37,43 @@ void ViewController::ReadInputPackage(DataPackage& package)
     ZUN::Metadata::DataPackageClass* cls = package.GetClass();
     if (!m_pRegistry || !cls || !cls->GetStorage()) return;
     ZUN::MetadataObjectRef record{cls->GetStorage(), cls->EnsureClass()};
-    m_bPackagePublished = m_pRegistry->Register(kDataPackageName, record, 0) != nullptr || m_bPackagePublished;
+    m_pRegistry->Register(kDataPackageName, record, 0);
+}
+
+const Widgets::Action& ViewController::GetParameterById(const ZUN::CObjectId& id) const
+{
+    const uint64_t key = id.Get64();
+    auto at = std::lower_bound(m_aActions.begin(), m_aActions.end(), key,
+                               [](const auto& e, uint64_t k) { return e.first < k; });
+    return at != m_aActions.end() && at->first == key ? at->second : Widgets::IActionProvider::EmptyAction();
+}
+
+void ViewController::SetAction(const ZUN::CObjectId& id, Widgets::ActionArguments values)
+{
+    const uint64_t key = id.Get64();
+    auto at = std::lower_bound(m_aActions.begin(), m_aActions.end(), key,
+                               [](const auto& e, uint64_t k) { return e.first < k; });
+    if (at == m_aActions.end() || at->first != key) at = m_aActions.insert(at, {key, Widgets::Action{}});
+    at->second.arguments = std::move(values);
+}
+
+const Widgets::Action& ViewController::GetPageAction(const ZUN::CObjectId& action, const ZUN::CObjectId& page) const
+{
+    const Widgets::View* found = FindPage(page);
+    return found ? found->GetParameterById(action) : Widgets::IActionProvider::EmptyAction();
+}
+
+const Widgets::Action& ViewController::GetMainPageAction(const ZUN::CObjectId& action) const
+{
+    if (m_aPages.empty() || !m_aPages.front().second) return Widgets::IActionProvider::EmptyAction();
+    return m_aPages.front().second->GetParameterById(action);
+}
+
+const Widgets::Action& ViewController::GetControllerAction(const ZUN::CObjectId& action,
+                                                           const ZUN::CObjectId& controller) const
+{
+    const ViewController* found = FindController(controller);
+    return found ? found->GetParameterById(action) : Widgets::IActionProvider::EmptyAction();
 }
 
 bool ViewController::GetParameter(const char* name, ZUN::GVariant& out) const

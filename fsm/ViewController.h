@@ -13,6 +13,7 @@
 #include "libs/genericlib/Publisher.h"
 #include "libs/genericlib/TypeDescriptor.h"
 #include "libs/widget/ActionController.h"
+#include "libs/widget/ActionProvider.h"
 #include "platform/engine/Variant.h"
 
 class CMacroController;
@@ -26,7 +27,7 @@ class View;
 
 inline constexpr ZUN::TypeDescriptor kViewControllerTypeDescriptor{"ViewController", nullptr};
 
-class ViewController : public Widgets::IActionController {
+class ViewController : public Widgets::IActionController, public Widgets::IActionProvider {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kViewControllerTypeDescriptor;
     static constexpr const char* kRefreshEvent = "REFRESH";
@@ -37,13 +38,15 @@ public:
     // controller, which has no page).
     ViewController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
                    IFSMTransitionHandler* labelTarget, CMacroController* owner);
-    // Takes "DataPackage" back from its registry.
+    // Takes "DataPackage" back from its registry (whoever put it there: the registry is
+    // the controller's layer's own).
     ~ViewController() override;
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    // "REFRESH" makes the page read its values again and goes nowhere else; any other event
-    // opens the dialog it triggers, or else reaches HandleAction; the listener hears both.
+    // "REFRESH" makes the page read its values again and goes nowhere else, not even to the
+    // listener; any other event opens the dialog it triggers, or else reaches HandleAction,
+    // and then the listener hears it either way.
     void SendEvent(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId& sender) override;
     void Update(float dt) override {}
     virtual const ZUN::TypeDescriptor* GetTypeDescriptor() const { return &kType; }
@@ -51,6 +54,9 @@ public:
     virtual void OnActivate() {}
     // The page is kept for the next state.
     virtual void OnRebind() {}
+    // The package a task result travels in (the online final results declare "TaskID_Meta").
+    virtual void DeclareTaskPackage(DataPackageBuilder& builder) {}
+    virtual void FillTaskPackage(DataPackage& package) {}
     virtual void DeclareOutputPackage(DataPackageBuilder& builder) {}
     virtual void FillOutputPackage(DataPackage& package) {}
     virtual void DeclareInternalPackage(DataPackageBuilder& builder) {}
@@ -67,6 +73,23 @@ public:
         HandleEvent(name, value);
     }
     virtual void OnLayerMessage(const LayerMessage& message) {}
+
+    // The controller's own actions, which it offers to others (none registered here).
+    void RegisterActions() override {}
+    // The values of the controller's action of that id, or the shared empty action.
+    const Widgets::Action& GetParameterById(const ZUN::CObjectId& id) const override;
+    // Enters (or replaces) one of the controller's own actions.
+    void SetAction(const ZUN::CObjectId& id, Widgets::ActionArguments values);
+    // What the page registered under that page id offers under the action id; the shared
+    // empty action for an unknown page.
+    const Widgets::Action& GetPageAction(const ZUN::CObjectId& action, const ZUN::CObjectId& page) const;
+    // The same from the page of the lowest id; the shared empty action without pages.
+    const Widgets::Action& GetMainPageAction(const ZUN::CObjectId& action) const;
+    // The same over the controllers registered with this one.
+    const Widgets::Action& GetControllerAction(const ZUN::CObjectId& action, const ZUN::CObjectId& controller) const;
+    // A second receiver of every event but "REFRESH" (not owned; null: none).
+    void SetListener(Widgets::IActionController* listener) { m_pListener = listener; }
+    Widgets::IActionController* GetListener() const { return m_pListener; }
 
     // False without a table or without the name; the value is copied out when found.
     bool GetParameter(const char* name, ZUN::GVariant& out) const;
@@ -128,6 +151,7 @@ private:
     ViewController* m_pMainController = nullptr;
     IdTable<Widgets::View> m_aPages;             // by page name id, sorted
     IdTable<ViewController> m_aControllers;      // by controller name id, sorted
-    bool m_bPackagePublished = false;
+    Widgets::IActionController* m_pListener = nullptr;
+    std::vector<std::pair<uint64_t, Widgets::Action>> m_aActions; // by id, sorted
     PublisherHelper<LayerMessageObserver> m_publisher{8};
 };

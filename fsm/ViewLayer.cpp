@@ -35,7 +35,7 @@ void ViewLayer::DestroyController()
     m_pController = nullptr;
 }
 
-void ViewLayer::OnViewNavigationEnabled(Widgets::View*)
+void ViewLayer::OnViewDisplayed(Widgets::View*)
 {
     ++m_uiShownCount;
     if (m_uiShownCount >= m_uiViewCount && m_iLayerState == kOpened) m_iLayerState = kShown;

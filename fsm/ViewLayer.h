@@ -39,7 +39,7 @@ public:
     ViewLayer(const ViewLayer&) = delete;
     ViewLayer& operator=(const ViewLayer&) = delete;
 
-    void OnViewNavigationEnabled(Widgets::View* view) override;
+    void OnViewDisplayed(Widgets::View* view) override;
     void OnViewMovieGone(Widgets::View* view) override;
     void OnLayerMessage(const LayerMessage& message) override;
 

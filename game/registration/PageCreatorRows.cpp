@@ -1,5 +1,7 @@
 #include "game/registration/PageCreatorRows.h"
 
+#include "game/registration/PageDataViewRows.h"
+
 #include "fsm/FSMCreators.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/LayeredViewState.h"
@@ -15,6 +17,7 @@
 #include "libs/widget/Box.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
+#include "libs/widget/DynamicModelView.h"
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
@@ -119,6 +122,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     using namespace Widgets;
     using Descriptors::CreateWidgetObject;
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicModelView>, DynamicModelView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
@@ -176,11 +180,21 @@ void RegisterWidgetProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("Color", &Widget::SetColorFromVector, CPropertiesRegister::kNullValue);
 }
 
+void RegisterDynamicModelViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::DynamicModelView;
+    properties.RegisterProperty("StateQuery", &DynamicModelView::SetStateQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("ImageQuery", &DynamicModelView::SetImageQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("TextQuery", &DynamicModelView::SetTextQuery, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("WidgetQuery", &DynamicModelView::SetWidgetQuery, CPropertiesRegister::kNullValue);
+}
+
 const std::vector<PagePropertyStep>& GetPagePropertySteps()
 {
     // Classes join at their place in this order with their rows and copies.
     static const std::vector<PagePropertyStep> s_steps = {
         {"View", &RegisterViewProperties, nullptr},
+        {"DynamicModelView", &RegisterDynamicModelViewProperties, nullptr},
         {"Plugin", &RegisterPluginProperties, nullptr},
         {"Widget", &RegisterWidgetProperties, nullptr},
         {"Bitmap", &RegisterBitmapProperties, nullptr},
@@ -202,6 +216,7 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"Time", nullptr, "Widget"},
         {"Box", nullptr, "Widget"},
         {"Balloon", nullptr, "Widget"},
+        {"DynamicModelView", nullptr, "View"},
     };
     return s_steps;
 }
@@ -218,6 +233,7 @@ void RegisterPageCreators(CPageFactory& factory)
 {
     RegisterWidgetCreators(factory);
     RegisterPageProperties(factory.GetPropertiesRegister());
+    RegisterPageDataViews(factory);
 }
 
 void RegisterCareerPageCreators(CPageFactory&) {}

@@ -42,6 +42,11 @@ public:
     void SetAlpha(int16_t alpha);
     void SetRootColorTransform(const CXR_ZColorTransform& t);
     void SetRenderTarget(int slot, const void* texture);
+    // What the slot draws (null outside the slots or when empty).
+    const void* GetRenderTarget(int slot) const
+    {
+        return slot >= 0 && slot < kRenderTargetSlots ? m_apRenderTargets[slot] : nullptr;
+    }
     // The transform of objects marked 3D: S x c x a x b x U, where S takes the virtual
     // screen to (-1, 1) with y up and U takes it back (row vectors: the left one first).
     void Set3DTransform(const ZUN::GMatrix& a, const ZUN::GMatrix& b, const ZUN::GMatrix& c);

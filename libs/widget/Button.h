@@ -48,6 +48,7 @@ public:
     void SetResponse(const char* response) { m_sResponse = response ? response : ""; }
     // Null when empty.
     const char* GetResponse() const { return m_sResponse.empty() ? nullptr : m_sResponse.c_str(); }
+    const char* GetAction() const override { return GetResponse(); }
     // The icon shows that texture.
     void SetImageByName(const char* name);
     // Forwarded to the label.

@@ -37,6 +37,9 @@ public:
     virtual IModel* GetPropertyIndex(std::string_view name);
     // The same look-up for array-like walks; models that wrap others answer for them.
     virtual IModel* GetArrayIndex(std::string_view name);
+    // The look-up a writer makes before it changes what it finds; the plain look-up here,
+    // models that wrap others mark themselves changed first.
+    virtual IModel* GetPropertyForWrite(std::string_view name) { return GetPropertyIndex(name); }
 
     // Inserts in name order; a name already there gets the new property (the one it had
     // keeps its parent link). The property's parent becomes this model.

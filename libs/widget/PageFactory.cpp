@@ -538,6 +538,9 @@ View* CPageFactory::BuildView(View* parent, const Descriptor& descriptor, bool w
         return nullptr;
     }
     view->SetPlayer(m_pPlayer);
+    // Nothing of the page takes the navigation while it is being built; the root gives
+    // every view its setting back at the end.
+    view->SuspendNavigation();
     movie->SetBackgroundVisible(false);
     movie->SetView(view, 0);
     if (count) {
@@ -563,6 +566,7 @@ View* CPageFactory::BuildView(View* parent, const Descriptor& descriptor, bool w
     view->SetPlayer(m_pPlayer);
     // The parent's later children bind to the parent's data view again.
     m_pCurrentDataView = parent ? outer : nullptr;
+    if (!parent) view->ResumeNavigation();
     return view;
 }
 
@@ -606,14 +610,21 @@ Widget* CPageFactory::CreateWidget(const Descriptor& descriptor)
                (creator ? ": its class made no widget; left out" : ": no widget class of its type; left out"));
         return nullptr;
     }
-    for (size_t i = 0; i < descriptor.GetChildCount(); ++i) {
-        const Descriptor* child = descriptor.GetChild(i);
-        if (child && DescriptorKindOf(*child) == kWidget)
-            if (Widget* made = CreateWidget(*child)) widget->AddChild(made);
-    }
+    for (size_t i = 0; i < descriptor.GetChildCount(); ++i)
+        if (const Descriptor* child = descriptor.GetChild(i)) AddChildWidget(*widget, *child);
     widget->RegisterDataProperties();
     ApplyProperties(descriptor, widget, "widget");
     return widget;
+}
+
+} // namespace Widgets::Descriptors
+
+namespace Widgets::Descriptors {
+
+void CPageFactory::AddChildWidget(Widget& widget, const Descriptor& child)
+{
+    if (DescriptorKindOf(child) != kWidget) return;
+    if (Widget* made = CreateWidget(child)) widget.AddChild(made);
 }
 
 } // namespace Widgets::Descriptors

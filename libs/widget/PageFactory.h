@@ -146,6 +146,9 @@ public:
     // One plug-in or widget with its children, or null (reported).
     Plugin* CreatePlugin(View* owner, const Descriptor& descriptor);
     Widget* CreateWidget(const Descriptor& descriptor);
+    // A child descriptor of a widget: made and added when it is a "Widget" (a "Plugin" or a
+    // "View" under a widget is no widget child).
+    void AddChildWidget(Widget& widget, const Descriptor& child);
 
     // `braced` tells whether the text holds a path in braces, `path` the text between the
     // first "{" and the last "}" after it (everything after the "{" when no "}" follows;

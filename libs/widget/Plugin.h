@@ -14,6 +14,7 @@
 #include "platform/engine/String.h"
 
 class CXR_ZPlacedObj;
+class CXR_ZPlacedObjRef;
 
 namespace Widgets {
 
@@ -48,6 +49,12 @@ public:
     bool BindProperty(std::unique_ptr<DataView::DataRequesterDecorator> decorator, const ZUN::CObjectId& property,
                       DataView::IModel* model);
     IDataRequester* FindDataRequester(const ZUN::CObjectId& property) const { return m_oData.Find(property); }
+
+    // What its view hears from the movie, passed on first (nothing by default).
+    virtual void OnFrameLabel(const char* label) {}
+    virtual void Update(float dt) {}
+    virtual void OnShow() {}
+    virtual void OnFocusChanged(const CXR_ZPlacedObjRef& focus) {}
 
     // Passed on to its plug-ins; its widgets are shown or hidden.
     virtual void SetVisible(bool visible);

@@ -1,13 +1,18 @@
 // The view of a page built from descriptors.
 #include "libs/widget/View.h"
 
+#include <algorithm>
+
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/I3dWorld.h"
 #include "libs/plixplayer/NameCompare.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/plixplayer/ZBinParser.h"
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/DataRequesterFunctor.h"
@@ -18,17 +23,52 @@
 namespace Widgets {
 
 View::View(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
-    : CXR_ZPluginView(movie), m_szName(name), m_pParent(parent)
+    : CXR_ZPluginView(movie), m_szName(name), m_oId(std::string_view(name)), m_pParent(parent)
 {
+    m_aNavigationStack.reserve(kNavigationStackRoom);
+    m_o3DTransform.SetIdentity();
+    m_pDebugger = std::make_unique<BaseViewDebugger>();
+}
+
+void View::SetDebugger(std::unique_ptr<BaseViewDebugger> debugger)
+{
+    m_pDebugger = debugger ? std::move(debugger) : std::make_unique<BaseViewDebugger>();
+}
+
+void View::OnShow()
+{
+    m_bShown = true;
+    CXR_ZFlashFile* movie = GetMovie();
+    if (m_pPlayer && movie && movie->GetDisplayList() && !m_o3DWorldWrapper.IsEmpty())
+        if (I3dWorld* world = m_pPlayer->FindNamedObject(m_o3DWorldWrapper))
+            movie->GetDisplayList()->SetRenderTarget(0, world->GetRenderTarget());
+    for (Plugin* plugin : m_aPlugins) plugin->OnShow();
+}
+
+void View::OnDetach()
+{
+    CXR_ZPluginView::OnDetach();
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (movie->GetDisplayList()) movie->GetDisplayList()->SetRenderTarget(0, nullptr);
 }
 
 View::~View()
 {
+    // A child view deleted by someone else than its parent leaves the parent's table.
+    if (m_pParent) m_pParent->RemoveChildView(this);
     m_oLifeTime.NotifyAll(&LifeTimeObserver::OnViewDestroyed, this);
     m_oLifeTime.Destroy();
     for (auto it = m_aWidgets.rbegin(); it != m_aWidgets.rend(); ++it) MemDeleteObject(*it);
+    for (auto it = m_aReplacedWidgets.rbegin(); it != m_aReplacedWidgets.rend(); ++it) MemDeleteObject(*it);
     for (auto it = m_aPlugins.rbegin(); it != m_aPlugins.rend(); ++it) MemDeleteObject(*it);
-    for (auto it = m_aChildViews.rbegin(); it != m_aChildViews.rend(); ++it) MemDeleteObject(*it);
+    for (auto it = m_aReplacedPlugins.rbegin(); it != m_aReplacedPlugins.rend(); ++it) MemDeleteObject(*it);
+    // The views of a page go with its root; each forgets its parent first.
+    std::vector<View*> children;
+    children.swap(m_aChildViews);
+    children.insert(children.end(), m_aReplacedViews.begin(), m_aReplacedViews.end());
+    m_aReplacedViews.clear();
+    for (View* child : children) child->m_pParent = nullptr;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) MemDeleteObject(*it);
     // The texture files it named go back; libraries and sets stay with the manager, which
     // loads each once for all its users.
     if (m_pPlayer)
@@ -49,8 +89,51 @@ void View::Release()
 
 void View::Update(float dt)
 {
-    CXR_ZPluginView::Update(dt);
+    CXR_ZFlashFile* movie = GetMovie();
+    if (m_pPlayer && movie && movie->GetDisplayList() && !m_o3DWorldWrapper.IsEmpty())
+        if (I3dWorld* world = m_pPlayer->FindNamedObject(m_o3DWorldWrapper)) {
+            m_pDebugger->SetPosition(m_v3DPosition);
+            m_pDebugger->SetXAxis(m_v3DXAxis);
+            m_pDebugger->SetYAxis(m_v3DYAxis);
+            m_pDebugger->Update(dt);
+            const ZUN::GVector3& x = m_v3DXAxis;
+            const ZUN::GVector3& y = m_v3DYAxis;
+            const float rows[4][3] = {{x.x, x.y, x.z},
+                                      {y.x, y.y, y.z},
+                                      {x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x},
+                                      {m_v3DPosition.x, m_v3DPosition.y, m_v3DPosition.z}};
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c) m_o3DTransform(r, c) = rows[r][c];
+            movie->GetDisplayList()->Set3DTransform(world->GetViewMatrix(), world->GetProjectionMatrix(),
+                                                    m_o3DTransform);
+        }
     if (m_pController) m_pController->Update(dt);
+    for (Plugin* plugin : m_aPlugins) plugin->Update(dt);
+    CXR_ZPluginView::Update(dt);
+}
+
+void View::SetController(IActionController* controller)
+{
+    for (View* child : m_aChildViews) child->SetController(controller);
+    m_pController = controller;
+}
+
+void View::SendEventToController(const char* name, const ZUN::GVariant& value)
+{
+    if (!m_pController || !name) return;
+    if (m_pPlayer && m_pPlayer->IsHolding()) return;
+    m_pController->SendEvent(name, value, m_oId);
+}
+
+void View::PublishEvent(const ZUN::CObjectId& event, const ZUN::GVariant& value)
+{
+    for (const EventNotification& entry : m_aEventNotifications) {
+        if (!entry.event.IsEqual(event)) continue;
+        if (entry.condition.GetType() == ZUN::GVariant::kEmpty)
+            SendEventToController(entry.eventName.c_str(), value);
+        else if (entry.condition == value)
+            SendEventToController(entry.eventName.c_str(), entry.parameter);
+    }
 }
 
 void View::SetRenderSection(const ZUN::CObjectId& section)
@@ -95,10 +178,63 @@ void View::ClearNavigationFocus()
 
 int32_t View::OnFrameLabel(const char* label)
 {
+    const char* text = label ? label : "";
+    for (Plugin* plugin : m_aPlugins) plugin->OnFrameLabel(text);
+    if (PlixName::EqualNoCase(text, "FRM_NAV_EXIT")) {
+        // Copied: closing a child's movie may reach back into this view.
+        const std::vector<View*> children = m_aChildViews;
+        for (View* child : children) {
+            CXR_ZFlashFile* movie = child->GetMovie();
+            if (!movie) continue;
+            if (child->m_bExitByClosing) {
+                if (m_pPlayer && m_pPlayer->FindMovie(movie->GetKey()) == movie) m_pPlayer->CloseMovie(movie->GetKey());
+                m_bNavigationEnded = true;
+                continue;
+            }
+            if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SetEnabled(false);
+            if (CXR_ZBinParser* parser = movie->GetParser()) parser->GoToLabel("FRM_NAV_EXIT", nullptr);
+        }
+    } else if (PlixName::EqualNoCase(text, "FRM_NAV_DIS")) {
+        m_bNavigationEnded = false;
+    } else if (PlixName::EqualNoCase(text, "FRM_NAV_EN")) {
+        m_oLifeTime.NotifyAll(&LifeTimeObserver::OnViewDisplayed, this);
+        if (m_pController) m_pController->SendEvent(kViewDisplayedEvent, ValuelessVariant(), ZUN::CObjectId());
+    }
     const int32_t result = CXR_ZPluginView::OnFrameLabel(label);
-    if (label && PlixName::EqualNoCase(label, "FRM_NAV_EN"))
-        m_oLifeTime.NotifyAll(&LifeTimeObserver::OnViewNavigationEnabled, this);
+    static const ZUN::CObjectId kLabelEvent(kFrameLabelReached);
+    if (!m_aEventNotifications.empty()) PublishEvent(kLabelEvent, ZUN::GVariant::FromText(text));
     return result;
+}
+
+int32_t View::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    const std::string_view name(slot.name);
+    if (name.find("BTN_") != std::string_view::npos) {
+        if (const char* action = GetButtonAction(slot.name)) {
+            if (CXR_ZFlashFile* movie = GetMovie())
+                if (CXR_ZTransitionMng* transitions = movie->GetTransitionMng())
+                    transitions->AddTransition(action, kButtonTransitionKind, nullptr);
+            if (m_pController) m_pController->SendEvent(action, ValuelessVariant(), ZUN::CObjectId());
+            return 0;
+        }
+    }
+    if (PlixName::EqualNoCase(slot.name, "MOVIEEND")) m_bNavigationEnded = true;
+    for (View* child : m_aChildViews)
+        if (child->ExpectsTransition(slot.name)) {
+            const int32_t result = child->OnTransition(slot);
+            if (result != -1) return result;
+        }
+    return CXR_ZPluginView::OnTransition(slot);
+}
+
+void View::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    for (Plugin* plugin : m_aPlugins) plugin->OnFocusChanged(focus);
+    CXR_ZPluginView::OnFocusChanged(focus);
+    if (m_aEventNotifications.empty()) return;
+    static const ZUN::CObjectId kFocusEvent(kFocusChanged);
+    const char* name = focus.GetName();
+    PublishEvent(kFocusEvent, ZUN::GVariant::FromText(name ? name : ""));
 }
 
 bool View::OnObjectEvent(CXR_ZPlacedObj* object)
@@ -171,23 +307,311 @@ void View::BindPlacedObjects(Plugin& plugin)
     for (size_t i = 0; i < plugin.GetPluginCount(); ++i) BindPlacedObjects(*plugin.GetPlugin(i));
 }
 
+namespace {
+
+// Enters the object, or replaces the entry of the same id (the replaced one is kept aside).
+template <typename T, typename IdOf>
+void PutById(std::vector<T*>& table, std::vector<T*>& replaced, T* object, IdOf idOf)
+{
+    const ZUN::CObjectId id = idOf(*object);
+    for (T*& entry : table)
+        if (idOf(*entry).IsEqual(id)) {
+            if (entry != object) replaced.push_back(entry);
+            entry = object;
+            return;
+        }
+    table.push_back(object);
+}
+
+} // namespace
+
 void View::AddChildView(View* child)
 {
-    if (child) m_aChildViews.push_back(child);
+    if (!child) return;
+    PutById(m_aChildViews, m_aReplacedViews, child, [](const View& v) { return v.GetId(); });
+}
+
+void View::RemoveChildView(View* child)
+{
+    auto at = std::find(m_aChildViews.begin(), m_aChildViews.end(), child);
+    if (at != m_aChildViews.end()) m_aChildViews.erase(at);
+    auto aside = std::find(m_aReplacedViews.begin(), m_aReplacedViews.end(), child);
+    if (aside != m_aReplacedViews.end()) m_aReplacedViews.erase(aside);
+    if (child && child->m_pParent == this) child->m_pParent = nullptr;
+    OnChildViewRemoved(child);
+}
+
+void View::DetachSubtree()
+{
+    m_pParent = nullptr;
+    for (View* child : m_aChildViews) child->DetachSubtree();
 }
 
 void View::AddPlugin(Plugin* plugin)
 {
     if (!plugin) return;
-    m_aPlugins.push_back(plugin);
+    PutById(m_aPlugins, m_aReplacedPlugins, plugin,
+            [](const Plugin& p) { return ZUN::CObjectId(std::string_view(p.GetName())); });
     BindPlacedObjects(*plugin);
 }
 
 void View::AddWidget(Widget* widget)
 {
     if (!widget) return;
-    m_aWidgets.push_back(widget);
+    PutById(m_aWidgets, m_aReplacedWidgets, widget, [](const Widget& w) { return w.GetId(); });
     BindPlacedObjects(*widget);
+}
+
+Widget* View::FindWidgetByPath(std::string_view path) const
+{
+    size_t cut = path.find('/');
+    char part[128];
+    auto copy = [&part](std::string_view text) {
+        if (text.size() >= sizeof(part)) return false;
+        std::copy(text.begin(), text.end(), part);
+        part[text.size()] = 0;
+        return true;
+    };
+    if (!copy(path.substr(0, cut))) return nullptr;
+    Widget* found = FindWidget(part);
+    while (found && cut != std::string_view::npos) {
+        path.remove_prefix(cut + 1);
+        cut = path.find('/');
+        if (!copy(path.substr(0, cut))) return nullptr;
+        found = found->FindDirectChild(ZUN::CObjectId(std::string_view(part)));
+    }
+    return found;
+}
+
+namespace {
+
+Plugin* FindPluginIn(Plugin* plugin, const ZUN::CObjectId& id)
+{
+    if (ZUN::CObjectId(std::string_view(plugin->GetName())).IsEqual(id)) return plugin;
+    for (size_t i = 0; i < plugin->GetPluginCount(); ++i)
+        if (Plugin* found = FindPluginIn(plugin->GetPlugin(i), id)) return found;
+    return nullptr;
+}
+
+const char* ActionOf(const Widget* widget)
+{
+    const char* action = widget ? widget->GetAction() : nullptr;
+    return action && *action ? action : nullptr;
+}
+
+Widget* FindWidgetInPlugin(const Plugin& plugin, const char* name)
+{
+    const ZUN::CObjectId id(name);
+    for (size_t i = 0; i < plugin.GetWidgetCount(); ++i) {
+        Widget* widget = plugin.GetWidget(i);
+        if (widget->GetId().IsEqual(id)) return widget;
+        if (Widget* found = widget->FindChild(name)) return found;
+    }
+    for (size_t i = 0; i < plugin.GetPluginCount(); ++i)
+        if (Widget* found = FindWidgetInPlugin(*plugin.GetPlugin(i), name)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+Plugin* View::FindPlugin(const char* name) const
+{
+    const ZUN::CObjectId id(name ? name : "");
+    for (Plugin* plugin : m_aPlugins)
+        if (Plugin* found = FindPluginIn(plugin, id)) return found;
+    return nullptr;
+}
+
+const char* View::GetButtonAction(const char* name) const
+{
+    if (!name) return nullptr;
+    if (Widget* widget = FindWidget(name)) return ActionOf(widget);
+    for (Plugin* plugin : m_aPlugins)
+        if (Widget* widget = FindWidgetInPlugin(*plugin, name)) return ActionOf(widget);
+    for (View* child : m_aChildViews)
+        if (Widget* widget = child->FindWidget(name)) return ActionOf(widget);
+    return nullptr;
+}
+
+bool View::ExpectsTransition(const char* name) const
+{
+    const ZUN::CObjectId id(name ? name : "");
+    for (const ZUN::CObjectId& expected : m_aExpectedTransitions)
+        if (expected.IsEqual(id)) return true;
+    return false;
+}
+
+View* View::GetRoot()
+{
+    View* root = this;
+    while (root->m_pParent) root = root->m_pParent;
+    return root;
+}
+
+void View::HoldNavigation(bool hold)
+{
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (CXR_ZNavigationMng* navigation = movie->GetNavigationMng()) navigation->SetHold(hold);
+}
+
+void View::DisableNavigationTree()
+{
+    View* root = GetRoot();
+    if (!root->m_bIndependentNavigation) root->HoldNavigation(true);
+    for (View* child : root->m_aChildViews)
+        if (!child->m_bIndependentNavigation) child->HoldNavigation(true);
+}
+
+void View::TakeNavigation()
+{
+    DisableNavigationTree();
+    HoldNavigation(false);
+    View* root = GetRoot();
+    root->m_aNavigationStack.push_back(this);
+}
+
+void View::ReleaseNavigation()
+{
+    DisableNavigationTree();
+    View* root = GetRoot();
+    if (root->m_aNavigationStack.size() <= 1) return;
+    root->m_aNavigationStack.pop_back();
+    root->m_aNavigationStack.back()->HoldNavigation(false);
+}
+
+void View::SuspendNavigation()
+{
+    if (!m_bNavigationSuspended) {
+        m_bSavedNavigation = IsNavigationEnabled();
+        m_bNavigationSuspended = true;
+        if (CXR_ZFlashFile* movie = GetMovie()) movie->SetNavigationEnabled(false);
+    }
+    for (View* child : m_aChildViews) child->SuspendNavigation();
+}
+
+void View::ResumeNavigation()
+{
+    if (m_bNavigationSuspended) {
+        m_bNavigationSuspended = false;
+        SetNavigationEnabled(m_bSavedNavigation);
+    }
+    for (View* child : m_aChildViews) child->ResumeNavigation();
+}
+
+void View::SetNavigationEnabledTree(bool enabled)
+{
+    SetNavigationEnabled(enabled);
+    for (View* child : m_aChildViews) child->SetNavigationEnabled(enabled);
+}
+
+void View::SetVisibleTree(bool visible)
+{
+    SetVisible(visible);
+    for (View* child : m_aChildViews) child->SetVisible(visible);
+}
+
+// ---- actions ----
+
+void View::SetActionEntry(const char* name, void (View::*body)(const ActionArguments&))
+{
+    const uint64_t key = ZUN::CObjectId(name).Get64();
+    auto at = std::lower_bound(m_aActions.begin(), m_aActions.end(), key,
+                               [](const auto& e, uint64_t k) { return e.first < k; });
+    if (at == m_aActions.end() || at->first != key) at = m_aActions.insert(at, {key, Action{}});
+    at->second.run = [this, body](const ActionArguments& arguments) { (this->*body)(arguments); };
+}
+
+void View::RegisterActions()
+{
+    SetActionEntry("SetVisibleAction", &View::SetVisibleAction);
+    SetActionEntry("DisableFocusAction", &View::DisableFocusAction);
+    SetActionEntry("EnableFocusAction", &View::EnableFocusAction);
+    SetActionEntry("PlayAction", &View::PlayAction);
+    SetActionEntry("StopAction", &View::StopAction);
+    SetActionEntry("GoToFrameAction", &View::GoToFrameAction);
+    SetActionEntry("GoToLabelAction", &View::GoToLabelAction);
+    SetActionEntry("DirectLoadTexture", &View::DirectLoadTexture);
+    SetActionEntry("DirectLoadTextureLib", &View::DirectLoadTextureLib);
+    SetActionEntry("DirectUnloadTexture", &View::DirectUnloadTexture);
+}
+
+const Action& View::GetParameterById(const ZUN::CObjectId& id) const
+{
+    const uint64_t key = id.Get64();
+    auto at = std::lower_bound(m_aActions.begin(), m_aActions.end(), key,
+                               [](const auto& e, uint64_t k) { return e.first < k; });
+    return at != m_aActions.end() && at->first == key ? at->second : EmptyAction();
+}
+
+Widget* View::ActionTarget(const ActionArguments& arguments) const
+{
+    if (arguments.empty() || arguments[0].GetType() != ZUN::GVariant::kString) return nullptr;
+    return FindWidgetByPath(std::string_view(arguments[0].GetStringRef()));
+}
+
+void View::SetVisibleAction(const ActionArguments& arguments)
+{
+    if (!arguments.empty()) SetVisible(arguments[0].GetBool());
+}
+
+void View::DisableFocusAction(const ActionArguments&)
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+    if (!navigation) return;
+    navigation->SetFocus(nullptr);
+    navigation->SetFocusLock(true);
+}
+
+void View::EnableFocusAction(const ActionArguments& arguments)
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+    if (!navigation) return;
+    navigation->SetFocusLock(false);
+    if (Widget* widget = ActionTarget(arguments)) widget->RequestFocus();
+}
+
+void View::PlayAction(const ActionArguments& arguments)
+{
+    if (Widget* widget = ActionTarget(arguments)) widget->PlayLabel(nullptr);
+}
+
+void View::StopAction(const ActionArguments& arguments)
+{
+    if (Widget* widget = ActionTarget(arguments)) widget->StopAnimation();
+}
+
+void View::GoToFrameAction(const ActionArguments& arguments)
+{
+    if (arguments.size() < 2) return;
+    if (Widget* widget = ActionTarget(arguments)) widget->GoToFrame(uint16_t(arguments[1].GetUInt()));
+}
+
+void View::GoToLabelAction(const ActionArguments& arguments)
+{
+    if (arguments.size() < 2 || arguments[1].GetType() != ZUN::GVariant::kString) return;
+    if (Widget* widget = ActionTarget(arguments)) widget->PlayLabel(arguments[1].GetStringRef().c_str());
+}
+
+void View::DirectLoadTexture(const ActionArguments& arguments)
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    if (!movie || arguments.empty() || arguments[0].GetType() != ZUN::GVariant::kString) return;
+    const bool flag = arguments.size() > 1 && arguments[1].GetBool();
+    movie->LoadTextureSet(arguments[0].GetStringRef().c_str(), flag);
+}
+
+void View::DirectLoadTextureLib(const ActionArguments& arguments)
+{
+    if (!m_pPlayer || arguments.empty() || arguments[0].GetType() != ZUN::GVariant::kString) return;
+    m_pPlayer->GetTextureManager().LoadTexture(arguments[0].GetStringRef().c_str(), UI::TextureManager::kDefaultKind);
+}
+
+void View::DirectUnloadTexture(const ActionArguments& arguments)
+{
+    if (!m_pPlayer || arguments.empty() || arguments[0].GetType() != ZUN::GVariant::kString) return;
+    m_pPlayer->GetTextureManager().ReleaseTexture(ZUN::CObjectId(std::string_view(arguments[0].GetStringRef())));
 }
 
 Widget* View::FindWidget(const char* name) const
@@ -245,8 +669,8 @@ void View::SetBackgroundVisible(bool visible)
 
 void View::SetNavigationEnabled(bool enabled)
 {
-    if (m_bDeferNavigation) {
-        m_bPendingNavigation = enabled;
+    if (m_bNavigationSuspended) {
+        m_bSavedNavigation = enabled;
         return;
     }
     if (CXR_ZFlashFile* movie = GetMovie()) movie->SetNavigationEnabled(enabled);
@@ -318,6 +742,14 @@ void View::AddEventNotification(const PropertyStringList32& items)
         notification.valueType[1] = std::string(items[4].view());
         notification.value[1] = std::string(items[5].view());
         notification.valueCount = 2;
+    }
+    if (items.Count() < 3) {
+        notification.eventName = std::string(items[0].view());
+    } else {
+        notification.eventName = notification.value[0];
+        notification.condition.FromString(notification.value[0].c_str(), notification.valueType[0].c_str());
+        if (notification.valueCount == 2)
+            notification.parameter.FromString(notification.value[1].c_str(), notification.valueType[1].c_str());
     }
     m_aEventNotifications.push_back(std::move(notification));
 }

@@ -14,10 +14,13 @@
 #include "libs/genericlib/PropertyValueList.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/plixplayer/PluginView.h"
+#include "libs/widget/ActionProvider.h"
+#include "libs/widget/BaseViewDebugger.h"
 #include "libs/widget/DataPropertyTable.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/String.h"
+#include "platform/engine/Variant.h"
 
 class CXR_ZPlayer;
 class CXR_ZDefaultTransitionBehaviour;
@@ -36,7 +39,7 @@ class NamedParameters;
 class Plugin;
 class Widget;
 
-class View : public CXR_ZPluginView {
+class View : public CXR_ZPluginView, public IActionProvider {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kViewTypeDescriptor;
     // Descriptor properties reach every view class through this class.
@@ -54,22 +57,41 @@ public:
     static constexpr int32_t kPositionDefault = 1;
     static constexpr int32_t kPositionTop = 9;
 
-    // Hears a view's life: its movie's navigation came on ("FRM_NAV_EN"), it is going.
+    // Events a view sends of its own.
+    static constexpr const char* kViewDisplayedEvent = "VIEW_DISPLAYED";
+    static constexpr const char* kFrameLabelReached = "FRAME_LABEL_REACHED";
+    static constexpr const char* kFocusChanged = "EVENT_OBJECT_FOCUS_CHANGED";
+    // Transitions queued for a pressed button's action.
+    static constexpr int32_t kButtonTransitionKind = 60;
+    // Views that took the navigation, kept on a page's root.
+    static constexpr size_t kNavigationStackRoom = 8;
+
+    // The value of events sent without one: type 2 holding zero. It is not the empty
+    // variant, which an event notification reads as "any value".
+    static ZUN::GVariant ValuelessVariant() { return ZUN::GVariant::FromInt(0); }
+
+    // Hears a view's life: it is displayed (its movie reached "FRM_NAV_EN"), it is going.
     class LifeTimeObserver {
     public:
         virtual ~LifeTimeObserver() = default;
-        virtual void OnViewNavigationEnabled(View* view) {}
+        virtual void OnViewDisplayed(View* view) {}
         virtual void OnViewDestroyed(View* view) {}
         // Its movie is gone (its exit played out, or it was closed); the view itself stays.
         virtual void OnViewMovieGone(View* view) {}
     };
 
-    // One event a page asks to be told of, with up to two typed values (type name, text).
+    // One data event a page passes on to its controller: the texts it was made of (up to
+    // two typed values, type name and text), and what they mean: the condition the
+    // published value must equal (empty: any value), the name of the event sent and its
+    // value (empty: the published value).
     struct EventNotification {
         ZUN::CObjectId event;
         std::string valueType[2];
         std::string value[2];
         int32_t valueCount = 0;
+        ZUN::GVariant condition;
+        std::string eventName;
+        ZUN::GVariant parameter;
     };
 
     View(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent);
@@ -80,12 +102,28 @@ public:
 
     // The movie is going: the view stays its owner's and only forgets the movie.
     void Release() override;
+    // Plug-ins first; "FRM_NAV_EXIT" sends every child view to its exit (closing those that
+    // exit by closing), "FRM_NAV_DIS" clears navigation-ended, "FRM_NAV_EN" tells the
+    // life-time observers and then the controller ("VIEW_DISPLAYED"); then the base, and
+    // the label is published as "FRAME_LABEL_REACHED". Names compare without case.
     int32_t OnFrameLabel(const char* label) override;
+    // A "BTN_" name whose button has an action queues one transition of that action (kind
+    // 60), sends the action to the controller and answers 0; "MOVIEEND" in any case sets
+    // navigation-ended; then the child views expecting the name, then the base.
+    int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    // Plug-ins, the base, then "EVENT_OBJECT_FOCUS_CHANGED" with the object's name ("" for
+    // none).
+    void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
     // The page's widgets (and its plug-ins' widgets) first, then the plug-in chain.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
 
-    // The page factory calls it once the view and its children are built.
-    virtual void OnShow() { m_bShown = true; }
+    // The page factory calls it once the view and its children are built: the movie draws
+    // the texture of its named 3D world (when the player holds one under the view's
+    // wrapper id) in render-target slot 0, then every plug-in is shown. Page classes fill
+    // their widgets here and call it.
+    virtual void OnShow();
+    // The base, then render-target slot 0 is cleared.
+    void OnDetach() override;
     // Registers the data properties ("Visible", and "Position": where the movie's stage is
     // placed); view classes add their own.
     virtual void RegisterDataProperties();
@@ -95,8 +133,15 @@ public:
     IDataRequester* FindDataRequester(const ZUN::CObjectId& property) const { return m_oData.Find(property); }
 
     // Owned from now on (null is ignored). A widget (or a plug-in's widget) whose object the
-    // movie placed already binds it at once, with the named objects inside it.
+    // movie placed already binds it at once, with the named objects inside it. A child added
+    // under a name already taken replaces the entry only: the one it replaces stays the
+    // view's (a replaced widget may still observe a model) until the view goes.
     void AddChildView(View* child);
+    // Out of the table (not destroyed), then OnChildViewRemoved.
+    void RemoveChildView(View* child);
+    // This view and every view below it forget their parents.
+    void DetachSubtree();
+    virtual void OnChildViewRemoved(View* child) {}
     using CXR_ZPluginView::AddPlugin;
     void AddPlugin(Plugin* plugin);
     void AddWidget(Widget* widget);
@@ -108,6 +153,17 @@ public:
     Widget* GetWidget(size_t i) const { return m_aWidgets[i]; }
     // A widget of this view by name: its own widgets first, then their children.
     Widget* FindWidget(const char* name) const;
+    // Parts split at "/": the first by FindWidget, each next among the children of the one
+    // found so far; null as soon as one is missing.
+    Widget* FindWidgetByPath(std::string_view path) const;
+    // A plug-in of this view by name, then inside its plug-ins.
+    Plugin* FindPlugin(const char* name) const;
+    // The action of the widget of that name (own widgets, then the plug-ins', then the child
+    // views'); null when none is found or its action is empty.
+    const char* GetButtonAction(const char* name) const;
+    bool ExpectsTransition(const char* name) const;
+    const ZUN::CObjectId& GetId() const { return m_oId; }
+    bool IsRoot() const { return m_pParent == nullptr; }
 
     void SetPlayer(CXR_ZPlayer* player) { m_pPlayer = player; }
     CXR_ZPlayer* GetPlayer() const { return m_pPlayer; }
@@ -148,14 +204,60 @@ public:
     // The event is the first item; three or more give a typed value (second, third), six a
     // second one (fifth, sixth).
     void AddEventNotification(const PropertyStringList32& items);
-    // Navigation changes wait (SetNavigationEnabled stores them) while deferred.
-    void SetDeferNavigation(bool defer) { m_bDeferNavigation = defer; }
+    // ---- navigation ----
+    // The view and every child view: navigation saved and switched off; until resumed,
+    // SetNavigationEnabled only replaces the saved setting.
+    void SuspendNavigation();
+    // The view and every child view: the saved setting back.
+    void ResumeNavigation();
+    bool IsNavigationSuspended() const { return m_bNavigationSuspended; }
+    void SetNavigationEnabledTree(bool enabled);
+    // The movie of the view and of each direct child view.
+    void SetVisibleTree(bool visible);
+    // Holds the navigation of the page's root and its direct children (not those with
+    // independent navigation), releases this view's and pushes it on the root's stack.
+    void TakeNavigation();
+    // Holds the page's navigation as TakeNavigation does; then, with more than one view on
+    // the root's stack, pops the top and gives the navigation back to the view now on top.
+    void ReleaseNavigation();
+    void DisableNavigationTree();
+    void SetIndependentNavigation(bool on) { m_bIndependentNavigation = on; }
+    bool HasIndependentNavigation() const { return m_bIndependentNavigation; }
+    size_t GetNavigationStackSize() const { return m_aNavigationStack.size(); }
+    // Set when the movie ended ("MOVIEEND") or an exiting child was closed; "FRM_NAV_DIS"
+    // clears it.
+    bool IsNavigationEnded() const { return m_bNavigationEnded; }
+    // A child view that exits by closing has its movie closed when its parent exits.
+    void SetExitByClosing(bool on) { m_bExitByClosing = on; }
+    bool IsExitByClosing() const { return m_bExitByClosing; }
+
+    // ---- actions ----
+    // "SetVisibleAction", "DisableFocusAction", "EnableFocusAction", "PlayAction",
+    // "StopAction", "GoToFrameAction", "GoToLabelAction", "DirectLoadTexture",
+    // "DirectLoadTextureLib", "DirectUnloadTexture".
+    void RegisterActions() override;
+    // The action of that id, or the shared empty action.
+    const Action& GetParameterById(const ZUN::CObjectId& id) const override;
+    size_t GetActionCount() const { return m_aActions.size(); }
 
     // ---- what the layer that shows the page gives it ----
-    // The page's events go to it and it is updated with the view (not owned; null: none).
-    void SetController(IActionController* controller) { m_pController = controller; }
+    // The page's events go to it and it is updated with the view (not owned; null: none);
+    // every child view gets it first.
+    void SetController(IActionController* controller);
+    // The event with the view's id, unless there is no controller or the player holds.
+    void SendEventToController(const char* name, const ZUN::GVariant& value);
+    // Runs the event notifications of that data event, in the order they were added.
+    void PublishEvent(const ZUN::CObjectId& event, const ZUN::GVariant& value);
     IActionController* GetController() const { return m_pController; }
+    // The 3D placement (when the player holds the view's named 3D world: the debugger sees
+    // the transform, the Z axis becomes X cross Y, and the movie is drawn on that plane
+    // with the world's view and projection), then the controller, every plug-in and the
+    // base.
     void Update(float dt) override;
+    // The rows of the 3D placement: X axis, Y axis, Z axis, position.
+    const ZUN::GMatrix& Get3DTransform() const { return m_o3DTransform; }
+    // Owned; null puts the hook that does nothing back.
+    void SetDebugger(std::unique_ptr<BaseViewDebugger> debugger);
     // The state's "ViewParam" table (not owned).
     void SetViewParameters(const NamedParameters* params) { m_pViewParameters = params; }
     const NamedParameters* GetViewParameters() const { return m_pViewParameters; }
@@ -186,7 +288,8 @@ public:
     const ZUN::TString& GetFlashFile() const { return m_szFlashFile; }
     int32_t GetLayerType() const { return m_iLayerType; }
     int32_t GetLayerPosition() const { return m_iLayerPosition; }
-    bool GetPendingNavigation() const { return m_bPendingNavigation; }
+    // The setting navigation gets back when resumed.
+    bool GetSavedNavigation() const { return m_bSavedNavigation; }
     const std::vector<std::string>& GetTextureLibraries() const { return m_aTextureLibraries; }
     const std::vector<ZUN::CObjectId>& GetTextureLibrarySets() const { return m_aTextureLibrarySets; }
     const std::vector<std::string>& GetTextures() const { return m_aTextures; }
@@ -205,13 +308,32 @@ private:
     void BindPlacedObjects(Widget& widget);
     void BindPlacedObjects(Plugin& plugin);
     void PlaceMovie(int32_t layer, int32_t position);
+    View* GetRoot();
+    void HoldNavigation(bool hold);
+    void SetActionEntry(const char* name, void (View::*body)(const ActionArguments&));
+    void SetVisibleAction(const ActionArguments& arguments);
+    void DisableFocusAction(const ActionArguments& arguments);
+    void EnableFocusAction(const ActionArguments& arguments);
+    void PlayAction(const ActionArguments& arguments);
+    void StopAction(const ActionArguments& arguments);
+    void GoToFrameAction(const ActionArguments& arguments);
+    void GoToLabelAction(const ActionArguments& arguments);
+    void DirectLoadTexture(const ActionArguments& arguments);
+    void DirectLoadTextureLib(const ActionArguments& arguments);
+    void DirectUnloadTexture(const ActionArguments& arguments);
+    Widget* ActionTarget(const ActionArguments& arguments) const;
 
     ZUN::TString m_szName;
+    ZUN::CObjectId m_oId;
     View* m_pParent;
     CXR_ZPlayer* m_pPlayer = nullptr;
     std::vector<View*> m_aChildViews;
     std::vector<Plugin*> m_aPlugins;
     std::vector<Widget*> m_aWidgets;
+    // Entries replaced by a child of the same name: still the view's until it goes.
+    std::vector<View*> m_aReplacedViews;
+    std::vector<Plugin*> m_aReplacedPlugins;
+    std::vector<Widget*> m_aReplacedWidgets;
     DataView::DataPropertyTable m_oData;
     PublisherHelper<LifeTimeObserver> m_oLifeTime;
     bool m_bShown = false;
@@ -219,8 +341,13 @@ private:
     ZUN::TString m_szFlashFile;
     int32_t m_iLayerType = kLayerStandard;
     int32_t m_iLayerPosition = kPositionDefault;
-    bool m_bDeferNavigation = false;
-    bool m_bPendingNavigation = true;
+    bool m_bNavigationSuspended = false;
+    bool m_bSavedNavigation = true;
+    bool m_bNavigationEnded = false;
+    bool m_bExitByClosing = false;
+    bool m_bIndependentNavigation = false;
+    std::vector<View*> m_aNavigationStack;
+    std::vector<std::pair<uint64_t, Action>> m_aActions; // by id, sorted
     std::vector<std::string> m_aTextureLibraries;
     std::vector<ZUN::CObjectId> m_aTextureLibrarySets;
     std::vector<std::string> m_aTextures;
@@ -228,8 +355,10 @@ private:
     std::vector<ZUN::CObjectId> m_aExpectedTransitions;
     ZUN::CObjectId m_oNavigationInputBind;
     ZUN::GVector3 m_v3DPosition{};
-    ZUN::GVector3 m_v3DXAxis{};
-    ZUN::GVector3 m_v3DYAxis{};
+    ZUN::GVector3 m_v3DXAxis{1.0f, 0.0f, 0.0f};
+    ZUN::GVector3 m_v3DYAxis{0.0f, 1.0f, 0.0f};
+    ZUN::GMatrix m_o3DTransform;
+    std::unique_ptr<BaseViewDebugger> m_pDebugger;
     ZUN::CObjectId m_o3DWorldWrapper;
     ZUN::CObjectId m_oDataViewClassId;
     std::vector<EventNotification> m_aEventNotifications;

@@ -98,6 +98,12 @@ size_t Widget::FindChildIndex(const ZUN::CObjectId& id) const
     return size_t(it - m_aChildren.begin());
 }
 
+Widget* Widget::FindDirectChild(const ZUN::CObjectId& id) const
+{
+    const size_t i = FindChildIndex(id);
+    return i < m_aChildren.size() && m_aChildren[i].key.IsEqual(id) ? m_aChildren[i].child.get() : nullptr;
+}
+
 void Widget::ChildDeleter::operator()(Widget* child) const { MemDeleteObject(child); }
 
 void Widget::AddChild(Widget* child)
@@ -257,6 +263,19 @@ bool Widget::HasFocus() const
 }
 
 // Timeline --------------------------------------------------------------------------
+
+bool Widget::GoToFrame(uint16_t frame)
+{
+    CXR_ZPlacedObj* o = GetObject();
+    CXR_ZBookMark* timeline = o ? o->GetBookMark() : nullptr;
+    CXR_ZFlashFile* movie = o ? o->GetMovie() : nullptr;
+    if (!timeline || !movie) return false;
+    CXR_ZActionGoToFrame* jump = movie->NewGoToFrameAction(timeline);
+    if (!jump) return false;
+    jump->SetFrame(frame);
+    movie->QueueAction(jump);
+    return true;
+}
 
 bool Widget::PlayLabel(const char* label)
 {

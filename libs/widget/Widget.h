@@ -65,6 +65,8 @@ public:
     // Fires "EVENT_SHOWN" or "EVENT_HIDDEN" when the flag changes.
     virtual void SetVisible(bool visible);
     virtual bool RequestFocus() { return false; }
+    // What pressing it asks its page to do (a button's response); null for none.
+    virtual const char* GetAction() const { return nullptr; }
     // The bound object's bounds on the stage (with the transform override); zero unbound.
     virtual void GetBounds(CXR_ZRect* out) const;
     // The same without the transform override.
@@ -80,6 +82,8 @@ public:
     // A direct child first, then the children's subtrees in table order.
     Widget* FindChild(const char* name) const;
     size_t GetChildCount() const { return m_aChildren.size(); }
+    // The direct child of that id (no deeper), or null.
+    Widget* FindDirectChild(const ZUN::CObjectId& id) const;
 
     // One handler per name (the last registered); handlers stay the caller's.
     void RegisterEventHandler(const char* name, IBehaviourInterface* handler);
@@ -110,6 +114,8 @@ public:
     // timeline label can be.
     bool PlayLabel(const char* label);
     void StopAnimation();
+    // Queues a go-to-frame on the object's timeline; false unbound or without a timeline.
+    bool GoToFrame(uint16_t frame);
     // Back to the first frame, stopped.
     void RewindAnimation();
     // The bound button's next transition plays no sound.

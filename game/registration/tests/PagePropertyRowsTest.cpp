@@ -11,6 +11,7 @@
 #include "libs/widget/Bitmap.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/ClippedImage.h"
+#include "libs/widget/DynamicModelView.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/Plugin.h"
@@ -72,7 +73,7 @@ TEST(PagePropertyRows, EachCopyFollowsItsBaseAndNoNameIsBothRegisteredAndReceive
             EXPECT_EQ(own[step.cls].count(name), 0u) << step.cls << " registers a name it receives from " << step.base;
         reg.InheritProperties(NameId(step.base), NameId(step.cls));
     }
-    EXPECT_EQ(reg.GetClassCount(), 13u);
+    EXPECT_EQ(reg.GetClassCount(), 14u);
 }
 
 TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
@@ -83,7 +84,7 @@ TEST(PagePropertyRows, ClassesHoldTheirOwnAndCopiedProperties)
         size_t count;
     } cases[] = {{"View", 18}, {"Plugin", 2}, {"Widget", 5}, {"Button", 14}, {"Label", 14}, {"Image", 5},
                  {"Bitmap", 6}, {"ClippedImage", 7}, {"ProgressBar", 9}, {"FillBar", 6}, {"Time", 8}, {"Box", 5},
-                 {"Balloon", 5}};
+                 {"Balloon", 5}, {"DynamicModelView", 22}};
     for (const auto& c : cases) {
         ASSERT_NE(rows.reg.FindClass(NameId(c.cls)), nullptr) << c.cls;
         EXPECT_EQ(rows.reg.FindClass(NameId(c.cls))->size(), c.count) << c.cls;
@@ -213,4 +214,26 @@ TEST(PagePropertyRows, APluginsVisibilityReachesItsPluginsAndWidgets)
     EXPECT_EQ(plugin.GetSaveDataNames(), (std::vector<std::string>{"a", "b", "c"}));
     rows.reg.SetProperty(cls, &plugin, NameId("SaveData"), "d");
     EXPECT_EQ(plugin.GetSaveDataNames(), (std::vector<std::string>{"d"}));
+}
+
+TEST(PagePropertyRows, ADynamicModelViewKeepsItsQueriesAndTheViewsProperties)
+{
+    Rows rows;
+    ASSERT_NE(rows.factory.FindViewCreator(NameId("DynamicModelView")), nullptr);
+    Widgets::DynamicModelView view(nullptr, "Standings", nullptr);
+    const ZUN::CObjectId cls = Widgets::DynamicModelView::kType.GetId();
+    const struct {
+        const char* key;
+        const char* text;
+    } rowsOfTexts[] = {{"StateQuery", "Rows[State]"}, {"ImageQuery", "Rows[Flag]"}, {"TextQuery", "Rows[Driver]"},
+                       {"WidgetQuery", "Row{Index}"}, {"DataView", "StandingsData"}};
+    for (const auto& r : rowsOfTexts)
+        EXPECT_EQ(rows.reg.SetProperty(cls, &view, NameId(r.key), r.text), PropertyOutcome::kApplied) << r.key;
+    EXPECT_EQ(view.GetDescription().stateQuery, "Rows[State]");
+    EXPECT_EQ(view.GetDescription().imageQuery, "Rows[Flag]");
+    EXPECT_EQ(view.GetDescription().textQuery, "Rows[Driver]");
+    EXPECT_EQ(view.GetDescription().widgetQuery, "Row{Index}");
+    EXPECT_TRUE(view.GetDataViewClassId().IsEqual(NameId("StandingsData"))) << "a view property";
+    EXPECT_TRUE(view.GetTypeDescriptor()->IsA(Widgets::View::kType)) << "a view";
+    EXPECT_TRUE(view.GetTypeDescriptor()->GetId().IsEqual(NameId("DynamicModelView")));
 }

@@ -504,3 +504,81 @@ TEST_F(PageFactoryTest, TheFactoryIsPublishedAndReloadsItsList)
 }
 
 } // namespace
+
+namespace {
+
+// A view that notes, when the factory shows it, whether its navigation was on.
+class NavigationProbe : public View {
+public:
+    using View::View;
+    void OnShow() override
+    {
+        View::OnShow();
+        s_enabledAtShow.push_back(IsNavigationEnabled());
+    }
+    static inline std::vector<bool> s_enabledAtShow;
+};
+
+} // namespace
+
+TEST_F(PageFactoryTest, APageKeepsItsNavigationOffUntilItIsBuiltThenGetsItsSetting)
+{
+    using namespace Widgets::Descriptors;
+    factory.RegisterViewFactory(&CreateViewObject<NavigationProbe>, Id("NavigationProbe"));
+    factory.GetPropertiesRegister().RegisterProperty("NavigationEnabled", &View::SetNavigationEnabled,
+                                                     CPropertiesRegister::kNullValue);
+    factory.GetPropertiesRegister().InheritProperties(View::kType.GetId(), Id("NavigationProbe"));
+    ASSERT_TRUE(Read("<Pages>" +
+                     Page("On", "<Property Name='NavigationEnabled' Value='true'/>" +
+                                    Page("Inner", "<Property Name='NavigationEnabled' Value='true'/>",
+                                         "NavigationProbe"),
+                          "NavigationProbe") +
+                     Page("Off", "<Property Name='NavigationEnabled' Value='false'/>", "NavigationProbe") + "</Pages>"));
+    NavigationProbe::s_enabledAtShow.clear();
+    View* on = factory.CreatePage("On", true);
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(NavigationProbe::s_enabledAtShow, (std::vector<bool>{false, false})) << "off while being built";
+    EXPECT_TRUE(on->IsNavigationEnabled());
+    ASSERT_EQ(on->GetChildViewCount(), 1u);
+    EXPECT_TRUE(on->GetChildView(0)->IsNavigationEnabled());
+    EXPECT_FALSE(on->IsNavigationSuspended());
+    View* off = factory.CreatePage("Off", true);
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->IsNavigationEnabled());
+    MemDeleteObject(off);
+    MemDeleteObject(on);
+}
+
+TEST_F(PageFactoryTest, OnlyWidgetDescriptorsUnderAWidgetBecomeItsChildren)
+{
+    ASSERT_TRUE(Read("<Pages>" +
+                     Page("P", "<Widget Type='Probe' Name='Parent'>"
+                               "<Widget Type='Probe' Name='Kid'/>"
+                               "<Plugin Type='Probe' Name='NotAWidget'/>"
+                               "</Widget>") +
+                     "</Pages>"));
+    View* view = factory.CreatePage("P", true);
+    ASSERT_NE(view, nullptr);
+    Widget* parent = view->FindWidget("Parent");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->GetChildCount(), 1u);
+    EXPECT_NE(parent->FindChild("Kid"), nullptr);
+    EXPECT_EQ(parent->FindChild("NotAWidget"), nullptr);
+    EXPECT_EQ(view->FindPlugin("NotAWidget"), nullptr) << "nor a plug-in of the view";
+    MemDeleteObject(view);
+}
+
+TEST_F(PageFactoryTest, APluginDescriptorUnderAWidgetIsNotMadeAWidgetEvenOfAWidgetClass)
+{
+    using namespace Widgets::Descriptors;
+    WidgetDescriptor* parent = MemNew<WidgetDescriptor>(Probe::kType.GetId(), "Parent", "");
+    parent->AddChild(MemNew<WidgetDescriptor>(Probe::kType.GetId(), "Kid", ""));
+    parent->AddChild(MemNew<PluginDescriptor>(Probe::kType.GetId(), "NotAWidget", ""));
+    parent->AddChild(MemNew<ViewDescriptor>(Probe::kType.GetId(), "NorThis", ""));
+    Widget* made = factory.CreateWidget(*parent);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetChildCount(), 1u);
+    EXPECT_NE(made->FindChild("Kid"), nullptr);
+    MemDeleteObject(made);
+    MemDeleteObject(parent);
+}

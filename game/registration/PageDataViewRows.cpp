@@ -1,0 +1,38 @@
+#include "game/registration/PageDataViewRows.h"
+
+#include "game/dataviews/BoxRally3dDataView.h"
+#include "game/dataviews/CarShowroomDataView.h"
+#include "game/dataviews/CategorySelectionDataView.h"
+#include "game/dataviews/EndRaceDataView.h"
+#include "game/dataviews/SocialShareDataView.h"
+#include "game/dataviews/TimeAttackResultsDataView.h"
+#include "game/dataviews/TournamentResultsDataView.h"
+#include "game/dataviews/TournamentStandingsDataView.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
+
+namespace Registration {
+
+namespace {
+
+template <typename T>
+void Row(Widgets::Descriptors::CPageFactory& factory)
+{
+    factory.RegisterDataViewFactory(&Widgets::Descriptors::CreateDataViewObject<T>, T::ClassId());
+}
+
+} // namespace
+
+void RegisterPageDataViews(Widgets::Descriptors::CPageFactory& factory)
+{
+    Row<DataView::EndRaceDataView>(factory);
+    Row<DataView::TimeAttackResultsDataView>(factory);
+    Row<DataView::TournamentStandingsDataView>(factory);
+    Row<DataView::TournamentResultsDataView>(factory);
+    Row<DataView::CategorySelectionDataView>(factory);
+    Row<DataView::BoxRally3dDataView>(factory);
+    Row<DataView::CarShowroomDataView>(factory);
+    Row<DataView::SocialShareDataView>(factory);
+}
+
+} // namespace Registration
