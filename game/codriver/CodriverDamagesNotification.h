@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/overprints/CodriverNotification.h"
+#include "game/codriver/CodriverNotification.h"
 
 class CodriverDamagesNotification : public CodriverNotification {
 public:

@@ -1,4 +1,4 @@
-#include "game/overprints/CodriverNotification.h"
+#include "game/codriver/CodriverNotification.h"
 
 void CodriverNotification::EmptyDamageRequest(VoiceDamageRequest& block) const { block.Reset(); }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "game/components/DamageDataManagement.h"
-#include "game/overprints/CodriverController.h"
-#include "game/overprints/CodriverDamagesNotification.h"
+#include "game/codriver/CodriverController.h"
+#include "game/codriver/CodriverDamagesNotification.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/Publisher.h"
 

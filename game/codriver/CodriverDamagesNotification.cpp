@@ -1,4 +1,4 @@
-#include "game/overprints/CodriverDamagesNotification.h"
+#include "game/codriver/CodriverDamagesNotification.h"
 
 void CodriverDamagesNotification::FillRequest(VoiceDamageRequest& block) const
 {

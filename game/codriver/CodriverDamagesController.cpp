@@ -1,4 +1,4 @@
-#include "game/overprints/CodriverDamagesController.h"
+#include "game/codriver/CodriverDamagesController.h"
 
 #include "game/components/DamageComponent.h"
 

@@ -1,6 +1,6 @@
 // The co-driver's damage reports: which crossings are reported, in which order they are
 // handed out, and what the voice is asked to say.
-#include "game/overprints/CodriverDamagesController.h"
+#include "game/codriver/CodriverDamagesController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // One source of what the co-driver says (damage, pace notes, split times, the race): the
 // co-driver component updates each controller every frame and publishes what it holds.
 #pragma once
-#include "game/overprints/CodriverNotification.h"
+#include "game/codriver/CodriverNotification.h"
 
 class CodriverController {
 public:
