@@ -93,7 +93,9 @@ TEST_F(CodriverPrepare, MakesItsControllersOnceAndDamageOnlyWithADamageComponent
         const auto& controllers = codriver.GetControllers();
         ASSERT_EQ(controllers.size(), withDamage ? 4u : 3u);
         size_t k = 0;
-        if (withDamage) EXPECT_NE(dynamic_cast<CodriverDamagesController*>(controllers[k++]), nullptr);
+        if (withDamage) {
+            EXPECT_NE(dynamic_cast<CodriverDamagesController*>(controllers[k++]), nullptr);
+        }
         EXPECT_NE(dynamic_cast<CodriverSplitTimeController*>(controllers[k++]), nullptr);
         EXPECT_NE(dynamic_cast<CodriverRaceController*>(controllers[k++]), nullptr);
         EXPECT_EQ(controllers[k], codriver.GetPacenotesController());

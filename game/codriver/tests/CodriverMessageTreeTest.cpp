@@ -61,9 +61,10 @@ TEST_F(MessageTree, TheFirstChildWhoseConditionHoldsGivesTheIdAndAnOuterIdWins)
             split.Reset();
             split.CheckSplit(1);
             ASSERT_EQ(split.HasNotification(), c.id != nullptr) << c.first;
-            if (c.id)
+            if (c.id) {
                 EXPECT_EQ(static_cast<CodriverSplitTimeNotification*>(split.TakeNotification())->MessageGroupId,
                           ZUN::CObjectId(c.id));
+            }
         }
     }
     {
@@ -224,4 +225,23 @@ TEST_F(MessageTree, ChampionshipPositionCountsPointsWithThoseOfTheRallyPositionA
     EXPECT_TRUE(info.LastStageOfRally);
 }
 
+TEST_F(MessageTree, ATreeNestedTooDeepIsCutAndSaysSo)
+{
+    std::string body;
+    for (int i = 0; i < 200; ++i) body += "<SplitTime messageGroupId=\"N" + std::to_string(i) + "\">";
+    for (int i = 0; i < 200; ++i) body += "</SplitTime>";
+    Write("Data/Deep.xml", "<SplitTimeList>" + body + "</SplitTimeList>");
+    std::string error;
+    auto tree = CodriverMessageNode::ReadFile("Data/Deep.xml", "SplitTimeList", "SplitTime", &error);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NE(error.find("too deep"), std::string::npos) << error;
+    int depth = 1;
+    for (const CodriverMessageNode* n = tree.get(); !n->Children.empty(); n = n->Children[0].get()) ++depth;
+    EXPECT_LE(depth, 65);
+    CodriverMessageNode::Result result;
+    EXPECT_TRUE(tree->Evaluate(result));
+    EXPECT_EQ(result.Id, ZUN::CObjectId("N0"));
+}
+
 } // namespace
+

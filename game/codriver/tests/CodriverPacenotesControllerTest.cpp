@@ -194,9 +194,10 @@ TEST_F(Pacenotes, TimePointsRunTheSplitCheckOrArmTheRallyCheckOnTheLastStage)
             race.Update();
             splits.push_back(split.HasNotification() ? split.GetLastSplit() : 0);
             split.TakeNotification();
-            if (race.HasNotification())
+            if (race.HasNotification()) {
                 EXPECT_EQ(static_cast<CodriverRaceNotification*>(race.TakeNotification())->MessageGroupId,
                           ZUN::CObjectId("RALLY"));
+            }
         }
         EXPECT_EQ(c.GetTimeNotesPassed(), 4);
         // Elsewhere the point at 150 shares the first sector: its split check finds no new
