@@ -14,8 +14,8 @@
 
 #include "BenchSupport.h"
 #include "game/components/DamageComponent.h"
-#include "game/overprints/CodriverComponent.h"
-#include "game/overprints/CodriverNotification.h"
+#include "game/codriver/CodriverComponent.h"
+#include "game/codriver/CodriverNotification.h"
 #include "game3d/graphic_component/gclib/BufferController.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"

@@ -3,6 +3,14 @@
 
 #include <charconv>
 
+#include "game/audio/CrashVoiceMessage.h"
+#include "game/audio/DamagesVoiceMessage.h"
+#include "game/audio/PacenoteVoiceMessage.h"
+#include "game/audio/RallyChampionshipVoiceMessage.h"
+#include "game/audio/RandomEventsVoiceMessage.h"
+#include "game/audio/SplitTimesVoiceMessage.h"
+#include "game/audio/StageArrivalVoiceMessage.h"
+#include "game/audio/StageFinishVoiceMessage.h"
 #include "game/audio/StandingCarVoiceMessage.h"
 #include "game/audio/StartVoiceMessage.h"
 #include "game/audio/VoiceMessage.h"
@@ -92,9 +100,15 @@ bool CodriverVoicePlayer::ReadMessageList(const char* path)
 
 VoiceMessage* CodriverVoicePlayer::CreateMessage(int kind) const
 {
-    // The kinds that say a particular recording for a request (crash, damage, pace notes,
-    // standings, random remarks, split times, stage arrival and finish) have no message yet.
     switch (kind) {
+    case CodriverVoiceInput::kCrash: return new CrashVoiceMessage();
+    case CodriverVoiceInput::kDamage: return new DamagesVoiceMessage();
+    case CodriverVoiceInput::kPacenote: return new PacenoteVoiceMessage();
+    case CodriverVoiceInput::kRallyChampionship: return new RallyChampionshipVoiceMessage();
+    case CodriverVoiceInput::kRandomEvent: return new RandomEventsVoiceMessage();
+    case CodriverVoiceInput::kSplitTime: return new SplitTimesVoiceMessage();
+    case CodriverVoiceInput::kStageArrival: return new StageArrivalVoiceMessage();
+    case CodriverVoiceInput::kStageFinish: return new StageFinishVoiceMessage();
     case CodriverVoiceInput::kStandingCar: return new StandingCarVoiceMessage();
     case CodriverVoiceInput::kStart: return new StartVoiceMessage();
     case CodriverVoiceInput::kWrongWay: return new WrongWayVoiceMessage();
@@ -132,7 +146,10 @@ void CodriverVoicePlayer::GatherThresholds()
         m_thresholds[kWrongWayFirstPause] = wrongWay->GetFirstPauseTimeThreshold();
         m_thresholds[kWrongWayPause] = wrongWay->GetPauseTimeThreshold();
     }
-    // The crash thresholds come with the crash message.
+    if (auto* crash = static_cast<CrashVoiceMessage*>(m_messages[CodriverVoiceInput::kCrash])) {
+        m_thresholds[kCrashIntensity] = crash->GetIntensityThreshold();
+        m_thresholds[kCrashPause] = crash->GetPauseTimeThreshold();
+    }
 }
 
 void CodriverVoicePlayer::CopyRequest(int kind)
@@ -140,6 +157,30 @@ void CodriverVoicePlayer::CopyRequest(int kind)
     VoiceMessage* message = m_messages[kind];
     if (!message) return;
     switch (kind) {
+    case CodriverVoiceInput::kCrash:
+        static_cast<CrashVoiceMessage*>(message)->SetRequest(m_input->GetCrashRequest());
+        break;
+    case CodriverVoiceInput::kDamage:
+        static_cast<DamagesVoiceMessage*>(message)->SetRequest(m_input->GetDamageRequest());
+        break;
+    case CodriverVoiceInput::kPacenote:
+        static_cast<PacenoteVoiceMessage*>(message)->SetRequest(m_input->GetPacenoteRequest());
+        break;
+    case CodriverVoiceInput::kRallyChampionship:
+        static_cast<RallyChampionshipVoiceMessage*>(message)->SetRequest(m_input->GetRallyChampionshipRequest());
+        break;
+    case CodriverVoiceInput::kRandomEvent:
+        static_cast<RandomEventsVoiceMessage*>(message)->SetRequest(m_input->GetRandomEventRequest());
+        break;
+    case CodriverVoiceInput::kSplitTime:
+        static_cast<SplitTimesVoiceMessage*>(message)->SetRequest(m_input->GetSplitTimeRequest());
+        break;
+    case CodriverVoiceInput::kStageArrival:
+        static_cast<StageArrivalVoiceMessage*>(message)->SetRequest(m_input->GetStageArrivalRequest());
+        break;
+    case CodriverVoiceInput::kStageFinish:
+        static_cast<StageFinishVoiceMessage*>(message)->SetRequest(m_input->GetStageFinishRequest());
+        break;
     case CodriverVoiceInput::kStandingCar:
         static_cast<StandingCarVoiceMessage*>(message)->SetRequest(m_input->GetStandingCarRequest());
         break;

@@ -51,6 +51,19 @@ void VoiceMessage::ReadFloat(const CXR_XmlElement* element, float& value)
     if (error == std::errc() && end == v.data() + v.size() && !v.empty() && std::isfinite(parsed)) value = parsed;
 }
 
+void VoiceMessage::ReadInt(const CXR_XmlElement* element, int32_t& value)
+{
+    const std::string text = SoundXml::Text(element);
+    std::string_view v = text;
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
+        v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\n' || v.back() == '\r'))
+        v.remove_suffix(1);
+    int32_t parsed = 0;
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), parsed);
+    if (error == std::errc() && end == v.data() + v.size() && !v.empty()) value = parsed;
+}
+
 VoiceMessage::VoiceMessage(int maxSounds)
     : m_seed(uint32_t(PerformanceClock::NowMicroseconds()))
 {
@@ -165,7 +178,8 @@ bool VoiceMessage::IsPlaying() const
 
 void VoiceMessage::Stop()
 {
-    if (IsPlaying()) GetSound(m_currentSound)->Stop();
+    if (IsPlaying())
+        if (CXR_Sound* sound = GetSound(m_currentSound)) sound->Stop();
     Reset();
 }
 
@@ -194,6 +208,15 @@ void VoiceMessage::Play()
     ApplyGain(sound);
     sound->Play();
     sound->Update(0, false);
+}
+
+void VoiceMessage::PlayOneOf(const std::vector<int32_t>& indices, int32_t count)
+{
+    if (count > int32_t(indices.size())) count = int32_t(indices.size());
+    if (count <= 0) return;
+    const int i = DrawSoundIndex(count);
+    m_currentSound = indices[size_t(i)];
+    if (IsUsable(m_currentSound)) Play();
 }
 
 void VoiceMessage::Reset() { m_currentSound = -1; }

@@ -68,12 +68,18 @@ protected:
     // A finite number as the element's text (blanks around it allowed) into value; any other
     // text leaves the value.
     static void ReadFloat(const CXR_XmlElement* element, float& value);
+    // A whole decimal number as the element's text (blanks around it allowed) into value;
+    // any other text leaves the value.
+    static void ReadInt(const CXR_XmlElement* element, int32_t& value);
     // Reads the configuration file; false when it cannot be opened or loaded.
     bool ReadConfig(const char* path);
     bool LoadSounds(const std::string& languageFolder, int maxSounds, const std::string& voiceFolder);
     bool IsUsable(int index) const { return index >= 0 && index < m_soundCount; }
     // The gain of the view on the current sound, then its frame.
     void ApplyGain(CXR_Sound* sound);
+    // One of the listed recordings (the first count of them), drawn; played when it is one
+    // of the loaded sounds, else nothing.
+    void PlayOneOf(const std::vector<int32_t>& indices, int32_t count);
 
     CXR_SoundLib* m_soundLib = nullptr;
     std::vector<CXR_Sound*> m_sounds;

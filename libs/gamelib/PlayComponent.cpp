@@ -6,6 +6,7 @@
 #include "game/components/DamageComponent.h"
 #include "libs/gamelib/AIConfig.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceDistanceOverride.h"
 #include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Random.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -214,6 +215,14 @@ void CXR_PlayComponent::UpdateLapDistance()
     // Past the line on a circuit the lap starts again: the whole lap is still to go.
     if (IsClosed() && d <= m_fStartDistance && m_pMainSpline) lap += m_pMainSpline->GetLength();
     m_fLapDistance = lap;
+}
+
+float CXR_PlayComponent::GetStageDistance() const
+{
+    if (!m_oFollower.GetSpline()) return 0.0f;
+    const RaceDistanceOverride* o = RaceDistanceOverride::Current();
+    const float reference = o && o->Flag ? o->Distance : m_fStartDistance;
+    return reference - m_oFollower.GetDistanceToEnd();
 }
 
 float CXR_PlayComponent::GetLapLength() const

@@ -187,6 +187,9 @@ public:
     void SetLapDistance(float value) { m_fLapDistance = value; }
     void SetPreviousLapDistance(float value) { m_fPrevLapDistance = value; }
     float GetProgressDistance() const { return m_fProgressDistance; }
+    // How far the car has come along the stage from its start (from the current race's
+    // distance override while that is set); grows as the car advances. 0 off any line.
+    float GetStageDistance() const;
     // Laps counted so far (-1 before a circuit's first crossing) and the most reached.
     int GetLapCount() const { return m_sLapCount; }
     int GetHighestLapCount() const { return m_sHighestLap; }

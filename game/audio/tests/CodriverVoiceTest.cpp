@@ -4,6 +4,12 @@
 #include "game/audio/CodriverVoicePlayer.h"
 
 #include "game/audio/CodriverVoiceInput.h"
+#include "game/audio/CrashVoiceMessage.h"
+#include "game/audio/DamagesVoiceMessage.h"
+#include "game/audio/PacenoteVoiceMessage.h"
+#include "game/audio/SplitTimesVoiceMessage.h"
+#include "game/audio/StageArrivalVoiceMessage.h"
+#include "game/audio/StageFinishVoiceMessage.h"
 #include "game/audio/StandingCarVoiceMessage.h"
 #include "game/audio/StartVoiceMessage.h"
 #include "game/audio/VoiceMessage.h"
@@ -349,4 +355,253 @@ TEST_F(CodriverVoiceTest, WithTheVoiceOffNoCarGetsARecordOrAPlayer)
     EXPECT_FALSE(focus->HasCodriverMessage(CodriverVoiceInput::kStart));
 }
 
+// Every kind of speech with a pack and a configuration of its own: one recording per
+// event, group or table entry, so the sound playing tells which was chosen.
+class CodriverVoiceKindsTest : public CodriverVoiceTest {
+protected:
+    static std::string Events(const char* element, std::initializer_list<std::pair<const char*, int>> events)
+    {
+        std::string out;
+        for (const auto& [id, index] : events)
+            out += std::string("<") + element + " id=\"" + id + "\"><ResourceIndex>" + std::to_string(index) +
+                   "</ResourceIndex></" + element + ">";
+        return out;
+    }
+    static std::string Groups(const char* const* names, int count)
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += std::string("<Group name=\"") + names[i] + "\"><ResourceIndex>" + std::to_string(i) +
+                   "</ResourceIndex></Group>";
+        return out;
+    }
+    // The pace-note words last `noteMs`; their pack holds `noteSounds` recordings.
+    void WriteAllKinds(uint32_t noteMs = 500, int noteSounds = 120, int pause = 10)
+    {
+        WriteVoicePack("Crash", 3);
+        WriteVoicePack("Damage", 14);
+        WriteVoicePack("Notes", noteSounds, noteMs);
+        WriteVoicePack("Rally", 2);
+        WriteVoicePack("Random", 2);
+        WriteVoicePack("Split", 4);
+        WriteVoicePack("Arrival", 6);
+        WriteVoicePack("Finish", 10);
+        WriteMessageConfig("Crash.xml", "Crash",
+                           "<MessageConfig><IntensityThreshold>40</IntensityThreshold><PauseTimeThreshold>3"
+                           "</PauseTimeThreshold><CrashEvents>" +
+                               Events("Event", {{"GenericCrash", 0}, {"FlyingOutScream", 1}}) +
+                               "</CrashEvents></MessageConfig>");
+        WriteMessageConfig("Damage.xml", "Damage",
+                           "<MessageConfig><Part name=\"ENGINE\" LowDamage_sample=\"0\" HighDamage_sample=\"6\"/>"
+                           "<Part name=\"GEARS\" LowDamage_sample=\"5\" HighDamage_sample=\"11\"/>"
+                           "<Part name=\"engine\" LowDamage_sample=\"9\"/><GenericMessage>12</GenericMessage>"
+                           "</MessageConfig>");
+        WriteMessageConfig("Notes.xml", "Notes",
+                           "<MessageConfig><m_pauseBetweenNotes>" + std::to_string(pause) +
+                               "</m_pauseBetweenNotes><NoteEvents>" +
+                               Events("NoteEvent", {{"L4", 0}, {"Long", 1}, {"Caution", 2}, {"Far", 500}}) +
+                               "<Other id=\"R3\"><ResourceIndex>3</ResourceIndex></Other></NoteEvents></MessageConfig>");
+        WriteMessageConfig("Rally.xml", "Rally",
+                           "<MessageConfig>" + Events("RallyChampionshipEvent", {{"RALLY_LEAD", 1}}) + "</MessageConfig>");
+        WriteMessageConfig("Random.xml", "Random",
+                           "<MessageConfig>" + Events("RandomEvent", {{"Jump", 1}}) + "</MessageConfig>");
+        WriteMessageConfig("Split.xml", "Split",
+                           "<MessageConfig>" + Events("SplitTimeEvent", {{"LEADING", 2}, {"", 3}, {"FAR", 40}}) +
+                               "</MessageConfig>");
+        WriteMessageConfig("Arrival.xml", "Arrival",
+                           "<MessageConfig>" + Groups(StageArrivalVoiceMessage::kGroupNames, 5) +
+                               "<Group name=\"tenth\"><ResourceIndex>5</ResourceIndex></Group></MessageConfig>");
+        WriteMessageConfig("Finish.xml", "Finish",
+                           "<MessageConfig>" + Groups(StageFinishVoiceMessage::kGroupNames, 9) + "</MessageConfig>");
+        WriteVoice(Standard() +
+                   "<CrashMsg priority=\"9\">Sfx\\Voice\\Crash.xml</CrashMsg>"
+                   "<DamageMsg priority=\"2\">Sfx\\Voice\\Damage.xml</DamageMsg>"
+                   "<PacenoteMsg priority=\"8\">Sfx\\Voice\\Notes.xml</PacenoteMsg>"
+                   "<RallyChampionshipMsg priority=\"3\">Sfx\\Voice\\Rally.xml</RallyChampionshipMsg>"
+                   "<RandomEventsMsg>Sfx\\Voice\\Random.xml</RandomEventsMsg>"
+                   "<SplitTimeMsg priority=\"3\">Sfx\\Voice\\Split.xml</SplitTimeMsg>"
+                   "<StageArrivalMsg>Sfx\\Voice\\Arrival.xml</StageArrivalMsg>"
+                   "<StageFinishMsg>Sfx\\Voice\\Finish.xml</StageFinishMsg>");
+    }
+};
+
+TEST_F(CodriverVoiceKindsTest, EveryKindLoadsItsPackCappedAtItsMostSounds)
+{
+    WriteAllKinds();
+    Start();
+    CodriverVoiceInput input;
+    CodriverVoicePlayer player(&input, 1);
+    ASSERT_TRUE(player.Load("Sfx\\Voice\\Messages.xml"));
+    for (int kind = 0; kind < CodriverVoiceInput::kKindCount; ++kind) {
+        ASSERT_TRUE(player.HasMessage(kind)) << kind;
+        EXPECT_EQ(player.GetMessage(kind)->GetKind(), kind);
+    }
+    EXPECT_EQ(player.GetMessage(CodriverVoiceInput::kPacenote)->GetSoundCount(), 96) << "120 recordings, 96 kept";
+    EXPECT_EQ(player.GetMessage(CodriverVoiceInput::kDamage)->GetSoundCount(), 14);
+    EXPECT_EQ(player.GetMessage(CodriverVoiceInput::kSplitTime)->GetSoundCount(), 4) << "fewer than its most";
+    EXPECT_FLOAT_EQ(player.GetThreshold(CodriverVoicePlayer::kCrashIntensity), 40.0f);
+    EXPECT_FLOAT_EQ(player.GetThreshold(CodriverVoicePlayer::kCrashPause), 3.0f);
+    auto* notes = static_cast<PacenoteVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kPacenote));
+    EXPECT_EQ(notes->GetPauseBetweenNotes(), 10u);
+    EXPECT_EQ(notes->GetEvents().GetCount(), 4u) << "only NoteEvent elements";
+    auto* damage = static_cast<DamagesVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kDamage));
+    // Part names are compared exactly: "engine" is no part.
+    const int32_t table[13] = {0, -1, -1, -1, -1, 5, 6, -1, -1, -1, -1, 11, 12};
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(damage->GetTableEntry(i), table[i]) << "entry " << i;
+}
+
+TEST_F(CodriverVoiceKindsTest, EachKindChoosesTheRecordingOfItsRequest)
+{
+    WriteAllKinds();
+    Start();
+    CodriverVoiceInput input;
+    CodriverVoicePlayer player(&input, 1);
+    ASSERT_TRUE(player.Load("Sfx\\Voice\\Messages.xml"));
+    auto said = [&](VoiceMessage* m) {
+        m->Start();
+        const int sound = m->GetSound(m->GetCurrentSound()) && m->IsPlaying() ? m->GetCurrentSound() : -1;
+        m->Stop();
+        return sound;
+    };
+
+    auto* crash = static_cast<CrashVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kCrash));
+    VoiceEventRequest event;
+    event.Id = ZUN::CObjectId("FlyingOutScream");
+    crash->SetRequest(event);
+    EXPECT_EQ(said(crash), -1) << "a crash request without the active flag";
+    event.Active = 1;
+    crash->SetRequest(event);
+    EXPECT_EQ(said(crash), 1);
+
+    auto* split = static_cast<SplitTimesVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kSplitTime));
+    const struct {
+        ZUN::CObjectId id;
+        int sound;
+    } splits[] = {{ZUN::CObjectId("LEADING"), 2}, {ZUN::CObjectId(), -1}, {ZUN::CObjectId("FAR"), -1},
+                  {ZUN::CObjectId("UNKNOWN"), -1}};
+    for (const auto& c : splits) {
+        event.Id = c.id;
+        event.Active = 0;
+        split->SetRequest(event);
+        EXPECT_EQ(said(split), c.sound) << "empty group, index outside the pack and unknown ids are silent";
+    }
+
+    auto* damage = static_cast<DamagesVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kDamage));
+    const struct {
+        int32_t part, level;
+        uint8_t generic;
+        int sound;
+    } damages[] = {{0, 1, 1, 12}, {0, 1, 0, 6}, {5, 0, 0, 5}, {6, 0, 0, -1}, {1, 2, 0, -1}, {2, 0, 0, -1}};
+    for (const auto& c : damages) {
+        VoiceDamageRequest d;
+        d.Valid = 1;
+        d.Part = c.part;
+        d.Level = c.level;
+        d.Generic = c.generic;
+        damage->SetRequest(d);
+        EXPECT_EQ(said(damage), c.sound) << c.part << "/" << c.level << "/" << int(c.generic);
+    }
+
+    auto* arrival = static_cast<StageArrivalVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kStageArrival));
+    const struct {
+        uint8_t first;
+        int32_t position;
+        int sound; // = the group
+    } arrivals[] = {{0, 0, -1}, {0, -3, -1}, {1, 0, 0}, {0, 1, 1}, {0, 3, 2}, {0, 4, 3}, {0, 8, 3}, {0, 9, 4}, {0, 30, 4}};
+    for (const auto& c : arrivals) {
+        VoiceStageArrivalRequest a;
+        a.FirstStage = c.first;
+        a.Position = c.position;
+        arrival->SetRequest(a);
+        EXPECT_EQ(said(arrival), c.sound) << "position " << c.position;
+    }
+    auto* finish = static_cast<StageFinishVoiceMessage*>(player.GetMessage(CodriverVoiceInput::kStageFinish));
+    const struct {
+        int32_t outcome, position;
+        int sound;
+    } finishes[] = {{2, 1, 2}, {2, 12, 2}, {-1, 1, 5}, {-1, 2, 6}, {-1, 5, 7}, {-1, 9, 8}, {-1, 0, -1}, {5, 1, 5}};
+    for (const auto& c : finishes) {
+        VoiceStageFinishRequest f;
+        f.Requested = 1;
+        f.Outcome = c.outcome;
+        f.Position = c.position;
+        finish->SetRequest(f);
+        EXPECT_EQ(said(finish), c.sound) << c.outcome << " at " << c.position;
+    }
+}
+
+// The frames at which each pace-note word started, for a call of those words.
+std::vector<std::pair<int, int>> SayNotes(CodriverVoiceInput& input, CodriverVoicePlayer& player,
+                                          ZUN::CSoundManager& device, std::initializer_list<const char*> words,
+                                          int frames)
+{
+    VoicePacenoteRequest request;
+    for (const char* w : words) request.Notes[size_t(request.NoteCount++)].Id = w ? ZUN::CObjectId(w) : ZUN::CObjectId();
+    input.SetPacenoteRequest(request);
+    input.SetHandled(CodriverVoiceInput::kPacenote, false);
+    std::vector<std::pair<int, int>> starts;
+    VoiceMessage* notes = player.GetMessage(CodriverVoiceInput::kPacenote);
+    CXR_Sound* last = nullptr;
+    for (int f = 0; f < frames; ++f) {
+        player.CollectRequests();
+        player.Update(16);
+        CXR_Sound* now = notes->GetSound(notes->GetCurrentSound());
+        if (now && now->IsPlaying() && now != last) starts.emplace_back(f, notes->GetCurrentSound());
+        last = now && now->IsPlaying() ? now : last;
+        device.Advance(16);
+    }
+    return starts;
+}
+
+TEST_F(CodriverVoiceKindsTest, PaceNoteWordsFollowEachOtherAfterThePauseAndNeverOverlap)
+{
+    const struct {
+        uint32_t ms;
+        std::vector<std::pair<int, int>> starts; // (frame, recording)
+    } cases[] = {
+        {10, {{0, 0}, {11, 1}, {22, 2}}},   // short words: the pause of 10 frames decides
+        {500, {{0, 0}, {32, 1}, {64, 2}}},  // long words: each waits for the previous to end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        WriteAllKinds(c.ms, 96, 10);
+        Start();
+        {
+            CodriverVoiceInput input;
+            CodriverVoicePlayer player(&input, 1);
+            ASSERT_TRUE(player.Load("Sfx\\Voice\\Messages.xml"));
+            const auto starts = SayNotes(input, player, m_device, {"L4", "Long", "Caution"}, 120);
+            ASSERT_EQ(starts.size(), 3u);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(starts[i].second, c.starts[i].second);
+                EXPECT_GE(starts[i].first, c.starts[i].first - 1) << "word " << i;
+                EXPECT_LE(starts[i].first, c.starts[i].first + 1) << "word " << i;
+                if (i) EXPECT_GE(starts[i].first - starts[i - 1].first, 11);
+            }
+            EXPECT_EQ(player.GetCurrentKind(), -1) << "the call ended";
+        }
+        CXR_AudioManager::ShutdownManager();
+    }
+}
+
+TEST_F(CodriverVoiceKindsTest, AnEmptyWordIsAPauseAndAnUnknownFirstWordSaysNothing)
+{
+    WriteAllKinds(10, 96, 2);
+    Start();
+    CodriverVoiceInput input;
+    CodriverVoicePlayer player(&input, 1);
+    ASSERT_TRUE(player.Load("Sfx\\Voice\\Messages.xml"));
+    auto starts = SayNotes(input, player, m_device, {"L4", nullptr, "Caution"}, 40);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].second, 2);
+    EXPECT_GE(starts[1].first - starts[0].first, 6) << "two pauses: the empty word holds its place";
+    starts = SayNotes(input, player, m_device, {"Nope", "L4"}, 10);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(player.GetCurrentKind(), -1);
+    starts = SayNotes(input, player, m_device, {"L4"}, 10);
+    ASSERT_EQ(starts.size(), 1u) << "one word: a message like any other";
+    EXPECT_EQ(player.GetCurrentKind(), -1);
+}
+
 } // namespace
+

@@ -1,7 +1,7 @@
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 
-#include "game/overprints/CodriverComponent.h"
-#include "game/overprints/CodriverNotification.h"
+#include "game/codriver/CodriverComponent.h"
+#include "game/codriver/CodriverNotification.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "libs/genericlib/Registry.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/overprints/CodriverListener.h"
+#include "game/codriver/CodriverListener.h"
 #include "game3d/graphic_component/vehicle/CrewAnimationsBehaviour.h"
 
 class CodriverComponent;

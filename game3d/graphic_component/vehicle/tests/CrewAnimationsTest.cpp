@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
-#include "game/overprints/CodriverComponent.h"
-#include "game/overprints/CodriverNotification.h"
+#include "game/codriver/CodriverComponent.h"
+#include "game/codriver/CodriverNotification.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/CrewDriverBehaviour.h"

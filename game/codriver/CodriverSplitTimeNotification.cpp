@@ -1,0 +1,8 @@
+#include "game/codriver/CodriverSplitTimeNotification.h"
+
+void CodriverSplitTimeNotification::FillRequest(VoiceEventRequest& block) const
+{
+    block.Id = MessageGroupId;
+    block.Value = Value;
+    block.Active = Valid;
+}

@@ -1,8 +1,0 @@
-#include "game/overprints/CodriverComponent.h"
-
-#include "game/overprints/CodriverNotification.h"
-
-void CodriverComponent::Publish(const CodriverNotification& notification)
-{
-    m_listeners.NotifyAll(&CodriverListener::OnCodriverNotification, notification);
-}

@@ -1,9 +1,0 @@
-#include "game/overprints/CodriverNotification.h"
-
-void CodriverNotification::EmptyDamageRequest(VoiceDamageRequest& block) const { block.Reset(); }
-
-void CodriverNotification::EmptyPacenoteRequest(VoicePacenoteRequest& block) const { block.Reset(); }
-
-void CodriverNotification::EmptySplitTimeRequest(VoiceEventRequest& block) const { block.Reset(); }
-
-void CodriverNotification::EmptyRaceRequest(VoiceEventRequest& block) const { block.Reset(); }
