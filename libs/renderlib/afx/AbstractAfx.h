@@ -2,6 +2,7 @@
 // the effect mixer ...): they hold the effect's parameters and per-frame state and set them
 // on the engine effect when their section draws.
 #pragma once
+#include "platform/render/AfterFX.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 
@@ -19,6 +20,10 @@ public:
     virtual void Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera) = 0;
     // At the synchronisation point, through the section's.
     virtual void SyncPhase() {}
+    // Makes the engine effect the object drives (the previous one released); null for an
+    // object without one.
+    virtual ZUN::AfterFXBase* CreateEffect() { return nullptr; }
+    virtual ZUN::AfterFXBase* GetEffect() const { return nullptr; }
 };
 
 } // namespace RenderLib
