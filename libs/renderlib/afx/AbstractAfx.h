@@ -8,6 +8,9 @@
 
 namespace RenderLib {
 
+// The blend of one after-effect value towards another: a + x (b - a), worked in double.
+inline float AfxBlend(float a, float b, float x) { return static_cast<float>(a + double(x) * (double(b) - double(a))); }
+
 class CXR_AbstractAfx {
 public:
     virtual ~CXR_AbstractAfx() = default;

@@ -7,6 +7,9 @@
 
 namespace RenderLib {
 
+// Target N of the world's render-target interface; null without a world or such a target.
+ZUN::ITexture* AfxTarget(Base3dWorld* world, uint32_t id);
+
 class IAfterEffectRenderSection : public CWorldRenderSection {
 public:
     // Unblended, untested full-screen pass: inputs bound, then the effect draws. 1.

@@ -21,17 +21,12 @@ ZUN::ITexture* FindTexture(Base3dWorld* world, const char* name)
     return nullptr;
 }
 
-ZUN::ITexture* Target(Base3dWorld* world, uint32_t id)
-{
-    return world && world->GetRenderTargets() ? world->GetRenderTargets()->GetTarget(id) : nullptr;
-}
-
 } // namespace
 
 void WaterDropRenderSection::InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world)
 {
-    effect.SetTexture("Initialize", Target(world, 29), 0);
-    effect.SetTexture("Initialize", Target(world, 53), 1);
+    effect.SetTexture("Initialize", AfxTarget(world, 29), 0);
+    effect.SetTexture("Initialize", AfxTarget(world, 53), 1);
 }
 
 void WaterDropRenderSection::BindInputs()

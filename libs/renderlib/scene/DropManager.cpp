@@ -24,7 +24,6 @@ uint32_t ClockSeed()
 
 CXR_DropManager::SeedSource s_seedSource = &ClockSeed;
 
-float Blend(float a, float b, float x) { return static_cast<float>(a + double(x) * (double(b) - double(a))); }
 
 ZUN::GVector3 Row(const ZUN::GMatrix& m, int r) { return ZUN::GVector3{m.m[r][0], m.m[r][1], m.m[r][2]}; }
 float Dot(const ZUN::GVector3& a, const ZUN::GVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -76,7 +75,7 @@ void CXR_DropManager::WaterParamGroup::BlendTowards(const WaterParamGroup& o, fl
                         &WaterParamGroup::Alpha, &WaterParamGroup::SpecularExp, &WaterParamGroup::SpecularPower,
                         &WaterParamGroup::NormalPersistence, &WaterParamGroup::AlphaPersistence,
                         &WaterParamGroup::DistortionConstant, &WaterParamGroup::Noise, &WaterParamGroup::MaxLife})
-        this->*member = Blend(this->*member, o.*member, x);
+        this->*member = AfxBlend(this->*member, o.*member, x);
 }
 
 void CXR_DropManager::DirtParamGroup::CopyFrom(const DirtParamGroup& o)
@@ -97,7 +96,7 @@ void CXR_DropManager::DirtParamGroup::BlendTowards(const DirtParamGroup& o, floa
     for (auto member : {&DirtParamGroup::StillNewDrops, &DirtParamGroup::SplashNewDrops, &DirtParamGroup::MinSize,
                         &DirtParamGroup::MaxSize, &DirtParamGroup::Alpha, &DirtParamGroup::Decay,
                         &DirtParamGroup::MaxLife})
-        this->*member = Blend(this->*member, o.*member, x);
+        this->*member = AfxBlend(this->*member, o.*member, x);
 }
 
 float CXR_DropManager::DropPool::Random() { return RandomUnitFloat(&seed); }
