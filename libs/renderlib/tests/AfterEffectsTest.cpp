@@ -16,6 +16,7 @@
 #include "libs/renderlib/scene/DefaultWorldScene.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
 #include "libs/renderlib/sections/VignettingRenderSection.h"
 #include "libs/renderlib/world/NamedTextureTable.h"
 
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "platform/engine/Hash.h"
 #include "platform/render/Texture.h"
@@ -563,6 +565,76 @@ TEST(Vignetting, RectangularEdgesAndTheSwitchReachTheEffectAndTheFlags)
     bare.SetParams(p);
     EXPECT_EQ(bare.Render(nullptr, nullptr, nullptr, 0, 0.0f, 0.0f), 1);
     EXPECT_EQ(bare.GetEffect(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkyGradient, CoefficientsFollowTheTurbidityAndTheZenithTheSun)
+{
+    SkyGradientRenderSection sky;
+    sky.SyncPhase();
+    const float a[3] = {-0.2978f, -0.2942f, -1.1056f};
+    const float e[3] = {0.0386f, 0.0311f, 0.2363f};
+    EXPECT_NEAR(sky.GetCoefficient(0).x, a[0], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(0).y, a[1], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(0).z, a[2], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(4).x, e[0], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(4).y, e[1], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(4).z, e[2], 1e-5f);
+    EXPECT_EQ(sky.GetRecomputeCount(), 1);
+    // The default sun is already of unit length: its zenith angle is acos(0.698111).
+    EXPECT_NEAR(sky.GetSunZenithAngle(), std::acos(0.698111f), 1e-5f);
+    EXPECT_GT(sky.GetZenithValue().z, 0.0f);
+
+    // The exposure alone recomputes nothing; a new turbidity does.
+    sky.GetParams().Exposure = 0.5f;
+    sky.SyncPhase();
+    EXPECT_EQ(sky.GetRecomputeCount(), 1);
+    sky.GetParams().SkyTurbidity = 4.0f;
+    sky.SyncPhase();
+    EXPECT_EQ(sky.GetRecomputeCount(), 2);
+    EXPECT_NEAR(sky.GetCoefficient(0).x, -0.0193f * 4.0f - 0.2592f, 1e-5f);
+}
+
+TEST(SkyGradient, TheSunIsNormalisedInItsRecordAndAZeroSunKeepsTheLast)
+{
+    SkyGradientRenderSection sky;
+    sky.GetParams().SunDirection.Set(0.0f, 3.0f, 4.0f);
+    sky.SyncPhase();
+    EXPECT_FLOAT_EQ(sky.GetParams().SunDirection.y, 0.6f);
+    EXPECT_FLOAT_EQ(sky.GetParams().SunDirection.z, 0.8f);
+    sky.GetParams().SunDirection.Set(0.0f, 0.0f, 0.0f);
+    sky.SyncPhase();
+    EXPECT_FLOAT_EQ(sky.GetParams().SunDirection.y, 0.6f);
+    EXPECT_FALSE(std::isnan(sky.GetZenithValue().x));
+    EXPECT_FALSE(std::isnan(sky.GetNormaliser().z));
+}
+
+TEST(SkyGradient, TheRecordIsReachedByNameWhileItLives)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    {
+        SkyGradientRenderSection first;
+        const ZUN::RegistryBinding* b = registry->Find(SSkyGradientParams::kRegistryName);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->pObject, &first.GetParams());
+        {
+            SkyGradientRenderSection second;
+            EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName)->pObject, &second.GetParams());
+        }
+        EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
+    }
+    EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
+}
+
+TEST(SkyGradient, ASectionWithoutItsEffectNeverDraws)
+{
+    SkyGradientRenderSection sky;
+    ZUN::CRenderDevice device;
+    EXPECT_EQ(sky.Initialize(&device, nullptr, nullptr), -1);
+    EXPECT_FALSE(sky.CanDraw());
 }
 
 } // namespace
