@@ -30,6 +30,9 @@ AfterFXBase::Entry& AfterFXBase::Touch(const char* name)
         e = &m_entries.back();
         e->name = name;
     }
+    // An effect set every frame for a whole race keeps only its latest calls.
+    constexpr size_t kMaxLog = 4096;
+    if (m_log.size() >= kMaxLog) m_log.clear();
     m_log.push_back(static_cast<uint16_t>(e - m_entries.data()));
     return *e;
 }

@@ -278,6 +278,7 @@ protected:
             EXPECT_NE(section, nullptr) << std::hex << kind;
             if (!section) continue;
             m_world->AttachRenderSection("Effects", section);
+            m_sections.push_back(section);
             entries.EmplaceBack(section, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
         }
         auto* scene = MemNew<CDefaultWorldScene>();
@@ -287,6 +288,7 @@ protected:
         return scene;
     }
     ZUN::CRenderDevice m_device;
+    std::vector<CWorldRenderSection*> m_sections;
 };
 
 TEST_F(SceneEffects, AnEnabledMixerCompositesHazeDepthOfFieldAndGrading)
@@ -369,6 +371,22 @@ TEST_F(SceneEffects, TheSceneLinksTheMixerToTheBloomAndFlareEffects)
     EXPECT_EQ(scene->GetAfxMixer()->GetBloomEffect(), scene->GetBloom()->GetEffect());
     EXPECT_EQ(scene->GetAfxMixer()->GetFlareEffect(), scene->GetFlare()->GetEffect());
     ASSERT_NE(scene->GetAfxMixer()->GetBloomEffect(), nullptr);
+}
+
+TEST_F(SceneEffects, TheBloomLeavesItsLuminanceWeightForTheSkyAndResetsAfterACut)
+{
+    CWorldScene* scene = SceneWith({kSectionAfxBloom});
+    CXR_Bloom* bloom = scene->GetBloom();
+    ASSERT_NE(bloom, nullptr);
+    auto* section = dynamic_cast<BloomRenderSection*>(m_sections.back());
+    ASSERT_NE(section, nullptr);
+    bloom->GetEffect()->Script("GetLuminanceWeight", 0.3f);
+    section->Render(&m_device, nullptr, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(m_world->GetSkyboxFactor(), 0.3f);
+    EXPECT_FALSE(bloom->GetEffect()->Has("Reset"));
+    section->SetResetFlag(true);
+    section->Render(&m_device, nullptr, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_TRUE(bloom->GetEffect()->Has("Reset"));
 }
 
 TEST(DepthEffects, OcclusionOffSetsTheSwitchAndNothingElse)
@@ -523,6 +541,38 @@ TEST(Mixer, ASwitchedOffMixerOnlySaysSo)
     mixer.Render(&device, nullptr);
     EXPECT_EQ(mixer.GetEffect()->GetCallLog(), std::vector<std::string>{"SetEnabled"});
     EXPECT_EQ(mixer.GetEffect()->GetRenderCount(), 0);
+}
+
+TEST(Mixer, GradingReadsTheBloomsTablesAndWithoutALightFacesFully)
+{
+    CXR_AfxMixer mixer;
+    mixer.CreateEffect();
+    ZUN::TRef<ZUN::AfterFXBase> bloom(ZUN::AfterFXManager::Create(CXR_Bloom::kEffectId));
+    ZUN::TRef<ZUN::ITexture> lut(NamedTexture("lut"));
+    bloom->SetTexture("SetCLUTTexture", lut.Get(), 1);
+    bloom->Script("GetLuminanceWeight", 0.25f);
+    mixer.SetBloomEffect(bloom.Get());
+    CXR_AfxMixer::SXR_Params p;
+    p.bloom.m_CLUT.m_bCLUTEnable = true;
+    p.bloom.m_CLUT.m_fExposureNoLight = 3.0f; // exposure 1 towards the light
+    p.dof.Active = true;
+    mixer.SetParams(p);
+    mixer.SetFocusDistance(42.0f);
+    ZUN::CRenderDevice device;
+    ZUN::CCamera camera;
+    mixer.Render(&device, &camera);
+    ZUN::AfterFXBase& fx = *mixer.GetEffect();
+    EXPECT_EQ(fx.Value("SetMixerMode"), float(0x10 + 1));
+    EXPECT_EQ(fx.Texture("SetCLUTTexture", 1), lut.Get());
+    EXPECT_EQ(fx.Texture("SetCLUTTexture", 0), nullptr);
+    EXPECT_FLOAT_EQ(fx.Value("SetCLUTExposure"), 1.0f); // no light: factor 1
+    EXPECT_EQ(fx.Value("SetDofFocus"), 42.0f);
+    // Interpolating by luminance takes the bloom's measured weight instead.
+    p.bloom.m_CLUT.m_bLuminanceInterpolation = true;
+    mixer.SetParams(p);
+    mixer.Render(&device, &camera);
+    EXPECT_FLOAT_EQ(fx.Value("SetCLUTExposure"), 0.75f * 3.0f + 0.25f * 1.0f);
+    EXPECT_EQ(fx.GetRenderCount(), 2);
 }
 
 TEST(Upscaler, RendersOnlyWhenTheSizesDiffer)
