@@ -245,7 +245,7 @@ void BM_CameraFrameWithTrackGrading(benchmark::State& state)
             distance = distance >= 1000.0f ? 0.0f : distance + 0.37f;
             target.follower.m_fDistance = distance;
             mng.UpdateFrame(in);
-            benchmark::DoNotOptimize(mng.GetContext().afx.m_CLUT.m_fExposure);
+            benchmark::DoNotOptimize(mng.GetContext().afx.m_Bloom.m_CLUT.m_fExposure);
         }
         ReportAllocations(state, before);
         mng.GetContext().target = nullptr;
@@ -440,7 +440,7 @@ void BM_CameraFrameCockpit(benchmark::State& state)
         cam->AddBehaviour(MemNew<CXR_NearplaneAdjuster::SXR_Params>());
         params.AddEntry(cam);
         CXR_CameraMng mng;
-        mng.GetLibrary().Add("Dazed")->afx.m_CLUT.m_fExposure = 2.5f;
+        mng.GetLibrary().Add("Dazed")->afx.m_Bloom.m_CLUT.m_fExposure = 2.5f;
         StartManager(mng, params);
         mng.BindVirtualCameras(mng.GetLibrary());
         ChasedCar car;
@@ -466,7 +466,7 @@ void BM_CameraFrameCockpit(benchmark::State& state)
             mng.UpdateFrame(in);
         };
         frame();
-        if (!(context.afx.m_CLUT.m_fExposure > 1.0f)) state.SkipWithError("the dazement is not blended");
+        if (!(context.afx.m_Bloom.m_CLUT.m_fExposure > 1.0f)) state.SkipWithError("the dazement is not blended");
         TimeFrames(state, frame, context);
         context.target = nullptr;
     }

@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/DefaultWorldScene.h"
+#include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/DefaultRenderSection.h"
@@ -318,5 +319,50 @@ void BM_PVSSectionsFrame(benchmark::State& state)
 BENCHMARK(BM_PVSSectionsFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+
+// Two full lens-drop pools (water with trails, dirt) simulated and drawn each frame: no
+// allocation, and the drop updates a second reported (goal: at least ten million).
+static void BM_LensDropsFrame(benchmark::State& state)
+{
+    RenderLib::CXR_DropManager drops;
+    drops.CreateEffect();
+    ZUN::CTexture2D sprite;
+    sprite.Create(64, 64, 1, 21, 0, 0, 0, 0, 0);
+    drops.GetDropEffect()->SetDropSprite(&sprite);
+    RenderLib::CXR_DropManager::WaterParamGroup water;
+    RenderLib::CXR_DropManager::DirtParamGroup dirt;
+    water.DoRender = water.DoDropBorn = true;
+    water.KillWhenExitBounds = false;
+    water.StillNewDrops = 4000.0f;
+    dirt.DoRender = dirt.DoDropBorn = true;
+    dirt.MaxLife = 0.0f;
+    dirt.StillNewDrops = 4000.0f;
+    drops.SetParams(water, dirt);
+    drops.SyncPhase();
+    drops.SetFrameTime(1.0f / 60.0f);
+    ZUN::CRenderDevice device(1280, 720);
+    ZUN::CCamera camera;
+    ZUN::GMatrix placement;
+    placement.SetIdentity();
+    float z = 0.0f;
+    // One frame fills both pools and makes the effect's records.
+    drops.RenderDrops(&device, &camera);
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        z += 0.05f;
+        placement.SetTranslation(ZUN::GVector3{0.0f, 0.0f, z});
+        camera.SetLocalMatrix(placement);
+        drops.GetDropEffect()->ClearLog();
+        drops.RenderDrops(&device, &camera);
+        benchmark::DoNotOptimize(drops.GetWaterPool().count);
+    }
+    ReportAllocations(state, before);
+    state.counters["drops"] = double(drops.GetWaterPool().count + drops.GetDirtPool().count);
+    state.counters["updates/s"] =
+        benchmark::Counter(double(state.iterations()) * 2.0 * RenderLib::CXR_DropManager::kPoolSize,
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LensDropsFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

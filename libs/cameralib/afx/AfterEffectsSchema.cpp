@@ -142,7 +142,7 @@ void WalkAfterEffects(RenderLib::CXR_AfterEffectsConfig& block, AfxBlockVisitor&
     noneReals({"UserSourceMultiplier", "PreMultiplier", "ParticleMultiplier", "Start", "StartNoLight", "GammaExp",
                "GammaExpNoLight", "Desat", "DesatNoLight", "Strength", "StrengthNoLight"});
 
-    RenderLib::CXR_AfterEffectsConfig::CLUTParams& c = block.m_CLUT;
+    RenderLib::CXR_Bloom::CLUTParamGroup& c = block.m_Bloom.m_CLUT;
     v.Section("CLUT");
     v.Key("CLUTEnable", kAfxBool, &c.m_bCLUTEnable, T::kNone);
     v.Key("LuminanceInterpolation", kAfxBool, &c.m_bLuminanceInterpolation, T::kNone);

@@ -175,13 +175,13 @@ void AfxParamSet::ApplyTo(RenderLib::CXR_AfterEffectsConfig& block) const
     WalkAfterEffects(block, reader);
 }
 
-void ReadClutSample(const AfxParamSection& values, RenderLib::CXR_AfterEffectsConfig::CLUTParams& record)
+void ReadClutSample(const AfxParamSection& values, RenderLib::CXR_Bloom::CLUTParamGroup& record)
 {
     RenderLib::CXR_AfterEffectsConfig block;
-    block.m_CLUT = record;
+    block.m_Bloom.m_CLUT = record;
     BlockReader reader(nullptr, &values, "CLUT");
     WalkAfterEffects(block, reader);
-    record = std::move(block.m_CLUT);
+    record = std::move(block.m_Bloom.m_CLUT);
 }
 
 } // namespace cameralib

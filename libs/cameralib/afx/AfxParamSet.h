@@ -67,6 +67,6 @@ private:
 
 // Reads the colour-grading keys of one section of values into a colour-grading record, with
 // the rules of the block reader.
-void ReadClutSample(const AfxParamSection& values, RenderLib::CXR_AfterEffectsConfig::CLUTParams& record);
+void ReadClutSample(const AfxParamSection& values, RenderLib::CXR_Bloom::CLUTParamGroup& record);
 
 } // namespace cameralib

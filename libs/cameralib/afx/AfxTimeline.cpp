@@ -71,7 +71,7 @@ void AfxTimeline::Place()
     m_keyedCount = 0;
     for (AfxTimelineSample* sample : m_samples) {
         if (sample->key >= 0.0f) ++m_keyedCount;
-        ReadClutSample(sample->values, sample->afx.m_CLUT);
+        ReadClutSample(sample->values, sample->afx.m_Bloom.m_CLUT);
     }
 }
 

@@ -129,8 +129,8 @@ void CXR_Camera::ApplyTimeline(CameraContext& context) const
     if (!follower) return;
     // A block kept from frame to frame: its texts keep their storage, so no frame allocates.
     RenderLib::CXR_AfterEffectsConfig& sample = m_timelineScratch;
-    sample.m_CLUT = context.afx.m_CLUT;
-    if (m_pBoundTimeline->EvaluateTimeline(follower->m_fDistance, sample)) context.afx.m_CLUT = sample.m_CLUT;
+    sample.m_Bloom.m_CLUT = context.afx.m_Bloom.m_CLUT;
+    if (m_pBoundTimeline->EvaluateTimeline(follower->m_fDistance, sample)) context.afx.m_Bloom.m_CLUT = sample.m_Bloom.m_CLUT;
 }
 
 void CXR_Camera::Activate(CameraContext& context)

@@ -310,8 +310,8 @@ void VirtualCameraLibrary::CollectResources()
 {
     m_collected.Clear();
     auto collect = [this](const RenderLib::CXR_AfterEffectsConfig& block) {
-        if (block.m_CLUT.m_CLUTTexture.empty()) return;
-        const ZUN::CObjectId id(block.m_CLUT.m_CLUTTexture.c_str());
+        if (block.m_Bloom.m_CLUT.m_CLUTTexture.empty()) return;
+        const ZUN::CObjectId id(block.m_Bloom.m_CLUT.m_CLUTTexture.c_str());
         const ZUN::CObjectId* at = std::lower_bound(m_collected.begin(), m_collected.end(), id);
         if (at == m_collected.end() || !(*at == id)) m_collected.InsertAt(size_t(at - m_collected.begin()), id);
     };

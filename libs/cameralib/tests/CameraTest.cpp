@@ -120,9 +120,9 @@ TEST(Camera, VirtualCameraBindingInheritsFromTheEnclosingSet)
     lib.SetWeather("wet");
     lib.SetNameSuffix("_x");
     VirtualCamera* chase = lib.Add("WetChase_x");
-    chase->afx.m_CLUT.m_fExposure = 0.25f;
+    chase->afx.m_Bloom.m_CLUT.m_fExposure = 0.25f;
     VirtualCamera* hood = lib.Add("Hood");
-    lib.Add("WetHood.Rain")->afx.m_CLUT.m_fExposure = 0.5f;
+    lib.Add("WetHood.Rain")->afx.m_Bloom.m_CLUT.m_fExposure = 0.5f;
     set.BindVirtualCameras(lib);
     EXPECT_EQ(set.GetEntry(0)->GetBoundAfx(), &chase->afx);
     EXPECT_EQ(set.GetEntry(1)->GetBoundAfx(), &hood->afx);
@@ -132,10 +132,10 @@ TEST(Camera, VirtualCameraBindingInheritsFromTheEnclosingSet)
     // A leaf copies its block into the frame; the set's own binding is never copied.
     CameraContext c;
     set.GetEntry(0)->Update(c);
-    EXPECT_EQ(c.afx.m_CLUT.m_fExposure, 0.25f);
-    c.afx.m_CLUT.m_fExposure = 0.0f;
+    EXPECT_EQ(c.afx.m_Bloom.m_CLUT.m_fExposure, 0.25f);
+    c.afx.m_Bloom.m_CLUT.m_fExposure = 0.0f;
     set.CXR_Camera::Update(c);
-    EXPECT_EQ(c.afx.m_CLUT.m_fExposure, 0.0f);
+    EXPECT_EQ(c.afx.m_Bloom.m_CLUT.m_fExposure, 0.0f);
 
     // No name anywhere in the chain: unbound.
     CXR_Camera loose;

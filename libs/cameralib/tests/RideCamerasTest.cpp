@@ -196,29 +196,29 @@ TEST(PhysicCockpitCamera, DazementAndLookBackAfterEffects)
     r.p->m_sDamageAfxCategory = RideText("Dazed");
     r.p->m_sLookBackAfxCategory = RideText("Mirror");
     VirtualCameraLibrary& library = r.mng.GetLibrary();
-    library.Add("Dazed")->afx.m_CLUT.m_fExposure = 3.0f;
-    library.Add("Mirror")->afx.m_CLUT.m_fContrast = 0.25f;
+    library.Add("Dazed")->afx.m_Bloom.m_CLUT.m_fExposure = 3.0f;
+    library.Add("Mirror")->afx.m_Bloom.m_CLUT.m_fContrast = 0.25f;
     r.Start();
     r.cam->SetParent(&r.mng);
     r.cam->BindVirtualCameras(library);
-    EXPECT_EQ(r.cam->GetDamageAfx().m_CLUT.m_fExposure, 3.0f);
-    EXPECT_EQ(r.cam->GetLookBackAfx().m_CLUT.m_fContrast, 0.25f);
+    EXPECT_EQ(r.cam->GetDamageAfx().m_Bloom.m_CLUT.m_fExposure, 3.0f);
+    EXPECT_EQ(r.cam->GetLookBackAfx().m_Bloom.m_CLUT.m_fContrast, 0.25f);
 
-    r.c.afx.m_CLUT.m_fExposure = 1.0f;
+    r.c.afx.m_Bloom.m_CLUT.m_fExposure = 1.0f;
     r.c.secondaryTargetState.driverDazement = 0.0f;
     r.Frame();
-    EXPECT_EQ(r.c.afx.m_CLUT.m_fExposure, 1.0f); // no dazement, no change
+    EXPECT_EQ(r.c.afx.m_Bloom.m_CLUT.m_fExposure, 1.0f); // no dazement, no change
     r.c.secondaryTargetState.driverDazement = 1.0f;
     r.Frame();
-    EXPECT_EQ(r.c.afx.m_CLUT.m_fExposure, 3.0f);
+    EXPECT_EQ(r.c.afx.m_Bloom.m_CLUT.m_fExposure, 3.0f);
 
     // Looking back: exactly the look-back block, the camera's own list withdrawn.
     VirtualCameraLibrary::AfxBlockList own;
     r.c.cameraAfxList = &own;
     r.c.lookBack = true;
     r.Frame();
-    EXPECT_EQ(r.c.afx.m_CLUT.m_fContrast, 0.25f);
-    EXPECT_EQ(r.c.afx.m_CLUT.m_fExposure, r.cam->GetLookBackAfx().m_CLUT.m_fExposure);
+    EXPECT_EQ(r.c.afx.m_Bloom.m_CLUT.m_fContrast, 0.25f);
+    EXPECT_EQ(r.c.afx.m_Bloom.m_CLUT.m_fExposure, r.cam->GetLookBackAfx().m_Bloom.m_CLUT.m_fExposure);
     EXPECT_EQ(r.c.cameraAfxList, nullptr);
     EXPECT_FALSE(r.c.targetState.interiorVisible);
     r.c.lookBack = false;

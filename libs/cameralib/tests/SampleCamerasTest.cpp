@@ -88,13 +88,13 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
     }
     // The cockpit of the sample car takes its own seat and the dazement after effects.
     auto* cockpit = static_cast<CXR_PhysicCockpitCamera*>(set->GetEntry(2));
-    EXPECT_FLOAT_EQ(cockpit->GetDamageAfx().m_CLUT.m_fExposure, 2.5f);
-    EXPECT_FLOAT_EQ(cockpit->GetLookBackAfx().m_CLUT.m_fContrast, 0.6f);
+    EXPECT_FLOAT_EQ(cockpit->GetDamageAfx().m_Bloom.m_CLUT.m_fExposure, 2.5f);
+    EXPECT_FLOAT_EQ(cockpit->GetLookBackAfx().m_Bloom.m_CLUT.m_fContrast, 0.6f);
     set->RequestIndex(2);
     rig.car.Place(0.0f, {0, 0, 0});
     c.secondaryTargetState.driverDazement = 1.0f;
     rig.Run(1.0f / 60.0f);
     EXPECT_NEAR(c.position.x, -0.35f, 1e-4f);
-    EXPECT_FLOAT_EQ(c.afx.m_CLUT.m_fExposure, 2.5f);
+    EXPECT_FLOAT_EQ(c.afx.m_Bloom.m_CLUT.m_fExposure, 2.5f);
     c.secondaryTargetState.driverDazement = 0.0f;
 }

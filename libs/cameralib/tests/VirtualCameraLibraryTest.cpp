@@ -144,39 +144,39 @@ TEST(VirtualCameraLibrary, ReadsAFileWithInheritanceFiltersAndListedFiles)
     EXPECT_TRUE(base->defaultForExtern);
     EXPECT_EQ(base->weather, 1);
     EXPECT_EQ(base->displayColor, (ZUN::GColor{255, 20, 10, 255}));
-    EXPECT_EQ(base->afx.m_CLUT.m_fExposure, 1.5f);
-    EXPECT_EQ(base->afx.m_CLUT.m_CLUTTexture, "base_lut");
+    EXPECT_EQ(base->afx.m_Bloom.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_EQ(base->afx.m_Bloom.m_CLUT.m_CLUTTexture, "base_lut");
     EXPECT_TRUE(base->afx.m_MotionBlur.m_bActive);
     EXPECT_EQ(base->afx.m_MotionBlur.m_fStrength, 0.3f);
 
     // A nested element inherits from its enclosing one: what it does not set comes from the
     // chain, beyond the root from the defaults; a later key wins; an empty name clears nothing.
     EXPECT_EQ(nested->parent, base);
-    EXPECT_EQ(nested->afx.m_CLUT.m_fGamma, 2.5f);
-    EXPECT_EQ(nested->afx.m_CLUT.m_fExposure, 1.5f);
-    EXPECT_EQ(nested->afx.m_CLUT.m_fContrast, 0.9f);
-    EXPECT_EQ(nested->afx.m_CLUT.m_CLUTTexture, "base_lut");
-    EXPECT_EQ(nested->afx.m_CLUT.m_fDesat, 0.1f);
-    EXPECT_TRUE(std::isinf(nested->afx.m_CLUT.m_fExposureNoLight));
+    EXPECT_EQ(nested->afx.m_Bloom.m_CLUT.m_fGamma, 2.5f);
+    EXPECT_EQ(nested->afx.m_Bloom.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_EQ(nested->afx.m_Bloom.m_CLUT.m_fContrast, 0.9f);
+    EXPECT_EQ(nested->afx.m_Bloom.m_CLUT.m_CLUTTexture, "base_lut");
+    EXPECT_EQ(nested->afx.m_Bloom.m_CLUT.m_fDesat, 0.1f);
+    EXPECT_TRUE(std::isinf(nested->afx.m_Bloom.m_CLUT.m_fExposureNoLight));
 
     // A parent defined later in the file is found once the file is read.
     EXPECT_EQ(early->parent, late);
     EXPECT_EQ(early->context, 3);
     EXPECT_EQ(late->context, 1);
-    EXPECT_EQ(early->afx.m_CLUT.m_fDesat, 0.7f);
-    EXPECT_EQ(early->afx.m_CLUT.m_WhiteBalance, (ZUN::GColor{0, 128, 255, 0}));
+    EXPECT_EQ(early->afx.m_Bloom.m_CLUT.m_fDesat, 0.7f);
+    EXPECT_EQ(early->afx.m_Bloom.m_CLUT.m_WhiteBalance, (ZUN::GColor{0, 128, 255, 0}));
 
     // Values listed in another file reach the entry they name.
     EXPECT_EQ(chase->fileName, "Extra.xml");
     EXPECT_EQ(lib.GetFileCount(), 1u);
     EXPECT_FALSE(lib.AddFile("EXTRA.xml"));
-    EXPECT_EQ(chase->afx.m_CLUT.m_fExposure, 3.0f);
-    EXPECT_EQ(chase->afx.m_CLUT.m_CLUTTexture, "chase_lut");
-    EXPECT_EQ(base->afx.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_EQ(chase->afx.m_Bloom.m_CLUT.m_fExposure, 3.0f);
+    EXPECT_EQ(chase->afx.m_Bloom.m_CLUT.m_CLUTTexture, "chase_lut");
+    EXPECT_EQ(base->afx.m_Bloom.m_CLUT.m_fExposure, 1.5f);
 
     // Its own parent: not even its own values count.
     EXPECT_EQ(selfish->parent, selfish);
-    EXPECT_EQ(selfish->afx.m_CLUT.m_fExposure, 1.0f);
+    EXPECT_EQ(selfish->afx.m_Bloom.m_CLUT.m_fExposure, 1.0f);
 
     // Two entries naming the same look-up texture give one id.
     lib.CollectResources();
@@ -242,13 +242,13 @@ TEST(VirtualCameraLibrary, TrackFolderStandsForTheTrackMark)
         VirtualCameraLibrary lib;
         ASSERT_TRUE(lib.LoadFile((kAfxFolder + "/TrackFlow.xml").c_str(), ""));
         lib.ComputeAll();
-        EXPECT_EQ(lib.Find("Chase")->afx.m_CLUT.m_fExposure, 1.0f);
+        EXPECT_EQ(lib.Find("Chase")->afx.m_Bloom.m_CLUT.m_fExposure, 1.0f);
     }
     VirtualCameraLibrary lib;
     lib.SetTrackFolder((kAfxFolder + "\\").c_str());
     ASSERT_TRUE(lib.LoadFile((kAfxFolder + "/TrackFlow.xml").c_str(), ""));
     lib.ComputeAll();
-    EXPECT_EQ(lib.Find("Chase")->afx.m_CLUT.m_fExposure, 3.0f);
+    EXPECT_EQ(lib.Find("Chase")->afx.m_Bloom.m_CLUT.m_fExposure, 3.0f);
 }
 
 TEST(VirtualCameraLibrary, ResolveAfxPrefersTheWeatherName)
@@ -259,22 +259,22 @@ TEST(VirtualCameraLibrary, ResolveAfxPrefersTheWeatherName)
     ASSERT_TRUE(lib.LoadFile("Flow.xml", kAfxFolder.c_str()));
     Block block;
     ASSERT_TRUE(lib.ResolveAfx("Chase", block));
-    EXPECT_EQ(block.m_CLUT.m_fLuminosity, 0.25f);
-    EXPECT_EQ(block.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_EQ(block.m_Bloom.m_CLUT.m_fLuminosity, 0.25f);
+    EXPECT_EQ(block.m_Bloom.m_CLUT.m_fExposure, 1.5f);
     lib.SetWeather("Wet");
     Block other;
     ASSERT_TRUE(lib.ResolveAfx("Chase", other));
-    EXPECT_EQ(other.m_CLUT.m_fExposure, 3.0f);
-    EXPECT_EQ(other.m_CLUT.m_fLuminosity, 0.0f);
+    EXPECT_EQ(other.m_Bloom.m_CLUT.m_fExposure, 3.0f);
+    EXPECT_EQ(other.m_Bloom.m_CLUT.m_fLuminosity, 0.0f);
 
     Block untouched;
-    untouched.m_CLUT.m_fExposure = 5.0f;
+    untouched.m_Bloom.m_CLUT.m_fExposure = 5.0f;
     EXPECT_FALSE(lib.ResolveAfx("", untouched));
     EXPECT_FALSE(lib.ResolveAfx(nullptr, untouched));
     EXPECT_FALSE(lib.ResolveAfx("Nobody", untouched));
     const std::string longName(2000, 'x');
     EXPECT_FALSE(lib.ResolveAfx(longName.c_str(), untouched));
-    EXPECT_EQ(untouched.m_CLUT.m_fExposure, 5.0f);
+    EXPECT_EQ(untouched.m_Bloom.m_CLUT.m_fExposure, 5.0f);
 }
 
 TEST(VirtualCameraLibrary, DefaultsForACameraCoverEveryWeatherAndContext)
@@ -300,7 +300,7 @@ TEST(VirtualCameraLibrary, DefaultsForACameraCoverEveryWeatherAndContext)
     EXPECT_EQ(rainyReplay->parent, lib.Find("Cam7 Rainy"));
     EXPECT_EQ(lib.Find("Cam7 Rainy")->parent, base);
     lib.ComputeAll();
-    EXPECT_EQ(lib.Find("Cam7 Wet Highlight")->afx.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_EQ(lib.Find("Cam7 Wet Highlight")->afx.m_Bloom.m_CLUT.m_fExposure, 1.5f);
 
     lib.SetWeather("Wet");
     EXPECT_EQ(lib.FindDefault(), nullptr);
@@ -336,15 +336,15 @@ TEST(AfxTimeline, SamplesArePlacedOnTheTrackAndSorted)
     EXPECT_EQ(t.GetKeyedCount(), 2);
     EXPECT_EQ(t.GetSample(0).key, 20.0f);
     EXPECT_EQ(t.GetSample(0).fadeLength, 10.0f);
-    EXPECT_EQ(t.GetSample(0).afx.m_CLUT.m_CLUTTexture, "dawn");
+    EXPECT_EQ(t.GetSample(0).afx.m_Bloom.m_CLUT.m_CLUTTexture, "dawn");
     EXPECT_EQ(t.GetSample(1).key, 60.0f);
     EXPECT_EQ(t.GetSample(1).fadeLength, 5.0f);
     EXPECT_TRUE(t.GetSample(1).forward);
     EXPECT_EQ(t.GetSample(2).key, -1.0f);
     EXPECT_EQ(t.GetSample(3).key, -1.0f);
     // A sample's block is the defaults with its own grading only.
-    EXPECT_EQ(t.GetSample(1).afx.m_CLUT.m_fExposure, 3.0f);
-    EXPECT_EQ(t.GetSample(1).afx.m_CLUT.m_fContrast, 1.1f);
+    EXPECT_EQ(t.GetSample(1).afx.m_Bloom.m_CLUT.m_fExposure, 3.0f);
+    EXPECT_EQ(t.GetSample(1).afx.m_Bloom.m_CLUT.m_fContrast, 1.1f);
 
     lib.ComputeAll();
     lib.CollectResources();
@@ -378,7 +378,7 @@ TEST(AfxTimeline, EvaluationFadesAlongTheTrack)
     for (const Case& c : cases) {
         Block out;
         EXPECT_EQ(lib.Find(c.camera)->EvaluateTimeline(c.x, out), c.yields) << c.camera << " " << c.x;
-        EXPECT_FLOAT_EQ(out.m_CLUT.m_fExposure, c.exposure) << c.camera << " " << c.x;
+        EXPECT_FLOAT_EQ(out.m_Bloom.m_CLUT.m_fExposure, c.exposure) << c.camera << " " << c.x;
     }
     // Without a spline nothing is placed and nothing is yielded.
     VirtualCameraLibrary loose;
@@ -423,7 +423,7 @@ TEST(Camera, TimelineGradesTheFrameByTheTargetsTrackDistance)
         context.target = c.withTarget ? &target : nullptr;
         context.afx.m_MotionBlur.m_fStrength = 0.7f;
         camera.Update(context);
-        EXPECT_FLOAT_EQ(context.afx.m_CLUT.m_fExposure, c.exposure) << c.distance << c.hasFollower;
+        EXPECT_FLOAT_EQ(context.afx.m_Bloom.m_CLUT.m_fExposure, c.exposure) << c.distance << c.hasFollower;
         // Only the grading comes from the timeline: the rest is the bound block.
         EXPECT_EQ(context.afx.m_MotionBlur.m_fStrength, 0.1f);
     }

@@ -7,6 +7,9 @@
 
 namespace RenderLib {
 
+// Target N of the world's render-target interface; null without a world or such a target.
+ZUN::ITexture* AfxTarget(Base3dWorld* world, uint32_t id);
+
 class IAfterEffectRenderSection : public CWorldRenderSection {
 public:
     // Unblended, untested full-screen pass: inputs bound, then the effect draws. 1.
@@ -16,6 +19,7 @@ public:
     void SyncPhase() override;
 
     virtual CXR_AbstractAfx* GetAfx() const = 0;
+    virtual ZUN::AfterFXBase* GetEffect() const { return nullptr; }
     // Hands the section's input textures to the effect.
     virtual void BindInputs() = 0;
 
@@ -35,15 +39,29 @@ public:
     int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world) override
     {
         if (!m_pAfx) m_pAfx = MemNew<Afx>();
+        if (m_pAfx && !m_effect) {
+            m_pAfx->CreateEffect();
+            m_effect = ZUN::TRef<ZUN::AfterFXBase>(m_pAfx->GetEffect());
+            if (m_effect) InitializeEffect(*m_effect, world);
+        }
         return IAfterEffectRenderSection::Initialize(device, threads, world);
     }
     CXR_AbstractAfx* GetAfx() const override { return m_pAfx; }
-    // The engine effect that reads the inputs is not on this platform yet.
+    ZUN::AfterFXBase* GetEffect() const override { return m_effect.Get(); }
     void BindInputs() override {}
     Afx* GetEffectObject() const { return m_pAfx; }
 
+protected:
+    // The kind's engine initialisation, once the effect exists.
+    virtual void InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world)
+    {
+        (void)effect;
+        (void)world;
+    }
+
 private:
     Afx* m_pAfx = nullptr;
+    ZUN::TRef<ZUN::AfterFXBase> m_effect;
 };
 
 } // namespace RenderLib

@@ -1,77 +1,136 @@
 #include "libs/renderlib/afx/AfterEffectsConfig.h"
 
-#include <cmath>
+#include "libs/renderlib/afx/DepthInverter.h"
+#include "libs/renderlib/scene/WorldScene.h"
 
 namespace RenderLib {
 
-namespace {
-
-// An unset value on either side is taken as it stands at the end of the blend, so an
-// infinity never reaches the arithmetic.
-float Mix(float a, float b, float w)
+void CXR_AfterEffectsConfig::SetDefaults()
 {
-    if (std::isinf(a) || std::isinf(b)) return w >= 0.5f ? b : a;
-    return a + (b - a) * w;
-}
-// Switches flip half-way through a blend.
-bool Mix(bool a, bool b, float w) { return w >= 0.5f ? b : a; }
-uint8_t Mix(uint8_t a, uint8_t b, float w) { return uint8_t(std::lround(Mix(float(a), float(b), w))); }
-ZUN::GColor Mix(const ZUN::GColor& a, const ZUN::GColor& b, float w)
-{
-    return ZUN::GColor{Mix(a.b, b.b, w), Mix(a.g, b.g, w), Mix(a.r, b.r, w), Mix(a.a, b.a, w)};
-}
-
-void BlendTowards(CXR_AfterEffectsConfig::MotionBlurParams& m, const CXR_AfterEffectsConfig::MotionBlurParams& to,
-                  float w)
-{
-    m.m_bActive = Mix(m.m_bActive, to.m_bActive, w);
-    m.m_bTargetModeSpeed = Mix(m.m_bTargetModeSpeed, to.m_bTargetModeSpeed, w);
-    m.m_fDesaturation = Mix(m.m_fDesaturation, to.m_fDesaturation, w);
-    m.m_bSmooth = Mix(m.m_bSmooth, to.m_bSmooth, w);
-    m.m_fSmoothness = Mix(m.m_fSmoothness, to.m_fSmoothness, w);
-    m.m_fStrength = Mix(m.m_fStrength, to.m_fStrength, w);
-    m.m_fMaxVelocity = Mix(m.m_fMaxVelocity, to.m_fMaxVelocity, w);
-}
-
-} // namespace
-
-void CXR_AfterEffectsConfig::CLUTParams::BlendTowards(const CLUTParams& to, float w)
-{
-    m_bCLUTEnable = Mix(m_bCLUTEnable, to.m_bCLUTEnable, w);
-    m_bLuminanceInterpolation = Mix(m_bLuminanceInterpolation, to.m_bLuminanceInterpolation, w);
-    m_WhiteBalance = Mix(m_WhiteBalance, to.m_WhiteBalance, w);
-    m_ParticleColourMultiplier = Mix(m_ParticleColourMultiplier, to.m_ParticleColourMultiplier, w);
-    m_fFirstTextureWeight = Mix(m_fFirstTextureWeight, to.m_fFirstTextureWeight, w);
-    if (w >= 0.5f) {
-        m_CLUTTexture = to.m_CLUTTexture;
-        m_CLUTSecondTexture = to.m_CLUTSecondTexture;
-    }
-    m_fGammaInputMin = Mix(m_fGammaInputMin, to.m_fGammaInputMin, w);
-    m_fGammaInputMax = Mix(m_fGammaInputMax, to.m_fGammaInputMax, w);
-    m_fGammaOutputMin = Mix(m_fGammaOutputMin, to.m_fGammaOutputMin, w);
-    m_fGammaOutputMax = Mix(m_fGammaOutputMax, to.m_fGammaOutputMax, w);
-    m_fExposure = Mix(m_fExposure, to.m_fExposure, w);
-    m_fLuminosity = Mix(m_fLuminosity, to.m_fLuminosity, w);
-    m_fContrast = Mix(m_fContrast, to.m_fContrast, w);
-    m_fGamma = Mix(m_fGamma, to.m_fGamma, w);
-    m_fDesat = Mix(m_fDesat, to.m_fDesat, w);
-    m_fExposureNoLight = Mix(m_fExposureNoLight, to.m_fExposureNoLight, w);
-    m_fLuminosityNoLight = Mix(m_fLuminosityNoLight, to.m_fLuminosityNoLight, w);
-    m_fContrastNoLight = Mix(m_fContrastNoLight, to.m_fContrastNoLight, w);
-    m_fGammaNoLight = Mix(m_fGammaNoLight, to.m_fGammaNoLight, w);
-    m_fDesatNoLight = Mix(m_fDesatNoLight, to.m_fDesatNoLight, w);
+    m_Drops = {};
+    m_Dirt = {};
+    m_Dof = {};
+    m_Haze = {};
+    m_Bloom = {};
+    m_MotionBlur = {};
+    m_Rain = {};
+    m_Flare = {};
+    m_AfxMixer = {};
+    m_Ssao = {};
+    m_Vignetting = {};
 }
 
 void CXR_AfterEffectsConfig::Blend(const CXR_AfterEffectsConfig& block, float weight)
 {
-    if (weight > 0.999999f) {
+    if (weight > kCopyWeight) {
+        m_Drops.CopyFrom(block.m_Drops);
+        m_Dirt.CopyFrom(block.m_Dirt);
+        m_Dof.CopyFrom(block.m_Dof);
+        m_Haze.CopyFrom(block.m_Haze);
+        m_Bloom.CopyFrom(block.m_Bloom);
         m_MotionBlur = block.m_MotionBlur;
-        m_CLUT = block.m_CLUT;
+        m_Rain.CopyFrom(block.m_Rain);
+        m_Flare.CopyFrom(block.m_Flare);
+        m_AfxMixer.CopyFrom(block.m_AfxMixer);
+        m_Ssao = block.m_Ssao;
+        m_Vignetting = block.m_Vignetting;
         return;
     }
-    if (weight <= 0.000001f) return;
-    BlendTowards(m_MotionBlur, block.m_MotionBlur, weight);
-    m_CLUT.BlendTowards(block.m_CLUT, weight);
+    if (!(weight > kBlendFloor)) return;
+    m_Drops.BlendTowards(block.m_Drops, weight);
+    m_Dirt.BlendTowards(block.m_Dirt, weight);
+    m_Dof.BlendTowards(block.m_Dof, weight);
+    m_Haze.BlendTowards(block.m_Haze, weight);
+    m_Bloom.BlendTowards(block.m_Bloom, weight);
+    m_MotionBlur.BlendTowards(block.m_MotionBlur, weight);
+    m_Rain.BlendTowards(block.m_Rain, weight);
+    m_Flare.BlendTowards(block.m_Flare, weight);
+    m_AfxMixer.BlendTowards(block.m_AfxMixer, weight);
+    m_Ssao.BlendTowards(block.m_Ssao, weight);
+    m_Vignetting.BlendTowards(block.m_Vignetting, weight);
+}
+
+void CXR_AfterEffectsConfig::ApplyToScene(CWorldScene* scene, bool fogOn, bool depthOfFieldOn,
+                                          const NamedTextureTable* textures) const
+{
+    if (!scene) return;
+    CXR_AfxMixer* mixer = scene->GetAfxMixer();
+    CXR_MotionBlur* motionBlur = scene->GetMotionBlur();
+    CXR_Rain* rain = scene->GetRain();
+    CXR_Bloom* bloom = scene->GetBloom();
+    CXR_DepthOfField* dof = scene->GetDepthOfField();
+    CXR_Fog* haze = scene->GetFog();
+    CXR_Flare* flare = scene->GetFlare();
+    CXR_Ssao* ssao = scene->GetSsao();
+    CXR_DropManager* drops = scene->GetDropManager();
+
+    if (bloom) bloom->SetTextureTable(textures);
+    if (auto* vignetting = dynamic_cast<VignettingRenderSection*>(scene->GetVignettingSection()))
+        vignetting->SetParams(m_Vignetting);
+    CXR_AfxMixer::SXR_Params mix = m_AfxMixer;
+    const bool mixerMode = mixer && mix.enable;
+    if (motionBlur) motionBlur->SetParams(m_MotionBlur);
+    if (rain) rain->SetParams(m_Rain);
+    if (ssao) ssao->SetParams(m_Ssao);
+    if (CXR_DepthInverter* inverter = scene->GetDepthInverter()) inverter->SetActive(ssao && m_Ssao.SsaoActive);
+
+    CXR_DepthOfField::SXR_Params dofCopy = m_Dof;
+    CXR_Bloom::ParamSet bloomCopy = m_Bloom;
+    CXR_Fog::HazeParamGroup hazeCopy = m_Haze;
+    CXR_Flare::SXR_Params flareCopy = m_Flare;
+
+    if (bloom) {
+        if (mixerMode) {
+            mix.bloom = bloomCopy;
+            bloomCopy.selfComposite = false;
+            bloomCopy.m_Bloom.particleSource = true;
+        } else {
+            bloomCopy.selfComposite = true;
+            bloomCopy.m_Bloom.particleSource = false;
+        }
+        bloom->SetParams(bloomCopy);
+        bloom->CheckCLUTNames();
+    } else {
+        mix.bloom.m_Bloom.BloomEnable = false;
+        mix.bloom.m_CLUT.m_bCLUTEnable = false;
+    }
+
+    if (dof && depthOfFieldOn) {
+        if (mixerMode) {
+            dofCopy.selfRender = false;
+            mix.dof = dofCopy;
+        } else {
+            dofCopy.selfRender = true;
+        }
+        dof->SetParams(dofCopy);
+    }
+
+    if (haze && fogOn) {
+        if (mixerMode) {
+            mix.haze = hazeCopy;
+            hazeCopy.HazeActive = false;
+        }
+        haze->SetParams(hazeCopy);
+    } else {
+        mix.haze.HazeActive = false;
+    }
+
+    if (drops) drops->SetParams(m_Drops, m_Dirt);
+
+    if (flare) {
+        if (mixerMode) {
+            flareCopy.selfComposite = false;
+            mix.flare = flareCopy;
+        } else {
+            flareCopy.selfComposite = true;
+        }
+        flare->SetParams(flareCopy);
+    } else {
+        mix.flare.GlowActive = mix.flare.FlaresActive = mix.flare.RadialGlowActive = false;
+        mix.flare.selfComposite = false;
+    }
+
+    if (mixer) mixer->SetParams(mix);
 }
 
 } // namespace RenderLib

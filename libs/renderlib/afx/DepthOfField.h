@@ -15,7 +15,16 @@ public:
         float MaxCircleOfConfusion = 0.1f;
         float DefaultFocusedDist = 20.0f;
         float LowPassHalfingTime = 0.0f;
+
+        // "Active" and the four numbers (the self-render flag stays).
+        void CopyFrom(const SXR_Params& o);
+        // "Active" when on in either; the numbers moved by x.
+        void BlendTowards(const SXR_Params& o, float x);
     };
+    static constexpr uint32_t kEffectId = 0xD45C47BEu;
+
+    ZUN::AfterFXBase* CreateEffect() override;
+    ZUN::AfterFXBase* GetEffect() const override { return m_effect.Get(); }
 
     void Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera) override;
     void SetParams(const SXR_Params& params) { m_params = params; }
@@ -31,6 +40,7 @@ public:
 
 private:
     SXR_Params m_params;
+    ZUN::TRef<ZUN::AfterFXBase> m_effect;
     float m_fFocusDistance = 0.0f;
     float m_fFocusRange = 0.0f;
 };

@@ -6,6 +6,16 @@ namespace RenderLib {
 
 static ZUN::TRegistrar<CWorldRenderSection, DofRenderSection, unsigned int> s_dofKind(DofRenderSection::kClassId);
 
+void DofRenderSection::InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld*) { effect.Set("Initialize", {}); }
+
+void DofRenderSection::BindInputs()
+{
+    if (ZUN::AfterFXBase* effect = GetEffect()) {
+        effect->SetTexture("SetTextures", GetTargets().inputColour, 0);
+        effect->SetTexture("SetTextures", GetTargets().inputDepth, 1);
+    }
+}
+
 void DofRenderSection::SyncPhase()
 {
     SetDrawn(GetEffectObject() && GetEffectObject()->GetParams().Active);

@@ -1,7 +1,7 @@
 // The section that draws the scene's depth of field.
 #pragma once
-#include "libs/renderlib/afx/DepthOfField.h"
 #include "libs/renderlib/afx/AfterEffectRenderSection.h"
+#include "libs/renderlib/afx/DepthOfField.h"
 
 namespace RenderLib {
 
@@ -12,6 +12,10 @@ public:
     uint32_t GetClassId() const override { return kClassId; }
     // Drawn while the settings allow it and the effect is on.
     void SyncPhase() override;
+    void BindInputs() override;
+
+protected:
+    void InitializeEffect(ZUN::AfterFXBase& effect, Base3dWorld* world) override;
 };
 
 } // namespace RenderLib

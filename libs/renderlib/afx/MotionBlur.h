@@ -17,10 +17,16 @@ public:
         float m_fSmoothness = 0.1f;
         float m_fStrength = 0.1f;
         float m_fMaxVelocity = 0.25f;
+
+        // The switches when on in either; the numbers moved by x.
+        void BlendTowards(const SXR_Params& o, float x);
     };
+    static constexpr uint32_t kEffectId = 0xEF1A881Bu;
     // The target's motion over one frame at 30 frames a second.
     static constexpr float kTargetStepTime = 0.033333335f;
 
+    ZUN::AfterFXBase* CreateEffect() override;
+    ZUN::AfterFXBase* GetEffect() const override { return m_effect.Get(); }
     void Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera) override;
     // The step becomes the previous one; a pending reset restarts the effect.
     void SyncPhase() override;
@@ -35,6 +41,7 @@ public:
 
 private:
     SXR_Params m_params;
+    ZUN::TRef<ZUN::AfterFXBase> m_effect;
     int m_quality = 2;
     bool m_bResetPending = true;
     ZUN::GVector3 m_targetStep{0.0f, 0.0f, 0.0f};

@@ -1,7 +1,7 @@
 // The section that draws the scene's motion blur.
 #pragma once
-#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/AfterEffectRenderSection.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 
 namespace RenderLib {
 
@@ -12,6 +12,7 @@ public:
     uint32_t GetClassId() const override { return kClassId; }
     // Drawn while the settings allow it and the effect is on.
     void SyncPhase() override;
+    void BindInputs() override;
 };
 
 } // namespace RenderLib

@@ -6,6 +6,10 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/afx/AfterEffectRenderSection.h"
 #include "libs/renderlib/afx/AfxMixer.h"
+#include "libs/renderlib/afx/DepthInverter.h"
+#include "libs/renderlib/afx/Rain.h"
+#include "libs/renderlib/afx/Ssao.h"
+#include "libs/renderlib/scene/DropManager.h"
 #include "libs/renderlib/afx/DepthOfField.h"
 #include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/sections/ParticleRenderSection.h"
@@ -181,6 +185,26 @@ CXR_MotionBlur* CWorldScene::GetMotionBlur() { return dynamic_cast<CXR_MotionBlu
 
 CXR_AfxMixer* CWorldScene::GetAfxMixer() { return dynamic_cast<CXR_AfxMixer*>(CachedAfx(kSectionAfxMixer)); }
 
+CXR_Bloom* CWorldScene::GetBloom() { return dynamic_cast<CXR_Bloom*>(CachedAfx(kSectionAfxBloom)); }
+
+CXR_DepthInverter* CWorldScene::GetDepthInverter()
+{
+    return dynamic_cast<CXR_DepthInverter*>(CachedAfx(kSectionDepthInverter));
+}
+
+CXR_DropManager* CWorldScene::GetDropManager()
+{
+    return dynamic_cast<CXR_DropManager*>(CachedAfx(kSectionAfxWaterDrops));
+}
+
+CXR_Flare* CWorldScene::GetFlare() { return dynamic_cast<CXR_Flare*>(CachedAfx(kSectionAfxFlare)); }
+
+CXR_Fog* CWorldScene::GetFog() { return dynamic_cast<CXR_Fog*>(CachedAfx(kSectionAfxFog)); }
+
+CXR_Rain* CWorldScene::GetRain() { return dynamic_cast<CXR_Rain*>(CachedAfx(kSectionAfxRain)); }
+
+CXR_Ssao* CWorldScene::GetSsao() { return dynamic_cast<CXR_Ssao*>(CachedAfx(kSectionSsao)); }
+
 void CWorldScene::TakeCamera(ZUN::CCamera* camera) { ZUN::AssignRef(m_pSourceCamera, camera); }
 
 void CWorldScene::AppendEntries(const ZUN::CGrowableArray<SceneEntryDesc>& descs)
@@ -228,8 +252,14 @@ void CWorldScene::SyncPhase()
     m_bPvsUpdatedThisFrame = false;
     // While the effect mixer is on it blends the particles' half buffer into its composite.
     if (CXR_AfxMixer* mixer = GetAfxMixer()) {
-        if (auto* particles = dynamic_cast<ParticleRenderSection*>(GetParticleSection()))
-            particles->SetCompositeHere(!mixer->GetParams().enable);
+        auto* particles = dynamic_cast<ParticleRenderSection*>(GetParticleSection());
+        if (particles) particles->SetCompositeHere(!mixer->GetParams().enable);
+        mixer->SetParticleSection(particles);
+        if (CXR_Flare* flare = GetFlare()) mixer->SetFlareEffect(flare->GetEffect());
+        if (CXR_Bloom* bloom = GetBloom()) {
+            bloom->SetParticleSection(particles);
+            mixer->SetBloomEffect(bloom->GetEffect());
+        }
     }
     for (SceneEntry& e : m_entries) {
         e.visibleFlagsCopy = e.visibleFlags;

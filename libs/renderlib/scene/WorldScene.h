@@ -28,6 +28,13 @@ class CXR_AbstractAfx;
 class CXR_DepthOfField;
 class CXR_MotionBlur;
 class CXR_AfxMixer;
+class CXR_Bloom;
+class CXR_DepthInverter;
+class CXR_DropManager;
+class CXR_Flare;
+class CXR_Fog;
+class CXR_Rain;
+class CXR_Ssao;
 
 // Sections a scene looks up by class once and keeps: particle and vignetting today.
 struct AfterEffectSectionCache {
@@ -101,6 +108,13 @@ public:
     CXR_DepthOfField* GetDepthOfField();
     CXR_MotionBlur* GetMotionBlur();
     CXR_AfxMixer* GetAfxMixer();
+    CXR_Bloom* GetBloom();
+    CXR_DepthInverter* GetDepthInverter();
+    CXR_DropManager* GetDropManager();
+    CXR_Flare* GetFlare();
+    CXR_Fog* GetFog();
+    CXR_Rain* GetRain();
+    CXR_Ssao* GetSsao();
 
     ZUN::CCamera* GetSourceCamera() const { return m_pSourceCamera; }
     ZUN::CCamera* GetRenderCamera() const { return m_pCamera; }

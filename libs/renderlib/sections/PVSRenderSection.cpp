@@ -16,7 +16,7 @@ namespace RenderLib {
 
 namespace {
 
-constexpr uint64_t kCategoryHash = ZUN::Hash64("ZUN_Category");
+constexpr uint64_t kPvsCategoryHash = ZUN::Hash64("ZUN_Category");
 constexpr uint64_t kEnvCastOnlyHash = ZUN::Hash64("EnvCastOnly");
 constexpr uint64_t kReflexOnlyHash = ZUN::Hash64("ReflexOnly");
 
@@ -25,7 +25,7 @@ TWorldSectionRegistrar<PVSRenderSection> s_pvsKind(PVSRenderSection::kClassId);
 // The object's category text; false without one.
 bool CategoryOf(const ZUN::CObject3d* object, ZUN::TString* text)
 {
-    const ZUN::GVariant* v = ZUN::GetObjPropertyByHash(object, kCategoryHash);
+    const ZUN::GVariant* v = ZUN::GetObjPropertyByHash(object, kPvsCategoryHash);
     if (!v) return false;
     *text = v->GetString();
     return !text->empty();

@@ -1,6 +1,8 @@
 // The shadow-map sections: the generator set up on the shadow targets, the cascades, viewports
 // and biases it is given each frame, the caster volumes around the focus or the camera, and
 // what reaches the generator and the render-target manager.
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
 #include "libs/renderlib/sections/ShadowLowResRenderSection.h"
 #include "libs/renderlib/sections/ShadowRenderSection.h"
 

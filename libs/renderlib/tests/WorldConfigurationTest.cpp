@@ -57,7 +57,7 @@ const char* const kWorldXml = R"xml(<?xml version="1.0"?>
   <WorldRenderSection ClassId="$(PostMotionBlur)" WRSectionName="NothingEither"/>
   <WorldRenderSection ClassId="Upscaler" WRSectionName="Up"/>
   <WorldRenderSection ClassId="$(PhotoModeUpscaler)" WRSectionName="Photo"/>
-  <WorldRenderSection ClassId="AfxRain" WRSectionName="Rain"/>
+  <WorldRenderSection ClassId="ScreenCapture" WRSectionName="Capture"/>
   <WorldRenderSection ClassId="Fancy" WRSectionName="Unknown"/>
   <Scene Type="Main" Params="x" SkipBeginScene="true">
     <RenderSectionName Name="Opaque" VisibilityCheckType="RootObject" OutputRenderTarget="COLOR_BACKBUFFER"
@@ -98,7 +98,7 @@ TEST_F(ConfiguredWorld, SectionsAreCreatedInOrderAndKindsWithoutAClassAreSkipped
     EXPECT_EQ(Section("Nothing"), nullptr);
     EXPECT_EQ(Section("NothingEither"), nullptr);
     // A kind of the vocabulary without a class here, and a name outside it: skipped, said why.
-    EXPECT_EQ(Section("Rain"), nullptr);
+    EXPECT_EQ(Section("Capture"), nullptr);
     EXPECT_EQ(Section("Unknown"), nullptr);
     EXPECT_EQ(m_world->GetSkippedConfigurationCount(), 2u);
     EXPECT_NE(m_world->GetConfigurationMessage().find("'Unknown': unknown class id 'Fancy'"), std::string::npos)

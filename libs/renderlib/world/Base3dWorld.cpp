@@ -875,14 +875,22 @@ void Base3dWorld::SetPendingAfterEffects(const CXR_AfterEffectsConfig* config,
 
 void Base3dWorld::ApplyPendingAfterEffects(const ZUN::GVector3& cameraDirection)
 {
+    (void)cameraDirection;
+    const bool fog = m_switches.fog != 0, dof = m_switches.depthOfField != 0;
     if (m_pPendingAfx) {
-        for (CWorldScene* scene : m_scenes) m_pPendingAfx->ApplyToScene(scene, cameraDirection);
+        for (CWorldScene* scene : m_scenes) m_pPendingAfx->ApplyToScene(scene, fog, dof, &m_namedTextures);
         m_pPendingAfx = nullptr;
     }
     if (m_pPendingSceneAfx) {
         for (const CXR_AfterEffectsConfig& config : *m_pPendingSceneAfx)
-            if (CWorldScene* scene = FindScene(config.GetSceneId())) config.ApplyToScene(scene, cameraDirection);
+            if (CWorldScene* scene = FindScene(config.GetSceneId())) config.ApplyToScene(scene, fog, dof, &m_namedTextures);
         m_pPendingSceneAfx = nullptr;
+    }
+    // The flare's occlusion fade and the drops' simulation step by the frame's time.
+    const float frameTime = m_pEngine && m_pEngine->GetRenderDevice() ? m_pEngine->GetRenderDevice()->GetElapsedTime() : 0.0f;
+    for (CWorldScene* scene : m_scenes) {
+        if (CXR_Flare* flare = scene->GetFlare()) flare->SetFrameTime(frameTime);
+        if (CXR_DropManager* drops = scene->GetDropManager()) drops->SetFrameTime(frameTime);
     }
 }
 
@@ -1130,6 +1138,11 @@ void Base3dWorld::OnCameraCut()
     for (CWorldScene* scene : m_scenes) {
         scene->RequestReset();
         if (CXR_MotionBlur* blur = scene->GetMotionBlur()) blur->RequestReset();
+        if (CXR_DropManager* drops = scene->GetDropManager()) {
+            ZUN::CCamera* camera = scene->GetSourceCamera();
+            drops->ResetReferencePosition(camera ? camera->GetWorldPosition() : ZUN::GVector3{});
+        }
+        if (CXR_Flare* flare = scene->GetFlare()) flare->NotifyCameraCut();
     }
 }
 

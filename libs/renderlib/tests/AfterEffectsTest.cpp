@@ -1,0 +1,690 @@
+// The post effects driven from a scene's after-effect configuration: the light-facing
+// blend of the tone values, the colour look-up tables, the routing through the effect
+// mixer, the depth effects, flare, rain, motion blur, upscaler and vignetting, and the
+// copy and blend rules of the configuration.
+#include "libs/renderlib/afx/AfterEffectsConfig.h"
+#include "libs/renderlib/afx/AfxMixerRenderSection.h"
+#include "libs/renderlib/afx/BloomRenderSection.h"
+#include "libs/renderlib/afx/DepthInverterRenderSection.h"
+#include "libs/renderlib/afx/DofRenderSection.h"
+#include "libs/renderlib/afx/FlareRenderSection.h"
+#include "libs/renderlib/afx/FogRenderSection.h"
+#include "libs/renderlib/afx/MotionBlurRenderSection.h"
+#include "libs/renderlib/afx/RainRenderSection.h"
+#include "libs/renderlib/afx/SsaoRenderSection.h"
+#include "libs/renderlib/afx/UpscalerRenderSection.h"
+#include "libs/renderlib/scene/DefaultWorldScene.h"
+#include "libs/renderlib/sections/ClassIds.h"
+#include "libs/renderlib/sections/RenderRegistries.h"
+#include "libs/renderlib/sections/SkyGradientRenderSection.h"
+#include "libs/renderlib/sections/VignettingRenderSection.h"
+#include "libs/renderlib/world/NamedTextureTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/renderlib/tests/WorldFixture.h"
+#include "platform/engine/Hash.h"
+#include "platform/render/Texture.h"
+
+using namespace RenderLib;
+
+namespace {
+
+ZUN::GMatrix Facing(float x, float y, float z)
+{
+    ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+    m.m[2][0] = x;
+    m.m[2][1] = y;
+    m.m[2][2] = z;
+    return m;
+}
+
+ZUN::ITexture* NamedTexture(const char* name, uint32_t width = 16, uint32_t height = 16)
+{
+    auto* t = new ZUN::CTexture2D;
+    t->Create(width, height, 1, 21, 0, 0, 0, 0, 0);
+    t->SetNameId(ZUN::CObjectId::HashOf(name));
+    return t;
+}
+
+// A bloom with its effect and a light, looking the way the light shines unless told.
+struct BloomRig {
+    BloomRig()
+    {
+        bloom.CreateEffect();
+        light.SetLocalMatrix(Facing(0.0f, 0.0f, 1.0f));
+        camera.SetLocalMatrix(Facing(0.0f, 0.0f, 1.0f));
+        bloom.SetLight(&light);
+        ZUN::ObjectRef::AddRef(&light); // kept on the stack: the bloom's reference never frees it
+    }
+    ZUN::AfterFXBase& fx() { return *bloom.GetEffect(); }
+
+    CXR_Bloom bloom;
+    ZUN::CObject3d light;
+    ZUN::CCamera camera;
+    ZUN::CRenderDevice device{1280, 720};
+};
+
+TEST(Bloom, TheLightFacingFactorRunsFromBehindToIntoTheLight)
+{
+    const ZUN::GMatrix light = Facing(0.0f, -0.5f, 1.0f);
+    struct Case {
+        ZUN::GMatrix camera;
+        float factor;
+    } cases[] = {
+        {Facing(0.0f, 0.0f, 1.0f), 0.0f},  // light behind the camera
+        {Facing(0.0f, 0.0f, -1.0f), 1.0f}, // looking into it
+        {Facing(1.0f, 0.0f, 0.0f), 0.5f},
+        {Facing(0.0f, -1.0f, 0.0f), 1.0f}, // straight down: nothing to tell
+    };
+    for (const Case& c : cases) EXPECT_NEAR(CXR_Bloom::LightFacingFactor(c.camera, light), c.factor, 1e-6f);
+    EXPECT_EQ(CXR_Bloom::LightFacingFactor(Facing(0.0f, 0.0f, 1.0f), Facing(0.0f, 1.0f, 0.0f)), 1.0f);
+}
+
+TEST(Bloom, UnsetNoLightValuesGiveTheLightValueAtEveryAngle)
+{
+    BloomRig rig;
+    CXR_Bloom::ParamSet params;
+    params.m_Bloom.BloomEnable = true;
+    params.m_Bloom.StrengthNoLight = 1.0f;
+    rig.bloom.SetParams(params);
+    for (const ZUN::GMatrix& view : {Facing(0.0f, 0.0f, 1.0f), Facing(0.0f, 0.0f, -1.0f), Facing(1.0f, 0.0f, 0.0f)}) {
+        rig.camera.SetLocalMatrix(view);
+        rig.bloom.Render(&rig.device, &rig.camera);
+        EXPECT_FLOAT_EQ(rig.fx().Value("SetBloomStartThreshold"), 0.67f);
+    }
+    // A set "NoLight" value is what a camera with the light behind it gets.
+    rig.camera.SetLocalMatrix(Facing(0.0f, 0.0f, 1.0f));
+    rig.bloom.Render(&rig.device, &rig.camera);
+    EXPECT_FLOAT_EQ(rig.fx().Value("SetBloomStrength"), 1.0f);
+    EXPECT_EQ(rig.fx().Value("SetBloomMode"), float(1 + 0x10));
+    EXPECT_EQ(rig.fx().GetRenderCount(), 4);
+}
+
+TEST(Bloom, WithoutALightTheBloomIsNeverEnabled)
+{
+    CXR_Bloom bloom;
+    bloom.CreateEffect();
+    CXR_Bloom::ParamSet params;
+    params.m_Bloom.BloomEnable = true;
+    bloom.SetParams(params);
+    EXPECT_FALSE(bloom.IsEnabled());
+    BloomRenderSection section;
+    ASSERT_EQ(section.Initialize(nullptr, nullptr, nullptr), 1);
+    section.GetEffectObject()->SetParams(params);
+    section.SyncPhase();
+    EXPECT_EQ(section.GetEnableFlags(), 0u);
+}
+
+struct LookUpRig : BloomRig {
+    LookUpRig()
+    {
+        for (const char* name : {"NeutralRGBTable", "lutA", "lutB"}) {
+            ZUN::ITexture* t = NamedTexture(name);
+            textures.Add(t);
+            table.Add(t->GetNameId(), t);
+        }
+        bloom.SetTextureManager(&textures);
+        bloom.SetTextureTable(&table);
+    }
+    void Apply(const char* first, const char* second)
+    {
+        CXR_Bloom::ParamSet params;
+        params.m_CLUT.m_bCLUTEnable = true;
+        params.m_CLUT.m_fFirstTextureWeight = 0.75f;
+        params.m_CLUT.m_CLUTTexture = first;
+        params.m_CLUT.m_CLUTSecondTexture = second;
+        bloom.SetParams(params);
+        bloom.CheckCLUTNames();
+        bloom.Render(&device, &camera);
+    }
+    ZUN::ITexture* Slot(int i) { return fx().Texture("SetCLUTTexture", i); }
+    ZUN::ITexture* Named(const char* name) { return table.Find(ZUN::CObjectId::HashOf(name)); }
+
+    ZUN::TManager<ZUN::ITexture> textures;
+    NamedTextureTable table;
+};
+
+TEST(Bloom, OneLookUpTableFillsBothSlotsAndUnknownNamesFallBackToNeutral)
+{
+    LookUpRig rig;
+    rig.Apply("lutA", "");
+    EXPECT_EQ(rig.Slot(0), rig.Named("lutA"));
+    EXPECT_EQ(rig.Slot(1), rig.Named("lutA"));
+    EXPECT_EQ(rig.bloom.GetCLUTTexture(1), rig.Named("lutA"));
+    EXPECT_FLOAT_EQ(rig.fx().Value("SetCLUTFirstTextureWeight"), 0.75f);
+
+    LookUpRig other;
+    other.Apply("nowhere", "lutB");
+    EXPECT_EQ(other.Slot(0), other.Named("NeutralRGBTable"));
+    EXPECT_EQ(other.Slot(1), other.Named("lutB"));
+}
+
+TEST(Bloom, RenamedTablesLoadOnceTheTextureCountChanges)
+{
+    LookUpRig rig;
+    rig.Apply("lutA", "lutA");
+    ASSERT_EQ(rig.Slot(0), rig.Named("lutA"));
+    rig.Apply("lutB", "lutB");
+    // The name changed but no texture came or went since the first load... the count seen
+    // was reset by the rename, so the tables load at once.
+    EXPECT_EQ(rig.Slot(0), rig.Named("lutB"));
+    // A second apply with the same names keeps the tables and does not look again.
+    rig.fx().ClearAll();
+    rig.Apply("lutB", "lutB");
+    EXPECT_EQ(rig.Slot(0), nullptr);
+    EXPECT_EQ(rig.bloom.GetCLUTTexture(0), rig.Named("lutB"));
+}
+
+TEST(Bloom, TablesWaitForTheTextureManagerToChange)
+{
+    LookUpRig rig;
+    rig.Apply("lutA", "");
+    // Forgotten tables (a rename back and forth) load only when the count moved.
+    CXR_Bloom::ParamSet params = rig.bloom.GetParams();
+    params.m_CLUT.m_CLUTTexture = "lutB";
+    rig.bloom.SetParams(params);
+    rig.bloom.CheckCLUTNames();
+    rig.bloom.Render(&rig.device, &rig.camera); // count seen was reset to 0: loads
+    ASSERT_EQ(rig.bloom.GetCLUTTexture(0), rig.Named("lutB"));
+    EXPECT_FALSE(rig.bloom.IsReloadPending());
+}
+
+TEST(AfterEffectsConfig, ALookUpBlendCrossFadesFromTheFirstTableToTheOther)
+{
+    CXR_AfterEffectsConfig a, b;
+    a.m_Bloom.m_CLUT.m_CLUTTexture = "A";
+    b.m_Bloom.m_CLUT.m_CLUTTexture = "B";
+    b.m_Bloom.m_CLUT.m_WhiteBalance = ZUN::GColor{0, 0, 0, 255};
+    a.Blend(b, 0.25f);
+    EXPECT_EQ(a.m_Bloom.m_CLUT.m_CLUTTexture, "A");
+    EXPECT_EQ(a.m_Bloom.m_CLUT.m_CLUTSecondTexture, "B");
+    EXPECT_FLOAT_EQ(a.m_Bloom.m_CLUT.m_fFirstTextureWeight, 0.75f);
+    EXPECT_EQ(a.m_Bloom.m_CLUT.m_WhiteBalance.r, 192); // 255 - 255 * 16384 / 65536, truncated
+}
+
+TEST(AfterEffectsConfig, CopyBlendAndNothingByWeight)
+{
+    CXR_AfterEffectsConfig other;
+    other.m_MotionBlur.m_fStrength = 0.5f;
+    other.m_Haze.NearStrength = 0.9f;
+    other.m_Haze.HazeActive = true;
+    other.m_Haze.HorizonHeight = 10.0f;
+    other.m_Drops.WaterDropName = "other";
+    other.m_Flare.NumFlare = 3;
+    other.SetSceneId(7);
+    struct Case {
+        float weight;
+        float strength;
+        bool haze;
+        float horizon;
+    } cases[] = {{1.0f, 0.5f, true, 10.0f}, {0.5f, 0.3f, true, 5.0f}, {0.0f, 0.1f, false, 0.0f},
+                 {1e-7f, 0.1f, false, 0.0f}};
+    for (const Case& c : cases) {
+        CXR_AfterEffectsConfig config;
+        config.Blend(other, c.weight);
+        EXPECT_FLOAT_EQ(config.m_MotionBlur.m_fStrength, c.strength) << c.weight;
+        EXPECT_EQ(config.m_Haze.HazeActive, c.haze) << c.weight;
+        // Neither a copy nor a blend touches the haze strengths, the names or the chain.
+        EXPECT_FLOAT_EQ(config.m_Haze.NearStrength, 0.2f);
+        EXPECT_EQ(config.m_Drops.WaterDropName, "waterdrop");
+        EXPECT_EQ(config.m_Flare.NumFlare, 0);
+        EXPECT_EQ(config.GetSceneId(), 0u);
+        EXPECT_FLOAT_EQ(config.m_Haze.HorizonHeight, c.weight == 1.0f ? 0.0f : c.horizon) << c.weight;
+    }
+    // A horizon measured another way never blends; only the switch follows.
+    CXR_AfterEffectsConfig config;
+    other.m_Haze.AbsoluteHorizonHeight = true;
+    config.Blend(other, 0.5f);
+    EXPECT_EQ(config.m_Haze.HorizonHeight, 0.0f);
+    EXPECT_TRUE(config.m_Haze.HazeActive);
+}
+
+TEST(AfterEffectsConfig, VignettingBlendsSwitchesByEitherAndStartByWeight)
+{
+    VignettingRenderSection::VignettingParams a, b;
+    a.Left = a.Right = false;
+    b.Left = b.Right = false;
+    b.Top = true;
+    b.Start = 0.1f;
+    b.Color = ZUN::GColor{1, 2, 3, 4};
+    for (float w : {0.1f, 0.5f, 0.9f}) {
+        VignettingRenderSection::VignettingParams v = a;
+        v.BlendTowards(b, w);
+        EXPECT_TRUE(v.Top);
+        EXPECT_FALSE(v.Left);
+        EXPECT_EQ(v.Color.a, 4);
+    }
+    a.BlendTowards(b, 0.5f);
+    EXPECT_NEAR(a.Start, 0.0f, 1e-7f);
+}
+
+// A world whose one scene holds the post-effect sections asked for.
+class SceneEffects : public TWorldFixture<> {
+protected:
+    CWorldScene* SceneWith(std::initializer_list<uint32_t> kinds)
+    {
+        ZUN::CGrowableArray<SceneEntryDesc> entries;
+        for (uint32_t kind : kinds) {
+            CWorldRenderSection* section = CreateRenderSectionById(kind, kPlugInNone, kSorterNone, kReflectionNone);
+            EXPECT_NE(section, nullptr) << std::hex << kind;
+            if (!section) continue;
+            m_world->AttachRenderSection("Effects", section);
+            m_sections.push_back(section);
+            entries.EmplaceBack(section, kSkipVisibility, SceneEntryTargets{2, 2, 1, 1, 2, 0});
+        }
+        auto* scene = MemNew<CDefaultWorldScene>();
+        scene->SetName("Main");
+        m_world->AddScene(scene, entries, nullptr);
+        Frame();
+        return scene;
+    }
+    ZUN::CRenderDevice m_device;
+    std::vector<CWorldRenderSection*> m_sections;
+};
+
+TEST_F(SceneEffects, AnEnabledMixerCompositesHazeDepthOfFieldAndGrading)
+{
+    CWorldScene* scene = SceneWith({kSectionAfxMixer, kSectionAfxDOF, kSectionAfxFog, kSectionAfxBloom,
+                                    kSectionAfxFlare});
+    ASSERT_NE(scene->GetAfxMixer(), nullptr);
+    CXR_AfterEffectsConfig config;
+    config.m_Dof.Active = true;
+    config.m_Haze.HazeActive = true;
+    config.m_Bloom.m_CLUT.m_bCLUTEnable = true;
+    config.m_Flare.RadialGlowActive = true;
+    for (bool mixerOn : {true, false}) {
+        config.m_AfxMixer.enable = mixerOn;
+        config.ApplyToScene(scene, true, true, nullptr);
+        EXPECT_EQ(scene->GetDepthOfField()->GetParams().selfRender, !mixerOn);
+        EXPECT_EQ(scene->GetFog()->GetParams().HazeActive, !mixerOn);
+        EXPECT_EQ(scene->GetBloom()->GetParams().selfComposite, !mixerOn);
+        EXPECT_EQ(scene->GetBloom()->GetParams().m_Bloom.particleSource, mixerOn);
+        EXPECT_EQ(scene->GetFlare()->GetParams().selfComposite, !mixerOn);
+        const CXR_AfxMixer::SXR_Params& mix = scene->GetAfxMixer()->GetParams();
+        EXPECT_EQ(mix.haze.HazeActive, mixerOn);
+        EXPECT_EQ(mix.dof.Active, mixerOn);
+        if (mixerOn) EXPECT_FALSE(mix.dof.selfRender);
+    }
+    // The depth of field draws with engine mode 0 in mixer mode.
+    config.m_AfxMixer.enable = true;
+    config.ApplyToScene(scene, true, true, nullptr);
+    ZUN::CCamera camera;
+    scene->GetDepthOfField()->Render(&m_device, &camera);
+    EXPECT_EQ(scene->GetDepthOfField()->GetEffect()->GetMode(), 0u);
+    // With the fog switch off the mixer's haze is cleared, the haze keeps what it had.
+    config.ApplyToScene(scene, false, true, nullptr);
+    EXPECT_FALSE(scene->GetAfxMixer()->GetParams().haze.HazeActive);
+}
+
+TEST_F(SceneEffects, MissingSectionsClearWhatTheMixerWouldComposite)
+{
+    CWorldScene* scene = SceneWith({kSectionAfxMixer});
+    CXR_AfterEffectsConfig config;
+    config.m_Bloom.m_Bloom.BloomEnable = config.m_Bloom.m_CLUT.m_bCLUTEnable = true;
+    config.m_Flare.GlowActive = config.m_Flare.FlaresActive = config.m_Flare.RadialGlowActive = true;
+    config.m_Haze.HazeActive = true;
+    config.ApplyToScene(scene, true, true, nullptr);
+    const CXR_AfxMixer::SXR_Params& mix = scene->GetAfxMixer()->GetParams();
+    EXPECT_FALSE(mix.bloom.m_Bloom.BloomEnable);
+    EXPECT_FALSE(mix.bloom.m_CLUT.m_bCLUTEnable);
+    EXPECT_FALSE(mix.flare.GlowActive || mix.flare.FlaresActive || mix.flare.RadialGlowActive);
+    EXPECT_FALSE(mix.flare.selfComposite);
+    EXPECT_FALSE(mix.haze.HazeActive);
+    // So the mixer reads no glow intensity.
+    ZUN::CCamera camera;
+    scene->GetAfxMixer()->Render(&m_device, &camera);
+    EXPECT_FALSE(scene->GetAfxMixer()->GetEffect()->Has("SetRadialGlowIntensity"));
+    EXPECT_EQ(scene->GetAfxMixer()->GetEffect()->Value("SetMixerMode"), 0.0f);
+}
+
+TEST_F(SceneEffects, TheDepthInverterFollowsTheOcclusionSwitchOfTheConfiguration)
+{
+    CWorldScene* scene = SceneWith({kSectionDepthInverter, kSectionSsao});
+    ASSERT_NE(scene->GetDepthInverter(), nullptr);
+    EXPECT_TRUE(scene->GetDepthInverter()->IsActive());
+    CXR_AfterEffectsConfig config;
+    config.ApplyToScene(scene, true, true, nullptr);
+    EXPECT_FALSE(scene->GetDepthInverter()->IsActive());
+    config.m_Ssao.SsaoActive = true;
+    config.ApplyToScene(scene, true, true, nullptr);
+    EXPECT_TRUE(scene->GetDepthInverter()->IsActive());
+
+    CWorldScene* alone = SceneWith({kSectionDepthInverter});
+    alone->GetDepthInverter()->SetActive(true);
+    config.ApplyToScene(alone, true, true, nullptr);
+    EXPECT_FALSE(alone->GetDepthInverter()->IsActive());
+}
+
+TEST_F(SceneEffects, TheSceneLinksTheMixerToTheBloomAndFlareEffects)
+{
+    CWorldScene* scene = SceneWith({kSectionAfxMixer, kSectionAfxBloom, kSectionAfxFlare});
+    scene->SyncPhase();
+    EXPECT_EQ(scene->GetAfxMixer()->GetBloomEffect(), scene->GetBloom()->GetEffect());
+    EXPECT_EQ(scene->GetAfxMixer()->GetFlareEffect(), scene->GetFlare()->GetEffect());
+    ASSERT_NE(scene->GetAfxMixer()->GetBloomEffect(), nullptr);
+}
+
+TEST_F(SceneEffects, TheBloomLeavesItsLuminanceWeightForTheSkyAndResetsAfterACut)
+{
+    CWorldScene* scene = SceneWith({kSectionAfxBloom});
+    CXR_Bloom* bloom = scene->GetBloom();
+    ASSERT_NE(bloom, nullptr);
+    auto* section = dynamic_cast<BloomRenderSection*>(m_sections.back());
+    ASSERT_NE(section, nullptr);
+    bloom->GetEffect()->Script("GetLuminanceWeight", 0.3f);
+    section->Render(&m_device, nullptr, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(m_world->GetSkyboxFactor(), 0.3f);
+    EXPECT_FALSE(bloom->GetEffect()->Has("Reset"));
+    section->SetResetFlag(true);
+    section->Render(&m_device, nullptr, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_TRUE(bloom->GetEffect()->Has("Reset"));
+}
+
+TEST(DepthEffects, OcclusionOffSetsTheSwitchAndNothingElse)
+{
+    CXR_Ssao ssao;
+    ssao.CreateEffect();
+    ZUN::CRenderDevice device;
+    ZUN::CCamera camera;
+    ssao.Render(&device, &camera);
+    EXPECT_EQ(ssao.GetEffect()->GetCallLog(), std::vector<std::string>{"SetEnabled"});
+    EXPECT_EQ(ssao.GetEffect()->Value("SetEnabled"), 0.0f);
+    EXPECT_EQ(ssao.GetEffect()->GetRenderCount(), 0);
+
+    CXR_Ssao::SXR_Params on;
+    on.SsaoActive = true;
+    ssao.SetParams(on);
+    ssao.GetEffect()->ClearLog();
+    ssao.Render(&device, &camera);
+    const std::vector<std::string> order = {"SetEnabled", "SetSamplingSphereSize", "SetMaxAperture",
+        "SetSphereScaleForIteration", "SetApertureMultiplier", "SetApertureAdder", "SetDepthSoftness",
+        "SetRandomTextureUsage", "SetShowOnlycontribution", "SetHighQuality", "SetApertureFactorForOcclusion",
+        "SetApertureFactorForDistance", "SetDistanceScaling", "SetBlurring"};
+    EXPECT_EQ(ssao.GetEffect()->GetCallLog(), order);
+    EXPECT_EQ(ssao.GetEffect()->Value("SetDistanceScaling", 1), 20.0f);
+}
+
+TEST(DepthEffects, TheInverterRendersWithTheExtraArgument)
+{
+    CXR_DepthInverter inverter;
+    inverter.CreateEffect();
+    ZUN::CRenderDevice device;
+    ZUN::CCamera camera;
+    inverter.Render(&device, &camera);
+    EXPECT_EQ(inverter.GetEffect()->GetLastRenderFlag(), 1);
+    EXPECT_EQ(inverter.GetEffect()->Value("SetEnabled"), 1.0f);
+}
+
+TEST(DepthEffects, HazeSetsItsVectorsOnlyWhileActive)
+{
+    CXR_Fog fog;
+    fog.CreateEffect();
+    ZUN::CRenderDevice device;
+    fog.Render(&device, nullptr);
+    EXPECT_EQ(fog.GetEffect()->Value("SetFogMode"), 0.0f);
+    EXPECT_FALSE(fog.GetEffect()->Has("SetFogDistances"));
+    CXR_Fog::HazeParamGroup haze;
+    haze.HazeActive = true;
+    fog.SetParams(haze);
+    fog.Render(&device, nullptr);
+    EXPECT_EQ(fog.GetEffect()->Value("SetFogMode"), 2.0f);
+    EXPECT_EQ(fog.GetEffect()->Value("SetFogDistances", 2), 300.0f);
+    EXPECT_EQ(fog.GetEffect()->Value("SetFogNearColour", 0), 205.0f);
+}
+
+TEST(Flare, OccluderSizesHaveAFloorAndTheSunSitsOnTheFarSphere)
+{
+    CXR_Flare flare;
+    flare.CreateEffect();
+    CXR_Flare::SXR_Params p;
+    p.GlowActive = true;
+    p.OccluderSize = 0.0f;
+    p.SunHeight = 90.0f;
+    flare.SetParams(p);
+    ZUN::CCamera camera;
+    camera.SetProjection(1.0f, 1.5f, 0.5f, 1000.0f);
+    flare.Update(&camera, 0.1f);
+    flare.SyncPhase();
+    EXPECT_FLOAT_EQ(flare.GetEffect()->Value("SetOccluderSize1"), 0.01f);
+    EXPECT_NEAR(flare.GetSunOffset().x, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(flare.GetSunOffset().y, 980.0f);
+    EXPECT_NEAR(flare.GetSunOffset().z, 0.0f, 1e-3f);
+    EXPECT_EQ(flare.GetEffect()->GetMode(), 1u + 4u);
+}
+
+TEST(Flare, AnUnchangedCountKeepsTheSpritesAndCountsAreHeldToTheChain)
+{
+    ZUN::TManager<ZUN::ITexture> textures;
+    textures.Add(NamedTexture("spot"));
+    CXR_Flare flare;
+    flare.CreateEffect();
+    flare.SetTextureManager(&textures);
+    CXR_Flare::SXR_Params p;
+    p.FlaresActive = true;
+    p.NumFlare = 2;
+    std::snprintf(p.Flares[0].szName, sizeof p.Flares[0].szName, "spot");
+    std::snprintf(p.Flares[1].szName, sizeof p.Flares[1].szName, "missing");
+    flare.SetParams(p);
+    flare.SyncPhase();
+    EXPECT_EQ(flare.GetEffect()->Answer("GetNumberOfFlares"), 1.0f);
+    flare.GetEffect()->ClearLog();
+    p.Flares[0].fSize = 9.0f;
+    flare.SetParams(p);
+    flare.SyncPhase();
+    for (const std::string& call : flare.GetEffect()->GetCallLog()) EXPECT_NE(call, "RemoveAllFlares");
+
+    p.NumFlare = 1000;
+    flare.SetParams(p);
+    EXPECT_EQ(flare.GetParams().NumFlare, CXR_Flare::kMaxFlares);
+    p.NumFlare = -4;
+    flare.SetParams(p);
+    EXPECT_EQ(flare.GetParams().NumFlare, 0);
+}
+
+TEST(Rain, LightningIsDarkAtTheStartAndFullOnlyPastTwoAndAHalf)
+{
+    EXPECT_EQ(CXR_Rain::Lightning(0.0f), 0.0f);
+    float brightest = 0.0f;
+    for (float t = 0.0f; t < 20.0f; t += 0.01f) {
+        const float sum = std::sin(t) + std::sin(2.0f * t * t) + std::sin(3.0f * t);
+        const float l = CXR_Rain::Lightning(t);
+        if (l == 1.0f) EXPECT_GE(sum, 2.5f) << t;
+        brightest = std::max(brightest, l);
+    }
+    EXPECT_GT(brightest, 0.0f);
+}
+
+TEST(MotionBlur, ATargetAtRestGivesThePreviousViewOfNow)
+{
+    CXR_MotionBlur blur;
+    blur.CreateEffect();
+    CXR_MotionBlur::SXR_Params p;
+    p.m_bActive = p.m_bTargetModeSpeed = true;
+    blur.SetParams(p);
+    ZUN::CCamera camera;
+    ZUN::GMatrix placed = Facing(0.0f, 0.0f, 1.0f);
+    placed.SetTranslation(ZUN::GVector3{3.0f, 1.0f, -2.0f});
+    camera.SetLocalMatrix(placed);
+    ZUN::CRenderDevice device;
+    blur.SetTargetVelocity(ZUN::GVector3{});
+    blur.SyncPhase();
+    blur.Render(&device, &camera);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(blur.GetEffect()->Value("SetPreviousViewMatrix", i), (&camera.GetViewMatrix().m[0][0])[i], 1e-6f);
+    EXPECT_FLOAT_EQ(blur.GetEffect()->Value("SetVelocityMultiplier"), 1.0f);
+
+    blur.SetTargetVelocity(ZUN::GVector3{30.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(blur.GetTargetStep().x, 30.0f * 0.033333335f);
+    blur.SyncPhase();
+    blur.Render(&device, &camera);
+    EXPECT_NEAR(blur.GetEffect()->Value("SetPreviousViewMatrix", 12), camera.GetViewMatrix().m[3][0] + 1.0f, 1e-5f);
+}
+
+TEST(Mixer, ASwitchedOffMixerOnlySaysSo)
+{
+    CXR_AfxMixer mixer;
+    mixer.CreateEffect();
+    CXR_AfxMixer::SXR_Params p;
+    p.enable = false;
+    p.haze.HazeActive = true;
+    mixer.SetParams(p);
+    ZUN::CRenderDevice device;
+    mixer.Render(&device, nullptr);
+    EXPECT_EQ(mixer.GetEffect()->GetCallLog(), std::vector<std::string>{"SetEnabled"});
+    EXPECT_EQ(mixer.GetEffect()->GetRenderCount(), 0);
+}
+
+TEST(Mixer, GradingReadsTheBloomsTablesAndWithoutALightFacesFully)
+{
+    CXR_AfxMixer mixer;
+    mixer.CreateEffect();
+    ZUN::TRef<ZUN::AfterFXBase> bloom(ZUN::AfterFXManager::Create(CXR_Bloom::kEffectId));
+    ZUN::TRef<ZUN::ITexture> lut(NamedTexture("lut"));
+    bloom->SetTexture("SetCLUTTexture", lut.Get(), 1);
+    bloom->Script("GetLuminanceWeight", 0.25f);
+    mixer.SetBloomEffect(bloom.Get());
+    CXR_AfxMixer::SXR_Params p;
+    p.bloom.m_CLUT.m_bCLUTEnable = true;
+    p.bloom.m_CLUT.m_fExposureNoLight = 3.0f; // exposure 1 towards the light
+    p.dof.Active = true;
+    mixer.SetParams(p);
+    mixer.SetFocusDistance(42.0f);
+    ZUN::CRenderDevice device;
+    ZUN::CCamera camera;
+    mixer.Render(&device, &camera);
+    ZUN::AfterFXBase& fx = *mixer.GetEffect();
+    EXPECT_EQ(fx.Value("SetMixerMode"), float(0x10 + 1));
+    EXPECT_EQ(fx.Texture("SetCLUTTexture", 1), lut.Get());
+    EXPECT_EQ(fx.Texture("SetCLUTTexture", 0), nullptr);
+    EXPECT_FLOAT_EQ(fx.Value("SetCLUTExposure"), 1.0f); // no light: factor 1
+    EXPECT_EQ(fx.Value("SetDofFocus"), 42.0f);
+    // Interpolating by luminance takes the bloom's measured weight instead.
+    p.bloom.m_CLUT.m_bLuminanceInterpolation = true;
+    mixer.SetParams(p);
+    mixer.Render(&device, &camera);
+    EXPECT_FLOAT_EQ(fx.Value("SetCLUTExposure"), 0.75f * 3.0f + 0.25f * 1.0f);
+    EXPECT_EQ(fx.GetRenderCount(), 2);
+}
+
+TEST(Upscaler, RendersOnlyWhenTheSizesDiffer)
+{
+    struct Case {
+        uint32_t width, height;
+        int renders;
+    } cases[] = {{1280, 720, 0}, {960, 540, 1}, {1280, 540, 1}};
+    ZUN::TRef<ZUN::ITexture> output(NamedTexture("out", 1280, 720));
+    for (const Case& c : cases) {
+        ZUN::TRef<ZUN::ITexture> input(NamedTexture("in", c.width, c.height));
+        CXR_Upscaler upscaler;
+        upscaler.Create(input.Get(), output.Get());
+        ZUN::CRenderDevice device;
+        upscaler.Render(&device, nullptr);
+        EXPECT_EQ(upscaler.GetEffect()->GetRenderCount(), c.renders) << c.width;
+    }
+}
+
+TEST(Vignetting, RectangularEdgesAndTheSwitchReachTheEffectAndTheFlags)
+{
+    VignettingRenderSection section;
+    ASSERT_EQ(section.Initialize(nullptr, nullptr, nullptr), 1);
+    VignettingRenderSection::VignettingParams p;
+    p.VignettingActive = true;
+    p.Rectangular = true;
+    section.SetParams(p);
+    EXPECT_EQ(section.GetEnableFlags(), 3u);
+    section.Render(nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+    const float expected[8] = {-0.1f, -0.1f, -0.1f, -0.1f, 0.4f, 0.4f, 0.0f, 0.0f};
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(section.GetEffect()->Value("SetFreeRectParameters", i), expected[i]) << i;
+    EXPECT_EQ(section.GetEffect()->GetMode(), 2u);
+    p.VignettingActive = false;
+    section.SetParams(p);
+    EXPECT_EQ(section.GetEnableFlags(), 0u);
+
+    // Without its effect the section never draws.
+    VignettingRenderSection bare;
+    p.VignettingActive = true;
+    bare.SetParams(p);
+    EXPECT_EQ(bare.Render(nullptr, nullptr, nullptr, 0, 0.0f, 0.0f), 1);
+    EXPECT_EQ(bare.GetEffect(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkyGradient, CoefficientsFollowTheTurbidityAndTheZenithTheSun)
+{
+    SkyGradientRenderSection sky;
+    sky.SyncPhase();
+    const float a[3] = {-0.2978f, -0.2942f, -1.1056f};
+    const float e[3] = {0.0386f, 0.0311f, 0.2363f};
+    EXPECT_NEAR(sky.GetCoefficient(0).x, a[0], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(0).y, a[1], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(0).z, a[2], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(4).x, e[0], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(4).y, e[1], 1e-5f);
+    EXPECT_NEAR(sky.GetCoefficient(4).z, e[2], 1e-5f);
+    EXPECT_EQ(sky.GetRecomputeCount(), 1);
+    // The default sun is already of unit length: its zenith angle is acos(0.698111).
+    EXPECT_NEAR(sky.GetSunZenithAngle(), std::acos(0.698111f), 1e-5f);
+    EXPECT_GT(sky.GetZenithValue().z, 0.0f);
+
+    // The exposure alone recomputes nothing; a new turbidity does.
+    sky.GetParams().Exposure = 0.5f;
+    sky.SyncPhase();
+    EXPECT_EQ(sky.GetRecomputeCount(), 1);
+    sky.GetParams().SkyTurbidity = 4.0f;
+    sky.SyncPhase();
+    EXPECT_EQ(sky.GetRecomputeCount(), 2);
+    EXPECT_NEAR(sky.GetCoefficient(0).x, -0.0193f * 4.0f - 0.2592f, 1e-5f);
+}
+
+TEST(SkyGradient, TheSunIsNormalisedInItsRecordAndAZeroSunKeepsTheLast)
+{
+    SkyGradientRenderSection sky;
+    sky.GetParams().SunDirection.Set(0.0f, 3.0f, 4.0f);
+    sky.SyncPhase();
+    EXPECT_FLOAT_EQ(sky.GetParams().SunDirection.y, 0.6f);
+    EXPECT_FLOAT_EQ(sky.GetParams().SunDirection.z, 0.8f);
+    sky.GetParams().SunDirection.Set(0.0f, 0.0f, 0.0f);
+    sky.SyncPhase();
+    EXPECT_FLOAT_EQ(sky.GetParams().SunDirection.y, 0.6f);
+    EXPECT_FALSE(std::isnan(sky.GetZenithValue().x));
+    EXPECT_FALSE(std::isnan(sky.GetNormaliser().z));
+}
+
+TEST(SkyGradient, TheRecordIsReachedByNameWhileItLives)
+{
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    {
+        SkyGradientRenderSection first;
+        const ZUN::RegistryBinding* b = registry->Find(SSkyGradientParams::kRegistryName);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->pObject, &first.GetParams());
+        {
+            SkyGradientRenderSection second;
+            EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName)->pObject, &second.GetParams());
+        }
+        EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
+    }
+    EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
+}
+
+TEST(SkyGradient, ASectionWithoutItsEffectNeverDraws)
+{
+    SkyGradientRenderSection sky;
+    ZUN::CRenderDevice device;
+    EXPECT_EQ(sky.Initialize(&device, nullptr, nullptr), -1);
+    EXPECT_FALSE(sky.CanDraw());
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The lens drops: the seeded generator, spawning up to the pool's size, motion below the
+// still threshold, wipers, dirt life, the per-pass sprite cap, the clear of a partial
+// viewport and the section's drawing by the mask input.
+#include "libs/renderlib/afx/WaterDropRenderSection.h"
+#include "libs/renderlib/scene/DropManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/RenderDeviceTargetContext.h"
+#include "platform/render/Texture.h"
+
+using namespace RenderLib;
+
+namespace {
+
+uint32_t ZeroSeed() { return 0; }
+
+// Every pool of the fixture starts from seed 0 and the manager has its effect and a
+// water sprite, so that it simulates and draws.
+struct DropFixture : ::testing::Test {
+    DropFixture() : previous(CXR_DropManager::SetSeedSource(&ZeroSeed))
+    {
+        drops.CreateEffect();
+        sprite.Create(64, 64, 1, 21, 0, 0, 0, 0, 0);
+        drops.GetDropEffect()->SetDropSprite(&sprite);
+        identity.SetIdentity();
+    }
+    ~DropFixture() override { CXR_DropManager::SetSeedSource(previous); }
+
+    CXR_DropManager::Drop& PlaceWater(int slot, float x, float y, float size)
+    {
+        CXR_DropManager::DropPool& pool = drops.GetWaterPool();
+        CXR_DropManager::Drop& d = pool.drops[slot];
+        if (d.size < 0.0f) ++pool.count;
+        d.pos.Set(x, y);
+        d.vel.Set(0.0f, 0.0f);
+        d.size = size;
+        d.age = 0.0f;
+        return d;
+    }
+
+    CXR_DropManager::SeedSource previous;
+    CXR_DropManager drops;
+    ZUN::CTexture2D sprite;
+    ZUN::GMatrix identity;
+    ZUN::GVector3 still;
+};
+
+TEST(DropRandom, SeedZeroDrawsTheMinimalStandardSequence)
+{
+    CXR_DropManager::SeedSource previous = CXR_DropManager::SetSeedSource(&ZeroSeed);
+    CXR_DropManager drops;
+    CXR_DropManager::SetSeedSource(previous);
+    EXPECT_NEAR(drops.GetWaterPool().Random(), 0.242554f, 1e-6f);
+    EXPECT_NEAR(drops.GetWaterPool().Random(), 0.0134682f, 1e-7f);
+    // Each pool keeps its own seed.
+    EXPECT_NEAR(drops.GetDirtPool().Random(), 0.242554f, 1e-6f);
+}
+
+TEST_F(DropFixture, SpawnCountsAreLimitedToTheFreeSlotsAndNegativeOnesSpawnNothing)
+{
+    CXR_DropManager::WaterParamGroup water;
+    CXR_DropManager::DirtParamGroup dirt;
+    water.DoDropBorn = true;
+    water.KillWhenExitBounds = false;
+    water.StillNewDrops = -50.0f;
+    water.SpeedNewDrops = water.InclinationNewDrops = 0.0f;
+    drops.SetParams(water, dirt);
+    drops.UpdateWaterPool(0.02f, 0.0f, still, identity);
+    EXPECT_EQ(drops.GetWaterPool().count, 0);
+
+    water.StillNewDrops = 1500.0f;
+    drops.SetParams(water, dirt);
+    drops.UpdateWaterPool(0.02f, 0.0f, still, identity);
+    EXPECT_EQ(drops.GetWaterPool().count, 1500);
+    drops.UpdateWaterPool(0.02f, 0.0f, still, identity);
+    EXPECT_EQ(drops.GetWaterPool().count, CXR_DropManager::kPoolSize);
+    int live = 0;
+    for (const auto& d : drops.GetWaterPool().drops) live += d.size >= 0.0f;
+    EXPECT_EQ(live, CXR_DropManager::kPoolSize);
+    for (const auto& d : drops.GetWaterPool().drops) {
+        EXPECT_GE(d.size, water.MinSize);
+        EXPECT_LE(d.size, water.MaxSize);
+    }
+}
+
+TEST_F(DropFixture, ADropBelowTheStillSpeedOnlyAges)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.Gravity = 0.0f;
+    drops.SetParams(water, {});
+    CXR_DropManager::Drop& d = PlaceWater(7, 0.1f, 0.2f, 1.0f);
+    d.vel.Set(0.001f, 0.0f); // 1e-6 squared, below 5e-6
+    drops.UpdateWaterPool(0.5f, 0.0f, still, identity);
+    EXPECT_EQ(d.pos.x, 0.1f);
+    EXPECT_EQ(d.pos.y, 0.2f);
+    EXPECT_FLOAT_EQ(d.age, 0.5f);
+
+    // The same drop a little faster moves by its velocity and the jitter.
+    d.vel.Set(0.01f, 0.0f);
+    drops.UpdateWaterPool(0.5f, 0.0f, still, identity);
+    EXPECT_NE(d.pos.x, 0.1f);
+    EXPECT_FLOAT_EQ(d.age, 1.0f);
+}
+
+TEST_F(DropFixture, AWipedDropRestsAtTheBladeEndAtHalfSize)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    water.Gravity = 0.0f;
+    drops.SetParams(water, {});
+    CXR_Wiper wiper;
+    wiper.m_bActive = true;
+    wiper.m_vPivotPos.Set(0.0f, 0.5f);
+    wiper.m_vStartPos.Set(-0.6f, 0.0f);
+    wiper.m_vEndPos.Set(0.6f, 0.0f);
+    drops.SetWipers(&wiper, nullptr);
+    drops.SyncPhase();
+    ASSERT_TRUE(drops.GetBlade(0).active);
+    EXPECT_FALSE(drops.GetBlade(1).active);
+
+    CXR_DropManager::Drop& onBlade = PlaceWater(3, 0.2f, 0.55f, 1.2f);
+    onBlade.vel.Set(0.05f, 0.05f);
+    CXR_DropManager::Drop& away = PlaceWater(4, 0.2f, -0.5f, 1.2f);
+    drops.UpdateWaterPool(0.0f, 0.0f, still, identity);
+    EXPECT_FLOAT_EQ(onBlade.pos.x, 0.6f);
+    EXPECT_FLOAT_EQ(onBlade.pos.y, 0.5f);
+    EXPECT_FLOAT_EQ(onBlade.size, 0.6f);
+    EXPECT_EQ(onBlade.vel.x, 0.0f);
+    EXPECT_EQ(onBlade.vel.y, 0.0f);
+    EXPECT_FLOAT_EQ(away.size, 1.2f);
+}
+
+TEST_F(DropFixture, TheDirtDefaultKeepsThePoolEmpty)
+{
+    CXR_DropManager::DirtParamGroup dirt;
+    ASSERT_LT(dirt.MaxLife, 0.0f);
+    CXR_DropManager::DropPool& pool = drops.GetDirtPool();
+    for (int i = 0; i < 5; ++i) pool.drops[i].size = 1.0f;
+    pool.count = 5;
+    drops.SetParams({}, dirt);
+    drops.UpdateDirtPool(0.02f, 1.0f);
+    EXPECT_EQ(pool.count, 0);
+    for (const auto& d : pool.drops) EXPECT_LT(d.size, 0.0f);
+
+    // Dirt that lives for ever stays, and does not move.
+    dirt.MaxLife = 0.0f;
+    dirt.DoDropBorn = true;
+    dirt.StillNewDrops = 3.0f;
+    drops.SetParams({}, dirt);
+    drops.UpdateDirtPool(0.02f, 0.0f);
+    ASSERT_EQ(pool.count, 3);
+    const ZUN::GVector2 first = pool.drops[0].pos;
+    drops.UpdateDirtPool(0.02f, 0.0f);
+    EXPECT_EQ(pool.count, 6);
+    EXPECT_EQ(pool.drops[0].pos.x, first.x);
+}
+
+TEST_F(DropFixture, AFramesCameraCutStopsOrKillsTheDrops)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.KillWhenExitBounds = false;
+    drops.SetParams(water, {});
+    PlaceWater(0, 0.0f, 0.0f, 1.0f).vel.Set(0.1f, 0.1f);
+    drops.ResetReferencePosition(ZUN::GVector3{1.0f, 2.0f, 3.0f});
+    drops.SyncPhase();
+    EXPECT_EQ(drops.GetWaterPool().drops[0].vel.x, 0.0f);
+    EXPECT_EQ(drops.GetWaterPool().count, 1);
+
+    water.KillAllOnReset = true;
+    drops.SetParams(water, {});
+    drops.ResetReferencePosition(ZUN::GVector3{});
+    drops.SyncPhase();
+    EXPECT_EQ(drops.GetWaterPool().count, 0);
+}
+
+TEST_F(DropFixture, APassDrawsAtMostOneSpriteOverTheCap)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    drops.SetParams(water, {});
+    for (int i = 0; i < CXR_DropManager::kPoolSize; ++i) PlaceWater(i, 0.0f, 0.0f, 1.0f).vel.Set(0.05f, 0.0f);
+    ZUN::AFX_EffectBased_WaterDrops* effect = drops.GetDropEffect();
+    effect->BeginDropUpdate(nullptr, 1);
+    // Each drop leaves a trail: sqrt(0.0025 / 7e-5) = 5 steps, so four sprites a drop.
+    EXPECT_EQ(drops.DrawPool(drops.GetWaterPool(), water.MaxSquaredStep, 1.0f), CXR_DropManager::kMaxSpritesPerPass + 1);
+    EXPECT_EQ(effect->GetDrawnSprites(1), 4097);
+    // Without trails every drop is one sprite.
+    effect->BeginDropUpdate(nullptr, 2);
+    EXPECT_EQ(drops.DrawPool(drops.GetWaterPool(), -1.0f, 0.5f), 2000);
+    EXPECT_FLOAT_EQ(effect->GetLastDrop(2).u, 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetLastDrop(2).size, 0.05f);
+    EXPECT_FLOAT_EQ(effect->GetLastDrop(2).alpha, 0.5f);
+}
+
+TEST_F(DropFixture, ASmallViewportClearsTheWholeTargetToBlackFirst)
+{
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    drops.SetParams(water, {});
+    drops.SyncPhase();
+    ZUN::CRenderDevice device(1280, 720);
+    ZUN::TRef<ZUN::CTexture2D> target(new ZUN::CTexture2D);
+    target->Create(1280, 720, 1, 21, 0, 0, 1, 0, 0);
+    ZUN::CRenderDeviceTargetContext context(&device);
+    context.SetRenderTarget(target.Get(), nullptr);
+
+    struct Case {
+        ZUN::SViewport viewport;
+        bool cleared;
+    };
+    const Case cases[] = {{{0, 0, 640, 360}, true}, {{10, 0, 1280, 720}, true}, {{0, 0, 1280, 720}, false}};
+    for (const Case& c : cases) {
+        device.BeginFrame();
+        device.SetViewport(c.viewport);
+        drops.Render(&device, nullptr);
+        bool cleared = false;
+        for (const ZUN::RenderEvent& e : device.GetEvents()) {
+            if (e.kind != ZUN::RenderEventKind::kClear) continue;
+            cleared = true;
+            EXPECT_EQ(e.flags, ZUN::kClearColor);
+            EXPECT_EQ(e.colour, ZUN::GColor::FromARGB(0xFF000000u));
+        }
+        EXPECT_EQ(cleared, c.cleared);
+        EXPECT_EQ(device.GetViewport(), c.viewport);
+    }
+    EXPECT_EQ(drops.GetDropEffect()->Value("SetFinalRenderMode"), 1.0f);
+}
+
+TEST(WaterDropSection, DrawsByTheMaskInputWhileTheLatchedMaskGatesTheDrops)
+{
+    WaterDropRenderSection section;
+    ASSERT_EQ(section.Initialize(nullptr, nullptr, nullptr), 1);
+    CXR_DropManager* drops = section.GetEffectObject();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(section.GetEffect(), nullptr);
+    EXPECT_EQ(section.GetEffect()->GetEffectId(), CXR_DropManager::kEffectId);
+
+    CXR_DropManager::WaterParamGroup water;
+    water.DoRender = true;
+    drops->SetParams(water, {});
+    drops->m_uiEmissionMask = 2; // dirt only, and dirt does not render
+    section.SyncPhase();
+    EXPECT_EQ(section.GetEnableFlags(), 0u);
+    drops->m_uiEmissionMask = 1;
+    EXPECT_FALSE(drops->IsRenderEnabled(1));
+    section.SyncPhase();
+    EXPECT_EQ(section.GetEnableFlags(), 3u);
+    EXPECT_TRUE(drops->IsRenderEnabled(1));
+    section.DisableBySettings();
+    section.SyncPhase();
+    EXPECT_EQ(section.GetEnableFlags(), 0u);
+}
+
+TEST(Wiper, SweepsOutAndBackBetweenZeroAndItsAngle)
+{
+    CXR_Wiper wiper;
+    wiper.m_vMaxAngle = 1.0f;
+    wiper.m_fSpeed = 2.0f;
+    wiper.Update(0.3f);
+    EXPECT_EQ(wiper.m_fAngle, 0.0f); // not active
+    wiper.m_bActive = true;
+    wiper.Update(0.3f);
+    EXPECT_FLOAT_EQ(wiper.m_fAngle, 0.6f);
+    wiper.Update(0.3f);
+    EXPECT_EQ(wiper.m_fAngle, 1.0f);
+    EXPECT_EQ(wiper.m_fDirection, -1.0f);
+    wiper.Update(0.6f);
+    EXPECT_EQ(wiper.m_fAngle, 0.0f);
+    EXPECT_EQ(wiper.m_fDirection, 1.0f);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The engine's full-screen post effects, headless: an effect keeps the last values each of
+// its setters was given and counts its renders, so the sections that drive it can be
+// checked; the values its getters report are set by whoever scripts the frame.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace ZUN {
+
+class CCamera;
+class CMesh;
+class CRenderDevice;
+class ITexture;
+
+class AfterFXBase : public Object {
+public:
+    static constexpr uint32_t kClassAfterFX = 0xAF7E0F00u;
+    // At most this many values per setter are kept.
+    static constexpr size_t kMaxValues = 16;
+
+    explicit AfterFXBase(uint32_t effectId) : m_effectId(effectId) {}
+    uint32_t GetClassId() const override { return kClassAfterFX; }
+    // The id the effect was created with (AfterFXManager::Create).
+    uint32_t GetEffectId() const { return m_effectId; }
+
+    // --- Setters: each keeps its last values and its place in the call log ---
+    void Set(const char* setter, std::initializer_list<float> values);
+    void Set(const char* setter, const GVector3& v) { Set(setter, {v.x, v.y, v.z}); }
+    void Set(const char* setter, const GVector4& v) { Set(setter, {v.x, v.y, v.z, v.w}); }
+    // A colour as its four channels red, green, blue, alpha (0..255).
+    void SetColour(const char* setter, const GColor& c)
+    {
+        Set(setter, {float(c.r), float(c.g), float(c.b), float(c.a)});
+    }
+    // A texture into one of the setter's slots (null empties the slot).
+    void SetTexture(const char* setter, ITexture* texture, int slot = 0);
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetMode(uint32_t mode);
+    uint32_t GetMode() const { return m_mode; }
+
+    // --- What the effect was given ---
+    bool Has(const char* setter) const { return Find(setter) != nullptr; }
+    // How many values the setter got last (0 when never called).
+    size_t Count(const char* setter) const;
+    // Value i of the setter's last call; NaN when it has none.
+    float Value(const char* setter, size_t i = 0) const;
+    ITexture* Texture(const char* setter, int slot = 0) const;
+    // The setters in call order since the log was last cleared (repeats included).
+    std::vector<std::string> GetCallLog() const;
+    size_t GetCallCount() const { return m_log.size(); }
+    // Forgets the log; the last values stay.
+    void ClearLog() { m_log.clear(); }
+    // Forgets everything that was set.
+    void ClearAll();
+
+    // --- Renders ---
+    int Render(CRenderDevice* device, CCamera* camera, int flag);
+    // A render onto one mesh placed by a world matrix (lens drops on glass).
+    int RenderOnMesh(CRenderDevice* device, CCamera* camera, int flag, CMesh* mesh, const GMatrix& world);
+    int GetRenderCount() const { return m_renders; }
+    int GetMeshRenderCount() const { return m_meshRenders; }
+    int GetLastRenderFlag() const { return m_lastFlag; }
+
+    // --- Getters the engine would compute; tests script their answers ---
+    void Script(const char* getter, float value);
+    // The scripted answer, or the fallback.
+    float Answer(const char* getter, float fallback = 0.0f) const;
+    void ScriptTexture(const char* getter, int slot, ITexture* texture) { SetTexture(getter, texture, slot); }
+
+private:
+    struct Entry {
+        std::string name;
+        float values[kMaxValues] = {};
+        size_t count = 0;
+        ITexture* textures[4] = {};
+    };
+    Entry* Find(const char* name);
+    const Entry* Find(const char* name) const;
+    Entry& Touch(const char* name);
+
+    uint32_t m_effectId;
+    bool m_bEnabled = false;
+    uint32_t m_mode = 0;
+    int m_renders = 0;
+    int m_meshRenders = 0;
+    int m_lastFlag = -1;
+    std::vector<Entry> m_entries;
+    std::vector<uint16_t> m_log;
+    std::vector<Entry> m_answers;
+};
+
+// The effect kinds the render library drives; one recording effect serves them all.
+using AFX_EffectBased_Bloom = AfterFXBase;
+using AFX_EffectBased_DOF = AfterFXBase;
+using AFX_EffectBased_DepthInverter = AfterFXBase;
+using AFX_EffectBased_Ssao = AfterFXBase;
+using AFX_EffectBased_Fog = AfterFXBase;
+using AFX_EffectBased_Flare = AfterFXBase;
+using AFX_EffectBased_Rain = AfterFXBase;
+using AFX_EffectBased_MotionBlur = AfterFXBase;
+using AFX_EffectBased_Mixer = AfterFXBase;
+using AFX_EffectBased_Upscaler = AfterFXBase;
+using AFX_EffectBased_Vignetting = AfterFXBase;
+
+// The lens-drop effect: drop sprites are counted per pass without keeping each one, so a
+// full pool can be drawn every frame without allocating.
+class AFX_EffectBased_WaterDrops : public AfterFXBase {
+public:
+    struct Drop {
+        float u = 0, v = 0;
+        float rect[4] = {};
+        float alpha = 0, size = 0;
+    };
+    using AfterFXBase::AfterFXBase;
+
+    void SetDropSprite(ITexture* texture) { SetTexture("SetDropSprite", texture); }
+    ITexture* GetDropSprite() const { return Texture("SetDropSprite"); }
+    void SetDirtSprite(ITexture* texture) { SetTexture("SetDirtSprite", texture); }
+    // Opens a pass of drop kind 1 (water) or 2 (dirt).
+    void BeginDropUpdate(CRenderDevice* device, int kind);
+    void DrawDrop(float u, float v, const float rect[4], float alpha, float size);
+    void RenderWiper(CRenderDevice* device, const GVector2 quad[4]);
+    void EndDropUpdate();
+
+    // Sprites of the last pass of each kind (index 1 water, 2 dirt), its first and last.
+    int GetDrawnSprites(int kind) const { return m_drawn[kind & 3]; }
+    const Drop& GetFirstDrop(int kind) const { return m_first[kind & 3]; }
+    const Drop& GetLastDrop(int kind) const { return m_last[kind & 3]; }
+    int GetPassCount(int kind) const { return m_passes[kind & 3]; }
+    int GetWiperQuads(int kind) const { return m_wipers[kind & 3]; }
+    const GVector2* GetLastWiperQuad() const { return m_lastWiper; }
+
+private:
+    int m_kind = 0;
+    int m_drawn[4] = {};
+    int m_passes[4] = {};
+    int m_wipers[4] = {};
+    Drop m_first[4];
+    Drop m_last[4];
+    GVector2 m_lastWiper[4];
+};
+
+class AfterFXManager {
+public:
+    // Effect ids of the kinds above.
+    static constexpr uint32_t kWaterDrops = 0xD759BD15u;
+    // A new effect of the id with no reference held yet (the caller takes one).
+    static AfterFXBase* Create(uint32_t effectId);
+};
+
+} // namespace ZUN
