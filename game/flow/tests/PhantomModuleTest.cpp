@@ -230,6 +230,21 @@ TEST(PhantomModule, TheBestMarkGoesToTheFastestStoredGhost)
     g.module.SetBestMarkMode(3);
     g.module.SelectGhost(0, true);
     EXPECT_TRUE(g.module.GetSlotRecord(0).best);
+
+    // The fastest wins wherever it sits; of equal times the first.
+    struct Case {
+        float first, second;
+        bool firstBest;
+    };
+    for (const Case& c : {Case{93.8f, 95.2f, true}, Case{95.2f, 93.8f, false}, Case{94.0f, 94.0f, true}}) {
+        Ghosts h(MakeRun(80.0f));
+        h.module.SetBestMarkMode(2);
+        h.Stored(0, MakeRun(c.first));
+        h.Stored(1, MakeRun(c.second));
+        h.module.SelectGhost(1, true);
+        EXPECT_EQ(h.module.GetSlotRecord(0).best, c.firstBest) << c.first << " " << c.second;
+        EXPECT_EQ(h.module.GetSlotRecord(1).best, !c.firstBest) << c.first << " " << c.second;
+    }
 }
 
 TEST(PhantomModule, TheSecondGhostIsPublishedForTheAchievements)
