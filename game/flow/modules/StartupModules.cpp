@@ -134,6 +134,10 @@ public:
     {
         return SaveSystem::SaveSystemLayer::GetInstance()->MakeInstanceName(out, package, suffix);
     }
+    const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId& package) const override
+    {
+        return SaveSystem::SaveSystemLayer::GetInstance()->GetPackageDescriptor(package);
+    }
 };
 
 // The name each ending code is reported under; null for a code that reports nothing.
@@ -153,9 +157,14 @@ const char* ResultName(int32_t code)
 
 } // namespace
 
+ISaveLayerAccess& ISaveLayerAccess::Game()
+{
+    static GameSaveLayerAccess game;
+    return game;
+}
+
 SaveSystemModule::SaveSystemModule()
-    : m_pRequest(std::make_unique<SaveSystem::OperationHandle>()),
-      m_pDefaultLayer(std::make_unique<GameSaveLayerAccess>()), m_pLayer(m_pDefaultLayer.get())
+    : m_pRequest(std::make_unique<SaveSystem::OperationHandle>()), m_pLayer(&ISaveLayerAccess::Game())
 {
     m_queue.reserve(8);
     m_providers.reserve(8);
@@ -163,7 +172,7 @@ SaveSystemModule::SaveSystemModule()
 
 void SaveSystemModule::SetLayerAccess(ISaveLayerAccess* layer)
 {
-    m_pLayer = layer ? layer : m_pDefaultLayer.get();
+    m_pLayer = layer ? layer : &ISaveLayerAccess::Game();
 }
 
 bool SaveSystemModule::EnqueueRegistered(const ZUN::CObjectId& package, const ZUN::CObjectId& flow,

@@ -13,6 +13,10 @@
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
 
+namespace SaveSystem {
+struct PackageDescriptor;
+}
+
 class IProfileChangeModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIProfileChangeModuleTypeDescriptor;
@@ -242,6 +246,11 @@ public:
     virtual void SetAutosaveEnabled(bool enable, bool force) = 0;
     // The package's instance name with the suffix; false when the layer cannot make one.
     virtual bool MakeInstanceName(std::string& out, const ZUN::CObjectId& package, const char* suffix) const = 0;
+    // Null for a package the layer does not know.
+    virtual const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId& package) const = 0;
+
+    // The one that goes to the layer singleton.
+    static ISaveLayerAccess& Game();
 };
 
 class ISaveSystemModule : public IModule {
@@ -362,7 +371,6 @@ private:
     int32_t m_iNotified = -1;
     int32_t m_iUserValue = 0;
     std::vector<Provider> m_providers; // sorted by id
-    std::unique_ptr<ISaveLayerAccess> m_pDefaultLayer;
     ISaveLayerAccess* m_pLayer = nullptr;
 
     struct Binding {

@@ -48,6 +48,7 @@ public:
         out = std::string("Pkg") + suffix;
         return true;
     }
+    const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId&) const override { return nullptr; }
 };
 
 class RecordingListener : public ISaveResultListener {
