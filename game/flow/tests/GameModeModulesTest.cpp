@@ -17,6 +17,8 @@
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
 #include "game/flow/modules/SSSFadeVehicleModule.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/VehicleStatusModule.h"
+#include "libs/genericlib/IObject.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
@@ -275,6 +277,44 @@ TEST(SSSFadeVehicle, TheOtherCarFadesWithTheGapAndHidesBelowTheMinimum)
         EXPECT_EQ(fade.Update(c.own, c.other), c.alpha) << c.own << " " << c.other;
         EXPECT_EQ(fade.IsShown(), c.alpha != 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Counts the events an observed object tells its observers.
+class EventCounter : public IObject {
+public:
+    std::vector<int32_t> events;
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+};
+
+TEST(VehicleStatus, AWreckOfTheWatchedVehicleReachesTheListenersObservers)
+{
+    IObject listener;
+    EventCounter observer;
+    ASSERT_TRUE(listener.AddObserver(&observer));
+    // The publishers outlive the module that subscribes to them.
+    PublisherHelper<DamageObserver> damage{4};
+    PublisherHelper<DamageObserver> other{4};
+    VehicleStatusModule status;
+    status.WatchVehicle(&listener, nullptr); // no vehicle: only the listener
+    EXPECT_EQ(status.GetListener(), &listener);
+    EXPECT_EQ(status.GetWatched(), nullptr);
+    status.WatchDamage(&listener, &damage);
+    ASSERT_EQ(status.GetWatched(), &damage);
+    damage.NotifyAll(&DamageObserver::OnScratch);
+    EXPECT_TRUE(observer.events.empty());
+    damage.NotifyAll(&DamageObserver::OnWrecked);
+    EXPECT_EQ(observer.events, std::vector<int32_t>{VehicleStatusModule::kWreckedEvent});
+    // Watching another vehicle leaves the first one.
+    status.WatchDamage(&listener, &other);
+    damage.NotifyAll(&DamageObserver::OnWrecked);
+    EXPECT_EQ(observer.events.size(), 1u);
+    CMacroController race;
+    ASSERT_TRUE(race.RegisterModule(&status));
+    EXPECT_EQ(race.GetModule<IVehicleStatusModule>(), &status);
 }
 
 } // namespace
