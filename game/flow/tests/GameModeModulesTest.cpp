@@ -10,7 +10,11 @@
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/MainMenuMacroController.h"
+#include "game/flow/modules/CamSettingsModule.h"
 #include "game/flow/modules/ChallengeModule.h"
+#include "game/flow/modules/DefaultRaceOptionsModule.h"
+#include "game/flow/modules/InRaceResultsModule.h"
+#include "game/flow/modules/SequenceModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
@@ -20,6 +24,7 @@
 #include "game/flow/modules/VehicleStatusModule.h"
 #include "libs/genericlib/IObject.h"
 #include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
@@ -29,17 +34,25 @@ namespace {
 
 TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbove)
 {
+    CInitPhaseMacroController startUp;
     CMainMenuMacroController menu;
     GameModeMacroController mode;
+    CMacroController race;
     DefaultOptionsModule options;
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule raceOptions(nullptr, &cameras);
+    SequenceModule sequence;
     DefaultPlayerChoicesModule choices;
     ChallengeModule challenge;
     DefaultPhantomModule phantoms(2);
     GameModeRaceBehaviourContainerModule behaviours;
-    ASSERT_TRUE(menu.RegisterModule(&options));
-    ASSERT_TRUE(mode.RegisterModule(&choices));
-    ASSERT_TRUE(mode.RegisterModule(&phantoms));
-    ASSERT_TRUE(mode.RegisterModule(&behaviours));
+    InRaceResultsModule results;
+    VehicleStatusModule status;
+    for (IModule* m : std::initializer_list<IModule*>{&options, &cameras, &raceOptions, &sequence})
+        ASSERT_TRUE(menu.RegisterModule(m));
+    for (IModule* m : std::initializer_list<IModule*>{&choices, &phantoms, &behaviours, &results})
+        ASSERT_TRUE(mode.RegisterModule(m));
+    ASSERT_TRUE(race.RegisterModule(&status));
     struct Row {
         const ZUN::TypeDescriptor* type;
         IModule* expected;
@@ -48,13 +61,21 @@ TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbov
     };
     const Row rows[] = {
         {&IOptionsModule::kType, &options, &menu, "DefaultOptionsModule"},
+        {&ICamSettingsModule::kType, &cameras, &menu, "CamSettingsModule"},
+        {&IRaceOptionsModule::kType, &raceOptions, &menu, "DefaultRaceOptionsModule"},
+        {&IViewSequenceModule::kType, &sequence, &menu, "SequenceModule"},
+        {&ISequenceModule::kType, &sequence, &menu, "SequenceModule"},
+        {&IInRaceResults::kType, &results, &mode, "InRaceResultsModule"},
+        {&IVehicleStatusModule::kType, &status, &race, "VehicleStatusModule"},
+        {&ISaveSystemModule::kType, startUp.GetSaveSystem(), &startUp, "SaveSystemModule"},
+        {&IMusicGame::kType, &startUp.GetMusic(), &startUp, "MusicGame"},
         {&IPlayerChoices::kType, &choices, &mode, "DefaultPlayerChoicesModule"},
         {&IPhantomModule::kType, &phantoms, &mode, "DefaultPhantomModule"},
         {&IGameModeRaceBehaviourModule::kType, &behaviours, &mode, "GameModeRaceBehaviourContainerModule"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        IModule* found = mode.GetModule(*r.type);
+        IModule* found = race.GetModule(*r.type);
         ASSERT_EQ(found, r.expected);
         EXPECT_EQ(found->GetHandler(), r.owner);
         EXPECT_TRUE(found->GetTypeDescriptor()->GetId().EqualsName(r.name));
@@ -63,6 +84,7 @@ TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbov
     EXPECT_EQ(menu.GetModule<IPlayerChoices>(), nullptr);
     EXPECT_EQ(menu.GetModule(ZUN::kIReplayModuleTypeDescriptor), nullptr);
     EXPECT_EQ(mode.GetModule(ZUN::kIReplayModuleTypeDescriptor), nullptr);
+    EXPECT_EQ(mode.GetModule<IVehicleStatusModule>(), nullptr);
 
     // The academy's challenge module is a race-behaviour module as well as a challenge one.
     GameModeMacroController academy;
@@ -93,6 +115,27 @@ TEST(GameModeModules, AnOptionSetToItsOwnValueLeavesTheChangedMarkAsItWas)
     DefaultOptionsModule unbound;
     unbound.SetStageTime(true);
     EXPECT_FALSE(unbound.IsChanged());
+}
+
+TEST(GameModeModules, RaceOptionsMarkTheRecordOnlyWhenChangedAndTheApexSwitchReachesTheCameras)
+{
+    GameData::RaceOptions record;
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule options(&record, &cameras);
+    record.ClearChanged();
+    options.SetBrakeAssistance(record.m_iBrakeAssistance);
+    options.SetTractionHelp(record.GetTractionHelp());
+    EXPECT_FALSE(options.IsChanged());
+    options.SetLookToApex(true);
+    EXPECT_TRUE(options.IsChanged());
+    EXPECT_TRUE(record.GetLookToApex());
+    EXPECT_FALSE(cameras.GetSettings().freeLook);
+    options.SetLookToApex(false);
+    EXPECT_TRUE(cameras.GetSettings().freeLook);
+    record.ClearChanged();
+    options.SetStabilityHelp(!record.m_bESC);
+    EXPECT_TRUE(options.IsChanged());
+    EXPECT_FALSE(options.ApplyDrivingStyle(ZUN::CObjectId("NO_STYLE")));
 }
 
 class ChoicesTest : public ::testing::Test {
