@@ -361,3 +361,55 @@ TEST(VehicleStatus, AWreckOfTheWatchedVehicleReachesTheListenersObservers)
 }
 
 } // namespace
+
+namespace {
+
+class RecordingSoundProvider : public ISoundProviderTarget {
+public:
+    std::vector<std::string> log;
+    void SetProviderValue(int32_t v) override { log.push_back("provider " + std::to_string(v)); }
+    void SetStartOrder(bool active, int32_t position, int32_t kind) override
+    {
+        log.push_back("start " + std::to_string(active) + " " + std::to_string(position) + " " + std::to_string(kind));
+    }
+    void SetContainer(bool flag, bool active, int32_t position) override
+    {
+        log.push_back("container " + std::to_string(flag) + " " + std::to_string(active) + " " +
+                      std::to_string(position));
+    }
+};
+
+TEST(SoundProviderConfig, OutsideARaceNothingIsHandedOver)
+{
+    SoundProviderConfig config;
+    config.SetProviderValue(3);
+    config.SetStartOrder(true, 2);
+    config.SetContainer({false, false, 4});
+    config.ApplyProviderValue();
+    config.ApplyStartOrder();
+    config.ApplyContainer();
+    // Kept for the race.
+    EXPECT_EQ(config.GetStartOrder().position, 3);
+    EXPECT_EQ(config.GetContainer().position, 4);
+    RecordingSoundProvider race;
+    config.SetRaceProvider(&race);
+    config.ApplyProviderValue();
+    config.ApplyStartOrder();
+    config.ApplyContainer();
+    EXPECT_EQ(race.log, (std::vector<std::string>{"provider 3", "start 1 3 -1", "container 0 1 4"}));
+    // Handed over once: the entries are forgotten.
+    EXPECT_EQ(config.GetStartOrder().position, 0);
+    EXPECT_EQ(config.GetStartOrder().kind, -1);
+    config.ApplyStartOrder();
+    config.ApplyContainer();
+    EXPECT_EQ(race.log.size(), 3u);
+    // Not by index: kind 4.
+    config.SetStartOrder(false, 7);
+    config.ApplyStartOrder();
+    EXPECT_EQ(race.log.back(), "start 1 0 4");
+    // The game-mode controller offers its own.
+    GameModeMacroController mode;
+    EXPECT_NE(mode.GetModule<ISoundProviderConfig>(), nullptr);
+}
+
+} // namespace
