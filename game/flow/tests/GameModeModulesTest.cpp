@@ -29,6 +29,7 @@
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
 
 namespace {
 
@@ -140,6 +141,11 @@ TEST(GameModeModules, RaceOptionsMarkTheRecordOnlyWhenChangedAndTheApexSwitchRea
 
 class ChoicesTest : public ::testing::Test {
 protected:
+    // The records are read from files on disk, whatever an earlier test left mounted.
+    ChoicesTest() : m_iSource(GetGlobalFileSource()) { SetGlobalFileSource(kFileSourceDisk); }
+    ~ChoicesTest() override { SetGlobalFileSource(m_iSource); }
+    int m_iSource;
+
     void SetUp() override
     {
         DB::Database& d = db.Get();
