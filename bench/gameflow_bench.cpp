@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <stdlib.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/BenchSupport.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/InRaceResultsModule.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 #include "cmake/TestTempFolder.h"
@@ -100,6 +103,41 @@ void BM_GetModuleThroughThreeControllers(benchmark::State& state)
     state.counters["lookups/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GetModuleThroughThreeControllers);
+
+// The in-race results of a rally of seven stages with 21 drivers: the current standings
+// copied to the page's target each frame. Goal: no allocation once the first call is made.
+class SevenStages : public IInRaceResultsCalculator {
+public:
+    bool Build(InRaceResultsModule& module, GameData::EventContainer*) override
+    {
+        for (int s = 0; s < 7; ++s) {
+            InRaceResultsModule::StageNode* node = module.AppendStage(ZUN::CObjectId(("S" + std::to_string(s)).c_str()));
+            if (!node || !node->total.CreateSingleStageItems(21)) return false;
+            for (int d = 0; d < 21; ++d) {
+                const ZUN::CObjectId id(("D" + std::to_string((d * 5 + s) % 21)).c_str());
+                node->total.AddResult(ParticipantId(id), id);
+            }
+        }
+        return true;
+    }
+};
+
+void BM_InRaceCurrentResults(benchmark::State& state)
+{
+    InRaceResultsModule module;
+    module.SetCalculator(std::make_unique<SevenStages>());
+    GameData::EventResult target;
+    if (!module.BuildResults() || !target.CreateSingleStageItems(21)) {
+        state.SkipWithError("the results could not be built");
+        return;
+    }
+    module.SetResultsTarget(&target);
+    module.GetCurrentResults();
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) benchmark::DoNotOptimize(module.GetCurrentResults());
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_InRaceCurrentResults);
 
 } // namespace
 

@@ -210,7 +210,7 @@ bool CGDController::CRaceState::OnEvent(const FSMLabel& event, FSMLabel& o_label
         o_label = text;
         return true;
     }
-    if (auto* music = controller->GetModule<IMusicGame>()) music->PlayMusic(0);
+    if (auto* music = controller->GetModule<IMusicGame>()) music->PlayTrack(0);
     if (!controller->OnEvent(event, o_label)) return false;
     TearDown(*this);
     return true;

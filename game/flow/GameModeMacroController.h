@@ -7,6 +7,7 @@
 #pragma once
 #include "game/flow/Background3dConfig.h"
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/SoundProviderConfig.h"
 #include "game/gamedata/stats/QelGameStats.h"
 
 namespace DB {
@@ -15,17 +16,6 @@ class Roster;
 namespace GameData {
 class OverprintConfig;
 }
-
-// The sound providers a mode chooses.
-class ISoundProviderConfig : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISoundProviderConfigTypeDescriptor;
-};
-class SoundProviderConfig : public ISoundProviderConfig {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"SoundProviderConfig", &ISoundProviderConfig::kType};
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-};
 
 class GameModeMacroController : public CMacroController {
 public:

@@ -1,6 +1,260 @@
 #include "game/flow/modules/DefaultPhantomModule.h"
 
+#include <cfloat>
+#include <string>
+
+#include "game/gamedata/containers/EventContainer.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/ItemResults.h"
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/genericlib/PublishNamedObject.h"
+#include "libs/genericlib/TimeUtils.h"
+
 ZUN_METADATA_DEFINE(DefaultPhantomModule::AchievementData, "PhantomModule_AchievementData")
 {
     c.Member("m_bUsingOnlinePhantom", &DefaultPhantomModule::AchievementData::m_bUsingOnlinePhantom);
+}
+
+namespace {
+
+constexpr const char* kAchievementName = "AchievData.Phantom";
+const ZUN::CObjectId kInvalidTrack("INVALID_TRACK");
+
+} // namespace
+
+DefaultPhantomModule::DefaultPhantomModule(int32_t slotCount)
+    : m_slots(size_t(slotCount > 0 ? slotCount : 0)), m_oTrack(kInvalidTrack)
+{
+    ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
+}
+
+DefaultPhantomModule::~DefaultPhantomModule()
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
+}
+
+ParticipantId DefaultPhantomModule::GhostParticipant(int32_t slot)
+{
+    return ParticipantId(ZUN::CObjectId(std::string("PHANTOM_") + std::to_string(slot)));
+}
+
+void DefaultPhantomModule::SetResultsTarget(GameData::PhantomDataSlots* target, int32_t index)
+{
+    m_pTarget = target;
+    m_iTargetIndex = index;
+}
+
+bool DefaultPhantomModule::IsSelected(uint32_t slot) const
+{
+    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(int32_t(slot)) : nullptr;
+    return s && s->selected;
+}
+
+bool DefaultPhantomModule::AnySelected() const
+{
+    if (!m_pGhostData) return false;
+    for (int32_t i = 0; i < m_pGhostData->GetSlotCount(); ++i)
+        if (m_pGhostData->GetSlot(i)->selected) return true;
+    return false;
+}
+
+void DefaultPhantomModule::SelectGhost(uint32_t slot, bool shown)
+{
+    if (GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(int32_t(slot)) : nullptr)
+        s->selected = shown;
+    ApplyVisibility(slot, shown);
+}
+
+void DefaultPhantomModule::HideGhosts()
+{
+    if (m_pGhostData)
+        for (int32_t i = 0; i < m_pGhostData->GetSlotCount(); ++i) m_pGhostData->GetSlot(i)->selected = false;
+    ApplyVisibility(kNoSlot, false);
+}
+
+void DefaultPhantomModule::ApplyVisibility(uint32_t slot, bool shown)
+{
+    // Exactly the asked slot, when it is selected and shown; nothing when none is selected.
+    const bool any = AnySelected();
+    auto only = [&](bool SlotRecord::*mark) {
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            m_slots[i].*mark = any && i == slot && shown && IsSelected(slot);
+    };
+    auto single = [&](bool SlotRecord::*mark) {
+        if (slot == kNoSlot) {
+            for (SlotRecord& r : m_slots) r.*mark = false;
+        } else if (slot < m_slots.size()) {
+            m_slots[slot].*mark = shown && IsSelected(slot);
+        }
+    };
+    if (m_iVisibilityMode == 1) only(&SlotRecord::visible);
+    else single(&SlotRecord::visible);
+
+    if (m_iBestMarkMode == 1) {
+        only(&SlotRecord::best);
+    } else if (slot == kNoSlot) {
+        for (SlotRecord& r : m_slots) r.best = false;
+    } else if (m_iBestMarkMode == 3) {
+        single(&SlotRecord::best);
+    } else if (!shown) {
+        if (slot < m_slots.size()) m_slots[slot].best = false;
+    } else {
+        // The fastest stored ghost is the best; the first of equal times wins.
+        size_t bestSlot = m_slots.size();
+        float bestTime = FLT_MAX;
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            const GameData::PhantomDataSlots::Header* h = GetGhost(int32_t(i));
+            if (h && h->m_bUsed && h->VehicleResults.fRaceTime < bestTime) {
+                bestTime = h->VehicleResults.fRaceTime;
+                bestSlot = i;
+            }
+        }
+        for (size_t i = 0; i < m_slots.size(); ++i) m_slots[i].best = i == bestSlot;
+    }
+}
+
+void DefaultPhantomModule::EnterResult(const ZUN::CObjectId& driver, const CAbsVehicleResults& run, int32_t slot)
+{
+    if (!m_pResults) return;
+    const ParticipantId participant = GhostParticipant(slot);
+    GameData::ItemResults* item = m_pResults->FindResult(participant);
+    if (!item && m_pResults->AddResult(participant, driver)) item = m_pResults->FindResult(participant);
+    if (item) item->SetFromVehicleResults(participant, driver, run);
+}
+
+void DefaultPhantomModule::StoreRun(int32_t slot)
+{
+    const PhantomManager::Player* player = m_manager.GetPlayer();
+    if (!m_pGhostData || !player || !m_pResults || !m_bActive) return;
+    const int32_t playerSlot = m_pGhostData->GetPlayerSlot();
+    GameData::PhantomDataSlots::RunDescription run;
+    run.driver = player->driver;
+    run.vehicle = player->vehicle;
+    if (const DB::IPilot* pilot = DB::FindPilot(player->driver)) run.team = pilot->GetTeam();
+    run.track = m_oTrack;
+    DateTime now;
+    GetLocalDateTime(now);
+    run.calendarTime = PackDateTime(now);
+    run.startedFromGrid = player->startingGridPosition > 0;
+    if (m_pGhostData->StoreRun(playerSlot, *player->results, run, m_manager.GetRecording(), false)) {
+        EnterResult(player->driver, *player->results, playerSlot);
+        if (GameData::PhantomDataSlots::Slot* s = m_pGhostData->GetSlot(playerSlot)) s->selected = true;
+    }
+    if (m_pTarget && ((m_iResultsMode == 1 && slot == 0) || m_iResultsMode == 2))
+        if (const GameData::PhantomDataSlots::Slot* source = m_pGhostData->GetSlot(slot))
+            m_pTarget->StoreFrom(m_iTargetIndex, *source, false);
+}
+
+bool DefaultPhantomModule::HasSecondGhost()
+{
+    const bool second = m_pGhostData && m_pGhostData->GetSlotCount() > 1 && m_pGhostData->GetSlot(1)->selected;
+    m_achievement.m_bUsingOnlinePhantom = second;
+    return second;
+}
+
+bool DefaultPhantomModule::HasRecording(int32_t slot) const
+{
+    const GameData::PhantomDataSlots::Header* h = GetGhost(slot);
+    return h && h->m_bUsed;
+}
+
+const GameData::PhantomDataSlots::Header* DefaultPhantomModule::GetGhost(int32_t slot) const
+{
+    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(slot) : nullptr;
+    return s ? &s->header : nullptr;
+}
+
+const std::vector<uint8_t>* DefaultPhantomModule::GetRecording(int32_t slot) const
+{
+    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(slot) : nullptr;
+    return s ? &s->recording : nullptr;
+}
+
+uint32_t DefaultPhantomModule::FirstVisibleSlot() const
+{
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].visible) return uint32_t(i);
+    return kNoSlot;
+}
+
+void DefaultPhantomModule::SetSecondGhostTime(uint32_t low, uint32_t high)
+{
+    if (GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(1) : nullptr)
+        s->header.CalendarTime = (uint64_t(high) << 32) | low;
+}
+
+void DefaultPhantomModule::BindSlot(int32_t slot)
+{
+    if (slot < 0 || size_t(slot) >= m_slots.size()) return;
+    SlotRecord& r = m_slots[size_t(slot)];
+    const GameData::PhantomDataSlots::Slot* s = m_pGhostData ? m_pGhostData->GetSlot(slot) : nullptr;
+    if (s && s->header.m_bUsed && s->selected) {
+        r.result = m_pResults ? m_pResults->FindResult(GhostParticipant(slot)) : nullptr;
+        r.stream = &s->recording;
+    } else {
+        r.result = nullptr;
+        r.stream = nullptr;
+    }
+}
+
+void DefaultPhantomModule::AddLoadedGhost(const GameData::PhantomDataSlots::Header& header,
+                                          const std::vector<uint8_t>& recording, int32_t slot)
+{
+    if (!m_pGhostData || !m_pGhostData->StoreLoaded(slot, header, recording)) return;
+    if (!m_bActive || !m_pResults) return;
+    EnterResult(header.DriverHash, header.VehicleResults, slot);
+    BindSlot(slot);
+    m_manager.StartSlot(slot);
+}
+
+void DefaultPhantomModule::ClearSlots()
+{
+    for (SlotRecord& r : m_slots) r = SlotRecord();
+}
+
+void DefaultPhantomModule::PrepareRace(GameData::EventResult* results, const PhantomManager::Player& player,
+                                       const ZUN::CObjectId& track)
+{
+    m_pResults = results;
+    for (int32_t i = 0; i < GetSlotCount(); ++i) BindSlot(i);
+    m_manager.Setup(10, player, m_bCopy);
+    m_oTrack = track;
+    m_bActive = true;
+}
+
+void DefaultPhantomModule::OnRacePrepared(CRace* race, GameData::EventContainer* event)
+{
+    // The race's own player and track are looked up by the race side once it offers them;
+    // until then the event's results are bound with no recorded player.
+    PrepareRace(event ? event->GetResults() : nullptr, PhantomManager::Player(), m_oTrack);
+}
+
+void DefaultPhantomModule::OnRaceLeft()
+{
+    StoreRun(0);
+    m_pResults = nullptr;
+    m_oTrack = kInvalidTrack;
+    m_bActive = false;
+    m_manager.Clear();
+}
+
+void DefaultPhantomModule::OnRaceInterrupted()
+{
+    StoreRun(0);
+    if (!m_bStandings || !m_pResults) return;
+    for (int32_t i = 0; i < GetSlotCount(); ++i) m_pResults->RemoveResult(GhostParticipant(i));
+}
+
+void DefaultPhantomModule::OnRaceStarted()
+{
+    for (int32_t i = 0; i < GetSlotCount(); ++i) {
+        BindSlot(i);
+        if (m_slots[size_t(i)].stream) m_manager.StartSlot(i);
+    }
+    if (!m_bStandings || !m_pResults) return;
+    for (int32_t i = 0; i < GetSlotCount(); ++i)
+        if (const GameData::PhantomDataSlots::Header* h = GetGhost(i); h && h->m_bUsed)
+            EnterResult(h->DriverHash, h->VehicleResults, i);
 }

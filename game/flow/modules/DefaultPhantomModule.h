@@ -1,13 +1,128 @@
-// The race's ghost (phantom) module. So far it carries only what the achievements read of
-// it: whether the ghost raced against came from the online ghost service.
+// The ghost cars of a game mode: a fixed number of ghost slots showing stored runs beside
+// the player. It decides which slots are visible and which one is marked best, stores the
+// player's run into the ghost data when it beats the stored one, hands loaded ghosts to the
+// ghost manager, and publishes "AchievData.Phantom" (whether the second ghost is raced).
 #pragma once
+#include <cstdint>
+#include <vector>
 
+#include "game/flow/modules/IGameModeRaceBehaviourModule.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
+#include "game/gamedata/results/ParticipantId.h"
+#include "game/phantom/PhantomManager.h"
 #include "libs/genericlib/Metadata.h"
 
-class DefaultPhantomModule {
+namespace GameData {
+class EventResult;
+class ItemResults;
+}
+
+class IPhantomModule : public IModule {
 public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPhantomModuleTypeDescriptor;
+    static constexpr uint32_t kNoSlot = 0xFFFF;
+    virtual void SetGhostData(GameData::PhantomDataSlots* data) = 0;
+    virtual void SetResultsTarget(GameData::PhantomDataSlots* target, int32_t index) = 0;
+    // 1: slot 0 only goes to the target; 2: every stored slot; other: none.
+    virtual void SetResultsMode(int32_t mode) = 0;
+    virtual void SelectGhost(uint32_t slot, bool shown) = 0;
+    virtual void HideGhosts() = 0;
+    virtual void StoreRun(int32_t slot) = 0;
+    virtual bool HasSecondGhost() = 0;
+    virtual bool HasRecording(int32_t slot) const = 0;
+    virtual const GameData::PhantomDataSlots::Header* GetGhost(int32_t slot) const = 0;
+    virtual const std::vector<uint8_t>* GetRecording(int32_t slot) const = 0;
+    virtual uint32_t FirstVisibleSlot() const = 0;
+    virtual void SetSecondGhostTime(uint32_t low, uint32_t high) = 0;
+    virtual void AddLoadedGhost(const GameData::PhantomDataSlots::Header& header,
+                                const std::vector<uint8_t>& recording, int32_t slot) = 0;
+    virtual void ClearSlots() = 0;
+};
+
+class DefaultPhantomModule : public IPhantomModule, public IGameModeRaceBehaviourListener {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"DefaultPhantomModule", &IPhantomModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
     struct AchievementData {
         bool m_bUsingOnlinePhantom = false;
         ZUN_METADATA_DECLARE(AchievementData);
     };
+    // What a slot shows in the race.
+    struct SlotRecord {
+        GameData::ItemResults* result = nullptr;
+        const std::vector<uint8_t>* stream = nullptr;
+        bool visible = false;
+        bool best = false;
+    };
+
+    // Publishes "AchievData.Phantom" while it lives.
+    explicit DefaultPhantomModule(int32_t slotCount);
+    ~DefaultPhantomModule() override;
+    DefaultPhantomModule(const DefaultPhantomModule&) = delete;
+    DefaultPhantomModule& operator=(const DefaultPhantomModule&) = delete;
+
+    // The participant a slot's ghost is listed under in the event results.
+    static ParticipantId GhostParticipant(int32_t slot);
+
+    void SetGhostData(GameData::PhantomDataSlots* data) override { m_pGhostData = data; }
+    void SetResultsTarget(GameData::PhantomDataSlots* target, int32_t index) override;
+    void SetResultsMode(int32_t mode) override { m_iResultsMode = mode; }
+    void SelectGhost(uint32_t slot, bool shown) override;
+    void HideGhosts() override;
+    void StoreRun(int32_t slot) override;
+    bool HasSecondGhost() override;
+    bool HasRecording(int32_t slot) const override;
+    const GameData::PhantomDataSlots::Header* GetGhost(int32_t slot) const override;
+    const std::vector<uint8_t>* GetRecording(int32_t slot) const override;
+    uint32_t FirstVisibleSlot() const override;
+    void SetSecondGhostTime(uint32_t low, uint32_t high) override;
+    void AddLoadedGhost(const GameData::PhantomDataSlots::Header& header, const std::vector<uint8_t>& recording,
+                        int32_t slot) override;
+    void ClearSlots() override;
+
+    void SetVisibilityMode(int32_t mode) { m_iVisibilityMode = mode; }
+    void SetBestMarkMode(int32_t mode) { m_iBestMarkMode = mode; }
+    // Ghost results appear in the event standings.
+    void SetStandingsFlag(bool on) { m_bStandings = on; }
+    void SetCopyFlag(bool on) { m_bCopy = on; }
+
+    // A race is set up: its results, the player whose run is recorded and its track.
+    void PrepareRace(GameData::EventResult* results, const PhantomManager::Player& player,
+                     const ZUN::CObjectId& track);
+    // The race's life events.
+    void OnRacePrepared(CRace* race, GameData::EventContainer* event) override;
+    void OnRaceLeft() override;
+    void OnRaceInterrupted() override;
+    void OnRaceStarted() override;
+    void OnRaceEnded() override {}
+
+    const SlotRecord& GetSlotRecord(int32_t slot) const { return m_slots[size_t(slot)]; }
+    int32_t GetSlotCount() const { return int32_t(m_slots.size()); }
+    bool IsActive() const { return m_bActive; }
+    const ZUN::CObjectId& GetTrack() const { return m_oTrack; }
+    PhantomManager& GetManager() { return m_manager; }
+    const AchievementData& GetAchievementData() const { return m_achievement; }
+
+private:
+    void ApplyVisibility(uint32_t slot, bool shown);
+    bool IsSelected(uint32_t slot) const;
+    bool AnySelected() const;
+    void BindSlot(int32_t slot);
+    void EnterResult(const ZUN::CObjectId& driver, const CAbsVehicleResults& run, int32_t slot);
+
+    bool m_bStandings = false;
+    bool m_bCopy = false;
+    bool m_bActive = false;
+    int32_t m_iVisibilityMode = 1;
+    int32_t m_iBestMarkMode = 1;
+    GameData::PhantomDataSlots* m_pGhostData = nullptr;
+    GameData::PhantomDataSlots* m_pTarget = nullptr;
+    int32_t m_iTargetIndex = 0xFFFF;
+    int32_t m_iResultsMode = 0;
+    GameData::EventResult* m_pResults = nullptr;
+    PhantomManager m_manager;
+    std::vector<SlotRecord> m_slots;
+    ZUN::CObjectId m_oTrack;
+    AchievementData m_achievement;
 };

@@ -1,5 +1,8 @@
 #include "game/flow/modules/StartupModules.h"
 
+#include <algorithm>
+
+#include "game/audio/SoundManager.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
@@ -110,4 +113,238 @@ SaveSystem::MetadataTargetBinder* SaveSystemModule::FindBinding(const ZUN::CObje
 void SaveSystemModule::ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter)
 {
     m_listings.push_back({package, view, converter ? converter : ""});
+}
+
+namespace {
+
+// The layer singleton, made on first use like every other caller of the layer.
+class GameSaveLayerAccess : public ISaveLayerAccess {
+public:
+    bool IsBusy() const override { return SaveSystem::SaveSystemLayer::GetInstance()->IsBusy(); }
+    void StartOperation(SaveSystem::OperationHandle& request, const ZUN::CObjectId& package, const ZUN::CObjectId& flow,
+                        const char* instanceName) override
+    {
+        SaveSystem::SaveSystemLayer::GetInstance()->StartOperation(&request, package, flow, instanceName);
+    }
+    void SetAutosaveEnabled(bool enable, bool force) override
+    {
+        SaveSystem::SaveSystemLayer::GetInstance()->SetAutosaveEnabled(enable, force);
+    }
+    bool MakeInstanceName(std::string& out, const ZUN::CObjectId& package, const char* suffix) const override
+    {
+        return SaveSystem::SaveSystemLayer::GetInstance()->MakeInstanceName(out, package, suffix);
+    }
+    const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId& package) const override
+    {
+        return SaveSystem::SaveSystemLayer::GetInstance()->GetPackageDescriptor(package);
+    }
+};
+
+// The name each ending code is reported under; null for a code that reports nothing.
+const char* ResultName(int32_t code)
+{
+    switch (code) {
+    case 2: return "SUCCESS";
+    case 3: return "DELETED";
+    case 4: return "DISABLED";
+    case 5: return "SKIPPED";
+    case 6: return "ABORTED";
+    case 8: return "BACK";
+    case 9: return "EMPTY";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+ISaveLayerAccess& ISaveLayerAccess::Game()
+{
+    static GameSaveLayerAccess game;
+    return game;
+}
+
+SaveSystemModule::SaveSystemModule()
+    : m_pRequest(std::make_unique<SaveSystem::OperationHandle>()), m_pLayer(&ISaveLayerAccess::Game())
+{
+    m_queue.reserve(8);
+    m_providers.reserve(8);
+}
+
+void SaveSystemModule::SetLayerAccess(ISaveLayerAccess* layer)
+{
+    m_pLayer = layer ? layer : &ISaveLayerAccess::Game();
+}
+
+bool SaveSystemModule::EnqueueRegistered(const ZUN::CObjectId& package, const ZUN::CObjectId& flow,
+                                         const ZUN::CObjectId& provider, const ZUN::CObjectId& extra)
+{
+    for (const Provider& p : m_providers)
+        if (p.id.IsEqual(provider)) return Enqueue(package, flow, nullptr, -1, p.provider, extra);
+    return false;
+}
+
+bool SaveSystemModule::Enqueue(const ZUN::CObjectId& package, const ZUN::CObjectId& flow, const char* name,
+                               int32_t requestValue, ISaveOperationProvider* provider, const ZUN::CObjectId& extra)
+{
+    Entry e;
+    e.package = package;
+    e.flow = flow;
+    e.extra = extra;
+    e.hasName = name != nullptr;
+    if (name) e.name = name;
+    e.requestValue = requestValue;
+    e.provider = provider;
+    m_queue.push_back(std::move(e));
+    return true;
+}
+
+void SaveSystemModule::RegisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider)
+{
+    auto at = std::lower_bound(m_providers.begin(), m_providers.end(), id,
+                               [](const Provider& p, const ZUN::CObjectId& key) { return p.id < key; });
+    if (at != m_providers.end() && at->id.IsEqual(id)) at->provider = provider;
+    else m_providers.insert(at, Provider{id, provider});
+}
+
+void SaveSystemModule::UnregisterProvider(const ZUN::CObjectId& id)
+{
+    for (auto it = m_providers.begin(); it != m_providers.end(); ++it)
+        if (it->id.IsEqual(id)) {
+            m_providers.erase(it);
+            return;
+        }
+}
+
+bool SaveSystemModule::SetRequestType(int32_t code)
+{
+    m_iLastResult = code;
+    return code == kResultSuccess || code == kResultSkipped;
+}
+
+void SaveSystemModule::RunRequest()
+{
+    const char* name = ResultName(m_iLastResult);
+    if (!name) return;
+    if (m_iLastResult == kResultSuccess) m_pLayer->SetAutosaveEnabled(true, false);
+    else if (m_iLastResult == kResultAborted) m_pLayer->SetAutosaveEnabled(false, false);
+    if (m_pListener) m_pListener->OnSaveResult(ZUN::CObjectId(name));
+}
+
+void SaveSystemModule::Update()
+{
+    // An entry the busy layer could not take starts once the layer is free; until then the
+    // queue waits for it.
+    if (m_bStartPending) {
+        TryStart();
+        return;
+    }
+    const int32_t r = m_pRequest->GetResult();
+    if (r != SaveSystem::kResultRunning && r != SaveSystem::kResultIdle) {
+        if (m_iCurrent >= 0 && size_t(m_iCurrent) < m_queue.size() && m_queue[m_iCurrent].provider) {
+            m_queue[m_iCurrent].provider->OnCompleted();
+            m_iNotified = -1;
+        }
+        // The result is taken: the record goes back to idle so that it is read once.
+        m_pRequest->Reset();
+        if (SetRequestType(r)) m_bAdvance = true;
+        else {
+            m_bAdvance = false;
+            RunRequest();
+            return;
+        }
+    }
+    if (!m_bAdvance) return;
+    ++m_iCurrent;
+    m_bAdvance = false;
+    if (size_t(m_iCurrent) < m_queue.size()) StartEntry(size_t(m_iCurrent));
+    else RunRequest();
+}
+
+void SaveSystemModule::StartEntry(size_t index)
+{
+    m_pRequest->Reset();
+    Entry& e = m_queue[index];
+    m_operationName.clear();
+    if (e.provider) {
+        e.provider->Prepare(e.extra);
+        m_iNotified = int32_t(index);
+        if (const char* pattern = e.provider->GetNamePattern()) {
+            std::string made;
+            if (m_pLayer->MakeInstanceName(made, e.package, pattern)) m_operationName = made;
+        }
+        m_pRequest->m_iInstanceSlot = e.provider->GetRequestValue();
+    } else {
+        m_pRequest->m_iInstanceSlot = e.requestValue;
+        if (e.hasName) m_operationName = e.name;
+    }
+    m_bStartPending = true;
+    TryStart();
+}
+
+void SaveSystemModule::TryStart()
+{
+    if (m_pLayer->IsBusy()) return;
+    m_bStartPending = false;
+    const Entry& e = m_queue[size_t(m_iCurrent)];
+    m_pLayer->StartOperation(*m_pRequest, e.package, e.flow,
+                             m_operationName.empty() ? nullptr : m_operationName.c_str());
+    // A layer that could not start the operation leaves no result: that ends the queue
+    // without a report at the next update.
+    if (m_pRequest->GetResult() == SaveSystem::kResultIdle) m_pRequest->m_eResult = SaveSystem::kResultReadWriteError;
+}
+
+void SaveSystemModule::Reset()
+{
+    if (m_iNotified >= 0 && size_t(m_iNotified) < m_queue.size() && m_queue[m_iNotified].provider)
+        m_queue[m_iNotified].provider->OnCompleted();
+    m_iNotified = -1;
+    m_queue.clear();
+    m_operationName.clear();
+    m_iCurrent = -1;
+    m_pListener = nullptr;
+    m_bAdvance = true;
+    m_bStartPending = false;
+    m_iLastResult = kResultSuccess;
+    m_pRequest->Reset();
+    m_iUserValue = 0;
+}
+
+namespace {
+
+// The music goes to the sound manager when it exists; the module keeps its tracks either way.
+void SwitchMusic(int32_t track)
+{
+    if (CXR_SoundManager* sound = CXR_SoundManager::PeekInstance()) {
+        sound->SetMusicUsage(track);
+        sound->Update(0.0f, false);
+    }
+}
+
+} // namespace
+
+void MusicGame::PlayTrack(int32_t track)
+{
+    if (track == -1) return;
+    SwitchMusic(track);
+    if (m_iCurrent == -1) {
+        m_iPrevious = track;
+    } else {
+        m_iPrevious = m_iCurrent;
+    }
+    m_iCurrent = track;
+}
+
+void MusicGame::Stop()
+{
+    SwitchMusic(-1);
+    if (m_iCurrent != -1) {
+        m_iPrevious = m_iCurrent;
+        m_iCurrent = -1;
+    }
+}
+
+void MusicGame::Resume()
+{
+    SwitchMusic(m_iPrevious);
+    m_iCurrent = m_iPrevious;
 }

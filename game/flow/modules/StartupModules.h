@@ -11,6 +11,11 @@
 
 #include "game/flow/machine/MacroController.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
+#include "libs/savesystem/OperationHandle.h"
+
+namespace SaveSystem {
+struct PackageDescriptor;
+}
 
 class IProfileChangeModule : public IModule {
 public:
@@ -119,20 +124,29 @@ private:
 class IMusicGame : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMusicGameTypeDescriptor;
-    virtual void PlayMusic(int32_t music) = 0;
-    virtual void StopMusic() = 0;
+    // Switches the music to track t (-1: nothing happens).
+    virtual void PlayTrack(int32_t track) = 0;
+    // Switches the music off; the track playing becomes the one to resume.
+    virtual void Stop() = 0;
+    // Plays the track played before again.
+    virtual void Resume() = 0;
 };
+// The menus' and modes' music: the sound manager plays the track, the module remembers the
+// current and the previous one.
 class MusicGame : public IMusicGame {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"MusicGame", &IMusicGame::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void PlayMusic(int32_t music) override { m_iMusic = music; }
-    void StopMusic() override { m_iMusic = -1; }
-    // The music asked for last; -1 before any and after a stop.
-    int32_t GetMusic() const { return m_iMusic; }
+    void PlayTrack(int32_t track) override;
+    void Stop() override;
+    void Resume() override;
+    // -1: none.
+    int32_t GetCurrentTrack() const { return m_iCurrent; }
+    int32_t GetPreviousTrack() const { return m_iPrevious; }
 
 private:
-    int32_t m_iMusic = -1;
+    int32_t m_iCurrent = -1;
+    int32_t m_iPrevious = -1;
 };
 
 class IGameAudioModule : public IModule {
@@ -200,9 +214,67 @@ private:
     int32_t m_iGraphicsApplied = 0;
 };
 
+// A save helper: what a queued save operation asks of the game around it.
+class ISaveOperationProvider {
+public:
+    virtual ~ISaveOperationProvider() = default;
+    // The operation is about to start; `extra` is the id queued with it.
+    virtual void Prepare(const ZUN::CObjectId& extra) = 0;
+    // The instance-name suffix of the operation; null: none.
+    virtual const char* GetNamePattern() const = 0;
+    // The slot the operation works on (-1: none).
+    virtual int32_t GetRequestValue() const = 0;
+    // The operation ended, or the queue was reset while it was prepared.
+    virtual void OnCompleted() = 0;
+};
+
+// Told once how a whole save queue went: the id of "SUCCESS", "DELETED", "DISABLED",
+// "SKIPPED", "ABORTED", "BACK" or "EMPTY".
+class ISaveResultListener {
+public:
+    virtual ~ISaveResultListener() = default;
+    virtual void OnSaveResult(const ZUN::CObjectId& result) = 0;
+};
+
+// The save-system layer as the save queue uses it; the game's goes to the layer singleton.
+class ISaveLayerAccess {
+public:
+    virtual ~ISaveLayerAccess() = default;
+    virtual bool IsBusy() const = 0;
+    virtual void StartOperation(SaveSystem::OperationHandle& request, const ZUN::CObjectId& package,
+                                const ZUN::CObjectId& flow, const char* instanceName) = 0;
+    virtual void SetAutosaveEnabled(bool enable, bool force) = 0;
+    // The package's instance name with the suffix; false when the layer cannot make one.
+    virtual bool MakeInstanceName(std::string& out, const ZUN::CObjectId& package, const char* suffix) const = 0;
+    // Null for a package the layer does not know.
+    virtual const SaveSystem::PackageDescriptor* GetPackageDescriptor(const ZUN::CObjectId& package) const = 0;
+
+    // The one that goes to the layer singleton.
+    static ISaveLayerAccess& Game();
+};
+
 class ISaveSystemModule : public IModule {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kISaveSystemModuleTypeDescriptor;
+
+    // Queues (package, flow) with the helper registered under `provider`; false, nothing
+    // queued, when no helper is registered under it.
+    virtual bool EnqueueRegistered(const ZUN::CObjectId& package, const ZUN::CObjectId& flow,
+                                   const ZUN::CObjectId& provider, const ZUN::CObjectId& extra) = 0;
+    // Queues (package, flow) with an instance name (null: none), a slot (-1: none) and a
+    // helper (null: none). Always true.
+    virtual bool Enqueue(const ZUN::CObjectId& package, const ZUN::CObjectId& flow, const char* name,
+                         int32_t requestValue, ISaveOperationProvider* provider, const ZUN::CObjectId& extra) = 0;
+    virtual void SetListener(ISaveResultListener* listener) = 0;
+    // A second helper under one id replaces the first.
+    virtual void RegisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider) = 0;
+    virtual void UnregisterProvider(const ZUN::CObjectId& id) = 0;
+    // Once per frame while a queue runs: ends the finished operation, starts the next, and
+    // tells the listener when the queue is done.
+    virtual void Update() = 0;
+    // Drops the queue and goes back to idle.
+    virtual void Reset() = 0;
+    virtual void SetUserValue(int32_t value) = 0;
 };
 // The game's way to the save system: the package files the controllers bind their records
 // to (through the save layer, which writes and reads them with its flows), and the slot
@@ -218,7 +290,12 @@ public:
         std::string converter;
     };
 
-    SaveSystemModule() = default;
+    // The result codes that end a queue and the name each is reported under.
+    static constexpr int32_t kResultSuccess = 2;
+    static constexpr int32_t kResultSkipped = 5;
+    static constexpr int32_t kResultAborted = 6;
+
+    SaveSystemModule();
     // The binders the save layer took are unbound there (and deleted by it).
     ~SaveSystemModule() override;
     SaveSystemModule(const SaveSystemModule&) = delete;
@@ -235,7 +312,67 @@ public:
     void ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter);
     const std::vector<SlotListing>& GetSlotListings() const { return m_listings; }
 
+    // The save queue.
+    bool EnqueueRegistered(const ZUN::CObjectId& package, const ZUN::CObjectId& flow, const ZUN::CObjectId& provider,
+                           const ZUN::CObjectId& extra) override;
+    bool Enqueue(const ZUN::CObjectId& package, const ZUN::CObjectId& flow, const char* name, int32_t requestValue,
+                 ISaveOperationProvider* provider, const ZUN::CObjectId& extra) override;
+    void SetListener(ISaveResultListener* listener) override { m_pListener = listener; }
+    void RegisterProvider(const ZUN::CObjectId& id, ISaveOperationProvider* provider) override;
+    void UnregisterProvider(const ZUN::CObjectId& id) override;
+    void Update() override;
+    void Reset() override;
+    void SetUserValue(int32_t value) override { m_iUserValue = value; }
+    int32_t GetUserValue() const { return m_iUserValue; }
+
+    // The queue's ending for a result code: stored; true when the code lets the queue go on
+    // (2 and 5).
+    bool SetRequestType(int32_t code);
+    // Reports the stored code to the listener: 2 first switches autosave on, 6 off; codes
+    // other than 2, 3, 4, 5, 6, 8 and 9 report nothing.
+    void RunRequest();
+
+    // The layer the queue talks to; null: the layer singleton again.
+    void SetLayerAccess(ISaveLayerAccess* layer);
+    SaveSystem::OperationHandle& GetRequest() { return *m_pRequest; }
+    size_t GetQueueLength() const { return m_queue.size(); }
+    int32_t GetCurrentIndex() const { return m_iCurrent; }
+    // The entry whose operation waits for the busy layer; -1 when none.
+    int32_t GetWaitingIndex() const { return m_bStartPending ? m_iCurrent : -1; }
+    const std::string& GetOperationName() const { return m_operationName; }
+
 private:
+    struct Entry {
+        ZUN::CObjectId package;
+        ZUN::CObjectId flow;
+        ZUN::CObjectId extra;
+        std::string name;
+        bool hasName = false;
+        int32_t requestValue = -1;
+        ISaveOperationProvider* provider = nullptr;
+    };
+    struct Provider {
+        ZUN::CObjectId id;
+        ISaveOperationProvider* provider;
+    };
+    void StartEntry(size_t index);
+    void TryStart();
+
+    std::string m_operationName;
+    std::vector<Entry> m_queue;
+    int32_t m_iCurrent = -1;
+    ISaveResultListener* m_pListener = nullptr;
+    bool m_bAdvance = true;
+    // The current entry was not started because the layer was busy; it starts when the
+    // layer is free.
+    bool m_bStartPending = false;
+    int32_t m_iLastResult = kResultSuccess;
+    std::unique_ptr<SaveSystem::OperationHandle> m_pRequest;
+    int32_t m_iNotified = -1;
+    int32_t m_iUserValue = 0;
+    std::vector<Provider> m_providers; // sorted by id
+    ISaveLayerAccess* m_pLayer = nullptr;
+
     struct Binding {
         ZUN::CObjectId package;
         ZUN::CObjectId file;

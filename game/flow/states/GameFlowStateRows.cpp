@@ -9,6 +9,7 @@
 #include "game/flow/states/LoadingPageCloseState.h"
 #include "game/flow/states/LoadingPageOpenState.h"
 #include "game/flow/states/PollingPreLegalsState.h"
+#include "game/flow/states/SaveSystemState.h"
 #include "game/flow/states/TaskPollingState.h"
 #include "game/flow/states/VideoState.h"
 #include "libs/genericlib/PropertiesRegister.h"
@@ -42,6 +43,7 @@ void RegisterStateCreators(CFSMFactory& factory)
     AddCreator<LoadingPageCloseState>(factory);
     AddCreator<TaskPollingState>(factory);
     AddCreator<TaskPollingViewState>(factory);
+    AddCreator<SaveSystemState>(factory);
 
     CPropertiesRegister& properties = factory.GetPropertiesRegister();
     properties.InheritProperties<DefaultState, InitPhasePreIntro>();
@@ -75,6 +77,11 @@ void RegisterStateCreators(CFSMFactory& factory)
     properties.RegisterProperty("ViewControllerPair", &LoadingPageOpenState::SetViewControllerPair,
                                 LoadingPageOpenState::kDefaultPage);
     properties.InheritProperties<DefaultState, LoadingPageCloseState>();
+
+    properties.InheritProperties<DefaultState, SaveSystemState>();
+    properties.RegisterProperty("SaveOperation", &SaveSystemState::AddOperation, CPropertiesRegister::kNullValue);
+    properties.RegisterProperty("GoOnAfterDelete", &SaveSystemState::SetGoOnAfterDelete, "false");
+    properties.RegisterProperty("DisableCameraInput", &SaveSystemState::SetDisableCameraInput, "false");
 }
 
 } // namespace GameFlow

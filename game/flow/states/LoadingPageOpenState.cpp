@@ -70,7 +70,7 @@ void LoadingPageOpenState::OnEnter()
         loading->OpenPage(request, GetOwner());
     }
     if (!m_bKeepSound)
-        if (IMusicGame* music = GameFlow::FindModule<IMusicGame>(*this)) music->StopMusic();
+        if (IMusicGame* music = GameFlow::FindModule<IMusicGame>(*this)) music->Stop();
     if (IProfileChangeModule* profiles = GameFlow::FindModule<IProfileChangeModule>(*this)) profiles->Block();
     if (IInviteModule* invites = GameFlow::FindModule<IInviteModule>(*this)) invites->Block();
     if (CXR_App* app = CXR_App::GetInstance()) app->SetLoadingMark();

@@ -1,0 +1,49 @@
+#include "game/flow/modules/ChallengeModule.h"
+
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/EventResult.h"
+#include "libs/db/ChallengeRecords.h"
+#include "libs/db/Queries.h"
+
+namespace {
+
+// The player's race time in the results; false when he is not listed.
+bool PlayerTime(const GameData::EventResult& results, const ParticipantId& player, float& o_time)
+{
+    const GameData::ItemResults* item = results.FindResult(player);
+    if (!item) return false;
+    CAbsVehicleResults vehicle;
+    item->WriteVehicleResults(vehicle);
+    o_time = vehicle.fRaceTime;
+    return true;
+}
+
+} // namespace
+
+bool ChallengeModule::CheckResult(const GameData::EventResult& results, const ParticipantId& player)
+{
+    const DB::Challenge* challenge = DB::FindChallenge(m_oChallenge);
+    float time = 0.0f;
+    if (!challenge || !PlayerTime(results, player, time)) return false;
+    // An equal time does not beat the target.
+    return challenge->m_fTimeToBeat > time;
+}
+
+bool ChallengeModule::CheckBest(const GameData::EventResult& results, const ParticipantId& player,
+                                float& o_time)
+{
+    if (!PlayerTime(results, player, o_time)) return false;
+    return m_fBestTime < 0.0f || o_time < m_fBestTime;
+}
+
+void ChallengeModule::Record(bool beaten, bool newBest, float time)
+{
+    if (beaten) m_bTargetBeaten = true;
+    if (newBest) m_fBestTime = time;
+}
+
+void ChallengeModule::Reset()
+{
+    m_bTargetBeaten = false;
+    m_fBestTime = kNoBest;
+}

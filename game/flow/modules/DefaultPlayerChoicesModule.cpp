@@ -1,0 +1,92 @@
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+
+#include "libs/db/Pilot.h"
+#include "libs/db/Queries.h"
+
+void DefaultPlayerChoicesModule::SetChoices(GameData::PlayerChoice* source)
+{
+    m_pSource = source;
+    if (source) m_current = *source;
+}
+
+bool DefaultPlayerChoicesModule::SetDriver(int32_t slot, size_t driverIndex)
+{
+    const DB::IPilot* pilot = DB::GetPilot(driverIndex);
+    if (!ValidSlot(slot) || !pilot || !DB::FindTeam(pilot->GetTeam())) return false;
+    return SetDriverById(slot, pilot->GetId());
+}
+
+bool DefaultPlayerChoicesModule::SetDriverById(int32_t slot, const ZUN::CObjectId& driver)
+{
+    if (!ValidSlot(slot) || !DB::FindPilot(driver)) return false;
+    m_current.m_aoPilotKey[slot] = driver;
+    if (m_pSource) m_pSource->m_aoPilotKey[slot] = driver;
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetPlayerCount(int32_t count)
+{
+    if (count < 0 || count > GameData::PlayerChoice::kPlayerSlots) return false;
+    m_current.SetNumPlayers(count);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::IsDriverChosen(const ZUN::CObjectId& driver) const
+{
+    for (int32_t i = 0; i < m_current.m_iNumPlayers && i < GameData::PlayerChoice::kPlayerSlots; ++i)
+        if (m_current.m_aoPilotKey[i].IsEqual(driver)) return true;
+    return false;
+}
+
+bool DefaultPlayerChoicesModule::SetTrack(const ZUN::CObjectId& track)
+{
+    if (!DB::FindTrack(track)) return false;
+    m_current.m_oTrackKey = track;
+    if (m_pSource) m_pSource->m_oTrackKey = track;
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetOpponent(const ZUN::CObjectId& driver)
+{
+    if (!DB::FindPilot(driver)) return false;
+    m_current.SetOpponent(0, driver);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetRoster(const ZUN::CObjectId& roster)
+{
+    m_current.SetRoster(roster);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetChallenge(const ZUN::CObjectId& challenge)
+{
+    if (!DB::FindChallenge(challenge)) return false;
+    m_current.SetChallenge(challenge);
+    if (m_pSource) m_pSource->SetChallenge(challenge);
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetRally(const ZUN::CObjectId& rally)
+{
+    if (!DB::FindRally(rally)) return false;
+    m_current.m_oRallyKey = rally;
+    if (m_pSource) m_pSource->m_oRallyKey = rally;
+    return true;
+}
+
+bool DefaultPlayerChoicesModule::SetExtraKey(const ZUN::CObjectId& key)
+{
+    m_current.SetExtraKey(key);
+    return true;
+}
+
+ZUN::CObjectId DefaultPlayerChoicesModule::GetDriver(int32_t slot) const
+{
+    return ValidSlot(slot) ? m_current.m_aoPilotKey[slot] : ZUN::CObjectId("");
+}
+
+void DefaultPlayerChoicesModule::ClearDrivers()
+{
+    for (ZUN::CObjectId& key : m_current.m_aoPilotKey) key = ZUN::CObjectId("");
+}

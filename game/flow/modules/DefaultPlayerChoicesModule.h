@@ -1,0 +1,83 @@
+// What the player chose for the next event, as the menus set it and the race reads it: the
+// current "PlayerChoice" record and, once set, its source record (the mode configuration's
+// choices) that the main setters keep in step. A setter whose database look-up fails
+// changes nothing and answers false.
+#pragma once
+#include <cstdint>
+
+#include "game/flow/machine/Module.h"
+#include "game/gamedata/config/PlayerChoice.h"
+
+class IPlayerChoices : public IModule {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIPlayerChoicesTypeDescriptor;
+    // The database's driver at a running index, when his team exists; both records.
+    virtual bool SetDriver(int32_t slot, size_t driverIndex) = 0;
+    // A driver the database holds; both records.
+    virtual bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) = 0;
+    virtual bool SetPlayerCount(int32_t count) = 0;
+    // Whether the driver is the driver of one of the first "NumPlayers" players.
+    virtual bool IsDriverChosen(const ZUN::CObjectId& driver) const = 0;
+    // The track must exist; both records.
+    virtual bool SetTrack(const ZUN::CObjectId& track) = 0;
+    // The first opponent; the driver must exist.
+    virtual bool SetOpponent(const ZUN::CObjectId& driver) = 0;
+    virtual bool SetRoster(const ZUN::CObjectId& roster) = 0;
+    // The challenge with its track, driver, roster and vehicle category; both records.
+    virtual bool SetChallenge(const ZUN::CObjectId& challenge) = 0;
+    // The rally must exist; both records.
+    virtual bool SetRally(const ZUN::CObjectId& rally) = 0;
+    virtual bool SetExtraKey(const ZUN::CObjectId& key) = 0;
+    virtual ZUN::CObjectId GetDriver(int32_t slot) const = 0;
+    virtual ZUN::CObjectId GetTrack() const = 0;
+    virtual ZUN::CObjectId GetRoster() const = 0;
+    virtual ZUN::CObjectId GetTeamCategory() const = 0;
+    virtual ZUN::CObjectId GetChallenge() const = 0;
+    virtual int32_t GetPlayerCount() const = 0;
+    virtual ZUN::CObjectId GetRally() const = 0;
+    virtual ZUN::CObjectId GetOpponent() const = 0;
+    virtual int32_t GetCurrentPlayer() const = 0;
+    // Every player's driver becomes the empty id.
+    virtual void ClearDrivers() = 0;
+};
+
+class DefaultPlayerChoicesModule : public IPlayerChoices {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"DefaultPlayerChoicesModule", &IPlayerChoices::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
+    // Copies the source into the current record and keeps the source (not owned; null:
+    // none, the setters write the current record only).
+    void SetChoices(GameData::PlayerChoice* source);
+    GameData::PlayerChoice& GetCurrent() { return m_current; }
+    GameData::PlayerChoice* GetSource() const { return m_pSource; }
+    void SetCurrentPlayer(int32_t player) { m_iCurrentPlayer = player; }
+
+    bool SetDriver(int32_t slot, size_t driverIndex) override;
+    bool SetDriverById(int32_t slot, const ZUN::CObjectId& driver) override;
+    bool SetPlayerCount(int32_t count) override;
+    bool IsDriverChosen(const ZUN::CObjectId& driver) const override;
+    bool SetTrack(const ZUN::CObjectId& track) override;
+    bool SetOpponent(const ZUN::CObjectId& driver) override;
+    bool SetRoster(const ZUN::CObjectId& roster) override;
+    bool SetChallenge(const ZUN::CObjectId& challenge) override;
+    bool SetRally(const ZUN::CObjectId& rally) override;
+    bool SetExtraKey(const ZUN::CObjectId& key) override;
+    ZUN::CObjectId GetDriver(int32_t slot) const override;
+    ZUN::CObjectId GetTrack() const override { return m_current.m_oTrackKey; }
+    ZUN::CObjectId GetRoster() const override { return m_current.m_oCurrentRosterKey; }
+    ZUN::CObjectId GetTeamCategory() const override { return m_current.m_oTeamCategoryKey; }
+    ZUN::CObjectId GetChallenge() const override { return m_current.m_oChallengeKey; }
+    int32_t GetPlayerCount() const override { return m_current.m_iNumPlayers; }
+    ZUN::CObjectId GetRally() const override { return m_current.m_oRallyKey; }
+    ZUN::CObjectId GetOpponent() const override { return m_current.m_aoOpponent[0]; }
+    int32_t GetCurrentPlayer() const override { return m_iCurrentPlayer; }
+    void ClearDrivers() override;
+
+private:
+    static bool ValidSlot(int32_t slot) { return slot >= 0 && slot < GameData::PlayerChoice::kPlayerSlots; }
+
+    GameData::PlayerChoice m_current;
+    GameData::PlayerChoice* m_pSource = nullptr;
+    int32_t m_iCurrentPlayer = 0;
+};

@@ -1,0 +1,58 @@
+// The race options the menus set (driving aids, opponents' level, damage): the
+// "RaceOptions" record of the main-menu configuration, each setter marking it changed only
+// when the value differs. The look-to-apex switch also reaches the camera settings.
+#pragma once
+#include <cstdint>
+
+#include "game/flow/machine/Module.h"
+#include "libs/genericlib/ObjectId.h"
+
+class ICamSettingsModule;
+namespace GameData {
+class RaceOptions;
+}
+
+class IRaceOptionsModule : public IModule {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIRaceOptionsModuleTypeDescriptor;
+    // The style's aids, when the database holds the style; false otherwise, nothing changed.
+    virtual bool ApplyDrivingStyle(const ZUN::CObjectId& style) = 0;
+    virtual void SetDamageMultiplier(const ZUN::CObjectId& id) = 0;
+    virtual void SetBrakeAssistance(int32_t v) = 0;
+    virtual void SetBrakeHelp(bool v) = 0;
+    virtual void SetTractionHelp(bool v) = 0;
+    virtual void SetStabilityHelp(bool v) = 0;
+    virtual void SetAutomaticTransmission(bool v) = 0;
+    virtual void SetRewindEffect(int32_t v) = 0;
+    virtual void SetLookToApex(bool v) = 0;
+    virtual void SetOpponentsLevel(int32_t v) = 0;
+    virtual bool IsChanged() const = 0;
+};
+
+class DefaultRaceOptionsModule : public IRaceOptionsModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"DefaultRaceOptionsModule", &IRaceOptionsModule::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+
+    // Neither is owned; null: the setters change nothing there.
+    DefaultRaceOptionsModule(GameData::RaceOptions* options, ICamSettingsModule* cameras)
+        : m_pOptions(options), m_pCameras(cameras)
+    {
+    }
+
+    bool ApplyDrivingStyle(const ZUN::CObjectId& style) override;
+    void SetDamageMultiplier(const ZUN::CObjectId& id) override;
+    void SetBrakeAssistance(int32_t v) override;
+    void SetBrakeHelp(bool v) override;
+    void SetTractionHelp(bool v) override;
+    void SetStabilityHelp(bool v) override;
+    void SetAutomaticTransmission(bool v) override;
+    void SetRewindEffect(int32_t v) override;
+    void SetLookToApex(bool v) override;
+    void SetOpponentsLevel(int32_t v) override;
+    bool IsChanged() const override;
+
+private:
+    GameData::RaceOptions* m_pOptions;
+    ICamSettingsModule* m_pCameras;
+};

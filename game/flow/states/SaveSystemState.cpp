@@ -1,0 +1,69 @@
+#include "game/flow/states/SaveSystemState.h"
+
+#include "game/flow/states/GameFlowAccess.h"
+
+SaveSystemState::SaveSystemState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner)
+    : DefaultState(handler, name, owner)
+{
+    m_pSaveSystem = owner ? owner->GetModule<ISaveSystemModule>() : nullptr;
+}
+
+void SaveSystemState::AddOperation(const PropertyStringList64& texts)
+{
+    const size_t n = texts.Count();
+    if (n == 0) return;
+    Operation op;
+    auto id = [&](size_t i) { return ZUN::CObjectId(texts[i].c_str()); };
+    if (n == 1) {
+        op.second = id(0);
+    } else {
+        op.first = id(0);
+        op.second = id(1);
+        if (n >= 3) op.helper = id(2);
+        if (n >= 4) op.fourth = id(3);
+    }
+    m_operations.PushBack(op);
+}
+
+const char* SaveSystemState::LabelFor(const ZUN::CObjectId& result)
+{
+    static const struct {
+        const char* result;
+        const char* label;
+    } kLabels[] = {{"SUCCESS", "PROCEED_MC"}, {"ABORTED", "DISABLED_MC"}, {"DISABLED", "DISABLED_MC"},
+                   {"DELETED", "BACK_MC"},    {"SKIPPED", "PROCEED_MC"},  {"EMPTY", "EMPTY_MC"},
+                   {"BACK", "BACK_MC"}};
+    for (const auto& l : kLabels)
+        if (result.EqualsName(l.result)) return l.label;
+    return nullptr;
+}
+
+void SaveSystemState::OnEnter()
+{
+    if (IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this)) invite->Block();
+    if (!m_pSaveSystem) return;
+    const ZUN::CObjectId none("");
+    for (const Operation& op : m_operations) {
+        if (op.helper.IsEmpty()) m_pSaveSystem->Enqueue(op.first, op.second, nullptr, -1, nullptr, none);
+        else m_pSaveSystem->EnqueueRegistered(op.first, op.second, op.helper, op.fourth);
+    }
+    m_pSaveSystem->SetUserValue(m_bGoOnAfterDelete ? 1 : 0);
+    m_pSaveSystem->SetListener(this);
+}
+
+void SaveSystemState::OnUpdate()
+{
+    if (m_pSaveSystem) m_pSaveSystem->Update();
+}
+
+void SaveSystemState::OnExit()
+{
+    if (m_pSaveSystem) m_pSaveSystem->Reset();
+    // A pending invitation is handled now.
+    if (IInviteModule* invite = GameFlow::FindModule<IInviteModule>(*this)) invite->UnblockAndProcess();
+}
+
+void SaveSystemState::OnSaveResult(const ZUN::CObjectId& result)
+{
+    if (const char* label = LabelFor(result)) GameFlow::FireLabel(*this, label);
+}

@@ -1,0 +1,60 @@
+// The game-flow state through which a menu flow saves, loads or deletes: on entry it queues
+// its save operations in the save-system module, drives the module each frame and, when
+// the whole queue has ended, fires one label telling the flow how it went. Invitations
+// wait while it runs.
+#pragma once
+#include <cstdint>
+
+#include "fsm/DefaultState.h"
+#include "game/flow/modules/StartupModules.h"
+#include "libs/genericlib/PropertyValueList.h"
+
+inline constexpr ZUN::TypeDescriptor kSaveSystemStateTypeDescriptor{"SaveSystemState", &kDefaultStateTypeDescriptor};
+
+class SaveSystemState : public DefaultState, private ISaveResultListener {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = kSaveSystemStateTypeDescriptor;
+
+    // One queued operation: what is saved or loaded (package, flow), the save helper's id
+    // (the empty id: none) and the id handed on to the helper.
+    struct Operation {
+        ZUN::CObjectId first;
+        ZUN::CObjectId second;
+        ZUN::CObjectId helper;
+        ZUN::CObjectId fourth;
+    };
+
+    // The save-system module is looked up once, through the owner.
+    SaveSystemState(IFSMTransitionHandler* handler, const char* name, CMacroController* owner);
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+
+    // Descriptor property "SaveOperation": one text gives (empty, t0); two (t0, t1); three
+    // add the helper; four or more the fourth id (the rest are ignored); none adds nothing.
+    void AddOperation(const PropertyStringList64& texts);
+    // Empties the list; every entry queues the whole list again, so code that reuses the
+    // state clears it first.
+    void ClearOperations() { m_operations.Clear(); }
+    void AppendOperation(const Operation& operation) { m_operations.PushBack(operation); }
+    // Descriptor properties "GoOnAfterDelete" and "DisableCameraInput" (kept, not used).
+    void SetGoOnAfterDelete(bool value) { m_bGoOnAfterDelete = value; }
+    void SetDisableCameraInput(bool value) { m_bDisableCameraInput = value; }
+
+    const ZUN::CGrowableArray<Operation>& GetOperations() const { return m_operations; }
+    ISaveSystemModule* GetSaveSystem() const { return m_pSaveSystem; }
+    // The label fired for a result id: "PROCEED_MC", "DISABLED_MC", "BACK_MC", "EMPTY_MC",
+    // or null for an id of no known result.
+    static const char* LabelFor(const ZUN::CObjectId& result);
+
+protected:
+    void OnEnter() override;
+    void OnExit() override;
+    void OnUpdate() override;
+
+private:
+    void OnSaveResult(const ZUN::CObjectId& result) override;
+
+    ISaveSystemModule* m_pSaveSystem = nullptr;
+    ZUN::CGrowableArray<Operation> m_operations;
+    bool m_bGoOnAfterDelete = false;
+    bool m_bDisableCameraInput = false;
+};

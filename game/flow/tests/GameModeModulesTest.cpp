@@ -1,0 +1,421 @@
+// The game-mode modules: every one found through its interfaces in the controller that
+// owns it, the options and choices the menus set, the music's tracks, the academy
+// challenge's target and best time, the race-behaviour notices and the super special
+// stage's fade of the other car.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/flow/GameModeMacroController.h"
+#include "game/flow/InitPhaseMacroController.h"
+#include "game/flow/MainMenuMacroController.h"
+#include "game/flow/modules/CamSettingsModule.h"
+#include "game/flow/modules/ChallengeModule.h"
+#include "game/flow/modules/DefaultRaceOptionsModule.h"
+#include "game/flow/modules/InRaceResultsModule.h"
+#include "game/flow/modules/SequenceModule.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
+#include "game/flow/modules/SSSFadeVehicleModule.h"
+#include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/VehicleStatusModule.h"
+#include "libs/genericlib/IObject.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/FileLayer.h"
+
+namespace {
+
+TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbove)
+{
+    CInitPhaseMacroController startUp;
+    CMainMenuMacroController menu;
+    GameModeMacroController mode;
+    CMacroController race;
+    DefaultOptionsModule options;
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule raceOptions(nullptr, &cameras);
+    SequenceModule sequence;
+    DefaultPlayerChoicesModule choices;
+    ChallengeModule challenge;
+    DefaultPhantomModule phantoms(2);
+    GameModeRaceBehaviourContainerModule behaviours;
+    InRaceResultsModule results;
+    VehicleStatusModule status;
+    for (IModule* m : std::initializer_list<IModule*>{&options, &cameras, &raceOptions, &sequence})
+        ASSERT_TRUE(menu.RegisterModule(m));
+    for (IModule* m : std::initializer_list<IModule*>{&choices, &phantoms, &behaviours, &results})
+        ASSERT_TRUE(mode.RegisterModule(m));
+    ASSERT_TRUE(race.RegisterModule(&status));
+    struct Row {
+        const ZUN::TypeDescriptor* type;
+        IModule* expected;
+        CMacroController* owner;
+        const char* name;
+    };
+    const Row rows[] = {
+        {&IOptionsModule::kType, &options, &menu, "DefaultOptionsModule"},
+        {&ICamSettingsModule::kType, &cameras, &menu, "CamSettingsModule"},
+        {&IRaceOptionsModule::kType, &raceOptions, &menu, "DefaultRaceOptionsModule"},
+        {&IViewSequenceModule::kType, &sequence, &menu, "SequenceModule"},
+        {&ISequenceModule::kType, &sequence, &menu, "SequenceModule"},
+        {&IInRaceResults::kType, &results, &mode, "InRaceResultsModule"},
+        {&IVehicleStatusModule::kType, &status, &race, "VehicleStatusModule"},
+        {&ISaveSystemModule::kType, startUp.GetSaveSystem(), &startUp, "SaveSystemModule"},
+        {&IMusicGame::kType, &startUp.GetMusic(), &startUp, "MusicGame"},
+        {&IPlayerChoices::kType, &choices, &mode, "DefaultPlayerChoicesModule"},
+        {&IPhantomModule::kType, &phantoms, &mode, "DefaultPhantomModule"},
+        {&IGameModeRaceBehaviourModule::kType, &behaviours, &mode, "GameModeRaceBehaviourContainerModule"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        IModule* found = race.GetModule(*r.type);
+        ASSERT_EQ(found, r.expected);
+        EXPECT_EQ(found->GetHandler(), r.owner);
+        EXPECT_TRUE(found->GetTypeDescriptor()->GetId().EqualsName(r.name));
+    }
+    // The main menu below does not see the mode's modules, and no replay exists outside a race.
+    EXPECT_EQ(menu.GetModule<IPlayerChoices>(), nullptr);
+    EXPECT_EQ(menu.GetModule(ZUN::kIReplayModuleTypeDescriptor), nullptr);
+    EXPECT_EQ(mode.GetModule(ZUN::kIReplayModuleTypeDescriptor), nullptr);
+    EXPECT_EQ(mode.GetModule<IVehicleStatusModule>(), nullptr);
+
+    // The academy's challenge module is a race-behaviour module as well as a challenge one.
+    GameModeMacroController academy;
+    ASSERT_TRUE(academy.RegisterModule(&challenge));
+    EXPECT_EQ(academy.GetModule<IChallengeModule>(), &challenge);
+    EXPECT_EQ(academy.GetModule<IGameModeRaceBehaviourModule>(), &challenge);
+    EXPECT_TRUE(IChallengeModule::kType.IsA(IGameModeRaceBehaviourModule::kType));
+}
+
+TEST(GameModeModules, AnOptionSetToItsOwnValueLeavesTheChangedMarkAsItWas)
+{
+    GameData::Options record;
+    DefaultOptionsModule options(&record);
+    record.ClearChanged();
+    options.SetStageTime(options.GetStageTime());
+    EXPECT_FALSE(options.IsChanged());
+    options.SetStageTime(!options.GetStageTime());
+    EXPECT_TRUE(options.IsChanged());
+    record.ClearChanged();
+    options.SetGamma(1.7f);
+    EXPECT_TRUE(options.IsChanged());
+    EXPECT_FLOAT_EQ(record.GetGammaCorrectionValue(), 1.7f);
+    EXPECT_FLOAT_EQ(DefaultOptionsModule::GetProcessGamma(), 1.7f);
+    options.SetSelectedCamera(2, 5);
+    EXPECT_EQ(options.GetSelectedCamera(2), 5);
+    EXPECT_EQ(options.GetSelectedCamera(4), -1);
+    // Without a record nothing changes and nothing breaks.
+    DefaultOptionsModule unbound;
+    unbound.SetStageTime(true);
+    EXPECT_FALSE(unbound.IsChanged());
+}
+
+TEST(GameModeModules, RaceOptionsMarkTheRecordOnlyWhenChangedAndTheApexSwitchReachesTheCameras)
+{
+    GameData::RaceOptions record;
+    CamSettingsModule cameras;
+    DefaultRaceOptionsModule options(&record, &cameras);
+    record.ClearChanged();
+    options.SetBrakeAssistance(record.m_iBrakeAssistance);
+    options.SetTractionHelp(record.GetTractionHelp());
+    EXPECT_FALSE(options.IsChanged());
+    options.SetLookToApex(true);
+    EXPECT_TRUE(options.IsChanged());
+    EXPECT_TRUE(record.GetLookToApex());
+    EXPECT_FALSE(cameras.GetSettings().freeLook);
+    options.SetLookToApex(false);
+    EXPECT_TRUE(cameras.GetSettings().freeLook);
+    record.ClearChanged();
+    options.SetStabilityHelp(!record.m_bESC);
+    EXPECT_TRUE(options.IsChanged());
+    EXPECT_FALSE(options.ApplyDrivingStyle(ZUN::CObjectId("NO_STYLE")));
+}
+
+class ChoicesTest : public ::testing::Test {
+protected:
+    // The records are read from files on disk, whatever an earlier test left mounted.
+    ChoicesTest() : m_iSource(GetGlobalFileSource()) { SetGlobalFileSource(kFileSourceDisk); }
+    ~ChoicesTest() override { SetGlobalFileSource(m_iSource); }
+    int m_iSource;
+
+    void SetUp() override
+    {
+        DB::Database& d = db.Get();
+        db.Read(d.m_PilotList, "<Pilot Key=\"D1\"/><Pilot Key=\"D2\"/>");
+        db.Read(d.m_TrackList, "<Track key=\"T1\"/>");
+        db.Read(d.m_ChallengeList, "<Challenge Key=\"CH\"><Track>T1</Track><Driver>D2</Driver>"
+                                   "<TimeToBeat>90</TimeToBeat></Challenge>");
+    }
+    gamedatatest::XmlFiles files;
+    gamedatatest::TestDatabase db;
+};
+
+TEST_F(ChoicesTest, ASetterWithAnUnknownIdAnswersFalseAndChangesNeitherRecord)
+{
+    GameData::PlayerChoice source;
+    DefaultPlayerChoicesModule choices;
+    choices.SetChoices(&source);
+    ASSERT_TRUE(choices.SetDriverById(0, ZUN::CObjectId("D1")));
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_FALSE(choices.SetDriverById(0, ZUN::CObjectId("NOBODY")));
+    EXPECT_TRUE(source.m_aoPilotKey[0].EqualsName("D1"));
+    EXPECT_TRUE(choices.GetDriver(0).EqualsName("D1"));
+    EXPECT_FALSE(choices.SetOpponent(ZUN::CObjectId("NOBODY")));
+    EXPECT_TRUE(choices.GetOpponent().IsEqual(ZUN::CObjectId()));
+    EXPECT_FALSE(choices.SetTrack(ZUN::CObjectId("NOWHERE")));
+    EXPECT_TRUE(choices.SetTrack(ZUN::CObjectId("T1")));
+    EXPECT_TRUE(source.m_oTrackKey.EqualsName("T1"));
+    // The opponent is the current record's only.
+    EXPECT_TRUE(choices.SetOpponent(ZUN::CObjectId("D2")));
+    EXPECT_TRUE(choices.GetOpponent().EqualsName("D2"));
+    EXPECT_FALSE(source.m_aoOpponent[0].EqualsName("D2"));
+    EXPECT_TRUE(choices.IsDriverChosen(ZUN::CObjectId("D1")));
+    EXPECT_FALSE(choices.IsDriverChosen(ZUN::CObjectId("D2")));
+    choices.ClearDrivers();
+    EXPECT_FALSE(choices.IsDriverChosen(ZUN::CObjectId("D1")));
+}
+
+// A participant record that keeps only its race time.
+class TimedItem : public GameData::ItemResults {
+public:
+    float time = 0.0f;
+    void Accumulate(const GameData::EventResult&) override {}
+    void SetFromVehicleResults(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                               const CAbsVehicleResults& v) override
+    {
+        ItemResults::SetFromVehicleResults(participant, driver, v);
+        time = v.fRaceTime;
+    }
+    void WriteVehicleResults(CAbsVehicleResults& v) const override { v.fRaceTime = time; }
+    void Clear() override { time = 0.0f; }
+    ItemResults* Clone() const override { return MemNew<TimedItem>(*this); }
+    bool CopyFrom(const ItemResults& other) override
+    {
+        const auto* o = dynamic_cast<const TimedItem*>(&other);
+        if (!o) return false;
+        CopyBaseFrom(other);
+        time = o->time;
+        return true;
+    }
+};
+
+// Results with the player at that time.
+struct PlayerResults {
+    GameData::EventResult results;
+    ParticipantId player{ZUN::CObjectId("PLAYER")};
+    explicit PlayerResults(float time)
+    {
+        EXPECT_TRUE(results.CreateItems<TimedItem>(4));
+        EXPECT_TRUE(results.AddResult(player, ZUN::CObjectId("D1")));
+        static_cast<TimedItem*>(results.FindResult(player))->time = time;
+    }
+};
+
+TEST_F(ChoicesTest, AChallengeTimeEqualToTheTargetDoesNotBeatIt)
+{
+    ChallengeModule challenge;
+    challenge.SetChallenge(ZUN::CObjectId("CH"));
+    struct Case {
+        float time;
+        bool beaten;
+    };
+    for (const Case& c : {Case{89.9f, true}, Case{90.0f, false}, Case{90.1f, false}}) {
+        PlayerResults r(c.time);
+        EXPECT_EQ(challenge.CheckResult(r.results, r.player), c.beaten) << c.time;
+    }
+    PlayerResults r(80.0f);
+    EXPECT_FALSE(challenge.CheckResult(r.results, ParticipantId(ZUN::CObjectId("SOMEONE"))));
+    challenge.SetChallenge(ZUN::CObjectId("UNKNOWN"));
+    EXPECT_FALSE(challenge.CheckResult(r.results, r.player));
+}
+
+TEST(ChallengeModule, TheFirstTimeIsTheBestAndOnlyALowerOneReplacesIt)
+{
+    ChallengeModule challenge;
+    float time = 0.0f;
+    PlayerResults first(95.0f);
+    EXPECT_TRUE(challenge.CheckBest(first.results, first.player, time));
+    EXPECT_FLOAT_EQ(time, 95.0f);
+    challenge.Record(false, true, time);
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), 95.0f);
+    EXPECT_FALSE(challenge.IsTargetBeaten());
+    PlayerResults equal(95.0f);
+    EXPECT_FALSE(challenge.CheckBest(equal.results, equal.player, time));
+    PlayerResults better(94.0f);
+    EXPECT_TRUE(challenge.CheckBest(better.results, better.player, time));
+    challenge.Record(true, true, time);
+    EXPECT_TRUE(challenge.IsTargetBeaten());
+    challenge.Record(false, false, 10.0f); // a beaten target stays beaten
+    EXPECT_TRUE(challenge.IsTargetBeaten());
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), 94.0f);
+    challenge.Reset();
+    EXPECT_FALSE(challenge.IsTargetBeaten());
+    EXPECT_FLOAT_EQ(challenge.GetBestTime(), ChallengeModule::kNoBest);
+}
+
+TEST(MusicGame, TheTrackStoppedIsTheOneResumed)
+{
+    MusicGame music;
+    music.Stop(); // nothing playing: the previous track stays none
+    EXPECT_EQ(music.GetPreviousTrack(), -1);
+    music.PlayTrack(5);
+    EXPECT_EQ(music.GetCurrentTrack(), 5);
+    EXPECT_EQ(music.GetPreviousTrack(), 5);
+    music.PlayTrack(7);
+    EXPECT_EQ(music.GetCurrentTrack(), 7);
+    EXPECT_EQ(music.GetPreviousTrack(), 5);
+    music.PlayTrack(-1); // ignored
+    EXPECT_EQ(music.GetCurrentTrack(), 7);
+    music.Stop();
+    EXPECT_EQ(music.GetCurrentTrack(), -1);
+    EXPECT_EQ(music.GetPreviousTrack(), 7);
+    music.Stop(); // a second stop keeps the previous track
+    EXPECT_EQ(music.GetPreviousTrack(), 7);
+    music.Resume();
+    EXPECT_EQ(music.GetCurrentTrack(), 7);
+}
+
+class LoggingListener : public IGameModeRaceBehaviourListener {
+public:
+    std::vector<std::string>* log;
+    std::string tag;
+    LoggingListener(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void OnRacePrepared(CRace*, GameData::EventContainer*) override { log->push_back(tag + " prepared"); }
+    void OnRaceLeft() override { log->push_back(tag + " left"); }
+    void OnRaceInterrupted() override { log->push_back(tag + " interrupted"); }
+    void OnRaceStarted() override { log->push_back(tag + " started"); }
+    void OnRaceEnded() override { log->push_back(tag + " ended"); }
+};
+
+TEST(RaceBehaviourContainer, EachNoticeReachesEveryListenerInTheOrderAdded)
+{
+    std::vector<std::string> log;
+    LoggingListener a(&log, "a"), b(&log, "b");
+    GameModeRaceBehaviourContainerModule container;
+    EXPECT_FALSE(container.AddListener(nullptr));
+    ASSERT_TRUE(container.AddListener(&a));
+    ASSERT_TRUE(container.AddListener(&b));
+    container.OnRacePrepared(nullptr, nullptr);
+    container.OnRaceStarted();
+    container.OnRaceEnded();
+    container.OnRaceLeft();
+    container.OnRaceInterrupted();
+    EXPECT_EQ(log, (std::vector<std::string>{"a prepared", "b prepared", "a started", "b started", "a ended", "b ended",
+                                             "a left", "b left", "a interrupted", "b interrupted"}));
+}
+
+TEST(SSSFadeVehicle, TheOtherCarFadesWithTheGapAndHidesBelowTheMinimum)
+{
+    SSSFadeVehicleModule fade(40.0f, 5.0f);
+    struct Case {
+        float own, other;
+        uint8_t alpha;
+    };
+    const Case cases[] = {{100.0f, 97.0f, 0},   {100.0f, 104.9f, 0},  {100.0f, 105.0f, 31},
+                          {100.0f, 80.0f, 127}, {100.0f, 140.0f, 255}, {100.0f, 500.0f, 255}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(fade.Update(c.own, c.other), c.alpha) << c.own << " " << c.other;
+        EXPECT_EQ(fade.IsShown(), c.alpha != 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Counts the events an observed object tells its observers.
+class EventCounter : public IObject {
+public:
+    std::vector<int32_t> events;
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+};
+
+TEST(VehicleStatus, AWreckOfTheWatchedVehicleReachesTheListenersObservers)
+{
+    IObject listener;
+    EventCounter observer;
+    ASSERT_TRUE(listener.AddObserver(&observer));
+    // The publishers outlive the module that subscribes to them.
+    PublisherHelper<DamageObserver> damage{4};
+    PublisherHelper<DamageObserver> other{4};
+    VehicleStatusModule status;
+    status.WatchVehicle(&listener, nullptr); // no vehicle: only the listener
+    EXPECT_EQ(status.GetListener(), &listener);
+    EXPECT_EQ(status.GetWatched(), nullptr);
+    status.WatchDamage(&listener, &damage);
+    ASSERT_EQ(status.GetWatched(), &damage);
+    damage.NotifyAll(&DamageObserver::OnScratch);
+    EXPECT_TRUE(observer.events.empty());
+    damage.NotifyAll(&DamageObserver::OnWrecked);
+    EXPECT_EQ(observer.events, std::vector<int32_t>{VehicleStatusModule::kWreckedEvent});
+    // Watching another vehicle leaves the first one.
+    status.WatchDamage(&listener, &other);
+    damage.NotifyAll(&DamageObserver::OnWrecked);
+    EXPECT_EQ(observer.events.size(), 1u);
+    CMacroController race;
+    ASSERT_TRUE(race.RegisterModule(&status));
+    EXPECT_EQ(race.GetModule<IVehicleStatusModule>(), &status);
+}
+
+} // namespace
+
+namespace {
+
+class RecordingSoundProvider : public ISoundProviderTarget {
+public:
+    std::vector<std::string> log;
+    void SetProviderValue(int32_t v) override { log.push_back("provider " + std::to_string(v)); }
+    void SetStartOrder(bool active, int32_t position, int32_t kind) override
+    {
+        log.push_back("start " + std::to_string(active) + " " + std::to_string(position) + " " + std::to_string(kind));
+    }
+    void SetContainer(bool flag, bool active, int32_t position) override
+    {
+        log.push_back("container " + std::to_string(flag) + " " + std::to_string(active) + " " +
+                      std::to_string(position));
+    }
+};
+
+TEST(SoundProviderConfig, OutsideARaceNothingIsHandedOver)
+{
+    SoundProviderConfig config;
+    config.SetProviderValue(3);
+    config.SetStartOrder(true, 2);
+    config.SetContainer({false, false, 4});
+    config.ApplyProviderValue();
+    config.ApplyStartOrder();
+    config.ApplyContainer();
+    // Kept for the race.
+    EXPECT_EQ(config.GetStartOrder().position, 3);
+    EXPECT_EQ(config.GetContainer().position, 4);
+    RecordingSoundProvider race;
+    config.SetRaceProvider(&race);
+    config.ApplyProviderValue();
+    config.ApplyStartOrder();
+    config.ApplyContainer();
+    EXPECT_EQ(race.log, (std::vector<std::string>{"provider 3", "start 1 3 -1", "container 0 1 4"}));
+    // Handed over once: the entries are forgotten.
+    EXPECT_EQ(config.GetStartOrder().position, 0);
+    EXPECT_EQ(config.GetStartOrder().kind, -1);
+    config.ApplyStartOrder();
+    config.ApplyContainer();
+    EXPECT_EQ(race.log.size(), 3u);
+    // Not by index: kind 4.
+    config.SetStartOrder(false, 7);
+    config.ApplyStartOrder();
+    EXPECT_EQ(race.log.back(), "start 1 0 4");
+    // The game-mode controller offers its own.
+    GameModeMacroController mode;
+    EXPECT_NE(mode.GetModule<ISoundProviderConfig>(), nullptr);
+}
+
+} // namespace

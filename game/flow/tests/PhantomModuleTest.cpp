@@ -1,0 +1,314 @@
+// The ghost module: which runs are stored, which ghosts are visible and marked best, ghosts
+// entered into the event results, loaded ghosts and the ghost the results pages hand on.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/EventResult.h"
+#include "game/gamedata/results/ItemResults.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/iolib/DataIntegrity.h"
+
+namespace {
+
+// A participant record that keeps only its race time.
+class GhostItem : public GameData::ItemResults {
+public:
+    float time = 0.0f;
+    void Accumulate(const GameData::EventResult&) override {}
+    void SetFromVehicleResults(const ParticipantId& participant, const ZUN::CObjectId& driver,
+                               const CAbsVehicleResults& v) override
+    {
+        ItemResults::SetFromVehicleResults(participant, driver, v);
+        time = v.fRaceTime;
+    }
+    void WriteVehicleResults(CAbsVehicleResults& v) const override { v.fRaceTime = time; }
+    void Clear() override { time = 0.0f; }
+    ItemResults* Clone() const override { return MemNew<GhostItem>(*this); }
+    bool CopyFrom(const ItemResults& other) override
+    {
+        const auto* o = dynamic_cast<const GhostItem*>(&other);
+        if (!o) return false;
+        CopyBaseFrom(other);
+        time = o->time;
+        return true;
+    }
+};
+
+CAbsVehicleResults MakeRun(float time, bool fastForward = false, float distanceFromEnd = 0.0f)
+{
+    CAbsVehicleResults r;
+    r.fRaceTime = time;
+    r.bFastForwardUsed = fastForward;
+    r.fRealDistanceFromEnd = distanceFromEnd;
+    return r;
+}
+
+// A module with two ghost slots over ghost data of two, prepared for a race whose player
+// drove `run`.
+struct Ghosts {
+    GameData::PhantomDataSlots data{2};
+    GameData::EventResult results;
+    CAbsVehicleResults run;
+    DefaultPhantomModule module{2};
+    explicit Ghosts(const CAbsVehicleResults& r) : run(r)
+    {
+        ClearDataIntegrityMark();
+        EXPECT_TRUE(results.CreateItems<GhostItem>(8));
+        module.SetGhostData(&data);
+        PhantomManager::Player player;
+        player.results = &run;
+        player.driver = ZUN::CObjectId("D1");
+        player.vehicle = ZUN::CObjectId("CAR");
+        module.PrepareRace(&results, player, ZUN::CObjectId("TRACK"));
+        module.GetManager().GetRecording() = {1, 2, 3};
+    }
+    ~Ghosts() { ClearDataIntegrityMark(); }
+    // A ghost already in slot s.
+    void Stored(int32_t s, const CAbsVehicleResults& r)
+    {
+        GameData::PhantomDataSlots::Header h;
+        h.VehicleResults = r;
+        h.m_bUsed = true;
+        ASSERT_TRUE(data.StoreLoaded(s, h, {9}));
+    }
+};
+
+TEST(PhantomModule, RunsThatMustNeverBeStored)
+{
+    struct Case {
+        const char* what;
+        CAbsVehicleResults run;
+        bool integrityMark;
+    };
+    const Case cases[] = {
+        {"integrity mark", MakeRun(80.0f), true},
+        {"time 0", MakeRun(0.0f), false},
+        {"negative time", MakeRun(-3.0f), false},
+        {"not at the end", MakeRun(80.0f, false, 12.5f), false},
+        {"above the longest time", MakeRun(4000.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ghosts g(c.run);
+        if (c.integrityMark) OnDataArchiveCheckFailed("data.mix");
+        g.module.StoreRun(0);
+        EXPECT_FALSE(g.module.HasRecording(0));
+        EXPECT_FALSE(g.data.IsChanged());
+        EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
+    }
+    // The same run with nothing wrong is stored.
+    Ghosts ok(MakeRun(80.0f));
+    ok.module.StoreRun(0);
+    EXPECT_TRUE(ok.module.HasRecording(0));
+}
+
+TEST(PhantomModule, AStoredRunCarriesItsHeaderAndRecordingAndEntersTheResults)
+{
+    Ghosts g(MakeRun(81.5f));
+    g.module.StoreRun(0);
+    const GameData::PhantomDataSlots::Header* h = g.module.GetGhost(0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->m_bUsed);
+    EXPECT_EQ(h->Version, 2u);
+    EXPECT_FLOAT_EQ(h->VehicleResults.fRaceTime, 81.5f);
+    EXPECT_TRUE(h->DriverHash.EqualsName("D1"));
+    EXPECT_TRUE(h->VehicleHash.EqualsName("CAR"));
+    EXPECT_TRUE(h->TrackHash.EqualsName("TRACK"));
+    EXPECT_NE(h->CalendarTime, 0u);
+    EXPECT_EQ(h->Checksum, h->ComputeChecksum());
+    EXPECT_EQ(*g.module.GetRecording(0), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(g.data.IsChanged());
+    EXPECT_TRUE(g.data.IsImproved());
+    EXPECT_TRUE(g.data.GetSlot(0)->selected);
+    const auto* item = dynamic_cast<GhostItem*>(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FLOAT_EQ(item->time, 81.5f);
+    EXPECT_TRUE(item->GetGameObjHash().EqualsName("D1"));
+}
+
+TEST(PhantomModule, ASlowerRunReplacesOnlyAGhostThatUsedFastForward)
+{
+    struct Case {
+        bool storedFastForward;
+        bool runFastForward;
+        float runTime;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {false, false, 90.0f, false}, // slower than a fair ghost
+        {true, false, 90.0f, true},   // slower, but the ghost was fast-forwarded
+        {true, true, 90.0f, false},   // both fast-forwarded
+        {false, false, 70.0f, true},  // faster always replaces
+        {false, false, 80.0f, true},  // an equal time replaces
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storedFastForward << c.runFastForward << c.runTime);
+        Ghosts g(MakeRun(c.runTime, c.runFastForward));
+        g.Stored(0, MakeRun(80.0f, c.storedFastForward));
+        g.module.StoreRun(0);
+        EXPECT_FLOAT_EQ(g.module.GetGhost(0)->VehicleResults.fRaceTime, c.replaced ? c.runTime : 80.0f);
+    }
+}
+
+TEST(PhantomModule, OnceARunWasStoredARefusedStoreStillEntersTheRunUntilTheFlowClearsTheMark)
+{
+    Ghosts g(MakeRun(80.0f));
+    g.module.StoreRun(0);
+    ASSERT_TRUE(g.data.IsChanged());
+    g.results.RemoveResult(DefaultPhantomModule::GhostParticipant(0));
+    g.data.GetSlot(0)->selected = false;
+    // A slower run is refused, but the changed mark still answers true.
+    g.run = MakeRun(85.0f);
+    g.module.StoreRun(0);
+    EXPECT_FLOAT_EQ(g.module.GetGhost(0)->VehicleResults.fRaceTime, 80.0f);
+    EXPECT_NE(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
+    EXPECT_TRUE(g.data.GetSlot(0)->selected);
+    // Cleared by the flow: a refused store enters nothing.
+    g.data.ClearChanged();
+    g.results.RemoveResult(DefaultPhantomModule::GhostParticipant(0));
+    g.data.GetSlot(0)->selected = false;
+    g.module.StoreRun(0);
+    EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
+    EXPECT_FALSE(g.data.GetSlot(0)->selected);
+}
+
+TEST(PhantomModule, NothingIsStoredOutsideAPreparedRace)
+{
+    Ghosts g(MakeRun(80.0f));
+    g.module.OnRaceLeft(); // stores the run once on the way out
+    EXPECT_TRUE(g.module.HasRecording(0));
+    EXPECT_FALSE(g.module.IsActive());
+    EXPECT_TRUE(g.module.GetTrack().EqualsName("INVALID_TRACK"));
+    g.data.ClearChanged();
+    g.module.StoreRun(0);
+    EXPECT_FALSE(g.data.IsChanged());
+}
+
+TEST(PhantomModule, VisibilityShowsOnlyTheAskedSelectedSlotAndHideGhostsClearsEveryMark)
+{
+    Ghosts g(MakeRun(80.0f));
+    EXPECT_EQ(g.module.FirstVisibleSlot(), IPhantomModule::kNoSlot);
+    DefaultPhantomModule none(0);
+    EXPECT_EQ(none.FirstVisibleSlot(), IPhantomModule::kNoSlot);
+    g.Stored(0, MakeRun(90.0f));
+    g.Stored(1, MakeRun(85.0f));
+    g.module.SelectGhost(1, true);
+    EXPECT_EQ(g.module.FirstVisibleSlot(), 1u);
+    EXPECT_TRUE(g.module.GetSlotRecord(1).best);
+    g.module.SelectGhost(0, true); // mode 1: only the asked slot stays visible
+    EXPECT_EQ(g.module.FirstVisibleSlot(), 0u);
+    EXPECT_FALSE(g.module.GetSlotRecord(1).visible);
+    g.module.HideGhosts();
+    EXPECT_EQ(g.module.FirstVisibleSlot(), IPhantomModule::kNoSlot);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(g.module.GetSlotRecord(i).best);
+        EXPECT_FALSE(g.data.GetSlot(i)->selected);
+    }
+    // Another visibility mode changes only the asked slot.
+    g.module.SetVisibilityMode(0);
+    g.module.SelectGhost(0, true);
+    g.module.SelectGhost(1, true);
+    EXPECT_TRUE(g.module.GetSlotRecord(0).visible);
+    EXPECT_TRUE(g.module.GetSlotRecord(1).visible);
+}
+
+TEST(PhantomModule, TheBestMarkGoesToTheFastestStoredGhost)
+{
+    Ghosts g(MakeRun(80.0f));
+    g.module.SetBestMarkMode(2);
+    g.Stored(0, MakeRun(95.2f));
+    g.Stored(1, MakeRun(93.8f));
+    g.module.SelectGhost(0, true);
+    EXPECT_FALSE(g.module.GetSlotRecord(0).best);
+    EXPECT_TRUE(g.module.GetSlotRecord(1).best);
+    g.module.SelectGhost(1, false); // a hidden slot loses its mark
+    EXPECT_FALSE(g.module.GetSlotRecord(1).best);
+    // Mode 3 marks the asked slot when it is selected.
+    g.module.SetBestMarkMode(3);
+    g.module.SelectGhost(0, true);
+    EXPECT_TRUE(g.module.GetSlotRecord(0).best);
+
+    // The fastest wins wherever it sits; of equal times the first.
+    struct Case {
+        float first, second;
+        bool firstBest;
+    };
+    for (const Case& c : {Case{93.8f, 95.2f, true}, Case{95.2f, 93.8f, false}, Case{94.0f, 94.0f, true}}) {
+        Ghosts h(MakeRun(80.0f));
+        h.module.SetBestMarkMode(2);
+        h.Stored(0, MakeRun(c.first));
+        h.Stored(1, MakeRun(c.second));
+        h.module.SelectGhost(1, true);
+        EXPECT_EQ(h.module.GetSlotRecord(0).best, c.firstBest) << c.first << " " << c.second;
+        EXPECT_EQ(h.module.GetSlotRecord(1).best, !c.firstBest) << c.first << " " << c.second;
+    }
+}
+
+TEST(PhantomModule, TheSecondGhostIsPublishedForTheAchievements)
+{
+    Ghosts g(MakeRun(80.0f));
+    EXPECT_FALSE(g.module.HasSecondGhost());
+    g.data.GetSlot(1)->selected = true;
+    EXPECT_TRUE(g.module.HasSecondGhost());
+    EXPECT_TRUE(g.module.GetAchievementData().m_bUsingOnlinePhantom);
+    g.data.GetSlot(1)->selected = false;
+    EXPECT_FALSE(g.module.HasSecondGhost());
+    EXPECT_FALSE(g.module.GetAchievementData().m_bUsingOnlinePhantom);
+    g.module.SetSecondGhostTime(0x11223344u, 0x55667788u);
+    EXPECT_EQ(g.module.GetGhost(1)->CalendarTime, 0x5566778811223344ull);
+}
+
+TEST(PhantomModule, ALoadedGhostIsStoredAsItIsWithItsNameCutAndStartsInTheRace)
+{
+    Ghosts g(MakeRun(80.0f));
+    GameData::PhantomDataSlots::Header h;
+    h.VehicleResults = MakeRun(200.0f, false, 30.0f); // the store rules do not apply
+    h.m_bUsed = true;
+    h.DriverHash = ZUN::CObjectId("D9");
+    for (char16_t& c : h.PilotName) c = u'x';
+    g.data.GetSlot(1)->selected = true;
+    g.module.AddLoadedGhost(h, {7, 7}, 1);
+    const GameData::PhantomDataSlots::Header* got = g.module.GetGhost(1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_FLOAT_EQ(got->VehicleResults.fRaceTime, 200.0f);
+    EXPECT_EQ(got->PilotName[126], u'x');
+    EXPECT_EQ(got->PilotName[127], 0);
+    EXPECT_NE(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)), nullptr);
+    EXPECT_EQ(g.module.GetManager().GetStartedSlots(), std::vector<int32_t>{1});
+    EXPECT_EQ(g.module.GetSlotRecord(1).stream, g.module.GetRecording(1));
+}
+
+TEST(PhantomModule, TheResultsTargetTakesSlotZeroInModeOneAndEverySlotInModeTwo)
+{
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        Ghosts g(MakeRun(80.0f));
+        GameData::PhantomDataSlots target(3);
+        g.module.SetResultsTarget(&target, 2);
+        g.module.SetResultsMode(mode);
+        g.Stored(1, MakeRun(70.0f));
+        g.module.StoreRun(1);
+        EXPECT_EQ(target.GetSlot(2)->header.m_bUsed, mode == 2);
+        g.module.StoreRun(0);
+        EXPECT_EQ(target.GetSlot(2)->header.m_bUsed, mode != 0);
+    }
+}
+
+TEST(PhantomModule, GhostsEnterTheStandingsAtTheStartAndLeaveThemWhenInterrupted)
+{
+    Ghosts g(MakeRun(80.0f));
+    g.module.SetStandingsFlag(true);
+    g.Stored(1, MakeRun(70.0f));
+    g.data.GetSlot(1)->selected = true;
+    g.module.OnRaceStarted();
+    EXPECT_NE(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)), nullptr);
+    EXPECT_EQ(g.module.GetManager().GetStartedSlots(), std::vector<int32_t>{1});
+    g.run = MakeRun(0.0f); // nothing to store on the way out
+    g.module.OnRaceInterrupted();
+    EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)), nullptr);
+}
+
+} // namespace
