@@ -1,10 +1,15 @@
 #include "libs/savesystem/BehaviourFactory.h"
 
+#include "libs/savesystem/AutoDeleteBehaviour.h"
+#include "libs/savesystem/AutoLoadBehaviour.h"
+#include "libs/savesystem/AutoSaveBehaviour.h"
+#include "libs/savesystem/CheckSpaceBehaviour.h"
 #include "libs/savesystem/CleanEnumerationMapBehaviour.h"
 #include "libs/savesystem/CountBehaviour.h"
 #include "libs/savesystem/DeviceBehaviour.h"
 #include "libs/savesystem/EnumerateBehaviour.h"
 #include "libs/savesystem/FillEnumerationMapBehaviour.h"
+#include "libs/savesystem/MultiInstanceSelectionBehaviour.h"
 
 namespace SaveSystem {
 
@@ -15,6 +20,11 @@ BehaviourFactory::BehaviourFactory()
     Register<CountBehaviour>("CountBehaviour");
     Register<FillEnumerationMapBehaviour>("FillEnumerationMapBehaviour");
     Register<CleanEnumerationMapBehaviour>("CleanEnumerationMapBehaviour");
+    Register<MultiInstanceSelectionBehaviour>("MultiInstanceSelectionBehaviour");
+    Register<CheckSpaceBehaviour>("CheckSpaceBehaviour");
+    Register<AutoSaveBehaviour>("AutoSaveBehaviour");
+    Register<AutoLoadBehaviour>("AutoLoadBehaviour");
+    Register<AutoDeleteBehaviour>("AutoDeleteBehaviour");
 }
 
 BehaviourPtr BehaviourFactory::Create(const ZUN::CObjectId& id) const
