@@ -9,7 +9,10 @@
 #include "libs/savesystem/DeviceBehaviour.h"
 #include "libs/savesystem/EnumerateBehaviour.h"
 #include "libs/savesystem/FillEnumerationMapBehaviour.h"
+#include "libs/savesystem/GhostLoadBehaviour.h"
+#include "libs/savesystem/GhostSaveBehaviour.h"
 #include "libs/savesystem/MultiInstanceSelectionBehaviour.h"
+#include "libs/savesystem/PhotoSaveBehaviour.h"
 
 namespace SaveSystem {
 
@@ -25,6 +28,10 @@ BehaviourFactory::BehaviourFactory()
     Register<AutoSaveBehaviour>("AutoSaveBehaviour");
     Register<AutoLoadBehaviour>("AutoLoadBehaviour");
     Register<AutoDeleteBehaviour>("AutoDeleteBehaviour");
+    // The game's own: ghosts and photos.
+    Register<GhostLoadBehaviour>("GhostLoadBehaviour");
+    Register<GhostSaveBehaviour>("GhostSaveBehaviour");
+    Register<PhotoSaveBehaviour>("PhotoSaveBehaviour");
 }
 
 BehaviourPtr BehaviourFactory::Create(const ZUN::CObjectId& id) const

@@ -17,6 +17,11 @@ inline constexpr ZUN::CObjectId kNotFound{"SAVEGAME_FILE_NOT_FOUND_ERROR"};
 inline constexpr ZUN::CObjectId kDeleteConfirm{"SAVEGAME_FILE_DELETE_CONFIRM"};
 inline constexpr ZUN::CObjectId kAllSlotsEmpty{"All_Slots_Empty"};
 inline constexpr ZUN::CObjectId kInstanceLimit{"SAVEGAME_MAX_NUM_INSTANCES_ERROR"};
+// The ghost's and the photo's own.
+inline constexpr ZUN::CObjectId kNotFoundNoDisable{"SAVEGAME_FILE_NOT_FOUND_ERROR_NO_DISABLE"};
+inline constexpr ZUN::CObjectId kCorruptedNoDisable{"SAVEGAME_CORRUPTED_FILE_ERROR_NO_DISABLE"};
+inline constexpr ZUN::CObjectId kPhotoSave{"SAVEGAME_PHOTO_SAVE_DIALOG"};
+inline constexpr ZUN::CObjectId kPhotoSpace{"SAVEGAME_PHOTO_SPACE_ERROR"};
 // Buttons.
 inline constexpr ZUN::CObjectId kAbort{"Abort"};
 inline constexpr ZUN::CObjectId kSelectDevice{"SelectDevice"};

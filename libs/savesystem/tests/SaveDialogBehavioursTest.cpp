@@ -13,7 +13,12 @@
 
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "libs/genericlib/DialogResponseIds.h"
+#include "libs/savesystem/BehaviourContext.h"
+#include "libs/savesystem/BehaviourFlow.h"
 #include "libs/savesystem/FlowRunner.h"
+#include "libs/savesystem/GhostLoadBehaviour.h"
+#include "libs/savesystem/GhostSaveBehaviour.h"
+#include "libs/savesystem/PhotoSaveBehaviour.h"
 #include "libs/savesystem/IItemSelectionUI.h"
 #include "libs/savesystem/LayerState.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
@@ -288,6 +293,37 @@ struct DialogStepsFixture : ::testing::Test {
         EXPECT_FALSE(layer.IsBusy()) << flow << " never ended";
         return handle.GetResult();
     }
+    struct Outcome {
+        EResult result = kResultIdle;
+        int32_t direction = BaseBehaviour::kNoDirection;
+    };
+    // One step run on its own, as the runner would, to see its direction as well.
+    Outcome Alone(BaseBehaviour& step, const ZUN::CObjectId& package, const char* name, const BehaviourFlow& flow)
+    {
+        handle.Reset();
+        layer.GetLayerState().BeginOperation(package, name);
+        step.SetFlow(&flow);
+        step.SetCore(&layer.GetCore());
+        step.SetOperationHandle(&handle);
+        EXPECT_TRUE(step.Start(kResultSuccess, &layer.GetFlowRunner().GetContext()));
+        for (int frames = 0; !step.IsFinished() && frames < 20000; ++frames) {
+            step.Tick();
+            dialogs.ProcessQueue();
+            if (!step.IsFinished()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        layer.GetCore().WaitForWorker();
+        layer.GetLayerState().EndOperation();
+        Outcome outcome;
+        EXPECT_TRUE(step.TakeResult(outcome.result, outcome.direction)) << "the step never ended";
+        return outcome;
+    }
+    // The dialogs posted from `from` on, by id.
+    std::vector<uint64_t> PostedSince(size_t from) const
+    {
+        std::vector<uint64_t> ids;
+        for (size_t i = from; i < dialogs.GetRequests().size(); ++i) ids.push_back(dialogs.GetRequests()[i].dialog.Get64());
+        return ids;
+    }
     bool Exists(const char* file) const { return std::filesystem::exists(folder + "/Saves/" + file); }
     // The dialogs posted so far, in order, by name.
     std::vector<uint64_t> Posted() const
@@ -534,6 +570,106 @@ TEST_F(DialogStepsFixture, WhatCannotRunEndsWithItsReason)
     layer.SetDialogDispatcher(nullptr);
     EXPECT_EQ(Run(kChamps, "AutoSaveFlow", "Champ2"), kResultRefused);
     EXPECT_FALSE(Exists("Champ2"));
+}
+
+// A ghost save: forward on success and when the player will not free the space (the race
+// goes on without it); another device or a failed list deletion goes back. "Retry" asks again.
+TEST_F(DialogStepsFixture, GhostSaveGoesOnWithoutTheGhostWhenThePlayerGivesUp)
+{
+    const uint64_t op = Id("FCO_OPERATION"), space = Id("SAVEGAME_NOT_ENOUGH_SPACE_ERROR_NO_DISABLE"),
+                   bkg = Id("SAVEGAME_BKG_DIALOG");
+    const struct {
+        std::vector<const char*> answers; // empty: room enough
+        bool inBackground;
+        EResult result;
+        int32_t direction;
+        std::vector<uint64_t> posted;
+    } cases[] = {
+        {{}, false, kResultSuccess, BaseBehaviour::kForward, {op}},
+        {{"Abort"}, false, kResultContinueWithout, BaseBehaviour::kForward, {op, space}},
+        {{"SelectDevice"}, false, kResultSelectDevice, BaseBehaviour::kBack, {op, space}},
+        {{"Retry", "Abort"}, false, kResultContinueWithout, BaseBehaviour::kForward, {op, space, space}},
+        {{"DeleteFromAList"}, false, kResultUnavailable, BaseBehaviour::kBack, {op, space}},
+        {{"DeleteFromAList"}, true, kResultUnavailable, BaseBehaviour::kBack, {op, space, bkg}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        layer.GetCore().GetDevice().LimitFreeSpace(c.answers.empty() ? ~uint64_t(0) : 100);
+        for (const char* answer : c.answers) dialogs.QueueAnswer(answer);
+        BehaviourFlow flow;
+        if (c.inBackground) flow.AddParameter(ZUN::CObjectId("DeleteFromAListBkg"), ZUN::GVariant::FromBool(true));
+        GhostSaveBehaviour ghost;
+        const size_t before = dialogs.GetRequests().size();
+        const std::string name = "ChampGhost" + std::to_string(round++);
+        const Outcome outcome = Alone(ghost, kChamps, name.c_str(), flow);
+        EXPECT_EQ(outcome.result, c.result) << round;
+        EXPECT_EQ(outcome.direction, c.direction) << round;
+        EXPECT_EQ(PostedSince(before), c.posted) << round;
+        EXPECT_EQ(dialogs.GetOpenCount(), 0u) << round;
+        EXPECT_EQ(Exists(name.c_str()), c.result == kResultSuccess) << round;
+    }
+}
+
+// A photo: at the package's instance limit the limit question comes first ("Retry" counts
+// again, "Abort" ends with 16 before the photo dialog); out of space, giving up goes back
+// with the save's own status.
+TEST_F(DialogStepsFixture, PhotoSaveAsksAtTheInstanceLimitAndGoesBackWhenNotSaved)
+{
+    BehaviourFlow flow;
+    {
+        PhotoSaveBehaviour photo;
+        const Outcome saved = Alone(photo, kChamps, "ChampPhoto1", flow);
+        EXPECT_EQ(saved.result, kResultSuccess);
+        EXPECT_EQ(saved.direction, BaseBehaviour::kForward);
+        EXPECT_EQ(PostedSince(0), std::vector<uint64_t>{Id("SAVEGAME_PHOTO_SAVE_DIALOG")});
+        EXPECT_TRUE(Exists("ChampPhoto1"));
+    }
+    layer.GetCore().GetDevice().LimitFreeSpace(100);
+    dialogs.QueueAnswer("Abort");
+    {
+        PhotoSaveBehaviour photo;
+        const size_t before = dialogs.GetRequests().size();
+        const Outcome full = Alone(photo, kChamps, "ChampPhoto2", flow);
+        EXPECT_EQ(full.result, kResultNoSpace);
+        EXPECT_EQ(full.direction, BaseBehaviour::kBack);
+        EXPECT_EQ(PostedSince(before),
+                  (std::vector<uint64_t>{Id("SAVEGAME_PHOTO_SAVE_DIALOG"), Id("SAVEGAME_PHOTO_SPACE_ERROR")}));
+        EXPECT_EQ(dialogs.GetOpenCount(), 0u);
+    }
+    layer.GetCore().GetDevice().LimitFreeSpace(~uint64_t(0));
+    ASSERT_EQ(Run(kChamps, "AutoSaveFlow", "ChampPhoto2"), kResultSuccess);
+    ASSERT_EQ(Run(kChamps, "AutoSaveFlow", "ChampPhoto3"), kResultSuccess);
+    dialogs.QueueAnswer("Retry");
+    dialogs.QueueAnswer("Abort");
+    {
+        PhotoSaveBehaviour photo;
+        const size_t before = dialogs.GetRequests().size();
+        const Outcome limit = Alone(photo, kChamps, "ChampPhoto4", flow);
+        EXPECT_EQ(limit.result, kResultInstanceLimit);
+        EXPECT_EQ(limit.direction, BaseBehaviour::kBack);
+        const uint64_t question = Id("SAVEGAME_MAX_NUM_INSTANCES_ERROR");
+        EXPECT_EQ(PostedSince(before), (std::vector<uint64_t>{question, question}));
+        EXPECT_FALSE(Exists("ChampPhoto4"));
+    }
+}
+
+// A ghost load is the auto-load with the ghost's own questions.
+TEST_F(DialogStepsFixture, GhostLoadAsksItsOwnQuestions)
+{
+    BehaviourFlow flow;
+    dialogs.SetAnswer("Abort");
+    GhostLoadBehaviour ghost;
+    const Outcome missing = Alone(ghost, kChamps, "ChampGhost9", flow);
+    EXPECT_EQ(missing.result, kResultAborted);
+    EXPECT_EQ(missing.direction, BaseBehaviour::kBack);
+    EXPECT_EQ(PostedSince(0), std::vector<uint64_t>{Id("SAVEGAME_FILE_NOT_FOUND_ERROR_NO_DISABLE")});
+
+    ASSERT_EQ(Run(kChamps, "AutoSaveFlow", "ChampGhost8"), kResultSuccess);
+    Corrupt("ChampGhost8");
+    GhostLoadBehaviour damaged;
+    const size_t before = dialogs.GetRequests().size();
+    EXPECT_EQ(Alone(damaged, kChamps, "ChampGhost8", flow).result, kResultAborted);
+    EXPECT_EQ(PostedSince(before), std::vector<uint64_t>{Id("SAVEGAME_CORRUPTED_FILE_ERROR_NO_DISABLE")});
 }
 
 } // namespace DialogStepsTest
