@@ -509,12 +509,20 @@ void DialogManager::CloseMessage(uint64_t request, IMessageResponse* closing, bo
     std::lock_guard<std::recursive_mutex> guard(m_oLock);
     auto queued = std::find_if(m_aQueue.begin(), m_aQueue.end(), [&](const QueuedRequest& r) { return r.id == request; });
     if (queued != m_aQueue.end()) {
-        if (!detach && queued->response) queued->response->SetResponse(kClosedResponseId, ZUN::GVariant());
+        IMessageResponse* asker = queued->response;
+        if (!detach && asker) asker->SetResponse(kClosedResponseId, ZUN::GVariant());
         m_aQueue.erase(queued);
+        // Never shown: nothing is left to go, and the closer waits for no movie.
+        if (closing && (closing != asker || detach)) closing->SetResponse(kClosedResponseId, ZUN::GVariant());
         return;
     }
     auto shown = std::find_if(m_aShown.begin(), m_aShown.end(), [&](const ShownDialog& s) { return s.request == request; });
-    if (shown == m_aShown.end() || IsCloseRequested(request) || DialogSlot::HasDialogResponded(shown->slot)) return;
+    if (shown == m_aShown.end() || IsCloseRequested(request) || DialogSlot::HasDialogResponded(shown->slot)) {
+        // Gone, answered or already going: the closer must not wait for a close that will
+        // not tell it.
+        if (closing) closing->SetResponse(kClosedResponseId, ZUN::GVariant());
+        return;
+    }
     if (closing) closing->SetResponse(kClosingResponseId, ZUN::GVariant());
     if (detach) {
         DialogSlot::DetachDialogResponseListener(shown->slot);

@@ -19,7 +19,7 @@
 class CXR_XmlElement;
 class CXR_ZPlayer;
 
-class DialogManager : public IMessageDispatcher {
+class DialogManager : public DialogDispatcherBase {
 public:
     // Parameter names are at most 16 characters, kept in name order.
     class DialogParams : public IMessageDispatcher::IMessageParams {
@@ -48,14 +48,14 @@ public:
         {
             for (const char* n : names) Add(ZUN::CObjectId(n));
         }
-        bool Add(const ZUN::CObjectId& id)
+        bool Add(const ZUN::CObjectId& id) override
         {
             m_ids.push_back(id);
             return true;
         }
         size_t Count() const override { return m_ids.size(); }
         const ZUN::CObjectId& Get(size_t index) const override { return m_ids[index]; }
-        void Clear() { m_ids.clear(); }
+        void Clear() override { m_ids.clear(); }
         bool Contains(const ZUN::CObjectId& id) const;
 
     private:

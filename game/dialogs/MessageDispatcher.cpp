@@ -10,17 +10,17 @@ namespace {
 std::atomic<IMessageDispatcher*> g_dispatcher{nullptr};
 } // namespace
 
-IMessageDispatcher::IMessageResponse* IMessageDispatcher::CreateAsyncResponse()
+IMessageDispatcher::IMessageResponse* DialogDispatcherBase::CreateAsyncResponse()
 {
     return new (std::nothrow) AsyncMessageResponse();
 }
 
-IMessageDispatcher::IExpectedResponses* IMessageDispatcher::CreateExpectedResponses()
+IMessageDispatcher::IExpectedResponses* DialogDispatcherBase::CreateExpectedResponses()
 {
     return new (std::nothrow) DialogManager::ExpectedResponses();
 }
 
-IMessageDispatcher::IMessageParams* IMessageDispatcher::CreateParams()
+IMessageDispatcher::IMessageParams* DialogDispatcherBase::CreateParams()
 {
     return new (std::nothrow) DialogManager::DialogParams();
 }

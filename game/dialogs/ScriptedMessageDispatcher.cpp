@@ -6,9 +6,11 @@ uint64_t ScriptedMessageDispatcher::PostMessage(const ZUN::CObjectId& dialog, IM
                                                 const IExpectedResponses* expected, const IMessageParams* params,
                                                 uint32_t flags)
 {
-    Request request{m_nextId++, dialog, response, {}, true};
+    Request request{m_nextId++, dialog, response, {}, true, {}};
     if (expected)
         for (size_t i = 0; i < expected->Count(); ++i) request.expected.push_back(expected->Get(i));
+    if (params)
+        for (size_t i = 0; i < params->Count(); ++i) request.params.emplace_back(params->GetNameAt(i), params->GetValueAt(i));
     if (response) response->SetResponse(kWaitingResponseId, ZUN::GVariant());
     m_requests.push_back(request);
     m_waits.push_back(m_delay);
@@ -22,11 +24,12 @@ void ScriptedMessageDispatcher::CloseMessage(uint64_t request, IMessageResponse*
         r.open = false;
         if (r.response) r.response->SetResponse(kClosedResponseId, ZUN::GVariant());
     }
+    // Nothing to play out here: the closer hears the close done at once.
+    if (response) response->SetResponse(kClosedResponseId, ZUN::GVariant());
 }
 
 void ScriptedMessageDispatcher::ProcessQueue()
 {
-    const ZUN::CObjectId answer(m_answer);
     for (size_t i = 0; i < m_requests.size(); ++i) {
         Request& r = m_requests[i];
         if (!r.open) continue;
@@ -34,10 +37,16 @@ void ScriptedMessageDispatcher::ProcessQueue()
             --m_waits[i];
             continue;
         }
-        if (m_answer.empty()) continue;
+        // A lined-up answer is the player's to a question: a message shown without a
+        // response (a progress message) does not take it.
+        if (!m_queued.empty() && !r.response) continue;
+        const std::string& text = m_queued.empty() ? m_answer : m_queued.front();
+        if (text.empty()) continue;
+        const ZUN::CObjectId answer(text);
         bool accepted = r.expected.empty();
         for (const ZUN::CObjectId& e : r.expected) accepted = accepted || e.IsEqual(answer);
         if (!accepted) continue;
+        if (!m_queued.empty()) m_queued.pop_front();
         r.open = false;
         if (r.response) r.response->SetResponse(answer, ZUN::GVariant());
     }

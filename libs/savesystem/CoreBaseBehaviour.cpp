@@ -2,6 +2,7 @@
 
 #include "libs/savesystem/BehaviourContext.h"
 #include "libs/savesystem/BindingTable.h"
+#include "libs/savesystem/LayerState.h"
 #include "libs/savesystem/OperationHandle.h"
 #include "libs/savesystem/SaveSystemCore.h"
 
@@ -38,6 +39,41 @@ void CoreBaseBehaviour::PrepareCoreModeRequest(OperationRequest& request, int32_
     }
     m_pCore->PrepareModeRequest(&request, mode);
     AwaitCompletion(request);
+}
+
+void CoreBaseBehaviour::PrepareAndRun(OperationRequest& request, const ZUN::CObjectId& packageId, int32_t kind,
+                                      const RequestFilter* filter, int32_t mask, const char* name, int32_t slot,
+                                      bool bind)
+{
+    PrepareCoreRequest(request, packageId, kind, filter, mask, name, slot);
+    if (!request.m_pStatus || request.m_pStatus->GetStatus() != kResultPrepared) return;
+    if (bind) AttachBindings(request);
+    RunCoreRequest(request);
+}
+
+const ZUN::CObjectId& CoreBaseBehaviour::GetOperationPackage() const
+{
+    static const ZUN::CObjectId kNone;
+    return m_pContext && m_pContext->pLayerState ? m_pContext->pLayerState->GetOperationPackage() : kNone;
+}
+
+void CoreBaseBehaviour::GetWorkInstance(std::string& name, int32_t& slot) const
+{
+    name = m_pContext && m_pContext->pLayerState ? m_pContext->pLayerState->GetOperationName() : std::string();
+    slot = m_pHandle ? m_pHandle->m_iInstanceSlot : -1;
+    if (!name.empty() || slot != -1 || !m_pContext || !m_pContext->pLayerState) return;
+    if (const LayerState::CurrentInstance* current =
+            m_pContext->pLayerState->FindCurrentInstance(GetOperationPackage())) {
+        if (!current->name.empty()) name = current->name;
+        if (current->slot >= 0) slot = current->slot;
+    }
+}
+
+std::u16string CoreBaseBehaviour::GetPackageUIName() const
+{
+    if (!m_pCore) return {};
+    const PackageDescriptor* package = m_pCore->FindPackage(GetOperationPackage());
+    return package ? m_pCore->GetDevice().ResolveText(package->uiName) : std::u16string();
 }
 
 void CoreBaseBehaviour::AwaitCompletion(OperationRequest& request)

@@ -5,6 +5,7 @@
 // a later tick through `HasOperationEnded`.
 #pragma once
 #include <atomic>
+#include <string>
 
 #include "libs/savesystem/BaseBehaviour.h"
 #include "libs/savesystem/OperationRequest.h"
@@ -30,6 +31,17 @@ protected:
     // The game objects bound to the request's package reach its targets; false when a bound
     // special text file could not be attached.
     bool AttachBindings(OperationRequest& request);
+    // Prepares the request and, once it is prepared, attaches its bindings and runs it; a
+    // refused one has ended with its refusal.
+    void PrepareAndRun(OperationRequest& request, const ZUN::CObjectId& packageId, int32_t kind,
+                       const RequestFilter* filter, int32_t mask, const char* name, int32_t slot, bool bind);
+    // The instance a save, load, delete or space check works on: the operation's name and
+    // the handle's slot, or, when neither is given, the package's current instance.
+    void GetWorkInstance(std::string& name, int32_t& slot) const;
+    // The package of the running operation.
+    const ZUN::CObjectId& GetOperationPackage() const;
+    // The package's "UIName" as the player reads it (the "SaveName" of the save dialogs).
+    std::u16string GetPackageUIName() const;
     // True once after each ended request.
     bool HasOperationEnded() { return m_bOperationEnded.exchange(false); }
 

@@ -30,6 +30,7 @@ public:
     public:
         MetadataUnknownObjInfo(void* object, const ZUN::Metadata::Class* cls) : m_pObject(object), m_pClass(cls) {}
         bool Apply(MetadataElementTarget* target) const override;
+        void* GetObject() const { return m_pObject; }
 
     private:
         void* m_pObject;
@@ -51,6 +52,12 @@ public:
     }
     void ReleaseObject() { m_pInfo.reset(); }
     bool HasObject() const { return m_pInfo != nullptr; }
+    // The bound object (null when none, or when it was bound as null).
+    void* GetObject() const
+    {
+        const auto* info = dynamic_cast<const MetadataUnknownObjInfo*>(m_pInfo.get());
+        return info ? info->GetObject() : nullptr;
+    }
 
     bool AcceptsContent(int32_t content) const override { return content == kContentSerializable; }
     // True only for a metadata target while an object is set.

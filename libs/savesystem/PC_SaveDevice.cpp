@@ -187,9 +187,7 @@ void PC_SaveDevice::EnsureName(PackageInstance& instance) const
 void PC_SaveDevice::FillDisplayTexts(PackageInstance& instance) const
 {
     const PackageDescriptor& p = *instance.package;
-    auto resolve = [this](const TextEntryRef& ref) {
-        return m_textResolver && ref.IsSet() ? m_textResolver(ref) : std::u16string();
-    };
+    auto resolve = [this](const TextEntryRef& ref) { return ResolveText(ref); };
     instance.displayName = p.hasUserDefinedName ? (instance.nameTarget ? instance.nameTarget->GetText() : u"")
                                                 : resolve(p.dashboardName);
     instance.displayDescription = p.hasUserDefinedDescription

@@ -45,6 +45,11 @@ public:
     {
         m_textResolver = std::move(resolver);
     }
+    // A text of the game's dictionary through that resolver (none, or no resolver: empty).
+    std::u16string ResolveText(const TextEntryRef& ref) const
+    {
+        return m_textResolver && ref.IsSet() ? m_textResolver(ref) : std::u16string();
+    }
 
     EResult CheckSpace(PackageInstance& instance);
     // `needed`: the bytes of the written containers, or what was missing.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/genericlib/DialogResponseListener.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/genericlib/TypeDescriptor.h"
 #include "libs/plixplayer/PluginView.h"
@@ -20,13 +21,6 @@ namespace Widgets {
 
 inline constexpr ZUN::CObjectId kClosedResponse{"CLOSED_RESPONSE"};
 inline constexpr ZUN::CObjectId kNoResponse{"__NO__RESPONSE__"};
-
-// Whoever hears a dialog's final answer (the asker's response object).
-class IDialogResponseListener {
-public:
-    virtual ~IDialogResponseListener() = default;
-    virtual void SetResponse(const ZUN::CObjectId& id, const ZUN::GVariant& value) = 0;
-};
 
 // One text parameter of a shown dialog: its name and the text that replaces its
 // placeholder ("%%NAME%%").

@@ -109,6 +109,21 @@ TEST_F(Manager, ClosingAShownDialogTellsTheClosingResponseAndTheAskerHearsClosed
     EXPECT_TRUE(closing.GetResponseId().IsEqual(kClosedResponseId)) << "the close listener hears the end";
 }
 
+// A closer waits for "CLOSED_RESPONSE": a request that was only queued, or is gone, tells it
+// at once; a progress message without an asker too.
+TEST_F(Manager, ACloserOfAQueuedOrGoneRequestHearsClosedAtOnce)
+{
+    AsyncMessageResponse closing;
+    const uint64_t progress = manager.ShowMessage(ZUN::CObjectId("QuitDialog"), 0);
+    manager.CloseMessage(progress, &closing, false);
+    EXPECT_TRUE(closing.GetResponseId().IsEqual(kClosedResponseId)) << "queued, never shown";
+    closing.Reset();
+    manager.CloseMessage(progress, &closing, false);
+    EXPECT_TRUE(closing.GetResponseId().IsEqual(kClosedResponseId)) << "already gone";
+    Frame(2);
+    EXPECT_TRUE(manager.GetShownLog().empty());
+}
+
 TEST_F(Manager, CloseAllAndAFamilyWithoutMovieAnswerClosed)
 {
     AsyncMessageResponse shown, queued, noMovie;
