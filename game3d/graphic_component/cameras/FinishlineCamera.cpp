@@ -7,10 +7,13 @@
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/VectorOps.h"
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/genericlib/Memory.h"
 #include "platform/engine/Hash.h"
 
 using ZUN::GVector3;
@@ -66,10 +69,22 @@ FinishlineCamera::View FinishlineCamera::Frame(const SXR_Params::State& s, const
     return v;
 }
 
+float FinishlineCamera::GroundHeightAt(CollisionLib::Terrain* terrain, float x, float z, float fallback)
+{
+    if (!terrain || !terrain->IsAvailable()) return fallback;
+    CollisionLib::TerrainFollower* probe = terrain->CreateFollowerAt(x, z);
+    if (!probe) return fallback;
+    float y = fallback;
+    if (!probe->Update({x, 0.0f, z}) && probe->HasSurface()) y = probe->GetPosition().y;
+    MemDeleteObject(probe);
+    return y;
+}
+
 void FinishlineCamera::Activate(cameralib::CameraContext& context)
 {
     CXR_Camera::Activate(context);
     m_fElapsed = 0.0f;
+    m_bGroundKnown = false;
 }
 
 namespace {
@@ -106,6 +121,17 @@ void FinishlineCamera::Update(cameralib::CameraContext& context)
     const auto* params = static_cast<const SXR_Params*>(GetParams());
     GVector3 finish, direction;
     if (params && FindFinish(context, finish, direction)) {
+        // The finish point stands on the ground; measured once per point and terrain.
+        auto* manager = dynamic_cast<CXR_RaceViewManger*>(context.manager);
+        CollisionLib::Terrain* terrain = manager ? manager->GetTrackSurface() : nullptr;
+        if (!m_bGroundKnown || m_fGroundX != finish.x || m_fGroundZ != finish.z || m_pGroundTerrain != terrain) {
+            m_fGroundY = GroundHeightAt(terrain, finish.x, finish.z, finish.y);
+            m_fGroundX = finish.x;
+            m_fGroundZ = finish.z;
+            m_pGroundTerrain = terrain;
+            m_bGroundKnown = true;
+        }
+        finish.y = m_fGroundY;
         const float t = params->m_fTransitionDuration > 0.0f
                             ? std::clamp(m_fElapsed / params->m_fTransitionDuration, 0.0f, 1.0f)
                             : 1.0f;

@@ -4,6 +4,10 @@
 #include "libs/cameralib/core/Camera.h"
 #include "libs/genericlib/Metadata.h"
 
+namespace CollisionLib {
+class Terrain;
+}
+
 class FinishlineCamera : public cameralib::CXR_Camera {
 public:
     struct SXR_Params : cameralib::CXR_Camera::SXR_Params {
@@ -39,6 +43,10 @@ public:
 
     static const uint64_t& ClassId(); // "FinishlineCamera"
 
+    // The ground height under (x, z) on the terrain; `fallback` without a terrain, when the
+    // terrain's data is lent out, or off its drivable area.
+    static float GroundHeightAt(CollisionLib::Terrain* terrain, float x, float z, float fallback);
+
     // The transition starts again.
     void Activate(cameralib::CameraContext& context) override;
     // Frames the finish line of the race's local human (the first without one); a race
@@ -48,4 +56,8 @@ public:
 
 private:
     float m_fElapsed = 0.0f;
+    // The finish point measured on the ground, kept while the point and terrain stay.
+    bool m_bGroundKnown = false;
+    float m_fGroundX = 0.0f, m_fGroundZ = 0.0f, m_fGroundY = 0.0f;
+    const CollisionLib::Terrain* m_pGroundTerrain = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "libs/cameralib/core/VectorOps.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/Race.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -297,6 +298,13 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
 
     BindVirtualCameras(afx);
     ResetCameras();
+}
+
+CollisionLib::Terrain* CXR_RaceViewManger::GetTrackSurface() const
+{
+    if (m_pTrackSurface) return m_pTrackSurface;
+    const auto* race = dynamic_cast<const CRace*>(m_pRace);
+    return race ? race->GetTrackSurface() : nullptr;
 }
 
 void CXR_RaceViewManger::ResetCameras()

@@ -11,6 +11,10 @@
 #include "libs/genericlib/ObjectId.h"
 #include "platform/render/Camera.h"
 
+namespace CollisionLib {
+class Terrain;
+}
+
 class CAbsRace;
 class CXR_BaseVehicle;
 class CXR_GameConfig;
@@ -73,6 +77,10 @@ public:
     static bool IsRearCamera(const cameralib::CXR_Camera* camera);
     static bool IsTmx2001Camera(const cameralib::CXR_Camera* camera);
     CAbsRace* GetRace() const { return m_pRace; }
+    // The race's drivable ground (not owned): the one set here, else the surface the race
+    // landed; null without either.
+    void SetTrackSurface(CollisionLib::Terrain* surface) { m_pTrackSurface = surface; }
+    CollisionLib::Terrain* GetTrackSurface() const;
 
     // Where the remembered race camera is kept (the game configuration record; null: the
     // game file manager's, when it exists).
@@ -106,6 +114,7 @@ private:
 
     CXR_QelTargetList* m_pQelTargets; // owned by the base
     CAbsRace* m_pRace = nullptr;
+    CollisionLib::Terrain* m_pTrackSurface = nullptr;
     CXR_BaseVehicle* m_pHighlighted = nullptr;
     bool m_bPublished = false;
     ZUN::CObjectId m_highlightedId = ZUN::CObjectId::FromHash(ZUN::CObjectId::kEmpty);

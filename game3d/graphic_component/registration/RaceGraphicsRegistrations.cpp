@@ -57,6 +57,22 @@ constexpr RegisteredClass kClasses[] = {
     {ZUN::Hash64("GraphicModule::WiperGraphicModule"), Registry::Module, "GraphicModule::WiperGraphicModule", -1},
 };
 
+// Two records both called "Module" elsewhere are kept apart by their owner's name here.
+constexpr const char* kStartupMetaClasses[] = {
+    "SemaphoreCamera",
+    "Furrow",
+    "FurrowArray",
+    "GCLib::AntennaPhysicData",
+    "VibrationBehaviour::VibratingBones",
+    "BenderVolumeModule::Config",
+    "Config",
+    "PhantomModule::Config",
+    "SXR_RewindAudio",
+    "SXR_Rewind",
+    "AnimationsInfoList::Entry",
+    "AnimationsInfoList::EntryList",
+};
+
 // Whether an object of the entry's class may report the id: its own, or that of another
 // entry of the same class (a class made under two ids with two arguments may report one).
 bool SameClass(const RegisteredClass& entry, uint64_t reported)
@@ -86,6 +102,12 @@ const RegisteredClass* GetRegisteredClasses(size_t& count)
 {
     count = std::size(kClasses);
     return kClasses;
+}
+
+const char* const* GetStartupMetaClasses(size_t& count)
+{
+    count = std::size(kStartupMetaClasses);
+    return kStartupMetaClasses;
 }
 
 bool Resolves(const RegisteredClass& entry)

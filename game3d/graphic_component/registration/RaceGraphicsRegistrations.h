@@ -25,6 +25,10 @@ const RegisteredClass* GetRegisteredClasses(size_t& count);
 // came out with that id; the object is freed again.
 bool Resolves(const RegisteredClass& entry);
 
+// The reflected records the race graphics build at start-up, by the name the metadata
+// runtime finds them under; `count` gets the list's length.
+const char* const* GetStartupMetaClasses(size_t& count);
+
 // Whether the camera library makes cameras and behaviours through the game's factories.
 bool GameCameraFactoriesInstalled();
 

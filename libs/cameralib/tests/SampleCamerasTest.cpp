@@ -1,5 +1,6 @@
 // The installation's race cameras, read from their sample file, following a car through a
-// scripted drive: away from the start, through a bend, over a crest and a landing.
+// scripted drive: away from the start, through a bend, over a crest and a landing. The file
+// holds the race's camera sets; the player's cameras are its "Game Cameras".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +43,20 @@ TEST(SampleCameras, EveryRaceCameraFollowsTheScriptedDrive)
     CXR_Camera::SXR_Params* race = LoadCameraRecord((kSampleCameras + "/Cameras.xml").c_str(), &problems);
     ASSERT_NE(race, nullptr);
     EXPECT_EQ(problems.Count(), 0u);
+    auto* sets = dynamic_cast<CXR_CameraSet::SXR_Params*>(race);
+    ASSERT_NE(sets, nullptr);
+    EXPECT_STREQ(sets->m_szCameraName, "Cameras");
+    CXR_Camera::SXR_Params* game = nullptr;
+    for (size_t i = 0; i < sets->psCameras.Count(); ++i) {
+        if (sets->psCameras[i] && std::string(sets->psCameras[i]->m_szCameraName) == "Game Cameras") {
+            game = sets->psCameras[i];
+            sets->psCameras.RemoveAt(i);
+            break;
+        }
+    }
+    ASSERT_NE(game, nullptr);
+    MemDeleteObject(race);
+    race = game;
     camtest::CameraRig rig;
     ASSERT_TRUE(rig.mng.GetLibrary().LoadFile("CockpitAfx.xml", kSampleCameras.c_str()));
     rig.mng.GetLibrary().ComputeAll();

@@ -13,6 +13,8 @@
 #include "libs/cameralib/cameras/SplineAttachedCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/cameras/TimedCamera.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/AdjMapBuilder.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/genericlib/Memory.h"
@@ -99,6 +101,53 @@ TEST(FinishlineCamera, BlendsToTheFinalFramingOverItsTransition)
     EXPECT_NEAR(c.verticalFov, 40.0f * 0.017453292f, 1e-6f);
     ExpectNear(c.interest, {5, 0, 5});
     camera.Activate(c); // starts again
+    camera.Update(c);
+    EXPECT_NEAR(c.position.y, 1.0f, 1e-5f);
+}
+
+TEST(FinishlineCamera, TheFinishPointStandsOnTheTrackSurface)
+{
+    // A ramp y = 2 + 0.1 x over the square -50..50.
+    CollisionLib::AdjMapBuilder builder;
+    ZUN::TString error;
+    ASSERT_TRUE(builder.ParseText("g TARMAC\nv -50 -3 -50\nv 50 7 -50\nv 50 7 50\nv -50 -3 50\nt 0 1 2\nt 0 2 3\n", error))
+        << error.c_str();
+    ZUN::CGrowableArray<uint8_t> bytes;
+    ASSERT_TRUE(builder.Build(bytes, error)) << error.c_str();
+    CXR_AdjMap ramp;
+    ASSERT_EQ(ramp.LoadFromMemory(bytes.Data(), bytes.Count()), 0);
+
+    const struct {
+        float x, z, markerY, groundY;
+    } cases[] = {
+        {5, 5, 0, 2.5f},     // on the ramp: the marker's height does not count
+        {-20, 30, 9, 0.0f},  // the other triangle
+        {80, 5, 4, 4.0f},    // off the drivable area: the marker's own height
+    };
+    for (const auto& k : cases) {
+        EXPECT_NEAR(FinishlineCamera::GroundHeightAt(&ramp, k.x, k.z, k.markerY), k.groundY, 1e-4f) << k.x;
+        EXPECT_FLOAT_EQ(FinishlineCamera::GroundHeightAt(nullptr, k.x, k.z, k.markerY), k.markerY);
+    }
+
+    racecam::RaceOf field(1);
+    CXR_PlayManager* play = field.race.GetVehicleManager()->GetPlayManager();
+    play->SetFinishLineCount(1);
+    play->RegisterFinishLine(0, {5, 0, 5});
+    CXR_RaceViewManger mng;
+    mng.LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny");
+    mng.SetTrackSurface(&ramp);
+    FinishlineCamera::SXR_Params params;
+    FinishlineCamera camera;
+    camera.SetParams(&params);
+    cameralib::CameraContext& c = mng.GetContext();
+    c.gameTimeStep = 0.1f;
+    camera.Activate(c);
+    camera.Update(c);
+    // Eye 1 above the ground at the line, looking at the line on the ground.
+    EXPECT_NEAR(c.position.y, 3.5f, 1e-4f);
+    ExpectNear(c.interest, {5, 2.5f, 5}, 1e-4f);
+    // The ground goes: the marker's height holds again.
+    mng.SetTrackSurface(nullptr);
     camera.Update(c);
     EXPECT_NEAR(c.position.y, 1.0f, 1e-5f);
 }

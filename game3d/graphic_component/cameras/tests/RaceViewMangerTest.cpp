@@ -10,7 +10,9 @@
 #include "RaceCameraSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "game3d/graphic_component/cameras/QelTargetList.h"
+#include "game3d/graphic_component/cameras/FinishlineCamera.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "game3d/graphic_component/cameras/SemaphoreCamera.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/gamelib/LoadingStep.h"
@@ -306,4 +308,51 @@ TEST(RaceViewManger, CameraKindsAndTheEndOfTheRace)
     // Points closer than a millimetre never hit anything.
     ZUN::GVector3 hit, normal;
     EXPECT_FALSE(rig.mng.IsLineBlocked({1, 2, 3}, {1, 2, 3.0001f}, hit, normal));
+}
+
+TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
+{
+    // The installation's own files, read as the game reads them.
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    ZUN::SetInstallRoot(QEL_SAMPLE_FILES "/");
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    {
+        SceneFile scene;
+        QEL_LoadingStep::DeclareTrackKeys(scene);
+        ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        ManagerRig rig;
+        rig.Load(&scene);
+        CXR_RaceViewManger& m = rig.mng;
+        // The test stage's own cameras.
+        auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
+        ASSERT_NE(tv, nullptr);
+        ASSERT_EQ(tv->GetEntryCount(), 2u);
+        EXPECT_STREQ(NameOf(tv->GetEntry(0)), "StartGantry");
+        EXPECT_STREQ(NameOf(tv->GetEntry(1)), "FinishStand");
+        ASSERT_NE(m.GetCameras(), nullptr);
+        ASSERT_NE(m.GetGameCameras(), nullptr);
+        ASSERT_NE(m.GetReplayCameras(), nullptr);
+        ASSERT_NE(m.GetHighlightCameras(), nullptr);
+        EXPECT_EQ(m.GetGameCameras()->GetEntryCount(), 4u);
+        EXPECT_EQ(m.GetReplayCameras()->GetEntryCount(), 2u);
+        EXPECT_EQ(m.GetHighlightCameras()->GetEntryCount(), 1u);
+        SemaphoreCamera* semaphore = nullptr;
+        FinishlineCamera* finish = nullptr;
+        for (size_t i = 0; i < m.GetCameras()->GetEntryCount(); ++i) {
+            cameralib::CXR_Camera* entry = m.GetCameras()->GetEntry(i);
+            if (std::string(NameOf(entry)) == "SemaphoreCamera") semaphore = dynamic_cast<SemaphoreCamera*>(entry);
+            if (std::string(NameOf(entry)) == "FinishlineCamera") finish = dynamic_cast<FinishlineCamera*>(entry);
+        }
+        ASSERT_NE(semaphore, nullptr) << "the count-down's camera set, made by the game's factory";
+        EXPECT_NE(finish, nullptr);
+        // One child camera along a time line per group of two count-down phases.
+        EXPECT_EQ(semaphore->GetEntryCount(), 2u);
+        m.SetTargetVehicle(&rig.field.Vehicle(0), true);
+        rig.Frames(1);
+        EXPECT_EQ(m.GetCameras()->GetCurrentEntry(), m.GetGameCameras());
+        EXPECT_EQ(m.GetGameCameraIndex(), 0);
+    }
+    GetXmlManager()->SetOptions(savedOptions);
+    ZUN::SetInstallRoot(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game3d/graphic_component/registration/RaceGraphicsRegistrations.h"
+#include "libs/genericlib/Metadata.h"
 
 TEST(RaceGraphicsRegistrations, EveryListedClassIsMadeByItsId)
 {
@@ -33,4 +34,26 @@ TEST(RaceGraphicsRegistrations, AnIdNoSourceRegisteredMakesNothing)
 TEST(RaceGraphicsRegistrations, TheGameCameraFactoriesAreCurrent)
 {
     EXPECT_TRUE(RaceGraphics::GameCameraFactoriesInstalled());
+}
+
+TEST(RaceGraphicsRegistrations, StartupRecordsAreFoundByNameBeforeAnyoneAsks)
+{
+    size_t count = 0;
+    const char* const* names = RaceGraphics::GetStartupMetaClasses(count);
+    ASSERT_EQ(count, 12u);
+    for (size_t i = 0; i < count; ++i) EXPECT_NE(ZUN::Metadata::FindClass(names[i]), nullptr) << names[i];
+    // The members the modules' data files name, on the right one of the records.
+    const std::pair<const char*, const char*> members[] = {
+        {"Config", "lod0UsedSlot"},
+        {"Config", "lod2Slot"},
+        {"BenderVolumeModule::Config", "m_WidthScale"},
+        {"PhantomModule::Config", "m_SplineYOffset"},
+        {"SemaphoreCamera", "m_iPhaseGrouping"},
+    };
+    for (const auto& [record, member] : members) {
+        const ZUN::Metadata::Class* cls = ZUN::Metadata::FindClass(record);
+        ASSERT_NE(cls, nullptr) << record;
+        EXPECT_NE(cls->FindProperty(member), nullptr) << record << "." << member;
+    }
+    EXPECT_EQ(ZUN::Metadata::FindClass("NoSuchStartupRecord"), nullptr);
 }
