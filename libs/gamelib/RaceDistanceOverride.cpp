@@ -1,14 +1,14 @@
 #include "libs/gamelib/RaceDistanceOverride.h"
 
 namespace {
-RaceDistanceOverride* s_current = nullptr;
+RaceDistanceOverride* s_pCurrentOverride = nullptr;
 }
 
-RaceDistanceOverride::RaceDistanceOverride() { s_current = this; }
+RaceDistanceOverride::RaceDistanceOverride() { s_pCurrentOverride = this; }
 
 RaceDistanceOverride::~RaceDistanceOverride()
 {
-    if (s_current == this) s_current = nullptr;
+    if (s_pCurrentOverride == this) s_pCurrentOverride = nullptr;
 }
 
-RaceDistanceOverride* RaceDistanceOverride::Current() { return s_current; }
+RaceDistanceOverride* RaceDistanceOverride::Current() { return s_pCurrentOverride; }

@@ -1,17 +1,17 @@
 #include "libs/gamelib/RaceStandings.h"
 
 namespace {
-RaceStandings* s_current = nullptr;
+RaceStandings* s_pCurrentStandings = nullptr;
 }
 
-RaceStandings::RaceStandings() { s_current = this; }
+RaceStandings::RaceStandings() { s_pCurrentStandings = this; }
 
 RaceStandings::~RaceStandings()
 {
-    if (s_current == this) s_current = nullptr;
+    if (s_pCurrentStandings == this) s_pCurrentStandings = nullptr;
 }
 
-RaceStandings* RaceStandings::Current() { return s_current; }
+RaceStandings* RaceStandings::Current() { return s_pCurrentStandings; }
 
 size_t RaceStandings::FindParticipant(const ParticipantId& participant) const
 {
