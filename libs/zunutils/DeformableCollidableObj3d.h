@@ -133,6 +133,8 @@ public:
     int32_t GetInstanceIndex() const { return m_instanceIndex; }
     int32_t GetInstanceId() const { return m_instanceId; }
     const ZUN::GVector3& GetStoredScale() const { return m_scale; }
+    // The scale the track data gives the object (its instance's, for an instance).
+    void SetStoredScale(const ZUN::GVector3& scale) { m_scale = scale; }
 
     uint32_t GetClassId() const override { return kClassId; }
     // Copies nothing.

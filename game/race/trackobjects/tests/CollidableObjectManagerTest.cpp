@@ -48,7 +48,9 @@ TEST_F(CollidableManager, ObjectsOfOneIdShareTheirEntryAndShape)
     EXPECT_EQ(Dynamic().GetEntryCount(), 2u);
     EXPECT_EQ(Static().GetEntryCount(), 0u);
     ASSERT_EQ(Dynamic().GetPoolSlotCount(), 2u);
-    EXPECT_EQ(Dynamic().GetPoolSlot(0).body->GetSceneObject(), a.record.Get());
+    // Keys are minus the distance along the track: the object farther along comes first.
+    EXPECT_EQ(Dynamic().GetPoolSlot(0).body->GetSceneObject(), b.record.Get());
+    EXPECT_EQ(Dynamic().GetPoolSlot(1).body->GetSceneObject(), a.record.Get());
 }
 
 TEST_F(CollidableManager, StaticOnlyGivesNoBodyToObjectsWithMassButBuildsTheirShapes)
