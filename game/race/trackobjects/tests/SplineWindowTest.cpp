@@ -42,20 +42,26 @@ protected:
         TrackObjectsTest::MakeSpline(spline, samples, closed);
         processor = std::make_unique<StaticObjectsProcessor>(&spline, nullptr, pool, 0.0f, 100.0f, 0u);
     }
-    // The z of every object holding a body.
+    // Where the objects holding a body stand along the track (metres).
     std::set<int> Bound() const
     {
         std::set<int> out;
         for (size_t i = 0; i < processor->GetEntryCount(); ++i) {
             const WindowEntry& e = processor->GetEntry(i);
-            if (e.slot >= 0) out.insert(int(e.object->GetMatrix().m[3][2]));
+            if (e.slot >= 0) out.insert(int(std::lround(-e.key)));
         }
         return out;
     }
-    void DriveTo(float z)
+    ZUN::GVector3 At(float d) const
+    {
+        ZUN::GVector3 p = TrackObjectsTest::Along(d, spline.IsClosed(), spline.GetLength());
+        p.y = 0.5f;
+        return p;
+    }
+    void DriveTo(float d)
     {
         CXR_CurveFollower follower;
-        follower.Initialize(&spline, nullptr, {0, 0, z});
+        follower.Initialize(&spline, nullptr, TrackObjectsTest::Along(d, spline.IsClosed(), spline.GetLength()));
         processor->Update(properties, follower);
     }
 
@@ -70,17 +76,17 @@ protected:
 TEST_F(SplineWindow, AClosedTrackWrapsTheWindowAndComparesKeysOneLapApart)
 {
     for (bool closed : {true, false}) {
-        Make(4, closed);
+        Make(4, closed, 200);
         Entry("Post");
         for (int z = 0; z < 200; z += 20) {
-            placed.push_back(std::make_unique<Placed>("Post", ZUN::GVector3{0, 0.5f, float(z)}));
+            placed.push_back(std::make_unique<Placed>("Post", At(float(z))));
             processor->AddObject(placed.back()->record.Get(), properties);
         }
         processor->Initialize(world.world, properties);
         EXPECT_EQ(Bound(), (std::set<int>{120, 140, 160, 180}));
         DriveTo(10.0f);
         if (closed) {
-            // The post at 180 is 30 behind the car across the seam of the lap.
+            // The post at 180 is 30 behind the car across the start of the lap.
             EXPECT_EQ(Bound(), (std::set<int>{0, 20, 40, 180}));
             EXPECT_GT(processor->GetWindowFirst(), processor->GetWindowEnd());
         } else {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,16 +46,27 @@ private:
     uint32_t m_options = 0;
 };
 
-// Samples one metre apart along +z (x = 0); closed splines join the last sample to the first.
+// The point `d` metres along the test track: straight along +z for an open track, round a
+// circle of `lap` metres (starting at the origin, heading +z) for a closed one.
+inline ZUN::GVector3 Along(float d, bool closed = false, float lap = 0.0f)
+{
+    if (!closed) return {0, 0, d};
+    const float r = lap / 6.2831853f, a = d / r;
+    return {r - r * std::cos(a), 0, r * std::sin(a)};
+}
+
+// Samples one metre apart (see Along); a closed spline joins its last sample to the first
+// with one more metre (a lap of `samples` metres).
 inline void MakeSpline(CXR_SampledSpline& spline, int samples, bool closed = false)
 {
     std::vector<CXR_SplineInfo> v(static_cast<size_t>(samples));
+    const float length = float(closed ? samples : samples - 1);
     for (int i = 0; i < samples; ++i) {
-        v[size_t(i)].m_vPosition = ZUN::GVector3{0, 0, float(i)};
-        v[size_t(i)].m_fDistanceToEnd = float(samples - 1 - i);
+        v[size_t(i)].m_vPosition = Along(float(i), closed, length);
+        v[size_t(i)].m_fDistanceToEnd = length - float(i);
         v[size_t(i)].m_iTriangle = i;
     }
-    spline.Assign(v.data(), samples, float(samples - 1), closed);
+    spline.Assign(v.data(), samples, length, closed);
 }
 
 // A placed object: an engine object named `id` with the scene keys given, a box of the
