@@ -134,6 +134,19 @@ TEST_F(CollidableProperties, ClothKeysReplaceOrAddBehaviourBits)
     EXPECT_EQ(Derive(wire).collisionBehaviourType, 0x0A | 0x200);
 }
 
+TEST(CollidablePropertiesWithoutFile, ANetPoleWithoutItsTemplateStillHasItsBehaviourReplaced)
+{
+    const std::string empty = QelTest::TempFolder();
+    Installation files(empty.c_str());
+    CollidableObjectManager manager(nullptr, nullptr, nullptr, nullptr, false);
+    Placed net("NetPole", {0, 0, 0});
+    net.Text("PhyType", "Bender").Text("PhyClothType", "Net1");
+    Physics::ObjectProperties r;
+    r.id = ZUN::CObjectId("NetPole");
+    manager.DeriveObjectProperties(r, *net.record);
+    EXPECT_EQ(r.collisionBehaviourType, 0x110);
+}
+
 TEST_F(CollidableProperties, NeverDynamicTemplatesStayStaticWhateverTheirMass)
 {
     Physics::ObjectProperties pinned;

@@ -63,8 +63,14 @@ TEST(DeformableManager, TheImpulseBetweenTheThresholdsSetsTheDentsDepth)
         Physics::CollisionReport report;
         report.otherObject = &body;
         report.impulse = c.impulse;
+        report.worldPoint = {5, 0, 0};
         manager.OnCollision(report);
         EXPECT_NEAR(TotalDent(*fence), c.dent, 1e-6f) << c.impulse;
+        // A hit that dents nothing leaves the impact points where they were.
+        const auto* points = static_cast<const Deformable::MorphUserPointData*>(fence->GetMorphData());
+        bool moved = false;
+        for (const ZUN::GVector4& p : points->m_points) moved |= p.x != 0.0f;
+        EXPECT_EQ(moved, c.dent > 0.0f) << c.impulse;
     }
 }
 

@@ -148,14 +148,18 @@ TEST_F(DynamicObjects, AWrappedWindowIsSortedAsTwoRuns)
     ZUN::GMatrix m = placed[0]->record->GetMatrix();
     m.SetTranslation(TrackObjectsTest::Along(30.0f, true, 200.0f));
     placed[0]->record->SetMatrix(m);
+    // The cone across the start of the lap comes to 15: its run (the start of the array)
+    // keeps it, one sort over the whole array would not.
+    m.SetTranslation(TrackObjectsTest::Along(15.0f, true, 200.0f));
+    placed[9]->record->SetMatrix(m);
     Update(10.0f);
     ASSERT_EQ(processor->GetWindowFirst(), first);
     const uint32_t n = uint32_t(processor->GetEntryCount());
     for (uint32_t p = first; p + 1 < n; ++p)
         EXPECT_LE(processor->EntryAt(p).key, processor->EntryAt(p + 1).key) << p;
     EXPECT_EQ(processor->EntryAt(first + 1).object, placed[0]->record.Get());
-    // The start of the array keeps the cone across the seam.
     EXPECT_EQ(processor->EntryAt(0).object, placed[9]->record.Get());
+    EXPECT_NEAR(processor->EntryAt(0).key, -15.0f, 0.5f);
 }
 
 TEST_F(DynamicObjects, TheDynamicsRecordIsPinnedAndRoundTrips)
