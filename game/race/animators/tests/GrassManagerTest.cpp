@@ -98,6 +98,7 @@ TEST_F(Grass, ASlowOrFarTouchBendsNothingButPostponesTheRise)
 {
     Physics::Object* bender = Bush(0x09);
     Touch(bender);
+    EXPECT_EQ(grass.GetBush(0).object, bender);
     grass.Update(0.02f); // clears the touch
     const float bent = GrassManager::BendAngle(*bender);
     struct Case {
@@ -113,6 +114,8 @@ TEST_F(Grass, ASlowOrFarTouchBendsNothingButPostponesTheRise)
         EXPECT_NEAR(GrassManager::BendAngle(*bender), bent, 2e-3f) << c.offset;
     }
     EXPECT_EQ(forwarded.count, 1);
+    grass.Update(0.02f); // untouched at last: it rises
+    EXPECT_NEAR(GrassManager::BendAngle(*bender), bent - 0.03f, 2e-3f);
 }
 
 TEST_F(Grass, CloserTouchesBendFurtherInTheWayTheCarGoes)
