@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/race/trackobjects/CollidableObjectManagerThreadSync.h"
 #include "game/race/trackobjects/CollidableObjectPropertyArray.h"
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
 #include "game/race/trackobjects/DeformableManager.h"
@@ -434,6 +435,11 @@ bool CollidableObjectManager::RestoreObjects(NET::BitStream& stream, bool skip)
 void CollidableObjectManager::ClearReplayState(bool full)
 {
     for (CollidableObjectsProcessor* p : m_processors) p->ClearReplayState(full);
+}
+
+CollidableObjectManagerThreadSync* CollidableObjectManager::MakeThreadSync()
+{
+    return MemNew<CollidableObjectManagerThreadSync>(this);
 }
 
 void CollidableObjectManager::SyncGraphics()

@@ -29,6 +29,7 @@ class DeformableManager;
 }
 class CDeformableCollidableObj3d;
 class CollidableObjectsProcessor;
+class CollidableObjectManagerThreadSync;
 struct CollidableObjectPropertyArray;
 
 class CollidableObjectManager {
@@ -86,6 +87,9 @@ public:
     void ClearReplayState(bool full);
     // Per frame, from the thread sync: moved bodies' poses reach their scene objects.
     void SyncGraphics();
+    // The manager's hook for the engine's thread manager (which owns it once added and frees
+    // it when it finishes, after the manager is gone); null when memory is short.
+    CollidableObjectManagerThreadSync* MakeThreadSync();
 
     void SubscribeLifecycle(SubscriberHelper<CollidableObjectManagerLifecycleObserver>& observer)
     {

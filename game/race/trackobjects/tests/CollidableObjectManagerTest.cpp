@@ -3,6 +3,8 @@
 // the world and the published name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TrackObjectsTestSupport.h"
 #include "game/race/trackobjects/CollidableObjectManagerThreadSync.h"
 #include "game/race/trackobjects/CollidableObjectsProcessor.h"
@@ -10,6 +12,7 @@
 #include "game/race/trackobjects/StaticObjectsProcessor.h"
 #include "libs/collisionlib/PhysicsObject.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "platform/engine/ThreadManager.h"
 
 namespace {
 
@@ -149,6 +152,37 @@ TEST_F(CollidableManager, ItIsPublishedWhileItLivesAndItsSyncStopsOnceItIsGone)
     delete other;
     EXPECT_EQ(sync.GetManager(), nullptr);
     EXPECT_TRUE(sync.CallThird());
+}
+
+// At the engine's synchronisation point a knocked cone's pose reaches its scene object and the
+// replay sets; once the manager is gone the hook finishes and the thread manager frees it.
+TEST_F(CollidableManager, TheThreadManagersThirdHookCarriesMovedBodiesToTheScene)
+{
+    auto* other = new CollidableObjectManager(world.world, nullptr, &spline, nullptr, false);
+    Placed cone("Cone", {0, 0.5f, 10});
+    cone.Number("PhyMass", 5.0f);
+    Scene scene;
+    scene.Add(cone);
+    scene.sections.push_back({{0, 0, 0}, 1.0f});
+    cone.record->SetSectionIndex(0);
+    other->ProcessScene(scene.Get(), false);
+    auto& dynamic = *static_cast<SplineCollidableObjectsProcessor*>(other->GetProcessor(1));
+    ASSERT_EQ(dynamic.GetPoolSlotCount(), 1u);
+    Physics::Object& body = *dynamic.GetPoolSlot(0).body;
+    body.MakeDynamic();
+    body.Activate();
+    body.Teleport({2, 0.5f, 12}, ZUN::GQuaternion::IDENTITY);
+    ZUN::CThreadManager threads;
+    ASSERT_TRUE(threads.Add(other->MakeThreadSync()));
+    threads.RunThirdHooks();
+    EXPECT_FLOAT_EQ(cone.record->GetMatrix().m[3][0], 2.0f);
+    EXPECT_TRUE(dynamic.KeyMovedSet().Contains(0));
+    EXPECT_TRUE(dynamic.RestoreSet().Contains(0));
+    // The section's bounds grew to hold the cone: half its diagonal plus its distance.
+    EXPECT_NEAR(scene.sections[0].radius, std::sqrt(3.0f) * 0.5f + std::sqrt(4.0f + 0.25f + 144.0f),
+                1e-3f);
+    delete other;
+    threads.RunThirdHooks(); // finishes and is freed: nothing left to touch
 }
 
 // An observer attached to the first notifying processor hears of the bodies it places.
