@@ -1,6 +1,7 @@
 // The race's fixed physics step.
 #include "game/components/PhysicsSimulation.h"
 
+#include "game/race/trackobjects/CollidableObjectManager.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/genericlib/Memory.h"
@@ -18,6 +19,7 @@ PhysicsSimulation::PhysicsSimulation(size_t capacity, Physics::World* world) : m
 
 PhysicsSimulation::~PhysicsSimulation()
 {
+    MemDeleteObject(m_pCollidableObjects);
     MemDeleteObject(m_pWorld);
     m_vehicles.Destroy();
     m_stepping.Destroy();
@@ -55,6 +57,8 @@ void PhysicsSimulation::SetTimeStep(float seconds)
 void PhysicsSimulation::Step()
 {
     const float dt = GetTimeStep();
+    // Track objects slide their bodies with the followed car before anything moves.
+    if (m_pCollidableObjects) m_pCollidableObjects->Step();
     m_stepping.Clear();
     for (SimulatedVehicle* v : m_vehicles) {
         if (!v->IsSimulationActive()) continue;
@@ -68,9 +72,68 @@ void PhysicsSimulation::Step()
     UpdateAnimators(dt);
 }
 
+void PhysicsSimulation::ResetAnimators(bool restart)
+{
+    if (m_pCollidableObjects) m_pCollidableObjects->ClearReplayState(restart);
+}
+
+CollidableObjectManager* PhysicsSimulation::CreateCollidableObjects(const CXR_SampledSpline* spline, void* splineData,
+                                                                    bool online)
+{
+    if (!m_pCollidableObjects && m_pWorld)
+        m_pCollidableObjects = MemNew<CollidableObjectManager>(m_pWorld, m_pRace, spline, splineData, online);
+    return m_pCollidableObjects;
+}
+
+void PhysicsSimulation::SetUpCollidableObjects(Physics::Vehicle* followed, const CollidableObjectScene& scene,
+                                               bool staticOnly)
+{
+    if (!m_pCollidableObjects) return;
+    m_pCollidableObjects->BindFollowedVehicle(followed);
+    m_pCollidableObjects->ProcessScene(scene, staticOnly);
+}
+
+bool PhysicsSimulation::CaptureCollidableDynamics(NET::BitStream& stream)
+{
+    return m_pCollidableObjects && m_pCollidableObjects->CaptureDynamics(stream);
+}
+
+bool PhysicsSimulation::RestoreCollidableDynamics(NET::BitStream& stream)
+{
+    return m_pCollidableObjects && m_pCollidableObjects->RestoreDynamics(stream);
+}
+
+void PhysicsSimulation::CaptureCollidableGraphics(NET::BitStream& stream)
+{
+    if (m_pCollidableObjects) m_pCollidableObjects->CaptureGraphics(stream);
+}
+
+void PhysicsSimulation::RestoreCollidableGraphics(NET::BitStream& stream)
+{
+    if (m_pCollidableObjects) m_pCollidableObjects->RestoreGraphics(stream);
+}
+
+void PhysicsSimulation::InterpolateCollidableGraphics(NET::BitStream& a, NET::BitStream& b, float t, bool forward,
+                                                      bool rewindEffect)
+{
+    if (m_pCollidableObjects) m_pCollidableObjects->InterpolateGraphics(a, b, t, forward, rewindEffect);
+}
+
+void PhysicsSimulation::CaptureCollidableObjects(NET::BitStream& stream)
+{
+    if (m_pCollidableObjects) m_pCollidableObjects->CaptureObjects(stream);
+}
+
+bool PhysicsSimulation::RestoreCollidableObjects(NET::BitStream& stream, bool skip)
+{
+    return !m_pCollidableObjects || m_pCollidableObjects->RestoreObjects(stream, skip);
+}
+
 void PhysicsSimulation::ResetWorld()
 {
     if (m_pWorld) m_pWorld->ResetTerrainFollowers();
+    // The track objects rebuild their first windows on the reset world.
+    if (m_pCollidableObjects) m_pCollidableObjects->Restart();
 }
 
 void PhysicsSimulation::WriteClothInstances(NET::BitStream& stream) const

@@ -8,6 +8,9 @@
 namespace NET {
 class BitStream;
 }
+class CollidableObjectManager;
+class CXR_SampledSpline;
+struct CollidableObjectScene;
 namespace Physics {
 class Vehicle;
 class World;
@@ -58,8 +61,25 @@ public:
     // The race's cloth animators around the focus vehicle; the game has none yet.
     void UpdateAnimators(float time) {}
     // Before a replay applies a run of frames again: the animators forget what they were
-    // shown (with restart, also where they started). No animator keeps anything yet.
-    void ResetAnimators(bool restart) {}
+    // shown (with restart, also where they started): the track objects' replay state.
+    void ResetAnimators(bool restart);
+
+    // The track objects' manager over the race's track spline, made once when the world
+    // simulates; `online` selects the processors' online pools. Null without a world.
+    CollidableObjectManager* CreateCollidableObjects(const CXR_SampledSpline* spline, void* splineData, bool online);
+    // The manager follows the vehicle and takes the scene's objects (with staticOnly only
+    // massless ones get bodies), then places its first windows.
+    void SetUpCollidableObjects(Physics::Vehicle* followed, const CollidableObjectScene& scene, bool staticOnly);
+    CollidableObjectManager* GetCollidableObjectManager() const { return m_pCollidableObjects; }
+    // The track objects' part of the replay frames (nothing without a manager): dynamics,
+    // graphics (with a blend of two frames) and objects.
+    bool CaptureCollidableDynamics(NET::BitStream& stream);
+    bool RestoreCollidableDynamics(NET::BitStream& stream);
+    void CaptureCollidableGraphics(NET::BitStream& stream);
+    void RestoreCollidableGraphics(NET::BitStream& stream);
+    void InterpolateCollidableGraphics(NET::BitStream& a, NET::BitStream& b, float t, bool forward, bool rewindEffect);
+    void CaptureCollidableObjects(NET::BitStream& stream);
+    bool RestoreCollidableObjects(NET::BitStream& stream, bool skip);
     // The cloth instances' part of a replay frame: their count (16 bits), then one bit per
     // instance, set when it holds a cloth. The race has no cloth yet: a count of 0.
     void WriteClothInstances(NET::BitStream& stream) const;
@@ -75,6 +95,7 @@ public:
 
 private:
     Physics::World* m_pWorld = nullptr; // owned
+    CollidableObjectManager* m_pCollidableObjects = nullptr; // owned; goes before the world
     ZUN::CGrowableArray<SimulatedVehicle*> m_vehicles;
     // The active vehicles' physics of the step under way; room kept for every vehicle.
     ZUN::CGrowableArray<Physics::Vehicle*> m_stepping;

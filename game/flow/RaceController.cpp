@@ -101,15 +101,48 @@ void RaceController::BindActions()
     }
 }
 
-void RaceController::ProcessInput(float dt)
+void RaceController::UpdateInput(float dt)
 {
-    // The in-race overlay holds every action while it is up.
-    if (m_bInputSuspended) return;
-    for (int i = 0; i < kActionCount; ++i) {
-        // The wreck sequence leaves the player only the cameras.
-        if (m_bInputBlocked && !IsCameraCommand(kBoundActions[i].command)) continue;
-        ProcessAction(m_aActions[i], kBoundActions[i].command, dt);
+    const CAbsRace* race = CurrentRace.Get();
+    const bool paused = race && race->IsPaused();
+    // Table order of the actions: camera back, camera cycle, pause, rewind, ghost, spline.
+    if (!m_bInputSuspended && !m_bInputBlocked) {
+        ProcessAction(m_aActions[2], kCommandPause, dt);
+        if (!paused) {
+            ProcessAction(m_aActions[4], kCommandShowGhost, dt);
+            ProcessAction(m_aActions[5], kCommandShowSpline, dt);
+        }
+        if (m_pRewindModule && CanRewind()) UpdateRewind(dt);
     }
+    if (paused) return;
+    // The wreck sequence leaves the player the cameras; the overlay holds them too.
+    if (!m_bInputSuspended) {
+        ProcessAction(m_aActions[1], kCommandCameraCycle, dt);
+        ProcessAction(m_aActions[0], kCommandCameraBack, dt);
+    }
+    if (m_bRunning && !HasActionMapDevice()) Notify(kEventPauseRequest, 0);
+}
+
+void RaceController::UpdateRewind(float dt)
+{
+    // A rewind needs the button held a moment, so that a tap does not spend one.
+    if (m_bRewindHeld) {
+        m_fRewindHoldTime += dt;
+        if (m_fRewindHoldTime > m_fRewindHoldDelay) {
+            m_bRewindHeld = false;
+            RequestRewind();
+        }
+    }
+    ProcessAction(m_aActions[3], kCommandRewind, dt);
+}
+
+bool RaceController::HasActionMapDevice() const
+{
+    const ZUN::CInputManager* input = ZUN::CInputManager::GetCurrent();
+    if (!input || m_iActionMap < 0) return true;
+    const int device = input->GetActionMapDevice(m_iActionMap);
+    if (device < 0) return true;
+    return device == kKeyboardPlayer ? input->IsDeviceConnected(1, 0) : input->IsDeviceConnected(3, device);
 }
 
 void RaceController::ProcessAction(ActionRecord& record, int32_t command, float dt)
@@ -244,20 +277,10 @@ void RaceController::UpdateFrame(float time, float dt)
     ++m_uiFrames;
     m_fLastTime = time;
     m_fLastStep = dt;
-    ProcessInput(dt);
+    UpdateInput(dt);
     if (m_bLookBackReleasePending) {
         m_bLookingBack = false;
         m_bLookBackReleasePending = false;
-    }
-    // A held rewind counts only while the actions are read: under the overlay or the wreck
-    // sequence its release would go unseen.
-    if (m_bRewindHeld && !m_bInputSuspended && !m_bInputBlocked) {
-        // A rewind needs the button held a moment, so that a tap does not spend one.
-        m_fRewindHoldTime += dt;
-        if (m_fRewindHoldTime > m_fRewindHoldDelay && CanRewind()) {
-            m_bRewindHeld = false;
-            RequestRewind();
-        }
     }
     if (m_pStepController) m_pStepController->Update(time, dt);
     if (m_pRewindModule) m_pRewindModule->Update(time, dt);

@@ -79,7 +79,12 @@ public:
     virtual void OnInputAction(int kind, const InputEvent& event);
     // One action's press, repeats and release for this frame.
     void ProcessAction(ActionRecord& record, int32_t command, float dt);
-    void ProcessInput(float dt);
+    // The frame's input step, in this order: unless the overlay holds the actions or the
+    // wreck blocks them, the pause, then (the race running) the ghost and spline toggles, and
+    // the rewind step while a rewind is possible; nothing more while the race is paused; the
+    // two camera actions unless the overlay holds them; last, a pause request when the game
+    // action map has lost its device while the race runs.
+    void UpdateInput(float dt);
     void BindActions();
 
     int SetGhostVisible(bool shown);
@@ -110,6 +115,12 @@ public:
     float GetLastStep() const { return m_fLastStep; }
 
 private:
+    // The rewind hold: a rewind is asked for once the action was held for the delay; then
+    // the rewind action's own step.
+    void UpdateRewind(float dt);
+    // Whether a device reads the game action map (true without an input system or map).
+    bool HasActionMapDevice() const;
+
     CAbsRace* m_pRace = nullptr;
     bool m_bRaceEnded = false;
     bool m_bRunning = false;

@@ -5,6 +5,7 @@
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 
 class CIReference;
 
@@ -77,6 +78,9 @@ public:
     virtual void ApplyCentralForce(const ZUN::GVector3& f) {}
 
     const ZUN::CObjectId& GetId() const { return m_oId; }
+    // The scene object the body stands for (a track object's record), or null; not owned.
+    ZUN::Object* GetSceneObject() const { return m_poSceneObject; }
+    void SetSceneObject(ZUN::Object* object) { m_poSceneObject = object; }
     CIReference* GetReferenceFrame() const { return m_poReferenceFrame; }
 
 protected:
@@ -85,6 +89,7 @@ protected:
     int m_iCollisionGroupType = 0;
     int m_iCollisionBehaviourType = 0;
     CIReference* m_poReferenceFrame;
+    ZUN::Object* m_poSceneObject = nullptr;
     CollisionPublisher m_oCollisionListeners{8};
 };
 

@@ -2,6 +2,8 @@
 // objects and the track terrain, joined by constraints, answering ray and placement queries.
 // The base class is a world without dynamics; `Physics::BulletWorld` simulates.
 #pragma once
+#include <cstdint>
+
 #include "libs/collisionlib/MaterialPhysics.h"
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/collisionlib/Wind.h"
@@ -126,6 +128,9 @@ public:
     TerrainProperties* GetDefaultTerrain() const { return m_poDefaultTerrain; }
     WorldDataPart* GetTyreCatalogues() const { return m_poTyreCatalogues; }
     Wind& GetWind() { return m_oWind; }
+    // The world's flag word; bit 0x80 is set while the track holds no ramp object.
+    uint32_t GetFlags() const { return m_uiFlags; }
+    void SetFlags(uint32_t flags) { m_uiFlags = flags; }
     // Advances the wind by dt seconds; the physics driver calls it once per fixed step,
     // after every vehicle's post-step.
     void UpdateWind(float dt) { m_oWind.Advance(dt); }
@@ -144,6 +149,7 @@ protected:
     Wind m_oWind;
     PublisherHelper<WorldObserver> m_oObservers{8};
     int m_iQueryExclusionMask = 0;
+    uint32_t m_uiFlags = 0;
 };
 
 } // namespace Physics

@@ -50,6 +50,8 @@ CDeformableCollidableObj3d* CDeformableCollidableObj3d::CreateFromObject(ZUN::CO
     return record;
 }
 
+uint64_t CDeformableCollidableObj3d::GetObjectIdHash() const { return GetObject() ? GetObject()->GetId() : 0; }
+
 CDeformableCollidableObj3d::MorphJointNoiseData::MorphJointNoiseData() : BaseMorphData(3)
 {
     for (int i = 0; i < kJoints; ++i) m_slots[i] = i;

@@ -133,6 +133,8 @@ public:
     int32_t GetInstanceIndex() const { return m_instanceIndex; }
     int32_t GetInstanceId() const { return m_instanceId; }
     const ZUN::GVector3& GetStoredScale() const { return m_scale; }
+    // The scale the track data gives the object (its instance's, for an instance).
+    void SetStoredScale(const ZUN::GVector3& scale) { m_scale = scale; }
 
     uint32_t GetClassId() const override { return kClassId; }
     // Copies nothing.
@@ -177,6 +179,21 @@ public:
         return m_bHasBox;
     }
 
+    // The collision box given by the track data (the scene's own box for the object).
+    void SetBoundingBox(const ZUN::GBox& box)
+    {
+        m_box = box;
+        m_bHasBox = true;
+    }
+    // The id the track's physics properties are keyed by: the engine object's id (0 without one).
+    uint64_t GetObjectIdHash() const;
+    // The scene section whose bounds hold the object (-1: none) and the track-spline sample
+    // the track data placed it nearest to (-1: none).
+    int32_t GetSectionIndex() const { return m_sectionIndex; }
+    void SetSectionIndex(int32_t index) { m_sectionIndex = index; }
+    int32_t GetSplineHint() const { return m_splineHint; }
+    void SetSplineHint(int32_t sample) { m_splineHint = sample; }
+
     // Back to the unbent shape.
     void ResetDeformation() { ++m_resets; }
     uint32_t GetResetCount() const { return m_resets; }
@@ -210,4 +227,6 @@ private:
     bool m_bHasBox = false;
     bool m_bQueuedAsChanged = false;
     bool m_bQueuedForInstances = false;
+    int32_t m_sectionIndex = -1;
+    int32_t m_splineHint = -1;
 };

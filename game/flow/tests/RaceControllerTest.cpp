@@ -261,3 +261,73 @@ TEST_F(Rig, ThePauseAsksOnlyWhileRacingAndTheWreckLeavesOnlyTheCameras)
 }
 
 } // namespace RaceControllerTest
+
+namespace RaceControllerTest {
+
+// The frame's input step in its order: while the race is paused only the pause (and the
+// rewind hold) are read, the toggles and cameras wait; every action comes in the order pause,
+// ghost, spline, camera cycle, camera back.
+TEST_F(Rig, APausedRaceReadsOnlyThePauseAndTheActionsComeInTheirOrder)
+{
+    Make();
+    race.Notify(RaceEvent_StateChanged, 3);
+    for (int id : {Input::kInputCameraBack, Input::kInputCameraCycle, Input::kInputShowSpline, Input::kInputShowGhost,
+                   Input::kInputPause})
+        Set(id, 127);
+    Frames(1, 0.04f);
+    std::vector<int> order;
+    for (const LoggingController::Logged& c : controller->commands) order.push_back(c.command);
+    EXPECT_EQ(order, (std::vector<int>{RaceController::kCommandPause, RaceController::kCommandShowGhost,
+                                       RaceController::kCommandShowSpline, RaceController::kCommandCameraCycle,
+                                       RaceController::kCommandCameraBack}));
+    for (int id : {Input::kInputCameraBack, Input::kInputCameraCycle, Input::kInputShowSpline, Input::kInputShowGhost,
+                   Input::kInputPause})
+        Set(id, 0);
+    Frames(1, 0.04f);
+    controller->commands.clear();
+    race.SetPaused(true, 0);
+    ASSERT_TRUE(race.IsPaused());
+    for (int id : {Input::kInputCameraBack, Input::kInputShowGhost, Input::kInputPause}) Set(id, 127);
+    Frames(1, 0.04f);
+    ASSERT_EQ(controller->commands.size(), 1u);
+    EXPECT_EQ(controller->commands[0].command, RaceController::kCommandPause);
+    EXPECT_FALSE(controller->IsLookingBack());
+    race.SetPaused(false, 0);
+}
+
+// A pad pulled out of the game action map while racing asks for the pause every frame until
+// the race pauses; outside the racing states it asks nothing.
+TEST(RaceControllerDevice, ALostPadAsksForThePauseWhileRacing)
+{
+    BuildInputActionTable();
+    ZUN::CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_GOTO_PAUSE button START\n"));
+    input.SetPadConnected(0, true);
+    CAbsRaceSettings settings;
+    ScriptedRace race;
+    CurrentRace = &race;
+    {
+        RaceController controller;
+        EventLog log;
+        controller.AddObserver(&log);
+        controller.UpdateInput(0.04f);
+        input.SetPadConnected(0, false);
+        controller.UpdateInput(0.04f);
+        EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 0) << "not racing";
+        race.Notify(RaceEvent_StateChanged, 3);
+        controller.UpdateInput(0.04f);
+        controller.UpdateInput(0.04f);
+        EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 2);
+        race.SetPaused(true, 0);
+        controller.UpdateInput(0.04f);
+        EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 2) << "paused";
+        race.SetPaused(false, 0);
+        input.SetPadConnected(0, true);
+        controller.UpdateInput(0.04f);
+        EXPECT_EQ(log.Count(RaceController::kEventPauseRequest), 2) << "back again";
+        controller.RemoveObserver(&log);
+    }
+    CurrentRace = nullptr;
+}
+
+} // namespace RaceControllerTest

@@ -22,7 +22,10 @@ void DynamicsReplay::Write(NET::BitStream& stream)
 {
     CXR_BaseVehicleManager* manager = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
     if (!manager) return;
-    if (PhysicsSimulation* simulation = manager->GetPhysicsSimulation()) simulation->WriteClothInstances(stream);
+    if (PhysicsSimulation* simulation = manager->GetPhysicsSimulation()) {
+        simulation->WriteClothInstances(stream);
+        simulation->CaptureCollidableDynamics(stream);
+    }
     for (int i = 0; i < manager->GetVehicleCount(); ++i)
         if (const CXR_BaseVehicle* v = manager->GetVehicle(i)) v->WriteReplay(stream);
 }
@@ -31,9 +34,10 @@ bool DynamicsReplay::Read(NET::BitStream& stream, bool catchUp)
 {
     CXR_BaseVehicleManager* manager = m_pRace ? m_pRace->GetVehicleManager() : nullptr;
     if (!manager) return false;
-    if (PhysicsSimulation* simulation = manager->GetPhysicsSimulation();
-        simulation && !simulation->ReadClothInstances(stream))
-        return false;
+    if (PhysicsSimulation* simulation = manager->GetPhysicsSimulation()) {
+        if (!simulation->ReadClothInstances(stream)) return false;
+        simulation->RestoreCollidableDynamics(stream);
+    }
     return m_oBackup.ReadAll(*manager, stream);
 }
 

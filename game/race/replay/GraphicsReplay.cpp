@@ -25,20 +25,25 @@ void GraphicsReplay::Bind(CAbsRace* race)
 
 void GraphicsReplay::Write(NET::BitStream& stream)
 {
-    if (PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr)
+    if (PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr) {
         simulation->WriteClothInstances(stream);
+        simulation->CaptureCollidableGraphics(stream);
+    }
 }
 
 bool GraphicsReplay::Read(NET::BitStream& stream, bool catchUp)
 {
     PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr;
-    return simulation && simulation->ReadClothInstances(stream);
+    if (!simulation || !simulation->ReadClothInstances(stream)) return false;
+    simulation->RestoreCollidableGraphics(stream);
+    return true;
 }
 
 void GraphicsReplay::Blend(NET::BitStream& a, NET::BitStream& b, float t, bool forward)
 {
     PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr;
-    if (simulation && simulation->ReadClothInstances(b)) simulation->ReadClothInstances(a);
+    if (simulation && simulation->ReadClothInstances(b) && simulation->ReadClothInstances(a))
+        simulation->InterpolateCollidableGraphics(a, b, t, forward, m_bRewindEffect);
 }
 
 } // namespace Replay

@@ -23,6 +23,18 @@ void ObjectsReplay::Bind(CAbsRace* race)
     m_pManager = race ? race->GetVehicleManager() : nullptr;
 }
 
+void ObjectsReplay::Write(NET::BitStream& stream)
+{
+    if (PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr)
+        simulation->CaptureCollidableObjects(stream);
+}
+
+bool ObjectsReplay::Read(NET::BitStream& stream, bool catchUp)
+{
+    PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr;
+    return !simulation || simulation->RestoreCollidableObjects(stream, catchUp);
+}
+
 bool ObjectsReplay::BeginCatchUp()
 {
     if (PhysicsSimulation* simulation = m_pManager ? m_pManager->GetPhysicsSimulation() : nullptr)

@@ -1,7 +1,6 @@
 // The track's collidable objects in a replay frame: where the objects' spline follower is
-// and each object's play state. The race has no collidable objects yet, so a frame holds
-// nothing; a seek still applies every frame of its stretch in order, from animators that
-// forgot what they showed.
+// and each object's play state (nothing when the race has no track objects); a seek
+// applies every frame of its stretch in order, from animators that forgot what they showed.
 #pragma once
 #include <cstdint>
 
@@ -17,8 +16,9 @@ public:
     void Bind(CAbsRace* race) override;
     // The physics animators are reset first; every frame of the stretch is applied.
     bool BeginCatchUp() override;
-    void Write(NET::BitStream& stream) override {}
-    bool Read(NET::BitStream& stream, bool catchUp) override { return true; }
+    void Write(NET::BitStream& stream) override;
+    // During a catch-up the objects' records are read but not applied.
+    bool Read(NET::BitStream& stream, bool catchUp) override;
 
     CXR_BaseVehicleManager* GetManager() const { return m_pManager; }
     ZUN_METADATA_DECLARE(ObjectsReplay);

@@ -1,0 +1,177 @@
+// Track objects in the race as the game ships it: the sample car in the race's Bullet world
+// on the sample stage's ground, driven by the player's pad into a cone that the
+// collidable-object manager of the race's physics simulation pools; the cone flies, comes
+// to rest, is captured for replays and restored after a restart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "TrackObjectsTestSupport.h"
+#include "game/input/InputPeripheral.h"
+#include "game/race/trackobjects/DeformableManager.h"
+#include "game/race/trackobjects/DynamicObjectsProcessor.h"
+#include "libs/collisionlib/AdjMap.h"
+#include "libs/collisionlib/PhysicsObject.h"
+#include "libs/collisionlib/PhysicsWorld.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/tests/DrivingWorldSetup.h"
+#include "libs/gamelib/tests/RaceTestSupport.h"
+#include "libs/gamelib/tests/SampleInstallation.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/network/BitStream.h"
+#include "platform/engine/InputManager.h"
+
+namespace {
+
+std::string ReadStageSource(const char* name)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TrackObjectsDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_files.Open());
+        RaceTest::SetUpDrivingWorld(ReadStageSource("TestStage.adj.mesh"), ground);
+        if (HasFatalFailure()) return;
+        RaceTest::FillSettings(settings, 1);
+        CVehicleCfg* p = settings.Partecipant[0];
+        p->Vehicle = ZUN::CObjectId("TestCar");
+        p->RealismSettings.bAutoTransmission = true;
+        p->RealismSettings.eTractionControl = Physics::EXR_TRACTION_CTRL_FULL;
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetTrackSurface(&ground);
+        race.Start(1);
+        race.BeginRace();
+        car = race.GetVehicleManager()->GetVehicle(0)->GetPhysicsComponent();
+        ASSERT_NE(car, nullptr);
+        car->FollowTerrain(ground);
+        car->PlaceOnGround({0.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+
+        ASSERT_TRUE(input.LoadActionMaps("map GameActionMap pad 0\nMODE0_ACCELERATE axis RT +\n"));
+        input.SetPadConnected(0, true);
+        pad.SetControlMode(0);
+        pad.SetActionMapIndex(input.FindActionMap("GameActionMap", 0));
+        pad.DestroyFilter();
+        race.SetInputPeripheral(0, &pad);
+
+        // The track spline runs up the stage along the car's line.
+        std::vector<CXR_SplineInfo> samples(201);
+        for (int i = 0; i < 201; ++i) {
+            samples[size_t(i)].m_vPosition = {0.0f, 0.02f * float(i), float(i)};
+            samples[size_t(i)].m_fDistanceToEnd = 200.0f - float(i);
+        }
+        spline.Assign(samples.data(), 201, 200.0f, false);
+
+        simulation = race.GetVehicleManager()->GetPhysicsSimulation();
+        manager = simulation->CreateCollidableObjects(&spline, nullptr, false);
+        ASSERT_NE(manager, nullptr);
+        ASSERT_STREQ(manager->GetConfigurationError(), "");
+        cone.Number("PhyMass", 5.0f);
+        scene.Add(cone);
+        scene.Add(sign);
+        PlaceOnGround(cone, 0.5f);
+        PlaceOnGround(sign, 1.0f);
+        simulation->SetUpCollidableObjects(car, scene.Get(), false);
+        processor = static_cast<DynamicObjectsProcessor*>(manager->GetProcessor(1));
+        ASSERT_EQ(processor->GetEntryCount(), 1u);
+        ASSERT_EQ(processor->GetPoolSlotCount(), 1u);
+        start = Position(cone);
+    }
+    void TearDown() override
+    {
+        race.Release();
+        m_files.Close();
+    }
+    // The stage climbs 2 m per 100 m along +z.
+    static void PlaceOnGround(TrackObjectsTest::Placed& p, float halfHeight)
+    {
+        ZUN::GMatrix m = p.record->GetMatrix();
+        m.m[3][1] = 0.02f * m.m[3][2] + halfHeight;
+        p.record->SetMatrix(m);
+    }
+    static ZUN::GVector3 Position(const TrackObjectsTest::Placed& p)
+    {
+        const ZUN::GMatrix& m = p.record->GetMatrix();
+        return {m.m[3][0], m.m[3][1], m.m[3][2]};
+    }
+    // One race step, then the frame's synchronisation of the track objects' graphics.
+    void Step()
+    {
+        race.FixedStep();
+        race.StepVehiclesPhysics(GetRaceCycleLength());
+        race.StepRaceClock();
+        manager->SyncGraphics();
+    }
+
+    TrackObjectsTest::Installation files;
+    CXR_AdjMap ground;
+    CAbsRaceSettings settings;
+    CRace& race = *MemNew<CRace>();
+    CXR_PhysicsComponent* car = nullptr;
+    ZUN::CInputManager input;
+    InputPeripheral pad;
+    CXR_SampledSpline spline;
+    PhysicsSimulation* simulation = nullptr;
+    CollidableObjectManager* manager = nullptr;
+    DynamicObjectsProcessor* processor = nullptr;
+    TrackObjectsTest::Placed cone{"TrafficCone", {0.0f, 0.0f, 40.0f}, {0.4f, 1.0f, 0.4f}};
+    TrackObjectsTest::Placed sign{"RoadSign", {8.0f, 0.0f, 40.0f}, {0.2f, 2.0f, 1.0f}};
+    TrackObjectsTest::Scene scene;
+    ZUN::GVector3 start;
+
+private:
+    RaceTest::SampleInstallation m_files;
+};
+
+TEST_F(TrackObjectsDrive, TheCarKnocksTheConeWhichFliesRestsAndReturnsForTheReplay)
+{
+    // The manager follows the player's car and hears of its collisions for the dents.
+    EXPECT_EQ(manager->GetFollowedVehicle(), car);
+    EXPECT_TRUE(manager->GetDeformableManager()->IsSubscribed());
+    input.SetAxis(0, "RT", 1.0f);
+    bool recorded = false;
+    NET::BitStream dynamics;
+    for (int s = 0; s < 150; ++s) {
+        Step();
+        if (!recorded && !processor->MovingSet().IsEmpty()) {
+            recorded = processor->CaptureDynamics(dynamics);
+        }
+    }
+    EXPECT_TRUE(recorded) << "the cone moved in some step";
+    const ZUN::GVector3 knocked = Position(cone);
+    EXPECT_GT((knocked - start).Length(), 1.0f) << "the cone flew";
+    // The static sign beside the road stays.
+    EXPECT_NEAR(Position(sign).z, 40.0f, 1e-3f);
+
+    // It comes to rest where it fell once the car has gone.
+    input.SetAxis(0, "RT", 0.0f);
+    for (int s = 0; s < 150; ++s) Step();
+    const ZUN::GVector3 rested = Position(cone);
+    NET::BitStream objects;
+    processor->KeyMovedSet().Insert(0);
+    manager->CaptureObjects(objects);
+
+    // A restart puts it back; the captured objects record brings it where it rested.
+    simulation->ResetWorld();
+    EXPECT_NEAR((Position(cone) - start).Length(), 0.0f, 1e-3f);
+    NET::BitStream in(objects.GetData(), objects.GetByteLength());
+    ASSERT_TRUE(manager->RestoreObjects(in, false));
+    EXPECT_STREQ(processor->GetRefusal(), "");
+    EXPECT_NEAR((Position(cone) - rested).Length(), 0.0f, 0.05f);
+    ZUN::GVector3 bodyPosition;
+    ZUN::GQuaternion bodyRotation;
+    processor->GetPoolSlot(0).body->GetPose(bodyPosition, bodyRotation);
+    EXPECT_NEAR((bodyPosition - rested).Length(), 0.0f, 0.6f);
+}
+
+} // namespace
