@@ -16,6 +16,15 @@
 #include "game/flow/modules/InRaceResultsModule.h"
 #include "game/flow/modules/SequenceModule.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
+#include "game/flow/modules/DefaultDynamicGameStyleModule.h"
+#include "game/flow/modules/DefaultDynamicPhotoAfxPresetModule.h"
+#include "game/flow/modules/DefaultGlobalDynamicPresetModule.h"
+#include "game/flow/modules/DefaultVehicleBoxSettingsModule.h"
+#include "game/components/BoxSettings.h"
+#include "game/gamedata/playermade/DynamicGameStyleAddon.h"
+#include "game/gamedata/playermade/DynamicPhotoAfxPresetAddon.h"
+#include "game/gamedata/playermade/DynamicPresetAddon.h"
+#include "libs/db/Queries.h"
 #include "game/flow/modules/DefaultPhantomModule.h"
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/GameModeRaceBehaviourContainerModule.h"
@@ -49,11 +58,21 @@ TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbov
     GameModeRaceBehaviourContainerModule behaviours;
     InRaceResultsModule results;
     VehicleStatusModule status;
-    for (IModule* m : std::initializer_list<IModule*>{&options, &cameras, &raceOptions, &sequence})
+    gamedatatest::TestDatabase db;
+    GameData::DynamicPresetAddon presetSlots(GameData::DynamicPresetAddon::kPlayerSlots);
+    GameData::DynamicGameStyleAddon styleSlots(GameData::DynamicGameStyleAddon::kPlayerSlots);
+    GameData::DynamicPhotoAfxPresetAddon photoSlots(GameData::DynamicPhotoAfxPresetAddon::kPlayerSlots);
+    DefaultGlobalDynamicPresetModule presets(&presetSlots);
+    DefaultDynamicGameStyleModule styles(&styleSlots);
+    DefaultDynamicPhotoAfxPresetModule photoPresets(&photoSlots);
+    DefaultVehicleBoxSettingsModule box;
+    for (IModule* m : std::initializer_list<IModule*>{&options, &cameras, &raceOptions, &sequence, &presets, &styles,
+                                                      &photoPresets})
         ASSERT_TRUE(menu.RegisterModule(m));
     for (IModule* m : std::initializer_list<IModule*>{&choices, &phantoms, &behaviours, &results})
         ASSERT_TRUE(mode.RegisterModule(m));
     ASSERT_TRUE(race.RegisterModule(&status));
+    ASSERT_TRUE(race.RegisterModule(&box));
     struct Row {
         const ZUN::TypeDescriptor* type;
         IModule* expected;
@@ -73,6 +92,10 @@ TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbov
         {&IPlayerChoices::kType, &choices, &mode, "DefaultPlayerChoicesModule"},
         {&IPhantomModule::kType, &phantoms, &mode, "DefaultPhantomModule"},
         {&IGameModeRaceBehaviourModule::kType, &behaviours, &mode, "GameModeRaceBehaviourContainerModule"},
+        {&IGlobalDynamicPresetModule::kType, &presets, &menu, "IGlobalDynamicPresetModule"},
+        {&IDynamicGameStyleModule::kType, &styles, &menu, "IDynamicGameStyleModule"},
+        {&IDynamicPhotoAfxPresetModule::kType, &photoPresets, &menu, "IDynamicPhotoAfxPresetModule"},
+        {&IVehicleBoxSettingsModule::kType, &box, &race, "IVehicleBoxSettingsModule"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -93,6 +116,66 @@ TEST(GameModeModules, EveryModuleIsFoundByEachOfItsInterfacesInTheControllerAbov
     EXPECT_EQ(academy.GetModule<IChallengeModule>(), &challenge);
     EXPECT_EQ(academy.GetModule<IGameModeRaceBehaviourModule>(), &challenge);
     EXPECT_TRUE(IChallengeModule::kType.IsA(IGameModeRaceBehaviourModule::kType));
+}
+
+TEST(GameModeModules, ThePlayersPresetsAndStylesAreLookedUpWhileTheirModulesLive)
+{
+    gamedatatest::TestDatabase db;
+    GameData::DynamicPresetAddon presetSlots(2);
+    GameData::DynamicGameStyleAddon styleSlots(1);
+    GameData::DynamicPhotoAfxPresetAddon photoSlots(3);
+    presetSlots.GetAt(1)->SetEmpty(true);
+    presetSlots.GetAt(0)->SetEmpty(false);
+    const size_t stockStyles = DB::GetGameStyleCount(true);
+    const size_t stockPhotos = DB::GetPhotoAfxPresetCount(true, false);
+    {
+        DefaultGlobalDynamicPresetModule presets(&presetSlots);
+        DefaultDynamicGameStyleModule styles(&styleSlots);
+        DefaultDynamicPhotoAfxPresetModule photos(&photoSlots);
+        EXPECT_EQ(DB::GetIdealSettings(0), presetSlots.GetAt(0));
+        EXPECT_EQ(DB::GetIdealSettingsCount(), 2u);
+        EXPECT_EQ(DB::GetGameStyleCount(true), stockStyles + 1);
+        EXPECT_EQ(DB::GetPhotoAfxPresetCount(true, true), stockPhotos + 3);
+        const struct {
+            size_t index;
+            bool exists;
+            bool empty;
+        } cases[] = {{0, true, false}, {1, true, true}, {2, false, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.index);
+            EXPECT_EQ(presets.HasPreset(c.index), c.exists);
+            EXPECT_EQ(presets.IsPresetEmpty(c.index), c.empty);
+        }
+    }
+    // Gone with their modules: no look-up reaches the slots any more.
+    EXPECT_EQ(DB::GetIdealSettingsCount(), 0u);
+    EXPECT_EQ(DB::GetGameStyleCount(true), stockStyles);
+    EXPECT_EQ(DB::GetPhotoAfxPresetCount(true, true), stockPhotos);
+    DefaultGlobalDynamicPresetModule none(nullptr);
+    EXPECT_FALSE(none.HasPreset(0));
+    EXPECT_FALSE(none.IsPresetEmpty(0));
+}
+
+TEST(GameModeModules, BoxSettingsTakeThePairsWhoseSliderTheyHold)
+{
+    BoxSettings::Properties car;
+    for (const char* id : {"Springs", "Gearbox"}) {
+        BoxSettings::Setting::Properties slider;
+        slider.id = ZUN::CObjectId(id);
+        slider.numValues = 10;
+        car.Setting.PushBack(slider);
+    }
+    BoxSettings settings(&car);
+    DefaultVehicleBoxSettingsModule box;
+    const IVehicleBoxSettingsModule::SettingValue values[] = {
+        {ZUN::CObjectId("Gearbox"), 7}, {ZUN::CObjectId("Wings"), 3}, {ZUN::CObjectId("Springs"), 4}};
+    box.ApplySettings(values); // nothing bound: nothing happens
+    box.SetBoxSettings(&settings);
+    EXPECT_EQ(box.GetBoxSettings(), &settings);
+    box.ApplySettings(values);
+    EXPECT_EQ(settings.FindSetting(ZUN::CObjectId("Springs").Get64())->GetValue(), 4u);
+    EXPECT_EQ(settings.FindSetting(ZUN::CObjectId("Gearbox").Get64())->GetValue(), 7u);
+    EXPECT_EQ(settings.GetCount(), 2u);
 }
 
 TEST(GameModeModules, AnOptionSetToItsOwnValueLeavesTheChangedMarkAsItWas)
