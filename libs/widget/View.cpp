@@ -857,6 +857,8 @@ void View::SetLayerOffset(float x, float y, float z)
 void View::SetTransitionLayer(int32_t layer)
 {
     m_iTransitionLayer = layer;
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (CXR_ZTransitionMng* transitions = movie->GetTransitionMng()) transitions->SetLayer(layer);
     for (View* child : m_aChildViews)
         if (child) child->SetTransitionLayer(layer);
 }

@@ -311,7 +311,8 @@ public:
     // The layer's offset, kept by this view and every view below it.
     void SetLayerOffset(float x, float y, float z);
     const ZUN::GVector3& GetLayerOffset() const { return m_vLayerOffset; }
-    // The transition layer of the view's movie, kept by this view and every view below it.
+    // The transition layer, kept by this view and every view below it and by the
+    // transition manager of each one's movie.
     void SetTransitionLayer(int32_t layer);
     int32_t GetTransitionLayer() const { return m_iTransitionLayer; }
     // The texture library of the PC navigation-button icons that pages, dialogs and nav

@@ -590,9 +590,12 @@ TEST_F(PageViewTest, ParametersLayerOffsetAndTransitionLayerReachEveryNestedView
         EXPECT_EQ(view->GetLayerOffset().y, -2.0f) << view->GetName();
         EXPECT_EQ(view->GetLayerOffset().z, 0.25f) << view->GetName();
         EXPECT_EQ(view->GetTransitionLayer(), 3) << view->GetName();
+        EXPECT_EQ(view->GetMovie()->GetTransitionMng()->GetLayer(), 3) << view->GetName();
     }
     child->SetTransitionLayer(1);
     EXPECT_EQ(root->GetTransitionLayer(), 3) << "nothing goes up";
     EXPECT_EQ(grandchild->GetTransitionLayer(), 1);
+    EXPECT_EQ(grandchild->GetMovie()->GetTransitionMng()->GetLayer(), 1);
+    EXPECT_EQ(root->GetMovie()->GetTransitionMng()->GetLayer(), 3);
     EXPECT_STREQ(View::GetNavigationIconsLibraryName(), "GfxPak/IconsBtnNavPC.lib");
 }
