@@ -273,6 +273,7 @@ void LayerManager::StartClosing(ViewLayer* layer)
     layer->m_iLayerState = ViewLayer::kClosing;
     const ZUN::CObjectId& dataView = page->GetDataViewClassId();
     if (!dataView.IsEmpty() && FindDataView(dataView)) {
+        page->DetachModel(FindDataView(dataView));
         layer->m_bDataViewAttached = false;
         RemoveDataView(dataView);
     }
@@ -358,8 +359,14 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
     if (params.listener) params.listener->OnPageCreated(page);
     if (page) {
         page->SetRenderSection(request.renderSection);
-        page->SetViewParameters(params.viewParams);
+        page->SetParameters(params.viewParams);
     }
+    // The page observes its shared data view, or else binds its values in the layer's registry.
+    auto connectPageData = [this, layer, page] {
+        if (!page) return;
+        if (layer->m_bDataViewAttached) page->AttachModel(FindDataView(page->GetDataViewClassId()));
+        else page->BindDataRequesters(layer->GetRegistry());
+    };
     ViewController* controller = request.controller.empty() ? nullptr : CreateController(layer, params);
     layer->m_pController = controller;
     if (controller) controller->SetParameters(params.controllerParams);
@@ -371,9 +378,12 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
         controller->SetDialogHelper(params.dialog);
         controller->OnActivate();
         if (page) page->SetController(controller);
+        connectPageData();
         if (params.listener) params.listener->OnControllerActivated(page, controller);
         if (!request.restartAction.empty()) controller->SendEvent(request.restartAction.c_str(), g_noValue, g_noSender);
         else if (!layer->m_bDataViewAttached) controller->SendEvent(ViewController::kRefreshEvent, g_noValue, g_noSender);
+    } else {
+        connectPageData();
     }
     if (!page) {
         // A page that could not be built shows nothing and holds nothing up.
@@ -394,7 +404,7 @@ void LayerManager::RebindLayer(ViewLayer* layer, const LayerRequest& request, co
         layer->m_request = request;
         return;
     }
-    page->SetViewParameters(params.viewParams);
+    page->SetParameters(params.viewParams);
     bool created = false;
     if (layer->m_bControllerChanged) {
         layer->DestroyController();

@@ -54,6 +54,10 @@ public:
     virtual void OnActivate() {}
     // The page is kept for the next state.
     virtual void OnRebind() {}
+    // Kept empty by every page controller.
+    virtual void ReservedHook() {}
+    virtual void ReservedHookA(int32_t value) {}
+    virtual void ReservedHookB(int32_t value) {}
     // The package a task result travels in (the online final results declare "TaskID_Meta").
     virtual void DeclareTaskPackage(DataPackageBuilder& builder) {}
     virtual void FillTaskPackage(DataPackage& package) {}

@@ -436,6 +436,8 @@ TEST_F(Pages, ASharedDataViewCommitsOnceAFrameAndGoesWithItsPage)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(NavBarDataView::Created(), 1);
     EXPECT_EQ(PageAt(0)->GetDataReceivedCount(), 0u) << "a page with its data view is not sent \"REFRESH\"";
+    ASSERT_EQ(PageAt(0)->GetObservedModels().size(), 1u) << "the page observes its data view";
+    EXPECT_EQ(PageAt(0)->GetObservedModels()[0], view);
     Notices notices;
     view->value.AddObserver(&notices);
     view->value.Set(1);

@@ -187,3 +187,41 @@ TEST(ViewController, DestructionTakesDataPackageOutOfItsRegistry)
     EXPECT_EQ(registry.Find("DataPackage"), nullptr);
     EXPECT_NE(registry.Find("Other"), nullptr);
 }
+
+namespace {
+
+// A controller that overrides the reserved hooks, to see they are reached through the base.
+class Hooked : public Recording {
+public:
+    using Recording::Recording;
+    void ReservedHook() override { calls.push_back("hook"); }
+    void ReservedHookA(int32_t value) override { calls.push_back("a " + std::to_string(value)); }
+    void ReservedHookB(int32_t value) override { calls.push_back("b " + std::to_string(value)); }
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST(ViewController, TheReservedHooksDoNothingInTheBaseAndStayOverridable)
+{
+    ZUN::CXR_MetadataRegistryContext registry;
+    std::vector<std::string> log;
+    Page page("Page");
+    Recording controller(&log, &page, &registry);
+    Listener listener(&log);
+    controller.SetListener(&listener);
+    ViewController& base = controller;
+    base.ReservedHook();
+    base.ReservedHookA(1);
+    base.ReservedHookB(2);
+    EXPECT_TRUE(log.empty()) << "no event, no listener";
+    EXPECT_EQ(page.GetDataReceivedCount(), 0u) << "the page is not asked to read again";
+    EXPECT_EQ(registry.Find(ViewController::kDataPackageName), nullptr);
+
+    Hooked hooked(&log);
+    ViewController& through = hooked;
+    through.ReservedHook();
+    through.ReservedHookA(7);
+    through.ReservedHookB(-3);
+    EXPECT_EQ(hooked.calls, (std::vector<std::string>{"hook", "a 7", "b -3"}));
+}

@@ -55,6 +55,9 @@ public:
     int32_t GetPendingCount() const { return m_uiPending; }
     const CXR_ZTransitionSlot& GetSlot(int32_t index) const { return m_aSlots[index]; }
     CXR_ZDefaultTransitionBehaviour* GetBehaviour() const { return m_pBehaviour; }
+    // The layer the page showing this movie gave its transitions (0 until set).
+    void SetLayer(int32_t layer) { m_iLayer = layer; }
+    int32_t GetLayer() const { return m_iLayer; }
 
 private:
     CXR_ZTransitionSlot m_aSlots[XR_MAX_TRANSITION_PENDING];
@@ -63,4 +66,5 @@ private:
     CXR_ZFlashFile* m_pMovie;
     int32_t m_iCurrentExit = -1;
     CXR_ZDefaultTransitionBehaviour* m_pBehaviour;
+    int32_t m_iLayer = 0;
 };

@@ -4,7 +4,9 @@
 #pragma once
 #include <vector>
 
+namespace ZUN {
 class CXR_MetadataRegistryContext;
+}
 
 namespace Widgets::DataView {
 class IModel;
@@ -19,8 +21,8 @@ public:
     IDataRequester& operator=(const IDataRequester&) = delete;
 
     // The page's query context, from which views read values by path.
-    virtual void BindDataRequesters(CXR_MetadataRegistryContext* context) {}
-    virtual void ReceiveData(CXR_MetadataRegistryContext* context) {}
+    virtual void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) {}
+    virtual void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) {}
     // A model this requester observes changed; true consumes the notice.
     virtual bool OnModelChanged(Widgets::DataView::IModel* model) = 0;
 

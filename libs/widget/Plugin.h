@@ -3,6 +3,7 @@
 // models. Menu bars, switches and tables derive.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 
 class CXR_ZPlacedObj;
 class CXR_ZPlacedObjRef;
+struct SInputMessage;
+
+namespace ZUN::Metadata {
+class DataPackageClass;
+}
 
 namespace Widgets {
 
@@ -55,6 +61,17 @@ public:
     virtual void Update(float dt) {}
     virtual void OnShow() {}
     virtual void OnFocusChanged(const CXR_ZPlacedObjRef& focus) {}
+    // Input reaching its view's movie; false refuses it (the view then answers false).
+    virtual bool OnInputPress(const SInputMessage& message) { return true; }
+    virtual bool OnInputRelease(const SInputMessage& message) { return true; }
+    // Its part of its view state's internal package: declared, filled, read back when the
+    // state is entered again (nothing by default).
+    virtual void DeclareInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+    virtual void FillInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+    virtual void ReadInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+    // Two notifications a view passes on with one value (nothing by default).
+    virtual void Notify4(int32_t value) {}
+    virtual void Notify5(int32_t value) {}
 
     // Passed on to its plug-ins; its widgets are shown or hidden.
     virtual void SetVisible(bool visible);

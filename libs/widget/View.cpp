@@ -16,6 +16,7 @@
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/DataRequesterFunctor.h"
+#include "libs/widget/Model.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/TryGetValue.h"
 #include "libs/widget/Widget.h"
@@ -235,6 +236,20 @@ void View::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
     static const ZUN::CObjectId kFocusEvent(kFocusChanged);
     const char* name = focus.GetName();
     PublishEvent(kFocusEvent, ZUN::GVariant::FromText(name ? name : ""));
+}
+
+bool View::OnInputPress(const SInputMessage& message)
+{
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin && !plugin->OnInputPress(message)) return false;
+    return CXR_ZPluginView::OnInputPress(message);
+}
+
+bool View::OnInputRelease(const SInputMessage& message)
+{
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin && !plugin->OnInputRelease(message)) return false;
+    return CXR_ZPluginView::OnInputRelease(message);
 }
 
 bool View::OnObjectEvent(CXR_ZPlacedObj* object)
@@ -752,6 +767,100 @@ void View::AddEventNotification(const PropertyStringList32& items)
             notification.parameter.FromString(notification.value[1].c_str(), notification.valueType[1].c_str());
     }
     m_aEventNotifications.push_back(std::move(notification));
+}
+
+// ---- the view as a data requester ----
+
+void View::AttachModel(DataView::IModel* model)
+{
+    if (!model) return;
+    model->AddObserver(this);
+    OnModelAttached(model);
+}
+
+void View::DetachModel(DataView::IModel* model)
+{
+    if (!model) return;
+    model->RemoveObserver(this);
+    OnModelDetached(model);
+}
+
+void View::BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context)
+{
+    for (View* child : m_aChildViews)
+        if (child) child->BindDataRequesters(context);
+}
+
+void View::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
+{
+    ++m_uiDataReceived;
+    for (View* child : m_aChildViews)
+        if (child) child->ReceiveData(context);
+}
+
+void View::DeclareInternalPackage(ZUN::Metadata::DataPackageClass* package)
+{
+    for (View* child : m_aChildViews)
+        if (child) child->DeclareInternalPackage(package);
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin) plugin->DeclareInternalPackage(package);
+}
+
+void View::FillInternalPackage(ZUN::Metadata::DataPackageClass* package)
+{
+    for (View* child : m_aChildViews)
+        if (child) child->FillInternalPackage(package);
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin) plugin->FillInternalPackage(package);
+}
+
+void View::ReadInternalPackage(ZUN::Metadata::DataPackageClass* package)
+{
+    for (View* child : m_aChildViews)
+        if (child) child->ReadInternalPackage(package);
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin) plugin->ReadInternalPackage(package);
+}
+
+void View::Notify4(int32_t value)
+{
+    for (View* child : m_aChildViews)
+        if (child) child->Notify4(value);
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin) plugin->Notify4(value);
+}
+
+void View::Notify5(int32_t value)
+{
+    for (View* child : m_aChildViews)
+        if (child) child->Notify5(value);
+    for (Plugin* plugin : m_aPlugins)
+        if (plugin) plugin->Notify5(value);
+}
+
+// ---- placement down the nested views ----
+
+void View::SetParameters(const NamedParameters* params)
+{
+    m_pViewParameters = params;
+    for (View* child : m_aChildViews)
+        if (child) child->SetParameters(params);
+}
+
+void View::SetLayerOffset(float x, float y, float z)
+{
+    m_vLayerOffset = ZUN::GVector3{x, y, z};
+    for (View* child : m_aChildViews)
+        if (child) child->SetLayerOffset(x, y, z);
+}
+
+void View::SetTransitionLayer(int32_t layer)
+{
+    m_iTransitionLayer = layer;
+    if (CXR_ZFlashFile* movie = GetMovie())
+        if (CXR_ZTransitionMng* transitions = movie->GetTransitionMng()) transitions->SetLayer(layer);
+    for (View* child : m_aChildViews)
+        if (child) child->SetTransitionLayer(layer);
 }
 
 } // namespace Widgets

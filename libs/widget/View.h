@@ -17,6 +17,7 @@
 #include "libs/widget/ActionProvider.h"
 #include "libs/widget/BaseViewDebugger.h"
 #include "libs/widget/DataPropertyTable.h"
+#include "libs/widget/DataRequester.h"
 #include "libs/widget/ToolkitClassDescriptors.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/String.h"
@@ -39,7 +40,7 @@ class NamedParameters;
 class Plugin;
 class Widget;
 
-class View : public CXR_ZPluginView, public IActionProvider {
+class View : public CXR_ZPluginView, public IDataRequester, public IActionProvider {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = kViewTypeDescriptor;
     // Descriptor properties reach every view class through this class.
@@ -116,6 +117,9 @@ public:
     void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
     // The page's widgets (and its plug-ins' widgets) first, then the plug-in chain.
     bool OnObjectEvent(CXR_ZPlacedObj* object) override;
+    // Every plug-in in order; false as soon as one refuses; then the base.
+    bool OnInputPress(const SInputMessage& message) override;
+    bool OnInputRelease(const SInputMessage& message) override;
 
     // The page factory calls it once the view and its children are built: the movie draws
     // the texture of its named 3D world (when the player holds one under the view's
@@ -277,13 +281,43 @@ public:
     bool IsNavigationEnabled() const;
     // The movie's navigation loses its focus.
     void ClearNavigationFocus();
-    // The controller asks the page to read its values again from that context.
-    virtual void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) { ++m_uiDataReceived; }
+    // ---- the view as a data requester ----
+    // The view observes the model from now on, then OnModelAttached.
+    void AttachModel(DataView::IModel* model);
+    // Null is ignored; else the view stops observing it, then OnModelDetached.
+    void DetachModel(DataView::IModel* model);
+    virtual void OnModelAttached(DataView::IModel* model) {}
+    virtual void OnModelDetached(DataView::IModel* model) {}
+    // A model the view observes changed; nothing consumed by default.
+    bool OnModelChanged(DataView::IModel* model) override { return false; }
+    // Every child view in order; page classes read their bindings from the context.
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
+    // The controller asks the page to read its values again from that context: every
+    // child view in order; page classes read their values by path and call it.
+    void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
     uint32_t GetDataReceivedCount() const { return m_uiDataReceived; }
-    // The page's own part of its state's internal package (nothing by default).
-    virtual void DeclareInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
-    virtual void FillInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
-    virtual void ReadInternalPackage(ZUN::Metadata::DataPackageClass* package) {}
+    // The page's part of its state's internal package: the same on every child view, then
+    // on every plug-in. Page classes act on the state read back and call it.
+    virtual void DeclareInternalPackage(ZUN::Metadata::DataPackageClass* package);
+    virtual void FillInternalPackage(ZUN::Metadata::DataPackageClass* package);
+    virtual void ReadInternalPackage(ZUN::Metadata::DataPackageClass* package);
+    // Passed on with their value: every child view, then every plug-in.
+    virtual void Notify4(int32_t value);
+    virtual void Notify5(int32_t value);
+
+    // ---- placement the layer gives the page, down its nested views ----
+    // The view's parameter table, kept by this view and every view below it (not owned).
+    void SetParameters(const NamedParameters* params);
+    // The layer's offset, kept by this view and every view below it.
+    void SetLayerOffset(float x, float y, float z);
+    const ZUN::GVector3& GetLayerOffset() const { return m_vLayerOffset; }
+    // The transition layer, kept by this view and every view below it and by the
+    // transition manager of each one's movie.
+    void SetTransitionLayer(int32_t layer);
+    int32_t GetTransitionLayer() const { return m_iTransitionLayer; }
+    // The texture library of the PC navigation-button icons that pages, dialogs and nav
+    // bars load.
+    static const char* GetNavigationIconsLibraryName() { return "GfxPak/IconsBtnNavPC.lib"; }
 
     const ZUN::TString& GetFlashFile() const { return m_szFlashFile; }
     int32_t GetLayerType() const { return m_iLayerType; }
@@ -371,6 +405,8 @@ private:
     std::function<void()> m_fnSuspendNavigation;
     std::function<void()> m_fnRestoreNavigation;
     uint32_t m_uiDataReceived = 0;
+    ZUN::GVector3 m_vLayerOffset{};
+    int32_t m_iTransitionLayer = 0;
 };
 
 } // namespace Widgets

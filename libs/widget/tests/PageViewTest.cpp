@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "libs/plixplayer/DisplayList.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/I3dWorld.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/MovieWriter.h"
 #include "libs/plixplayer/NavigationMng.h"
 #include "libs/plixplayer/Player.h"
@@ -20,6 +22,7 @@
 #include "libs/plixplayer/ZBinParser.h"
 #include "libs/widget/ActionController.h"
 #include "libs/widget/Button.h"
+#include "libs/widget/NamedParameters.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/Widget.h"
@@ -403,4 +406,196 @@ TEST_F(PageViewTest, APageOnANamed3dWorldDrawsItsTextureAndLiesOnThePlaneOfItsAx
         for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(placed(r, c), expected[r][c]) << r << "," << c;
     root->OnDetach();
     EXPECT_EQ(display->GetRenderTarget(0), nullptr);
+}
+
+namespace {
+
+// Writes down what reaches a view or a plug-in, with its name.
+class Hearing : public View {
+public:
+    using View::View;
+    std::vector<std::string>* log = nullptr;
+    bool consume = false;
+    void Say(const std::string& what) { log->push_back(GetName() + " " + what); }
+    void OnModelAttached(Widgets::DataView::IModel*) override { Say("attached"); }
+    void OnModelDetached(Widgets::DataView::IModel*) override { Say("detached"); }
+    bool OnModelChanged(Widgets::DataView::IModel*) override
+    {
+        Say("changed");
+        return consume;
+    }
+    void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override
+    {
+        Say("bind");
+        View::BindDataRequesters(context);
+    }
+    void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override
+    {
+        Say("receive");
+        View::ReceiveData(context);
+    }
+    void DeclareInternalPackage(ZUN::Metadata::DataPackageClass* package) override
+    {
+        Say("declare");
+        View::DeclareInternalPackage(package);
+    }
+    void FillInternalPackage(ZUN::Metadata::DataPackageClass* package) override
+    {
+        Say("fill");
+        View::FillInternalPackage(package);
+    }
+    void ReadInternalPackage(ZUN::Metadata::DataPackageClass* package) override
+    {
+        Say("read");
+        View::ReadInternalPackage(package);
+    }
+    void Notify4(int32_t value) override
+    {
+        Say("notify4 " + std::to_string(value));
+        View::Notify4(value);
+    }
+    void Notify5(int32_t value) override
+    {
+        Say("notify5 " + std::to_string(value));
+        View::Notify5(value);
+    }
+};
+
+class HearingPlugin : public Widgets::Plugin {
+public:
+    using Widgets::Plugin::Plugin;
+    std::vector<std::string>* log = nullptr;
+    bool refuse = false;
+    void Say(const std::string& what) { log->push_back(GetName() + " " + what); }
+    void DeclareInternalPackage(ZUN::Metadata::DataPackageClass*) override { Say("declare"); }
+    void FillInternalPackage(ZUN::Metadata::DataPackageClass*) override { Say("fill"); }
+    void ReadInternalPackage(ZUN::Metadata::DataPackageClass*) override { Say("read"); }
+    void Notify4(int32_t value) override { Say("notify4 " + std::to_string(value)); }
+    void Notify5(int32_t value) override { Say("notify5 " + std::to_string(value)); }
+    bool OnInputPress(const SInputMessage& message) override
+    {
+        Say("press " + std::to_string(message.code));
+        return !refuse;
+    }
+    bool OnInputRelease(const SInputMessage& message) override
+    {
+        Say("release " + std::to_string(message.code));
+        return !refuse;
+    }
+};
+
+} // namespace
+
+TEST_F(PageViewTest, AnAttachedViewHearsEachCommitOfItsModelUntilDetached)
+{
+    auto* page = Open<Hearing>("Page");
+    root = page;
+    page->log = &log;
+    Widgets::DataView::WrappedProperty<int32_t> laps(0);
+    page->AttachModel(&laps);
+    EXPECT_EQ(laps.GetObserverCount(), 1u);
+    laps.Set(3);
+    laps.CommitChanges();
+    laps.Set(3); // an equal value still notifies
+    laps.CommitChanges();
+    page->DetachModel(&laps);
+    EXPECT_EQ(laps.GetObserverCount(), 0u);
+    laps.Set(4);
+    laps.CommitChanges();
+    page->DetachModel(nullptr);
+    page->AttachModel(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"Page attached", "Page changed", "Page changed", "Page detached"}));
+
+    page->AttachModel(&laps);
+    MemDeleteObject(root);
+    root = nullptr;
+    EXPECT_EQ(laps.GetObserverCount(), 0u) << "a view that goes leaves the model it observed";
+}
+
+TEST_F(PageViewTest, PageDataPackagesAndNotificationsGoToChildViewsThenPlugins)
+{
+    auto* page = Open<Hearing>("Page");
+    root = page;
+    page->log = &log;
+    for (const char* name : {"Left", "Right"}) Open<Hearing>(name, page)->log = &log;
+    for (const char* name : {"Bar", "Switch"}) {
+        auto* plugin = static_cast<HearingPlugin*>(Widgets::Descriptors::CreatePluginObject<HearingPlugin>(name, page));
+        plugin->log = &log;
+        page->AddPlugin(plugin);
+    }
+    struct Case {
+        std::function<void()> call;
+        std::string what;
+        bool toPlugins;
+    };
+    const Case cases[] = {
+        {[&] { page->DeclareInternalPackage(nullptr); }, "declare", true},
+        {[&] { page->FillInternalPackage(nullptr); }, "fill", true},
+        {[&] { page->ReadInternalPackage(nullptr); }, "read", true},
+        {[&] { page->Notify4(7); }, "notify4 7", true},
+        {[&] { page->Notify5(-2); }, "notify5 -2", true},
+        {[&] { page->BindDataRequesters(nullptr); }, "bind", false},
+        {[&] { page->ReceiveData(nullptr); }, "receive", false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        c.call();
+        std::vector<std::string> expected = {"Page " + c.what, "Left " + c.what, "Right " + c.what};
+        if (c.toPlugins) {
+            expected.push_back("Bar " + c.what);
+            expected.push_back("Switch " + c.what);
+        }
+        EXPECT_EQ(log, expected) << c.what;
+    }
+    EXPECT_EQ(page->GetDataReceivedCount(), 1u);
+}
+
+TEST_F(PageViewTest, InputGoesToEveryPluginUntilOneRefuses)
+{
+    root = Open("Page");
+    HearingPlugin* plugins[3];
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        plugins[i] = static_cast<HearingPlugin*>(Widgets::Descriptors::CreatePluginObject<HearingPlugin>(names[i], root));
+        plugins[i]->log = &log;
+        root->AddPlugin(plugins[i]);
+    }
+    SInputMessage message;
+    message.code = 5;
+    EXPECT_TRUE(root->OnInputPress(message));
+    EXPECT_TRUE(root->OnInputRelease(message));
+    EXPECT_EQ(log, (std::vector<std::string>{"A press 5", "B press 5", "C press 5", "A release 5", "B release 5",
+                                             "C release 5"}));
+    log.clear();
+    plugins[1]->refuse = true;
+    EXPECT_FALSE(root->OnInputPress(message));
+    EXPECT_FALSE(root->OnInputRelease(message));
+    EXPECT_EQ(log, (std::vector<std::string>{"A press 5", "B press 5", "A release 5", "B release 5"}));
+}
+
+TEST_F(PageViewTest, ParametersLayerOffsetAndTransitionLayerReachEveryNestedView)
+{
+    root = Open("Page");
+    View* child = Open("Child", root);
+    View* grandchild = Open("Grandchild", child);
+    Widgets::NamedParameters table;
+    table.Set("Mode", ZUN::GVariant::FromInt(2));
+    const Widgets::NamedParameters* params = &table;
+    root->SetParameters(params);
+    root->SetLayerOffset(1.5f, -2.0f, 0.25f);
+    root->SetTransitionLayer(3);
+    for (View* view : {root, child, grandchild}) {
+        EXPECT_EQ(view->GetViewParameters(), params) << view->GetName();
+        EXPECT_EQ(view->GetLayerOffset().x, 1.5f) << view->GetName();
+        EXPECT_EQ(view->GetLayerOffset().y, -2.0f) << view->GetName();
+        EXPECT_EQ(view->GetLayerOffset().z, 0.25f) << view->GetName();
+        EXPECT_EQ(view->GetTransitionLayer(), 3) << view->GetName();
+        EXPECT_EQ(view->GetMovie()->GetTransitionMng()->GetLayer(), 3) << view->GetName();
+    }
+    child->SetTransitionLayer(1);
+    EXPECT_EQ(root->GetTransitionLayer(), 3) << "nothing goes up";
+    EXPECT_EQ(grandchild->GetTransitionLayer(), 1);
+    EXPECT_EQ(grandchild->GetMovie()->GetTransitionMng()->GetLayer(), 1);
+    EXPECT_EQ(root->GetMovie()->GetTransitionMng()->GetLayer(), 3);
+    EXPECT_STREQ(View::GetNavigationIconsLibraryName(), "GfxPak/IconsBtnNavPC.lib");
 }
