@@ -190,12 +190,13 @@ BENCHMARK_MAIN();
 
 namespace {
 
-// Two resource sets of 100 files-only resources sharing 50, switched back and forth: the
+// Two resource sets of 100 files-only resources sharing 50 (or the count given), switched
+// back and forth: the
 // main side's part (resolving, keeping, releasing, queueing, then taking the completions
 // in the dispatcher's hook); the worker's builds run while the clock is paused.
 class SwitchingSets {
 public:
-    SwitchingSets()
+    explicit SwitchingSets(int shared = 50)
     {
         const std::string folder = QelTest::TempFolder();
         // Description files are read from inside the installation.
@@ -211,11 +212,11 @@ public:
         graphics.Initialize(types.c_str(), nullptr);
         manager.Initialize(sets.c_str(), &graphics, &engine);
         GetXmlManager()->SetOptions(saved);
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < 200 - shared; ++i) {
             ResourceManagement::ResourceParams p;
             p.AddParam(ZUN::CObjectId("Name"), "Prop" + std::to_string(i));
-            (i < 100 ? listA : listB).push_back({ZUN::CObjectId("Prop"), p});
-            if (i >= 50 && i < 100) listB.push_back({ZUN::CObjectId("Prop"), p});
+            if (i < 100) listA.push_back({ZUN::CObjectId("Prop"), p});
+            if (i >= 100 - shared) listB.push_back({ZUN::CObjectId("Prop"), p});
         }
     }
     ~SwitchingSets() { worker.Stop(); }
@@ -233,7 +234,7 @@ public:
 
 void BM_RequestSetSwitch(benchmark::State& state)
 {
-    SwitchingSets s;
+    SwitchingSets s(int(state.range(0)));
     if (!s.graphics.IsInitialized()) {
         state.SkipWithError(s.graphics.GetInitializeError().c_str());
         return;
@@ -255,6 +256,8 @@ void BM_RequestSetSwitch(benchmark::State& state)
     std::vector<ResourceManagement::ResourceId> tracked;
     state.counters["tracked"] = double(s.manager.GetTrackedResources(ZUN::CObjectId("Prop"), tracked));
 }
-BENCHMARK(BM_RequestSetSwitch)->Unit(benchmark::kMicrosecond);
+// The argument is the count of resources both sets hold: kept ones should cost no
+// allocation, so 100 (all kept) should allocate a small fixed count per switch.
+BENCHMARK(BM_RequestSetSwitch)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

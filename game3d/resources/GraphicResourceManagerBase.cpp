@@ -173,8 +173,15 @@ std::string GraphicResourceManagerBase::MakeResourceName(const ZUN::CObjectId& t
                                                          unsigned index) const
 {
     std::string name;
+    BuildResourceName(name, typeId, request, index);
+    return name;
+}
+
+void GraphicResourceManagerBase::BuildResourceName(std::string& name, const ZUN::CObjectId& typeId,
+                                                   const ResourceParams* request, unsigned index) const
+{
     const ResourceTypeEntry* entry = FindTypeEntry(typeId, request);
-    if (!entry) return name;
+    if (!entry) return;
     AppendBounded(name, entry->typeName.view());
     size_t counted = 0;
     if (request) {
@@ -193,13 +200,17 @@ std::string GraphicResourceManagerBase::MakeResourceName(const ZUN::CObjectId& t
         std::snprintf(text, sizeof text, "_%u", index);
         AppendBounded(name, text);
     }
-    return name;
 }
 
 ZUN::CObjectId GraphicResourceManagerBase::MakeResourceId(const ZUN::CObjectId& typeId, const ResourceParams* request,
                                                           unsigned index) const
 {
-    return ZUN::CObjectId(std::string_view(MakeResourceName(typeId, request, index)));
+    // Built in a buffer kept per thread: once it has grown to the longest name, an id costs
+    // no allocation (a set switch makes one for every resource it asks for).
+    thread_local std::string name;
+    name.clear();
+    BuildResourceName(name, typeId, request, index);
+    return ZUN::CObjectId(std::string_view(name));
 }
 
 GraphicComponentResource* GraphicResourceManagerBase::FindGraphicComponent(const ZUN::CObjectId& typeId,

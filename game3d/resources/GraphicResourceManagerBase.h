@@ -152,6 +152,9 @@ protected:
     static constexpr uint32_t kFileCapacity = 200;
 
 private:
+    // The name MakeResourceName answers, appended to `name`.
+    void BuildResourceName(std::string& name, const ZUN::CObjectId& typeId, const ResourceParams* request,
+                           unsigned index) const;
     size_t AppendSubResourceNames(std::string& name, const ZUN::CObjectId& typeId, const ResourceParams* request) const;
     void ClaimChildren(ResourceComposite& resource, const ZUN::CObjectId& typeId, const ResourceParams* request);
     Resource* Append(Resource* copy);

@@ -198,29 +198,34 @@ std::vector<SetManager::ResourceRequest>::iterator SetManager::FindPendingIt(con
                         [&](const ResourceRequest& r) { return r.GetType() == type && r.resourceId.id == id; });
 }
 
-bool SetManager::RequestSet(const ZUN::CObjectId& setId, SetParameterList parameters)
+bool SetManager::RequestSet(const ZUN::CObjectId& setId, const SetParameterList& parameters)
 {
     const ResourceSet* set = FindSet(setId);
     if (!set || !m_pGraphics) return false;
     ScopedCriticalSection guard(m_lock);
 
     // Sets that ask for a minimum get default requests up to it.
+    SetParameterList defaults;
     for (const ResourceInSet& e : set->GetEntries()) {
         if (e.path.size() != 1) continue;
         const ZUN::CObjectId& type = e.path.front();
         int64_t missing = int64_t(e.minimum) - int64_t(CountInstances(e.path));
         for (const SetParameter& p : parameters)
             if (p.typeId == type) --missing;
-        for (; missing > 0; --missing) parameters.push_back(SetParameter{type, ResourceParams()});
+        for (; missing > 0; --missing) defaults.push_back(SetParameter{type, ResourceParams()});
     }
     m_pCurrentSet = set;
 
     RequestList requests;
+    requests.reserve(parameters.size() + defaults.size());
     KeepList keep;
     TypePath path;
-    for (const SetParameter& p : parameters) {
-        path.assign(1, p.typeId);
-        ResolveRequest(path, p.params, 1, requests, keep);
+    const SetParameterList* lists[] = {&parameters, &defaults};
+    for (const SetParameterList* list : lists) {
+        for (const SetParameter& p : *list) {
+            path.assign(1, p.typeId);
+            ResolveRequest(path, p.params, 1, requests, keep);
+        }
     }
 
     const Operator op = ChooseOperator(setId);
@@ -237,13 +242,16 @@ bool SetManager::RequestSet(const ZUN::CObjectId& setId, SetParameterList parame
 
     std::vector<std::pair<ZUN::CObjectId, ResourceId>> removals;
     IdList first, second, out;
+    first.reserve(requests.size() + m_pending.size());
+    second.reserve(requests.size());
+    out.reserve(requests.size() + m_pending.size());
     for (const ZUN::CObjectId& type : typesA) {
         Tracker::Group* group = m_tracker.FindGroup(type);
         const ResourceInSet* entry = m_pCurrentSet->FindByType(type);
         if (entry) {
             unsigned wantedNew = 0;
             for (const ResourceRequest& r : requests)
-                if (r.wanted && SamePathOf(r.typePath, entry->path)) ++wantedNew;
+                if (r.wanted && r.HasPath(entry->path)) ++wantedNew;
             if (uint64_t(CountInstances(entry->path)) + wantedNew <= MaximumOf(entry->path) ||
                 entry->removeBehaviour == kCache) {
                 if (group)
@@ -339,12 +347,16 @@ ResourceId SetManager::ResolveRequest(TypePath& path, const ResourceParams& para
 
     ResourceRequest request;
     request.resourceId = {ChooseInstance(*entry, type, params, multiplicity, requests), -1};
-    request.typePath = path;
-    request.params = params;
+    if (path.size() == 1) request.type = path[0];
+    else request.typePath = path;
+    // A request with components gets the ids they resolve to written in, so it is copied
+    // now; a plain one is read from the caller's list until it is started.
+    if (params.GetSubRequestCount() != 0) request.params = params;
+    else request.source = &params;
     size_t index = requests.size();
     bool listed = false;
     for (size_t i = 0; i < requests.size(); ++i) {
-        if (requests[i].resourceId.id == request.resourceId.id && SamePathOf(requests[i].typePath, path)) {
+        if (requests[i].resourceId.id == request.resourceId.id && requests[i].HasPath(path)) {
             index = i;
             listed = true;
             break;
@@ -397,6 +409,7 @@ bool SetManager::StartRequest(ResourceRequest& request)
         return false;
     }
     if (m_tracker.FindItem(type, request.resourceId.id)) return false;
+    request.Materialize();
     if (m_pGraphics->ContainsResource(request.resourceId)) {
         request.stamp = m_stamp++;
         m_tracker.AddItem(type, {request.resourceId, request.params, request.typePath, request.stamp});

@@ -4,6 +4,7 @@
 // worker, keeps what the new set shares with the old, releases the rest and files every
 // built resource by type in a tracker others query and observe.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -30,12 +31,32 @@ public:
         ResourceId resourceId;
         // The set entry's type, then the component type of each nesting level; the last is
         // the resource's own type and its tracker group.
+        // Empty while a one-level request is resolved: its type is `type` alone, and the
+        // path is written when the request is started (see Materialize).
         TypePath typePath;
+        ZUN::CObjectId type;
         ResourceParams params;
+        // While the set is resolved: the caller's request, copied into `params` only when
+        // the request is started (a resource already tracked never needs the copy).
+        const ResourceParams* source = nullptr;
         uint32_t workId = WorkingThread::kInvalidWorkId;
         uint32_t stamp = 0;
         bool wanted = true;
-        const ZUN::CObjectId& GetType() const { return typePath.back(); }
+        const ZUN::CObjectId& GetType() const { return typePath.empty() ? type : typePath.back(); }
+        bool HasPath(const TypePath& path) const
+        {
+            if (typePath.empty()) return path.size() == 1 && path[0] == type;
+            return typePath.size() == path.size() && std::equal(path.begin(), path.end(), typePath.begin());
+        }
+        // Gives the request its own path and request, read until then from the resolution.
+        void Materialize()
+        {
+            if (typePath.empty()) typePath.assign(1, type);
+            if (source) {
+                params = *source;
+                source = nullptr;
+            }
+        }
     };
     struct TrackerHelper {
         struct GroupItem {
@@ -65,8 +86,9 @@ public:
     const std::string& GetInitializeError() const { return m_initializeError; }
 
     // Makes the set current with these requests: what is missing is queued, what the set
-    // keeps stays, the rest is released. False (nothing changed) for an unknown set.
-    bool RequestSet(const ZUN::CObjectId& setId, SetParameterList parameters);
+    // keeps stays, the rest is released. False (nothing changed) for an unknown set. The
+    // requests are read, not copied: a resource already tracked costs no allocation.
+    bool RequestSet(const ZUN::CObjectId& setId, const SetParameterList& parameters);
     // Appends the ids of the tracked resources of the type; answers how many.
     size_t GetTrackedResources(const ZUN::CObjectId& type, std::vector<ResourceId>& out);
     // The request of a tracked resource, else of a pending one, else null.

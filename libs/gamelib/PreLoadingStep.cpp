@@ -189,7 +189,7 @@ void QEL_PreLoadingStep::RequestPreLoading(RaceConstruction::RaceData& data)
             }
         }
     }
-    data.m_pSets->RequestSet(kPreLoadingSet, std::move(list));
+    data.m_pSets->RequestSet(kPreLoadingSet, list);
 }
 
 bool QEL_PreLoadingStep::IsPreLoadingServed(RaceConstruction::RaceData& data)
@@ -264,5 +264,5 @@ void QEL_PreLoadingStep::RequestRaceSet(RaceConstruction::RaceData& data)
     }
     for (int32_t i = RacingCount(s); i < int32_t(s.Partecipant.Count()); ++i)
         AddPhantomCarRequest(s.Partecipant[i]->Vehicle, assetKey, i - RacingCount(s), list);
-    data.m_pSets->RequestSet(s.GameMode, std::move(list));
+    data.m_pSets->RequestSet(s.GameMode, list);
 }

@@ -26,6 +26,8 @@ class SetManager;
 
 namespace RaceConstruction {
 
+class RaceGraphics;
+
 // What the game mode asks of the race's graphics: three words, of which the first byte of
 // the first is the vehicles' graphics set-up value.
 struct RaceRequest {
@@ -43,6 +45,8 @@ public:
     // The engine the race runs in (not owned).
     ZUN::CThreadManager* m_pThreadManager = nullptr;
     ZUN::CInputManager* m_pInputManager = nullptr;
+    // The race's graphics (modules, completion); not owned, null for none.
+    RaceGraphics* m_pRaceGraphics = nullptr;
     // Set when the whole sequence has run.
     bool m_bReady = false;
     // Owned copies.

@@ -11,6 +11,8 @@ RaceFactory::RaceFactory()
     m_sequence.AddStep(&m_loading);
     m_sequence.AddStep(&m_transfer);
     m_sequence.AddStep(&m_setup);
+    m_sequence.AddStep(&m_writeDriverName);
+    m_sequence.AddStep(&m_final);
     m_sequence.SetCompletion(&m_done);
 }
 
@@ -35,6 +37,7 @@ RaceData* RaceFactory::CreateRaceData(const CAbsRaceSettings& settings, const Ra
     data->m_pThreadManager = engine;
     data->m_pGraphics = m_pGraphics;
     data->m_pSets = m_pSets;
+    data->m_pRaceGraphics = m_pRaceGraphics;
     data->m_pInputManager = input;
     if (worker) m_sequence.SetWorker(worker);
     m_sequence.AttachThreadManager(engine);

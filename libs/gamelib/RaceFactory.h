@@ -1,13 +1,15 @@
-// Builds a race: the pre-loading (the race's resource sets), loading, transfer and set-up
-// steps run one after the other on one race data record, at the engine's hooks and on the
+// Builds a race: the pre-loading (the race's resource sets), loading, transfer, set-up,
+// driver-name and final steps run one after the other on one race data record, at the engine's hooks and on the
 // worker; the data is marked ready when the last has run (or failed, with its reason in
 // the data's report).
 #pragma once
+#include "libs/gamelib/FinalStep.h"
 #include "libs/gamelib/LoadingStep.h"
 #include "libs/gamelib/PreLoadingStep.h"
 #include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/SetupStep.h"
 #include "libs/gamelib/TransferStep.h"
+#include "libs/gamelib/WriteDriverNameStep.h"
 #include "libs/gamelib/WorkSequence.h"
 #include "libs/genericlib/Functor.h"
 
@@ -37,7 +39,11 @@ public:
         m_pGraphics = graphics;
         m_pSets = sets;
     }
+    // The graphics the next races are completed in (not owned; null: none).
+    void SetRaceGraphics(RaceGraphics* graphics) { m_pRaceGraphics = graphics; }
     QEL_PreLoadingStep& GetPreLoadingStep() { return m_preLoading; }
+    QEL_WriteDriverNameStep& GetWriteDriverNameStep() { return m_writeDriverName; }
+    QEL_FinalStep& GetFinalStep() { return m_final; }
 
 private:
     void OnSequenceDone(WorkSequence::SequenceData* data);
@@ -45,10 +51,13 @@ private:
     ZUN::GFunctor1C<RaceFactory, WorkSequence::SequenceData*> m_done{this, &RaceFactory::OnSequenceDone};
     ResourceManagement::QEL_GraphicResourceManager* m_pGraphics = nullptr;
     ResourceManagement::SetManager* m_pSets = nullptr;
+    RaceGraphics* m_pRaceGraphics = nullptr;
     QEL_PreLoadingStep m_preLoading;
     QEL_LoadingStep m_loading;
     TransferStep m_transfer;
     QEL_SetupStep m_setup;
+    QEL_WriteDriverNameStep m_writeDriverName;
+    QEL_FinalStep m_final;
     WorkSequence::Sequence m_sequence;
 };
 

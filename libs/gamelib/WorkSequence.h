@@ -105,6 +105,8 @@ public:
 
     // The owner fills the list; the sequence does not free the steps.
     bool AddStep(SequenceStep* step) { return m_steps.PushBack(step) != nullptr; }
+    size_t GetStepCount() const { return m_steps.Count(); }
+    SequenceStep* GetStep(size_t i) const { return i < m_steps.Count() ? m_steps[i] : nullptr; }
     void SetData(SequenceData* data) { m_pData = data; }
     SequenceData* GetData() const { return m_pData; }
     void SetCompletion(Completion* completion) { m_pCompletion = completion; }

@@ -303,11 +303,11 @@ int Run(int drivers)
     } else if (CurrentRace != race) {
         status = Fail("the built race is not the current race");
     } else if (drivers) {
-        std::printf("built from %s through the loading, transfer and set-up steps\n", sceneFile);
+        std::printf("built from %s through the six construction steps\n", sceneFile);
         if (!race->GetLoadReport().empty()) std::printf("%s\n", race->GetLoadReport().c_str());
         status = RaceComputerDrivers(*race, drivers);
     } else {
-        std::printf("built from %s through the loading, transfer and set-up steps\n", kStageScene);
+        std::printf("built from %s through the six construction steps\n", kStageScene);
         Printer printer;
         race->AddObserver(&printer);
         CXR_BaseVehicle* vehicle = race->GetVehicleManager()->GetVehicle(0);

@@ -21,6 +21,7 @@ namespace ZUN {
 class CCamera;
 class CObject3d;
 class CWorld;
+class ITexture;
 class Material;
 class Object;
 } // namespace ZUN
@@ -113,6 +114,10 @@ public:
     virtual void ReplaceTexture(const ZUN::CObjectId& textureId, ZUN::Object* texture) {}
     virtual ZUN::Object* FindTexture(const ZUN::CObjectId& textureId) const { return nullptr; }
     virtual ZUN::CWorld* GetWorld() const { return nullptr; }
+    // Texture slots the race gives textures of a pool (a name label's plates); slot i takes
+    // texture i. False when the slot does not exist or takes no texture.
+    virtual size_t GetTextureSlotCount() const { return 0; }
+    virtual bool SetSlotTexture(size_t slot, ZUN::ITexture* texture) { return false; }
 
     // Children of composite components; a plain component has none.
     virtual void AddChild(GraphicComponentInterface* component, const ZUN::CObjectId& id) {}

@@ -70,6 +70,14 @@ public:
     // Asks entry `index`'s writer to write its text onto its name texture (over its source,
     // drawn in `texture` when given); the next update binds the result.
     void WriteNameTexture(ZUN::ITexture* texture, size_t index);
+    // One slot per name entry: a pool texture the entry's name is drawn in.
+    size_t GetTextureSlotCount() const override { return m_NameEntries.Count(); }
+    bool SetSlotTexture(size_t slot, ZUN::ITexture* texture) override
+    {
+        if (slot >= m_NameEntries.Count()) return false;
+        WriteNameTexture(texture, slot);
+        return true;
+    }
     // Every writer's font (counted by each writer).
     void SetNameFont(CGfxFont* font);
     // The text of the first entry of that plate id; nothing when none has it.

@@ -410,6 +410,35 @@ TEST_F(ResourceSets, AskedSetIsBuiltOnTheWorkerAndTheSameSetTwiceStartsNothing)
     EXPECT_EQ(log, (std::vector<std::string>{"tracks removed", "all removed", "tracks added", "all added"}));
 }
 
+TEST_F(ResourceSets, StartedRequestsKeepTheirOwnCopyOfTheListTheyCameFrom)
+{
+    ResourceParams car = KeyRequest("CarId", "c1");
+    car.AddSubRequest(CObjectId("TyreTexture"), KeyRequest("Brand", "D"), CObjectId());
+    {
+        SetParameterList list = Params({{"Track", KeyRequest("TrackId", "t1")}, {"Car", car}});
+        ASSERT_TRUE(sets.RequestSet(CObjectId("Race"), list));
+        list.clear(); // the caller's list goes; the pending requests hold their own
+    }
+    const CObjectId trackId("Track_t1");
+    const CObjectId carId = gfx.MakeResourceId(CObjectId("Car"), &car, 0);
+    const CObjectId tyreId = gfx.MakeResourceId(CObjectId("TyreTexture"), &car.GetSubRequestAt(0).request.operator*(), 0);
+    for (const bool built : {false, true}) {
+        if (built) {
+            Start();
+            Settle();
+            EXPECT_EQ(Tracked("Track"), std::vector<CObjectId>{trackId});
+        }
+        const ResourceParams* track = sets.GetRequestParams(CObjectId("Track"), {trackId, -1});
+        ASSERT_NE(track, nullptr) << built;
+        EXPECT_EQ(std::string(track->GetParam(CObjectId("TrackId")).view()), "t1") << built;
+        const ResourceParams* carRequest = sets.GetRequestParams(CObjectId("Car"), {carId, -1});
+        ASSERT_NE(carRequest, nullptr) << built;
+        ASSERT_EQ(carRequest->GetSubRequestCount(), 1u);
+        EXPECT_EQ(carRequest->GetSubRequestAt(0).resourceId, tyreId) << "the component's id written in";
+        EXPECT_EQ(std::string(carRequest->GetParam(CObjectId("CarId")).view()), "c1") << built;
+    }
+}
+
 TEST_F(ResourceSets, MinimumCountsAndFreeInstanceIndices)
 {
     Start();

@@ -78,6 +78,15 @@ CXR_GraphicsManager::~CXR_GraphicsManager()
 
 // --- Graphic modules
 
+bool CXR_GraphicsManager::DeleteModule(uint64_t classId)
+{
+    GraphicModule::IGraphicModule* module = m_modules.Find(classId);
+    if (!module || !m_modules.Remove(classId)) return false;
+    // Creators make modules through the engine allocator.
+    MemDeleteObject(module);
+    return true;
+}
+
 GraphicModule::IGraphicModule* CXR_GraphicsManager::CreateModule(uint64_t id)
 {
     if (m_modules.Find(id)) return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
 #include "libs/genericlib/ObjectId.h"
 #include "platform/engine/Math.h"
@@ -24,7 +25,7 @@ class RenderTargetInterface;
 class SceneEnvSettings;
 } // namespace RenderLib
 
-class CXR_GraphicsManager {
+class CXR_GraphicsManager : public RaceConstruction::RaceGraphics {
 public:
     static constexpr int kMaxWheels = 4;
 
@@ -74,7 +75,7 @@ public:
     CXR_GraphicsManager(const CXR_GraphicsManager&) = delete;
     CXR_GraphicsManager& operator=(const CXR_GraphicsManager&) = delete;
     // Takes every input it made back from its component and deletes it.
-    ~CXR_GraphicsManager();
+    ~CXR_GraphicsManager() override;
 
     // The world's scene settings whose records the inputs point at; null for none.
     void SetSceneSettings(RenderLib::SceneEnvSettings* settings) { m_pSceneSettings = settings; }
@@ -124,6 +125,13 @@ public:
     void SetPhantomSplineVisible(bool visible) { m_bPhantomSplineVisible = visible; }
     bool IsPhantomSplineVisible() const { return m_bPhantomSplineVisible; }
 
+    // --- The race construction's last step
+    GraphicModule::IGraphicModule* FindModule(uint64_t classId) override { return m_modules.Find(classId); }
+    bool DeleteModule(uint64_t classId) override;
+    // Marks construction complete (the modules need nothing more of it).
+    void CompleteConstruction() override { m_bConstructionComplete = true; }
+    bool IsConstructionComplete() const { return m_bConstructionComplete; }
+
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
     void FillCrewInput(CXR_BaseVehicle& vehicle, const GCLib::BehaviourInputVehicle* body,
@@ -143,4 +151,5 @@ private:
     std::vector<std::pair<GCLib::GraphicComponentInterface*, int>> m_updated;
     bool m_bPhantomsVisible = false;
     bool m_bPhantomSplineVisible = true;
+    bool m_bConstructionComplete = false;
 };

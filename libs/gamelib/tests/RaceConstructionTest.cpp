@@ -26,6 +26,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -195,6 +196,59 @@ TEST_F(TrackBuild, TheThreeStepsBuildTheRaceOfTheTrackAndStartItOnItsGrid)
     EXPECT_EQ(data->m_pWorld->GetClassId(), ZUN::CGameWorld::kClassId);
     EXPECT_TRUE(data->m_pWorld->GetWeather().EqualsName("Fog"));
     EXPECT_EQ(ZUN::Streaming::Manager::GetInstance()->GetWorld(), data->m_pWorld);
+}
+
+// Notes where the construction stood when it was told the race is complete.
+class CompletionWatch : public RaceConstruction::RaceGraphics {
+public:
+    explicit CompletionWatch(const WorkSequence::Sequence& sequence) : m_sequence(sequence) {}
+    GraphicModule::IGraphicModule* FindModule(uint64_t) override { return nullptr; }
+    bool DeleteModule(uint64_t) override { return false; }
+    void CompleteConstruction() override
+    {
+        ++completions;
+        atStep = m_sequence.GetCurrentIndex();
+        current = CurrentRace;
+    }
+    int completions = 0;
+    size_t atStep = 0;
+    CAbsRace* current = nullptr;
+
+private:
+    const WorkSequence::Sequence& m_sequence;
+};
+
+TEST_F(TrackBuild, TheSixStepsRunInTheirOrderAndTheLastCompletesTheRaceGraphics)
+{
+    WorkSequence::Sequence& sequence = factory.GetSequence();
+    ASSERT_EQ(sequence.GetStepCount(), 6u);
+    const WorkSequence::SequenceStep* order[] = {&factory.GetPreLoadingStep(), nullptr, nullptr, nullptr,
+                                                 &factory.GetWriteDriverNameStep(), &factory.GetFinalStep()};
+    const int kinds[] = {0, 3, 0, 3, 1, 0};
+    for (size_t i = 0; i < 6; ++i) {
+        if (order[i]) EXPECT_EQ(sequence.GetStep(i), order[i]) << i;
+        EXPECT_EQ(sequence.GetStep(i)->GetKind(), kinds[i]) << i;
+    }
+    EXPECT_NE(dynamic_cast<QEL_LoadingStep*>(sequence.GetStep(1)), nullptr);
+    EXPECT_NE(dynamic_cast<RaceConstruction::TransferStep*>(sequence.GetStep(2)), nullptr);
+    EXPECT_NE(dynamic_cast<QEL_SetupStep*>(sequence.GetStep(3)), nullptr);
+
+    CompletionWatch watch(sequence);
+    factory.SetRaceGraphics(&watch);
+    Scene(kWholeTrack);
+    Build();
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    EXPECT_EQ(watch.completions, 1);
+    EXPECT_EQ(watch.atStep, 5u) << "completed by the last step";
+    EXPECT_EQ(watch.current, data->m_pRace) << "after the transfer made the race current";
+    size_t previous = 0;
+    for (const Seen& s : seen) {
+        EXPECT_GE(s.step, previous) << "steps only move forward";
+        previous = s.step;
+    }
+    EXPECT_EQ(previous, 6u);
+    EXPECT_EQ(QEL_FinalStep::FindHumanVehicle(*data), data->m_pRace->GetVehicleManager()->GetVehicle(0))
+        << "the first participant is the local human";
 }
 
 TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)

@@ -1,4 +1,5 @@
-// The race graphics manager's module list: made from the module file, updated in order.
+// The race graphics manager's module list: made from the module file, updated in order, an
+// unusable wiper dropped by the set-up or by the race construction's last step.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include "game3d/graphic_component/modules/WiperGraphicModule.h"
 #include "game3d/graphic_component/modules/tests/ModulesTestSupport.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/FinalStep.h"
+#include "libs/gamelib/RaceData.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlMng.h"
@@ -206,4 +209,30 @@ TEST(RaceModuleBinding, TheSetUpBindsEveryModuleAndDropsAnUnreadyWiper)
     EXPECT_EQ(water->GetPoints().size(), 8u) << "four points for each car without physics";
     graphics.Update(1.0f, 0.04f);
     EXPECT_EQ(scene.world->GetWaterInteractionPointCount(), 8u);
+}
+
+TEST(RaceModuleBinding, TheFinalConstructionStepDropsAWiperThatIsNotUsableAndCompletesTheGraphics)
+{
+    static_assert(QEL_FinalStep::kWiperModuleClassId == GraphicModule::WiperGraphicModule::kClassId);
+    ASSERT_TRUE(GraphicModule::RegisterGraphicModules());
+    const std::string path = std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml";
+    const uint32_t options = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    CXR_GraphicsManager graphics;
+    std::string reason;
+    const bool loaded = graphics.LoadModules(path.c_str(), &reason);
+    GetXmlManager()->SetOptions(options);
+    ASSERT_TRUE(loaded) << reason;
+    const size_t count = graphics.GetModules().Count();
+    ASSERT_NE(graphics.GetModules().Find(GraphicModule::WiperGraphicModule::kClassId), nullptr);
+
+    RaceConstruction::RaceData data;
+    data.m_pRaceGraphics = &graphics;
+    QEL_FinalStep step;
+    EXPECT_TRUE(step.Run(&data));
+    EXPECT_EQ(graphics.GetModules().Find(GraphicModule::WiperGraphicModule::kClassId), nullptr)
+        << "an unbound wiper is not usable";
+    EXPECT_EQ(graphics.GetModules().Count(), count - 1) << "the other modules stay, unbound as they are";
+    EXPECT_TRUE(graphics.IsConstructionComplete());
+    EXPECT_FALSE(graphics.DeleteModule(GraphicModule::WiperGraphicModule::kClassId));
 }
