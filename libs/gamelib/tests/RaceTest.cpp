@@ -564,7 +564,8 @@ TEST_F(TrackFiles, EachStartReadiesTheCodriversWithTheTracksPaceNotesAndEveryPos
     vehicles->PostPhysicsStep(0.01f);
     EXPECT_EQ(codrivers[0].steps, 4);
     EXPECT_EQ(codrivers[1].steps, 3);
-    for (int i = 0; i < 2; ++i) vehicles->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
+    for (int i = 0; i < 2; ++i)
+        vehicles->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
 }
 
 } // namespace RaceTrackTest
