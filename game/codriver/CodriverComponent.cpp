@@ -43,7 +43,7 @@ void CodriverComponent::Prepare()
     m_controllers.push_back(splitTime);
     auto* race = new CodriverRaceController(ai, play, m_szRallyFile);
     m_controllers.push_back(race);
-    m_pPacenotes = new CodriverPacenotesController(play, m_szPacenoteFile, race, splitTime);
+    m_pPacenotes = new CodriverPacenotesController(play, GetPacenoteFile(), race, splitTime);
     m_controllers.push_back(m_pPacenotes);
     m_bInitialized = true;
 }
@@ -60,6 +60,13 @@ void CodriverComponent::Update()
 void CodriverComponent::ResetControllers()
 {
     for (CodriverController* controller : m_controllers) controller->Reset();
+}
+
+void CodriverComponent::PrepareForStart(const char* pacenoteFile)
+{
+    if (!m_bInitialized) SetPacenoteFile(pacenoteFile);
+    Prepare();
+    ResetControllers();
 }
 
 void CodriverComponent::SetPacenoteTiming(float offset)

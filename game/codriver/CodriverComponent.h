@@ -3,17 +3,19 @@
 // in the order they subscribed: the voice's input provider and the crew's animations.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/codriver/CodriverListener.h"
 #include "game/components/GameObjectComponent.h"
+#include "libs/gamelib/VehicleCodriver.h"
 #include "libs/genericlib/Publisher.h"
 
 class CodriverController;
 class CodriverNotification;
 class CodriverPacenotesController;
 
-class CodriverComponent : public GameObjectComponent {
+class CodriverComponent : public GameObjectComponent, public VehicleCodriver {
 public:
     CodriverComponent();
     ~CodriverComponent() override;
@@ -27,6 +29,11 @@ public:
     void Update();
     // The race restarts its vehicles.
     void ResetControllers();
+    // The vehicle's hooks: at each start the pace-note file taken (the first start only makes
+    // the controllers with it), `Prepare`, then `ResetControllers`; after each physics step
+    // `Update`.
+    void PrepareForStart(const char* pacenoteFile) override;
+    void Step() override { Update(); }
     // Metres the pace-note calls are moved by (negative: earlier).
     void SetPacenoteTiming(float offset);
 
@@ -36,9 +43,13 @@ public:
     // Tells every listener, in subscription order.
     void Publish(const CodriverNotification& notification);
 
-    // The stage's pace-note file; the race sets it before preparing the vehicles (not owned).
-    void SetPacenoteFile(const char* path) { m_szPacenoteFile = path; }
-    const char* GetPacenoteFile() const { return m_szPacenoteFile; }
+    // The stage's pace-note file the first `Prepare` reads (copied; null or empty for none).
+    void SetPacenoteFile(const char* path)
+    {
+        m_bHasPacenoteFile = path != nullptr;
+        m_sPacenoteFile = path ? path : "";
+    }
+    const char* GetPacenoteFile() const { return m_bHasPacenoteFile ? m_sPacenoteFile.c_str() : nullptr; }
     const char* GetSplitTimeFile() const { return m_szSplitTimeFile; }
     const char* GetRallyFile() const { return m_szRallyFile; }
     const std::vector<CodriverController*>& GetControllers() const { return m_controllers; }
@@ -51,7 +62,8 @@ public:
 private:
     std::vector<CodriverController*> m_controllers;
     PublisherHelper<CodriverListener> m_listeners{8};
-    const char* m_szPacenoteFile = nullptr;
+    std::string m_sPacenoteFile;
+    bool m_bHasPacenoteFile = false;
     const char* m_szSplitTimeFile;
     const char* m_szRallyFile;
     CodriverPacenotesController* m_pPacenotes = nullptr;

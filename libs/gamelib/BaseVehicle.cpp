@@ -90,6 +90,7 @@ void CXR_BaseVehicle::PostPhysicsUpdate(float dt)
         damage->SetSkeleton(m_poPhysicsComponent ? m_poPhysicsComponent->GetDeformableSkeleton() : nullptr);
         damage->Update(dt);
     }
+    if (VehicleCodriver* codriver = GetCodriver()) codriver->Step();
 }
 
 void CXR_BaseVehicle::SetPhysicsComponent(CXR_PhysicsComponent* physics)

@@ -11,6 +11,7 @@
 #include "libs/gamelib/GameObjectComponentWrapper.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/VehicleCodriver.h"
 #include "libs/gamelib/VehicleDamageLink.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
@@ -87,6 +88,8 @@ public:
     {
         return static_cast<GameObjectComponent*>(GetComponent(kSlotCodriver));
     }
+    // Null while slot 6 holds no co-driver (or something else).
+    VehicleCodriver* GetCodriver() const { return dynamic_cast<VehicleCodriver*>(GetCodriverComponent()); }
     // Slot 4: the wheels' dirt, stepped after each physics step, cleared at the race start and
     // carried in the vehicle's state; not owned. Null while the slot holds none.
     void SetDirtComponent(DirtComponent* dirt);
@@ -139,7 +142,8 @@ public:
     // vehicle's skeleton, reads the damage settings at its first start, is published as
     // "<pilot id>.DamageComponents" and starts intact.
     void ResetForRaceStart();
-    // The work of each fixed step after the physics step: the damage component's update.
+    // The work of each fixed step after the physics step: the dirt's and the damage
+    // component's updates, then the co-driver's step.
     void PostPhysicsUpdate(float dt);
 
     // The vehicle in a replay frame: its physics vehicle's whole state, the driver's input

@@ -165,6 +165,12 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
     }
 }
 
+void CXR_BaseVehicleManager::PrepareCodrivers(const char* pacenoteFile)
+{
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (VehicleCodriver* codriver = v ? v->GetCodriver() : nullptr) codriver->PrepareForStart(pacenoteFile);
+}
+
 void CXR_BaseVehicleManager::SyncPlayVehicles()
 {
     if (m_poPlayManager) m_poPlayManager->SetVehicles(m_vehicles.Data(), GetVehicleCount(), GetVehicleCount());

@@ -38,6 +38,10 @@ public:
     // Who drives: exactly one of the player and AI bits on each physics component. The
     // first start also starts the physics; later ones skip it.
     void StartRace(bool restart);
+    // Each vehicle's co-driver gets ready for the run once the vehicles stand where they
+    // start: the stage's pace-note file (null or empty for none) and its controllers placed
+    // at the car's position.
+    void PrepareCodrivers(const char* pacenoteFile);
 
     // The computer drivers start: those not yet set up take the play manager's lines (the
     // first is the racing line) and build their speed profiles; then all are reset and

@@ -347,6 +347,9 @@ void CRace::Start(int restart)
 {
     CAbsRace::Start(restart);
     PlaceOnStartingGrid();
+    // The co-drivers start from where the play rules now place their cars.
+    if (m_pVehicleManager)
+        m_pVehicleManager->PrepareCodrivers(m_pSceneFile ? m_pSceneFile->GetValue("CodriverPacenotesList") : nullptr);
 }
 
 void CRace::RestartFlow()

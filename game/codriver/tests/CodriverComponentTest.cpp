@@ -127,6 +127,60 @@ TEST_F(CodriverPrepare, MakesItsControllersOnceAndDamageOnlyWithADamageComponent
     EXPECT_EQ(GetGlobalMetadataRegistry()->Find("CodriverRaceController"), nullptr);
 }
 
+TEST_F(CodriverPrepare, EachStartReadiesItWithTheFirstStartsFileAndPlacesTheNotesAtTheCar)
+{
+    Write("Stage/Notes.xml", "<S><PacenotesList><Pacenotes distance=\"100\"><Note type=\"L4\"/></Pacenotes>"
+                             "<Pacenotes distance=\"200\"><Note type=\"R3\"/></Pacenotes>"
+                             "<Pacenotes distance=\"300\"><Note type=\"Long\"/></Pacenotes></PacenotesList></S>");
+    CXR_BaseVehicle vehicle(nullptr);
+    CodriverTest::StraightStage stage;
+    vehicle.SetPlayComponent(&stage.play);
+    CodriverComponent codriver;
+    codriver.Owner = &vehicle;
+    vehicle.PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, &codriver);
+    VehicleCodriver* hook = vehicle.GetCodriver();
+    ASSERT_EQ(hook, static_cast<VehicleCodriver*>(&codriver));
+    {
+        std::string path = "Stage\\Notes.xml"; // the race's copy, gone after the start
+        hook->PrepareForStart(path.c_str());
+        path.assign(path.size(), 'x');
+    }
+    EXPECT_STREQ(codriver.GetPacenoteFile(), "Stage\\Notes.xml");
+    CodriverPacenotesController* pacenotes = codriver.GetPacenotesController();
+    ASSERT_NE(pacenotes, nullptr);
+    EXPECT_EQ(pacenotes->GetAudioNotes().Count(), 3u);
+    EXPECT_EQ(pacenotes->GetLastCalled(), -1) << "from the stage's start nothing is behind the car";
+    const size_t made = codriver.GetControllers().size();
+
+    // A restart with the car 250 m in: the same controllers and file, the notes behind it
+    // marked called.
+    stage.DriveTo(250.0f);
+    pacenotes->SetTimeNotesPassed(2);
+    hook->PrepareForStart("Other.xml");
+    EXPECT_EQ(codriver.GetControllers().size(), made);
+    EXPECT_EQ(codriver.GetPacenotesController(), pacenotes);
+    EXPECT_STREQ(codriver.GetPacenoteFile(), "Stage\\Notes.xml");
+    EXPECT_EQ(pacenotes->GetLastCalled(), 1);
+    EXPECT_EQ(pacenotes->GetTimeNotesPassed(), 0);
+    vehicle.PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
+}
+
+TEST_F(CodriverPrepare, AStageWithoutPaceNotesReadiesACodriverWithNoCallPoints)
+{
+    CXR_BaseVehicle vehicle(nullptr);
+    CodriverTest::StraightStage stage;
+    vehicle.SetPlayComponent(&stage.play);
+    for (const char* file : {static_cast<const char*>(nullptr), "", "Missing.xml"}) {
+        SCOPED_TRACE(file ? file : "(null)");
+        CodriverComponent fresh;
+        fresh.Owner = &vehicle;
+        fresh.PrepareForStart(file);
+        ASSERT_NE(fresh.GetPacenotesController(), nullptr);
+        EXPECT_EQ(fresh.GetPacenotesController()->GetAudioNotes().Count(), 0u);
+        fresh.Step(); // nothing to call
+    }
+}
+
 TEST(CodriverComponent, PublishesTheDamageStackNewestFirstInItsUpdate)
 {
     CXR_BaseVehicle vehicle(nullptr);

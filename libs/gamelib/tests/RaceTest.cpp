@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "PlayTestSupport.h"
 #include "RaceTestSupport.h"
 #include "cmake/TestTempFolder.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/PlayManager.h"
 #include "libs/gamelib/Race.h"
@@ -514,6 +516,56 @@ TEST(SplitTable, AnswersEveryQueryFromOneTable)
         {"out of range", 9, double(t.CountAheadRelative(9, 1) + t.GapAheadRelative(0, 4)), 0},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.got, c.want, 1e-4) << c.query << " of " << c.a;
+}
+
+// A co-driver in a vehicle's slot 6, recording what the vehicle asks of it.
+class RecordingCodriver : public GameObjectComponent, public VehicleCodriver {
+public:
+    void PrepareForStart(const char* pacenoteFile) override { files.push_back(pacenoteFile ? pacenoteFile : "(null)"); }
+    void Step() override { ++steps; }
+    std::vector<std::string> files;
+    int steps = 0;
+};
+
+TEST_F(TrackFiles, EachStartReadiesTheCodriversWithTheTracksPaceNotesAndEveryPostPhysicsStepStepsThem)
+{
+    RaceTest::FillSettings(settings, 2);
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_BaseVehicleManager* vehicles = race.GetVehicleManager();
+    RecordingCodriver codrivers[2];
+    for (int i = 0; i < 2; ++i) {
+        CXR_BaseVehicle* v = vehicles->GetVehicle(i);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->GetCodriver(), nullptr) << "an empty slot";
+        codrivers[i].Owner = v;
+        v->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, &codrivers[i]);
+        ASSERT_EQ(v->GetCodriver(), &codrivers[i]);
+    }
+    scene.AddKey("CodriverPacenotesList", "xml", 0);
+    LoadScene("CodriverPacenotesList = notes.xml\n");
+    const std::string notes = scene.GetValue("CodriverPacenotesList");
+    ASSERT_NE(notes.find("notes.xml"), std::string::npos);
+
+    race.Start(0);
+    for (const RecordingCodriver& c : codrivers) {
+        EXPECT_EQ(c.files, std::vector<std::string>{notes});
+        EXPECT_EQ(c.steps, 0) << "nothing stepped before the first physics step";
+    }
+    for (int step = 0; step < 3; ++step) vehicles->PostPhysicsStep(0.01f);
+    for (const RecordingCodriver& c : codrivers) EXPECT_EQ(c.steps, 3);
+    race.Start(1); // a restart readies them again
+    for (const RecordingCodriver& c : codrivers) EXPECT_EQ(c.files, (std::vector<std::string>{notes, notes}));
+
+    // A slot holding a component that is no co-driver is left alone.
+    GameObjectComponent other;
+    vehicles->GetVehicle(1)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, &other);
+    EXPECT_EQ(vehicles->GetVehicle(1)->GetCodriver(), nullptr);
+    vehicles->PostPhysicsStep(0.01f);
+    EXPECT_EQ(codrivers[0].steps, 4);
+    EXPECT_EQ(codrivers[1].steps, 3);
+    for (int i = 0; i < 2; ++i)
+        vehicles->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
 }
 
 } // namespace RaceTrackTest
