@@ -113,6 +113,9 @@ public:
     void EndPass();
     void End();
     bool IsBegun() const { return m_pBegunDevice != nullptr; }
+    // Called once for every mesh draw made with the material (CMesh::Render), after its
+    // parameters were handed on; materials that record their draws take note here.
+    virtual void OnMeshDraw() {}
     // Hands the material's parameters to its effect (they wait there until committed).
     void ApplyParameters(CRenderDeviceStateContext* context);
     // The engine's blending and alpha-test set-up of the material, copied as one value.
