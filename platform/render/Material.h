@@ -73,6 +73,10 @@ public:
     bool HasUnknownParam(Graphics::ParamSemantic semantic) const;
     bool SetUnknownParamRaw(Graphics::ParamSemantic semantic, const void* data, uint32_t byteCount);
     bool GetUnknownParamRaw(Graphics::ParamSemantic semantic, void* data, uint32_t byteCount) const;
+    // The unknown parameter's place in its table (-1 when absent); valid until the next
+    // parameter is declared. Setting by index copies at most the parameter's size.
+    int32_t GetUnknownParamIndex(Graphics::ParamSemantic semantic) const;
+    bool SetUnknownParamRawByIndex(int32_t index, const void* data, uint32_t byteCount);
 
     // Typed access through the sorted table: Find searches it, Set goes through the
     // index. Both leave values alone for a semantic the material lacks.
