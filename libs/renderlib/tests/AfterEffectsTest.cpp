@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -620,6 +621,17 @@ TEST(Vignetting, RectangularEdgesAndTheSwitchReachTheEffectAndTheFlags)
 } // namespace
 
 namespace {
+
+TEST(Vignetting, TheParametersAreReflectedUnderTheirOwnNameInLayoutOrder)
+{
+    ZUN::Metadata::Class* meta = ZUN::Metadata::FindClass("RenderLib::VignettingRenderSection::VignettingParams");
+    ASSERT_NE(nullptr, meta);
+    EXPECT_EQ(meta, VignettingRenderSection::VignettingParams::GetMetaClass());
+    const char* names[] = {"VignettingActive", "Rectangular", "Left", "Right", "Top",
+                           "Bottom",           "Color",       "Start", "Extent"};
+    ASSERT_EQ(std::size(names), meta->GetPropertyCount());
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_STREQ(names[i], meta->GetPropertyAt(i)->szName) << i;
+}
 
 TEST(SkyGradient, CoefficientsFollowTheTurbidityAndTheZenithTheSun)
 {
