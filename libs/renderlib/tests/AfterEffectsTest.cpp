@@ -9,6 +9,7 @@
 #include "libs/renderlib/afx/DofRenderSection.h"
 #include "libs/renderlib/afx/FlareRenderSection.h"
 #include "libs/renderlib/afx/FogRenderSection.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/MotionBlurRenderSection.h"
 #include "libs/renderlib/afx/RainRenderSection.h"
 #include "libs/renderlib/afx/SsaoRenderSection.h"
@@ -622,15 +623,26 @@ TEST(Vignetting, RectangularEdgesAndTheSwitchReachTheEffectAndTheFlags)
 
 namespace {
 
-TEST(Vignetting, TheParametersAreReflectedUnderTheirOwnNameInLayoutOrder)
+TEST(AfterEffectGroups, AreReflectedUnderTheirOwnNamesWithTheirKeysInLayoutOrder)
 {
-    ZUN::Metadata::Class* meta = ZUN::Metadata::FindClass("RenderLib::VignettingRenderSection::VignettingParams");
-    ASSERT_NE(nullptr, meta);
-    EXPECT_EQ(meta, VignettingRenderSection::VignettingParams::GetMetaClass());
-    const char* names[] = {"VignettingActive", "Rectangular", "Left", "Right", "Top",
-                           "Bottom",           "Color",       "Start", "Extent"};
-    ASSERT_EQ(std::size(names), meta->GetPropertyCount());
-    for (size_t i = 0; i < std::size(names); ++i) EXPECT_STREQ(names[i], meta->GetPropertyAt(i)->szName) << i;
+    struct Case {
+        const char* name;
+        ZUN::Metadata::Class* declared;
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {"RenderLib::VignettingRenderSection::VignettingParams", VignettingRenderSection::VignettingParams::GetMetaClass(),
+         {"VignettingActive", "Rectangular", "Left", "Right", "Top", "Bottom", "Color", "Start", "Extent"}},
+        {"RenderLib::CXR_MotionBlur::SXR_Params", CXR_MotionBlur::SXR_Params::GetMetaClass(),
+         {"Active", "TargetModeSpeed", "Desaturation", "Smooth", "Smoothness", "Strength", "MaxVelocity"}},
+    };
+    for (const Case& c : cases) {
+        ZUN::Metadata::Class* meta = ZUN::Metadata::FindClass(c.name);
+        ASSERT_NE(nullptr, meta) << c.name;
+        EXPECT_EQ(meta, c.declared) << c.name;
+        ASSERT_EQ(c.keys.size(), meta->GetPropertyCount()) << c.name;
+        for (size_t i = 0; i < c.keys.size(); ++i) EXPECT_STREQ(c.keys[i], meta->GetPropertyAt(i)->szName) << c.name;
+    }
 }
 
 TEST(SkyGradient, CoefficientsFollowTheTurbidityAndTheZenithTheSun)
