@@ -150,6 +150,18 @@ bool Material::GetUnknownParamRaw(ParamSemantic semantic, void* data, uint32_t b
     return CopyOut(FindEntry(m_unknownParams, static_cast<int32_t>(semantic.GetId())), data, byteCount);
 }
 
+int32_t Material::GetUnknownParamIndex(ParamSemantic semantic) const
+{
+    const ParamEntry* entry = FindEntry(m_unknownParams, static_cast<int32_t>(semantic.GetId()));
+    return entry ? static_cast<int32_t>(entry - m_unknownParams.data()) : -1;
+}
+
+bool Material::SetUnknownParamRawByIndex(int32_t index, const void* data, uint32_t byteCount)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_unknownParams.size()) return false;
+    return CopyIn(&m_unknownParams[static_cast<size_t>(index)], data, byteCount);
+}
+
 bool Material::FindVector4Param(ParamSemantic semantic, GVector4* out) const
 {
     return CopyOut(FindEntry(m_params, static_cast<int32_t>(semantic.GetId())), out, 16);

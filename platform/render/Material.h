@@ -73,6 +73,10 @@ public:
     bool HasUnknownParam(Graphics::ParamSemantic semantic) const;
     bool SetUnknownParamRaw(Graphics::ParamSemantic semantic, const void* data, uint32_t byteCount);
     bool GetUnknownParamRaw(Graphics::ParamSemantic semantic, void* data, uint32_t byteCount) const;
+    // The unknown parameter's place in its table (-1 when absent); valid until the next
+    // parameter is declared. Setting by index copies at most the parameter's size.
+    int32_t GetUnknownParamIndex(Graphics::ParamSemantic semantic) const;
+    bool SetUnknownParamRawByIndex(int32_t index, const void* data, uint32_t byteCount);
 
     // Typed access through the sorted table: Find searches it, Set goes through the
     // index. Both leave values alone for a semantic the material lacks.
@@ -113,6 +117,9 @@ public:
     void EndPass();
     void End();
     bool IsBegun() const { return m_pBegunDevice != nullptr; }
+    // Called once for every mesh draw made with the material (CMesh::Render), after its
+    // parameters were handed on; materials that record their draws take note here.
+    virtual void OnMeshDraw() {}
     // Hands the material's parameters to its effect (they wait there until committed).
     void ApplyParameters(CRenderDeviceStateContext* context);
     // The engine's blending and alpha-test set-up of the material, copied as one value.

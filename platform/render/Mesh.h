@@ -106,6 +106,11 @@ public:
         }
     }
 
+    // Draws the mesh with its material on the context's device: the material's technique
+    // begun, every pass drawn, the technique ended. 0 without a material or an open
+    // context's device, else 1.
+    int Render(CRenderDeviceStateContext* context);
+
     // The local sphere holding the mesh (empty until set).
     void SetBoundingSphere(const CBoundingSphere& sphere) { m_sphere = sphere; }
     const CBoundingSphere& GetBoundingSphere() const { return m_sphere; }

@@ -147,6 +147,11 @@ int CRenderDevice::SetTransform(uint32_t type, const GMatrix& matrix)
 const GMatrix& CRenderDevice::GetTransform(uint32_t type) const
 {
     if (type == kTransformScreen2d) return m_screen2d;
+    if (type == kTransformInverseProjection) {
+        if (!D3DXMatrixInverse(&m_inverseProjection, nullptr, &m_transforms[kTransformProjection]))
+            m_inverseProjection = GMatrix::IDENTITY;
+        return m_inverseProjection;
+    }
     return m_transforms[type < kTransformCount ? type : 0];
 }
 

@@ -43,6 +43,8 @@ enum eTransformType : uint32_t { kTransformWorld = 0, kTransformView = 1, kTrans
 // Pixel coordinates of the bound target to the device's clip space (the UI draws through
 // it); kept apart from the three above.
 constexpr uint32_t kTransformScreen2d = 6;
+// Read only: the inverse of the projection (identity while the projection has none).
+constexpr uint32_t kTransformInverseProjection = 9;
 
 enum class RenderEventKind : uint8_t {
     kBeginScene,
@@ -472,6 +474,7 @@ private:
     const void* m_pInstanceBuffer = nullptr;
     const GMatrix* m_pSkinPalette = nullptr;
     GMatrix m_screen2d = GMatrix::IDENTITY;
+    mutable GMatrix m_inverseProjection = GMatrix::IDENTITY;
     EffectWrapper* m_pDefault2dFx = nullptr;
     EffectWrapper* m_pActiveEffect = nullptr;
     CVertexDeclaration* m_pDeclaration = nullptr;

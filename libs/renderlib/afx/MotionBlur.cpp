@@ -2,6 +2,19 @@
 
 namespace RenderLib {
 
+using MotionBlurParams = CXR_MotionBlur::SXR_Params;
+
+ZUN_METADATA_DEFINE(MotionBlurParams, "RenderLib::CXR_MotionBlur::SXR_Params")
+{
+    c.Member("Active", &MotionBlurParams::m_bActive);
+    c.Member("TargetModeSpeed", &MotionBlurParams::m_bTargetModeSpeed);
+    c.Member("Desaturation", &MotionBlurParams::m_fDesaturation);
+    c.Member("Smooth", &MotionBlurParams::m_bSmooth);
+    c.Member("Smoothness", &MotionBlurParams::m_fSmoothness);
+    c.Member("Strength", &MotionBlurParams::m_fStrength);
+    c.Member("MaxVelocity", &MotionBlurParams::m_fMaxVelocity);
+}
+
 void CXR_MotionBlur::SXR_Params::BlendTowards(const SXR_Params& o, float x)
 {
     m_bActive = m_bActive || o.m_bActive;

@@ -1,6 +1,7 @@
 // Motion blur: smears the picture by the camera's motion, optionally by the motion of the
 // vehicle the camera follows, whose velocity the world hands over each frame.
 #pragma once
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/renderlib/afx/AbstractAfx.h"
 #include "platform/engine/Math.h"
 
@@ -9,6 +10,8 @@ namespace RenderLib {
 class CXR_MotionBlur : public CXR_AbstractAfx {
 public:
     struct SXR_Params {
+        ZUN_METADATA_DECLARE(SXR_Params);
+
         bool m_bActive = false;
         // The previous view is derived from the motion of the vehicle the camera follows.
         bool m_bTargetModeSpeed = false;

@@ -7,12 +7,18 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/renderlib/sections/HeatDistortionSource.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "platform/render/HeatDistortionMaterial.h"
+#include "platform/render/Mesh.h"
 
 namespace RenderLib {
 
 class HeatDistortionRenderSection : public CWorldRenderSection {
 public:
     static constexpr uint32_t kClassId = 0x98E0F7F7u;
+    static constexpr const char* kEffectFile = "HeatDistortion.fx";
+
+    HeatDistortionRenderSection() = default;
+    ~HeatDistortionRenderSection() override;
 
     uint32_t GetClassId() const override { return kClassId; }
     int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world) override;
@@ -27,6 +33,9 @@ public:
     // The world's paused state for this frame: a paused world's shimmer stands still.
     void SetPaused(bool paused) { m_paused[m_writeIndex] = paused; }
 
+    ZUN::IHeatDistorsionMaterial* GetMaterial() const { return m_pMaterial; }
+    ZUN::CMesh* GetQuad() const { return m_pQuad; }
+    bool AreTexturesMissing() const { return m_bTexturesMissing; }
     // Material and quad exist, no texture is missing, and sources came in for the frame.
     bool IsReady() const;
     const ZUN::CGrowableArray<HeatDistortionSource>& GetSources(int index) const { return m_sources[index & 1]; }
@@ -36,10 +45,12 @@ public:
     float GetDistortionTime() const { return m_fDistortionTime; }
 
 private:
-    // The engine's heat-distortion material and its quad; this platform has neither yet,
-    // so the section never becomes ready to draw.
-    ZUN::Material* m_pMaterial = nullptr;
-    ZUN::Object* m_pQuad = nullptr;
+    // Finds "HeatMask", "HeatNoise01" and "HeatNoise02" in the world's textures and hands
+    // them to the material only when all three are there.
+    bool LookUpTextures();
+
+    ZUN::IHeatDistorsionMaterial* m_pMaterial = nullptr;
+    ZUN::CMesh* m_pQuad = nullptr;
     float m_fDistortionTime = 0.0f;
     float m_fTimeSpeed = 0.8f;
     bool m_bTexturesMissing = true;

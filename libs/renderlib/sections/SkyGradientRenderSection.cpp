@@ -3,15 +3,40 @@
 #include <cmath>
 
 #include "libs/renderlib/sections/RenderRegistries.h"
+#include <vector>
+
+#include "libs/renderlib/sections/SectionMesh.h"
 #include "platform/render/Effect.h"
+#include "platform/render/MaterialManager.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderDeviceStateContext.h"
 
 namespace RenderLib {
 
 static ZUN::TRegistrar<CWorldRenderSection, SkyGradientRenderSection, unsigned int> s_skyGradientKind(
     SkyGradientRenderSection::kClassId);
 
+const char* const SkyGradientRenderSection::kParamNames[kParamCount] = {
+    "CHANNELVALUEVECTOR1", "CHANNELVALUEVECTOR2", "CHANNELVALUEVECTOR3", "CHANNELVALUEVECTOR4", "CHANNELVALUEVECTOR5",
+    "CHANNELVALUEVECTOR0", "CHANNELVALUEVECTOR6", "CHANNELVALUEVECTOR7", "CHANNELVALUEVECTOR8", "CHANNELVALUE0",
+    "CHANNELVALUE1",       "CHANNELVALUEMATRIX1", "CHANNELVALUEMATRIX2"};
+
 namespace {
+
+// Places in kParamNames.
+enum : int {
+    kParamA = 0, // A..E follow
+    kParamSun = 5,
+    kParamZenithDirection = 6,
+    kParamZenithValue = 7,
+    kParamNormaliser = 8,
+    kParamExposure = 9,
+    kParamDesaturation = 10,
+    kParamInverseView = 11,
+    kParamProjection = 12,
+};
+
+uint32_t ParamBytes(int i) { return i >= kParamInverseView ? 64u : i >= kParamExposure ? 4u : 12u; }
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -27,12 +52,59 @@ bool Same(const ZUN::GVector3& a, const ZUN::GVector3& b) { return a.x == b.x &&
 
 } // namespace
 
+SkyGradientRenderSection::~SkyGradientRenderSection()
+{
+    ZUN::AssignRef(m_pEffect, static_cast<ZUN::CEffect*>(nullptr));
+    ZUN::AssignRef(m_pMaterial, static_cast<ZUN::Material*>(nullptr));
+    ZUN::AssignRef(m_pMesh, static_cast<ZUN::CMesh*>(nullptr));
+}
+
 int SkyGradientRenderSection::Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world)
 {
     const int result = CWorldRenderSection::Initialize(device, threads, world);
     if (result != 1) return result;
-    m_pEffect = device ? device->LoadEffect(kEffectFile) : nullptr;
-    return m_pEffect ? 1 : -1;
+    ZUN::Material* material = ZUN::CMaterialManager::Create(kMaterialClass, 1);
+    if (!material) return -1;
+    ZUN::AssignRef(m_pMaterial, material);
+    ZUN::ObjectRef::Release(material);
+    ZUN::CEffect* effect = device ? device->LoadEffect(kEffectFile) : nullptr;
+    if (!effect) return -1;
+    ZUN::AssignRef(m_pEffect, effect);
+    ZUN::ObjectRef::Release(effect);
+    m_pMaterial->SetEffect(m_pEffect);
+    m_pMaterial->SetTechniqueByName(kTechnique);
+    // The effect's own parameters become the material's; their indices are taken once all
+    // are known.
+    for (int i = 0; i < kParamCount; ++i)
+        m_pMaterial->AddUnknownParam(ZUN::Graphics::ParamSemantic(kParamNames[i]), ParamBytes(i));
+    for (int i = 0; i < kParamCount; ++i)
+        m_paramIndices[i] = m_pMaterial->GetUnknownParamIndex(ZUN::Graphics::ParamSemantic(kParamNames[i]));
+
+    constexpr uint32_t c = kColumns + 1;
+    std::vector<float> vertices;
+    vertices.reserve(size_t(c) * (kRows + 1) * 3);
+    for (uint32_t j = 0; j <= kRows; ++j)
+        for (uint32_t i = 0; i <= kColumns; ++i)
+            vertices.insert(vertices.end(), {2.0f * float(i) / float(kColumns) - 1.0f,
+                                             2.0f * float(j) / float(kRows) - 1.0f, 0.9999989867210388f});
+    std::vector<uint16_t> indices;
+    indices.reserve(size_t(kColumns) * kRows * 6);
+    for (uint32_t j = 0; j < kRows; ++j)
+        for (uint32_t i = 0; i < kColumns; ++i)
+            indices.insert(indices.end(), {uint16_t(c * j + i), uint16_t(c * j + i + 1), uint16_t(c * (j + 1) + i),
+                                           uint16_t(c * (j + 1) + i), uint16_t(c * j + i + 1),
+                                           uint16_t(c * (j + 1) + i + 1)});
+    const ZUN::SVertexElement elements[] = {
+        {0, ZUN::CVertexDeclaration::kTypeFloat3, ZUN::CVertexDeclaration::kUsagePosition, 0},
+        {0, ZUN::CVertexDeclaration::kTypeEnd, 255, 0},
+    };
+    ZUN::CMesh* mesh = BuildSectionMesh("SkyPlane", ZUN::CMesh::kTriangleList, elements, vertices.data(),
+                                        uint32_t(vertices.size() / 3), indices.data(), uint32_t(indices.size()),
+                                        m_pMaterial);
+    if (!mesh) return -1;
+    ZUN::AssignRef(m_pMesh, mesh);
+    ZUN::ObjectRef::Release(mesh);
+    return 1;
 }
 
 void SkyGradientRenderSection::SyncPhase()
@@ -84,11 +156,34 @@ void SkyGradientRenderSection::SyncPhase()
     m_bTurbidityChanged = m_bSunChanged = false;
 }
 
-int SkyGradientRenderSection::Render(ZUN::CRenderDevice*, ZUN::CCamera*, const uint32_t*, uint32_t, float, float)
+int SkyGradientRenderSection::Render(ZUN::CRenderDevice* device, ZUN::CCamera*, const uint32_t*, uint32_t, float,
+                                     float)
 {
-    // The sky's grid and material are drawn through its effect; a section whose effect
-    // failed to load has nothing to draw with.
-    if (!(GetEnableFlags() & kEnableRender) || !m_pEffect) return 1;
+    // A section whose material, effect or grid failed has nothing to draw with.
+    if (!(GetEnableFlags() & kEnableRender) || !CanDraw() || !device) return 1;
+    auto set = [&](int param, const void* data) {
+        m_pMaterial->SetUnknownParamRawByIndex(m_paramIndices[param], data, ParamBytes(param));
+    };
+    for (int k = 0; k < 5; ++k) set(kParamA + k, &m_coefficients[k]);
+    set(kParamZenithValue, &m_zenith);
+    set(kParamZenithDirection, &m_zenithDirection);
+    set(kParamSun, &m_params.SunDirection);
+    set(kParamNormaliser, &m_normaliser);
+    set(kParamExposure, &m_params.Exposure);
+    set(kParamDesaturation, &m_params.Desaturation);
+
+    // The view's rotation only (mirrored for a reflection), inverted: view rays from the grid.
+    ZUN::GMatrix view = device->GetTransform(ZUN::kTransformView);
+    if (GetReflectionMode() != kReflectionNone)
+        for (int k = 0; k < 4; ++k) view.m[1][k] = -view.m[1][k];
+    view.m[3][0] = view.m[3][1] = view.m[3][2] = 0.0f;
+    ZUN::GMatrix inverse = ZUN::GMatrix::IDENTITY;
+    D3DXMatrixInverse(&inverse, nullptr, &view);
+    set(kParamInverseView, &inverse);
+    set(kParamProjection, &device->GetTransform(ZUN::kTransformInverseProjection));
+
+    ZUN::CRenderDeviceStateContext context(device);
+    m_pMesh->Render(&context);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "libs/renderlib/sections/SkyGradientParams.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "platform/engine/Object.h"
+#include "platform/render/Mesh.h"
 
 namespace ZUN {
 class CEffect;
@@ -16,9 +17,19 @@ class SkyGradientRenderSection : public CWorldRenderSection {
 public:
     static constexpr uint32_t kClassId = 0xF31C4399u;
     static constexpr const char* kEffectFile = "SkyModel.fx";
+    static constexpr const char* kTechnique = "SkyLight_Render";
+    static constexpr uint32_t kMaterialClass = 0xAAD71FACu;
+    // The grid at the far plane: cells across and down.
+    static constexpr uint32_t kColumns = 20, kRows = 10;
+    // The effect's own parameters, in the order of the index table.
+    static constexpr int kParamCount = 13;
+    static const char* const kParamNames[kParamCount];
+
+    SkyGradientRenderSection() = default;
+    ~SkyGradientRenderSection() override;
 
     uint32_t GetClassId() const override { return kClassId; }
-    // -1 when the sky's effect cannot be loaded: such a section never draws.
+    // -1 when the sky's material, effect or grid cannot be made: such a section never draws.
     int Initialize(ZUN::CRenderDevice* device, ZUN::CThreadManager* threads, Base3dWorld* world) override;
     int Render(ZUN::CRenderDevice* device, ZUN::CCamera* camera, const uint32_t* visibility, uint32_t firstIndex,
                float time, float elapsed) override;
@@ -33,7 +44,11 @@ public:
     float GetSunZenithAngle() const { return m_fSunAngle; }
     // How many times the coefficients or the zenith were worked out.
     int GetRecomputeCount() const { return m_recomputes; }
-    bool CanDraw() const { return m_pEffect != nullptr; }
+    bool CanDraw() const { return m_pEffect && m_pMaterial && m_pMesh; }
+    ZUN::Material* GetMaterial() const { return m_pMaterial; }
+    ZUN::CMesh* GetMesh() const { return m_pMesh; }
+    // The material's index of parameter i of kParamNames (-1 before Initialize).
+    int32_t GetParamIndex(int i) const { return m_paramIndices[i]; }
 
 private:
     SSkyGradientParams m_params;
@@ -47,6 +62,9 @@ private:
     ZUN::GVector3 m_coefficients[5];
     float m_fSunCos = 0.0f, m_fSunAngle = 0.0f, m_fSunAngle2 = 0.0f, m_fSunAngle3 = 0.0f;
     int m_recomputes = 0;
+    int32_t m_paramIndices[kParamCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    ZUN::CMesh* m_pMesh = nullptr;
+    ZUN::Material* m_pMaterial = nullptr;
     ZUN::CEffect* m_pEffect = nullptr;
 };
 

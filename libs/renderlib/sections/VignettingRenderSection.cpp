@@ -8,6 +8,21 @@ namespace RenderLib {
 static ZUN::TRegistrar<CWorldRenderSection, VignettingRenderSection, unsigned int> s_vignettingKind(
     VignettingRenderSection::kClassId);
 
+using VignettingParams = VignettingRenderSection::VignettingParams;
+
+ZUN_METADATA_DEFINE(VignettingParams, "RenderLib::VignettingRenderSection::VignettingParams")
+{
+    c.Member("VignettingActive", &VignettingParams::VignettingActive);
+    c.Member("Rectangular", &VignettingParams::Rectangular);
+    c.Member("Left", &VignettingParams::Left);
+    c.Member("Right", &VignettingParams::Right);
+    c.Member("Top", &VignettingParams::Top);
+    c.Member("Bottom", &VignettingParams::Bottom);
+    c.Member("Color", &VignettingParams::Color);
+    c.Member("Start", &VignettingParams::Start);
+    c.Member("Extent", &VignettingParams::Extent);
+}
+
 void VignettingRenderSection::VignettingParams::BlendTowards(const VignettingParams& o, float w)
 {
     for (auto member : {&VignettingParams::VignettingActive, &VignettingParams::Rectangular, &VignettingParams::Left,

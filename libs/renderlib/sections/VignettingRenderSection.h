@@ -2,6 +2,7 @@
 // radially or along chosen edges, from the parameters the scene's after-effect
 // configuration hands it; handing them also switches the section on or off.
 #pragma once
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "platform/render/AfterFX.h"
 
@@ -13,6 +14,8 @@ public:
     static constexpr uint32_t kEffectId = 0x7815EBEFu;
 
     struct VignettingParams {
+        ZUN_METADATA_DECLARE(VignettingParams);
+
         bool VignettingActive = false;
         bool Rectangular = false;
         bool Left = true;

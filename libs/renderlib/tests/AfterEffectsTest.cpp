@@ -9,6 +9,7 @@
 #include "libs/renderlib/afx/DofRenderSection.h"
 #include "libs/renderlib/afx/FlareRenderSection.h"
 #include "libs/renderlib/afx/FogRenderSection.h"
+#include "libs/renderlib/afx/MotionBlur.h"
 #include "libs/renderlib/afx/MotionBlurRenderSection.h"
 #include "libs/renderlib/afx/RainRenderSection.h"
 #include "libs/renderlib/afx/SsaoRenderSection.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -621,6 +623,28 @@ TEST(Vignetting, RectangularEdgesAndTheSwitchReachTheEffectAndTheFlags)
 
 namespace {
 
+TEST(AfterEffectGroups, AreReflectedUnderTheirOwnNamesWithTheirKeysInLayoutOrder)
+{
+    struct Case {
+        const char* name;
+        ZUN::Metadata::Class* declared;
+        std::vector<const char*> keys;
+    };
+    const Case cases[] = {
+        {"RenderLib::VignettingRenderSection::VignettingParams", VignettingRenderSection::VignettingParams::GetMetaClass(),
+         {"VignettingActive", "Rectangular", "Left", "Right", "Top", "Bottom", "Color", "Start", "Extent"}},
+        {"RenderLib::CXR_MotionBlur::SXR_Params", CXR_MotionBlur::SXR_Params::GetMetaClass(),
+         {"Active", "TargetModeSpeed", "Desaturation", "Smooth", "Smoothness", "Strength", "MaxVelocity"}},
+    };
+    for (const Case& c : cases) {
+        ZUN::Metadata::Class* meta = ZUN::Metadata::FindClass(c.name);
+        ASSERT_NE(nullptr, meta) << c.name;
+        EXPECT_EQ(meta, c.declared) << c.name;
+        ASSERT_EQ(c.keys.size(), meta->GetPropertyCount()) << c.name;
+        for (size_t i = 0; i < c.keys.size(); ++i) EXPECT_STREQ(c.keys[i], meta->GetPropertyAt(i)->szName) << c.name;
+    }
+}
+
 TEST(SkyGradient, CoefficientsFollowTheTurbidityAndTheZenithTheSun)
 {
     SkyGradientRenderSection sky;
@@ -677,6 +701,113 @@ TEST(SkyGradient, TheRecordIsReachedByNameWhileItLives)
         EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
     }
     EXPECT_EQ(registry->Find(SSkyGradientParams::kRegistryName), nullptr);
+}
+
+ZUN::GVector3 SkyParam3(const ZUN::Material& m, const char* name)
+{
+    ZUN::GVector3 v{-99.0f, -99.0f, -99.0f};
+    EXPECT_TRUE(m.GetUnknownParamRaw(ZUN::Graphics::ParamSemantic(name), &v, sizeof v)) << name;
+    return v;
+}
+
+void ExpectSame(const ZUN::GVector3& a, const ZUN::GVector3& b, const char* what)
+{
+    EXPECT_FLOAT_EQ(a.x, b.x) << what;
+    EXPECT_FLOAT_EQ(a.y, b.y) << what;
+    EXPECT_FLOAT_EQ(a.z, b.z) << what;
+}
+
+TEST(SkyGradient, TheGridIsDrawnWithTheCoefficientsAndTheViewUploaded)
+{
+    ZUN::CRenderDevice device;
+    device.DeclareEffect(SkyGradientRenderSection::kEffectFile, "SkyLight_Render");
+    SkyGradientRenderSection sky;
+    ASSERT_EQ(sky.Initialize(&device, nullptr, nullptr), 1);
+    ASSERT_TRUE(sky.CanDraw());
+    const ZUN::Material& material = *sky.GetMaterial();
+    EXPECT_EQ(material.GetClassId(), SkyGradientRenderSection::kMaterialClass);
+    ASSERT_NE(material.GetTechnique(), nullptr);
+    for (int i = 0; i < SkyGradientRenderSection::kParamCount; ++i)
+        EXPECT_GE(sky.GetParamIndex(i), 0) << SkyGradientRenderSection::kParamNames[i];
+
+    // The grid: 21 x 11 vertices in rows at the far plane, six indices a cell.
+    ZUN::CMesh& mesh = *sky.GetMesh();
+    EXPECT_EQ(mesh.GetPrimitiveType(), ZUN::CMesh::kTriangleList);
+    EXPECT_EQ(mesh.GetNumVertices(), 21u * 11u);
+    EXPECT_EQ(mesh.GetNumPrimitives(), 20u * 10u * 2u);
+    const auto* idx = static_cast<const uint16_t*>(mesh.GetIndexBuffer()->Lock(ZUN::IIndexBuffer::kLockReadOnly));
+    ASSERT_NE(idx, nullptr);
+    const uint16_t firstCell[6] = {0, 1, 21, 21, 1, 22};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(idx[k], firstCell[k]) << k;
+    const uint16_t secondRow[6] = {21, 22, 42, 42, 22, 43}; // cell (0, 1)
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(idx[20 * 6 + k], secondRow[k]) << k;
+    mesh.GetIndexBuffer()->Unlock();
+    const auto* pos = static_cast<const float*>(mesh.GetVertexBuffer(0)->Lock(ZUN::IVertexBuffer::kLockReadOnly));
+    ASSERT_NE(pos, nullptr);
+    EXPECT_FLOAT_EQ(pos[0], -1.0f);
+    EXPECT_FLOAT_EQ(pos[1], -1.0f);
+    EXPECT_FLOAT_EQ(pos[3 * 1 + 0], -0.9f); // vertex (1, 0)
+    EXPECT_FLOAT_EQ(pos[3 * 21 + 1], -0.8f); // vertex (0, 1)
+    EXPECT_FLOAT_EQ(pos[3 * 230 + 0], 1.0f);
+    EXPECT_FLOAT_EQ(pos[3 * 230 + 1], 1.0f);
+    EXPECT_FLOAT_EQ(pos[3 * 230 + 2], 0.9999989867210388f);
+    mesh.GetVertexBuffer(0)->Unlock();
+
+    // A view turned about the vertical and moved: the sky takes its rotation only.
+    ZUN::GMatrix view = ZUN::GMatrix::IDENTITY;
+    D3DXMatrixRotationY(&view, 0.7f);
+    view.m[3][0] = 50.0f;
+    view.m[3][2] = -20.0f;
+    device.SetTransform(ZUN::kTransformView, view);
+    sky.GetParams().SunDirection.Set(0.0f, 3.0f, 4.0f);
+    sky.SyncPhase();
+    sky.SetEnableFlags(3);
+    device.BeginFrame();
+    EXPECT_EQ(sky.Render(&device, nullptr, nullptr, 0, 0.0f, 0.0f), 1);
+
+    const char* coefficients[5] = {"CHANNELVALUEVECTOR1", "CHANNELVALUEVECTOR2", "CHANNELVALUEVECTOR3",
+                                   "CHANNELVALUEVECTOR4", "CHANNELVALUEVECTOR5"};
+    for (int k = 0; k < 5; ++k) ExpectSame(SkyParam3(material, coefficients[k]), sky.GetCoefficient(k), coefficients[k]);
+    EXPECT_NEAR(SkyParam3(material, "CHANNELVALUEVECTOR1").x, -0.2978f, 1e-5f);
+    ExpectSame(SkyParam3(material, "CHANNELVALUEVECTOR7"), sky.GetZenithValue(), "zenith value");
+    ExpectSame(SkyParam3(material, "CHANNELVALUEVECTOR6"), ZUN::GVector3{0.0f, 1.0f, 0.0f}, "zenith direction");
+    ExpectSame(SkyParam3(material, "CHANNELVALUEVECTOR0"), ZUN::GVector3{0.0f, 0.6f, 0.8f}, "sun");
+    ExpectSame(SkyParam3(material, "CHANNELVALUEVECTOR8"), sky.GetNormaliser(), "normaliser");
+    float exposure = 0.0f;
+    material.GetUnknownParamRaw(ZUN::Graphics::ParamSemantic("CHANNELVALUE0"), &exposure, 4);
+    EXPECT_FLOAT_EQ(exposure, 0.00009f);
+    ZUN::GMatrix inverse;
+    material.GetUnknownParamRaw(ZUN::Graphics::ParamSemantic("CHANNELVALUEMATRIX1"), &inverse, sizeof inverse);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(inverse.m[r][c], view.m[c][r], 1e-5f) << r << c;
+    EXPECT_NEAR(inverse.m[3][0], 0.0f, 1e-6f) << "the view's position is dropped";
+    EXPECT_NEAR(inverse.m[3][2], 0.0f, 1e-6f);
+
+    size_t draws = 0;
+    for (const ZUN::RenderEvent& e : device.GetEvents())
+        if (e.kind == ZUN::RenderEventKind::kDraw) {
+            ++draws;
+            EXPECT_EQ(e.value, 400u);
+        }
+    EXPECT_EQ(draws, 1u);
+
+    // The exposure alone recomputes nothing but reaches the next draw; a reflection mirrors
+    // the view's vertical axis.
+    sky.GetParams().Exposure = 0.5f;
+    sky.SyncPhase();
+    EXPECT_EQ(sky.GetRecomputeCount(), 1);
+    sky.SetReflectionMode(kReflectionDynamic);
+    sky.Render(&device, nullptr, nullptr, 0, 0.0f, 0.0f);
+    material.GetUnknownParamRaw(ZUN::Graphics::ParamSemantic("CHANNELVALUE0"), &exposure, 4);
+    EXPECT_FLOAT_EQ(exposure, 0.5f);
+    material.GetUnknownParamRaw(ZUN::Graphics::ParamSemantic("CHANNELVALUEMATRIX1"), &inverse, sizeof inverse);
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(inverse.m[r][1], -view.m[1][r], 1e-5f) << r;
+
+    // Switched off, nothing is uploaded or drawn.
+    device.BeginFrame();
+    sky.SetEnableFlags(1);
+    sky.Render(&device, nullptr, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_EQ(device.GetEventCount(), 0u);
 }
 
 TEST(SkyGradient, ASectionWithoutItsEffectNeverDraws)

@@ -29,6 +29,8 @@
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/Hash.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture.h"
 #include "platform/render/WorldManager.h"
 #include "cmake/TestTempFolder.h"
 
@@ -114,11 +116,97 @@ TEST_F(SectionFeedFixture, HeatSourcesArePackedAndLastOneFrame)
     EXPECT_EQ(0.5f, sources[0].strength);
     EXPECT_EQ(4.0f, sources[0].scale.y);
     EXPECT_TRUE(heat->GetSources(heat->GetWriteIndex()).Empty());
-    // Without the engine's heat material the section is never ready: updated, not drawn.
+    // Without its mask and noise textures the section is never ready: updated, not drawn.
     EXPECT_EQ(uint32_t(kEnableUpdate), heat->GetEnableFlags());
     Frame();
     EXPECT_TRUE(heat->GetSources(heat->GetReadIndex()).Empty()) << "sources are not kept across two frames";
     EXPECT_TRUE(heat->GetSources(heat->GetWriteIndex()).Empty());
+}
+
+TEST_F(SectionFeedFixture, TheHeatMaterialDrawsOneQuadPerSourceOnceItsTexturesAreThere)
+{
+    ZUN::CRenderDevice* device = m_engine->GetRenderDevice();
+    device->DeclareEffect(HeatDistortionRenderSection::kEffectFile, "Shimmer");
+    auto* heat = Make<HeatDistortionRenderSection>(kSectionAfxHeatDistortion, "Heat");
+    ASSERT_NE(nullptr, heat);
+    ZUN::IHeatDistorsionMaterial* material = heat->GetMaterial();
+    ASSERT_NE(nullptr, material);
+    EXPECT_EQ(ZUN::IHeatDistorsionMaterial::kClassId, material->GetClassId());
+    ASSERT_NE(nullptr, heat->GetQuad());
+    EXPECT_EQ(ZUN::CMesh::kTriangleStrip, heat->GetQuad()->GetPrimitiveType());
+    EXPECT_EQ(4u, heat->GetQuad()->GetNumVertices());
+    EXPECT_EQ(2u, heat->GetQuad()->GetNumPrimitives());
+    EXPECT_EQ(material, heat->GetQuad()->GetMaterial());
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+
+    // Sources without the textures: updated, never drawn.
+    m_world->AddHeatDistortionSource({1.0f, 2.0f, 3.0f}, 0.5f, {2.0f, 4.0f});
+    Frame();
+    EXPECT_TRUE(heat->AreTexturesMissing());
+    EXPECT_EQ(uint32_t(kEnableUpdate), heat->GetEnableFlags());
+
+    // Textures loaded later are found at the next synchronisation; without sources the
+    // section still stays off.
+    ZUN::ITexture* found[3] = {};
+    const char* names[3] = {"HeatMask", "HeatNoise01", "HeatNoise02"};
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new ZUN::CTexture2D;
+        t->Create(8, 8, 1, 21, 0, 0, 0, 0, 0);
+        t->SetNameId(ZUN::CObjectId::HashOf(names[i]));
+        m_world->GetTextureManager().Add(t);
+        found[i] = t;
+    }
+    Frame();
+    EXPECT_FALSE(heat->AreTexturesMissing());
+    EXPECT_EQ(found[0], material->GetMaskTexture());
+    EXPECT_EQ(found[1], material->GetNoiseTexture1());
+    EXPECT_EQ(found[2], material->GetNoiseTexture2());
+    EXPECT_EQ(uint32_t(kEnableUpdate), heat->GetEnableFlags()) << "no sources since the last synchronisation";
+
+    m_world->AddHeatDistortionSource({1.0f, 2.0f, 3.0f}, 0.5f, {2.0f, 4.0f});
+    m_world->AddHeatDistortionSource({-4.0f, 0.0f, 6.0f}, 0.25f, {1.0f, 3.0f});
+    Frame();
+    EXPECT_EQ(uint32_t(kEnableUpdate | kEnableRender), heat->GetEnableFlags());
+    material->ClearDraws();
+    const float before = heat->GetDistortionTime();
+    heat->Render(device, nullptr, nullptr, 0, 0.0f, 0.5f);
+    const float time = heat->GetDistortionTime();
+    EXPECT_FLOAT_EQ(before + 0.8f * 0.5f, time);
+    const auto& draws = material->GetDraws();
+    ASSERT_EQ(2u, draws.size());
+    EXPECT_EQ(2.0f, draws[0].scale.x);
+    EXPECT_EQ(4.0f, draws[0].scale.y);
+    EXPECT_EQ(0.5f, draws[0].strength);
+    EXPECT_EQ(3.0f, draws[1].scale.y);
+    EXPECT_EQ(0.25f, draws[1].strength);
+    EXPECT_EQ(time, draws[0].timeScale);
+    EXPECT_EQ(time, draws[1].timeScale);
+    const ZUN::GMatrix& world = device->GetTransform(ZUN::kTransformWorld);
+    EXPECT_EQ(-4.0f, world.m[3][0]) << "the last quad sits at the last source";
+    EXPECT_EQ(6.0f, world.m[3][2]);
+    EXPECT_EQ(heat->GetTargets().inputColour, material->GetSceneColour());
+
+    // A paused world still shows its shimmer, standing still.
+    m_world->SetPaused(true);
+    m_world->AddHeatDistortionSource({1.0f, 2.0f, 3.0f}, 0.5f, {2.0f, 4.0f});
+    Frame();
+    material->ClearDraws();
+    const float paused = heat->GetDistortionTime();
+    heat->Render(device, nullptr, nullptr, 0, 0.0f, 0.5f);
+    EXPECT_EQ(paused, heat->GetDistortionTime());
+    EXPECT_EQ(1u, material->GetDraws().size());
+}
+
+TEST_F(SectionFeedFixture, AHeatSectionWhoseEffectFailedNeverDraws)
+{
+    auto* heat = Make<HeatDistortionRenderSection>(kSectionAfxHeatDistortion, "Heat");
+    ASSERT_NE(nullptr, heat);
+    EXPECT_EQ(nullptr, heat->GetQuad()) << "no heat effect declared: the section stops before its quad";
+    m_world->SetEnabledAll(ZUN::kWorldAll);
+    m_world->AddHeatDistortionSource({1.0f, 2.0f, 3.0f}, 0.5f, {2.0f, 4.0f});
+    Frame();
+    EXPECT_EQ(uint32_t(kEnableUpdate), heat->GetEnableFlags());
+    EXPECT_FALSE(heat->IsReady());
 }
 
 TEST_F(SectionFeedFixture, ShadowSectionsReceiveTheSettingsAndTheFocusEachFrame)
