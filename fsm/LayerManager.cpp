@@ -364,8 +364,12 @@ void LayerManager::OpenLayer(ViewLayer* layer, const LayerChangeParams& params)
     // The page observes its shared data view, or else binds its values in the layer's registry.
     auto connectPageData = [this, layer, page] {
         if (!page) return;
-        if (layer->m_bDataViewAttached) page->AttachModel(FindDataView(page->GetDataViewClassId()));
-        else page->BindDataRequesters(layer->GetRegistry());
+        if (layer->m_bDataViewAttached) {
+            page->AttachModel(FindDataView(page->GetDataViewClassId()));
+            page->InitFromParameters();
+        } else {
+            page->BindDataRequesters(layer->GetRegistry());
+        }
     };
     ViewController* controller = request.controller.empty() ? nullptr : CreateController(layer, params);
     layer->m_pController = controller;

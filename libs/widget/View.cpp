@@ -838,6 +838,25 @@ void View::Notify5(int32_t value)
         if (plugin) plugin->Notify5(value);
 }
 
+void View::InitFromParameters()
+{
+    for (View* child : m_aChildViews)
+        if (child) child->InitFromParameters();
+}
+
+void View::SetLayerCallbacks(LayerCallback* first, LayerCallback* second)
+{
+    m_aLayerCallbacks[0] = first;
+    m_aLayerCallbacks[1] = second;
+}
+
+bool View::CallLayerCallback(int32_t which)
+{
+    if (which < 0 || which > 1 || !m_aLayerCallbacks[which]) return false;
+    m_aLayerCallbacks[which]->OnLayerCallback(this);
+    return true;
+}
+
 // ---- placement down the nested views ----
 
 void View::SetParameters(const NamedParameters* params)

@@ -292,6 +292,19 @@ public:
     bool OnModelChanged(DataView::IModel* model) override { return false; }
     // Every child view in order; page classes read their bindings from the context.
     void BindDataRequesters(ZUN::CXR_MetadataRegistryContext* context) override;
+    // Once a shared data view is attached: every child view in order; page classes read
+    // their page parameters and call it.
+    virtual void InitFromParameters();
+    // The two layer callbacks: the layer manager sets the objects they reach (not owned;
+    // none by default), and whoever holds the view calls them through it.
+    class LayerCallback {
+    public:
+        virtual ~LayerCallback() = default;
+        virtual void OnLayerCallback(View* view) = 0;
+    };
+    void SetLayerCallbacks(LayerCallback* first, LayerCallback* second);
+    // Calls the first or second callback object when one is set; false otherwise.
+    bool CallLayerCallback(int32_t which);
     // The controller asks the page to read its values again from that context: every
     // child view in order; page classes read their values by path and call it.
     void ReceiveData(ZUN::CXR_MetadataRegistryContext* context) override;
@@ -406,6 +419,7 @@ private:
     std::function<void()> m_fnRestoreNavigation;
     uint32_t m_uiDataReceived = 0;
     ZUN::GVector3 m_vLayerOffset{};
+    LayerCallback* m_aLayerCallbacks[2] = {nullptr, nullptr};
     int32_t m_iTransitionLayer = 0;
 };
 

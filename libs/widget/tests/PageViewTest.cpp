@@ -90,6 +90,23 @@ public:
     std::vector<std::string> reached;
 };
 
+// A page that reads its parameters: it counts the calls and passes them on.
+class ReadsParameters : public View {
+public:
+    using View::View;
+    void InitFromParameters() override
+    {
+        ++reads;
+        View::InitFromParameters();
+    }
+    int32_t reads = 0;
+};
+
+struct CountingLayerCallback : View::LayerCallback {
+    void OnLayerCallback(View* view) override { seen.push_back(view); }
+    std::vector<View*> seen;
+};
+
 template <typename T = View>
 View* NewView(CXR_ZFlashFile* movie, const char* name, View* parent)
 {
@@ -598,4 +615,24 @@ TEST_F(PageViewTest, ParametersLayerOffsetAndTransitionLayerReachEveryNestedView
     EXPECT_EQ(grandchild->GetMovie()->GetTransitionMng()->GetLayer(), 1);
     EXPECT_EQ(root->GetMovie()->GetTransitionMng()->GetLayer(), 3);
     EXPECT_STREQ(View::GetNavigationIconsLibraryName(), "GfxPak/IconsBtnNavPC.lib");
+}
+
+TEST_F(PageViewTest, ParametersAreReadDownTheNestedViewsAndLayerCallbacksReachTheirObjects)
+{
+    root = Open<ReadsParameters>("Page");
+    auto* child = Open<ReadsParameters>("Child", root);
+    auto* grandchild = Open<ReadsParameters>("Grandchild", child);
+    root->InitFromParameters();
+    for (ReadsParameters* view : {static_cast<ReadsParameters*>(root), child, grandchild})
+        EXPECT_EQ(view->reads, 1) << view->GetName();
+
+    EXPECT_FALSE(root->CallLayerCallback(0)) << "none set by default";
+    CountingLayerCallback first, second;
+    root->SetLayerCallbacks(&first, &second);
+    EXPECT_TRUE(root->CallLayerCallback(1));
+    EXPECT_TRUE(root->CallLayerCallback(0));
+    EXPECT_FALSE(root->CallLayerCallback(2));
+    EXPECT_EQ(first.seen, std::vector<View*>{root});
+    EXPECT_EQ(second.seen, std::vector<View*>{root});
+    EXPECT_FALSE(child->CallLayerCallback(0)) << "each view has its own";
 }
