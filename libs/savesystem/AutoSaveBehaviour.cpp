@@ -127,27 +127,8 @@ bool AutoSaveBehaviour::Execute()
         if (!m_dialogs.IsClosed()) return false;
         SetStep(11);
         return true;
-    case 10: {
-        if (entered) {
-            const uint64_t requiredKB = m_request.GetRequiredKB();
-            m_dialogs.Ask(Ids::kNoSpace, {"Abort", "SelectDevice", "DeleteFromAList"}, GetPackageUIName(),
-                          &requiredKB);
-        }
-        if (!m_dialogs.IsAnswered()) return false;
-        const ZUN::CObjectId answer = m_dialogs.GetResponse();
-        if (answer.IsEqual(Ids::kAbort)) {
-            m_eResult = kResultAborted;
-            SetStep(9);
-        } else if (answer.IsEqual(Ids::kSelectDevice)) {
-            m_eResult = kResultSelectDevice;
-            SetStep(9);
-        } else if (answer.IsEqual(Ids::kDeleteFromAList)) {
-            SetStep(m_bDeleteFromAListBkg ? 5 : 6);
-        } else {
-            return false;
-        }
-        return true;
-    }
+    case 10:
+        return AskNoSpace(m_dialogs, entered, Ids::kNoSpace, kResultAborted, 9, m_bDeleteFromAListBkg ? 5 : 6);
     case 11: Finish(); return true;
     default: return false;
     }

@@ -71,27 +71,9 @@ bool CheckSpaceBehaviour::Execute()
         if (!m_dialogs.IsClosed()) return false;
         AfterListDeletion();
         return true;
-    case 6: {
-        if (entered) {
-            const uint64_t requiredKB = m_request.GetRequiredKB();
-            m_dialogs.Ask(Ids::kNoSpaceNoDisable, {"Abort", "SelectDevice", "DeleteFromAList"}, GetPackageUIName(),
-                          &requiredKB);
-        }
-        if (!m_dialogs.IsAnswered()) return false;
-        const ZUN::CObjectId answer = m_dialogs.GetResponse();
-        if (answer.IsEqual(Ids::kAbort)) {
-            m_eResult = kResultContinueWithout;
-            SetStep(7);
-        } else if (answer.IsEqual(Ids::kSelectDevice)) {
-            m_eResult = kResultSelectDevice;
-            SetStep(7);
-        } else if (answer.IsEqual(Ids::kDeleteFromAList)) {
-            SetStep(m_bDeleteFromAListBkg ? 2 : 3);
-        } else {
-            return false;
-        }
-        return true;
-    }
+    case 6:
+        return AskNoSpace(m_dialogs, entered, Ids::kNoSpaceNoDisable, kResultContinueWithout, 7,
+                          m_bDeleteFromAListBkg ? 2 : 3);
     case 7: Finish(); return true;
     default: return false;
     }

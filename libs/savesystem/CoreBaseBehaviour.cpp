@@ -4,6 +4,7 @@
 #include "libs/savesystem/BindingTable.h"
 #include "libs/savesystem/LayerState.h"
 #include "libs/savesystem/OperationHandle.h"
+#include "libs/savesystem/SaveDialogIds.h"
 #include "libs/savesystem/SaveSystemCore.h"
 
 namespace SaveSystem {
@@ -130,6 +131,29 @@ void CoreBaseBehaviour::OnRequestEnded(EResult status)
     if (m_pHandle) m_pHandle->NotifyOperationEnd(status);
     OnCoreOperationEnd(status);
     m_bOperationEnded = true;
+}
+
+bool CoreBaseBehaviour::AskNoSpace(BehaviourDialogs& dialogs, bool entered, const ZUN::CObjectId& dialog,
+                                   EResult abortResult, int32_t endStep, int32_t listStep)
+{
+    if (entered) {
+        const uint64_t requiredKB = m_request.GetRequiredKB();
+        dialogs.Ask(dialog, {"Abort", "SelectDevice", "DeleteFromAList"}, GetPackageUIName(), &requiredKB);
+    }
+    if (!dialogs.IsAnswered()) return false;
+    const ZUN::CObjectId answer = dialogs.GetResponse();
+    if (answer.IsEqual(SaveDialogIds::kAbort)) {
+        m_eResult = abortResult;
+        SetStep(endStep);
+    } else if (answer.IsEqual(SaveDialogIds::kSelectDevice)) {
+        m_eResult = kResultSelectDevice;
+        SetStep(endStep);
+    } else if (answer.IsEqual(SaveDialogIds::kDeleteFromAList)) {
+        SetStep(listStep);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace SaveSystem

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "libs/savesystem/BaseBehaviour.h"
+#include "libs/savesystem/BehaviourDialogs.h"
 #include "libs/savesystem/OperationRequest.h"
 #include "libs/savesystem/OperationStatus.h"
 
@@ -56,6 +57,11 @@ protected:
     }
     void SetStep(int32_t step) { m_iStep = step; }
     int32_t GetStep() const { return m_iStep; }
+    // The step that tells the player there is no room for the save and asks what to do:
+    // "Abort" ends with `abortResult` and "SelectDevice" with the device choice, both through
+    // `endStep`; "DeleteFromAList" goes to `listStep`. False while the player has not answered.
+    bool AskNoSpace(BehaviourDialogs& dialogs, bool entered, const ZUN::CObjectId& dialog, EResult abortResult,
+                    int32_t endStep, int32_t listStep);
     // The whole machine of a step that runs one request of the device's instance list (mode
     // 0 fills it, 1 empties it): step 1 runs it, step 2 finishes with its status.
     bool RunModeStep(int32_t mode);
