@@ -26,7 +26,18 @@ void AppendBounded(std::string& name, std::string_view part)
 
 GraphicResourceManagerBase::GraphicResourceManagerBase() { m_lock.Init(); }
 
-GraphicResourceManagerBase::~GraphicResourceManagerBase() = default;
+GraphicResourceManagerBase::~GraphicResourceManagerBase()
+{
+    // The set manager unloads what it asked for; what is still registered (built by a
+    // direct call, or left when the program ends) goes with the manager.
+    // Counted objects (worlds, textures) and their child references go back first, while
+    // every child still stands; objects of other kinds may belong to their users by now.
+    ScopedCriticalSection guard(m_lock);
+    for (Resource* resource : m_resources)
+        if (resource->HoldsCountedObject()) resource->ReleaseContents();
+    for (Resource* resource : m_resources) MemDeleteObject(resource);
+    m_resources.clear();
+}
 
 bool GraphicResourceManagerBase::Initialize(const char* descriptorFile, ZUN::CEngine* engine)
 {

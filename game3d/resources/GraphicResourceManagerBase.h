@@ -31,7 +31,8 @@ public:
     GraphicResourceManagerBase();
     GraphicResourceManagerBase(const GraphicResourceManagerBase&) = delete;
     GraphicResourceManagerBase& operator=(const GraphicResourceManagerBase&) = delete;
-    // The registered resources are not deleted here: the set manager unloads them.
+    // The set manager unloads the resources it asked for; those still registered are deleted
+    // with the manager.
     virtual ~GraphicResourceManagerBase();
 
     // Reads the resource types once; true at once when already done. False (and still

@@ -54,6 +54,8 @@ public:
     virtual void PostRemoveFrom(RenderLib::Base3dWorld* world);
     // Gives back what the resource built from its files.
     virtual void ReleaseContents() {}
+    // The object is an engine object the resource holds one counted reference on.
+    virtual bool HoldsCountedObject() const { return false; }
 
     // On an unsealed resource: a file to be attached later under the label.
     void AddFile(const ZUN::CObjectId& label);

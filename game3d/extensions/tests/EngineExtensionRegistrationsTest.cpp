@@ -71,6 +71,7 @@ TEST(EngineExtensionRegistrations, TheExtensionClassesAnswerTheirIds)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetClassId(), CComposedTexture::kClassId);
     ZUN::TRef<ZUN::ITexture> textureRef(texture);
+    ZUN::ObjectRef::Release(texture); // the reference the creator gave; the holder keeps one
     ZUN::CObject3d* occlusion = ZUN::TRegistry<ZUN::CObject3d>::GetInstance()->Create(CWheelOcclusion::kClassId);
     ASSERT_NE(occlusion, nullptr);
     EXPECT_EQ(occlusion->GetClassId(), CWheelOcclusion::kClassId);

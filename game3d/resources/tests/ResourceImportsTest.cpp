@@ -12,6 +12,7 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/render/WorldManager.h"
 
@@ -27,7 +28,10 @@ public:
     {
         ++loads;
         last = path;
-        return ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
+        // One reference for the caller, as every loader gives.
+        ZUN::CWorld* world = ZUN::CWorldManager::Create(ResourcesManager::kFileWorldClassId);
+        ZUN::ObjectRef::AddRef(world);
+        return world;
     }
     int loads = 0;
     std::string last;

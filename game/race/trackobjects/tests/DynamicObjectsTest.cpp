@@ -39,6 +39,8 @@ protected:
         Physics::BoxCollisionShapeProperties box;
         box.size = {0.5f, 1, 0.5f};
         p.collisionShape = world.world->CreateCollisionShape(box);
+        // An entry replaced under its id gives back the shape it held (its processor has gone).
+        if (Physics::ObjectProperties* before = properties.Find(p.id.Get64())) MemDeleteObject(before->collisionShape);
         properties.InsertOrReplace(p.id.Get64(), p);
         for (float z : zs) {
             ZUN::GVector3 at = TrackObjectsTest::Along(z, closed, spline.GetLength());

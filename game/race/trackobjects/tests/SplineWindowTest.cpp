@@ -35,6 +35,8 @@ protected:
         Physics::BoxCollisionShapeProperties box;
         box.size = {1, 1, 1};
         p.collisionShape = world.world->CreateCollisionShape(box);
+        // An entry replaced under its id gives back the shape it held.
+        if (Physics::ObjectProperties* before = properties.Find(p.id.Get64())) MemDeleteObject(before->collisionShape);
         return *properties.InsertOrReplace(p.id.Get64(), p);
     }
     void Make(uint32_t pool, bool closed, int samples = 201)
@@ -165,6 +167,8 @@ TEST_F(SplineWindow, AHeavyWoodenFenceIsThinnerWhenRebound)
     } cases[] = {{100.0f, 0.02f}, {80.0f, 0.2f}, {120.0f, 0.2f}};
     for (const Case& c : cases) {
         Make(1, false);
+        // The last case's shapes go with its entries (its processor has gone).
+        for (size_t i = 0; i < properties.Count(); ++i) MemDeleteObject(properties.At(i).properties.collisionShape);
         properties.Clear();
         Entry("Fence", c.mass, "Wooden_Fence");
         for (float z : {100.0f, 10.0f}) {
