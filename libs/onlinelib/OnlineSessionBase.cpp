@@ -913,26 +913,26 @@ bool FromHost(const OnlineSessionBase& session, uint64_t sender)
     const NET::CGS_NetPlayer* from = session.FindNetPlayer(sender);
     return from && from->IsPlayerHost();
 }
+
+// A vote the host announces makes this client's new current vote; none for a message a
+// client sent or under a key that is no vote's.
+VotingTask* BeginHostsVote(OnlineSessionBase& session, int32_t voteKey, uint64_t sender)
+{
+    if (session.IsHost() || !FromHost(session, sender) || !VotingTask::IsVoteKey(voteKey)) return nullptr;
+    return session.StartVote(voteKey);
+}
 } // namespace
 
 void OnlineSessionBase::OnVotingAnnounceMessage(MsgVotingAnnounce* message, uint64_t sender)
 {
-    if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
-    auto* task = new VotingTask(message->m_iVoteKey);
-    AddTask(task);
-    task->StartVote(message->m_iVoteKey);
-    m_iCurrentVote = message->m_iVoteKey;
-    task->OnMsgVotingAnnounce(*message);
+    if (VotingTask* task = message ? BeginHostsVote(*this, message->m_iVoteKey, sender) : nullptr)
+        task->OnMsgVotingAnnounce(*message);
 }
 
 void OnlineSessionBase::OnVotingAnnounceSpectatorMessage(MsgVotingAnnounceSpectator* message, uint64_t sender)
 {
-    if (!message || IsHost() || !FromHost(*this, sender) || !VotingTask::IsVoteKey(message->m_iVoteKey)) return;
-    auto* task = new VotingTask(message->m_iVoteKey);
-    AddTask(task);
-    task->StartVote(message->m_iVoteKey);
-    m_iCurrentVote = message->m_iVoteKey;
-    task->OnMsgVotingAnnounceSpectator(*message);
+    if (VotingTask* task = message ? BeginHostsVote(*this, message->m_iVoteKey, sender) : nullptr)
+        task->OnMsgVotingAnnounceSpectator(*message);
 }
 
 void OnlineSessionBase::OnVotingStartMessage(MsgVotingStart* message, uint64_t sender)
@@ -967,22 +967,21 @@ void OnlineSessionBase::OnChatMessage(MsgChat* message, uint64_t sender)
 
 void OnlineSessionBase::AddLogLine(const char* textId, uint64_t playerId, int32_t parameter)
 {
-    const NET::CGS_NetPlayer* player = FindNetPlayer(playerId);
-    PlixTextsManager* texts = GetPlixTextsManager();
-    if (!player || !texts || !textId) return;
-    TextLib::TextEntry entry(textId, 0);
-    entry.SetParamText(u"player", player->GetName());
-    entry.SetParamInt(u"param1", parameter);
-    const char16_t* text = texts->GetText(entry);
-    if (text && m_ChatLog.AddLine(text, GetLocalPlayerId(), GetNetTime(), true)) Notify(kEventLogLine, 0);
+    AddFormattedLogLine(textId, FindNetPlayer(playerId), &parameter);
 }
 
 void OnlineSessionBase::AddPlayerLogLine(const char* textId, const NET::CGS_NetPlayer* player)
+{
+    AddFormattedLogLine(textId, player, nullptr);
+}
+
+void OnlineSessionBase::AddFormattedLogLine(const char* textId, const NET::CGS_NetPlayer* player, const int32_t* parameter)
 {
     PlixTextsManager* texts = GetPlixTextsManager();
     if (!player || !texts || !textId) return;
     TextLib::TextEntry entry(textId, 0);
     entry.SetParamText(u"player", player->GetName());
+    if (parameter) entry.SetParamInt(u"param1", *parameter);
     const char16_t* text = texts->GetText(entry);
     if (text && m_ChatLog.AddLine(text, GetLocalPlayerId(), GetNetTime(), true)) Notify(kEventLogLine, 0);
 }

@@ -312,6 +312,8 @@ protected:
     void CheckRoster();
     void HandlePlayerRecord(NET::BitStream& stream);
     void ShortageCheck();
+    // A log line of the text with the player's name and, when given, the parameter.
+    void AddFormattedLogLine(const char* textId, const NET::CGS_NetPlayer* player, const int32_t* parameter);
 
     std::set<uint64_t> m_aRoster;
     uint32_t m_uiRacePlayerCount = 0;
