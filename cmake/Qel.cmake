@@ -43,6 +43,14 @@ if(_qel_sanitize)
   add_link_options(${_qel_sanitize})
 endif()
 
+# Test programs and corpus replays of the plain build compile at -O1: the libraries they
+# drive keep the release optimisation, and the test code itself takes about a third less
+# time to compile than at -O2, which is most of the CI build. Benchmarks stay at -O2.
+set(_qel_test_opt)
+if(NOT _qel_sanitize AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(_qel_test_opt -O1)
+endif()
+
 # Fuzzing builds instrument every library for coverage and AddressSanitizer, not only the
 # entry points, so that the fuzzer sees the parsers it is feeding.
 if(QEL_FUZZ)
@@ -82,7 +90,7 @@ function(qel_tests)
     list(APPEND _src ${PROJECT_SOURCE_DIR}/cmake/WholeDiskRoot.cpp)
   endif()
   add_executable(${Q_NAME} ${_src})
-  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS})
+  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${Q_NAME} PRIVATE QEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
                                                QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -99,7 +107,7 @@ function(qel_fuzz)
   cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
   add_executable(${Q_NAME}_replay ${Q_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
   target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
-  target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS})
+  target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
   add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})
   if(QEL_FUZZ)
     add_executable(${Q_NAME}_fuzz ${Q_SOURCE})
