@@ -2,8 +2,10 @@
 // graphic modules by class id, and the word that construction is complete. The race
 // graphics manager answers it; a race without one is built all the same.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+class CXR_BaseVehicle;
 namespace GraphicModule {
 class IGraphicModule;
 }
@@ -19,6 +21,9 @@ public:
     virtual bool DeleteModule(uint64_t classId) = 0;
     // Every element is told that the race's construction has finished, in list order.
     virtual void CompleteConstruction() = 0;
+    // The race's vehicles, told again whenever the vehicle manager's list changes (none:
+    // the vehicles are going). The pointers stay the manager's.
+    virtual void TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t count) {}
 };
 
 } // namespace RaceConstruction
