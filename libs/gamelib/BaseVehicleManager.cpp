@@ -60,7 +60,7 @@ void CXR_BaseVehicleManager::SyncSimulatedVehicles()
 
 void CXR_BaseVehicleManager::DestroyVehicles()
 {
-    if (m_pGraphics) m_pGraphics->TakeVehicles(nullptr, 0);
+    if (m_pGraphics && m_vehicles.Count()) m_pGraphics->TakeVehicles(nullptr, 0);
     m_oAIManager.SetVehicles(nullptr, 0);
     m_bAIStarted = false;
     for (size_t i = m_vehicles.Count(); i-- > 0;) MemDeleteObject(m_vehicles[i]);
@@ -160,6 +160,7 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
     if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)
         m_poSimulation->SetFocusVehicle(local->GetPhysicsComponent());
     if (!m_bStarted) {
+        if (m_pGraphics) m_pGraphics->SetUp();
         ++m_iPhysicsStarts;
         if (m_poSimulation) m_poSimulation->ResetWorld();
     }

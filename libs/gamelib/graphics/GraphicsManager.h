@@ -131,14 +131,14 @@ public:
 
     // --- Race-wide graphic modules (owned, deleted with the manager)
     // The race's module file.
-    static constexpr const char* kModulesFile = "Data/GraphicManager.xml";
+    static constexpr const char* kModulesFile = kGraphicModulesFile;
     // A new module of the class, appended to the list; null when the list has one of that
     // id already or the registry makes none.
     GraphicModule::IGraphicModule* CreateModule(uint64_t id);
     // Every "Module" child of the file's root: the hash of its "ClassId" finds or creates
     // the module, which reads the element. False, with the file and why in `reason`, when
     // the document does not load (no module is made then).
-    bool LoadModules(const char* path, std::string* reason);
+    bool LoadModules(const char* path, std::string* reason) override;
     void LoadModules(const CXR_XmlElement* root);
     ClassIdList& GetModules() { return m_modules; }
     const ClassIdList& GetModules() const { return m_modules; }
@@ -146,7 +146,7 @@ public:
     // module's update in list order, each vehicle's inputs filled from its physics, the
     // mirrors, every drawable, the timed effects aged by the stepped time, the camera's
     // matrix and frustum copied, then the track emitters switched by distance and view.
-    void Update(float frameTime, float steppedTime);
+    void Update(float frameTime, float steppedTime) override;
     // Components the race updates besides the vehicles', with their kind (4 ghost cars,
     // 12 ghost driver names); a component is listed once.
     void AddUpdatedComponent(GCLib::GraphicComponentInterface* component, int kind);
@@ -171,12 +171,12 @@ public:
 
     // --- The race's life
     // Keeps the object as the race's world when it is a game world, else none; returns it.
-    ZUN::CGameWorld* SetWorld(ZUN::Object* object);
+    ZUN::CGameWorld* SetWorld(ZUN::Object* object) override;
     ZUN::CGameWorld* GetWorld() const { return m_pWorld; }
     // The race's set-up: the world hears the cockpit view, every vehicle gets its inputs
     // (a remote one a new body input), and the drawables marked for it re-apply their
     // visibility.
-    void SetUp();
+    void SetUp() override;
     // Every child component of each vehicle's car, cockpit and extra graphics loses its
     // input.
     void ReleaseInputs();
