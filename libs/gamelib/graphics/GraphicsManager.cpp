@@ -15,6 +15,8 @@
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/graphics/DrawableLine.h"
+#include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/RaceDrawable.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PointEmitter.h"
@@ -136,6 +138,8 @@ void CXR_GraphicsManager::Reset()
         MemDeleteObject(entry.second);
     }
     m_drawables.clear();
+    m_pFinishLines = nullptr;
+    m_pDrivePath = nullptr;
     m_mirrors.clear();
 }
 
@@ -167,6 +171,30 @@ void CXR_GraphicsManager::ReleaseComponents()
 void CXR_GraphicsManager::AddDrawable(RaceDrawable* drawable, uint32_t flags)
 {
     if (drawable) m_drawables.emplace_back(flags, drawable);
+}
+
+CXR_DrawableLine* CXR_GraphicsManager::CreateDrawLine(float width, float height, const float* distances,
+                                                     size_t count, uint32_t colour, CollisionLib::Terrain* terrain,
+                                                     const CXR_SampledSpline& spline)
+{
+    if (!m_pFinishLines) {
+        m_pFinishLines = MemNew<CXR_DrawableLine>();
+        if (!m_pFinishLines) return nullptr;
+        AddDrawable(m_pFinishLines, 0);
+    }
+    m_pFinishLines->Create(width, height, distances, count, colour, terrain, spline);
+    return m_pFinishLines;
+}
+
+CXR_DrawableSpline* CXR_GraphicsManager::CreateDrivePath(const CXR_SampledSpline& spline, float width, float height)
+{
+    if (!m_pDrivePath) {
+        m_pDrivePath = MemNew<CXR_DrawableSpline>();
+        if (!m_pDrivePath) return nullptr;
+        AddDrawable(m_pDrivePath, 0);
+    }
+    m_pDrivePath->MakeSpline(spline, kDrivePathColour, width, height);
+    return m_pDrivePath;
 }
 
 // --- Mirrors

@@ -16,7 +16,13 @@
 
 class CXR_BaseVehicle;
 class CXR_XmlElement;
+class CXR_DrawableLine;
+class CXR_DrawableSpline;
+class CXR_SampledSpline;
 class RaceDrawable;
+namespace CollisionLib {
+class Terrain;
+}
 namespace ZUN {
 class CCamera;
 class CGameWorld;
@@ -206,6 +212,16 @@ public:
     // --- Drawables (owned)
     void AddDrawable(RaceDrawable* drawable, uint32_t flags);
     size_t GetDrawableCount() const { return m_drawables.size(); }
+    // The finish lines: the race's line drawable (made on first use) gets its bands; the
+    // race asks for width 1, height 0.05 and colour kFinishLineColour.
+    static constexpr uint32_t kFinishLineColour = 0x78C8C8C8u; // (200, 200, 200, 120) as ARGB
+    CXR_DrawableLine* CreateDrawLine(float width, float height, const float* distances, size_t count,
+                                     uint32_t colour, CollisionLib::Terrain* terrain, const CXR_SampledSpline& spline);
+    // The drive path along the spline (replacing an earlier one), half transparent white.
+    static constexpr uint32_t kDrivePathColour = 0x80FFFFFFu;
+    CXR_DrawableSpline* CreateDrivePath(const CXR_SampledSpline& spline, float width, float height);
+    CXR_DrawableLine* GetFinishLines() const { return m_pFinishLines; }
+    CXR_DrawableSpline* GetDrivePath() const { return m_pDrivePath; }
 
     // --- Mirrors
     void AddMirror(const SMirror& mirror) { m_mirrors.push_back(mirror); }
@@ -265,6 +281,8 @@ private:
     std::vector<std::pair<uint32_t, GCLib::GraphicComponentInterface*>> m_components;
     size_t m_enabledEntries = 0;
     std::vector<std::pair<uint32_t, RaceDrawable*>> m_drawables;
+    CXR_DrawableLine* m_pFinishLines = nullptr; // in m_drawables
+    CXR_DrawableSpline* m_pDrivePath = nullptr; // in m_drawables
     std::vector<SMirror> m_mirrors;
     std::vector<SEmitterEntry> m_emitters;
     ParticleEmitterPool m_particles;
