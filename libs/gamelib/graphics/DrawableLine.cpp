@@ -41,7 +41,8 @@ void CXR_DrawableLine::Build(size_t count)
 bool CXR_DrawableLine::Probe(const ZUN::GVector3& from, const ZUN::GVector3& dir, ZUN::GVector3* edge)
 {
     auto drivable = [this](const ZUN::GVector3& p) {
-        if (!m_pFollower->Update(p) || !m_pFollower->HasSurface()) return false;
+        // The follower answers true when it could not reach the point.
+        if (m_pFollower->Update(p) || !m_pFollower->HasSurface()) return false;
         const CollisionLib::MaterialEntry* material = m_pFollower->GetSurfaceMaterial();
         return material && IsDrivableMaterial(material->id.Get64());
     };

@@ -3,12 +3,17 @@
 // closing pair, the window drawn around the player and its hiding).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/Terrain.h"
+#include "libs/collisionlib/TerrainFollower.h"
 #include "libs/gamelib/graphics/DrawableLine.h"
 #include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/genericlib/Memory.h"
 
 namespace {
 
@@ -25,7 +30,71 @@ void StraightSpline(CXR_SampledSpline& spline, int samples, bool closed)
     ASSERT_TRUE(spline.Assign(s.data(), samples, float(samples - 1), closed));
 }
 
+// Tarmac within 2.5 of the centre line (z = 0), grass beyond, nothing past x = 100.
+const CollisionLib::MaterialEntry kTarmac{ZUN::CObjectId("TARMAC"), 0, 1};
+const CollisionLib::MaterialEntry kGrass{ZUN::CObjectId("GRASS"), 1, 2};
+
+class StripFollower : public CollisionLib::TerrainFollower {
+public:
+    bool Update(const ZUN::GVector3& point) override
+    {
+        m_vPosition = point;
+        m_bSurface = point.x <= 100.0f;
+        m_poSurfaceMaterial = std::fabs(point.z) < 2.5f ? &kTarmac : &kGrass;
+        return false;
+    }
+    bool Relocate(const ZUN::GVector3& point) override { return Update(point); }
+    void WriteState(NET::BitStream&) const override {}
+    bool ReadState(NET::BitStream&) override { return false; }
+    void WriteCompactState(NET::BitStream&) const override {}
+    bool ReadCompactState(NET::BitStream&) override { return false; }
+    void SaveState(CollisionLib::TerrainFollowerState&) const override {}
+    void RestoreState(const CollisionLib::TerrainFollowerState&) override {}
+    void CopyFrom(const CollisionLib::TerrainFollower&) override {}
+    bool HasSurface() const override { return m_bSurface; }
+    void Reset() override {}
+    void PlaceOnTriangle(const ZUN::GVector3& point, int) override { Update(point); }
+    int GetTriangleIndex() const override { return -1; }
+    void StepTowardCentroid() override {}
+
+private:
+    bool m_bSurface = false;
+};
+
+class StripTerrain : public CollisionLib::Terrain {
+public:
+    StripTerrain() : Terrain(ZUN::CObjectId("StripTerrain"), {-1000.0f, -10.0f, -1000.0f}, {1000.0f, 10.0f, 1000.0f}) {}
+    CollisionLib::TerrainFollower* CreateFollower() override { return MemNew<StripFollower>(); }
+    CollisionLib::TerrainFollower* CreateFollowerAt(float x, float z) override
+    {
+        CollisionLib::TerrainFollower* f = CreateFollower();
+        f->Relocate({x, 0.0f, z});
+        return f;
+    }
+};
+
 } // namespace
+
+TEST(FinishLines, ABandEndsWhereTheRoadsSurfaceEnds)
+{
+    CXR_SampledSpline spline;
+    StraightSpline(spline, 201, false);
+    StripTerrain terrain;
+    CXR_DrawableLine lines;
+    // The second band starts off the terrain: it keeps the road's half-widths.
+    const float distances[] = {5.0f, 150.0f};
+    lines.Create(1.0f, 0.05f, distances, 2, 0xFFFFFFFFu, &terrain, spline);
+    const auto& v = lines.GetVertices();
+    ASSERT_EQ(v.size(), 12u);
+    // Q0 and Q1 on the left (-z), Q2 and Q3 on the right, each at the last tarmac step.
+    for (size_t k : {size_t(0), size_t(1), size_t(3)}) EXPECT_NEAR(v[k].z, -2.45f, 0.06f) << k;
+    for (size_t k : {size_t(2), size_t(4), size_t(5)}) EXPECT_NEAR(v[k].z, 2.45f, 0.06f) << k;
+    EXPECT_NEAR(v[0].x, 4.5f, 1e-4f);
+    EXPECT_NEAR(v[1].x, 5.5f, 1e-4f);
+    EXPECT_NEAR(v[0].y, 2.1f, 1e-4f);
+    EXPECT_NEAR(v[6].z, -4.0f, 1e-5f) << "no surface under the start: the default corner";
+    EXPECT_NEAR(v[8].z, 3.0f, 1e-5f);
+}
 
 TEST(FinishLines, EachDistanceUpToTheLengthMakesABandAcrossTheRoad)
 {
