@@ -2,9 +2,13 @@
 // the driver's arms), each with its body of four wheels and two crew members; every frame
 // their inputs are filled, the components updated and the buffered writes synchronised.
 // The second benchmark makes the same field from the sample installation's test car
-// configurations (car, crew, cockpit and hands files with their behaviours).
+// configurations (car, crew, cockpit and hands files with their behaviours). The third runs
+// that field through the race graphics manager's whole frame: the sample module file's
+// modules, every car's inputs from its frame, a mirror per car, the finish lines and the
+// drive path, and ten track emitters switched by the camera.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,7 +22,12 @@
 #include "game3d/graphic_component/gclib/GraphicItem.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/gamelib/graphics/DrawableLine.h"
+#include "libs/gamelib/graphics/DrawableSpline.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PointEmitter.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/render/World.h"
@@ -201,6 +210,104 @@ void BM_SampleCarsGraphicsFrame(benchmark::State& state)
     GetXmlManager()->SetOptions(savedOptions);
 }
 BENCHMARK(BM_SampleCarsGraphicsFrame)->Unit(benchmark::kMicrosecond);
+
+// Each car's frame: driving along z, its place in the field set by its graphics index.
+int g_frame = 0;
+void FieldFrame(const CXR_BaseVehicle& vehicle, CXR_GraphicsManager::SVehicleFrame* frame)
+{
+    *frame = CXR_GraphicsManager::SVehicleFrame{};
+    frame->m_bHasPhysics = true;
+    frame->m_iWheelCount = 4;
+    frame->m_fSpeed = float(g_frame % 50);
+    frame->m_fEngineRpm = float(1000 + g_frame % 6000);
+    frame->m_fMaxSteeringAngle = 0.5f;
+    frame->m_fSteeringAngle = float(g_frame % 200 - 100) / 200.0f;
+    frame->m_mBody.m[3][0] = float(vehicle.GraphicsIndex) * 3.0f;
+    frame->m_mBody.m[3][2] = float(g_frame) * 0.1f;
+}
+
+void BM_RaceGraphicsManagerFrame(benchmark::State& state)
+{
+    GCLib::GraphicComponentVehicle keep;
+    benchmark::DoNotOptimize(keep.GetCollisionShapeObject());
+    const uint32_t savedOptions = GetXmlManager()->GetOptions();
+    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+
+    ZUN::CThreadManager threads;
+    GCLib::BufferControllersManager& manager = GCLib::BufferControllersManager::Instance();
+    manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
+    ZUN::TRef<ZUN::CWorld> world(MemNew<ZUN::CWorld>());
+    std::vector<std::unique_ptr<SampleCar>> cars;
+    std::vector<CXR_BaseVehicle*> vehicles;
+    try {
+        for (int i = 0; i < kCars; ++i) {
+            cars.push_back(std::make_unique<SampleCar>(world.Get(), &threads, i == 0));
+            cars.back()->vehicle.GraphicsIndex = i;
+            vehicles.push_back(&cars.back()->vehicle);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    std::string reason;
+    CXR_GraphicsManager graphics(kCars);
+    if (!graphics.LoadModules((std::string(QEL_SAMPLE_FILES) + "/Data/GraphicManager.xml").c_str(), &reason))
+        state.SkipWithError(reason.c_str());
+    graphics.SetFrameReader(&FieldFrame);
+    graphics.TakeVehicles(vehicles.data(), vehicles.size());
+    graphics.SetCameraTarget(vehicles.empty() ? nullptr : vehicles[0]);
+    graphics.ConfigureTimedEffects(vehicles.size(), vehicles.size(), false);
+    for (CXR_BaseVehicle* v : vehicles) {
+        CXR_GraphicsManager::SMirror mirror;
+        mirror.m_pVehicle = v;
+        mirror.m_vLocalPoint = {0.0f, 1.2f, 0.5f};
+        graphics.AddMirror(mirror);
+    }
+    // A closed track of 2000 samples: its finish and split lines and the drive path.
+    std::vector<CXR_SplineInfo> samples(2000);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float angle = float(i) * 6.2831853f / float(samples.size());
+        samples[i].m_vPosition = {300.0f * std::cos(angle), 0.0f, 300.0f * std::sin(angle)};
+        samples[i].m_fDistanceToEnd = float(samples.size() - i) * 0.9425f;
+        samples[i].m_fLeftWidth = samples[i].m_fRightWidth = 4.0f;
+    }
+    CXR_SampledSpline spline;
+    spline.Assign(samples.data(), int(samples.size()), float(samples.size()) * 0.9425f, true);
+    const float lines[] = {0.0f, 600.0f, 1200.0f};
+    graphics.CreateDrawLine(1.0f, 0.05f, lines, 3, CXR_GraphicsManager::kFinishLineColour, nullptr, spline);
+    CXR_DrawableSpline* path = graphics.CreateDrivePath(spline, 1.5f, 0.1f);
+    ZUN::CCamera camera;
+    camera.SetProjection(1.0f, 16.0f / 9.0f, 0.1f, 2000.0f);
+    graphics.SetCamera(&camera);
+    std::vector<ZUN::CPointEmitter> emitters(10);
+    const float range = 80.0f;
+    for (size_t i = 0; i < emitters.size(); ++i)
+        graphics.AddEmitterEntry(&emitters[i], {float(i) * 20.0f, 0.0f, 40.0f}, &range);
+    graphics.SetUp();
+
+    g_frame = 0;
+    uint64_t before = 0;
+    for (auto _ : state) {
+        ++g_frame;
+        if (g_frame == 2) before = AllocationsSoFar();
+        if (path) path->SetCurrentSample(g_frame % 2000);
+        graphics.Update(1.0f / 60.0f, 1.0f / 60.0f);
+        for (auto& c : cars) {
+            c->car->Update(float(g_frame), 1.0f / 60.0f, nullptr);
+            if (c->cockpit) c->cockpit->Update(float(g_frame), 1.0f / 60.0f, nullptr);
+        }
+        manager.SynchronizeAll();
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    graphics.TakeVehicles(nullptr, 0);
+    graphics.DestroyBehaviourInputs();
+    cars.clear();
+    threads.RunFrame();
+    manager.Stop();
+    world = nullptr;
+    GetXmlManager()->SetOptions(savedOptions);
+}
+BENCHMARK(BM_RaceGraphicsManagerFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
 
@@ -143,6 +144,8 @@ void CInitPhaseMacroController::StartInitialLoading()
         return;
     }
     LoadDB::Register();
+    // Every race from now on makes its own graphics manager.
+    CXR_GraphicsManagerBuilder::InstallDefault();
     WorkingThread& worker = WorkingThread::GetInstance();
     ZUN::CEngine* engine = app ? app->GetEngine() : nullptr;
     InitializeResourceSets(engine);

@@ -7,6 +7,7 @@
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayComponent.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -171,6 +172,8 @@ void CAbsRace::Update(int a, float dt, float simulated)
     else UpdateControllerFeedback();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
     if (m_pFlow) m_pFlow->Update(dt);
+    if (RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr)
+        graphics->Update(dt, simulated);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
         CheckTimeLimit();
         CheckLapTarget();

@@ -8,6 +8,8 @@
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/RaceGraphics.h"
+#include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
@@ -29,6 +31,9 @@ CXR_BaseVehicleManager::CXR_BaseVehicleManager() : m_poSimulation(MemNew<Physics
 
 CXR_BaseVehicleManager::~CXR_BaseVehicleManager()
 {
+    // The graphics give their inputs back to the vehicles' components first.
+    MemDeleteObject(m_pGraphics);
+    m_pGraphics = nullptr;
     DestroyVehicles();
     MemDeleteObject(m_poPlayManager);
     MemDeleteObject(m_poSimulation);
@@ -55,6 +60,7 @@ void CXR_BaseVehicleManager::SyncSimulatedVehicles()
 
 void CXR_BaseVehicleManager::DestroyVehicles()
 {
+    if (m_pGraphics && m_vehicles.Count()) m_pGraphics->TakeVehicles(nullptr, 0);
     m_oAIManager.SetVehicles(nullptr, 0);
     m_bAIStarted = false;
     for (size_t i = m_vehicles.Count(); i-- > 0;) MemDeleteObject(m_vehicles[i]);
@@ -66,6 +72,10 @@ void CXR_BaseVehicleManager::Init(CAbsRace* race, int participants)
     m_pRace = race;
     if (!m_poPlayManager) m_poPlayManager = MemNew<CXR_PlayManager>(1);
     if (m_poPlayManager) m_poPlayManager->SetRace(race);
+    // The race's graphics, once, from the installed builder.
+    if (!m_pGraphics)
+        if (RaceConstruction::RaceGraphicsBuilder* builder = RaceConstruction::RaceGraphicsBuilder::GetInstalled())
+            m_pGraphics = builder->Create(participants);
     // The order differs on purpose from race to race and no replay carries it: the seed is
     // the performance clock in microseconds.
     ShuffleStartOrder(participants, uint32_t(PerformanceClock::NowMicroseconds()));
@@ -105,6 +115,7 @@ bool CXR_BaseVehicleManager::SetVehicles(const CAbsRaceSettings& settings, const
         if (CXR_PlayComponent* play = v->GetPlayComponent()) play->m_iVehicleIndex = i;
     }
     SyncPlayVehicles();
+    if (m_pGraphics) m_pGraphics->TakeVehicles(m_vehicles.Count() ? &m_vehicles[0] : nullptr, m_vehicles.Count());
     return true;
 }
 
@@ -149,6 +160,7 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
     if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)
         m_poSimulation->SetFocusVehicle(local->GetPhysicsComponent());
     if (!m_bStarted) {
+        if (m_pGraphics) m_pGraphics->SetUp();
         ++m_iPhysicsStarts;
         if (m_poSimulation) m_poSimulation->ResetWorld();
     }

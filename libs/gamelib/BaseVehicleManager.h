@@ -20,6 +20,9 @@ class BitStream;
 namespace ZUN {
 class CInputManager;
 }
+namespace RaceConstruction {
+class RaceGraphics;
+}
 
 class CXR_BaseVehicleManager {
 public:
@@ -110,6 +113,8 @@ public:
     bool ReadReplayParts(NET::BitStream& stream) { return true; }
     void SetAccumulatedTime(float time) { m_fAccumulatedTime = time; }
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
+    // The race's graphics, made by the installed builder at Init (owned; null without one).
+    RaceConstruction::RaceGraphics* GetRaceGraphics() const { return m_pGraphics; }
     CXR_PlayManager* GetPlayManager() const { return m_poPlayManager; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     bool IsStarted() const { return m_bStarted; }
@@ -131,6 +136,7 @@ private:
     bool m_bAIStarted = false;
     PhysicsSimulation* m_poSimulation = nullptr; // owned
     CXR_PlayManager* m_poPlayManager = nullptr;  // owned
+    RaceConstruction::RaceGraphics* m_pGraphics = nullptr; // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;

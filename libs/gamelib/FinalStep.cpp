@@ -31,7 +31,10 @@ bool QEL_FinalStep::Run(WorkSequence::SequenceData* sequenceData)
     // windscreen of its own yet; the set-up step binds the wiper module to that car.
     CXR_BaseVehicle* human = FindHumanVehicle(*data);
     if (human && human->GetCockpitGraphicComponent()) m_pWindscreenVehicle = human;
+    // The graphics the factory was given, else those the race's vehicle manager owns.
     RaceConstruction::RaceGraphics* graphics = data->m_pRaceGraphics;
+    if (!graphics && data->m_pRace && data->m_pRace->GetVehicleManager())
+        graphics = data->m_pRace->GetVehicleManager()->GetRaceGraphics();
     if (graphics) {
         GraphicModule::IGraphicModule* wiper = graphics->FindModule(kWiperModuleClassId);
         if (wiper && !wiper->IsReady()) graphics->DeleteModule(kWiperModuleClassId);

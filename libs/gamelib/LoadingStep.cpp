@@ -5,9 +5,11 @@
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/AbsRaceSettings.h"
+#include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceData.h"
+#include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/Registry.h"
@@ -111,6 +113,14 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     if (!world) return data.Fail("no memory for the race's world");
     race.SetGameWorld(world);
     data.m_pWorld = world;
+    // The race's own graphics take the world and their modules.
+    if (RaceConstruction::RaceGraphics* graphics =
+            race.GetVehicleManager() ? race.GetVehicleManager()->GetRaceGraphics() : nullptr) {
+        graphics->SetWorld(world);
+        std::string reason;
+        if (!graphics->LoadModules(RaceConstruction::RaceGraphics::kGraphicModulesFile, &reason))
+            data.Report("the race graphics: " + reason);
+    }
     race.LoadExtraData();
     race.LoadCheckpoints();
     LoadWorld(data);

@@ -2,16 +2,26 @@
 // graphic modules by class id, and the word that construction is complete. The race
 // graphics manager answers it; a race without one is built all the same.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
+class CXR_BaseVehicle;
 namespace GraphicModule {
 class IGraphicModule;
 }
+namespace ZUN {
+class CGameWorld;
+class Object;
+} // namespace ZUN
 
 namespace RaceConstruction {
 
 class RaceGraphics {
 public:
+    // The race's module file.
+    static constexpr const char* kGraphicModulesFile = "Data/GraphicManager.xml";
+
     virtual ~RaceGraphics() = default;
     // The first module of that class id in the module list, or null.
     virtual GraphicModule::IGraphicModule* FindModule(uint64_t classId) = 0;
@@ -19,6 +29,20 @@ public:
     virtual bool DeleteModule(uint64_t classId) = 0;
     // Every element is told that the race's construction has finished, in list order.
     virtual void CompleteConstruction() = 0;
+    // The race's vehicles, told again whenever the vehicle manager's list changes (none:
+    // the vehicles are going). The pointers stay the manager's.
+    virtual void TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t count) {}
+
+    // --- The race's life, in the order the race calls them
+    // The race's world once it exists; the graphics keep it only when it is a game world.
+    virtual ZUN::CGameWorld* SetWorld(ZUN::Object* object) { return nullptr; }
+    // The race-wide modules from the module file (kGraphicModulesFile in the race); false,
+    // with the file and why in `reason`, when it cannot be read.
+    virtual bool LoadModules(const char* path, std::string* reason) { return true; }
+    // The first start of the race: the vehicles' inputs and the scene.
+    virtual void SetUp() {}
+    // Every race frame, with the frame's time and the simulated time it stepped.
+    virtual void Update(float frameTime, float steppedTime) {}
 };
 
 } // namespace RaceConstruction

@@ -43,6 +43,8 @@
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/iolib/FileLayer.h"
@@ -285,6 +287,8 @@ int Run(int drivers)
     ZUN::CThreadManager engine;
     WorkingThread worker;
     if (!worker.Start(&engine)) return Fail("the worker cannot be started");
+    // The races make their own graphics, as in the game.
+    CXR_GraphicsManagerBuilder::InstallDefault();
     RaceConstruction::RaceFactory raceFactory;
     RaceConstruction::RaceData* data =
         raceFactory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, &engine, &input, &worker);
@@ -302,6 +306,9 @@ int Run(int drivers)
         status = Fail("no race flow for \"SingleStage\"");
     } else if (CurrentRace != race) {
         status = Fail("the built race is not the current race");
+    } else if (auto* graphics = dynamic_cast<CXR_GraphicsManager*>(race->GetVehicleManager()->GetRaceGraphics());
+               !graphics || !graphics->IsConstructionComplete() || !graphics->GetWorld()) {
+        status = Fail("the race's graphics were not completed with its world");
     } else if (drivers) {
         std::printf("built from %s through the six construction steps\n", sceneFile);
         if (!race->GetLoadReport().empty()) std::printf("%s\n", race->GetLoadReport().c_str());

@@ -26,6 +26,8 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/RaceGraphicsBuilder.h"
+#include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/db/Database.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
@@ -440,6 +442,7 @@ bool SampleCounter(int64_t* count)
 
 TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
 {
+    RaceConstruction::RaceGraphicsBuilder::Install(nullptr);
     ZUN::SetTickCountSource(&SampleTick);
     ZUN::SetPerformanceCounterSource(&SampleCounter);
     CGDController director;
@@ -489,6 +492,8 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     // One second of loading, then more than five of legal screens: at least 150 frames.
     EXPECT_GT(frame, 150);
     EXPECT_TRUE(DB::IsGameDataLoaded());
+    EXPECT_NE(dynamic_cast<CXR_GraphicsManagerBuilder*>(RaceConstruction::RaceGraphicsBuilder::GetInstalled()), nullptr)
+        << "the start-up installs the builder of the races' graphics";
     auto* startUp = dynamic_cast<CInitPhaseMacroController*>(director.GetPhaseState("IntroFlow")->GetMacroController());
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->IsGameDataLoaded());

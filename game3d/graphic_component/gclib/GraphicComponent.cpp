@@ -430,6 +430,17 @@ GraphicItem* GraphicComponent::FindItem(uint64_t nameHash) const
     return it == m_items.end() ? nullptr : it->second;
 }
 
+int32_t GraphicComponent::FindItemById(uint64_t id) const
+{
+    auto it = m_items.find(id);
+    return it == m_items.end() ? -1 : static_cast<int32_t>(std::distance(m_items.begin(), it));
+}
+
+int32_t GraphicComponent::FindItemByName(const ZUN::TString& name) const
+{
+    return FindItemById(ZUN::Hash64(name.c_str()));
+}
+
 GraphicItem* GraphicComponent::GetItemAt(size_t index) const
 {
     if (index >= m_items.size()) return nullptr;

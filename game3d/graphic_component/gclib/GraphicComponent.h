@@ -116,6 +116,17 @@ public:
     void ApplyObjectMatrices() override;
     void SortGroups() override;
 
+    // --- State values every component shares (a new component: flag 0, first 0, second 2)
+    uint8_t GetStateFlag() const { return m_ucStateFlag; }
+    void SetFirstState(uint32_t value) { m_uiFirstState = value; }
+    uint8_t GetFirstStateByte() const { return static_cast<uint8_t>(m_uiFirstState & 0xFFu); }
+    void SetSecondState(uint32_t value) { m_uiSecondState = value; }
+    uint32_t GetSecondState() const { return m_uiSecondState; }
+    // The item's index in the item table (name-hash order), -1 when none has that id.
+    int32_t FindItemById(uint64_t id) const;
+    // The same lookup with the hash of the name's text as the id.
+    int32_t FindItemByName(const ZUN::TString& name) const;
+
     GraphicItem* GetAllObjectsItem() const { return m_pAllObjects; }
     GraphicItem* GetRootObjectsItem() const { return m_pRootObjects; }
 
@@ -148,6 +159,9 @@ private:
     std::unique_ptr<BehaviourConfigHandle> m_pBehaviourConfig;
     MaterialStore m_materialStore;
     uint8_t m_ucFlag = 0;
+    uint8_t m_ucStateFlag = 0;
+    uint32_t m_uiFirstState = 0;
+    uint32_t m_uiSecondState = 2;
     int32_t m_iUpdateMode = 2;
     bool m_bReady = false;
     BehaviourInput* m_pInput = nullptr;

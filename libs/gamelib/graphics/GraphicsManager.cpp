@@ -1,7 +1,9 @@
-// Creating and filling the behaviour inputs of the race vehicles' graphics.
+// The race graphics: the vehicles' behaviour inputs, the modules, drawables, mirrors, track
+// emitters and timed effects.
 #include "libs/gamelib/graphics/GraphicsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
@@ -12,6 +14,12 @@
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/graphics/DrawableLine.h"
+#include "libs/gamelib/graphics/DrawableSpline.h"
+#include "libs/gamelib/graphics/RaceDrawable.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PointEmitter.h"
 #include "libs/genericlib/StringRoutines.h"
 #include "libs/xmllib/XmlDoc.h"
 #include "libs/xmllib/XmlElement.h"
@@ -72,8 +80,194 @@ void FillDriving(CockpitBehaviourInput& input, const CXR_GraphicsManager::SVehic
 
 CXR_GraphicsManager::~CXR_GraphicsManager()
 {
+    for (auto& entry : m_drawables) MemDeleteObject(entry.second);
+    m_drawables.clear();
     m_modules.DeleteAll();
     DestroyBehaviourInputs();
+}
+
+// --- The race's life
+
+void CXR_GraphicsManager::TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t count)
+{
+    m_vehicles.assign(vehicles, vehicles + (vehicles ? count : 0));
+    if (std::find(m_vehicles.begin(), m_vehicles.end(), m_pCameraTarget) == m_vehicles.end())
+        m_pCameraTarget = nullptr;
+    // A vehicle that went takes its mirrors with it.
+    std::erase_if(m_mirrors, [this](const SMirror& mirror) {
+        return std::find(m_vehicles.begin(), m_vehicles.end(), mirror.m_pVehicle) == m_vehicles.end();
+    });
+}
+
+ZUN::CGameWorld* CXR_GraphicsManager::SetWorld(ZUN::Object* object)
+{
+    m_pWorld = object && object->GetClassId() == ZUN::CGameWorld::kClassId ? static_cast<ZUN::CGameWorld*>(object)
+                                                                           : nullptr;
+    return m_pWorld;
+}
+
+void CXR_GraphicsManager::SetUp()
+{
+    if (m_pWorld) m_pWorld->SetCockpitView(m_bCockpitView);
+    for (CXR_BaseVehicle* vehicle : m_vehicles)
+        if (vehicle) CreateBehaviourInputs(*vehicle);
+    for (auto& [flags, drawable] : m_drawables)
+        if (flags & kReshowAtSetUp) drawable->SetVisible(drawable->IsVisible());
+}
+
+void CXR_GraphicsManager::ReleaseInputs()
+{
+    for (CXR_BaseVehicle* vehicle : m_vehicles) {
+        if (!vehicle) continue;
+        for (int slot : {CXR_BaseVehicle::kSlotGraphic, CXR_BaseVehicle::kSlotCockpitGraphic,
+                         CXR_BaseVehicle::kSlotExtraGraphic}) {
+            auto* component = static_cast<GraphicComponentInterface*>(vehicle->GetComponent(slot));
+            if (!component) continue;
+            for (size_t i = 0; i < component->GetChildCount(); ++i)
+                if (GraphicComponentInterface* child = component->GetChildAt(i)) child->SetInput(nullptr);
+        }
+    }
+}
+
+void CXR_GraphicsManager::Reset()
+{
+    m_particles.GetEffectSlots().ResetAll();
+    ReleaseComponents();
+    for (auto& entry : m_drawables) {
+        entry.second->Reset();
+        MemDeleteObject(entry.second);
+    }
+    m_drawables.clear();
+    m_pFinishLines = nullptr;
+    m_pDrivePath = nullptr;
+    m_mirrors.clear();
+}
+
+// --- Scene components
+
+void CXR_GraphicsManager::AddComponentEntry(GraphicComponentInterface* component, uint32_t flags)
+{
+    if (!component) return;
+    m_components.emplace_back(flags, component);
+    std::swap(m_components.back(), m_components[m_enabledEntries]);
+    ++m_enabledEntries;
+}
+
+void CXR_GraphicsManager::DisableComponentEntry(GraphicComponentInterface* component)
+{
+    for (size_t i = 0; i < m_enabledEntries; ++i) {
+        if (m_components[i].second != component) continue;
+        std::swap(m_components[i], m_components[m_enabledEntries - 1]);
+        --m_enabledEntries;
+        return;
+    }
+}
+
+void CXR_GraphicsManager::ReleaseComponents()
+{
+    for (auto& entry : m_components) entry.second->Release();
+}
+
+void CXR_GraphicsManager::AddDrawable(RaceDrawable* drawable, uint32_t flags)
+{
+    if (drawable) m_drawables.emplace_back(flags, drawable);
+}
+
+CXR_DrawableLine* CXR_GraphicsManager::CreateDrawLine(float width, float height, const float* distances,
+                                                     size_t count, uint32_t colour, CollisionLib::Terrain* terrain,
+                                                     const CXR_SampledSpline& spline)
+{
+    if (!m_pFinishLines) {
+        m_pFinishLines = MemNew<CXR_DrawableLine>();
+        if (!m_pFinishLines) return nullptr;
+        AddDrawable(m_pFinishLines, 0);
+    }
+    m_pFinishLines->Create(width, height, distances, count, colour, terrain, spline);
+    return m_pFinishLines;
+}
+
+CXR_DrawableSpline* CXR_GraphicsManager::CreateDrivePath(const CXR_SampledSpline& spline, float width, float height)
+{
+    if (!m_pDrivePath) {
+        m_pDrivePath = MemNew<CXR_DrawableSpline>();
+        if (!m_pDrivePath) return nullptr;
+        AddDrawable(m_pDrivePath, 0);
+    }
+    m_pDrivePath->MakeSpline(spline, kDrivePathColour, width, height);
+    return m_pDrivePath;
+}
+
+// --- Mirrors
+
+ZUN::GMatrix CXR_GraphicsManager::ReflectionMatrix(const ZUN::GPlane& plane)
+{
+    const float length = std::sqrt(plane.a * plane.a + plane.b * plane.b + plane.c * plane.c);
+    if (!(length > 0.0f)) return ZUN::GMatrix::IDENTITY;
+    const float n[3] = {plane.a / length, plane.b / length, plane.c / length};
+    const float d = plane.d / length;
+    ZUN::GMatrix m;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) m.m[r][c] = (r == c ? 1.0f : 0.0f) - 2.0f * n[r] * n[c];
+        m.m[3][r] = -2.0f * d * n[r];
+    }
+    m.m[3][3] = 1.0f;
+    return m;
+}
+
+void CXR_GraphicsManager::UpdateMirrors()
+{
+    for (SMirror& mirror : m_mirrors) {
+        SVehicleFrame frame;
+        m_reader(*mirror.m_pVehicle, &frame);
+        const ZUN::GMatrix& body = frame.m_mBody;
+        ZUN::GVector3 point, normal;
+        mirror.m_vLocalPoint.TransformCoord(point, body);
+        mirror.m_vLocalNormal.TransformNormal(normal, body);
+        const ZUN::GPlane plane{normal.x, normal.y, normal.z, -normal.Dot(point)};
+        mirror.m_mReflection = ReflectionMatrix(plane);
+        const BehaviourInputVehicle* input =
+            InputOf<BehaviourInputVehicle>(Child(mirror.m_pVehicle->GetGraphicComponent(), kVehicleKey));
+        mirror.m_bActive = input && !input->m_bHidden;
+    }
+}
+
+// --- Track emitters and timed effects
+
+void CXR_GraphicsManager::AddEmitterEntry(ZUN::CPointEmitter* emitter, const ZUN::GVector3& position,
+                                          const float* range)
+{
+    if (emitter) m_emitters.push_back({emitter, position, range});
+}
+
+void CXR_GraphicsManager::UpdateEmitters()
+{
+    const ZUN::GVector3 eye{m_mCamera.m[3][0], m_mCamera.m[3][1], m_mCamera.m[3][2]};
+    for (const SEmitterEntry& entry : m_emitters) {
+        const float dx = entry.m_vPosition.x - eye.x, dy = entry.m_vPosition.y - eye.y,
+                    dz = entry.m_vPosition.z - eye.z;
+        const bool near = !entry.m_pRange || dx * dx + dy * dy + dz * dz <= *entry.m_pRange * *entry.m_pRange;
+        const bool seen = !m_pCamera || m_pCamera->GetFrustum().ContainsPoint(entry.m_vPosition);
+        if (near && seen)
+            entry.m_pEmitter->SwitchOn();
+        else
+            entry.m_pEmitter->SwitchOff();
+    }
+}
+
+void CXR_GraphicsManager::ConfigureTimedEffects(size_t entryCount, size_t vehicleCount, bool online)
+{
+    if (entryCount > 2 && entryCount == vehicleCount)
+        m_particles.SetEffectSlotCount(online ? kOnlineFieldEffects : kFieldEffects,
+                                       online ? kOnlineFieldEffectLife : kFieldEffectLife);
+    else
+        m_particles.SetEffectSlotCount(kFewEffects, kFewEffectLife);
+}
+
+void CXR_GraphicsManager::FollowCockpitView()
+{
+    if (!m_pCameraTarget || m_pCameraTarget->CockpitView == m_bCockpitView) return;
+    m_bCockpitView = m_pCameraTarget->CockpitView;
+    if (m_pWorld) m_pWorld->SetCockpitView(m_bCockpitView);
 }
 
 // --- Graphic modules
@@ -124,9 +318,21 @@ bool CXR_GraphicsManager::LoadModules(const char* path, std::string* reason)
     return true;
 }
 
-void CXR_GraphicsManager::Update(float time, float frameTime)
+void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
 {
-    for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(time, frameTime);
+    FollowCockpitView();
+    for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(frameTime, steppedTime);
+    for (CXR_BaseVehicle* vehicle : m_vehicles) {
+        if (!vehicle) continue;
+        SVehicleFrame frame;
+        m_reader(*vehicle, &frame);
+        FillBehaviourInputs(*vehicle, frame);
+    }
+    UpdateMirrors();
+    for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
+    m_particles.GetEffectSlots().Age(steppedTime);
+    if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
+    UpdateEmitters();
 }
 
 void CXR_GraphicsManager::AddUpdatedComponent(GraphicComponentInterface* component, int kind)
@@ -162,6 +368,14 @@ int CXR_GraphicsManager::FindUpdatedComponentKind(const GraphicComponentInterfac
 void CXR_GraphicsManager::Give(GraphicComponentInterface* component, GCLib::BehaviourInput* input)
 {
     if (!input) return;
+    // An input of ours that the component held is replaced: it goes now.
+    for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it) {
+        if (it->first == component && it->second == component->GetInput()) {
+            MemDeleteObject(it->second);
+            m_inputs.erase(it);
+            break;
+        }
+    }
     component->SetInput(input);
     m_inputs.emplace_back(component, input);
 }
@@ -170,7 +384,8 @@ void CXR_GraphicsManager::CreateBehaviourInputs(CXR_BaseVehicle& vehicle)
 {
     GraphicComponentInterface* graphics = vehicle.GetGraphicComponent();
     if (GraphicComponentInterface* body = Child(graphics, kVehicleKey)) {
-        if (!body->GetInput() || vehicle.FixedPlacement) {
+        // A remote car's input carries its network pose: it gets its own at every set-up.
+        if (!body->GetInput() || vehicle.FixedPlacement || vehicle.Remote) {
             auto* input = MemNew<BehaviourInputVehicle>();
             if (input) {
                 std::vector<GCLib::GraphicItem*> wheels;
@@ -244,7 +459,7 @@ void CXR_GraphicsManager::FillVehicleInput(CXR_BaseVehicle& vehicle, BehaviourIn
     }
     input.SceneSettings = m_pSceneSettings;
     input.m_bHidden = !vehicle.Visible || vehicle.CockpitView;
-    input.m_mWorld = vehicle.FixedPlacement ? input.StoredMatrix : frame.m_mBody;
+    input.m_mWorld = vehicle.FixedPlacement || vehicle.Remote ? input.StoredMatrix : frame.m_mBody;
     input.m_bFlag2 = vehicle.ActiveFlag;
     input.InputFlag = 1;
     input.Speed = frame.m_fSpeed;

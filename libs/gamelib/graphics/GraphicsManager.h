@@ -1,11 +1,14 @@
 // The race's graphics manager: gives every race vehicle's car body, crew and cockpit their
 // behaviour inputs when the race graphics are built, and fills them each frame from the
-// vehicle, its physics and its damage before the components update.
+// vehicle, its physics and its damage before the components update. It runs the race-wide
+// modules, the race drawables, the rear-view mirrors' reflections, the track emitters by
+// distance and the race's timed-effect slots, and gives everything back at a reset.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "libs/gamelib/ParticleEmitterPool.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
 #include "libs/genericlib/ObjectId.h"
@@ -13,6 +16,19 @@
 
 class CXR_BaseVehicle;
 class CXR_XmlElement;
+class CXR_DrawableLine;
+class CXR_DrawableSpline;
+class CXR_SampledSpline;
+class RaceDrawable;
+namespace CollisionLib {
+class Terrain;
+}
+namespace ZUN {
+class CCamera;
+class CGameWorld;
+class CPointEmitter;
+class Object;
+} // namespace ZUN
 namespace GCLib {
 class BehaviourInput;
 class BehaviourInputVehicle;
@@ -71,7 +87,29 @@ public:
     static const ZUN::CObjectId kCockpitKey;
     static const ZUN::CObjectId kHandsKey;
 
-    CXR_GraphicsManager() = default;
+    // An entry flag: the set-up re-applies the drawable's visibility.
+    static constexpr uint32_t kReshowAtSetUp = 1u << 2;
+    // The race's timed effects: a race of more than two cars and no ghosts keeps 21 (8
+    // online) for 5 s (3 s online); any other keeps 2 for 1,000,000 s.
+    static constexpr int kFieldEffects = 21;
+    static constexpr int kOnlineFieldEffects = 8;
+    static constexpr float kFieldEffectLife = 5.0f;
+    static constexpr float kOnlineFieldEffectLife = 3.0f;
+    static constexpr int kFewEffects = 2;
+    static constexpr float kFewEffectLife = 1000000.0f;
+
+    // A rear-view mirror of a vehicle: a plane in the body's frame, and what the frame
+    // update makes of it.
+    struct SMirror {
+        CXR_BaseVehicle* m_pVehicle = nullptr;
+        ZUN::GVector3 m_vLocalPoint;
+        ZUN::GVector3 m_vLocalNormal{0.0f, 0.0f, -1.0f};
+        ZUN::GMatrix m_mReflection = ZUN::GMatrix::IDENTITY;
+        bool m_bActive = false;
+    };
+
+    // `parameter` is what the builder was given (the race's participant count).
+    explicit CXR_GraphicsManager(int parameter = 0) : m_iParameter(parameter) {}
     CXR_GraphicsManager(const CXR_GraphicsManager&) = delete;
     CXR_GraphicsManager& operator=(const CXR_GraphicsManager&) = delete;
     // Takes every input it made back from its component and deletes it.
@@ -99,19 +137,22 @@ public:
 
     // --- Race-wide graphic modules (owned, deleted with the manager)
     // The race's module file.
-    static constexpr const char* kModulesFile = "Data/GraphicManager.xml";
+    static constexpr const char* kModulesFile = kGraphicModulesFile;
     // A new module of the class, appended to the list; null when the list has one of that
     // id already or the registry makes none.
     GraphicModule::IGraphicModule* CreateModule(uint64_t id);
     // Every "Module" child of the file's root: the hash of its "ClassId" finds or creates
     // the module, which reads the element. False, with the file and why in `reason`, when
     // the document does not load (no module is made then).
-    bool LoadModules(const char* path, std::string* reason);
+    bool LoadModules(const char* path, std::string* reason) override;
     void LoadModules(const CXR_XmlElement* root);
     ClassIdList& GetModules() { return m_modules; }
     const ClassIdList& GetModules() const { return m_modules; }
-    // The frame: every module's update in list order.
-    void Update(float time, float frameTime);
+    // The frame, in order: the camera-target vehicle's cockpit view to the world, every
+    // module's update in list order, each vehicle's inputs filled from its physics, the
+    // mirrors, every drawable, the timed effects aged by the stepped time, the camera's
+    // matrix and frustum copied, then the track emitters switched by distance and view.
+    void Update(float frameTime, float steppedTime) override;
     // Components the race updates besides the vehicles', with their kind (4 ghost cars,
     // 12 ghost driver names); a component is listed once.
     void AddUpdatedComponent(GCLib::GraphicComponentInterface* component, int kind);
@@ -131,6 +172,75 @@ public:
     // Marks construction complete (the modules need nothing more of it).
     void CompleteConstruction() override { m_bConstructionComplete = true; }
     bool IsConstructionComplete() const { return m_bConstructionComplete; }
+    void TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t count) override;
+    size_t GetVehicleCount() const { return m_vehicles.size(); }
+
+    // --- The race's life
+    // Keeps the object as the race's world when it is a game world, else none; returns it.
+    ZUN::CGameWorld* SetWorld(ZUN::Object* object) override;
+    ZUN::CGameWorld* GetWorld() const { return m_pWorld; }
+    // The race's set-up: the world hears the cockpit view, every vehicle gets its inputs
+    // (a remote one a new body input), and the drawables marked for it re-apply their
+    // visibility.
+    void SetUp() override;
+    // Every child component of each vehicle's car, cockpit and extra graphics loses its
+    // input.
+    void ReleaseInputs();
+    // The race goes back to its start: the timed effects are freed, every scene component
+    // is released, the drawables reset and go, the mirrors are forgotten.
+    void Reset();
+    // How a vehicle's frame is read (the physics in the race).
+    void SetFrameReader(FrameReader reader) { m_reader = reader ? reader : &CXR_GraphicsManager::ReadVehicleFrame; }
+    // The vehicle whose cockpit view the world follows; null for none.
+    void SetCameraTarget(CXR_BaseVehicle* vehicle) { m_pCameraTarget = vehicle; }
+    // The camera whose matrix and frustum the frame copies; null for none.
+    void SetCamera(const ZUN::CCamera* camera) { m_pCamera = camera; }
+    const ZUN::GMatrix& GetCameraMatrix() const { return m_mCamera; }
+
+    // --- Scene components: entries 0 to the enabled count - 1 are the enabled ones.
+    void AddComponentEntry(GCLib::GraphicComponentInterface* component, uint32_t flags);
+    // Swaps an enabled component's entry out of the enabled part; nothing otherwise.
+    void DisableComponentEntry(GCLib::GraphicComponentInterface* component);
+    void ReleaseComponents();
+    size_t GetComponentEntryCount() const { return m_components.size(); }
+    size_t GetEnabledEntryCount() const { return m_enabledEntries; }
+    GCLib::GraphicComponentInterface* GetComponentEntry(size_t index) const
+    {
+        return index < m_components.size() ? m_components[index].second : nullptr;
+    }
+
+    // --- Drawables (owned)
+    void AddDrawable(RaceDrawable* drawable, uint32_t flags);
+    size_t GetDrawableCount() const { return m_drawables.size(); }
+    // The finish lines: the race's line drawable (made on first use) gets its bands; the
+    // race asks for width 1, height 0.05 and colour kFinishLineColour.
+    static constexpr uint32_t kFinishLineColour = 0x78C8C8C8u; // (200, 200, 200, 120) as ARGB
+    CXR_DrawableLine* CreateDrawLine(float width, float height, const float* distances, size_t count,
+                                     uint32_t colour, CollisionLib::Terrain* terrain, const CXR_SampledSpline& spline);
+    // The drive path along the spline (replacing an earlier one), half transparent white.
+    static constexpr uint32_t kDrivePathColour = 0x80FFFFFFu;
+    CXR_DrawableSpline* CreateDrivePath(const CXR_SampledSpline& spline, float width, float height);
+    CXR_DrawableLine* GetFinishLines() const { return m_pFinishLines; }
+    CXR_DrawableSpline* GetDrivePath() const { return m_pDrivePath; }
+
+    // --- Mirrors
+    void AddMirror(const SMirror& mirror) { m_mirrors.push_back(mirror); }
+    const SMirror& GetMirror(size_t index) const { return m_mirrors[index]; }
+    size_t GetMirrorCount() const { return m_mirrors.size(); }
+    // Each mirror's reflection through its plane placed with the vehicle's body; active
+    // while the vehicle's car body shows.
+    void UpdateMirrors();
+    // The reflection through the plane (normalised here): I - 2nn' with translation -2dn.
+    static ZUN::GMatrix ReflectionMatrix(const ZUN::GPlane& plane);
+
+    // --- Track emitters and timed effects
+    // The emitter at the position is switched on only near enough to the camera (no range:
+    // any distance) and inside its view; `range` stays the caller's.
+    void AddEmitterEntry(ZUN::CPointEmitter* emitter, const ZUN::GVector3& position, const float* range);
+    size_t GetEmitterEntryCount() const { return m_emitters.size(); }
+    void ConfigureTimedEffects(size_t entryCount, size_t vehicleCount, bool online);
+    ParticleEmitterPool& GetParticles() { return m_particles; }
+    int GetParameter() const { return m_iParameter; }
 
 private:
     void FillVehicleInput(CXR_BaseVehicle& vehicle, GCLib::BehaviourInputVehicle& input, const SVehicleFrame& frame);
@@ -142,6 +252,14 @@ private:
     static void FillWheels(const GCLib::GraphicComponentVehicle& body, GCLib::BehaviourInputVehicle& input,
                            const SVehicleFrame& frame);
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
+    void UpdateEmitters();
+    void FollowCockpitView();
+
+    struct SEmitterEntry {
+        ZUN::CPointEmitter* m_pEmitter;
+        ZUN::GVector3 m_vPosition;
+        const float* m_pRange;
+    };
 
     RenderLib::SceneEnvSettings* m_pSceneSettings = nullptr;
     RenderLib::RenderTargetInterface* m_pRenderTargets = nullptr;
@@ -152,4 +270,20 @@ private:
     bool m_bPhantomsVisible = false;
     bool m_bPhantomSplineVisible = true;
     bool m_bConstructionComplete = false;
+    int m_iParameter = 0;
+    std::vector<CXR_BaseVehicle*> m_vehicles;
+    ZUN::CGameWorld* m_pWorld = nullptr;
+    FrameReader m_reader = &CXR_GraphicsManager::ReadVehicleFrame;
+    CXR_BaseVehicle* m_pCameraTarget = nullptr;
+    bool m_bCockpitView = false;
+    const ZUN::CCamera* m_pCamera = nullptr;
+    ZUN::GMatrix m_mCamera = ZUN::GMatrix::IDENTITY;
+    std::vector<std::pair<uint32_t, GCLib::GraphicComponentInterface*>> m_components;
+    size_t m_enabledEntries = 0;
+    std::vector<std::pair<uint32_t, RaceDrawable*>> m_drawables;
+    CXR_DrawableLine* m_pFinishLines = nullptr; // in m_drawables
+    CXR_DrawableSpline* m_pDrivePath = nullptr; // in m_drawables
+    std::vector<SMirror> m_mirrors;
+    std::vector<SEmitterEntry> m_emitters;
+    ParticleEmitterPool m_particles;
 };

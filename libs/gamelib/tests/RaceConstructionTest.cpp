@@ -26,6 +26,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceOnline.h"
 #include "libs/genericlib/Memory.h"
@@ -249,6 +250,77 @@ TEST_F(TrackBuild, TheSixStepsRunInTheirOrderAndTheLastCompletesTheRaceGraphics)
     EXPECT_EQ(previous, 6u);
     EXPECT_EQ(QEL_FinalStep::FindHumanVehicle(*data), data->m_pRace->GetVehicleManager()->GetVehicle(0))
         << "the first participant is the local human";
+}
+
+// Race graphics made by a builder: what the race tells them, in order.
+class RecordingGraphics : public RaceConstruction::RaceGraphics {
+public:
+    explicit RecordingGraphics(std::vector<std::string>* log) : m_log(log) {}
+    ~RecordingGraphics() override { m_log->push_back("deleted"); }
+    GraphicModule::IGraphicModule* FindModule(uint64_t) override { return nullptr; }
+    bool DeleteModule(uint64_t) override { return false; }
+    void CompleteConstruction() override { m_log->push_back("complete"); }
+    void TakeVehicles(CXR_BaseVehicle* const*, size_t count) override
+    {
+        m_log->push_back("vehicles " + std::to_string(count));
+    }
+    ZUN::CGameWorld* SetWorld(ZUN::Object* object) override
+    {
+        m_log->push_back(object && object->GetClassId() == ZUN::CGameWorld::kClassId ? "world" : "other");
+        return nullptr;
+    }
+    bool LoadModules(const char* path, std::string*) override
+    {
+        m_log->push_back(path);
+        return true;
+    }
+    void SetUp() override { m_log->push_back("set up"); }
+    void Update(float, float) override { ++frames; }
+    int frames = 0;
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+class RecordingBuilder : public RaceConstruction::RaceGraphicsBuilder {
+public:
+    RaceConstruction::RaceGraphics* Create(int parameter) override
+    {
+        log.push_back("made for " + std::to_string(parameter));
+        made = MemNew<RecordingGraphics>(&log);
+        return made;
+    }
+    std::vector<std::string> log;
+    RecordingGraphics* made = nullptr;
+};
+
+TEST_F(TrackBuild, TheRaceOwnsTheGraphicsItsBuilderMakesAndDrivesThemThroughItsLife)
+{
+    RecordingBuilder builder;
+    RaceConstruction::RaceGraphicsBuilder* before = RaceConstruction::RaceGraphicsBuilder::GetInstalled();
+    RaceConstruction::RaceGraphicsBuilder::Install(&builder);
+    Scene(kWholeTrack);
+    Build();
+    RaceConstruction::RaceGraphicsBuilder::Install(before);
+    ASSERT_FALSE(data->IsFailed()) << data->m_report;
+    ASSERT_NE(builder.made, nullptr);
+    EXPECT_EQ(data->m_pRace->GetVehicleManager()->GetRaceGraphics(), builder.made);
+    // The race starts once during its construction; the final step completes the race's own
+    // graphics when the factory was given none.
+    const std::vector<std::string> built = {"made for 3", "vehicles 3", "world", "Data/GraphicManager.xml",
+                                            "set up", "complete"};
+    EXPECT_EQ(builder.log, built);
+
+    data->m_pRace->Start(0);
+    data->m_pRace->Start(1);
+    data->m_pRace->Update(0, 0.02f, 0.02f);
+    data->m_pRace->Update(0, 0.02f, 0.02f);
+    EXPECT_EQ(builder.made->frames, 2);
+    RaceConstruction::ReleaseRaceData(data);
+    data = nullptr;
+    std::vector<std::string> lived = built;
+    lived.push_back("deleted");
+    EXPECT_EQ(builder.log, lived) << "set up at the first start only, deleted with the race's vehicles";
 }
 
 TEST_F(TrackBuild, OnlyTheTransferStepMakesTheRaceCurrentAtItsHook)

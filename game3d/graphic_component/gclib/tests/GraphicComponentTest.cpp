@@ -298,3 +298,31 @@ TEST(ComponentFactory, RefusedFilesAndUnknownClassesMakeNothing)
 }
 
 } // namespace
+
+TEST(ComponentState, ANewComponentAnswersItsStartingStates)
+{
+    GraphicComponent component;
+    EXPECT_EQ(component.GetSecondState(), 2u);
+    EXPECT_EQ(component.GetStateFlag(), 0u);
+    EXPECT_EQ(component.GetFirstStateByte(), 0u);
+    component.SetFirstState(0x1FFu);
+    EXPECT_EQ(component.GetFirstStateByte(), 0xFFu) << "only the low byte";
+    component.SetSecondState(0x12345678u);
+    EXPECT_EQ(component.GetSecondState(), 0x12345678u) << "all 32 bits";
+}
+
+TEST(ComponentState, ItemsAreFoundByIdOrNameAtTheirPlaceInTheTable)
+{
+    GraphicComponent component;
+    for (const char* name : {"HOOD", "WHEEL_FL", "DOOR"}) component.AddItem(name, {}, "", GraphicItem::kClassId);
+    // The table runs in id order: each item's index is where the table holds it.
+    for (const char* name : {"HOOD", "WHEEL_FL", "DOOR"}) {
+        const int32_t index = component.FindItemByName(name);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(component.GetItemAt(size_t(index)), component.FindItem(Hash64(name))) << name;
+        EXPECT_EQ(component.FindItemById(Hash64(name)), index) << name;
+    }
+    EXPECT_EQ(component.FindItemByName("ROOF"), -1);
+    EXPECT_EQ(component.FindItemById(0), -1);
+    EXPECT_EQ(GraphicComponent().FindItemByName("HOOD"), -1) << "an empty table";
+}

@@ -1,0 +1,365 @@
+// The race graphics manager over a race: the world it accepts, the set-up of every vehicle,
+// the frame (vehicles, mirrors, drawables, timed effects, track emitters), the scene
+// component entries, the reset, and the builder the vehicle manager uses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
+#include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
+#include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/gamelib/RaceGraphicsBuilder.h"
+#include "libs/gamelib/graphics/GraphicsManager.h"
+#include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
+#include "libs/gamelib/graphics/RaceDrawable.h"
+#include "libs/genericlib/Memory.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PointEmitter.h"
+
+using GCLib::BehaviourInputVehicle;
+using GCLib::CockpitBehaviourInput;
+
+namespace {
+
+class Part : public GCLib::OwnedGraphicComponent<CXR_BaseVehicle> {
+public:
+    void Release() override { ++released; }
+    int released = 0;
+};
+
+// A race car with its body and crew but no cockpit.
+struct Car {
+    Car()
+    {
+        vehicle.SetGraphicComponent(&car);
+    }
+    BehaviourInputVehicle* Body() { return static_cast<BehaviourInputVehicle*>(body.GetInput()); }
+
+    GCLib::GraphicComponentVehicle body;
+    Part driver, codriver;
+    GameGraphicVehicle car{&body, &driver, &codriver};
+    CXR_BaseVehicle vehicle{"NoComponentsForGraphicsTests.xml"};
+};
+
+// Each vehicle's frame: its body placed at the x of its `GraphicsIndex`.
+void PlacedFrame(const CXR_BaseVehicle& vehicle, CXR_GraphicsManager::SVehicleFrame* frame)
+{
+    *frame = CXR_GraphicsManager::SVehicleFrame{};
+    frame->m_bHasPhysics = true;
+    frame->m_mBody.m[3][0] = float(vehicle.GraphicsIndex);
+    frame->m_fSpeed = 10.0f;
+}
+
+class CountingDrawable : public RaceDrawable {
+public:
+    explicit CountingDrawable(std::vector<const char*>* log) : m_log(log) {}
+    ~CountingDrawable() override { m_log->push_back("gone"); }
+    void Update(float, float stepped, const ZUN::CCamera*) override
+    {
+        m_log->push_back("update");
+        lastStep = stepped;
+    }
+    void Reset() override { m_log->push_back("reset"); }
+    void SetVisible(bool visible) override
+    {
+        m_log->push_back("visible");
+        RaceDrawable::SetVisible(visible);
+    }
+    float lastStep = 0.0f;
+
+private:
+    std::vector<const char*>* m_log;
+};
+
+} // namespace
+
+TEST(RaceGraphics, OnlyAGameWorldIsKept)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    ZUN::CCamera other;
+    CXR_GraphicsManager graphics;
+    EXPECT_EQ(graphics.SetWorld(world), world);
+    EXPECT_EQ(graphics.GetWorld(), world);
+    EXPECT_EQ(graphics.SetWorld(&other), nullptr);
+    EXPECT_EQ(graphics.GetWorld(), nullptr) << "another class clears the world";
+    EXPECT_EQ(graphics.SetWorld(nullptr), nullptr);
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(RaceGraphics, TheSetUpGivesAVehicleWithoutCockpitItsThreeInputs)
+{
+    Car c;
+    CXR_BaseVehicle* vehicles[] = {&c.vehicle};
+    CXR_GraphicsManager graphics;
+    graphics.TakeVehicles(vehicles, 1);
+    graphics.SetUp();
+    ASSERT_NE(c.Body(), nullptr);
+    EXPECT_EQ(c.Body()->GetClassId(), BehaviourInputVehicle::kClassId);
+    ASSERT_NE(c.driver.GetInput(), nullptr);
+    ASSERT_NE(c.codriver.GetInput(), nullptr);
+    EXPECT_EQ(c.driver.GetInput()->GetClassId(), CockpitBehaviourInput::kClassId);
+    EXPECT_EQ(c.codriver.GetInput()->GetClassId(), CockpitBehaviourInput::kClassId);
+
+    BehaviourInputVehicle* first = c.Body();
+    graphics.SetUp();
+    EXPECT_EQ(c.Body(), first) << "a local car keeps its input";
+
+    graphics.ReleaseInputs();
+    EXPECT_EQ(c.body.GetInput(), nullptr);
+    EXPECT_EQ(c.driver.GetInput(), nullptr);
+    EXPECT_EQ(c.codriver.GetInput(), nullptr);
+}
+
+TEST(RaceGraphics, ARemoteCarGetsANewInputAtEachSetUpAndShowsItsNetworkPose)
+{
+    Car c;
+    c.vehicle.Remote = true;
+    c.vehicle.GraphicsIndex = 40;
+    CXR_BaseVehicle* vehicles[] = {&c.vehicle};
+    CXR_GraphicsManager graphics;
+    graphics.SetFrameReader(&PlacedFrame);
+    graphics.TakeVehicles(vehicles, 1);
+    graphics.SetUp();
+    ASSERT_NE(c.Body(), nullptr);
+    c.Body()->StoredMatrix.m[3][2] = -9.0f;
+    graphics.Update(0.02f, 0.02f);
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][2], -9.0f) << "the network pose";
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][0], 0.0f) << "not the physics body";
+
+    graphics.SetUp();
+    ASSERT_NE(c.Body(), nullptr);
+    EXPECT_FLOAT_EQ(c.Body()->StoredMatrix.m[3][2], 0.0f) << "a fresh input, whatever its address";
+
+    c.vehicle.Remote = false;
+    graphics.Update(0.02f, 0.02f);
+    EXPECT_FLOAT_EQ(c.Body()->m_mWorld.m[3][0], 40.0f) << "a local car follows its physics";
+}
+
+TEST(RaceGraphics, TheFrameFillsEveryVehicleAndFollowsTheTargetsCockpitView)
+{
+    Car a, b;
+    a.vehicle.GraphicsIndex = 3;
+    b.vehicle.GraphicsIndex = 8;
+    CXR_BaseVehicle* vehicles[] = {&a.vehicle, &b.vehicle};
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ZUN::ObjectRef::AddRef(world);
+    {
+        CXR_GraphicsManager graphics;
+        graphics.SetWorld(world);
+        graphics.SetFrameReader(&PlacedFrame);
+        graphics.TakeVehicles(vehicles, 2);
+        graphics.SetCameraTarget(&b.vehicle);
+        graphics.SetUp();
+        EXPECT_EQ(world->GetCockpitRequest(), 0) << "the set-up tells the world the view: outside";
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_FLOAT_EQ(a.Body()->m_mWorld.m[3][0], 3.0f);
+        EXPECT_FLOAT_EQ(b.Body()->m_mWorld.m[3][0], 8.0f);
+        EXPECT_FLOAT_EQ(static_cast<CockpitBehaviourInput*>(b.driver.GetInput())->Speed, 10.0f);
+
+        b.vehicle.CockpitView = true;
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetCockpitRequest(), 1);
+        b.vehicle.CockpitView = false;
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetCockpitRequest(), 0);
+
+        graphics.TakeVehicles(nullptr, 0);
+        EXPECT_EQ(graphics.GetVehicleCount(), 0u);
+        b.vehicle.CockpitView = true;
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetCockpitRequest(), 0) << "a vehicle that went is no longer followed";
+    }
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(RaceGraphics, DisablingAnEntryThatIsNotEnabledChangesNothing)
+{
+    Part p1, p2, p3, outsider;
+    CXR_GraphicsManager graphics;
+    graphics.AddComponentEntry(&p1, 0);
+    graphics.AddComponentEntry(&p2, 0);
+    graphics.AddComponentEntry(&p3, 0);
+    ASSERT_EQ(graphics.GetEnabledEntryCount(), 3u);
+
+    graphics.DisableComponentEntry(&p1);
+    EXPECT_EQ(graphics.GetEnabledEntryCount(), 2u);
+    EXPECT_EQ(graphics.GetComponentEntry(2), &p1) << "swapped past the last enabled entry";
+    EXPECT_EQ(graphics.GetComponentEntry(0), &p3);
+
+    for (GCLib::GraphicComponentInterface* again : {static_cast<GCLib::GraphicComponentInterface*>(&p1),
+                                                    static_cast<GCLib::GraphicComponentInterface*>(&outsider)}) {
+        graphics.DisableComponentEntry(again);
+        EXPECT_EQ(graphics.GetEnabledEntryCount(), 2u);
+        EXPECT_EQ(graphics.GetComponentEntry(0), &p3);
+        EXPECT_EQ(graphics.GetComponentEntry(1), &p2);
+        EXPECT_EQ(graphics.GetComponentEntry(2), &p1);
+    }
+
+    graphics.AddComponentEntry(&outsider, 0);
+    EXPECT_EQ(graphics.GetEnabledEntryCount(), 3u);
+    EXPECT_EQ(graphics.GetComponentEntry(2), &outsider) << "a new entry joins the enabled part";
+    EXPECT_EQ(graphics.GetComponentEntry(3), &p1);
+
+    graphics.Reset();
+    for (Part* p : {&p1, &p2, &p3, &outsider}) EXPECT_EQ(p->released, 1) << "the reset releases every entry";
+}
+
+TEST(RaceGraphics, TimedEffectsFollowTheFieldSize)
+{
+    struct Case {
+        size_t entries, vehicles;
+        bool online;
+        int items;
+        float life;
+    };
+    const Case cases[] = {
+        {2, 2, false, 2, 1000000.0f}, {10, 10, false, 21, 5.0f}, {10, 10, true, 8, 3.0f},
+        {3, 3, false, 21, 5.0f},      {3, 4, false, 2, 1000000.0f}, // ghosts in the race
+    };
+    for (const Case& c : cases) {
+        CXR_GraphicsManager graphics;
+        graphics.ConfigureTimedEffects(c.entries, c.vehicles, c.online);
+        SlotPool& slots = graphics.GetParticles().GetEffectSlots();
+        EXPECT_EQ(slots.GetCapacity(0), c.items) << c.entries << " of " << c.vehicles;
+        EXPECT_FLOAT_EQ(slots.GetReleaseAge(), c.life) << c.entries << " of " << c.vehicles;
+    }
+}
+
+TEST(RaceGraphics, TimedEffectsAgeWithTheSteppedTimeAndGoAtTheReset)
+{
+    CXR_GraphicsManager graphics;
+    graphics.ConfigureTimedEffects(10, 10, false);
+    SlotPool& slots = graphics.GetParticles().GetEffectSlots();
+    int level = 0;
+    ASSERT_NE(slots.Allocate(&level), nullptr);
+    graphics.Update(1.0f, 4.0f);
+    EXPECT_EQ(slots.GetUsedCount(0), 1);
+    graphics.Update(1.0f, 1.5f);
+    EXPECT_EQ(slots.GetUsedCount(0), 0) << "older than 5 s by the stepped time";
+    ASSERT_NE(slots.Allocate(&level), nullptr);
+    graphics.Reset();
+    EXPECT_EQ(slots.GetUsedCount(0), 0);
+}
+
+TEST(RaceGraphics, TrackEmittersSwitchByRangeAndView)
+{
+    ZUN::CCamera camera;
+    camera.SetProjection(1.2f, 1.0f, 0.1f, 1000.0f);
+    // The eye at the origin looking down +z.
+    CXR_GraphicsManager graphics;
+    graphics.SetCamera(&camera);
+    struct Case {
+        ZUN::GVector3 at;
+        bool withRange;
+        bool on;
+    };
+    const float range = 50.0f;
+    const Case cases[] = {
+        {{0.0f, 0.0f, 60.0f}, true, false},  // visible but beyond its range
+        {{0.0f, 0.0f, 50.0f}, true, true},   // at its range
+        {{0.0f, 0.0f, 400.0f}, false, true}, // no range
+        {{0.0f, 0.0f, -20.0f}, true, false}, // near but behind the camera
+    };
+    std::vector<ZUN::CPointEmitter> emitters(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (i % 2) emitters[i].SwitchOn();
+        graphics.AddEmitterEntry(&emitters[i], cases[i].at, cases[i].withRange ? &range : nullptr);
+    }
+    graphics.Update(0.02f, 0.02f);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(emitters[i].IsSwitchedOn(), cases[i].on) << i;
+}
+
+TEST(RaceGraphics, TheMirrorReflectsThroughItsPlanePlacedWithTheBody)
+{
+    // A plane through (0, 0, 4) facing -z, car at x 3: n = (0, 0, -1), d = 4.
+    const ZUN::GMatrix m = CXR_GraphicsManager::ReflectionMatrix(ZUN::GPlane{0.0f, 0.0f, -2.0f, 8.0f});
+    const float expected[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 8, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 4; ++col) EXPECT_NEAR(m.m[r][col], expected[r][col], 1e-6f) << r << "," << col;
+
+    // A tilted plane: I - 2nn' with translation -2dn.
+    const float a = 0.6f, b = 0.8f, d = -2.5f;
+    const ZUN::GMatrix t = CXR_GraphicsManager::ReflectionMatrix(ZUN::GPlane{a, b, 0.0f, d});
+    EXPECT_NEAR(t.m[0][0], 1.0f - 2.0f * a * a, 1e-6f);
+    EXPECT_NEAR(t.m[0][1], -2.0f * a * b, 1e-6f);
+    EXPECT_NEAR(t.m[1][1], 1.0f - 2.0f * b * b, 1e-6f);
+    EXPECT_NEAR(t.m[2][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(t.m[3][0], -2.0f * a * d, 1e-6f);
+    EXPECT_NEAR(t.m[3][1], -2.0f * b * d, 1e-6f);
+    // A point on the plane stays; one off it goes to the other side.
+    ZUN::GVector3 on{a * -d, b * -d, 5.0f}, moved;
+    on.TransformCoord(moved, t);
+    EXPECT_NEAR(moved.x, on.x, 1e-5f);
+    EXPECT_NEAR(moved.y, on.y, 1e-5f);
+
+    Car c;
+    c.vehicle.GraphicsIndex = 3;
+    CXR_BaseVehicle* vehicles[] = {&c.vehicle};
+    CXR_GraphicsManager graphics;
+    graphics.SetFrameReader(&PlacedFrame);
+    graphics.TakeVehicles(vehicles, 1);
+    graphics.SetUp();
+    CXR_GraphicsManager::SMirror mirror;
+    mirror.m_pVehicle = &c.vehicle;
+    mirror.m_vLocalPoint = {1.0f, 0.0f, 0.0f};
+    mirror.m_vLocalNormal = {1.0f, 0.0f, 0.0f};
+    graphics.AddMirror(mirror);
+    graphics.Update(0.02f, 0.02f);
+    // The plane x = 4: a point at x 5 reflects to x 3.
+    ZUN::GVector3 p{5.0f, 1.0f, 2.0f}, r;
+    p.TransformCoord(r, graphics.GetMirror(0).m_mReflection);
+    EXPECT_NEAR(r.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(r.y, 1.0f, 1e-5f);
+    EXPECT_TRUE(graphics.GetMirror(0).m_bActive);
+    c.vehicle.Visible = false;
+    graphics.Update(0.02f, 0.02f);
+    EXPECT_FALSE(graphics.GetMirror(0).m_bActive) << "a hidden car's mirror rests";
+    graphics.TakeVehicles(nullptr, 0);
+    EXPECT_EQ(graphics.GetMirrorCount(), 0u) << "a mirror goes with its vehicle";
+}
+
+TEST(RaceGraphics, DrawablesUpdateEachFrameReshowAtSetUpAndGoAtTheReset)
+{
+    std::vector<const char*> log;
+    {
+        CXR_GraphicsManager graphics;
+        auto* marked = MemNew<CountingDrawable>(&log);
+        graphics.AddDrawable(marked, CXR_GraphicsManager::kReshowAtSetUp);
+        graphics.AddDrawable(MemNew<CountingDrawable>(&log), 0);
+        graphics.SetUp();
+        EXPECT_EQ(log, (std::vector<const char*>{"visible"})) << "only the marked drawable";
+        log.clear();
+        graphics.Update(0.02f, 0.5f);
+        EXPECT_EQ(log, (std::vector<const char*>{"update", "update"}));
+        EXPECT_FLOAT_EQ(marked->lastStep, 0.5f);
+        log.clear();
+        graphics.Reset();
+        EXPECT_EQ(log, (std::vector<const char*>{"reset", "gone", "reset", "gone"}));
+        EXPECT_EQ(graphics.GetDrawableCount(), 0u);
+        graphics.AddDrawable(MemNew<CountingDrawable>(&log), 0);
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<const char*>{"gone"})) << "the manager deletes what it still holds";
+}
+
+TEST(RaceGraphics, TheInstalledBuilderMakesTheRaceGraphics)
+{
+    RaceConstruction::RaceGraphicsBuilder* before = RaceConstruction::RaceGraphicsBuilder::GetInstalled();
+    CXR_GraphicsManagerBuilder::InstallDefault();
+    RaceConstruction::RaceGraphicsBuilder* builder = RaceConstruction::RaceGraphicsBuilder::GetInstalled();
+    ASSERT_NE(builder, nullptr);
+    RaceConstruction::RaceGraphics* made = builder->Create(7);
+    auto* graphics = dynamic_cast<CXR_GraphicsManager*>(made);
+    ASSERT_NE(graphics, nullptr);
+    EXPECT_EQ(graphics->GetParameter(), 7);
+    MemDeleteObject(made);
+    RaceConstruction::RaceGraphicsBuilder::Install(before);
+}
