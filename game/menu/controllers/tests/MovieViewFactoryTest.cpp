@@ -80,7 +80,7 @@ TEST(MovieViewFactory, EachNameReachesItsOwnRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DialogRowNumber(c.name), c.dialogRow);
-        EXPECT_EQ(OverprintRowNumber(c.name), c.dialogRow ? OverprintRowNumber(c.name) : c.overprintRow);
+        EXPECT_EQ(OverprintRowNumber(c.name), c.overprintRow);
         const MovieViewRow* row = c.dialogRow ? MovieViewFactory::FindMovieViewRow(c.name)
                                               : MovieViewFactory::FindOverprintViewRow(c.name);
         if (c.cls) {
