@@ -1,6 +1,7 @@
 // The creators the flow factory's tables hold: one instance a registered class, making a
 // new object of it from the engine allocator with the table's arguments; null when the
-// allocator refuses. The caller owns the result (MemDeleteObject).
+// allocator refuses, and null when the constructor fails (its block is given back, and the
+// flow goes on without the object). The caller owns the result (MemDeleteObject).
 #pragma once
 #include "fsm/FSMFactory.h"
 #include "fsm/MenuFSM.h"
@@ -20,7 +21,11 @@ State* CreateStateObject(MenuFSM* machine, const char* name, CMacroController* o
 
 template <typename T>
 ViewController* CreateControllerObject(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
-                                       IFSMTransitionHandler* labelTarget, CMacroController* owner)
+                                       IFSMTransitionHandler* labelTarget, CMacroController* owner) noexcept
 {
-    return MemNew<T>(page, registry, labelTarget, owner);
+    try {
+        return MemNew<T>(page, registry, labelTarget, owner);
+    } catch (...) {
+        return nullptr;
+    }
 }

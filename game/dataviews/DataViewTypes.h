@@ -11,5 +11,8 @@ inline constexpr ZUN::TypeDescriptor kSocialShareDataViewType{"SocialShareDataVi
 inline constexpr ZUN::TypeDescriptor kTimeAttackResultsDataViewType{"TimeAttackResultsDataView", nullptr};
 inline constexpr ZUN::TypeDescriptor kTournamentResultsDataViewType{"TournamentResultsDataView", nullptr};
 inline constexpr ZUN::TypeDescriptor kTournamentStandingsDataViewType{"TournamentStandingsDataView", nullptr};
+// The two global data views the rally box and the category selection pages share.
+inline constexpr ZUN::TypeDescriptor kBoxRally3dDataViewType{"BoxRally3dDataView", nullptr};
+inline constexpr ZUN::TypeDescriptor kCategorySelectionDataViewType{"CategorySelectionDataView", nullptr};
 
 } // namespace DataView

@@ -9,7 +9,7 @@
 #include "game/components/SettingsPropertiesCatalog.h"
 #include "game3d/graphic_component/gclib/BufferControllersManager.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/dialogs/DialogViewFactory.h"
+#include "game/registration/FrontEndCreatorRows.h"
 #include "game/flow/GDController.h"
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
@@ -366,7 +366,8 @@ void CXR_App::Init()
         report.Add("UI options", StepState::kFailed, notes);
     if (DialogManager* dialogs = DialogManager::GetInstance()) {
         dialogs->SetPlayer(m_pPlayer);
-        m_pPlayer->AttachCBView(&DialogViewFactory::MakeDialogView);
+        Registration::RegisterMovieViewCreators();
+        m_pPlayer->AttachCBView(&Registration::MakeMovieView);
         for (const char* file : {"Data\\SaveDialogs.xml", "Data\\OLDialogs.xml", "Data\\GenericDialogs.xml"}) {
             if (dialogs->LoadDialogDefinitions(file, &notes))
                 report.Add(std::string("dialogs ") + file, StepState::kDone, notes);

@@ -14,6 +14,7 @@
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
 #include "fsm/ProceedState.h"
+#include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/db/DataContentRegistry.h"
@@ -158,6 +159,8 @@ void CGDController::Init()
 void CGDController::RegisterPageCreators()
 {
     if (auto* factory = Widgets::Descriptors::CPageFactory::GetInstance()) Registration::RegisterPageCreators(*factory);
+    // The page controllers, made by class id when their pages open.
+    if (CFSMFactory* flows = CFSMFactory::GetInstance()) Registration::RegisterControllerCreators(*flows);
 }
 
 void CGDController::RegisterCareerPageCreators()

@@ -124,6 +124,18 @@ bool MetadataQuery::GetItemBool(const char* path, size_t index) const
     return n && n->IsTrue();
 }
 
+int32_t MetadataQuery::FirstResultInt(const MetadataObjectList& results)
+{
+    const std::optional<Number> n = ReadNumber(results.GetObject(0), results.GetProperty());
+    return n ? int32_t(n->integer) : 0;
+}
+
+float MetadataQuery::FirstResultFloat(const MetadataObjectList& results)
+{
+    const std::optional<Number> n = ReadNumber(results.GetObject(0), results.GetProperty());
+    return n ? float(n->real) : 0.0f;
+}
+
 int32_t MetadataQuery::GetItemInt(const char* path, size_t index) const
 {
     const std::optional<Number> n = ItemNumber(*this, path, index);

@@ -64,6 +64,12 @@ public:
     // the member (its own or inherited).
     bool HasRegisteredProperty(const char* name, const char* member) const;
 
+    // The first of a list of results read as a number (its member's kind); 0 when the list
+    // is empty or its member holds no single number. For readers that keep their own
+    // results.
+    static int32_t FirstResultInt(const MetadataObjectList& results);
+    static float FirstResultFloat(const MetadataObjectList& results);
+
     const MetadataObjectList& GetResults() const { return m_results; }
     MetadataObjectList& GetResults() { return m_results; }
     size_t GetCount() const { return m_results.GetCount(); }

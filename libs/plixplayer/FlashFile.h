@@ -109,6 +109,10 @@ public:
     // Gives back every pending action that targets the bookmark (its object is going).
     void PurgeActionsFor(const CXR_ZBookMark* target);
     CXR_ZAction* GetPendingActions() const { return m_pPending; }
+    // A byte the menu pages keep on their movie: set when a page with a panel animation is
+    // shown, cleared when the panel's clip reaches its end label. The player only keeps it.
+    void SetEndFlag(uint8_t flag) { m_uiEndFlag = flag; }
+    uint8_t GetEndFlag() const { return m_uiEndFlag; }
 
     // The script value stack: bounded, emptied after each pass over the pending actions.
     bool PushValue(const CXR_ZActionValue& v);
@@ -193,6 +197,7 @@ private:
     T* NewAction(CXR_ZBookMark* target);
 
     bool m_bAdvanceOne = false;
+    uint8_t m_uiEndFlag = 0;
     int32_t m_iKey;
     std::string m_sFileName;
     float m_fFrameRate = 30.0f;

@@ -1,6 +1,8 @@
 // A plug-in of a page built from descriptors.
 #include "libs/widget/Plugin.h"
 
+#include <algorithm>
+
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/DataRequesterFunctor.h"
 #include "libs/widget/TryGetValue.h"
@@ -8,7 +10,26 @@
 
 namespace Widgets {
 
-Plugin::Plugin(const char* name, View* owner) : m_szName(name ? name : ""), m_pOwner(owner) {}
+void PutPluginById(std::vector<std::pair<ZUN::CObjectId, Plugin*>>& table, Plugin* plugin)
+{
+    const ZUN::CObjectId& id = plugin->GetId();
+    auto at = std::lower_bound(table.begin(), table.end(), id,
+                               [](const auto& e, const ZUN::CObjectId& k) { return e.first.IsLess(k); });
+    if (at != table.end() && at->first.IsEqual(id)) at->second = plugin;
+    else table.insert(at, {id, plugin});
+}
+
+Plugin* FindPluginById(const std::vector<std::pair<ZUN::CObjectId, Plugin*>>& table, const ZUN::CObjectId& id)
+{
+    auto at = std::lower_bound(table.begin(), table.end(), id,
+                               [](const auto& e, const ZUN::CObjectId& k) { return e.first.IsLess(k); });
+    return at != table.end() && at->first.IsEqual(id) ? at->second : nullptr;
+}
+
+Plugin::Plugin(const char* name, View* owner)
+    : m_szName(name ? name : ""), m_oId(name && name[0] ? name : nullptr), m_pOwner(owner)
+{
+}
 
 Plugin::~Plugin()
 {
@@ -18,7 +39,22 @@ Plugin::~Plugin()
 
 void Plugin::AddPlugin(Plugin* plugin)
 {
-    if (plugin) m_aPlugins.push_back(plugin);
+    if (!plugin) return;
+    m_aPlugins.push_back(plugin);
+    PutPluginById(m_aPluginsById, plugin);
+}
+
+Plugin* Plugin::FindPlugin(const ZUN::CObjectId& id) const
+{
+    if (Plugin* direct = FindPluginById(m_aPluginsById, id)) return direct;
+    for (const auto& entry : m_aPluginsById)
+        if (Plugin* found = entry.second->FindPlugin(id)) return found;
+    return nullptr;
+}
+
+Plugin* Plugin::FindPlugin(const char* name) const
+{
+    return FindPlugin(ZUN::CObjectId(name && name[0] ? name : nullptr));
 }
 
 void Plugin::AddWidget(Widget* widget)

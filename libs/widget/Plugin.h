@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libs/genericlib/ObjectId.h"
@@ -40,11 +41,18 @@ public:
     Plugin& operator=(const Plugin&) = delete;
     virtual const ZUN::TypeDescriptor* GetTypeDescriptor() const { return &kType; }
 
-    // Owned from now on (null is ignored).
+    // Owned from now on (null is ignored). The lookup table keeps one plug-in per name: a
+    // later one of the same name takes the entry (both stay owned).
     void AddPlugin(Plugin* plugin);
     void AddWidget(Widget* widget);
     size_t GetPluginCount() const { return m_aPlugins.size(); }
     Plugin* GetPlugin(size_t i) const { return m_aPlugins[i]; }
+    // A plug-in below this one by name id: a direct one first, else the first found in the
+    // subtrees of its plug-ins taken in ascending id order (depth first). Allocates nothing.
+    Plugin* FindPlugin(const ZUN::CObjectId& id) const;
+    // The same by name (null and "" are the unnamed plug-in's).
+    Plugin* FindPlugin(const char* name) const;
+    const ZUN::CObjectId& GetId() const { return m_oId; }
     size_t GetWidgetCount() const { return m_aWidgets.size(); }
     Widget* GetWidget(size_t i) const { return m_aWidgets[i]; }
     // A named movie object offered to its widgets, then to its plug-ins; true when taken.
@@ -87,12 +95,19 @@ private:
     bool OnVisibleData(DataView::IModel* model);
 
     ZUN::TString m_szName;
+    ZUN::CObjectId m_oId;
     View* m_pOwner;
     std::vector<Plugin*> m_aPlugins;
+    std::vector<std::pair<ZUN::CObjectId, Plugin*>> m_aPluginsById; // sorted by id
     std::vector<Widget*> m_aWidgets;
     std::vector<std::string> m_aSaveData;
     DataView::DataPropertyTable m_oData;
     bool m_bVisible = true;
 };
+
+// The sorted (name id -> plug-in) tables of views and plug-ins: enter (replacing the entry
+// of the same id) and binary-search.
+void PutPluginById(std::vector<std::pair<ZUN::CObjectId, Plugin*>>& table, Plugin* plugin);
+Plugin* FindPluginById(const std::vector<std::pair<ZUN::CObjectId, Plugin*>>& table, const ZUN::CObjectId& id);
 
 } // namespace Widgets

@@ -365,8 +365,8 @@ void View::DetachSubtree()
 void View::AddPlugin(Plugin* plugin)
 {
     if (!plugin) return;
-    PutById(m_aPlugins, m_aReplacedPlugins, plugin,
-            [](const Plugin& p) { return ZUN::CObjectId(std::string_view(p.GetName())); });
+    PutById(m_aPlugins, m_aReplacedPlugins, plugin, [](const Plugin& p) { return p.GetId(); });
+    PutPluginById(m_aPluginsById, plugin);
     BindPlacedObjects(*plugin);
 }
 
@@ -400,14 +400,6 @@ Widget* View::FindWidgetByPath(std::string_view path) const
 
 namespace {
 
-Plugin* FindPluginIn(Plugin* plugin, const ZUN::CObjectId& id)
-{
-    if (ZUN::CObjectId(std::string_view(plugin->GetName())).IsEqual(id)) return plugin;
-    for (size_t i = 0; i < plugin->GetPluginCount(); ++i)
-        if (Plugin* found = FindPluginIn(plugin->GetPlugin(i), id)) return found;
-    return nullptr;
-}
-
 const char* ActionOf(const Widget* widget)
 {
     const char* action = widget ? widget->GetAction() : nullptr;
@@ -431,9 +423,10 @@ Widget* FindWidgetInPlugin(const Plugin& plugin, const char* name)
 
 Plugin* View::FindPlugin(const char* name) const
 {
-    const ZUN::CObjectId id(name ? name : "");
-    for (Plugin* plugin : m_aPlugins)
-        if (Plugin* found = FindPluginIn(plugin, id)) return found;
+    const ZUN::CObjectId id(name && name[0] ? name : nullptr);
+    if (Plugin* direct = FindPluginById(m_aPluginsById, id)) return direct;
+    for (const auto& entry : m_aPluginsById)
+        if (Plugin* found = entry.second->FindPlugin(id)) return found;
     return nullptr;
 }
 

@@ -160,7 +160,9 @@ public:
     // Parts split at "/": the first by FindWidget, each next among the children of the one
     // found so far; null as soon as one is missing.
     Widget* FindWidgetByPath(std::string_view path) const;
-    // A plug-in of this view by name, then inside its plug-ins.
+    // A plug-in of this view by name: a direct one first (binary search by name id), else
+    // the first found below its plug-ins taken in ascending id order (Plugin::FindPlugin).
+    // Null and "" name the unnamed plug-in; allocates nothing.
     Plugin* FindPlugin(const char* name) const;
     // The action of the widget of that name (own widgets, then the plug-ins', then the child
     // views'); null when none is found or its action is empty.
@@ -376,6 +378,7 @@ private:
     CXR_ZPlayer* m_pPlayer = nullptr;
     std::vector<View*> m_aChildViews;
     std::vector<Plugin*> m_aPlugins;
+    std::vector<std::pair<ZUN::CObjectId, Plugin*>> m_aPluginsById; // sorted by id
     std::vector<Widget*> m_aWidgets;
     // Entries replaced by a child of the same name: still the view's until it goes.
     std::vector<View*> m_aReplacedViews;

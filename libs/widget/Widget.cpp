@@ -122,11 +122,15 @@ void Widget::AddChild(Widget* child)
 
 Widget* Widget::FindChild(const char* name) const
 {
-    const ZUN::CObjectId id(name && name[0] ? name : nullptr);
+    return FindChild(ZUN::CObjectId(name && name[0] ? name : nullptr));
+}
+
+Widget* Widget::FindChild(const ZUN::CObjectId& id) const
+{
     const size_t i = FindChildIndex(id);
     if (i < m_aChildren.size() && m_aChildren[i].key == id) return m_aChildren[i].child.get();
     for (const ChildEntry& e : m_aChildren)
-        if (Widget* w = e.child->FindChild(name)) return w;
+        if (Widget* w = e.child->FindChild(id)) return w;
     return nullptr;
 }
 

@@ -79,8 +79,11 @@ public:
     // make widgets); links it into this widget's chain of bindings. A child of the same
     // name replaces (and destroys) the one before.
     void AddChild(Widget* child);
-    // A direct child first, then the children's subtrees in table order.
+    // A direct child first, then the children's subtrees in table order (ascending id),
+    // depth first. Null and "" name the unnamed widget; allocates nothing.
     Widget* FindChild(const char* name) const;
+    // The same by name id (the name is hashed once for the whole search).
+    Widget* FindChild(const ZUN::CObjectId& id) const;
     size_t GetChildCount() const { return m_aChildren.size(); }
     // The direct child of that id (no deeper), or null.
     Widget* FindDirectChild(const ZUN::CObjectId& id) const;

@@ -1,0 +1,46 @@
+// The common operations of the front-end page controllers.
+#include "game/menu/controllers/ControllerFrame.h"
+
+#include <string_view>
+
+#include "game/menu/controllers/FrontEndIds.h"
+
+namespace FrontEnd {
+
+bool EventIs(const char* event, const char* expected, EventCase rule)
+{
+    if (!event || !expected) return false;
+    const EventName name(event);
+    const std::string_view want(expected);
+    if (rule == EventCase::kAnyCase) return ZUN::EqualsNoCaseAscii(name.view(), want);
+    return name.view() == want;
+}
+
+bool FireLabel(ViewController& controller, const char* label)
+{
+    if (!label) return false;
+    const LabelName fixed(label);
+    return controller.FireLabel(fixed.c_str());
+}
+
+void RefreshPage(ViewController& controller)
+{
+    controller.SendEvent(ViewController::kRefreshEvent, ZUN::GVariant(), ZUN::CObjectId());
+}
+
+void PostLayerMessage(ViewController& controller, const char* message, const char* targetPage,
+                      ZUN::CXR_MetadataRegistryContext* registry, const char* text)
+{
+    if (!message || !targetPage) return;
+    controller.NotifyListeners(ZUN::CObjectId(message), registry, text, ZUN::CObjectId(targetPage));
+}
+
+CMacroController* GetCheckedOwner(const ViewController& controller, const ZUN::TypeDescriptor& expected)
+{
+    CMacroController* owner = controller.GetOwner();
+    if (!owner) return nullptr;
+    const ZUN::TypeDescriptor& type = owner->GetType();
+    return type.IsA(expected) || expected.IsA(type) ? owner : nullptr;
+}
+
+} // namespace FrontEnd

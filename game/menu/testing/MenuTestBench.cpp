@@ -1,0 +1,239 @@
+// The menu test bench.
+#include "game/menu/testing/MenuTestBench.h"
+
+#include <cstdio>
+
+#include "cmake/TestTempFolder.h"
+#include "fsm/LayerManager.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/State.h"
+#include "fsm/ViewLayer.h"
+#include "fsm/ZFSMMenuTransitionBehaviour.h"
+#include "game/menu/views/RegistryPathReader.h"
+#include "game/registration/FrontEndCreatorRows.h"
+#include "game/registration/PageCreatorRows.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/View.h"
+#include "libs/xmllib/XmlMng.h"
+
+namespace FrontEnd {
+
+namespace {
+
+// The fixture files are XML text; the game reads the same rules from their images.
+class ParseXml {
+public:
+    ParseXml() : m_saved(GetXmlManager()->GetOptions()) { GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml); }
+    ~ParseXml() { GetXmlManager()->SetOptions(m_saved); }
+
+private:
+    uint32_t m_saved;
+};
+
+} // namespace
+
+bool RecordingMacroController::OnLabel(const FSMLabel& label)
+{
+    m_aCalls.push_back(std::string("label ") + label.c_str());
+    return true;
+}
+
+bool RecordingMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    m_aCalls.push_back(std::string("event ") + event.c_str());
+    return CMacroController::OnEvent(event, o_label);
+}
+
+MenuTestBench::MenuTestBench(std::string filePrefix)
+    : m_szPrefix(std::move(filePrefix)), m_pFlows(std::make_unique<CFSMFactory>())
+{
+    Registration::RegisterStateCreators(*m_pFlows);
+    Registration::RegisterControllerCreators(*m_pFlows);
+    // As in the game: a movie at its end closes, and "MOVIEEND" goes to the flow.
+    m_player.SetTransitionBehaviour(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal());
+    m_pages.SetPlayer(&m_player);
+    Registration::RegisterPageCreators(m_pages);
+    m_pLayers = Layers::LayerManager::GetInstance();
+    m_pLayers->Reset();
+    m_pLayers->ServeDataViews(m_pages);
+    m_pLayers->SetControllerFactory(m_pFlows.get());
+}
+
+MenuTestBench::~MenuTestBench()
+{
+    m_flowLink.Detach();
+    MemDeleteObject(m_pFlow);
+    m_pFlow = nullptr;
+    m_pLayers->Reset();
+    m_pLayers->SetControllerFactory(nullptr);
+}
+
+std::string MenuTestBench::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const
+{
+    const std::string path = QelTest::TempFolder() + m_szPrefix + name;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+std::string MenuTestBench::WriteFile(const std::string& name, const std::string& text) const
+{
+    return WriteFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+bool MenuTestBench::LoadPages(const std::string& xml)
+{
+    ParseXml parse;
+    const bool read = m_pages.LoadDescriptorFile(WriteFile("Pages.xml", xml).c_str());
+    return m_pages.LinkTemplates() && read;
+}
+
+bool MenuTestBench::LoadFlow(const std::string& xml)
+{
+    ParseXml parse;
+    const bool read = m_pFlows->LoadDescriptorFile(WriteFile("Flow.xml", xml).c_str());
+    return m_pFlows->ResolveTemplates() && read;
+}
+
+bool MenuTestBench::Start(const char* flowName, const char* state)
+{
+    m_flowLink.Detach();
+    MemDeleteObject(m_pFlow);
+    m_pFlow = m_pFlows->CreateFSM(flowName, &m_owner, nullptr);
+    if (!m_pFlow) return false;
+    m_pLayers->ObserveMachine(m_pFlow);
+    m_flowLink.SetPublisher(&m_pFlow->GetPublisher());
+    m_pFlow->Start(state ? state : "");
+    return true;
+}
+
+void MenuTestBench::Frame()
+{
+    for (const ScriptStep& step : m_aScript)
+        if (step.frame == m_iFrame) RunInput(step);
+    if (m_pFlow) m_pFlow->Update(kFrame);
+    m_pLayers->UpdateDataViews(kFrame);
+    m_player.Update(kFrame);
+    ++m_iFrame;
+}
+
+void MenuTestBench::Play(int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i) Frame();
+}
+
+int32_t MenuTestBench::RunUntilRunning(int32_t limit)
+{
+    for (int32_t frame = 0; frame < limit; ++frame) {
+        const State* s = m_pFlow ? m_pFlow->GetCurrentState() : nullptr;
+        if (s && s->GetPhase() == State::kPhaseRunning && !m_pFlow->GetPendingState()) return frame;
+        Frame();
+    }
+    return limit;
+}
+
+std::string MenuTestBench::GetStateName() const
+{
+    const State* s = m_pFlow ? m_pFlow->GetCurrentState() : nullptr;
+    return s ? s->GetName() : "";
+}
+
+Widgets::View* MenuTestBench::PageAt(int32_t position) const
+{
+    Layers::ViewLayer* layer = m_pLayers->GetCurrent().Get(position);
+    return layer ? layer->GetPage() : nullptr;
+}
+
+ViewController* MenuTestBench::ControllerAt(int32_t position) const
+{
+    Layers::ViewLayer* layer = m_pLayers->GetCurrent().Get(position);
+    return layer ? layer->GetController() : nullptr;
+}
+
+int32_t MenuTestBench::ReadInt(int32_t position, const char* path) const
+{
+    Layers::ViewLayer* layer = m_pLayers->GetCurrent().Get(position);
+    if (!layer || !layer->GetRegistry()) return 0;
+    RegistryPathReader read(layer->GetRegistry());
+    return read.ResolveRegistryPathInt(path);
+}
+
+Widgets::View* MenuTestBench::FindPageWith(const char* widget) const
+{
+    for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
+        if (Widgets::View* page = PageAt(position))
+            if (page->FindWidget(widget)) return page;
+    return nullptr;
+}
+
+void MenuTestBench::RunInput(const ScriptStep& step)
+{
+    switch (step.kind) {
+    case kConfirm: {
+        Widgets::View* page = FindPageWith(step.target.c_str());
+        if (!page) {
+            m_aInputLog.push_back("no " + step.target);
+            return;
+        }
+        // What the movie's navigation reports when the focused button is pressed.
+        CXR_ZTransitionSlot pressed;
+        pressed.Set(step.target.c_str(), CXR_ZTransitionMng::kButtonKind, nullptr);
+        page->OnTransition(pressed);
+        m_aInputLog.push_back("confirm " + step.target);
+        return;
+    }
+    case kPageEvent: {
+        const size_t colon = step.target.find(':');
+        const std::string widget = step.target.substr(0, colon);
+        const std::string event = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
+        Widgets::View* page = FindPageWith(widget.c_str());
+        if (!page || event.empty()) {
+            m_aInputLog.push_back("no " + step.target);
+            return;
+        }
+        page->SendEventToController(event.c_str(), Widgets::View::ValuelessVariant());
+        m_aInputLog.push_back("event " + event);
+        return;
+    }
+    case kLabel:
+        if (m_pFlow) m_pFlow->FireLabel(step.target.c_str());
+        m_aInputLog.push_back("label " + step.target);
+        return;
+    }
+}
+
+void MenuTestBench::OnStateChanged(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&)
+{
+    m_aFlowEvents.push_back(std::string("changed ") + from + ">" + to);
+}
+
+void MenuTestBench::OnStateEntered(const char* state, const FSMTagArray&)
+{
+    m_aFlowEvents.push_back(std::string("entered ") + state);
+}
+
+void MenuTestBench::OnStateReturned(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&)
+{
+    m_aFlowEvents.push_back(std::string("returned ") + from + ">" + to);
+}
+
+void MenuTestBench::OnTransitionStarted(const char* current, const char* target, const FSMTagArray&,
+                                        const FSMTagArray&)
+{
+    m_aFlowEvents.push_back(std::string("started ") + current + ">" + target);
+}
+
+void MenuTestBench::OnStateExiting(const char* state, const FSMTagArray&)
+{
+    m_aFlowEvents.push_back(std::string("exiting ") + state);
+}
+
+void MenuTestBench::OnBackStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&)
+{
+    m_aFlowEvents.push_back(std::string("back ") + current + ">" + target);
+}
+
+} // namespace FrontEnd

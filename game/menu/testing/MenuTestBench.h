@@ -1,0 +1,142 @@
+// The bench the menu pages are tried on: the game's page and flow factories with its class
+// rows, a headless movie player, the layer manager, an owning macro controller that records
+// what reaches it, and a script of player inputs played frame by frame. It reports what a
+// player would see: the running state, the labels the flow took, the values the page reads
+// from its controller by path, and what reached the owner.
+//
+//   MenuTestBench bench("bench_");
+//   bench.RegisterController<MyPageController>();
+//   bench.LoadPages(pagesXml);
+//   bench.LoadFlow(flowXml);
+//   bench.Start("Menu");
+//   bench.SetScript({{5, MenuTestBench::kConfirm, "BTN_Go"}});
+//   bench.Play(30);
+//   EXPECT_EQ(bench.GetStateName(), "Next");
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fsm/FSMFactory.h"
+#include "fsm/MenuFSMEventsObserver.h"
+#include "game/flow/machine/MacroController.h"
+#include "game/menu/controllers/PageControllerCreator.h"
+#include "libs/plixplayer/Player.h"
+#include "libs/widget/PageFactory.h"
+
+class MenuFSM;
+class ViewController;
+
+namespace Layers {
+class LayerManager;
+}
+namespace Widgets {
+class View;
+}
+
+namespace FrontEnd {
+
+// The owning macro controller of the bench's flow: it keeps every label and event that
+// reaches it, oldest first.
+class RecordingMacroController : public CMacroController {
+public:
+    bool OnLabel(const FSMLabel& label) override;
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    const std::vector<std::string>& GetCalls() const { return m_aCalls; }
+
+private:
+    std::vector<std::string> m_aCalls;
+};
+
+class MenuTestBench : public MenuFSMEventsObserver {
+public:
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    // What a scripted input does, at the start of its frame: a confirm on the named button
+    // of the open pages (as the player's navigation reports a pressed button), a page
+    // event sent to the controller of the page that has the named widget, or a label fired
+    // at the flow.
+    enum InputKind { kConfirm, kPageEvent, kLabel };
+    struct ScriptStep {
+        int32_t frame;
+        InputKind kind;
+        std::string target; // the button, "widget:EVENT" or the label
+    };
+
+    // Files are written under the test program's own folder with the prefix given.
+    explicit MenuTestBench(std::string filePrefix);
+    ~MenuTestBench() override;
+    MenuTestBench(const MenuTestBench&) = delete;
+    MenuTestBench& operator=(const MenuTestBench&) = delete;
+
+    template <typename T>
+    void RegisterController()
+    {
+        RegisterPageController<T>(*m_pFlows);
+    }
+    // A file of the fixture installation; its full path.
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    std::string WriteFile(const std::string& name, const std::string& text) const;
+    // The page descriptors and the flow file, read as the game reads them; false (with the
+    // reasons in GetReports) when they could not be.
+    bool LoadPages(const std::string& xml);
+    bool LoadFlow(const std::string& xml);
+    // Builds the flow of that name owned by the recording macro controller and starts it
+    // at the state named (the flow's entry point for ""); false when it could not be made.
+    bool Start(const char* flowName, const char* state = "");
+
+    // The script replaces the one before; steps run at the start of their frame.
+    void SetScript(std::vector<ScriptStep> script) { m_aScript = std::move(script); }
+    // One frame in the game's order: the script's inputs of this frame, the flow, the
+    // layer manager's data views, the player.
+    void Frame();
+    void Play(int32_t frames);
+    // Frames until the current state runs with nothing pending (at most `limit`).
+    int32_t RunUntilRunning(int32_t limit = 120);
+
+    std::string GetStateName() const;
+    // "entered X", "changed A>B", "exiting A" ...: what the flow told its observers.
+    const std::vector<std::string>& GetFlowEvents() const { return m_aFlowEvents; }
+    // The inputs played, and those that found nothing to act on ("no BTN_x").
+    const std::vector<std::string>& GetInputLog() const { return m_aInputLog; }
+    // What the owner was told.
+    const std::vector<std::string>& GetOwnerCalls() const { return m_owner.GetCalls(); }
+    // A value the open page at that position reads from its controller by path (0 when
+    // there is no such page or value).
+    int32_t ReadInt(int32_t position, const char* path) const;
+    Widgets::View* PageAt(int32_t position) const;
+    ViewController* ControllerAt(int32_t position) const;
+    int32_t GetFrameCount() const { return m_iFrame; }
+    const std::vector<std::string>& GetReports() const { return m_pFlows->GetReports(); }
+
+    CFSMFactory& GetFlows() { return *m_pFlows; }
+    CXR_ZPlayer& GetPlayer() { return m_player; }
+
+    // MenuFSMEventsObserver
+    void OnStateChanged(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&) override;
+    void OnStateEntered(const char* state, const FSMTagArray&) override;
+    void OnStateReturned(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&) override;
+    void OnTransitionStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&) override;
+    void OnStateExiting(const char* state, const FSMTagArray&) override;
+    void OnBackStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&) override;
+
+private:
+    void RunInput(const ScriptStep& step);
+    Widgets::View* FindPageWith(const char* widget) const;
+
+    std::string m_szPrefix;
+    std::unique_ptr<CFSMFactory> m_pFlows;
+    CXR_ZPlayer m_player;
+    Widgets::Descriptors::CPageFactory m_pages;
+    Layers::LayerManager* m_pLayers = nullptr;
+    RecordingMacroController m_owner;
+    MenuFSM* m_pFlow = nullptr;
+    SubscriberHelper<MenuFSMEventsObserver> m_flowLink{this};
+    std::vector<ScriptStep> m_aScript;
+    std::vector<std::string> m_aFlowEvents;
+    std::vector<std::string> m_aInputLog;
+    int32_t m_iFrame = 0;
+};
+
+} // namespace FrontEnd

@@ -1,0 +1,149 @@
+// The bench itself, on a fixture installation: a page whose button's action reaches its
+// controller, which fires "PROCEED", so that a scripted confirm takes the flow to the next
+// state; the page's values read by path; inputs that find nothing are told.
+#include "game/menu/testing/MenuTestBench.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/ViewController.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/PublishedNames.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/plixplayer/MovieWriter.h"
+#include "libs/widget/View.h"
+
+namespace BenchTest {
+
+// The fixture page's controller: "GO" (its button's action) counts a press and fires
+// "PROCEED" at the flow.
+class GoController : public ViewController {
+public:
+    static constexpr ZUN::TypeDescriptor kType{"BenchGoController", &ViewController::kType};
+    GoController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry, IFSMTransitionHandler* target,
+                 CMacroController* owner)
+        : ViewController(page, registry, target, owner), m_published(registry)
+    {
+        m_published.Publish(FrontEnd::PublishedNames::kController, this);
+    }
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    void HandleEvent(const char* name, const ZUN::GVariant&) override
+    {
+        if (!FrontEnd::EventIs(name, "GO")) return;
+        ++m_iPresses;
+        FrontEnd::FireLabel(*this, "PROCEED");
+    }
+
+    int32_t m_iPresses = 0;
+    FrontEnd::PublishedNames m_published;
+    ZUN_METADATA_DECLARE(GoController);
+};
+
+ZUN_METADATA_DEFINE(GoController, "BenchGoController")
+{
+    c.Member("Presses", &GoController::m_iPresses);
+}
+
+// The page enters for three frames, stops shown at "FRM_NAV_EN", then exits.
+std::vector<uint8_t> PageMovie()
+{
+    MovieWriter w(1280, 720, 30.0f);
+    w.DefineShape(1, 0, 0, 10, 10, 0xFF0000FFu);
+    MovieWriter::Place button;
+    button.character = 1;
+    button.name = "BTN_Go";
+    w.PlaceObject2(button);
+    for (int frame = 1; frame < 4; ++frame) w.ShowFrame();
+    w.FrameLabel("FRM_NAV_EN");
+    w.DoAction(MovieActions().Stop());
+    w.ShowFrame();
+    w.FrameLabel("FRM_NAV_EXIT");
+    w.DoAction(MovieActions().Play());
+    w.ShowFrame();
+    w.ShowFrame();
+    std::vector<uint8_t> bytes = w.Finish(false);
+    EXPECT_FALSE(w.Failed()) << w.GetError();
+    return bytes;
+}
+
+std::string Prop(const char* name, const std::string& value)
+{
+    return std::string("<Property Name=\"") + name + "\" Value=\"" + value + "\"/>";
+}
+
+struct Fixture {
+    FrontEnd::MenuTestBench bench{"bench_"};
+    Fixture()
+    {
+        bench.RegisterController<GoController>();
+        const std::string movie = bench.WriteFile("GoPage.mwf", PageMovie());
+        EXPECT_TRUE(bench.LoadPages("<Pages><View Type=\"View\" Name=\"Go\">" + Prop("FlashFile", movie) +
+                                    "<Widget Type=\"Button\" Name=\"BTN_Go\">" + Prop("Response", "GO") +
+                                    "</Widget></View></Pages>"));
+        EXPECT_TRUE(bench.LoadFlow("<F><FSM Type=\"MenuFSM\" Name=\"Menu\">" + Prop("EntryPoint", "One") +
+                                   "<State Type=\"ViewState\" Name=\"One\">" + Prop("View", "Go") +
+                                   Prop("Controller", "BenchGoController") + Prop("Transition", "PROCEED,Two") +
+                                   "</State><State Type=\"DefaultState\" Name=\"Two\"/></FSM></F>"))
+            << (bench.GetReports().empty() ? "" : bench.GetReports().front());
+    }
+    int32_t PositionOf(const char* page) const
+    {
+        for (int32_t p = 0; p < 10; ++p)
+            if (bench.PageAt(p) && bench.PageAt(p)->GetName() == page) return p;
+        return -1;
+    }
+};
+
+} // namespace BenchTest
+
+using namespace BenchTest;
+
+TEST(MenuTestBench, AScriptedConfirmOnTheButtonTakesTheFlowToTheNextState)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    ASSERT_EQ(f.bench.GetStateName(), "One");
+    const int32_t at = f.PositionOf("Go");
+    ASSERT_GE(at, 0) << "the page is open";
+    EXPECT_EQ(f.bench.ReadInt(at, "Controller/Presses"), 0);
+    const int32_t now = f.bench.GetFrameCount();
+    f.bench.SetScript({{now + 2, FrontEnd::MenuTestBench::kConfirm, "BTN_Go"}});
+    f.bench.Play(2);
+    EXPECT_EQ(f.bench.GetStateName(), "One") << "nothing before the confirm";
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.ReadInt(at, "Controller/Presses"), 1) << "the page's value, read by path";
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+    EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"confirm BTN_Go"});
+    const auto& events = f.bench.GetFlowEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "changed One>Two"), events.end());
+}
+
+TEST(MenuTestBench, AnInputThatFindsNothingIsToldAndChangesNothing)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    const int32_t now = f.bench.GetFrameCount();
+    f.bench.SetScript({{now, FrontEnd::MenuTestBench::kConfirm, "BTN_Missing"},
+                       {now + 1, FrontEnd::MenuTestBench::kPageEvent, "BTN_Go:STAY"},
+                       {now + 2, FrontEnd::MenuTestBench::kPageEvent, "BTN_Nowhere:GO"}});
+    f.bench.Play(10);
+    EXPECT_EQ(f.bench.GetStateName(), "One");
+    EXPECT_EQ(f.bench.GetInputLog(),
+              (std::vector<std::string>{"no BTN_Missing", "event STAY", "no BTN_Nowhere:GO"}));
+    EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 0);
+    EXPECT_EQ(f.bench.ReadInt(9, "Controller/Presses"), 0) << "no page there";
+}
+
+TEST(MenuTestBench, AFlowThatIsNotThereDoesNotStart)
+{
+    Fixture f;
+    EXPECT_FALSE(f.bench.Start("Elsewhere"));
+    EXPECT_EQ(f.bench.GetStateName(), "");
+    f.bench.Play(3);
+    EXPECT_EQ(f.bench.GetFrameCount(), 3);
+}

@@ -1,0 +1,54 @@
+#include "game/registration/FrontEndCreatorRows.h"
+
+#include <new>
+
+#include "fsm/FSMCreators.h"
+#include "fsm/FSMFactory.h"
+#include "fsm/ViewController.h"
+#include "game/dialogs/DialogViewFactory.h"
+#include "game/dialogs/InputDialogKeyboard.h"
+#include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/MovieViewFactory.h"
+#include "game/menu/controllers/PageControllerCreator.h"
+#include "libs/widget/DialogView.h"
+
+namespace Registration {
+
+namespace {
+
+// A view the player releases by deleting it: null when no block could be had, and a
+// failing constructor gives its block back.
+template <typename T>
+CXR_ZView* MakeView(CXR_ZFlashFile* movie, const char* /*argument*/) noexcept
+{
+    try {
+        return new (std::nothrow) T(movie);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void RegisterControllerCreators(CFSMFactory& factory)
+{
+    FrontEnd::RegisterPageController<ViewController>(factory);
+}
+
+void RegisterMovieViewCreators()
+{
+    using FrontEnd::MovieViewFactory;
+    MovieViewFactory::SetCreator("Widgets::DialogView", &MakeView<Widgets::DialogView>);
+    MovieViewFactory::SetCreator("InputDialogKeyboard", &MakeView<InputDialogKeyboard>);
+    MovieViewFactory::SetCreator("Widgets::OlDropDownDialogView", &MakeView<Widgets::OlDropDownDialogView>);
+}
+
+CXR_ZView* MakeMovieView(CXR_ZFlashFile* movie, const char* fileName)
+{
+    using FrontEnd::MovieViewFactory;
+    if (MovieViewFactory::FindMovieViewRow(fileName) || MovieViewFactory::FindOverprintViewRow(fileName))
+        return FrontEnd::CreateMovieView(movie, fileName);
+    return DialogViewFactory::MakeDialogView(movie, fileName);
+}
+
+} // namespace Registration

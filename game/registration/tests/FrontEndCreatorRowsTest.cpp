@@ -1,0 +1,51 @@
+// The front-end rows: the base controller creatable by its class id, and the player's view
+// factory giving the dialog tables' views, nothing to the online overprint, and the
+// options-file dialog models their views still.
+#include "game/registration/FrontEndCreatorRows.h"
+
+#include <gtest/gtest.h>
+
+#include "fsm/FSMFactory.h"
+#include "fsm/ViewController.h"
+#include "game/dialogs/InputDialogKeyboard.h"
+#include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/MovieViewFactory.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/widget/DialogView.h"
+
+TEST(FrontEndCreatorRows, TheBaseControllerIsMadeByItsClassId)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    ViewController* controller =
+        factory.CreateController(ZUN::CObjectId("ViewController"), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->GetTypeDescriptor()->IsA(ViewController::kType));
+    MemDeleteObject(controller);
+}
+
+TEST(FrontEndCreatorRows, ThePlayersFactoryGivesEachKnownMovieItsView)
+{
+    FrontEnd::MovieViewFactory::Reset();
+    Registration::RegisterMovieViewCreators();
+    struct Case {
+        const char* name;
+        bool (*is)(CXR_ZView*);
+    };
+    const Case cases[] = {
+        {"menu\\DIALOG_NEW.MWF", [](CXR_ZView* v) { return dynamic_cast<Widgets::DialogView*>(v) != nullptr; }},
+        {"Menu\\dialog_new_big_err.mwf", [](CXR_ZView* v) { return dynamic_cast<Widgets::DialogView*>(v) != nullptr; }},
+        {"Menu\\virtual_keyboard.mwf", [](CXR_ZView* v) { return dynamic_cast<InputDialogKeyboard*>(v) != nullptr; }},
+        {"Menu\\drop_down.mwf",
+         [](CXR_ZView* v) { return dynamic_cast<Widgets::OlDropDownDialogView*>(v) != nullptr; }},
+        {"Menu\\onlineoverprint.mwf", [](CXR_ZView* v) { return v == nullptr; }},
+        {"Menu\\unknown.mwf", [](CXR_ZView* v) { return v == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXR_ZView* view = Registration::MakeMovieView(nullptr, c.name);
+        EXPECT_TRUE(c.is(view));
+        if (view) view->Release();
+    }
+    FrontEnd::MovieViewFactory::Reset();
+}
