@@ -82,7 +82,7 @@ void IdMember(SaveSystem::ExpectedImage& e, const char* name, uint32_t streamId,
 
 } // namespace careerresearchtest
 
-using namespace careerresearchtest;
+namespace careerresearchtest {
 
 TEST_F(Departments, AdvancingThreeWeeksByTwoAndTwoFinishesOnTheSecondCall)
 {
@@ -239,3 +239,5 @@ TEST(CareerResearchSave, AnEmptyLatestListWithCountZeroSavesAndLoadsUnchanged)
     EXPECT_EQ(loaded.ResearchSlots[0].GetWeeksLeft(), 4);
     EXPECT_EQ(Save(loaded), saved);
 }
+
+} // namespace careerresearchtest

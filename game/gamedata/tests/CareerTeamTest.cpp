@@ -68,7 +68,7 @@ GameData::CareerStaffs NewStaffs()
 
 } // namespace careerteamtest
 
-using namespace careerteamtest;
+namespace careerteamtest {
 
 TEST_F(SampleCareer, PlayerStateKeepsMoneyWithinTheCareerMaximumAndNeverBelowZero)
 {
@@ -256,7 +256,6 @@ TEST_F(SampleCareer, SamplePoolsFillEachRowsShareFromItsReputationBand)
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(pool[i], expected[i]) << i;
 }
 
-namespace careerteamtest {
 
 // Candidate mechanics written per test, with the group-selection rows.
 class PoolFixture : public ::testing::Test {
@@ -287,7 +286,6 @@ protected:
     gamedatatest::TestDatabase db;
 };
 
-} // namespace careerteamtest
 
 TEST_F(PoolFixture, SeedZeroDrawsThirtyEightFirst)
 {
@@ -333,3 +331,5 @@ TEST_F(PoolFixture, ARowWithoutCandidatesAddsEmptyIds)
     EXPECT_EQ(Draw(7, {"LOW"}), (std::vector<std::string>{"LOW", "-", "-"}));
     EXPECT_EQ(GameData::GetSeasonMechanicsPoolSize(), 3u);
 }
+
+} // namespace careerteamtest
