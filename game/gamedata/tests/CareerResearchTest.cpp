@@ -123,6 +123,8 @@ TEST_F(Departments, AFullLatestListDropsTheItemButStillFreesTheSlot)
     ASSERT_TRUE(office.FindFreeResearchSlot(DB::kOfficeId, free));
     EXPECT_EQ(free, 0u);
     EXPECT_FALSE(office.GetResearchSlot(DB::kOfficeId, 2)->IsBusy()) << "the dropped item's slot is free";
+    EXPECT_TRUE(office.GetResearchSlot(DB::kOfficeId, 2)->ResearchedItemId.IsEmpty()) << "and cleared";
+    EXPECT_EQ(office.GetResearchSlot(DB::kOfficeId, 2)->TotalWeek, 0);
     office.ClearLatestResearched(DB::kOfficeId);
     EXPECT_EQ(office.GetLatestResearchedCount(DB::kOfficeId), 0);
 }
