@@ -6,6 +6,13 @@
 #include "game/gamedata/career/PropertyTableDBExtension.h"
 #include "game/gamedata/career/PropertyTableNewUpgrade.h"
 #include "game/gamedata/career/TPropertyTableDBExtension.h"
+#include "game/gamedata/career/CareerCarsState.h"
+#include "game/gamedata/career/CareerOffice.h"
+#include "game/gamedata/career/CareerPalmares.h"
+#include "game/gamedata/career/CareerPlayerState.h"
+#include "game/gamedata/career/CareerResearchContainer.h"
+#include "game/gamedata/career/CareerStaffs.h"
+#include "game/gamedata/career/CareerUnlockInfo.h"
 #include "game/gamedata/config/Options.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/config/PlayerChoice.h"
@@ -103,6 +110,25 @@ constexpr Registration kRegistrations[] = {
     &ResultGeneratorConfig::ChampionshipTable::GetMetaClass,
     &ResultGeneratorConfig::GeneratorConfig::GetMetaClass,
     &ResultGeneratorConfig::GeneratorResults::GetMetaClass,
+    &CareerPlayerState::GetMetaClass,
+    &CareerStaff::GetMetaClass,
+    &CareerStaffs::GetMetaClass,
+    &CareerOffice::CustomCharacterInfo::GetMetaClass,
+    &CareerPalmares::GetMetaClass,
+    &UpgradeState::GetMetaClass,
+    &CareerCarProgression::GetMetaClass,
+    &CareerCarCustomization::GetMetaClass,
+    &SingleCarState::GetMetaClass,
+    &CareerCarsState::GetMetaClass,
+    &CareerResearchSlot::GetMetaClass,
+    &CareerResearchInfo::GetMetaClass,
+    &CareerResearchSlots::GetMetaClass,
+    &CareerResearchContainer::GetMetaClass,
+    &CareerUnlockInfoDBItem::GetMetaClass,
+    &CareerUnlockInfoCredits::GetMetaClass,
+    &CareerUnlockInfoEmployees::GetMetaClass,
+    &CareerUnlockInfoQELTeam::GetMetaClass,
+    &CareerUnlockInfo::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);

@@ -38,14 +38,30 @@ bool EqualsWord(std::u16string_view text, const char* word)
     return i == text.size();
 }
 
+// Whether the conversion took a number and nothing but blanks follows it.
+bool WholeNumber(const std::string& text, const char* end)
+{
+    if (end == text.c_str()) return false;
+    for (; *end; ++end)
+        if (*end != ' ' && *end != '\t') return false;
+    return true;
+}
+
 } // namespace
 
 bool ReadCareerIntAttribute(int32_t* out, const CXR_XmlElement* element, const char16_t* name)
 {
     const char16_t* value = FindValue(element, name);
     if (!value) return false;
+    // A value that is not a number counts as missing: the member keeps its default.
+    const std::string text = Narrow(value);
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (!WholeNumber(text, end)) {
+        RefusedValues::Report(element, name, value, "is not a whole number");
+        return false;
+    }
     // Digits beyond the 32-bit range are clamped rather than wrapped into a different number.
-    long long v = std::strtoll(Narrow(value).c_str(), nullptr, 10);
     if (v > INT32_MAX) v = INT32_MAX;
     if (v < INT32_MIN) v = INT32_MIN;
     *out = int32_t(v);
@@ -56,7 +72,13 @@ bool ReadCareerFloatAttribute(float* out, const CXR_XmlElement* element, const c
 {
     const char16_t* value = FindValue(element, name);
     if (!value) return false;
-    float v = std::strtof(Narrow(value).c_str(), nullptr);
+    const std::string text = Narrow(value);
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (!WholeNumber(text, end)) {
+        RefusedValues::Report(element, name, value, "is not a number");
+        return false;
+    }
     if (!std::isfinite(v)) {
         RefusedValues::Report(element, name, value, "is not a finite number");
         return true;

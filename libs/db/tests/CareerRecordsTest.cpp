@@ -25,15 +25,15 @@ void Read(R& record, const char* text)
     record.LoadFromXml(doc.Root());
 }
 
-TEST(CareerReading, IntegerAttributesReadAsDecimalConversionAndFlagsOnlyTheFourWords)
+TEST(CareerReading, IntegerAttributesReadWholeDecimalNumbersAndFlagsOnlyTheFourWords)
 {
     struct Case {
         const char* value;
         bool present;
         int32_t expected;
     };
-    const Case cases[] = {{"42", true, 42}, {"-7", true, -7}, {"+3", true, 3}, {"12abc", true, 12},
-                          {"abc", true, 0}, {"  9", true, 9}, {"99999999999", true, INT32_MAX}};
+    const Case cases[] = {{"42", true, 42}, {"-7", true, -7}, {"+3", true, 3}, {"12abc", false, -1},
+                          {"abc", false, -1}, {"", false, -1}, {"7 ", true, 7}, {"  9", true, 9}, {"99999999999", true, INT32_MAX}};
     for (const Case& c : cases) {
         std::string text = std::string("<R V=\"") + c.value + "\"/>";
         XmlText doc("career_attr.xml", text);

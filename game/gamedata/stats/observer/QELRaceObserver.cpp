@@ -2,6 +2,7 @@
 
 #include "fsm/PortalsManager.h"
 #include "game/components/DamageComponent.h"
+#include "game/gamedata/career/CareerStageStats.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/collisionlib/PhysicsObject.h"
@@ -13,6 +14,7 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/VData.h"
 
 namespace {
@@ -50,8 +52,24 @@ bool IsCactusStage(uint64_t track)
 // The registry makes the observer by its id (the main-menu configuration asks for it).
 const bool s_creatorRegistered = dblib::GetGameObserverRegistry()->RegisterCreator(QELRaceObserver::kObserverId, &QELRaceObserver::Create);
 
+namespace {
+
+// The career's stage statistics read the player's car and what is left of the stage here,
+// where the race's vehicles are known.
+const Physics::Vehicle* ReadCareerPlayer(CXR_BaseVehicle* player, float& distanceToEnd)
+{
+    CXR_PhysicsComponent* car = player->GetPhysicsComponent();
+    CXR_PlayComponent* play = player->GetPlayComponent();
+    if (!car || !play) return nullptr;
+    distanceToEnd = play->GetFollower().GetDistanceToEnd();
+    return car;
+}
+
+} // namespace
+
 QELRaceObserver::QELRaceObserver()
 {
+    GameData::CareerStageStats::SetPlayerReader(&ReadCareerPlayer);
     m_children.Reserve(kReservedChildren);
     g_raceObserver = this;
     PortalsManager::GetInstance()->AddObserver(this);
