@@ -23,6 +23,8 @@ MultiInstanceSelectionBehaviour::~MultiInstanceSelectionBehaviour()
         // A list already closing or closed is not asked again.
         const ZUN::CObjectId response = m_pResponse->GetResponse();
         if (!response.IsEqual(kClosingResponseId) && !response.IsEqual(kClosedResponseId)) m_pUI->Close(true);
+        // The list this step owns goes with it.
+        m_pUI->SetItemList(nullptr);
         m_pUI->DestroyResponse(m_pResponse);
     }
     if (m_pUI && m_pOptions) m_pUI->DestroyOptions(m_pOptions);
@@ -119,7 +121,15 @@ bool MultiInstanceSelectionBehaviour::Execute()
         m_pOptions->SetOption(ZUN::CObjectId("NeedOverwriteConfirm"), m_bNeedOverwriteConfirm);
         m_pOptions->SetOption(ZUN::CObjectId("LetSelectCorruptedItems"), m_bLetSelectCorruptedItems);
         m_pUI->SetItemList(&m_list);
-        m_pUI->Show(GetOperationPackage(), m_pResponse, m_pOptions);
+        if (!m_pUI->Show(GetOperationPackage(), m_pResponse, m_pOptions)) {
+            // No page for the package, or it could not open: there is no list to close.
+            m_pUI->SetItemList(nullptr);
+            m_pUI->DestroyResponse(m_pResponse);
+            m_pUI->DestroyOptions(m_pOptions);
+            m_eResult = kResultUnavailable;
+            SetStep(11);
+            return true;
+        }
         SetStep(5);
         return true;
     }
@@ -178,10 +188,13 @@ bool MultiInstanceSelectionBehaviour::Execute()
     }
     case 7:
         if (entered) {
-            m_pUI->Close(m_bError);
+            // A list whose page is gone already hears no more: it counts as closed.
+            m_bListGone = !m_pUI->Close(m_bError);
             m_bError = false;
         }
-        if (!m_pResponse->GetResponse().IsEqual(kClosedResponseId)) return false;
+        if (!m_bListGone && !m_pResponse->GetResponse().IsEqual(kClosedResponseId)) return false;
+        m_bListGone = false;
+        m_pUI->SetItemList(nullptr);
         m_pUI->DestroyResponse(m_pResponse);
         SetStep(11);
         return true;

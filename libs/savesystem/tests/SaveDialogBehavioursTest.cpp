@@ -122,6 +122,7 @@ public:
         std::map<std::string, int32_t>* values = nullptr;
         void SetOption(const ZUN::CObjectId& name, bool value) override { Set(name, value ? 1 : 0); }
         void SetOption(const ZUN::CObjectId& name, int32_t value) override { Set(name, value); }
+        ZUN::GVariant GetOption(const ZUN::CObjectId& /*name*/) const override { return {}; }
         void Set(const ZUN::CObjectId& name, int32_t value)
         {
             for (const char* known : {"LetShowNewInstanceButton", "MaxInstances", "NeedOverwriteConfirm",
@@ -132,6 +133,10 @@ public:
 
     std::deque<int> choices;
     std::map<std::string, int32_t> options;
+    // The package has no page: Show answers false.
+    bool refuseShow = false;
+    // The page went by itself: Close answers false and nothing more is heard.
+    bool pageGone = false;
     int shows = 0, closes = 0, busy = 0, updates = 0, responsesAlive = 0;
     bool lastCloseError = false;
     size_t listedAtReady = 0;
@@ -183,6 +188,7 @@ public:
               IItemSelectionUIOptions* /*options*/) override
     {
         ++shows;
+        if (refuseShow) return false;
         m_pResponse = static_cast<Response*>(response);
         m_pResponse->id = ZUN::CObjectId("WAITING_RESPONSE");
         return true;
@@ -191,6 +197,10 @@ public:
     {
         ++closes;
         lastCloseError = error;
+        if (pageGone) {
+            m_bReady = false;
+            return false;
+        }
         m_bReady = false;
         if (m_pResponse) m_pResponse->id = kClosingResponseId;
         m_bClosing = true;
@@ -531,6 +541,29 @@ TEST_F(DialogStepsFixture, SelectionShowsTheListAndKeepsTheChoice)
     }
     // The slot package's listing shows its three slots, the empty ones too.
     EXPECT_EQ(slots.listedAtReady, 3u);
+}
+
+// A package without a page ends the selection with 26 at once, with nothing left shown or
+// alive; a page that went by itself answers the close with false, and the choice still
+// stands instead of waiting for a "CLOSED_RESPONSE" that never comes.
+TEST_F(DialogStepsFixture, SelectionWithoutAPageEndsWithoutWaiting)
+{
+    ASSERT_EQ(Run(kChamps, "AutoSaveFlow", "Champ1"), kResultSuccess);
+    layer.GetLayerState().SetCurrentInstance(kChamps, "", -1);
+    slots.refuseShow = true;
+    slots.choices = {0};
+    EXPECT_EQ(Run(kChamps, "SelectSkip"), kResultUnavailable);
+    EXPECT_EQ(slots.shows, 1);
+    EXPECT_EQ(slots.closes, 0) << "nothing was shown, so nothing is closed";
+    EXPECT_EQ(slots.responsesAlive, 0);
+
+    slots.refuseShow = false;
+    slots.pageGone = true;
+    slots.choices = {0};
+    EXPECT_EQ(Run(kChamps, "SelectSkip"), kResultSuccess);
+    EXPECT_EQ(slots.closes, 1);
+    EXPECT_EQ(layer.GetLayerState().FindCurrentInstance(kChamps)->name, "Champ1");
+    EXPECT_EQ(slots.responsesAlive, 0);
 }
 
 // No instances: the "All_Slots_Empty" question ("Ok": 9), or the new instance at once.
