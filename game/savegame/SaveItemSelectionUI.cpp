@@ -5,6 +5,7 @@
 #include "libs/genericlib/Memory.h"
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/savesystem/SaveSystemLayer.h"
 #include "libs/savesystem/SelectableList.h"
 #include "libs/savesystem/SelectableObj.h"
 #include "game/savegame/ItemSelectionUIView.h"
@@ -149,7 +150,10 @@ bool SaveItemSelectionUI::Show(const ZUN::CObjectId& packageId, IItemSelectionRe
     m_pView->SetFocusCallback([this](int32_t row) { OnFocusChanged(row); });
     m_pView->SetSelectedCallback([this](int32_t row) { OnRowSelected(row); });
     m_pView->SetClosedCallback([this] { OnPageClosed(); });
-    m_pView->SetMessageDispatcher(m_pDispatcher);
+    IMessageDispatcher* dispatcher = m_pDispatcher;
+    if (!dispatcher && SaveSystem::SaveSystemLayer::HasInstance())
+        dispatcher = SaveSystem::SaveSystemLayer::GetInstance()->GetDialogDispatcher();
+    m_pView->SetMessageDispatcher(dispatcher);
     m_pConverter.reset(MakeConverter(package));
     m_oConverterPackage = packageId;
     m_pOptions = options;

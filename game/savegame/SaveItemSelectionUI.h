@@ -115,7 +115,7 @@ public:
     bool RegisterPackageUI(const ZUN::CObjectId& packageId, const ZUN::CObjectId& pageId, uint64_t converterId);
     // The player pages open on (null: the application's player at the time of opening).
     void SetPageOwner(CXR_ZPlayer* owner) { m_pPageOwner = owner; }
-    // Where pages ask their questions (null: none asked).
+    // Where pages ask their questions (null: the save layer's dispatcher, when there is one).
     void SetMessageDispatcher(IMessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
 
     State GetState() const { return m_eState; }
