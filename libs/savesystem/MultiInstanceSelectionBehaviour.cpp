@@ -86,6 +86,12 @@ bool MultiInstanceSelectionBehaviour::Execute()
         if (entered) {
             m_status.Reset();
             m_request.Reset();
+            // A multi-slot package whose shared file is damaged cannot list its slots: the
+            // player is asked whether to delete it first.
+            if (package && package->isMultiSlot && m_pCore->GetDevice().IsSharedFileDamaged(*package)) {
+                SetStep(8);
+                return true;
+            }
             PrepareAndRun(m_request, GetOperationPackage(), OperationRequest::kCount, nullptr, 0, nullptr, -1, false);
         }
         if (!HasOperationEnded()) return false;
@@ -198,6 +204,41 @@ bool MultiInstanceSelectionBehaviour::Execute()
         m_pUI->DestroyResponse(m_pResponse);
         SetStep(11);
         return true;
+    case 2:
+        // The damaged shared instance goes: exactly the one the device found damaged.
+        if (entered) {
+            m_status.Reset();
+            m_request.Reset();
+            PrepareAndRun(m_request, GetOperationPackage(), OperationRequest::kDelete, nullptr, 0,
+                          package ? package->name.c_str() : nullptr, -1, false);
+        }
+        if (!HasOperationEnded()) return false;
+        if (m_status.GetStatus() == kResultSuccess) {
+            // Deleted: select again.
+            m_eResult = kResultInstanceDeleted;
+            SetStep(0);
+        } else {
+            m_eResult = m_status.GetStatus();
+            SetStep(11);
+        }
+        return true;
+    case 8: {
+        if (entered) m_dialogs.Ask(Ids::kCorrupted, {"Abort", "SelectDevice", "DeleteAndSave"}, GetPackageUIName());
+        if (!m_dialogs.IsAnswered()) return false;
+        const ZUN::CObjectId answer = m_dialogs.GetResponse();
+        if (answer.IsEqual(Ids::kAbort)) {
+            m_eResult = kResultAborted;
+            SetStep(11);
+        } else if (answer.IsEqual(Ids::kSelectDevice)) {
+            m_eResult = kResultSelectDevice;
+            SetStep(11);
+        } else if (answer.IsEqual(Ids::kDeleteAndSave)) {
+            SetStep(2);
+        } else {
+            return false;
+        }
+        return true;
+    }
     case 9:
         if (entered) m_dialogs.Ask(Ids::kAllSlotsEmpty, {"Ok"}, GetPackageUIName());
         if (!m_dialogs.IsAnswered() || !m_dialogs.GetResponse().IsEqual(Ids::kOk)) return false;

@@ -566,6 +566,60 @@ TEST_F(DialogStepsFixture, SelectionWithoutAPageEndsWithoutWaiting)
     EXPECT_EQ(slots.responsesAlive, 0);
 }
 
+// A multi-slot package whose shared file "Main" is damaged (cut short, or gone) asks before
+// listing: "Abort" ends with 6, "SelectDevice" with 10, "DeleteAndSave" deletes the whole
+// instance and selects again (nothing is left: "All_Slots_Empty"). A sound "Main" is not asked
+// about.
+TEST_F(DialogStepsFixture, ADamagedSharedFileOfAMultiSlotPackageIsAskedAboutFirst)
+{
+    const std::string dir = folder + "/Saves/Slots";
+    const std::string main = dir + "/Main";
+    auto damage = [&](bool remove) {
+        ASSERT_EQ(Run(kSlots, "AutoSaveFlow", nullptr, 1), kResultSuccess) << layer.GetCore().GetDevice().GetLastError();
+        if (remove) std::filesystem::remove(main);
+        else std::filesystem::resize_file(main, 10);
+    };
+    const struct {
+        bool remove;
+        const char* answer;
+        EResult result;
+    } cases[] = {
+        {false, "Abort", kResultAborted},
+        {true, "SelectDevice", kResultSelectDevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        damage(c.remove);
+        layer.GetLayerState().SetCurrentInstance(kSlots, "", -1);
+        const int shows = slots.shows;
+        const size_t asked = dialogs.GetRequests().size();
+        dialogs.QueueAnswer(c.answer);
+        EXPECT_EQ(Run(kSlots, "SelectSkip"), c.result);
+        EXPECT_EQ(slots.shows, shows) << "no list for a damaged instance";
+        ASSERT_EQ(dialogs.GetRequests().size(), asked + 1);
+        EXPECT_TRUE(dialogs.GetRequests().back().dialog.IsEqual(ZUN::CObjectId("SAVEGAME_CORRUPTED_FILE_ERROR")));
+        EXPECT_TRUE(std::filesystem::exists(dir));
+    }
+
+    damage(false);
+    layer.GetLayerState().SetCurrentInstance(kSlots, "", -1);
+    dialogs.QueueAnswer("DeleteAndSave");
+    dialogs.QueueAnswer("Ok");
+    EXPECT_EQ(Run(kSlots, "SelectSkip"), kResultAllSlotsEmpty);
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "the damaged instance was deleted";
+    ASSERT_NE(Find("All_Slots_Empty"), nullptr);
+
+    // Saved again and sound: the list shows without a question.
+    ASSERT_EQ(Run(kSlots, "AutoSaveFlow", nullptr, 1), kResultSuccess);
+    layer.GetLayerState().SetCurrentInstance(kSlots, "", -1);
+    const size_t asked = dialogs.GetRequests().size();
+    const int shows = slots.shows;
+    slots.choices = {0};
+    EXPECT_EQ(Run(kSlots, "SelectSkip"), kResultSuccess);
+    EXPECT_EQ(slots.shows, shows + 1);
+    EXPECT_EQ(dialogs.GetRequests().size(), asked);
+}
+
 // No instances: the "All_Slots_Empty" question ("Ok": 9), or the new instance at once.
 TEST_F(DialogStepsFixture, SelectionOfAnEmptyDevice)
 {
