@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "libs/genericlib/DialogResponseIds.h"
+#include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/TransitionMng.h"
 
 namespace {
@@ -203,7 +204,24 @@ bool ItemSelectionUIView::HideBusy()
     m_oBusy.SetVisible(false);
     m_bBusy = false;
     FocusRow(0, true);
+    FocusRowButton();
     return false;
+}
+
+void ItemSelectionUIView::FocusRowButton()
+{
+    Widgets::Button& slot = m_aSlots[size_t(m_iFocus - m_iFirstVisible)];
+    if (slot.IsBound() && m_oList.GetCount() > 0) slot.RequestFocus();
+}
+
+void ItemSelectionUIView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    CXR_ZPluginView::OnFocusChanged(focus);
+    for (int32_t i = 0; i < kVisibleRows; ++i)
+        if (m_aSlots[size_t(i)].IsBound() && focus.Is(m_aSlots[size_t(i)].GetObject())) {
+            FocusRow(m_iFirstVisible + i);
+            return;
+        }
 }
 
 void ItemSelectionUIView::FocusRow(int32_t row, bool always)
@@ -241,8 +259,10 @@ int32_t ItemSelectionUIView::OnTransition(CXR_ZTransitionSlot& slot)
         PressBack();
     } else if (slot.MatchesInterface(&m_oUp)) {
         FocusRow(m_oList.Previous(m_iFocus));
+        FocusRowButton();
     } else if (slot.MatchesInterface(&m_oDown)) {
         FocusRow(m_oList.Next(m_iFocus));
+        FocusRowButton();
     } else {
         for (int32_t i = 0; i < kVisibleRows; ++i)
             if (m_aSlots[size_t(i)].IsBound() && slot.MatchesInterface(&m_aSlots[size_t(i)])) {

@@ -67,6 +67,8 @@ public:
     void Update(float dt) override;
     // Button presses; always 0.
     int32_t OnTransition(CXR_ZTransitionSlot& slot) override;
+    // The movie's focus on a row's button focuses that row.
+    void OnFocusChanged(const CXR_ZPlacedObjRef& focus) override;
 
     // IItemSelectionUIView
     void SetOptions(const SaveSystem::IItemSelectionUI::IItemSelectionUIOptions* options) override;
@@ -115,6 +117,8 @@ public:
 
 private:
     void NotifyListChanged();
+    // The movie's focus goes to the focused row's button.
+    void FocusRowButton();
     // The visible rows show the list from the first visible row; the position texts follow.
     void RefreshRows();
     void RefreshInfo();

@@ -14,6 +14,7 @@
 #include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieXmlSource.h"
 #include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/savesystem/SelectableList.h"
 #include "game/savegame/tests/SlotListTestSupport.h"
@@ -337,6 +338,11 @@ TEST(SlotListPage, TheShippedPageListsChoosesAndCloses)
     EXPECT_FALSE(page->GetSlot(3).IsVisible());
     EXPECT_TRUE(page->GetTitle().IsBound());
     EXPECT_TRUE(page->GetInfoText(12).IsBound());
+
+    // The movie's focus on the second row's button: the first instance's details.
+    page->OnFocusChanged(CXR_ZPlacedObjRef(page->GetSlot(1).GetObject()));
+    EXPECT_EQ(page->GetFocusedRow(), 1);
+    EXPECT_TRUE(page->GetInfoText(1).GetText() == TextEntry("DETAIL", 4));
 
     CXR_ZTransitionSlot press;
     press.Set("BTN_slot03", 0, page->GetSlot(2).GetObject());
