@@ -12,7 +12,7 @@ void PlixMovieSlot::Clear()
 }
 
 bool PlixMovieSlot::Load(const char* name, int32_t layerType, int32_t layerPosition, int32_t playerFlag,
-                         const ZUN::CObjectId& renderSection, bool wantsFocus)
+                         const ZUN::CObjectId& renderSection, bool wantsFocus, const CXR_ZViewFactory& factory)
 {
     m_iKey = 0;
     m_sName = name ? name : "";
@@ -20,7 +20,7 @@ bool PlixMovieSlot::Load(const char* name, int32_t layerType, int32_t layerPosit
         m_sError = "no movie player";
         return false;
     }
-    m_iKey = m_pPlayer->OpenMovie(m_sName.c_str(), wantsFocus, playerFlag, {}, layerType, layerPosition, renderSection);
+    m_iKey = m_pPlayer->OpenMovie(m_sName.c_str(), wantsFocus, playerFlag, factory, layerType, layerPosition, renderSection);
     m_sError = m_iKey ? std::string() : m_pPlayer->GetLastError();
     return m_iKey != 0;
 }
@@ -31,4 +31,10 @@ CXR_ZView* PlixMovieSlot::GetView() const
 {
     CXR_ZFlashFile* movie = GetMovie();
     return movie ? movie->GetView() : nullptr;
+}
+
+void PlixMovieSlot::Unload()
+{
+    if (m_pPlayer && m_iKey && m_pPlayer->FindMovie(m_iKey)) m_pPlayer->CloseMovie(m_iKey);
+    m_iKey = 0;
 }

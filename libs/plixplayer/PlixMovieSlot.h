@@ -3,6 +3,7 @@
 // live. The slot never owns the movie: the player closes it when its timeline ends.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "libs/genericlib/ObjectId.h"
@@ -10,6 +11,8 @@
 class CXR_ZFlashFile;
 class CXR_ZPlayer;
 class CXR_ZView;
+// As the player declares it.
+using CXR_ZViewFactory = std::function<CXR_ZView*(CXR_ZFlashFile* movie, const char* name)>;
 
 class PlixMovieSlot {
 public:
@@ -19,9 +22,13 @@ public:
     CXR_ZPlayer* GetPlayer() const { return m_pPlayer; }
     // Opens the movie on the slot's player at that layer and position, in that render
     // section, handing the flag to its view; false (the reason in GetLastError) when the
-    // slot has no player or the movie does not open.
+    // slot has no player or the movie does not open. The view is made by `factory` when one
+    // is given, else by the player's own.
     bool Load(const char* name, int32_t layerType, int32_t layerPosition, int32_t playerFlag,
-              const ZUN::CObjectId& renderSection = ZUN::CObjectId(), bool wantsFocus = true);
+              const ZUN::CObjectId& renderSection = ZUN::CObjectId(), bool wantsFocus = true,
+              const CXR_ZViewFactory& factory = {});
+    // Closes the movie (and so its view) when it is still open; the slot forgets it.
+    void Unload();
     // Null once the movie has closed.
     CXR_ZFlashFile* GetMovie() const;
     CXR_ZView* GetView() const;

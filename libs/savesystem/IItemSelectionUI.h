@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "libs/genericlib/ObjectId.h"
+#include "platform/engine/Variant.h"
 
 namespace SaveSystem {
 
@@ -27,6 +28,8 @@ public:
         virtual ~IItemSelectionUIOptions() = default;
         virtual void SetOption(const ZUN::CObjectId& name, bool value) = 0;
         virtual void SetOption(const ZUN::CObjectId& name, int32_t value) = 0;
+        // A copy of the option's value; the empty value when it was never set.
+        virtual ZUN::GVariant GetOption(const ZUN::CObjectId& name) const = 0;
     };
 
     virtual ~IItemSelectionUI() = default;
@@ -39,8 +42,10 @@ public:
     virtual void ShowBusy() = 0;
     virtual void ShowReady() = 0;
     virtual bool UpdateItems() = 0;
+    // False (the response untouched) when the package has no page or the page cannot open.
     virtual bool Show(const ZUN::CObjectId& packageId, IItemSelectionResponse* response,
                       IItemSelectionUIOptions* options) = 0;
+    // False when no page is open: the response then hears nothing more.
     virtual bool Close(bool error) = 0;
     virtual void ReleaseResponse() = 0;
 };

@@ -23,6 +23,8 @@ MultiInstanceSelectionBehaviour::~MultiInstanceSelectionBehaviour()
         // A list already closing or closed is not asked again.
         const ZUN::CObjectId response = m_pResponse->GetResponse();
         if (!response.IsEqual(kClosingResponseId) && !response.IsEqual(kClosedResponseId)) m_pUI->Close(true);
+        // The list this step owns goes with it.
+        m_pUI->SetItemList(nullptr);
         m_pUI->DestroyResponse(m_pResponse);
     }
     if (m_pUI && m_pOptions) m_pUI->DestroyOptions(m_pOptions);
@@ -84,6 +86,12 @@ bool MultiInstanceSelectionBehaviour::Execute()
         if (entered) {
             m_status.Reset();
             m_request.Reset();
+            // A multi-slot package whose shared file is damaged cannot list its slots: the
+            // player is asked whether to delete it first.
+            if (package && package->isMultiSlot && m_pCore->GetDevice().IsSharedFileDamaged(*package)) {
+                SetStep(8);
+                return true;
+            }
             PrepareAndRun(m_request, GetOperationPackage(), OperationRequest::kCount, nullptr, 0, nullptr, -1, false);
         }
         if (!HasOperationEnded()) return false;
@@ -119,7 +127,15 @@ bool MultiInstanceSelectionBehaviour::Execute()
         m_pOptions->SetOption(ZUN::CObjectId("NeedOverwriteConfirm"), m_bNeedOverwriteConfirm);
         m_pOptions->SetOption(ZUN::CObjectId("LetSelectCorruptedItems"), m_bLetSelectCorruptedItems);
         m_pUI->SetItemList(&m_list);
-        m_pUI->Show(GetOperationPackage(), m_pResponse, m_pOptions);
+        if (!m_pUI->Show(GetOperationPackage(), m_pResponse, m_pOptions)) {
+            // No page for the package, or it could not open: there is no list to close.
+            m_pUI->SetItemList(nullptr);
+            m_pUI->DestroyResponse(m_pResponse);
+            m_pUI->DestroyOptions(m_pOptions);
+            m_eResult = kResultUnavailable;
+            SetStep(11);
+            return true;
+        }
         SetStep(5);
         return true;
     }
@@ -178,13 +194,51 @@ bool MultiInstanceSelectionBehaviour::Execute()
     }
     case 7:
         if (entered) {
-            m_pUI->Close(m_bError);
+            // A list whose page is gone already hears no more: it counts as closed.
+            m_bListGone = !m_pUI->Close(m_bError);
             m_bError = false;
         }
-        if (!m_pResponse->GetResponse().IsEqual(kClosedResponseId)) return false;
+        if (!m_bListGone && !m_pResponse->GetResponse().IsEqual(kClosedResponseId)) return false;
+        m_bListGone = false;
+        m_pUI->SetItemList(nullptr);
         m_pUI->DestroyResponse(m_pResponse);
         SetStep(11);
         return true;
+    case 2:
+        // The damaged shared instance goes: exactly the one the device found damaged.
+        if (entered) {
+            m_status.Reset();
+            m_request.Reset();
+            PrepareAndRun(m_request, GetOperationPackage(), OperationRequest::kDelete, nullptr, 0,
+                          package ? package->name.c_str() : nullptr, -1, false);
+        }
+        if (!HasOperationEnded()) return false;
+        if (m_status.GetStatus() == kResultSuccess) {
+            // Deleted: select again.
+            m_eResult = kResultInstanceDeleted;
+            SetStep(0);
+        } else {
+            m_eResult = m_status.GetStatus();
+            SetStep(11);
+        }
+        return true;
+    case 8: {
+        if (entered) m_dialogs.Ask(Ids::kCorrupted, {"Abort", "SelectDevice", "DeleteAndSave"}, GetPackageUIName());
+        if (!m_dialogs.IsAnswered()) return false;
+        const ZUN::CObjectId answer = m_dialogs.GetResponse();
+        if (answer.IsEqual(Ids::kAbort)) {
+            m_eResult = kResultAborted;
+            SetStep(11);
+        } else if (answer.IsEqual(Ids::kSelectDevice)) {
+            m_eResult = kResultSelectDevice;
+            SetStep(11);
+        } else if (answer.IsEqual(Ids::kDeleteAndSave)) {
+            SetStep(2);
+        } else {
+            return false;
+        }
+        return true;
+    }
     case 9:
         if (entered) m_dialogs.Ask(Ids::kAllSlotsEmpty, {"Ok"}, GetPackageUIName());
         if (!m_dialogs.IsAnswered() || !m_dialogs.GetResponse().IsEqual(Ids::kOk)) return false;

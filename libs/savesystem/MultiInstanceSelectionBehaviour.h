@@ -40,6 +40,8 @@ private:
     TemplateBinderPtr m_pTemplate;
     int32_t m_iCountedInstances = 0;
     bool m_bError = false;
+    // The list answered a close with false: no page was open.
+    bool m_bListGone = false;
     bool m_bNeedOverwriteConfirm = false;
     bool m_bAddNewInstanceInList = false;
     bool m_bSkipOnAlreadySelected = false;

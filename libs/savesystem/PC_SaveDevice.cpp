@@ -541,6 +541,29 @@ EResult PC_SaveDevice::Load(PackageInstance& instance)
     return result;
 }
 
+bool PC_SaveDevice::IsSharedFileDamaged(const PackageDescriptor& package)
+{
+    if (!package.isMultiSlot || m_root.empty() || !IsPlainName(package.name)) return false;
+    const std::string dir = m_root + package.name;
+    if (ZUN::GetSavePathKind(dir) != ZUN::SavePathKind::Folder) return false;
+    const std::string mainPath = dir + "/Main";
+    if (ZUN::GetSavePathKind(mainPath) != ZUN::SavePathKind::File) {
+        m_lastError = "\"" + mainPath + "\" is missing";
+        return true;
+    }
+    std::vector<TableEntry> table;
+    for (const SaveFileDescriptor& f : package.files)
+        if (f.isNotSlottable) table.push_back({&f, nullptr, 0, 0, false});
+    ZUN::SaveFileReader reader;
+    std::string reason;
+    const ZUN::SaveIoError io = reader.Open(mainPath, &reason);
+    if (io != ZUN::SaveIoError::None) {
+        Fail(FromIo(io), reason);
+        return true;
+    }
+    return ReadTable(reader, mainPath, table, true, nullptr) != kResultSuccess;
+}
+
 EResult PC_SaveDevice::Delete(PackageInstance& instance)
 {
     m_lastError.clear();

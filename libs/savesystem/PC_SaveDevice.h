@@ -64,6 +64,11 @@ public:
     // names, or exactly `names` when given), reading the files the instance has targets for.
     EResult Enumerate(PackageInstance& instance, OperationStatus* status, int32_t mask, SelectableList* list,
                       EnumerationTemplate* tpl, const std::vector<std::string>* names, int32_t first, int32_t end);
+    // A multi-slot package's instance named by the package's "Name" alone is damaged: its
+    // folder exists and its shared file "Main" is missing or does not read as a container
+    // of the package's not-slottable files (the reason in GetLastError). False for any other
+    // package, or when there is no such folder. Main thread, with no request running.
+    bool IsSharedFileDamaged(const PackageDescriptor& package);
     uint64_t FreeSpace() const;
     // The device counts no more than this as free (a quota; tests use it to run short).
     void LimitFreeSpace(uint64_t bytes) { m_uiFreeLimit = bytes; }

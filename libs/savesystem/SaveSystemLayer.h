@@ -48,6 +48,8 @@ public:
 
     void SetDialogDispatcher(IMessageDispatcher* dispatcher);
     void SetItemSelectionUI(IItemSelectionUI* selection);
+    IMessageDispatcher* GetDialogDispatcher() const { return m_pDispatcher; }
+    IItemSelectionUI* GetItemSelectionUI() const { return m_pItemSelection; }
     // The user's save root: the saves live in its folder "Saves".
     void SetRootFolder(const char* path);
     void Initialize();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/audio/SoundManager.h"
+#include "game/savegame/ItemSelectionUIView.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/Player.h"
 #include "libs/savesystem/SaveSystemLayer.h"
 
 void ProfileChangeModule::Attach(CMacroController* controller)
@@ -78,6 +80,8 @@ SaveSystemModule::~SaveSystemModule()
 {
     SaveSystem::SaveSystemLayer* layer =
         SaveSystem::SaveSystemLayer::HasInstance() ? SaveSystem::SaveSystemLayer::GetInstance() : nullptr;
+    if (layer && m_pItemSelection && layer->GetItemSelectionUI() == m_pItemSelection.get())
+        layer->SetItemSelectionUI(nullptr);
     for (Binding& b : m_bindings) {
         if (b.inLayer && layer) layer->UnbindTarget(b.binder);
         else if (!b.inLayer) MemDeleteObject(b.binder);
@@ -90,6 +94,7 @@ SaveSystem::MetadataTargetBinder* SaveSystemModule::BindFile(const ZUN::CObjectI
     auto* binder = MemNew<SaveSystem::MetadataTargetBinder>();
     if (!binder) return nullptr;
     SaveSystem::SaveSystemLayer* layer = SaveSystem::SaveSystemLayer::GetInstance();
+    InstallItemSelection(layer);
     const bool inLayer = layer && layer->BindTarget(package, file, binder);
     m_bindings.push_back({package, file, binder, inLayer});
     return binder;
@@ -113,6 +118,34 @@ SaveSystem::MetadataTargetBinder* SaveSystemModule::FindBinding(const ZUN::CObje
 void SaveSystemModule::ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter)
 {
     m_listings.push_back({package, view, converter ? converter : ""});
+    if (m_pItemSelection) m_pItemSelection->RegisterPackageUI(package, view, ZUN::CObjectId(converter ? converter : "").Get64());
+}
+
+void SaveSystemModule::InstallItemSelection(SaveSystem::SaveSystemLayer* layer)
+{
+    // A slot list the game installed otherwise stays.
+    if (layer && m_pItemSelection && !layer->GetItemSelectionUI()) layer->SetItemSelectionUI(m_pItemSelection.get());
+}
+
+bool SaveSystemModule::RegisterPageLoader(const char* pageName, const ZUN::CObjectId& pageId)
+{
+    auto it = std::lower_bound(m_pageLoaders.begin(), m_pageLoaders.end(), pageId,
+                               [](const PageLoader& p, const ZUN::CObjectId& id) { return p.id < id; });
+    if (it != m_pageLoaders.end() && it->id.IsEqual(pageId)) return false;
+    std::unique_ptr<SaveGame::SaveItemSelectionUI::BasePageLoaderWrapper> loader(
+        new (std::nothrow) SaveGame::SaveItemSelectionUI::PageLoaderWrapper<ItemSelectionUIView>());
+    if (!loader) return false;
+    loader->SetMovieName(pageName);
+    m_pageLoaders.insert(it, PageLoader{pageId, std::move(loader)});
+    return true;
+}
+
+SaveGame::SaveItemSelectionUI::BasePageLoaderWrapper* SaveSystemModule::FindPageLoader(
+    const ZUN::CObjectId& pageId) const
+{
+    auto it = std::lower_bound(m_pageLoaders.begin(), m_pageLoaders.end(), pageId,
+                               [](const PageLoader& p, const ZUN::CObjectId& id) { return p.id < id; });
+    return it != m_pageLoaders.end() && it->id.IsEqual(pageId) ? it->loader.get() : nullptr;
 }
 
 namespace {
@@ -164,10 +197,16 @@ ISaveLayerAccess& ISaveLayerAccess::Game()
 }
 
 SaveSystemModule::SaveSystemModule()
-    : m_pRequest(std::make_unique<SaveSystem::OperationHandle>()), m_pLayer(&ISaveLayerAccess::Game())
+    : m_pRequest(std::make_unique<SaveSystem::OperationHandle>()), m_pLayer(&ISaveLayerAccess::Game()),
+      m_pItemSelection(std::make_unique<SaveGame::SaveItemSelectionUI>())
 {
     m_queue.reserve(8);
     m_providers.reserve(8);
+    m_pItemSelection->SetPageOwner(CXR_ZPlayer::GetInstance());
+    m_pItemSelection->RegisterPage(SaveGame::SaveItemSelectionUI::kItemSelectionMovie,
+                                   SaveGame::SaveItemSelectionUI::kItemSelectionPage);
+    InstallItemSelection(SaveSystem::SaveSystemLayer::HasInstance() ? SaveSystem::SaveSystemLayer::GetInstance()
+                                                                    : nullptr);
 }
 
 void SaveSystemModule::SetLayerAccess(ISaveLayerAccess* layer)

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "game/flow/machine/MacroController.h"
+#include "game/savegame/SaveItemSelectionUI.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
 
 namespace SaveSystem {
 struct PackageDescriptor;
+class SaveSystemLayer;
 }
 
 class IProfileChangeModule : public IModule {
@@ -309,7 +311,16 @@ public:
     // Null when the file has no binding.
     SaveSystem::MetadataTargetBinder* FindBinding(const ZUN::CObjectId& package, const ZUN::CObjectId& file) const;
     size_t GetBindingCount() const { return m_bindings.size(); }
+    // Also registers the package with the slot list (its page and its converter's id).
     void ListSlots(const ZUN::CObjectId& package, const ZUN::CObjectId& view, const char* converter);
+    // The slot list the save flows ask the player through: made with the module, its page
+    // "ItemSelectionUIView" registered, installed in the save layer while the module lives.
+    SaveGame::SaveItemSelectionUI* GetItemSelection() const { return m_pItemSelection.get(); }
+    // False when the page id is registered already (the first loader stays) or there is no
+    // memory; otherwise the page's loader of a slot-list page opening that movie.
+    bool RegisterPageLoader(const char* pageName, const ZUN::CObjectId& pageId);
+    // Null when none is registered under the id.
+    SaveGame::SaveItemSelectionUI::BasePageLoaderWrapper* FindPageLoader(const ZUN::CObjectId& pageId) const;
     const std::vector<SlotListing>& GetSlotListings() const { return m_listings; }
 
     // The save queue.
@@ -381,4 +392,13 @@ private:
     };
     std::vector<Binding> m_bindings;
     std::vector<SlotListing> m_listings;
+
+    // Installs the slot list in the layer (once it exists).
+    void InstallItemSelection(SaveSystem::SaveSystemLayer* layer);
+    std::unique_ptr<SaveGame::SaveItemSelectionUI> m_pItemSelection;
+    struct PageLoader {
+        ZUN::CObjectId id;
+        std::unique_ptr<SaveGame::SaveItemSelectionUI::BasePageLoaderWrapper> loader;
+    };
+    std::vector<PageLoader> m_pageLoaders; // by id
 };

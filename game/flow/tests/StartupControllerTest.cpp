@@ -80,6 +80,12 @@ TEST(StartupController, TheSavePackagesAreDeclared)
     EXPECT_TRUE(save->GetSlotListings()[4].package.IsEqual(ZUN::CObjectId("Career")));
     EXPECT_TRUE(save->GetSlotListings()[4].view.IsEqual(ZUN::CObjectId("ItemSelectionUIView")));
     EXPECT_EQ(save->GetSlotListings()[4].converter, "CareerSaveHeaderObjConverter");
+    // The slot list knows the five packages and its one page.
+    ASSERT_NE(save->GetItemSelection(), nullptr);
+    EXPECT_EQ(save->GetItemSelection()->GetPackageCount(), 5u);
+    EXPECT_EQ(save->GetItemSelection()->GetPageCount(), 1u);
+    EXPECT_FALSE(save->GetItemSelection()->RegisterPage("Menu\\other.mwf", ZUN::CObjectId("ItemSelectionUIView")))
+        << "the module registered the page";
     // Binding a file again gives the same binder.
     EXPECT_EQ(save->BindFile(ZUN::CObjectId("Career"), body), save->FindBinding(ZUN::CObjectId("Career"), body));
     EXPECT_EQ(save->GetBindingCount(), 12u);
@@ -114,9 +120,28 @@ TEST(StartupController, TheDeclaredFilesAreBoundInTheSaveLayer)
         EXPECT_TRUE(save->IsBoundInLayer(ZUN::CObjectId("Career"), header));
         EXPECT_FALSE(save->IsBoundInLayer(ZUN::CObjectId("NoSuchPackage"), body));
         EXPECT_NE(save->BindFile(ZUN::CObjectId("NoSuchPackage"), body), nullptr) << "kept by the module instead";
+        EXPECT_EQ(layer->GetItemSelectionUI(), save->GetItemSelection()) << "the flows ask through the module's list";
     }
+    EXPECT_EQ(layer->GetItemSelectionUI(), nullptr);
     EXPECT_EQ(layer->GetBinder(ZUN::CObjectId("Career"), body), nullptr);
     EXPECT_EQ(layer->GetBinder(ZUN::CObjectId("Phantom"), body), nullptr);
+}
+
+// A page id is registered once: the second loader is refused and the first stays.
+TEST(StartupController, ASavePageIdTakesOneLoader)
+{
+    SaveSystemModule save;
+    const ZUN::CObjectId page("ItemSelectionUIView");
+    EXPECT_EQ(save.FindPageLoader(page), nullptr);
+    ASSERT_TRUE(save.RegisterPageLoader("Menu\\multi_selection_dialog.mwf", page));
+    SaveGame::SaveItemSelectionUI::BasePageLoaderWrapper* first = save.FindPageLoader(page);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(save.RegisterPageLoader("Menu\\other.mwf", page));
+    EXPECT_EQ(save.FindPageLoader(page), first);
+    EXPECT_EQ(first->GetMovieName(), "Menu\\multi_selection_dialog.mwf");
+    EXPECT_TRUE(save.RegisterPageLoader("Menu\\other.mwf", ZUN::CObjectId("OtherPage")));
+    EXPECT_EQ(save.FindPageLoader(ZUN::CObjectId("OtherPage"))->GetMovieName(), "Menu\\other.mwf");
+    EXPECT_EQ(save.FindPageLoader(page), first);
 }
 
 } // namespace

@@ -122,6 +122,7 @@ public:
         std::map<std::string, int32_t>* values = nullptr;
         void SetOption(const ZUN::CObjectId& name, bool value) override { Set(name, value ? 1 : 0); }
         void SetOption(const ZUN::CObjectId& name, int32_t value) override { Set(name, value); }
+        ZUN::GVariant GetOption(const ZUN::CObjectId& /*name*/) const override { return {}; }
         void Set(const ZUN::CObjectId& name, int32_t value)
         {
             for (const char* known : {"LetShowNewInstanceButton", "MaxInstances", "NeedOverwriteConfirm",
@@ -132,6 +133,10 @@ public:
 
     std::deque<int> choices;
     std::map<std::string, int32_t> options;
+    // The package has no page: Show answers false.
+    bool refuseShow = false;
+    // The page went by itself: Close answers false and nothing more is heard.
+    bool pageGone = false;
     int shows = 0, closes = 0, busy = 0, updates = 0, responsesAlive = 0;
     bool lastCloseError = false;
     size_t listedAtReady = 0;
@@ -183,6 +188,7 @@ public:
               IItemSelectionUIOptions* /*options*/) override
     {
         ++shows;
+        if (refuseShow) return false;
         m_pResponse = static_cast<Response*>(response);
         m_pResponse->id = ZUN::CObjectId("WAITING_RESPONSE");
         return true;
@@ -191,6 +197,10 @@ public:
     {
         ++closes;
         lastCloseError = error;
+        if (pageGone) {
+            m_bReady = false;
+            return false;
+        }
         m_bReady = false;
         if (m_pResponse) m_pResponse->id = kClosingResponseId;
         m_bClosing = true;
@@ -531,6 +541,83 @@ TEST_F(DialogStepsFixture, SelectionShowsTheListAndKeepsTheChoice)
     }
     // The slot package's listing shows its three slots, the empty ones too.
     EXPECT_EQ(slots.listedAtReady, 3u);
+}
+
+// A package without a page ends the selection with 26 at once, with nothing left shown or
+// alive; a page that went by itself answers the close with false, and the choice still
+// stands instead of waiting for a "CLOSED_RESPONSE" that never comes.
+TEST_F(DialogStepsFixture, SelectionWithoutAPageEndsWithoutWaiting)
+{
+    ASSERT_EQ(Run(kChamps, "AutoSaveFlow", "Champ1"), kResultSuccess);
+    layer.GetLayerState().SetCurrentInstance(kChamps, "", -1);
+    slots.refuseShow = true;
+    slots.choices = {0};
+    EXPECT_EQ(Run(kChamps, "SelectSkip"), kResultUnavailable);
+    EXPECT_EQ(slots.shows, 1);
+    EXPECT_EQ(slots.closes, 0) << "nothing was shown, so nothing is closed";
+    EXPECT_EQ(slots.responsesAlive, 0);
+
+    slots.refuseShow = false;
+    slots.pageGone = true;
+    slots.choices = {0};
+    EXPECT_EQ(Run(kChamps, "SelectSkip"), kResultSuccess);
+    EXPECT_EQ(slots.closes, 1);
+    EXPECT_EQ(layer.GetLayerState().FindCurrentInstance(kChamps)->name, "Champ1");
+    EXPECT_EQ(slots.responsesAlive, 0);
+}
+
+// A multi-slot package whose shared file "Main" is damaged (cut short, or gone) asks before
+// listing: "Abort" ends with 6, "SelectDevice" with 10, "DeleteAndSave" deletes the whole
+// instance and selects again (nothing is left: "All_Slots_Empty"). A sound "Main" is not asked
+// about.
+TEST_F(DialogStepsFixture, ADamagedSharedFileOfAMultiSlotPackageIsAskedAboutFirst)
+{
+    const std::string dir = folder + "/Saves/Slots";
+    const std::string main = dir + "/Main";
+    auto damage = [&](bool remove) {
+        ASSERT_EQ(Run(kSlots, "AutoSaveFlow", nullptr, 1), kResultSuccess) << layer.GetCore().GetDevice().GetLastError();
+        if (remove) std::filesystem::remove(main);
+        else std::filesystem::resize_file(main, 10);
+    };
+    const struct {
+        bool remove;
+        const char* answer;
+        EResult result;
+    } cases[] = {
+        {false, "Abort", kResultAborted},
+        {true, "SelectDevice", kResultSelectDevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        damage(c.remove);
+        layer.GetLayerState().SetCurrentInstance(kSlots, "", -1);
+        const int shows = slots.shows;
+        const size_t asked = dialogs.GetRequests().size();
+        dialogs.QueueAnswer(c.answer);
+        EXPECT_EQ(Run(kSlots, "SelectSkip"), c.result);
+        EXPECT_EQ(slots.shows, shows) << "no list for a damaged instance";
+        ASSERT_EQ(dialogs.GetRequests().size(), asked + 1);
+        EXPECT_TRUE(dialogs.GetRequests().back().dialog.IsEqual(ZUN::CObjectId("SAVEGAME_CORRUPTED_FILE_ERROR")));
+        EXPECT_TRUE(std::filesystem::exists(dir));
+    }
+
+    damage(false);
+    layer.GetLayerState().SetCurrentInstance(kSlots, "", -1);
+    dialogs.QueueAnswer("DeleteAndSave");
+    dialogs.QueueAnswer("Ok");
+    EXPECT_EQ(Run(kSlots, "SelectSkip"), kResultAllSlotsEmpty);
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "the damaged instance was deleted";
+    ASSERT_NE(Find("All_Slots_Empty"), nullptr);
+
+    // Saved again and sound: the list shows without a question.
+    ASSERT_EQ(Run(kSlots, "AutoSaveFlow", nullptr, 1), kResultSuccess);
+    layer.GetLayerState().SetCurrentInstance(kSlots, "", -1);
+    const size_t asked = dialogs.GetRequests().size();
+    const int shows = slots.shows;
+    slots.choices = {0};
+    EXPECT_EQ(Run(kSlots, "SelectSkip"), kResultSuccess);
+    EXPECT_EQ(slots.shows, shows + 1);
+    EXPECT_EQ(dialogs.GetRequests().size(), asked);
 }
 
 // No instances: the "All_Slots_Empty" question ("Ok": 9), or the new instance at once.
