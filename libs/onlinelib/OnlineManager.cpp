@@ -6,6 +6,7 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/NetworkMemoryPool.h"
+#include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSession.h"
 
 namespace ONLINE {
@@ -28,6 +29,7 @@ uint32_t SeedFromClock()
 CXR_OnlineManager::CXR_OnlineManager(NET::INetMatchMaker* matchMaker) : OnlineManagerBase(matchMaker)
 {
     InitialiseMatchMaker();
+    m_pSearchManager = std::make_unique<CXR_OnlineSearchManager>(matchMaker, this);
     if (auto* mm = dynamic_cast<NET::NetMatchMakerBase*>(GetMatchMaker())) mm->SetVoiceFlagA(true);
     s_uiShortStatsFormat = kShortStatsFormat;
     s_pCurrent = this;

@@ -6,6 +6,7 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/NetMatchMakerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/SearchManagerBase.h"
 #include "libs/text/PlixTextsManager.h"
 #include "libs/text/TextDictionarySet.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
@@ -22,6 +23,7 @@ OnlineManagerBase::~OnlineManagerBase()
 {
     // The session's listeners go before the match maker they may still reach.
     m_pSession.reset();
+    m_pSearchManager.reset();
     if (m_pOwnedMatchMaker) m_pOwnedMatchMaker->Shutdown();
 }
 
@@ -295,7 +297,17 @@ void OnlineManagerBase::LoadCreateMatchDefaults(MatchData& description)
         KVElementContainer::AssignTree(description.GetRoot(), reader.GetContainer("CreateMatchData"));
 }
 
-void OnlineManagerBase::ReadSelectedSearchResult(MatchData& description) { LoadCreateMatchDefaults(description); }
+void OnlineManagerBase::ReadSelectedSearchResult(MatchData& description)
+{
+    LoadCreateMatchDefaults(description);
+    if (m_pSearchManager && m_pSearchManager->GetSelectedIndex() >= 0)
+        m_pSearchManager->ReadResultInto(uint32_t(m_pSearchManager->GetSelectedIndex()), description);
+}
+
+void OnlineManagerBase::FreeSearchResults()
+{
+    if (m_pSearchManager) m_pSearchManager->ResetResults();
+}
 
 void OnlineManagerBase::OnSessionReady(int32_t previousState)
 {

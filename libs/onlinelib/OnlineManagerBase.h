@@ -22,6 +22,7 @@ class INetMatchMaker;
 namespace ONLINE {
 
 class OnlineSessionBase;
+class SearchManagerBase;
 
 class OnlineManagerBase : public IObject, public NET::CNetMatchMakingCallback {
 public:
@@ -150,6 +151,7 @@ public:
     void Update(float seconds);
 
     OnlineSessionBase* GetSession() const { return m_pSession.get(); }
+    SearchManagerBase* GetSearchManager() const { return m_pSearchManager.get(); }
     // Tells the session's observers the match is over and deletes it.
     void DestroySession();
     int32_t GetPendingOperation() const { return m_iPendingOperation; }
@@ -181,8 +183,8 @@ protected:
     virtual void PrepareCreateFormat(const MatchData& description);
     // A found host's description for a join (the search manager's); the defaults with the
     // "CreateMatchData" values when nothing was selected.
-    virtual void ReadSelectedSearchResult(MatchData& description);
-    virtual void FreeSearchResults() {}
+    void ReadSelectedSearchResult(MatchData& description);
+    void FreeSearchResults();
     // Stores the pair where its code belongs and tells the session of 42 and 43.
     void RecordError(int32_t code, int32_t subcode);
     void OnSessionReady(int32_t previousState);
@@ -198,6 +200,7 @@ protected:
     int32_t m_iLobbyRoute = 0;
     NET::INetMatchMaker* m_pMatchMaker;
     std::unique_ptr<NET::INetMatchMaker> m_pOwnedMatchMaker;
+    std::unique_ptr<SearchManagerBase> m_pSearchManager;
     std::unique_ptr<OnlineSessionBase> m_pSession;
     MatchData m_oHostedMatch;
     int32_t m_iStatsWritten = 0;

@@ -17,7 +17,7 @@
 
 using namespace ONLINE;
 
-namespace {
+namespace online_manager_test {
 
 // The scripted match maker that also keeps what it was asked to find and open.
 struct MatchMaker : SessionTest::ScriptedMatchMaker {
@@ -111,7 +111,8 @@ protected:
     uint32_t m_savedOptions = 0;
 };
 
-} // namespace
+} // namespace online_manager_test
+using namespace online_manager_test;
 
 TEST_F(OnlineManagerTest, TheFirstMatchMakingFailureStandsAndTheGameManagerDropsEverythingAfterIt)
 {
