@@ -249,7 +249,12 @@ void OnlineManagerBase::OnFatalError(int32_t code, int32_t subcode)
 
 void OnlineManagerBase::OnSessionMessage(NET::BitStream& stream, NET::CGS_NetPlayer* sender)
 {
-    if (m_pSession) m_pSession->GetDispatcher().Dispatch(stream, sender);
+    // The match maker already hands every session message to the process's dispatcher; a
+    // session that files its messages elsewhere (two machines in one process) gets its own.
+    if (!m_pSession || &m_pSession->GetDispatcher() == &NET::MessageDispatcher::Instance()) return;
+    const uint32_t cursor = stream.GetCursor();
+    m_pSession->GetDispatcher().Dispatch(stream, sender);
+    stream.SetCursor(cursor);
 }
 
 void OnlineManagerBase::OnStatsWritten(bool written)
