@@ -13,13 +13,13 @@ CXR_OnlineSession::CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDis
     std::fill(std::begin(m_abFreeGridSlots), std::end(m_abFreeGridSlots), true);
 }
 
-PlayerGameData* CXR_OnlineSession::FindGameData(uint64_t id)
+SessionSlotData* CXR_OnlineSession::FindGameData(uint64_t id)
 {
     auto it = m_aGameData.find(id);
     return it == m_aGameData.end() ? nullptr : &it->second;
 }
 
-PlayerGameData& CXR_OnlineSession::GetGameData(uint64_t id)
+SessionSlotData& CXR_OnlineSession::GetGameData(uint64_t id)
 {
     auto [it, made] = m_aGameData.try_emplace(id);
     if (made) it->second.m_uiId = id;
@@ -29,7 +29,7 @@ PlayerGameData& CXR_OnlineSession::GetGameData(uint64_t id)
 void CXR_OnlineSession::AssignGridSlot(uint64_t id)
 {
     if (!IsHost()) return;
-    PlayerGameData& data = GetGameData(id);
+    SessionSlotData& data = GetGameData(id);
     if (data.m_iGridSlot >= 0) return;
     for (int32_t slot = 0; slot < kGridSlots; ++slot) {
         if (!m_abFreeGridSlots[slot]) continue;
@@ -42,7 +42,7 @@ void CXR_OnlineSession::AssignGridSlot(uint64_t id)
 void CXR_OnlineSession::ReleaseGridSlot(uint64_t id)
 {
     if (!IsHost()) return;
-    PlayerGameData* data = FindGameData(id);
+    SessionSlotData* data = FindGameData(id);
     if (!data || data->m_iGridSlot < 0 || data->m_iGridSlot >= kGridSlots) return;
     m_abFreeGridSlots[data->m_iGridSlot] = true;
     data->m_iGridSlot = -1;
@@ -53,9 +53,9 @@ void CXR_OnlineSession::AddPlayerRecord(NET::CGS_NetPlayer* player)
     OnlineSessionBase::AddPlayerRecord(player);
     if (!player) return;
     // A fresh record starts fresh game data; a host's slot stays with its player.
-    PlayerGameData& data = GetGameData(player->GetId());
+    SessionSlotData& data = GetGameData(player->GetId());
     const int32_t slot = data.m_iGridSlot;
-    data = PlayerGameData{};
+    data = SessionSlotData{};
     data.m_uiId = player->GetId();
     data.m_iGridSlot = slot;
 }

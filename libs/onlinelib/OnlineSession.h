@@ -11,8 +11,10 @@
 
 namespace ONLINE {
 
-// What the session keeps of each player of the match besides his lobby record.
-struct PlayerGameData {
+// What the session itself keeps of each player besides his lobby record: his id, standing
+// value and grid slot (the full game data with statistics travels as message 81 above this
+// library).
+struct SessionSlotData {
     uint64_t m_uiId = 0;
     int32_t m_iStandingValue = 0;
     int32_t m_iGridSlot = -1;
@@ -29,9 +31,9 @@ public:
 
     CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher);
 
-    PlayerGameData* FindGameData(uint64_t id);
+    SessionSlotData* FindGameData(uint64_t id);
     // Made with the defaults when missing.
-    PlayerGameData& GetGameData(uint64_t id);
+    SessionSlotData& GetGameData(uint64_t id);
     // Host only: the lowest free slot goes to the player; none free leaves him at -1.
     void AssignGridSlot(uint64_t id);
     // Host only: the player's slot is free again.
@@ -56,7 +58,7 @@ protected:
     void AddPlayerRecord(NET::CGS_NetPlayer* player) override;
 
 private:
-    std::map<uint64_t, PlayerGameData> m_aGameData;
+    std::map<uint64_t, SessionSlotData> m_aGameData;
     bool m_abFreeGridSlots[kGridSlots];
     float m_fPacingTimer = 0.0f;
     float m_fPacingPeriod = kLobbyPeriod;
