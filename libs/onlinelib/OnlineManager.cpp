@@ -3,6 +3,7 @@
 
 #include "libs/genericlib/PerformanceClock.h"
 #include "libs/network/INetMatchMaker.h"
+#include "libs/network/NetAttribute.h"
 #include "libs/network/MessageDispatcher.h"
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/NetworkMemoryPool.h"
@@ -93,6 +94,21 @@ std::unique_ptr<OnlineSessionBase> CXR_OnlineManager::CreateSession()
 void CXR_OnlineManager::PrepareCreateFormat(const MatchData& description)
 {
     OnlineManagerBase::PrepareCreateFormat(description);
+    // The match's own parameters, under the keys the online service reports them by.
+    for (const NamedParameterList& parameter : description.GetRoot().GetChildren()) {
+        const NamedParameterList::Attribute* custom = parameter.Find("custom");
+        if (!custom || !custom->m_Value.GetBool()) continue;
+        const std::string key = CXR_OnlineSearchManager::ReportedKey(parameter.GetName());
+        const ZUN::GVariant& value = parameter.GetValue();
+        switch (value.GetType()) {
+        case ZUN::GVariant::kInt:
+        case ZUN::GVariant::kUInt: m_oCreateFormat.Add(key.c_str(), NET::NetAttribute(int32_t(value.GetUInt()))); break;
+        case ZUN::GVariant::kInt64:
+        case ZUN::GVariant::kUInt64: m_oCreateFormat.Add(key.c_str(), NET::NetAttribute(value.GetUInt64())); break;
+        default: break;
+        }
+    }
+    if (!GetNickname().empty()) m_oCreateFormat.Add("hostname", NET::NetAttribute(GetNickname().c_str(), false));
     m_oCreateFormat.m_uiJoinInProgress = 1;
 }
 

@@ -136,6 +136,7 @@ public:
         m_sNickname = nickname;
         m_uiProfileId = profileId;
     }
+    const std::string& GetNickname() const { return m_sNickname; }
     virtual OnlineErrorPair SetLoginLevel(int32_t level);
     int32_t GetLoginLevel() const { return m_iLoginLevel; }
     virtual void Reset();

@@ -11,6 +11,7 @@ CXR_OnlineSession::CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDis
     : OnlineSessionBase(manager, dispatcher)
 {
     std::fill(std::begin(m_abFreeGridSlots), std::end(m_abFreeGridSlots), true);
+    m_aSendQueue.reserve(kSendQueueRoom);
 }
 
 SessionSlotData* CXR_OnlineSession::FindGameData(uint64_t id)
@@ -92,7 +93,7 @@ void CXR_OnlineSession::Update(float frameTime)
     while (!m_aSendQueue.empty() && m_iBudgetLeft > 0 && m_fPacedSend) {
         int32_t bytes = 0;
         if (!m_fPacedSend(m_aSendQueue.front(), bytes)) break;
-        m_aSendQueue.pop_front();
+        m_aSendQueue.erase(m_aSendQueue.begin());
         m_iBudgetLeft -= bytes;
     }
     m_fPacingTimer = m_fPacingPeriod;

@@ -3,9 +3,9 @@
 // the lobby and the race keep their bandwidth.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "libs/onlinelib/OnlineSessionBase.h"
 
@@ -26,6 +26,7 @@ public:
     static constexpr float kLobbyPeriod = 1.0f;
     static constexpr float kRacePeriod = 4.0f;
     static constexpr int32_t kPeriodBudget = 4096;
+    static constexpr size_t kSendQueueRoom = 64;
     // The helper's paced send for one player: whether it sent, and how many bytes.
     using PacedSender = std::function<bool(uint64_t id, int32_t& bytes)>;
 
@@ -63,7 +64,8 @@ private:
     float m_fPacingTimer = 0.0f;
     float m_fPacingPeriod = kLobbyPeriod;
     int32_t m_iBudgetLeft = 0;
-    std::deque<uint64_t> m_aSendQueue;
+    // In order; room for every player of a match is made once, so a frame allocates nothing.
+    std::vector<uint64_t> m_aSendQueue;
     PacedSender m_fPacedSend;
 };
 

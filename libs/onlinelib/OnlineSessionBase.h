@@ -352,6 +352,7 @@ protected:
     SessionChatLog m_ChatLog;
     OnlineErrorPair m_oErrorPair;
     OnlineErrorPair m_oToldError;
+    mutable std::vector<NET::CGS_NetPlayer*> m_aPlayerScratch;
 
     // The race's link.
     NET::UGNetworkManager* m_pTransport = nullptr;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -261,12 +263,24 @@ TEST_F(OnlineManagerTest, QuickMatchAsksForTheMatchTypesIndexAndAnyTypeIsMinusOn
 
 TEST_F(OnlineManagerTest, CreatingAMatchReportsItsTypeAndOpensThePeersToItsContent)
 {
+    ASSERT_TRUE(VariantXmlReader::GetInstance().Load("Data\\OnlineToPlatform.xml"));
     GameMachine game;
+    game.manager.SetLocalProfile("Ann", 0x77);
     MatchData description;
     description.m_iKind = MatchData::kKindHosted;
     description.m_iMatchType = MatchData::kTypeChampionship;
     ASSERT_TRUE(description.SetUInt("dlc", 6));
+    ASSERT_TRUE(description.SetUInt("damage", 1));
     game.manager.CreateMatch(description);
+    // The parameters under the service's keys, and the host's name.
+    std::map<std::string, const NET::NetAttribute*> reported;
+    for (const auto& e : game.manager.GetCreateFormat()) reported[e.m_szName] = &e.m_oValue;
+    ASSERT_TRUE(reported.count("QEL_DAMAGE"));
+    EXPECT_EQ(reported["QEL_DAMAGE"]->GetInt32(), 1);
+    ASSERT_TRUE(reported.count("dlc")) << "no key given: its own name";
+    EXPECT_EQ(reported["dlc"]->GetInt32(), 6);
+    ASSERT_TRUE(reported.count("hostname"));
+    EXPECT_STREQ(reported["hostname"]->GetText(), "Ann");
     EXPECT_EQ(game.mm.creates, 1);
     EXPECT_EQ(game.mm.createIndex, 2);
     EXPECT_EQ(game.manager.GetCreateFormat().m_iSessionKind, MatchData::kKindHosted);
