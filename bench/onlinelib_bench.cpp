@@ -1,11 +1,16 @@
 // The online session's hot paths: a match description written and read back, as the host
-// sends it to every player and each joiner reads it.
+// sends it to every player and each joiner reads it; and the host's session frame in a full
+// lobby.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "bench/BenchSupport.h"
+#include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/OnlineSession.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/FilePaths.h"
@@ -48,6 +53,59 @@ void BM_MatchDataWriteRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MatchDataWriteRead);
+
+// The host's frame with 16 players in the lobby: the countdown, a running task and a paced
+// send every frame (a late joiner's catch-up), as the online manager steps it.
+// The scripted match maker, counting what it is asked to send instead of keeping it.
+struct CountingMatchMaker : SessionTest::ScriptedMatchMaker {
+    bool SendToPlayer(NET::CGS_NetPlayer*, NET::BitStream&, uint32_t, uint32_t, uint32_t) override { return ++sends, true; }
+    bool SendToAll(NET::BitStream&, uint32_t, uint32_t, uint32_t) override { return ++sends, true; }
+    uint64_t sends = 0;
+};
+
+void BM_SessionFrameSixteenPlayers(benchmark::State& state)
+{
+    LoadSampleTemplate();
+    CountingMatchMaker mm;
+    mm.host = true;
+    mm.netTime = 1000;
+    mm.AddPlayer(0x100, true, true);
+    NET::MessageDispatcher dispatcher;
+    ONLINE::CXR_OnlineManager manager(&mm);
+    manager.SetDispatcher(&dispatcher);
+    mm.state = ONLINE::OnlineManagerBase::kMMCreating;
+    manager.OnStateChanged(mm.state);
+    mm.state = ONLINE::OnlineManagerBase::kMMLobby;
+    manager.OnStateChanged(mm.state);
+    auto* session = dynamic_cast<ONLINE::CXR_OnlineSession*>(manager.GetSession());
+    if (!session) {
+        state.SkipWithError("no session");
+        return;
+    }
+    for (uint64_t id = 0x101; id < 0x110; ++id) manager.OnPlayerJoined(mm.AddPlayer(id));
+    session->StartLobbySyncKick();
+    uint64_t next = 0x101;
+    session->SetPacedSender([](uint64_t, int32_t& bytes) {
+        bytes = 300;
+        return true;
+    });
+    // Warm: the first frames size what the frame reuses.
+    for (int i = 0; i < 4; ++i) {
+        session->QueuePacedSend(next);
+        session->Update(0.6f);
+    }
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        mm.netTime += 16;
+        session->QueuePacedSend(next);
+        next = next == 0x10F ? 0x101 : next + 1;
+        session->Update(0.6f);
+        benchmark::DoNotOptimize(session->GetBudgetLeft());
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SessionFrameSixteenPlayers);
 
 } // namespace
 BENCHMARK_MAIN();

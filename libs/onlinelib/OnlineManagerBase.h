@@ -1,10 +1,18 @@
-// The online manager as the session sees it: the match maker it owns, its state, the
-// errors reported to it and the events it sends to the online pages. The manager's own
-// steps (creating and joining matches, the frame step) come with the online game.
+// The online manager: the one object through which the game goes online outside a running
+// match. It drives the match maker, turns its callbacks into session calls and into the
+// error pairs the online pages show, keeps the description of the match being hosted and
+// owns the current lobby/race session. The game's manager (OnlineManager) adds the
+// reporting policy and the session it creates.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "libs/genericlib/IObject.h"
+#include "libs/network/NetMatchMakingCallback.h"
+#include "libs/network/NetSessionFormats.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineErrorPair.h"
 
 namespace NET {
 class BitStream;
@@ -13,23 +21,73 @@ class INetMatchMaker;
 
 namespace ONLINE {
 
-class OnlineManagerBase : public IObject {
+class OnlineSessionBase;
+class SearchManagerBase;
+
+class OnlineManagerBase : public IObject, public NET::CNetMatchMakingCallback {
 public:
-    explicit OnlineManagerBase(NET::INetMatchMaker* matchMaker = nullptr) : m_pMatchMaker(matchMaker) {}
+    // What the online pages wait for.
+    enum EPendingOperation : int32_t {
+        kPendingNone = 0,
+        kPendingCreate = 2,
+        kPendingJoin = 3,
+        kPendingSearch = 4,
+        kPendingLeave = 8,
+    };
+    // Match-maker states the manager acts on.
+    enum EMatchMakerState : int32_t {
+        kMMIdle = 0,
+        kMMSearching = 1,
+        kMMCreating = 2,
+        kMMJoining = 3,
+        kMMQuickJoining = 4,
+        kMMLobby = 5,
+        kMMLobbySpectating = 6,
+        kMMArbitrating = 7,
+        kMMArbitrated = 8,
+        kMMStarting = 9,
+        kMMRacing = 10,
+        kMMEnding = 11,
+        kMMEnded = 12,
+        kMMLeaving = 13,
+        kMMFailed = 14,
+    };
+    // Events to the observers (besides every reported error's own code with its subcode on
+    // the base manager).
+    enum EEvent : int32_t {
+        kEventSessionCreated = 0,
+        kEventQuickJoinResult = 4,
+        kEventStatsWritten = 31,
+        kEventErrorWaiting = 36,
+    };
+    // The match maker's failure codes.
+    static constexpr int32_t kFailService = 0x8100003;
+    static constexpr int32_t kFailSearch = 0x8100006;
+    static constexpr int32_t kFailJoin = 0x8200000;
+    static constexpr int32_t kFailQuickJoin = 0x8200001;
+    static constexpr int32_t kFailArbitration = 0x8200002;
+    // What the game's manager hands the match maker on start-up.
+    static constexpr int32_t kMatchMakerValue = 8;
+    static constexpr uint32_t kProtocolVersion = 0x63000500u;
+
+    // The match maker is the caller's (a test's or the process's; see AdoptMatchMaker).
+    // The mirrored state starts from its current state.
+    explicit OnlineManagerBase(NET::INetMatchMaker* matchMaker = nullptr);
+    ~OnlineManagerBase() override;
+    OnlineManagerBase(const OnlineManagerBase&) = delete;
+    OnlineManagerBase& operator=(const OnlineManagerBase&) = delete;
 
     NET::INetMatchMaker* GetMatchMaker() const { return m_pMatchMaker; }
-    void SetMatchMaker(NET::INetMatchMaker* matchMaker) { m_pMatchMaker = matchMaker; }
+    void SetMatchMaker(NET::INetMatchMaker* matchMaker);
+    // The manager keeps and deletes this match maker.
+    void AdoptMatchMaker(std::unique_ptr<NET::INetMatchMaker> matchMaker);
+    // Initialise the match maker with this manager as its listener.
+    int32_t InitialiseMatchMaker();
 
+    // The session's lobby bookkeeping (0 while nothing is asked of the pages).
     int32_t GetState() const { return m_iState; }
     void SetState(int32_t state) { m_iState = state; }
-    // An error of the match, kept for the pages (the first one of a match stands until
-    // cleared).
-    virtual void ReportError(int32_t code, int32_t subcode);
-    void ClearError() { m_iErrorCode = m_iErrorSubcode = 0; }
-    int32_t GetErrorCode() const { return m_iErrorCode; }
-    int32_t GetErrorSubcode() const { return m_iErrorSubcode; }
-    uint32_t GetErrorCount() const { return m_uiErrors; }
-    // The manager's own events to its observers (1 lobby hosted, 2 lobby joined, 5 leaving).
+    // The manager's events that the session raises (1 lobby hosted, 2 lobby joined, 5 leaving).
     void SendEvent(int32_t event) { Notify(event, 0); }
 
     // The host's welcome block as the joining machine's match maker stored it (its reply id
@@ -40,19 +98,121 @@ public:
     // The manager's seeded generator, for the draws every machine may be asked to repeat
     // (a tied vote): 15 bits, 0 to 32767.
     void SetRandomSeed(uint32_t seed) { m_uiRandom = seed; }
+    uint32_t GetRandomSeed() const { return m_uiRandom; }
     uint32_t NextRandom15()
     {
         m_uiRandom = m_uiRandom * 1103515245u + 12345u;
         return (m_uiRandom >> 16) & 0x7FFFu;
     }
 
+    // Errors. ReportError is the only way in: the match maker's callbacks, the session and
+    // AbortMatch use it.
+    virtual void ReportError(int32_t code, int32_t subcode);
+    virtual void ClearErrors();
+    bool HasFirstError() const { return m_oFirstError.IsSet(); }
+    // The session's pair or the last error is set (the first error is not consulted).
+    bool HasError() const;
+    // The first error, else the last, else the session's, else (37, 0).
+    OnlineErrorPair GetError() const;
+    // GetError, then ClearErrors.
+    OnlineErrorPair TakeError();
+    const OnlineErrorPair& GetFirstError() const { return m_oFirstError; }
+    const OnlineErrorPair& GetLastError() const { return m_oLastError; }
+    // How many errors were reported, kept or not.
+    uint32_t GetErrorCount() const { return m_uiErrors; }
+    // (43, 0), then the match maker leaves.
+    void AbortMatch();
+    void LeaveMatch();
+
+    // Match making.
+    virtual void CreateMatch(const MatchData& description);
+    // The found hosts are tried in the order given (none: the match maker's own order).
+    virtual void QuickMatch(int32_t sessionKind, int32_t matchType, uint8_t option,
+                            bool (*order)(const NET::CGS_NetHost*, const NET::CGS_NetHost*));
+    void CancelQuickMatch();
+    // The profile the match maker presents (the first profile's nickname and id).
+    void SetLocalProfile(const std::string& nickname, uint64_t profileId)
+    {
+        m_sNickname = nickname;
+        m_uiProfileId = profileId;
+    }
+    const std::string& GetNickname() const { return m_sNickname; }
+    virtual OnlineErrorPair SetLoginLevel(int32_t level);
+    int32_t GetLoginLevel() const { return m_iLoginLevel; }
+    virtual void Reset();
+    virtual uint32_t GetContentMask(bool fromDescription, const MatchData* description);
+    virtual void ApplyContentMask() {}
+    static int32_t MatchTypeToIndex(int32_t matchType);
+    static int32_t IndexToMatchType(int32_t index);
+    // The text of that id becomes the player's online presence.
+    void SetRichPresence(const char* textId);
+    const std::string& GetRichPresence() const { return m_sRichPresence; }
+
+    // The per-frame entry: the online service, the match maker, the session, then FrameStep.
+    void Update(float seconds);
+
+    OnlineSessionBase* GetSession() const { return m_pSession.get(); }
+    SearchManagerBase* GetSearchManager() const { return m_pSearchManager.get(); }
+    // Tells the session's observers the match is over and deletes it.
+    void DestroySession();
+    int32_t GetPendingOperation() const { return m_iPendingOperation; }
+    int32_t GetMirroredState() const { return m_iMirroredState; }
+    int32_t GetLobbyRoute() const { return m_iLobbyRoute; }
+    void SetLobbyRoute(int32_t route) { m_iLobbyRoute = route; }
+    int32_t GetStatsWrittenResult() const { return m_iStatsWritten; }
+    void SetStatsWrittenResult(int32_t value) { m_iStatsWritten = value; }
+    const MatchData& GetHostedMatch() const { return m_oHostedMatch; }
+    const NET::CGS_NetSessionCreateFormat& GetCreateFormat() const { return m_oCreateFormat; }
+    const NET::CGS_NetSessionQueryFormat& GetQueryFormat() const { return m_oQueryFormat; }
+    static bool IsInvitationForThisMatch(const void*) { return false; }
+
+    // The match maker's callbacks.
+    void WriteJoinInfo(NET::CGS_NetPlayer* player, NET::BitStream& stream) override;
+    void OnPlayerJoined(NET::CGS_NetPlayer* player) override;
+    void OnPlayerLeft(NET::CGS_NetPlayer* player) override;
+    void OnStateChanged(int32_t state) override;
+    void OnFailure(int32_t code, int32_t subcode) override;
+    void OnFatalError(int32_t code, int32_t subcode) override;
+    void OnStatsWritten(bool written) override;
+    void OnSessionMessage(NET::BitStream& stream, NET::CGS_NetPlayer* sender) override;
+
+protected:
+    virtual void FrameStep(float) {}
+    // The game's manager makes its own session; the plain manager makes none.
+    virtual std::unique_ptr<OnlineSessionBase> CreateSession() { return nullptr; }
+    // The plain manager reports only the kind, the player count and the match type.
+    virtual void PrepareCreateFormat(const MatchData& description);
+    // A found host's description for a join (the search manager's); the defaults with the
+    // "CreateMatchData" values when nothing was selected.
+    void ReadSelectedSearchResult(MatchData& description);
+    void FreeSearchResults();
+    // Stores the pair where its code belongs and tells the session of 42 and 43.
+    void RecordError(int32_t code, int32_t subcode);
+    void OnSessionReady(int32_t previousState);
+    static void LoadCreateMatchDefaults(MatchData& description);
+
+    NET::CGS_NetSessionCreateFormat m_oCreateFormat;
+    NET::CGS_NetSessionQueryFormat m_oQueryFormat;
+    OnlineErrorPair m_oFirstError;
+    OnlineErrorPair m_oLastError;
+    int32_t m_iPendingOperation = kPendingNone;
+    int32_t m_iMirroredState = 0;
+    int32_t m_iLoginLevel = 0;
+    int32_t m_iLobbyRoute = 0;
+    NET::INetMatchMaker* m_pMatchMaker;
+    std::unique_ptr<NET::INetMatchMaker> m_pOwnedMatchMaker;
+    std::unique_ptr<SearchManagerBase> m_pSearchManager;
+    std::unique_ptr<OnlineSessionBase> m_pSession;
+    MatchData m_oHostedMatch;
+    int32_t m_iStatsWritten = 0;
+
 private:
     uint32_t m_uiRandom = 1;
-    NET::INetMatchMaker* m_pMatchMaker;
     int32_t m_iState = 0;
-    int32_t m_iErrorCode = 0;
-    int32_t m_iErrorSubcode = 0;
     uint32_t m_uiErrors = 0;
+    std::string m_sRichPresence;
+    std::string m_sNickname;
+    uint64_t m_uiProfileId = 0;
 };
 
 } // namespace ONLINE

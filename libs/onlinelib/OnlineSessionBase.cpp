@@ -101,9 +101,10 @@ void OnlineSessionBase::GetNetPlayers(std::vector<NET::CGS_NetPlayer*>& out) con
 
 uint32_t OnlineSessionBase::GetPlayerCount() const
 {
-    std::vector<NET::CGS_NetPlayer*> players;
-    GetNetPlayers(players);
-    return uint32_t(players.size());
+    // Asked every lobby frame: the list's room is kept between calls.
+    m_aPlayerScratch.clear();
+    GetNetPlayers(m_aPlayerScratch);
+    return uint32_t(m_aPlayerScratch.size());
 }
 
 NET::CGS_NetPlayer* OnlineSessionBase::FindNetPlayer(uint64_t id) const

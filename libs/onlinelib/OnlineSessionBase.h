@@ -13,6 +13,7 @@
 #include "libs/genericlib/IObject.h"
 #include "libs/network/MessageListener.h"
 #include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineErrorPair.h"
 #include "libs/onlinelib/OnlineTask.h"
 #include "libs/onlinelib/PlayerData.h"
 #include "libs/onlinelib/SessionChatLog.h"
@@ -213,6 +214,24 @@ public:
     void ClearLobbyTimerChanged() { m_bLobbyTimerChanged = false; }
     bool IsLobbyTimerShown() const;
     bool IsInMatchPhase() const;
+
+    // The session's own error pair, which the manager shows when it holds none itself.
+    const OnlineErrorPair& GetErrorPair() const { return m_oErrorPair; }
+    void SetErrorPair(int32_t code, int32_t subcode) { m_oErrorPair = {code, subcode}; }
+    void ClearErrorPair() { m_oErrorPair.Clear(); }
+    // The manager tells the session of a failed session (42) or an abandoned match (43);
+    // the game's session then leaves the match its own way.
+    virtual void OnManagerError(int32_t code, int32_t subcode) { m_oToldError = {code, subcode}; }
+    // The game's manager hands over 42, 46 and, with a session, 43 before its own policy.
+    virtual void OnManagerFailure(int32_t, int32_t) {}
+    const OnlineErrorPair& GetToldError() const { return m_oToldError; }
+    // The match is over for this machine: observers hear event 3, then the closing hook.
+    static constexpr int32_t kEventSessionClosed = 3;
+    void Close()
+    {
+        Notify(kEventSessionClosed, 0);
+        OnSessionClosed();
+    }
     int32_t GetPhase() const { return m_iPhase; }
     bool IsMatchInProgress() const { return m_MatchData.IsInProgress(); }
     // The match description the players share.
@@ -291,6 +310,7 @@ protected:
     virtual void OnMatchStarted() {}
     virtual void OnRaceRunning() {}
     virtual void OnMatchClosing() {}
+    virtual void OnSessionClosed() {}
     virtual void OnRosterComplete() {}
     virtual void OnOwnRosterEntryEchoed() {}
     virtual void OnGameInitEnd();
@@ -330,6 +350,9 @@ protected:
     std::map<int32_t, std::unique_ptr<OnlineTask>> m_aTasks;
     int32_t m_iCurrentVote = 0;
     SessionChatLog m_ChatLog;
+    OnlineErrorPair m_oErrorPair;
+    OnlineErrorPair m_oToldError;
+    mutable std::vector<NET::CGS_NetPlayer*> m_aPlayerScratch;
 
     // The race's link.
     NET::UGNetworkManager* m_pTransport = nullptr;

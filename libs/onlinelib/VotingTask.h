@@ -3,6 +3,7 @@
 // through the host and take what it announces. A player who joins while it runs is told
 // when voting opens, or given the whole state of the running vote.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -358,7 +358,7 @@ TEST_F(Roster, AnAwaitedRacerLeavingCompletesTheRoster)
     host.mm.RemovePlayer(0x20);
     host.session.OnNetPlayerLeft(a);
     host.session.OnNetPlayerLeft(a);
-    EXPECT_EQ(host.manager.GetErrorCode(), OnlineSessionBase::kErrorShortOfPlayers);
+    EXPECT_TRUE(host.managerLog.Heard(OnlineSessionBase::kErrorShortOfPlayers)) << "reported to the manager";
     EXPECT_EQ(host.manager.GetErrorCount(), 1u);
 }
 

@@ -1,0 +1,102 @@
+// The game's online manager: when errors reach the menus (at once, or held back while a
+// race or a results page runs), which errors are dropped, the session it makes for every
+// match, the content a machine presents, and the process-wide instance.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "libs/onlinelib/OnlineManagerBase.h"
+
+namespace NET {
+class MessageDispatcher;
+}
+
+namespace ONLINE {
+
+class CXR_OnlineManager : public OnlineManagerBase {
+public:
+    // The wait movie of the online view helper.
+    static constexpr const char* kWaitMovie = "Menu\\ol_pleasewait.mwf";
+    // The first byte of every short-statistics record.
+    static constexpr uint8_t kShortStatsFormat = 84;
+
+    // Initialises the match maker with this manager, the protocol version and voice, and
+    // seeds the online generator from the performance counter.
+    explicit CXR_OnlineManager(NET::INetMatchMaker* matchMaker);
+    ~CXR_OnlineManager() override;
+
+    // The process-wide manager (none before start-up).
+    static CXR_OnlineManager* GetInstance() { return s_pInstance; }
+    // The manager the session and the race's online manager read; set while one lives.
+    static CXR_OnlineManager* GetCurrent() { return s_pCurrent; }
+    static uint8_t GetShortStatsFormat() { return s_uiShortStatsFormat; }
+
+    // Held back (false), errors are recorded and collected; the first frame after
+    // re-enabling tells the menus once.
+    void EnableErrorReporting(bool enable) { m_uiErrorMask = enable ? 0u : 0xFFFFFFFFu; }
+    bool IsErrorReportingEnabled() const { return m_uiErrorMask == 0; }
+    uint32_t GetPendingErrorBits() const { return m_uiPendingErrors; }
+    // Set by the leave-match state: 42 and 43 are then dropped entirely.
+    void SetIgnoreAbandon(bool ignore) { m_bIgnoreAbandon = ignore; }
+    // Set by the first match-making failure; every later error is dropped until Reset.
+    bool HasFirstFailure() const { return m_bFirstFailure; }
+
+    void ReportError(int32_t code, int32_t subcode) override;
+    void ClearErrors() override;
+    void Reset() override;
+    void CreateMatch(const MatchData& description) override;
+    // Match type 100 is any type (-1); 101 to 104 are indexes 0 to 3.
+    void QuickMatch(int32_t sessionKind, int32_t matchType, uint8_t option,
+                    bool (*order)(const NET::CGS_NetHost*, const NET::CGS_NetHost*)) override;
+    // From the description: its "dlc" value; else what is installed here.
+    uint32_t GetContentMask(bool fromDescription, const MatchData* description) override;
+    void ApplyContentMask() override;
+    uint32_t GetInstalledContentMask() const { return m_uiInstalledContent; }
+    void SetInstalledContentMask(uint32_t mask) { m_uiInstalledContent = mask; }
+    bool IsContentMaskInstalled(uint32_t mask) const { return (mask & m_uiInstalledContent) == mask; }
+    static void SetContentBit(uint32_t& mask, uint32_t index, bool on);
+
+    // What the online cheats change.
+    bool IsWinLotsOfRaces() const { return m_bWinLotsOfRaces; }
+    void SetWinLotsOfRaces(bool on) { m_bWinLotsOfRaces = on; }
+    int32_t GetGainOneLevel() const { return m_iGainOneLevel; }
+    void GainOneLevel() { ++m_iGainOneLevel; }
+
+    // The dispatcher the sessions file their messages with (none: the process's); a test
+    // that runs two machines in one process gives each its own.
+    void SetDispatcher(NET::MessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
+
+    // The online code's draws of random tracks and choices.
+    uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
+
+protected:
+    void FrameStep(float seconds) override;
+    std::unique_ptr<OnlineSessionBase> CreateSession() override;
+    void PrepareCreateFormat(const MatchData& description) override;
+
+private:
+    uint32_t m_uiErrorMask = 0;
+    uint32_t m_uiPendingErrors = 0;
+    bool m_bIgnoreAbandon = false;
+    bool m_bFirstFailure = false;
+    bool m_bWinLotsOfRaces = false;
+    int32_t m_iGainOneLevel = 0;
+    uint32_t m_uiInstalledContent = 0;
+    uint32_t m_uiOnlineSeed = 0;
+    NET::MessageDispatcher* m_pDispatcher = nullptr;
+
+    static CXR_OnlineManager* s_pInstance;
+    static CXR_OnlineManager* s_pCurrent;
+    static uint8_t s_uiShortStatsFormat;
+    friend CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker>);
+    friend void DestroyOnlineManager();
+};
+
+// Start-up: the online memory pool, then the process-wide manager over the match maker
+// given (none: the online service's). Null when it cannot be made; a second call returns
+// the first manager.
+CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker> matchMaker = nullptr);
+// The end of the process (and of a test that started one).
+void DestroyOnlineManager();
+
+} // namespace ONLINE

@@ -1,0 +1,216 @@
+// The match search: the filter a description becomes, the order found hosts are shown in,
+// results kept and dropped, joining a found host and reading it back.
+#include "libs/onlinelib/OnlineSearchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "libs/network/GS_NetHost.h"
+#include "libs/network/IServerRecord.h"
+#include "libs/network/NetHostListBase.h"
+#include "libs/onlinelib/MatchData.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/xmllib/XmlMng.h"
+#include "libs/zunutils/variantxml/VariantXmlReader.h"
+#include "platform/engine/FilePaths.h"
+
+using namespace ONLINE;
+
+namespace search_manager_test {
+
+// A listed match over a table of key texts; the host owns its table.
+struct TableServer : NET::IServerRecord {
+    std::map<std::string, std::string> keys;
+    int32_t GetIntValue(const char* key, int32_t defaultValue) const override
+    {
+        auto it = keys.find(key);
+        return it == keys.end() ? defaultValue : int32_t(std::atoi(it->second.c_str()));
+    }
+    const char* GetStringValue(const char* key, const char* defaultValue) const override
+    {
+        auto it = keys.find(key);
+        return it == keys.end() ? defaultValue : it->second.c_str();
+    }
+};
+struct TableHost : NET::CGS_NetHost {
+    explicit TableHost(std::map<std::string, std::string> keys) : NET::CGS_NetHost(&server) { server.keys = std::move(keys); }
+    TableServer server;
+};
+
+TableHost* Host(int players, bool running, std::map<std::string, std::string> more = {})
+{
+    more["numplayers"] = std::to_string(players);
+    more["gamemode"] = running ? "openplaying" : "openwaiting";
+    return new TableHost(more);
+}
+
+struct MatchMaker : SessionTest::ScriptedMatchMaker {
+    void SearchSessions(NET::CGS_NetSessionQueryFormat*, int32_t value, NET::CNetSearchCompleteCallback* cb,
+                        HostOrder order) override
+    {
+        ++searches;
+        searchValue = value;
+        callback = cb;
+        searchOrder = order;
+    }
+    void JoinSession(NET::CGS_NetHost* host) override { joined = host; }
+    void SetPeerOpen(uint32_t mask) override { peerMask = mask; }
+    int32_t searches = 0, searchValue = 0;
+    NET::CNetSearchCompleteCallback* callback = nullptr;
+    HostOrder searchOrder = nullptr;
+    NET::CGS_NetHost* joined = nullptr;
+    uint32_t peerMask = 0;
+};
+
+struct Events : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t argument) override { heard.push_back({event, int32_t(argument)}); }
+    std::vector<std::pair<int32_t, int32_t>> heard;
+};
+
+class SearchManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedRoot = ZUN::GetInstallRoot();
+        m_savedOptions = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        VariantXmlReader::GetInstance().Clear();
+        ASSERT_TRUE(VariantXmlReader::GetInstance().Load("Data\\OnlineToPlatform.xml"));
+        manager.AddObserver(&events);
+        search()->AddObserver(&events);
+    }
+    void TearDown() override
+    {
+        VariantXmlReader::GetInstance().Clear();
+        GetXmlManager()->SetOptions(m_savedOptions);
+        ZUN::SetInstallRoot(m_savedRoot.c_str());
+    }
+    CXR_OnlineSearchManager* search() { return static_cast<CXR_OnlineSearchManager*>(manager.GetSearchManager()); }
+    // A found list of these hosts handed over by the match maker.
+    void Deliver(std::initializer_list<NET::CGS_NetHost*> hosts)
+    {
+        auto* list = new NET::CNetHostListBase;
+        for (NET::CGS_NetHost* h : hosts) list->Append(h);
+        mm.callback->OnSearchComplete(false, int32_t(list->GetCount()), list);
+    }
+
+    std::string m_savedRoot;
+    uint32_t m_savedOptions = 0;
+    MatchMaker mm;
+    CXR_OnlineManager manager{&mm};
+    Events events;
+};
+
+} // namespace search_manager_test
+using namespace search_manager_test;
+
+TEST_F(SearchManagerTest, WaitingMatchesComeBeforeRunningOnesThenMorePlayers)
+{
+    std::unique_ptr<TableHost> running7(Host(7, true)), waiting2(Host(2, false)), waiting3(Host(3, false)),
+        waiting5(Host(5, false));
+    EXPECT_TRUE(CXR_OnlineSearchManager::HostOrder(waiting2.get(), running7.get()));
+    EXPECT_FALSE(CXR_OnlineSearchManager::HostOrder(running7.get(), waiting2.get()));
+    EXPECT_TRUE(CXR_OnlineSearchManager::HostOrder(waiting5.get(), waiting3.get()));
+    EXPECT_FALSE(CXR_OnlineSearchManager::HostOrder(waiting3.get(), waiting5.get()));
+    EXPECT_FALSE(CXR_OnlineSearchManager::HostOrder(waiting3.get(), waiting3.get())) << "equal counts keep no order";
+
+    search()->StartSortedSearch(true);
+    EXPECT_EQ(mm.searchOrder, &CXR_OnlineSearchManager::HostOrder);
+}
+
+TEST_F(SearchManagerTest, TheServerFilterJoinsTheFilteringParametersAndTheMatchType)
+{
+    MatchData description;
+    description.m_iKind = MatchData::kKindHosted;
+    description.m_iMatchType = MatchData::kTypeAny;
+    ASSERT_TRUE(description.SetUInt("dlc", MatchData::kUnset)) << "no set parameter at all";
+    search()->SetQuery(description, 20);
+    EXPECT_EQ(search()->GetQuery().m_sServerFilter, "");
+    EXPECT_EQ(search()->GetQuery().m_iMatchTypeIndex, -1);
+    EXPECT_EQ(search()->GetQuery().m_iSessionKind, MatchData::kKindHosted);
+
+    // "damage" filters on the server in this test's description.
+    for (NamedParameterList& p : description.GetRoot().GetChildren())
+        if (std::string(p.GetName()) == "damage")
+            for (auto& a : p.GetAttributes())
+                if (std::string(a.m_szName) == "serverfilter") a.m_Value = ZUN::GVariant::FromBool(true);
+    ASSERT_TRUE(description.SetUInt("damage", 1));
+    ASSERT_TRUE(description.SetUInt("maxplayers", 6));
+    ASSERT_TRUE(description.SetUInt("dlc", 0));
+    description.m_iMatchType = MatchData::kTypeSuperSpecialStage;
+    search()->SetQuery(description, 20);
+    // "dlc" is set (0) and filters too, under its own name: no reported key is given for it.
+    EXPECT_EQ(search()->GetQuery().m_sServerFilter, "QEL_DAMAGE=1 and dlc=0 and gametype=3");
+    EXPECT_EQ(search()->GetQuery().m_iMatchTypeIndex, 3);
+    EXPECT_EQ(search()->GetQuery().m_iMaxPlayers, 6);
+    int32_t attributes = 0;
+    for (const auto& e : search()->GetQuery()) attributes += std::string(e.m_szName) == "QEL_DAMAGE";
+    EXPECT_EQ(attributes, 1) << "a searchable set parameter goes to the query";
+
+    search()->StartSortedSearch(true);
+    EXPECT_EQ(mm.searchValue, 20);
+}
+
+TEST_F(SearchManagerTest, ResultsAreKeptUntilAFailedSearchAndAJoinReadsTheHostBack)
+{
+    search()->StartSortedSearch(true);
+    ASSERT_NE(mm.callback, nullptr);
+    Deliver({Host(2, false, {{"gametype", "2"}, {"maxplayers", "6"}, {"QEL_DAMAGE", "0"}, {"hostname", "Ann"}}),
+             Host(4, true)});
+    ASSERT_TRUE(search()->HasResults());
+    EXPECT_EQ(search()->GetResultCount(), 2u);
+    EXPECT_EQ(events.heard.back(), (std::pair<int32_t, int32_t>{6, 0}));
+    EXPECT_EQ(search()->GetResultSummary(0).m_iPlayerCount, 2);
+    EXPECT_EQ(search()->GetResultSummary(0).m_sHostName, u"Ann");
+    EXPECT_EQ(search()->GetResultSummary(9).m_iPlayerCount, 0) << "past the results: empty";
+
+    manager.SetInstalledContentMask(0x3);
+    search()->JoinResult(0);
+    EXPECT_EQ(mm.peerMask, 0x3u);
+    EXPECT_NE(mm.joined, nullptr);
+    EXPECT_EQ(search()->GetSelectedIndex(), 0);
+
+    MatchData read;
+    ASSERT_TRUE(search()->ReadResultInto(0, read));
+    EXPECT_EQ(read.m_iMatchType, MatchData::kTypeChampionship);
+    EXPECT_EQ(read.GetVariant("maxplayers").GetUInt(), 6u);
+    EXPECT_EQ(read.GetVariant("damage").GetUInt(), 0u);
+    EXPECT_FALSE(read.IsInProgress());
+    ASSERT_TRUE(search()->ReadResultInto(1, read));
+    EXPECT_TRUE(read.IsInProgress()) << "a running match";
+    EXPECT_EQ(read.m_iMatchType, MatchData::kTypeSingleStage);
+    EXPECT_FALSE(search()->ReadResultInto(2, read));
+
+    // A failed search leaves no list.
+    mm.callback->OnSearchComplete(true, 0, nullptr);
+    EXPECT_FALSE(search()->HasResults());
+    EXPECT_EQ(events.heard.back(), (std::pair<int32_t, int32_t>{6, 1}));
+}
+
+TEST_F(SearchManagerTest, SearchingFromTheLobbyAsksToLeaveFirst)
+{
+    const struct {
+        int32_t state;
+        bool can;
+    } cases[] = {{0, true}, {13, true}, {14, true}, {5, false}, {10, false}};
+    for (const auto& c : cases) {
+        mm.state = c.state;
+        mm.leaves = 0;
+        EXPECT_EQ(search()->CanSearch(), c.can) << c.state;
+        EXPECT_EQ(mm.leaves, c.can ? 0 : 1) << c.state;
+    }
+}
+
+TEST_F(SearchManagerTest, TheManagerFreesTheResultsWhenTheServiceSearchFails)
+{
+    search()->StartSortedSearch(true);
+    Deliver({Host(1, false)});
+    ASSERT_TRUE(search()->HasResults());
+    manager.OnFailure(OnlineManagerBase::kFailSearch, 0);
+    EXPECT_FALSE(search()->HasResults());
+    EXPECT_EQ(manager.GetError(), (OnlineErrorPair{44, 5}));
+}
