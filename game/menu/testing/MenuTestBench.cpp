@@ -110,6 +110,18 @@ bool MenuTestBench::Start(const char* flowName, const char* state)
     return true;
 }
 
+bool MenuTestBench::SetScriptText(const std::string& text)
+{
+    m_aScriptErrors.clear();
+    return InputScript::Parse(text, m_aScript, m_aScriptErrors);
+}
+
+bool MenuTestBench::LoadScript(const std::string& path)
+{
+    m_aScriptErrors.clear();
+    return InputScript::Load(path, m_aScript, m_aScriptErrors);
+}
+
 void MenuTestBench::Frame()
 {
     for (const ScriptStep& step : m_aScript)

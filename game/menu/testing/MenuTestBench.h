@@ -22,6 +22,7 @@
 #include "fsm/MenuFSMEventsObserver.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/testing/InputScript.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
 
@@ -57,12 +58,11 @@ public:
     // of the open pages (as the player's navigation reports a pressed button), a page
     // event sent to the controller of the page that has the named widget, or a label fired
     // at the flow.
-    enum InputKind { kConfirm, kPageEvent, kLabel };
-    struct ScriptStep {
-        int32_t frame;
-        InputKind kind;
-        std::string target; // the button, "widget:EVENT" or the label
-    };
+    using InputKind = InputScriptStep::Kind;
+    static constexpr InputKind kConfirm = InputScriptStep::kConfirm;
+    static constexpr InputKind kPageEvent = InputScriptStep::kPageEvent;
+    static constexpr InputKind kLabel = InputScriptStep::kLabel;
+    using ScriptStep = InputScriptStep;
 
     // Files are written under the test program's own folder with the prefix given.
     explicit MenuTestBench(std::string filePrefix);
@@ -88,6 +88,11 @@ public:
 
     // The script replaces the one before; steps run at the start of their frame.
     void SetScript(std::vector<ScriptStep> script) { m_aScript = std::move(script); }
+    // The script from text or a file in the game's format (see InputScript); a bad one keeps
+    // the script before, and its reasons, one a bad line, are in GetScriptErrors.
+    bool SetScriptText(const std::string& text);
+    bool LoadScript(const std::string& path);
+    const std::vector<std::string>& GetScriptErrors() const { return m_aScriptErrors; }
     // One frame in the game's order: the script's inputs of this frame, the flow, the
     // layer manager's data views, the player.
     void Frame();
@@ -134,6 +139,7 @@ private:
     MenuFSM* m_pFlow = nullptr;
     SubscriberHelper<MenuFSMEventsObserver> m_flowLink{this};
     std::vector<ScriptStep> m_aScript;
+    std::vector<std::string> m_aScriptErrors;
     std::vector<std::string> m_aFlowEvents;
     std::vector<std::string> m_aInputLog;
     int32_t m_iFrame = 0;

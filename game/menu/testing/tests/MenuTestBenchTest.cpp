@@ -147,3 +147,38 @@ TEST(MenuTestBench, AFlowThatIsNotThereDoesNotStart)
     f.bench.Play(3);
     EXPECT_EQ(f.bench.GetFrameCount(), 3);
 }
+
+TEST(MenuTestBench, AScriptFileInTheGamesFormatPlaysTheSameAsOneGivenInCode)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    const int32_t now = f.bench.GetFrameCount();
+    const std::string path = f.bench.WriteFile("Script.txt", "# press Go\n" + std::to_string(now + 1) +
+                                                                 " confirm BTN_Go\r\n");
+    ASSERT_TRUE(f.bench.LoadScript(path)) << f.bench.GetScriptErrors().front();
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 0) << "the step waits for its frame";
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 1);
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+    EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"confirm BTN_Go"});
+}
+
+TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    f.bench.SetScript({{f.bench.GetFrameCount(), FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
+    EXPECT_FALSE(f.bench.SetScriptText("0 confirm BTN_Go\n0 press BTN_Go\n"));
+    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event or label)"});
+    EXPECT_FALSE(f.bench.LoadScript(f.bench.WriteFile("", "") + "NoSuchScript.txt"));
+    ASSERT_EQ(f.bench.GetScriptErrors().size(), 1u);
+    EXPECT_NE(f.bench.GetScriptErrors().front().find("cannot open the input script"), std::string::npos);
+    f.bench.Play(1);
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"label PROCEED"}) << "the script before still plays";
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+}
