@@ -13,7 +13,6 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -113,19 +112,24 @@ bool MenuTestBench::Start(const char* flowName, const char* state)
 bool MenuTestBench::SetScriptText(const std::string& text)
 {
     m_aScriptErrors.clear();
-    return InputScript::Parse(text, m_aScript, m_aScriptErrors);
+    std::vector<ScriptStep> steps;
+    if (!InputScript::Parse(text, steps, m_aScriptErrors)) return false;
+    m_script.SetSteps(std::move(steps));
+    return true;
 }
 
 bool MenuTestBench::LoadScript(const std::string& path)
 {
     m_aScriptErrors.clear();
-    return InputScript::Load(path, m_aScript, m_aScriptErrors);
+    std::vector<ScriptStep> steps;
+    if (!InputScript::Load(path, steps, m_aScriptErrors)) return false;
+    m_script.SetSteps(std::move(steps));
+    return true;
 }
 
 void MenuTestBench::Frame()
 {
-    for (const ScriptStep& step : m_aScript)
-        if (step.frame == m_iFrame) RunInput(step);
+    m_script.RunFrame(m_iFrame, m_pFlow);
     if (m_pFlow) m_pFlow->Update(kFrame);
     m_pLayers->UpdateDataViews(kFrame);
     m_player.Update(kFrame);
@@ -171,50 +175,6 @@ int32_t MenuTestBench::ReadInt(int32_t position, const char* path) const
     if (!layer || !layer->GetRegistry()) return 0;
     RegistryPathReader read(layer->GetRegistry());
     return read.ResolveRegistryPathInt(path);
-}
-
-Widgets::View* MenuTestBench::FindPageWith(const char* widget) const
-{
-    for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
-        if (Widgets::View* page = PageAt(position))
-            if (page->FindWidget(widget)) return page;
-    return nullptr;
-}
-
-void MenuTestBench::RunInput(const ScriptStep& step)
-{
-    switch (step.kind) {
-    case kConfirm: {
-        Widgets::View* page = FindPageWith(step.target.c_str());
-        if (!page) {
-            m_aInputLog.push_back("no " + step.target);
-            return;
-        }
-        // What the movie's navigation reports when the focused button is pressed.
-        CXR_ZTransitionSlot pressed;
-        pressed.Set(step.target.c_str(), CXR_ZTransitionMng::kButtonKind, nullptr);
-        page->OnTransition(pressed);
-        m_aInputLog.push_back("confirm " + step.target);
-        return;
-    }
-    case kPageEvent: {
-        const size_t colon = step.target.find(':');
-        const std::string widget = step.target.substr(0, colon);
-        const std::string event = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
-        Widgets::View* page = FindPageWith(widget.c_str());
-        if (!page || event.empty()) {
-            m_aInputLog.push_back("no " + step.target);
-            return;
-        }
-        page->SendEventToController(event.c_str(), Widgets::View::ValuelessVariant());
-        m_aInputLog.push_back("event " + event);
-        return;
-    }
-    case kLabel:
-        if (m_pFlow) m_pFlow->FireLabel(step.target.c_str());
-        m_aInputLog.push_back("label " + step.target);
-        return;
-    }
 }
 
 void MenuTestBench::OnStateChanged(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&)

@@ -22,7 +22,7 @@
 #include "fsm/MenuFSMEventsObserver.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
-#include "game/menu/testing/InputScript.h"
+#include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
 
@@ -87,7 +87,7 @@ public:
     bool Start(const char* flowName, const char* state = "");
 
     // The script replaces the one before; steps run at the start of their frame.
-    void SetScript(std::vector<ScriptStep> script) { m_aScript = std::move(script); }
+    void SetScript(std::vector<ScriptStep> script) { m_script.SetSteps(std::move(script)); }
     // The script from text or a file in the game's format (see InputScript); a bad one keeps
     // the script before, and its reasons, one a bad line, are in GetScriptErrors.
     bool SetScriptText(const std::string& text);
@@ -104,7 +104,7 @@ public:
     // "entered X", "changed A>B", "exiting A" ...: what the flow told its observers.
     const std::vector<std::string>& GetFlowEvents() const { return m_aFlowEvents; }
     // The inputs played, and those that found nothing to act on ("no BTN_x").
-    const std::vector<std::string>& GetInputLog() const { return m_aInputLog; }
+    const std::vector<std::string>& GetInputLog() const { return m_script.GetLog(); }
     // What the owner was told.
     const std::vector<std::string>& GetOwnerCalls() const { return m_owner.GetCalls(); }
     // A value the open page at that position reads from its controller by path (0 when
@@ -127,8 +127,6 @@ public:
     void OnBackStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&) override;
 
 private:
-    void RunInput(const ScriptStep& step);
-    Widgets::View* FindPageWith(const char* widget) const;
 
     std::string m_szPrefix;
     std::unique_ptr<CFSMFactory> m_pFlows;
@@ -138,10 +136,9 @@ private:
     RecordingMacroController m_owner;
     MenuFSM* m_pFlow = nullptr;
     SubscriberHelper<MenuFSMEventsObserver> m_flowLink{this};
-    std::vector<ScriptStep> m_aScript;
+    InputScriptPlayer m_script;
     std::vector<std::string> m_aScriptErrors;
     std::vector<std::string> m_aFlowEvents;
-    std::vector<std::string> m_aInputLog;
     int32_t m_iFrame = 0;
 };
 
