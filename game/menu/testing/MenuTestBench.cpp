@@ -13,6 +13,9 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -29,6 +32,20 @@ public:
 private:
     uint32_t m_saved;
 };
+
+void DumpObjects(const CXR_ZPlacedObj* first, int32_t level, std::string& o_text)
+{
+    for (const CXR_ZPlacedObj* object = first; object; object = object->GetNext()) {
+        o_text.append(size_t(2 * level), ' ');
+        o_text += std::to_string(object->GetDepth()) + " ";
+        const char* name = object->GetInstanceName();
+        o_text += name && *name ? std::string(name) : "#" + std::to_string(object->GetCharacterId());
+        if (!object->IsVisible()) o_text += " hidden";
+        o_text += "\n";
+        // A bound on nesting keeps a looped tree from running away.
+        if (level < 64) DumpObjects(object->GetFirstChild(), level + 1, o_text);
+    }
+}
 
 } // namespace
 
@@ -149,6 +166,20 @@ int32_t MenuTestBench::RunUntilRunning(int32_t limit)
         Frame();
     }
     return limit;
+}
+
+std::string MenuTestBench::DumpStage() const
+{
+    std::string text;
+    for (size_t index = 0; index < m_player.GetMovieCount(); ++index) {
+        const CXR_ZFlashFile* movie = m_player.GetMovieAt(index);
+        if (!movie) continue;
+        const std::string file = movie->GetFileName();
+        const size_t slash = file.find_last_of("/\\");
+        text += "movie " + (slash == std::string::npos ? file : file.substr(slash + 1)) + "\n";
+        if (const CXR_ZDisplayList* stage = movie->GetDisplayList()) DumpObjects(stage->GetFirstObject(), 1, text);
+    }
+    return text;
 }
 
 std::string MenuTestBench::GetStateName() const

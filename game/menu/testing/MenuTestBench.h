@@ -113,6 +113,13 @@ public:
     Widgets::View* PageAt(int32_t position) const;
     ViewController* ControllerAt(int32_t position) const;
     int32_t GetFrameCount() const { return m_iFrame; }
+    // The player's stage as text, a line a movie and a line a placed object below it, in
+    // the order drawn, two spaces deeper for each nesting level:
+    //   movie GoPage.mwf
+    //     1 BTN_Go
+    //     2 #5 hidden
+    // (depth, instance name or "#" and the character id, and "hidden" when not visible).
+    std::string DumpStage() const;
     const std::vector<std::string>& GetReports() const { return m_pFlows->GetReports(); }
 
     CFSMFactory& GetFlows() { return *m_pFlows; }

@@ -12,7 +12,10 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/PublishedNames.h"
 #include "libs/genericlib/Metadata.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/View.h"
 
 namespace BenchTest {
@@ -55,6 +58,10 @@ std::vector<uint8_t> PageMovie()
     button.character = 1;
     button.name = "BTN_Go";
     w.PlaceObject2(button);
+    MovieWriter::Place backdrop;
+    backdrop.depth = 2;
+    backdrop.character = 1;
+    w.PlaceObject2(backdrop);
     for (int frame = 1; frame < 4; ++frame) w.ShowFrame();
     w.FrameLabel("FRM_NAV_EN");
     w.DoAction(MovieActions().Stop());
@@ -181,4 +188,18 @@ TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
     f.bench.RunUntilRunning();
     EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"label PROCEED"}) << "the script before still plays";
     EXPECT_EQ(f.bench.GetStateName(), "Two");
+}
+
+TEST(MenuTestBench, TheStageDumpShowsTheOpenPagesObjects)
+{
+    Fixture f;
+    EXPECT_EQ(f.bench.DumpStage(), "") << "nothing open before the flow starts";
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go\n  2 #1\n");
+    ASSERT_EQ(f.bench.GetPlayer().GetMovieCount(), 1u);
+    CXR_ZPlacedObj* button = f.bench.GetPlayer().GetMovieAt(0)->GetDisplayList()->FindPlacedByName("BTN_Go");
+    ASSERT_NE(button, nullptr);
+    button->SetVisible(false);
+    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go hidden\n  2 #1\n");
 }
