@@ -10,6 +10,7 @@
 #include "game/flow/RaceController.h"
 #include "game/flow/states/DialogStateRows.h"
 #include "game/flow/states/GameFlowStateRows.h"
+#include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/savesystem/WINPC_AchievementWrapper.h"
 #include "libs/savesystem/PCProfileMng.h"
 #include "fsm/FSMFactory.h"
@@ -31,6 +32,7 @@ namespace {
 
 CGDController* g_director = nullptr;
 std::string g_stopPhase;
+FrontEnd::InputScriptPlayer g_inputScript;
 
 struct TransitionRow {
     int from; // phase index: 0 IntroFlow, 1 MainMenu, 2 GameModeConf, 3 Race
@@ -248,6 +250,14 @@ uint8_t CGDController::FadeAlphaOf(float level)
 
 void CGDController::SetStopPhase(const std::string& phase) { g_stopPhase = phase; }
 
+void CGDController::SetInputScript(std::vector<FrontEnd::InputScriptStep> steps)
+{
+    g_inputScript = FrontEnd::InputScriptPlayer();
+    g_inputScript.SetSteps(std::move(steps));
+}
+
+const std::vector<std::string>& CGDController::GetInputScriptLog() { return g_inputScript.GetLog(); }
+
 FSMMenuState* CGDController::GetCurrentPhase()
 {
     const CFSMState* state = GetCurrentState();
@@ -259,6 +269,10 @@ FSMMenuState* CGDController::GetCurrentPhase()
 
 void CGDController::UpdateFrame(float total, float step)
 {
+    if (g_inputScript.HasSteps()) {
+        FSMMenuState* phase = GetCurrentPhase();
+        g_inputScript.RunNextFrame(phase ? phase->GetFlow() : nullptr);
+    }
     if (!g_stopPhase.empty()) {
         const FSMMenuState* phase = GetCurrentPhase();
         CXR_App* app = CXR_App::GetInstance();

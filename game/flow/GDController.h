@@ -6,10 +6,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fsm/FSMMenuStateEventsObserver.h"
 #include "game/flow/DUN_GameModel.h"
 #include "game/flow/XR_GDController.h"
+#include "game/menu/testing/InputScript.h"
 #include "libs/genericlib/Publisher.h"
 #include "libs/text/TextDictionarySet.h"
 
@@ -78,6 +80,10 @@ public:
     // The phase whose entry stops the engine's main loop (a run that ends on reaching the
     // main menu); empty: none. Set for the process, before or after the director is made.
     static void SetStopPhase(const std::string& phase);
+    // The player inputs played on the current phase's pages and flow, one frame of the
+    // script each frame from the next one on (`Qel2 --input-script=FILE`), and what they did.
+    static void SetInputScript(std::vector<FrontEnd::InputScriptStep> steps);
+    static const std::vector<std::string>& GetInputScriptLog();
     // The phase the director is in (the quit dialog's floor while it shows); null before
     // the first tick.
     FSMMenuState* GetCurrentPhase();

@@ -122,6 +122,13 @@ void PrintMenuPosition(const CLauncher& program, double wallSeconds)
                      (layer->GetLayerState() == Layers::ViewLayer::kShown ? " (shown)" : " (not shown)");
         }
     std::printf("Qel2 pages: %s\n", pages.empty() ? "none" : pages.c_str());
+    // What a scripted run's inputs did, in their order.
+    if (!CGDController::GetInputScriptLog().empty()) {
+        std::string inputs;
+        for (const std::string& input : CGDController::GetInputScriptLog())
+            inputs += (inputs.empty() ? "" : ", ") + input;
+        std::printf("Qel2 inputs: %s\n", inputs.c_str());
+    }
     std::printf("Qel2 game database: %s\n", DB::IsGameDataLoaded() ? "loaded" : "not loaded");
     std::printf("Qel2 main loop: %lld frames in %.3f s wall time\n", (long long)program.GetEngine()->GetFrameCount(),
                 wallSeconds);
@@ -138,6 +145,18 @@ int RunProgram(int argc, const char* const* argv)
         std::fprintf(stderr, "Qel2: %s\n", error.c_str());
         return 1;
     }
+    // The script is read where the command line was given, before the installation's folder
+    // becomes the current one; a bad one starts nothing.
+    std::vector<FrontEnd::InputScriptStep> steps;
+    if (!options.inputScript.empty()) {
+        std::vector<std::string> reasons;
+        if (!FrontEnd::InputScript::Load(options.inputScript, steps, reasons)) {
+            for (const std::string& reason : reasons)
+                std::fprintf(stderr, "Qel2: %s: %s\n", options.inputScript.c_str(), reason.c_str());
+            return 1;
+        }
+    }
+    CGDController::SetInputScript(std::move(steps));
     // The installation is the program's folder unless the command line names another; under
     // a debugger the working folder it was given stays.
     std::string folder = options.installation;

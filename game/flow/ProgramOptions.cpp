@@ -61,10 +61,14 @@ bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_op
         } else if (option.starts_with("--stop-in=")) {
             options.stopIn = std::string(option.substr(10));
             good = !options.stopIn.empty();
+        } else if (option.starts_with("--input-script=")) {
+            options.inputScript = std::string(option.substr(15));
+            good = !options.inputScript.empty();
         } else if (option == "--report") {
             options.report = true;
         } else if (option == "--installation" || option == "--frames" || option == "--frame-time" ||
-                   option == "--close-at-frame" || option == "--answer" || option == "--stop-in") {
+                   option == "--close-at-frame" || option == "--answer" || option == "--stop-in" ||
+                   option == "--input-script") {
             good = false;
         }
         if (!good) {

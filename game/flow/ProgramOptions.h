@@ -19,6 +19,8 @@ struct ProgramOptions {
     std::string answer;
     // The director's phase ("MainMenu" ...) whose entry ends the main loop; empty: none.
     std::string stopIn;
+    // A script of player inputs played from the main loop's first frame; empty: none.
+    std::string inputScript;
     // The whole command line after the program name, for the launcher.
     std::vector<std::string> arguments;
 };
@@ -26,6 +28,6 @@ struct ProgramOptions {
 // Reads the arguments after the program name:
 //   --installation=DIR  --data-mix-digest=HEX  --data-mix-digest-file=FILE
 //   --frames=N  --frame-time=SECONDS  --close-at-frame=N  --report  --answer=NAME
-//   --stop-in=PHASE
+//   --stop-in=PHASE  --input-script=FILE
 // False, with the reason naming the argument, for a value that is missing or malformed.
 bool ParseProgramOptions(int argc, const char* const* argv, ProgramOptions& o_options, std::string& o_error);

@@ -2,6 +2,7 @@
 // parameters and device description, a quit in the dialog starts nothing, a failed step is
 // named and ends the program with code 1, and the command line is checked before anything.
 #include <cmath>
+#include <cstdio>
 
 #include "game/flow/Launcher.h"
 #include "game/flow/ProgramEntry.h"
@@ -10,6 +11,7 @@
 #include "libs/iolib/MixerRTLib.h"
 #include "platform/engine/MessageBox.h"
 #include "game/flow/tests/ProgramTestSupport.h"
+#include "cmake/TestTempFolder.h"
 
 namespace {
 
@@ -211,6 +213,8 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
         {{"--installation="}, false},
         {{"--frames"}, false},
         {{"--data-mix-digest=12"}, false},
+        {{"--input-script="}, false},
+        {{"--input-script"}, false},
         {{"--frames=10", "--frame-time=0.04", "--close-at-frame=5", "--report"}, true},
         // The launcher's own switches pass through.
         {{"--language=fr", "--windowed", "--no-window"}, true},
@@ -233,6 +237,10 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     EXPECT_FLOAT_EQ(options.run.frameTime, 0.04f);
     EXPECT_EQ(options.run.closeAtFrame, 5);
     EXPECT_EQ(options.arguments.size(), 4u);
+    EXPECT_EQ(options.inputScript, "");
+    const char* scripted[] = {"Qel2", "--input-script=inputs.txt"};
+    ASSERT_TRUE(ParseProgramOptions(2, scripted, options, error));
+    EXPECT_EQ(options.inputScript, "inputs.txt");
 
     // A malformed switch or a missing folder stops the program with a message naming it.
     const char* bad[] = {"Qel2", "--frames=x"};
@@ -243,6 +251,27 @@ TEST_F(ProgramStart, TheCommandLineIsCheckedBeforeAnythingStarts)
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunProgram(2, missing), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("/nonexistent/qel2-installation"), std::string::npos);
+    EXPECT_EQ(FakeLauncher::dialogCalls, 0);
+}
+
+TEST_F(ProgramStart, ABadInputScriptStartsNothingAndEachBadLineIsNamed)
+{
+    const std::string path = QelTest::TempFolder() + "bad_inputs.txt";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fputs("0 confirm BTN_Start\n3 press BTN_Start\n4 event Slot\n", f);
+        std::fclose(f);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--frames=0", "--input-script=" + path}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Qel2: " + path + ": line 2: unknown input 'press'"), std::string::npos) << said;
+    EXPECT_NE(said.find("Qel2: " + path + ": line 3: an event is 'widget:EVENT'"), std::string::npos) << said;
+    EXPECT_EQ(said.find("line 1"), std::string::npos) << said;
+    EXPECT_EQ(FakeLauncher::dialogCalls, 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--frames=0", "--input-script=" + QelTest::TempFolder() + "no_such_inputs.txt"}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open the input script"), std::string::npos);
     EXPECT_EQ(FakeLauncher::dialogCalls, 0);
 }
 

@@ -13,7 +13,9 @@
 #include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageCreatorRows.h"
 #include "libs/genericlib/Memory.h"
-#include "libs/plixplayer/TransitionMng.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
 
@@ -30,6 +32,20 @@ public:
 private:
     uint32_t m_saved;
 };
+
+void DumpObjects(const CXR_ZPlacedObj* first, int32_t level, std::string& o_text)
+{
+    for (const CXR_ZPlacedObj* object = first; object; object = object->GetNext()) {
+        o_text.append(size_t(2 * level), ' ');
+        o_text += std::to_string(object->GetDepth()) + " ";
+        const char* name = object->GetInstanceName();
+        o_text += name && *name ? std::string(name) : "#" + std::to_string(object->GetCharacterId());
+        if (!object->IsVisible()) o_text += " hidden";
+        o_text += "\n";
+        // A bound on nesting keeps a looped tree from running away.
+        if (level < 64) DumpObjects(object->GetFirstChild(), level + 1, o_text);
+    }
+}
 
 } // namespace
 
@@ -110,10 +126,27 @@ bool MenuTestBench::Start(const char* flowName, const char* state)
     return true;
 }
 
+bool MenuTestBench::SetScriptText(const std::string& text)
+{
+    m_aScriptErrors.clear();
+    std::vector<ScriptStep> steps;
+    if (!InputScript::Parse(text, steps, m_aScriptErrors)) return false;
+    m_script.SetSteps(std::move(steps));
+    return true;
+}
+
+bool MenuTestBench::LoadScript(const std::string& path)
+{
+    m_aScriptErrors.clear();
+    std::vector<ScriptStep> steps;
+    if (!InputScript::Load(path, steps, m_aScriptErrors)) return false;
+    m_script.SetSteps(std::move(steps));
+    return true;
+}
+
 void MenuTestBench::Frame()
 {
-    for (const ScriptStep& step : m_aScript)
-        if (step.frame == m_iFrame) RunInput(step);
+    m_script.RunFrame(m_iFrame, m_pFlow);
     if (m_pFlow) m_pFlow->Update(kFrame);
     m_pLayers->UpdateDataViews(kFrame);
     m_player.Update(kFrame);
@@ -133,6 +166,20 @@ int32_t MenuTestBench::RunUntilRunning(int32_t limit)
         Frame();
     }
     return limit;
+}
+
+std::string MenuTestBench::DumpStage() const
+{
+    std::string text;
+    for (size_t index = 0; index < m_player.GetMovieCount(); ++index) {
+        const CXR_ZFlashFile* movie = m_player.GetMovieAt(index);
+        if (!movie) continue;
+        const std::string file = movie->GetFileName();
+        const size_t slash = file.find_last_of("/\\");
+        text += "movie " + (slash == std::string::npos ? file : file.substr(slash + 1)) + "\n";
+        if (const CXR_ZDisplayList* stage = movie->GetDisplayList()) DumpObjects(stage->GetFirstObject(), 1, text);
+    }
+    return text;
 }
 
 std::string MenuTestBench::GetStateName() const
@@ -159,50 +206,6 @@ int32_t MenuTestBench::ReadInt(int32_t position, const char* path) const
     if (!layer || !layer->GetRegistry()) return 0;
     RegistryPathReader read(layer->GetRegistry());
     return read.ResolveRegistryPathInt(path);
-}
-
-Widgets::View* MenuTestBench::FindPageWith(const char* widget) const
-{
-    for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
-        if (Widgets::View* page = PageAt(position))
-            if (page->FindWidget(widget)) return page;
-    return nullptr;
-}
-
-void MenuTestBench::RunInput(const ScriptStep& step)
-{
-    switch (step.kind) {
-    case kConfirm: {
-        Widgets::View* page = FindPageWith(step.target.c_str());
-        if (!page) {
-            m_aInputLog.push_back("no " + step.target);
-            return;
-        }
-        // What the movie's navigation reports when the focused button is pressed.
-        CXR_ZTransitionSlot pressed;
-        pressed.Set(step.target.c_str(), CXR_ZTransitionMng::kButtonKind, nullptr);
-        page->OnTransition(pressed);
-        m_aInputLog.push_back("confirm " + step.target);
-        return;
-    }
-    case kPageEvent: {
-        const size_t colon = step.target.find(':');
-        const std::string widget = step.target.substr(0, colon);
-        const std::string event = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
-        Widgets::View* page = FindPageWith(widget.c_str());
-        if (!page || event.empty()) {
-            m_aInputLog.push_back("no " + step.target);
-            return;
-        }
-        page->SendEventToController(event.c_str(), Widgets::View::ValuelessVariant());
-        m_aInputLog.push_back("event " + event);
-        return;
-    }
-    case kLabel:
-        if (m_pFlow) m_pFlow->FireLabel(step.target.c_str());
-        m_aInputLog.push_back("label " + step.target);
-        return;
-    }
 }
 
 void MenuTestBench::OnStateChanged(const char* from, const char* to, const FSMTagArray&, const FSMTagArray&)

@@ -22,6 +22,7 @@
 #include "fsm/MenuFSMEventsObserver.h"
 #include "game/flow/machine/MacroController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/testing/InputScriptPlayer.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
 
@@ -57,12 +58,11 @@ public:
     // of the open pages (as the player's navigation reports a pressed button), a page
     // event sent to the controller of the page that has the named widget, or a label fired
     // at the flow.
-    enum InputKind { kConfirm, kPageEvent, kLabel };
-    struct ScriptStep {
-        int32_t frame;
-        InputKind kind;
-        std::string target; // the button, "widget:EVENT" or the label
-    };
+    using InputKind = InputScriptStep::Kind;
+    static constexpr InputKind kConfirm = InputScriptStep::kConfirm;
+    static constexpr InputKind kPageEvent = InputScriptStep::kPageEvent;
+    static constexpr InputKind kLabel = InputScriptStep::kLabel;
+    using ScriptStep = InputScriptStep;
 
     // Files are written under the test program's own folder with the prefix given.
     explicit MenuTestBench(std::string filePrefix);
@@ -87,7 +87,12 @@ public:
     bool Start(const char* flowName, const char* state = "");
 
     // The script replaces the one before; steps run at the start of their frame.
-    void SetScript(std::vector<ScriptStep> script) { m_aScript = std::move(script); }
+    void SetScript(std::vector<ScriptStep> script) { m_script.SetSteps(std::move(script)); }
+    // The script from text or a file in the game's format (see InputScript); a bad one keeps
+    // the script before, and its reasons, one a bad line, are in GetScriptErrors.
+    bool SetScriptText(const std::string& text);
+    bool LoadScript(const std::string& path);
+    const std::vector<std::string>& GetScriptErrors() const { return m_aScriptErrors; }
     // One frame in the game's order: the script's inputs of this frame, the flow, the
     // layer manager's data views, the player.
     void Frame();
@@ -99,7 +104,7 @@ public:
     // "entered X", "changed A>B", "exiting A" ...: what the flow told its observers.
     const std::vector<std::string>& GetFlowEvents() const { return m_aFlowEvents; }
     // The inputs played, and those that found nothing to act on ("no BTN_x").
-    const std::vector<std::string>& GetInputLog() const { return m_aInputLog; }
+    const std::vector<std::string>& GetInputLog() const { return m_script.GetLog(); }
     // What the owner was told.
     const std::vector<std::string>& GetOwnerCalls() const { return m_owner.GetCalls(); }
     // A value the open page at that position reads from its controller by path (0 when
@@ -108,6 +113,13 @@ public:
     Widgets::View* PageAt(int32_t position) const;
     ViewController* ControllerAt(int32_t position) const;
     int32_t GetFrameCount() const { return m_iFrame; }
+    // The player's stage as text, a line a movie and a line a placed object below it, in
+    // the order drawn, two spaces deeper for each nesting level:
+    //   movie GoPage.mwf
+    //     1 BTN_Go
+    //     2 #5 hidden
+    // (depth, instance name or "#" and the character id, and "hidden" when not visible).
+    std::string DumpStage() const;
     const std::vector<std::string>& GetReports() const { return m_pFlows->GetReports(); }
 
     CFSMFactory& GetFlows() { return *m_pFlows; }
@@ -122,8 +134,6 @@ public:
     void OnBackStarted(const char* current, const char* target, const FSMTagArray&, const FSMTagArray&) override;
 
 private:
-    void RunInput(const ScriptStep& step);
-    Widgets::View* FindPageWith(const char* widget) const;
 
     std::string m_szPrefix;
     std::unique_ptr<CFSMFactory> m_pFlows;
@@ -133,9 +143,9 @@ private:
     RecordingMacroController m_owner;
     MenuFSM* m_pFlow = nullptr;
     SubscriberHelper<MenuFSMEventsObserver> m_flowLink{this};
-    std::vector<ScriptStep> m_aScript;
+    InputScriptPlayer m_script;
+    std::vector<std::string> m_aScriptErrors;
     std::vector<std::string> m_aFlowEvents;
-    std::vector<std::string> m_aInputLog;
     int32_t m_iFrame = 0;
 };
 

@@ -12,7 +12,10 @@
 #include "game/menu/controllers/ControllerFrame.h"
 #include "game/menu/controllers/PublishedNames.h"
 #include "libs/genericlib/Metadata.h"
+#include "libs/plixplayer/DisplayList.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/MovieWriter.h"
+#include "libs/plixplayer/PlacedObj.h"
 #include "libs/widget/View.h"
 
 namespace BenchTest {
@@ -55,6 +58,10 @@ std::vector<uint8_t> PageMovie()
     button.character = 1;
     button.name = "BTN_Go";
     w.PlaceObject2(button);
+    MovieWriter::Place backdrop;
+    backdrop.depth = 2;
+    backdrop.character = 1;
+    w.PlaceObject2(backdrop);
     for (int frame = 1; frame < 4; ++frame) w.ShowFrame();
     w.FrameLabel("FRM_NAV_EN");
     w.DoAction(MovieActions().Stop());
@@ -146,4 +153,53 @@ TEST(MenuTestBench, AFlowThatIsNotThereDoesNotStart)
     EXPECT_EQ(f.bench.GetStateName(), "");
     f.bench.Play(3);
     EXPECT_EQ(f.bench.GetFrameCount(), 3);
+}
+
+TEST(MenuTestBench, AScriptFileInTheGamesFormatPlaysTheSameAsOneGivenInCode)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    const int32_t now = f.bench.GetFrameCount();
+    const std::string path = f.bench.WriteFile("Script.txt", "# press Go\n" + std::to_string(now + 1) +
+                                                                 " confirm BTN_Go\r\n");
+    ASSERT_TRUE(f.bench.LoadScript(path)) << f.bench.GetScriptErrors().front();
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 0) << "the step waits for its frame";
+    f.bench.Play(1);
+    EXPECT_EQ(f.bench.ReadInt(f.PositionOf("Go"), "Controller/Presses"), 1);
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+    EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"confirm BTN_Go"});
+}
+
+TEST(MenuTestBench, ABadScriptIsRefusedWithItsReasonsAndKeepsTheScriptBefore)
+{
+    Fixture f;
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    f.bench.SetScript({{f.bench.GetFrameCount(), FrontEnd::MenuTestBench::kLabel, "PROCEED"}});
+    EXPECT_FALSE(f.bench.SetScriptText("0 confirm BTN_Go\n0 press BTN_Go\n"));
+    EXPECT_EQ(f.bench.GetScriptErrors(), std::vector<std::string>{"line 2: unknown input 'press' (confirm, event or label)"});
+    EXPECT_FALSE(f.bench.LoadScript(f.bench.WriteFile("", "") + "NoSuchScript.txt"));
+    ASSERT_EQ(f.bench.GetScriptErrors().size(), 1u);
+    EXPECT_NE(f.bench.GetScriptErrors().front().find("cannot open the input script"), std::string::npos);
+    f.bench.Play(1);
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.GetInputLog(), std::vector<std::string>{"label PROCEED"}) << "the script before still plays";
+    EXPECT_EQ(f.bench.GetStateName(), "Two");
+}
+
+TEST(MenuTestBench, TheStageDumpShowsTheOpenPagesObjects)
+{
+    Fixture f;
+    EXPECT_EQ(f.bench.DumpStage(), "") << "nothing open before the flow starts";
+    ASSERT_TRUE(f.bench.Start("Menu"));
+    f.bench.RunUntilRunning();
+    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go\n  2 #1\n");
+    ASSERT_EQ(f.bench.GetPlayer().GetMovieCount(), 1u);
+    CXR_ZPlacedObj* button = f.bench.GetPlayer().GetMovieAt(0)->GetDisplayList()->FindPlacedByName("BTN_Go");
+    ASSERT_NE(button, nullptr);
+    button->SetVisible(false);
+    EXPECT_EQ(f.bench.DumpStage(), "movie bench_GoPage.mwf\n  1 BTN_Go hidden\n  2 #1\n");
 }

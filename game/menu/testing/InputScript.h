@@ -1,0 +1,39 @@
+// A script of player inputs, as the menu test bench plays it and as `Qel2 --input-script=FILE`
+// plays it in the game. One step a line:
+//
+//   # comment
+//   12 confirm BTN_Go        a confirm on the named button of the open pages
+//   20 event List:NEXT       a page event sent to the controller of the page with that widget
+//   40 label BACK            a label fired at the flow
+//
+// The number is the frame the step runs at (from 0). Blank lines and lines starting with '#'
+// are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace FrontEnd {
+
+struct InputScriptStep {
+    enum Kind { kConfirm, kPageEvent, kLabel };
+    int32_t frame;
+    Kind kind;
+    std::string target; // the button, "widget:EVENT" or the label
+};
+
+class InputScript {
+public:
+    // Longest script read from a file, and the last frame a step may name.
+    static constexpr size_t kMaxFileSize = 1u << 20;
+    static constexpr int32_t kMaxFrame = 100000000;
+
+    // The steps of the text, in its order; every bad line gives one reason in o_errors
+    // ("line 3: unknown input 'press'") and then no step is kept.
+    static bool Parse(std::string_view text, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
+    // The same, read from a file; a file that cannot be read gives one reason.
+    static bool Load(const std::string& path, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
+};
+
+} // namespace FrontEnd

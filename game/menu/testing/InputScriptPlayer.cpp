@@ -1,0 +1,68 @@
+// Plays a script of player inputs on the open pages and a menu flow.
+#include "game/menu/testing/InputScriptPlayer.h"
+
+#include "fsm/LayerManager.h"
+#include "fsm/MenuFSM.h"
+#include "fsm/ViewLayer.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/View.h"
+
+namespace FrontEnd {
+
+Widgets::View* InputScriptPlayer::FindPageWith(const char* widget)
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
+        if (Layers::ViewLayer* layer = layers->GetCurrent().Get(position))
+            if (Widgets::View* page = layer->GetPage())
+                if (page->FindWidget(widget)) return page;
+    return nullptr;
+}
+
+void InputScriptPlayer::RunFrame(int32_t frame, MenuFSM* flow)
+{
+    for (const InputScriptStep& step : m_aSteps)
+        if (step.frame == frame) RunStep(step, flow);
+}
+
+void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
+{
+    switch (step.kind) {
+    case InputScriptStep::kConfirm: {
+        Widgets::View* page = FindPageWith(step.target.c_str());
+        if (!page) {
+            m_aLog.push_back("no " + step.target);
+            return;
+        }
+        // What the movie's navigation reports when the focused button is pressed.
+        CXR_ZTransitionSlot pressed;
+        pressed.Set(step.target.c_str(), CXR_ZTransitionMng::kButtonKind, nullptr);
+        page->OnTransition(pressed);
+        m_aLog.push_back("confirm " + step.target);
+        return;
+    }
+    case InputScriptStep::kPageEvent: {
+        const size_t colon = step.target.find(':');
+        const std::string widget = step.target.substr(0, colon);
+        const std::string event = colon == std::string::npos ? std::string() : step.target.substr(colon + 1);
+        Widgets::View* page = FindPageWith(widget.c_str());
+        if (!page || event.empty()) {
+            m_aLog.push_back("no " + step.target);
+            return;
+        }
+        page->SendEventToController(event.c_str(), Widgets::View::ValuelessVariant());
+        m_aLog.push_back("event " + event);
+        return;
+    }
+    case InputScriptStep::kLabel:
+        if (!flow) {
+            m_aLog.push_back("no flow for " + step.target);
+            return;
+        }
+        flow->FireLabel(step.target.c_str());
+        m_aLog.push_back("label " + step.target);
+        return;
+    }
+}
+
+} // namespace FrontEnd

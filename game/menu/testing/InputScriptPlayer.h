@@ -1,0 +1,44 @@
+// Plays a script of player inputs on the open pages and a menu flow, frame by frame: the
+// menu test bench and `Qel2 --input-script=FILE` play through the same steps.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/menu/testing/InputScript.h"
+
+class MenuFSM;
+
+namespace Widgets {
+class View;
+}
+
+namespace FrontEnd {
+
+class InputScriptPlayer {
+public:
+    // The steps replace the ones before; the frame count goes on.
+    void SetSteps(std::vector<InputScriptStep> steps) { m_aSteps = std::move(steps); }
+    const std::vector<InputScriptStep>& GetSteps() const { return m_aSteps; }
+    bool HasSteps() const { return !m_aSteps.empty(); }
+    // Runs the steps of the frame given, in the script's order, against the layer manager's
+    // open pages and the flow (labels go nowhere without one).
+    void RunFrame(int32_t frame, MenuFSM* flow);
+    // Runs the steps of its own next frame (counted from 0 at the first call).
+    void RunNextFrame(MenuFSM* flow) { RunFrame(m_iFrame++, flow); }
+    // "confirm BTN_Go", "event NEXT", "label BACK", or "no BTN_x" for an input that found
+    // nothing to act on: oldest first.
+    const std::vector<std::string>& GetLog() const { return m_aLog; }
+
+    // The open page that has the named widget, topmost first.
+    static Widgets::View* FindPageWith(const char* widget);
+
+private:
+    void RunStep(const InputScriptStep& step, MenuFSM* flow);
+
+    std::vector<InputScriptStep> m_aSteps;
+    std::vector<std::string> m_aLog;
+    int32_t m_iFrame = 0;
+};
+
+} // namespace FrontEnd

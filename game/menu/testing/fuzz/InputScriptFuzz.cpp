@@ -1,0 +1,29 @@
+// Fuzz entry: any bytes as a script of player inputs. A script taken holds only steps of a
+// known kind, at a frame in range, with a target and, for an event, both halves of it; one
+// refused gives at least one reason and keeps no step.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/menu/testing/InputScript.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<FrontEnd::InputScriptStep> steps;
+    std::vector<std::string> errors;
+    const bool taken = FrontEnd::InputScript::Parse(text, steps, errors);
+    if (taken != errors.empty()) __builtin_trap();
+    if (!taken && !steps.empty()) __builtin_trap();
+    for (const FrontEnd::InputScriptStep& step : steps) {
+        if (step.frame < 0 || step.frame > FrontEnd::InputScript::kMaxFrame) __builtin_trap();
+        if (step.target.empty()) __builtin_trap();
+        if (step.kind == FrontEnd::InputScriptStep::kPageEvent) {
+            const size_t colon = step.target.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == step.target.size()) __builtin_trap();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,129 @@
+// The script of player inputs: the steps a good text gives, one reason for each bad line,
+// and the file's bounds.
+#include "game/menu/testing/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cmake/TestTempFolder.h"
+
+using FrontEnd::InputScript;
+using FrontEnd::InputScriptStep;
+
+namespace {
+
+std::vector<std::string> Errors(const std::string& text)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    const bool taken = InputScript::Parse(text, steps, errors);
+    EXPECT_EQ(taken, errors.empty());
+    return errors;
+}
+
+std::string WriteScript(const std::string& name, const std::string& bytes)
+{
+    const std::string path = QelTest::TempFolder() + name;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+} // namespace
+
+TEST(InputScript, EachLineGivesOneStepInTheTextsOrder)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("# start\n\n12 confirm BTN_Go\r\n  20\tevent List:NEXT  \n   # later\n3 label BACK",
+                                   steps, errors));
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].frame, 12);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::kConfirm);
+    EXPECT_EQ(steps[0].target, "BTN_Go");
+    EXPECT_EQ(steps[1].frame, 20);
+    EXPECT_EQ(steps[1].kind, InputScriptStep::kPageEvent);
+    EXPECT_EQ(steps[1].target, "List:NEXT");
+    EXPECT_EQ(steps[2].frame, 3) << "kept in the text's order, not sorted";
+    EXPECT_EQ(steps[2].kind, InputScriptStep::kLabel);
+    EXPECT_EQ(steps[2].target, "BACK");
+}
+
+TEST(InputScript, AnEmptyScriptIsTaken)
+{
+    std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
+    std::vector<std::string> errors;
+    EXPECT_TRUE(InputScript::Parse("", steps, errors));
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(Errors("#only\n \t\n\r\n").empty());
+}
+
+TEST(InputScript, EachBadLineGivesItsReason)
+{
+    struct Case {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"x confirm A", "frame 'x' is not a number"},
+        {"-1 confirm A", "frame '-1' is not a number"},
+        {"100000000 label A", ""},
+        {"100000001 label A", "frame 100000001 is past 100000000"},
+        {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
+        {"5", "no input after the frame"},
+        {"5 press A", "unknown input 'press' (confirm, event or label)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event or label)"},
+        {"5 label", "no target after 'label'"},
+        {"5 label A B", "unexpected 'B' after the target"},
+        {"5 event List", "an event is 'widget:EVENT', not 'List'"},
+        {"5 event :NEXT", "an event is 'widget:EVENT', not ':NEXT'"},
+        {"5 event List:", "an event is 'widget:EVENT', not 'List:'"},
+        {"5 confirm A\x01" "B", "a control character in the target"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> errors = Errors(std::string("0 label OK\n") + c.line + "\n");
+        if (*c.reason == 0) {
+            EXPECT_TRUE(errors.empty()) << c.line;
+            continue;
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{std::string("line 2: ") + c.reason}) << c.line;
+    }
+}
+
+TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
+{
+    std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
+    std::vector<std::string> errors;
+    EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event or label)",
+                                                "line 4: no target after 'label'"}));
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
+}
+
+TEST(InputScript, AFileIsReadWithinItsBound)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Load(WriteScript("script_ok.txt", "4 label GO\n"), steps, errors));
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].target, "GO");
+
+    errors.clear();
+    EXPECT_FALSE(InputScript::Load(QelTest::TempFolder() + "script_none.txt", steps, errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"cannot open the input script '" + QelTest::TempFolder() +
+                                               "script_none.txt'"});
+
+    std::string atBound(InputScript::kMaxFileSize, '#');
+    errors.clear();
+    EXPECT_TRUE(InputScript::Load(WriteScript("script_bound.txt", atBound), steps, errors));
+    EXPECT_TRUE(steps.empty());
+    errors.clear();
+    const std::string path = WriteScript("script_long.txt", atBound + "#");
+    EXPECT_FALSE(InputScript::Load(path, steps, errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"the input script '" + path + "' is longer than 1048576 bytes"});
+}
