@@ -32,6 +32,8 @@
 #include "libs/cameralib/behaviours/BehavRotation.h"
 #include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/behaviours/AfxModifier.h"
 #include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/core/ClassIds.h"
@@ -98,6 +100,8 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == BehavCameraModifierClassId()) return Made<CXR_BehavCameraModifier>(record);
     if (id == ExternalSetBehavClassId()) return Made<CXR_ExternalSetBehav>(record);
     if (id == AfxTimeLineBehavClassId()) return Made<CXR_AfxTimeLineBehav>(record);
+    if (id == AfxCorrectionBehaviourClassId()) return Made<CXR_AfxCorrectionBehaviour>(record);
+    if (id == GetAfxModifierId()) return Made<CXR_AfxModifier>(record);
     return nullptr;
 }
 
