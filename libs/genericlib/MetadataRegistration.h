@@ -318,18 +318,6 @@ public:
         Detail::DescribeMember<M>(p, Detail::OffsetOf(full) + Detail::OffsetOf(inner), true);
         return p;
     }
-    // One element of a fixed array member, reflected under a name of its own.
-    template <typename E, size_t N, typename B>
-    Property& ElementMember(const char* name, E (B::*array)[N], size_t index)
-    {
-        static_assert(std::is_base_of_v<B, T>, "the array must belong to the class or a base");
-        static_assert(!std::is_array_v<E>, "arrays of arrays cannot be reflected");
-        E(T::*full)[N] = array;
-        const size_t at = index < N ? index : N - 1;
-        Property& p = Add(name);
-        Detail::DescribeMember<E>(p, Detail::OffsetOf(full) + at * sizeof(E), true);
-        return p;
-    }
     // An enumeration member with an explicit item table.
     template <typename M, typename B>
     Property& Member(const char* name, M B::*member, const XmlEnum& items)

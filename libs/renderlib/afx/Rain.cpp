@@ -7,6 +7,24 @@ namespace RenderLib {
 
 using RainParams = CXR_Rain::SXR_Params;
 
+namespace {
+
+// One element of a layer array, reflected under a key of its own: the array's member is
+// described, then made into the element at its place.
+template <typename E, size_t N>
+void ReflectLayer(ZUN::Metadata::ClassBuilder<RainParams>& c, const char* name, E (RainParams::*array)[N], size_t index)
+{
+    ZUN::Metadata::Property& p = c.Member(name, array);
+    ZUN::Metadata::Property element = ZUN::Metadata::Declare<E>(name);
+    element.iOffset = p.iOffset + int32_t((index < N ? index : N - 1) * sizeof(E));
+    element.bSaved = p.bSaved;
+    element.pAccessor = MemNew<ZUN::Metadata::MemberAccessor>(size_t(element.iOffset));
+    p.FreeAccessor();
+    p = element;
+}
+
+} // namespace
+
 ZUN_METADATA_DEFINE(RainParams, "RenderLib::CXR_Rain::SXR_Params")
 {
     c.Member("Active", &RainParams::Active);
@@ -24,11 +42,11 @@ ZUN_METADATA_DEFINE(RainParams, "RenderLib::CXR_Rain::SXR_Params")
                                               "RainDirections_4"};
     static const char* const kDistances[] = {"RainDistances_1", "RainDistances_2", "RainDistances_3",
                                              "vRainDistances_4"};
-    for (size_t i = 0; i < 4; ++i) c.ElementMember(kSpeeds[i], &RainParams::RainSpeeds, i);
-    for (size_t i = 0; i < 4; ++i) c.ElementMember(kIntensities[i], &RainParams::RainIntensitys, i);
-    for (size_t i = 0; i < 4; ++i) c.ElementMember(kScales[i], &RainParams::RainScales, i);
-    for (size_t i = 0; i < 4; ++i) c.ElementMember(kDirections[i], &RainParams::RainDirections, i);
-    for (size_t i = 0; i < 4; ++i) c.ElementMember(kDistances[i], &RainParams::RainDistances, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kSpeeds[i], &RainParams::RainSpeeds, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kIntensities[i], &RainParams::RainIntensitys, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kScales[i], &RainParams::RainScales, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kDirections[i], &RainParams::RainDirections, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kDistances[i], &RainParams::RainDistances, i);
     c.Member("LightingDensity", &RainParams::LightingDensity);
     c.Member("LightingAmbient", &RainParams::LightingAmbient);
     c.Member("m_fMistIntensity", &RainParams::m_fMistIntensity);
