@@ -9,7 +9,9 @@
 #include "cmake/TestTempFolder.h"
 #include "libs/cameralib/behaviours/ExternalSetBehav.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/Camera.h"
+#include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/CameraContext.h"
 #include "libs/cameralib/core/MenuCameraHooks.h"
 #include "libs/genericlib/Memory.h"
@@ -42,10 +44,10 @@ TEST(MenuCameraHooks, AManagerWhosePlaylistsDoNotLoadIsStillNamedMenu)
 
 TEST(MenuCameraHooks, TheFirstExternallyDrivenBehaviourTakesTheSources)
 {
-    CXR_Camera::SXR_Params record;
+    CXR_StillCamera::SXR_Params record;
     record.AddBehaviour(MemNew<CXR_BehavZoom::SXR_Params>());
     record.AddBehaviour(MemNew<CXR_ExternalSetBehav::SXR_Params>());
-    CXR_Camera::SXR_Params plainRecord;
+    CXR_StillCamera::SXR_Params plainRecord;
     CXR_Camera* camera = CXR_CameraFactory::GetCurrent()->Create(&record);
     CXR_Camera* plain = CXR_CameraFactory::GetCurrent()->Create(&plainRecord);
     ASSERT_TRUE(camera && plain);

@@ -83,8 +83,12 @@ TEST_F(MenuWorldFixture, IsSetUpOnceFromItsSceneFileWithItsWorldSettings)
     Frame();
     Frame();
     EXPECT_NE(m_world->FindScene(ZUN::Hash64("Default")), nullptr);
-    // The static section is found by its first render and kept.
-    EXPECT_EQ(m_world->GetStaticSection(), m_world->FindRenderSection(MenuWorld::kStaticSectionId));
+    // The static section is found by the first render and kept.
+    CWorldRenderSection* statics = m_world->FindRenderSection(MenuWorld::kStaticSectionId);
+    ASSERT_NE(statics, nullptr);
+    EXPECT_EQ(m_world->GetStaticSection(), nullptr);
+    m_world->Render(nullptr, 0.0f, 0.0f);
+    EXPECT_EQ(m_world->GetStaticSection(), statics);
 }
 
 TEST(TextureReloader, IsInertAndTakesItselfOffTheNotifierWhenItGoes)
