@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/behaviours/AfxModifier.h"
+#include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/behaviours/BehavAngularSmorzer.h"
 #include "libs/cameralib/behaviours/BellEdgeEllipseCollision.h"
 #include "libs/cameralib/behaviours/BehavInterestSmorzer.h"
@@ -20,6 +23,7 @@
 #include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/FileBinaryStream.h"
 #include "libs/cameralib/cameras/PhysicCockpitCamera.h"
 #include "libs/cameralib/cameras/StillCamera.h"
 #include "libs/cameralib/core/BehaviourFactory.h"
@@ -28,9 +32,11 @@
 #include "libs/cameralib/targets/BaseTarget.h"
 #include "libs/cameralib/targets/TargetProviderMx.h"
 #include "libs/collisionlib/AbstractCurveFollower.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/xmllib/XmlMng.h"
 #include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/InputManager.h"
 #include "platform/render/Camera.h"
@@ -253,6 +259,104 @@ void BM_CameraFrameWithTrackGrading(benchmark::State& state)
     CXR_CameraFactory::SetCurrent(nullptr);
 }
 BENCHMARK(BM_CameraFrameWithTrackGrading);
+
+// A node file of the after-effect time line: twenty nodes along 1 km.
+bool WriteNodeFile(const std::string& folder)
+{
+    std::vector<uint8_t> bytes;
+    auto word = [&bytes](const void* v) {
+        const auto* b = static_cast<const uint8_t*>(v);
+        bytes.insert(bytes.end(), b, b + 4);
+    };
+    auto integer = [&word](int32_t v) { word(&v); };
+    auto real = [&word](float v) { word(&v); };
+    integer(1);
+    integer(20);
+    for (int n = 0; n < 20; ++n) {
+        integer(1);
+        real(50.0f * float(n));
+        real(n % 2 ? 2.0f : 1.0f);
+        bytes.push_back(uint8_t('A' + n % 3));
+        bytes.push_back(0);
+        for (int k = 0; k < 5; ++k) real(1.0f + 0.01f * float(n + k));
+        for (int colour = 0; colour < 2; ++colour) {
+            integer(1);
+            for (int k = 0; k < 4; ++k) integer(10 * n + k);
+        }
+        for (int k = 0; k < 5; ++k) real(1.0f - 0.01f * float(n + k));
+    }
+    FILE* f = std::fopen((folder + "/BenchStageAB.sba").c_str(), "wb");
+    if (!f) return false;
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    return whole;
+}
+
+// The frame of a camera carrying the after-effect behaviours: the time line along the
+// track, a correction of four values and a modifier blending a second block in.
+void BM_CameraFrameWithAfterEffectBehaviours(benchmark::State& state)
+{
+    Cameras cameras;
+    CXR_CameraFactory::SetCurrent(&cameras);
+    const std::string folder = QelTest::TempFolder();
+    const bool written = WriteNodeFile(folder);
+    ZUN::SetInstallRoot("/");
+    ZUN::IFileSystem::MountDefaultFileSystem();
+    FileBinaryStream::SetTrackFolder(folder.c_str());
+    {
+        CXR_CameraMng::SXR_Params params;
+        auto* set = MemNew<CXR_CameraSet::SXR_Params>();
+        auto* cam = MemNew<OrbitParams>();
+        auto* timeLine = MemNew<CXR_AfxTimeLineBehav::SXR_Params>();
+        std::snprintf(timeLine->m_szFileName, sizeof timeLine->m_szFileName, "BenchStage");
+        std::snprintf(timeLine->m_szSectorPair, sizeof timeLine->m_szSectorPair, "AB");
+        auto* correction = MemNew<CXR_AfxCorrectionBehaviour::SXR_Params>();
+        for (const char* name : {"CLUT.Exposure", "CLUT.Gamma", "Haze.FarDist", "BloomParams.Strength"}) {
+            CXR_AfxCorrectionBehaviour::SXR_Params::Parameter p;
+            p.m_szParameterName = name;
+            correction->m_aParameters.PushBack(p);
+        }
+        correction->m_fCurrNormalizedMultiplier = 0.3f;
+        auto* modifier = MemNew<CXR_AfxModifier::SXR_Params>();
+        modifier->m_sInputConfig.m_fMinValue = 0.4f;
+        modifier->m_sInputConfig.m_fMaxValue = 0.4f;
+        cam->AddBehaviour(timeLine);
+        cam->AddBehaviour(correction);
+        cam->AddBehaviour(modifier);
+        set->AddEntry(cam);
+        params.AddEntry(set);
+        CXR_CameraMng mng;
+        StartManager(mng, params);
+        mng.BindVirtualCameras(mng.GetLibrary());
+        ZUN::CCamera engine;
+        CameraFrameInput in(&engine, nullptr, 0.02f);
+        TrackInfo& track = mng.GetContext().targetState.track;
+        track.trackLength = 1000.0f;
+        float distance = 0.0f;
+        for (int warm = 0; warm < 100; ++warm, distance += 1.0f) {
+            track.distanceToEnd = 1000.0f - distance;
+            mng.UpdateFrame(in);
+        }
+        if (!written) state.SkipWithError("no node file");
+        // The time line is published while its camera runs, with its file's nodes and ends.
+        const ZUN::RegistryBinding* published = GetGlobalMetadataRegistry()->Find(CXR_AfxTimeLineBehav::kRegistryName);
+        if (!published || static_cast<CXR_AfxTimeLineBehav*>(published->pObject)->GetNodes().Count() < 20)
+            state.SkipWithError("the time line is not running");
+        const uint64_t before = AllocationsSoFar();
+        for (auto _ : state) {
+            distance = distance >= 1000.0f ? 0.0f : distance + 0.37f;
+            mng.GetContext().targetState.track.distanceToEnd = 1000.0f - distance;
+            mng.UpdateFrame(in);
+            benchmark::DoNotOptimize(mng.GetContext().afx.m_Haze.FarDist);
+        }
+        ReportAllocations(state, before);
+        state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    FileBinaryStream::SetTrackFolder(nullptr);
+    ZUN::SetInstallRoot(nullptr);
+    CXR_CameraFactory::SetCurrent(nullptr);
+}
+BENCHMARK(BM_CameraFrameWithAfterEffectBehaviours);
 
 // A followed car with its frame placed by the race.
 struct PlacedTarget : CXR_BaseTarget {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "libs/renderlib/afx/AfterEffectsConfig.h"
 #include "platform/engine/Variant.h"
@@ -117,7 +118,7 @@ void AfxBlockWriter::Key(const char* name, uint32_t type, void* member, Text tex
         case kAfxColour: value.colour = *static_cast<ZUN::GColor*>(member); break;
         // The look-up and drop names are written empty: only sprite names come along.
         case kAfxText:
-            if (text == Text::kSprite) value.text = *static_cast<ZUN::TString*>(member);
+            if (text == Text::kSprite) value.text = static_cast<const char*>(member);
             break;
         default: break;
         }
@@ -125,125 +126,230 @@ void AfxBlockWriter::Key(const char* name, uint32_t type, void* member, Text tex
     m_pSection->SetKey(name, value);
 }
 
-// The one list of sections and keys, in the order data and values are indexed by. Effects
-// the render library does not hold yet hand over no member: their values are kept by the
-// virtual cameras all the same and reach the block once the effect is there.
+// The one list of sections and keys, in the order data and values are indexed by.
 void WalkAfterEffects(RenderLib::CXR_AfterEffectsConfig& block, AfxBlockVisitor& v)
 {
     using T = AfxBlockVisitor::Text;
-    auto none = [&v](const char* name, uint32_t type) { v.Key(name, type, nullptr, T::kNone); };
-    auto noneReals = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names) none(n, kAfxReal);
+    auto key = [&v](const char* name, auto& member) {
+        using M = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<M, bool>) v.Key(name, kAfxBool, &member, T::kNone);
+        else if constexpr (std::is_same_v<M, int32_t>) v.Key(name, kAfxInt, &member, T::kNone);
+        else if constexpr (std::is_same_v<M, float>) v.Key(name, kAfxReal, &member, T::kNone);
+        else if constexpr (std::is_same_v<M, ZUN::GColor>) v.Key(name, kAfxColour, &member, T::kNone);
+        else static_assert(std::is_same_v<M, ZUN::TString>, "after-effect keys are bools, ints, reals or colours");
     };
 
+    RenderLib::CXR_Bloom::BloomParamGroup& b = block.m_Bloom.m_Bloom;
     v.Section("BloomParams");
-    for (const char* n : {"BloomEnable", "LuminanceInterpolation", "UserSourceEnabled", "AlphaMaskEnable"})
-        none(n, kAfxBool);
-    noneReals({"UserSourceMultiplier", "PreMultiplier", "ParticleMultiplier", "Start", "StartNoLight", "GammaExp",
-               "GammaExpNoLight", "Desat", "DesatNoLight", "Strength", "StrengthNoLight"});
+    key("BloomEnable", b.BloomEnable);
+    key("LuminanceInterpolation", b.LuminanceInterpolation);
+    key("UserSourceEnabled", b.UserSourceEnabled);
+    key("AlphaMaskEnable", b.AlphaMaskEnable);
+    key("UserSourceMultiplier", b.UserSourceMultiplier);
+    key("PreMultiplier", b.PreMultiplier);
+    key("ParticleMultiplier", b.ParticleMultiplier);
+    key("Start", b.Start);
+    key("StartNoLight", b.StartNoLight);
+    key("GammaExp", b.GammaExp);
+    key("GammaExpNoLight", b.GammaExpNoLight);
+    key("Desat", b.Desat);
+    key("DesatNoLight", b.DesatNoLight);
+    key("Strength", b.Strength);
+    key("StrengthNoLight", b.StrengthNoLight);
 
     RenderLib::CXR_Bloom::CLUTParamGroup& c = block.m_Bloom.m_CLUT;
     v.Section("CLUT");
-    v.Key("CLUTEnable", kAfxBool, &c.m_bCLUTEnable, T::kNone);
-    v.Key("LuminanceInterpolation", kAfxBool, &c.m_bLuminanceInterpolation, T::kNone);
-    v.Key("WhiteBalance", kAfxColour, &c.m_WhiteBalance, T::kNone);
-    v.Key("ParticleColourMultiplier", kAfxColour, &c.m_ParticleColourMultiplier, T::kNone);
-    v.Key("FirstTextureWeight", kAfxReal, &c.m_fFirstTextureWeight, T::kNone);
+    key("CLUTEnable", c.m_bCLUTEnable);
+    key("LuminanceInterpolation", c.m_bLuminanceInterpolation);
+    key("WhiteBalance", c.m_WhiteBalance);
+    key("ParticleColourMultiplier", c.m_ParticleColourMultiplier);
+    key("FirstTextureWeight", c.m_fFirstTextureWeight);
     v.Key("CLUTTexture", kAfxText, &c.m_CLUTTexture, T::kName);
-    v.Key("Exposure", kAfxReal, &c.m_fExposure, T::kNone);
-    v.Key("ExposureNoLight", kAfxReal, &c.m_fExposureNoLight, T::kNone);
-    v.Key("Luminosity", kAfxReal, &c.m_fLuminosity, T::kNone);
-    v.Key("LuminosityNoLight", kAfxReal, &c.m_fLuminosityNoLight, T::kNone);
-    v.Key("Contrast", kAfxReal, &c.m_fContrast, T::kNone);
-    v.Key("ContrastNoLight", kAfxReal, &c.m_fContrastNoLight, T::kNone);
-    v.Key("Gamma", kAfxReal, &c.m_fGamma, T::kNone);
-    v.Key("GammaNoLight", kAfxReal, &c.m_fGammaNoLight, T::kNone);
-    v.Key("GammaInputMin", kAfxReal, &c.m_fGammaInputMin, T::kNone);
-    v.Key("GammaInputMax", kAfxReal, &c.m_fGammaInputMax, T::kNone);
-    v.Key("GammaOutputMin", kAfxReal, &c.m_fGammaOutputMin, T::kNone);
-    v.Key("GammaOutputMax", kAfxReal, &c.m_fGammaOutputMax, T::kNone);
-    v.Key("Desat", kAfxReal, &c.m_fDesat, T::kNone);
-    v.Key("DesatNoLight", kAfxReal, &c.m_fDesatNoLight, T::kNone);
+    key("Exposure", c.m_fExposure);
+    key("ExposureNoLight", c.m_fExposureNoLight);
+    key("Luminosity", c.m_fLuminosity);
+    key("LuminosityNoLight", c.m_fLuminosityNoLight);
+    key("Contrast", c.m_fContrast);
+    key("ContrastNoLight", c.m_fContrastNoLight);
+    key("Gamma", c.m_fGamma);
+    key("GammaNoLight", c.m_fGammaNoLight);
+    key("GammaInputMin", c.m_fGammaInputMin);
+    key("GammaInputMax", c.m_fGammaInputMax);
+    key("GammaOutputMin", c.m_fGammaOutputMin);
+    key("GammaOutputMax", c.m_fGammaOutputMax);
+    key("Desat", c.m_fDesat);
+    key("DesatNoLight", c.m_fDesatNoLight);
 
+    RenderLib::CXR_Bloom::LuminanceParamGroup& l = block.m_Bloom.m_Luminance;
     v.Section("Luminance");
-    none("LuminanceEnable", kAfxBool);
-    noneReals({"Delay", "Minimum", "Maximum"});
+    key("LuminanceEnable", l.LuminanceEnable);
+    key("Delay", l.Delay);
+    key("Minimum", l.Minimum);
+    key("Maximum", l.Maximum);
 
+    RenderLib::CXR_Fog::HazeParamGroup& h = block.m_Haze;
     v.Section("Haze");
-    none("HazeActive", kAfxBool);
-    none("NearColor", kAfxColour);
-    none("FarColor", kAfxColour);
-    noneReals({"NearStrength", "NearDesat", "FarStrength", "FarDesat", "DeadZone", "NearDist", "FarDist"});
-    none("AbsoluteHorizonHeight", kAfxBool);
-    noneReals({"HorizonHeight", "FalloffRangeFromHorizon"});
+    key("HazeActive", h.HazeActive);
+    key("NearColor", h.NearColor);
+    key("FarColor", h.FarColor);
+    key("NearStrength", h.NearStrength);
+    key("NearDesat", h.NearDesat);
+    key("FarStrength", h.FarStrength);
+    key("FarDesat", h.FarDesat);
+    key("DeadZone", h.DeadZone);
+    key("NearDist", h.NearDist);
+    key("FarDist", h.FarDist);
+    key("AbsoluteHorizonHeight", h.AbsoluteHorizonHeight);
+    key("HorizonHeight", h.HorizonHeight);
+    key("FalloffRangeFromHorizon", h.FalloffRangeFromHorizon);
 
+    RenderLib::CXR_DepthOfField::SXR_Params& d = block.m_Dof;
     v.Section("Dof");
-    none("Active", kAfxBool);
-    noneReals({"Exponent", "MaxCircleOfConfusion", "DefaultFocusedDist"});
+    key("Active", d.Active);
+    key("Exponent", d.Exponent);
+    key("MaxCircleOfConfusion", d.MaxCircleOfConfusion);
+    key("DefaultFocusedDist", d.DefaultFocusedDist);
 
     RenderLib::CXR_AfterEffectsConfig::MotionBlurParams& m = block.m_MotionBlur;
     v.Section("MotionBlur");
-    v.Key("Active", kAfxBool, &m.m_bActive, T::kNone);
-    v.Key("Strength", kAfxReal, &m.m_fStrength, T::kNone);
-    v.Key("MaxVelocity", kAfxReal, &m.m_fMaxVelocity, T::kNone);
-    v.Key("Desaturation", kAfxReal, &m.m_fDesaturation, T::kNone);
-    v.Key("Smooth", kAfxBool, &m.m_bSmooth, T::kNone);
-    v.Key("TargetModeSpeed", kAfxBool, &m.m_bTargetModeSpeed, T::kNone);
-    v.Key("Smoothness", kAfxReal, &m.m_fSmoothness, T::kNone);
+    key("Active", m.m_bActive);
+    key("Strength", m.m_fStrength);
+    key("MaxVelocity", m.m_fMaxVelocity);
+    key("Desaturation", m.m_fDesaturation);
+    key("Smooth", m.m_bSmooth);
+    key("TargetModeSpeed", m.m_bTargetModeSpeed);
+    key("Smoothness", m.m_fSmoothness);
 
+    RenderLib::CXR_DropManager::WaterParamGroup& w = block.m_Drops;
     v.Section("Drops");
-    noneReals({"Gravity", "AirDensity", "SpeedExitFactor", "ViscousFritction", "InclinationNewDrops",
-               "SpeedNewDrops", "StillNewDrops", "SplashNewDrops", "MaxSize", "MinSize", "SizeNonLinearity"});
-    none("TextureCount", kAfxInt);
-    noneReals({"MaxSquaredSpeed", "MinSquaredSpeed", "MaxSquaredStep"});
-    for (const char* n : {"DoRender", "DoDropBorn", "KillAllOnReset"}) none(n, kAfxBool);
-    noneReals({"Alpha", "SpecularExp", "SpecularPower", "NormalPersistence", "AlphaPersistence",
-               "DistortionConstant", "Noise"});
-    none("KillWhenExitBounds", kAfxBool);
-    none("MaxLife", kAfxReal);
-    v.Key("WaterDropName", kAfxText, nullptr, T::kName);
+    key("Gravity", w.Gravity);
+    key("AirDensity", w.AirDensity);
+    key("SpeedExitFactor", w.SpeedExitFactor);
+    key("ViscousFritction", w.ViscousFritction);
+    key("InclinationNewDrops", w.InclinationNewDrops);
+    key("SpeedNewDrops", w.SpeedNewDrops);
+    key("StillNewDrops", w.StillNewDrops);
+    key("SplashNewDrops", w.SplashNewDrops);
+    key("MaxSize", w.MaxSize);
+    key("MinSize", w.MinSize);
+    key("SizeNonLinearity", w.SizeNonLinearity);
+    key("TextureCount", w.TextureCount);
+    key("MaxSquaredSpeed", w.MaxSquaredSpeed);
+    key("MinSquaredSpeed", w.MinSquaredSpeed);
+    key("MaxSquaredStep", w.MaxSquaredStep);
+    key("DoRender", w.DoRender);
+    key("DoDropBorn", w.DoDropBorn);
+    key("KillAllOnReset", w.KillAllOnReset);
+    key("Alpha", w.Alpha);
+    key("SpecularExp", w.SpecularExp);
+    key("SpecularPower", w.SpecularPower);
+    key("NormalPersistence", w.NormalPersistence);
+    key("AlphaPersistence", w.AlphaPersistence);
+    key("DistortionConstant", w.DistortionConstant);
+    key("Noise", w.Noise);
+    key("KillWhenExitBounds", w.KillWhenExitBounds);
+    key("MaxLife", w.MaxLife);
+    v.Key("WaterDropName", kAfxText, &w.WaterDropName, T::kName);
 
+    RenderLib::CXR_DropManager::DirtParamGroup& t = block.m_Dirt;
     v.Section("Dirt");
-    noneReals({"StillNewDrops", "SplashNewDrops", "MinSize", "MaxSize"});
-    none("TextureCount", kAfxInt);
-    for (const char* n : {"DoRender", "DoDropBorn", "KillAllOnReset"}) none(n, kAfxBool);
-    noneReals({"Alpha", "Decay", "MaxLife"});
-    v.Key("DirtDropName", kAfxText, nullptr, T::kName);
+    key("StillNewDrops", t.StillNewDrops);
+    key("SplashNewDrops", t.SplashNewDrops);
+    key("MinSize", t.MinSize);
+    key("MaxSize", t.MaxSize);
+    key("TextureCount", t.TextureCount);
+    key("DoRender", t.DoRender);
+    key("DoDropBorn", t.DoDropBorn);
+    key("KillAllOnReset", t.KillAllOnReset);
+    key("Alpha", t.Alpha);
+    key("Decay", t.Decay);
+    key("MaxLife", t.MaxLife);
+    v.Key("DirtDropName", kAfxText, &t.DirtDropName, T::kName);
 
+    RenderLib::CXR_Flare::SXR_Params& f = block.m_Flare;
     v.Section("Flare");
-    for (const char* n : {"GlowActive", "FlaresActive", "RadialGlowActive"}) none(n, kAfxBool);
-    noneReals({"FadeTime", "OccluderSize", "RadialGlowFadeTime", "RadialGlowOccluderSize",
-               "RadialGlowUnoccludedIntensity", "RadialGlowOccludedIntensity", "RadialGlowRadius"});
-    none("RadialGlowColorStart", kAfxColour);
-    none("RadialGlowColorEnd", kAfxColour);
-    noneReals({"SunAzimut", "SunHeight"});
-    none("NumFlare", kAfxInt);
-    for (int slot = 1; slot <= 32; ++slot) {
-        char key[32];
-        std::snprintf(key, sizeof key, "AddFlare%d_TxtName", slot);
-        v.Key(key, kAfxText, nullptr, T::kSprite);
-        std::snprintf(key, sizeof key, "AddFlare%d_Pos", slot);
-        none(key, kAfxReal);
-        std::snprintf(key, sizeof key, "AddFlare%d_Size", slot);
-        none(key, kAfxReal);
-        std::snprintf(key, sizeof key, "AddFlare%d_Color", slot);
-        none(key, kAfxColour);
+    key("GlowActive", f.GlowActive);
+    key("FlaresActive", f.FlaresActive);
+    key("RadialGlowActive", f.RadialGlowActive);
+    key("FadeTime", f.FadeTime);
+    key("OccluderSize", f.OccluderSize);
+    key("RadialGlowFadeTime", f.RadialGlowFadeTime);
+    key("RadialGlowOccluderSize", f.RadialGlowOccluderSize);
+    key("RadialGlowUnoccludedIntensity", f.RadialGlowUnoccludedIntensity);
+    key("RadialGlowOccludedIntensity", f.RadialGlowOccludedIntensity);
+    key("RadialGlowRadius", f.RadialGlowRadius);
+    key("RadialGlowColorStart", f.RadialGlowColorStart);
+    key("RadialGlowColorEnd", f.RadialGlowColorEnd);
+    key("SunAzimut", f.SunAzimut);
+    key("SunHeight", f.SunHeight);
+    key("NumFlare", f.NumFlare);
+    // Every slot, whatever "NumFlare" says.
+    for (int slot = 1; slot <= RenderLib::CXR_Flare::kMaxFlares; ++slot) {
+        RenderLib::CXR_Flare::Flare& sprite = f.Flares[slot - 1];
+        char name[32];
+        std::snprintf(name, sizeof name, "AddFlare%d_TxtName", slot);
+        v.Key(name, kAfxText, sprite.szName, T::kSprite);
+        std::snprintf(name, sizeof name, "AddFlare%d_Pos", slot);
+        key(name, sprite.fPos);
+        std::snprintf(name, sizeof name, "AddFlare%d_Size", slot);
+        key(name, sprite.fSize);
+        std::snprintf(name, sizeof name, "AddFlare%d_Color", slot);
+        key(name, sprite.vCol);
     }
 
     v.Section("AfxMixer");
-    none("EffectActive", kAfxBool);
+    key("EffectActive", block.m_AfxMixer.enable);
 
+    RenderLib::CXR_Ssao::SXR_Params& o = block.m_Ssao;
     v.Section("Ssao");
-    none("SsaoActive", kAfxBool);
-    none("ShowSsao", kAfxBool);
-    noneReals({"ApertureMultiplier", "ApertureAdder", "SphereSizeX", "SphereSizeY", "SphereSizeZ",
-               "SphereScaleOnFarPlane", "DefaultAperture", "OcclusionRelevance", "DistanceRelevance",
-               "HighQualityScale", "DepthSoftness"});
+    key("SsaoActive", o.SsaoActive);
+    key("ShowSsao", o.ShowSsao);
+    key("ApertureMultiplier", o.ApertureMultiplier);
+    key("ApertureAdder", o.ApertureAdder);
+    key("SphereSizeX", o.SphereSizeX);
+    key("SphereSizeY", o.SphereSizeY);
+    key("SphereSizeZ", o.SphereSizeZ);
+    key("SphereScaleOnFarPlane", o.SphereScaleOnFarPlane);
+    key("DefaultAperture", o.DefaultAperture);
+    key("OcclusionRelevance", o.OcclusionRelevance);
+    key("DistanceRelevance", o.DistanceRelevance);
+    key("HighQualityScale", o.HighQualityScale);
+    key("DepthSoftness", o.DepthSoftness);
 
+    RenderLib::VignettingRenderSection::VignettingParams& g = block.m_Vignetting;
     v.Section("Vignetting");
-    for (const char* n : {"VignettingActive", "Rectangular", "Left", "Right", "Top", "Bottom"}) none(n, kAfxBool);
-    none("Color", kAfxColour);
-    noneReals({"Start", "Extent"});
+    key("VignettingActive", g.VignettingActive);
+    key("Rectangular", g.Rectangular);
+    key("Left", g.Left);
+    key("Right", g.Right);
+    key("Top", g.Top);
+    key("Bottom", g.Bottom);
+    key("Color", g.Color);
+    key("Start", g.Start);
+    key("Extent", g.Extent);
 }
 
 } // namespace cameralib
+
+namespace RenderLib {
+
+using AfterEffectsConfig = CXR_AfterEffectsConfig;
+
+ZUN_METADATA_DEFINE(AfterEffectsConfig, "RenderLib::CXR_AfterEffectsConfig")
+{
+    c.Member("Drops", &AfterEffectsConfig::m_Drops);
+    c.Member("Dirt", &AfterEffectsConfig::m_Dirt);
+    c.Member("Dof", &AfterEffectsConfig::m_Dof);
+    c.Member("Haze", &AfterEffectsConfig::m_Haze);
+    c.NestedMember("BloomParams", &AfterEffectsConfig::m_Bloom, &CXR_Bloom::ParamSet::m_Bloom);
+    c.NestedMember("CLUT", &AfterEffectsConfig::m_Bloom, &CXR_Bloom::ParamSet::m_CLUT);
+    c.NestedMember("Luminance", &AfterEffectsConfig::m_Bloom, &CXR_Bloom::ParamSet::m_Luminance);
+    c.Member("MotionBlur", &AfterEffectsConfig::m_MotionBlur);
+    c.Member("Rain", &AfterEffectsConfig::m_Rain);
+    c.Member("Flare", &AfterEffectsConfig::m_Flare);
+    c.Member("AfxMixer", &AfterEffectsConfig::m_AfxMixer);
+    c.Member("Ssao", &AfterEffectsConfig::m_Ssao);
+    c.Member("Vignetting", &AfterEffectsConfig::m_Vignetting);
+}
+
+} // namespace RenderLib

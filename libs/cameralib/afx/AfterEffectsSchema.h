@@ -85,15 +85,15 @@ private:
 };
 
 // Walks an after-effect block section by section and key by key, in schema order, handing
-// over each key's member of the block (null for the effects the render library does not
-// hold yet). The schema build and the block reader both walk it, so the two never differ.
+// over each key's member of the block. The schema build and the block reader both walk it, so the two never differ.
 class AfxBlockVisitor {
 public:
     enum class Text { kNone, kName, kSprite };
     virtual ~AfxBlockVisitor() = default;
     virtual void Section(const char* name) = 0;
-    // `member` points at a bool, int32_t, float, ZUN::GColor or ZUN::TString by the type;
-    // `text` tells a name that data cannot clear from a flare sprite name.
+    // `member` points at a bool, int32_t, float, ZUN::GColor or text by the type: a
+    // ZUN::TString for a name that data cannot clear, the 32-character array of a flare
+    // slot for a sprite name.
     virtual void Key(const char* name, uint32_t type, void* member, Text text) = 0;
 };
 void WalkAfterEffects(RenderLib::CXR_AfterEffectsConfig& block, AfxBlockVisitor& visitor);

@@ -50,10 +50,18 @@ public:
         case kAfxReal: *static_cast<float*>(member) = value.f; break;
         case kAfxColour: *static_cast<ZUN::GColor*>(member) = value.colour; break;
         case kAfxText: {
-            // Names are cut to what their buffers hold; data never clears a name.
-            const size_t limit = text == Text::kSprite ? 31 : 259;
-            ZUN::TString cut = value.text.substr(0, ZUN::Utf8CutPoint(value.text, limit));
-            if (text == Text::kSprite || !cut.empty()) *static_cast<ZUN::TString*>(member) = std::move(cut);
+            // Names are cut to what their buffers hold; data never clears a name, but an
+            // empty sprite name empties its slot.
+            if (text == Text::kSprite) {
+                constexpr size_t kSlot = sizeof RenderLib::CXR_Flare::Flare::szName;
+                char* slot = static_cast<char*>(member);
+                const size_t n = ZUN::Utf8CutPoint(value.text, kSlot - 1);
+                std::memset(slot, 0, kSlot);
+                std::memcpy(slot, value.text.data(), n);
+                break;
+            }
+            ZUN::TString cut = value.text.substr(0, ZUN::Utf8CutPoint(value.text, 259));
+            if (!cut.empty()) *static_cast<ZUN::TString*>(member) = std::move(cut);
             break;
         }
         default: break;

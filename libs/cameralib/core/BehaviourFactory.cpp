@@ -32,6 +32,9 @@
 #include "libs/cameralib/behaviours/BehavRotation.h"
 #include "libs/cameralib/behaviours/BehavSmorzer.h"
 #include "libs/cameralib/behaviours/BehavZoom.h"
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/behaviours/AfxModifier.h"
+#include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
@@ -96,6 +99,9 @@ CXR_Behaviour* CXR_BehaviourFactory::Create(const CXR_Behaviour::SXR_Params* rec
     if (id == BehavCameraSwitchClassId()) return Made<CXR_BehavCameraSwitch>(record);
     if (id == BehavCameraModifierClassId()) return Made<CXR_BehavCameraModifier>(record);
     if (id == ExternalSetBehavClassId()) return Made<CXR_ExternalSetBehav>(record);
+    if (id == AfxTimeLineBehavClassId()) return Made<CXR_AfxTimeLineBehav>(record);
+    if (id == AfxCorrectionBehaviourClassId()) return Made<CXR_AfxCorrectionBehaviour>(record);
+    if (id == GetAfxModifierId()) return Made<CXR_AfxModifier>(record);
     return nullptr;
 }
 

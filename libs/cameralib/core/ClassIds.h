@@ -70,6 +70,10 @@ const uint64_t& BehavCameraSwitchClassId();        // "BehavCameraSwitch"
 const uint64_t& BehavCameraModifierClassId();      // "BehavCameraModifier"
 const uint64_t& ExternalSetBehavClassId();         // "ExternalSetBehav"
 
+const uint64_t& AfxTimeLineBehavClassId();       // "AfxTimeLineBehav"
+const uint64_t& AfxCorrectionBehaviourClassId(); // "AfxCorrectionBehaviour"
+const uint64_t& GetAfxModifierId();              // "AfxModifier"
+
 // Ids of the smoothing categories that always blend ("*") and never blend ("!").
 const ZUN::CObjectId& SmoothAlwaysId();
 const ZUN::CObjectId& SmoothNeverId();

@@ -2,6 +2,7 @@
 // the effect mixer ...): they hold the effect's parameters and per-frame state and set them
 // on the engine effect when their section draws.
 #pragma once
+#include "libs/genericlib/MetadataRegistration.h"
 #include "platform/render/AfterFX.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/genericlib/MetadataRegistration.h"
 #include "libs/genericlib/ObjectId.h"
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/afx/Bloom.h"
@@ -31,6 +32,10 @@ public:
     static constexpr float kBlendFloor = 9.999999974752427e-07f;
 
     using MotionBlurParams = CXR_MotionBlur::SXR_Params;
+
+    // Registered by the camera library, which sets blocks by name: the thirteen effect
+    // groups under their keys, each a nested record of its own class.
+    ZUN_METADATA_DECLARE(CXR_AfterEffectsConfig);
 
     CXR_AfterEffectsConfig() { SetDefaults(); }
     // Every group to its defaults (the scene id stays).

@@ -5,6 +5,10 @@
 
 namespace RenderLib {
 
+using MixerParams = CXR_AfxMixer::SXR_Params;
+
+ZUN_METADATA_DEFINE(MixerParams, "RenderLib::CXR_AfxMixer::SXR_Params") { c.Member("DONOTMODIFY", &MixerParams::enable); }
+
 void CXR_AfxMixer::SXR_Params::CopyFrom(const SXR_Params& o)
 {
     haze.CopyFrom(o.haze);

@@ -17,6 +17,8 @@ public:
     static constexpr uint32_t kEffectId = 0x6D0762C8u;
 
     struct SXR_Params {
+        ZUN_METADATA_DECLARE(SXR_Params);
+
         // "DONOTMODIFY": the mixer is on.
         bool enable = true;
         // What the configuration routes here while the mixer is on.

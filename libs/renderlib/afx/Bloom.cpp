@@ -12,6 +12,62 @@
 
 namespace RenderLib {
 
+using BloomParamGroup = CXR_Bloom::BloomParamGroup;
+using CLUTParamGroup = CXR_Bloom::CLUTParamGroup;
+using LuminanceParamGroup = CXR_Bloom::LuminanceParamGroup;
+
+ZUN_METADATA_DEFINE(BloomParamGroup, "RenderLib::CXR_Bloom::BloomParamGroup")
+{
+    c.Member("BloomEnable", &BloomParamGroup::BloomEnable);
+    c.Member("UserSourceEnabled", &BloomParamGroup::UserSourceEnabled);
+    c.Member("AlphaMaskEnable", &BloomParamGroup::AlphaMaskEnable);
+    c.Member("LuminanceInterpolation", &BloomParamGroup::LuminanceInterpolation);
+    c.Member("UserSourceMultiplier", &BloomParamGroup::UserSourceMultiplier);
+    c.Member("PreMultiplier", &BloomParamGroup::PreMultiplier);
+    c.Member("ParticleMultiplier", &BloomParamGroup::ParticleMultiplier);
+    c.Member("Start", &BloomParamGroup::Start);
+    c.Member("GammaExp", &BloomParamGroup::GammaExp);
+    c.Member("Desat", &BloomParamGroup::Desat);
+    c.Member("Strength", &BloomParamGroup::Strength);
+    c.Member("StartNoLight", &BloomParamGroup::StartNoLight);
+    c.Member("GammaExpNoLight", &BloomParamGroup::GammaExpNoLight);
+    c.Member("DesatNoLight", &BloomParamGroup::DesatNoLight);
+    c.Member("StrengthNoLight", &BloomParamGroup::StrengthNoLight);
+}
+
+ZUN_METADATA_DEFINE(CLUTParamGroup, "RenderLib::CXR_Bloom::CLUTParamGroup")
+{
+    c.Member("CLUTEnable", &CLUTParamGroup::m_bCLUTEnable);
+    c.Member("LuminanceInterpolation", &CLUTParamGroup::m_bLuminanceInterpolation);
+    c.Member("WhiteBalance", &CLUTParamGroup::m_WhiteBalance);
+    c.Member("ParticleColourMultiplier", &CLUTParamGroup::m_ParticleColourMultiplier);
+    c.Member("FirstTextureWeight", &CLUTParamGroup::m_fFirstTextureWeight);
+    c.Member("CLUTTexture", &CLUTParamGroup::m_CLUTTexture);
+    c.Member("CLUTSecondTexture", &CLUTParamGroup::m_CLUTSecondTexture);
+    c.Member("GammaInputMin", &CLUTParamGroup::m_fGammaInputMin);
+    c.Member("GammaInputMax", &CLUTParamGroup::m_fGammaInputMax);
+    c.Member("GammaOutputMin", &CLUTParamGroup::m_fGammaOutputMin);
+    c.Member("GammaOutputMax", &CLUTParamGroup::m_fGammaOutputMax);
+    c.Member("Exposure", &CLUTParamGroup::m_fExposure);
+    c.Member("Luminosity", &CLUTParamGroup::m_fLuminosity);
+    c.Member("Contrast", &CLUTParamGroup::m_fContrast);
+    c.Member("Gamma", &CLUTParamGroup::m_fGamma);
+    c.Member("Desat", &CLUTParamGroup::m_fDesat);
+    c.Member("ExposureNoLight", &CLUTParamGroup::m_fExposureNoLight);
+    c.Member("LuminosityNoLight", &CLUTParamGroup::m_fLuminosityNoLight);
+    c.Member("ContrastNoLight", &CLUTParamGroup::m_fContrastNoLight);
+    c.Member("GammaNoLight", &CLUTParamGroup::m_fGammaNoLight);
+    c.Member("DesatNoLight", &CLUTParamGroup::m_fDesatNoLight);
+}
+
+ZUN_METADATA_DEFINE(LuminanceParamGroup, "RenderLib::CXR_Bloom::LuminanceParamGroup")
+{
+    c.Member("LuminanceEnable", &LuminanceParamGroup::LuminanceEnable);
+    c.Member("Delay", &LuminanceParamGroup::Delay);
+    c.Member("Minimum", &LuminanceParamGroup::Minimum);
+    c.Member("Maximum", &LuminanceParamGroup::Maximum);
+}
+
 void CXR_Bloom::BloomParamGroup::BlendTowards(const BloomParamGroup& o, float x)
 {
     BloomEnable = BloomEnable || o.BloomEnable;

@@ -27,6 +27,8 @@ public:
     static constexpr float kUnset = std::numeric_limits<float>::infinity();
 
     struct BloomParamGroup {
+        ZUN_METADATA_DECLARE(BloomParamGroup);
+
         bool BloomEnable = false;
         bool UserSourceEnabled = false;
         // The particle buffer is a second source; true exactly while the mixer composites.
@@ -51,6 +53,8 @@ public:
     };
 
     struct CLUTParamGroup {
+        ZUN_METADATA_DECLARE(CLUTParamGroup);
+
         bool m_bCLUTEnable = false;
         bool m_bLuminanceInterpolation = false;
         ZUN::GColor m_WhiteBalance{255, 255, 255, 255};
@@ -82,6 +86,8 @@ public:
     };
 
     struct LuminanceParamGroup {
+        ZUN_METADATA_DECLARE(LuminanceParamGroup);
+
         bool LuminanceEnable = false;
         float Delay = 0.9f;
         float Minimum = 0.2f;

@@ -2,6 +2,17 @@
 
 namespace RenderLib {
 
+using DofParams = CXR_DepthOfField::SXR_Params;
+
+ZUN_METADATA_DEFINE(DofParams, "RenderLib::CXR_DepthOfField::SXR_Params")
+{
+    c.Member("Active", &DofParams::Active);
+    c.Member("Exponent", &DofParams::Exponent);
+    c.Member("MaxCircleOfConfusion", &DofParams::MaxCircleOfConfusion);
+    c.Member("DefaultFocusedDist", &DofParams::DefaultFocusedDist);
+    c.Member("LowPassHalfingTime", &DofParams::LowPassHalfingTime);
+}
+
 void CXR_DepthOfField::SXR_Params::CopyFrom(const SXR_Params& o)
 {
     Active = o.Active;

@@ -8,6 +8,8 @@ namespace RenderLib {
 class CXR_DepthOfField : public CXR_AbstractAfx {
 public:
     struct SXR_Params {
+        ZUN_METADATA_DECLARE(SXR_Params);
+
         bool Active = false;
         // The effect composites itself rather than leaving that to the effect mixer.
         bool selfRender = true;

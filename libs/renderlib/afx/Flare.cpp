@@ -11,6 +11,37 @@
 
 namespace RenderLib {
 
+using FlareSprite = CXR_Flare::Flare;
+using FlareParams = CXR_Flare::SXR_Params;
+
+ZUN_METADATA_DEFINE(FlareSprite, "RenderLib::CXR_Flare::Flare")
+{
+    c.Member("szName", &FlareSprite::szName);
+    c.Member("fPos", &FlareSprite::fPos);
+    c.Member("fSize", &FlareSprite::fSize);
+    c.Member("vCol", &FlareSprite::vCol);
+}
+
+ZUN_METADATA_DEFINE(FlareParams, "RenderLib::CXR_Flare::SXR_Params")
+{
+    c.Member("GlowActive", &FlareParams::GlowActive);
+    c.Member("FlaresActive", &FlareParams::FlaresActive);
+    c.Member("RadialGlowActive", &FlareParams::RadialGlowActive);
+    c.Member("FadeTime", &FlareParams::FadeTime);
+    c.Member("OccluderSize", &FlareParams::OccluderSize);
+    c.Member("RadialGlowFadeTime", &FlareParams::RadialGlowFadeTime);
+    c.Member("RadialGlowOccluderSize", &FlareParams::RadialGlowOccluderSize);
+    c.Member("RadialGlowUnoccludedIntensity", &FlareParams::RadialGlowUnoccludedIntensity);
+    c.Member("RadialGlowOccludedIntensity", &FlareParams::RadialGlowOccludedIntensity);
+    c.Member("RadialGlowRadius", &FlareParams::RadialGlowRadius);
+    c.Member("RadialGlowColorStart", &FlareParams::RadialGlowColorStart);
+    c.Member("RadialGlowColorEnd", &FlareParams::RadialGlowColorEnd);
+    c.Member("SunAzimut", &FlareParams::SunAzimut);
+    c.Member("SunHeight", &FlareParams::SunHeight);
+    c.Member("Flares", &FlareParams::Flares);
+    c.Member("NumFlare", &FlareParams::NumFlare);
+}
+
 void CXR_Flare::SXR_Params::CopyFrom(const SXR_Params& o)
 {
     GlowActive = o.GlowActive;

@@ -18,6 +18,8 @@ public:
 
     // One sprite of the chain.
     struct Flare {
+        ZUN_METADATA_DECLARE(Flare);
+
         char szName[32] = {};
         float fPos = 0.0f;
         float fSize = 0.0f;
@@ -25,6 +27,8 @@ public:
     };
 
     struct SXR_Params {
+        ZUN_METADATA_DECLARE(SXR_Params);
+
         bool GlowActive = false;
         bool FlaresActive = false;
         bool RadialGlowActive = false;

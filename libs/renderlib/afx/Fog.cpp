@@ -2,6 +2,25 @@
 
 namespace RenderLib {
 
+using HazeParamGroup = CXR_Fog::HazeParamGroup;
+
+ZUN_METADATA_DEFINE(HazeParamGroup, "RenderLib::CXR_Fog::HazeParamGroup")
+{
+    c.Member("HazeActive", &HazeParamGroup::HazeActive);
+    c.Member("NearColor", &HazeParamGroup::NearColor);
+    c.Member("FarColor", &HazeParamGroup::FarColor);
+    c.Member("NearStrength", &HazeParamGroup::NearStrength);
+    c.Member("NearDesat", &HazeParamGroup::NearDesat);
+    c.Member("FarStrength", &HazeParamGroup::FarStrength);
+    c.Member("FarDesat", &HazeParamGroup::FarDesat);
+    c.Member("DeadZone", &HazeParamGroup::DeadZone);
+    c.Member("NearDist", &HazeParamGroup::NearDist);
+    c.Member("FarDist", &HazeParamGroup::FarDist);
+    c.Member("HorizonHeight", &HazeParamGroup::HorizonHeight);
+    c.Member("FalloffRangeFromHorizon", &HazeParamGroup::FalloffRangeFromHorizon);
+    c.Member("AbsoluteHorizonHeight", &HazeParamGroup::AbsoluteHorizonHeight);
+}
+
 void CXR_Fog::HazeParamGroup::BlendTowards(const HazeParamGroup& o, float x)
 {
     HazeActive = HazeActive || o.HazeActive;

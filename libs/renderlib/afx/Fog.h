@@ -9,6 +9,8 @@ public:
     static constexpr uint32_t kEffectId = 0xF606313Au;
 
     struct HazeParamGroup {
+        ZUN_METADATA_DECLARE(HazeParamGroup);
+
         bool HazeActive = false;
         ZUN::GColor NearColor{166, 200, 205, 255};
         ZUN::GColor FarColor{166, 166, 166, 255};

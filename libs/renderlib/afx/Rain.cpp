@@ -5,6 +5,54 @@
 
 namespace RenderLib {
 
+using RainParams = CXR_Rain::SXR_Params;
+
+namespace {
+
+// One element of a layer array, reflected under a key of its own: the array's member is
+// described, then made into the element at its place.
+template <typename E, size_t N>
+void ReflectLayer(ZUN::Metadata::ClassBuilder<RainParams>& c, const char* name, E (RainParams::*array)[N], size_t index)
+{
+    ZUN::Metadata::Property& p = c.Member(name, array);
+    ZUN::Metadata::Property element = ZUN::Metadata::Declare<E>(name);
+    element.iOffset = p.iOffset + int32_t((index < N ? index : N - 1) * sizeof(E));
+    element.bSaved = p.bSaved;
+    element.pAccessor = MemNew<ZUN::Metadata::MemberAccessor>(size_t(element.iOffset));
+    p.FreeAccessor();
+    p = element;
+}
+
+} // namespace
+
+ZUN_METADATA_DEFINE(RainParams, "RenderLib::CXR_Rain::SXR_Params")
+{
+    c.Member("Active", &RainParams::Active);
+    c.Member("RainDirection", &RainParams::RainDirection);
+    c.Member("RainSpeed", &RainParams::RainSpeed);
+    c.Member("RainScale", &RainParams::RainScale);
+    c.Member("RainIntensity", &RainParams::RainIntensity);
+    // The four layers, each value under its own numbered key; the last distance's key
+    // begins with "v" as the data has always named it.
+    static const char* const kSpeeds[] = {"RainSpeeds_1", "RainSpeeds_2", "RainSpeeds_3", "RainSpeeds_4"};
+    static const char* const kIntensities[] = {"RainIntensitys_1", "RainIntensitys_2", "RainIntensitys_3",
+                                               "RainIntensitys_4"};
+    static const char* const kScales[] = {"RainScales_1", "RainScales_2", "RainScales_3", "RainScales_4"};
+    static const char* const kDirections[] = {"RainDirections_1", "RainDirections_2", "RainDirections_3",
+                                              "RainDirections_4"};
+    static const char* const kDistances[] = {"RainDistances_1", "RainDistances_2", "RainDistances_3",
+                                             "vRainDistances_4"};
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kSpeeds[i], &RainParams::RainSpeeds, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kIntensities[i], &RainParams::RainIntensitys, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kScales[i], &RainParams::RainScales, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kDirections[i], &RainParams::RainDirections, i);
+    for (size_t i = 0; i < 4; ++i) ReflectLayer(c, kDistances[i], &RainParams::RainDistances, i);
+    c.Member("LightingDensity", &RainParams::LightingDensity);
+    c.Member("LightingAmbient", &RainParams::LightingAmbient);
+    c.Member("m_fMistIntensity", &RainParams::m_fMistIntensity);
+    c.Member("m_fMistDensity", &RainParams::m_fMistDensity);
+}
+
 void CXR_Rain::SXR_Params::CopyFrom(const SXR_Params& o)
 {
     Active = o.Active;

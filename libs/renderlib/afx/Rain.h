@@ -10,6 +10,8 @@ public:
     static constexpr uint32_t kEffectId = 0xEF1A881Cu;
 
     struct SXR_Params {
+        ZUN_METADATA_DECLARE(SXR_Params);
+
         bool Active = false;
         ZUN::GVector3 RainDirection{0.0f, -1.0f, 0.0f};
         float RainSpeed = 5.0f;

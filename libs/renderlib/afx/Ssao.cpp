@@ -2,6 +2,25 @@
 
 namespace RenderLib {
 
+using SsaoParams = CXR_Ssao::SXR_Params;
+
+ZUN_METADATA_DEFINE(SsaoParams, "RenderLib::CXR_Ssao::SXR_Params")
+{
+    c.Member("SsaoActive", &SsaoParams::SsaoActive);
+    c.Member("SphereSizeX", &SsaoParams::SphereSizeX);
+    c.Member("SphereSizeY", &SsaoParams::SphereSizeY);
+    c.Member("SphereSizeZ", &SsaoParams::SphereSizeZ);
+    c.Member("SphereScaleOnFarPlane", &SsaoParams::SphereScaleOnFarPlane);
+    c.Member("DefaultAperture", &SsaoParams::DefaultAperture);
+    c.Member("DepthSoftness", &SsaoParams::DepthSoftness);
+    c.Member("HighQualityScale", &SsaoParams::HighQualityScale);
+    c.Member("ApertureMultiplier", &SsaoParams::ApertureMultiplier);
+    c.Member("ApertureAdder", &SsaoParams::ApertureAdder);
+    c.Member("OcclusionRelevance", &SsaoParams::OcclusionRelevance);
+    c.Member("DistanceRelevance", &SsaoParams::DistanceRelevance);
+    c.Member("ShowSsao", &SsaoParams::ShowSsao);
+}
+
 void CXR_Ssao::SXR_Params::BlendTowards(const SXR_Params& o, float x)
 {
     for (auto member : {&SXR_Params::SsaoActive, &SXR_Params::randomTextureUsage, &SXR_Params::ShowSsao,

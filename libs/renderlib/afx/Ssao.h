@@ -9,6 +9,8 @@ public:
     static constexpr uint32_t kEffectId = 0xF606413Au;
 
     struct SXR_Params {
+        ZUN_METADATA_DECLARE(SXR_Params);
+
         bool SsaoActive = false;
         float SphereSizeX = 0.1f;
         float SphereSizeY = 0.1f;

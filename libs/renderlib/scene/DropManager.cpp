@@ -12,6 +12,61 @@
 
 namespace RenderLib {
 
+using WaterParamGroup = CXR_DropManager::WaterParamGroup;
+using DirtParamGroup = CXR_DropManager::DirtParamGroup;
+
+ZUN_METADATA_DEFINE(WaterParamGroup, "RenderLib::CXR_DropManager::WaterParamGroup")
+{
+    c.Member("SpeedExitFactor", &WaterParamGroup::SpeedExitFactor);
+    c.Member("ViscousFritction", &WaterParamGroup::ViscousFritction);
+    c.Member("InclinationNewDrops", &WaterParamGroup::InclinationNewDrops);
+    c.Member("SpeedNewDrops", &WaterParamGroup::SpeedNewDrops);
+    c.Member("StillNewDrops", &WaterParamGroup::StillNewDrops);
+    c.Member("SplashNewDrops", &WaterParamGroup::SplashNewDrops);
+    c.Member("TextureCount", &WaterParamGroup::TextureCount);
+    c.Member("MaxSize", &WaterParamGroup::MaxSize);
+    c.Member("MinSize", &WaterParamGroup::MinSize);
+    c.Member("SizeNonLinearity", &WaterParamGroup::SizeNonLinearity);
+    c.Member("MaxSquaredSpeed", &WaterParamGroup::MaxSquaredSpeed);
+    c.Member("MinSquaredSpeed", &WaterParamGroup::MinSquaredSpeed);
+    c.Member("MaxSquaredStep", &WaterParamGroup::MaxSquaredStep);
+    c.Member("Gravity", &WaterParamGroup::Gravity);
+    c.Member("AirDensity", &WaterParamGroup::AirDensity);
+    c.Member("DoRender", &WaterParamGroup::DoRender);
+    c.Member("DoDropBorn", &WaterParamGroup::DoDropBorn);
+    c.Member("KillAllOnReset", &WaterParamGroup::KillAllOnReset);
+    c.Member("Alpha", &WaterParamGroup::Alpha);
+    c.Member("SpecularExp", &WaterParamGroup::SpecularExp);
+    c.Member("SpecularPower", &WaterParamGroup::SpecularPower);
+    c.Member("NormalPersistence", &WaterParamGroup::NormalPersistence);
+    c.Member("AlphaPersistence", &WaterParamGroup::AlphaPersistence);
+    c.Member("DistortionConstant", &WaterParamGroup::DistortionConstant);
+    c.Member("Noise", &WaterParamGroup::Noise);
+    c.Member("KillWhenExitBounds", &WaterParamGroup::KillWhenExitBounds);
+    c.Member("MaxLife", &WaterParamGroup::MaxLife);
+    c.Member("WaterDropName", &WaterParamGroup::WaterDropName);
+    c.Member("NumActualDrops", &WaterParamGroup::NumActualDrops);
+    c.Member("NumDrawCall", &WaterParamGroup::NumDrawCall);
+}
+
+ZUN_METADATA_DEFINE(DirtParamGroup, "RenderLib::CXR_DropManager::DirtParamGroup")
+{
+    c.Member("StillNewDrops", &DirtParamGroup::StillNewDrops);
+    c.Member("SplashNewDrops", &DirtParamGroup::SplashNewDrops);
+    c.Member("MinSize", &DirtParamGroup::MinSize);
+    c.Member("MaxSize", &DirtParamGroup::MaxSize);
+    c.Member("TextureCount", &DirtParamGroup::TextureCount);
+    c.Member("DoRender", &DirtParamGroup::DoRender);
+    c.Member("DoDropBorn", &DirtParamGroup::DoDropBorn);
+    c.Member("KillAllOnReset", &DirtParamGroup::KillAllOnReset);
+    c.Member("Alpha", &DirtParamGroup::Alpha);
+    c.Member("Decay", &DirtParamGroup::Decay);
+    c.Member("MaxLife", &DirtParamGroup::MaxLife);
+    c.Member("DirtDropName", &DirtParamGroup::DirtDropName);
+    c.Member("NumActualDrops", &DirtParamGroup::NumActualDrops);
+    c.Member("NumDrawCall", &DirtParamGroup::NumDrawCall);
+}
+
 namespace {
 
 uint32_t ClockSeed()

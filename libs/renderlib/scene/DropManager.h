@@ -29,6 +29,8 @@ public:
     static constexpr uint32_t kMaskWater = 1, kMaskDirt = 2;
 
     struct WaterParamGroup {
+        ZUN_METADATA_DECLARE(WaterParamGroup);
+
         float SpeedExitFactor = 6.0f;
         float ViscousFritction = 0.95f;
         float InclinationNewDrops = 5.0f;
@@ -68,6 +70,8 @@ public:
     };
 
     struct DirtParamGroup {
+        ZUN_METADATA_DECLARE(DirtParamGroup);
+
         float StillNewDrops = 0.0f;
         float SplashNewDrops = 100.0f;
         float MinSize = 1.0f;

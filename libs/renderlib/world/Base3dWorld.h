@@ -35,6 +35,7 @@
 #include "platform/render/World.h"
 
 class SHAlongTrack;
+class SceneFile;
 
 namespace RenderLib {
 
@@ -192,6 +193,24 @@ public:
     // addition; its entries are built from the configuration when the addition runs, once the
     // sections created before it are in the world. False when nothing was created.
     bool CreateSceneFromConfig(const char* entryName, const char* sceneName, ZUN::CCamera* camera);
+    // Every scene the configuration lists, in list order, each named after its entry and
+    // seen through the world's current camera.
+    void CreateScenesFromConfig();
+
+    // What a world set up from a scene file (".scn") is given.
+    struct SceneDescription {
+        ZUN::CEngine* engine = nullptr;
+        EffectSwitches switches;
+        const char* sceneFilePath = nullptr;
+    };
+    // Loads the scene file, attaches the world to the engine with the render-target
+    // manager's interface, takes the effect switches, configures the world from the file's
+    // "RenderPipeFile", "EnvFile" and "WorldSettings" entries and creates the configured
+    // scenes. Runs once per world: a world already configured is left as it is.
+    void SetupFromSceneFile(const SceneDescription& description);
+    // The scene file the set-up reads into (its entries declared); null: the set-up uses
+    // one of its own with the menu's entries.
+    virtual SceneFile* GetSceneFile() { return nullptr; }
     // The scene's entries from its configured entry: sections by name (missing ones left
     // out), hooks by name, targets (the back buffer read as the scene copy without upscaling).
     // The no-flag section is created when the entry asks for it and it is missing.

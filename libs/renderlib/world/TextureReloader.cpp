@@ -1,0 +1,7 @@
+#include "libs/renderlib/world/TextureReloader.h"
+
+namespace RenderLib {
+
+void TextureReloader::OnFileChanged(const FileChangeNotifier::NotificationParams&) {}
+
+} // namespace RenderLib
