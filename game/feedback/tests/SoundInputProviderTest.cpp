@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -65,6 +66,38 @@ TEST_F(SoundFeed, MotionAndEngineFollowTheChassisEachFrame)
     provider.SetCameraType(4);
     Frame(provider);
     EXPECT_EQ(input->GetCameraMode(), 3);
+}
+
+TEST_F(SoundFeed, TheSampleCarsEngineIsHeardFollowingTheChassisAsItDrives)
+{
+    CXR_SoundComponent* sound = StartSounds();
+    ASSERT_NE(sound->m_poEngine, nullptr) << "the sample car's engine sound";
+    CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
+    SoundInputProvider provider(m_car, 1);
+    provider.Attach();
+    // The engine's limits reach the engine sound at the attach.
+    EXPECT_FLOAT_EQ(sound->m_poEngine->vehicleMaxRpm, sound->GetInput()->GetEngineLimits()->maxRpm);
+    EXPECT_FLOAT_EQ(sound->m_poEngine->vehicleIdleRpm, m_chassis->GetEngine().GetProperties().fRpmIdle);
+    const float dt = GetRaceCycleLength();
+    const ZUN::GVector3 start = m_chassis->m_oReference.m_vPos; // the race's script drives
+    bool heard = false;
+    float highestSoundRpm = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        provider.Update(dt);
+        manager->Update(dt, false);
+        m_device.Advance(uint32_t(dt * 1000.0f));
+        for (int k = 0; k < 8; ++k)
+            if (const CXR_Sound* s = sound->m_poEngine->GetSound(k); s && s->IsPlaying()) heard = true;
+        highestSoundRpm = std::max(highestSoundRpm, sound->m_poEngine->soundRpm);
+    }
+    const ZUN::GVector3 end = m_chassis->m_oReference.m_vPos;
+    EXPECT_GT(std::fabs(end.z - start.z) + std::fabs(end.x - start.x), 5.0f) << "the car drove";
+    EXPECT_TRUE(heard) << "the engine plays on the recording device";
+    EXPECT_GT(highestSoundRpm, sound->m_poEngine->uiMinRpm) << "the engine sound follows the revs";
+    // The sound component read the car's motion of the last frame.
+    EXPECT_FLOAT_EQ(sound->GetTransform().position[2], m_chassis->m_oReference.m_vPos.z);
+    EXPECT_FLOAT_EQ(sound->GetTransform().speed, m_chassis->m_fSpeed * 3.6f);
 }
 
 TEST_F(SoundFeed, TheEngineLoadIsNeverBelowZero)
