@@ -5,13 +5,17 @@
 #include "game/audio/SoundComponent.h"
 #include "game/codriver/CodriverComponent.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayComponent.h"
 
 namespace {
 const ZUN::CObjectId kGenericCrash("GenericCrash");
+const ZUN::CObjectId kFlyingOutScream("FlyingOutScream");
 using Kind = CodriverVoiceInput::EKind;
 } // namespace
 
@@ -115,10 +119,22 @@ CodriverVoiceInputProvider::RaceState CodriverVoiceInputProvider::ReadRace() con
         state.ClockRunning = race->IsClockRunning();
         state.AllFinished = race->HasEnded();
         state.OverSent = race->IsOverSent();
+        state.Paused = race->IsPaused();
     }
+    state.PacenotesGated = InClosingStretch();
     if (const CAbsVehicleResults* results = m_pVehicle ? m_pVehicle->GetResults() : nullptr)
         state.VehicleFinished = results->bFinish;
     return state;
+}
+
+bool CodriverVoiceInputProvider::InClosingStretch() const
+{
+    CAbsRace* race = CurrentRace.Get();
+    const CXR_PlayComponent* play = m_pVehicle ? m_pVehicle->GetPlayComponent() : nullptr;
+    const CAbsVehicleResults* results = m_pVehicle ? m_pVehicle->GetResults() : nullptr;
+    if (!race || !play || !results || !race->GetSettings() || !play->GetSpline()) return false;
+    return play->GetSpline()->IsClosed() && results->iLap + 1 == race->GetSettings()->NumLaps &&
+           play->GetLapDistance() < m_fClosingStretch;
 }
 
 CodriverVoiceInputProvider::CarState CodriverVoiceInputProvider::ReadCar() const
@@ -126,7 +142,16 @@ CodriverVoiceInputProvider::CarState CodriverVoiceInputProvider::ReadCar() const
     CarState car;
     if (!m_pVehicle) return car;
     if (const CXR_PhysicsComponent* physics = m_pVehicle->GetPhysicsComponent()) car.Speed = physics->GetSpeed();
-    if (const CXR_PlayComponent* play = m_pVehicle->GetPlayComponent()) car.WrongWayCounter = play->GetWrongWayCounter();
+    const CXR_PlayComponent* play = m_pVehicle->GetPlayComponent();
+    if (play) car.WrongWayCounter = play->GetWrongWayCounter();
+    const CXR_PhysicsComponent* physics = m_pVehicle->GetPhysicsComponent();
+    const CXR_SplineInfo* sample = play ? play->GetCurrentSample() : nullptr;
+    if (physics && sample) {
+        bool grounded = false;
+        for (int i = 0; i < physics->GetWheelCount(); ++i)
+            if (const Physics::Wheel* wheel = physics->GetWheel(i); wheel && wheel->IsOnGround()) grounded = true;
+        car.Airborne = !grounded && physics->m_oReference.m_vPos.y < sample->m_vPosition.y - 1.0f;
+    }
     return car;
 }
 
@@ -134,7 +159,8 @@ void CodriverVoiceInputProvider::Step(float dt, const RaceState& race, const Car
 {
     CodriverVoiceInput* input = Input();
     if (!input) return;
-    input->SetReplay(m_bReplay);
+    // A paused race is heard through the voice's replay limiters, as a replay is.
+    input->SetReplay(m_bReplay || race.Paused);
 
     // Comments keep a least gap between them; within it, calls that would come late are
     // dropped rather than kept.
@@ -146,15 +172,20 @@ void CodriverVoiceInputProvider::Step(float dt, const RaceState& race, const Car
     }
     const bool running = race.ClockRunning && !race.AllFinished && !race.OverSent;
 
-    // 0: a crash, only for a real collision that reaches the threshold.
+    // 0: a crash, only for a real collision that reaches the threshold; else a scream when
+    // the car flies off below the road.
     if (m_pSound->HasCodriverMessage(Kind::kCrash)) {
-        if (MayWrite(Kind::kCrash) && m_fImpulse > 0.0f && m_fImpulse >= m_fCollisionThreshold) {
+        if (MayWrite(Kind::kCrash)) {
             VoiceEventRequest crash;
             crash.Active = 1;
-            crash.Id = kGenericCrash;
-            input->SetCrashRequest(crash);
-            Said(Kind::kCrash);
-            m_fGapTimer = 0.0f;
+            if (m_fImpulse > 0.0f && m_fImpulse >= m_fCollisionThreshold) crash.Id = kGenericCrash;
+            else if (car.Airborne) crash.Id = kFlyingOutScream;
+            else crash.Active = 0;
+            if (crash.Active) {
+                input->SetCrashRequest(crash);
+                Said(Kind::kCrash);
+                m_fGapTimer = 0.0f;
+            }
         }
         m_fImpulse = 0.0f;
     }
@@ -165,7 +196,7 @@ void CodriverVoiceInputProvider::Step(float dt, const RaceState& race, const Car
         Said(Kind::kDamage);
         m_bDamage = false;
     }
-    if (m_bPacenotes && running && !race.VehicleFinished && MayWrite(Kind::kPacenote)) {
+    if (m_bPacenotes && running && !race.VehicleFinished && !race.PacenotesGated && MayWrite(Kind::kPacenote)) {
         VoicePacenoteRequest block;
         m_pacenotes.FillRequest(block);
         input->SetPacenoteRequest(block);

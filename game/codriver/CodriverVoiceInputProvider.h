@@ -26,10 +26,16 @@ public:
         bool AllFinished = false;
         bool OverSent = false;
         bool VehicleFinished = false;
+        // The race stands in its paused state.
+        bool Paused = false;
+        // The closing stretch of a circuit's last lap, where the pace notes stay quiet.
+        bool PacenotesGated = false;
     };
     struct CarState {
         float Speed = 0.0f; // m/s
         int WrongWayCounter = 0;
+        // No wheel on the ground and the car more than 1 below the road's line.
+        bool Airborne = false;
     };
 
     CodriverVoiceInputProvider(CXR_BaseVehicle* vehicle, CXR_SoundComponent* sound);
@@ -56,6 +62,12 @@ public:
     // and the finish in any but 7 and 8, the arrival in any but 7. -1 from creation.
     void SetPhase(int phase) { m_iPhase = phase; }
     void SetReplay(bool replay) { m_bReplay = replay; }
+    // How far into a circuit's last lap the pace notes may still be called; past it they
+    // stay quiet. 0 (from creation): called all the way.
+    void SetClosingStretch(float lapDistance) { m_fClosingStretch = lapDistance; }
+    // The pace-note gate: a closed line, the car on its last lap, and its lap distance below
+    // the closing stretch.
+    bool InClosingStretch() const;
 
     // Whether the phase lets that voice kind speak.
     bool PhaseAllows(int kind) const;
@@ -88,6 +100,7 @@ private:
     bool m_bStartSaid = false;
     int m_iPhase = -1;
     bool m_bReplay = false;
+    float m_fClosingStretch = 0.0f;
 
     CodriverDamagesNotification m_damage;
     bool m_bDamage = false;

@@ -24,6 +24,9 @@
 #include "game/input/InputConfigurationManager.h"
 #include "game/race/RaceConfigManager.h"
 #include "libs/gamelib/AIConfig.h"
+#include "libs/gamelib/ForceFeedbackProperties.h"
+#include "libs/gamelib/RumbleEffectTable.h"
+#include "libs/gamelib/RumbleProperties.h"
 #include "libs/collisionlib/BulletWorld.h"
 #include "libs/db/progression/GameObserverRegistry.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
@@ -450,7 +453,11 @@ bool CXR_App::LoadGameData()
     step("opponents", opponents && opponents->Load(&m_sLastError));
     // The computer drivers' tuning and driver table; what cannot be read keeps its defaults.
     step("computer drivers", AIConfig::GetInstance()->Load(&m_sLastError));
-    NotBuilt("force feedback and rumble", "feedback and rumble come later");
+    // A tuning file that cannot be read leaves its defaults; the effects table stays empty
+    // without its file, and the pads then never rumble.
+    step("force feedback", ForceFeedbackProperties::Load(ForceFeedbackProperties::kFile));
+    step("rumble", RumbleProperties::Load(RumbleProperties::kFile));
+    step("rumble effects", LoadRumbleEffects(RumbleEffectTable::kFile));
     s_result = ok;
     return ok;
 }

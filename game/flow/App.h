@@ -51,6 +51,16 @@ public:
     bool IsLoading() const { return m_bLoading; }
     // The physics and material data; run once by the start-up's game-data work.
     virtual bool LoadGameData();
+
+    // The in-race overprints the overprint manager opens: the start lights' movie, the
+    // respawn page (index 0 only; null for any other, and no page is opened) and the race
+    // overprint's movie (the base one for mode 1, the super special stage's for any other).
+    static const char* GetSemaphoreOverprintName() { return "Menu\\semaphore_lights.mwf"; }
+    static const char* GetRespawnPageName(int32_t index) { return index == 0 ? "Respawn" : nullptr; }
+    static const char* GetRaceOverprintName(int32_t mode)
+    {
+        return mode == 1 ? "Menu\\base_overprint.mwf" : "Menu\\SS_overprint.mwf";
+    }
     virtual bool SetupRenderTargets();
     virtual void SetupAudio();
     virtual void RefreshMenuInput();

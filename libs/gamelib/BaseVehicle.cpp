@@ -72,6 +72,8 @@ DirtComponent* CXR_BaseVehicle::GetDirtComponent() const
 void CXR_BaseVehicle::ResetForRaceStart()
 {
     if (DirtComponent* dirt = GetDirtComponent()) dirt->ClearLevels();
+    // The controller's feedback hears this vehicle's collisions.
+    if (m_poPlayComponent) m_poPlayComponent->GetFeedback().Attach(m_poPhysicsComponent);
     DamageComponent* damage = GetDamageComponent();
     if (!damage) return;
     m_oDamageLink.SubscribeCollisions();

@@ -19,6 +19,7 @@
 
 struct CAbsVehicleResults;
 class CVehicleCfg;
+class SfxReverbController;
 namespace NET {
 class BitStream;
 }
@@ -129,6 +130,10 @@ public:
         if (play) play->Owner = this;
     }
     GameObjectComponent* GetMotionFeedbackComponent() const { return m_poMotionFeedback; }
+    // The race's reverb presets, handed to the local players' cars at the race start; not
+    // owned. Null for the others.
+    void SetReverbController(SfxReverbController* reverb) { m_pReverbController = reverb; }
+    SfxReverbController* GetReverbController() const { return m_pReverbController; }
     // What the race cameras aim at when they follow this vehicle; owned, and freed before
     // the vehicle's physics (it listens to the physics' collisions). Null until the race's
     // cameras give the vehicle one.
@@ -196,6 +201,7 @@ private:
     CXR_PhysicsComponent* m_poOwnedPhysics = nullptr; // made by Setup
     DamageComponent* m_poDamageComponent = nullptr;
     GameObjectComponent* m_poMotionFeedback = nullptr;
+    SfxReverbController* m_pReverbController = nullptr;
     CAbsVehicleResults* m_pResults = nullptr;
     ComponentsManager* m_pComponents = nullptr;
     VehicleDamageLink m_oDamageLink{*this};

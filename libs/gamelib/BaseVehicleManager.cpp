@@ -183,6 +183,14 @@ void CXR_BaseVehicleManager::PrepareCodrivers(const char* pacenoteFile)
         if (VehicleCodriver* codriver = v ? v->GetCodriver() : nullptr) codriver->PrepareForStart(pacenoteFile);
 }
 
+void CXR_BaseVehicleManager::PrepareReverb(const char* presetFile)
+{
+    if (!m_oReverb.IsLoaded()) m_oReverb.LoadPresets(presetFile);
+    if (!m_oReverb.IsLoaded()) return;
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v && v->LocalHuman && !v->Remote) v->SetReverbController(&m_oReverb);
+}
+
 void CXR_BaseVehicleManager::SyncPlayVehicles()
 {
     if (m_poPlayManager) m_poPlayManager->SetVehicles(m_vehicles.Data(), GetVehicleCount(), GetVehicleCount());

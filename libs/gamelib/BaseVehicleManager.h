@@ -8,6 +8,7 @@
 #include "libs/gamelib/AITrackData.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/SfxReverbController.h"
 #include "libs/gamelib/StatusData.h"
 #include "libs/genericlib/GrowableArray.h"
 
@@ -45,6 +46,11 @@ public:
     // start: the stage's pace-note file (null or empty for none) and its controllers placed
     // at the car's position.
     void PrepareCodrivers(const char* pacenoteFile);
+    // At a race start: reads the track's reverb presets while none are held (once loaded,
+    // later starts keep them), then hands them to every local player's car that is not
+    // remote.
+    void PrepareReverb(const char* presetFile);
+    SfxReverbController& GetReverbController() { return m_oReverb; }
 
     // The computer drivers start: those not yet set up take the play manager's lines (the
     // first is the racing line) and build their speed profiles; then all are reset and
@@ -133,6 +139,7 @@ private:
     CAbsRace* m_pRace = nullptr;
     CXR_AIManager m_oAIManager;
     AITrackData m_oAITrackData;
+    SfxReverbController m_oReverb;
     bool m_bAIStarted = false;
     PhysicsSimulation* m_poSimulation = nullptr; // owned
     CXR_PlayManager* m_poPlayManager = nullptr;  // owned

@@ -24,6 +24,7 @@ ZUN_METADATA_DEFINE(CXR_PlayComponent, "PlayComponent")
     c.NoInstancer();
     c.Parent<GameObjectComponent>().StructId(ZUN::Hash64("PlayComponent"));
     c.Member("m_iVehicleIndex", &CXR_PlayComponent::m_iVehicleIndex);
+    c.Member("m_oRumbleManager", &CXR_PlayComponent::m_oRumbleManager);
 }
 
 namespace {
@@ -58,6 +59,16 @@ CXR_PlayComponent::~CXR_PlayComponent()
 {
     RemovePlayElements();
     FreeGaps();
+}
+
+void CXR_PlayComponent::UpdateRumble(ZUN::CInputManager* input, int controller, float dt)
+{
+    m_oFeedback.UpdateRumble(input, controller, dt, Owner, m_pRace);
+}
+
+void CXR_PlayComponent::StopRumble(ZUN::CInputManager* input, int controller, float dt)
+{
+    m_oFeedback.StopRumble(input, controller, dt);
 }
 
 void CXR_PlayComponent::AddPlayElement(PlayElement* element, const PlayElement::Settings* settings,

@@ -10,6 +10,8 @@
 #include "libs/collisionlib/CurveFollower.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayElement.h"
+#include "libs/gamelib/PlayFeedback.h"
+#include "libs/gamelib/RumbleManager.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
@@ -172,9 +174,11 @@ public:
     void GetEdgeDistances(float& left, float& right) const override;
     float GetDistanceOutside() const override;
 
-    // --- Rumble and force feedback (silent until the feedback effects exist)
-    virtual void UpdateRumble(ZUN::CInputManager* input, int controller, float dt) {}
-    virtual void StopRumble(ZUN::CInputManager* input, int controller, float dt) {}
+    // --- Rumble and force feedback: the owner's controller row feels the vehicle.
+    virtual void UpdateRumble(ZUN::CInputManager* input, int controller, float dt);
+    virtual void StopRumble(ZUN::CInputManager* input, int controller, float dt);
+    CRumbleManager& GetRumbleManager() { return m_oRumbleManager; }
+    PlayFeedback& GetFeedback() { return m_oFeedback; }
 
     // --- What others read
     float GetCurrentSpeed() const { return m_fCurrentSpeed; }
@@ -342,5 +346,11 @@ private:
     int32_t m_iGapCount = 0;
     float m_fAverageSpeed = 0.0f;
     float m_fCurrentSpeed = 0.0f;
+
+public:
+    CRumbleManager m_oRumbleManager;
+
+private:
+    PlayFeedback m_oFeedback{m_oRumbleManager};
 };
 

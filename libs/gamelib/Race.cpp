@@ -350,6 +350,8 @@ void CRace::Start(int restart)
     // The co-drivers start from where the play rules now place their cars.
     if (m_pVehicleManager)
         m_pVehicleManager->PrepareCodrivers(m_pSceneFile ? m_pSceneFile->GetValue("CodriverPacenotesList") : nullptr);
+    if (m_pVehicleManager)
+        m_pVehicleManager->PrepareReverb(m_pSceneFile ? m_pSceneFile->GetValue("SfxReverbPreset") : nullptr);
 }
 
 void CRace::RestartFlow()

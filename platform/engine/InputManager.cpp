@@ -335,6 +335,95 @@ const CWheelConfig* CInputManager::GetWheelConfig(int pad) const
     return pad >= 0 && pad < kPadCount ? &m_pads[pad].wheelConfig : nullptr;
 }
 
+namespace {
+bool IsPad(int pad) { return pad >= 0 && pad < CInputManager::kPadCount; }
+} // namespace
+
+void CInputManager::SetMotors(int pad, int count, const float* values, uint32_t milliseconds)
+{
+    if (!IsPad(pad)) return;
+    CPadFeedback& f = m_pads[pad].feedback;
+    const int n = values && count > 0 ? (count < CPadFeedback::kMaxMotors ? count : CPadFeedback::kMaxMotors) : 0;
+    for (int i = 0; i < CPadFeedback::kMaxMotors; ++i) f.motors[i] = i < n ? values[i] : 0.0f;
+    f.motorCount = n;
+    f.motorMilliseconds = milliseconds;
+    ++f.motorCalls;
+    if (m_motorSink) m_motorSink(m_motorContext, pad, n, f.motors, milliseconds);
+}
+
+void CInputManager::StopAllForces(int pad)
+{
+    if (!IsPad(pad)) return;
+    CPadFeedback& f = m_pads[pad].feedback;
+    f.springOn = f.damperOn = f.constantOn = f.airborne = false;
+    f.constant = f.damper = 0.0f;
+    for (float& m : f.motors) m = 0.0f;
+    ++f.stopAllCalls;
+    if (m_motorSink) m_motorSink(m_motorContext, pad, f.motorCount, f.motors, 0);
+}
+
+void CInputManager::PlaySpringForce(int pad, float offset, float strength, float saturation)
+{
+    if (!IsPad(pad)) return;
+    CPadFeedback& f = m_pads[pad].feedback;
+    f.spring[0] = offset;
+    f.spring[1] = strength;
+    f.spring[2] = saturation;
+    f.springOn = true;
+}
+
+void CInputManager::PlayDamperForce(int pad, float strength)
+{
+    if (!IsPad(pad)) return;
+    m_pads[pad].feedback.damper = strength;
+    m_pads[pad].feedback.damperOn = true;
+}
+
+void CInputManager::PlayConstantForce(int pad, float strength)
+{
+    if (!IsPad(pad)) return;
+    m_pads[pad].feedback.constant = strength;
+    m_pads[pad].feedback.constantOn = true;
+}
+
+void CInputManager::StopConstantForce(int pad)
+{
+    if (!IsPad(pad)) return;
+    m_pads[pad].feedback.constant = 0.0f;
+    m_pads[pad].feedback.constantOn = false;
+}
+
+void CInputManager::PlayCarAirborne(int pad)
+{
+    if (IsPad(pad)) m_pads[pad].feedback.airborne = true;
+}
+
+void CInputManager::StopCarAirborne(int pad)
+{
+    if (IsPad(pad)) m_pads[pad].feedback.airborne = false;
+}
+
+void CInputManager::PlayFrontalCollisionForce(int pad, float strength)
+{
+    if (!IsPad(pad)) return;
+    m_pads[pad].feedback.frontalCollision = strength;
+    ++m_pads[pad].feedback.frontalCollisions;
+}
+
+void CInputManager::PlaySideCollisionForce(int pad, float strength)
+{
+    if (!IsPad(pad)) return;
+    m_pads[pad].feedback.sideCollision = strength;
+    ++m_pads[pad].feedback.sideCollisions;
+}
+
+void CInputManager::PlayLeds(int pad, float value)
+{
+    if (IsPad(pad)) m_pads[pad].feedback.leds = value;
+}
+
+const CPadFeedback* CInputManager::GetPadFeedback(int pad) const { return IsPad(pad) ? &m_pads[pad].feedback : nullptr; }
+
 void CInputManager::SetPadMotorsEnabled(int pad, bool enabled)
 {
     if (pad >= 0 && pad < kPadCount) m_pads[pad].motors = enabled;

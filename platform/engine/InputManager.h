@@ -69,6 +69,29 @@ struct CWheelConfig {
     bool m_bSet = false;
 };
 
+// What a pad's motors and forces were last told (the device layer's output, recorded).
+struct CPadFeedback {
+    static constexpr int kMaxMotors = 8;
+    float motors[kMaxMotors] = {};
+    int32_t motorCount = 0;
+    uint32_t motorMilliseconds = 0;
+    uint32_t motorCalls = 0;
+    uint32_t stopAllCalls = 0;
+    // Spring: offset, strength, saturation.
+    float spring[3] = {};
+    bool springOn = false;
+    float damper = 0.0f;
+    bool damperOn = false;
+    float constant = 0.0f;
+    bool constantOn = false;
+    bool airborne = false;
+    float frontalCollision = 0.0f;
+    uint32_t frontalCollisions = 0;
+    float sideCollision = 0.0f;
+    uint32_t sideCollisions = 0;
+    float leds = 0.0f;
+};
+
 class CInputManager {
 public:
     static constexpr int kPadCount = 4;
@@ -131,6 +154,31 @@ public:
     void SetWheelNonLinearFactor(int pad, float factor);
     float GetWheelNonLinearFactor(int pad) const;
 
+    // Feedback to a pad (rumble motors, a wheel's forces and LEDs), recorded per pad; pads
+    // outside 0-3 are ignored. Motors past CPadFeedback::kMaxMotors are dropped; a count
+    // below 0 or null values set none.
+    void SetMotors(int pad, int count, const float* values, uint32_t milliseconds);
+    // Every force off: spring, damper, constant, airborne; motors at 0.
+    void StopAllForces(int pad);
+    void PlaySpringForce(int pad, float offset, float strength, float saturation);
+    void PlayDamperForce(int pad, float strength);
+    void PlayConstantForce(int pad, float strength);
+    void StopConstantForce(int pad);
+    void PlayCarAirborne(int pad);
+    void StopCarAirborne(int pad);
+    void PlayFrontalCollisionForce(int pad, float strength);
+    void PlaySideCollisionForce(int pad, float strength);
+    void PlayLeds(int pad, float value);
+    // Null for a pad outside 0-3.
+    const CPadFeedback* GetPadFeedback(int pad) const;
+    // A listener of the motors (a real device's rumble); null for none.
+    using MotorSink = void (*)(void* context, int pad, int count, const float* values, uint32_t milliseconds);
+    void SetMotorSink(MotorSink sink, void* context)
+    {
+        m_motorSink = sink;
+        m_motorContext = context;
+    }
+
     // Device listeners hear event 2 with the pad's number (-1 for the keyboard) whenever a
     // device is plugged, unplugged or becomes or stops being a wheel.
     void RegisterDeviceEventListener(IInputDeviceListener* listener);
@@ -189,6 +237,7 @@ private:
         CWheelConfig wheelConfig;
         float nonLinearFactor = 1.0f;
         bool motors = false;
+        CPadFeedback feedback;
     };
     struct Command {
         uint32_t frame = 0;
@@ -216,6 +265,8 @@ private:
     std::vector<Command> m_script;
     size_t m_nextCommand = 0;
     uint32_t m_frame = 0;
+    MotorSink m_motorSink = nullptr;
+    void* m_motorContext = nullptr;
 };
 
 } // namespace ZUN

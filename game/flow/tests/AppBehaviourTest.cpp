@@ -252,4 +252,13 @@ TEST(GameInterface, AHostCreatesAndReleasesTheBehaviourThroughTheExports)
     EXPECT_EQ(DestroyInterface(nullptr), 0);
 }
 
+TEST(OverprintNames, TheShellNamesTheStartLightsTheRespawnPageAndTheRaceOverprint)
+{
+    EXPECT_STREQ(CXR_App::GetSemaphoreOverprintName(), "Menu\\semaphore_lights.mwf");
+    EXPECT_STREQ(CXR_App::GetRespawnPageName(0), "Respawn");
+    for (int32_t index : {1, -1, 7}) EXPECT_EQ(CXR_App::GetRespawnPageName(index), nullptr) << index;
+    EXPECT_STREQ(CXR_App::GetRaceOverprintName(1), "Menu\\base_overprint.mwf");
+    for (int32_t mode : {0, 2, -1}) EXPECT_STREQ(CXR_App::GetRaceOverprintName(mode), "Menu\\SS_overprint.mwf") << mode;
+}
+
 } // namespace

@@ -150,7 +150,7 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     EXPECT_TRUE(app.LoadGameData());
     for (const char* done : {"materials", "terrains, material physics and tyres", "race schedule",
                              "vehicle properties", "set-up box settings", "upgrade settings", "opponents",
-                             "computer drivers"})
+                             "computer drivers", "force feedback", "rumble", "rumble effects"})
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }

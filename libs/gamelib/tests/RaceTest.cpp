@@ -568,4 +568,37 @@ TEST_F(TrackFiles, EachStartReadiesTheCodriversWithTheTracksPaceNotesAndEveryPos
         vehicles->GetVehicle(i)->PutComponent<GameObjectComponent*, 1>(CXR_BaseVehicle::kSlotCodriver, nullptr);
 }
 
+TEST_F(TrackFiles, EachStartHandsTheTracksReverbPresetsToTheLocalPlayersCarsOnly)
+{
+    RaceTest::FillSettings(settings, 3);
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    CXR_BaseVehicleManager* vehicles = race.GetVehicleManager();
+    vehicles->GetVehicle(0)->LocalHuman = true;
+    vehicles->GetVehicle(1)->LocalHuman = true;
+    vehicles->GetVehicle(1)->Remote = true;
+    vehicles->GetVehicle(2)->LocalHuman = false;
+    scene.AddKey("SfxReverbPreset", "xml", 0);
+    LoadScene("SfxReverbPreset = reverb.xml\n");
+    race.Start(0);
+    EXPECT_FALSE(vehicles->GetReverbController().IsLoaded()) << "the file is missing";
+    EXPECT_EQ(vehicles->GetVehicle(0)->GetReverbController(), nullptr);
+
+    // The next start tries again and finds it.
+    Write("reverb.xml", "<SfxReverbPreset><Reverb type=\"Forest\" distance=\"120.7\"/></SfxReverbPreset>");
+    race.Start(1);
+    const SfxReverbController& reverb = vehicles->GetReverbController();
+    ASSERT_TRUE(reverb.IsLoaded());
+    ASSERT_EQ(reverb.GetPresets().Count(), 1u);
+    EXPECT_EQ(reverb.GetPresets()[0].Distance, 120.0f);
+    EXPECT_EQ(vehicles->GetVehicle(0)->GetReverbController(), &reverb);
+    EXPECT_EQ(vehicles->GetVehicle(1)->GetReverbController(), nullptr) << "a remote car";
+    EXPECT_EQ(vehicles->GetVehicle(2)->GetReverbController(), nullptr) << "not a local player";
+
+    // Once loaded, later starts keep what they have.
+    Write("reverb.xml", "<SfxReverbPreset><Reverb type=\"Quarry\" distance=\"5\"/></SfxReverbPreset>");
+    race.Start(1);
+    EXPECT_EQ(reverb.GetPresets()[0].Type, ZUN::CObjectId("Forest"));
+}
+
 } // namespace RaceTrackTest

@@ -172,6 +172,19 @@ TEST_F(SoundTestFixture, LockedCategoriesKeepTheirVolumes)
     EXPECT_TRUE(m_mixer->IsEnabled(-1));
 }
 
+TEST_F(SoundTestFixture, ALockedChannelKeepsItsAttenuatorAndAnUnlockedOneStoresWhatItIsGiven)
+{
+    m_mixer->SetMasterVolumeAttenuator(0, 0.4f);
+    m_mixer->categories[0].locked = true;
+    m_mixer->SetMasterVolumeAttenuator(0, 0.9f);
+    EXPECT_FLOAT_EQ(m_mixer->categories[0].masterVolumeAttenuator, 0.4f);
+    m_mixer->categories[0].locked = false;
+    // Out of range only reaches the assertion routine; the value is stored.
+    m_mixer->SetMasterVolumeAttenuator(0, 1.5f);
+    EXPECT_FLOAT_EQ(m_mixer->categories[0].masterVolumeAttenuator, 1.5f);
+    m_mixer->SetMasterVolumeAttenuator(99, 0.5f); // no such channel: nothing
+}
+
 TEST_F(SoundTestFixture, AFailedDeviceLeavesSilentSoundsThatStillWork)
 {
     m_device.SetFailures(ZUN::CSoundManager::kFailCreate);
