@@ -8,10 +8,20 @@
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/gclib/BehaviourGroup.h"
+#include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
+#include "game3d/graphic_component/vehicle/DamageBehaviour.h"
+#include "game3d/graphic_component/vehicle/DeformationBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtWheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "game3d/graphic_component/vehicle/LightBehaviour.h"
+#include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -127,6 +137,37 @@ void CXR_GraphicsManager::ReleaseInputs()
                 if (GraphicComponentInterface* child = component->GetChildAt(i)) child->SetInput(nullptr);
         }
     }
+}
+
+bool CXR_GraphicsManager::KeepsRaceState(uint32_t behaviourClassId)
+{
+    switch (behaviourClassId) {
+    case GCLib::DeformationBehaviour::kClassId:
+    case GCLib::DamageBehaviour::kClassId:
+    case GCLib::LightBehaviour::kClassId:
+    case GCLib::AttachPartBehaviour::kClassId:
+    case GCLib::CameraBasedLodBehaviour::kClassId:
+    case GCLib::DirtBehaviour::kClassId:
+    case GCLib::ParticlesBehaviour::kClassId:
+    case GCLib::DirtWheelBehaviour::kClassId:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CXR_GraphicsManager::ResetBehaviours(GraphicComponentInterface* component)
+{
+    if (!component) return;
+    static constexpr uint64_t kRaceGroup = ZUN::Hash64("Race");
+    if (GCLib::BehaviourGroup* group = component->FindGroup(kRaceGroup)) {
+        for (size_t i = 0; i < group->GetEntryCount(); ++i) {
+            GCLib::GraphicBehaviourInterface* behaviour = group->GetEntryBehaviour(i);
+            if (behaviour && KeepsRaceState(behaviour->GetClassId())) behaviour->Reset();
+        }
+    }
+    for (size_t i = 0; i < component->GetChildCount(); ++i) ResetBehaviours(component->GetChildAt(i));
+    component->SetInput(nullptr);
 }
 
 void CXR_GraphicsManager::Reset()

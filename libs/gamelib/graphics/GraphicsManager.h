@@ -189,6 +189,13 @@ public:
     // The race goes back to its start: the timed effects are freed, every scene component
     // is released, the drawables reset and go, the mirrors are forgotten.
     void Reset();
+    // Every behaviour of the component's "Race" group that keeps race state (deformation,
+    // damage, lights, attached parts, camera-chosen detail, dirt, particles, wheel dirt)
+    // goes back to its start, then the same for each child component, depth first; the
+    // component's input is cleared last. Nothing without a component.
+    static void ResetBehaviours(GCLib::GraphicComponentInterface* component);
+    // Whether a behaviour of the class keeps race state that ResetBehaviours resets.
+    static bool KeepsRaceState(uint32_t behaviourClassId);
     // How a vehicle's frame is read (the physics in the race).
     void SetFrameReader(FrameReader reader) { m_reader = reader ? reader : &CXR_GraphicsManager::ReadVehicleFrame; }
     // The vehicle whose cockpit view the world follows; null for none.

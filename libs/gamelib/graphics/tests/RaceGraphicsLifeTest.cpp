@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
+#include "game3d/graphic_component/gclib/BehaviourGroup.h"
+#include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
@@ -362,4 +367,85 @@ TEST(RaceGraphics, TheInstalledBuilderMakesTheRaceGraphics)
     EXPECT_EQ(graphics->GetParameter(), 7);
     MemDeleteObject(made);
     RaceConstruction::RaceGraphicsBuilder::Install(before);
+}
+
+namespace {
+
+// A behaviour of any class that counts its resets.
+class CountedBehaviour : public GCLib::GraphicBehaviourInterface {
+public:
+    explicit CountedBehaviour(uint32_t classId) : m_classId(classId) {}
+    uint32_t GetClassId() const override { return m_classId; }
+    void Update(GCLib::BehaviourInput*) override {}
+    void Reset() override { ++resets; }
+    int resets = 0;
+
+private:
+    uint32_t m_classId;
+};
+
+// A component with named groups of behaviours, children and an input.
+class GroupedComponent : public GCLib::GraphicComponentInterface {
+public:
+    GCLib::BehaviourGroup* AddGroup(const char* name)
+    {
+        groups.push_back(std::make_unique<GCLib::BehaviourGroup>());
+        groups.back()->SetName(name);
+        return groups.back().get();
+    }
+    GCLib::BehaviourGroup* FindGroup(uint64_t hash) const override
+    {
+        for (const auto& g : groups)
+            if (g->GetNameHash() == hash) return g.get();
+        return nullptr;
+    }
+    size_t GetChildCount() const override { return children.size(); }
+    GCLib::GraphicComponentInterface* GetChildAt(size_t i) const override { return children[i]; }
+    GCLib::BehaviourInput* GetInput() const override { return input; }
+    void SetInput(GCLib::BehaviourInput* value) override { input = value; }
+
+    std::vector<std::unique_ptr<GCLib::BehaviourGroup>> groups;
+    std::vector<GCLib::GraphicComponentInterface*> children;
+    GCLib::BehaviourInput* input = nullptr;
+};
+
+} // namespace
+
+TEST(RaceGraphics, ResetBehavioursResetsTheRaceGroupsStatefulBehavioursDownTheChildren)
+{
+    // Every class that keeps race state, and two that do not.
+    const uint32_t stateful[] = {0x1CA9F504u, 0x335C3CBCu, 0x37391895u, 0x38C4725Au,
+                                 0x7572536Au, 0xBC46F180u, 0xEFD26124u, 0xF19BDE1Du};
+    const uint32_t stateless[] = {0x02A3D4EBu, 0x12345678u};
+    std::vector<std::unique_ptr<CountedBehaviour>> behaviours;
+    GroupedComponent parent, child, grandchild;
+    parent.children = {&child};
+    child.children = {&grandchild};
+    GCLib::BehaviourGroup* race = parent.AddGroup("Race");
+    for (uint32_t id : stateful) {
+        behaviours.push_back(std::make_unique<CountedBehaviour>(id));
+        race->AddEntry(behaviours.back().get(), 0);
+    }
+    for (uint32_t id : stateless) {
+        behaviours.push_back(std::make_unique<CountedBehaviour>(id));
+        race->AddEntry(behaviours.back().get(), 0);
+    }
+    // The same class outside the "Race" group stays as it is.
+    CountedBehaviour other(0x1CA9F504u);
+    parent.AddGroup("Main")->AddEntry(&other, 0);
+    CountedBehaviour deep(0xF19BDE1Du);
+    grandchild.AddGroup("Race")->AddEntry(&deep, 0);
+    GCLib::BehaviourInput input;
+    parent.input = child.input = grandchild.input = &input;
+
+    CXR_GraphicsManager::ResetBehaviours(&parent);
+
+    for (size_t i = 0; i < behaviours.size(); ++i)
+        EXPECT_EQ(behaviours[i]->resets, i < std::size(stateful) ? 1 : 0) << std::hex << behaviours[i]->GetClassId();
+    EXPECT_EQ(other.resets, 0);
+    EXPECT_EQ(deep.resets, 1);
+    EXPECT_EQ(parent.input, nullptr);
+    EXPECT_EQ(child.input, nullptr);
+    EXPECT_EQ(grandchild.input, nullptr);
+    CXR_GraphicsManager::ResetBehaviours(nullptr); // nothing
 }
