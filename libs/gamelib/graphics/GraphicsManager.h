@@ -165,6 +165,19 @@ public:
     bool ArePhantomsVisible() const { return m_bPhantomsVisible; }
     void SetPhantomSplineVisible(bool visible) { m_bPhantomSplineVisible = visible; }
     bool IsPhantomSplineVisible() const { return m_bPhantomSplineVisible; }
+    // The ghost module's class id (the race's ghost cars and the ghost's path).
+    static constexpr uint64_t kGhostModuleId = ZUN::Hash64("GraphicModule::PhantomModule");
+    // The game's ghost toggle: whether the ghost cars may show. Answers the race's ghost
+    // module, null when it has none.
+    GraphicModule::IGraphicModule* SetGhostModuleFlag(bool value)
+    {
+        m_bPhantomsVisible = value;
+        return FindModule(kGhostModuleId);
+    }
+    // The game's path toggle: the ghost's path shows only its part around the ghost while
+    // focused, all of it otherwise; the ghost module applies it each frame.
+    void SetGhostPathFocus(bool focus) { m_bPhantomPathShowAll = !focus; }
+    bool IsPhantomPathShowingAll() const { return m_bPhantomPathShowAll; }
 
     // --- The race construction's last step
     GraphicModule::IGraphicModule* FindModule(uint64_t classId) override { return m_modules.Find(classId); }
@@ -276,6 +289,7 @@ private:
     std::vector<std::pair<GCLib::GraphicComponentInterface*, int>> m_updated;
     bool m_bPhantomsVisible = false;
     bool m_bPhantomSplineVisible = true;
+    bool m_bPhantomPathShowAll = true;
     bool m_bConstructionComplete = false;
     int m_iParameter = 0;
     std::vector<CXR_BaseVehicle*> m_vehicles;
