@@ -304,6 +304,44 @@ void CXR_GraphicsManager::ConfigureTimedEffects(size_t entryCount, size_t vehicl
         m_particles.SetEffectSlotCount(kFewEffects, kFewEffectLife);
 }
 
+ZUN::GMatrix CXR_GraphicsManager::UprightHeading(const ZUN::GMatrix& body)
+{
+    float a = body.m[2][2], b = body.m[2][0];
+    if (std::fabs(body.m[2][1]) > std::fabs(body.m[0][1])) {
+        a = body.m[0][0];
+        b = -body.m[0][2];
+    }
+    const float length = std::sqrt(a * a + b * b);
+    const float c = length > 0.0f ? a / length : 1.0f;
+    const float s = length > 0.0f ? b / length : 0.0f;
+    ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+    m.m[0][0] = c;
+    m.m[0][2] = -s;
+    m.m[2][0] = s;
+    m.m[2][2] = c;
+    return m;
+}
+
+void CXR_GraphicsManager::UpdateTargetRecord()
+{
+    if (!m_pWorld) return;
+    ZUN::CGameWorld::STargetSlot& slot = m_pWorld->GetTargetRecord()->Current();
+    slot.m_uiCounter = 0;
+    if (!m_pCameraTarget) return;
+    GraphicComponentInterface* body = Child(m_pCameraTarget->GetGraphicComponent(), kVehicleKey);
+    const GCLib::BehaviourInput* input = body ? body->GetInput() : nullptr;
+    if (!input) return;
+    std::vector<ZUN::CObject3d*> roots;
+    body->CollectRootObjects(&roots);
+    ZUN::GBox box{};
+    ZUN::GVector3 centre{0.0f, 0.0f, 0.0f};
+    if (!roots.empty() && roots.front()->GetLocalBoundingBox(&box)) centre = (box.min + box.max) * 0.5f;
+    centre.TransformCoord(slot.m_vPosition, input->m_mWorld);
+    slot.m_mOrientation = UprightHeading(input->m_mWorld);
+    slot.m_fStamp = m_pWorld->GetUpdateTime().totalTime;
+    ++slot.m_uiCounter;
+}
+
 void CXR_GraphicsManager::FollowCockpitView()
 {
     if (!m_pCameraTarget || m_pCameraTarget->CockpitView == m_bCockpitView) return;

@@ -213,6 +213,14 @@ public:
     void SetFrameReader(FrameReader reader) { m_reader = reader ? reader : &CXR_GraphicsManager::ReadVehicleFrame; }
     // The vehicle whose cockpit view the world follows; null for none.
     void SetCameraTarget(CXR_BaseVehicle* vehicle) { m_pCameraTarget = vehicle; }
+    // The world's target record for the camera-target vehicle: the current slot's counter
+    // cleared, then, with a target whose car body has its input, the centre of the body's
+    // first root object's local box placed by the input's transform, the upright rotation
+    // of the body's heading, the world's time, and the counter counted once.
+    void UpdateTargetRecord();
+    // The rotation about the vertical of the body's heading in the horizontal plane: from
+    // its first axis, or from its third when the third stands more upright.
+    static ZUN::GMatrix UprightHeading(const ZUN::GMatrix& body);
     // The camera whose matrix and frustum the frame copies; null for none.
     void SetCamera(const ZUN::CCamera* camera) { m_pCamera = camera; }
     const ZUN::GMatrix& GetCameraMatrix() const { return m_mCamera; }

@@ -23,6 +23,7 @@
 #include "libs/gamelib/graphics/RaceDrawable.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/PointEmitter.h"
 
 using GCLib::BehaviourInputVehicle;
@@ -448,4 +449,62 @@ TEST(RaceGraphics, ResetBehavioursResetsTheRaceGroupsStatefulBehavioursDownTheCh
     EXPECT_EQ(child.input, nullptr);
     EXPECT_EQ(grandchild.input, nullptr);
     CXR_GraphicsManager::ResetBehaviours(nullptr); // nothing
+}
+
+TEST(RaceGraphics, TheTargetRecordTakesTheTargetsBoxCentreAndUprightHeading)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    Car a;
+    CXR_GraphicsManager graphics;
+    graphics.SetWorld(world);
+    CXR_BaseVehicle* vehicles[] = {&a.vehicle};
+    graphics.TakeVehicles(vehicles, 1);
+    graphics.SetUp();
+    ZUN::CGameWorld::STargetSlot& slot = world->GetTargetRecord()->Current();
+    slot.m_uiCounter = 7;
+    graphics.UpdateTargetRecord(); // no target: only cleared
+    EXPECT_EQ(slot.m_uiCounter, 0u);
+
+    // The body turned a quarter about the vertical (first axis along -z) and moved to x 10.
+    ZUN::GMatrix body = ZUN::GMatrix::IDENTITY;
+    body.m[0][0] = 0.0f, body.m[0][2] = -1.0f;
+    body.m[2][0] = 1.0f, body.m[2][2] = 0.0f;
+    body.m[3][0] = 10.0f;
+    ASSERT_NE(a.Body(), nullptr);
+    a.Body()->m_mWorld = body;
+    graphics.SetCameraTarget(&a.vehicle);
+    graphics.UpdateTargetRecord();
+    EXPECT_EQ(slot.m_uiCounter, 1u);
+    EXPECT_FLOAT_EQ(slot.m_vPosition.x, 10.0f) << "no box: the body's origin";
+    // Heading from the third axis (z 0, x 1): c 0, s 1.
+    EXPECT_NEAR(slot.m_mOrientation.m[0][0], 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[0][2], -1.0f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[2][0], 1.0f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[1][1], 1.0f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[3][0], 0.0f) << "no translation";
+
+    // The body's first root object's box centre (0, 1, 3), placed by the body.
+    auto* root = new ZUN::CObject3d();
+    root->SetBoundingBox(ZUN::GBox{{-1.0f, 0.0f, 2.0f}, {1.0f, 2.0f, 4.0f}});
+    a.body.AddObject3d(root, "Root");
+    graphics.UpdateTargetRecord();
+    EXPECT_EQ(slot.m_uiCounter, 1u) << "cleared, then counted once";
+    EXPECT_FLOAT_EQ(slot.m_vPosition.x, 13.0f);
+    EXPECT_FLOAT_EQ(slot.m_vPosition.y, 1.0f);
+    EXPECT_NEAR(slot.m_vPosition.z, 0.0f, 1e-6f);
+
+    // A body on its nose (third axis upright) takes its heading from the first axis.
+    ZUN::GMatrix nose = ZUN::GMatrix::IDENTITY;
+    const float rows[3][3] = {{0.6f, 0.0f, -0.8f}, {0.0f, 0.0f, 1.0f}, {0.28f, 0.96f, 0.0f}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) nose.m[r][c] = rows[r][c];
+    const ZUN::GMatrix upright = CXR_GraphicsManager::UprightHeading(nose);
+    EXPECT_FLOAT_EQ(upright.m[0][0], 0.6f);
+    EXPECT_FLOAT_EQ(upright.m[2][0], 0.8f);
+    graphics.Reset();
+    graphics.SetWorld(nullptr);
+    ZUN::ObjectRef::Release(world);
 }
