@@ -106,6 +106,7 @@ public:
     void SetCurrentTime(float time);
     // Every chunk drawn, or only those away from the ghost.
     void SetShowAll(bool showAll) { m_curve.SetShowAll(showAll); }
+    bool IsShowAll() const { return m_curve.IsShowAll(); }
     SampledTexturedCurve& GetCurve() { return m_curve; }
     Scheduler* GetScheduler() const { return m_pScheduler.get(); }
 

@@ -105,6 +105,23 @@ public:
     // size and colour move with its depth), without recursion whatever their count.
     static void SortParticlesByDepth(float* depth, GVector3* positions, float* sizes, uint32_t* colours, size_t count);
 
+    // Where the camera's target vehicle stands, written by the race graphics each frame: a
+    // position, an upright orientation, the world time it was written at, and how many
+    // times the current slot was written this frame.
+    struct STargetSlot {
+        GVector3 m_vPosition;
+        GMatrix m_mOrientation = GMatrix::IDENTITY;
+        float m_fStamp = 0.0f;
+        uint32_t m_uiCounter = 0;
+    };
+    struct STargetRecord {
+        static constexpr int kSlots = 2;
+        STargetSlot m_aSlots[kSlots];
+        int m_iCurrent = 0;
+        STargetSlot& Current() { return m_aSlots[m_iCurrent]; }
+    };
+    STargetRecord* GetTargetRecord() { return &m_targetRecord; }
+
     // Set when the race's world reports ready; cleared when its construction is released.
     bool m_bWorldReady = false;
 
@@ -128,6 +145,7 @@ private:
     GMatrix m_nearMatrix;
     SOccluderCapsule m_capsule;
     SBenderVolume m_bender;
+    STargetRecord m_targetRecord;
     CObjectId m_weather;
     TString m_sequenceFile;
     TString m_renderPipeFile;

@@ -73,10 +73,14 @@ void PhantomModule::Configure(const CXR_XmlElement* element)
     SizePools();
 }
 
+static_assert(PhantomModule::kClassId == CXR_GraphicsManager::kGhostModuleId,
+              "the graphics manager finds the ghost module by this id");
+
 void PhantomModule::SetSpline(DrawablePhantomSpline* spline)
 {
     if (m_pSpline && m_pSpline->IsActive()) m_pSpline->Stop();
     m_pSpline.reset(spline);
+    if (m_pSpline) m_pSpline->SetShowAll(m_bShowAllApplied);
 }
 
 PhantomModule::Record* PhantomModule::Find(const ParticipantId& participant) const
@@ -374,6 +378,10 @@ void PhantomModule::Update(float, float frameTime)
     if (m_pGraphics->IsPhantomSplineVisible() != m_bSplineVisibleApplied) {
         m_bSplineVisibleApplied = m_pGraphics->IsPhantomSplineVisible();
         SetSplineVisible(m_bSplineVisibleApplied);
+    }
+    if (m_pGraphics->IsPhantomPathShowingAll() != m_bShowAllApplied) {
+        m_bShowAllApplied = m_pGraphics->IsPhantomPathShowingAll();
+        if (m_pSpline) m_pSpline->SetShowAll(m_bShowAllApplied);
     }
     const ZUN::GMatrix& view = camera->GetWorldMatrix();
     const ZUN::GVector3 eye{view.m[3][0], view.m[3][1], view.m[3][2]};

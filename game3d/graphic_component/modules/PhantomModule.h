@@ -153,6 +153,7 @@ private:
     std::unique_ptr<DrawablePhantomSpline> m_pSpline;
     CXR_GraphicsManager* m_pGraphics = nullptr;
     bool m_bSplineVisibleApplied = true; // the manager's spline switch as last applied
+    bool m_bShowAllApplied = true;       // the manager's path focus as last applied
     Config m_config;
 };
 

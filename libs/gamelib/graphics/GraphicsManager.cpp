@@ -8,10 +8,20 @@
 
 #include "game3d/graphic_component/cockpit/GameCockpitGraphicComponent.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "game3d/graphic_component/gclib/BehaviourGroup.h"
+#include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
+#include "game3d/graphic_component/vehicle/DamageBehaviour.h"
+#include "game3d/graphic_component/vehicle/DeformationBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtWheelBehaviour.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
+#include "game3d/graphic_component/vehicle/LightBehaviour.h"
+#include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -127,6 +137,37 @@ void CXR_GraphicsManager::ReleaseInputs()
                 if (GraphicComponentInterface* child = component->GetChildAt(i)) child->SetInput(nullptr);
         }
     }
+}
+
+bool CXR_GraphicsManager::KeepsRaceState(uint32_t behaviourClassId)
+{
+    switch (behaviourClassId) {
+    case GCLib::DeformationBehaviour::kClassId:
+    case GCLib::DamageBehaviour::kClassId:
+    case GCLib::LightBehaviour::kClassId:
+    case GCLib::AttachPartBehaviour::kClassId:
+    case GCLib::CameraBasedLodBehaviour::kClassId:
+    case GCLib::DirtBehaviour::kClassId:
+    case GCLib::ParticlesBehaviour::kClassId:
+    case GCLib::DirtWheelBehaviour::kClassId:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CXR_GraphicsManager::ResetBehaviours(GraphicComponentInterface* component)
+{
+    if (!component) return;
+    static constexpr uint64_t kRaceGroup = ZUN::Hash64("Race");
+    if (GCLib::BehaviourGroup* group = component->FindGroup(kRaceGroup)) {
+        for (size_t i = 0; i < group->GetEntryCount(); ++i) {
+            GCLib::GraphicBehaviourInterface* behaviour = group->GetEntryBehaviour(i);
+            if (behaviour && KeepsRaceState(behaviour->GetClassId())) behaviour->Reset();
+        }
+    }
+    for (size_t i = 0; i < component->GetChildCount(); ++i) ResetBehaviours(component->GetChildAt(i));
+    component->SetInput(nullptr);
 }
 
 void CXR_GraphicsManager::Reset()
@@ -261,6 +302,44 @@ void CXR_GraphicsManager::ConfigureTimedEffects(size_t entryCount, size_t vehicl
                                        online ? kOnlineFieldEffectLife : kFieldEffectLife);
     else
         m_particles.SetEffectSlotCount(kFewEffects, kFewEffectLife);
+}
+
+ZUN::GMatrix CXR_GraphicsManager::UprightHeading(const ZUN::GMatrix& body)
+{
+    float a = body.m[2][2], b = body.m[2][0];
+    if (std::fabs(body.m[2][1]) > std::fabs(body.m[0][1])) {
+        a = body.m[0][0];
+        b = -body.m[0][2];
+    }
+    const float length = std::sqrt(a * a + b * b);
+    const float c = length > 0.0f ? a / length : 1.0f;
+    const float s = length > 0.0f ? b / length : 0.0f;
+    ZUN::GMatrix m = ZUN::GMatrix::IDENTITY;
+    m.m[0][0] = c;
+    m.m[0][2] = -s;
+    m.m[2][0] = s;
+    m.m[2][2] = c;
+    return m;
+}
+
+void CXR_GraphicsManager::UpdateTargetRecord()
+{
+    if (!m_pWorld) return;
+    ZUN::CGameWorld::STargetSlot& slot = m_pWorld->GetTargetRecord()->Current();
+    slot.m_uiCounter = 0;
+    if (!m_pCameraTarget) return;
+    GraphicComponentInterface* body = Child(m_pCameraTarget->GetGraphicComponent(), kVehicleKey);
+    const GCLib::BehaviourInput* input = body ? body->GetInput() : nullptr;
+    if (!input) return;
+    std::vector<ZUN::CObject3d*> roots;
+    body->CollectRootObjects(&roots);
+    ZUN::GBox box{};
+    ZUN::GVector3 centre{0.0f, 0.0f, 0.0f};
+    if (!roots.empty() && roots.front()->GetLocalBoundingBox(&box)) centre = (box.min + box.max) * 0.5f;
+    centre.TransformCoord(slot.m_vPosition, input->m_mWorld);
+    slot.m_mOrientation = UprightHeading(input->m_mWorld);
+    slot.m_fStamp = m_pWorld->GetUpdateTime().totalTime;
+    ++slot.m_uiCounter;
 }
 
 void CXR_GraphicsManager::FollowCockpitView()

@@ -165,6 +165,19 @@ public:
     bool ArePhantomsVisible() const { return m_bPhantomsVisible; }
     void SetPhantomSplineVisible(bool visible) { m_bPhantomSplineVisible = visible; }
     bool IsPhantomSplineVisible() const { return m_bPhantomSplineVisible; }
+    // The ghost module's class id (the race's ghost cars and the ghost's path).
+    static constexpr uint64_t kGhostModuleId = ZUN::Hash64("GraphicModule::PhantomModule");
+    // The game's ghost toggle: whether the ghost cars may show. Answers the race's ghost
+    // module, null when it has none.
+    GraphicModule::IGraphicModule* SetGhostModuleFlag(bool value)
+    {
+        m_bPhantomsVisible = value;
+        return FindModule(kGhostModuleId);
+    }
+    // The game's path toggle: the ghost's path shows only its part around the ghost while
+    // focused, all of it otherwise; the ghost module applies it each frame.
+    void SetGhostPathFocus(bool focus) { m_bPhantomPathShowAll = !focus; }
+    bool IsPhantomPathShowingAll() const { return m_bPhantomPathShowAll; }
 
     // --- The race construction's last step
     GraphicModule::IGraphicModule* FindModule(uint64_t classId) override { return m_modules.Find(classId); }
@@ -189,10 +202,25 @@ public:
     // The race goes back to its start: the timed effects are freed, every scene component
     // is released, the drawables reset and go, the mirrors are forgotten.
     void Reset();
+    // Every behaviour of the component's "Race" group that keeps race state (deformation,
+    // damage, lights, attached parts, camera-chosen detail, dirt, particles, wheel dirt)
+    // goes back to its start, then the same for each child component, depth first; the
+    // component's input is cleared last. Nothing without a component.
+    static void ResetBehaviours(GCLib::GraphicComponentInterface* component);
+    // Whether a behaviour of the class keeps race state that ResetBehaviours resets.
+    static bool KeepsRaceState(uint32_t behaviourClassId);
     // How a vehicle's frame is read (the physics in the race).
     void SetFrameReader(FrameReader reader) { m_reader = reader ? reader : &CXR_GraphicsManager::ReadVehicleFrame; }
     // The vehicle whose cockpit view the world follows; null for none.
     void SetCameraTarget(CXR_BaseVehicle* vehicle) { m_pCameraTarget = vehicle; }
+    // The world's target record for the camera-target vehicle: the current slot's counter
+    // cleared, then, with a target whose car body has its input, the centre of the body's
+    // first root object's local box placed by the input's transform, the upright rotation
+    // of the body's heading, the world's time, and the counter counted once.
+    void UpdateTargetRecord();
+    // The rotation about the vertical of the body's heading in the horizontal plane: from
+    // its first axis, or from its third when the third stands more upright.
+    static ZUN::GMatrix UprightHeading(const ZUN::GMatrix& body);
     // The camera whose matrix and frustum the frame copies; null for none.
     void SetCamera(const ZUN::CCamera* camera) { m_pCamera = camera; }
     const ZUN::GMatrix& GetCameraMatrix() const { return m_mCamera; }
@@ -269,6 +297,7 @@ private:
     std::vector<std::pair<GCLib::GraphicComponentInterface*, int>> m_updated;
     bool m_bPhantomsVisible = false;
     bool m_bPhantomSplineVisible = true;
+    bool m_bPhantomPathShowAll = true;
     bool m_bConstructionComplete = false;
     int m_iParameter = 0;
     std::vector<CXR_BaseVehicle*> m_vehicles;

@@ -192,6 +192,38 @@ TEST(PhantomModule, RemovalUnbindsHidesAndStopsTheSpline)
     EXPECT_FALSE(spline->IsVisible());
 }
 
+TEST(PhantomModule, TheGamesGhostTogglesReachTheCarsAndThePath)
+{
+    GhostRace race;
+    race.Add(0, 50.0f);
+    // The car toggle answers the race's ghost module, null in a race without one.
+    CXR_GraphicsManager bare;
+    EXPECT_EQ(bare.SetGhostModuleFlag(true), nullptr);
+    race.graphics.GetModules().Append(&race.module); // lent: taken out below
+    EXPECT_EQ(race.graphics.SetGhostModuleFlag(false), &race.module);
+    race.Frame();
+    EXPECT_FALSE(race.Shown(0));
+    EXPECT_EQ(race.graphics.SetGhostModuleFlag(true), &race.module);
+    race.Frame();
+    EXPECT_TRUE(race.Shown(0));
+    race.graphics.GetModules().Remove(PhantomModule::kClassId);
+
+    // The path toggle: focused shows the part around the ghost, unfocused all of it; a
+    // spline set later takes the focus in force.
+    auto* spline = new DrawablePhantomSpline();
+    race.module.SetSpline(spline);
+    EXPECT_TRUE(spline->IsShowAll());
+    race.graphics.SetGhostPathFocus(true);
+    race.Frame();
+    EXPECT_FALSE(spline->IsShowAll());
+    auto* later = new DrawablePhantomSpline();
+    race.module.SetSpline(later);
+    EXPECT_FALSE(later->IsShowAll());
+    race.graphics.SetGhostPathFocus(false);
+    race.Frame();
+    EXPECT_TRUE(later->IsShowAll());
+}
+
 TEST(PhantomModule, RemovingAGhostsGraphicsTakesThemOutOfTheManagerAndTheirInput)
 {
     GhostRace race;

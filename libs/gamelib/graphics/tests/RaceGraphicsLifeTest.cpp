@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "game3d/graphic_component/cockpit/GameGraphicVehicle.h"
+#include "game3d/graphic_component/gclib/BehaviourGroup.h"
+#include "game3d/graphic_component/gclib/BehaviourInput.h"
+#include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
@@ -18,6 +23,7 @@
 #include "libs/gamelib/graphics/RaceDrawable.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Object3d.h"
 #include "platform/render/PointEmitter.h"
 
 using GCLib::BehaviourInputVehicle;
@@ -362,4 +368,143 @@ TEST(RaceGraphics, TheInstalledBuilderMakesTheRaceGraphics)
     EXPECT_EQ(graphics->GetParameter(), 7);
     MemDeleteObject(made);
     RaceConstruction::RaceGraphicsBuilder::Install(before);
+}
+
+namespace {
+
+// A behaviour of any class that counts its resets.
+class CountedBehaviour : public GCLib::GraphicBehaviourInterface {
+public:
+    explicit CountedBehaviour(uint32_t classId) : m_classId(classId) {}
+    uint32_t GetClassId() const override { return m_classId; }
+    void Update(GCLib::BehaviourInput*) override {}
+    void Reset() override { ++resets; }
+    int resets = 0;
+
+private:
+    uint32_t m_classId;
+};
+
+// A component with named groups of behaviours, children and an input.
+class GroupedComponent : public GCLib::GraphicComponentInterface {
+public:
+    GCLib::BehaviourGroup* AddGroup(const char* name)
+    {
+        groups.push_back(std::make_unique<GCLib::BehaviourGroup>());
+        groups.back()->SetName(name);
+        return groups.back().get();
+    }
+    GCLib::BehaviourGroup* FindGroup(uint64_t hash) const override
+    {
+        for (const auto& g : groups)
+            if (g->GetNameHash() == hash) return g.get();
+        return nullptr;
+    }
+    size_t GetChildCount() const override { return children.size(); }
+    GCLib::GraphicComponentInterface* GetChildAt(size_t i) const override { return children[i]; }
+    GCLib::BehaviourInput* GetInput() const override { return input; }
+    void SetInput(GCLib::BehaviourInput* value) override { input = value; }
+
+    std::vector<std::unique_ptr<GCLib::BehaviourGroup>> groups;
+    std::vector<GCLib::GraphicComponentInterface*> children;
+    GCLib::BehaviourInput* input = nullptr;
+};
+
+} // namespace
+
+TEST(RaceGraphics, ResetBehavioursResetsTheRaceGroupsStatefulBehavioursDownTheChildren)
+{
+    // Every class that keeps race state, and two that do not.
+    const uint32_t stateful[] = {0x1CA9F504u, 0x335C3CBCu, 0x37391895u, 0x38C4725Au,
+                                 0x7572536Au, 0xBC46F180u, 0xEFD26124u, 0xF19BDE1Du};
+    const uint32_t stateless[] = {0x02A3D4EBu, 0x12345678u};
+    std::vector<std::unique_ptr<CountedBehaviour>> behaviours;
+    GroupedComponent parent, child, grandchild;
+    parent.children = {&child};
+    child.children = {&grandchild};
+    GCLib::BehaviourGroup* race = parent.AddGroup("Race");
+    for (uint32_t id : stateful) {
+        behaviours.push_back(std::make_unique<CountedBehaviour>(id));
+        race->AddEntry(behaviours.back().get(), 0);
+    }
+    for (uint32_t id : stateless) {
+        behaviours.push_back(std::make_unique<CountedBehaviour>(id));
+        race->AddEntry(behaviours.back().get(), 0);
+    }
+    // The same class outside the "Race" group stays as it is.
+    CountedBehaviour other(0x1CA9F504u);
+    parent.AddGroup("Main")->AddEntry(&other, 0);
+    CountedBehaviour deep(0xF19BDE1Du);
+    grandchild.AddGroup("Race")->AddEntry(&deep, 0);
+    GCLib::BehaviourInput input;
+    parent.input = child.input = grandchild.input = &input;
+
+    CXR_GraphicsManager::ResetBehaviours(&parent);
+
+    for (size_t i = 0; i < behaviours.size(); ++i)
+        EXPECT_EQ(behaviours[i]->resets, i < std::size(stateful) ? 1 : 0) << std::hex << behaviours[i]->GetClassId();
+    EXPECT_EQ(other.resets, 0);
+    EXPECT_EQ(deep.resets, 1);
+    EXPECT_EQ(parent.input, nullptr);
+    EXPECT_EQ(child.input, nullptr);
+    EXPECT_EQ(grandchild.input, nullptr);
+    CXR_GraphicsManager::ResetBehaviours(nullptr); // nothing
+}
+
+TEST(RaceGraphics, TheTargetRecordTakesTheTargetsBoxCentreAndUprightHeading)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    Car a;
+    CXR_GraphicsManager graphics;
+    graphics.SetWorld(world);
+    CXR_BaseVehicle* vehicles[] = {&a.vehicle};
+    graphics.TakeVehicles(vehicles, 1);
+    graphics.SetUp();
+    ZUN::CGameWorld::STargetSlot& slot = world->GetTargetRecord()->Current();
+    slot.m_uiCounter = 7;
+    graphics.UpdateTargetRecord(); // no target: only cleared
+    EXPECT_EQ(slot.m_uiCounter, 0u);
+
+    // The body turned a quarter about the vertical (first axis along -z) and moved to x 10.
+    ZUN::GMatrix body = ZUN::GMatrix::IDENTITY;
+    body.m[0][0] = 0.0f, body.m[0][2] = -1.0f;
+    body.m[2][0] = 1.0f, body.m[2][2] = 0.0f;
+    body.m[3][0] = 10.0f;
+    ASSERT_NE(a.Body(), nullptr);
+    a.Body()->m_mWorld = body;
+    graphics.SetCameraTarget(&a.vehicle);
+    graphics.UpdateTargetRecord();
+    EXPECT_EQ(slot.m_uiCounter, 1u);
+    EXPECT_FLOAT_EQ(slot.m_vPosition.x, 10.0f) << "no box: the body's origin";
+    // Heading from the third axis (z 0, x 1): c 0, s 1.
+    EXPECT_NEAR(slot.m_mOrientation.m[0][0], 0.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[0][2], -1.0f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[2][0], 1.0f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[1][1], 1.0f);
+    EXPECT_FLOAT_EQ(slot.m_mOrientation.m[3][0], 0.0f) << "no translation";
+
+    // The body's first root object's box centre (0, 1, 3), placed by the body.
+    auto* root = new ZUN::CObject3d();
+    root->SetBoundingBox(ZUN::GBox{{-1.0f, 0.0f, 2.0f}, {1.0f, 2.0f, 4.0f}});
+    a.body.AddObject3d(root, "Root");
+    graphics.UpdateTargetRecord();
+    EXPECT_EQ(slot.m_uiCounter, 1u) << "cleared, then counted once";
+    EXPECT_FLOAT_EQ(slot.m_vPosition.x, 13.0f);
+    EXPECT_FLOAT_EQ(slot.m_vPosition.y, 1.0f);
+    EXPECT_NEAR(slot.m_vPosition.z, 0.0f, 1e-6f);
+
+    // A body on its nose (third axis upright) takes its heading from the first axis.
+    ZUN::GMatrix nose = ZUN::GMatrix::IDENTITY;
+    const float rows[3][3] = {{0.6f, 0.0f, -0.8f}, {0.0f, 0.0f, 1.0f}, {0.28f, 0.96f, 0.0f}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) nose.m[r][c] = rows[r][c];
+    const ZUN::GMatrix upright = CXR_GraphicsManager::UprightHeading(nose);
+    EXPECT_FLOAT_EQ(upright.m[0][0], 0.6f);
+    EXPECT_FLOAT_EQ(upright.m[2][0], 0.8f);
+    graphics.Reset();
+    graphics.SetWorld(nullptr);
+    ZUN::ObjectRef::Release(world);
 }
