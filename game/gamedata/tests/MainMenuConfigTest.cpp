@@ -113,7 +113,7 @@ TEST(MainMenuConfigSafeBuffer, AResetBufferStartsWithTheMarkerAndItsZeroAndIsZer
 }
 
 // The volumes the options send when applied.
-struct RecordingOutput : GameData::OptionsOutput {
+struct MenuRecordingOutput : GameData::OptionsOutput {
     void SetVolume(int32_t channel, int32_t volume) override { volumes[channel] = volume; }
     void ApplyGameSettings() override {}
     void SetGammaCorrection(float) override {}
@@ -151,7 +151,7 @@ TEST_F(AcademyDatabase, ANewProfileIsPublishedWithItsStatesAndItsStatisticsAndLe
         EXPECT_EQ(dblib::GetGameStatsRegistry()->Find(ZUN::Hash64("TracksRecordStats")), config.GetRecordsStats());
         EXPECT_EQ(config.GetGameStats()->m_OfflineGameStats.HallOfFameStats.General.Tracks.m_oValues.Count(), 142u);
 
-        RecordingOutput output;
+        MenuRecordingOutput output;
         GameData::OptionsOutput::Set(&output);
         config.GetOptions()->ApplyAudioAndGamma();
         GameData::OptionsOutput::Set(nullptr);
@@ -193,7 +193,7 @@ TEST_F(AcademyDatabase, ALoadedProfileWithoutItsMarkerIsRepairedAndItsVolumesTak
     std::fill(at, at + 8, uint8_t(0));
 
     MainMenuConfig loaded(MainMenuConfig::GameSettingsView{});
-    RecordingOutput output;
+    MenuRecordingOutput output;
     GameData::OptionsOutput::Set(&output);
     SaveSystem::MetadataElementTarget target(table);
     target.SetObject(&loaded, MainMenuConfig::GetMetaClass());
