@@ -81,7 +81,6 @@ void SplitTimeBarController::Update(float)
         if (ratio < 0.0f) ratio = sector >= kFinishSplit ? 1.0f : 0.0f;
         if (provider->GetName(i, name, false)) widget->SetBarName(i, name);
         if (ratio > 1.0f) ratio = 1.0f;
-        if (!(ratio >= 0.0f)) ratio = 0.0f;
         widget->PlaceBar(i, sector, ratio);
     }
     if (coloursPending) {

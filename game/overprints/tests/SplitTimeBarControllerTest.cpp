@@ -136,10 +136,13 @@ TEST(SplitTimeBarController, TheSplitColourFollowsTheRankingWithTheHumanFirstOnE
     } cases[] = {{30.0f, 30.0f, kFastest}, {29.0f, 30.0f, kFastest}, {31.0f, 30.0f, kSlower},
                  {0.0f, 30.0f, kSlower},   {30.0f, 0.0f, kFastest},  {30.0f, -1.0f, kFastest}, {-1.0f, 30.0f, kSlower}};
     for (const auto& c : cases) {
+        // The human is the second participant, so that list order alone would rank him last.
         BarRig r;
+        r.race.Config(0).Flags = 0;
+        r.race.Config(1).Flags = CVehicleCfg::kFlagHuman;
         for (int i = 0; i < 2; ++i) r.race.Results(i).fPartialLapTime[0] = 10.0f;
-        r.race.Results(0).fPartialLapTime[1] = c.human > 0.0f ? 10.0f + c.human : c.human;
-        r.race.Results(1).fPartialLapTime[1] = c.other > 0.0f ? 10.0f + c.other : c.other;
+        r.race.Results(1).fPartialLapTime[1] = c.human > 0.0f ? 10.0f + c.human : c.human;
+        r.race.Results(0).fPartialLapTime[1] = c.other > 0.0f ? 10.0f + c.other : c.other;
         DefaultSplitTimeBarDataProvider provider;
         r.controller.SetDataProvider(&provider);
         r.race.SendPartial(0, 1);
