@@ -35,4 +35,28 @@ struct HudRace {
     RaceTest::PlayRig rig;
 };
 
+// A full field without play rules (up to 21 cars, the first a local human), current while
+// it lives: enough for the standings, which read the participants' results.
+struct FieldRace {
+    explicit FieldRace(int n)
+    {
+        RaceTest::FillSettings(settings, n);
+        race.SetComponentsFile(nullptr);
+        EXPECT_TRUE(race.Init(&settings));
+        race.Activate();
+    }
+    ~FieldRace() { CurrentRace = nullptr; }
+    VData* Entry(int i) { return race.GetVData(i); }
+    CXR_BaseVehicle* Car(int i) { return race.GetVehicleManager()->GetVehicle(i); }
+    CAbsVehicleResults& Results(int i) { return settings.Partecipant[size_t(i)]->Results; }
+    void SendPartial(int i, int split)
+    {
+        RacePartialEvent e{Entry(i), split};
+        race.Notify(RaceEvent_PartialTime, uintptr_t(&e));
+    }
+
+    CAbsRaceSettings settings; // outlives the race
+    RaceTest::TestRace race;
+};
+
 } // namespace HudTest
