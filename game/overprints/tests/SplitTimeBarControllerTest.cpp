@@ -38,7 +38,12 @@ public:
         return false;
     }
     bool GetName(int, TextLib::TextEntry&, bool) override { return false; }
-    bool GetColour(int, uint32_t&) override { return false; }
+    bool GetColour(int i, uint32_t& colour) override
+    {
+        if (i == 2) return false;
+        colour = 0xFF000000u + uint32_t(i);
+        return true;
+    }
     int GetBarCount() override { return 3; }
     void RefreshSector() override {}
     void SetTarget(int) override {}
@@ -224,6 +229,29 @@ TEST(SplitTimeBarController, ARaceSetBackToItsStartResetsTheStrip)
     EXPECT_EQ(r.bar.GetResetCount(), resets + 1);
     EXPECT_FLOAT_EQ(r.bar.GetSector(0).fill, 0.0f);
     EXPECT_EQ(r.controller.GetMaxSector(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplitTimeBarController, BarsTakeTheirOwnColoursOrTheOneBarColour)
+{
+    BarRig r;
+    TableProvider p;
+    p.bars[0] = {true, 900.0f, 1000.0f, 750.0f, 0};
+    r.controller.SetDataProvider(&p);
+    r.controller.SetBarColour(0xFFABCDEFu);
+    r.controller.Update(0.02f);
+    EXPECT_EQ(r.bar.GetBar(1).colour, 0u) << "no colours before they are asked for";
+    r.controller.SetPerBarColours(true);
+    r.controller.Update(0.02f);
+    EXPECT_EQ(r.bar.GetBar(0).colour, 0xFF000000u);
+    EXPECT_EQ(r.bar.GetBar(1).colour, 0xFF000001u);
+    EXPECT_EQ(r.bar.GetBar(2).colour, 0u) << "a bar the provider gives no colour keeps its own";
+    r.controller.SetPerBarColours(false);
+    r.controller.Update(0.02f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.bar.GetBar(i).colour, 0xFFABCDEFu) << i;
 }
 
 } // namespace
