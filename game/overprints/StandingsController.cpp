@@ -1,6 +1,7 @@
 #include "game/overprints/StandingsController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/overprints/RaceObserver.h"
 #include "libs/gamelib/RaceEvents.h"
@@ -77,7 +78,9 @@ void StandingsController::RefreshRows()
     int n = 0;
     for (int i = 0; i < race->GetNumVehicles() && n < kMaxRaceVehicles; ++i)
         if (VData* v = race->GetVData(i); v && v->results) order[n++] = v;
-    std::stable_sort(order, order + n, [](const VData* a, const VData* b) { return a->results->iPos < b->results->iPos; });
+    // In place and stable (a field is small; no buffer to allocate each frame).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && order[j]->results->iPos < order[j - 1]->results->iPos; --j) std::swap(order[j], order[j - 1]);
     const int rows = int(rowEntries.size());
     const int at = int(std::find(order, order + n, targetEntry) - order);
     int first = std::max(0, std::min(at - (rows - 1) / 2, n - rows));

@@ -2,7 +2,7 @@
 // gap values (999999 for none), shown through a format text as a time or a signed time.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "libs/text/TextEntry.h"
 #include "libs/widget/Widget.h"
@@ -22,9 +22,10 @@ public:
         for (float& g : m_afGaps) g = kNoValue;
         m_bFlag = false;
     }
+    // The format is a text id's name, kept as given (the callers pass literals).
     void ShowTime(const char* format, float seconds, bool isSigned)
     {
-        m_sFormat = format;
+        m_szFormat = format ? format : "";
         m_afGaps[0] = seconds;
         m_bSigned = isSigned;
     }
@@ -33,7 +34,7 @@ public:
     float GetGap(int i) const { return m_afGaps[i]; }
     bool GetFlag() const { return m_bFlag; }
     void SetFlag(bool on) { m_bFlag = on; }
-    const std::string& GetFormat() const { return m_sFormat; }
+    std::string_view GetFormat() const { return m_szFormat; }
     bool IsSigned() const { return m_bSigned; }
 
 private:
@@ -41,7 +42,7 @@ private:
     int32_t m_iMode = 0;
     float m_afGaps[3] = {kNoValue, kNoValue, kNoValue};
     bool m_bFlag = false;
-    std::string m_sFormat;
+    const char* m_szFormat = "";
     bool m_bSigned = false;
 };
 
