@@ -63,7 +63,7 @@ struct Hud {
             ghosts[g].SetConfig(settings.Partecipant[size_t(g + 1)]);
             phantoms.Add(&ghosts[g]);
         }
-        race.SetPhantoms(&phantoms);
+        PhantomsRegister::SetCurrent(&phantoms);
         player = manager->GetVehicle(0);
 
         config.m_PaceNoteIcons = {{0, "ic_left"}};
@@ -83,7 +83,7 @@ struct Hud {
     ~Hud()
     {
         controllers.clear();
-        race.SetPhantoms(nullptr);
+        PhantomsRegister::SetCurrent(nullptr);
         CurrentRace = nullptr;
     }
 

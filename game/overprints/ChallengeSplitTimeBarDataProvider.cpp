@@ -20,8 +20,7 @@ float ChallengeSplitTimeBarDataProvider::GetDistance(int i)
         const CXR_PlayComponent* play = human ? human->GetPlayComponent() : nullptr;
         return targetDistance - (play ? play->GetStageDistance() : 0.0f);
     }
-    const CAbsRace* race = CurrentRace.Get();
-    const PhantomsRegister* ghosts = race ? race->GetPhantoms() : nullptr;
+    const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent();
     if (i != 1 || !ghosts || ghosts->GetCount() != 1) return 0.0f;
     const PhantomObject* ghost = ghosts->Get(0);
     const CXR_SampledSpline* spline = ghost->GetFollower().GetSpline();

@@ -67,7 +67,8 @@ void CurrentLapTimeController::Update(float dt)
     const CAbsRace* race = CurrentRace.Get();
     const VData* v = FindEntry();
     const CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
-    showing = !(v && v->hold && settings && int32_t(settings->RaceType) != kShowWhileHeldRaceType);
+    // The race holding its vehicles holds the participant's display.
+    showing = !(v && race->IsHoldingVehicles() && settings && int32_t(settings->RaceType) != kShowWhileHeldRaceType);
     if (!widget) return;
     if (mode == kRunning) {
         if (frozen) return;

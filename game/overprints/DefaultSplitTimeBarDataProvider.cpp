@@ -49,8 +49,7 @@ CXR_BaseVehicle* DefaultSplitTimeBarDataProvider::Human() const
 
 PhantomObject* DefaultSplitTimeBarDataProvider::Ghost(int i) const
 {
-    const CAbsRace* race = CurrentRace.Get();
-    const PhantomsRegister* ghosts = race ? race->GetPhantoms() : nullptr;
+    const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent();
     return ghosts && i >= 1 ? ghosts->GetActive(size_t(i - 1)) : nullptr;
 }
 
@@ -87,15 +86,16 @@ float DefaultSplitTimeBarDataProvider::SectorStartOf(int sector) const
     if (sector == 0) {
         const CXR_BaseVehicle* human = Human();
         const CXR_PlayComponent* play = human ? human->GetPlayComponent() : nullptr;
-        return play ? play->GetStartDistance() : 0.0f;
+        // A stage's lap runs from the start to the finish: the distance to go at the start.
+        return play ? play->GetLapLength() : 0.0f;
     }
-    return manager ? manager->GetSplitMarkerDistance(sector - 1) : 0.0f;
+    return SplitMarker(sector - 1);
 }
 
 float DefaultSplitTimeBarDataProvider::SectorEndOf(int sector) const
 {
     if (sector >= kSplitPoints) return 0.0f;
-    return manager ? manager->GetSplitMarkerDistance(sector) : 0.0f;
+    return SplitMarker(sector);
 }
 
 float DefaultSplitTimeBarDataProvider::GetSectorStart(int i) { return SectorStartOf(GetSector(i)); }
@@ -120,15 +120,26 @@ bool DefaultSplitTimeBarDataProvider::GetColour(int i, uint32_t& colour)
         return true;
     }
     const PhantomObject* ghost = Ghost(i);
-    if (!ghost || !ghost->GetConfig()) return false;
-    colour = ghost->GetConfig()->Colour;
+    if (!ghost) return false;
+    colour = ghost->GetColour();
     return true;
+}
+
+void DefaultSplitTimeBarDataProvider::SetSplitMarkers(const float* trackDistances, int count)
+{
+    splitMarkerCount = 0;
+    for (int i = 0; trackDistances && i < count && i < kMaxSplitMarkers; ++i)
+        splitMarkers[splitMarkerCount++] = trackDistances[i] - kMarkerOffset;
+}
+
+float DefaultSplitTimeBarDataProvider::SplitMarker(int index) const
+{
+    return index >= 0 && index < splitMarkerCount ? splitMarkers[index] : 0.0f;
 }
 
 int DefaultSplitTimeBarDataProvider::GetBarCount()
 {
-    const CAbsRace* race = CurrentRace.Get();
-    const PhantomsRegister* ghosts = race ? race->GetPhantoms() : nullptr;
+    const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent();
     return 1 + (ghosts ? int(ghosts->GetActiveCount()) : 0);
 }
 

@@ -12,6 +12,7 @@ class PhantomObject;
 class DefaultSplitTimeBarDataProvider : public SplitTimeBarController::IDataProvider {
 public:
     static constexpr int kSplitPoints = 4;
+    static constexpr int kMaxSplitMarkers = 10;
 
     // Reads the current race's vehicle manager; the owner is kept, not used.
     explicit DefaultSplitTimeBarDataProvider(void* owner = nullptr);
@@ -31,6 +32,10 @@ public:
     void RefreshResults() override;
     void SortBySplit(int split) override;
 
+    // The race's split markers by their track distances (up to 10; each counts 100 m short
+    // of its marker, and a missing one counts 0).
+    void SetSplitMarkers(const float* trackDistances, int count);
+
     const ZUN::CGrowableArray<CVehicleCfg*>& GetSorted() const { return sorted; }
 
 private:
@@ -38,9 +43,12 @@ private:
     PhantomObject* Ghost(int i) const;
     float SectorStartOf(int sector) const;
     float SectorEndOf(int sector) const;
+    float SplitMarker(int index) const;
 
     CXR_BaseVehicleManager* manager = nullptr;
     void* owner;
     ZUN::CGrowableArray<CVehicleCfg*> sorted;
     int splitKey = 0;
+    float splitMarkers[kMaxSplitMarkers] = {};
+    int splitMarkerCount = 0;
 };

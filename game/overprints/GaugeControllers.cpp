@@ -79,7 +79,10 @@ void AutodriveController::Update(float dt)
 {
     if (!enabled || !target || !widget) return;
     const CXR_AIComponent* ai = dynamic_cast<const CXR_AIComponent*>(target->GetAIComponent());
-    const float t = kAutodriveSeconds - (ai ? ai->AutodriveElapsed : 0.0f);
+    // The computer drives the player's car up to the start and hands it back 5 s after its
+    // hand-over mark.
+    const float elapsed = ai && ai->DelayedHandOver ? ai->RaceTime - ai->HandOverMark : 0.0f;
+    const float t = kAutodriveSeconds - elapsed;
     const CXR_PhysicsComponent* physics = target->GetPhysicsComponent();
     // The notice stands while the computer drives the car (it does whenever the player's
     // drive bit is clear).

@@ -187,7 +187,7 @@ void PaceNoteController::Update(float)
     if (!firstIcon) ++nextIcon;
     const CXR_PlayComponent* play = target->GetPlayComponent();
     if (const auto* respawn = play ? dynamic_cast<const ManualRespawn*>(play->FindPlayElement(ZUN::CObjectId("ManualRespawn"))) : nullptr;
-        respawn && respawn->IsRespawning()) {
+        respawn && respawn->RespawnPressed_PrevFrame && respawn->RespawnPressedTime >= 0.0f) {
         ++nextIcon;
         Clear();
         return;

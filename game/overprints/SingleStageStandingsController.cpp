@@ -1,11 +1,8 @@
 #include "game/overprints/SingleStageStandingsController.h"
 
 #include "game/overprints/GapWidget.h"
-#include "game/overprints/ParticipantOrder.h"
 #include "game/overprints/StageStatistics.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
-#include "libs/db/Queries.h"
-#include "libs/db/TableRecords.h"
 #include "libs/gamelib/VData.h"
 
 bool SingleStageStandingsController::IsRewinding() const { return viewManager && viewManager->IsRewindActive(); }
@@ -170,11 +167,4 @@ void SingleStageStandingsController::Reset()
 void SingleStageStandingsController::RefreshProvider()
 {
     if (provider) provider->Refresh();
-}
-
-void HotSeatStandingsController::ColourRow(const CVehicleCfg& entry, Row& row) const
-{
-    const DB::PlayerConfig* config = DB::FindPlayerConfig(entry.Vehicle);
-    row.hasColour = config != nullptr;
-    if (config) row.colour = ParticipantOrder::PackColour(config->m_fRColor, config->m_fGColor, config->m_fBColor, config->m_fAColor);
 }

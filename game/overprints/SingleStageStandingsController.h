@@ -75,13 +75,3 @@ protected:
     bool superSpecialStage = false;
     const CXR_RaceViewManger* viewManager = nullptr;
 };
-
-// The hot seat's split standings: every human row is a player's row, coloured by its
-// player, and no position statistics are kept.
-class HotSeatStandingsController : public SingleStageStandingsController {
-protected:
-    bool IsPlayerRow(const CVehicleCfg& entry) const override { return entry.IsHuman(); }
-    void ColourRow(const CVehicleCfg& entry, Row& row) const override;
-    void UpdatePositionStatistics() override {}
-    int PreviousPositionFor(int) override { return lastPosition; }
-};

@@ -26,8 +26,7 @@ int SuperSpecialStageSplitTimeDataProvider::VehicleCount() const { return manage
 
 PhantomObject* SuperSpecialStageSplitTimeDataProvider::Ghost(int i) const
 {
-    const CAbsRace* race = CurrentRace.Get();
-    const PhantomsRegister* ghosts = race ? race->GetPhantoms() : nullptr;
+    const PhantomsRegister* ghosts = PhantomsRegister::GetCurrent();
     const int n = i - VehicleCount();
     return ghosts && n >= 0 ? ghosts->GetActive(size_t(n)) : nullptr;
 }

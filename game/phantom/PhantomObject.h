@@ -38,6 +38,9 @@ public:
     // The ghost's participant configuration (not owned); its results take the ghost's times.
     CVehicleCfg* GetConfig() const { return m_pConfig; }
     void SetConfig(CVehicleCfg* config) { m_pConfig = config; }
+    // The ghost's marker colour on the HUD, bytes in memory order blue, green, red, alpha.
+    uint32_t GetColour() const { return m_uiColour; }
+    void SetColour(uint32_t colour) { m_uiColour = colour; }
     // Laps the ghost has completed since its start.
     int32_t GetLaps() const { return m_iLaps; }
     void SetLaps(int32_t laps) { m_iLaps = laps; }
@@ -60,4 +63,5 @@ private:
     bool m_bReferenceSet = false;
     CVehicleCfg* m_pConfig = nullptr;
     int32_t m_iLaps = 0;
+    uint32_t m_uiColour = 0;
 };

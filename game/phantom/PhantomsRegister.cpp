@@ -2,6 +2,14 @@
 
 #include "game/phantom/PhantomObject.h"
 
+namespace {
+PhantomsRegister* g_current = nullptr;
+} // namespace
+
+PhantomsRegister* PhantomsRegister::GetCurrent() { return g_current; }
+
+void PhantomsRegister::SetCurrent(PhantomsRegister* ghosts) { g_current = ghosts; }
+
 bool PhantomsRegister::Add(PhantomObject* ghost)
 {
     if (!ghost) return false;

@@ -18,6 +18,11 @@ public:
     PhantomObject* GetActive(size_t n) const;
     size_t GetActiveCount() const;
 
+    // The current race's register, published by the ghost manager while its race runs (the
+    // HUD's split-time bar finds the ghosts here); null without ghosts.
+    static PhantomsRegister* GetCurrent();
+    static void SetCurrent(PhantomsRegister* ghosts);
+
 private:
     ZUN::CGrowableArray<PhantomObject*> m_ghosts;
 };

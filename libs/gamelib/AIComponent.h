@@ -76,9 +76,6 @@ public:
     void EnterWaitToRespawn(int offset);
 
     // --- Who drives the physics
-    // Seconds the computer has driven the player's car since it took over (the HUD counts the
-    // autodrive down from 5 s with it).
-    float AutodriveElapsed = 0.0f;
     // The computer's settings set and the track's AI grip for the vehicle (wet or dry).
     void SetAIDriven();
     // The player's settings set and full grip.

@@ -18,7 +18,6 @@ namespace ZUN {
 class CInputManager;
 }
 class CXR_BaseVehicleManager;
-class PhantomsRegister;
 
 class CAbsRace : public IObject {
 public:
@@ -218,9 +217,6 @@ public:
     void SetEndWaitsForVehicles(bool wait) { m_bEndWaitsForVehicles = wait; }
     float GetVehiclesTime() const { return m_fVehiclesTime; }
     CXR_BaseVehicleManager* GetVehicleManager() const { return m_pVehicleManager; }
-    // The ghosts on track (the ghost manager's register; not owned); null without ghosts.
-    PhantomsRegister* GetPhantoms() const { return m_pPhantoms; }
-    void SetPhantoms(PhantomsRegister* phantoms) { m_pPhantoms = phantoms; }
     // The catalogue file the race's vehicles read (null: none).
     void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
     // The schedule the race runs (the program's when none is set).
@@ -268,7 +264,6 @@ protected:
     float m_fVehiclesTime = 0.0f;
     UpdateScheduler* m_pScheduler = nullptr;
     CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
-    PhantomsRegister* m_pPhantoms = nullptr;
     const char* m_szComponentsFile = nullptr;
     RaceFlow* m_pFlow = nullptr;
     bool m_bStartWasRestart = false;

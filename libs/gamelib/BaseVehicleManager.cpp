@@ -404,9 +404,3 @@ bool CXR_BaseVehicleManager::ApplyReplayStatus(const CXR_StatusData& status)
     }
     return true;
 }
-
-void CXR_BaseVehicleManager::SetSplitMarkers(const float* trackDistances, int count)
-{
-    m_iSplitMarkers = 0;
-    for (int i = 0; trackDistances && i < count && i < kMaxSplitMarkers; ++i) m_afSplitMarkers[m_iSplitMarkers++] = trackDistances[i] - 100.0f;
-}

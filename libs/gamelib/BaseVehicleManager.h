@@ -111,15 +111,6 @@ public:
     void SetAccumulatedTime(float time) { m_fAccumulatedTime = time; }
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     CXR_PlayManager* GetPlayManager() const { return m_poPlayManager; }
-    // The stage's split markers: up to kMaxSplitMarkers, each kept as the marker's track
-    // distance less 100 m; a marker that is missing (or beyond the list) counts 0.
-    static constexpr int kMaxSplitMarkers = 10;
-    void SetSplitMarkers(const float* trackDistances, int count);
-    float GetSplitMarkerDistance(int index) const
-    {
-        return index >= 0 && index < m_iSplitMarkers ? m_afSplitMarkers[index] : 0.0f;
-    }
-    int GetSplitMarkerCount() const { return m_iSplitMarkers; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     bool IsStarted() const { return m_bStarted; }
     int GetPhysicsStarts() const { return m_iPhysicsStarts; }
@@ -140,8 +131,6 @@ private:
     bool m_bAIStarted = false;
     PhysicsSimulation* m_poSimulation = nullptr; // owned
     CXR_PlayManager* m_poPlayManager = nullptr;  // owned
-    float m_afSplitMarkers[kMaxSplitMarkers] = {};
-    int m_iSplitMarkers = 0;
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;

@@ -25,8 +25,6 @@ public:
     // Whether the fast forward was used since the last reset (only the testers' mode has it).
     bool WasFastForwardUsed() const { return m_bFastForwardUsed; }
 
-    // A respawn is running: the control is held and the respawn was asked for.
-    bool IsRespawning() const { return RespawnPressed_PrevFrame && m_bRespawningNow; }
     bool RespawnPressed_PrevFrame = false;
     float RespawnPressedTime = -1.0f;
 

@@ -198,8 +198,6 @@ public:
     int GetSectorsPassed() const { return m_ucSectorsPassed; }
     int GetNextSector() const { return m_ucNextSector; }
     int GetLastSplit() const { return m_iLastSplit; }
-    // The distance the play rules were started from (the car's distance to the finish there).
-    float GetStartDistance() const { return m_fStartDistance; }
     const CXR_CurveFollower& GetFollower() const { return m_oFollower; }
     // The vehicle's sideways distance from the line (positive to the right).
     float LateralOffset = 0.0f;

@@ -25,8 +25,6 @@ struct VData {
     bool noBestLap = false;
     // The slot's run was started again (a time attack or qualification restart).
     bool restarted = false;
-    // The race holds this participant's lap display (the HUD clears its running lap time).
-    bool hold = false;
 
     bool IsHuman() const { return flags & CVehicleCfg::kFlagHuman; }
     bool IsRemote() const { return flags & CVehicleCfg::kFlagRemote; }

@@ -76,9 +76,6 @@ public:
     ZUN::CObjectId Team;
     ZUN::CObjectId Vehicle;
     uint8_t Flags = 0;
-    // The participant's marker colour on the HUD (a ghost's bar), bytes in memory order
-    // blue, green, red, alpha.
-    uint32_t Colour = 0;
     bool CodriverIsMan = true;
     Physics::RealismSettings RealismSettings;
 

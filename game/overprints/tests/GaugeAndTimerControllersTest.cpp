@@ -145,14 +145,16 @@ TEST(CurrentLapTimeController, AHeldParticipantShowsNoTimeUnlessTheRaceTypeIsExa
 {
     const struct {
         int32_t raceType;
+        bool holding;
         bool shown;
-    } cases[] = {{0x12, true}, {0x10, false}, {0x13, false}, {0x02, false}};
+    } cases[] = {{0x12, true, true}, {0x10, true, false}, {0x13, true, false}, {0x02, true, false}, {0x10, false, true}};
     for (const auto& c : cases) {
         LapTimeRig r;
-        r.race.Entry(0)->hold = true;
+        // The start's count-down holds the cars; racing does not.
+        r.race.rig.race.SetStateType(c.holding ? 2 : 3);
         r.race.rig.settings.RaceType = ERaceType(c.raceType);
         r.controller.Update(0.1f);
-        EXPECT_EQ(r.time.GetSeconds() == 30, c.shown) << c.raceType;
+        EXPECT_EQ(r.time.GetSeconds() == 30, c.shown) << c.raceType << (c.holding ? " held" : "");
     }
 }
 
@@ -195,7 +197,9 @@ TEST(AutodriveController, CountsFiveToOneWhileTheComputerDrives)
     race.rig.Physics(0).SetStateBits(CXR_PhysicsComponent::kStateAIDriven);
     std::vector<int> shown;
     for (float t = 0.0f; t < 5.0f; t += 1.0f) {
-        ai.AutodriveElapsed = t + 0.5f;
+        ai.DelayedHandOver = true;
+        ai.HandOverMark = 10.0f;
+        ai.RaceTime = 10.0f + t + 0.5f;
         controller.Update(0.5f);
         shown.push_back(notice.GetNumber());
     }

@@ -6,6 +6,7 @@
 #include "HudRaceSupport.h"
 #include "game/overprints/DefaultStandingsDataProvider.h"
 #include "game/overprints/GapWidget.h"
+#include "game/overprints/HotSeatStandingsController.h"
 #include "game/overprints/NamesSource.h"
 #include "game/overprints/SingleStageStandingsController.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
@@ -130,6 +131,30 @@ TEST(SingleStageStandings, GainingPlacesShowsTheGreenClipOnlyAfterTheFirstSplit)
     EXPECT_FALSE(r.gap.GetRed().IsVisible());
     EXPECT_EQ(r.gap.GetSplitTime().GetFormat(), "TIME_GAP_FORMAT_1");
     EXPECT_FLOAT_EQ(r.gap.GetSplitTime().GetGap(0), 2.0f);
+}
+
+TEST(HotSeatStandings, EveryHumanRowFeedsTheGapAndRowsWithoutAPlayerRecordHaveNoColour)
+{
+    ScopedManualClock clock;
+    HudTest::FieldRace field(3);
+    field.settings.Partecipant[1]->Flags = CVehicleCfg::kFlagHuman | CVehicleCfg::kFlagRemote;
+    for (int i = 0; i < 3; ++i) field.Results(i).fPartialLapTime[1] = 20.0f + float(i);
+    Widgets::Racing::Standings table("TABLE", 3);
+    GapWidget gap("TXT_your_pos", "MOV_time", "MOV_gap_green", "MOV_gap_red", "MOV_gap_yellow");
+    DefaultStandingsDataProvider provider;
+    provider.SetParticipants(field.settings.Partecipant);
+    HotSeatStandingsController controller;
+    controller.SetWidget(&table);
+    controller.SetTarget(field.Car(0));
+    controller.SetProvider(&provider);
+    controller.SetGapWidget(&gap);
+    field.SendPartial(0, 1);
+    controller.Update(0.02f);
+    ASSERT_TRUE(table.IsRowShown(2));
+    EXPECT_EQ(gap.GetShownPosition(), 2) << "the last human row, the remote one, fed the gap widget";
+    for (int r = 0; r < 3; ++r) EXPECT_FALSE(table.GetRow(r).hasColour) << r;
+    EXPECT_TRUE(table.GetRow(0).isPlayer);
+    EXPECT_FALSE(table.GetRow(1).isPlayer) << "a remote human is not the local player";
 }
 
 TEST(GapWidget, TheClipTellsWhetherPlacesWereGainedLostOrKept)
