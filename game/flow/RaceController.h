@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "libs/gamelib/RaceControllerLink.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/genericlib/IObject.h"
 
 class CAbsRace;

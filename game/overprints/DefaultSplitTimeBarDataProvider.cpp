@@ -11,7 +11,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PlayManager.h"
-#include "libs/gamelib/RaceParticipants.h"
+#include "game/overprints/RaceParticipants.h"
 
 namespace {
 

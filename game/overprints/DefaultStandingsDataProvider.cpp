@@ -1,7 +1,7 @@
 #include "game/overprints/DefaultStandingsDataProvider.h"
 
 #include "game/overprints/ParticipantOrder.h"
-#include "libs/gamelib/RaceParticipants.h"
+#include "game/overprints/RaceParticipants.h"
 
 DefaultStandingsDataProvider::DefaultStandingsDataProvider(void* mode) : mode(mode)
 {

@@ -1,6 +1,6 @@
 #include "game/overprints/PhantomVisibilityController.h"
 
-#include "libs/gamelib/RaceControllerLink.h"
+#include "game/overprints/RaceControllerLink.h"
 
 PhantomVisibilityController::PhantomVisibilityController()
 {

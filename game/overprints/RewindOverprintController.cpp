@@ -2,7 +2,7 @@
 
 #include "game/overprints/RaceObserver.h"
 #include "libs/gamelib/AbsRaceSettings.h"
-#include "libs/gamelib/RaceControllerLink.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/gamelib/RaceEvents.h"
 
 RewindOverprintController::RewindOverprintController()

@@ -13,7 +13,7 @@
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PlayComponent.h"
 #include "libs/gamelib/PlayManager.h"
-#include "libs/gamelib/RaceParticipants.h"
+#include "game/overprints/RaceParticipants.h"
 #include "libs/gamelib/VData.h"
 
 SuperSpecialStageSplitTimeDataProvider::SuperSpecialStageSplitTimeDataProvider(void* owner) : owner(owner)

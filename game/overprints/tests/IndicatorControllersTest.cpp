@@ -8,7 +8,7 @@
 #include "game/overprints/DamageStatusController.h"
 #include "game/overprints/PhantomVisibilityController.h"
 #include "game/overprints/RewindOverprintController.h"
-#include "libs/gamelib/RaceControllerLink.h"
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/genericlib/PerformanceClock.h"
 
 namespace {

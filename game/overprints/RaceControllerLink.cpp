@@ -1,4 +1,4 @@
-#include "libs/gamelib/RaceControllerLink.h"
+#include "game/overprints/RaceControllerLink.h"
 
 namespace {
 IObject* g_controller = nullptr;

@@ -1,4 +1,4 @@
-#include "libs/gamelib/RaceParticipants.h"
+#include "game/overprints/RaceParticipants.h"
 
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"

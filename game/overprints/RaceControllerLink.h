@@ -1,4 +1,4 @@
-// The race controller as the HUD and other race-side observers reach it: the game flow's
+// The race controller as the HUD reaches it: the game flow's
 // controller publishes itself here while it exists, so that libraries below the game flow
 // can observe its events (a rewind used, the ghosts switched) and ask about rewinding.
 #pragma once
