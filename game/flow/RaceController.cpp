@@ -42,6 +42,7 @@ bool IsCameraCommand(int32_t command)
 RaceController::RaceController(Replay::ReplaySettings* replaySettings)
 {
     g_raceController = this;
+    RaceControllerLink::Publish(this, this);
     BindActions();
     if (CAbsRace* race = CurrentRace.Get()) {
         race->AddObserver(this);
@@ -62,6 +63,7 @@ RaceController::~RaceController()
     m_pRewindModule = nullptr;
     m_pStepController = nullptr;
     if (g_raceController == this) g_raceController = nullptr;
+    RaceControllerLink::Withdraw(this);
 }
 
 RaceController* RaceController::Create()
@@ -258,6 +260,8 @@ bool RaceController::RequestRewind()
     if (CAbsRace* race = CurrentRace.Get()) race->Notify(kEventRewindRequest, used);
     return true;
 }
+
+bool RaceController::HasRewindStep() const { return m_pRewindModule != nullptr; }
 
 bool RaceController::CanRewind() const
 {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/overprints/RaceControllerLink.h"
 #include "libs/genericlib/IObject.h"
 
 class CAbsRace;
@@ -15,7 +16,7 @@ namespace Replay {
 class ReplaySettings;
 }
 
-class RaceController : public IObject {
+class RaceController : public IObject, public RaceRewindState {
 public:
     // In-race commands the actions become.
     enum Command : int32_t {
@@ -93,6 +94,9 @@ public:
     bool RequestPause();
     bool RequestRewind();
     bool CanRewind() const;
+    // The rewind state the HUD reads through the race controller link.
+    bool HasRewindStep() const override;
+    bool IsRewindPossible() const override { return CanRewind(); }
     void SetWreckEffectActive(bool on) { m_bInputBlocked = on; }
     bool IsWreckEffectActive() const { return m_bInputBlocked; }
     void SetInputSuspended(bool on);

@@ -5,6 +5,7 @@
 #include "game/phantom/PhantomState.h"
 #include "libs/collisionlib/CurveFollower.h"
 
+class CVehicleCfg;
 class PhantomStateFactory;
 
 class PhantomObject {
@@ -33,6 +34,21 @@ public:
     // The follower moved to the current position (nothing without a spline).
     void Update();
     const CXR_CurveFollower& GetFollower() const { return m_follower; }
+    CXR_CurveFollower& GetFollower() { return m_follower; }
+    // The ghost's participant configuration (not owned); its results take the ghost's times.
+    CVehicleCfg* GetConfig() const { return m_pConfig; }
+    void SetConfig(CVehicleCfg* config) { m_pConfig = config; }
+    // The ghost's marker colour on the HUD, bytes in memory order blue, green, red, alpha.
+    uint32_t GetColour() const { return m_uiColour; }
+    void SetColour(uint32_t colour) { m_uiColour = colour; }
+    // Laps the ghost has completed since its start.
+    int32_t GetLaps() const { return m_iLaps; }
+    void SetLaps(int32_t laps) { m_iLaps = laps; }
+    void SetReference(float reference)
+    {
+        m_fReference = reference;
+        m_bReferenceSet = true;
+    }
     float GetReference() const { return m_fReference; }
     bool HasReference() const { return m_bReferenceSet; }
 
@@ -45,4 +61,7 @@ private:
     CXR_CurveFollower m_follower;
     float m_fReference = 0.0f;
     bool m_bReferenceSet = false;
+    CVehicleCfg* m_pConfig = nullptr;
+    int32_t m_iLaps = 0;
+    uint32_t m_uiColour = 0;
 };

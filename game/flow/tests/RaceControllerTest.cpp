@@ -143,6 +143,24 @@ TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
     race.RemoveObserver(&raceLog);
 }
 
+TEST_F(Rig, TheHudReachesTheRaceControllerAndItsRewindStateThroughTheLink)
+{
+    EXPECT_EQ(RaceControllerLink::GetController(), nullptr);
+    settings.NumRewind = 2;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    Make();
+    EXPECT_EQ(RaceControllerLink::GetController(), static_cast<IObject*>(controller));
+    const RaceRewindState* rewind = RaceControllerLink::GetRewindState();
+    ASSERT_NE(rewind, nullptr);
+    EXPECT_TRUE(rewind->HasRewindStep()) << "an offline race records through its rewind module";
+    EXPECT_EQ(rewind->IsRewindPossible(), controller->CanRewind());
+    delete controller;
+    controller = nullptr;
+    EXPECT_EQ(RaceControllerLink::GetController(), nullptr);
+    EXPECT_EQ(RaceControllerLink::GetRewindState(), nullptr);
+}
+
 TEST_F(Rig, AnOnlineRaceStepsWithoutReplay)
 {
     settings.RaceType = ERaceType(CAbsRaceSettings::kRaceTypeOnline);

@@ -1,0 +1,45 @@
+// Tints the damage indicator from the race's vehicle-damage module: on the race's start and
+// restart states, and in the frame after the car's damage component reported a change.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/components/DamageDataManagement.h"
+#include "game/overprints/ControllerBase.h"
+#include "game/overprints/DamageStatus.h"
+#include "libs/genericlib/IObject.h"
+#include "libs/genericlib/Publisher.h"
+
+class IVehicleDamages;
+
+class DamageStatusController : public TVehicleTargetController<DamageStatus>, public DamageObserver, public IObject {
+public:
+    DamageStatusController();
+    ~DamageStatusController() override;
+
+    void SetDamageSource(IVehicleDamages* source) { damageSource = source; }
+    // Refreshes when a refresh is pending (also while disabled).
+    void Update(float dt) override;
+    void OnNotify(IObject* sender, int32_t event, uintptr_t state) override;
+    void Refresh();
+
+    // The damage component's notices: a change or a reset asks for a refresh.
+    void OnGlassChanged(const int&) override {}
+    void OnLightChanged(const int&) override {}
+    void OnCollisionDamage() override { refreshPending = true; }
+    void OnScratch() override {}
+    void OnDamagesReset() override { refreshPending = true; }
+    void OnWrecked() override {}
+
+    bool IsRefreshPending() const { return refreshPending; }
+    bool IsLinked() const { return subscriber.GetPublisher() != nullptr; }
+    const std::vector<std::pair<std::string, float>>& GetParts() const { return parts; }
+
+private:
+    std::vector<std::pair<std::string, float>> parts;
+    IVehicleDamages* damageSource = nullptr;
+    bool refreshPending = false;
+    SubscriberHelper<DamageObserver> subscriber{nullptr};
+};

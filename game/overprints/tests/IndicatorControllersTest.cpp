@@ -1,0 +1,195 @@
+// The HUD's indicators: the damage outline's colours by level, the rewind count and its
+// dimming, and the ghost switch notice's two seconds.
+#include <gtest/gtest.h>
+
+#include "HudRaceSupport.h"
+#include "game/gamedata/damage/IVehicleDamages.h"
+#include "game/overprints/DamageStatus.h"
+#include "game/overprints/DamageStatusController.h"
+#include "game/overprints/PhantomVisibilityController.h"
+#include "game/overprints/RewindOverprintController.h"
+#include "game/overprints/RaceControllerLink.h"
+#include "libs/genericlib/PerformanceClock.h"
+
+namespace {
+
+constexpr uint32_t kGreen = 0xFF00FF00u, kYellow = 0xFFFFFF00u, kRed = 0xFFFF0000u;
+
+// The colour an image shows, as the transform a plain widget gets for it.
+bool HasColour(const Widgets::Widget& image, uint32_t colour)
+{
+    Widgets::Image reference("REF");
+    reference.SetColor(colour);
+    const auto& a = image.GetColorTransform();
+    const auto& b = reference.GetColorTransform();
+    for (int i = 0; i < 4; ++i)
+        if (a.mul[i] != b.mul[i] || a.add[i] != b.add[i]) return false;
+    return image.IsColorOverridden();
+}
+
+TEST(DamageStatus, APartTakesTheColourOfTheHighestLevelItsDamageReached)
+{
+    const struct {
+        float damage;
+        uint32_t colour;
+    } cases[] = {{0.0f, kGreen}, {0.29f, kGreen}, {0.3f, kYellow}, {0.5f, kYellow}, {0.7f, kRed}, {1.0f, kRed}};
+    const uint64_t engine = ZUN::Hash64("IMG_engine");
+    for (const auto& c : cases) {
+        DamageStatus status("MOV_repair");
+        status.AddDamageLevel(0.0f, kGreen);
+        status.AddDamageLevel(0.3f, kYellow);
+        status.AddDamageLevel(0.7f, kRed);
+        status.SetPartDamage(engine, c.damage);
+        EXPECT_TRUE(HasColour(*status.FindPart(engine), c.colour)) << c.damage;
+        EXPECT_FALSE(status.FindPart(ZUN::Hash64("IMG_chassis"))->IsColorOverridden()) << "only the part named";
+    }
+}
+
+TEST(DamageStatus, DamageBelowEveryLevelOrAnUnknownPartChangesNothingAndARepairTurnsTheLowestColour)
+{
+    DamageStatus status("MOV_repair");
+    status.AddDamageLevel(0.0f, kGreen);
+    status.AddDamageLevel(0.3f, kYellow);
+    const uint64_t brake = ZUN::Hash64("IMG_brake_F_sx");
+    status.SetPartDamage(brake, 0.4f);
+    status.SetPartDamage(brake, -0.5f);
+    EXPECT_TRUE(HasColour(*status.FindPart(brake), kYellow)) << "below every threshold: as it was";
+    status.SetPartDamage(ZUN::Hash64("IMG_wing"), 0.9f);
+    EXPECT_EQ(status.FindPart(ZUN::Hash64("IMG_wing")), nullptr);
+    status.SetPartDamage(brake, 0.0f); // repaired
+    EXPECT_TRUE(HasColour(*status.FindPart(brake), kGreen));
+    int parts = 0;
+    for (const char* name : DamageStatus::kPartNames) parts += status.FindPart(ZUN::Hash64(name)) != nullptr;
+    EXPECT_EQ(parts, 18);
+}
+
+class CountingDamages : public IVehicleDamages {
+public:
+    void UpdateDamages() override { ++updates; }
+    float GetDamage(const char*) const override { return 0.0f; }
+    int updates = 0;
+};
+
+TEST(DamageStatusController, TwoNoticesInAFrameCauseOneRefresh)
+{
+    HudTest::HudRace race;
+    DamageStatus status("MOV_repair");
+    CountingDamages damages;
+    DamageStatusController controller;
+    controller.SetWidget(&status);
+    controller.SetTarget(race.Car(0));
+    controller.SetDamageSource(&damages);
+    controller.Update(0.02f);
+    EXPECT_EQ(damages.updates, 0);
+    controller.OnCollisionDamage();
+    controller.OnDamagesReset();
+    controller.OnScratch();
+    controller.Update(0.02f);
+    controller.Update(0.02f);
+    EXPECT_EQ(damages.updates, 1);
+    // The race's start and restart states refresh at once; others do not.
+    race.Send(RaceEvent_StateChanged, 2);
+    EXPECT_EQ(damages.updates, 2);
+    race.Send(RaceEvent_StateChanged, 3);
+    EXPECT_EQ(damages.updates, 2);
+    controller.SetEnabled(false);
+    controller.OnCollisionDamage();
+    controller.Update(0.02f);
+    EXPECT_EQ(damages.updates, 3) << "disabling does not stop refreshes";
+}
+
+// The race controller as the HUD sees it through the link.
+class FakeRaceController : public IObject, public RaceRewindState {
+public:
+    FakeRaceController() { RaceControllerLink::Publish(this, this); }
+    ~FakeRaceController() override { RaceControllerLink::Withdraw(this); }
+    bool HasRewindStep() const override { return true; }
+    bool IsRewindPossible() const override { return possible; }
+    bool possible = true;
+};
+
+TEST(RewindOverprintController, TwoRewindsShowTwoThenOneAndARestartRestoresTheCount)
+{
+    HudTest::HudRace race;
+    race.rig.settings.NumRewind = 3;
+    FakeRaceController raceController;
+    Widgets::Racing::Rewind indicator("MOV_rewind");
+    RewindOverprintController controller;
+    controller.SetWidget(&indicator);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 3u);
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < 2; ++i) {
+        raceController.Notify(RaceEvent_RewindUsed, uintptr_t(i + 1));
+        shown.push_back(indicator.GetCount()->GetNumber());
+    }
+    EXPECT_EQ(shown, (std::vector<uint32_t>{2, 1}));
+    race.Send(RaceEvent_RewindUsed);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 1u) << "the race's own notice is not the controller's";
+    controller.Update(0.02f);
+    EXPECT_EQ(indicator.GetAlpha(), 255);
+    raceController.possible = false;
+    controller.Update(0.02f);
+    EXPECT_EQ(indicator.GetAlpha(), 127);
+    race.Send(RaceEvent_StateChanged, 1);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 3u);
+}
+
+TEST(RewindOverprintController, NoRewindsShowZeroAndStayDimmed)
+{
+    HudTest::HudRace race;
+    race.rig.settings.NumRewind = 0;
+    FakeRaceController raceController;
+    Widgets::Racing::Rewind indicator("MOV_rewind");
+    RewindOverprintController controller;
+    controller.SetWidget(&indicator);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 0u);
+    controller.Update(0.02f);
+    EXPECT_EQ(indicator.GetAlpha(), 127);
+    raceController.Notify(RaceEvent_RewindUsed, 1);
+    EXPECT_EQ(controller.GetRewindsLeft(), 0u);
+    controller.Update(0.02f);
+    EXPECT_EQ(indicator.GetAlpha(), 127);
+}
+
+TEST(PhantomVisibilityController, TwoSwitchesWithinTwoSecondsStayUntilTwoSecondsAfterTheSecond)
+{
+    ScopedManualClock clock;
+    FakeRaceController raceController;
+    PhantomVisibilityWidget notice("MOV_ghost");
+    PhantomVisibilityController controller;
+    controller.SetWidget(&notice);
+    EXPECT_FALSE(notice.IsVisible());
+    raceController.Notify(PhantomVisibilityController::kEventGhostsSwitched, 0);
+    EXPECT_TRUE(notice.IsVisible());
+    EXPECT_FALSE(notice.GetState());
+    clock.AdvanceMs(1500);
+    raceController.Notify(PhantomVisibilityController::kEventGhostsSwitched, 1);
+    EXPECT_TRUE(notice.GetState());
+    clock.AdvanceMs(1999);
+    controller.Update(0.02f);
+    EXPECT_TRUE(notice.IsVisible());
+    clock.AdvanceMs(1);
+    controller.Update(0.02f);
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_FALSE(controller.IsShowing());
+}
+
+TEST(PhantomVisibilityController, DisablingHidesAtOnceAndOtherSendersAreIgnored)
+{
+    ScopedManualClock clock;
+    FakeRaceController raceController;
+    IObject stranger;
+    PhantomVisibilityWidget notice("MOV_ghost");
+    PhantomVisibilityController controller;
+    controller.SetWidget(&notice);
+    controller.OnNotify(&stranger, PhantomVisibilityController::kEventGhostsSwitched, 1);
+    EXPECT_FALSE(notice.IsVisible());
+    raceController.Notify(PhantomVisibilityController::kEventGhostsSwitched, 1);
+    ASSERT_TRUE(notice.IsVisible());
+    controller.SetEnabled(false);
+    EXPECT_FALSE(notice.IsVisible());
+    raceController.Notify(PhantomVisibilityController::kEventGhostsSwitched, 1);
+    EXPECT_FALSE(notice.IsVisible()) << "a disabled controller ignores switches";
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// The race's list of the ghosts on track, in the order they were added: the HUD's split-time
+// bar and standings, the ghost graphics and the online code find the ghosts here.
+#pragma once
+#include <cstddef>
+
+#include "libs/genericlib/GrowableArray.h"
+
+class PhantomObject;
+
+class PhantomsRegister {
+public:
+    // Each ghost once; false when it is there already or the list could not grow.
+    bool Add(PhantomObject* ghost);
+    void Remove(PhantomObject* ghost);
+    size_t GetCount() const { return m_ghosts.Count(); }
+    PhantomObject* Get(size_t index) const { return index < m_ghosts.Count() ? m_ghosts[index] : nullptr; }
+    // The n-th active ghost (0-based) in register order, or null.
+    PhantomObject* GetActive(size_t n) const;
+    size_t GetActiveCount() const;
+
+    // The current race's register, published by the ghost manager while its race runs (the
+    // HUD's split-time bar finds the ghosts here); null without ghosts.
+    static PhantomsRegister* GetCurrent();
+    static void SetCurrent(PhantomsRegister* ghosts);
+
+private:
+    ZUN::CGrowableArray<PhantomObject*> m_ghosts;
+};
