@@ -94,6 +94,23 @@ bool X11Handles(SDL_Window* window, Display** display, Window* x11)
     return true;
 }
 
+// Asks the server to map the window and waits, within a bound, until it is. The display
+// library's own show waits without limit for the server's word that the window is mapped;
+// behind a window manager that is still starting, or that never maps it, that wait never
+// ends and the launcher hangs. Once the window is mapped the library finds it so and does
+// not wait.
+bool MapWithin(Display* display, Window x11, int timeoutMs)
+{
+    XMapRaised(display, x11);
+    XFlush(display);
+    for (int waited = 0;; waited += 10) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, x11, &attributes) && attributes.map_state != IsUnmapped) return true;
+        if (waited >= timeoutMs) return false;
+        SDL_Delay(10);
+    }
+}
+
 } // namespace
 
 SkinWindow::SkinWindow() : m_state(std::make_unique<State>()) {}
@@ -299,7 +316,11 @@ void SkinWindow::Present()
     State& s = *m_state;
     if (!s.window) return;
     if (!s.shown) {
-        SDL_ShowWindow(s.window);
+        Display* display = nullptr;
+        Window x11 = 0;
+        // Not mapped within the bound: the request stands and the window shows when the
+        // manager gets to it; the library is not asked, as it would wait for ever.
+        if (!X11Handles(s.window, &display, &x11) || MapWithin(display, x11, 5000)) SDL_ShowWindow(s.window);
         // A window manager may have placed it elsewhere while mapping it.
         SDL_SetWindowPosition(s.window, s.x, s.y);
         SDL_RaiseWindow(s.window);
