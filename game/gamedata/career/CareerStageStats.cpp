@@ -48,103 +48,79 @@ protected:
     }
 };
 
-class CareerStageStats::DriftTimeStat final : public StartingStat<-1.0f> {
+// A statistic a tracker measures in its stretch and on leaving it; `Take` reads the tracker
+// after each of its steps.
+template <class Tracker>
+class TrackedStat : public StartingStat<-1.0f> {
+protected:
+    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
+    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
+    virtual void Take() = 0;
+    Tracker m_oTracker;
+
+private:
+    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
+    {
+        m_oTracker.Update(dt, v, leaving);
+        Take();
+    }
+};
+
+class CareerStageStats::DriftTimeStat final : public TrackedStat<SkidTracker> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::DriftTimeStat", &ObjectiveStat::kType};
     DriftTimeStat() { m_oTracker.m_bAccumulate = true; }
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
-    {
-        m_oTracker.Update(dt, v, leaving);
-        if (m_oTracker.m_bEnded) Raise(m_oTracker.m_fTime);
-    }
-    SkidTracker m_oTracker;
+    void Take() override { if (m_oTracker.m_bEnded) Raise(m_oTracker.m_fTime); }
 };
 
-class CareerStageStats::DriftLengthStat final : public StartingStat<-1.0f> {
+class CareerStageStats::DriftLengthStat final : public TrackedStat<SkidTracker> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::DriftLengthStat", &ObjectiveStat::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
-    {
-        m_oTracker.Update(dt, v, leaving);
-        if (m_oTracker.m_bEnded) Raise(m_oTracker.m_fLength);
-    }
-    SkidTracker m_oTracker;
+    void Take() override { if (m_oTracker.m_bEnded) Raise(m_oTracker.m_fLength); }
 };
 
-class CareerStageStats::HandBrakeTimeStat final : public StartingStat<-1.0f> {
+class CareerStageStats::HandBrakeTimeStat final : public TrackedStat<HandBrakeTracker> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::HandBrakeTimeStat", &ObjectiveStat::kType};
     HandBrakeTimeStat() { m_oTracker.m_bAccumulate = true; }
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
     // The accumulated time replaces the value.
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
-    {
-        m_oTracker.Update(dt, v, leaving);
-        if (m_oTracker.m_bEnded) m_fValue = m_oTracker.m_fTime;
-    }
-    HandBrakeTracker m_oTracker;
+    void Take() override { if (m_oTracker.m_bEnded) m_fValue = m_oTracker.m_fTime; }
 };
 
-class CareerStageStats::HandBrakeLengthStat final : public StartingStat<-1.0f> {
+class CareerStageStats::HandBrakeLengthStat final : public TrackedStat<HandBrakeTracker> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::HandBrakeLengthStat", &ObjectiveStat::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
-    {
-        m_oTracker.Update(dt, v, leaving);
-        if (m_oTracker.m_bEnded) Raise(m_oTracker.m_fLength);
-    }
-    HandBrakeTracker m_oTracker;
+    void Take() override { if (m_oTracker.m_bEnded) Raise(m_oTracker.m_fLength); }
 };
 
-class CareerStageStats::JumpHeightStat final : public StartingStat<-1.0f> {
+class CareerStageStats::JumpHeightStat final : public TrackedStat<JumpTracker> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::JumpHeightStat", &ObjectiveStat::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
-    {
-        m_oTracker.Update(dt, v, leaving);
-        if (m_oTracker.m_bLanded) Raise(m_oTracker.m_fHighest);
-    }
-    JumpTracker m_oTracker;
+    void Take() override { if (m_oTracker.m_bLanded) Raise(m_oTracker.m_fHighest); }
 };
 
-class CareerStageStats::JumpLengthStat final : public StartingStat<-1.0f> {
+class CareerStageStats::JumpLengthStat final : public TrackedStat<JumpTracker> {
 public:
     static constexpr ZUN::TypeDescriptor kType{"CareerStageStats::JumpLengthStat", &ObjectiveStat::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
-    {
-        m_oTracker.Update(dt, v, leaving);
-        if (m_oTracker.m_bLanded) Raise(m_oTracker.m_fLength);
-    }
-    JumpTracker m_oTracker;
+    void Take() override { if (m_oTracker.m_bLanded) Raise(m_oTracker.m_fLength); }
 };
 
 class CareerStageStats::MaximumSpeedStat final : public StartingStat<-1.0f> {
