@@ -48,6 +48,7 @@ std::string WriteText(const std::string& name, const char* text)
 // are read through the disk file system and XML documents are parsed from their text.
 struct ShowroomXmlText {
     uint32_t saved = GetXmlManager()->GetOptions();
+    ZUN::IFileSystem* savedFileSystem = ZUN::IFileSystem::GetCurrentFileSystem();
     explicit ShowroomXmlText(const std::string& root = "/")
     {
         ZUN::SetInstallRoot(root.c_str());
@@ -57,7 +58,10 @@ struct ShowroomXmlText {
     ~ShowroomXmlText()
     {
         GetXmlManager()->SetOptions(saved);
-        ZUN::SetInstallRoot(nullptr);
+        ZUN::IFileSystem::SetCurrentFileSystem(savedFileSystem);
+        // The disk file system stays once made: the root stays wide enough for the
+        // absolute sample paths the other tests read.
+        ZUN::SetInstallRoot("/");
     }
     ShowroomXmlText(const ShowroomXmlText&) = delete;
     ShowroomXmlText& operator=(const ShowroomXmlText&) = delete;
