@@ -5,6 +5,7 @@
 #include "libs/cameralib/behaviours/ExternalSetBehav.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
 
 CXR_BoxCameraMng::~CXR_BoxCameraMng()
 {
@@ -21,6 +22,12 @@ void CXR_BoxCameraMng::Initialize(RenderLib::Base3dWorld* world, const char* cam
     if (m_bInitialized) return;
     m_bInitialized = true;
     LoadCameraSet(cameraFileName, cameraSetName);
+    using Correction = cameralib::CXR_AfxCorrectionBehaviour::SXR_Params;
+    if (auto* gamma = static_cast<Correction*>(
+            XmlMetadataSerializer().LoadObject(kGammaCorrectionFile, Correction::GetMetaClass()))) {
+        gamma->multiplierSource = m_pGammaSource;
+        if (!m_oParams.AddBehaviour(gamma)) MemDeleteObject(gamma);
+    }
     if (auto* external = MemNew<cameralib::CXR_ExternalSetBehav::SXR_Params>()) {
         if (!m_oParams.AddBehaviour(external)) MemDeleteObject(external);
     }

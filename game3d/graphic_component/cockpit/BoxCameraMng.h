@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
 #include "libs/cameralib/cameras/PlaylistSet.h"
 #include "libs/cameralib/core/CameraMng.h"
 
@@ -19,15 +20,22 @@ class Base3dWorld;
 class CXR_BoxCameraMng : public cameralib::CXR_CameraMng {
 public:
     static constexpr size_t kCameraSetNameSize = 64;
+    // The showroom's gamma correction, under the data root.
+    static constexpr const char* kGammaCorrectionFile = "Data\\Cameras\\GammaCorrectionParams.xml";
 
     CXR_BoxCameraMng() = default;
     ~CXR_BoxCameraMng() override;
 
-    // Once: the camera set of the file under its name, the external-set behaviour's record
-    // appended to the manager's behaviour records and the behaviours made from them, then the
-    // world kept (not owned). Later calls do nothing, whatever their arguments.
+    // Once: the camera set of the file under its name; the gamma-correction record read from
+    // its file (left out when it does not load) following the gamma value source, then the
+    // external-set behaviour's record, appended to the manager's behaviour records and the
+    // behaviours made from them; then the world kept (not owned). Later calls do nothing,
+    // whatever their arguments.
     void Initialize(RenderLib::Base3dWorld* world, const char* cameraSetName, const char* cameraFileName);
     bool IsInitialized() const { return m_bInitialized; }
+    // What the gamma-correction behaviour follows: the player's gamma value, which the game's
+    // options hold (this library does not see them). Set before the set-up; null follows nothing.
+    void SetGammaValueSource(cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource source) { m_pGammaSource = source; }
     // The playlist set of the file under the name; when it loads, a generic camera record
     // joins the manager's camera records and the set becomes the manager's playlist set
     // (replacing an earlier one). The camera-set name becomes "Menu" in every case.
@@ -62,6 +70,7 @@ private:
     cameralib::CXR_PlaylistSet::SXR_Params* m_pPlaylistSetParams = nullptr;
     char m_szCameraSetName[kCameraSetNameSize] = {};
     bool m_bInitialized = false;
+    cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource m_pGammaSource = nullptr;
     ZUN::CCamera* m_pViewCamera = nullptr;
     RenderLib::Base3dWorld* m_pWorld = nullptr;
 };

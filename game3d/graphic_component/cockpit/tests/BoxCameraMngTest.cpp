@@ -3,6 +3,7 @@
 // the showroom's camera file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/cameralib/cameras/PlaylistSet.h"
 #include "libs/genericlib/Memory.h"
+#include "platform/engine/FilePaths.h"
+#include "platform/engine/FileSystem.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -41,14 +44,74 @@ std::string WriteText(const std::string& name, const char* text)
     return path;
 }
 
-// While one lives, XML documents are parsed from their text.
+// While one lives, data paths are taken from `root` (the file-system root by default), files
+// are read through the disk file system and XML documents are parsed from their text.
 struct ShowroomXmlText {
     uint32_t saved = GetXmlManager()->GetOptions();
-    ShowroomXmlText() { GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml); }
-    ~ShowroomXmlText() { GetXmlManager()->SetOptions(saved); }
+    ZUN::IFileSystem* savedFileSystem = ZUN::IFileSystem::GetCurrentFileSystem();
+    explicit ShowroomXmlText(const std::string& root = "/")
+    {
+        ZUN::SetInstallRoot(root.c_str());
+        ZUN::IFileSystem::MountDefaultFileSystem();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+    }
+    ~ShowroomXmlText()
+    {
+        GetXmlManager()->SetOptions(saved);
+        ZUN::IFileSystem::SetCurrentFileSystem(savedFileSystem);
+        // The disk file system stays once made: the root stays wide enough for the
+        // absolute sample paths the other tests read.
+        ZUN::SetInstallRoot("/");
+    }
+    ShowroomXmlText(const ShowroomXmlText&) = delete;
+    ShowroomXmlText& operator=(const ShowroomXmlText&) = delete;
 };
 
+float PlayersGamma(const cameralib::CXR_AfxCorrectionBehaviour&)
+{
+    return 0.5f;
+}
+
 } // namespace
+
+TEST(BoxCameraMng, TheShippedSetUpEndsWithTheGammaCorrectionThenTheExternalSet)
+{
+    ShowroomXmlText root(QEL_SAMPLE_FILES);
+    auto* world = reinterpret_cast<RenderLib::Base3dWorld*>(uintptr_t(0x1000));
+    CXR_BoxCameraMng manager;
+    manager.SetGammaValueSource(&PlayersGamma);
+    manager.Initialize(world, "menu3d", "data\\BoxCameraAnim.xml");
+    ASSERT_NE(manager.GetPlaylistSetParams(), nullptr);
+
+    const auto& records = manager.GetOwnParams().m_oBehaviours;
+    ASSERT_EQ(records.Count(), 2u);
+    EXPECT_EQ(*records[0]->GetClassId(), cameralib::AfxCorrectionBehaviourClassId());
+    EXPECT_EQ(*records[1]->GetClassId(), cameralib::ExternalSetBehavClassId());
+    const auto* gamma = static_cast<const cameralib::CXR_AfxCorrectionBehaviour::SXR_Params*>(records[0]);
+    EXPECT_EQ(gamma->multiplierSource, &PlayersGamma) << "the gamma record follows the player's value";
+    EXPECT_EQ(gamma->m_aParameters.Count(), 4u) << "read from the shipped file";
+    ASSERT_EQ(manager.GetBehaviourCount(), 2u);
+    EXPECT_NE(dynamic_cast<cameralib::CXR_AfxCorrectionBehaviour*>(manager.GetBehaviour(0)), nullptr);
+    EXPECT_NE(dynamic_cast<cameralib::CXR_ExternalSetBehav*>(manager.GetBehaviour(1)), nullptr);
+}
+
+TEST(BoxCameraMng, WithoutItsGammaFileTheSetUpLeavesOnlyTheGammaCorrectionOut)
+{
+    // A data root holding the showroom's playlists and no gamma correction.
+    const std::string dataRoot = QelTest::TempFolder() + "NoGamma/";
+    std::filesystem::create_directories(dataRoot + "data");
+    std::ofstream(dataRoot + "data/BoxCameraAnim.xml") << "<Playlists Default=\"Orbit\"/>";
+    ShowroomXmlText root(dataRoot);
+    CXR_BoxCameraMng manager;
+    manager.SetGammaValueSource(&PlayersGamma);
+    manager.Initialize(nullptr, "menu3d", "data\\BoxCameraAnim.xml");
+    EXPECT_TRUE(manager.IsInitialized());
+    EXPECT_NE(manager.GetPlaylistSetParams(), nullptr) << "the rest of the set-up runs";
+    const auto& records = manager.GetOwnParams().m_oBehaviours;
+    ASSERT_EQ(records.Count(), 1u);
+    EXPECT_EQ(*records[0]->GetClassId(), cameralib::ExternalSetBehavClassId());
+    EXPECT_EQ(manager.GetBehaviourCount(), 1u);
+}
 
 TEST(BoxCameraMng, LoadingTheCameraSetKeepsThePlaylistAndNamesTheSetMenu)
 {
