@@ -3,7 +3,7 @@
 // The listener kind of a camera type is also what each car's sound input is told.
 #pragma once
 #include "game/audio/RaceSoundListener.h"
-#include "game/feedback/ISoundInputProvider.h"
+#include "libs/gamelib/ISoundInputProvider.h"
 #include "platform/engine/Math.h"
 
 class CIReference;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/audio/VehicleSoundInput.h"
-#include "game/feedback/ISoundInputProvider.h"
+#include "libs/gamelib/ISoundInputProvider.h"
 #include "libs/collisionlib/VehicleObservers.h"
 #include "libs/gamelib/BackfireObserver.h"
 #include "libs/genericlib/GrowableArray.h"

@@ -1,5 +1,7 @@
 #include "game/flow/App.h"
 
+#include "game/components/MotionKitSession.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -117,7 +119,10 @@ void CXR_App::Initialize()
 {
     StartReport& report = StartReport::Get();
     const LauncherFunctions& launcher = GetLauncherFunctions();
-    NotBuilt("motion-seat and race-element classes", "the motion seat and the slow-down elements come later");
+    // 1. The motion seat's kit stays open while the application lives (one session only).
+    if (!MotionKitSession::IsOpen()) m_poMotionKit = std::make_unique<MotionKitSession>();
+    report.Add("motion-seat kit", StepState::kDone, m_poMotionKit ? "opened" : "already open");
+    NotBuilt("race-element classes", "the slow-down elements come later");
 
     // 2. The high-detail mark and the texture detail, from the launcher's record.
     if (const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr) {

@@ -6,12 +6,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "libs/genericlib/IObject.h"
 
 struct LauncherSettings;
 class CGDController;
+class MotionKitSession;
 class CXR_ZPlayer;
 namespace ZUN {
 class CEngine;
@@ -84,6 +86,9 @@ public:
     static void SetScriptedAnswer(const std::string& answer);
 
     CGDController* GetDirector() const { return m_pDirector; }
+    // The motion seat's kit session this application opened at start-up; null when one was
+    // already open.
+    MotionKitSession* GetMotionKitSession() const { return m_poMotionKit.get(); }
     // The UI movie player, made by Init; null before.
     CXR_ZPlayer* GetPlayer() const { return m_pPlayer; }
     bool IsInitialized() const { return m_bInitialized; }
@@ -109,6 +114,7 @@ private:
     bool m_bQuitRequested = false;
     int32_t m_iExitValue = 0;
     CGDController* m_pDirector = nullptr;
+    std::unique_ptr<MotionKitSession> m_poMotionKit;
     CXR_ZPlayer* m_pPlayer = nullptr;
     int32_t m_iLoadingWord = 0;
     bool m_bLoading = false;

@@ -5,6 +5,7 @@
 
 #include "game/flow/App.h"
 #include "game/flow/StartReport.h"
+#include "game/feedback/SoundInputProviderBuilder.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
@@ -146,6 +147,8 @@ void CInitPhaseMacroController::StartInitialLoading()
     LoadDB::Register();
     // Every race from now on makes its own graphics manager.
     CXR_GraphicsManagerBuilder::InstallDefault();
+    // ... and gives each local car with a sound its sound input.
+    SoundInputProviderBuilder::InstallDefault();
     WorkingThread& worker = WorkingThread::GetInstance();
     ZUN::CEngine* engine = app ? app->GetEngine() : nullptr;
     InitializeResourceSets(engine);

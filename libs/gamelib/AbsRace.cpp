@@ -172,6 +172,7 @@ void CAbsRace::Update(int a, float dt, float simulated)
     else UpdateControllerFeedback();
     NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceFrame);
     if (m_pFlow) m_pFlow->Update(dt);
+    if (m_pVehicleManager) m_pVehicleManager->UpdateSoundInputs(dt);
     if (RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr)
         graphics->Update(dt, simulated);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {

@@ -10,6 +10,8 @@
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
+#include "libs/gamelib/ISoundInputProvider.h"
+#include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/gamelib/VehicleDataCache.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/PerformanceClock.h"
@@ -63,6 +65,7 @@ void CXR_BaseVehicleManager::DestroyVehicles()
     if (m_pGraphics && m_vehicles.Count()) m_pGraphics->TakeVehicles(nullptr, 0);
     m_oAIManager.SetVehicles(nullptr, 0);
     m_bAIStarted = false;
+    DestroySoundInputs();
     for (size_t i = m_vehicles.Count(); i-- > 0;) MemDeleteObject(m_vehicles[i]);
     m_vehicles.Destroy();
 }
@@ -156,6 +159,7 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
     }
     for (CXR_BaseVehicle* v : m_vehicles)
         if (v) v->ResetForRaceStart();
+    StartSoundInputs();
     SyncSimulatedVehicles();
     if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)
         m_poSimulation->SetFocusVehicle(local->GetPhysicsComponent());
@@ -175,6 +179,48 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         damage->SetImpulseMultiplier(settings->DamageImpulseMultiplier);
         damage->SetWreckMultiplier(settings->m_fWreckDamageMultiplier);
     }
+}
+
+void CXR_BaseVehicleManager::StartSoundInputs()
+{
+    const size_t n = m_vehicles.Count();
+    if (m_soundInputs.Count() != n) {
+        DestroySoundInputs();
+        if (!m_soundInputs.Resize(n)) return;
+        for (size_t i = 0; i < n; ++i) m_soundInputs[i] = nullptr;
+    }
+    RaceConstruction::SoundInputBuilder* builder = RaceConstruction::SoundInputBuilder::GetInstalled();
+    for (size_t i = 0; i < n; ++i) {
+        CXR_BaseVehicle* v = m_vehicles[i];
+        if (!v) continue;
+        if (!m_soundInputs[i] && builder && !v->Remote && v->GetComponent(CXR_BaseVehicle::kSlotSound)) {
+            m_soundInputs[i] = builder->Create(v);
+            v->PutComponent<ISoundInputProvider*, 0>(CXR_BaseVehicle::kSlotSoundInput, m_soundInputs[i]);
+        }
+        if (m_soundInputs[i]) m_soundInputs[i]->Attach();
+    }
+}
+
+void CXR_BaseVehicleManager::DestroySoundInputs()
+{
+    for (size_t i = 0; i < m_soundInputs.Count(); ++i) {
+        if (!m_soundInputs[i]) continue;
+        if (i < m_vehicles.Count() && m_vehicles[i])
+            m_vehicles[i]->PutComponent<ISoundInputProvider*, 0>(CXR_BaseVehicle::kSlotSoundInput, nullptr);
+        MemDeleteObject(m_soundInputs[i]);
+    }
+    m_soundInputs.Destroy();
+}
+
+void CXR_BaseVehicleManager::UpdateSoundInputs(float dt)
+{
+    for (ISoundInputProvider* input : m_soundInputs)
+        if (input) input->Update(dt);
+}
+
+ISoundInputProvider* CXR_BaseVehicleManager::GetSoundInput(int index) const
+{
+    return index >= 0 && size_t(index) < m_soundInputs.Count() ? m_soundInputs[size_t(index)] : nullptr;
 }
 
 void CXR_BaseVehicleManager::PrepareCodrivers(const char* pacenoteFile)

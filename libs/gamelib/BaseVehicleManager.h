@@ -13,6 +13,7 @@
 #include "libs/genericlib/GrowableArray.h"
 
 class CAbsRace;
+class ISoundInputProvider;
 class CAbsRaceSettings;
 class CVehicleCfg;
 namespace NET {
@@ -121,6 +122,10 @@ public:
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     // The race's graphics, made by the installed builder at Init (owned; null without one).
     RaceConstruction::RaceGraphics* GetRaceGraphics() const { return m_pGraphics; }
+    // Every race frame: each car's sound input (slot 8) hears the frame's time.
+    void UpdateSoundInputs(float dt);
+    // The sound input the manager made for the vehicle, or null.
+    ISoundInputProvider* GetSoundInput(int index) const;
     CXR_PlayManager* GetPlayManager() const { return m_poPlayManager; }
     float GetAccumulatedTime() const { return m_fAccumulatedTime; }
     bool IsStarted() const { return m_bStarted; }
@@ -135,6 +140,11 @@ private:
     void ConfigurePhysics(CXR_BaseVehicle& v, const CVehicleCfg& cfg, int index);
     // The simulation steps the physics components the vehicles hold now.
     void SyncSimulatedVehicles();
+    // At each race start: a local car with a sound (slot 9) and no sound input yet gets one
+    // from the installed builder in slot 8; then every car's sound input is attached.
+    void StartSoundInputs();
+    // Empties slot 8 and frees the sound inputs (before the vehicles they listen to).
+    void DestroySoundInputs();
 
     CAbsRace* m_pRace = nullptr;
     CXR_AIManager m_oAIManager;
@@ -145,6 +155,7 @@ private:
     CXR_PlayManager* m_poPlayManager = nullptr;  // owned
     RaceConstruction::RaceGraphics* m_pGraphics = nullptr; // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
+    ZUN::CGrowableArray<ISoundInputProvider*> m_soundInputs; // owned, one per vehicle or null
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;
     bool m_bStarted = false;

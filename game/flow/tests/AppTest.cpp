@@ -20,6 +20,8 @@
 #include "libs/plixplayer/TextureLibrarySets.h"
 #include "ui/render/TextureManager.h"
 #include "platform/engine/Hash.h"
+#include "game/components/MotionKitSession.h"
+#include "platform/motionkit/MotionKit.h"
 
 namespace {
 
@@ -154,6 +156,32 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
         if (const StartReport::Step* step = report.Find(done)) {
             EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
         }
+}
+
+TEST_F(AppStart, TheApplicationKeepsTheMotionSeatKitOpenWhileItLives)
+{
+    MotionKit::ClearRecording();
+    {
+        ZUN::CTMX09App app;
+        StartApp(app);
+        EXPECT_NE(app.GetMotionKitSession(), nullptr);
+        EXPECT_TRUE(MotionKitSession::IsOpen());
+        EXPECT_TRUE(MotionKit::GetRecording().open);
+        EXPECT_EQ(MotionKit::GetRecording().registrations.size(), 3u);
+        const StartReport::Step* step = StartReport::Get().Find("motion-seat kit");
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->state, StartReport::State::kDone);
+    }
+    EXPECT_FALSE(MotionKitSession::IsOpen());
+    EXPECT_FALSE(MotionKit::GetRecording().open) << "the application's end closes the kit";
+    {
+        // A kit opened already is left to its owner.
+        MotionKitSession outer;
+        ZUN::CTMX09App app;
+        StartApp(app);
+        EXPECT_EQ(app.GetMotionKitSession(), nullptr);
+    }
+    MotionKit::ClearRecording();
 }
 
 TEST_F(AppStart, TheMenuPreloadListIsReadAndShutdownLeavesNothingLoaded)

@@ -14,6 +14,7 @@
 #include "fsm/MenuFSM.h"
 #include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
+#include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
@@ -27,6 +28,7 @@
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
+#include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/db/Database.h"
 #include "libs/plixplayer/Player.h"
@@ -443,6 +445,7 @@ bool SampleCounter(int64_t* count)
 TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
 {
     RaceConstruction::RaceGraphicsBuilder::Install(nullptr);
+    RaceConstruction::SoundInputBuilder::Install(nullptr);
     ZUN::SetTickCountSource(&SampleTick);
     ZUN::SetPerformanceCounterSource(&SampleCounter);
     CGDController director;
@@ -494,6 +497,8 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     EXPECT_TRUE(DB::IsGameDataLoaded());
     EXPECT_NE(dynamic_cast<CXR_GraphicsManagerBuilder*>(RaceConstruction::RaceGraphicsBuilder::GetInstalled()), nullptr)
         << "the start-up installs the builder of the races' graphics";
+    EXPECT_NE(dynamic_cast<SoundInputProviderBuilder*>(RaceConstruction::SoundInputBuilder::GetInstalled()), nullptr)
+        << "the start-up installs the builder of the cars' sound inputs";
     auto* startUp = dynamic_cast<CInitPhaseMacroController*>(director.GetPhaseState("IntroFlow")->GetMacroController());
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->IsGameDataLoaded());
