@@ -1,5 +1,9 @@
 #include "game/online/CHSessionHelper.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
@@ -87,6 +91,46 @@ bool CHSessionHelper::SendQueuedState(uint64_t playerId, uint32_t* byteCount)
     m_pSession->SendToPlayerId(playerId, m_StateStream);
     if (byteCount) *byteCount = (m_StateStream.GetBitLength() + 7) / 8;
     return true;
+}
+
+void CHSessionHelper::OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const
+{
+    const int32_t type = m_pSession ? m_pSession->GetMatchData().m_iMatchType : 0;
+    if (type == kTypeSuperSpecial) {
+        std::vector<uint64_t> shuffled = players;
+        for (size_t i = 1; i < shuffled.size(); ++i) {
+            // 15-bit draws joined while the range needs more bits.
+            uint64_t draw = 0;
+            for (uint64_t range = 1; range <= i; range <<= 15) draw = (draw << 15) | uint64_t(std::rand() & 0x7FFF);
+            std::swap(shuffled[i], shuffled[size_t(draw % (i + 1))]);
+        }
+        for (uint64_t id : shuffled) out.push_back({id, 0});
+        return;
+    }
+    if (!m_pChampionship || !m_pChampionship->HasStarted()) {
+        QRSessionHelper::OrderPlayers(players, out);
+        return;
+    }
+    const GameData::OLChampionship& series = *m_pChampionship;
+    OrderByKey(
+        players,
+        [&series](uint64_t id) -> int64_t {
+            const GameData::OLParticipantKey key{id, 0};
+            if (!series.IsTimeRule()) return -int64_t(series.GetPoints(key, false));
+            const float seconds = series.GetTotalTime(key, false);
+            if (seconds < 0.0f || !std::isfinite(seconds)) return INT64_MIN;
+            return int64_t(seconds * 1000.0f);
+        },
+        out);
+}
+
+uint32_t CHSessionHelper::DrawStageIndex(float u, uint32_t stageCount)
+{
+    if (stageCount == 0) return 0;
+    const float scaled = std::floor(u * float(stageCount));
+    if (!(scaled >= 0.0f)) return 0;
+    const uint32_t index = scaled >= float(stageCount) ? stageCount : uint32_t(scaled);
+    return index >= stageCount ? stageCount - 1 : index;
 }
 
 void CHSessionHelper::SendRestart()

@@ -43,6 +43,12 @@ public:
     void OnMatchLobbyEntered() override;
     void OnRaceFinished() override;
     bool SendQueuedState(uint64_t playerId, uint32_t* byteCount) override;
+    // A super special stage event shuffles the players; a started championship lists them
+    // by total time (timed) or by points, most first; before its start as a single stage.
+    void OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const override;
+    // The stage of a rally drawn from u in [0, 1): floor(u x count), pulled back to the last
+    // stage when it comes out as the count.
+    static uint32_t DrawStageIndex(float u, uint32_t stageCount);
     // Host: the championship starts over everywhere.
     void SendRestart();
 

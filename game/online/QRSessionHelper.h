@@ -12,6 +12,12 @@ public:
     int32_t GetSelectionPolicy() const { return GetMatchInt("policy"); }
     bool IsHostSelectionPolicy() const { return GetSelectionPolicy() == kPolicyHost; }
     bool IsVotingSelectionPolicy() const { return GetSelectionPolicy() == kPolicyVoting; }
+
+    // By "OverallPoints" of the players' short statistics, ascending.
+    void OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const override
+    {
+        OrderByGameData(players, kOrderByOverallPoints, out);
+    }
 };
 
 } // namespace ONLINE
