@@ -61,6 +61,40 @@ void CHSessionHelper::OnMatchLobbyEntered()
     m_pSession->SendToPlayerId(m_pSession->GetHostId(), request);
 }
 
+void CHSessionHelper::PublishStatus()
+{
+    if (m_pSession && m_pSession->IsHost() && m_pChampionship)
+        SetMatchInt("champstatus", m_pChampionship->GetCurrentRaceIndex(), true);
+}
+
+void CHSessionHelper::OnBackInLobby()
+{
+    QRSessionHelper::OnBackInLobby();
+    if (!m_pChampionship) return;
+    if (!m_pChampionship->HasStarted()) RebuildChampionship(0);
+    PublishStatus();
+}
+
+void CHSessionHelper::OnRaceLeft()
+{
+    if (!m_pChampionship || !m_pSession) return;
+    if (m_pChampionship->HasStarted()) {
+        m_pChampionship->AdvanceRace();
+        m_pChampionship->UpdateDecided();
+        if (m_pChampionship->IsOver()) {
+            m_pChampionship->SetLocalParticipant(m_pSession->GetLocalPlayerId());
+            ClearQueue();
+            if (m_pSession->GetMatchData().m_iMatchType == kTypeSuperSpecial) {
+                m_StateStream.Rewind();
+                SendRestart();
+            }
+        }
+    } else {
+        RebuildChampionship(0);
+    }
+    PublishStatus();
+}
+
 void CHSessionHelper::OnRaceFinished()
 {
     if (!m_pSession || !m_pSession->IsHost() || !m_pChampionship || !m_pChampionship->HasStarted()) return;

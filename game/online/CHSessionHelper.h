@@ -41,7 +41,12 @@ public:
     void RebuildChampionship(uint32_t races);
 
     void OnMatchLobbyEntered() override;
+    // The host publishes the current race as "champstatus".
+    void OnBackInLobby() override;
     void OnRaceFinished() override;
+    // The championship moves to its next race; once over it starts again empty, and a super
+    // special stage event tells everyone so.
+    void OnRaceLeft() override;
     bool SendQueuedState(uint64_t playerId, uint32_t* byteCount) override;
     // A super special stage event shuffles the players; a started championship lists them
     // by total time (timed) or by points, most first; before its start as a single stage.
@@ -70,6 +75,7 @@ private:
     bool IsFromHost(uint64_t sender) const;
     void ReadState(NET::BitStream& stream, uint64_t sender, bool whole);
     void Refuse() { ++m_uiRefused; }
+    void PublishStatus();
 
     GameData::OLChampionship* m_pChampionship = nullptr;
     NET::BitStream m_StateStream;

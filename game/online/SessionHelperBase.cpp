@@ -8,6 +8,11 @@
 
 namespace ONLINE {
 
+void SessionHelperBase::OnBackInLobby()
+{
+    if (m_pSession && m_pSession->IsHost()) SetMatchInt("raceinfo", 0, true);
+}
+
 bool SessionHelperBase::SendQueuedState(uint64_t, uint32_t* byteCount)
 {
     if (byteCount) *byteCount = 0;

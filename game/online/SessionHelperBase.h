@@ -39,7 +39,8 @@ public:
     void SetGameDataLookup(GameDataLookup lookup) { m_fGameData = std::move(lookup); }
 
     virtual void OnMatchLobbyEntered() {}
-    virtual void OnBackInLobby() {}
+    // Host: the match's race information is cleared (notifying).
+    virtual void OnBackInLobby();
     virtual void OnRaceStarting() {}
     virtual void OnRaceStarted() {}
     virtual void OnRaceFinished() {}

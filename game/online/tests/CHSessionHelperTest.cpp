@@ -316,3 +316,42 @@ TEST_F(MultiStageHelper, TheRestartIsOneByteToEveryoneAndOnlyTheHostsIsObeyed)
     EXPECT_EQ(client.helper.GetStateStream().GetBitLength(), 0u);
     EXPECT_EQ(client.log.changes, (std::vector<uintptr_t>{0}));
 }
+
+TEST_F(MultiStageHelper, BackInTheLobbyTheHostPublishesTheCurrentRaceAndClearsTheRaceInformation)
+{
+    Machine host(kHost, 103);
+    host.session.GetMatchData().SetUInt("raceinfo", 5);
+    host.StartSeries();
+    host.helper.OnBackInLobby();
+    EXPECT_EQ(host.session.GetMatchData().GetInt("champstatus"), 1);
+    EXPECT_EQ(host.session.GetMatchData().GetInt("raceinfo"), 0);
+
+    Machine client(kClient, 103);
+    client.session.GetMatchData().SetUInt("raceinfo", 5);
+    client.StartSeries();
+    client.helper.OnBackInLobby();
+    EXPECT_EQ(client.session.GetMatchData().GetInt("champstatus"), 0) << "the template's value: only the host publishes";
+    EXPECT_EQ(client.session.GetMatchData().GetInt("raceinfo"), 5);
+}
+
+TEST_F(MultiStageHelper, LeavingTheLastRaceStartsTheSeriesAgainAndASuperSpecialEventTellsEveryone)
+{
+    for (int32_t type : {103, 104}) {
+        Machine host(kHost, type);
+        host.StartSeries();
+        host.Receive({85}, kClient);
+        host.helper.OnRaceLeft();
+        EXPECT_EQ(host.championship.GetCurrentRaceIndex(), 2);
+        EXPECT_EQ(host.session.GetMatchData().GetInt("champstatus"), 2);
+        EXPECT_EQ(host.helper.GetQueuedCount(), 1u);
+
+        host.helper.OnRaceFinished();
+        host.helper.OnRaceLeft();
+        EXPECT_FALSE(host.championship.HasStarted()) << type;
+        EXPECT_EQ(host.helper.GetQueuedCount(), 0u);
+        EXPECT_FALSE(host.session.GetMatchData().IsParameterSet("champstatus")) << "no race: the unset value";
+        const auto restarts = host.Sent(CHSessionHelper::kMsgRestart);
+        EXPECT_EQ(restarts.size(), type == 104 ? 1u : 0u) << type;
+        EXPECT_EQ(host.helper.GetStateStream().GetBitLength() == 0, type == 104) << type;
+    }
+}
