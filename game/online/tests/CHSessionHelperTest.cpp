@@ -346,6 +346,8 @@ TEST_F(MultiStageHelper, LeavingTheLastRaceStartsTheSeriesAgainAndASuperSpecialE
         EXPECT_EQ(host.helper.GetQueuedCount(), 1u);
 
         host.helper.OnRaceFinished();
+        host.Receive({85}, kSpectator);
+        ASSERT_EQ(host.helper.GetQueuedCount(), 1u);
         host.helper.OnRaceLeft();
         EXPECT_FALSE(host.championship.HasStarted()) << type;
         EXPECT_EQ(host.helper.GetQueuedCount(), 0u);
