@@ -1,0 +1,242 @@
+#include "game/online/CHSessionHelper.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "game/gamedata/online/OLChampionship.h"
+#include "libs/network/GS_NetPlayer.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
+namespace ONLINE {
+
+namespace {
+// The value every online championship is set up with.
+constexpr uint32_t kChampionshipValue = 666;
+} // namespace
+
+CHSessionHelper::CHSessionHelper()
+{
+    RegisterMessages();
+}
+
+CHSessionHelper::CHSessionHelper(NET::MessageDispatcher& dispatcher) : QRSessionHelper(dispatcher)
+{
+    RegisterMessages();
+}
+
+void CHSessionHelper::RegisterMessages()
+{
+    m_StateStream.Resize(kStateBufferBytes);
+    Listen(kMsgRestart, &CHSessionHelper::OnRestart);
+    Listen(kMsgRaceState, &CHSessionHelper::OnRaceState);
+    Listen(kMsgFullState, &CHSessionHelper::OnFullState);
+    Listen(kMsgStateRequest, &CHSessionHelper::OnStateRequest);
+}
+
+void CHSessionHelper::RebuildChampionship(uint32_t races)
+{
+    if (!m_pChampionship || !m_pSession) return;
+    m_pChampionship->SetLocalParticipant(m_pSession->GetLocalPlayerId());
+    const int32_t type = m_pSession->GetMatchData().m_iMatchType;
+    const uint32_t rule = type == kTypeRally          ? GameData::OLChampionship::kRuleTotalTime
+                          : type == kTypeSuperSpecial ? GameData::OLChampionship::kRuleSuperSpecialStage
+                                                      : GameData::OLChampionship::kRuleChampionship;
+    const int32_t stages = GetMatchInt("numstages");
+    m_pChampionship->Setup(stages > 0 ? uint32_t(stages) : 0, kChampionshipValue,
+                           GetSelectionPolicy() == kPolicyRandom, rule);
+    for (uint32_t i = 0; i < races && i < m_pChampionship->GetRaceCount(); ++i) m_pChampionship->AdvanceRace();
+}
+
+void CHSessionHelper::OnMatchLobbyEntered()
+{
+    QRSessionHelper::OnMatchLobbyEntered();
+    const int32_t status = GetMatchInt("champstatus");
+    RebuildChampionship(status > 0 ? uint32_t(status) : 0);
+    if (!m_pSession || m_pSession->IsHost()) return;
+    NET::BitStream request(8);
+    request.WriteByte(kMsgStateRequest);
+    m_pSession->SendToPlayerId(m_pSession->GetHostId(), request);
+}
+
+void CHSessionHelper::PublishStatus()
+{
+    if (m_pSession && m_pSession->IsHost() && m_pChampionship)
+        SetMatchInt("champstatus", m_pChampionship->GetCurrentRaceIndex(), true);
+}
+
+void CHSessionHelper::OnBackInLobby()
+{
+    QRSessionHelper::OnBackInLobby();
+    if (!m_pChampionship) return;
+    if (!m_pChampionship->HasStarted()) RebuildChampionship(0);
+    PublishStatus();
+}
+
+void CHSessionHelper::OnRaceLeft()
+{
+    if (!m_pChampionship || !m_pSession) return;
+    if (m_pChampionship->HasStarted()) {
+        m_pChampionship->AdvanceRace();
+        m_pChampionship->UpdateDecided();
+        if (m_pChampionship->IsOver()) {
+            m_pChampionship->SetLocalParticipant(m_pSession->GetLocalPlayerId());
+            ClearQueue();
+            if (m_pSession->GetMatchData().m_iMatchType == kTypeSuperSpecial) {
+                m_StateStream.Rewind();
+                SendRestart();
+            }
+        }
+    } else {
+        RebuildChampionship(0);
+    }
+    PublishStatus();
+}
+
+void CHSessionHelper::OnRaceFinished()
+{
+    if (!m_pSession || !m_pSession->IsHost() || !m_pChampionship || !m_pChampionship->HasStarted()) return;
+    m_StateStream.Rewind();
+    m_StateStream.WriteByte(kMsgFullState);
+    if (!m_pChampionship->WriteAll(m_StateStream) || m_StateStream.WriteFailed()) m_StateStream.Rewind();
+    NET::BitStream race(kStateBufferBytes);
+    race.WriteByte(kMsgRaceState);
+    const bool raceWritten = m_pChampionship->WriteRace(race) && !race.WriteFailed();
+    std::vector<NET::CGS_NetPlayer*> players;
+    m_pSession->GetNetPlayers(players);
+    for (NET::CGS_NetPlayer* p : players) {
+        if (!OnlineSessionBase::IsSpectator(p)) continue;
+        if (IsQueued(p->GetId()) && m_StateStream.GetBitLength() > 0)
+            m_pSession->SendTo(p, m_StateStream);
+        else if (raceWritten)
+            m_pSession->SendTo(p, race);
+    }
+    ClearQueue();
+}
+
+bool CHSessionHelper::SendQueuedState(uint64_t playerId, uint32_t* byteCount)
+{
+    if (byteCount) *byteCount = 0;
+    if (!m_pSession || !m_pChampionship || !m_pChampionship->HasStarted() || m_pChampionship->IsOver() ||
+        m_StateStream.GetBitLength() == 0)
+        return false;
+    m_pSession->SendToPlayerId(playerId, m_StateStream);
+    if (byteCount) *byteCount = (m_StateStream.GetBitLength() + 7) / 8;
+    return true;
+}
+
+void CHSessionHelper::OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const
+{
+    const int32_t type = m_pSession ? m_pSession->GetMatchData().m_iMatchType : 0;
+    if (type == kTypeSuperSpecial) {
+        std::vector<uint64_t> shuffled = players;
+        for (size_t i = 1; i < shuffled.size(); ++i) {
+            // 15-bit draws joined while the range needs more bits.
+            uint64_t draw = 0;
+            for (uint64_t range = 1; range <= i; range <<= 15) draw = (draw << 15) | uint64_t(std::rand() & 0x7FFF);
+            std::swap(shuffled[i], shuffled[size_t(draw % (i + 1))]);
+        }
+        for (uint64_t id : shuffled) out.push_back({id, 0});
+        return;
+    }
+    if (!m_pChampionship || !m_pChampionship->HasStarted()) {
+        QRSessionHelper::OrderPlayers(players, out);
+        return;
+    }
+    const GameData::OLChampionship& series = *m_pChampionship;
+    OrderByKey(
+        players,
+        [&series](uint64_t id) -> int64_t {
+            const GameData::OLParticipantKey key{id, 0};
+            if (!series.IsTimeRule()) return -int64_t(series.GetPoints(key, false));
+            const float seconds = series.GetTotalTime(key, false);
+            if (seconds < 0.0f || !std::isfinite(seconds)) return INT64_MIN;
+            return int64_t(seconds * 1000.0f);
+        },
+        out);
+}
+
+uint32_t CHSessionHelper::DrawStageIndex(float u, uint32_t stageCount)
+{
+    if (stageCount == 0) return 0;
+    const float scaled = std::floor(u * float(stageCount));
+    if (!(scaled >= 0.0f)) return 0;
+    const uint32_t index = scaled >= float(stageCount) ? stageCount : uint32_t(scaled);
+    return index >= stageCount ? stageCount - 1 : index;
+}
+
+void CHSessionHelper::SendRestart()
+{
+    if (!m_pSession || !m_pSession->IsHost()) return;
+    NET::BitStream restart(8);
+    restart.WriteByte(kMsgRestart);
+    m_pSession->SendToAll(restart);
+}
+
+bool CHSessionHelper::IsQueued(uint64_t id) const
+{
+    for (uint32_t i = 0; i < m_uiQueued; ++i)
+        if (m_aQueued[i] == id) return true;
+    return false;
+}
+
+bool CHSessionHelper::IsFromHost(uint64_t sender) const
+{
+    return m_pSession && sender != 0 && sender == m_pSession->GetHostId() && sender != m_pSession->GetLocalPlayerId();
+}
+
+void CHSessionHelper::OnStateRequest(uint64_t sender)
+{
+    // The request carries nothing but its sender: a client asks for himself, only the host
+    // answers, and a stranger or the host's own id is refused.
+    if (!m_pSession || !m_pSession->IsHost()) return;
+    if (sender == 0 || sender == m_pSession->GetLocalPlayerId() || !m_pSession->FindNetPlayer(sender)) {
+        Refuse();
+        return;
+    }
+    if (!m_pChampionship || !m_pChampionship->HasStarted() || m_pChampionship->IsOver()) return;
+    if (IsQueued(sender) || m_uiQueued >= kMaxQueued) return;
+    m_aQueued[m_uiQueued++] = sender;
+}
+
+void CHSessionHelper::ReadState(NET::BitStream& stream, uint64_t sender, bool whole)
+{
+    if (!IsFromHost(sender)) {
+        Refuse();
+        return;
+    }
+    if (!m_pChampionship) return;
+    const bool read = whole ? m_pChampionship->ReadAll(stream, true) : m_pChampionship->ReadRace(stream, true);
+    if (!read) {
+        Refuse();
+        return;
+    }
+    if (m_pChampionship->IsOver()) RebuildChampionship(0);
+    m_pSession->NotifyValue(kEventChampionshipChanged, 0);
+}
+
+void CHSessionHelper::OnFullState(NET::BitStream& stream, uint64_t sender)
+{
+    ReadState(stream, sender, true);
+}
+
+void CHSessionHelper::OnRaceState(NET::BitStream& stream, uint64_t sender)
+{
+    ReadState(stream, sender, false);
+}
+
+void CHSessionHelper::OnRestart(uint64_t sender)
+{
+    if (!IsFromHost(sender)) {
+        Refuse();
+        return;
+    }
+    if (!m_pChampionship) return;
+    RebuildChampionship(0);
+    m_StateStream.Rewind();
+    m_pSession->NotifyValue(kEventChampionshipChanged, 0);
+}
+
+} // namespace ONLINE

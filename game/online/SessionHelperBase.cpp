@@ -1,0 +1,75 @@
+#include "game/online/SessionHelperBase.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/gamedata/online/PlayerGameData.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+
+namespace ONLINE {
+
+void SessionHelperBase::OnBackInLobby()
+{
+    if (m_pSession && m_pSession->IsHost()) SetMatchInt("raceinfo", 0, true);
+}
+
+bool SessionHelperBase::SendQueuedState(uint64_t, uint32_t* byteCount)
+{
+    if (byteCount) *byteCount = 0;
+    return true;
+}
+
+void SessionHelperBase::OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const
+{
+    OrderByGameData(players, kOrderByStandingValue, out);
+}
+
+void SessionHelperBase::OrderByGameData(const std::vector<uint64_t>& players, EOrdering ordering,
+                                        std::vector<OrderedPlayer>& out) const
+{
+    OrderByKey(
+        players,
+        [&](uint64_t id) -> int64_t {
+            const PlayerGameData* data = FindGameData(id);
+            if (ordering == kOrderByStandingValue) return int64_t(uint32_t(data->m_iStandingValue));
+            if (!data->m_ShortStats.m_bValid) return 0;
+            return int64_t(int32_t(data->m_ShortStats.GetStatValue("OverallPoints")));
+        },
+        out);
+}
+
+void SessionHelperBase::OrderByKey(const std::vector<uint64_t>& players, const std::function<int64_t(uint64_t)>& key,
+                                   std::vector<OrderedPlayer>& out) const
+{
+    struct Keyed {
+        uint64_t id;
+        bool hasData;
+        int64_t key;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(players.size());
+    for (uint64_t id : players) {
+        const bool hasData = FindGameData(id) != nullptr;
+        keyed.push_back({id, hasData, hasData ? key(id) : 0});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.hasData != b.hasData) return !a.hasData;
+        return a.key < b.key;
+    });
+    for (const Keyed& k : keyed) out.push_back({k.id, 0});
+}
+
+int32_t SessionHelperBase::GetMatchInt(const char* name) const
+{
+    if (!m_pSession || !m_pSession->GetMatchData().IsParameterSet(name)) return -1;
+    return m_pSession->GetMatchData().GetInt(name);
+}
+
+void SessionHelperBase::SetMatchInt(const char* name, int32_t value, bool notify)
+{
+    if (!m_pSession) return;
+    if (m_pSession->GetMatchData().SetUInt(name, uint32_t(value)) && notify)
+        m_pSession->NotifyValue(OnlineSessionBase::kEventMatchDataChanged, 0);
+}
+
+} // namespace ONLINE
