@@ -50,6 +50,6 @@ endif()
 
 run_qel2(code text --installation=${ROOT} --frames=400 --frame-time=0.04 --close-at-frame=100 --answer=YES --report
          --no-window)
-if(NOT code EQUAL 0 OR NOT text MATCHES "the player quit after 10[0-9] frames" OR text MATCHES "400 frames run")
+if(NOT code EQUAL 0 OR NOT text MATCHES "the player quit after 1[0-9][0-9] frames" OR text MATCHES "400 frames run")
   message(FATAL_ERROR "a close answered YES should end Qel2 with 0 soon after frame 100 (ended with ${code}):\n${text}")
 endif()

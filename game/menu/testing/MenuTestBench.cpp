@@ -89,7 +89,7 @@ std::string MenuTestBench::WriteFile(const std::string& name, const std::vector<
 {
     const std::string path = QelTest::TempFolder() + m_szPrefix + name;
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return path;

@@ -15,8 +15,9 @@ using TextLib::TextEntry;
 namespace {
 
 struct Page : ::testing::Test {
-    ItemSelectionUIView view;
+    // The dispatcher outlives the page, which gives its dialog objects back when it goes.
     ScriptedMessageDispatcher dialogs;
+    ItemSelectionUIView view;
     std::vector<int32_t> selected, focused;
     int closed = 0;
 
