@@ -12,6 +12,7 @@
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/FilePaths.h"
@@ -86,28 +87,8 @@ struct Machine {
     NET::CGS_NetClient stranger;
 };
 
-class MultiStageHelper : public ::testing::Test {
-protected:
-    // The shipped installation's match description ("Data\\Online.xml") as the game reads it.
-    void SetUp() override
-    {
-        m_savedRoot = ZUN::GetInstallRoot();
-        m_savedOptions = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-        VariantXmlReader::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        VariantXmlReader::GetInstance().Clear();
-        GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot(m_savedRoot.c_str());
-    }
-
-private:
-    std::string m_savedRoot;
-    uint32_t m_savedOptions = 0;
-};
+// The shipped installation's match description ("Data\\Online.xml") as the game reads it.
+class MultiStageHelper : public ShippedMatchDataFixture {};
 
 std::vector<uint8_t> Le64(uint64_t v)
 {

@@ -10,6 +10,7 @@
 #include "libs/onlinelib/OnlineManagerBase.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/FilePaths.h"
@@ -20,30 +21,13 @@ const char* const kKeys[] = {"rally",    "track",  "maxplayers", "privacy",   "r
                              "category", "damage", "policy",     "numstages", "numrallies", "dlc"};
 
 // The shipped installation's "Data\Online.xml" read as the game reads it.
-class MatchDataTest : public ::testing::Test {
+class MatchDataTest : public ShippedMatchDataFixture {
 protected:
-    void SetUp() override
-    {
-        m_savedRoot = ZUN::GetInstallRoot();
-        m_savedOptions = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-        VariantXmlReader::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        VariantXmlReader::GetInstance().Clear();
-        GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot(m_savedRoot.c_str());
-    }
-
     static std::vector<uint8_t> Bytes(const NET::BitStream& s)
     {
         return std::vector<uint8_t>(s.GetWriteData(), s.GetWriteData() + (s.GetBitLength() + 7) / 8);
     }
 
-    std::string m_savedRoot;
-    uint32_t m_savedOptions = 0;
 };
 
 TEST_F(MatchDataTest, ANewDescriptionHoldsEveryKeyOfTheShippedTemplateUnsigned)

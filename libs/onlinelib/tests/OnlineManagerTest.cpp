@@ -13,6 +13,7 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/OnlineSession.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/FilePaths.h"
@@ -93,25 +94,7 @@ struct GameMachine {
 };
 
 // The shipped installation, for the match creation values.
-class OnlineManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_savedRoot = ZUN::GetInstallRoot();
-        m_savedOptions = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-        VariantXmlReader::GetInstance().Clear();
-    }
-    void TearDown() override
-    {
-        VariantXmlReader::GetInstance().Clear();
-        GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot(m_savedRoot.c_str());
-    }
-    std::string m_savedRoot;
-    uint32_t m_savedOptions = 0;
-};
+class OnlineManagerTest : public ShippedMatchDataFixture {};
 
 } // namespace online_manager_test
 using namespace online_manager_test;

@@ -13,6 +13,7 @@
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
 #include "platform/engine/FilePaths.h"
@@ -70,24 +71,15 @@ struct Events : IObject {
     std::vector<std::pair<int32_t, int32_t>> heard;
 };
 
-class SearchManagerTest : public ::testing::Test {
+class SearchManagerTest : public ShippedMatchDataFixture {
 protected:
     void SetUp() override
     {
-        m_savedRoot = ZUN::GetInstallRoot();
-        m_savedOptions = GetXmlManager()->GetOptions();
-        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
-        VariantXmlReader::GetInstance().Clear();
+        ShippedMatchDataFixture::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(VariantXmlReader::GetInstance().Load("Data\\OnlineToPlatform.xml"));
         manager.AddObserver(&events);
         search()->AddObserver(&events);
-    }
-    void TearDown() override
-    {
-        VariantXmlReader::GetInstance().Clear();
-        GetXmlManager()->SetOptions(m_savedOptions);
-        ZUN::SetInstallRoot(m_savedRoot.c_str());
     }
     CXR_OnlineSearchManager* search() { return static_cast<CXR_OnlineSearchManager*>(manager.GetSearchManager()); }
     // A found list of these hosts handed over by the match maker.
@@ -98,8 +90,6 @@ protected:
         mm.callback->OnSearchComplete(false, int32_t(list->GetCount()), list);
     }
 
-    std::string m_savedRoot;
-    uint32_t m_savedOptions = 0;
     MatchMaker mm;
     CXR_OnlineManager manager{&mm};
     Events events;
