@@ -78,6 +78,7 @@ public:
     CXR_ZPlayer* GetPlayer() const { return m_pPlayer; }
     // Not owned; null gives every page without shared data views.
     void SetDataViewSource(IDataViewSource* source) { m_pDataViewSource = source; }
+    IDataViewSource* GetDataViewSource() const { return m_pDataViewSource; }
 
     // A second registration under an id replaces the first.
     void RegisterViewFactory(ViewCreator creator, const ZUN::CObjectId& classId);

@@ -4,8 +4,20 @@
 #include <string_view>
 
 #include "game/menu/controllers/FrontEndIds.h"
+#include "libs/text/TextEntry.h"
+#include "libs/widget/NavBarDataView.h"
 
 namespace FrontEnd {
+
+bool ChangeNavBarDescription(const TextLib::TextEntry& description)
+{
+    Widgets::DataView::NavBarDataView* bar = Widgets::DataView::GetNavBarDataView();
+    if (!bar) return false;
+    bar->Description.GetValue().Assign(description);
+    bar->Description.SetChanged(true);
+    bar->CommitChanges();
+    return true;
+}
 
 bool EventIs(const char* event, const char* expected, EventCase rule)
 {

@@ -14,6 +14,9 @@
 namespace ZUN {
 class CXR_MetadataRegistryContext;
 }
+namespace TextLib {
+class TextEntry;
+}
 
 namespace FrontEnd {
 
@@ -44,6 +47,11 @@ void RefreshPage(ViewController& controller);
 // target the id of a page name, or kEveryPage ("*") for every open page.
 void PostLayerMessage(ViewController& controller, const char* message, const char* targetPage,
                       ZUN::CXR_MetadataRegistryContext* registry = nullptr, const char* text = nullptr);
+
+// "DESCRIPTION_CHANGED_REQUEST": the shared nav bar's "Description" takes a copy of the
+// text, is marked changed and the bar commits, so its bound widgets show it. False, and
+// nothing changed, while no nav bar exists.
+bool ChangeNavBarDescription(const TextLib::TextEntry& description);
 
 // The owning macro controller when its class and the expected one are related (the same
 // class, or either an ancestor of the other); null for an unrelated owner or none. Only

@@ -1,0 +1,27 @@
+// The nav bar's properties by name, and where pages find the shared instance.
+#include "libs/widget/NavBarDataView.h"
+
+#include "libs/widget/PageFactory.h"
+#include "libs/widget/ToolkitClassDescriptors.h"
+
+namespace Widgets::DataView {
+
+NavBarDataView::NavBarDataView()
+{
+    RegisterProperty("Description", &Description);
+    RegisterProperty("Buttons", &Buttons);
+    RegisterProperty("ResetButtonState", &ResetButtonState);
+}
+
+NavBarDataView* GetNavBarDataView()
+{
+    using Descriptors::CPageFactory;
+    // Looking the bar up never makes a factory.
+    CPageFactory* factory = CPageFactory::HasInstance() ? CPageFactory::GetInstance() : nullptr;
+    Descriptors::IDataViewSource* source = factory ? factory->GetDataViewSource() : nullptr;
+    if (!source) return nullptr;
+    // Another model filed under the id is no nav bar: it is never written as one.
+    return dynamic_cast<NavBarDataView*>(source->GetDataView(kNavBarDataViewTypeDescriptor.GetId()));
+}
+
+} // namespace Widgets::DataView

@@ -1,0 +1,25 @@
+// The bottom navigation bar every menu page shares: the description of the focused item,
+// the bar's buttons and the switch that puts their states back. The layer manager keeps
+// the one instance under the class id "NavBarDataView".
+#pragma once
+#include "libs/text/TextEntry.h"
+#include "libs/widget/Model.h"
+#include "libs/widget/WrappedProperty.h"
+
+namespace Widgets::DataView {
+
+class NavBarDataView : public IModel {
+public:
+    NavBarDataView();
+
+    WrappedProperty<TextLib::TextEntry> Description;
+    // The bar's buttons; the pages register theirs under it by name.
+    IModel Buttons;
+    WrappedProperty<bool> ResetButtonState;
+};
+
+// The shared nav-bar data view from the page factory's data-view source, or null when
+// there is no factory, no source, or the source keeps no nav bar under that class id.
+NavBarDataView* GetNavBarDataView();
+
+} // namespace Widgets::DataView
