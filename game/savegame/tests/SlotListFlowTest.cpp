@@ -31,8 +31,9 @@ struct SlotListFlow : ::testing::Test {
     SaveSystem::SaveSystemLayer layer;
     SaveSystem::OperationHandle handle;
     ScriptedMessageDispatcher dialogs;
-    SaveItemSelectionUI ui;
+    // The view outlives the slot list, which cuts the view's callbacks when it goes.
     RecordingView view;
+    SaveItemSelectionUI ui;
     RecordingLoader* loader = nullptr;
     SaveGame::SingleRallySaveHeader header;
     SaveGame::SingleRallySaveHeader body;

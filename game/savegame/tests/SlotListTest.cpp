@@ -25,8 +25,9 @@ using namespace SlotListTest;
 namespace {
 
 struct SlotList : ::testing::Test {
-    SaveItemSelectionUI ui;
+    // The view outlives the slot list, which cuts the view's callbacks when it goes.
     RecordingView view;
+    SaveItemSelectionUI ui;
     RecordingLoader* loader = nullptr;
     std::unique_ptr<SaveSystem::SelectableList> listed = std::make_unique<SaveSystem::SelectableList>();
     SaveSystem::SelectableList& list() { return *listed; }
