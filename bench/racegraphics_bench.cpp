@@ -157,25 +157,44 @@ struct SampleCar {
     CXR_BaseVehicle vehicle{"NoComponentsForTheBenchmark.xml"};
 };
 
-void BM_SampleCarsGraphicsFrame(benchmark::State& state)
-{
+// The sample's cars in one world, on a thread manager with the buffer controllers running:
+// what the frame benchmarks stand on. All of it is given back in order when it goes.
+struct SampleField {
+    explicit SampleField(benchmark::State& state)
+    {
+        benchmark::DoNotOptimize(keep.GetCollisionShapeObject());
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
+        try {
+            for (int i = 0; i < kCars; ++i) cars.push_back(std::make_unique<SampleCar>(world.Get(), &threads, i == 0));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+    ~SampleField()
+    {
+        cars.clear();
+        threads.RunFrame();
+        manager.Stop();
+        world = nullptr;
+        GetXmlManager()->SetOptions(savedOptions);
+    }
+
     // The vehicle graphics' classes register when their library loads; a call into it keeps
     // the library in the program.
     GCLib::GraphicComponentVehicle keep;
-    benchmark::DoNotOptimize(keep.GetCollisionShapeObject());
     const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-
     ZUN::CThreadManager threads;
     GCLib::BufferControllersManager& manager = GCLib::BufferControllersManager::Instance();
-    manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
-    ZUN::TRef<ZUN::CWorld> world(MemNew<ZUN::CWorld>());
+    ZUN::TRef<ZUN::CWorld> world{MemNew<ZUN::CWorld>()};
     std::vector<std::unique_ptr<SampleCar>> cars;
-    try {
-        for (int i = 0; i < kCars; ++i) cars.push_back(std::make_unique<SampleCar>(world.Get(), &threads, i == 0));
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
+};
+
+void BM_SampleCarsGraphicsFrame(benchmark::State& state)
+{
+    SampleField field(state);
+    auto& cars = field.cars;
+    GCLib::BufferControllersManager& manager = field.manager;
     CXR_GraphicsManager graphics;
     if (cars.size() == size_t(kCars))
         for (auto& c : cars) graphics.CreateBehaviourInputs(c->vehicle);
@@ -203,11 +222,6 @@ void BM_SampleCarsGraphicsFrame(benchmark::State& state)
     ReportAllocations(state, before);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     graphics.DestroyBehaviourInputs();
-    cars.clear();
-    threads.RunFrame();
-    manager.Stop();
-    world = nullptr;
-    GetXmlManager()->SetOptions(savedOptions);
 }
 BENCHMARK(BM_SampleCarsGraphicsFrame)->Unit(benchmark::kMicrosecond);
 
@@ -228,25 +242,13 @@ void FieldFrame(const CXR_BaseVehicle& vehicle, CXR_GraphicsManager::SVehicleFra
 
 void BM_RaceGraphicsManagerFrame(benchmark::State& state)
 {
-    GCLib::GraphicComponentVehicle keep;
-    benchmark::DoNotOptimize(keep.GetCollisionShapeObject());
-    const uint32_t savedOptions = GetXmlManager()->GetOptions();
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-
-    ZUN::CThreadManager threads;
-    GCLib::BufferControllersManager& manager = GCLib::BufferControllersManager::Instance();
-    manager.Start(&threads, GCLib::BufferControllersManager::kDefaultNodeCount);
-    ZUN::TRef<ZUN::CWorld> world(MemNew<ZUN::CWorld>());
-    std::vector<std::unique_ptr<SampleCar>> cars;
+    SampleField field(state);
+    auto& cars = field.cars;
+    GCLib::BufferControllersManager& manager = field.manager;
     std::vector<CXR_BaseVehicle*> vehicles;
-    try {
-        for (int i = 0; i < kCars; ++i) {
-            cars.push_back(std::make_unique<SampleCar>(world.Get(), &threads, i == 0));
-            cars.back()->vehicle.GraphicsIndex = i;
-            vehicles.push_back(&cars.back()->vehicle);
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
+    for (size_t i = 0; i < cars.size(); ++i) {
+        cars[i]->vehicle.GraphicsIndex = int(i);
+        vehicles.push_back(&cars[i]->vehicle);
     }
     std::string reason;
     CXR_GraphicsManager graphics(kCars);
@@ -301,11 +303,6 @@ void BM_RaceGraphicsManagerFrame(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     graphics.TakeVehicles(nullptr, 0);
     graphics.DestroyBehaviourInputs();
-    cars.clear();
-    threads.RunFrame();
-    manager.Stop();
-    world = nullptr;
-    GetXmlManager()->SetOptions(savedOptions);
 }
 BENCHMARK(BM_RaceGraphicsManagerFrame)->Unit(benchmark::kMicrosecond);
 
