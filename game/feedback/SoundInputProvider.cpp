@@ -111,16 +111,7 @@ void SoundInputProvider::Attach()
         if (auto* grass = static_cast<PhysicsAnimators::GrassManager*>(m_pVehicle->GetComponent(CXR_BaseVehicle::kSlotGrass)))
             m_grassLink.SetPublisher(&grass->GetObservers());
     m_fLastEngineValue = m_fEngineValueChange = 0.0f;
-    if (m_pPhysics && m_pInput) {
-        const Physics::Engine& engine = m_pPhysics->GetEngine();
-        const Physics::Engine::Properties& p = engine.GetProperties();
-        EngineLimits limits;
-        limits.maxRpm = engine.m_rpsLimiter * 9.549296f;
-        limits.idleRpm = p.fRpmIdle;
-        limits.maxTorque = p.fMaxTorque;
-        limits.minTorque = -(p.fMaxTorque * p.fReleaseThrottle);
-        m_pInput->SetEngineLimits(limits);
-    }
+    if (m_pPhysics && m_pInput) m_pInput->SetEngineLimits(EngineLimitsOf(m_pPhysics->GetEngine()));
     if (m_pSound) m_pSound->ApplyEngineLimits();
     if (m_pCodriver) m_pCodriver->Attach();
     if (m_pWheels) m_pWheels->Init();
@@ -131,6 +122,17 @@ void SoundInputProvider::Attach()
             if (Physics::DetachablePart* part = m_pPhysics->FindDetachablePart(ZUN::Hash64(name))) m_parts.PushBack(part);
     m_fPendingValue = 0.0f;
     if (!m_pCockpit && m_pVehicle) m_pCockpit = m_pVehicle->GetCockpitGraphicComponent();
+}
+
+VehicleSound::EngineLimits SoundInputProvider::EngineLimitsOf(const Physics::Engine& engine)
+{
+    const Physics::Engine::Properties& p = engine.GetProperties();
+    EngineLimits limits;
+    limits.maxRpm = engine.m_rpsLimiter * 9.549296f;
+    limits.idleRpm = p.fRpmIdle;
+    limits.maxTorque = p.fMaxTorque;
+    limits.minTorque = -(p.fMaxTorque * p.fReleaseThrottle);
+    return limits;
 }
 
 void SoundInputProvider::OnCollision(const Physics::CollisionReport& report)

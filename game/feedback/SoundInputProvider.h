@@ -25,6 +25,7 @@ class IWheelsSoundFillInput;
 class SoundInputCollisionObserver;
 namespace Physics {
 class DetachablePart;
+class Engine;
 }
 
 class SoundInputProvider : public ISoundInputProvider,
@@ -52,6 +53,9 @@ public:
 
     void Update(float dt) override;
     void Attach() override;
+    // The engine's constants the sounds are told once: top and idle rpm, maximum torque and
+    // the engine brake's torque (the motion seat's description carries the first three).
+    static VehicleSound::EngineLimits EngineLimitsOf(const Physics::Engine& engine);
     CodriverVoiceInputProvider* GetCodriverProvider() const { return m_pCodriver; }
 
     // The strongest collision of the frame is kept (the later of two equal ones) and handed

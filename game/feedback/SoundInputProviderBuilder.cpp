@@ -1,5 +1,9 @@
 #include "game/feedback/SoundInputProviderBuilder.h"
 
+#include <vector>
+
+#include "game/audio/SoundComponent.h"
+#include "game/audio/SoundManager.h"
 #include "game/feedback/SoundInputProvider.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
@@ -10,6 +14,47 @@ ISoundInputProvider* SoundInputProviderBuilder::Create(CXR_BaseVehicle* vehicle)
     const CXR_PhysicsComponent* physics = vehicle->GetPhysicsComponent();
     const int kind = physics && physics->GetWheelCount() == 2 ? SoundInputProvider::kKindBike : 1;
     return MemNew<SoundInputProvider>(vehicle, kind);
+}
+
+void SoundInputProviderBuilder::SetupRaceSounds(CXR_BaseVehicle* const* vehicles, size_t count,
+                                                const char* environmentScript, const CXR_SampledSpline* trackSpline,
+                                                bool wet)
+{
+    CXR_SoundManager* manager = CXR_SoundManager::GetInstance();
+    if (!manager) return;
+    manager->StartRaceSounds();
+    CXR_SoundComponent* focus = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        CXR_BaseVehicle* v = vehicles ? vehicles[i] : nullptr;
+        if (!v) continue;
+        auto* sound = static_cast<CXR_SoundComponent*>(v->GetComponent(CXR_BaseVehicle::kSlotSound));
+        if (!sound) {
+            const CXR_PhysicsComponent* physics = v->GetPhysicsComponent();
+            const int wheels = physics && physics->GetWheelCount() > 0 ? physics->GetWheelCount() : 4;
+            // Null once the manager holds as many cars as it can: that car stays silent.
+            sound = manager->CreateVehicleSound(wheels);
+            if (!sound) continue;
+            v->PutComponent<CXR_SoundComponent*, 0>(CXR_BaseVehicle::kSlotSound, sound);
+        }
+        if (!focus && v->LocalHuman && !v->Remote) focus = sound;
+    }
+    if (focus) manager->SetFocusVehicleSound(focus, false);
+    // The manager pairs its sounds, in the order they were made, with the ids.
+    std::vector<uint64_t> ids;
+    for (CXR_SoundComponent* sound : manager->GetRegisteredComponents()) {
+        uint64_t id = 0;
+        for (size_t i = 0; i < count && !id; ++i)
+            if (vehicles && vehicles[i] && vehicles[i]->GetComponent(CXR_BaseVehicle::kSlotSound) == sound)
+                id = vehicles[i]->m_oVehicle.Get64();
+        ids.push_back(id);
+    }
+    manager->SetupRace(environmentScript ? environmentScript : "", ids, trackSpline, wet, 1);
+    manager->SetAmbienceOn(false);
+}
+
+void SoundInputProviderBuilder::ReleaseRaceSounds()
+{
+    if (CXR_SoundManager* manager = CXR_SoundManager::PeekInstance()) manager->ClearAll();
 }
 
 void SoundInputProviderBuilder::InstallDefault()

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "game/components/MotionFeedbackComponent.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/RaceGraphics.h"
@@ -66,6 +67,7 @@ void CXR_BaseVehicleManager::DestroyVehicles()
     m_oAIManager.SetVehicles(nullptr, 0);
     m_bAIStarted = false;
     DestroySoundInputs();
+    ReleaseRaceSounds();
     for (size_t i = m_vehicles.Count(); i-- > 0;) MemDeleteObject(m_vehicles[i]);
     m_vehicles.Destroy();
 }
@@ -157,8 +159,13 @@ void CXR_BaseVehicleManager::StartRace(bool restart)
         if (p->HasSettingsFiles() && !p->ResetForRun())
             s_managerLog.Log(1, "VehicleManager: vehicle %d cannot be built: %s", p->Index, p->GetBuildError());
     }
-    for (CXR_BaseVehicle* v : m_vehicles)
-        if (v) v->ResetForRaceStart();
+    for (CXR_BaseVehicle* v : m_vehicles) {
+        if (!v) continue;
+        v->ResetForRaceStart();
+        // The motion seat starts again from this race's start.
+        if (auto* motion = dynamic_cast<MotionFeedbackComponent*>(v->GetMotionFeedbackComponent()))
+            motion->InitForRace(m_pRace);
+    }
     StartSoundInputs();
     SyncSimulatedVehicles();
     if (CXR_BaseVehicle* local = GetLocalHumanVehicle(); local && m_poSimulation)
@@ -210,6 +217,27 @@ void CXR_BaseVehicleManager::DestroySoundInputs()
         MemDeleteObject(m_soundInputs[i]);
     }
     m_soundInputs.Destroy();
+}
+
+void CXR_BaseVehicleManager::SetupRaceSounds(const char* environmentScript)
+{
+    if (m_pSoundBuilder) return;
+    RaceConstruction::SoundInputBuilder* builder = RaceConstruction::SoundInputBuilder::GetInstalled();
+    if (!builder || m_vehicles.Count() == 0) return;
+    m_pSoundBuilder = builder;
+    const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
+    const CXR_SampledSpline* spline = m_poPlayManager ? m_poPlayManager->GetTrackSpline(0) : nullptr;
+    builder->SetupRaceSounds(m_vehicles.Data(), m_vehicles.Count(), environmentScript, spline,
+                             settings && settings->WetCondition);
+}
+
+void CXR_BaseVehicleManager::ReleaseRaceSounds()
+{
+    if (!m_pSoundBuilder) return;
+    for (CXR_BaseVehicle* v : m_vehicles)
+        if (v) v->PutComponent<CXR_SoundComponent*, 0>(CXR_BaseVehicle::kSlotSound, nullptr);
+    m_pSoundBuilder->ReleaseRaceSounds();
+    m_pSoundBuilder = nullptr;
 }
 
 void CXR_BaseVehicleManager::UpdateSoundInputs(float dt)

@@ -24,6 +24,7 @@ class CInputManager;
 }
 namespace RaceConstruction {
 class RaceGraphics;
+class SoundInputBuilder;
 }
 
 class CXR_BaseVehicleManager {
@@ -51,6 +52,11 @@ public:
     // later starts keep them), then hands them to every local player's car that is not
     // remote.
     void PrepareReverb(const char* presetFile);
+    // Once per set of vehicles, before their first start: the installed sound-input builder
+    // gives every car its vehicle sound (slot 9) and loads the cars' sound scripts, with the
+    // track's environment script (null or empty for none). Later calls do nothing.
+    void SetupRaceSounds(const char* environmentScript);
+    bool AreRaceSoundsSet() const { return m_pSoundBuilder != nullptr; }
     SfxReverbController& GetReverbController() { return m_oReverb; }
 
     // The computer drivers start: those not yet set up take the play manager's lines (the
@@ -145,6 +151,8 @@ private:
     void StartSoundInputs();
     // Empties slot 8 and frees the sound inputs (before the vehicles they listen to).
     void DestroySoundInputs();
+    // Empties slot 9 and has the builder that set the sounds up free them.
+    void ReleaseRaceSounds();
 
     CAbsRace* m_pRace = nullptr;
     CXR_AIManager m_oAIManager;
@@ -156,6 +164,8 @@ private:
     RaceConstruction::RaceGraphics* m_pGraphics = nullptr; // owned
     ZUN::CGrowableArray<CXR_BaseVehicle*> m_vehicles;
     ZUN::CGrowableArray<ISoundInputProvider*> m_soundInputs; // owned, one per vehicle or null
+    // The builder that gave the cars their sounds, until they are released.
+    RaceConstruction::SoundInputBuilder* m_pSoundBuilder = nullptr;
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;
     bool m_bStarted = false;

@@ -1,10 +1,14 @@
-// Who makes a race car's sound input: the vehicle manager asks the installed builder for
-// one at the race start for each local car that has a sound (slot 9), holds it in the car's
-// slot 8 and updates it every race frame. The feedback library installs its builder at
+// Who makes a race car's sounds: once a race's cars exist the installed builder gives each its
+// vehicle sound (slot 9); at the race start the vehicle manager asks it for a sound input for
+// each local car that has a sound, holds it in the car's slot 8 and updates it every race frame. The feedback library installs its builder at
 // start-up; a program without one races without sound inputs.
 #pragma once
 
+#include <cstddef>
+
 class CXR_BaseVehicle;
+class CXR_SampledSpline;
+class CXR_SoundComponent;
 class ISoundInputProvider;
 
 namespace RaceConstruction {
@@ -14,6 +18,16 @@ public:
     virtual ~SoundInputBuilder() = default;
     // A new sound input for the vehicle (made through the engine allocator and deleted by the caller), null when none can be made.
     virtual ISoundInputProvider* Create(CXR_BaseVehicle* vehicle) = 0;
+    // The race's sounds, once its cars exist: each car without one is given its vehicle
+    // sound (slot 9, owned by the game's sound manager), then the sounds load each car's
+    // scripts from its data (the track's environment script and spline, the wet flag).
+    // Nothing happens without a sound side.
+    virtual void SetupRaceSounds(CXR_BaseVehicle* const* vehicles, size_t count, const char* environmentScript,
+                                 const CXR_SampledSpline* trackSpline, bool wet)
+    {
+    }
+    // The race's sounds end: the cars' vehicle sounds are freed (their slot 9 was emptied).
+    virtual void ReleaseRaceSounds() {}
 
     // The builder the vehicle managers use (not owned; null: cars get no sound input).
     static void Install(SoundInputBuilder* builder);

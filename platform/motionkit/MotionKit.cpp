@@ -7,6 +7,18 @@ namespace MotionKit {
 namespace {
 std::mutex s_lock;
 Recording s_recording;
+
+template <typename T>
+void KeepLatest(std::vector<T>& list)
+{
+    if (list.size() >= kRecordLimit) list.erase(list.begin(), list.begin() + ptrdiff_t(kRecordLimit / 2));
+}
+
+void AddCall(const char* name)
+{
+    KeepLatest(s_recording.calls);
+    s_recording.calls.push_back(name);
+}
 } // namespace
 
 void Open(const char* applicationKey, uint32_t build)
@@ -15,7 +27,7 @@ void Open(const char* applicationKey, uint32_t build)
     s_recording.open = true;
     s_recording.applicationKey = applicationKey ? applicationKey : "";
     s_recording.build = build;
-    s_recording.calls.push_back("open");
+    AddCall("open");
 }
 
 void RegisterEvent(uint32_t event, uint32_t kind, const Field* fields, size_t count)
@@ -26,32 +38,32 @@ void RegisterEvent(uint32_t event, uint32_t kind, const Field* fields, size_t co
     r.kind = kind;
     if (fields) r.fields.assign(fields, fields + count);
     s_recording.registrations.push_back(std::move(r));
-    s_recording.calls.push_back("register");
+    AddCall("register");
 }
 
 void Initialise(int mode)
 {
     std::lock_guard<std::mutex> hold(s_lock);
     s_recording.initialised = mode;
-    s_recording.calls.push_back("initialise");
+    AddCall("initialise");
 }
 
 void Start()
 {
     std::lock_guard<std::mutex> hold(s_lock);
-    s_recording.calls.push_back("start");
+    AddCall("start");
 }
 
 void Stop()
 {
     std::lock_guard<std::mutex> hold(s_lock);
-    s_recording.calls.push_back("stop");
+    AddCall("stop");
 }
 
 void Reset()
 {
     std::lock_guard<std::mutex> hold(s_lock);
-    s_recording.calls.push_back("reset");
+    AddCall("reset");
 }
 
 void PostEvent(uint32_t event, const void* record, size_t size)
@@ -63,21 +75,23 @@ void PostEvent(uint32_t event, const void* record, size_t size)
         const uint8_t* bytes = static_cast<const uint8_t*>(record);
         p.bytes.assign(bytes, bytes + size);
     }
+    KeepLatest(s_recording.posted);
     s_recording.posted.push_back(std::move(p));
-    s_recording.calls.push_back("post");
+    ++s_recording.postCount;
+    AddCall("post");
 }
 
 void Terminate()
 {
     std::lock_guard<std::mutex> hold(s_lock);
-    s_recording.calls.push_back("terminate");
+    AddCall("terminate");
 }
 
 void Close()
 {
     std::lock_guard<std::mutex> hold(s_lock);
     s_recording.open = false;
-    s_recording.calls.push_back("close");
+    AddCall("close");
 }
 
 const Recording& GetRecording() { return s_recording; }

@@ -27,7 +27,11 @@ struct Posted {
     std::vector<uint8_t> bytes;
 };
 
-// What the kit has been told since the last Clear.
+// What the kit has been told since the last Clear. A race posts a record every physics
+// step: the posted records and the calls keep the latest kRecordLimit at most (the older
+// half goes when the limit is reached), so a long race does not grow without end.
+inline constexpr size_t kRecordLimit = 4096;
+
 struct Recording {
     bool open = false;
     std::string applicationKey;
@@ -38,6 +42,8 @@ struct Recording {
     // Every call by name, in order: "open", "register", "initialise", "start", "stop",
     // "reset", "post", "terminate", "close".
     std::vector<std::string> calls;
+    // Records posted since the last Clear, those dropped included.
+    uint64_t postCount = 0;
 };
 
 void Open(const char* applicationKey, uint32_t build);

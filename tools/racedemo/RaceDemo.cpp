@@ -7,10 +7,10 @@
 // the handbrake held through the count-down, full throttle once the race has started; the
 // car carries the damage model and the play rules of the installation's component catalogue:
 // the play rules follow the car along the stage's line, time its split and finish it at the
-// stage's finish line (its marker). Prints every state change (232) and count-down step
-// (226), each split (208) and the finish (201) with the race time, and the request for the
-// results (241); then the race time beside the world it ran in (the rigid-body world,
-// "bullet", with the chassis' shape).
+// stage's finish line (its marker); the car has its sound from its data and its sound input.
+// Prints every state change (232) and count-down step (226), each split (208) and the finish
+// (201) with the race time, and the request for the results (241); then the race time beside
+// the world it ran in (the rigid-body world, "bullet", with the chassis' shape).
 //
 // With --ai N (1 to 3) the race is run on the sample stage "SampleStage.scn" instead: the
 // player's car is a special human slot that its computer driver drives (the rubber band
@@ -25,6 +25,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/input/InputPeripheral.h"
 #include "game/race/RaceConfigManager.h"
 #include "libs/collisionlib/BulletWorld.h"
@@ -287,8 +288,9 @@ int Run(int drivers)
     ZUN::CThreadManager engine;
     WorkingThread worker;
     if (!worker.Start(&engine)) return Fail("the worker cannot be started");
-    // The races make their own graphics, as in the game.
+    // The races make their own graphics and the cars' sounds and sound inputs, as in the game.
     CXR_GraphicsManagerBuilder::InstallDefault();
+    SoundInputProviderBuilder::InstallDefault();
     RaceConstruction::RaceFactory raceFactory;
     RaceConstruction::RaceData* data =
         raceFactory.CreateRaceData(settings, RaceConstruction::RaceRequest{}, &engine, &input, &worker);
@@ -327,6 +329,9 @@ int Run(int drivers)
         const MarkerSection* grid = race->GetMarkers() ? race->GetMarkers()->Find("StartingGrid") : nullptr;
         if (!damage || !damage->GetSettings()) {
             status = Fail("the car has no damage model");
+        } else if (!vehicle->GetComponent(CXR_BaseVehicle::kSlotSound) ||
+                   !race->GetVehicleManager()->GetSoundInput(0)) {
+            status = Fail("the player's car has no sound or no sound input");
         } else if (!car || !car->HasTerrain() || !grid || grid->Point.Count() == 0) {
             status = Fail("the car is not on the stage's starting grid");
         } else {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "game/components/DamageComponent.h"
+#include "game/components/MotionFeedbackComponent.h"
+#include "game/components/RaptorMotionComponent.h"
 #include "game/components/PriorityMetadataParams.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/genericlib/MetadataRegistration.h"
@@ -18,45 +20,21 @@
 
 namespace ComponentsTest {
 
-// A small family in the shape of the real ones: a motion-seat base and a derived seat.
-class MotionFeedbackComponent : public GameObjectComponent {
-public:
-    const uint64_t* GetClassId() const override;
-    int m_iTag = 0;
-    ZUN_METADATA_DECLARE(MotionFeedbackComponent);
-};
-class DBoxMotionComponent : public MotionFeedbackComponent {
-public:
-    const uint64_t* GetClassId() const override;
-    ZUN_METADATA_DECLARE(DBoxMotionComponent);
-};
-
-QEL_COMPONENT_CLASS_ID(MotionFeedbackComponent, "MotionFeedbackComponent")
-QEL_COMPONENT_CLASS_ID(DBoxMotionComponent, "DBoxMotionComponent")
-
-ZUN_METADATA_DEFINE(MotionFeedbackComponent, "ComponentsTest::MotionFeedbackComponent")
-{
-    c.Parent<GameObjectComponent>().StructId(ZUN::Hash64("MotionFeedbackComponent"));
-    c.Member("Tag", &MotionFeedbackComponent::m_iTag);
-}
-ZUN_METADATA_DEFINE(DBoxMotionComponent, "ComponentsTest::DBoxMotionComponent")
-{
-    c.Parent<MotionFeedbackComponent>().StructId(ZUN::Hash64("DBoxMotionComponent"));
-}
+// The motion-seat family: the base and a seat kind derived from it.
+using RaptorMotion::RaptorMotionComponent;
 
 const ZUN::CObjectId kCar{"Car"};
 const ZUN::CObjectId kOtherCar{"OtherCar"};
 const ZUN::CObjectId kPilot{"Pilot"};
 const ZUN::CObjectId kTeam{"Team"};
 const uint64_t kMotion = ZUN::Hash64("MotionFeedbackComponent");
-const uint64_t kDBox = ZUN::Hash64("DBoxMotionComponent");
+const uint64_t kRaptor = ZUN::Hash64("RaptorMotionComponent");
 const uint64_t kDamage = ZUN::Hash64("Damage");
 
 template <typename T>
-T* Add(ComponentsConfiguration& entry, int tag = 0)
+T* Add(ComponentsConfiguration& entry)
 {
     T* component = MemNew<T>();
-    if constexpr (std::is_base_of_v<MotionFeedbackComponent, T>) component->m_iTag = tag;
     entry.Component.PushBack(component);
     return component;
 }
@@ -131,16 +109,15 @@ TEST(ComponentsManager, LookupFollowsTheClassFamilyAndDoesNotFallBack)
     ComponentsConfiguration* loose = AddEntry(manager, def, def, def);
     Add<DamageComponent>(*loose);
     ComponentsConfiguration* own = AddEntry(manager, kCar, def, def);
-    Add<MotionFeedbackComponent>(*own, 1);
-    DBoxMotionComponent* dbox = Add<DBoxMotionComponent>(*own, 2);
-    Add<DBoxMotionComponent>(*own, 3);
+    MotionFeedbackComponent* plain = Add<MotionFeedbackComponent>(*own);
+    RaptorMotionComponent* raptor = Add<RaptorMotionComponent>(*own);
+    Add<RaptorMotionComponent>(*own);
 
     // A base request finds the first component of the family in file order.
-    auto* motion = manager.FindComponent(kCar, kPilot, kTeam, kMotion);
-    ASSERT_NE(motion, nullptr);
-    EXPECT_EQ(static_cast<MotionFeedbackComponent*>(motion)->m_iTag, 1);
+    GameObjectComponent* motion = manager.FindComponent(kCar, kPilot, kTeam, kMotion);
+    EXPECT_EQ(motion, plain);
     // The derived request finds the first derived one, never the plain base.
-    EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kDBox), dbox);
+    EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kRaptor), raptor);
     // The chosen entry has no damage component: the looser entry's is not used.
     EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, kDamage), nullptr);
     EXPECT_EQ(manager.FindComponent(kCar, kPilot, kTeam, ZUN::Hash64("GameObjectComponent")), motion);
@@ -151,13 +128,14 @@ TEST(ComponentsManager, LookupFollowsTheClassFamilyAndDoesNotFallBack)
 
 TEST(ComponentsManager, ClassIdIsComputedOnceFromTheFixedName)
 {
-    DBoxMotionComponent a, b;
+    RaptorMotionComponent a, b;
     EXPECT_EQ(a.GetClassId(), b.GetClassId());
-    EXPECT_EQ(*a.GetClassId(), kDBox);
-    EXPECT_EQ(a.GetClassIdValue(), kDBox);
+    EXPECT_EQ(*a.GetClassId(), kRaptor);
+    EXPECT_EQ(a.GetClassIdValue(), kRaptor);
     EXPECT_TRUE(a.IsOfClass(kMotion));
     MotionFeedbackComponent m;
-    EXPECT_FALSE(m.IsOfClass(kDBox));
+    EXPECT_EQ(*m.GetClassId(), kMotion);
+    EXPECT_FALSE(m.IsOfClass(kRaptor));
 }
 
 // The loader reads binary images only: the test data is turned into one first.
@@ -181,14 +159,14 @@ TEST(ComponentsManager, LoadReadsEntriesAndSkipsUnknownClasses)
     ASSERT_EQ(car.Component.Count(), 2u) << "the unknown class is left out";
     EXPECT_NE(dynamic_cast<DamageComponent*>(manager->FindComponent(kCar, kPilot, kTeam, kDamage)), nullptr)
         << "\"Damage\" makes the damage model";
-    auto* seat = manager->FindComponent(kCar, kPilot, kTeam, kMotion);
-    ASSERT_NE(seat, nullptr);
-    EXPECT_EQ(static_cast<MotionFeedbackComponent*>(seat)->m_iTag, 7);
+    auto* seat = dynamic_cast<RaptorMotionComponent*>(manager->FindComponent(kCar, kPilot, kTeam, kMotion));
+    ASSERT_NE(seat, nullptr) << "\"RaptorMotionComponent\" makes that seat kind";
+    EXPECT_TRUE(seat->dummyProperty);
     EXPECT_EQ(manager->FindComponent(kOtherCar, kPilot, kTeam, kMotion), nullptr);
     MemDeleteObject(manager);
 }
 
-TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntryWithTheDamageModel)
+TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntryWithTheDamageModelAndNoSeat)
 {
     const std::string sample =
         std::filesystem::weakly_canonical(std::filesystem::path(QEL_TEST_DATA) / "../../../../sample/installation/files/Data")
@@ -198,7 +176,10 @@ TEST(ComponentsManager, SampleCatalogueHasOneDefaultEntryWithTheDamageModel)
     ASSERT_EQ(manager->Configuration.Count(), 1u);
     EXPECT_EQ(manager->Configuration[0]->MatchScore(kCar, kPilot, kTeam), 0);
     EXPECT_NE(dynamic_cast<DamageComponent*>(manager->FindComponent(kCar, kPilot, kTeam, kDamage)), nullptr);
-    EXPECT_EQ(manager->FindComponent(kCar, kPilot, kTeam, kMotion), nullptr);
+    // The plain motion component: no seat is driven.
+    GameObjectComponent* motion = manager->FindComponent(kCar, kPilot, kTeam, kMotion);
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(*motion->GetClassId(), kMotion);
     MemDeleteObject(manager);
 }
 

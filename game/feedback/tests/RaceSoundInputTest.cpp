@@ -2,7 +2,11 @@
 // installed builder at the race start and feeds it every race frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/audio/CarEngineSound.h"
 #include "game/audio/SoundComponent.h"
+#include "game/audio/SoundManager.h"
 #include "game/feedback/SoundInputProvider.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/feedback/tests/FeedbackTestSupport.h"
@@ -81,6 +85,54 @@ TEST_F(RaceSoundInputs, ARemoteCarGetsNoSoundInputAndNoBuilderMeansNone)
     SoundInputProviderBuilder::InstallDefault();
     m_race->race->Start(1);
     EXPECT_NE(Manager()->GetSoundInput(0), nullptr);
+}
+
+TEST_F(RaceSoundInputs, TheRacesSoundSetUpGivesTheCarItsEngineSoundFromItsDataAndItsInput)
+{
+    // What the race does on the main thread once its cars exist (the sound library running).
+    CXR_SoundManager* manager = StartManager();
+    Manager()->SetupRaceSounds("");
+    ASSERT_TRUE(Manager()->AreRaceSoundsSet());
+    auto* sound = static_cast<CXR_SoundComponent*>(m_car->GetComponent(CXR_BaseVehicle::kSlotSound));
+    ASSERT_NE(sound, nullptr) << "the car's vehicle sound is in slot 9";
+    ASSERT_EQ(manager->GetRegisteredComponents().Count(), 1u);
+    EXPECT_EQ(manager->GetRegisteredComponents()[0], sound) << "made by the game sound manager";
+    EXPECT_TRUE(sound->m_bIsHighlighted) << "the local player's car is focused";
+    ASSERT_NE(sound->m_poEngine, nullptr) << "\"TestCar\"'s engine sound from the vehicle binding";
+    // Once per set of cars.
+    Manager()->SetupRaceSounds("");
+    EXPECT_EQ(m_car->GetComponent(CXR_BaseVehicle::kSlotSound), static_cast<void*>(sound));
+    EXPECT_EQ(manager->GetRegisteredComponents().Count(), 1u);
+
+    // The start builds the car's sound input, and the frames drive the engine sound.
+    manager->SetRaceActive(true);
+    m_race->race->Start(1);
+    auto* provider = dynamic_cast<SoundInputProvider*>(Manager()->GetSoundInput(0));
+    ASSERT_NE(provider, nullptr);
+    EXPECT_FLOAT_EQ(sound->m_poEngine->vehicleMaxRpm, sound->GetInput()->GetEngineLimits()->maxRpm);
+    float highest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Frame();
+        manager->Update(GetRaceCycleLength(), false);
+        highest = std::max(highest, sound->m_poEngine->soundRpm);
+    }
+    EXPECT_FLOAT_EQ(sound->GetInput()->GetEngineState()->rpm, m_chassis->GetEngine().GetSpeed() * 9.549296f);
+    EXPECT_GT(highest, sound->m_poEngine->uiMinRpm) << "the engine sound follows the revs";
+
+    // The race's end frees the sounds and empties the slot.
+    m_race.reset();
+    m_car = nullptr;
+    EXPECT_EQ(manager->GetRegisteredComponents().Count(), 0u);
+}
+
+TEST_F(RaceSoundInputs, WithoutABuilderTheRaceMakesNoSounds)
+{
+    RaceConstruction::SoundInputBuilder::Install(nullptr);
+    StartManager();
+    Manager()->SetupRaceSounds("");
+    EXPECT_FALSE(Manager()->AreRaceSoundsSet());
+    EXPECT_EQ(m_car->GetComponent(CXR_BaseVehicle::kSlotSound), nullptr);
+    EXPECT_EQ(CXR_SoundManager::GetInstance()->GetRegisteredComponents().Count(), 0u);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ public:
         settings.NumVehicles = count;
         settings.NumLaps = 1;
         race = MemNew<SampleRace>();
-        race->SetComponentsFile(nullptr);
+        race->SetComponentsFile(componentsFile.empty() ? nullptr : componentsFile.c_str());
         if (!race->Init(&settings)) {
             why = "the race refused its settings";
             return false;
@@ -191,6 +191,8 @@ public:
 
     CAbsRaceSettings settings;
     SampleRace* race = nullptr;
+    // The cars' component catalogue, when set before Open (none by default).
+    std::string componentsFile;
 
 private:
     TarmacWorlds::Ground m_ground;

@@ -57,4 +57,19 @@ TEST_F(Kit, ANullFieldTableRegistersTheEventWithoutFields)
     EXPECT_TRUE(regs[1].fields.empty());
 }
 
+TEST_F(Kit, ALongRaceKeepsOnlyTheLatestRecords)
+{
+    const uint32_t total = uint32_t(MotionKit::kRecordLimit) * 3 + 5;
+    for (uint32_t i = 0; i < total; ++i) MotionKit::PostEvent(i, &i, sizeof i);
+    const MotionKit::Recording& kit = MotionKit::GetRecording();
+    EXPECT_EQ(kit.postCount, total);
+    EXPECT_LE(kit.posted.size(), MotionKit::kRecordLimit);
+    EXPECT_LE(kit.calls.size(), MotionKit::kRecordLimit);
+    EXPECT_GE(kit.posted.size(), MotionKit::kRecordLimit / 2);
+    // The kept ones are the latest, in order.
+    for (size_t i = 0; i < kit.posted.size(); ++i)
+        ASSERT_EQ(kit.posted[i].event, total - kit.posted.size() + i) << i;
+    EXPECT_EQ(kit.calls.back(), "post");
+}
+
 } // namespace
