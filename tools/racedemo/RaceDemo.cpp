@@ -7,7 +7,8 @@
 // the handbrake held through the count-down, full throttle once the race has started; the
 // car carries the damage model and the play rules of the installation's component catalogue:
 // the play rules follow the car along the stage's line, time its split and finish it at the
-// stage's finish line (its marker); the car has its sound from its data and its sound input.
+// stage's finish line (its marker); the car has its sound from its data, its sound input and
+// the stage's reverb presets.
 // Prints every state change (232) and count-down step (226), each split (208) and the finish
 // (201) with the race time, and the request for the results (241); then the race time beside
 // the world it ran in (the rigid-body world, "bullet", with the chassis' shape).
@@ -43,6 +44,7 @@
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/Race.h"
 #include "libs/gamelib/RaceFactory.h"
+#include "libs/gamelib/SfxReverbController.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/gamelib/graphics/GraphicsManager.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
@@ -332,6 +334,8 @@ int Run(int drivers)
         } else if (!vehicle->GetComponent(CXR_BaseVehicle::kSlotSound) ||
                    !race->GetVehicleManager()->GetSoundInput(0)) {
             status = Fail("the player's car has no sound or no sound input");
+        } else if (!vehicle->GetReverbController() || vehicle->GetReverbController()->GetPresets().Count() == 0) {
+            status = Fail("the player's car did not get the stage's reverb presets");
         } else if (!car || !car->HasTerrain() || !grid || grid->Point.Count() == 0) {
             status = Fail("the car is not on the stage's starting grid");
         } else {
