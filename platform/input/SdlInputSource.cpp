@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZUN {
 
@@ -55,6 +56,28 @@ float SdlInputSource::AxisValue(int raw)
     return std::clamp(v, -1.0f, 1.0f);
 }
 
+void SdlInputSource::RumbleStrengths(int count, const float* values, uint16_t& low, uint16_t& high)
+{
+    auto scale = [](float v) {
+        const float held = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+        return uint16_t(std::lround(held * 65535.0f));
+    };
+    low = high = 0;
+    if (!values || count <= 0) return;
+    low = scale(values[0]);
+    high = scale(values[count > 1 ? 1 : 0]);
+}
+
+void SdlInputSource::OnMotors(void* context, int pad, int count, const float* values, uint32_t milliseconds)
+{
+    auto* self = static_cast<SdlInputSource*>(context);
+    if (!self || pad < 0 || pad >= CInputManager::kPadCount || !self->m_controllers[pad]) return;
+    uint16_t low = 0, high = 0;
+    RumbleStrengths(count, values, low, high);
+    // A controller without rumble refuses; nothing else is to be done about it.
+    SDL_GameControllerRumble(Controller(self->m_controllers[pad]), low, high, milliseconds);
+}
+
 bool SdlInputSource::Open(CInputManager* input, std::string* error)
 {
     if (!input) {
@@ -66,6 +89,7 @@ bool SdlInputSource::Open(CInputManager* input, std::string* error)
         return false;
     }
     m_pInput = input;
+    input->SetMotorSink(&SdlInputSource::OnMotors, this);
     // Controllers already plugged arrive as "added" events on the first poll.
     return true;
 }
@@ -75,6 +99,7 @@ void SdlInputSource::Close()
     if (!m_pInput) return;
     for (int pad = 0; pad < CInputManager::kPadCount; ++pad)
         if (m_controllers[pad]) Unplug(m_instances[pad]);
+    m_pInput->SetMotorSink(nullptr, nullptr);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     m_pInput = nullptr;
 }
