@@ -123,7 +123,8 @@ public:
     // The race's 3D world; the race holds a reference from here on.
     void SetGameWorld(ZUN::CGameWorld* world);
     ZUN::CGameWorld* GetGameWorld() const { return m_pWorld; }
-    // The settings' weather goes to the world, and the race becomes the current race.
+    // The settings' weather goes to the world, the race becomes the current race and its
+    // cars get their sounds (the vehicle manager's sound set-up, on the main thread).
     virtual void Activate();
 
     // Finish lines into the play manager, the grid's first point into every play component,
