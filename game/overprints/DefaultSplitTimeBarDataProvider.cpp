@@ -34,6 +34,13 @@ DefaultSplitTimeBarDataProvider::DefaultSplitTimeBarDataProvider(void* owner) : 
 {
     if (const CAbsRace* race = CurrentRace.Get()) manager = race->GetVehicleManager();
     sorted.Reserve(kMaxRaceVehicles);
+    // The race's split points, as its track line marks them.
+    if (const CXR_PlayManager* play = manager ? manager->GetPlayManager() : nullptr) {
+        float distances[kMaxSplitMarkers];
+        const int count = play->GetSplitMarkerCount();
+        for (int i = 0; i < count && i < kMaxSplitMarkers; ++i) distances[i] = play->GetSplitMarker(i);
+        SetSplitMarkers(distances, count);
+    }
 }
 
 CXR_BaseVehicle* DefaultSplitTimeBarDataProvider::Human() const

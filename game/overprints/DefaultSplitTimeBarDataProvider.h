@@ -14,7 +14,8 @@ public:
     static constexpr int kSplitPoints = 4;
     static constexpr int kMaxSplitMarkers = 10;
 
-    // Reads the current race's vehicle manager; the owner is kept, not used.
+    // Reads the current race's vehicle manager and the split points of its track line; the
+    // owner is kept, not used.
     explicit DefaultSplitTimeBarDataProvider(void* owner = nullptr);
 
     bool IsBarActive(int i) override;
@@ -32,8 +33,8 @@ public:
     void RefreshResults() override;
     void SortBySplit(int split) override;
 
-    // The race's split markers by their track distances (up to 10; each counts 100 m short
-    // of its marker, and a missing one counts 0).
+    // The split markers by their track distances, in place of the race's (up to 10; each
+    // counts 100 m short of its marker, and a missing one counts 0).
     void SetSplitMarkers(const float* trackDistances, int count);
 
     const ZUN::CGrowableArray<CVehicleCfg*>& GetSorted() const { return sorted; }

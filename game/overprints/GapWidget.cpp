@@ -1,5 +1,10 @@
 #include "game/overprints/GapWidget.h"
 
+#include "libs/plixplayer/BookMark.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/ZBinParser.h"
+
 GapWidget::GapWidget(const char* labelName, const char* splitTimeName, const char* greenName, const char* redName,
                      const char* yellowName)
     : m_oPosition(labelName), m_oGreen(greenName), m_oRed(redName), m_oYellow(yellowName), m_oSplitTime(splitTimeName)
@@ -29,14 +34,27 @@ void GapWidget::ShowPosition(int32_t position, int32_t previousPosition, float g
     number.SetNumber(position);
     m_oPosition.SetText(number);
     m_iPosition = position;
-    if (GetObject()) ShowFrame(2);
+    if (CXR_ZPlacedObj* o = GetObject()) {
+        ShowFrame(2);
+        // The clip's own clock starts again from the shown frame.
+        if (CXR_ZBookMark* timeline = o->GetBookMark()) timeline->SetTime(0.0f);
+    }
 }
 
 int GapWidget::ShowFrame(uint16_t frame)
 {
-    if (!GetObject()) return 0;
+    CXR_ZPlacedObj* o = GetObject();
+    if (!o) return 0;
     m_iFrame = frame;
-    return GoToFrame(frame) ? 1 : 0;
+    CXR_ZBookMark* timeline = o->GetBookMark();
+    CXR_ZFlashFile* movie = o->GetMovie();
+    CXR_ZBinParser* parser = movie ? movie->GetParser() : nullptr;
+    // An object without a timeline of its own has no frame to move to: the movie's main
+    // timeline is left alone.
+    if (!timeline || !parser || movie->GetFrameRate() <= 0.0f) return 0;
+    parser->GoToFrame(frame, timeline);
+    timeline->SetTime(1.0f / movie->GetFrameRate());
+    return parser->Parse(timeline);
 }
 
 bool GapWidget::OnOffer(CXR_ZPlacedObj* object)

@@ -20,10 +20,12 @@ public:
     void SetGapLabelText(const TextLib::TextEntry& text) { m_oSplitTime.SetLabelText(text); }
     void SetGapMode(int32_t mode) { m_oSplitTime.SetMode(mode); }
     // Green when places were gained, red when lost, yellow when kept, and none of them
-    // before the first split; then the gap and the position.
+    // before the first split; then the gap and the position. A bound widget's clip goes
+    // to frame 2 and its clock starts again from 0.
     void ShowPosition(int32_t position, int32_t previousPosition, float gap, bool relative, bool afterFirstSplit);
     void Hide() { ShowFrame(0); }
-    // Moves the bound object's timeline to the frame; 0 without an object.
+    // Moves the bound object's timeline to the frame and shows that frame at once; the
+    // timeline's frame after, or 0 without an object or one without a timeline.
     int ShowFrame(uint16_t frame);
 
     // The members take a placed object in the order: position, split time, green, red,

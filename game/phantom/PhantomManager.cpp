@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+PhantomManager::~PhantomManager()
+{
+    if (PhantomsRegister::GetCurrent() == &m_register) PhantomsRegister::SetCurrent(nullptr);
+}
+
 void PhantomManager::Setup(int32_t kind, const Player& player, bool copyPlayerCar)
 {
     m_iKind = kind;
@@ -9,6 +14,8 @@ void PhantomManager::Setup(int32_t kind, const Player& player, bool copyPlayerCa
     m_bCopy = copyPlayerCar;
     m_recording.clear();
     m_started.clear();
+    m_register.Clear();
+    PhantomsRegister::SetCurrent(&m_register);
 }
 
 void PhantomManager::Clear()
@@ -16,6 +23,8 @@ void PhantomManager::Clear()
     m_player = Player();
     m_recording.clear();
     m_started.clear();
+    m_register.Clear();
+    if (PhantomsRegister::GetCurrent() == &m_register) PhantomsRegister::SetCurrent(nullptr);
 }
 
 void PhantomManager::StartSlot(int32_t slot)

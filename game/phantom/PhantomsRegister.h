@@ -12,14 +12,17 @@ public:
     // Each ghost once; false when it is there already or the list could not grow.
     bool Add(PhantomObject* ghost);
     void Remove(PhantomObject* ghost);
+    // Forgets every ghost (they stay their owner's).
+    void Clear() { m_ghosts.Clear(); }
     size_t GetCount() const { return m_ghosts.Count(); }
     PhantomObject* Get(size_t index) const { return index < m_ghosts.Count() ? m_ghosts[index] : nullptr; }
     // The n-th active ghost (0-based) in register order, or null.
     PhantomObject* GetActive(size_t n) const;
     size_t GetActiveCount() const;
 
-    // The current race's register, published by the ghost manager while its race runs (the
-    // HUD's split-time bar finds the ghosts here); null without ghosts.
+    // The current race's register, published by the ghost manager from its race's set-up to
+    // its end (the HUD's split-time bars find the ghosts here); null outside a race with a
+    // ghost manager.
     static PhantomsRegister* GetCurrent();
     static void SetCurrent(PhantomsRegister* ghosts);
 

@@ -116,6 +116,8 @@ void CXR_PlayManager::MarkSectors()
     // A circuit has no splits: every sample is sector 0. A stage keeps the sector numbers
     // its line carries; its highest is the count of splits.
     m_iSectorCount = 0;
+    m_iSplitMarkers = 0;
+    for (float& marker : m_afSplitMarkers) marker = 0.0f;
     CXR_SampledSpline& main = m_aoSplines[0];
     const int n = main.GetSampleCount();
     if (n == 0) return;
@@ -124,8 +126,19 @@ void CXR_PlayManager::MarkSectors()
         for (int i = 0; i < n; ++i) samples[i].m_ucSector = 0;
         return;
     }
-    for (int i = 0; i < n; ++i)
-        if (samples[i].m_ucSector != 255 && samples[i].m_ucSector > m_iSectorCount) m_iSectorCount = samples[i].m_ucSector;
+    bool found[kMaxSplitMarkers] = {};
+    for (int i = 0; i < n; ++i) {
+        const int sector = samples[i].m_ucSector;
+        if (sector == 255) continue;
+        if (sector > m_iSectorCount) m_iSectorCount = sector;
+        // The split into a sector lies where the line first enters it.
+        const int split = sector - 1;
+        if (split >= 0 && split < kMaxSplitMarkers && !found[split]) {
+            found[split] = true;
+            m_afSplitMarkers[split] = samples[i].m_fDistanceToEnd;
+        }
+    }
+    m_iSplitMarkers = m_iSectorCount < kMaxSplitMarkers ? m_iSectorCount : kMaxSplitMarkers;
 }
 
 float CXR_PlayManager::GetLapLength() const

@@ -185,6 +185,13 @@ public:
     bool InChangeZone(float distance) const;
     // Sectors of the racing line: its highest sector number on a stage, none on a circuit.
     int GetSectorCount() const { return m_iSectorCount; }
+    // The stage's split points, where its sectors after the first begin: split k is the
+    // track distance (distance to the line's end) of the first sample of sector k + 1. At
+    // most kMaxSplitMarkers; a split whose sector the line skips, or one past the count,
+    // lies at 0.
+    static constexpr int kMaxSplitMarkers = 10;
+    int GetSplitMarkerCount() const { return m_iSplitMarkers; }
+    float GetSplitMarker(int split) const { return split >= 0 && split < m_iSplitMarkers ? m_afSplitMarkers[split] : 0.0f; }
     // The distance value at the stage's finish line (100 before the line's end without one).
     float GetFinishDistance() const;
 
@@ -223,6 +230,8 @@ private:
     float m_fFastestLap = -1.0f;
     int32_t m_iSingleHuman = -1;
     int32_t m_iSectorCount = 0;
+    int32_t m_iSplitMarkers = 0;
+    float m_afSplitMarkers[kMaxSplitMarkers] = {};
     bool m_bOvertakes = true;
     bool m_bRaceOver = false;
     ZUN::GVector3 m_vStartPoint{0.0f, 0.0f, 0.0f};

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/overprints/DefaultSplitTimeBarDataProvider.h"
+#include "game/phantom/PhantomObject.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ItemResults.h"
@@ -309,6 +311,32 @@ TEST(PhantomModule, GhostsEnterTheStandingsAtTheStartAndLeaveThemWhenInterrupted
     g.run = MakeRun(0.0f); // nothing to store on the way out
     g.module.OnRaceInterrupted();
     EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(1)), nullptr);
+}
+
+TEST(PhantomModule, TheGhostsOfThePreparedRaceAreTheSplitTimeStripsBarsUntilTheRaceIsLeft)
+{
+    PhantomObject shown, hidden;
+    shown.SetActive(true);
+    shown.SetColour(0xFF112233u);
+    {
+        Ghosts g(MakeRun(50.0f));
+        PhantomsRegister& ghosts = g.module.GetManager().GetRegister();
+        ASSERT_EQ(PhantomsRegister::GetCurrent(), &ghosts) << "published at the race's set-up";
+        ghosts.Add(&hidden);
+        ghosts.Add(&shown);
+        DefaultSplitTimeBarDataProvider strip;
+        EXPECT_EQ(strip.GetBarCount(), 2) << "the player and the one active ghost";
+        uint32_t colour = 0;
+        ASSERT_TRUE(strip.GetColour(1, colour));
+        EXPECT_EQ(colour, 0xFF112233u);
+        g.module.OnRaceLeft();
+        EXPECT_EQ(PhantomsRegister::GetCurrent(), nullptr);
+        EXPECT_EQ(strip.GetBarCount(), 1) << "no ghost bars once the race is left";
+        g.module.OnRacePrepared(nullptr, nullptr);
+        EXPECT_EQ(PhantomsRegister::GetCurrent(), &ghosts);
+        EXPECT_EQ(strip.GetBarCount(), 1) << "the next race starts without the last one's ghosts";
+    }
+    EXPECT_EQ(PhantomsRegister::GetCurrent(), nullptr) << "the module's register goes with it";
 }
 
 } // namespace

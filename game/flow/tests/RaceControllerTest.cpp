@@ -11,6 +11,9 @@
 #include "game/flow/VCR.h"
 #include "game/flow/tests/RaceStepTestSupport.h"
 #include "game/input/InputActionTable.h"
+#include "game/overprints/RewindOverprintController.h"
+#include "libs/gamelib/RaceEvents.h"
+#include "libs/widget/racing/Rewind.h"
 #include "platform/engine/InputManager.h"
 
 namespace RaceControllerTest {
@@ -141,6 +144,52 @@ TEST_F(Rig, HoldingRewindForItsDelayAsksForARewindWhileRewindsAreLeft)
     settings.NumRewind = 0;
     EXPECT_FALSE(controller->CanRewind()) << "no rewinds allowed";
     race.RemoveObserver(&raceLog);
+}
+
+TEST_F(Rig, TheRewindIndicatorCountsTheRacesRewindsDownAsThePlayerAsksForThem)
+{
+    settings.NumRewind = 2;
+    race.SetComponentsFile(nullptr);
+    ASSERT_TRUE(race.Init(&settings));
+    uint32_t frame = 0;
+    controller = new LoggingController(RaceStepTest::MakeSettings(&frame, 10));
+    controller->AddObserver(&log);
+    // The base view's indicator, made while the race and its controller exist.
+    Widgets::Racing::Rewind indicator("REWIND");
+    RewindOverprintController hud;
+    hud.SetEnabled(true);
+    hud.SetWidget(&indicator);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 2u) << "the race's rewinds";
+    auto record = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frame = static_cast<VCR*>(controller->GetStepController())->GetPlaybackFrame();
+            Frames(1, 0.04f);
+            hud.Update(0.04f);
+        }
+    };
+    auto holdRewind = [&] {
+        Set(Input::kInputRewind, 127);
+        record(30);
+        Set(Input::kInputRewind, 0);
+        record(2);
+    };
+    race.NotifyCountdownStarted();
+    record(1);
+    EXPECT_EQ(indicator.GetAlpha(), RewindOverprintController::kAlphaDimmed) << "nothing recorded to go back to";
+    record(40);
+    ASSERT_TRUE(controller->CanRewind());
+    EXPECT_EQ(indicator.GetAlpha(), RewindOverprintController::kAlphaUsable);
+    holdRewind();
+    ASSERT_EQ(log.Count(RaceController::kEventRewindRequest), 1);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 1u);
+    EXPECT_EQ(indicator.GetAlpha(), RewindOverprintController::kAlphaUsable);
+    holdRewind();
+    ASSERT_EQ(log.Count(RaceController::kEventRewindRequest), 2);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 0u);
+    EXPECT_EQ(indicator.GetAlpha(), RewindOverprintController::kAlphaDimmed) << "none left";
+    // The race set back to its start gives the rewinds back.
+    race.Notify(RaceEvent_StateChanged, 1);
+    EXPECT_EQ(indicator.GetCount()->GetNumber(), 2u);
 }
 
 TEST_F(Rig, TheHudReachesTheRaceControllerAndItsRewindStateThroughTheLink)

@@ -1,13 +1,30 @@
 // The split-time strip's stage provider over a car on a stage with split markers and the
-// ghost register: bars, sectors and their bounds, colours.
+// ghost register: bars, sectors and their bounds, colours; the split points the race's
+// track line marks, the sample stage's among them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "HudRaceSupport.h"
+#include "cmake/TestTempFolder.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/phantom/PhantomObject.h"
 #include "game/phantom/PhantomsRegister.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SampledSplineBuilder.h"
+#include "platform/engine/FilePaths.h"
 
 namespace {
+
+std::string ReadSampleStage(const char* name)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST(DefaultSplitTimeBarDataProvider, SectorsEndAtTheSplitMarkersAndAMissingMarkerCountsZero)
 {
@@ -35,6 +52,67 @@ TEST(DefaultSplitTimeBarDataProvider, SectorsEndAtTheSplitMarkersAndAMissingMark
         EXPECT_FLOAT_EQ(provider.GetSectorEnd(0), c.end) << c.z;
         EXPECT_FLOAT_EQ(provider.GetProgress(0), provider.GetDistance(0) - c.end);
     }
+}
+
+TEST(DefaultSplitTimeBarDataProvider, TheRacesSplitPointsBoundTheSectorsWithoutBeingHandedOver)
+{
+    HudTest::HudRace race(1);
+    // Four splits, every 200 m along a 1000 m line (samples 2 m apart): the line's end is
+    // 100 m past the finish, so split k lies 800 - 200 k from the finish.
+    RaceTest::DrawStage(race.rig.play->EditTrackSpline(0), 1000.0f, [](int i) { return uint8_t(i * 2 / 200); });
+    race.rig.play->UpdateSplineRecords();
+    race.rig.Place(0, {0.0f, 0.0f, 10.0f});
+    race.rig.play->StartRace();
+    DefaultSplitTimeBarDataProvider provider;
+    const struct {
+        float z;
+        int sector;
+        float start, end;
+    } cases[] = {{150.0f, 0, 890.0f, 700.0f}, {250.0f, 1, 700.0f, 500.0f}, {650.0f, 3, 300.0f, 100.0f},
+                 {850.0f, 4, 100.0f, 0.0f}};
+    float z = 10.0f;
+    for (const auto& c : cases) {
+        for (; z <= c.z; z += 1.0f) {
+            race.rig.Place(0, {0.0f, 0.0f, z});
+            race.rig.Step();
+        }
+        EXPECT_EQ(provider.GetSector(0), c.sector) << c.z;
+        // Sector 0 starts where the car did, 10 m past the line's start.
+        EXPECT_NEAR(provider.GetSectorStart(0), c.start, 0.01f) << c.z;
+        EXPECT_NEAR(provider.GetSectorEnd(0), c.end, 0.01f) << c.z;
+    }
+}
+
+TEST(DefaultSplitTimeBarDataProvider, TheSampleStageLoadedAsTheRaceLoadsItEndsItsFirstSectorAtItsSplit)
+{
+    // The sample stage's line as the track tools build it, read through the race's loading.
+    CollisionLib::SampledSplineBuilder builder;
+    ZUN::TString error;
+    ASSERT_TRUE(builder.ParseCsv(ReadSampleStage("TestStage.buf.csv"), error)) << error;
+    CXR_SampledSpline line;
+    ASSERT_TRUE(builder.Build(line, false, nullptr, error)) << error;
+    const CXR_SampledSpline* lines[] = {&line};
+    ZUN::CGrowableArray<uint8_t> bytes;
+    CXR_SampledSpline::WritePackage(lines, 1, nullptr, bytes);
+    const std::string root = QelTest::TempFolder() + "sample-stage/";
+    std::filesystem::create_directories(root + "Data/Tracks/TestStage");
+    std::ofstream(root + "Data/Tracks/TestStage/TestStage.buf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Count()));
+    ZUN::SetInstallRoot(root.c_str());
+    HudTest::HudRace race(1);
+    std::string why;
+    const bool loaded = race.rig.play->LoadSplines("Data\\Tracks\\TestStage\\TestStage.buf", &why);
+    ZUN::SetInstallRoot("/");
+    ASSERT_TRUE(loaded) << why;
+
+    // Its one split is where the line reaches z = 100 (rising 2 m over 100 m on the way
+    // from there to the line's end at z = 200).
+    ASSERT_EQ(race.rig.play->GetSplitMarkerCount(), 1);
+    const float toEnd = 100.0f * std::sqrt(1.0f + 0.02f * 0.02f);
+    EXPECT_NEAR(race.rig.play->GetSplitMarker(0), toEnd, 0.01f);
+    DefaultSplitTimeBarDataProvider provider;
+    EXPECT_EQ(provider.GetSector(0), 0);
+    EXPECT_NEAR(provider.GetSectorEnd(0), toEnd - 100.0f, 0.01f);
 }
 
 TEST(DefaultSplitTimeBarDataProvider, GhostBarsAreTheActiveGhostsInRegisterOrder)

@@ -73,6 +73,40 @@ TEST(PlayManager, ACircuitHasNoSectorsAStageKeepsItsLines)
     }
 }
 
+TEST(PlayManager, ASplitLiesWhereTheStageFirstEntersItsSector)
+{
+    struct Case {
+        const char* what;
+        bool closed;
+        std::function<uint8_t(int)> sector; // by sample index (100 samples)
+        int count;
+        std::vector<int> firstSamples; // of splits 0, 1, ...; -1: lies at 0
+    } cases[] = {
+        {"five sectors", false, [](int i) { return uint8_t(i / 20); }, 4, {20, 40, 60, 80, -1}},
+        {"sector 2 skipped", false, [](int i) { return uint8_t(i < 30 ? 0 : (i < 60 ? 1 : 3)); }, 3, {30, -1, 60}},
+        {"a split line crossed twice", false, [](int i) { return uint8_t(i < 40 || (i >= 45 && i < 48) ? 0 : 1); }, 1, {40}},
+        {"unmarked samples", false, [](int i) { return uint8_t(i < 10 ? 255 : (i < 50 ? 0 : 1)); }, 1, {50}},
+        {"twelve sectors", false, [](int i) { return uint8_t(i / 8); }, 10, {8, 16, 24, 32, 40, 48, 56, 64, 72, 80, -1}},
+        {"a circuit", true, [](int i) { return uint8_t(i / 20); }, 0, {-1}},
+    };
+    // One manager for every line: a new line forgets the splits of the one before.
+    CXR_PlayManager play;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.closed) Circuit{}.Draw(play.EditTrackSpline(0), k.sector);
+        else DrawStage(play.EditTrackSpline(0), 198.0f, k.sector);
+        play.UpdateSplineRecords();
+        EXPECT_EQ(play.GetSplitMarkerCount(), k.count);
+        for (size_t s = 0; s < k.firstSamples.size(); ++s) {
+            const int at = k.firstSamples[s];
+            const float expected = at < 0 ? 0.0f : play.GetTrackSpline(0)->GetSample(at).m_fDistanceToEnd;
+            EXPECT_EQ(play.GetSplitMarker(int(s)), expected) << "split " << s;
+            if (at >= 0) EXPECT_GT(expected, 0.0f);
+        }
+        EXPECT_EQ(play.GetSplitMarker(-1), 0.0f);
+    }
+}
+
 TEST(PlayManager, WithGhostsThereAreNoGapsAndNeighboursFollowTheArray)
 {
     ThreeOnAStage rig(10.0f, 30.0f, 20.0f);
