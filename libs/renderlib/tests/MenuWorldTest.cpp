@@ -5,6 +5,9 @@
 #include "libs/renderlib/afx/AfxMixer.h"
 #include "libs/renderlib/scene/WorldScene.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
+#include "libs/renderlib/settings/SceneEnvSettings.h"
+#include "libs/renderlib/settings/WorldLighSettings.h"
+#include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/tests/ConfigurationFiles.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/MenuWorld.h"
@@ -174,6 +177,53 @@ TEST_F(MenuWorldFixture, InstancingModelsArePreparedFromTheSecondFrameOn)
     Frame();
     ZUN::ObjectRef::Release(other);
     ZUN::ObjectRef::Release(model);
+}
+
+TEST_F(MenuWorldFixture, TheShippedMenuSceneSetsUpTheShowroomWorld)
+{
+    // Data paths from the sample installation's sources, read as text.
+    struct SampleRoot {
+        uint32_t saved = GetXmlManager()->GetOptions();
+        SampleRoot()
+        {
+            ZUN::SetInstallRoot(QEL_SAMPLE_FILES);
+            GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        }
+        ~SampleRoot()
+        {
+            GetXmlManager()->SetOptions(saved);
+            ZUN::SetInstallRoot(nullptr);
+        }
+    } root;
+    Base3dWorld::SceneDescription description;
+    description.engine = m_engine.get();
+    description.sceneFilePath = "Data\\Menu\\Menu.scn";
+    m_world->SetupFromSceneFile(description);
+    ASSERT_NE(m_world->GetConfiguration(), nullptr) << m_world->GetConfigurationMessage().c_str();
+    const SceneFile* scene = m_world->GetSceneFile();
+    EXPECT_STREQ(scene->GetValue("AfxFlowFile"), "Data\\AfxFlowMenu.afl");
+    EXPECT_STREQ(scene->GetValue("ScnFile0"), "Data\\Menu\\Menu.bin");
+
+    // Its light and its world settings.
+    const SceneEnvSettings* env = m_world->GetSceneEnvSettings();
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->m_sSky.BackgroundColorViewport.r, 18);
+    EXPECT_EQ(env->m_sSky.BackgroundColorViewport.b, 26);
+    ASSERT_NE(env->GetWorldSettingContainer(), nullptr);
+    ASSERT_EQ(env->GetWorldSettingContainer()->GetCount(), 1u);
+    const auto* light = dynamic_cast<const WorldLighSettings*>(env->GetWorldSettingContainer()->GetAt(0));
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->m_ambient.b, 82);
+    ASSERT_EQ(light->GetTargetCategories().Count(), 1u);
+    EXPECT_EQ(light->GetTargetCategories()[0], "Static");
+
+    // One scene drawing the static geometry and the mixer.
+    Frame();
+    Frame();
+    CWorldScene* showroom = m_world->FindScene(ZUN::Hash64("Default"));
+    ASSERT_NE(showroom, nullptr);
+    EXPECT_NE(showroom->GetAfxMixer(), nullptr);
+    EXPECT_NE(m_world->FindRenderSection(MenuWorld::kStaticSectionId), nullptr);
 }
 
 TEST(TextureReloader, IsInertAndTakesItselfOffTheNotifierWhenItGoes)
