@@ -296,7 +296,12 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
             m_pGameCameras->SelectCamera(chosen);
     }
 
-    BindVirtualCameras(afx);
+    // The track's after-effect flow, "[Track]" in the names it lists standing for the scene
+    // file's folder; the cameras bind to its resolved entries (a flow that is not read says
+    // why through the library).
+    afx.SetTrackFolder(scene ? SceneFile::ResolvePath(scene->GetPath(), "", "").c_str() : "");
+    StartAfterEffectFlow(ValueOr(scene, "AfxFlowFile", "").c_str());
+    afx.CollectResources();
     ResetCameras();
 }
 

@@ -160,7 +160,7 @@ void CXR_CameraMng::ApplyToEngineCamera(ZUN::CCamera& camera) const
 
 bool CXR_CameraMng::StartAfterEffectFlow(const char* file)
 {
-    const bool read = m_library.LoadFile(file, "");
+    const bool read = !file || !*file || m_library.LoadFile(file, "");
     m_library.ComputeAll();
     BindVirtualCameras(m_library);
     return read;

@@ -115,6 +115,7 @@ public:
     // Reads an after-effect flow file (its name as given) into the library, resolves every
     // entry and binds the camera tree to them. False when the file was not read: the
     // library's GetLoadError says why, and the tree is bound to what the library holds.
+    // Without a name nothing is read (no fault) and what the library holds is bound.
     bool StartAfterEffectFlow(const char* file);
     bool IsFrozen() const { return m_frozen.load() != 0; }
     void SetFrozen(bool frozen) { m_frozen.store(frozen ? 1 : 0); }

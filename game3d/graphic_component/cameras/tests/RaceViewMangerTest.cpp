@@ -170,6 +170,59 @@ TEST(RaceViewManger, OtherCameraFilesAreReadAsTvCameraFiles)
     EXPECT_STREQ(rig.mng.GetLibrary().GetNameSuffix(), "_AB");
 }
 
+TEST(RaceViewManger, TheTracksAfterEffectFlowIsReadResolvedAndBoundToItsCameras)
+{
+    Installation install;
+    install.Write("Data/Tracks/Stage/AfxCameras.xml", R"(<?xml version="1.0"?>
+<Camera m_uiClassId="CameraSet" m_szCameraName="Track">
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="Corner" m_szAfxVirtualCameraName="Bend"/>
+</Camera>
+)");
+    install.Write("Data/Tracks/Stage/Stage.afl", R"(<?xml version="1.0"?>
+<AfxFlow>
+  <VirtualCamera Name="Stage" Weather="Any" DefaultForExtern="true">
+    <Params><CLUT><Exposure>1.5</Exposure><CLUTTexture>stage_lut</CLUTTexture></CLUT></Params>
+    <VirtualCamera Name="Bend" Weather="Sunny" FileName="[Track]Bend.xml"/>
+  </VirtualCamera>
+  <VirtualCamera Name="Wet" Weather="Rainy"/>
+</AfxFlow>
+)");
+    install.Write("Data/Tracks/Stage/Bend.xml",
+                  "<Afx><AfxParams VirtualCamera=\"Bend\"><CLUT><Contrast>0.8</Contrast></CLUT></AfxParams></Afx>");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "CamFile=AfxCameras.xml\nAfxFlowFile=Stage.afl\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    const cameralib::VirtualCameraLibrary& afx = rig.mng.GetLibrary();
+    EXPECT_EQ(afx.GetLoadError(), "");
+    EXPECT_EQ(afx.Find("Wet"), nullptr) << "another weather than the race's";
+    const cameralib::VirtualCamera* bend = afx.Find("Bend");
+    ASSERT_NE(bend, nullptr);
+    EXPECT_TRUE(bend->computed);
+    EXPECT_FLOAT_EQ(bend->afx.m_Bloom.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_FLOAT_EQ(bend->afx.m_Bloom.m_CLUT.m_fContrast, 0.8f) << "from the file listed in the track's folder";
+    auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
+    ASSERT_NE(tv, nullptr);
+    ASSERT_EQ(tv->GetEntryCount(), 1u);
+    EXPECT_EQ(tv->GetEntry(0)->GetBoundAfx(), &bend->afx);
+    EXPECT_LT(afx.GetCollected().IndexOf(ZUN::CObjectId("stage_lut")), afx.GetCollected().Count());
+
+    // A flow that is not there says why and the cameras stand all the same; a track without
+    // one has no fault.
+    SceneFile gone;
+    install.Scene(gone, "Gone.scn", "AfxFlowFile=Gone.afl\n");
+    ManagerRig without;
+    without.Load(&gone);
+    EXPECT_NE(without.mng.GetLibrary().GetLoadError().find("Gone"), std::string::npos);
+    EXPECT_NE(without.mng.GetGameCameras(), nullptr);
+    SceneFile none;
+    install.Scene(none, "None.scn", "CamFile=AfxCameras.xml\n");
+    ManagerRig plain;
+    plain.Load(&none);
+    EXPECT_EQ(plain.mng.GetLibrary().GetLoadError(), "");
+    EXPECT_EQ(plain.mng.GetLibrary().GetCount(), 0u);
+}
+
 TEST(RaceViewManger, AMissingTrackCameraFileGivesAnEmptyTrackSet)
 {
     Installation install;
@@ -330,6 +383,16 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         ASSERT_EQ(tv->GetEntryCount(), 2u);
         EXPECT_STREQ(NameOf(tv->GetEntry(0)), "StartGantry");
         EXPECT_STREQ(NameOf(tv->GetEntry(1)), "FinishStand");
+        // The stage's after-effect flow: the finish stand takes its own look over the stage's.
+        EXPECT_EQ(m.GetLibrary().GetLoadError(), "");
+        const cameralib::VirtualCamera* stand = m.GetLibrary().Find("FinishStand");
+        ASSERT_NE(stand, nullptr);
+        EXPECT_EQ(tv->GetEntry(1)->GetBoundAfx(), &stand->afx);
+        EXPECT_EQ(tv->GetEntry(0)->GetBoundAfx(), nullptr);
+        EXPECT_FLOAT_EQ(stand->afx.m_Bloom.m_CLUT.m_fExposure, 1.15f);
+        EXPECT_FLOAT_EQ(stand->afx.m_Bloom.m_CLUT.m_fContrast, 1.1f);
+        EXPECT_TRUE(stand->afx.m_Haze.HazeActive);
+        EXPECT_TRUE(stand->afx.m_MotionBlur.m_bActive);
         ASSERT_NE(m.GetCameras(), nullptr);
         ASSERT_NE(m.GetGameCameras(), nullptr);
         ASSERT_NE(m.GetReplayCameras(), nullptr);
