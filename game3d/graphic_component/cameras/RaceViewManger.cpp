@@ -1,5 +1,6 @@
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
@@ -204,6 +206,14 @@ ZUN::TString CXR_RaceViewManger::TrackVariantSuffix(const char* scenePath)
     return "_AB";
 }
 
+namespace {
+std::atomic<CXR_RaceViewManger::GammaValueSource> s_gammaSource{nullptr};
+} // namespace
+
+void CXR_RaceViewManger::SetGammaValueSource(GammaValueSource source) { s_gammaSource.store(source); }
+
+CXR_RaceViewManger::GammaValueSource CXR_RaceViewManger::GetGammaValueSource() { return s_gammaSource.load(); }
+
 void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline* trackSpline, const SceneFile* scene,
                                          const char* weather, const char* camerasFile, const char* orbitFile)
 {
@@ -263,6 +273,14 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
             m_pRootParams->AddEntry(own);
     } else {
         m_pRootParams->LoadExtraCameras(kExtraCamerasFile, nullptr);
+    }
+
+    // The gamma correction follows the player's gamma option; without its file it is left out.
+    using Correction = cameralib::CXR_AfxCorrectionBehaviour::SXR_Params;
+    if (auto* gamma = static_cast<Correction*>(
+            XmlMetadataSerializer().LoadObject(kGammaCorrectionFile, Correction::GetMetaClass()))) {
+        gamma->multiplierSource = GetGammaValueSource();
+        if (!m_pRootParams->AddBehaviour(gamma)) MemDeleteObject(gamma);
     }
 
     SetParams(m_pRootParams);

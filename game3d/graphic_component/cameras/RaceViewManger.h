@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/SampledSplineWrapper.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -30,6 +31,15 @@ public:
     static constexpr const char* kHighlightedName = "Physics.Vehicles.Highlighed";
     static constexpr const char* kDefaultCamerasFile = "Data\\Cameras\\Cameras.xml";
     static constexpr const char* kDefaultOrbitFile = "Data\\Cameras\\OrbitCamera.xml";
+    // The race cameras' gamma correction, under the data root.
+    static constexpr const char* kGammaCorrectionFile = "Data\\Cameras\\GammaCorrectionParams.xml";
+    using GammaValueSource = cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource;
+
+    // What the race cameras' gamma correction follows, for the whole process: the player's
+    // gamma option, which the game's options hold (this library does not see them). Null
+    // (the start) follows nothing. Taken by each race's camera set-up.
+    static void SetGammaValueSource(GammaValueSource source);
+    static GammaValueSource GetGammaValueSource();
 
     CXR_RaceViewManger();
     ~CXR_RaceViewManger() override;

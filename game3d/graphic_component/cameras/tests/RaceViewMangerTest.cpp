@@ -15,6 +15,7 @@
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/cameralib/core/ClassIds.h"
 #include "libs/gamelib/LoadingStep.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -105,6 +106,8 @@ struct ManagerRig {
     }
 };
 
+float PlayersGamma(const cameralib::CXR_AfxCorrectionBehaviour&) { return 0.5f; }
+
 const char* NameOf(const cameralib::CXR_Camera* c) { return c && c->GetParams() ? c->GetParams()->m_szCameraName : ""; }
 
 } // namespace
@@ -133,6 +136,7 @@ TEST(RaceViewManger, BuildsTheRaceCameraTreeAndStartsOnGameCameras)
     ASSERT_NE(m.GetOrbitCamera(), nullptr);
     EXPECT_TRUE(CXR_RaceViewManger::IsOrbitCamera(m.GetOrbitCamera()));
     EXPECT_STREQ(m.GetLibrary().GetNameSuffix(), "_CD");
+    EXPECT_EQ(m.GetBehaviourCount(), 0u) << "no gamma-correction file, no gamma correction";
     // The track's XML cameras, written ".XML", with the earlier of two same-named ones gone.
     auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
     ASSERT_NE(tv, nullptr);
@@ -374,9 +378,21 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         SceneFile scene;
         QEL_LoadingStep::DeclareTrackKeys(scene);
         ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        CXR_RaceViewManger::SetGammaValueSource(&PlayersGamma);
         ManagerRig rig;
         rig.Load(&scene);
+        CXR_RaceViewManger::SetGammaValueSource(nullptr);
         CXR_RaceViewManger& m = rig.mng;
+        // The gamma correction read from the shipped file follows the player's gamma.
+        ASSERT_NE(m.GetParams(), nullptr);
+        const auto& behaviours = m.GetParams()->m_oBehaviours;
+        ASSERT_EQ(behaviours.Count(), 1u);
+        EXPECT_EQ(*behaviours[0]->GetClassId(), cameralib::AfxCorrectionBehaviourClassId());
+        const auto* gamma = static_cast<const cameralib::CXR_AfxCorrectionBehaviour::SXR_Params*>(behaviours[0]);
+        EXPECT_EQ(gamma->multiplierSource, &PlayersGamma);
+        EXPECT_EQ(gamma->m_aParameters.Count(), 4u);
+        ASSERT_EQ(m.GetBehaviourCount(), 1u);
+        EXPECT_NE(dynamic_cast<cameralib::CXR_AfxCorrectionBehaviour*>(m.GetBehaviour(0)), nullptr);
         // The test stage's own cameras.
         auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
         ASSERT_NE(tv, nullptr);
