@@ -214,6 +214,24 @@ void CXR_RaceViewManger::SetGammaValueSource(GammaValueSource source) { s_gammaS
 
 CXR_RaceViewManger::GammaValueSource CXR_RaceViewManger::GetGammaValueSource() { return s_gammaSource.load(); }
 
+bool CXR_RaceViewManger::SetTimeLineNodeFile(const char* trackValue,
+                                             cameralib::CXR_AfxTimeLineBehav::SXR_Params& record)
+{
+    const std::string value = trackValue ? trackValue : "";
+    const size_t dot = value.find_last_of('.');
+    if (dot == std::string::npos || dot < 2) return false;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(value[dot - 2]) || !letter(value[dot - 1])) return false;
+    const size_t nameLength = dot - 2;
+    if (nameLength >= sizeof record.m_szFileName) return false;
+    std::memset(record.m_szSectorPair, 0, sizeof record.m_szSectorPair);
+    record.m_szSectorPair[0] = value[dot - 2];
+    record.m_szSectorPair[1] = value[dot - 1];
+    std::memset(record.m_szFileName, 0, sizeof record.m_szFileName);
+    std::memcpy(record.m_szFileName, value.data(), nameLength);
+    return true;
+}
+
 void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline* trackSpline, const SceneFile* scene,
                                          const char* weather, const char* camerasFile, const char* orbitFile)
 {
@@ -281,6 +299,15 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
             XmlMetadataSerializer().LoadObject(kGammaCorrectionFile, Correction::GetMetaClass()))) {
         gamma->multiplierSource = GetGammaValueSource();
         if (!m_pRootParams->AddBehaviour(gamma)) MemDeleteObject(gamma);
+    }
+
+    // The grading and haze along the stage, from the node file the track names.
+    using TimeLine = cameralib::CXR_AfxTimeLineBehav::SXR_Params;
+    if (auto* timeLine = static_cast<TimeLine*>(
+            XmlMetadataSerializer().LoadObject(kSplineBasedAfxFile, TimeLine::GetMetaClass()))) {
+        const std::string nodes = ValueOr(scene, "SplineBasedAfx", "");
+        if (!nodes.empty()) SetTimeLineNodeFile(nodes.c_str(), *timeLine);
+        if (!m_pRootParams->AddBehaviour(timeLine)) MemDeleteObject(timeLine);
     }
 
     SetParams(m_pRootParams);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/SampledSplineWrapper.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -34,6 +35,8 @@ public:
     // The race cameras' gamma correction, under the data root.
     static constexpr const char* kGammaCorrectionFile = "Data\\Cameras\\GammaCorrectionParams.xml";
     using GammaValueSource = cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource;
+    // The record of the grading and haze along the stage, under the data root.
+    static constexpr const char* kSplineBasedAfxFile = "Data\\Cameras\\SplineBasedAfx.xml";
 
     // What the race cameras' gamma correction follows, for the whole process: the player's
     // gamma option, which the game's options hold (this library does not see them). Null
@@ -103,6 +106,11 @@ public:
     // The suffix of the track variant a scene file's name gives: "_" and the two letters
     // before the dot when an underscore stands three before it, else "_AB".
     static ZUN::TString TrackVariantSuffix(const char* scenePath);
+    // The track's node file "<name><start letter><end letter>.<extension>" set into a time
+    // line record: the two letters as its sector pair, the name before them as its file
+    // name. False, the record untouched, for a name without two letters before its last dot
+    // or whose name does not fit the record.
+    static bool SetTimeLineNodeFile(const char* trackValue, cameralib::CXR_AfxTimeLineBehav::SXR_Params& record);
 
     cameralib::CXR_CameraSet* GetCameras() const { return m_pCameras; }
     cameralib::CXR_CameraSet* GetGameCameras() const { return m_pGameCameras; }

@@ -3,6 +3,7 @@
 // camera kept from one race to the next.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -225,6 +226,70 @@ TEST(RaceViewManger, TheTracksAfterEffectFlowIsReadResolvedAndBoundToItsCameras)
     plain.Load(&none);
     EXPECT_EQ(plain.mng.GetLibrary().GetLoadError(), "");
     EXPECT_EQ(plain.mng.GetLibrary().GetCount(), 0u);
+}
+
+TEST(RaceViewManger, TheTracksNodeFileNameSplitsIntoTheTimeLinesNameAndSectorLetters)
+{
+    const std::string tooLong = std::string(300, 'x') + "AB.sba";
+    const struct {
+        const char* value;
+        bool taken;
+        const char* name;
+        const char* pair;
+    } cases[] = {
+        {"Data\\Tracks\\Stage\\StageAfx_AB.sba", true, "Data\\Tracks\\Stage\\StageAfx_", "AB"},
+        {"cd.sba", true, "", "cd"},
+        {"Stage_A.sba", false, "Old", "XY"},
+        {"A.sba", false, "Old", "XY"},
+        {"Stage_A1.sba", false, "Old", "XY"},
+        {"StageAB", false, "Old", "XY"},
+        {"", false, "Old", "XY"},
+        {tooLong.c_str(), false, "Old", "XY"},
+    };
+    for (const auto& c : cases) {
+        cameralib::CXR_AfxTimeLineBehav::SXR_Params record;
+        std::strcpy(record.m_szFileName, "Old");
+        std::strcpy(record.m_szSectorPair, "XY");
+        EXPECT_EQ(CXR_RaceViewManger::SetTimeLineNodeFile(c.value, record), c.taken) << c.value;
+        EXPECT_STREQ(record.m_szFileName, c.name) << c.value;
+        EXPECT_STREQ(record.m_szSectorPair, c.pair) << c.value;
+    }
+}
+
+TEST(RaceViewManger, TheTimeLineRecordFollowsTheGammaCorrectionWithTheTracksNodeFile)
+{
+    Installation install;
+    install.Write("Data/Cameras/GammaCorrectionParams.xml",
+                  "<GammaCorrectionParams><m_aParameters m_szParameterName=\"CLUT.Gamma\"/></GammaCorrectionParams>");
+    install.Write("Data/Cameras/SplineBasedAfx.xml", "<SplineBasedAfx/>");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "SplineBasedAfx=StageAfx_AB.sba\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    const CXR_RaceViewManger& m = rig.mng;
+    ASSERT_NE(m.GetParams(), nullptr);
+    const auto& behaviours = m.GetParams()->m_oBehaviours;
+    ASSERT_EQ(behaviours.Count(), 2u);
+    EXPECT_EQ(*behaviours[0]->GetClassId(), cameralib::AfxCorrectionBehaviourClassId());
+    ASSERT_EQ(*behaviours[1]->GetClassId(), cameralib::AfxTimeLineBehavClassId());
+    const auto* timeLine = static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(behaviours[1]);
+    EXPECT_STREQ(timeLine->m_szFileName, "Data\\Tracks\\Stage\\StageAfx_");
+    EXPECT_STREQ(timeLine->m_szSectorPair, "AB");
+    ASSERT_EQ(m.GetBehaviourCount(), 2u);
+    const auto* behaviour = dynamic_cast<const cameralib::CXR_AfxTimeLineBehav*>(m.GetBehaviour(1));
+    ASSERT_NE(behaviour, nullptr);
+    // The stage has no such node file: the behaviour says so and runs on its default nodes.
+    EXPECT_NE(behaviour->GetLoadError().find("StageAfx_AB.sba"), std::string::npos) << behaviour->GetLoadError();
+
+    // Without the track's key the record keeps the file name it was read with.
+    SceneFile plain;
+    install.Scene(plain, "Plain.scn", "");
+    ManagerRig other;
+    other.Load(&plain);
+    ASSERT_EQ(other.mng.GetParams()->m_oBehaviours.Count(), 2u);
+    EXPECT_STREQ(static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(
+                     other.mng.GetParams()->m_oBehaviours[1])->m_szFileName,
+                 "");
 }
 
 TEST(RaceViewManger, AMissingTrackCameraFileGivesAnEmptyTrackSet)
