@@ -8,12 +8,14 @@
 #include "game3d/graphic_component/cameras/QelTargetList.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/SplineCameraSet.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/core/FileList.h"
 #include "libs/cameralib/core/VectorOps.h"
+#include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/Race.h"
@@ -278,6 +280,19 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
     if (!tv) tv = EmptyTrackSet();
     RemoveDuplicateNames(*tv);
     tv->SetName(kTvCameras);
+    // The track cameras' near plane follows their zoom as the shipped adjuster says, in
+    // place of any adjuster the track's file gave them.
+    using NearPlane = cameralib::CXR_NearplaneAdjuster::SXR_Params;
+    if (auto* nearPlane = static_cast<NearPlane*>(
+            XmlMetadataSerializer().LoadObject(kTvNearPlaneAdjusterFile, NearPlane::GetMetaClass()))) {
+        auto& behaviours = tv->m_oBehaviours;
+        for (size_t i = behaviours.Count(); i-- > 0;) {
+            if (!behaviours[i] || *behaviours[i]->GetClassId() != cameralib::NearplaneAdjusterClassId()) continue;
+            MemDeleteObject(behaviours[i]);
+            behaviours.RemoveAt(i);
+        }
+        if (!tv->AddBehaviour(nearPlane)) MemDeleteObject(nearPlane);
+    }
 
     m_pRootParams->AddEntry(tv);
     if (camerasRecord) m_pRootParams->AddEntry(camerasRecord);
@@ -340,6 +355,17 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
         if (CXR_Camera* chosen = m_pGameCameras->FindCameraByHash(config->m_uiRaceCameraHash, 0))
             m_pGameCameras->SelectCamera(chosen);
     }
+
+    // Camera settings by stretch of the track: the file the track names, else one with no
+    // stretch; bound to the track spline and the context.
+    const std::string stretches = ValueOr(scene, "CamSplineSpecializer", "");
+    auto* specializer = stretches.empty()
+                            ? nullptr
+                            : static_cast<cameralib::SplineParameterSpecializer*>(XmlMetadataSerializer().LoadObject(
+                                  stretches.c_str(), cameralib::SplineParameterSpecializer::GetMetaClass()));
+    if (!specializer) specializer = MemNew<cameralib::SplineParameterSpecializer>();
+    if (specializer) specializer->Bind(trackSpline, &GetContext());
+    SetSplineParameterSpecializer(specializer);
 
     // The track's after-effect flow, "[Track]" in the names it lists standing for the scene
     // file's folder; the cameras bind to its resolved entries (a flow that is not read says

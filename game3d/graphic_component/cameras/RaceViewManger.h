@@ -37,6 +37,8 @@ public:
     using GammaValueSource = cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource;
     // The record of the grading and haze along the stage, under the data root.
     static constexpr const char* kSplineBasedAfxFile = "Data\\Cameras\\SplineBasedAfx.xml";
+    // The track cameras' near-plane adjuster, under the data root.
+    static constexpr const char* kTvNearPlaneAdjusterFile = "Data\\Cameras\\TvNearPlaneAdjuster.xml";
 
     // What the race cameras' gamma correction follows, for the whole process: the player's
     // gamma option, which the game's options hold (this library does not see them). Null

@@ -15,8 +15,10 @@
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
+#include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/gamelib/LoadingStep.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -290,6 +292,55 @@ TEST(RaceViewManger, TheTimeLineRecordFollowsTheGammaCorrectionWithTheTracksNode
     EXPECT_STREQ(static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(
                      other.mng.GetParams()->m_oBehaviours[1])->m_szFileName,
                  "");
+}
+
+TEST(RaceViewManger, TheTrackCamerasTakeTheShippedNearPlaneAdjusterAndTheTracksStretches)
+{
+    Installation install;
+    install.Write("Data/Tracks/Stage/OwnAdjuster.xml", R"(<?xml version="1.0"?>
+<Camera m_uiClassId="CameraSet" m_szCameraName="Track">
+  <m_oBehaviours m_uiClassId="NearplaneAdjuster" m_MaxNearPlane="99"/>
+  <m_oBehaviours m_uiClassId="BehavSmorzer" m_szName="Spring"/>
+  <m_oBehaviours m_uiClassId="NearplaneAdjuster" m_MaxNearPlane="98"/>
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="Corner"/>
+</Camera>
+)");
+    install.Write("Data/Tracks/Stage/Stretches.xml", R"(<?xml version="1.0"?>
+<SplineParameterSpecializer>
+  <m_DefaultRange m_fCollisionNearPlaneMargin="0.75"/>
+</SplineParameterSpecializer>
+)");
+    const char* const scn = "CamFile=OwnAdjuster.xml\nCamSplineSpecializer=Stretches.xml\n";
+    // Without the shipped adjuster the track's own stay; the stretches are the track's.
+    {
+        SceneFile scene;
+        install.Scene(scene, "Own.scn", scn);
+        ManagerRig rig;
+        rig.Load(&scene);
+        ASSERT_NE(rig.mng.GetTvCameras(), nullptr);
+        EXPECT_EQ(rig.mng.GetTvCameras()->GetParams()->m_oBehaviours.Count(), 3u);
+        ASSERT_NE(rig.mng.GetSplineParameterSpecializer(), nullptr);
+        EXPECT_FLOAT_EQ(rig.mng.GetSplineParameterSpecializer()->GetDefaultRange().m_fCollisionNearPlaneMargin, 0.75f);
+    }
+    install.Write("Data/Cameras/TvNearPlaneAdjuster.xml",
+                  "<TvNearPlaneAdjuster m_MinNearPlane=\"0.5\" m_MaxNearPlane=\"4\"/>");
+    SceneFile scene;
+    install.Scene(scene, "Shipped.scn", scn);
+    ManagerRig rig;
+    rig.Load(&scene);
+    const auto& behaviours = rig.mng.GetTvCameras()->GetParams()->m_oBehaviours;
+    ASSERT_EQ(behaviours.Count(), 2u);
+    EXPECT_NE(*behaviours[0]->GetClassId(), cameralib::NearplaneAdjusterClassId());
+    ASSERT_EQ(*behaviours[1]->GetClassId(), cameralib::NearplaneAdjusterClassId());
+    EXPECT_FLOAT_EQ(static_cast<const cameralib::CXR_NearplaneAdjuster::SXR_Params*>(behaviours[1])->m_MaxNearPlane, 4.0f);
+
+    // A track without stretches of its own gets an empty set of them.
+    SceneFile plain;
+    install.Scene(plain, "Plain.scn", "");
+    ManagerRig other;
+    other.Load(&plain);
+    ASSERT_NE(other.mng.GetSplineParameterSpecializer(), nullptr);
+    EXPECT_FLOAT_EQ(other.mng.GetSplineParameterSpecializer()->GetDefaultRange().m_fCollisionNearPlaneMargin, -1.0f);
 }
 
 TEST(RaceViewManger, AMissingTrackCameraFileGivesAnEmptyTrackSet)
