@@ -248,6 +248,9 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
     const std::string orbit = orbitFile && *orbitFile ? orbitFile : kDefaultOrbitFile;
 
     cameralib::VirtualCameraLibrary& afx = GetLibrary();
+    // From the first race on, track camera files no longer add after-effect sections of
+    // their own: their cameras take the track's flow under the name "Track".
+    cameralib::CXR_OldTvCameraSet::SXR_Params::SetTvAfxEnabled(false);
     m_bRewind = false;
     afx.SetTrackSpline(trackSpline);
     afx.SetWeather(weather);

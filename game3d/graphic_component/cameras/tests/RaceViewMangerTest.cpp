@@ -16,6 +16,7 @@
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
@@ -170,10 +171,15 @@ TEST(RaceViewManger, OtherCameraFilesAreReadAsTvCameraFiles)
     SceneFile scene;
     install.Scene(scene, "Stage.scn", "CamFile=Track.cam\n");
     ManagerRig rig;
+    cameralib::CXR_OldTvCameraSet::SXR_Params::SetTvAfxEnabled(true);
     rig.Load(&scene);
     auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
     ASSERT_NE(tv, nullptr);
     EXPECT_EQ(tv->GetEntryCount(), 2u);
+    // The race turns the files' own after-effect sections off before reading them.
+    EXPECT_FALSE(cameralib::CXR_OldTvCameraSet::SXR_Params::IsTvAfxEnabled());
+    for (size_t i = 0; i < tv->GetEntryCount(); ++i)
+        EXPECT_STREQ(tv->GetEntry(i)->GetParams()->m_szAfxVirtualCameraName, "Track") << i;
     EXPECT_STREQ(rig.mng.GetLibrary().GetNameSuffix(), "_AB");
 }
 
