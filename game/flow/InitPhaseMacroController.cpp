@@ -6,6 +6,8 @@
 #include "game/flow/App.h"
 #include "game/flow/StartReport.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
@@ -33,6 +35,9 @@ const ListedPackage kListedPackages[] = {
     {"PartyChampionship", &SaveGame::PartyChampSaveHeaderObjTemplate::Create, "PartyChampSaveHeaderObjConverter"},
     {"Career", &SaveGame::CareerSaveHeaderObjTemplate::Create, "CareerSaveHeaderObjConverter"},
 };
+
+// The gamma value the options keep for the whole process, whichever correction asks.
+float PlayersGamma(const cameralib::CXR_AfxCorrectionBehaviour&) { return DefaultOptionsModule::GetProcessGamma(); }
 
 } // namespace
 
@@ -149,6 +154,8 @@ void CInitPhaseMacroController::StartInitialLoading()
     CXR_GraphicsManagerBuilder::InstallDefault();
     // ... and gives each local car with a sound its sound input.
     SoundInputProviderBuilder::InstallDefault();
+    // The race cameras' gamma correction follows the player's gamma option.
+    CXR_RaceViewManger::SetGammaValueSource(&PlayersGamma);
     WorkingThread& worker = WorkingThread::GetInstance();
     ZUN::CEngine* engine = app ? app->GetEngine() : nullptr;
     InitializeResourceSets(engine);

@@ -7,6 +7,8 @@
 #   NAME.scene.xml  -> NAME.bin   world archive of a scene (scenetool build)
 #   NAME.mwf.xml    -> NAME.mwf   UI movie (movietool build)
 #   NAME.xml        -> NAME.bml   binary XML image (the game reads images only)
+#   NAME.afl        -> NAME.bml   an after-effect flow, XML too: the game opens NAME.afl and
+#                                 reads its image
 #   NAME.ztd.txt    -> NAME.ztd   text dictionary
 #   NAME.adj.mesh   -> NAME.adj   adjacency map of a track's ground
 #   NAME.buf.csv    -> NAME.buf   sampled-spline package, each sample on the triangle of the
@@ -48,7 +50,7 @@ foreach(_rel ${_files})
   elseif(_lower MATCHES "\\.mwf\\.xml$")
     string(REGEX REPLACE "\\.[^.]+$" "" _out ${_rel})
     run(${MOVIETOOL} build ${SRC}/${_rel} ${STAGE}/${_out})
-  elseif(_lower MATCHES "\\.xml$")
+  elseif(_lower MATCHES "\\.(xml|afl)$")
     string(REGEX REPLACE "\\.[^.]+$" ".bml" _out ${_rel})
     run(${BMLTOOL} to-bml ${SRC}/${_rel} ${STAGE}/${_out})
   elseif(_lower MATCHES "\\.adj\\.mesh$")

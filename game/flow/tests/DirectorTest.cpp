@@ -15,6 +15,8 @@
 #include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
+#include "game/flow/modules/DefaultOptionsModule.h"
+#include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
@@ -499,6 +501,10 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
         << "the start-up installs the builder of the races' graphics";
     EXPECT_NE(dynamic_cast<SoundInputProviderBuilder*>(RaceConstruction::SoundInputBuilder::GetInstalled()), nullptr)
         << "the start-up installs the builder of the cars' sound inputs";
+    const CXR_RaceViewManger::GammaValueSource gamma = CXR_RaceViewManger::GetGammaValueSource();
+    ASSERT_NE(gamma, nullptr) << "the start-up gives the race cameras the player's gamma";
+    const cameralib::CXR_AfxCorrectionBehaviour correction;
+    EXPECT_EQ(gamma(correction), DefaultOptionsModule::GetProcessGamma());
     auto* startUp = dynamic_cast<CInitPhaseMacroController*>(director.GetPhaseState("IntroFlow")->GetMacroController());
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->IsGameDataLoaded());

@@ -1,5 +1,6 @@
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -7,12 +8,14 @@
 #include "game3d/graphic_component/cameras/QelTargetList.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
 #include "game3d/graphic_component/dressing/GameFileMng.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/cameras/SplineCameraSet.h"
 #include "libs/cameralib/core/CameraFactory.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/core/FileList.h"
 #include "libs/cameralib/core/VectorOps.h"
+#include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/collisionlib/PhysicsWorld.h"
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/Race.h"
@@ -21,6 +24,7 @@
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/physics/Vehicle.h"
 #include "libs/physics/Wheel.h"
+#include "libs/xmllib/XmlMetadataSerializer.h"
 #include "libs/zunutils/SceneFile.h"
 #include "platform/engine/Hash.h"
 #include "platform/engine/String.h"
@@ -204,6 +208,32 @@ ZUN::TString CXR_RaceViewManger::TrackVariantSuffix(const char* scenePath)
     return "_AB";
 }
 
+namespace {
+std::atomic<CXR_RaceViewManger::GammaValueSource> s_gammaSource{nullptr};
+} // namespace
+
+void CXR_RaceViewManger::SetGammaValueSource(GammaValueSource source) { s_gammaSource.store(source); }
+
+CXR_RaceViewManger::GammaValueSource CXR_RaceViewManger::GetGammaValueSource() { return s_gammaSource.load(); }
+
+bool CXR_RaceViewManger::SetTimeLineNodeFile(const char* trackValue,
+                                             cameralib::CXR_AfxTimeLineBehav::SXR_Params& record)
+{
+    const std::string value = trackValue ? trackValue : "";
+    const size_t dot = value.find_last_of('.');
+    if (dot == std::string::npos || dot < 2) return false;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(value[dot - 2]) || !letter(value[dot - 1])) return false;
+    const size_t nameLength = dot - 2;
+    if (nameLength >= sizeof record.m_szFileName) return false;
+    std::memset(record.m_szSectorPair, 0, sizeof record.m_szSectorPair);
+    record.m_szSectorPair[0] = value[dot - 2];
+    record.m_szSectorPair[1] = value[dot - 1];
+    std::memset(record.m_szFileName, 0, sizeof record.m_szFileName);
+    std::memcpy(record.m_szFileName, value.data(), nameLength);
+    return true;
+}
+
 void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline* trackSpline, const SceneFile* scene,
                                          const char* weather, const char* camerasFile, const char* orbitFile)
 {
@@ -218,6 +248,9 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
     const std::string orbit = orbitFile && *orbitFile ? orbitFile : kDefaultOrbitFile;
 
     cameralib::VirtualCameraLibrary& afx = GetLibrary();
+    // From the first race on, track camera files no longer add after-effect sections of
+    // their own: their cameras take the track's flow under the name "Track".
+    cameralib::CXR_OldTvCameraSet::SXR_Params::SetTvAfxEnabled(false);
     m_bRewind = false;
     afx.SetTrackSpline(trackSpline);
     afx.SetWeather(weather);
@@ -250,6 +283,19 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
     if (!tv) tv = EmptyTrackSet();
     RemoveDuplicateNames(*tv);
     tv->SetName(kTvCameras);
+    // The track cameras' near plane follows their zoom as the shipped adjuster says, in
+    // place of any adjuster the track's file gave them.
+    using NearPlane = cameralib::CXR_NearplaneAdjuster::SXR_Params;
+    if (auto* nearPlane = static_cast<NearPlane*>(
+            XmlMetadataSerializer().LoadObject(kTvNearPlaneAdjusterFile, NearPlane::GetMetaClass()))) {
+        auto& behaviours = tv->m_oBehaviours;
+        for (size_t i = behaviours.Count(); i-- > 0;) {
+            if (!behaviours[i] || *behaviours[i]->GetClassId() != cameralib::NearplaneAdjusterClassId()) continue;
+            MemDeleteObject(behaviours[i]);
+            behaviours.RemoveAt(i);
+        }
+        if (!tv->AddBehaviour(nearPlane)) MemDeleteObject(nearPlane);
+    }
 
     m_pRootParams->AddEntry(tv);
     if (camerasRecord) m_pRootParams->AddEntry(camerasRecord);
@@ -263,6 +309,23 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
             m_pRootParams->AddEntry(own);
     } else {
         m_pRootParams->LoadExtraCameras(kExtraCamerasFile, nullptr);
+    }
+
+    // The gamma correction follows the player's gamma option; without its file it is left out.
+    using Correction = cameralib::CXR_AfxCorrectionBehaviour::SXR_Params;
+    if (auto* gamma = static_cast<Correction*>(
+            XmlMetadataSerializer().LoadObject(kGammaCorrectionFile, Correction::GetMetaClass()))) {
+        gamma->multiplierSource = GetGammaValueSource();
+        if (!m_pRootParams->AddBehaviour(gamma)) MemDeleteObject(gamma);
+    }
+
+    // The grading and haze along the stage, from the node file the track names.
+    using TimeLine = cameralib::CXR_AfxTimeLineBehav::SXR_Params;
+    if (auto* timeLine = static_cast<TimeLine*>(
+            XmlMetadataSerializer().LoadObject(kSplineBasedAfxFile, TimeLine::GetMetaClass()))) {
+        const std::string nodes = ValueOr(scene, "SplineBasedAfx", "");
+        if (!nodes.empty()) SetTimeLineNodeFile(nodes.c_str(), *timeLine);
+        if (!m_pRootParams->AddBehaviour(timeLine)) MemDeleteObject(timeLine);
     }
 
     SetParams(m_pRootParams);
@@ -296,7 +359,23 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
             m_pGameCameras->SelectCamera(chosen);
     }
 
-    BindVirtualCameras(afx);
+    // Camera settings by stretch of the track: the file the track names, else one with no
+    // stretch; bound to the track spline and the context.
+    const std::string stretches = ValueOr(scene, "CamSplineSpecializer", "");
+    auto* specializer = stretches.empty()
+                            ? nullptr
+                            : static_cast<cameralib::SplineParameterSpecializer*>(XmlMetadataSerializer().LoadObject(
+                                  stretches.c_str(), cameralib::SplineParameterSpecializer::GetMetaClass()));
+    if (!specializer) specializer = MemNew<cameralib::SplineParameterSpecializer>();
+    if (specializer) specializer->Bind(trackSpline, &GetContext());
+    SetSplineParameterSpecializer(specializer);
+
+    // The track's after-effect flow, "[Track]" in the names it lists standing for the scene
+    // file's folder; the cameras bind to its resolved entries (a flow that is not read says
+    // why through the library).
+    afx.SetTrackFolder(scene ? SceneFile::ResolvePath(scene->GetPath(), "", "").c_str() : "");
+    StartAfterEffectFlow(ValueOr(scene, "AfxFlowFile", "").c_str());
+    afx.CollectResources();
     ResetCameras();
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "libs/cameralib/behaviours/AfxCorrectionBehaviour.h"
+#include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/SampledSplineWrapper.h"
 #include "libs/genericlib/GrowableArray.h"
@@ -30,6 +32,19 @@ public:
     static constexpr const char* kHighlightedName = "Physics.Vehicles.Highlighed";
     static constexpr const char* kDefaultCamerasFile = "Data\\Cameras\\Cameras.xml";
     static constexpr const char* kDefaultOrbitFile = "Data\\Cameras\\OrbitCamera.xml";
+    // The race cameras' gamma correction, under the data root.
+    static constexpr const char* kGammaCorrectionFile = "Data\\Cameras\\GammaCorrectionParams.xml";
+    using GammaValueSource = cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource;
+    // The record of the grading and haze along the stage, under the data root.
+    static constexpr const char* kSplineBasedAfxFile = "Data\\Cameras\\SplineBasedAfx.xml";
+    // The track cameras' near-plane adjuster, under the data root.
+    static constexpr const char* kTvNearPlaneAdjusterFile = "Data\\Cameras\\TvNearPlaneAdjuster.xml";
+
+    // What the race cameras' gamma correction follows, for the whole process: the player's
+    // gamma option, which the game's options hold (this library does not see them). Null
+    // (the start) follows nothing. Taken by each race's camera set-up.
+    static void SetGammaValueSource(GammaValueSource source);
+    static GammaValueSource GetGammaValueSource();
 
     CXR_RaceViewManger();
     ~CXR_RaceViewManger() override;
@@ -93,6 +108,11 @@ public:
     // The suffix of the track variant a scene file's name gives: "_" and the two letters
     // before the dot when an underscore stands three before it, else "_AB".
     static ZUN::TString TrackVariantSuffix(const char* scenePath);
+    // The track's node file "<name><start letter><end letter>.<extension>" set into a time
+    // line record: the two letters as its sector pair, the name before them as its file
+    // name. False, the record untouched, for a name without two letters before its last dot
+    // or whose name does not fit the record.
+    static bool SetTimeLineNodeFile(const char* trackValue, cameralib::CXR_AfxTimeLineBehav::SXR_Params& record);
 
     cameralib::CXR_CameraSet* GetCameras() const { return m_pCameras; }
     cameralib::CXR_CameraSet* GetGameCameras() const { return m_pGameCameras; }

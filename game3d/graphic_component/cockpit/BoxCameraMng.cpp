@@ -33,6 +33,8 @@ void CXR_BoxCameraMng::Initialize(RenderLib::Base3dWorld* world, const char* cam
     }
     SetParams(&m_oParams);
     Initialise();
+    StartAfterEffectFlow(kAfxFlowFile);
+    if (m_pViewCamera) ApplyToEngineCamera(*m_pViewCamera);
     m_pWorld = world;
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr size_t kCameraSetNameSize = 64;
     // The showroom's gamma correction, under the data root.
     static constexpr const char* kGammaCorrectionFile = "Data\\Cameras\\GammaCorrectionParams.xml";
+    // The showroom's after-effect flow, under the data root.
+    static constexpr const char* kAfxFlowFile = "Data\\AfxFlowMenu.afl";
 
     CXR_BoxCameraMng() = default;
     ~CXR_BoxCameraMng() override;
@@ -29,10 +31,14 @@ public:
     // Once: the camera set of the file under its name; the gamma-correction record read from
     // its file (left out when it does not load) following the gamma value source, then the
     // external-set behaviour's record, appended to the manager's behaviour records and the
-    // behaviours made from them; then the world kept (not owned). Later calls do nothing,
-    // whatever their arguments.
+    // behaviours made from them; the after-effect flow read, resolved and bound to the
+    // cameras (a flow that does not read leaves the library empty and says why), and the
+    // view camera, when one is set, given the context's view; then the world kept (not
+    // owned). Later calls do nothing, whatever their arguments.
     void Initialize(RenderLib::Base3dWorld* world, const char* cameraSetName, const char* cameraFileName);
     bool IsInitialized() const { return m_bInitialized; }
+    // Why the set-up's after-effect flow was not read in full; empty when it was.
+    const ZUN::TString& GetAfxFlowError() const { return GetLibrary().GetLoadError(); }
     // What the gamma-correction behaviour follows: the player's gamma value, which the game's
     // options hold (this library does not see them). Set before the set-up; null follows nothing.
     void SetGammaValueSource(cameralib::CXR_AfxCorrectionBehaviour::MultiplierSource source) { m_pGammaSource = source; }

@@ -141,6 +141,31 @@ void CXR_CameraMng::ProjectTarget(const ZUN::CCamera& camera, CameraContext& c)
     c.targetState.screenPosition = {(x + 1.0f) * 0.5f * c.viewportWidth, (1.0f - y) * 0.5f * c.viewportHeight};
 }
 
+void CXR_CameraMng::ApplyToEngineCamera(ZUN::CCamera& camera) const
+{
+    const CameraContext& c = m_context;
+    if (c.attachedToParent) {
+        camera.SetLocalMatrix(ZUN::GMatrix::IDENTITY);
+    } else {
+        ZUN::GMatrix m = camera.GetLocalMatrix();
+        m.SetLookAt(c.position, c.interest, c.up);
+        camera.SetLocalMatrix(m);
+    }
+    camera.SetProjection(c.verticalFov, c.aspectRatio, c.nearPlane, c.farPlane);
+    if (camera.GetParent() != c.parentObject) {
+        if (camera.GetParent()) camera.GetParent()->RemoveChild(&camera);
+        if (c.parentObject) c.parentObject->AddChild(&camera);
+    }
+}
+
+bool CXR_CameraMng::StartAfterEffectFlow(const char* file)
+{
+    const bool read = !file || !*file || m_library.LoadFile(file, "");
+    m_library.ComputeAll();
+    BindVirtualCameras(m_library);
+    return read;
+}
+
 void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
 {
     if (!in.camera) return;
@@ -188,20 +213,8 @@ void CXR_CameraMng::UpdateFrame(const CameraFrameInput& in)
         m_bLastLookBack = lookBack;
     }
 
-    ZUN::CCamera* camera = in.camera;
-    if (c.attachedToParent) {
-        camera->SetLocalMatrix(ZUN::GMatrix::IDENTITY);
-    } else {
-        ZUN::GMatrix m = camera->GetLocalMatrix();
-        m.SetLookAt(c.position, c.interest, c.up);
-        camera->SetLocalMatrix(m);
-    }
+    ApplyToEngineCamera(*in.camera);
     if (in.world) in.world->SetDetailFactor(c.detailScale);
-    camera->SetProjection(c.verticalFov, c.aspectRatio, c.nearPlane, c.farPlane);
-    if (camera->GetParent() != c.parentObject) {
-        if (camera->GetParent()) camera->GetParent()->RemoveChild(camera);
-        if (c.parentObject) c.parentObject->AddChild(camera);
-    }
 
     if (in.world) {
         RenderLib::Base3dWorld::ListenerState listener;

@@ -109,6 +109,14 @@ public:
 
     // One rendered frame.
     void UpdateFrame(const CameraFrameInput& in);
+    // The context's view written into the engine camera: the look-at from the eye (identity
+    // while attached to a parent object), the projection, and the parent object.
+    void ApplyToEngineCamera(ZUN::CCamera& camera) const;
+    // Reads an after-effect flow file (its name as given) into the library, resolves every
+    // entry and binds the camera tree to them. False when the file was not read: the
+    // library's GetLoadError says why, and the tree is bound to what the library holds.
+    // Without a name nothing is read (no fault) and what the library holds is bound.
+    bool StartAfterEffectFlow(const char* file);
     bool IsFrozen() const { return m_frozen.load() != 0; }
     void SetFrozen(bool frozen) { m_frozen.store(frozen ? 1 : 0); }
     void SetSplineParameterSpecializer(SplineParameterSpecializer* specializer);
@@ -117,6 +125,7 @@ public:
     CameraContext& GetContext() { return m_context; }
     const CameraContext& GetContext() const { return m_context; }
     VirtualCameraLibrary& GetLibrary() { return m_library; }
+    const VirtualCameraLibrary& GetLibrary() const { return m_library; }
     CXR_BaseTargetList* GetTargetList() const { return m_pTargetList; }
     const ZUN::GVector3& GetEyeVelocity() const { return m_eyeVelocity; }
     size_t GetListenerCount() const { return m_listeners.Count(); }

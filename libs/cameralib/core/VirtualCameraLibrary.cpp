@@ -8,6 +8,7 @@
 #include "libs/cameralib/afx/AfxTimeline.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/DataPaths.h"
 #include "platform/engine/Log.h"
 
 namespace cameralib {
@@ -157,12 +158,49 @@ ZUN::TString VirtualCameraLibrary::JoinPath(const char* folder, const char* name
     return path + rest;
 }
 
+namespace {
+
+// Why a document did not load: the XML layer's reason, or that it could not even be opened.
+ZUN::TString DocumentFault(const ZUN::TString& path, const ScopedXmlDocument& document)
+{
+    const CXR_XmlDoc* doc = document.GetDocument();
+    ZUN::TString why = doc ? doc->GetLastError() : ZUN::TString();
+    if (why.empty()) why = doc ? "cannot read " + path : "cannot open " + path;
+    return why;
+}
+
+// A listed file's name without its "[Track]" and the separators after it.
+std::string_view WithoutTrackPrefix(std::string_view name)
+{
+    if (name.size() < 7 || !ZUN::EqualsNoCaseAscii(name.substr(0, 7), "[Track]")) return name;
+    name.remove_prefix(7);
+    while (!name.empty() && (name.front() == '\\' || name.front() == '/')) name.remove_prefix(1);
+    return name;
+}
+
+} // namespace
+
+void VirtualCameraLibrary::Fault(const ZUN::TString& why)
+{
+    if (m_loadFaults++ == 0) m_loadError = why;
+}
+
 bool VirtualCameraLibrary::LoadFile(const char* file, const char* folder)
 {
     m_file = file ? file : "";
     m_folder = folder ? folder : "";
-    ScopedXmlDocument document(JoinPath(folder, file).c_str());
-    if (!document.IsLoaded() || !document.GetRoot()) return false;
+    m_loadError.clear();
+    m_loadFaults = 0;
+    if (m_file.empty()) {
+        Fault("no after-effect file named");
+        return false;
+    }
+    const ZUN::TString path = JoinPath(folder, file);
+    ScopedXmlDocument document(path.c_str());
+    if (!document.IsLoaded() || !document.GetRoot()) {
+        Fault(DocumentFault(path, document));
+        return false;
+    }
     ReadDocument(*document.GetRoot(), "", folder);
     return true;
 }
@@ -191,7 +229,10 @@ void VirtualCameraLibrary::ReadDocument(const CXR_XmlElement& element, const cha
 void VirtualCameraLibrary::ReadAfxParamsFile(const ZUN::TString& path)
 {
     ScopedXmlDocument document(path.c_str());
-    if (!document.IsLoaded() || !document.GetRoot()) return;
+    if (!document.IsLoaded() || !document.GetRoot()) {
+        Fault(DocumentFault(path, document));
+        return;
+    }
     for (const CXR_XmlElement* child = document.GetRoot()->GetFirstChild(); child; child = child->GetNextSibling()) {
         if (!IsNamed(*child, "AfxParams")) continue;
         if (VirtualCamera* entry = Find(Attribute(*child, "VirtualCamera").c_str())) {
@@ -296,6 +337,10 @@ void VirtualCameraLibrary::ResolveParents()
 bool VirtualCameraLibrary::AddFile(const char* name)
 {
     if (!name) return false;
+    if (!ZUN::StaysInDataRoot(WithoutTrackPrefix(name))) {
+        Fault(ZUN::TString(name) + ": leaves the data folder");
+        return false;
+    }
     for (const ZUN::TString& file : m_files)
         if (ZUN::EqualsNoCaseAscii(file, name)) return false;
     return m_files.PushBack(ZUN::TString(name)) != nullptr;

@@ -91,9 +91,15 @@ public:
     void SetTrackSpline(const CXR_SampledSpline* spline) { m_pTrackSpline = spline; }
     const CXR_SampledSpline* GetTrackSpline() const { return m_pTrackSpline; }
 
-    // Reads an after-effect file (a relative name is taken in `folder`); a file that cannot
-    // be read adds nothing. True when the file was read.
+    // Reads an after-effect file, the after-effect flow of a menu or a track (a relative name
+    // is taken in `folder`); a file that cannot be read adds nothing. True when the file was
+    // read; otherwise, and for the listed files it could not read or refused, the first
+    // reason stays in GetLoadError until the next LoadFile.
     bool LoadFile(const char* file, const char* folder);
+    // Empty when the last LoadFile and what it listed read without a fault.
+    const ZUN::TString& GetLoadError() const { return m_loadError; }
+    // The faults since the last LoadFile (the first one's reason is GetLoadError).
+    size_t GetLoadFaultCount() const { return m_loadFaults; }
     // Reads the virtual cameras under `element`, then the "AfxParams" of every file listed
     // so far, then resolves every parent.
     void ReadDocument(const CXR_XmlElement& element, const char* ownerCamera, const char* folder);
@@ -113,7 +119,9 @@ public:
     // exactly this name, or null.
     VirtualCamera* FindForCamera(const char* name, AfxBlockList& ownBlocks) const;
     void ResolveParents();
-    // False when a file of that name (any case) is already listed.
+    // False when a file of that name (any case) is already listed, or when the name would
+    // lead out of the data folder (a drive, a leading separator or a ".." part, also after
+    // "[Track]"): such a name is a fault and is never read.
     bool AddFile(const char* name);
     size_t GetFileCount() const { return m_files.Count(); }
     void ComputeAll();
@@ -135,6 +143,7 @@ public:
 
 private:
     void ReadAfxParamsFile(const ZUN::TString& path);
+    void Fault(const ZUN::TString& why);
 
     ZUN::CGrowableArray<VirtualCamera*> m_entries;
     ZUN::CGrowableArray<ZUN::TString> m_files;
@@ -146,6 +155,8 @@ private:
     ZUN::TString m_suffix;
     const CXR_SampledSpline* m_pTrackSpline = nullptr;
     ZUN::CGrowableArray<ZUN::CObjectId> m_collected;
+    ZUN::TString m_loadError;
+    size_t m_loadFaults = 0;
 };
 
 } // namespace cameralib

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "cmake/TestTempFolder.h"
 #include "libs/cameralib/afx/AfterEffectsSchema.h"
 #include "libs/cameralib/afx/AfxTimeline.h"
 #include "libs/cameralib/core/Camera.h"
@@ -183,6 +186,60 @@ TEST(VirtualCameraLibrary, ReadsAFileWithInheritanceFiltersAndListedFiles)
     ASSERT_EQ(lib.GetCollected().Count(), 2u);
     EXPECT_TRUE(lib.GetCollected().IndexOf(ZUN::CObjectId("base_lut")) < 2u);
     EXPECT_TRUE(lib.GetCollected().IndexOf(ZUN::CObjectId("chase_lut")) < 2u);
+}
+
+TEST(VirtualCameraLibrary, AFlowFileSaysWhyItOrAFileItListsWasNotRead)
+{
+    camtest::XmlFilesOnDisk disk;
+    const std::string folder = QelTest::TempFolder() + "Flows";
+    std::filesystem::create_directories(folder + "/Sub");
+    auto write = [&folder](const char* name, const char* text) { std::ofstream(folder + "/" + name) << text; };
+    write("Broken.afl", "<AfxFlow><VirtualCamera Name=");
+    write("Sub/Fine.xml", "<Afx><AfxParams VirtualCamera=\"Fine\"><CLUT><Exposure>2</Exposure></CLUT></AfxParams></Afx>");
+    write("Lists.afl", R"xml(<AfxFlow>
+  <VirtualCamera Name="Climbs" FileName="..\Outside.xml"/>
+  <VirtualCamera Name="Drive" FileName="C:\Outside.xml"/>
+  <VirtualCamera Name="Rooted" FileName="\Outside.xml"/>
+  <VirtualCamera Name="TrackClimbs" FileName="[Track]\..\Outside.xml"/>
+  <VirtualCamera Name="Deep" FileName="Sub\..\..\Outside.xml"/>
+  <VirtualCamera Name="Gone" FileName="Gone.xml"/>
+  <VirtualCamera Name="Fine" FileName="Sub\Fine.xml"/>
+</AfxFlow>)xml");
+    write("Clean.afl", "<AfxFlow><VirtualCamera Name=\"Menu\"/></AfxFlow>");
+
+    struct Case {
+        const char* file;
+        const char* reasonHas;
+    };
+    const Case refused[] = {{"", "no after-effect file named"}, {"Missing.afl", "Missing"}, {"Broken.afl", "Broken.afl"}};
+    for (const Case& c : refused) {
+        VirtualCameraLibrary lib;
+        EXPECT_FALSE(lib.LoadFile(c.file, folder.c_str())) << c.file;
+        EXPECT_NE(lib.GetLoadError().find(c.reasonHas), std::string::npos) << c.file << ": " << lib.GetLoadError();
+        EXPECT_EQ(lib.GetLoadFaultCount(), 1u);
+        EXPECT_EQ(lib.GetCount(), 0u);
+    }
+
+    // Names leading out of the data folder are never listed; a listed file that is not
+    // there is a fault too; the rest of the file is read.
+    VirtualCameraLibrary lib;
+    ASSERT_TRUE(lib.LoadFile("Lists.afl", folder.c_str())) << lib.GetLoadError();
+    EXPECT_EQ(lib.GetCount(), 7u);
+    EXPECT_EQ(lib.GetFileCount(), 2u);
+    EXPECT_EQ(lib.GetLoadFaultCount(), 6u);
+    EXPECT_EQ(lib.GetLoadError(), "..\\Outside.xml: leaves the data folder");
+    lib.ComputeAll();
+    ASSERT_NE(lib.Find("Fine"), nullptr);
+    EXPECT_EQ(lib.Find("Fine")->afx.m_Bloom.m_CLUT.m_fExposure, 2.0f);
+
+    // A later file starts with no fault of its own.
+    VirtualCameraLibrary clean;
+    ASSERT_TRUE(clean.LoadFile("Clean.afl", folder.c_str()));
+    EXPECT_EQ(clean.GetLoadError(), "");
+    EXPECT_EQ(clean.GetLoadFaultCount(), 0u);
+    EXPECT_FALSE(clean.LoadFile("Missing.afl", folder.c_str()));
+    ASSERT_TRUE(clean.LoadFile("Clean.afl", folder.c_str()));
+    EXPECT_EQ(clean.GetLoadFaultCount(), 0u);
 }
 
 TEST(VirtualCameraLibrary, WeatherFilterKeepsEveryWeatherWhenTheLibraryHasNone)

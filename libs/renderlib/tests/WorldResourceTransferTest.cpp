@@ -15,6 +15,7 @@
 #include "libs/renderlib/sections/ClassIds.h"
 #include "libs/renderlib/sections/WorldRenderSection.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
+#include "libs/renderlib/settings/WorldLighSettings.h"
 #include "libs/renderlib/settings/WorldSettingContainer.h"
 #include "libs/renderlib/tests/WorldFixture.h"
 #include "libs/renderlib/world/Base3dWorld.h"
@@ -422,7 +423,8 @@ namespace {
 struct CountingSetting : WorldSetting {
     void AddObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override { added += objects.GetSize(); }
     void RemoveObjects(const ZUN::TManager<ZUN::CObject3d>& objects) override { removed += objects.GetSize(); }
-    size_t added = 0, removed = 0;
+    void Apply() override { ++applied; }
+    size_t added = 0, removed = 0, applied = 0;
 };
 } // namespace
 
@@ -448,6 +450,54 @@ TEST_F(TransferFixture, TheEnvironmentsWorldSettingsAreToldOfTheObjects)
     EXPECT_EQ(4u, counting->added);
     EXPECT_EQ(1, m_world->RemoveResources(l.View()));
     EXPECT_EQ(4u, counting->removed);
+}
+
+TEST_F(TransferFixture, TheWorldSettingsReachTheMaterialsAtTheSynchronisationCompletingATransfer)
+{
+    using ZUN::Graphics::ParamSemantic;
+    const ParamSemantic ambient = ParamSemantic::FromId(0x6352236Bu);
+    auto* material = new ZUN::Material(ZUN::Material::kClassEffectMaterial);
+    material->AddParam(ambient, 16);
+    ZUN::CObject3d* object = MakeObject("Rock");
+    object->AddMesh(ZUN::TRef<ZUN::CMesh>(new ZUN::CMesh(material)).Get());
+    Loaded& l = *m_loaded;
+    Loaded::Put(l.objects, object);
+
+    m_world->SetSceneEnvSettings(SceneEnvSettings::Create());
+    WorldSettingContainer* settings = WorldSettingContainer::Create();
+    auto* light = MemNew<WorldLighSettings>();
+    light->m_ambient = ZUN::GColor{0, 0, 255, 255};
+    // No category named: every object but none of them.
+    light->SetCategoryMatchingMode(MaterialWorldSetting::MatchingMode::eAllBut);
+    settings->Add(light);
+    auto* counting = MemNew<CountingSetting>();
+    settings->Add(counting);
+    m_world->GetSceneEnvSettings()->SetWorldSettingContainer(settings);
+
+    // A transfer without objects completes nothing to apply.
+    WorldResources texturesOnly;
+    texturesOnly.textures = &l.textures;
+    m_world->TransferResources(texturesOnly);
+    Frame();
+    EXPECT_EQ(0u, counting->applied);
+
+    ASSERT_EQ(1, m_world->TransferResources(l.View()));
+    ZUN::GVector4 value{};
+    ASSERT_TRUE(material->FindVector4Param(ambient, &value));
+    EXPECT_FLOAT_EQ(value.x, 0.0f);
+    EXPECT_EQ(0u, counting->applied);
+    Frame();
+    ASSERT_TRUE(material->FindVector4Param(ambient, &value));
+    EXPECT_FLOAT_EQ(value.x, 1.0f);
+    EXPECT_FLOAT_EQ(value.z, 0.0f);
+    EXPECT_EQ(1u, counting->applied);
+    Frame();
+    EXPECT_EQ(1u, counting->applied);
+
+    // Taking objects away applies nothing.
+    ASSERT_EQ(1, m_world->RemoveResources(l.View()));
+    Frame();
+    EXPECT_EQ(1u, counting->applied);
 }
 
 TEST_F(TransferFixture, RegisteredTexturesAreTheListedOnesTheWorldHoldsAndTheNeutralTable)

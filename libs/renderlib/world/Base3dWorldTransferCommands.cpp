@@ -11,7 +11,9 @@ Base3dWorld::TransferResourcesCmd::TransferResourcesCmd(const ZUN::TManager<ZUN:
 
 bool Base3dWorld::TransferResourcesCmd::Execute()
 {
-    if (m_pWorld) WorldResourceTransfer::PlaceObjects(*m_pWorld, m_objects);
+    if (!m_pWorld) return true;
+    WorldResourceTransfer::PlaceObjects(*m_pWorld, m_objects);
+    WorldResourceTransfer::ApplyWorldSettings(*m_pWorld, m_objects);
     return true;
 }
 

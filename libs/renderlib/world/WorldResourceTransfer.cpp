@@ -263,6 +263,12 @@ void WorldResourceTransfer::PlaceObjects(Base3dWorld& world, const ZUN::TManager
     NotifyScenes(world);
 }
 
+void WorldResourceTransfer::ApplyWorldSettings(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& added)
+{
+    if (!added.GetSize()) return;
+    if (WorldSettingContainer* settings = SettingsOf(world)) settings->Apply();
+}
+
 void WorldResourceTransfer::UnplaceObjects(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects)
 {
     if (!world.GetRenderSectionCount()) return;

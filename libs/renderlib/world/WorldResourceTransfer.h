@@ -68,6 +68,10 @@ public:
     // (created when missing). Nothing happens in a world without sections.
     static void PlaceObjects(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects);
     static void UnplaceObjects(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& objects);
+    // At the synchronisation that completes a transfer adding objects: the world settings of
+    // the world's environment write their values into the materials they hold by then
+    // (sections or not). Nothing without an environment, without settings or without objects.
+    static void ApplyWorldSettings(Base3dWorld& world, const ZUN::TManager<ZUN::CObject3d>& added);
 
     // Copies the items of a list (none from a missing one).
     template <typename T>

@@ -3,6 +3,7 @@
 // camera kept from one race to the next.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +15,11 @@
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
+#include "libs/cameralib/behaviours/NearplaneAdjuster.h"
+#include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/core/CameraSet.h"
+#include "libs/cameralib/core/ClassIds.h"
+#include "libs/cameralib/targets/SplineParameterSpecializer.h"
 #include "libs/gamelib/LoadingStep.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -105,6 +110,8 @@ struct ManagerRig {
     }
 };
 
+float PlayersGamma(const cameralib::CXR_AfxCorrectionBehaviour&) { return 0.5f; }
+
 const char* NameOf(const cameralib::CXR_Camera* c) { return c && c->GetParams() ? c->GetParams()->m_szCameraName : ""; }
 
 } // namespace
@@ -133,6 +140,7 @@ TEST(RaceViewManger, BuildsTheRaceCameraTreeAndStartsOnGameCameras)
     ASSERT_NE(m.GetOrbitCamera(), nullptr);
     EXPECT_TRUE(CXR_RaceViewManger::IsOrbitCamera(m.GetOrbitCamera()));
     EXPECT_STREQ(m.GetLibrary().GetNameSuffix(), "_CD");
+    EXPECT_EQ(m.GetBehaviourCount(), 0u) << "no gamma-correction file, no gamma correction";
     // The track's XML cameras, written ".XML", with the earlier of two same-named ones gone.
     auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
     ASSERT_NE(tv, nullptr);
@@ -163,11 +171,182 @@ TEST(RaceViewManger, OtherCameraFilesAreReadAsTvCameraFiles)
     SceneFile scene;
     install.Scene(scene, "Stage.scn", "CamFile=Track.cam\n");
     ManagerRig rig;
+    cameralib::CXR_OldTvCameraSet::SXR_Params::SetTvAfxEnabled(true);
     rig.Load(&scene);
     auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
     ASSERT_NE(tv, nullptr);
     EXPECT_EQ(tv->GetEntryCount(), 2u);
+    // The race turns the files' own after-effect sections off before reading them.
+    EXPECT_FALSE(cameralib::CXR_OldTvCameraSet::SXR_Params::IsTvAfxEnabled());
+    for (size_t i = 0; i < tv->GetEntryCount(); ++i)
+        EXPECT_STREQ(tv->GetEntry(i)->GetParams()->m_szAfxVirtualCameraName, "Track") << i;
     EXPECT_STREQ(rig.mng.GetLibrary().GetNameSuffix(), "_AB");
+}
+
+TEST(RaceViewManger, TheTracksAfterEffectFlowIsReadResolvedAndBoundToItsCameras)
+{
+    Installation install;
+    install.Write("Data/Tracks/Stage/AfxCameras.xml", R"(<?xml version="1.0"?>
+<Camera m_uiClassId="CameraSet" m_szCameraName="Track">
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="Corner" m_szAfxVirtualCameraName="Bend"/>
+</Camera>
+)");
+    install.Write("Data/Tracks/Stage/Stage.afl", R"(<?xml version="1.0"?>
+<AfxFlow>
+  <VirtualCamera Name="Stage" Weather="Any" DefaultForExtern="true">
+    <Params><CLUT><Exposure>1.5</Exposure><CLUTTexture>stage_lut</CLUTTexture></CLUT></Params>
+    <VirtualCamera Name="Bend" Weather="Sunny" FileName="[Track]Bend.xml"/>
+  </VirtualCamera>
+  <VirtualCamera Name="Wet" Weather="Rainy"/>
+</AfxFlow>
+)");
+    install.Write("Data/Tracks/Stage/Bend.xml",
+                  "<Afx><AfxParams VirtualCamera=\"Bend\"><CLUT><Contrast>0.8</Contrast></CLUT></AfxParams></Afx>");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "CamFile=AfxCameras.xml\nAfxFlowFile=Stage.afl\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    const cameralib::VirtualCameraLibrary& afx = rig.mng.GetLibrary();
+    EXPECT_EQ(afx.GetLoadError(), "");
+    EXPECT_EQ(afx.Find("Wet"), nullptr) << "another weather than the race's";
+    const cameralib::VirtualCamera* bend = afx.Find("Bend");
+    ASSERT_NE(bend, nullptr);
+    EXPECT_TRUE(bend->computed);
+    EXPECT_FLOAT_EQ(bend->afx.m_Bloom.m_CLUT.m_fExposure, 1.5f);
+    EXPECT_FLOAT_EQ(bend->afx.m_Bloom.m_CLUT.m_fContrast, 0.8f) << "from the file listed in the track's folder";
+    auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(rig.mng.GetTvCameras());
+    ASSERT_NE(tv, nullptr);
+    ASSERT_EQ(tv->GetEntryCount(), 1u);
+    EXPECT_EQ(tv->GetEntry(0)->GetBoundAfx(), &bend->afx);
+    EXPECT_LT(afx.GetCollected().IndexOf(ZUN::CObjectId("stage_lut")), afx.GetCollected().Count());
+
+    // A flow that is not there says why and the cameras stand all the same; a track without
+    // one has no fault.
+    SceneFile gone;
+    install.Scene(gone, "Gone.scn", "AfxFlowFile=Gone.afl\n");
+    ManagerRig without;
+    without.Load(&gone);
+    EXPECT_NE(without.mng.GetLibrary().GetLoadError().find("Gone"), std::string::npos);
+    EXPECT_NE(without.mng.GetGameCameras(), nullptr);
+    SceneFile none;
+    install.Scene(none, "None.scn", "CamFile=AfxCameras.xml\n");
+    ManagerRig plain;
+    plain.Load(&none);
+    EXPECT_EQ(plain.mng.GetLibrary().GetLoadError(), "");
+    EXPECT_EQ(plain.mng.GetLibrary().GetCount(), 0u);
+}
+
+TEST(RaceViewManger, TheTracksNodeFileNameSplitsIntoTheTimeLinesNameAndSectorLetters)
+{
+    const std::string tooLong = std::string(300, 'x') + "AB.sba";
+    const struct {
+        const char* value;
+        bool taken;
+        const char* name;
+        const char* pair;
+    } cases[] = {
+        {"Data\\Tracks\\Stage\\StageAfx_AB.sba", true, "Data\\Tracks\\Stage\\StageAfx_", "AB"},
+        {"cd.sba", true, "", "cd"},
+        {"Stage_A.sba", false, "Old", "XY"},
+        {"A.sba", false, "Old", "XY"},
+        {"Stage_A1.sba", false, "Old", "XY"},
+        {"StageAB", false, "Old", "XY"},
+        {"", false, "Old", "XY"},
+        {tooLong.c_str(), false, "Old", "XY"},
+    };
+    for (const auto& c : cases) {
+        cameralib::CXR_AfxTimeLineBehav::SXR_Params record;
+        std::strcpy(record.m_szFileName, "Old");
+        std::strcpy(record.m_szSectorPair, "XY");
+        EXPECT_EQ(CXR_RaceViewManger::SetTimeLineNodeFile(c.value, record), c.taken) << c.value;
+        EXPECT_STREQ(record.m_szFileName, c.name) << c.value;
+        EXPECT_STREQ(record.m_szSectorPair, c.pair) << c.value;
+    }
+}
+
+TEST(RaceViewManger, TheTimeLineRecordFollowsTheGammaCorrectionWithTheTracksNodeFile)
+{
+    Installation install;
+    install.Write("Data/Cameras/GammaCorrectionParams.xml",
+                  "<GammaCorrectionParams><m_aParameters m_szParameterName=\"CLUT.Gamma\"/></GammaCorrectionParams>");
+    install.Write("Data/Cameras/SplineBasedAfx.xml", "<SplineBasedAfx/>");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "SplineBasedAfx=StageAfx_AB.sba\n");
+    ManagerRig rig;
+    rig.Load(&scene);
+    const CXR_RaceViewManger& m = rig.mng;
+    ASSERT_NE(m.GetParams(), nullptr);
+    const auto& behaviours = m.GetParams()->m_oBehaviours;
+    ASSERT_EQ(behaviours.Count(), 2u);
+    EXPECT_EQ(*behaviours[0]->GetClassId(), cameralib::AfxCorrectionBehaviourClassId());
+    ASSERT_EQ(*behaviours[1]->GetClassId(), cameralib::AfxTimeLineBehavClassId());
+    const auto* timeLine = static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(behaviours[1]);
+    EXPECT_STREQ(timeLine->m_szFileName, "Data\\Tracks\\Stage\\StageAfx_");
+    EXPECT_STREQ(timeLine->m_szSectorPair, "AB");
+    ASSERT_EQ(m.GetBehaviourCount(), 2u);
+    const auto* behaviour = dynamic_cast<const cameralib::CXR_AfxTimeLineBehav*>(m.GetBehaviour(1));
+    ASSERT_NE(behaviour, nullptr);
+    // The stage has no such node file: the behaviour says so and runs on its default nodes.
+    EXPECT_NE(behaviour->GetLoadError().find("StageAfx_AB.sba"), std::string::npos) << behaviour->GetLoadError();
+
+    // Without the track's key the record keeps the file name it was read with.
+    SceneFile plain;
+    install.Scene(plain, "Plain.scn", "");
+    ManagerRig other;
+    other.Load(&plain);
+    ASSERT_EQ(other.mng.GetParams()->m_oBehaviours.Count(), 2u);
+    EXPECT_STREQ(static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(
+                     other.mng.GetParams()->m_oBehaviours[1])->m_szFileName,
+                 "");
+}
+
+TEST(RaceViewManger, TheTrackCamerasTakeTheShippedNearPlaneAdjusterAndTheTracksStretches)
+{
+    Installation install;
+    install.Write("Data/Tracks/Stage/OwnAdjuster.xml", R"(<?xml version="1.0"?>
+<Camera m_uiClassId="CameraSet" m_szCameraName="Track">
+  <m_oBehaviours m_uiClassId="NearplaneAdjuster" m_MaxNearPlane="99"/>
+  <m_oBehaviours m_uiClassId="BehavSmorzer" m_szName="Spring"/>
+  <m_oBehaviours m_uiClassId="NearplaneAdjuster" m_MaxNearPlane="98"/>
+  <psCameras m_uiClassId="StillCamera" m_szCameraName="Corner"/>
+</Camera>
+)");
+    install.Write("Data/Tracks/Stage/Stretches.xml", R"(<?xml version="1.0"?>
+<SplineParameterSpecializer>
+  <m_DefaultRange m_fCollisionNearPlaneMargin="0.75"/>
+</SplineParameterSpecializer>
+)");
+    const char* const scn = "CamFile=OwnAdjuster.xml\nCamSplineSpecializer=Stretches.xml\n";
+    // Without the shipped adjuster the track's own stay; the stretches are the track's.
+    {
+        SceneFile scene;
+        install.Scene(scene, "Own.scn", scn);
+        ManagerRig rig;
+        rig.Load(&scene);
+        ASSERT_NE(rig.mng.GetTvCameras(), nullptr);
+        EXPECT_EQ(rig.mng.GetTvCameras()->GetParams()->m_oBehaviours.Count(), 3u);
+        ASSERT_NE(rig.mng.GetSplineParameterSpecializer(), nullptr);
+        EXPECT_FLOAT_EQ(rig.mng.GetSplineParameterSpecializer()->GetDefaultRange().m_fCollisionNearPlaneMargin, 0.75f);
+    }
+    install.Write("Data/Cameras/TvNearPlaneAdjuster.xml",
+                  "<TvNearPlaneAdjuster m_MinNearPlane=\"0.5\" m_MaxNearPlane=\"4\"/>");
+    SceneFile scene;
+    install.Scene(scene, "Shipped.scn", scn);
+    ManagerRig rig;
+    rig.Load(&scene);
+    const auto& behaviours = rig.mng.GetTvCameras()->GetParams()->m_oBehaviours;
+    ASSERT_EQ(behaviours.Count(), 2u);
+    EXPECT_NE(*behaviours[0]->GetClassId(), cameralib::NearplaneAdjusterClassId());
+    ASSERT_EQ(*behaviours[1]->GetClassId(), cameralib::NearplaneAdjusterClassId());
+    EXPECT_FLOAT_EQ(static_cast<const cameralib::CXR_NearplaneAdjuster::SXR_Params*>(behaviours[1])->m_MaxNearPlane, 4.0f);
+
+    // A track without stretches of its own gets an empty set of them.
+    SceneFile plain;
+    install.Scene(plain, "Plain.scn", "");
+    ManagerRig other;
+    other.Load(&plain);
+    ASSERT_NE(other.mng.GetSplineParameterSpecializer(), nullptr);
+    EXPECT_FLOAT_EQ(other.mng.GetSplineParameterSpecializer()->GetDefaultRange().m_fCollisionNearPlaneMargin, -1.0f);
 }
 
 TEST(RaceViewManger, AMissingTrackCameraFileGivesAnEmptyTrackSet)
@@ -321,15 +500,37 @@ TEST(RaceViewManger, TheShippedCameraFileGivesEveryRaceSet)
         SceneFile scene;
         QEL_LoadingStep::DeclareTrackKeys(scene);
         ASSERT_TRUE(scene.Load("Data\\Tracks\\TestStage\\TestStage.scn")) << scene.GetLastError();
+        CXR_RaceViewManger::SetGammaValueSource(&PlayersGamma);
         ManagerRig rig;
         rig.Load(&scene);
+        CXR_RaceViewManger::SetGammaValueSource(nullptr);
         CXR_RaceViewManger& m = rig.mng;
+        // The gamma correction read from the shipped file follows the player's gamma.
+        ASSERT_NE(m.GetParams(), nullptr);
+        const auto& behaviours = m.GetParams()->m_oBehaviours;
+        ASSERT_EQ(behaviours.Count(), 1u);
+        EXPECT_EQ(*behaviours[0]->GetClassId(), cameralib::AfxCorrectionBehaviourClassId());
+        const auto* gamma = static_cast<const cameralib::CXR_AfxCorrectionBehaviour::SXR_Params*>(behaviours[0]);
+        EXPECT_EQ(gamma->multiplierSource, &PlayersGamma);
+        EXPECT_EQ(gamma->m_aParameters.Count(), 4u);
+        ASSERT_EQ(m.GetBehaviourCount(), 1u);
+        EXPECT_NE(dynamic_cast<cameralib::CXR_AfxCorrectionBehaviour*>(m.GetBehaviour(0)), nullptr);
         // The test stage's own cameras.
         auto* tv = dynamic_cast<cameralib::CXR_CameraSet*>(m.GetTvCameras());
         ASSERT_NE(tv, nullptr);
         ASSERT_EQ(tv->GetEntryCount(), 2u);
         EXPECT_STREQ(NameOf(tv->GetEntry(0)), "StartGantry");
         EXPECT_STREQ(NameOf(tv->GetEntry(1)), "FinishStand");
+        // The stage's after-effect flow: the finish stand takes its own look over the stage's.
+        EXPECT_EQ(m.GetLibrary().GetLoadError(), "");
+        const cameralib::VirtualCamera* stand = m.GetLibrary().Find("FinishStand");
+        ASSERT_NE(stand, nullptr);
+        EXPECT_EQ(tv->GetEntry(1)->GetBoundAfx(), &stand->afx);
+        EXPECT_EQ(tv->GetEntry(0)->GetBoundAfx(), nullptr);
+        EXPECT_FLOAT_EQ(stand->afx.m_Bloom.m_CLUT.m_fExposure, 1.15f);
+        EXPECT_FLOAT_EQ(stand->afx.m_Bloom.m_CLUT.m_fContrast, 1.1f);
+        EXPECT_TRUE(stand->afx.m_Haze.HazeActive);
+        EXPECT_TRUE(stand->afx.m_MotionBlur.m_bActive);
         ASSERT_NE(m.GetCameras(), nullptr);
         ASSERT_NE(m.GetGameCameras(), nullptr);
         ASSERT_NE(m.GetReplayCameras(), nullptr);

@@ -93,6 +93,22 @@ TEST(BoxCameraMng, TheShippedSetUpEndsWithTheGammaCorrectionThenTheExternalSet)
     ASSERT_EQ(manager.GetBehaviourCount(), 2u);
     EXPECT_NE(dynamic_cast<cameralib::CXR_AfxCorrectionBehaviour*>(manager.GetBehaviour(0)), nullptr);
     EXPECT_NE(dynamic_cast<cameralib::CXR_ExternalSetBehav*>(manager.GetBehaviour(1)), nullptr);
+
+    // The shipped after-effect flow is read and resolved: the car-select look takes the
+    // showroom's grading and changes its exposure.
+    EXPECT_EQ(manager.GetAfxFlowError(), "");
+    const cameralib::VirtualCameraLibrary& flow = manager.GetLibrary();
+    const cameralib::VirtualCamera* showroom = flow.Find("Showroom");
+    const cameralib::VirtualCamera* carSelect = flow.Find("CarSelect");
+    ASSERT_NE(showroom, nullptr);
+    ASSERT_NE(carSelect, nullptr);
+    EXPECT_NE(flow.Find("ShowroomDetail"), nullptr);
+    EXPECT_EQ(flow.FindDefault(), showroom);
+    EXPECT_TRUE(carSelect->computed);
+    EXPECT_EQ(carSelect->parent, showroom);
+    EXPECT_FLOAT_EQ(carSelect->afx.m_Bloom.m_CLUT.m_fExposure, 1.2f);
+    EXPECT_FLOAT_EQ(carSelect->afx.m_Bloom.m_CLUT.m_fContrast, 1.05f);
+    EXPECT_TRUE(showroom->afx.m_Bloom.m_Bloom.BloomEnable);
 }
 
 TEST(BoxCameraMng, WithoutItsGammaFileTheSetUpLeavesOnlyTheGammaCorrectionOut)
@@ -111,6 +127,41 @@ TEST(BoxCameraMng, WithoutItsGammaFileTheSetUpLeavesOnlyTheGammaCorrectionOut)
     ASSERT_EQ(records.Count(), 1u);
     EXPECT_EQ(*records[0]->GetClassId(), cameralib::ExternalSetBehavClassId());
     EXPECT_EQ(manager.GetBehaviourCount(), 1u);
+    // Nor is there a flow: the set-up says why and the library stays empty.
+    EXPECT_NE(manager.GetAfxFlowError().find("AfxFlowMenu"), std::string::npos) << manager.GetAfxFlowError();
+    EXPECT_EQ(manager.GetLibrary().GetCount(), 0u);
+}
+
+TEST(BoxCameraMng, TheSetUpResolvesItsFlowAndGivesTheViewCameraTheContextsView)
+{
+    const std::string dataRoot = QelTest::TempFolder() + "OwnFlow/";
+    std::filesystem::create_directories(dataRoot + "data");
+    std::filesystem::create_directories(dataRoot + "Data");
+    std::ofstream(dataRoot + "data/BoxCameraAnim.xml") << "<Playlists Default=\"Orbit\"/>";
+    std::ofstream(dataRoot + "Data/AfxFlowMenu.afl")
+        << "<AfxFlow><VirtualCamera Name=\"Look\"><Params><CLUT><Exposure>3</Exposure></CLUT></Params>"
+           "<VirtualCamera Name=\"Closer\"/></VirtualCamera></AfxFlow>";
+    ShowroomXmlText root(dataRoot);
+    ZUN::TRef<ZUN::CCamera> view(new ZUN::CCamera());
+    CXR_BoxCameraMng manager;
+    manager.SetView(view.Get(), nullptr);
+    const cameralib::CameraContext& context = manager.GetContext();
+    ASSERT_NE(view->GetFov(), context.verticalFov) << "the view starts elsewhere";
+    manager.Initialize(nullptr, "menu3d", "data\\BoxCameraAnim.xml");
+
+    EXPECT_EQ(manager.GetAfxFlowError(), "");
+    const cameralib::VirtualCamera* closer = manager.GetLibrary().Find("Closer");
+    ASSERT_NE(closer, nullptr);
+    EXPECT_TRUE(closer->computed) << "the flow is started: every entry resolved";
+    EXPECT_FLOAT_EQ(closer->afx.m_Bloom.m_CLUT.m_fExposure, 3.0f);
+
+    EXPECT_FLOAT_EQ(view->GetFov(), context.verticalFov);
+    EXPECT_FLOAT_EQ(view->GetNear(), context.nearPlane);
+    EXPECT_FLOAT_EQ(view->GetFar(), context.farPlane);
+    ZUN::GMatrix expected = ZUN::GMatrix::IDENTITY;
+    expected.SetLookAt(context.position, context.interest, context.up);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(view->GetLocalMatrix().m[r][c], expected.m[r][c]) << r << c;
 }
 
 TEST(BoxCameraMng, LoadingTheCameraSetKeepsThePlaylistAndNamesTheSetMenu)
