@@ -648,3 +648,109 @@ TEST_F(GameSession, TheMultiStageHelperTellsAJoinerHisPointsAndMarksItsSeriesInS
 }
 
 } // namespace online_session_test
+
+namespace online_session_test {
+
+// Two machines of one single-stage match, each with its own manager and match maker, the
+// messages carried between them as the match maker would.
+struct Match {
+    Match() : host(kHost, {{kHost, false}, {kClient, false}}), client(kClient, {{kHost, false}, {kClient, false}}) {}
+    void Pump()
+    {
+        for (int round = 0; round < 4; ++round) {
+            Deliver(host, kHost, client, kClient, fromHost);
+            Deliver(client, kClient, host, kHost, fromClient);
+        }
+    }
+    void Both(int32_t state)
+    {
+        host.State(state);
+        client.State(state);
+        Pump();
+    }
+    Machine host;
+    Machine client;
+    size_t fromHost = 0;
+    size_t fromClient = 0;
+};
+
+TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
+{
+    Match match;
+    CXR_OnlineSession& host = match.host.ReachLobby();
+    GameData::OLPlayerShortStats hostStats;
+    hostStats.SetStatUInt32("OverallPoints", 40);
+    hostStats.SetValid(true);
+    host.GetGameData(kHost).SetShortStats(hostStats);
+
+    // The client joins: the host hears of him, then the client reads the welcome block.
+    match.host.manager.OnPlayerJoined(match.host.Player(kClient));
+    Welcome(match.host, match.client, kClient);
+    CXR_OnlineSession& client = match.client.ReachLobby();
+    GameData::OLPlayerShortStats clientStats;
+    clientStats.SetStatUInt32("OverallPoints", 12);
+    clientStats.SetValid(true);
+    client.SetStatsProvider(&clientStats);
+    client.GetGameData(kClient).SetShortStats(clientStats);
+    client.SendOwnShortStats();
+    match.Pump();
+
+    // The lobby: records, game data, grid slots and short statistics on both machines.
+    for (CXR_OnlineSession* s : {&host, &client}) {
+        ASSERT_TRUE(s->HasPlayer(kHost) && s->HasPlayer(kClient));
+        ASSERT_NE(s->FindGameData(kHost), nullptr);
+        ASSERT_NE(s->FindGameData(kClient), nullptr);
+        EXPECT_EQ(s->FindGameData(kHost)->m_iGridSlot, 0);
+        EXPECT_EQ(s->FindGameData(kClient)->m_iGridSlot, 1);
+        EXPECT_EQ(s->FindGameData(kClient)->m_iStandingValue, 666) << "a single stage's joiner";
+    }
+    EXPECT_EQ(host.FindGameData(kClient)->m_ShortStats.GetStatValue("OverallPoints"), 12u);
+    EXPECT_EQ(client.FindGameData(kHost)->m_ShortStats.GetStatValue("OverallPoints"), 40u);
+    EXPECT_EQ(host.GetRefusedCount() + client.GetRefusedCount(), 0u);
+
+    // Both ready; the host starts; the roster completes and the slot table reaches the client.
+    client.SetReady(true);
+    host.SetReady(true);
+    match.Pump();
+    ASSERT_TRUE(host.AllPlayersReady());
+    host.StartMatch();
+    EXPECT_EQ(match.host.mm.starts, 1);
+    match.Both(OnlineManagerBase::kMMArbitrating);
+    match.Both(OnlineManagerBase::kMMStarting);
+    ASSERT_EQ(host.GetSlotTable().size(), 2u);
+    EXPECT_EQ(host.GetSlotTable()[0].m_uiPlayerId, kClient) << "fewer overall points first";
+    ASSERT_EQ(client.GetSlotTable().size(), 2u) << "message 83";
+    EXPECT_EQ(client.GetSlotTable()[0].m_uiPlayerId, kClient);
+    EXPECT_EQ(client.GetSlotTable()[1].m_uiPlayerId, kHost);
+
+    // The race: standing values start at 0 and the host's race information runs.
+    match.Both(OnlineManagerBase::kMMRacing);
+    EXPECT_TRUE(host.IsRaceInfoSending());
+    EXPECT_EQ(host.FindGameData(kClient)->m_iStandingValue, 0);
+    EXPECT_EQ(client.FindGameData(kClient)->m_iStandingValue, 0);
+
+    // The race ends; both close it and the host brings everyone back (69).
+    match.Both(OnlineManagerBase::kMMEnded);
+    client.EnterRacePhase();
+    host.EnterRacePhase();
+    match.Pump();
+    const size_t statsBefore = match.client.Sent(kMsgShortStats).size();
+    host.Update(0.016f);
+    match.Pump();
+    EXPECT_EQ(match.host.Sent(kMsgBackToLobby).size(), 1u);
+    EXPECT_EQ(client.GetPhase(), OnlineSessionBase::kPhaseLobby);
+    EXPECT_EQ(host.GetPhase(), OnlineSessionBase::kPhaseLobby);
+    match.Both(OnlineManagerBase::kMMLobby);
+    EXPECT_EQ(match.client.Sent(kMsgShortStats).size(), statsBefore + 1) << "back in the lobby";
+    EXPECT_EQ(client.GetPacingPeriod(), CXR_OnlineSession::kLobbyPeriod);
+    EXPECT_EQ(host.GetRefusedCount() + client.GetRefusedCount(), 0u);
+
+    // The client leaves: the host frees his slot and his game data.
+    match.host.manager.OnPlayerLeft(match.host.Player(kClient));
+    match.host.mm.RemovePlayer(kClient);
+    EXPECT_EQ(host.FindGameData(kClient), nullptr);
+    match.host.manager.OnPlayerJoined(match.host.mm.AddPlayer(0x40));
+    EXPECT_EQ(host.FindGameData(0x40)->m_iGridSlot, 1) << "the leaver's slot";
+}
+
+} // namespace online_session_test
