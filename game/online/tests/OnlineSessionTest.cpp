@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
 #include "game/gamedata/online/OLPlayerStats.h"
 #include "game/gamedata/tests/GameDataTestSupport.h"
+#include "game/gamedata/tests/OnlineTestSupport.h"
 #include "libs/db/OnlineConfig.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/MessageDispatcher.h"
@@ -674,6 +678,32 @@ struct Match {
     size_t fromClient = 0;
 };
 
+TEST_F(GameSession, ASuperSpecialEventThatLosesAPlayerInTheLobbyStartsAgainEverywhere)
+{
+    for (int32_t type : {104, 103}) {
+        Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}}, type);
+        CXR_OnlineSession& session = host.ReachLobby();
+        GameData::OLChampionship championship;
+        session.SetChampionshipStandings(&championship);
+        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+        session.GetMultiStageHelper().RebuildChampionship(2);
+        session.GetGameData(kWatcher).m_iStandingValue = 25;
+        host.manager.OnPlayerLeft(host.Player(kClient));
+        const auto restarts = host.Sent(CHSessionHelper::kMsgRestart);
+        if (type == 104) {
+            ASSERT_EQ(restarts.size(), 1u);
+            EXPECT_EQ(restarts[0].to, 0u);
+            EXPECT_EQ(restarts[0].bytes, Bytes{89});
+            EXPECT_FALSE(championship.HasStarted());
+            EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 0);
+        } else {
+            EXPECT_TRUE(restarts.empty()) << "a championship goes on";
+            EXPECT_TRUE(championship.HasStarted());
+            EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 25);
+        }
+    }
+}
+
 TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
 {
     Match match;
@@ -751,6 +781,122 @@ TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
     EXPECT_EQ(host.FindGameData(kClient), nullptr);
     match.host.manager.OnPlayerJoined(match.host.mm.AddPlayer(0x40));
     EXPECT_EQ(host.FindGameData(0x40)->m_iGridSlot, 1) << "the leaver's slot";
+}
+
+} // namespace online_session_test
+
+namespace online_session_test {
+
+// The shipped rallies and stages (one rally of three stages, the second a super special
+// stage) with the shipped match description.
+class HostStageChoice : public onlinetest::ShippedDatabase {
+protected:
+    void SetUp() override
+    {
+        onlinetest::ShippedDatabase::SetUp();
+        DB::Database* db = DB::g_database;
+        ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(db->LoadList(db->m_TrackList, "DB_Tracks.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
+        m_savedOptions = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        VariantXmlReader::GetInstance().Clear();
+        CXR_OnlineSession::RegisterWithManager();
+        m_savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+    }
+    void TearDown() override
+    {
+        DB::GetOnlineConfig().m_iOnlineMode = m_savedMode;
+        CXR_OnlineManager::SetSessionFactory(nullptr);
+        VariantXmlReader::GetInstance().Clear();
+        GetXmlManager()->SetOptions(m_savedOptions);
+        onlinetest::ShippedDatabase::TearDown();
+    }
+    static uint32_t Fold(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+
+private:
+    uint32_t m_savedOptions = 0;
+    int32_t m_savedMode = 0;
+};
+
+TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRally)
+{
+    const std::vector<uint32_t> stages = {Fold("TRACK_TEST_UP"), Fold("TRACK_TEST_SSS"), Fold("TRACK_TEST_DOWN")};
+    std::set<uint32_t> drawn;
+    for (int i = 0; i < 24; ++i) {
+        Machine host(kHost, {{kHost, false}});
+        CXR_OnlineSession& session = host.ReachLobby();
+        ASSERT_TRUE(session.GetMatchData().SetUInt("policy", 0));
+        const size_t changes = host.events.Count(OnlineSessionBase::kEventMatchDataChanged);
+        session.GetCurrentHelper()->ChooseNextStage();
+        EXPECT_EQ(session.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+        const uint32_t track = session.GetMatchData().GetVariant("track").GetUInt();
+        EXPECT_NE(std::find(stages.begin(), stages.end(), track), stages.end());
+        EXPECT_EQ(host.events.Count(OnlineSessionBase::kEventMatchDataChanged), int32_t(changes + 1)) << "told once";
+        drawn.insert(track);
+    }
+    EXPECT_GT(drawn.size(), 1u) << "a draw, not always the same stage";
+
+    // Voting, the host's own choice, or a client: nothing is drawn.
+    const struct {
+        uint64_t local;
+        uint32_t policy;
+    } cases[] = {{kHost, 1}, {kHost, 2}, {kClient, 0}};
+    for (const auto& c : cases) {
+        Machine m(c.local, {{kHost, false}, {kClient, false}});
+        m.ReachLobby();
+        CXR_OnlineSession* session = dynamic_cast<CXR_OnlineSession*>(m.manager.GetSession());
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(session->GetMatchData().SetUInt("policy", c.policy));
+        session->GetSingleStageHelper().ChooseNextStage();
+        EXPECT_FALSE(session->GetMatchData().IsParameterSet("track")) << c.local << " " << c.policy;
+        EXPECT_FALSE(session->GetMatchData().IsParameterSet("rally"));
+    }
+}
+
+TEST_F(HostStageChoice, ASuperSpecialEventDrawsASuperSpecialStageAndARallyRunsOnInItsOwnStages)
+{
+    Machine special(kHost, {{kHost, false}}, 104);
+    CXR_OnlineSession& specialSession = special.ReachLobby();
+    ASSERT_TRUE(specialSession.GetMatchData().SetUInt("policy", 0));
+    specialSession.GetCurrentHelper()->ChooseNextStage();
+    EXPECT_EQ(specialSession.GetMatchData().GetVariant("track").GetUInt(), Fold("TRACK_TEST_SSS"));
+    EXPECT_EQ(specialSession.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+
+    // A rally past its first race keeps its rally; its stages are drawn.
+    Machine rally(kHost, {{kHost, false}}, 102);
+    CXR_OnlineSession& session = rally.ReachLobby();
+    GameData::OLChampionship championship;
+    session.SetChampionshipStandings(&championship);
+    MatchData& match = session.GetMatchData();
+    ASSERT_TRUE(match.SetUInt("policy", 0));
+    ASSERT_TRUE(match.SetUInt("numstages", 3));
+    // (The shipped second rally is not among the available ones a fresh draw picks from.)
+    ASSERT_TRUE(match.SetUInt("rally", Fold("NODLC_RALLY")));
+    session.GetMultiStageHelper().RebuildChampionship(2);
+    ASSERT_EQ(championship.GetCurrentRaceIndex(), 1);
+    session.GetCurrentHelper()->ChooseNextStage();
+    EXPECT_EQ(match.GetVariant("rally").GetUInt(), Fold("NODLC_RALLY"));
+    EXPECT_EQ(match.GetVariant("track").GetUInt(), Fold("NODLC_STAGE"));
+    ASSERT_TRUE(match.SetUInt("rally", Fold("RALLY_SAMPLE")));
+
+    // The race starting records the chosen stage and rally in the series at the race the
+    // host published.
+    ASSERT_TRUE(match.SetUInt("track", Fold("TRACK_TEST_DOWN")));
+    ASSERT_TRUE(match.SetUInt("champstatus", 1));
+    session.GetCurrentHelper()->OnRaceStarting();
+    const GameData::OLRaceDescription* record = championship.GetRaceDescription(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->m_oTrack.IsEqual(ZUN::CObjectId("TRACK_TEST_DOWN")));
+    EXPECT_TRUE(record->m_oSecond.IsEqual(ZUN::CObjectId("RALLY_SAMPLE")));
+
+    // A host that says the series is at its start while this machine is past it: the series
+    // starts again here too.
+    ASSERT_TRUE(match.SetUInt("champstatus", 0));
+    session.GetCurrentHelper()->OnRaceStarting();
+    EXPECT_FALSE(championship.HasStarted());
 }
 
 } // namespace online_session_test
