@@ -215,7 +215,19 @@ bool CHSessionHelper::SendQueuedState(uint64_t playerId, uint32_t* byteCount)
         return false;
     m_pSession->SendToPlayerId(playerId, m_StateStream);
     if (byteCount) *byteCount = (m_StateStream.GetBitLength() + 7) / 8;
+    // He has the whole state now.
+    for (uint32_t i = 0; i < m_uiQueued; ++i)
+        if (m_aQueued[i] == playerId) {
+            m_aQueued[i] = m_aQueued[--m_uiQueued];
+            break;
+        }
     return true;
+}
+
+void CHSessionHelper::ClearQueue()
+{
+    m_uiQueued = 0;
+    if (CXR_OnlineSession* session = GetGameSession()) session->ClearSendQueue();
 }
 
 void CHSessionHelper::OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const
@@ -290,6 +302,8 @@ void CHSessionHelper::OnStateRequest(uint64_t sender)
     if (!m_pChampionship || !m_pChampionship->HasStarted() || m_pChampionship->IsOver()) return;
     if (IsQueued(sender) || m_uiQueued >= kMaxQueued) return;
     m_aQueued[m_uiQueued++] = sender;
+    // The session's upload step sends him the state once there is one and budget for it.
+    if (CXR_OnlineSession* session = GetGameSession()) session->QueuePacedSend(sender);
 }
 
 void CHSessionHelper::ReadState(NET::BitStream& stream, uint64_t sender, bool whole)

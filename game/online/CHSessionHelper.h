@@ -78,7 +78,8 @@ public:
     uint32_t GetQueuedCount() const { return m_uiQueued; }
     uint64_t GetQueued(uint32_t index) const { return m_aQueued[index]; }
     bool IsQueued(uint64_t id) const;
-    void ClearQueue() { m_uiQueued = 0; }
+    // Nobody waits any more (the session's upload queue too).
+    void ClearQueue();
     // Messages refused for their sender or their content.
     uint32_t GetRefusedCount() const { return m_uiRefused; }
 

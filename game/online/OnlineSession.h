@@ -105,6 +105,7 @@ public:
     void SetPacedSender(PacedSender sender) { m_fPacedSend = std::move(sender); }
     void QueuePacedSend(uint64_t id) { m_aSendQueue.push_back(id); }
     size_t GetSendQueueLength() const { return m_aSendQueue.size(); }
+    void ClearSendQueue() { m_aSendQueue.clear(); }
     int32_t GetBudgetLeft() const { return m_iBudgetLeft; }
     float GetPacingPeriod() const { return m_fPacingPeriod; }
 

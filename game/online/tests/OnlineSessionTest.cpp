@@ -704,6 +704,45 @@ TEST_F(GameSession, ASuperSpecialEventThatLosesAPlayerInTheLobbyStartsAgainEvery
     }
 }
 
+TEST_F(GameSession, ASpectatorWhoAsksGetsTheWholeSeriesFromTheUploadStepOnceThereIsOne)
+{
+    constexpr uint64_t kLate = 0x23;
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}, {kLate, true}}, 103);
+    CXR_OnlineSession& session = host.ReachLobby();
+    GameData::OLChampionship championship;
+    session.SetChampionshipStandings(&championship);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+    session.GetMultiStageHelper().RebuildChampionship(2);
+    CHSessionHelper& helper = session.GetMultiStageHelper();
+
+    // Asked before any results: queued, and the upload waits for a state to send.
+    host.Receive({85}, kWatcher);
+    EXPECT_EQ(session.GetSendQueueLength(), 1u);
+    session.Update(1.1f);
+    EXPECT_TRUE(host.Sent(CHSessionHelper::kMsgFullState).empty());
+    EXPECT_EQ(session.GetSendQueueLength(), 1u);
+
+    // At results the waiting spectator gets the whole state and nobody waits any more.
+    helper.OnRaceFinished();
+    ASSERT_EQ(host.Sent(CHSessionHelper::kMsgFullState).size(), 1u);
+    EXPECT_EQ(session.GetSendQueueLength(), 0u);
+    EXPECT_EQ(helper.GetQueuedCount(), 0u);
+
+    // A later spectator asks: the next period's upload sends him the state and pays for it.
+    host.Receive({85}, kLate);
+    host.Receive({85}, kLate);
+    EXPECT_EQ(session.GetSendQueueLength(), 1u) << "each player once";
+    const int32_t budget = session.GetBudgetLeft();
+    session.Update(1.1f);
+    const auto full = host.Sent(CHSessionHelper::kMsgFullState);
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[1].to, kLate);
+    EXPECT_EQ(full[1].bytes, full[0].bytes) << "the same state";
+    EXPECT_EQ(session.GetBudgetLeft(), std::min(budget + 4096, 4096) - int32_t(full[1].bytes.size()));
+    EXPECT_EQ(session.GetSendQueueLength(), 0u);
+    EXPECT_FALSE(helper.IsQueued(kLate)) << "no longer waiting";
+}
+
 TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
 {
     Match match;
