@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace NET {
 class MessageDispatcher;
