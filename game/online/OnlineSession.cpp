@@ -418,7 +418,10 @@ void CXR_OnlineSession::OnSpectatorInfoMessage(NET::BitStream& stream, uint64_t 
             if (!record) continue;
             record->m_iStatus = kStatusRacing;
         }
-        m_aRaceInfo[{entry.m_Key.m_uiPlayerId, entry.m_Key.m_uKind}] = entry;
+        const RaceInfoKey key{entry.m_Key.m_uiPlayerId, entry.m_Key.m_uKind};
+        // Known participants are updated; new ones only while there is room.
+        if (m_aRaceInfo.size() >= kMaxRaceInfo && !m_aRaceInfo.count(key)) continue;
+        m_aRaceInfo[key] = entry;
     }
     Notify(kEventRaceInfo, 0);
 }

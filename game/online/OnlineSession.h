@@ -35,6 +35,8 @@ public:
     // The local short statistics go out this long after entering the lobby.
     static constexpr float kLobbyStatsDelay = 5.0f;
     static constexpr int32_t kDefaultResultsCountdown = 20;
+    // Race information kept for a spectator: two full grids' worth of participants.
+    static constexpr size_t kMaxRaceInfo = 2 * MsgSpectatorInfo::kMaxEntries;
     // Observers hear this when spectator race information arrived.
     static constexpr int32_t kEventRaceInfo = 20;
     // Kinds of match-log event (message 88).

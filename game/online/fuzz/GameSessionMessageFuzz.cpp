@@ -1,7 +1,8 @@
 // Fuzz entry: any bytes as a message of the game's session (one of 81, 82, 83, 84 and 88 as
-// its first byte, or picked by it), arriving at a host from a client and at a spectating client from the host and
-// from another client. Game data stays with the match's players, grid slots on the grid, the
-// slot table and the race information within 16 entries.
+// its first byte, or picked by it), arriving at a host from a client and at a spectating
+// client from the host and from another client. Game data stays with the match's players,
+// grid slots on the grid, the slot table within 16 entries and the race information within
+// its bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +43,7 @@ void Check(Side& side)
             std::abort();
     }
     if (s.GetSlotTable().size() > ONLINE::MsgSlotTable::kMaxEntries) std::abort();
-    if (s.GetRaceInfo().size() > ONLINE::MsgSpectatorInfo::kMaxEntries) std::abort();
+    if (s.GetRaceInfo().size() > ONLINE::CXR_OnlineSession::kMaxRaceInfo) std::abort();
 }
 
 } // namespace

@@ -331,10 +331,22 @@ TEST_F(GameSession, ASpectatorTakesRaceInformationOnlyFromTheHost)
     EXPECT_EQ(session.GetPlayerStatus(kHost), OnlineSessionBase::kStatusRacing);
     EXPECT_EQ(watcher.events.Count(CXR_OnlineSession::kEventRaceInfo), 1);
 
+    // Other participants (kind 1) are kept too, but never more than two grids' worth.
+    for (uint64_t base : {0x1000u, 0x2000u, 0x3000u}) {
+        Bytes many = {82, 16};
+        for (uint64_t i = 0; i < 16; ++i) many = Cat({many, Le(base + i, 8), {1, 0, 0, 0, 0, 0, 0, 0}, {0x84, 0x00}});
+        watcher.Receive(many, kHost);
+    }
+    EXPECT_EQ(session.GetRaceInfo().size(), CXR_OnlineSession::kMaxRaceInfo);
+    EXPECT_EQ(session.GetRaceInfo().count({kHost, 0}), 1u) << "the earlier entries stay";
+    watcher.Receive(info, kHost);
+    EXPECT_EQ(session.GetRaceInfo().size(), CXR_OnlineSession::kMaxRaceInfo) << "a known one is updated";
+    const int32_t heard = watcher.events.Count(CXR_OnlineSession::kEventRaceInfo);
+
     // Cut short or over 16 entries: refused whole.
     for (Bytes bad : {Bytes(info.begin(), info.end() - 3), Bytes{82, 17}}) {
         watcher.Receive(bad, kHost);
-        EXPECT_EQ(watcher.events.Count(CXR_OnlineSession::kEventRaceInfo), 1);
+        EXPECT_EQ(watcher.events.Count(CXR_OnlineSession::kEventRaceInfo), heard);
     }
     EXPECT_EQ(session.GetRefusedCount(), 3u);
 }
