@@ -9,7 +9,7 @@
 #include "libs/network/MessageDispatcher.h"
 #include "libs/onlinelib/MatchData.h"
 #include "libs/onlinelib/OnlineManager.h"
-#include "libs/onlinelib/OnlineSession.h"
+#include "game/online/OnlineSession.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/xmllib/XmlMng.h"
 #include "libs/zunutils/variantxml/VariantXmlReader.h"
@@ -71,6 +71,7 @@ void BM_SessionFrameSixteenPlayers(benchmark::State& state)
     mm.netTime = 1000;
     mm.AddPlayer(0x100, true, true);
     NET::MessageDispatcher dispatcher;
+    ONLINE::CXR_OnlineSession::RegisterWithManager();
     ONLINE::CXR_OnlineManager manager(&mm);
     manager.SetDispatcher(&dispatcher);
     mm.state = ONLINE::OnlineManagerBase::kMMCreating;
@@ -85,7 +86,7 @@ void BM_SessionFrameSixteenPlayers(benchmark::State& state)
     for (uint64_t id = 0x101; id < 0x110; ++id) manager.OnPlayerJoined(mm.AddPlayer(id));
     session->StartLobbySyncKick();
     uint64_t next = 0x101;
-    session->SetPacedSender([](uint64_t, int32_t& bytes) {
+    session->SetPacedSender([](uint64_t, uint32_t& bytes) {
         bytes = 300;
         return true;
     });

@@ -16,6 +16,7 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/OnlineSessionState.h"
+#include "game/online/OnlineSession.h"
 #include "game/flow/RaceController.h"
 #include "game/flow/RaceStepController.h"
 #include "game/flow/StartReport.h"
@@ -36,6 +37,7 @@
 #include "libs/collisionlib/PhysicsWorldFactory.h"
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -388,7 +390,19 @@ void CXR_App::Init()
 
 void CXR_App::SetupOnlineService()
 {
-    NotBuilt("online service and manager", "online play comes later");
+    NotBuilt("online service", "the online service system comes later");
+    // Every match gets the game's session; then the online memory pool and the manager.
+    ONLINE::CXR_OnlineSession::RegisterWithManager();
+    if (ONLINE::CXR_OnlineManager* manager = ONLINE::CreateOnlineManager()) {
+        SetOnlineSessionStateSource([] {
+            const ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+            return online ? online->GetState() : 0;
+        });
+        StartReport::Get().Add("online manager", StepState::kDone,
+                               manager->GetMatchMaker() ? "with the online service's match maker" : "without a match maker");
+    } else {
+        StartReport::Get().Add("online manager", StepState::kFailed, "the online manager could not be made");
+    }
     const LauncherFunctions& launcher = GetLauncherFunctions();
     const LauncherSettings* record = launcher.GetGameSettingsStruct ? launcher.GetGameSettingsStruct() : nullptr;
     if (!record) {

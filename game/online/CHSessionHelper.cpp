@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/gamedata/online/OLChampionship.h"
+#include "game/online/OnlineSession.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
@@ -48,6 +51,94 @@ void CHSessionHelper::RebuildChampionship(uint32_t races)
     m_pChampionship->Setup(stages > 0 ? uint32_t(stages) : 0, kChampionshipValue,
                            GetSelectionPolicy() == kPolicyRandom, rule);
     for (uint32_t i = 0; i < races && i < m_pChampionship->GetRaceCount(); ++i) m_pChampionship->AdvanceRace();
+    // An empty series is the host's too, except for a spectator, who must be sent the state.
+    if (races == 0) m_bSynchronised = !m_pSession->IsLocalNetSpectator();
+}
+
+void CHSessionHelper::OnRaceStarting()
+{
+    if (!m_pChampionship || !m_pSession) return;
+    if (!m_pChampionship->HasStarted()) RebuildChampionship(0);
+    const int32_t status = GetMatchInt("champstatus");
+    if (status == 0 && status != m_pChampionship->GetCurrentRaceIndex()) RebuildChampionship(0);
+    const int32_t race = m_pChampionship->GetCurrentRaceIndex();
+    if (race < 0) return;
+    GameData::OLRaceDescription stage;
+    if (const DB::Track* track = DB::FindTrackByHash32(GetTrackFold(), false)) stage.m_oTrack = track->GetId();
+    if (const DB::Rally* rally = DB::FindRallyByHash32(GetRallyFold(), false)) stage.m_oSecond = rally->GetId();
+    m_pChampionship->SetRaceDescription(uint32_t(race), stage);
+}
+
+void CHSessionHelper::OnPlayerJoined(NET::CGS_NetPlayer* player)
+{
+    QRSessionHelper::OnPlayerJoined(player);
+    CXR_OnlineSession* session = GetGameSession();
+    if (!session || !player || !session->IsHost() || !m_pChampionship) return;
+    if (player->GetId() == session->GetLocalPlayerId()) return;
+    PlayerGameData& data = session->GetGameData(player->GetId());
+    data.m_iStandingValue =
+        m_pChampionship->HasStarted() ? m_pChampionship->GetPoints({player->GetId(), 0}, false) : 0;
+    session->SendGameDataTo(data, player->GetId());
+    session->NotifyValue(OnlineSessionBase::kEventPlayerChanged, 0);
+}
+
+void CHSessionHelper::RestartEverywhere()
+{
+    if (!m_pChampionship || !m_pSession) return;
+    m_pChampionship->SetLocalParticipant(m_pSession->GetLocalPlayerId());
+    if (CXR_OnlineSession* session = GetGameSession()) session->ResetStandingValues();
+    ClearQueue();
+    m_StateStream.Rewind();
+    SendRestart();
+}
+
+void CHSessionHelper::OnPlayerLeft(NET::CGS_NetPlayer* player)
+{
+    if (!player || !m_pSession || !m_pChampionship || !m_pSession->IsHost()) return;
+    if (m_pSession->GetMatchData().m_iMatchType != kTypeSuperSpecial) return;
+    if (player->GetId() == m_pSession->GetHostId() || m_pSession->GetMatchMakerState() != OnlineSessionBase::kMMLobby)
+        return;
+    RestartEverywhere();
+}
+
+void CHSessionHelper::ChooseNextStage()
+{
+    if (!IsRandomChoiceHost()) return;
+    const int32_t type = m_pSession->GetMatchData().m_iMatchType;
+    if (type == kTypeSuperSpecial) {
+        ZUN::CGrowableArray<ZUN::CObjectId> rallies, stages;
+        DB::GetAvailableRallyIds(rallies);
+        DB::CollectSuperSingleStages(stages, rallies);
+        if (stages.Count() == 0) return;
+        const ZUN::CObjectId& stage = stages[DrawStageIndex(Draw(), uint32_t(stages.Count()))];
+        const DB::Rally* rally = DB::FindRallyOfStage(stage);
+        SetStage(rally ? rally->GetId().Hash32() : InvalidRallyFold(), stage.Hash32());
+        return;
+    }
+    if (type == kTypeRally && m_pChampionship && m_pChampionship->HasStarted() &&
+        m_pChampionship->GetCurrentRaceIndex() > 0) {
+        const DB::Rally* rally = DB::FindRallyByHash32(GetRallyFold(), false);
+        if (!rally || rally->m_aStage.Count() == 0) return;
+        const uint32_t index = DrawStageIndex(Draw(), uint32_t(rally->m_aStage.Count()));
+        SetStage(rally->GetId().Hash32(), rally->m_aStage[index].Hash32());
+        return;
+    }
+    QRSessionHelper::ChooseNextStage();
+}
+
+void CHSessionHelper::ResetStageChoice()
+{
+    const int32_t policy = GetSelectionPolicy();
+    if (policy != kPolicyVoting && policy != kPolicyHost) return;
+    const bool rallyRunsOn = GetOnlineMode() == kTypeRally && m_pChampionship && m_pChampionship->HasStarted() &&
+                             !m_pChampionship->IsOver() && !m_pChampionship->IsLastRace();
+    if (!rallyRunsOn) SetMatchInt("rally", int32_t(InvalidRallyFold()), false);
+    SetMatchInt("track", int32_t(RandomTrackFold()), true);
+}
+
+bool CHSessionHelper::CanHostChooseRally() const
+{
+    return IsHostSelectionPolicy() && (GetOnlineMode() == kTypeChampionship || GetRallyFold() == InvalidRallyFold());
 }
 
 void CHSessionHelper::OnMatchLobbyEntered()
@@ -124,7 +215,19 @@ bool CHSessionHelper::SendQueuedState(uint64_t playerId, uint32_t* byteCount)
         return false;
     m_pSession->SendToPlayerId(playerId, m_StateStream);
     if (byteCount) *byteCount = (m_StateStream.GetBitLength() + 7) / 8;
+    // He has the whole state now.
+    for (uint32_t i = 0; i < m_uiQueued; ++i)
+        if (m_aQueued[i] == playerId) {
+            m_aQueued[i] = m_aQueued[--m_uiQueued];
+            break;
+        }
     return true;
+}
+
+void CHSessionHelper::ClearQueue()
+{
+    m_uiQueued = 0;
+    if (CXR_OnlineSession* session = GetGameSession()) session->ClearSendQueue();
 }
 
 void CHSessionHelper::OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const
@@ -199,6 +302,8 @@ void CHSessionHelper::OnStateRequest(uint64_t sender)
     if (!m_pChampionship || !m_pChampionship->HasStarted() || m_pChampionship->IsOver()) return;
     if (IsQueued(sender) || m_uiQueued >= kMaxQueued) return;
     m_aQueued[m_uiQueued++] = sender;
+    // The session's upload step sends him the state once there is one and budget for it.
+    if (CXR_OnlineSession* session = GetGameSession()) session->QueuePacedSend(sender);
 }
 
 void CHSessionHelper::ReadState(NET::BitStream& stream, uint64_t sender, bool whole)
@@ -214,6 +319,7 @@ void CHSessionHelper::ReadState(NET::BitStream& stream, uint64_t sender, bool wh
         return;
     }
     if (m_pChampionship->IsOver()) RebuildChampionship(0);
+    m_bSynchronised = true;
     m_pSession->NotifyValue(kEventChampionshipChanged, 0);
 }
 

@@ -25,6 +25,7 @@ public:
     static constexpr uint32_t kStateBufferBytes = 16384;
     // Match types of the multi-stage kinds.
     static constexpr int32_t kTypeRally = 102;
+    static constexpr int32_t kTypeChampionship = 103;
     static constexpr int32_t kTypeSuperSpecial = 104;
     // The players waiting for the whole state: one entry per player of the match at most.
     static constexpr uint32_t kMaxQueued = 16;
@@ -41,6 +42,22 @@ public:
     void RebuildChampionship(uint32_t races);
 
     void OnMatchLobbyEntered() override;
+    // The series is started again when the host says it is at its first race; the current
+    // race takes the chosen stage and rally.
+    void OnRaceStarting() override;
+    // The host tells the joiner his points so far (0 before the start).
+    void OnPlayerJoined(NET::CGS_NetPlayer* player) override;
+    // A super special stage event loses a player: the host starts it again everywhere.
+    void OnPlayerLeft(NET::CGS_NetPlayer* player) override;
+    // Host with the random policy: a super special stage for 104, the next stage of the same
+    // rally once a rally is past its first race, otherwise as a single stage.
+    void ChooseNextStage() override;
+    // The rally stays chosen while a rally runs on to its next stage.
+    void ResetStageChoice() override;
+    bool CanHostChooseRally() const override;
+    // This machine's series matches the host's: rebuilt empty as a racer, or read from the
+    // host's state.
+    bool IsSynchronised() const { return m_bSynchronised; }
     // The host publishes the current race as "champstatus".
     void OnBackInLobby() override;
     void OnRaceFinished() override;
@@ -61,7 +78,8 @@ public:
     uint32_t GetQueuedCount() const { return m_uiQueued; }
     uint64_t GetQueued(uint32_t index) const { return m_aQueued[index]; }
     bool IsQueued(uint64_t id) const;
-    void ClearQueue() { m_uiQueued = 0; }
+    // Nobody waits any more (the session's upload queue too).
+    void ClearQueue();
     // Messages refused for their sender or their content.
     uint32_t GetRefusedCount() const { return m_uiRefused; }
 
@@ -76,12 +94,15 @@ private:
     void ReadState(NET::BitStream& stream, uint64_t sender, bool whole);
     void Refuse() { ++m_uiRefused; }
     void PublishStatus();
+    // Back to an empty series everywhere: points cleared, nothing queued, 89 from the host.
+    void RestartEverywhere();
 
     GameData::OLChampionship* m_pChampionship = nullptr;
     NET::BitStream m_StateStream;
     uint64_t m_aQueued[kMaxQueued] = {};
     uint32_t m_uiQueued = 0;
     uint32_t m_uiRefused = 0;
+    bool m_bSynchronised = false;
 };
 
 } // namespace ONLINE

@@ -4,9 +4,46 @@
 #include <utility>
 
 #include "game/gamedata/online/PlayerGameData.h"
+#include "game/online/OnlineSession.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace ONLINE {
+
+bool SessionHelperBase::FillSpectatorInfo(MsgSpectatorInfo& info)
+{
+    return m_fSpectatorInfo && m_fSpectatorInfo(info);
+}
+
+void SessionHelperBase::OnMatchLobbyEntered()
+{
+    if (CXR_OnlineSession* session = GetGameSession()) session->SendOwnShortStats();
+}
+
+void SessionHelperBase::OnPlayerJoined(NET::CGS_NetPlayer* player)
+{
+    CXR_OnlineSession* session = GetGameSession();
+    if (!session || !player || player->GetId() == session->GetLocalPlayerId()) return;
+    if (session->HasPlayer(session->GetLocalPlayerId())) session->SendOwnShortStatsTo(player->GetId());
+}
+
+bool SessionHelperBase::IsHostStageChoicePending() const
+{
+    return GetMatchInt("policy") == kPolicyHost && GetTrackFold() == RandomTrackFold();
+}
+
+uint32_t SessionHelperBase::RandomTrackFold() { return DB::kRandomTrackId.Hash32(); }
+
+uint32_t SessionHelperBase::InvalidRallyFold() { return DB::kInvalidRallyId.Hash32(); }
+
+CXR_OnlineSession* SessionHelperBase::GetGameSession() const
+{
+    return dynamic_cast<CXR_OnlineSession*>(m_pSession);
+}
+
+int32_t SessionHelperBase::GetOnlineMode() { return DB::GetOnlineConfig().m_iOnlineMode; }
 
 void SessionHelperBase::OnBackInLobby()
 {

@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "libs/network/MessageListener.h"
+#include "libs/onlinelib/SessionMessages.h"
+
+namespace NET {
+class CGS_NetPlayer;
+}
 
 namespace ONLINE {
 
+class CXR_OnlineSession;
 class OnlineSessionBase;
 class PlayerGameData;
 
@@ -39,7 +45,14 @@ public:
     // The session's game data of each player (none for a player it holds none of).
     void SetGameDataLookup(GameDataLookup lookup) { m_fGameData = std::move(lookup); }
 
-    virtual void OnMatchLobbyEntered() {}
+    // What spectators are shown of the running race, filled by the race; none: nothing.
+    using SpectatorInfoSource = std::function<bool(MsgSpectatorInfo&)>;
+    void SetSpectatorInfoSource(SpectatorInfoSource source) { m_fSpectatorInfo = std::move(source); }
+    // True when the record is to be sent.
+    virtual bool FillSpectatorInfo(MsgSpectatorInfo& info);
+
+    // Everybody hears this machine's short statistics.
+    virtual void OnMatchLobbyEntered();
     // Host: the match's race information is cleared (notifying).
     virtual void OnBackInLobby();
     virtual void OnRaceStarting() {}
@@ -50,6 +63,23 @@ public:
     virtual bool SendQueuedState(uint64_t playerId, uint32_t* byteCount);
     // The non-spectator players in the order the lists show them, appended to the list.
     virtual void OrderPlayers(const std::vector<uint64_t>& players, std::vector<OrderedPlayer>& out) const;
+    // A player joined: he hears this machine's short statistics when its player is listed.
+    virtual void OnPlayerJoined(NET::CGS_NetPlayer* player);
+    virtual void OnPlayerLeft(NET::CGS_NetPlayer*) {}
+    // The session sent every other player's game data to that player.
+    virtual void OnGameDataSentTo(NET::CGS_NetPlayer*) {}
+    // Stage choice: the host's random pick, the reset at results, and the queries the pages
+    // ask.
+    virtual void ChooseNextStage() {}
+    virtual void ResetStageChoice() {}
+    virtual bool IsHostStageChoicePending() const;
+    virtual bool CanHostChooseRally() const { return false; }
+
+    // The 32-bit folds of the match attributes "track" and "rally", and the placeholders'.
+    static uint32_t RandomTrackFold();
+    static uint32_t InvalidRallyFold();
+    uint32_t GetTrackFold() const { return uint32_t(GetMatchInt("track")); }
+    uint32_t GetRallyFold() const { return uint32_t(GetMatchInt("rally")); }
 
 protected:
     // Stable orders of the players by their game data: a player without game data comes
@@ -65,9 +95,14 @@ protected:
     // The match attribute of that name; -1 without a session or for an unset one.
     int32_t GetMatchInt(const char* name) const;
     void SetMatchInt(const char* name, int32_t value, bool notify);
+    // The game's session when the helper is bound to one (its game data and slots).
+    CXR_OnlineSession* GetGameSession() const;
+    // The online mode of the current match (101 to 104).
+    static int32_t GetOnlineMode();
 
     OnlineSessionBase* m_pSession = nullptr;
     GameDataLookup m_fGameData;
+    SpectatorInfoSource m_fSpectatorInfo;
 };
 
 } // namespace ONLINE

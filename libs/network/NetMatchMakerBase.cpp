@@ -697,7 +697,6 @@ bool NetMatchMakerBase::AcceptConnection(uint64_t peerId, EConnectionResult resu
 void NetMatchMakerBase::HandleIncoming(uint64_t senderId, uint32_t channel, BitStream& stream)
 {
     CGS_NetClient* sender = m_pClients->FindConnected(senderId);
-    if (channel == kChannelVoice) return; // voice is not carried yet
     // The message starts at the stream's read position.
     stream.AlignForRead();
     const uint32_t start = stream.GetCursorByte();
@@ -707,6 +706,15 @@ void NetMatchMakerBase::HandleIncoming(uint64_t senderId, uint32_t channel, BitS
         return;
     }
     const uint8_t* bytes = stream.GetData() + start;
+    if (channel == kChannelVoice) {
+        // Voice data, without a header, from a client of the match only.
+        if (!sender) {
+            ++m_oCounters.m_uiUnknownSender;
+            return;
+        }
+        m_pVoice->OnVoiceData(senderId, bytes, length);
+        return;
+    }
     const uint8_t type = bytes[0];
     if (type >= kMsgFirstSessionMessage) {
         if (!sender) {
@@ -825,6 +833,11 @@ void NetMatchMakerBase::HandleMessage(uint64_t senderId, const uint8_t* message,
         return fromHost;
     };
     switch (message[0]) {
+    case kMsgVoiceControlA:
+    case kMsgVoiceControlB:
+        // The voice chat checks their size and what they are about.
+        m_pVoice->OnControlMessage(message, length, m_pClients->FindConnected(senderId));
+        return;
     case kMsgClientRemoved: {
         if (!hostOnly()) return;
         ClientRemovedMessage m;

@@ -8,6 +8,7 @@
 namespace NET {
 
 class CGS_NetPlayer;
+class CNetClientBase;
 
 class NetVoiceLink {
 public:
@@ -21,6 +22,9 @@ public:
     virtual void SetPlayerMuted(bool /*muted*/, CGS_NetPlayer* /*player*/) {}
     // Bytes of voice waiting to be sent this frame (they take part of the send budget).
     virtual uint32_t GetPendingByteCount() const { return 0; }
+    // What a connected client sent: voice data (channel 0) and voice control messages.
+    virtual void OnVoiceData(uint64_t /*clientId*/, const uint8_t* /*data*/, uint32_t /*length*/) {}
+    virtual void OnControlMessage(const uint8_t* /*message*/, uint32_t /*size*/, CNetClientBase* /*client*/) {}
 
     // Option A: talking needs the talk key held. Option B: the talk key is held.
     void SetPushToTalk(bool on) { m_bPushToTalk = on; }

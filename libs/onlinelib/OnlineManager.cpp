@@ -8,13 +8,14 @@
 #include "libs/network/GS_NetMatchMaker.h"
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
-#include "libs/onlinelib/OnlineSession.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace ONLINE {
 
 CXR_OnlineManager* CXR_OnlineManager::s_pInstance = nullptr;
 CXR_OnlineManager* CXR_OnlineManager::s_pCurrent = nullptr;
 uint8_t CXR_OnlineManager::s_uiShortStatsFormat = 0;
+CXR_OnlineManager::SessionFactory CXR_OnlineManager::s_fSessionFactory;
 
 namespace {
 
@@ -88,7 +89,8 @@ void CXR_OnlineManager::FrameStep(float)
 std::unique_ptr<OnlineSessionBase> CXR_OnlineManager::CreateSession()
 {
     NET::MessageDispatcher& dispatcher = m_pDispatcher ? *m_pDispatcher : NET::MessageDispatcher::Instance();
-    return std::make_unique<CXR_OnlineSession>(this, dispatcher);
+    if (s_fSessionFactory) return s_fSessionFactory(this, dispatcher);
+    return std::make_unique<OnlineSessionBase>(this, dispatcher);
 }
 
 void CXR_OnlineManager::PrepareCreateFormat(const MatchData& description)

@@ -3,9 +3,12 @@
 // match, the content a machine presents, and the process-wide instance.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "libs/network/INetMatchMaker.h"
 #include "libs/onlinelib/OnlineManagerBase.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace NET {
 class MessageDispatcher;
@@ -66,6 +69,12 @@ public:
     // that runs two machines in one process gives each its own.
     void SetDispatcher(NET::MessageDispatcher* dispatcher) { m_pDispatcher = dispatcher; }
 
+    // What makes the session of each match: the game registers its own session at start-up;
+    // without one a plain session keeps the lobby.
+    using SessionFactory = std::function<std::unique_ptr<OnlineSessionBase>(OnlineManagerBase*, NET::MessageDispatcher&)>;
+    static void SetSessionFactory(SessionFactory factory) { s_fSessionFactory = std::move(factory); }
+    static bool HasSessionFactory() { return bool(s_fSessionFactory); }
+
     // The online code's draws of random tracks and choices.
     uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
 
@@ -88,6 +97,7 @@ private:
     static CXR_OnlineManager* s_pInstance;
     static CXR_OnlineManager* s_pCurrent;
     static uint8_t s_uiShortStatsFormat;
+    static SessionFactory s_fSessionFactory;
     friend CXR_OnlineManager* CreateOnlineManager(std::unique_ptr<NET::INetMatchMaker>);
     friend void DestroyOnlineManager();
 };

@@ -89,8 +89,8 @@ public:
     void AddRemoteClient(CNetClientBase* client);
     void RemoveRemoteClient(CNetClientBase* client);
     // Voice data (channel 0) from a client, and a control message from a client.
-    void OnVoiceData(uint64_t clientId, const uint8_t* data, uint32_t length);
-    void OnControlMessage(const uint8_t* message, uint32_t size, CNetClientBase* client);
+    void OnVoiceData(uint64_t clientId, const uint8_t* data, uint32_t length) override;
+    void OnControlMessage(const uint8_t* message, uint32_t size, CNetClientBase* client) override;
 
     const LocalVoicePlayer& GetLocalRecord() const { return m_aLocal[0]; }
     RemoteVoicePlayer* FindRemotePlayer(uint64_t id) const;

@@ -5,6 +5,7 @@
 #include "game/flow/GDController.h"
 #include "game/flow/Launcher.h"
 #include "game/flow/OnlineSessionState.h"
+#include "libs/onlinelib/OnlineManager.h"
 #include "game/flow/TMX09App.h"
 #include "platform/render/Archive.h"
 #include "game/flow/tests/ProgramTestSupport.h"
@@ -116,12 +117,12 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     for (const char* done : {"main thread", "render targets", "audio manager", "game director", "input configurations",
                              "input presentations", "race configurations", "loading manager", "input settings",
                              "movie player", "navigation input configurations", "colour dictionary",
-                             "texture library sets", "menu preloads", "save system"}) {
+                             "texture library sets", "menu preloads", "save system", "online manager"}) {
         const StartReport::Step* step = report.Find(done);
         ASSERT_NE(step, nullptr) << done;
         EXPECT_EQ(step->state, StartReport::State::kDone) << done << ": " << step->note;
     }
-    for (const char* off : {"online service and manager", "content browser"}) {
+    for (const char* off : {"online service", "content browser"}) {
         const StartReport::Step* step = report.Find(off);
         ASSERT_NE(step, nullptr) << off;
         EXPECT_EQ(step->state, StartReport::State::kNotBuilt) << off;
@@ -129,6 +130,13 @@ TEST_F(AppStart, StartUpRunsItsStepsAndNamesThoseNotInTheProgramYet)
     EXPECT_TRUE(app.IsInitialized());
     EXPECT_NE(app.GetDirector(), nullptr);
     EXPECT_TRUE(app.GetDirector()->IsInitialized());
+    // The online manager makes the game's session and tells the quit check its state.
+    ONLINE::CXR_OnlineManager* online = ONLINE::CXR_OnlineManager::GetInstance();
+    ASSERT_NE(online, nullptr);
+    EXPECT_TRUE(ONLINE::CXR_OnlineManager::HasSessionFactory());
+    online->SetState(5);
+    EXPECT_EQ(GetOnlineSessionState(), 5);
+    online->SetState(0);
     ASSERT_NE(app.GetPlayer(), nullptr) << "the UI's movie player";
     EXPECT_EQ(&CXR_ZFSMMenuTransitionBehaviour::GetGlobal(), app.GetPlayer()->GetTransitionBehaviour());
     EXPECT_EQ(app.GetPlayer(), CXR_ZPlayer::GetInstance());
@@ -266,6 +274,8 @@ TEST_F(AppStart, AQuitRequestDuringAnOnlineSessionNeedsTheDirectorsQuitFlag)
 
     ZUN::CTMX09App other;
     StartApp(other);
+    // Start-up points the state at the online manager; the test keeps its own.
+    SetOnlineSessionStateSource([] { return s_session; });
     for (int32_t state : {0, 14}) {
         s_session = state;
         EXPECT_TRUE(other.RequestQuit(nullptr)) << state;

@@ -293,6 +293,48 @@ struct RecordingVoice : NetVoiceLink {
     uint32_t pending = 0;
 };
 
+// A voice chat that keeps what the match maker hands it of the other clients.
+struct ReceivingVoice : NetVoiceLink {
+    void OnVoiceData(uint64_t clientId, const uint8_t* data, uint32_t length) override
+    {
+        voice.push_back({clientId, std::vector<uint8_t>(data, data + length)});
+    }
+    void OnControlMessage(const uint8_t* message, uint32_t size, CNetClientBase* client) override
+    {
+        control.push_back({client ? client->GetClientId() : 0, std::vector<uint8_t>(message, message + size)});
+    }
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> voice;
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> control;
+};
+
+TEST_F(MatchOnLoopback, VoiceDataAndVoiceControlReachTheVoiceChatWithTheirClient)
+{
+    Machine host(0x100), a(0x200);
+    ReceivingVoice voice;
+    host.mm.SetVoice(&voice);
+    Create(host);
+    Join(a, host, {&host, &a});
+    ASSERT_TRUE(Frames({&host, &a}, [&] { return host.mm.GetPlayerCount() == 2; }));
+
+    // Voice data travels without a header on channel 0; control messages 16 and 18 on the
+    // match channel, whole (the voice chat checks their 24 bytes).
+    const uint8_t packets[] = {3, 0, 0, 0, 0xAA, 0xBB, 0xCC};
+    uint8_t headset[24] = {16};
+    headset[8] = 0x00;
+    headset[9] = 0x02;
+    uint8_t mute[24] = {18};
+    a.mm.SendBytes(0x100, packets, sizeof packets, kChannelVoice, 4, 4);
+    a.mm.SendBytes(0x100, headset, sizeof headset, kChannelMatch, 4, 4);
+    a.mm.SendBytes(0x100, mute, 20, kChannelMatch, 4, 4);
+    ASSERT_TRUE(Frames({&host, &a}, [&] { return voice.voice.size() == 1 && voice.control.size() == 2; }));
+    EXPECT_EQ(voice.voice[0].first, 0x200u);
+    EXPECT_EQ(voice.voice[0].second, std::vector<uint8_t>(packets, packets + sizeof packets));
+    EXPECT_EQ(voice.control[0].first, 0x200u);
+    EXPECT_EQ(voice.control[0].second, std::vector<uint8_t>(headset, headset + sizeof headset));
+    EXPECT_EQ(voice.control[1].second.size(), 20u) << "passed on as it came";
+    host.mm.SetVoice(nullptr);
+}
+
 TEST_F(MatchOnLoopback, RacingCountLatenciesMutesAndTheVoiceChatsShareOfAMatch)
 {
     Machine host(0x100, "host"), joiner(0x200, "joiner");

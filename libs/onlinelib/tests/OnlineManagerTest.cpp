@@ -1,6 +1,5 @@
 // The online manager: which errors reach the menus and when, how the match maker's failures
-// and states become error pairs, events and sessions, and the game session's grid slots and
-// paced sends.
+// and states become error pairs, events and sessions.
 #include "libs/onlinelib/OnlineManager.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "libs/network/MessageDispatcher.h"
-#include "libs/onlinelib/OnlineSession.h"
 #include "libs/onlinelib/tests/SessionTestSupport.h"
 #include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
 #include "libs/xmllib/XmlMng.h"
@@ -211,8 +209,8 @@ TEST_F(OnlineManagerTest, AQuickJoinReachingTheLobbyTellsTheMenusThenMakesASessi
     ASSERT_GE(game.events.heard.size(), 2u);
     EXPECT_EQ(game.events.heard[0], (std::pair<int32_t, int32_t>{4, 0}));
     EXPECT_EQ(game.events.heard[1], (std::pair<int32_t, int32_t>{0, 0}));
-    auto* session = dynamic_cast<CXR_OnlineSession*>(game.manager.GetSession());
-    ASSERT_NE(session, nullptr) << "the game's session";
+    OnlineSessionBase* session = game.manager.GetSession();
+    ASSERT_NE(session, nullptr) << "a plain session without the game's";
     EXPECT_EQ(session->GetMatchData().GetVariant("maxplayers").GetUInt(), 8u);
     EXPECT_EQ(session->GetMatchData().GetVariant("damage").GetUInt(), 1u);
     EXPECT_EQ(game.manager.GetRichPresence(), "OL_RICH_PRESENCE_LOBBY");
@@ -329,68 +327,4 @@ TEST_F(OnlineManagerTest, TheProcessHasOneManager)
     DestroyOnlineManager();
     EXPECT_EQ(CXR_OnlineManager::GetInstance(), nullptr);
     EXPECT_EQ(CXR_OnlineManager::GetCurrent(), nullptr);
-}
-
-// The game's session.
-
-TEST_F(OnlineManagerTest, SixteenGridSlotsGoLowestFirstAndALeaversSlotComesBack)
-{
-    GameMachine game;
-    game.ReachLobby();
-    auto* session = dynamic_cast<CXR_OnlineSession*>(game.manager.GetSession());
-    ASSERT_NE(session, nullptr);
-    ASSERT_NE(session->FindGameData(0x10), nullptr);
-    EXPECT_EQ(session->FindGameData(0x10)->m_iGridSlot, 0) << "the host's own slot";
-    std::vector<NET::CGS_NetPlayer*> joined;
-    for (uint64_t id = 0x21; id <= 0x30; ++id) {
-        joined.push_back(game.mm.AddPlayer(id));
-        game.manager.OnPlayerJoined(joined.back());
-    }
-    for (size_t i = 0; i < 15; ++i) EXPECT_EQ(session->FindGameData(0x21 + i)->m_iGridSlot, int32_t(i + 1));
-    EXPECT_EQ(session->FindGameData(0x30)->m_iGridSlot, -1) << "the seventeenth player";
-
-    // Slots 3 and 7 leave; the next two arrivals take 3, then 7.
-    for (uint64_t id : {uint64_t(0x27), uint64_t(0x23)}) {
-        NET::CGS_NetPlayer* leaver = game.mm.players[id - 0x21 + 1];
-        ASSERT_EQ(leaver->GetId(), id);
-        game.manager.OnPlayerLeft(leaver);
-        game.mm.RemovePlayer(id);
-        EXPECT_EQ(session->FindGameData(id), nullptr);
-    }
-    game.manager.OnPlayerJoined(game.mm.AddPlayer(0x40));
-    game.manager.OnPlayerJoined(game.mm.AddPlayer(0x41));
-    EXPECT_EQ(session->FindGameData(0x40)->m_iGridSlot, 3);
-    EXPECT_EQ(session->FindGameData(0x41)->m_iGridSlot, 7);
-}
-
-TEST_F(OnlineManagerTest, APacedSendMayOverrunThePeriodsBudgetAndTheNextPeriodsPayItBack)
-{
-    GameMachine game;
-    game.ReachLobby();
-    auto* session = dynamic_cast<CXR_OnlineSession*>(game.manager.GetSession());
-    ASSERT_NE(session, nullptr);
-    std::vector<uint64_t> sent;
-    session->SetPacedSender([&](uint64_t id, int32_t& bytes) {
-        sent.push_back(id);
-        bytes = 5000;
-        return true;
-    });
-    session->QueuePacedSend(0x21);
-    session->QueuePacedSend(0x22);
-    session->Update(0.016f);
-    EXPECT_EQ(sent, std::vector<uint64_t>{0x21}) << "one send passes the 4096 budget";
-    EXPECT_EQ(session->GetBudgetLeft(), 4096 - 5000);
-    session->Update(0.5f);
-    EXPECT_EQ(sent.size(), 1u) << "within the one-second period";
-    session->Update(0.6f);
-    EXPECT_EQ(session->GetBudgetLeft(), 4096 - 5000 + 4096 - 5000) << "paid back, then the second send";
-    EXPECT_EQ(sent, (std::vector<uint64_t>{0x21, 0x22}));
-    EXPECT_EQ(session->GetSendQueueLength(), 0u);
-
-    // A refusal keeps the player at the head of the queue for the next period.
-    session->SetPacedSender([](uint64_t, int32_t&) { return false; });
-    session->QueuePacedSend(0x23);
-    for (int i = 0; i < 4; ++i) session->Update(1.1f);
-    EXPECT_EQ(session->GetSendQueueLength(), 1u);
-    EXPECT_EQ(session->GetBudgetLeft(), 4096) << "capped at one period's budget";
 }

@@ -1,0 +1,187 @@
+// The game's session of one match: each player's game data (standing value, grid slot,
+// short statistics), the grid slots the host hands out, the race's slot table, the race
+// information the host sends to spectators, the match log, and the pacing that spreads
+// large sends (a late joiner's catch-up) over periods so the lobby and the race keep their
+// bandwidth. What depends on the kind of match goes to one of its two helpers.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "game/gamedata/online/PlayerGameData.h"
+#include "game/online/CHSessionHelper.h"
+#include "game/online/QRSessionHelper.h"
+#include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/onlinelib/SessionMessages.h"
+
+namespace GameData {
+class OLChampionship;
+class OLPlayerShortStats;
+}
+
+namespace ONLINE {
+
+class CXR_OnlineSession : public OnlineSessionBase {
+public:
+    static constexpr int32_t kGridSlots = 16;
+    static constexpr float kLobbyPeriod = 1.0f;
+    static constexpr float kRacePeriod = 4.0f;
+    static constexpr int32_t kPeriodBudget = 4096;
+    static constexpr size_t kSendQueueRoom = 64;
+    // Spectators hear the race information at most this often.
+    static constexpr uint32_t kSpectatorInfoPeriodMs = 2000;
+    // The local short statistics go out this long after entering the lobby.
+    static constexpr float kLobbyStatsDelay = 5.0f;
+    static constexpr int32_t kDefaultResultsCountdown = 20;
+    // Race information kept for a spectator: two full grids' worth of participants.
+    static constexpr size_t kMaxRaceInfo = 2 * MsgSpectatorInfo::kMaxEntries;
+    // Observers hear this when spectator race information arrived.
+    static constexpr int32_t kEventRaceInfo = 20;
+    // Kinds of match-log event (message 88).
+    enum ELogKind : uint8_t {
+        kLogSectorBest = 1,
+        kLogSectorBeaten = 2,
+        kLogFinishPosition = 3,
+        kLogFinishWon = 4,
+        kLogRallyWon = 5,
+        kLogChampionshipWon = 6,
+        kLogAccident = 7,
+    };
+    using RaceInfoKey = std::pair<uint64_t, uint8_t>;
+
+    CXR_OnlineSession(OnlineManagerBase* manager, NET::MessageDispatcher& dispatcher);
+    ~CXR_OnlineSession() override;
+
+    // Start-up: the online manager makes this session for every match.
+    static void RegisterWithManager();
+
+    // Game data.
+    PlayerGameData* FindGameData(uint64_t id);
+    const PlayerGameData* FindGameData(uint64_t id) const;
+    // Made with the defaults when missing.
+    PlayerGameData& GetGameData(uint64_t id);
+    size_t GetGameDataCount() const { return m_aGameData.size(); }
+    // The local game data as message 81 / its short statistics as message 84, to everyone.
+    void SendOwnGameData();
+    void SendOwnShortStats();
+    // One player's game data as message 81 to one player (the host flag says whether this
+    // machine is the host).
+    void SendGameDataTo(const PlayerGameData& data, uint64_t to);
+    void SendOwnShortStatsTo(uint64_t to);
+    // Host only: the lowest free slot goes to the player; none free leaves him at -1.
+    void AssignGridSlot(uint64_t id);
+    // Host only: the player's slot is free again.
+    void ReleaseGridSlot(uint64_t id);
+    void ResetStandingValues();
+    // Every other player's game data to that player, then the helper's late-join hook.
+    void SendPlayerGameDataTo(NET::CGS_NetPlayer* player);
+
+    // The race's slot table: built by the helper on the host, carried by message 83.
+    void RebuildSlotTable();
+    void SendSlotTable();
+    const std::vector<SessionParticipantKey>& GetSlotTable() const { return m_aSlotTable; }
+
+    // The helper of the match's kind.
+    void SelectHelper();
+    SessionHelperBase* GetCurrentHelper() const { return m_pHelper; }
+    QRSessionHelper& GetSingleStageHelper() { return m_SingleStage; }
+    CHSessionHelper& GetMultiStageHelper() { return m_MultiStage; }
+    // Hands the running online championship to the multi-stage helper.
+    void SetChampionshipStandings(GameData::OLChampionship* championship) { m_MultiStage.SetChampionship(championship); }
+
+    // Race information for spectators.
+    bool IsRaceInfoSending() const { return m_bRaceInfoSending; }
+    void StopRaceInfo();
+    // Whether the race has started; without one, the race phase of the match.
+    void SetRaceStartedQuery(std::function<bool()> query) { m_fRaceStarted = std::move(query); }
+    const std::map<RaceInfoKey, MsgSpectatorInfo::Entry>& GetRaceInfo() const { return m_aRaceInfo; }
+
+    // The local player's short statistics (the profile's); none: defaults.
+    void SetStatsProvider(const GameData::OLPlayerShortStats* stats) { m_pLocalStats = stats; }
+
+    // Pacing. The queued players' uploads go through the current helper, or through the
+    // sender given (the online race's own catch-up uploads).
+    using PacedSender = std::function<bool(uint64_t id, uint32_t& bytes)>;
+    void SetPacedSender(PacedSender sender) { m_fPacedSend = std::move(sender); }
+    void QueuePacedSend(uint64_t id) { m_aSendQueue.push_back(id); }
+    size_t GetSendQueueLength() const { return m_aSendQueue.size(); }
+    void ClearSendQueue() { m_aSendQueue.clear(); }
+    int32_t GetBudgetLeft() const { return m_iBudgetLeft; }
+    float GetPacingPeriod() const { return m_fPacingPeriod; }
+
+    // The results pages' countdown, in seconds.
+    void SetResultsCountdown(int32_t seconds) { m_iResultsCountdown = seconds; }
+    int32_t GetResultsCountdown() const { return m_iResultsCountdown; }
+
+    // The host chooses the stage and none is chosen yet.
+    bool NeedsTrackChoice() const;
+    bool HasTrackChosen() const;
+    bool GetLobbyFlag() const { return m_bLobbyFlag; }
+    void SetLobbyFlag(bool flag) { m_bLobbyFlag = flag; }
+
+    // Messages refused for their sender or their content.
+    uint32_t GetRefusedCount() const { return m_uiRefused; }
+
+    void Update(float frameTime) override;
+    // The leave-race step: the helper's hook once the race is left.
+    void LeaveRace();
+
+protected:
+    void AddPlayerRecord(NET::CGS_NetPlayer* player) override;
+    void HostUpdate(uint32_t netTime) override;
+    void OnPlayerJoined(NET::CGS_NetPlayer* player) override;
+    void OnPlayerLeft(NET::CGS_NetPlayer* player) override;
+    void ClearRaceInfo() override { m_aRaceInfo.clear(); }
+    void OnLobbyEntered() override;
+    void OnReturnedToLobby() override;
+    void OnMatchStarting() override;
+    void OnRaceRunning() override;
+    void OnMatchClosing() override;
+    void OnRosterComplete() override;
+    void WritePlayerGameData(NET::CGS_NetPlayer* joiner, NET::BitStream& stream) override;
+    void ReadPlayerGameData(NET::BitStream& stream) override;
+
+private:
+    void OnGameDataMessage(NET::BitStream& stream, uint64_t sender);
+    void OnShortStatsMessage(NET::BitStream& stream, uint64_t sender);
+    void OnSpectatorInfoMessage(NET::BitStream& stream, uint64_t sender);
+    void OnSlotTableMessage(NET::BitStream& stream, uint64_t sender);
+    void OnLogEventMessage(NET::BitStream& stream, uint64_t sender);
+    // Message 81's content from a sender; false when refused.
+    bool TakeGameData(const PlayerGameData& received, bool slotFromHost);
+    // A player of this match other than this machine's.
+    bool IsOtherPlayer(uint64_t sender) const;
+    bool IsFromHost(uint64_t sender) const;
+    bool IsRaceStarted() const;
+    void SendSpectatorInfo(uint32_t netTime);
+    void Refuse() { ++m_uiRefused; }
+
+    std::map<RaceInfoKey, MsgSpectatorInfo::Entry> m_aRaceInfo;
+    std::map<uint64_t, PlayerGameData> m_aGameData;
+    std::vector<SessionParticipantKey> m_aSlotTable;
+    bool m_abFreeGridSlots[kGridSlots];
+    uint32_t m_uiLastRaceInfoSend = 0;
+    bool m_bRaceInfoSending = false;
+    QRSessionHelper m_SingleStage;
+    CHSessionHelper m_MultiStage;
+    SessionHelperBase* m_pHelper = nullptr;
+    float m_fPacingTimer = 0.0f;
+    float m_fPacingPeriod = kLobbyPeriod;
+    int32_t m_iBudgetLeft = 0;
+    // In order; room for every player of a match is made once, so a frame allocates nothing.
+    std::vector<uint64_t> m_aSendQueue;
+    PacedSender m_fPacedSend;
+    const GameData::OLPlayerShortStats* m_pLocalStats = nullptr;
+    bool m_bLobbyFlag = false;
+    int32_t m_iResultsCountdown = kDefaultResultsCountdown;
+    // Seconds since entering the lobby while the statistics delay runs (negative: off).
+    float m_fLobbyStatsTimer = -1.0f;
+    std::function<bool()> m_fRaceStarted;
+    uint32_t m_uiRefused = 0;
+    // Reused by the frame's sends.
+    std::vector<NET::CGS_NetPlayer*> m_aSendScratch;
+};
+
+} // namespace ONLINE

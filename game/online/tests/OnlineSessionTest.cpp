@@ -1,0 +1,953 @@
+// The game's session: grid slots, game data (81), short statistics (84), the slot table
+// (83), race information for spectators (82), the match log (88), paced sends, and who may
+// send each message.
+#include "game/online/OnlineSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/gamedata/online/OLChampionship.h"
+#include "game/gamedata/online/OLPlayerStats.h"
+#include "game/gamedata/tests/GameDataTestSupport.h"
+#include "game/gamedata/tests/OnlineTestSupport.h"
+#include "libs/db/OnlineConfig.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/network/MessageDispatcher.h"
+#include "libs/network/NetworkMemoryPool.h"
+#include "libs/onlinelib/OnlineManager.h"
+#include "libs/onlinelib/tests/SessionTestSupport.h"
+#include "libs/onlinelib/tests/ShippedMatchDataFixture.h"
+
+using namespace ONLINE;
+
+namespace online_session_test {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Le(uint64_t v, int n)
+{
+    Bytes out;
+    for (int i = 0; i < n; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Every event with its argument read as a player id where one is given.
+struct Events : IObject {
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { heard.push_back(event); }
+    int32_t Count(int32_t event) const
+    {
+        int32_t n = 0;
+        for (int32_t e : heard) n += e == event;
+        return n;
+    }
+    std::vector<int32_t> heard;
+};
+
+// A client's manager reads the host's welcome block from the test instead of the service.
+struct TestManager : CXR_OnlineManager {
+    using CXR_OnlineManager::CXR_OnlineManager;
+    NET::BitStream* GetJoinReply() override { return reply.GetBitLength() ? &reply : nullptr; }
+    void ReleaseJoinReply() override {}
+    void SetHostedMatchType(int32_t type) { m_oHostedMatch.m_iMatchType = type; }
+    NET::BitStream reply{4096};
+};
+
+constexpr uint64_t kHost = 0x10;
+constexpr uint64_t kClient = 0x21;
+constexpr uint64_t kWatcher = 0x22;
+constexpr uint64_t kStranger = 0x99;
+
+// One machine of a match: its match maker listing the players, the game's manager and the
+// session it makes on reaching the lobby.
+struct Machine {
+    struct Seat {
+        uint64_t id;
+        bool spectator;
+    };
+    Machine(uint64_t localId, std::vector<Seat> players, int32_t matchType = 101)
+    {
+        mm.host = localId == kHost;
+        for (const Seat& p : players) mm.AddPlayer(p.id, p.id == localId, p.id == kHost, p.spectator);
+        manager.SetDispatcher(&dispatcher);
+        manager.SetHostedMatchType(matchType);
+        stranger.SetLocalPlayer("stranger", 0, kStranger);
+        stranger.SetClientId(kStranger);
+    }
+    // Creating (host) or joining (client) into the lobby, as the match maker reports it.
+    CXR_OnlineSession& ReachLobby()
+    {
+        mm.state = mm.host ? OnlineManagerBase::kMMCreating : OnlineManagerBase::kMMJoining;
+        manager.OnStateChanged(mm.state);
+        mm.state = OnlineManagerBase::kMMLobby;
+        manager.OnStateChanged(mm.state);
+        session = dynamic_cast<CXR_OnlineSession*>(manager.GetSession());
+        EXPECT_NE(session, nullptr) << "the game's session";
+        if (session) session->AddObserver(&events);
+        return *session;
+    }
+    void State(int32_t state)
+    {
+        mm.state = state;
+        manager.OnStateChanged(state);
+    }
+    NET::CGS_NetPlayer* Player(uint64_t id) const
+    {
+        for (NET::CGS_NetPlayer* p : mm.players)
+            if (p->GetId() == id) return p;
+        return nullptr;
+    }
+    void Receive(const Bytes& bytes, uint64_t from)
+    {
+        NET::CNetPlayerBase* sender = from == kStranger ? static_cast<NET::CNetPlayerBase*>(stranger.GetPlayer(0))
+                                                        : static_cast<NET::CNetPlayerBase*>(Player(from));
+        dispatcher.Dispatch(bytes.data(), uint32_t(bytes.size()), sender);
+    }
+    std::vector<SessionTest::ScriptedMatchMaker::Sent> Sent(uint8_t id) const
+    {
+        std::vector<SessionTest::ScriptedMatchMaker::Sent> out;
+        for (const auto& s : mm.sent)
+            if (!s.bytes.empty() && s.bytes[0] == id) out.push_back(s);
+        return out;
+    }
+
+    NET::MessageDispatcher dispatcher;
+    SessionTest::ScriptedMatchMaker mm;
+    TestManager manager{&mm};
+    NET::CGS_NetClient stranger;
+    Events events;
+    CXR_OnlineSession* session = nullptr;
+};
+
+// The host's welcome block for the joiner, where the joiner's manager reads it on joining.
+void Welcome(Machine& host, Machine& joiner, uint64_t joinerId)
+{
+    NET::BitStream& reply = joiner.manager.reply;
+    reply.Rewind();
+    reply.WriteByte(0xEE); // the match maker's reply id
+    host.session->WriteJoinInfo(host.Player(joinerId), reply);
+    reply.SetCursor(0);
+}
+
+// Messages that left one machine reach the other: to everyone, or to its player.
+void Deliver(Machine& from, uint64_t fromId, Machine& to, uint64_t toId, size_t& cursor)
+{
+    for (; cursor < from.mm.sent.size(); ++cursor) {
+        const auto sent = from.mm.sent[cursor];
+        if (sent.to == 0 || sent.to == toId) to.Receive(sent.bytes, fromId);
+    }
+}
+
+// The shipped match description, the game's session made by the manager, single stage.
+class GameSession : public ShippedMatchDataFixture {
+protected:
+    void SetUp() override
+    {
+        ShippedMatchDataFixture::SetUp();
+        CXR_OnlineSession::RegisterWithManager();
+        m_savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+    }
+    void TearDown() override
+    {
+        DB::GetOnlineConfig().m_iOnlineMode = m_savedMode;
+        CXR_OnlineManager::SetSessionFactory(nullptr);
+        ShippedMatchDataFixture::TearDown();
+    }
+
+private:
+    int32_t m_savedMode = 0;
+};
+
+
+TEST_F(GameSession, TheManagerMakesTheGamesSessionOnceRegistered)
+{
+    CXR_OnlineManager::SetSessionFactory(nullptr);
+    Machine plain(kHost, {{kHost, false}});
+    plain.State(OnlineManagerBase::kMMCreating);
+    plain.State(OnlineManagerBase::kMMLobby);
+    ASSERT_NE(plain.manager.GetSession(), nullptr);
+    EXPECT_EQ(dynamic_cast<CXR_OnlineSession*>(plain.manager.GetSession()), nullptr) << "a plain session";
+
+    CXR_OnlineSession::RegisterWithManager();
+    Machine game(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = game.ReachLobby();
+    EXPECT_EQ(session.GetResultsCountdown(), 20);
+    EXPECT_EQ(session.GetCurrentHelper(), &session.GetSingleStageHelper());
+    EXPECT_EQ(DB::GetOnlineConfig().m_iOnlineMode, 101) << "the lobby sets the online mode";
+}
+
+TEST_F(GameSession, TheMatchTypeChoosesTheHelper)
+{
+    const struct {
+        int32_t type;
+        bool multi;
+    } cases[] = {{100, false}, {101, false}, {102, true}, {103, true}, {104, true}, {105, false}};
+    for (const auto& c : cases) {
+        Machine m(kHost, {{kHost, false}}, c.type);
+        CXR_OnlineSession& session = m.ReachLobby();
+        SessionHelperBase* expected = c.multi ? static_cast<SessionHelperBase*>(&session.GetMultiStageHelper())
+                                              : static_cast<SessionHelperBase*>(&session.GetSingleStageHelper());
+        EXPECT_EQ(session.GetCurrentHelper(), expected) << c.type;
+    }
+}
+
+TEST_F(GameSession, SixteenGridSlotsGoLowestFirstAndALeaversSlotComesBack)
+{
+    Machine game(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = game.ReachLobby();
+    ASSERT_NE(session.FindGameData(kHost), nullptr);
+    EXPECT_EQ(session.FindGameData(kHost)->m_iGridSlot, 0) << "the host's own slot";
+    for (uint64_t id = 0x21; id <= 0x30; ++id) game.manager.OnPlayerJoined(game.mm.AddPlayer(id));
+    for (size_t i = 0; i < 15; ++i) EXPECT_EQ(session.FindGameData(0x21 + i)->m_iGridSlot, int32_t(i + 1));
+    EXPECT_EQ(session.FindGameData(0x30)->m_iGridSlot, -1) << "the seventeenth player";
+
+    // Slots 3 and 7 leave; the next two arrivals take 3, then 7.
+    for (uint64_t id : {uint64_t(0x27), uint64_t(0x23)}) {
+        game.manager.OnPlayerLeft(game.Player(id));
+        game.mm.RemovePlayer(id);
+        EXPECT_EQ(session.FindGameData(id), nullptr);
+    }
+    game.manager.OnPlayerJoined(game.mm.AddPlayer(0x40));
+    game.manager.OnPlayerJoined(game.mm.AddPlayer(0x41));
+    EXPECT_EQ(session.FindGameData(0x40)->m_iGridSlot, 3);
+    EXPECT_EQ(session.FindGameData(0x41)->m_iGridSlot, 7);
+}
+
+TEST_F(GameSession, APacedSendMayOverrunThePeriodsBudgetAndTheNextPeriodsPayItBack)
+{
+    Machine game(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = game.ReachLobby();
+    std::vector<uint64_t> sent;
+    session.SetPacedSender([&](uint64_t id, uint32_t& bytes) {
+        sent.push_back(id);
+        bytes = 5000;
+        return true;
+    });
+    session.QueuePacedSend(0x21);
+    session.QueuePacedSend(0x22);
+    session.Update(0.016f);
+    EXPECT_EQ(sent, std::vector<uint64_t>{0x21}) << "one send passes the 4096 budget";
+    EXPECT_EQ(session.GetBudgetLeft(), 4096 - 5000);
+    session.Update(0.5f);
+    EXPECT_EQ(sent.size(), 1u) << "within the one-second period";
+    session.Update(0.6f);
+    EXPECT_EQ(session.GetBudgetLeft(), 4096 - 5000 + 4096 - 5000) << "paid back, then the second send";
+    EXPECT_EQ(sent, (std::vector<uint64_t>{0x21, 0x22}));
+    EXPECT_EQ(session.GetSendQueueLength(), 0u);
+
+    // A refusal keeps the player at the head of the queue for the next period.
+    session.SetPacedSender([](uint64_t, uint32_t&) { return false; });
+    session.QueuePacedSend(0x23);
+    for (int i = 0; i < 4; ++i) session.Update(1.1f);
+    EXPECT_EQ(session.GetSendQueueLength(), 1u);
+    EXPECT_EQ(session.GetBudgetLeft(), 4096) << "capped at one period's budget";
+}
+
+TEST_F(GameSession, WithoutItsOwnSenderTheQueueWaitsForTheHelpersState)
+{
+    // The single-stage helper's upload sends nothing and lets the queue go.
+    Machine game(kHost, {{kHost, false}, {kClient, false}});
+    CXR_OnlineSession& session = game.ReachLobby();
+    session.QueuePacedSend(kClient);
+    session.Update(1.1f);
+    EXPECT_EQ(session.GetSendQueueLength(), 0u);
+    EXPECT_EQ(session.GetBudgetLeft(), 4096);
+
+    // The multi-stage helper holds the queue while it has no state to send.
+    Machine series(kHost, {{kHost, false}, {kClient, false}}, 103);
+    CXR_OnlineSession& seriesSession = series.ReachLobby();
+    seriesSession.QueuePacedSend(kClient);
+    seriesSession.Update(1.1f);
+    EXPECT_EQ(seriesSession.GetSendQueueLength(), 1u);
+}
+
+TEST_F(GameSession, SpectatorsHearTheRaceInformationEveryTwoSecondsAndRacersNever)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    session.SetRaceStartedQuery([] { return true; });
+    session.GetSingleStageHelper().SetSpectatorInfoSource([](MsgSpectatorInfo& info) {
+        MsgSpectatorInfo::Entry e;
+        e.m_Key.m_uiPlayerId = kClient;
+        e.m_bFlag = true;
+        e.m_uValue = 3;
+        info.m_aEntries.push_back(e);
+        return true;
+    });
+    host.State(OnlineManagerBase::kMMRacing);
+    ASSERT_TRUE(session.IsRaceInfoSending());
+
+    std::vector<uint32_t> sentAt;
+    for (uint32_t t : {1000u, 2001u, 3000u, 4001u, 4002u, 5000u, 6003u}) {
+        host.mm.netTime = t;
+        const size_t before = host.Sent(kMsgSpectatorInfo).size();
+        session.Update(0.016f);
+        if (host.Sent(kMsgSpectatorInfo).size() > before) sentAt.push_back(t);
+    }
+    EXPECT_EQ(sentAt, (std::vector<uint32_t>{2001, 4002, 6003})) << "more than 2 s apart";
+    for (const auto& s : host.Sent(kMsgSpectatorInfo)) EXPECT_EQ(s.to, kWatcher);
+    // 82, one entry: the key (id, kind 0, seven zeros), then flag 1, value 3 in 5 bits and five
+    // 2-bit zeros, padded to the byte.
+    const Bytes expected = Cat({{82, 1}, Le(kClient, 8), {0, 0, 0, 0, 0, 0, 0, 0}, {0x8C, 0x00}});
+    EXPECT_EQ(host.Sent(kMsgSpectatorInfo).front().bytes, expected);
+
+    // Leaving the race stops it.
+    session.LeaveRace();
+    host.mm.netTime = 9000;
+    const size_t before = host.Sent(kMsgSpectatorInfo).size();
+    session.Update(0.016f);
+    EXPECT_EQ(host.Sent(kMsgSpectatorInfo).size(), before);
+}
+
+TEST_F(GameSession, ASpectatorTakesRaceInformationOnlyFromTheHost)
+{
+    Machine watcher(kWatcher, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    host.ReachLobby();
+    Welcome(host, watcher, kWatcher);
+    CXR_OnlineSession& session = watcher.ReachLobby();
+    ASSERT_TRUE(session.HasPlayer(kHost));
+
+    const Bytes info = Cat({{82, 2}, Le(kHost, 8), {0, 0, 0, 0, 0, 0, 0, 0}, {0x8C, 0x00},  // a listed racer
+                            Le(kStranger, 8), {0, 0, 0, 0, 0, 0, 0, 0}, {0x84, 0x00}}); // nobody listed
+    watcher.Receive(info, kClient);
+    EXPECT_TRUE(session.GetRaceInfo().empty()) << "not from the host";
+    EXPECT_EQ(session.GetRefusedCount(), 1u);
+
+    watcher.Receive(info, kHost);
+    ASSERT_EQ(session.GetRaceInfo().size(), 1u) << "the unlisted entry is skipped";
+    EXPECT_EQ(session.GetRaceInfo().begin()->first, (CXR_OnlineSession::RaceInfoKey{kHost, 0}));
+    EXPECT_EQ(session.GetRaceInfo().begin()->second.m_uValue, 3);
+    EXPECT_EQ(session.GetPlayerStatus(kHost), OnlineSessionBase::kStatusRacing);
+    EXPECT_EQ(watcher.events.Count(CXR_OnlineSession::kEventRaceInfo), 1);
+
+    // Other participants (kind 1) are kept too, but never more than two grids' worth.
+    for (uint64_t base : {0x1000u, 0x2000u, 0x3000u}) {
+        Bytes many = {82, 16};
+        for (uint64_t i = 0; i < 16; ++i) many = Cat({many, Le(base + i, 8), {1, 0, 0, 0, 0, 0, 0, 0}, {0x84, 0x00}});
+        watcher.Receive(many, kHost);
+    }
+    EXPECT_EQ(session.GetRaceInfo().size(), CXR_OnlineSession::kMaxRaceInfo);
+    EXPECT_EQ(session.GetRaceInfo().count({kHost, 0}), 1u) << "the earlier entries stay";
+    watcher.Receive(info, kHost);
+    EXPECT_EQ(session.GetRaceInfo().size(), CXR_OnlineSession::kMaxRaceInfo) << "a known one is updated";
+    const int32_t heard = watcher.events.Count(CXR_OnlineSession::kEventRaceInfo);
+
+    // Cut short or over 16 entries: refused whole.
+    for (Bytes bad : {Bytes(info.begin(), info.end() - 3), Bytes{82, 17}}) {
+        watcher.Receive(bad, kHost);
+        EXPECT_EQ(watcher.events.Count(CXR_OnlineSession::kEventRaceInfo), heard);
+    }
+    EXPECT_EQ(session.GetRefusedCount(), 3u);
+}
+
+TEST_F(GameSession, GameDataTravelsAsEightyOneAndOnlyTheHostGivesGridSlots)
+{
+    Machine client(kClient, {{kHost, false}, {kClient, false}, {kWatcher, false}});
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}});
+    CXR_OnlineSession& hostSession = host.ReachLobby();
+    hostSession.GetGameData(kWatcher).m_iStandingValue = 7;
+    hostSession.AssignGridSlot(kWatcher);
+    // The welcome block's game data: a count, then every player's but the joiner's.
+    Welcome(host, client, kClient);
+    CXR_OnlineSession& session = client.ReachLobby();
+    ASSERT_NE(session.FindGameData(kHost), nullptr);
+    EXPECT_EQ(session.FindGameData(kHost)->m_iGridSlot, 0);
+    ASSERT_NE(session.FindGameData(kWatcher), nullptr);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iGridSlot, 1);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 7);
+
+    // From another client: the standing value, never the slot.
+    PlayerGameData claim;
+    claim.m_uiPlayerId = kWatcher;
+    claim.m_iStandingValue = 40;
+    claim.m_iGridSlot = 9;
+    NET::BitStream stream(32);
+    claim.Write(stream, true);
+    const Bytes claimBytes = SessionTest::ScriptedMatchMaker::Bytes(stream);
+    client.Receive(claimBytes, kWatcher);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 40);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iGridSlot, 1) << "a slot comes from the host alone";
+    client.Receive(claimBytes, kHost);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iGridSlot, 9);
+    EXPECT_GE(client.events.Count(OnlineSessionBase::kEventPlayerChanged), 2);
+
+    // About ourselves: everybody learns our own data, as the client writes it (no slot).
+    claim.m_uiPlayerId = kClient;
+    claim.m_iStandingValue = 666;
+    stream.Rewind();
+    claim.Write(stream, false);
+    client.Receive(SessionTest::ScriptedMatchMaker::Bytes(stream), kHost);
+    const auto answers = client.Sent(kMsgPlayerGameData);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].to, 0u);
+    EXPECT_EQ(answers[0].bytes, Cat({{81}, Le(kClient, 8), Le(666, 4), {0x00}})) << "the flag bit clear";
+
+    // Refused: from a stranger, about a stranger, a slot past the grid, cut short.
+    const uint32_t refusedBefore = session.GetRefusedCount();
+    client.Receive(claimBytes, kStranger);
+    claim.m_uiPlayerId = kStranger;
+    stream.Rewind();
+    claim.Write(stream, false);
+    client.Receive(SessionTest::ScriptedMatchMaker::Bytes(stream), kHost);
+    EXPECT_EQ(session.FindGameData(kStranger), nullptr);
+    claim.m_uiPlayerId = kWatcher;
+    claim.m_iGridSlot = 16;
+    stream.Rewind();
+    claim.Write(stream, true);
+    client.Receive(SessionTest::ScriptedMatchMaker::Bytes(stream), kHost);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iGridSlot, 9) << "no slot 16";
+    client.Receive(Bytes(claimBytes.begin(), claimBytes.begin() + 10), kHost);
+    EXPECT_EQ(session.GetRefusedCount(), refusedBefore + 4);
+    EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 40);
+}
+
+TEST_F(GameSession, ShortStatisticsFromAPlayerAreTakenWholeOrNotAtAll)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    GameData::OLPlayerShortStats stats;
+    stats.SetStatUInt32("OverallPoints", 1234);
+    stats.SetValid(true);
+    NET::BitStream stream(1024);
+    stats.Serialize(stream);
+    const Bytes bytes = SessionTest::ScriptedMatchMaker::Bytes(stream);
+
+    host.Receive(bytes, kStranger);
+    EXPECT_EQ(session.GetRefusedCount(), 1u);
+    Bytes wrongCount = bytes;
+    wrongCount[1] = uint8_t(wrongCount[1] + 1);
+    host.Receive(wrongCount, kClient);
+    host.Receive(Bytes(bytes.begin(), bytes.begin() + 40), kClient);
+    EXPECT_EQ(session.GetRefusedCount(), 3u);
+    EXPECT_FALSE(session.GetGameData(kClient).m_ShortStats.m_bValid);
+
+    host.Receive(bytes, kClient);
+    EXPECT_TRUE(session.GetGameData(kClient).m_ShortStats.m_bValid);
+    EXPECT_EQ(session.GetGameData(kClient).m_ShortStats.GetStatValue("OverallPoints"), 1234u);
+    EXPECT_EQ(host.events.Count(OnlineSessionBase::kEventPlayerChanged), 1);
+}
+
+TEST_F(GameSession, TheLocalShortStatisticsGoOutFiveSecondsAfterTheLobbyAndToEachJoiner)
+{
+    GameData::OLPlayerShortStats mine;
+    mine.SetStatUInt32("OverallPoints", 77);
+    mine.SetValid(true);
+    Machine host(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    session.SetStatsProvider(&mine);
+    session.GetGameData(kHost).SetShortStats(mine);
+    const size_t atEntry = host.Sent(kMsgShortStats).size();
+    EXPECT_EQ(atEntry, 1u) << "the helper's lobby entry";
+    session.Update(4.0f);
+    EXPECT_EQ(host.Sent(kMsgShortStats).size(), atEntry);
+    session.Update(1.1f);
+    EXPECT_EQ(host.Sent(kMsgShortStats).size(), atEntry + 1) << "five seconds on";
+    session.Update(6.0f);
+    EXPECT_EQ(host.Sent(kMsgShortStats).size(), atEntry + 1) << "once";
+
+    host.manager.OnPlayerJoined(host.mm.AddPlayer(kClient));
+    const auto sent = host.Sent(kMsgShortStats);
+    ASSERT_EQ(sent.size(), atEntry + 2);
+    EXPECT_EQ(sent.back().to, kClient);
+    GameData::OLPlayerShortStats read;
+    NET::BitStream back(1024);
+    back.WriteBytes(sent.back().bytes.data() + 1, uint32_t(sent.back().bytes.size() - 1));
+    back.SetCursor(0);
+    ASSERT_TRUE(read.Deserialize(back));
+    EXPECT_EQ(read.GetStatValue("OverallPoints"), 77u);
+}
+
+TEST_F(GameSession, AJoinerOfASingleStageStandsAt666EverywhereAndTheRaceStartsEveryoneAtZero)
+{
+    Machine host(kHost, {{kHost, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    host.manager.OnPlayerJoined(host.mm.AddPlayer(kClient));
+    EXPECT_EQ(session.FindGameData(kClient)->m_iStandingValue, 666);
+    const auto told = host.Sent(kMsgPlayerGameData);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].to, kClient);
+    // 81, the joiner, 666, the host's flag bit, then slot 1 shifted by it.
+    EXPECT_EQ(told[0].bytes, Cat({{81}, Le(kClient, 8), Le(666, 4), {0x80, 0x80, 0x00, 0x00, 0x00}}));
+
+    host.State(OnlineManagerBase::kMMRacing);
+    EXPECT_EQ(session.FindGameData(kClient)->m_iStandingValue, 0);
+
+    // Not a single stage: no 666.
+    Machine series(kHost, {{kHost, false}}, 103);
+    CXR_OnlineSession& seriesSession = series.ReachLobby();
+    series.manager.OnPlayerJoined(series.mm.AddPlayer(kClient));
+    EXPECT_EQ(seriesSession.FindGameData(kClient)->m_iStandingValue, 0);
+    EXPECT_TRUE(series.Sent(kMsgPlayerGameData).empty()) << "no championship handed over";
+    seriesSession.GetGameData(kClient).m_iStandingValue = 25;
+    series.State(OnlineManagerBase::kMMRacing);
+    EXPECT_EQ(seriesSession.FindGameData(kClient)->m_iStandingValue, 25) << "a series keeps its points";
+}
+
+TEST_F(GameSession, TheSlotTableGoesOutOnTheRosterAndOnlyTheHostsIsTaken)
+{
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    host.manager.OnPlayerJoined(host.Player(kClient));
+    host.manager.OnPlayerJoined(host.Player(kWatcher));
+    session.GetGameData(kClient).m_ShortStats.SetStatUInt32("OverallPoints", 5);
+    session.GetGameData(kClient).m_ShortStats.SetValid(true);
+    session.GetGameData(kHost).m_ShortStats.SetStatUInt32("OverallPoints", 9);
+    session.GetGameData(kHost).m_ShortStats.SetValid(true);
+    session.RebuildSlotTable();
+    session.SendSlotTable();
+    ASSERT_EQ(session.GetSlotTable().size(), 2u) << "racers only";
+    const auto sent = host.Sent(kMsgSlotTable);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, 0u);
+    const Bytes zeros(8, 0);
+    const Bytes table = Cat({{83}, Le(2, 4), Le(kClient, 8), zeros, Le(1, 4), Le(kHost, 8), zeros, Le(0, 4)});
+    EXPECT_EQ(sent[0].bytes, table) << "fewest overall points first, each with its grid slot";
+
+    Machine client(kClient, {{kHost, false}, {kClient, false}, {kWatcher, true}});
+    Welcome(host, client, kClient);
+    CXR_OnlineSession& clientSession = client.ReachLobby();
+    const Bytes swapped = Cat({{83}, Le(2, 4), Le(kHost, 8), zeros, Le(1, 4), Le(kClient, 8), zeros, Le(0, 4)});
+    client.Receive(swapped, kWatcher);
+    EXPECT_TRUE(clientSession.GetSlotTable().empty()) << "not from the host";
+    const Bytes pastGrid = Cat({{83}, Le(1, 4), Le(kHost, 8), zeros, Le(16, 4)});
+    client.Receive(pastGrid, kHost);
+    client.Receive(Bytes(swapped.begin(), swapped.end() - 2), kHost);
+    client.Receive(Cat({{83}, Le(17, 4)}), kHost);
+    EXPECT_TRUE(clientSession.GetSlotTable().empty());
+    EXPECT_EQ(clientSession.GetRefusedCount(), 4u);
+
+    client.Receive(swapped, kHost);
+    ASSERT_EQ(clientSession.GetSlotTable().size(), 2u);
+    EXPECT_EQ(clientSession.GetSlotTable()[0].m_uiPlayerId, kHost);
+    EXPECT_EQ(clientSession.FindGameData(kHost)->m_iGridSlot, 1);
+    EXPECT_EQ(clientSession.FindGameData(kClient)->m_iGridSlot, 0);
+}
+
+TEST_F(GameSession, LogEventsBecomeLinesByKindAndStrangersAreRefused)
+{
+    gamedatatest::TestTexts texts{"OL_LOGGING_SECTORBEST = %%player%% best in sector %%param1%%\n"
+                                  "OL_LOGGING_ACCIDENT = %%player%% crashed\n"
+                                  "OL_LOGGING_JOINED = %%player%% joined\n"};
+    // The log's lines live in the online memory pool the game opens at start-up.
+    NET::InitNetworkMemoryPool(0x200000);
+    Machine host(kHost, {{kHost, false}, {kClient, false}});
+    CXR_OnlineSession& session = host.ReachLobby();
+    host.manager.OnPlayerJoined(host.Player(kClient));
+    const size_t start = session.GetChatLog().GetCount();
+    ASSERT_GE(start, 1u);
+    EXPECT_EQ(session.GetChatLog().GetLine(start - 1)->m_sText, u"player33 joined");
+
+    session.SendLogEvent(CXR_OnlineSession::kLogSectorBest, 2, kClient);
+    const auto sent = host.Sent(kMsgLogChat);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes, Cat({{88, 1, 2}, Le(kClient, 8)}));
+
+    host.Receive(sent[0].bytes, kClient);
+    host.Receive(Cat({{88, 7, 0}, Le(kClient, 8)}), kClient);
+    ASSERT_EQ(session.GetChatLog().GetCount(), start + 2);
+    EXPECT_EQ(session.GetChatLog().GetLine(start)->m_sText, u"player33 best in sector 2");
+    EXPECT_EQ(session.GetChatLog().GetLine(start + 1)->m_sText, u"player33 crashed");
+
+    host.Receive(sent[0].bytes, kStranger);
+    host.Receive(Cat({{88, 8, 0}, Le(kClient, 8)}), kClient);
+    host.Receive(Bytes{88, 1, 2, 0}, kClient);
+    EXPECT_EQ(session.GetChatLog().GetCount(), start + 2);
+    EXPECT_EQ(session.GetRefusedCount(), 3u);
+}
+
+TEST_F(GameSession, TheStageChoiceFollowsThePolicyAndTheFoldedIds)
+{
+    const uint32_t randomTrack = DB::kRandomTrackId.Hash32();
+    const uint32_t invalidRally = DB::kInvalidRallyId.Hash32();
+    ASSERT_EQ(SessionHelperBase::RandomTrackFold(), DB::kRandomTrackId.Low() ^ DB::kRandomTrackId.High());
+    const uint32_t someTrack = ZUN::CObjectId("SOME_STAGE").Hash32();
+    const uint32_t someRally = ZUN::CObjectId("SOME_RALLY").Hash32();
+
+    struct Case {
+        int32_t type;
+        uint32_t policy;
+        uint32_t trackAfter;
+        uint32_t rallyAfter;
+        bool pendingAfter;
+        bool canChooseRally;
+    } cases[] = {
+        // Random: the results leave the choice alone.
+        {101, 0, someTrack, someRally, false, false},
+        // Voting: both back to nothing chosen.
+        {101, 1, randomTrack, invalidRally, false, false},
+        // The host's: his choice is pending again and he may choose the rally.
+        {101, 2, randomTrack, invalidRally, true, true},
+        {103, 2, randomTrack, invalidRally, true, true},
+        // A rally that has not started keeps nothing.
+        {102, 2, randomTrack, invalidRally, true, true},
+    };
+    for (const Case& c : cases) {
+        Machine host(kHost, {{kHost, false}}, c.type);
+        CXR_OnlineSession& session = host.ReachLobby();
+        MatchData& match = session.GetMatchData();
+        ASSERT_TRUE(match.SetUInt("policy", c.policy));
+        ASSERT_TRUE(match.SetUInt("track", someTrack));
+        ASSERT_TRUE(match.SetUInt("rally", someRally));
+        EXPECT_FALSE(session.NeedsTrackChoice()) << c.type << " " << c.policy;
+        EXPECT_FALSE(session.GetCurrentHelper()->IsHostStageChoicePending());
+        session.GetCurrentHelper()->ResetStageChoice();
+        EXPECT_EQ(match.GetVariant("track").GetUInt(), c.trackAfter) << c.type << " " << c.policy;
+        EXPECT_EQ(match.GetVariant("rally").GetUInt(), c.rallyAfter) << c.type << " " << c.policy;
+        EXPECT_EQ(session.GetCurrentHelper()->IsHostStageChoicePending(), c.pendingAfter);
+        EXPECT_EQ(session.NeedsTrackChoice(), c.pendingAfter);
+        EXPECT_EQ(session.GetCurrentHelper()->CanHostChooseRally(), c.canChooseRally);
+    }
+}
+
+TEST_F(GameSession, ARallyUnderWayKeepsItsRallyAndOnlyAChampionshipOffersANewRallyWhileOneIsChosen)
+{
+    const uint32_t someRally = ZUN::CObjectId("SOME_RALLY").Hash32();
+    for (int32_t type : {102, 103}) {
+        Machine host(kHost, {{kHost, false}}, type);
+        CXR_OnlineSession& session = host.ReachLobby();
+        GameData::OLChampionship championship;
+        session.SetChampionshipStandings(&championship);
+        MatchData& match = session.GetMatchData();
+        ASSERT_TRUE(match.SetUInt("policy", 2));
+        ASSERT_TRUE(match.SetUInt("numstages", 3));
+        ASSERT_TRUE(match.SetUInt("rally", someRally));
+        session.GetMultiStageHelper().RebuildChampionship(0);
+        championship.AdvanceRace();
+        ASSERT_TRUE(championship.HasStarted());
+        EXPECT_EQ(session.GetCurrentHelper()->CanHostChooseRally(), type == 103);
+        session.GetCurrentHelper()->ResetStageChoice();
+        EXPECT_EQ(match.GetVariant("rally").GetUInt(), type == 102 ? someRally : DB::kInvalidRallyId.Hash32())
+            << type;
+        EXPECT_EQ(match.GetVariant("track").GetUInt(), DB::kRandomTrackId.Hash32());
+    }
+}
+
+TEST_F(GameSession, TheMultiStageHelperTellsAJoinerHisPointsAndMarksItsSeriesInStep)
+{
+    Machine host(kHost, {{kHost, false}}, 103);
+    CXR_OnlineSession& session = host.ReachLobby();
+    GameData::OLChampionship championship;
+    session.SetChampionshipStandings(&championship);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+    session.GetMultiStageHelper().RebuildChampionship(0);
+    EXPECT_TRUE(session.GetMultiStageHelper().IsSynchronised()) << "an empty series as a racer";
+
+    const int32_t changedBefore = host.events.Count(OnlineSessionBase::kEventPlayerChanged);
+    host.manager.OnPlayerJoined(host.mm.AddPlayer(kClient));
+    const auto told = host.Sent(kMsgPlayerGameData);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].to, kClient);
+    EXPECT_EQ(told[0].bytes, Cat({{81}, Le(kClient, 8), Le(0, 4), {0x80, 0x80, 0x00, 0x00, 0x00}}))
+        << "0 points before the start, with the host's slot 1";
+    EXPECT_EQ(host.events.Count(OnlineSessionBase::kEventPlayerChanged), changedBefore + 1);
+
+    // A spectator's empty series is not the host's until the state arrives.
+    Machine watcher(kWatcher, {{kHost, false}, {kWatcher, true}}, 103);
+    host.mm.AddPlayer(kWatcher, false, false, true);
+    Welcome(host, watcher, kWatcher);
+    CXR_OnlineSession& watcherSession = watcher.ReachLobby();
+    GameData::OLChampionship watched;
+    watcherSession.SetChampionshipStandings(&watched);
+    watcherSession.GetMultiStageHelper().RebuildChampionship(0);
+    EXPECT_FALSE(watcherSession.GetMultiStageHelper().IsSynchronised());
+}
+
+} // namespace online_session_test
+
+namespace online_session_test {
+
+// Two machines of one single-stage match, each with its own manager and match maker, the
+// messages carried between them as the match maker would.
+struct Match {
+    Match() : host(kHost, {{kHost, false}, {kClient, false}}), client(kClient, {{kHost, false}, {kClient, false}}) {}
+    void Pump()
+    {
+        for (int round = 0; round < 4; ++round) {
+            Deliver(host, kHost, client, kClient, fromHost);
+            Deliver(client, kClient, host, kHost, fromClient);
+        }
+    }
+    void Both(int32_t state)
+    {
+        host.State(state);
+        client.State(state);
+        Pump();
+    }
+    Machine host;
+    Machine client;
+    size_t fromHost = 0;
+    size_t fromClient = 0;
+};
+
+TEST_F(GameSession, ASuperSpecialEventThatLosesAPlayerInTheLobbyStartsAgainEverywhere)
+{
+    for (int32_t type : {104, 103}) {
+        Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, false}}, type);
+        CXR_OnlineSession& session = host.ReachLobby();
+        GameData::OLChampionship championship;
+        session.SetChampionshipStandings(&championship);
+        ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+        session.GetMultiStageHelper().RebuildChampionship(2);
+        session.GetGameData(kWatcher).m_iStandingValue = 25;
+        host.manager.OnPlayerLeft(host.Player(kClient));
+        const auto restarts = host.Sent(CHSessionHelper::kMsgRestart);
+        if (type == 104) {
+            ASSERT_EQ(restarts.size(), 1u);
+            EXPECT_EQ(restarts[0].to, 0u);
+            EXPECT_EQ(restarts[0].bytes, Bytes{89});
+            EXPECT_FALSE(championship.HasStarted());
+            EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 0);
+        } else {
+            EXPECT_TRUE(restarts.empty()) << "a championship goes on";
+            EXPECT_TRUE(championship.HasStarted());
+            EXPECT_EQ(session.FindGameData(kWatcher)->m_iStandingValue, 25);
+        }
+    }
+}
+
+TEST_F(GameSession, ASpectatorWhoAsksGetsTheWholeSeriesFromTheUploadStepOnceThereIsOne)
+{
+    constexpr uint64_t kLate = 0x23;
+    Machine host(kHost, {{kHost, false}, {kClient, false}, {kWatcher, true}, {kLate, true}}, 103);
+    CXR_OnlineSession& session = host.ReachLobby();
+    GameData::OLChampionship championship;
+    session.SetChampionshipStandings(&championship);
+    ASSERT_TRUE(session.GetMatchData().SetUInt("numstages", 3));
+    session.GetMultiStageHelper().RebuildChampionship(2);
+    CHSessionHelper& helper = session.GetMultiStageHelper();
+
+    // Asked before any results: queued, and the upload waits for a state to send.
+    host.Receive({85}, kWatcher);
+    EXPECT_EQ(session.GetSendQueueLength(), 1u);
+    session.Update(1.1f);
+    EXPECT_TRUE(host.Sent(CHSessionHelper::kMsgFullState).empty());
+    EXPECT_EQ(session.GetSendQueueLength(), 1u);
+
+    // At results the waiting spectator gets the whole state and nobody waits any more.
+    helper.OnRaceFinished();
+    ASSERT_EQ(host.Sent(CHSessionHelper::kMsgFullState).size(), 1u);
+    EXPECT_EQ(session.GetSendQueueLength(), 0u);
+    EXPECT_EQ(helper.GetQueuedCount(), 0u);
+
+    // A later spectator asks: the next period's upload sends him the state and pays for it.
+    host.Receive({85}, kLate);
+    host.Receive({85}, kLate);
+    EXPECT_EQ(session.GetSendQueueLength(), 1u) << "each player once";
+    const int32_t budget = session.GetBudgetLeft();
+    session.Update(1.1f);
+    const auto full = host.Sent(CHSessionHelper::kMsgFullState);
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[1].to, kLate);
+    EXPECT_EQ(full[1].bytes, full[0].bytes) << "the same state";
+    EXPECT_EQ(session.GetBudgetLeft(), std::min(budget + 4096, 4096) - int32_t(full[1].bytes.size()));
+    EXPECT_EQ(session.GetSendQueueLength(), 0u);
+    EXPECT_FALSE(helper.IsQueued(kLate)) << "no longer waiting";
+}
+
+TEST_F(GameSession, AMatchRunsFromTheLobbyThroughTheRaceAndBackOnBothMachines)
+{
+    Match match;
+    CXR_OnlineSession& host = match.host.ReachLobby();
+    GameData::OLPlayerShortStats hostStats;
+    hostStats.SetStatUInt32("OverallPoints", 40);
+    hostStats.SetValid(true);
+    host.GetGameData(kHost).SetShortStats(hostStats);
+
+    // The client joins: the host hears of him, then the client reads the welcome block.
+    match.host.manager.OnPlayerJoined(match.host.Player(kClient));
+    Welcome(match.host, match.client, kClient);
+    CXR_OnlineSession& client = match.client.ReachLobby();
+    GameData::OLPlayerShortStats clientStats;
+    clientStats.SetStatUInt32("OverallPoints", 12);
+    clientStats.SetValid(true);
+    client.SetStatsProvider(&clientStats);
+    client.GetGameData(kClient).SetShortStats(clientStats);
+    client.SendOwnShortStats();
+    match.Pump();
+
+    // The lobby: records, game data, grid slots and short statistics on both machines.
+    for (CXR_OnlineSession* s : {&host, &client}) {
+        ASSERT_TRUE(s->HasPlayer(kHost) && s->HasPlayer(kClient));
+        ASSERT_NE(s->FindGameData(kHost), nullptr);
+        ASSERT_NE(s->FindGameData(kClient), nullptr);
+        EXPECT_EQ(s->FindGameData(kHost)->m_iGridSlot, 0);
+        EXPECT_EQ(s->FindGameData(kClient)->m_iGridSlot, 1);
+        EXPECT_EQ(s->FindGameData(kClient)->m_iStandingValue, 666) << "a single stage's joiner";
+    }
+    EXPECT_EQ(host.FindGameData(kClient)->m_ShortStats.GetStatValue("OverallPoints"), 12u);
+    EXPECT_EQ(client.FindGameData(kHost)->m_ShortStats.GetStatValue("OverallPoints"), 40u);
+    EXPECT_EQ(host.GetRefusedCount() + client.GetRefusedCount(), 0u);
+
+    // Both ready; the host starts; the roster completes and the slot table reaches the client.
+    client.SetReady(true);
+    host.SetReady(true);
+    match.Pump();
+    ASSERT_TRUE(host.AllPlayersReady());
+    host.StartMatch();
+    EXPECT_EQ(match.host.mm.starts, 1);
+    match.Both(OnlineManagerBase::kMMArbitrating);
+    match.Both(OnlineManagerBase::kMMStarting);
+    ASSERT_EQ(host.GetSlotTable().size(), 2u);
+    EXPECT_EQ(host.GetSlotTable()[0].m_uiPlayerId, kClient) << "fewer overall points first";
+    ASSERT_EQ(client.GetSlotTable().size(), 2u) << "message 83";
+    EXPECT_EQ(client.GetSlotTable()[0].m_uiPlayerId, kClient);
+    EXPECT_EQ(client.GetSlotTable()[1].m_uiPlayerId, kHost);
+
+    // The race: standing values start at 0 and the host's race information runs.
+    match.Both(OnlineManagerBase::kMMRacing);
+    EXPECT_TRUE(host.IsRaceInfoSending());
+    EXPECT_EQ(host.FindGameData(kClient)->m_iStandingValue, 0);
+    EXPECT_EQ(client.FindGameData(kClient)->m_iStandingValue, 0);
+
+    // The race ends; both close it and the host brings everyone back (69).
+    match.Both(OnlineManagerBase::kMMEnded);
+    client.EnterRacePhase();
+    host.EnterRacePhase();
+    match.Pump();
+    const size_t statsBefore = match.client.Sent(kMsgShortStats).size();
+    host.Update(0.016f);
+    match.Pump();
+    EXPECT_EQ(match.host.Sent(kMsgBackToLobby).size(), 1u);
+    EXPECT_EQ(client.GetPhase(), OnlineSessionBase::kPhaseLobby);
+    EXPECT_EQ(host.GetPhase(), OnlineSessionBase::kPhaseLobby);
+    match.Both(OnlineManagerBase::kMMLobby);
+    EXPECT_EQ(match.client.Sent(kMsgShortStats).size(), statsBefore + 1) << "back in the lobby";
+    EXPECT_EQ(client.GetPacingPeriod(), CXR_OnlineSession::kLobbyPeriod);
+    EXPECT_EQ(host.GetRefusedCount() + client.GetRefusedCount(), 0u);
+
+    // The client leaves: the host frees his slot and his game data.
+    match.host.manager.OnPlayerLeft(match.host.Player(kClient));
+    match.host.mm.RemovePlayer(kClient);
+    EXPECT_EQ(host.FindGameData(kClient), nullptr);
+    match.host.manager.OnPlayerJoined(match.host.mm.AddPlayer(0x40));
+    EXPECT_EQ(host.FindGameData(0x40)->m_iGridSlot, 1) << "the leaver's slot";
+}
+
+} // namespace online_session_test
+
+namespace online_session_test {
+
+// The shipped rallies and stages (one rally of three stages, the second a super special
+// stage) with the shipped match description.
+class HostStageChoice : public onlinetest::ShippedDatabase {
+protected:
+    void SetUp() override
+    {
+        onlinetest::ShippedDatabase::SetUp();
+        DB::Database* db = DB::g_database;
+        ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(db->LoadList(db->m_TrackList, "DB_Tracks.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
+        m_savedOptions = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        VariantXmlReader::GetInstance().Clear();
+        CXR_OnlineSession::RegisterWithManager();
+        m_savedMode = DB::GetOnlineConfig().m_iOnlineMode;
+    }
+    void TearDown() override
+    {
+        DB::GetOnlineConfig().m_iOnlineMode = m_savedMode;
+        CXR_OnlineManager::SetSessionFactory(nullptr);
+        VariantXmlReader::GetInstance().Clear();
+        GetXmlManager()->SetOptions(m_savedOptions);
+        onlinetest::ShippedDatabase::TearDown();
+    }
+    static uint32_t Fold(const char* name) { return ZUN::CObjectId(name).Hash32(); }
+
+private:
+    uint32_t m_savedOptions = 0;
+    int32_t m_savedMode = 0;
+};
+
+TEST_F(HostStageChoice, OnlyTheHostWithTheRandomPolicyDrawsAStageOfAnAvailableRally)
+{
+    const std::vector<uint32_t> stages = {Fold("TRACK_TEST_UP"), Fold("TRACK_TEST_SSS"), Fold("TRACK_TEST_DOWN")};
+    std::set<uint32_t> drawn;
+    for (int i = 0; i < 24; ++i) {
+        Machine host(kHost, {{kHost, false}});
+        CXR_OnlineSession& session = host.ReachLobby();
+        ASSERT_TRUE(session.GetMatchData().SetUInt("policy", 0));
+        const size_t changes = host.events.Count(OnlineSessionBase::kEventMatchDataChanged);
+        session.GetCurrentHelper()->ChooseNextStage();
+        EXPECT_EQ(session.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+        const uint32_t track = session.GetMatchData().GetVariant("track").GetUInt();
+        EXPECT_NE(std::find(stages.begin(), stages.end(), track), stages.end());
+        EXPECT_EQ(host.events.Count(OnlineSessionBase::kEventMatchDataChanged), int32_t(changes + 1)) << "told once";
+        drawn.insert(track);
+    }
+    EXPECT_GT(drawn.size(), 1u) << "a draw, not always the same stage";
+
+    // Voting, the host's own choice, or a client: nothing is drawn.
+    const struct {
+        uint64_t local;
+        uint32_t policy;
+    } cases[] = {{kHost, 1}, {kHost, 2}, {kClient, 0}};
+    for (const auto& c : cases) {
+        Machine m(c.local, {{kHost, false}, {kClient, false}});
+        m.ReachLobby();
+        CXR_OnlineSession* session = dynamic_cast<CXR_OnlineSession*>(m.manager.GetSession());
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(session->GetMatchData().SetUInt("policy", c.policy));
+        session->GetSingleStageHelper().ChooseNextStage();
+        EXPECT_FALSE(session->GetMatchData().IsParameterSet("track")) << c.local << " " << c.policy;
+        EXPECT_FALSE(session->GetMatchData().IsParameterSet("rally"));
+    }
+}
+
+TEST_F(HostStageChoice, ASuperSpecialEventDrawsASuperSpecialStageAndARallyRunsOnInItsOwnStages)
+{
+    Machine special(kHost, {{kHost, false}}, 104);
+    CXR_OnlineSession& specialSession = special.ReachLobby();
+    ASSERT_TRUE(specialSession.GetMatchData().SetUInt("policy", 0));
+    specialSession.GetCurrentHelper()->ChooseNextStage();
+    EXPECT_EQ(specialSession.GetMatchData().GetVariant("track").GetUInt(), Fold("TRACK_TEST_SSS"));
+    EXPECT_EQ(specialSession.GetMatchData().GetVariant("rally").GetUInt(), Fold("RALLY_SAMPLE"));
+
+    // A rally past its first race keeps its rally; its stages are drawn.
+    Machine rally(kHost, {{kHost, false}}, 102);
+    CXR_OnlineSession& session = rally.ReachLobby();
+    GameData::OLChampionship championship;
+    session.SetChampionshipStandings(&championship);
+    MatchData& match = session.GetMatchData();
+    ASSERT_TRUE(match.SetUInt("policy", 0));
+    ASSERT_TRUE(match.SetUInt("numstages", 3));
+    // (The shipped second rally is not among the available ones a fresh draw picks from.)
+    ASSERT_TRUE(match.SetUInt("rally", Fold("NODLC_RALLY")));
+    session.GetMultiStageHelper().RebuildChampionship(2);
+    ASSERT_EQ(championship.GetCurrentRaceIndex(), 1);
+    session.GetCurrentHelper()->ChooseNextStage();
+    EXPECT_EQ(match.GetVariant("rally").GetUInt(), Fold("NODLC_RALLY"));
+    EXPECT_EQ(match.GetVariant("track").GetUInt(), Fold("NODLC_STAGE"));
+    ASSERT_TRUE(match.SetUInt("rally", Fold("RALLY_SAMPLE")));
+
+    // The race starting records the chosen stage and rally in the series at the race the
+    // host published.
+    ASSERT_TRUE(match.SetUInt("track", Fold("TRACK_TEST_DOWN")));
+    ASSERT_TRUE(match.SetUInt("champstatus", 1));
+    session.GetCurrentHelper()->OnRaceStarting();
+    const GameData::OLRaceDescription* record = championship.GetRaceDescription(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->m_oTrack.IsEqual(ZUN::CObjectId("TRACK_TEST_DOWN")));
+    EXPECT_TRUE(record->m_oSecond.IsEqual(ZUN::CObjectId("RALLY_SAMPLE")));
+
+    // A host that says the series is at its start while this machine is past it: the series
+    // starts again here too.
+    ASSERT_TRUE(match.SetUInt("champstatus", 0));
+    session.GetCurrentHelper()->OnRaceStarting();
+    EXPECT_FALSE(championship.HasStarted());
+}
+
+} // namespace online_session_test
