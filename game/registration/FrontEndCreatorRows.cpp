@@ -8,9 +8,15 @@
 #include "game/dialogs/DialogViewFactory.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/GameModeSelectionController.h"
+#include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/controllers/StartPageController.h"
+#include "game/menu/views/StartPageView.h"
 #include "libs/widget/DialogView.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
 
 namespace Registration {
 
@@ -33,6 +39,15 @@ CXR_ZView* MakeView(CXR_ZFlashFile* movie, const char* /*argument*/) noexcept
 void RegisterControllerCreators(CFSMFactory& factory)
 {
     FrontEnd::RegisterPageController<ViewController>(factory);
+    FrontEnd::RegisterPageController<StartPageController>(factory);
+    FrontEnd::RegisterPageController<MainMenuController>(factory);
+    FrontEnd::RegisterPageController<GameModeSelectionController>(factory);
+}
+
+void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
+{
+    using Widgets::Descriptors::CreateViewObject;
+    factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
