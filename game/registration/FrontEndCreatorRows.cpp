@@ -11,6 +11,7 @@
 #include "game/menu/controllers/GameModeSelectionController.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/StartPageView.h"
@@ -42,6 +43,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<StartPageController>(factory);
     FrontEnd::RegisterPageController<MainMenuController>(factory);
     FrontEnd::RegisterPageController<GameModeSelectionController>(factory);
+    FrontEnd::RegisterPageController<NavBarController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
