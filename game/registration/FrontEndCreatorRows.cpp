@@ -9,6 +9,7 @@
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
+#include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "game/menu/controllers/NavBarController.h"
@@ -44,6 +45,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<MainMenuController>(factory);
     FrontEnd::RegisterPageController<GameModeSelectionController>(factory);
     FrontEnd::RegisterPageController<NavBarController>(factory);
+    FrontEnd::RegisterPageController<LoadingController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
