@@ -8,6 +8,7 @@
 #include "game/dialogs/DialogViewFactory.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/DialogDlcLoadingController.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
 #include "game/menu/controllers/LoadingController.h"
 #include "game/menu/controllers/MainMenuController.h"
@@ -46,6 +47,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<GameModeSelectionController>(factory);
     FrontEnd::RegisterPageController<NavBarController>(factory);
     FrontEnd::RegisterPageController<LoadingController>(factory);
+    FrontEnd::RegisterPageController<DialogDlcLoadingController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)

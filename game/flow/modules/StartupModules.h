@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
@@ -81,16 +82,6 @@ private:
     bool m_bPending = false;
 };
 
-class IMenuResourcesPreload : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMenuResourcesPreloadTypeDescriptor;
-    // Lets go of what was preloaded for a context ("CONTEXT_RACE", "CONTEXT_MENU" ...).
-    virtual void ReleaseContext(const ZUN::CObjectId& context) = 0;
-    // Starts loading the resources of the contexts, in order, as one request.
-    virtual void PreloadContexts(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, uint32_t flags) = 0;
-    // A request is still loading.
-    virtual bool IsBusy() const = 0;
-};
 class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"DefaultMenuResourcesPreload", &IMenuResourcesPreload::kType};
