@@ -16,6 +16,7 @@
 #include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/StartPageController.h"
+#include "game/menu/views/DialogDlcResult.h"
 #include "game/menu/views/StartPageView.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
@@ -54,6 +55,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
 {
     using Widgets::Descriptors::CreateViewObject;
     factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
 }
 
 void RegisterMovieViewCreators()
