@@ -8,6 +8,7 @@
 #include "game/dialogs/DialogViewFactory.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
 #include "game/menu/controllers/DialogDlcLoadingController.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
 #include "game/menu/controllers/LoadingController.h"
@@ -17,6 +18,7 @@
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/StartPageView.h"
 #include "libs/widget/DialogView.h"
 #include "libs/widget/PageCreators.h"
@@ -49,6 +51,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<NavBarController>(factory);
     FrontEnd::RegisterPageController<LoadingController>(factory);
     FrontEnd::RegisterPageController<DialogDlcLoadingController>(factory);
+    FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -56,6 +59,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     using Widgets::Descriptors::CreateViewObject;
     factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<LoadingBaseView>, LoadingBaseView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

@@ -11,6 +11,7 @@
 
 #include "fsm/LayerMessage.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -164,4 +165,16 @@ TEST_F(NavBarControllerTest, AButtonOfTheBarShowsAndHidesByName)
     views.navBar = nullptr;
     EXPECT_FALSE(FrontEnd::SetNavBarButtonVisible("PCBTN_confirm", true)) << "no nav bar";
     EXPECT_FALSE(bar.Buttons.Row(0).Visible.Get());
+}
+
+TEST_F(NavBarControllerTest, APageWithoutDescriptionsEmptiesTheDescriptionLine)
+{
+    TextLib::TextEntry shown("CAR_NAME", 3);
+    bar.Description.GetValue().Assign(shown);
+    DefaultNoDescriptionSetterMainController page(nullptr, nullptr, nullptr, nullptr);
+    page.OnActivate();
+    EXPECT_TRUE(bar.Description.Get().HasId(ZUN::CObjectId("EMPTY_STRING")));
+    EXPECT_FALSE(bar.Description.IsChanged()) << "committed";
+    views.navBar = nullptr;
+    page.OnActivate(); // no nav bar: nothing happens
 }
