@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/db/Database.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace LoadingTest {
 
@@ -55,6 +58,9 @@ class LoadingControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The sample installation is the installation the files are read from.
+        m_root = ZUN::GetInstallRoot();
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
         const uint32_t options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
         DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/");
@@ -62,7 +68,12 @@ protected:
         EXPECT_TRUE(db->LoadList(db->m_LoadingList, "DB_Loadings.xml"));
         GetXmlManager()->SetOptions(options);
     }
-    void TearDown() override { DB::DestroyDatabase(); }
+    void TearDown() override
+    {
+        DB::DestroyDatabase();
+        ZUN::SetInstallRoot(m_root.c_str());
+    }
+    std::string m_root;
 };
 
 } // namespace LoadingTest

@@ -22,6 +22,7 @@
 #include "libs/widget/ToolkitClassDescriptors.h"
 #include "libs/widget/View.h"
 #include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
 
 namespace NavBarTest {
 
@@ -51,16 +52,21 @@ protected:
     {
         Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(&views);
         views.navBar = &bar;
+        // The sample installation is the installation the files are read from.
+        m_root = ZUN::GetInstallRoot();
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
         const uint32_t options = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
         DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/");
         ASSERT_NE(db, nullptr);
-        EXPECT_TRUE(db->LoadList(db->m_ButtonListGroup, "DB_ButtonList.xml"));
+        EXPECT_TRUE(db->LoadList(db->m_ButtonListGroup, "DB_ButtonList.xml"))
+            << (db->GetLoadFailures().Count() ? db->GetLoadFailures()[0].reason.c_str() : "");
         GetXmlManager()->SetOptions(options);
     }
     void TearDown() override
     {
         DB::DestroyDatabase();
+        ZUN::SetInstallRoot(m_root.c_str());
         Widgets::Descriptors::CPageFactory::GetInstance()->SetDataViewSource(nullptr);
     }
     LayerMessage Message(const char* name)
@@ -71,6 +77,7 @@ protected:
         return m;
     }
 
+    std::string m_root;
     Widgets::DataView::NavBarDataView bar;
     Views views;
     BarPage page;
