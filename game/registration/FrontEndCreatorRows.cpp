@@ -8,6 +8,7 @@
 #include "game/dialogs/DialogViewFactory.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/BoxRally3dController.h"
 #include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
 #include "game/menu/controllers/DialogDlcLoadingController.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
@@ -18,6 +19,7 @@
 #include "game/menu/controllers/PageControllerCreator.h"
 #include "game/menu/controllers/StartPageController.h"
 #include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/GameModeSelectionView.h"
 #include "game/menu/views/LoadingBaseView.h"
 #include "game/menu/views/StartPageView.h"
 #include "libs/widget/DialogView.h"
@@ -52,6 +54,7 @@ void RegisterControllerCreators(CFSMFactory& factory)
     FrontEnd::RegisterPageController<LoadingController>(factory);
     FrontEnd::RegisterPageController<DialogDlcLoadingController>(factory);
     FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
+    FrontEnd::RegisterPageController<BoxRally3dController>(factory);
 }
 
 void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
@@ -60,6 +63,7 @@ void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
     factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
     factory.RegisterViewFactory(&CreateViewObject<LoadingBaseView>, LoadingBaseView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

@@ -58,7 +58,7 @@ TEST(FrontEndCreatorRows, EachStartAndMenuPageControllerIsMadeByItsClassName)
     Registration::RegisterControllerCreators(factory);
     for (const char* name : {"StartPageController", "MainMenuController", "GameModeSelectionController",
                              "NavBarController", "LoadingController", "DialogDlcLoadingController",
-                             "DefaultNoDescriptionSetterMainController"}) {
+                             "DefaultNoDescriptionSetterMainController", "BoxRally3dController"}) {
         SCOPED_TRACE(name);
         ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(controller, nullptr);
@@ -71,7 +71,7 @@ TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
 {
     Widgets::Descriptors::CPageFactory pages;
     Registration::RegisterFrontEndViewCreators(pages);
-    for (const char* name : {"StartPageView", "DialogDlcResult", "LoadingBaseView"}) {
+    for (const char* name : {"StartPageView", "DialogDlcResult", "LoadingBaseView", "GameModeSelectionView"}) {
         SCOPED_TRACE(name);
         Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
         ASSERT_NE(create, nullptr);
