@@ -38,6 +38,7 @@
 #include "libs/gamelib/UpdateScheduler.h"
 #include "libs/iolib/EnFile.h"
 #include "libs/onlinelib/OnlineManager.h"
+#include "game/menu/controllers/ControllerFrame.h"
 #include "libs/iolib/FileLayer.h"
 #include "libs/iolib/MixerRTLib.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -88,6 +89,7 @@ CXR_App::CXR_App() = default;
 CXR_App::~CXR_App()
 {
     if (g_app == this) g_app = nullptr;
+    if (m_pEngine && FrontEnd::GetGameWindow() == m_pEngine->GetWindow()) FrontEnd::SetGameWindow(nullptr);
     // The dialogs on screen go with the player, and their askers with the director.
     DialogManager* dialogs = DialogManager::GetInstance();
     if (dialogs && GetMessageDispatcher() == dialogs) SetMessageDispatcher(nullptr);
@@ -154,6 +156,8 @@ void CXR_App::Initialize()
     m_bCursorHidden = true;
     if (m_pEngine && m_pEngine->GetRenderDevice()) m_bCursorHidden = m_pEngine->GetRenderDevice()->IsFullScreen();
     if (m_bCursorHidden && m_pEngine && m_pEngine->GetWindow()) m_pEngine->GetWindow()->ShowCursor(false);
+    // The pages that let the player quit close this window.
+    FrontEnd::SetGameWindow(m_pEngine ? m_pEngine->GetWindow() : nullptr);
 
     // 6.
     if (!SetupRenderTargets()) {

@@ -2,6 +2,9 @@
 
 #include "game/flow/GDController.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/savesystem/ProfileMng.h"
+#include "platform/engine/InputManager.h"
 
 CMainMenuMacroController::CMainMenuMacroController(void* package) : CMacroController(package)
 {
@@ -26,4 +29,10 @@ void CMainMenuMacroController::Deactivate()
 void CMainMenuMacroController::OnStartPageConfirmed()
 {
     if (CGDController* director = CGDController::GetInstance()) director->GetGameModel().SetStartupState(2);
+}
+
+bool CMainMenuMacroController::CommitMenuDevice()
+{
+    CXR_ProfileMng* profiles = GetProfileManager();
+    return profiles && FrontEnd::CommitMenuDevice(*profiles, ZUN::CInputManager::GetCurrent());
 }

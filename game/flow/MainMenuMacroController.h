@@ -7,12 +7,17 @@
 
 class CMainMenuMacroController : public CMacroController {
 public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kCMainMenuMacroControllerTypeDescriptor;
     explicit CMainMenuMacroController(void* package = nullptr);
     ~CMainMenuMacroController() override;
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
 
     void Activate() override;
     void Deactivate() override;
     // The player confirmed the start page with a device: the game is started from the
     // menus from now on.
     void OnStartPageConfirmed();
+    // The pad chosen on the start page becomes the first player's committed menu device
+    // (see FrontEnd::CommitMenuDevice); false when nothing changed.
+    bool CommitMenuDevice();
 };

@@ -8,9 +8,23 @@
 #include "game/dialogs/DialogViewFactory.h"
 #include "game/dialogs/InputDialogKeyboard.h"
 #include "game/dialogs/OlDropDownDialogView.h"
+#include "game/menu/controllers/BoxRally3dController.h"
+#include "game/menu/controllers/DefaultNoDescriptionSetterMainController.h"
+#include "game/menu/controllers/DialogDlcLoadingController.h"
+#include "game/menu/controllers/GameModeSelectionController.h"
+#include "game/menu/controllers/LoadingController.h"
+#include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/controllers/MovieViewFactory.h"
+#include "game/menu/controllers/NavBarController.h"
 #include "game/menu/controllers/PageControllerCreator.h"
+#include "game/menu/controllers/StartPageController.h"
+#include "game/menu/views/DialogDlcResult.h"
+#include "game/menu/views/GameModeSelectionView.h"
+#include "game/menu/views/LoadingBaseView.h"
+#include "game/menu/views/StartPageView.h"
 #include "libs/widget/DialogView.h"
+#include "libs/widget/PageCreators.h"
+#include "libs/widget/PageFactory.h"
 
 namespace Registration {
 
@@ -33,6 +47,23 @@ CXR_ZView* MakeView(CXR_ZFlashFile* movie, const char* /*argument*/) noexcept
 void RegisterControllerCreators(CFSMFactory& factory)
 {
     FrontEnd::RegisterPageController<ViewController>(factory);
+    FrontEnd::RegisterPageController<StartPageController>(factory);
+    FrontEnd::RegisterPageController<MainMenuController>(factory);
+    FrontEnd::RegisterPageController<GameModeSelectionController>(factory);
+    FrontEnd::RegisterPageController<NavBarController>(factory);
+    FrontEnd::RegisterPageController<LoadingController>(factory);
+    FrontEnd::RegisterPageController<DialogDlcLoadingController>(factory);
+    FrontEnd::RegisterPageController<DefaultNoDescriptionSetterMainController>(factory);
+    FrontEnd::RegisterPageController<BoxRally3dController>(factory);
+}
+
+void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory)
+{
+    using Widgets::Descriptors::CreateViewObject;
+    factory.RegisterViewFactory(&CreateViewObject<StartPageView>, StartPageView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<DialogDlcResult>, DialogDlcResult::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<LoadingBaseView>, LoadingBaseView::kType.GetId());
+    factory.RegisterViewFactory(&CreateViewObject<GameModeSelectionView>, GameModeSelectionView::kType.GetId());
 }
 
 void RegisterMovieViewCreators()

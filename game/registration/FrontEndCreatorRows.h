@@ -4,6 +4,9 @@
 #pragma once
 
 class CFSMFactory;
+namespace Widgets::Descriptors {
+class CPageFactory;
+}
 class CXR_ZFlashFile;
 class CXR_ZView;
 
@@ -15,6 +18,8 @@ void RegisterControllerCreators(CFSMFactory& factory);
 // The movie-view table's creators of the message dialogs, the on-screen keyboard and the
 // drop-down list.
 void RegisterMovieViewCreators();
+// The front-end page views made by class name from the page descriptors.
+void RegisterFrontEndViewCreators(Widgets::Descriptors::CPageFactory& factory);
 // The UI player's view factory: the movie-view tables decide a name they know (a row
 // without a class gives no view); a name they do not know may still be a dialog model of
 // the player's options, which gets its dialog view.

@@ -1,5 +1,6 @@
 #include "game/registration/PageCreatorRows.h"
 
+#include "game/registration/FrontEndCreatorRows.h"
 #include "game/registration/PageDataViewRows.h"
 
 #include "fsm/FSMCreators.h"
@@ -232,6 +233,7 @@ void RegisterPageProperties(CPropertiesRegister& properties)
 void RegisterPageCreators(CPageFactory& factory)
 {
     RegisterWidgetCreators(factory);
+    RegisterFrontEndViewCreators(factory);
     RegisterPageProperties(factory.GetPropertiesRegister());
     RegisterPageDataViews(factory);
 }

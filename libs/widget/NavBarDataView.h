@@ -3,6 +3,7 @@
 // the one instance under the class id "NavBarDataView".
 #pragma once
 #include "libs/text/TextEntry.h"
+#include "libs/widget/ButtonListModel.h"
 #include "libs/widget/Model.h"
 #include "libs/widget/WrappedProperty.h"
 
@@ -13,8 +14,8 @@ public:
     NavBarDataView();
 
     WrappedProperty<TextLib::TextEntry> Description;
-    // The bar's buttons; the pages register theirs under it by name.
-    IModel Buttons;
+    // The bar's buttons, filled from the button list a menu state names.
+    ButtonList Buttons;
     WrappedProperty<bool> ResetButtonState;
 };
 

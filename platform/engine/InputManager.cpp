@@ -165,11 +165,11 @@ bool CInputManager::LoadActionMaps(std::string_view text, std::string* error)
             if (!IsName(reader[1])) return Fail(error, reader.Line(), "map name expected");
             map.name = std::string(reader[1]);
             if (reader[2] == "keyboard" && reader.Count() == 3) {
-                map.device = kKeyboardDevice;
+                map.device = map.source = kKeyboardDevice;
             } else if (reader[2] == "pad" && reader.Count() == 4) {
                 long pad = 0;
                 if (!ParseInt(reader[3], 0, kPadCount - 1, pad)) return Fail(error, reader.Line(), "pad 0 to 3 expected");
-                map.device = int(pad);
+                map.device = map.source = int(pad);
             } else {
                 return Fail(error, reader.Line(), "'keyboard' or 'pad <n>' expected");
             }
@@ -227,6 +227,7 @@ bool CInputManager::SwapDevice(const char* mapName, int deviceA, int deviceB)
     if (a < 0 || b < 0) return false;
     if (a != b) {
         std::swap(m_maps[size_t(a)].actions, m_maps[size_t(b)].actions);
+        std::swap(m_maps[size_t(a)].source, m_maps[size_t(b)].source);
         Refresh();
     }
     return true;
@@ -244,6 +245,12 @@ int CInputManager::FindActionMapForDevice(const char* name, int device) const
 {
     const Map* map = FindMap(name, device);
     return map ? int(map - m_maps.data()) : -1;
+}
+
+int CInputManager::GetSlotSource(const char* mapName, int slot) const
+{
+    const Map* map = FindMap(mapName, slot);
+    return map ? map->source : -1;
 }
 
 int CInputManager::GetActionMapDevice(int map) const
@@ -308,15 +315,15 @@ int CInputManager::GetDeviceType(const char* mapName, int device) const
 {
     const Map* map = FindMap(mapName, device);
     if (!map) return -1;
-    if (map->device == kKeyboardDevice) return kTypeKeyboard;
-    return m_pads[map->device].wheel ? kTypeWheel : kTypePad;
+    if (map->source == kKeyboardDevice) return kTypeKeyboard;
+    return m_pads[map->source].wheel ? kTypeWheel : kTypePad;
 }
 
 bool CInputManager::IsPadWheel(const char* mapName, int device) const
 {
     const Map* map = FindMap(mapName, device);
-    if (!map || map->device == kKeyboardDevice) return false;
-    const Pad& pad = m_pads[map->device];
+    if (!map || map->source == kKeyboardDevice) return false;
+    const Pad& pad = m_pads[map->source];
     return pad.connected && pad.wheel;
 }
 
@@ -552,7 +559,8 @@ bool CInputManager::IsDeviceLive(int device) const
 int CInputManager::ReadBinding(const Map& map, const Binding& binding) const
 {
     if (binding.source == Source::Key) return Contains(m_keysDown, binding.control) ? kFullScale : 0;
-    const Pad& pad = m_pads[map.device];
+    if (map.source < 0 || map.source >= kPadCount) return 0;
+    const Pad& pad = m_pads[map.source];
     if (binding.source == Source::Button) return Contains(pad.buttons, binding.control) ? kFullScale : 0;
     float a = 0.0f;
     for (const auto& axis : pad.axes)
@@ -565,7 +573,7 @@ int CInputManager::ReadBinding(const Map& map, const Binding& binding) const
 void CInputManager::Refresh()
 {
     for (Map& map : m_maps) {
-        const bool live = IsDeviceLive(map.device);
+        const bool live = IsDeviceLive(map.source);
         for (Action& action : map.actions) {
             if (action.pinned) continue;
             int best = 0;

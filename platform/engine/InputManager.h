@@ -122,9 +122,14 @@ public:
     // The map of that name reading that device (4 keyboard, 0-3 pads), or -1.
     int FindActionMapForDevice(const char* name, int device) const;
     int GetActionMapCount() const { return int(m_maps.size()); }
-    // Exchanges the bindings of the named maps of two devices (4 keyboard, 0-3 pads); false
-    // (nothing changed) unless both maps exist. The same device changes nothing.
+    // Exchanges what two slots of the named map read (4 keyboard, 0-3 pads): the bindings
+    // and the device they read go together, so that after swapping slots 0 and 2 the first
+    // player's slot reads pad 2. False (nothing changed) unless both slots exist. The same
+    // slot changes nothing.
     bool SwapDevice(const char* mapName, int deviceA, int deviceB);
+    // The device the named map's slot reads now (its own until a swap moves another in);
+    // -1 for an unknown map or slot.
+    int GetSlotSource(const char* mapName, int slot) const;
     // The map's device index (4 keyboard, 0-3 pads), -1 for an unknown map.
     int GetActionMapDevice(int map) const;
 
@@ -225,7 +230,8 @@ private:
     };
     struct Map {
         std::string name;
-        int device = kKeyboardDevice;
+        int device = kKeyboardDevice; // the slot: what lookups by device find
+        int source = kKeyboardDevice; // the device the slot reads; swaps move it with the bindings
         std::vector<Action> actions; // sorted by hash
     };
     struct Pad {

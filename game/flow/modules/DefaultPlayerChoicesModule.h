@@ -39,6 +39,10 @@ public:
     virtual int32_t GetCurrentPlayer() const = 0;
     // Every player's driver becomes the empty id.
     virtual void ClearDrivers() = 0;
+    // The loading screen (a loading record's id) the next loading page shows; the empty id
+    // until one is chosen.
+    virtual ZUN::CObjectId GetLoadingScreen() const = 0;
+    virtual void SetLoadingScreen(const ZUN::CObjectId& screen) = 0;
 };
 
 class DefaultPlayerChoicesModule : public IPlayerChoices {
@@ -73,11 +77,14 @@ public:
     ZUN::CObjectId GetOpponent() const override { return m_current.m_aoOpponent[0]; }
     int32_t GetCurrentPlayer() const override { return m_iCurrentPlayer; }
     void ClearDrivers() override;
+    ZUN::CObjectId GetLoadingScreen() const override { return m_oLoadingScreen; }
+    void SetLoadingScreen(const ZUN::CObjectId& screen) override { m_oLoadingScreen = screen; }
 
 private:
     static bool ValidSlot(int32_t slot) { return slot >= 0 && slot < GameData::PlayerChoice::kPlayerSlots; }
 
     GameData::PlayerChoice m_current;
+    ZUN::CObjectId m_oLoadingScreen;
     GameData::PlayerChoice* m_pSource = nullptr;
     int32_t m_iCurrentPlayer = 0;
 };

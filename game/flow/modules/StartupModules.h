@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "game/flow/machine/MacroController.h"
+#include "game/flow/modules/IMenuResourcesPreload.h"
+#include "game/flow/modules/IMusicGame.h"
+#include "game/flow/modules/IResources3dModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
 #include "libs/savesystem/MetadataTargetBinder.h"
 #include "libs/savesystem/OperationHandle.h"
@@ -79,16 +82,6 @@ private:
     bool m_bPending = false;
 };
 
-class IMenuResourcesPreload : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMenuResourcesPreloadTypeDescriptor;
-    // Lets go of what was preloaded for a context ("CONTEXT_RACE", "CONTEXT_MENU" ...).
-    virtual void ReleaseContext(const ZUN::CObjectId& context) = 0;
-    // Starts loading the resources of the contexts, in order, as one request.
-    virtual void PreloadContexts(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, uint32_t flags) = 0;
-    // A request is still loading.
-    virtual bool IsBusy() const = 0;
-};
 class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"DefaultMenuResourcesPreload", &IMenuResourcesPreload::kType};
@@ -123,16 +116,6 @@ private:
     ZUN::CGrowableArray<ZUN::CObjectId> m_released;
 };
 
-class IMusicGame : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIMusicGameTypeDescriptor;
-    // Switches the music to track t (-1: nothing happens).
-    virtual void PlayTrack(int32_t track) = 0;
-    // Switches the music off; the track playing becomes the one to resume.
-    virtual void Stop() = 0;
-    // Plays the track played before again.
-    virtual void Resume() = 0;
-};
 // The menus' and modes' music: the sound manager plays the track, the module remembers the
 // current and the previous one.
 class MusicGame : public IMusicGame {
@@ -193,14 +176,6 @@ private:
     bool m_bMainMenuActive = false;
 };
 
-class IResources3dModule : public IModule {
-public:
-    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIResources3dModuleTypeDescriptor;
-    // The graphics-quality block of the game settings reaches the 3D resources.
-    virtual void ApplyGraphicsSettings() = 0;
-    // The menus' 3D scene is built and can be shown.
-    virtual bool IsMenuSceneReady() const = 0;
-};
 // Headless there is no menu scene to build: it is ready unless a test holds it back.
 class Resources3dModule : public IResources3dModule {
 public:
@@ -210,8 +185,28 @@ public:
     bool IsMenuSceneReady() const override { return m_bMenuSceneReady; }
     void SetMenuSceneReady(bool ready) { m_bMenuSceneReady = ready; }
     int32_t GetGraphicsAppliedCount() const { return m_iGraphicsApplied; }
+    // The menu scene's cars by slot (what the scene would build): the lists are read up to
+    // the shortest of the three; a negative slot is refused.
+    struct MenuCar {
+        ZUN::CObjectId driver;
+        ZUN::CObjectId vehicle;
+        ZUN::CObjectId extra;
+    };
+    void SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
+                     const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles,
+                     const ZUN::CGrowableArray<ZUN::CObjectId>& extras) override
+    {
+        if (slot < 0) return;
+        size_t count = drivers.Count();
+        if (vehicles.Count() < count) count = vehicles.Count();
+        if (extras.Count() < count) count = extras.Count();
+        if (m_menuCars.size() < size_t(slot) + count) m_menuCars.resize(size_t(slot) + count);
+        for (size_t i = 0; i < count; ++i) m_menuCars[size_t(slot) + i] = {drivers[i], vehicles[i], extras[i]};
+    }
+    const std::vector<MenuCar>& GetMenuCars() const { return m_menuCars; }
 
 private:
+    std::vector<MenuCar> m_menuCars;
     bool m_bMenuSceneReady = true;
     int32_t m_iGraphicsApplied = 0;
 };

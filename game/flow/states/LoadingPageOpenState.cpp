@@ -3,6 +3,7 @@
 #include "game/flow/App.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/modules/StartupModules.h"
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
 #include "game/flow/modules/IRandomObjectModule.h"
 #include "game/flow/states/GameFlowAccess.h"
 #include "game/gamedata/stats/GameStatsRecords.h"
@@ -60,6 +61,8 @@ void LoadingPageOpenState::OnEnter()
     CXR_LoadingManager::PageDescription request;
     request.m_oPageId = ZUN::CObjectId(kDefaultPage);
     ChoosePage();
+    // The loading page's controller reads the screen chosen here.
+    if (IPlayerChoices* choices = GameFlow::FindModule<IPlayerChoices>(*this)) choices->SetLoadingScreen(m_oPageId);
     if (const DB::Loading* record = DB::FindLoading(m_oPageId)) {
         request.m_oPageId = record->m_oViewDescriptor;
         request.m_oControllerId = record->m_oControllerDescriptor;

@@ -4,10 +4,36 @@
 #include <string_view>
 
 #include "game/menu/controllers/FrontEndIds.h"
+#include "libs/plixplayer/InputMng.h"
+#include "libs/savesystem/ProfileMng.h"
 #include "libs/text/TextEntry.h"
+#include "platform/engine/InputManager.h"
 #include "libs/widget/NavBarDataView.h"
 
 namespace FrontEnd {
+
+namespace {
+ZUN::CWindow* s_pGameWindow = nullptr;
+}
+
+void SetGameWindow(ZUN::CWindow* window)
+{
+    s_pGameWindow = window;
+}
+
+ZUN::CWindow* GetGameWindow()
+{
+    return s_pGameWindow;
+}
+
+bool CommitMenuDevice(CXR_ProfileMng& profiles, const ZUN::CInputManager* input)
+{
+    const uint8_t pending = profiles.GetPendingController();
+    if (pending == CXR_ProfileMng::kNoController || pending == profiles.GetActiveController()) return false;
+    const int source = input ? input->GetSlotSource(CXR_ZInputMng::kActionMapName, 0) : -1;
+    profiles.SetActiveController(source >= 0 ? uint8_t(source) : pending);
+    return true;
+}
 
 bool ChangeNavBarDescription(const TextLib::TextEntry& description)
 {

@@ -12,8 +12,11 @@
 #include "platform/engine/String.h"
 
 namespace ZUN {
+class CInputManager;
+class CWindow;
 class CXR_MetadataRegistryContext;
-}
+} // namespace ZUN
+class CXR_ProfileMng;
 namespace TextLib {
 class TextEntry;
 }
@@ -73,6 +76,26 @@ template <typename M>
 M* GetOwnerModule(const ViewController& controller, const ZUN::TypeDescriptor& expectedOwner)
 {
     CMacroController* owner = GetCheckedOwner(controller, expectedOwner);
+    return owner ? static_cast<M*>(owner->GetModule(M::kType)) : nullptr;
+}
+
+// The game's window, which the pages that let the player quit post their close message to;
+// the application sets it once its engine is up (null: none, and quitting does nothing).
+void SetGameWindow(ZUN::CWindow* window);
+ZUN::CWindow* GetGameWindow();
+
+// The first player's menu device is committed: when a pad is pending and differs from the
+// committed device, the device read now by slot 0 of the menus' action map becomes the
+// committed device (the pending pad when no such map is loaded) and the pending pad is
+// cleared. False when nothing changed.
+bool CommitMenuDevice(CXR_ProfileMng& profiles, const ZUN::CInputManager* input);
+
+// A module of the owning macro controller (or below it), whatever the owner's class; null
+// without an owner or such a module.
+template <typename M>
+M* GetModule(const ViewController& controller)
+{
+    CMacroController* owner = controller.GetOwner();
     return owner ? static_cast<M*>(owner->GetModule(M::kType)) : nullptr;
 }
 

@@ -12,6 +12,8 @@
 #include "game/menu/controllers/MovieViewFactory.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/widget/DialogView.h"
+#include "libs/widget/PageFactory.h"
+#include "libs/widget/View.h"
 
 TEST(FrontEndCreatorRows, TheBaseControllerIsMadeByItsClassId)
 {
@@ -48,4 +50,34 @@ TEST(FrontEndCreatorRows, ThePlayersFactoryGivesEachKnownMovieItsView)
         if (view) view->Release();
     }
     FrontEnd::MovieViewFactory::Reset();
+}
+
+TEST(FrontEndCreatorRows, EachStartAndMenuPageControllerIsMadeByItsClassName)
+{
+    CFSMFactory factory;
+    Registration::RegisterControllerCreators(factory);
+    for (const char* name : {"StartPageController", "MainMenuController", "GameModeSelectionController",
+                             "NavBarController", "LoadingController", "DialogDlcLoadingController",
+                             "DefaultNoDescriptionSetterMainController", "BoxRally3dController"}) {
+        SCOPED_TRACE(name);
+        ViewController* controller = factory.CreateController(ZUN::CObjectId(name), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_TRUE(controller->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
+        MemDeleteObject(controller);
+    }
+}
+
+TEST(FrontEndCreatorRows, EachStartAndLoadingPageViewIsMadeByItsClassName)
+{
+    Widgets::Descriptors::CPageFactory pages;
+    Registration::RegisterFrontEndViewCreators(pages);
+    for (const char* name : {"StartPageView", "DialogDlcResult", "LoadingBaseView", "GameModeSelectionView"}) {
+        SCOPED_TRACE(name);
+        Widgets::Descriptors::ViewCreator create = pages.FindViewCreator(ZUN::CObjectId(name));
+        ASSERT_NE(create, nullptr);
+        Widgets::View* view = create(nullptr, "Page", nullptr);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->GetTypeDescriptor()->GetId() == ZUN::CObjectId(name));
+        MemDeleteObject(view);
+    }
 }

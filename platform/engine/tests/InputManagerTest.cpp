@@ -248,3 +248,35 @@ TEST(InputManager, SwappingDevicesExchangesTheBindingsOfOneMapOnly)
     ASSERT_EQ(input.FindInputAction("GameActionMap", left, 1, names, 2), 1);
     EXPECT_STREQ(names[0], "X");
 }
+
+TEST(InputManager, ASwappedSlotReadsTheDeviceMovedIntoIt)
+{
+    CInputManager input;
+    ASSERT_TRUE(input.LoadActionMaps("map PLIX_MENU_SCRIPT pad 0\nOK button A\n"
+                                     "map PLIX_MENU_SCRIPT pad 2\nOK button A\n"
+                                     "map PLIX_MENU_SCRIPT keyboard\nOK key RETURN\n"));
+    const int slot0 = input.FindActionMapForDevice("PLIX_MENU_SCRIPT", 0);
+    const int slot2 = input.FindActionMapForDevice("PLIX_MENU_SCRIPT", 2);
+    const uint64_t ok = ZUN::Hash64("OK");
+    input.SetPadConnected(0, true);
+    input.SetPadConnected(2, true);
+    EXPECT_EQ(input.GetSlotSource("PLIX_MENU_SCRIPT", 0), 0);
+    ASSERT_TRUE(input.SwapDevice("PLIX_MENU_SCRIPT", 2, 0));
+    EXPECT_EQ(input.GetSlotSource("PLIX_MENU_SCRIPT", 0), 2);
+    EXPECT_EQ(input.GetSlotSource("PLIX_MENU_SCRIPT", 2), 0);
+    input.SetButton(2, "A", true);
+    input.Update();
+    EXPECT_GT(input.GetActionByHash(slot0, ok)->m_iValue, 0) << "pad 2 drives the first player's slot";
+    EXPECT_EQ(input.GetActionByHash(slot2, ok)->m_iValue, 0);
+    // The keyboard swapped into a pad's slot reads keys, and the pad's bindings moved into
+    // the keyboard's slot read that pad.
+    const int keys = input.FindActionMapForDevice("PLIX_MENU_SCRIPT", CInputManager::kKeyboardDevice);
+    ASSERT_TRUE(input.SwapDevice("PLIX_MENU_SCRIPT", 0, CInputManager::kKeyboardDevice));
+    EXPECT_EQ(input.GetSlotSource("PLIX_MENU_SCRIPT", 0), CInputManager::kKeyboardDevice);
+    input.SetKey("RETURN", true);
+    input.Update();
+    EXPECT_GT(input.GetActionByHash(slot0, ok)->m_iValue, 0);
+    EXPECT_GT(input.GetActionByHash(keys, ok)->m_iValue, 0) << "pad 2's bindings went with pad 2";
+    EXPECT_EQ(input.GetDeviceType("PLIX_MENU_SCRIPT", 0), CInputManager::kTypeKeyboard);
+    EXPECT_EQ(input.GetSlotSource("Nothing", 0), -1);
+}

@@ -1,0 +1,22 @@
+// The 3D resources as the game flow and the menu pages ask for them: graphics settings, the
+// menus' scene and the cars shown in it.
+#pragma once
+#include <cstdint>
+
+#include "game/flow/machine/MacroController.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
+
+class IResources3dModule : public IModule {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kIResources3dModuleTypeDescriptor;
+    // The graphics-quality block of the game settings reaches the 3D resources.
+    virtual void ApplyGraphicsSettings() = 0;
+    // The menus' 3D scene is built and can be shown.
+    virtual bool IsMenuSceneReady() const = 0;
+    // The cars shown in the menus' 3D scene from car slot `slot` on: one driver, vehicle
+    // and extra entry per car, in order (a null id: none).
+    virtual void SetMenuCars(int32_t slot, const ZUN::CGrowableArray<ZUN::CObjectId>& drivers,
+                             const ZUN::CGrowableArray<ZUN::CObjectId>& vehicles,
+                             const ZUN::CGrowableArray<ZUN::CObjectId>& extras) = 0;
+};

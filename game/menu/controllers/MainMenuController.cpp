@@ -1,0 +1,52 @@
+#include "game/menu/controllers/MainMenuController.h"
+
+#include "game/menu/controllers/ControllerFrame.h"
+#include "libs/iolib/DataIntegrity.h"
+#include "libs/text/TextEntry.h"
+
+namespace {
+bool s_bDataWarningGiven = false;
+}
+
+namespace FrontEnd {
+
+bool HandleDescriptionRequest(const char* name, const ZUN::GVariant& value)
+{
+    if (!EventIs(name, "DESCRIPTION_CHANGED_REQUEST") || !value.IsText()) return false;
+    TextLib::TextEntry entry;
+    entry.SetFromName(value.GetString().c_str(), 0);
+    return ChangeNavBarDescription(entry);
+}
+
+} // namespace FrontEnd
+
+MainMenuController::MainMenuController(Widgets::View* page, ZUN::CXR_MetadataRegistryContext* registry,
+                                       IFSMTransitionHandler* target, CMacroController* owner)
+    : ViewController(page, registry, target, owner)
+{
+    // A new menu car is asked for only when the 3D resources raise the request, which
+    // nothing does: the start page's car stays.
+}
+
+void MainMenuController::OnActivate()
+{
+    if (GetDataIntegrityMark() && !s_bDataWarningGiven) {
+        FrontEnd::FireLabel(*this, "DATAMIX_MODIFIED");
+        s_bDataWarningGiven = true;
+    }
+}
+
+void MainMenuController::HandleEvent(const char* name, const ZUN::GVariant& value)
+{
+    FrontEnd::HandleDescriptionRequest(name, value);
+}
+
+bool MainMenuController::WasDataWarningGiven()
+{
+    return s_bDataWarningGiven;
+}
+
+void MainMenuController::ForgetDataWarning()
+{
+    s_bDataWarningGiven = false;
+}

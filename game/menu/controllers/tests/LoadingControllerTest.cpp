@@ -1,0 +1,116 @@
+// The loading page's settings come from the loading screen the player choices name (the
+// quick loading screen without them), read from the sample installation's loading list;
+// an online game always proceeds by itself; an unknown screen leaves everything off.
+#include "game/menu/controllers/LoadingController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/flow/modules/DefaultPlayerChoicesModule.h"
+#include "game/menu/views/RegistryPathReader.h"
+#include "libs/db/Database.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/xmllib/XmlMng.h"
+#include "platform/engine/FilePaths.h"
+
+namespace LoadingTest {
+
+class OnlineModule : public IModule {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"LoadingTestOnline", &ZUN::kIOnlineModuleTypeDescriptor};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+};
+
+// Player choices that name only a loading screen.
+class Choices : public IPlayerChoices {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"LoadingTestChoices", &IPlayerChoices::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    bool SetDriver(int32_t, size_t) override { return false; }
+    bool SetDriverById(int32_t, const ZUN::CObjectId&) override { return false; }
+    bool SetPlayerCount(int32_t) override { return false; }
+    bool IsDriverChosen(const ZUN::CObjectId&) const override { return false; }
+    bool SetTrack(const ZUN::CObjectId&) override { return false; }
+    bool SetOpponent(const ZUN::CObjectId&) override { return false; }
+    bool SetRoster(const ZUN::CObjectId&) override { return false; }
+    bool SetChallenge(const ZUN::CObjectId&) override { return false; }
+    bool SetRally(const ZUN::CObjectId&) override { return false; }
+    bool SetExtraKey(const ZUN::CObjectId&) override { return false; }
+    ZUN::CObjectId GetDriver(int32_t) const override { return {}; }
+    ZUN::CObjectId GetTrack() const override { return {}; }
+    ZUN::CObjectId GetRoster() const override { return {}; }
+    ZUN::CObjectId GetTeamCategory() const override { return {}; }
+    ZUN::CObjectId GetChallenge() const override { return {}; }
+    int32_t GetPlayerCount() const override { return 1; }
+    ZUN::CObjectId GetRally() const override { return {}; }
+    ZUN::CObjectId GetOpponent() const override { return {}; }
+    int32_t GetCurrentPlayer() const override { return 0; }
+    void ClearDrivers() override {}
+    ZUN::CObjectId GetLoadingScreen() const override { return m_screen; }
+    void SetLoadingScreen(const ZUN::CObjectId& screen) override { m_screen = screen; }
+
+private:
+    ZUN::CObjectId m_screen;
+};
+
+class LoadingControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The sample installation is the installation the files are read from.
+        m_root = ZUN::GetInstallRoot();
+        ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
+        const uint32_t options = GetXmlManager()->GetOptions();
+        GetXmlManager()->SetOptions(options | CXR_AbsXmlMng::kOptionParseXml);
+        DB::Database* db = DB::CreateDatabase(QEL_SAMPLE_FILES "/Data/DB/");
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(db->LoadList(db->m_LoadingList, "DB_Loadings.xml"));
+        GetXmlManager()->SetOptions(options);
+    }
+    void TearDown() override
+    {
+        DB::DestroyDatabase();
+        ZUN::SetInstallRoot(m_root.c_str());
+    }
+    std::string m_root;
+};
+
+} // namespace LoadingTest
+
+using LoadingTest::LoadingControllerTest;
+
+TEST_F(LoadingControllerTest, TheChosenScreensSettingsArePublishedAndOnlineAlwaysProceeds)
+{
+    struct Case {
+        const char* screen; // null: no player choices
+        bool online;
+        bool autoProceed, tips, sounds;
+    };
+    const Case cases[] = {
+        {"Default", false, false, true, false},
+        {"Default", true, true, true, false},
+        {nullptr, false, false, false, true}, // the quick loading screen
+        {nullptr, true, true, false, true},
+        {"NoSuchScreen", false, false, false, false},
+        {"NoSuchScreen", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen ? c.screen : "(none)") + (c.online ? " online" : ""));
+        CMacroController owner;
+        LoadingTest::Choices choices;
+        LoadingTest::OnlineModule online;
+        if (c.screen) {
+            choices.SetLoadingScreen(ZUN::CObjectId(c.screen));
+            owner.RegisterModule(&choices);
+        }
+        if (c.online) owner.RegisterModule(&online);
+        ZUN::CXR_MetadataRegistryContext context;
+        LoadingController loading(nullptr, &context, nullptr, &owner);
+        FrontEnd::RegistryPathReader read(&context);
+        EXPECT_EQ(read.ResolveRegistryPathInt("Controller/LoadingData/AutoProceed"), c.autoProceed ? 1 : 0);
+        EXPECT_EQ(read.ResolveRegistryPathInt("Controller/LoadingData/ShowTips"), c.tips ? 1 : 0);
+        EXPECT_EQ(read.ResolveRegistryPathInt("Controller/LoadingData/SoundsEnabled"), c.sounds ? 1 : 0);
+        EXPECT_EQ(read.ResolveRegistryPathInt("Controller/LoadingData/RandomBackground"), 0);
+    }
+}

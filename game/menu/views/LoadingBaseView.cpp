@@ -1,0 +1,143 @@
+#include "game/menu/views/LoadingBaseView.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/menu/views/RegistryPathReader.h"
+#include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/Button.h"
+
+LoadingBaseView::~LoadingBaseView()
+{
+    SetLoadingManager(nullptr);
+}
+
+void LoadingBaseView::SetLoadingManager(IObject* manager)
+{
+    if (m_pManager) m_pManager->RemoveObserver(this);
+    m_pManager = manager;
+    if (m_pManager) m_pManager->AddObserver(this);
+}
+
+void LoadingBaseView::OnNotify(IObject* source, int32_t event, uintptr_t argument)
+{
+    if (source == m_pManager && event == kLoadingFinished) m_bFinishedNotice = true;
+}
+
+void LoadingBaseView::OnShow()
+{
+    m_pConfirm = FindWidget("PCBTN_confirm");
+    if (auto* confirm = dynamic_cast<Widgets::Button*>(m_pConfirm)) {
+        confirm->SetTextById("PROCEED", 0);
+        confirm->SetImageByName("icon_confirm");
+    }
+    if (m_pConfirm) m_pConfirm->SetVisible(false);
+    m_pLoadClip = FindWidget("MOV_load");
+    m_pTips = FindWidget("TXT_scrolling");
+    View::OnShow();
+}
+
+void LoadingBaseView::ReceiveData(ZUN::CXR_MetadataRegistryContext* context)
+{
+    FrontEnd::RegistryPathReader read(context);
+    // The controller publishes the member as the loading record.
+    if (const void* data = read.ResolveRegistryPathText("Controller/LoadingData"))
+        ApplyLoadingData(*static_cast<const DataView::Loading*>(data));
+    View::ReceiveData(context);
+}
+
+void LoadingBaseView::ApplyLoadingData(const DataView::Loading& data)
+{
+    m_bAutoProceed = data.AutoProceed;
+    if (m_pTips) m_pTips->SetVisible(data.ShowTips);
+    m_iPageCount = data.m_iInfoPageCount > 0 ? data.m_iInfoPageCount : 0;
+    m_bBrowsable = data.m_bBrowsable != 0 && m_iPageCount > 0;
+    m_pLeft = FindWidget("MOV_left");
+    m_pRight = FindWidget("MOV_right");
+    if (m_bBrowsable) {
+        m_pTable = FindWidget("MOV_table");
+        m_fPageTime = 0.0f;
+    }
+    if (m_pLeft) m_pLeft->SetVisible(m_bBrowsable);
+    if (m_pRight) m_pRight->SetVisible(m_bBrowsable);
+}
+
+bool LoadingBaseView::OnInputPress(const SInputMessage& message)
+{
+    if (m_bBrowsable && !m_bTurning) {
+        if (message.code == kPreviousButton && m_pLeft && m_pLeft->IsVisible()) {
+            PreviousPage();
+            return false;
+        }
+        if (message.code == kNextButton && m_pRight && m_pRight->IsVisible()) {
+            NextPage();
+            return false;
+        }
+    }
+    return View::OnInputPress(message);
+}
+
+void LoadingBaseView::SendTable(const char* format, int32_t page)
+{
+    std::snprintf(m_szTableLabel, sizeof m_szTableLabel, format, page);
+    if (m_pTable) m_pTable->PlayLabel(m_szTableLabel);
+}
+
+void LoadingBaseView::StartTurn(int32_t next)
+{
+    m_bTurning = true;
+    SendTable("FRM_exit_%02d", m_iCurrentPage);
+    m_iNextPage = next;
+}
+
+void LoadingBaseView::PreviousPage()
+{
+    if (m_iPageCount <= 0) return;
+    StartTurn(m_iCurrentPage - 1 < 0 ? m_iPageCount - 1 : m_iCurrentPage - 1);
+}
+
+void LoadingBaseView::NextPage()
+{
+    if (m_iPageCount <= 0) return;
+    StartTurn(m_iCurrentPage + 1 >= m_iPageCount ? 0 : m_iCurrentPage + 1);
+}
+
+int32_t LoadingBaseView::OnFrameLabel(const char* label)
+{
+    if (m_bTurning && label && std::strncmp(label, "FRM_end_", 8) == 0) {
+        SendTable("FRM_play_%02d", m_iNextPage);
+        m_iCurrentPage = m_iNextPage;
+        m_bTurning = false;
+        m_fPageTime = 0.0f;
+    }
+    return View::OnFrameLabel(label);
+}
+
+int32_t LoadingBaseView::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    if (!m_bAutoProceed && std::strcmp(slot.name, "PCBTN_confirm") == 0) Proceed();
+    return View::OnTransition(slot);
+}
+
+void LoadingBaseView::Update(float dt)
+{
+    View::Update(dt);
+    if (m_bFinishedNotice) {
+        m_bFinishedNotice = false;
+        if (m_bAutoProceed) {
+            Proceed();
+        } else {
+            if (m_pConfirm) m_pConfirm->SetVisible(true);
+            if (m_pLoadClip) m_pLoadClip->SetVisible(false);
+        }
+        if (m_pManager) m_pManager->Notify(kLoadingShown, 0);
+    }
+    m_fPageTime += dt;
+    if (m_bBrowsable && !m_bTurning && m_fPageTime >= kPageSeconds) NextPage();
+}
+
+void LoadingBaseView::Proceed()
+{
+    if (m_pManager) m_pManager->Notify(kProceed, 0);
+}

@@ -1,0 +1,18 @@
+// The start page's view: a confirm or start press with a start button on the page tells the
+// controller which pad pressed it ("SELECT_PAD"), the back button asks to quit
+// ("QUIT_REQUEST"); everything else is the base view's.
+#pragma once
+#include "game/menu/views/FrontEndViewDescriptors.h"
+#include "libs/widget/View.h"
+
+class StartPageView : public Widgets::View {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = FrontEnd::kStartPageViewType;
+    static constexpr const char* kStartButton = "BTN_start";
+
+    StartPageView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent) : View(movie, name, parent) {}
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
+    // Confirm and start with "BTN_start" on the page choose the pad and go no further;
+    // back sends "QUIT_REQUEST" (0) and goes on to the base like every other release.
+    bool OnInputRelease(const SInputMessage& message) override;
+};

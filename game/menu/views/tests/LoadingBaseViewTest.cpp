@@ -1,0 +1,139 @@
+// The loading page: with "AutoProceed" it goes on as soon as loading has finished, without
+// it it shows the confirm button and waits; information pages turn with left and right,
+// wrapping at both ends, and by themselves every six seconds; a page that cannot be
+// browsed hides both arrows and ignores the buttons.
+#include "game/menu/views/LoadingBaseView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "libs/genericlib/Memory.h"
+#include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/Label.h"
+
+namespace LoadingViewTest {
+
+// The loading manager as the page sees it, and an observer that hears what it is told.
+class Manager : public IObject {};
+class Heard : public IObject {
+public:
+    std::vector<int32_t> events;
+    void OnNotify(IObject*, int32_t event, uintptr_t) override { events.push_back(event); }
+};
+
+struct LoadingPage {
+    LoadingBaseView view{nullptr, "Loading", nullptr};
+    Manager manager;
+    Heard heard;
+    LoadingPage()
+    {
+        view.AddWidget(MemNew<Widgets::Button>("PCBTN_confirm"));
+        for (const char* name : {"MOV_load", "TXT_scrolling", "MOV_left", "MOV_right", "MOV_table"})
+            view.AddWidget(MemNew<Widgets::Widget>(name));
+        view.OnShow();
+        manager.AddObserver(&heard);
+        view.SetLoadingManager(&manager);
+    }
+    ~LoadingPage() { view.SetLoadingManager(nullptr); }
+    bool Shown(const char* name) const { return view.FindWidget(name)->IsVisible(); }
+    bool Press(int code)
+    {
+        SInputMessage m;
+        m.code = int8_t(code);
+        return view.OnInputPress(m);
+    }
+};
+
+DataView::Loading Data(bool autoProceed, int32_t pages, bool browsable)
+{
+    DataView::Loading data;
+    data.AutoProceed = autoProceed;
+    data.ShowTips = true;
+    data.m_iInfoPageCount = pages;
+    data.m_bBrowsable = browsable ? 1 : 0;
+    return data;
+}
+
+} // namespace LoadingViewTest
+
+using LoadingViewTest::LoadingPage;
+
+TEST(LoadingBaseView, WithAutoProceedThePageGoesOnWithoutItWaitsOnConfirm)
+{
+    for (bool autoProceed : {true, false}) {
+        SCOPED_TRACE(autoProceed ? "auto" : "waits");
+        LoadingPage page;
+        page.view.ApplyLoadingData(LoadingViewTest::Data(autoProceed, 0, false));
+        EXPECT_FALSE(page.Shown("PCBTN_confirm"));
+        page.view.Update(0.1f);
+        EXPECT_TRUE(page.heard.events.empty()) << "nothing before loading finishes";
+        page.manager.Notify(LoadingBaseView::kLoadingFinished, 0);
+        page.heard.events.clear();
+        page.view.Update(0.1f);
+        if (autoProceed) {
+            EXPECT_EQ(page.heard.events, (std::vector<int32_t>{LoadingBaseView::kProceed, LoadingBaseView::kLoadingShown}));
+            EXPECT_FALSE(page.Shown("PCBTN_confirm"));
+        } else {
+            EXPECT_EQ(page.heard.events, std::vector<int32_t>{LoadingBaseView::kLoadingShown});
+            EXPECT_TRUE(page.Shown("PCBTN_confirm"));
+            EXPECT_FALSE(page.Shown("MOV_load"));
+            auto* confirm = dynamic_cast<Widgets::Button*>(page.view.FindWidget("PCBTN_confirm"));
+            ASSERT_NE(confirm, nullptr);
+            EXPECT_TRUE(confirm->GetLabel().GetText().HasId(ZUN::CObjectId("PROCEED")));
+            // The player confirms: the button's transition ends and the page proceeds.
+            CXR_ZTransitionSlot slot;
+            std::snprintf(slot.name, sizeof slot.name, "%s", "PCBTN_confirm");
+            page.view.OnTransition(slot);
+            EXPECT_EQ(page.heard.events, (std::vector<int32_t>{LoadingBaseView::kLoadingShown, LoadingBaseView::kProceed}));
+        }
+        page.view.Update(0.1f);
+        EXPECT_EQ(page.heard.events.size(), 2u) << "the notice is acted on once";
+    }
+}
+
+TEST(LoadingBaseView, PagesTurnWithLeftAndRightAndWrapAtBothEnds)
+{
+    LoadingPage page;
+    page.view.ApplyLoadingData(LoadingViewTest::Data(true, 3, true));
+    EXPECT_TRUE(page.Shown("MOV_left"));
+    EXPECT_TRUE(page.Shown("MOV_right"));
+    EXPECT_FALSE(page.Press(LoadingBaseView::kPreviousButton)) << "the press is the page's";
+    EXPECT_STREQ(page.view.GetTableLabel(), "FRM_exit_00");
+    EXPECT_EQ(page.view.GetNextPage(), 2) << "previous from page 0 is page 2";
+    EXPECT_TRUE(page.view.IsTurning());
+    page.Press(LoadingBaseView::kNextButton);
+    EXPECT_EQ(page.view.GetNextPage(), 2) << "no second turn while one runs";
+    page.view.OnFrameLabel("FRM_end_00");
+    EXPECT_STREQ(page.view.GetTableLabel(), "FRM_play_02");
+    EXPECT_EQ(page.view.GetCurrentPage(), 2);
+    EXPECT_FALSE(page.view.IsTurning());
+    page.Press(LoadingBaseView::kNextButton);
+    EXPECT_EQ(page.view.GetNextPage(), 0) << "next from page 2 is page 0";
+    page.view.OnFrameLabel("FRM_end_02");
+    EXPECT_EQ(page.view.GetCurrentPage(), 0);
+    // Six seconds without a turn turn the page by itself.
+    page.view.Update(5.9f);
+    EXPECT_FALSE(page.view.IsTurning());
+    page.view.Update(0.2f);
+    EXPECT_TRUE(page.view.IsTurning());
+    EXPECT_EQ(page.view.GetNextPage(), 1);
+}
+
+TEST(LoadingBaseView, APageThatCannotBeBrowsedHidesTheArrowsAndIgnoresTheButtons)
+{
+    LoadingPage page;
+    page.view.ApplyLoadingData(LoadingViewTest::Data(true, 3, false));
+    EXPECT_FALSE(page.Shown("MOV_left"));
+    EXPECT_FALSE(page.Shown("MOV_right"));
+    page.Press(LoadingBaseView::kPreviousButton);
+    page.Press(LoadingBaseView::kNextButton);
+    page.view.Update(30.0f);
+    EXPECT_FALSE(page.view.IsTurning());
+    EXPECT_STREQ(page.view.GetTableLabel(), "");
+    EXPECT_EQ(page.view.GetCurrentPage(), 0);
+}
