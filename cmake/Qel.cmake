@@ -103,9 +103,13 @@ endfunction()
 
 # The fuzz entry point is a plain function `LLVMFuzzerTestOneInput`; the replay driver feeds
 # it every file of the seed corpus so that CI exercises the same code without clang.
+# The replay driver is compiled once and linked into every replay program.
+add_library(qel_fuzz_replay_main OBJECT ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayMain.cpp)
+target_compile_options(qel_fuzz_replay_main PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+
 function(qel_fuzz)
   cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
-  add_executable(${Q_NAME}_replay ${Q_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
+  add_executable(${Q_NAME}_replay ${Q_SOURCE} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
   target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
   target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
   add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})
