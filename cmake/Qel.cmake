@@ -43,12 +43,12 @@ if(_qel_sanitize)
   add_link_options(${_qel_sanitize})
 endif()
 
-# Test programs and corpus replays of the plain build compile at -O1: the libraries they
-# drive keep the release optimisation, and the test code itself takes about a third less
-# time to compile than at -O2, which is most of the CI build. Benchmarks stay at -O2.
+# Test programs and corpus replays of the plain build compile unoptimised: the libraries
+# they drive keep the release optimisation, and optimising the test code itself took a third
+# of each test file's compile, the largest share of the CI build. Benchmarks stay at -O2.
 set(_qel_test_opt)
 if(NOT _qel_sanitize AND CMAKE_BUILD_TYPE STREQUAL "Release")
-  set(_qel_test_opt -O1)
+  set(_qel_test_opt -O0)
 endif()
 
 # Fuzzing builds instrument every library for coverage and AddressSanitizer, not only the
@@ -81,6 +81,20 @@ function(qel_library)
   endif()
 endfunction()
 
+# Every test program reuses one precompiled header of GoogleTest and the standard headers
+# most tests include: parsing them took about four seconds of each unity batch's compile.
+# Built with the test programs' own options so that each of them can use it.
+add_library(qel_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/TestPrecompiled.cpp)
+target_compile_options(qel_test_pch PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+target_link_libraries(qel_test_pch PRIVATE GTest::gtest Threads::Threads)
+# Compiled as the test programs are (position-independent executable code), or GCC refuses
+# the header.
+set_target_properties(qel_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+target_compile_options(qel_test_pch PRIVATE -fPIE)
+target_precompile_headers(qel_test_pch PRIVATE
+  <gtest/gtest.h> <algorithm> <atomic> <chrono> <cmath> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <set> <string> <thread> <vector>)
+
 # WHOLE_DISK: the tests read and write files anywhere, the whole disk being their
 # installation folder (cmake/WholeDiskRoot.cpp).
 function(qel_tests)
@@ -90,10 +104,14 @@ function(qel_tests)
     list(APPEND _src ${PROJECT_SOURCE_DIR}/cmake/WholeDiskRoot.cpp)
   endif()
   add_executable(${Q_NAME} ${_src})
-  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+  # GoogleTest's assertion macros are an if-else of their own (an assertion under a bare if
+  # reads as a dangling else), and a unity batch makes every test file but the first an
+  # included one, whose fixtures in anonymous namespaces GCC then reports.
+  target_compile_options(${Q_NAME} PRIVATE ${QEL_WARNINGS} ${_qel_test_opt} -Wno-dangling-else -Wno-subobject-linkage)
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${Q_NAME} PRIVATE QEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
                                                QEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_precompile_headers(${Q_NAME} REUSE_FROM qel_test_pch)
   if(QEL_UNITY)
     set_target_properties(${Q_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
@@ -103,9 +121,13 @@ endfunction()
 
 # The fuzz entry point is a plain function `LLVMFuzzerTestOneInput`; the replay driver feeds
 # it every file of the seed corpus so that CI exercises the same code without clang.
+# The replay driver is compiled once and linked into every replay program.
+add_library(qel_fuzz_replay_main OBJECT ${CMAKE_CURRENT_LIST_DIR}/FuzzReplayMain.cpp)
+target_compile_options(qel_fuzz_replay_main PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
+
 function(qel_fuzz)
   cmake_parse_arguments(Q "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
-  add_executable(${Q_NAME}_replay ${Q_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
+  add_executable(${Q_NAME}_replay ${Q_SOURCE} $<TARGET_OBJECTS:qel_fuzz_replay_main>)
   target_link_libraries(${Q_NAME}_replay PRIVATE ${Q_DEPS})
   target_compile_options(${Q_NAME}_replay PRIVATE ${QEL_WARNINGS} ${_qel_test_opt})
   add_test(NAME ${Q_NAME}_corpus COMMAND ${Q_NAME}_replay ${Q_CORPUS})

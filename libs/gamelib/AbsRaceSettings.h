@@ -40,7 +40,7 @@ public:
     // challenge rules and overprint lists are shared, not copied. False, with the settings as
     // they were, when memory runs out.
     bool CopyFrom(const CAbsRaceSettings& other);
-    bool IsLapRace() const { return RaceType & kRaceTypeLaps; }
+    bool IsLapRace() const { return (static_cast<int>(RaceType) & kRaceTypeLaps) != 0; }
 
     ZUN::CObjectId GameMode;
     int32_t NumVehicles = 0;

@@ -344,7 +344,7 @@ void GSVoiceManager::CheckDevices()
     if (captureFound && playbackFound && std::memcmp(captureId, playbackId, 16) == 0) {
         if (OpenCaptureDevice(captureId, GSVoiceDevice::kBoth)) {
             ScopedLock lock(s.m_oDeviceLock);
-            std::strncpy(s.m_oCaptureDevice.m_szName, captureName, sizeof(s.m_oCaptureDevice.m_szName) - 1);
+            std::snprintf(s.m_oCaptureDevice.m_szName, sizeof(s.m_oCaptureDevice.m_szName), "%s", captureName);
             s.m_oPlaybackDevice = s.m_oCaptureDevice;
         }
     } else {
@@ -358,7 +358,7 @@ void GSVoiceManager::CheckDevices()
                 return;
             }
             ScopedLock lock(s.m_oDeviceLock);
-            std::strncpy(s.m_oCaptureDevice.m_szName, captureName, sizeof(s.m_oCaptureDevice.m_szName) - 1);
+            std::snprintf(s.m_oCaptureDevice.m_szName, sizeof(s.m_oCaptureDevice.m_szName), "%s", captureName);
         }
     }
 }
