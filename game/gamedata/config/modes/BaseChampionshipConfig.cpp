@@ -126,8 +126,7 @@ void BaseChampionshipConfig::ResetVehicleDamages()
     for (VehicleDamages& damages : m_aVehicleDamages) {
         damages.m_fPenaltyTime = 0.0f;
         for (float& level : damages.m_aInitialDamages) level = 0.0f;
-        for (float& level : damages.m_aDirtLevel) level = 0.0f;
-        for (ZUN::GVector3& level : damages.m_aDeformationLevel) level = ZUN::GVector3();
+        damages.ClearValues();
     }
 }
 
