@@ -10,6 +10,10 @@
 #include "game/gamedata/config/modes/RallyPartyConfig.h"
 #include "game/gamedata/config/modes/SinglePlayerChampionshipConfig.h"
 #include "game/gamedata/config/modes/SinglePlayerRallyConfig.h"
+#include "game/gamedata/config/modes/TimeAttackConfig.h"
+#include "game/gamedata/containers/CounterSeed.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
 #include "game/gamedata/history/EventHistoryItem.h"
@@ -348,5 +352,104 @@ TEST_F(ModeGame, ALoadCutShortOrNamingAnotherClassIsRefused)
         SaveSystem::BufferStream read(stream.table, SaveSystem::BufferStream::kModeRead, bytes.data(), len);
         read.SerializeObject("Config", cls, &cut);
         EXPECT_TRUE(read.HasFailed());
+    }
+}
+
+namespace {
+
+// A time attack on the sample stage, which is given the tarmac set-up.
+class TimeAttackGame : public ModeGame {
+protected:
+    void SetUp() override
+    {
+        ModeGame::SetUp();
+        auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+        ASSERT_NE(track, nullptr);
+        savedPreset = track->m_oIdealPreset;
+        track->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+        Choose(config.GetPlayerChoice(), 1);
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+    }
+    void TearDown() override
+    {
+        const_cast<DB::Track*>(DB::FindTrack(kPointToPoint))->m_oIdealPreset = savedPreset;
+        ModeGame::TearDown();
+    }
+    // A ghost read from storage into the slot.
+    void LoadGhost(int32_t slot, const char16_t* name)
+    {
+        GameData::PhantomDataSlots::Header header;
+        header.m_bUsed = true;
+        header.VehicleResults.fRaceTime = 100.0f + float(slot);
+        header.DriverHash = kLaine;
+        header.VehicleHash = ZUN::CObjectId("CAR_ALPINA_A1");
+        for (size_t i = 0; name[i]; ++i) header.PilotName[i] = name[i];
+        ASSERT_TRUE(config.GetPhantomBuffers().StoreLoaded(slot, header, {1, 2, 3}));
+    }
+    // The loaded ghosts the race descriptor holds, by slot.
+    std::vector<int32_t> LoadedGhosts() const
+    {
+        std::vector<int32_t> slots;
+        const GameData::RaceEvent* race = config.GetRaceEvent();
+        if (!race) return slots;
+        for (const auto& ghost : race->ghosts)
+            for (int32_t s = 0; s < 4; ++s)
+                if (ghost.Participant.GetId().IsEqual(GameData::GhostSlotIds::kLoadedPhantom[s])) slots.push_back(s);
+        return slots;
+    }
+
+    ZUN::CObjectId savedPreset;
+    GameData::TimeAttackConfig config;
+};
+
+} // namespace
+
+TEST_F(TimeAttackGame, AStageRallyOrSetUpTheDatabaseDoesNotKnowStartsNothing)
+{
+    struct Case {
+        const char* title;
+        const char* track;
+        const char* rally;
+        const char* reason;
+    } cases[] = {{"unknown track", "TRACK_NOWHERE", "RALLY_SAMPLE", "the chosen track"},
+                 {"unknown rally", "TRACK_TEST_UP", "RALLY_NOWHERE", "the chosen rally"},
+                 {"a track without set-up", "TRACK_TEST_DOWN", "RALLY_SAMPLE", "the track's set-up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        config.GetPlayerChoice().m_oTrackKey = ZUN::CObjectId(c.track);
+        config.GetPlayerChoice().m_oRallyKey = ZUN::CObjectId(c.rally);
+        ZUN::TString error;
+        EXPECT_EQ(config.StartTimeAttack(&error), EventContainer::kNoRace);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(config.GetRaceEvent(), nullptr);
+        EXPECT_EQ(config.GetContainer().GetCurrentState(), GameData::FSM_IDLE) << "nothing started";
+    }
+}
+
+TEST_F(TimeAttackGame, OnlyTheGhostSlotsHoldingARunAreRacedAgainst)
+{
+    struct Case {
+        const char* title;
+        bool slot0, slot1;
+        std::vector<int32_t> loaded;
+    } cases[] = {{"no ghost", false, false, {}},
+                 {"only the online ghost", false, true, {1}},
+                 {"both", true, true, {0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        config.GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
+        if (c.slot0) LoadGhost(0, u"Offline Driver");
+        if (c.slot1) LoadGhost(1, u"Online Driver");
+        ASSERT_EQ(config.StartTimeAttack(), EventContainer::kRaceReady);
+        EXPECT_EQ(LoadedGhosts(), c.loaded);
+        EXPECT_TRUE(config.GetPlayerChoice().GetPreset(0)->GetId().EqualsName("SETUP_TARMAC"));
+        const GameData::OverprintConfig& hud = config.GetOverprintConfig();
+        EXPECT_EQ(hud.m_eHudMode, GameData::TimeAttackConfig::kHudMode);
+        EXPECT_EQ(hud.m_iLapCount, 5);
+        EXPECT_FALSE(hud.m_bSuperSpecial);
+        EXPECT_EQ(config.GetContainer().GetRandomSeed(), int32_t(uint32_t(GameData::CounterMicroseconds())))
+            << "the same microsecond gives the same seed";
+        config.AdvanceEvent();
     }
 }
