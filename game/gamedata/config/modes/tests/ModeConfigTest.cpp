@@ -377,10 +377,10 @@ protected:
         ModeGame::TearDown();
     }
     // A ghost read from storage into the slot.
-    void LoadGhost(int32_t slot, const char16_t* name)
+    void LoadGhost(int32_t slot, const char16_t* name, bool used = true)
     {
         GameData::PhantomDataSlots::Header header;
-        header.m_bUsed = true;
+        header.m_bUsed = used;
         header.VehicleResults.fRaceTime = 100.0f + float(slot);
         header.DriverHash = kLaine;
         header.VehicleHash = ZUN::CObjectId("CAR_ALPINA_A1");
@@ -439,7 +439,8 @@ TEST_F(TimeAttackGame, OnlyTheGhostSlotsHoldingARunAreRacedAgainst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         config.GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
-        if (c.slot0) LoadGhost(0, u"Offline Driver");
+        // A slot not marked used is not raced against, whatever it holds.
+        LoadGhost(0, u"Offline Driver", c.slot0);
         if (c.slot1) LoadGhost(1, u"Online Driver");
         ASSERT_EQ(config.StartTimeAttack(), EventContainer::kRaceReady);
         EXPECT_EQ(LoadedGhosts(), c.loaded);
