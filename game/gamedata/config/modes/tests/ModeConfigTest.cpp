@@ -10,6 +10,7 @@
 #include "game/gamedata/config/modes/RallyPartyConfig.h"
 #include "game/gamedata/config/modes/SinglePlayerChampionshipConfig.h"
 #include "game/gamedata/config/modes/SinglePlayerRallyConfig.h"
+#include "game/gamedata/config/modes/SingleStageConfig.h"
 #include "game/gamedata/config/modes/TimeAttackConfig.h"
 #include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/containers/RaceEvent.h"
@@ -453,4 +454,65 @@ TEST_F(TimeAttackGame, OnlyTheGhostSlotsHoldingARunAreRacedAgainst)
             << "the same microsecond gives the same seed";
         config.AdvanceEvent();
     }
+}
+
+TEST_F(ModeGame, ASingleStageRunsOnTheContainerItsTrackNeedsAndThePartyTakesTurns)
+{
+    struct Case {
+        const char* title;
+        ZUN::CObjectId track;
+        int32_t players;
+        const ZUN::TypeDescriptor* container;
+    } cases[] = {{"an ordinary stage alone", kPointToPoint, 1, &GameData::kSingleStageContainerType},
+                 {"an ordinary stage in a party of three", kPointToPoint, 3, &GameData::kSingleStageContainerType},
+                 {"a super special stage for two", kLapTrack, 2, &GameData::kSuperSingleStageContainerType}};
+    ASSERT_NE(registry, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GameData::SingleStageConfig config;
+        EXPECT_EQ(registry->Find(GameData::SingleStageConfig::kPublishedName)->pObject, &config);
+        EXPECT_EQ(config.GetRootContainer(), nullptr);
+        EXPECT_EQ(config.GetCurrentPlayerIndex(), 0) << "no stage yet";
+        EXPECT_FALSE(config.IsLastPlayer());
+        EXPECT_EQ(config.StartNextRace(), EventContainer::kNoRace);
+        EXPECT_EQ(config.GetVehicleDamages().Count(), 4u);
+        EXPECT_EQ(config.GetPhantomBuffers().GetSlotCount(), 4);
+
+        Choose(config.GetPlayerChoice(), c.players);
+        config.GetPlayerChoice().m_oTrackKey = c.track;
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+        EXPECT_EQ(config.PrepareStage(), c.players);
+        ASSERT_NE(config.GetRootContainer(), nullptr);
+        EXPECT_TRUE(config.GetRootContainer()->GetTypeDescriptor().IsA(*c.container));
+        EXPECT_EQ(config.GetRootContainer()->GetResults(), config.GetResults());
+        EXPECT_EQ(config.GetRootContainer()->GetRandomSeed(), int32_t(uint32_t(GameData::CounterMicroseconds())));
+        const GameData::OverprintConfig& hud = config.GetOverprintConfig();
+        const bool super = c.container == &GameData::kSuperSingleStageContainerType;
+        EXPECT_EQ(hud.m_bSuperSpecial, super);
+        EXPECT_EQ(hud.m_iLapCount, super ? DB::FindTrack(c.track)->m_iLapCount : 5);
+        EXPECT_EQ(hud.m_eHudMode, c.players > 1 ? GameData::OverprintConfig::kHotSeat : GameData::OverprintConfig::kSinglePlayer);
+        if (super) {
+            // Each player meets a roster driver who is nobody's and nobody else's opponent.
+            const ZUN::CObjectId& a = config.GetPlayerChoice().m_aoOpponent[0];
+            const ZUN::CObjectId& b = config.GetPlayerChoice().m_aoOpponent[1];
+            for (const ZUN::CObjectId* o : {&a, &b}) {
+                EXPECT_TRUE(o->IsEqual(kMorgan) || o->IsEqual(kVirta)) << "not a player's driver";
+            }
+            EXPECT_FALSE(a.IsEqual(b));
+            config.Abort();
+            continue;
+        }
+        for (int32_t turn = 0; turn < c.players; ++turn) {
+            SCOPED_TRACE(turn);
+            EXPECT_EQ(config.StartNextRace(), turn == 0 ? EventContainer::kRaceReady : EventContainer::kNoRace);
+            EXPECT_EQ(config.GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(config.GetCurrentVehicleDamages(), &config.GetVehicleDamages()[size_t(turn)]);
+            EXPECT_EQ(config.IsLastPlayer(), turn == c.players - 1);
+            DriveStage(config.GetRootContainer(), c.players);
+            config.EndRace();
+        }
+        EXPECT_TRUE(config.GetRootContainer()->IsEnded());
+    }
+    EXPECT_EQ(registry->Find(GameData::SingleStageConfig::kPublishedName), nullptr);
 }
