@@ -64,7 +64,7 @@ bool BaseChampionshipConfig::AllPlayersRetired() const
 int32_t BaseChampionshipConfig::GetCurrentStageIndex() const
 {
     const RallyContainer* rally = GetCurrentRally();
-    return rally ? rally->GetCurrentEvent() : -1;
+    return rally ? rally->GetCurrentEvent() : 0;
 }
 
 int32_t BaseChampionshipConfig::GetStageCount() const

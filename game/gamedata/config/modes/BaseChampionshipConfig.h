@@ -49,7 +49,7 @@ public:
     // False without a current rally.
     bool AllPlayersRetired() const;
     bool AllOtherPlayersRetired() const { return AllOtherPlayersRetiredIn(m_pChampionship); }
-    // The current rally's stage; -1 without one.
+    // The current rally's stage; 0 without one.
     int32_t GetCurrentStageIndex() const;
     int32_t GetCurrentRallyIndex() const { return m_pChampionship ? m_pChampionship->GetCurrentEvent() : -1; }
     // The rallies in use.

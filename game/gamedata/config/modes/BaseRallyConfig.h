@@ -47,8 +47,8 @@ public:
     // False without a rally.
     bool AllPlayersRetired() const { return m_pRally && m_pRally->AreAllPlayersRetired(); }
     bool AllOtherPlayersRetired() const { return AllOtherPlayersRetiredIn(m_pRally); }
-    // -1 without a rally.
-    int32_t GetCurrentStageIndex() const { return m_pRally ? m_pRally->GetCurrentEvent() : -1; }
+    // 0 without a rally.
+    int32_t GetCurrentStageIndex() const { return m_pRally ? m_pRally->GetCurrentEvent() : 0; }
     int32_t GetStageCount() const { return m_pRally ? int32_t(m_pRally->GetStageCount()) : 0; }
     uint32_t GetRootEventCount() const { return m_pRally ? m_pRally->GetStageCount() : 0; }
     // The player's place in the rally's standings, from 0; -1 when he is not in them.

@@ -143,7 +143,7 @@ TEST_F(ModeGame, NewConfigurationsHoldTheirRecordsAndAnswerWithoutAStage)
             EXPECT_EQ(config->GetPool().GetClassCount(), 5u);
             ASSERT_NE(config->GetRootContainer(), nullptr);
             EXPECT_EQ(config->GetCurrentRally(), nullptr);
-            EXPECT_EQ(config->GetCurrentStageIndex(), -1) << "no current rally: answered, not followed";
+            EXPECT_EQ(config->GetCurrentStageIndex(), 0) << "no current rally: answered, not followed";
             EXPECT_FALSE(config->AllPlayersRetired());
             EXPECT_EQ(config->GetStageCount(), 0);
             EXPECT_EQ(config->GetRallyHistory(0), nullptr);
