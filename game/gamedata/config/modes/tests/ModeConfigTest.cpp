@@ -516,3 +516,22 @@ TEST_F(ModeGame, ASingleStageRunsOnTheContainerItsTrackNeedsAndThePartyTakesTurn
     }
     EXPECT_EQ(registry->Find(GameData::SingleStageConfig::kPublishedName), nullptr);
 }
+
+TEST_F(ModeGame, TheDataAModeNeedsListsEachKnownStagesPackageOnce)
+{
+    GameData::SinglePlayerRallyConfig rally;
+    GameData::SinglePlayerChampionshipConfig champ;
+    for (const ZUN::CObjectId& s : {kPointToPoint, kDown, ZUN::CObjectId("TRACK_NOWHERE")}) rally.GetRallyConfig().AddStage(s);
+    GameData::ChampionshipContainer::RallyItem item;
+    for (const ZUN::CObjectId& s : {kLapTrack, ZUN::CObjectId("TRACK_NOWHERE"), kPointToPoint}) item.AddStage(s);
+    ASSERT_TRUE(champ.GetChampConfig().AddRally(item));
+    const ZUN::CObjectId& package = DB::GetTrackPackage(kPointToPoint);
+    ASSERT_FALSE(package.IsEqual(ZUN::CObjectId())) << "the sample's stages belong to a package";
+    ZUN::CGrowableArray<ZUN::CObjectId> fromRally, fromChamp;
+    rally.CollectDataContents(fromRally);
+    champ.CollectDataContents(fromChamp);
+    for (const auto* out : {&fromRally, &fromChamp}) {
+        ASSERT_EQ(out->Count(), 1u) << "the stages share one package, listed once; an unknown stage adds none";
+        EXPECT_TRUE((*out)[0].IsEqual(package));
+    }
+}
