@@ -83,6 +83,20 @@ void BaseCommonSaveHelper::ResolveTexts(const char* details)
              m_descriptionText.HasLiteralText() ? m_descriptionText.GetLiteralText().c_str() : nullptr);
 }
 
+void BaseCommonSaveHelper::PrepareModeTexts(const char* multiSlotSubtitle, const char* singleSlotSubtitle,
+                                            const char* details)
+{
+    m_nameText.Clear();
+    if (m_bMultiSlot) {
+        m_nameText.SetFromName(multiSlotSubtitle, 0);
+    } else {
+        m_nameText.SetFromName(singleSlotSubtitle, 0);
+        SetDateParams();
+        SetModeParams();
+    }
+    ResolveTexts(details);
+}
+
 void BaseCommonSaveHelper::SetDateParams()
 {
     DateTime now;

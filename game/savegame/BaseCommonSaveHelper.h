@@ -36,6 +36,13 @@ public:
     bool IsMultiSlot() const { return m_bMultiSlot; }
 
 protected:
+    // A mode's texts after the base Prepare: a multi-slot package shows only its subtitle;
+    // a single-slot one its subtitle with the date and the mode's parameters (SetModeParams).
+    // Then both texts are resolved, the description from `details`.
+    void PrepareModeTexts(const char* multiSlotSubtitle, const char* singleSlotSubtitle, const char* details);
+    // The mode's parameters on the name text; nothing without the mode's record.
+    virtual void SetModeParams() {}
+
     // Binds the two texts to the package's files and copies its "IsMultiSlot".
     void BindTexts(const ZUN::CObjectId& packageId);
     void UnbindTexts();

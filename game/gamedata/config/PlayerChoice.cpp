@@ -5,19 +5,6 @@
 
 namespace GameData {
 
-namespace {
-
-// Appends a package id unless it is empty or already listed (by its two hash words).
-void AddPackage(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& id)
-{
-    if (id.IsEqual(ZUN::CObjectId())) return;
-    for (const ZUN::CObjectId& listed : out)
-        if (listed.IsEqual(id)) return;
-    out.PushBack(id);
-}
-
-} // namespace
-
 ZUN_METADATA_DEFINE(PlayerChoice, "GameData::PlayerChoice")
 {
     c.Member("ChampionshipKey", &PlayerChoice::m_oChampionshipKey);
@@ -80,15 +67,23 @@ ZUN::CObjectId* PlayerChoice::SetOpponent(int32_t slot, const ZUN::CObjectId& id
     return &m_aoOpponent[slot];
 }
 
+void PlayerChoice::AddDataContent(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& id)
+{
+    if (id.IsEqual(ZUN::CObjectId())) return;
+    for (const ZUN::CObjectId& listed : out)
+        if (listed.IsEqual(id)) return;
+    out.PushBack(id);
+}
+
 void PlayerChoice::CollectDataContents(ZUN::CGrowableArray<ZUN::CObjectId>& out) const
 {
-    if (DB::FindChampionship(m_oChampionshipKey)) AddPackage(out, DB::GetChampionshipPackage(m_oChampionshipKey));
-    if (DB::FindRally(m_oRallyKey)) AddPackage(out, DB::GetRallyPackage(m_oRallyKey));
-    if (DB::FindTrack(m_oTrackKey)) AddPackage(out, DB::GetTrackPackage(m_oTrackKey));
-    if (DB::FindCategory(m_oTeamCategoryKey)) AddPackage(out, DB::GetTeamPackage(m_oTeamCategoryKey));
+    if (DB::FindChampionship(m_oChampionshipKey)) AddDataContent(out, DB::GetChampionshipPackage(m_oChampionshipKey));
+    if (DB::FindRally(m_oRallyKey)) AddDataContent(out, DB::GetRallyPackage(m_oRallyKey));
+    if (DB::FindTrack(m_oTrackKey)) AddDataContent(out, DB::GetTrackPackage(m_oTrackKey));
+    if (DB::FindCategory(m_oTeamCategoryKey)) AddDataContent(out, DB::GetTeamPackage(m_oTeamCategoryKey));
     if (const DB::Roster* roster = DB::FindRoster(m_oCurrentRosterKey))
         for (size_t g = 0; g < roster->GetGroupCount(); ++g)
-            for (size_t e = 0; e < roster->GetGroup(g).items.Count(); ++e) AddPackage(out, roster->GetGroup(g).id);
+            for (size_t e = 0; e < roster->GetGroup(g).items.Count(); ++e) AddDataContent(out, roster->GetGroup(g).id);
 }
 
 } // namespace GameData

@@ -45,6 +45,8 @@ public:
     // Adds the data-content packages the choices draw on, each once and never the empty id:
     // championship, rally, stage, category, then the roster's drivers.
     void CollectDataContents(ZUN::CGrowableArray<ZUN::CObjectId>& out) const;
+    // Appends a package id unless it is empty or already listed (by its two hash words).
+    static void AddDataContent(ZUN::CGrowableArray<ZUN::CObjectId>& out, const ZUN::CObjectId& id);
 
     ZUN::CObjectId m_oChampionshipKey;
     ZUN::CObjectId m_oRallyKey;

@@ -153,21 +153,25 @@ void RallyContainer::OnEventStarted()
 
 void RallyContainer::ChooseFirstOpponents()
 {
-    if (!m_pPlayerChoice) return;
-    const DB::Roster* roster = DB::FindRoster(m_pPlayerChoice->m_oCurrentRosterKey);
-    if (!DB::FindCategory(m_pPlayerChoice->m_oTeamCategoryKey) || !roster) return;
-    const int32_t players = GetNumPlayers();
+    if (m_pPlayerChoice) DrawDistinctOpponents(*m_pPlayerChoice, GetNumPlayers());
+}
+
+void DrawDistinctOpponents(PlayerChoice& choice, int32_t players)
+{
+    const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey);
+    if (!DB::FindCategory(choice.m_oTeamCategoryKey) || !roster) return;
+    players = std::clamp(players, 0, int32_t(PlayerChoice::kPlayerSlots));
     ZUN::CGrowableArray<ZUN::CObjectId> candidates;
     candidates.Reserve(roster->GetCount(false));
     for (size_t i = 0; i < roster->GetCount(false); ++i) {
         const ZUN::CObjectId& driver = roster->GetAt(i).m_oDriver;
         bool player = false;
-        for (int32_t p = 0; p < players; ++p) player = player || m_pPlayerChoice->m_aoPilotKey[p].IsEqual(driver);
+        for (int32_t p = 0; p < players; ++p) player = player || choice.m_aoPilotKey[p].IsEqual(driver);
         if (!player) candidates.PushBack(driver);
     }
     for (int32_t p = 0; p < players && !candidates.Empty(); ++p) {
         const size_t pick = DrawFromCounter() % candidates.Count();
-        m_pPlayerChoice->SetOpponent(p, candidates[pick]);
+        choice.SetOpponent(p, candidates[pick]);
         candidates.RemoveAt(pick);
     }
 }

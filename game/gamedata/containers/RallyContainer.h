@@ -79,4 +79,9 @@ private:
     RallyRaceBehaviour m_Behaviour;
 };
 
+// Before any standings: for each of the first `players` players, a distinct roster driver
+// who is none of theirs, drawn from the performance counter (nothing without the chosen
+// category and roster).
+void DrawDistinctOpponents(PlayerChoice& choice, int32_t players);
+
 } // namespace GameData

@@ -61,12 +61,14 @@ public:
     DynamicPresetData m_Data;
     char16_t m_szName[kMaxName + 1] = {};
 
+    // Decides what the two texts show from the id, the empty flag and the name (after a
+    // load, the texts are not saved).
+    void UpdateTexts();
+
     ZUN_METADATA_DECLARE(DynamicPreset);
 
 private:
     void SetPlayerName(const char16_t* name);
-    // Decides what the two texts show from the id, the empty flag and the name.
-    void UpdateTexts();
 };
 
 } // namespace GameData

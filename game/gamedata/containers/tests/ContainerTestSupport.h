@@ -30,9 +30,11 @@ namespace containerstest {
 inline std::string SampleFiles()
 {
     namespace fs = std::filesystem;
-    // Relative to the tests' installation root, the whole disk.
-    return fs::weakly_canonical(fs::path(QEL_TEST_DATA) / "../../../../../sample/installation/files").string().substr(1) +
-           "/";
+    // The checkout's sample from the nearest folder above the test's data that holds it;
+    // relative to the tests' installation root, the whole disk.
+    fs::path dir = fs::weakly_canonical(fs::path(QEL_TEST_DATA));
+    while (dir.has_relative_path() && !fs::exists(dir / "sample/installation/files")) dir = dir.parent_path();
+    return (dir / "sample/installation/files").string().substr(1) + "/";
 }
 
 inline const ZUN::CObjectId kAubert("PILOT_AUBERT"), kLaine("PILOT_LAINE"), kMorgan("PILOT_MORGAN"),

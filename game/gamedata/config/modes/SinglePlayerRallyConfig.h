@@ -1,0 +1,28 @@
+// The single-player rally mode's configuration: one damage record, and the reserved space
+// saved with it. Published as "Save.SinglePlayerRallyConfig" for the save system.
+#pragma once
+#include "game/gamedata/config/modes/BaseRallyConfig.h"
+
+namespace GameData {
+
+class SinglePlayerRallyConfig : public BaseRallyConfig {
+public:
+    static constexpr uint64_t kStructId = 1;
+    static constexpr size_t kSafeBufferSize = 5120;
+    static constexpr const char* kSaveName = "Save.SinglePlayerRallyConfig";
+
+    SinglePlayerRallyConfig();
+    ~SinglePlayerRallyConfig() override;
+
+    uint64_t GetStructId() const override { return kStructId; }
+    VehicleDamages* GetCurrentVehicleDamages() override { return &m_aVehicleDamages[0]; }
+    const uint8_t* GetSafeBuffer() const { return m_SafeBuffer; }
+
+    ZUN_METADATA_DECLARE(SinglePlayerRallyConfig);
+
+private:
+    uint8_t m_SafeBuffer[kSafeBufferSize] = {};
+    bool m_bFakeBoolForMetadata = false;
+};
+
+} // namespace GameData

@@ -1,0 +1,537 @@
+// The rally and championship modes' configurations on the sample game: what a new one
+// holds, what it answers with no stage in progress, the HUD each stage gets, whose turn
+// it is in a party, a rally and a championship run stage by stage, and a saved party
+// championship read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/gamedata/config/modes/ChampionshipPartyConfig.h"
+#include "game/gamedata/config/modes/RallyPartyConfig.h"
+#include "game/gamedata/config/modes/SinglePlayerChampionshipConfig.h"
+#include "game/gamedata/config/modes/SinglePlayerRallyConfig.h"
+#include "game/gamedata/config/modes/SingleStageConfig.h"
+#include "game/gamedata/config/modes/TimeAttackConfig.h"
+#include "game/gamedata/containers/CounterSeed.h"
+#include "game/gamedata/containers/RaceEvent.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/results/RallyItemResults.h"
+#include "libs/db/StageRecords.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "platform/engine/Threads.h"
+
+using namespace containerstest;
+using GameData::EventContainer;
+
+namespace {
+
+const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
+
+int64_t s_modeCounter = 0;
+bool FixedModeCounter(int64_t* count)
+{
+    *count = s_modeCounter;
+    return true;
+}
+
+class ModeGame : public SampleGame {
+protected:
+    void SetUp() override
+    {
+        SampleGame::SetUp();
+        ZUN::SetPerformanceCounterSource(&FixedModeCounter);
+        s_modeCounter = 987654321;
+        choice.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
+    }
+    void TearDown() override
+    {
+        ZUN::SetPerformanceCounterSource(nullptr);
+        SampleGame::TearDown();
+    }
+    // The choices of the fixture with `players` players, given to the mode.
+    void Choose(GameData::PlayerChoice& target, int32_t players)
+    {
+        SetPlayers(players);
+        target = choice;
+    }
+    // Every driver of the stage in progress of the chain gets a time: the players 100 s
+    // plus their number (a negative time for those in `retired`), the others from 90 s.
+    static void DriveStage(EventContainer* root, int32_t players, std::initializer_list<int32_t> retired = {})
+    {
+        auto* stage = static_cast<GameData::BaseStageContainer*>(root->FindInChain(GameData::kBaseStageContainerType));
+        ASSERT_NE(stage, nullptr);
+        GameData::EventResult& r = *stage->GetResults();
+        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 4; ++i) {
+            const bool player = i < players;
+            const ParticipantId who = player ? Player(i) : ParticipantId(drivers[i]);
+            bool out = false;
+            for (int32_t p : retired) out = out || p == i;
+            CAbsVehicleResults v;
+            v.fRaceTime = out ? 0.0f : (player ? 100.0f + float(i) : 90.0f + float(i));
+            v.bFinish = !out;
+            r.AddResult(who, drivers[i]);
+            r.SetResult(who, drivers[i], v, false);
+        }
+    }
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+};
+
+bool AllZero(const uint8_t* bytes, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i]) return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(ModeGame, NewConfigurationsHoldTheirRecordsAndAnswerWithoutAStage)
+{
+    ASSERT_NE(registry, nullptr);
+    {
+        GameData::SinglePlayerRallyConfig single;
+        GameData::RallyPartyConfig party;
+        struct Case {
+            GameData::BaseRallyConfig* config;
+            size_t damages;
+            uint64_t structId;
+            const char* saveName;
+            const uint8_t* safeBuffer;
+        } cases[] = {{&single, 1, 1, "Save.SinglePlayerRallyConfig", single.GetSafeBuffer()},
+                     {&party, 4, 2, "Save.RallyPartyConfig", party.GetSafeBuffer()}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.saveName);
+            GameData::BaseRallyConfig& config = *c.config;
+            EXPECT_EQ(config.GetVehicleDamages().Count(), c.damages);
+            EXPECT_EQ(config.GetStructId(), c.structId);
+            EXPECT_EQ(config.GetSavePhantomOption(), GameData::SaveAllPhantom);
+            EXPECT_TRUE(AllZero(c.safeBuffer, GameData::SinglePlayerRallyConfig::kSafeBufferSize));
+            EXPECT_EQ(config.GetResults().GetCacheCount(), 21u);
+            EXPECT_EQ(config.GetResults().GetCount(), 0u);
+            ASSERT_NE(config.GetRootContainer(), nullptr);
+            EXPECT_EQ(config.GetRootContainer()->GetResults(), &config.GetResults());
+            EXPECT_EQ(config.GetRootContainer()->GetPool(), &config.GetPool());
+            EXPECT_EQ(config.GetPool().GetClassCount(), 4u);
+            EXPECT_EQ(config.GetCurrentPlayerIndex(), 0);
+            EXPECT_FALSE(config.AllOtherPlayersRetired());
+            EXPECT_EQ(config.GetOverprintConfig().m_eHudMode, GameData::OverprintConfig::kSinglePlayer);
+            const ZUN::RegistryBinding* saved = registry->Find(c.saveName);
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->pObject, c.config);
+        }
+        EXPECT_NE(single.GetCurrentVehicleDamages(), nullptr) << "one player always drives";
+        EXPECT_EQ(party.GetCurrentVehicleDamages(), nullptr) << "nobody's turn without a stage";
+        EXPECT_NE(registry->Find(GameData::BaseRallyConfig::kPublishedName), nullptr);
+    }
+    EXPECT_EQ(registry->Find("Save.SinglePlayerRallyConfig"), nullptr);
+    EXPECT_EQ(registry->Find("Save.RallyPartyConfig"), nullptr);
+    EXPECT_EQ(registry->Find(GameData::BaseRallyConfig::kPublishedName), nullptr);
+
+    {
+        GameData::SinglePlayerChampionshipConfig single;
+        GameData::ChampionshipPartyConfig party;
+        EXPECT_EQ(single.GetVehicleDamages().Count(), 1u);
+        EXPECT_EQ(party.GetVehicleDamages().Count(), 4u);
+        for (GameData::BaseChampionshipConfig* config : {static_cast<GameData::BaseChampionshipConfig*>(&single),
+                                                         static_cast<GameData::BaseChampionshipConfig*>(&party)}) {
+            EXPECT_EQ(config->GetSavePhantomOption(), GameData::SaveAllPhantom);
+            EXPECT_EQ(config->GetResults().GetCacheCount(), 21u);
+            EXPECT_EQ(config->GetPool().GetClassCount(), 5u);
+            ASSERT_NE(config->GetRootContainer(), nullptr);
+            EXPECT_EQ(config->GetCurrentRally(), nullptr);
+            EXPECT_EQ(config->GetCurrentStageIndex(), 0) << "no current rally: answered, not followed";
+            EXPECT_FALSE(config->AllPlayersRetired());
+            EXPECT_EQ(config->GetStageCount(), 0);
+            EXPECT_EQ(config->GetRallyHistory(0), nullptr);
+        }
+        EXPECT_TRUE(AllZero(single.GetSafeBuffer(), GameData::SinglePlayerChampionshipConfig::kSafeBufferSize));
+        EXPECT_TRUE(AllZero(party.GetSafeBuffer(), GameData::ChampionshipPartyConfig::kSafeBufferSize));
+        EXPECT_EQ(party.GetCurrentVehicleDamages(), nullptr);
+        EXPECT_NE(registry->Find("Save.PartyChampionshipConfig"), nullptr);
+        EXPECT_NE(registry->Find("Save.SinglePlayerChampionshipConfig"), nullptr);
+    }
+    EXPECT_EQ(registry->Find("Save.PartyChampionshipConfig"), nullptr);
+    EXPECT_EQ(registry->Find(GameData::BaseChampionshipConfig::kPublishedName), nullptr);
+}
+
+TEST_F(ModeGame, EachStageGetsItsHudAndAPartyDrivesInTurns)
+{
+    struct Case {
+        const char* title;
+        ZUN::CObjectId track;
+        bool party;
+    } cases[] = {{"an ordinary stage alone", kPointToPoint, false},
+                 {"a super special stage alone", kLapTrack, false},
+                 {"an ordinary stage in a party of three", kPointToPoint, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GameData::SinglePlayerRallyConfig single;
+        GameData::RallyPartyConfig party;
+        GameData::BaseRallyConfig& config = c.party ? static_cast<GameData::BaseRallyConfig&>(party) : single;
+        Choose(config.GetPlayerChoice(), c.party ? 3 : 1);
+        config.GetRallyConfig().ClearStages();
+        config.GetRallyConfig().AddStage(c.track);
+        config.GetRallyConfig().AddStage(kDown);
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+        EXPECT_EQ(config.StartEvent(), EventContainer::kNoRace) << "the first step plans the rally";
+        EXPECT_EQ(config.GetOverprintConfig().m_iLapCount, 5) << "starting the event leaves the HUD";
+        ASSERT_EQ(config.StartNextRace(), EventContainer::kRaceReady);
+        EXPECT_NE(config.GetRaceEvent(), nullptr);
+        const GameData::OverprintConfig& hud = config.GetOverprintConfig();
+        const DB::Track* track = DB::FindTrack(c.track);
+        ASSERT_NE(track, nullptr);
+        const bool super = DB::IsTrackSuperSpecialStage(c.track);
+        EXPECT_EQ(hud.m_bSuperSpecial, super);
+        EXPECT_EQ(hud.m_iLapCount, super ? track->m_iLapCount : 5);
+        EXPECT_STREQ(hud.m_szMapFile, track->m_szMapFile.c_str());
+        EXPECT_EQ(hud.m_uiCurrentStage, 0);
+        EXPECT_EQ(hud.m_eHudMode, c.party ? GameData::OverprintConfig::kHotSeat : GameData::OverprintConfig::kSinglePlayer);
+        EXPECT_EQ(config.GetCurrentPlayerIndex(), 0);
+        EXPECT_EQ(config.GetCurrentVehicleDamages(), &config.GetVehicleDamages()[0]);
+        if (!c.party) continue;
+        // Each player of the party drives the stage in turn, on his own damage record.
+        for (int32_t turn = 1; turn < 3; ++turn) {
+            DriveStage(config.GetRootContainer(), 3);
+            config.EndRace();
+            EXPECT_EQ(config.StartNextRace(), EventContainer::kNoRace) << "the stage's descriptor is ready";
+            EXPECT_EQ(config.GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(config.GetCurrentVehicleDamages(), &config.GetVehicleDamages()[size_t(turn)]);
+            EXPECT_EQ(config.GetOverprintConfig().m_eHudMode, GameData::OverprintConfig::kHotSeat);
+        }
+    }
+}
+
+TEST_F(ModeGame, ARallyCountsItsStageWinsAndKnowsWhenEveryoneRetired)
+{
+    GameData::RallyPartyConfig config;
+    Choose(config.GetPlayerChoice(), 2);
+    config.GetRallyConfig().ClearStages();
+    for (const ZUN::CObjectId& s : {kPointToPoint, kDown, kPointToPoint}) config.GetRallyConfig().AddStage(s);
+    config.StartEvent();
+    EXPECT_EQ(config.GetRootEventCount(), 3u);
+    EXPECT_EQ(config.GetStageCount(), 3);
+    // Stage 1: everyone finishes, the computer drivers first. Stage 2: player 0 retires.
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        ASSERT_EQ(config.StartNextRace(), turn == 0 ? EventContainer::kRaceReady : EventContainer::kNoRace);
+        EXPECT_FALSE(config.AllOtherPlayersRetired());
+        DriveStage(config.GetRootContainer(), 2);
+        config.EndRace();
+    }
+    config.EndRace();
+    EXPECT_EQ(config.CountStageWins(0), 0) << "the computer drivers won";
+    EXPECT_GE(config.GetPlayerPosition(0), 0);
+    EXPECT_EQ(config.GetPlayerPosition(0), config.GetResults().FindResultIndex(Player(0)));
+    ASSERT_EQ(config.StartNextRace(), EventContainer::kRaceReady);
+    EXPECT_EQ(config.GetCurrentStageIndex(), 1);
+    DriveStage(config.GetRootContainer(), 2, {0});
+    config.EndRace();
+    config.StartNextRace();
+    EXPECT_EQ(config.GetCurrentPlayerIndex(), 1);
+    EXPECT_TRUE(config.AllOtherPlayersRetired()) << "player 0 is out";
+    DriveStage(config.GetRootContainer(), 2, {0});
+    config.EndRace();
+    config.EndRace();
+    EXPECT_FALSE(config.AllPlayersRetired()) << "player 1 is still in";
+    ASSERT_EQ(config.StartNextRace(), EventContainer::kRaceReady);
+    DriveStage(config.GetRootContainer(), 2, {0, 1});
+    config.EndRace();
+    config.EndRace();
+    EXPECT_TRUE(config.AllPlayersRetired());
+}
+
+TEST_F(ModeGame, AChampionshipRunsRallyByRallyAndKeepsEachRallysHistory)
+{
+    GameData::SinglePlayerChampionshipConfig config;
+    Choose(config.GetPlayerChoice(), 1);
+    for (int32_t i = 0; i < 2; ++i) {
+        GameData::ChampionshipContainer::RallyItem rally;
+        rally.Rally = ZUN::CObjectId("RALLY_SAMPLE");
+        rally.AddStage(i ? kDown : kPointToPoint);
+        ASSERT_TRUE(config.GetChampConfig().AddRally(rally));
+    }
+    EXPECT_EQ(config.GetRallyCount(), 2);
+    config.StartChampionship();
+    EXPECT_EQ(config.GetRootEventCount(), 2u);
+    for (int32_t rally = 0; rally < 2; ++rally) {
+        SCOPED_TRACE(rally);
+        int32_t answer = config.StartNextRace();
+        for (int32_t step = 0; step < 4 && answer != EventContainer::kRaceReady; ++step) answer = config.StartNextRace();
+        ASSERT_EQ(answer, EventContainer::kRaceReady);
+        EXPECT_EQ(config.GetCurrentRallyIndex(), rally);
+        ASSERT_NE(config.GetCurrentRally(), nullptr);
+        EXPECT_EQ(config.GetCurrentStageIndex(), 0);
+        EXPECT_EQ(config.GetStageCount(), 1);
+        EXPECT_EQ(config.GetOverprintConfig().m_uiCurrentStage, 0);
+        DriveStage(config.GetRootContainer(), 1);
+        config.EndRace();
+        config.EndRace();
+        EXPECT_NE(config.GetRallyHistory(rally), nullptr);
+        EXPECT_EQ(config.GetCurrentRallyHistory(), config.GetRallyHistory(rally));
+        EXPECT_TRUE(config.FinishedRally(rally, 0));
+    }
+    EXPECT_EQ(config.GetRallyHistory(2), nullptr) << "an index at the count is past the history";
+    EXPECT_EQ(config.GetRallyHistory(-1), nullptr);
+    EXPECT_FALSE(config.FinishedRally(2, 0));
+    EXPECT_EQ(config.CountPowerStageWins(0), 0) << "one-stage rallies have no power stage";
+}
+
+TEST_F(ModeGame, ASavedPartyChampionshipReadsBackButForItsHudAndOptions)
+{
+    GameData::ChampionshipPartyConfig config;
+    Choose(config.GetPlayerChoice(), 2);
+    GameData::ChampionshipContainer::RallyItem item;
+    item.Rally = ZUN::CObjectId("RALLY_SAMPLE");
+    item.AddStage(kPointToPoint);
+    item.AddStage(kDown);
+    ASSERT_TRUE(config.GetChampConfig().AddRally(item));
+    config.SetOptions(&options);
+    config.SetRaceOptions(&raceOptions);
+    config.SetSavePhantomOption(GameData::SavePlayer1Phantom);
+    config.GetVehicleDamages()[1].m_fPenaltyTime = 12.5f;
+    config.StartChampionship();
+    int32_t answer = config.StartNextRace();
+    for (int32_t step = 0; step < 4 && answer != EventContainer::kRaceReady; ++step) answer = config.StartNextRace();
+    ASSERT_EQ(answer, EventContainer::kRaceReady);
+    DriveStage(config.GetRootContainer(), 2);
+    config.EndRace();
+    config.StartNextRace();
+    ASSERT_EQ(config.GetCurrentPlayerIndex(), 1);
+    ASSERT_EQ(config.GetOverprintConfig().m_eHudMode, GameData::OverprintConfig::kHotSeat);
+
+    TreeStream stream;
+    const ZUN::Metadata::Class* cls = GameData::ChampionshipPartyConfig::GetMetaClass();
+    const std::vector<uint8_t> bytes = stream.Save({{"Config", cls, &config}});
+
+    GameData::ChampionshipPartyConfig loaded;
+    ASSERT_TRUE(stream.Load({{"Config", cls, &loaded}}, bytes));
+    EXPECT_EQ(loaded.GetPlayerChoice().GetNumPlayers(), 2);
+    EXPECT_EQ(loaded.GetSavePhantomOption(), GameData::SavePlayer1Phantom);
+    ASSERT_EQ(loaded.GetVehicleDamages().Count(), 4u);
+    EXPECT_FLOAT_EQ(loaded.GetVehicleDamages()[1].m_fPenaltyTime, 12.5f);
+    EXPECT_EQ(loaded.GetChampConfig().Count, 1);
+    ASSERT_NE(loaded.GetRootContainer(), nullptr);
+    const GameData::EventPool::EventContainerItemList* lent =
+        loaded.GetPool().FindList(GameData::kChampionshipContainerType.GetId());
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(loaded.GetRootContainer(), lent->Events[0].Container) << "the root is the loaded pool's own";
+    EXPECT_EQ(loaded.GetRootContainer()->GetResults(), &loaded.GetResults());
+    EXPECT_EQ(loaded.GetRootContainer()->GetEventConfig(), &loaded.GetChampConfig());
+    EXPECT_EQ(loaded.GetCurrentRallyIndex(), 0);
+    EXPECT_EQ(loaded.GetCurrentPlayerIndex(), 1) << "the second player's turn";
+    EXPECT_EQ(loaded.GetCurrentVehicleDamages(), &loaded.GetVehicleDamages()[1]);
+    EXPECT_EQ(loaded.GetOverprintConfig().m_eHudMode, GameData::OverprintConfig::kSinglePlayer) << "the HUD is not saved";
+    EXPECT_EQ(loaded.GetRootContainer()->GetOptions(), nullptr) << "the options are the game's";
+    EXPECT_EQ(stream.Save({{"Config", cls, &loaded}}), bytes);
+
+    // The mode gives its options, and the loaded game runs on as the first.
+    loaded.SetOptions(&options);
+    loaded.SetRaceOptions(&raceOptions);
+    loaded.OnPostLoad();
+    EXPECT_EQ(loaded.GetRootContainer()->GetOptions(), &options);
+    EXPECT_EQ(loaded.StartNextRace(), EventContainer::kRaceReady);
+    EXPECT_EQ(loaded.GetCurrentPlayerIndex(), 1);
+}
+
+TEST_F(ModeGame, ALoadCutShortOrNamingAnotherClassIsRefused)
+{
+    GameData::SinglePlayerRallyConfig config;
+    Choose(config.GetPlayerChoice(), 1);
+    config.GetRallyConfig().AddStage(kPointToPoint);
+    config.StartEvent();
+    ASSERT_EQ(config.StartNextRace(), EventContainer::kRaceReady);
+    TreeStream stream;
+    const ZUN::Metadata::Class* cls = GameData::SinglePlayerRallyConfig::GetMetaClass();
+    std::vector<uint8_t> bytes = stream.Save({{"Config", cls, &config}});
+    for (size_t len = 0; len < bytes.size(); len += bytes.size() / 13 + 1) {
+        SCOPED_TRACE(len);
+        GameData::SinglePlayerRallyConfig cut;
+        SaveSystem::BufferStream read(stream.table, SaveSystem::BufferStream::kModeRead, bytes.data(), len);
+        read.SerializeObject("Config", cls, &cut);
+        EXPECT_TRUE(read.HasFailed());
+    }
+}
+
+namespace {
+
+// A time attack on the sample stage, which is given the tarmac set-up.
+class TimeAttackGame : public ModeGame {
+protected:
+    void SetUp() override
+    {
+        ModeGame::SetUp();
+        auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+        ASSERT_NE(track, nullptr);
+        savedPreset = track->m_oIdealPreset;
+        track->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+        Choose(config.GetPlayerChoice(), 1);
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+    }
+    void TearDown() override
+    {
+        const_cast<DB::Track*>(DB::FindTrack(kPointToPoint))->m_oIdealPreset = savedPreset;
+        ModeGame::TearDown();
+    }
+    // A ghost read from storage into the slot.
+    void LoadGhost(int32_t slot, const char16_t* name, bool used = true)
+    {
+        GameData::PhantomDataSlots::Header header;
+        header.m_bUsed = used;
+        header.VehicleResults.fRaceTime = 100.0f + float(slot);
+        header.DriverHash = kLaine;
+        header.VehicleHash = ZUN::CObjectId("CAR_ALPINA_A1");
+        for (size_t i = 0; name[i]; ++i) header.PilotName[i] = name[i];
+        ASSERT_TRUE(config.GetPhantomBuffers().StoreLoaded(slot, header, {1, 2, 3}));
+    }
+    // The loaded ghosts the race descriptor holds, by slot.
+    std::vector<int32_t> LoadedGhosts() const
+    {
+        std::vector<int32_t> slots;
+        const GameData::RaceEvent* race = config.GetRaceEvent();
+        if (!race) return slots;
+        for (const auto& ghost : race->ghosts)
+            for (int32_t s = 0; s < 4; ++s)
+                if (ghost.Participant.GetId().IsEqual(GameData::GhostSlotIds::kLoadedPhantom[s])) slots.push_back(s);
+        return slots;
+    }
+
+    ZUN::CObjectId savedPreset;
+    GameData::TimeAttackConfig config;
+};
+
+} // namespace
+
+TEST_F(TimeAttackGame, AStageRallyOrSetUpTheDatabaseDoesNotKnowStartsNothing)
+{
+    struct Case {
+        const char* title;
+        const char* track;
+        const char* rally;
+        const char* reason;
+    } cases[] = {{"unknown track", "TRACK_NOWHERE", "RALLY_SAMPLE", "the chosen track"},
+                 {"unknown rally", "TRACK_TEST_UP", "RALLY_NOWHERE", "the chosen rally"},
+                 {"a track without set-up", "TRACK_TEST_DOWN", "RALLY_SAMPLE", "the track's set-up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        config.GetPlayerChoice().m_oTrackKey = ZUN::CObjectId(c.track);
+        config.GetPlayerChoice().m_oRallyKey = ZUN::CObjectId(c.rally);
+        ZUN::TString error;
+        EXPECT_EQ(config.StartTimeAttack(&error), EventContainer::kNoRace);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(config.GetRaceEvent(), nullptr);
+        EXPECT_EQ(config.GetContainer().GetCurrentState(), GameData::FSM_IDLE) << "nothing started";
+    }
+}
+
+TEST_F(TimeAttackGame, OnlyTheGhostSlotsHoldingARunAreRacedAgainst)
+{
+    struct Case {
+        const char* title;
+        bool slot0, slot1;
+        std::vector<int32_t> loaded;
+    } cases[] = {{"no ghost", false, false, {}},
+                 {"only the online ghost", false, true, {1}},
+                 {"both", true, true, {0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        config.GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
+        // A slot not marked used is not raced against, whatever it holds.
+        LoadGhost(0, u"Offline Driver", c.slot0);
+        if (c.slot1) LoadGhost(1, u"Online Driver");
+        ASSERT_EQ(config.StartTimeAttack(), EventContainer::kRaceReady);
+        EXPECT_EQ(LoadedGhosts(), c.loaded);
+        EXPECT_TRUE(config.GetPlayerChoice().GetPreset(0)->GetId().EqualsName("SETUP_TARMAC"));
+        const GameData::OverprintConfig& hud = config.GetOverprintConfig();
+        EXPECT_EQ(hud.m_eHudMode, GameData::TimeAttackConfig::kHudMode);
+        EXPECT_EQ(hud.m_iLapCount, 5);
+        EXPECT_FALSE(hud.m_bSuperSpecial);
+        EXPECT_EQ(config.GetContainer().GetRandomSeed(), int32_t(uint32_t(GameData::CounterMicroseconds())))
+            << "the same microsecond gives the same seed";
+        config.AdvanceEvent();
+    }
+}
+
+TEST_F(ModeGame, ASingleStageRunsOnTheContainerItsTrackNeedsAndThePartyTakesTurns)
+{
+    struct Case {
+        const char* title;
+        ZUN::CObjectId track;
+        int32_t players;
+        const ZUN::TypeDescriptor* container;
+    } cases[] = {{"an ordinary stage alone", kPointToPoint, 1, &GameData::kSingleStageContainerType},
+                 {"an ordinary stage in a party of three", kPointToPoint, 3, &GameData::kSingleStageContainerType},
+                 {"a super special stage for two", kLapTrack, 2, &GameData::kSuperSingleStageContainerType}};
+    ASSERT_NE(registry, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GameData::SingleStageConfig config;
+        EXPECT_EQ(registry->Find(GameData::SingleStageConfig::kPublishedName)->pObject, &config);
+        EXPECT_EQ(config.GetRootContainer(), nullptr);
+        EXPECT_EQ(config.GetCurrentPlayerIndex(), 0) << "no stage yet";
+        EXPECT_FALSE(config.IsLastPlayer());
+        EXPECT_EQ(config.StartNextRace(), EventContainer::kNoRace);
+        EXPECT_EQ(config.GetVehicleDamages().Count(), 4u);
+        EXPECT_EQ(config.GetPhantomBuffers().GetSlotCount(), 4);
+
+        Choose(config.GetPlayerChoice(), c.players);
+        config.GetPlayerChoice().m_oTrackKey = c.track;
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+        EXPECT_EQ(config.PrepareStage(), c.players);
+        ASSERT_NE(config.GetRootContainer(), nullptr);
+        EXPECT_TRUE(config.GetRootContainer()->GetTypeDescriptor().IsA(*c.container));
+        EXPECT_EQ(config.GetRootContainer()->GetResults(), config.GetResults());
+        EXPECT_EQ(config.GetRootContainer()->GetRandomSeed(), int32_t(uint32_t(GameData::CounterMicroseconds())));
+        const GameData::OverprintConfig& hud = config.GetOverprintConfig();
+        const bool super = c.container == &GameData::kSuperSingleStageContainerType;
+        EXPECT_EQ(hud.m_bSuperSpecial, super);
+        EXPECT_EQ(hud.m_iLapCount, super ? DB::FindTrack(c.track)->m_iLapCount : 5);
+        EXPECT_EQ(hud.m_eHudMode, c.players > 1 ? GameData::OverprintConfig::kHotSeat : GameData::OverprintConfig::kSinglePlayer);
+        if (super) {
+            // Each player meets a roster driver who is nobody's and nobody else's opponent.
+            const ZUN::CObjectId& a = config.GetPlayerChoice().m_aoOpponent[0];
+            const ZUN::CObjectId& b = config.GetPlayerChoice().m_aoOpponent[1];
+            for (const ZUN::CObjectId* o : {&a, &b}) {
+                EXPECT_TRUE(o->IsEqual(kMorgan) || o->IsEqual(kVirta)) << "not a player's driver";
+            }
+            EXPECT_FALSE(a.IsEqual(b));
+            config.Abort();
+            continue;
+        }
+        for (int32_t turn = 0; turn < c.players; ++turn) {
+            SCOPED_TRACE(turn);
+            EXPECT_EQ(config.StartNextRace(), turn == 0 ? EventContainer::kRaceReady : EventContainer::kNoRace);
+            EXPECT_EQ(config.GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(config.GetCurrentVehicleDamages(), &config.GetVehicleDamages()[size_t(turn)]);
+            EXPECT_EQ(config.IsLastPlayer(), turn == c.players - 1);
+            DriveStage(config.GetRootContainer(), c.players);
+            config.EndRace();
+        }
+        EXPECT_TRUE(config.GetRootContainer()->IsEnded());
+    }
+    EXPECT_EQ(registry->Find(GameData::SingleStageConfig::kPublishedName), nullptr);
+}
+
+TEST_F(ModeGame, TheDataAModeNeedsListsEachKnownStagesPackageOnce)
+{
+    GameData::SinglePlayerRallyConfig rally;
+    GameData::SinglePlayerChampionshipConfig champ;
+    for (const ZUN::CObjectId& s : {kPointToPoint, kDown, ZUN::CObjectId("TRACK_NOWHERE")}) rally.GetRallyConfig().AddStage(s);
+    GameData::ChampionshipContainer::RallyItem item;
+    for (const ZUN::CObjectId& s : {kLapTrack, ZUN::CObjectId("TRACK_NOWHERE"), kPointToPoint}) item.AddStage(s);
+    ASSERT_TRUE(champ.GetChampConfig().AddRally(item));
+    const ZUN::CObjectId& package = DB::GetTrackPackage(kPointToPoint);
+    ASSERT_FALSE(package.IsEqual(ZUN::CObjectId())) << "the sample's stages belong to a package";
+    ZUN::CGrowableArray<ZUN::CObjectId> fromRally, fromChamp;
+    rally.CollectDataContents(fromRally);
+    champ.CollectDataContents(fromChamp);
+    for (const auto* out : {&fromRally, &fromChamp}) {
+        ASSERT_EQ(out->Count(), 1u) << "the stages share one package, listed once; an unknown stage adds none";
+        EXPECT_TRUE((*out)[0].IsEqual(package));
+    }
+}

@@ -1,0 +1,29 @@
+// The single-player championship's save helper: package "Championship", registered as
+// "ChampionshipHelper". A single-slot save is titled with the date, the driver of the
+// first player and the rally the championship is at, counted from 1.
+#pragma once
+#include "game/savegame/BaseCommonSaveHelper.h"
+
+namespace GameData {
+class BaseChampionshipConfig;
+}
+
+namespace SaveGame {
+
+class ChampSaveHelper : public BaseCommonSaveHelper {
+public:
+    static constexpr ZUN::CObjectId kPackageId{"Championship"};
+    static constexpr ZUN::CObjectId kHelperName{"ChampionshipHelper"};
+
+    void Prepare(const ZUN::CObjectId& key) override;
+    const ZUN::CObjectId* GetPackageId() const override { return &kPackageId; }
+    // The mode's record (not owned; null until the mode sets it).
+    void SetConfig(GameData::BaseChampionshipConfig* config) { m_pConfig = config; }
+
+protected:
+    void SetModeParams() override;
+
+    GameData::BaseChampionshipConfig* m_pConfig = nullptr;
+};
+
+} // namespace SaveGame

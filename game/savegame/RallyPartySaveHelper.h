@@ -1,0 +1,28 @@
+// The party rally's save helper: package "PartyRally", registered as "PartyRallyHelper". A
+// single-slot save is titled with the date, the number of players and the rally.
+#pragma once
+#include "game/savegame/BaseCommonSaveHelper.h"
+
+namespace GameData {
+class BaseRallyConfig;
+}
+
+namespace SaveGame {
+
+class RallyPartySaveHelper : public BaseCommonSaveHelper {
+public:
+    static constexpr ZUN::CObjectId kPackageId{"PartyRally"};
+    static constexpr ZUN::CObjectId kHelperName{"PartyRallyHelper"};
+
+    void Prepare(const ZUN::CObjectId& key) override;
+    const ZUN::CObjectId* GetPackageId() const override { return &kPackageId; }
+    // The mode's record (not owned; null until the mode sets it).
+    void SetConfig(GameData::BaseRallyConfig* config) { m_pConfig = config; }
+
+protected:
+    void SetModeParams() override;
+
+    GameData::BaseRallyConfig* m_pConfig = nullptr;
+};
+
+} // namespace SaveGame
