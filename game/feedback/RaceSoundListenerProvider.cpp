@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/collisionlib/ReferenceFrame.h"
+#include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/PhysicsComponent.h"
 
 int RaceSoundListenerProvider::GetListenerKind(int cameraType)
 {
@@ -54,8 +59,45 @@ RaceSoundListener::Input RaceSoundListenerProvider::MakeRecord(const CIReference
     return record;
 }
 
+RaceSoundListenerProvider::Camera RaceSoundListenerProvider::CameraOf(cameralib::CXR_CameraMng& cameras)
+{
+    const cameralib::CameraContext& c = cameras.GetContext();
+    Camera camera;
+    camera.position = c.position;
+    camera.lookAt = c.interest;
+    camera.up = c.up;
+    camera.extra = cameras.GetEyeVelocity();
+    camera.flag = c.lookBack;
+    camera.type = cameras.GetMode();
+    return camera;
+}
+
+CXR_BaseVehicle* RaceSoundListenerProvider::FollowedVehicle(const CAbsRace& race, cameralib::CXR_CameraMng& cameras)
+{
+    const cameralib::CXR_BaseTarget* target = cameras.GetCurrentTarget();
+    if (!target) return nullptr;
+    for (int i = 0; i < race.GetNumVehicles(); ++i) {
+        const VData* v = race.GetVData(i);
+        if (v && v->vehicle && v->vehicle->GetCameraTarget() == target) return v->vehicle;
+    }
+    return nullptr;
+}
+
 void RaceSoundListenerProvider::Update(float)
 {
+    if (m_pRace) {
+        m_pFollowed = nullptr;
+        cameralib::CXR_CameraMng* cameras = m_pRace->GetCameraManager();
+        if (!cameras) return;
+        CXR_BaseVehicle* vehicle = FollowedVehicle(*m_pRace, *cameras);
+        const CXR_PhysicsComponent* physics = vehicle ? vehicle->GetPhysicsComponent() : nullptr;
+        if (!physics) return;
+        m_camera = CameraOf(*cameras);
+        m_pFollowed = &physics->m_oReference;
+        CXR_SoundManager* manager = CXR_SoundManager::PeekInstance();
+        auto* sound = static_cast<CXR_SoundComponent*>(vehicle->GetComponent(CXR_BaseVehicle::kSlotSound));
+        if (manager && sound) manager->SetFocusVehicleSound(sound, false);
+    }
     if (!m_pFollowed) return;
     if (CXR_SoundManager* manager = CXR_SoundManager::PeekInstance()) manager->SetListenerData(MakeRecord(*m_pFollowed, m_camera));
 }

@@ -4,6 +4,7 @@
 
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
+#include "game/feedback/RaceSoundListenerProvider.h"
 #include "game/feedback/SoundInputProvider.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/genericlib/Memory.h"
@@ -50,6 +51,11 @@ void SoundInputProviderBuilder::SetupRaceSounds(CXR_BaseVehicle* const* vehicles
     }
     manager->SetupRace(environmentScript ? environmentScript : "", ids, trackSpline, wet, 1);
     manager->SetAmbienceOn(false);
+}
+
+ISoundInputProvider* SoundInputProviderBuilder::CreateListener(CAbsRace* race)
+{
+    return race ? MemNew<RaceSoundListenerProvider>(race) : nullptr;
 }
 
 void SoundInputProviderBuilder::ReleaseRaceSounds()

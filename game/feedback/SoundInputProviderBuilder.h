@@ -15,6 +15,8 @@ public:
                          const CXR_SampledSpline* trackSpline, bool wet) override;
     // The game sound manager ends the race's sounds (every vehicle sound is freed).
     void ReleaseRaceSounds() override;
+    // A RaceSoundListenerProvider reading the race's camera manager.
+    ISoundInputProvider* CreateListener(CAbsRace* race) override;
 
     // The program's builder, installed for the vehicle managers (idempotent).
     static void InstallDefault();

@@ -18,6 +18,9 @@ namespace ZUN {
 class CInputManager;
 }
 class CXR_BaseVehicleManager;
+namespace cameralib {
+class CXR_CameraMng;
+}
 
 class CAbsRace : public IObject {
 public:
@@ -221,6 +224,10 @@ public:
     void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
     // The schedule the race runs (the program's when none is set).
     void SetScheduler(UpdateScheduler* scheduler) { m_pScheduler = scheduler; }
+    // The camera manager the race is viewed through (not owned; null: none). The race's
+    // sound listener follows its camera and the car it follows.
+    void SetCameraManager(cameralib::CXR_CameraMng* cameras) { m_pCameras = cameras; }
+    cameralib::CXR_CameraMng* GetCameraManager() const { return m_pCameras; }
 
 protected:
     // Life-cycle notifications, in subscription order.
@@ -267,6 +274,7 @@ protected:
     const char* m_szComponentsFile = nullptr;
     RaceFlow* m_pFlow = nullptr;
     bool m_bStartWasRestart = false;
+    cameralib::CXR_CameraMng* m_pCameras = nullptr;
 };
 
 // The race being run, or null.

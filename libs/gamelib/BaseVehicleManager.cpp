@@ -229,11 +229,14 @@ void CXR_BaseVehicleManager::SetupRaceSounds(const char* environmentScript)
     const CXR_SampledSpline* spline = m_poPlayManager ? m_poPlayManager->GetTrackSpline(0) : nullptr;
     builder->SetupRaceSounds(m_vehicles.Data(), m_vehicles.Count(), environmentScript, spline,
                              settings && settings->WetCondition);
+    if (m_pRace) m_pSoundListener = builder->CreateListener(m_pRace);
 }
 
 void CXR_BaseVehicleManager::ReleaseRaceSounds()
 {
     if (!m_pSoundBuilder) return;
+    MemDeleteObject(m_pSoundListener);
+    m_pSoundListener = nullptr;
     for (CXR_BaseVehicle* v : m_vehicles)
         if (v) v->PutComponent<CXR_SoundComponent*, 0>(CXR_BaseVehicle::kSlotSound, nullptr);
     m_pSoundBuilder->ReleaseRaceSounds();
@@ -244,6 +247,7 @@ void CXR_BaseVehicleManager::UpdateSoundInputs(float dt)
 {
     for (ISoundInputProvider* input : m_soundInputs)
         if (input) input->Update(dt);
+    if (m_pSoundListener) m_pSoundListener->Update(dt);
 }
 
 ISoundInputProvider* CXR_BaseVehicleManager::GetSoundInput(int index) const

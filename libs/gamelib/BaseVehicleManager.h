@@ -54,7 +54,8 @@ public:
     void PrepareReverb(const char* presetFile);
     // Once per set of vehicles, before their first start: the installed sound-input builder
     // gives every car its vehicle sound (slot 9) and loads the cars' sound scripts, with the
-    // track's environment script (null or empty for none). Later calls do nothing.
+    // track's environment script (null or empty for none), and makes the race's sound
+    // listener. Later calls do nothing.
     void SetupRaceSounds(const char* environmentScript);
     bool AreRaceSoundsSet() const { return m_pSoundBuilder != nullptr; }
     SfxReverbController& GetReverbController() { return m_oReverb; }
@@ -128,8 +129,11 @@ public:
     PhysicsSimulation* GetPhysicsSimulation() const { return m_poSimulation; }
     // The race's graphics, made by the installed builder at Init (owned; null without one).
     RaceConstruction::RaceGraphics* GetRaceGraphics() const { return m_pGraphics; }
-    // Every race frame: each car's sound input (slot 8) hears the frame's time.
+    // Every race frame: each car's sound input (slot 8) hears the frame's time, then the
+    // race's sound listener.
     void UpdateSoundInputs(float dt);
+    // The race's sound listener the builder made with the race sounds (owned), or null.
+    ISoundInputProvider* GetSoundListener() const { return m_pSoundListener; }
     // The sound input the manager made for the vehicle, or null.
     ISoundInputProvider* GetSoundInput(int index) const;
     CXR_PlayManager* GetPlayManager() const { return m_poPlayManager; }
@@ -166,6 +170,7 @@ private:
     ZUN::CGrowableArray<ISoundInputProvider*> m_soundInputs; // owned, one per vehicle or null
     // The builder that gave the cars their sounds, until they are released.
     RaceConstruction::SoundInputBuilder* m_pSoundBuilder = nullptr;
+    ISoundInputProvider* m_pSoundListener = nullptr; // owned, made with the race sounds
     ZUN::CGrowableArray<int32_t> m_startOrder;
     float m_fAccumulatedTime = 0.0f;
     bool m_bStarted = false;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+class CAbsRace;
 class CXR_BaseVehicle;
 class CXR_SampledSpline;
 class CXR_SoundComponent;
@@ -28,6 +29,10 @@ public:
     }
     // The race's sounds end: the cars' vehicle sounds are freed (their slot 9 was emptied).
     virtual void ReleaseRaceSounds() {}
+    // The race's sound listener, placed each race frame from the race's camera manager and
+    // the car it follows (made through the engine allocator and deleted by the caller);
+    // null when the program has none.
+    virtual ISoundInputProvider* CreateListener(CAbsRace* race) { return nullptr; }
 
     // The builder the vehicle managers use (not owned; null: cars get no sound input).
     static void Install(SoundInputBuilder* builder);

@@ -1,5 +1,6 @@
 // The race's own sound inputs: the vehicle manager builds a local car's sound input from the
-// installed builder at the race start and feeds it every race frame.
+// installed builder at the race start and feeds it every race frame; the race's sound
+// listener follows the race's camera and the car it follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +8,15 @@
 #include "game/audio/CarEngineSound.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundManager.h"
+#include "game/feedback/RaceSoundListenerProvider.h"
 #include "game/feedback/SoundInputProvider.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/feedback/tests/FeedbackTestSupport.h"
+#include "libs/cameralib/core/CameraMng.h"
 #include "libs/gamelib/BaseVehicleManager.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/SoundInputBuilder.h"
+#include "libs/genericlib/Memory.h"
 
 namespace {
 
@@ -40,6 +44,48 @@ protected:
     }
 
     RaceConstruction::SoundInputBuilder* m_before = nullptr;
+};
+
+// The program's builder, counting the race sound set-ups it is asked for.
+class CountingBuilder : public SoundInputProviderBuilder {
+public:
+    void SetupRaceSounds(CXR_BaseVehicle* const* vehicles, size_t count, const char* environmentScript,
+                         const CXR_SampledSpline* trackSpline, bool wet) override
+    {
+        ++setups;
+        SoundInputProviderBuilder::SetupRaceSounds(vehicles, count, environmentScript, trackSpline, wet);
+    }
+    ISoundInputProvider* CreateListener(CAbsRace* race) override
+    {
+        ++listeners;
+        return SoundInputProviderBuilder::CreateListener(race);
+    }
+    int setups = 0;
+    int listeners = 0;
+};
+
+// A race camera manager as the listener sees it: one target it follows and the type of
+// the camera it shows.
+class FollowingCameras : public cameralib::CXR_CameraMng {
+public:
+    cameralib::CXR_BaseTarget* GetCurrentTarget() override { return current; }
+    int GetMode() const override { return mode; }
+    cameralib::CXR_BaseTarget* current = nullptr;
+    int mode = 0;
+};
+
+// The race's listener and cameras; the race's camera manager is taken back before the race
+// goes (the car owns its camera target).
+class RaceSoundListenerFeed : public RaceSoundInputs {
+protected:
+    void TearDown() override
+    {
+        if (m_race) m_race->race->SetCameraManager(nullptr);
+        RaceSoundInputs::TearDown();
+    }
+
+    FollowingCameras m_cameras;
+    cameralib::CXR_BaseTarget m_otherTarget;
 };
 
 TEST_F(RaceSoundInputs, AStartedRaceFeedsTheLocalCarsSoundInputEveryFrame)
@@ -123,6 +169,87 @@ TEST_F(RaceSoundInputs, TheRacesSoundSetUpGivesTheCarItsEngineSoundFromItsDataAn
     m_race.reset();
     m_car = nullptr;
     EXPECT_EQ(manager->GetRegisteredComponents().Count(), 0u);
+}
+
+TEST_F(RaceSoundInputs, ASecondSoundSetUpChangesNothing)
+{
+    CountingBuilder builder;
+    RaceConstruction::SoundInputBuilder::Install(&builder);
+    CXR_SoundManager* manager = StartManager();
+    Manager()->SetupRaceSounds("");
+    ASSERT_EQ(builder.setups, 1);
+    auto* sound = static_cast<CXR_SoundComponent*>(m_car->GetComponent(CXR_BaseVehicle::kSlotSound));
+    ASSERT_NE(sound, nullptr);
+    ISoundInputProvider* listener = Manager()->GetSoundListener();
+    ASSERT_NE(listener, nullptr);
+    // Another focus meanwhile: a second set-up would focus the player's car again.
+    manager->SetFocusVehicleSound(nullptr, false);
+
+    Manager()->SetupRaceSounds("Sfx\\Other.xml");
+    EXPECT_EQ(builder.setups, 1) << "the builder is asked once per set of cars";
+    EXPECT_EQ(builder.listeners, 1);
+    EXPECT_EQ(Manager()->GetSoundListener(), listener);
+    EXPECT_EQ(m_car->GetComponent(CXR_BaseVehicle::kSlotSound), static_cast<void*>(sound));
+    EXPECT_EQ(manager->GetRegisteredComponents().Count(), 1u);
+    EXPECT_EQ(manager->GetFocus(), nullptr);
+
+    // The race's end releases the sounds; the builder is still asked only once.
+    m_race.reset();
+    m_car = nullptr;
+    EXPECT_EQ(manager->GetRegisteredComponents().Count(), 0u);
+    EXPECT_EQ(builder.setups, 1);
+}
+
+TEST_F(RaceSoundListenerFeed, TheListenerFollowsTheRaceCameraAndTheCarItFollowsEveryFrame)
+{
+    CXR_SoundManager* manager = StartManager();
+    Manager()->SetupRaceSounds("");
+    auto* listener = dynamic_cast<RaceSoundListenerProvider*>(Manager()->GetSoundListener());
+    ASSERT_NE(listener, nullptr) << "the race sounds come with the race's listener";
+    auto* sound = static_cast<CXR_SoundComponent*>(m_car->GetComponent(CXR_BaseVehicle::kSlotSound));
+    ASSERT_NE(sound, nullptr);
+    manager->SetRaceActive(true);
+    m_race->race->Start(1);
+
+    // A record no frame writes while the race has nothing to follow.
+    RaceSoundListener::Input mark;
+    mark.viewMode = 99;
+    manager->SetListenerData(mark);
+    Frame();
+    EXPECT_EQ(manager->GetListener().GetInput().viewMode, 99) << "no camera manager: no listener update";
+    m_race->race->SetCameraManager(&m_cameras);
+    cameralib::CXR_BaseTarget* carTarget = MemNew<cameralib::CXR_BaseTarget>();
+    ASSERT_NE(carTarget, nullptr);
+    m_car->SetCameraTarget(carTarget);
+    m_cameras.current = &m_otherTarget;
+    Frame();
+    EXPECT_EQ(manager->GetListener().GetInput().viewMode, 99) << "the camera follows no race car";
+
+    m_cameras.current = carTarget;
+    manager->SetFocusVehicleSound(nullptr, false);
+    cameralib::CameraContext& view = m_cameras.GetContext();
+    view.lookBack = true;
+    for (int i = 0; i < 10; ++i) {
+        view.position = {float(i), 2.0f, -5.0f};
+        view.interest = {float(i), 2.0f, 5.0f};
+        view.up = {0.0f, 1.0f, 0.0f};
+        m_cameras.mode = 5 + (i % 3);
+        Frame();
+        const RaceSoundListener::Input& record = manager->GetListener().GetInput();
+        ASSERT_EQ(record.cameraPosition.x, float(i)) << "frame " << i;
+        ASSERT_FLOAT_EQ(record.cameraFront.z, 1.0f) << "frame " << i;
+        ASSERT_EQ(record.cameraUp.y, 1.0f) << "frame " << i;
+        const ZUN::GVector3& eyeVelocity = m_cameras.GetEyeVelocity();
+        ASSERT_EQ(record.cameraVelocity.x, eyeVelocity.x) << "frame " << i;
+        ASSERT_EQ(record.cameraVelocity.y, eyeVelocity.y) << "frame " << i;
+        ASSERT_EQ(record.cameraVelocity.z, eyeVelocity.z) << "frame " << i;
+        ASSERT_TRUE(record.lookingBack) << "frame " << i;
+        ASSERT_EQ(record.viewMode, RaceSoundListenerProvider::GetListenerKind(m_cameras.mode)) << "frame " << i;
+        ASSERT_EQ(record.carPosition.y, m_chassis->m_oReference.m_vPos.y) << "frame " << i;
+        ASSERT_EQ(record.carPosition.z, m_chassis->m_oReference.m_vPos.z) << "frame " << i;
+    }
+    EXPECT_EQ(manager->GetFocus(), sound) << "the followed car's sound is the one heard up close";
+    EXPECT_EQ(listener->GetCamera().type, m_cameras.mode) << "the camera the last frame showed";
 }
 
 TEST_F(RaceSoundInputs, WithoutABuilderTheRaceMakesNoSounds)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "game/audio/SoundComponent.h"
@@ -13,6 +14,7 @@
 #include "game/feedback/WheelsSoundFillInputBike.h"
 #include "game/feedback/WheelsSoundFillInputCar.h"
 #include "game/feedback/tests/FeedbackTestSupport.h"
+#include "libs/collisionlib/MaterialsCatalog.h"
 #include "libs/gamelib/PhysicsComponent.h"
 #include "libs/physics/ContactPatch.h"
 #include "libs/physics/Engine.h"
@@ -143,6 +145,27 @@ TEST_F(SoundFeed, AWheelEnteringWaterFastSplashesOnceAndAgainOnlyAfterLeavingIt)
         else EXPECT_NE(input->GetWheel(0)->material.id, ZUN::CObjectId("R_Ford")) << i;
     }
     EXPECT_FALSE(input->GetWetFlag());
+}
+
+TEST_F(SoundFeed, TheFordIsAMaterialOfTheShippedCatalogueAndTheSurfaceTakesItsIndexAndBit)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_root / "Data");
+    fs::copy_file(fs::path(QEL_SAMPLE_FILES) / "Data" / "Materials.xml", m_root / "Data" / "Materials.xml");
+    CollisionLib::MaterialsCatalog shipped;
+    ASSERT_FALSE(shipped.LoadMaterials((m_root / "Data" / "Materials.xml").c_str())) << shipped.GetLastError();
+    EXPECT_NE(shipped.FindMaterial(ZUN::CObjectId("R_Ford")), nullptr) << "the shipped catalogue names the ford";
+
+    // The surface a wheel in water reports carries the game catalogue's index and bit.
+    CollisionLib::MaterialsCatalog* game = CollisionLib::MaterialsCatalog::GetInstance();
+    const CollisionLib::MaterialEntry* ford = game->FindMaterial(ZUN::CObjectId("R_Ford"));
+    if (!ford) ford = game->AddMaterial(ZUN::CObjectId("R_Ford"));
+    ASSERT_NE(ford, nullptr);
+    const MaterialRef surface = WheelsSoundFillInputCar::FordSurface();
+    EXPECT_EQ(surface.id, ZUN::CObjectId("R_Ford"));
+    EXPECT_EQ(surface.groupIndex, ford->index);
+    EXPECT_EQ(surface.mask, ford->bit);
+    EXPECT_NE(surface.mask, 0u);
 }
 
 TEST_F(SoundFeed, ABikeGetsTheBikeFillerAndACarTheCarFiller)
