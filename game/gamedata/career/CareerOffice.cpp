@@ -15,6 +15,16 @@ ZUN_METADATA_DEFINE(CareerOffice::CustomCharacterInfo, "GameData::CustomCharacte
     c.Member("IsMan", &CareerOffice::CustomCharacterInfo::IsMan);
 }
 
+// Saved in this order: cars, research, staff, then the two characters.
+ZUN_METADATA_DEFINE(CareerOffice, "GameData::CareerOffice")
+{
+    c.Member("CareerCarsState", &CareerOffice::CarsState);
+    c.Member("ResearchContainer", &CareerOffice::ResearchContainer);
+    c.Member("Staffs", &CareerOffice::Staffs);
+    c.Member("TeamManagerInfo", &CareerOffice::TeamManagerInfo);
+    c.Member("ChiefEngineerInfo", &CareerOffice::ChiefEngineerInfo);
+}
+
 void CareerOffice::CustomCharacterInfo::SetName(std::u16string_view name, bool refresh)
 {
     CopyFixedText(Name, name);

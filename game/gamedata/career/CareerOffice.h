@@ -70,6 +70,7 @@ public:
     CareerResearchContainer ResearchContainer;
     // Added to the first, second and third team property of every category.
     int32_t m_aiPropertyBonus[3] = {};
+    ZUN_METADATA_DECLARE(CareerOffice);
 };
 
 } // namespace GameData

@@ -1,0 +1,315 @@
+// The career record: members, construction over the career lists, the tournament blocks
+// of the SafeBuffer and the queries on the evolutions, the programme and the tutorial.
+#include "game/gamedata/containers/CareerConfig.h"
+
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "game/gamedata/career/CareerSeasonPools.h"
+#include "game/gamedata/career/CareerTableSetup.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/ChampionshipContainer.h"
+#include "game/gamedata/containers/CounterSeed.h"
+#include "game/gamedata/containers/PowerStageContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
+#include "game/gamedata/containers/SingleStageContainer.h"
+#include "game/gamedata/containers/SuperSingleStageContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/results/TournamentItemResults.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/SpecialIds.h"
+
+namespace GameData {
+
+ZUN_METADATA_DEFINE(CareerConfig, "GameData::CareerConfig")
+{
+    using C = CareerConfig;
+    c.NoInstancer();
+    c.Member("SafeBuffer", &C::SafeBuffer);
+    c.Member("MechanicsSeed", &C::MechanicsSeed);
+    c.Member("StaffSeed", &C::StaffSeed);
+    c.Member("m_SeasonMechanicsList", &C::m_SeasonMechanicsList).NotSaved();
+    c.Member("m_SeasonStaffList", &C::m_SeasonStaffList).NotSaved();
+    c.Member("SponsorProgressionTable", &C::SponsorProgressionTable);
+    c.Member("PlayerChoice", &C::m_PlayerChoice);
+    c.Member("Pool", &C::Pool);
+    c.Member("PrimaryEventEvolution", &C::PrimaryEventEvolution);
+    c.Member("SecondaryEventEvolution", &C::SecondaryEventEvolution);
+    c.Member("m_OverprintConfig", &C::m_OverprintConfig).NotSaved();
+    c.Member("m_pOptions", &C::m_pOptions).NotSaved();
+    c.Member("m_pRaceOptions", &C::m_pRaceOptions).NotSaved();
+    c.Member("VehicleDamages", &C::m_VehicleDamages);
+    c.Member("DynamicPilotAddon", &C::m_DynamicPilotAddon);
+    c.Member("DynamicTeamAddon", &C::m_DynamicTeamAddon);
+    c.Member("SeasonIndex", &C::SeasonIndex);
+    c.Member("LastCalculatedDay", &C::LastCalculatedDay);
+    c.Member("LastCalculatedDate", &C::LastCalculatedDate);
+    c.Member("CurrentDate", &C::CurrentDate);
+    c.Member("SelectedPrimarySponsor", &C::SelectedPrimarySponsor);
+    c.Member("SelectedSecondarySponsor", &C::SelectedSecondarySponsor);
+    c.Member("SelectedProgram", &C::SelectedProgram);
+    c.Member("ProgramSeed", &C::ProgramSeed);
+    c.Member("Palmares", &C::Palmares);
+    c.Member("CurrentEventIndex", &C::CurrentEventIndex);
+    c.Member("HiddenObjectivesStatus", &C::HiddenObjectivesStatus);
+    c.Member("UnlockableTokensStatus", &C::UnlockableTokensStatus);
+    c.Member("RaceProgramsStatus", &C::RaceProgramsStatus);
+    c.Member("ColorsState", &C::ColorsState);
+    c.Member("LiveriesState", &C::LiveriesState);
+    // The sponsors' table is saved under its own name: registered under "LiveriesState" a
+    // second time, a look-up by name could only ever reach the liveries.
+    c.Member("SponsorsState", &C::SponsorsState);
+    c.Member("EventsState", &C::EventsState);
+    c.Member("VehiclesState", &C::VehiclesState);
+    c.Member("QELTeamsState", &C::QELTeamsState);
+    c.Member("OfficeEmployeesState", &C::OfficeEmployeesState);
+    c.Member("GarageEmployeesState", &C::GarageEmployeesState);
+    c.Member("PlayerState", &C::PlayerState);
+    c.Member("LongRally", &C::LongRally);
+    c.Member("IsFirstQELProgram", &C::IsFirstQELProgram);
+    c.Member("IsFirstStepsProgramCompleted", &C::IsFirstStepsProgramCompleted);
+    c.Member("IsFirstEventCompleted", &C::IsFirstEventCompleted);
+    c.Member("CurrentTutorialStep", &C::CurrentTutorialStep);
+    c.Member("FiredTutorialDialogs", &C::FiredTutorialDialogs);
+    c.Member("ApplyRespectCount", &C::ApplyRespectCount);
+    c.Member("HasQelChampionshipWin", &C::HasQelChampionshipWin);
+    c.Member("NewUpgradeTable", &C::NewUpgradeTable);
+    c.Member("CareerOffice", &C::m_CareerOffice);
+    c.Member("UnlockInfo", &C::UnlockInfo);
+    c.Action("OnPostLoad", &C::OnPostLoad);
+    c.Action("OnPreSave", &C::OnPreSave);
+}
+
+namespace {
+
+const ZUN::CObjectId kStep01("Step_01");
+// The containers a career lends its events from, one each, then two career events.
+const ZUN::TypeDescriptor* const kPoolClasses[] = {
+    &kPowerStageContainerType, &kSingleStageContainerType, &kSuperSingleStageContainerType,
+    &kRallyContainerType,      &kChampionshipContainerType, &kTournamentContainerType};
+constexpr uint8_t kCareerEventContainers = 2;
+
+// A status table over `count` records with the named columns, every cell cleared.
+void BuildTable(PropertyTableDBExtension& table, size_t count, std::initializer_list<ZUN::CObjectId> columns)
+{
+    table.Init(int32_t(count), int32_t(columns.size()));
+    int32_t index = 0;
+    for (const ZUN::CObjectId& column : columns) table.DefineProperty(index++, column, false);
+}
+
+TournamentItemResults* TournamentItem(EventResult& results, uint32_t index)
+{
+    ItemResults* item = results.GetResult(index);
+    if (!item || !item->GetTypeDescriptor()->IsA(kTournamentItemResultsType)) return nullptr;
+    return static_cast<TournamentItemResults*>(item);
+}
+
+// The counters of every tournament item of the standings, in order.
+std::vector<CareerTournamentBlock::Counters> ReadCounters(EventResult& results)
+{
+    std::vector<CareerTournamentBlock::Counters> counters;
+    for (uint32_t i = 0; i < results.GetCount(); ++i) {
+        const TournamentItemResults* item = TournamentItem(results, i);
+        counters.push_back(item ? CareerTournamentBlock::Counters{item->GetStageWon(), item->GetStageLose()}
+                                : CareerTournamentBlock::Counters{});
+    }
+    return counters;
+}
+
+// Reads the block at `offset` and gives its counters to the evolution's tournament, when
+// it has one; answers where the next block is looked for.
+size_t RestoreBlock(std::span<const uint8_t> buffer, size_t offset, CareerTournamentBlock::Slot slot,
+                    const CareerEventEvolution& evolution)
+{
+    CareerTournamentBlock::Block block;
+    if (!CareerTournamentBlock::Read(buffer, offset, slot, block)) return offset;
+    EventResult* results = evolution.FindTournamentResults();
+    if (!results) return offset;
+    for (uint32_t i = 0; i < block.Items.size() && i < results->GetCount(); ++i) {
+        if (TournamentItemResults* item = TournamentItem(*results, i)) {
+            item->SetStageWon(block.Items[i].StageWon);
+            item->SetStageLose(block.Items[i].StageLose);
+        }
+    }
+    return block.End;
+}
+
+} // namespace
+
+CareerConfig::CareerConfig()
+{
+    for (const ZUN::TypeDescriptor* type : kPoolClasses) Pool.AddContainers(type->GetId(), 1);
+    Pool.AddContainers(kCareerEventContainerType.GetId(), kCareerEventContainers);
+    PrimaryEventEvolution.Pool = &Pool;
+    SecondaryEventEvolution.Pool = &Pool;
+
+    const size_t slots = GetSeasonMechanicsPoolSize() + GetSeasonStaffPoolSize();
+    m_SeasonMechanicsList.Reserve(slots);
+    m_SeasonStaffList.Reserve(slots);
+    BuildOffice();
+    if (const DB::CareerSettings* settings = DB::GetCareerSettings()) {
+        PlayerState.Money = settings->m_iStartingCredits;
+        PlayerState.Reputation = settings->m_iStartingReputation;
+    }
+    ReseedSeasonLists();
+
+    BuildTable(UnlockableTokensStatus, DB::GetCareerTokenCount(), {CareerIds::kUnlocked});
+    SelectedProgram = kFirstProgram;
+    if (const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram)) {
+        PlayerState.Money = program->m_RewardForStart.m_iCredits;
+        PlayerState.Reputation = program->m_RewardForStart.m_iReputation;
+        for (const ZUN::CObjectId& token : program->m_RewardForStart.m_aTokens)
+            UnlockableTokensStatus.Set(CareerIds::kUnlocked, int32_t(DB::GetCareerTokenIndex(token)), true);
+    }
+    if (const DB::CareerSponsor* first = DB::GetCareerSponsor(0))
+        SelectedPrimarySponsor = SelectedSecondarySponsor = first->GetId();
+
+    FiredTutorialDialogs.Resize(DB::GetCareerFirstStepsCount() + kExtraTutorialDialogs);
+    CurrentTutorialStep = kFirstTutorialStep;
+    BuildStatusTables();
+    Palmares.ResetPalmares();
+}
+
+void CareerConfig::BuildStatusTables()
+{
+    using namespace CareerIds;
+    BuildTable(HiddenObjectivesStatus, DB::GetCareerObjectiveCount(), {kReached});
+    BuildTable(RaceProgramsStatus, DB::GetCareerRaceProgramCount(), {kNew});
+    BuildTable(ColorsState, DB::GetCareerColorCount(), {kNew, kBought});
+    BuildTable(LiveriesState, DB::GetCareerLiveryCount(), {kNew, kBought});
+    BuildTable(SponsorsState, DB::GetCareerSponsorCount(), {kNew, kResearched});
+    BuildTable(EventsState, DB::GetCareerEventCount(), {kNew, kResearched});
+    BuildTable(VehiclesState, DB::GetCareerVehicleCount(), {kNew, kBought});
+    BuildTable(QELTeamsState, DB::GetCareerTeamInfoCount(), {kNew});
+    BuildTable(OfficeEmployeesState, DB::GetCareerStaffMemberCount(), {kNew});
+    BuildTable(GarageEmployeesState, DB::GetCareerMechanicCount(), {kNew});
+    BuildNewUpgradeTable(NewUpgradeTable);
+    BuildSponsorProgressionTable(SponsorProgressionTable);
+}
+
+void CareerConfig::BuildOffice()
+{
+    CareerResearchContainer& research = m_CareerOffice.ResearchContainer;
+    research.ResearchedSlots.Resize(2);
+    research.SetUpResearchDepartment(0, CareerIds::kOffice, 4, nullptr);
+    research.SetUpResearchDepartment(1, CareerIds::kGarage, 4, nullptr);
+}
+
+void CareerConfig::ReseedSeasonLists()
+{
+    MechanicsSeed = int32_t(CounterMicroseconds());
+    StaffSeed = int32_t(CounterMicroseconds());
+    RebuildSeasonLists();
+}
+
+void CareerConfig::RebuildSeasonLists()
+{
+    GenerateSeasonMechanics(uint32_t(MechanicsSeed), m_SeasonMechanicsList);
+    GenerateSeasonStaff(uint32_t(StaffSeed), m_SeasonStaffList);
+}
+
+void CareerConfig::SetOptions(Options* options, RaceOptions* raceOptions)
+{
+    m_pOptions = options;
+    m_pRaceOptions = raceOptions;
+}
+
+void CareerConfig::WriteTournamentBlocks()
+{
+    const std::span<uint8_t> buffer(SafeBuffer);
+    size_t offset = 0;
+    if (EventResult* results = PrimaryEventEvolution.FindTournamentResults()) {
+        const std::vector<CareerTournamentBlock::Counters> counters = ReadCounters(*results);
+        offset = CareerTournamentBlock::Write(buffer, offset, CareerTournamentBlock::Slot::kPrimary, counters);
+    }
+    if (EventResult* results = SecondaryEventEvolution.FindTournamentResults()) {
+        const std::vector<CareerTournamentBlock::Counters> counters = ReadCounters(*results);
+        CareerTournamentBlock::Write(buffer, offset, CareerTournamentBlock::Slot::kSecondary, counters);
+    }
+}
+
+void CareerConfig::ReadTournamentBlocks()
+{
+    const std::span<const uint8_t> buffer(SafeBuffer);
+    // The secondary block follows the primary one whether or not its items were restored.
+    const size_t next = RestoreBlock(buffer, 0, CareerTournamentBlock::Slot::kPrimary, PrimaryEventEvolution);
+    size_t secondaryAt = next;
+    if (next == 0) {
+        CareerTournamentBlock::Block primary;
+        if (CareerTournamentBlock::Read(buffer, 0, CareerTournamentBlock::Slot::kPrimary, primary)) secondaryAt = primary.End;
+    }
+    RestoreBlock(buffer, secondaryAt, CareerTournamentBlock::Slot::kSecondary, SecondaryEventEvolution);
+}
+
+void CareerConfig::OnPreSave() { WriteTournamentBlocks(); }
+
+void CareerConfig::OnPostLoad()
+{
+    ReadTournamentBlocks();
+    if (!m_DynamicPilotAddon.m_aDynamicsPilot.Empty()) m_DynamicPilotAddon.m_aDynamicsPilot[0].RefreshTexts();
+    if (!m_DynamicTeamAddon.m_aDynamicsTeam.Empty()) m_DynamicTeamAddon.m_aDynamicsTeam[0].RefreshText();
+    m_CareerOffice.RefreshCharacterNames();
+    for (CareerEventEvolution* evolution : {&PrimaryEventEvolution, &SecondaryEventEvolution})
+        if (evolution->EventContainer) evolution->EventContainer->RebindAfterLoad(m_pRaceOptions, m_pOptions);
+    RebuildSeasonLists();
+}
+
+int32_t CareerConfig::GetActiveEvolutionIndex() const
+{
+    if (SecondaryEventEvolution.EventContainer) return 1;
+    if (PrimaryEventEvolution.EventContainer) return 0;
+    return -1;
+}
+
+const ZUN::CObjectId& CareerConfig::GetSelectedCar() const
+{
+    return GetEventEvolution(GetActiveEvolutionIndex() != 0).SelectedCar;
+}
+
+void CareerConfig::SetSelectedCar(const ZUN::CObjectId& car) { GetEventEvolution(GetActiveEvolutionIndex() != 0).SelectedCar = car; }
+
+bool CareerConfig::IsProgramFinished() const
+{
+    if (PrimaryEventEvolution.EventContainer || SecondaryEventEvolution.EventContainer) return false;
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram);
+    const int64_t events = program ? int64_t(program->m_aCareerEvent.Count()) : 0;
+    return int64_t(CurrentEventIndex) >= events - 1;
+}
+
+bool CareerConfig::IsTutorialDialogFired(const ZUN::CObjectId& dialog) const
+{
+    for (const ZUN::CObjectId& fired : FiredTutorialDialogs)
+        if (fired.IsEqual(dialog)) return true;
+    return false;
+}
+
+void CareerConfig::MarkTutorialDialogFired(const ZUN::CObjectId& dialog)
+{
+    if (IsTutorialDialogFired(dialog)) return;
+    for (ZUN::CObjectId& slot : FiredTutorialDialogs) {
+        if (slot.IsEmpty()) {
+            slot = dialog;
+            return;
+        }
+    }
+}
+
+bool CareerConfig::IsTutorialEnded() const { return IsTutorialDialogFired(CareerIds::kSetTutorialEnd); }
+
+void CareerConfig::SetTutorialEnded() { MarkTutorialDialogFired(CareerIds::kSetTutorialEnd); }
+
+const DB::CareerTutorialStep* CareerConfig::AdvanceTutorialStep()
+{
+    if (!IsFirstEventCompleted && CurrentTutorialStep.IsEqual(kStep01)) IsFirstEventCompleted = true;
+    const DB::CareerTutorialStep* current = DB::FindCareerFirstSteps(CurrentTutorialStep);
+    if (!current) return nullptr;
+    CurrentTutorialStep = current->m_oNextStep;
+    const DB::CareerTutorialStep* next = DB::FindCareerFirstSteps(CurrentTutorialStep);
+    if (next && next->m_oNextStep.IsEqual(CareerIds::kTutorialEnd)) IsFirstStepsProgramCompleted = true;
+    return next;
+}
+
+} // namespace GameData

@@ -1,0 +1,154 @@
+// The career: the record a career save holds and the configuration the career mode runs
+// on. The player's choices and state, the event pool with the two event evolutions that
+// run the primary and secondary events, the calendar, the sponsors and race programme,
+// the office and staff, the tables of what is unlocked, researched or new, the palmares
+// and the tutorial's progress. Before a save the running tournaments' standings, which
+// their containers do not save, are packed into the SafeBuffer; after a load they are put
+// back and what is not saved is rebuilt.
+#pragma once
+#include <cstdint>
+
+#include "game/gamedata/career/CareerOffice.h"
+#include "game/gamedata/career/CareerPalmares.h"
+#include "game/gamedata/career/CareerPlayerState.h"
+#include "game/gamedata/career/CareerTournamentBlock.h"
+#include "game/gamedata/career/CareerUnlockInfo.h"
+#include "game/gamedata/career/PropertyTableDBExtension.h"
+#include "game/gamedata/career/PropertyTableNewUpgrade.h"
+#include "game/gamedata/career/TPropertyTableDBExtension.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/CareerEventEvolution.h"
+#include "game/gamedata/containers/EventPool.h"
+#include "game/gamedata/damage/VehicleDamages.h"
+#include "game/gamedata/playermade/DynamicDate.h"
+#include "game/gamedata/playermade/DynamicPilotAddon.h"
+#include "game/gamedata/playermade/DynamicTeamAddon.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
+
+namespace DB {
+struct CareerTutorialStep;
+}
+
+namespace GameData {
+
+class Options;
+class RaceOptions;
+
+class CareerConfig {
+public:
+    static constexpr size_t kSafeBufferSize = CareerTournamentBlock::kSafeBufferSize;
+    // The race programme and tutorial step a new career starts at.
+    static constexpr ZUN::CObjectId kFirstProgram{"Race_Program_00"};
+    static constexpr ZUN::CObjectId kFirstTutorialStep{"Step_00"};
+    // Dialog slots beyond one per tutorial step.
+    static constexpr size_t kExtraTutorialDialogs = 10;
+    static constexpr size_t kUnlockInfoCapacity = 30;
+
+    // A new career over the database's career lists (see the members for the values).
+    CareerConfig();
+    CareerConfig(const CareerConfig&) = delete;
+    CareerConfig& operator=(const CareerConfig&) = delete;
+
+    // The saved form's two actions.
+    void OnPreSave();
+    void OnPostLoad();
+
+    // --- The event evolutions
+    // 1 while the secondary evolution has a container, else 0 while the primary one has,
+    // else -1.
+    int32_t GetActiveEvolutionIndex() const;
+    CareerEventEvolution& GetEventEvolution(bool secondary) { return secondary ? SecondaryEventEvolution : PrimaryEventEvolution; }
+    const CareerEventEvolution& GetEventEvolution(bool secondary) const
+    {
+        return secondary ? SecondaryEventEvolution : PrimaryEventEvolution;
+    }
+    // The active evolution's car (the secondary one's when none is active).
+    const ZUN::CObjectId& GetSelectedCar() const;
+    void SetSelectedCar(const ZUN::CObjectId& car);
+
+    // --- Race programme: finished once no evolution runs an event and the current event
+    // index reaches the programme's last event.
+    bool IsProgramFinished() const;
+
+    // --- Tutorial
+    bool IsTutorialDialogFired(const ZUN::CObjectId& dialog) const;
+    // Into the first free slot; nothing when the dialog is there already or no slot is free.
+    void MarkTutorialDialogFired(const ZUN::CObjectId& dialog);
+    bool IsTutorialEnded() const;
+    void SetTutorialEnded();
+    // To the current step's next step; the new step's record, or null when the database has
+    // none. Leaving "Step_01" completes the first event; a step followed by "TUTORIAL_END"
+    // completes the first-steps programme.
+    const DB::CareerTutorialStep* AdvanceTutorialStep();
+
+    // --- Season pools: two counter readings as the seeds, the pools generated from them.
+    void ReseedSeasonLists();
+    void RebuildSeasonLists();
+
+    // The player's options (not owned), handed to the evolutions' containers after a load.
+    void SetOptions(Options* options, RaceOptions* raceOptions);
+
+    uint8_t SafeBuffer[kSafeBufferSize] = {};
+    int32_t MechanicsSeed = 0;
+    int32_t StaffSeed = 0;
+    ZUN::CGrowableArray<ZUN::CObjectId> m_SeasonMechanicsList;
+    ZUN::CGrowableArray<ZUN::CObjectId> m_SeasonStaffList;
+    PlayerChoice m_PlayerChoice;
+    EventPool Pool;
+    CareerEventEvolution PrimaryEventEvolution;
+    CareerEventEvolution SecondaryEventEvolution;
+    OverprintConfig m_OverprintConfig;
+    Options* m_pOptions = nullptr;
+    RaceOptions* m_pRaceOptions = nullptr;
+    VehicleDamages m_VehicleDamages;
+    DynamicPilotAddon m_DynamicPilotAddon;
+    DynamicTeamAddon m_DynamicTeamAddon;
+    int16_t SeasonIndex = 0;
+    int32_t LastCalculatedDay = 0;
+    DynamicDate LastCalculatedDate;
+    DynamicDate CurrentDate;
+    ZUN::CObjectId SelectedPrimarySponsor;
+    ZUN::CObjectId SelectedSecondarySponsor;
+    ZUN::CObjectId SelectedProgram;
+    int32_t ProgramSeed = 0;
+    CareerPalmares Palmares;
+    int32_t CurrentEventIndex = -1;
+    PropertyTableDBExtension HiddenObjectivesStatus;
+    PropertyTableDBExtension UnlockableTokensStatus;
+    PropertyTableDBExtension RaceProgramsStatus;
+    PropertyTableDBExtension ColorsState;
+    PropertyTableDBExtension LiveriesState;
+    // The sponsors' table: saved under "LiveriesState" as well, its first name.
+    PropertyTableDBExtension SponsorsState;
+    PropertyTableDBExtension EventsState;
+    PropertyTableDBExtension VehiclesState;
+    PropertyTableDBExtension QELTeamsState;
+    PropertyTableDBExtension OfficeEmployeesState;
+    PropertyTableDBExtension GarageEmployeesState;
+    CareerPlayerState PlayerState;
+    bool LongRally = false;
+    bool IsFirstQELProgram = true;
+    bool IsFirstStepsProgramCompleted = false;
+    bool IsFirstEventCompleted = false;
+    ZUN::CObjectId CurrentTutorialStep;
+    ZUN::CGrowableArray<ZUN::CObjectId> FiredTutorialDialogs;
+    int32_t ApplyRespectCount = 0;
+    bool HasQelChampionshipWin = false;
+    TPropertyTableDBExtension SponsorProgressionTable;
+    PropertyTableNewUpgrade NewUpgradeTable;
+    CareerOffice m_CareerOffice;
+    CareerUnlockInfo UnlockInfo{kUnlockInfoCapacity};
+
+    ZUN_METADATA_DECLARE(CareerConfig);
+
+private:
+    void BuildStatusTables();
+    void BuildOffice();
+    void WriteTournamentBlocks();
+    void ReadTournamentBlocks();
+};
+
+} // namespace GameData

@@ -1,0 +1,522 @@
+// The career record on the sample installation's career lists: what a new career holds,
+// the tournament standings packed into its SafeBuffer before a save and put back after a
+// load, the whole record saved and loaded as the save system does it, and the queries on
+// its evolutions, programme and tutorial.
+#include "game/gamedata/containers/CareerConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ContainerTestSupport.h"
+#include "game/gamedata/career/CareerSeasonPools.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
+#include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/TournamentItemResults.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/career/CareerSettings.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/genericlib/MetadataMarks.h"
+#include "libs/savesystem/MetadataElementTarget.h"
+#include "platform/engine/Threads.h"
+
+using namespace containerstest;
+using GameData::CareerConfig;
+using GameData::CareerEventContainer;
+using GameData::CareerEventEvolution;
+using ZUN::CObjectId;
+
+namespace careerconfigtest {
+
+int64_t g_counter = 0;
+
+// Each reading of the counter moves it on, so the two seeds differ.
+bool SteppingCounter(int64_t* count)
+{
+    g_counter += 977;
+    *count = g_counter;
+    return true;
+}
+
+const CObjectId kCup("CAREER_CUP");
+
+// Career event records the look-ups answer with while a test runs.
+struct Record : DB::CareerEvent {
+    Record(const char* id, const CObjectId& type)
+    {
+        m_oId = CObjectId(id);
+        m_oType = type;
+        m_oRallyId = CObjectId("RALLY_SAMPLE");
+        m_oTournamentId = kCup;
+        m_oRoster = CObjectId("ROSTER_QEL");
+    }
+};
+const Record kTournamentEvent("CAREER_TOURNAMENT", DB::kTournamentId);
+const Record kRallyEvent("CAREER_RALLY", DB::kRallyId);
+
+const DB::CareerEvent* FindEvent(const CObjectId& id)
+{
+    for (const DB::CareerEvent* record : {&kTournamentEvent, &kRallyEvent})
+        if (record->GetId().IsEqual(id)) return record;
+    return nullptr;
+}
+
+// A tournament of `entrants`, which the test sets before the event starts.
+int32_t g_entrants = 2;
+const DB::CareerTournament* FindTournament(const CObjectId& id)
+{
+    static DB::CareerTournament cup;
+    cup.m_oId = kCup;
+    cup.m_oTrack = kLapTrack;
+    cup.m_iMaxNumOfPartecipants = g_entrants;
+    return id.IsEqual(cup.GetId()) ? &cup : nullptr;
+}
+
+const DB::CareerRecordSource kRecords{&FindEvent, &FindTournament};
+
+class SampleCareer : public SampleGame {
+protected:
+    void SetUp() override
+    {
+        SampleGame::SetUp();
+        g_counter = 0;
+        g_entrants = 2;
+        ZUN::SetPerformanceCounterSource(&SteppingCounter);
+        DB::SetCareerRecordSource(&kRecords);
+    }
+    void TearDown() override
+    {
+        DB::SetCareerRecordSource(nullptr);
+        ZUN::SetPerformanceCounterSource(nullptr);
+        SampleGame::TearDown();
+    }
+
+    // Starts the record's event in a container of the career's pool, played by the
+    // evolution, up to its first race.
+    CareerEventContainer* Start(CareerConfig& career, CareerEventEvolution& evolution, const DB::CareerEvent& record)
+    {
+        auto* event = static_cast<CareerEventContainer*>(career.Pool.Acquire(GameData::kCareerEventContainerType));
+        EXPECT_NE(event, nullptr);
+        if (!event) return nullptr;
+        event->SetResults(&evolution.CareerResults);
+        event->SetPlayerChoice(&career.m_PlayerChoice);
+        event->SetOptions(&options);
+        event->SetRaceOptions(&raceOptions);
+        event->SetPool(&career.Pool);
+        career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+        event->SetCareerEvent(record);
+        GameData::RaceEvent* race = nullptr;
+        event->StartNextRace(&race);
+        event->StartNextRace(&race);
+        evolution.EventContainer = event;
+        evolution.EventId = record.GetId();
+        return event;
+    }
+
+    // Gives the tournament's items the counters (won, lost) = (10 i + 1, 10 i + 2).
+    static void Count(GameData::EventResult& results)
+    {
+        for (uint32_t i = 0; i < results.GetCount(); ++i) {
+            auto* item = static_cast<GameData::TournamentItemResults*>(results.GetResult(i));
+            item->SetStageWon(int32_t(10 * i + 1));
+            item->SetStageLose(int32_t(10 * i + 2));
+        }
+    }
+
+    static std::vector<uint8_t> Bytes(const CareerConfig& career, size_t n)
+    {
+        return std::vector<uint8_t>(career.SafeBuffer, career.SafeBuffer + n);
+    }
+
+    SaveSystem::SerializerTable table;
+};
+
+// The bytes of a block: tag, count, then (won, lost) per item, all little-endian.
+std::vector<uint8_t> Block(const char* tag, std::initializer_list<int32_t> words)
+{
+    std::vector<uint8_t> out(tag, tag + std::strlen(tag));
+    auto put = [&](uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    };
+    put(uint32_t(words.size() / 2));
+    for (int32_t w : words) put(uint32_t(w));
+    return out;
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+std::vector<std::string> OwnMembers(const ZUN::Metadata::Class* cls)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < cls->GetOwnPropertyCount(); ++i) names.push_back(cls->GetOwnProperties()[i].szName);
+    return names;
+}
+
+// The saved order of the record and of its evolutions and office. The sponsors' table has
+// a name of its own; its neighbour keeps "LiveriesState".
+TEST(CareerConfigMembers, AreRegisteredInTheirSavedOrder)
+{
+    const std::vector<std::string> career = {
+        "SafeBuffer", "MechanicsSeed", "StaffSeed", "m_SeasonMechanicsList", "m_SeasonStaffList",
+        "SponsorProgressionTable", "PlayerChoice", "Pool", "PrimaryEventEvolution", "SecondaryEventEvolution",
+        "m_OverprintConfig", "m_pOptions", "m_pRaceOptions", "VehicleDamages", "DynamicPilotAddon",
+        "DynamicTeamAddon", "SeasonIndex", "LastCalculatedDay", "LastCalculatedDate", "CurrentDate",
+        "SelectedPrimarySponsor", "SelectedSecondarySponsor", "SelectedProgram", "ProgramSeed", "Palmares",
+        "CurrentEventIndex", "HiddenObjectivesStatus", "UnlockableTokensStatus", "RaceProgramsStatus", "ColorsState",
+        "LiveriesState", "SponsorsState", "EventsState", "VehiclesState", "QELTeamsState", "OfficeEmployeesState",
+        "GarageEmployeesState", "PlayerState", "LongRally", "IsFirstQELProgram", "IsFirstStepsProgramCompleted",
+        "IsFirstEventCompleted", "CurrentTutorialStep", "FiredTutorialDialogs", "ApplyRespectCount",
+        "HasQelChampionshipWin", "NewUpgradeTable", "CareerOffice", "UnlockInfo"};
+    ASSERT_EQ(career.size(), 49u);
+    EXPECT_EQ(OwnMembers(CareerConfig::GetMetaClass()), career);
+    EXPECT_STREQ(CareerConfig::GetMetaClass()->GetName(), "GameData::CareerConfig");
+    EXPECT_EQ(OwnMembers(CareerEventEvolution::GetMetaClass()),
+              (std::vector<std::string>{"EventPool", "EventContainer", "SponsorLevels", "ObjectiveSeed", "EventId",
+                                        "SelectedCar", "PrimarySponsor", "SceondarySponsor", "CareerResults",
+                                        "LongRally"}));
+    EXPECT_EQ(OwnMembers(GameData::CareerOffice::GetMetaClass()),
+              (std::vector<std::string>{"CareerCarsState", "ResearchContainer", "Staffs", "TeamManagerInfo",
+                                        "ChiefEngineerInfo"}));
+    EXPECT_STREQ(GameData::CareerOffice::GetMetaClass()->GetName(), "GameData::CareerOffice");
+    for (const char* reference : {"EventPool", "EventContainer"}) {
+        const ZUN::Metadata::Property* p = CareerEventEvolution::GetMetaClass()->FindProperty(reference);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->ucMark & ZUN::Metadata::kMarkReference) << reference << " is saved as a reference";
+    }
+}
+
+TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsorEverywhere)
+{
+    CareerConfig career;
+    const DB::CareerSponsor* first = DB::GetCareerSponsor(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(career.SelectedProgram, CObjectId("Race_Program_00"));
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("Step_00"));
+    EXPECT_EQ(career.CurrentEventIndex, -1);
+    EXPECT_TRUE(career.IsFirstQELProgram);
+    EXPECT_FALSE(career.IsFirstStepsProgramCompleted || career.IsFirstEventCompleted || career.LongRally);
+    for (const CObjectId* sponsor : {&career.SelectedPrimarySponsor, &career.SelectedSecondarySponsor,
+                                     &career.PrimaryEventEvolution.PrimarySponsor,
+                                     &career.PrimaryEventEvolution.SecondarySponsor,
+                                     &career.SecondaryEventEvolution.PrimarySponsor,
+                                     &career.SecondaryEventEvolution.SecondarySponsor})
+        EXPECT_EQ(*sponsor, first->GetId());
+    for (const CareerEventEvolution* evolution : {&career.PrimaryEventEvolution, &career.SecondaryEventEvolution}) {
+        EXPECT_EQ(evolution->Pool, &career.Pool);
+        EXPECT_EQ(evolution->EventContainer, nullptr);
+        EXPECT_EQ(evolution->ObjectiveSeed, -1);
+        EXPECT_EQ(evolution->SelectedCar, DB::GetCareerSettings()->m_oStartingVehicle);
+        ASSERT_EQ(evolution->SponsorLevels.Count(), 3u);
+        EXPECT_TRUE(evolution->LongRally);
+    }
+    // One container of each stage and event class, two career events.
+    EXPECT_EQ(career.Pool.GetClassCount(), 7u);
+    const auto* careerEvents = career.Pool.FindList(GameData::kCareerEventContainerType.GetId());
+    ASSERT_NE(careerEvents, nullptr);
+    EXPECT_EQ(careerEvents->Events.Count(), 2u);
+    ASSERT_NE(career.Pool.FindList(GameData::kTournamentContainerType.GetId()), nullptr);
+
+    // A dialog slot per first step and ten more, all free.
+    ASSERT_EQ(career.FiredTutorialDialogs.Count(), DB::GetCareerFirstStepsCount() + 10);
+    EXPECT_TRUE(std::all_of(career.FiredTutorialDialogs.begin(), career.FiredTutorialDialogs.end(),
+                            [](const CObjectId& id) { return id.IsEmpty(); }));
+    // The tables span their lists with their columns.
+    EXPECT_EQ(career.HiddenObjectivesStatus.GetItemCount(), int32_t(DB::GetCareerObjectiveCount()));
+    EXPECT_EQ(career.SponsorsState.GetItemCount(), int32_t(DB::GetCareerSponsorCount()));
+    EXPECT_EQ(career.SponsorsState.GetPropertyId(1), GameData::CareerIds::kResearched);
+    EXPECT_EQ(career.ColorsState.GetPropertiesCount(), 2);
+    EXPECT_EQ(career.SponsorProgressionTable.GetItemCount(), int32_t(DB::GetCareerSponsorCount()));
+    // The sample has no "Race_Program_00": the settings' starting money and reputation stay.
+    EXPECT_EQ(career.PlayerState.Money, DB::GetCareerSettings()->m_iStartingCredits);
+
+    // Two successive counter readings seed the pools.
+    int64_t frequency = 0;
+    ZUN::QueryPerformanceFrequency(&frequency);
+    EXPECT_EQ(career.MechanicsSeed, int32_t(int64_t(977) * 1000000 / frequency));
+    EXPECT_EQ(career.StaffSeed, int32_t(int64_t(2 * 977) * 1000000 / frequency));
+    ZUN::CGrowableArray<CObjectId> mechanics, staff;
+    GameData::GenerateSeasonMechanics(uint32_t(career.MechanicsSeed), mechanics);
+    GameData::GenerateSeasonStaff(uint32_t(career.StaffSeed), staff);
+    ASSERT_GT(mechanics.Count(), 0u);
+    EXPECT_TRUE(std::equal(mechanics.begin(), mechanics.end(), career.m_SeasonMechanicsList.begin(),
+                           career.m_SeasonMechanicsList.end()));
+    EXPECT_TRUE(std::equal(staff.begin(), staff.end(), career.m_SeasonStaffList.begin(), career.m_SeasonStaffList.end()));
+
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), -1);
+}
+
+TEST_F(SampleCareer, OnlyTheEvolutionsPlayingATournamentWriteTheirBlocksPrimaryFirst)
+{
+    // Only the secondary plays a tournament: its block stands at 0.
+    {
+        CareerConfig career;
+        std::memset(career.SafeBuffer, 0xEE, sizeof(career.SafeBuffer));
+        Start(career, career.PrimaryEventEvolution, kRallyEvent);
+        Start(career, career.SecondaryEventEvolution, kTournamentEvent);
+        GameData::EventResult* cup = career.SecondaryEventEvolution.FindTournamentResults();
+        ASSERT_NE(cup, nullptr);
+        ASSERT_EQ(cup->GetCount(), 2u);
+        EXPECT_EQ(career.PrimaryEventEvolution.FindTournamentResults(), nullptr) << "a rally";
+        Count(*cup);
+        career.OnPreSave();
+        EXPECT_EQ(Bytes(career, 30), Block("TourSECOND", {1, 2, 11, 12})) << "at 0, 14 + 16 bytes";
+        EXPECT_EQ(career.SafeBuffer[30], 0xEE) << "the rest as it was";
+    }
+    // The primary plays one of 4 entrants (the sample roster's drivers): a 45-byte block
+    // from 0, nothing after it.
+    {
+        g_entrants = 4;
+        CareerConfig career;
+        std::memset(career.SafeBuffer, 0xEE, sizeof(career.SafeBuffer));
+        Start(career, career.PrimaryEventEvolution, kTournamentEvent);
+        Start(career, career.SecondaryEventEvolution, kRallyEvent);
+        GameData::EventResult* first = career.PrimaryEventEvolution.FindTournamentResults();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->GetCount(), 4u);
+        Count(*first);
+        career.OnPreSave();
+        const std::vector<uint8_t> primary = Block("TourFIRST", {1, 2, 11, 12, 21, 22, 31, 32});
+        ASSERT_EQ(primary.size(), 45u);
+        EXPECT_EQ(Bytes(career, 45), primary);
+        EXPECT_EQ(career.SafeBuffer[45], 0xEE);
+    }
+    // Neither: the buffer stays as it was.
+    {
+        CareerConfig career;
+        std::memset(career.SafeBuffer, 0x5A, sizeof(career.SafeBuffer));
+        career.OnPreSave();
+        EXPECT_TRUE(std::all_of(std::begin(career.SafeBuffer), std::end(career.SafeBuffer), [](uint8_t b) { return b == 0x5A; }));
+    }
+}
+
+// Loading: the secondary block is looked for right after the primary one, whether or not
+// the primary's items were put back; a buffer without the tags restores nothing.
+TEST_F(SampleCareer, TheSecondaryBlockIsReadAfterThePrimaryEvenWhenThePrimaryRestoresNothing)
+{
+    CareerConfig career;
+    Start(career, career.PrimaryEventEvolution, kRallyEvent);
+    Start(career, career.SecondaryEventEvolution, kTournamentEvent);
+    GameData::EventResult* cup = career.SecondaryEventEvolution.FindTournamentResults();
+    ASSERT_NE(cup, nullptr);
+    ASSERT_EQ(cup->GetCount(), 2u);
+    auto counters = [&](uint32_t i) {
+        const auto* item = static_cast<const GameData::TournamentItemResults*>(cup->GetResult(i));
+        return std::pair{item->GetStageWon(), item->GetStageLose()};
+    };
+    struct Case {
+        std::vector<uint8_t> primary; // what stands before the secondary block
+        bool restored;
+    };
+    const Case cases[] = {
+        {Block("TourFIRST", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}), true}, // 8 items for a rally
+        {{}, true},                                                                    // no primary block
+        {std::vector<uint8_t>(77, 0), false},                                          // no tag at 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.primary.size());
+        for (uint32_t i = 0; i < 2; ++i) {
+            auto* item = static_cast<GameData::TournamentItemResults*>(cup->GetResult(i));
+            item->SetStageWon(0);
+            item->SetStageLose(0);
+        }
+        std::memset(career.SafeBuffer, 0, sizeof(career.SafeBuffer));
+        std::vector<uint8_t> buffer = c.primary;
+        const std::vector<uint8_t> second = Block("TourSECOND", {3, 4, 5, 6});
+        buffer.insert(buffer.end(), second.begin(), second.end());
+        std::memcpy(career.SafeBuffer, buffer.data(), buffer.size());
+        career.OnPostLoad();
+        EXPECT_EQ(counters(0), (c.restored ? std::pair{3, 4} : std::pair{0, 0}));
+        EXPECT_EQ(counters(1), (c.restored ? std::pair{5, 6} : std::pair{0, 0}));
+    }
+}
+
+// Saved and loaded as the save system does it: before the save the tournament counters go
+// into the SafeBuffer, after the load they come back and the season pools are rebuilt.
+TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
+{
+    GameData::RegisterSaveSerializers(table);
+    std::vector<uint8_t> image;
+    CareerConfig saved;
+    saved.SetOptions(&options, &raceOptions);
+    Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
+    GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
+    ASSERT_NE(cup, nullptr);
+    Count(*cup);
+    saved.CurrentEventIndex = 3;
+    saved.CurrentDate.Set(14, 7, 2011);
+    saved.MarkTutorialDialogFired(CObjectId("DIALOG_WELCOME"));
+    saved.HiddenObjectivesStatus.Set(GameData::CareerIds::kReached, 0, true);
+    saved.PlayerState.Money = 4321;
+    {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&saved, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
+        image.assign(bytes, bytes + target.GetOwnSize());
+        target.End();
+    }
+    // The stored SafeBuffer begins with the primary block.
+    const std::vector<uint8_t> block = Block("TourFIRST", {1, 2, 11, 12});
+    EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end());
+
+    // Another machine's counter: the loaded seeds, not new readings, rebuild the pools.
+    g_counter = 500000;
+    CareerConfig loaded;
+    loaded.SetOptions(&options, &raceOptions);
+    {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&loaded, CareerConfig::GetMetaClass());
+        target.SetIncomingSize(image.size());
+        uint8_t* into = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+        std::memcpy(into, image.data(), image.size());
+        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
+    }
+    EXPECT_EQ(loaded.CurrentEventIndex, 3);
+    EXPECT_EQ(loaded.CurrentDate.m_ucMonth, 7);
+    EXPECT_TRUE(loaded.IsTutorialDialogFired(CObjectId("DIALOG_WELCOME")));
+    EXPECT_TRUE(loaded.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, 0));
+    EXPECT_EQ(loaded.PlayerState.Money, 4321);
+    EXPECT_EQ(loaded.MechanicsSeed, saved.MechanicsSeed);
+    EXPECT_TRUE(std::equal(saved.m_SeasonMechanicsList.begin(), saved.m_SeasonMechanicsList.end(),
+                           loaded.m_SeasonMechanicsList.begin(), loaded.m_SeasonMechanicsList.end()));
+    EXPECT_TRUE(std::equal(saved.m_SeasonStaffList.begin(), saved.m_SeasonStaffList.end(),
+                           loaded.m_SeasonStaffList.begin(), loaded.m_SeasonStaffList.end()));
+
+    // The evolution points into the loaded pool again and its tournament has its counters.
+    CareerEventEvolution& evolution = loaded.PrimaryEventEvolution;
+    EXPECT_EQ(evolution.Pool, &loaded.Pool);
+    ASSERT_NE(evolution.EventContainer, nullptr);
+    EXPECT_EQ(evolution.EventContainer->GetOptions(), &options) << "the options handed to the loaded chain";
+    GameData::EventResult* back = evolution.FindTournamentResults();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetCount(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        const auto* item = static_cast<const GameData::TournamentItemResults*>(back->GetResult(i));
+        EXPECT_EQ(item->GetStageWon(), int32_t(10 * i + 1));
+        EXPECT_EQ(item->GetStageLose(), int32_t(10 * i + 2));
+    }
+
+    // Saved again, the loaded career gives the same bytes.
+    SaveSystem::MetadataElementTarget again(table);
+    again.SetObject(&loaded, CareerConfig::GetMetaClass());
+    uint8_t* bytes = nullptr;
+    ASSERT_EQ(again.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + again.GetOwnSize()), image);
+    again.End();
+}
+
+// A damaged image is refused whole: the career keeps what it held.
+TEST_F(SampleCareer, ACutOffSaveIsRefusedAndTheCareerKeepsItsValues)
+{
+    GameData::RegisterSaveSerializers(table);
+    std::vector<uint8_t> image;
+    {
+        CareerConfig saved;
+        saved.CurrentEventIndex = 5;
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&saved, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+        image.assign(bytes, bytes + target.GetOwnSize());
+        target.End();
+    }
+    image.resize(image.size() - 7);
+    CareerConfig loaded;
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&loaded, CareerConfig::GetMetaClass());
+    target.SetIncomingSize(image.size());
+    uint8_t* into = nullptr;
+    ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+    std::memcpy(into, image.data(), image.size());
+    EXPECT_NE(target.End(), SaveSystem::kResultSuccess);
+    EXPECT_FALSE(target.GetLastError().empty());
+    EXPECT_EQ(loaded.CurrentEventIndex, -1);
+}
+
+TEST_F(SampleCareer, TheActiveEvolutionIsTheSecondaryWhileItRunsAndItsCarAnswersOtherwise)
+{
+    CareerConfig career;
+    career.SecondaryEventEvolution.SelectedCar = CObjectId("CAR_B");
+    career.PrimaryEventEvolution.SelectedCar = CObjectId("CAR_A");
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), -1);
+    EXPECT_EQ(career.GetSelectedCar(), CObjectId("CAR_B")) << "none active: the secondary's";
+    Start(career, career.PrimaryEventEvolution, kRallyEvent);
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), 0);
+    EXPECT_EQ(career.GetSelectedCar(), CObjectId("CAR_A"));
+    career.SetSelectedCar(CObjectId("CAR_C"));
+    EXPECT_EQ(career.PrimaryEventEvolution.SelectedCar, CObjectId("CAR_C"));
+    Start(career, career.SecondaryEventEvolution, kRallyEvent);
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), 1);
+    EXPECT_EQ(&career.GetEventEvolution(true), &career.SecondaryEventEvolution);
+    EXPECT_EQ(career.GetSelectedCar(), CObjectId("CAR_B"));
+    EXPECT_FALSE(career.IsProgramFinished()) << "an event runs";
+}
+
+TEST_F(SampleCareer, AProgramIsFinishedAtItsLastEventIndex)
+{
+    CareerConfig career;
+    const DB::CareerRaceProgram* program = DB::GetCareerRaceProgram(0);
+    ASSERT_NE(program, nullptr);
+    career.SelectedProgram = program->GetId();
+    const int32_t last = int32_t(program->m_aCareerEvent.Count()) - 1;
+    ASSERT_GT(last, 0);
+    struct Case {
+        int32_t index;
+        bool finished;
+    };
+    for (const Case& c : {Case{-1, false}, Case{last - 1, false}, Case{last, true}, Case{last + 1, true}}) {
+        career.CurrentEventIndex = c.index;
+        EXPECT_EQ(career.IsProgramFinished(), c.finished) << c.index;
+    }
+}
+
+TEST_F(SampleCareer, TutorialDialogsTakeTheFirstFreeSlotOnceAndTheEndIsOneOfThem)
+{
+    CareerConfig career;
+    const size_t slots = career.FiredTutorialDialogs.Count();
+    career.FiredTutorialDialogs[0] = CObjectId("EARLIER");
+    career.MarkTutorialDialogFired(CObjectId("D1"));
+    career.MarkTutorialDialogFired(CObjectId("D1"));
+    EXPECT_EQ(career.FiredTutorialDialogs[1], CObjectId("D1"));
+    EXPECT_TRUE(career.FiredTutorialDialogs[2].IsEmpty()) << "once";
+    EXPECT_FALSE(career.IsTutorialEnded());
+    career.SetTutorialEnded();
+    EXPECT_TRUE(career.IsTutorialEnded());
+    EXPECT_EQ(career.FiredTutorialDialogs[2], GameData::CareerIds::kSetTutorialEnd);
+    // A full list takes nothing more.
+    for (size_t i = 0; i < slots; ++i) career.FiredTutorialDialogs[i] = CObjectId("FULL");
+    career.MarkTutorialDialogFired(CObjectId("D2"));
+    EXPECT_FALSE(career.IsTutorialDialogFired(CObjectId("D2")));
+    EXPECT_EQ(career.FiredTutorialDialogs.Count(), slots);
+}
+
+TEST_F(SampleCareer, TheTutorialStepsFollowTheirRecordsAndStep01CompletesTheFirstEventOnce)
+{
+    CareerConfig career;
+    career.CurrentTutorialStep = CObjectId("STEP_WELCOME");
+    const DB::CareerTutorialStep* next = career.AdvanceTutorialStep();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetId(), CObjectId("STEP_SHOP"));
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("STEP_SHOP"));
+    EXPECT_FALSE(career.IsFirstEventCompleted);
+    EXPECT_FALSE(career.IsFirstStepsProgramCompleted) << "the shop step has no next step";
+
+    career.CurrentTutorialStep = CObjectId("Step_01");
+    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "no such record in the sample";
+    EXPECT_TRUE(career.IsFirstEventCompleted);
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("Step_01")) << "stays without a record";
+}
+
+} // namespace careerconfigtest
