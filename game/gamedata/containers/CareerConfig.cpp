@@ -20,6 +20,9 @@
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/career/CareerHiddenObjective.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/SpecialIds.h"
 
 namespace GameData {
@@ -253,8 +256,45 @@ void CareerConfig::OnPostLoad()
     if (!m_DynamicTeamAddon.m_aDynamicsTeam.Empty()) m_DynamicTeamAddon.m_aDynamicsTeam[0].RefreshText();
     m_CareerOffice.RefreshCharacterNames();
     for (CareerEventEvolution* evolution : {&PrimaryEventEvolution, &SecondaryEventEvolution})
-        if (evolution->EventContainer) evolution->EventContainer->RebindAfterLoad(m_pRaceOptions, m_pOptions);
+        evolution->ReapplyOptions(m_pOptions, m_pRaceOptions);
     RebuildSeasonLists();
+}
+
+CareerHiddenObjectiveContext CareerConfig::MakeObjectiveContext(int32_t slot) const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(slot != 0);
+    CareerHiddenObjectiveContext context;
+    context.m_oProgram = SelectedProgram;
+    context.m_oCareerEvent = evolution.EventId;
+    context.m_oChampionship = m_PlayerChoice.m_oChampionshipKey;
+    context.m_oRally = m_PlayerChoice.m_oRallyKey;
+    context.m_oStage = m_PlayerChoice.m_oTrackKey;
+    context.m_Player = ParticipantId(DB::GetPlayerConfigByNumber(0));
+    if (evolution.EventContainer) {
+        context.m_pRallyResult = evolution.EventContainer->GetResultsOf(kRallyContainerType);
+        context.m_pStageResult = evolution.EventContainer->GetResultsOf(kBaseStageContainerType);
+    }
+    context.m_pStats = &m_StageStats;
+    return context;
+}
+
+bool CareerConfig::PickSponsorObjective(int32_t slot, const ZUN::CObjectId& context, int32_t n, ZUN::CObjectId& out)
+{
+    const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(GetEventEvolution(slot != 0).SecondarySponsor);
+    if (!sponsor) return false;
+    int32_t matched = 0;
+    for (const ZUN::CObjectId& id : sponsor->m_aHiddenObjectives) {
+        const DB::CareerHiddenObjective* objective = DB::FindCareerObjective(id);
+        if (!objective || !objective->m_oContext.IsEqual(context)) continue;
+        out = id;
+        if (matched++ != n) continue;
+        const int32_t row = int32_t(DB::GetCareerObjectiveIndex(id));
+        if (HiddenObjectivesStatus.Get(CareerIds::kReached, row)) return false;
+        if (!EvaluateHiddenObjective(MakeObjectiveContext(slot), *objective)) return false;
+        HiddenObjectivesStatus.Set(CareerIds::kReached, row, true);
+        return true;
+    }
+    return false;
 }
 
 int32_t CareerConfig::GetActiveEvolutionIndex() const

@@ -11,6 +11,7 @@
 #include "game/gamedata/career/CareerOffice.h"
 #include "game/gamedata/career/CareerPalmares.h"
 #include "game/gamedata/career/CareerPlayerState.h"
+#include "game/gamedata/career/CareerStageStats.h"
 #include "game/gamedata/career/CareerTournamentBlock.h"
 #include "game/gamedata/career/CareerUnlockInfo.h"
 #include "game/gamedata/career/PropertyTableDBExtension.h"
@@ -84,6 +85,20 @@ public:
     // completes the first-steps programme.
     const DB::CareerTutorialStep* AdvanceTutorialStep();
 
+    // --- Hidden objectives of the sponsors
+    // The n-th of the hidden objectives of the slot's evolution's secondary sponsor (0
+    // primary, 1 secondary) whose context is `context`, in the sponsor's order; its id goes
+    // to `out` (each matching one is written while walking, so with fewer than n + 1 the
+    // last one stays). True only when it was not reached yet and is met now: it is then
+    // marked "Reached". An objective the database does not know is passed over.
+    bool PickSponsorObjective(int32_t slot, const ZUN::CObjectId& context, int32_t n, ZUN::CObjectId& out);
+    // What a hidden objective is tested against now: the programme, the slot's event, the
+    // player's championship, rally and stage, their results and the stage statistics.
+    CareerHiddenObjectiveContext MakeObjectiveContext(int32_t slot) const;
+    // Stops measuring the stage's hidden objectives.
+    void ClearStageStats() { m_StageStats.Clear(); }
+    CareerStageStats& GetStageStats() { return m_StageStats; }
+
     // --- Season pools: two counter readings as the seeds, the pools generated from them.
     void ReseedSeasonLists();
     void RebuildSeasonLists();
@@ -145,6 +160,9 @@ public:
     ZUN_METADATA_DECLARE(CareerConfig);
 
 private:
+    // The hidden objectives measured on the stage being driven; not saved.
+    CareerStageStats m_StageStats;
+
     void BuildStatusTables();
     void BuildOffice();
     void WriteTournamentBlocks();

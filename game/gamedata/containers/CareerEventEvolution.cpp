@@ -2,10 +2,12 @@
 #include "game/gamedata/containers/CareerEventEvolution.h"
 
 #include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/CounterSeed.h"
 #include "game/gamedata/containers/EventPool.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
@@ -35,6 +37,23 @@ CareerEventEvolution::CareerEventEvolution()
     if (const DB::CareerSettings* settings = DB::GetCareerSettings()) SelectedCar = settings->m_oStartingVehicle;
     if (const DB::CareerSponsor* first = DB::GetCareerSponsor(0)) PrimarySponsor = SecondarySponsor = first->GetId();
     CareerResults.CreateCareerEventItems(1);
+}
+
+CareerEventContainer* CareerEventEvolution::TakeContainer()
+{
+    CareerResults.AddResult(ParticipantId(DB::GetPlayerConfigByNumber(0)), ZUN::CObjectId());
+    ObjectiveSeed = int32_t(CounterMicroseconds());
+    EventContainer = Pool ? static_cast<CareerEventContainer*>(Pool->Acquire(kCareerEventContainerType)) : nullptr;
+    Seeds.Fill(EventId, ObjectiveSeed);
+    if (EventContainer) EventContainer->SetResults(&CareerResults);
+    return EventContainer;
+}
+
+void CareerEventEvolution::ReapplyOptions(Options* options, RaceOptions* raceOptions)
+{
+    if (!EventContainer) return;
+    EventContainer->RebindAfterLoad(raceOptions, options);
+    Seeds.Fill(EventId, ObjectiveSeed);
 }
 
 EventResult* CareerEventEvolution::FindTournamentResults() const

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/gamedata/career/CareerSeedTree.h"
 #include "game/gamedata/results/EventResult.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
@@ -14,6 +15,8 @@ namespace GameData {
 
 class CareerEventContainer;
 class EventPool;
+class Options;
+class RaceOptions;
 
 class CareerEventEvolution {
 public:
@@ -25,6 +28,14 @@ public:
     CareerEventEvolution();
     CareerEventEvolution(const CareerEventEvolution&) = delete;
     CareerEventEvolution& operator=(const CareerEventEvolution&) = delete;
+
+    // Starts an event: the player listed in the standings, the objective seed read from the
+    // counter (microseconds), a career event container lent by the pool (null when every
+    // one is in use), the seed tree filled, the standings handed to the container.
+    CareerEventContainer* TakeContainer();
+    // After a load: the container's chain gets the options again and is bound afresh, and
+    // the seed tree is filled again. Nothing without a container.
+    void ReapplyOptions(Options* options, RaceOptions* raceOptions);
 
     // The standings of the tournament this evolution plays: its event is a career event of
     // the tournament kind and its container's chain holds a tournament container. Null
@@ -42,6 +53,8 @@ public:
     ZUN::CObjectId SecondarySponsor;
     EventResult CareerResults;
     bool LongRally = true;
+    // The event's draws; rebuilt from "EventId" and "ObjectiveSeed", never saved.
+    CareerSeedTree Seeds;
 
     ZUN_METADATA_DECLARE(CareerEventEvolution);
 };

@@ -14,6 +14,8 @@
 
 #include "ContainerTestSupport.h"
 #include "game/gamedata/career/CareerSeasonPools.h"
+#include "game/gamedata/career/CareerSeedTree.h"
+#include "libs/db/career/CareerHiddenObjective.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
@@ -517,6 +519,104 @@ TEST_F(SampleCareer, TheTutorialStepsFollowTheirRecordsAndStep01CompletesTheFirs
     EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "no such record in the sample";
     EXPECT_TRUE(career.IsFirstEventCompleted);
     EXPECT_EQ(career.CurrentTutorialStep, CObjectId("Step_01")) << "stays without a record";
+}
+
+
+// The draws: two linear steps per word, bits 16 to 30 of each state.
+TEST(CareerSeedTreeDraws, AWordJoinsBitsSixteenToThirtyOfTwoSteps)
+{
+    uint32_t state = 1;
+    EXPECT_EQ(GameData::CareerSeedTree::Draw(state), 0x00294823u);
+    EXPECT_EQ(GameData::CareerSeedTree::Draw(state), 0x18BE6784u);
+}
+
+TEST_F(SampleCareer, ARallyTreeHasAChildPerStageATournamentFourAndARefillTheSame)
+{
+    GameData::CareerSeedTree tree;
+    tree.SetWordCount(3);
+    tree.Fill(kRallyEvent.GetId(), 1);
+    ASSERT_EQ(tree.GetRoot().Children.Count(), DB::FindRally(CObjectId("RALLY_SAMPLE"))->m_aStage.Count());
+    ASSERT_EQ(tree.GetRoot().Children.Count(), 3u);
+    EXPECT_EQ(tree.GetRoot().Value, 1);
+    EXPECT_EQ(uint32_t(tree.GetRoot().Children[0]->Value), 0x00294823u) << "the stages draw from the seed";
+    EXPECT_EQ(uint32_t(tree.GetRoot().Children[1]->Value), 0x18BE6784u);
+    // The words draw from the seed and the event id's first word.
+    uint32_t state = 1u ^ kRallyEvent.GetId().Low();
+    const uint32_t firstWord = GameData::CareerSeedTree::Draw(state);
+    EXPECT_EQ(tree.GetWords()[0], firstWord);
+    const std::vector<uint32_t> words(tree.GetWords().begin(), tree.GetWords().end());
+
+    tree.Fill(kRallyEvent.GetId(), 1);
+    EXPECT_EQ(tree.GetRoot().Children.Count(), 3u) << "a refill starts from an empty tree";
+    EXPECT_EQ(std::vector<uint32_t>(tree.GetWords().begin(), tree.GetWords().end()), words);
+
+    tree.Fill(kTournamentEvent.GetId(), 7);
+    EXPECT_EQ(tree.GetRoot().Children.Count(), 4u);
+    EXPECT_EQ(tree.GetRoot().Value, 7);
+    tree.Fill(CObjectId("NOT_AN_EVENT"), 9);
+    EXPECT_EQ(tree.GetRoot().Children.Count(), 0u);
+    EXPECT_EQ(tree.GetRoot().Value, 0) << "an unknown event leaves the emptied root";
+}
+
+TEST_F(SampleCareer, TakingAContainerListsThePlayerSeedsFromTheCounterAndEndsWhenThePoolIsEmpty)
+{
+    CareerConfig career;
+    career.PrimaryEventEvolution.EventId = kRallyEvent.GetId();
+    career.SecondaryEventEvolution.EventId = kRallyEvent.GetId();
+    // A counter that stands still: both take their containers in the same microsecond.
+    ZUN::SetPerformanceCounterSource([](int64_t* count) {
+        *count = 123456;
+        return true;
+    });
+    CareerEventContainer* first = career.PrimaryEventEvolution.TakeContainer();
+    CareerEventContainer* second = career.SecondaryEventEvolution.TakeContainer();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(career.PrimaryEventEvolution.ObjectiveSeed, career.SecondaryEventEvolution.ObjectiveSeed);
+    EXPECT_EQ(first->GetResults(), &career.PrimaryEventEvolution.CareerResults);
+    EXPECT_EQ(career.PrimaryEventEvolution.CareerResults.FindResultIndex(Player(0)), 0);
+    EXPECT_EQ(career.PrimaryEventEvolution.Seeds.GetRoot().Children.Count(), 3u) << "the rally's stages";
+
+    // Both career event containers are lent: a third take finds none, the player stays listed once.
+    CareerEventEvolution third;
+    third.Pool = &career.Pool;
+    EXPECT_EQ(third.TakeContainer(), nullptr);
+    EXPECT_EQ(third.EventContainer, nullptr);
+    EXPECT_EQ(third.CareerResults.FindResultIndex(Player(0)), 0);
+    third.TakeContainer();
+    EXPECT_EQ(third.CareerResults.GetCount(), 1u);
+    ZUN::SetPerformanceCounterSource(&SteppingCounter);
+}
+
+TEST_F(SampleCareer, ASponsorsHiddenObjectiveIsMarkedReachedOnceWhenMet)
+{
+    CareerConfig career;
+    Start(career, career.SecondaryEventEvolution, kRallyEvent);
+    const CObjectId stageEnd("STAGE_END"), drift("HIDDEN_LONG_DRIFT");
+    ASSERT_EQ(career.SecondaryEventEvolution.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
+    const int32_t row = int32_t(DB::GetCareerObjectiveIndex(drift));
+    CObjectId out;
+    // As shipped, the fuel sponsor's objective is a stage-end one, which never evaluates as met.
+    EXPECT_FALSE(career.PickSponsorObjective(1, stageEnd, 0, out));
+    EXPECT_EQ(out, drift);
+    EXPECT_FALSE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
+    out = CObjectId();
+    EXPECT_FALSE(career.PickSponsorObjective(1, stageEnd, 1, out)) << "only one matches";
+    EXPECT_EQ(out, drift) << "the last matching one";
+    out = CObjectId();
+    EXPECT_FALSE(career.PickSponsorObjective(1, CObjectId("Rally"), 0, out));
+    EXPECT_TRUE(out.IsEmpty()) << "no objective of that context";
+
+    // Read as a rally objective without conditions, it is met by a player listed in the rally.
+    auto* objective = const_cast<DB::CareerHiddenObjective*>(DB::FindCareerObjective(drift));
+    ASSERT_NE(objective, nullptr);
+    objective->m_oContext = CObjectId("Rally");
+    const bool first = career.PickSponsorObjective(1, CObjectId("Rally"), 0, out);
+    const bool again = career.PickSponsorObjective(1, CObjectId("Rally"), 0, out);
+    objective->m_oContext = stageEnd;
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
+    EXPECT_FALSE(again) << "already reached";
 }
 
 } // namespace careerconfigtest
