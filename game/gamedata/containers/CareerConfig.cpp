@@ -22,7 +22,9 @@
 #include "libs/db/CareerRecords.h"
 #include "libs/db/Queries.h"
 #include "libs/db/career/CareerHiddenObjective.h"
+#include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/db/StageRecords.h"
 #include "libs/db/SpecialIds.h"
 
 namespace GameData {
@@ -295,6 +297,111 @@ bool CareerConfig::PickSponsorObjective(int32_t slot, const ZUN::CObjectId& cont
         return true;
     }
     return false;
+}
+
+namespace {
+
+constexpr uint32_t kDaysInYear = 365;
+
+DynamicDate FromDatabase(const CDB_Date& date)
+{
+    DynamicDate out;
+    out.Set(date.m_ucDay, date.m_ucMonth, date.m_usYear);
+    return out;
+}
+
+// The date of the rally; false for an unknown one.
+bool RallyDate(const ZUN::CObjectId& id, DynamicDate& out)
+{
+    const DB::Rally* rally = DB::FindRally(id);
+    if (!rally) return false;
+    out = FromDatabase(rally->m_Date);
+    return true;
+}
+
+} // namespace
+
+int32_t CareerConfig::AdvanceCalendar()
+{
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    const int32_t year = settings ? settings->m_iCareerYear : 0;
+    // A step of 0 days would divide by zero: it counts as one day.
+    const uint32_t step = settings && settings->m_iUpdatesDaysStep > 0 ? uint32_t(settings->m_iUpdatesDaysStep) : 1u;
+    const uint32_t day = uint32_t(CurrentDate.GetDaysSince(year));
+    const uint32_t last = uint32_t(LastCalculatedDay);
+    uint32_t steps = 0;
+    if (day > last)
+        steps = (day - last) / step;
+    else if (day < last)
+        steps = (day - last + kDaysInYear) / step;
+    m_CareerOffice.AdvanceAllResearch(int32_t(steps));
+    uint32_t moved = last + steps * step;
+    if (moved > kDaysInYear) moved -= kDaysInYear;
+    LastCalculatedDay = int32_t(moved);
+    return LastCalculatedDay;
+}
+
+void CareerConfig::SetCurrentDate(const DynamicDate& date)
+{
+    CurrentDate = date;
+    if (m_pDateListener) m_pDateListener->OnCareerDateChanged(CurrentDate);
+}
+
+void CareerConfig::ResetCalendarDate()
+{
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    DynamicDate first;
+    first.Set(1, 1, uint16_t(settings ? settings->m_iCareerYear : 0));
+    SetCurrentDate(first);
+    AdvanceCalendar();
+}
+
+void CareerConfig::SetDateFromProgram()
+{
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram);
+    const DB::CareerEvent* event =
+        program && !program->m_aCareerEvent.Empty() ? DB::FindCareerEvent(program->m_aCareerEvent[0]) : nullptr;
+    DynamicDate date;
+    bool found = false;
+    if (event && event->m_oType.IsEqual(DB::kChampionshipId)) {
+        const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+        found = championship && !championship->m_aRally.Empty() && RallyDate(championship->m_aRally[0], date);
+    } else if (event && event->m_oType.IsEqual(DB::kRallyId)) {
+        found = RallyDate(event->m_oRallyId, date);
+    } else if (event && event->m_oType.IsEqual(DB::kTournamentId)) {
+        if (const DB::CareerTournament* tournament = DB::FindCareerTournament(event->m_oTournamentId)) {
+            date = FromDatabase(tournament->m_Date);
+            found = true;
+        }
+    }
+    if (found) SetCurrentDate(date);
+    AdvanceCalendar();
+}
+
+void CareerConfig::SyncCurrentDate()
+{
+    const int32_t active = GetActiveEvolutionIndex();
+    if (active < 0) return;
+    const CareerEventEvolution& evolution = GetEventEvolution(active != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event) return;
+    DynamicDate date;
+    if (event->m_oType.IsEqual(DB::kChampionshipId)) {
+        const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+        const int32_t rally = evolution.EventContainer->GetCurrentEventOf(kChampionshipContainerType);
+        if (!championship || rally < 0 || size_t(rally) >= championship->m_aRally.Count() ||
+            !RallyDate(championship->m_aRally[size_t(rally)], date))
+            return;
+    } else if (event->m_oType.IsEqual(DB::kRallyId)) {
+        if (!RallyDate(event->m_oRallyId, date)) return;
+    } else if (event->m_oType.IsEqual(DB::kTournamentId)) {
+        const DB::CareerTournament* tournament = DB::FindCareerTournament(event->m_oTournamentId);
+        if (!tournament) return;
+        date = FromDatabase(tournament->m_Date);
+    } else {
+        return;
+    }
+    SetCurrentDate(date);
 }
 
 int32_t CareerConfig::GetActiveEvolutionIndex() const

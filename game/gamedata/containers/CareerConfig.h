@@ -38,6 +38,13 @@ namespace GameData {
 class Options;
 class RaceOptions;
 
+// Told each time the career's current date is set.
+class ICareerDateListener {
+public:
+    virtual ~ICareerDateListener() = default;
+    virtual void OnCareerDateChanged(const DynamicDate& date) = 0;
+};
+
 class CareerConfig {
 public:
     static constexpr size_t kSafeBufferSize = CareerTournamentBlock::kSafeBufferSize;
@@ -98,6 +105,24 @@ public:
     // Stops measuring the stage's hidden objectives.
     void ClearStageStats() { m_StageStats.Clear(); }
     CareerStageStats& GetStageStats() { return m_StageStats; }
+
+    // --- Calendar
+    // The office moves on by the calendar steps ("UpdatesDaysStep" days each; 0 reads as 1)
+    // passed between the last calculated day and the current date, counted from the career
+    // year; a date before the last calculated day has passed into a new year. An unchanged
+    // date moves nothing. Answers the new last calculated day (365 taken off past 365).
+    int32_t AdvanceCalendar();
+    // The current date to 1 January of the career year, the listener told, the calendar on.
+    void ResetCalendarDate();
+    // The current date from the first event of the selected programme (its championship's
+    // first rally, its rally or its tournament), the listener told; the calendar on in
+    // every case.
+    void SetDateFromProgram();
+    void SetCurrentDate(const DynamicDate& date);
+    // The date of the active evolution's current event (the championship's current rally,
+    // the rally, the tournament); nothing without an active evolution or for another kind.
+    void SyncCurrentDate();
+    void SetDateListener(ICareerDateListener* listener) { m_pDateListener = listener; }
 
     // --- Season pools: two counter readings as the seeds, the pools generated from them.
     void ReseedSeasonLists();
@@ -162,6 +187,7 @@ public:
 private:
     // The hidden objectives measured on the stage being driven; not saved.
     CareerStageStats m_StageStats;
+    ICareerDateListener* m_pDateListener = nullptr;
 
     void BuildStatusTables();
     void BuildOffice();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -617,6 +618,91 @@ TEST_F(SampleCareer, ASponsorsHiddenObjectiveIsMarkedReachedOnceWhenMet)
     EXPECT_TRUE(first);
     EXPECT_TRUE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
     EXPECT_FALSE(again) << "already reached";
+}
+
+
+// The calendar on the sample settings: steps of 7 days from 2012, a leap year.
+TEST_F(SampleCareer, TheCalendarMovesTheOfficeByTheWholeStepsSinceTheLastCalculatedDay)
+{
+    ASSERT_EQ(DB::GetCareerSettings()->m_iUpdatesDaysStep, 7);
+    ASSERT_EQ(DB::GetCareerSettings()->m_iCareerYear, 2012);
+    struct Case {
+        int32_t last;
+        uint8_t day, month;
+        uint16_t year;
+        int32_t steps, after;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 2012, 0, 0},     {0, 15, 1, 2012, 2, 14},     {14, 15, 1, 2012, 0, 14},
+        {14, 14, 1, 2012, 0, 14},  // an unchanged date moves nothing
+        {360, 10, 1, 2012, 2, 9},  // into a new year: 15 days, then 365 taken off
+        {0, 1, 2, 2013, 56, 27},   // 32 + 366 days
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        CareerConfig career;
+        career.m_CareerOffice.StartDepartmentResearch(GameData::CareerIds::kOffice, GameData::CareerIds::kEvent,
+                                                      CObjectId("EVENT_X"), 100, CObjectId());
+        career.LastCalculatedDay = c.last;
+        career.CurrentDate.Set(c.day, c.month, c.year);
+        EXPECT_EQ(career.AdvanceCalendar(), c.after) << int(c.day) << "/" << int(c.month) << "/" << c.year;
+        EXPECT_EQ(career.LastCalculatedDay, c.after);
+        EXPECT_EQ(career.m_CareerOffice.GetResearchSlot(GameData::CareerIds::kOffice, 0)->GetWeeksLeft(), 100 - c.steps);
+    }
+    // A step of 0 days reads as 1: every day is a step.
+    auto* settings = const_cast<DB::CareerSettings*>(DB::GetCareerSettings());
+    settings->m_iUpdatesDaysStep = 0;
+    CareerConfig career;
+    career.CurrentDate.Set(15, 1, 2012);
+    const int32_t after = career.AdvanceCalendar();
+    settings->m_iUpdatesDaysStep = 7;
+    EXPECT_EQ(after, 15);
+}
+
+struct DateLog : GameData::ICareerDateListener {
+    void OnCareerDateChanged(const GameData::DynamicDate& d) override { dates.push_back({d.m_ucDay, d.m_ucMonth, d.m_usYear}); }
+    std::vector<std::tuple<int, int, int>> dates;
+};
+
+TEST_F(SampleCareer, TheDateComesFromTheProgramsFirstEventOrTheRunningEventAndIsTold)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's own career events
+    CareerConfig career;
+    DateLog log;
+    career.SetDateListener(&log);
+    career.ResetCalendarDate();
+    ASSERT_EQ(log.dates.size(), 1u);
+    EXPECT_EQ(log.dates[0], std::make_tuple(1, 1, 2012));
+
+    // The rookie programme opens with the sample rally of 21 January 2011.
+    career.SelectedProgram = CObjectId("PROGRAM_ROOKIE");
+    career.SetDateFromProgram();
+    ASSERT_EQ(log.dates.size(), 2u);
+    EXPECT_EQ(log.dates[1], std::make_tuple(21, 1, 2011));
+    EXPECT_EQ(career.LastCalculatedDay, 21) << "three steps of the year before the career year";
+
+    career.SelectedProgram = CObjectId("NO_PROGRAM");
+    career.SetDateFromProgram();
+    EXPECT_EQ(log.dates.size(), 2u) << "nothing told for an unknown programme";
+
+    // Nothing runs: nothing to follow. A running championship gives its current rally's date.
+    career.CurrentDate.Clear();
+    career.SyncCurrentDate();
+    EXPECT_EQ(log.dates.size(), 2u);
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_NE(champ, nullptr);
+    CareerEventContainer* event = Start(career, career.PrimaryEventEvolution, *champ);
+    ASSERT_NE(event, nullptr);
+    career.SyncCurrentDate();
+    EXPECT_EQ(log.dates.size(), 2u) << "the championship has no current rally yet";
+    GameData::RaceEvent* race = nullptr;
+    event->StartNextRace(&race); // its first rally
+    ASSERT_EQ(event->GetCurrentEventOf(GameData::kChampionshipContainerType), 0);
+    career.SyncCurrentDate();
+    ASSERT_EQ(log.dates.size(), 3u);
+    EXPECT_EQ(log.dates[2], std::make_tuple(21, 1, 2011));
+    EXPECT_EQ(career.CurrentDate.m_usYear, 2011);
+    career.SetDateListener(nullptr);
 }
 
 } // namespace careerconfigtest
