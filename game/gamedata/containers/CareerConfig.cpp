@@ -16,6 +16,7 @@
 #include "game/gamedata/containers/SingleStageContainer.h"
 #include "game/gamedata/containers/SuperSingleStageContainer.h"
 #include "game/gamedata/containers/TournamentContainer.h"
+#include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
@@ -402,6 +403,112 @@ void CareerConfig::SyncCurrentDate()
         return;
     }
     SetCurrentDate(date);
+}
+
+namespace {
+
+ParticipantId LocalPlayer() { return ParticipantId(DB::GetPlayerConfigByNumber(0)); }
+
+// The player's index in the results; -1 without results.
+int32_t PlayerIndex(const EventResult* results) { return results ? results->FindResultIndex(LocalPlayer()) : -1; }
+
+} // namespace
+
+ZUN::CObjectId CareerConfig::GetEventClass(int32_t evolution) const
+{
+    if (evolution != 0 && evolution != 1) return ZUN::CObjectId();
+    const DB::CareerEvent* event = DB::FindCareerEvent(GetEventEvolution(evolution == 1).EventId);
+    return event ? event->m_oType : ZUN::CObjectId();
+}
+
+size_t CareerConfig::SponsorLevelEntry(const ZUN::CObjectId& eventClass)
+{
+    if (eventClass.IsEqual(DB::kChampionshipId)) return 0;
+    if (eventClass.IsEqual(DB::kRallyId) || eventClass.IsEqual(DB::kTournamentId)) return 1;
+    return 2;
+}
+
+int32_t CareerConfig::GetSponsorLevelForKind(int32_t evolution, const ZUN::CObjectId& eventClass) const
+{
+    const ZUN::CGrowableArray<int32_t>& levels = GetEventEvolution(evolution == 1).SponsorLevels;
+    const size_t entry = SponsorLevelEntry(eventClass);
+    // A list shorter than its three entries reads level 0.
+    return entry < levels.Count() ? levels[entry] : 0;
+}
+
+int32_t CareerConfig::GetSponsorLevel(const ZUN::CObjectId& sponsor) const
+{
+    unsigned int xp = 0;
+    SponsorProgressionTable.GetValue(CareerIds::kSponsorXP, int32_t(DB::GetCareerSponsorIndex(sponsor)), xp);
+    return DB::GetCareerSponsorLevel(int32_t(xp));
+}
+
+void CareerConfig::UpdateSponsorLevel(int32_t evolution, const ZUN::CObjectId& eventClass)
+{
+    CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const size_t entry = SponsorLevelEntry(eventClass);
+    if (entry >= e.SponsorLevels.Count()) return;
+    e.SponsorLevels[entry] = GetSponsorLevel(entry == 2 ? e.SecondarySponsor : e.PrimarySponsor);
+}
+
+int32_t CareerConfig::GetPlayerEventPosition() const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    CareerEventContainer* container = evolution.EventContainer;
+    if (!event || !container) return -1;
+    if (event->m_oType.IsEqual(DB::kTournamentId)) return PlayerIndex(container->GetResultsOf(kTournamentContainerType));
+    if (event->m_oType.IsEqual(DB::kRallyId)) return PlayerIndex(container->GetResultsOf(kRallyContainerType));
+    EventContainer* championship = container->FindInChain(kChampionshipContainerType);
+    if (!championship) return -1;
+    const int32_t rally = championship->GetCurrentEvent();
+    if (rally < 0 || size_t(rally) >= championship->GetHistory().GetSlotCount()) return -1;
+    const EventHistoryItem* item = championship->GetHistory().GetSlot(size_t(rally));
+    return item ? PlayerIndex(&item->GetResults()) : -1;
+}
+
+int32_t CareerConfig::GetPlayerStandingPosition() const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event || !event->m_oType.IsEqual(DB::kChampionshipId)) return -1;
+    return PlayerIndex(&evolution.CareerResults);
+}
+
+const DB::CareerReward* CareerConfig::GetRewardForPosition(const DB::CareerEvent& event, bool secondList, int32_t position)
+{
+    const ZUN::CObjectId& list = secondList ? event.m_oExtraRewards : event.m_oOrganizationRewards;
+    if (list.IsEmpty() || position < 0) return nullptr;
+    return DB::GetCareerOrganizationReward(list, size_t(position));
+}
+
+const DB::CareerReward* CareerConfig::GetEventReward(int32_t evolution) const
+{
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    if (!event) return nullptr;
+    const EventResult* results = nullptr;
+    if (e.EventContainer)
+        results = e.EventContainer->GetResultsOf(event->m_oType.IsEqual(DB::kTournamentId) ? kTournamentContainerType
+                                                                                            : kRallyContainerType);
+    return GetRewardForPosition(*event, false, PlayerIndex(results));
+}
+
+const DB::CareerReward* CareerConfig::GetStandingReward(int32_t evolution) const
+{
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    return event ? GetRewardForPosition(*event, true, PlayerIndex(&e.CareerResults)) : nullptr;
+}
+
+DynamicPilot* CareerConfig::GetFirstCustomPilot()
+{
+    return m_DynamicPilotAddon.m_aDynamicsPilot.Empty() ? nullptr : &m_DynamicPilotAddon.m_aDynamicsPilot[0];
+}
+
+DynamicTeam* CareerConfig::GetFirstCustomTeam()
+{
+    return m_DynamicTeamAddon.m_aDynamicsTeam.Empty() ? nullptr : &m_DynamicTeamAddon.m_aDynamicsTeam[0];
 }
 
 int32_t CareerConfig::GetActiveEvolutionIndex() const

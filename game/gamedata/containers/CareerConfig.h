@@ -30,8 +30,10 @@
 #include "libs/genericlib/ObjectId.h"
 
 namespace DB {
+class CareerEvent;
+struct CareerReward;
 struct CareerTutorialStep;
-}
+} // namespace DB
 
 namespace GameData {
 
@@ -76,6 +78,40 @@ public:
     // The active evolution's car (the secondary one's when none is active).
     const ZUN::CObjectId& GetSelectedCar() const;
     void SetSelectedCar(const ZUN::CObjectId& car);
+
+    // The class of the career event of evolution 0 or 1; the empty id for another number
+    // or an unknown event.
+    ZUN::CObjectId GetEventClass(int32_t evolution) const;
+    // The entry of the evolution's "SponsorLevels" for the class: 0 for a championship, 1
+    // for a rally or a tournament, 2 otherwise.
+    int32_t GetSponsorLevelForKind(int32_t evolution, const ZUN::CObjectId& eventClass) const;
+    static size_t SponsorLevelEntry(const ZUN::CObjectId& eventClass);
+
+    // --- Sponsor levels: the level the sponsor's experience ("SponsorXP" of its row of
+    // "SponsorProgressionTable") reaches.
+    int32_t GetSponsorLevel(const ZUN::CObjectId& sponsor) const;
+    // That entry of the evolution's "SponsorLevels" from its primary sponsor (its secondary
+    // one for entry 2).
+    void UpdateSponsorLevel(int32_t evolution, const ZUN::CObjectId& eventClass);
+
+    // --- Player positions (0 for the winner, -1 when not found)
+    // In the active evolution's current event: the tournament's or the rally's result, or
+    // for a championship the result of its current rally.
+    int32_t GetPlayerEventPosition() const;
+    // In the active evolution's standings when it plays a championship.
+    int32_t GetPlayerStandingPosition() const;
+
+    // --- Organisation rewards: the entry at the position of the event's first (or second)
+    // list; none for an empty or unknown list or a position out of it.
+    static const DB::CareerReward* GetRewardForPosition(const DB::CareerEvent& event, bool secondList, int32_t position);
+    // The evolution's event reward by the player's place in its tournament or rally.
+    const DB::CareerReward* GetEventReward(int32_t evolution) const;
+    // The evolution's second list by the player's place in its standings.
+    const DB::CareerReward* GetStandingReward(int32_t evolution) const;
+
+    // The player's first driver and team; null when there is none.
+    DynamicPilot* GetFirstCustomPilot();
+    DynamicTeam* GetFirstCustomTeam();
 
     // --- Race programme: finished once no evolution runs an event and the current event
     // index reaches the programme's last event.

@@ -103,14 +103,14 @@ protected:
         SampleGame::TearDown();
     }
 
-    // Starts the record's event in a container of the career's pool, played by the
-    // evolution, up to its first race.
+    // Starts the record's event in a container the evolution takes from the career's pool,
+    // up to its first race.
     CareerEventContainer* Start(CareerConfig& career, CareerEventEvolution& evolution, const DB::CareerEvent& record)
     {
-        auto* event = static_cast<CareerEventContainer*>(career.Pool.Acquire(GameData::kCareerEventContainerType));
+        evolution.EventId = record.GetId();
+        CareerEventContainer* event = evolution.TakeContainer();
         EXPECT_NE(event, nullptr);
         if (!event) return nullptr;
-        event->SetResults(&evolution.CareerResults);
         event->SetPlayerChoice(&career.m_PlayerChoice);
         event->SetOptions(&options);
         event->SetRaceOptions(&raceOptions);
@@ -120,8 +120,6 @@ protected:
         GameData::RaceEvent* race = nullptr;
         event->StartNextRace(&race);
         event->StartNextRace(&race);
-        evolution.EventContainer = event;
-        evolution.EventId = record.GetId();
         return event;
     }
 
@@ -703,6 +701,85 @@ TEST_F(SampleCareer, TheDateComesFromTheProgramsFirstEventOrTheRunningEventAndIs
     EXPECT_EQ(log.dates[2], std::make_tuple(21, 1, 2011));
     EXPECT_EQ(career.CurrentDate.m_usYear, 2011);
     career.SetDateListener(nullptr);
+}
+
+
+TEST_F(SampleCareer, SponsorLevelsFollowTheSponsorsExperienceByKindOfEvent)
+{
+    CareerConfig career;
+    const CObjectId fuel("SPONSOR_FUEL"), tyres("SPONSOR_TYRES");
+    // Each sponsor starts with the experience of its first level: fuel 1 (0 XP), tyres 2 (1000).
+    EXPECT_EQ(career.GetSponsorLevel(fuel), 1);
+    EXPECT_EQ(career.GetSponsorLevel(tyres), 2);
+    career.SponsorProgressionTable.SetValue(GameData::CareerIds::kSponsorXP, int32_t(DB::GetCareerSponsorIndex(fuel)), 3500);
+    EXPECT_EQ(career.GetSponsorLevel(fuel), 3);
+
+    CareerEventEvolution& primary = career.PrimaryEventEvolution;
+    primary.PrimarySponsor = fuel;
+    primary.SecondarySponsor = tyres;
+    struct Case {
+        CObjectId eventClass;
+        size_t entry;
+        int32_t level;
+    };
+    for (const Case& c : {Case{DB::kChampionshipId, 0, 3}, Case{DB::kRallyId, 1, 3}, Case{DB::kTournamentId, 1, 3},
+                          Case{CObjectId("Stage"), 2, 2}}) {
+        for (int32_t& level : primary.SponsorLevels) level = 0;
+        career.UpdateSponsorLevel(0, c.eventClass);
+        EXPECT_EQ(primary.SponsorLevels[c.entry], c.level) << c.entry;
+        EXPECT_EQ(career.GetSponsorLevelForKind(0, c.eventClass), c.level);
+        EXPECT_EQ(career.GetSponsorLevelForKind(1, c.eventClass), 0) << "the secondary's own";
+    }
+    // A list cut short reads level 0 past its end and is not written there.
+    primary.SponsorLevels.Resize(1);
+    EXPECT_EQ(career.GetSponsorLevelForKind(0, CObjectId("Stage")), 0);
+    career.UpdateSponsorLevel(0, CObjectId("Stage"));
+    EXPECT_EQ(primary.SponsorLevels.Count(), 1u);
+}
+
+TEST_F(SampleCareer, ARewardIsTheEntryAtThePlayersPlaceAndNoneOutsideTheList)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's own career events and reward lists
+    const DB::CareerEvent* rally = DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY"));
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_TRUE(rally && champ);
+    struct Case {
+        const DB::CareerEvent* event;
+        bool second;
+        int32_t position;
+        int32_t credits; // -1: no reward
+    };
+    const Case cases[] = {{rally, false, 0, 6000}, {rally, false, 1, -1}, {rally, true, 2, 5000},
+                          {rally, true, 3, -1},    {rally, true, -1, -1}, {champ, false, 1, 15000},
+                          {champ, true, 0, -1}}; // the championship has no second list
+    for (const Case& c : cases) {
+        const DB::CareerReward* reward = CareerConfig::GetRewardForPosition(*c.event, c.second, c.position);
+        EXPECT_EQ(reward ? reward->m_iCredits : -1, c.credits) << c.event->GetId().Get64() << " " << c.second << " " << c.position;
+    }
+
+    // A running rally: the event's reward goes by the player's place in the rally.
+    CareerConfig career;
+    EXPECT_EQ(career.GetEventReward(0), nullptr) << "no event";
+    EXPECT_EQ(career.GetPlayerEventPosition(), -1);
+    Start(career, career.PrimaryEventEvolution, *rally);
+    EXPECT_EQ(career.GetEventClass(0), DB::kRallyId);
+    EXPECT_TRUE(career.GetEventClass(1).IsEmpty());
+    EXPECT_TRUE(career.GetEventClass(2).IsEmpty());
+    GameData::EventResult* results = career.PrimaryEventEvolution.FindTournamentResults();
+    EXPECT_EQ(results, nullptr) << "a rally";
+    results = career.PrimaryEventEvolution.EventContainer->GetResultsOf(GameData::kRallyContainerType);
+    ASSERT_NE(results, nullptr);
+    const int32_t place = results->FindResultIndex(Player(0));
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(career.GetPlayerEventPosition(), place);
+    EXPECT_EQ(career.GetPlayerStandingPosition(), -1) << "standings only for a championship";
+    const DB::CareerReward* reward = career.GetEventReward(0);
+    EXPECT_EQ(reward ? reward->m_iCredits : -1, place == 0 ? 6000 : -1);
+    // The standings' list is the second one, by the place in the evolution's standings.
+    ASSERT_EQ(career.PrimaryEventEvolution.CareerResults.FindResultIndex(Player(0)), 0);
+    const DB::CareerReward* standing = career.GetStandingReward(0);
+    ASSERT_NE(standing, nullptr);
+    EXPECT_EQ(standing->m_iCredits, 30000);
 }
 
 } // namespace careerconfigtest
