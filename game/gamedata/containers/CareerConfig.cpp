@@ -198,10 +198,87 @@ void CareerConfig::BuildStatusTables()
 
 void CareerConfig::BuildOffice()
 {
+    // One car per career vehicle, one level per career upgrade: the vehicle's own default
+    // for the upgrade, else the settings' initial value.
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    const int32_t initial = settings ? settings->m_iInitialUpgradeValue : 0;
+    ZUN::CGrowableArray<SingleCarState>& cars = m_CareerOffice.CarsState.m_aCareerCarsState;
+    cars.Resize(DB::GetCareerVehicleCount());
+    for (size_t i = 0; i < cars.Count(); ++i) {
+        const DB::CareerVehicle* vehicle = DB::GetCareerVehicle(i);
+        if (!vehicle) continue;
+        cars[i].m_oVehicleId = vehicle->GetId();
+        ZUN::CGrowableArray<UpgradeState>& levels = cars[i].UpgradeStates.m_aUpgradeState;
+        levels.Resize(DB::GetCareerUpgradeCount());
+        for (size_t u = 0; u < levels.Count(); ++u) {
+            const DB::CareerUpgrade* upgrade = DB::GetCareerUpgrade(u);
+            if (!upgrade) continue;
+            levels[u].m_oUpgradeId = upgrade->GetId();
+            levels[u].Level = initial;
+            for (const DB::CareerUpgradeValue* value : vehicle->m_aDefaultUpgradeValue) {
+                if (value && value->m_oUpgrade.IsEqual(upgrade->GetId())) {
+                    levels[u].Level = value->m_iValue;
+                    break;
+                }
+            }
+        }
+    }
     CareerResearchContainer& research = m_CareerOffice.ResearchContainer;
     research.ResearchedSlots.Resize(2);
-    research.SetUpResearchDepartment(0, CareerIds::kOffice, 4, nullptr);
-    research.SetUpResearchDepartment(1, CareerIds::kGarage, 4, nullptr);
+    research.SetUpResearchDepartment(0, CareerIds::kOffice, kResearchSlots, &m_OfficeResearch);
+    research.SetUpResearchDepartment(1, CareerIds::kGarage, kResearchSlots, &m_GarageResearch);
+}
+
+void CareerConfig::OnOfficeResearchFinished(const CareerResearchSlot& slot)
+{
+    if (slot.ResearchedItemType.IsEqual(CareerIds::kSponsor))
+        SponsorsState.Set(CareerIds::kResearched, int32_t(DB::GetCareerSponsorIndex(slot.ResearchedItemId)), true);
+    else if (slot.ResearchedItemType.IsEqual(CareerIds::kEvent))
+        EventsState.Set(CareerIds::kResearched, int32_t(DB::GetCareerEventIndex(slot.ResearchedItemId)), true);
+}
+
+void CareerConfig::OnGarageResearchFinished(const CareerResearchSlot& slot)
+{
+    if (slot.ResearchedItemType.IsEqual(CareerIds::kUpgrade)) m_CareerOffice.UpgradeCar(slot.ExtraParam, slot.ResearchedItemId);
+}
+
+void CareerConfig::ApplyEventLength(CareerEventEvolution& evolution)
+{
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    const bool shortRallies =
+        event && event->m_oType.IsEqual(DB::kChampionshipId) && event->m_bIsOfficialEvent && !LongRally;
+    m_PlayerChoice.SetMaxNumStages(shortRallies ? kShortRallyStages : kLongRallyStages);
+    evolution.LongRally = !shortRallies;
+}
+
+uint32_t CareerConfig::GetCareerCompletion() const
+{
+    // A position past the table's rows (or a table without rows) adds nothing.
+    auto tableValue = [](uint32_t position) {
+        const int32_t v = DB::GetPointsForPosition(CareerIds::kCareerCompletionTable, position);
+        return v > 0 ? uint32_t(v) : 0u;
+    };
+    const uint32_t base = tableValue(0);
+    uint32_t total = 0, earned = 0;
+    for (size_t p = 0; p < DB::GetCareerRaceProgramCount(); ++p) {
+        const DB::CareerRaceProgram* program = DB::GetCareerRaceProgram(p);
+        if (!program || DB::IsExcludedCareerRaceProgram(program->GetId())) continue;
+        for (const ZUN::CObjectId& id : program->m_aCareerEvent) {
+            const DB::CareerEvent* event = DB::FindCareerEvent(id);
+            const DB::CareerCategory* category = event ? DB::FindCareerCategory(event->m_oCategory) : nullptr;
+            if (!category) continue;
+            const uint32_t weight = uint32_t(category->m_iCareerCompletionValue);
+            uint32_t rallies = 1;
+            if (event->m_oType.IsEqual(DB::kChampionshipId))
+                if (const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId))
+                    rallies = uint32_t(championship->m_aRally.Count());
+            total += base + weight * rallies;
+            int32_t position = 0;
+            if (Palmares.GetPalmaresResult(id, position)) earned += weight * rallies + tableValue(uint32_t(position));
+        }
+    }
+    if (total == 0) return 0;
+    return uint32_t(float(double(earned) * 100.0 / double(total)));
 }
 
 void CareerConfig::ReseedSeasonLists()

@@ -56,6 +56,11 @@ public:
     // Dialog slots beyond one per tutorial step.
     static constexpr size_t kExtraTutorialDialogs = 10;
     static constexpr size_t kUnlockInfoCapacity = 30;
+    // Research slots of the office and of the garage.
+    static constexpr size_t kResearchSlots = 4;
+    // Stages a rally runs in an official championship outside long rallies, and otherwise.
+    static constexpr int32_t kShortRallyStages = 3;
+    static constexpr int32_t kLongRallyStages = 6;
 
     // A new career over the database's career lists (see the members for the values).
     CareerConfig();
@@ -160,6 +165,21 @@ public:
     void SyncCurrentDate();
     void SetDateListener(ICareerDateListener* listener) { m_pDateListener = listener; }
 
+    // --- Research the office finishes: a sponsor or an event becomes "Researched" in its
+    // table; an upgrade raises the car named by the slot's extra parameter.
+    void OnOfficeResearchFinished(const CareerResearchSlot& slot);
+    void OnGarageResearchFinished(const CareerResearchSlot& slot);
+
+    // --- Event length: an official championship outside long rallies runs 3 stages a
+    // rally, everything else 6 (the evolution then marks its rallies long).
+    void ApplyEventLength(CareerEventEvolution& evolution);
+    bool IsLongRally() const { return LongRally; }
+    void SetLongRally(bool on) { LongRally = on; }
+
+    // --- The career's completion, in whole percent: what the palmares holds of every
+    // event of the programmes the settings do not exclude, each weighed by its category.
+    uint32_t GetCareerCompletion() const;
+
     // --- Season pools: two counter readings as the seeds, the pools generated from them.
     void ReseedSeasonLists();
     void RebuildSeasonLists();
@@ -224,6 +244,18 @@ private:
     // The hidden objectives measured on the stage being driven; not saved.
     CareerStageStats m_StageStats;
     ICareerDateListener* m_pDateListener = nullptr;
+    // The owners of the office's and the garage's research slots.
+    struct ResearchHandler final : ICareerResearchOwner {
+        ResearchHandler(CareerConfig& owner, void (CareerConfig::*finished)(const CareerResearchSlot&))
+            : m_owner(owner), m_finished(finished)
+        {
+        }
+        void OnResearchFinished(const CareerResearchSlot& slot) override { (m_owner.*m_finished)(slot); }
+        CareerConfig& m_owner;
+        void (CareerConfig::*m_finished)(const CareerResearchSlot&);
+    };
+    ResearchHandler m_OfficeResearch{*this, &CareerConfig::OnOfficeResearchFinished};
+    ResearchHandler m_GarageResearch{*this, &CareerConfig::OnGarageResearchFinished};
 
     void BuildStatusTables();
     void BuildOffice();

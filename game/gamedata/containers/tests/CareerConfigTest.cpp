@@ -416,6 +416,14 @@ TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
     ASSERT_EQ(again.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + again.GetOwnSize()), image);
     again.End();
+
+    // The loaded garage still hands its finished research to the career.
+    loaded.m_CareerOffice.StartDepartmentResearch(GameData::CareerIds::kGarage, GameData::CareerIds::kUpgrade,
+                                                  CObjectId("UPGRADE_ENGINE"), 1, CObjectId("CAREER_CAR_A1"));
+    loaded.m_CareerOffice.AdvanceAllResearch(1);
+    const GameData::SingleCarState* a1 = loaded.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(a1->UpgradeStates.m_aUpgradeState[0].Level, 3) << "engine 2 raised";
 }
 
 // A damaged image is refused whole: the career keeps what it held.
@@ -780,6 +788,89 @@ TEST_F(SampleCareer, ARewardIsTheEntryAtThePlayersPlaceAndNoneOutsideTheList)
     const DB::CareerReward* standing = career.GetStandingReward(0);
     ASSERT_NE(standing, nullptr);
     EXPECT_EQ(standing->m_iCredits, 30000);
+}
+
+
+TEST_F(SampleCareer, FinishedResearchMarksItsSponsorOrEventOrUpgradesTheCarWithinItsCategory)
+{
+    CareerConfig career;
+    using namespace GameData::CareerIds;
+    GameData::CareerOffice& office = career.m_CareerOffice;
+    const CObjectId event("EVENT_QEL_CHAMP"), sponsor("SPONSOR_TYRES");
+    const int32_t eventRow = int32_t(DB::GetCareerEventIndex(event));
+    const int32_t sponsorRow = int32_t(DB::GetCareerSponsorIndex(sponsor));
+    ASSERT_GT(eventRow + sponsorRow, 0) << "rows other than the first";
+
+    // An event: only the events' table.
+    office.StartDepartmentResearch(kOffice, kEvent, event, 2, CObjectId());
+    office.AdvanceAllResearch(2);
+    EXPECT_TRUE(career.EventsState.Get(kResearched, eventRow));
+    for (int32_t row = 0; row < career.SponsorsState.GetItemCount(); ++row)
+        EXPECT_FALSE(career.SponsorsState.Get(kResearched, row)) << row;
+    // A sponsor: only the sponsors' table.
+    office.StartDepartmentResearch(kOffice, kSponsor, sponsor, 1, CObjectId());
+    office.AdvanceAllResearch(1);
+    EXPECT_TRUE(career.SponsorsState.Get(kResearched, sponsorRow));
+    EXPECT_EQ(career.EventsState.Get(kResearched, sponsorRow), sponsorRow == eventRow);
+
+    // The team's cars: one per career vehicle with its default levels.
+    GameData::SingleCarState* a1 = office.FindCarState(CObjectId("CAREER_CAR_A1"));
+    GameData::SingleCarState* b4 = office.FindCarState(CObjectId("CAR_BOREAL_B4"));
+    ASSERT_TRUE(a1 && b4) << "by the career vehicle's key or by its vehicle's";
+    auto level = [](const GameData::SingleCarState* car, const char* upgrade) {
+        for (const GameData::UpgradeState& s : car->UpgradeStates.m_aUpgradeState)
+            if (s.m_oUpgradeId == CObjectId(upgrade)) return s.Level;
+        return -1;
+    };
+    EXPECT_EQ(level(a1, "UPGRADE_ENGINE"), 2);
+    EXPECT_EQ(level(a1, "UPGRADE_BRAKES"), 1);
+    EXPECT_EQ(level(b4, "UPGRADE_ENGINE"), DB::GetCareerSettings()->m_iInitialUpgradeValue);
+
+    // Engine level 2 of 3 goes to 3 and stays; the brakes have one level; another maker's
+    // car of the common category gets nothing; a research of another kind changes no car.
+    const int32_t b4Engine = level(b4, "UPGRADE_ENGINE");
+    for (int i = 0; i < 2; ++i) {
+        office.StartDepartmentResearch(kGarage, kUpgrade, CObjectId("UPGRADE_ENGINE"), 1, CObjectId("CAREER_CAR_A1"));
+        office.AdvanceAllResearch(1);
+        EXPECT_EQ(level(a1, "UPGRADE_ENGINE"), 3) << i;
+    }
+    office.StartDepartmentResearch(kGarage, kUpgrade, CObjectId("UPGRADE_BRAKES"), 1, CObjectId("CAREER_CAR_A1"));
+    office.StartDepartmentResearch(kGarage, kEvent, CObjectId("UPGRADE_ENGINE"), 1, CObjectId("CAREER_CAR_B4"));
+    office.AdvanceAllResearch(1);
+    EXPECT_EQ(level(a1, "UPGRADE_BRAKES"), 1);
+    EXPECT_EQ(level(b4, "UPGRADE_ENGINE"), b4Engine);
+}
+
+TEST_F(SampleCareer, AnOfficialChampionshipOutsideLongRalliesRunsThreeStagesAndAnythingElseSix)
+{
+    DB::SetCareerRecordSource(nullptr);
+    struct Case {
+        const char* event;
+        bool careerLong;
+        int32_t stages;
+    };
+    for (const Case& c : {Case{"EVENT_QEL_CHAMP", false, 3}, Case{"EVENT_QEL_CHAMP", true, 6},
+                          Case{"EVENT_SAMPLE_RALLY", false, 6}, Case{"NOT_AN_EVENT", false, 6}}) {
+        CareerConfig career;
+        career.SetLongRally(c.careerLong);
+        career.PrimaryEventEvolution.EventId = CObjectId(c.event);
+        career.PrimaryEventEvolution.LongRally = c.stages == 3;
+        career.ApplyEventLength(career.PrimaryEventEvolution);
+        EXPECT_EQ(career.m_PlayerChoice.GetMaxNumStages(), c.stages) << c.event << " " << c.careerLong;
+        EXPECT_EQ(career.PrimaryEventEvolution.LongRally, c.stages == 6);
+    }
+}
+
+TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    EXPECT_EQ(career.GetCareerCompletion(), 0u) << "nothing played";
+    // The rookie programme's rally and one-rally championship weigh 60 each.
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), 2));
+    EXPECT_EQ(career.GetCareerCompletion(), 50u);
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_QEL_CHAMP"), 0));
+    EXPECT_EQ(career.GetCareerCompletion(), 100u);
 }
 
 } // namespace careerconfigtest
