@@ -8,6 +8,8 @@
 
 #include "game/gamedata/career/CareerSeasonPools.h"
 #include "game/gamedata/career/CareerTableSetup.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/RaceOptions.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/containers/CounterSeed.h"
@@ -26,6 +28,7 @@
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
 #include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
 #include "libs/db/SpecialIds.h"
 
 namespace GameData {
@@ -105,6 +108,11 @@ void BuildTable(PropertyTableDBExtension& table, size_t count, std::initializer_
     int32_t index = 0;
     for (const ZUN::CObjectId& column : columns) table.DefineProperty(index++, column, false);
 }
+
+ParticipantId LocalPlayer() { return ParticipantId(DB::GetPlayerConfigByNumber(0)); }
+
+// The player's index in the results; -1 without results.
+int32_t PlayerIndex(const EventResult* results) { return results ? results->FindResultIndex(LocalPlayer()) : -1; }
 
 TournamentItemResults* TournamentItem(EventResult& results, uint32_t index)
 {
@@ -242,6 +250,37 @@ void CareerConfig::OnGarageResearchFinished(const CareerResearchSlot& slot)
     if (slot.ResearchedItemType.IsEqual(CareerIds::kUpgrade)) m_CareerOffice.UpgradeCar(slot.ExtraParam, slot.ResearchedItemId);
 }
 
+void CareerConfig::EvaluateRespectTable(const ZUN::CObjectId& tableId, int32_t position, const ZUN::CObjectId& manufacturer,
+                                        SortedIdMap<int32_t>& respect)
+{
+    const DB::CareerRespectTable* table = DB::FindCareerRespectTable(tableId);
+    if (!table) return;
+    const int64_t place = int64_t(position) + 1;
+    for (const DB::CareerRespectRow* row : table->m_aRows) {
+        if (!row || !row->m_oUsedManufacturer.IsEqual(manufacturer)) continue;
+        if (place < row->m_iMinPosition || place > row->m_iMaxPosition) continue;
+        if (int32_t* given = respect.Get(row->m_oTargetManufacturer))
+            *given += row->m_iRespect;
+        else
+            respect.InsertOrAssign(row->m_oTargetManufacturer, row->m_iRespect);
+    }
+}
+
+void CareerConfig::EvaluateRespect(int32_t slot, SortedIdMap<int32_t>& respect) const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(slot != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event) return;
+    const ZUN::TypeDescriptor& kind =
+        event->m_oType.IsEqual(DB::kTournamentId) ? kTournamentContainerType : kRallyContainerType;
+    // Without an ended tournament or rally the player counts as not found.
+    EventContainer* ended = evolution.EventContainer ? evolution.EventContainer->FindEndedOf(kind) : nullptr;
+    const int32_t position = PlayerIndex(ended ? ended->GetResults() : nullptr);
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(evolution.SelectedCar);
+    const DB::Vehicle* vehicle = car ? DB::FindVehicle(car->m_oVehicleKey) : nullptr;
+    EvaluateRespectTable(event->m_oRespectTable, position, vehicle ? vehicle->m_oManufacturer : ZUN::CObjectId(), respect);
+}
+
 void CareerConfig::ApplyEventLength(CareerEventEvolution& evolution)
 {
     const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
@@ -349,7 +388,7 @@ CareerHiddenObjectiveContext CareerConfig::MakeObjectiveContext(int32_t slot) co
     context.m_oChampionship = m_PlayerChoice.m_oChampionshipKey;
     context.m_oRally = m_PlayerChoice.m_oRallyKey;
     context.m_oStage = m_PlayerChoice.m_oTrackKey;
-    context.m_Player = ParticipantId(DB::GetPlayerConfigByNumber(0));
+    context.m_Player = LocalPlayer();
     if (evolution.EventContainer) {
         context.m_pRallyResult = evolution.EventContainer->GetResultsOf(kRallyContainerType);
         context.m_pStageResult = evolution.EventContainer->GetResultsOf(kBaseStageContainerType);
@@ -481,15 +520,6 @@ void CareerConfig::SyncCurrentDate()
     }
     SetCurrentDate(date);
 }
-
-namespace {
-
-ParticipantId LocalPlayer() { return ParticipantId(DB::GetPlayerConfigByNumber(0)); }
-
-// The player's index in the results; -1 without results.
-int32_t PlayerIndex(const EventResult* results) { return results ? results->FindResultIndex(LocalPlayer()) : -1; }
-
-} // namespace
 
 ZUN::CObjectId CareerConfig::GetEventClass(int32_t evolution) const
 {

@@ -28,6 +28,7 @@
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/Metadata.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/SortedIdMap.h"
 
 namespace DB {
 class CareerEvent;
@@ -169,6 +170,15 @@ public:
     // table; an upgrade raises the car named by the slot's extra parameter.
     void OnOfficeResearchFinished(const CareerResearchSlot& slot);
     void OnGarageResearchFinished(const CareerResearchSlot& slot);
+
+    // --- Respect after a career event of the slot's evolution: the rows of the event's
+    // respect table for the maker of the car driven and the player's place in the last
+    // ended tournament or rally of the chain (not found: place 0), added up per maker.
+    void EvaluateRespect(int32_t slot, SortedIdMap<int32_t>& respect) const;
+    // Each row of the table whose used maker is `manufacturer` and whose places hold
+    // position + 1 adds its respect to its target maker's entry.
+    static void EvaluateRespectTable(const ZUN::CObjectId& table, int32_t position, const ZUN::CObjectId& manufacturer,
+                                     SortedIdMap<int32_t>& respect);
 
     // --- Event length: an official championship outside long rallies runs 3 stages a
     // rally, everything else 6 (the evolution then marks its rallies long).

@@ -11,6 +11,7 @@
 #include "libs/db/SpecialIds.h"
 #include "libs/db/career/CareerSettings.h"
 #include "libs/db/career/CareerShopRecords.h"
+#include "libs/genericlib/MetadataMarks.h"
 
 namespace GameData {
 

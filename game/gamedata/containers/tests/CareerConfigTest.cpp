@@ -873,4 +873,47 @@ TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
     EXPECT_EQ(career.GetCareerCompletion(), 100u);
 }
 
+
+// The sample's respect table: driving a maker Alpina car, places 1 to 3 give Alpina 20,
+// a win also gives Boreal 10.
+TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
+{
+    const CObjectId table("RESPECT_QEL"), alpina("MAKER_ALPINA"), boreal("MAKER_BOREAL");
+    struct Case {
+        int32_t position;
+        const char* maker;
+        int32_t alpinaRespect, borealRespect; // -1: no entry
+    };
+    const Case cases[] = {{0, "MAKER_ALPINA", 20, 10}, {2, "MAKER_ALPINA", 20, -1}, {3, "MAKER_ALPINA", -1, -1},
+                          {-1, "MAKER_ALPINA", -1, -1}, // not found: place 0
+                          {0, "MAKER_BOREAL", -1, -1}};
+    auto value = [](const SortedIdMap<int32_t>& map, const CObjectId& maker) {
+        const int32_t* v = map.Get(maker);
+        return v ? *v : -1;
+    };
+    for (const Case& c : cases) {
+        SortedIdMap<int32_t> respect;
+        CareerConfig::EvaluateRespectTable(table, c.position, CObjectId(c.maker), respect);
+        EXPECT_EQ(value(respect, alpina), c.alpinaRespect) << c.position << " " << c.maker;
+        EXPECT_EQ(value(respect, boreal), c.borealRespect) << c.position << " " << c.maker;
+    }
+    // A second event adds to the entries already there; an unknown table adds nothing.
+    SortedIdMap<int32_t> respect;
+    respect.InsertOrAssign(boreal, 5);
+    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
+    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
+    CareerConfig::EvaluateRespectTable(CObjectId("NO_TABLE"), 0, alpina, respect);
+    EXPECT_EQ(value(respect, alpina), 40);
+    EXPECT_EQ(value(respect, boreal), 25);
+
+    // A running rally that has not ended yet: the player is not placed, nothing is given.
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
+    Start(career, career.PrimaryEventEvolution, *DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY")));
+    SortedIdMap<int32_t> none;
+    career.EvaluateRespect(0, none);
+    EXPECT_TRUE(none.Empty());
+}
+
 } // namespace careerconfigtest
