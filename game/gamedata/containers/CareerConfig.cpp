@@ -337,6 +337,7 @@ void CareerConfig::SetOptions(Options* options, RaceOptions* raceOptions)
 {
     m_pOptions = options;
     m_pRaceOptions = raceOptions;
+    m_OverprintConfig.SetOptions(options, options ? &options->m_VideoOptions : nullptr);
 }
 
 void CareerConfig::WriteTournamentBlocks()

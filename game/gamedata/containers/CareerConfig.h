@@ -194,7 +194,8 @@ public:
     void ReseedSeasonLists();
     void RebuildSeasonLists();
 
-    // The player's options (not owned), handed to the evolutions' containers after a load.
+    // The player's options (not owned): the overprint settings read them, and the
+    // evolutions' containers get them again after a load.
     void SetOptions(Options* options, RaceOptions* raceOptions);
 
     uint8_t SafeBuffer[kSafeBufferSize] = {};

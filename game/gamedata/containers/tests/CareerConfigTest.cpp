@@ -255,6 +255,14 @@ TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsor
     EXPECT_TRUE(std::equal(staff.begin(), staff.end(), career.m_SeasonStaffList.begin(), career.m_SeasonStaffList.end()));
 
     EXPECT_EQ(career.GetActiveEvolutionIndex(), -1);
+
+    // The overprint settings read the player's video options once they are handed over.
+    career.SetOptions(&options, &raceOptions);
+    career.m_OverprintConfig.m_HudSettings.m_bRallyInfo = true;
+    for (bool shown : {true, false}) {
+        options.SetRallyInfo(shown);
+        EXPECT_EQ(career.m_OverprintConfig.ShowRallyInfo(), shown);
+    }
 }
 
 TEST_F(SampleCareer, OnlyTheEvolutionsPlayingATournamentWriteTheirBlocksPrimaryFirst)
