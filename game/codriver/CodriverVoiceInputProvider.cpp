@@ -146,12 +146,7 @@ CodriverVoiceInputProvider::CarState CodriverVoiceInputProvider::ReadCar() const
     if (play) car.WrongWayCounter = play->GetWrongWayCounter();
     const CXR_PhysicsComponent* physics = m_pVehicle->GetPhysicsComponent();
     const CXR_SplineInfo* sample = play ? play->GetCurrentSample() : nullptr;
-    if (physics && sample) {
-        bool grounded = false;
-        for (int i = 0; i < physics->GetWheelCount(); ++i)
-            if (const Physics::Wheel* wheel = physics->GetWheel(i); wheel && wheel->IsOnGround()) grounded = true;
-        car.Airborne = !grounded && physics->m_oReference.m_vPos.y < sample->m_vPosition.y - 1.0f;
-    }
+    if (physics) car.Airborne = CXR_PhysicsComponent::IsFallingOff(*physics, sample);
     return car;
 }
 

@@ -43,6 +43,8 @@ ZUN_METADATA_DEFINE(CXR_PhysicsComponent::ReplayData, "CXR_PhysicsComponent::Rep
 namespace {
 
 constexpr float kKmhToMs = 1.0f / 3.6f;
+// How far below the track line a vehicle with no wheel down has fallen off the road.
+constexpr float kFallOffDepth = 1.0f;
 // Wheels without a track or radius of their own sit where the chassis' mounts are.
 constexpr float kDefaultHalfTrack = 0.78f;
 constexpr float kDefaultWheelRadius = 0.32f;
@@ -137,6 +139,14 @@ void CXR_PhysicsComponent::PreStep()
     } else if (left >= 0.5f && right >= 0.5f) {
         m_bOffTrack = false;
     }
+}
+
+bool CXR_PhysicsComponent::IsFallingOff(const Physics::Vehicle& vehicle, const CXR_SplineInfo* sample)
+{
+    if (!sample) return false;
+    for (int i = 0; i < vehicle.GetWheelCount(); ++i)
+        if (const Physics::Wheel* wheel = vehicle.GetWheel(i); wheel && wheel->IsOnGround()) return false;
+    return vehicle.m_oReference.m_vPos.y < sample->m_vPosition.y - kFallOffDepth;
 }
 
 void CXR_PhysicsComponent::UpdateRpmBand()

@@ -150,6 +150,11 @@ public:
     // road (it is back once both sides are 0.5 m inside).
     void PreStep();
     bool IsOffTrack() const { return m_bOffTrack; }
+    // The race's fall-off test: no wheel of the vehicle on the ground and the vehicle more
+    // than 1 m below the height of the track line at its sample; false without a sample.
+    static bool IsFallingOff(const Physics::Vehicle& vehicle, const CXR_SplineInfo* sample);
+    // The same on the track position the race handed over.
+    bool IsFallingOff() const { return IsFallingOff(*this, m_pTrack ? m_pTrack->GetCurrentSample() : nullptr); }
     const CXR_SplineInfo* GetOffTrackSample() const { return m_pOffTrackSample; }
     int GetRespawnCooldown() const { return m_iRespawnCooldown; }
     // Where the engine speed lies in the rev indicator's band, 0 to 1.

@@ -3,6 +3,8 @@
 
 #include "game/gamedata/playermade/FixedText.h"
 #include "libs/db/CareerQueries.h"
+#include "libs/db/career/CareerSettings.h"
+#include "libs/db/career/CareerShopRecords.h"
 #include "platform/engine/String.h"
 
 namespace GameData {
@@ -13,6 +15,16 @@ ZUN_METADATA_DEFINE(CareerOffice::CustomCharacterInfo, "GameData::CustomCharacte
     c.Member("Surname", &CareerOffice::CustomCharacterInfo::Surname);
     c.Member("Nationality", &CareerOffice::CustomCharacterInfo::Nationality);
     c.Member("IsMan", &CareerOffice::CustomCharacterInfo::IsMan);
+}
+
+// Saved in this order: cars, research, staff, then the two characters.
+ZUN_METADATA_DEFINE(CareerOffice, "GameData::CareerOffice")
+{
+    c.Member("CareerCarsState", &CareerOffice::CarsState);
+    c.Member("ResearchContainer", &CareerOffice::ResearchContainer);
+    c.Member("Staffs", &CareerOffice::Staffs);
+    c.Member("TeamManagerInfo", &CareerOffice::TeamManagerInfo);
+    c.Member("ChiefEngineerInfo", &CareerOffice::ChiefEngineerInfo);
 }
 
 void CareerOffice::CustomCharacterInfo::SetName(std::u16string_view name, bool refresh)
@@ -152,6 +164,47 @@ void CareerOffice::ClearLatestResearched(const ZUN::CObjectId& department)
 {
     if (CareerResearchSlots* slots = ResearchContainer.FindDepartment(department))
         slots->LatestResearchedItemsCount = 0;
+}
+
+namespace {
+
+UpgradeState* FindUpgrade(SingleCarState& car, const ZUN::CObjectId& upgrade)
+{
+    for (UpgradeState& state : car.UpgradeStates.m_aUpgradeState)
+        if (state.m_oUpgradeId.IsEqual(upgrade)) return &state;
+    return nullptr;
+}
+
+} // namespace
+
+SingleCarState* CareerOffice::FindCarState(const ZUN::CObjectId& vehicle)
+{
+    for (SingleCarState& car : CarsState.m_aCareerCarsState)
+        if (car.m_oVehicleId.IsEqual(vehicle)) return &car;
+    // Shared upgrades name the cars by their vehicle records.
+    if (const DB::CareerVehicle* linked = DB::FindCareerVehicleByLinkedId(vehicle)) {
+        for (SingleCarState& car : CarsState.m_aCareerCarsState)
+            if (car.m_oVehicleId.IsEqual(linked->GetId())) return &car;
+    }
+    return nullptr;
+}
+
+void CareerOffice::UpgradeCar(const ZUN::CObjectId& vehicle, const ZUN::CObjectId& upgrade)
+{
+    SingleCarState* car = FindCarState(vehicle);
+    UpgradeState* state = car ? FindUpgrade(*car, upgrade) : nullptr;
+    const DB::CareerVehicle* record = state ? DB::FindCareerVehicle(car->m_oVehicleId) : nullptr;
+    if (!record) return;
+    const int32_t highest = DB::GetCareerUpgradeMaxLevel(record->m_oCategory, upgrade);
+    if (uint32_t(state->Level) < uint32_t(highest)) ++state->Level;
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    if (!settings || !record->m_oCategory.IsEqual(settings->m_oCommonUpgradesCategory)) return;
+    ZUN::CGrowableArray<ZUN::CObjectId> shared;
+    DB::CollectCareerVehicleSiblings(shared, record->GetId());
+    for (const ZUN::CObjectId& other : shared) {
+        SingleCarState* sibling = FindCarState(other);
+        if (UpgradeState* s = sibling && sibling != car ? FindUpgrade(*sibling, upgrade) : nullptr) ++s->Level;
+    }
 }
 
 } // namespace GameData

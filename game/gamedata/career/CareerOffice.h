@@ -63,6 +63,15 @@ public:
     void ClearLatestResearched(const ZUN::CObjectId& department);
     void AdvanceAllResearch(int32_t weeks) { ResearchContainer.AdvanceWeeks(weeks); }
 
+    // The team's car kept under that id (a career vehicle's key), or under the career
+    // vehicle that names that vehicle record; null when the team has no such car.
+    SingleCarState* FindCarState(const ZUN::CObjectId& vehicle);
+    // One level more of the upgrade on the car, up to the highest level its category
+    // offers; a car of the common-upgrades category also gives one level of it to every
+    // other car of that category by the same maker (without limit). Unknown cars, cars
+    // without that upgrade and unknown career vehicles change nothing.
+    void UpgradeCar(const ZUN::CObjectId& vehicle, const ZUN::CObjectId& upgrade);
+
     CareerStaffs Staffs;
     CustomCharacterInfo TeamManagerInfo;
     CustomCharacterInfo ChiefEngineerInfo;
@@ -70,6 +79,7 @@ public:
     CareerResearchContainer ResearchContainer;
     // Added to the first, second and third team property of every category.
     int32_t m_aiPropertyBonus[3] = {};
+    ZUN_METADATA_DECLARE(CareerOffice);
 };
 
 } // namespace GameData

@@ -2,6 +2,7 @@
 #include "game/gamedata/career/CareerStageStats.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "game/gamedata/stats/GameStatsRecords.h"
 #include "libs/db/SpecialIds.h"
@@ -53,15 +54,18 @@ protected:
 template <class Tracker>
 class TrackedStat : public StartingStat<-1.0f> {
 protected:
-    void MeasureInRange(float dt, const Physics::Vehicle& v) override { Measure(dt, v, false); }
-    void MeasureOnLeaving(float dt, const Physics::Vehicle& v) override { Measure(dt, v, true); }
+    void MeasureInRange(float dt, const Physics::Vehicle& v, bool fallingOff) override { Measure(dt, v, false, fallingOff); }
+    void MeasureOnLeaving(float dt, const Physics::Vehicle& v, bool fallingOff) override { Measure(dt, v, true, fallingOff); }
     virtual void Take() = 0;
     Tracker m_oTracker;
 
 private:
-    void Measure(float dt, const Physics::Vehicle& v, bool leaving)
+    void Measure(float dt, const Physics::Vehicle& v, bool leaving, bool fallingOff)
     {
-        m_oTracker.Update(dt, v, leaving);
+        if constexpr (std::is_same_v<Tracker, JumpTracker>)
+            m_oTracker.Update(dt, v, leaving, fallingOff);
+        else
+            m_oTracker.Update(dt, v, leaving);
         Take();
     }
 };
@@ -129,8 +133,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float, const Physics::Vehicle& v) override { Raise(SpeedKmh(v)); }
-    void MeasureOnLeaving(float, const Physics::Vehicle& v) override { Raise(SpeedKmh(v)); }
+    void MeasureInRange(float, const Physics::Vehicle& v, bool) override { Raise(SpeedKmh(v)); }
+    void MeasureOnLeaving(float, const Physics::Vehicle& v, bool) override { Raise(SpeedKmh(v)); }
 };
 
 class CareerStageStats::MinimumSpeedStat final : public StartingStat<kNoLowestSpeed> {
@@ -139,8 +143,8 @@ public:
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
 protected:
-    void MeasureInRange(float, const Physics::Vehicle& v) override { Lower(SpeedKmh(v)); }
-    void MeasureOnLeaving(float, const Physics::Vehicle& v) override { Lower(SpeedKmh(v)); }
+    void MeasureInRange(float, const Physics::Vehicle& v, bool) override { Lower(SpeedKmh(v)); }
+    void MeasureOnLeaving(float, const Physics::Vehicle& v, bool) override { Lower(SpeedKmh(v)); }
     void Lower(float v)
     {
         if (v < m_fValue) m_fValue = v;
@@ -153,19 +157,19 @@ void CareerStageStats::ObjectiveStat::Reset()
     m_Listeners.NotifyAll(&ICareerStatEventSubscriber::OnStatLeft, this);
 }
 
-void CareerStageStats::ObjectiveStat::Update(float dt, const Physics::Vehicle& vehicle, float d)
+void CareerStageStats::ObjectiveStat::Update(float dt, const Physics::Vehicle& vehicle, float d, bool fallingOff)
 {
     const bool inside = (m_fRangeStart < 0.0f || d >= m_fRangeStart) && (m_fRangeEnd < 0.0f || d <= m_fRangeEnd);
     if (inside) {
         if (!m_bInRange) m_Listeners.NotifyAll(&ICareerStatEventSubscriber::OnStatEntered, this);
         m_bInRange = true;
-        MeasureInRange(dt, vehicle);
+        MeasureInRange(dt, vehicle, fallingOff);
         return;
     }
     if (!m_bInRange) return;
     m_bInRange = false;
     m_Listeners.NotifyAll(&ICareerStatEventSubscriber::OnStatLeft, this);
-    MeasureOnLeaving(dt, vehicle);
+    MeasureOnLeaving(dt, vehicle, fallingOff);
 }
 
 void CareerStageStats::SetPlayerReader(PlayerReader reader) { g_playerReader = reader; }
@@ -247,10 +251,10 @@ void CareerStageStats::Clear()
     m_aTracked.Clear();
 }
 
-void CareerStageStats::Step(float dt, const Physics::Vehicle& vehicle, float distanceToEnd)
+void CareerStageStats::Step(float dt, const Physics::Vehicle& vehicle, float distanceToEnd, bool fallingOff)
 {
     for (TrackedObjective& t : m_aTracked)
-        for (ObjectiveStat* stat : *t.m_pStats) stat->Update(dt, vehicle, distanceToEnd);
+        for (ObjectiveStat* stat : *t.m_pStats) stat->Update(dt, vehicle, distanceToEnd, fallingOff);
 }
 
 void CareerStageStats::Update(float frameTime, CXR_BaseVehicle* player, CAbsRace*)
@@ -258,7 +262,9 @@ void CareerStageStats::Update(float frameTime, CXR_BaseVehicle* player, CAbsRace
     // Without a player's car there is nothing to measure.
     if (!player || !g_playerReader) return;
     float distanceToEnd = 0.0f;
-    if (const Physics::Vehicle* vehicle = g_playerReader(player, distanceToEnd)) Step(frameTime, *vehicle, distanceToEnd);
+    bool fallingOff = false;
+    if (const Physics::Vehicle* vehicle = g_playerReader(player, distanceToEnd, fallingOff))
+        Step(frameTime, *vehicle, distanceToEnd, fallingOff);
 }
 
 void CareerStageStats::OnStatsReset()

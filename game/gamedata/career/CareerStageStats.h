@@ -55,8 +55,9 @@ public:
         virtual const ZUN::TypeDescriptor* GetTypeDescriptor() const = 0;
         // Out of the stretch (told), then the value back to its start.
         virtual void Reset();
-        // The stretch logic, then the measurement; `distanceToEnd` is what is left to drive.
-        void Update(float dt, const Physics::Vehicle& vehicle, float distanceToEnd);
+        // The stretch logic, then the measurement; `distanceToEnd` is what is left to drive,
+        // `fallingOff` the race's fall-off test for the car in this frame.
+        void Update(float dt, const Physics::Vehicle& vehicle, float distanceToEnd, bool fallingOff);
         float GetValue() const { return m_fValue; }
         bool IsInRange() const { return m_bInRange; }
 
@@ -67,8 +68,8 @@ public:
         PublisherHelper<ICareerStatEventSubscriber> m_Listeners;
 
     protected:
-        virtual void MeasureInRange(float dt, const Physics::Vehicle& vehicle) = 0;
-        virtual void MeasureOnLeaving(float dt, const Physics::Vehicle& vehicle) = 0;
+        virtual void MeasureInRange(float dt, const Physics::Vehicle& vehicle, bool fallingOff) = 0;
+        virtual void MeasureOnLeaving(float dt, const Physics::Vehicle& vehicle, bool fallingOff) = 0;
         float m_fValue = -1.0f;
     };
 
@@ -86,8 +87,9 @@ public:
         ZUN::CGrowableArray<ObjectiveStat*>* m_pStats = nullptr;
     };
 
-    // What the race observer's frame hands over: the player's car and the distance left.
-    using PlayerReader = const Physics::Vehicle* (*)(CXR_BaseVehicle* player, float& distanceToEnd);
+    // What the race observer's frame hands over: the player's car, the distance left and the
+    // race's fall-off test for the car (no wheel down, more than 1 m below the track line).
+    using PlayerReader = const Physics::Vehicle* (*)(CXR_BaseVehicle* player, float& distanceToEnd, bool& fallingOff);
     // Set once by the library that knows the race's vehicles.
     static void SetPlayerReader(PlayerReader reader);
 
@@ -108,7 +110,7 @@ public:
     const TrackedObjective* GetTracked(size_t i) const { return i < m_aTracked.Count() ? &m_aTracked[i] : nullptr; }
 
     // Steps every statistic: objectives in key order, statistics in creation order.
-    void Step(float dt, const Physics::Vehicle& vehicle, float distanceToEnd);
+    void Step(float dt, const Physics::Vehicle& vehicle, float distanceToEnd, bool fallingOff = false);
 
     void Update(float frameTime, CXR_BaseVehicle* player, CAbsRace* race) override;
     void OnStatsReset() override;

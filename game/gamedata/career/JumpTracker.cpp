@@ -45,7 +45,7 @@ void JumpTracker::Finish(float dt, const ZUN::GVector3& at)
     m_bAirborne = false;
 }
 
-void JumpTracker::Update(float dt, const Physics::Vehicle& vehicle, bool leaving)
+void JumpTracker::Update(float dt, const Physics::Vehicle& vehicle, bool leaving, bool fallingOff)
 {
     m_bLanded = false;
     const ZUN::GVector3& at = vehicle.m_oReference.m_vPos;
@@ -59,8 +59,9 @@ void JumpTracker::Update(float dt, const Physics::Vehicle& vehicle, bool leaving
         return;
     }
     if (clearance > 0.0f) {
-        // A car on its roof (its up axis pointing down) makes no jump of any length.
-        m_bInvalid = m_bInvalid || vehicle.m_oReference.m_mRotation.m[1][1] < 0.0f;
+        // A car falling off the road or on its roof (its up axis pointing down) makes no
+        // jump of any length.
+        m_bInvalid = m_bInvalid || fallingOff || vehicle.m_oReference.m_mRotation.m[1][1] < 0.0f;
         m_fHighest = std::max(m_fHighest, clearance);
         if (!leaving) {
             m_fAirTime += dt;

@@ -1,6 +1,8 @@
 // Follows the player's jumps for the race statistics and the career's stage objectives: the
 // take-off, the highest clearance over the ground, the landing and the length in a straight
-// line. A jump that ends with the car on its roof keeps its height but has no length.
+// line. A jump that ends with the car on its roof, or that falls off the road (the race's
+// fall-off test, which the caller runs on the track it knows), keeps its height but has no
+// length.
 #pragma once
 #include "platform/engine/Math.h"
 
@@ -12,8 +14,9 @@ namespace GameData {
 
 class JumpTracker {
 public:
-    // One step: `leaving` ends a jump in progress where the car is now.
-    void Update(float dt, const Physics::Vehicle& vehicle, bool leaving);
+    // One step: `leaving` ends a jump in progress where the car is now; `fallingOff` is the
+    // race's fall-off test for the car in this step.
+    void Update(float dt, const Physics::Vehicle& vehicle, bool leaving, bool fallingOff);
     // The car's lowest wheel clearance over its ground contact; 0 when a wheel touches.
     static float Clearance(const Physics::Vehicle& vehicle);
     void Reset() { *this = JumpTracker(); }

@@ -3,7 +3,9 @@
 
 #include <iterator>
 
+#include "game/gamedata/containers/CareerConfig.h"
 #include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/CareerEventEvolution.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
 #include "game/gamedata/containers/EventContainer.h"
 #include "game/gamedata/containers/EventPool.h"
@@ -40,6 +42,8 @@ constexpr Registration kRegistrations[] = {
     &ChampionshipContainer::GetMetaClass,
     &TournamentContainer::GetMetaClass,
     &CareerEventContainer::GetMetaClass,
+    &CareerEventEvolution::GetMetaClass,
+    &CareerConfig::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);

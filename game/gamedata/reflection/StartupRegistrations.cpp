@@ -129,6 +129,7 @@ constexpr Registration kRegistrations[] = {
     &CareerUnlockInfoEmployees::GetMetaClass,
     &CareerUnlockInfoQELTeam::GetMetaClass,
     &CareerUnlockInfo::GetMetaClass,
+    &CareerOffice::GetMetaClass,
 };
 
 constexpr size_t kRegistrationCount = std::size(kRegistrations);

@@ -171,6 +171,33 @@ TEST(CareerStageStats, AJumpEndingOnTheRoofKeepsItsHeightWithoutLength)
     EXPECT_FLOAT_EQ(Value(stats, "JUMP", CareerStatKind::JumpLength), 0.0f);
 }
 
+// The race's fall-off test during a flight spoils the jump as a turnover does: its height
+// stays, its length is 0. A flight that never falls off keeps its length.
+TEST(CareerStageStats, AJumpThatFallsOffTheRoadKeepsItsHeightWithoutLength)
+{
+    struct Case {
+        bool fallsOff;
+        float length;
+    };
+    for (const Case& c : {Case{false, 10.0f}, Case{true, 0.0f}}) {
+        Objective o(R"(Key="JUMP" JumpHeight="1" JumpLength="1")");
+        CareerStageStats stats;
+        Add(stats, o.record);
+        Car car;
+        car.At(0.0f);
+        stats.Step(kDt, car.vehicle, 900.0f, false);
+        car.Ground(false); // take-off
+        stats.Step(kDt, car.vehicle, 890.0f, false);
+        car.At(10.0f);
+        car.Ground(false);
+        stats.Step(kDt, car.vehicle, 880.0f, c.fallsOff);
+        car.Ground(true);
+        stats.Step(kDt, car.vehicle, 870.0f, false);
+        EXPECT_FLOAT_EQ(Value(stats, "JUMP", CareerStatKind::JumpHeight), 2.0f) << c.fallsOff;
+        EXPECT_FLOAT_EQ(Value(stats, "JUMP", CareerStatKind::JumpLength), c.length) << c.fallsOff;
+    }
+}
+
 TEST(CareerStageStats, LeavingTheStretchInTheAirEndsTheJumpThere)
 {
     Objective o(R"(Key="JUMP" JumpLength="1")", "<SpecificSplineStartPosition>500</SpecificSplineStartPosition>");

@@ -32,6 +32,8 @@
 #include "libs/physics/BumpGeneratorTable.h"
 #include "libs/physics/Driver.h"
 #include "libs/physics/Suspension.h"
+#include "libs/physics/Vehicle.h"
+#include "libs/physics/Wheel.h"
 #include "libs/physics/TMX09Damper.h"
 #include "libs/physics/TyresCatalogCollection.h"
 #include "libs/physics/VehiclePropertiesCatalog.h"
@@ -381,6 +383,38 @@ TEST(PhysicsComponent, OffTrackNeedsHalfAMetreBackOnTheRoadToClear)
         EXPECT_EQ(physics.IsOffTrack(), c.off) << c.left << " " << c.right;
     }
     EXPECT_EQ(physics.GetOffTrackSample(), &samples[1]) << "the sample where it last left the road";
+}
+
+// Fallen off: no wheel down and more than 1 m below the track line at the vehicle's sample.
+TEST(PhysicsComponent, AVehicleFallsOffOnlyWithNoWheelDownMoreThanAMetreBelowTheLine)
+{
+    CXR_SplineInfo sample;
+    sample.m_vPosition = ZUN::GVector3{5.0f, 10.0f, 3.0f};
+    struct Case {
+        int wheelsDown;
+        float height;
+        bool withSample;
+        bool fallen;
+    };
+    const Case cases[] = {{0, 8.5f, true, true},   {0, 8.99f, true, true},  {0, 9.0f, true, false},
+                          {0, 12.0f, true, false}, {1, 8.5f, true, false},  {4, 2.0f, true, false},
+                          {0, 8.5f, false, false}};
+    for (const Case& c : cases) {
+        Physics::Vehicle vehicle(4);
+        vehicle.m_oReference.m_vPos = ZUN::GVector3{0.0f, c.height, 0.0f};
+        for (int i = 0; i < vehicle.GetWheelCount(); ++i) vehicle.GetWheel(i)->SetOnGround(i < c.wheelsDown);
+        EXPECT_EQ(CXR_PhysicsComponent::IsFallingOff(vehicle, c.withSample ? &sample : nullptr), c.fallen)
+            << c.wheelsDown << " " << c.height << " " << c.withSample;
+    }
+    // The component asks the track position the race handed over.
+    CXR_PhysicsComponent physics;
+    for (int i = 0; i < physics.GetWheelCount(); ++i) physics.GetWheel(i)->SetOnGround(false);
+    physics.m_oReference.m_vPos = ZUN::GVector3{0.0f, 8.0f, 0.0f};
+    EXPECT_FALSE(physics.IsFallingOff()) << "no track";
+    ScriptedTrack track;
+    track.sample = &sample;
+    physics.SetTrackPosition(&track);
+    EXPECT_TRUE(physics.IsFallingOff());
 }
 
 TEST(PhysicsComponent, InactiveOwnersStopTheSimulation)

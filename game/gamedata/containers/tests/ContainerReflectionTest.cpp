@@ -34,6 +34,9 @@ bool ExpectSaved(const std::string& cls, const std::string& member)
     if (cls == "GameData::EventContainer") return member != "Options" && member != "RaceOptions";
     if (cls == "GameData::SingleStageContainer" || cls == "GameData::SuperSingleStageContainer") return member != "m_iFake";
     if (cls == "GameData::PowerStageContainer") return member != "fake";
+    if (cls == "GameData::CareerConfig")
+        return member != "m_SeasonMechanicsList" && member != "m_SeasonStaffList" && member != "m_OverprintConfig" &&
+               member != "m_pOptions" && member != "m_pRaceOptions";
     return true;
 }
 

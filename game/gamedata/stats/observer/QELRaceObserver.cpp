@@ -54,14 +54,15 @@ const bool s_creatorRegistered = dblib::GetGameObserverRegistry()->RegisterCreat
 
 namespace {
 
-// The career's stage statistics read the player's car and what is left of the stage here,
-// where the race's vehicles are known.
-const Physics::Vehicle* ReadCareerPlayer(CXR_BaseVehicle* player, float& distanceToEnd)
+// The career's stage statistics read the player's car, what is left of the stage and the
+// race's fall-off test on the track line here, where the race's vehicles are known.
+const Physics::Vehicle* ReadCareerPlayer(CXR_BaseVehicle* player, float& distanceToEnd, bool& fallingOff)
 {
     CXR_PhysicsComponent* car = player->GetPhysicsComponent();
     CXR_PlayComponent* play = player->GetPlayComponent();
     if (!car || !play) return nullptr;
     distanceToEnd = play->GetFollower().GetDistanceToEnd();
+    fallingOff = CXR_PhysicsComponent::IsFallingOff(*car, play->GetCurrentSample());
     return car;
 }
 
@@ -270,7 +271,9 @@ void QELRaceObserver::Update(float frameTime)
         GameStats::RaceStats& race = stats->Race;
         m_oSkid.Update(frameTime, *car, false);
         if (m_oSkid.m_bEnded && m_oSkid.m_fLength > race.LongestSkid) race.LongestSkid = m_oSkid.m_fLength;
-        m_oJump.Update(frameTime, *car, false);
+        const CXR_PlayComponent* play = player->GetPlayComponent();
+        m_oJump.Update(frameTime, *car, false,
+                       CXR_PhysicsComponent::IsFallingOff(*car, play ? play->GetCurrentSample() : nullptr));
         if (m_oJump.m_bLanded) {
             race.LongestJump = std::max(race.LongestJump, m_oJump.m_fLength);
             race.HighestJump = std::max(race.HighestJump, m_oJump.m_fHighest);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +19,10 @@
 #include "game/race/tests/ReplayRaceSupport.h"
 #include "cmake/TestTempFolder.h"
 #include "libs/collisionlib/PhysicsObject.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/collisionlib/SplineInfo.h"
+#include "libs/gamelib/PlayComponent.h"
+#include "libs/physics/Wheel.h"
 #include "libs/db/Database.h"
 #include "libs/db/progression/GameStatsRegistry.h"
 #include "libs/db/progression/UnlockableMng.h"
@@ -275,6 +280,64 @@ TEST_F(SampleRaceObserver, AnHourOrMoreIsNoValidTimeAndOtherSendersAreIgnored)
     EXPECT_FALSE(observer.IsActive());
     PortalsManager::GetInstance()->NotifyRaceLeft(race.race);
     EXPECT_EQ(observer.GetRace(), nullptr);
+}
+
+// The race's fall-off test reaches the jump: a flight more than 1 m below the stage's line
+// at the car's sample counts its height but no length; the same flight above the line
+// counts both. The car is placed by hand between the observer's ticks.
+TEST_F(SampleRaceObserver, AFlightBelowTheStagesLineIsNoJumpOfAnyLength)
+{
+    PortalsManager::GetInstance()->NotifyRaceRunning(true, race.race);
+    race.race->Notify(RaceEvent_StateChanged, 3);
+    ASSERT_TRUE(observer.IsActive());
+    for (int i = 0; i < 10; ++i) Frame();
+    CXR_PhysicsComponent* car = race.Car(0);
+    // A straight line 20 m up, which the player's play component follows from its start.
+    CXR_SplineInfo samples[3];
+    for (int i = 0; i < 3; ++i) {
+        samples[i].m_vPosition = ZUN::GVector3{0.0f, 20.0f, 10.0f * float(i)};
+        samples[i].m_fDistanceToEnd = 10.0f * float(2 - i);
+    }
+    CXR_SampledSpline line;
+    line.Assign(samples, 3, 20.0f, false);
+    CXR_PlayComponent play;
+    play.Init(&line, nullptr, 1, samples[0].m_vPosition, nullptr);
+    CXR_BaseVehicle* player = race.race->GetHumanVData(0)->vehicle;
+    player->SetPlayComponent(&play);
+    const CXR_SplineInfo* sample = play.GetCurrentSample();
+    ASSERT_NE(sample, nullptr);
+    const ZUN::GVector3 road = sample->m_vPosition;
+    // The car at a height over the line, every wheel 0.5 m over its ground point or down.
+    auto place = [&](float x, float height, bool down) {
+        car->m_oReference.m_vPos = ZUN::GVector3{road.x + x, road.y + height, road.z};
+        for (int i = 0; i < car->GetWheelCount(); ++i) {
+            Physics::Wheel* wheel = car->GetWheel(i);
+            wheel->SetOnGround(down);
+            wheel->m_vPos = car->m_oReference.m_vPos;
+            wheel->GetContactPatch().SetPosition(car->m_oReference.m_vPos - ZUN::GVector3{0.0f, down ? 0.0f : 0.5f, 0.0f});
+        }
+    };
+    struct Case {
+        float flight; // the height over the line while flying
+        bool counted;
+    };
+    for (const Case& c : {Case{-1.5f, false}, Case{0.5f, true}}) {
+        GameStats::RaceStats& record = registered.stats.Race;
+        record.LongestJump = record.HighestJump = -1.0f;
+        observer.GetJumpTracker().Reset();
+        place(0.0f, 0.0f, true);
+        observer.Update(kFrame);
+        place(0.0f, c.flight, false); // take-off
+        observer.Update(kFrame);
+        place(4.0f, c.flight, false);
+        observer.Update(kFrame);
+        place(8.0f, 0.0f, true); // down again
+        observer.Update(kFrame);
+        EXPECT_FLOAT_EQ(record.HighestJump, 0.5f) << c.flight;
+        // From the take-off (0 along, at the flight's height) to the landing (8 along, on the line).
+        EXPECT_FLOAT_EQ(record.LongestJump, c.counted ? std::sqrt(64.0f + c.flight * c.flight) : 0.0f) << c.flight;
+    }
+    player->SetPlayComponent(nullptr);
 }
 
 TEST_F(SampleRaceObserver, ChildrenListEachOnceAndAFastSlidingStartMakesAHairpinAddict)

@@ -1,0 +1,677 @@
+// The career record: members, construction over the career lists, the tournament blocks
+// of the SafeBuffer and the queries on the evolutions, the programme and the tutorial.
+#include "game/gamedata/containers/CareerConfig.h"
+
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "game/gamedata/career/CareerSeasonPools.h"
+#include "game/gamedata/career/CareerTableSetup.h"
+#include "game/gamedata/config/Options.h"
+#include "game/gamedata/config/RaceOptions.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/ChampionshipContainer.h"
+#include "game/gamedata/containers/CounterSeed.h"
+#include "game/gamedata/containers/PowerStageContainer.h"
+#include "game/gamedata/containers/RallyContainer.h"
+#include "game/gamedata/containers/SingleStageContainer.h"
+#include "game/gamedata/containers/SuperSingleStageContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
+#include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/results/TournamentItemResults.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/Queries.h"
+#include "libs/db/career/CareerHiddenObjective.h"
+#include "libs/db/career/CareerSettings.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/db/StageRecords.h"
+#include "libs/db/VehicleRecords.h"
+#include "libs/db/SpecialIds.h"
+
+namespace GameData {
+
+ZUN_METADATA_DEFINE(CareerConfig, "GameData::CareerConfig")
+{
+    using C = CareerConfig;
+    c.NoInstancer();
+    c.Member("SafeBuffer", &C::SafeBuffer);
+    c.Member("MechanicsSeed", &C::MechanicsSeed);
+    c.Member("StaffSeed", &C::StaffSeed);
+    c.Member("m_SeasonMechanicsList", &C::m_SeasonMechanicsList).NotSaved();
+    c.Member("m_SeasonStaffList", &C::m_SeasonStaffList).NotSaved();
+    c.Member("SponsorProgressionTable", &C::SponsorProgressionTable);
+    c.Member("PlayerChoice", &C::m_PlayerChoice);
+    c.Member("Pool", &C::Pool);
+    c.Member("PrimaryEventEvolution", &C::PrimaryEventEvolution);
+    c.Member("SecondaryEventEvolution", &C::SecondaryEventEvolution);
+    c.Member("m_OverprintConfig", &C::m_OverprintConfig).NotSaved();
+    c.Member("m_pOptions", &C::m_pOptions).NotSaved();
+    c.Member("m_pRaceOptions", &C::m_pRaceOptions).NotSaved();
+    c.Member("VehicleDamages", &C::m_VehicleDamages);
+    c.Member("DynamicPilotAddon", &C::m_DynamicPilotAddon);
+    c.Member("DynamicTeamAddon", &C::m_DynamicTeamAddon);
+    c.Member("SeasonIndex", &C::SeasonIndex);
+    c.Member("LastCalculatedDay", &C::LastCalculatedDay);
+    c.Member("LastCalculatedDate", &C::LastCalculatedDate);
+    c.Member("CurrentDate", &C::CurrentDate);
+    c.Member("SelectedPrimarySponsor", &C::SelectedPrimarySponsor);
+    c.Member("SelectedSecondarySponsor", &C::SelectedSecondarySponsor);
+    c.Member("SelectedProgram", &C::SelectedProgram);
+    c.Member("ProgramSeed", &C::ProgramSeed);
+    c.Member("Palmares", &C::Palmares);
+    c.Member("CurrentEventIndex", &C::CurrentEventIndex);
+    c.Member("HiddenObjectivesStatus", &C::HiddenObjectivesStatus);
+    c.Member("UnlockableTokensStatus", &C::UnlockableTokensStatus);
+    c.Member("RaceProgramsStatus", &C::RaceProgramsStatus);
+    c.Member("ColorsState", &C::ColorsState);
+    c.Member("LiveriesState", &C::LiveriesState);
+    // The sponsors' table is saved under its own name: registered under "LiveriesState" a
+    // second time, a look-up by name could only ever reach the liveries.
+    c.Member("SponsorsState", &C::SponsorsState);
+    c.Member("EventsState", &C::EventsState);
+    c.Member("VehiclesState", &C::VehiclesState);
+    c.Member("QELTeamsState", &C::QELTeamsState);
+    c.Member("OfficeEmployeesState", &C::OfficeEmployeesState);
+    c.Member("GarageEmployeesState", &C::GarageEmployeesState);
+    c.Member("PlayerState", &C::PlayerState);
+    c.Member("LongRally", &C::LongRally);
+    c.Member("IsFirstQELProgram", &C::IsFirstQELProgram);
+    c.Member("IsFirstStepsProgramCompleted", &C::IsFirstStepsProgramCompleted);
+    c.Member("IsFirstEventCompleted", &C::IsFirstEventCompleted);
+    c.Member("CurrentTutorialStep", &C::CurrentTutorialStep);
+    c.Member("FiredTutorialDialogs", &C::FiredTutorialDialogs);
+    c.Member("ApplyRespectCount", &C::ApplyRespectCount);
+    c.Member("HasQelChampionshipWin", &C::HasQelChampionshipWin);
+    c.Member("NewUpgradeTable", &C::NewUpgradeTable);
+    c.Member("CareerOffice", &C::m_CareerOffice);
+    c.Member("UnlockInfo", &C::UnlockInfo);
+    c.Action("OnPostLoad", &C::OnPostLoad);
+    c.Action("OnPreSave", &C::OnPreSave);
+}
+
+namespace {
+
+const ZUN::CObjectId kStep01("Step_01");
+// The containers a career lends its events from, one each, then two career events.
+const ZUN::TypeDescriptor* const kPoolClasses[] = {
+    &kPowerStageContainerType, &kSingleStageContainerType, &kSuperSingleStageContainerType,
+    &kRallyContainerType,      &kChampionshipContainerType, &kTournamentContainerType};
+constexpr uint8_t kCareerEventContainers = 2;
+
+// A status table over `count` records with the named columns, every cell cleared.
+void BuildTable(PropertyTableDBExtension& table, size_t count, std::initializer_list<ZUN::CObjectId> columns)
+{
+    table.Init(int32_t(count), int32_t(columns.size()));
+    int32_t index = 0;
+    for (const ZUN::CObjectId& column : columns) table.DefineProperty(index++, column, false);
+}
+
+ParticipantId LocalPlayer() { return ParticipantId(DB::GetPlayerConfigByNumber(0)); }
+
+// The player's index in the results; -1 without results.
+int32_t PlayerIndex(const EventResult* results) { return results ? results->FindResultIndex(LocalPlayer()) : -1; }
+
+TournamentItemResults* TournamentItem(EventResult& results, uint32_t index)
+{
+    ItemResults* item = results.GetResult(index);
+    if (!item || !item->GetTypeDescriptor()->IsA(kTournamentItemResultsType)) return nullptr;
+    return static_cast<TournamentItemResults*>(item);
+}
+
+// The counters of every tournament item of the standings, in order.
+std::vector<CareerTournamentBlock::Counters> ReadCounters(EventResult& results)
+{
+    std::vector<CareerTournamentBlock::Counters> counters;
+    for (uint32_t i = 0; i < results.GetCount(); ++i) {
+        const TournamentItemResults* item = TournamentItem(results, i);
+        counters.push_back(item ? CareerTournamentBlock::Counters{item->GetStageWon(), item->GetStageLose()}
+                                : CareerTournamentBlock::Counters{});
+    }
+    return counters;
+}
+
+// Reads the block at `offset` and gives its counters to the evolution's tournament, when
+// it has one; answers where the next block is looked for.
+size_t RestoreBlock(std::span<const uint8_t> buffer, size_t offset, CareerTournamentBlock::Slot slot,
+                    const CareerEventEvolution& evolution)
+{
+    CareerTournamentBlock::Block block;
+    if (!CareerTournamentBlock::Read(buffer, offset, slot, block)) return offset;
+    EventResult* results = evolution.FindTournamentResults();
+    if (!results) return offset;
+    for (uint32_t i = 0; i < block.Items.size() && i < results->GetCount(); ++i) {
+        if (TournamentItemResults* item = TournamentItem(*results, i)) {
+            item->SetStageWon(block.Items[i].StageWon);
+            item->SetStageLose(block.Items[i].StageLose);
+        }
+    }
+    return block.End;
+}
+
+} // namespace
+
+CareerConfig::CareerConfig()
+{
+    for (const ZUN::TypeDescriptor* type : kPoolClasses) Pool.AddContainers(type->GetId(), 1);
+    Pool.AddContainers(kCareerEventContainerType.GetId(), kCareerEventContainers);
+    PrimaryEventEvolution.Pool = &Pool;
+    SecondaryEventEvolution.Pool = &Pool;
+
+    const size_t slots = GetSeasonMechanicsPoolSize() + GetSeasonStaffPoolSize();
+    m_SeasonMechanicsList.Reserve(slots);
+    m_SeasonStaffList.Reserve(slots);
+    BuildOffice();
+    if (const DB::CareerSettings* settings = DB::GetCareerSettings()) {
+        PlayerState.Money = settings->m_iStartingCredits;
+        PlayerState.Reputation = settings->m_iStartingReputation;
+    }
+    ReseedSeasonLists();
+
+    BuildTable(UnlockableTokensStatus, DB::GetCareerTokenCount(), {CareerIds::kUnlocked});
+    SelectedProgram = kFirstProgram;
+    if (const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram)) {
+        PlayerState.Money = program->m_RewardForStart.m_iCredits;
+        PlayerState.Reputation = program->m_RewardForStart.m_iReputation;
+        for (const ZUN::CObjectId& token : program->m_RewardForStart.m_aTokens)
+            UnlockableTokensStatus.Set(CareerIds::kUnlocked, int32_t(DB::GetCareerTokenIndex(token)), true);
+    }
+    if (const DB::CareerSponsor* first = DB::GetCareerSponsor(0))
+        SelectedPrimarySponsor = SelectedSecondarySponsor = first->GetId();
+
+    FiredTutorialDialogs.Resize(DB::GetCareerFirstStepsCount() + kExtraTutorialDialogs);
+    CurrentTutorialStep = kFirstTutorialStep;
+    BuildStatusTables();
+    Palmares.ResetPalmares();
+}
+
+void CareerConfig::BuildStatusTables()
+{
+    using namespace CareerIds;
+    BuildTable(HiddenObjectivesStatus, DB::GetCareerObjectiveCount(), {kReached});
+    BuildTable(RaceProgramsStatus, DB::GetCareerRaceProgramCount(), {kNew});
+    BuildTable(ColorsState, DB::GetCareerColorCount(), {kNew, kBought});
+    BuildTable(LiveriesState, DB::GetCareerLiveryCount(), {kNew, kBought});
+    BuildTable(SponsorsState, DB::GetCareerSponsorCount(), {kNew, kResearched});
+    BuildTable(EventsState, DB::GetCareerEventCount(), {kNew, kResearched});
+    BuildTable(VehiclesState, DB::GetCareerVehicleCount(), {kNew, kBought});
+    BuildTable(QELTeamsState, DB::GetCareerTeamInfoCount(), {kNew});
+    BuildTable(OfficeEmployeesState, DB::GetCareerStaffMemberCount(), {kNew});
+    BuildTable(GarageEmployeesState, DB::GetCareerMechanicCount(), {kNew});
+    BuildNewUpgradeTable(NewUpgradeTable);
+    BuildSponsorProgressionTable(SponsorProgressionTable);
+}
+
+void CareerConfig::BuildOffice()
+{
+    // One car per career vehicle, one level per career upgrade: the vehicle's own default
+    // for the upgrade, else the settings' initial value.
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    const int32_t initial = settings ? settings->m_iInitialUpgradeValue : 0;
+    ZUN::CGrowableArray<SingleCarState>& cars = m_CareerOffice.CarsState.m_aCareerCarsState;
+    cars.Resize(DB::GetCareerVehicleCount());
+    for (size_t i = 0; i < cars.Count(); ++i) {
+        const DB::CareerVehicle* vehicle = DB::GetCareerVehicle(i);
+        if (!vehicle) continue;
+        cars[i].m_oVehicleId = vehicle->GetId();
+        ZUN::CGrowableArray<UpgradeState>& levels = cars[i].UpgradeStates.m_aUpgradeState;
+        levels.Resize(DB::GetCareerUpgradeCount());
+        for (size_t u = 0; u < levels.Count(); ++u) {
+            const DB::CareerUpgrade* upgrade = DB::GetCareerUpgrade(u);
+            if (!upgrade) continue;
+            levels[u].m_oUpgradeId = upgrade->GetId();
+            levels[u].Level = initial;
+            for (const DB::CareerUpgradeValue* value : vehicle->m_aDefaultUpgradeValue) {
+                if (value && value->m_oUpgrade.IsEqual(upgrade->GetId())) {
+                    levels[u].Level = value->m_iValue;
+                    break;
+                }
+            }
+        }
+    }
+    CareerResearchContainer& research = m_CareerOffice.ResearchContainer;
+    research.ResearchedSlots.Resize(2);
+    research.SetUpResearchDepartment(0, CareerIds::kOffice, kResearchSlots, &m_OfficeResearch);
+    research.SetUpResearchDepartment(1, CareerIds::kGarage, kResearchSlots, &m_GarageResearch);
+}
+
+void CareerConfig::OnOfficeResearchFinished(const CareerResearchSlot& slot)
+{
+    if (slot.ResearchedItemType.IsEqual(CareerIds::kSponsor))
+        SponsorsState.Set(CareerIds::kResearched, int32_t(DB::GetCareerSponsorIndex(slot.ResearchedItemId)), true);
+    else if (slot.ResearchedItemType.IsEqual(CareerIds::kEvent))
+        EventsState.Set(CareerIds::kResearched, int32_t(DB::GetCareerEventIndex(slot.ResearchedItemId)), true);
+}
+
+void CareerConfig::OnGarageResearchFinished(const CareerResearchSlot& slot)
+{
+    if (slot.ResearchedItemType.IsEqual(CareerIds::kUpgrade)) m_CareerOffice.UpgradeCar(slot.ExtraParam, slot.ResearchedItemId);
+}
+
+void CareerConfig::EvaluateRespectTable(const ZUN::CObjectId& tableId, int32_t position, const ZUN::CObjectId& manufacturer,
+                                        SortedIdMap<int32_t>& respect)
+{
+    const DB::CareerRespectTable* table = DB::FindCareerRespectTable(tableId);
+    if (!table) return;
+    const int64_t place = int64_t(position) + 1;
+    for (const DB::CareerRespectRow* row : table->m_aRows) {
+        if (!row || !row->m_oUsedManufacturer.IsEqual(manufacturer)) continue;
+        if (place < row->m_iMinPosition || place > row->m_iMaxPosition) continue;
+        if (int32_t* given = respect.Get(row->m_oTargetManufacturer))
+            *given += row->m_iRespect;
+        else
+            respect.InsertOrAssign(row->m_oTargetManufacturer, row->m_iRespect);
+    }
+}
+
+void CareerConfig::EvaluateRespect(int32_t slot, SortedIdMap<int32_t>& respect) const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(slot != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event) return;
+    const ZUN::TypeDescriptor& kind =
+        event->m_oType.IsEqual(DB::kTournamentId) ? kTournamentContainerType : kRallyContainerType;
+    // Without an ended tournament or rally the player counts as not found.
+    EventContainer* ended = evolution.EventContainer ? evolution.EventContainer->FindEndedOf(kind) : nullptr;
+    const int32_t position = PlayerIndex(ended ? ended->GetResults() : nullptr);
+    const DB::CareerVehicle* car = DB::FindCareerVehicle(evolution.SelectedCar);
+    const DB::Vehicle* vehicle = car ? DB::FindVehicle(car->m_oVehicleKey) : nullptr;
+    EvaluateRespectTable(event->m_oRespectTable, position, vehicle ? vehicle->m_oManufacturer : ZUN::CObjectId(), respect);
+}
+
+void CareerConfig::ApplyEventLength(CareerEventEvolution& evolution)
+{
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    const bool shortRallies =
+        event && event->m_oType.IsEqual(DB::kChampionshipId) && event->m_bIsOfficialEvent && !LongRally;
+    m_PlayerChoice.SetMaxNumStages(shortRallies ? kShortRallyStages : kLongRallyStages);
+    evolution.LongRally = !shortRallies;
+}
+
+uint32_t CareerConfig::GetCareerCompletion() const
+{
+    // A position past the table's rows (or a table without rows) adds nothing.
+    auto tableValue = [](uint32_t position) {
+        const int32_t v = DB::GetPointsForPosition(CareerIds::kCareerCompletionTable, position);
+        return v > 0 ? uint32_t(v) : 0u;
+    };
+    const uint32_t base = tableValue(0);
+    uint32_t total = 0, earned = 0;
+    for (size_t p = 0; p < DB::GetCareerRaceProgramCount(); ++p) {
+        const DB::CareerRaceProgram* program = DB::GetCareerRaceProgram(p);
+        if (!program || DB::IsExcludedCareerRaceProgram(program->GetId())) continue;
+        for (const ZUN::CObjectId& id : program->m_aCareerEvent) {
+            const DB::CareerEvent* event = DB::FindCareerEvent(id);
+            const DB::CareerCategory* category = event ? DB::FindCareerCategory(event->m_oCategory) : nullptr;
+            if (!category) continue;
+            const uint32_t weight = uint32_t(category->m_iCareerCompletionValue);
+            uint32_t rallies = 1;
+            if (event->m_oType.IsEqual(DB::kChampionshipId))
+                if (const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId))
+                    rallies = uint32_t(championship->m_aRally.Count());
+            total += base + weight * rallies;
+            int32_t position = 0;
+            if (Palmares.GetPalmaresResult(id, position)) earned += weight * rallies + tableValue(uint32_t(position));
+        }
+    }
+    if (total == 0) return 0;
+    return uint32_t(float(double(earned) * 100.0 / double(total)));
+}
+
+void CareerConfig::ReseedSeasonLists()
+{
+    MechanicsSeed = int32_t(CounterMicroseconds());
+    StaffSeed = int32_t(CounterMicroseconds());
+    RebuildSeasonLists();
+}
+
+void CareerConfig::RebuildSeasonLists()
+{
+    GenerateSeasonMechanics(uint32_t(MechanicsSeed), m_SeasonMechanicsList);
+    GenerateSeasonStaff(uint32_t(StaffSeed), m_SeasonStaffList);
+}
+
+void CareerConfig::SetOptions(Options* options, RaceOptions* raceOptions)
+{
+    m_pOptions = options;
+    m_pRaceOptions = raceOptions;
+    m_OverprintConfig.SetOptions(options, options ? &options->m_VideoOptions : nullptr);
+}
+
+void CareerConfig::WriteTournamentBlocks()
+{
+    const std::span<uint8_t> buffer(SafeBuffer);
+    size_t offset = 0;
+    if (EventResult* results = PrimaryEventEvolution.FindTournamentResults()) {
+        const std::vector<CareerTournamentBlock::Counters> counters = ReadCounters(*results);
+        offset = CareerTournamentBlock::Write(buffer, offset, CareerTournamentBlock::Slot::kPrimary, counters);
+    }
+    if (EventResult* results = SecondaryEventEvolution.FindTournamentResults()) {
+        const std::vector<CareerTournamentBlock::Counters> counters = ReadCounters(*results);
+        CareerTournamentBlock::Write(buffer, offset, CareerTournamentBlock::Slot::kSecondary, counters);
+    }
+}
+
+void CareerConfig::ReadTournamentBlocks()
+{
+    const std::span<const uint8_t> buffer(SafeBuffer);
+    // The secondary block follows the primary one whether or not its items were restored.
+    const size_t next = RestoreBlock(buffer, 0, CareerTournamentBlock::Slot::kPrimary, PrimaryEventEvolution);
+    size_t secondaryAt = next;
+    if (next == 0) {
+        CareerTournamentBlock::Block primary;
+        if (CareerTournamentBlock::Read(buffer, 0, CareerTournamentBlock::Slot::kPrimary, primary)) secondaryAt = primary.End;
+    }
+    RestoreBlock(buffer, secondaryAt, CareerTournamentBlock::Slot::kSecondary, SecondaryEventEvolution);
+}
+
+void CareerConfig::OnPreSave() { WriteTournamentBlocks(); }
+
+void CareerConfig::OnPostLoad()
+{
+    ReadTournamentBlocks();
+    if (!m_DynamicPilotAddon.m_aDynamicsPilot.Empty()) m_DynamicPilotAddon.m_aDynamicsPilot[0].RefreshTexts();
+    if (!m_DynamicTeamAddon.m_aDynamicsTeam.Empty()) m_DynamicTeamAddon.m_aDynamicsTeam[0].RefreshText();
+    m_CareerOffice.RefreshCharacterNames();
+    for (CareerEventEvolution* evolution : {&PrimaryEventEvolution, &SecondaryEventEvolution})
+        evolution->ReapplyOptions(m_pOptions, m_pRaceOptions);
+    RebuildSeasonLists();
+}
+
+CareerHiddenObjectiveContext CareerConfig::MakeObjectiveContext(int32_t slot) const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(slot != 0);
+    CareerHiddenObjectiveContext context;
+    context.m_oProgram = SelectedProgram;
+    context.m_oCareerEvent = evolution.EventId;
+    context.m_oChampionship = m_PlayerChoice.m_oChampionshipKey;
+    context.m_oRally = m_PlayerChoice.m_oRallyKey;
+    context.m_oStage = m_PlayerChoice.m_oTrackKey;
+    context.m_Player = LocalPlayer();
+    if (evolution.EventContainer) {
+        context.m_pRallyResult = evolution.EventContainer->GetResultsOf(kRallyContainerType);
+        context.m_pStageResult = evolution.EventContainer->GetResultsOf(kBaseStageContainerType);
+    }
+    context.m_pStats = &m_StageStats;
+    return context;
+}
+
+bool CareerConfig::PickSponsorObjective(int32_t slot, const ZUN::CObjectId& context, int32_t n, ZUN::CObjectId& out)
+{
+    const DB::CareerSponsor* sponsor = DB::FindCareerSponsor(GetEventEvolution(slot != 0).SecondarySponsor);
+    if (!sponsor) return false;
+    int32_t matched = 0;
+    for (const ZUN::CObjectId& id : sponsor->m_aHiddenObjectives) {
+        const DB::CareerHiddenObjective* objective = DB::FindCareerObjective(id);
+        if (!objective || !objective->m_oContext.IsEqual(context)) continue;
+        out = id;
+        if (matched++ != n) continue;
+        const int32_t row = int32_t(DB::GetCareerObjectiveIndex(id));
+        if (HiddenObjectivesStatus.Get(CareerIds::kReached, row)) return false;
+        if (!EvaluateHiddenObjective(MakeObjectiveContext(slot), *objective)) return false;
+        HiddenObjectivesStatus.Set(CareerIds::kReached, row, true);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+constexpr uint32_t kDaysInYear = 365;
+
+DynamicDate FromDatabase(const CDB_Date& date)
+{
+    DynamicDate out;
+    out.Set(date.m_ucDay, date.m_ucMonth, date.m_usYear);
+    return out;
+}
+
+// The date of the rally; false for an unknown one.
+bool RallyDate(const ZUN::CObjectId& id, DynamicDate& out)
+{
+    const DB::Rally* rally = DB::FindRally(id);
+    if (!rally) return false;
+    out = FromDatabase(rally->m_Date);
+    return true;
+}
+
+} // namespace
+
+int32_t CareerConfig::AdvanceCalendar()
+{
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    const int32_t year = settings ? settings->m_iCareerYear : 0;
+    // A step of 0 days would divide by zero: it counts as one day.
+    const uint32_t step = settings && settings->m_iUpdatesDaysStep > 0 ? uint32_t(settings->m_iUpdatesDaysStep) : 1u;
+    const uint32_t day = uint32_t(CurrentDate.GetDaysSince(year));
+    const uint32_t last = uint32_t(LastCalculatedDay);
+    uint32_t steps = 0;
+    if (day > last)
+        steps = (day - last) / step;
+    else if (day < last)
+        steps = (day - last + kDaysInYear) / step;
+    m_CareerOffice.AdvanceAllResearch(int32_t(steps));
+    uint32_t moved = last + steps * step;
+    if (moved > kDaysInYear) moved -= kDaysInYear;
+    LastCalculatedDay = int32_t(moved);
+    return LastCalculatedDay;
+}
+
+void CareerConfig::SetCurrentDate(const DynamicDate& date)
+{
+    CurrentDate = date;
+    if (m_pDateListener) m_pDateListener->OnCareerDateChanged(CurrentDate);
+}
+
+void CareerConfig::ResetCalendarDate()
+{
+    const DB::CareerSettings* settings = DB::GetCareerSettings();
+    DynamicDate first;
+    first.Set(1, 1, uint16_t(settings ? settings->m_iCareerYear : 0));
+    SetCurrentDate(first);
+    AdvanceCalendar();
+}
+
+void CareerConfig::SetDateFromProgram()
+{
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram);
+    const DB::CareerEvent* event =
+        program && !program->m_aCareerEvent.Empty() ? DB::FindCareerEvent(program->m_aCareerEvent[0]) : nullptr;
+    DynamicDate date;
+    bool found = false;
+    if (event && event->m_oType.IsEqual(DB::kChampionshipId)) {
+        const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+        found = championship && !championship->m_aRally.Empty() && RallyDate(championship->m_aRally[0], date);
+    } else if (event && event->m_oType.IsEqual(DB::kRallyId)) {
+        found = RallyDate(event->m_oRallyId, date);
+    } else if (event && event->m_oType.IsEqual(DB::kTournamentId)) {
+        if (const DB::CareerTournament* tournament = DB::FindCareerTournament(event->m_oTournamentId)) {
+            date = FromDatabase(tournament->m_Date);
+            found = true;
+        }
+    }
+    if (found) SetCurrentDate(date);
+    AdvanceCalendar();
+}
+
+void CareerConfig::SyncCurrentDate()
+{
+    const int32_t active = GetActiveEvolutionIndex();
+    if (active < 0) return;
+    const CareerEventEvolution& evolution = GetEventEvolution(active != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event) return;
+    DynamicDate date;
+    if (event->m_oType.IsEqual(DB::kChampionshipId)) {
+        const DB::Championship* championship = DB::FindChampionship(event->m_oChampionshipId);
+        const int32_t rally = evolution.EventContainer->GetCurrentEventOf(kChampionshipContainerType);
+        if (!championship || rally < 0 || size_t(rally) >= championship->m_aRally.Count() ||
+            !RallyDate(championship->m_aRally[size_t(rally)], date))
+            return;
+    } else if (event->m_oType.IsEqual(DB::kRallyId)) {
+        if (!RallyDate(event->m_oRallyId, date)) return;
+    } else if (event->m_oType.IsEqual(DB::kTournamentId)) {
+        const DB::CareerTournament* tournament = DB::FindCareerTournament(event->m_oTournamentId);
+        if (!tournament) return;
+        date = FromDatabase(tournament->m_Date);
+    } else {
+        return;
+    }
+    SetCurrentDate(date);
+}
+
+ZUN::CObjectId CareerConfig::GetEventClass(int32_t evolution) const
+{
+    if (evolution != 0 && evolution != 1) return ZUN::CObjectId();
+    const DB::CareerEvent* event = DB::FindCareerEvent(GetEventEvolution(evolution == 1).EventId);
+    return event ? event->m_oType : ZUN::CObjectId();
+}
+
+size_t CareerConfig::SponsorLevelEntry(const ZUN::CObjectId& eventClass)
+{
+    if (eventClass.IsEqual(DB::kChampionshipId)) return 0;
+    if (eventClass.IsEqual(DB::kRallyId) || eventClass.IsEqual(DB::kTournamentId)) return 1;
+    return 2;
+}
+
+int32_t CareerConfig::GetSponsorLevelForKind(int32_t evolution, const ZUN::CObjectId& eventClass) const
+{
+    const ZUN::CGrowableArray<int32_t>& levels = GetEventEvolution(evolution == 1).SponsorLevels;
+    const size_t entry = SponsorLevelEntry(eventClass);
+    // A list shorter than its three entries reads level 0.
+    return entry < levels.Count() ? levels[entry] : 0;
+}
+
+int32_t CareerConfig::GetSponsorLevel(const ZUN::CObjectId& sponsor) const
+{
+    unsigned int xp = 0;
+    SponsorProgressionTable.GetValue(CareerIds::kSponsorXP, int32_t(DB::GetCareerSponsorIndex(sponsor)), xp);
+    return DB::GetCareerSponsorLevel(int32_t(xp));
+}
+
+void CareerConfig::UpdateSponsorLevel(int32_t evolution, const ZUN::CObjectId& eventClass)
+{
+    CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const size_t entry = SponsorLevelEntry(eventClass);
+    if (entry >= e.SponsorLevels.Count()) return;
+    e.SponsorLevels[entry] = GetSponsorLevel(entry == 2 ? e.SecondarySponsor : e.PrimarySponsor);
+}
+
+int32_t CareerConfig::GetPlayerEventPosition() const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    CareerEventContainer* container = evolution.EventContainer;
+    if (!event || !container) return -1;
+    if (event->m_oType.IsEqual(DB::kTournamentId)) return PlayerIndex(container->GetResultsOf(kTournamentContainerType));
+    if (event->m_oType.IsEqual(DB::kRallyId)) return PlayerIndex(container->GetResultsOf(kRallyContainerType));
+    EventContainer* championship = container->FindInChain(kChampionshipContainerType);
+    if (!championship) return -1;
+    const int32_t rally = championship->GetCurrentEvent();
+    if (rally < 0 || size_t(rally) >= championship->GetHistory().GetSlotCount()) return -1;
+    const EventHistoryItem* item = championship->GetHistory().GetSlot(size_t(rally));
+    return item ? PlayerIndex(&item->GetResults()) : -1;
+}
+
+int32_t CareerConfig::GetPlayerStandingPosition() const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    if (!event || !event->m_oType.IsEqual(DB::kChampionshipId)) return -1;
+    return PlayerIndex(&evolution.CareerResults);
+}
+
+const DB::CareerReward* CareerConfig::GetRewardForPosition(const DB::CareerEvent& event, bool secondList, int32_t position)
+{
+    const ZUN::CObjectId& list = secondList ? event.m_oExtraRewards : event.m_oOrganizationRewards;
+    if (list.IsEmpty() || position < 0) return nullptr;
+    return DB::GetCareerOrganizationReward(list, size_t(position));
+}
+
+const DB::CareerReward* CareerConfig::GetEventReward(int32_t evolution) const
+{
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    if (!event) return nullptr;
+    const EventResult* results = nullptr;
+    if (e.EventContainer)
+        results = e.EventContainer->GetResultsOf(event->m_oType.IsEqual(DB::kTournamentId) ? kTournamentContainerType
+                                                                                            : kRallyContainerType);
+    return GetRewardForPosition(*event, false, PlayerIndex(results));
+}
+
+const DB::CareerReward* CareerConfig::GetStandingReward(int32_t evolution) const
+{
+    const CareerEventEvolution& e = GetEventEvolution(evolution == 1);
+    const DB::CareerEvent* event = DB::FindCareerEvent(e.EventId);
+    return event ? GetRewardForPosition(*event, true, PlayerIndex(&e.CareerResults)) : nullptr;
+}
+
+DynamicPilot* CareerConfig::GetFirstCustomPilot()
+{
+    return m_DynamicPilotAddon.m_aDynamicsPilot.Empty() ? nullptr : &m_DynamicPilotAddon.m_aDynamicsPilot[0];
+}
+
+DynamicTeam* CareerConfig::GetFirstCustomTeam()
+{
+    return m_DynamicTeamAddon.m_aDynamicsTeam.Empty() ? nullptr : &m_DynamicTeamAddon.m_aDynamicsTeam[0];
+}
+
+int32_t CareerConfig::GetActiveEvolutionIndex() const
+{
+    if (SecondaryEventEvolution.EventContainer) return 1;
+    if (PrimaryEventEvolution.EventContainer) return 0;
+    return -1;
+}
+
+const ZUN::CObjectId& CareerConfig::GetSelectedCar() const
+{
+    return GetEventEvolution(GetActiveEvolutionIndex() != 0).SelectedCar;
+}
+
+void CareerConfig::SetSelectedCar(const ZUN::CObjectId& car) { GetEventEvolution(GetActiveEvolutionIndex() != 0).SelectedCar = car; }
+
+bool CareerConfig::IsProgramFinished() const
+{
+    if (PrimaryEventEvolution.EventContainer || SecondaryEventEvolution.EventContainer) return false;
+    const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram);
+    const int64_t events = program ? int64_t(program->m_aCareerEvent.Count()) : 0;
+    return int64_t(CurrentEventIndex) >= events - 1;
+}
+
+bool CareerConfig::IsTutorialDialogFired(const ZUN::CObjectId& dialog) const
+{
+    for (const ZUN::CObjectId& fired : FiredTutorialDialogs)
+        if (fired.IsEqual(dialog)) return true;
+    return false;
+}
+
+void CareerConfig::MarkTutorialDialogFired(const ZUN::CObjectId& dialog)
+{
+    if (IsTutorialDialogFired(dialog)) return;
+    for (ZUN::CObjectId& slot : FiredTutorialDialogs) {
+        if (slot.IsEmpty()) {
+            slot = dialog;
+            return;
+        }
+    }
+}
+
+bool CareerConfig::IsTutorialEnded() const { return IsTutorialDialogFired(CareerIds::kSetTutorialEnd); }
+
+void CareerConfig::SetTutorialEnded() { MarkTutorialDialogFired(CareerIds::kSetTutorialEnd); }
+
+const DB::CareerTutorialStep* CareerConfig::AdvanceTutorialStep()
+{
+    if (!IsFirstEventCompleted && CurrentTutorialStep.IsEqual(kStep01)) IsFirstEventCompleted = true;
+    const DB::CareerTutorialStep* current = DB::FindCareerFirstSteps(CurrentTutorialStep);
+    if (!current) return nullptr;
+    CurrentTutorialStep = current->m_oNextStep;
+    const DB::CareerTutorialStep* next = DB::FindCareerFirstSteps(CurrentTutorialStep);
+    if (next && next->m_oNextStep.IsEqual(CareerIds::kTutorialEnd)) IsFirstStepsProgramCompleted = true;
+    return next;
+}
+
+} // namespace GameData

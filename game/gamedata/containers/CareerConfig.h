@@ -1,0 +1,277 @@
+// The career: the record a career save holds and the configuration the career mode runs
+// on. The player's choices and state, the event pool with the two event evolutions that
+// run the primary and secondary events, the calendar, the sponsors and race programme,
+// the office and staff, the tables of what is unlocked, researched or new, the palmares
+// and the tutorial's progress. Before a save the running tournaments' standings, which
+// their containers do not save, are packed into the SafeBuffer; after a load they are put
+// back and what is not saved is rebuilt.
+#pragma once
+#include <cstdint>
+
+#include "game/gamedata/career/CareerOffice.h"
+#include "game/gamedata/career/CareerPalmares.h"
+#include "game/gamedata/career/CareerPlayerState.h"
+#include "game/gamedata/career/CareerStageStats.h"
+#include "game/gamedata/career/CareerTournamentBlock.h"
+#include "game/gamedata/career/CareerUnlockInfo.h"
+#include "game/gamedata/career/PropertyTableDBExtension.h"
+#include "game/gamedata/career/PropertyTableNewUpgrade.h"
+#include "game/gamedata/career/TPropertyTableDBExtension.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/config/PlayerChoice.h"
+#include "game/gamedata/containers/CareerEventEvolution.h"
+#include "game/gamedata/containers/EventPool.h"
+#include "game/gamedata/damage/VehicleDamages.h"
+#include "game/gamedata/playermade/DynamicDate.h"
+#include "game/gamedata/playermade/DynamicPilotAddon.h"
+#include "game/gamedata/playermade/DynamicTeamAddon.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
+#include "libs/genericlib/ObjectId.h"
+#include "libs/genericlib/SortedIdMap.h"
+
+namespace DB {
+class CareerEvent;
+struct CareerReward;
+struct CareerTutorialStep;
+} // namespace DB
+
+namespace GameData {
+
+class Options;
+class RaceOptions;
+
+// Told each time the career's current date is set.
+class ICareerDateListener {
+public:
+    virtual ~ICareerDateListener() = default;
+    virtual void OnCareerDateChanged(const DynamicDate& date) = 0;
+};
+
+class CareerConfig {
+public:
+    static constexpr size_t kSafeBufferSize = CareerTournamentBlock::kSafeBufferSize;
+    // The race programme and tutorial step a new career starts at.
+    static constexpr ZUN::CObjectId kFirstProgram{"Race_Program_00"};
+    static constexpr ZUN::CObjectId kFirstTutorialStep{"Step_00"};
+    // Dialog slots beyond one per tutorial step.
+    static constexpr size_t kExtraTutorialDialogs = 10;
+    static constexpr size_t kUnlockInfoCapacity = 30;
+    // Research slots of the office and of the garage.
+    static constexpr size_t kResearchSlots = 4;
+    // Stages a rally runs in an official championship outside long rallies, and otherwise.
+    static constexpr int32_t kShortRallyStages = 3;
+    static constexpr int32_t kLongRallyStages = 6;
+
+    // A new career over the database's career lists (see the members for the values).
+    CareerConfig();
+    CareerConfig(const CareerConfig&) = delete;
+    CareerConfig& operator=(const CareerConfig&) = delete;
+
+    // The saved form's two actions.
+    void OnPreSave();
+    void OnPostLoad();
+
+    // --- The event evolutions
+    // 1 while the secondary evolution has a container, else 0 while the primary one has,
+    // else -1.
+    int32_t GetActiveEvolutionIndex() const;
+    CareerEventEvolution& GetEventEvolution(bool secondary) { return secondary ? SecondaryEventEvolution : PrimaryEventEvolution; }
+    const CareerEventEvolution& GetEventEvolution(bool secondary) const
+    {
+        return secondary ? SecondaryEventEvolution : PrimaryEventEvolution;
+    }
+    // The active evolution's car (the secondary one's when none is active).
+    const ZUN::CObjectId& GetSelectedCar() const;
+    void SetSelectedCar(const ZUN::CObjectId& car);
+
+    // The class of the career event of evolution 0 or 1; the empty id for another number
+    // or an unknown event.
+    ZUN::CObjectId GetEventClass(int32_t evolution) const;
+    // The entry of the evolution's "SponsorLevels" for the class: 0 for a championship, 1
+    // for a rally or a tournament, 2 otherwise.
+    int32_t GetSponsorLevelForKind(int32_t evolution, const ZUN::CObjectId& eventClass) const;
+    static size_t SponsorLevelEntry(const ZUN::CObjectId& eventClass);
+
+    // --- Sponsor levels: the level the sponsor's experience ("SponsorXP" of its row of
+    // "SponsorProgressionTable") reaches.
+    int32_t GetSponsorLevel(const ZUN::CObjectId& sponsor) const;
+    // That entry of the evolution's "SponsorLevels" from its primary sponsor (its secondary
+    // one for entry 2).
+    void UpdateSponsorLevel(int32_t evolution, const ZUN::CObjectId& eventClass);
+
+    // --- Player positions (0 for the winner, -1 when not found)
+    // In the active evolution's current event: the tournament's or the rally's result, or
+    // for a championship the result of its current rally.
+    int32_t GetPlayerEventPosition() const;
+    // In the active evolution's standings when it plays a championship.
+    int32_t GetPlayerStandingPosition() const;
+
+    // --- Organisation rewards: the entry at the position of the event's first (or second)
+    // list; none for an empty or unknown list or a position out of it.
+    static const DB::CareerReward* GetRewardForPosition(const DB::CareerEvent& event, bool secondList, int32_t position);
+    // The evolution's event reward by the player's place in its tournament or rally.
+    const DB::CareerReward* GetEventReward(int32_t evolution) const;
+    // The evolution's second list by the player's place in its standings.
+    const DB::CareerReward* GetStandingReward(int32_t evolution) const;
+
+    // The player's first driver and team; null when there is none.
+    DynamicPilot* GetFirstCustomPilot();
+    DynamicTeam* GetFirstCustomTeam();
+
+    // --- Race programme: finished once no evolution runs an event and the current event
+    // index reaches the programme's last event.
+    bool IsProgramFinished() const;
+
+    // --- Tutorial
+    bool IsTutorialDialogFired(const ZUN::CObjectId& dialog) const;
+    // Into the first free slot; nothing when the dialog is there already or no slot is free.
+    void MarkTutorialDialogFired(const ZUN::CObjectId& dialog);
+    bool IsTutorialEnded() const;
+    void SetTutorialEnded();
+    // To the current step's next step; the new step's record, or null when the database has
+    // none. Leaving "Step_01" completes the first event; a step followed by "TUTORIAL_END"
+    // completes the first-steps programme.
+    const DB::CareerTutorialStep* AdvanceTutorialStep();
+
+    // --- Hidden objectives of the sponsors
+    // The n-th of the hidden objectives of the slot's evolution's secondary sponsor (0
+    // primary, 1 secondary) whose context is `context`, in the sponsor's order; its id goes
+    // to `out` (each matching one is written while walking, so with fewer than n + 1 the
+    // last one stays). True only when it was not reached yet and is met now: it is then
+    // marked "Reached". An objective the database does not know is passed over.
+    bool PickSponsorObjective(int32_t slot, const ZUN::CObjectId& context, int32_t n, ZUN::CObjectId& out);
+    // What a hidden objective is tested against now: the programme, the slot's event, the
+    // player's championship, rally and stage, their results and the stage statistics.
+    CareerHiddenObjectiveContext MakeObjectiveContext(int32_t slot) const;
+    // Stops measuring the stage's hidden objectives.
+    void ClearStageStats() { m_StageStats.Clear(); }
+    CareerStageStats& GetStageStats() { return m_StageStats; }
+
+    // --- Calendar
+    // The office moves on by the calendar steps ("UpdatesDaysStep" days each; 0 reads as 1)
+    // passed between the last calculated day and the current date, counted from the career
+    // year; a date before the last calculated day has passed into a new year. An unchanged
+    // date moves nothing. Answers the new last calculated day (365 taken off past 365).
+    int32_t AdvanceCalendar();
+    // The current date to 1 January of the career year, the listener told, the calendar on.
+    void ResetCalendarDate();
+    // The current date from the first event of the selected programme (its championship's
+    // first rally, its rally or its tournament), the listener told; the calendar on in
+    // every case.
+    void SetDateFromProgram();
+    void SetCurrentDate(const DynamicDate& date);
+    // The date of the active evolution's current event (the championship's current rally,
+    // the rally, the tournament); nothing without an active evolution or for another kind.
+    void SyncCurrentDate();
+    void SetDateListener(ICareerDateListener* listener) { m_pDateListener = listener; }
+
+    // --- Research the office finishes: a sponsor or an event becomes "Researched" in its
+    // table; an upgrade raises the car named by the slot's extra parameter.
+    void OnOfficeResearchFinished(const CareerResearchSlot& slot);
+    void OnGarageResearchFinished(const CareerResearchSlot& slot);
+
+    // --- Respect after a career event of the slot's evolution: the rows of the event's
+    // respect table for the maker of the car driven and the player's place in the last
+    // ended tournament or rally of the chain (not found: place 0), added up per maker.
+    void EvaluateRespect(int32_t slot, SortedIdMap<int32_t>& respect) const;
+    // Each row of the table whose used maker is `manufacturer` and whose places hold
+    // position + 1 adds its respect to its target maker's entry.
+    static void EvaluateRespectTable(const ZUN::CObjectId& table, int32_t position, const ZUN::CObjectId& manufacturer,
+                                     SortedIdMap<int32_t>& respect);
+
+    // --- Event length: an official championship outside long rallies runs 3 stages a
+    // rally, everything else 6 (the evolution then marks its rallies long).
+    void ApplyEventLength(CareerEventEvolution& evolution);
+    bool IsLongRally() const { return LongRally; }
+    void SetLongRally(bool on) { LongRally = on; }
+
+    // --- The career's completion, in whole percent: what the palmares holds of every
+    // event of the programmes the settings do not exclude, each weighed by its category.
+    uint32_t GetCareerCompletion() const;
+
+    // --- Season pools: two counter readings as the seeds, the pools generated from them.
+    void ReseedSeasonLists();
+    void RebuildSeasonLists();
+
+    // The player's options (not owned): the overprint settings read them, and the
+    // evolutions' containers get them again after a load.
+    void SetOptions(Options* options, RaceOptions* raceOptions);
+
+    uint8_t SafeBuffer[kSafeBufferSize] = {};
+    int32_t MechanicsSeed = 0;
+    int32_t StaffSeed = 0;
+    ZUN::CGrowableArray<ZUN::CObjectId> m_SeasonMechanicsList;
+    ZUN::CGrowableArray<ZUN::CObjectId> m_SeasonStaffList;
+    PlayerChoice m_PlayerChoice;
+    EventPool Pool;
+    CareerEventEvolution PrimaryEventEvolution;
+    CareerEventEvolution SecondaryEventEvolution;
+    OverprintConfig m_OverprintConfig;
+    Options* m_pOptions = nullptr;
+    RaceOptions* m_pRaceOptions = nullptr;
+    VehicleDamages m_VehicleDamages;
+    DynamicPilotAddon m_DynamicPilotAddon;
+    DynamicTeamAddon m_DynamicTeamAddon;
+    int16_t SeasonIndex = 0;
+    int32_t LastCalculatedDay = 0;
+    DynamicDate LastCalculatedDate;
+    DynamicDate CurrentDate;
+    ZUN::CObjectId SelectedPrimarySponsor;
+    ZUN::CObjectId SelectedSecondarySponsor;
+    ZUN::CObjectId SelectedProgram;
+    int32_t ProgramSeed = 0;
+    CareerPalmares Palmares;
+    int32_t CurrentEventIndex = -1;
+    PropertyTableDBExtension HiddenObjectivesStatus;
+    PropertyTableDBExtension UnlockableTokensStatus;
+    PropertyTableDBExtension RaceProgramsStatus;
+    PropertyTableDBExtension ColorsState;
+    PropertyTableDBExtension LiveriesState;
+    // The sponsors' table: saved under "LiveriesState" as well, its first name.
+    PropertyTableDBExtension SponsorsState;
+    PropertyTableDBExtension EventsState;
+    PropertyTableDBExtension VehiclesState;
+    PropertyTableDBExtension QELTeamsState;
+    PropertyTableDBExtension OfficeEmployeesState;
+    PropertyTableDBExtension GarageEmployeesState;
+    CareerPlayerState PlayerState;
+    bool LongRally = false;
+    bool IsFirstQELProgram = true;
+    bool IsFirstStepsProgramCompleted = false;
+    bool IsFirstEventCompleted = false;
+    ZUN::CObjectId CurrentTutorialStep;
+    ZUN::CGrowableArray<ZUN::CObjectId> FiredTutorialDialogs;
+    int32_t ApplyRespectCount = 0;
+    bool HasQelChampionshipWin = false;
+    TPropertyTableDBExtension SponsorProgressionTable;
+    PropertyTableNewUpgrade NewUpgradeTable;
+    CareerOffice m_CareerOffice;
+    CareerUnlockInfo UnlockInfo{kUnlockInfoCapacity};
+
+    ZUN_METADATA_DECLARE(CareerConfig);
+
+private:
+    // The hidden objectives measured on the stage being driven; not saved.
+    CareerStageStats m_StageStats;
+    ICareerDateListener* m_pDateListener = nullptr;
+    // The owners of the office's and the garage's research slots.
+    struct ResearchHandler final : ICareerResearchOwner {
+        ResearchHandler(CareerConfig& owner, void (CareerConfig::*finished)(const CareerResearchSlot&))
+            : m_owner(owner), m_finished(finished)
+        {
+        }
+        void OnResearchFinished(const CareerResearchSlot& slot) override { (m_owner.*m_finished)(slot); }
+        CareerConfig& m_owner;
+        void (CareerConfig::*m_finished)(const CareerResearchSlot&);
+    };
+    ResearchHandler m_OfficeResearch{*this, &CareerConfig::OnOfficeResearchFinished};
+    ResearchHandler m_GarageResearch{*this, &CareerConfig::OnGarageResearchFinished};
+
+    void BuildStatusTables();
+    void BuildOffice();
+    void WriteTournamentBlocks();
+    void ReadTournamentBlocks();
+};
+
+} // namespace GameData

@@ -1,0 +1,927 @@
+// The career record on the sample installation's career lists: what a new career holds,
+// the tournament standings packed into its SafeBuffer before a save and put back after a
+// load, the whole record saved and loaded as the save system does it, and the queries on
+// its evolutions, programme and tutorial.
+#include "game/gamedata/containers/CareerConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "ContainerTestSupport.h"
+#include "game/gamedata/career/CareerSeasonPools.h"
+#include "game/gamedata/career/CareerSeedTree.h"
+#include "libs/db/career/CareerHiddenObjective.h"
+#include "game/gamedata/containers/CareerEventContainer.h"
+#include "game/gamedata/containers/TournamentContainer.h"
+#include "game/gamedata/history/EventHistoryItem.h"
+#include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/TournamentItemResults.h"
+#include "libs/db/CareerQueries.h"
+#include "libs/db/CareerRecords.h"
+#include "libs/db/SpecialIds.h"
+#include "libs/db/career/CareerSettings.h"
+#include "libs/db/career/CareerShopRecords.h"
+#include "libs/genericlib/MetadataMarks.h"
+#include "libs/savesystem/MetadataElementTarget.h"
+#include "platform/engine/Threads.h"
+
+using namespace containerstest;
+using GameData::CareerConfig;
+using GameData::CareerEventContainer;
+using GameData::CareerEventEvolution;
+using ZUN::CObjectId;
+
+namespace careerconfigtest {
+
+int64_t g_counter = 0;
+
+// Each reading of the counter moves it on, so the two seeds differ.
+bool SteppingCounter(int64_t* count)
+{
+    g_counter += 977;
+    *count = g_counter;
+    return true;
+}
+
+const CObjectId kCup("CAREER_CUP");
+
+// Career event records the look-ups answer with while a test runs.
+struct Record : DB::CareerEvent {
+    Record(const char* id, const CObjectId& type)
+    {
+        m_oId = CObjectId(id);
+        m_oType = type;
+        m_oRallyId = CObjectId("RALLY_SAMPLE");
+        m_oTournamentId = kCup;
+        m_oRoster = CObjectId("ROSTER_QEL");
+    }
+};
+const Record kTournamentEvent("CAREER_TOURNAMENT", DB::kTournamentId);
+const Record kRallyEvent("CAREER_RALLY", DB::kRallyId);
+
+const DB::CareerEvent* FindEvent(const CObjectId& id)
+{
+    for (const DB::CareerEvent* record : {&kTournamentEvent, &kRallyEvent})
+        if (record->GetId().IsEqual(id)) return record;
+    return nullptr;
+}
+
+// A tournament of `entrants`, which the test sets before the event starts.
+int32_t g_entrants = 2;
+const DB::CareerTournament* FindTournament(const CObjectId& id)
+{
+    static DB::CareerTournament cup;
+    cup.m_oId = kCup;
+    cup.m_oTrack = kLapTrack;
+    cup.m_iMaxNumOfPartecipants = g_entrants;
+    return id.IsEqual(cup.GetId()) ? &cup : nullptr;
+}
+
+const DB::CareerRecordSource kRecords{&FindEvent, &FindTournament};
+
+class SampleCareer : public SampleGame {
+protected:
+    void SetUp() override
+    {
+        SampleGame::SetUp();
+        g_counter = 0;
+        g_entrants = 2;
+        ZUN::SetPerformanceCounterSource(&SteppingCounter);
+        DB::SetCareerRecordSource(&kRecords);
+    }
+    void TearDown() override
+    {
+        DB::SetCareerRecordSource(nullptr);
+        ZUN::SetPerformanceCounterSource(nullptr);
+        SampleGame::TearDown();
+    }
+
+    // Starts the record's event in a container the evolution takes from the career's pool,
+    // up to its first race.
+    CareerEventContainer* Start(CareerConfig& career, CareerEventEvolution& evolution, const DB::CareerEvent& record)
+    {
+        evolution.EventId = record.GetId();
+        CareerEventContainer* event = evolution.TakeContainer();
+        EXPECT_NE(event, nullptr);
+        if (!event) return nullptr;
+        event->SetPlayerChoice(&career.m_PlayerChoice);
+        event->SetOptions(&options);
+        event->SetRaceOptions(&raceOptions);
+        event->SetPool(&career.Pool);
+        career.m_PlayerChoice.m_aoPilotKey[0] = kAubert;
+        event->SetCareerEvent(record);
+        GameData::RaceEvent* race = nullptr;
+        event->StartNextRace(&race);
+        event->StartNextRace(&race);
+        return event;
+    }
+
+    // Gives the tournament's items the counters (won, lost) = (10 i + 1, 10 i + 2).
+    static void Count(GameData::EventResult& results)
+    {
+        for (uint32_t i = 0; i < results.GetCount(); ++i) {
+            auto* item = static_cast<GameData::TournamentItemResults*>(results.GetResult(i));
+            item->SetStageWon(int32_t(10 * i + 1));
+            item->SetStageLose(int32_t(10 * i + 2));
+        }
+    }
+
+    static std::vector<uint8_t> Bytes(const CareerConfig& career, size_t n)
+    {
+        return std::vector<uint8_t>(career.SafeBuffer, career.SafeBuffer + n);
+    }
+
+    SaveSystem::SerializerTable table;
+};
+
+// The bytes of a block: tag, count, then (won, lost) per item, all little-endian.
+std::vector<uint8_t> Block(const char* tag, std::initializer_list<int32_t> words)
+{
+    std::vector<uint8_t> out(tag, tag + std::strlen(tag));
+    auto put = [&](uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    };
+    put(uint32_t(words.size() / 2));
+    for (int32_t w : words) put(uint32_t(w));
+    return out;
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+std::vector<std::string> OwnMembers(const ZUN::Metadata::Class* cls)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < cls->GetOwnPropertyCount(); ++i) names.push_back(cls->GetOwnProperties()[i].szName);
+    return names;
+}
+
+// The saved order of the record and of its evolutions and office. The sponsors' table has
+// a name of its own; its neighbour keeps "LiveriesState".
+TEST(CareerConfigMembers, AreRegisteredInTheirSavedOrder)
+{
+    const std::vector<std::string> career = {
+        "SafeBuffer", "MechanicsSeed", "StaffSeed", "m_SeasonMechanicsList", "m_SeasonStaffList",
+        "SponsorProgressionTable", "PlayerChoice", "Pool", "PrimaryEventEvolution", "SecondaryEventEvolution",
+        "m_OverprintConfig", "m_pOptions", "m_pRaceOptions", "VehicleDamages", "DynamicPilotAddon",
+        "DynamicTeamAddon", "SeasonIndex", "LastCalculatedDay", "LastCalculatedDate", "CurrentDate",
+        "SelectedPrimarySponsor", "SelectedSecondarySponsor", "SelectedProgram", "ProgramSeed", "Palmares",
+        "CurrentEventIndex", "HiddenObjectivesStatus", "UnlockableTokensStatus", "RaceProgramsStatus", "ColorsState",
+        "LiveriesState", "SponsorsState", "EventsState", "VehiclesState", "QELTeamsState", "OfficeEmployeesState",
+        "GarageEmployeesState", "PlayerState", "LongRally", "IsFirstQELProgram", "IsFirstStepsProgramCompleted",
+        "IsFirstEventCompleted", "CurrentTutorialStep", "FiredTutorialDialogs", "ApplyRespectCount",
+        "HasQelChampionshipWin", "NewUpgradeTable", "CareerOffice", "UnlockInfo"};
+    ASSERT_EQ(career.size(), 49u);
+    EXPECT_EQ(OwnMembers(CareerConfig::GetMetaClass()), career);
+    EXPECT_STREQ(CareerConfig::GetMetaClass()->GetName(), "GameData::CareerConfig");
+    EXPECT_EQ(OwnMembers(CareerEventEvolution::GetMetaClass()),
+              (std::vector<std::string>{"EventPool", "EventContainer", "SponsorLevels", "ObjectiveSeed", "EventId",
+                                        "SelectedCar", "PrimarySponsor", "SceondarySponsor", "CareerResults",
+                                        "LongRally"}));
+    EXPECT_EQ(OwnMembers(GameData::CareerOffice::GetMetaClass()),
+              (std::vector<std::string>{"CareerCarsState", "ResearchContainer", "Staffs", "TeamManagerInfo",
+                                        "ChiefEngineerInfo"}));
+    EXPECT_STREQ(GameData::CareerOffice::GetMetaClass()->GetName(), "GameData::CareerOffice");
+    for (const char* reference : {"EventPool", "EventContainer"}) {
+        const ZUN::Metadata::Property* p = CareerEventEvolution::GetMetaClass()->FindProperty(reference);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->ucMark & ZUN::Metadata::kMarkReference) << reference << " is saved as a reference";
+    }
+}
+
+TEST_F(SampleCareer, ANewCareerStartsAtTheFirstProgramAndStepWithTheFirstSponsorEverywhere)
+{
+    CareerConfig career;
+    const DB::CareerSponsor* first = DB::GetCareerSponsor(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(career.SelectedProgram, CObjectId("Race_Program_00"));
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("Step_00"));
+    EXPECT_EQ(career.CurrentEventIndex, -1);
+    EXPECT_TRUE(career.IsFirstQELProgram);
+    EXPECT_FALSE(career.IsFirstStepsProgramCompleted || career.IsFirstEventCompleted || career.LongRally);
+    for (const CObjectId* sponsor : {&career.SelectedPrimarySponsor, &career.SelectedSecondarySponsor,
+                                     &career.PrimaryEventEvolution.PrimarySponsor,
+                                     &career.PrimaryEventEvolution.SecondarySponsor,
+                                     &career.SecondaryEventEvolution.PrimarySponsor,
+                                     &career.SecondaryEventEvolution.SecondarySponsor})
+        EXPECT_EQ(*sponsor, first->GetId());
+    for (const CareerEventEvolution* evolution : {&career.PrimaryEventEvolution, &career.SecondaryEventEvolution}) {
+        EXPECT_EQ(evolution->Pool, &career.Pool);
+        EXPECT_EQ(evolution->EventContainer, nullptr);
+        EXPECT_EQ(evolution->ObjectiveSeed, -1);
+        EXPECT_EQ(evolution->SelectedCar, DB::GetCareerSettings()->m_oStartingVehicle);
+        ASSERT_EQ(evolution->SponsorLevels.Count(), 3u);
+        EXPECT_TRUE(evolution->LongRally);
+    }
+    // One container of each stage and event class, two career events.
+    EXPECT_EQ(career.Pool.GetClassCount(), 7u);
+    const auto* careerEvents = career.Pool.FindList(GameData::kCareerEventContainerType.GetId());
+    ASSERT_NE(careerEvents, nullptr);
+    EXPECT_EQ(careerEvents->Events.Count(), 2u);
+    ASSERT_NE(career.Pool.FindList(GameData::kTournamentContainerType.GetId()), nullptr);
+
+    // A dialog slot per first step and ten more, all free.
+    ASSERT_EQ(career.FiredTutorialDialogs.Count(), DB::GetCareerFirstStepsCount() + 10);
+    EXPECT_TRUE(std::all_of(career.FiredTutorialDialogs.begin(), career.FiredTutorialDialogs.end(),
+                            [](const CObjectId& id) { return id.IsEmpty(); }));
+    // The tables span their lists with their columns.
+    EXPECT_EQ(career.HiddenObjectivesStatus.GetItemCount(), int32_t(DB::GetCareerObjectiveCount()));
+    EXPECT_EQ(career.SponsorsState.GetItemCount(), int32_t(DB::GetCareerSponsorCount()));
+    EXPECT_EQ(career.SponsorsState.GetPropertyId(1), GameData::CareerIds::kResearched);
+    EXPECT_EQ(career.ColorsState.GetPropertiesCount(), 2);
+    EXPECT_EQ(career.SponsorProgressionTable.GetItemCount(), int32_t(DB::GetCareerSponsorCount()));
+    // The sample has no "Race_Program_00": the settings' starting money and reputation stay.
+    EXPECT_EQ(career.PlayerState.Money, DB::GetCareerSettings()->m_iStartingCredits);
+
+    // Two successive counter readings seed the pools.
+    int64_t frequency = 0;
+    ZUN::QueryPerformanceFrequency(&frequency);
+    EXPECT_EQ(career.MechanicsSeed, int32_t(int64_t(977) * 1000000 / frequency));
+    EXPECT_EQ(career.StaffSeed, int32_t(int64_t(2 * 977) * 1000000 / frequency));
+    ZUN::CGrowableArray<CObjectId> mechanics, staff;
+    GameData::GenerateSeasonMechanics(uint32_t(career.MechanicsSeed), mechanics);
+    GameData::GenerateSeasonStaff(uint32_t(career.StaffSeed), staff);
+    ASSERT_GT(mechanics.Count(), 0u);
+    EXPECT_TRUE(std::equal(mechanics.begin(), mechanics.end(), career.m_SeasonMechanicsList.begin(),
+                           career.m_SeasonMechanicsList.end()));
+    EXPECT_TRUE(std::equal(staff.begin(), staff.end(), career.m_SeasonStaffList.begin(), career.m_SeasonStaffList.end()));
+
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), -1);
+
+    // The overprint settings read the player's video options once they are handed over.
+    career.SetOptions(&options, &raceOptions);
+    career.m_OverprintConfig.m_HudSettings.m_bRallyInfo = true;
+    for (bool shown : {true, false}) {
+        options.SetRallyInfo(shown);
+        EXPECT_EQ(career.m_OverprintConfig.ShowRallyInfo(), shown);
+    }
+}
+
+TEST_F(SampleCareer, OnlyTheEvolutionsPlayingATournamentWriteTheirBlocksPrimaryFirst)
+{
+    // Only the secondary plays a tournament: its block stands at 0.
+    {
+        CareerConfig career;
+        std::memset(career.SafeBuffer, 0xEE, sizeof(career.SafeBuffer));
+        Start(career, career.PrimaryEventEvolution, kRallyEvent);
+        Start(career, career.SecondaryEventEvolution, kTournamentEvent);
+        GameData::EventResult* cup = career.SecondaryEventEvolution.FindTournamentResults();
+        ASSERT_NE(cup, nullptr);
+        ASSERT_EQ(cup->GetCount(), 2u);
+        EXPECT_EQ(career.PrimaryEventEvolution.FindTournamentResults(), nullptr) << "a rally";
+        Count(*cup);
+        career.OnPreSave();
+        EXPECT_EQ(Bytes(career, 30), Block("TourSECOND", {1, 2, 11, 12})) << "at 0, 14 + 16 bytes";
+        EXPECT_EQ(career.SafeBuffer[30], 0xEE) << "the rest as it was";
+    }
+    // The primary plays one of 4 entrants (the sample roster's drivers): a 45-byte block
+    // from 0, nothing after it.
+    {
+        g_entrants = 4;
+        CareerConfig career;
+        std::memset(career.SafeBuffer, 0xEE, sizeof(career.SafeBuffer));
+        Start(career, career.PrimaryEventEvolution, kTournamentEvent);
+        Start(career, career.SecondaryEventEvolution, kRallyEvent);
+        GameData::EventResult* first = career.PrimaryEventEvolution.FindTournamentResults();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->GetCount(), 4u);
+        Count(*first);
+        career.OnPreSave();
+        const std::vector<uint8_t> primary = Block("TourFIRST", {1, 2, 11, 12, 21, 22, 31, 32});
+        ASSERT_EQ(primary.size(), 45u);
+        EXPECT_EQ(Bytes(career, 45), primary);
+        EXPECT_EQ(career.SafeBuffer[45], 0xEE);
+    }
+    // Neither: the buffer stays as it was.
+    {
+        CareerConfig career;
+        std::memset(career.SafeBuffer, 0x5A, sizeof(career.SafeBuffer));
+        career.OnPreSave();
+        EXPECT_TRUE(std::all_of(std::begin(career.SafeBuffer), std::end(career.SafeBuffer), [](uint8_t b) { return b == 0x5A; }));
+    }
+}
+
+// Loading: the secondary block is looked for right after the primary one, whether or not
+// the primary's items were put back; a buffer without the tags restores nothing.
+TEST_F(SampleCareer, TheSecondaryBlockIsReadAfterThePrimaryEvenWhenThePrimaryRestoresNothing)
+{
+    CareerConfig career;
+    Start(career, career.PrimaryEventEvolution, kRallyEvent);
+    Start(career, career.SecondaryEventEvolution, kTournamentEvent);
+    GameData::EventResult* cup = career.SecondaryEventEvolution.FindTournamentResults();
+    ASSERT_NE(cup, nullptr);
+    ASSERT_EQ(cup->GetCount(), 2u);
+    auto counters = [&](uint32_t i) {
+        const auto* item = static_cast<const GameData::TournamentItemResults*>(cup->GetResult(i));
+        return std::pair{item->GetStageWon(), item->GetStageLose()};
+    };
+    struct Case {
+        std::vector<uint8_t> primary; // what stands before the secondary block
+        bool restored;
+    };
+    const Case cases[] = {
+        {Block("TourFIRST", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}), true}, // 8 items for a rally
+        {{}, true},                                                                    // no primary block
+        {std::vector<uint8_t>(77, 0), false},                                          // no tag at 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.primary.size());
+        for (uint32_t i = 0; i < 2; ++i) {
+            auto* item = static_cast<GameData::TournamentItemResults*>(cup->GetResult(i));
+            item->SetStageWon(0);
+            item->SetStageLose(0);
+        }
+        std::memset(career.SafeBuffer, 0, sizeof(career.SafeBuffer));
+        std::vector<uint8_t> buffer = c.primary;
+        const std::vector<uint8_t> second = Block("TourSECOND", {3, 4, 5, 6});
+        buffer.insert(buffer.end(), second.begin(), second.end());
+        std::memcpy(career.SafeBuffer, buffer.data(), buffer.size());
+        career.OnPostLoad();
+        EXPECT_EQ(counters(0), (c.restored ? std::pair{3, 4} : std::pair{0, 0}));
+        EXPECT_EQ(counters(1), (c.restored ? std::pair{5, 6} : std::pair{0, 0}));
+    }
+}
+
+// Saved and loaded as the save system does it: before the save the tournament counters go
+// into the SafeBuffer, after the load they come back and the season pools are rebuilt.
+TEST_F(SampleCareer, ASavedCareerLoadsBackWhole)
+{
+    GameData::RegisterSaveSerializers(table);
+    std::vector<uint8_t> image;
+    CareerConfig saved;
+    saved.SetOptions(&options, &raceOptions);
+    Start(saved, saved.PrimaryEventEvolution, kTournamentEvent);
+    GameData::EventResult* cup = saved.PrimaryEventEvolution.FindTournamentResults();
+    ASSERT_NE(cup, nullptr);
+    Count(*cup);
+    saved.CurrentEventIndex = 3;
+    saved.CurrentDate.Set(14, 7, 2011);
+    saved.MarkTutorialDialogFired(CObjectId("DIALOG_WELCOME"));
+    saved.HiddenObjectivesStatus.Set(GameData::CareerIds::kReached, 0, true);
+    saved.PlayerState.Money = 4321;
+    {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&saved, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess) << target.GetLastError();
+        image.assign(bytes, bytes + target.GetOwnSize());
+        target.End();
+    }
+    // The stored SafeBuffer begins with the primary block.
+    const std::vector<uint8_t> block = Block("TourFIRST", {1, 2, 11, 12});
+    EXPECT_NE(std::search(image.begin(), image.end(), block.begin(), block.end()), image.end());
+
+    // Another machine's counter: the loaded seeds, not new readings, rebuild the pools.
+    g_counter = 500000;
+    CareerConfig loaded;
+    loaded.SetOptions(&options, &raceOptions);
+    {
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&loaded, CareerConfig::GetMetaClass());
+        target.SetIncomingSize(image.size());
+        uint8_t* into = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+        std::memcpy(into, image.data(), image.size());
+        ASSERT_EQ(target.End(), SaveSystem::kResultSuccess) << target.GetLastError();
+    }
+    EXPECT_EQ(loaded.CurrentEventIndex, 3);
+    EXPECT_EQ(loaded.CurrentDate.m_ucMonth, 7);
+    EXPECT_TRUE(loaded.IsTutorialDialogFired(CObjectId("DIALOG_WELCOME")));
+    EXPECT_TRUE(loaded.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, 0));
+    EXPECT_EQ(loaded.PlayerState.Money, 4321);
+    EXPECT_EQ(loaded.MechanicsSeed, saved.MechanicsSeed);
+    EXPECT_TRUE(std::equal(saved.m_SeasonMechanicsList.begin(), saved.m_SeasonMechanicsList.end(),
+                           loaded.m_SeasonMechanicsList.begin(), loaded.m_SeasonMechanicsList.end()));
+    EXPECT_TRUE(std::equal(saved.m_SeasonStaffList.begin(), saved.m_SeasonStaffList.end(),
+                           loaded.m_SeasonStaffList.begin(), loaded.m_SeasonStaffList.end()));
+
+    // The evolution points into the loaded pool again and its tournament has its counters.
+    CareerEventEvolution& evolution = loaded.PrimaryEventEvolution;
+    EXPECT_EQ(evolution.Pool, &loaded.Pool);
+    ASSERT_NE(evolution.EventContainer, nullptr);
+    EXPECT_EQ(evolution.EventContainer->GetOptions(), &options) << "the options handed to the loaded chain";
+    GameData::EventResult* back = evolution.FindTournamentResults();
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetCount(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        const auto* item = static_cast<const GameData::TournamentItemResults*>(back->GetResult(i));
+        EXPECT_EQ(item->GetStageWon(), int32_t(10 * i + 1));
+        EXPECT_EQ(item->GetStageLose(), int32_t(10 * i + 2));
+    }
+
+    // Saved again, the loaded career gives the same bytes.
+    SaveSystem::MetadataElementTarget again(table);
+    again.SetObject(&loaded, CareerConfig::GetMetaClass());
+    uint8_t* bytes = nullptr;
+    ASSERT_EQ(again.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + again.GetOwnSize()), image);
+    again.End();
+
+    // The loaded garage still hands its finished research to the career.
+    loaded.m_CareerOffice.StartDepartmentResearch(GameData::CareerIds::kGarage, GameData::CareerIds::kUpgrade,
+                                                  CObjectId("UPGRADE_ENGINE"), 1, CObjectId("CAREER_CAR_A1"));
+    loaded.m_CareerOffice.AdvanceAllResearch(1);
+    const GameData::SingleCarState* a1 = loaded.m_CareerOffice.FindCarState(CObjectId("CAREER_CAR_A1"));
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(a1->UpgradeStates.m_aUpgradeState[0].Level, 3) << "engine 2 raised";
+}
+
+// A damaged image is refused whole: the career keeps what it held.
+TEST_F(SampleCareer, ACutOffSaveIsRefusedAndTheCareerKeepsItsValues)
+{
+    GameData::RegisterSaveSerializers(table);
+    std::vector<uint8_t> image;
+    {
+        CareerConfig saved;
+        saved.CurrentEventIndex = 5;
+        SaveSystem::MetadataElementTarget target(table);
+        target.SetObject(&saved, CareerConfig::GetMetaClass());
+        uint8_t* bytes = nullptr;
+        ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kSource, &bytes), SaveSystem::kResultSuccess);
+        image.assign(bytes, bytes + target.GetOwnSize());
+        target.End();
+    }
+    image.resize(image.size() - 7);
+    CareerConfig loaded;
+    SaveSystem::MetadataElementTarget target(table);
+    target.SetObject(&loaded, CareerConfig::GetMetaClass());
+    target.SetIncomingSize(image.size());
+    uint8_t* into = nullptr;
+    ASSERT_EQ(target.Begin(SaveSystem::ElementTarget::kDestination, &into), SaveSystem::kResultSuccess);
+    std::memcpy(into, image.data(), image.size());
+    EXPECT_NE(target.End(), SaveSystem::kResultSuccess);
+    EXPECT_FALSE(target.GetLastError().empty());
+    EXPECT_EQ(loaded.CurrentEventIndex, -1);
+}
+
+TEST_F(SampleCareer, TheActiveEvolutionIsTheSecondaryWhileItRunsAndItsCarAnswersOtherwise)
+{
+    CareerConfig career;
+    career.SecondaryEventEvolution.SelectedCar = CObjectId("CAR_B");
+    career.PrimaryEventEvolution.SelectedCar = CObjectId("CAR_A");
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), -1);
+    EXPECT_EQ(career.GetSelectedCar(), CObjectId("CAR_B")) << "none active: the secondary's";
+    Start(career, career.PrimaryEventEvolution, kRallyEvent);
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), 0);
+    EXPECT_EQ(career.GetSelectedCar(), CObjectId("CAR_A"));
+    career.SetSelectedCar(CObjectId("CAR_C"));
+    EXPECT_EQ(career.PrimaryEventEvolution.SelectedCar, CObjectId("CAR_C"));
+    Start(career, career.SecondaryEventEvolution, kRallyEvent);
+    EXPECT_EQ(career.GetActiveEvolutionIndex(), 1);
+    EXPECT_EQ(&career.GetEventEvolution(true), &career.SecondaryEventEvolution);
+    EXPECT_EQ(career.GetSelectedCar(), CObjectId("CAR_B"));
+    EXPECT_FALSE(career.IsProgramFinished()) << "an event runs";
+}
+
+TEST_F(SampleCareer, AProgramIsFinishedAtItsLastEventIndex)
+{
+    CareerConfig career;
+    const DB::CareerRaceProgram* program = DB::GetCareerRaceProgram(0);
+    ASSERT_NE(program, nullptr);
+    career.SelectedProgram = program->GetId();
+    const int32_t last = int32_t(program->m_aCareerEvent.Count()) - 1;
+    ASSERT_GT(last, 0);
+    struct Case {
+        int32_t index;
+        bool finished;
+    };
+    for (const Case& c : {Case{-1, false}, Case{last - 1, false}, Case{last, true}, Case{last + 1, true}}) {
+        career.CurrentEventIndex = c.index;
+        EXPECT_EQ(career.IsProgramFinished(), c.finished) << c.index;
+    }
+}
+
+TEST_F(SampleCareer, TutorialDialogsTakeTheFirstFreeSlotOnceAndTheEndIsOneOfThem)
+{
+    CareerConfig career;
+    const size_t slots = career.FiredTutorialDialogs.Count();
+    career.FiredTutorialDialogs[0] = CObjectId("EARLIER");
+    career.MarkTutorialDialogFired(CObjectId("D1"));
+    career.MarkTutorialDialogFired(CObjectId("D1"));
+    EXPECT_EQ(career.FiredTutorialDialogs[1], CObjectId("D1"));
+    EXPECT_TRUE(career.FiredTutorialDialogs[2].IsEmpty()) << "once";
+    EXPECT_FALSE(career.IsTutorialEnded());
+    career.SetTutorialEnded();
+    EXPECT_TRUE(career.IsTutorialEnded());
+    EXPECT_EQ(career.FiredTutorialDialogs[2], GameData::CareerIds::kSetTutorialEnd);
+    // A full list takes nothing more.
+    for (size_t i = 0; i < slots; ++i) career.FiredTutorialDialogs[i] = CObjectId("FULL");
+    career.MarkTutorialDialogFired(CObjectId("D2"));
+    EXPECT_FALSE(career.IsTutorialDialogFired(CObjectId("D2")));
+    EXPECT_EQ(career.FiredTutorialDialogs.Count(), slots);
+}
+
+TEST_F(SampleCareer, TheTutorialStepsFollowTheirRecordsAndStep01CompletesTheFirstEventOnce)
+{
+    CareerConfig career;
+    career.CurrentTutorialStep = CObjectId("STEP_WELCOME");
+    const DB::CareerTutorialStep* next = career.AdvanceTutorialStep();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetId(), CObjectId("STEP_SHOP"));
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("STEP_SHOP"));
+    EXPECT_FALSE(career.IsFirstEventCompleted);
+    EXPECT_FALSE(career.IsFirstStepsProgramCompleted) << "the shop step has no next step";
+
+    career.CurrentTutorialStep = CObjectId("Step_01");
+    EXPECT_EQ(career.AdvanceTutorialStep(), nullptr) << "no such record in the sample";
+    EXPECT_TRUE(career.IsFirstEventCompleted);
+    EXPECT_EQ(career.CurrentTutorialStep, CObjectId("Step_01")) << "stays without a record";
+}
+
+
+// The draws: two linear steps per word, bits 16 to 30 of each state.
+TEST(CareerSeedTreeDraws, AWordJoinsBitsSixteenToThirtyOfTwoSteps)
+{
+    uint32_t state = 1;
+    EXPECT_EQ(GameData::CareerSeedTree::Draw(state), 0x00294823u);
+    EXPECT_EQ(GameData::CareerSeedTree::Draw(state), 0x18BE6784u);
+}
+
+TEST_F(SampleCareer, ARallyTreeHasAChildPerStageATournamentFourAndARefillTheSame)
+{
+    GameData::CareerSeedTree tree;
+    tree.SetWordCount(3);
+    tree.Fill(kRallyEvent.GetId(), 1);
+    ASSERT_EQ(tree.GetRoot().Children.Count(), DB::FindRally(CObjectId("RALLY_SAMPLE"))->m_aStage.Count());
+    ASSERT_EQ(tree.GetRoot().Children.Count(), 3u);
+    EXPECT_EQ(tree.GetRoot().Value, 1);
+    EXPECT_EQ(uint32_t(tree.GetRoot().Children[0]->Value), 0x00294823u) << "the stages draw from the seed";
+    EXPECT_EQ(uint32_t(tree.GetRoot().Children[1]->Value), 0x18BE6784u);
+    // The words draw from the seed and the event id's first word.
+    uint32_t state = 1u ^ kRallyEvent.GetId().Low();
+    const uint32_t firstWord = GameData::CareerSeedTree::Draw(state);
+    EXPECT_EQ(tree.GetWords()[0], firstWord);
+    const std::vector<uint32_t> words(tree.GetWords().begin(), tree.GetWords().end());
+
+    tree.Fill(kRallyEvent.GetId(), 1);
+    EXPECT_EQ(tree.GetRoot().Children.Count(), 3u) << "a refill starts from an empty tree";
+    EXPECT_EQ(std::vector<uint32_t>(tree.GetWords().begin(), tree.GetWords().end()), words);
+
+    tree.Fill(kTournamentEvent.GetId(), 7);
+    EXPECT_EQ(tree.GetRoot().Children.Count(), 4u);
+    EXPECT_EQ(tree.GetRoot().Value, 7);
+    tree.Fill(CObjectId("NOT_AN_EVENT"), 9);
+    EXPECT_EQ(tree.GetRoot().Children.Count(), 0u);
+    EXPECT_EQ(tree.GetRoot().Value, 0) << "an unknown event leaves the emptied root";
+}
+
+TEST_F(SampleCareer, TakingAContainerListsThePlayerSeedsFromTheCounterAndEndsWhenThePoolIsEmpty)
+{
+    CareerConfig career;
+    career.PrimaryEventEvolution.EventId = kRallyEvent.GetId();
+    career.SecondaryEventEvolution.EventId = kRallyEvent.GetId();
+    // A counter that stands still: both take their containers in the same microsecond.
+    ZUN::SetPerformanceCounterSource([](int64_t* count) {
+        *count = 123456;
+        return true;
+    });
+    CareerEventContainer* first = career.PrimaryEventEvolution.TakeContainer();
+    CareerEventContainer* second = career.SecondaryEventEvolution.TakeContainer();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(career.PrimaryEventEvolution.ObjectiveSeed, career.SecondaryEventEvolution.ObjectiveSeed);
+    EXPECT_EQ(first->GetResults(), &career.PrimaryEventEvolution.CareerResults);
+    EXPECT_EQ(career.PrimaryEventEvolution.CareerResults.FindResultIndex(Player(0)), 0);
+    EXPECT_EQ(career.PrimaryEventEvolution.Seeds.GetRoot().Children.Count(), 3u) << "the rally's stages";
+
+    // Both career event containers are lent: a third take finds none, the player stays listed once.
+    CareerEventEvolution third;
+    third.Pool = &career.Pool;
+    EXPECT_EQ(third.TakeContainer(), nullptr);
+    EXPECT_EQ(third.EventContainer, nullptr);
+    EXPECT_EQ(third.CareerResults.FindResultIndex(Player(0)), 0);
+    third.TakeContainer();
+    EXPECT_EQ(third.CareerResults.GetCount(), 1u);
+    ZUN::SetPerformanceCounterSource(&SteppingCounter);
+}
+
+TEST_F(SampleCareer, ASponsorsHiddenObjectiveIsMarkedReachedOnceWhenMet)
+{
+    CareerConfig career;
+    Start(career, career.SecondaryEventEvolution, kRallyEvent);
+    const CObjectId stageEnd("STAGE_END"), drift("HIDDEN_LONG_DRIFT");
+    ASSERT_EQ(career.SecondaryEventEvolution.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
+    const int32_t row = int32_t(DB::GetCareerObjectiveIndex(drift));
+    CObjectId out;
+    // As shipped, the fuel sponsor's objective is a stage-end one, which never evaluates as met.
+    EXPECT_FALSE(career.PickSponsorObjective(1, stageEnd, 0, out));
+    EXPECT_EQ(out, drift);
+    EXPECT_FALSE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
+    out = CObjectId();
+    EXPECT_FALSE(career.PickSponsorObjective(1, stageEnd, 1, out)) << "only one matches";
+    EXPECT_EQ(out, drift) << "the last matching one";
+    out = CObjectId();
+    EXPECT_FALSE(career.PickSponsorObjective(1, CObjectId("Rally"), 0, out));
+    EXPECT_TRUE(out.IsEmpty()) << "no objective of that context";
+
+    // Read as a rally objective without conditions, it is met by a player listed in the rally.
+    auto* objective = const_cast<DB::CareerHiddenObjective*>(DB::FindCareerObjective(drift));
+    ASSERT_NE(objective, nullptr);
+    objective->m_oContext = CObjectId("Rally");
+    const bool first = career.PickSponsorObjective(1, CObjectId("Rally"), 0, out);
+    const bool again = career.PickSponsorObjective(1, CObjectId("Rally"), 0, out);
+    objective->m_oContext = stageEnd;
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(career.HiddenObjectivesStatus.Get(GameData::CareerIds::kReached, row));
+    EXPECT_FALSE(again) << "already reached";
+}
+
+
+// The calendar on the sample settings: steps of 7 days from 2012, a leap year.
+TEST_F(SampleCareer, TheCalendarMovesTheOfficeByTheWholeStepsSinceTheLastCalculatedDay)
+{
+    ASSERT_EQ(DB::GetCareerSettings()->m_iUpdatesDaysStep, 7);
+    ASSERT_EQ(DB::GetCareerSettings()->m_iCareerYear, 2012);
+    struct Case {
+        int32_t last;
+        uint8_t day, month;
+        uint16_t year;
+        int32_t steps, after;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 2012, 0, 0},     {0, 15, 1, 2012, 2, 14},     {14, 15, 1, 2012, 0, 14},
+        {14, 14, 1, 2012, 0, 14},  // an unchanged date moves nothing
+        {360, 10, 1, 2012, 2, 9},  // into a new year: 15 days, then 365 taken off
+        {0, 1, 2, 2013, 56, 27},   // 32 + 366 days
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        CareerConfig career;
+        career.m_CareerOffice.StartDepartmentResearch(GameData::CareerIds::kOffice, GameData::CareerIds::kEvent,
+                                                      CObjectId("EVENT_X"), 100, CObjectId());
+        career.LastCalculatedDay = c.last;
+        career.CurrentDate.Set(c.day, c.month, c.year);
+        EXPECT_EQ(career.AdvanceCalendar(), c.after) << int(c.day) << "/" << int(c.month) << "/" << c.year;
+        EXPECT_EQ(career.LastCalculatedDay, c.after);
+        EXPECT_EQ(career.m_CareerOffice.GetResearchSlot(GameData::CareerIds::kOffice, 0)->GetWeeksLeft(), 100 - c.steps);
+    }
+    // A step of 0 days reads as 1: every day is a step.
+    auto* settings = const_cast<DB::CareerSettings*>(DB::GetCareerSettings());
+    settings->m_iUpdatesDaysStep = 0;
+    CareerConfig career;
+    career.CurrentDate.Set(15, 1, 2012);
+    const int32_t after = career.AdvanceCalendar();
+    settings->m_iUpdatesDaysStep = 7;
+    EXPECT_EQ(after, 15);
+}
+
+struct DateLog : GameData::ICareerDateListener {
+    void OnCareerDateChanged(const GameData::DynamicDate& d) override { dates.push_back({d.m_ucDay, d.m_ucMonth, d.m_usYear}); }
+    std::vector<std::tuple<int, int, int>> dates;
+};
+
+TEST_F(SampleCareer, TheDateComesFromTheProgramsFirstEventOrTheRunningEventAndIsTold)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's own career events
+    CareerConfig career;
+    DateLog log;
+    career.SetDateListener(&log);
+    career.ResetCalendarDate();
+    ASSERT_EQ(log.dates.size(), 1u);
+    EXPECT_EQ(log.dates[0], std::make_tuple(1, 1, 2012));
+
+    // The rookie programme opens with the sample rally of 21 January 2011.
+    career.SelectedProgram = CObjectId("PROGRAM_ROOKIE");
+    career.SetDateFromProgram();
+    ASSERT_EQ(log.dates.size(), 2u);
+    EXPECT_EQ(log.dates[1], std::make_tuple(21, 1, 2011));
+    EXPECT_EQ(career.LastCalculatedDay, 21) << "three steps of the year before the career year";
+
+    career.SelectedProgram = CObjectId("NO_PROGRAM");
+    career.SetDateFromProgram();
+    EXPECT_EQ(log.dates.size(), 2u) << "nothing told for an unknown programme";
+
+    // Nothing runs: nothing to follow. A running championship gives its current rally's date.
+    career.CurrentDate.Clear();
+    career.SyncCurrentDate();
+    EXPECT_EQ(log.dates.size(), 2u);
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_NE(champ, nullptr);
+    CareerEventContainer* event = Start(career, career.PrimaryEventEvolution, *champ);
+    ASSERT_NE(event, nullptr);
+    career.SyncCurrentDate();
+    EXPECT_EQ(log.dates.size(), 2u) << "the championship has no current rally yet";
+    GameData::RaceEvent* race = nullptr;
+    event->StartNextRace(&race); // its first rally
+    ASSERT_EQ(event->GetCurrentEventOf(GameData::kChampionshipContainerType), 0);
+    career.SyncCurrentDate();
+    ASSERT_EQ(log.dates.size(), 3u);
+    EXPECT_EQ(log.dates[2], std::make_tuple(21, 1, 2011));
+    EXPECT_EQ(career.CurrentDate.m_usYear, 2011);
+    career.SetDateListener(nullptr);
+}
+
+
+TEST_F(SampleCareer, SponsorLevelsFollowTheSponsorsExperienceByKindOfEvent)
+{
+    CareerConfig career;
+    const CObjectId fuel("SPONSOR_FUEL"), tyres("SPONSOR_TYRES");
+    // Each sponsor starts with the experience of its first level: fuel 1 (0 XP), tyres 2 (1000).
+    EXPECT_EQ(career.GetSponsorLevel(fuel), 1);
+    EXPECT_EQ(career.GetSponsorLevel(tyres), 2);
+    career.SponsorProgressionTable.SetValue(GameData::CareerIds::kSponsorXP, int32_t(DB::GetCareerSponsorIndex(fuel)), 3500);
+    EXPECT_EQ(career.GetSponsorLevel(fuel), 3);
+
+    CareerEventEvolution& primary = career.PrimaryEventEvolution;
+    primary.PrimarySponsor = fuel;
+    primary.SecondarySponsor = tyres;
+    struct Case {
+        CObjectId eventClass;
+        size_t entry;
+        int32_t level;
+    };
+    for (const Case& c : {Case{DB::kChampionshipId, 0, 3}, Case{DB::kRallyId, 1, 3}, Case{DB::kTournamentId, 1, 3},
+                          Case{CObjectId("Stage"), 2, 2}}) {
+        for (int32_t& level : primary.SponsorLevels) level = 0;
+        career.UpdateSponsorLevel(0, c.eventClass);
+        EXPECT_EQ(primary.SponsorLevels[c.entry], c.level) << c.entry;
+        EXPECT_EQ(career.GetSponsorLevelForKind(0, c.eventClass), c.level);
+        EXPECT_EQ(career.GetSponsorLevelForKind(1, c.eventClass), 0) << "the secondary's own";
+    }
+    // A list cut short reads level 0 past its end and is not written there.
+    primary.SponsorLevels.Resize(1);
+    EXPECT_EQ(career.GetSponsorLevelForKind(0, CObjectId("Stage")), 0);
+    career.UpdateSponsorLevel(0, CObjectId("Stage"));
+    EXPECT_EQ(primary.SponsorLevels.Count(), 1u);
+}
+
+TEST_F(SampleCareer, ARewardIsTheEntryAtThePlayersPlaceAndNoneOutsideTheList)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's own career events and reward lists
+    const DB::CareerEvent* rally = DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY"));
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_TRUE(rally && champ);
+    struct Case {
+        const DB::CareerEvent* event;
+        bool second;
+        int32_t position;
+        int32_t credits; // -1: no reward
+    };
+    const Case cases[] = {{rally, false, 0, 6000}, {rally, false, 1, -1}, {rally, true, 2, 5000},
+                          {rally, true, 3, -1},    {rally, true, -1, -1}, {champ, false, 1, 15000},
+                          {champ, true, 0, -1}}; // the championship has no second list
+    for (const Case& c : cases) {
+        const DB::CareerReward* reward = CareerConfig::GetRewardForPosition(*c.event, c.second, c.position);
+        EXPECT_EQ(reward ? reward->m_iCredits : -1, c.credits) << c.event->GetId().Get64() << " " << c.second << " " << c.position;
+    }
+
+    // A running rally: the event's reward goes by the player's place in the rally.
+    CareerConfig career;
+    EXPECT_EQ(career.GetEventReward(0), nullptr) << "no event";
+    EXPECT_EQ(career.GetPlayerEventPosition(), -1);
+    Start(career, career.PrimaryEventEvolution, *rally);
+    EXPECT_EQ(career.GetEventClass(0), DB::kRallyId);
+    EXPECT_TRUE(career.GetEventClass(1).IsEmpty());
+    EXPECT_TRUE(career.GetEventClass(2).IsEmpty());
+    GameData::EventResult* results = career.PrimaryEventEvolution.FindTournamentResults();
+    EXPECT_EQ(results, nullptr) << "a rally";
+    results = career.PrimaryEventEvolution.EventContainer->GetResultsOf(GameData::kRallyContainerType);
+    ASSERT_NE(results, nullptr);
+    const int32_t place = results->FindResultIndex(Player(0));
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(career.GetPlayerEventPosition(), place);
+    EXPECT_EQ(career.GetPlayerStandingPosition(), -1) << "standings only for a championship";
+    const DB::CareerReward* reward = career.GetEventReward(0);
+    EXPECT_EQ(reward ? reward->m_iCredits : -1, place == 0 ? 6000 : -1);
+    // The standings' list is the second one, by the place in the evolution's standings.
+    ASSERT_EQ(career.PrimaryEventEvolution.CareerResults.FindResultIndex(Player(0)), 0);
+    const DB::CareerReward* standing = career.GetStandingReward(0);
+    ASSERT_NE(standing, nullptr);
+    EXPECT_EQ(standing->m_iCredits, 30000);
+}
+
+
+TEST_F(SampleCareer, FinishedResearchMarksItsSponsorOrEventOrUpgradesTheCarWithinItsCategory)
+{
+    CareerConfig career;
+    using namespace GameData::CareerIds;
+    GameData::CareerOffice& office = career.m_CareerOffice;
+    const CObjectId event("EVENT_QEL_CHAMP"), sponsor("SPONSOR_TYRES");
+    const int32_t eventRow = int32_t(DB::GetCareerEventIndex(event));
+    const int32_t sponsorRow = int32_t(DB::GetCareerSponsorIndex(sponsor));
+    ASSERT_GT(eventRow + sponsorRow, 0) << "rows other than the first";
+
+    // An event: only the events' table.
+    office.StartDepartmentResearch(kOffice, kEvent, event, 2, CObjectId());
+    office.AdvanceAllResearch(2);
+    EXPECT_TRUE(career.EventsState.Get(kResearched, eventRow));
+    for (int32_t row = 0; row < career.SponsorsState.GetItemCount(); ++row)
+        EXPECT_FALSE(career.SponsorsState.Get(kResearched, row)) << row;
+    // A sponsor: only the sponsors' table.
+    office.StartDepartmentResearch(kOffice, kSponsor, sponsor, 1, CObjectId());
+    office.AdvanceAllResearch(1);
+    EXPECT_TRUE(career.SponsorsState.Get(kResearched, sponsorRow));
+    EXPECT_EQ(career.EventsState.Get(kResearched, sponsorRow), sponsorRow == eventRow);
+
+    // The team's cars: one per career vehicle with its default levels.
+    GameData::SingleCarState* a1 = office.FindCarState(CObjectId("CAREER_CAR_A1"));
+    GameData::SingleCarState* b4 = office.FindCarState(CObjectId("CAR_BOREAL_B4"));
+    ASSERT_TRUE(a1 && b4) << "by the career vehicle's key or by its vehicle's";
+    auto level = [](const GameData::SingleCarState* car, const char* upgrade) {
+        for (const GameData::UpgradeState& s : car->UpgradeStates.m_aUpgradeState)
+            if (s.m_oUpgradeId == CObjectId(upgrade)) return s.Level;
+        return -1;
+    };
+    EXPECT_EQ(level(a1, "UPGRADE_ENGINE"), 2);
+    EXPECT_EQ(level(a1, "UPGRADE_BRAKES"), 1);
+    EXPECT_EQ(level(b4, "UPGRADE_ENGINE"), DB::GetCareerSettings()->m_iInitialUpgradeValue);
+
+    // Engine level 2 of 3 goes to 3 and stays; the brakes have one level; another maker's
+    // car of the common category gets nothing; a research of another kind changes no car.
+    const int32_t b4Engine = level(b4, "UPGRADE_ENGINE");
+    for (int i = 0; i < 2; ++i) {
+        office.StartDepartmentResearch(kGarage, kUpgrade, CObjectId("UPGRADE_ENGINE"), 1, CObjectId("CAREER_CAR_A1"));
+        office.AdvanceAllResearch(1);
+        EXPECT_EQ(level(a1, "UPGRADE_ENGINE"), 3) << i;
+    }
+    office.StartDepartmentResearch(kGarage, kUpgrade, CObjectId("UPGRADE_BRAKES"), 1, CObjectId("CAREER_CAR_A1"));
+    office.StartDepartmentResearch(kGarage, kEvent, CObjectId("UPGRADE_ENGINE"), 1, CObjectId("CAREER_CAR_B4"));
+    office.AdvanceAllResearch(1);
+    EXPECT_EQ(level(a1, "UPGRADE_BRAKES"), 1);
+    EXPECT_EQ(level(b4, "UPGRADE_ENGINE"), b4Engine);
+}
+
+TEST_F(SampleCareer, AnOfficialChampionshipOutsideLongRalliesRunsThreeStagesAndAnythingElseSix)
+{
+    DB::SetCareerRecordSource(nullptr);
+    struct Case {
+        const char* event;
+        bool careerLong;
+        int32_t stages;
+    };
+    for (const Case& c : {Case{"EVENT_QEL_CHAMP", false, 3}, Case{"EVENT_QEL_CHAMP", true, 6},
+                          Case{"EVENT_SAMPLE_RALLY", false, 6}, Case{"NOT_AN_EVENT", false, 6}}) {
+        CareerConfig career;
+        career.SetLongRally(c.careerLong);
+        career.PrimaryEventEvolution.EventId = CObjectId(c.event);
+        career.PrimaryEventEvolution.LongRally = c.stages == 3;
+        career.ApplyEventLength(career.PrimaryEventEvolution);
+        EXPECT_EQ(career.m_PlayerChoice.GetMaxNumStages(), c.stages) << c.event << " " << c.careerLong;
+        EXPECT_EQ(career.PrimaryEventEvolution.LongRally, c.stages == 6);
+    }
+}
+
+TEST_F(SampleCareer, TheCompletionWeighsEachPlayedEventByItsCategory)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    EXPECT_EQ(career.GetCareerCompletion(), 0u) << "nothing played";
+    // The rookie programme's rally and one-rally championship weigh 60 each.
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_SAMPLE_RALLY"), 2));
+    EXPECT_EQ(career.GetCareerCompletion(), 50u);
+    ASSERT_TRUE(career.Palmares.RecordPalmaresResult(CObjectId("EVENT_QEL_CHAMP"), 0));
+    EXPECT_EQ(career.GetCareerCompletion(), 100u);
+}
+
+
+// The sample's respect table: driving a maker Alpina car, places 1 to 3 give Alpina 20,
+// a win also gives Boreal 10.
+TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
+{
+    const CObjectId table("RESPECT_QEL"), alpina("MAKER_ALPINA"), boreal("MAKER_BOREAL");
+    struct Case {
+        int32_t position;
+        const char* maker;
+        int32_t alpinaRespect, borealRespect; // -1: no entry
+    };
+    const Case cases[] = {{0, "MAKER_ALPINA", 20, 10}, {2, "MAKER_ALPINA", 20, -1}, {3, "MAKER_ALPINA", -1, -1},
+                          {-1, "MAKER_ALPINA", -1, -1}, // not found: place 0
+                          {0, "MAKER_BOREAL", -1, -1}};
+    auto value = [](const SortedIdMap<int32_t>& map, const CObjectId& maker) {
+        const int32_t* v = map.Get(maker);
+        return v ? *v : -1;
+    };
+    for (const Case& c : cases) {
+        SortedIdMap<int32_t> respect;
+        CareerConfig::EvaluateRespectTable(table, c.position, CObjectId(c.maker), respect);
+        EXPECT_EQ(value(respect, alpina), c.alpinaRespect) << c.position << " " << c.maker;
+        EXPECT_EQ(value(respect, boreal), c.borealRespect) << c.position << " " << c.maker;
+    }
+    // A second event adds to the entries already there; an unknown table adds nothing.
+    SortedIdMap<int32_t> respect;
+    respect.InsertOrAssign(boreal, 5);
+    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
+    CareerConfig::EvaluateRespectTable(table, 0, alpina, respect);
+    CareerConfig::EvaluateRespectTable(CObjectId("NO_TABLE"), 0, alpina, respect);
+    EXPECT_EQ(value(respect, alpina), 40);
+    EXPECT_EQ(value(respect, boreal), 25);
+
+    // A running rally that has not ended yet: the player is not placed, nothing is given.
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.PrimaryEventEvolution.SelectedCar = CObjectId("CAREER_CAR_A1");
+    Start(career, career.PrimaryEventEvolution, *DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY")));
+    SortedIdMap<int32_t> none;
+    career.EvaluateRespect(0, none);
+    EXPECT_TRUE(none.Empty());
+}
+
+} // namespace careerconfigtest
