@@ -2,6 +2,7 @@
 // finishing and the end, told to listeners as race events.
 #include "libs/gamelib/AbsRace.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "libs/gamelib/BaseVehicle.h"
@@ -52,8 +53,18 @@ CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
         for (int s = 0; s < 5; ++s) row[s] = kConstructedRow[s];
 }
 
+namespace {
+std::atomic<uint32_t> s_endedRaces{0};
+} // namespace
+
+uint32_t CAbsRace::GetEndedRaceCount()
+{
+    return s_endedRaces.load(std::memory_order_acquire);
+}
+
 CAbsRace::~CAbsRace()
 {
+    s_endedRaces.fetch_add(1, std::memory_order_acq_rel);
     ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
@@ -175,6 +186,7 @@ void CAbsRace::Update(int a, float dt, float simulated)
     if (m_pVehicleManager) m_pVehicleManager->UpdateSoundInputs(dt);
     if (RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr)
         graphics->Update(dt, simulated);
+    m_oOverprint3D.Update(dt);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
         CheckTimeLimit();
         CheckLapTarget();

@@ -347,6 +347,8 @@ void CRace::Start(int restart)
 {
     CAbsRace::Start(restart);
     PlaceOnStartingGrid();
+    // The pages drawn in the scene read the race through their managers' values.
+    m_oOverprint3D.PublishObject("Race", this);
     // The co-drivers start from where the play rules now place their cars.
     if (m_pVehicleManager)
         m_pVehicleManager->PrepareCodrivers(m_pSceneFile ? m_pSceneFile->GetValue("CodriverPacenotesList") : nullptr);
