@@ -613,6 +613,21 @@ void CAbsRace::StopControllerFeedback()
             m_pVehicleManager->StopForceFeedback(i, m_pInputManager, v->controller, 0.0f);
 }
 
+void CAbsRace::GraphicsModes(bool force, bool paused, int phase, int32_t* raceMode, int32_t* pauseMode)
+{
+    *raceMode = force || paused || phase == kPhaseOver ? 1 : 2;
+    *pauseMode = !force && paused && phase == kPhasePaused ? 2 : 1;
+}
+
+void CAbsRace::SetGraphicsMode(bool force)
+{
+    RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr;
+    if (!graphics) return;
+    int32_t race = 1, pause = 1;
+    GraphicsModes(force, m_bPaused, m_iPhase, &race, &pause);
+    graphics->SetGraphicsMode(race, pause);
+}
+
 void CAbsRace::OnPaused() { NotifyObservers(&RaceLifeCycleEventsObserver::OnRacePaused); }
 
 void CAbsRace::OnResumed() { NotifyObservers(&RaceLifeCycleEventsObserver::OnRaceResumed); }

@@ -76,6 +76,11 @@ public:
     // The vehicles' graphics put where their bodies are; nothing until the race's vehicles
     // have graphics of their own.
     virtual void SyncVehicleGraphics() {}
+    // The race graphics' display modes from the race's state: forced (a graphics reset) both
+    // off; otherwise the race group runs alone while racing, the pause group alone while
+    // paused (phase 1), and the race group is off in the race-over phase.
+    void SetGraphicsMode(bool force);
+    static void GraphicsModes(bool force, bool paused, int phase, int32_t* raceMode, int32_t* pauseMode);
     // Set while something (a replay, the start) holds the pause as it is: the quit prompt then
     // neither pauses nor resumes the race.
     bool IsPauseLocked() const { return m_bPauseLocked; }

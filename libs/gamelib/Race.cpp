@@ -356,6 +356,18 @@ void CRace::Start(int restart)
         m_pVehicleManager->PrepareReverb(m_pSceneFile ? m_pSceneFile->GetValue("SfxReverbPreset") : nullptr);
 }
 
+void CRace::OnPaused()
+{
+    CAbsRace::OnPaused();
+    SetGraphicsMode(false);
+}
+
+void CRace::OnResumed()
+{
+    CAbsRace::OnResumed();
+    SetGraphicsMode(false);
+}
+
 void CRace::RestartFlow()
 {
     CAbsRace::RestartFlow();

@@ -5,6 +5,7 @@
 // distance and the race's timed-effect slots, and gives everything back at a reset.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/engine/Math.h"
 
 class CXR_BaseVehicle;
+class ControlZonesSettings;
+class DirtProperties;
 class CXR_XmlElement;
 class CXR_DrawableLine;
 class CXR_DrawableSpline;
@@ -29,7 +32,11 @@ class CGameWorld;
 class CPointEmitter;
 class Object;
 } // namespace ZUN
+namespace cameralib {
+class CXR_CameraMng;
+}
 namespace GCLib {
+class AttachablePartLinks;
 class BehaviourInput;
 class BehaviourInputVehicle;
 class CockpitBehaviourInput;
@@ -108,6 +115,24 @@ public:
         bool m_bActive = false;
     };
 
+    // What the set-up gives a vehicle's behaviours besides the vehicle itself.
+    struct SVehicleBinding {
+        // The car's name: its attachable-part links are the file's links with this suffix.
+        const char* m_szName = "";
+        // The track's surface set the wheels take (the set-up's wheel record).
+        const int32_t* m_piWheelSurfaces = nullptr;
+        // The track's dirt (null: the wheels and body take none from the track).
+        const DirtProperties* m_pTrackDirt = nullptr;
+        // The race cameras the camera-based level of detail reads.
+        cameralib::CXR_CameraMng* m_pCameras = nullptr;
+        // The car's graphics control zones (null: none).
+        ControlZonesSettings* m_pZones = nullptr;
+        // The track surface mode the car's particles are set up for.
+        int m_iSurfaceMode = 0;
+    };
+    // The file of the cars' attachable parts.
+    static constexpr const char* kAttachablePartsFile = "Data\\Cars\\AttachableParts.xml";
+
     // `parameter` is what the builder was given (the race's participant count).
     explicit CXR_GraphicsManager(int parameter = 0) : m_iParameter(parameter) {}
     CXR_GraphicsManager(const CXR_GraphicsManager&) = delete;
@@ -153,6 +178,19 @@ public:
     // mirrors, every drawable, the timed effects aged by the stepped time, the camera's
     // matrix and frustum copied, then the track emitters switched by distance and view.
     void Update(float frameTime, float steppedTime) override;
+    // Every enabled scene component: its "Race" group takes the race mode, then its "Pause"
+    // group the pause mode (through the group activation: 1 off, 2 that group alone).
+    void SetGraphicsMode(int32_t raceMode, int32_t pauseMode) override;
+    // Binds each behaviour of the vehicle's graphic component to what it reads of the
+    // vehicle, by class id; collects the car's attachable parts (refreshed from its physics
+    // every frame). Nothing without the component or the vehicle.
+    void BindVehicleItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
+                          const SVehicleBinding& binding);
+    size_t GetAttachablePartsCount() const { return m_attachableParts.size(); }
+    const GCLib::AttachablePartLinks* GetAttachableParts(size_t i) const
+    {
+        return i < m_attachableParts.size() ? m_attachableParts[i].first.get() : nullptr;
+    }
     // Components the race updates besides the vehicles', with their kind (4 ghost cars,
     // 12 ghost driver names); a component is listed once.
     void AddUpdatedComponent(GCLib::GraphicComponentInterface* component, int kind);
@@ -315,4 +353,6 @@ private:
     std::vector<SMirror> m_mirrors;
     std::vector<SEmitterEntry> m_emitters;
     ParticleEmitterPool m_particles;
+    // Each bound car's attachable-part links and the physics they follow.
+    std::vector<std::pair<std::unique_ptr<GCLib::AttachablePartLinks>, const CXR_BaseVehicle*>> m_attachableParts;
 };

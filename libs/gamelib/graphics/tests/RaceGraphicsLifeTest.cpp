@@ -12,7 +12,14 @@
 #include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
+#include "game3d/graphic_component/gclib/GraphicComponent.h"
+#include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
+#include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtWheelBehaviour.h"
+#include "libs/gamelib/AbsRace.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -507,4 +514,90 @@ TEST(RaceGraphics, TheTargetRecordTakesTheTargetsBoxCentreAndUprightHeading)
     graphics.Reset();
     graphics.SetWorld(nullptr);
     ZUN::ObjectRef::Release(world);
+}
+
+namespace {
+
+// A component that lists the behaviours a test gives it.
+class ListedComponent : public GCLib::GraphicComponentInterface {
+public:
+    size_t GetBehaviourCount() const override { return behaviours.size(); }
+    GCLib::GraphicBehaviourInterface* GetBehaviourAt(size_t i) const override { return behaviours[i]; }
+    std::vector<GCLib::GraphicBehaviourInterface*> behaviours;
+};
+
+} // namespace
+
+TEST(RaceGraphics, BindingTheCarsItemsGivesEachBehaviourWhatItsClassReads)
+{
+    Car car;
+    cameralib::CXR_CameraMng cameras;
+    const int32_t gravel = 2;
+    GCLib::CameraBasedLodBehaviour lod;
+    GCLib::DirtWheelBehaviour wheel;
+    GCLib::AttachPartBehaviour part;
+    GCLib::DirtBehaviour dirt;
+    // A behaviour that claims a class it is not is left alone.
+    CountedBehaviour impostor(GCLib::CameraBasedLodBehaviour::kClassId);
+    ListedComponent component;
+    component.behaviours = {&lod, &wheel, &part, &dirt, &impostor, nullptr};
+    CXR_GraphicsManager::SVehicleBinding binding;
+    binding.m_szName = "TestCar";
+    binding.m_pCameras = &cameras;
+    binding.m_piWheelSurfaces = &gravel;
+
+    CXR_GraphicsManager graphics;
+    graphics.BindVehicleItems(nullptr, &car.vehicle, binding);
+    graphics.BindVehicleItems(&component, nullptr, binding);
+    EXPECT_EQ(graphics.GetAttachablePartsCount(), 0u) << "nothing without the component or the car";
+
+    graphics.BindVehicleItems(&component, &car.vehicle, binding);
+    EXPECT_EQ(lod.GetCameraManager(), &cameras);
+    EXPECT_EQ(wheel.GetSurfaceSet(), gravel);
+    ASSERT_EQ(graphics.GetAttachablePartsCount(), 1u);
+    EXPECT_EQ(graphics.GetAttachableParts(0)->GetObserverCount(), 2u) << "the part and the body dirt watch the parts";
+    graphics.Update(0.02f, 0.02f); // a car without physics: its parts are not refreshed
+}
+
+TEST(RaceGraphics, TheGraphicsModesRunTheRaceGroupAloneWhileRacingAndThePauseGroupWhilePaused)
+{
+    const struct {
+        bool force, paused;
+        int phase;
+        int32_t race, pause;
+    } cases[] = {
+        {false, false, CAbsRace::kPhaseRunning, 2, 1}, {false, true, CAbsRace::kPhasePaused, 1, 2},
+        {false, true, CAbsRace::kPhaseForcedPause, 1, 1}, {false, false, CAbsRace::kPhaseOver, 1, 1},
+        {true, true, CAbsRace::kPhasePaused, 1, 1},
+    };
+    for (const auto& c : cases) {
+        int32_t race = 0, pause = 0;
+        CAbsRace::GraphicsModes(c.force, c.paused, c.phase, &race, &pause);
+        EXPECT_EQ(race, c.race) << c.force << c.paused << c.phase;
+        EXPECT_EQ(pause, c.pause) << c.force << c.paused << c.phase;
+    }
+
+    GCLib::GraphicComponent shown, disabled;
+    for (GCLib::GraphicComponent* c : {&shown, &disabled})
+        for (const char* group : {"Race", "Pause", "Main"}) {
+            c->AddGroup(group, 0);
+            c->SetGroupActivation(ZUN::Hash64(group), 0);
+        }
+    CXR_GraphicsManager graphics;
+    graphics.AddComponentEntry(&disabled, 0);
+    graphics.AddComponentEntry(&shown, 0);
+    graphics.DisableComponentEntry(&disabled);
+    auto active = [](const GCLib::GraphicComponent& c, const char* group) {
+        return c.FindGroup(ZUN::Hash64(group))->IsActive();
+    };
+    graphics.SetGraphicsMode(2, 1);
+    EXPECT_TRUE(active(shown, "Race"));
+    EXPECT_FALSE(active(shown, "Pause"));
+    EXPECT_FALSE(active(shown, "Main")) << "the race group alone";
+    EXPECT_TRUE(active(disabled, "Main")) << "a disabled entry is left as it is";
+    graphics.SetGraphicsMode(1, 2);
+    EXPECT_FALSE(active(shown, "Race"));
+    EXPECT_TRUE(active(shown, "Pause"));
+    graphics.SetGraphicsMode(1, 1);
+    EXPECT_FALSE(active(shown, "Pause"));
 }
