@@ -63,6 +63,8 @@ public:
 
     // The object right in front of the race camera (the car's bonnet or cockpit), counted.
     void SetNearObject(CObject3d* object, const GMatrix& matrix);
+    CObject3d* GetNearObject() const { return m_pNearObject; }
+    const GMatrix& GetNearMatrix() const { return m_nearMatrix; }
     const SOccluderCapsule& GetCapsule() const { return m_capsule; }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }

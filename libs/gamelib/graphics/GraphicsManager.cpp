@@ -350,6 +350,17 @@ void CXR_GraphicsManager::UpdateTargetRecord()
     ++slot.m_uiCounter;
 }
 
+void CXR_GraphicsManager::FocusWorld()
+{
+    if (!m_pWorld || !m_pCameraTarget) return;
+    GraphicComponentInterface* body = Child(m_pCameraTarget->GetGraphicComponent(), kVehicleKey);
+    const GCLib::BehaviourInput* input = body ? body->GetInput() : nullptr;
+    if (!input) return;
+    m_scratchRoots.clear();
+    body->CollectRootObjects(&m_scratchRoots);
+    if (!m_scratchRoots.empty()) m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
+}
+
 void CXR_GraphicsManager::FollowCockpitView()
 {
     if (!m_pCameraTarget || m_pCameraTarget->CockpitView == m_bCockpitView) return;
@@ -408,6 +419,7 @@ bool CXR_GraphicsManager::LoadModules(const char* path, std::string* reason)
 void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
 {
     FollowCockpitView();
+    FocusWorld();
     for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(frameTime, steppedTime);
     for (CXR_BaseVehicle* vehicle : m_vehicles) {
         if (!vehicle) continue;

@@ -29,6 +29,7 @@ class Terrain;
 namespace ZUN {
 class CCamera;
 class CGameWorld;
+class CObject3d;
 class CPointEmitter;
 class Object;
 } // namespace ZUN
@@ -320,6 +321,8 @@ private:
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
     void UpdateEmitters();
     void FollowCockpitView();
+    // The world's near object: the top of the followed car's body, where the body is.
+    void FocusWorld();
 
     struct SEmitterEntry {
         ZUN::CPointEmitter* m_pEmitter;
@@ -353,6 +356,7 @@ private:
     std::vector<SMirror> m_mirrors;
     std::vector<SEmitterEntry> m_emitters;
     ParticleEmitterPool m_particles;
+    std::vector<ZUN::CObject3d*> m_scratchRoots; // reused each frame
     // Each bound car's attachable-part links and the physics they follow.
     std::vector<std::pair<std::unique_ptr<GCLib::AttachablePartLinks>, const CXR_BaseVehicle*>> m_attachableParts;
 };

@@ -601,3 +601,35 @@ TEST(RaceGraphics, TheGraphicsModesRunTheRaceGroupAloneWhileRacingAndThePauseGro
     graphics.SetGraphicsMode(1, 1);
     EXPECT_FALSE(active(shown, "Pause"));
 }
+
+TEST(RaceGraphics, TheWorldsNearObjectIsTheTopOfTheFollowedCarsBody)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    {
+        Car a;
+        auto* root = new ZUN::CObject3d();
+        a.body.AddObject3d(root, "Root");
+        CXR_GraphicsManager graphics;
+        graphics.SetWorld(world);
+        CXR_BaseVehicle* vehicles[] = {&a.vehicle};
+        graphics.TakeVehicles(vehicles, 1);
+        graphics.SetUp();
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetNearObject(), nullptr) << "no car followed";
+
+        ZUN::GMatrix body = ZUN::GMatrix::IDENTITY;
+        body.m[3][0] = 7.0f;
+        a.Body()->m_mWorld = body;
+        graphics.SetCameraTarget(&a.vehicle);
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetNearObject(), root);
+        EXPECT_FLOAT_EQ(world->GetNearMatrix().m[3][0], 7.0f);
+        world->SetNearObject(nullptr, ZUN::GMatrix::IDENTITY); // the car's objects go before the world
+        graphics.Reset();
+        graphics.SetWorld(nullptr);
+    }
+    ZUN::ObjectRef::Release(world);
+}
