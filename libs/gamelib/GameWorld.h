@@ -53,6 +53,9 @@ public:
     void RemoveThreadSyncs();
     // To the engine at once while active, else when the world is activated.
     void AddThreadSync(ThreadSync* sync);
+    // Takes a sync object added here back: a waiting one is freed, a running one leaves the
+    // thread manager (which frees it).
+    void RemoveThreadSync(ThreadSync* sync);
 
     // 1 inside (cockpit), 0 outside; a request equal to the current one changes nothing.
     void SetCockpitView(bool inside);

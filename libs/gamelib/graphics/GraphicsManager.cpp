@@ -45,6 +45,7 @@
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/scene/ThreadReflectionMatrix.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 
 using GCLib::BehaviourInputVehicle;
@@ -102,6 +103,7 @@ CXR_GraphicsManager::~CXR_GraphicsManager()
     m_drawables.clear();
     m_modules.DeleteAll();
     DestroyBehaviourInputs();
+    SetWorld(nullptr);
 }
 
 // --- The race's life
@@ -115,12 +117,23 @@ void CXR_GraphicsManager::TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t 
     std::erase_if(m_mirrors, [this](const SMirror& mirror) {
         return std::find(m_vehicles.begin(), m_vehicles.end(), mirror.m_pVehicle) == m_vehicles.end();
     });
+    std::erase_if(m_reflectionSyncs, [this](const auto& entry) {
+        if (std::find(m_vehicles.begin(), m_vehicles.end(), entry.first) != m_vehicles.end()) return false;
+        if (m_pWorld) m_pWorld->RemoveThreadSync(entry.second);
+        return true;
+    });
 }
 
 ZUN::CGameWorld* CXR_GraphicsManager::SetWorld(ZUN::Object* object)
 {
-    m_pWorld = object && object->GetClassId() == ZUN::CGameWorld::kClassId ? static_cast<ZUN::CGameWorld*>(object)
-                                                                           : nullptr;
+    auto* world = object && object->GetClassId() == ZUN::CGameWorld::kClassId ? static_cast<ZUN::CGameWorld*>(object)
+                                                                             : nullptr;
+    if (world == m_pWorld) return m_pWorld;
+    // The hand-overs belong to the world they were added to, which stays while they do.
+    RemoveReflectionSyncs();
+    if (world) ZUN::ObjectRef::AddRef(world);
+    if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
+    m_pWorld = world;
     return m_pWorld;
 }
 
@@ -131,6 +144,7 @@ void CXR_GraphicsManager::SetUp()
         if (vehicle) CreateBehaviourInputs(*vehicle);
     for (auto& [flags, drawable] : m_drawables)
         if (flags & kReshowAtSetUp) drawable->SetVisible(drawable->IsVisible());
+    CreateReflectionSyncs();
 }
 
 void CXR_GraphicsManager::ReleaseInputs()
@@ -190,6 +204,7 @@ void CXR_GraphicsManager::Reset()
     m_pFinishLines = nullptr;
     m_pDrivePath = nullptr;
     m_mirrors.clear();
+    RemoveReflectionSyncs();
 }
 
 // --- Scene components
@@ -278,6 +293,39 @@ void CXR_GraphicsManager::UpdateMirrors()
             InputOf<BehaviourInputVehicle>(Child(mirror.m_pVehicle->GetGraphicComponent(), kVehicleKey));
         mirror.m_bActive = input && !input->m_bHidden;
     }
+    for (auto& [vehicle, sync] : m_reflectionSyncs)
+        for (const SMirror& mirror : m_mirrors)
+            if (mirror.m_pVehicle == vehicle) {
+                sync->SetMatrix(mirror.m_mReflection);
+                break;
+            }
+}
+
+void CXR_GraphicsManager::CreateReflectionSyncs()
+{
+    if (!m_pWorld) return;
+    for (const SMirror& mirror : m_mirrors) {
+        if (!mirror.m_pVehicle || FindReflectionSync(mirror.m_pVehicle)) continue;
+        auto* sync = MemNew<RenderLib::CThreadReflectionMatrix>();
+        if (!sync) continue;
+        if (ZUN::CThreadManager* threads = m_pWorld->GetThreadManager()) sync->CopyIdentityFrom(*threads);
+        m_reflectionSyncs.emplace_back(mirror.m_pVehicle, sync);
+        m_pWorld->AddThreadSync(sync);
+    }
+}
+
+void CXR_GraphicsManager::RemoveReflectionSyncs()
+{
+    for (auto& entry : m_reflectionSyncs)
+        if (m_pWorld) m_pWorld->RemoveThreadSync(entry.second);
+    m_reflectionSyncs.clear();
+}
+
+RenderLib::CThreadReflectionMatrix* CXR_GraphicsManager::FindReflectionSync(const CXR_BaseVehicle* vehicle) const
+{
+    for (const auto& entry : m_reflectionSyncs)
+        if (entry.first == vehicle) return entry.second;
+    return nullptr;
 }
 
 // --- Track emitters and timed effects

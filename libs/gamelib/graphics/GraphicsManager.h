@@ -45,6 +45,7 @@ class GraphicComponentInterface;
 class GraphicComponentVehicle;
 } // namespace GCLib
 namespace RenderLib {
+class CThreadReflectionMatrix;
 class RenderTargetInterface;
 class SceneEnvSettings;
 } // namespace RenderLib
@@ -299,6 +300,15 @@ public:
     void UpdateMirrors();
     // The reflection through the plane (normalised here): I - 2nn' with translation -2dn.
     static ZUN::GMatrix ReflectionMatrix(const ZUN::GPlane& plane);
+    // One hand-over of the mirror reflection to the drawing per car with mirrors, made at the
+    // set-up and added to the world (none without a world); each frame it takes the car's
+    // first mirror's reflection.
+    void CreateReflectionSyncs();
+    // Every hand-over taken back from the world (a reset, a new world, the end).
+    void RemoveReflectionSyncs();
+    size_t GetReflectionSyncCount() const { return m_reflectionSyncs.size(); }
+    // Null for a car without one.
+    RenderLib::CThreadReflectionMatrix* FindReflectionSync(const CXR_BaseVehicle* vehicle) const;
 
     // --- Track emitters and timed effects
     // The emitter at the position is switched on only near enough to the camera (no range:
@@ -357,6 +367,7 @@ private:
     std::vector<SEmitterEntry> m_emitters;
     ParticleEmitterPool m_particles;
     std::vector<ZUN::CObject3d*> m_scratchRoots; // reused each frame
+    std::vector<std::pair<const CXR_BaseVehicle*, RenderLib::CThreadReflectionMatrix*>> m_reflectionSyncs;
     // Each bound car's attachable-part links and the physics they follow.
     std::vector<std::pair<std::unique_ptr<GCLib::AttachablePartLinks>, const CXR_BaseVehicle*>> m_attachableParts;
 };

@@ -29,6 +29,7 @@
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/gamelib/graphics/RaceDrawable.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/ThreadReflectionMatrix.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/PointEmitter.h"
@@ -630,6 +631,57 @@ TEST(RaceGraphics, TheWorldsNearObjectIsTheTopOfTheFollowedCarsBody)
         world->SetNearObject(nullptr, ZUN::GMatrix::IDENTITY); // the car's objects go before the world
         graphics.Reset();
         graphics.SetWorld(nullptr);
+    }
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(RaceGraphics, ACarsMirrorReflectionCrossesToTheDrawingAtTheSynchronisation)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    const size_t waiting = world->GetPendingThreadSyncCount();
+    {
+        Car mirrored, plain;
+        mirrored.vehicle.GraphicsIndex = 3;
+        CXR_BaseVehicle* vehicles[] = {&mirrored.vehicle, &plain.vehicle};
+        CXR_GraphicsManager graphics;
+        graphics.SetFrameReader(&PlacedFrame);
+        graphics.TakeVehicles(vehicles, 2);
+        CXR_GraphicsManager::SMirror mirror;
+        mirror.m_pVehicle = &mirrored.vehicle;
+        mirror.m_vLocalPoint = {1.0f, 0.0f, 0.0f};
+        mirror.m_vLocalNormal = {1.0f, 0.0f, 0.0f};
+        graphics.AddMirror(mirror);
+        graphics.SetUp();
+        EXPECT_EQ(graphics.GetReflectionSyncCount(), 0u) << "no world, no hand-over";
+
+        graphics.SetWorld(world);
+        graphics.SetUp();
+        graphics.SetUp();
+        ASSERT_EQ(graphics.GetReflectionSyncCount(), 1u) << "one for the car with a mirror, once";
+        EXPECT_EQ(graphics.FindReflectionSync(&plain.vehicle), nullptr);
+        RenderLib::CThreadReflectionMatrix* sync = graphics.FindReflectionSync(&mirrored.vehicle);
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(world->GetPendingThreadSyncCount(), waiting + 1) << "waits for the world's activation";
+        const ZUN::GMatrix flip = RenderLib::CThreadReflectionMatrix::MirrorFlip();
+        EXPECT_FLOAT_EQ(flip.m[1][1], -1.0f);
+        EXPECT_TRUE(sync->GetRenderMatrix().Equals(flip));
+        EXPECT_FALSE(sync->IsReady());
+
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_TRUE(sync->GetMatrix().Equals(graphics.GetMirror(0).m_mReflection));
+        EXPECT_TRUE(sync->GetRenderMatrix().Equals(flip)) << "the drawing keeps its own until the synchronisation";
+        EXPECT_FALSE(sync->CallThird()) << "never finished";
+        EXPECT_TRUE(sync->IsReady());
+        EXPECT_TRUE(sync->GetRenderMatrix().Equals(graphics.GetMirror(0).m_mReflection));
+
+        graphics.Reset();
+        EXPECT_EQ(graphics.GetReflectionSyncCount(), 0u);
+        EXPECT_EQ(world->GetPendingThreadSyncCount(), waiting) << "taken back from the world";
+        graphics.SetUp();
+        EXPECT_EQ(graphics.GetReflectionSyncCount(), 0u) << "the reset took the mirrors too";
     }
     ZUN::ObjectRef::Release(world);
 }
