@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "libs/gamelib/ParticleEmitterPool.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
@@ -37,7 +38,6 @@ namespace cameralib {
 class CXR_CameraMng;
 }
 namespace GCLib {
-class AttachablePartLinks;
 class BehaviourInput;
 class BehaviourInputVehicle;
 class CockpitBehaviourInput;
