@@ -6,7 +6,7 @@
 
 ZUN_METADATA_DEFINE(GaugeNeedleWidgetBehaviour, "GaugeNeedleWidgetBehaviour")
 {
-    c.Parent<UI::WidgetBehaviour>();
+    c.Parent<RaceOverprintWidgetBehaviour>();
     c.Member("Offset", &GaugeNeedleWidgetBehaviour::Offset);
 }
 

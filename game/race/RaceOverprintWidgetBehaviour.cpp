@@ -1,28 +1,30 @@
 #include "game/race/RaceOverprintWidgetBehaviour.h"
 
-#include "libs/genericlib/MetadataObjectList.h"
+ZUN_METADATA_DEFINE(RaceOverprintWidgetBehaviour, "RaceOverprintWidgetBehaviour")
+{
+    c.Parent<UI::WidgetBehaviour>();
+    c.Member("TargetName", &RaceOverprintWidgetBehaviour::TargetName);
+}
+
+uint64_t RaceOverprintWidgetBehaviour::ClassId()
+{
+    static const uint64_t id = ZUN::Hash64("RaceOverprintWidgetBehaviour");
+    return id;
+}
 
 void RaceOverprintWidgetBehaviour::SetTargetName(const char* name)
 {
     TargetName = name ? name : "";
-    m_Path.Reset();
-    m_bCompiled = false;
-    m_pTarget = nullptr;
-    m_pTargetClass = nullptr;
+    m_oTarget.Restart(TargetName);
+}
+
+void RaceOverprintWidgetBehaviour::AttachToWidget(UI::Widget* widget)
+{
+    UI::WidgetBehaviour::AttachToWidget(widget);
+    m_oTarget.Restart(TargetName);
 }
 
 void RaceOverprintWidgetBehaviour::Update(float)
 {
-    if (m_pTarget) return;
-    if (!m_bCompiled) {
-        m_bCompiled = true;
-        // A name not yet published does not compile; it is tried again once published.
-        if (!m_Path.ParseRegistered(TargetName.c_str())) m_bCompiled = false;
-    }
-    if (!m_bCompiled) return;
-    MetadataObjectList found;
-    if (m_Path.Evaluate(found) && found.GetCount() > 0) {
-        m_pTarget = found.GetObject(0);
-        m_pTargetClass = found.GetItemClass();
-    }
+    m_oTarget.Resolve();
 }

@@ -1,25 +1,28 @@
 // A race overprint read-out bound to a race object: the first object its target path
 // (`TargetName`) reaches in the named-object registry, looked up until one is found.
 #pragma once
-#include "libs/genericlib/MetadataPath.h"
+#include "game/race/RaceOverprintTarget.h"
 #include "libs/widget/WidgetBehaviour.h"
-#include "platform/engine/String.h"
 
 class RaceOverprintWidgetBehaviour : public UI::WidgetBehaviour {
 public:
-    // Compiles the path once, then looks for the target at each update until found.
+    static uint64_t ClassId();
+    uint64_t GetClassId() const override { return ClassId(); }
+    // Keeps the widget and takes `TargetName` as the path to resolve.
+    void AttachToWidget(UI::Widget* widget) override;
+    // Looks for the target at each update until found.
     void Update(float elapsed) override;
+    // The toolkit's input hook: a read-out takes no input.
+    virtual bool OnInput(int) { return false; }
 
     void SetTargetName(const char* name);
     const ZUN::TString& GetTargetName() const { return TargetName; }
-    void* GetTarget() const { return m_pTarget; }
-    const ZUN::Metadata::Class* GetTargetClass() const { return m_pTargetClass; }
+    void* GetTarget() const { return m_oTarget.Get(); }
+    const ZUN::Metadata::Class* GetTargetClass() const { return m_oTarget.GetClass(); }
 
-    ZUN::TString TargetName;
+    ZUN::TString TargetName = RaceOverprintTarget::kDefaultName;
+    ZUN_METADATA_DECLARE(RaceOverprintWidgetBehaviour);
 
 private:
-    MetadataPath m_Path;
-    bool m_bCompiled = false;
-    void* m_pTarget = nullptr;
-    const ZUN::Metadata::Class* m_pTargetClass = nullptr;
+    RaceOverprintTarget m_oTarget;
 };

@@ -353,6 +353,12 @@ void CXR_AdjMapFollower::PlaceOnTriangle(const ZUN::GVector3& point, int triangl
     m_vPosition = point;
 }
 
+CXR_AdjMapFollower::CXR_AdjMapFollower(int triangleIndex, const ZUN::GVector3& position, CXR_AdjMap& map)
+    : CXR_AdjMapFollower()
+{
+    PlaceOnRecord(position, triangleIndex, map);
+}
+
 void CXR_AdjMapFollower::PlaceOnRecord(const ZUN::GVector3& point, int triangleIndex, CXR_AdjMap& map)
 {
     m_poTerrain = &map;

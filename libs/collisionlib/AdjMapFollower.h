@@ -19,6 +19,9 @@ public:
     CXR_AdjMapFollower& operator=(const CXR_AdjMapFollower& other);
     // A follower made equal to another (CopyFrom); the terrain collision builds its own so.
     explicit CXR_AdjMapFollower(const CollisionLib::TerrainFollower& other);
+    // A follower standing at the position on the given triangle of the map (the track's
+    // samples keep the triangle under them); an index outside the map locates the position.
+    CXR_AdjMapFollower(int triangleIndex, const ZUN::GVector3& position, CXR_AdjMap& map);
     ~CXR_AdjMapFollower() override;
 
     bool Update(const ZUN::GVector3& point) override;

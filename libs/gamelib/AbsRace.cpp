@@ -2,6 +2,7 @@
 // finishing and the end, told to listeners as race events.
 #include "libs/gamelib/AbsRace.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "libs/gamelib/BaseVehicle.h"
@@ -52,8 +53,18 @@ CAbsRace::CAbsRace() : m_szComponentsFile(kComponentsConfigurationFile)
         for (int s = 0; s < 5; ++s) row[s] = kConstructedRow[s];
 }
 
+namespace {
+std::atomic<uint32_t> s_endedRaces{0};
+} // namespace
+
+uint32_t CAbsRace::GetEndedRaceCount()
+{
+    return s_endedRaces.load(std::memory_order_acquire);
+}
+
 CAbsRace::~CAbsRace()
 {
+    s_endedRaces.fetch_add(1, std::memory_order_acq_rel);
     ShutdownFlow();
     if (m_pSettings) UnpublishRace();
     FreeAllVData();
@@ -175,6 +186,7 @@ void CAbsRace::Update(int a, float dt, float simulated)
     if (m_pVehicleManager) m_pVehicleManager->UpdateSoundInputs(dt);
     if (RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr)
         graphics->Update(dt, simulated);
+    m_oOverprint3D.Update(dt);
     if (m_abPhaseSwitches[m_iPhase][kSwitchFrameClock]) {
         CheckTimeLimit();
         CheckLapTarget();
@@ -599,6 +611,21 @@ void CAbsRace::StopControllerFeedback()
     for (int i = 0; i < GetNumVehicles(); ++i)
         if (const VData* v = m_apVData[i]; v && v->controller >= 0)
             m_pVehicleManager->StopForceFeedback(i, m_pInputManager, v->controller, 0.0f);
+}
+
+void CAbsRace::GraphicsModes(bool force, bool paused, int phase, int32_t* raceMode, int32_t* pauseMode)
+{
+    *raceMode = force || paused || phase == kPhaseOver ? 1 : 2;
+    *pauseMode = !force && paused && phase == kPhasePaused ? 2 : 1;
+}
+
+void CAbsRace::SetGraphicsMode(bool force)
+{
+    RaceConstruction::RaceGraphics* graphics = m_pVehicleManager ? m_pVehicleManager->GetRaceGraphics() : nullptr;
+    if (!graphics) return;
+    int32_t race = 1, pause = 1;
+    GraphicsModes(force, m_bPaused, m_iPhase, &race, &pause);
+    graphics->SetGraphicsMode(race, pause);
 }
 
 void CAbsRace::OnPaused() { NotifyObservers(&RaceLifeCycleEventsObserver::OnRacePaused); }

@@ -7,6 +7,7 @@
 
 #include "libs/gamelib/AbsRaceSettings.h"
 #include "libs/gamelib/CurrentRacePointer.h"
+#include "libs/gamelib/Overprint3DContainer.h"
 #include "libs/gamelib/RaceEvents.h"
 #include "libs/gamelib/RaceFlow.h"
 #include "libs/gamelib/VData.h"
@@ -78,6 +79,11 @@ public:
     // The vehicles' graphics put where their bodies are; nothing until the race's vehicles
     // have graphics of their own.
     virtual void SyncVehicleGraphics() {}
+    // The race graphics' display modes from the race's state: forced (a graphics reset) both
+    // off; otherwise the race group runs alone while racing, the pause group alone while
+    // paused (phase 1), and the race group is off in the race-over phase.
+    void SetGraphicsMode(bool force);
+    static void GraphicsModes(bool force, bool paused, int phase, int32_t* raceMode, int32_t* pauseMode);
     // Set while something (a replay, the start) holds the pause as it is: the quit prompt then
     // neither pauses nor resumes the race.
     bool IsPauseLocked() const { return m_bPauseLocked; }
@@ -191,6 +197,9 @@ public:
     float GetTimeLeft() const;
 
     CAbsRaceSettings* GetSettings() const { return m_pSettings; }
+    // How many races have been destroyed in this process: whoever keeps a pointer into a race
+    // (a label's target car) notes the count and lets the pointer go once it moves on.
+    static uint32_t GetEndedRaceCount();
     int GetNumVehicles() const;
     float GetRaceClock() const { return m_fRaceClock; }
     int GetStepCount() const { return m_iStepCount; }
@@ -220,6 +229,8 @@ public:
     void SetEndWaitsForVehicles(bool wait) { m_bEndWaitsForVehicles = wait; }
     float GetVehiclesTime() const { return m_fVehiclesTime; }
     CXR_BaseVehicleManager* GetVehicleManager() const { return m_pVehicleManager; }
+    // The UI pages drawn in the scene (labels over the cars), updated after the graphics.
+    Overprint3DContainer& GetOverprint3D() { return m_oOverprint3D; }
     // The catalogue file the race's vehicles read (null: none).
     void SetComponentsFile(const char* file) { m_szComponentsFile = file; }
     // The schedule the race runs (the program's when none is set).
@@ -273,6 +284,7 @@ protected:
     CXR_BaseVehicleManager* m_pVehicleManager = nullptr;
     const char* m_szComponentsFile = nullptr;
     RaceFlow* m_pFlow = nullptr;
+    Overprint3DContainer m_oOverprint3D;
     bool m_bStartWasRestart = false;
     cameralib::CXR_CameraMng* m_pCameras = nullptr;
 };

@@ -138,6 +138,19 @@ void CGameWorld::AddThreadSync(ThreadSync* sync)
     else m_pending.PushBack(sync);
 }
 
+void CGameWorld::RemoveThreadSync(ThreadSync* sync)
+{
+    if (!sync) return;
+    for (size_t i = 0; i < m_pending.Count(); ++i)
+        if (m_pending[i] == sync) {
+            m_pending[i] = m_pending[m_pending.Count() - 1];
+            m_pending.PopBack();
+            sync->Free();
+            return;
+        }
+    if (CThreadManager* threads = GetThreadManager()) threads->Remove(sync);
+}
+
 void CGameWorld::ActivateForRace()
 {
     if (CThreadManager* threads = GetThreadManager()) {

@@ -53,6 +53,9 @@ public:
     void RemoveThreadSyncs();
     // To the engine at once while active, else when the world is activated.
     void AddThreadSync(ThreadSync* sync);
+    // Takes a sync object added here back: a waiting one is freed, a running one leaves the
+    // thread manager (which frees it).
+    void RemoveThreadSync(ThreadSync* sync);
 
     // 1 inside (cockpit), 0 outside; a request equal to the current one changes nothing.
     void SetCockpitView(bool inside);
@@ -63,6 +66,8 @@ public:
 
     // The object right in front of the race camera (the car's bonnet or cockpit), counted.
     void SetNearObject(CObject3d* object, const GMatrix& matrix);
+    CObject3d* GetNearObject() const { return m_pNearObject; }
+    const GMatrix& GetNearMatrix() const { return m_nearMatrix; }
     const SOccluderCapsule& GetCapsule() const { return m_capsule; }
     void SetBenderVolume(const SBenderVolume& volume) { m_bender = volume; }
     const SBenderVolume& GetBenderVolume() const { return m_bender; }

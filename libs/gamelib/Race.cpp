@@ -347,11 +347,25 @@ void CRace::Start(int restart)
 {
     CAbsRace::Start(restart);
     PlaceOnStartingGrid();
+    // The pages drawn in the scene read the race through their managers' values.
+    m_oOverprint3D.PublishObject("Race", this);
     // The co-drivers start from where the play rules now place their cars.
     if (m_pVehicleManager)
         m_pVehicleManager->PrepareCodrivers(m_pSceneFile ? m_pSceneFile->GetValue("CodriverPacenotesList") : nullptr);
     if (m_pVehicleManager)
         m_pVehicleManager->PrepareReverb(m_pSceneFile ? m_pSceneFile->GetValue("SfxReverbPreset") : nullptr);
+}
+
+void CRace::OnPaused()
+{
+    CAbsRace::OnPaused();
+    SetGraphicsMode(false);
+}
+
+void CRace::OnResumed()
+{
+    CAbsRace::OnResumed();
+    SetGraphicsMode(false);
 }
 
 void CRace::RestartFlow()

@@ -97,6 +97,9 @@ public:
     void StepVehicle(int index) override;
     int HandleVehicleEvent(VData* v, int code, uintptr_t data) override;
     void Start(int restart) override;
+    // Pausing and resuming also switch the scene components' display modes.
+    void OnPaused() override;
+    void OnResumed() override;
     void RestartFlow() override;
     void OnPrePhysics() override;
     int GetStartClockHour() const override { return m_extra.StartClockHour; }

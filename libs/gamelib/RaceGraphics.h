@@ -43,6 +43,9 @@ public:
     virtual void SetUp() {}
     // Every race frame, with the frame's time and the simulated time it stepped.
     virtual void Update(float frameTime, float steppedTime) {}
+    // The scene components' display modes: the behaviour group "Race" takes the race value,
+    // then "Pause" the pause value (1 off, 2 that group alone).
+    virtual void SetGraphicsMode(int32_t raceMode, int32_t pauseMode) {}
 };
 
 } // namespace RaceConstruction

@@ -1,5 +1,5 @@
-// A widget that turns its movie object: the angle about the screen's normal, which gauges
-// drive.
+// A widget that turns its movie object about its pivot: the angle about the screen's normal,
+// which gauges drive, and a tilt about its own x axis (angles in radians).
 #pragma once
 #include "libs/widget/Widget.h"
 
@@ -12,6 +12,8 @@ public:
     using Widget::Widget;
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kType; }
 
+    ZUN::GVector3 Pivot{0.0f, 0.0f, 0.0f};
+    float X_Angle = 0.0f;
     float Z_Angle = 0.0f;
 };
 

@@ -21,7 +21,8 @@ TEST(GaugeNeedle, TheNeedleTurnsBackOneStepPerFourThousandRpm)
     EXPECT_EQ(GaugeNeedleWidgetBehaviour().GetClassId(), ZUN::Hash64("GaugeNeedleWidgetBehaviour"));
     const ZUN::Metadata::Class* meta = GaugeNeedleWidgetBehaviour::GetMetaClass();
     EXPECT_NE(meta->FindProperty("Offset"), nullptr);
-    EXPECT_EQ(meta->GetParent(), UI::WidgetBehaviour::GetMetaClass());
+    EXPECT_EQ(meta->GetParent(), RaceOverprintWidgetBehaviour::GetMetaClass());
+    EXPECT_EQ(meta->GetParent()->GetParent(), UI::WidgetBehaviour::GetMetaClass());
     const GaugeNeedleWidgetBehaviour needle;
     EXPECT_FLOAT_EQ(needle.Offset.y, -1.0f);
     EXPECT_FLOAT_EQ(needle.Offset.z, -0.2f);

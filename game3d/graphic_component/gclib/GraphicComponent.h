@@ -126,6 +126,10 @@ public:
     int32_t FindItemById(uint64_t id) const;
     // The same lookup with the hash of the name's text as the id.
     int32_t FindItemByName(const ZUN::TString& name) const;
+    // Three further objects a component may refer to; a new component refers to none.
+    ZUN::Object* GetFirstReference() const { return m_apReferences[0]; }
+    ZUN::Object* GetSecondReference() const { return m_apReferences[1]; }
+    ZUN::Object* GetThirdReference() const { return m_apReferences[2]; }
 
     GraphicItem* GetAllObjectsItem() const { return m_pAllObjects; }
     GraphicItem* GetRootObjectsItem() const { return m_pRootObjects; }
@@ -162,6 +166,7 @@ private:
     uint8_t m_ucStateFlag = 0;
     uint32_t m_uiFirstState = 0;
     uint32_t m_uiSecondState = 2;
+    ZUN::Object* m_apReferences[3] = {nullptr, nullptr, nullptr};
     int32_t m_iUpdateMode = 2;
     bool m_bReady = false;
     BehaviourInput* m_pInput = nullptr;

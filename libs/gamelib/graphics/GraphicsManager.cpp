@@ -11,7 +11,13 @@
 #include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
 #include "game3d/graphic_component/gclib/GraphicItem.h"
+#include "game/codriver/CodriverComponent.h"
+#include "game/components/ControlZonesSettings.h"
+#include "game3d/graphic_component/cockpit/LeverBehaviour.h"
+#include "game3d/graphic_component/vehicle/AntennaBehaviour.h"
 #include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
+#include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
+#include "game3d/graphic_component/vehicle/CrewCodriverBehaviour.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
@@ -22,6 +28,8 @@
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "game3d/graphic_component/vehicle/LightBehaviour.h"
 #include "game3d/graphic_component/vehicle/ParticlesBehaviour.h"
+#include "game3d/graphic_component/vehicle/SectorBasedBehaviour.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/GameWorld.h"
@@ -37,6 +45,7 @@
 #include "libs/genericlib/FloatCompare.h"
 #include "libs/genericlib/Memory.h"
 #include "libs/renderlib/scene/RenderTargetInterface.h"
+#include "libs/renderlib/scene/ThreadReflectionMatrix.h"
 #include "libs/renderlib/settings/SceneEnvSettings.h"
 
 using GCLib::BehaviourInputVehicle;
@@ -94,6 +103,7 @@ CXR_GraphicsManager::~CXR_GraphicsManager()
     m_drawables.clear();
     m_modules.DeleteAll();
     DestroyBehaviourInputs();
+    SetWorld(nullptr);
 }
 
 // --- The race's life
@@ -107,12 +117,23 @@ void CXR_GraphicsManager::TakeVehicles(CXR_BaseVehicle* const* vehicles, size_t 
     std::erase_if(m_mirrors, [this](const SMirror& mirror) {
         return std::find(m_vehicles.begin(), m_vehicles.end(), mirror.m_pVehicle) == m_vehicles.end();
     });
+    std::erase_if(m_reflectionSyncs, [this](const auto& entry) {
+        if (std::find(m_vehicles.begin(), m_vehicles.end(), entry.first) != m_vehicles.end()) return false;
+        if (m_pWorld) m_pWorld->RemoveThreadSync(entry.second);
+        return true;
+    });
 }
 
 ZUN::CGameWorld* CXR_GraphicsManager::SetWorld(ZUN::Object* object)
 {
-    m_pWorld = object && object->GetClassId() == ZUN::CGameWorld::kClassId ? static_cast<ZUN::CGameWorld*>(object)
-                                                                           : nullptr;
+    auto* world = object && object->GetClassId() == ZUN::CGameWorld::kClassId ? static_cast<ZUN::CGameWorld*>(object)
+                                                                             : nullptr;
+    if (world == m_pWorld) return m_pWorld;
+    // The hand-overs belong to the world they were added to, which stays while they do.
+    RemoveReflectionSyncs();
+    if (world) ZUN::ObjectRef::AddRef(world);
+    if (m_pWorld) ZUN::ObjectRef::Release(m_pWorld);
+    m_pWorld = world;
     return m_pWorld;
 }
 
@@ -123,6 +144,7 @@ void CXR_GraphicsManager::SetUp()
         if (vehicle) CreateBehaviourInputs(*vehicle);
     for (auto& [flags, drawable] : m_drawables)
         if (flags & kReshowAtSetUp) drawable->SetVisible(drawable->IsVisible());
+    CreateReflectionSyncs();
 }
 
 void CXR_GraphicsManager::ReleaseInputs()
@@ -182,6 +204,7 @@ void CXR_GraphicsManager::Reset()
     m_pFinishLines = nullptr;
     m_pDrivePath = nullptr;
     m_mirrors.clear();
+    RemoveReflectionSyncs();
 }
 
 // --- Scene components
@@ -270,6 +293,39 @@ void CXR_GraphicsManager::UpdateMirrors()
             InputOf<BehaviourInputVehicle>(Child(mirror.m_pVehicle->GetGraphicComponent(), kVehicleKey));
         mirror.m_bActive = input && !input->m_bHidden;
     }
+    for (auto& [vehicle, sync] : m_reflectionSyncs)
+        for (const SMirror& mirror : m_mirrors)
+            if (mirror.m_pVehicle == vehicle) {
+                sync->SetMatrix(mirror.m_mReflection);
+                break;
+            }
+}
+
+void CXR_GraphicsManager::CreateReflectionSyncs()
+{
+    if (!m_pWorld) return;
+    for (const SMirror& mirror : m_mirrors) {
+        if (!mirror.m_pVehicle || FindReflectionSync(mirror.m_pVehicle)) continue;
+        auto* sync = MemNew<RenderLib::CThreadReflectionMatrix>();
+        if (!sync) continue;
+        if (ZUN::CThreadManager* threads = m_pWorld->GetThreadManager()) sync->CopyIdentityFrom(*threads);
+        m_reflectionSyncs.emplace_back(mirror.m_pVehicle, sync);
+        m_pWorld->AddThreadSync(sync);
+    }
+}
+
+void CXR_GraphicsManager::RemoveReflectionSyncs()
+{
+    for (auto& entry : m_reflectionSyncs)
+        if (m_pWorld) m_pWorld->RemoveThreadSync(entry.second);
+    m_reflectionSyncs.clear();
+}
+
+RenderLib::CThreadReflectionMatrix* CXR_GraphicsManager::FindReflectionSync(const CXR_BaseVehicle* vehicle) const
+{
+    for (const auto& entry : m_reflectionSyncs)
+        if (entry.first == vehicle) return entry.second;
+    return nullptr;
 }
 
 // --- Track emitters and timed effects
@@ -342,6 +398,17 @@ void CXR_GraphicsManager::UpdateTargetRecord()
     ++slot.m_uiCounter;
 }
 
+void CXR_GraphicsManager::FocusWorld()
+{
+    if (!m_pWorld || !m_pCameraTarget) return;
+    GraphicComponentInterface* body = Child(m_pCameraTarget->GetGraphicComponent(), kVehicleKey);
+    const GCLib::BehaviourInput* input = body ? body->GetInput() : nullptr;
+    if (!input) return;
+    m_scratchRoots.clear();
+    body->CollectRootObjects(&m_scratchRoots);
+    if (!m_scratchRoots.empty()) m_pWorld->SetNearObject(m_scratchRoots.front(), input->m_mWorld);
+}
+
 void CXR_GraphicsManager::FollowCockpitView()
 {
     if (!m_pCameraTarget || m_pCameraTarget->CockpitView == m_bCockpitView) return;
@@ -400,6 +467,7 @@ bool CXR_GraphicsManager::LoadModules(const char* path, std::string* reason)
 void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
 {
     FollowCockpitView();
+    FocusWorld();
     for (size_t i = 0; i < m_modules.Count(); ++i) m_modules.At(i)->Update(frameTime, steppedTime);
     for (CXR_BaseVehicle* vehicle : m_vehicles) {
         if (!vehicle) continue;
@@ -408,10 +476,93 @@ void CXR_GraphicsManager::Update(float frameTime, float steppedTime)
         FillBehaviourInputs(*vehicle, frame);
     }
     UpdateMirrors();
+    for (auto& parts : m_attachableParts)
+        if (const CXR_PhysicsComponent* physics = parts.second->GetPhysicsComponent())
+            parts.first->UpdateFromVehicle(physics);
     for (auto& entry : m_drawables) entry.second->Update(frameTime, steppedTime, m_pCamera);
     m_particles.GetEffectSlots().Age(steppedTime);
     if (m_pCamera) m_mCamera = m_pCamera->GetWorldMatrix();
     UpdateEmitters();
+}
+
+void CXR_GraphicsManager::SetGraphicsMode(int32_t raceMode, int32_t pauseMode)
+{
+    static constexpr uint64_t kRaceGroup = ZUN::Hash64("Race");
+    static constexpr uint64_t kPauseGroup = ZUN::Hash64("Pause");
+    for (size_t i = 0; i < m_enabledEntries; ++i) {
+        GraphicComponentInterface* component = m_components[i].second;
+        component->SetGroupActivation(kRaceGroup, raceMode);
+        component->SetGroupActivation(kPauseGroup, pauseMode);
+    }
+}
+
+void CXR_GraphicsManager::BindVehicleItems(GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
+                                           const SVehicleBinding& binding)
+{
+    if (!component || !vehicle) return;
+    auto parts = std::make_unique<GCLib::AttachablePartLinks>();
+    // A file that cannot be read gives a car without attachable parts.
+    parts->Load(kAttachablePartsFile, binding.m_szName ? binding.m_szName : "");
+    CXR_PhysicsComponent* physics = vehicle->GetPhysicsComponent();
+    DamageComponent* damage = vehicle->GetDamageComponent();
+    const DirtComponent* dirt = vehicle->GetDirtComponent();
+    auto* codriver = dynamic_cast<CodriverComponent*>(vehicle->GetCodriverComponent());
+    for (size_t i = 0; i < component->GetBehaviourCount(); ++i) {
+        GCLib::GraphicBehaviourInterface* behaviour = component->GetBehaviourAt(i);
+        const uint32_t id = behaviour ? behaviour->GetClassId() : 0;
+        // Each class id names the behaviour's class; one that is not it is left unbound.
+        if (id == GCLib::DamageBehaviour::kClassId || id == GCLib::DamageBehaviour::kClassIdNoGlass) {
+            if (auto* b = dynamic_cast<GCLib::DamageBehaviour*>(behaviour)) {
+                b->SetDamageComponent(damage);
+                b->SetControlZones(binding.m_pZones);
+            }
+        } else if (id == GCLib::LightBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::LightBehaviour*>(behaviour)) {
+                b->SetDamageComponent(damage);
+                b->SetVehicle(physics);
+            }
+        } else if (id == GCLib::AttachPartBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::AttachPartBehaviour*>(behaviour)) {
+                b->SetPhysicsVehicle(physics);
+                parts->AddObserver(b);
+            }
+        } else if (id == GCLib::CameraBasedLodBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::CameraBasedLodBehaviour*>(behaviour)) b->SetCameraManager(binding.m_pCameras);
+        } else if (id == GCLib::CrewCodriverBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::CrewCodriverBehaviour*>(behaviour)) b->SubscribePaceNotes(codriver);
+        } else if (id == GCLib::AntennaBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::AntennaBehaviour*>(behaviour)) b->AttachToVehicle();
+        } else if (id == GCLib::LeverBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::LeverBehaviour*>(behaviour)) b->SetPhysics(physics);
+        } else if (id == GCLib::DirtBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::DirtBehaviour*>(behaviour)) {
+                parts->AddObserver(b);
+                b->SetControlZones(binding.m_pZones);
+                b->SetDirtSources(dirt, binding.m_pTrackDirt);
+            }
+        } else if (id == GCLib::ParticlesBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::ParticlesBehaviour*>(behaviour))
+                b->Setup(vehicle, binding.m_iSurfaceMode, &m_particles);
+        } else if (id == GCLib::DirtWheelBehaviour::kClassId) {
+            if (auto* b = dynamic_cast<GCLib::DirtWheelBehaviour*>(behaviour)) {
+                b->SetDirtSources(dirt, binding.m_pTrackDirt);
+                b->SetSurfaceSet(binding.m_piWheelSurfaces);
+            }
+        }
+        // The damage, dirt and sector items of a car with damage and zones take the sector
+        // planes of zones 9 to 11.
+        const bool sectored = id == GCLib::DamageBehaviour::kClassId || id == GCLib::DamageBehaviour::kClassIdNoGlass ||
+                              id == GCLib::DirtBehaviour::kClassId || id == GCLib::SectorBasedBehaviour::kClassId;
+        auto* sector = sectored ? dynamic_cast<GCLib::SectorBasedBehaviour*>(behaviour) : nullptr;
+        if (sector && damage && binding.m_pZones) {
+            ZUN::GPlane planes[GCLib::SectorBasedBehaviour::kPlaneCount];
+            for (size_t k = 0; k < GCLib::SectorBasedBehaviour::kPlaneCount; ++k)
+                if (const ZUN::GPlane* zone = binding.m_pZones->GetZoneVector(9 + k)) planes[k] = *zone;
+            sector->SetPlanes(planes);
+        }
+    }
+    parts->InitializeStates();
+    m_attachableParts.emplace_back(std::move(parts), vehicle);
 }
 
 void CXR_GraphicsManager::AddUpdatedComponent(GraphicComponentInterface* component, int kind)

@@ -5,9 +5,11 @@
 // distance and the race's timed-effect slots, and gives everything back at a reset.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "libs/gamelib/ParticleEmitterPool.h"
 #include "libs/gamelib/RaceGraphics.h"
 #include "libs/gamelib/graphics/ClassIdList.h"
@@ -15,6 +17,8 @@
 #include "platform/engine/Math.h"
 
 class CXR_BaseVehicle;
+class ControlZonesSettings;
+class DirtProperties;
 class CXR_XmlElement;
 class CXR_DrawableLine;
 class CXR_DrawableSpline;
@@ -26,9 +30,13 @@ class Terrain;
 namespace ZUN {
 class CCamera;
 class CGameWorld;
+class CObject3d;
 class CPointEmitter;
 class Object;
 } // namespace ZUN
+namespace cameralib {
+class CXR_CameraMng;
+}
 namespace GCLib {
 class BehaviourInput;
 class BehaviourInputVehicle;
@@ -37,6 +45,7 @@ class GraphicComponentInterface;
 class GraphicComponentVehicle;
 } // namespace GCLib
 namespace RenderLib {
+class CThreadReflectionMatrix;
 class RenderTargetInterface;
 class SceneEnvSettings;
 } // namespace RenderLib
@@ -108,6 +117,24 @@ public:
         bool m_bActive = false;
     };
 
+    // What the set-up gives a vehicle's behaviours besides the vehicle itself.
+    struct SVehicleBinding {
+        // The car's name: its attachable-part links are the file's links with this suffix.
+        const char* m_szName = "";
+        // The track's surface set the wheels take (the set-up's wheel record).
+        const int32_t* m_piWheelSurfaces = nullptr;
+        // The track's dirt (null: the wheels and body take none from the track).
+        const DirtProperties* m_pTrackDirt = nullptr;
+        // The race cameras the camera-based level of detail reads.
+        cameralib::CXR_CameraMng* m_pCameras = nullptr;
+        // The car's graphics control zones (null: none).
+        ControlZonesSettings* m_pZones = nullptr;
+        // The track surface mode the car's particles are set up for.
+        int m_iSurfaceMode = 0;
+    };
+    // The file of the cars' attachable parts.
+    static constexpr const char* kAttachablePartsFile = "Data\\Cars\\AttachableParts.xml";
+
     // `parameter` is what the builder was given (the race's participant count).
     explicit CXR_GraphicsManager(int parameter = 0) : m_iParameter(parameter) {}
     CXR_GraphicsManager(const CXR_GraphicsManager&) = delete;
@@ -153,6 +180,19 @@ public:
     // mirrors, every drawable, the timed effects aged by the stepped time, the camera's
     // matrix and frustum copied, then the track emitters switched by distance and view.
     void Update(float frameTime, float steppedTime) override;
+    // Every enabled scene component: its "Race" group takes the race mode, then its "Pause"
+    // group the pause mode (through the group activation: 1 off, 2 that group alone).
+    void SetGraphicsMode(int32_t raceMode, int32_t pauseMode) override;
+    // Binds each behaviour of the vehicle's graphic component to what it reads of the
+    // vehicle, by class id; collects the car's attachable parts (refreshed from its physics
+    // every frame). Nothing without the component or the vehicle.
+    void BindVehicleItems(GCLib::GraphicComponentInterface* component, CXR_BaseVehicle* vehicle,
+                          const SVehicleBinding& binding);
+    size_t GetAttachablePartsCount() const { return m_attachableParts.size(); }
+    const GCLib::AttachablePartLinks* GetAttachableParts(size_t i) const
+    {
+        return i < m_attachableParts.size() ? m_attachableParts[i].first.get() : nullptr;
+    }
     // Components the race updates besides the vehicles', with their kind (4 ghost cars,
     // 12 ghost driver names); a component is listed once.
     void AddUpdatedComponent(GCLib::GraphicComponentInterface* component, int kind);
@@ -260,6 +300,15 @@ public:
     void UpdateMirrors();
     // The reflection through the plane (normalised here): I - 2nn' with translation -2dn.
     static ZUN::GMatrix ReflectionMatrix(const ZUN::GPlane& plane);
+    // One hand-over of the mirror reflection to the drawing per car with mirrors, made at the
+    // set-up and added to the world (none without a world); each frame it takes the car's
+    // first mirror's reflection.
+    void CreateReflectionSyncs();
+    // Every hand-over taken back from the world (a reset, a new world, the end).
+    void RemoveReflectionSyncs();
+    size_t GetReflectionSyncCount() const { return m_reflectionSyncs.size(); }
+    // Null for a car without one.
+    RenderLib::CThreadReflectionMatrix* FindReflectionSync(const CXR_BaseVehicle* vehicle) const;
 
     // --- Track emitters and timed effects
     // The emitter at the position is switched on only near enough to the camera (no range:
@@ -282,6 +331,8 @@ private:
     void Give(GCLib::GraphicComponentInterface* component, GCLib::BehaviourInput* input);
     void UpdateEmitters();
     void FollowCockpitView();
+    // The world's near object: the top of the followed car's body, where the body is.
+    void FocusWorld();
 
     struct SEmitterEntry {
         ZUN::CPointEmitter* m_pEmitter;
@@ -315,4 +366,8 @@ private:
     std::vector<SMirror> m_mirrors;
     std::vector<SEmitterEntry> m_emitters;
     ParticleEmitterPool m_particles;
+    std::vector<ZUN::CObject3d*> m_scratchRoots; // reused each frame
+    std::vector<std::pair<const CXR_BaseVehicle*, RenderLib::CThreadReflectionMatrix*>> m_reflectionSyncs;
+    // Each bound car's attachable-part links and the physics they follow.
+    std::vector<std::pair<std::unique_ptr<GCLib::AttachablePartLinks>, const CXR_BaseVehicle*>> m_attachableParts;
 };

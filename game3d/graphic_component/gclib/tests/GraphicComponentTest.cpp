@@ -305,6 +305,9 @@ TEST(ComponentState, ANewComponentAnswersItsStartingStates)
     EXPECT_EQ(component.GetSecondState(), 2u);
     EXPECT_EQ(component.GetStateFlag(), 0u);
     EXPECT_EQ(component.GetFirstStateByte(), 0u);
+    EXPECT_EQ(component.GetFirstReference(), nullptr);
+    EXPECT_EQ(component.GetSecondReference(), nullptr);
+    EXPECT_EQ(component.GetThirdReference(), nullptr);
     component.SetFirstState(0x1FFu);
     EXPECT_EQ(component.GetFirstStateByte(), 0xFFu) << "only the low byte";
     component.SetSecondState(0x12345678u);

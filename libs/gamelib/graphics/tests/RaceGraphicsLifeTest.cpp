@@ -12,7 +12,14 @@
 #include "game3d/graphic_component/gclib/BehaviourGroup.h"
 #include "game3d/graphic_component/gclib/BehaviourInput.h"
 #include "game3d/graphic_component/gclib/GraphicBehaviourInterface.h"
+#include "game3d/graphic_component/gclib/GraphicComponent.h"
+#include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
+#include "game3d/graphic_component/vehicle/AttachablePartLinks.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
+#include "game3d/graphic_component/vehicle/CameraBasedLodBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtBehaviour.h"
+#include "game3d/graphic_component/vehicle/DirtWheelBehaviour.h"
+#include "libs/gamelib/AbsRace.h"
 #include "game3d/graphic_component/vehicle/CockpitBehaviourInput.h"
 #include "game3d/graphic_component/vehicle/GraphicComponentVehicle.h"
 #include "libs/gamelib/BaseVehicle.h"
@@ -22,6 +29,7 @@
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/gamelib/graphics/RaceDrawable.h"
 #include "libs/genericlib/Memory.h"
+#include "libs/renderlib/scene/ThreadReflectionMatrix.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Object3d.h"
 #include "platform/render/PointEmitter.h"
@@ -506,5 +514,174 @@ TEST(RaceGraphics, TheTargetRecordTakesTheTargetsBoxCentreAndUprightHeading)
     EXPECT_FLOAT_EQ(upright.m[2][0], 0.8f);
     graphics.Reset();
     graphics.SetWorld(nullptr);
+    ZUN::ObjectRef::Release(world);
+}
+
+namespace {
+
+// A component that lists the behaviours a test gives it.
+class ListedComponent : public GCLib::GraphicComponentInterface {
+public:
+    size_t GetBehaviourCount() const override { return behaviours.size(); }
+    GCLib::GraphicBehaviourInterface* GetBehaviourAt(size_t i) const override { return behaviours[i]; }
+    std::vector<GCLib::GraphicBehaviourInterface*> behaviours;
+};
+
+} // namespace
+
+TEST(RaceGraphics, BindingTheCarsItemsGivesEachBehaviourWhatItsClassReads)
+{
+    Car car;
+    cameralib::CXR_CameraMng cameras;
+    const int32_t gravel = 2;
+    GCLib::CameraBasedLodBehaviour lod;
+    GCLib::DirtWheelBehaviour wheel;
+    GCLib::AttachPartBehaviour part;
+    GCLib::DirtBehaviour dirt;
+    // A behaviour that claims a class it is not is left alone.
+    CountedBehaviour impostor(GCLib::CameraBasedLodBehaviour::kClassId);
+    ListedComponent component;
+    component.behaviours = {&lod, &wheel, &part, &dirt, &impostor, nullptr};
+    CXR_GraphicsManager::SVehicleBinding binding;
+    binding.m_szName = "TestCar";
+    binding.m_pCameras = &cameras;
+    binding.m_piWheelSurfaces = &gravel;
+
+    CXR_GraphicsManager graphics;
+    graphics.BindVehicleItems(nullptr, &car.vehicle, binding);
+    graphics.BindVehicleItems(&component, nullptr, binding);
+    EXPECT_EQ(graphics.GetAttachablePartsCount(), 0u) << "nothing without the component or the car";
+
+    graphics.BindVehicleItems(&component, &car.vehicle, binding);
+    EXPECT_EQ(lod.GetCameraManager(), &cameras);
+    EXPECT_EQ(wheel.GetSurfaceSet(), gravel);
+    ASSERT_EQ(graphics.GetAttachablePartsCount(), 1u);
+    EXPECT_EQ(graphics.GetAttachableParts(0)->GetObserverCount(), 2u) << "the part and the body dirt watch the parts";
+    graphics.Update(0.02f, 0.02f); // a car without physics: its parts are not refreshed
+}
+
+TEST(RaceGraphics, TheGraphicsModesRunTheRaceGroupAloneWhileRacingAndThePauseGroupWhilePaused)
+{
+    const struct {
+        bool force, paused;
+        int phase;
+        int32_t race, pause;
+    } cases[] = {
+        {false, false, CAbsRace::kPhaseRunning, 2, 1}, {false, true, CAbsRace::kPhasePaused, 1, 2},
+        {false, true, CAbsRace::kPhaseForcedPause, 1, 1}, {false, false, CAbsRace::kPhaseOver, 1, 1},
+        {true, true, CAbsRace::kPhasePaused, 1, 1},
+    };
+    for (const auto& c : cases) {
+        int32_t race = 0, pause = 0;
+        CAbsRace::GraphicsModes(c.force, c.paused, c.phase, &race, &pause);
+        EXPECT_EQ(race, c.race) << c.force << c.paused << c.phase;
+        EXPECT_EQ(pause, c.pause) << c.force << c.paused << c.phase;
+    }
+
+    GCLib::GraphicComponent shown, disabled;
+    for (GCLib::GraphicComponent* c : {&shown, &disabled})
+        for (const char* group : {"Race", "Pause", "Main"}) {
+            c->AddGroup(group, 0);
+            c->SetGroupActivation(ZUN::Hash64(group), 0);
+        }
+    CXR_GraphicsManager graphics;
+    graphics.AddComponentEntry(&disabled, 0);
+    graphics.AddComponentEntry(&shown, 0);
+    graphics.DisableComponentEntry(&disabled);
+    auto active = [](const GCLib::GraphicComponent& c, const char* group) {
+        return c.FindGroup(ZUN::Hash64(group))->IsActive();
+    };
+    graphics.SetGraphicsMode(2, 1);
+    EXPECT_TRUE(active(shown, "Race"));
+    EXPECT_FALSE(active(shown, "Pause"));
+    EXPECT_FALSE(active(shown, "Main")) << "the race group alone";
+    EXPECT_TRUE(active(disabled, "Main")) << "a disabled entry is left as it is";
+    graphics.SetGraphicsMode(1, 2);
+    EXPECT_FALSE(active(shown, "Race"));
+    EXPECT_TRUE(active(shown, "Pause"));
+    graphics.SetGraphicsMode(1, 1);
+    EXPECT_FALSE(active(shown, "Pause"));
+}
+
+TEST(RaceGraphics, TheWorldsNearObjectIsTheTopOfTheFollowedCarsBody)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    {
+        Car a;
+        auto* root = new ZUN::CObject3d();
+        a.body.AddObject3d(root, "Root");
+        CXR_GraphicsManager graphics;
+        graphics.SetWorld(world);
+        CXR_BaseVehicle* vehicles[] = {&a.vehicle};
+        graphics.TakeVehicles(vehicles, 1);
+        graphics.SetUp();
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetNearObject(), nullptr) << "no car followed";
+
+        ZUN::GMatrix body = ZUN::GMatrix::IDENTITY;
+        body.m[3][0] = 7.0f;
+        a.Body()->m_mWorld = body;
+        graphics.SetCameraTarget(&a.vehicle);
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_EQ(world->GetNearObject(), root);
+        EXPECT_FLOAT_EQ(world->GetNearMatrix().m[3][0], 7.0f);
+        world->SetNearObject(nullptr, ZUN::GMatrix::IDENTITY); // the car's objects go before the world
+        graphics.Reset();
+        graphics.SetWorld(nullptr);
+    }
+    ZUN::ObjectRef::Release(world);
+}
+
+TEST(RaceGraphics, ACarsMirrorReflectionCrossesToTheDrawingAtTheSynchronisation)
+{
+    ZUN::CGameWorld* world = static_cast<ZUN::CGameWorld*>(
+        ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+    ASSERT_NE(world, nullptr);
+    ZUN::ObjectRef::AddRef(world);
+    const size_t waiting = world->GetPendingThreadSyncCount();
+    {
+        Car mirrored, plain;
+        mirrored.vehicle.GraphicsIndex = 3;
+        CXR_BaseVehicle* vehicles[] = {&mirrored.vehicle, &plain.vehicle};
+        CXR_GraphicsManager graphics;
+        graphics.SetFrameReader(&PlacedFrame);
+        graphics.TakeVehicles(vehicles, 2);
+        CXR_GraphicsManager::SMirror mirror;
+        mirror.m_pVehicle = &mirrored.vehicle;
+        mirror.m_vLocalPoint = {1.0f, 0.0f, 0.0f};
+        mirror.m_vLocalNormal = {1.0f, 0.0f, 0.0f};
+        graphics.AddMirror(mirror);
+        graphics.SetUp();
+        EXPECT_EQ(graphics.GetReflectionSyncCount(), 0u) << "no world, no hand-over";
+
+        graphics.SetWorld(world);
+        graphics.SetUp();
+        graphics.SetUp();
+        ASSERT_EQ(graphics.GetReflectionSyncCount(), 1u) << "one for the car with a mirror, once";
+        EXPECT_EQ(graphics.FindReflectionSync(&plain.vehicle), nullptr);
+        RenderLib::CThreadReflectionMatrix* sync = graphics.FindReflectionSync(&mirrored.vehicle);
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(world->GetPendingThreadSyncCount(), waiting + 1) << "waits for the world's activation";
+        const ZUN::GMatrix flip = RenderLib::CThreadReflectionMatrix::MirrorFlip();
+        EXPECT_FLOAT_EQ(flip.m[1][1], -1.0f);
+        EXPECT_TRUE(sync->GetRenderMatrix().Equals(flip));
+        EXPECT_FALSE(sync->IsReady());
+
+        graphics.Update(0.02f, 0.02f);
+        EXPECT_TRUE(sync->GetMatrix().Equals(graphics.GetMirror(0).m_mReflection));
+        EXPECT_TRUE(sync->GetRenderMatrix().Equals(flip)) << "the drawing keeps its own until the synchronisation";
+        EXPECT_FALSE(sync->CallThird()) << "never finished";
+        EXPECT_TRUE(sync->IsReady());
+        EXPECT_TRUE(sync->GetRenderMatrix().Equals(graphics.GetMirror(0).m_mReflection));
+
+        graphics.Reset();
+        EXPECT_EQ(graphics.GetReflectionSyncCount(), 0u);
+        EXPECT_EQ(world->GetPendingThreadSyncCount(), waiting) << "taken back from the world";
+        graphics.SetUp();
+        EXPECT_EQ(graphics.GetReflectionSyncCount(), 0u) << "the reset took the mirrors too";
+    }
     ZUN::ObjectRef::Release(world);
 }
