@@ -8,9 +8,11 @@
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "game3d/graphic_component/cameras/ShadowController.h"
 #include "game3d/resources/QEL_GraphicResourceManager.h"
 #include "game3d/resources/SetManager.h"
 #include "game3d/resources/WorkingThread.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "platform/engine/Threads.h"
 #include "platform/render/Engine.h"
@@ -38,6 +40,9 @@ const ListedPackage kListedPackages[] = {
 
 // The gamma value the options keep for the whole process, whichever correction asks.
 float PlayersGamma(const cameralib::CXR_AfxCorrectionBehaviour&) { return DefaultOptionsModule::GetProcessGamma(); }
+
+// The race worlds hand their shadow settings to the program's shadow controller.
+RenderLib::ShadowHandOver* ProgramShadowHandOver(ZUN::CThreadManager* threads) { return GetShadowController(threads); }
 
 } // namespace
 
@@ -156,6 +161,8 @@ void CInitPhaseMacroController::StartInitialLoading()
     SoundInputProviderBuilder::InstallDefault();
     // The race cameras' gamma correction follows the player's gamma option.
     CXR_RaceViewManger::SetGammaValueSource(&PlayersGamma);
+    // The race worlds' shadow settings reach the render side through the shadow controller.
+    ZUN::CGameWorld::SetShadowHandOverSource(&ProgramShadowHandOver);
     WorkingThread& worker = WorkingThread::GetInstance();
     ZUN::CEngine* engine = app ? app->GetEngine() : nullptr;
     InitializeResourceSets(engine);

@@ -1,5 +1,6 @@
 #include "libs/gamelib/GameWorld.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -28,7 +29,19 @@ const TRegistrar<CWorld, CGameWorld, uint32_t> s_gameWorldKind(CGameWorld::kClas
 constexpr uint32_t kWarmUpTargets[] = {RenderLib::kTargetSceneColorNoAA0, RenderLib::kTargetSceneColorNoAA1,
                                        RenderLib::kTargetSceneColor0, RenderLib::kTargetSceneColor1};
 
+std::atomic<CGameWorld::ShadowHandOverSource> s_shadowHandOverSource{nullptr};
+
 } // namespace
+
+void CGameWorld::SetShadowHandOverSource(ShadowHandOverSource source) { s_shadowHandOverSource.store(source); }
+
+CGameWorld::ShadowHandOverSource CGameWorld::GetShadowHandOverSource() { return s_shadowHandOverSource.load(); }
+
+RenderLib::ShadowHandOver* CGameWorld::FindShadowHandOver() const
+{
+    const ShadowHandOverSource source = s_shadowHandOverSource.load();
+    return source && GetThreadManager() ? source(GetThreadManager()) : nullptr;
+}
 
 CGameWorld::CGameWorld()
 {
@@ -129,6 +142,7 @@ void CGameWorld::SetupRaceScenes()
             if (t) ObjectRef::AddRef(t);
             m_apTargets[n - 1] = t;
         }
+    if (RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->TakeWorldSettings(m_shadowSettings);
 }
 
 void CGameWorld::AddThreadSync(ThreadSync* sync)
@@ -261,6 +275,7 @@ void CGameWorld::SyncPhase()
 int CGameWorld::Render(CRenderDevice* device, float time, float elapsed)
 {
     if (!m_bRenderActive) return 1;
+    if (const RenderLib::ShadowHandOver* shadows = FindShadowHandOver()) shadows->ApplyToMaterials(&m_materials);
     const int result = Base3dWorld::Render(device, time, elapsed);
     if (device && m_iRenderWarmUp < kWarmUpFrames)
         if (RenderLib::RenderTargetInterface* targets = GetRenderTargets()) {

@@ -10,6 +10,9 @@
 #include "libs/gamelib/ThreadWorldData.h"
 #include "libs/genericlib/GrowableArray.h"
 #include "libs/genericlib/ObjectId.h"
+#include "libs/renderlib/settings/MaterialManager.h"
+#include "libs/renderlib/settings/ShadowHandOver.h"
+#include "libs/renderlib/settings/ShadowMapSettings.h"
 #include "libs/renderlib/world/Base3dWorld.h"
 #include "libs/renderlib/world/WorldResourceTransfer.h"
 #include "platform/render/Manager.h"
@@ -43,8 +46,19 @@ public:
     // occluders to the device, then the render library's synchronisation.
     void SyncPhase() override;
 
-    // The race's scenes: its thread world data made (once) and its four targets taken.
+    // The race's scenes: its thread world data made (once), its four targets taken, and its
+    // shadow-map settings handed to the program's shadow hand-over.
     void SetupRaceScenes();
+    // --- Shadow hand-over
+    // The program's hand-over for a thread manager (made on first use), or null. The game
+    // sets it at start-up; without it the world keeps its shadow settings to itself.
+    using ShadowHandOverSource = RenderLib::ShadowHandOver* (*)(CThreadManager* threads);
+    static void SetShadowHandOverSource(ShadowHandOverSource source);
+    static ShadowHandOverSource GetShadowHandOverSource();
+    // The world's shadow-map settings, handed over at the set-up.
+    RenderLib::ShadowMapSettings& GetShadowMapSettings() { return m_shadowSettings; }
+    // The materials the render side's fade values reach every drawn frame.
+    const RenderLib::MaterialManager& GetMaterialManager() const { return m_materials; }
     // The race's world-ready step: pending thread syncs go to the engine, the warm-up
     // starts. Nothing is drawn before it.
     void ActivateForRace();
@@ -131,9 +145,13 @@ public:
     bool m_bWorldReady = false;
 
 private:
+    // Asked again at each use: the thread manager owns the hand-over and may free it.
+    RenderLib::ShadowHandOver* FindShadowHandOver() const;
     void ReleaseTargets();
     void UpdateNearObjectOccluder();
 
+    RenderLib::ShadowMapSettings m_shadowSettings;
+    RenderLib::MaterialManager m_materials;
     bool m_bActive = false;
     bool m_bRenderActive = false;
     int m_iWarmUp = 0;

@@ -17,6 +17,7 @@
 #include "game/feedback/SoundInputProviderBuilder.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
+#include "game3d/graphic_component/cameras/ShadowController.h"
 #include "game/flow/DUNSettings.h"
 #include "game/flow/GDController.h"
 #include "game/flow/GDPhaseStates.h"
@@ -29,6 +30,7 @@
 #include "game/flow/modules/StartupModules.h"
 #include "game/flow/tests/ProgramTestSupport.h"
 #include "libs/gamelib/AbsRace.h"
+#include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/RaceGraphicsBuilder.h"
 #include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
@@ -37,6 +39,7 @@
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
 #include "platform/engine/ClockAdvance.h"
+#include "platform/engine/ThreadManager.h"
 #include "platform/engine/Threads.h"
 
 namespace {
@@ -505,6 +508,14 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     ASSERT_NE(gamma, nullptr) << "the start-up gives the race cameras the player's gamma";
     const cameralib::CXR_AfxCorrectionBehaviour correction;
     EXPECT_EQ(gamma(correction), DefaultOptionsModule::GetProcessGamma());
+    const ZUN::CGameWorld::ShadowHandOverSource shadows = ZUN::CGameWorld::GetShadowHandOverSource();
+    ASSERT_NE(shadows, nullptr) << "the start-up gives the race worlds the program's shadow controller";
+    {
+        ZUN::CThreadManager threads;
+        RenderLib::ShadowHandOver* handOver = shadows(&threads);
+        ASSERT_NE(handOver, nullptr);
+        EXPECT_EQ(handOver, static_cast<RenderLib::ShadowHandOver*>(GetShadowController(nullptr)));
+    }
     auto* startUp = dynamic_cast<CInitPhaseMacroController*>(director.GetPhaseState("IntroFlow")->GetMacroController());
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->IsGameDataLoaded());

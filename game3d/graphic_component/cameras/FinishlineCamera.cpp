@@ -12,7 +12,9 @@
 #include "libs/gamelib/AbsRace.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
 #include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/Hash.h"
 
@@ -89,6 +91,20 @@ void FinishlineCamera::Activate(cameralib::CameraContext& context)
 
 namespace {
 
+// The finish lines a player's side of the stage can pick from.
+constexpr int kSideFinishLines = 3;
+
+// The local player's car frames the finish line of its side of the stage; another side, a
+// line the track does not have, or no such car takes the first.
+int FinishLineIndex(const CXR_BaseVehicleManager& vehicles, const CXR_PlayManager& play)
+{
+    const CXR_BaseVehicle* local = vehicles.GetLocalHumanVehicle();
+    const CXR_PhysicsComponent* physics = local ? local->GetPhysicsComponent() : nullptr;
+    const CVehicleCfg* config = physics ? physics->GetConfig() : nullptr;
+    const int side = config ? config->m_iSide : 0;
+    return side >= 0 && side < kSideFinishLines && side < play.GetFinishLineCount() ? side : 0;
+}
+
 // The finish point and the road's direction there; false without a race that has one.
 bool FindFinish(cameralib::CameraContext& context, GVector3& finish, GVector3& direction)
 {
@@ -97,7 +113,7 @@ bool FindFinish(cameralib::CameraContext& context, GVector3& finish, GVector3& d
     CXR_BaseVehicleManager* vehicles = race ? race->GetVehicleManager() : nullptr;
     const CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr;
     if (!play || play->GetFinishLineCount() <= 0) return false;
-    finish = play->GetFinishLine(0);
+    finish = play->GetFinishLine(FinishLineIndex(*vehicles, *play));
     const auto* curve = manager ? static_cast<const curvelib::SampledSplineWrapper*>(manager->GetTrackCurve()) : nullptr;
     const CXR_SampledSpline* spline = curve ? curve->GetSpline() : nullptr;
     const CXR_SplineInfo* sample = spline ? spline->FindNearestSample(finish) : nullptr;

@@ -238,6 +238,8 @@ void CXR_RaceViewManger::LoadRaceCameras(CAbsRace* race, const CXR_SampledSpline
                                          const char* weather, const char* camerasFile, const char* orbitFile)
 {
     m_trackCurve.SetSpline(trackSpline);
+    // The cameras start with the track's length even before a car is followed.
+    if (trackSpline) GetContext().targetState.track.trackLength = trackSpline->GetLength();
     if (m_bLoaded) return;
     m_bLoaded = true;
     m_pRace = race;
@@ -632,7 +634,10 @@ void CXR_RaceViewManger::CopyTargetVehicleState(cameralib::CameraContext& c)
         s.track.direction = follower->GetForward();
         s.track.normal = follower->GetUp();
     } else {
+        // Off the track's samples (before the first step, say) the position is unknown, but
+        // the length is the track's: what completes its ends on activation sees the real track.
         s.track = cameralib::TrackInfo();
+        if (m_trackCurve.GetSpline()) s.track.trackLength = m_trackCurve.GetLength();
     }
     m_pLastCopied = vehicle;
 }

@@ -30,6 +30,11 @@ void CXR_ShadowController::ApplyToMaterials(RenderLib::MaterialManager* material
     materials->SetShadowFade(shown.m_fFadeDistance, shown.m_fFadeRange);
 }
 
+void CXR_ShadowController::TakeWorldSettings(const RenderLib::ShadowMapSettings& settings)
+{
+    m_settings[kWorldRecord] = settings;
+}
+
 RenderLib::ShadowMapSettings& CXR_ShadowController::GetSettings(int position)
 {
     return m_settings[static_cast<size_t>(std::clamp(position, 0, kRecordCount - 1))];

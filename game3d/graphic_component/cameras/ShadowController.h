@@ -2,9 +2,11 @@
 // the record at the second buffer position; at every synchronisation point the controller
 // copies it over the record at the first position, which the render side reads and passes
 // to the materials. Records 0..3 are plain slots (the world set-up keeps its copy in 3).
+// kWorldRecord names that slot.
 #pragma once
 #include <array>
 
+#include "libs/renderlib/settings/ShadowHandOver.h"
 #include "libs/renderlib/settings/ShadowMapSettings.h"
 #include "platform/engine/ThreadSync.h"
 
@@ -15,10 +17,11 @@ namespace RenderLib {
 class MaterialManager;
 }
 
-class CXR_ShadowController : public ZUN::ThreadSync {
+class CXR_ShadowController : public ZUN::ThreadSync, public RenderLib::ShadowHandOver {
 public:
     static constexpr int kRecordCount = 6;
     static constexpr int kBufferBase = 4;
+    static constexpr int kWorldRecord = 3;
 
     CXR_ShadowController() = default;
     ~CXR_ShadowController() override;
@@ -27,7 +30,9 @@ public:
     bool Synchronize();
 
     // The render side's fade values to the materials; nothing without a manager.
-    void ApplyToMaterials(RenderLib::MaterialManager* materials) const;
+    void ApplyToMaterials(RenderLib::MaterialManager* materials) const override;
+    // The world set-up's settings go to the plain slot 3.
+    void TakeWorldSettings(const RenderLib::ShadowMapSettings& settings) override;
 
     // The record at `position` (0..5, clamped into that range).
     RenderLib::ShadowMapSettings& GetSettings(int position);

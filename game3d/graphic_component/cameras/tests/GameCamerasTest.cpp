@@ -105,6 +105,57 @@ TEST(FinishlineCamera, BlendsToTheFinalFramingOverItsTransition)
     EXPECT_NEAR(c.position.y, 1.0f, 1e-5f);
 }
 
+TEST(FinishlineCamera, ThePlayersSideOfTheStagePicksItsFinishLine)
+{
+    const struct {
+        int side;
+        bool localPlayer;
+        float lineX;
+    } cases[] = {
+        {0, true, 10.0f},  {1, true, 20.0f},  {2, true, 30.0f},
+        {3, true, 10.0f},  // past the three a side can pick
+        {-1, true, 10.0f}, {1, false, 10.0f}, // no local player: the first
+    };
+    for (const auto& k : cases) {
+        racecam::RaceOf field(2);
+        CXR_BaseVehicleManager* vehicles = field.race.GetVehicleManager();
+        ASSERT_NE(vehicles->GetLocalHumanVehicle(), nullptr);
+        field.settings.Partecipant[0]->m_iSide = k.side;
+        if (!k.localPlayer) vehicles->GetLocalHumanVehicle()->LocalHuman = false;
+        CXR_PlayManager* play = vehicles->GetPlayManager();
+        // Four lines on the track; a side picks among the first three only.
+        play->SetFinishLineCount(4);
+        for (int i = 0; i < 4; ++i) play->RegisterFinishLine(i, {10.0f * float(i + 1), 0, 5});
+        CXR_RaceViewManger mng;
+        mng.LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny");
+        FinishlineCamera::SXR_Params params;
+        FinishlineCamera camera;
+        camera.SetParams(&params);
+        cameralib::CameraContext& c = mng.GetContext();
+        c.gameTimeStep = 0.1f;
+        camera.Activate(c);
+        camera.Update(c);
+        EXPECT_NEAR(c.interest.x, k.lineX, 1e-5f) << "side " << k.side << (k.localPlayer ? "" : ", no player");
+    }
+
+    // A side whose line the track does not have frames the first.
+    racecam::RaceOf field(1);
+    field.settings.Partecipant[0]->m_iSide = 1;
+    CXR_PlayManager* play = field.race.GetVehicleManager()->GetPlayManager();
+    play->SetFinishLineCount(1);
+    play->RegisterFinishLine(0, {10, 0, 5});
+    play->RegisterFinishLine(1, {20, 0, 5});
+    CXR_RaceViewManger mng;
+    mng.LoadRaceCameras(&field.race, nullptr, nullptr, "Sunny");
+    FinishlineCamera::SXR_Params params;
+    FinishlineCamera camera;
+    camera.SetParams(&params);
+    cameralib::CameraContext& c = mng.GetContext();
+    camera.Activate(c);
+    camera.Update(c);
+    EXPECT_NEAR(c.interest.x, 10.0f, 1e-5f);
+}
+
 TEST(FinishlineCamera, TheFinishPointStandsOnTheTrackSurface)
 {
     // A ramp y = 2 + 0.1 x over the square -50..50.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "RaceCameraSupport.h"
 #include "cmake/TestTempFolder.h"
@@ -15,11 +16,13 @@
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/SemaphoreCamera.h"
 #include "game3d/graphic_component/dressing/GameConfig.h"
+#include "libs/cameralib/behaviours/AfxTimeLineBehav.h"
 #include "libs/cameralib/behaviours/NearplaneAdjuster.h"
 #include "libs/cameralib/cameras/OldTvCameraSet.h"
 #include "libs/cameralib/core/CameraSet.h"
 #include "libs/cameralib/core/ClassIds.h"
 #include "libs/cameralib/targets/SplineParameterSpecializer.h"
+#include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/LoadingStep.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/xmllib/XmlMng.h"
@@ -298,6 +301,42 @@ TEST(RaceViewManger, TheTimeLineRecordFollowsTheGammaCorrectionWithTheTracksNode
     EXPECT_STREQ(static_cast<const cameralib::CXR_AfxTimeLineBehav::SXR_Params*>(
                      other.mng.GetParams()->m_oBehaviours[1])->m_szFileName,
                  "");
+}
+
+TEST(RaceViewManger, TheTimeLinesEndNodeStandsAtTheTracksLengthBeforeAnyCarIsOnIt)
+{
+    Installation install;
+    install.Write("Data/Cameras/SplineBasedAfx.xml", "<SplineBasedAfx/>");
+    SceneFile scene;
+    install.Scene(scene, "Stage.scn", "");
+    // A straight track of 1500 m; the followed car has not reached a sample of it yet.
+    constexpr float kLength = 1500.0f;
+    std::vector<CXR_SplineInfo> samples(16);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i].m_vPosition = {0, 0, 100.0f * float(i)};
+        samples[i].m_fDistanceToEnd = kLength - 100.0f * float(i);
+    }
+    CXR_SampledSpline track;
+    ASSERT_TRUE(track.Assign(samples.data(), int(samples.size()), kLength, false));
+    ManagerRig rig;
+    rig.field.Vehicle(0).LocalHuman = true;
+    rig.mng.SetGameConfig(&rig.config);
+    rig.mng.LoadRaceCameras(&rig.field.race, &track, &scene, "Sunny");
+    EXPECT_FLOAT_EQ(rig.mng.GetContext().targetState.track.trackLength, kLength) << "known from the load on";
+    const cameralib::CXR_AfxTimeLineBehav* timeLine = nullptr;
+    for (size_t i = 0; i < rig.mng.GetBehaviourCount() && !timeLine; ++i)
+        timeLine = dynamic_cast<const cameralib::CXR_AfxTimeLineBehav*>(rig.mng.GetBehaviour(i));
+    ASSERT_NE(timeLine, nullptr);
+
+    rig.mng.SetTargetVehicle(&rig.field.Vehicle(0), true);
+    rig.Frames(2);
+    EXPECT_FLOAT_EQ(rig.mng.GetContext().targetState.track.trackLength, kLength) << "off the samples, still the track's";
+    EXPECT_FLOAT_EQ(rig.mng.GetContext().targetState.track.distanceToEnd, -1.0f);
+    // The empty time line completed on activation: one node at the start, one at the end.
+    const auto& nodes = timeLine->GetNodes();
+    ASSERT_EQ(nodes.Count(), 2u);
+    EXPECT_FLOAT_EQ(nodes[0].m_fSplinePos, 0.0f);
+    EXPECT_FLOAT_EQ(nodes[1].m_fSplinePos, kLength);
 }
 
 TEST(RaceViewManger, TheTrackCamerasTakeTheShippedNearPlaneAdjusterAndTheTracksStretches)

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "game3d/graphic_component/cameras/ShadowController.h"
+#include "libs/gamelib/GameWorld.h"
+#include "libs/genericlib/Registry.h"
+#include "libs/renderlib/scene/PrivateRenderTargetManager.h"
 #include "libs/renderlib/settings/MaterialManager.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/ThreadManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Engine.h"
+#include "platform/render/WorldManager.h"
 
 namespace {
 
@@ -76,6 +83,83 @@ TEST(ShadowControllerTest, OneControllerPerProgramUntilItsManagerFreesIt)
     ASSERT_NE(second, nullptr);
     again.RunFrame();
     EXPECT_EQ(again.GetSyncCount(), 1u);
+}
+
+// A race world on the engine, handing its shadow settings to the program's controller as
+// the game's start-up arranges.
+class WorldShadowHandOver : public ::testing::Test {
+protected:
+    static RenderLib::ShadowHandOver* Program(ZUN::CThreadManager* threads) { return GetShadowController(threads); }
+
+    void SetUp() override
+    {
+        previous = ZUN::CGameWorld::GetShadowHandOverSource();
+        ZUN::CGameWorld::SetShadowHandOverSource(&Program);
+        ASSERT_TRUE(targets.Initialize(&engine, RenderLib::RenderTargetSettings()));
+        world = static_cast<ZUN::CGameWorld*>(
+            ZUN::TRegistry<ZUN::CWorld, uint32_t>::GetInstance()->Create(ZUN::CGameWorld::kClassId));
+        ASSERT_NE(world, nullptr);
+        ZUN::ObjectRef::AddRef(world);
+        ASSERT_TRUE(world->AttachToEngine(&engine, &targets));
+        engine.GetWorldManager()->AddWorld(world);
+        world->SetEnabledAll(ZUN::kWorldAll);
+        camera = new ZUN::CCamera();
+        ZUN::ObjectRef::AddRef(camera);
+        world->SetCurrentCamera(camera);
+        Frame();
+    }
+    void TearDown() override
+    {
+        ZUN::CGameWorld::SetShadowHandOverSource(previous);
+        if (!world) return;
+        world->Shutdown();
+        Frame();
+        engine.GetWorldManager()->RemoveWorld(world);
+        ZUN::ObjectRef::Release(world);
+        ZUN::ObjectRef::Release(camera);
+    }
+    void Frame() { engine.RunFrame(0.0f, 1.0f / 30); }
+
+    ZUN::CEngine engine{ZUN::SEngineParams()};
+    RenderLib::PrivateRenderTargetManager targets;
+    ZUN::CGameWorld* world = nullptr;
+    ZUN::CCamera* camera = nullptr;
+    ZUN::CGameWorld::ShadowHandOverSource previous = nullptr;
+};
+
+TEST_F(WorldShadowHandOver, TheSetUpCopiesTheWorldsSettingsIntoSlotThreeAndEachDrawnFrameFadesTheMaterials)
+{
+    world->GetShadowMapSettings() = RenderLib::ShadowMapSettings{150.0f, 12.0f};
+    world->SetupRaceScenes();
+    CXR_ShadowController* controller = GetShadowController(nullptr);
+    ASSERT_NE(controller, nullptr) << "the set-up makes the controller on the world's thread manager";
+    EXPECT_EQ(controller->GetSettings(CXR_ShadowController::kWorldRecord), (RenderLib::ShadowMapSettings{150.0f, 12.0f}));
+    for (int position : {0, 1, 2, 4, 5})
+        EXPECT_EQ(controller->GetSettings(position), RenderLib::ShadowMapSettings{}) << position;
+
+    Frame();
+    EXPECT_EQ(world->GetMaterialManager().GetShadowFadeCalls(), 0) << "nothing is drawn before the activation";
+
+    world->ActivateForRace();
+    controller->GetGameSideSettings() = RenderLib::ShadowMapSettings{90.0f, 5.0f};
+    Frame();
+    Frame();
+    const RenderLib::MaterialManager& materials = world->GetMaterialManager();
+    EXPECT_GE(materials.GetShadowFadeCalls(), 1);
+    EXPECT_FLOAT_EQ(materials.GetShadowFadeDistance(), 90.0f) << "the game side's record after the synchronisation";
+    EXPECT_FLOAT_EQ(materials.GetShadowFadeRange(), 5.0f);
+}
+
+TEST_F(WorldShadowHandOver, WithoutASourceTheWorldKeepsItsSettingsToItself)
+{
+    ZUN::CGameWorld::SetShadowHandOverSource(nullptr);
+    world->GetShadowMapSettings() = RenderLib::ShadowMapSettings{150.0f, 12.0f};
+    world->SetupRaceScenes();
+    world->ActivateForRace();
+    Frame();
+    Frame();
+    EXPECT_EQ(GetShadowController(nullptr), nullptr);
+    EXPECT_EQ(world->GetMaterialManager().GetShadowFadeCalls(), 0);
 }
 
 } // namespace
