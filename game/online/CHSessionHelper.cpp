@@ -107,7 +107,7 @@ void CHSessionHelper::ChooseNextStage()
     const int32_t type = m_pSession->GetMatchData().m_iMatchType;
     if (type == kTypeSuperSpecial) {
         ZUN::CGrowableArray<ZUN::CObjectId> rallies, stages;
-        DB::GetAvailableRallyIds(rallies);
+        GetMatchContentRallies(rallies);
         DB::CollectSuperSingleStages(stages, rallies);
         if (stages.Count() == 0) return;
         const ZUN::CObjectId& stage = stages[DrawStageIndex(Draw(), uint32_t(stages.Count()))];

@@ -50,7 +50,7 @@ void QRSessionHelper::ChooseNextStage()
 {
     if (!IsRandomChoiceHost()) return;
     ZUN::CGrowableArray<ZUN::CObjectId> rallies;
-    DB::GetAvailableRallyIds(rallies);
+    GetMatchContentRallies(rallies);
     if (rallies.Count() == 0) return;
     const uint32_t rallyIndex = CHSessionHelper::DrawStageIndex(Draw(), uint32_t(rallies.Count()));
     const DB::Rally* rally = DB::FindRally(rallies[rallyIndex]);

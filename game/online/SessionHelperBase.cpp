@@ -6,6 +6,7 @@
 #include "game/gamedata/online/PlayerGameData.h"
 #include "game/online/OnlineSession.h"
 #include "libs/db/OnlineConfig.h"
+#include "libs/db/Queries.h"
 #include "libs/db/SpecialIds.h"
 #include "libs/network/GS_NetPlayer.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
@@ -100,6 +101,12 @@ int32_t SessionHelperBase::GetMatchInt(const char* name) const
 {
     if (!m_pSession || !m_pSession->GetMatchData().IsParameterSet(name)) return -1;
     return m_pSession->GetMatchData().GetInt(name);
+}
+
+void SessionHelperBase::GetMatchContentRallies(ZUN::CGrowableArray<ZUN::CObjectId>& out) const
+{
+    const bool set = m_pSession && m_pSession->GetMatchData().IsParameterSet("dlc");
+    DB::CollectDataContents(out, set ? uint32_t(m_pSession->GetMatchData().GetInt("dlc")) : 0u);
 }
 
 void SessionHelperBase::SetMatchInt(const char* name, int32_t value, bool notify)

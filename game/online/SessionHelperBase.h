@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/ObjectId.h"
 #include "libs/network/MessageListener.h"
 #include "libs/onlinelib/SessionMessages.h"
 
@@ -95,6 +97,9 @@ protected:
     // The match attribute of that name; -1 without a session or for an unset one.
     int32_t GetMatchInt(const char* name) const;
     void SetMatchInt(const char* name, int32_t value, bool notify);
+    // The rallies a random stage may come from: the game's own and those of the downloadable
+    // packs in the match's content mask ("dlc"; unset: none) that are installed here.
+    void GetMatchContentRallies(ZUN::CGrowableArray<ZUN::CObjectId>& out) const;
     // The game's session when the helper is bound to one (its game data and slots).
     CXR_OnlineSession* GetGameSession() const;
     // The online mode of the current match (101 to 104).

@@ -147,6 +147,7 @@ bool CGS_NetMatchMaker::MayStartWithoutArbitration()
 
 void CGS_NetMatchMaker::ApplyLocalProfile()
 {
+    GetVoice().SetEnabled(true);
     GameSpy::CGS_System* s = GameSpy::CGS_System::GetInstance();
     if (!s) return;
     if (s->GetLocalUniqueId() != 0) GetLocalClient().SetClientId(s->GetLocalUniqueId());

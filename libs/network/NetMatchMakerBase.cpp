@@ -84,6 +84,7 @@ void NetMatchMakerBase::Shutdown()
         m_pPeer->DestroyNetworkManager();
         m_pPeer.reset();
     }
+    m_pVoice->ResetPlayers();
     m_pClients.reset();
 }
 
@@ -310,6 +311,8 @@ void NetMatchMakerBase::ClearMatch()
     const uint8_t overflow = m_oSlots.m_uiOverflowAllowed;
     m_oSlots = MatchSlotCounters{};
     m_oSlots.m_uiOverflowAllowed = overflow;
+    // The voice chat holds the client records that go back to the pool here.
+    m_pVoice->ResetPlayers();
     if (m_pClients) m_pClients->Clear();
     m_pHostClient = nullptr;
     m_iJoinCounter = 0;
@@ -381,6 +384,8 @@ void NetMatchMakerBase::SetPlayerMuted(bool muted, uint64_t id)
 void NetMatchMakerBase::SetVoice(NetVoiceLink* voice)
 {
     NetVoiceLink* next = voice ? voice : &m_oNoVoice;
+    // The voice chat let go keeps none of this match's client records.
+    if (next != m_pVoice) m_pVoice->ResetPlayers();
     next->SetPushToTalk(m_pVoice->GetPushToTalk());
     next->SetTalkKeyPressed(m_pVoice->GetTalkKeyPressed());
     m_pVoice = next;
@@ -569,6 +574,7 @@ void NetMatchMakerBase::AddLocalClient()
         if (CGS_NetPlayer* p = local.GetPlayer(0)) p->SetJoinOrder(m_iJoinCounter);
         m_pClients->SortConnected();
     }
+    m_pVoice->SetLocalClient(&local);
 }
 
 void NetMatchMakerBase::AddRemoteClient(CGS_NetClient* client, bool isHostEntry)
@@ -589,6 +595,7 @@ void NetMatchMakerBase::AddRemoteClient(CGS_NetClient* client, bool isHostEntry)
         m_pClients->Release(client);
         return;
     }
+    m_pVoice->AddRemoteClient(client);
     if (!m_bIsHost) CompleteJoin(client);
 }
 
@@ -618,6 +625,7 @@ void NetMatchMakerBase::RemoveClient(CGS_NetClient* client)
         if (m_pListener) m_pListener->OnPlayerLeft(client->GetPlayer(0));
         if (m_pSession) m_pSession->OnClientRemoved(*client);
     }
+    m_pVoice->RemoveRemoteClient(client);
     ReleaseSlot(client);
     if (m_pHostClient == client) m_pHostClient = nullptr;
     m_pClients->Release(client);

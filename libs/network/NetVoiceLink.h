@@ -1,5 +1,5 @@
-// What the match maker asks of the voice chat: its session, its per-frame step, the players'
-// mute flags, the bytes of voice waiting to go out, and the two talk options. The voice
+// What the match maker asks of the voice chat: its session, the clients of the match as they
+// come and go, its per-frame step, the players' mute flags, the bytes of voice waiting to go out, and the two talk options. The voice
 // chat lives in its own library and derives from this; until one is given, the match maker
 // keeps this link, which carries no voice and only stores the options.
 #pragma once
@@ -20,6 +20,12 @@ public:
     virtual void ResetPlayers() {}
     virtual void Update(float /*dt*/) {}
     virtual void SetPlayerMuted(bool /*muted*/, CGS_NetPlayer* /*player*/) {}
+    // Voice is allowed for the signed-in profile.
+    virtual void SetEnabled(bool /*enabled*/) {}
+    // The clients of the match as they arrive and leave: this machine's own, then each other.
+    virtual void SetLocalClient(CNetClientBase* /*client*/) {}
+    virtual void AddRemoteClient(CNetClientBase* /*client*/) {}
+    virtual void RemoveRemoteClient(CNetClientBase* /*client*/) {}
     // Bytes of voice waiting to be sent this frame (they take part of the send budget).
     virtual uint32_t GetPendingByteCount() const { return 0; }
     // What a connected client sent: voice data (channel 0) and voice control messages.

@@ -9,6 +9,7 @@
 #include "libs/network/NetworkMemoryPool.h"
 #include "libs/onlinelib/OnlineSearchManager.h"
 #include "libs/onlinelib/OnlineSessionBase.h"
+#include "libs/voice/GS_NetVoice.h"
 
 namespace ONLINE {
 
@@ -30,6 +31,7 @@ uint32_t SeedFromClock()
 
 CXR_OnlineManager::CXR_OnlineManager(NET::INetMatchMaker* matchMaker) : OnlineManagerBase(matchMaker)
 {
+    CreateVoice();
     InitialiseMatchMaker();
     m_pSearchManager = std::make_unique<CXR_OnlineSearchManager>(matchMaker, this);
     if (auto* mm = dynamic_cast<NET::NetMatchMakerBase*>(GetMatchMaker())) mm->SetVoiceFlagA(true);
@@ -43,6 +45,28 @@ CXR_OnlineManager::~CXR_OnlineManager()
     if (s_pCurrent == this) s_pCurrent = nullptr;
     // The session is the game's: it goes while the manager is still whole.
     DestroySession();
+    DestroyVoice();
+}
+
+void CXR_OnlineManager::CreateVoice()
+{
+    auto* mm = dynamic_cast<NET::NetMatchMakerBase*>(GetMatchMaker());
+    if (!mm) return;
+    auto voice = std::make_unique<NET::CGS_NetVoice>();
+    // The voice chat's two player notices reach the menus as the match maker's.
+    const auto talking = [](void* self, NET::CGS_NetPlayer* p) { static_cast<CXR_OnlineManager*>(self)->OnVoicePlayerA(p); };
+    const auto state = [](void* self, NET::CGS_NetPlayer* p) { static_cast<CXR_OnlineManager*>(self)->OnVoicePlayerB(p); };
+    if (!voice->Init(mm, talking, state, this)) return;
+    m_pVoice = std::move(voice);
+    mm->SetVoice(m_pVoice.get());
+}
+
+void CXR_OnlineManager::DestroyVoice()
+{
+    if (!m_pVoice) return;
+    if (auto* mm = dynamic_cast<NET::NetMatchMakerBase*>(GetMatchMaker())) mm->SetVoice(nullptr);
+    m_pVoice->Shutdown();
+    m_pVoice.reset();
 }
 
 void CXR_OnlineManager::ReportError(int32_t code, int32_t subcode)

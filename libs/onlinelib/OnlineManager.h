@@ -11,6 +11,7 @@
 #include "libs/onlinelib/OnlineSessionBase.h"
 
 namespace NET {
+class CGS_NetVoice;
 class MessageDispatcher;
 }
 
@@ -23,8 +24,8 @@ public:
     // The first byte of every short-statistics record.
     static constexpr uint8_t kShortStatsFormat = 84;
 
-    // Initialises the match maker with this manager, the protocol version and voice, and
-    // seeds the online generator from the performance counter.
+    // Initialises the match maker with this manager, the protocol version and a voice chat
+    // of its own, and seeds the online generator from the performance counter.
     explicit CXR_OnlineManager(NET::INetMatchMaker* matchMaker);
     ~CXR_OnlineManager() override;
 
@@ -78,12 +79,19 @@ public:
     // The online code's draws of random tracks and choices.
     uint32_t& GetOnlineSeed() { return m_uiOnlineSeed; }
 
+    // The voice chat the manager made for its match maker (none when the match maker is not
+    // the game's or the voice devices could not be set up).
+    NET::CGS_NetVoice* GetVoice() const { return m_pVoice.get(); }
+
 protected:
     void FrameStep(float seconds) override;
     std::unique_ptr<OnlineSessionBase> CreateSession() override;
     void PrepareCreateFormat(const MatchData& description) override;
 
 private:
+    void CreateVoice();
+    void DestroyVoice();
+
     uint32_t m_uiErrorMask = 0;
     uint32_t m_uiPendingErrors = 0;
     bool m_bIgnoreAbandon = false;
@@ -93,6 +101,7 @@ private:
     uint32_t m_uiInstalledContent = 0;
     uint32_t m_uiOnlineSeed = 0;
     NET::MessageDispatcher* m_pDispatcher = nullptr;
+    std::unique_ptr<NET::CGS_NetVoice> m_pVoice;
 
     static CXR_OnlineManager* s_pInstance;
     static CXR_OnlineManager* s_pCurrent;

@@ -77,7 +77,7 @@ public:
     // The observers hear of a player whose talking flag / voice state (headset, mute) changed.
     bool Init(INetMatchMaker* matchMaker, PlayerObserver talking, PlayerObserver voiceState, void* context);
     void Shutdown();
-    void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+    void SetEnabled(bool enabled) override { m_bEnabled = enabled; }
     bool IsRunning() const { return m_bRunning; }
 
     void StartSession() override;
@@ -85,9 +85,9 @@ public:
     void ResetPlayers() override;
     void Update(float dt) override;
 
-    void SetLocalClient(CNetClientBase* client);
-    void AddRemoteClient(CNetClientBase* client);
-    void RemoveRemoteClient(CNetClientBase* client);
+    void SetLocalClient(CNetClientBase* client) override;
+    void AddRemoteClient(CNetClientBase* client) override;
+    void RemoveRemoteClient(CNetClientBase* client) override;
     // Voice data (channel 0) from a client, and a control message from a client.
     void OnVoiceData(uint64_t clientId, const uint8_t* data, uint32_t length) override;
     void OnControlMessage(const uint8_t* message, uint32_t size, CNetClientBase* client) override;

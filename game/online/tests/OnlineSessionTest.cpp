@@ -850,6 +850,7 @@ protected:
         ASSERT_TRUE(db->LoadList(db->m_TrackList, "DB_Tracks.xml"));
         ASSERT_TRUE(db->LoadList(db->m_RallyList, "DB_Rallies.xml"));
         ASSERT_TRUE(db->LoadList(db->m_AvailableRallies, "DB_AvailableRallies.xml"));
+        ASSERT_TRUE(db->LoadList(db->m_DataContentList, "DB_DataContents.xml"));
         m_savedOptions = GetXmlManager()->GetOptions();
         GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
         ASSERT_TRUE(ZUN::SetInstallRoot(QEL_SAMPLE_FILES));
@@ -948,6 +949,83 @@ TEST_F(HostStageChoice, ASuperSpecialEventDrawsASuperSpecialStageAndARallyRunsOn
     ASSERT_TRUE(match.SetUInt("champstatus", 0));
     session.GetCurrentHelper()->OnRaceStarting();
     EXPECT_FALSE(championship.HasStarted());
+}
+
+namespace {
+
+// The shipped downloadable pack (bit 1 of a content mask): one rally on one super special
+// stage. Installing it loads its rallies, stages and available rallies.
+const ZUN::CObjectId kPack("DLC_PACK_1");
+
+struct PackList {
+    IDataContentList& list;
+    const char* file;
+};
+std::vector<PackList> PackLists()
+{
+    DB::Database& db = *DB::g_database;
+    return {{db.m_RallyList, "Data/DLC/Pack1/DB_Rallies.xml"},
+            {db.m_TrackList, "Data/DLC/Pack1/DB_Tracks.xml"},
+            {db.m_AvailableRallies, "Data/DLC/Pack1/DB_AvailableRallies.xml"}};
+}
+
+void InstallPack()
+{
+    for (const PackList& p : PackLists()) {
+        ZUN::TString error;
+        ASSERT_TRUE(p.list.LoadPackage(p.file, kPack, &error)) << p.file << error;
+    }
+}
+
+void RemovePack()
+{
+    for (const PackList& p : PackLists()) p.list.UnloadPackage(kPack);
+}
+
+} // namespace
+
+TEST_F(HostStageChoice, ARandomStageComesOnlyFromTheMatchsContentThatIsInstalledHere)
+{
+    InstallPack();
+    const uint32_t packRally = Fold("RALLY_PACK1");
+    const uint32_t packStage = Fold("TRACK_PACK1");
+    struct Case {
+        int32_t matchType;
+        bool setDlc;
+        uint32_t dlc;
+        bool installed;
+        bool packDrawn;
+    };
+    const Case cases[] = {
+        {101, true, 1u << 1, true, true},   // the pack in the match and here
+        {101, true, 0u, true, false},       // here, but not in the match
+        {101, false, 0u, true, false},      // no content mask: the game's own content only
+        {101, true, 1u << 1, false, false}, // in the match, not installed here
+        {104, true, 1u << 1, true, true},   // a super special event draws from the pack too
+        {104, true, 1u << 0, true, false},
+    };
+    for (const Case& c : cases) {
+        if (!c.installed) RemovePack();
+        Machine host(kHost, {{kHost, false}}, c.matchType);
+        CXR_OnlineSession& session = host.ReachLobby();
+        MatchData& match = session.GetMatchData();
+        ASSERT_TRUE(match.SetUInt("policy", 0));
+        ASSERT_TRUE(match.SetUInt("dlc", c.setDlc ? c.dlc : MatchData::kUnset));
+        std::set<uint32_t> rallies;
+        for (int i = 0; i < 32; ++i) {
+            session.GetCurrentHelper()->ChooseNextStage();
+            ASSERT_TRUE(match.IsParameterSet("rally")) << c.matchType << " " << c.dlc;
+            const uint32_t rally = match.GetVariant("rally").GetUInt();
+            const uint32_t track = match.GetVariant("track").GetUInt();
+            EXPECT_EQ(rally == packRally, track == packStage) << "the pack's stage with the pack's rally";
+            rallies.insert(rally);
+        }
+        EXPECT_EQ(rallies.count(packRally) == 1, c.packDrawn)
+            << "type " << c.matchType << " dlc " << c.dlc << " installed " << c.installed;
+        EXPECT_EQ(rallies.count(Fold("RALLY_SAMPLE")), 1u) << "the game's own content always: " << c.matchType;
+        if (!c.installed) InstallPack();
+    }
+    RemovePack();
 }
 
 } // namespace online_session_test
