@@ -2,6 +2,7 @@
 // stored form (as a save or another player hands them over), and the sample installation's
 // test stage (a 200 m strip rising 2 % along z) as a terrain.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,11 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/genericlib/Memory.h"
+#include "libs/physics/CarInputHandler.h"
+#include "libs/physics/DoubleSpeedDamper.h"
+#include "libs/physics/Vehicle.h"
 #include "platform/engine/MemInputStream.h"
 #include "platform/engine/VectorOutputStream.h"
 
@@ -70,6 +76,53 @@ inline std::unique_ptr<CXR_AdjMap> LoadTestStage(const std::string& sampleFiles,
         return nullptr;
     }
     return map;
+}
+
+// A car at rest with an input handler whose actions the test sets.
+struct Car {
+    Car()
+    {
+        EXPECT_TRUE(vehicle.GetEngine().SetProperties(Physics::Engine::Properties()));
+        for (int i = 0; i < 4; ++i) vehicle.GetWheel(i)->SetRadius(0.3f);
+        Physics::Vehicle::DataProperties d;
+        d.Vehicle.fMass = 1200.0f;
+        Physics::DoubleSpeedDamper::Properties damper;
+        for (Physics::Wheel::Properties* w : {&d.Front, &d.Rear}) w->suspension.SetDamperProperties(&damper);
+        auto* p = MemNew<Physics::CarInputHandler::Properties>();
+        p->ID = ZUN::CObjectId("InputHandler");
+        d.VehicleElement.PushBack(p);
+        EXPECT_TRUE(vehicle.SetDataProperties(d)) << vehicle.GetSetUpError();
+        handler = dynamic_cast<Physics::InputHandler*>(vehicle.FindElement(ZUN::CObjectId("InputHandler")));
+    }
+    // Turned a quarter about the up axis: its forward axis along world x.
+    void Place(const ZUN::GVector3& position)
+    {
+        CReference& frame = vehicle.m_oReference;
+        frame.m_vPos = position;
+        const float h = std::sqrt(0.5f);
+        frame.m_qOrientation = {0.0f, h, 0.0f, h};
+        D3DXMatrixRotationQuaternion(&frame.m_mRotation, &frame.m_qOrientation);
+        vehicle.m_vCM = {0.0f, 0.5f, 1.0f};
+    }
+    Physics::Vehicle vehicle{4};
+    Physics::InputHandler* handler = nullptr;
+};
+
+// A track line of samples one metre apart: along +z from the origin when open; a circle of
+// `samples` metres (starting at the origin, heading +z) when closed.
+inline void MakeSpline(CXR_SampledSpline& spline, int samples, bool closed)
+{
+    std::vector<CXR_SplineInfo> v(static_cast<size_t>(samples));
+    const float length = float(closed ? samples : samples - 1);
+    const float r = length / 6.2831853f;
+    for (int i = 0; i < samples; ++i) {
+        const float d = float(i);
+        v[size_t(i)].m_vPosition = closed ? ZUN::GVector3{r - r * std::cos(d / r), 0, r * std::sin(d / r)}
+                                          : ZUN::GVector3{0, 0, d};
+        v[size_t(i)].m_fDistanceToEnd = length - d;
+        v[size_t(i)].m_iTriangle = i;
+    }
+    spline.Assign(v.data(), samples, length, closed);
 }
 
 } // namespace PhantomTest
