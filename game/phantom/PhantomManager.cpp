@@ -36,11 +36,12 @@ void PhantomManager::StartSlot(int32_t slot)
     if (std::find(m_started.begin(), m_started.end(), slot) == m_started.end()) m_started.push_back(slot);
 }
 
-std::unique_ptr<PhantomObject> PhantomManager::CreateGhost(CVehicleCfg* config)
+std::unique_ptr<PhantomObject> PhantomManager::CreateGhost(CVehicleCfg* config, const ParticipantId& participant)
 {
     SinglePlayerGhostStateFactory factory;
     auto ghost = std::make_unique<PhantomObject>(&factory);
     ghost->SetConfig(config);
+    ghost->SetParticipant(participant);
     ghost->SetActive(false);
     m_register.Add(ghost.get());
     return ghost;
@@ -51,7 +52,7 @@ void PhantomManager::Init(const Config& config)
     m_config = config;
     m_iStepDivisor = config.rate > 0 && config.rate <= 60 ? int32_t(60 / config.rate) : 2;
     if (m_pRecordingGhost) m_register.Remove(m_pRecordingGhost.get());
-    m_pRecordingGhost = CreateGhost(config.playerConfig);
+    m_pRecordingGhost = CreateGhost(config.playerConfig, config.playerParticipant);
     CAbsVehicleResults cleared;
     cleared.Clear();
     cleared.fBestLap = -1.0f;
@@ -74,7 +75,7 @@ void PhantomManager::LoadSlot(size_t index)
     const PhantomSlot* slot = m_config.slots[index];
     if (!slot || !slot->config || !slot->stream) return;
     Loaded& entry = m_loaded[index];
-    entry.ghost = CreateGhost(slot->config);
+    entry.ghost = CreateGhost(slot->config, slot->participant);
     entry.recording = std::make_unique<Recording>();
     entry.recording->SetCapacity(m_config.rate * Recording::kSecondsOfRoom);
     std::string error;
@@ -195,6 +196,14 @@ void PhantomManager::TakeBestGhost()
     m_pLive->Swap(*m_pBest);
     m_pRecordingGhost->SetResults(m_pBest->GetResults());
     ++m_uiBestTaken;
+    m_replayObservers.NotifyAll(&PhantomReplayControllerObserver::OnBestGhostTaken);
+    if (m_config.publishRecording) {
+        PhantomReplacement replaced;
+        replaced.from = ParticipantId(ZUN::CObjectId("__Recording_Phantom__"));
+        replaced.to = ParticipantId(ZUN::CObjectId("__Loaded_Phantom0__"));
+        replaced.vehicleModel = m_config.playerVehicleId;
+        m_register.NotifyReplaced(replaced);
+    }
 }
 
 void PhantomManager::OnRaceDestroyed()

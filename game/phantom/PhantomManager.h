@@ -83,6 +83,9 @@ public:
         const Physics::Vehicle* playerVehicle = nullptr;
         const CAbsVehicleResults* playerResults = nullptr;
         CVehicleCfg* playerConfig = nullptr;
+        ParticipantId playerParticipant;
+        // The recorded vehicle's object id (told when the recording replaces ghost 0).
+        ZUN::CObjectId playerVehicleId;
         bool keepBestGhost = true;
         bool publishRecording = false;
     };
@@ -124,6 +127,8 @@ public:
     const Recording& GetBestRecording() const { return *m_pBest; }
     // The ghost of the player's run; its results are the best run's (best lap -1 until one).
     PhantomObject* GetRecordingPhantom() const { return m_pRecordingGhost.get(); }
+    // Told each time a run became the best ghost.
+    Publisher<PhantomReplayControllerObserver>& GetReplayObservers() { return m_replayObservers; }
     // How many times a run became the best ghost.
     uint32_t GetBestGhostsTaken() const { return m_uiBestTaken; }
 
@@ -132,7 +137,7 @@ private:
         std::unique_ptr<Recording> recording;
         std::unique_ptr<PhantomObject> ghost;
     };
-    std::unique_ptr<PhantomObject> CreateGhost(CVehicleCfg* config);
+    std::unique_ptr<PhantomObject> CreateGhost(CVehicleCfg* config, const ParticipantId& participant);
     void LoadSlot(size_t index);
     void UnloadSlot(size_t index);
     // e: whole fixed steps since the race began.
@@ -153,6 +158,7 @@ private:
     int32_t m_iStepsSinceFrame = 0;
     float m_fStartClock = 0.0f;
     uint32_t m_uiBestTaken = 0;
+    PublisherHelper<PhantomReplayControllerObserver> m_replayObservers;
 
     Player m_player;
     int32_t m_iKind = 0;

@@ -3,6 +3,7 @@
 // and distance count from there).
 #pragma once
 #include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "game/phantom/PhantomState.h"
 #include "libs/collisionlib/CurveFollower.h"
 
@@ -39,6 +40,9 @@ public:
     // The ghost's participant configuration (not owned); its results take the ghost's times.
     CVehicleCfg* GetConfig() const { return m_pConfig; }
     void SetConfig(CVehicleCfg* config) { m_pConfig = config; }
+    // Who the ghost is in the race's register and results.
+    const ParticipantId& GetParticipant() const { return m_participant; }
+    void SetParticipant(const ParticipantId& participant) { m_participant = participant; }
     // The ghost's marker colour on the HUD, bytes in memory order blue, green, red, alpha.
     uint32_t GetColour() const { return m_uiColour; }
     void SetColour(uint32_t colour) { m_uiColour = colour; }
@@ -79,4 +83,5 @@ private:
     int32_t m_iLaps = 0;
     uint32_t m_uiColour = 0;
     CAbsVehicleResults m_results;
+    ParticipantId m_participant;
 };

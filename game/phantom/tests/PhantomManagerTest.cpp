@@ -296,6 +296,72 @@ TEST(PhantomManager, ReplacingASlotUnregistersItsGhostAndLoadsTheNewOne)
     EXPECT_FALSE(oldThere);
 }
 
+// Writes down what the register and the manager tell.
+struct Listener : PhantomsRegisterListener, PhantomReplayControllerObserver {
+    void OnGhostAdded(PhantomObject* ghost) override { added.push_back(ghost); }
+    void OnGhostRemoved(const ParticipantId& participant) override { removed.push_back(participant.GetId()); }
+    void OnGhostReplaced(const PhantomReplacement& r) override { replaced.push_back(r); }
+    void OnBestGhostTaken() override { ++taken; }
+    std::vector<PhantomObject*> added;
+    std::vector<ZUN::CObjectId> removed;
+    std::vector<PhantomReplacement> replaced;
+    int taken = 0;
+    SubscriberHelper<PhantomsRegisterListener> registerLink{this};
+    SubscriberHelper<PhantomReplayControllerObserver> replayLink{this};
+};
+
+TEST(PhantomsRegister, AParticipantRegisteredAgainAddsNothingAndTellsNobody)
+{
+    PhantomObject a, b, c, unnamed1, unnamed2;
+    a.SetParticipant(ParticipantId(ZUN::CObjectId("GhostA")));
+    b.SetParticipant(ParticipantId(ZUN::CObjectId("GhostA")));
+    c.SetParticipant(ParticipantId(ZUN::CObjectId("GhostC")));
+    Listener heard;
+    PhantomsRegister ghosts;
+    heard.registerLink.SetPublisher(&ghosts.GetObservers());
+    EXPECT_TRUE(ghosts.Add(&a));
+    EXPECT_FALSE(ghosts.Add(&b)) << "same participant";
+    EXPECT_FALSE(ghosts.Add(&a)) << "same ghost";
+    EXPECT_TRUE(ghosts.Add(&c));
+    EXPECT_TRUE(ghosts.Add(&unnamed1));
+    EXPECT_TRUE(ghosts.Add(&unnamed2)) << "ghosts without a participant are told apart by themselves";
+    EXPECT_EQ(heard.added, (std::vector<PhantomObject*>{&a, &c, &unnamed1, &unnamed2}));
+    EXPECT_TRUE(ghosts.Remove(ParticipantId(ZUN::CObjectId("GhostA"))));
+    EXPECT_FALSE(ghosts.Remove(ParticipantId(ZUN::CObjectId("GhostA"))));
+    EXPECT_EQ(ghosts.Get(0), &c) << "later ghosts move up";
+    ASSERT_EQ(heard.removed.size(), 1u);
+    EXPECT_TRUE(heard.removed[0].IsEqual(ZUN::CObjectId("GhostA")));
+}
+
+TEST(PhantomManager, ANewBestGhostIsToldAndPublishedAsReplacingLoadedGhostZero)
+{
+    for (const bool publish : {false, true}) {
+        Rig rig;
+        Listener heard;
+        heard.registerLink.SetPublisher(&rig.manager.GetRegister().GetObservers());
+        heard.replayLink.SetPublisher(&rig.manager.GetReplayObservers());
+        rig.config.publishRecording = publish;
+        rig.config.playerParticipant = ParticipantId(ZUN::CObjectId("Player1"));
+        rig.config.playerVehicleId = ZUN::CObjectId("Car7");
+        rig.manager.Init(rig.config);
+        ASSERT_EQ(heard.added.size(), 1u) << "the recording ghost is registered";
+        EXPECT_TRUE(rig.manager.GetRecordingPhantom()->GetParticipant().GetId().IsEqual(ZUN::CObjectId("Player1")));
+        rig.Run(4, true, 20.0f);
+        EXPECT_EQ(heard.taken, 1);
+        ASSERT_EQ(heard.replaced.size(), publish ? 1u : 0u);
+        if (publish) {
+            EXPECT_TRUE(heard.replaced[0].from.GetId().IsEqual(ZUN::CObjectId("__Recording_Phantom__")));
+            EXPECT_TRUE(heard.replaced[0].to.GetId().IsEqual(ZUN::CObjectId("__Loaded_Phantom0__")));
+            EXPECT_TRUE(heard.replaced[0].vehicleModel.IsEqual(ZUN::CObjectId("Car7")));
+        }
+        rig.Run(5, true, 20.0f);
+        EXPECT_EQ(heard.taken, 1) << "a longer run is not taken, nobody is told";
+        rig.manager.OnRaceDestroyed();
+        ASSERT_EQ(heard.removed.size(), 1u);
+        EXPECT_TRUE(heard.removed[0].IsEqual(ZUN::CObjectId("Player1")));
+    }
+}
+
 TEST(PhantomObject, LapsCountAcrossTheLineBothWays)
 {
     CXR_SampledSpline ring;
