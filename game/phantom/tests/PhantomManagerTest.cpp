@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "PhantomTestCar.h"
 #include "PhantomTestSupport.h"
 #include "game/phantom/PhantomManager.h"
 #include "game/phantom/PhantomObject.h"

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "PhantomTestCar.h"
 #include "PhantomTestSupport.h"
 #include "game/phantom/PhantomStateFactory.h"
 #include "game/phantom/SimpleFrameBuffer.h"
