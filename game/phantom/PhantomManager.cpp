@@ -106,7 +106,9 @@ int64_t PhantomManager::StepsSinceStart() const
     if (!m_config.race) return 0;
     const float step = m_config.race->GetStepLength();
     if (!(step > 0.0f)) return 0;
-    const double e = std::trunc(double(m_config.race->GetRaceClock() - m_fStartClock) / double(step));
+    // A clock summed from float steps lands a hair below a whole step now and then; that
+    // hair is not a step less.
+    const double e = std::floor(double(m_config.race->GetRaceClock() - m_fStartClock) / double(step) + 1e-3);
     return e > 0.0 ? int64_t(e) : 0;
 }
 
