@@ -1,8 +1,9 @@
-// The race's ghost manager as the ghost module drives it: the player whose run is recorded
-// (his results, driver, vehicle and grid position), the recording made of the run, and the
-// ghost slots it was asked to replay, and the race's ghost register, which it publishes
-// while its race is set up (the HUD finds the ghosts there). Set up per race; replaying the
-// slots' recordings on the track is the race hooks' work below.
+// The race's ghost manager. For the ghost module: the player whose run is recorded (his
+// results, driver, vehicle and grid position), the recording's bytes, the slots started, and
+// the race's ghost register, published while its race is set up (the HUD finds the ghosts
+// there). Over the race (Init, then the race hooks): the player's car captured at the ghost
+// rate, the slots' stored runs replayed in step with the race clock, the fastest finished
+// run kept as the best ghost, every ghost shown registered.
 #pragma once
 #include <cstdint>
 #include <memory>
