@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/phantom/PhantomManager.h"
 #include "game/phantom/PhantomSplineBuilder.h"
+#include "platform/engine/MemInputStream.h"
 #include "game/phantom/tests/PhantomTestSupport.h"
 #include "libs/physics/Vehicle.h"
 
@@ -85,6 +87,60 @@ void BM_CaptureSeekAndBlend(benchmark::State& state)
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_CaptureSeekAndBlend);
+
+// The ghost manager over a race with five loaded ghosts (a minute each, along a 2 km track):
+// one fixed step (the player's capture) and one drawn frame (five ghosts placed and
+// followed) per iteration; the race begins again before the ghosts run out.
+void BM_GhostManagerStepAndFrameWithFiveGhosts(benchmark::State& state)
+{
+    struct Clock : PhantomManager::RaceSource {
+        float GetRaceClock() const override { return clock; }
+        float GetStepLength() const override { return 0.25f; }
+        float clock = 0.0f;
+    } race;
+    CXR_SampledSpline track;
+    PhantomTest::MakeSpline(track, 2001, false);
+    std::vector<GhostRecord::Sample> samples;
+    for (int i = 0; i < 600; ++i) samples.push_back(PhantomTest::At(0.0f, 0.0f, 100.0f + float(i)));
+    const std::vector<uint8_t> stored = PhantomTest::Stored(4, 10, samples);
+    std::vector<std::unique_ptr<ZUN::MemInputStream>> streams;
+    PhantomSlot slots[5];
+    int participants[5] = {};
+    Physics::Vehicle car(4);
+    car.m_oReference.m_qOrientation = ZUN::GQuaternion::IDENTITY;
+    PhantomManager::Config config;
+    config.rate = 10;
+    config.race = &race;
+    config.trackSpline = &track;
+    config.playerVehicle = &car;
+    for (int i = 0; i < 5; ++i) {
+        streams.push_back(std::make_unique<ZUN::MemInputStream>(stored.data(), stored.size()));
+        slots[i].config = reinterpret_cast<CVehicleCfg*>(&participants[i]);
+        slots[i].stream = streams.back().get();
+        config.slots.push_back(&slots[i]);
+    }
+    PhantomManager manager;
+    manager.Init(config);
+    manager.OnRaceBegin();
+    const int lastStep = 600 * 6 - 12;
+    int e = 0;
+    const uint64_t before = AllocationsSoFar();
+    for (auto _ : state) {
+        if (++e == lastStep) {
+            e = 0;
+            race.clock = 0.0f;
+            manager.OnRaceBegin();
+        }
+        race.clock = 0.25f * float(e);
+        car.m_oReference.m_vPos.z = 100.0f + float(e) / 6.0f;
+        manager.OnFixedStep();
+        manager.OnFrame();
+        benchmark::DoNotOptimize(manager.GetLoadedPhantom(4)->GetPosition());
+    }
+    ReportAllocations(state, before);
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GhostManagerStepAndFrameWithFiveGhosts);
 
 } // namespace
 

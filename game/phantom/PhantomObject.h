@@ -2,6 +2,8 @@
 // progress along the track's spline (with the distance where it started, so that its laps
 // and distance count from there).
 #pragma once
+#include "game/gamedata/results/AbsVehicleResults.h"
+#include "game/gamedata/results/ParticipantId.h"
 #include "game/phantom/PhantomState.h"
 #include "libs/collisionlib/CurveFollower.h"
 
@@ -38,9 +40,25 @@ public:
     // The ghost's participant configuration (not owned); its results take the ghost's times.
     CVehicleCfg* GetConfig() const { return m_pConfig; }
     void SetConfig(CVehicleCfg* config) { m_pConfig = config; }
+    // Who the ghost is in the race's register and results.
+    const ParticipantId& GetParticipant() const { return m_participant; }
+    void SetParticipant(const ParticipantId& participant) { m_participant = participant; }
     // The ghost's marker colour on the HUD, bytes in memory order blue, green, red, alpha.
     uint32_t GetColour() const { return m_uiColour; }
     void SetColour(uint32_t colour) { m_uiColour = colour; }
+    // Puts the ghost's follower on the spline at the position, its run starting at
+    // `reference` along it; laps -1 on a closed spline (the first crossing counts lap 0), 0
+    // on an open one.
+    void PlaceOnTrack(const CXR_SampledSpline* spline, const ZUN::GVector3& position, float reference);
+    // The follower moved to the current pose (at most 10 samples); crossing the line (from
+    // within 5 m of the end to within 5 m of the start, counted from the reference) adds a
+    // lap, crossing it backwards takes one back.
+    void UpdateProgress();
+    // The follower's distance counted from the reference (wrapped on the spline's length).
+    float GetDistanceFromReference() const;
+    // The results the ghost's run recorded (the participant's times on the HUD).
+    void SetResults(const CAbsVehicleResults& results) { m_results = results; }
+    const CAbsVehicleResults& GetResults() const { return m_results; }
     // Laps the ghost has completed since its start.
     int32_t GetLaps() const { return m_iLaps; }
     void SetLaps(int32_t laps) { m_iLaps = laps; }
@@ -64,4 +82,6 @@ private:
     CVehicleCfg* m_pConfig = nullptr;
     int32_t m_iLaps = 0;
     uint32_t m_uiColour = 0;
+    CAbsVehicleResults m_results;
+    ParticipantId m_participant;
 };

@@ -3,15 +3,25 @@
 #pragma once
 #include <cstddef>
 
+#include "game/phantom/PhantomsRegisterListener.h"
 #include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Publisher.h"
 
 class PhantomObject;
 
 class PhantomsRegister {
 public:
-    // Each ghost once; false when it is there already or the list could not grow.
+    // Each ghost once, and each participant once (ghosts without a participant id are told
+    // apart by themselves); false, telling nobody, when it is there already or the list
+    // could not grow. The observers hear of each ghost added.
     bool Add(PhantomObject* ghost);
+    // The observers hear of the ghost's participant when it was there.
     void Remove(PhantomObject* ghost);
+    // Removes the ghost of that participant (later ones move up); false when none was there.
+    bool Remove(const ParticipantId& participant);
+    // The observers hear that the player's recording replaced a loaded ghost.
+    void NotifyReplaced(const PhantomReplacement& replaced);
+    Publisher<PhantomsRegisterListener>& GetObservers() { return m_observers; }
     // Forgets every ghost (they stay their owner's).
     void Clear() { m_ghosts.Clear(); }
     size_t GetCount() const { return m_ghosts.Count(); }
@@ -27,5 +37,8 @@ public:
     static void SetCurrent(PhantomsRegister* ghosts);
 
 private:
+    void RemoveAt(size_t index);
+
     ZUN::CGrowableArray<PhantomObject*> m_ghosts;
+    PublisherHelper<PhantomsRegisterListener> m_observers;
 };

@@ -2,6 +2,7 @@
 // stored form (as a save or another player hands them over), and the sample installation's
 // test stage (a 200 m strip rising 2 % along z) as a terrain.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include "libs/collisionlib/AdjMap.h"
 #include "libs/collisionlib/AdjMapBuilder.h"
 #include "libs/collisionlib/MaterialsCatalog.h"
+#include "libs/collisionlib/SampledSpline.h"
+#include "libs/genericlib/Memory.h"
 #include "platform/engine/MemInputStream.h"
 #include "platform/engine/VectorOutputStream.h"
 
@@ -70,6 +73,24 @@ inline std::unique_ptr<CXR_AdjMap> LoadTestStage(const std::string& sampleFiles,
         return nullptr;
     }
     return map;
+}
+
+
+// A track line of samples one metre apart: along +z from the origin when open; a circle of
+// `samples` metres (starting at the origin, heading +z) when closed.
+inline void MakeSpline(CXR_SampledSpline& spline, int samples, bool closed)
+{
+    std::vector<CXR_SplineInfo> v(static_cast<size_t>(samples));
+    const float length = float(closed ? samples : samples - 1);
+    const float r = length / 6.2831853f;
+    for (int i = 0; i < samples; ++i) {
+        const float d = float(i);
+        v[size_t(i)].m_vPosition = closed ? ZUN::GVector3{r - r * std::cos(d / r), 0, r * std::sin(d / r)}
+                                          : ZUN::GVector3{0, 0, d};
+        v[size_t(i)].m_fDistanceToEnd = length - d;
+        v[size_t(i)].m_iTriangle = i;
+    }
+    spline.Assign(v.data(), samples, length, closed);
 }
 
 } // namespace PhantomTest
