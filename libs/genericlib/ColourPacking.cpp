@@ -5,11 +5,12 @@
 
 namespace {
 
-// The integer part, kept to its low byte. Values no integer can hold (NaN, huge) give 0
+// The integer part of the component times the single-precision 255.01 (255.00999450683594),
+// kept to its low byte. Values no integer can hold (NaN, huge) give 0
 // instead of an undefined conversion.
 uint8_t ChannelByte(float component)
 {
-    const double scaled = std::trunc(double(component) * 255.01);
+    const double scaled = std::trunc(double(component) * double(255.01f));
     if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) return 0;
     return static_cast<uint8_t>(static_cast<int32_t>(scaled));
 }

@@ -1,0 +1,119 @@
+#include "game/flow/SingleStageMacroController.h"
+
+#include "fsm/FSMParameterList.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/progression/UnlockableMng.h"
+#include "libs/db/Roster.h"
+#include "libs/genericlib/ColourPacking.h"
+
+SingleStageMacroController::SingleStageMacroController(void* package)
+    : GameModeMacroController(package),
+      m_pConfig(std::make_unique<GameData::SingleStageConfig>()),
+      m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+{
+}
+
+SingleStageMacroController::~SingleStageMacroController() = default;
+
+namespace {
+
+void ReportEndStage()
+{
+    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("END_STAGE", true);
+}
+
+} // namespace
+
+uint32_t SingleStageMacroController::PackPartyColour(float red, float green, float blue, float alpha)
+{
+    return PackColourFromFloats(red, green, blue, alpha).ToARGB();
+}
+
+bool SingleStageMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    const std::string_view text = event.view();
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (text == "NUM_PLAYERS_SELECTED") {
+        FireLabel("GoToCategorySelection");
+        return false;
+    }
+    if (text == "RALLY_SELECTED") {
+        m_pPhantomSaveHelper->SetStageId(choice.m_oRallyKey);
+        FireLabel("SAVE_GoToPhantomLoadHeaders");
+        return false;
+    }
+    if (text == "STAGE_SELECTED") {
+        // The ghost is loaded and saved under the chosen stage; the slot starts empty.
+        m_pPhantomSaveHelper->SetStageId(choice.m_oTrackKey);
+        m_bSaveNeeded = false;
+        *m_pGhostSlots = GameData::PhantomDataSlots(1);
+        FireLabel("SAVE_GoToPhantomLoad");
+        return false;
+    }
+    return GameModeMacroController::OnEvent(event, o_label);
+}
+
+void SingleStageMacroController::OnStartGame()
+{
+    m_pConfig->PrepareStage();
+    if (GetLabelSink()) {
+        FireLabel("GoToRace");
+    } else {
+        FSMLabel ignored;
+        OnExitToRace(ignored);
+    }
+    ReportEndStage();
+}
+
+void SingleStageMacroController::OnExitToRace(FSMLabel& o_label)
+{
+    m_pConfig->StartNextRace();
+    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    if (IFSMParameterHandler* params = GetFsmParams()) {
+        params->SetParameter("IsLastPlayer", m_pConfig->IsLastPlayer());
+        params->SetParameter("AreAllOthersRetired", false);
+    }
+    o_label = std::string_view(PlayerCount() > 1 ? "EXIT_TO_RACE_PSSTAGE" : "EXIT_TO_RACE_SSTAGE");
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
+        SetupToRaceBackground(*roster, DB::GetPlayerConfigByNumber(m_pConfig->GetCurrentPlayerIndex()),
+                              choice.m_oTrackKey);
+    ReportEndStage();
+}
+
+void SingleStageMacroController::SetupFromRaceForCurrentPlayer()
+{
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
+        SetupFromRaceBackgroundForPlayer(*roster, DB::GetPlayerConfigByNumber(m_pConfig->GetCurrentPlayerIndex()),
+                                         choice.m_oTrackKey, true);
+}
+
+void SingleStageMacroController::OnRaceExit(const FSMLabel& returnLabel)
+{
+    if (m_pGhostSlots->IsChanged()) {
+        m_bSaveNeeded = true;
+        m_pGhostSlots->ClearChanged();
+    }
+    if (returnLabel.view() == "FromRace_Forced") {
+        m_pConfig->Abort();
+        SetupFromRaceBackground();
+        SetReturnLabel(m_bSaveNeeded ? "Save_Phantom" : "Exit_Race");
+        return;
+    }
+    m_pPhantomSaveHelper->SetStageId(m_pConfig->GetPlayerChoice().m_oTrackKey);
+    m_pConfig->EndRace();
+    // Every player has driven once the stage has ended.
+    const GameData::BaseStageContainer* stage = m_pConfig->GetRootContainer();
+    if (!stage || stage->IsEnded()) {
+        SetupFromRaceBackground();
+        ReportEndStage();
+        SetReturnLabel(m_bSaveNeeded ? "Save_Phantom" : "Exit_Race");
+    } else {
+        SetupFromRaceForCurrentPlayer();
+        SetReturnLabel(m_bSaveNeeded ? "GoSavePhantomAndNextPlayer" : "GoToNextPlayer");
+    }
+}

@@ -1,0 +1,48 @@
+// The single stage mode's controller (alone, or a party of up to four taking turns): it owns
+// the mode's configuration and its ghost slot, answers the mode flow's selections (players,
+// rally, stage), starts the stage, hands each turn's race over and, when a race is left,
+// chooses the next step: the next player's turn, saving a new ghost, or leaving the mode.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "game/flow/GameModeMacroController.h"
+#include "game/gamedata/config/modes/SingleStageConfig.h"
+#include "game/gamedata/playermade/PhantomDataSlots.h"
+#include "game/savegame/PhantomSaveHelper.h"
+#include "platform/engine/Math.h"
+
+class SingleStageMacroController : public GameModeMacroController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kSingleStageMacroControllerTypeDescriptor;
+    static constexpr int32_t kPartyColours = 4;
+
+    explicit SingleStageMacroController(void* package = nullptr);
+    ~SingleStageMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    bool OnEvent(const FSMLabel& event, FSMLabel& o_label) override;
+    void OnStartGame() override;
+    void OnExitToRace(FSMLabel& o_label) override;
+    void OnRaceExit(const FSMLabel& returnLabel) override;
+    GameData::OverprintConfig* GetOverprintConfig() override { return &m_pConfig->GetOverprintConfig(); }
+
+    // A party colour as the vehicle's custom look: each component (0 to 1) times the
+    // single-precision 255.01, truncated; alpha in the top byte, then red, green, blue.
+    static uint32_t PackPartyColour(float red, float green, float blue, float alpha);
+
+    GameData::SingleStageConfig& GetConfig() { return *m_pConfig; }
+    GameData::PhantomDataSlots& GetGhostSlots() { return *m_pGhostSlots; }
+    SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
+    // Whether a new ghost waits to be saved (set when a race is left).
+    bool IsGhostSaveNeeded() const { return m_bSaveNeeded; }
+
+private:
+    int32_t PlayerCount() { return m_pConfig->GetPlayerChoice().GetNumPlayers(); }
+    void SetupFromRaceForCurrentPlayer();
+
+    std::unique_ptr<GameData::SingleStageConfig> m_pConfig;
+    std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
+    std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
+    bool m_bSaveNeeded = false;
+};

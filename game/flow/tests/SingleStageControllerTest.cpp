@@ -1,0 +1,188 @@
+// The single stage mode's controller on the sample game: the flow's selections, the race
+// kind a party or a lone player goes to, and the next step after each turn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/SingleStageMacroController.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "platform/engine/FilePaths.h"
+
+using namespace containerstest;
+
+namespace {
+
+struct StageFlow : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+// The sample files are found from the disk's root, as the container tests find them.
+class SingleStageGame : public SampleGame {
+protected:
+    void SetUp() override
+    {
+        savedRoot = ZUN::GetInstallRoot();
+        ZUN::SetInstallRoot("/");
+        SampleGame::SetUp();
+    }
+    void TearDown() override
+    {
+        SampleGame::TearDown();
+        ZUN::SetInstallRoot(savedRoot.c_str());
+    }
+    // The mode as its menus leave it: `players` players on the sample stage.
+    void Choose(SingleStageMacroController& mode, int32_t players)
+    {
+        SetPlayers(players);
+        mode.GetConfig().GetPlayerChoice() = choice;
+        mode.GetConfig().SetOptions(&options);
+        mode.GetConfig().SetRaceOptions(&raceOptions);
+    }
+    // Every driver of the stage gets a time.
+    static void DriveTurn(SingleStageMacroController& mode, int32_t players)
+    {
+        GameData::BaseStageContainer* stage = mode.GetConfig().GetRootContainer();
+        ASSERT_NE(stage, nullptr);
+        GameData::EventResult& r = *stage->GetResults();
+        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 4; ++i) {
+            const ParticipantId who = i < players ? Player(i) : ParticipantId(drivers[i]);
+            CAbsVehicleResults v;
+            v.fRaceTime = 100.0f + float(i);
+            v.bFinish = true;
+            r.AddResult(who, drivers[i]);
+            r.SetResult(who, drivers[i], v, false);
+        }
+    }
+
+    std::string savedRoot;
+};
+
+} // namespace
+
+TEST_F(SingleStageGame, TheFlowsSelectionsLeadToTheGhostLoadsAndTheCategoryPage)
+{
+    StageFlow flow;
+    SingleStageMacroController mode;
+    mode.SetLabelSink(&flow);
+    Choose(mode, 1);
+    EXPECT_TRUE(mode.GetType().IsA(GameModeMacroController::kType));
+    EXPECT_EQ(GameModeMacroController::From(&mode), &mode);
+    EXPECT_EQ(mode.GetOverprintConfig(), &mode.GetConfig().GetOverprintConfig());
+
+    const char* events[] = {"NUM_PLAYERS_SELECTED", "RALLY_SELECTED", "STAGE_SELECTED", "STAGE_SELECTED"};
+    for (const char* e : events) {
+        FSMLabel out("untouched");
+        EXPECT_FALSE(mode.OnEvent(FSMLabel(e), out)) << e;
+        EXPECT_EQ(out.view(), "untouched") << e;
+    }
+    EXPECT_EQ(flow.fired, (std::vector<std::string>{"GoToCategorySelection", "SAVE_GoToPhantomLoadHeaders",
+                                                     "SAVE_GoToPhantomLoad", "SAVE_GoToPhantomLoad"}));
+    // Other events are the base's.
+    FSMLabel out("x");
+    EXPECT_TRUE(mode.OnEvent(FSMLabel("SAVE_GAME"), out));
+    EXPECT_EQ(out.view(), "SAVE_GAME");
+    mode.SetLabelSink(nullptr);
+}
+
+TEST_F(SingleStageGame, ALonePlayerOrAPartyGoesToItsRaceKindAndThePartyTakesTurns)
+{
+    struct Case {
+        int32_t players;
+        const char* raceKind;
+        std::vector<std::string> steps;
+    } cases[] = {{1, "EXIT_TO_RACE_SSTAGE", {"Exit_Race"}},
+                 {3, "EXIT_TO_RACE_PSSTAGE", {"GoToNextPlayer", "GoToNextPlayer", "Exit_Race"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        StageFlow flow;
+        SingleStageMacroController mode;
+        mode.SetLabelSink(&flow);
+        mode.SetFsmParams(&flow);
+        Choose(mode, c.players);
+        FSMLabel out;
+        EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
+        EXPECT_EQ(flow.fired, std::vector<std::string>{"GoToRace"});
+        std::vector<std::string> steps;
+        for (int32_t turn = 0; turn < c.players; ++turn) {
+            SCOPED_TRACE(turn);
+            out = std::string_view("EXIT_TO_RACE");
+            EXPECT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+            EXPECT_EQ(out.view(), c.raceKind);
+            EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
+            bool last = false;
+            ASSERT_TRUE(flow.GetParameter("IsLastPlayer", last));
+            EXPECT_EQ(last, turn == c.players - 1);
+            bool othersRetired = true;
+            ASSERT_TRUE(flow.GetParameter("AreAllOthersRetired", othersRetired));
+            EXPECT_FALSE(othersRetired);
+            DriveTurn(mode, c.players);
+            mode.OnRaceExit(FSMLabel("FromRace"));
+            steps.push_back(std::string(mode.GetReturnLabel().view()));
+            mode.OnLabel(FSMLabel("FromRace"));
+            EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+            EXPECT_EQ(flow.fired.back(), steps.back()) << "the stored step is fired on the way back";
+        }
+        EXPECT_EQ(steps, c.steps);
+        mode.SetLabelSink(nullptr);
+        mode.SetFsmParams(nullptr);
+    }
+}
+
+TEST_F(SingleStageGame, AForcedExitLeavesTheModeOrSavesANewGhostFirst)
+{
+    for (bool newGhost : {false, true}) {
+        SCOPED_TRACE(newGhost);
+        StageFlow flow;
+        SingleStageMacroController mode;
+        mode.SetLabelSink(&flow);
+        Choose(mode, 2);
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+        if (newGhost) {
+            CAbsVehicleResults run;
+            run.fRaceTime = 95.0f;
+            run.bFinish = true;
+            GameData::PhantomDataSlots::RunDescription about;
+            about.track = choice.m_oTrackKey;
+            ASSERT_TRUE(mode.GetGhostSlots().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+        }
+        mode.OnRaceExit(FSMLabel("FromRace_Forced"));
+        EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom" : "Exit_Race");
+        EXPECT_EQ(mode.IsGhostSaveNeeded(), newGhost);
+        // A new stage chosen afterwards starts with no ghost to save.
+        mode.OnEvent(FSMLabel("STAGE_SELECTED"), out);
+        EXPECT_FALSE(mode.IsGhostSaveNeeded());
+        EXPECT_FALSE(mode.GetGhostSlots().GetSlot(0)->header.m_bUsed);
+        mode.SetLabelSink(nullptr);
+    }
+}
+
+TEST(SingleStageController, PartyColoursPackWithTheSinglePrecisionFactor)
+{
+    struct Case {
+        float r, g, b, a;
+        uint32_t argb;
+    } cases[] = {{1.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
+                 {1.0f, 0.0f, 0.0f, 1.0f, 0xFFFF0000u},
+                 {0.0f, 0.5f, 0.25f, 0.0f, 0x00007F3Fu},
+                 // 0.999 x 255.01 (double) is 254.755; with the float factor still 254.
+                 {0.0f, 0.0f, 0.0f, 0.999f, 0xFE000000u},
+                 // Where the two factors part: this red times the double 255.01 would give 5.
+                 {0x1.413e08p-6f, 0.0f, 0.0f, 0.0f, 0x00040000u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argb);
+        EXPECT_EQ(SingleStageMacroController::PackPartyColour(c.r, c.g, c.b, c.a), c.argb);
+    }
+}
