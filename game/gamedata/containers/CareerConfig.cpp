@@ -20,6 +20,7 @@
 #include "game/gamedata/containers/TournamentContainer.h"
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
@@ -639,6 +640,49 @@ bool CareerConfig::IsProgramFinished() const
     const DB::CareerRaceProgram* program = DB::FindCareerRaceProgram(SelectedProgram);
     const int64_t events = program ? int64_t(program->m_aCareerEvent.Count()) : 0;
     return int64_t(CurrentEventIndex) >= events - 1;
+}
+
+void CareerConfig::SelectProgram(const ZUN::CObjectId& program)
+{
+    SelectedProgram = program;
+    CurrentEventIndex = -1;
+}
+
+void CareerConfig::StartNextSeason()
+{
+    SeasonIndex = int16_t(uint16_t(uint16_t(SeasonIndex) + 1u));
+    CurrentEventIndex = -1;
+}
+
+void CareerConfig::AdvanceEventIndex() { ++CurrentEventIndex; }
+
+int32_t CareerConfig::CountPowerStageWins() const
+{
+    const CareerEventEvolution& evolution = GetEventEvolution(GetActiveEvolutionIndex() != 0);
+    const DB::CareerEvent* event = DB::FindCareerEvent(evolution.EventId);
+    CareerEventContainer* container = evolution.EventContainer;
+    if (!event || !event->m_oType.IsEqual(DB::kChampionshipId) || !container) return 0;
+    EventContainer* championship = container->FindInChain(kChampionshipContainerType);
+    if (!championship) championship = container->FindEndedOf(kChampionshipContainerType);
+    if (!championship) return 0;
+    ZUN::CGrowableArray<EventHistoryItem*> items;
+    container->GetHistoryOfType(kChampionshipContainerType, items);
+    const ParticipantId player = LocalPlayer();
+    const int32_t current = championship->GetCurrentEvent();
+    int32_t wins = 0;
+    // The first rally is always looked at, even before the championship's first rally.
+    for (size_t i = 0; i < items.Count(); ++i) {
+        if (const EventHistoryItem* item = items[i]) {
+            const EventResult& results = item->GetResults();
+            const int32_t at = results.FindResultIndex(player);
+            const ItemResults* mine = at >= 0 ? results.GetResult(uint32_t(at)) : nullptr;
+            if (mine && mine->GetTypeDescriptor()->IsA(kRallyItemResultsType) &&
+                static_cast<const RallyItemResults*>(mine)->GetPowerStagePosition() == 1)
+                ++wins;
+        }
+        if (int64_t(i) + 1 > int64_t(current)) break;
+    }
+    return wins;
 }
 
 bool CareerConfig::IsTutorialDialogFired(const ZUN::CObjectId& dialog) const

@@ -122,6 +122,18 @@ public:
     // --- Race programme: finished once no evolution runs an event and the current event
     // index reaches the programme's last event.
     bool IsProgramFinished() const;
+    // Choosing a programme or starting a new season puts the event index before the first
+    // event (-1); each advance moves it on to the event about to be played.
+    void SelectProgram(const ZUN::CObjectId& program);
+    // The season count wraps past 65535.
+    void StartNextSeason();
+    void AdvanceEventIndex();
+    uint32_t GetSeasonIndex() const { return uint16_t(SeasonIndex); }
+    int32_t GetCurrentEventIndex() const { return CurrentEventIndex; }
+    // The rallies of the active evolution's championship, up to its current one, whose
+    // power stage the local player won; 0 when the active event is not a championship or
+    // has not begun.
+    int32_t CountPowerStageWins() const;
 
     // --- Tutorial
     bool IsTutorialDialogFired(const ZUN::CObjectId& dialog) const;

@@ -22,6 +22,7 @@
 #include "game/gamedata/history/EventHistoryItem.h"
 #include "game/gamedata/reflection/NamedIds.h"
 #include "game/gamedata/results/CareerEventItemResults.h"
+#include "game/gamedata/results/RallyItemResults.h"
 #include "game/gamedata/results/TournamentItemResults.h"
 #include "libs/db/CareerQueries.h"
 #include "libs/db/CareerRecords.h"
@@ -497,6 +498,86 @@ TEST_F(SampleCareer, AProgramIsFinishedAtItsLastEventIndex)
         career.CurrentEventIndex = c.index;
         EXPECT_EQ(career.IsProgramFinished(), c.finished) << c.index;
     }
+}
+
+TEST_F(SampleCareer, AProgramOrANewSeasonRestartsTheEventIndexAndEachAdvanceMovesItByOne)
+{
+    CareerConfig career;
+    career.CurrentEventIndex = 4;
+    career.SelectProgram(CObjectId("PROGRAM_ROOKIE"));
+    EXPECT_EQ(career.SelectedProgram, CObjectId("PROGRAM_ROOKIE"));
+    EXPECT_EQ(career.GetCurrentEventIndex(), -1);
+    // The rookie programme's two events: finished once the index reaches the second.
+    EXPECT_FALSE(career.IsProgramFinished());
+    const bool finished[] = {false, true, true};
+    for (int i = 0; i < 3; ++i) {
+        career.AdvanceEventIndex();
+        EXPECT_EQ(career.GetCurrentEventIndex(), i);
+        EXPECT_EQ(career.IsProgramFinished(), finished[i]) << i;
+    }
+
+    EXPECT_EQ(career.GetSeasonIndex(), 0u);
+    career.StartNextSeason();
+    EXPECT_EQ(career.GetSeasonIndex(), 1u);
+    EXPECT_EQ(career.GetCurrentEventIndex(), -1);
+    EXPECT_EQ(career.SelectedProgram, CObjectId("PROGRAM_ROOKIE")) << "a season keeps the programme";
+    // The count is 16 bits without sign: it reads past 32767 and wraps to 0 after 65535.
+    career.SeasonIndex = int16_t(0x7FFF);
+    career.StartNextSeason();
+    EXPECT_EQ(career.GetSeasonIndex(), 32768u);
+    career.SeasonIndex = int16_t(-1);
+    EXPECT_EQ(career.GetSeasonIndex(), 65535u);
+    career.StartNextSeason();
+    EXPECT_EQ(career.GetSeasonIndex(), 0u);
+}
+
+// The local player's power-stage place in a rally's history item; false when the item does
+// not list the player.
+bool SetPowerStagePosition(GameData::EventHistoryItem& item, int32_t position, const ParticipantId& who)
+{
+    GameData::ItemResults* mine = item.GetResults().FindResult(who);
+    if (!mine || !mine->GetTypeDescriptor()->IsA(GameData::kRallyItemResultsType)) return false;
+    static_cast<GameData::RallyItemResults*>(mine)->SetPowerStagePosition(position);
+    return true;
+}
+
+TEST_F(SampleCareer, PowerStageWinsCountThePlayersFirstPlacesInTheChampionshipsRalliesUpToTheCurrentOne)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's own championship of one rally
+    CareerConfig career;
+    EXPECT_EQ(career.CountPowerStageWins(), 0) << "no event";
+    const DB::CareerEvent* rally = DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY"));
+    const DB::CareerEvent* champ = DB::FindCareerEvent(CObjectId("EVENT_QEL_CHAMP"));
+    ASSERT_TRUE(rally && champ);
+
+    CareerEventContainer* event = Start(career, career.PrimaryEventEvolution, *champ);
+    ASSERT_NE(event, nullptr);
+    GameData::EventContainer* championship = event->FindInChain(GameData::kChampionshipContainerType);
+    ASSERT_NE(championship, nullptr);
+    GameData::EventHistoryItem* first = championship->GetHistory().GetSlot(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(SetPowerStagePosition(*first, 2, Player(0)));
+    EXPECT_EQ(career.CountPowerStageWins(), 0) << "second on the power stage";
+    ASSERT_TRUE(SetPowerStagePosition(*first, 1, ParticipantId(kLaine)));
+    EXPECT_EQ(career.CountPowerStageWins(), 0) << "another driver's win";
+    ASSERT_TRUE(SetPowerStagePosition(*first, 1, Player(0)));
+    EXPECT_EQ(championship->GetCurrentEvent(), -1);
+    EXPECT_EQ(career.CountPowerStageWins(), 1) << "the first rally is looked at before it starts";
+
+    // A second rally the player also won is not counted while the first is the current one.
+    GameData::EventHistoryItem* second = championship->SetEvent(1, GameData::kRallyContainerType);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->CopyResultsFrom(first->GetResults()));
+    ASSERT_TRUE(SetPowerStagePosition(*second, 1, Player(0)));
+    GameData::RaceEvent* next = nullptr;
+    event->StartNextRace(&next); // the first rally begins
+    ASSERT_EQ(championship->GetCurrentEvent(), 0);
+    EXPECT_EQ(career.CountPowerStageWins(), 1);
+
+    // A rally event counts no power-stage wins.
+    CareerConfig other;
+    Start(other, other.PrimaryEventEvolution, *rally);
+    EXPECT_EQ(other.CountPowerStageWins(), 0);
 }
 
 TEST_F(SampleCareer, TutorialDialogsTakeTheFirstFreeSlotOnceAndTheEndIsOneOfThem)
