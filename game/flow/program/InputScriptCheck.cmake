@@ -1,25 +1,32 @@
 # Runs Qel2 on the sample installation with a script of player inputs: a confirm before any
-# page is open finds nothing, and once the main menu shows its sample page, a confirm on its
-# button, a page event by widget and a confirm on a button it has not are played in their
-# frames and told in the run's report. The main menu is reached long before the scripted
-# frames; the frame count only bounds the run.
+# page is open finds nothing; once the start page waits, pad 0 presses start on it, which
+# leaves the start page for the main menu; the main menu's game-mode entry (a label: the
+# main menu's menu bar is not there yet) opens the game-mode page, where a page event by
+# widget and a confirm on a button it has not are played. Each input is told in the run's
+# report, and the run ends on the game-mode page. The start page is reached long before
+# the scripted frames; the frame count only bounds the run.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
-file(WRITE ${WORK}/inputs.txt "# the sample's main menu\n0 confirm BTN_Start\n200000 confirm BTN_Start\n200001 event BTN_Exit:OPEN\n200002 confirm BTN_Nowhere\n")
+file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mode page\n0 confirm BTN_start\n"
+                              "1000000 pad 0:start\n1001000 label GAME_MODE\n1002000 event MOV_box:REFRESH\n"
+                              "1002001 confirm BTN_Nowhere\n")
 
-execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=200010 --report --no-window
+execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
                         --input-script=${WORK}/inputs.txt
                 RESULT_VARIABLE code OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 120)
 set(text "${text}${err}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 with an input script ended with ${code}:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 pages: layer 0 Sample \\(shown\\)\n")
-  message(FATAL_ERROR "Qel2 should end with the sample page shown on layer 0:\n${text}")
+if(NOT text MATCHES "Qel2 menus: in MainMenu, flow MainMenu, state GameMode\n")
+  message(FATAL_ERROR "Qel2 should leave the start page and end on the main menu's game-mode state:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: no BTN_Start, confirm BTN_Start, event OPEN, no BTN_Nowhere\n")
+if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\)\n")
+  message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0, the start page gone:\n${text}")
+endif()
+if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, label GAME_MODE, event REFRESH, no BTN_Nowhere\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 

@@ -1,6 +1,6 @@
 # Runs Qel2 as a player would and checks what it says and how it ends:
-#   - started on the sample installation until the main menu, it reports every start-up step
-#     that stands as done (the game data among them, loaded on the worker), proves data.mix
+#   - started on the sample installation until the start page waits for a pad, it reports
+#     every start-up step that stands as done (the game data among them, loaded on the worker), proves data.mix
 #     against the build's digest and ends with 0;
 #   - quitting in the launcher (--quit) starts nothing and ends with 0;
 #   - a malformed switch ends with 1 and names the switch;
@@ -18,12 +18,12 @@ function(run_qel2 out_code out_text)
   set(${out_text} "${text}${err}" PARENT_SCOPE)
 endfunction()
 
-run_qel2(code text --installation=${ROOT} --data-mix-digest-file=${DIGEST_FILE} --frames=20000000 --frame-time=0.04
-         --stop-in=MainMenu --report --no-window)
+run_qel2(code text --installation=${ROOT} --data-mix-digest-file=${DIGEST_FILE} --frames=1000000 --frame-time=0.04
+         --report --no-window)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "Qel2 on the sample ended with ${code}:\n${text}")
 endif()
-foreach(line "Qel2 menus: in MainMenu" "on +game database: loaded" "on +data.mix: verified" "on +engine and render device"
+foreach(line "Qel2 menus: in IntroFlow, flow InitFlow, state Start" "on +game database: loaded" "on +data.mix: verified" "on +engine and render device"
              "on +render targets" "on +input settings" "on +race configurations" "on +vehicle properties"
              "on +reverb configuration" "on +generic wheel sound script" "on +generic collision sound script"
              "on +save system: Data/Saves/SaveSystemLayer.xml")

@@ -35,6 +35,7 @@
 #include "libs/gamelib/SoundInputBuilder.h"
 #include "libs/gamelib/graphics/GraphicsManagerBuilder.h"
 #include "libs/db/Database.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/Player.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/View.h"
@@ -464,18 +465,20 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     };
     // The start-up flow's states in the order it passed them, and the frames each took: the
     // legal screens more than five seconds, the game data from the worker meanwhile, the
-    // intro skipped (the sample has no movie), then out to "MainMenu".
+    // intro skipped (the sample has no movie), the start page (left as a pad's choice leaves
+    // it), then out to "MainMenu".
     std::vector<std::string> states;
     int frame = 0;
     for (; frame < 4000; ++frame) {
         while (director.Update(0.04f)) {
         }
         FSMMenuState* phase = current();
-        const MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
+        MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;
         const std::string name = std::string(phase ? phase->GetName() : "") + "/" + (state ? state->GetName() : "");
         if (states.empty() || states.back() != name) states.push_back(name);
         if (phase && std::string(phase->GetName()) == "MainMenu") break;
+        if (name == "IntroFlow/Start" && state->GetPhase() == State::kPhaseRunning) flow->FireLabel("SKIP_DLC");
         g_sampleTick += 40;
         g_sampleMicros += 40000;
         // The worker loads the game data in real time.
@@ -486,7 +489,7 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     const std::vector<std::string> expected = {
         "IntroFlow/PreIntro",         "IntroFlow/PreLegals", "IntroFlow/LoadingDuringLegals",
         "IntroFlow/Legals",           "IntroFlow/Intro",     "IntroFlow/PostIntro",
-        "MainMenu/Main"};
+        "IntroFlow/Start",            "MainMenu/Main"};
     std::vector<std::string> passed;
     // A state left within its entry frame may not be seen: only the order is checked.
     for (const std::string& name : states)
@@ -497,6 +500,7 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     ASSERT_FALSE(passed.empty());
     EXPECT_EQ(passed.back(), "MainMenu/Main");
     EXPECT_NE(std::find(passed.begin(), passed.end(), "IntroFlow/Legals"), passed.end());
+    EXPECT_NE(std::find(passed.begin(), passed.end(), "IntroFlow/Start"), passed.end());
     // One second of loading, then more than five of legal screens: at least 150 frames.
     EXPECT_GT(frame, 150);
     EXPECT_TRUE(DB::IsGameDataLoaded());
@@ -527,7 +531,10 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     EXPECT_EQ(init->GetOwner(), startUp);
 }
 
-TEST_F(DirectorOnSample, TheMainMenuShowsTheSamplePageOnLayerZero)
+// The start-up flow rests on its state "Start" with the start page shown on layer 0; pad 0
+// lets go of start on it and the flow leaves the state, the page's layer closing. (The run
+// on to the main menu is the program's own check on the sample.)
+TEST_F(DirectorOnSample, PadZerosStartLeavesTheStartPageShownOnLayerZero)
 {
     ZUN::SetTickCountSource(&SampleTick);
     ZUN::SetPerformanceCounterSource(&SampleCounter);
@@ -535,9 +542,12 @@ TEST_F(DirectorOnSample, TheMainMenuShowsTheSamplePageOnLayerZero)
     CGDController director;
     director.SetUIPlayer(&player);
     director.Init();
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
     const State* state = nullptr;
     std::string phaseName;
-    for (int frame = 0; frame < 4000; ++frame) {
+    int shownFrames = 0;
+    int framesAfterPress = -1;
+    for (int frame = 0; frame < 4000 && framesAfterPress < 10; ++frame) {
         while (director.Update(0.04f)) {
         }
         player.Update(0.04f);
@@ -546,26 +556,36 @@ TEST_F(DirectorOnSample, TheMainMenuShowsTheSamplePageOnLayerZero)
         auto* phase = dynamic_cast<FSMMenuState*>(s);
         phaseName = phase ? phase->GetName() : "";
         state = phase && phase->GetFlow() ? phase->GetFlow()->GetCurrentState() : nullptr;
-        if (phaseName == "MainMenu" && state && state->GetPhase() == State::kPhaseRunning) break;
+        if (framesAfterPress >= 0) ++framesAfterPress;
+        if (framesAfterPress < 0 && phaseName == "IntroFlow" && state && std::string(state->GetName()) == "Start" &&
+            state->GetPhase() == State::kPhaseRunning && ++shownFrames == 20) {
+            const Layers::ViewLayer* layer = layers->GetCurrent().Get(0);
+            ASSERT_NE(layer, nullptr);
+            ASSERT_NE(layer->GetPage(), nullptr);
+            EXPECT_EQ(layer->GetPage()->GetName(), "Start");
+            EXPECT_EQ(layer->GetPage()->GetPlayer(), &player);
+            EXPECT_EQ(layer->GetLayerState(), Layers::ViewLayer::kShown);
+            EXPECT_EQ(state->GetPhase(), State::kPhaseRunning) << "the page waits for a pad";
+            SInputMessage release;
+            release.pad = 0;
+            release.code = CXR_ZInputMng::kButtonStart;
+            release.state = CXR_ZInputMng::kRelease;
+            layer->GetPage()->OnInputRelease(release);
+            framesAfterPress = 0;
+        }
         g_sampleTick += 40;
         g_sampleMicros += 40000;
         if (state && std::string(state->GetName()) == "PostIntro") ZUN::Sleep(1);
     }
     ZUN::SetTickCountSource(nullptr);
     ZUN::SetPerformanceCounterSource(nullptr);
-    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
-    EXPECT_EQ(phaseName, "MainMenu");
+    ASSERT_EQ(framesAfterPress, 10) << "the start page was shown, stopped in " << phaseName;
     ASSERT_NE(state, nullptr);
-    EXPECT_STREQ(state->GetName(), "Main");
-    EXPECT_EQ(state->GetPhase(), State::kPhaseRunning) << "the page finished entering";
+    EXPECT_STREQ(state->GetName(), "Start");
+    EXPECT_EQ(state->GetPhase(), State::kPhaseLeaving) << "the press leaves the state";
     const Layers::ViewLayer* layer = layers->GetCurrent().Get(0);
     ASSERT_NE(layer, nullptr);
-    ASSERT_NE(layer->GetPage(), nullptr);
-    EXPECT_EQ(layer->GetPage()->GetName(), "Sample");
-    EXPECT_EQ(layer->GetPage()->GetPlayer(), &player);
-    EXPECT_EQ(layer->GetLayerState(), Layers::ViewLayer::kShown);
-    for (int32_t position = 1; position < Layers::kLayerCount; ++position)
-        EXPECT_EQ(layers->GetCurrent().Get(position), nullptr) << position;
+    EXPECT_EQ(layer->GetLayerState(), Layers::ViewLayer::kClosing);
     // The pages go before the player that shows them.
     layers->Reset();
     if (auto* pages = Widgets::Descriptors::CPageFactory::GetInstance()) pages->SetPlayer(nullptr);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "libs/plixplayer/InputMng.h"
+
 namespace FrontEnd {
 
 namespace {
@@ -41,8 +43,10 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         o_step.kind = InputScriptStep::kPageEvent;
     else if (kind == "label")
         o_step.kind = InputScriptStep::kLabel;
+    else if (kind == "pad")
+        o_step.kind = InputScriptStep::kPadButton;
     else
-        return "unknown input '" + std::string(kind) + "' (confirm, event or label)";
+        return "unknown input '" + std::string(kind) + "' (confirm, event, label or pad)";
     if (target.empty()) return "no target after '" + std::string(kind) + "'";
     if (!extra.empty()) return "unexpected '" + std::string(extra) + "' after the target";
     for (char c : target)
@@ -52,6 +56,10 @@ std::string ParseLine(std::string_view line, InputScriptStep& o_step)
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == target.size())
             return "an event is 'widget:EVENT', not '" + std::string(target) + "'";
     }
+    int32_t pad = 0, code = 0;
+    if (o_step.kind == InputScriptStep::kPadButton && !InputScript::ParsePadButton(target, pad, code))
+        return "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to " +
+               std::to_string(CXR_ZInputMng::kPadCount - 1) + ", not '" + std::string(target) + "'";
     o_step.frame = static_cast<int32_t>(value);
     o_step.target.assign(target);
     return "";
@@ -83,6 +91,23 @@ bool InputScript::Parse(std::string_view text, std::vector<InputScriptStep>& o_s
     }
     if (o_errors.size() != errorsBefore) return false;
     o_steps = std::move(steps);
+    return true;
+}
+
+bool InputScript::ParsePadButton(std::string_view target, int32_t& o_pad, int32_t& o_code)
+{
+    const size_t colon = target.find(':');
+    if (colon != 1 || target[0] < '0' || target[0] >= '0' + CXR_ZInputMng::kPadCount) return false;
+    const std::string_view button = target.substr(colon + 1);
+    if (button == "ok")
+        o_code = CXR_ZInputMng::kButtonOk;
+    else if (button == "back")
+        o_code = CXR_ZInputMng::kButtonBack;
+    else if (button == "start")
+        o_code = CXR_ZInputMng::kButtonStart;
+    else
+        return false;
+    o_pad = target[0] - '0';
     return true;
 }
 

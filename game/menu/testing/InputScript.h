@@ -5,6 +5,8 @@
 //   12 confirm BTN_Go        a confirm on the named button of the open pages
 //   20 event List:NEXT       a page event sent to the controller of the page with that widget
 //   40 label BACK            a label fired at the flow
+//   60 pad 2:start           pad 2 presses and lets go of a button ("ok", "back" or "start"),
+//                            told to the topmost open page as the button's release
 //
 // The number is the frame the step runs at (from 0). Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".
@@ -17,10 +19,10 @@
 namespace FrontEnd {
 
 struct InputScriptStep {
-    enum Kind { kConfirm, kPageEvent, kLabel };
+    enum Kind { kConfirm, kPageEvent, kLabel, kPadButton };
     int32_t frame;
     Kind kind;
-    std::string target; // the button, "widget:EVENT" or the label
+    std::string target; // the button, "widget:EVENT", the label or "PAD:button"
 };
 
 class InputScript {
@@ -34,6 +36,8 @@ public:
     static bool Parse(std::string_view text, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
     // The same, read from a file; a file that cannot be read gives one reason.
     static bool Load(const std::string& path, std::vector<InputScriptStep>& o_steps, std::vector<std::string>& o_errors);
+    // The pad and the menu input code of a "PAD:button" target; false when it is not one.
+    static bool ParsePadButton(std::string_view target, int32_t& o_pad, int32_t& o_code);
 };
 
 } // namespace FrontEnd

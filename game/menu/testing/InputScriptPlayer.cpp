@@ -4,6 +4,7 @@
 #include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/ViewLayer.h"
+#include "libs/plixplayer/InputMng.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/View.h"
 
@@ -16,6 +17,15 @@ Widgets::View* InputScriptPlayer::FindPageWith(const char* widget)
         if (Layers::ViewLayer* layer = layers->GetCurrent().Get(position))
             if (Widgets::View* page = layer->GetPage())
                 if (page->FindWidget(widget)) return page;
+    return nullptr;
+}
+
+Widgets::View* InputScriptPlayer::TopPage()
+{
+    Layers::LayerManager* layers = Layers::LayerManager::GetInstance();
+    for (int32_t position = Layers::kLayerCount - 1; position >= 0; --position)
+        if (Layers::ViewLayer* layer = layers->GetCurrent().Get(position))
+            if (Widgets::View* page = layer->GetPage()) return page;
     return nullptr;
 }
 
@@ -52,6 +62,21 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
         }
         page->SendEventToController(event.c_str(), Widgets::View::ValuelessVariant());
         m_aLog.push_back("event " + event);
+        return;
+    }
+    case InputScriptStep::kPadButton: {
+        SInputMessage release;
+        int32_t pad = 0, code = 0;
+        Widgets::View* page = TopPage();
+        if (!page || !InputScript::ParsePadButton(step.target, pad, code)) {
+            m_aLog.push_back("no page for pad " + step.target);
+            return;
+        }
+        release.pad = static_cast<decltype(release.pad)>(pad);
+        release.code = static_cast<decltype(release.code)>(code);
+        release.state = CXR_ZInputMng::kRelease;
+        page->OnInputRelease(release);
+        m_aLog.push_back("pad " + step.target + " on " + page->GetName().c_str());
         return;
     }
     case InputScriptStep::kLabel:

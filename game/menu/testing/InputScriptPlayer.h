@@ -32,6 +32,8 @@ public:
 
     // The open page that has the named widget, topmost first.
     static Widgets::View* FindPageWith(const char* widget);
+    // The topmost open page, which takes the pads' buttons.
+    static Widgets::View* TopPage();
 
 private:
     void RunStep(const InputScriptStep& step, MenuFSM* flow);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cmake/TestTempFolder.h"
+#include "libs/plixplayer/InputMng.h"
 
 using FrontEnd::InputScript;
 using FrontEnd::InputScriptStep;
@@ -54,6 +55,29 @@ TEST(InputScript, EachLineGivesOneStepInTheTextsOrder)
     EXPECT_EQ(steps[2].target, "BACK");
 }
 
+TEST(InputScript, APadInputNamesItsPadAndButton)
+{
+    std::vector<InputScriptStep> steps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(InputScript::Parse("7 pad 2:start\n8 pad 0:ok\n9 pad 6:back\n", steps, errors));
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, InputScriptStep::kPadButton);
+    EXPECT_EQ(steps[0].target, "2:start");
+    const struct {
+        const char* target;
+        int32_t pad;
+        int32_t code;
+    } cases[] = {{"2:start", 2, CXR_ZInputMng::kButtonStart}, {"0:ok", 0, CXR_ZInputMng::kButtonOk},
+                 {"6:back", 6, CXR_ZInputMng::kButtonBack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        int32_t pad = -1, code = -1;
+        ASSERT_TRUE(InputScript::ParsePadButton(c.target, pad, code));
+        EXPECT_EQ(pad, c.pad);
+        EXPECT_EQ(code, c.code);
+    }
+}
+
 TEST(InputScript, AnEmptyScriptIsTaken)
 {
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
@@ -75,14 +99,19 @@ TEST(InputScript, EachBadLineGivesItsReason)
         {"100000001 label A", "frame 100000001 is past 100000000"},
         {"99999999999999999999999 label A", "frame 99999999999999999999999 is past 100000000"},
         {"5", "no input after the frame"},
-        {"5 press A", "unknown input 'press' (confirm, event or label)"},
-        {"5 Confirm A", "unknown input 'Confirm' (confirm, event or label)"},
+        {"5 press A", "unknown input 'press' (confirm, event, label or pad)"},
+        {"5 Confirm A", "unknown input 'Confirm' (confirm, event, label or pad)"},
         {"5 label", "no target after 'label'"},
         {"5 label A B", "unexpected 'B' after the target"},
         {"5 event List", "an event is 'widget:EVENT', not 'List'"},
         {"5 event :NEXT", "an event is 'widget:EVENT', not ':NEXT'"},
         {"5 event List:", "an event is 'widget:EVENT', not 'List:'"},
         {"5 confirm A\x01" "B", "a control character in the target"},
+        {"5 pad 6:back", ""},
+        {"5 pad 7:start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '7:start'"},
+        {"5 pad 2:Start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '2:Start'"},
+        {"5 pad 12:ok", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not '12:ok'"},
+        {"5 pad start", "a pad input is 'PAD:ok', 'PAD:back' or 'PAD:start' with a pad from 0 to 6, not 'start'"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = Errors(std::string("0 label OK\n") + c.line + "\n");
@@ -99,7 +128,7 @@ TEST(InputScript, EveryBadLineIsToldAndNoStepIsKept)
     std::vector<InputScriptStep> steps{{1, InputScriptStep::kLabel, "OLD"}};
     std::vector<std::string> errors;
     EXPECT_FALSE(InputScript::Parse("1 press A\n2 label GOOD\n\n3 label\n", steps, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event or label)",
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 1: unknown input 'press' (confirm, event, label or pad)",
                                                 "line 4: no target after 'label'"}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].target, "OLD") << "a refused script leaves the steps given";
