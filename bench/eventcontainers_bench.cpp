@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/SampleGameData.h"
 
 #include <cstdio>
 #include <string>
@@ -35,14 +36,8 @@ namespace {
 
 void BM_RallySimulatedAfterFirstStageRetirement(benchmark::State& state)
 {
-    // Paths below the whole disk as the installation root.
-    ZUN::SetInstallRoot("/");
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    const std::string files = std::string(QEL_SAMPLE_FILES).substr(1);
-    DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
-    GameData::Opponents* opponents = GameData::Opponents::GetInstance();
-    ZUN::TString error;
-    if (!db || !opponents->LoadFile((files + "Data/OpponentsConfig.xml").c_str(), &error)) {
+    DB::Database* db = LoadSampleGameData();
+    if (!db) {
         state.SkipWithError("the sample game cannot be loaded");
         return;
     }
@@ -104,13 +99,8 @@ void FillField(GameData::EventResult& result, float shift)
 
 void BM_LiveStandingsUpdate(benchmark::State& state)
 {
-    ZUN::SetInstallRoot("/");
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    const std::string files = std::string(QEL_SAMPLE_FILES).substr(1);
-    DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
-    ZUN::TString error;
-    if (!db || !GameData::Opponents::GetInstance()->LoadFile((files + "Data/OpponentsConfig.xml").c_str(), &error) ||
-        !SettingsPropertiesCatalog::GetInstance()->Load((files + "Data/Physics/BoxSettings.xml").c_str())) {
+    DB::Database* db = LoadSampleGameData();
+    if (!db) {
         state.SkipWithError("the sample game cannot be loaded");
         return;
     }

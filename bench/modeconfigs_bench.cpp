@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/SampleGameData.h"
 
 #include <cstdio>
 #include <string>
@@ -58,13 +59,8 @@ void StartRally(GameData::SinglePlayerRallyConfig& config)
 
 void BM_RallyStageStartAndEnd(benchmark::State& state)
 {
-    ZUN::SetInstallRoot("/");
-    GetXmlManager()->SetOptions(CXR_AbsXmlMng::kOptionParseXml);
-    const std::string files = std::string(QEL_SAMPLE_FILES).substr(1);
-    DB::Database* db = DB::LoadGameDatabase((files + "Data/DB/").c_str(), files.c_str());
-    ZUN::TString error;
-    if (!db || !GameData::Opponents::GetInstance()->LoadFile((files + "Data/OpponentsConfig.xml").c_str(), &error) ||
-        !SettingsPropertiesCatalog::GetInstance()->Load((files + "Data/Physics/BoxSettings.xml").c_str())) {
+    DB::Database* db = LoadSampleGameData();
+    if (!db) {
         state.SkipWithError("the sample game cannot be loaded");
         return;
     }
