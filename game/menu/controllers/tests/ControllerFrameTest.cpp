@@ -4,6 +4,7 @@
 // comparing event names by its page's rule, firing labels, posting layer messages, and
 // reaching modules only through an owner of a related class.
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game/menu/controllers/tests/RecordingFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +70,7 @@ ZUN_METADATA_DEFINE(ModeController, "GameModeSelectionController")
     c.Member("CurrentMode", &ModeController::m_iCurrentMode);
 }
 
-// The menu flow as a label target: the labels it was given.
-class Flow : public IFSMTransitionHandler {
-public:
-    std::vector<std::string> labels;
-    int32_t FireLabel(const char* label) override
-    {
-        labels.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
+using Flow = RecordingFlow;
 
 // A page view without a movie: it counts the times its data was asked for again.
 class Page : public Widgets::View {

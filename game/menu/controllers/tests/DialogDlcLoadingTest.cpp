@@ -2,6 +2,7 @@
 // dialog lists the loaded and the failed ones (at most sixteen) and shows the short or the
 // long result page, or skips it; a dialog closed during its work hears nothing more.
 #include "game/menu/controllers/DialogDlcLoadingController.h"
+#include "game/menu/controllers/tests/RecordingFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,7 @@
 
 namespace DlcDialogTest {
 
-class DlcFlow : public IFSMTransitionHandler {
-public:
-    std::vector<std::string> labels;
-    int32_t FireLabel(const char* label) override
-    {
-        labels.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
+using DlcFlow = RecordingFlow;
 
 ContentHelper::LoadResult Result(const std::u16string& folder, int32_t flags)
 {

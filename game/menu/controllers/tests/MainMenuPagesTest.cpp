@@ -7,6 +7,7 @@
 
 #include "fsm/FSMTransitionHandler.h"
 #include "game/menu/controllers/GameModeSelectionController.h"
+#include "game/menu/controllers/tests/RecordingFlow.h"
 #include "game/menu/controllers/MainMenuController.h"
 #include "game/menu/views/RegistryPathReader.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
@@ -15,16 +16,7 @@
 
 namespace MainMenuPagesTest {
 
-class MenuFlow : public IFSMTransitionHandler {
-public:
-    std::vector<std::string> labels;
-    int32_t FireLabel(const char* label) override
-    {
-        labels.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
+using MenuFlow = RecordingFlow;
 
 class ModePage : public Widgets::View {
 public:

@@ -3,6 +3,7 @@
 // minutes start attract mode once; the page chooses a pad again only when none was
 // committed; quitting closes the game's window.
 #include "game/menu/controllers/StartPageController.h"
+#include "game/menu/controllers/tests/RecordingFlow.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@
 
 namespace StartPageTests {
 
-class StartFlow : public IFSMTransitionHandler {
-public:
-    std::vector<std::string> labels;
-    int32_t FireLabel(const char* label) override
-    {
-        labels.emplace_back(label);
-        return 1;
-    }
-    void ExitDialogState(const char*) override {}
-};
+using StartFlow = RecordingFlow;
 
 class Music : public IMusicGame {
 public:
