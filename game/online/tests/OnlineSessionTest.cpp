@@ -123,9 +123,10 @@ struct Machine {
 
     NET::MessageDispatcher dispatcher;
     SessionTest::ScriptedMatchMaker mm;
+    // Heard to the end: the manager closes its session, telling the observers, as it goes.
+    Events events;
     TestManager manager{&mm};
     NET::CGS_NetClient stranger;
-    Events events;
     CXR_OnlineSession* session = nullptr;
 };
 
