@@ -82,7 +82,9 @@ build_all() {
     # ccache: the base directory is the checkout, so clones in other folders share hits.
     export CCACHE_BASEDIR="$ROOT"
     export CCACHE_NOHASHDIR=true
-    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    # Room for the plain and both sanitizer builds of several checkouts: at 5 GB they pushed
+    # each other out of the cache and every switch rebuilt most of the code.
+    export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
     # Unity batches unless QEL_UNITY=OFF: a clean build takes well under half the time. A
     # build folder keeps the choice it was configured with unless QEL_UNITY asks otherwise.
     local unity="${QEL_UNITY:-ON}"
