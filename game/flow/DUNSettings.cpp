@@ -81,7 +81,7 @@ void CDUNSettings::SControllerConfig::Serialize(SaveSystem::SerializeContext* co
         return;
     }
     stream->SerializeRaw("m_pBuffer_WIP", m_pBuffer, kBufferSize);
-    if (stream->GetMode() == kLoad) {
+    if (stream->GetMode() == SaveSystem::BufferStream::kModeRead) {
         // More private data than the buffer holds cannot have been written by the game.
         if (size > kBufferSize) stream->Fail(SaveSystem::BufferStream::kErrorFormat, "controller private data size");
         else m_uiBufferSize = size;
@@ -355,14 +355,14 @@ void CDUNSettings::Serialize(SaveSystem::SerializeContext* context)
     Byte(*stream, "iSoundFXVolume", m_iSoundFXVolume);
     Byte(*stream, "iMenuFXVolume", m_iMenuFXVolume);
     Byte(*stream, "iVoiceVolume", m_iVoiceVolume);
-    if (stream->GetMode() == kLoad) {
+    if (stream->GetMode() == SaveSystem::BufferStream::kModeRead) {
         // A refused load applies nothing.
         if (stream->HasFailed()) return;
         ApplyAll();
         CommitSaved();
         m_current.m_iChangedMark = 0;
         m_iSoundChanged = 0;
-    } else if (stream->GetMode() == kSave) {
+    } else if (stream->GetMode() == SaveSystem::BufferStream::kModeWrite) {
         m_iLanguageChanged = 0;
     }
 }

@@ -32,11 +32,6 @@ constexpr BoundAction kBoundActions[RaceController::kActionCount] = {
     {Input::kInputShowSpline, RaceController::kCommandShowSpline},
 };
 
-bool IsCameraCommand(int32_t command)
-{
-    return command == RaceController::kCommandCameraBack || command == RaceController::kCommandCameraCycle;
-}
-
 } // namespace
 
 RaceController::RaceController(Replay::ReplaySettings* replaySettings)

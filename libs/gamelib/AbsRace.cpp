@@ -248,9 +248,9 @@ bool CAbsRace::CopyHumanRandomSeed(uint32_t& seed) const
     return true;
 }
 
-bool CAbsRace::IsOnline() const { return m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline); }
+bool CAbsRace::IsOnline() const { return m_pSettings && m_pSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnline); }
 
-bool CAbsRace::IsLapRace() const { return m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeLaps); }
+bool CAbsRace::IsLapRace() const { return m_pSettings && m_pSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeLaps); }
 
 int CAbsRace::GetTimingMode() const
 {
@@ -345,7 +345,7 @@ void CAbsRace::OnLapPassed(VData* v, int lap)
     r.fPrevRaceTime = r.fRaceTime;
     r.fLapTime = 0.0f;
 
-    const bool onlineLaps = m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnlineLaps);
+    const bool onlineLaps = m_pSettings && m_pSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnlineLaps);
     if (r.fPrevLapTime < r.fBestLap && !v->noBestLap) {
         if (!(v->IsRemote() && onlineLaps)) r.fBestLap = r.fBestLapBackup = r.fPrevLapTime;
         if (v->IsLocalHuman()) {
@@ -675,7 +675,7 @@ void CAbsRace::BeginRace()
 void CAbsRace::ResetResults()
 {
     const bool lapRace = IsLapRace();
-    const bool noFirstBest = m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeNoFirstBestLap) &&
+    const bool noFirstBest = m_pSettings && m_pSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeNoFirstBestLap) &&
                              (int32_t(m_pSettings->eStartType) & 2);
     for (int i = 0; i < GetNumVehicles(); ++i) {
         VData* v = m_apVData[i];

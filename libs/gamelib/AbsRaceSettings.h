@@ -40,7 +40,9 @@ public:
     // challenge rules and overprint lists are shared, not copied. False, with the settings as
     // they were, when memory runs out.
     bool CopyFrom(const CAbsRaceSettings& other);
-    bool IsLapRace() const { return (static_cast<int>(RaceType) & kRaceTypeLaps) != 0; }
+    // True when any of the `kRaceType*` bits given is set in `RaceType`.
+    bool HasRaceTypeBits(int32_t bits) const { return (static_cast<int32_t>(RaceType) & bits) != 0; }
+    bool IsLapRace() const { return HasRaceTypeBits(kRaceTypeLaps); }
 
     ZUN::CObjectId GameMode;
     int32_t NumVehicles = 0;

@@ -96,7 +96,7 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     if (!LoadTrackSurface(data)) return data.Fail("the track's surface is refused");
 
     // An online match's race follows the other machines (its session is handed over later).
-    if (data.m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline)
+    if (data.m_pSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnline))
         data.m_pRace = MemNew<CRaceOnline>();
     else
         data.m_pRace = MemNew<CRace>();

@@ -398,7 +398,7 @@ void CXR_PlayComponent::HoldAtStart()
     if (!physics) return;
     const int type = m_pRace ? m_pRace->GetCurrentStateType() : 0;
     const CAbsRaceSettings* settings = m_pRace ? m_pRace->GetSettings() : nullptr;
-    const bool online = settings && (settings->RaceType & CAbsRaceSettings::kRaceTypeOnline);
+    const bool online = settings && settings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnline);
     CXR_PhysicsComponent::DriverInput& input = physics->GetDriverInput();
     if ((HasStartLock() && type == 2) || (online && (type == 5 || type == 1))) {
         input.cRearBrake = 127;

@@ -171,7 +171,7 @@ void CRaceOnline::EndRace(int mode)
 void CRaceOnline::ResetPhaseFlags()
 {
     CRace::ResetPhaseFlags();
-    const bool k = !(m_pSettings && (m_pSettings->RaceType & CAbsRaceSettings::kRaceTypeOnlinePostRace));
+    const bool k = !(m_pSettings && m_pSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnlinePostRace));
     const bool paused[5] = {true, true, true, true, false};
     const bool over[5] = {false, k, k, k, false};
     for (int s = 0; s < 5; ++s) {

@@ -287,7 +287,7 @@ bool RaceEvent::DebugFinishFirstHuman(float seconds)
     (void)seconds;
     return false;
 #else
-    if (m_pRaceSettings && (m_pRaceSettings->RaceType & CAbsRaceSettings::kRaceTypeOnline)) return false;
+    if (m_pRaceSettings && m_pRaceSettings->HasRaceTypeBits(CAbsRaceSettings::kRaceTypeOnline)) return false;
     CVehicleCfg* car = GetFirstHumanVehicle();
     if (!car) return false;
     car->Results.fRaceTime = car->Results.fLapTime = car->Results.fBestLap = seconds;

@@ -74,7 +74,7 @@ TEST(RaceOnline, PausingSendsNoPauseEventsAndTellsThePeers)
     EXPECT_FALSE(rig.race.CAbsRace::IsPaused());
     rig.race.SetPaused(false, 0);
     EXPECT_EQ(rig.race.GetWorldUpdateFlags(), 3u);
-    OnlineRig quick(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | EQuickRace);
+    OnlineRig quick(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | static_cast<int>(EQuickRace));
     quick.race.SetPaused(true, 2);
     EXPECT_TRUE(quick.race.CAbsRace::IsPaused());
     EXPECT_TRUE(quick.session.To(NetRaceMng::kMsgPaused).empty());
@@ -93,7 +93,7 @@ TEST(RaceOnline, ThePausedStateIsOneForTheProcessUntilANewRace)
 
 TEST(RaceOnline, StartIsAlwaysARestartAndRunRestartsSendNo245)
 {
-    OnlineRig rig(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | ETimeAttack);
+    OnlineRig rig(2, 0, 0, CAbsRaceSettings::kRaceTypeOnline | static_cast<int>(ETimeAttack));
     EXPECT_TRUE(rig.race.WasStartARestart());
     rig.race.Start(0);
     EXPECT_TRUE(rig.race.WasStartARestart());

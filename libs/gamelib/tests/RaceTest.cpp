@@ -412,7 +412,7 @@ TEST_F(OfflineRace, RelayedVehicleEventsCarryTheirDataAndTheSlot)
     };
     const Case cases[] = {
         {109, 3, 2, RaceEvent_Relayed109, 0x20003},
-        {109, 0x12345, 1, RaceEvent_Relayed109, 0x12345 & 0xFFFF | 0x10000},
+        {109, 0x12345, 1, RaceEvent_Relayed109, (0x12345 & 0xFFFF) | 0x10000},
         {106, 9, 0, RaceEvent_Challenge106, 0},
         {107, 9, 0, RaceEvent_Challenge107, 0},
         {112, 77, 1, RaceEvent_WreckDelayOver, 77},

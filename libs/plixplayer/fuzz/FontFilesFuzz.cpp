@@ -14,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (font.GetGlyphCount() > 0xFFFF) std::abort();
     for (uint32_t code : {0u, 32u, 65u, 95u, 247u, 0xFFFFu, 0x10000u, 0xFFFFFFFFu}) {
         uint32_t slot = 0;
-        if (const CXR_ZGlyph* g = font.GetGlyph(code, &slot)) {
-            if (slot >= font.GetGlyphCount() || g->m_uiCode > 0xFFFF) std::abort();
-        }
+        if (font.GetGlyph(code, &slot) != nullptr && slot >= font.GetGlyphCount()) std::abort();
     }
     font.AddGlyphUser();
     font.CacheGlyphs(u"A_\xF7 0123456789");
