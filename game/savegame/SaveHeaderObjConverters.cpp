@@ -122,6 +122,35 @@ bool FindRallyAndStage(SelectableObj& item, const ZUN::CObjectId& rallyId, int32
 
 int32_t StageNumber(int32_t stageIndex) { return (stageIndex & 0xFFFF) + 1; }
 
+// What the details of a rally or championship slot open with: the labels, then either the empty
+// slot's values (kMade, nothing more to add), missing content, an item the database does not
+// know (kUnusable), or the rally and stage its values are made from (`Ready`).
+struct ModeDetails {
+    IItemUIConverter::Code code = IItemUIConverter::kMade;
+    const DB::Rally* rally = nullptr;
+    const DB::Track* stage = nullptr;
+    bool Ready() const { return rally && stage; }
+};
+
+ModeDetails OpenModeDetails(ItemDetailRows& rows, Values& values, SelectableObj& item,
+                            const DLCDependentSaveHeader& h, std::initializer_list<const char*> labels,
+                            const ZUN::CObjectId& rallyId, int32_t stageIndex)
+{
+    AddLabels(rows, labels);
+    ModeDetails details;
+    if (!h.WasSaved()) {
+        values.AddEmpty(int(labels.size()));
+        return details;
+    }
+    if (!IItemUIConverter::IsContentAvailable(h)) {
+        details.code = IItemUIConverter::kMissingContent;
+        return details;
+    }
+    if (!FindRallyAndStage(item, rallyId, stageIndex, details.rally, details.stage))
+        details.code = IItemUIConverter::kUnusable;
+    return details;
+}
+
 } // namespace
 
 IItemUIConverter::Code CareerSaveHeaderObjConverter::MakeTitle(TextEntry& title, SelectableObj* item)
@@ -171,19 +200,14 @@ IItemUIConverter::Code PartyChampSaveHeaderObjConverter::MakeDetails(ItemDetailR
     auto* champ = Loaded<PartyChampSaveHeaderObj>(item);
     if (!champ) return kUnusable;
     const PartyChampSaveHeader& h = champ->m_header;
-    AddLabels(rows, {"SLOT_SEL_PLAYERS_NUMBER", "SLOT_SEL_CURRENT_RALLY", "SLOT_SEL_NEXT_STAGE"});
     Values values(rows);
-    if (!h.WasSaved()) {
-        values.AddEmpty(3);
-        return kMade;
-    }
-    if (!IsContentAvailable(h)) return kMissingContent;
-    const DB::Rally* rally = nullptr;
-    const DB::Track* stage = nullptr;
-    if (!FindRallyAndStage(*champ, h.m_RallyHash, h.m_iCurrentSStageIndex, rally, stage)) return kUnusable;
+    const ModeDetails d = OpenModeDetails(rows, values, *champ, h,
+                                          {"SLOT_SEL_PLAYERS_NUMBER", "SLOT_SEL_CURRENT_RALLY", "SLOT_SEL_NEXT_STAGE"},
+                                          h.m_RallyHash, h.m_iCurrentSStageIndex);
+    if (!d.Ready()) return d.code;
     values.AddNumber(h.m_ucNumPlayers);
-    values.Add(UtilText(rally->m_Name, h.m_iCurrentRallyIndex + 1, h.m_iNumRallies));
-    values.Add(UtilText(stage->m_Texts, StageNumber(h.m_iCurrentSStageIndex), h.m_iNumStages));
+    values.Add(UtilText(d.rally->m_Name, h.m_iCurrentRallyIndex + 1, h.m_iNumRallies));
+    values.Add(UtilText(d.stage->m_Texts, StageNumber(h.m_iCurrentSStageIndex), h.m_iNumStages));
     values.AddDateAndTime(h);
     return kMade;
 }
@@ -201,19 +225,14 @@ IItemUIConverter::Code PartyRallySaveHeaderObjConverter::MakeDetails(ItemDetailR
     auto* party = Loaded<PartyRallySaveHeaderObj>(item);
     if (!party) return kUnusable;
     const PartyRallySaveHeader& h = party->m_header;
-    AddLabels(rows, {"SLOT_SEL_PLAYERS_NUMBER", "SLOT_SEL_RALLY", "SLOT_SEL_NEXT_STAGE"});
     Values values(rows);
-    if (!h.WasSaved()) {
-        values.AddEmpty(3);
-        return kMade;
-    }
-    if (!IsContentAvailable(h)) return kMissingContent;
-    const DB::Rally* rally = nullptr;
-    const DB::Track* stage = nullptr;
-    if (!FindRallyAndStage(*party, h.m_RallyHash, h.m_iCurrentSStageIndex, rally, stage)) return kUnusable;
+    const ModeDetails d = OpenModeDetails(rows, values, *party, h,
+                                          {"SLOT_SEL_PLAYERS_NUMBER", "SLOT_SEL_RALLY", "SLOT_SEL_NEXT_STAGE"},
+                                          h.m_RallyHash, h.m_iCurrentSStageIndex);
+    if (!d.Ready()) return d.code;
     values.AddNumber(h.m_ucNumPlayers);
-    values.Add(rally->m_Name);
-    values.Add(UtilText(stage->m_Texts, StageNumber(h.m_iCurrentSStageIndex), h.m_iNumEvents));
+    values.Add(d.rally->m_Name);
+    values.Add(UtilText(d.stage->m_Texts, StageNumber(h.m_iCurrentSStageIndex), h.m_iNumEvents));
     values.AddDateAndTime(h);
     return kMade;
 }
@@ -231,20 +250,15 @@ IItemUIConverter::Code SingleChampSaveHeaderObjConverter::MakeDetails(ItemDetail
     auto* champ = Loaded<SingleChampSaveHeaderObj>(item);
     if (!champ) return kUnusable;
     const SingleChampSaveHeader& h = champ->m_header;
-    AddLabels(rows, {"SLOT_SEL_PLAYER_NAME", "SLOT_SEL_CURRENT_RALLY", "SLOT_SEL_NEXT_STAGE", "SLOT_SEL_CAR",
-                     "SLOT_SEL_CHAMPIONSHIP_POSITION"});
     Values values(rows);
-    if (!h.WasSaved()) {
-        values.AddEmpty(5);
-        return kMade;
-    }
-    if (!IsContentAvailable(h)) return kMissingContent;
-    const DB::Rally* rally = nullptr;
-    const DB::Track* stage = nullptr;
-    if (!FindRallyAndStage(*champ, h.m_RallyHash, h.m_iCurrentSStageIndex, rally, stage)) return kUnusable;
+    const ModeDetails d = OpenModeDetails(rows, values, *champ, h,
+                                          {"SLOT_SEL_PLAYER_NAME", "SLOT_SEL_CURRENT_RALLY", "SLOT_SEL_NEXT_STAGE",
+                                           "SLOT_SEL_CAR", "SLOT_SEL_CHAMPIONSHIP_POSITION"},
+                                          h.m_RallyHash, h.m_iCurrentSStageIndex);
+    if (!d.Ready()) return d.code;
     values.Add(PilotName(h.m_PilotHash));
-    values.Add(UtilText(rally->m_Name, h.m_iCurrentRallyIndex + 1, h.m_iNumRallies));
-    values.Add(UtilText(stage->m_Texts, StageNumber(h.m_iCurrentSStageIndex), h.m_iNumStages));
+    values.Add(UtilText(d.rally->m_Name, h.m_iCurrentRallyIndex + 1, h.m_iNumRallies));
+    values.Add(UtilText(d.stage->m_Texts, StageNumber(h.m_iCurrentSStageIndex), h.m_iNumStages));
     values.Add(CarName(h.m_CarHash));
     values.AddNumber(h.m_iChampPosition);
     values.AddDateAndTime(h);
@@ -269,20 +283,15 @@ IItemUIConverter::Code SRallySaveHeaderObjConverter::MakeDetails(ItemDetailRows&
     auto* single = Loaded<SRallySaveHeaderObj>(item);
     if (!single) return kUnusable;
     const SingleRallySaveHeader& h = single->m_header;
-    AddLabels(rows, {"SLOT_SEL_PLAYER_NAME", "SLOT_SEL_RALLY", "SLOT_SEL_NEXT_STAGE", "SLOT_SEL_CAR",
-                     "SLOT_SEL_RALLY_POSITION"});
     Values values(rows);
-    if (!h.WasSaved()) {
-        values.AddEmpty(5);
-        return kMade;
-    }
-    if (!IsContentAvailable(h)) return kMissingContent;
-    const DB::Rally* rally = nullptr;
-    const DB::Track* stage = nullptr;
-    if (!FindRallyAndStage(*single, h.m_RallyHash, h.m_iCurrentEventIndex, rally, stage)) return kUnusable;
+    const ModeDetails d = OpenModeDetails(rows, values, *single, h,
+                                          {"SLOT_SEL_PLAYER_NAME", "SLOT_SEL_RALLY", "SLOT_SEL_NEXT_STAGE",
+                                           "SLOT_SEL_CAR", "SLOT_SEL_RALLY_POSITION"},
+                                          h.m_RallyHash, h.m_iCurrentEventIndex);
+    if (!d.Ready()) return d.code;
     values.Add(PilotName(h.m_PilotHash));
-    values.Add(rally->m_Name);
-    values.Add(UtilText(stage->m_Texts, StageNumber(h.m_iCurrentEventIndex), h.m_iNumEvents));
+    values.Add(d.rally->m_Name);
+    values.Add(UtilText(d.stage->m_Texts, StageNumber(h.m_iCurrentEventIndex), h.m_iNumEvents));
     values.Add(CarName(h.m_CarHash));
     values.AddNumber(h.m_iRallyPosition);
     values.AddDateAndTime(h);

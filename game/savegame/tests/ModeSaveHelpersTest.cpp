@@ -51,14 +51,10 @@ struct ModeHelperFixture : ::testing::Test {
     void SetUp() override
     {
         const std::string folder = SaveSystemTest::FreshFolder("modehelpers");
-        std::ofstream(folder + "/Core.xml") << kCore;
-        std::ofstream(folder + "/Flows.xml") << "<BehaviourFlows/>";
-        std::ofstream(folder + "/Layer.xml") << "<SaveSystemLayer><CoreFile>" << folder << "/Core.xml</CoreFile><FlowsFile>"
-                                             << folder << "/Flows.xml</FlowsFile></SaveSystemLayer>";
         layer.SetRootFolder(folder.c_str());
         layer.Initialize();
         std::string error;
-        ASSERT_TRUE(layer.LoadConfiguration((folder + "/Layer.xml").c_str(), &error)) << error;
+        ASSERT_TRUE(layer.LoadConfiguration(SaveSystemTest::WriteLayerFiles(folder, kCore).c_str(), &error)) << error;
         ASSERT_TRUE(layer.PreparePackages());
         DB::CreateDatabase("");
         Read(DB::g_database->m_PilotList, R"(<Pilot Key="PILOT_A"><CompleteName entry="DB_PILOT_A" row="0"/></Pilot>)");

@@ -58,14 +58,10 @@ struct HelperFixture : ::testing::Test {
     void SetUp() override
     {
         const std::string folder = SaveSystemTest::FreshFolder("helpers");
-        std::ofstream(folder + "/Core.xml") << kCore;
-        std::ofstream(folder + "/Flows.xml") << "<BehaviourFlows/>";
-        std::ofstream(folder + "/Layer.xml") << "<SaveSystemLayer><CoreFile>" << folder << "/Core.xml</CoreFile><FlowsFile>"
-                                             << folder << "/Flows.xml</FlowsFile></SaveSystemLayer>";
         layer.SetRootFolder(folder.c_str());
         layer.Initialize();
         std::string error;
-        ASSERT_TRUE(layer.LoadConfiguration((folder + "/Layer.xml").c_str(), &error)) << error;
+        ASSERT_TRUE(layer.LoadConfiguration(SaveSystemTest::WriteLayerFiles(folder, kCore).c_str(), &error)) << error;
         ASSERT_TRUE(layer.PreparePackages());
         for (const ZUN::CObjectId& package : {PhantomSaveHelper::kPackageId, SlotPhantomHelper::kSlots})
             ASSERT_TRUE(layer.BindTarget(package, ZUN::CObjectId("Body"), MemNew<SaveSystem::MetadataTargetBinder>()));
