@@ -11,7 +11,9 @@
 #include "game3d/graphic_component/vehicle/AttachPartBehaviour.h"
 #include "game3d/graphic_component/vehicle/BehaviourInputVehicle.h"
 #include "game3d/graphic_component/vehicle/ColorBehaviour.h"
+#include "game3d/graphic_component/vehicle/RearViewScene.h"
 #include "libs/genericlib/Registry.h"
+#include "libs/renderlib/world/MenuWorld.h"
 #include "libs/zunutils/ComposedTexture.h"
 #include "libs/zunutils/WheelOcclusion.h"
 
@@ -47,6 +49,8 @@ const std::vector<CreatorRow>& GetCreatorRows()
     static const std::vector<CreatorRow> rows = {
         {R::Texture, 0x35D0BB07u, "CComposedTexture"},
         {R::Object3d, 0x1C3FC58Au, "CWheelOcclusion"},
+        {R::World, RenderLib::MenuWorld::kClassId, "MenuWorld"},
+        {R::WorldScene, CRearViewScene::kClassId, "CRearViewScene"},
         {R::GraphicComponent, 0xFDBF25FFu, "GCLib::OwnedGraphicComponent<GCLib::T>"},
         {R::BehaviourInput, 0xF8C373B2u, "GCLib::BehaviourInputVehicle"},
         {R::GraphicBehaviour, 0x38C4725Au, "GCLib::AttachPartBehaviour"},
@@ -82,6 +86,14 @@ bool IsRegistered(const CreatorRow& row)
     }
     case R::Object3d: {
         auto* r = ZUN::TRegistry<ZUN::CObject3d>::GetInstance();
+        return r && r->Find(row.classId);
+    }
+    case R::World: {
+        auto* r = ZUN::TRegistry<ZUN::CWorld, unsigned int>::GetInstance();
+        return r && r->Find(row.classId);
+    }
+    case R::WorldScene: {
+        auto* r = ZUN::TRegistry<RenderLib::CWorldScene, unsigned int>::GetInstance();
         return r && r->Find(row.classId);
     }
     case R::GraphicComponent: {

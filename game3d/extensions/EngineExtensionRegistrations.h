@@ -20,6 +20,8 @@ using ObjectVisitor = bool (*)(ZUN::CObject3d* object);
 enum class Registry {
     Texture,          // ZUN::TRegistry<ZUN::ITexture>
     Object3d,         // ZUN::TRegistry<ZUN::CObject3d>
+    World,            // ZUN::TRegistry<ZUN::CWorld>
+    WorldScene,       // ZUN::TRegistry<RenderLib::CWorldScene>
     GraphicComponent, // ZUN::TRegistry<GCLib::GraphicComponentInterface>
     BehaviourInput,   // ZUN::TRegistry<GCLib::BehaviourInput>
     GraphicBehaviour, // ZUN::TRegistry<GCLib::GraphicBehaviourInterface>

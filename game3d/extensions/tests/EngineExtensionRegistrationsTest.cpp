@@ -27,7 +27,7 @@ TEST(EngineExtensionRegistrations, EveryListedCreatorIsRegisteredAtStart)
     std::string names;
     for (const CreatorRow& row : missing) names += std::string(row.className) + " ";
     EXPECT_TRUE(missing.empty()) << names;
-    EXPECT_EQ(EngineExtension::GetCreatorRows().size(), 24u);
+    EXPECT_EQ(EngineExtension::GetCreatorRows().size(), 26u);
     std::set<std::pair<int, uint32_t>> ids;
     for (const CreatorRow& row : EngineExtension::GetCreatorRows()) ids.insert({int(row.registry), row.classId});
     EXPECT_EQ(ids.size(), EngineExtension::GetCreatorRows().size()) << "each id once per registry";
