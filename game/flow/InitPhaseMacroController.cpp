@@ -52,7 +52,6 @@ CInitPhaseMacroController::CInitPhaseMacroController(void* package)
     // A save-system module that could not be made is refused and its steps are skipped.
     RegisterModule(m_pSaveSystem);
     DeclareSavePackages();
-    m_menuPreload.EnableAll();
     RegisterModule(&m_profileChange);
     RegisterModule(&m_invite);
     RegisterModule(&m_menuPreload);

@@ -179,9 +179,9 @@ void RaceMacroController::ReleasePreloadContexts()
 {
     IMenuResourcesPreload* preload = GetModule<IMenuResourcesPreload>();
     if (!preload) return;
-    if (!m_background.game2dShown) preload->ReleaseContext(ZUN::CObjectId("CONTEXT_RACE"));
+    if (!m_background.game2dShown) preload->Unload(ZUN::CObjectId("CONTEXT_RACE"));
     if (!m_background.menu2dShown) {
-        preload->ReleaseContext(ZUN::CObjectId("CONTEXT_MENU"));
-        preload->ReleaseContext(ZUN::CObjectId("CONTEXT_MENU_DLC"));
+        preload->Unload(ZUN::CObjectId("CONTEXT_MENU"));
+        preload->Unload(ZUN::CObjectId("CONTEXT_MENU_DLC"));
     }
 }

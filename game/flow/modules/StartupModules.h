@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/flow/machine/MacroController.h"
-#include "game/flow/modules/IMenuResourcesPreload.h"
+#include "game/flow/modules/DefaultMenuResourcesPreload.h"
 #include "game/flow/modules/IMusicGame.h"
 #include "game/flow/modules/IResources3dModule.h"
 #include "game/savegame/SaveItemSelectionUI.h"
@@ -80,40 +80,6 @@ private:
     CMacroController* m_pAttached = nullptr;
     bool m_bBlocked = true;
     bool m_bPending = false;
-};
-
-class DefaultMenuResourcesPreload : public IMenuResourcesPreload {
-public:
-    static constexpr ZUN::TypeDescriptor kOwn{"DefaultMenuResourcesPreload", &IMenuResourcesPreload::kType};
-    static constexpr int kKinds = 3;
-    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void EnableAll()
-    {
-        for (bool& e : m_enabled) e = true;
-    }
-    bool IsEnabled(int kind) const { return kind >= 0 && kind < kKinds && m_enabled[kind]; }
-    // Nothing is preloaded yet: the contexts let go of are kept, in order, for those that
-    // follow the menus' resources.
-    void ReleaseContext(const ZUN::CObjectId& context) override { m_released.PushBack(context); }
-    const ZUN::CGrowableArray<ZUN::CObjectId>& GetReleasedContexts() const { return m_released; }
-    // The menus' resources are not preloaded yet: a request is kept (the contexts of every
-    // request in order) and is done at once, unless a test holds the module busy.
-    void PreloadContexts(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, uint32_t flags) override
-    {
-        for (size_t i = 0; i < contexts.Count(); ++i) m_requested.PushBack(contexts[i]);
-        ++m_iRequests;
-    }
-    bool IsBusy() const override { return m_bBusy; }
-    void SetBusy(bool busy) { m_bBusy = busy; }
-    const ZUN::CGrowableArray<ZUN::CObjectId>& GetRequestedContexts() const { return m_requested; }
-    int32_t GetRequestCount() const { return m_iRequests; }
-
-private:
-    ZUN::CGrowableArray<ZUN::CObjectId> m_requested;
-    int32_t m_iRequests = 0;
-    bool m_bBusy = false;
-    bool m_enabled[kKinds] = {false, false, false};
-    ZUN::CGrowableArray<ZUN::CObjectId> m_released;
 };
 
 // The menus' and modes' music: the sound manager plays the track, the module remembers the

@@ -31,9 +31,9 @@ void InitPhasePostIntro::OnUpdate()
         ZUN::CGrowableArray<ZUN::CObjectId> contexts;
         contexts.PushBack(ZUN::CObjectId("CONTEXT_COMMON"));
         contexts.PushBack(ZUN::CObjectId("CONTEXT_MENU"));
-        preload->PreloadContexts(contexts, 1);
+        preload->PreloadList(contexts, true);
         m_bPreloadRequested = true;
     }
     // Fired every update until the machine switches: the machine takes it once.
-    if (m_b3dReady && m_bPreloadRequested && preload && !preload->IsBusy()) GameFlow::FireLabel(*this, "PROCEED");
+    if (m_b3dReady && m_bPreloadRequested && preload && !preload->IsPreloading()) GameFlow::FireLabel(*this, "PROCEED");
 }

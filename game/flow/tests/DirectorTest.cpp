@@ -15,6 +15,7 @@
 #include "fsm/ProceedState.h"
 #include "game/dialogs/ScriptedMessageDispatcher.h"
 #include "game/feedback/SoundInputProviderBuilder.h"
+#include "game3d/resources/WorkingThread.h"
 #include "game/flow/modules/DefaultOptionsModule.h"
 #include "game3d/graphic_component/cameras/RaceViewManger.h"
 #include "game3d/graphic_component/cameras/ShadowController.h"
@@ -454,6 +455,8 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     RaceConstruction::SoundInputBuilder::Install(nullptr);
     ZUN::SetTickCountSource(&SampleTick);
     ZUN::SetPerformanceCounterSource(&SampleCounter);
+    // The worker's completions reach the flow through the engine's frame, as in the program.
+    ASSERT_TRUE(WorkingThread::GetInstance().Start(m_engine->GetThreadManager()));
     CGDController director;
     director.Init();
     ASSERT_NE(CFSMFactory::GetInstance()->FindFSMDescriptor("InitFlow"), nullptr);
@@ -472,6 +475,7 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     for (; frame < 4000; ++frame) {
         while (director.Update(0.04f)) {
         }
+        m_engine->GetThreadManager()->RunFrame();
         FSMMenuState* phase = current();
         MenuFSM* flow = phase ? phase->GetFlow() : nullptr;
         const State* state = flow ? flow->GetCurrentState() : nullptr;
@@ -523,7 +527,7 @@ TEST_F(DirectorOnSample, TheStartUpFlowLeadsToTheMainMenusFirstState)
     auto* startUp = dynamic_cast<CInitPhaseMacroController*>(director.GetPhaseState("IntroFlow")->GetMacroController());
     ASSERT_NE(startUp, nullptr);
     EXPECT_TRUE(startUp->IsGameDataLoaded());
-    EXPECT_EQ(startUp->GetMenuPreload().GetRequestCount(), 1);
+    EXPECT_FALSE(startUp->GetMenuPreload().IsPreloading()) << "the menus' preload ran on the worker and completed";
     // The start-up flow stays parked where it left, its owner the start-up controller.
     MenuFSM* init = director.GetPhaseState("IntroFlow")->GetFlow();
     ASSERT_NE(init, nullptr);
@@ -539,6 +543,7 @@ TEST_F(DirectorOnSample, PadZerosStartLeavesTheStartPageShownOnLayerZero)
     ZUN::SetTickCountSource(&SampleTick);
     ZUN::SetPerformanceCounterSource(&SampleCounter);
     CXR_ZPlayer player;
+    ASSERT_TRUE(WorkingThread::GetInstance().Start(m_engine->GetThreadManager()));
     CGDController director;
     director.SetUIPlayer(&player);
     director.Init();
@@ -550,6 +555,7 @@ TEST_F(DirectorOnSample, PadZerosStartLeavesTheStartPageShownOnLayerZero)
     for (int frame = 0; frame < 4000 && framesAfterPress < 10; ++frame) {
         while (director.Update(0.04f)) {
         }
+        m_engine->GetThreadManager()->RunFrame();
         player.Update(0.04f);
         CFSMState* s = director.GetCurrentState();
         if (s == &director.GetRootState()) s = s->GetParent();

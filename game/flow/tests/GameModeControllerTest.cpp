@@ -11,6 +11,7 @@
 #include "game/flow/GameModeMacroController.h"
 #include "game/flow/InitPhaseMacroController.h"
 #include "game/flow/RaceMacroController.h"
+#include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/stats/observer/QELRaceObserver.h"
 #include "libs/db/Roster.h"
@@ -175,6 +176,26 @@ TEST(GameModeController, ItsStatisticsRideUnderTheRaceObserverWhileItLives)
     EXPECT_EQ(observer.GetChildAt(0), &career);
 }
 
+namespace {
+
+// Hears which preload contexts the race lets go of.
+class ReleaseRecorder : public IMenuResourcesPreload {
+public:
+    static constexpr ZUN::TypeDescriptor kOwn{"ReleaseRecorder", &IMenuResourcesPreload::kType};
+    const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
+    bool Preload(const ZUN::CObjectId&, bool) override { return true; }
+    bool PreloadList(const ZUN::CGrowableArray<ZUN::CObjectId>&, bool) override { return true; }
+    bool Unload(const ZUN::CObjectId& context) override
+    {
+        released.push_back(context);
+        return true;
+    }
+    bool IsPreloading() const override { return false; }
+    std::vector<ZUN::CObjectId> released;
+};
+
+} // namespace
+
 TEST(GameModeController, TheFlowsPackageCarriesBackgroundsHudAndSwitchesToTheRace)
 {
     CInitPhaseMacroController startUp;
@@ -232,10 +253,11 @@ TEST(GameModeController, TheFlowsPackageCarriesBackgroundsHudAndSwitchesToTheRac
         EXPECT_EQ(mode.GetReturnLabel().view(), "GoToNextPlayer");
         EXPECT_TRUE(race.GetBackgroundSelection().menu2dShown);
         EXPECT_FALSE(race.GetBackgroundSelection().game2dShown);
+        ReleaseRecorder preload;
+        ASSERT_TRUE(race.RegisterModule(&preload));
         race.ReleasePreloadContexts();
-        const auto& released = startUp.GetMenuPreload().GetReleasedContexts();
-        ASSERT_EQ(released.Count(), 1u) << "the menu shown keeps its contexts";
-        EXPECT_TRUE(released[0].IsEqual(ZUN::CObjectId("CONTEXT_RACE")));
+        EXPECT_EQ(preload.released, std::vector<ZUN::CObjectId>{ZUN::CObjectId("CONTEXT_RACE")})
+            << "the menu shown keeps its contexts";
     }
     // Without a parameter handler the package carries no switches.
     mode.SetFsmParams(nullptr);

@@ -14,6 +14,8 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/OnlineSessionState.h"
 #include "game/flow/StartReport.h"
+#include "game3d/resources/WorkingThread.h"
+#include "libs/iolib/FileLayer.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -102,6 +104,7 @@ protected:
         // A program starts with no pages on its layers.
         if (Layers::LayerManager::HasInstance()) Layers::LayerManager::GetInstance()->Reset();
         m_cwd = std::filesystem::current_path();
+        m_iFileSource = GetGlobalFileSource();
         std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
@@ -115,9 +118,16 @@ protected:
         std::error_code ec;
         std::filesystem::current_path(m_cwd, ec);
         std::filesystem::remove_all(m_folder, ec);
+        // A started program reads from its archives only and its worker dispatches through
+        // the program's engine: the next test reads files as before and starts the worker
+        // on its own engine (the data root is each test's own to set).
+        SetGlobalFileSource(m_iFileSource);
+        WorkingThread::GetInstance().Stop();
+        ZUN::SetInstallRoot(nullptr);
     }
 
     std::filesystem::path m_cwd;
+    int m_iFileSource = 0;
     std::string m_folder;
 };
 

@@ -36,6 +36,9 @@
 #include "libs/xmllib/XmlMng.h"
 #include "libs/savesystem/AchievementWrapper.h"
 #include "game3d/resources/WorkingThread.h"
+#include "game/flow/tests/MenuPreloadTestSupport.h"
+#include "platform/engine/Threads.h"
+#include "platform/engine/ThreadManager.h"
 #include "libs/genericlib/DataPackageClass.h"
 #include "libs/genericlib/MetadataProperty.h"
 #include "fsm/DataPackage.h"
@@ -224,8 +227,17 @@ TEST(GameFlowStates, ALabelFiredOnEveryUpdateMakesOneTransition)
     Recorder recorder;
     SubscriberHelper<MenuFSMEventsObserver> link(&recorder);
     link.SetPublisher(&flow->GetPublisher());
+    // The menus' preload runs on the worker; the state waits for it, then fires.
+    ZUN::CThreadManager engine;
+    ASSERT_TRUE(WorkingThread::GetInstance().Start(&engine));
     flow->Start("");
+    for (int i = 0; i < 2000 && flow->GetCurrentState()->GetName() != std::string("Done"); ++i) {
+        flow->Update(0.04f);
+        ZUN::Sleep(1);
+        engine.RunFrame();
+    }
     for (int i = 0; i < 10; ++i) flow->Update(0.04f);
+    WorkingThread::GetInstance().Stop();
     EXPECT_EQ(flow->GetCurrentState()->GetName(), std::string("Done"));
     int changes = 0;
     for (const std::string& line : recorder.log) changes += line.rfind("started ", 0) == 0 ? 1 : 0;
@@ -396,6 +408,14 @@ TEST(StartupStates, TheLoadingStepKeepsItsMinimumTimeAndFiresOnceInItsLife)
 
 TEST(StartupStates, AfterTheIntroTheGameDataAndTheMenuSceneComeBeforeThePreload)
 {
+    MenuPreloadTest::Contexts contexts;
+    ZUN::CThreadManager engine;
+    WorkingThread& worker = WorkingThread::GetInstance();
+    const auto settle = [&] {
+        for (int i = 0; i < 5000 && (worker.GetQueuedCount() || worker.IsBusy()); ++i) ZUN::Sleep(1);
+        ZUN::Sleep(2);
+        engine.RunFrame();
+    };
     CInitPhaseMacroController startUp;
     DefaultMenuResourcesPreload& preload = startUp.GetMenuPreload();
     startUp.GetResources3d().SetMenuSceneReady(false);
@@ -407,16 +427,16 @@ TEST(StartupStates, AfterTheIntroTheGameDataAndTheMenuSceneComeBeforeThePreload)
     startUp.SetGameDataLoaded(true);
     state.Tick();
     EXPECT_TRUE(state.IsPostIntroDone());
-    EXPECT_EQ(preload.GetRequestCount(), 0) << "waits for the menu scene";
+    EXPECT_FALSE(preload.IsPreloading()) << "waits for the menu scene";
     startUp.GetResources3d().SetMenuSceneReady(true);
-    preload.SetBusy(true);
     state.Tick();
-    ASSERT_EQ(preload.GetRequestCount(), 1);
-    ASSERT_EQ(preload.GetRequestedContexts().Count(), 2u);
-    EXPECT_TRUE(preload.GetRequestedContexts()[0].IsEqual(ZUN::CObjectId("CONTEXT_COMMON")));
-    EXPECT_TRUE(preload.GetRequestedContexts()[1].IsEqual(ZUN::CObjectId("CONTEXT_MENU")));
+    EXPECT_TRUE(preload.IsPreloading()) << "posted to the worker";
     EXPECT_TRUE(machine.labels.empty()) << "the preload is busy";
-    preload.SetBusy(false);
+    ASSERT_TRUE(worker.Start(&engine));
+    settle();
+    EXPECT_FALSE(preload.IsPreloading());
+    EXPECT_TRUE(contexts.Common());
+    EXPECT_TRUE(contexts.Menu());
     state.Tick();
     EXPECT_EQ(machine.labels, std::vector<std::string>{"PROCEED"});
 
@@ -426,8 +446,14 @@ TEST(StartupStates, AfterTheIntroTheGameDataAndTheMenuSceneComeBeforeThePreload)
     startUp.GetResources3d().SetMenuSceneReady(false);
     state.BeginEnter();
     state.Tick();
-    EXPECT_EQ(preload.GetRequestCount(), 2);
+    EXPECT_TRUE(preload.IsPreloading()) << "asked again";
+    EXPECT_TRUE(machine.labels.empty());
+    settle();
+    state.Tick();
     EXPECT_EQ(machine.labels, std::vector<std::string>{"PROCEED"});
+    worker.Stop();
+    preload.Unload(ZUN::CObjectId("CONTEXT_COMMON"));
+    preload.Unload(ZUN::CObjectId("CONTEXT_MENU"));
 }
 
 TEST(VideoState, OneMovieIsAlwaysPicked)

@@ -1,10 +1,10 @@
 #include "game/menu/controllers/DialogDlcLoadingController.h"
 
 #include <algorithm>
-#include <map>
 
 #include "game/flow/modules/IMenuResourcesPreload.h"
 #include "game/menu/controllers/ControllerFrame.h"
+#include "game3d/resources/WorkCompletionRouter.h"
 #include "game3d/resources/WorkingThread.h"
 #include "libs/db/DataContent.h"
 #include "libs/db/Queries.h"
@@ -14,37 +14,7 @@
 
 namespace {
 
-// The dialogs waiting for their work, by work id (main side only). A dialog leaves the
-// table when it goes, so a completion that arrives later finds nobody.
-std::map<uint32_t, DialogDlcLoadingController*>& Waiting()
-{
-    static std::map<uint32_t, DialogDlcLoadingController*> s_waiting;
-    return s_waiting;
-}
-
-// One completion for every dialog's work: it outlives them all.
-class CompletionRouter {
-public:
-    void OnDone(unsigned workId, WorkingThread::eWorkResult result);
-};
-
-void CompletionRouter::OnDone(unsigned workId, WorkingThread::eWorkResult result)
-{
-    auto found = Waiting().find(workId);
-    if (found == Waiting().end()) return;
-    DialogDlcLoadingController* dialog = found->second;
-    Waiting().erase(found);
-    (void)result;
-    dialog->OnLoadingDone();
-}
-
-CompletionRouter g_router;
-WorkingThread::Completion* GetCompletion()
-{
-    static ZUN::GFunctor2C<CompletionRouter, unsigned, WorkingThread::eWorkResult> s_completion{&g_router,
-                                                                                              &CompletionRouter::OnDone};
-    return &s_completion;
-}
+using Router = WorkCompletionRouter<DialogDlcLoadingController>;
 
 void CopyName(char16_t (&to)[64], const char16_t* from)
 {
@@ -81,11 +51,8 @@ bool DialogDlcLoadingController::DLCWork::DoWork()
 {
     if (ContentHelper* helper = ContentHelper::GetInstance()) helper->LoadAll(m_params.results.get());
     if (m_params.preload) {
-        for (const char* context : {"CONTEXT_COMMON_DLC", "CONTEXT_MENU_DLC"}) {
-            ZUN::CGrowableArray<ZUN::CObjectId> one;
-            one.PushBack(ZUN::CObjectId(context));
-            m_params.preload->PreloadContexts(one, 0);
-        }
+        for (const char* context : {"CONTEXT_COMMON_DLC", "CONTEXT_MENU_DLC"})
+            m_params.preload->Preload(ZUN::CObjectId(context), false);
     }
     return true;
 }
@@ -111,23 +78,18 @@ DialogDlcLoadingController::DialogDlcLoadingController(Widgets::View* page, ZUN:
     params.results = m_pResults;
     params.preload = FrontEnd::GetModule<IMenuResourcesPreload>(*this);
     m_uiWorkId = WorkingThread::GetInstance().AddWork(WorkingThread::WorkRequest<DLCWorkParams, DialogDlcLoadingController>{
-        kDlcWorkType, this, &params, kWorkPriority, GetCompletion()});
+        kDlcWorkType, this, &params, kWorkPriority, Router::GetCompletion()});
     if (m_uiWorkId == WorkingThread::kInvalidWorkId) {
         RefreshContentTables();
         FrontEnd::FireLabel(*this, "SKIP_RESULT");
         return;
     }
-    Waiting()[m_uiWorkId] = this;
+    Router::Wait(m_uiWorkId, this);
 }
 
 DialogDlcLoadingController::~DialogDlcLoadingController()
 {
-    if (m_uiWorkId == WorkingThread::kInvalidWorkId) return;
-    auto found = Waiting().find(m_uiWorkId);
-    if (found != Waiting().end() && found->second == this) {
-        Waiting().erase(found);
-        WorkingThread::GetInstance().CancelWork(m_uiWorkId);
-    }
+    Router::Leave(this);
 }
 
 void DialogDlcLoadingController::OnLoadingDone()

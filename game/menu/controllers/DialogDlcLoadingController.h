@@ -14,6 +14,7 @@
 #include "game/dataviews/OptionRecords.h"
 #include "game/menu/controllers/ControllerClassDescriptors.h"
 #include "game3d/resources/WorkBase.h"
+#include "game3d/resources/WorkingThread.h"
 #include "libs/savesystem/ContentHelper.h"
 
 class IMenuResourcesPreload;
@@ -62,6 +63,8 @@ public:
     // The work has ended (on the main side): the results it reported fill the list and the
     // label is fired.
     void OnLoadingDone();
+    // The worker's completion of this dialog's work.
+    void OnWorkDone(uint32_t, WorkingThread::eWorkResult) { OnLoadingDone(); }
     // Where the packages' results are reported.
     Results& GetResults() { return *m_pResults; }
     const DataView::DLCLoadInfoList& GetResultList() const { return m_list; }

@@ -43,16 +43,24 @@ public:
     }
 };
 
-class Preload : public IMenuResourcesPreload {
+class RecordingPreload : public IMenuResourcesPreload {
 public:
     static constexpr ZUN::TypeDescriptor kOwn{"DlcTestPreload", &IMenuResourcesPreload::kType};
     const ZUN::TypeDescriptor* GetTypeDescriptor() const override { return &kOwn; }
-    void ReleaseContext(const ZUN::CObjectId&) override {}
-    void PreloadContexts(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, uint32_t flags) override
+    bool Preload(const ZUN::CObjectId& context, bool async) override
     {
-        for (size_t i = 0; i < contexts.Count(); ++i) requested.push_back(contexts[i]);
+        requested.push_back(context);
+        asked.push_back(async);
+        return true;
     }
-    bool IsBusy() const override { return false; }
+    bool PreloadList(const ZUN::CGrowableArray<ZUN::CObjectId>& contexts, bool async) override
+    {
+        for (size_t i = 0; i < contexts.Count(); ++i) Preload(contexts[i], async);
+        return true;
+    }
+    bool Unload(const ZUN::CObjectId&) override { return true; }
+    bool IsPreloading() const override { return false; }
+    std::vector<bool> asked;
     std::vector<ZUN::CObjectId> requested;
 };
 
@@ -87,7 +95,7 @@ TEST_F(DialogDlcLoadingTest, ThePackagesLoadOnTheWorkerThenTheirResultShows)
     for (const char16_t* folder : {u"PackA", u"PackB", u"PackC"})
         packages.results.push_back(DlcDialogTest::Result(folder, ContentHelper::kLoaded));
     CMacroController owner;
-    DlcDialogTest::Preload preload;
+    DlcDialogTest::RecordingPreload preload;
     owner.RegisterModule(&preload);
     DialogDlcLoadingController dialog(nullptr, nullptr, &flow, &owner);
     ASSERT_NE(dialog.GetWorkId(), WorkingThread::kInvalidWorkId);
@@ -97,6 +105,7 @@ TEST_F(DialogDlcLoadingTest, ThePackagesLoadOnTheWorkerThenTheirResultShows)
     EXPECT_EQ(packages.loads, 1);
     EXPECT_EQ(preload.requested,
               (std::vector<ZUN::CObjectId>{ZUN::CObjectId("CONTEXT_COMMON_DLC"), ZUN::CObjectId("CONTEXT_MENU_DLC")}));
+    EXPECT_EQ(preload.asked, (std::vector<bool>{false, false})) << "already on the worker: preloaded at once";
     EXPECT_EQ(flow.labels, std::vector<std::string>{"SHOW_RESULT"});
     const DataView::DLCLoadInfoList& list = dialog.GetResultList();
     ASSERT_EQ(list.NumItems, 3);
