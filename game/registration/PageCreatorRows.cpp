@@ -28,6 +28,7 @@
 #include "libs/widget/Plugin.h"
 #include "libs/widget/ProgressBar.h"
 #include "libs/widget/StaticMenuBar.h"
+#include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
 #include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
@@ -125,6 +126,14 @@ void RegisterMenuBarProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("AlignmentSpacing", &MenuBar::SetAlignmentSpacing, kNone);
 }
 
+void RegisterStaticMenuBarViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::StaticMenuBarView;
+    properties.RegisterProperty("MenuBarName", &StaticMenuBarView::SetMenuBarName, kNone);
+    properties.RegisterProperty("OnFocusChangedAction", &StaticMenuBarView::AddFocusChangedAction, kNone);
+    properties.RegisterProperty("RequestFocus", &StaticMenuBarView::SetRequestFocus, kNone);
+}
+
 void RegisterStaticMenuBarProperties(CPropertiesRegister& properties)
 {
     using Widgets::StaticMenuBar;
@@ -141,6 +150,7 @@ void RegisterWidgetCreators(CPageFactory& factory)
     using Descriptors::CreateWidgetObject;
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicModelView>, DynamicModelView::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<StaticMenuBarView>, StaticMenuBarView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
@@ -240,6 +250,8 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"MenuBar", &RegisterMenuBarProperties, nullptr},
         {"StaticMenuBar", nullptr, "MenuBar"},
         {"StaticMenuBar", &RegisterStaticMenuBarProperties, nullptr},
+        {"StaticMenuBarView", nullptr, "View"},
+        {"StaticMenuBarView", &RegisterStaticMenuBarViewProperties, nullptr},
     };
     return s_steps;
 }

@@ -2,6 +2,7 @@
 // visible items in the size area, the focus it follows into the nav bar's description and
 // confirm button, its listeners, and the selection kept in the state's internal package.
 #include "libs/widget/StaticMenuBar.h"
+#include "libs/widget/StaticMenuBarView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,14 @@
 #include "libs/plixplayer/PlacedObj.h"
 #include "libs/plixplayer/PlacedObjRef.h"
 #include "libs/plixplayer/Player.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/ActionController.h"
 #include "libs/widget/Button.h"
 #include "libs/widget/Label.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/View.h"
 
-namespace {
+namespace MenuBarTesting {
 
 using Widgets::Button;
 using Widgets::StaticMenuBar;
@@ -74,6 +77,17 @@ std::vector<uint8_t> BarMovie(const std::vector<std::string>& items, bool button
     return bytes;
 }
 
+// Writes each event as "name value".
+class Controller : public Widgets::IActionController {
+public:
+    std::vector<std::string> log;
+    void SendEvent(const char* name, const ZUN::GVariant& value, const ZUN::CObjectId&) override
+    {
+        log.push_back(std::string(name) + " " +
+                      (value.IsText() ? value.GetStringRef().c_str() : std::to_string(value.GetInt()).c_str()));
+    }
+};
+
 // Hears the bar's events.
 struct Listener : IObject {
     std::vector<std::pair<int32_t, uintptr_t>> heard;
@@ -86,9 +100,9 @@ protected:
     void Open(const std::vector<std::string>& items, bool buttons, bool withNavBar = true)
     {
         m_bytes = BarMovie(items, buttons);
-        page = OpenView("Menu\\BarPage.mwf", "BarPage", nullptr);
+        page = OpenView("Menu\\BarPage.mwf", "BarPage", nullptr, barView);
         if (withNavBar) {
-            View* nav = OpenView("Menu\\NavBar.mwf", "NavBarView", page);
+            View* nav = OpenView("Menu\\NavBar.mwf", "NavBarView", page, false);
             auto* navBar = Widgets::Descriptors::CreatePluginObject<Widgets::Plugin>("NavBar", nav);
             navBar->AddWidget(Widgets::Descriptors::CreateWidgetObject<Widgets::Label>("TXT_scrolling"));
             navBar->AddWidget(Widgets::Descriptors::CreateWidgetObject<Button>("PCBTN_confirm"));
@@ -105,12 +119,13 @@ protected:
         }
         bar->AddObserver(&listener);
     }
-    View* OpenView(const char* file, const char* name, View* parent)
+    View* OpenView(const char* file, const char* name, View* parent, bool asBarView)
     {
         const int32_t key = player.OpenMovieImage(file, m_bytes.data(), m_bytes.size(), parent == nullptr);
         CXR_ZFlashFile* movie = player.FindMovie(key);
         EXPECT_NE(movie, nullptr) << player.GetLastError();
-        auto* view = static_cast<View*>(Widgets::Descriptors::CreateViewObject<View>(movie, name, parent));
+        auto* view = asBarView ? Widgets::Descriptors::CreateViewObject<Widgets::StaticMenuBarView>(movie, name, parent)
+                               : Widgets::Descriptors::CreateViewObject<View>(movie, name, parent);
         view->SetPlayer(&player);
         movie->SetView(view, 0);
         if (parent) parent->AddChildView(view);
@@ -142,6 +157,8 @@ protected:
     }
 
     Listener listener; // outlives the bar that tells it
+    Controller controller; // outlives the page that sends to it
+    bool barView = false;
     CXR_ZPlayer player;
     std::vector<uint8_t> m_bytes;
     View* page = nullptr;
@@ -150,7 +167,10 @@ protected:
     Widgets::Widget* confirm = nullptr;
 };
 
-} // namespace
+} // namespace MenuBarTesting
+
+using MenuBarTesting::MenuBarTest;
+using Widgets::StaticMenuBar;
 
 TEST_F(MenuBarTest, ThreeVisibleItemsAreCentredInTheSizeArea)
 {
@@ -316,4 +336,36 @@ TEST_F(MenuBarTest, TheSelectionIsKeptInTheInternalPackageOnlyWhenAskedAndBelow9
     page->ReadInternalPackage(&package);
     EXPECT_EQ(Navigation()->GetFocusObject(), Item("BTN_icon_01")->GetObject()) << "the restored item takes the focus";
     EXPECT_EQ(scrolling->GetText(), TextLib::TextEntry("DESC_BTN_icon_01", 0));
+}
+
+TEST_F(MenuBarTest, TheBarsPageSendsThePressedItemsResponseAndTheIndexOnEachFocusChange)
+{
+    barView = true;
+    Open({"BTN_icon_00", "BTN_icon_01"}, true);
+    auto* view = static_cast<Widgets::StaticMenuBarView*>(page);
+    view->SetMenuBarName("MenuBar");
+    view->AddFocusChangedAction("UPDATE_SELECTED_BUTTON");
+    Item("BTN_icon_00")->SetResponse("GAME_MODE");
+    Show();
+    ASSERT_EQ(view->GetMenuBar(), bar);
+    page->SetController(&controller);
+
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_01")->GetObject()));
+    EXPECT_EQ(controller.log, std::vector<std::string>{"UPDATE_SELECTED_BUTTON 1"});
+    Navigation()->SetEnabled(false);
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
+    EXPECT_EQ(bar->GetSelectedIndex(), 1) << "with the navigation off the page hears no focus";
+    Navigation()->SetEnabled(true);
+    page->OnFocusChanged(CXR_ZPlacedObjRef(Item("BTN_icon_00")->GetObject()));
+
+    // The movie's press of the bar's item, then the bar's own press of its selection.
+    controller.log.clear();
+    for (const char* name : {"BTN_icon_00", "TRANS_BUTTON_PRESSED", "BTN_icon_01"}) {
+        CXR_ZTransitionSlot pressed;
+        pressed.Set(name, CXR_ZTransitionMng::kButtonKind, nullptr);
+        page->OnTransition(pressed);
+    }
+    EXPECT_EQ(controller.log, (std::vector<std::string>{"MenuBarItemSelected GAME_MODE", "GAME_MODE 0",
+                                                        "MenuBarItemSelected GAME_MODE", "GAME_MODE 0"}))
+        << "an item without a response sends nothing";
 }
