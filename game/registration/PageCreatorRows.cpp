@@ -22,10 +22,13 @@
 #include "libs/widget/FillBar.h"
 #include "libs/widget/Image.h"
 #include "libs/widget/Label.h"
+#include "libs/widget/MenuBar.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
 #include "libs/widget/Plugin.h"
 #include "libs/widget/ProgressBar.h"
+#include "libs/widget/StaticMenuBar.h"
+#include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
 #include "libs/widget/View.h"
 #include "libs/widget/Widget.h"
@@ -116,6 +119,29 @@ void RegisterTimeProperties(CPropertiesRegister& properties)
     properties.RegisterProperty("TitleText", &Time::SetTitleText, kNone);
 }
 
+void RegisterMenuBarProperties(CPropertiesRegister& properties)
+{
+    using Widgets::MenuBar;
+    properties.RegisterProperty("DynamicAlignment", &MenuBar::SetDynamicAlignment, kNone);
+    properties.RegisterProperty("AlignmentSpacing", &MenuBar::SetAlignmentSpacing, kNone);
+}
+
+void RegisterStaticMenuBarViewProperties(CPropertiesRegister& properties)
+{
+    using Widgets::StaticMenuBarView;
+    properties.RegisterProperty("MenuBarName", &StaticMenuBarView::SetMenuBarName, kNone);
+    properties.RegisterProperty("OnFocusChangedAction", &StaticMenuBarView::AddFocusChangedAction, kNone);
+    properties.RegisterProperty("RequestFocus", &StaticMenuBarView::SetRequestFocus, kNone);
+}
+
+void RegisterStaticMenuBarProperties(CPropertiesRegister& properties)
+{
+    using Widgets::StaticMenuBar;
+    properties.RegisterProperty("FocusedButton", &StaticMenuBar::SetFocusedButton, kNone);
+    properties.RegisterProperty("CircularNavigation", &StaticMenuBar::SetCircularNavigation, kNone);
+    properties.RegisterProperty("ManagePressInput", &StaticMenuBar::SetManagePressInput, kNone);
+}
+
 } // namespace
 
 void RegisterWidgetCreators(CPageFactory& factory)
@@ -124,7 +150,9 @@ void RegisterWidgetCreators(CPageFactory& factory)
     using Descriptors::CreateWidgetObject;
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<View>, View::kType.GetId());
     factory.RegisterViewFactory(&Descriptors::CreateViewObject<DynamicModelView>, DynamicModelView::kType.GetId());
+    factory.RegisterViewFactory(&Descriptors::CreateViewObject<StaticMenuBarView>, StaticMenuBarView::kType.GetId());
     factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<Plugin>, Plugin::kType.GetId());
+    factory.RegisterPluginCreator(&Descriptors::CreatePluginObject<StaticMenuBar>, StaticMenuBar::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Widget>, Widget::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Button>, Button::kType.GetId());
     factory.RegisterWidgetCreator(&CreateWidgetObject<Label>, Label::kType.GetId());
@@ -218,6 +246,12 @@ const std::vector<PagePropertyStep>& GetPagePropertySteps()
         {"Box", nullptr, "Widget"},
         {"Balloon", nullptr, "Widget"},
         {"DynamicModelView", nullptr, "View"},
+        {"MenuBar", nullptr, "Plugin"},
+        {"MenuBar", &RegisterMenuBarProperties, nullptr},
+        {"StaticMenuBar", nullptr, "MenuBar"},
+        {"StaticMenuBar", &RegisterStaticMenuBarProperties, nullptr},
+        {"StaticMenuBarView", nullptr, "View"},
+        {"StaticMenuBarView", &RegisterStaticMenuBarViewProperties, nullptr},
     };
     return s_steps;
 }

@@ -62,6 +62,18 @@ void Plugin::AddWidget(Widget* widget)
     if (widget) m_aWidgets.push_back(widget);
 }
 
+Widget* Plugin::FindChildByName(const char* name) const
+{
+    const ZUN::CObjectId id(name && name[0] ? name : nullptr);
+    for (Widget* widget : m_aWidgets)
+        if (widget->GetId().IsEqual(id)) return widget;
+    for (Widget* widget : m_aWidgets)
+        if (Widget* found = widget->FindChild(id)) return found;
+    for (Plugin* plugin : m_aPlugins)
+        if (Widget* found = plugin->FindChildByName(name)) return found;
+    return nullptr;
+}
+
 bool Plugin::OfferObject(CXR_ZPlacedObj* object)
 {
     for (Widget* widget : m_aWidgets)

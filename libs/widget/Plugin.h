@@ -55,6 +55,9 @@ public:
     const ZUN::CObjectId& GetId() const { return m_oId; }
     size_t GetWidgetCount() const { return m_aWidgets.size(); }
     Widget* GetWidget(size_t i) const { return m_aWidgets[i]; }
+    // A widget of this plug-in by name: its own widgets first, then their children (depth
+    // first), then the widgets of its plug-ins in the order added; null when none.
+    Widget* FindChildByName(const char* name) const;
     // A named movie object offered to its widgets, then to its plug-ins; true when taken.
     bool OfferObject(CXR_ZPlacedObj* object);
 

@@ -1,8 +1,8 @@
 # Runs Qel2 on the sample installation with a script of player inputs: a confirm before any
 # page is open finds nothing; once the start page waits, pad 0 presses start on it, which
-# leaves the start page for the main menu; the main menu's game-mode entry (a label: the
-# main menu's menu bar is not there yet) opens the game-mode page, where a page event by
-# widget and a confirm on a button it has not are played. Each input is told in the run's
+# leaves the start page for the main menu; there pad 0 presses ok on the item its menu bar
+# focused, the game-mode entry, which opens the game-mode page, where a page event by widget
+# and a confirm on a button it has not are played. Each input is told in the run's
 # report, and the run ends on the game-mode page. The start page is reached long before
 # the scripted frames; the frame count only bounds the run.
 file(REMOVE_RECURSE ${WORK})
@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{QEL_APPDATA} ${WORK}/appdata)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 file(WRITE ${WORK}/inputs.txt "# the sample's start page, main menu and game-mode page\n0 confirm BTN_start\n"
-                              "1000000 pad 0:start\n1001000 label GAME_MODE\n1002000 event MOV_box:REFRESH\n"
+                              "1000000 pad 0:start\n1001000 pad 0:ok\n1002000 event MOV_box:REFRESH\n"
                               "1002001 confirm BTN_Nowhere\n")
 
 execute_process(COMMAND ${QEL2} --installation=${ROOT} --frame-time=0.04 --frames=1003000 --report --no-window
@@ -26,7 +26,7 @@ endif()
 if(NOT text MATCHES "Qel2 pages: layer 0 GameMode \\(shown\\)\n")
   message(FATAL_ERROR "Qel2 should end with the game-mode page shown on layer 0, the start page gone:\n${text}")
 endif()
-if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, label GAME_MODE, event REFRESH, no BTN_Nowhere\n")
+if(NOT text MATCHES "Qel2 inputs: no BTN_start, pad 0:start on Start, pad 0:ok on MainMenu pressing BTN_icon_00, event REFRESH, no BTN_Nowhere\n")
   message(FATAL_ERROR "Qel2 should play the script's inputs in their frames:\n${text}")
 endif()
 

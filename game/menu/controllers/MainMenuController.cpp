@@ -38,7 +38,10 @@ void MainMenuController::OnActivate()
 
 void MainMenuController::HandleEvent(const char* name, const ZUN::GVariant& value)
 {
-    FrontEnd::HandleDescriptionRequest(name, value);
+    if (FrontEnd::HandleDescriptionRequest(name, value)) return;
+    // The menu bar's chosen item: its response is the label of the flow's next state.
+    if (FrontEnd::EventIs(name, "MenuBarItemSelected") && value.IsText() && !value.GetStringRef().empty())
+        FrontEnd::FireLabel(*this, value.GetStringRef().c_str());
 }
 
 bool MainMenuController::WasDataWarningGiven()

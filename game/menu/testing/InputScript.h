@@ -6,7 +6,8 @@
 //   20 event List:NEXT       a page event sent to the controller of the page with that widget
 //   40 label BACK            a label fired at the flow
 //   60 pad 2:start           pad 2 presses and lets go of a button ("ok", "back" or "start"),
-//                            told to the topmost open page as the button's release
+//                            told to the topmost open page as the button's release; an ok
+//                            the page lets through presses its focused button
 //
 // The number is the frame the step runs at (from 0). Blank lines and lines starting with '#'
 // are skipped; the words are separated by spaces or tabs; a line ends with "\n" or "\r\n".

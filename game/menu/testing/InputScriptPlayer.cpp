@@ -4,7 +4,10 @@
 #include "fsm/LayerManager.h"
 #include "fsm/MenuFSM.h"
 #include "fsm/ViewLayer.h"
+#include "libs/plixplayer/FlashFile.h"
 #include "libs/plixplayer/InputMng.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/NavigationObj.h"
 #include "libs/plixplayer/TransitionMng.h"
 #include "libs/widget/View.h"
 
@@ -18,6 +21,21 @@ Widgets::View* InputScriptPlayer::FindPageWith(const char* widget)
             if (Widgets::View* page = layer->GetPage())
                 if (page->FindWidget(widget)) return page;
     return nullptr;
+}
+
+std::string InputScriptPlayer::PressFocused(Widgets::View& page)
+{
+    CXR_ZFlashFile* movie = page.GetMovie();
+    CXR_ZNavigationMng* navigation = movie ? movie->GetNavigationMng() : nullptr;
+    CXR_ZPlacedObj* focus = navigation && navigation->IsEnabled() && !navigation->IsSuspended()
+                                ? navigation->GetFocusObject()
+                                : nullptr;
+    auto* object = dynamic_cast<CXR_ZNavigationObj*>(focus);
+    if (!object) return {};
+    object->ChangeState(CXR_ZNavigationObj::kPressed);
+    object->ChangeState(CXR_ZNavigationObj::kFocused);
+    const char* name = focus->GetInstanceName();
+    return name ? name : "";
 }
 
 Widgets::View* InputScriptPlayer::TopPage()
@@ -75,8 +93,12 @@ void InputScriptPlayer::RunStep(const InputScriptStep& step, MenuFSM* flow)
         release.pad = static_cast<decltype(release.pad)>(pad);
         release.code = static_cast<decltype(release.code)>(code);
         release.state = CXR_ZInputMng::kRelease;
-        page->OnInputRelease(release);
-        m_aLog.push_back("pad " + step.target + " on " + page->GetName().c_str());
+        // A release the page lets through presses the focused object with ok, as the
+        // movie's navigation does: its button sends its transition at its next frame.
+        std::string pressed;
+        if (page->OnInputRelease(release) && code == CXR_ZInputMng::kButtonOk) pressed = PressFocused(*page);
+        m_aLog.push_back("pad " + step.target + " on " + page->GetName().c_str() +
+                         (pressed.empty() ? std::string() : " pressing " + pressed));
         return;
     }
     case InputScriptStep::kLabel:

@@ -34,6 +34,9 @@ public:
     static Widgets::View* FindPageWith(const char* widget);
     // The topmost open page, which takes the pads' buttons.
     static Widgets::View* TopPage();
+    // The page's focused object is pressed and let go, as its movie's navigation does with
+    // ok; its name, or "" when the navigation is off or holds no focus.
+    static std::string PressFocused(Widgets::View& page);
 
 private:
     void RunStep(const InputScriptStep& step, MenuFSM* flow);

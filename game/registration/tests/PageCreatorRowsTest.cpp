@@ -11,6 +11,8 @@
 #include "libs/widget/Label.h"
 #include "libs/widget/Model.h"
 #include "libs/widget/ProgressBar.h"
+#include "libs/widget/StaticMenuBar.h"
+#include "libs/widget/StaticMenuBarView.h"
 #include "libs/widget/Time.h"
 #include "libs/widget/PageCreators.h"
 #include "libs/widget/PageFactory.h"
@@ -262,4 +264,43 @@ TEST(PageCreatorRows, BasicWidgetsAreCreatedByNameAndTakeTheirDescriptorProperti
     Widgets::Time clock("Clock");
     reg.SetProperty(Widgets::Time::kType.GetId(), &clock, Id("TimeFormat"), "TIME_FORMAT_3");
     EXPECT_EQ(clock.GetTimeFormat(), "TIME_FORMAT_3");
+}
+
+TEST(PageCreatorRows, TheStaticMenuBarAndItsPageAreMadeByNameAndTakeTheirProperties)
+{
+    CPageFactory factory;
+    Registration::RegisterPageCreators(factory);
+    CPropertiesRegister& reg = factory.GetPropertiesRegister();
+    Widgets::Descriptors::ViewCreator makePage = factory.FindViewCreator(Id("StaticMenuBarView"));
+    ASSERT_NE(makePage, nullptr);
+    Widgets::View* page = makePage(nullptr, "Page", nullptr);
+    ASSERT_NE(page, nullptr);
+    auto* view = dynamic_cast<Widgets::StaticMenuBarView*>(page);
+    ASSERT_NE(view, nullptr);
+    const ZUN::CObjectId viewClass = Id("StaticMenuBarView");
+    EXPECT_EQ(reg.SetProperty(viewClass, page, Id("OnFocusChangedAction"), "UPDATE_SELECTED_BUTTON"),
+              PropertyOutcome::kApplied);
+    EXPECT_EQ(reg.SetProperty(viewClass, page, Id("Visible"), "false"), PropertyOutcome::kApplied) << "a view's";
+    EXPECT_EQ(view->GetFocusChangedActions(), std::vector<std::string>{"UPDATE_SELECTED_BUTTON"});
+
+    Widgets::Descriptors::PluginCreator makeBar = factory.FindPluginCreator(Id("StaticMenuBar"));
+    ASSERT_NE(makeBar, nullptr);
+    Widgets::Plugin* plugin = makeBar("MenuBar", page);
+    auto* bar = dynamic_cast<Widgets::StaticMenuBar*>(plugin);
+    ASSERT_NE(bar, nullptr);
+    const ZUN::CObjectId barClass = Id("StaticMenuBar");
+    const struct {
+        const char* key;
+        const char* text;
+    } applied[] = {{"FocusedButton", "3"},     {"AlignmentSpacing", "24"}, {"DynamicAlignment", "false"},
+                   {"ManagePressInput", "true"}, {"CircularNavigation", "true"}, {"SaveData", "LastFocusedObj"}};
+    for (const auto& c : applied)
+        EXPECT_EQ(reg.SetProperty(barClass, plugin, Id(c.key), c.text), PropertyOutcome::kApplied) << c.key;
+    EXPECT_EQ(bar->GetFocusedButton(), 3u);
+    EXPECT_EQ(bar->GetAlignmentSpacing(), 24u);
+    EXPECT_FALSE(bar->IsDynamicAlignment());
+    EXPECT_TRUE(bar->GetManagePressInput());
+    EXPECT_EQ(bar->GetSaveDataNames(), std::vector<std::string>{"LastFocusedObj"});
+    page->AddPlugin(plugin);
+    MemDeleteObject(page);
 }

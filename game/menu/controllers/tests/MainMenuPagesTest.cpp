@@ -51,6 +51,25 @@ TEST(MainMenuPage, ModifiedDataIsToldOnTheFirstOpeningOfTheRunOnly)
     MainMenuController::ForgetDataWarning();
 }
 
+TEST(MainMenuPage, TheMenuBarsChosenItemFiresItsResponseAsTheFlowsLabel)
+{
+    MenuFlow flow;
+    MainMenuController menu(nullptr, nullptr, &flow, nullptr);
+    struct Case {
+        const char* event;
+        ZUN::GVariant value;
+    };
+    const Case ignored[] = {
+        {"MenuBarItemSelected", ZUN::GVariant::FromText("")},
+        {"MenuBarItemSelected", ZUN::GVariant::FromInt(0)},
+        {"GAME_MODE", ZUN::GVariant::FromText("GAME_MODE")},
+    };
+    for (const Case& c : ignored) menu.SendEvent(c.event, c.value, ZUN::CObjectId());
+    EXPECT_TRUE(flow.labels.empty()) << "an empty or non-text choice, or another event, fires nothing";
+    menu.SendEvent("MenuBarItemSelected", ZUN::GVariant::FromText("GAME_MODE"), ZUN::CObjectId());
+    EXPECT_EQ(flow.labels, std::vector<std::string>{"GAME_MODE"});
+}
+
 TEST(GameModePage, EachModeItemFiresItsLabelAndOtherItemsNothing)
 {
     struct Case {

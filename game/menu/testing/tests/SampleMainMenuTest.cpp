@@ -1,0 +1,114 @@
+// The sample installation's main menu on the bench, with its own page descriptors, flow and
+// movies: the menu bar focuses its first item when the page shows, and pad 0's ok on it
+// opens the game-mode page through the item's response; the selection is kept for the
+// return to the main menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/menu/testing/MenuTestBench.h"
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/MovieXmlSource.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/StaticMenuBar.h"
+#include "libs/widget/View.h"
+
+namespace {
+
+std::string SampleText(const std::string& relative)
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sample's page descriptors with each movie built from its source into the bench's
+// folder, the descriptors naming it there.
+bool SamplePages(const FrontEnd::MenuTestBench& bench, std::string* pages)
+{
+    *pages = SampleText("Data/UI/FrontEnd.xml");
+    for (const char* movie : {"start_page", "main_menu", "game_mode_sel"}) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        const std::string source = std::string(QEL_SAMPLE_FILES) + "/Menu/" + movie + ".mwf.xml";
+        if (!MovieXmlSource::BuildFile(source.c_str(), &bytes, &error)) {
+            ADD_FAILURE() << source << ": " << error;
+            return false;
+        }
+        const std::string path = bench.WriteFile(std::string(movie) + ".mwf", bytes);
+        const std::string named = std::string("Menu\\") + movie + ".mwf";
+        const size_t at = pages->find(named);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << named << " is not in the sample's pages";
+            return false;
+        }
+        pages->replace(at, named.size(), path);
+    }
+    return true;
+}
+
+int32_t PositionOf(const FrontEnd::MenuTestBench& bench, const char* page)
+{
+    for (int32_t p = 0; p < 10; ++p)
+        if (bench.PageAt(p) && bench.PageAt(p)->GetName() == page) return p;
+    return -1;
+}
+
+} // namespace
+
+TEST(SampleMainMenu, PadZerosOkOnTheMenuBarsFocusedItemOpensTheGameModePage)
+{
+    FrontEnd::MenuTestBench bench("sample_menu_");
+    std::string pages;
+    ASSERT_TRUE(SamplePages(bench, &pages));
+    ASSERT_TRUE(bench.LoadPages(pages)) << (bench.GetReports().empty() ? "" : bench.GetReports().front());
+    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    ASSERT_TRUE(bench.Start("MainMenu"));
+    bench.RunUntilRunning();
+    ASSERT_EQ(bench.GetStateName(), "Main");
+    const int32_t at = PositionOf(bench, "MainMenu");
+    ASSERT_GE(at, 0);
+    Widgets::View* menu = bench.PageAt(at);
+    auto* bar = dynamic_cast<Widgets::StaticMenuBar*>(menu->FindPlugin("MenuBar"));
+    ASSERT_NE(bar, nullptr) << "the main menu carries its menu bar";
+    EXPECT_EQ(bar->GetItemCount(), 1u);
+    ASSERT_NE(bar->GetItem(0), nullptr);
+    EXPECT_EQ(menu->GetMovie()->GetNavigationMng()->GetFocusObject(), bar->GetItem(0)->GetObject())
+        << "the bar's focused button holds the navigation";
+    EXPECT_EQ(bar->GetSelectedIndex(), 0);
+
+    ASSERT_TRUE(bench.SetScriptText(std::to_string(bench.GetFrameCount()) + " pad 0:ok\n"));
+    bench.Play(1);
+    bench.Play(30);
+    bench.RunUntilRunning();
+    EXPECT_EQ(bench.GetStateName(), "GameMode");
+    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu pressing BTN_icon_00"});
+    const auto& events = bench.GetFlowEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "changed Main>GameMode"), events.end());
+}
+
+TEST(SampleMainMenu, WithTheNavigationOffOkPressesNothingAndTheMenuStays)
+{
+    FrontEnd::MenuTestBench bench("sample_navoff_");
+    std::string pages;
+    ASSERT_TRUE(SamplePages(bench, &pages));
+    ASSERT_TRUE(bench.LoadPages(pages));
+    ASSERT_TRUE(bench.LoadFlow(SampleText("Data/FSM/MainMenu.xml")));
+    ASSERT_TRUE(bench.Start("MainMenu"));
+    bench.RunUntilRunning();
+    Widgets::View* menu = bench.PageAt(PositionOf(bench, "MainMenu"));
+    ASSERT_NE(menu, nullptr);
+    menu->GetMovie()->GetNavigationMng()->SetEnabled(false);
+    ASSERT_TRUE(bench.SetScriptText(std::to_string(bench.GetFrameCount()) + " pad 0:ok\n"));
+    bench.Play(10);
+    EXPECT_EQ(bench.GetStateName(), "Main");
+    EXPECT_EQ(bench.GetInputLog(), std::vector<std::string>{"pad 0:ok on MainMenu"});
+}

@@ -1,0 +1,66 @@
+// A page around a static menu bar.
+#include "libs/widget/StaticMenuBarView.h"
+
+#include <string_view>
+
+#include "libs/plixplayer/FlashFile.h"
+#include "libs/plixplayer/NavigationMng.h"
+#include "libs/plixplayer/PlacedObj.h"
+#include "libs/plixplayer/TransitionMng.h"
+#include "libs/widget/ActionController.h"
+#include "libs/widget/Button.h"
+#include "libs/widget/StaticMenuBar.h"
+#include "platform/engine/String.h"
+
+namespace Widgets {
+
+StaticMenuBarView::StaticMenuBarView(CXR_ZFlashFile* movie, const ZUN::TString& name, View* parent)
+    : View(movie, name, parent)
+{
+}
+
+StaticMenuBarView::~StaticMenuBarView()
+{
+    if (m_pMenuBar) m_pMenuBar->RemoveObserver(this);
+}
+
+void StaticMenuBarView::OnShow()
+{
+    if (m_pMenuBar) m_pMenuBar->RemoveObserver(this);
+    m_pMenuBar = dynamic_cast<StaticMenuBar*>(FindPlugin(m_szMenuBarName.c_str()));
+    if (m_pMenuBar) m_pMenuBar->AddObserver(this);
+    View::OnShow();
+}
+
+void StaticMenuBarView::OnFocusChanged(const CXR_ZPlacedObjRef& focus)
+{
+    CXR_ZFlashFile* movie = GetMovie();
+    if (!movie || !movie->IsNavigationEnabled()) return;
+    View::OnFocusChanged(focus);
+    if (focus.IsNull() || !GetController() || !m_pMenuBar) return;
+    for (const std::string& event : m_aFocusActions)
+        SendEventToController(event.c_str(), ZUN::GVariant::FromInt(m_pMenuBar->GetSelectedIndex()));
+}
+
+int32_t StaticMenuBarView::OnTransition(CXR_ZTransitionSlot& slot)
+{
+    if (GetController() && m_pMenuBar) {
+        if (ZUN::EqualsNoCaseAscii(slot.name, kButtonPressedTransition)) {
+            const Button* item = m_pMenuBar->GetItem(size_t(m_pMenuBar->GetSelectedIndex()));
+            const CXR_ZPlacedObj* object = item ? item->GetObject() : nullptr;
+            CXR_ZTransitionMng* transitions = GetMovie() ? GetMovie()->GetTransitionMng() : nullptr;
+            if (object && object->GetInstanceName() && transitions)
+                transitions->AddTransition(object->GetInstanceName(), slot.kind, nullptr);
+            return 0;
+        }
+        const std::string_view name(slot.name);
+        if (name.substr(0, 4) == "BTN_") {
+            const Widget* item = m_pMenuBar->FindChildByName(slot.name);
+            if (const char* action = item ? item->GetAction() : nullptr)
+                SendEventToController(kItemSelectedEvent, ZUN::GVariant::FromText(action));
+        }
+    }
+    return View::OnTransition(slot);
+}
+
+} // namespace Widgets
