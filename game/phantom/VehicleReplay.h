@@ -150,6 +150,8 @@ public:
         return false;
     }
 
+    void StopPlaying() { playing = false; }
+
     void StopWriting()
     {
         writing = false;
