@@ -1,9 +1,10 @@
 // Challenge ghosts: the recorder keeps the shortest finished run as the best, writes it to
 // "BestGhost.bin" in the save folder and replays it in the next run; the player reads a ghost
 // file and replays it along the track, its ghost distance ignoring jumps; the distance a
-// ghost still has to cover.
+// ghost still has to cover; and the challenge race that makes the one its rules ask for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -11,12 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "DrivingWorldSetup.h"
+#include "RaceTestSupport.h"
+#include "SampleInstallation.h"
 #include "cmake/TestTempFolder.h"
 #include "game/phantom/PhantomsRegister.h"
 #include "game/phantom/tests/PhantomTestSupport.h"
 #include "libs/collisionlib/SampledSpline.h"
 #include "libs/gamelib/ChallengePhantomPlayer.h"
 #include "libs/gamelib/ChallengePhantomRecorder.h"
+#include "libs/gamelib/ChallengeRules.h"
+#include "libs/gamelib/Race.h"
+#include "libs/genericlib/Memory.h"
 #include "libs/physics/Vehicle.h"
 #include "platform/engine/FilePaths.h"
 
@@ -258,6 +265,78 @@ TEST(GhostRemainingDistance, IsTheStartDistanceLessWhatTheGhostCovered)
     onLine.Reset(&line, {0, 0, 400});
     EXPECT_NEAR(GhostRemainingDistance(250.0f, 0.0f, &onLine, 0), 250.0f - (300.0f - 100.0f), 0.5f)
         << "an open line's lap is 200 m shorter than the line";
+}
+
+} // namespace
+
+namespace {
+
+std::string StageMesh()
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/TestStage.adj.mesh", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ChallengeRace, TheRaceMakesTheGhostItsChallengeRulesAskForForTheHumansCar)
+{
+    PlayerRig ghostFile; // the ghost file in a save folder of the test's own
+    const std::string file = ghostFile.Write({20, 21, 22});
+    RaceTest::SampleInstallation installation;
+    ASSERT_TRUE(installation.Open());
+    CXR_AdjMap ground;
+    RaceTest::SetUpDrivingWorld(StageMesh(), ground);
+    if (HasFatalFailure()) return;
+
+    enum Made { kNone, kRecorder, kPlayer };
+    const struct {
+        const char* what;
+        ERaceType type;
+        bool record, play, human;
+        Made made;
+    } cases[] = {
+        {"a challenge that records", EChallenge, true, true, true, kRecorder},
+        {"a challenge that plays", EChallenge, false, true, true, kPlayer},
+        {"a challenge that asks for neither", EChallenge, false, false, true, kNone},
+        {"not a challenge", ETimeAttack, true, true, true, kNone},
+        {"no local human", EChallenge, true, true, false, kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChallengeRules rules;
+        rules.m_bFlag1 = c.record;
+        rules.m_bFlag2 = c.play;
+        std::snprintf(rules.m_szGhostFile, sizeof rules.m_szGhostFile, "%s", file.c_str());
+        CAbsRaceSettings settings;
+        RaceTest::FillSettings(settings, 2, c.human ? CVehicleCfg::kFlagHuman : 0);
+        for (CVehicleCfg* p : settings.Partecipant) p->SetVehicle(ZUN::CObjectId("TestCar"));
+        settings.Partecipant[1]->SetParticipantId(ParticipantId(ZUN::CObjectId("__Phantom00__")));
+        settings.RaceType = c.type;
+        settings.m_pChallengeConfig = &rules;
+        CRace& race = *MemNew<CRace>();
+        race.SetComponentsFile(nullptr);
+        ASSERT_TRUE(race.Init(&settings));
+        race.SetTrackSurface(&ground);
+        PhantomsRegister ghosts;
+        race.CreateChallengeGhosts(&ghosts);
+        EXPECT_EQ(race.GetGhostRecorder() != nullptr, c.made == kRecorder);
+        EXPECT_EQ(race.GetGhostPlayer() != nullptr, c.made == kPlayer);
+        ASSERT_EQ(ghosts.GetCount(), c.made == kNone ? 0u : 1u);
+        if (c.made != kNone)
+            EXPECT_TRUE(ghosts.Get(0)->GetParticipant().GetId().IsEqual(ZUN::CObjectId("__Phantom00__")))
+                << "the ghost is the settings' last participant";
+        race.Start(1);
+        race.BeginRace();
+        for (int n = 0; n < 12; ++n) race.StepRaceClock();
+        if (c.made == kRecorder)
+            EXPECT_EQ(race.GetGhostRecorder()->GetCurrentRun().GetCount(), 12u) << "the race's steps record the human";
+        if (c.made == kPlayer) {
+            EXPECT_EQ(race.GetGhostPlayer()->GetLoadError(), "");
+            EXPECT_EQ(race.GetGhostPlayer()->GetGhost().GetPosition().z, 22.0f) << "the file's run replayed";
+        }
+        race.Release();
+        EXPECT_EQ(ghosts.GetCount(), 0u) << "the race's ghost goes with it";
+    }
+    installation.Close();
 }
 
 } // namespace
