@@ -117,6 +117,11 @@ TEST(PhantomModule, RunsThatMustNeverBeStored)
         EXPECT_FALSE(g.data.IsChanged());
         EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
     }
+    // Nothing recorded (no finished run became the race's best ghost): no bytes to keep.
+    Ghosts unrecorded(MakeRun(80.0f));
+    unrecorded.module.GetManager().GetRecording().clear();
+    unrecorded.module.StoreRun(0);
+    EXPECT_FALSE(unrecorded.module.HasRecording(0));
     // The same run with nothing wrong is stored.
     Ghosts ok(MakeRun(80.0f));
     ok.module.StoreRun(0);
