@@ -82,16 +82,15 @@ struct Race {
         ghosts.SetWorld(world);
         ghosts.SetGraphicsManager(&graphics);
         graphics.SetPhantomsVisible(true);
-        ghosts.AttachToPhantomList(&list);
+        ghosts.AttachToPhantoms(&list);
         for (int i = 0; i < 10; ++i) {
             auto& car = ghostCars.emplace_back();
             const std::string name = "Ghost" + std::to_string(i);
             const ParticipantId who(ZUN::CObjectId(name.c_str()));
             ghosts.AddPhantom(who, ZUN::CObjectId("Car"), &car, nullptr);
-            PhantomEntry::Config config;
-            config.participant = who;
-            auto& entry = entries_.emplace_back(config);
-            entry.m_bActive = true;
+            auto& entry = entries_.emplace_back();
+            entry.SetParticipant(who);
+            entry.SetActive(true);
             list.Add(&entry);
         }
     }
@@ -124,7 +123,7 @@ struct Race {
         for (auto& set : sets) set->Update(0u, 0.016f, true, frame);
         lod.Update(t, 0.016f);
         for (size_t i = 0; i < entries_.size(); ++i)
-            entries_[i].m_vPosition = ZUN::GVector3{0.0f, 0.0f, 10.0f + 25.0f * float(i) + float(n % 100) * 0.1f};
+            entries_[i].GetState().position = ZUN::GVector3{0.0f, 0.0f, 10.0f + 25.0f * float(i) + float(n % 100) * 0.1f};
         ghosts.Update(t, 0.016f);
     }
 
@@ -144,9 +143,9 @@ struct Race {
     GraphicModule::LodSelectionModule lod;
     std::deque<LodCar> lodCars;
     CXR_GraphicsManager graphics;
-    PhantomList list;
+    PhantomsRegister list;
     std::deque<Component> ghostCars;
-    std::deque<PhantomEntry> entries_;
+    std::deque<PhantomObject> entries_;
     GraphicModule::PhantomModule ghosts;
 };
 

@@ -15,7 +15,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/ThreadSync.h"
 
-class VehicleReplay;
+class PhantomSplineBuilder;
 
 class DrawablePhantomSpline {
 public:
@@ -65,8 +65,8 @@ public:
     DrawablePhantomSpline(const DrawablePhantomSpline&) = delete;
     DrawablePhantomSpline& operator=(const DrawablePhantomSpline&) = delete;
 
-    // Takes the path (not owned) with the trail's edge length and height offset.
-    void Build(const VehicleReplay* path, float edgeLength, float yOffset)
+    // Takes the ghost's trail (not owned) with the trail's edge length and height offset.
+    void Build(const PhantomSplineBuilder* path, float edgeLength, float yOffset)
     {
         m_pPath = path;
         m_fEdgeLength = edgeLength;
@@ -80,7 +80,7 @@ public:
     bool IsVisible() const { return m_bVisible; }
     void Update(float coveredDistance) { m_fDistance = coveredDistance; }
     float GetDistance() const { return m_fDistance; }
-    const VehicleReplay* GetPath() const { return m_pPath; }
+    const PhantomSplineBuilder* GetPath() const { return m_pPath; }
     float GetEdgeLength() const { return m_fEdgeLength; }
     float GetYOffset() const { return m_fYOffset; }
     int GetBuildCount() const { return m_builds; }
@@ -115,7 +115,7 @@ private:
     void RebuildGeometry() { m_curve.Build(m_samples.data(), m_samples.size(), true); }
     void ClearGeometry() { m_curve.Unbuild(); }
 
-    const VehicleReplay* m_pPath = nullptr;
+    const PhantomSplineBuilder* m_pPath = nullptr;
     float m_fEdgeLength = 0.0f;
     float m_fYOffset = 0.0f;
     float m_fDistance = 0.0f;

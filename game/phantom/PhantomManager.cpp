@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/phantom/PhantomStateFactory.h"
+#include "platform/engine/VectorOutputStream.h"
 
 PhantomManager::~PhantomManager()
 {
@@ -79,10 +81,16 @@ void PhantomManager::LoadSlot(size_t index)
     entry.recording = std::make_unique<Recording>();
     entry.recording->SetCapacity(m_config.rate * Recording::kSecondsOfRoom);
     std::string error;
-    if (!entry.recording->ReadFrom(*slot->stream, error))
+    if (!entry.recording->ReadFrom(*slot->stream, error)) {
         m_loadError = error;
-    else
+    } else {
         entry.ghost->SetResults(entry.recording->GetResults());
+        if (slot->drawTrail) {
+            entry.trail = std::make_unique<PhantomSplineBuilder>(GetPhantomSplineConfig());
+            entry.trail->Build(*entry.recording, m_config.terrain);
+            entry.ghost->AttachTrail(entry.trail.get());
+        }
+    }
     entry.ghost->SetActive(slot->visible);
 }
 
@@ -91,6 +99,7 @@ void PhantomManager::UnloadSlot(size_t index)
     if (index >= m_loaded.size() || !m_loaded[index].ghost) return;
     m_register.Remove(m_loaded[index].ghost.get());
     m_loaded[index].ghost.reset();
+    m_loaded[index].trail.reset();
 }
 
 void PhantomManager::ReplaceSlot(size_t index, PhantomSlot* slot)
@@ -198,6 +207,8 @@ void PhantomManager::TakeBestGhost()
     m_pLive->Swap(*m_pBest);
     m_pRecordingGhost->SetResults(m_pBest->GetResults());
     ++m_uiBestTaken;
+    ZUN::VectorOutputStream stored;
+    if (m_pBest->WriteTo(stored)) m_recording = std::move(stored.GetBytes());
     m_replayObservers.NotifyAll(&PhantomReplayControllerObserver::OnBestGhostTaken);
     if (m_config.publishRecording) {
         PhantomReplacement replaced;

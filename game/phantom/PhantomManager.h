@@ -12,12 +12,16 @@
 
 #include "game/phantom/PhantomObject.h"
 #include "game/phantom/PhantomSlot.h"
+#include "game/phantom/PhantomSplineBuilder.h"
 #include "game/phantom/PhantomsRegister.h"
 #include "game/phantom/VehicleReplay.h"
 #include "libs/genericlib/ObjectId.h"
 
 class CAbsVehicleResults;
 class CXR_SampledSpline;
+namespace CollisionLib {
+class Terrain;
+}
 namespace Physics {
 class Vehicle;
 }
@@ -49,7 +53,8 @@ public:
     int32_t GetKind() const { return m_iKind; }
     bool CopiesPlayerCar() const { return m_bCopy; }
 
-    // The recorder's bytes of the player's run so far.
+    // The stored form of the best ghost taken in this race (empty until one is taken; a
+    // module may also hand bytes in here to be stored).
     std::vector<uint8_t>& GetRecording() { return m_recording; }
     const std::vector<uint8_t>& GetRecording() const { return m_recording; }
 
@@ -80,6 +85,8 @@ public:
         uint32_t rate = Recording::kDefaultRate;
         std::vector<PhantomSlot*> slots; // not owned
         const CXR_SampledSpline* trackSpline = nullptr;
+        // The ground the loaded ghosts' trails are laid on (null: not laid on it).
+        CollisionLib::Terrain* terrain = nullptr;
         const RaceSource* race = nullptr;
         const Physics::Vehicle* playerVehicle = nullptr;
         const CAbsVehicleResults* playerResults = nullptr;
@@ -92,7 +99,8 @@ public:
     };
 
     // Before the race begins: the recording ghost registered, every slot's recording read
-    // and its ghost registered, the live recording bound to the player's car. The reason a
+    // and its ghost registered (with its trail built and attached when the slot draws one),
+    // the live recording bound to the player's car. The reason a
     // slot's stored recording was refused is kept (GetLoadError); that ghost stays empty.
     void Init(const Config& config);
     // Unloads ghost `index` and loads the slot in its place.
@@ -107,6 +115,11 @@ public:
         return index < m_loaded.size() ? m_loaded[index].recording.get() : nullptr;
     }
     const std::string& GetLoadError() const { return m_loadError; }
+    // The trail built from loaded ghost `index` (null: none).
+    const PhantomSplineBuilder* GetLoadedTrail(size_t index) const
+    {
+        return index < m_loaded.size() ? m_loaded[index].trail.get() : nullptr;
+    }
 
     // The race's life: reset, begun, one fixed step done, one frame drawn, finished, restarted
     // (`startMode`: the race's start-mode flag), destroyed.
@@ -137,6 +150,9 @@ private:
     struct Loaded {
         std::unique_ptr<Recording> recording;
         std::unique_ptr<PhantomObject> ghost;
+        // Each loaded ghost has its own: one builder shared by all would leave every ghost
+        // showing the trail of the last one built.
+        std::unique_ptr<PhantomSplineBuilder> trail;
     };
     std::unique_ptr<PhantomObject> CreateGhost(CVehicleCfg* config, const ParticipantId& participant);
     void LoadSlot(size_t index);

@@ -18,6 +18,12 @@ PhantomObject::~PhantomObject()
     if (m_bOwnsState) MemDeleteObject(m_pState);
 }
 
+void PhantomObject::AttachTrail(const PhantomSplineBuilder* trail)
+{
+    m_pTrail = trail;
+    m_events.NotifyAll(&PhantomEventsObserver::OnTrailAttached, m_participant);
+}
+
 void PhantomObject::SetPose(const ZUN::GVector3& position, const ZUN::GQuaternion& rotation)
 {
     m_pState->position = position;

@@ -4,10 +4,13 @@
 #pragma once
 #include "game/gamedata/results/AbsVehicleResults.h"
 #include "game/gamedata/results/ParticipantId.h"
+#include "game/phantom/PhantomObservers.h"
 #include "game/phantom/PhantomState.h"
 #include "libs/collisionlib/CurveFollower.h"
+#include "libs/genericlib/Publisher.h"
 
 class CVehicleCfg;
+class PhantomSplineBuilder;
 class PhantomStateFactory;
 
 class PhantomObject {
@@ -59,6 +62,14 @@ public:
     // The results the ghost's run recorded (the participant's times on the HUD).
     void SetResults(const CAbsVehicleResults& results) { m_results = results; }
     const CAbsVehicleResults& GetResults() const { return m_results; }
+    // The ghost's trail laid on the track (not owned; null: none); each events subscriber
+    // hears of the trail attached, in subscription order.
+    void AttachTrail(const PhantomSplineBuilder* trail);
+    const PhantomSplineBuilder* GetTrail() const { return m_pTrail; }
+    Publisher<PhantomEventsObserver>& GetEvents() { return m_events; }
+    // The car the ghost is drawn as.
+    const ZUN::CObjectId& GetVehicleModel() const { return m_vehicleModel; }
+    void SetVehicleModel(const ZUN::CObjectId& model) { m_vehicleModel = model; }
     // Laps the ghost has completed since its start.
     int32_t GetLaps() const { return m_iLaps; }
     void SetLaps(int32_t laps) { m_iLaps = laps; }
@@ -84,4 +95,7 @@ private:
     uint32_t m_uiColour = 0;
     CAbsVehicleResults m_results;
     ParticipantId m_participant;
+    ZUN::CObjectId m_vehicleModel;
+    const PhantomSplineBuilder* m_pTrail = nullptr;
+    PublisherHelper<PhantomEventsObserver> m_events;
 };

@@ -1,10 +1,8 @@
-// What the race's ghost list and its entries tell their listeners: ghosts added, removed or
-// handed over to another participant, and a ghost's recorded path set.
+// What the race's ghost register and its ghosts tell their listeners: the player's recording
+// handed over to a loaded ghost, and a ghost's trail attached.
 #pragma once
 #include "game/gamedata/results/ParticipantId.h"
 #include "libs/genericlib/ObjectId.h"
-
-class PhantomEntry;
 
 // The recorded ghost's graphics handed over to the first loaded ghost.
 struct PhantomReplacement {
@@ -13,16 +11,8 @@ struct PhantomReplacement {
     ZUN::CObjectId vehicleModel;
 };
 
-class PhantomsRegisterObserver {
-public:
-    virtual ~PhantomsRegisterObserver() = default;
-    virtual void OnPhantomAdded(PhantomEntry& entry) = 0;
-    virtual void OnPhantomRemoved(const ParticipantId& participant) = 0;
-    virtual void OnPhantomReplaced(const PhantomReplacement& replacement) = 0;
-};
-
 class PhantomEventsObserver {
 public:
-    virtual void OnPathSet(const ParticipantId& participant) = 0;
+    virtual void OnTrailAttached(const ParticipantId& participant) = 0;
     virtual ~PhantomEventsObserver() = default;
 };

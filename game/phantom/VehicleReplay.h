@@ -15,6 +15,7 @@
 #include "game/phantom/SimpleFrameBuffer.h"
 #include "libs/genericlib/Memory.h"
 #include "platform/engine/InputStream.h"
+#include "platform/engine/OutputStream.h"
 
 namespace Physics {
 class Vehicle;
@@ -149,6 +150,8 @@ public:
         return false;
     }
 
+    void StopPlaying() { playing = false; }
+
     void StopWriting()
     {
         writing = false;
@@ -215,6 +218,19 @@ public:
         Seek(0);
         time = 0.0f;
         return true;
+    }
+
+    // Writes the recording in its stored form, current version: the rate, the results and
+    // every frame. False when the stream refused a write.
+    bool WriteTo(ZUN::OutputStream& out) const
+    {
+        bool ok = out.WriteUInt32(GhostRecord::kCurrentVersion);
+        ok = out.WriteUInt32(rate) && ok;
+        ok = GhostRecord::WriteVehicleBlock(out, results, GhostRecord::kCurrentVersion) && ok;
+        ok = out.WriteUInt32(GetCount()) && ok;
+        for (uint32_t i = 0; i < GetCount(); ++i)
+            ok = GhostRecord::WriteSample(out, ToSample(buffer->At(i)), GhostRecord::kCurrentVersion) && ok;
+        return ok;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/phantom/PhantomsRegister.h"
 #include "game3d/graphic_component/dressing/TrackGfxZunMng.h"
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/AbsRaceSettings.h"
@@ -126,6 +127,7 @@ bool QEL_LoadingStep::Run(WorkSequence::SequenceData* base)
     LoadWorld(data);
     race.LoadMarkers();
     race.LoadTrackLines();
+    race.CreateChallengeGhosts(PhantomsRegister::GetCurrent());
     if (!race.GetLoadReport().empty()) data.m_report += race.GetLoadReport();
     return true;
 }

@@ -8,6 +8,8 @@
 #include "libs/collisionlib/Terrain.h"
 #include "libs/gamelib/BaseVehicle.h"
 #include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/ChallengePhantomPlayer.h"
+#include "libs/gamelib/ChallengePhantomRecorder.h"
 #include "libs/gamelib/ChallengeRules.h"
 #include "libs/gamelib/GameWorld.h"
 #include "libs/gamelib/GridPlacer.h"
@@ -81,6 +83,7 @@ CRace::CRace()
 
 CRace::~CRace()
 {
+    DestroyGhosts();
     UnpublishMarkers();
     MemDeleteObject(m_pMarkers);
     m_pMarkers = nullptr;
@@ -560,4 +563,35 @@ bool CRace::LoadTrackLines()
     if (play->LoadSplines(file, &error)) return true;
     Report(error);
     return false;
+}
+
+void CRace::DestroyGhosts()
+{
+    m_pGhostRecorder.reset();
+    m_pGhostPlayer.reset();
+}
+
+void CRace::CreateChallengeGhosts(PhantomsRegister* ghosts)
+{
+    DestroyGhosts();
+    CAbsRaceSettings* settings = GetSettings();
+    const ChallengeRules* rules = settings ? settings->m_pChallengeConfig : nullptr;
+    if (!rules || !(static_cast<int>(settings->RaceType) & EChallenge) || settings->Partecipant.Count() == 0) return;
+    const VData* human = nullptr;
+    for (int i = 0; i < GetNumVehicles() && !human; ++i)
+        if (const VData* v = GetVData(i); v && v->IsLocalHuman() && v->vehicle) human = v;
+    if (!human) return;
+    CVehicleCfg* ghost = settings->Partecipant[settings->Partecipant.Count() - 1];
+    if (!ghost) return;
+    if (rules->m_bFlag1) {
+        const CXR_PhysicsComponent* physics = human->vehicle->GetPhysicsComponent();
+        if (!physics) return;
+        m_pGhostRecorder = std::make_unique<ChallengePhantomRecorder>(
+            physics, human->results, ghost, ghost->ParticipantHash, GetLifeCycleEventsPublisher(), ghosts);
+    } else if (rules->m_bFlag2) {
+        CXR_PlayManager* play = m_pVehicleManager ? m_pVehicleManager->GetPlayManager() : nullptr;
+        m_pGhostPlayer = std::make_unique<ChallengePhantomPlayer>(GetLifeCycleEventsPublisher(), ghosts, ghost,
+                                                                  ghost->ParticipantHash, rules->m_szGhostFile,
+                                                                  play ? play->GetTrackSpline(0) : nullptr);
+    }
 }

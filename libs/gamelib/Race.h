@@ -5,6 +5,7 @@
 // current race when it is activated.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "libs/gamelib/AbsRace.h"
@@ -12,6 +13,9 @@
 #include "libs/gamelib/SplitTable.h"
 #include "platform/engine/Math.h"
 
+class ChallengePhantomPlayer;
+class ChallengePhantomRecorder;
+class PhantomsRegister;
 class SceneFile;
 class CXR_PlayManager;
 class CXR_BaseVehicle;
@@ -134,6 +138,17 @@ public:
     // the vehicles onto their grid markers, and the play rules started from there.
     void PlaceOnStartingGrid();
 
+    // --- Challenge ghosts
+    // A challenge race (race type bit 4) whose rules ask for a ghost gets one for the first
+    // local human's car: a recorder on the rules' first switch, else a player of the rules'
+    // ghost file on the second; the ghost is the settings' last participant and joins
+    // `ghosts` (null: no register). At most one, replacing the one before; nothing without
+    // a local human car (the recorder also needs its physics).
+    void CreateChallengeGhosts(PhantomsRegister* ghosts);
+    void DestroyGhosts();
+    ChallengePhantomRecorder* GetGhostRecorder() const { return m_pGhostRecorder.get(); }
+    ChallengePhantomPlayer* GetGhostPlayer() const { return m_pGhostPlayer.get(); }
+
     const Markers* GetMarkers() const { return m_pMarkers; }
     ExtraGameData* GetExtraGameData() { return &m_extra; }
     SplitTable& GetSplitTable() { return m_splits; }
@@ -162,4 +177,6 @@ private:
     ZUN::CGameWorld* m_pWorld = nullptr;
     InputPeripheral* m_apInput[kMaxRaceVehicles] = {};
     std::string m_loadReport;
+    std::unique_ptr<ChallengePhantomRecorder> m_pGhostRecorder;
+    std::unique_ptr<ChallengePhantomPlayer> m_pGhostPlayer;
 };

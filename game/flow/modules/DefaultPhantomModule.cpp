@@ -7,10 +7,18 @@
 #include "game/gamedata/results/EventResult.h"
 #include "game/gamedata/results/ItemResults.h"
 #include "libs/db/Pilot.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/PlayManager.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/VData.h"
+#include "libs/gamelib/VehicleCfg.h"
 #include "libs/db/Queries.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/genericlib/PublishNamedObject.h"
 #include "libs/genericlib/TimeUtils.h"
+#include "platform/engine/MemInputStream.h"
 
 ZUN_METADATA_DEFINE(DefaultPhantomModule::AchievementData, "PhantomModule_AchievementData")
 {
@@ -32,6 +40,7 @@ DefaultPhantomModule::DefaultPhantomModule(int32_t slotCount)
 
 DefaultPhantomModule::~DefaultPhantomModule()
 {
+    LeaveRace();
     if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
 }
 
@@ -128,6 +137,8 @@ void DefaultPhantomModule::StoreRun(int32_t slot)
 {
     const PhantomManager::Player* player = m_manager.GetPlayer();
     if (!m_pGhostData || !player || !m_pResults || !m_bActive) return;
+    // Nothing recorded (no finished run became the best ghost): nothing to store.
+    if (m_manager.GetRecording().empty()) return;
     const int32_t playerSlot = m_pGhostData->GetPlayerSlot();
     GameData::PhantomDataSlots::RunDescription run;
     run.driver = player->driver;
@@ -207,6 +218,10 @@ void DefaultPhantomModule::AddLoadedGhost(const GameData::PhantomDataSlots::Head
     EnterResult(header.DriverHash, header.VehicleResults, slot);
     BindSlot(slot);
     m_manager.StartSlot(slot);
+    if (size_t(slot) < m_phantomSlots.size() && m_link.GetRace()) {
+        FillPhantomSlot(slot);
+        m_manager.ReplaceSlot(size_t(slot), &m_phantomSlots[size_t(slot)]);
+    }
 }
 
 void DefaultPhantomModule::ClearSlots()
@@ -224,16 +239,81 @@ void DefaultPhantomModule::PrepareRace(GameData::EventResult* results, const Pha
     m_bActive = true;
 }
 
+void DefaultPhantomModule::FillPhantomSlot(int32_t slot)
+{
+    const size_t i = size_t(slot);
+    const SlotRecord& record = m_slots[i];
+    const GameData::PhantomDataSlots::Header* header = GetGhost(slot);
+    PhantomSlot& target = m_phantomSlots[i];
+    target = PhantomSlot();
+    target.participant = GhostParticipant(slot);
+    target.visible = record.visible;
+    if (!record.stream || record.stream->empty() || !header) return;
+    m_ghostConfigs[i] = std::make_unique<CVehicleCfg>();
+    CVehicleCfg& config = *m_ghostConfigs[i];
+    config.SetParticipantId(target.participant);
+    config.SetPilot(header->DriverHash);
+    config.SetVehicle(header->VehicleHash);
+    m_streams[i] = std::make_unique<ZUN::MemInputStream>(record.stream->data(), record.stream->size());
+    target.config = &config;
+    target.stream = m_streams[i].get();
+}
+
 void DefaultPhantomModule::OnRacePrepared(CRace* race, GameData::EventContainer* event)
 {
-    // The race's own player and track are looked up by the race side once it offers them;
-    // until then the event's results are bound with no recorded player.
-    PrepareRace(event ? event->GetResults() : nullptr, PhantomManager::Player(), m_oTrack);
+    LeaveRace();
+    PhantomManager::Player player;
+    const VData* human = race ? race->GetHumanVData(0) : nullptr;
+    CAbsRaceSettings* settings = race ? race->GetSettings() : nullptr;
+    CVehicleCfg* humanConfig = human && settings && size_t(human->index) < settings->Partecipant.Count()
+                                   ? settings->Partecipant[size_t(human->index)]
+                                   : nullptr;
+    if (human && humanConfig) {
+        player.results = human->results;
+        player.driver = *humanConfig->GetPilot();
+        player.vehicle = *humanConfig->GetVehicle();
+    }
+    PrepareRace(event ? event->GetResults() : nullptr, player, settings ? settings->Track : m_oTrack);
+    if (!race) return;
+
+    const size_t count = m_slots.size();
+    m_phantomSlots.assign(count, PhantomSlot());
+    m_streams.clear();
+    m_streams.resize(count);
+    m_ghostConfigs.resize(count);
+    PhantomManager::Config config;
+    config.rate = 10;
+    for (size_t i = 0; i < count; ++i) {
+        FillPhantomSlot(int32_t(i));
+        config.slots.push_back(&m_phantomSlots[i]);
+    }
+    m_link.Attach(race);
+    config.race = &m_link;
+    CXR_BaseVehicleManager* vehicles = race->GetVehicleManager();
+    const CXR_PlayManager* play = vehicles ? vehicles->GetPlayManager() : nullptr;
+    config.trackSpline = play ? play->GetTrackSpline(0) : nullptr;
+    config.terrain = race->GetTrackSurface();
+    if (human) {
+        config.playerVehicle = human->vehicle ? human->vehicle->GetPhysicsComponent() : nullptr;
+        config.playerResults = human->results;
+        config.playerParticipant = human->participant;
+    }
+    config.playerConfig = humanConfig;
+    if (humanConfig) config.playerVehicleId = *humanConfig->GetVehicle();
+    m_manager.Init(config);
+}
+
+void DefaultPhantomModule::LeaveRace()
+{
+    if (!m_link.GetRace()) return;
+    m_link.Attach(nullptr);
+    m_manager.OnRaceDestroyed();
 }
 
 void DefaultPhantomModule::OnRaceLeft()
 {
     StoreRun(0);
+    LeaveRace();
     m_pResults = nullptr;
     m_oTrack = kInvalidTrack;
     m_bActive = false;

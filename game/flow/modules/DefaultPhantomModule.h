@@ -4,14 +4,20 @@
 // ghost manager, and publishes "AchievData.Phantom" (whether the second ghost is raced).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/flow/modules/IGameModeRaceBehaviourModule.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/gamedata/results/ParticipantId.h"
 #include "game/phantom/PhantomManager.h"
+#include "libs/gamelib/PhantomRaceLink.h"
 #include "libs/genericlib/Metadata.h"
 
+class CVehicleCfg;
+namespace ZUN {
+class MemInputStream;
+}
 namespace GameData {
 class EventResult;
 class ItemResults;
@@ -90,7 +96,9 @@ public:
     // A race is set up: its results, the player whose run is recorded and its track.
     void PrepareRace(GameData::EventResult* results, const PhantomManager::Player& player,
                      const ZUN::CObjectId& track);
-    // The race's life events.
+    // The race's life events. A prepared race (its cars made) gets the ghost manager: the
+    // first human's car recorded at 10 frames a second, each selected stored ghost read and
+    // replayed, the race's life driving the manager until the race goes or is left.
     void OnRacePrepared(CRace* race, GameData::EventContainer* event) override;
     void OnRaceLeft() override;
     void OnRaceInterrupted() override;
@@ -102,6 +110,12 @@ public:
     bool IsActive() const { return m_bActive; }
     const ZUN::CObjectId& GetTrack() const { return m_oTrack; }
     PhantomManager& GetManager() { return m_manager; }
+    PhantomRaceLink& GetRaceLink() { return m_link; }
+    // What the ghost manager is handed for a slot (valid while a race is prepared).
+    const PhantomSlot* GetPhantomSlot(int32_t slot) const
+    {
+        return slot >= 0 && size_t(slot) < m_phantomSlots.size() ? &m_phantomSlots[size_t(slot)] : nullptr;
+    }
     const AchievementData& GetAchievementData() const { return m_achievement; }
 
 private:
@@ -110,6 +124,9 @@ private:
     bool AnySelected() const;
     void BindSlot(int32_t slot);
     void EnterResult(const ZUN::CObjectId& driver, const CAbsVehicleResults& run, int32_t slot);
+    // The ghost manager's slot from the slot's record and stored ghost.
+    void FillPhantomSlot(int32_t slot);
+    void LeaveRace();
 
     bool m_bStandings = false;
     bool m_bCopy = false;
@@ -122,7 +139,12 @@ private:
     int32_t m_iResultsMode = 0;
     GameData::EventResult* m_pResults = nullptr;
     PhantomManager m_manager;
+    PhantomRaceLink m_link{m_manager};
     std::vector<SlotRecord> m_slots;
+    // One of each per slot, kept while the manager may read them.
+    std::vector<PhantomSlot> m_phantomSlots;
+    std::vector<std::unique_ptr<CVehicleCfg>> m_ghostConfigs;
+    std::vector<std::unique_ptr<ZUN::MemInputStream>> m_streams;
     ZUN::CObjectId m_oTrack;
     AchievementData m_achievement;
 };

@@ -1,10 +1,26 @@
 // The ghost module: which runs are stored, which ghosts are visible and marked best, ghosts
-// entered into the event results, loaded ghosts and the ghost the results pages hand on.
+// entered into the event results, loaded ghosts and the ghost the results pages hand on; and
+// races on the sample stage where the run recorded in one is stored, loaded and raced against.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/flow/modules/DefaultPhantomModule.h"
+#include "game/gamedata/containers/RaceEventContainer.h"
+#include "game/phantom/PhantomState.h"
+#include "libs/gamelib/BaseVehicle.h"
+#include "libs/gamelib/BaseVehicleManager.h"
+#include "libs/gamelib/PhysicsComponent.h"
+#include "libs/gamelib/Race.h"
+#include "libs/gamelib/UpdateScheduler.h"
+#include "libs/gamelib/tests/DrivingWorldSetup.h"
+#include "libs/gamelib/tests/RaceTestSupport.h"
+#include "libs/gamelib/tests/SampleInstallation.h"
+#include "platform/engine/MemInputStream.h"
 #include "game/overprints/DefaultSplitTimeBarDataProvider.h"
 #include "game/phantom/PhantomObject.h"
 #include "game/gamedata/results/AbsVehicleResults.h"
@@ -101,6 +117,11 @@ TEST(PhantomModule, RunsThatMustNeverBeStored)
         EXPECT_FALSE(g.data.IsChanged());
         EXPECT_EQ(g.results.FindResult(DefaultPhantomModule::GhostParticipant(0)), nullptr);
     }
+    // Nothing recorded (no finished run became the race's best ghost): no bytes to keep.
+    Ghosts unrecorded(MakeRun(80.0f));
+    unrecorded.module.GetManager().GetRecording().clear();
+    unrecorded.module.StoreRun(0);
+    EXPECT_FALSE(unrecorded.module.HasRecording(0));
     // The same run with nothing wrong is stored.
     Ghosts ok(MakeRun(80.0f));
     ok.module.StoreRun(0);
@@ -337,6 +358,172 @@ TEST(PhantomModule, TheGhostsOfThePreparedRaceAreTheSplitTimeStripsBarsUntilTheR
         EXPECT_EQ(strip.GetBarCount(), 1) << "the next race starts without the last one's ghosts";
     }
     EXPECT_EQ(PhantomsRegister::GetCurrent(), nullptr) << "the module's register goes with it";
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadStageMesh()
+{
+    std::ifstream in(std::string(QEL_SAMPLE_FILES) + "/Data/Tracks/TestStage/TestStage.adj.mesh", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The one race of a stage event.
+class StageEvent : public GameData::RaceEventContainer {
+public:
+    bool ResetRaceSetup() override { return true; }
+};
+
+// Races on the sample stage as the game runs them: three sample cars, the first a human
+// driven up the stage, the ghost module told of each race's set-up and end, the ghosts kept
+// in the ghost data between races.
+class GhostRaces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearDataIntegrityMark();
+        ASSERT_TRUE(m_files.Open());
+        RaceTest::SetUpDrivingWorld(ReadStageMesh(), ground);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(results.CreateItems<GhostItem>(8));
+        event.SetResults(&results);
+        module.SetGhostData(&data);
+    }
+    void TearDown() override
+    {
+        m_files.Close();
+        ClearDataIntegrityMark();
+    }
+
+    // The car's pose as a ghost takes it (its body origin).
+    static ZUN::GVector3 Origin(const CXR_PhysicsComponent& car)
+    {
+        SinglePlayerGhostState pose;
+        pose.Capture(car);
+        return pose.position;
+    }
+
+    // One race: the player's throttle each step; after `steps` steps the player finishes
+    // (or not) and the race ends. `during` looks at the race after each frame. The player's
+    // body origin after each step is returned (index n: after step n).
+    std::vector<ZUN::GVector3> Race(int throttle, int steps, bool finish,
+                                    const std::function<void(int, const ZUN::GVector3&)>& during = {})
+    {
+        CAbsRaceSettings settings;
+        RaceTest::FillSettings(settings, 3);
+        for (CVehicleCfg* p : settings.Partecipant) {
+            p->SetVehicle(ZUN::CObjectId("TestCar"));
+            p->SetPilot(ZUN::CObjectId("D1"));
+            p->RealismSettings.bAutoTransmission = true;
+        }
+        settings.Track = ZUN::CObjectId("TestStage");
+        CRace& race = *MemNew<CRace>();
+        race.SetComponentsFile(nullptr);
+        std::vector<ZUN::GVector3> path;
+        EXPECT_TRUE(race.Init(&settings));
+        race.SetTrackSurface(&ground);
+        race.Start(1);
+        CXR_PhysicsComponent* cars[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            cars[i] = race.GetVehicleManager()->GetVehicle(i)->GetPhysicsComponent();
+            cars[i]->FollowTerrain(ground);
+            cars[i]->PlaceOnGround({-4.0f + 4.0f * float(i), 0.0f, 20.0f}, {0.0f, 0.0f, 1.0f});
+        }
+        module.OnRacePrepared(&race, &event);
+        race.BeginRace();
+        path.push_back(Origin(*cars[0]));
+        for (int n = 1; n <= steps; ++n) {
+            race.FixedStep();
+            cars[0]->GetDriverInput().cThrottle = uint8_t(throttle);
+            race.StepVehiclesPhysics(GetRaceCycleLength());
+            race.StepRaceClock();
+            race.Update(0, GetRaceCycleLength(), GetRaceCycleLength());
+            path.push_back(Origin(*cars[0]));
+            if (during) during(n, path.back());
+        }
+        if (finish) race.FinishVehicleByIndex(0);
+        race.EndRaceNow();
+        module.OnRaceLeft();
+        race.Release();
+        return path;
+    }
+
+    CXR_AdjMap ground;
+    GameData::PhantomDataSlots data{2};
+    GameData::EventResult results;
+    StageEvent event;
+    DefaultPhantomModule module{2};
+
+private:
+    RaceTest::SampleInstallation m_files;
+};
+
+TEST_F(GhostRaces, TheRunRecordedInOneRaceIsStoredThenLoadedAndRacedAgainstInTheNext)
+{
+    // First race: nothing stored, nothing to show; the player drives up the stage.
+    const std::vector<ZUN::GVector3> first = Race(127, 120, true, [&](int n, const ZUN::GVector3&) {
+        if (n != 1) return;
+        PhantomsRegister* ghosts = PhantomsRegister::GetCurrent();
+        ASSERT_NE(ghosts, nullptr) << "the race's register is published";
+        EXPECT_EQ(ghosts->GetCount(), 1u) << "only the player's recording";
+        EXPECT_TRUE(module.GetManager().IsRecording());
+    });
+    ASSERT_GT(first.back().z - first.front().z, 10.0f) << "the player drove up the stage";
+    ASSERT_TRUE(module.HasRecording(0)) << "the finished run became the stored ghost";
+    EXPECT_TRUE(data.GetSlot(0)->selected);
+    EXPECT_GT(module.GetGhost(0)->VehicleResults.fRaceTime, 0.0f);
+    EXPECT_EQ(PhantomsRegister::GetCurrent(), nullptr) << "the register goes with the race";
+
+    // The stored form holds the player's car (not the parked cars beside it): frame k was
+    // taken after step 6k + 5.
+    PhantomManager::Recording stored;
+    stored.SetCapacity(10 * PhantomManager::Recording::kSecondsOfRoom);
+    {
+        ZUN::MemInputStream in(module.GetRecording(0)->data(), module.GetRecording(0)->size());
+        std::string error;
+        ASSERT_TRUE(stored.ReadFrom(in, error)) << error;
+    }
+    EXPECT_EQ(stored.GetRate(), 10u);
+    ASSERT_EQ(stored.GetCount(), 20u) << "120 steps at one frame every sixth";
+    for (uint32_t k = 0; k < stored.GetCount(); ++k)
+        EXPECT_NEAR(stored.GetBuffer().At(k).position.z, first[6 * k + 5].z, 1e-4f) << k;
+
+    // Second race: the menu shows the stored ghost; the player drives slower and longer.
+    module.SelectGhost(0, true);
+    PhantomObject* ghost = nullptr;
+    int ahead = 0;
+    const std::vector<ZUN::GVector3> second = Race(60, 130, false, [&](int n, const ZUN::GVector3& player) {
+        PhantomsRegister* ghosts = PhantomsRegister::GetCurrent();
+        ASSERT_NE(ghosts, nullptr);
+        if (n == 1) {
+            ASSERT_EQ(ghosts->GetCount(), 2u) << "the recording and the loaded ghost";
+            ghost = module.GetManager().GetLoadedPhantom(0);
+            ASSERT_NE(ghost, nullptr);
+            EXPECT_EQ(ghosts->Get(1), ghost);
+            EXPECT_TRUE(ghost->GetParticipant().IsEqual(DefaultPhantomModule::GhostParticipant(0)));
+            EXPECT_FLOAT_EQ(ghost->GetResults().fRaceTime, module.GetGhost(0)->VehicleResults.fRaceTime);
+            const PhantomSplineBuilder* trail = module.GetManager().GetLoadedTrail(0);
+            ASSERT_NE(trail, nullptr) << "the loaded ghost lays its trail";
+            EXPECT_EQ(ghost->GetTrail(), trail);
+            EXPECT_GT(trail->GetSamples().Count(), 1u);
+        }
+        ASSERT_NE(ghost, nullptr);
+        if (n == 130) EXPECT_FALSE(ghost->IsActive()) << "a ghost whose run has ended leaves the track";
+        // In step with the race clock: between the frames around the step, blended.
+        const int f = n / 6;
+        if (6 * f + 11 >= int(first.size())) return;
+        EXPECT_TRUE(ghost->IsActive()) << n;
+        const float x = float(n % 6) / 6.0f;
+        const float expected = first[size_t(6 * f + 5)].z + (first[size_t(6 * f + 11)].z - first[size_t(6 * f + 5)].z) * x;
+        EXPECT_NEAR(ghost->GetPosition().z, expected, 1e-3f) << "step " << n;
+        ahead += ghost->GetPosition().z > player.z + 1.0f;
+    });
+    EXPECT_LT(second[100].z, first[100].z) << "the player was slower this time";
+    EXPECT_GT(ahead, 30) << "the faster ghost pulls ahead of the slower player";
+    EXPECT_EQ(module.GetGhost(0)->VehicleResults.fRaceTime, stored.GetResults().fRaceTime)
+        << "a slower run replaces nothing";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PhantomTestCar.h"
@@ -295,6 +296,102 @@ TEST(PhantomManager, ReplacingASlotUnregistersItsGhostAndLoadsTheNewOne)
     for (size_t i = 0; i < rig.manager.GetRegister().GetCount(); ++i)
         oldThere |= rig.manager.GetRegister().Get(i) == old && rig.manager.GetRegister().Get(i) != now;
     EXPECT_FALSE(oldThere);
+}
+
+// Follows the register as the ghost graphics do: each ghost added is listened to, and the
+// trails attached to them are written down.
+struct TrailWatch : PhantomsRegisterListener, PhantomEventsObserver {
+    void OnGhostAdded(PhantomObject* ghost) override
+    {
+        links.push_back(std::make_unique<SubscriberHelper<PhantomEventsObserver>>(this));
+        links.back()->SetPublisher(&ghost->GetEvents());
+    }
+    void OnGhostRemoved(const ParticipantId&) override {}
+    void OnGhostReplaced(const PhantomReplacement&) override {}
+    void OnTrailAttached(const ParticipantId& participant) override { attached.push_back(participant.GetId()); }
+    std::vector<ZUN::CObjectId> attached;
+    std::vector<std::unique_ptr<SubscriberHelper<PhantomEventsObserver>>> links;
+    SubscriberHelper<PhantomsRegisterListener> registerLink{this};
+};
+
+// A stored run of `frames` frames at rate 10, 10 m apart along z from `start`.
+std::vector<uint8_t> LongRun(int frames, float start)
+{
+    std::vector<GhostRecord::Sample> samples;
+    for (int f = 0; f < frames; ++f) samples.push_back(PhantomTest::At(0, 0, start + 10.0f * float(f)));
+    CAbsVehicleResults run;
+    run.Clear();
+    return PhantomTest::Stored(4, 10, samples, run);
+}
+
+TEST(PhantomManager, ALoadedGhostDrawingItsTrailGetsItsOwnBuiltFromItsRecording)
+{
+    Replay rig;
+    const std::vector<uint8_t> first = LongRun(20, 0.0f), second = LongRun(30, 500.0f);
+    ZUN::MemInputStream firstStream(first.data(), first.size());
+    rig.slots[0].stream = &firstStream;
+    rig.slots[1].drawTrail = false;
+    for (int i = 0; i < 3; ++i) rig.slots[i].participant = ParticipantId(ZUN::CObjectId(("Ghost" + std::to_string(i)).c_str()));
+    TrailWatch watch;
+    watch.registerLink.SetPublisher(&rig.manager.GetRegister().GetObservers());
+    rig.manager.Init(rig.config);
+
+    const PhantomSplineBuilder* trail = rig.manager.GetLoadedTrail(0);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(rig.manager.GetLoadedPhantom(0)->GetTrail(), trail);
+    const size_t firstSamples = trail->GetSamples().Count();
+    EXPECT_GE(firstSamples, 3u) << "1.9 s of run, a sample every half second";
+    EXPECT_FLOAT_EQ(trail->GetSamples()[0].matrix.m[3][2], 0.0f) << "laid from the ghost's own start";
+    EXPECT_EQ(rig.manager.GetLoadedTrail(1), nullptr) << "the slot draws no trail";
+    EXPECT_EQ(rig.manager.GetLoadedPhantom(1)->GetTrail(), nullptr);
+    EXPECT_EQ(rig.manager.GetLoadedTrail(2), nullptr) << "a refused recording lays none";
+    ASSERT_EQ(watch.attached.size(), 1u) << "the ghost's listeners hear of its trail";
+    EXPECT_TRUE(watch.attached[0].IsEqual(ZUN::CObjectId("Ghost0")));
+
+    ZUN::MemInputStream secondStream(second.data(), second.size());
+    PhantomSlot other;
+    other.participant = ParticipantId(ZUN::CObjectId("Ghost1"));
+    other.config = rig.slots[1].config;
+    other.stream = &secondStream;
+    rig.manager.ReplaceSlot(1, &other);
+    const PhantomSplineBuilder* otherTrail = rig.manager.GetLoadedTrail(1);
+    ASSERT_NE(otherTrail, nullptr);
+    EXPECT_NE(otherTrail, trail);
+    EXPECT_FLOAT_EQ(otherTrail->GetSamples()[0].matrix.m[3][2], 500.0f);
+    EXPECT_EQ(trail->GetSamples().Count(), firstSamples) << "the first ghost's trail stays its own";
+    EXPECT_FLOAT_EQ(trail->GetSamples()[0].matrix.m[3][2], 0.0f);
+    ASSERT_EQ(watch.attached.size(), 2u);
+    EXPECT_TRUE(watch.attached[1].IsEqual(ZUN::CObjectId("Ghost1")));
+
+    // Building played the recording through; the race's beginning rewinds it for the show.
+    rig.manager.OnRaceBegin();
+    EXPECT_TRUE(rig.manager.GetLoadedRecording(0)->IsPlaying());
+    EXPECT_EQ(rig.manager.GetLoadedRecording(0)->GetPosition(), 0u);
+}
+
+TEST(PhantomManager, TheBestGhostIsKeptInTheStoredFormAGhostIsLoadedFrom)
+{
+    Rig rig;
+    rig.manager.Init(rig.config);
+    EXPECT_TRUE(rig.manager.GetRecording().empty()) << "no best ghost yet";
+    rig.Run(4, false, 20.0f);
+    EXPECT_TRUE(rig.manager.GetRecording().empty()) << "an unfinished run is not kept";
+    rig.Run(4, true, 20.0f);
+    const std::vector<uint8_t> stored = rig.manager.GetRecording();
+    ASSERT_FALSE(stored.empty());
+
+    PhantomManager::Recording loaded;
+    loaded.SetCapacity(100);
+    EXPECT_EQ(PhantomTest::Read(loaded, stored), "");
+    EXPECT_EQ(loaded.GetVersion(), 4u);
+    EXPECT_EQ(loaded.GetRate(), 10u);
+    ASSERT_EQ(loaded.GetCount(), 4u);
+    for (uint32_t f = 0; f < 4; ++f) EXPECT_EQ(loaded.GetBuffer().At(f).position.x, float(6 * f + 5)) << f;
+    EXPECT_EQ(loaded.GetResults().fBestLap, 20.0f);
+    EXPECT_EQ(loaded.GetResults().fRealDistanceFromEnd, 0.0f);
+
+    rig.Run(5, true, 20.0f);
+    EXPECT_EQ(rig.manager.GetRecording(), stored) << "a longer run leaves the stored best";
 }
 
 // Writes down what the register and the manager tell.

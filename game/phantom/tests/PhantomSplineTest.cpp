@@ -117,16 +117,23 @@ TEST(PhantomSplineConfig, ValuesThatWouldStallTheTrailAreRefusedAndNamed)
 }
 
 // The only test of this program that asks for the program's record.
+// The record is the program's: a fresh process (the ghost manager's tests read it earlier in
+// this one) shows the first call reading the file and the later ones not.
 TEST(PhantomSplineConfig, TheProgramReadsTheFileOnce)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     DataRoot root;
-    root.Write("<PhantomSplineConfiguration samplesTimeDistance=\"0.75\"/>");
-    const PhantomSplineConfig& first = GetPhantomSplineConfig();
-    EXPECT_EQ(first.samplesTimeDistance, 0.75f);
-    EXPECT_EQ(first.minSamplesSpaceDistance, 1.0f);
-    root.Write("<PhantomSplineConfiguration samplesTimeDistance=\"0.25\"/>");
-    EXPECT_EQ(&GetPhantomSplineConfig(), &first);
-    EXPECT_EQ(GetPhantomSplineConfig().samplesTimeDistance, 0.75f) << "not read again";
+    EXPECT_EXIT(
+        {
+            root.Write("<PhantomSplineConfiguration samplesTimeDistance=\"0.75\"/>");
+            const PhantomSplineConfig& first = GetPhantomSplineConfig();
+            const bool firstRead = first.samplesTimeDistance == 0.75f && first.minSamplesSpaceDistance == 1.0f;
+            root.Write("<PhantomSplineConfiguration samplesTimeDistance=\"0.25\"/>");
+            const bool same = &GetPhantomSplineConfig() == &first;
+            const bool notAgain = GetPhantomSplineConfig().samplesTimeDistance == 0.75f;
+            std::exit((firstRead ? 0 : 1) | (same ? 0 : 2) | (notAgain ? 0 : 4));
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 PhantomSplineConfig Config(float time, float space, float jump)

@@ -171,7 +171,7 @@ void PhantomModule::ColourFromARGB(uint32_t argb, float hueShift, float colour[4
     shifted[3] = colour[3];
 }
 
-void PhantomModule::BindPhantom(PhantomEntry& entry)
+void PhantomModule::BindPhantom(PhantomObject& entry)
 {
     const ParticipantId& participant = entry.GetParticipant();
     if (participant.IsEqual(ParticipantId(m_config.m_ExcludedPhanthom))) return;
@@ -216,10 +216,10 @@ void PhantomModule::RemovePhantom(const GCLib::GraphicComponentInterface* vehicl
     }
 }
 
-void PhantomModule::AttachToPhantomList(PhantomList* list)
+void PhantomModule::AttachToPhantoms(PhantomsRegister* ghosts)
 {
     m_listSubscription.Detach();
-    if (list) m_listSubscription.SetPublisher(&list->GetPublisher());
+    if (ghosts) m_listSubscription.SetPublisher(&ghosts->GetObservers());
 }
 
 void PhantomModule::SetSplineVisible(bool visible)
@@ -295,13 +295,13 @@ void PhantomModule::OnReplaced(const PhantomReplacement& replacement)
     if (v->vehicleInput) v->vehicleInput->m_bHidden = true;
 }
 
-void PhantomModule::OnPathSet(const ParticipantId& participant)
+void PhantomModule::OnTrailAttached(const ParticipantId& participant)
 {
     if (!m_pSpline) return;
     if (m_pSpline->IsActive()) m_pSpline->Stop();
     for (const auto& record : m_records) {
         if (!record->entry || !record->participant.IsEqual(participant)) continue;
-        const VehicleReplay* path = record->entry->GetPath();
+        const PhantomSplineBuilder* path = record->entry->GetTrail();
         if (!path) return;
         m_pSpline->Build(path, m_config.m_SplineEdgeLength, m_config.m_SplineYOffset);
         m_pSpline->SetVisible(true);
@@ -336,15 +336,15 @@ void PhantomModule::UpdateVehicleInput(Record& record)
 {
     GCLib::BehaviourInputVehicle* input = record.vehicleInput;
     if (!input) return;
-    const PhantomEntry& entry = *record.entry;
-    input->m_bFlag2 = entry.m_bActive;
+    const PhantomObject& entry = *record.entry;
+    input->m_bFlag2 = entry.IsActive();
     const bool slot = m_ghostPool.FindByKey(KeyOf(record.vehicle)) != nullptr;
-    input->m_bHidden = !(entry.m_bActive && slot && m_pGraphics->ArePhantomsVisible());
+    input->m_bHidden = !(entry.IsActive() && entry.IsVisible() && slot && m_pGraphics->ArePhantomsVisible());
     if (input->m_bHidden) return;
-    D3DXMatrixRotationQuaternion(&input->m_mWorld, &entry.m_qOrientation);
-    input->m_mWorld.m[3][0] = entry.m_vPosition.x;
-    input->m_mWorld.m[3][1] = entry.m_vPosition.y;
-    input->m_mWorld.m[3][2] = entry.m_vPosition.z;
+    D3DXMatrixRotationQuaternion(&input->m_mWorld, &entry.GetRotation());
+    input->m_mWorld.m[3][0] = entry.GetPosition().x;
+    input->m_mWorld.m[3][1] = entry.GetPosition().y;
+    input->m_mWorld.m[3][2] = entry.GetPosition().z;
     const float e = FadeFactor(record.depth);
     if (e < kMinFade && std::fabs(e - kMinFade) >= 0.001f) input->m_bHidden = true;
     const float* c = record.colour;
@@ -364,11 +364,11 @@ void PhantomModule::UpdateNameInput(Record& record)
     if (!input) return;
     const bool slot = m_namePool.FindByKey(KeyOf(record.name)) != nullptr;
     input->m_bHidden = !(record.vehicleInput && !record.vehicleInput->m_bHidden && slot);
-    const PhantomEntry& entry = *record.entry;
-    D3DXMatrixRotationQuaternion(&input->m_mWorld, &entry.m_qOrientation);
-    input->m_mWorld.m[3][0] = entry.m_vPosition.x;
-    input->m_mWorld.m[3][1] = entry.m_vPosition.y;
-    input->m_mWorld.m[3][2] = entry.m_vPosition.z;
+    const PhantomObject& entry = *record.entry;
+    D3DXMatrixRotationQuaternion(&input->m_mWorld, &entry.GetRotation());
+    input->m_mWorld.m[3][0] = entry.GetPosition().x;
+    input->m_mWorld.m[3][1] = entry.GetPosition().y;
+    input->m_mWorld.m[3][2] = entry.GetPosition().z;
 }
 
 void PhantomModule::Update(float, float frameTime)
@@ -387,7 +387,7 @@ void PhantomModule::Update(float, float frameTime)
     const ZUN::GVector3 eye{view.m[3][0], view.m[3][1], view.m[3][2]};
     const ZUN::GVector3 forward{view.m[2][0], view.m[2][1], view.m[2][2]};
     for (auto& record : m_records)
-        if (record->entry) record->depth = forward.Dot(record->entry->m_vPosition - eye);
+        if (record->entry) record->depth = forward.Dot(record->entry->GetPosition() - eye);
     std::sort(m_records.begin(), m_records.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
 
     m_ghostPool.Age(frameTime);

@@ -1,4 +1,4 @@
-// The ghost cars of a race: each ghost's graphics bound to the list entry that replays its
+// The ghost cars of a race: each ghost's graphics bound to the race's ghost that replays its
 // drive, placed every frame, tinted with its colour, faded in and out by its depth in
 // front of the camera, at most five shown at once (and one driver name), and the drawn
 // path of one ghost ahead of the player.
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/phantom/PhantomList.h"
-#include "game/phantom/PhantomObservers.h"
+#include "game/phantom/PhantomObject.h"
+#include "game/phantom/PhantomsRegister.h"
 #include "game3d/graphic_component/gclib/GraphicModuleInterface.h"
 #include "game3d/graphic_component/gclib/SlotPool.h"
 #include "libs/genericlib/Metadata.h"
@@ -34,7 +34,7 @@ public:
     // Kinds under which the race graphics manager updates ghost components.
     static constexpr int kGhostComponentKind = 4;
     static constexpr int kNameComponentKind = 12;
-    // Depth of a record that has no entry yet, and of one whose entry left.
+    // Depth of a record that has no ghost yet, and of one whose ghost left.
     static constexpr float kNewDepth = 100000.0f;
     static constexpr float kUnboundDepth = 1e9f;
     // A ghost fading below this (by more than 0.001) is hidden.
@@ -62,7 +62,7 @@ public:
         explicit Record(PhantomEventsObserver* events) : subscription(events) {}
         ParticipantId participant;
         ZUN::CObjectId modelId;
-        PhantomEntry* entry = nullptr;
+        PhantomObject* entry = nullptr;
         GCLib::BehaviourInputVehicle* vehicleInput = nullptr;
         GCLib::BehaviourInput* nameInput = nullptr;
         bool ownsVehicleInput = false; // made here, so deleted here
@@ -93,12 +93,12 @@ public:
     DrawablePhantomSpline* GetSpline() const { return m_pSpline.get(); }
     void AddPhantom(const ParticipantId& participant, const ZUN::CObjectId& modelId,
                     GCLib::GraphicComponentInterface* vehicle, GCLib::GraphicComponentInterface* name);
-    void BindPhantom(PhantomEntry& entry);
+    void BindPhantom(PhantomObject& entry);
     // Drops the record whose vehicle component it is: its components leave the graphics
     // manager and their inputs.
     void RemovePhantom(const GCLib::GraphicComponentInterface* vehicle);
-    // Listens to the race's ghost list (null stops listening).
-    void AttachToPhantomList(PhantomList* list);
+    // Listens to the race's ghost register (null stops listening).
+    void AttachToPhantoms(PhantomsRegister* ghosts);
     void SetSplineVisible(bool visible);
 
     // 0 outside the band, 1 between the fade distances, linear in between.
@@ -111,12 +111,15 @@ public:
     const SlotPool& GetNamePool() const { return m_namePool; }
 
 private:
-    class PhantomObserver : public PhantomsRegisterObserver {
+    class PhantomObserver : public PhantomsRegisterListener {
     public:
         explicit PhantomObserver(PhantomModule* module) : m_pModule(module) {}
-        void OnPhantomAdded(PhantomEntry& entry) override { m_pModule->BindPhantom(entry); }
-        void OnPhantomRemoved(const ParticipantId& participant) override { m_pModule->OnRemoved(participant); }
-        void OnPhantomReplaced(const PhantomReplacement& r) override { m_pModule->OnReplaced(r); }
+        void OnGhostAdded(PhantomObject* ghost) override
+        {
+            if (ghost) m_pModule->BindPhantom(*ghost);
+        }
+        void OnGhostRemoved(const ParticipantId& participant) override { m_pModule->OnRemoved(participant); }
+        void OnGhostReplaced(const PhantomReplacement& r) override { m_pModule->OnReplaced(r); }
 
     private:
         PhantomModule* m_pModule;
@@ -124,7 +127,7 @@ private:
     class PhantomModuleEventsObserver : public PhantomEventsObserver {
     public:
         explicit PhantomModuleEventsObserver(PhantomModule* module) : m_pModule(module) {}
-        void OnPathSet(const ParticipantId& participant) override { m_pModule->OnPathSet(participant); }
+        void OnTrailAttached(const ParticipantId& participant) override { m_pModule->OnTrailAttached(participant); }
 
     private:
         PhantomModule* m_pModule;
@@ -134,7 +137,7 @@ private:
     Record* Append();
     void OnRemoved(const ParticipantId& participant);
     void OnReplaced(const PhantomReplacement& replacement);
-    void OnPathSet(const ParticipantId& participant);
+    void OnTrailAttached(const ParticipantId& participant);
     void UpdateSlot(SlotPool& pool, GCLib::GraphicComponentInterface* key, float depth);
     void UpdateVehicleInput(Record& record);
     void UpdateNameInput(Record& record);
@@ -147,7 +150,7 @@ private:
     PhantomObserver m_registerObserver{this};
     PhantomModuleEventsObserver m_eventsObserver{this};
     CXR_BaseVehicle* m_pReferenceVehicle = nullptr;
-    SubscriberHelper<PhantomsRegisterObserver> m_listSubscription{&m_registerObserver};
+    SubscriberHelper<PhantomsRegisterListener> m_listSubscription{&m_registerObserver};
     ZUN::CGameWorld* m_pWorld = nullptr;
     ParticipantId m_splineParticipant;
     std::unique_ptr<DrawablePhantomSpline> m_pSpline;

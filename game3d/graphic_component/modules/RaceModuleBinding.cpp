@@ -34,8 +34,8 @@ void BindRaceModules(CXR_GraphicsManager& graphics, const RaceModuleBinding& rac
         ghosts->SetGraphicsManager(&graphics);
         ghosts->SetReferenceVehicle(race.player);
         if (race.phantoms)
-            for (size_t i = 0; i < race.phantoms->Count(); ++i) ghosts->BindPhantom(*race.phantoms->At(i));
-        ghosts->AttachToPhantomList(race.phantoms);
+            for (size_t i = 0; i < race.phantoms->GetCount(); ++i) ghosts->BindPhantom(*race.phantoms->Get(i));
+        ghosts->AttachToPhantoms(race.phantoms);
     }
     if (auto* bender = Find<BenderVolumeModule>(graphics)) {
         bender->SetWorld(race.world);

@@ -5,7 +5,7 @@
 
 class CXR_BaseVehicle;
 class CXR_GraphicsManager;
-class PhantomList;
+class PhantomsRegister;
 namespace ZUN {
 class CGameWorld;
 }
@@ -24,7 +24,7 @@ struct RaceModuleBinding {
     CXR_BaseVehicle* player = nullptr;
     std::vector<CXR_BaseVehicle*> vehicles;
     RenderLib::CXR_DropManager* drops = nullptr;
-    PhantomList* phantoms = nullptr;
+    PhantomsRegister* phantoms = nullptr;
 };
 
 // Binds every module the manager holds; the wiper module is bound only for a player with a

@@ -192,7 +192,7 @@ TEST(RaceModuleBinding, TheSetUpBindsEveryModuleAndDropsAnUnreadyWiper)
 
     moduletest::CameraWorld scene;
     CXR_BaseVehicle player(nullptr), other(nullptr);
-    PhantomList ghosts;
+    PhantomsRegister ghosts;
     GraphicModule::RaceModuleBinding race;
     race.world = scene.world;
     race.player = &player;

@@ -1,4 +1,4 @@
-// Ghost cars: bound to their list entries, faded by depth, five at most, tinted, handed over.
+// Ghost cars: bound to the race's ghosts, faded by depth, five at most, tinted, handed over.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -22,19 +22,18 @@ struct GhostRace {
         module.SetWorld(scene.world);
         module.SetGraphicsManager(&graphics);
         graphics.SetPhantomsVisible(true);
-        module.AttachToPhantomList(&list);
+        module.AttachToPhantoms(&list);
     }
-    // A ghost with graphics and an entry in the list, `depth` metres ahead.
-    PhantomEntry& Add(int i, float depth, uint32_t colour = 0xFF808080u)
+    // A ghost with graphics and a place in the register, `depth` metres ahead.
+    PhantomObject& Add(int i, float depth, uint32_t colour = 0xFF808080u)
     {
         auto& car = cars.emplace_back();
         module.AddPhantom(Ghost(i), ZUN::CObjectId("Car"), &car, nullptr);
-        PhantomEntry::Config config;
-        config.participant = Ghost(i);
-        config.colour = colour;
-        auto& entry = entries.emplace_back(config);
-        entry.m_bActive = true;
-        entry.m_vPosition = ZUN::GVector3{0.0f, 0.0f, depth};
+        auto& entry = entries.emplace_back();
+        entry.SetParticipant(Ghost(i));
+        entry.SetColour(colour);
+        entry.SetActive(true);
+        entry.SetPose(ZUN::GVector3{0.0f, 0.0f, depth}, ZUN::GQuaternion::IDENTITY);
         list.Add(&entry);
         return entry;
     }
@@ -44,9 +43,9 @@ struct GhostRace {
 
     moduletest::CameraWorld scene;
     CXR_GraphicsManager graphics;
-    PhantomList list;
+    PhantomsRegister list;
     std::deque<moduletest::Component> cars;
-    std::deque<PhantomEntry> entries;
+    std::deque<PhantomObject> entries;
     PhantomModule module; // last: it leaves the list and the components first
 };
 
@@ -91,7 +90,7 @@ TEST(PhantomModule, OfSevenGhostsTheFiveNearestShowAndALeavingOneFreesItsSlotAtO
     for (int i = 0; i < 7; ++i) EXPECT_EQ(race.Shown(i), i >= 2) << i;
     race.Frame();
     EXPECT_FALSE(race.Shown(1));
-    race.entries[6].m_vPosition.z = 5.0f; // leaves the band
+    race.entries[6].GetState().position.z = 5.0f; // leaves the band
     race.Frame();
     EXPECT_FALSE(race.Shown(6));
     EXPECT_TRUE(race.Shown(1)) << "takes the freed slot in the same frame";
@@ -171,9 +170,9 @@ TEST(PhantomModule, RemovalUnbindsHidesAndStopsTheSpline)
     GhostRace race;
     auto* spline = new DrawablePhantomSpline();
     race.module.SetSpline(spline);
-    PhantomEntry& entry = race.Add(0, 50.0f);
-    VehicleReplay* path = reinterpret_cast<VehicleReplay*>(&race); // only its address is kept
-    entry.SetPath(path);
+    PhantomObject& entry = race.Add(0, 50.0f);
+    auto* path = reinterpret_cast<PhantomSplineBuilder*>(&race); // only its address is kept
+    entry.AttachTrail(path);
     EXPECT_TRUE(spline->IsActive());
     EXPECT_TRUE(spline->IsVisible());
     EXPECT_EQ(spline->GetPath(), path);
@@ -185,7 +184,7 @@ TEST(PhantomModule, RemovalUnbindsHidesAndStopsTheSpline)
     EXPECT_FALSE(race.Shown(0));
     EXPECT_EQ(race.module.FindRecord(Ghost(0))->entry, nullptr);
     EXPECT_FLOAT_EQ(race.module.FindRecord(Ghost(0))->depth, PhantomModule::kUnboundDepth);
-    entry.SetPath(path); // no longer listened to
+    entry.AttachTrail(path); // no longer listened to
     EXPECT_FALSE(spline->IsActive());
     race.graphics.SetPhantomSplineVisible(false);
     race.Frame();
@@ -258,7 +257,7 @@ TEST(PhantomModule, Replacements)
         race.Add(0, 50.0f); // the recorded ghost
         if (c.receiverHasRecord) race.module.AddPhantom(Ghost(1), c.receiverModel, &receiverCar, nullptr);
         GCLib::BehaviourInput* giverInput = race.cars[0].GetInput();
-        race.list.Replace(PhantomReplacement{Ghost(0), Ghost(1), c.replacementModel});
+        race.list.NotifyReplaced(PhantomReplacement{Ghost(0), Ghost(1), c.replacementModel});
         const PhantomModule::Record* giver = race.module.FindRecord(Ghost(0));
         const PhantomModule::Record* receiver = race.module.FindRecord(Ghost(1));
         if (!c.handedOver) {
