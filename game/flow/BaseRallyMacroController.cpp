@@ -20,19 +20,6 @@ ZUN_METADATA_DEFINE(BaseRallyMacroController::AchievementData, "Rally_Achievemen
     c.Member("m_aWonSpecialStages", &A::m_aWonSpecialStages);
 }
 
-namespace {
-
-// Whether any repair component of the record carries damage.
-bool IsDamaged(const GameData::VehicleDamages* damages)
-{
-    if (!damages) return false;
-    for (size_t i = 0; i < damages->m_aInitialDamages.Count(); ++i)
-        if (damages->m_aInitialDamages[i] > 0.0f) return true;
-    return false;
-}
-
-} // namespace
-
 BaseRallyMacroController::AchievementData::AchievementData()
 {
     m_auPlayerPosition.Reserve(kPlayers);
@@ -140,7 +127,7 @@ void BaseRallyMacroController::OnExitToRace(FSMLabel& o_label)
         params->SetParameter("IsSuperSS", DB::IsTrackSuperSpecialStage(m_pConfig->GetCurrentStageTrack()));
         params->SetParameter("IsLastStage", stage + 1 >= m_pConfig->GetStageCount());
         params->SetParameter("IsFirstStage", stage == 0);
-        params->SetParameter("IsCarDamaged", IsDamaged(damages));
+        params->SetParameter("IsCarDamaged", damages && damages->HasDamage());
     }
     const int32_t player = m_pConfig->GetCurrentPlayerIndex();
     GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
