@@ -14,7 +14,12 @@
 #include "game/gamedata/containers/tests/ContainerTestSupport.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/SaveSystemCore.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+#include "libs/savesystem/tests/SaveFolder.h"
 #include "platform/engine/FilePaths.h"
+
+#include <fstream>
 
 using namespace containerstest;
 
@@ -140,6 +145,68 @@ TEST_F(RallyGame, WithoutASavedRallyTheHeadersLeadToANewRally)
     EXPECT_EQ(single.GetConfig().GetStructId(), GameData::SinglePlayerRallyConfig::kStructId);
     EXPECT_EQ(party.GetConfig().GetStructId(), GameData::RallyPartyConfig::kStructId);
     EXPECT_EQ(single.GetOverprintConfig(), &single.GetConfig().GetOverprintConfig());
+}
+
+namespace {
+
+// A save layer knowing the rally packages; `saved` lists one save of each on disk.
+void PrepareLayer(SaveSystem::SaveSystemLayer& layer, bool saved)
+{
+    const std::string folder = SaveSystemTest::FreshFolder("rallysaves");
+    std::ofstream(folder + "/Core.xml") << R"(<SaveCore><PackageDescriptors>
+  <PackageDescriptor><PackageId>Rally</PackageId><Name>Rally</Name>
+    <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
+  </PackageDescriptor>
+  <PackageDescriptor><PackageId>PartyRally</PackageId><Name>PartyRally</Name>
+    <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
+  </PackageDescriptor>
+</PackageDescriptors></SaveCore>)";
+    std::ofstream(folder + "/Flows.xml") << "<BehaviourFlows/>";
+    std::ofstream(folder + "/Layer.xml") << "<SaveSystemLayer><CoreFile>" << folder << "/Core.xml</CoreFile><FlowsFile>"
+                                         << folder << "/Flows.xml</FlowsFile></SaveSystemLayer>";
+    layer.SetRootFolder(folder.c_str());
+    layer.Initialize();
+    std::string error;
+    ASSERT_TRUE(layer.LoadConfiguration((folder + "/Layer.xml").c_str(), &error)) << error;
+    ASSERT_TRUE(layer.PreparePackages());
+    if (saved) {
+        std::filesystem::create_directories(folder + "/Saves");
+        for (const char* name : {"Rally", "PartyRally"}) std::ofstream(folder + "/Saves/" + name) << "saved";
+        layer.GetCore().GetDevice().RefreshInstanceList();
+        ASSERT_EQ(layer.CountInstances(ZUN::CObjectId("Rally")), 1);
+    }
+}
+
+} // namespace
+
+TEST_F(RallyGame, ASavedRallyLeadsToTheLoadChoiceWhileAutosaveIsOn)
+{
+    struct Case {
+        bool saved;
+        bool autosave;
+        const char* step;
+    } cases[] = {{false, true, "SAVE_GoToNewRally"},
+                 {true, true, "SAVE_GoToNewLoadSelection"},
+                 {true, false, "SAVE_GoToNewRally"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.saved << c.autosave);
+        SaveSystem::SaveSystemLayer layer;
+        PrepareLayer(layer, c.saved);
+        layer.SetAutosaveEnabled(c.autosave, true);
+        ASSERT_EQ(layer.IsAutosaveEnabled(), c.autosave);
+        RallyFlow flow;
+        SinglePlayerRallyMacroController single;
+        RallyPartyMacroController party;
+        for (BaseRallyMacroController* mode : {static_cast<BaseRallyMacroController*>(&single),
+                                               static_cast<BaseRallyMacroController*>(&party)}) {
+            mode->SetSaveLayer(&layer);
+            mode->SetLabelSink(&flow);
+            FSMLabel out;
+            EXPECT_FALSE(mode->OnEvent(FSMLabel("HEADERS_LOADED"), out));
+            Release(*mode);
+        }
+        EXPECT_EQ(flow.fired, (Steps{c.step, c.step}));
+    }
 }
 
 TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
