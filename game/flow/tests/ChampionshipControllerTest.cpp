@@ -11,13 +11,14 @@
 #include "game/flow/SinglePlayerChampionshipMacroController.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
 #include "game/gamedata/containers/ChampionshipContainer.h"
-#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/Database.h"
 #include "libs/db/tests/DbTestSupport.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "platform/engine/FilePaths.h"
 
 using namespace containerstest;
+using modetest::SampleModeGame;
 
 namespace {
 
@@ -42,24 +43,17 @@ struct ChampFlow : IFSMLabelHandler, IFSMParameterHandler {
 
 using Steps = std::vector<std::string>;
 
-class ChampGame : public SampleGame {
+class ChampGame : public SampleModeGame {
 protected:
     void SetUp() override
     {
-        savedRoot = ZUN::GetInstallRoot();
-        ZUN::SetInstallRoot("/");
-        SampleGame::SetUp();
+        SampleModeGame::SetUp();
         // The official calendar: the sample rally alone.
         dbtest::XmlText doc("Championships.xml",
                             R"(<Root><Championship Key="QEL_Championship"><Rally>RALLY_SAMPLE</Rally></Championship></Root>)");
         ASSERT_NE(doc.Root(), nullptr);
         DB::g_database->m_ChampionshipList.ReadPackage(doc.Root(), DB::DefaultContentId);
         ASSERT_NE(DB::FindChampionship(BaseChampionshipMacroController::kOfficialChampionship), nullptr);
-    }
-    void TearDown() override
-    {
-        SampleGame::TearDown();
-        ZUN::SetInstallRoot(savedRoot.c_str());
     }
     // `players` players on a championship of `rallies` sample rallies of `stages` stages.
     void Choose(BaseChampionshipMacroController& mode, ChampFlow& flow, int32_t players, int32_t rallies, int32_t stages)
@@ -105,8 +99,6 @@ protected:
         mode.SetLabelSink(nullptr);
         mode.SetFsmParams(nullptr);
     }
-
-    std::string savedRoot;
 };
 
 } // namespace

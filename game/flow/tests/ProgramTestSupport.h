@@ -14,6 +14,7 @@
 #include "game/flow/LauncherFunctions.h"
 #include "game/flow/OnlineSessionState.h"
 #include "game/flow/StartReport.h"
+#include "libs/iolib/FileLayer.h"
 #include "platform/engine/FilePaths.h"
 #include "platform/engine/ProcessEnd.h"
 #include "startdeck/core/LauncherSettings.h"
@@ -102,6 +103,7 @@ protected:
         // A program starts with no pages on its layers.
         if (Layers::LayerManager::HasInstance()) Layers::LayerManager::GetInstance()->Reset();
         m_cwd = std::filesystem::current_path();
+        m_fileSource = GetGlobalFileSource();
         std::string pattern = (std::filesystem::path(QelTest::TempFolder()) / "gameflow-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
@@ -114,10 +116,13 @@ protected:
         ZUN::SetProcessEndHook(nullptr, nullptr);
         std::error_code ec;
         std::filesystem::current_path(m_cwd, ec);
+        // A started program reads from its archives only; later tests read from the disk.
+        SetGlobalFileSource(m_fileSource);
         std::filesystem::remove_all(m_folder, ec);
     }
 
     std::filesystem::path m_cwd;
+    int m_fileSource = kFileSourceDiskThenArchives;
     std::string m_folder;
 };
 

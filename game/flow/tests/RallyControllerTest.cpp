@@ -11,7 +11,7 @@
 #include "game/flow/SinglePlayerRallyMacroController.h"
 #include "game/gamedata/config/OverprintConfig.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
-#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
 #include "libs/db/Roster.h"
 #include "libs/genericlib/MetadataRegistryContext.h"
 #include "libs/savesystem/SaveSystemCore.h"
@@ -22,6 +22,7 @@
 #include <fstream>
 
 using namespace containerstest;
+using modetest::SampleModeGame;
 
 namespace {
 
@@ -43,19 +44,12 @@ struct RallyFlow : IFSMLabelHandler, IFSMParameterHandler {
     FSMParameterList list;
 };
 
-class RallyGame : public SampleGame {
+class RallyGame : public SampleModeGame {
 protected:
     void SetUp() override
     {
-        savedRoot = ZUN::GetInstallRoot();
-        ZUN::SetInstallRoot("/");
-        SampleGame::SetUp();
+        SampleModeGame::SetUp();
         choice.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
-    }
-    void TearDown() override
-    {
-        SampleGame::TearDown();
-        ZUN::SetInstallRoot(savedRoot.c_str());
     }
     // The mode as its menus leave it: `players` players on a rally of `stages` stages.
     void Choose(BaseRallyMacroController& mode, RallyFlow& flow, int32_t players, int32_t stages)
@@ -118,8 +112,6 @@ protected:
         mode.SetLabelSink(nullptr);
         mode.SetFsmParams(nullptr);
     }
-
-    std::string savedRoot;
 };
 
 using Steps = std::vector<std::string>;

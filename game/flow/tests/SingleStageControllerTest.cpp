@@ -8,10 +8,11 @@
 #include "fsm/FSMParameterList.h"
 #include "game/flow/SingleStageMacroController.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
-#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
 #include "platform/engine/FilePaths.h"
 
 using namespace containerstest;
+using modetest::SampleModeGame;
 
 namespace {
 
@@ -25,20 +26,8 @@ struct StageFlow : IFSMLabelHandler, IFSMParameterHandler {
     FSMParameterList list;
 };
 
-// The sample files are found from the disk's root, as the container tests find them.
-class SingleStageGame : public SampleGame {
+class SingleStageGame : public SampleModeGame {
 protected:
-    void SetUp() override
-    {
-        savedRoot = ZUN::GetInstallRoot();
-        ZUN::SetInstallRoot("/");
-        SampleGame::SetUp();
-    }
-    void TearDown() override
-    {
-        SampleGame::TearDown();
-        ZUN::SetInstallRoot(savedRoot.c_str());
-    }
     // The mode as its menus leave it: `players` players on the sample stage.
     void Choose(SingleStageMacroController& mode, int32_t players)
     {
@@ -63,8 +52,6 @@ protected:
             r.SetResult(who, drivers[i], v, false);
         }
     }
-
-    std::string savedRoot;
 };
 
 } // namespace
