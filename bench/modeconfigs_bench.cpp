@@ -1,7 +1,8 @@
 // A rally mode starts each stage and ends it through its configuration: the stage's race
 // descriptor prepared, the HUD filled, the field of 21 drivers ranked into the rally's
 // standings. Goal: a stage's start and end in under 200 µs, with no allocation once the
-// configuration is built (the rally started again after its last stage is not counted).
+// configuration is built (the rally started again after its last stage is not counted):
+// the race descriptor keeps the cars of earlier stages and the rally its list of stages.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"

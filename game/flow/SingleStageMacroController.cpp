@@ -6,7 +6,35 @@
 #include "libs/db/Queries.h"
 #include "libs/db/progression/UnlockableMng.h"
 #include "libs/db/Roster.h"
+#include "game/gamedata/results/SingleStageItemResults.h"
 #include "libs/genericlib/ColourPacking.h"
+#include "libs/genericlib/PublishNamedObject.h"
+
+using Stage = SingleStageMacroController;
+
+ZUN_METADATA_DEFINE(Stage::BeatDriver, "Stage_AchievementData_BeatDriver")
+{
+    c.Member("DriverID", &Stage::BeatDriver::DriverID);
+}
+
+ZUN_METADATA_DEFINE(Stage::BeatDrivers, "Stage_AchievementData_BeatDrivers")
+{
+    c.Member("m_BeatDrivers", &Stage::BeatDrivers::m_BeatDrivers);
+}
+
+ZUN_METADATA_DEFINE(Stage::AchievementData, "Stage_AchievementData")
+{
+    c.Member("m_auPlayerPosition", &Stage::AchievementData::m_auPlayerPosition);
+    c.Member("m_aBeatDriversByPlayer", &Stage::AchievementData::m_aBeatDriversByPlayer);
+}
+
+Stage::BeatDrivers::BeatDrivers() { m_BeatDrivers.Reserve(kBeatDriverRoom); }
+
+Stage::AchievementData::AchievementData()
+{
+    m_auPlayerPosition.Resize(kPlayers);
+    m_aBeatDriversByPlayer.Resize(kPlayers);
+}
 
 SingleStageMacroController::SingleStageMacroController(void* package)
     : GameModeMacroController(package),
@@ -14,9 +42,38 @@ SingleStageMacroController::SingleStageMacroController(void* package)
       m_pGhostSlots(std::make_unique<GameData::PhantomDataSlots>(1)),
       m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
 {
+    ZUN::PublishNamedObject(::GetGlobalMetadataRegistry(), kAchievementName, &m_achievement);
 }
 
-SingleStageMacroController::~SingleStageMacroController() = default;
+SingleStageMacroController::~SingleStageMacroController()
+{
+    if (ZUN::CXR_MetadataRegistryContext* registry = ::GetGlobalMetadataRegistry()) registry->Unregister(kAchievementName);
+}
+
+void SingleStageMacroController::RebuildAchievements()
+{
+    const GameData::EventResult* results = m_pConfig->GetResults();
+    const int32_t players = PlayerCount();
+    for (int32_t i = 0; i < kPlayers; ++i) {
+        ZUN::CGrowableArray<BeatDriver>& beaten = m_achievement.m_aBeatDriversByPlayer[size_t(i)].m_BeatDrivers;
+        beaten.Clear();
+        m_achievement.m_auPlayerPosition[size_t(i)] = 0;
+        if (i >= players || !results) continue;
+        const int32_t place = results->FindResultIndex(ParticipantId(DB::GetPlayerConfigByNumber(i)));
+        if (place < 0) continue;
+        m_achievement.m_auPlayerPosition[size_t(i)] = uint32_t(place + 1);
+        auto retired = [](const GameData::ItemResults* item) {
+            return item->GetTypeDescriptor()->IsA(GameData::kSingleStageItemResultsType) &&
+                   static_cast<const GameData::SingleStageItemResults*>(item)->IsRetired();
+        };
+        // A retired player beats nobody; retired drivers are not classified.
+        if (retired(results->GetResult(uint32_t(place)))) continue;
+        for (uint32_t e = uint32_t(place) + 1; e < results->GetCount() && int32_t(beaten.Count()) < kBeatDriverRoom; ++e) {
+            const GameData::ItemResults* item = results->GetResult(e);
+            if (item && !retired(item)) beaten.PushBack(BeatDriver{item->GetGameObjHash()});
+        }
+    }
+}
 
 namespace {
 
@@ -110,6 +167,7 @@ void SingleStageMacroController::OnRaceExit(const FSMLabel& returnLabel)
     const GameData::BaseStageContainer* stage = m_pConfig->GetRootContainer();
     if (!stage || stage->IsEnded()) {
         SetupFromRaceBackground();
+        RebuildAchievements();
         ReportEndStage();
         SetReturnLabel(m_bSaveNeeded ? "Save_Phantom" : "Exit_Race");
     } else {

@@ -10,12 +10,36 @@
 #include "game/gamedata/config/modes/SingleStageConfig.h"
 #include "game/gamedata/playermade/PhantomDataSlots.h"
 #include "game/savegame/PhantomSaveHelper.h"
+#include "libs/genericlib/GrowableArray.h"
+#include "libs/genericlib/Metadata.h"
 #include "platform/engine/Math.h"
 
 class SingleStageMacroController : public GameModeMacroController {
 public:
     static constexpr const ZUN::TypeDescriptor& kType = ZUN::kSingleStageMacroControllerTypeDescriptor;
     static constexpr int32_t kPartyColours = 4;
+    static constexpr int32_t kPlayers = 4;
+    static constexpr int32_t kBeatDriverRoom = 32;
+    static constexpr const char* kAchievementName = "AchievData.Stage";
+
+    struct BeatDriver {
+        ZUN::CObjectId DriverID;
+        ZUN_METADATA_DECLARE(BeatDriver);
+    };
+    struct BeatDrivers {
+        BeatDrivers();
+        ZUN::CGrowableArray<BeatDriver> m_BeatDrivers;
+        ZUN_METADATA_DECLARE(BeatDrivers);
+    };
+    // What the achievements read of a stage once every player has driven: each player's
+    // place (1-based, 0 for a place beyond the players or a player not ranked) and the
+    // drivers classified behind him.
+    struct AchievementData {
+        AchievementData();
+        ZUN::CGrowableArray<uint32_t> m_auPlayerPosition;
+        ZUN::CGrowableArray<BeatDrivers> m_aBeatDriversByPlayer;
+        ZUN_METADATA_DECLARE(AchievementData);
+    };
 
     explicit SingleStageMacroController(void* package = nullptr);
     ~SingleStageMacroController() override;
@@ -36,13 +60,16 @@ public:
     SaveGame::PhantomSaveHelper& GetPhantomSaveHelper() { return *m_pPhantomSaveHelper; }
     // Whether a new ghost waits to be saved (set when a race is left).
     bool IsGhostSaveNeeded() const { return m_bSaveNeeded; }
+    const AchievementData& GetAchievementData() const { return m_achievement; }
 
 private:
     int32_t PlayerCount() { return m_pConfig->GetPlayerChoice().GetNumPlayers(); }
     void SetupFromRaceForCurrentPlayer();
+    void RebuildAchievements();
 
     std::unique_ptr<GameData::SingleStageConfig> m_pConfig;
     std::unique_ptr<GameData::PhantomDataSlots> m_pGhostSlots;
     std::unique_ptr<SaveGame::PhantomSaveHelper> m_pPhantomSaveHelper;
     bool m_bSaveNeeded = false;
+    AchievementData m_achievement;
 };

@@ -58,6 +58,11 @@ CVehicleCfg::~CVehicleCfg()
 
 void CVehicleCfg::ReplaceSetup(BoxSettings*& slot, const BoxSettings::Properties* properties)
 {
+    // The same description again: its sliders back at 0, nothing made anew.
+    if (slot && properties && slot->GetProperties() == properties) {
+        for (size_t i = 0; i < slot->GetCount(); ++i) slot->GetSetting(i)->m_currentValue = 0;
+        return;
+    }
     MemDeleteObject(slot);
     slot = properties ? MemNew<BoxSettings>(properties) : nullptr;
 }

@@ -127,7 +127,7 @@ protected:
     }
 
     std::filesystem::path m_cwd;
-    int m_iFileSource = 0;
+    int m_iFileSource = kFileSourceDiskThenArchives;
     std::string m_folder;
 };
 

@@ -7,11 +7,13 @@
 
 #include "fsm/FSMParameterList.h"
 #include "game/flow/SingleStageMacroController.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
 #include "game/gamedata/containers/BaseStageContainer.h"
-#include "game/gamedata/containers/tests/ContainerTestSupport.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
 #include "platform/engine/FilePaths.h"
 
 using namespace containerstest;
+using modetest::SampleModeGame;
 
 namespace {
 
@@ -25,20 +27,8 @@ struct StageFlow : IFSMLabelHandler, IFSMParameterHandler {
     FSMParameterList list;
 };
 
-// The sample files are found from the disk's root, as the container tests find them.
-class SingleStageGame : public SampleGame {
+class SingleStageGame : public SampleModeGame {
 protected:
-    void SetUp() override
-    {
-        savedRoot = ZUN::GetInstallRoot();
-        ZUN::SetInstallRoot("/");
-        SampleGame::SetUp();
-    }
-    void TearDown() override
-    {
-        SampleGame::TearDown();
-        ZUN::SetInstallRoot(savedRoot.c_str());
-    }
     // The mode as its menus leave it: `players` players on the sample stage.
     void Choose(SingleStageMacroController& mode, int32_t players)
     {
@@ -63,8 +53,6 @@ protected:
             r.SetResult(who, drivers[i], v, false);
         }
     }
-
-    std::string savedRoot;
 };
 
 } // namespace
@@ -185,4 +173,40 @@ TEST(SingleStageController, PartyColoursPackWithTheSinglePrecisionFactor)
         SCOPED_TRACE(c.argb);
         EXPECT_EQ(SingleStageMacroController::PackPartyColour(c.r, c.g, c.b, c.a), c.argb);
     }
+}
+
+TEST_F(SingleStageGame, OnceEveryPlayerHasDrivenTheAchievementsReadThePlacesAndTheDriversBeaten)
+{
+    StageFlow flow;
+    SingleStageMacroController mode;
+    mode.SetLabelSink(&flow);
+    Choose(mode, 2);
+    FSMLabel out;
+    mode.OnEvent(FSMLabel("START_GAME"), out);
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+        DriveTurn(mode, 2);
+        mode.OnRaceExit(FSMLabel("FromRace"));
+        // Nothing is read before the last player has driven.
+        if (turn == 0) EXPECT_EQ(mode.GetAchievementData().m_auPlayerPosition[0], 0u);
+    }
+    const SingleStageMacroController::AchievementData& a = mode.GetAchievementData();
+    ASSERT_EQ(a.m_auPlayerPosition.Count(), 4u);
+    // Player 0 (100 s) ahead of player 1 (101 s), ahead of the computer drivers.
+    EXPECT_EQ(a.m_auPlayerPosition[0], 1u);
+    EXPECT_EQ(a.m_auPlayerPosition[1], 2u);
+    EXPECT_EQ(a.m_auPlayerPosition[2] + a.m_auPlayerPosition[3], 0u) << "no third or fourth player";
+    const auto& first = a.m_aBeatDriversByPlayer[0].m_BeatDrivers;
+    const auto& second = a.m_aBeatDriversByPlayer[1].m_BeatDrivers;
+    ASSERT_GE(first.Count(), 3u);
+    EXPECT_EQ(first[0].DriverID, kLaine) << "player 1's driver";
+    EXPECT_EQ(first[1].DriverID, kMorgan);
+    EXPECT_EQ(first[2].DriverID, kVirta);
+    EXPECT_EQ(second.Count() + 1, first.Count()) << "player 1 beats the same drivers but player 0's";
+    EXPECT_EQ(second[0].DriverID, kMorgan);
+    EXPECT_TRUE(a.m_aBeatDriversByPlayer[2].m_BeatDrivers.Empty());
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->Find(SingleStageMacroController::kAchievementName), nullptr);
+    mode.SetLabelSink(nullptr);
 }

@@ -31,12 +31,6 @@ const BoxSettings::Properties* SettingsOf(const DB::Vehicle& vehicle)
     return catalog ? catalog->FindProperty(vehicle.m_oBoxSettings.Get64()) : nullptr;
 }
 
-void DeleteCars(ZUN::CGrowableArray<RaceEvent::Car>& cars)
-{
-    for (RaceEvent::Car& car : cars) MemDeleteObject(car.Config);
-    cars.Clear();
-}
-
 RaceEvent::Car* FindCar(ZUN::CGrowableArray<RaceEvent::Car>& cars, const ParticipantId& participant)
 {
     for (RaceEvent::Car& car : cars)
@@ -46,7 +40,37 @@ RaceEvent::Car* FindCar(ZUN::CGrowableArray<RaceEvent::Car>& cars, const Partici
 
 } // namespace
 
-RaceEvent::~RaceEvent() { Clear(); }
+RaceEvent::RaceEvent()
+{
+    vehicles.Reserve(kCarRoom);
+    ghosts.Reserve(kGhostRoom);
+    m_aSpareCars.Reserve(kCarRoom + kGhostRoom);
+}
+
+RaceEvent::~RaceEvent()
+{
+    Clear();
+    for (CVehicleCfg* config : m_aSpareCars) MemDeleteObject(config);
+    m_aSpareCars.Clear();
+}
+
+CVehicleCfg* RaceEvent::TakeCar()
+{
+    if (m_aSpareCars.Count() == 0) return MemNew<CVehicleCfg>();
+    CVehicleCfg* config = m_aSpareCars[m_aSpareCars.Count() - 1];
+    m_aSpareCars.PopBack();
+    // As a new one; the set-up is kept for the caller to set again, the second one goes.
+    config->Construct();
+    config->SetAlternateSetupProperties(nullptr);
+    return config;
+}
+
+void RaceEvent::ReleaseCars(ZUN::CGrowableArray<Car>& cars)
+{
+    for (Car& car : cars)
+        if (!m_aSpareCars.PushBack(car.Config)) MemDeleteObject(car.Config);
+    cars.Clear();
+}
 
 void RaceEvent::Clear()
 {
@@ -65,9 +89,9 @@ void RaceEvent::Clear()
     drivers.Clear();
 }
 
-void RaceEvent::ClearVehicles() { DeleteCars(vehicles); }
+void RaceEvent::ClearVehicles() { ReleaseCars(vehicles); }
 
-void RaceEvent::ClearGhosts() { DeleteCars(ghosts); }
+void RaceEvent::ClearGhosts() { ReleaseCars(ghosts); }
 
 ZUN::CObjectId RaceEvent::GetRosterId() const
 {
@@ -91,7 +115,7 @@ CVehicleCfg* RaceEvent::AddVehicle(const ParticipantId& participant, const ZUN::
     const DB::ITeam* team = pilot ? DB::FindTeam(pilot->GetTeam()) : nullptr;
     const DB::Vehicle* vehicle = pilot ? DB::GetRosterEntryVehicle(GetRosterId(), driver) : nullptr;
     if (!pilot || !team || !vehicle) return nullptr;
-    CVehicleCfg* config = MemNew<CVehicleCfg>();
+    CVehicleCfg* config = TakeCar();
     if (!config) return nullptr;
     config->Pilot = pilot->GetId();
     config->Team = team->GetId();
@@ -103,7 +127,7 @@ CVehicleCfg* RaceEvent::AddVehicle(const ParticipantId& participant, const ZUN::
     config->Flags = flags;
     if (customInfo) customInfo->Apply(config);
     if (!vehicles.PushBack(Car{participant, config})) {
-        MemDeleteObject(config);
+        if (!m_aSpareCars.PushBack(config)) MemDeleteObject(config);
         return nullptr;
     }
     return config;
@@ -140,11 +164,11 @@ CVehicleCfg* RaceEvent::AddGhost(const ParticipantId& participant, const ZUN::CO
                                  const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,
                                  VehicleCustomInfo* customInfo)
 {
-    CVehicleCfg* config = MemNew<CVehicleCfg>();
+    CVehicleCfg* config = TakeCar();
     if (!config) return nullptr;
     if (!PrepareGhost(*config, participant, driver, vehicle, results, flags, customInfo) ||
         !ghosts.PushBack(Car{participant, config})) {
-        MemDeleteObject(config);
+        if (!m_aSpareCars.PushBack(config)) MemDeleteObject(config);
         return nullptr;
     }
     return config;

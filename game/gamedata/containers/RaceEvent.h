@@ -51,12 +51,17 @@ public:
         ZUN::CObjectId DriverId;
     };
 
-    RaceEvent() = default;
+    // Room for this many cars and ghosts from the start.
+    static constexpr size_t kCarRoom = 21;
+    static constexpr size_t kGhostRoom = 8;
+
+    RaceEvent();
     virtual ~RaceEvent();
     RaceEvent(const RaceEvent&) = delete;
     RaceEvent& operator=(const RaceEvent&) = delete;
 
-    // Seed -1, links null, the flag down, every list emptied (the cars deleted).
+    // Seed -1, links null, the flag down, every list emptied (the cars and ghosts kept
+    // aside for the next ones).
     void Clear();
     void ClearVehicles();
     void ClearGhosts();
@@ -121,12 +126,22 @@ public:
     bool m_bFlag = false;
     RaceEventBehaviour* m_pFirstBehaviour = nullptr;
 
+private:
+    // Cars and ghosts of earlier races, kept for the next (owned).
+    ZUN::CGrowableArray<CVehicleCfg*> m_aSpareCars;
+
+public:
+
     // The roster the race's cars come from (the player choice's "CurrentRosterKey").
     ZUN::CObjectId GetRosterId() const;
     // The opponents' difficulty the race options give; 0 without them.
     int32_t GetDifficulty() const;
 
 private:
+    // A car set to its defaults: one kept aside when there is one, else a new one.
+    CVehicleCfg* TakeCar();
+    // The cars go aside for reuse; the list is emptied.
+    void ReleaseCars(ZUN::CGrowableArray<Car>& cars);
     void StoreCarResults(const ParticipantId& participant);
     static bool PrepareGhost(CVehicleCfg& config, const ParticipantId& participant, const ZUN::CObjectId& driver,
                              const ZUN::CObjectId& vehicle, const CAbsVehicleResults* results, uint8_t flags,

@@ -52,6 +52,7 @@ RallyContainer::RallyContainer() : EventContainer(kMaxStages)
     m_History.AddSingleStageRow(kSingleStageContainerType.GetId(), kMaxStages);
     m_History.AddSuperSingleStageRow(kSuperSingleStageContainerType.GetId(), kMaxStages);
     m_History.AddPowerStageRow(kPowerStageContainerType.GetId(), 1);
+    m_aStageItems.Reserve(kMaxStages);
 }
 
 RaceEventBehaviour* RallyContainer::GetRaceBehaviour()
@@ -242,7 +243,8 @@ void RallyContainer::OnEventEnded()
         }
     }
     UpdateRetiredPlayers(current->GetResults());
-    HistoryItems items;
+    HistoryItems& items = m_aStageItems;
+    items.Clear();
     GetHistoryItems(items);
     // The standings are rebuilt over every stage so far: seeded from the first stage, so
     // the first stage's field stands in them too.

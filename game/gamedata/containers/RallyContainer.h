@@ -77,6 +77,8 @@ private:
     void ChooseOpponentsFromStandings();
 
     RallyRaceBehaviour m_Behaviour;
+    // The stages' history items when a stage ends; room for every stage from the start.
+    HistoryItems m_aStageItems;
 };
 
 // Before any standings: for each of the first `players` players, a distinct roster driver

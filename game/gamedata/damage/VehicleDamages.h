@@ -49,6 +49,14 @@ public:
     // Both dirt tables and both deformation tables back to zero.
     void ClearValues();
 
+    // Whether any repair component carries damage.
+    bool HasDamage() const
+    {
+        for (float level : m_aInitialDamages)
+            if (level > 0.0f) return true;
+        return false;
+    }
+
     PublisherHelper<DamageObserver>& GetObservers() { return m_Observers; }
     float GetAvailableServiceTime() const { return m_fAvailableServiceTime; }
     const ZUN::CGrowableArray<ZUN::CObjectId>& GetRepairComponents() const { return m_aRepairComponents; }

@@ -99,6 +99,14 @@ void BaseRallyConfig::OnPostLoad()
     for (int32_t i = 0; i < PlayerChoice::kPlayerSlots; ++i) m_PlayerChoice.GetPreset(i)->UpdateTexts();
 }
 
+ZUN::CObjectId BaseRallyConfig::GetCurrentStageTrack() const
+{
+    const int32_t stage = GetCurrentStageIndex();
+    if (!m_pRally || stage < 0 || stage >= m_RallyConfig.StageCount || size_t(stage) >= m_RallyConfig.Stages.Count())
+        return ZUN::CObjectId();
+    return m_RallyConfig.Stages[size_t(stage)];
+}
+
 ZUN_METADATA_DEFINE(BaseRallyConfig, "GameData::BaseRallyConfig")
 {
     using R = BaseRallyConfig;

@@ -62,6 +62,13 @@ public:
     // The rally's next race into the descriptor slot, then the HUD; -1 without a rally.
     int32_t StartNextRace();
     int32_t EndRace() { return m_pRally ? m_pRally->EndRace() : EventContainer::kNoRace; }
+    // Ends the rally at once; nothing without one.
+    void Abort()
+    {
+        if (m_pRally) m_pRally->Abort();
+    }
+    // The track of the stage in progress; the empty id without one.
+    ZUN::CObjectId GetCurrentStageTrack() const;
     RaceEvent* GetRaceEvent() const { return m_pRaceEvent; }
 
     // The packages the rally needs: the choices', then each planned stage's track's.

@@ -267,3 +267,62 @@ TEST_F(SampleGame, DebugFinishesExistOnlyInDebugBuildsAndNeverOnline)
     EXPECT_EQ(car->Results.fRaceTime, 0.0f);
 #endif
 }
+
+// The cars of an earlier race are kept for the next: one taken again is as a new one, with
+// its set-up object kept when the description is the same, its sliders back at 0.
+TEST_F(SampleGame, ACarOfAnEarlierRaceIsTakenAgainAsANewOne)
+{
+    RaceEvent race;
+    race.m_pPlayerChoice = &choice;
+    CVehicleCfg* first = race.AddVehicle(Player(0), kAubert, RaceEvent::kFlagDriving, nullptr);
+    ASSERT_NE(first, nullptr);
+    BoxSettings* setup = first->GetSetupProperties();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_GT(setup->GetCount(), 0u);
+    // What the race and the game mode leave on it.
+    setup->GetSetting(0)->SetValue(1);
+    ASSERT_EQ(setup->GetSetting(0)->GetValue(), 1u);
+    first->SetAlternateSetupProperties(setup->GetProperties());
+    first->DriverName = "Left over";
+    first->m_wsDisplayName = u"Left over";
+    first->AddCustomText(ZUN::CObjectId("RANK"), u"12");
+    first->Results.fRaceTime = 321.0f;
+    first->m_iSide = 1;
+
+    race.ClearVehicles();
+    EXPECT_TRUE(race.vehicles.Empty());
+    CVehicleCfg* again = race.AddVehicle(Player(1), kLaine, RaceEvent::kFlagIdle, nullptr);
+    ASSERT_EQ(again, first) << "the car of the earlier race is taken again";
+    RaceEvent fresh;
+    fresh.m_pPlayerChoice = &choice;
+    const CVehicleCfg* made = fresh.AddVehicle(Player(1), kLaine, RaceEvent::kFlagIdle, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(again->Pilot, made->Pilot);
+    EXPECT_EQ(again->Vehicle, made->Vehicle);
+    EXPECT_EQ(again->Flags, made->Flags);
+    EXPECT_TRUE(again->ParticipantHash.IsEqual(Player(1)));
+    EXPECT_EQ(again->DriverName, made->DriverName);
+    EXPECT_EQ(again->m_wsDisplayName, made->m_wsDisplayName);
+    EXPECT_EQ(again->FindCustomText(ZUN::CObjectId("RANK")), nullptr);
+    EXPECT_EQ(again->Results.fRaceTime, made->Results.fRaceTime);
+    EXPECT_EQ(again->m_iSide, 0);
+    EXPECT_EQ(again->GetAlternateSetupProperties(), nullptr);
+    ASSERT_NE(again->GetSetupProperties(), nullptr);
+    EXPECT_EQ(again->GetSetupProperties()->GetProperties(), made->GetSetupProperties()->GetProperties());
+    if (again->GetSetupProperties()->GetProperties() == setup->GetProperties())
+        EXPECT_EQ(again->GetSetupProperties(), setup) << "the same description keeps its set-up object";
+    for (size_t i = 0; i < again->GetSetupProperties()->GetCount(); ++i)
+        EXPECT_EQ(again->GetSetupProperties()->GetSetting(i)->GetValue(), 0u) << i;
+
+    // A ghost takes a kept car too; one that cannot be prepared goes back to be kept.
+    race.ClearVehicles();
+    EXPECT_EQ(race.AddGhost(ParticipantId(ZUN::CObjectId("GHOST_SLOT_1")), kVirta, ZUN::CObjectId("NO_SUCH_CAR"),
+                            nullptr, 0, nullptr),
+              nullptr);
+    CVehicleCfg* ghost = race.AddGhost(ParticipantId(ZUN::CObjectId("GHOST_SLOT_1")), kVirta,
+                                       ZUN::CObjectId("CAR_BOREAL_B4"), nullptr, 0, nullptr);
+    EXPECT_EQ(ghost, first);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->Flags, RaceEvent::kFlagGhost);
+    EXPECT_EQ(race.FindVehicle(Player(1)), nullptr);
+}

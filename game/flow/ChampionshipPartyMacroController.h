@@ -1,0 +1,30 @@
+// The championship mode for a party of up to four players taking turns on each stage: a
+// ChampionshipPartyConfig saved in the "PartyChampionship" package, raced as
+// "EXIT_TO_RACE_PCHAMP" with the party's turn parameters. When a stage is over its
+// hot-seat ghosts are dropped.
+#pragma once
+#include <memory>
+
+#include "game/flow/BaseChampionshipMacroController.h"
+#include "game/gamedata/config/modes/ChampionshipPartyConfig.h"
+#include "game/savegame/ChampPartySaveHelper.h"
+
+class ChampionshipPartyMacroController : public BaseChampionshipMacroController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kChampionshipPartyMacroControllerTypeDescriptor;
+
+    explicit ChampionshipPartyMacroController(void* package = nullptr);
+    ~ChampionshipPartyMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    void ResetGhosts() override;
+
+    GameData::ChampionshipPartyConfig& GetPartyConfig()
+    {
+        return static_cast<GameData::ChampionshipPartyConfig&>(*m_pConfig);
+    }
+    SaveGame::ChampPartySaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+
+private:
+    std::unique_ptr<SaveGame::ChampPartySaveHelper> m_pSaveHelper;
+};

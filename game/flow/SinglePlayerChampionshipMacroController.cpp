@@ -1,0 +1,11 @@
+#include "game/flow/SinglePlayerChampionshipMacroController.h"
+
+SinglePlayerChampionshipMacroController::SinglePlayerChampionshipMacroController(void* package)
+    : BaseChampionshipMacroController(std::make_unique<GameData::SinglePlayerChampionshipConfig>(),
+                                      Names{SaveGame::ChampSaveHelper::kPackageId, "EXIT_TO_RACE_CHAMP", false}, package),
+      m_pSaveHelper(std::make_unique<SaveGame::ChampSaveHelper>())
+{
+    m_pSaveHelper->SetConfig(m_pConfig.get());
+}
+
+SinglePlayerChampionshipMacroController::~SinglePlayerChampionshipMacroController() = default;

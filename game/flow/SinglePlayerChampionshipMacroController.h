@@ -1,0 +1,22 @@
+// The championship mode for one player: a SinglePlayerChampionshipConfig saved in the
+// "Championship" package through its save helper, raced as "EXIT_TO_RACE_CHAMP".
+#pragma once
+#include <memory>
+
+#include "game/flow/BaseChampionshipMacroController.h"
+#include "game/gamedata/config/modes/SinglePlayerChampionshipConfig.h"
+#include "game/savegame/ChampSaveHelper.h"
+
+class SinglePlayerChampionshipMacroController : public BaseChampionshipMacroController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kSinglePlayerChampionshipMacroControllerTypeDescriptor;
+
+    explicit SinglePlayerChampionshipMacroController(void* package = nullptr);
+    ~SinglePlayerChampionshipMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    SaveGame::ChampSaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+
+private:
+    std::unique_ptr<SaveGame::ChampSaveHelper> m_pSaveHelper;
+};

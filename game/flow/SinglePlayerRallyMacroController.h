@@ -1,0 +1,22 @@
+// The rally mode for one player: a SinglePlayerRallyConfig saved in the "Rally" package
+// through its save helper, raced as "EXIT_TO_RACE_RALLY".
+#pragma once
+#include <memory>
+
+#include "game/flow/BaseRallyMacroController.h"
+#include "game/gamedata/config/modes/SinglePlayerRallyConfig.h"
+#include "game/savegame/RallySaveHelper.h"
+
+class SinglePlayerRallyMacroController : public BaseRallyMacroController {
+public:
+    static constexpr const ZUN::TypeDescriptor& kType = ZUN::kSinglePlayerRallyMacroControllerTypeDescriptor;
+
+    explicit SinglePlayerRallyMacroController(void* package = nullptr);
+    ~SinglePlayerRallyMacroController() override;
+
+    const ZUN::TypeDescriptor& GetType() const override { return kType; }
+    SaveGame::RallySaveHelper& GetSaveHelper() { return *m_pSaveHelper; }
+
+private:
+    std::unique_ptr<SaveGame::RallySaveHelper> m_pSaveHelper;
+};

@@ -1,0 +1,61 @@
+#include "game/flow/TimeAttackMacroController.h"
+
+#include "game/gamedata/containers/EventContainer.h"
+#include "libs/db/Database.h"
+#include "libs/db/Queries.h"
+#include "libs/db/Roster.h"
+#include "libs/db/progression/UnlockableMng.h"
+
+TimeAttackMacroController::TimeAttackMacroController(void* package)
+    : GameModeMacroController(package),
+      m_pConfig(std::make_unique<GameData::TimeAttackConfig>()),
+      m_pPhantomSaveHelper(std::make_unique<SaveGame::PhantomSaveHelper>())
+{
+}
+
+TimeAttackMacroController::~TimeAttackMacroController() = default;
+
+bool TimeAttackMacroController::OnEvent(const FSMLabel& event, FSMLabel& o_label)
+{
+    o_label = event;
+    const std::string_view text = event.view();
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (text == "RALLY_SELECTED") {
+        m_pPhantomSaveHelper->SetStageId(choice.m_oRallyKey);
+        FireLabel("SAVE_GoToPhantomLoadHeaders");
+        return false;
+    }
+    if (text == "STAGE_SELECTED") {
+        // The ghosts are loaded and saved under the chosen stage; both slots start empty.
+        m_pPhantomSaveHelper->SetStageId(choice.m_oTrackKey);
+        m_pConfig->GetPhantomBuffers() = GameData::PhantomDataSlots(GameData::TimeAttackConfig::kPhantomSlots);
+        FireLabel("SAVE_GoToPhantomLoad");
+        return false;
+    }
+    return GameModeMacroController::OnEvent(event, o_label);
+}
+
+void TimeAttackMacroController::OnExitToRace(FSMLabel& o_label)
+{
+    m_startError.clear();
+    m_pConfig->StartTimeAttack(&m_startError);
+    SetRaceHandOver(m_pConfig->GetRaceEvent());
+    o_label = std::string_view("EXIT_TO_RACE_TATTACK");
+    GameData::PlayerChoice& choice = m_pConfig->GetPlayerChoice();
+    if (const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey))
+        SetupToRaceBackground(*roster, DB::GetPlayerConfigByNumber(0), choice.m_oTrackKey);
+}
+
+void TimeAttackMacroController::OnRaceExit(const FSMLabel& /*returnLabel*/)
+{
+    SetupFromRaceBackground();
+    if (m_pConfig->AdvanceEvent() != GameData::EventContainer::kRaceEndProcessed) return;
+    if (GetLabelSink()) {
+        GameData::PhantomDataSlots& ghosts = m_pConfig->GetPhantomBuffers();
+        const bool newGhost = ghosts.IsChanged();
+        ghosts.ClearChanged();
+        SetReturnLabel(newGhost ? "Save_Phantom" : "Save_GameProg");
+    }
+    m_reported.emplace_back("TIME_ATTACK_END");
+    if (dblib::UnlockableMng* achievements = DB::GetAchievements()) achievements->NotifyEvent("TIME_ATTACK_END", true);
+}

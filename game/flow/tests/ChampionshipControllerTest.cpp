@@ -1,0 +1,245 @@
+// The championship modes' controllers on the sample game: the step after the save headers,
+// the race kind, the steps and achievements along the stages and rallies, the record the
+// achievements read, and whether the calendar is the official one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/ChampionshipPartyMacroController.h"
+#include "game/flow/SinglePlayerChampionshipMacroController.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/gamedata/containers/ChampionshipContainer.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "libs/db/Database.h"
+#include "libs/db/tests/DbTestSupport.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "platform/engine/FilePaths.h"
+
+using namespace containerstest;
+using modetest::SampleModeGame;
+
+namespace {
+
+const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
+const ZUN::CObjectId kSampleRally("RALLY_SAMPLE");
+
+struct ChampFlow : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+    bool Param(std::string_view name) const
+    {
+        bool value = false;
+        EXPECT_TRUE(list.Get(name, value)) << name;
+        return value;
+    }
+
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+using Steps = std::vector<std::string>;
+
+class ChampGame : public SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        SampleModeGame::SetUp();
+        // The official calendar: the sample rally alone.
+        dbtest::XmlText doc("Championships.xml",
+                            R"(<Root><Championship Key="QEL_Championship"><Rally>RALLY_SAMPLE</Rally></Championship></Root>)");
+        ASSERT_NE(doc.Root(), nullptr);
+        DB::g_database->m_ChampionshipList.ReadPackage(doc.Root(), DB::DefaultContentId);
+        ASSERT_NE(DB::FindChampionship(BaseChampionshipMacroController::kOfficialChampionship), nullptr);
+    }
+    // `players` players on a championship of `rallies` sample rallies of `stages` stages.
+    void Choose(BaseChampionshipMacroController& mode, ChampFlow& flow, int32_t players, int32_t rallies, int32_t stages)
+    {
+        SetPlayers(players);
+        GameData::BaseChampionshipConfig& config = mode.GetConfig();
+        config.GetPlayerChoice() = choice;
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+        config.GetChampConfig().ClearRallies();
+        for (int32_t r = 0; r < rallies; ++r) {
+            GameData::ChampionshipContainer::RallyItem rally;
+            rally.Rally = kSampleRally;
+            for (int32_t s = 0; s < stages; ++s) rally.AddStage(s % 2 ? kDown : kPointToPoint);
+            ASSERT_TRUE(config.GetChampConfig().AddRally(rally));
+        }
+        mode.SetLabelSink(&flow);
+        mode.SetFsmParams(&flow);
+    }
+    // Every driver of the stage gets a time, the players behind the computer drivers but
+    // for those in `ahead`.
+    static void DriveStage(BaseChampionshipMacroController& mode, int32_t players, std::initializer_list<int32_t> ahead = {})
+    {
+        auto* stage = static_cast<GameData::BaseStageContainer*>(
+            mode.GetConfig().GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
+        ASSERT_NE(stage, nullptr);
+        GameData::EventResult& r = *stage->GetResults();
+        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 4; ++i) {
+            const bool player = i < players;
+            bool first = false;
+            for (int32_t p : ahead) first = first || p == i;
+            CAbsVehicleResults v;
+            v.fRaceTime = (first ? 50.0f : player ? 100.0f : 90.0f) + float(i);
+            v.bFinish = true;
+            const ParticipantId who = player ? Player(i) : ParticipantId(drivers[i]);
+            r.AddResult(who, drivers[i]);
+            r.SetResult(who, drivers[i], v, false);
+        }
+    }
+    static void Release(BaseChampionshipMacroController& mode)
+    {
+        mode.SetLabelSink(nullptr);
+        mode.SetFsmParams(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(ChampGame, WithoutASavedChampionshipTheHeadersLeadToANewOne)
+{
+    ChampFlow flow;
+    SinglePlayerChampionshipMacroController single;
+    ChampionshipPartyMacroController party;
+    for (BaseChampionshipMacroController* mode : {static_cast<BaseChampionshipMacroController*>(&single),
+                                                  static_cast<BaseChampionshipMacroController*>(&party)}) {
+        mode->SetLabelSink(&flow);
+        FSMLabel out;
+        EXPECT_FALSE(mode->OnEvent(FSMLabel("HEADERS_LOADED"), out));
+        Release(*mode);
+    }
+    EXPECT_EQ(flow.fired, (Steps{"SAVE_GoToNewChamp", "SAVE_GoToNewChamp"}));
+    EXPECT_TRUE(party.GetType().IsA(BaseChampionshipMacroController::kType));
+    EXPECT_EQ(party.GetConfig().GetStructId(), GameData::ChampionshipPartyConfig::kStructId);
+    EXPECT_EQ(single.GetConfig().GetStructId(), GameData::SinglePlayerChampionshipConfig::kStructId);
+}
+
+TEST_F(ChampGame, AChampionshipRunsItsRalliesAndReportsStageRallyAndChampionshipEnds)
+{
+    ChampFlow flow;
+    SinglePlayerChampionshipMacroController mode;
+    Choose(mode, flow, 1, 2, 2);
+    FSMLabel out;
+    EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
+    EXPECT_EQ(flow.fired.back(), "SAVE_GoToPhantomLoadHeaders");
+    Steps steps;
+    std::vector<Steps> reports;
+    for (int32_t rally = 0; rally < 2; ++rally) {
+        for (int32_t stage = 0; stage < 2; ++stage) {
+            SCOPED_TRACE(::testing::Message() << "rally " << rally << " stage " << stage);
+            ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+            EXPECT_EQ(out.view(), "EXIT_TO_RACE_CHAMP");
+            ASSERT_NE(mode.GetConfig().GetRaceEvent(), nullptr);
+            EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
+            EXPECT_EQ(mode.GetConfig().GetCurrentRallyIndex(), rally);
+            EXPECT_EQ(mode.GetConfig().GetCurrentStageIndex(), stage);
+            EXPECT_EQ(flow.Param("IsFirstStage"), stage == 0);
+            EXPECT_EQ(flow.Param("IsLastStage"), stage == 1);
+            EXPECT_EQ(flow.Param("IsLastRally"), rally == 1);
+            EXPECT_FALSE(flow.Param("IsCarDamaged"));
+            EXPECT_EQ(mode.GetCurrentStageTrack(), stage ? kDown : kPointToPoint);
+            // The player wins every stage of the first rally.
+            if (rally == 0)
+                DriveStage(mode, 1, {0});
+            else
+                DriveStage(mode, 1);
+            const size_t before = mode.GetReportedEvents().size();
+            mode.OnRaceExit(FSMLabel("FromRace"));
+            steps.push_back(std::string(mode.GetReturnLabel().view()));
+            reports.emplace_back(mode.GetReportedEvents().begin() + long(before), mode.GetReportedEvents().end());
+            mode.OnLabel(FSMLabel("FromRace"));
+            EXPECT_EQ(flow.fired.back(), steps.back());
+        }
+    }
+    EXPECT_EQ(steps, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders",
+                            "GoToEndChamp"}));
+    EXPECT_EQ(reports, (std::vector<Steps>{{"END_STAGE"},
+                                           {"END_STAGE", "END_CHAMP_RALLY"},
+                                           {"END_STAGE"},
+                                           {"END_STAGE", "END_CHAMP_RALLY", "END_CHAMP"}}));
+    const BaseChampionshipMacroController::AchievementData& a = mode.GetAchievementData();
+    ASSERT_EQ(a.m_CompletedRalliesByPlayer.Count(), 4u);
+    const auto& completed = a.m_CompletedRalliesByPlayer[0].m_CompletedRallies;
+    ASSERT_EQ(completed.Count(), 2u);
+    EXPECT_EQ(completed[0].RallyID, kSampleRally);
+    EXPECT_EQ(completed[1].RallyID, kSampleRally);
+    EXPECT_EQ(a.m_CompletedRalliesByPlayer[1].m_CompletedRallies.Count(), 0u);
+    EXPECT_FALSE(a.m_bIsOfficialCalendar) << "two rallies where the official calendar has one";
+    // The player won the first rally's stages, the computer drivers the second's: the
+    // standings are led by one of them, so no player leads.
+    const GameData::EventResult& standings = mode.GetConfig().GetResults();
+    ASSERT_GT(standings.GetCount(), 0u);
+    const bool playerLeads = standings.GetResult(0)->GetParticipant() == Player(0);
+    EXPECT_EQ(a.m_uiLeadingPlayerCount, playerLeads ? 1u : 0u);
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->Find(BaseChampionshipMacroController::kAchievementName), nullptr);
+    Release(mode);
+}
+
+TEST_F(ChampGame, OnlyTheOfficialRalliesInOrderWithTheOfficialCategoryMakeTheOfficialCalendar)
+{
+    struct Case {
+        int32_t rallies;
+        const char* category;
+        bool official;
+    } cases[] = {{1, "QEL", true}, {2, "QEL", false}, {1, "QEL2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rallies << " " << c.category);
+        ChampFlow flow;
+        SinglePlayerChampionshipMacroController mode;
+        Choose(mode, flow, 1, c.rallies, 1);
+        mode.GetConfig().GetPlayerChoice().m_oTeamCategoryKey = ZUN::CObjectId(c.category);
+        EXPECT_EQ(mode.IsOfficialCalendar(), c.official);
+        Release(mode);
+    }
+    // The record takes it when the rally ends.
+    ChampFlow flow;
+    SinglePlayerChampionshipMacroController mode;
+    Choose(mode, flow, 1, 1, 1);
+    FSMLabel out;
+    mode.OnEvent(FSMLabel("START_GAME"), out);
+    mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+    DriveStage(mode, 1, {0});
+    mode.OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_TRUE(mode.GetAchievementData().m_bIsOfficialCalendar);
+    EXPECT_EQ(mode.GetAchievementData().m_uiLeadingPlayerCount, 1u) << "the player won the only stage";
+    EXPECT_EQ(mode.GetReturnLabel().view(), "GoToEndChamp");
+    Release(mode);
+}
+
+TEST_F(ChampGame, AForcedExitEndsTheChampionshipAndSavesANewGhostFirst)
+{
+    for (bool newGhost : {false, true}) {
+        SCOPED_TRACE(newGhost);
+        ChampFlow flow;
+        ChampionshipPartyMacroController mode;
+        Choose(mode, flow, 2, 2, 1);
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("START_GAME"), out);
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(out.view(), "EXIT_TO_RACE_PCHAMP");
+        EXPECT_FALSE(flow.Param("IsLastPlayer"));
+        EXPECT_FALSE(flow.Param("AreAllOthersRetired"));
+        EXPECT_FALSE(flow.Param("AreAllRetired"));
+        if (newGhost) {
+            CAbsVehicleResults run;
+            run.fRaceTime = 95.0f;
+            run.bFinish = true;
+            GameData::PhantomDataSlots::RunDescription about;
+            about.track = kPointToPoint;
+            ASSERT_TRUE(mode.GetGhostSlots().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+        }
+        mode.OnRaceExit(FSMLabel("FromRace_Forced"));
+        EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom_GoToEndChamp" : "GoToEndChamp");
+        EXPECT_TRUE(mode.GetReportedEvents().empty());
+        Release(mode);
+    }
+}

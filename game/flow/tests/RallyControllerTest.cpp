@@ -1,0 +1,328 @@
+// The rally modes' controllers on the sample game: the step after the save headers, the
+// race kind of a lone player or a party, the step after each stage and at the rally's end,
+// the achievements reported and the record they read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/RallyPartyMacroController.h"
+#include "game/flow/SinglePlayerRallyMacroController.h"
+#include "game/gamedata/config/OverprintConfig.h"
+#include "game/gamedata/containers/BaseStageContainer.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "libs/db/Roster.h"
+#include "libs/genericlib/MetadataRegistryContext.h"
+#include "libs/savesystem/SaveSystemCore.h"
+#include "libs/savesystem/SaveSystemLayer.h"
+#include "libs/savesystem/tests/SaveFolder.h"
+#include "platform/engine/FilePaths.h"
+
+#include <fstream>
+
+using namespace containerstest;
+using modetest::SampleModeGame;
+
+namespace {
+
+const ZUN::CObjectId kDown("TRACK_TEST_DOWN");
+
+struct RallyFlow : IFSMLabelHandler, IFSMParameterHandler {
+    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
+    void SetParameter(std::string_view name, bool value) override { list.Set(name, value); }
+    bool GetParameter(std::string_view name, bool& o_value) const override { return list.Get(name, o_value); }
+    FSMParameterList* GetParameterList() override { return &list; }
+    bool Param(std::string_view name) const
+    {
+        bool value = false;
+        EXPECT_TRUE(list.Get(name, value)) << name;
+        return value;
+    }
+
+    std::vector<std::string> fired;
+    FSMParameterList list;
+};
+
+class RallyGame : public SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        SampleModeGame::SetUp();
+        choice.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
+    }
+    // The mode as its menus leave it: `players` players on a rally of `stages` stages.
+    void Choose(BaseRallyMacroController& mode, RallyFlow& flow, int32_t players, int32_t stages)
+    {
+        SetPlayers(players);
+        GameData::BaseRallyConfig& config = mode.GetConfig();
+        config.GetPlayerChoice() = choice;
+        config.SetOptions(&options);
+        config.SetRaceOptions(&raceOptions);
+        config.GetRallyConfig().ClearStages();
+        for (int32_t s = 0; s < stages; ++s) config.GetRallyConfig().AddStage(s % 2 ? kDown : kPointToPoint);
+        mode.SetLabelSink(&flow);
+        mode.SetFsmParams(&flow);
+    }
+    // Every driver of the stage gets a time: the players 100 s plus their number, the
+    // computer drivers 90 s plus theirs, or the players ahead with `playersWin`; a player
+    // in `retired` gets none.
+    static void DriveStage(BaseRallyMacroController& mode, int32_t players, bool playersWin,
+                           std::initializer_list<int32_t> retired = {})
+    {
+        auto* stage = static_cast<GameData::BaseStageContainer*>(
+            mode.GetConfig().GetRootContainer()->FindInChain(GameData::kBaseStageContainerType));
+        ASSERT_NE(stage, nullptr);
+        GameData::EventResult& r = *stage->GetResults();
+        const ZUN::CObjectId drivers[] = {kAubert, kLaine, kMorgan, kVirta};
+        for (int32_t i = 0; i < 4; ++i) {
+            const bool player = i < players;
+            const ParticipantId who = player ? Player(i) : ParticipantId(drivers[i]);
+            bool out = false;
+            for (int32_t p : retired) out = out || p == i;
+            CAbsVehicleResults v;
+            v.fRaceTime = out ? 0.0f : (player == playersWin ? 80.0f : 100.0f) + float(i);
+            v.bFinish = !out;
+            r.AddResult(who, drivers[i]);
+            r.SetResult(who, drivers[i], v, false);
+        }
+    }
+    // One turn: into the race, driven, left with `exit`; the step stored for the way back.
+    static std::string Turn(BaseRallyMacroController& mode, RallyFlow& flow, int32_t players, const char* exit,
+                            bool playersWin = false, std::initializer_list<int32_t> retired = {})
+    {
+        FSMLabel out;
+        EXPECT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
+        DriveStage(mode, players, playersWin, retired);
+        mode.OnRaceExit(FSMLabel(exit));
+        std::string step(mode.GetReturnLabel().view());
+        mode.OnLabel(FSMLabel("FromRace"));
+        EXPECT_EQ(flow.fired.back(), step) << "the stored step is fired on the way back";
+        return step;
+    }
+    static void Start(BaseRallyMacroController& mode, RallyFlow& flow)
+    {
+        FSMLabel out;
+        EXPECT_FALSE(mode.OnEvent(FSMLabel("START_GAME"), out));
+        EXPECT_EQ(flow.fired.back(), "SAVE_GoToPhantomLoadHeaders");
+    }
+    static void Release(BaseRallyMacroController& mode)
+    {
+        mode.SetLabelSink(nullptr);
+        mode.SetFsmParams(nullptr);
+    }
+};
+
+using Steps = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(RallyGame, WithoutASavedRallyTheHeadersLeadToANewRally)
+{
+    RallyFlow flow;
+    SinglePlayerRallyMacroController single;
+    RallyPartyMacroController party;
+    for (BaseRallyMacroController* mode : {static_cast<BaseRallyMacroController*>(&single),
+                                           static_cast<BaseRallyMacroController*>(&party)}) {
+        mode->SetLabelSink(&flow);
+        FSMLabel out;
+        EXPECT_FALSE(mode->OnEvent(FSMLabel("HEADERS_LOADED"), out));
+        EXPECT_EQ(out.view(), "HEADERS_LOADED");
+        Release(*mode);
+    }
+    EXPECT_EQ(flow.fired, (Steps{"SAVE_GoToNewRally", "SAVE_GoToNewRally"}));
+    EXPECT_TRUE(single.GetType().IsA(BaseRallyMacroController::kType));
+    EXPECT_TRUE(party.GetType().IsA(GameModeMacroController::kType));
+    EXPECT_EQ(single.GetConfig().GetStructId(), GameData::SinglePlayerRallyConfig::kStructId);
+    EXPECT_EQ(party.GetConfig().GetStructId(), GameData::RallyPartyConfig::kStructId);
+    EXPECT_EQ(single.GetOverprintConfig(), &single.GetConfig().GetOverprintConfig());
+}
+
+namespace {
+
+// A save layer knowing the rally packages; `saved` lists one save of each on disk.
+void PrepareLayer(SaveSystem::SaveSystemLayer& layer, bool saved)
+{
+    const std::string folder = SaveSystemTest::FreshFolder("rallysaves");
+    std::ofstream(folder + "/Core.xml") << R"(<SaveCore><PackageDescriptors>
+  <PackageDescriptor><PackageId>Rally</PackageId><Name>Rally</Name>
+    <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
+  </PackageDescriptor>
+  <PackageDescriptor><PackageId>PartyRally</PackageId><Name>PartyRally</Name>
+    <SaveFiles><SaveFile><Id>Body</Id><FileName>Body</FileName><Type>body</Type><Contains>serializable</Contains></SaveFile></SaveFiles>
+  </PackageDescriptor>
+</PackageDescriptors></SaveCore>)";
+    std::ofstream(folder + "/Flows.xml") << "<BehaviourFlows/>";
+    std::ofstream(folder + "/Layer.xml") << "<SaveSystemLayer><CoreFile>" << folder << "/Core.xml</CoreFile><FlowsFile>"
+                                         << folder << "/Flows.xml</FlowsFile></SaveSystemLayer>";
+    layer.SetRootFolder(folder.c_str());
+    layer.Initialize();
+    std::string error;
+    ASSERT_TRUE(layer.LoadConfiguration((folder + "/Layer.xml").c_str(), &error)) << error;
+    ASSERT_TRUE(layer.PreparePackages());
+    if (saved) {
+        std::filesystem::create_directories(folder + "/Saves");
+        for (const char* name : {"Rally", "PartyRally"}) std::ofstream(folder + "/Saves/" + name) << "saved";
+        layer.GetCore().GetDevice().RefreshInstanceList();
+        ASSERT_EQ(layer.CountInstances(ZUN::CObjectId("Rally")), 1);
+    }
+}
+
+} // namespace
+
+TEST_F(RallyGame, ASavedRallyLeadsToTheLoadChoiceWhileAutosaveIsOn)
+{
+    struct Case {
+        bool saved;
+        bool autosave;
+        const char* step;
+    } cases[] = {{false, true, "SAVE_GoToNewRally"},
+                 {true, true, "SAVE_GoToNewLoadSelection"},
+                 {true, false, "SAVE_GoToNewRally"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.saved << c.autosave);
+        SaveSystem::SaveSystemLayer layer;
+        PrepareLayer(layer, c.saved);
+        layer.SetAutosaveEnabled(c.autosave, true);
+        ASSERT_EQ(layer.IsAutosaveEnabled(), c.autosave);
+        RallyFlow flow;
+        SinglePlayerRallyMacroController single;
+        RallyPartyMacroController party;
+        for (BaseRallyMacroController* mode : {static_cast<BaseRallyMacroController*>(&single),
+                                               static_cast<BaseRallyMacroController*>(&party)}) {
+            mode->SetSaveLayer(&layer);
+            mode->SetLabelSink(&flow);
+            FSMLabel out;
+            EXPECT_FALSE(mode->OnEvent(FSMLabel("HEADERS_LOADED"), out));
+            Release(*mode);
+        }
+        EXPECT_EQ(flow.fired, (Steps{c.step, c.step}));
+    }
+}
+
+TEST_F(RallyGame, ALonePlayerRacesTheRallyStageByStageAndReportsItsEnd)
+{
+    RallyFlow flow;
+    SinglePlayerRallyMacroController mode;
+    Choose(mode, flow, 1, 3);
+    Start(mode, flow);
+    Steps steps;
+    for (int32_t stage = 0; stage < 3; ++stage) {
+        SCOPED_TRACE(stage);
+        FSMLabel out;
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(out.view(), "EXIT_TO_RACE_RALLY");
+        EXPECT_TRUE(flow.Param("IsLastPlayer"));
+        EXPECT_EQ(flow.Param("IsFirstStage"), stage == 0);
+        EXPECT_EQ(flow.Param("IsLastStage"), stage == 2);
+        EXPECT_FALSE(flow.Param("IsSuperSS"));
+        EXPECT_FALSE(flow.Param("IsCarDamaged"));
+        EXPECT_EQ(mode.GetConfig().GetCurrentStageIndex(), stage);
+        DriveStage(mode, 1, stage == 1);
+        mode.OnRaceExit(FSMLabel("FromRace"));
+        steps.push_back(std::string(mode.GetReturnLabel().view()));
+        mode.OnLabel(FSMLabel("FromRace"));
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+    }
+    EXPECT_EQ(steps, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "GoToEndRally"}));
+    EXPECT_EQ(mode.GetReportedEvents(), (Steps{"END_STAGE", "END_STAGE", "END_STAGE", "END_RALLY"}));
+    // The record the achievements read: the player's driver and car, his one stage win,
+    // his place in the rally and the other places empty.
+    const BaseRallyMacroController::AchievementData& a = mode.GetAchievementData();
+    ASSERT_EQ(a.m_aSelectedPilot.Count(), 1u);
+    EXPECT_EQ(a.m_aSelectedPilot[0], kAubert);
+    const DB::Roster* roster = DB::FindRoster(choice.m_oCurrentRosterKey);
+    ASSERT_NE(roster, nullptr);
+    EXPECT_FALSE(roster->FindEntry(kAubert).m_oVehicle.IsEmpty());
+    EXPECT_EQ(a.m_aSelectedVehicle[0], roster->FindEntry(kAubert).m_oVehicle);
+    EXPECT_EQ(a.m_aWonSpecialStages[0], 1u);
+    ASSERT_EQ(a.m_auPlayerPosition.Count(), 4u);
+    EXPECT_EQ(a.m_auPlayerPosition[0], uint32_t(mode.GetConfig().GetPlayerPosition(0) + 1));
+    EXPECT_GE(a.m_auPlayerPosition[0], 1u);
+    EXPECT_EQ(a.m_auPlayerPosition[1] + a.m_auPlayerPosition[2] + a.m_auPlayerPosition[3], 0u);
+    EXPECT_EQ(a.m_uiNotRetiredPlayerCount, 1u);
+    // Published while the mode lives.
+    ZUN::CXR_MetadataRegistryContext* registry = GetGlobalMetadataRegistry();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->Find(BaseRallyMacroController::kAchievementName), nullptr);
+    Release(mode);
+}
+
+TEST_F(RallyGame, AStageLeftRetiredFromTheEventReportsNoStageEnd)
+{
+    RallyFlow flow;
+    SinglePlayerRallyMacroController mode;
+    Choose(mode, flow, 1, 2);
+    Start(mode, flow);
+    EXPECT_EQ(Turn(mode, flow, 1, "FromRace"), "SAVE_GoToPhantomLoadHeaders");
+    EXPECT_EQ(Turn(mode, flow, 1, "FromRace_RetiredFromEvent", false, {0}), "GoToEndRally");
+    EXPECT_EQ(mode.GetReportedEvents(), (Steps{"END_STAGE", "END_RALLY"}));
+    EXPECT_EQ(mode.GetAchievementData().m_uiNotRetiredPlayerCount, 0u) << "the only player retired";
+    Release(mode);
+}
+
+TEST_F(RallyGame, APartyTakesTurnsOnEachStageAndIsToldWhoIsLast)
+{
+    RallyFlow flow;
+    RallyPartyMacroController mode;
+    Choose(mode, flow, 3, 2);
+    Start(mode, flow);
+    Steps steps;
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        for (int32_t turn = 0; turn < 3; ++turn) {
+            SCOPED_TRACE(::testing::Message() << "stage " << stage << " turn " << turn);
+            FSMLabel out;
+            ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+            EXPECT_EQ(out.view(), "EXIT_TO_RACE_PRALLY");
+            EXPECT_EQ(mode.GetConfig().GetCurrentPlayerIndex(), turn);
+            EXPECT_EQ(mode.GetConfig().GetOverprintConfig().m_eHudMode, GameData::OverprintConfig::kHotSeat);
+            EXPECT_EQ(flow.Param("IsLastPlayer"), turn == 2);
+            EXPECT_FALSE(flow.Param("AreAllOthersRetired"));
+            EXPECT_FALSE(flow.Param("AreAllRetired"));
+            DriveStage(mode, 3, false);
+            mode.OnRaceExit(FSMLabel("FromRace"));
+            steps.push_back(std::string(mode.GetReturnLabel().view()));
+            mode.OnLabel(FSMLabel("FromRace"));
+        }
+    }
+    EXPECT_EQ(steps, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders",
+                            "SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoadHeaders", "GoToEndRally"}));
+    EXPECT_EQ(mode.GetReportedEvents(), (Steps{"END_STAGE", "END_STAGE", "END_RALLY"}));
+    const BaseRallyMacroController::AchievementData& a = mode.GetAchievementData();
+    ASSERT_EQ(a.m_aSelectedPilot.Count(), 3u);
+    EXPECT_EQ(a.m_aSelectedPilot[2], kMorgan);
+    EXPECT_EQ(a.m_aWonSpecialStages[0] + a.m_aWonSpecialStages[1] + a.m_aWonSpecialStages[2], 0u)
+        << "the computer drivers won";
+    for (int32_t i = 0; i < 3; ++i) EXPECT_GE(a.m_auPlayerPosition[size_t(i)], 1u) << i;
+    EXPECT_EQ(a.m_auPlayerPosition[3], 0u);
+    EXPECT_EQ(a.m_uiNotRetiredPlayerCount, 3u);
+    Release(mode);
+}
+
+TEST_F(RallyGame, AForcedExitEndsTheRallyAndSavesANewGhostFirst)
+{
+    for (bool newGhost : {false, true}) {
+        SCOPED_TRACE(newGhost);
+        RallyFlow flow;
+        SinglePlayerRallyMacroController mode;
+        Choose(mode, flow, 1, 3);
+        Start(mode, flow);
+        FSMLabel out;
+        mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out);
+        if (newGhost) {
+            CAbsVehicleResults run;
+            run.fRaceTime = 95.0f;
+            run.bFinish = true;
+            GameData::PhantomDataSlots::RunDescription about;
+            about.track = kPointToPoint;
+            ASSERT_TRUE(mode.GetGhostSlots().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+        }
+        mode.OnRaceExit(FSMLabel("FromRace_Forced"));
+        EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom_GoToEndRally" : "GoToEndRally");
+        EXPECT_TRUE(mode.GetReportedEvents().empty());
+        ASSERT_NE(mode.GetConfig().GetRootContainer(), nullptr);
+        EXPECT_EQ(mode.GetConfig().GetRootContainer()->GetCurrentState(), GameData::FSM_END) << "the rally is abandoned";
+        Release(mode);
+    }
+}

@@ -1,0 +1,126 @@
+// The time attack mode's controller on the sample game: the flow's choices lead to the
+// ghost loads, the race is started when the flow leaves for it, and after the race the
+// step saves a new ghost or the game's progress.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsm/FSMParameterList.h"
+#include "game/flow/TimeAttackMacroController.h"
+#include "game/flow/tests/SampleModeTestSupport.h"
+#include "libs/db/Queries.h"
+#include "libs/db/StageRecords.h"
+
+using namespace containerstest;
+
+namespace {
+
+struct AttackFlow : IFSMLabelHandler {
+    void FireLabel(const FSMLabel& label) override { fired.push_back(std::string(label.view())); }
+    std::vector<std::string> fired;
+};
+
+using Steps = std::vector<std::string>;
+
+// The sample stage, given the tarmac set-up so a time attack can start on it.
+class TimeAttackModeGame : public modetest::SampleModeGame {
+protected:
+    void SetUp() override
+    {
+        modetest::SampleModeGame::SetUp();
+        choice.m_oRallyKey = ZUN::CObjectId("RALLY_SAMPLE");
+        auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint));
+        ASSERT_NE(track, nullptr);
+        savedPreset = track->m_oIdealPreset;
+        track->m_oIdealPreset = ZUN::CObjectId("SETUP_TARMAC");
+    }
+    void TearDown() override
+    {
+        if (auto* track = const_cast<DB::Track*>(DB::FindTrack(kPointToPoint))) track->m_oIdealPreset = savedPreset;
+        modetest::SampleModeGame::TearDown();
+    }
+    void Choose(TimeAttackMacroController& mode, AttackFlow& flow)
+    {
+        mode.GetConfig().GetPlayerChoice() = choice;
+        mode.GetConfig().SetOptions(&options);
+        mode.GetConfig().SetRaceOptions(&raceOptions);
+        mode.SetLabelSink(&flow);
+    }
+
+    ZUN::CObjectId savedPreset;
+};
+
+} // namespace
+
+TEST_F(TimeAttackModeGame, TheRallyAndStageChoicesLeadToTheGhostLoads)
+{
+    AttackFlow flow;
+    TimeAttackMacroController mode;
+    Choose(mode, flow);
+    EXPECT_TRUE(mode.GetType().IsA(GameModeMacroController::kType));
+    CAbsVehicleResults run;
+    run.fRaceTime = 95.0f;
+    run.bFinish = true;
+    GameData::PhantomDataSlots::RunDescription about;
+    about.track = kPointToPoint;
+    ASSERT_TRUE(mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+    for (const char* e : {"RALLY_SELECTED", "STAGE_SELECTED"}) {
+        FSMLabel out("untouched");
+        EXPECT_FALSE(mode.OnEvent(FSMLabel(e), out)) << e;
+        EXPECT_EQ(out.view(), e) << "the label is the event";
+    }
+    EXPECT_EQ(flow.fired, (Steps{"SAVE_GoToPhantomLoadHeaders", "SAVE_GoToPhantomLoad"}));
+    EXPECT_FALSE(mode.GetConfig().GetPhantomBuffers().GetSlot(0)->header.m_bUsed) << "a new stage starts with no ghost";
+    mode.SetLabelSink(nullptr);
+}
+
+TEST_F(TimeAttackModeGame, AfterTheRaceANewGhostIsSavedElseTheGamesProgress)
+{
+    for (bool newGhost : {false, true}) {
+        SCOPED_TRACE(newGhost);
+        AttackFlow flow;
+        TimeAttackMacroController mode;
+        Choose(mode, flow);
+        FSMLabel out;
+        ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+        EXPECT_EQ(out.view(), "EXIT_TO_RACE_TATTACK");
+        EXPECT_TRUE(mode.GetStartError().empty()) << mode.GetStartError();
+        ASSERT_NE(mode.GetConfig().GetRaceEvent(), nullptr);
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), mode.GetConfig().GetRaceEvent());
+        if (newGhost) {
+            CAbsVehicleResults run;
+            run.fRaceTime = 95.0f;
+            run.bFinish = true;
+            GameData::PhantomDataSlots::RunDescription about;
+            about.track = kPointToPoint;
+            ASSERT_TRUE(
+                mode.GetConfig().GetPhantomBuffers().StoreRun(0, run, about, std::vector<uint8_t>(16, 1), false));
+        }
+        mode.OnRaceExit(FSMLabel("FromRace_Forced"));
+        EXPECT_EQ(mode.GetReturnLabel().view(), newGhost ? "Save_Phantom" : "Save_GameProg");
+        EXPECT_EQ(mode.GetReportedEvents(), Steps{"TIME_ATTACK_END"});
+        mode.OnLabel(FSMLabel("FromRace"));
+        EXPECT_EQ(flow.fired.back(), mode.GetReturnLabel().view());
+        EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+        mode.SetLabelSink(nullptr);
+    }
+}
+
+TEST_F(TimeAttackModeGame, AStageTheDatabaseDoesNotKnowHandsNoRaceOverAndSaysWhy)
+{
+    AttackFlow flow;
+    TimeAttackMacroController mode;
+    Choose(mode, flow);
+    mode.GetConfig().GetPlayerChoice().m_oTrackKey = ZUN::CObjectId("TRACK_NOWHERE");
+    FSMLabel out;
+    ASSERT_TRUE(mode.OnEvent(FSMLabel("EXIT_TO_RACE"), out));
+    EXPECT_EQ(GameModeMacroController::GetRaceHandOver(), nullptr);
+    EXPECT_NE(mode.GetStartError().find("the chosen track"), std::string::npos) << mode.GetStartError();
+    // Nothing was raced: the race's end leaves the step as it was and reports nothing.
+    mode.SetReturnLabel("Exit_Race");
+    mode.OnRaceExit(FSMLabel("FromRace"));
+    EXPECT_EQ(mode.GetReturnLabel().view(), "Exit_Race");
+    EXPECT_TRUE(mode.GetReportedEvents().empty());
+    mode.SetLabelSink(nullptr);
+}
