@@ -20,7 +20,7 @@ bool Time::OnOffer(CXR_ZPlacedObj* object)
     if (m_oTimeLabel.Attach(object) || m_oTimeLabel.Offer(object)) {
         uint32_t flags = 0;
         if (m_iMilliseconds != kNone) flags = kMilliseconds;
-        else flags = (m_iMinutes != kNone ? kMinutes : 0) | (m_iSeconds != kNone ? kSeconds : 0);
+        else flags = (m_iMinutes != kNone ? uint32_t(kMinutes) : 0u) | (m_iSeconds != kNone ? uint32_t(kSeconds) : 0u);
         if (m_iSign != kSignNone) flags |= kSign;
         UpdateTimeText(flags);
         return true;
