@@ -67,8 +67,12 @@ struct Record : DB::CareerEvent {
 const Record kTournamentEvent("CAREER_TOURNAMENT", DB::kTournamentId);
 const Record kRallyEvent("CAREER_RALLY", DB::kRallyId);
 
+// One more record a test reads in.
+const DB::CareerEvent* g_extraEvent = nullptr;
+
 const DB::CareerEvent* FindEvent(const CObjectId& id)
 {
+    if (g_extraEvent && g_extraEvent->GetId().IsEqual(id)) return g_extraEvent;
     for (const DB::CareerEvent* record : {&kTournamentEvent, &kRallyEvent})
         if (record->GetId().IsEqual(id)) return record;
     return nullptr;
@@ -101,6 +105,7 @@ protected:
     {
         DB::SetCareerRecordSource(nullptr);
         ZUN::SetPerformanceCounterSource(nullptr);
+        g_extraEvent = nullptr;
         SampleGame::TearDown();
     }
 
@@ -1003,6 +1008,229 @@ TEST_F(SampleCareer, RespectRowsMatchTheMakerDrivenAndThePlaceAndAddUpPerMaker)
     SortedIdMap<int32_t> none;
     career.EvaluateRespect(0, none);
     EXPECT_TRUE(none.Empty());
+}
+
+} // namespace careerconfigtest
+
+namespace careerconfigtest {
+
+// The seed builders: each child draws from the state the previous draw left, starting from
+// the seed; a championship's rallies are filled as rallies from their own drawn seeds.
+TEST_F(SampleCareer, SeedBuildersDrawEachChildFromThePreviousDrawsState)
+{
+    using Tree = GameData::CareerSeedTree;
+    auto draws = [](uint32_t state, size_t n) {
+        std::vector<int32_t> out;
+        for (size_t i = 0; i < n; ++i) out.push_back(int32_t(Tree::Draw(state)));
+        return out;
+    };
+    auto values = [](const Tree::Node& node) {
+        std::vector<int32_t> out;
+        for (const Tree::Node* child : node.Children) out.push_back(child->Value);
+        return out;
+    };
+    Tree::Node cup;
+    Tree::BuildTournamentSeeds(cup, 0);
+    EXPECT_EQ(cup.Value, 0);
+    ASSERT_EQ(cup.Children.Count(), 4u);
+    EXPECT_EQ(values(cup), draws(0, 4));
+    EXPECT_NE(values(cup)[0], values(cup)[1]);
+    Tree::Node again;
+    Tree::BuildTournamentSeeds(again, 0);
+    EXPECT_EQ(values(again), values(cup)) << "the same seed, the same four";
+    for (const Tree::Node* child : cup.Children) EXPECT_TRUE(child->Children.Empty());
+
+    const DB::Rally* rally = DB::FindRally(CObjectId("RALLY_SAMPLE"));
+    ASSERT_NE(rally, nullptr);
+    Tree::Node stages, stagesAgain, none;
+    Tree::BuildRallySeeds(rally, stages, 77);
+    Tree::BuildRallySeeds(rally, stagesAgain, 77);
+    EXPECT_EQ(stages.Value, 77);
+    EXPECT_EQ(values(stages), draws(77, rally->m_aStage.Count()));
+    EXPECT_EQ(values(stagesAgain), values(stages));
+    Tree::BuildRallySeeds(nullptr, none, 5);
+    EXPECT_EQ(none.Value, 5);
+    EXPECT_TRUE(none.Children.Empty());
+
+    DB::Championship championship;
+    championship.m_aRally.PushBack(CObjectId("RALLY_SAMPLE"));
+    championship.m_aRally.PushBack(CObjectId("NOT_A_RALLY"));
+    Tree::Node season;
+    Tree::BuildChampionshipSeeds(championship, season, 3);
+    EXPECT_EQ(season.Value, 3);
+    ASSERT_EQ(season.Children.Count(), 2u);
+    const std::vector<int32_t> rallySeeds = draws(3, 2);
+    EXPECT_EQ(values(season), rallySeeds);
+    EXPECT_EQ(values(*season.Children[0]), draws(uint32_t(rallySeeds[0]), 3)) << "the rally's stages from its seed";
+    EXPECT_TRUE(season.Children[1]->Children.Empty()) << "an unknown rally has no stages to draw for";
+    for (Tree::Node* node : {&cup, &again, &stages, &stagesAgain, &none, &season}) Tree::ClearNode(*node);
+}
+
+TEST_F(SampleCareer, SponsorSettersWriteTheChosenEvolutionAndTheSelectionOnlyWhenAsked)
+{
+    CareerConfig career;
+    const CObjectId tyres("SPONSOR_TYRES"), fuel("SPONSOR_FUEL");
+    const CObjectId selectedBefore = career.SelectedPrimarySponsor;
+    ASSERT_NE(selectedBefore, tyres);
+    EXPECT_EQ(&career.SetEvolutionPrimarySponsor(tyres, true, false), &career.SecondaryEventEvolution);
+    EXPECT_EQ(career.SecondaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_NE(career.PrimaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(career.SelectedPrimarySponsor, selectedBefore) << "not selected";
+    EXPECT_EQ(&career.SetEvolutionPrimarySponsor(tyres, false, true), &career.PrimaryEventEvolution);
+    EXPECT_EQ(career.PrimaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(career.SelectedPrimarySponsor, tyres);
+
+    career.SetEvolutionSecondarySponsor(fuel, false, false);
+    EXPECT_EQ(career.PrimaryEventEvolution.SecondarySponsor, fuel);
+    career.SetEvolutionSecondarySponsor(tyres, true, true);
+    EXPECT_EQ(career.SecondaryEventEvolution.SecondarySponsor, tyres);
+    EXPECT_EQ(career.SelectedSecondarySponsor, tyres);
+    EXPECT_EQ(career.PrimaryEventEvolution.SecondarySponsor, fuel);
+
+    // Which evolution plays an event, and which has a container.
+    career.PrimaryEventEvolution.EventId = kRallyEvent.GetId();
+    career.SecondaryEventEvolution.EventId = kTournamentEvent.GetId();
+    EXPECT_EQ(career.FindEvolutionOfEvent(kRallyEvent.GetId()), 0);
+    EXPECT_EQ(career.FindEvolutionOfEvent(kTournamentEvent.GetId()), 1);
+    EXPECT_EQ(career.FindEvolutionOfEvent(CObjectId("ELSEWHERE")), -1);
+    Start(career, career.SecondaryEventEvolution, kTournamentEvent);
+    EXPECT_FALSE(career.HasEventContainer(0));
+    EXPECT_TRUE(career.HasEventContainer(1));
+    EXPECT_FALSE(career.HasEventContainer(2));
+    EXPECT_FALSE(career.HasEventContainer(-1));
+}
+
+// The reward of an objective: the entry of the level value the sponsor level reaches, the
+// reward of the class asked.
+TEST_F(SampleCareer, AnObjectivesRewardIsTheClassRewardOfTheLevelTheSponsorReaches)
+{
+    DB::SetCareerRecordSource(nullptr); // the sample's championship: levels 1 (from 10) and 2 (from 20)
+    const CObjectId champ("EVENT_QEL_CHAMP");
+    struct Case {
+        CObjectId kind;
+        int32_t sponsorLevel;
+        int32_t reputation;
+    };
+    const Case cases[] = {
+        {DB::kChampionshipId, 0, 200}, // below every threshold: the first entry
+        {DB::kChampionshipId, 19, 200},
+        {DB::kChampionshipId, 20, 100},
+        {DB::kRallyId, 10, 50},
+        {DB::kRallyId, 25, 0}, // level 2 names no rally reward: an empty one
+    };
+    for (const Case& c : cases) {
+        const DB::CareerReward* reward = CareerConfig::GetObjectiveReward(champ, c.kind, c.sponsorLevel);
+        ASSERT_NE(reward, nullptr) << c.sponsorLevel;
+        EXPECT_EQ(reward->m_iReputation, c.reputation) << c.sponsorLevel;
+    }
+    EXPECT_EQ(CareerConfig::GetObjectiveReward(CObjectId("NO_EVENT"), DB::kRallyId, 0), nullptr);
+
+    // Through an evolution: its sponsor level for the class picks the entry.
+    CareerConfig career;
+    career.PrimaryEventEvolution.EventId = champ;
+    career.PrimaryEventEvolution.SponsorLevels[0] = 20;
+    career.PrimaryEventEvolution.SponsorLevels[1] = 0;
+    const DB::CareerReward* won = career.GetEvolutionObjectiveReward(0, DB::kChampionshipId);
+    ASSERT_NE(won, nullptr);
+    EXPECT_EQ(won->m_iReputation, 100);
+    const DB::CareerReward* rally = career.GetEvolutionObjectiveReward(0, DB::kRallyId);
+    ASSERT_NE(rally, nullptr);
+    EXPECT_EQ(rally->m_iReputation, 50) << "entry 1 of the levels";
+    EXPECT_EQ(career.GetEvolutionObjectiveReward(2, DB::kRallyId), nullptr);
+    EXPECT_EQ(career.GetEvolutionObjectiveReward(1, DB::kRallyId), nullptr) << "the secondary plays nothing";
+}
+
+// Told of each start and finish; the start answers what the listener answers.
+struct EventLog : GameData::ICareerEventListener {
+    int32_t OnCareerEventStarted(int32_t evolution) override
+    {
+        started.push_back(evolution);
+        return 42;
+    }
+    void OnCareerEventFinished(int32_t evolution) override { finished.push_back(evolution); }
+    std::vector<int32_t> started, finished;
+};
+
+// A non-team event runs with the selected sponsors and the last allowed car bought; the
+// pool running out of career containers starts nothing.
+TEST_F(SampleCareer, AnEventStartsWithTheSelectedSponsorsAndTheLastAllowedCarBought)
+{
+    DB::SetCareerRecordSource(nullptr);
+    CareerConfig career;
+    career.SetOptions(&options, &raceOptions);
+    // The sample rally is a team event; a copy of it outside the team category is not.
+    const DB::CareerEvent* sample = DB::FindCareerEvent(CObjectId("EVENT_SAMPLE_RALLY"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->m_oCategory, GameData::CategoryIds::kQEL);
+    const CObjectId tyres("SPONSOR_TYRES");
+    career.SelectedPrimarySponsor = tyres;
+    career.SelectedSecondarySponsor = tyres;
+    career.VehiclesState.Set(GameData::CareerIds::kBought, int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1"))),
+                             true);
+
+    career.PlayerState.QELVehicle = CObjectId("CAREER_CAR_A1");
+    career.PrimaryEventEvolution.EventId = sample->GetId();
+    EXPECT_EQ(career.StartEvolutionEvent(0), GameData::EventContainer::kNoRace) << "the first step plans the rally";
+    EXPECT_EQ(career.PrimaryEventEvolution.PrimarySponsor, CObjectId("SPONSOR_FUEL")) << "the team's sponsor";
+    EXPECT_EQ(career.PrimaryEventEvolution.SecondarySponsor, CObjectId("SPONSOR_FUEL"));
+    EXPECT_EQ(career.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_A1"));
+    EXPECT_EQ(career.GetCurrentEventIndex(), 0);
+    ASSERT_NE(career.PrimaryEventEvolution.EventContainer, nullptr);
+    EXPECT_EQ(career.PrimaryEventEvolution.EventContainer->Event, sample->GetId());
+    EXPECT_EQ(career.PrimaryEventEvolution.EventContainer->GetPlayerChoice(), &career.m_PlayerChoice);
+    EXPECT_EQ(career.PrimaryEventEvolution.EventContainer->GetOptions(), &options);
+
+    // Without the team category, the selected sponsors; the car is the last allowed one bought.
+    DB::SetCareerRecordSource(&kRecords);
+    DB::CareerEvent open;
+    {
+        dbtest::XmlText doc("open_event.xml", R"(<CareerEvent Key="EVENT_OPEN"><Type>Rally</Type>
+            <RallyId>RALLY_SAMPLE</RallyId><Roster>ROSTER_QEL</Roster><AllowedVehicles><Vehicle Vehicle="CAREER_CAR_B4"/>
+            <Vehicle Vehicle="CAR_ALPINA_A1"/><Vehicle Vehicle="CAREER_CAR_B4"/></AllowedVehicles></CareerEvent>)");
+        ASSERT_NE(doc.Root(), nullptr);
+        open.LoadFromXml(doc.Root());
+    }
+    g_extraEvent = &open;
+    CareerConfig choosing;
+    choosing.SelectedPrimarySponsor = tyres;
+    choosing.PrimaryEventEvolution.EventId = open.GetId();
+    const int32_t rowA1 = int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_A1")));
+    const int32_t rowB4 = int32_t(DB::GetCareerVehicleIndex(CObjectId("CAREER_CAR_B4")));
+    choosing.VehiclesState.Set(GameData::CareerIds::kBought, rowA1, true);
+    choosing.VehiclesState.Set(GameData::CareerIds::kBought, rowB4, false);
+    choosing.StartEvolutionEvent(0);
+    EXPECT_EQ(choosing.PrimaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(choosing.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_A1"))
+        << "the team car named by its vehicle, the only one bought";
+    choosing.FinishEvolutionEvent(0);
+    choosing.VehiclesState.Set(GameData::CareerIds::kBought, rowB4, true);
+    choosing.PrimaryEventEvolution.EventId = open.GetId();
+    choosing.StartEvolutionEvent(0);
+    EXPECT_EQ(choosing.PrimaryEventEvolution.SelectedCar, CObjectId("CAREER_CAR_B4")) << "the last one bought";
+
+    EventLog log;
+    career.SetEventListener(&log);
+    career.SecondaryEventEvolution.EventId = kRallyEvent.GetId();
+    career.SecondaryEventEvolution.SelectedCar = CObjectId("KEPT");
+    EXPECT_EQ(career.StartEvolutionEvent(1), 42) << "the listener's answer";
+    EXPECT_EQ(log.started, std::vector<int32_t>{1});
+    EXPECT_EQ(career.SecondaryEventEvolution.PrimarySponsor, tyres);
+    EXPECT_EQ(career.SecondaryEventEvolution.SecondarySponsor, tyres);
+    EXPECT_EQ(career.SecondaryEventEvolution.SelectedCar, CObjectId("KEPT")) << "the record allows no car";
+    EXPECT_EQ(career.GetCurrentEventIndex(), 1);
+
+    // Both career containers are lent: a third start finds none and moves nothing on.
+    CareerConfig crowded;
+    crowded.PrimaryEventEvolution.EventId = kRallyEvent.GetId();
+    crowded.SecondaryEventEvolution.EventId = kRallyEvent.GetId();
+    ASSERT_GE(crowded.StartEvolutionEvent(0), GameData::EventContainer::kNoRace);
+    ASSERT_GE(crowded.StartEvolutionEvent(1), GameData::EventContainer::kNoRace);
+    GameData::EventContainer* held = crowded.Pool.Acquire(GameData::kCareerEventContainerType);
+    EXPECT_EQ(held, nullptr) << "the sample pool has two";
+    crowded.SecondaryEventEvolution.EventContainer = nullptr; // as if never lent
+    EXPECT_EQ(crowded.StartEvolutionEvent(1), -2);
+    EXPECT_EQ(crowded.GetCurrentEventIndex(), 1);
+    EXPECT_EQ(crowded.StartEvolutionEvent(2), -1);
 }
 
 } // namespace careerconfigtest
